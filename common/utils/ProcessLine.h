@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// One process message as it travels between the programs of the system:
+// "TV: Sender:%1;Receiver:%2;Body:%3;" where the body is the Base64 form of
+// the UTF-8 text. The supervisor reads these lines from a child's standard
+// output and writes them on to the receiver's standard input unchanged.
+struct ProcessMessage
+{
+    QString sender;
+    QString receiver;
+    QString body; // still Base64, as it stood in the line
+};
+
+class ProcessLine
+{
+public:
+    // The line's bytes without the line break.
+    static QByteArray Format(const QString& sender, const QString& receiver, const QString& body);
+
+    // Writes the line and a line break to standard output and flushes, so the
+    // reader gets the whole line at once.
+    static void Write(const QString& sender, const QString& receiver, const QString& body);
+
+    // Reads one line as the supervisor does: "TV: " must stand at the very
+    // start, the closing ";" is required, captures are trimmed. A carriage
+    // return before the line feed is dropped. Answers false for any other line.
+    static bool Parse(const QByteArray& line, ProcessMessage* message);
+
+    // Base64 text (a trailing ";" or blanks are skipped) to the UTF-8 text it holds.
+    static QString DecodeBody(const QString& base64);
+    static QString EncodeBody(const QString& text);
+
+    // Lines that follow every relayed message and that every reader skips.
+    static const char* FillerLine();
+};

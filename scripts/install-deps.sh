@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package needed to build, test and run the system.
+# Does nothing when all of them are present already.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  qtbase5-dev qtbase5-dev-tools qttools5-dev-tools libqt5svg5-dev
+  libqt5webkit5-dev
+  libjsoncpp-dev libphonon4qt5-dev libfreexl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libx11-dev libxss-dev libxext-dev
+  xvfb xauth x11-utils fonts-wqy-microhei
+  python3 python3-xlwt
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

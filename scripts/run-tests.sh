@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what the project needs, builds it, and runs every test: once in the
+# normal build and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$(pwd)
+
+bash scripts/install-deps.sh
+
+export QT_QPA_PLATFORM=offscreen
+# Tests that need a real X display (window grabs, screenshots) use this one.
+source scripts/xvfb.sh
+start_xvfb
+
+jobs=$(nproc)
+
+echo "== normal build"
+bash scripts/build.sh release
+(cd build && ctest --output-on-failure -j "$jobs")
+
+echo "== sanitizer build"
+bash scripts/build.sh asan
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_odr_violation=0"
+export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd build-asan && ctest --output-on-failure -j "$jobs")

@@ -1,0 +1,62 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace TestSupport {
+
+QString BinDir()
+{
+    const QString fromEnv = qEnvironmentVariable("TV_BIN_DIR");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return QDir(QCoreApplication::applicationDirPath() + "/../bin").absolutePath();
+}
+
+QString SourceDir()
+{
+    return qEnvironmentVariable("TV_SOURCE_DIR");
+}
+
+ScopedHome::ScopedHome()
+{
+    m_hadAppData = qEnvironmentVariableIsSet("APPDATA");
+    m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    m_oldAppData = qgetenv("APPDATA");
+    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+    QDir(m_dir.path()).mkpath("appdata");
+    QDir(m_dir.path()).mkpath("config");
+    qputenv("APPDATA", QFile::encodeName(m_dir.path() + "/appdata"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/config"));
+}
+
+ScopedHome::~ScopedHome()
+{
+    if (m_hadAppData)
+        qputenv("APPDATA", m_oldAppData);
+    else
+        qunsetenv("APPDATA");
+    if (m_hadConfig)
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+bool WriteAll(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(data) == data.size();
+}
+
+} // namespace TestSupport

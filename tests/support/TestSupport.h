@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace TestSupport {
+
+// Folder of the built programs (bin/), as the build tells the tests.
+QString BinDir();
+// Top of the source tree, for fixtures that ship with the sources.
+QString SourceDir();
+
+// Points APPDATA and XDG_CONFIG_HOME at a fresh temporary folder for the
+// life of the object, and puts the old values back afterwards.
+class ScopedHome
+{
+public:
+    ScopedHome();
+    ~ScopedHome();
+    QString Path() const { return m_dir.path(); }
+    bool IsValid() const { return m_dir.isValid(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldAppData;
+    QByteArray m_oldConfig;
+    bool m_hadAppData = false;
+    bool m_hadConfig = false;
+};
+
+// Whole-file helpers for fixtures.
+QByteArray ReadAll(const QString& path);
+bool WriteAll(const QString& path, const QByteArray& data);
+
+} // namespace TestSupport
