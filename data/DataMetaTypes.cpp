@@ -1,0 +1,23 @@
+#include "DataMetaTypes.h"
+
+#include "CommInfo.h"
+#include "DataEnums.h"
+
+#include <QMetaType>
+
+void TvRegisterDataMetaTypes()
+{
+    qRegisterMetaType<CommInfo>("CommInfo");
+    qRegisterMetaType<EPRESENCESTATUS>("EPRESENCESTATUS");
+    qRegisterMetaType<EUSERTYPE>("EUSERTYPE");
+    qRegisterMetaType<EVISITORSTATUS>("EVISITORSTATUS");
+    qRegisterMetaType<EMESSAGETYPE>("EMESSAGETYPE");
+    qRegisterMetaType<ELOGINSTATUS>("ELOGINSTATUS");
+    qRegisterMetaType<ESUMMARIZEONCLOSE>("ESUMMARIZEONCLOSE");
+    // Records of the library add their registrations here.
+}
+
+namespace {
+// Registered as soon as the library is loaded, before any connection is made.
+const bool s_registered = (TvRegisterDataMetaTypes(), true);
+}
