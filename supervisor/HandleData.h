@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-// One queued piece of log work: the kind ("WriteLog", "WriteProtocolLog",
+// One queued item of log work: the kind ("WriteLog", "WriteProtocolLog",
 // "WriteErrorLog"), the formatted record and its parameters ("type").
 class HandleData
 {
