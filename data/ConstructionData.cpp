@@ -2,6 +2,7 @@
 
 #include "CTabItemInfo.h"
 #include "CommInfo.h"
+#include "ExtendOrderInfo.h"
 #include "UIChannelInfo.h"
 #include "UIContactGroupInfo.h"
 #include "UIContactInfo.h"
@@ -95,6 +96,7 @@ const QList<RecordKind>& RecordKinds()
         ByPointer<UIVisitorCol>("UIVISITORCOL"),
         ByPointer<CommInfo>("COMMINFO"),
         ByPointer<UIHistoryInfo>("UIHISTORYINFO"),
+        ByPointer<ExtendOrderInfo>("EXTENDORDERINFO"),
         ByPointer<UISystemTipData>("UISYSTEMTIPDATA"),
         ByReference<CTabItemInfo>("CTABITEMINFO"),
         ByReference<UITrackInfo>("UITRACKINFO"),

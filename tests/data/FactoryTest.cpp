@@ -1,6 +1,7 @@
 #include "CTabItemInfo.h"
 #include "CommInfo.h"
 #include "ConstructionData.h"
+#include "ExtendOrderInfo.h"
 #include "UIChannelInfo.h"
 #include "UIContactGroupInfo.h"
 #include "UIContactInfo.h"
@@ -113,6 +114,13 @@ TEST(Factory, CopiesStayValidAfterTheSourceIsDeleted)
     std::unique_ptr<CommInfo> mapCopy(static_cast<CommInfo*>(factory.Create("COMMINFO-LIST", map.get())));
     map.reset();
     EXPECT_EQ(mapCopy->GetValueByKey("id"), "7");
+
+    auto order = std::make_unique<ExtendOrderInfo>();
+    order->Key("k1");
+    std::unique_ptr<ExtendOrderInfo> orderCopy(
+        static_cast<ExtendOrderInfo*>(factory.Create("EXTENDORDERINFO-LIST", order.get())));
+    order.reset();
+    EXPECT_EQ(orderCopy->Key(), "k1");
 
     auto col = std::make_unique<UIVisitorCol>();
     col->AddItem(attrs);
@@ -252,6 +260,10 @@ TEST(Factory, DestroyFreesPlainRecordsByTheKindTheKeyNames)
     tabs.first()->SetAttrInfo(CommInfo());
     EXPECT_EQ(factory.Destroy("CTABITEMINFO-LIST", &tabs), ConstructionData::kOk);
     EXPECT_TRUE(tabs.isEmpty());
+
+    QList<ExtendOrderInfo*> orders{new ExtendOrderInfo};
+    EXPECT_EQ(factory.Destroy("EXTENDORDERINFO-LIST", &orders), ConstructionData::kOk);
+    EXPECT_TRUE(orders.isEmpty());
 
     EXPECT_EQ(factory.Destroy("COMMINFO", new CommInfo), ConstructionData::kOk);
 }
