@@ -1,5 +1,6 @@
 #include "UIChatInfo.h"
 
+#include "TV_Util_Time.h"
 #include "UIChatUserInfo.h"
 
 #include <QSet>
@@ -100,6 +101,7 @@ void UIChatInfo::AddChatUser(UIChatUserInfo* user)
 
 bool UIChatInfo::HasVisitorByVid(const QString& vid) const
 {
+    TV_Util_Time timer(QStringLiteral("UIChatInfo::HasVisitorByVid"));
     for (const UIChatUserInfo* user : m_chatUserList) {
         if (user && user->UserType() == E_USER_VISITOR && user->UserId() == vid)
             return true;

@@ -3,6 +3,7 @@
 #include "CommInfo.h"
 #include "UICardInfo.h"
 #include "UiRecordText.h"
+#include "UtilsHelper.h"
 
 #include <utility>
 
@@ -89,7 +90,7 @@ QString UIChatUserInfo::GetDisplayName() const
     const QString word = UiRecordText::LocationWord(OtherInfoValue(QStringLiteral("visitor_location_city")),
                                                     OtherInfoValue(QStringLiteral("visitor_location_province")),
                                                     OtherInfoValue(QStringLiteral("visitor_location_country")));
-    return UiRecordText::ShortNameById(word, m_userId);
+    return UtilsHelper::GetShortNameById(word, m_userId);
 }
 
 QString UIChatUserInfo::GetVisitorLocation() const

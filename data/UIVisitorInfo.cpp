@@ -2,6 +2,7 @@
 
 #include "UICardInfo.h"
 #include "UiRecordText.h"
+#include "UtilsHelper.h"
 
 #include <utility>
 
@@ -127,7 +128,7 @@ QString UIVisitorInfo::DisplayName() const
     const QString word = UiRecordText::LocationWord(m_texts.m_visitor_location_city,
                                                     m_texts.m_visitor_location_province,
                                                     m_texts.m_visitor_location_country);
-    return UiRecordText::ShortNameById(word, m_texts.m_vid);
+    return UtilsHelper::GetShortNameById(word, m_texts.m_vid);
 }
 
 QString UIVisitorInfo::GetToolTip() const
@@ -136,5 +137,5 @@ QString UIVisitorInfo::GetToolTip() const
                           "关键字：%6\r\n本次进入网站时间：%7\r\n")
         .arg(m_texts.m_ip, m_texts.m_localOption, m_texts.m_visitorCount, m_texts.m_lastActiveUrl,
              m_texts.m_searchEngineId, m_texts.m_keyWord,
-             UiRecordText::MSecsToDateTimeString(m_texts.m_visitorStartTime));
+             UtilsHelper::MSecsToDateTimeString(m_texts.m_visitorStartTime));
 }

@@ -1,6 +1,7 @@
 #include "UIWaitVisitorInfo.h"
 
 #include "UiRecordText.h"
+#include "UtilsHelper.h"
 
 #include <utility>
 
@@ -62,7 +63,7 @@ QString UIWaitVisitorInfo::DisplayName() const
     const QString word = UiRecordText::LocationWord(m_texts.m_visitor_location_city,
                                                     m_texts.m_visitor_location_province,
                                                     m_texts.m_visitor_location_country);
-    return UiRecordText::ShortNameById(word, m_texts.m_viewVid);
+    return UtilsHelper::GetShortNameById(word, m_texts.m_viewVid);
 }
 
 QString UIWaitVisitorInfo::GetVisitorLocation() const

@@ -14,8 +14,4 @@ QString LocationWord(const QString& city, const QString& province, const QString
 QString LocationText(const QString& country, const QString& province, const QString& city,
                      const QString& ip);
 
-// Stand-ins for the shared utilities' short visitor name and local time text.
-QString ShortNameById(const QString& prefix, const QString& id);
-QString MSecsToDateTimeString(const QString& msText);
-
 } // namespace UiRecordText

@@ -1,7 +1,11 @@
 #include "CommInfo.h"
+#include "LogHelper.h"
+#include "TestSupport.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,15 @@ TEST_F(RecordsUiChat, VisitorQueriesCompareTheirOwnField)
     EXPECT_FALSE(chat.HasVisitorByUserId("s-a1"));
     ASSERT_NE(chat.GetVisitorInfo(), nullptr);
     EXPECT_EQ(chat.GetVisitorInfo()->UserId(), "v1");
+}
+
+TEST_F(RecordsUiChat, ViewIdLookupLeavesOneTimingEntry)
+{
+    TestSupport::ScopedHome home;
+    QSignalSpy spy(LogHelper::GetInstance(), &LogHelper::S_MsgLogSend);
+    chat.HasVisitorByVid("v1");
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.at(0).at(0).toString().contains("UIChatInfo::HasVisitorByVid time: "));
 }
 
 TEST_F(RecordsUiChat, CustomerIsMatchedByViewIdNotLastingId)
