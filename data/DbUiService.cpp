@@ -30,8 +30,8 @@ namespace {
 // still hold them.
 QList<const void*>& RetiredFacades()
 {
-    static QList<const void*> retired;
-    return retired;
+    static auto* retired = new QList<const void*>; // never freed, on purpose
+    return *retired;
 }
 
 void Retire(const void* facade)
