@@ -1,8 +1,6 @@
 #include "KillProcessHelper.h"
 
-#include <csignal>
-#include <sys/types.h>
-#include <unistd.h>
+#include "IProcessControl.h"
 
 void KillProcessHelper::EnableDebugPrivilege()
 {
@@ -11,12 +9,6 @@ void KillProcessHelper::EnableDebugPrivilege()
 void KillProcessHelper::KillProcess(int processId, int exitCode)
 {
     EnableDebugPrivilege();
-    // 0 and negative ids would signal whole process groups.
-    if (processId <= 0)
-        return;
-    if (processId == static_cast<int>(::getpid())) {
-        ::_exit(exitCode);
-    }
-    // A process that is gone or not ours: nothing happens, nothing is reported.
-    ::kill(static_cast<pid_t>(processId), SIGKILL);
+    // A process that is gone or not ours is left alone; nothing is reported.
+    IProcessControl::Instance().KillProcess(processId, exitCode);
 }

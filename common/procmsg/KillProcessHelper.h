@@ -2,9 +2,9 @@
 
 #include <QObject>
 
-// Ends a process by id. Another process is killed outright (SIGKILL, so it
-// cannot linger); the calling process itself leaves at once with the given
-// exit code, without running exit handlers.
+// Ends a process by id through the platform layer: another process is killed
+// outright, the calling process itself leaves at once with the given exit
+// code, without running exit handlers.
 class KillProcessHelper : public QObject
 {
     Q_OBJECT
