@@ -7,10 +7,7 @@ namespace {
 const char kPrefix[] = "TV: ";
 }
 
-DispathThread::DispathThread()
-{
-    start();
-}
+DispathThread::DispathThread() = default;
 
 QString DispathThread::CommandOf(const QByteArray& line)
 {

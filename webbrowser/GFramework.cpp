@@ -34,8 +34,10 @@ GFramework::~GFramework()
 
 void GFramework::Start()
 {
+    // Connected before it runs, so not even the first line can slip past.
     m_dispatchThread = new DispathThread;
     connect(m_dispatchThread, &DispathThread::ReceiveCmdData, this, &GFramework::R_OnReceiveCmdTask);
+    m_dispatchThread->start();
     StartKeepAliveTimer();
     // Qt's default TLS configuration stays: certificates are verified.
 }
