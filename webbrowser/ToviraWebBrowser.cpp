@@ -2,6 +2,7 @@
 
 #include "DownloadFileName.h"
 #include "HttpImp.h"
+#include "IWindowControl.h"
 #include "SaveFileAsker.h"
 
 #include <QDesktopServices>
@@ -91,7 +92,7 @@ void ToviraWebBrowser::LoadPage(const QString& url, const QString& width, const 
     setMinimumSize(SizeFromText(width), SizeFromText(height));
     if (isMinimized())
         showNormal();
-    raise();
+    IWindowControl::Instance().BringToFront(this);
     showMaximized();
     activateWindow();
 }

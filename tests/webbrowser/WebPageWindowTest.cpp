@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "FakeWindowControl.h"
 #include "GFramework.h"
 #include "HttpImp.h"
 #include "ProcessLine.h"
 #include "SaveFileAsker.h"
+#include "ScopedPlatformInstance.h"
 #include "TestSupport.h"
 #include "ToviraWebBrowser.h"
 #include "WebTestHttpServer.h"
@@ -100,12 +102,16 @@ protected:
 
 TEST_F(WebPageWindowTest, PageRequestFromClientOpensPageMaximisedWithMinimumSizeAndTitle)
 {
+    FakeWindowControl windowControl;
+    ScopedPlatformInstance<IWindowControl> useWindowControl(&windowControl);
     GFramework framework;
     ToviraWebBrowser* window = framework.Window();
     ASSERT_FALSE(window->isVisible());
 
     framework.R_OnReceiveCmdTask(Command("Tovira", "crm_webprocess", GotoUrlXml(server.Url("/titled"), "1024", "768")));
     EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(windowControl.Count(FakeWindowControl::Op::BringToFront), 1);
+    EXPECT_EQ(windowControl.Calls().value(0).window, window);
     EXPECT_TRUE(window->isMaximized());
     EXPECT_EQ(window->minimumSize(), QSize(1024, 768));
     EXPECT_TRUE(WaitFor([&] { return window->windowTitle() == QString::fromUtf8("客服控制台"); }))
