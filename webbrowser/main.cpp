@@ -4,9 +4,14 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <csignal>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // A supervisor that went away only loses the keep-alive lines; the page
+    // the agent is reading stays open.
+    std::signal(SIGPIPE, SIG_IGN);
 
     // Qt's own texts (dialog buttons) in Chinese.
     auto* translator = new QTranslator(&app);

@@ -4,8 +4,17 @@
 #include "TestSupport.h"
 #include "WebTestHttpServer.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <csignal>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,4 +96,41 @@ TEST(WebProgram, PageRequestOnStdinLoadsThePage)
     EXPECT_TRUE(QTest::qWaitFor([&] { return program.Errors().contains("RevProtocol:"); }, 10000));
     EXPECT_TRUE(program.Errors().contains("check=***")) << program.Errors().constData();
     EXPECT_FALSE(program.Errors().contains("secret"));
+}
+
+TEST(WebProgram, KeepsRunningWhenItsOutputIsGone)
+{
+    // Its output is a pipe that the test closes after the first line.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    const QByteArray program = QFile::encodeName(TestSupport::BinDir() + "/TVRecord");
+    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
+    QByteArrayList envStrings{"TV_WEB_KEEPALIVE_MS=100", "QT_QPA_PLATFORM=offscreen"};
+    for (const QString& entry : QProcess::systemEnvironment())
+        envStrings << entry.toLocal8Bit();
+    std::vector<char*> envp;
+    for (QByteArray& entry : envStrings)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    ASSERT_EQ(spawned, 0);
+
+    char first[16] = {};
+    EXPECT_GT(::read(fds[0], first, sizeof(first)), 0);
+    ::close(fds[0]);
+    int status = 0;
+    // Ten keep-alive periods into the closed pipe.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 1000))
+        << "ended with signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
 }
