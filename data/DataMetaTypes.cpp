@@ -1,7 +1,10 @@
 #include "DataMetaTypes.h"
 
 #include "CommInfo.h"
+#include "CVisitorInfo.h"
 #include "DataEnums.h"
+#include "Im_Message.h"
+#include "OfflineMessage.h"
 
 #include <QMetaType>
 
@@ -14,6 +17,12 @@ void TvRegisterDataMetaTypes()
     qRegisterMetaType<EMESSAGETYPE>("EMESSAGETYPE");
     qRegisterMetaType<ELOGINSTATUS>("ELOGINSTATUS");
     qRegisterMetaType<ESUMMARIZEONCLOSE>("ESUMMARIZEONCLOSE");
+    // Protocol-side records that the protocol layer's signals carry.
+    qRegisterMetaType<Im_Message>("Im_Message");
+    qRegisterMetaType<Im_UserPresence>("Im_UserPresence");
+    qRegisterMetaType<OfflineMessage>("OfflineMessage");
+    qRegisterMetaType<QList<OfflineMessage>>("QList<OfflineMessage>");
+    qRegisterMetaType<CVisitorInfo*>("CVisitorInfo*");
     // Records of the library add their registrations here.
 }
 
