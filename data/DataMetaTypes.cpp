@@ -5,6 +5,10 @@
 #include "DataEnums.h"
 #include "Im_Message.h"
 #include "OfflineMessage.h"
+#include "UICardInfo.h"
+#include "UIChatInfo.h"
+#include "UIVisitorInfo.h"
+#include "UIWaitVisitorInfo.h"
 
 #include <QMetaType>
 
@@ -23,6 +27,10 @@ void TvRegisterDataMetaTypes()
     qRegisterMetaType<OfflineMessage>("OfflineMessage");
     qRegisterMetaType<QList<OfflineMessage>>("QList<OfflineMessage>");
     qRegisterMetaType<CVisitorInfo*>("CVisitorInfo*");
+    qRegisterMetaType<UIChatInfo>("UIChatInfo");
+    qRegisterMetaType<UIVisitorInfo>("UIVisitorInfo");
+    qRegisterMetaType<UIWaitVisitorInfo>("UIWaitVisitorInfo");
+    qRegisterMetaType<UICardInfo>("UICardInfo");
     // Records of the library add their registrations here.
 }
 
