@@ -105,11 +105,11 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("connectionLost"),
           [](const ScenarioEvent& e) {
-              SessionService::GetInstance()->ChangeStatus(
+              EventDispatcher::ChangeSessionStatus(
                   Value(e, "state") == QLatin1String("8") ? E_LOGIN_CONNECTION_BROKEN : E_LOGIN_CONNECTION_LOST);
           } },
         { QStringLiteral("connectionBack"),
-          [](const ScenarioEvent&) { SessionService::GetInstance()->ChangeStatus(E_LOGIN_RECONNECTED); } },
+          [](const ScenarioEvent&) { EventDispatcher::ChangeSessionStatus(E_LOGIN_RECONNECTED); } },
         { QStringLiteral("heartbeatLost"),
           [](const ScenarioEvent&) { emit IProtocolAgent::GetInstance()->S_HeartPaceTimeOut(); } },
         { QStringLiteral("forceLogout"),
@@ -151,4 +151,9 @@ bool EventDispatcher::Run(const ScenarioEvent& event)
     DataSink::GetInstance()->WriteProtocolLog(QStringLiteral("event %1 (%2)").arg(event.name, event.type));
     it.value()(event);
     return true;
+}
+
+void EventDispatcher::ChangeSessionStatus(ELOGINSTATUS status)
+{
+    SessionService::GetInstance()->ChangeStatus(status);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataEnums.h"
+
 struct ScenarioEvent;
 
 // Carries out one scenario event: writes the data library's stores through
@@ -9,4 +11,6 @@ class EventDispatcher
 public:
     // False for an event type this stand-in does not know (with a log line).
     static bool Run(const ScenarioEvent& event);
+    // The session's connection state as the service reports it.
+    static void ChangeSessionStatus(ELOGINSTATUS status);
 };

@@ -8,6 +8,7 @@
 #include "ServiceHosts.h"
 
 #include "IProtocolAgent.h"
+#include "LoginService.h"
 #include "SessionService.h"
 
 #include "UIUserInfo.h"
