@@ -26,6 +26,17 @@ QString MapText(const QMap<QString, QString>& map)
     return pairs.join(QLatin1Char('&'));
 }
 
+void RegisterTypes()
+{
+    TvRegisterDataMetaTypes();
+    qRegisterMetaType<ECHATACTION>("ECHATACTION");
+    qRegisterMetaType<QList<CommInfo*>>("QList<CommInfo*>");
+}
+
+// Registered when the library loads, so queued connections and spies work
+// before Init as well.
+const bool s_registered = (RegisterTypes(), true);
+
 } // namespace
 
 IProtocolAgent* IProtocolAgent::GetInstance()
@@ -43,9 +54,7 @@ void IProtocolAgent::Init()
     if (m_initialised)
         return;
     m_initialised = true;
-    TvRegisterDataMetaTypes();
-    qRegisterMetaType<ECHATACTION>("ECHATACTION");
-    qRegisterMetaType<QList<CommInfo*>>("QList<CommInfo*>");
+    RegisterTypes();
     ScenarioEngine::GetInstance()->LoadDefault();
     KeepAliveReader::GetInstance()->Start();
 }

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -141,6 +142,11 @@ void ScenarioEngine::Reset()
 
 void ScenarioEngine::Later(int delayMs, std::function<void()> work)
 {
+    if (QThread::currentThread() != thread()) {
+        // A store may call the agent from another thread: the timer belongs on ours.
+        QMetaObject::invokeMethod(this, [this, delayMs, work]() { Later(delayMs, work); }, Qt::QueuedConnection);
+        return;
+    }
     const quint64 generation = m_generation;
     QTimer::singleShot(delayMs, this, [this, generation, work]() {
         if (generation == m_generation)
