@@ -10,4 +10,7 @@ case "$kind" in
   *) echo "usage: $0 [release|asan]" >&2; exit 2 ;;
 esac
 cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
+# New sources picked up by a folder's glob can leave automoc's stamp stale
+# ("X.moc: No such file"); dropping the stamps makes automoc look again.
+find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$dir" -j "$jobs"

@@ -9,7 +9,7 @@ PACKAGES=(
   libqt5webkit5-dev
   libjsoncpp-dev libphonon4qt5-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxss-dev libxext-dev
+  libx11-dev libxss-dev libxext-dev libxtst-dev libqt5x11extras5-dev
   xvfb xauth x11-utils fonts-wqy-microhei
   python3 python3-xlwt
 )

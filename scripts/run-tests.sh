@@ -19,8 +19,9 @@ bash scripts/build.sh release
 (cd build && ctest --output-on-failure -j "$jobs")
 
 echo "== sanitizer build"
-bash scripts/build.sh asan
+# Set before building: test discovery runs the sanitized test binaries.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_odr_violation=0"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+bash scripts/build.sh asan
 (cd build-asan && ctest --output-on-failure -j "$jobs")

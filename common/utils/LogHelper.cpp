@@ -97,8 +97,10 @@ void LogHelper::WriteProtocolLog(const QString& fileName, int line, const QStrin
 
 QString LogHelper::MaskSecrets(const QString& text)
 {
-    // Names that hold a secret: anything with password, pwd or token in it, and the "check" digest.
-#define TV_SECRET_NAME "(?:[A-Za-z0-9_]*(?:password|passwd|pwd|token)[A-Za-z0-9_]*|check)"
+    // Names that hold a secret: anything with password, pwd or token in it, the "check" digest, and
+    // the Chinese words for password. A name must not continue a longer word on its left.
+#define TV_SECRET_NAME "(?:[A-Za-z0-9_]*(?:password|passwd|pwd|token)[A-Za-z0-9_]*|check|密码|口令)"
+#define TV_NAME_START "(?<![A-Za-z0-9_])"
     static const QRegularExpression jsonMember(
         QStringLiteral("(\"" TV_SECRET_NAME "\"\\s*:\\s*\")(?:[^\"\\\\]|\\\\.)*(\")"),
         QRegularExpression::CaseInsensitiveOption);
@@ -106,11 +108,12 @@ QString LogHelper::MaskSecrets(const QString& text)
         QStringLiteral("(<(" TV_SECRET_NAME ")(?:\\s[^>]*)?>)[^<]*(</\\2\\s*>)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression assignment(
-        QStringLiteral("(\\b" TV_SECRET_NAME "\\s*=\\s*)[^&\\s\"'<>;,]+"),
+        QStringLiteral("(" TV_NAME_START TV_SECRET_NAME "\\s*=\\s*)[^&\\s\"'<>;,]+"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression colon(
-        QStringLiteral("(\\b" TV_SECRET_NAME "\\s*[:\uFF1A]\\s*)(?![\\s\"])[^\\s,;&\"'<>]+"),
+        QStringLiteral("(" TV_NAME_START TV_SECRET_NAME "\\s*[:\uFF1A]\\s*)(?![\\s\"])[^\\s,;&\"'<>]+"),
         QRegularExpression::CaseInsensitiveOption);
+#undef TV_NAME_START
 #undef TV_SECRET_NAME
 
     QString masked = text;

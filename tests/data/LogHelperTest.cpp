@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{R"({"userToken" : "abc"})", R"({"userToken" : "***"})"},
         MaskCase{"<password>秘密</password><port>80</port>", "<password>***</password><port>80</port>"},
         MaskCase{"token: eyJhbGci.x", "token: ***"}, MaskCase{"Token：abc", "Token：***"},
-        MaskCase{"PWD=x", "PWD=***"}, MaskCase{"no secrets here, checkout=1", "no secrets here, checkout=1"},
+        MaskCase{"PWD=x", "PWD=***"}, MaskCase{"密码：abc", "密码：***"},
+        MaskCase{"登录密码=abc 下一步", "登录密码=*** 下一步"}, MaskCase{"no secrets here, checkout=1", "no secrets here, checkout=1"},
         MaskCase{"", ""}));
 
 } // namespace

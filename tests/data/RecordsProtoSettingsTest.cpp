@@ -178,6 +178,13 @@ TEST(RecordsProtoExtendOrder, CopiesOwnNewItems)
     }
 }
 
+TEST(RecordsProtoExtendOrder, NullSourceGivesAnEmptyRecord)
+{
+    const ExtendOrderInfo order(static_cast<const ExtendOrderInfo*>(nullptr));
+    EXPECT_EQ(order.Key(), QString());
+    EXPECT_TRUE(order.Items().isEmpty());
+}
+
 TEST(RecordsProtoExtendOrder, ItemsSetterTakesOwnershipSafely)
 {
     ExtendOrderInfo order;

@@ -455,6 +455,19 @@ TEST(UtilsFiles, WriteThenReadUtf8)
     EXPECT_EQ(UtilsHelper::ReadFile(path), "short");
 }
 
+TEST(UtilsFiles, ReplacingKeepsOwnerOnlyPermissions)
+{
+    TestSupport::ScopedHome home;
+    const QString path = home.Path() + "/secret.conf";
+    ASSERT_TRUE(UtilsHelper::WriteFile(path, "one"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(UtilsHelper::WriteFile(path, "two"));
+    const QFile::Permissions groupOrOther = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                            | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(path) & groupOrOther, QFile::Permissions());
+    EXPECT_EQ(UtilsHelper::ReadFile(path), "two");
+}
+
 TEST(UtilsFiles, ReadStopsAtZeroByteAndMissingFileIsEmpty)
 {
     TestSupport::ScopedHome home;

@@ -1,0 +1,6 @@
+#include "DbUiCacheService.h"
+
+DbUiCacheService::DbUiCacheService(DbUiService* owner)
+    : DbUiFacade<DbUiCacheServiceImpl>(owner)
+{
+}

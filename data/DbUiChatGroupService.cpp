@@ -1,0 +1,6 @@
+#include "DbUiChatGroupService.h"
+
+DbUiChatGroupService::DbUiChatGroupService(DbUiService* owner)
+    : DbUiFacade<DbUiChatGroupServiceImpl>(owner)
+{
+}

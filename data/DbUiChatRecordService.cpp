@@ -1,0 +1,6 @@
+#include "DbUiChatRecordService.h"
+
+DbUiChatRecordService::DbUiChatRecordService(DbUiService* owner)
+    : DbUiFacade<DbUiChatRecordServiceImpl>(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiChatUserService.h"
+
+DbUiChatUserService::DbUiChatUserService(DbUiService* owner)
+    : DbUiFacade<DbUiChatUserServiceImpl>(owner)
+{
+}

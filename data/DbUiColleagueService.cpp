@@ -1,0 +1,6 @@
+#include "DbUiColleagueService.h"
+
+DbUiColleagueService::DbUiColleagueService(DbUiService* owner)
+    : DbUiFacade<DbUiColleagueServiceImpl>(owner)
+{
+}

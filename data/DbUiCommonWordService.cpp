@@ -1,0 +1,6 @@
+#include "DbUiCommonWordService.h"
+
+DbUiCommonWordService::DbUiCommonWordService(DbUiService* owner)
+    : DbUiFacade<DbUiCommonWordServiceImpl>(owner)
+{
+}

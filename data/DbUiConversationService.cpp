@@ -1,0 +1,6 @@
+#include "DbUiConversationService.h"
+
+DbUiConversationService::DbUiConversationService(DbUiService* owner)
+    : DbUiFacade<DbUiConversationServiceImpl>(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiEmotionService.h"
+
+DbUiEmotionService::DbUiEmotionService(DbUiService* owner)
+    : DbUiFacade<DbUiEmotionServiceImpl>(owner)
+{
+}

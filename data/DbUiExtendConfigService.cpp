@@ -1,0 +1,6 @@
+#include "DbUiExtendConfigService.h"
+
+DbUiExtendConfigService::DbUiExtendConfigService(DbUiService* owner)
+    : DbUiFacade<DbUiExtendConfigServiceImpl>(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiHistoryService.h"
+
+DbUiHistoryService::DbUiHistoryService(DbUiService* owner)
+    : DbUiFacade<DbUiHistoryServiceImpl>(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiOtherService.h"
+
+DbUiOtherService::DbUiOtherService(DbUiService* owner)
+    : DbUiFacade<DbUiOtherServiceImpl>(owner)
+{
+}

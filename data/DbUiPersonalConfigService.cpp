@@ -1,0 +1,6 @@
+#include "DbUiPersonalConfigService.h"
+
+DbUiPersonalConfigService::DbUiPersonalConfigService(DbUiService* owner)
+    : DbUiFacade<DbUiPersonalConfigServiceImpl>(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiSummarizeInfoService.h"
+
+DbUiSummarizeInfoService::DbUiSummarizeInfoService(DbUiService* owner)
+    : DbUiFacade<DbUiSummarizeInfoServiceImpl>(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiSystemConfigService.h"
+
+DbUiSystemConfigService::DbUiSystemConfigService(DbUiService* owner)
+    : DbUiFacade<DbUiSystemConfigServiceImpl>(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiTrackInfoService.h"
+
+DbUiTrackInfoService::DbUiTrackInfoService(DbUiService* owner)
+    : DbUiFacade<DbUiTrackInfoServiceImpl>(owner)
+{
+}

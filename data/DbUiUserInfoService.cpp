@@ -1,0 +1,6 @@
+#include "DbUiUserInfoService.h"
+
+DbUiUserInfoService::DbUiUserInfoService(DbUiService* owner)
+    : DbUiFacade<DbUiUserInfoServiceImpl>(owner)
+{
+}

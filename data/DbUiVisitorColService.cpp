@@ -1,0 +1,6 @@
+#include "DbUiVisitorColService.h"
+
+DbUiVisitorColService::DbUiVisitorColService(DbUiService* owner)
+    : DbUiFacade<DbUiVisitorColServiceImpl>(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiVisitorService.h"
+
+DbUiVisitorService::DbUiVisitorService(DbUiService* owner)
+    : DbUiFacade<DbUiVisitorServiceImpl>(owner)
+{
+}

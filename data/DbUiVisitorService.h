@@ -1,0 +1,10 @@
+#pragma once
+
+#include "DbUiFacade.h"
+#include "DbUiVisitorServiceImpl.h"
+
+class TVDATA_EXPORT DbUiVisitorService : public DbUiFacade<DbUiVisitorServiceImpl>
+{
+public:
+    explicit DbUiVisitorService(DbUiService* owner);
+};

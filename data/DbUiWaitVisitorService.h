@@ -1,0 +1,10 @@
+#pragma once
+
+#include "DbUiFacade.h"
+#include "DbUiWaitVisitorServiceImpl.h"
+
+class TVDATA_EXPORT DbUiWaitVisitorService : public DbUiFacade<DbUiWaitVisitorServiceImpl>
+{
+public:
+    explicit DbUiWaitVisitorService(DbUiService* owner);
+};

@@ -1,0 +1,6 @@
+#include "DbUiCacheServiceImpl.h"
+
+DbUiCacheServiceImpl::DbUiCacheServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiChatGroupServiceImpl.h"
+
+DbUiChatGroupServiceImpl::DbUiChatGroupServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

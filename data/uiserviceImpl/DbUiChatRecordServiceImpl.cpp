@@ -1,0 +1,6 @@
+#include "DbUiChatRecordServiceImpl.h"
+
+DbUiChatRecordServiceImpl::DbUiChatRecordServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

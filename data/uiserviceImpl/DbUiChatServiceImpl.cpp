@@ -1,0 +1,6 @@
+#include "DbUiChatServiceImpl.h"
+
+DbUiChatServiceImpl::DbUiChatServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

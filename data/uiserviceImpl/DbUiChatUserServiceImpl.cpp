@@ -1,0 +1,6 @@
+#include "DbUiChatUserServiceImpl.h"
+
+DbUiChatUserServiceImpl::DbUiChatUserServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

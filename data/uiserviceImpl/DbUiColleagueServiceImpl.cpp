@@ -1,0 +1,6 @@
+#include "DbUiColleagueServiceImpl.h"
+
+DbUiColleagueServiceImpl::DbUiColleagueServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiCommonWordServiceImpl.h"
+
+DbUiCommonWordServiceImpl::DbUiCommonWordServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

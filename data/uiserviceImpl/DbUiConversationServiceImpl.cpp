@@ -1,0 +1,6 @@
+#include "DbUiConversationServiceImpl.h"
+
+DbUiConversationServiceImpl::DbUiConversationServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

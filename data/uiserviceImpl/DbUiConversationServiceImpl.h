@@ -1,0 +1,9 @@
+#pragma once
+
+#include "DbUiStoreBase.h"
+
+class TVDATA_EXPORT DbUiConversationServiceImpl : public DbUiStoreBase
+{
+public:
+    explicit DbUiConversationServiceImpl(DbUiService* owner);
+};

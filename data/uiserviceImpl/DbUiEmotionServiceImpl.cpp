@@ -1,0 +1,6 @@
+#include "DbUiEmotionServiceImpl.h"
+
+DbUiEmotionServiceImpl::DbUiEmotionServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiExtendConfigServiceImpl.h"
+
+DbUiExtendConfigServiceImpl::DbUiExtendConfigServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

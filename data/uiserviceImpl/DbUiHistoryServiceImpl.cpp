@@ -1,0 +1,6 @@
+#include "DbUiHistoryServiceImpl.h"
+
+DbUiHistoryServiceImpl::DbUiHistoryServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

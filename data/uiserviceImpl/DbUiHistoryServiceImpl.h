@@ -1,0 +1,9 @@
+#pragma once
+
+#include "DbUiStoreBase.h"
+
+class TVDATA_EXPORT DbUiHistoryServiceImpl : public DbUiStoreBase
+{
+public:
+    explicit DbUiHistoryServiceImpl(DbUiService* owner);
+};

@@ -1,0 +1,6 @@
+#include "DbUiOtherServiceImpl.h"
+
+DbUiOtherServiceImpl::DbUiOtherServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiPersonalConfigServiceImpl.h"
+
+DbUiPersonalConfigServiceImpl::DbUiPersonalConfigServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

@@ -1,0 +1,6 @@
+#include "DbUiSummarizeInfoServiceImpl.h"
+
+DbUiSummarizeInfoServiceImpl::DbUiSummarizeInfoServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "DbUiStoreBase.h"
+
+class TVDATA_EXPORT DbUiSummarizeInfoServiceImpl : public DbUiStoreBase
+{
+public:
+    explicit DbUiSummarizeInfoServiceImpl(DbUiService* owner);
+};

@@ -1,0 +1,6 @@
+#include "DbUiSystemConfigServiceImpl.h"
+
+DbUiSystemConfigServiceImpl::DbUiSystemConfigServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "DbUiStoreBase.h"
+
+class TVDATA_EXPORT DbUiSystemConfigServiceImpl : public DbUiStoreBase
+{
+public:
+    explicit DbUiSystemConfigServiceImpl(DbUiService* owner);
+};

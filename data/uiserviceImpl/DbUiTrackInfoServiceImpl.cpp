@@ -1,0 +1,6 @@
+#include "DbUiTrackInfoServiceImpl.h"
+
+DbUiTrackInfoServiceImpl::DbUiTrackInfoServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

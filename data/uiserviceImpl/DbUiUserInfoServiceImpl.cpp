@@ -1,0 +1,6 @@
+#include "DbUiUserInfoServiceImpl.h"
+
+DbUiUserInfoServiceImpl::DbUiUserInfoServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

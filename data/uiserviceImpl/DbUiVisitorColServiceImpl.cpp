@@ -1,0 +1,6 @@
+#include "DbUiVisitorColServiceImpl.h"
+
+DbUiVisitorColServiceImpl::DbUiVisitorColServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

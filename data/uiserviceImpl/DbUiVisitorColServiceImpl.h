@@ -1,0 +1,9 @@
+#pragma once
+
+#include "DbUiStoreBase.h"
+
+class TVDATA_EXPORT DbUiVisitorColServiceImpl : public DbUiStoreBase
+{
+public:
+    explicit DbUiVisitorColServiceImpl(DbUiService* owner);
+};

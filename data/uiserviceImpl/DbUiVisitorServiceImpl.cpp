@@ -1,0 +1,6 @@
+#include "DbUiVisitorServiceImpl.h"
+
+DbUiVisitorServiceImpl::DbUiVisitorServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "DbUiStoreBase.h"
+
+class TVDATA_EXPORT DbUiVisitorServiceImpl : public DbUiStoreBase
+{
+public:
+    explicit DbUiVisitorServiceImpl(DbUiService* owner);
+};

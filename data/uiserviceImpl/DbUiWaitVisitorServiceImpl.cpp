@@ -1,0 +1,6 @@
+#include "DbUiWaitVisitorServiceImpl.h"
+
+DbUiWaitVisitorServiceImpl::DbUiWaitVisitorServiceImpl(DbUiService* owner)
+    : DbUiStoreBase(owner)
+{
+}

@@ -1,0 +1,22 @@
+#include "IDumpTool.h"
+
+#include "DumpToolLoader.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<IDumpTool*> g_instance{nullptr};
+}
+
+IDumpTool& IDumpTool::Instance()
+{
+    if (IDumpTool* set = g_instance.load())
+        return *set;
+    static DumpToolLoader loader;
+    return loader;
+}
+
+IDumpTool* IDumpTool::SetInstance(IDumpTool* instance)
+{
+    return g_instance.exchange(instance);
+}

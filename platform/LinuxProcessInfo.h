@@ -1,0 +1,11 @@
+#pragma once
+
+#include "IProcessInfo.h"
+
+// Handle count from /proc/self/fd, tick count from CLOCK_MONOTONIC.
+class LinuxProcessInfo : public IProcessInfo
+{
+public:
+    quint32 HandleCount() const override;
+    quint32 TickCount() const override;
+};

@@ -1,0 +1,1 @@
+#include "FakeProcessInfo.h"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "IWindowControl.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+// Records alerts and bring-to-front requests without touching the windows.
+class FakeWindowControl : public IWindowControl
+{
+public:
+    enum class Op { Alert, BringToFront };
+    struct Call
+    {
+        Op op;
+        QPointer<QWidget> window;
+    };
+
+    void Alert(QWidget* window) override;
+    void BringToFront(QWidget* window) override;
+
+    const QList<Call>& Calls() const { return m_calls; }
+    int Count(Op op) const;
+
+private:
+    QList<Call> m_calls;
+};
