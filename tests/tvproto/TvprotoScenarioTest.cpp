@@ -4,10 +4,14 @@
 #include "LoginService.h"
 #include "SessionService.h"
 
+#include "TestSupport.h"
+
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -240,5 +244,38 @@ INSTANTIATE_TEST_SUITE_P(Texts, BadScenarioTest,
                                            BadScenario { "AccountWithoutId", R"({"accounts":[{"password":"x"}]})" },
                                            BadScenario { "EventWithoutType", R"({"events":[{"name":"e"}]})" }),
                          [](const ::testing::TestParamInfo<BadScenario>& info) { return info.param.label; });
+
+} // namespace
+
+namespace {
+
+TEST_F(ScenarioTest, StoreCallFromAnotherThreadIsAnsweredOnTheAgentsThread)
+{
+    IProtocolAgent* agent = IProtocolAgent::GetInstance();
+    QThread* answeredOn = nullptr;
+    QObject guard;
+    QObject::connect(agent, &IProtocolAgent::S_PostHttpOrderExtendDataFinished, &guard,
+                     [&answeredOn]() { answeredOn = QThread::currentThread(); }, Qt::DirectConnection);
+    std::unique_ptr<QThread> store(QThread::create([agent]() {
+        agent->PostHttpOrderExtendData(QStringLiteral("http://x.example/o"), QString(), QStringLiteral("v1"),
+                                       QStringLiteral("c1"));
+    }));
+    store->start();
+    ASSERT_TRUE(store->wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answeredOn != nullptr; }, 5000));
+    EXPECT_EQ(answeredOn, agent->thread());
+}
+
+TEST(DemoScenarioTest, ShippedDemoLoadsAndItsFirstAccountLogsIn)
+{
+    TvprotoTesting::Reset();
+    const QByteArray demo = TestSupport::ReadAll(TestSupport::BinDir() + QStringLiteral("/scenario/demo.json"));
+    QString error;
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(demo, &error)) << error.toStdString();
+    SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("demo8001"));
+    SessionService::GetInstance()->Login();
+    EXPECT_TRUE(QTest::qWaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 5000));
+    TvprotoTesting::Reset();
+}
 
 } // namespace
