@@ -2,6 +2,10 @@
 
 #include "CommInfo.h"
 #include "DataEnums.h"
+#include "UICardInfo.h"
+#include "UIChatInfo.h"
+#include "UIVisitorInfo.h"
+#include "UIWaitVisitorInfo.h"
 
 #include <QMetaType>
 
@@ -14,6 +18,10 @@ void TvRegisterDataMetaTypes()
     qRegisterMetaType<EMESSAGETYPE>("EMESSAGETYPE");
     qRegisterMetaType<ELOGINSTATUS>("ELOGINSTATUS");
     qRegisterMetaType<ESUMMARIZEONCLOSE>("ESUMMARIZEONCLOSE");
+    qRegisterMetaType<UIChatInfo>("UIChatInfo");
+    qRegisterMetaType<UIVisitorInfo>("UIVisitorInfo");
+    qRegisterMetaType<UIWaitVisitorInfo>("UIWaitVisitorInfo");
+    qRegisterMetaType<UICardInfo>("UICardInfo");
     // Records of the library add their registrations here.
 }
 

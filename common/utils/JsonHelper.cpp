@@ -1,0 +1,103 @@
+#include "JsonHelper.h"
+
+#include <json/reader.h>
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+// A real cut toward zero, written out in full; never throws, however large.
+QString RealToText(double value)
+{
+    if (!std::isfinite(value))
+        return QString();
+    const double whole = std::trunc(value);
+    if (whole == 0.0)
+        return QStringLiteral("0"); // no "-0"
+    // 2^63: below it the whole number fits a 64-bit integer exactly.
+    if (std::fabs(whole) < 9223372036854775808.0)
+        return QString::number(static_cast<qint64>(whole));
+    return QString::number(whole, 'f', 0);
+}
+
+} // namespace
+
+bool JsonHelper::Parse(const QString& text, Json::Value& root)
+{
+    const int end = text.indexOf(QChar(0));
+    const QByteArray bytes = (end < 0 ? text : text.left(end)).toUtf8();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    Json::Reader reader;
+#pragma GCC diagnostic pop
+    try {
+        return reader.parse(bytes.constData(), bytes.constData() + bytes.size(), root, true);
+    } catch (const std::exception&) {
+        // The reader throws on nesting deeper than its stack limit: that is no usable document either.
+        root = Json::Value();
+        return false;
+    }
+}
+
+bool JsonHelper::ValueToText(const Json::Value& value, QString* text)
+{
+    switch (value.type()) {
+    case Json::intValue:
+        *text = QString::number(static_cast<qint64>(value.asLargestInt()));
+        return true;
+    case Json::uintValue:
+        *text = QString::number(static_cast<quint64>(value.asLargestUInt()));
+        return true;
+    case Json::realValue:
+        *text = RealToText(value.asDouble());
+        return !text->isEmpty();
+    case Json::stringValue: {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        value.getString(&begin, &end);
+        *text = QString::fromUtf8(begin, int(end - begin));
+        return true;
+    }
+    case Json::booleanValue:
+        *text = value.asBool() ? QStringLiteral("1") : QStringLiteral("0");
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString JsonHelper::GetValueByKey(const QString& key, Json::Value object)
+{
+    if (!object.isObject())
+        return QString();
+    const QByteArray name = key.toUtf8();
+    const Json::Value* member = object.find(name.constData(), name.constData() + name.size());
+    QString text;
+    if (!member || !ValueToText(*member, &text))
+        return QString();
+    return text;
+}
+
+bool JsonHelper::ToMap(const Json::Value& object, QMap<QString, QString>& out)
+{
+    if (!object.isObject())
+        return true;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        QString text;
+        if (!ValueToText(*it, &text))
+            continue;
+        const char* end = nullptr;
+        const char* begin = it.memberName(&end);
+        out.insert(QString::fromUtf8(begin, int(end - begin)), text);
+    }
+    return true;
+}
+
+bool JsonHelper::ParseToMap(const QString& text, QMap<QString, QString>& out)
+{
+    Json::Value root;
+    if (!Parse(text, root))
+        return false;
+    return ToMap(root, out);
+}

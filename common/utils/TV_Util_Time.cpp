@@ -1,0 +1,75 @@
+#include "TV_Util_Time.h"
+
+#include "LogHelper.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+
+#include <dirent.h>
+
+namespace {
+
+quint32 MonotonicTicks()
+{
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<quint32>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+std::atomic<TV_Util_Time::TickSource> g_tickSource{nullptr};
+
+} // namespace
+
+TV_Util_Time::TV_Util_Time(const QString& name)
+    : m_name(name)
+{
+    m_startHandleCount = HandleCount();
+    m_startTicks = TickCount();
+}
+
+TV_Util_Time::~TV_Util_Time()
+{
+    const quint32 handleCount = HandleCount();
+    m_endTicks = TickCount();
+    const quint32 elapsed = m_endTicks - m_startTicks; // wraps correctly past the counter's maximum
+    const quint32 handleChange = handleCount - m_startHandleCount;
+    const quintptr threadTag = reinterpret_cast<quintptr>(QThread::currentThread()) % 4096;
+    const QString text = QStringLiteral("%1 time: %2 %3 thread:%4 handcount:%5 hc:%6")
+                             .arg(m_name, QString::number(elapsed),
+                                  elapsed > 1000 ? QStringLiteral("longtime:") : QString(),
+                                  QString::number(threadTag), QString::number(handleChange),
+                                  QString::number(handleCount));
+    LogHelper::GetInstance()->WriteLog(QStringLiteral("../common/utils/TV_Util_Time"), 27, text);
+}
+
+void TV_Util_Time::SetTickSource(TickSource source)
+{
+    g_tickSource = source;
+}
+
+quint32 TV_Util_Time::TickCount()
+{
+    const TickSource source = g_tickSource;
+    return source ? source() : MonotonicTicks();
+}
+
+quint32 TV_Util_Time::HandleCount()
+{
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir)
+        return 0;
+    // The listing's own descriptor is not one of the process's handles.
+    const int own = dirfd(dir);
+    quint32 count = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        if (std::atoi(entry->d_name) == own)
+            continue;
+        ++count;
+    }
+    closedir(dir);
+    return count;
+}

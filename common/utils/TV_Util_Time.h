@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TvdataGlobal.h"
+
+#include <QObject>
+#include <QString>
+
+// Scope timer: made at the start of a block, it logs the block's duration
+// and the change in the process's open handles when the block ends; blocks
+// over a second are marked "longtime:".
+class TVDATA_EXPORT TV_Util_Time : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TV_Util_Time(const QString& name);
+    ~TV_Util_Time() override;
+
+    // Millisecond tick clock; tests set their own, null restores the monotonic clock.
+    using TickSource = quint32 (*)();
+    static void SetTickSource(TickSource source);
+    static quint32 TickCount();
+    // Number of open file descriptors of the process.
+    static quint32 HandleCount();
+
+private:
+    QString m_name;
+    quint32 m_startTicks = 0;
+    quint32 m_endTicks = 0;
+    quint32 m_startHandleCount = 0;
+};

@@ -1,0 +1,20 @@
+#include "UiRecordText.h"
+
+namespace UiRecordText {
+
+QString LocationWord(const QString& city, const QString& province, const QString& country)
+{
+    if (!city.isEmpty())
+        return city;
+    if (!province.isEmpty())
+        return province;
+    return country;
+}
+
+QString LocationText(const QString& country, const QString& province, const QString& city,
+                     const QString& ip)
+{
+    return QStringLiteral("%1%2%3【%4】").arg(country, province, city, ip);
+}
+
+} // namespace UiRecordText
