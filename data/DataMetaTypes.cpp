@@ -1,7 +1,10 @@
 #include "DataMetaTypes.h"
 
 #include "CommInfo.h"
+#include "CVisitorInfo.h"
 #include "DataEnums.h"
+#include "Im_Message.h"
+#include "OfflineMessage.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
 #include "UIVisitorInfo.h"
@@ -18,6 +21,12 @@ void TvRegisterDataMetaTypes()
     qRegisterMetaType<EMESSAGETYPE>("EMESSAGETYPE");
     qRegisterMetaType<ELOGINSTATUS>("ELOGINSTATUS");
     qRegisterMetaType<ESUMMARIZEONCLOSE>("ESUMMARIZEONCLOSE");
+    // Protocol-side records that the protocol layer's signals carry.
+    qRegisterMetaType<Im_Message>("Im_Message");
+    qRegisterMetaType<Im_UserPresence>("Im_UserPresence");
+    qRegisterMetaType<OfflineMessage>("OfflineMessage");
+    qRegisterMetaType<QList<OfflineMessage>>("QList<OfflineMessage>");
+    qRegisterMetaType<CVisitorInfo*>("CVisitorInfo*");
     qRegisterMetaType<UIChatInfo>("UIChatInfo");
     qRegisterMetaType<UIVisitorInfo>("UIVisitorInfo");
     qRegisterMetaType<UIWaitVisitorInfo>("UIWaitVisitorInfo");

@@ -1,0 +1,84 @@
+#include "CVisitorInfo.h"
+
+#include "RecordOwnership.h"
+#include "RecordText.h"
+
+using namespace RecordOwnership;
+
+CVisitorInfo::CVisitorInfo(const CVisitorInfo& other)
+    : m_extendInfo(CloneOrNull(other.m_extendInfo))
+    , m_attrInfo(CloneOrNull(other.m_attrInfo))
+{
+}
+
+CVisitorInfo& CVisitorInfo::operator=(const CVisitorInfo& other)
+{
+    if (this != &other) {
+        AssignCopyOrClear(m_extendInfo, other.m_extendInfo);
+        AssignCopyOrClear(m_attrInfo, other.m_attrInfo);
+    }
+    return *this;
+}
+
+CVisitorInfo::~CVisitorInfo()
+{
+    delete m_extendInfo;
+    delete m_attrInfo;
+}
+
+void CVisitorInfo::SetExtendInfo(const CommInfo& info)
+{
+    AssignCopy(m_extendInfo, info);
+}
+
+void CVisitorInfo::SetAttrInfo(const CommInfo& info)
+{
+    AssignCopy(m_attrInfo, info);
+}
+
+const CommInfo* CVisitorInfo::LookupMap() const
+{
+    return m_attrInfo ? m_attrInfo : m_extendInfo;
+}
+
+QString CVisitorInfo::GetValueByKey(const QString& key) const
+{
+    const CommInfo* map = LookupMap();
+    return map ? map->GetValueByKey(key) : QString();
+}
+
+QString CVisitorInfo::GetVisitorViewId() const
+{
+    return GetValueByKey(QStringLiteral("userId"));
+}
+
+QString CVisitorInfo::GetVisitorUserId() const
+{
+    return GetValueByKey(QStringLiteral("viewUserId"));
+}
+
+QString CVisitorInfo::GetChatUrl() const
+{
+    return GetValueByKey(QStringLiteral("chat_url"));
+}
+
+QString CVisitorInfo::GetGroupId() const
+{
+    return GetValueByKey(QStringLiteral("groupId"));
+}
+
+QString CVisitorInfo::GetVisitorLocation() const
+{
+    return RecordText::LocationText(GetValueByKey(QStringLiteral("visitor_location_country")),
+                                    GetValueByKey(QStringLiteral("visitor_location_province")),
+                                    GetValueByKey(QStringLiteral("visitor_location_city")),
+                                    GetValueByKey(QStringLiteral("visitor_ip")));
+}
+
+QString CVisitorInfo::GetDisplayName() const
+{
+    const QString word = RecordText::LocationWord(GetValueByKey(QStringLiteral("visitor_location_city")),
+                                                  GetValueByKey(QStringLiteral("visitor_location_province")),
+                                                  GetValueByKey(QStringLiteral("visitor_location_country")));
+    return RecordText::ShortNameById(word, GetVisitorViewId());
+}

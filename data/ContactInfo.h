@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CommInfo.h"
+#include "ContactOtherInfos.h"
+#include "DataEnums.h"
+#include "TvdataGlobal.h"
+
+// One participant of a chat, an agent or a visitor. Owns both maps.
+class TVDATA_EXPORT ContactInfo
+{
+public:
+    ContactInfo() = default;
+    ContactInfo(const ContactInfo& other);
+    ContactInfo& operator=(const ContactInfo& other);
+    ~ContactInfo();
+
+    // "userId", "viewUserId", "userType", "isWatcher".
+    CommInfo* GetAttrInfo() const { return m_attrInfo; }
+    ContactOtherInfos* GetOtherInfos() const { return m_otherInfos; }
+    // Store copies; used by the protocol layer to fill the record.
+    void SetAttrInfo(const CommInfo& info);
+    void SetOtherInfos(const ContactOtherInfos& infos);
+
+    // An agent's user id; for a visitor its view id.
+    QString GetUserId() const;
+    QString GetViewUserId() const;
+    // "0" on the wire is a visitor, "1" an agent.
+    EUSERTYPE GetUserType() const;
+    // The participant only watches the chat.
+    bool IsWatcher() const;
+    QString GetDisplayName() const;
+    // A fixed sample text; nothing builds it from the participant's maps.
+    QString GetToolTip() const;
+
+private:
+    QString AttrValue(const QString& key) const;
+
+    CommInfo* m_attrInfo = nullptr;
+    ContactOtherInfos* m_otherInfos = nullptr;
+};

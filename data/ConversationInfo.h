@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CommInfo.h"
+#include "ConversationExtendInfos.h"
+#include "TvdataGlobal.h"
+
+// A temporary chat, one being set up by an invitation. Owns its maps.
+class TVDATA_EXPORT ConversationInfo
+{
+public:
+    ConversationInfo() = default;
+    ConversationInfo(const ConversationInfo& other);
+    ConversationInfo& operator=(const ConversationInfo& other);
+    ~ConversationInfo();
+
+    ConversationExtendInfos* GetExtendInfos() const { return m_extendInfos; }
+    void SetExtendInfos(const ConversationExtendInfos& infos);
+    // "chatId", "viewId", "viewUserId".
+    CommInfo* GetAttrInfo() const { return m_attrInfo; }
+    void SetAttrInfo(const CommInfo& info);
+    // A mark of the protocol layer; the conversation service matches it.
+    bool GetFlag() const { return m_flag; }
+    void SetFlag(bool flag) { m_flag = flag; }
+
+    QString GetChatId() const;
+    QString GetViewId() const;
+    QString GetViewUserId() const;
+    QString GetChatType() const;
+    QString GetDisplayName() const;
+
+private:
+    QString AttrValue(const QString& key) const;
+    QString ExtendValue(const QString& key) const;
+
+    ConversationExtendInfos* m_extendInfos = nullptr;
+    CommInfo* m_attrInfo = nullptr;
+    bool m_flag = false;
+};

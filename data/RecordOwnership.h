@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+
+// Helpers for the protocol-side records, which own every map and sub-record
+// they point to. Internal to the library.
+namespace RecordOwnership {
+
+// A new copy of *source, or null when the source map is absent.
+template <class T>
+T* CloneOrNull(const T* source)
+{
+    return source ? new T(*source) : nullptr;
+}
+
+// Stores a copy of value in member. A map the record already holds is
+// overwritten in place rather than freed: callers may still hold the pointer
+// they took from the getter, and it stays valid (showing the new content).
+// value may be that very map.
+template <class T, class V>
+void AssignCopy(T*& member, const V& value)
+{
+    if (member)
+        *member = value;
+    else
+        member = new T(value);
+}
+
+// Makes member a copy of source (in place when possible), or absent when
+// source is absent.
+template <class T>
+void AssignCopyOrClear(T*& member, const T* source)
+{
+    if (source) {
+        AssignCopy(member, *source);
+    } else {
+        delete member;
+        member = nullptr;
+    }
+}
+
+// New copies of the non-null elements, in order.
+template <class T>
+QList<T*> CloneList(const QList<T*>& source)
+{
+    QList<T*> copies;
+    copies.reserve(source.size());
+    for (const T* item : source) {
+        if (item)
+            copies.append(new T(*item));
+    }
+    return copies;
+}
+
+// Deletes every element, then empties the list.
+template <class T>
+void DeleteAll(QList<T*>& list)
+{
+    const QList<T*> doomed = list;
+    list.clear();
+    for (T* item : doomed)
+        delete item;
+}
+
+// Replaces an owned list by new copies of source. The copies are made before
+// the old elements go, so source may be (part of) the record's own tree.
+template <class T>
+void AssignListCopy(QList<T*>& member, const QList<T*>& source)
+{
+    QList<T*> copies = CloneList(source);
+    DeleteAll(member);
+    member = copies;
+}
+
+// The given pointers without nulls and without repeats, in first-seen order.
+template <class T>
+QList<T*> Distinct(const QList<T*>& items)
+{
+    QList<T*> result;
+    QSet<T*> seen;
+    for (T* item : items) {
+        if (item && !seen.contains(item)) {
+            seen.insert(item);
+            result.append(item);
+        }
+    }
+    return result;
+}
+
+} // namespace RecordOwnership
