@@ -1,18 +1,24 @@
 #include "ConstructionData.h"
 
-#include "CTabItemInfo.h"
 #include "CommInfo.h"
+#include "CTabItemInfo.h"
 #include "ExtendOrderInfo.h"
+#include "UICardInfo.h"
 #include "UIChannelInfo.h"
+#include "UIChatInfo.h"
+#include "UICommonWordInfo.h"
 #include "UIContactGroupInfo.h"
 #include "UIContactInfo.h"
 #include "UIDeptInfo.h"
 #include "UIGroupInfo.h"
 #include "UIHistoryInfo.h"
 #include "UISiteInfo.h"
+#include "UISummarizeInfo.h"
 #include "UISystemTipData.h"
 #include "UITrackInfo.h"
 #include "UIVisitorCol.h"
+#include "UIVisitorInfo.h"
+#include "UIWaitVisitorInfo.h"
 
 #include <QList>
 #include <QMap>
@@ -91,19 +97,25 @@ RecordKind ByReference(const char* key)
 const QList<RecordKind>& RecordKinds()
 {
     static const QList<RecordKind> kinds = {
+        ByPointer<UIVisitorInfo>("UIVISITORINFO"),
         ByPointer<UIContactInfo>("UICONTACTINFO"),
+        ByPointer<UIChatInfo>("UICHATINFO"),
+        ByPointer<UIWaitVisitorInfo>("UIWAITVISITORINFO"),
         ByPointer<UIContactGroupInfo>("UICONTACTGROUPINFO"),
         ByPointer<UIVisitorCol>("UIVISITORCOL"),
+        ByPointer<UICommonWordInfo>("UICOMMONWORDINFO"), // the whole subtree
         ByPointer<CommInfo>("COMMINFO"),
         ByPointer<UIHistoryInfo>("UIHISTORYINFO"),
         ByPointer<ExtendOrderInfo>("EXTENDORDERINFO"),
         ByPointer<UISystemTipData>("UISYSTEMTIPDATA"),
         ByReference<CTabItemInfo>("CTABITEMINFO"),
         ByReference<UITrackInfo>("UITRACKINFO"),
+        ByReference<UICardInfo>("UICARDINFO"),
         ByPointer<UIGroupInfo>("UIGROUPINFO"),
         ByPointer<UISiteInfo>("UISITEINFO"),
         ByPointer<UIChannelInfo>("UICHANNELINFO"),
         ByPointer<UIDeptInfo>("UIDEPTINFO"),
+        ByPointer<UISummarizeInfo>("UISUMMARIZEINFO"),
     };
     return kinds;
 }
@@ -140,11 +152,15 @@ const QList<MapKind>& MapKinds()
     static const QList<MapKind> kinds = {
         {QLatin1String("UICONTACTINFO-MEMBERMAP"), &InsertById<UIContactInfo, &UIContactInfo::UserId>},
         {QLatin1String("UIDEPTINFO-MAP"), &InsertById<UIDeptInfo, &UIDeptInfo::DeptId>},
+        {QLatin1String("UISUMMARIZEINFO-MAP"), &InsertById<UISummarizeInfo, &UISummarizeInfo::Id>},
         {QLatin1String("UICHANNELINFO-MAP"), &InsertById<UIChannelInfo, &UIChannelInfo::ChannelId>},
         {QLatin1String("UISITEINFO-MAP"), &InsertById<UISiteInfo, &UISiteInfo::SiteId>},
         {QLatin1String("UIGROUPINFO-MAP"), &InsertById<UIGroupInfo, &UIGroupInfo::GroupId>},
         {QLatin1String("UICONTACTGROUPINFO-GROUPMAP"),
          &InsertById<UIContactGroupInfo, &UIContactGroupInfo::DepartmentId>},
+        {QLatin1String("UICHATINFO-CHATMAP"), &InsertById<UIChatInfo, &UIChatInfo::ChatId>},
+        {QLatin1String("UIVISITORINFO-VISITORMAP"), &InsertById<UIVisitorInfo, &UIVisitorInfo::Vid>},
+        {QLatin1String("UIWAITVISITORINFO-VISITORMAP"), &InsertById<UIWaitVisitorInfo, &UIWaitVisitorInfo::UserId>},
     };
     return kinds;
 }

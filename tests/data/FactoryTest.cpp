@@ -2,16 +2,22 @@
 #include "CommInfo.h"
 #include "ConstructionData.h"
 #include "ExtendOrderInfo.h"
+#include "UICardInfo.h"
 #include "UIChannelInfo.h"
+#include "UIChatInfo.h"
+#include "UICommonWordInfo.h"
 #include "UIContactGroupInfo.h"
 #include "UIContactInfo.h"
 #include "UIDeptInfo.h"
 #include "UIGroupInfo.h"
 #include "UIHistoryInfo.h"
 #include "UISiteInfo.h"
+#include "UISummarizeInfo.h"
 #include "UISystemTipData.h"
 #include "UITrackInfo.h"
 #include "UIVisitorCol.h"
+#include "UIVisitorInfo.h"
+#include "UIWaitVisitorInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +67,14 @@ TEST_P(FactoryCreate, MakesANewRecordOfTheNamedKind)
 INSTANTIATE_TEST_SUITE_P(
     Keys, FactoryCreate,
     testing::Values(
+        CreateCase{"chat_lower_case", "uichatinfo", Make<UIChatInfo>(), "UIChatInfo"},
+        CreateCase{"chat_map", "UICHATINFO-CHATMAP", Make<UIChatInfo>(), "UIChatInfo"},
+        CreateCase{"visitor_map", "UIVISITORINFO-VISITORMAP", Make<UIVisitorInfo>(), "UIVisitorInfo"},
+        CreateCase{"wait_visitor_not_visitor", "UIWAITVISITORINFO", Make<UIWaitVisitorInfo>(), "UIWaitVisitorInfo"},
+        CreateCase{"wait_visitor_map", "UIWAITVISITORINFO-VISITORMAP", Make<UIWaitVisitorInfo>(),
+                   "UIWaitVisitorInfo"},
+        CreateCase{"common_word_list", "UICOMMONWORDINFO-LIST", Make<UICommonWordInfo>(), "UICommonWordInfo"},
+        CreateCase{"summarize_map", "UISUMMARIZEINFO-MAP", Make<UISummarizeInfo>(), "UISummarizeInfo"},
         CreateCase{"contact", "UICONTACTINFO", Make<UIContactInfo>(), "UIContactInfo"},
         CreateCase{"contact_member_map", "UICONTACTINFO-MEMBERMAP", Make<UIContactInfo>(), "UIContactInfo"},
         CreateCase{"contact_group_not_contact_or_group", "UICONTACTGROUPINFO", Make<UIContactGroupInfo>(),
@@ -122,6 +136,29 @@ TEST(Factory, CopiesStayValidAfterTheSourceIsDeleted)
     order.reset();
     EXPECT_EQ(orderCopy->Key(), "k1");
 
+    auto chat = std::make_unique<UIChatInfo>();
+    chat->ChatId("c1");
+    std::unique_ptr<UIChatInfo> chatCopy(static_cast<UIChatInfo*>(factory.Create("UICHATINFO", chat.get())));
+    chat.reset();
+    EXPECT_EQ(chatCopy->ChatId(), "c1");
+
+    // A card has no meta-object of its own; the copy is still a card.
+    auto card = std::make_unique<UICardInfo>();
+    card->Name("Wang");
+    std::unique_ptr<UICardInfo> cardCopy(static_cast<UICardInfo*>(factory.Create("UICARDINFO", card.get())));
+    card.reset();
+    EXPECT_EQ(cardCopy->Name(), "Wang");
+
+    auto folder = std::make_unique<UICommonWordInfo>();
+    auto* phrase = new UICommonWordInfo;
+    phrase->Title("greeting");
+    folder->AddChild(phrase);
+    std::unique_ptr<UICommonWordInfo> folderCopy(
+        static_cast<UICommonWordInfo*>(factory.Create("UICOMMONWORDINFO", folder.get())));
+    folder.reset();
+    ASSERT_EQ(folderCopy->ChildList().size(), 1);
+    EXPECT_EQ(folderCopy->ChildList().first()->Title(), "greeting");
+
     auto col = std::make_unique<UIVisitorCol>();
     col->AddItem(attrs);
     std::unique_ptr<UIVisitorCol> colCopy(static_cast<UIVisitorCol*>(factory.Create("UIVISITORCOL", col.get())));
@@ -170,6 +207,10 @@ TEST(Factory, MapKeysFileItemsUnderTheirOwnId)
     ExpectFiledUnderId<UISiteInfo>("uisiteinfo-map", &UISiteInfo::SiteId);
     ExpectFiledUnderId<UIGroupInfo>("UIGROUPINFO-MAP", &UIGroupInfo::GroupId);
     ExpectFiledUnderId<UIContactGroupInfo>("UICONTACTGROUPINFO-GROUPMAP", &UIContactGroupInfo::DepartmentId);
+    ExpectFiledUnderId<UISummarizeInfo>("UISUMMARIZEINFO-MAP", &UISummarizeInfo::Id);
+    ExpectFiledUnderId<UIChatInfo>("UICHATINFO-CHATMAP", &UIChatInfo::ChatId);
+    ExpectFiledUnderId<UIVisitorInfo>("UIVISITORINFO-VISITORMAP", &UIVisitorInfo::Vid);
+    ExpectFiledUnderId<UIWaitVisitorInfo>("UIWAITVISITORINFO-VISITORMAP", &UIWaitVisitorInfo::UserId);
 }
 
 TEST(Factory, ListKeysAppendInOrderAndSkipNull)
@@ -199,22 +240,22 @@ TEST(Factory, ListWordWinsOverMapKeys)
 TEST(Factory, SameIdTwiceKeepsTheSecondAndFreesTheFirst)
 {
     ConstructionData factory;
-    QMap<QString, UIContactInfo*> map;
-    auto* first = new UIContactInfo;
-    first->UserId("u1");
-    QPointer<UIContactInfo> watchFirst(first);
-    auto* second = new UIContactInfo;
-    second->UserId("u1");
-    factory.AddItem("UICONTACTINFO-MEMBERMAP", first, &map);
-    factory.AddItem("UICONTACTINFO-MEMBERMAP", second, &map);
+    QMap<QString, UIChatInfo*> map;
+    auto* first = new UIChatInfo;
+    first->ChatId("c1");
+    QPointer<UIChatInfo> watchFirst(first);
+    auto* second = new UIChatInfo;
+    second->ChatId("c1");
+    factory.AddItem("UICHATINFO-CHATMAP", first, &map);
+    factory.AddItem("UICHATINFO-CHATMAP", second, &map);
     EXPECT_EQ(map.size(), 1);
-    EXPECT_EQ(map.value("u1"), second);
+    EXPECT_EQ(map.value("c1"), second);
     EXPECT_TRUE(watchFirst.isNull());
 
     // Filing the very same record again must not free it.
-    factory.AddItem("UICONTACTINFO-MEMBERMAP", second, &map);
-    EXPECT_EQ(map.value("u1")->UserId(), "u1");
-    factory.Destroy("UICONTACTINFO-MEMBERMAP", &map);
+    factory.AddItem("UICHATINFO-CHATMAP", second, &map);
+    EXPECT_EQ(map.value("c1")->ChatId(), "c1");
+    factory.Destroy("UICHATINFO-CHATMAP", &map);
 }
 
 TEST(Factory, AddItemRefusesUnknownKeysAndNullContainers)
@@ -265,6 +306,10 @@ TEST(Factory, DestroyFreesPlainRecordsByTheKindTheKeyNames)
     EXPECT_EQ(factory.Destroy("EXTENDORDERINFO-LIST", &orders), ConstructionData::kOk);
     EXPECT_TRUE(orders.isEmpty());
 
+    QList<UICardInfo*> cards{new UICardInfo};
+    EXPECT_EQ(factory.Destroy("UICARDINFO-LIST", &cards), ConstructionData::kOk);
+    EXPECT_TRUE(cards.isEmpty());
+
     EXPECT_EQ(factory.Destroy("COMMINFO", new CommInfo), ConstructionData::kOk);
 }
 
@@ -301,6 +346,19 @@ TEST(Factory, DestroyFreesRecordsOfUnnamedKindsAsObjects)
     EXPECT_EQ(factory.Destroy("UICOMMONDATAMODEL_MAP", &cache), ConstructionData::kOk);
     EXPECT_TRUE(cache.isEmpty());
     EXPECT_TRUE(tip.isNull());
+}
+
+TEST(Factory, DestroyFreesPhraseTreesWithTheirChildren)
+{
+    ConstructionData factory;
+    QList<UICommonWordInfo*> list;
+    auto* folder = new UICommonWordInfo;
+    QPointer<UICommonWordInfo> child(new UICommonWordInfo);
+    folder->AddChild(child);
+    list << folder;
+    EXPECT_EQ(factory.Destroy("UICOMMONWORDINFO-LIST", &list), ConstructionData::kOk);
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_TRUE(child.isNull());
 }
 
 TEST(Factory, DestroyOfNullAnswersFailed)
