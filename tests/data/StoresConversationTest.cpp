@@ -37,7 +37,7 @@ protected:
 
 ChatSpec Own(const char* id, const char* viewId, const char* count = "0")
 {
-    ChatSpec spec{QLatin1String(id), QStringLiteral("me"), QLatin1String(viewId)};
+    ChatSpec spec = Spec(QLatin1String(id), QStringLiteral("me"), QLatin1String(viewId));
     spec.visitorMsgCount = QLatin1String(count);
     return spec;
 }
@@ -74,7 +74,7 @@ TEST_F(StoresConversation, AnotherAgentsChatStaysButLeavesTheTemporaryCache)
 {
     facade.AddChat(MakeChat(Own("c1", "v1", "1")));
     facade.RemoveChatInfoByChatId("c1", true);
-    ChatSpec theirs{"c1", "someone", "v1"};
+    ChatSpec theirs = Spec("c1", "someone", "v1");
     theirs.visitorMsgCount = "5";
     facade.AddChat(MakeChat(theirs));
 
@@ -87,7 +87,7 @@ TEST_F(StoresConversation, AnotherAgentsChatStaysButLeavesTheTemporaryCache)
 TEST_F(StoresConversation, UpdateChatListMovesLeaversToTheTemporaryCache)
 {
     facade.AddChat(MakeChat(Own("c1", "v1", "1")));
-    facade.AddChat(MakeChat({"c2", "someone", "v2"}));
+    facade.AddChat(MakeChat(Spec("c2", "someone", "v2")));
     QList<UIChatInfo*> none;
     facade.UpdateChatList(none);
     EXPECT_EQ(facade.GetChatSize(), 0);
@@ -132,7 +132,7 @@ TEST_F(StoresConversation, VisitorQueriesLeaveTheChatsInPlace)
 {
     facade.AddChat(MakeChat(Own("c1", "v1")));
     facade.AddChat(MakeChat(Own("c2", "v1")));
-    facade.AddChat(MakeChat({"c3", "someone", "v1"}));
+    facade.AddChat(MakeChat(Spec("c3", "someone", "v1")));
     EXPECT_EQ(facade.RemoveAllChatByVisitorVId("v1"), QStringList({"c1", "c2"}));
     EXPECT_EQ(facade.GetChatSize(), 3);
 

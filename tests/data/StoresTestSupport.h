@@ -34,6 +34,15 @@ struct ChatSpec
     bool tempChat = false;
 };
 
+inline ChatSpec Spec(const QString& chatId, const QString& customerId, const QString& viewId)
+{
+    ChatSpec spec;
+    spec.chatId = chatId;
+    spec.customerId = customerId;
+    spec.viewId = viewId;
+    return spec;
+}
+
 inline UIChatInfo* MakeChat(const ChatSpec& spec)
 {
     auto* chat = new UIChatInfo;
