@@ -7,4 +7,7 @@ class TVDATA_EXPORT DbUiVisitorService : public DbUiFacade<DbUiVisitorServiceImp
 {
 public:
     explicit DbUiVisitorService(DbUiService* owner);
+
+    // The store's change-signal object; no lock.
+    DbUiVisitorSignal* Signal();
 };
