@@ -1,5 +1,7 @@
 #include "DbUiUserInfoService.h"
 
+#include "UILoginData.h"
+
 DbUiUserInfoService::DbUiUserInfoService(DbUiService* owner)
     : DbUiFacade<DbUiUserInfoServiceImpl>(owner)
 {
@@ -18,4 +20,9 @@ UIUserInfo* DbUiUserInfoService::UserInfo()
 void DbUiUserInfoService::LoginData(UILoginData* data)
 {
     Locked([&](DbUiUserInfoServiceImpl* store) { store->LoginData(data); });
+}
+
+UILoginData* DbUiUserInfoService::CreateLoginInfo(const UILoginData* source) const
+{
+    return new UILoginData(source);
 }

@@ -13,4 +13,6 @@ public:
     void LoginData(UILoginData* data);
     // No lock: the login data is set once per login.
     UILoginData* LoginData() const { return m_store->LoginData(); }
+    // No lock: a new record for the caller, copied from source (or default).
+    UILoginData* CreateLoginInfo(const UILoginData* source) const;
 };

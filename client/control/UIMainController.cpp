@@ -1,0 +1,261 @@
+#include "UIMainController.h"
+
+#include "BaseWnd.h"
+#include "ClientExit.h"
+#include "CommonSignalController.h"
+#include "DbUiService.h"
+#include "DbUiUserInfoService.h"
+#include "IGlobalHotKey.h"
+#include "IProtocolAgent.h"
+#include "IUIController.h"
+#include "SessionService.h"
+#include "UILoginData.h"
+#include "UIUserInfo.h"
+
+#include <QApplication>
+
+namespace {
+// Stands for the global atom "tovirascreen": a fixed id in the atom range.
+int ScreenHotKeyId()
+{
+    return 0xC000 + int(qHash(QStringLiteral("tovirascreen")) % 0x3FFF);
+}
+} // namespace
+
+UIMainController::UIMainController()
+    : m_hotKeyId(ScreenHotKeyId())
+{
+}
+
+void UIMainController::Init()
+{
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    connect(bus, &CommonSignalController::S_OnSetMainWndVisible, this, &UIMainController::R_OnSetMainWndVisible);
+    connect(bus, &CommonSignalController::S_DoSetState, this, &UIMainController::R_DoSetState);
+    connect(bus, &CommonSignalController::S_DoQuit, this, &UIMainController::R_DoMainWndQuit);
+}
+
+EPRESENCESTATUS UIMainController::PresenceOfLoginState(int state)
+{
+    switch (state) {
+    case 1:
+        return E_PRESENCE_BUSY;
+    case 2:
+        return E_PRESENCE_LEAVE;
+    default:
+        return E_PRESENCE_ONLINE;
+    }
+}
+
+QWidget* UIMainController::GetMainWnd(BaseWnd* frame)
+{
+    Q_UNUSED(frame)
+    if (!m_mainWnd) {
+        // The edition page stays empty until the edition windows join it.
+        m_mainWnd = new QWidget();
+        m_mainWnd->setObjectName(QStringLiteral("EditionMainWnd"));
+    }
+    return m_mainWnd;
+}
+
+void UIMainController::HandOutUserId()
+{
+    UIUserInfo* user = SessionService::GetInstance()->UserInfo();
+    if (!user)
+        return;
+    m_userId = user->UserId();
+    IUIController::GetInstance()->SetUserId(m_userId);
+}
+
+void UIMainController::ShowMainWnd()
+{
+    HandOutUserId();
+    IUIController::GetInstance()->SendLoginInfo();
+    IUIController::GetInstance()->SendWxAdaptStatusRequest();
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!m_mainFrame)
+        BuildMainFrame();
+    m_mainFrame->SetDeleteOnClose(false);
+    m_mainFrame->showMaximized();
+}
+
+void UIMainController::BuildMainFrame()
+{
+    m_mainFrame = new BaseWnd(nullptr);
+    IGlobalHotKey::Instance().Register(m_mainFrame, m_hotKeyId, IGlobalHotKey::ModControl | IGlobalHotKey::ModAlt,
+                                       quint32('X'));
+    connect(m_mainFrame, &BaseWnd::S_DoQuit, this, &UIMainController::R_DoMainWndQuit);
+    m_mainFrame->CreateTrayIcon(true);
+    if (m_mainFrame->property("edition").toInt() != 4)
+        m_mainFrame->InitMenuButtons();
+
+    // The login window's record carries the presence chosen at login.
+    UILoginData* login = DbUiService::GetInstance()->UserInfoService()->LoginData();
+    if (!login)
+        login = SessionService::GetInstance()->LoginData();
+    m_mainFrame->SetPresenceIcon(PresenceOfLoginState(login ? login->UserState() : 0));
+    RefreshAutoReplyState();
+    GetMainWnd(m_mainFrame);
+    m_mainFrame->SetTitle(IUIController::GetInstance()->GetConfigValue(QStringLiteral("maintitle"),
+                                                                       QStringLiteral("Tovira智能在线客服系统")));
+}
+
+void UIMainController::RefreshAutoReplyState()
+{
+    if (!m_mainFrame)
+        return;
+    const QString value = IUIController::GetInstance()->GetConfigValue(QStringLiteral("isautoreply"),
+                                                                       QStringLiteral("0"));
+    m_mainFrame->SetRobotState(value == QLatin1String("1"));
+}
+
+void UIMainController::ReleaseHotKey()
+{
+    if (m_mainFrame)
+        IGlobalHotKey::Instance().Unregister(m_mainFrame, m_hotKeyId);
+}
+
+void UIMainController::R_DoMainWndQuit()
+{
+    ReleaseHotKey();
+    ClientExit::Exit(0);
+}
+
+void UIMainController::R_DoSetState(EPRESENCESTATUS state)
+{
+    SetUserState(state);
+}
+
+void UIMainController::SetUserState(EPRESENCESTATUS state)
+{
+    IProtocolAgent::GetInstance()->SetUserState(state);
+}
+
+void UIMainController::R_OnSetMainWndVisible(bool isShow)
+{
+    if (m_mainFrame)
+        m_mainFrame->setVisible(isShow);
+}
+
+void UIMainController::SetOfflineState(bool offline)
+{
+    if (m_mainFrame)
+        m_mainFrame->SetDisconnectState(offline);
+}
+
+void UIMainController::NotifyOtherSettingChanged() {}
+
+void UIMainController::CreateTempChat(UIChatInfo*)
+{
+    UpdateChatCount();
+}
+
+void UIMainController::ReceiveChatCloseMsg(const QString&, const QString&, const QString&)
+{
+    UpdateChatCount();
+}
+
+void UIMainController::CreateTransferChat(UIChatInfo*, const QString&) {}
+
+void UIMainController::ShowColleagueList() {}
+
+void UIMainController::GetCompanyInfoEnd()
+{
+    if (m_mainFrame)
+        m_mainFrame->UpdateTodayVisitorNumber();
+}
+
+void UIMainController::GetCurrentChatEnd()
+{
+    UpdateChatCount();
+}
+
+void UIMainController::GetVisitorColsEnd() {}
+
+void UIMainController::GetWaitQueueEnd()
+{
+    if (m_mainFrame)
+        m_mainFrame->UpdateQueueCount();
+}
+
+void UIMainController::AddWaitQueueInfo(UIWaitVisitorInfo*)
+{
+    if (m_mainFrame)
+        m_mainFrame->UpdateQueueCount();
+}
+
+void UIMainController::RemoveWaitQueueInfoByVid(const QString&)
+{
+    if (m_mainFrame)
+        m_mainFrame->UpdateQueueCount();
+}
+
+void UIMainController::CustomerPresenceChanged(const QString&, EPRESENCESTATUS, EPRESENCESTATUS) {}
+
+void UIMainController::AddMonitorVisitorList()
+{
+    if (m_mainFrame)
+        m_mainFrame->IncTodayVisitorNumber();
+}
+
+void UIMainController::AddVisitor(UIVisitorInfo*)
+{
+    if (m_mainFrame)
+        m_mainFrame->IncTodayVisitorNumber();
+}
+
+void UIMainController::SetVisitorStatus(const QString&, EVISITORSTATUS, EVISITORSTATUS)
+{
+    if (m_mainFrame)
+        m_mainFrame->IncTodayVisitorNumber();
+}
+
+void UIMainController::VMVisitorRemove(const QStringList&)
+{
+    if (m_mainFrame)
+        m_mainFrame->IncTodayVisitorNumber();
+}
+
+void UIMainController::VMVisitorTempRemove(const QStringList&)
+{
+    if (m_mainFrame)
+        m_mainFrame->IncTodayVisitorNumber();
+}
+
+void UIMainController::ReceiveMessage(const Im_Message&)
+{
+    // The tip goes only once an edition window shows the message.
+}
+
+void UIMainController::GetMoreCountEnd(CommInfo*) {}
+
+void UIMainController::GetRebotResultEnd(const QList<CommInfo*>&) {}
+
+void UIMainController::GetVisitorInfoResult(const QString&, UICardInfo*) {}
+
+void UIMainController::GetCurrentChatRecordListResult(const QString&, const QStringList&, const QString&) {}
+
+void UIMainController::GetAIChatSizeFinished(const QString&) {}
+
+void UIMainController::ReceiveAIMessage(const QString&, const QString&, const QString&) {}
+
+void UIMainController::Received_Im_AI_Robot_Message(const QString&) {}
+
+void UIMainController::TransChatSent(const QString&, const QString&, int) {}
+
+void UIMainController::UpdateChatCount()
+{
+    if (m_mainFrame)
+        m_mainFrame->UpdateChatCount();
+}
+
+void UIMainController::SetPresenceIcon(EPRESENCESTATUS state)
+{
+    if (m_mainFrame)
+        m_mainFrame->SetPresenceIcon(state);
+}
+
+BaseWnd* UIMainController::GetMainFrame() const
+{
+    return m_mainFrame;
+}
