@@ -74,6 +74,7 @@ TEST_F(KeepAliveTest, AnswersOnlyKeepAlivesFromCorvane)
     Send(QStringLiteral("webprocess"), QStringLiteral("<bizkeepalive/>\n"));
     Send(QStringLiteral("Corvane"), QStringLiteral("<bizlogoff/>\n"));
     m_probe.write("TV: not a message line\n");
+    m_probe.write("TV: Sender:Corvane;" + QByteArray(2 << 20, 'x') + "\n");
     Send(QStringLiteral("Corvane"), QStringLiteral("<BizKeepAlive/>\n"));
     Send(QStringLiteral("Corvane"), QStringLiteral("not xml"));
     Send(QStringLiteral("Corvane"), QStringLiteral("<bizkeepalive/>\n"));

@@ -4,6 +4,7 @@
 #include "LoginService.h"
 #include "SessionService.h"
 
+#include "LogHelper.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>
@@ -276,6 +277,25 @@ TEST(DemoScenarioTest, ShippedDemoLoadsAndItsFirstAccountLogsIn)
     SessionService::GetInstance()->Login();
     EXPECT_TRUE(QTest::qWaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 5000));
     TvprotoTesting::Reset();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScenarioTest, CommandsReachTheProtocolLogMasked)
+{
+    TestSupport::ScopedHome home;
+    LogHelper::GetInstance()->SetIsLog(true);
+    IProtocolAgent::GetInstance()->DoTransChat(QStringLiteral("visitorId=v7&check=abc123&msg=hi"));
+    const QString path = home.Path() + QStringLiteral("/appdata/TOVIRAIM/Log/Log_Protocol.log");
+    const bool written = QTest::qWaitFor(
+        [&] { return TestSupport::ReadAll(path).contains("DoTransChat"); }, 5000);
+    LogHelper::GetInstance()->SetIsLog(false);
+    ASSERT_TRUE(written) << path.toStdString();
+    const QByteArray log = TestSupport::ReadAll(path);
+    EXPECT_TRUE(log.contains("visitorId=v7")) << log.toStdString();
+    EXPECT_FALSE(log.contains("abc123")) << log.toStdString();
 }
 
 } // namespace

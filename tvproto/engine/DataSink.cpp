@@ -1,5 +1,6 @@
 #include "DataSink.h"
 
+#include "LogHelper.h"
 #include "UIUserInfo.h"
 
 #include <QLoggingCategory>
@@ -97,4 +98,6 @@ void DataSink::DoGetSettingFinished(const QString& code, const QString& reason, 
 void DataSink::WriteProtocolLog(const QString& line)
 {
     qCInfo(lcProtocol).noquote() << line;
+    // Written only while the system setting "islog" has switched the log on.
+    LogHelper::GetInstance()->WriteProtocolLog(QStringLiteral("tvproto"), __LINE__, line, QStringLiteral("Protocol"));
 }

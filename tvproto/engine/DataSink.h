@@ -49,7 +49,7 @@ public:
     // personal configuration and the common-phrase facades.
     void DoGetSettingFinished(const QString& code, const QString& reason, const QString& body);
 
-    // LogHelper::WriteProtocolLog; the line holds no secret.
+    // The protocol log (LogHelper, type "Protocol"); the line holds no secret.
     void WriteProtocolLog(const QString& line);
 
 private:

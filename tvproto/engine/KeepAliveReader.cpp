@@ -11,6 +11,10 @@
 #include <string>
 #include <thread>
 
+namespace {
+constexpr size_t kMaxLine = 1 << 20;
+}
+
 KeepAliveReader* KeepAliveReader::GetInstance()
 {
     // Lives until the process ends: the reader thread may still post to it.
@@ -28,10 +32,20 @@ void KeepAliveReader::Start()
     // ends with the process.
     std::thread([receiver]() {
         std::string line;
+        bool overlong = false;
         int ch = 0;
         while ((ch = std::fgetc(stdin)) != EOF) {
             if (ch != '\n') {
-                line.push_back(static_cast<char>(ch));
+                // No process message is this long: the rest of such a line is dropped.
+                if (line.size() < kMaxLine)
+                    line.push_back(static_cast<char>(ch));
+                else
+                    overlong = true;
+                continue;
+            }
+            if (overlong) {
+                overlong = false;
+                line.clear();
                 continue;
             }
             QMetaObject::invokeMethod(receiver, "HandleLine", Qt::QueuedConnection,

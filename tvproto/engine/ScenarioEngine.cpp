@@ -11,6 +11,7 @@
 #include "LoginService.h"
 #include "SessionService.h"
 
+#include "LogHelper.h"
 #include "UIUserInfo.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,18 @@
 #include <QTimer>
 
 namespace {
+
 Q_LOGGING_CATEGORY(lcScenario, "tvproto.scenario")
+
+// Every login fails on an empty scenario; the reason goes to standard error
+// and to the error log.
+void ReportBadScenario(const QString& text)
+{
+    qCWarning(lcScenario).noquote() << text;
+    LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("tvproto/ScenarioEngine"), __LINE__, text);
 }
+
+} // namespace
 
 ScenarioEngine* ScenarioEngine::GetInstance()
 {
@@ -36,13 +47,13 @@ void ScenarioEngine::LoadDefault()
         path = QCoreApplication::applicationDirPath() + QStringLiteral("/scenario/demo.json");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcScenario).noquote() << "cannot read the scenario" << path << ":" << file.errorString();
+        ReportBadScenario(QStringLiteral("cannot read the scenario %1: %2").arg(path, file.errorString()));
         LoadFromText("{}", nullptr);
         return;
     }
     QString error;
     if (!LoadFromText(file.readAll(), &error)) {
-        qCWarning(lcScenario).noquote() << "the scenario" << path << "is not usable:" << error;
+        ReportBadScenario(QStringLiteral("the scenario %1 is not usable: %2").arg(path, error));
         LoadFromText("{}", nullptr);
     }
 }

@@ -1,10 +1,6 @@
 #include "SecretMask.h"
 
-#include <QRegularExpression>
-
-namespace {
-const QString kMask = QStringLiteral("***");
-}
+#include "LogHelper.h"
 
 bool SecretMask::IsSecretKey(const QString& key)
 {
@@ -13,19 +9,9 @@ bool SecretMask::IsSecretKey(const QString& key)
         || lower == QLatin1String("check");
 }
 
-QString SecretMask::MaskText(const QString& text)
-{
-    static const QRegularExpression pairs(
-        QStringLiteral("((?:^|[?&;\\s\"'])(?:check|token|password|pwd)=)[^&;\\s\"']*"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString masked = text;
-    masked.replace(pairs, QStringLiteral("\\1") + kMask);
-    return masked;
-}
-
 QString SecretMask::MaskArg(const QString& key, const QString& value)
 {
     if (IsSecretKey(key))
-        return value.isEmpty() ? value : kMask;
-    return MaskText(value);
+        return value.isEmpty() ? value : QStringLiteral("***");
+    return LogHelper::MaskSecrets(value);
 }
