@@ -2,13 +2,16 @@
 
 #include "BaseWnd.h"
 #include "ClientExit.h"
+#include "CTabItemInfo.h"
 #include "CommonSignalController.h"
+#include "GToviraFramework.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
 #include "IGlobalHotKey.h"
 #include "IProtocolAgent.h"
 #include "IUIController.h"
 #include "SessionService.h"
+#include "UICommonDataModel.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 
@@ -29,7 +32,7 @@ UIMainController::UIMainController()
 
 void UIMainController::Init()
 {
-    CommonSignalController* bus = CommonSignalController::GetInstance();
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(bus, &CommonSignalController::S_OnSetMainWndVisible, this, &UIMainController::R_OnSetMainWndVisible);
     connect(bus, &CommonSignalController::S_DoSetState, this, &UIMainController::R_DoSetState);
     connect(bus, &CommonSignalController::S_DoQuit, this, &UIMainController::R_DoMainWndQuit);
@@ -47,8 +50,9 @@ EPRESENCESTATUS UIMainController::PresenceOfLoginState(int state)
     }
 }
 
-QWidget* UIMainController::GetMainWnd(BaseWnd* frame)
+QWidget* UIMainController::GetMainWnd(const QString& tabType, BaseWnd* frame)
 {
+    Q_UNUSED(tabType)
     Q_UNUSED(frame)
     if (!m_mainWnd) {
         // The edition page stays empty until the edition windows join it.
@@ -64,14 +68,14 @@ void UIMainController::HandOutUserId()
     if (!user)
         return;
     m_userId = user->UserId();
-    IUIController::GetInstance()->SetUserId(m_userId);
+    UISingleton<IUIController>::GetInstance()->SetUserId(m_userId);
 }
 
 void UIMainController::ShowMainWnd()
 {
     HandOutUserId();
-    IUIController::GetInstance()->SendLoginInfo();
-    IUIController::GetInstance()->SendWxAdaptStatusRequest();
+    UISingleton<IUIController>::GetInstance()->SendLoginInfo();
+    UISingleton<IUIController>::GetInstance()->SendWxAdaptStatusRequest();
     QApplication::setQuitOnLastWindowClosed(false);
     if (!m_mainFrame)
         BuildMainFrame();
@@ -86,8 +90,6 @@ void UIMainController::BuildMainFrame()
                                        quint32('X'));
     connect(m_mainFrame, &BaseWnd::S_DoQuit, this, &UIMainController::R_DoMainWndQuit);
     m_mainFrame->CreateTrayIcon(true);
-    if (m_mainFrame->property("edition").toInt() != 4)
-        m_mainFrame->InitMenuButtons();
 
     // The login window's record carries the presence chosen at login.
     UILoginData* login = DbUiService::GetInstance()->UserInfoService()->LoginData();
@@ -95,16 +97,39 @@ void UIMainController::BuildMainFrame()
         login = SessionService::GetInstance()->LoginData();
     m_mainFrame->SetPresenceIcon(PresenceOfLoginState(login ? login->UserState() : 0));
     RefreshAutoReplyState();
-    GetMainWnd(m_mainFrame);
-    m_mainFrame->SetTitle(IUIController::GetInstance()->GetConfigValue(QStringLiteral("maintitle"),
-                                                                       QStringLiteral("Tovira智能在线客服系统")));
+    InitTabPages();
+    m_mainFrame->SetTitle(UISingleton<IUIController>::GetInstance()->GetConfigValue(
+        QStringLiteral("maintitle"), QStringLiteral("Tovira智能在线客服系统")));
+}
+
+bool UIMainController::IsEditionTab(const QString& type)
+{
+    return type == QLatin1String("vexil") || type == QLatin1String("vexil_ep")
+        || type == QLatin1String("vexil_quen77");
+}
+
+void UIMainController::InitTabPages()
+{
+    // Only edition tabs become pages ("webview" tabs are not built); the tab
+    // strip itself stays hidden, so the edition page is the frame's content.
+    UICommonDataModel* model = UISingleton<UICommonDataModel>::GetInstance();
+    QList<CTabItemInfo*> tabs = model->GetTabInfoList();
+    for (CTabItemInfo* tab : qAsConst(tabs)) {
+        if (!tab || !IsEditionTab(tab->GetType()))
+            continue;
+        const bool first = !m_mainWnd;
+        QWidget* page = GetMainWnd(tab->GetType(), m_mainFrame);
+        if (first)
+            m_mainFrame->AddContentPage(page, true);
+    }
+    model->FreeTabInfoList(&tabs);
 }
 
 void UIMainController::RefreshAutoReplyState()
 {
     if (!m_mainFrame)
         return;
-    const QString value = IUIController::GetInstance()->GetConfigValue(QStringLiteral("isautoreply"),
+    const QString value = UISingleton<IUIController>::GetInstance()->GetConfigValue(QStringLiteral("isautoreply"),
                                                                        QStringLiteral("0"));
     m_mainFrame->SetRobotState(value == QLatin1String("1"));
 }
@@ -139,7 +164,7 @@ void UIMainController::R_OnSetMainWndVisible(bool isShow)
 
 void UIMainController::SetOfflineState(bool offline)
 {
-    if (m_mainFrame)
+    if (m_mainFrame && UISingleton<GToviraFramework>::GetInstance()->GetEdition() != 4)
         m_mainFrame->SetDisconnectState(offline);
 }
 
@@ -159,11 +184,7 @@ void UIMainController::CreateTransferChat(UIChatInfo*, const QString&) {}
 
 void UIMainController::ShowColleagueList() {}
 
-void UIMainController::GetCompanyInfoEnd()
-{
-    if (m_mainFrame)
-        m_mainFrame->UpdateTodayVisitorNumber();
-}
+void UIMainController::GetCompanyInfoEnd() {}
 
 void UIMainController::GetCurrentChatEnd()
 {
@@ -174,52 +195,36 @@ void UIMainController::GetVisitorColsEnd() {}
 
 void UIMainController::GetWaitQueueEnd()
 {
-    if (m_mainFrame)
-        m_mainFrame->UpdateQueueCount();
 }
 
 void UIMainController::AddWaitQueueInfo(UIWaitVisitorInfo*)
 {
-    if (m_mainFrame)
-        m_mainFrame->UpdateQueueCount();
 }
 
 void UIMainController::RemoveWaitQueueInfoByVid(const QString&)
 {
-    if (m_mainFrame)
-        m_mainFrame->UpdateQueueCount();
 }
 
 void UIMainController::CustomerPresenceChanged(const QString&, EPRESENCESTATUS, EPRESENCESTATUS) {}
 
 void UIMainController::AddMonitorVisitorList()
 {
-    if (m_mainFrame)
-        m_mainFrame->IncTodayVisitorNumber();
 }
 
 void UIMainController::AddVisitor(UIVisitorInfo*)
 {
-    if (m_mainFrame)
-        m_mainFrame->IncTodayVisitorNumber();
 }
 
 void UIMainController::SetVisitorStatus(const QString&, EVISITORSTATUS, EVISITORSTATUS)
 {
-    if (m_mainFrame)
-        m_mainFrame->IncTodayVisitorNumber();
 }
 
 void UIMainController::VMVisitorRemove(const QStringList&)
 {
-    if (m_mainFrame)
-        m_mainFrame->IncTodayVisitorNumber();
 }
 
 void UIMainController::VMVisitorTempRemove(const QStringList&)
 {
-    if (m_mainFrame)
-        m_mainFrame->IncTodayVisitorNumber();
 }
 
 void UIMainController::ReceiveMessage(const Im_Message&)
@@ -245,8 +250,7 @@ void UIMainController::TransChatSent(const QString&, const QString&, int) {}
 
 void UIMainController::UpdateChatCount()
 {
-    if (m_mainFrame)
-        m_mainFrame->UpdateChatCount();
+    // The frame's counters come with its status bar.
 }
 
 void UIMainController::SetPresenceIcon(EPRESENCESTATUS state)

@@ -29,7 +29,7 @@ public:
     void Init();
     BaseWnd* GetMainFrame() const;
     // The edition window for the frame's edition tab, made on the first call.
-    QWidget* GetMainWnd(BaseWnd* frame);
+    QWidget* GetMainWnd(const QString& tabType, BaseWnd* frame);
     void ShowMainWnd();
 
     void RefreshAutoReplyState();
@@ -79,6 +79,8 @@ public slots:
 
 private:
     void BuildMainFrame();
+    void InitTabPages();
+    static bool IsEditionTab(const QString& type);
     void HandOutUserId();
 
     QPointer<BaseWnd> m_mainFrame;

@@ -3,6 +3,7 @@
 
 #include "BaseWnd.h"
 #include "CommInfo.h"
+#include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
@@ -37,11 +38,15 @@ protected:
         LoginFixture::TearDown();
     }
 
-    static void SetSystemSetting(const QString& key, const QString& value)
+    // The agent's own setting, which the client reads before the system one.
+    static void SetSetting(const QString& key, const QString& value)
     {
-        CommInfo config;
-        config.SetValueByKey(key, value);
-        DbUiService::GetInstance()->SystemConfigService()->SystemConfig(config);
+        DbUiPersonalConfigService* personal = DbUiService::GetInstance()->PersonalConfigService();
+        CommInfo setting;
+        if (CommInfo* current = personal->GetUserOtherSetting())
+            setting.AddCommInfo(current->InfoMap());
+        setting.SetValueByKey(key, value);
+        personal->SetUserOtherSetting(setting);
     }
 
     // A login data record as the login window hands it over.
@@ -82,7 +87,7 @@ TEST_F(LoginSession, LoggedInFromARunningLoginReplacesTheLoginWindowByTheMainFra
     EXPECT_TRUE(m_boxTexts.isEmpty());
     if (firstBuild) {
         EXPECT_TRUE(m_hotKey.IsRegistered(frame, UIMainController::GetInstance()->HotKeyId()));
-        EXPECT_EQ(frame->presence, E_PRESENCE_LEAVE); // login presence index 2
+        EXPECT_EQ(frame->PresenceIcon(), E_PRESENCE_LEAVE); // login presence index 2
     }
     const QStringList toCorvane = out.BodiesTo(QStringLiteral("Corvane"));
     ASSERT_EQ(toCorvane.filter(QStringLiteral("bizlogininfo")).size(), 1) << out.Text().constData();
@@ -105,7 +110,7 @@ TEST_F(LoginSession, StatesAfterLoginSwitchTheDisconnectDisplay)
     UIMainController::GetInstance()->ShowMainWnd();
     BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
     ASSERT_NE(frame, nullptr);
-    SetSystemSetting(QStringLiteral("isautoreply"), QStringLiteral("1"));
+    SetSetting(QStringLiteral("isautoreply"), QStringLiteral("1"));
 
     const struct
     {
@@ -119,7 +124,7 @@ TEST_F(LoginSession, StatesAfterLoginSwitchTheDisconnectDisplay)
     };
     for (const auto& c : cases) {
         Change(c.oldStatus, c.newStatus);
-        EXPECT_EQ(frame->disconnected, c.offline) << c.oldStatus << " -> " << c.newStatus;
+        EXPECT_EQ(frame->IsDisconnected(), c.offline) << c.oldStatus << " -> " << c.newStatus;
         EXPECT_TRUE(frame->isVisible());
     }
     EXPECT_TRUE(m_boxTexts.isEmpty());
@@ -149,7 +154,7 @@ TEST_F(LoginSession, LostLoginAsksToCheckTheNetworkUnlessSuppressed)
     } cases[] = {{"0", false, true}, {"1", false, false}, {"0", true, false}};
     for (const auto& c : cases) {
         m_boxTexts.clear();
-        SetSystemSetting(QStringLiteral("isautoreply"), QLatin1String(c.autoReply));
+        SetSetting(QStringLiteral("isautoreply"), QLatin1String(c.autoReply));
         DbUiService::GetInstance()->SystemConfigService()->RetryLoginTag(c.retry);
         Change(E_LOGIN_CONNECTION_LOST, E_LOGIN_OFFLINE);
         if (c.box)

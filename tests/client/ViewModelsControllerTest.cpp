@@ -8,6 +8,8 @@
 #include "IUISoundPlayer.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include <QPointer>
