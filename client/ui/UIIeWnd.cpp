@@ -1,6 +1,8 @@
 #include "UIIeWnd.h"
 
+#include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "GlobalConfig.h"
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "HttpImp.h"
@@ -50,7 +52,10 @@ QString BaseNameOf(const QString& name)
 // service's own.
 QStringList ServiceAddresses()
 {
-    return {};
+    GlobalConfig* global = DbUiService::GetInstance()->PersonalConfigService()->GetGlobalConfig();
+    if (!global)
+        return {};
+    return global->InfoMap().values();
 }
 } // namespace
 
