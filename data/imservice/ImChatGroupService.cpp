@@ -12,8 +12,9 @@ ImChatGroupService::~ImChatGroupService()
 
 void ImChatGroupService::AddChatGroup(const CChatGroupInfo& info)
 {
-    RemoveChatGroupById(info.GetChatGroupId());
-    m_chatGroupList.append(new CChatGroupInfo(info));
+    CChatGroupInfo* copy = new CChatGroupInfo(info); // info may be the group replaced here
+    RemoveChatGroupById(copy->GetChatGroupId());
+    m_chatGroupList.append(copy);
 }
 
 void ImChatGroupService::RemoveChatGroupById(const QString& id)

@@ -70,10 +70,11 @@ QMap<QString, ChatInfo*> ImConversationService::GetChatList() const
 
 void ImConversationService::AddChat(const ChatInfo& info)
 {
-    const QString chatId = info.GetChatId();
+    ChatInfo* copy = new ChatInfo(info); // info may be the chat replaced here
+    const QString chatId = copy->GetChatId();
     if (m_chatList.contains(chatId))
         RemoveChatByChatId(chatId);
-    m_chatList.insert(chatId, new ChatInfo(info));
+    m_chatList.insert(chatId, copy);
 }
 
 ChatInfo* ImConversationService::GetChatByChatId(const QString& chatId) const

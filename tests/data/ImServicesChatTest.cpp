@@ -77,6 +77,7 @@ TEST(ImServicesChatGroup, SameIdReplacesAndMovesToTheEnd)
     service->AddChatGroup(Group("g1", "first"));
     service->AddChatGroup(Group("g2", "second"));
     service->AddChatGroup(Group("g1", "again"));
+    service->AddChatGroup(*service->GetChatGroupById("g1")); // the stored group itself
 
     EXPECT_EQ(GroupNames(service->GetChatGroupList()), QStringList({"second", "again"}));
     ASSERT_TRUE(service->FindChatGroupById("g1"));
@@ -104,6 +105,7 @@ TEST(ImServicesConversation, AddChatReplacesOtherKindsOnlyWhenAChatHeldTheId)
 
     // A chat held the id: the new chat replaces it and the temporary chat goes too.
     service->AddChat(Chat("c1", "v1-new", "agent"));
+    service->AddChat(*service->GetChatByChatId("c1")); // the stored chat itself
     EXPECT_EQ(service->GetTempChatByChatId("c1", false), nullptr);
     EXPECT_EQ(service->GetViewIdByChatId("c1"), "v1-new");
     EXPECT_EQ(service->GetChatList().size(), 1);

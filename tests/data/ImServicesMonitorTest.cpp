@@ -91,6 +91,8 @@ TEST(ImServicesMonitorStatus, UpdateWritesTheRecordAndTheStatus)
     service->UpdateVMStatus("v1", Map({{"status", "2"}, {"inviteCustomerId", "agent"}}));
     EXPECT_EQ(service->GetVMStatus("v1"), E_VISITOR_STATUS_CHAT);
     EXPECT_EQ(service->GetVisitorDataById("v1")->GetInviteCustomerId(), "agent");
+    service->AddVisitorData(*service->GetVisitorDataById("v1")); // the stored record itself
+    EXPECT_EQ(service->GetVisitorDataById("v1")->GetInviteCustomerId(), "agent");
 
     // Not current: only the status.
     service->UpdateVMStatus("v2", Map({{"status", "x"}}));
