@@ -2,6 +2,7 @@
 
 #include "DbUiFacade.h"
 #include "DbUiChatServiceImpl.h"
+#include "DbUiChatSignal.h"
 
 class ConstructionData;
 

@@ -2,6 +2,7 @@
 
 #include "DbUiFacade.h"
 #include "DbUiVisitorServiceImpl.h"
+#include "DbUiVisitorSignal.h"
 
 class TVDATA_EXPORT DbUiVisitorService : public DbUiFacade<DbUiVisitorServiceImpl>
 {

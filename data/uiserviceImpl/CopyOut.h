@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConstructionData.h"
+#include "LogHelper.h"
 
 #include <QList>
 #include <QMap>
@@ -24,8 +25,11 @@ inline QString SingleRecordKey(QString typeKey)
 inline void CopyInto(void* record, const QString& typeKey, ConstructionData* factory, void* container)
 {
     void* copy = factory->Create(typeKey, record);
-    if (copy && factory->AddItem(typeKey, copy, container) != ConstructionData::kOk)
-        factory->Destroy(SingleRecordKey(typeKey), copy);
+    if (!copy || factory->AddItem(typeKey, copy, container) == ConstructionData::kOk)
+        return;
+    factory->Destroy(SingleRecordKey(typeKey), copy);
+    LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("uiserviceImpl/CopyOut"), __LINE__,
+                                            QStringLiteral("类型键%1没有对应的容器，副本已释放").arg(typeKey));
 }
 } // namespace Detail
 

@@ -22,7 +22,6 @@ DbUiChatServiceImpl::~DbUiChatServiceImpl()
             delete chat;
     }
     qDeleteAll(m_batchRecordSet);
-    qDeleteAll(m_previousSnapshot);
     delete m_signal;
 }
 
@@ -66,11 +65,13 @@ void DbUiChatServiceImpl::ClearNewInfo()
     m_collected.clear();
     m_fingerprints.clear();
     m_countFingerprints.clear();
-    qDeleteAll(m_previousSnapshot);
     m_previousSnapshot.clear();
 
-    for (const UIChatInfo* chat : qAsConst(m_batchRecords))
-        m_previousSnapshot.insert(chat->ChatId(), new UIChatInfo(chat));
+    // What a deletion announces of a chat is all that is kept of it.
+    for (const UIChatInfo* chat : qAsConst(m_batchRecords)) {
+        const UIChatUserInfo* visitor = chat->GetVisitorInfo();
+        m_previousSnapshot.insert(chat->ChatId(), visitor ? visitor->UserId() : QString());
+    }
 
     m_customerIds.clear();
     m_perAgent.clear();
@@ -159,13 +160,11 @@ void DbUiChatServiceImpl::AddNewInfoEnd()
     for (auto it = m_previousSnapshot.cbegin(); it != m_previousSnapshot.cend(); ++it) {
         if (present.contains(it.key()))
             continue;
-        const UIChatUserInfo* visitor = it.value()->GetVisitorInfo();
         const QString chatId = it.key();
-        const QString viewId = visitor ? visitor->UserId() : QString();
+        const QString viewId = it.value();
         DbUiChatSignalImpl* signal = m_signal;
         DbUiStoreBase::Announce([signal, chatId, viewId] { signal->EmitDelChat(chatId, viewId); });
     }
-    qDeleteAll(m_previousSnapshot);
     m_previousSnapshot.clear();
 }
 

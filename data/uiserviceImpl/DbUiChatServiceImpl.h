@@ -67,7 +67,7 @@ private:
     QList<UIChatInfo*> m_batchRecords;
     QSet<UIChatInfo*> m_batchRecordSet; // the same pointers, for membership tests
     QList<UIChatInfo*> m_collected;
-    QHash<QString, UIChatInfo*> m_previousSnapshot;
+    QHash<QString, QString> m_previousSnapshot; // chat id to the visitor's view id
     QStringList m_batchChatIds;
     QHash<QString, QList<UIChatInfo*>> m_perAgent;
     QStringList m_customerIds;
