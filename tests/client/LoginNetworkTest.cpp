@@ -1,5 +1,8 @@
-// The web window's network access: the token goes to the service's hosts only.
+// The web window's network access: the token goes to the service's hosts
+// only; its downloads are saved where the agent says.
+#include "UIIeWnd.h"
 #include "UINetworkAccessManager.h"
+#include "UISaveFileDialog.h"
 
 #include <QBuffer>
 #include <QNetworkReply>
@@ -7,6 +10,11 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QWebView>
+#include <QTest>
+
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +34,7 @@ public:
     }
     quint16 Port() const { return m_server.serverPort(); }
     QList<QByteArray> heads;
+    bool holdAnswers = false; // keeps requests open without an answer
 
 private:
     void Read(QTcpSocket* socket)
@@ -45,6 +54,8 @@ private:
             return;
         heads << head;
         buffer.clear();
+        if (holdAnswers)
+            return;
         socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
         socket->disconnectFromHost();
     }
@@ -132,6 +143,114 @@ TEST(LoginNetworkAccess, OnlyWebAddressesNameServiceHosts)
     EXPECT_FALSE(manager.IsServiceHost(QUrl(QStringLiteral("http://files.example.com/"))));
     EXPECT_TRUE(manager.IsServiceHost(QUrl(QStringLiteral("http://pages.example.com/other"))));
     EXPECT_FALSE(manager.IsServiceHost(QUrl(QStringLiteral("file:///pages.example.com"))));
+}
+
+} // namespace
+
+// ---- the web window ----
+
+namespace {
+
+class LoginWebWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UISaveFileDialog::SetAnswerer([this](QWidget*, const QString& caption, const QString& proposed, const QString&) {
+            EXPECT_EQ(caption, QStringLiteral("另存为"));
+            m_proposed << proposed;
+            return m_answer;
+        });
+    }
+    void TearDown() override { UISaveFileDialog::SetAnswerer(nullptr); }
+
+    // Runs one download through the window and waits for the save question.
+    void Download(UIIeWnd& window, const QString& disposition, const QString& url)
+    {
+        const int asked = m_proposed.size();
+        QMetaObject::invokeMethod(&window, "R_HandleDownloadUrl", Q_ARG(QString, disposition), Q_ARG(QString, url));
+        QTRY_COMPARE_WITH_TIMEOUT(m_proposed.size(), asked + 1, 5000);
+    }
+
+    QStringList m_proposed;
+    QString m_answer;
+};
+
+TEST_F(LoginWebWindow, EmptyPageTitleGivesTheProductNameWithoutTellingAnyone)
+{
+    UIIeWnd window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    QSignalSpy titles(&window, &UIIeWnd::S_SetWndTitle);
+    QWebView* view = window.findChild<QWebView*>(QStringLiteral("m_webView"));
+    view->setHtml(QStringLiteral("<html><head><title>工单</title></head></html>"));
+    QTRY_COMPARE(window.windowTitle(), QStringLiteral("工单"));
+    EXPECT_EQ(titles.size(), 1);
+    view->setHtml(QStringLiteral("<html><head></head></html>"));
+    QTRY_COMPARE(window.windowTitle(), QStringLiteral("Tovira智能在线客服系统"));
+    EXPECT_EQ(titles.size(), 1);
+}
+
+TEST_F(LoginWebWindow, SavesTheBodyUnderTheChosenPathWithTheNamesExtension)
+{
+    LoopbackHttpServer server;
+    QTemporaryDir folder;
+    UIIeWnd window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.NetworkManager()->AddServiceHost(QStringLiteral("127.0.0.1"));
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
+
+    m_answer = folder.filePath(QStringLiteral("report"));
+    Download(window, QStringLiteral("attachment; filename=%E6%8A%A5%E8%A1%A8.zip"), base + QStringLiteral("/a"));
+    EXPECT_EQ(m_proposed.last(), QStringLiteral("/报表.zip"));
+    EXPECT_EQ(TestSupport::ReadAll(folder.filePath(QStringLiteral("report.zip"))), QByteArray("ok"));
+    EXPECT_TRUE(TokenOf(server.heads.last()).isEmpty()); // no token set: empty header, still there
+    EXPECT_TRUE(HasToken(server.heads.last()));
+
+    // A path that already ends in the extension gets it once more.
+    m_answer = folder.filePath(QStringLiteral("again.zip"));
+    Download(window, QStringLiteral("attachment; filename=x.zip"), base + QStringLiteral("/b"));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("again.zip.zip"))));
+
+    // Cancelled: nothing is written.
+    m_answer.clear();
+    Download(window, QString(), base + QStringLiteral("/c"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(LoginWebWindow, ProposedNamesAndPendingDownloads)
+{
+    LoopbackHttpServer server;
+    UIIeWnd window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
+    const struct
+    {
+        QString disposition;
+        QString url;
+        QString suffix;
+    } cases[] = {
+        {QString(), base + QStringLiteral("/file.tovira.com/pack.rar?id=1"), QStringLiteral(".rar")},
+        {QString(), base + QStringLiteral("/export?id=2"), QStringLiteral(".xls")},
+        {QStringLiteral("attachment; filename=../../etc/passwd"), base + QStringLiteral("/d"),
+         QStringLiteral("passwd")},
+    };
+    for (const auto& c : cases) {
+        Download(window, c.disposition, c.url);
+        EXPECT_TRUE(m_proposed.last().endsWith(c.suffix)) << m_proposed.last().toStdString();
+        EXPECT_FALSE(m_proposed.last().contains(QStringLiteral(".."))) << m_proposed.last().toStdString();
+    }
+
+    // A second request for an address still pending starts nothing.
+    server.holdAnswers = true;
+    const int heads = server.heads.size();
+    QMetaObject::invokeMethod(&window, "R_HandleDownloadUrl", Q_ARG(QString, QString()),
+                              Q_ARG(QString, base + QStringLiteral("/e")));
+    EXPECT_TRUE(window.IsDownloadPending(base + QStringLiteral("/e")));
+    QMetaObject::invokeMethod(&window, "R_HandleDownloadUrl", Q_ARG(QString, QString()),
+                              Q_ARG(QString, base + QStringLiteral("/e")));
+    QTRY_COMPARE(server.heads.size(), heads + 1);
+    QTest::qWait(100);
+    EXPECT_EQ(server.heads.size(), heads + 1);
 }
 
 } // namespace
