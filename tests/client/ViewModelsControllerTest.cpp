@@ -49,7 +49,7 @@ protected:
     {
         CommInfo setting;
         for (const auto& [key, value] : values)
-            setting.SetValueByKey(QLatin1String(key), QLatin1String(value));
+            setting.SetValueByKey(QLatin1String(key), QString::fromUtf8(value));
         Personal()->SetUserOtherSetting(setting);
     }
     void SetSystem(const char* key, const char* value)
