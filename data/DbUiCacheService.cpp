@@ -1,6 +1,71 @@
 #include "DbUiCacheService.h"
 
+#include "CopyOut.h"
+#include "UIVisitorDispname.h"
+
+using Store = DbUiCacheServiceImpl;
+
 DbUiCacheService::DbUiCacheService(DbUiService* owner)
     : DbUiFacade<DbUiCacheServiceImpl>(owner)
 {
+}
+
+int DbUiCacheService::GetVisitorDispnameMap(const QString& typeKey, ConstructionData* factory, void* container)
+{
+    return Locked([&](Store* s) { return CopyOut::Map(s->GetVisitorDispnameMap(), typeKey, factory, container); });
+}
+
+void DbUiCacheService::ClearVisitorDispnameInfo()
+{
+    Locked([](Store* s) { s->ClearVisitorDispnameInfo(); });
+}
+
+int DbUiCacheService::AddVisitorDispname(UIVisitorDispname* entry)
+{
+    return Locked([&](Store* s) { return s->AddVisitorDispname(entry); });
+}
+
+void* DbUiCacheService::findDispnameById(QString vid, const QString& typeKey, ConstructionData* factory)
+{
+    return Locked([&](Store* s) { return CopyOut::ByKey(s->findDispnameById(vid), typeKey, factory); });
+}
+
+void DbUiCacheService::FreeVisitorDispname(UIVisitorDispname* entry)
+{
+    delete entry;
+}
+
+UIVisitorDispname* DbUiCacheService::CreateVisitorDispname()
+{
+    return new UIVisitorDispname;
+}
+
+QString DbUiCacheService::GetDisplayName(const UIChatUserInfo* user)
+{
+    return Locked([&](Store* s) { return s->GetDisplayName(user); });
+}
+
+QString DbUiCacheService::GetDisplayName(const QString& id)
+{
+    return Locked([&](Store* s) { return s->GetDisplayName(id); });
+}
+
+QString DbUiCacheService::GetDisplayName(const UIChatInfo* chat)
+{
+    return Locked([&](Store* s) { return s->GetDisplayName(chat); });
+}
+
+QString DbUiCacheService::GetDisplayName(const UIVisitorInfo* visitor)
+{
+    return Locked([&](Store* s) { return s->GetDisplayName(visitor); });
+}
+
+QString DbUiCacheService::GetDisplayName(const UIWaitVisitorInfo* waiting)
+{
+    return Locked([&](Store* s) { return s->GetDisplayName(waiting); });
+}
+
+void DbUiCacheService::UpdataCardInfo(UICardInfo* card)
+{
+    Locked([&](Store* s) { s->UpdataCardInfo(card); });
 }

@@ -3,8 +3,25 @@
 #include "DbUiFacade.h"
 #include "DbUiCacheServiceImpl.h"
 
+class ConstructionData;
+
+// The names under which visitors, chats, queue entries and agents are shown.
 class TVDATA_EXPORT DbUiCacheService : public DbUiFacade<DbUiCacheServiceImpl>
 {
 public:
     explicit DbUiCacheService(DbUiService* owner);
+
+    int GetVisitorDispnameMap(const QString& typeKey, ConstructionData* factory, void* container);
+    void ClearVisitorDispnameInfo();
+    int AddVisitorDispname(UIVisitorDispname* entry);
+    void* findDispnameById(QString vid, const QString& typeKey, ConstructionData* factory);
+    void FreeVisitorDispname(UIVisitorDispname* entry);
+    UIVisitorDispname* CreateVisitorDispname();
+
+    QString GetDisplayName(const UIChatUserInfo* user);
+    QString GetDisplayName(const QString& id);
+    QString GetDisplayName(const UIChatInfo* chat);
+    QString GetDisplayName(const UIVisitorInfo* visitor);
+    QString GetDisplayName(const UIWaitVisitorInfo* waiting);
+    void UpdataCardInfo(UICardInfo* card);
 };

@@ -1,6 +1,31 @@
 #include "DbUiChatRecordService.h"
 
+#include "CopyOut.h"
+#include "UIChatInfo.h"
+
+using Store = DbUiChatRecordServiceImpl;
+
 DbUiChatRecordService::DbUiChatRecordService(DbUiService* owner)
     : DbUiFacade<DbUiChatRecordServiceImpl>(owner)
 {
+}
+
+int DbUiChatRecordService::GetChatRecord(const QString& typeKey, ConstructionData* factory, void* container)
+{
+    return Locked([&](Store* s) { return CopyOut::Map(s->GetChatRecord(), typeKey, factory, container); });
+}
+
+void DbUiChatRecordService::ClearChatRecordInfo()
+{
+    Locked([](Store* s) { s->ClearChatRecordInfo(); });
+}
+
+int DbUiChatRecordService::AddChatRecordInfo(UIChatInfo* chat)
+{
+    return Locked([&](Store* s) { return s->AddChatRecordInfo(chat); });
+}
+
+void* DbUiChatRecordService::findChatRecordById(QString chatId, const QString& typeKey, ConstructionData* factory)
+{
+    return Locked([&](Store* s) { return CopyOut::ByKey(s->findChatRecordById(chatId), typeKey, factory); });
 }

@@ -3,8 +3,17 @@
 #include "DbUiFacade.h"
 #include "DbUiChatUserServiceImpl.h"
 
+class ConstructionData;
+
+// Chat participants kept for the protocol library.
 class TVDATA_EXPORT DbUiChatUserService : public DbUiFacade<DbUiChatUserServiceImpl>
 {
 public:
     explicit DbUiChatUserService(DbUiService* owner);
+
+    int GetChatUser(const QString& typeKey, ConstructionData* factory, void* container);
+    UIChatUserInfo* CreateInfo();
+    int AddInfo(UIChatUserInfo* user);
+    void* findById(QString userId, const QString& typeKey, ConstructionData* factory);
+    void FreeObj(UIChatUserInfo* user);
 };

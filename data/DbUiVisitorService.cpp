@@ -4,3 +4,8 @@ DbUiVisitorService::DbUiVisitorService(DbUiService* owner)
     : DbUiFacade<DbUiVisitorServiceImpl>(owner)
 {
 }
+
+DbUiVisitorSignal* DbUiVisitorService::Signal()
+{
+    return m_store->Signal();
+}

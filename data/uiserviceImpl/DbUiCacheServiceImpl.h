@@ -2,8 +2,53 @@
 
 #include "DbUiStoreBase.h"
 
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+class CrossStoreLookups;
+class UICardInfo;
+class UIChatInfo;
+class UIChatUserInfo;
+class UIVisitorDispname;
+class UIVisitorInfo;
+class UIWaitVisitorInfo;
+
+// The names under which visitors are shown. A visitor without a name of its
+// own gets one made from its location and id, remembered here so that it
+// keeps that name in every view until a card name replaces it.
 class TVDATA_EXPORT DbUiCacheServiceImpl : public DbUiStoreBase
 {
 public:
     explicit DbUiCacheServiceImpl(DbUiService* owner);
+    ~DbUiCacheServiceImpl();
+
+    QString GetDisplayName(const QString& id);
+    QString GetDisplayName(const UIChatUserInfo* user);
+    QString GetDisplayName(const UIChatInfo* chat);
+    QString GetDisplayName(const UIVisitorInfo* visitor);
+    QString GetDisplayName(const UIWaitVisitorInfo* waiting);
+
+    // Caches a copy; null is ignored. Always 0.
+    int AddVisitorDispname(UIVisitorDispname* entry);
+    UIVisitorDispname* findDispnameById(const QString& vid) const;
+    const QMap<QString, UIVisitorDispname*>& GetVisitorDispnameMap() const { return m_byVid; }
+    void ClearVisitorDispnameInfo();
+    void UpdataCardInfo(UICardInfo* card);
+
+    // Where other facades' records come from; tests give their own.
+    void SetLookups(std::unique_ptr<CrossStoreLookups> lookups);
+
+private:
+    // The cached name of key, or a made-up one from the location, cached.
+    QString CachedOrMadeUp(QString name, const QString& key, const QString& uid, const QString& city,
+                           const QString& province, const QString& country);
+    void Cache(const QString& vid, const QString& uid, const QString& chatId, const QString& name);
+    QString GetDisplayNameById(const QString& id);
+
+    QMap<QString, UIVisitorDispname*> m_byVid;
+    QList<UIVisitorDispname*> m_inOrder; // owns every entry, oldest first
+    std::unique_ptr<CrossStoreLookups> m_lookups;
 };

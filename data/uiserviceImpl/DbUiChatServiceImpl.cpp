@@ -1,6 +1,265 @@
 #include "DbUiChatServiceImpl.h"
 
+#include "DbUiChatSignalImpl.h"
+#include "UICardInfo.h"
+#include "UIChatInfo.h"
+#include "UIChatUserInfo.h"
+#include "UtilsHelper.h"
+
+#include <QMetaObject>
+#include <QThread>
+
 DbUiChatServiceImpl::DbUiChatServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
+    , m_signal(new DbUiChatSignalImpl)
 {
+}
+
+DbUiChatServiceImpl::~DbUiChatServiceImpl()
+{
+    for (UIChatInfo* chat : qAsConst(m_collected)) {
+        if (!m_batchRecordSet.contains(chat))
+            delete chat;
+    }
+    qDeleteAll(m_batchRecordSet);
+    delete m_signal;
+}
+
+UIChatInfo* DbUiChatServiceImpl::CreateInfo(UIChatInfo* source)
+{
+    return new UIChatInfo(source);
+}
+
+void DbUiChatServiceImpl::FreeObj(UIChatInfo* chat)
+{
+    delete chat;
+}
+
+QString DbUiChatServiceImpl::Md5(const UIChatInfo* chat)
+{
+    // One pass, so a value that holds "%N" cannot shift the others.
+    const QString text = QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9")
+                             .arg(chat->ChatId(), chat->ChatUrl(), chat->Visitor_location_province(),
+                                  chat->CustomerID(), QStringLiteral("1"), chat->Visitor_ip(),
+                                  chat->Visitor_location_city(), chat->Chat_type(), chat->Visitor_location_country());
+    return UtilsHelper::GetMd5String(text);
+}
+
+QString DbUiChatServiceImpl::Md5Count(const UIChatInfo* chat)
+{
+    return UtilsHelper::GetMd5String(QStringLiteral("%1,%2").arg(chat->UserMsgCount(), chat->VisitorMsgCount()));
+}
+
+void DbUiChatServiceImpl::ClearNewInfo()
+{
+    m_previousFingerprints = m_fingerprints;
+    m_previousCountFingerprints = m_countFingerprints;
+
+    // A batch that never ended leaves chats that nothing else holds.
+    for (UIChatInfo* chat : qAsConst(m_collected)) {
+        if (!m_batchRecordSet.contains(chat))
+            delete chat;
+    }
+    m_batchChatIds.clear();
+    m_visitorIndex.clear();
+    m_collected.clear();
+    m_fingerprints.clear();
+    m_countFingerprints.clear();
+    m_previousSnapshot.clear();
+
+    // What a deletion announces of a chat is all that is kept of it.
+    for (const UIChatInfo* chat : qAsConst(m_batchRecords)) {
+        const UIChatUserInfo* visitor = chat->GetVisitorInfo();
+        m_previousSnapshot.insert(chat->ChatId(), visitor ? visitor->UserId() : QString());
+    }
+
+    m_customerIds.clear();
+    m_perAgent.clear();
+    qDeleteAll(m_batchRecordSet);
+    m_batchRecordSet.clear();
+    m_batchRecords.clear();
+}
+
+void DbUiChatServiceImpl::AddNewInfo(UIChatInfo* chat)
+{
+    if (chat && !Collect(chat))
+        delete chat;
+}
+
+UIChatInfo* DbUiChatServiceImpl::CollectedById(const QString& chatId) const
+{
+    for (UIChatInfo* chat : m_collected) {
+        if (chat->ChatId() == chatId)
+            return chat;
+    }
+    return nullptr;
+}
+
+bool DbUiChatServiceImpl::Collect(UIChatInfo* chat)
+{
+    const UIChatUserInfo* visitor = chat->GetVisitorInfo();
+    if (visitor) {
+        const auto indexed = m_visitorIndex.constFind(visitor->UserId());
+        if (indexed != m_visitorIndex.constEnd()) {
+            if (UIChatInfo* earlier = CollectedById(indexed.value())) {
+                // One chat per visitor: the newest one stays.
+                if (earlier->CreateTime() > chat->CreateTime())
+                    return false;
+                m_collected.removeOne(earlier);
+                if (!m_batchRecordSet.contains(earlier))
+                    delete earlier;
+            }
+        }
+        m_visitorIndex.insert(visitor->UserId(), chat->ChatId());
+    }
+    m_collected.append(chat);
+    return true;
+}
+
+void DbUiChatServiceImpl::AddNewInfo_b(UIChatInfo* chat)
+{
+    // A chat announced by UpdateList during a batch is collected too.
+    if (!chat || m_batchRecordSet.contains(chat))
+        return;
+    m_batchRecords.append(chat);
+    m_batchRecordSet.insert(chat);
+
+    const QString chatId = chat->ChatId();
+    const QString fingerprint = Md5(chat);
+    const QString countFingerprint = Md5Count(chat);
+    m_fingerprints.insert(chatId, fingerprint);
+    m_countFingerprints.insert(chatId, countFingerprint);
+
+    const auto previous = m_previousFingerprints.constFind(chatId);
+    if (previous == m_previousFingerprints.constEnd()) {
+        chat->Flash(true);
+        AnnounceCopy(m_signal, &DbUiChatSignalImpl::EmitAddChat, chat);
+    } else {
+        const bool sameChat = previous.value() == fingerprint;
+        const bool sameCounts = m_previousCountFingerprints.value(chatId) == countFingerprint;
+        if (!sameChat || !sameCounts) {
+            if (!sameCounts)
+                chat->Flash(!sameChat);
+            AnnounceCopy(m_signal, &DbUiChatSignalImpl::EmitUpdateChat, chat);
+        }
+    }
+
+    m_batchChatIds.append(chatId);
+    const QString customerId = chat->CustomerID();
+    if (!customerId.isEmpty() && !m_customerIds.contains(customerId))
+        m_customerIds.append(customerId);
+    m_perAgent[customerId].append(chat);
+}
+
+void DbUiChatServiceImpl::AddNewInfoEnd()
+{
+    for (UIChatInfo* chat : qAsConst(m_collected))
+        AddNewInfo_b(chat);
+
+    const QSet<QString> present(m_batchChatIds.cbegin(), m_batchChatIds.cend());
+    for (auto it = m_previousSnapshot.cbegin(); it != m_previousSnapshot.cend(); ++it) {
+        if (present.contains(it.key()))
+            continue;
+        const QString chatId = it.key();
+        const QString viewId = it.value();
+        DbUiChatSignalImpl* signal = m_signal;
+        DbUiStoreBase::Announce([signal, chatId, viewId] { signal->EmitDelChat(chatId, viewId); });
+    }
+    m_previousSnapshot.clear();
+}
+
+void DbUiChatServiceImpl::UpdateList(UIChatInfo* chat)
+{
+    if (!chat)
+        return;
+    const QString chatId = chat->ChatId();
+    if (m_batchChatIds.contains(chatId)) {
+        for (int i = 0; i < m_batchRecords.size(); ++i) {
+            if (m_batchRecords.at(i)->ChatId() == chatId) {
+                ReplaceBatchRecord(i, new UIChatInfo(chat));
+                return;
+            }
+        }
+        return;
+    }
+    auto* copy = new UIChatInfo(chat);
+    Collect(copy); // announced even when a newer chat of its visitor wins
+    AddNewInfo_b(copy);
+}
+
+void DbUiChatServiceImpl::ReplaceBatchRecord(int index, UIChatInfo* replacement)
+{
+    UIChatInfo* old = m_batchRecords.at(index);
+    m_batchRecords[index] = replacement;
+    m_batchRecordSet.remove(old);
+    m_batchRecordSet.insert(replacement);
+    for (auto& list : m_perAgent) {
+        const int at = list.indexOf(old);
+        if (at >= 0)
+            list[at] = replacement;
+    }
+    const int collectedAt = m_collected.indexOf(old);
+    if (collectedAt >= 0)
+        m_collected[collectedAt] = replacement;
+    // Views may still show the old record for a moment.
+    ReleaseLater(old);
+}
+
+void DbUiChatServiceImpl::ReleaseLater(UIChatInfo* chat)
+{
+    BaseLazyFree* queue = &m_lazyFree;
+    if (QThread::currentThread() == queue->thread())
+        queue->LazyFree(chat);
+    else
+        QMetaObject::invokeMethod(queue, [queue, chat] { queue->LazyFree(chat); }, Qt::QueuedConnection);
+}
+
+void DbUiChatServiceImpl::UpdateCardInfo(UICardInfo* card)
+{
+    if (!card)
+        return;
+    const QString staticId = card->UserId();
+    for (UIChatInfo* chat : qAsConst(m_batchRecords)) {
+        for (UIChatUserInfo* user : chat->ChatUserList()) {
+            if (user && user->StaticId() == staticId)
+                user->CardInfo(card);
+        }
+    }
+}
+
+QList<UIChatInfo*> DbUiChatServiceImpl::GetCustomerNewChatListByCustomerId(const QString& customerId) const
+{
+    return m_perAgent.value(customerId);
+}
+
+QList<UIChatInfo*> DbUiChatServiceImpl::CustomerNewChatList() const
+{
+    return m_batchRecords;
+}
+
+QStringList DbUiChatServiceImpl::CustomerIdList() const
+{
+    return m_customerIds;
+}
+
+void DbUiChatServiceImpl::CustomerIdList(QStringList ids)
+{
+    m_customerIds = std::move(ids);
+}
+
+void DbUiChatServiceImpl::Enum(EnumCallback callback, void* context) const
+{
+    if (!callback)
+        return;
+    for (auto it = m_perAgent.cbegin(); it != m_perAgent.cend(); ++it)
+        callback(context, it.key(), it.value());
+}
+
+void DbUiChatServiceImpl::EnumUpdate(EnumCallback, void*) const
+{
+}
+
+DbUiChatSignal* DbUiChatServiceImpl::Signal() const
+{
+    return m_signal;
 }

@@ -1,9 +1,81 @@
 #pragma once
 
+#include "BaseLazyFree.h"
 #include "DbUiStoreBase.h"
 
-class TVDATA_EXPORT DbUiChatServiceImpl : public DbUiStoreBase
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+class DbUiChatSignal;
+class DbUiChatSignalImpl;
+class UICardInfo;
+class UIChatInfo;
+
+// The open chats of every agent as the server last reported them, in batches.
+// Each batch is compared with the previous one by fingerprints, and the
+// differences are announced chat by chat through the signal object.
+class TVDATA_EXPORT DbUiChatServiceImpl : public QObject, public DbUiStoreBase
 {
+    Q_OBJECT
 public:
+    using EnumCallback = void (*)(void* context, const QString& customerId, const QList<UIChatInfo*>& chats);
+
     explicit DbUiChatServiceImpl(DbUiService* owner);
+    ~DbUiChatServiceImpl() override;
+
+    UIChatInfo* CreateInfo(UIChatInfo* source);
+    void FreeObj(UIChatInfo* chat);
+
+    void ClearNewInfo();
+    // The store takes the chat.
+    void AddNewInfo(UIChatInfo* chat);
+    void AddNewInfoEnd();
+    // The store keeps a copy; the caller keeps its chat.
+    void UpdateList(UIChatInfo* chat);
+    void UpdateCardInfo(UICardInfo* card);
+
+    // The store's own records, valid until the next batch starts.
+    QList<UIChatInfo*> GetCustomerNewChatListByCustomerId(const QString& customerId) const;
+    QList<UIChatInfo*> CustomerNewChatList() const;
+    QStringList CustomerIdList() const;
+    void CustomerIdList(QStringList ids);
+
+    void Enum(EnumCallback callback, void* context) const;
+    void EnumUpdate(EnumCallback callback, void* context) const;
+
+    DbUiChatSignal* Signal() const;
+
+    // Fingerprints of what the chat lists show, and of the message counters.
+    static QString Md5(const UIChatInfo* chat);
+    static QString Md5Count(const UIChatInfo* chat);
+
+    // Where replaced records wait until views can no longer hold them.
+    BaseLazyFree* LazyFreeQueue() { return &m_lazyFree; }
+
+private:
+    bool Collect(UIChatInfo* chat);
+    // Files one chat into the finished batch and announces it.
+    void AddNewInfo_b(UIChatInfo* chat);
+    UIChatInfo* CollectedById(const QString& chatId) const;
+    void ReplaceBatchRecord(int index, UIChatInfo* replacement);
+    void ReleaseLater(UIChatInfo* chat);
+
+    QList<UIChatInfo*> m_batchRecords;
+    QSet<UIChatInfo*> m_batchRecordSet; // the same pointers, for membership tests
+    QList<UIChatInfo*> m_collected;
+    QHash<QString, QString> m_previousSnapshot; // chat id to the visitor's view id
+    QStringList m_batchChatIds;
+    QHash<QString, QList<UIChatInfo*>> m_perAgent;
+    QStringList m_customerIds;
+    DbUiChatSignalImpl* m_signal = nullptr;
+    QMap<QString, QString> m_fingerprints;
+    QMap<QString, QString> m_visitorIndex;
+    QMap<QString, QString> m_previousFingerprints;
+    QMap<QString, QString> m_countFingerprints;
+    QMap<QString, QString> m_previousCountFingerprints;
+    BaseLazyFree m_lazyFree;
 };

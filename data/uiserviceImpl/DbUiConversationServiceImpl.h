@@ -2,8 +2,64 @@
 
 #include "DbUiStoreBase.h"
 
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+
+class CrossStoreLookups;
+class UIChatInfo;
+
+// The logged-in agent's open chats, a cache of chats that left them, and a
+// cache of every chat the protocol library last delivered. Each collection
+// is keyed by chat id and owns its records.
 class TVDATA_EXPORT DbUiConversationServiceImpl : public DbUiStoreBase
 {
 public:
     explicit DbUiConversationServiceImpl(DbUiService* owner);
+    ~DbUiConversationServiceImpl();
+
+    UIChatInfo* CreateInfo(UIChatInfo* source);
+    void FreeObj(UIChatInfo* chat);
+
+    void Init(QString text);
+    void Clear();
+    void ClearChatList();
+    void ClearAllCacheChatList();
+    // The store takes the chat.
+    void AddChat(UIChatInfo* chat);
+
+    const QMap<QString, UIChatInfo*>& GetChatList() const { return m_current; }
+    UIChatInfo* GetChatByChatId(const QString& chatId) const;
+    bool CheckChat(const QString& chatId) const;
+    UIChatInfo* GetChatByVid(const QString& viewId) const;
+    QList<UIChatInfo*> GetChatByUserId(const QString& staticId) const;
+    QList<UIChatInfo*> GetChatByCustomerId(const QString& customerId) const;
+    void RemoveChatInfoByChatId(const QString& chatId, bool keep);
+    QString GetViewIdByChatId(const QString& chatId) const;
+    QString GetChatIdByViewId(const QString& id) const;
+    // Copies the given chats; the caller keeps its own.
+    void UpdateChatList(const QList<UIChatInfo*>& chats);
+    QStringList RemoveAllChatByVisitorVId(const QString& viewId) const;
+    void TempCacheChatList(const QList<UIChatInfo*>& chats);
+    bool FindChatInfoByChatId(const QString& chatId) const;
+    UIChatInfo* GetChatInfoByChatId(const QString& chatId) const;
+    const QMap<QString, UIChatInfo*>& GetAllCacheChatList() const { return m_allCache; }
+    int GetChatSize() const;
+    int GetALLCacheChatSize() const;
+
+    // Where the logged-in agent comes from; tests give their own.
+    void SetLookups(std::unique_ptr<CrossStoreLookups> lookups);
+
+private:
+    bool IsOwnChat(const UIChatInfo* chat) const;
+    static void ReleaseAll(QMap<QString, UIChatInfo*>& chats);
+    static void Release(UIChatInfo* chat);
+
+    QMap<QString, UIChatInfo*> m_current;
+    QMap<QString, UIChatInfo*> m_tempCache;
+    QMap<QString, UIChatInfo*> m_allCache;
+    std::unique_ptr<CrossStoreLookups> m_lookups;
 };

@@ -4,6 +4,7 @@
 #include "FacadeLock.h"
 
 #include <functional>
+#include <memory>
 
 // Base of the stores behind the facades. A store announces its changes through
 // Announce, which holds them back until its facade has released its lock.
@@ -18,6 +19,18 @@ public:
 
 protected:
     void Announce(std::function<void()> emission);
+
+    // Announces a record as it is now: the copy is taken at once, since the
+    // store may change the record before the emission goes out. Null
+    // announces nothing.
+    template <class Emitter, class Record>
+    void AnnounceCopy(Emitter* emitter, void (Emitter::*emitOne)(Record*), const Record* record)
+    {
+        if (!record)
+            return;
+        auto snapshot = std::make_shared<Record>(*record);
+        Announce([emitter, emitOne, snapshot] { (emitter->*emitOne)(snapshot.get()); });
+    }
 
 private:
     FacadeLock* m_facadeLock = nullptr;

@@ -1,0 +1,171 @@
+// The chat store receives every agent's chats in batches of about a thousand
+// and compares each with the previous one by fingerprints. This measures a
+// batch that changes nothing and one that changes every chat against the
+// cost of the fingerprints alone, and prints the two ratios at the end.
+
+#include "DbUiChatService.h"
+#include "DbUiChatServiceImpl.h"
+#include "UIChatInfo.h"
+#include "UIChatUserInfo.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kChats = 1000;
+
+// Chats as the server sends them; the variant changes the visitor's city
+// and message count of every chat.
+std::vector<std::unique_ptr<UIChatInfo>> MakeBatch(int variant)
+{
+    std::vector<std::unique_ptr<UIChatInfo>> chats;
+    chats.reserve(kChats);
+    for (int i = 0; i < kChats; ++i) {
+        auto chat = std::make_unique<UIChatInfo>();
+        chat->ChatId(QStringLiteral("chat-%1").arg(i));
+        chat->CustomerID(QStringLiteral("agent-%1").arg(i % 40));
+        chat->ChatUrl(QStringLiteral("https://www.example.com/products/%1.html").arg(i));
+        chat->CreateTime(QString::number(1700000000000LL + i));
+        chat->Visitor_ip(QStringLiteral("10.0.%1.%2").arg(i / 256).arg(i % 256));
+        chat->Visitor_location_country(QStringLiteral("中国"));
+        chat->Visitor_location_province(QStringLiteral("广东"));
+        chat->Visitor_location_city(variant ? QStringLiteral("深圳") : QStringLiteral("广州"));
+        chat->Chat_type(QStringLiteral("1"));
+        chat->UserMsgCount(QString::number(3 + variant));
+        chat->VisitorMsgCount(QString::number(5 + variant));
+        auto* visitor = new UIChatUserInfo;
+        visitor->UserType(E_USER_VISITOR);
+        visitor->UserId(QStringLiteral("view-%1").arg(i));
+        visitor->StaticId(QStringLiteral("static-%1").arg(i));
+        chat->AddChatUser(visitor);
+        chats.push_back(std::move(chat));
+    }
+    return chats;
+}
+
+const std::vector<std::unique_ptr<UIChatInfo>>& Batch(int variant)
+{
+    static const auto first = MakeBatch(0);
+    static const auto second = MakeBatch(1);
+    return variant ? second : first;
+}
+
+std::vector<UIChatInfo*> Copies(DbUiChatService& facade, const std::vector<std::unique_ptr<UIChatInfo>>& source)
+{
+    std::vector<UIChatInfo*> copies;
+    copies.reserve(source.size());
+    for (const auto& chat : source)
+        copies.push_back(facade.CreateInfo(chat.get()));
+    return copies;
+}
+
+void Send(DbUiChatService& facade, const std::vector<UIChatInfo*>& copies)
+{
+    facade.ClearNewInfo();
+    for (UIChatInfo* chat : copies)
+        facade.AddNewInfo(chat);
+    facade.AddNewInfoEnd();
+}
+
+// Only the store's work is timed: the protocol library builds the chats.
+void SendBatch(DbUiChatService& facade, const std::vector<std::unique_ptr<UIChatInfo>>& source,
+               benchmark::State& state)
+{
+    state.PauseTiming();
+    const std::vector<UIChatInfo*> copies = Copies(facade, source);
+    state.ResumeTiming();
+    Send(facade, copies);
+}
+
+void BM_Fingerprints(benchmark::State& state)
+{
+    const auto& chats = Batch(0);
+    for (auto _ : state) {
+        for (const auto& chat : chats) {
+            benchmark::DoNotOptimize(DbUiChatServiceImpl::Md5(chat.get()));
+            benchmark::DoNotOptimize(DbUiChatServiceImpl::Md5Count(chat.get()));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kChats);
+}
+BENCHMARK(BM_Fingerprints);
+
+void BM_BatchUnchanged(benchmark::State& state)
+{
+    DbUiChatService facade(nullptr);
+    Send(facade, Copies(facade, Batch(0)));
+    for (auto _ : state)
+        SendBatch(facade, Batch(0), state);
+    state.SetItemsProcessed(state.iterations() * kChats);
+}
+BENCHMARK(BM_BatchUnchanged);
+
+void BM_BatchAllChanged(benchmark::State& state)
+{
+    DbUiChatService facade(nullptr);
+    int updates = 0;
+    QObject receiver;
+    QObject::connect(facade.Signal(), &DbUiChatSignal::S_UpdateChat, &receiver, [&](UIChatInfo) { ++updates; },
+                     Qt::DirectConnection);
+    int variant = 0;
+    Send(facade, Copies(facade, Batch(variant)));
+    for (auto _ : state) {
+        variant = 1 - variant;
+        SendBatch(facade, Batch(variant), state);
+    }
+    state.SetItemsProcessed(state.iterations() * kChats);
+    state.counters["updates_per_batch"] = state.iterations() ? double(updates) / double(state.iterations()) : 0.0;
+}
+BENCHMARK(BM_BatchAllChanged);
+
+// Keeps each benchmark's time per iteration to print the ratios afterwards.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const
+    {
+        const double base = Time("BM_Fingerprints");
+        if (base <= 0)
+            return;
+        std::printf("batch of %d chats / fingerprints alone: unchanged %.2f, all changed %.2f\n", kChats,
+                    Time("BM_BatchUnchanged") / base, Time("BM_BatchAllChanged") / base);
+    }
+
+private:
+    double Time(const std::string& name) const
+    {
+        const auto it = m_times.find(name);
+        return it == m_times.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

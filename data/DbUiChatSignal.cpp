@@ -1,0 +1,8 @@
+#include "DbUiChatSignal.h"
+
+DbUiChatSignal::DbUiChatSignal(QObject* parent)
+    : QObject(parent)
+{
+}
+
+DbUiChatSignal::~DbUiChatSignal() = default;

@@ -1,0 +1,8 @@
+#include "DbUiVisitorSignal.h"
+
+DbUiVisitorSignal::DbUiVisitorSignal(QObject* parent)
+    : QObject(parent)
+{
+}
+
+DbUiVisitorSignal::~DbUiVisitorSignal() = default;

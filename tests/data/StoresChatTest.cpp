@@ -1,0 +1,252 @@
+#include "DbUiChatService.h"
+#include "DbUiChatSignal.h"
+#include "StoresTestSupport.h"
+#include "UICardInfo.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace StoresTest;
+
+namespace {
+
+// Every announcement as one text: "add:<chat>:<flash>", "upd:<chat>:<flash>",
+// "del:<chat>:<view id>".
+class Announcements
+{
+public:
+    explicit Announcements(DbUiChatSignal* signal)
+    {
+        QObject::connect(signal, &DbUiChatSignal::S_AddChat, &m_context, [this](UIChatInfo info) {
+            texts << QStringLiteral("add:%1:%2").arg(info.ChatId()).arg(info.Flash());
+        });
+        QObject::connect(signal, &DbUiChatSignal::S_UpdateChat, &m_context, [this](UIChatInfo info) {
+            texts << QStringLiteral("upd:%1:%2").arg(info.ChatId()).arg(info.Flash());
+        });
+        QObject::connect(signal, &DbUiChatSignal::S_DelChat, &m_context, [this](QString chatId, QString viewId) {
+            texts << QStringLiteral("del:%1:%2").arg(chatId, viewId);
+        });
+    }
+    QStringList texts;
+
+private:
+    QObject m_context;
+};
+
+void RunBatch(DbUiChatService& facade, const QList<ChatSpec>& chats, bool flash = true)
+{
+    facade.ClearNewInfo();
+    for (const ChatSpec& spec : chats) {
+        UIChatInfo* chat = MakeChat(spec);
+        chat->Flash(flash);
+        facade.AddNewInfo(chat);
+    }
+    facade.AddNewInfoEnd();
+}
+
+ChatSpec Chat(const char* id, const char* viewId, const char* createTime = "100", const char* count = "0",
+              const char* city = "A")
+{
+    ChatSpec spec;
+    spec.chatId = QLatin1String(id);
+    spec.customerId = QStringLiteral("agent1");
+    spec.viewId = QLatin1String(viewId);
+    spec.createTime = QLatin1String(createTime);
+    spec.visitorMsgCount = QLatin1String(count);
+    spec.city = QLatin1String(city);
+    return spec;
+}
+
+struct BatchCase
+{
+    const char* name;
+    QList<ChatSpec> previous; // empty: the second batch is the first one
+    QList<ChatSpec> next;
+    bool nextArrivesFlashing;
+    QStringList expected;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StoresChatBatch : public ::testing::TestWithParam<BatchCase>
+{
+};
+
+TEST_P(StoresChatBatch, AnnouncesTheDifferences)
+{
+    const BatchCase& c = GetParam();
+    DbUiChatService facade(nullptr);
+    if (!c.previous.isEmpty())
+        RunBatch(facade, c.previous);
+    Announcements seen(facade.Signal());
+    RunBatch(facade, c.next, c.nextArrivesFlashing);
+    EXPECT_EQ(seen.texts, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, StoresChatBatch,
+    ::testing::Values(
+        BatchCase{"FirstBatchAddsFlashing", {}, {Chat("c1", "v1"), Chat("c2", "v2")}, false,
+                  {"add:c1:1", "add:c2:1"}},
+        BatchCase{"IdenticalBatchIsSilent", {Chat("c1", "v1")}, {Chat("c1", "v1")}, true, {}},
+        BatchCase{"CountsOnlyUpdateWithoutFlash", {Chat("c1", "v1")}, {Chat("c1", "v1", "100", "3")}, true,
+                  {"upd:c1:0"}},
+        BatchCase{"LocationOnlyKeepsArrivingFlash", {Chat("c1", "v1")}, {Chat("c1", "v1", "100", "0", "B")}, false,
+                  {"upd:c1:0"}},
+        BatchCase{"LocationAndCountsUpdateFlashing", {Chat("c1", "v1")}, {Chat("c1", "v1", "100", "5", "B")}, false,
+                  {"upd:c1:1"}},
+        BatchCase{"SameVisitorNewerChatStays", {}, {Chat("c1", "v1", "200"), Chat("c2", "v1", "100")}, true,
+                  {"add:c1:1"}},
+        BatchCase{"SameVisitorEqualTimeLaterStays", {}, {Chat("c1", "v1", "100"), Chat("c2", "v1", "100")}, true,
+                  {"add:c2:1"}},
+        BatchCase{"MissingChatDeletedWithViewId", {Chat("c1", "v1")}, {Chat("c3", "v3")}, true,
+                  {"add:c3:1", "del:c1:v1"}}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+// The deletions come from a hash: compare them as a set.
+TEST(StoresChat, MissingChatsAreDeletedOnce)
+{
+    DbUiChatService facade(nullptr);
+    RunBatch(facade, {Chat("c1", "v1"), Chat("c2", ""), Chat("c3", "v3")});
+    Announcements seen(facade.Signal());
+    RunBatch(facade, {Chat("c3", "v3")});
+    seen.texts.sort();
+    EXPECT_EQ(seen.texts, QStringList({"del:c1:v1", "del:c2:"}));
+}
+
+TEST(StoresChat, ListsChatsPerAgentAndSkipsTheEmptyAgentId)
+{
+    DbUiChatService facade(nullptr);
+    ChatSpec unassigned = Chat("c3", "v3");
+    unassigned.customerId.clear();
+    ChatSpec other = Chat("c2", "v2");
+    other.customerId = QStringLiteral("agent2");
+    RunBatch(facade, {Chat("c1", "v1"), other, unassigned});
+
+    EXPECT_EQ(facade.GetChatCustomerIdList(), QStringList({"agent1", "agent2"}));
+    QList<UIChatInfo*> none;
+    facade.GetCustomerNewChatListByCustomerId(QString(), QString(), nullptr, &none);
+    ASSERT_EQ(none.size(), 1);
+    EXPECT_EQ(none.at(0)->ChatId(), "c3");
+    QList<UIChatInfo*> all;
+    facade.GetChatListData(QString(), nullptr, &all);
+    EXPECT_EQ(all.size(), 3);
+}
+
+TEST(StoresChat, UpdateListReplacesTheRecordEverywhereAndFreesTheOldLater)
+{
+    DbUiChatService facade(nullptr);
+    RunBatch(facade, {Chat("c1", "v1")});
+    QList<UIChatInfo*> before;
+    facade.GetCustomerNewChatListByCustomerId("agent1", QString(), nullptr, &before);
+    ASSERT_EQ(before.size(), 1);
+    QPointer<UIChatInfo> old = before.at(0);
+
+    Announcements seen(facade.Signal());
+    std::unique_ptr<UIChatInfo> changed(MakeChat(Chat("c1", "v1", "100", "9")));
+    facade.UpdateList(changed.get());
+    EXPECT_TRUE(seen.texts.isEmpty());
+
+    QList<UIChatInfo*> perAgent;
+    facade.GetCustomerNewChatListByCustomerId("agent1", QString(), nullptr, &perAgent);
+    ASSERT_EQ(perAgent.size(), 1);
+    EXPECT_EQ(perAgent.at(0)->VisitorMsgCount(), "9");
+    QList<UIChatInfo*> all;
+    facade.GetChatListData(QString(), nullptr, &all);
+    EXPECT_EQ(all, perAgent);
+
+    BaseLazyFree* queue = facade.StoreImpl()->LazyFreeQueue();
+    queue->TickForTest();
+    EXPECT_FALSE(old.isNull());
+    queue->TickForTest();
+    EXPECT_TRUE(old.isNull());
+}
+
+TEST(StoresChat, UpdateListOfANewChatAnnouncesItOnce)
+{
+    DbUiChatService facade(nullptr);
+    facade.ClearNewInfo();
+    Announcements seen(facade.Signal());
+    std::unique_ptr<UIChatInfo> chat(MakeChat(Chat("c9", "v9")));
+    facade.UpdateList(chat.get()); // during a batch
+    facade.AddNewInfo(MakeChat(Chat("c1", "v1")));
+    facade.AddNewInfoEnd();
+    EXPECT_EQ(seen.texts, QStringList({"add:c9:1", "add:c1:1"}));
+    QList<UIChatInfo*> all;
+    facade.GetChatListData(QString(), nullptr, &all);
+    EXPECT_EQ(all.size(), 2);
+    RunBatch(facade, {}); // frees both exactly once
+}
+
+TEST(StoresChat, NullChatsAreIgnored)
+{
+    DbUiChatService facade(nullptr);
+    Announcements seen(facade.Signal());
+    facade.ClearNewInfo();
+    facade.AddNewInfo(nullptr);
+    facade.UpdateList(nullptr);
+    facade.AddNewInfoEnd();
+    EXPECT_TRUE(seen.texts.isEmpty());
+}
+
+TEST(StoresChat, CardReachesTheVisitorOfEveryChat)
+{
+    DbUiChatService facade(nullptr);
+    RunBatch(facade, {Chat("c1", "v1")});
+    UICardInfo card;
+    card.UserId("v1-s");
+    card.Name("Zhang");
+    facade.UpdateCardInfo(&card);
+    QList<UIChatInfo*> all;
+    facade.GetChatListData(QString(), nullptr, &all);
+    ASSERT_EQ(all.size(), 1);
+    ASSERT_NE(all.at(0)->GetVisitorInfo()->CardInfo(), nullptr);
+    EXPECT_EQ(all.at(0)->GetVisitorInfo()->CardInfo()->Name(), "Zhang");
+}
+
+TEST(StoresChat, DirectReceiverMayCallBackIntoTheFacade)
+{
+    DbUiChatService facade(nullptr);
+    QStringList agentsSeen;
+    int listed = -1;
+    QObject context;
+    QObject::connect(
+        facade.Signal(), &DbUiChatSignal::S_AddChat, &context,
+        [&](UIChatInfo) {
+            agentsSeen = facade.GetChatCustomerIdList();
+            QList<UIChatInfo*> all;
+            facade.GetChatListData(QString(), nullptr, &all);
+            listed = all.size();
+        },
+        Qt::DirectConnection);
+    RunBatch(facade, {Chat("c1", "v1")});
+    EXPECT_EQ(agentsSeen, QStringList({"agent1"}));
+    EXPECT_EQ(listed, 1);
+}
+
+TEST(StoresChat, EnumVisitsEveryAgentAndEnumUpdateNone)
+{
+    DbUiChatService facade(nullptr);
+    ChatSpec other = Chat("c2", "v2");
+    other.customerId = QStringLiteral("agent2");
+    RunBatch(facade, {Chat("c1", "v1"), other});
+    QStringList visited;
+    auto collect = [](void* context, const QString& agent, const QList<UIChatInfo*>& chats) {
+        static_cast<QStringList*>(context)->append(QStringLiteral("%1=%2").arg(agent).arg(chats.size()));
+    };
+    facade.Enum(collect, &visited);
+    visited.sort();
+    EXPECT_EQ(visited, QStringList({"agent1=1", "agent2=1"}));
+    visited.clear();
+    facade.EnumUpdate(collect, &visited);
+    EXPECT_TRUE(visited.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "DbUiConversationService.h"
+#include "StoresTestSupport.h"
+
+#include <QList>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+using namespace StoresTest;
+
+namespace {
+
+class StoresConversation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto lookups = std::make_unique<FakeLookups>();
+        lookups->agent = std::make_shared<UIUserInfo>();
+        lookups->agent->UserId("me");
+        facade.StoreImpl()->SetLookups(std::move(lookups));
+    }
+    void TearDown() override { FlushDeferredDeletes(); }
+
+    UIChatInfo* Find(const QString& chatId)
+    {
+        return static_cast<UIChatInfo*>(facade.GetChatByChatId(chatId, "UICHATINFO", nullptr));
+    }
+    QString CountsOf(const QString& chatId)
+    {
+        UIChatInfo* chat = Find(chatId);
+        return chat ? chat->VisitorMsgCount() : QStringLiteral("none");
+    }
+
+    DbUiConversationService facade{nullptr};
+};
+
+ChatSpec Own(const char* id, const char* viewId, const char* count = "0")
+{
+    ChatSpec spec = Spec(QLatin1String(id), QStringLiteral("me"), QLatin1String(viewId));
+    spec.visitorMsgCount = QLatin1String(count);
+    return spec;
+}
+
+TEST_F(StoresConversation, LookupFallsBackToAllChatsThenTemporaryCache)
+{
+    facade.AddChat(MakeChat(Own("c1", "v1", "1")));
+    std::unique_ptr<UIChatInfo> cached(MakeChat(Own("c1", "v1", "2")));
+    QList<UIChatInfo*> all{cached.get()};
+    facade.TempCacheChatList(all);
+    EXPECT_EQ(CountsOf("c1"), "1"); // the current chat first
+
+    facade.RemoveChatInfoByChatId("c1", true);
+    EXPECT_FALSE(facade.CheckChat("c1"));
+    EXPECT_EQ(CountsOf("c1"), "2"); // then the all-chats cache
+
+    facade.ClearAllCacheChatList();
+    EXPECT_EQ(CountsOf("c1"), "1"); // then the copy kept on removal
+
+    facade.RemoveChatInfoByChatId("c1", false);
+    EXPECT_EQ(Find("c1"), nullptr);
+}
+
+TEST_F(StoresConversation, RemovalKeepsTheOlderCachedCopy)
+{
+    facade.AddChat(MakeChat(Own("c1", "v1", "1")));
+    facade.RemoveChatInfoByChatId("c1", true);
+    facade.AddChat(MakeChat(Own("c1", "v1", "2")));
+    facade.RemoveChatInfoByChatId("c1", true);
+    EXPECT_EQ(CountsOf("c1"), "1");
+}
+
+TEST_F(StoresConversation, AnotherAgentsChatStaysButLeavesTheTemporaryCache)
+{
+    facade.AddChat(MakeChat(Own("c1", "v1", "1")));
+    facade.RemoveChatInfoByChatId("c1", true);
+    ChatSpec theirs = Spec("c1", "someone", "v1");
+    theirs.visitorMsgCount = "5";
+    facade.AddChat(MakeChat(theirs));
+
+    facade.RemoveChatInfoByChatId("c1", false);
+    EXPECT_TRUE(facade.CheckChat("c1"));
+    facade.Clear();
+    EXPECT_EQ(Find("c1"), nullptr); // the cached copy went with the call above
+}
+
+TEST_F(StoresConversation, UpdateChatListMovesLeaversToTheTemporaryCache)
+{
+    facade.AddChat(MakeChat(Own("c1", "v1", "1")));
+    facade.AddChat(MakeChat(Spec("c2", "someone", "v2")));
+    QList<UIChatInfo*> none;
+    facade.UpdateChatList(none);
+    EXPECT_EQ(facade.GetChatSize(), 0);
+    EXPECT_NE(Find("c1"), nullptr);
+    EXPECT_NE(Find("c2"), nullptr); // not only the agent's own
+
+    std::unique_ptr<UIChatInfo> back(MakeChat(Own("c1", "v1", "7")));
+    QList<UIChatInfo*> list{back.get()};
+    facade.UpdateChatList(list);
+    EXPECT_EQ(facade.GetChatSize(), 1);
+    EXPECT_NE(Find("c1"), back.get()); // a copy
+    EXPECT_EQ(CountsOf("c1"), "7");
+}
+
+TEST_F(StoresConversation, ChatIdByViewIdMatchesLastingIdAndSkipsTemporaryChats)
+{
+    ChatSpec invited = Own("c1", "v1");
+    invited.tempChat = true;
+    facade.AddChat(MakeChat(invited));
+    ChatSpec real = Own("c2", "v1");
+    real.staticId = "s1";
+    facade.AddChat(MakeChat(real));
+    EXPECT_EQ(facade.GetChatIdByViewId("v1"), "c2");
+    EXPECT_EQ(facade.GetChatIdByViewId("s1"), "c2");
+    EXPECT_EQ(facade.GetChatIdByViewId("nobody"), "");
+    EXPECT_EQ(facade.GetViewIdByChatId("c2"), "v1");
+}
+
+TEST_F(StoresConversation, AddChatReplacesTheCurrentRecordOnly)
+{
+    facade.AddChat(MakeChat(Own("c1", "v1", "1")));
+    facade.RemoveChatInfoByChatId("c1", true);
+    facade.AddChat(MakeChat(Own("c1", "v1", "2")));
+    facade.AddChat(MakeChat(Own("c1", "v1", "3")));
+    EXPECT_EQ(facade.GetChatSize(), 1);
+    EXPECT_EQ(CountsOf("c1"), "3");
+    facade.Clear();
+    EXPECT_EQ(CountsOf("c1"), "1");
+}
+
+TEST_F(StoresConversation, VisitorQueriesLeaveTheChatsInPlace)
+{
+    facade.AddChat(MakeChat(Own("c1", "v1")));
+    facade.AddChat(MakeChat(Own("c2", "v1")));
+    facade.AddChat(MakeChat(Spec("c3", "someone", "v1")));
+    EXPECT_EQ(facade.RemoveAllChatByVisitorVId("v1"), QStringList({"c1", "c2"}));
+    EXPECT_EQ(facade.GetChatSize(), 3);
+
+    auto* byVid = static_cast<UIChatInfo*>(facade.GetChatByVid("v1", "UICHATINFO", nullptr));
+    ASSERT_NE(byVid, nullptr);
+    EXPECT_EQ(byVid->ChatId(), "c1");
+    QList<UIChatInfo*> byStatic;
+    facade.GetChatByUserId("v1-s", QString(), nullptr, &byStatic);
+    EXPECT_EQ(byStatic.size(), 3);
+    QList<UIChatInfo*> mine;
+    facade.GetChatByCustomerId("me", QString(), nullptr, &mine);
+    EXPECT_EQ(mine.size(), 2);
+}
+
+TEST_F(StoresConversation, ChatListWithoutFactoryIsKeyedByChatId)
+{
+    facade.AddChat(MakeChat(Own("c2", "v2")));
+    facade.AddChat(MakeChat(Own("c1", "v1")));
+    QMap<QString, UIChatInfo*> map;
+    EXPECT_EQ(facade.GetChatList(QString(), nullptr, &map), 0);
+    EXPECT_EQ(map.keys(), QStringList({"c1", "c2"}));
+    EXPECT_EQ(map.value("c1"), Find("c1"));
+}
+
+TEST_F(StoresConversation, WithoutAgentNoChatIsOwn)
+{
+    facade.StoreImpl()->SetLookups(std::make_unique<FakeLookups>());
+    facade.AddChat(MakeChat(Own("c1", "v1")));
+    facade.RemoveChatInfoByChatId("c1", true);
+    EXPECT_TRUE(facade.CheckChat("c1"));
+    EXPECT_TRUE(facade.RemoveAllChatByVisitorVId("v1").isEmpty());
+}
+
+} // namespace
