@@ -91,7 +91,7 @@ void BaseJsCommonHelper::R_WebLoadfinished(bool ok)
 void BaseJsCommonHelper::Load(const QString& path)
 {
     if (m_view)
-        m_view->setUrl(QUrl(QStringLiteral("file:///%1").arg(path)));
+        m_view->setUrl(QUrl::fromLocalFile(path));
 }
 
 // ---- page calls ----

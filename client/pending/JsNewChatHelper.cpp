@@ -116,7 +116,7 @@ void JsNewChatHelper::Load(const QString& path)
     if (static_cast<int>(m_item->GetItemType()) == 3)
         view->setUrl(QUrl(path));
     else
-        view->setUrl(QUrl(QStringLiteral("file:///%1").arg(path)));
+        view->setUrl(QUrl::fromLocalFile(path));
 }
 
 void JsNewChatHelper::IsLoadFinished()
@@ -372,8 +372,8 @@ void JsNewChatHelper::JsCurrentChatRecorder(const QString& chatId, const QString
     if (!m_item || m_item->GetChatId() != chatId)
         return;
     // The record list goes to the page as the JSON it is, never as pasted text.
-    Json::Value root;
-    if (!JsonHelper::Parse(recordText, root)) {
+    Json::Value root(Json::arrayValue);
+    if (!recordText.trimmed().isEmpty() && !JsonHelper::Parse(recordText, root)) {
         LogError(__LINE__, QStringLiteral("chat record list of %1 is no JSON, not shown").arg(chatId));
         return;
     }
