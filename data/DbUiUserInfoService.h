@@ -7,4 +7,10 @@ class TVDATA_EXPORT DbUiUserInfoService : public DbUiFacade<DbUiUserInfoServiceI
 {
 public:
     explicit DbUiUserInfoService(DbUiService* owner);
+
+    void UserInfo(UIUserInfo* info);
+    UIUserInfo* UserInfo();
+    void LoginData(UILoginData* data);
+    // No lock: the login data is set once per login.
+    UILoginData* LoginData() const { return m_store->LoginData(); }
 };
