@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -63,8 +64,10 @@ void BaseJsCommonHelper::BindWebView(QWebView* view, const QString& objectName)
     settings->setAttribute(QWebSettings::JavaEnabled, false);
 
     Publish();
-    connect(view->page()->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
+    QWebFrame* frame = view->page()->mainFrame();
+    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
             &BaseJsCommonHelper::R_populateJavaScriptWindowObject);
+    connect(frame, &QWebFrame::loadStarted, this, &BaseJsCommonHelper::R_WebLoadStarted);
     connect(view, &QWebView::loadFinished, this, &BaseJsCommonHelper::R_WebLoadfinished);
 }
 
@@ -74,10 +77,21 @@ void BaseJsCommonHelper::Publish()
         m_view->page()->mainFrame()->addToJavaScriptWindowObject(m_objectName, this);
 }
 
+void BaseJsCommonHelper::R_WebLoadStarted()
+{
+    // The document is about to be replaced: calls from now on wait for the new
+    // one's handshake instead of going to a page that is going away.
+    if (m_loaded)
+        m_readyBeforeLoad = true;
+    m_documentReplaced = false;
+    m_loaded = false;
+}
+
 void BaseJsCommonHelper::R_populateJavaScriptWindowObject()
 {
-    // A new document starts: it has to report ready again before calls reach it,
-    // so calls made meanwhile wait instead of going to a page without its functions.
+    // A new document: it reports ready itself once its functions exist.
+    m_documentReplaced = true;
+    m_readyBeforeLoad = false;
     m_loaded = false;
     Publish();
 }
@@ -86,6 +100,27 @@ void BaseJsCommonHelper::R_WebLoadfinished(bool ok)
 {
     Q_UNUSED(ok);
     Publish();
+    if (!m_documentReplaced && m_readyBeforeLoad) {
+        // Stopped or failed before a new document came: the ready page is still there.
+        m_readyBeforeLoad = false;
+        MarkLoaded();
+        RunPending();
+    }
+}
+
+void BaseJsCommonHelper::Release()
+{
+    m_releaseRequested = true;
+    deleteLater();
+}
+
+bool BaseJsCommonHelper::event(QEvent* event)
+{
+    if (event->type() == QEvent::DeferredDelete && !m_releaseRequested) {
+        LogError(__LINE__, QStringLiteral("deferred delete of the page object %1 refused").arg(m_objectName));
+        return true;
+    }
+    return QObject::event(event);
 }
 
 void BaseJsCommonHelper::Load(const QString& path)

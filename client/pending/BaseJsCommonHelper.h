@@ -28,12 +28,17 @@ public:
     // Runs one page call, or queues it until the page has reported that it is ready.
     void CallJs(const QString& script);
 
+    // Ends the object later. Pages can call deleteLater() on a published object,
+    // so a deferred delete that the owner did not ask for through here is refused.
+    void Release();
+
     void CopyAllText();
     void OnSizeChanged(int width, int height);
     void ScrollBottom();
 
     bool IsLoaded() const { return m_loaded; }
     int PendingCount() const { return m_pending.size(); }
+    QStringList PendingScripts() const { return m_pending; }
     QString ObjectName() const { return m_objectName; }
 
     // Page-call arguments are always JSON literals: an object of text members
@@ -66,6 +71,7 @@ public slots:
     int GetMemberTypeById(QString id);
 
 protected:
+    bool event(QEvent* event) override;
     QWebView* WebView() const { return m_view.data(); }
     // Opens an address with the desktop's handler when it is a web address; logs a refusal otherwise.
     static bool OpenWebAddress(const QUrl& url, const QString& caller);
@@ -80,6 +86,7 @@ protected:
 private slots:
     void R_populateJavaScriptWindowObject();
     void R_WebLoadfinished(bool ok);
+    void R_WebLoadStarted();
     void R_DownloadPictureUrlFinished(QString code, QString reason, QByteArray body);
     void R_DownloadUrlByTypeFinished(QString code, QString reason, QByteArray body);
 
@@ -91,6 +98,10 @@ private:
 
     QPointer<QWebView> m_view;
     bool m_loaded = false;
+    // A load that ends without a new document leaves the earlier, ready page in place.
+    bool m_readyBeforeLoad = false;
+    bool m_documentReplaced = false;
+    bool m_releaseRequested = false;
     QString m_objectName;
     QStringList m_pending;
 };

@@ -336,7 +336,7 @@ void UIChatRecordWidgetPanel::RemoveChatPage(const QString& key)
 {
     JsNewChatHelper* page = m_pageMap.take(key);
     if (page)
-        page->deleteLater();
+        page->Release();
 }
 
 QWebView* UIChatRecordWidgetPanel::FindChatView(const QString& key) const
