@@ -15,7 +15,6 @@
 #include "MFontData.h"
 #include "MMessageItemData.h"
 #include "UIChatInfo.h"
-#include "UIChatTreeModel.h"
 #include "UIChatUserInfo.h"
 #include "UICommonDataModel.h"
 #include "UISingleton.h"
@@ -24,12 +23,29 @@
 #include "UIVisitorInfo.h"
 #include "UtilsHelper.h"
 
+#if __has_include("UIChatTreeModel.h")
+#include "UIChatTreeModel.h"
+#define TV_HAS_CHAT_TREE_MODEL 1
+#endif
+
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QWebView>
 
 namespace {
+
+// Whether the standard chat list still holds a chat; without that list's
+// model in the program, no chat is held there.
+bool IsInChatList(const QString& chatId)
+{
+#ifdef TV_HAS_CHAT_TREE_MODEL
+    return UISingleton<UIChatTreeModel>::GetInstance()->GetChatItemByChatId(chatId) != nullptr;
+#else
+    Q_UNUSED(chatId);
+    return false;
+#endif
+}
 
 bool Is(const QString& word, const char* known)
 {
@@ -431,7 +447,7 @@ void UIChatRecordWidgetPanel::NotifyJsChat(MChatItemData* item)
             UISingleton<IUIController>::GetInstance()->GetConfigValue(QStringLiteral("noShowVisitor"),
                                                                       QStringLiteral("0"))
             == QLatin1String("0");
-        if (noShowVisitor && !UISingleton<UIChatTreeModel>::GetInstance()->GetChatItemByChatId(item->GetChatId()))
+        if (noShowVisitor && !IsInChatList(item->GetChatId()))
             RemoveChatPage(key);
     }
 }
