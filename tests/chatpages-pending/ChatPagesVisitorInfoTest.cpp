@@ -43,7 +43,7 @@ TEST_P(ChatPagesPlaceTest, ProvinceAndCityWinOverTheCountry)
               QString::fromUtf8(c.location));
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, ChatPagesPlaceTest,
+INSTANTIATE_TEST_SUITE_P(ChatPagesPlaces, ChatPagesPlaceTest,
                          ::testing::Values(PlaceCase{"", "", "", ""}, PlaceCase{"", "", "深圳", "深圳"},
                                            PlaceCase{"", "广东", "", "广东"}, PlaceCase{"", "广东", "深圳", "广东深圳"},
                                            PlaceCase{"中国", "", "", "中国"}, PlaceCase{"中国", "", "深圳", "中国深圳"},

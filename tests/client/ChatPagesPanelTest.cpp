@@ -80,7 +80,7 @@ std::unique_ptr<MMessageItemData> TextTo(const QString& chatUserId)
 class ChatPagesPanelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ChatPagesTest::SetLoggedInAgent(kAgentId, QStringLiteral("客服甲")); }
+    void SetUp() override { ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent(kAgentId, QStringLiteral("客服甲"))); }
 
     TestSupport::ScopedHome m_home;
 };

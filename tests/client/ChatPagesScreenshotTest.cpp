@@ -39,7 +39,7 @@ TEST(ChatPagesScreenshotChild, DrawsTheChat)
     QImage smile(20, 20, QImage::Format_ARGB32);
     smile.fill(QColor("#f5b400"));
     ASSERT_TRUE(smile.save(icon));
-    ChatPagesTest::SetLoggedInAgent("shot-agent", QStringLiteral("客服小李"));
+    ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent("shot-agent", QStringLiteral("客服小李")));
     ChatPagesTest::SetEmotions(conf.path(), {{"/:)", "tvtest_smile.png"}});
 
     QWebView view;

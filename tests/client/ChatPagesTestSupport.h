@@ -19,8 +19,9 @@ inline QVariant Js(QWebView* view, const QString& script)
     return view->page()->mainFrame()->evaluateJavaScript(script);
 }
 
-// The agent the pages greet; replaces the user information store's record.
-void SetLoggedInAgent(const QString& userId, const QString& realName);
+// Logs the agent in (the session's record) and sets the user information
+// store's record; false when the login did not succeed.
+bool SetLoggedInAgent(const QString& userId, const QString& realName);
 // Emotion table from a fresh "emotion.conf" in the folder: key -> icon file name.
 void SetEmotions(const QString& folder, const QList<QPair<QString, QString>>& emotions);
 

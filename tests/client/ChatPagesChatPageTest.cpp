@@ -10,10 +10,14 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <json/value.h>
+#include <json/writer.h>
 
 #include <memory>
 
@@ -33,7 +37,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_emotionDir.isValid());
-        ChatPagesTest::SetLoggedInAgent(kAgentId, QStringLiteral("王小明"));
+        ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent(kAgentId, QStringLiteral("王小明")));
         ChatPagesTest::SetEmotions(m_emotionDir.path(), {{"/smile", "smile.gif"}, {"<3", "heart.gif"}});
         m_view.reset(new QWebView);
         m_view->resize(600, 400);
@@ -64,8 +68,9 @@ protected:
 
     QVariant LastLine(const QString& expression)
     {
-        return Js(m_view.get(), "(function(){ var all = document.querySelectorAll(" + kLines
-                                    + "), e = all[all.length - 1]; return " + expression + "; })()");
+        return Js(m_view.get(), QString("(function(){ var all = document.querySelectorAll(%1), e = all[all.length - 1];"
+                                        " return %2; })()")
+                                    .arg(kLines, expression));
     }
     int LineCount() { return Js(m_view.get(), QString("document.querySelectorAll(%1).length").arg(kLines)).toInt(); }
 
@@ -358,7 +363,7 @@ TEST_P(ChatPagesHostileTextTest, AsVisitorDetailsAndServerRecord)
     ExpectShownAsText(".querySelector('.content')", Text());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ChatPagesHostileTextTest, ::testing::ValuesIn(kHostileTexts),
+INSTANTIATE_TEST_SUITE_P(ChatPagesTexts, ChatPagesHostileTextTest, ::testing::ValuesIn(kHostileTexts),
                          [](const ::testing::TestParamInfo<HostileText>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
-class QWebView;
+#include <QWebView>
 
 // Base of the objects published into the client's HTML pages. It binds to one
 // web view, publishes itself again whenever the page clears its window object,

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,15 +238,9 @@ protected:
     }
 
     QString Download(const QString& name) const { return UtilsHelper::GetDownloadDir() + name; }
-    QString ErrorPicture() const;
 
     WebTestHttpServer m_server;
 };
-
-QString ChatPagesDownloadTest::ErrorPicture() const
-{
-    return QCoreApplication::applicationDirPath() + "/html/images/error.png";
-}
 
 TEST_F(ChatPagesDownloadTest, APictureIsSavedUnderItsIdAndThePageToldItsPath)
 {
