@@ -1,4 +1,7 @@
 #include "ChatPagesTestSupport.h"
+#include "CommInfo.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
 #include "GToviraFramework.h"
 #include "JsNewChatHelper.h"
 #include "MChatItemData.h"
@@ -200,6 +203,54 @@ TEST_F(ChatPagesChatPageTest, TakeOverLineOncePerChangeToOn)
     m_page->SetTakeOver(false);
     m_page->SetTakeOver(true);
     EXPECT_EQ(LineCount(), 2);
+}
+
+TEST_F(ChatPagesChatPageTest, CardTipOffHidesLogLinesButNotSystemLines)
+{
+    DbUiPersonalConfigService* personal = DbUiService::GetInstance()->PersonalConfigService();
+    const CommInfo before = personal->GetUserOtherSetting() ? *personal->GetUserOtherSetting() : CommInfo();
+    CommInfo off(before);
+    off.SetValueByKey("autosavecardtip", "0");
+    personal->SetUserOtherSetting(off);
+    m_page->AddSystemLog("log line");
+    m_page->SetTakeOver(true);
+    m_page->AddSystemInfo("info line");
+    CommInfo on(before);
+    on.SetValueByKey("autosavecardtip", "1");
+    personal->SetUserOtherSetting(on);
+    ASSERT_EQ(LineCount(), 1);
+    EXPECT_EQ(LastLine("e.textContent").toString(), "info line");
+    m_page->AddSystemLog("log line");
+    EXPECT_EQ(LastLine("e.textContent").toString(), "log line");
+}
+
+TEST_F(ChatPagesChatPageTest, APageOfItsOwnGetsNoInitAndOpensItsLinksOutside)
+{
+    ChatPagesTest::OpenedUrls opened;
+    QWebView view;
+    JsNewChatHelper page;
+    page.BindWebView(&view, "chatHistory");
+    page.Load("http://127.0.0.1:1/never"); // no item yet: nothing loads
+    EXPECT_TRUE(view.url().isEmpty());
+
+    MChatItemData news;
+    news.SetBaseInfo("news-1", "", "", "news", 3, ECHATITEMSTATE(1));
+    page.JsInit(&news);
+    EXPECT_EQ(page.PendingCount(), 0);
+    EXPECT_EQ(view.page()->linkDelegationPolicy(), QWebPage::DelegateAllLinks);
+    QTemporaryDir dir;
+    const QString address = QUrl::fromLocalFile(dir.path() + "/news.html").toString();
+    TestSupport::WriteAll(dir.path() + "/news.html", "<html><body>news</body></html>");
+    page.Load(address);
+    EXPECT_EQ(view.url().toString(), address);
+
+    emit view.linkClicked(QUrl("https://news.example/item?id=1"));
+    emit view.linkClicked(QUrl("file:///etc/passwd"));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0], QUrl("https://news.example/item?id=1"));
+
+    page.JsInit(nullptr);
+    EXPECT_EQ(page.ChatItem(), nullptr);
 }
 
 TEST_F(ChatPagesChatPageTest, FontsAndColoursStyleEachSide)

@@ -1,4 +1,7 @@
 #include "ChatPagesTestSupport.h"
+#include "CommInfo.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
 #include "CommonSignalController.h"
 #include "JsNewChatHelper.h"
 #include "LogHelper.h"
@@ -76,6 +79,25 @@ std::unique_ptr<MMessageItemData> TextTo(const QString& chatUserId)
     message->SetContent("hello");
     return message;
 }
+
+// One value of the agent's other settings for the life of the object.
+class ScopedOtherSetting
+{
+public:
+    ScopedOtherSetting(const QString& key, const QString& value)
+    {
+        DbUiPersonalConfigService* personal = DbUiService::GetInstance()->PersonalConfigService();
+        if (personal->GetUserOtherSetting())
+            m_before = *personal->GetUserOtherSetting();
+        CommInfo changed(m_before);
+        changed.SetValueByKey(key, value);
+        personal->SetUserOtherSetting(changed);
+    }
+    ~ScopedOtherSetting() { DbUiService::GetInstance()->PersonalConfigService()->SetUserOtherSetting(m_before); }
+
+private:
+    CommInfo m_before;
+};
 
 class ChatPagesPanelTest : public ::testing::Test
 {
@@ -213,6 +235,27 @@ TEST_F(ChatPagesPanelTest, MessagesFontsAndBubbleReachTheirPages)
     EXPECT_TRUE(panel.FindChatPage("v-a")->IsTakeOver());
 }
 
+TEST_F(ChatPagesPanelTest, AClosedChatOutsideTheChatListLosesItsPageButKeepsItsView)
+{
+    Probe<UIChatRecordWidgetPanel> panel;
+    auto item = Item("v-close", 2, 2);
+    panel.UpdateObject("ADD_CHATRECORDVIEW", item.get());
+    item->SetValueByKey("UIBaseChatRecordModel_CMD", "AddSystemInfo");
+    item->SetValueByKey("arg", "a line");
+    panel.UpdateObject("NOTIFY_JSCHAT", item.get());
+    EXPECT_EQ(panel.LastWaiting("v-close"), "AddSystemInfo(\"a line\")");
+
+    const ScopedOtherSetting dropClosed("noShowVisitor", "0");
+    item->SetValueByKey("UIBaseChatRecordModel_CMD", "DoCloseChat");
+    item->SetValueByKey("closeType", "2");
+    panel.UpdateObject("NOTIFY_JSCHAT", item.get());
+    EXPECT_EQ(panel.FindChatPage("v-close"), nullptr);
+    EXPECT_NE(panel.FindChatView("v-close"), nullptr);
+    panel.UpdateObject("DoReceiveVisitorMessage", TextTo("v-close").get()); // no page: not shown
+    panel.UpdateValue("DELETE_CHATRECORDVIEW", "v-close");
+    EXPECT_EQ(panel.FindChatView("v-close"), nullptr);
+}
+
 TEST_F(ChatPagesPanelTest, TheLogLineCountsViewsCreatedAndPagesAlive)
 {
     Probe<UIChatRecordWidgetPanel> panel;
@@ -318,6 +361,7 @@ TEST_F(ChatPagesPanelTest, MonitorPanelShowsEveryRecordListAndKeepsClosedPages)
     monitor.UpdateObject("UPDATECHATITEM", theirs.get());
     EXPECT_EQ(monitor.LastWaiting("v-closed"), "jsCurrentChatRecorder([])");
 
+    const ScopedOtherSetting dropClosed("noShowVisitor", "0"); // the own-chat rule would drop the page
     theirs->SetValueByKey("UIBaseChatRecordModel_CMD", "DoCloseChat");
     theirs->SetValueByKey("closeType", "4");
     monitor.UpdateObject("NOTIFY_JSCHAT", theirs.get());
