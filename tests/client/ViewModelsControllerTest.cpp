@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QStringList>
 
@@ -47,7 +49,7 @@ protected:
     {
         CommInfo setting;
         for (const auto& [key, value] : values)
-            setting.SetValueByKey(QLatin1String(key), QLatin1String(value));
+            setting.SetValueByKey(QLatin1String(key), QString::fromUtf8(value));
         Personal()->SetUserOtherSetting(setting);
     }
     void SetSystem(const char* key, const char* value)
@@ -77,9 +79,10 @@ TEST_F(ViewModelsControllerSettings, ConfigValueFallsBackFromAgentToSystemToDefa
 TEST_F(ViewModelsControllerSettings, AutoReplyTableFallsBackToTheServer)
 {
     // Without a server record (it cannot be taken back, so it is set only here).
-    if (!Personal()->GetAutoReplaySetting())
+    if (!Personal()->GetAutoReplaySetting()) {
         EXPECT_EQ(Controller()->GetAutoReplyConfigValue(QStringLiteral("replyTimerOfVisitor"), QStringLiteral("60")),
                   QStringLiteral("60"));
+    }
 
     AutoReplaySetting server;
     server.ReplyTimerOfVisitor(QStringLiteral("2"));
