@@ -3,14 +3,24 @@
 #include "DbUiFacade.h"
 #include "DbUiUserInfoServiceImpl.h"
 
+class UILoginData;
+class UIUserInfo;
+
+// The logged-in agent and the login form data.
 class TVDATA_EXPORT DbUiUserInfoService : public DbUiFacade<DbUiUserInfoServiceImpl>
 {
 public:
     explicit DbUiUserInfoService(DbUiService* owner);
 
+    void Clear();
+    // The store takes the record.
     void UserInfo(UIUserInfo* info);
-    UIUserInfo* UserInfo();
     void LoginData(UILoginData* data);
-    // No lock: the login data is set once per login.
-    UILoginData* LoginData() const { return m_store->LoginData(); }
+    // The store's own record, never freed by the caller; null before login.
+    UIUserInfo* UserInfo();
+    // No lock.
+    UILoginData* LoginData() const;
+
+    UIUserInfo* CreateInfo(UIUserInfo* source);
+    UILoginData* CreateLoginInfo(UILoginData* source);
 };
