@@ -62,15 +62,19 @@ void DbUiVisitorServiceImpl::Clear()
     m_cards.clear();
 }
 
-UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info)
+UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, QString* key)
 {
     auto* copy = new UIVisitorInfo(info);
     const QString vid = copy->Vid();
-    if (UIVisitorInfo* replaced = m_visitors.value(vid))
-        replaced->deleteLater();
-    m_visitors.insert(vid, copy);
-    m_keys.insert(vid, Md5(copy));
+    UIVisitorInfo*& slot = m_visitors[vid];
+    if (slot)
+        slot->deleteLater();
+    slot = copy;
+    const QString changeKey = Md5(copy);
+    m_keys.insert(vid, changeKey);
     SetVMStatus(vid, copy->VisitorStatus());
+    if (key)
+        *key = changeKey;
     return copy;
 }
 
@@ -98,11 +102,12 @@ void DbUiVisitorServiceImpl::ClearNew()
 
 void DbUiVisitorServiceImpl::AddVisitorInfo(const UIVisitorInfo& info)
 {
-    UIVisitorInfo* stored = Store(info);
+    QString key;
+    UIVisitorInfo* stored = Store(info, &key);
     const auto previous = m_previousKeys.constFind(stored->Vid());
     if (previous == m_previousKeys.constEnd())
         AnnounceAddVisitor(stored);
-    else if (previous.value() != m_keys.value(stored->Vid()))
+    else if (previous.value() != key)
         AnnounceUpdateVisitor(stored);
 }
 

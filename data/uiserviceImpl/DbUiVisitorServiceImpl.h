@@ -3,6 +3,7 @@
 #include "DataEnums.h"
 #include "DbUiStoreBase.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -78,7 +79,7 @@ public:
 
 private:
     // Stores a copy under its Vid and its change key; returns the copy.
-    UIVisitorInfo* Store(const UIVisitorInfo& info);
+    UIVisitorInfo* Store(const UIVisitorInfo& info, QString* key = nullptr);
     // Takes the visitor out of the map and releases it; false when unknown.
     bool Drop(const QString& vid);
     void AttachCard(UIVisitorInfo* visitor, bool replaceOwnCard);
@@ -91,9 +92,9 @@ private:
     // The visitors present when the current batch started; those the batch
     // no longer holds are announced as gone when it ends.
     QSet<QString> m_previousVids;
-    QMap<QString, EVISITORSTATUS> m_status;
-    QMap<QString, UIVisitorInfo*> m_visitors;
+    QHash<QString, EVISITORSTATUS> m_status;
+    QMap<QString, UIVisitorInfo*> m_visitors; // in Vid order for the lists
     QMap<QString, UICardInfo*> m_cards;
-    QMap<QString, QString> m_keys;
-    QMap<QString, QString> m_previousKeys;
+    QHash<QString, QString> m_keys;
+    QHash<QString, QString> m_previousKeys;
 };
