@@ -145,9 +145,20 @@ void DbUiVisitorServiceImpl::UpdateVisitorInfo(const UIVisitorInfo& info)
 
 void DbUiVisitorServiceImpl::MergerVisitorInfoList(const QList<UIVisitorInfo>& list)
 {
-    QSet<QString> listed;
+    QList<UIVisitorInfo*> records;
+    records.reserve(list.size());
     for (const UIVisitorInfo& info : list)
-        listed.insert(info.Vid());
+        records.append(const_cast<UIVisitorInfo*>(&info));
+    MergerVisitorInfoList(records);
+}
+
+void DbUiVisitorServiceImpl::MergerVisitorInfoList(const QList<UIVisitorInfo*>& list)
+{
+    QSet<QString> listed;
+    for (const UIVisitorInfo* info : list) {
+        if (info)
+            listed.insert(info->Vid());
+    }
 
     QStringList gone;
     for (auto it = m_visitors.cbegin(); it != m_visitors.cend(); ++it) {
@@ -157,9 +168,9 @@ void DbUiVisitorServiceImpl::MergerVisitorInfoList(const QList<UIVisitorInfo>& l
     for (const QString& vid : qAsConst(gone))
         RemoveVisitorInfoByVid(vid);
 
-    for (const UIVisitorInfo& info : list) {
-        if (!m_visitors.contains(info.Vid()))
-            AddVisitorInfo(info);
+    for (const UIVisitorInfo* info : list) {
+        if (info && !m_visitors.contains(info->Vid()))
+            AddVisitorInfo(*info);
     }
 }
 

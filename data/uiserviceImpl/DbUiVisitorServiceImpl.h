@@ -40,6 +40,9 @@ public:
     void RemoveVisitorInfoByVid(const QString& vid);
     void UpdateVisitorInfo(const UIVisitorInfo& info);
     void MergerVisitorInfoList(const QList<UIVisitorInfo>& list);
+    // The same for records the caller keeps; nulls are skipped. Unoptimised
+    // GCC builds cannot fill a QList of the records themselves.
+    void MergerVisitorInfoList(const QList<UIVisitorInfo*>& list);
 
     QString GetVisitorType(const QString& vid) const;
     void SetVisitorType(const QString& vid, const QString& type);

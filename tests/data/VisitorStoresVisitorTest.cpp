@@ -159,7 +159,8 @@ TEST(VisitorStoresVisitor, VisitorRemovedDuringABatchIsNotAnnouncedAgainAtItsEnd
     seen.Take();
     facade.ClearNew();
     facade.AddVisitorInfo(*MakeVisitor(V("v1")));
-    facade.MergerVisitorInfoList({*MakeVisitor(V("v3"))}); // v1 leaves here
+    const auto v3 = MakeVisitor(V("v3"));
+    facade.MergerVisitorInfoList(QList<UIVisitorInfo*>{v3.get()}); // v1 leaves here
     facade.AddVisitorInfoEnd();
     EXPECT_EQ(seen.Take(), (QStringList{"del:v1", "add:v3", "del:v2"}));
     FlushDeferredDeletes();
@@ -183,7 +184,9 @@ TEST(VisitorStoresVisitor, MergeRemovesMissingAndAddsNewLeavingStoredOnesAlone)
     DbUiVisitorService facade(nullptr);
     SendBatch(facade, {V("v1"), V("v2")});
     Announcements seen(facade);
-    facade.MergerVisitorInfoList({*MakeVisitor(Named("v1", "changed")), *MakeVisitor(V("v3"))});
+    const auto v1Changed = MakeVisitor(Named("v1", "changed"));
+    const auto v3 = MakeVisitor(V("v3"));
+    facade.MergerVisitorInfoList(QList<UIVisitorInfo*>{v1Changed.get(), nullptr, v3.get()});
     EXPECT_EQ(seen.Take(), (QStringList{"del:v2", "add:v3"}));
     auto* v1 = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById("v1", "UIVISITORINFO", nullptr));
     ASSERT_NE(v1, nullptr);
