@@ -2,6 +2,7 @@
 
 #include "RecordOwnership.h"
 #include "RecordText.h"
+#include "UtilsHelper.h"
 
 using namespace RecordOwnership;
 
@@ -80,5 +81,5 @@ QString CVisitorInfo::GetDisplayName() const
     const QString word = RecordText::LocationWord(GetValueByKey(QStringLiteral("visitor_location_city")),
                                                   GetValueByKey(QStringLiteral("visitor_location_province")),
                                                   GetValueByKey(QStringLiteral("visitor_location_country")));
-    return RecordText::ShortNameById(word, GetVisitorViewId());
+    return UtilsHelper::GetShortNameById(word, GetVisitorViewId());
 }

@@ -2,6 +2,7 @@
 
 #include "RecordOwnership.h"
 #include "RecordText.h"
+#include "UtilsHelper.h"
 
 using namespace RecordOwnership;
 
@@ -80,7 +81,7 @@ QString ContactInfo::GetDisplayName() const
     }
     if (word.isEmpty())
         word = RecordText::VisitorWord();
-    return RecordText::ShortNameById(word, GetUserId());
+    return UtilsHelper::GetShortNameById(word, GetUserId());
 }
 
 QString ContactInfo::GetToolTip() const

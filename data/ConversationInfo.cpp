@@ -2,6 +2,7 @@
 
 #include "RecordOwnership.h"
 #include "RecordText.h"
+#include "UtilsHelper.h"
 
 using namespace RecordOwnership;
 
@@ -76,5 +77,5 @@ QString ConversationInfo::GetDisplayName() const
                                             ExtendValue(QStringLiteral("visitor_location_country")));
     if (word.isEmpty())
         word = RecordText::VisitorWord();
-    return RecordText::ShortNameById(word, GetViewId());
+    return UtilsHelper::GetShortNameById(word, GetViewId());
 }

@@ -2,6 +2,7 @@
 
 #include "RecordOwnership.h"
 #include "RecordText.h"
+#include "UtilsHelper.h"
 
 using namespace RecordOwnership;
 
@@ -71,5 +72,5 @@ QString ConversationTransData::GetDisplayName() const
     const QString name = OtherValue(QStringLiteral("visitor_name"));
     if (!name.isEmpty())
         return name;
-    return RecordText::ShortNameById(RecordText::VisitorWord(), GetUserId());
+    return UtilsHelper::GetShortNameById(RecordText::VisitorWord(), GetUserId());
 }

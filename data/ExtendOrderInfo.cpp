@@ -11,7 +11,8 @@ ExtendOrderInfo::ExtendOrderInfo(const ExtendOrderInfo& other)
 
 ExtendOrderInfo::ExtendOrderInfo(const ExtendOrderInfo* other)
 {
-    CopyFrom(*other);
+    if (other)
+        CopyFrom(*other);
 }
 
 ExtendOrderInfo& ExtendOrderInfo::operator=(const ExtendOrderInfo& other)

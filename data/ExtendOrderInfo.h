@@ -13,7 +13,8 @@ class TVDATA_EXPORT ExtendOrderInfo
 public:
     ExtendOrderInfo() = default;
     ExtendOrderInfo(const ExtendOrderInfo& other);
-    explicit ExtendOrderInfo(const ExtendOrderInfo* other); // other must not be null
+    // A null source gives an empty record.
+    explicit ExtendOrderInfo(const ExtendOrderInfo* other);
     ExtendOrderInfo& operator=(const ExtendOrderInfo& other);
     ~ExtendOrderInfo();
 

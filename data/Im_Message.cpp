@@ -1,8 +1,8 @@
 #include "Im_Message.h"
 
-#include "RecordText.h"
+#include "UtilsHelper.h"
 
 EMESSAGETYPE Im_Message::GetMsgType() const
 {
-    return RecordText::MessageTypeByString(GetValueByKey(QStringLiteral("type")));
+    return UtilsHelper::GetMessageTypeByString(GetValueByKey(QStringLiteral("type")));
 }

@@ -1,6 +1,6 @@
 #include "OfflineMessage.h"
 
-#include "RecordText.h"
+#include "UtilsHelper.h"
 
 void OfflineMessage::MsgType(const QString& recordType)
 {
@@ -14,5 +14,5 @@ void OfflineMessage::MsgType(const QString& recordType)
 
 EMESSAGETYPE OfflineMessage::GetMsgType() const
 {
-    return RecordText::MessageTypeByString(m_msgType);
+    return UtilsHelper::GetMessageTypeByString(m_msgType);
 }

@@ -3,7 +3,6 @@
 #include "DataEnums.h"
 #include "TvdataGlobal.h"
 
-#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -38,4 +37,3 @@ private:
 };
 
 Q_DECLARE_METATYPE(OfflineMessage)
-Q_DECLARE_METATYPE(QList<OfflineMessage>)

@@ -2,6 +2,7 @@
 
 #include "RecordOwnership.h"
 #include "RecordText.h"
+#include "UtilsHelper.h"
 
 using namespace RecordOwnership;
 
@@ -104,7 +105,7 @@ QString VisitorMonitorData::GetInviteCustomerId() const
 
 EVISITORSTATUS VisitorMonitorData::GetStatus() const
 {
-    return RecordText::VisitorStatusByString(AttrValue(QStringLiteral("status")));
+    return UtilsHelper::GetVisitorStatusByString(AttrValue(QStringLiteral("status")));
 }
 
 QString VisitorMonitorData::GetDisplayName() const
@@ -125,13 +126,13 @@ QString VisitorMonitorData::GetDisplayName() const
         if (word.isEmpty())
             word = RecordText::VisitorWord();
     }
-    return RecordText::ShortNameById(word, GetViewId());
+    return UtilsHelper::GetShortNameById(word, GetViewId());
 }
 
 QString VisitorMonitorData::GetToolTip() const
 {
     const QString activeTime = m_attrInfo
-        ? RecordText::MSecsToDateTimeString(AttrValue(QStringLiteral("activeTime")))
+        ? UtilsHelper::MSecsToDateTimeString(AttrValue(QStringLiteral("activeTime")))
         : QString();
     return QStringLiteral("IP:%1\r\nIP定位：%2\r\n来访次数：%3\r\n当前页面：%4\r\n"
                           "搜索引擎：%5\r\n关键字：%6\r\n本次进入网站时间：%7\r\n")
