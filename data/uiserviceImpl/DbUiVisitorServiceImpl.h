@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class QThread;
 class DbUiVisitorSignal;
 class DbUiVisitorSignalImpl;
 class UICardInfo;
@@ -85,10 +86,14 @@ private:
     UIVisitorInfo* Store(const UIVisitorInfo& info, QString* key = nullptr);
     // Takes the visitor out of the map and releases it; false when unknown.
     bool Drop(const QString& vid);
+    // Frees a visitor and the card the store attached to it; at once or
+    // once the event loop comes by.
+    void Release(UIVisitorInfo* visitor, bool now);
     void AttachCard(UIVisitorInfo* visitor, bool replaceOwnCard);
     void DetachCards(const QString& staticId);
-    static bool HasAttachedCard(const UIVisitorInfo* visitor);
+    bool HasAttachedCard(const UIVisitorInfo* visitor) const;
 
+    QThread* m_home = nullptr; // where the records live
     DbUiVisitorSignalImpl* m_signal = nullptr;
     QStringList m_deleteIds;
     QStringList m_tempIds;
@@ -98,6 +103,8 @@ private:
     QHash<QString, EVISITORSTATUS> m_status;
     QMap<QString, UIVisitorInfo*> m_visitors; // in Vid order for the lists
     QMap<QString, UICardInfo*> m_cards;
+    // The card copies the store gave its visitors (the records do not own them).
+    QHash<UIVisitorInfo*, UICardInfo*> m_attachedCards;
     QHash<QString, QString> m_keys;
     QHash<QString, QString> m_previousKeys;
 };

@@ -5,7 +5,9 @@
 #include "UIVisitorInfo.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +290,37 @@ TEST(VisitorStoresVisitor, ReceiverMayCallBackIntoTheFacade)
         [&](UIVisitorInfo) { countSeen = facade.GetVisitorInfoCount(); }, Qt::DirectConnection);
     SendBatch(facade, {V("v1")});
     EXPECT_EQ(countSeen, 1);
+}
+
+// The protocol library stores from its own thread, which may end; the
+// records still go when the store releases them.
+TEST(VisitorStoresVisitor, RecordsStoredFromAnotherThreadAreFreedByTheStoresThread)
+{
+    DbUiVisitorService facade(nullptr);
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        SendBatch(facade, {V("v1")});
+        auto* card = new UICardInfo;
+        card->VisitorStaticId("static-v1");
+        facade.UpdateVisitorCard(card);
+    }));
+    worker->start();
+    worker->wait();
+    worker.reset();
+
+    QPointer<UIVisitorInfo> stored =
+        static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById("v1", "UIVISITORINFO", nullptr));
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored->thread(), QThread::currentThread());
+    QPointer<UICardInfo> card = stored->CardInfo();
+    ASSERT_FALSE(card.isNull());
+    QPointer<UICardInfo> storedCard =
+        static_cast<UICardInfo*>(facade.GetVisitorCardByUserId("static-v1", "UICARDINFO", nullptr));
+
+    facade.Clear();
+    FlushDeferredDeletes();
+    EXPECT_TRUE(stored.isNull());
+    EXPECT_TRUE(card.isNull());
+    EXPECT_TRUE(storedCard.isNull());
 }
 
 TEST(VisitorStoresVisitor, ChangeKeyCoversTheNineListedFields)
