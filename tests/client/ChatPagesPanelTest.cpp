@@ -2,6 +2,8 @@
 #include "CommInfo.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiVisitorService.h"
+#include "UIVisitorInfo.h"
 #include "CommonSignalController.h"
 #include "JsNewChatHelper.h"
 #include "LogHelper.h"
@@ -110,14 +112,22 @@ protected:
 TEST_F(ChatPagesPanelTest, ANewVisitorChatQueuesItsPageCallsInOrder)
 {
     Probe<UIChatRecordWidgetPanel> panel;
+    UIVisitorInfo visitor;
+    visitor.Vid("v-order");
+    visitor.StaticId("v-order-static");
+    DbUiService::GetInstance()->VisitorService()->AddVisitorInfo(visitor);
+    DbUiService::GetInstance()->VisitorService()->AddVisitorInfoEnd();
     auto item = Item("v-order", 2, 2);
     panel.UpdateObject("add_chatrecordview", item.get());
 
     ASSERT_TRUE(panel.HasChatItem("v-order"));
     EXPECT_EQ(panel.Waiting("v-order"),
-              QStringList({"JsSetUserInfo", "OnSizeChanged", "jsInit", "AddSystemInfo", "AddSystemInfo", "JsSetFont",
-                           "JsSetFontColor", "JsSetFont", "JsSetFontColor"}));
-    const QStringList scripts = panel.FindChatPage("v-order")->PendingScripts();
+              QStringList({"JsSetUserInfo", "OnSizeChanged", "jsInit", "JsSetVisitorInfo", "AddSystemInfo",
+                           "AddSystemInfo", "JsSetFont", "JsSetFontColor", "JsSetFont", "JsSetFontColor"}));
+    QStringList scripts = panel.FindChatPage("v-order")->PendingScripts();
+    EXPECT_TRUE(scripts[3].contains("\"visitorUserId\" : \"v-order-static\"")) << scripts[3].toStdString();
+    EXPECT_TRUE(scripts[3].endsWith(",{})")) << scripts[3].toStdString();
+    scripts.removeAt(3);
     const auto endsWithLine = [](const QString& script, const QString& lineEnd) {
         return script.endsWith(BaseJsCommonHelper::JsonText(lineEnd).mid(1) + ")");
     };
@@ -131,6 +141,9 @@ TEST_F(ChatPagesPanelTest, ANewVisitorChatQueuesItsPageCallsInOrder)
     QTRY_VERIFY_WITH_TIMEOUT(page->IsLoaded(), 10000);
     EXPECT_EQ(page->PendingCount(), 0);
     EXPECT_EQ(Js(panel.FindChatView("v-order"), "document.querySelectorAll('#records .line, #records .system').length").toInt(), 2);
+    EXPECT_TRUE(Js(panel.FindChatView("v-order"), "document.getElementById('visitorInfo').textContent")
+                    .toString()
+                    .contains("v-order-static"));
 }
 
 TEST_F(ChatPagesPanelTest, SelectionDefaultViewAndDeletion)

@@ -163,9 +163,11 @@ TEST_F(ChatPagesVisitorInfoTest, AVisitorRecordAloneFillsTheVisitorFields)
 
 TEST_F(ChatPagesVisitorInfoTest, AChatWithOtherInfosTakesItsOwnValuesAndLabelledExtras)
 {
+    DbUiService::GetInstance()->PersonalConfigService()->SetExtString(QStringLiteral("客户等级,level"));
     AddVisitor(Id("v"));
     AddChat(Id("c"), Id("v"),
             {{"refer_page_url", "http://chat-ref/"},
+             {"level", "VIP"},
              {"visitorCount", ""},
              {"keyWord", "chat keyword"},
              {"searching", "baidu"},
@@ -184,7 +186,7 @@ TEST_F(ChatPagesVisitorInfoTest, AChatWithOtherInfosTakesItsOwnValuesAndLabelled
     EXPECT_EQ(m_info.keyWord, "chat keyword");
     EXPECT_EQ(m_info.searchEngineId, "baidu");
     EXPECT_EQ(m_info.cusSource, "http://site/first"); // only the visitor record has it
-    EXPECT_EQ(m_extra, (QMap<QString, QString>{{QStringLiteral("流量渠道"), "search ads"}}));
+    EXPECT_EQ(m_extra, (QMap<QString, QString>{{QStringLiteral("流量渠道"), "search ads"}, {QStringLiteral("客户等级"), "VIP"}}));
 }
 
 TEST_F(ChatPagesVisitorInfoTest, AChatWithoutOtherInfosGivesOnlyItsIds)
