@@ -1,10 +1,14 @@
 #include "BaseJsCommonHelper.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
 #include "ChatPagesTestSupport.h"
 #include "LogHelper.h"
 #include "TestSupport.h"
 #include "UtilsHelper.h"
 #include "WebTestHttpServer.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -175,6 +179,30 @@ TEST(ChatPagesBridgeIds, MemberTypeByIdLength)
     BaseJsCommonHelper bridge;
     EXPECT_EQ(bridge.GetMemberTypeById(QString(19, 'a')), 1);
     EXPECT_EQ(bridge.GetMemberTypeById(QString(20, 'a')), 2);
+}
+
+TEST(ChatPagesBridgeIds, NamesForIdsFallBackToTheIdItself)
+{
+    ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent("names-agent", QStringLiteral("赵六")));
+    DbUiService::GetInstance()->PersonalConfigService()->CurrentUserId("names-agent");
+    BaseJsCommonHelper bridge;
+    EXPECT_EQ(bridge.GetCustomerNameById("no-such-colleague"), "no-such-colleague");
+    EXPECT_EQ(bridge.GetDisplayNameById(""), "");
+    EXPECT_EQ(bridge.GetDisplayNameById("names-agent"), QStringLiteral("赵六"));
+    EXPECT_EQ(bridge.GetDisplayNameById("abc"), UtilsHelper::GetShortNameById(QString(), "abc"));
+    EXPECT_EQ(bridge.GetDisplayNameById("unknown-visitor-123456"),
+              UtilsHelper::GetShortNameById(QString(), "unknown-visitor-123456"));
+}
+
+TEST_F(ChatPagesBridgeTest, ThePageCanCopyTextAndTheWholePageCanBeCopied)
+{
+    BindAndLoad();
+    Js(m_view, "probe.DoCopyContent('复制的文字')");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("复制的文字"));
+    Js(m_view, "document.body.appendChild(document.createTextNode('whole page text'))");
+    m_bridge->CopyAllText();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("whole page text"))
+        << QApplication::clipboard()->text().toStdString();
 }
 
 TEST(ChatPagesBridgeIds, FileNameTokens)
