@@ -350,8 +350,10 @@ QString BaseJsCommonHelper::GetDisplayNameById(QString vid)
 
 void BaseJsCommonHelper::DownloadPictureUrl(QString id, QString uri)
 {
+    // A picture that cannot be fetched shows the error picture instead of loading for ever.
     if (!IsFileNameToken(id)) {
         LogError(__LINE__, QStringLiteral("DownloadPictureUrl: id is not a file name: %1").arg(id));
+        PictureReady(id, ImagesPath() + QStringLiteral("error.png"));
         return;
     }
     if (!IsWebAddress(QUrl(uri))) {

@@ -300,9 +300,12 @@ TEST_F(ChatPagesDownloadTest, IdsThatAreNoFileNamesAndOtherSchemesFetchNothing)
     m_bridge->DownloadPictureUrl("../../escape", m_server.Url("/pic"));
     m_bridge->DownloadUrlByType("../voice", m_server.Url("/voice"), "WX_VOICE");
     m_bridge->DownloadPictureUrl("local", QUrl::fromLocalFile(m_pagePath).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
-    EXPECT_TRUE(Calls().value(0).startsWith("picture:local=")) << Calls().value(0).toStdString();
-    EXPECT_TRUE(Calls().value(0).endsWith("/images/error.png"));
+    const QStringList calls = Calls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_TRUE(calls.value(0).startsWith("picture:../../escape=")) << calls.value(0).toStdString();
+    EXPECT_TRUE(calls.value(1).startsWith("picture:local=")) << calls.value(1).toStdString();
+    for (const QString& call : calls)
+        EXPECT_TRUE(call.endsWith("/images/error.png")) << call.toStdString();
     EXPECT_TRUE(m_server.Requests().isEmpty());
     EXPECT_FALSE(QFile::exists(Download("local.png")));
     EXPECT_FALSE(QFile::exists(m_home.Path() + "/appdata/escape.png"));
