@@ -4,48 +4,31 @@
 
 #include <QString>
 
-// The protocol layer as the data library sees it: requests fired and
-// forgotten. The protocol library implements it; every answer comes back
-// later through the facades, never from inside these calls (the caller's
-// facade is locked meanwhile and its lock is not recursive).
-// The data library never deletes an agent.
+// What the stores ask of the protocol layer, without linking against it. The
+// protocol agent implements it; every request is fired and forgotten. The
+// stores keep a plain pointer and never delete the agent.
 class TVDATA_EXPORT IBaseProtocolAgent
 {
 public:
     IBaseProtocolAgent() = default;
-    IBaseProtocolAgent(const IBaseProtocolAgent&) = default;
-    IBaseProtocolAgent& operator=(const IBaseProtocolAgent&) = default;
+    IBaseProtocolAgent(const IBaseProtocolAgent&) {}
+    IBaseProtocolAgent& operator=(const IBaseProtocolAgent&) { return *this; }
     ~IBaseProtocolAgent() = default;
 
     virtual void GetInitData(const QString& key, const QString& url) {}
     virtual void PostHttpOrderExtendData(const QString& url, const QString& body, const QString& visitorId,
-                                         const QString& chatId)
-    {
-    }
+                                         const QString& chatId) {}
     virtual void PostHttpCardOrderExtendData(const QString& url, const QString& body, const QString& visitorId,
-                                             const QString& staticId, const QString& chatId)
-    {
-    }
+                                             const QString& visitorStaticId, const QString& chatId) {}
     virtual void PostHttpExtendData(const QString& url, const QString& body, const QString& visitorId,
-                                    const QString& chatId)
-    {
-    }
-    virtual void PostHttpsData(const QString& url, const QString& body, const QString& unused,
+                                    const QString& chatId) {}
+    virtual void PostHttpsData(const QString& url, const QString& body, const QString& empty,
                                const QString& visitorId, const QString& chatId, const QString& userName,
-                               const QString& password)
-    {
-    }
+                               const QString& password) {}
     virtual void PostHttpChatExtendData(const QString& url, const QString& body, const QString& first,
-                                        const QString& chatId)
-    {
-    }
+                                        const QString& chatId) {}
     virtual void PostHttpCardInfoExtendData(const QString& url, const QString& body, const QString& visitorId,
-                                            const QString& chatId)
-    {
-    }
-    // Fetch the agent's settings from the server; the answer arrives through
-    // DoGetSettingFinished of the per-user settings and common-phrase facades.
+                                            const QString& chatId) {}
     virtual void DoGetSetting() {}
-    // Store the agent's settings document (JSON text) on the server.
     virtual void DoSaveSetting(const QString& json) {}
 };

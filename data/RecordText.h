@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Location texts shared by the protocol-side visitor records. Internal to the
+// Location texts shared by the visitor records. Internal to the
 // library.
 namespace RecordText {
 

@@ -2,7 +2,7 @@
 
 #include "CommInfo.h"
 #include "UICardInfo.h"
-#include "UiRecordText.h"
+#include "RecordText.h"
 #include "UtilsHelper.h"
 
 #include <utility>
@@ -87,7 +87,7 @@ QString UIChatUserInfo::GetDisplayName() const
         return m_userId;
     if (m_cardInfo && !m_cardInfo->Name().isEmpty())
         return m_cardInfo->Name();
-    const QString word = UiRecordText::LocationWord(OtherInfoValue(QStringLiteral("visitor_location_city")),
+    const QString word = RecordText::LocationWord(OtherInfoValue(QStringLiteral("visitor_location_city")),
                                                     OtherInfoValue(QStringLiteral("visitor_location_province")),
                                                     OtherInfoValue(QStringLiteral("visitor_location_country")));
     return UtilsHelper::GetShortNameById(word, m_userId);
@@ -95,7 +95,7 @@ QString UIChatUserInfo::GetDisplayName() const
 
 QString UIChatUserInfo::GetVisitorLocation() const
 {
-    return UiRecordText::LocationText(OtherInfoValue(QStringLiteral("visitor_location_country")),
+    return RecordText::LocationText(OtherInfoValue(QStringLiteral("visitor_location_country")),
                                       OtherInfoValue(QStringLiteral("visitor_location_province")),
                                       OtherInfoValue(QStringLiteral("visitor_location_city")),
                                       OtherInfoValue(QStringLiteral("ip")));

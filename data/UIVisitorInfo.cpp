@@ -1,7 +1,7 @@
 #include "UIVisitorInfo.h"
 
 #include "UICardInfo.h"
-#include "UiRecordText.h"
+#include "RecordText.h"
 #include "UtilsHelper.h"
 
 #include <utility>
@@ -125,7 +125,7 @@ QString UIVisitorInfo::DisplayName() const
 {
     if (!m_texts.m_visitorName.isEmpty())
         return m_texts.m_visitorName;
-    const QString word = UiRecordText::LocationWord(m_texts.m_visitor_location_city,
+    const QString word = RecordText::LocationWord(m_texts.m_visitor_location_city,
                                                     m_texts.m_visitor_location_province,
                                                     m_texts.m_visitor_location_country);
     return UtilsHelper::GetShortNameById(word, m_texts.m_vid);

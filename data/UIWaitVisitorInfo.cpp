@@ -1,6 +1,6 @@
 #include "UIWaitVisitorInfo.h"
 
-#include "UiRecordText.h"
+#include "RecordText.h"
 #include "UtilsHelper.h"
 
 #include <utility>
@@ -60,7 +60,7 @@ void UIWaitVisitorInfo::FirstUrl(QString value) { m_texts.m_firstUrl = std::move
 
 QString UIWaitVisitorInfo::DisplayName() const
 {
-    const QString word = UiRecordText::LocationWord(m_texts.m_visitor_location_city,
+    const QString word = RecordText::LocationWord(m_texts.m_visitor_location_city,
                                                     m_texts.m_visitor_location_province,
                                                     m_texts.m_visitor_location_country);
     return UtilsHelper::GetShortNameById(word, m_texts.m_viewVid);
@@ -68,7 +68,7 @@ QString UIWaitVisitorInfo::DisplayName() const
 
 QString UIWaitVisitorInfo::GetVisitorLocation() const
 {
-    return UiRecordText::LocationText(m_texts.m_visitor_location_country,
+    return RecordText::LocationText(m_texts.m_visitor_location_country,
                                       m_texts.m_visitor_location_province,
                                       m_texts.m_visitor_location_city, m_texts.m_visitor_ip);
 }

@@ -1,0 +1,116 @@
+// Launcher: started at log-on; puts the Qt libraries on the library path and
+// starts the supervisor, or the command line it was given, and waits for it.
+// It links nothing beyond the C++ runtime, so it runs before the Qt folder is
+// known.
+#include "LauncherEnv.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+const char kErrorText[] =
+    "We apologize for this inconvenience, but an error has been detected. Please re-install.";
+
+// Starts argv without a shell; answers the process id, or 0 with the error code.
+pid_t Spawn(const std::vector<std::string>& args, bool searchPath, int* error)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = searchPath ? posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ)
+                              : posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    *error = rc;
+    return rc == 0 ? pid : 0;
+}
+
+void WaitFor(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void SleepMs(int ms)
+{
+    timespec delay{ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&delay, &delay) < 0 && errno == EINTR) {
+    }
+}
+
+void ReportStartFailure(int error)
+{
+    std::printf("%d\n", error);
+    std::fflush(stdout);
+}
+
+// Answers false when the settings file is there but unusable.
+bool PrepareEnvironment()
+{
+    const LauncherEnv::QtDir qtDir = LauncherEnv::ReadQtDir(LauncherEnv::ConfigPath());
+    if (qtDir.state == LauncherEnv::QtDirState::Broken)
+        return false;
+    if (qtDir.state == LauncherEnv::QtDirState::Found) {
+        const std::string libraryPath = LauncherEnv::LibraryPathWith(qtDir.value, std::getenv("LD_LIBRARY_PATH"));
+        setenv("LD_LIBRARY_PATH", libraryPath.c_str(), 1);
+    }
+    return true;
+}
+
+void RunCommand(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    int error = 0;
+    const pid_t pid = Spawn(args, true, &error);
+    if (pid)
+        WaitFor(pid);
+    else
+        ReportStartFailure(error);
+}
+
+void RunSupervisor(const std::string& programDir)
+{
+    const std::vector<std::string> args{programDir + "/Corvane"};
+    const int retryMs = LauncherEnv::RetryPeriodMs();
+    for (;;) {
+        int error = 0;
+        const pid_t pid = Spawn(args, false, &error);
+        if (pid) {
+            WaitFor(pid);
+            return;
+        }
+        ReportStartFailure(error);
+        SleepMs(retryMs);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string programDir = LauncherEnv::ProgramDir();
+    if (chdir(programDir.c_str()) != 0)
+        std::perror("Launcher: cannot enter the program folder");
+
+    if (!PrepareEnvironment()) {
+        std::fprintf(stderr, "Error: %s\n", kErrorText);
+        return 0;
+    }
+    if (argc > 1)
+        RunCommand(argc, argv);
+    else
+        RunSupervisor(programDir);
+    return 0;
+}

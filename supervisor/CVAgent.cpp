@@ -1,0 +1,389 @@
+#include "CVAgent.h"
+
+#include "ChildPrograms.h"
+#include "HandleData.h"
+#include "IAgent.h"
+#include "KillProcessHelper.h"
+#include "LogHelper.h"
+#include "ProcessEndpoints.h"
+#include "ProcessLine.h"
+#include "ProcessXmlReader.h"
+#include "RequestKeepLive.h"
+#include "ThreadHandle.h"
+
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+// How long the end of Corvane may wait for the log worker to write what is queued.
+constexpr int kLogFlushAtExitMs = 2000;
+
+QString LineOf(const QString& sender, const QString& receiver, const QString& body)
+{
+    return QStringLiteral("TV: Sender:") + sender + QStringLiteral(";Receiver:") + receiver + QStringLiteral(";Body:")
+           + body + QStringLiteral(";");
+}
+
+bool SameName(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+LogHelper* Log()
+{
+    return LogHelper::GetInstance();
+}
+} // namespace
+
+CVAgent::CVAgent(QObject* parent)
+    : QObject(parent)
+    , m_servers(QStringLiteral("login.tovira.com"))
+    , m_port(QStringLiteral("1890"))
+    , m_timings(CorvaneTimings::FromEnvironment())
+{
+    m_holders[Client].name = QLatin1String(ProcessEndpoints::kClient);
+    m_holders[PhoneHelper].name = QLatin1String(ProcessEndpoints::kPhoneHelper);
+    m_holders[Web].name = QLatin1String(ProcessEndpoints::kWeb);
+    m_holders[Crm].name = QLatin1String(ProcessEndpoints::kCrmWeb);
+    m_holders[Console].name = QLatin1String(ProcessEndpoints::kConsoleWeb);
+    m_holders[Report].name = QLatin1String(ProcessEndpoints::kReportWeb);
+    m_holders[Record].name = QLatin1String(ProcessEndpoints::kRecordWeb);
+}
+
+CVAgent* CVAgent::GetInstance()
+{
+    static CVAgent* instance = new CVAgent;
+    return instance;
+}
+
+void CVAgent::Start()
+{
+    qRegisterMetaType<HandleData>("HandleData");
+    qRegisterMetaType<HandleData>("HandleData&");
+    Log();
+    m_logWorker = new ThreadHandle(this);
+    m_logWorker->start(QThread::InheritPriority);
+
+    StartCrmAgent();
+    StartReportAgent();
+    StartRecordAgent();
+    StartConsoleAgent();
+    StartWebAgent();
+    StartViVivuzOraAgent();
+    if (StartDataCenterAgent())
+        StartKeepAliveTimer();
+}
+
+bool CVAgent::StartDataCenterAgent()
+{
+    return StartEndpoint(Client);
+}
+
+bool CVAgent::StartViVivuzOraAgent()
+{
+    return StartEndpoint(PhoneHelper);
+}
+
+bool CVAgent::StartReportAgent()
+{
+    return StartEndpoint(Report);
+}
+
+bool CVAgent::StartCrmAgent()
+{
+    return StartEndpoint(Crm);
+}
+
+bool CVAgent::StartRecordAgent()
+{
+    return StartEndpoint(Record);
+}
+
+bool CVAgent::StartConsoleAgent()
+{
+    return StartEndpoint(Console);
+}
+
+bool CVAgent::StartWebAgent()
+{
+    return StartEndpoint(Web);
+}
+
+bool CVAgent::StartEndpoint(Endpoint endpoint)
+{
+    Holder& holder = m_holders[endpoint];
+    if (holder.startPending)
+        return true;
+    // A child that dies at once must not be started in a tight loop.
+    if (holder.lastStart.isValid() && holder.lastStart.elapsed() < m_timings.restartGapMs) {
+        holder.startPending = true;
+        const int wait = m_timings.restartGapMs - static_cast<int>(holder.lastStart.elapsed());
+        QTimer::singleShot(wait, this, [this, endpoint] {
+            m_holders[endpoint].startPending = false;
+            StartEndpointNow(endpoint);
+        });
+        return true;
+    }
+    return StartEndpointNow(endpoint);
+}
+
+bool CVAgent::StartEndpointNow(Endpoint endpoint)
+{
+    Holder& holder = m_holders[endpoint];
+    QStringList arguments;
+    if (endpoint == Client && !m_username.isEmpty() && !m_password.isEmpty())
+        arguments << m_username << m_password << m_servers << m_port;
+
+    ReleaseAgent(endpoint);
+    holder.lastStart.start();
+    IAgent* agent = CreateAgent(holder.name, arguments, m_timings.startWaitMs);
+    holder.agent = agent;
+    if (!agent) {
+        if (endpoint == Client)
+            RunExit(kClientCannotStart, false);
+        return false;
+    }
+    connect(agent, &IAgent::DoExit, this, &CVAgent::DoExit);
+    connect(agent, &IAgent::DoReceive, this, &CVAgent::DoReceive);
+    return true;
+}
+
+void CVAgent::ReleaseAgent(Endpoint endpoint)
+{
+    IAgent* agent = m_holders[endpoint].agent;
+    if (!agent)
+        return;
+    disconnect(agent, nullptr, this, nullptr);
+    agent->Stop();
+    agent->deleteLater();
+    m_holders[endpoint].agent = nullptr;
+}
+
+void CVAgent::RestartClient()
+{
+    ReleaseAgent(Client);
+    StartDataCenterAgent();
+}
+
+void CVAgent::StartKeepAliveTimer()
+{
+    if (!m_keepAliveTimer) {
+        m_keepAliveTimer = new QTimer(this);
+        connect(m_keepAliveTimer, &QTimer::timeout, this, &CVAgent::KeepAlive);
+    }
+    m_keepAliveTimer->start(m_timings.keepAliveMs);
+    if (!m_watchdogTimer) {
+        m_watchdogTimer = new QTimer(this);
+        connect(m_watchdogTimer, &QTimer::timeout, this, &CVAgent::SubKeepAlive);
+    }
+    m_watchdogTimer->start(m_timings.checkMs);
+}
+
+void CVAgent::KeepAlive()
+{
+    RequestKeepLive request;
+    const QString body = ProcessLine::EncodeBody(request.MakeXml());
+    const QString line = LineOf(QLatin1String(ProcessEndpoints::kCorvane), QLatin1String(ProcessEndpoints::kClient), body);
+    if (IAgent* client = m_holders[Client].agent)
+        client->Execute(line);
+}
+
+void CVAgent::SubKeepAlive()
+{
+    if (m_keepAliveCount != 0) {
+        m_keepAliveCount = 0;
+        return;
+    }
+    Log()->WriteLog(__FILE__, __LINE__, QStringLiteral("CVAgent::SubKeepAlive\r\n"));
+    RestartClient();
+}
+
+void CVAgent::DoReceive(QString sender, QString receiver, QString body)
+{
+    const auto* from = qobject_cast<const IAgent*>(QObject::sender());
+    const QString line = LineOf(sender, receiver, body);
+    const QString text = ProcessLine::DecodeBody(body);
+
+    if (!SenderBelongsTo(from, sender)) {
+        Log()->WriteErrorLog(__FILE__, __LINE__,
+            QStringLiteral("CVAgent::DoReceive dropped: child %1 claims sender:%2 receiver:%3 body:\r\n%4")
+                .arg(from ? from->Name() : QStringLiteral("?"), sender, receiver, text));
+        return;
+    }
+    Log()->WriteLog(__FILE__, __LINE__,
+        QStringLiteral("CVAgent::DoReceive\r\n sender:%1 receiver:%2 body:\r\n%3").arg(sender, receiver, text));
+
+    if (SameName(receiver, ProcessEndpoints::kCorvane)) {
+        PraseProtocol(sender, text);
+        return;
+    }
+    int endpoint = EndpointByName(receiver);
+    if (endpoint < 0)
+        endpoint = Client;
+    if (IAgent* to = m_holders[endpoint].agent)
+        to->Execute(line);
+}
+
+void CVAgent::PraseProtocol(const QString& sender, const QString& text)
+{
+    Log()->WriteLog(__FILE__, __LINE__, QStringLiteral("CVAgent::PraseProtocol \r\n%1").arg(text));
+    const QString kind = GetMessageKind(text);
+    auto is = [&kind](const char* name) { return SameName(kind, name); };
+
+    const bool command = is("bizexitlogin") || is("bizlogoff") || is("bizlogininfo") || is("bizlogoutinfo");
+    if (command && !IsClientName(sender)) {
+        Log()->WriteErrorLog(__FILE__, __LINE__,
+            QStringLiteral("CVAgent::PraseProtocol %1 from %2 ignored: only the client may send it").arg(kind, sender));
+        return;
+    }
+
+    if (is("bizexitlogin")) {
+        RunExit(kExitLogin, false);
+    } else if (is("bizlogoff")) {
+        if (m_holders[Client].agent)
+            RestartClient();
+    } else if (is("bizsettingdir")) {
+        Do_SettingDir(text);
+    } else if (is("bizresponse")) {
+        Do_Response(text);
+    } else if (is("bizlogininfo")) {
+        Do_LoginInfo(text);
+    } else if (is("bizlogoutinfo")) {
+        Do_LogoutInfo(text);
+    } else if (is("bizkeepalive")) {
+        if (IsClientName(sender))
+            ++m_keepAliveCount;
+    }
+    // "bizcancellogin", "bizflushfinish", "bizuploadfinish" and unknown kinds: nothing to do.
+}
+
+void CVAgent::Do_LoginInfo(const QString& text)
+{
+    if (m_watchdogTimer)
+        m_watchdogTimer->start(m_timings.checkMs);
+    // A child the message leaves out keeps the value already held.
+    const QMap<QString, QString> values = ReadChildTexts(text);
+    auto take = [&values](const char* key, QString* value) {
+        const auto it = values.constFind(QLatin1String(key));
+        if (it != values.constEnd())
+            *value = it.value();
+    };
+    take("username", &m_username);
+    take("password", &m_password);
+    take("servers", &m_servers);
+    take("port", &m_port);
+}
+
+void CVAgent::Do_LogoutInfo(const QString& text)
+{
+    Q_UNUSED(text)
+    Log()->WriteProtocolLog(__FILE__, __LINE__, QStringLiteral("CVAgent::Do_LogoutInfo\r\n"),
+                            QStringLiteral("Do_LogoutInfo"));
+    RunExit(kClientNormalEnd, false);
+}
+
+void CVAgent::Do_Response(const QString& text)
+{
+    // Corvane sends no requests that wait for an answer.
+    ProcessXmlReader::RootAttribute(text, QStringLiteral("req"));
+}
+
+void CVAgent::Do_SettingDir(const QString& text)
+{
+    ReadChildTexts(text);
+}
+
+void CVAgent::DoExit(int ncode, bool isCrash)
+{
+    const auto* agent = qobject_cast<const IAgent*>(QObject::sender());
+    Log()->WriteErrorLog(__FILE__, __LINE__, QStringLiteral("CVAgent::DoExit code:  %1").arg(ncode));
+    const QString exitRecord = QStringLiteral("CVAgent::Exit ncode:%1 isCrash:%2").arg(ncode).arg(isCrash ? 1 : 0);
+
+    const int endpoint = HolderOf(agent);
+    if (endpoint < 0) {
+        Log()->WriteErrorLog(__FILE__, __LINE__, exitRecord);
+        return;
+    }
+
+    bool started = false;
+    switch (endpoint) {
+    case Client:
+        if (m_watchdogTimer)
+            m_watchdogTimer->stop();
+        if (!isCrash && (ncode == kClientNormalEnd || ncode == kClientNormalEndWindows))
+            RunExit(ncode, true);
+        started = StartDataCenterAgent();
+        break;
+    case PhoneHelper:
+        if (!isCrash && (ncode == 0 || ncode == 2))
+            return;
+        started = StartViVivuzOraAgent();
+        break;
+    default:
+        started = StartEndpoint(static_cast<Endpoint>(endpoint));
+        break;
+    }
+    if (started)
+        Log()->WriteErrorLog(__FILE__, __LINE__, exitRecord);
+}
+
+void CVAgent::RunExit(int code, bool isForce)
+{
+    Q_UNUSED(isForce)
+    if (!m_holders[Client].agent) {
+        Log()->WriteErrorLog(__FILE__, __LINE__,
+                             QStringLiteral("CVAgent::RunExit m_dataCenterAgent is null    code:  %1\r\n").arg(code));
+    }
+    for (int endpoint = 0; endpoint < EndpointCount; ++endpoint)
+        ReleaseAgent(static_cast<Endpoint>(endpoint));
+    // What is already queued still reaches the log, within a bound.
+    Log()->Flush(kLogFlushAtExitMs);
+    KillProcessHelper::KillProcess(static_cast<int>(::getpid()), 0);
+    ::_exit(0);
+}
+
+QString CVAgent::GetMessageKind(const QString& text)
+{
+    return ProcessXmlReader::MessageKind(text);
+}
+
+QMap<QString, QString> CVAgent::ReadChildTexts(const QString& text)
+{
+    return ProcessXmlReader::ChildTexts(text);
+}
+
+int CVAgent::HolderOf(const IAgent* agent) const
+{
+    if (!agent)
+        return -1;
+    for (int endpoint = 0; endpoint < EndpointCount; ++endpoint) {
+        if (m_holders[endpoint].agent == agent)
+            return endpoint;
+    }
+    return -1;
+}
+
+int CVAgent::EndpointByName(const QString& name) const
+{
+    for (int endpoint = 0; endpoint < EndpointCount; ++endpoint) {
+        if (name.compare(m_holders[endpoint].name, Qt::CaseInsensitive) == 0)
+            return endpoint;
+    }
+    return -1;
+}
+
+bool CVAgent::SenderBelongsTo(const IAgent* agent, const QString& sender) const
+{
+    if (!agent)
+        return false;
+    if (sender.compare(agent->Name(), Qt::CaseInsensitive) == 0)
+        return true;
+    // Every web-page window writes under the one name "webprocess".
+    return ChildPrograms::IsWebProcess(agent->Name()) && SameName(sender, ProcessEndpoints::kWeb);
+}
+
+bool CVAgent::IsClientName(const QString& name)
+{
+    return SameName(name, ProcessEndpoints::kClient);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "CorvaneTimings.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class IAgent;
+class QTimer;
+class ThreadHandle;
+
+// Corvane's core: starts the children, relays their lines, answers the
+// messages addressed to "Corvane", watches the client with keep-alives and
+// applies the end and restart rules.
+class CVAgent : public QObject
+{
+    Q_OBJECT
+public:
+    static CVAgent* GetInstance();
+
+    void Start();
+    // Stops every child and ends Corvane's process with exit code 0.
+    [[noreturn]] void RunExit(int code, bool isForce);
+    void PraseProtocol(const QString& sender, const QString& text);
+
+    static QString GetMessageKind(const QString& text);
+    static QMap<QString, QString> ReadChildTexts(const QString& text);
+
+    // The client's normal ends.
+    static constexpr int kClientNormalEnd = 0;
+    static constexpr int kClientNormalEndWindows = 0x40010004;
+    static constexpr int kClientCannotStart = 122;
+    static constexpr int kExitLogin = 125;
+
+public slots:
+    void KeepAlive();
+    void SubKeepAlive();
+    void DoReceive(QString sender, QString receiver, QString body);
+    void DoExit(int ncode, bool isCrash);
+
+private:
+    enum Endpoint { Client, PhoneHelper, Web, Crm, Console, Report, Record, EndpointCount };
+
+    struct Holder
+    {
+        QString name;
+        IAgent* agent = nullptr;
+        QElapsedTimer lastStart;
+        bool startPending = false;
+    };
+
+    explicit CVAgent(QObject* parent = nullptr);
+
+    bool StartDataCenterAgent();
+    bool StartViVivuzOraAgent();
+    bool StartReportAgent();
+    bool StartCrmAgent();
+    bool StartRecordAgent();
+    bool StartConsoleAgent();
+    bool StartWebAgent();
+    void StartKeepAliveTimer();
+
+    // Starts the endpoint's child now, or once the least gap since its last
+    // start has passed; true when it started or is due to start.
+    bool StartEndpoint(Endpoint endpoint);
+    bool StartEndpointNow(Endpoint endpoint);
+    void ReleaseAgent(Endpoint endpoint);
+    void RestartClient();
+    int HolderOf(const IAgent* agent) const;
+    int EndpointByName(const QString& name) const;
+    bool SenderBelongsTo(const IAgent* agent, const QString& sender) const;
+    static bool IsClientName(const QString& name);
+
+    void Do_LoginInfo(const QString& text);
+    void Do_LogoutInfo(const QString& text);
+    void Do_Response(const QString& text);
+    void Do_SettingDir(const QString& text);
+
+    Holder m_holders[EndpointCount];
+    QTimer* m_keepAliveTimer = nullptr;
+    QTimer* m_watchdogTimer = nullptr;
+    QString m_password;
+    QString m_username;
+    QString m_servers;
+    QString m_port;
+    int m_keepAliveCount = 1;
+    ThreadHandle* m_logWorker = nullptr;
+    CorvaneTimings m_timings;
+};

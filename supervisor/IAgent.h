@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Stands for one child process: starts its program, turns the protocol lines
+// it writes into DoReceive, writes lines to it without blocking, stops it and
+// reports its end through DoExit.
+class IAgent : public QObject
+{
+    Q_OBJECT
+public:
+    ~IAgent() override;
+
+    // Starts the program for the endpoint and waits up to startWaitMs for it.
+    // Null when the program could not be started.
+    static IAgent* Create(const QString& name, const QString& program, const QStringList& arguments,
+                          int startWaitMs);
+
+    QString Name() const { return m_name; }
+    // Process id of the running child, or 0.
+    qint64 ProcessId() const;
+
+    // Ends the child for good; its end is no longer reported.
+    virtual void Stop();
+    // Writes one protocol line (without its line end) and the five filler lines.
+    virtual void Execute(const QString& line);
+    // Ends the child's process; the end is still reported.
+    virtual void Kill();
+
+    // Bytes a child may leave unread on its standard input before further lines are dropped.
+    static constexpr qint64 kMaxPendingBytes = 16 * 1024 * 1024;
+
+signals:
+    void DoExit(int code, bool isCrash);
+    void DoReceive(QString sender, QString receiver, QString body);
+
+private slots:
+    void Finished(int exitCode, QProcess::ExitStatus status);
+    void Output();
+
+private:
+    explicit IAgent(const QString& name);
+
+    QProcess* m_process = nullptr;
+    QString m_name;
+};
+
+// The agent for an endpoint name (letter case counts), started with the
+// arguments; null for an unknown name or a program that could not be started.
+IAgent* CreateAgent(const QString& name, const QStringList& arguments, int startWaitMs);

@@ -1,0 +1,88 @@
+#include "LogHelper.h"
+
+#include "AppDataRoot.h"
+#include "LogMask.h"
+#include "ThreadHandleQueue.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+LogHelper* LogHelper::GetInstance()
+{
+    static LogHelper* instance = [] {
+        auto* helper = new LogHelper;
+        helper->Init();
+        return helper;
+    }();
+    return instance;
+}
+
+void LogHelper::Init()
+{
+    QDir().mkpath(SwitchDir());
+    m_on = false;
+    QFile file(SwitchFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    m_on = QString::fromUtf8(file.readAll()) == QLatin1String("1");
+}
+
+QString LogHelper::GetAppDataDir()
+{
+    return TvAppDataRoot();
+}
+
+QString LogHelper::SwitchDir()
+{
+    return GetAppDataDir() + QStringLiteral("/corvane");
+}
+
+QString LogHelper::SwitchFilePath()
+{
+    return SwitchDir() + QStringLiteral("/Logconfig.log");
+}
+
+QString LogHelper::LogDir()
+{
+    return GetAppDataDir() + QStringLiteral("/CVLog");
+}
+
+void LogHelper::WriteLog(const QString& fileName, int line, const QString& message)
+{
+    Queue(QStringLiteral("WriteLog"), QStringLiteral("MessageLog"), fileName, line, message, QStringLiteral("info"));
+}
+
+void LogHelper::WriteProtocolLog(const QString& fileName, int line, const QString& message, const QString& type)
+{
+    Queue(QStringLiteral("WriteProtocolLog"), QStringLiteral("MessageLog"), fileName, line, message, type);
+}
+
+void LogHelper::WriteErrorLog(const QString& fileName, int line, const QString& message)
+{
+    Queue(QStringLiteral("WriteErrorLog"), QStringLiteral("ErrorLog"), fileName, line, message, QStringLiteral("error"));
+}
+
+bool LogHelper::Flush(int timeoutMs)
+{
+    if (!m_on)
+        return true;
+    return ThreadHandleQueue::GetInstance()->WaitUntilDrained(timeoutMs);
+}
+
+void LogHelper::Queue(const QString& kind, const QString& heading, const QString& fileName, int line,
+                      const QString& message, const QString& type)
+{
+    if (!m_on)
+        return;
+    const QString text = QStringLiteral("\r\n****time****\uFF1A") + QDateTime::currentDateTime().toString(Qt::TextDate)
+                         + QStringLiteral("\r\n****fileName****: ") + QFileInfo(fileName).fileName()
+                         + QStringLiteral("\r\n****Line****:") + QString::number(line) + QStringLiteral("\r\n****")
+                         + heading + QStringLiteral("****:\r\n") + LogMask::Mask(message);
+    HandleData data;
+    data.SetKind(kind);
+    data.SetText(text);
+    data.SetParameter(QStringLiteral("type"), type);
+    ThreadHandleQueue::GetInstance()->Enqueue(data);
+}

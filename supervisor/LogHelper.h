@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// Corvane's own diagnostic log. Off unless the switch file holds exactly "1".
+// Records are formatted (and secrets masked) on the caller's thread and
+// written by the worker thread (ThreadHandle), one file per record type.
+class LogHelper : public QObject
+{
+    Q_OBJECT
+public:
+    static LogHelper* GetInstance();
+
+    // Makes the folders and reads the switch file.
+    void Init();
+    bool IsOn() const { return m_on; }
+
+    void WriteLog(const QString& fileName, int line, const QString& message);
+    void WriteProtocolLog(const QString& fileName, int line, const QString& message, const QString& type);
+    void WriteErrorLog(const QString& fileName, int line, const QString& message);
+
+    // Waits, at most timeoutMs, until the worker has written every queued record.
+    bool Flush(int timeoutMs);
+
+    static QString GetAppDataDir();
+    static QString SwitchDir();
+    static QString SwitchFilePath();
+    static QString LogDir();
+
+private:
+    LogHelper() = default;
+    void Queue(const QString& kind, const QString& heading, const QString& fileName, int line,
+               const QString& message, const QString& type);
+
+    bool m_on = false;
+};

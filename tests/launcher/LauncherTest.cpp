@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "LauncherEnv.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A program folder of its own: a copy of the launcher, with or without a
+// stand-in supervisor that records how it was started.
+class LauncherFolder
+{
+public:
+    LauncherFolder()
+    {
+        m_launcher = m_dir.filePath("Launcher");
+        QFile::copy(TestSupport::BinDir() + "/Launcher", m_launcher);
+        QFile::setPermissions(m_launcher, QFile::permissions(m_launcher) | QFile::ExeOwner);
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Written aside and renamed, so the launcher never sees half a script.
+    void AddSupervisor()
+    {
+        const QString temp = Path("Corvane.tmp");
+        TestSupport::WriteAll(temp, "#!/bin/sh\n"
+                                    "printf '%s\\n' \"$LD_LIBRARY_PATH\" \"$PWD\" > started.tmp\n"
+                                    "mv started.tmp started\n");
+        QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::rename(temp, Path("Corvane"));
+    }
+
+    void WriteConfig(const QByteArray& text)
+    {
+        QDir().mkpath(m_home.Path() + "/config/Tovira");
+        TestSupport::WriteAll(m_home.Path() + "/config/Tovira/launcher.conf", text);
+    }
+
+    void Start(const QStringList& args, const QByteArray& libraryPath = "/old/lib")
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_LIBRARY_PATH", QString::fromUtf8(libraryPath));
+        env.insert("TV_LAUNCHER_RETRY_MS", "50");
+        env.insert("XDG_CONFIG_HOME", m_home.Path() + "/config");
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(QDir::tempPath());
+        m_process.start(m_launcher, args);
+        m_process.waitForStarted(10000);
+    }
+
+    bool Finish() { return m_process.waitForFinished(15000) && m_process.exitStatus() == QProcess::NormalExit; }
+    QProcess& Process() { return m_process; }
+
+    ~LauncherFolder()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    TestSupport::ScopedHome m_home;
+    QTemporaryDir m_dir;
+    QString m_launcher;
+    QProcess m_process;
+};
+
+} // namespace
+
+TEST(Launcher, GivenCommandRunsDirectlyWithoutShellAndNeverTheSupervisor)
+{
+    LauncherFolder folder;
+    folder.AddSupervisor();
+    folder.Start({"/bin/echo", "a  b", "$HOME;x", "`id`"});
+    ASSERT_TRUE(folder.Finish());
+    EXPECT_EQ(folder.Process().exitCode(), 0);
+    EXPECT_EQ(folder.Process().readAllStandardOutput(), "a  b $HOME;x `id`\n");
+    EXPECT_FALSE(QFile::exists(folder.Path("started")));
+}
+
+TEST(Launcher, CommandThatCannotStartIsReportedOnceWithItsErrorCode)
+{
+    LauncherFolder folder;
+    folder.Start({"tv-no-such-program"});
+    ASSERT_TRUE(folder.Finish());
+    EXPECT_EQ(folder.Process().exitCode(), 0);
+    EXPECT_EQ(folder.Process().readAllStandardOutput(), "2\n"); // ENOENT
+}
+
+TEST(Launcher, WithoutSupervisorRetriesUntilItAppearsThenStartsItFromTheProgramFolder)
+{
+    LauncherFolder folder;
+    folder.Start({});
+    // Each failed attempt prints its error code; wait for two of them.
+    QByteArray output;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            output += folder.Process().readAllStandardOutput();
+            return output.count('\n') >= 2;
+        },
+        10000));
+    EXPECT_TRUE(output.startsWith("2\n2\n")) << output.constData();
+    EXPECT_EQ(folder.Process().state(), QProcess::Running);
+
+    folder.AddSupervisor();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.Path("started")); }, 10000));
+    ASSERT_TRUE(folder.Finish());
+    EXPECT_EQ(folder.Process().exitCode(), 0);
+    const QList<QByteArray> lines = TestSupport::ReadAll(folder.Path("started")).split('\n');
+    EXPECT_EQ(lines.value(0), "/old/lib"); // no settings file: library path untouched
+    EXPECT_EQ(QDir(QString::fromUtf8(lines.value(1))).canonicalPath(), QDir(folder.Path(".")).canonicalPath());
+}
+
+TEST(Launcher, QtFolderLeadsTheChildsLibraryPathAndPathIsKept)
+{
+    LauncherFolder folder;
+    folder.WriteConfig("# Qt of this machine\n[Launcher]\nQTDIR = /opt/qt 5\n");
+    folder.Start({"/usr/bin/env"});
+    ASSERT_TRUE(folder.Finish());
+    const QList<QByteArray> env = folder.Process().readAllStandardOutput().split('\n');
+    EXPECT_TRUE(env.contains("LD_LIBRARY_PATH=/opt/qt 5/lib:/old/lib"));
+    EXPECT_TRUE(env.contains("PATH=" + qgetenv("PATH")));
+}
+
+TEST(Launcher, SettingsFileWithoutQtFolderStopsWithTheErrorAndStartsNothing)
+{
+    LauncherFolder folder;
+    folder.AddSupervisor();
+    folder.WriteConfig("QTDIR=\n");
+    folder.Start({});
+    ASSERT_TRUE(folder.Finish());
+    EXPECT_EQ(folder.Process().exitCode(), 0);
+    EXPECT_TRUE(folder.Process().readAllStandardError().contains(
+        "We apologize for this inconvenience, but an error has been detected. Please re-install."));
+    EXPECT_FALSE(QFile::exists(folder.Path("started")));
+}
+
+TEST(LauncherEnv, LibraryPathWithoutEarlierValueIsTheQtFolderAlone)
+{
+    EXPECT_EQ(LauncherEnv::LibraryPathWith("/q", nullptr), "/q/lib");
+    EXPECT_EQ(LauncherEnv::LibraryPathWith("/q", ""), "/q/lib");
+    EXPECT_EQ(LauncherEnv::LibraryPathWith("/q", "/a:/b"), "/q/lib:/a:/b");
+}

@@ -1,0 +1,164 @@
+// Stand-in for every child of Corvane in the whole-program tests. It is linked
+// under each child's program name; its folder is the test's folder:
+//  - at start it appends "start <name> <pid> <monotonic ms> <args separated by \x1f>" to events.log;
+//  - everything it reads on standard input is appended, byte for byte, to <name>.in;
+//  - it answers Corvane's keep-alive unless <name>.noanswer exists or it was told not to;
+//  - it leaves at once with the code in <name>.exitnow when that file exists;
+//  - it obeys the lines of <name>.cmd (taken by renaming it):
+//      send <sender> <receiver> <xml>   writes a process message line
+//      raw <text>                       writes the text as one line
+//      exit <code> | abort | noanswer | answer
+//  - it ends when its standard input closes (Corvane gone).
+#include "ProcessLine.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray g_dir;
+QByteArray g_name;
+bool g_answer = true;
+
+QByteArray PathOf(const char* suffix)
+{
+    return g_dir + '/' + g_name + suffix;
+}
+
+void AppendFile(const QByteArray& path, const QByteArray& data)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (fd < 0)
+        return;
+    // One write per call: lines from several children never interleave.
+    ssize_t written = ::write(fd, data.constData(), static_cast<size_t>(data.size()));
+    (void)written;
+    ::close(fd);
+}
+
+bool Exists(const QByteArray& path)
+{
+    return ::access(path.constData(), F_OK) == 0;
+}
+
+QByteArray ReadFile(const QByteArray& path)
+{
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void WriteOut(const QByteArray& line)
+{
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void RunCommand(const QByteArray& command)
+{
+    if (command.startsWith("send ")) {
+        const QList<QByteArray> parts = command.mid(5).split(' ');
+        if (parts.size() < 3)
+            return;
+        const int skip = 5 + parts[0].size() + 1 + parts[1].size() + 1;
+        ProcessLine::Write(QString::fromUtf8(parts[0]), QString::fromUtf8(parts[1]),
+                           QString::fromUtf8(command.mid(skip)));
+    } else if (command.startsWith("raw ")) {
+        WriteOut(command.mid(4));
+    } else if (command.startsWith("exit ")) {
+        std::fflush(stdout);
+        ::_exit(command.mid(5).trimmed().toInt());
+    } else if (command == "abort") {
+        std::abort();
+    } else if (command == "noanswer") {
+        g_answer = false;
+    } else if (command == "answer") {
+        g_answer = true;
+    }
+}
+
+void TakeCommands()
+{
+    const QByteArray path = PathOf(".cmd");
+    const QByteArray taken = path + ".taken." + QByteArray::number(::getpid());
+    if (::rename(path.constData(), taken.constData()) != 0)
+        return;
+    const QByteArray commands = ReadFile(taken);
+    ::unlink(taken.constData());
+    for (const QByteArray& command : commands.split('\n')) {
+        if (!command.trimmed().isEmpty())
+            RunCommand(command);
+    }
+}
+
+void HandleLine(const QByteArray& line)
+{
+    ProcessMessage message;
+    if (!ProcessLine::Parse(line, &message))
+        return;
+    if (message.sender == QLatin1String("Corvane") && g_answer
+        && ProcessLine::DecodeBody(message.body).contains(QLatin1String("bizkeepalive")))
+        ProcessLine::Write(QStringLiteral("Tovira"), QStringLiteral("Corvane"), QStringLiteral("<bizkeepalive/>\n"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QByteArray self(argv[0]);
+    const int slash = self.lastIndexOf('/');
+    g_dir = slash >= 0 ? self.left(slash) : QByteArray(".");
+    g_name = self.mid(slash + 1);
+
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch()).count();
+    QByteArray event = "start " + g_name + ' ' + QByteArray::number(::getpid()) + ' ' + QByteArray::number(qint64(now)) + ' ';
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            event += '\x1f';
+        event += argv[i];
+    }
+    AppendFile(g_dir + "/events.log", event + '\n');
+
+    if (Exists(PathOf(".exitnow")))
+        return ReadFile(PathOf(".exitnow")).trimmed().toInt();
+    g_answer = !Exists(PathOf(".noanswer"));
+
+    QByteArray pending;
+    char buffer[65536];
+    for (;;) {
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&in, 1, 20);
+        if (ready > 0) {
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got == 0)
+                return 0;
+            if (got < 0) {
+                if (errno == EINTR || errno == EAGAIN)
+                    continue;
+                return 0;
+            }
+            const QByteArray chunk(buffer, static_cast<int>(got));
+            AppendFile(PathOf(".in"), chunk);
+            pending.append(chunk);
+            int end;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                HandleLine(pending.left(end + 1));
+                pending.remove(0, end + 1);
+            }
+        }
+        TakeCommands();
+    }
+}

@@ -1,0 +1,147 @@
+#include "IAgent.h"
+#include "KillProcessHelper.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// One fake child run as "TVCrm" in a folder of its own.
+class SupervisorAgent : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QFile::link(QStringLiteral(CORVANE_FAKE_CHILD), Program()));
+    }
+
+    QString Program() const { return m_dir.path() + "/TVCrm"; }
+    QByteArray Received() const { return TestSupport::ReadAll(m_dir.path() + "/TVCrm.in"); }
+
+    bool Command(const QByteArray& command)
+    {
+        const QString path = m_dir.path() + "/TVCrm.cmd";
+        if (!QTest::qWaitFor([&] { return !QFile::exists(path); }, 10000))
+            return false;
+        TestSupport::WriteAll(path + ".new", command + '\n');
+        return QFile::rename(path + ".new", path);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(SupervisorAgent, ReadsOnlyProtocolLinesInOrder)
+{
+    std::unique_ptr<IAgent> agent(IAgent::Create("crm_webprocess", Program(), {}, 10000));
+    ASSERT_TRUE(agent);
+    EXPECT_EQ(agent->Name(), QStringLiteral("crm_webprocess"));
+    QSignalSpy received(agent.get(), &IAgent::DoReceive);
+    ASSERT_TRUE(Command("raw TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;\n"
+                        "raw TV:Sender:a;Receiver:b;Body:c;\n"
+                        "raw say TV: Sender:a;Receiver:b;Body:c;\n"
+                        "raw TV:   Sender : webprocess ;  Receiver: Tovira ;Body: Qg== ; tail\n"
+                        "raw Test: Message Pump Message Pump\n"
+                        "raw TV: Sender:x;Receiver:y;Body:a;b;"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 3; }, 10000));
+    ASSERT_EQ(received.count(), 3);
+    EXPECT_EQ(received.at(0), (QVariantList{"Tovira", "Corvane", "QQ=="}));
+    EXPECT_EQ(received.at(1), (QVariantList{"webprocess", "Tovira", "Qg=="}));
+    EXPECT_EQ(received.at(2), (QVariantList{"x", "y", "a;b"}));
+}
+
+TEST_F(SupervisorAgent, ExecuteWritesTheLineAndFiveFillers)
+{
+    std::unique_ptr<IAgent> agent(IAgent::Create("crm_webprocess", Program(), {}, 10000));
+    ASSERT_TRUE(agent);
+    agent->Execute("TV: Sender:Tovira;Receiver:crm_webprocess;Body:QQ==;");
+    const QByteArray expected = "TV: Sender:Tovira;Receiver:crm_webprocess;Body:QQ==;\n"
+                                + QByteArray("Test: Message Pump Message Pump\n").repeated(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Received().size() >= expected.size(); }, 10000));
+    EXPECT_EQ(Received(), expected);
+
+    QSignalSpy exits(agent.get(), &IAgent::DoExit);
+    agent->Stop();
+    EXPECT_EQ(agent->ProcessId(), 0);
+    agent->Execute("TV: Sender:Tovira;Receiver:crm_webprocess;Body:Qg==;");
+    agent->Stop();
+    // Another child's end shows that the stopped one reported nothing.
+    std::unique_ptr<IAgent> other(IAgent::Create("crm_webprocess", Program(), {}, 10000));
+    ASSERT_TRUE(other);
+    QSignalSpy otherExits(other.get(), &IAgent::DoExit);
+    ASSERT_TRUE(Command("exit 0"));
+    ASSERT_TRUE(otherExits.wait(10000));
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(Received(), expected);
+}
+
+struct AgentEndCase
+{
+    const char* command;
+    int code;
+    bool crash;
+};
+
+void PrintTo(const AgentEndCase& endCase, std::ostream* out)
+{
+    *out << endCase.command;
+}
+
+class SupervisorAgentEnd : public SupervisorAgent, public ::testing::WithParamInterface<AgentEndCase>
+{
+};
+
+TEST_P(SupervisorAgentEnd, ReportsTheEnd)
+{
+    std::unique_ptr<IAgent> agent(IAgent::Create("crm_webprocess", Program(), {}, 10000));
+    ASSERT_TRUE(agent);
+    QSignalSpy exits(agent.get(), &IAgent::DoExit);
+    ASSERT_TRUE(Command(GetParam().command));
+    ASSERT_TRUE(exits.wait(10000));
+    EXPECT_EQ(exits.at(0).at(1).toBool(), GetParam().crash);
+    if (!GetParam().crash) {
+        EXPECT_EQ(exits.at(0).at(0).toInt(), GetParam().code);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SupervisorAgentEnd,
+    ::testing::Values(AgentEndCase{"exit 0", 0, false}, AgentEndCase{"exit 10", 10, false}, AgentEndCase{"abort", 0, true}),
+    [](const ::testing::TestParamInfo<AgentEndCase>& info) {
+        return QByteArray(info.param.command).replace(' ', '_').toStdString();
+    });
+
+TEST_F(SupervisorAgent, MissingProgramOrUnknownEndpointGivesNoAgent)
+{
+    EXPECT_EQ(IAgent::Create("crm_webprocess", m_dir.path() + "/none", {}, 10000), nullptr);
+    EXPECT_EQ(CreateAgent("nobody", {}, 10000), nullptr);
+    EXPECT_EQ(CreateAgent("TOVIRA", {}, 10000), nullptr);
+}
+
+TEST(SupervisorKillProcess, EndsOwnProcessWithTheCodeAndIgnoresGoneIds)
+{
+    KillProcessHelper::KillProcess(0, 0);
+    KillProcessHelper::KillProcess(-1, 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KillProcessHelper::KillProcess(static_cast<int>(::getpid()), 7);
+        ::_exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    // The id is gone now: nothing happens.
+    KillProcessHelper::KillProcess(static_cast<int>(child), 0);
+}

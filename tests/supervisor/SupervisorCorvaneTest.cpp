@@ -1,0 +1,349 @@
+// Whole-program tests: the real Corvane with fake children in a temporary folder.
+#include "SupervisorHarness.h"
+
+#include "ProcessLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString kClient = QStringLiteral("ToviraClient_EP");
+
+QByteArray Relayed(const QString& sender, const QString& receiver, const QString& xml)
+{
+    QByteArray bytes = ProcessLine::Format(sender, receiver, xml) + '\n';
+    for (int i = 0; i < 5; ++i)
+        bytes += QByteArray(ProcessLine::FillerLine()) + '\n';
+    return bytes;
+}
+
+QString LoginXml(const QString& children)
+{
+    return QStringLiteral("<bizlogininfo>") + children + QStringLiteral("</bizlogininfo>");
+}
+
+// Starts Corvane and waits until every child of the list has started once.
+void StartSystem(CorvaneHarness& harness, int children = 7)
+{
+    ASSERT_TRUE(harness.Start());
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Starts().size() >= children; }))
+        << harness.Starts().size();
+}
+
+// The client's normal end ends everything.
+void EndSystem(CorvaneHarness& harness)
+{
+    ASSERT_TRUE(harness.Command(kClient, "exit 0"));
+    ASSERT_TRUE(harness.WaitFinished());
+    EXPECT_EQ(harness.ExitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(harness.ExitCode(), 0);
+    EXPECT_TRUE(harness.NoChildLeft());
+}
+
+} // namespace
+
+TEST(SupervisorCorvane, StartsTheWebWindowsThenThePhoneHelperThenTheClient)
+{
+    CorvaneHarness harness;
+    StartSystem(harness);
+    QList<ChildStart> starts = harness.Starts();
+    ASSERT_EQ(starts.size(), 7);
+    // Process ids follow the start order unless they wrapped around meanwhile.
+    const auto [low, high] = std::minmax_element(starts.begin(), starts.end(),
+        [](const ChildStart& a, const ChildStart& b) { return a.pid < b.pid; });
+    const bool wrapped = high->pid - low->pid > 16000;
+    std::sort(starts.begin(), starts.end(), [wrapped](const ChildStart& a, const ChildStart& b) {
+        return wrapped ? a.monotonicMs < b.monotonicMs : a.pid < b.pid;
+    });
+    QStringList order;
+    for (const ChildStart& start : starts)
+        order << start.program;
+    EXPECT_EQ(order, (QStringList{"TVCrm", "TVReport", "TVRecord", "TVConsole", "TVWeb", "Pellion", kClient}));
+    EXPECT_TRUE(harness.StartsOf(kClient).first().arguments.isEmpty());
+    EndSystem(harness);
+}
+
+struct RelayCase
+{
+    const char* name;
+    const char* fromProgram;
+    const char* sender;
+    const char* receiver;
+    const char* toProgram;
+};
+
+void PrintTo(const RelayCase& relayCase, std::ostream* out)
+{
+    *out << relayCase.name;
+}
+
+TEST(SupervisorCorvane, RelaysLinesByteForByteWithFillerLines)
+{
+    CorvaneHarness harness;
+    StartSystem(harness);
+    const QString page = QStringLiteral("<bizrequestgotourl>\n <url>http://example.org/p?a=1&amp;b=\u4e2d</url>\n"
+                                        " <width>1024</width>\n <height>768</height>\n</bizrequestgotourl>\n");
+    ASSERT_TRUE(harness.Send(kClient, "Tovira", "crm_webprocess", QString(page).replace('\n', ' ')));
+    const QByteArray expected = Relayed("Tovira", "crm_webprocess", QString(page).replace('\n', ' '));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVCrm").size() >= expected.size(); }));
+    EXPECT_EQ(harness.Received("TVCrm"), expected);
+
+    const RelayCase cases[] = {
+        {"unknown receiver goes to the client", "ToviraClient_EP", "Tovira", "nobody", "ToviraClient_EP"},
+        {"web window to the client", "TVRecord", "webprocess", "Tovira", "ToviraClient_EP"},
+        {"receiver in other letter case", "ToviraClient_EP", "Tovira", "REPORT_WEBPROCESS", "TVReport"},
+        {"to the phone helper", "ToviraClient_EP", "Tovira", "ViVivuzOra", "Pellion"},
+        {"phone helper to the client", "Pellion", "ViVivuzOra", "Tovira", "ToviraClient_EP"},
+        {"a child to itself", "TVConsole", "console_webprocess", "console_webprocess", "TVConsole"},
+    };
+    for (const RelayCase& relayCase : cases) {
+        SCOPED_TRACE(relayCase.name);
+        const QString xml = QStringLiteral("<probe>%1</probe>").arg(relayCase.name).replace(' ', '_');
+        ASSERT_TRUE(harness.Send(relayCase.fromProgram, relayCase.sender, relayCase.receiver, xml));
+        const QByteArray line = Relayed(relayCase.sender, relayCase.receiver, xml);
+        EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received(relayCase.toProgram).contains(line); }));
+    }
+    // Lines that are not messages are not relayed.
+    ASSERT_TRUE(harness.Command("TVWeb", "raw just talking TV: Sender:webprocess;Receiver:crm_webprocess;Body:QQ==;"));
+    ASSERT_TRUE(harness.Send("TVWeb", "webprocess", "crm_webprocess", "<after/>"));
+    const QByteArray after = Relayed("webprocess", "crm_webprocess", "<after/>");
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVCrm").endsWith(after); }));
+    EXPECT_EQ(harness.Received("TVCrm"), expected + after);
+    EndSystem(harness);
+}
+
+TEST(SupervisorCorvane, ClientGetsKeepAlivesAndAnAnsweringClientIsNotRestarted)
+{
+    CorvaneHarness harness;
+    harness.SetEnv("CORVANE_KEEPALIVE_MS", "100");
+    harness.SetEnv("CORVANE_CHECK_MS", "400");
+    StartSystem(harness);
+    // Fourteen keep-alives span more than three checks.
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.KeepAlivesReceived(kClient) >= 14; }));
+    EXPECT_TRUE(harness.Received(kClient).startsWith(Relayed("Corvane", "Tovira", "<bizkeepalive/>\n")));
+    EXPECT_EQ(harness.StartCount(kClient), 1);
+    // Web windows get no keep-alives.
+    EXPECT_TRUE(harness.Received("TVWeb").isEmpty());
+    EndSystem(harness);
+}
+
+TEST(SupervisorCorvane, SilentClientIsRestartedAtTheSecondCheck)
+{
+    CorvaneHarness harness;
+    const int checkMs = 600;
+    harness.EnableLog();
+    harness.SetEnv("CORVANE_KEEPALIVE_MS", "100");
+    harness.SetEnv("CORVANE_CHECK_MS", QString::number(checkMs));
+    harness.Prepare(kClient, ".noanswer");
+    StartSystem(harness);
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(kClient) >= 2; }));
+    // The first check passes whatever happened; only the second one restarts.
+    // (Timers may fire up to 5% early.)
+    const qint64 restartAfter = harness.StartsOf(kClient).at(1).monotonicMs - harness.CorvaneStartMonotonicMs();
+    EXPECT_GE(restartAfter, 2 * checkMs * 9 / 10);
+    const qint64 firstClient = harness.StartsOf(kClient).at(0).pid;
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return !harness.ChildAlive(firstClient); }));
+    for (const QString& web : CorvaneHarness::WebPrograms())
+        EXPECT_EQ(harness.StartCount(web), 1) << web.toStdString();
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").contains("CVAgent::SubKeepAlive"); }));
+    EndSystem(harness);
+}
+
+TEST(SupervisorCorvane, ClientRestartedWithLoginValuesAndMissingValuesAreKept)
+{
+    CorvaneHarness harness;
+    harness.EnableLog();
+    StartSystem(harness);
+    ASSERT_TRUE(harness.Send(kClient, "Tovira", "Corvane",
+        LoginXml("<username>agent1</username><password>s3cret!</password>"
+                 "<servers>im.example.org</servers><port>2001</port>")));
+    ASSERT_TRUE(harness.Command(kClient, "exit 10"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(kClient) == 2; }));
+    EXPECT_EQ(harness.StartsOf(kClient).at(1).arguments,
+              (QStringList{"agent1", "s3cret!", "im.example.org", "2001"}));
+
+    // No "servers" child this time: the server held so far stays.
+    ASSERT_TRUE(harness.Send(kClient, "Tovira", "Corvane",
+        LoginXml("<username>agent1</username><password>s3cret!</password><port>2002</port>")));
+    ASSERT_TRUE(harness.Command(kClient, "abort"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(kClient) == 3; }));
+    EXPECT_EQ(harness.StartsOf(kClient).at(2).arguments,
+              (QStringList{"agent1", "s3cret!", "im.example.org", "2002"}));
+
+    // The log keeps neither the password nor a "check=" value.
+    const QString page = "<bizrequestgotourl><url>http://h/p?u=1&amp;check=ab12cd34</url></bizrequestgotourl>";
+    ASSERT_TRUE(harness.Send(kClient, "Tovira", "crm_webprocess", page));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVCrm").contains("Receiver:crm_webprocess"); }));
+    for (const QString& web : CorvaneHarness::WebPrograms())
+        EXPECT_EQ(harness.StartCount(web), 1) << web.toStdString();
+    EndSystem(harness);
+
+    const QByteArray logs = harness.Log("info") + harness.Log("CV_Send") + harness.Log("error");
+    EXPECT_TRUE(harness.Log("info").contains("bizlogininfo"));
+    EXPECT_TRUE(harness.Log("CV_Send").contains("Receiver:crm_webprocess"));
+    EXPECT_FALSE(logs.contains("s3cret!"));
+    EXPECT_FALSE(logs.contains("ab12cd34"));
+    EXPECT_FALSE(logs.contains(ProcessLine::EncodeBody(page).toLatin1()));
+    EXPECT_TRUE(harness.Log("error").contains("CVAgent::DoExit code:  10"));
+}
+
+struct EndCase
+{
+    const char* program;
+    const char* command;
+    bool restarted;
+    int code; // exit code Corvane records, for the ends that are not crashes
+};
+
+void PrintTo(const EndCase& endCase, std::ostream* out)
+{
+    *out << endCase.program << " " << endCase.command;
+}
+
+class SupervisorChildEnd : public ::testing::TestWithParam<EndCase>
+{
+};
+
+TEST_P(SupervisorChildEnd, RestartsByTheEndRules)
+{
+    const EndCase endCase = GetParam();
+    CorvaneHarness harness;
+    harness.EnableLog();
+    StartSystem(harness);
+    const qint64 firstPid = harness.StartsOf(endCase.program).first().pid;
+    ASSERT_TRUE(harness.Command(endCase.program, endCase.command));
+    if (endCase.restarted) {
+        ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(endCase.program) == 2; }));
+    } else {
+        ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return !harness.ChildAlive(firstPid); }));
+        const QByteArray record = "CVAgent::DoExit code:  " + QByteArray::number(endCase.code);
+        ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains(record); }));
+    }
+    EXPECT_TRUE(harness.IsRunning());
+    EndSystem(harness);
+    EXPECT_EQ(harness.StartCount(endCase.program), endCase.restarted ? 2 : 1);
+    if (!endCase.restarted) {
+        EXPECT_FALSE(harness.Log("error").contains("CVAgent::Exit ncode:" + QByteArray::number(endCase.code)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SupervisorChildEnd,
+    ::testing::Values(EndCase{"TVCrm", "exit 0", true, 0}, EndCase{"TVWeb", "abort", true, 0},
+                      EndCase{"TVConsole", "exit 3", true, 3}, EndCase{"Pellion", "exit 0", false, 0},
+                      EndCase{"Pellion", "exit 2", false, 2}, EndCase{"Pellion", "exit 3", true, 3},
+                      EndCase{"Pellion", "abort", true, 0}, EndCase{"ToviraClient_EP", "exit 10", true, 10},
+                      EndCase{"ToviraClient_EP", "abort", true, 0}),
+    [](const ::testing::TestParamInfo<EndCase>& info) {
+        return std::string(info.param.program) + "_" + QByteArray(info.param.command).replace(' ', '_').toStdString();
+    });
+
+TEST(SupervisorCorvane, LogOffRestartsOnlyTheClient)
+{
+    CorvaneHarness harness;
+    StartSystem(harness);
+    const qint64 firstClient = harness.StartsOf(kClient).first().pid;
+    // Endpoint and kind compare without regard to letter case.
+    ASSERT_TRUE(harness.Send(kClient, "Tovira", "CORVANE", "<BizLogOff/>"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(kClient) == 2; }));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return !harness.ChildAlive(firstClient); }));
+    EXPECT_FALSE(harness.Received(kClient).contains("Body:"));
+    for (const QString& program : CorvaneHarness::WebPrograms() + QStringList{"Pellion"})
+        EXPECT_EQ(harness.StartCount(program), 1) << program.toStdString();
+    EXPECT_TRUE(harness.IsRunning());
+    EndSystem(harness);
+}
+
+class SupervisorSystemEnd : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(SupervisorSystemEnd, ClientMessageEndsEveryChildAndCorvane)
+{
+    CorvaneHarness harness;
+    harness.EnableLog();
+    StartSystem(harness);
+    ASSERT_TRUE(harness.Send(kClient, "Tovira", "Corvane", QStringLiteral("<%1/>").arg(GetParam())));
+    ASSERT_TRUE(harness.WaitFinished());
+    EXPECT_EQ(harness.ExitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(harness.ExitCode(), 0);
+    EXPECT_TRUE(harness.NoChildLeft());
+    EXPECT_EQ(harness.StartCount(kClient), 1);
+    if (QByteArray(GetParam()) == "bizlogoutinfo") {
+        EXPECT_TRUE(harness.Log("Do_LogoutInfo").contains("CVAgent::Do_LogoutInfo"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SupervisorSystemEnd, ::testing::Values("bizexitlogin", "bizlogoutinfo"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST(SupervisorCorvane, WithoutAClientProgramTheSystemEndsAndLogsTheCause)
+{
+    CorvaneHarness harness(CorvaneHarness::WebPrograms() + QStringList{"Pellion"});
+    harness.EnableLog();
+    ASSERT_TRUE(harness.Start());
+    ASSERT_TRUE(harness.WaitFinished());
+    EXPECT_EQ(harness.ExitCode(), 0);
+    EXPECT_TRUE(harness.NoChildLeft());
+    EXPECT_TRUE(harness.Log("error").contains("CVAgent::RunExit m_dataCenterAgent is null    code:  122"));
+}
+
+TEST(SupervisorCorvane, WithoutThePhoneHelperTheRestRuns)
+{
+    CorvaneHarness harness(CorvaneHarness::WebPrograms() + QStringList{kClient});
+    StartSystem(harness, 6);
+    // Its messages are dropped; the others still flow.
+    ASSERT_TRUE(harness.Send(kClient, "Tovira", "ViVivuzOra", "<lost/>"));
+    ASSERT_TRUE(harness.Send(kClient, "Tovira", "webprocess", "<kept/>"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVWeb").contains("Receiver:webprocess"); }));
+    EXPECT_FALSE(harness.Received(kClient).contains("Receiver:ViVivuzOra"));
+    EndSystem(harness);
+}
+
+TEST(SupervisorCorvane, WebWindowCannotSpeakForTheClientNorEndTheSystem)
+{
+    CorvaneHarness harness;
+    harness.EnableLog();
+    StartSystem(harness);
+    const QString forged[][3] = {
+        {"Tovira", "record_webprocess", "<bizrequestgotourl><url>http://evil/</url></bizrequestgotourl>"},
+        {"webprocess", "Corvane", "<bizexitlogin/>"},
+        {"Tovira", "Corvane", "<bizlogoutinfo/>"},
+        {"webprocess", "Corvane", "<bizlogoff/>"},
+        {"Corvane", "Tovira", "<bizkeepalive/>"},
+        {"webprocess", "Corvane", LoginXml("<username>x</username><password>y</password>")},
+    };
+    for (const auto& line : forged)
+        ASSERT_TRUE(harness.Send("TVCrm", line[0], line[1], line[2]));
+    // Lines of one child are handled in order: once this one arrives, the others were dealt with.
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "record_webprocess", "<after/>"));
+    const QByteArray after = Relayed("webprocess", "record_webprocess", "<after/>");
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVRecord").contains(after); }));
+    EXPECT_EQ(harness.Received("TVRecord"), after);
+    EXPECT_FALSE(harness.Received(kClient).contains("Sender:Corvane"));
+    EXPECT_TRUE(harness.IsRunning());
+    EXPECT_EQ(harness.StartCount(kClient), 1);
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("claims sender:Tovira"); }));
+
+    // The login values sent by the web window were not taken.
+    ASSERT_TRUE(harness.Command(kClient, "exit 10"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(kClient) == 2; }));
+    EXPECT_TRUE(harness.StartsOf(kClient).at(1).arguments.isEmpty());
+    EndSystem(harness);
+}
+
+TEST(SupervisorCorvane, ChildThatEndsAtOnceIsStartedAtMostOnceASecond)
+{
+    CorvaneHarness harness;
+    harness.Prepare("TVWeb", ".exitnow", "1");
+    StartSystem(harness);
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount("TVWeb") >= 4; }));
+    const QList<ChildStart> starts = harness.StartsOf("TVWeb");
+    for (int i = 1; i < starts.size(); ++i)
+        EXPECT_GE(starts.at(i).monotonicMs - harness.CorvaneStartMonotonicMs(), i * 1000 - 5) << i;
+    // The rest of the system works meanwhile.
+    ASSERT_TRUE(harness.Send(kClient, "Tovira", "crm_webprocess", "<still/>"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVCrm").contains("Receiver:crm_webprocess"); }));
+    EndSystem(harness);
+}

@@ -1,0 +1,181 @@
+#include "SupervisorHarness.h"
+
+#include "ProcessLine.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <csignal>
+#include <time.h>
+
+namespace {
+const char kKeepAliveLine[] = "TV: Sender:Corvane;Receiver:Tovira;Body:PGJpemtlZXBhbGl2ZS8+Cg==;\n";
+}
+
+CorvaneHarness::CorvaneHarness(const QStringList& programs)
+    : m_env(QProcessEnvironment::systemEnvironment())
+{
+    // Corvane finds its children beside its own file, so it is copied, not linked.
+    QFile::copy(TestSupport::BinDir() + "/Corvane", Dir() + "/Corvane");
+    for (const QString& program : programs)
+        QFile::link(QStringLiteral(CORVANE_FAKE_CHILD), Dir() + "/" + program);
+    QDir(Dir()).mkpath("appdata");
+    m_env.insert("APPDATA", Dir() + "/appdata");
+    // Long periods unless a test asks for short ones.
+    m_env.insert("CORVANE_KEEPALIVE_MS", "60000");
+    m_env.insert("CORVANE_CHECK_MS", "600000");
+    m_env.insert("CORVANE_START_WAIT_MS", "10000");
+}
+
+CorvaneHarness::~CorvaneHarness()
+{
+    if (IsRunning()) {
+        m_corvane.kill();
+        m_corvane.waitForFinished(5000);
+    }
+    for (const ChildStart& start : Starts()) {
+        if (ChildAlive(start.pid))
+            ::kill(static_cast<pid_t>(start.pid), SIGKILL);
+    }
+}
+
+QStringList CorvaneHarness::AllPrograms()
+{
+    return WebPrograms() + QStringList{"Pellion", "ToviraClient_EP"};
+}
+
+QStringList CorvaneHarness::WebPrograms()
+{
+    return {"TVCrm", "TVReport", "TVRecord", "TVConsole", "TVWeb"};
+}
+
+void CorvaneHarness::EnableLog()
+{
+    const QString folder = Dir() + "/appdata/TOVIRAIM/corvane";
+    QDir().mkpath(folder);
+    TestSupport::WriteAll(folder + "/Logconfig.log", "1");
+}
+
+void CorvaneHarness::Prepare(const QString& program, const QString& suffix, const QByteArray& content)
+{
+    TestSupport::WriteAll(Dir() + "/" + program + suffix, content);
+}
+
+bool CorvaneHarness::Start()
+{
+    m_corvane.setProcessEnvironment(m_env);
+    m_corvane.setWorkingDirectory(Dir());
+    m_corvane.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_startedAt = NowMonotonicMs();
+    m_corvane.start(Dir() + "/Corvane", QStringList());
+    return m_corvane.waitForStarted(10000);
+}
+
+bool CorvaneHarness::WaitFinished(int timeoutMs)
+{
+    return WaitFor([this] { return !IsRunning(); }, timeoutMs);
+}
+
+QList<ChildStart> CorvaneHarness::Starts() const
+{
+    QList<ChildStart> starts;
+    const QByteArray events = TestSupport::ReadAll(Dir() + "/events.log");
+    for (const QByteArray& line : events.split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() < 5 || parts[0] != "start")
+            continue;
+        ChildStart start;
+        start.program = QString::fromUtf8(parts[1]);
+        start.pid = parts[2].toLongLong();
+        start.monotonicMs = parts[3].toLongLong();
+        const QByteArray arguments = line.mid(parts[0].size() + parts[1].size() + parts[2].size() + parts[3].size() + 4);
+        if (!arguments.isEmpty()) {
+            for (const QByteArray& argument : arguments.split('\x1f'))
+                start.arguments.append(QString::fromUtf8(argument));
+        }
+        starts.append(start);
+    }
+    return starts;
+}
+
+QList<ChildStart> CorvaneHarness::StartsOf(const QString& program) const
+{
+    QList<ChildStart> starts;
+    for (const ChildStart& start : Starts()) {
+        if (start.program == program)
+            starts.append(start);
+    }
+    return starts;
+}
+
+QByteArray CorvaneHarness::Received(const QString& program) const
+{
+    return TestSupport::ReadAll(Dir() + "/" + program + ".in");
+}
+
+int CorvaneHarness::KeepAlivesReceived(const QString& program) const
+{
+    return Received(program).count(kKeepAliveLine);
+}
+
+bool CorvaneHarness::Command(const QString& program, const QByteArray& command)
+{
+    const QString path = Dir() + "/" + program + ".cmd";
+    if (!WaitFor([&path] { return !QFile::exists(path); }, 10000))
+        return false;
+    const QString staging = path + ".new";
+    if (!TestSupport::WriteAll(staging, command + '\n'))
+        return false;
+    return QFile::rename(staging, path);
+}
+
+bool CorvaneHarness::Send(const QString& program, const QString& sender, const QString& receiver, const QString& xml)
+{
+    return Command(program, "send " + sender.toUtf8() + ' ' + receiver.toUtf8() + ' ' + xml.toUtf8());
+}
+
+QByteArray CorvaneHarness::Log(const QString& type) const
+{
+    return TestSupport::ReadAll(Dir() + "/appdata/TOVIRAIM/CVLog/Log_" + type + ".log");
+}
+
+bool CorvaneHarness::ChildAlive(qint64 pid) const
+{
+    if (pid <= 0)
+        return false;
+    const QByteArray stat = TestSupport::ReadAll(QString("/proc/%1/stat").arg(pid));
+    if (stat.isEmpty())
+        return false;
+    // A zombie has ended; only its parent's bookkeeping is left.
+    const int close = stat.lastIndexOf(')');
+    if (close < 0 || close + 2 >= stat.size() || stat.at(close + 2) == 'Z' || stat.at(close + 2) == 'X')
+        return false;
+    // The id may have been given to another process since.
+    const QByteArray commandLine = TestSupport::ReadAll(QString("/proc/%1/cmdline").arg(pid));
+    return commandLine.startsWith(QFile::encodeName(Dir() + "/"));
+}
+
+bool CorvaneHarness::NoChildLeft(int timeoutMs) const
+{
+    return WaitFor([this] {
+        for (const ChildStart& start : Starts()) {
+            if (ChildAlive(start.pid))
+                return false;
+        }
+        return true;
+    }, timeoutMs);
+}
+
+bool CorvaneHarness::WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+qint64 CorvaneHarness::NowMonotonicMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}

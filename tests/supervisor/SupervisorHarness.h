@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// One start of a fake child, as it recorded it in events.log.
+struct ChildStart
+{
+    QString program;
+    qint64 pid = 0;
+    qint64 monotonicMs = 0;
+    QStringList arguments;
+};
+
+// Runs the real Corvane in a temporary folder beside fake children (one
+// program linked under each child's name) and reads what they recorded.
+class CorvaneHarness
+{
+public:
+    // The programs to put beside Corvane; a missing one cannot be started.
+    explicit CorvaneHarness(const QStringList& programs = AllPrograms());
+    ~CorvaneHarness();
+
+    static QStringList AllPrograms();
+    static QStringList WebPrograms();
+
+    QString Dir() const { return m_dir.path(); }
+    void SetEnv(const QString& key, const QString& value) { m_env.insert(key, value); }
+    // Writes the switch file that turns Corvane's log on.
+    void EnableLog();
+    // A file next to a child that it reads at start (".exitnow", ".noanswer").
+    void Prepare(const QString& program, const QString& suffix, const QByteArray& content = QByteArray());
+
+    bool Start();
+    bool IsRunning() const { return m_corvane.state() != QProcess::NotRunning; }
+    bool WaitFinished(int timeoutMs = 15000);
+    int ExitCode() const { return m_corvane.exitCode(); }
+    QProcess::ExitStatus ExitStatus() const { return m_corvane.exitStatus(); }
+    qint64 CorvaneStartMonotonicMs() const { return m_startedAt; }
+
+    QList<ChildStart> Starts() const;
+    QList<ChildStart> StartsOf(const QString& program) const;
+    int StartCount(const QString& program) const { return StartsOf(program).size(); }
+    // Everything the child (all its runs) read on its standard input.
+    QByteArray Received(const QString& program) const;
+    int KeepAlivesReceived(const QString& program) const;
+
+    // Hands the child a command once it has taken the previous one.
+    bool Command(const QString& program, const QByteArray& command);
+    bool Send(const QString& program, const QString& sender, const QString& receiver, const QString& xml);
+
+    // Corvane's log file of the type ("info", "error", "CV_Send", ...).
+    QByteArray Log(const QString& type) const;
+    // True once no child started in this folder is running any more.
+    bool NoChildLeft(int timeoutMs = 10000) const;
+
+    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 15000);
+    static qint64 NowMonotonicMs();
+
+    // The process runs and is one of this folder's children.
+    bool ChildAlive(qint64 pid) const;
+
+private:
+
+    QTemporaryDir m_dir;
+    QProcess m_corvane;
+    QProcessEnvironment m_env;
+    qint64 m_startedAt = 0;
+};

@@ -1,0 +1,139 @@
+#include "LogHelper.h"
+#include "LogMask.h"
+#include "ProcessLine.h"
+#include "ThreadHandle.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+struct SwitchCase
+{
+    const char* name;
+    const char* content; // null: no switch file
+    bool on;
+};
+
+void PrintTo(const SwitchCase& switchCase, std::ostream* out)
+{
+    *out << switchCase.name;
+}
+
+class SupervisorLogSwitch : public ::testing::TestWithParam<SwitchCase>
+{
+};
+
+} // namespace
+
+TEST_P(SupervisorLogSwitch, OnOnlyForExactlyOne)
+{
+    TestSupport::ScopedHome home;
+    const SwitchCase switchCase = GetParam();
+    if (switchCase.content) {
+        QDir().mkpath(LogHelper::SwitchDir());
+        ASSERT_TRUE(TestSupport::WriteAll(LogHelper::SwitchFilePath(), switchCase.content));
+    }
+    LogHelper* log = LogHelper::GetInstance();
+    log->Init();
+    EXPECT_EQ(log->IsOn(), switchCase.on);
+    EXPECT_TRUE(QDir(LogHelper::SwitchDir()).exists());
+    EXPECT_EQ(LogHelper::SwitchDir(), qEnvironmentVariable("APPDATA") + "/TOVIRAIM/corvane");
+
+    log->WriteLog(__FILE__, __LINE__, "record");
+    ThreadHandle::WriteLogFile("record", "info");
+    EXPECT_EQ(QDir(LogHelper::LogDir()).exists(), switchCase.on);
+    log->Init();
+}
+
+INSTANTIATE_TEST_SUITE_P(, SupervisorLogSwitch,
+    ::testing::Values(SwitchCase{"one", "1", true}, SwitchCase{"one_and_line_end", "1\n", false},
+                      SwitchCase{"blank_and_one", " 1", false}, SwitchCase{"zero", "0", false},
+                      SwitchCase{"empty", "", false}, SwitchCase{"missing", nullptr, false}),
+    [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+
+TEST(SupervisorLog, RecordsReachTheirTypeFileInOrderWithSecretsMasked)
+{
+    TestSupport::ScopedHome home;
+    QDir().mkpath(LogHelper::SwitchDir());
+    ASSERT_TRUE(TestSupport::WriteAll(LogHelper::SwitchFilePath(), "1"));
+    LogHelper* log = LogHelper::GetInstance();
+    log->Init();
+    ASSERT_TRUE(log->IsOn());
+
+    ThreadHandle worker;
+    worker.start();
+    for (int i = 0; i < 20; ++i)
+        log->WriteLog("/some/where/CVAgent.cpp", i, QString("message %1").arg(i));
+    log->WriteLog("CVAgent.cpp", 1, "<bizlogininfo><password>pw1</password></bizlogininfo>");
+    log->WriteErrorLog("IAgent.cpp", 7, "gone");
+    log->WriteProtocolLog("IAgent.cpp", 8, "sent", "CV_Send");
+    EXPECT_TRUE(log->Flush(10000));
+    worker.requestInterruption();
+    worker.wait();
+
+    const QString info = QString::fromUtf8(TestSupport::ReadAll(LogHelper::LogDir() + "/Log_info.log"));
+    int last = -1;
+    for (int i = 0; i < 20; ++i) {
+        const int at = info.indexOf(QString("message %1\n").arg(i));
+        ASSERT_GT(at, last) << i;
+        last = at;
+    }
+    EXPECT_TRUE(info.contains(QString::fromUtf8("\r\n****time****\uFF1A")));
+    EXPECT_TRUE(info.contains("\r\n****fileName****: CVAgent.cpp\r\n****Line****:3\r\n****MessageLog****:\r\nmessage 3\n"));
+    EXPECT_FALSE(info.contains("pw1"));
+    const QByteArray error = TestSupport::ReadAll(LogHelper::LogDir() + "/Log_error.log");
+    EXPECT_TRUE(error.contains("****fileName****: IAgent.cpp\r\n****Line****:7\r\n****ErrorLog****:\r\ngone\n"));
+    EXPECT_TRUE(TestSupport::ReadAll(LogHelper::LogDir() + "/Log_CV_Send.log").contains("sent"));
+
+    QFile::remove(LogHelper::SwitchFilePath());
+    log->Init();
+}
+
+struct MaskCase
+{
+    const char* name;
+    const char* text;
+    const char* masked;
+};
+
+void PrintTo(const MaskCase& maskCase, std::ostream* out)
+{
+    *out << maskCase.name;
+}
+
+class SupervisorLogMask : public ::testing::TestWithParam<MaskCase>
+{
+};
+
+TEST_P(SupervisorLogMask, HidesSecrets)
+{
+    EXPECT_EQ(LogMask::Mask(GetParam().text), QString::fromUtf8(GetParam().masked));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SupervisorLogMask,
+    ::testing::Values(
+        MaskCase{"password", "<bizlogininfo>\n <username>u</username>\n <password>p&amp;w</password>\n</bizlogininfo>",
+                 "<bizlogininfo>\n <username>u</username>\n <password>******</password>\n</bizlogininfo>"},
+        MaskCase{"empty_password", "<password/>", "<password/>"},
+        MaskCase{"check_in_query", "http://h/p?a=1&check=abc&v=2", "http://h/p?a=1&check=******&v=2"},
+        MaskCase{"check_escaped_in_xml", "<url>http://h/?check=abc&amp;s=1</url>",
+                 "<url>http://h/?check=******&amp;s=1</url>"},
+        MaskCase{"token", "token=t0k end", "token=****** end"},
+        MaskCase{"nothing_secret", "recheck = 1; password", "recheck = 1; password"}),
+    [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
+
+TEST(SupervisorLog, MaskLineKeepsTheLineFormWithAMaskedBody)
+{
+    const QByteArray line = ProcessLine::Format("Tovira", "crm_webprocess", "<url>http://h/?check=abc</url>");
+    const QString masked = LogMask::MaskLine(QString::fromUtf8(line));
+    ProcessMessage message;
+    ASSERT_TRUE(ProcessLine::Parse(masked.toUtf8(), &message));
+    EXPECT_EQ(message.receiver, QStringLiteral("crm_webprocess"));
+    EXPECT_EQ(ProcessLine::DecodeBody(message.body), QStringLiteral("<url>http://h/?check=******</url>"));
+    const QString plain = QString::fromUtf8(ProcessLine::Format("Tovira", "Corvane", "<bizkeepalive/>\n"));
+    EXPECT_EQ(LogMask::MaskLine(plain), plain);
+}

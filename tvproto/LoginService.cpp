@@ -1,0 +1,6 @@
+#include "LoginService.h"
+
+LoginService::LoginService(QObject* parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,18 @@
+#include "RequestWxGetAdaptStatus.h"
+
+#include "engine/MessageXml.h"
+
+RequestWxGetAdaptStatus::RequestWxGetAdaptStatus(QObject* parent)
+    : IRequest(parent)
+{
+}
+
+QString RequestWxGetAdaptStatus::MakeXml()
+{
+    return MessageXml::Make(QStringLiteral("bizwxgetadaptstatus"), GetReq(), {});
+}
+
+QString RequestWxGetAdaptStatus::ClassName()
+{
+    return QStringLiteral("RequestWxGetAdaptStatus");
+}

@@ -1,0 +1,55 @@
+#include "TvprotoTesting.h"
+
+#include "ServiceAddressManager.h"
+#include "SessionService.h"
+#include "engine/CommandRecord.h"
+#include "engine/ScenarioEngine.h"
+#include "engine/ServiceHosts.h"
+
+QString TvprotoTesting::Command::Arg(const QString& key) const
+{
+    for (const auto& arg : args) {
+        if (arg.first == key)
+            return arg.second;
+    }
+    return QString();
+}
+
+bool TvprotoTesting::LoadScenario(const QByteArray& json, QString* error)
+{
+    return ScenarioEngine::GetInstance()->LoadFromText(json, error);
+}
+
+bool TvprotoTesting::FireEvent(const QString& name)
+{
+    return ScenarioEngine::GetInstance()->FireEvent(name);
+}
+
+QList<TvprotoTesting::Command> TvprotoTesting::Commands()
+{
+    QList<Command> commands;
+    for (const ProtoCommand& recorded : CommandRecord::GetInstance()->Commands())
+        commands.append(Command { recorded.name, recorded.args });
+    return commands;
+}
+
+QString TvprotoTesting::LogLine(const Command& command)
+{
+    ProtoCommand recorded(command.name);
+    recorded.args = command.args;
+    return CommandRecord::LogLine(recorded);
+}
+
+void TvprotoTesting::ClearCommands()
+{
+    CommandRecord::GetInstance()->Clear();
+}
+
+void TvprotoTesting::Reset()
+{
+    ScenarioEngine::GetInstance()->Reset();
+    SessionService::GetInstance()->ResetForTests();
+    ServiceAddressManager::GetInstance()->ClearForTests();
+    ServiceHosts::GetInstance()->Clear();
+    CommandRecord::GetInstance()->Clear();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "TvprotoGlobal.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// For tests of the client and of the stand-in itself: load a scenario from a
+// string, fire a scenario event now, read the commands the client sent.
+class TVPROTO_EXPORT TvprotoTesting
+{
+public:
+    struct Command
+    {
+        QString name;
+        QList<QPair<QString, QString>> args; // by name, in call order
+        QString Arg(const QString& key) const;
+    };
+
+    // Replaces the scenario and forgets pending answers; false with the
+    // reason when the text is not a usable scenario.
+    static bool LoadScenario(const QByteArray& json, QString* error = nullptr);
+    static bool FireEvent(const QString& name);
+    static QList<Command> Commands();
+    // The protocol log's line for a command, secrets masked.
+    static QString LogLine(const Command& command);
+    static void ClearCommands();
+    // Back to a session that never logged in, with no commands recorded.
+    static void Reset();
+};

@@ -1,0 +1,194 @@
+#include "AnswerDispatcher.h"
+
+#include "DataSink.h"
+#include "ProtoCommand.h"
+#include "RecordBuilder.h"
+#include "Scenario.h"
+
+#include "IProtocolAgent.h"
+#include "SessionService.h"
+
+#include "UIUserInfo.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+#include <QUuid>
+
+#include <functional>
+
+namespace {
+
+IProtocolAgent* Agent()
+{
+    return IProtocolAgent::GetInstance();
+}
+
+bool Ok(const ScenarioAnswer& answer)
+{
+    return answer.code == QLatin1String("200");
+}
+
+CommInfo ObjectAttributes(const QJsonObject& object)
+{
+    CommInfo info;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        info.SetValueByKey(it.key(), it.value().isString() ? it.value().toString()
+                                                           : it.value().toVariant().toString());
+    return info;
+}
+
+// The robot's answers stay the agent's until the next answer replaces them.
+QList<CommInfo*>& RobotAnswers()
+{
+    static QList<CommInfo*> answers;
+    return answers;
+}
+
+QString FormValue(const QString& form, const QString& key)
+{
+    return QUrlQuery(form).queryItemValue(key, QUrl::FullyDecoded);
+}
+
+using Handler = std::function<void(const ProtoCommand&, const ScenarioAnswer&, Scenario*)>;
+
+const QHash<QString, Handler>& Handlers()
+{
+    static const QHash<QString, Handler> handlers = {
+        { QStringLiteral("SetUserState"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              if (Ok(a))
+                  emit Agent()->S_Received_KeepAlive_State(static_cast<EPRESENCESTATUS>(c.Arg("state").toInt()));
+          } },
+        { QStringLiteral("ModifyPassword"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {
+              UIUserInfo* user = SessionService::GetInstance()->UserInfo();
+              ScenarioAccount* account = user ? s->FindAccount(user->UserId()) : nullptr;
+              if (Ok(a) && account && account->password == c.Arg("oldPassword"))
+                  account->password = c.Arg("newPassword");
+          } },
+        { QStringLiteral("DoSaveSummary"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_DoSaveSummaryFinished(c.Arg("chatId"), a.code, a.reason, a.body);
+          } },
+        { QStringLiteral("DoUploadFile"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              if (!Ok(a))
+                  return;
+              const QString kind = c.Arg("kind");
+              const EMESSAGETYPE type = kind == QLatin1String("screenShots") ? E_MSG_SCREENSHOTS : E_MSG_FILE;
+              const QString name = a.body.isEmpty() ? QFileInfo(c.Arg("fileName")).fileName() : a.body;
+              emit Agent()->S_UploadFileEnd(kind, static_cast<EUSERTYPE>(c.Arg("userType").toInt()), name,
+                                            c.Arg("chatId"), type);
+          } },
+        { QStringLiteral("GetAIChatSize"),
+          [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_GetAIChatSizeFinished(a.code, a.reason, a.body);
+          } },
+        { QStringLiteral("GetRebotResultByKey"),
+          [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
+              qDeleteAll(RobotAnswers());
+              RobotAnswers().clear();
+              for (const QJsonValue& entry : QJsonDocument::fromJson(a.body.toUtf8()).array())
+                  RobotAnswers().append(new CommInfo(ObjectAttributes(entry.toObject())));
+              emit Agent()->S_GetRebotResultEnd(RobotAnswers());
+          } },
+        { QStringLiteral("GetAutoReplyMessage"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_GetAutoReplyMessageFinished(a.code, a.reason, a.body, c.Arg("type"), c.Arg("vid"),
+                                                          c.Arg("chatId"));
+          } },
+        { QStringLiteral("GetMatchRuleAction"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_GetGetMatchRuleActionFinished(a.code, a.reason, a.body, c.Arg("type"),
+                                                            c.Arg("vid"), c.Arg("chatId"));
+          } },
+        { QStringLiteral("GetCommonWord"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              if (Ok(a))
+                  emit Agent()->S_SetCommonWordinfo(c.Arg("id"));
+          } },
+        { QStringLiteral("GetCurrentChatRecord"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_GetCurrentChatRecordFinished(a.code, a.reason, a.body, c.Arg("chatId"));
+          } },
+        { QStringLiteral("GetVisitorInfo"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              if (!Ok(a))
+                  return;
+              const CommInfo fields = ObjectAttributes(QJsonDocument::fromJson(a.body.toUtf8()).object());
+              emit Agent()->S_GetVisitorInfoResult(c.Arg("staticId"), RecordBuilder::Card(fields));
+          } },
+        { QStringLiteral("SaveVisitorInfo"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_SaveVisitorInfoFinished(a.code, a.reason, a.body, c.Arg("firstFlag"),
+                                                      c.Arg("viewId"), c.Arg("staticId"));
+          } },
+        { QStringLiteral("AddVisitorTag"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              if (!Ok(a))
+                  return;
+              const QString id = a.body.isEmpty() ? QUuid::createUuid().toString(QUuid::Id128) : a.body;
+              emit Agent()->S_AddTagFinished(id, FormValue(c.Arg("form"), QStringLiteral("uuid")));
+          } },
+        { QStringLiteral("GetBaiduBcpInfo"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_GetBaiduBcpInfoFinished(c.Arg("chatId"), a.code, a.reason, a.body);
+          } },
+        { QStringLiteral("SaveCommonWordToLocal"),
+          [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
+              if (Ok(a))
+                  emit Agent()->S_SaveCommonWordToLocal();
+          } },
+        { QStringLiteral("GetCurrentChat"),
+          [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
+              if (!Ok(a))
+                  return;
+              DataSink::GetInstance()->FillCurrentChats();
+              Agent()->CanGetChatList(true);
+              emit Agent()->S_GetCurrentChatEnd();
+          } },
+        { QStringLiteral("PostHttpOrderExtendData"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_PostHttpOrderExtendDataFinished(a.code, a.reason, a.body, c.Arg("visitorId"),
+                                                              c.Arg("chatId"));
+          } },
+        { QStringLiteral("PostHttpCardOrderExtendData"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_PostHttpCardOrderExtendDataFinished(a.code, a.reason, a.body, c.Arg("visitorId"),
+                                                                  c.Arg("visitorStaticId"), c.Arg("chatId"));
+          } },
+        { QStringLiteral("PostHttpExtendData"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_PostHttpExtendDataFinished(a.code, a.reason, a.body, c.Arg("visitorId"),
+                                                         c.Arg("chatId"));
+          } },
+        { QStringLiteral("PostHttpsData"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_PostHttpExtendDataFinished(a.code, a.reason, a.body, c.Arg("visitorId"),
+                                                         c.Arg("chatId"));
+          } },
+        { QStringLiteral("PostHttpChatExtendData"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_PostHttpChatExtendDataFinished(a.code, a.reason, a.body, c.Arg("first"),
+                                                             c.Arg("chatId"));
+          } },
+        { QStringLiteral("DoGetSetting"),
+          [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
+              DataSink::GetInstance()->DoGetSettingFinished(a.code, a.reason, a.body);
+          } },
+    };
+    return handlers;
+}
+
+} // namespace
+
+void AnswerDispatcher::Deliver(const ProtoCommand& command, const ScenarioAnswer& answer, Scenario* scenario)
+{
+    const auto it = Handlers().constFind(command.name);
+    if (it != Handlers().constEnd())
+        it.value()(command, answer, scenario);
+}

@@ -1,0 +1,159 @@
+#include "EventDispatcher.h"
+
+#include "DataSink.h"
+#include "RecordBuilder.h"
+#include "Scenario.h"
+
+#include "IProtocolAgent.h"
+#include "LoginService.h"
+#include "SessionService.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+
+#include <functional>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcEvents, "tvproto.events")
+
+QString Value(const ScenarioEvent& event, const char* key)
+{
+    return event.data.GetValueByKey(QLatin1String(key));
+}
+
+// A number from the scenario in [low, high], or the fallback.
+int Number(const QString& text, int low, int high, int fallback)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= low && value <= high ? value : fallback;
+}
+
+EPRESENCESTATUS Presence(const QString& text)
+{
+    return static_cast<EPRESENCESTATUS>(Number(text, E_PRESENCE_ONLINE, E_PRESENCE_OFFLINE, E_PRESENCE_NONE));
+}
+
+EVISITORSTATUS VisitorStatus(const QString& text)
+{
+    return static_cast<EVISITORSTATUS>(
+        Number(text, E_VISITOR_STATUS_BROWSE, E_VISITOR_STATUS_OTHER5, E_VISITOR_STATUS_NONE));
+}
+
+void CloseChat(const ScenarioEvent& event)
+{
+    const QString chatId = Value(event, "chatId");
+    const QString closeType = Value(event, "closeType");
+    DataSink::GetInstance()->RemoveChat(chatId);
+    emit IProtocolAgent::GetInstance()->S_ReceiveChatCloseMsg(
+        chatId, Value(event, "vid"), closeType.isEmpty() ? QStringLiteral("close") : closeType);
+}
+
+using Handler = std::function<void(const ScenarioEvent&)>;
+
+const QHash<QString, Handler>& Handlers()
+{
+    static const QHash<QString, Handler> handlers = {
+        { QStringLiteral("visitorArrive"),
+          [](const ScenarioEvent& e) {
+              DataSink::GetInstance()->AddVisitor(e.data);
+              emit IProtocolAgent::GetInstance()->S_AddMonitorVisitorList();
+          } },
+        { QStringLiteral("visitorStatus"),
+          [](const ScenarioEvent& e) {
+              emit IProtocolAgent::GetInstance()->S_SetVisitorStatus(
+                  Value(e, "vid"), VisitorStatus(Value(e, "newStatus")), VisitorStatus(Value(e, "oldStatus")));
+          } },
+        { QStringLiteral("chatOpen"),
+          [](const ScenarioEvent& e) {
+              DataSink::GetInstance()->AddChat(e.data);
+              emit IProtocolAgent::GetInstance()->S_CreateTempChat(RecordBuilder::Chat(e.data));
+          } },
+        { QStringLiteral("chatTransfer"),
+          [](const ScenarioEvent& e) {
+              DataSink::GetInstance()->AddChat(e.data);
+              emit IProtocolAgent::GetInstance()->S_CreateTransferChat(RecordBuilder::Chat(e.data),
+                                                                       Value(e, "msgData"));
+          } },
+        { QStringLiteral("message"),
+          [](const ScenarioEvent& e) {
+              emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
+          } },
+        { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChat(e); } },
+        { QStringLiteral("visitorLeave"),
+          [](const ScenarioEvent& e) {
+              if (!Value(e, "chatId").isEmpty())
+                  CloseChat(e);
+              DataSink::GetInstance()->RemoveVisitor(Value(e, "vid"));
+              emit IProtocolAgent::GetInstance()->S_VMVisitorRemove(QStringList { Value(e, "vid") });
+          } },
+        { QStringLiteral("queueAdd"),
+          [](const ScenarioEvent& e) {
+              DataSink::GetInstance()->AddWaitQueueEntry(e.data);
+              emit IProtocolAgent::GetInstance()->S_AddWaitQueueInfo(RecordBuilder::WaitVisitor(e.data));
+          } },
+        { QStringLiteral("queueRemove"),
+          [](const ScenarioEvent& e) {
+              DataSink::GetInstance()->RemoveWaitQueueEntry(Value(e, "vid"));
+              emit IProtocolAgent::GetInstance()->S_RemoveWaitQueueInfoByVid(Value(e, "vid"));
+          } },
+        { QStringLiteral("presence"),
+          [](const ScenarioEvent& e) {
+              emit IProtocolAgent::GetInstance()->S_CustomerPresenceChanged(
+                  Value(e, "userId"), Presence(Value(e, "newStatus")), Presence(Value(e, "oldStatus")));
+          } },
+        { QStringLiteral("connectionLost"),
+          [](const ScenarioEvent& e) {
+              EventDispatcher::ChangeSessionStatus(
+                  Value(e, "state") == QLatin1String("8") ? E_LOGIN_CONNECTION_BROKEN : E_LOGIN_CONNECTION_LOST);
+          } },
+        { QStringLiteral("connectionBack"),
+          [](const ScenarioEvent&) { EventDispatcher::ChangeSessionStatus(E_LOGIN_RECONNECTED); } },
+        { QStringLiteral("heartbeatLost"),
+          [](const ScenarioEvent&) { emit IProtocolAgent::GetInstance()->S_HeartPaceTimeOut(); } },
+        { QStringLiteral("forceLogout"),
+          [](const ScenarioEvent&) { emit SessionService::GetInstance()->LoginSignal()->S_ForceLogout(); } },
+        { QStringLiteral("popMessage"),
+          [](const ScenarioEvent& e) { emit IProtocolAgent::GetInstance()->S_NotifyPopMessage(e.data, e.data); } },
+        { QStringLiteral("leaveMessage"),
+          [](const ScenarioEvent& e) { emit IProtocolAgent::GetInstance()->S_NotifyLeaveMessage(e.data, e.data); } },
+        { QStringLiteral("freePhone"),
+          [](const ScenarioEvent& e) {
+              emit IProtocolAgent::GetInstance()->S_NotifyFreePhoneMessage(e.data, e.data);
+          } },
+        { QStringLiteral("leaveWordCount"),
+          [](const ScenarioEvent& e) { emit IProtocolAgent::GetInstance()->S_GetLeaveWordEnd(Value(e, "count")); } },
+        { QStringLiteral("aiMessage"),
+          [](const ScenarioEvent& e) {
+              emit IProtocolAgent::GetInstance()->S_ReceiveAIMessage(Value(e, "vid"), Value(e, "chatId"),
+                                                                     Value(e, "body"));
+          } },
+        { QStringLiteral("robotHandOver"),
+          [](const ScenarioEvent& e) {
+              emit IProtocolAgent::GetInstance()->S_Received_Im_AI_Robot_Message(Value(e, "chatId"));
+          } },
+        { QStringLiteral("aiSizeTimer"),
+          [](const ScenarioEvent&) { emit IProtocolAgent::GetInstance()->S_OnGetAISizeTimer(); } },
+    };
+    return handlers;
+}
+
+} // namespace
+
+bool EventDispatcher::Run(const ScenarioEvent& event)
+{
+    const auto it = Handlers().constFind(event.type);
+    if (it == Handlers().constEnd()) {
+        qCWarning(lcEvents) << "scenario event" << event.name << "has an unknown type" << event.type;
+        return false;
+    }
+    DataSink::GetInstance()->WriteProtocolLog(QStringLiteral("event %1 (%2)").arg(event.name, event.type));
+    it.value()(event);
+    return true;
+}
+
+void EventDispatcher::ChangeSessionStatus(ELOGINSTATUS status)
+{
+    SessionService::GetInstance()->ChangeStatus(status);
+}

@@ -1,0 +1,167 @@
+#include "Scenario.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+namespace {
+
+QString Text(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        const qint64 whole = static_cast<qint64>(number);
+        return static_cast<double>(whole) == number ? QString::number(whole) : QString::number(number);
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QJsonValue::Array:
+    case QJsonValue::Object:
+        return QString::fromUtf8(value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                                 : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    default:
+        return QString();
+    }
+}
+
+CommInfo Attributes(const QJsonObject& object)
+{
+    CommInfo info;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        info.SetValueByKey(it.key(), Text(it.value()));
+    return info;
+}
+
+QList<CommInfo> AttributeList(const QJsonValue& value)
+{
+    QList<CommInfo> list;
+    for (const QJsonValue& entry : value.toArray())
+        list.append(Attributes(entry.toObject()));
+    return list;
+}
+
+// A number in range, or the default: a bad value never becomes a zero delay.
+int Delay(const QJsonValue& value, int fallback)
+{
+    if (!value.isDouble())
+        return fallback;
+    const double number = value.toDouble();
+    return number >= 1 && number <= 600000 ? static_cast<int>(number) : fallback;
+}
+
+ScenarioAnswer ParseAnswer(const QJsonObject& object)
+{
+    ScenarioAnswer answer;
+    if (object.contains(QStringLiteral("code")))
+        answer.code = Text(object.value(QStringLiteral("code")));
+    if (object.contains(QStringLiteral("reason")))
+        answer.reason = Text(object.value(QStringLiteral("reason")));
+    answer.body = Text(object.value(QStringLiteral("body")));
+    for (const QJsonValue& name : object.value(QStringLiteral("fire")).toArray())
+        answer.fire << name.toString();
+    return answer;
+}
+
+} // namespace
+
+bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (error) {
+            *error = parseError.error != QJsonParseError::NoError
+                ? QStringLiteral("%1 at offset %2").arg(parseError.errorString()).arg(parseError.offset)
+                : QStringLiteral("the scenario is not a JSON object");
+        }
+        return false;
+    }
+    const QJsonObject root = doc.object();
+    Scenario scenario;
+    if (root.value(QStringLiteral("loginError")).isString())
+        scenario.loginError = root.value(QStringLiteral("loginError")).toString();
+    scenario.answerDelayMs = Delay(root.value(QStringLiteral("answerDelayMs")), scenario.answerDelayMs);
+    scenario.loginDelayMs = Delay(root.value(QStringLiteral("loginDelayMs")), scenario.loginDelayMs);
+
+    for (const QJsonValue& entry : root.value(QStringLiteral("accounts")).toArray()) {
+        const QJsonObject object = entry.toObject();
+        ScenarioAccount account;
+        account.id = Text(object.value(QStringLiteral("id")));
+        account.password = Text(object.value(QStringLiteral("password")));
+        account.token = Text(object.value(QStringLiteral("token")));
+        account.agent = Attributes(object.value(QStringLiteral("agent")).toObject());
+        for (const QJsonValue& key : object.value(QStringLiteral("permissions")).toArray())
+            account.permissions << key.toString();
+        account.companyConfig = Attributes(object.value(QStringLiteral("companyConfig")).toObject());
+        if (account.id.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("an account without an id");
+            return false;
+        }
+        scenario.accounts.append(account);
+    }
+    scenario.colleagues = AttributeList(root.value(QStringLiteral("colleagues")));
+    scenario.sites = AttributeList(root.value(QStringLiteral("sites")));
+
+    for (const QJsonValue& entry : root.value(QStringLiteral("events")).toArray()) {
+        const QJsonObject object = entry.toObject();
+        ScenarioEvent event;
+        event.name = Text(object.value(QStringLiteral("name")));
+        event.type = Text(object.value(QStringLiteral("type")));
+        event.atMs = object.value(QStringLiteral("at")).isDouble() && object.value(QStringLiteral("at")).toDouble() >= 0
+            ? static_cast<int>(object.value(QStringLiteral("at")).toDouble())
+            : -1;
+        event.data = Attributes(object.value(QStringLiteral("data")).toObject());
+        if (event.name.isEmpty() || event.type.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("an event without a name or a type");
+            return false;
+        }
+        scenario.events.append(event);
+    }
+
+    const QJsonObject answers = root.value(QStringLiteral("answers")).toObject();
+    for (auto it = answers.begin(); it != answers.end(); ++it)
+        scenario.answers.insert(it.key(), ParseAnswer(it.value().toObject()));
+
+    *out = scenario;
+    return true;
+}
+
+const ScenarioAccount* Scenario::FindAccount(const QString& id) const
+{
+    for (const ScenarioAccount& account : accounts) {
+        if (account.id == id)
+            return &account;
+    }
+    return nullptr;
+}
+
+ScenarioAccount* Scenario::FindAccount(const QString& id)
+{
+    for (ScenarioAccount& account : accounts) {
+        if (account.id == id)
+            return &account;
+    }
+    return nullptr;
+}
+
+const ScenarioEvent* Scenario::FindEvent(const QString& name) const
+{
+    for (const ScenarioEvent& event : events) {
+        if (event.name == name)
+            return &event;
+    }
+    return nullptr;
+}
+
+ScenarioAnswer Scenario::AnswerFor(const QString& command) const
+{
+    if (answers.contains(command))
+        return answers.value(command);
+    return answers.value(QStringLiteral("default"));
+}

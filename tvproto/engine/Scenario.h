@@ -1,0 +1,61 @@
+#pragma once
+
+#include "CommInfo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// How the service answers one command.
+struct ScenarioAnswer
+{
+    QString code = QStringLiteral("200");
+    QString reason = QStringLiteral("ok");
+    QString body;
+    // Events that follow the answer (an accepted visitor's chat opens, ...).
+    QStringList fire;
+};
+
+struct ScenarioAccount
+{
+    QString id;
+    QString password;
+    QString token;
+    CommInfo agent;          // the agent record: nickName, realName, companyId, ...
+    QStringList permissions; // permission keys
+    CommInfo companyConfig;  // company-wide configuration: page and upload addresses
+};
+
+// Something the service does by itself: a visitor arrives, writes, leaves...
+struct ScenarioEvent
+{
+    QString name;
+    QString type;
+    int atMs = -1; // after login; -1: only when fired by hand
+    CommInfo data;
+};
+
+// The parsed scenario file.
+class Scenario
+{
+public:
+    // Reads the JSON text; on failure answers false with a reason and leaves
+    // the out value untouched.
+    static bool Parse(const QByteArray& json, Scenario* out, QString* error);
+
+    const ScenarioAccount* FindAccount(const QString& id) const;
+    ScenarioAccount* FindAccount(const QString& id);
+    const ScenarioEvent* FindEvent(const QString& name) const;
+    ScenarioAnswer AnswerFor(const QString& command) const;
+
+    QString loginError = QStringLiteral("用户名或密码错误");
+    int answerDelayMs = 20;
+    int loginDelayMs = 50;
+    QList<ScenarioAccount> accounts;
+    QList<CommInfo> colleagues;
+    QList<CommInfo> sites;
+    QList<ScenarioEvent> events;
+    QMap<QString, ScenarioAnswer> answers;
+};

@@ -1,0 +1,190 @@
+#include "ScenarioEngine.h"
+
+#include "AnswerDispatcher.h"
+#include "CommandRecord.h"
+#include "DataSink.h"
+#include "EventDispatcher.h"
+#include "RecordBuilder.h"
+#include "ServiceHosts.h"
+
+#include "IProtocolAgent.h"
+#include "LoginService.h"
+#include "SessionService.h"
+
+#include "LogHelper.h"
+#include "UIUserInfo.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcScenario, "tvproto.scenario")
+
+// Every login fails on an empty scenario; the reason goes to standard error
+// and to the error log.
+void ReportBadScenario(const QString& text)
+{
+    qCWarning(lcScenario).noquote() << text;
+    LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("tvproto/ScenarioEngine"), __LINE__, text);
+}
+
+} // namespace
+
+ScenarioEngine* ScenarioEngine::GetInstance()
+{
+    static ScenarioEngine* instance = new ScenarioEngine();
+    return instance;
+}
+
+void ScenarioEngine::LoadDefault()
+{
+    QString path = qEnvironmentVariable("TVPROTO_SCENARIO");
+    if (path.isEmpty())
+        path = QCoreApplication::applicationDirPath() + QStringLiteral("/scenario/demo.json");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportBadScenario(QStringLiteral("cannot read the scenario %1: %2").arg(path, file.errorString()));
+        LoadFromText("{}", nullptr);
+        return;
+    }
+    QString error;
+    if (!LoadFromText(file.readAll(), &error)) {
+        ReportBadScenario(QStringLiteral("the scenario %1 is not usable: %2").arg(path, error));
+        LoadFromText("{}", nullptr);
+    }
+}
+
+bool ScenarioEngine::LoadFromText(const QByteArray& json, QString* error)
+{
+    Scenario parsed;
+    if (!Scenario::Parse(json, &parsed, error))
+        return false;
+    Reset();
+    m_scenario = parsed;
+    return true;
+}
+
+void ScenarioEngine::Submit(const ProtoCommand& command)
+{
+    CommandRecord::GetInstance()->Add(command);
+    Later(m_scenario.answerDelayMs, [this, command]() {
+        const ScenarioAnswer answer = m_scenario.AnswerFor(command.name);
+        AnswerDispatcher::Deliver(command, answer, &m_scenario);
+        for (const QString& name : answer.fire)
+            FireEvent(name);
+    });
+}
+
+void ScenarioEngine::StartLogin(ELOGINSTATUS previous, const QString& user, const QString& password)
+{
+    CommandRecord::GetInstance()->Add(ProtoCommand(QStringLiteral("Login")).Add(QStringLiteral("user"), user));
+    StopTimedEvents();
+    Later(0, [previous]() {
+        emit SessionService::GetInstance()->LoginSignal()->S_LoginStateChanged(previous, E_LOGIN_LOGGING_IN);
+    });
+    Later(m_scenario.loginDelayMs, [this, user, password]() { FinishLogin(user, password); });
+}
+
+void ScenarioEngine::FinishLogin(const QString& user, const QString& password)
+{
+    SessionService* session = SessionService::GetInstance();
+    const ScenarioAccount* account = m_scenario.FindAccount(user);
+    if (!account || account->password != password) {
+        session->SetErrorMsg(m_scenario.loginError);
+        session->ChangeStatus(E_LOGIN_OFFLINE);
+        return;
+    }
+    UIUserInfo* userInfo = RecordBuilder::UserInfo(*account);
+    session->SetErrorMsg(QString());
+    session->SetToken(account->token);
+    session->SetUserInfo(userInfo);
+
+    const QMap<QString, QString> config = account->companyConfig.InfoMap();
+    for (const QString& address : config)
+        ServiceHosts::GetInstance()->AddHostsOfAddress(address);
+
+    DataSink* sink = DataSink::GetInstance();
+    sink->SaveLocalSetting(account->id);
+    sink->SetCurrentUser(*userInfo);
+    sink->InitPersonalConfig(account->id);
+    sink->LoadServerSettings(account->companyConfig, account->permissions);
+    sink->LoadCommonWords(account->id);
+    sink->FillColleagues(m_scenario.colleagues);
+    sink->FillSites(m_scenario.sites);
+
+    session->ChangeStatus(E_LOGIN_ONLINE);
+    Later(0, [this]() { AnnounceInitialData(); });
+    StartTimedEvents();
+}
+
+void ScenarioEngine::AnnounceInitialData()
+{
+    IProtocolAgent* agent = IProtocolAgent::GetInstance();
+    DataSink* sink = DataSink::GetInstance();
+    emit agent->S_GetCompanyInfoEnd();
+    emit agent->S_ShowColleagueList();
+    sink->FillVisitorColumns();
+    emit agent->S_GetVisitorColsEnd();
+    sink->FillWaitQueue();
+    emit agent->S_GetWaitQueueEnd();
+    sink->FillCurrentChats();
+    emit agent->S_GetCurrentChatEnd();
+}
+
+bool ScenarioEngine::FireEvent(const QString& name)
+{
+    const ScenarioEvent* event = m_scenario.FindEvent(name);
+    if (!event) {
+        qCWarning(lcScenario) << "no scenario event named" << name;
+        return false;
+    }
+    return EventDispatcher::Run(*event);
+}
+
+void ScenarioEngine::Reset()
+{
+    ++m_generation;
+    StopTimedEvents();
+}
+
+void ScenarioEngine::Later(int delayMs, std::function<void()> work)
+{
+    if (QThread::currentThread() != thread()) {
+        // A store may call the agent from another thread: the timer belongs on ours.
+        QMetaObject::invokeMethod(this, [this, delayMs, work]() { Later(delayMs, work); }, Qt::QueuedConnection);
+        return;
+    }
+    const quint64 generation = m_generation;
+    QTimer::singleShot(delayMs, this, [this, generation, work]() {
+        if (generation == m_generation)
+            work();
+    });
+}
+
+void ScenarioEngine::StartTimedEvents()
+{
+    for (const ScenarioEvent& event : m_scenario.events) {
+        if (event.atMs < 0)
+            continue;
+        auto* timer = new QTimer(this);
+        timer->setSingleShot(true);
+        const QString name = event.name;
+        connect(timer, &QTimer::timeout, this, [this, name]() { FireEvent(name); });
+        timer->start(event.atMs);
+        m_eventTimers.append(timer);
+    }
+}
+
+void ScenarioEngine::StopTimedEvents()
+{
+    // A timer may be the one whose event is running right now.
+    for (QTimer* timer : m_eventTimers) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    m_eventTimers.clear();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ProtoCommand.h"
+#include "Scenario.h"
+
+#include "DataEnums.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QTimer;
+
+// The service as the scenario plays it: records each command and answers it
+// through the event loop, runs the login, and plays the timed events after a
+// login. Every answer arrives later than the call that asked for it.
+class ScenarioEngine : public QObject
+{
+    Q_OBJECT
+public:
+    static ScenarioEngine* GetInstance();
+
+    // The file named by TVPROTO_SCENARIO, else scenario/demo.json beside the
+    // program. A file that cannot be read leaves an empty scenario (every
+    // login fails) and a log line.
+    void LoadDefault();
+    bool LoadFromText(const QByteArray& json, QString* error);
+    const Scenario& Current() const { return m_scenario; }
+
+    // Records the command; its answer follows after the scenario's delay.
+    void Submit(const ProtoCommand& command);
+    // The session moved to state 2; the outcome follows later.
+    void StartLogin(ELOGINSTATUS previous, const QString& user, const QString& password);
+    // Runs the named event now; false when the scenario has no such event.
+    bool FireEvent(const QString& name);
+    // Forgets pending answers and timed events (tests and a new scenario).
+    void Reset();
+
+private:
+    ScenarioEngine() = default;
+
+    void Later(int delayMs, std::function<void()> work);
+    void FinishLogin(const QString& user, const QString& password);
+    void AnnounceInitialData();
+    void StartTimedEvents();
+    void StopTimedEvents();
+
+    Scenario m_scenario;
+    QList<QTimer*> m_eventTimers;
+    quint64 m_generation = 0;
+};
