@@ -83,7 +83,8 @@ TEST_F(ExtStoresCacheTrim, DroppedEntriesLiveUntilTheEventLoopRuns)
 {
     Fill(0, 20001);
     Tick();
-    QPointer<UIVisitorDispname> first = static_cast<UIVisitorDispname*>(cache.findDispnameById("v0", QString(), nullptr));
+    QPointer<UIVisitorDispname> first =
+        static_cast<UIVisitorDispname*>(cache.findDispnameById("v0", QString(), nullptr));
     Add("late");
     Tick();
     ASSERT_FALSE(first.isNull());

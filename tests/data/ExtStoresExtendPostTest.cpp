@@ -248,8 +248,9 @@ TEST_F(ExtStoresExtendPost, ChatPostIsSentWhateverTheAddress)
     service->ChatExtendInfoPost("first", "chat1");
     service->ChatExtendInfoPost("first", "gone");
 
-    EXPECT_EQ(agent.calls, (QVector<AgentCall>{{"PostHttpChatExtendData", {"", QStringLiteral("k=鞋 子;a="), "first", "chat1"}},
-                                               {"PostHttpChatExtendData", {"", "k=;a=", "first", "gone"}}}));
+    EXPECT_EQ(agent.calls,
+              (QVector<AgentCall>{{"PostHttpChatExtendData", {"", QStringLiteral("k=鞋 子;a="), "first", "chat1"}},
+                                  {"PostHttpChatExtendData", {"", "k=;a=", "first", "gone"}}}));
 }
 
 TEST_F(ExtStoresExtendPost, NothingIsPostedWhenSwitchedOffOrWithoutAgent)

@@ -50,7 +50,9 @@ ListCase Groups()
                 s.AddGroupInfo(group);
                 return static_cast<QObject*>(group);
             },
-            [](DbUiOtherService& s, const QString& id, ConstructionData* f) { return s.findGroupById(id, "UIGROUPINFO", f); },
+            [](DbUiOtherService& s, const QString& id, ConstructionData* f) {
+                return s.findGroupById(id, "UIGROUPINFO", f);
+            },
             [](DbUiOtherService& s, const QString& id) { return s.GetGroupNameById(id); },
             [](DbUiOtherService& s) {
                 QMap<QString, UIGroupInfo*> all;
@@ -78,7 +80,9 @@ ListCase Depts()
             [](DbUiOtherService& s, const QString& id, const QString& name) {
                 return AddNamed(s, s.CreateDeptInfo(), id, name, &UIDeptInfo::DeptId, &DbUiOtherService::AddDeptInfo);
             },
-            [](DbUiOtherService& s, const QString& id, ConstructionData* f) { return s.findDeptById(id, "UIDEPTINFO", f); },
+            [](DbUiOtherService& s, const QString& id, ConstructionData* f) {
+                return s.findDeptById(id, "UIDEPTINFO", f);
+            },
             [](DbUiOtherService& s, const QString& id) { return s.GetDeptNameById(id); },
             [](DbUiOtherService& s) {
                 QMap<QString, UIDeptInfo*> all;
@@ -96,7 +100,9 @@ ListCase Sites()
             [](DbUiOtherService& s, const QString& id, const QString& name) {
                 return AddNamed(s, s.CreateSiteInfo(), id, name, &UISiteInfo::SiteId, &DbUiOtherService::AddSiteInfo);
             },
-            [](DbUiOtherService& s, const QString& id, ConstructionData* f) { return s.findSiteById(id, "UISITEINFO", f); },
+            [](DbUiOtherService& s, const QString& id, ConstructionData* f) {
+                return s.findSiteById(id, "UISITEINFO", f);
+            },
             [](DbUiOtherService& s, const QString& id) { return s.GetSiteNameById(id); },
             [](DbUiOtherService& s) {
                 QMap<QString, UISiteInfo*> all;
