@@ -2,6 +2,7 @@
 
 #include "CommInfo.h"
 #include "CrossStoreLookups.h"
+#include "DbUiCacheServiceSignal.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
@@ -25,13 +26,50 @@ QString LocationWord(const QString& city, const QString& province, const QString
 
 DbUiCacheServiceImpl::DbUiCacheServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
+    , m_timer(nullptr)
     , m_lookups(std::make_unique<CrossStoreLookups>(owner))
 {
+    m_timer = new DbUiCacheServiceSignal(this);
 }
 
 DbUiCacheServiceImpl::~DbUiCacheServiceImpl()
 {
+    // The timer object belongs to the thread that made the cache.
+    m_timer->Detach();
+    m_timer->deleteLater();
     qDeleteAll(m_inOrder);
+}
+
+namespace {
+const int kTrimAbove = 20000;
+}
+
+void DbUiCacheServiceImpl::OnCacheTimeout()
+{
+    if (m_inOrder.size() > kTrimAbove && !m_mark.isEmpty()) {
+        while (!m_inOrder.isEmpty()) {
+            UIVisitorDispname* entry = m_inOrder.takeFirst();
+            const QString vid = entry->Vid();
+            // A newer entry of the same visitor keeps its place in the map.
+            if (m_byVid.value(vid, nullptr) == entry)
+                m_byVid.remove(vid);
+            entry->deleteLater();
+            if (vid == m_mark)
+                break;
+        }
+    }
+    if (!m_inOrder.isEmpty())
+        m_mark = m_inOrder.last()->Vid();
+}
+
+void DbUiCacheServiceImpl::TrimOnTimer()
+{
+    if (FacadeLock* lock = OwnFacadeLock()) {
+        FacadeLocker locker(*lock);
+        OnCacheTimeout();
+    } else {
+        OnCacheTimeout();
+    }
 }
 
 void DbUiCacheServiceImpl::SetLookups(std::unique_ptr<CrossStoreLookups> lookups)
@@ -114,9 +152,15 @@ QString DbUiCacheServiceImpl::GetDisplayName(const UIChatUserInfo* user)
     auto other = [others](const char* key) {
         return others ? others->GetValueByKey(QLatin1String(key)) : QString();
     };
-    return CachedOrMadeUp(card ? card->Name() : QString(), user->UserId(), user->StaticId(),
-                          other("visitor_location_city"), other("visitor_location_province"),
-                          other("visitor_location_country"));
+    const QString cardName = card ? card->Name() : QString();
+    // A participant seen for the first time is cached even under its card
+    // name, so that a lookup by its id finds that name too.
+    if (!cardName.isEmpty() && !m_byVid.contains(user->UserId())) {
+        Cache(user->UserId(), user->StaticId(), QString(), cardName);
+        return cardName;
+    }
+    return CachedOrMadeUp(cardName, user->UserId(), user->StaticId(), other("visitor_location_city"),
+                          other("visitor_location_province"), other("visitor_location_country"));
 }
 
 QString DbUiCacheServiceImpl::GetDisplayName(const UIWaitVisitorInfo* waiting)
