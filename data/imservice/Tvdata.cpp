@@ -1,0 +1,8 @@
+#include "Tvdata.h"
+
+Tvdata Tvdata::m_tvdata;
+
+Tvdata* Tvdata::GetInstance()
+{
+    return &m_tvdata;
+}
