@@ -50,6 +50,10 @@ public:
     // Address of one of the client's web pages, local or served; empty for an
     // unknown page name.
     QString GetHtmlPagePath(const QString& page);
+    // The same from given values; isLoc and apiUrl are asked only for the
+    // pages that need them.
+    static QString HtmlPagePath(const QString& page, int edition, const QString& htmlDir,
+                                const std::function<QString()>& isLoc, const std::function<QString()>& apiUrl);
     // Edition 4 keeps the vertical scroll bar of its web views off.
     void SetWebViewScrollBar(QWebView* view);
 
