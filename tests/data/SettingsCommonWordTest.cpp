@@ -314,7 +314,7 @@ TEST_F(SettingsCommonWord, CompanyTreeAndCopies)
 
 TEST_F(SettingsCommonWord, WithoutALoggedInAgentNoFileIsTouched)
 {
-    m_registry->UserInfoService()->Clear(); // a null record is ignored by the store
+    m_registry->UserInfoService()->Clear();
     BuildOwnTree();
     Words()->SaveCommonWordToLocal();
     Words()->InitCommonWordFromLocal();
