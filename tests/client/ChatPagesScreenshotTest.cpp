@@ -81,8 +81,7 @@ TEST(ChatPagesScreenshot, ChineseTextAndEmotionRender)
     const QString shot = out.path() + "/chat.png";
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display);
+    TestSupport::UseX11Display(&env, display);
     env.insert(kShotVariable, shot);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);

@@ -120,13 +120,8 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     if (displayName.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
     QProcessEnvironment extra;
-    extra.insert("QT_QPA_PLATFORM", "xcb");
-    extra.insert("DISPLAY", QString::fromLatin1(displayName));
-    // The X11 platform plugin's own allocations show up as leaks of an
-    // unloaded module in sanitized builds; the offscreen runs check leaks.
-    const QByteArray asan = qgetenv("ASAN_OPTIONS");
-    if (!asan.isEmpty())
-        extra.insert("ASAN_OPTIONS", QString::fromLatin1(asan) + ":detect_leaks=0");
+    extra.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
+    TestSupport::UseX11Display(&extra, QString::fromLatin1(displayName));
     RunningClient client(extra);
     ASSERT_TRUE(client.Started());
 

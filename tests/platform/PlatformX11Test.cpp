@@ -2,6 +2,7 @@
 // display (the test binary itself runs offscreen); keys are typed with XTest.
 // Each test uses a combination of its own, as tests run side by side on one
 // display.
+#include "TestSupport.h"
 #include "IGlobalHotKey.h"
 
 #include <QCoreApplication>
@@ -32,8 +33,7 @@ public:
     bool Start(const QString& display)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        TestSupport::UseX11Display(&env, display);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tv_hotkey_probe"),

@@ -43,6 +43,20 @@ ScopedHome::~ScopedHome()
         qunsetenv("XDG_CONFIG_HOME");
 }
 
+QString XvfbDisplay()
+{
+    return qEnvironmentVariable("TV_XVFB_DISPLAY");
+}
+
+void UseX11Display(QProcessEnvironment* env, const QString& display)
+{
+    env->insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env->insert(QStringLiteral("DISPLAY"), display);
+    const QString asan = env->value(QStringLiteral("ASAN_OPTIONS"));
+    env->insert(QStringLiteral("ASAN_OPTIONS"),
+                asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);

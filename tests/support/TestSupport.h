@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,6 +29,14 @@ private:
     bool m_hadAppData = false;
     bool m_hadConfig = false;
 };
+
+// The test X display started by the test command (TV_XVFB_DISPLAY), or empty.
+QString XvfbDisplay();
+
+// Adds to env what a child needs to run on that X display. The X11 platform
+// plugin's own allocations show up as leaks of an unloaded module in sanitized
+// builds, so leak checking is off in such a child; offscreen runs still check.
+void UseX11Display(QProcessEnvironment* env, const QString& display);
 
 // Whole-file helpers for fixtures.
 QByteArray ReadAll(const QString& path);
