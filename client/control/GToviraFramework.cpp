@@ -4,6 +4,7 @@
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
 #include "IUIController.h"
+#include "UICommNoticePresenter.h"
 
 #include "DbUiChatService.h"
 #include "DbUiExtendConfigService.h"
@@ -76,6 +77,8 @@ void GToviraFramework::Init()
     InitProtocolAgent();
     data->ExtendConfigService()->ProtocolAgent(IProtocolAgent::GetInstance());
     ConnectSessionAndSettings();
+    static UICommNoticePresenter notices;
+    UISingleton<IUIController>::GetInstance()->SetNoticePresenter(&notices);
     UISingleton<CommonSignalController>::GetInstance()->Init();
     ShowLoginWnd();
 }
