@@ -3,8 +3,22 @@
 #include "DbUiFacade.h"
 #include "DbUiVisitorColServiceImpl.h"
 
+class ConstructionData;
+class UIVisitorCol;
+
+// The columns of the visitor list.
 class TVDATA_EXPORT DbUiVisitorColService : public DbUiFacade<DbUiVisitorColServiceImpl>
 {
 public:
     explicit DbUiVisitorColService(DbUiService* owner);
+
+    UIVisitorCol* CreateInfo(UIVisitorCol* source);
+    void FreeObj(UIVisitorCol* column);
+
+    void Clear();
+    void AddVisitorCol(UIVisitorCol* column);
+    // In order.
+    int VisitorColList(const QString& typeKey, ConstructionData* factory, void* container);
+    // The store takes the columns.
+    void VisitorColList(QList<UIVisitorCol*> columns);
 };

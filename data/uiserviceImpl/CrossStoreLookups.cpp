@@ -1,7 +1,11 @@
 #include "CrossStoreLookups.h"
 
+#include "DbUiColleagueService.h"
 #include "DbUiConversationService.h"
 #include "DbUiService.h"
+#include "DbUiUserInfoService.h"
+#include "DbUiVisitorService.h"
+#include "DbUiWaitVisitorService.h"
 
 CrossStoreLookups::CrossStoreLookups(DbUiService* registry)
     : m_registry(registry)
@@ -10,8 +14,8 @@ CrossStoreLookups::CrossStoreLookups(DbUiService* registry)
 
 CrossStoreLookups::~CrossStoreLookups() = default;
 
-// The per-user settings, user-information, colleague, visitor and wait-queue
-// stores do not keep these records yet; until they do, nothing is found.
+// The per-user settings store does not keep the agent's id yet; until it
+// does, nothing is found.
 QString CrossStoreLookups::CurrentUserId()
 {
     return QString();
@@ -19,22 +23,31 @@ QString CrossStoreLookups::CurrentUserId()
 
 UIUserInfo* CrossStoreLookups::LoggedInAgent()
 {
-    return nullptr;
+    return m_registry ? m_registry->UserInfoService()->UserInfo() : nullptr;
 }
 
-UIContactInfo* CrossStoreLookups::Colleague(const QString&)
+UIContactInfo* CrossStoreLookups::Colleague(const QString& userId)
 {
-    return nullptr;
+    if (!m_registry)
+        return nullptr;
+    return static_cast<UIContactInfo*>(
+        m_registry->ColleagueService()->GetColleagueMemberByID(userId, QStringLiteral("UICONTACTINFO"), nullptr));
 }
 
-UIVisitorInfo* CrossStoreLookups::Visitor(const QString&)
+UIVisitorInfo* CrossStoreLookups::Visitor(const QString& vid)
 {
-    return nullptr;
+    if (!m_registry)
+        return nullptr;
+    return static_cast<UIVisitorInfo*>(
+        m_registry->VisitorService()->GetVisitorInfoById(vid, QStringLiteral("UIVISITORINFO"), nullptr));
 }
 
-UICardInfo* CrossStoreLookups::VisitorCard(const QString&)
+UICardInfo* CrossStoreLookups::VisitorCard(const QString& userId)
 {
-    return nullptr;
+    if (!m_registry)
+        return nullptr;
+    return static_cast<UICardInfo*>(
+        m_registry->VisitorService()->GetVisitorCardByUserId(userId, QStringLiteral("UICARDINFO"), nullptr));
 }
 
 UIChatInfo* CrossStoreLookups::Chat(const QString& chatId)
@@ -45,7 +58,10 @@ UIChatInfo* CrossStoreLookups::Chat(const QString& chatId)
         m_registry->ConversationService()->GetChatByChatId(chatId, QStringLiteral("UICHATINFO"), nullptr));
 }
 
-UIWaitVisitorInfo* CrossStoreLookups::WaitingVisitor(const QString&)
+UIWaitVisitorInfo* CrossStoreLookups::WaitingVisitor(const QString& userId)
 {
-    return nullptr;
+    if (!m_registry)
+        return nullptr;
+    return static_cast<UIWaitVisitorInfo*>(m_registry->WaitVisitorInfoService()->GetWaitQueueInfoById(
+        userId, QStringLiteral("UIWAITVISITORINFO"), nullptr));
 }

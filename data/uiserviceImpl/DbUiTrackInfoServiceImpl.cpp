@@ -1,6 +1,61 @@
 #include "DbUiTrackInfoServiceImpl.h"
 
+#include "UITrackInfo.h"
+#include "UtilsHelper.h"
+
 DbUiTrackInfoServiceImpl::DbUiTrackInfoServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
 {
+}
+
+DbUiTrackInfoServiceImpl::~DbUiTrackInfoServiceImpl()
+{
+    for (const QList<UITrackInfo*>& tracks : qAsConst(m_tracks))
+        qDeleteAll(tracks);
+}
+
+UITrackInfo* DbUiTrackInfoServiceImpl::CreateInfo(UITrackInfo* source)
+{
+    return new UITrackInfo(source);
+}
+
+void DbUiTrackInfoServiceImpl::FreeObj(UITrackInfo* track)
+{
+    delete track;
+}
+
+void DbUiTrackInfoServiceImpl::Clear()
+{
+}
+
+void DbUiTrackInfoServiceImpl::AddTrackInfo(const UITrackInfo& track)
+{
+    QList<UITrackInfo*>& tracks = m_tracks[track.ViewerId()];
+    for (const UITrackInfo* stored : qAsConst(tracks)) {
+        if (stored->Id() == track.Id())
+            return;
+    }
+    tracks.append(new UITrackInfo(track));
+}
+
+void DbUiTrackInfoServiceImpl::SetTrackInfoEndBrowser(const QString& viewerId)
+{
+    const auto found = m_tracks.find(viewerId);
+    if (found == m_tracks.end() || found->isEmpty())
+        return;
+    auto* end = new UITrackInfo(*found->last());
+    end->IsEndBrowser(true);
+    end->CreateTime(QString::number(UtilsHelper::CurrentEpochMSecs()));
+    found->append(end);
+}
+
+QList<UITrackInfo*> DbUiTrackInfoServiceImpl::GetTrackInfoByVid(const QString& viewerId) const
+{
+    return m_tracks.value(viewerId);
+}
+
+UITrackInfo* DbUiTrackInfoServiceImpl::GetCurrentTrackByVid(const QString& viewerId) const
+{
+    const QList<UITrackInfo*> tracks = m_tracks.value(viewerId);
+    return tracks.isEmpty() ? nullptr : tracks.last();
 }

@@ -1,6 +1,58 @@
 #include "DbUiUserInfoServiceImpl.h"
 
+#include "UILoginData.h"
+#include "UIUserInfo.h"
+
+namespace {
+
+// Callers may still hold the record they read a moment ago.
+template <class Record>
+void Replace(Record*& member, Record* replacement)
+{
+    if (member == replacement)
+        return;
+    if (member)
+        member->deleteLater();
+    member = replacement;
+}
+
+} // namespace
+
 DbUiUserInfoServiceImpl::DbUiUserInfoServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
 {
+}
+
+DbUiUserInfoServiceImpl::~DbUiUserInfoServiceImpl()
+{
+    delete m_userInfo;
+    delete m_loginData;
+}
+
+void DbUiUserInfoServiceImpl::UserInfo(UIUserInfo* info)
+{
+    if (info)
+        Replace(m_userInfo, info);
+}
+
+void DbUiUserInfoServiceImpl::LoginData(UILoginData* data)
+{
+    if (data)
+        Replace(m_loginData, data);
+}
+
+void DbUiUserInfoServiceImpl::Clear()
+{
+    Replace(m_userInfo, static_cast<UIUserInfo*>(nullptr));
+    Replace(m_loginData, static_cast<UILoginData*>(nullptr));
+}
+
+UIUserInfo* DbUiUserInfoServiceImpl::CreateInfo(UIUserInfo* source)
+{
+    return new UIUserInfo(source);
+}
+
+UILoginData* DbUiUserInfoServiceImpl::CreateLoginInfo(UILoginData* source)
+{
+    return new UILoginData(source);
 }

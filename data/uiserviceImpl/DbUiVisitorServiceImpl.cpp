@@ -1,7 +1,13 @@
 #include "DbUiVisitorServiceImpl.h"
 
 #include "DbUiVisitorSignalImpl.h"
+#include "UICardInfo.h"
 #include "UIVisitorInfo.h"
+#include "UtilsHelper.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 DbUiVisitorServiceImpl::DbUiVisitorServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
@@ -11,7 +17,301 @@ DbUiVisitorServiceImpl::DbUiVisitorServiceImpl(DbUiService* owner)
 
 DbUiVisitorServiceImpl::~DbUiVisitorServiceImpl()
 {
+    qDeleteAll(m_visitors); // attached cards go with their visitors
+    qDeleteAll(m_cards);
     delete m_signal;
+}
+
+UIVisitorInfo* DbUiVisitorServiceImpl::CreateInfo(UIVisitorInfo* source)
+{
+    return new UIVisitorInfo(source);
+}
+
+void DbUiVisitorServiceImpl::FreeObj(UIVisitorInfo* visitor)
+{
+    delete visitor;
+}
+
+UICardInfo* DbUiVisitorServiceImpl::CreateCardInfo(UICardInfo* source)
+{
+    return source ? new UICardInfo(*source) : new UICardInfo;
+}
+
+void DbUiVisitorServiceImpl::FreeCardObj(UICardInfo* card)
+{
+    delete card;
+}
+
+QString DbUiVisitorServiceImpl::Md5(const UIVisitorInfo* visitor)
+{
+    // One pass, so a value that holds "%N" cannot shift the others.
+    const QString text = QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9")
+                             .arg(visitor->Vid(), visitor->StaticId(), visitor->ChatUrl(), visitor->UrlRefer(),
+                                  visitor->KeyWord(), visitor->CustomerName(), visitor->VisitorName(), visitor->Ip(),
+                                  visitor->HasCard());
+    return UtilsHelper::GetMd5String(text);
+}
+
+void DbUiVisitorServiceImpl::Clear()
+{
+    for (UIVisitorInfo* visitor : qAsConst(m_visitors))
+        visitor->deleteLater();
+    for (UICardInfo* card : qAsConst(m_cards))
+        card->deleteLater();
+    m_visitors.clear();
+    m_cards.clear();
+}
+
+UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info)
+{
+    auto* copy = new UIVisitorInfo(info);
+    const QString vid = copy->Vid();
+    if (UIVisitorInfo* replaced = m_visitors.value(vid))
+        replaced->deleteLater();
+    m_visitors.insert(vid, copy);
+    m_keys.insert(vid, Md5(copy));
+    SetVMStatus(vid, copy->VisitorStatus());
+    return copy;
+}
+
+bool DbUiVisitorServiceImpl::Drop(const QString& vid)
+{
+    UIVisitorInfo* visitor = m_visitors.take(vid);
+    if (!visitor)
+        return false;
+    visitor->deleteLater();
+    return true;
+}
+
+void DbUiVisitorServiceImpl::ClearNew()
+{
+    m_previousKeys = m_keys;
+
+    // Visitors of a batch that never ended stay candidates for leaving.
+    for (auto it = m_visitors.cbegin(); it != m_visitors.cend(); ++it)
+        m_previousVids.insert(it.key());
+
+    qDeleteAll(m_visitors);
+    m_visitors.clear();
+    m_keys.clear();
+}
+
+void DbUiVisitorServiceImpl::AddVisitorInfo(const UIVisitorInfo& info)
+{
+    UIVisitorInfo* stored = Store(info);
+    const auto previous = m_previousKeys.constFind(stored->Vid());
+    if (previous == m_previousKeys.constEnd())
+        AnnounceAddVisitor(stored);
+    else if (previous.value() != m_keys.value(stored->Vid()))
+        AnnounceUpdateVisitor(stored);
+}
+
+void DbUiVisitorServiceImpl::AddVisitorInfoEnd()
+{
+    QStringList gone;
+    for (const QString& vid : qAsConst(m_previousVids)) {
+        if (!m_visitors.contains(vid))
+            gone.append(vid);
+    }
+    m_previousVids.clear();
+    std::sort(gone.begin(), gone.end());
+    for (const QString& vid : qAsConst(gone))
+        AnnounceDelVisitor(vid);
+}
+
+void DbUiVisitorServiceImpl::RemoveVisitorInfoByVid(const QString& vid)
+{
+    if (!m_visitors.contains(vid))
+        return;
+    AnnounceDelVisitor(vid);
+    // Announced now: the end of the batch must not announce it again.
+    m_previousVids.remove(vid);
+    m_keys.remove(vid);
+    Drop(vid);
+}
+
+void DbUiVisitorServiceImpl::UpdateVisitorInfo(const UIVisitorInfo& info)
+{
+    m_keys.remove(info.Vid());
+    Drop(info.Vid());
+    Store(info);
+    AnnounceUpdateVisitor(&info);
+}
+
+void DbUiVisitorServiceImpl::MergerVisitorInfoList(const QList<UIVisitorInfo>& list)
+{
+    QSet<QString> listed;
+    for (const UIVisitorInfo& info : list)
+        listed.insert(info.Vid());
+
+    QStringList gone;
+    for (auto it = m_visitors.cbegin(); it != m_visitors.cend(); ++it) {
+        if (!listed.contains(it.key()))
+            gone.append(it.key());
+    }
+    for (const QString& vid : qAsConst(gone))
+        RemoveVisitorInfoByVid(vid);
+
+    for (const UIVisitorInfo& info : list) {
+        if (!m_visitors.contains(info.Vid()))
+            AddVisitorInfo(info);
+    }
+}
+
+QString DbUiVisitorServiceImpl::GetVisitorType(const QString& vid) const
+{
+    const UIVisitorInfo* visitor = m_visitors.value(vid);
+    return visitor ? visitor->VisitorType() : QString();
+}
+
+void DbUiVisitorServiceImpl::SetVisitorType(const QString& vid, const QString& type)
+{
+    if (UIVisitorInfo* visitor = m_visitors.value(vid))
+        visitor->VisitorType(type);
+}
+
+void DbUiVisitorServiceImpl::SetVMStatus(const QString& vid, EVISITORSTATUS status)
+{
+    m_status.insert(vid, status);
+}
+
+EVISITORSTATUS DbUiVisitorServiceImpl::GetVMStatus(const QString& vid) const
+{
+    return m_status.value(vid, E_VISITOR_STATUS_NONE);
+}
+
+QMap<QString, UIVisitorInfo*> DbUiVisitorServiceImpl::GetCurrentVisitorInfo() const
+{
+    return m_visitors;
+}
+
+void DbUiVisitorServiceImpl::ClearCurrentVisitorData()
+{
+    for (UIVisitorInfo* visitor : qAsConst(m_visitors))
+        visitor->deleteLater();
+    m_visitors.clear();
+}
+
+bool DbUiVisitorServiceImpl::HasAttachedCard(const UIVisitorInfo* visitor)
+{
+    const UICardInfo* card = visitor->CardInfo();
+    return card && card->parent() == visitor;
+}
+
+// A visitor shows its own copy of the stored card, a child of the record, so
+// the card lives exactly as long as the visitor however the store's card
+// changes. replaceOwnCard: a card the visitor came with gives way too.
+void DbUiVisitorServiceImpl::AttachCard(UIVisitorInfo* visitor, bool replaceOwnCard)
+{
+    const UICardInfo* stored = m_cards.value(visitor->StaticId());
+    if (!stored) {
+        if (HasAttachedCard(visitor))
+            visitor->CardInfo()->deleteLater();
+        visitor->CardInfo(nullptr);
+        return;
+    }
+    if (HasAttachedCard(visitor))
+        return; // attached copies are dropped whenever the stored card changes
+    if (visitor->CardInfo() && !replaceOwnCard)
+        return;
+    auto* copy = new UICardInfo(*stored);
+    copy->moveToThread(visitor->thread());
+    copy->setParent(visitor);
+    visitor->CardInfo(copy);
+}
+
+void DbUiVisitorServiceImpl::DetachCards(const QString& staticId)
+{
+    for (UIVisitorInfo* visitor : qAsConst(m_visitors)) {
+        if (visitor->StaticId() != staticId || !HasAttachedCard(visitor))
+            continue;
+        UICardInfo* card = visitor->CardInfo();
+        visitor->CardInfo(nullptr);
+        card->deleteLater();
+    }
+}
+
+UIVisitorInfo* DbUiVisitorServiceImpl::GetVisitorInfoById(const QString& vid)
+{
+    UIVisitorInfo* visitor = m_visitors.value(vid);
+    if (visitor)
+        AttachCard(visitor, false);
+    return visitor;
+}
+
+QList<UIVisitorInfo*> DbUiVisitorServiceImpl::GetVisitorInfoByUserId(const QString& staticId)
+{
+    QList<UIVisitorInfo*> found;
+    for (UIVisitorInfo* visitor : qAsConst(m_visitors)) {
+        if (visitor->StaticId() != staticId)
+            continue;
+        AttachCard(visitor, true);
+        found.append(visitor);
+    }
+    return found;
+}
+
+UICardInfo* DbUiVisitorServiceImpl::GetVisitorCardByUserId(const QString& staticId) const
+{
+    return m_cards.value(staticId);
+}
+
+void DbUiVisitorServiceImpl::AddVisitorCard(UICardInfo* card)
+{
+    if (!card)
+        return;
+    const QString staticId = card->VisitorStaticId();
+    UICardInfo* replaced = m_cards.value(staticId);
+    if (replaced == card)
+        return;
+    if (replaced)
+        replaced->deleteLater();
+    DetachCards(staticId);
+    m_cards.insert(staticId, card);
+}
+
+void DbUiVisitorServiceImpl::UpdateVisitorCard(UICardInfo* card)
+{
+    AddVisitorCard(card);
+}
+
+int DbUiVisitorServiceImpl::GetVisitorInfoCount() const
+{
+    const QSet<QString> temp(m_tempIds.cbegin(), m_tempIds.cend());
+    const QSet<QString> deleted(m_deleteIds.cbegin(), m_deleteIds.cend());
+    int count = 0;
+    for (auto it = m_visitors.cbegin(); it != m_visitors.cend(); ++it) {
+        if (!temp.contains(it.key()) && !deleted.contains(it.key()))
+            ++count;
+    }
+    return count;
+}
+
+void DbUiVisitorServiceImpl::RemoveLeaveVisitorByID(const QString& vid)
+{
+    m_tempIds.removeAll(vid);
+    m_deleteIds.removeAll(vid);
+}
+
+void DbUiVisitorServiceImpl::AddTempIdList(const QStringList& ids)
+{
+    for (const QString& vid : ids) {
+        if (!m_tempIds.contains(vid))
+            m_tempIds.append(vid);
+        if (UIVisitorInfo* visitor = m_visitors.value(vid))
+            visitor->VisitorStatus(E_VISITOR_STATUS_OTHER4);
+        SetVMStatus(vid, E_VISITOR_STATUS_OTHER4);
+    }
+}
+
+void DbUiVisitorServiceImpl::AddDeleteIdList(const QStringList& ids)
+{
+    for (const QString& vid : ids) {
+        if (!m_deleteIds.contains(vid))
+            m_deleteIds.append(vid);
+        Drop(vid); // silently; its change key stays
+        SetVMStatus(vid, E_VISITOR_STATUS_OTHER4);
+    }
 }
 
 DbUiVisitorSignal* DbUiVisitorServiceImpl::Signal() const

@@ -1,18 +1,71 @@
 #pragma once
 
+#include "DataEnums.h"
 #include "DbUiStoreBase.h"
 
+#include <QList>
+#include <QMap>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class DbUiVisitorSignal;
 class DbUiVisitorSignalImpl;
+class UICardInfo;
 class UIVisitorInfo;
 
+// The visitors who are on the company's sites now, their cards, their
+// monitoring status and the temporary and deleted visitor ids. The server
+// sends the full visitor list in batches; a change key per visitor keeps the
+// announcements down to the visitors that really appeared, changed or left.
 class TVDATA_EXPORT DbUiVisitorServiceImpl : public DbUiStoreBase
 {
 public:
     explicit DbUiVisitorServiceImpl(DbUiService* owner);
     ~DbUiVisitorServiceImpl();
+
+    UIVisitorInfo* CreateInfo(UIVisitorInfo* source);
+    void FreeObj(UIVisitorInfo* visitor);
+    UICardInfo* CreateCardInfo(UICardInfo* source);
+    void FreeCardObj(UICardInfo* card);
+
+    void Clear();
+
+    // A batch: ClearNew, AddVisitorInfo per visitor, AddVisitorInfoEnd.
+    void ClearNew();
+    void AddVisitorInfo(const UIVisitorInfo& info);
+    void AddVisitorInfoEnd();
+
+    void RemoveVisitorInfoByVid(const QString& vid);
+    void UpdateVisitorInfo(const UIVisitorInfo& info);
+    void MergerVisitorInfoList(const QList<UIVisitorInfo>& list);
+
+    QString GetVisitorType(const QString& vid) const;
+    void SetVisitorType(const QString& vid, const QString& type);
+    void SetVMStatus(const QString& vid, EVISITORSTATUS status);
+    EVISITORSTATUS GetVMStatus(const QString& vid) const;
+
+    // The store's own records, valid until the store's next writer call.
+    QMap<QString, UIVisitorInfo*> GetCurrentVisitorInfo() const;
+    void ClearCurrentVisitorData();
+    // With the card stored for the visitor attached.
+    UIVisitorInfo* GetVisitorInfoById(const QString& vid);
+    QList<UIVisitorInfo*> GetVisitorInfoByUserId(const QString& staticId);
+
+    UICardInfo* GetVisitorCardByUserId(const QString& staticId) const;
+    // The store takes the card; the one stored before for the same visitor goes.
+    void AddVisitorCard(UICardInfo* card);
+    void UpdateVisitorCard(UICardInfo* card);
+
+    int GetVisitorInfoCount() const;
+    void RemoveLeaveVisitorByID(const QString& vid);
+    void AddTempIdList(const QStringList& ids);
+    void AddDeleteIdList(const QStringList& ids);
+    QStringList TempIdList() const { return m_tempIds; }
+    QStringList DeleteIdList() const { return m_deleteIds; }
+
+    // The change key: what the visitor lists show of a visitor.
+    static QString Md5(const UIVisitorInfo* visitor);
 
     DbUiVisitorSignal* Signal() const;
 
@@ -24,5 +77,23 @@ public:
     void AnnounceDelVisitor(const QString& vid);
 
 private:
+    // Stores a copy under its Vid and its change key; returns the copy.
+    UIVisitorInfo* Store(const UIVisitorInfo& info);
+    // Takes the visitor out of the map and releases it; false when unknown.
+    bool Drop(const QString& vid);
+    void AttachCard(UIVisitorInfo* visitor, bool replaceOwnCard);
+    void DetachCards(const QString& staticId);
+    static bool HasAttachedCard(const UIVisitorInfo* visitor);
+
     DbUiVisitorSignalImpl* m_signal = nullptr;
+    QStringList m_deleteIds;
+    QStringList m_tempIds;
+    // The visitors present when the current batch started; those the batch
+    // no longer holds are announced as gone when it ends.
+    QSet<QString> m_previousVids;
+    QMap<QString, EVISITORSTATUS> m_status;
+    QMap<QString, UIVisitorInfo*> m_visitors;
+    QMap<QString, UICardInfo*> m_cards;
+    QMap<QString, QString> m_keys;
+    QMap<QString, QString> m_previousKeys;
 };

@@ -1,0 +1,302 @@
+#include "DbUiVisitorService.h"
+#include "DbUiVisitorServiceImpl.h"
+#include "StoresTestSupport.h"
+#include "UICardInfo.h"
+#include "UIVisitorInfo.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+using namespace StoresTest;
+
+namespace {
+
+struct VisitorSpec
+{
+    QString vid;
+    QString name = QStringLiteral("访客");
+    QString os = QStringLiteral("Linux");
+    EVISITORSTATUS status = E_VISITOR_STATUS_BROWSE;
+};
+
+VisitorSpec V(const QString& vid)
+{
+    VisitorSpec spec;
+    spec.vid = vid;
+    return spec;
+}
+
+VisitorSpec Named(const QString& vid, const QString& name)
+{
+    VisitorSpec spec = V(vid);
+    spec.name = name;
+    return spec;
+}
+
+// A visitor as the server describes it: its static id differs from its view id.
+std::unique_ptr<UIVisitorInfo> MakeVisitor(const VisitorSpec& spec)
+{
+    auto visitor = std::make_unique<UIVisitorInfo>();
+    visitor->Vid(spec.vid);
+    visitor->StaticId(QStringLiteral("static-") + spec.vid);
+    visitor->ChatUrl(QStringLiteral("https://www.example.com/%1").arg(spec.vid));
+    visitor->VisitorName(spec.name);
+    visitor->Os(spec.os);
+    visitor->VisitorStatus(spec.status);
+    visitor->Ip(QStringLiteral("10.0.0.1"));
+    return visitor;
+}
+
+void SendBatch(DbUiVisitorService& facade, const QList<VisitorSpec>& specs)
+{
+    facade.ClearNew();
+    for (const VisitorSpec& spec : specs)
+        facade.AddVisitorInfo(*MakeVisitor(spec));
+    facade.AddVisitorInfoEnd();
+}
+
+// What the facade announced, as "add:v1", "update:v1", "del:v1".
+class Announcements
+{
+public:
+    explicit Announcements(DbUiVisitorService& facade)
+    {
+        DbUiVisitorSignal* signal = facade.Signal();
+        QObject::connect(signal, &DbUiVisitorSignal::S_AddVisitor, &m_context,
+                         [this](UIVisitorInfo info) { m_seen << QStringLiteral("add:") + info.Vid(); });
+        QObject::connect(signal, &DbUiVisitorSignal::S_UpdateVisitor, &m_context,
+                         [this](UIVisitorInfo info) { m_seen << QStringLiteral("update:") + info.Vid(); });
+        QObject::connect(signal, &DbUiVisitorSignal::S_DelVisitor, &m_context,
+                         [this](QString vid) { m_seen << QStringLiteral("del:") + vid; });
+    }
+    QStringList Take()
+    {
+        QStringList seen = m_seen;
+        m_seen.clear();
+        return seen;
+    }
+
+private:
+    QObject m_context;
+    QStringList m_seen;
+};
+
+struct BatchCase
+{
+    const char* name;
+    QList<VisitorSpec> previous; // empty: the first batch after start-up
+    QList<VisitorSpec> batch;
+    QStringList expected;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VisitorStoresBatch : public ::testing::TestWithParam<BatchCase>
+{
+};
+
+TEST_P(VisitorStoresBatch, AnnouncesOnlyRealChanges)
+{
+    const BatchCase& c = GetParam();
+    DbUiVisitorService facade(nullptr);
+    if (!c.previous.isEmpty())
+        SendBatch(facade, c.previous);
+    Announcements seen(facade);
+    SendBatch(facade, c.batch);
+    EXPECT_EQ(seen.Take(), c.expected);
+
+    QMap<QString, UIVisitorInfo*> stored;
+    facade.GetCurrentVisitorInfo(QStringLiteral("UIVISITORINFO"), nullptr, &stored);
+    EXPECT_EQ(stored.size(), c.batch.size());
+    FlushDeferredDeletes();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VisitorStoresBatch,
+    ::testing::Values(
+        BatchCase{"FirstBatchAddsEveryVisitor", {}, {V("v1"), V("v2")}, {"add:v1", "add:v2"}},
+        BatchCase{"UnchangedBatchEmitsNothing", {V("v1"), V("v2")}, {V("v1"), V("v2")}, {}},
+        BatchCase{"OtherFieldsAndStatusAreNoChange",
+                  {V("v1")},
+                  {[] {
+                      VisitorSpec s = V("v1");
+                      s.os = "Windows";
+                      s.status = E_VISITOR_STATUS_CHAT;
+                      return s;
+                  }()},
+                  {}},
+        BatchCase{"ChangedNameUpdates", {V("v1"), V("v2")}, {Named("v1", "王先生"), V("v2")}, {"update:v1"}},
+        BatchCase{"DepartedVisitorIsRemoved", {V("v1"), V("v2")}, {V("v1")}, {"del:v2"}},
+        BatchCase{"ArrivalAndDeparture", {V("v1")}, {V("v2")}, {"add:v2", "del:v1"}},
+        BatchCase{"EmptyBatchRemovesEveryone", {V("v1"), V("v2")}, {}, {"del:v1", "del:v2"}}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+TEST(VisitorStoresVisitor, DepartedVisitorIsRemovedOnce)
+{
+    DbUiVisitorService facade(nullptr);
+    Announcements seen(facade);
+    SendBatch(facade, {V("v1"), V("v2")});
+    seen.Take();
+    SendBatch(facade, {V("v1")});
+    EXPECT_EQ(seen.Take(), QStringList{"del:v2"});
+    SendBatch(facade, {V("v1")});
+    EXPECT_EQ(seen.Take(), QStringList{});
+}
+
+TEST(VisitorStoresVisitor, VisitorRemovedDuringABatchIsNotAnnouncedAgainAtItsEnd)
+{
+    DbUiVisitorService facade(nullptr);
+    Announcements seen(facade);
+    SendBatch(facade, {V("v1"), V("v2")});
+    seen.Take();
+    facade.ClearNew();
+    facade.AddVisitorInfo(*MakeVisitor(V("v1")));
+    facade.MergerVisitorInfoList({*MakeVisitor(V("v3"))}); // v1 leaves here
+    facade.AddVisitorInfoEnd();
+    EXPECT_EQ(seen.Take(), (QStringList{"del:v1", "add:v3", "del:v2"}));
+    FlushDeferredDeletes();
+}
+
+TEST(VisitorStoresVisitor, UpdateOfAStoredVisitorEmitsOneUpdate)
+{
+    DbUiVisitorService facade(nullptr);
+    SendBatch(facade, {V("v1")});
+    Announcements seen(facade);
+    facade.UpdateVisitorInfo(*MakeVisitor(Named("v1", "李女士")));
+    EXPECT_EQ(seen.Take(), QStringList{"update:v1"});
+    auto* stored = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById("v1", "UIVISITORINFO", nullptr));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->VisitorName(), "李女士");
+    FlushDeferredDeletes();
+}
+
+TEST(VisitorStoresVisitor, MergeRemovesMissingAndAddsNewLeavingStoredOnesAlone)
+{
+    DbUiVisitorService facade(nullptr);
+    SendBatch(facade, {V("v1"), V("v2")});
+    Announcements seen(facade);
+    facade.MergerVisitorInfoList({*MakeVisitor(Named("v1", "changed")), *MakeVisitor(V("v3"))});
+    EXPECT_EQ(seen.Take(), (QStringList{"del:v2", "add:v3"}));
+    auto* v1 = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById("v1", "UIVISITORINFO", nullptr));
+    ASSERT_NE(v1, nullptr);
+    EXPECT_EQ(v1->VisitorName(), "访客");
+    FlushDeferredDeletes();
+}
+
+TEST(VisitorStoresVisitor, TemporaryAndDeletedVisitors)
+{
+    DbUiVisitorService facade(nullptr);
+    SendBatch(facade, {V("v1"), V("v2"), V("v3")});
+    EXPECT_EQ(facade.GetVMStatus("never-seen"), E_VISITOR_STATUS_NONE);
+
+    Announcements seen(facade);
+    facade.AddTempIdList({"v1", "v1"});
+    facade.AddDeleteIdList({"v2"});
+    EXPECT_EQ(seen.Take(), QStringList{}); // deletion by list is silent
+    EXPECT_EQ(facade.GetVisitorInfoCount(), 1);
+    EXPECT_EQ(facade.TempIdList(), QStringList{"v1"});
+    EXPECT_EQ(facade.DeleteIdList(), QStringList{"v2"});
+    EXPECT_EQ(facade.GetVMStatus("v1"), E_VISITOR_STATUS_OTHER4);
+    EXPECT_EQ(facade.GetVisitorInfoById("v2", "UIVISITORINFO", nullptr), nullptr);
+
+    facade.RemoveLeaveVisitorByID("v1");
+    EXPECT_TRUE(facade.TempIdList().isEmpty());
+    EXPECT_EQ(facade.GetVisitorInfoCount(), 2);
+    FlushDeferredDeletes();
+}
+
+TEST(VisitorStoresVisitor, CardsAreAttachedAsCopiesThatFollowTheStoredCard)
+{
+    DbUiVisitorService facade(nullptr);
+    SendBatch(facade, {V("v1")});
+    auto* stored = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById("v1", "UIVISITORINFO", nullptr));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->CardInfo(), nullptr);
+
+    auto* card = new UICardInfo;
+    card->VisitorStaticId("static-v1");
+    card->Name("张三");
+    facade.UpdateVisitorCard(card);
+    stored = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById("v1", "UIVISITORINFO", nullptr));
+    ASSERT_NE(stored->CardInfo(), nullptr);
+    EXPECT_NE(stored->CardInfo(), card);
+    EXPECT_EQ(stored->CardInfo()->Name(), "张三");
+
+    auto* newer = new UICardInfo;
+    newer->VisitorStaticId("static-v1");
+    newer->Name("张三丰");
+    facade.UpdateVisitorCard(newer);
+    EXPECT_EQ(facade.GetVisitorCardByUserId("static-v1", "UICARDINFO", nullptr), newer);
+
+    CountingFactory factory;
+    QList<UIVisitorInfo*> copies;
+    EXPECT_EQ(facade.GetVisitorInfoByUserId("static-v1", "UIVISITORINFO-LIST", nullptr, &copies), -1);
+    EXPECT_TRUE(copies.isEmpty());
+    EXPECT_EQ(facade.GetVisitorInfoByUserId("static-v1", "UIVISITORINFO-LIST", &factory, &copies), 0);
+    ASSERT_EQ(copies.size(), 1);
+    ASSERT_NE(copies.at(0)->CardInfo(), nullptr);
+    EXPECT_EQ(copies.at(0)->CardInfo()->Name(), "张三丰");
+    factory.Destroy("UIVISITORINFO-LIST", &copies);
+
+    facade.Clear();
+    EXPECT_EQ(facade.GetVisitorCardByUserId("static-v1", "UICARDINFO", nullptr), nullptr);
+    FlushDeferredDeletes();
+}
+
+TEST(VisitorStoresVisitor, CopiesBelongToTheCallerAndLookupsOfUnknownIdsAddNothing)
+{
+    DbUiVisitorService facade(nullptr);
+    SendBatch(facade, {V("v1")});
+    CountingFactory factory;
+    EXPECT_EQ(facade.GetVisitorInfoById("nobody", "UIVISITORINFO", &factory), nullptr);
+    EXPECT_EQ(factory.creates, 0);
+
+    auto* copy = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById("v1", "UIVISITORINFO", &factory));
+    ASSERT_NE(copy, nullptr);
+    copy->VisitorName("the caller's own");
+    auto* own = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById("v1", "UIVISITORINFO", nullptr));
+    EXPECT_EQ(own->VisitorName(), "访客");
+    factory.Destroy("UIVISITORINFO", copy);
+
+    EXPECT_EQ(facade.GetVisitorType("nobody"), "");
+    facade.SetVisitorType("nobody", "vip");
+    facade.SetVisitorType("v1", "vip");
+    EXPECT_EQ(facade.GetVisitorType("v1"), "vip");
+    QMap<QString, UIVisitorInfo*> current;
+    facade.GetCurrentVisitorInfo("UIVISITORINFO-VISITORMAP", nullptr, &current);
+    EXPECT_EQ(current.keys(), QStringList{"v1"});
+}
+
+TEST(VisitorStoresVisitor, ReceiverMayCallBackIntoTheFacade)
+{
+    DbUiVisitorService facade(nullptr);
+    int countSeen = -1;
+    QObject context;
+    QObject::connect(
+        facade.Signal(), &DbUiVisitorSignal::S_AddVisitor, &context,
+        [&](UIVisitorInfo) { countSeen = facade.GetVisitorInfoCount(); }, Qt::DirectConnection);
+    SendBatch(facade, {V("v1")});
+    EXPECT_EQ(countSeen, 1);
+}
+
+TEST(VisitorStoresVisitor, ChangeKeyCoversTheNineListedFields)
+{
+    auto visitor = MakeVisitor(V("v1"));
+    const QString key = DbUiVisitorServiceImpl::Md5(visitor.get());
+    EXPECT_EQ(key.size(), 32);
+    visitor->Os("Other");
+    visitor->VisitorStatus(E_VISITOR_STATUS_INVITE);
+    EXPECT_EQ(DbUiVisitorServiceImpl::Md5(visitor.get()), key);
+    visitor->HasCard("1");
+    EXPECT_NE(DbUiVisitorServiceImpl::Md5(visitor.get()), key);
+}
+
+} // namespace
