@@ -60,7 +60,7 @@ void MChatItemData::CopyFromMonitorChatData(const MMonitorChatData& row)
     // entry's readers find them whatever spelling the row used.
     SetValueMap(row.GetInfoMap());
     SetName(row.GetName());
-    SetChatState(ECHATITEMSTATE(6));
+    SetChatState(E_CHATITEM_MONITOR);
     m_itemType = kMonitoredItemType;
     m_staticId = row.GetStaticId();
     m_userId = row.GetUserId();

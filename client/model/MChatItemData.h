@@ -50,7 +50,7 @@ protected:
 
 private:
     QString m_name;
-    ECHATITEMSTATE m_chatState = ECHATITEMSTATE(0);
+    ECHATITEMSTATE m_chatState = E_CHATITEM_NONE;
     int m_itemType = 0;
     QString m_staticId;
     QString m_userId;

@@ -124,14 +124,14 @@ void* UIBaseFactory::CreateViewRecord(const QString& typeKey, void* source)
         {"E_VISITOR_WAIT", [this](void* s) { return CreateWaitVisitorChatItem(static_cast<UIWaitVisitorInfo*>(s)); }},
         {"E_VISITOR_MONITOR", [this](void* s) { return CreateVisitorChatItem(static_cast<UIVisitorInfo*>(s)); }},
         {"E_CHATITEM_CHAT_CLOSE",
-         [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), ECHATITEMSTATE(5)); }},
-        {"E_CHATITEM_CHAT", [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), ECHATITEMSTATE(2)); }},
+         [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), E_CHATITEM_CLOSED); }},
+        {"E_CHATITEM_CHAT", [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), E_CHATITEM_CHAT); }},
         {"E_CHATITEM_INVITE",
-         [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), ECHATITEMSTATE(3)); }},
+         [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), E_CHATITEM_INVITE); }},
         {"E_CHATITEM_MONITOR_CHAT_CLOSE",
-         [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), ECHATITEMSTATE(7)); }},
+         [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), E_CHATITEM_MONITOR_CLOSED); }},
         {"E_CHATITEM_MONITOR_CHAT",
-         [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), ECHATITEMSTATE(6)); }},
+         [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), E_CHATITEM_MONITOR); }},
         {"E_UI_CHAT_CUSTOMER", [this](void* s) { return CreateColleagueChatItem(static_cast<UIContactInfo*>(s)); }},
         {"E_CHATITEM_ALL_CACHE_CHAT", [this](void* s) { return CreateCacheChatItem(static_cast<UIChatInfo*>(s)); }},
         {"E_UI_MODEL_QUEUE_VISITOR",
@@ -196,7 +196,7 @@ MChatItemData* UIBaseFactory::CreateWaitVisitorChatItem(const UIWaitVisitorInfo*
         return nullptr;
     auto* item = new MChatItemData;
     item->SetBaseInfo(visitor->UserId(), visitor->ViewVid(), QString(), Names()->GetDisplayName(visitor),
-                      kVisitorItem, ECHATITEMSTATE(1));
+                      kVisitorItem, E_CHATITEM_VISITOR);
     item->SetValueByKey(QStringLiteral("ip"), visitor->Visitor_ip());
     return item;
 }
@@ -207,7 +207,7 @@ MChatItemData* UIBaseFactory::CreateVisitorChatItem(const UIVisitorInfo* visitor
         return nullptr;
     auto* item = new MChatItemData;
     const QString name = Names()->GetDisplayName(visitor);
-    item->SetBaseInfo(visitor->Vid(), visitor->StaticId(), QString(), name, kVisitorItem, ECHATITEMSTATE(1));
+    item->SetBaseInfo(visitor->Vid(), visitor->StaticId(), QString(), name, kVisitorItem, E_CHATITEM_VISITOR);
     SetVisitorValues(*item, *visitor, name);
     return item;
 }
@@ -218,7 +218,7 @@ MChatItemData* UIBaseFactory::CreateColleagueChatItem(const UIContactInfo* colle
         return nullptr;
     auto* item = new MChatItemData;
     item->SetBaseInfo(colleague->UserId(), colleague->UserId(), colleague->UserId(), colleague->DisplayInnerName(),
-                      kColleagueItem, ECHATITEMSTATE(2));
+                      kColleagueItem, E_CHATITEM_CHAT);
     return item;
 }
 
@@ -240,7 +240,7 @@ MChatItemData* UIBaseFactory::CreateChatItem(const UIChatInfo* chat, ECHATITEMST
     if (!chat || !chat->GetVisitorInfo())
         return nullptr;
     const UIChatUserInfo* participant = chat->GetVisitorInfo();
-    const bool monitored = state == ECHATITEMSTATE(6) || state == ECHATITEMSTATE(7);
+    const bool monitored = state == E_CHATITEM_MONITOR || state == E_CHATITEM_MONITOR_CLOSED;
     const QString name = monitored ? MonitorRoomName(*chat) : VisitorDisplayName(*chat);
     auto* item = new MChatItemData;
     item->SetBaseInfo(participant->UserId(), participant->StaticId(), chat->ChatId(), name,
@@ -260,11 +260,11 @@ MChatItemData* UIBaseFactory::CreateCacheChatItem(const UIChatInfo* chat)
     auto* item = new MChatItemData;
     if (!agentId.isEmpty() && chat->CustomerID() == agentId) {
         item->SetBaseInfo(participant->UserId(), participant->StaticId(), chat->ChatId(),
-                          Names()->GetDisplayName(chat), kVisitorItem, ECHATITEMSTATE(2));
+                          Names()->GetDisplayName(chat), kVisitorItem, E_CHATITEM_CHAT);
         SetChatValues(*item, *chat, true);
     } else if (chat->IsWatch(agentId)) {
         item->SetBaseInfo(participant->UserId(), participant->StaticId(), chat->ChatId(), MonitorRoomName(*chat),
-                          kMonitoredItem, ECHATITEMSTATE(6));
+                          kMonitoredItem, E_CHATITEM_MONITOR);
         SetChatValues(*item, *chat, false);
     } else {
         delete item;
