@@ -106,10 +106,10 @@ int DbUiCommonWordService::InitCommonWordByFileName(QString fileName, const QStr
     return Locked([&](Store* store) {
         if (!factory)
             return 0; // the nodes read live only during the call
-        const QList<UICommonWordInfo> nodes = store->InitCommonWordByFileName(fileName);
+        const auto nodes = store->InitCommonWordByFileName(fileName);
         QList<UICommonWordInfo*> pointers;
-        for (const UICommonWordInfo& node : nodes)
-            pointers.append(const_cast<UICommonWordInfo*>(&node));
+        for (const auto& node : nodes)
+            pointers.append(node.get());
         return CopyOut::List(pointers, typeKey, factory, container);
     });
 }

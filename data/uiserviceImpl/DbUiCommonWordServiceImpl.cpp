@@ -287,16 +287,14 @@ QList<UICommonWordInfo*> DbUiCommonWordServiceImpl::ReadTopLevel(const Json::Val
     return nodes;
 }
 
-QList<UICommonWordInfo> DbUiCommonWordServiceImpl::InitCommonWordByFileName(QString fileName)
+std::vector<std::unique_ptr<UICommonWordInfo>> DbUiCommonWordServiceImpl::InitCommonWordByFileName(QString fileName)
 {
-    QList<UICommonWordInfo> result;
+    std::vector<std::unique_ptr<UICommonWordInfo>> result;
     Json::Value root;
     if (!m_files.ReadArray(fileName, root))
         return result;
-    const QList<UICommonWordInfo*> nodes = ReadTopLevel(root);
-    for (UICommonWordInfo* node : nodes)
-        result.append(*node);
-    qDeleteAll(nodes);
+    for (UICommonWordInfo* node : ReadTopLevel(root))
+        result.emplace_back(node);
     return result;
 }
 

@@ -10,6 +10,9 @@
 
 #include <json/value.h>
 
+#include <memory>
+#include <vector>
+
 class UICommonWordInfo;
 
 // Common phrases: trees of folders and phrases under root ids (the agent's
@@ -46,7 +49,8 @@ public:
 
     void SaveCommonWordToLocal();
     void InitCommonWordFromLocal();
-    QList<UICommonWordInfo> InitCommonWordByFileName(QString fileName);
+    // The top-level nodes of a phrase file, each with its subtree.
+    std::vector<std::unique_ptr<UICommonWordInfo>> InitCommonWordByFileName(QString fileName);
     void SetCommonWordInfoJsonArray(Json::Value& out) const;
     void DoGetSettingFinished(QString code, QString reason, QString body);
 

@@ -25,6 +25,11 @@ SettingsFile::SettingsFile(const char* sourceName)
 bool SettingsFile::Read(const QString& path, Json::Value& root)
 {
     root = Json::Value();
+    const QFileInfo info(path);
+    if (info.exists() && !info.isReadable()) {
+        MarkBroken(path, QStringLiteral("无法读取"));
+        return false;
+    }
     const QString text = UtilsHelper::ReadFile(path);
     if (text.trimmed().isEmpty())
         return false;

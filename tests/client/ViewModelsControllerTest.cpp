@@ -1,15 +1,22 @@
 #include "AutoReplaySetting.h"
 #include "CommInfo.h"
+#include "DbUiConversationService.h"
+#include "DbUiHistoryService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
 #include "IUIController.h"
 #include "IUINoticePresenter.h"
 #include "IUISoundPlayer.h"
+#include "MFontData.h"
 #include "TestSupport.h"
+#include "UIChatInfo.h"
+#include "UIHistoryInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QStringList>
 
@@ -47,7 +54,7 @@ protected:
     {
         CommInfo setting;
         for (const auto& [key, value] : values)
-            setting.SetValueByKey(QLatin1String(key), QLatin1String(value));
+            setting.SetValueByKey(QLatin1String(key), QString::fromUtf8(value));
         Personal()->SetUserOtherSetting(setting);
     }
     void SetSystem(const char* key, const char* value)
@@ -77,9 +84,10 @@ TEST_F(ViewModelsControllerSettings, ConfigValueFallsBackFromAgentToSystemToDefa
 TEST_F(ViewModelsControllerSettings, AutoReplyTableFallsBackToTheServer)
 {
     // Without a server record (it cannot be taken back, so it is set only here).
-    if (!Personal()->GetAutoReplaySetting())
+    if (!Personal()->GetAutoReplaySetting()) {
         EXPECT_EQ(Controller()->GetAutoReplyConfigValue(QStringLiteral("replyTimerOfVisitor"), QStringLiteral("60")),
                   QStringLiteral("60"));
+    }
 
     AutoReplaySetting server;
     server.ReplyTimerOfVisitor(QStringLiteral("2"));
@@ -118,6 +126,55 @@ TEST_F(ViewModelsControllerSettings, AutoReplyTableFallsBackToTheServer)
                   QString::fromUtf8(c.expected))
             << c.key << " agent=" << (c.agentValue ? c.agentValue : "(unset)");
     }
+}
+
+TEST_F(ViewModelsControllerSettings, BubbleModeKeepsTheOtherSettings)
+{
+    SetAgent({{"vm-other", "kept"}});
+    Controller()->SetBubbleMode(true);
+    EXPECT_EQ(Personal()->GetOtherConfigByKey(QStringLiteral("isBubble"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(Personal()->GetOtherConfigByKey(QStringLiteral("vm-other"), QString()), QStringLiteral("kept"));
+    Controller()->SetBubbleMode(false);
+    EXPECT_EQ(Personal()->GetOtherConfigByKey(QStringLiteral("isBubble"), QString()), QStringLiteral("0"));
+}
+
+TEST_F(ViewModelsControllerSettings, EditedFontIsSavedForItsSide)
+{
+    MFontData visitorFont;
+    visitorFont.SetFontType(2);
+    visitorFont.SetColor(QColor(0x12, 0x34, 0x56));
+    ASSERT_TRUE(QMetaObject::invokeMethod(Controller(), "R_OnFontChanged", Q_ARG(MFontData*, &visitorFont)));
+    EXPECT_EQ(Personal()->GetVisitorColor(), QStringLiteral("#123456"));
+
+    MFontData otherFont;
+    otherFont.SetFontType(3);
+    otherFont.SetColor(QColor(Qt::white));
+    ASSERT_TRUE(QMetaObject::invokeMethod(Controller(), "R_OnFontChanged", Q_ARG(MFontData*, &otherFont)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(Controller(), "R_OnFontChanged", Q_ARG(MFontData*, nullptr)));
+    EXPECT_EQ(Personal()->GetVisitorColor(), QStringLiteral("#123456"));
+    EXPECT_NE(Personal()->GetUserColor(), QStringLiteral("#ffffff"));
+}
+
+TEST(ViewModelsController, ChatRecordFromHistoryOrVisitorMessages)
+{
+    UIHistoryInfo message;
+    message.ChatId(QStringLiteral("vm-rec-1"));
+    message.From(QStringLiteral("vm-rec-v"));
+    DbUiService::GetInstance()->HistoryService()->AddHistoryMessage(message);
+    EXPECT_TRUE(Controller()->HasChatRecord(QStringLiteral("vm-rec-1"), QStringLiteral("vm-rec-v")));
+
+    // The all-chats cache keeps copies of what it is given.
+    UIChatInfo chat;
+    chat.ChatId(QStringLiteral("vm-rec-2"));
+    chat.VisitorMsgCount(QStringLiteral("2"));
+    UIChatInfo silent;
+    silent.ChatId(QStringLiteral("vm-rec-3"));
+    silent.VisitorMsgCount(QStringLiteral("0"));
+    QList<UIChatInfo*> cached{&chat, &silent};
+    DbUiService::GetInstance()->ConversationService()->TempCacheChatList(cached);
+    EXPECT_TRUE(Controller()->HasChatRecord(QStringLiteral("vm-rec-2"), QStringLiteral("someone")));
+    EXPECT_FALSE(Controller()->HasChatRecord(QStringLiteral("vm-rec-3"), QStringLiteral("someone")));
+    EXPECT_FALSE(Controller()->HasChatRecord(QStringLiteral("vm-rec-none"), QStringLiteral("someone")));
 }
 
 // ---- notices ----

@@ -24,7 +24,7 @@ CommInfo Filter(std::initializer_list<std::pair<const char*, const char*>> value
 {
     CommInfo filter;
     for (const auto& [key, value] : values)
-        filter.SetValueByKey(QLatin1String(key), QLatin1String(value));
+        filter.SetValueByKey(QLatin1String(key), QString::fromUtf8(value));
     return filter;
 }
 
