@@ -228,7 +228,7 @@ void UIBaseChatTreeModel::OnAddOrUpdateChat(const UIChatInfo& info)
     UIChatInfo chat(info);
     if (!m_userId.isEmpty() && chat.CustomerID() == m_userId)
         AddChatItem(&chat, QStringLiteral("chat"));
-    else if (chat.IsWatch(m_userId))
+    else if (!m_userId.isEmpty() && chat.IsWatch(m_userId))
         AddChatItem(&chat, QStringLiteral("monitor"));
 }
 
