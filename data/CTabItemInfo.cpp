@@ -9,6 +9,16 @@ CTabItemInfo::CTabItemInfo(const CTabItemInfo& other)
 {
 }
 
+CTabItemInfo& CTabItemInfo::operator=(const CTabItemInfo& other)
+{
+    if (this != &other) {
+        CommInfo* copy = other.m_attrInfo ? new CommInfo(*other.m_attrInfo) : nullptr;
+        delete m_attrInfo;
+        m_attrInfo = copy;
+    }
+    return *this;
+}
+
 CTabItemInfo::~CTabItemInfo()
 {
     delete m_attrInfo;

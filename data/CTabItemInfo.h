@@ -13,7 +13,8 @@ class TVDATA_EXPORT CTabItemInfo
 public:
     CTabItemInfo();
     CTabItemInfo(const CTabItemInfo& other);
-    CTabItemInfo& operator=(const CTabItemInfo& other) = delete;
+    // Deep copies; QList<CTabItemInfo> needs the assignment in unoptimised builds.
+    CTabItemInfo& operator=(const CTabItemInfo& other);
     ~CTabItemInfo();
 
     // Replaces the map by a copy of info; the argument stays the caller's.

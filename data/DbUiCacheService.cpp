@@ -69,3 +69,8 @@ void DbUiCacheService::UpdataCardInfo(UICardInfo* card)
 {
     Locked([&](Store* s) { s->UpdataCardInfo(card); });
 }
+
+void DbUiCacheService::OnCacheTimeout()
+{
+    Locked([](Store* s) { s->OnCacheTimeout(); });
+}

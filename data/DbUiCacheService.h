@@ -24,4 +24,6 @@ public:
     QString GetDisplayName(const UIVisitorInfo* visitor);
     QString GetDisplayName(const UIWaitVisitorInfo* waiting);
     void UpdataCardInfo(UICardInfo* card);
+    // The trim that the store's timer runs every 4 hours.
+    void OnCacheTimeout();
 };

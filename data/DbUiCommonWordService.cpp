@@ -1,6 +1,132 @@
 #include "DbUiCommonWordService.h"
 
+#include "CopyOut.h"
+#include "UICommonWordInfo.h"
+
+using Store = DbUiCommonWordServiceImpl;
+
 DbUiCommonWordService::DbUiCommonWordService(DbUiService* owner)
     : DbUiFacade<DbUiCommonWordServiceImpl>(owner)
 {
+}
+
+UICommonWordInfo* DbUiCommonWordService::CreateInfo(UICommonWordInfo* source)
+{
+    return m_store->CreateInfo(source);
+}
+
+void DbUiCommonWordService::FreeObj(UICommonWordInfo* node)
+{
+    m_store->FreeObj(node);
+}
+
+void DbUiCommonWordService::LazyFreeObj(UICommonWordInfo* node)
+{
+    if (node)
+        m_store->LazyFree(node);
+}
+
+void DbUiCommonWordService::SetCommonWordInfo(const UICommonWordInfo& tree, const QString& rootId)
+{
+    Locked([&](Store* store) { store->SetCommonWordInfo(tree, rootId); });
+}
+
+void* DbUiCommonWordService::GetCommonWordInfoById(const QString& rootId, const QString& typeKey,
+                                                   ConstructionData* factory)
+{
+    return Locked([&](Store* store) { return CopyOut::ByKey(store->GetCommonWordInfoById(rootId), typeKey, factory); });
+}
+
+void* DbUiCommonWordService::GetCommonWordGroupById(const QString& rootId, const QString& id,
+                                                    const QString& typeKey, ConstructionData* factory)
+{
+    return Locked(
+        [&](Store* store) { return CopyOut::ByKey(store->GetCommonWordGroupById(rootId, id), typeKey, factory); });
+}
+
+void DbUiCommonWordService::RemoveCommonWordGroupById(const QString& rootId, const QString& id)
+{
+    Locked([&](Store* store) { store->RemoveCommonWordGroupById(rootId, id); });
+}
+
+void DbUiCommonWordService::MoveCommonWordIndex(const QString& rootId, const QString& parentId, const QString& id,
+                                                bool up)
+{
+    Locked([&](Store* store) { store->MoveCommonWordIndex(rootId, parentId, id, up); });
+}
+
+void DbUiCommonWordService::InsertNewCommonWord(const UICommonWordInfo& word, QString rootId, QString parentId)
+{
+    Locked([&](Store* store) { store->InsertNewCommonWord(word, rootId, parentId); });
+}
+
+void DbUiCommonWordService::ModifyCommonWord(const UICommonWordInfo& word, QString rootId)
+{
+    Locked([&](Store* store) { store->ModifyCommonWord(word, rootId); });
+}
+
+void DbUiCommonWordService::SaveCommonWordToLocal()
+{
+    Locked([](Store* store) { store->SaveCommonWordToLocal(); });
+}
+
+void DbUiCommonWordService::InitCommonWordFromLocal()
+{
+    Locked([](Store* store) { store->InitCommonWordFromLocal(); });
+}
+
+void DbUiCommonWordService::AddHotKey(UICommonWordInfo* node)
+{
+    Locked([&](Store* store) { store->AddHotKey(node); });
+}
+
+QString DbUiCommonWordService::GetContentByHotkey(QString hotKey)
+{
+    return Locked([&](Store* store) { return store->GetContentByHotkey(hotKey); });
+}
+
+bool DbUiCommonWordService::FindHotkey(QString hotKey)
+{
+    return Locked([&](Store* store) { return store->FindHotkey(hotKey); });
+}
+
+void DbUiCommonWordService::DoGetSettingFinished(QString code, QString reason, QString body)
+{
+    Locked([&](Store* store) { store->DoGetSettingFinished(code, reason, body); });
+}
+
+void DbUiCommonWordService::SetCommonWordInfoJsonArray(Json::Value& out)
+{
+    Locked([&](Store* store) { store->SetCommonWordInfoJsonArray(out); });
+}
+
+int DbUiCommonWordService::InitCommonWordByFileName(QString fileName, const QString& typeKey,
+                                                    ConstructionData* factory, void* container)
+{
+    return Locked([&](Store* store) {
+        if (!factory)
+            return 0; // the nodes read live only during the call
+        const auto nodes = store->InitCommonWordByFileName(fileName);
+        QList<UICommonWordInfo*> pointers;
+        for (const auto& node : nodes)
+            pointers.append(node.get());
+        return CopyOut::List(pointers, typeKey, factory, container);
+    });
+}
+
+void* DbUiCommonWordService::GetCompanyCommonWordGroupById(const QString& id, const QString& typeKey,
+                                                           ConstructionData* factory)
+{
+    return Locked(
+        [&](Store* store) { return CopyOut::ByKey(store->GetCompanyCommonWordGroupById(id), typeKey, factory); });
+}
+
+void DbUiCommonWordService::CompanyCommonWordInfo(UICommonWordInfo* source)
+{
+    Locked([&](Store* store) { store->CompanyCommonWordInfo(source); });
+}
+
+UICommonWordInfo* DbUiCommonWordService::CompanyCommonWordInfo()
+{
+    return Locked([](Store* store) { return store->CompanyCommonWordInfo(); });
 }

@@ -1,10 +1,40 @@
 #pragma once
 
-#include "DbUiFacade.h"
 #include "DbUiCommonWordServiceImpl.h"
+#include "DbUiFacade.h"
+
+class ConstructionData;
 
 class TVDATA_EXPORT DbUiCommonWordService : public DbUiFacade<DbUiCommonWordServiceImpl>
 {
 public:
     explicit DbUiCommonWordService(DbUiService* owner);
+
+    // No lock: they touch only the caller's node.
+    UICommonWordInfo* CreateInfo(UICommonWordInfo* source);
+    void FreeObj(UICommonWordInfo* node);
+    void LazyFreeObj(UICommonWordInfo* node);
+
+    void SetCommonWordInfo(const UICommonWordInfo& tree, const QString& rootId);
+    void* GetCommonWordInfoById(const QString& rootId, const QString& typeKey, ConstructionData* factory);
+    void* GetCommonWordGroupById(const QString& rootId, const QString& id, const QString& typeKey,
+                                 ConstructionData* factory);
+    void RemoveCommonWordGroupById(const QString& rootId, const QString& id);
+    void MoveCommonWordIndex(const QString& rootId, const QString& parentId, const QString& id, bool up);
+    void InsertNewCommonWord(const UICommonWordInfo& word, QString rootId, QString parentId);
+    void ModifyCommonWord(const UICommonWordInfo& word, QString rootId);
+    void SaveCommonWordToLocal();
+    void InitCommonWordFromLocal();
+    void AddHotKey(UICommonWordInfo* node);
+    QString GetContentByHotkey(QString hotKey);
+    bool FindHotkey(QString hotKey);
+    void DoGetSettingFinished(QString code, QString reason, QString body);
+    void SetCommonWordInfoJsonArray(Json::Value& out);
+    // Each node of the file goes through the factory into the container;
+    // without a factory nothing is handed out. Always 0.
+    int InitCommonWordByFileName(QString fileName, const QString& typeKey, ConstructionData* factory, void* container);
+    void* GetCompanyCommonWordGroupById(const QString& id, const QString& typeKey, ConstructionData* factory);
+    void CompanyCommonWordInfo(UICommonWordInfo* source);
+    // The store's own company tree, not a copy.
+    UICommonWordInfo* CompanyCommonWordInfo();
 };

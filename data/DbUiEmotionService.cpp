@@ -1,6 +1,32 @@
 #include "DbUiEmotionService.h"
 
+#include "UIEmotion.h"
+
+using Store = DbUiEmotionServiceImpl;
+
 DbUiEmotionService::DbUiEmotionService(DbUiService* owner)
     : DbUiFacade<DbUiEmotionServiceImpl>(owner)
 {
+}
+
+UIEmotion* DbUiEmotionService::CreateInfo(UIEmotion* source)
+{
+    return new UIEmotion(source);
+}
+
+void DbUiEmotionService::FreeObj(UIEmotion* emotion)
+{
+    delete emotion;
+}
+
+void DbUiEmotionService::LoadEmotionConfig()
+{
+    Locked([](Store* s) { s->LoadEmotionConfig(); });
+}
+
+QMap<QString, UIEmotion*> DbUiEmotionService::GetEmtionMap() const
+{
+    // Locked, so that a load on another thread never changes the map while it is copied.
+    auto* self = const_cast<DbUiEmotionService*>(this);
+    return self->Locked([](Store* s) { return s->GetEmtionMap(); });
 }

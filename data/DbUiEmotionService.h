@@ -3,8 +3,15 @@
 #include "DbUiFacade.h"
 #include "DbUiEmotionServiceImpl.h"
 
+// The emoticon table.
 class TVDATA_EXPORT DbUiEmotionService : public DbUiFacade<DbUiEmotionServiceImpl>
 {
 public:
     explicit DbUiEmotionService(DbUiService* owner);
+
+    UIEmotion* CreateInfo(UIEmotion* source);
+    void FreeObj(UIEmotion* emotion);
+    void LoadEmotionConfig();
+    // A copy of the table's map; the records stay the store's.
+    QMap<QString, UIEmotion*> GetEmtionMap() const;
 };

@@ -1,6 +1,30 @@
 #include "DbUiSummarizeInfoService.h"
 
+#include "UISummarizeInfo.h"
+
+using Store = DbUiSummarizeInfoServiceImpl;
+
 DbUiSummarizeInfoService::DbUiSummarizeInfoService(DbUiService* owner)
     : DbUiFacade<DbUiSummarizeInfoServiceImpl>(owner)
 {
+}
+
+UISummarizeInfo* DbUiSummarizeInfoService::CreateInfo(UISummarizeInfo* source)
+{
+    return new UISummarizeInfo(source);
+}
+
+void DbUiSummarizeInfoService::FreeObj(UISummarizeInfo* node)
+{
+    delete node;
+}
+
+void DbUiSummarizeInfoService::SetSummarizeInfo(const UISummarizeInfo& tree)
+{
+    Locked([&](Store* s) { s->SetSummarizeInfo(tree); });
+}
+
+UISummarizeInfo* DbUiSummarizeInfoService::GetSummarizeInfo()
+{
+    return Locked([](Store* s) { return s->GetSummarizeInfo(); });
 }

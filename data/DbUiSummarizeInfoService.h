@@ -3,8 +3,15 @@
 #include "DbUiFacade.h"
 #include "DbUiSummarizeInfoServiceImpl.h"
 
+// The tree of chat-summary tags.
 class TVDATA_EXPORT DbUiSummarizeInfoService : public DbUiFacade<DbUiSummarizeInfoServiceImpl>
 {
 public:
     explicit DbUiSummarizeInfoService(DbUiService* owner);
+
+    // Deep copies with the whole subtree; a null source gives a default node.
+    UISummarizeInfo* CreateInfo(UISummarizeInfo* source);
+    void FreeObj(UISummarizeInfo* node);
+    void SetSummarizeInfo(const UISummarizeInfo& tree);
+    UISummarizeInfo* GetSummarizeInfo();
 };

@@ -1,6 +1,124 @@
 #include "DbUiSystemConfigService.h"
 
+#include "CopyOut.h"
+#include "UISystemTipData.h"
+
+using Store = DbUiSystemConfigServiceImpl;
+
 DbUiSystemConfigService::DbUiSystemConfigService(DbUiService* owner)
     : DbUiFacade<DbUiSystemConfigServiceImpl>(owner)
 {
+}
+
+UISystemTipData* DbUiSystemConfigService::CreateInfo(UISystemTipData* source)
+{
+    return m_store->CreateInfo(source);
+}
+
+void DbUiSystemConfigService::FreeObj(UISystemTipData* record)
+{
+    m_store->FreeObj(record);
+}
+
+void DbUiSystemConfigService::Init()
+{
+    Locked([](Store* store) { store->Init(); });
+}
+
+void DbUiSystemConfigService::LoadSystemConfig()
+{
+    Locked([](Store* store) { store->LoadSystemConfig(); });
+}
+
+void DbUiSystemConfigService::SystemConfig(const CommInfo& config)
+{
+    Locked([&](Store* store) { store->SystemConfig(config); });
+}
+
+CommInfo* DbUiSystemConfigService::SystemConfig()
+{
+    return Locked([](Store* store) { return store->SystemConfig(); });
+}
+
+QString DbUiSystemConfigService::GetCurrentVersion()
+{
+    return Locked([](Store* store) { return store->GetCurrentVersion(); });
+}
+
+QString DbUiSystemConfigService::GetSystemConfigByKey(const QString& key, const QString& defaultValue)
+{
+    return Locked([&](Store* store) { return store->GetSystemConfigByKey(key, defaultValue); });
+}
+
+void DbUiSystemConfigService::LoadDefaultSystemTipSetting()
+{
+    Locked([](Store* store) { store->LoadDefaultSystemTipSetting(); });
+}
+
+void DbUiSystemConfigService::LoadEngineData()
+{
+    Locked([](Store* store) { store->LoadEngineData(); });
+}
+
+void DbUiSystemConfigService::DefaultSystemTipList(QList<UISystemTipData*> list)
+{
+    Locked([&](Store* store) { store->DefaultSystemTipList(list); });
+}
+
+int DbUiSystemConfigService::DefaultSystemTipList(const QString& typeKey, ConstructionData* factory, void* container)
+{
+    return Locked([&](Store* store) {
+        return CopyOut::List(store->DefaultSystemTipList(), typeKey, factory, container);
+    });
+}
+
+void* DbUiSystemConfigService::GetSystemTipByKey(const QString& type, const QString& typeKey,
+                                                 ConstructionData* factory)
+{
+    return Locked([&](Store* store) { return CopyOut::ByKey(store->GetSystemTipByKey(type), typeKey, factory); });
+}
+
+QString DbUiSystemConfigService::GetEngineNameById(const QString& id)
+{
+    return Locked([&](Store* store) { return store->GetEngineNameById(id); });
+}
+
+void DbUiSystemConfigService::LoadLocalConfig()
+{
+    Locked([](Store* store) { store->LoadLocalConfig(); });
+}
+
+void DbUiSystemConfigService::SetLocalConfig(const CommInfo& config)
+{
+    Locked([&](Store* store) { store->SetLocalConfig(config); });
+}
+
+void DbUiSystemConfigService::ModifyLocalSetting(UILoginData* data)
+{
+    Locked([&](Store* store) { store->ModifyLocalSetting(data); });
+}
+
+void DbUiSystemConfigService::SaveLocalSetting()
+{
+    Locked([](Store* store) { store->SaveLocalSetting(); });
+}
+
+CommInfo* DbUiSystemConfigService::LocalConfig()
+{
+    return Locked([](Store* store) { return store->LocalConfig(); });
+}
+
+QList<CommInfo*> DbUiSystemConfigService::GetAccountList()
+{
+    return Locked([](Store* store) { return store->GetAccountList(); });
+}
+
+CommInfo* DbUiSystemConfigService::GetAccountById(QString userName)
+{
+    return Locked([&](Store* store) { return store->GetAccountById(userName); });
+}
+
+void DbUiSystemConfigService::DelectAccount(QString userName)
+{
+    Locked([&](Store* store) { store->DelectAccount(userName); });
 }

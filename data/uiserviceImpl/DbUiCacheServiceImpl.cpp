@@ -2,6 +2,7 @@
 
 #include "CommInfo.h"
 #include "CrossStoreLookups.h"
+#include "DbUiCacheServiceSignal.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
@@ -25,13 +26,50 @@ QString LocationWord(const QString& city, const QString& province, const QString
 
 DbUiCacheServiceImpl::DbUiCacheServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
+    , m_timer(nullptr)
     , m_lookups(std::make_unique<CrossStoreLookups>(owner))
 {
+    m_timer = new DbUiCacheServiceSignal(this);
 }
 
 DbUiCacheServiceImpl::~DbUiCacheServiceImpl()
 {
+    // The timer object belongs to the thread that made the cache.
+    m_timer->Detach();
+    m_timer->deleteLater();
     qDeleteAll(m_inOrder);
+}
+
+namespace {
+const int kTrimAbove = 20000;
+}
+
+void DbUiCacheServiceImpl::OnCacheTimeout()
+{
+    if (m_inOrder.size() > kTrimAbove && !m_mark.isEmpty()) {
+        while (!m_inOrder.isEmpty()) {
+            UIVisitorDispname* entry = m_inOrder.takeFirst();
+            const QString vid = entry->Vid();
+            // A newer entry of the same visitor keeps its place in the map.
+            if (m_byVid.value(vid, nullptr) == entry)
+                m_byVid.remove(vid);
+            entry->deleteLater();
+            if (vid == m_mark)
+                break;
+        }
+    }
+    if (!m_inOrder.isEmpty())
+        m_mark = m_inOrder.last()->Vid();
+}
+
+void DbUiCacheServiceImpl::TrimOnTimer()
+{
+    if (FacadeLock* lock = OwnFacadeLock()) {
+        FacadeLocker locker(*lock);
+        OnCacheTimeout();
+    } else {
+        OnCacheTimeout();
+    }
 }
 
 void DbUiCacheServiceImpl::SetLookups(std::unique_ptr<CrossStoreLookups> lookups)

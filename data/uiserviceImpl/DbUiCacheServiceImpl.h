@@ -9,6 +9,7 @@
 #include <memory>
 
 class CrossStoreLookups;
+class DbUiCacheServiceSignal;
 class UICardInfo;
 class UIChatInfo;
 class UIChatUserInfo;
@@ -38,6 +39,13 @@ public:
     void ClearVisitorDispnameInfo();
     void UpdataCardInfo(UICardInfo* card);
 
+    // Every 4 hours: once the cache holds more than 20000 names, drops the
+    // entries that were there at the previous tick.
+    void OnCacheTimeout();
+    // The timer's entry: the trim under the facade's lock.
+    void TrimOnTimer();
+    DbUiCacheServiceSignal* CacheSignal() const { return m_timer; }
+
     // Where other facades' records come from; tests give their own.
     void SetLookups(std::unique_ptr<CrossStoreLookups> lookups);
 
@@ -49,6 +57,8 @@ private:
     QString GetDisplayNameById(const QString& id);
 
     QMap<QString, UIVisitorDispname*> m_byVid;
+    QString m_mark; // Vid of the newest entry at the previous trim tick
     QList<UIVisitorDispname*> m_inOrder; // owns every entry, oldest first
+    DbUiCacheServiceSignal* m_timer;
     std::unique_ptr<CrossStoreLookups> m_lookups;
 };

@@ -1,6 +1,362 @@
 #include "DbUiCommonWordServiceImpl.h"
 
+#include "DbUiService.h"
+#include "DbUiUserInfoService.h"
+#include "JsonHelper.h"
+#include "LogHelper.h"
+#include "UICommonWordInfo.h"
+#include "UIUserInfo.h"
+#include "UtilsHelper.h"
+
+namespace {
+
+const char kSourceName[] = "uiserviceImpl/DbUiCommonWordServiceImpl";
+const char kCompanyId[] = "company";
+
+void LogError(int line, const QString& message)
+{
+    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSourceName), line, message);
+}
+
+QString Member(const Json::Value& element, const char* name)
+{
+    return JsonHelper::GetValueByKey(QLatin1String(name), element);
+}
+
+bool IsFolderElement(const Json::Value& element)
+{
+    return Member(element, "isdir") == QLatin1String("1");
+}
+
+} // namespace
+
+const char DbUiCommonWordServiceImpl::kOwnRootId[] = "-1";
+
 DbUiCommonWordServiceImpl::DbUiCommonWordServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
+    , BaseLazyFree(nullptr)
+    , m_files(kSourceName)
 {
+}
+
+DbUiCommonWordServiceImpl::~DbUiCommonWordServiceImpl()
+{
+    qDeleteAll(m_groups);
+    delete m_companyTree;
+}
+
+UICommonWordInfo* DbUiCommonWordServiceImpl::CreateInfo(UICommonWordInfo* source) const
+{
+    return new UICommonWordInfo(source);
+}
+
+void DbUiCommonWordServiceImpl::FreeObj(UICommonWordInfo* node) const
+{
+    delete node;
+}
+
+// ---- trees ----
+
+void DbUiCommonWordServiceImpl::SetCommonWordInfo(const UICommonWordInfo& tree, const QString& rootId)
+{
+    auto* copy = new UICommonWordInfo(tree);
+    if (UICommonWordInfo* old = m_groups.value(rootId, nullptr))
+        old->deleteLater(); // views may still show its nodes until the event loop runs
+    m_groups.insert(rootId, copy);
+    if (rootId == QLatin1String(kOwnRootId))
+        AddHotKey(copy);
+}
+
+UICommonWordInfo* DbUiCommonWordServiceImpl::GetCommonWordInfoById(const QString& rootId) const
+{
+    return m_groups.value(rootId, nullptr);
+}
+
+UICommonWordInfo* DbUiCommonWordServiceImpl::GetCommonWordGroupById(const QString& rootId, const QString& id) const
+{
+    UICommonWordInfo* root = m_groups.value(rootId, nullptr);
+    if (!root)
+        return nullptr;
+    if (root->Id() == id)
+        return root;
+    return root->GetChildById(id);
+}
+
+void DbUiCommonWordServiceImpl::BindHotKey(const UICommonWordInfo& word)
+{
+    // A hot key already bound keeps its first text.
+    if (!word.HotKey().isEmpty() && !FindHotkey(word.HotKey()))
+        m_hotKeys.insert(word.HotKey(), word.Content());
+}
+
+void DbUiCommonWordServiceImpl::InsertNewCommonWord(const UICommonWordInfo& word, QString rootId, QString parentId)
+{
+    UICommonWordInfo* parent = GetCommonWordGroupById(rootId, parentId);
+    if (!parent)
+        parent = m_groups.value(rootId, nullptr);
+    if (parent) {
+        BindHotKey(word);
+        parent->InsertNewCommonWord(word);
+        return;
+    }
+    UICommonWordInfo root;
+    root.Id(rootId);
+    root.IsDir(true);
+    BindHotKey(word);
+    root.InsertNewCommonWord(word);
+    SetCommonWordInfo(root, rootId);
+}
+
+void DbUiCommonWordServiceImpl::ModifyCommonWord(const UICommonWordInfo& word, QString rootId)
+{
+    UICommonWordInfo* node = GetCommonWordGroupById(rootId, word.Id());
+    if (!node)
+        return;
+    const QString oldContent = node->Content();
+    node->Title(word.Title());
+    node->Content(word.Content());
+    if (word.HotKey() != node->HotKey()) {
+        m_hotKeys.remove(node->HotKey());
+        if (!word.HotKey().isEmpty())
+            m_hotKeys.insert(word.HotKey(), word.Content());
+    } else if (!word.HotKey().isEmpty() && m_hotKeys.value(word.HotKey()) == oldContent) {
+        // The key stays bound to this phrase, so it gives the phrase's new text.
+        m_hotKeys.insert(word.HotKey(), word.Content());
+    }
+    node->HotKey(word.HotKey());
+}
+
+void DbUiCommonWordServiceImpl::RemoveCommonWordGroupById(const QString& rootId, const QString& id)
+{
+    UICommonWordInfo* root = m_groups.value(rootId, nullptr);
+    if (!root)
+        return;
+    RemoveHotKeyById(root, id);
+    root->RemoveChildById(id);
+}
+
+void DbUiCommonWordServiceImpl::MoveCommonWordIndex(const QString& rootId, const QString& parentId,
+                                                    const QString& id, bool up)
+{
+    if (UICommonWordInfo* parent = GetCommonWordGroupById(rootId, parentId))
+        parent->MoveItemById(id, up);
+}
+
+// ---- company tree ----
+
+void DbUiCommonWordServiceImpl::CompanyCommonWordInfo(UICommonWordInfo* source)
+{
+    // Views may still show the old tree: it goes through the deferred release.
+    if (m_companyTree)
+        LazyFree(m_companyTree);
+    m_companyTree = new UICommonWordInfo(source);
+}
+
+UICommonWordInfo* DbUiCommonWordServiceImpl::GetCompanyCommonWordGroupById(const QString& id) const
+{
+    if (!m_companyTree)
+        return nullptr;
+    if (m_companyTree->Id() == id)
+        return m_companyTree;
+    return m_companyTree->GetChildById(id);
+}
+
+// ---- hot keys ----
+
+void DbUiCommonWordServiceImpl::AddHotKey(UICommonWordInfo* node)
+{
+    if (!node)
+        return;
+    for (UICommonWordInfo* child : node->ChildList()) {
+        if (!child)
+            continue;
+        if (!child->HotKey().isEmpty())
+            m_hotKeys.insert(child->HotKey(), child->Content());
+        AddHotKey(child);
+    }
+}
+
+void DbUiCommonWordServiceImpl::RemoveOwnHotKey(const UICommonWordInfo* node)
+{
+    if (!node->HotKey().isEmpty())
+        m_hotKeys.remove(node->HotKey());
+}
+
+void DbUiCommonWordServiceImpl::RemoveAllHotKey(const UICommonWordInfo* node)
+{
+    for (const UICommonWordInfo* child : node->ChildList()) {
+        if (!child)
+            continue;
+        RemoveOwnHotKey(child);
+        RemoveAllHotKey(child);
+    }
+}
+
+void DbUiCommonWordServiceImpl::RemoveHotKeyById(const UICommonWordInfo* node, const QString& id)
+{
+    for (const UICommonWordInfo* child : node->ChildList()) {
+        if (!child)
+            continue;
+        if (child->Id() == id) {
+            RemoveOwnHotKey(child);
+            RemoveAllHotKey(child);
+        }
+        RemoveHotKeyById(child, id);
+    }
+}
+
+// ---- documents ----
+
+Json::Value DbUiCommonWordServiceImpl::NodeToJson(const UICommonWordInfo* node)
+{
+    Json::Value object(Json::objectValue);
+    object["content"] = node->Content().toStdString();
+    object["title"] = node->Title().toStdString();
+    object["hotkey"] = node->HotKey().toStdString();
+    object["id"] = node->Id().toStdString();
+    object["pid"] = node->Pid().toStdString();
+    object["isdir"] = node->IsDir() ? "1" : "0";
+    if (node->IsDir()) {
+        Json::Value children(Json::arrayValue);
+        AddChildren(node, children);
+        object["children"] = children;
+    }
+    return object;
+}
+
+void DbUiCommonWordServiceImpl::AddChildren(const UICommonWordInfo* node, Json::Value& out)
+{
+    for (const UICommonWordInfo* child : node->ChildList()) {
+        if (child)
+            out.append(NodeToJson(child));
+    }
+}
+
+void DbUiCommonWordServiceImpl::SetCommonWordInfoJsonArray(Json::Value& out) const
+{
+    const UICommonWordInfo* root = m_groups.value(QLatin1String(kOwnRootId), nullptr);
+    if (!root)
+        return;
+    for (const UICommonWordInfo* child : root->ChildList()) {
+        if (!child || child->Id() == QLatin1String(kCompanyId))
+            continue;
+        out.append(NodeToJson(child));
+    }
+}
+
+void DbUiCommonWordServiceImpl::ParseCommonWordInfo(const Json::Value& array, UICommonWordInfo& parent)
+{
+    if (!array.isArray())
+        return;
+    for (Json::ArrayIndex i = 0; i < array.size(); ++i) {
+        const Json::Value& element = array[i];
+        UICommonWordInfo node;
+        node.Id(Member(element, "id"));
+        node.Content(Member(element, "content"));
+        node.Title(Member(element, "title"));
+        if (IsFolderElement(element)) {
+            node.IsDir(true);
+            if (element.isObject())
+                ParseCommonWordInfo(element["children"], node);
+        } else {
+            node.IsDir(false);
+            node.HotKey(Member(element, "hotkey"));
+        }
+        parent.AddChild(new UICommonWordInfo(node));
+    }
+}
+
+QList<UICommonWordInfo*> DbUiCommonWordServiceImpl::ReadTopLevel(const Json::Value& array)
+{
+    QList<UICommonWordInfo*> nodes;
+    if (!array.isArray())
+        return nodes;
+    for (Json::ArrayIndex i = 0; i < array.size(); ++i) {
+        const Json::Value& element = array[i];
+        auto* node = new UICommonWordInfo;
+        node->IsDir(IsFolderElement(element));
+        node->Id(Member(element, "id"));
+        node->Title(Member(element, "title"));
+        node->Content(Member(element, "content"));
+        node->Pid(Member(element, "pid"));
+        node->HotKey(Member(element, "hotkey"));
+        if (node->IsDir() && element.isObject())
+            ParseCommonWordInfo(element["children"], *node);
+        nodes.append(node);
+    }
+    return nodes;
+}
+
+std::vector<std::unique_ptr<UICommonWordInfo>> DbUiCommonWordServiceImpl::InitCommonWordByFileName(QString fileName)
+{
+    std::vector<std::unique_ptr<UICommonWordInfo>> result;
+    Json::Value root;
+    if (!m_files.ReadArray(fileName, root))
+        return result;
+    for (UICommonWordInfo* node : ReadTopLevel(root))
+        result.emplace_back(node);
+    return result;
+}
+
+void DbUiCommonWordServiceImpl::StoreOwnTree(const QList<UICommonWordInfo*>& nodes)
+{
+    UICommonWordInfo root;
+    for (UICommonWordInfo* node : nodes)
+        root.AddChild(node); // the root takes them
+    SetCommonWordInfo(root, QLatin1String(kOwnRootId));
+}
+
+// ---- file and server ----
+
+QString DbUiCommonWordServiceImpl::LocalFilePath() const
+{
+    DbUiUserInfoService* users = Owner() ? Owner()->UserInfoService() : nullptr;
+    const UIUserInfo* user = users ? users->UserInfo() : nullptr;
+    if (!user || user->UserId().isEmpty()) {
+        LogError(__LINE__, QStringLiteral("没有登录用户, 不读写常用语文件"));
+        return QString();
+    }
+    const QString folder = SettingsFile::OwnerOnlyFolder(UtilsHelper::GetUserDataDir(user->UserId()));
+    return QStringLiteral("%1/%2").arg(folder, QStringLiteral("commonword.conf"));
+}
+
+void DbUiCommonWordServiceImpl::SaveCommonWordToLocal()
+{
+    const QString path = LocalFilePath();
+    if (path.isEmpty())
+        return;
+    Json::Value document;
+    SetCommonWordInfoJsonArray(document);
+    m_files.Write(path, document, SettingsFile::OwnerOnly);
+}
+
+void DbUiCommonWordServiceImpl::InitCommonWordFromLocal()
+{
+    const QString path = LocalFilePath();
+    Json::Value root;
+    if (path.isEmpty() || !m_files.ReadArray(path, root))
+        return;
+    const QList<UICommonWordInfo*> nodes = ReadTopLevel(root);
+    if (nodes.isEmpty())
+        return;
+    StoreOwnTree(nodes);
+}
+
+void DbUiCommonWordServiceImpl::DoGetSettingFinished(QString code, QString reason, QString body)
+{
+    if (code != QLatin1String("200") || body.isEmpty())
+        return;
+    Json::Value root;
+    if (!JsonHelper::Parse(body, root) || !root.isObject())
+        return;
+    // An answer that carries no phrase tree leaves the agent's own phrases
+    // alone: saving an emptied tree would erase them on disk and on the server.
+    const Json::Value* phrases = root.find("commonword", "commonword" + 10);
+    if (!phrases || phrases->isNull())
+        return;
+    if (!phrases->isArray()) {
+        LogError(__LINE__, QStringLiteral("服务器返回的常用语不是数组, 忽略"));
+        return;
+    }
+    StoreOwnTree(ReadTopLevel(*phrases));
 }

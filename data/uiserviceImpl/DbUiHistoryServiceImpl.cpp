@@ -1,6 +1,49 @@
 #include "DbUiHistoryServiceImpl.h"
 
+#include "UIHistoryInfo.h"
+
 DbUiHistoryServiceImpl::DbUiHistoryServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
 {
+}
+
+DbUiHistoryServiceImpl::~DbUiHistoryServiceImpl()
+{
+    for (const auto& messages : qAsConst(m_byChat))
+        qDeleteAll(messages);
+    for (const auto& messages : qAsConst(m_bySender))
+        qDeleteAll(messages);
+}
+
+void DbUiHistoryServiceImpl::AddHistoryMessage(const UIHistoryInfo& message)
+{
+    m_byChat[message.ChatId()].append(new UIHistoryInfo(message));
+    m_bySender[message.From()].append(new UIHistoryInfo(message));
+}
+
+QList<UIHistoryInfo*> DbUiHistoryServiceImpl::GetHistoryListByChatId(const QString& chatId) const
+{
+    return m_byChat.value(chatId);
+}
+
+QList<UIHistoryInfo*> DbUiHistoryServiceImpl::GetHistoryListByVid(const QString& senderId) const
+{
+    return m_bySender.value(senderId);
+}
+
+bool DbUiHistoryServiceImpl::HasRecordHistoryByVid(const QString& senderId) const
+{
+    return m_bySender.contains(senderId);
+}
+
+bool DbUiHistoryServiceImpl::HasRecordHistoryByChatId(const QString& chatId, const QString& senderId) const
+{
+    const auto found = m_byChat.constFind(chatId);
+    if (found == m_byChat.constEnd())
+        return false;
+    for (const UIHistoryInfo* message : *found) {
+        if (message->From() == senderId)
+            return true;
+    }
+    return false;
 }

@@ -32,6 +32,10 @@ protected:
         Announce([emitter, emitOne, snapshot] { (emitter->*emitOne)(snapshot.get()); });
     }
 
+    // The lock of the store's facade, for work the store starts itself (a
+    // timer); null for a store used on its own.
+    FacadeLock* OwnFacadeLock() const { return m_facadeLock; }
+
 private:
     FacadeLock* m_facadeLock = nullptr;
 };

@@ -1,6 +1,354 @@
 #include "DbUiSystemConfigServiceImpl.h"
 
+#include "CommInfo.h"
+#include "DbUiService.h"
+#include "DbUiUserInfoService.h"
+#include "EngineInfo.h"
+#include "JsonHelper.h"
+#include "LogHelper.h"
+#include "UILoginData.h"
+#include "UISystemTipData.h"
+#include "UIUserInfo.h"
+#include "UtilsHelper.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+const char kSourceName[] = "uiserviceImpl/DbUiSystemConfigServiceImpl";
+const char kPassword[] = "password";
+const char kUserName[] = "username";
+const char kAutoLeave[] = "autoleavestate";
+// The file holds the current account and at most eight others.
+const int kMaxSavedAccounts = 9;
+
+void LogError(int line, const QString& message)
+{
+    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSourceName), line, message);
+}
+
+// The password is kept only while the account logs in automatically or
+// remembers it.
+bool KeepsPassword(const QMap<QString, QString>& account)
+{
+    return account.value(QStringLiteral("autologin")) == QLatin1String("1")
+           || account.value(QStringLiteral("rememberpassword")) == QLatin1String("1");
+}
+
+bool IsWholeNumberAtLeast(const QString& text, int minimum)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok && value >= minimum;
+}
+
+// Rules every account map follows, in memory and on disk.
+void Normalise(QMap<QString, QString>& account)
+{
+    if (!KeepsPassword(account))
+        account.remove(QLatin1String(kPassword));
+    // Idle minutes that are no number would mean "leave at once": off instead.
+    const QString autoLeave = account.value(QLatin1String(kAutoLeave));
+    if (!autoLeave.isEmpty() && !IsWholeNumberAtLeast(autoLeave, 1)) {
+        LogError(__LINE__, QStringLiteral("自动离开分钟数无效, 已关闭: %1").arg(autoLeave));
+        account.insert(QLatin1String(kAutoLeave), QString());
+    }
+}
+
+QMap<QString, QString> AccountFromJson(const Json::Value& object)
+{
+    QMap<QString, QString> account;
+    JsonHelper::ToMap(object, account);
+    auto password = account.find(QLatin1String(kPassword));
+    if (password != account.end())
+        *password = QString::fromUtf8(QByteArray::fromBase64(password->toUtf8()));
+    Normalise(account);
+    return account;
+}
+
+Json::Value AccountToJson(QMap<QString, QString> account)
+{
+    Normalise(account);
+    Json::Value object(Json::objectValue);
+    for (auto it = account.cbegin(); it != account.cend(); ++it) {
+        const QString value = it.key() == QLatin1String(kPassword) ? QString::fromLatin1(it.value().toUtf8().toBase64())
+                                                                  : it.value();
+        object[it.key().toStdString()] = value.toStdString();
+    }
+    return object;
+}
+
+CommInfo* NewCommInfo(const QMap<QString, QString>& values)
+{
+    auto* info = new CommInfo;
+    info->AddCommInfo(values);
+    return info;
+}
+
+} // namespace
+
 DbUiSystemConfigServiceImpl::DbUiSystemConfigServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
+    , m_currentVersion(QStringLiteral("5.0.2.14"))
+    , m_buildNumber(QStringLiteral("14"))
+    , m_files(kSourceName)
 {
+}
+
+DbUiSystemConfigServiceImpl::~DbUiSystemConfigServiceImpl()
+{
+    delete m_systemConfig;
+    delete m_localConfig;
+    qDeleteAll(m_accounts);
+    qDeleteAll(m_defaultTips);
+    qDeleteAll(m_engines);
+}
+
+void DbUiSystemConfigServiceImpl::Init()
+{
+    LoadSystemConfig();
+    LoadEngineData();
+    LoadDefaultSystemTipSetting();
+    LoadLocalConfig();
+}
+
+// ---- system settings ----
+
+QString DbUiSystemConfigServiceImpl::ProgramDir() const
+{
+    return m_programDir.isEmpty() ? UtilsHelper::GetAppDirPath() : m_programDir;
+}
+
+QString DbUiSystemConfigServiceImpl::ProgramFile(const QString& name) const
+{
+    return QStringLiteral("%1/%2").arg(ProgramDir(), name);
+}
+
+void DbUiSystemConfigServiceImpl::LoadSystemConfig()
+{
+    Json::Value root;
+    if (!m_files.ReadObject(ProgramFile(QStringLiteral("system.conf")), root))
+        return;
+    QMap<QString, QString> values;
+    JsonHelper::ToMap(root, values);
+    CommInfo config;
+    config.AddCommInfo(values);
+    SystemConfig(config);
+}
+
+void DbUiSystemConfigServiceImpl::SystemConfig(const CommInfo& config)
+{
+    delete m_systemConfig;
+    m_systemConfig = new CommInfo(config);
+    const QString version = GetSystemConfigByKey(QStringLiteral("version"), QStringLiteral("3.0.0"));
+    m_currentVersion = QStringLiteral("%1.%2").arg(version, m_buildNumber);
+    LogHelper::GetInstance()->Init(config.GetValueByKey(QStringLiteral("islog")));
+}
+
+QString DbUiSystemConfigServiceImpl::GetSystemConfigByKey(const QString& key, const QString& defaultValue) const
+{
+    if (!m_systemConfig)
+        return defaultValue;
+    const QString value = m_systemConfig->GetValueByKey(key);
+    return value.isEmpty() ? defaultValue : value;
+}
+
+// ---- default tips and engines ----
+
+bool DbUiSystemConfigServiceImpl::ReadProgramArray(const QString& name, QList<QMap<QString, QString>>& elements)
+{
+    Json::Value root;
+    if (!m_files.ReadArray(ProgramFile(name), root))
+        return false;
+    for (Json::ArrayIndex i = 0; i < root.size(); ++i) {
+        QMap<QString, QString> element;
+        JsonHelper::ToMap(root[i], element);
+        elements.append(element);
+    }
+    return true;
+}
+
+void DbUiSystemConfigServiceImpl::LoadDefaultSystemTipSetting()
+{
+    QList<QMap<QString, QString>> elements;
+    if (!ReadProgramArray(QStringLiteral("tipsetting.conf"), elements))
+        return;
+    const QString one = QStringLiteral("1");
+    for (const auto& element : qAsConst(elements)) {
+        auto* tip = new UISystemTipData;
+        tip->SetType(element.value(QStringLiteral("type")));
+        tip->SetVoiceType(element.value(QStringLiteral("voiceType")));
+        QString voiceFile = element.value(QStringLiteral("voiceFileName"));
+        static const QRegularExpression placeMarker(QStringLiteral("%\\d"));
+        if (voiceFile.contains(placeMarker))
+            voiceFile = voiceFile.arg(ProgramDir());
+        tip->SetVoiceFileName(voiceFile);
+        tip->IsBubbleTip(element.value(QStringLiteral("isBubbleTip")) == one);
+        tip->IsShowMainWndTip(element.value(QStringLiteral("isShowMainWndTip")) == one);
+        tip->IsEnable(element.value(QStringLiteral("isEnable")) == one);
+        m_defaultTips.append(tip);
+    }
+}
+
+void DbUiSystemConfigServiceImpl::LoadEngineData()
+{
+    QList<QMap<QString, QString>> elements;
+    if (!ReadProgramArray(QStringLiteral("engines.conf"), elements))
+        return;
+    for (const auto& element : qAsConst(elements)) {
+        auto* engine = new EngineInfo;
+        engine->Id = element.value(QStringLiteral("id"));
+        engine->Name = element.value(QStringLiteral("name"));
+        engine->CName = element.value(QStringLiteral("cname"));
+        engine->Url = element.value(QStringLiteral("url"));
+        m_engines.append(engine);
+    }
+}
+
+void DbUiSystemConfigServiceImpl::DefaultSystemTipList(QList<UISystemTipData*> list)
+{
+    const QSet<UISystemTipData*> kept(list.cbegin(), list.cend());
+    for (UISystemTipData* old : qAsConst(m_defaultTips)) {
+        if (!kept.contains(old))
+            delete old;
+    }
+    m_defaultTips = list;
+}
+
+UISystemTipData* DbUiSystemConfigServiceImpl::GetSystemTipByKey(const QString& type) const
+{
+    for (UISystemTipData* tip : m_defaultTips) {
+        if (tip && tip->GetType() == type)
+            return tip;
+    }
+    return nullptr;
+}
+
+UISystemTipData* DbUiSystemConfigServiceImpl::CreateInfo(UISystemTipData* source) const
+{
+    return new UISystemTipData(source);
+}
+
+void DbUiSystemConfigServiceImpl::FreeObj(UISystemTipData* record) const
+{
+    delete record;
+}
+
+QString DbUiSystemConfigServiceImpl::GetEngineNameById(const QString& id) const
+{
+    if (id.isEmpty())
+        return QString();
+    for (const EngineInfo* engine : m_engines) {
+        if (engine->Id == id)
+            return engine->Name;
+    }
+    return QString();
+}
+
+// ---- machine-local settings and saved accounts ----
+
+QString DbUiSystemConfigServiceImpl::LocalConfigPath() const
+{
+    return QStringLiteral("%1/%2").arg(UtilsHelper::GetAppDataDir(), QStringLiteral("locSetting.conf"));
+}
+
+void DbUiSystemConfigServiceImpl::LoadLocalConfig()
+{
+    Json::Value root;
+    if (!m_files.ReadObject(LocalConfigPath(), root))
+        return;
+    delete m_localConfig;
+    m_localConfig = NewCommInfo(AccountFromJson(root["currentaccount"]));
+    const Json::Value& list = root["accountlist"];
+    if (!list.isArray())
+        return;
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i)
+        m_accounts.append(NewCommInfo(AccountFromJson(list[i])));
+}
+
+void DbUiSystemConfigServiceImpl::SetLocalConfig(const CommInfo& config)
+{
+    if (!m_localConfig) {
+        LogError(__LINE__, QStringLiteral("尚无本地账号设置, 忽略本地设置的修改"));
+        return;
+    }
+    QMap<QString, QString> values = config.InfoMap();
+    Normalise(values);
+    delete m_localConfig;
+    m_localConfig = NewCommInfo(values);
+    SaveAccountLocConfig();
+}
+
+void DbUiSystemConfigServiceImpl::ModifyLocalSetting(UILoginData* data)
+{
+    if (!data)
+        return;
+    if (!m_localConfig)
+        m_localConfig = NewCommInfo({{QLatin1String(kAutoLeave), QString()}});
+    QMap<QString, QString> values = m_localConfig->InfoMap();
+    values.insert(QLatin1String(kUserName), data->UserName());
+    values.insert(QStringLiteral("state"), QString::number(data->UserState()));
+    const bool autoLogin = data->IsAutoLogin();
+    const bool remember = autoLogin || data->IsRemember();
+    values.insert(QStringLiteral("autologin"), autoLogin ? QStringLiteral("1") : QStringLiteral("0"));
+    values.insert(QStringLiteral("rememberpassword"), remember ? QStringLiteral("1") : QStringLiteral("0"));
+    if (remember)
+        values.insert(QLatin1String(kPassword), data->Password());
+    else
+        values.remove(QLatin1String(kPassword));
+    delete m_localConfig;
+    m_localConfig = NewCommInfo(values);
+}
+
+void DbUiSystemConfigServiceImpl::SaveLocalSetting()
+{
+    DbUiUserInfoService* users = Owner() ? Owner()->UserInfoService() : nullptr;
+    UILoginData* data = users ? users->LoginData() : nullptr;
+    if (data) {
+        ModifyLocalSetting(data);
+        m_localConfig->SetValueByKey(QStringLiteral("userpicture"), QString());
+        if (UIUserInfo* user = users->UserInfo())
+            m_localConfig->SetValueByKey(QStringLiteral("nickname"), user->GetDisplayName());
+    }
+    SaveAccountLocConfig();
+}
+
+void DbUiSystemConfigServiceImpl::SaveAccountLocConfig()
+{
+    if (!m_localConfig)
+        return;
+    const QMap<QString, QString> current = m_localConfig->InfoMap();
+    const QString currentName = current.value(QLatin1String(kUserName));
+    Json::Value root(Json::objectValue);
+    root["currentaccount"] = AccountToJson(current);
+    Json::Value list(Json::arrayValue);
+    list.append(root["currentaccount"]);
+    for (const CommInfo* account : qAsConst(m_accounts)) {
+        if (!account || account->GetValueByKey(QLatin1String(kUserName)) == currentName)
+            continue;
+        if (int(list.size()) >= kMaxSavedAccounts)
+            break;
+        list.append(AccountToJson(account->InfoMap()));
+    }
+    root["accountlist"] = list;
+    m_files.Write(LocalConfigPath(), root, SettingsFile::OwnerOnly);
+}
+
+CommInfo* DbUiSystemConfigServiceImpl::GetAccountById(QString userName) const
+{
+    for (CommInfo* account : m_accounts) {
+        if (account && account->GetValueByKey(QLatin1String(kUserName)) == userName)
+            return account;
+    }
+    return nullptr;
+}
+
+void DbUiSystemConfigServiceImpl::DelectAccount(QString userName)
+{
+    CommInfo* account = GetAccountById(userName);
+    if (!account)
+        return;
+    m_accounts.removeOne(account);
+    delete account;
 }

@@ -1,9 +1,85 @@
 #pragma once
 
 #include "DbUiStoreBase.h"
+#include "SettingsFile.h"
 
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <atomic>
+
+class CommInfo;
+class EngineInfo;
+class UILoginData;
+class UISystemTipData;
+
+// What belongs to the installation and the machine rather than to one agent:
+// "system.conf", "engines.conf" and the default "tipsetting.conf" beside the
+// program (read only), and the saved accounts of "locSetting.conf" in the
+// application-data root.
 class TVDATA_EXPORT DbUiSystemConfigServiceImpl : public DbUiStoreBase
 {
 public:
     explicit DbUiSystemConfigServiceImpl(DbUiService* owner);
+    ~DbUiSystemConfigServiceImpl() override;
+
+    void Init();
+
+    // System settings.
+    void LoadSystemConfig();
+    void SystemConfig(const CommInfo& config);
+    CommInfo* SystemConfig() const { return m_systemConfig; }
+    QString GetCurrentVersion() const { return m_currentVersion; }
+    // The default when there are no system settings or the value is absent or empty.
+    QString GetSystemConfigByKey(const QString& key, const QString& defaultValue) const;
+
+    // Default notification settings and search engines.
+    void LoadDefaultSystemTipSetting();
+    void LoadEngineData();
+    QList<UISystemTipData*> DefaultSystemTipList() const { return m_defaultTips; }
+    // The store owns the given records from now on.
+    void DefaultSystemTipList(QList<UISystemTipData*> list);
+    UISystemTipData* GetSystemTipByKey(const QString& type) const;
+    UISystemTipData* CreateInfo(UISystemTipData* source) const;
+    void FreeObj(UISystemTipData* record) const;
+    QString GetEngineNameById(const QString& id) const;
+
+    // Machine-local settings of the current account and the saved accounts.
+    void LoadLocalConfig();
+    CommInfo* LocalConfig() const { return m_localConfig; }
+    void SetLocalConfig(const CommInfo& config);
+    void ModifyLocalSetting(UILoginData* data);
+    void SaveLocalSetting();
+    void SaveAccountLocConfig();
+    QList<CommInfo*> GetAccountList() const { return m_accounts; }
+    CommInfo* GetAccountById(QString userName) const;
+    void DelectAccount(QString userName);
+
+    bool RetryLoginTag() const { return m_retryLogin; }
+    void RetryLoginTag(bool on) { m_retryLogin = on; }
+    bool OKLoginTag() const { return m_okLogin; }
+    void OKLoginTag(bool on) { m_okLogin = on; }
+
+    // Folder of the program's own settings files; the program's folder unless
+    // a test points it elsewhere.
+    void SetProgramDir(const QString& folder) { m_programDir = folder; }
+    QString LocalConfigPath() const;
+
+private:
+    QString ProgramDir() const;
+    QString ProgramFile(const QString& name) const;
+    bool ReadProgramArray(const QString& name, QList<QMap<QString, QString>>& elements);
+
+    CommInfo* m_systemConfig = nullptr;
+    QList<CommInfo*> m_accounts;
+    CommInfo* m_localConfig = nullptr;
+    QString m_currentVersion;
+    QString m_buildNumber;
+    std::atomic<bool> m_retryLogin{false};
+    std::atomic<bool> m_okLogin{false};
+    QList<UISystemTipData*> m_defaultTips;
+    QList<EngineInfo*> m_engines;
+    QString m_programDir;
+    SettingsFile m_files;
 };

@@ -1,0 +1,6 @@
+#include "DbPersonalConfigSign.h"
+
+DbPersonalConfigSign::DbPersonalConfigSign()
+    : QObject(nullptr)
+{
+}

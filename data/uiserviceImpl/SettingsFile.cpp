@@ -1,0 +1,127 @@
+#include "SettingsFile.h"
+
+#include "JsonHelper.h"
+#include "LogHelper.h"
+#include "UtilsHelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <json/writer.h>
+
+namespace {
+
+const QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
+const QFile::Permissions kOwnerFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+} // namespace
+
+SettingsFile::SettingsFile(const char* sourceName)
+    : m_sourceName(sourceName)
+{
+}
+
+bool SettingsFile::Read(const QString& path, Json::Value& root)
+{
+    root = Json::Value();
+    const QFileInfo info(path);
+    if (info.exists() && !info.isReadable()) {
+        MarkBroken(path, QStringLiteral("无法读取"));
+        return false;
+    }
+    const QString text = UtilsHelper::ReadFile(path);
+    if (text.trimmed().isEmpty())
+        return false;
+    if (!JsonHelper::Parse(text, root)) {
+        root = Json::Value();
+        MarkBroken(path, QStringLiteral("内容不是JSON"));
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::ReadObject(const QString& path, Json::Value& root)
+{
+    if (!Read(path, root))
+        return false;
+    if (!root.isObject()) {
+        MarkBroken(path, QStringLiteral("内容不是JSON对象"));
+        root = Json::Value();
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::ReadArray(const QString& path, Json::Value& root)
+{
+    if (!Read(path, root))
+        return false;
+    if (!root.isArray() && !root.isNull()) {
+        MarkBroken(path, QStringLiteral("内容不是JSON数组"));
+        root = Json::Value();
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::Write(const QString& path, const Json::Value& root, Access access)
+{
+    if (m_broken.contains(path)) {
+        if (!KeepAside(path))
+            return false; // never write over content that could not be kept
+        m_broken.remove(path);
+    }
+    if (access == OwnerOnly && !QFileInfo::exists(path)) {
+        // Create the file owner-only before anything is written into it; the
+        // atomic replacement keeps the permissions of the file it replaces.
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.close();
+        QFile::setPermissions(path, kOwnerFile);
+    }
+    const bool written = UtilsHelper::WriteFile(path, StyledText(root));
+    if (access == OwnerOnly && QFileInfo::exists(path))
+        QFile::setPermissions(path, kOwnerFile);
+    return written;
+}
+
+QString SettingsFile::StyledText(const Json::Value& root)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    Json::StyledWriter writer;
+#pragma GCC diagnostic pop
+    return QString::fromStdString(writer.write(root));
+}
+
+QString SettingsFile::OwnerOnlyFolder(const QString& folder)
+{
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    QFile::setPermissions(folder, kOwnerFolder);
+    return folder;
+}
+
+void SettingsFile::MarkBroken(const QString& path, const QString& why)
+{
+    m_broken.insert(path);
+    Log(__LINE__, QStringLiteral("配置文件无法使用(%1), 使用默认值, 下次保存前另存为.bad: %2").arg(why, path));
+}
+
+bool SettingsFile::KeepAside(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    const QString bad = path + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (QFile::rename(path, bad))
+        return true;
+    Log(__LINE__, QStringLiteral("无法另存损坏的配置文件, 不写入: %1").arg(path));
+    return false;
+}
+
+void SettingsFile::Log(int line, const QString& message) const
+{
+    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(m_sourceName), line, message);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "TvdataGlobal.h"
+
+#include <QSet>
+#include <QString>
+
+#include <json/value.h>
+
+// Reading and writing the JSON settings files of one store. A file whose
+// content cannot be used is logged and never overwritten: the next write
+// first moves it aside as "<name>.bad", so whatever it held stays on disk.
+class TVDATA_EXPORT SettingsFile
+{
+public:
+    enum Access
+    {
+        Shared,
+        OwnerOnly, // 0600: files that may hold a password or the agent's own data
+    };
+
+    explicit SettingsFile(const char* sourceName);
+
+    // True and the document in root when the file holds JSON. A missing or
+    // empty file gives false quietly; other content gives false and counts
+    // as broken.
+    bool Read(const QString& path, Json::Value& root);
+    // Read, for files whose document must be an object: anything else counts
+    // as broken as well.
+    bool ReadObject(const QString& path, Json::Value& root);
+    // Read, for files whose document must be an array or null.
+    bool ReadArray(const QString& path, Json::Value& root);
+
+    // Writes the document in the styled layout, replacing the file atomically.
+    bool Write(const QString& path, const Json::Value& root, Access access);
+
+    // The styled text of a document (members in ascending byte order of their names).
+    static QString StyledText(const Json::Value& root);
+    // Makes the folder when missing and keeps it owner-only (0700).
+    static QString OwnerOnlyFolder(const QString& folder);
+
+private:
+    void MarkBroken(const QString& path, const QString& why);
+    bool KeepAside(const QString& path);
+    void Log(int line, const QString& message) const;
+
+    const char* m_sourceName;
+    QSet<QString> m_broken;
+};

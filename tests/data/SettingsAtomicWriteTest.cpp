@@ -1,0 +1,54 @@
+#include "SettingsFixture.h"
+
+#include "JsonHelper.h"
+#include "UtilsHelper.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace {
+
+class SettingsAtomicWrite : public SettingsFixture
+{
+};
+
+// Waits until the writer has reported at least count saves.
+bool WaitForSaves(QProcess& writer, int count)
+{
+    int seen = 0;
+    while (seen < count) {
+        if (!writer.canReadLine() && !writer.waitForReadyRead(10000))
+            return false;
+        while (writer.canReadLine()) {
+            writer.readLine();
+            ++seen;
+        }
+    }
+    return true;
+}
+
+TEST_F(SettingsAtomicWrite, KilledWriterLeavesTheOldOrTheNewFileWhole)
+{
+    const QString path = AppDataRoot() + "/locSetting.conf";
+    for (int round = 0; round < 5; ++round) {
+        QProcess writer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("APPDATA", m_home.Path() + "/appdata");
+        writer.setProcessEnvironment(environment);
+        writer.start(QCoreApplication::applicationDirPath() + "/SettingsWriterLoop", QStringList());
+        ASSERT_TRUE(writer.waitForStarted(10000));
+        ASSERT_TRUE(WaitForSaves(writer, 5 + round * 3));
+        writer.kill();
+        ASSERT_TRUE(writer.waitForFinished(10000));
+
+        Json::Value root;
+        ASSERT_TRUE(JsonHelper::Parse(UtilsHelper::ReadFile(path), root)) << "round " << round;
+        const QByteArray password = QByteArray::fromBase64(
+            QByteArray::fromStdString(root["currentaccount"]["password"].asString()));
+        ASSERT_EQ(password.size(), 400000) << "round " << round;
+        EXPECT_TRUE(password == QByteArray(400000, 'a') || password == QByteArray(400000, 'b'));
+        EXPECT_EQ(QFile::permissions(path) & GroupOrOther(), QFile::Permissions());
+    }
+}
+
+} // namespace

@@ -1,0 +1,324 @@
+#include "SettingsFakeAgent.h"
+#include "SettingsFixture.h"
+
+#include "ConstructionData.h"
+#include "DbUiCommonWordService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiUserInfoService.h"
+#include "JsonHelper.h"
+#include "UICommonWordInfo.h"
+#include "UIUserInfo.h"
+#include "UtilsHelper.h"
+
+#include <QSignalSpy>
+
+#include <memory>
+
+namespace {
+
+const QString kOwn = "-1";
+
+UICommonWordInfo Phrase(const QString& id, const QString& content, const QString& hotKey = QString())
+{
+    UICommonWordInfo word;
+    word.Id(id);
+    word.Title("t" + id);
+    word.Content(content);
+    word.HotKey(hotKey);
+    return word;
+}
+
+UICommonWordInfo Folder(const QString& id)
+{
+    UICommonWordInfo folder;
+    folder.Id(id);
+    folder.Title("folder " + id);
+    folder.IsDir(true);
+    return folder;
+}
+
+class SettingsCommonWord : public SettingsFixture
+{
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        auto* user = new UIUserInfo;
+        user->UserId("agent1");
+        m_registry->UserInfoService()->UserInfo(user);
+    }
+
+    DbUiCommonWordService* Words() { return m_registry->CommonWordService(); }
+    QString PhraseFile() const { return UserDir("agent1") + "/commonword.conf"; }
+
+    // Own tree: folder A holding phrase a1 (F1) and folder B holding b1 (F2);
+    // phrase c (F3) at the top.
+    void BuildOwnTree()
+    {
+        Words()->InsertNewCommonWord(Phrase("c", "text c", "F3"), kOwn, kOwn);
+        Words()->InsertNewCommonWord(Folder("A"), kOwn, kOwn);
+        Words()->InsertNewCommonWord(Folder("B"), kOwn, "A");
+        Words()->InsertNewCommonWord(Phrase("b1", "text b1", "F2"), kOwn, "B");
+        Words()->InsertNewCommonWord(Phrase("a1", "text a1", "F1"), kOwn, "A");
+    }
+
+    UICommonWordInfo* Node(const QString& id)
+    {
+        return static_cast<UICommonWordInfo*>(Words()->GetCommonWordGroupById(kOwn, id, "", nullptr));
+    }
+};
+
+TEST_F(SettingsCommonWord, BoundHotKeyKeepsItsFirstText)
+{
+    BuildOwnTree();
+    Words()->InsertNewCommonWord(Phrase("d", "text d", "F3"), kOwn, kOwn);
+    ASSERT_NE(Node("d"), nullptr);
+    EXPECT_EQ(Node("d")->HotKey(), "F3");
+    EXPECT_TRUE(Words()->FindHotkey("F3"));
+    EXPECT_EQ(Words()->GetContentByHotkey("F3"), "text c");
+    EXPECT_EQ(Words()->GetContentByHotkey("F9"), "");
+    EXPECT_FALSE(Words()->FindHotkey("F9"));
+}
+
+TEST_F(SettingsCommonWord, MovingABindingFreesTheOldKey)
+{
+    BuildOwnTree();
+    Words()->ModifyCommonWord(Phrase("c", "new c", "F4"), kOwn);
+    EXPECT_FALSE(Words()->FindHotkey("F3"));
+    EXPECT_EQ(Words()->GetContentByHotkey("F4"), "new c");
+    EXPECT_EQ(Node("c")->Content(), "new c");
+    EXPECT_EQ(Node("c")->Title(), "tc");
+
+    // A key that stays follows the phrase's new text.
+    Words()->ModifyCommonWord(Phrase("c", "newer c", "F4"), kOwn);
+    EXPECT_EQ(Words()->GetContentByHotkey("F4"), "newer c");
+    // Removing the key unbinds it.
+    Words()->ModifyCommonWord(Phrase("c", "newer c", ""), kOwn);
+    EXPECT_FALSE(Words()->FindHotkey("F4"));
+}
+
+TEST_F(SettingsCommonWord, RemovingAFolderPrunesEveryKeyInside)
+{
+    BuildOwnTree();
+    Words()->RemoveCommonWordGroupById(kOwn, "A");
+    EXPECT_FALSE(Words()->FindHotkey("F1"));
+    EXPECT_FALSE(Words()->FindHotkey("F2")); // two levels down
+    EXPECT_TRUE(Words()->FindHotkey("F3"));  // a sibling keeps its key
+    EXPECT_EQ(Node("A"), nullptr);
+    EXPECT_EQ(Node("b1"), nullptr);
+    EXPECT_NE(Words()->GetCommonWordInfoById(kOwn, "", nullptr), nullptr); // the root stays
+}
+
+TEST_F(SettingsCommonWord, TreesUnderOtherRootsBindNoKeys)
+{
+    UICommonWordInfo root = Folder("r");
+    root.AddChild(new UICommonWordInfo(Phrase("p", "text p", "F7")));
+    Words()->SetCommonWordInfo(root, "other");
+    EXPECT_FALSE(Words()->FindHotkey("F7"));
+    Words()->SetCommonWordInfo(root, kOwn);
+    EXPECT_TRUE(Words()->FindHotkey("F7"));
+    // A new own tree binds its keys but unbinds none of the old ones.
+    Words()->SetCommonWordInfo(Folder("r2"), kOwn);
+    EXPECT_TRUE(Words()->FindHotkey("F7"));
+}
+
+TEST_F(SettingsCommonWord, MovingFirstChildUpChangesNothing)
+{
+    BuildOwnTree();
+    auto* root = static_cast<UICommonWordInfo*>(Words()->GetCommonWordInfoById(kOwn, "", nullptr));
+    ASSERT_EQ(root->ChildList().size(), 2);
+    EXPECT_EQ(root->ChildList()[0]->Id(), "A");
+    Words()->MoveCommonWordIndex(kOwn, kOwn, "A", true);
+    EXPECT_EQ(root->ChildList()[0]->Id(), "A");
+    Words()->MoveCommonWordIndex(kOwn, kOwn, "A", false);
+    EXPECT_EQ(root->ChildList()[0]->Id(), "c");
+}
+
+TEST_F(SettingsCommonWord, PhraseFileIsWrittenAndReadBack)
+{
+    BuildOwnTree();
+    Words()->SaveCommonWordToLocal();
+    Json::Value document;
+    ASSERT_TRUE(JsonHelper::Parse(UtilsHelper::ReadFile(PhraseFile()), document));
+    ASSERT_TRUE(document.isArray());
+    ASSERT_EQ(document.size(), 2u);
+    const Json::Value& a = document[0];
+    EXPECT_EQ(a["id"].asString(), "A");
+    EXPECT_EQ(a["isdir"].asString(), "1");
+    EXPECT_EQ(a["pid"].asString(), "-1");
+    ASSERT_EQ(a["children"].size(), 2u);
+    EXPECT_EQ(a["children"][0]["id"].asString(), "a1");
+    EXPECT_EQ(a["children"][0]["hotkey"].asString(), "F1");
+    EXPECT_FALSE(a["children"][0].isMember("children")); // phrases have none
+    EXPECT_EQ(a["children"][1]["children"][0]["content"].asString(), "text b1");
+    EXPECT_EQ(document[1]["isdir"].asString(), "0");
+    EXPECT_EQ(QFile::permissions(PhraseFile()) & GroupOrOther(), QFile::Permissions());
+
+    DbUiService::Release();
+    m_registry = DbUiService::GetInstance();
+    auto* user = new UIUserInfo;
+    user->UserId("agent1");
+    m_registry->UserInfoService()->UserInfo(user);
+    Words()->InitCommonWordFromLocal();
+    ASSERT_NE(Node("b1"), nullptr);
+    EXPECT_EQ(Node("b1")->Content(), "text b1");
+    EXPECT_EQ(Node("b1")->Pid(), "B");
+    EXPECT_EQ(Node("A")->Pid(), ""); // the read root has an empty id
+    EXPECT_EQ(Words()->GetContentByHotkey("F2"), "text b1");
+    EXPECT_EQ(Words()->GetContentByHotkey("F3"), "text c");
+}
+
+TEST_F(SettingsCommonWord, ReadingRulesOfPhraseFiles)
+{
+    const QString path = m_home.Path() + "/import.conf";
+    ASSERT_TRUE(Write(path, R"([
+        {"id": "f", "isdir": 1, "title": "T", "hotkey": "K1", "children": [
+            {"id": "n", "isdir": "1", "hotkey": "K2", "pid": "zzz", "children": [
+                {"id": "p", "isdir": "0", "content": "deep", "hotkey": "K3"}]}]},
+        {"id": "q", "isdir": "0", "content": "top", "hotkey": "K4", "pid": "x"}])"));
+    ConstructionData factory;
+    QList<UICommonWordInfo*> nodes;
+    EXPECT_EQ(Words()->InitCommonWordByFileName(path, "UICOMMONWORDINFO-LIST", &factory, &nodes), 0);
+    ASSERT_EQ(nodes.size(), 2);
+    std::unique_ptr<UICommonWordInfo> folder(nodes[0]), phrase(nodes[1]);
+    EXPECT_TRUE(folder->IsDir()); // "isdir" as the number 1
+    EXPECT_EQ(folder->HotKey(), "K1"); // a top-level folder keeps its key
+    UICommonWordInfo* nested = folder->GetChildById("n");
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(nested->HotKey(), ""); // a nested folder loses it
+    EXPECT_EQ(nested->Pid(), "f");   // and takes its parent's id
+    EXPECT_EQ(folder->GetChildById("p")->HotKey(), "K3");
+    EXPECT_EQ(phrase->Pid(), "x");
+
+    for (const char* bad : {"{\"id\": 1}", "no json", ""}) {
+        ASSERT_TRUE(Write(path, bad));
+        QList<UICommonWordInfo*> none;
+        Words()->InitCommonWordByFileName(path, "UICOMMONWORDINFO-LIST", &factory, &none);
+        EXPECT_TRUE(none.isEmpty()) << bad;
+    }
+}
+
+TEST_F(SettingsCommonWord, EmptyFileArrayChangesNothing)
+{
+    BuildOwnTree();
+    ASSERT_TRUE(Write(PhraseFile(), "[]"));
+    Words()->InitCommonWordFromLocal();
+    EXPECT_NE(Node("a1"), nullptr);
+}
+
+TEST_F(SettingsCommonWord, CompanyOnlyTreeIsWrittenAsNull)
+{
+    Words()->InsertNewCommonWord(Folder("company"), kOwn, kOwn);
+    Json::Value out;
+    Words()->SetCommonWordInfoJsonArray(out);
+    EXPECT_TRUE(out.isNull());
+    Words()->SaveCommonWordToLocal();
+    EXPECT_EQ(UtilsHelper::ReadFile(PhraseFile()).trimmed(), "null");
+}
+
+TEST_F(SettingsCommonWord, BrokenPhraseFileIsKeptAsideBeforeTheNextSave)
+{
+    ASSERT_TRUE(Write(PhraseFile(), "[{\"id\": "));
+    Words()->InitCommonWordFromLocal();
+    EXPECT_EQ(Words()->GetCommonWordInfoById(kOwn, "", nullptr), nullptr);
+    BuildOwnTree();
+    Words()->SaveCommonWordToLocal();
+    EXPECT_EQ(TestSupport::ReadAll(PhraseFile() + ".bad"), "[{\"id\": ");
+    Json::Value document;
+    EXPECT_TRUE(JsonHelper::Parse(UtilsHelper::ReadFile(PhraseFile()), document));
+}
+
+struct AnswerCase
+{
+    const char* name;
+    const char* body;
+    int ownChildren; // -1: the own tree kept as it was (two children)
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettingsCommonWordAnswer : public SettingsCommonWord, public ::testing::WithParamInterface<AnswerCase>
+{
+};
+
+TEST_P(SettingsCommonWordAnswer, ServerPhrasesReplaceTheOwnTreeOnlyWhenGiven)
+{
+    BuildOwnTree();
+    SettingsFakeAgent agent;
+    agent.answerBody = GetParam().body;
+    m_registry->PersonalConfigService()->ProtocolAgent(&agent);
+    m_registry->PersonalConfigService()->CurrentUserId("agent1");
+    QSignalSpy answered(&agent, &SettingsFakeAgent::S_Answered);
+    m_registry->PersonalConfigService()->LoadOtherSetting();
+    ASSERT_TRUE(answered.wait(5000));
+    m_registry->PersonalConfigService()->ProtocolAgent(nullptr);
+
+    auto* root = static_cast<UICommonWordInfo*>(Words()->GetCommonWordInfoById(kOwn, "", nullptr));
+    ASSERT_NE(root, nullptr);
+    const int expected = GetParam().ownChildren < 0 ? 2 : GetParam().ownChildren;
+    EXPECT_EQ(root->ChildList().size(), expected);
+    if (GetParam().ownChildren < 0) {
+        EXPECT_NE(Node("a1"), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsCommonWordAnswer,
+    ::testing::Values(AnswerCase{"missing", R"({"mainversion": "1", "subversion": "1"})", -1},
+                      AnswerCase{"null", R"({"subversion": "1", "commonword": null})", -1},
+                      AnswerCase{"object", R"({"commonword": {"id": "x"}})", -1},
+                      AnswerCase{"emptyArray", R"({"commonword": []})", 0},
+                      AnswerCase{"array", R"({"commonword": [{"id": "s", "isdir": "0", "hotkey": "F8",
+                                                               "content": "server"}]})",
+                                 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsCommonWord, SettingsDocumentCarriesTheOwnTree)
+{
+    BuildOwnTree();
+    SettingsFakeAgent agent;
+    DbUiPersonalConfigService* personal = m_registry->PersonalConfigService();
+    personal->ProtocolAgent(&agent);
+    personal->CurrentUserId("agent1");
+    personal->SaveSettingToServer();
+    personal->ProtocolAgent(nullptr);
+    ASSERT_EQ(agent.savedDocuments.size(), 1);
+    Json::Value document;
+    ASSERT_TRUE(JsonHelper::Parse(agent.savedDocuments[0], document));
+    ASSERT_TRUE(document["commonword"].isArray());
+    EXPECT_EQ(document["commonword"][0]["id"].asString(), "A");
+    EXPECT_EQ(document["sendtype"].asString(), "enter");
+}
+
+TEST_F(SettingsCommonWord, CompanyTreeAndCopies)
+{
+    EXPECT_EQ(Words()->CompanyCommonWordInfo(), nullptr);
+    UICommonWordInfo company = Folder("co");
+    company.AddChild(new UICommonWordInfo(Phrase("x", "company x")));
+    Words()->CompanyCommonWordInfo(&company);
+    UICommonWordInfo* stored = Words()->CompanyCommonWordInfo();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(stored, &company);
+    ConstructionData factory;
+    std::unique_ptr<UICommonWordInfo> copy(
+        static_cast<UICommonWordInfo*>(Words()->GetCompanyCommonWordGroupById("x", "UICOMMONWORDINFO", &factory)));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Content(), "company x");
+    EXPECT_EQ(Words()->GetCompanyCommonWordGroupById("co", "", nullptr), stored);
+    Words()->CompanyCommonWordInfo(nullptr); // the old tree goes through the deferred release
+    EXPECT_EQ(Words()->CompanyCommonWordInfo()->Id(), "");
+}
+
+TEST_F(SettingsCommonWord, WithoutALoggedInAgentNoFileIsTouched)
+{
+    m_registry->UserInfoService()->UserInfo(nullptr);
+    BuildOwnTree();
+    Words()->SaveCommonWordToLocal();
+    Words()->InitCommonWordFromLocal();
+    EXPECT_FALSE(QFile::exists(PhraseFile()));
+}
+
+} // namespace
