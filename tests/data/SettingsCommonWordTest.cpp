@@ -314,7 +314,7 @@ TEST_F(SettingsCommonWord, CompanyTreeAndCopies)
 
 TEST_F(SettingsCommonWord, WithoutALoggedInAgentNoFileIsTouched)
 {
-    m_registry->UserInfoService()->UserInfo(nullptr);
+    m_registry->UserInfoService()->Clear();
     BuildOwnTree();
     Words()->SaveCommonWordToLocal();
     Words()->InitCommonWordFromLocal();
