@@ -1,5 +1,6 @@
 #include "CrossStoreLookups.h"
 #include "DbUiColleagueService.h"
+#include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
 #include "DbUiVisitorService.h"
@@ -18,6 +19,7 @@ TEST(VisitorStoresLookups, OtherStoresFindAgentColleaguesVisitorsAndQueue)
     DbUiService::Release();
     DbUiService* registry = DbUiService::GetInstance();
     CrossStoreLookups lookups(registry);
+    EXPECT_EQ(lookups.CurrentUserId(), QString());
     EXPECT_EQ(lookups.LoggedInAgent(), nullptr);
     EXPECT_EQ(lookups.Colleague("u1"), nullptr);
     EXPECT_EQ(lookups.Visitor("v1"), nullptr);
@@ -26,6 +28,7 @@ TEST(VisitorStoresLookups, OtherStoresFindAgentColleaguesVisitorsAndQueue)
 
     auto* agent = new UIUserInfo;
     registry->UserInfoService()->UserInfo(agent);
+    registry->PersonalConfigService()->CurrentUserId("8001");
     UIContactInfo colleague;
     colleague.UserId("u1");
     registry->ColleagueService()->AddColleagueMember(&colleague);
@@ -40,6 +43,7 @@ TEST(VisitorStoresLookups, OtherStoresFindAgentColleaguesVisitorsAndQueue)
     waiting->UserId("w1");
     registry->WaitVisitorInfoService()->AddQueueVisitor(waiting);
 
+    EXPECT_EQ(lookups.CurrentUserId(), "8001");
     EXPECT_EQ(lookups.LoggedInAgent(), agent);
     ASSERT_NE(lookups.Colleague("u1"), nullptr);
     EXPECT_EQ(lookups.Colleague("u1")->UserId(), "u1");
