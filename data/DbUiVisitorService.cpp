@@ -71,6 +71,11 @@ void DbUiVisitorService::MergerVisitorInfoList(const QList<UIVisitorInfo>& list)
     Locked([&](Store* s) { s->MergerVisitorInfoList(list); });
 }
 
+void DbUiVisitorService::MergerVisitorInfoList(const QList<UIVisitorInfo*>& list)
+{
+    Locked([&](Store* s) { s->MergerVisitorInfoList(list); });
+}
+
 void DbUiVisitorService::SetVMStatus(const QString& vid, EVISITORSTATUS status)
 {
     Locked([&](Store* s) { s->SetVMStatus(vid, status); });

@@ -31,6 +31,9 @@ public:
     QString GetVisitorType(const QString& vid);
     void UpdateVisitorInfo(const UIVisitorInfo& info);
     void MergerVisitorInfoList(const QList<UIVisitorInfo>& list);
+    // The same for records the caller keeps (a QList of the records
+    // themselves cannot be filled in unoptimised GCC builds).
+    void MergerVisitorInfoList(const QList<UIVisitorInfo*>& list);
     void SetVMStatus(const QString& vid, EVISITORSTATUS status);
     EVISITORSTATUS GetVMStatus(const QString& vid);
 

@@ -15,6 +15,7 @@
 #include "IDumpTool.h"
 #include "IProtocolAgent.h"
 #include "LogHelper.h"
+#include "LoginController.h"
 #include "LoginService.h"
 #include "SessionService.h"
 #include "UtilsHelper.h"
@@ -286,18 +287,24 @@ void GToviraFramework::ConnectSessionAndSettings()
 
 void GToviraFramework::ShowLoginWnd()
 {
-    // The plain login frame; the login controller puts the login form into it.
-    auto* frame = new BaseWnd();
-    auto* content = new QWidget();
-    content->resize(430, 330);
-    frame->SetContentWidget(content);
-    frame->SetTitle(QStringLiteral("登录"));
-    frame->CenterShow();
+    UISingleton<LoginController>::GetInstance()->ShowLoginWnd();
 }
 
 QString GToviraFramework::GetHtmlPagePath(const QString& page)
 {
     const QString htmlDir = QStringLiteral("%1/%2").arg(QCoreApplication::applicationDirPath(), "html");
+    const auto isLoc = [] { return UISingleton<IUIController>::GetInstance()->GetConfigValue("isLoc", "0"); };
+    const auto apiUrl = [] {
+        GlobalConfig* global = DbUiService::GetInstance()->PersonalConfigService()->GetGlobalConfig();
+        return global ? global->GetValueByKey("clientApiURL") : QString();
+    };
+    return HtmlPagePath(page, m_edition, htmlDir, isLoc, apiUrl);
+}
+
+QString GToviraFramework::HtmlPagePath(const QString& page, int edition, const QString& htmlDir,
+                                       const std::function<QString()>& isLoc,
+                                       const std::function<QString()>& apiUrl)
+{
     if (page == "chat")
         return QStringLiteral("%1/chat.html").arg(htmlDir);
     if (page == "userinfo")
@@ -313,8 +320,8 @@ QString GToviraFramework::GetHtmlPagePath(const QString& page)
     {
         const char* page;
         const char* localFile;
-        const char* edition4Path;  // after the API base
-        const char* otherQuery;    // after the whole API address; null: as edition 4
+        const char* edition4Path; // after the API base
+        const char* otherQuery;   // after the whole API address; null: as edition 4
     };
     static const Served served[] = {
         {"newtrack", "vistorTrack.html", "/html/Investment/vistorTrack.html", "?cmd=getVisitorTrack"},
@@ -324,15 +331,14 @@ QString GToviraFramework::GetHtmlPagePath(const QString& page)
     for (const Served& entry : served) {
         if (page != QLatin1String(entry.page))
             continue;
-        if (UISingleton<IUIController>::GetInstance()->GetConfigValue("isLoc", "0") == "1")
+        if (isLoc() == "1")
             return QStringLiteral("%1/%2").arg(htmlDir, entry.localFile);
-        GlobalConfig* global = DbUiService::GetInstance()->PersonalConfigService()->GetGlobalConfig();
-        const QString apiUrl = global ? global->GetValueByKey("clientApiURL") : QString();
-        const int slash = apiUrl.lastIndexOf('/');
-        const QString apiBase = slash < 0 ? apiUrl : apiUrl.left(slash);
-        if (m_edition == 4 || !entry.otherQuery)
+        const QString url = apiUrl();
+        const int slash = url.lastIndexOf('/');
+        const QString apiBase = slash < 0 ? url : url.left(slash);
+        if (edition == 4 || !entry.otherQuery)
             return apiBase + QLatin1String(entry.edition4Path);
-        return apiUrl + QLatin1String(entry.otherQuery);
+        return url + QLatin1String(entry.otherQuery);
     }
     return QString();
 }

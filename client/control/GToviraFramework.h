@@ -47,9 +47,18 @@ public:
 
     int GetEdition() const { return m_edition; }
 
+    // Told the name of each step of an event's fan-out just before it runs
+    // ("conversion:...", "main:...", "bus:S_..."); for tests of the routing.
+    using RouteTracer = std::function<void(const QString& step)>;
+    static void SetRouteTracer(RouteTracer tracer);
+
     // Address of one of the client's web pages, local or served; empty for an
     // unknown page name.
     QString GetHtmlPagePath(const QString& page);
+    // The same from given values; isLoc and apiUrl are asked only for the
+    // pages that need them.
+    static QString HtmlPagePath(const QString& page, int edition, const QString& htmlDir,
+                                const std::function<QString()>& isLoc, const std::function<QString()>& apiUrl);
     // Edition 4 keeps the vertical scroll bar of its web views off.
     void SetWebViewScrollBar(QWebView* view);
 

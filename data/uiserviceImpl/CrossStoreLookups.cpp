@@ -2,6 +2,7 @@
 
 #include "DbUiColleagueService.h"
 #include "DbUiConversationService.h"
+#include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
 #include "DbUiVisitorService.h"
@@ -14,11 +15,9 @@ CrossStoreLookups::CrossStoreLookups(DbUiService* registry)
 
 CrossStoreLookups::~CrossStoreLookups() = default;
 
-// The per-user settings store does not keep the agent's id yet; until it
-// does, nothing is found.
 QString CrossStoreLookups::CurrentUserId()
 {
-    return QString();
+    return m_registry ? m_registry->PersonalConfigService()->CurrentUserId() : QString();
 }
 
 UIUserInfo* CrossStoreLookups::LoggedInAgent()

@@ -152,9 +152,15 @@ QString DbUiCacheServiceImpl::GetDisplayName(const UIChatUserInfo* user)
     auto other = [others](const char* key) {
         return others ? others->GetValueByKey(QLatin1String(key)) : QString();
     };
-    return CachedOrMadeUp(card ? card->Name() : QString(), user->UserId(), user->StaticId(),
-                          other("visitor_location_city"), other("visitor_location_province"),
-                          other("visitor_location_country"));
+    const QString cardName = card ? card->Name() : QString();
+    // A participant seen for the first time is cached even under its card
+    // name, so that a lookup by its id finds that name too.
+    if (!cardName.isEmpty() && !m_byVid.contains(user->UserId())) {
+        Cache(user->UserId(), user->StaticId(), QString(), cardName);
+        return cardName;
+    }
+    return CachedOrMadeUp(cardName, user->UserId(), user->StaticId(), other("visitor_location_city"),
+                          other("visitor_location_province"), other("visitor_location_country"));
 }
 
 QString DbUiCacheServiceImpl::GetDisplayName(const UIWaitVisitorInfo* waiting)

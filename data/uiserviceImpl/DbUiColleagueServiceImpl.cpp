@@ -2,6 +2,7 @@
 
 #include "ContactFilterFile.h"
 #include "LogHelper.h"
+#include "StoreRecordHome.h"
 #include "UIContactGroupInfo.h"
 #include "UIContactInfo.h"
 #include "UtilsHelper.h"
@@ -24,6 +25,7 @@ bool IsKnownPresence(EPRESENCESTATUS status)
 
 DbUiColleagueServiceImpl::DbUiColleagueServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
+    , m_home(QThread::currentThread())
 {
 }
 
@@ -79,6 +81,7 @@ void DbUiColleagueServiceImpl::AddColleagueGroup(UIContactGroupInfo* group)
     copy->DepartmentName(group->DepartmentName());
     copy->ParentId(group->ParentId());
     copy->Memo(group->Memo());
+    StoreRecordHome::Keep(copy, m_home);
     if (UIContactGroupInfo* replaced = m_groups.value(copy->DepartmentId()))
         replaced->deleteLater(); // a view may still show it for a moment
     m_groups.insert(copy->DepartmentId(), copy);
@@ -99,6 +102,7 @@ void DbUiColleagueServiceImpl::AddColleagueMember(UIContactInfo* colleague)
     if (!colleague)
         return;
     auto* copy = new UIContactInfo(colleague);
+    StoreRecordHome::Keep(copy, m_home);
     UIContactInfo* replaced = m_members.value(copy->UserId());
     m_members.insert(copy->UserId(), copy);
 
@@ -129,6 +133,7 @@ void DbUiColleagueServiceImpl::AddFrieldMember(UIContactInfo* friendInfo)
         return;
     if (replaced)
         replaced->deleteLater();
+    StoreRecordHome::Keep(friendInfo, m_home);
     m_friends.insert(friendInfo->UserId(), friendInfo);
 }
 

@@ -9,6 +9,7 @@
 
 template <class Store>
 class DbUiFacade;
+class QThread;
 class UIContactGroupInfo;
 class UIContactInfo;
 
@@ -78,4 +79,5 @@ private:
     QMap<QString, EPRESENCESTATUS> m_presence;
     QMap<QString, bool> m_filter;
     QString m_userId;
+    QThread* m_home = nullptr; // where the records live
 };

@@ -1,5 +1,6 @@
 #include "DbUiUserInfoServiceImpl.h"
 
+#include "StoreRecordHome.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 
@@ -20,6 +21,7 @@ void Replace(Record*& member, Record* replacement)
 
 DbUiUserInfoServiceImpl::DbUiUserInfoServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
+    , m_home(QThread::currentThread())
 {
 }
 
@@ -31,14 +33,18 @@ DbUiUserInfoServiceImpl::~DbUiUserInfoServiceImpl()
 
 void DbUiUserInfoServiceImpl::UserInfo(UIUserInfo* info)
 {
-    if (info)
-        Replace(m_userInfo, info);
+    if (!info)
+        return;
+    StoreRecordHome::Keep(info, m_home);
+    Replace(m_userInfo, info);
 }
 
 void DbUiUserInfoServiceImpl::LoginData(UILoginData* data)
 {
-    if (data)
-        Replace(m_loginData, data);
+    if (!data)
+        return;
+    StoreRecordHome::Keep(data, m_home);
+    Replace(m_loginData, data);
 }
 
 void DbUiUserInfoServiceImpl::Clear()

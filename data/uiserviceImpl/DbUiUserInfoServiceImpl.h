@@ -2,6 +2,7 @@
 
 #include "DbUiStoreBase.h"
 
+class QThread;
 class UILoginData;
 class UIUserInfo;
 
@@ -28,4 +29,5 @@ public:
 private:
     UILoginData* m_loginData = nullptr;
     UIUserInfo* m_userInfo = nullptr;
+    QThread* m_home = nullptr; // where the records live
 };

@@ -1,12 +1,14 @@
 #include "DbUiVisitorColServiceImpl.h"
 
 #include "RecordOwnership.h"
+#include "StoreRecordHome.h"
 #include "UIVisitorCol.h"
 
 #include <QSet>
 
 DbUiVisitorColServiceImpl::DbUiVisitorColServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
+    , m_home(QThread::currentThread())
 {
 }
 
@@ -31,8 +33,11 @@ void DbUiVisitorColServiceImpl::Clear()
 
 void DbUiVisitorColServiceImpl::AddVisitorCol(UIVisitorCol* column)
 {
-    if (column)
-        m_columns.append(new UIVisitorCol(column));
+    if (!column)
+        return;
+    auto* copy = new UIVisitorCol(column);
+    StoreRecordHome::Keep(copy, m_home);
+    m_columns.append(copy);
 }
 
 void DbUiVisitorColServiceImpl::VisitorColList(QList<UIVisitorCol*> columns)
@@ -43,5 +48,7 @@ void DbUiVisitorColServiceImpl::VisitorColList(QList<UIVisitorCol*> columns)
         if (!keptSet.contains(column))
             column->deleteLater();
     }
+    for (UIVisitorCol* column : kept)
+        StoreRecordHome::Keep(column, m_home);
     m_columns = kept;
 }

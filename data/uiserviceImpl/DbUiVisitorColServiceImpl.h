@@ -4,6 +4,7 @@
 
 #include <QList>
 
+class QThread;
 class UIVisitorCol;
 
 // The columns of the visitor list, in order.
@@ -28,5 +29,6 @@ public:
     void VisitorColList(QList<UIVisitorCol*> columns);
 
 private:
+    QThread* m_home = nullptr; // where the records live
     QList<UIVisitorCol*> m_columns;
 };

@@ -1,6 +1,7 @@
 #include "DbUiVisitorServiceImpl.h"
 
 #include "DbUiVisitorSignalImpl.h"
+#include "StoreRecordHome.h"
 #include "UICardInfo.h"
 #include "UIVisitorInfo.h"
 #include "UtilsHelper.h"
@@ -11,13 +12,15 @@
 
 DbUiVisitorServiceImpl::DbUiVisitorServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
+    , m_home(QThread::currentThread())
     , m_signal(new DbUiVisitorSignalImpl)
 {
 }
 
 DbUiVisitorServiceImpl::~DbUiVisitorServiceImpl()
 {
-    qDeleteAll(m_visitors); // attached cards go with their visitors
+    for (UIVisitorInfo* visitor : qAsConst(m_visitors))
+        Release(visitor, true);
     qDeleteAll(m_cards);
     delete m_signal;
 }
@@ -55,22 +58,27 @@ QString DbUiVisitorServiceImpl::Md5(const UIVisitorInfo* visitor)
 void DbUiVisitorServiceImpl::Clear()
 {
     for (UIVisitorInfo* visitor : qAsConst(m_visitors))
-        visitor->deleteLater();
+        Release(visitor, false);
     for (UICardInfo* card : qAsConst(m_cards))
         card->deleteLater();
     m_visitors.clear();
     m_cards.clear();
 }
 
-UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info)
+UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, QString* key)
 {
     auto* copy = new UIVisitorInfo(info);
+    StoreRecordHome::Keep(copy, m_home);
     const QString vid = copy->Vid();
-    if (UIVisitorInfo* replaced = m_visitors.value(vid))
-        replaced->deleteLater();
-    m_visitors.insert(vid, copy);
-    m_keys.insert(vid, Md5(copy));
+    UIVisitorInfo*& slot = m_visitors[vid];
+    if (slot)
+        Release(slot, false);
+    slot = copy;
+    const QString changeKey = Md5(copy);
+    m_keys.insert(vid, changeKey);
     SetVMStatus(vid, copy->VisitorStatus());
+    if (key)
+        *key = changeKey;
     return copy;
 }
 
@@ -79,7 +87,7 @@ bool DbUiVisitorServiceImpl::Drop(const QString& vid)
     UIVisitorInfo* visitor = m_visitors.take(vid);
     if (!visitor)
         return false;
-    visitor->deleteLater();
+    Release(visitor, false);
     return true;
 }
 
@@ -91,18 +99,20 @@ void DbUiVisitorServiceImpl::ClearNew()
     for (auto it = m_visitors.cbegin(); it != m_visitors.cend(); ++it)
         m_previousVids.insert(it.key());
 
-    qDeleteAll(m_visitors);
+    for (UIVisitorInfo* visitor : qAsConst(m_visitors))
+        Release(visitor, true);
     m_visitors.clear();
     m_keys.clear();
 }
 
 void DbUiVisitorServiceImpl::AddVisitorInfo(const UIVisitorInfo& info)
 {
-    UIVisitorInfo* stored = Store(info);
+    QString key;
+    UIVisitorInfo* stored = Store(info, &key);
     const auto previous = m_previousKeys.constFind(stored->Vid());
     if (previous == m_previousKeys.constEnd())
         AnnounceAddVisitor(stored);
-    else if (previous.value() != m_keys.value(stored->Vid()))
+    else if (previous.value() != key)
         AnnounceUpdateVisitor(stored);
 }
 
@@ -140,9 +150,20 @@ void DbUiVisitorServiceImpl::UpdateVisitorInfo(const UIVisitorInfo& info)
 
 void DbUiVisitorServiceImpl::MergerVisitorInfoList(const QList<UIVisitorInfo>& list)
 {
-    QSet<QString> listed;
+    QList<UIVisitorInfo*> records;
+    records.reserve(list.size());
     for (const UIVisitorInfo& info : list)
-        listed.insert(info.Vid());
+        records.append(const_cast<UIVisitorInfo*>(&info));
+    MergerVisitorInfoList(records);
+}
+
+void DbUiVisitorServiceImpl::MergerVisitorInfoList(const QList<UIVisitorInfo*>& list)
+{
+    QSet<QString> listed;
+    for (const UIVisitorInfo* info : list) {
+        if (info)
+            listed.insert(info->Vid());
+    }
 
     QStringList gone;
     for (auto it = m_visitors.cbegin(); it != m_visitors.cend(); ++it) {
@@ -152,9 +173,9 @@ void DbUiVisitorServiceImpl::MergerVisitorInfoList(const QList<UIVisitorInfo>& l
     for (const QString& vid : qAsConst(gone))
         RemoveVisitorInfoByVid(vid);
 
-    for (const UIVisitorInfo& info : list) {
-        if (!m_visitors.contains(info.Vid()))
-            AddVisitorInfo(info);
+    for (const UIVisitorInfo* info : list) {
+        if (info && !m_visitors.contains(info->Vid()))
+            AddVisitorInfo(*info);
     }
 }
 
@@ -188,25 +209,39 @@ QMap<QString, UIVisitorInfo*> DbUiVisitorServiceImpl::GetCurrentVisitorInfo() co
 void DbUiVisitorServiceImpl::ClearCurrentVisitorData()
 {
     for (UIVisitorInfo* visitor : qAsConst(m_visitors))
-        visitor->deleteLater();
+        Release(visitor, false);
     m_visitors.clear();
 }
 
-bool DbUiVisitorServiceImpl::HasAttachedCard(const UIVisitorInfo* visitor)
+void DbUiVisitorServiceImpl::Release(UIVisitorInfo* visitor, bool now)
 {
-    const UICardInfo* card = visitor->CardInfo();
-    return card && card->parent() == visitor;
+    UICardInfo* card = m_attachedCards.take(visitor);
+    if (now) {
+        delete visitor;
+        delete card;
+    } else {
+        visitor->deleteLater();
+        if (card)
+            card->deleteLater();
+    }
 }
 
-// A visitor shows its own copy of the stored card, a child of the record, so
-// the card lives exactly as long as the visitor however the store's card
-// changes. replaceOwnCard: a card the visitor came with gives way too.
+bool DbUiVisitorServiceImpl::HasAttachedCard(const UIVisitorInfo* visitor) const
+{
+    const UICardInfo* card = visitor->CardInfo();
+    return card && m_attachedCards.value(const_cast<UIVisitorInfo*>(visitor)) == card;
+}
+
+// A visitor shows its own copy of the stored card, which the store frees
+// together with the visitor, so the card lives as long as the visitor however
+// the store's card changes. replaceOwnCard: a card the visitor came with gives
+// way too.
 void DbUiVisitorServiceImpl::AttachCard(UIVisitorInfo* visitor, bool replaceOwnCard)
 {
     const UICardInfo* stored = m_cards.value(visitor->StaticId());
     if (!stored) {
-        if (HasAttachedCard(visitor))
-            visitor->CardInfo()->deleteLater();
+        if (UICardInfo* attached = m_attachedCards.take(visitor))
+            attached->deleteLater();
         visitor->CardInfo(nullptr);
         return;
     }
@@ -215,8 +250,8 @@ void DbUiVisitorServiceImpl::AttachCard(UIVisitorInfo* visitor, bool replaceOwnC
     if (visitor->CardInfo() && !replaceOwnCard)
         return;
     auto* copy = new UICardInfo(*stored);
-    copy->moveToThread(visitor->thread());
-    copy->setParent(visitor);
+    StoreRecordHome::Keep(copy, m_home);
+    m_attachedCards.insert(visitor, copy);
     visitor->CardInfo(copy);
 }
 
@@ -225,9 +260,8 @@ void DbUiVisitorServiceImpl::DetachCards(const QString& staticId)
     for (UIVisitorInfo* visitor : qAsConst(m_visitors)) {
         if (visitor->StaticId() != staticId || !HasAttachedCard(visitor))
             continue;
-        UICardInfo* card = visitor->CardInfo();
         visitor->CardInfo(nullptr);
-        card->deleteLater();
+        m_attachedCards.take(visitor)->deleteLater();
     }
 }
 
@@ -267,6 +301,7 @@ void DbUiVisitorServiceImpl::AddVisitorCard(UICardInfo* card)
     if (replaced)
         replaced->deleteLater();
     DetachCards(staticId);
+    StoreRecordHome::Keep(card, m_home);
     m_cards.insert(staticId, card);
 }
 

@@ -3,12 +3,14 @@
 #include "DataEnums.h"
 #include "DbUiStoreBase.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+class QThread;
 class DbUiVisitorSignal;
 class DbUiVisitorSignalImpl;
 class UICardInfo;
@@ -39,6 +41,9 @@ public:
     void RemoveVisitorInfoByVid(const QString& vid);
     void UpdateVisitorInfo(const UIVisitorInfo& info);
     void MergerVisitorInfoList(const QList<UIVisitorInfo>& list);
+    // The same for records the caller keeps; nulls are skipped. Unoptimised
+    // GCC builds cannot fill a QList of the records themselves.
+    void MergerVisitorInfoList(const QList<UIVisitorInfo*>& list);
 
     QString GetVisitorType(const QString& vid) const;
     void SetVisitorType(const QString& vid, const QString& type);
@@ -78,22 +83,28 @@ public:
 
 private:
     // Stores a copy under its Vid and its change key; returns the copy.
-    UIVisitorInfo* Store(const UIVisitorInfo& info);
+    UIVisitorInfo* Store(const UIVisitorInfo& info, QString* key = nullptr);
     // Takes the visitor out of the map and releases it; false when unknown.
     bool Drop(const QString& vid);
+    // Frees a visitor and the card the store attached to it; at once or
+    // once the event loop comes by.
+    void Release(UIVisitorInfo* visitor, bool now);
     void AttachCard(UIVisitorInfo* visitor, bool replaceOwnCard);
     void DetachCards(const QString& staticId);
-    static bool HasAttachedCard(const UIVisitorInfo* visitor);
+    bool HasAttachedCard(const UIVisitorInfo* visitor) const;
 
+    QThread* m_home = nullptr; // where the records live
     DbUiVisitorSignalImpl* m_signal = nullptr;
     QStringList m_deleteIds;
     QStringList m_tempIds;
     // The visitors present when the current batch started; those the batch
     // no longer holds are announced as gone when it ends.
     QSet<QString> m_previousVids;
-    QMap<QString, EVISITORSTATUS> m_status;
-    QMap<QString, UIVisitorInfo*> m_visitors;
+    QHash<QString, EVISITORSTATUS> m_status;
+    QMap<QString, UIVisitorInfo*> m_visitors; // in Vid order for the lists
     QMap<QString, UICardInfo*> m_cards;
-    QMap<QString, QString> m_keys;
-    QMap<QString, QString> m_previousKeys;
+    // The card copies the store gave its visitors (the records do not own them).
+    QHash<UIVisitorInfo*, UICardInfo*> m_attachedCards;
+    QHash<QString, QString> m_keys;
+    QHash<QString, QString> m_previousKeys;
 };

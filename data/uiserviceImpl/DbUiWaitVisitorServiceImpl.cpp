@@ -1,12 +1,14 @@
 #include "DbUiWaitVisitorServiceImpl.h"
 
 #include "LogHelper.h"
+#include "StoreRecordHome.h"
 #include "UIWaitVisitorInfo.h"
 
 #include <QRandomGenerator>
 
 DbUiWaitVisitorServiceImpl::DbUiWaitVisitorServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
+    , m_home(QThread::currentThread())
 {
 }
 
@@ -42,6 +44,7 @@ void DbUiWaitVisitorServiceImpl::AddQueueVisitor(UIWaitVisitorInfo* entry)
         return;
     if (replaced)
         replaced->deleteLater();
+    StoreRecordHome::Keep(entry, m_home);
     m_queue.insert(userId, entry);
 }
 

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 
+class QThread;
 class UIWaitVisitorInfo;
 
 // The visitors waiting in the company's queue for an agent, keyed by their
@@ -35,5 +36,6 @@ public:
     int GetQueueVisitorCount() const { return m_queue.size(); }
 
 private:
+    QThread* m_home = nullptr; // where the records live
     QMap<QString, UIWaitVisitorInfo*> m_queue;
 };

@@ -13,6 +13,8 @@
 #include "UIChatInfo.h"
 #include "UIHistoryInfo.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

@@ -58,6 +58,12 @@ TEST(VisitorStoresColleague, SortsByPresenceThenByName)
     EXPECT_EQ(ids, (QStringList{"u2", "u1", "u5", "u3", "a-id", "u4"}));
     EXPECT_FALSE(facade.IsCompareMember(li.get(), li.get()));
     EXPECT_FALSE(facade.IsCompareMember(nullptr, li.get()));
+
+    // A presence the sort does not know puts nothing first.
+    auto odd = Colleague("u6", "Odd");
+    facade.SetPresenceStatus("u6", E_PRESENCE_NONE);
+    EXPECT_FALSE(facade.IsCompareMember(odd.get(), qian.get()));
+    EXPECT_TRUE(facade.IsCompareMember(sun.get(), odd.get()));
 }
 
 TEST(VisitorStoresColleague, PresenceDefaultsToOfflineAndCountsTheOnlineOnes)

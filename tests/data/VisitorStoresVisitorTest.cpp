@@ -5,7 +5,9 @@
 #include "UIVisitorInfo.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -159,7 +161,8 @@ TEST(VisitorStoresVisitor, VisitorRemovedDuringABatchIsNotAnnouncedAgainAtItsEnd
     seen.Take();
     facade.ClearNew();
     facade.AddVisitorInfo(*MakeVisitor(V("v1")));
-    facade.MergerVisitorInfoList({*MakeVisitor(V("v3"))}); // v1 leaves here
+    const auto v3 = MakeVisitor(V("v3"));
+    facade.MergerVisitorInfoList(QList<UIVisitorInfo*>{v3.get()}); // v1 leaves here
     facade.AddVisitorInfoEnd();
     EXPECT_EQ(seen.Take(), (QStringList{"del:v1", "add:v3", "del:v2"}));
     FlushDeferredDeletes();
@@ -183,7 +186,9 @@ TEST(VisitorStoresVisitor, MergeRemovesMissingAndAddsNewLeavingStoredOnesAlone)
     DbUiVisitorService facade(nullptr);
     SendBatch(facade, {V("v1"), V("v2")});
     Announcements seen(facade);
-    facade.MergerVisitorInfoList({*MakeVisitor(Named("v1", "changed")), *MakeVisitor(V("v3"))});
+    const auto v1Changed = MakeVisitor(Named("v1", "changed"));
+    const auto v3 = MakeVisitor(V("v3"));
+    facade.MergerVisitorInfoList(QList<UIVisitorInfo*>{v1Changed.get(), nullptr, v3.get()});
     EXPECT_EQ(seen.Take(), (QStringList{"del:v2", "add:v3"}));
     auto* v1 = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById("v1", "UIVISITORINFO", nullptr));
     ASSERT_NE(v1, nullptr);
@@ -285,6 +290,37 @@ TEST(VisitorStoresVisitor, ReceiverMayCallBackIntoTheFacade)
         [&](UIVisitorInfo) { countSeen = facade.GetVisitorInfoCount(); }, Qt::DirectConnection);
     SendBatch(facade, {V("v1")});
     EXPECT_EQ(countSeen, 1);
+}
+
+// The protocol library stores from its own thread, which may end; the
+// records still go when the store releases them.
+TEST(VisitorStoresVisitor, RecordsStoredFromAnotherThreadAreFreedByTheStoresThread)
+{
+    DbUiVisitorService facade(nullptr);
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        SendBatch(facade, {V("v1")});
+        auto* card = new UICardInfo;
+        card->VisitorStaticId("static-v1");
+        facade.UpdateVisitorCard(card);
+    }));
+    worker->start();
+    worker->wait();
+    worker.reset();
+
+    QPointer<UIVisitorInfo> stored =
+        static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById("v1", "UIVISITORINFO", nullptr));
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored->thread(), QThread::currentThread());
+    QPointer<UICardInfo> card = stored->CardInfo();
+    ASSERT_FALSE(card.isNull());
+    QPointer<UICardInfo> storedCard =
+        static_cast<UICardInfo*>(facade.GetVisitorCardByUserId("static-v1", "UICARDINFO", nullptr));
+
+    facade.Clear();
+    FlushDeferredDeletes();
+    EXPECT_TRUE(stored.isNull());
+    EXPECT_TRUE(card.isNull());
+    EXPECT_TRUE(storedCard.isNull());
 }
 
 TEST(VisitorStoresVisitor, ChangeKeyCoversTheNineListedFields)

@@ -1,0 +1,155 @@
+// The visitor store receives the full list of visitors on the company's sites
+// in batches and compares each visitor with the previous batch by its change
+// key. This measures a batch of ten thousand visitors that changes nothing and
+// one in which a tenth of them changed, against the cost of the change keys
+// alone, and prints the two ratios at the end.
+
+#include "DbUiVisitorService.h"
+#include "DbUiVisitorServiceImpl.h"
+#include "UIVisitorInfo.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kVisitors = 10000;
+constexpr int kChangedEvery = 10; // a thousand changed visitors per batch
+
+// Visitors as the server sends them; in the variant every tenth visitor has
+// given a name.
+std::vector<std::unique_ptr<UIVisitorInfo>> MakeBatch(int variant)
+{
+    std::vector<std::unique_ptr<UIVisitorInfo>> visitors;
+    visitors.reserve(kVisitors);
+    for (int i = 0; i < kVisitors; ++i) {
+        auto visitor = std::make_unique<UIVisitorInfo>();
+        visitor->Vid(QStringLiteral("view-%1").arg(i));
+        visitor->StaticId(QStringLiteral("static-%1").arg(i));
+        visitor->ChatUrl(QStringLiteral("https://www.example.com/products/%1.html").arg(i % 500));
+        visitor->UrlRefer(QStringLiteral("https://search.example.com/?q=%1").arg(i % 50));
+        visitor->KeyWord(QStringLiteral("关键词%1").arg(i % 50));
+        visitor->CustomerName(QStringLiteral("客服%1").arg(i % 40));
+        visitor->Ip(QStringLiteral("10.%1.%2.%3").arg(i / 65536).arg((i / 256) % 256).arg(i % 256));
+        visitor->HasCard(i % 3 ? QStringLiteral("0") : QStringLiteral("1"));
+        visitor->Visitor_location_country(QStringLiteral("中国"));
+        visitor->Visitor_location_province(QStringLiteral("广东"));
+        visitor->Visitor_location_city(QStringLiteral("深圳"));
+        visitor->VisitorStatus(E_VISITOR_STATUS_BROWSE);
+        if (variant && i % kChangedEvery == 0)
+            visitor->VisitorName(QStringLiteral("访客%1").arg(i));
+        visitors.push_back(std::move(visitor));
+    }
+    return visitors;
+}
+
+const std::vector<std::unique_ptr<UIVisitorInfo>>& Batch(int variant)
+{
+    static const auto first = MakeBatch(0);
+    static const auto second = MakeBatch(1);
+    return variant ? second : first;
+}
+
+void Send(DbUiVisitorService& facade, const std::vector<std::unique_ptr<UIVisitorInfo>>& visitors)
+{
+    facade.ClearNew();
+    for (const auto& visitor : visitors)
+        facade.AddVisitorInfo(*visitor);
+    facade.AddVisitorInfoEnd();
+}
+
+void BM_ChangeKeys(benchmark::State& state)
+{
+    const auto& visitors = Batch(0);
+    for (auto _ : state) {
+        for (const auto& visitor : visitors)
+            benchmark::DoNotOptimize(DbUiVisitorServiceImpl::Md5(visitor.get()));
+    }
+    state.SetItemsProcessed(state.iterations() * kVisitors);
+}
+BENCHMARK(BM_ChangeKeys)->Unit(benchmark::kMillisecond);
+
+void BM_BatchUnchanged(benchmark::State& state)
+{
+    DbUiVisitorService facade(nullptr);
+    int announced = 0;
+    QObject receiver;
+    QObject::connect(facade.Signal(), &DbUiVisitorSignal::S_UpdateVisitor, &receiver,
+                     [&](UIVisitorInfo) { ++announced; }, Qt::DirectConnection);
+    Send(facade, Batch(0));
+    for (auto _ : state)
+        Send(facade, Batch(0));
+    state.SetItemsProcessed(state.iterations() * kVisitors);
+    state.counters["updates_per_batch"] = state.iterations() ? double(announced) / double(state.iterations()) : 0.0;
+}
+BENCHMARK(BM_BatchUnchanged)->Unit(benchmark::kMillisecond);
+
+void BM_BatchTenthChanged(benchmark::State& state)
+{
+    DbUiVisitorService facade(nullptr);
+    int announced = 0;
+    QObject receiver;
+    QObject::connect(facade.Signal(), &DbUiVisitorSignal::S_UpdateVisitor, &receiver,
+                     [&](UIVisitorInfo) { ++announced; }, Qt::DirectConnection);
+    int variant = 0;
+    Send(facade, Batch(variant));
+    for (auto _ : state) {
+        variant = 1 - variant;
+        Send(facade, Batch(variant));
+    }
+    state.SetItemsProcessed(state.iterations() * kVisitors);
+    state.counters["updates_per_batch"] = state.iterations() ? double(announced) / double(state.iterations()) : 0.0;
+}
+BENCHMARK(BM_BatchTenthChanged)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration to print the ratios afterwards.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const
+    {
+        const double base = Time("BM_ChangeKeys");
+        if (base <= 0)
+            return;
+        std::printf("batch of %d visitors / change keys alone: unchanged %.2f, %d changed %.2f\n", kVisitors,
+                    Time("BM_BatchUnchanged") / base, kVisitors / kChangedEvery,
+                    Time("BM_BatchTenthChanged") / base);
+    }
+
+private:
+    double Time(const std::string& name) const
+    {
+        const auto it = m_times.find(name);
+        return it == m_times.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
