@@ -20,6 +20,7 @@
 #include "LogHelper.h"
 #include "LoginController.h"
 #include "LoginService.h"
+#include "UICommonDataModel.h"
 #include "SessionService.h"
 #include "UtilsHelper.h"
 
@@ -122,7 +123,7 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UICommonWordListModel", nullptr},
         {"UICardDataModel", nullptr},
         {"UIChatHistoryModel", nullptr},
-        {"UICommonDataModel", nullptr},
+        {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
         {"UIVisitorTrackHistoryModel", nullptr},
         {"UIFontModel", nullptr},
         {"UIToolBarModel", nullptr},
@@ -136,7 +137,7 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UICommonWordListModel", nullptr},
         {"UICardDataModel", nullptr},
         {"UIChatHistoryModel", nullptr},
-        {"UICommonDataModel", nullptr},
+        {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
         {"UIVisitorTrackHistoryModel", nullptr},
         {"UIFontModel", nullptr},
         {"UICustomerMonitorModel", nullptr},

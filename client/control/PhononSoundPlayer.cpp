@@ -25,7 +25,8 @@ void PhononSoundPlayer::Play()
 {
 #ifdef TV_HAVE_PHONON
     if (!m_media) {
-        m_media = Phonon::createPlayer(Phonon::NotificationCategory, Phonon::MediaSource(QUrl::fromLocalFile(m_filePath)));
+        const Phonon::MediaSource source(QUrl::fromLocalFile(m_filePath));
+        m_media = Phonon::createPlayer(Phonon::NotificationCategory, source);
         connect(m_media, &Phonon::MediaObject::finished, this, &IUISoundPlayer::S_Finished);
         // A sound that cannot play ends too, or message tips would stay muted.
         connect(m_media, &Phonon::MediaObject::stateChanged, this, [this](Phonon::State state) {
