@@ -17,6 +17,7 @@
 #include "LogHelper.h"
 #include "LoginController.h"
 #include "LoginService.h"
+#include "UICommonDataModel.h"
 #include "SessionService.h"
 #include "UtilsHelper.h"
 
@@ -119,7 +120,7 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UICommonWordListModel", nullptr},
         {"UICardDataModel", nullptr},
         {"UIChatHistoryModel", nullptr},
-        {"UICommonDataModel", nullptr},
+        {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
         {"UIVisitorTrackHistoryModel", nullptr},
         {"UIFontModel", nullptr},
         {"UIToolBarModel", nullptr},
@@ -133,7 +134,7 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UICommonWordListModel", nullptr},
         {"UICardDataModel", nullptr},
         {"UIChatHistoryModel", nullptr},
-        {"UICommonDataModel", nullptr},
+        {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
         {"UIVisitorTrackHistoryModel", nullptr},
         {"UIFontModel", nullptr},
         {"UICustomerMonitorModel", nullptr},

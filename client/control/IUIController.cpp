@@ -206,9 +206,14 @@ void IUIController::ShowToast(const QString& text, const QString& url)
 
 void IUIController::ShowFreePhoneNotice(const CommInfo& /*attr*/, const CommInfo& ex)
 {
-    const UIUserInfo* user = DbUiService::GetInstance()->UserInfoService()->UserInfo();
-    const QString url = CrmAddress() + QStringLiteral("&url=freePhoneMan")
-        + QStringLiteral("&c=%1").arg(UtilsHelper::UrlEncode(user ? user->CompanyId() : QString()));
+    // Before the company-wide settings arrive there is no CRM to open, but
+    // the agent still hears of the request.
+    QString url;
+    if (PersonalConfig()->GetGlobalConfig()) {
+        const UIUserInfo* user = DbUiService::GetInstance()->UserInfoService()->UserInfo();
+        url = CrmAddress() + QStringLiteral("&url=freePhoneMan")
+            + QStringLiteral("&c=%1").arg(UtilsHelper::UrlEncode(user ? user->CompanyId() : QString()));
+    }
     const QString phone = ex.GetValueByKey(QStringLiteral("phone"));
     const QString text = phone.isEmpty() ? QStringLiteral("您有一条留电未回复！")
                                          : QStringLiteral("您有一条留电(%1)未回复！").arg(phone);

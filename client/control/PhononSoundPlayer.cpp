@@ -3,6 +3,7 @@
 #include "LogHelper.h"
 
 #include <QMetaObject>
+#include <QUrl>
 
 #ifdef TV_HAVE_PHONON
 #include <phonon/MediaObject>
@@ -24,8 +25,18 @@ void PhononSoundPlayer::Play()
 {
 #ifdef TV_HAVE_PHONON
     if (!m_media) {
-        m_media = Phonon::createPlayer(Phonon::NotificationCategory, Phonon::MediaSource(m_filePath));
+        const Phonon::MediaSource source(QUrl::fromLocalFile(m_filePath));
+        m_media = Phonon::createPlayer(Phonon::NotificationCategory, source);
         connect(m_media, &Phonon::MediaObject::finished, this, &IUISoundPlayer::S_Finished);
+        // A sound that cannot play ends too, or message tips would stay muted.
+        connect(m_media, &Phonon::MediaObject::stateChanged, this, [this](Phonon::State state) {
+            if (state == Phonon::ErrorState) {
+                LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), __LINE__,
+                                                   QStringLiteral("sound failed: %1 (%2)")
+                                                       .arg(m_filePath, m_media->errorString()));
+                emit S_Finished();
+            }
+        });
     }
     m_media->play();
 #else

@@ -21,7 +21,7 @@
 
 #include <QMap>
 
-#include <functional>
+#include <utility>
 
 namespace {
 
@@ -103,6 +103,72 @@ const ViewMapKind kViewMaps[] = {
     {"E_CHATITEM_ALL_CACHE_CHAT-CHATMAP", &FileInMap<MChatItemData, &MChatItemData::GetUserId>},
 };
 
+// Adapters from the key table to the typed builders.
+using ViewBuilder = void* (*)(UIBaseFactory& factory, void* source);
+
+void* BuildWaitVisitorChatItem(UIBaseFactory& f, void* s)
+{
+    return f.CreateWaitVisitorChatItem(static_cast<UIWaitVisitorInfo*>(s));
+}
+
+void* BuildVisitorChatItem(UIBaseFactory& f, void* s)
+{
+    return f.CreateVisitorChatItem(static_cast<UIVisitorInfo*>(s));
+}
+
+template <ECHATITEMSTATE State>
+void* BuildChatItem(UIBaseFactory& f, void* s)
+{
+    return f.CreateChatItem(static_cast<UIChatInfo*>(s), State);
+}
+
+void* BuildColleagueChatItem(UIBaseFactory& f, void* s)
+{
+    return f.CreateColleagueChatItem(static_cast<UIContactInfo*>(s));
+}
+
+void* BuildCacheChatItem(UIBaseFactory& f, void* s)
+{
+    return f.CreateCacheChatItem(static_cast<UIChatInfo*>(s));
+}
+
+void* BuildQueueVisitorNode(UIBaseFactory& f, void* s)
+{
+    return f.CreateQueueVisitorNode(static_cast<UIWaitVisitorInfo*>(s), E_UI_MODEL_QUEUE_VISITOR);
+}
+
+template <int NodeType>
+void* BuildColleagueNode(UIBaseFactory& f, void* s)
+{
+    return f.CreateColleagueNode(static_cast<UIContactInfo*>(s), NodeType);
+}
+
+void* BuildMonitorChatVisitorNode(UIBaseFactory& f, void* s)
+{
+    return f.CreateMonitorChatVisitorNode(static_cast<UIChatInfo*>(s), E_UI_MODEL_MONITOR_CHAT_VISITOR);
+}
+
+void* BuildColleagueGroupNode(UIBaseFactory& f, void* s)
+{
+    return f.CreateColleagueGroupNode(static_cast<UIContactGroupInfo*>(s), E_UI_MODEL_COLLEAGUE_GROUP);
+}
+
+template <int NodeType>
+void* BuildMonitorVisitorNode(UIBaseFactory& f, void* s)
+{
+    return f.CreateMonitorVisitorNode(static_cast<UIVisitorInfo*>(s), NodeType);
+}
+
+void* BuildCardCol(UIBaseFactory& f, void* s)
+{
+    return f.CreateCardCol(static_cast<UIVisitorCol*>(s));
+}
+
+void* BuildCommonWord(UIBaseFactory& f, void* s)
+{
+    return f.CreateCommonWord(static_cast<UICommonWordInfo*>(s));
+}
+
 } // namespace
 
 UIBaseFactory::UIBaseFactory() = default;
@@ -118,55 +184,32 @@ void* UIBaseFactory::Create(const QString& typeKey, void* source)
 
 void* UIBaseFactory::CreateViewRecord(const QString& typeKey, void* source)
 {
-    using Builder = std::function<void*(void*)>;
     // Test order matters: the longer literals come before those they contain.
-    const std::pair<const char*, Builder> rows[] = {
-        {"E_VISITOR_WAIT", [this](void* s) { return CreateWaitVisitorChatItem(static_cast<UIWaitVisitorInfo*>(s)); }},
-        {"E_VISITOR_MONITOR", [this](void* s) { return CreateVisitorChatItem(static_cast<UIVisitorInfo*>(s)); }},
-        {"E_CHATITEM_CHAT_CLOSE",
-         [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), E_CHATITEM_CLOSED); }},
-        {"E_CHATITEM_CHAT", [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), E_CHATITEM_CHAT); }},
-        {"E_CHATITEM_INVITE",
-         [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), E_CHATITEM_INVITE); }},
-        {"E_CHATITEM_MONITOR_CHAT_CLOSE",
-         [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), E_CHATITEM_MONITOR_CLOSED); }},
-        {"E_CHATITEM_MONITOR_CHAT",
-         [this](void* s) { return CreateChatItem(static_cast<UIChatInfo*>(s), E_CHATITEM_MONITOR); }},
-        {"E_UI_CHAT_CUSTOMER", [this](void* s) { return CreateColleagueChatItem(static_cast<UIContactInfo*>(s)); }},
-        {"E_CHATITEM_ALL_CACHE_CHAT", [this](void* s) { return CreateCacheChatItem(static_cast<UIChatInfo*>(s)); }},
-        {"E_UI_MODEL_QUEUE_VISITOR",
-         [this](void* s) {
-             return CreateQueueVisitorNode(static_cast<UIWaitVisitorInfo*>(s), E_UI_MODEL_QUEUE_VISITOR);
-         }},
-        {"E_UI_MODEL_MONITOR_CHAT_COLLEAGUE",
-         [this](void* s) {
-             return CreateColleagueNode(static_cast<UIContactInfo*>(s), E_UI_MODEL_MONITOR_CHAT_COLLEAGUE);
-         }},
-        {"E_UI_MODEL_MONITOR_CHAT_VISITOR",
-         [this](void* s) {
-             return CreateMonitorChatVisitorNode(static_cast<UIChatInfo*>(s), E_UI_MODEL_MONITOR_CHAT_VISITOR);
-         }},
-        {"E_UI_MODEL_COLLEAGUE_GROUP",
-         [this](void* s) {
-             return CreateColleagueGroupNode(static_cast<UIContactGroupInfo*>(s), E_UI_MODEL_COLLEAGUE_GROUP);
-         }},
-        {"E_UI_MODEL_COLLEAGUE_CUSTOMER",
-         [this](void* s) { return CreateColleagueNode(static_cast<UIContactInfo*>(s), E_UI_MODEL_COLLEAGUE_CUSTOMER); }},
+    static const std::pair<const char*, ViewBuilder> rows[] = {
+        {"E_VISITOR_WAIT", &BuildWaitVisitorChatItem},
+        {"E_VISITOR_MONITOR", &BuildVisitorChatItem},
+        {"E_CHATITEM_CHAT_CLOSE", &BuildChatItem<E_CHATITEM_CLOSED>},
+        {"E_CHATITEM_CHAT", &BuildChatItem<E_CHATITEM_CHAT>},
+        {"E_CHATITEM_INVITE", &BuildChatItem<E_CHATITEM_INVITE>},
+        {"E_CHATITEM_MONITOR_CHAT_CLOSE", &BuildChatItem<E_CHATITEM_MONITOR_CLOSED>},
+        {"E_CHATITEM_MONITOR_CHAT", &BuildChatItem<E_CHATITEM_MONITOR>},
+        {"E_UI_CHAT_CUSTOMER", &BuildColleagueChatItem},
+        {"E_CHATITEM_ALL_CACHE_CHAT", &BuildCacheChatItem},
+        {"E_UI_MODEL_QUEUE_VISITOR", &BuildQueueVisitorNode},
+        {"E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", &BuildColleagueNode<E_UI_MODEL_MONITOR_CHAT_COLLEAGUE>},
+        {"E_UI_MODEL_MONITOR_CHAT_VISITOR", &BuildMonitorChatVisitorNode},
+        {"E_UI_MODEL_COLLEAGUE_GROUP", &BuildColleagueGroupNode},
+        {"E_UI_MODEL_COLLEAGUE_CUSTOMER", &BuildColleagueNode<E_UI_MODEL_COLLEAGUE_CUSTOMER>},
         {"E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR",
-         [this](void* s) {
-             return CreateMonitorVisitorNode(static_cast<UIVisitorInfo*>(s), E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
-         }},
+         &BuildMonitorVisitorNode<E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR>},
         {"E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR",
-         [this](void* s) {
-             return CreateMonitorVisitorNode(static_cast<UIVisitorInfo*>(s),
-                                             E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR);
-         }},
-        {"E_UI_MCARDCOLDATA", [this](void* s) { return CreateCardCol(static_cast<UIVisitorCol*>(s)); }},
-        {"E_UI_MCOMMONWORDDATA", [this](void* s) { return CreateCommonWord(static_cast<UICommonWordInfo*>(s)); }},
+         &BuildMonitorVisitorNode<E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR>},
+        {"E_UI_MCARDCOLDATA", &BuildCardCol},
+        {"E_UI_MCOMMONWORDDATA", &BuildCommonWord},
     };
     for (const auto& [literal, build] : rows) {
         if (KeyHas(typeKey, literal))
-            return source ? build(source) : nullptr;
+            return source ? build(*this, source) : nullptr;
     }
     return nullptr;
 }
@@ -226,8 +269,9 @@ QString UIBaseFactory::VisitorDisplayName(const UIChatInfo& chat)
 {
     QString name = Names()->GetDisplayName(&chat);
     const QString userId = chat.GetVisitorInfo()->UserId();
-    auto* visitor = static_cast<UIVisitorInfo*>(
-        DbUiService::GetInstance()->VisitorService()->GetVisitorInfoById(userId, QStringLiteral("UIVISITORINFO"), this));
+    DbUiVisitorService* visitors = DbUiService::GetInstance()->VisitorService();
+    auto* visitor =
+        static_cast<UIVisitorInfo*>(visitors->GetVisitorInfoById(userId, QStringLiteral("UIVISITORINFO"), this));
     if (visitor) {
         name = Names()->GetDisplayName(visitor);
         visitor->deleteLater();

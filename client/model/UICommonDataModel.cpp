@@ -102,7 +102,8 @@ UISystemTipData* UICommonDataModel::GetSystemTipByKey(const QString& key)
             return cached;
     }
     // The agent's own setting wins over the system default.
-    auto* tip = static_cast<UISystemTipData*>(Data()->PersonalConfigService()->GetSystemTipByKey(key, kSystemTip, this));
+    auto* tip =
+        static_cast<UISystemTipData*>(Data()->PersonalConfigService()->GetSystemTipByKey(key, kSystemTip, this));
     if (!tip)
         tip = static_cast<UISystemTipData*>(Data()->SystemConfigService()->GetSystemTipByKey(key, kSystemTip, this));
     if (tip) {

@@ -122,6 +122,11 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     QProcessEnvironment extra;
     extra.insert("QT_QPA_PLATFORM", "xcb");
     extra.insert("DISPLAY", QString::fromLatin1(displayName));
+    // The X11 platform plugin's own allocations show up as leaks of an
+    // unloaded module in sanitized builds; the offscreen runs check leaks.
+    const QByteArray asan = qgetenv("ASAN_OPTIONS");
+    if (!asan.isEmpty())
+        extra.insert("ASAN_OPTIONS", QString::fromLatin1(asan) + ":detect_leaks=0");
     RunningClient client(extra);
     ASSERT_TRUE(client.Started());
 

@@ -5,6 +5,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
+#include "GlobalConfig.h"
 #include "IUIController.h"
 #include "IUINoticePresenter.h"
 #include "IUISoundPlayer.h"
@@ -282,7 +283,16 @@ TEST_F(ViewModelsControllerNotices, FreePhoneTextWithAndWithoutNumber)
     ASSERT_EQ(m_presenter.toasts.size(), 2);
     EXPECT_EQ(m_presenter.toasts.at(0), QStringLiteral("提示|您有一条留电(13800000000)未回复！"));
     EXPECT_EQ(m_presenter.toasts.at(1), QStringLiteral("提示|您有一条留电未回复！"));
-    EXPECT_TRUE(m_presenter.urls.at(0).contains(QStringLiteral("&url=freePhoneMan&c=")));
+    if (!Personal()->GetGlobalConfig()) {
+        EXPECT_TRUE(m_presenter.urls.at(0).isEmpty());
+    }
+
+    GlobalConfig global;
+    global.SetValueByKey(QStringLiteral("crmLoginURL"), QStringLiteral("https://crm.example.com/in"));
+    Personal()->CreateGlobalConfig(global);
+    Controller()->ShowFreePhoneNotice(CommInfo(), ex);
+    EXPECT_TRUE(m_presenter.urls.last().startsWith(QStringLiteral("https://crm.example.com/in?userName=")));
+    EXPECT_TRUE(m_presenter.urls.last().endsWith(QStringLiteral("&url=freePhoneMan&c=")));
 }
 
 // ---- sounds ----

@@ -187,8 +187,8 @@ TEST(ViewModelsFactory, NodeKeysPickNodeTypes)
     colleague.UserId(QStringLiteral("c9"));
     colleague.DepartmentId(QStringLiteral("d2"));
     colleague.Status(E_PRESENCE_BUSY);
-    std::unique_ptr<MContactItemData> member(
-        static_cast<MContactItemData*>(factory.Create(QStringLiteral("E_UI_MODEL_COLLEAGUE_CUSTOMER-LIST"), &colleague)));
+    std::unique_ptr<MContactItemData> member(static_cast<MContactItemData*>(
+        factory.Create(QStringLiteral("E_UI_MODEL_COLLEAGUE_CUSTOMER-LIST"), &colleague)));
     ASSERT_TRUE(member);
     EXPECT_EQ(member->GetNodeType(), E_UI_MODEL_COLLEAGUE_CUSTOMER);
     EXPECT_EQ(member->GetParentId(), QStringLiteral("d2"));
