@@ -1,6 +1,7 @@
 #include "ClientMetaTypes.h"
 
 #include "ClientEnums.h"
+#include "MContactItemData.h"
 #include "UIContactTreePanel.h"
 #include "UIModelBase.h"
 
@@ -18,9 +19,7 @@ void ClientMetaTypes::Register()
         qRegisterMetaType<QList<QObject*>>("QList<QObject*>");
         qRegisterMetaType<UIContactTreePanel*>("UIContactTreePanel*");
         qRegisterMetaType<QTreeWidgetItem*>("QTreeWidgetItem*");
-        // Records are registered by name: the relay only passes them on.
-        qRegisterMetaType<void*>();
-        QMetaType::registerTypedef("MContactItemData*", QMetaType::VoidStar);
+        qRegisterMetaType<MContactItemData*>("MContactItemData*");
         qRegisterMetaType<E_TABTYPE>("E_TABTYPE");
         qRegisterMetaType<ECHATITEMSTATE>("ECHATITEMSTATE");
         return true;

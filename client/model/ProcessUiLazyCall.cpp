@@ -2,6 +2,7 @@
 
 #include "ClientMetaTypes.h"
 #include "LogHelper.h"
+#include "MContactItemData.h"
 #include "ProcessUiThread.h"
 #include "UIContactTreePanel.h"
 
@@ -43,7 +44,7 @@ int ProcessUiLazyCall::Start()
     return 0;
 }
 
-void ProcessUiLazyCall::Enqueue(UIContactTreePanel* panel)
+void ProcessUiLazyCall::Enqueue(UIContactTreePanel* panel, MContactItemData* record)
 {
     // Without a road the request is lost, so nothing waits for it.
     if (!m_started)
@@ -51,40 +52,48 @@ void ProcessUiLazyCall::Enqueue(UIContactTreePanel* panel)
     Guard guard;
     guard.panel = panel;
     guard.panelGuard = panel;
+    guard.record = record;
+    guard.recordGuard = record;
     m_pending.enqueue(guard);
 }
 
-bool ProcessUiLazyCall::PanelAlive(UIContactTreePanel* panel)
+bool ProcessUiLazyCall::StillAlive(UIContactTreePanel* panel, MContactItemData* record)
 {
     // Both hops keep their order, so the oldest guard belongs to this delivery.
-    if (m_pending.isEmpty() || m_pending.head().panel != panel) {
+    if (m_pending.isEmpty() || m_pending.head().panel != panel || m_pending.head().record != record) {
         LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__, "contact tree row out of step, dropped");
         if (!m_pending.isEmpty())
             m_pending.dequeue();
         return false;
     }
     const Guard guard = m_pending.dequeue();
-    return panel && !guard.panelGuard.isNull();
+    if (!panel || guard.panelGuard.isNull())
+        return false;
+    if (record && guard.recordGuard.isNull()) {
+        LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__, "contact tree row for a deleted record, dropped");
+        return false;
+    }
+    return true;
 }
 
 void ProcessUiLazyCall::ContactTree_AppendSubNode(UIContactTreePanel* contactTreePanel, QTreeWidgetItem* pNode,
                                                   MContactItemData* dataObj)
 {
-    Enqueue(contactTreePanel);
+    Enqueue(contactTreePanel, dataObj);
     emit S_ContactTree_AppendSubNode(contactTreePanel, pNode, dataObj);
 }
 
 void ProcessUiLazyCall::ContactTree_InsertSubNode(UIContactTreePanel* contactTreePanel, QTreeWidgetItem* pNode,
                                                   int nPos, MContactItemData* dataObj)
 {
-    Enqueue(contactTreePanel);
+    Enqueue(contactTreePanel, dataObj);
     emit S_ContactTree_InsertSubNode(contactTreePanel, pNode, nPos, dataObj);
 }
 
 void ProcessUiLazyCall::R_ContactTree_AppendSubNode_Lazy(UIContactTreePanel* contactTreePanel,
                                                          QTreeWidgetItem* pNode, MContactItemData* dataObj)
 {
-    if (PanelAlive(contactTreePanel))
+    if (StillAlive(contactTreePanel, dataObj))
         contactTreePanel->AppendContactItem(pNode, dataObj);
 }
 
@@ -92,6 +101,6 @@ void ProcessUiLazyCall::R_ContactTree_InsertSubNode_Lazy(UIContactTreePanel* con
                                                          QTreeWidgetItem* pNode, int nPos,
                                                          MContactItemData* dataObj)
 {
-    if (PanelAlive(contactTreePanel))
+    if (StillAlive(contactTreePanel, dataObj))
         contactTreePanel->InsertContactItem(pNode, nPos, dataObj);
 }

@@ -13,8 +13,8 @@ class UIContactTreePanel;
 // performs them on the panel, on the GUI thread, in request order.
 //
 // Requests made before Start have no road and are lost. A delivery whose
-// panel was deleted on the way is dropped; the panel itself checks that the
-// parent row is still its own.
+// panel or record was deleted on the way is dropped; the panel itself checks
+// that the parent row is still its own.
 class ProcessUiLazyCall : public QObject
 {
     Q_OBJECT
@@ -49,9 +49,11 @@ private:
     {
         const void* panel = nullptr;
         QPointer<QObject> panelGuard;
+        const void* record = nullptr;
+        QPointer<QObject> recordGuard;
     };
-    void Enqueue(UIContactTreePanel* panel);
-    bool PanelAlive(UIContactTreePanel* panel);
+    void Enqueue(UIContactTreePanel* panel, MContactItemData* record);
+    bool StillAlive(UIContactTreePanel* panel, MContactItemData* record);
 
     ProcessUiThread* m_worker;
     bool m_started = false;

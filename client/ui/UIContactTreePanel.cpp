@@ -1,6 +1,7 @@
 #include "UIContactTreePanel.h"
 
 #include "LogHelper.h"
+#include "MContactItemData.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -44,8 +45,12 @@ QTreeWidgetItem* UIContactTreePanel::NewRow(QTreeWidgetItem* parent, MContactIte
         LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__, "contact row for a group no longer shown, dropped");
         return nullptr;
     }
+    if (!record)
+        return nullptr;
     auto* item = new QTreeWidgetItem();
+    item->setData(0, Qt::UserRole, record->GetNodeType());
     item->setData(0, kRecordRole, QVariant::fromValue(reinterpret_cast<quintptr>(record)));
+    m_items.insert(record->GetKey(), item);
     return item;
 }
 

@@ -2,6 +2,7 @@
 
 #include "IUIObserverImp.h"
 
+#include <QMap>
 #include <QWidget>
 
 class MContactItemData;
@@ -25,6 +26,8 @@ public:
     QTreeWidget* Tree() const { return m_tree; }
     // The record a row shows, or null.
     static MContactItemData* RecordOf(const QTreeWidgetItem* item);
+    // The row of a node key, or null.
+    QTreeWidgetItem* ItemByKey(const QString& key) const { return m_items.value(key); }
 
 private:
     QTreeWidgetItem* NewRow(QTreeWidgetItem* parent, MContactItemData* record);
@@ -32,4 +35,5 @@ private:
     bool OwnsItem(const QTreeWidgetItem* item) const;
 
     QTreeWidget* m_tree;
+    QMap<QString, QTreeWidgetItem*> m_items;
 };

@@ -1,6 +1,7 @@
 #include "ClientModelTestSupport.h"
 
 #include "LazyProcessAgent.h"
+#include "MContactItemData.h"
 #include "ProcessUiLazyCall.h"
 #include "UIContactTreePanel.h"
 
@@ -8,6 +9,9 @@
 #include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -101,57 +105,74 @@ protected:
         m_panel.Tree()->addTopLevelItem(m_group);
     }
 
+    // Colleague nodes, kept by the test as the model keeps its records.
+    MContactItemData* Record(int n)
+    {
+        auto* record = new MContactItemData();
+        record->SetKey(QString::number(n));
+        record->SetNodeType(E_UI_MODEL_COLLEAGUE);
+        m_records.emplace_back(record);
+        return record;
+    }
+    MContactItemData* Kept(int i) const { return m_records.at(size_t(i)).get(); }
+
     UIContactTreePanel m_panel;
     QTreeWidgetItem* m_group = nullptr;
-    MContactItemData* Record(quintptr n) { return reinterpret_cast<MContactItemData*>(n); }
+    std::vector<std::unique_ptr<MContactItemData>> m_records;
 };
 
 TEST_F(ClientContactRows, RequestBeforeStartIsLost)
 {
     ProcessUiLazyCall* relay = ProcessUiLazyCall::GetInstance();
-    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x10));
+    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(1));
     relay->Start();
-    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x20));
+    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_group->childCount() == 1; }, kWaitMs));
     QTest::qWait(30);
     ASSERT_EQ(m_group->childCount(), 1);
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(0)), Record(0x20));
+    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(0)), Kept(1));
+    EXPECT_EQ(m_panel.ItemByKey("2"), m_group->child(0));
+    EXPECT_EQ(m_group->child(0)->data(0, Qt::UserRole).toInt(), int(E_UI_MODEL_COLLEAGUE));
 }
 
 TEST_F(ClientContactRows, RowsArriveInRequestOrderAtTheirPlaces)
 {
     ProcessUiLazyCall* relay = ProcessUiLazyCall::GetInstance();
     relay->Start();
-    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x10));
-    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x30));
-    relay->ContactTree_InsertSubNode(&m_panel, m_group, 1, Record(0x20));
+    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(1));
+    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(3));
+    relay->ContactTree_InsertSubNode(&m_panel, m_group, 1, Record(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_group->childCount() == 3; }, kWaitMs));
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(0)), Record(0x10));
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(1)), Record(0x20));
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(2)), Record(0x30));
+    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(0)), Kept(0));
+    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(1)), Kept(2));
+    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(2)), Kept(1));
 }
 
-TEST_F(ClientContactRows, NullOrDeletedPanelAndRemovedGroupAreDropped)
+TEST_F(ClientContactRows, NullOrDeletedPanelDeletedRecordAndRemovedGroupAreDropped)
 {
     ProcessUiLazyCall* relay = ProcessUiLazyCall::GetInstance();
     relay->Start();
 
-    relay->ContactTree_AppendSubNode(nullptr, m_group, Record(0x10));
+    relay->ContactTree_AppendSubNode(nullptr, m_group, Record(1));
+
+    auto* doomed = new MContactItemData();
+    relay->ContactTree_AppendSubNode(&m_panel, m_group, doomed);
+    delete doomed;
 
     auto* otherPanel = new UIContactTreePanel;
     auto* otherGroup = new QTreeWidgetItem(QStringList{"排队访客"});
     otherPanel->Tree()->addTopLevelItem(otherGroup);
-    relay->ContactTree_AppendSubNode(otherPanel, otherGroup, Record(0x20));
+    relay->ContactTree_AppendSubNode(otherPanel, otherGroup, Record(2));
     delete otherPanel;
 
     auto* removedGroup = new QTreeWidgetItem(QStringList{"监控对话"});
     m_panel.Tree()->addTopLevelItem(removedGroup);
-    relay->ContactTree_AppendSubNode(&m_panel, removedGroup, Record(0x30));
+    relay->ContactTree_AppendSubNode(&m_panel, removedGroup, Record(3));
     delete removedGroup;
 
-    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x40));
+    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_group->childCount() == 1; }, kWaitMs));
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(0)), Record(0x40));
+    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(0)), Kept(3));
     EXPECT_EQ(m_panel.Tree()->topLevelItemCount(), 1);
 }
 
