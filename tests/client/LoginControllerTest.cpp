@@ -24,6 +24,21 @@ namespace {
 
 using LoginTest::StdoutCapture;
 
+// Notes whether closing the last window would still end the application at
+// the moment the watched window is closed.
+class CloseWatch : public QObject
+{
+public:
+    explicit CloseWatch(QWidget* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            quitOnCloseAtClose << QApplication::quitOnLastWindowClosed();
+        return false;
+    }
+    QList<bool> quitOnCloseAtClose;
+};
+
 class LoginSession : public LoginTest::LoginFixture
 {
 protected:
@@ -74,8 +89,11 @@ TEST_F(LoginSession, LoggedInFromARunningLoginReplacesTheLoginWindowByTheMainFra
     const bool firstBuild = UIMainController::GetInstance()->GetMainFrame() == nullptr;
 
     StdoutCapture out;
-    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    CloseWatch closing(loginFrame);
     Change(E_LOGIN_LOGGING_IN, E_LOGIN_ONLINE);
+    // The login frame may be the last window: by the time it closes, closing
+    // it must no longer end the client.
+    EXPECT_EQ(closing.quitOnCloseAtClose, QList<bool>{false});
     QTRY_VERIFY(loginFrame.isNull());
     EXPECT_EQ(LoginController::GetInstance()->LoginFrame(), nullptr);
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
