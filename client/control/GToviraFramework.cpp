@@ -4,6 +4,9 @@
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
 #include "IUIController.h"
+#include "UIChatRecordModel.h"
+#include "UIWSChatRecordModel.h"
+#include "UIWSMonitorChatRecordModel.h"
 
 #include "DbUiChatService.h"
 #include "DbUiExtendConfigService.h"
@@ -115,7 +118,7 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
     static const QList<ModelStep> standardSet = {
         {"UIRobotModel", nullptr},
         {"UIMatchRuleModel", nullptr},
-        {"UIChatRecordModel", nullptr},
+        {"UIChatRecordModel", [] { UIChatRecordModel::GetInstance()->Init(); }},
         {"UICommonWordTreeModel", nullptr},
         {"UICommonWordListModel", nullptr},
         {"UICardDataModel", nullptr},
@@ -139,12 +142,12 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UIFontModel", nullptr},
         {"UICustomerMonitorModel", nullptr},
         {"UIWSRobotModel", nullptr},
-        {"UIWSChatRecordModel", nullptr},
+        {"UIWSChatRecordModel", [] { UIWSChatRecordModel::GetInstance()->Init(); }},
         {"UIWSChatTreeModel", nullptr},
         {"UIWSRecentChatTreeModel", nullptr},
         {"UIWSMonitorVisitorTableModel", nullptr},
         {"UIWSMonitorChatTableModel", nullptr},
-        {"UIWSMonitorChatRecordModel", nullptr},
+        {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
         {"UIWSMonitorChatCardDataModel", nullptr},
         {"UIWSMonitorVisitorCardDataModel", nullptr},
         {"UIWSMonitorChatHistoryModel", nullptr},
