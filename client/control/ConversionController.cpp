@@ -1,5 +1,6 @@
 #include "ConversionController.h"
 
+#include "BaseWnd.h"
 #include "CommonSignalController.h"
 #include "GlobalConstants.h"
 #include "HistoryMessageController.h"
@@ -10,6 +11,7 @@
 #include "MMonitorVisitorData.h"
 #include "UICommonDataModel.h"
 #include "UIMainController.h"
+#include "UIMessageTip.h"
 
 #include "DbUiConversationService.h"
 #include "DbUiExtendConfigService.h"
@@ -60,6 +62,18 @@ QString HistoryTypeName(EMESSAGETYPE type)
     }
 }
 
+// A centred tip in its own frame, which closes itself with the tip.
+void ShowFramedTip(const QString& title, const QString& text)
+{
+    auto* tip = new UIMessageTip();
+    tip->SetContent(text);
+    auto* frame = new BaseWnd();
+    frame->SetContentWidget(tip);
+    frame->SetTitle(title);
+    frame->setWindowModality(Qt::ApplicationModal);
+    frame->CenterShow();
+}
+
 Json::Value ToJson(const QString& text)
 {
     return Json::Value(text.toUtf8().toStdString());
@@ -69,6 +83,7 @@ Json::Value ToJson(const QString& text)
 
 ConversionController::ConversionController()
     : QObject(nullptr)
+    , m_tip(ShowFramedTip)
 {
 }
 
