@@ -3,6 +3,7 @@
 #include "ServiceAddressManager.h"
 #include "SessionService.h"
 #include "engine/CommandRecord.h"
+#include "engine/DataSink.h"
 #include "engine/ScenarioEngine.h"
 #include "engine/ServiceHosts.h"
 
@@ -43,6 +44,7 @@ QString TvprotoTesting::LogLine(const Command& command)
 void TvprotoTesting::ClearCommands()
 {
     CommandRecord::GetInstance()->Clear();
+    DataSink::GetInstance()->Reset();
 }
 
 void TvprotoTesting::Reset()
@@ -52,4 +54,5 @@ void TvprotoTesting::Reset()
     ServiceAddressManager::GetInstance()->ClearForTests();
     ServiceHosts::GetInstance()->Clear();
     CommandRecord::GetInstance()->Clear();
+    DataSink::GetInstance()->Reset();
 }

@@ -1,7 +1,10 @@
 #include "CommonSignalController.h"
 
+#include "ConversionController.h"
+#include "HistoryMessageController.h"
 #include "IUIController.h"
 #include "LoginController.h"
+#include "QueueVisitorController.h"
 #include "UIMainController.h"
 
 #include "SessionService.h"
@@ -16,11 +19,14 @@ CommonSignalController::CommonSignalController() = default;
 
 void CommonSignalController::Init()
 {
-    // Each controller connects its own bus slots; later controllers join this
-    // list in this place, in the order conversation, history, main window,
-    // view services, visitor, queue, login.
+    // Each controller connects its own bus slots, in the order conversation,
+    // history, main window, view services, visitor, queue, login; the visitor
+    // card controller joins in its place.
+    UISingleton<ConversionController>::GetInstance()->Init();
+    UISingleton<HistoryMessageController>::GetInstance()->Init();
     UISingleton<UIMainController>::GetInstance()->Init();
     UISingleton<IUIController>::GetInstance()->Init();
+    UISingleton<QueueVisitorController>::GetInstance()->Init();
     UISingleton<LoginController>::GetInstance()->Init();
 }
 

@@ -5,6 +5,9 @@
 #include "CommonSignalController.h"
 #include "IUIController.h"
 #include "UICommNoticePresenter.h"
+#include "UIChatRecordModel.h"
+#include "UIWSChatRecordModel.h"
+#include "UIWSMonitorChatRecordModel.h"
 
 #include "DbUiChatService.h"
 #include "DbUiExtendConfigService.h"
@@ -118,7 +121,7 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
     static const QList<ModelStep> standardSet = {
         {"UIRobotModel", nullptr},
         {"UIMatchRuleModel", nullptr},
-        {"UIChatRecordModel", nullptr},
+        {"UIChatRecordModel", [] { UIChatRecordModel::GetInstance()->Init(); }},
         {"UICommonWordTreeModel", nullptr},
         {"UICommonWordListModel", nullptr},
         {"UICardDataModel", nullptr},
@@ -142,12 +145,12 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UIFontModel", nullptr},
         {"UICustomerMonitorModel", nullptr},
         {"UIWSRobotModel", nullptr},
-        {"UIWSChatRecordModel", nullptr},
+        {"UIWSChatRecordModel", [] { UIWSChatRecordModel::GetInstance()->Init(); }},
         {"UIWSChatTreeModel", nullptr},
         {"UIWSRecentChatTreeModel", nullptr},
         {"UIWSMonitorVisitorTableModel", nullptr},
         {"UIWSMonitorChatTableModel", nullptr},
-        {"UIWSMonitorChatRecordModel", nullptr},
+        {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
         {"UIWSMonitorChatCardDataModel", nullptr},
         {"UIWSMonitorVisitorCardDataModel", nullptr},
         {"UIWSMonitorChatHistoryModel", nullptr},

@@ -88,4 +88,12 @@ const QString KeyIntelligentInput = QStringLiteral("intelligentinput");
 const QString KeySystemLog = QStringLiteral("systemlog");
 const QString KeyOnlyShowSpeakVisitor = QStringLiteral("OnlyShowSpeakVisitor");
 
+const QString PermAcceptChat = QStringLiteral("AcceptChat");
+const QString PermTransChat = QStringLiteral("TransChat");
+const QString PermInviteChat = QStringLiteral("InviteChat");
+const QString PermSendFile = QStringLiteral("SendFile");
+const QString PermShieldVisitor = QStringLiteral("ShieldVisitor");
+const QString PermKillChat = QStringLiteral("KillChat");
+const QString PermMonitorVisitorChat = QStringLiteral("MonitorVisitorChat");
+
 } // namespace GlobalConst

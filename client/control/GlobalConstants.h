@@ -90,4 +90,13 @@ extern const QString KeyIntelligentInput;
 extern const QString KeySystemLog;
 extern const QString KeyOnlyShowSpeakVisitor;
 
+// Permission keys of the agent's chat actions (tested with HasPermissionByKey).
+extern const QString PermAcceptChat;
+extern const QString PermTransChat;
+extern const QString PermInviteChat;
+extern const QString PermSendFile;
+extern const QString PermShieldVisitor;
+extern const QString PermKillChat;
+extern const QString PermMonitorVisitorChat;
+
 } // namespace GlobalConst

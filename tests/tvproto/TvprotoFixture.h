@@ -2,6 +2,8 @@
 
 #include "TvprotoTesting.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -48,4 +50,7 @@ protected:
         ASSERT_TRUE(TvprotoTesting::LoadScenario(TvprotoTestScenario(), &error)) << error.toStdString();
     }
     void TearDown() override { TvprotoTesting::Reset(); }
+
+    // A login writes the account and the agent's settings files.
+    TestSupport::ScopedHome m_home;
 };

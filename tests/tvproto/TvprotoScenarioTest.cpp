@@ -269,6 +269,7 @@ TEST_F(ScenarioTest, StoreCallFromAnotherThreadIsAnsweredOnTheAgentsThread)
 
 TEST(DemoScenarioTest, ShippedDemoLoadsAndItsFirstAccountLogsIn)
 {
+    TestSupport::ScopedHome home;
     TvprotoTesting::Reset();
     const QByteArray demo = TestSupport::ReadAll(TestSupport::BinDir() + QStringLiteral("/scenario/demo.json"));
     QString error;

@@ -147,7 +147,7 @@ const QHash<QString, Handler>& Handlers()
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
               if (!Ok(a))
                   return;
-              DataSink::GetInstance()->FillCurrentChats();
+              DataSink::GetInstance()->RefreshCurrentChats();
               Agent()->CanGetChatList(true);
               emit Agent()->S_GetCurrentChatEnd();
           } },

@@ -1,14 +1,67 @@
 #include "DataSink.h"
 
-#include "LogHelper.h"
-#include "UIUserInfo.h"
+#include "RecordBuilder.h"
+#include "Scenario.h"
 
+#include "IProtocolAgent.h"
+
+#include "DbUiChatService.h"
+#include "DbUiColleagueService.h"
+#include "DbUiCommonWordService.h"
+#include "DbUiConversationService.h"
+#include "DbUiOtherService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
+#include "DbUiUserInfoService.h"
+#include "DbUiVisitorColService.h"
+#include "DbUiVisitorService.h"
+#include "DbUiWaitVisitorService.h"
+#include "GlobalConfig.h"
+#include "LogHelper.h"
+#include "PermissionsSetting.h"
+#include "UIChatInfo.h"
+#include "UICommonWordInfo.h"
+#include "UIContactGroupInfo.h"
+#include "UIContactInfo.h"
+#include "UILoginData.h"
+#include "UISiteInfo.h"
+#include "UIUserInfo.h"
+#include "UIVisitorCol.h"
+#include "UIVisitorInfo.h"
+#include "UIWaitVisitorInfo.h"
+#include "DbImService.h"
+#include "HisotryMessage.h"
+#include "ImColleagueService.h"
+#include "ImHistoryService.h"
+
+#include <QDateTime>
 #include <QLoggingCategory>
 
 namespace {
+
 // Quiet unless QT_LOGGING_RULES asks: the client's output goes to the supervisor.
 Q_LOGGING_CATEGORY(lcProtocol, "tvproto.protocol", QtWarningMsg)
+
+DbUiService* Stores()
+{
+    return DbUiService::GetInstance();
 }
+
+QString Value(const CommInfo& data, const char* key)
+{
+    return data.GetValueByKey(QLatin1String(key));
+}
+
+// A counter of the scenario's data, one up.
+QString Incremented(const QString& text)
+{
+    bool ok = false;
+    const int count = text.toInt(&ok);
+    return QString::number(ok && count >= 0 ? count + 1 : 1);
+}
+
+} // namespace
 
 DataSink* DataSink::GetInstance()
 {
@@ -16,83 +69,291 @@ DataSink* DataSink::GetInstance()
     return instance;
 }
 
-void DataSink::SaveLocalSetting(const QString& userName)
+void DataSink::BeginSession(const QString& userId)
 {
-    WriteProtocolLog(QStringLiteral("login account %1").arg(userName));
+    Reset();
+    m_userId = userId;
+
+    // Chats of an earlier session are announced gone by an empty batch, so
+    // the first batch of this one announces every chat as new.
+    DbUiChatService* chats = Stores()->ChatService();
+    chats->ClearNewInfo();
+    chats->AddNewInfoEnd();
+    Stores()->ConversationService()->Clear();
+
+    // Two batch starts leave no change keys of an earlier session behind:
+    // every visitor of this one is announced as new.
+    DbUiVisitorService* visitors = Stores()->VisitorService();
+    visitors->Clear();
+    visitors->ClearNew();
+    visitors->ClearNew();
+    visitors->AddVisitorInfoEnd();
+
+    Stores()->WaitVisitorInfoService()->ClearQueueList();
 }
 
-void DataSink::SetCurrentUser(const UIUserInfo& user)
+void DataSink::StoreUser(const UIUserInfo& user, UILoginData* sessionLogin)
 {
-    WriteProtocolLog(QStringLiteral("current user %1").arg(user.UserId()));
+    DbUiUserInfoService* users = Stores()->UserInfoService();
+    UIUserInfo source(user);
+    users->UserInfo(users->CreateInfo(&source));
+    if (!sessionLogin)
+        return;
+    const UILoginData* stored = users->LoginData();
+    if (stored && stored->UserName() == sessionLogin->UserName()) {
+        sessionLogin->UserState(stored->UserState());
+        sessionLogin->IsAutoLogin(stored->IsAutoLogin());
+        sessionLogin->IsRemember(stored->IsRemember());
+        return;
+    }
+    users->LoginData(users->CreateLoginInfo(sessionLogin));
+}
+
+void DataSink::SaveLocalSetting()
+{
+    Stores()->SystemConfigService()->SaveLocalSetting();
 }
 
 void DataSink::InitPersonalConfig(const QString& userId)
 {
-    Q_UNUSED(userId)
+    DbUiPersonalConfigService* settings = Stores()->PersonalConfigService();
+    settings->CurrentUserId(userId);
+    settings->ProtocolAgent(IProtocolAgent::GetInstance());
+    settings->InitPersonalConfig();
 }
 
-void DataSink::LoadServerSettings(const CommInfo& companyConfig, const QStringList& permissions)
+void DataSink::LoadServerSettings(const ScenarioAccount& account)
 {
+    DbUiPersonalConfigService* settings = Stores()->PersonalConfigService();
+    GlobalConfig config;
+    config.AddCommInfo(account.companyConfig.InfoMap());
+    settings->CreateGlobalConfig(config);
+
+    PermissionsSetting permissions;
+    for (const QString& key : account.permissions)
+        permissions.AddPermission(key);
+    settings->SetPermissionsSetting(permissions);
+
+    if (account.companyInfo.GetInfoSize() > 0)
+        settings->SetCompanyInfoSetting(account.companyInfo);
+    settings->SetExtString(account.extString);
     WriteProtocolLog(QStringLiteral("company configuration: %1 keys, %2 permissions")
-                         .arg(companyConfig.GetInfoSize())
-                         .arg(permissions.size()));
+                         .arg(account.companyConfig.GetInfoSize())
+                         .arg(account.permissions.size()));
 }
 
-void DataSink::LoadCommonWords(const QString& userId)
+void DataSink::LoadCommonWords(const QJsonArray& companyPhrases)
 {
-    Q_UNUSED(userId)
+    DbUiCommonWordService* phrases = Stores()->CommonWordService();
+    phrases->InitCommonWordFromLocal();
+    if (companyPhrases.isEmpty())
+        return;
+    const std::unique_ptr<UICommonWordInfo> tree = RecordBuilder::PhraseTree(companyPhrases);
+    phrases->CompanyCommonWordInfo(tree.get());
 }
 
-void DataSink::FillColleagues(const QList<CommInfo>& colleagues)
+void DataSink::FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues)
 {
+    DbUiColleagueService* store = Stores()->ColleagueService();
+    ImColleagueService* own = DbImService::GetInstance()->ColleagueService();
+    store->Clear();
+    store->Init(m_userId);
+    store->LoadContactFilter();
+    own->Clear();
+    own->Init(m_userId);
+    own->LoadContactFilter();
+    for (const CommInfo& data : departments) {
+        const std::unique_ptr<UIContactGroupInfo> department = RecordBuilder::Department(data);
+        store->AddColleagueGroup(department.get());
+    }
+    for (const CommInfo& data : colleagues) {
+        const std::unique_ptr<UIContactInfo> colleague = RecordBuilder::Colleague(data);
+        if (colleague->UserId().isEmpty()) {
+            WriteProtocolLog(QStringLiteral("a colleague without userId is left out"));
+            continue;
+        }
+        store->AddColleagueMember(colleague.get());
+        store->CustomerPresenceChanged(colleague->UserId(), colleague->Status());
+        own->SetPresenceStatus(colleague->UserId(), colleague->Status());
+    }
     WriteProtocolLog(QStringLiteral("colleagues: %1").arg(colleagues.size()));
 }
 
 void DataSink::FillSites(const QList<CommInfo>& sites)
 {
-    WriteProtocolLog(QStringLiteral("sites: %1").arg(sites.size()));
+    DbUiOtherService* lists = Stores()->OtherService();
+    lists->ClearSiteInfo();
+    for (const CommInfo& data : sites) {
+        UISiteInfo* site = lists->CreateSiteInfo();
+        RecordBuilder::FillSite(data, site);
+        lists->AddSiteInfo(site);
+    }
 }
 
-void DataSink::FillVisitorColumns() {}
+void DataSink::FillVisitorColumns(const QList<CommInfo>& columns)
+{
+    DbUiVisitorColService* store = Stores()->VisitorColService();
+    QList<UIVisitorCol*> list;
+    for (const CommInfo& data : columns) {
+        const std::unique_ptr<UIVisitorCol> column = RecordBuilder::VisitorColumn(data);
+        list.append(store->CreateInfo(column.get()));
+    }
+    store->VisitorColList(list);
+}
 
-void DataSink::FillWaitQueue() {}
+void DataSink::FillWaitQueue(const QList<CommInfo>& entries)
+{
+    Stores()->WaitVisitorInfoService()->ClearQueueList();
+    for (const CommInfo& entry : entries)
+        AddWaitQueueEntry(entry);
+}
 
-void DataSink::FillCurrentChats() {}
+void DataSink::FillCurrentChats(const QList<CommInfo>& chats)
+{
+    for (const CommInfo& chat : chats)
+        AddChat(chat);
+    // Without chats an empty batch still tells the store the list arrived.
+    if (chats.isEmpty())
+        AnnounceChats();
+}
+
+void DataSink::FillVisitors(const QList<CommInfo>& visitors)
+{
+    for (const CommInfo& visitor : visitors) {
+        if (Value(visitor, "vid").isEmpty())
+            continue;
+        const int index = FindVisitor(Value(visitor, "vid"));
+        if (index >= 0)
+            m_visitors[index] = visitor;
+        else
+            m_visitors.append(visitor);
+    }
+    AnnounceVisitors();
+}
+
+void DataSink::RefreshCurrentChats()
+{
+    AnnounceChats();
+}
 
 void DataSink::AddVisitor(const CommInfo& visitor)
 {
-    WriteProtocolLog(QStringLiteral("visitor arrives %1").arg(visitor.GetValueByKey(QStringLiteral("vid"))));
+    if (Value(visitor, "vid").isEmpty()) {
+        WriteProtocolLog(QStringLiteral("a visitor without vid is left out"));
+        return;
+    }
+    WriteProtocolLog(QStringLiteral("visitor arrives %1").arg(Value(visitor, "vid")));
+    FillVisitors({ visitor });
+}
+
+void DataSink::SetVisitorStatus(const QString& vid, EVISITORSTATUS status)
+{
+    const int index = FindVisitor(vid);
+    if (index >= 0)
+        m_visitors[index].SetValueByKey(QStringLiteral("status"), QString::number(status));
+    Stores()->VisitorService()->SetVMStatus(vid, status);
 }
 
 void DataSink::RemoveVisitor(const QString& vid)
 {
+    const int index = FindVisitor(vid);
+    if (index < 0)
+        return;
     WriteProtocolLog(QStringLiteral("visitor leaves %1").arg(vid));
+    m_visitors.removeAt(index);
+    AnnounceVisitors();
 }
 
 void DataSink::AddChat(const CommInfo& chat)
 {
-    WriteProtocolLog(QStringLiteral("chat opens %1").arg(chat.GetValueByKey(QStringLiteral("chatId"))));
+    const QString chatId = Value(chat, "chatId");
+    if (chatId.isEmpty()) {
+        WriteProtocolLog(QStringLiteral("a chat without chatId is left out"));
+        return;
+    }
+    WriteProtocolLog(QStringLiteral("chat opens %1").arg(chatId));
+    CommInfo data(chat);
+    // Fixed once, so the chat is the same chat in every later batch.
+    if (Value(data, "createTime").isEmpty())
+        data.SetValueByKey(QStringLiteral("createTime"),
+                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    const int index = FindChat(chatId);
+    if (index >= 0)
+        m_chats[index] = data;
+    else
+        m_chats.append(data);
+
+    if (IsOwnChat(data)) {
+        DbUiConversationService* conversations = Stores()->ConversationService();
+        UIChatInfo record = RecordBuilder::Chat(data);
+        conversations->AddChat(conversations->CreateInfo(&record));
+    }
+    AnnounceChats();
 }
 
 void DataSink::RemoveChat(const QString& chatId)
 {
+    const int index = FindChat(chatId);
+    if (index < 0)
+        return;
     WriteProtocolLog(QStringLiteral("chat ends %1").arg(chatId));
+    m_chats.removeAt(index);
+    // The agent's own chat stays findable in the conversation store's cache.
+    Stores()->ConversationService()->RemoveChatInfoByChatId(chatId, true);
+    AnnounceChats();
+}
+
+void DataSink::AddMessage(const CommInfo& message)
+{
+    const QString chatId = Value(message, "chatId");
+    const QString from = Value(message, "fromUserId");
+    const int index = FindChat(chatId);
+    QString vid = from;
+    if (index >= 0) {
+        CommInfo& chat = m_chats[index];
+        const bool fromAgent = !from.isEmpty() && from == Value(chat, "customerId");
+        const char* counter = fromAgent ? "userMsgCount" : "visitorMsgCount";
+        chat.SetValueByKey(QLatin1String(counter), Incremented(Value(chat, counter)));
+        vid = Value(chat, "vid");
+    }
+    HisotryMessage entry;
+    entry.vid = vid;
+    entry.chatId = chatId;
+    entry.value = Value(message, "msgType").toInt();
+    entry.text = Value(message, "msg");
+    entry.time = QDateTime::currentDateTime();
+    DbImService::GetInstance()->HistoryService()->AddHistoryMessage(entry);
 }
 
 void DataSink::AddWaitQueueEntry(const CommInfo& entry)
 {
-    WriteProtocolLog(QStringLiteral("queue entry %1").arg(entry.GetValueByKey(QStringLiteral("vid"))));
+    if (Value(entry, "vid").isEmpty()) {
+        WriteProtocolLog(QStringLiteral("a queue entry without vid is left out"));
+        return;
+    }
+    WriteProtocolLog(QStringLiteral("queue entry %1").arg(Value(entry, "vid")));
+    DbUiWaitVisitorService* queue = Stores()->WaitVisitorInfoService();
+    UIWaitVisitorInfo record = RecordBuilder::WaitVisitor(entry);
+    queue->AddQueueVisitor(queue->CreateInfo(&record));
 }
 
 void DataSink::RemoveWaitQueueEntry(const QString& vid)
 {
     WriteProtocolLog(QStringLiteral("queue entry leaves %1").arg(vid));
+    Stores()->WaitVisitorInfoService()->RemoveQueueVisitorByVid(vid);
+}
+
+void DataSink::PresenceChanged(const QString& userId, EPRESENCESTATUS status)
+{
+    Stores()->ColleagueService()->CustomerPresenceChanged(userId, status);
+    DbImService::GetInstance()->ColleagueService()->SetPresenceStatus(userId, status);
 }
 
 void DataSink::DoGetSettingFinished(const QString& code, const QString& reason, const QString& body)
 {
-    Q_UNUSED(body)
     WriteProtocolLog(QStringLiteral("settings answer %1 %2").arg(code, reason));
+    Stores()->PersonalConfigService()->DoGetSettingFinished(code, reason, body);
+    Stores()->CommonWordService()->DoGetSettingFinished(code, reason, body);
 }
 
 void DataSink::WriteProtocolLog(const QString& line)
@@ -100,4 +361,56 @@ void DataSink::WriteProtocolLog(const QString& line)
     qCInfo(lcProtocol).noquote() << line;
     // Written only while the system setting "islog" has switched the log on.
     LogHelper::GetInstance()->WriteProtocolLog(QStringLiteral("tvproto"), __LINE__, line, QStringLiteral("Protocol"));
+}
+
+void DataSink::Reset()
+{
+    m_userId.clear();
+    m_chats.clear();
+    m_visitors.clear();
+}
+
+bool DataSink::IsOwnChat(const CommInfo& chat) const
+{
+    return !m_userId.isEmpty() && Value(chat, "customerId") == m_userId;
+}
+
+int DataSink::FindChat(const QString& chatId) const
+{
+    for (int i = 0; i < m_chats.size(); ++i) {
+        if (Value(m_chats.at(i), "chatId") == chatId)
+            return i;
+    }
+    return -1;
+}
+
+int DataSink::FindVisitor(const QString& vid) const
+{
+    for (int i = 0; i < m_visitors.size(); ++i) {
+        if (Value(m_visitors.at(i), "vid") == vid)
+            return i;
+    }
+    return -1;
+}
+
+void DataSink::AnnounceChats()
+{
+    DbUiChatService* store = Stores()->ChatService();
+    store->ClearNewInfo();
+    for (const CommInfo& data : qAsConst(m_chats)) {
+        UIChatInfo record = RecordBuilder::Chat(data);
+        store->AddNewInfo(store->CreateInfo(&record));
+    }
+    store->AddNewInfoEnd();
+}
+
+void DataSink::AnnounceVisitors()
+{
+    DbUiVisitorService* store = Stores()->VisitorService();
+    store->ClearNew();
+    for (const CommInfo& data : qAsConst(m_visitors)) {
+        const std::unique_ptr<UIVisitorInfo> visitor = RecordBuilder::Visitor(data);
+        store->AddVisitorInfo(*visitor);
+    }
+    store->AddVisitorInfoEnd();
 }

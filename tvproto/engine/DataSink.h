@@ -1,57 +1,86 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "DataEnums.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
+class UILoginData;
 class UIUserInfo;
+struct ScenarioAccount;
 
-// Where the protocol layer hands what the service sends to the data library's
-// stores. Each method is the one place that will call the store named in its
-// comment; until those stores exist the methods keep nothing, so the client
-// still hears every event through the agent's signals.
+// Where the protocol layer hands what the service sends to the data library:
+// the stores and facades are written here, always before the agent's signal
+// that tells the client about the change, so receivers find the store filled.
+// It also remembers what the service holds now (open chats, visitors on the
+// sites), because the chat and visitor stores take whole lists in batches.
+// Runs on the engine's thread only.
 class DataSink
 {
 public:
     static DataSink* GetInstance();
 
     // After a successful login, before state 3 is announced, in this order.
-    // DbUiSystemConfigService::SaveLocalSetting: the account in locSetting.conf.
-    void SaveLocalSetting(const QString& userName);
-    // DbUiPersonalConfigService::CurrentUserId and DbUiUserInfoService::UserInfo.
-    void SetCurrentUser(const UIUserInfo& user);
-    // DbUiPersonalConfigService::InitPersonalConfig, then its ProtocolAgent
-    // gets the agent so the settings store can fetch and save on the server.
+    // A new session: forgets the chats, visitors and queue of an earlier one.
+    void BeginSession(const QString& userId);
+    // The agent and the login form data into the user-information store.
+    // The client may have stored its own login form there already; then the
+    // session's record takes that form's choices (state, remembering).
+    void StoreUser(const UIUserInfo& user, UILoginData* sessionLogin);
+    // The account into locSetting.conf (system configuration facade).
+    void SaveLocalSetting();
+    // The per-user settings: user id, the agent for the server exchange,
+    // then every per-user file.
     void InitPersonalConfig(const QString& userId);
-    // The server-given settings: company configuration (GetGlobalConfig) and
-    // the permission list (HasPermissionByKey).
-    void LoadServerSettings(const CommInfo& companyConfig, const QStringList& permissions);
-    // The common-phrase store's loaders for the agent's and the company's phrases.
-    void LoadCommonWords(const QString& userId);
-    // Store writers filled right after login; their end signals follow.
-    void FillColleagues(const QList<CommInfo>& colleagues); // DbUiColleagueService
-    void FillSites(const QList<CommInfo>& sites);           // DbUiOtherService sites
-    void FillVisitorColumns();                              // DbUiVisitorColService
-    void FillWaitQueue();                                   // DbUiWaitVisitorService
-    void FillCurrentChats();                                // DbUiChatService batch
+    // The server-given settings: company configuration, permissions,
+    // company figures and the extra attribute labels.
+    void LoadServerSettings(const ScenarioAccount& account);
+    // The agent's own phrases from the local file and the company's tree.
+    void LoadCommonWords(const QJsonArray& companyPhrases);
+    void FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues);
+    void FillSites(const QList<CommInfo>& sites);
 
-    // Store writers of the service's events.
-    void AddVisitor(const CommInfo& visitor);   // DbUiVisitorService, announces S_AddVisitor
-    void RemoveVisitor(const QString& vid);     // DbUiVisitorService, announces S_DelVisitor
-    void AddChat(const CommInfo& chat);         // DbUiConversationService and DbUiChatService
-    void RemoveChat(const QString& chatId);     // DbUiConversationService
+    // After state 3, each before its end signal.
+    void FillVisitorColumns(const QList<CommInfo>& columns);
+    void FillWaitQueue(const QList<CommInfo>& entries);
+    void FillCurrentChats(const QList<CommInfo>& chats);
+    void FillVisitors(const QList<CommInfo>& visitors);
+    // A new chat-list batch of the chats open now (answer of GetCurrentChat).
+    void RefreshCurrentChats();
+
+    // The service's events.
+    void AddVisitor(const CommInfo& visitor);
+    void SetVisitorStatus(const QString& vid, EVISITORSTATUS status);
+    void RemoveVisitor(const QString& vid);
+    void AddChat(const CommInfo& chat);
+    void RemoveChat(const QString& chatId);
+    void AddMessage(const CommInfo& message);
     void AddWaitQueueEntry(const CommInfo& entry);
     void RemoveWaitQueueEntry(const QString& vid);
+    void PresenceChanged(const QString& userId, EPRESENCESTATUS status);
 
-    // Answer to IBaseProtocolAgent::DoGetSetting: DoGetSettingFinished of the
-    // personal configuration and the common-phrase facades.
+    // Answer to IBaseProtocolAgent::DoGetSetting for the per-user settings
+    // and the common-phrase facades; never called inside DoGetSetting.
     void DoGetSettingFinished(const QString& code, const QString& reason, const QString& body);
 
     // The protocol log (LogHelper, type "Protocol"); the line holds no secret.
     void WriteProtocolLog(const QString& line);
 
+    // Forgets the open chats and visitors (tests).
+    void Reset();
+
 private:
     DataSink() = default;
+
+    bool IsOwnChat(const CommInfo& chat) const;
+    int FindChat(const QString& chatId) const;
+    int FindVisitor(const QString& vid) const;
+    void AnnounceChats();
+    void AnnounceVisitors();
+
+    QString m_userId;
+    QList<CommInfo> m_chats;    // open chats of every agent, in opening order
+    QList<CommInfo> m_visitors; // visitors on the sites, in arrival order
 };

@@ -62,6 +62,7 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("visitorStatus"),
           [](const ScenarioEvent& e) {
+              DataSink::GetInstance()->SetVisitorStatus(Value(e, "vid"), VisitorStatus(Value(e, "newStatus")));
               emit IProtocolAgent::GetInstance()->S_SetVisitorStatus(
                   Value(e, "vid"), VisitorStatus(Value(e, "newStatus")), VisitorStatus(Value(e, "oldStatus")));
           } },
@@ -78,6 +79,7 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("message"),
           [](const ScenarioEvent& e) {
+              DataSink::GetInstance()->AddMessage(e.data);
               emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
           } },
         { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChat(e); } },
@@ -100,6 +102,7 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("presence"),
           [](const ScenarioEvent& e) {
+              DataSink::GetInstance()->PresenceChanged(Value(e, "userId"), Presence(Value(e, "newStatus")));
               emit IProtocolAgent::GetInstance()->S_CustomerPresenceChanged(
                   Value(e, "userId"), Presence(Value(e, "newStatus")), Presence(Value(e, "oldStatus")));
           } },

@@ -3,9 +3,17 @@
 #include "Scenario.h"
 
 #include "UIChatUserInfo.h"
+#include "UICommonWordInfo.h"
+#include "UIContactGroupInfo.h"
+#include "UIContactInfo.h"
+#include "UISiteInfo.h"
 #include "UIUserInfo.h"
+#include "UIVisitorCol.h"
+#include "UIVisitorInfo.h"
+#include "UtilsHelper.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 
 namespace {
 
@@ -17,6 +25,40 @@ QString Value(const CommInfo& data, const char* key)
 QString Now()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QString ValueOr(const CommInfo& data, const char* key, const QString& fallback)
+{
+    const QString value = Value(data, key);
+    return value.isEmpty() ? fallback : value;
+}
+
+// "1" to "4" as numbers, or the service's words ("online", "buzy", "leave").
+EPRESENCESTATUS Presence(const QString& text)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (ok)
+        return number >= E_PRESENCE_ONLINE && number <= E_PRESENCE_OFFLINE ? static_cast<EPRESENCESTATUS>(number)
+                                                                            : E_PRESENCE_OFFLINE;
+    return UtilsHelper::GetPresenceStatusByString(text);
+}
+
+void FillPhrase(const QJsonObject& object, UICommonWordInfo* node)
+{
+    node->Id(object.value(QStringLiteral("id")).toVariant().toString());
+    node->Title(object.value(QStringLiteral("title")).toString());
+    node->Content(object.value(QStringLiteral("content")).toString());
+    node->HotKey(object.value(QStringLiteral("hotkey")).toString());
+    const QJsonValue isDir = object.value(QStringLiteral("isdir"));
+    node->IsDir(isDir.toString() == QLatin1String("1") || isDir.toInt() == 1 || isDir.toBool());
+    for (const QJsonValue& child : object.value(QStringLiteral("children")).toArray()) {
+        if (!child.isObject())
+            continue;
+        auto* childNode = new UICommonWordInfo();
+        FillPhrase(child.toObject(), childNode);
+        node->AddChild(childNode);
+    }
 }
 
 } // namespace
@@ -107,4 +149,97 @@ Im_Message RecordBuilder::Message(const CommInfo& data)
     if (message.GetValueByKey(QStringLiteral("colleagueMessage")).isEmpty())
         message.SetValueByKey(QStringLiteral("colleagueMessage"), QStringLiteral("0"));
     return message;
+}
+
+std::unique_ptr<UIVisitorInfo> RecordBuilder::Visitor(const CommInfo& data)
+{
+    auto visitor = std::make_unique<UIVisitorInfo>();
+    visitor->Vid(Value(data, "vid"));
+    visitor->StaticId(Value(data, "staticId"));
+    visitor->SiteId(Value(data, "siteId"));
+    visitor->ChatUrl(Value(data, "chatUrl"));
+    visitor->UrlTitle(Value(data, "urlTitle"));
+    visitor->UrlRefer(Value(data, "refer"));
+    visitor->KeyWord(Value(data, "keyword"));
+    visitor->SearchEngineName(Value(data, "searchEngineName"));
+    visitor->VisitorName(Value(data, "visitorName"));
+    visitor->VisitorType(Value(data, "visitorType"));
+    visitor->CustomerId(Value(data, "customerId"));
+    visitor->CustomerName(Value(data, "customerName"));
+    visitor->Ip(Value(data, "visitor_ip"));
+    visitor->Visitor_location_country(Value(data, "visitor_location_country"));
+    visitor->Visitor_location_province(Value(data, "visitor_location_province"));
+    visitor->Visitor_location_city(Value(data, "visitor_location_city"));
+    visitor->FirstActiveUrl(ValueOr(data, "firstUrl", Value(data, "chatUrl")));
+    visitor->LastActiveUrl(ValueOr(data, "lastUrl", Value(data, "chatUrl")));
+    visitor->LastActiveUrlTitle(Value(data, "urlTitle"));
+    visitor->Os(Value(data, "os"));
+    visitor->Device(Value(data, "device"));
+    visitor->Ie(Value(data, "browser"));
+    visitor->Resolution(Value(data, "resolution"));
+    visitor->ViewPageCount(ValueOr(data, "viewPageCount", QStringLiteral("1")));
+    visitor->VisitorCount(ValueOr(data, "visitorCount", QStringLiteral("1")));
+    const QString now = Now();
+    visitor->CreateTime(ValueOr(data, "createTime", now));
+    visitor->VisitorStartTime(ValueOr(data, "createTime", now));
+    const EVISITORSTATUS status = UtilsHelper::GetVisitorStatusByString(Value(data, "status"));
+    visitor->VisitorStatus(status == E_VISITOR_STATUS_NONE ? E_VISITOR_STATUS_BROWSE : status);
+    return visitor;
+}
+
+std::unique_ptr<UIContactInfo> RecordBuilder::Colleague(const CommInfo& data)
+{
+    auto colleague = std::make_unique<UIContactInfo>();
+    colleague->UserId(Value(data, "userId"));
+    colleague->Name(ValueOr(data, "realName", Value(data, "name")));
+    colleague->NickName(Value(data, "nickName"));
+    colleague->DepartmentId(Value(data, "departmentId"));
+    colleague->DepartmentName(Value(data, "departmentName"));
+    colleague->Status(Presence(Value(data, "status")));
+    return colleague;
+}
+
+std::unique_ptr<UIContactGroupInfo> RecordBuilder::Department(const CommInfo& data)
+{
+    auto department = std::make_unique<UIContactGroupInfo>();
+    department->DepartmentId(Value(data, "departmentId"));
+    department->DepartmentName(Value(data, "departmentName"));
+    department->ParentId(Value(data, "parentId"));
+    department->Memo(Value(data, "memo"));
+    return department;
+}
+
+std::unique_ptr<UIVisitorCol> RecordBuilder::VisitorColumn(const CommInfo& data)
+{
+    auto column = std::make_unique<UIVisitorCol>();
+    column->Id(Value(data, "id"));
+    column->ColName(Value(data, "colName"));
+    column->ColType(Value(data, "colType"));
+    column->Text(Value(data, "text"));
+    column->SelfText(Value(data, "selfText"));
+    column->Hidden(Value(data, "hidden") == QLatin1String("1"));
+    bool ok = false;
+    const int index = Value(data, "sortIndex").toInt(&ok);
+    column->SortIndex(ok ? index : 0);
+    return column;
+}
+
+void RecordBuilder::FillSite(const CommInfo& data, UISiteInfo* site)
+{
+    site->SiteId(Value(data, "siteId"));
+    site->Name(ValueOr(data, "siteName", Value(data, "name")));
+}
+
+std::unique_ptr<UICommonWordInfo> RecordBuilder::PhraseTree(const QJsonArray& nodes)
+{
+    auto root = std::make_unique<UICommonWordInfo>();
+    root->IsDir(true);
+    for (const QJsonValue& node : nodes) {
+        if (!node.isObject())
+            continue;
+        auto* child = new UICommonWordInfo();
+        FillPhrase(node.toObject(), child);
+        root->AddChild(child);
+    }
+    return root;
 }

@@ -6,7 +6,17 @@
 #include "UIChatInfo.h"
 #include "UIWaitVisitorInfo.h"
 
+#include <QJsonArray>
+
+#include <memory>
+
+class UICommonWordInfo;
+class UIContactGroupInfo;
+class UIContactInfo;
+class UISiteInfo;
 class UIUserInfo;
+class UIVisitorCol;
+class UIVisitorInfo;
 struct ScenarioAccount;
 
 // The data library's records built from the scenario's attribute maps, which
@@ -20,4 +30,15 @@ public:
     static UIWaitVisitorInfo WaitVisitor(const CommInfo& data);
     static UICardInfo Card(const CommInfo& data);
     static Im_Message Message(const CommInfo& data);
+
+    // Records the stores copy; the caller keeps them.
+    static std::unique_ptr<UIVisitorInfo> Visitor(const CommInfo& data);
+    static std::unique_ptr<UIContactInfo> Colleague(const CommInfo& data);
+    static std::unique_ptr<UIContactGroupInfo> Department(const CommInfo& data);
+    static std::unique_ptr<UIVisitorCol> VisitorColumn(const CommInfo& data);
+    // Fills a site record the other-lists store made.
+    static void FillSite(const CommInfo& data, UISiteInfo* site);
+    // A phrase tree in the layout of the phrase files ("id", "title",
+    // "content", "hotkey", "isdir", "children") under one folder root.
+    static std::unique_ptr<UICommonWordInfo> PhraseTree(const QJsonArray& nodes);
 };

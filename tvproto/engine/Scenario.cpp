@@ -97,6 +97,8 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
         for (const QJsonValue& key : object.value(QStringLiteral("permissions")).toArray())
             account.permissions << key.toString();
         account.companyConfig = Attributes(object.value(QStringLiteral("companyConfig")).toObject());
+        account.companyInfo = Attributes(object.value(QStringLiteral("companyInfo")).toObject());
+        account.extString = Text(object.value(QStringLiteral("extString")));
         if (account.id.isEmpty()) {
             if (error)
                 *error = QStringLiteral("an account without an id");
@@ -104,8 +106,14 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
         }
         scenario.accounts.append(account);
     }
+    scenario.departments = AttributeList(root.value(QStringLiteral("departments")));
     scenario.colleagues = AttributeList(root.value(QStringLiteral("colleagues")));
     scenario.sites = AttributeList(root.value(QStringLiteral("sites")));
+    scenario.visitorColumns = AttributeList(root.value(QStringLiteral("visitorColumns")));
+    scenario.visitors = AttributeList(root.value(QStringLiteral("visitors")));
+    scenario.queue = AttributeList(root.value(QStringLiteral("queue")));
+    scenario.chats = AttributeList(root.value(QStringLiteral("chats")));
+    scenario.companyPhrases = root.value(QStringLiteral("companyPhrases")).toArray();
 
     for (const QJsonValue& entry : root.value(QStringLiteral("events")).toArray()) {
         const QJsonObject object = entry.toObject();

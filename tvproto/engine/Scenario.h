@@ -3,6 +3,7 @@
 #include "CommInfo.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -26,6 +27,8 @@ struct ScenarioAccount
     CommInfo agent;          // the agent record: nickName, realName, companyId, ...
     QStringList permissions; // permission keys
     CommInfo companyConfig;  // company-wide configuration: page and upload addresses
+    CommInfo companyInfo;    // the company's figures ("viewCount", ...)
+    QString extString;       // extra labels of visitor attributes: "label,key,label,key"
 };
 
 // Something the service does by itself: a visitor arrives, writes, leaves...
@@ -54,8 +57,15 @@ public:
     int answerDelayMs = 20;
     int loginDelayMs = 50;
     QList<ScenarioAccount> accounts;
+    QList<CommInfo> departments;
     QList<CommInfo> colleagues;
     QList<CommInfo> sites;
+    QList<CommInfo> visitorColumns;
+    // What the service already holds when the agent logs in.
+    QList<CommInfo> visitors;
+    QList<CommInfo> queue;
+    QList<CommInfo> chats;
+    QJsonArray companyPhrases;
     QList<ScenarioEvent> events;
     QMap<QString, ScenarioAnswer> answers;
 };

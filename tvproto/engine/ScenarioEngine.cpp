@@ -107,13 +107,15 @@ void ScenarioEngine::FinishLogin(const QString& user, const QString& password)
     for (const QString& address : config)
         ServiceHosts::GetInstance()->AddHostsOfAddress(address);
 
+    // What the real library hands the data library after a login, in its order.
     DataSink* sink = DataSink::GetInstance();
-    sink->SaveLocalSetting(account->id);
-    sink->SetCurrentUser(*userInfo);
+    sink->BeginSession(account->id);
+    sink->StoreUser(*userInfo, session->LoginData());
+    sink->SaveLocalSetting();
     sink->InitPersonalConfig(account->id);
-    sink->LoadServerSettings(account->companyConfig, account->permissions);
-    sink->LoadCommonWords(account->id);
-    sink->FillColleagues(m_scenario.colleagues);
+    sink->LoadServerSettings(*account);
+    sink->LoadCommonWords(m_scenario.companyPhrases);
+    sink->FillColleagues(m_scenario.departments, m_scenario.colleagues);
     sink->FillSites(m_scenario.sites);
 
     session->ChangeStatus(E_LOGIN_ONLINE);
@@ -123,16 +125,19 @@ void ScenarioEngine::FinishLogin(const QString& user, const QString& password)
 
 void ScenarioEngine::AnnounceInitialData()
 {
+    // Each end signal follows the filling of its store.
     IProtocolAgent* agent = IProtocolAgent::GetInstance();
     DataSink* sink = DataSink::GetInstance();
     emit agent->S_GetCompanyInfoEnd();
     emit agent->S_ShowColleagueList();
-    sink->FillVisitorColumns();
+    sink->FillVisitorColumns(m_scenario.visitorColumns);
     emit agent->S_GetVisitorColsEnd();
-    sink->FillWaitQueue();
+    sink->FillWaitQueue(m_scenario.queue);
     emit agent->S_GetWaitQueueEnd();
-    sink->FillCurrentChats();
+    sink->FillCurrentChats(m_scenario.chats);
     emit agent->S_GetCurrentChatEnd();
+    sink->FillVisitors(m_scenario.visitors);
+    emit agent->S_AddMonitorVisitorList();
 }
 
 bool ScenarioEngine::FireEvent(const QString& name)

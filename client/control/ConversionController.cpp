@@ -1,0 +1,449 @@
+#include "ConversionController.h"
+
+#include "BaseWnd.h"
+#include "CommonSignalController.h"
+#include "GlobalConstants.h"
+#include "HistoryMessageController.h"
+#include "IUIController.h"
+#include "MChatItemData.h"
+#include "MContactItemData.h"
+#include "MMonitorChatData.h"
+#include "MMonitorVisitorData.h"
+#include "UICommonDataModel.h"
+#include "UIMainController.h"
+#include "UIMessageTip.h"
+
+#include "DbUiConversationService.h"
+#include "DbUiExtendConfigService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "DbUiUserInfoService.h"
+#include "DbUiVisitorService.h"
+#include "GlobalConfig.h"
+#include "IProtocolAgent.h"
+#include "LogHelper.h"
+#include "SessionService.h"
+#include "UIChatInfo.h"
+#include "UIHistoryInfo.h"
+#include "UIUserInfo.h"
+
+#include <QUrl>
+
+#include <json/value.h>
+#include <json/writer.h>
+
+namespace {
+
+const char kTipTitle[] = "提示";
+const char kRefusedText[] = "您没有该操作的权限！";
+
+IProtocolAgent* Agent()
+{
+    return IProtocolAgent::GetInstance();
+}
+
+DbUiService* Data()
+{
+    return DbUiService::GetInstance();
+}
+
+// The history form's name of a message type; empty for the others.
+QString HistoryTypeName(EMESSAGETYPE type)
+{
+    switch (type) {
+    case E_MSG_MESSAGE:
+        return QStringLiteral("message");
+    case E_MSG_FILE:
+        return QStringLiteral("file");
+    case E_MSG_SCREENSHOTS:
+        return QStringLiteral("screenShots");
+    default:
+        return QString();
+    }
+}
+
+// A centred tip in its own frame, which closes itself with the tip.
+void ShowFramedTip(const QString& title, const QString& text)
+{
+    auto* tip = new UIMessageTip();
+    tip->SetContent(text);
+    auto* frame = new BaseWnd();
+    frame->SetContentWidget(tip);
+    frame->SetTitle(title);
+    frame->setWindowModality(Qt::ApplicationModal);
+    frame->CenterShow();
+}
+
+Json::Value ToJson(const QString& text)
+{
+    return Json::Value(text.toUtf8().toStdString());
+}
+
+} // namespace
+
+ConversionController::ConversionController()
+    : QObject(nullptr)
+    , m_tip(ShowFramedTip)
+{
+}
+
+void ConversionController::Init()
+{
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    connect(bus, &CommonSignalController::S_OnClickMonitorChatItem, this,
+            &ConversionController::R_OnClickMonitorChatItem);
+    connect(bus, &CommonSignalController::S_OnContactSingleClick, this, &ConversionController::R_OnContactSingleClick);
+    connect(bus, &CommonSignalController::S_OnContactDoubleClick, this, &ConversionController::R_OnContactDoubleClick);
+    connect(bus, &CommonSignalController::S_OnCommonTreeMenuClick, this,
+            &ConversionController::R_OnCommonTreeMenuClick);
+    connect(bus, &CommonSignalController::S_OnChatItemCloseClicked, this,
+            &ConversionController::R_OnChatItemCloseClicked);
+    connect(bus, &CommonSignalController::S_CloseChat, this, &ConversionController::R_CloseChat);
+    connect(bus, &CommonSignalController::S_Inputting, this, &ConversionController::R_Inputting);
+    connect(bus, &CommonSignalController::S_HiddenTransChat, this, &ConversionController::R_HiddenTransChat);
+    connect(bus, &CommonSignalController::S_OnInviteEvaluationBtnClick, this,
+            &ConversionController::R_OnInviteEvaluationBtnClick);
+    connect(bus, &CommonSignalController::S_OnSendFile, this, &ConversionController::R_OnSendFile);
+    connect(bus, &CommonSignalController::S_DoShieldVisitor, this, &ConversionController::R_DoShieldVisitor);
+    connect(bus, &CommonSignalController::S_OnTransferChat, this, &ConversionController::R_OnTransferChat);
+    connect(bus, &CommonSignalController::S_OnClickButtonMonitorVisitorItem, this,
+            &ConversionController::R_OnClickButtonMonitorVisitorItem);
+}
+
+bool ConversionController::Permitted(const QString& key)
+{
+    if (Data()->PersonalConfigService()->HasPermissionByKey(key))
+        return true;
+    LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__,
+                                       QStringLiteral("action refused, missing permission %1").arg(key));
+    if (m_tip)
+        m_tip(QString::fromUtf8(kTipTitle), QString::fromUtf8(kRefusedText));
+    return false;
+}
+
+QString ConversionController::SessionUserId()
+{
+    UIUserInfo* user = SessionService::GetInstance()->UserInfo();
+    return user ? user->UserId() : QString();
+}
+
+QString ConversionController::StoreUserId()
+{
+    UIUserInfo* user = Data()->UserInfoService()->UserInfo();
+    return user ? user->UserId() : QString();
+}
+
+QString ConversionController::ControllerUserId()
+{
+    return UISingleton<IUIController>::GetInstance()->GetUserId();
+}
+
+void ConversionController::SendTextMessage(const QString& text, const QString& chatId, EMESSAGETYPE type,
+                                           EUSERTYPE userType, const QString& recorderId)
+{
+    Agent()->DoExecSendMsgCmd(text, QString(), chatId, type, userType, recorderId);
+    UISingleton<HistoryMessageController>::GetInstance()->AddHistoryRecord(text, chatId, StoreUserId(), type);
+}
+
+void ConversionController::SendRichTextMessage(const QString& text, const QString& chatId, EMESSAGETYPE type,
+                                               EUSERTYPE userType, const QString& recorderId, const QString& extra)
+{
+    Agent()->DoExecSendRichTextMsgCmd(text, chatId, type, userType, recorderId, extra);
+    UISingleton<HistoryMessageController>::GetInstance()->AddHistoryRecord(text, chatId, StoreUserId(), type);
+}
+
+void ConversionController::SendFileMessage(const QString& fileName, const QString& target, EMESSAGETYPE type,
+                                           EUSERTYPE userType)
+{
+    // The upload that precedes it was already checked.
+    Agent()->DoExecSendMsgCmd(QString(), fileName, target, type, userType, QString());
+}
+
+void ConversionController::SendFile(MChatItemData* row, const QString& fileName, EMESSAGETYPE type)
+{
+    if (!row)
+        return;
+    UploadFile(fileName, row->GetChatId(), type, EUSERTYPE(row->GetItemType()));
+}
+
+void ConversionController::UploadFile(const QString& fileName, const QString& chatId, EMESSAGETYPE type,
+                                      EUSERTYPE userType)
+{
+    QString kind;
+    if (type == E_MSG_FILE)
+        kind = QStringLiteral("file");
+    else if (type == E_MSG_SCREENSHOTS)
+        kind = QStringLiteral("screenShots");
+    if (kind.isEmpty()) {
+        LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("control\\ConversionController"), 247,
+                                                QStringLiteral("未知的文件上传类型！！！"));
+        return;
+    }
+    if (!Permitted(GlobalConst::PermSendFile))
+        return;
+    GlobalConfig* global = Data()->PersonalConfigService()->GetGlobalConfig();
+    const QString url = global ? global->GetValueByKey(QStringLiteral("fileUploadURL")) : QString();
+    UIUserInfo* user = Data()->UserInfoService()->UserInfo();
+    const QString companyId = user ? user->CompanyId() : QString();
+    Agent()->DoUploadFile(url, fileName, kind, chatId, companyId, userType);
+}
+
+void ConversionController::SendComposing(const QString& chatId)
+{
+    if (chatId.isEmpty())
+        return;
+    Agent()->DoExecCommChatMessageCmd(chatId, E_CHATACTION_COMPOSING, QString());
+}
+
+void ConversionController::InviteChat(const QString& staticId, const QString& visitorId)
+{
+    if (!Permitted(GlobalConst::PermInviteChat))
+        return;
+    Agent()->DoExecConversationCmd(staticId, visitorId, QStringLiteral("invite"));
+}
+
+void ConversionController::ForceInviteChat(const QString& staticId, const QString& visitorId)
+{
+    if (!Permitted(GlobalConst::PermInviteChat))
+        return;
+    Agent()->DoExecConversationCmd(staticId, visitorId, QStringLiteral("forceInvite"));
+}
+
+void ConversionController::MonitorChat(const QString& chatId)
+{
+    if (!Permitted(GlobalConst::PermMonitorVisitorChat))
+        return;
+    Agent()->DoExecSendMonitorChatCmd(chatId);
+}
+
+void ConversionController::CloseChat(const QString& chatId, bool keepCached)
+{
+    if (!Permitted(GlobalConst::PermKillChat))
+        return;
+    Agent()->DoExecCommChatMessageCmd(chatId, E_CHATACTION_CLOSE, QString());
+    Data()->ConversationService()->RemoveChatInfoByChatId(chatId, keepCached);
+    UISingleton<UIMainController>::GetInstance()->UpdateChatCount();
+}
+
+void ConversionController::InviteEvaluation(const QString& chatId)
+{
+    Agent()->DoExecCommChatMessageCmd(chatId, E_CHATACTION_EVALUATE, QString());
+}
+
+void ConversionController::SaveSummary(const QString& summary, const QString& note, const QString& chatId)
+{
+    Agent()->DoSaveSummary(summary, note, chatId);
+}
+
+void ConversionController::ShieldVisitor(const QString& id, const QString& ip, const QString& type,
+                                         const QString& expires, const QString& note, const QString& chatId, int flag)
+{
+    if (!Permitted(GlobalConst::PermShieldVisitor))
+        return;
+    Agent()->DoShieldVisitor(id, ip, type, expires, note);
+    if (flag != 1)
+        return;
+    Agent()->DoExecCommChatMessageCmd(chatId, E_CHATACTION_CLOSE, QString());
+    const QString viewId = Data()->ConversationService()->GetViewIdByChatId(chatId);
+    emit UISingleton<CommonSignalController>::GetInstance()->S_ReceiveChatCloseMsg(chatId, viewId,
+                                                                                   QStringLiteral("close"));
+    Data()->ConversationService()->RemoveChatInfoByChatId(chatId, true);
+}
+
+void ConversionController::TransferChat(const QString& viewId, const QString& userId, bool, const QString&)
+{
+    DoTransferChat(viewId, userId, false);
+}
+
+void ConversionController::DoTransferChat(const QString& viewId, const QString& userId, bool hidden)
+{
+    const QString chatId = Data()->ConversationService()->GetChatIdByViewId(viewId);
+    if (chatId.isEmpty())
+        return;
+    if (!Permitted(GlobalConst::PermTransChat))
+        return;
+    const QString ownId = ControllerUserId();
+    Agent()->DoTransChat(BuildTransferForm(viewId, ownId, userId, chatId, BuildHistoryText(chatId), hidden));
+    UISingleton<UIMainController>::GetInstance()->TransChatSent(viewId, ownId, 2);
+    Data()->ConversationService()->RemoveChatInfoByChatId(chatId, true);
+}
+
+void ConversionController::TransferChatToMe(const QString& visitorId, const QString& chatId, const QString& agentId)
+{
+    if (chatId.isEmpty())
+        return;
+    if (!Permitted(GlobalConst::PermTransChat))
+        return;
+    Agent()->DoTransChat(
+        BuildTransferForm(visitorId, agentId, ControllerUserId(), chatId, BuildHistoryText(chatId), true));
+}
+
+void ConversionController::AcceptQueuedVisitor(MContactItemData* node)
+{
+    if (!node)
+        return;
+    if (!Permitted(GlobalConst::PermAcceptChat))
+        return;
+    Agent()->DoExecSendAcceptActionCmd(node->GetValueByKey(QStringLiteral("GroupId")), node->GetKey());
+}
+
+void ConversionController::RandomAcceptWaitVisitor()
+{
+    if (!Permitted(GlobalConst::PermAcceptChat))
+        return;
+    Agent()->DoExecRandomSendAcceptActionCmd();
+}
+
+void ConversionController::PostChatCardOrder(UIChatInfo* chat)
+{
+    if (!chat || chat->TempChat())
+        return;
+    Data()->ExtendConfigService()->ExtendPostCardOrderInfo(chat->ChatId());
+}
+
+QString ConversionController::BuildHistoryText(const QString& chatId)
+{
+    UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
+    QList<UIHistoryInfo*> list = cache->GetHistoryListByChatId(chatId);
+    Json::Value root; // null until the first entry
+    Json::ArrayIndex index = 0;
+    for (UIHistoryInfo* record : list) {
+        if (!record)
+            continue;
+        if (record->Type() == E_MSG_MESSAGE && record->Body().isEmpty())
+            continue;
+        Json::Value entry(Json::objectValue);
+        entry["from"] = ToJson(record->From());
+        entry["chatid"] = ToJson(record->ChatId());
+        const QString typeName = HistoryTypeName(record->Type());
+        if (!typeName.isEmpty())
+            entry["type"] = ToJson(typeName);
+        entry["body"] = ToJson(record->Body());
+        entry["time"] = ToJson(record->Time().toString(QStringLiteral("hh:mm:ss")));
+        root[index++] = entry;
+    }
+    cache->FreeHistoryList(&list);
+    Json::StyledWriter writer;
+    const std::string text = writer.write(root);
+    return QString::fromLatin1(QByteArray::fromStdString(text).toHex());
+}
+
+QString ConversionController::BuildTransferForm(const QString& visitorId, const QString& fromId, const QString& toId,
+                                                const QString& chatId, const QString& history, bool hidden)
+{
+    const auto enc = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
+    return QStringLiteral("visitorId=%1&u=%2&toId=%3&chatId=%4&msg=%5&hidden=%6")
+        .arg(enc(visitorId), enc(fromId), enc(toId), enc(chatId), enc(history),
+             hidden ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void ConversionController::R_CloseChat(MChatItemData* dataObj)
+{
+    if (dataObj)
+        CloseChat(dataObj->GetChatId(), true);
+}
+
+void ConversionController::R_OnChatItemCloseClicked(QString vid, QString cid)
+{
+    if (!cid.isEmpty()) {
+        CloseChat(cid, false);
+        return;
+    }
+    if (UIChatInfo* chat = UISingleton<UICommonDataModel>::GetInstance()->GetChatByVid(vid))
+        CloseChat(chat->ChatId(), false);
+}
+
+void ConversionController::R_Inputting(MChatItemData* objData, QString)
+{
+    if (objData)
+        SendComposing(objData->GetChatId());
+}
+
+void ConversionController::R_HiddenTransChat(MChatItemData* objData, QString userid)
+{
+    if (objData)
+        DoTransferChat(objData->GetUserId(), userid, true);
+}
+
+void ConversionController::R_OnInviteEvaluationBtnClick(QString chatId, QString)
+{
+    InviteEvaluation(chatId);
+}
+
+void ConversionController::R_OnSendFile(MChatItemData* dataObj, QString fileName, EMESSAGETYPE msgType)
+{
+    SendFile(dataObj, fileName, msgType);
+}
+
+void ConversionController::R_DoShieldVisitor(QString id, QString ip, QString type, QString expires, QString note,
+                                             QString chatId, int flag)
+{
+    ShieldVisitor(id, ip, type, expires, note, chatId, flag);
+}
+
+void ConversionController::R_OnTransferChat(QString vid, QString userid, bool hasHistory, QString summary)
+{
+    TransferChat(vid, userid, hasHistory, summary);
+}
+
+void ConversionController::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
+{
+    if (!dataObj)
+        return;
+    if (dataObj->GetInfoByKey(QStringLiteral("customerId")) != SessionUserId())
+        MonitorChat(dataObj->GetChatId());
+}
+
+void ConversionController::R_OnContactSingleClick(MContactItemData* item)
+{
+    if (!item || item->GetNodeType() != E_UI_MODEL_MONITOR_CHAT_VISITOR)
+        return;
+    if (item->GetValueByKey(QStringLiteral("CustomerID")) != SessionUserId())
+        MonitorChat(item->GetChatId());
+}
+
+void ConversionController::R_OnContactDoubleClick(MContactItemData* item)
+{
+    if (!item)
+        return;
+    switch (item->GetNodeType()) {
+    case E_UI_MODEL_QUEUE_VISITOR:
+        AcceptQueuedVisitor(item);
+        break;
+    case E_UI_MODEL_MONITOR_CHAT_VISITOR:
+        R_OnContactSingleClick(item);
+        break;
+    case E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR:
+        if (Data()->VisitorService()->GetVMStatus(item->GetUserId()) == E_VISITOR_STATUS_BROWSE)
+            InviteChat(item->GetStaticId(), item->GetUserId());
+        break;
+    default:
+        break;
+    }
+}
+
+void ConversionController::R_OnCommonTreeMenuClick(QString type, MContactItemData* item)
+{
+    if (!item)
+        return;
+    if (type.compare(GlobalConst::MonitorVisitorChat, Qt::CaseInsensitive) == 0) {
+        // A colleague's node stands for all the chats filed under it; those
+        // are watched from the contact tree's own children.
+        if (item->GetNodeType() == E_UI_MODEL_MONITOR_CHAT_VISITOR)
+            MonitorChat(item->GetChatId());
+    } else if (type.compare(GlobalConst::InviteChat, Qt::CaseInsensitive) == 0) {
+        InviteChat(item->GetStaticId(), item->GetUserId());
+    } else if (type.compare(GlobalConst::DirectChat, Qt::CaseInsensitive) == 0) {
+        ForceInviteChat(item->GetStaticId(), item->GetUserId());
+    }
+}
+
+void ConversionController::R_OnClickButtonMonitorVisitorItem(QString type, MMonitorVisitorData* dataObj)
+{
+    if (!dataObj)
+        return;
+    if (type == QStringLiteral("直接对话") || type == QStringLiteral("direct"))
+        ForceInviteChat(dataObj->GetStaticId(), dataObj->GetVid());
+    else if (type == QStringLiteral("邀请对话") || type == QStringLiteral("invite"))
+        InviteChat(dataObj->GetStaticId(), dataObj->GetVid());
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "UISingleton.h"
+
+#include "DataEnums.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class MChatItemData;
+class MContactItemData;
+class MMonitorChatData;
+class MMonitorVisitorData;
+class UIChatInfo;
+
+// Turns the agent's chat actions into protocol commands. Actions guarded by a
+// permission key are refused, with a tip, when the agent lacks the key.
+class ConversionController : public QObject, public UISingleton<ConversionController>
+{
+    Q_OBJECT
+
+public:
+    // Shows a short tip to the agent (title, text).
+    using TipFunction = std::function<void(const QString& title, const QString& text)>;
+
+    ConversionController();
+
+    // Connects the bus signals this controller serves; once, at start-up.
+    void Init();
+
+    void SendTextMessage(const QString& text, const QString& chatId, EMESSAGETYPE type, EUSERTYPE userType,
+                         const QString& recorderId);
+    void SendRichTextMessage(const QString& text, const QString& chatId, EMESSAGETYPE type, EUSERTYPE userType,
+                             const QString& recorderId, const QString& extra);
+    void SendFileMessage(const QString& fileName, const QString& target, EMESSAGETYPE type, EUSERTYPE userType);
+    void SendFile(MChatItemData* row, const QString& fileName, EMESSAGETYPE type);
+    void UploadFile(const QString& fileName, const QString& chatId, EMESSAGETYPE type, EUSERTYPE userType);
+    void SendComposing(const QString& chatId);
+    void InviteChat(const QString& staticId, const QString& visitorId);
+    void ForceInviteChat(const QString& staticId, const QString& visitorId);
+    void MonitorChat(const QString& chatId);
+    void CloseChat(const QString& chatId, bool keepCached);
+    void InviteEvaluation(const QString& chatId);
+    void SaveSummary(const QString& summary, const QString& note, const QString& chatId);
+    void ShieldVisitor(const QString& id, const QString& ip, const QString& type, const QString& expires,
+                       const QString& note, const QString& chatId, int flag);
+    void TransferChat(const QString& viewId, const QString& userId, bool hasHistory, const QString& summary);
+    void TransferChatToMe(const QString& visitorId, const QString& chatId, const QString& agentId);
+    void AcceptQueuedVisitor(MContactItemData* node);
+    void RandomAcceptWaitVisitor();
+    void PostChatCardOrder(UIChatInfo* chat);
+
+    // The chat's stored messages as the transfer form carries them: styled
+    // JSON text, UTF-8, in lower-case hexadecimal.
+    static QString BuildHistoryText(const QString& chatId);
+    // A transfer request body; every value is percent-encoded.
+    static QString BuildTransferForm(const QString& visitorId, const QString& fromId, const QString& toId,
+                                     const QString& chatId, const QString& history, bool hidden);
+
+    // Seam for the refusal tip: a centred framed tip unless replaced (tests
+    // record it); null leaves only the log line.
+    void SetTipFunction(TipFunction tip) { m_tip = std::move(tip); }
+
+private slots:
+    void R_OnClickMonitorChatItem(MMonitorChatData* dataObj);
+    void R_OnContactSingleClick(MContactItemData* item);
+    void R_OnContactDoubleClick(MContactItemData* item);
+    void R_OnCommonTreeMenuClick(QString type, MContactItemData* item);
+    void R_CloseChat(MChatItemData* dataObj);
+    void R_Inputting(MChatItemData* objData, QString message);
+    void R_HiddenTransChat(MChatItemData* objData, QString userid);
+    void R_OnChatItemCloseClicked(QString vid, QString cid);
+    void R_OnInviteEvaluationBtnClick(QString chatId, QString vid);
+    void R_OnSendFile(MChatItemData* dataObj, QString fileName, EMESSAGETYPE msgType);
+    void R_DoShieldVisitor(QString id, QString ip, QString type, QString expires, QString note, QString chatId,
+                           int flag);
+    void R_OnTransferChat(QString vid, QString userid, bool hasHistory, QString summary);
+    void R_OnClickButtonMonitorVisitorItem(QString type, MMonitorVisitorData* dataObj);
+
+private:
+    // True when the agent holds the key; otherwise tells the agent and logs.
+    bool Permitted(const QString& key);
+    void DoTransferChat(const QString& viewId, const QString& userId, bool hidden);
+    static QString SessionUserId();
+    static QString StoreUserId();
+    static QString ControllerUserId();
+
+    TipFunction m_tip;
+};

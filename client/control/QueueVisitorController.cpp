@@ -1,0 +1,8 @@
+#include "QueueVisitorController.h"
+
+QueueVisitorController::QueueVisitorController()
+    : QObject(nullptr)
+{
+}
+
+void QueueVisitorController::Init() {}

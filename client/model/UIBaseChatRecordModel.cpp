@@ -1,0 +1,910 @@
+#include "UIBaseChatRecordModel.h"
+
+#include "CommonSignalController.h"
+#include "ConversionController.h"
+#include "IUIController.h"
+#include "MChatItemData.h"
+#include "MFontData.h"
+#include "MMessageItemData.h"
+#include "UIBaseChatTreeModel.h"
+#include "UICommonDataModel.h"
+
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "IProtocolAgent.h"
+#include "JsonHelper.h"
+#include "LogHelper.h"
+#include "UICardInfo.h"
+#include "UIChatInfo.h"
+#include "UIChatUserInfo.h"
+#include "UtilsHelper.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+namespace {
+
+const QString kCmdKey = QStringLiteral("UIBaseChatRecordModel_CMD");
+const QString kJsChat = QStringLiteral("NOTIFY_JSCHAT");
+const QString kUpdate = QStringLiteral("UPDATECHATITEM");
+
+constexpr int kColleagueItem = 1;
+constexpr int kVisitorItem = 2;
+constexpr int kBaiduDelayMs = 5000;
+constexpr int kDefaultReplySeconds = 60;
+
+QString AutoReplyValue(const QString& key, const QString& defaultValue)
+{
+    return IUIController::GetInstance()->GetAutoReplyConfigValue(key, defaultValue);
+}
+
+bool AutoReplyOn()
+{
+    return AutoReplyValue(QStringLiteral("autoReplyAtConnected"), QStringLiteral("0")) == QLatin1String("1");
+}
+
+} // namespace
+
+UIBaseChatRecordModel::UIBaseChatRecordModel() = default;
+
+UIBaseChatRecordModel::~UIBaseChatRecordModel()
+{
+    qDeleteAll(m_chatItems);
+    qDeleteAll(m_customerSilenceTimers);
+    qDeleteAll(m_visitorSilenceTimers);
+    for (const QList<Im_Message*>& list : qAsConst(m_pendingMessages))
+        qDeleteAll(list);
+}
+
+void UIBaseChatRecordModel::InitBaseConnections()
+{
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    using M = UIBaseChatRecordModel;
+    using B = CommonSignalController;
+    connect(bus, &B::S_SetAutoJoinTag, this, &M::R_SetAutoJoinTag);
+    connect(bus, &B::S_OnFontChanged, this, &M::R_OnFontChanged);
+    connect(bus, &B::S_OtherSettingChanged, this, &M::R_OtherSettingChanged);
+    connect(bus, &B::S_OnInviteEvaluationBtnClick, this, &M::R_OnInviteEvaluationBtnClick);
+    connect(bus, &B::S_SummaryResult, this, &M::R_SummaryResult);
+    connect(bus, &B::S_GetVisitorInfoResult, this, &M::R_GetVisitorInfoResult);
+    connect(bus, &B::S_SendFileMsg, this, &M::R_SendFileMsg);
+    connect(bus, &B::S_ReceiveChatCloseMsg, this, &M::R_ReceiveChatCloseMsg);
+    connect(bus, &B::S_GetCurrentChatRecordFinished, this, &M::R_GetCurrentChatRecordFinished);
+    connect(bus, &B::S_ReceiveMessage, this, &M::R_ReceiveMessage);
+    connect(this, &M::S_SystemGetCard, bus, &B::S_SystemGetCard);
+    IProtocolAgent* agent = IProtocolAgent::GetInstance();
+    connect(agent, &IProtocolAgent::S_PostHttpExtendDataFinished, this, &M::R_PostHttpExtendDataFinished);
+    connect(agent, &IProtocolAgent::S_SaveVisitorInfoFinished, this, &M::R_SaveVisitorInfoFinished);
+    connect(agent, &IProtocolAgent::S_PostHttpChatExtendDataFinished, this, &M::R_PostHttpChatExtendDataFinished);
+    connect(agent, &IProtocolAgent::S_DoSaveSummaryFinished, this, &M::R_DoSaveSummaryFinished);
+    connect(agent, &IProtocolAgent::S_GetBaiduBcpInfoFinished, this, &M::R_GetBaiduBcpInfoFinished);
+    connect(agent, &IProtocolAgent::S_WxAddFriend, this, &M::R_WxAddFriend);
+    connect(agent, &IProtocolAgent::S_WxSearchFriend, this, &M::R_WxSearchFriend);
+}
+
+// ---- own identity ----
+
+void UIBaseChatRecordModel::SetUserId(const QString& userId)
+{
+    m_userId = userId;
+}
+
+void UIBaseChatRecordModel::SetUserName(const QString& name)
+{
+    m_userName = name;
+}
+
+void UIBaseChatRecordModel::SetChatListModel(UIBaseChatTreeModel* listModel)
+{
+    m_chatListModel = listModel;
+}
+
+void UIBaseChatRecordModel::SetPendingBounds(int perKey, int keys)
+{
+    m_pendingPerKey = qMax(1, perKey);
+    m_pendingKeys = qMax(1, keys);
+}
+
+int UIBaseChatRecordModel::PendingMessageCount(const QString& key) const
+{
+    return m_pendingMessages.value(key).size();
+}
+
+void UIBaseChatRecordModel::SetReplyTimerUnitMs(int ms)
+{
+    m_replyTimerUnitMs = qMax(1, ms);
+}
+
+// ---- kept items ----
+
+bool UIBaseChatRecordModel::HasChatItem(const QString& userId) const
+{
+    return m_chatItems.contains(userId);
+}
+
+MChatItemData* UIBaseChatRecordModel::GetChatItem(const QString& userId) const
+{
+    return m_chatItems.value(userId, nullptr);
+}
+
+void UIBaseChatRecordModel::AddChatItem(MChatItemData* item)
+{
+    if (item)
+        m_chatItems.insert(item->GetUserId(), new MChatItemData(*item));
+}
+
+void UIBaseChatRecordModel::RemoveChatItem(const QString& userId)
+{
+    MChatItemData* item = m_chatItems.take(userId);
+    if (item)
+        item->deleteLater();
+}
+
+bool UIBaseChatRecordModel::HasChatItemByChatId(const QString& chatId) const
+{
+    return GetChatItemByChatId(chatId) != nullptr;
+}
+
+MChatItemData* UIBaseChatRecordModel::GetChatItemByChatId(const QString& chatId) const
+{
+    for (MChatItemData* item : m_chatItems) {
+        if (item->GetChatId() == chatId)
+            return item;
+    }
+    return nullptr;
+}
+
+// ---- commands for the chat page ----
+
+void UIBaseChatRecordModel::AddSystemInfo(MChatItemData* item, const QString& text)
+{
+    if (!item)
+        return;
+    item->SetValueByKey(kCmdKey, QStringLiteral("AddSystemInfo"));
+    item->SetValueByKey(QStringLiteral("arg"), text);
+    NotifyObject(kJsChat, item);
+}
+
+void UIBaseChatRecordModel::AddSystemLog(MChatItemData* item, const QString& text)
+{
+    if (!item)
+        return;
+    item->SetValueByKey(kCmdKey, QStringLiteral("AddSystemLog"));
+    item->SetValueByKey(QStringLiteral("arg"), text);
+    NotifyObject(kJsChat, item);
+}
+
+void UIBaseChatRecordModel::DoCopyAll(MChatItemData* item)
+{
+    if (!item)
+        return;
+    item->SetValueByKey(kCmdKey, QStringLiteral("DoCopyAll"));
+    NotifyObject(kJsChat, item);
+}
+
+// ---- virtual operations ----
+
+MChatItemData* UIBaseChatRecordModel::GetCurrentChatItem()
+{
+    if (m_currentChatUserId.isEmpty())
+        return nullptr;
+    // Without a list model (none handed over yet) the kept copy stands in.
+    return m_chatListModel ? m_chatListModel->GetCurrentChatItem() : GetChatItem(m_currentChatUserId);
+}
+
+void UIBaseChatRecordModel::SendRobotReply(MChatItemData* item, bool isJoin, const QString& message,
+                                           const QString& actionId)
+{
+    if (!item || !HasChatItem(item->GetUserId()) || isJoin)
+        return;
+    AddSendRichTextMessage(item, message);
+    PostMessage(item, message, QStringLiteral("richtextmessage"), E_MSG_MESSAGE, actionId);
+}
+
+void UIBaseChatRecordModel::AddItemSystemLog(MChatItemData* item, const QString& text)
+{
+    if (item)
+        AddSystemLog(item, text);
+}
+
+void UIBaseChatRecordModel::AutoJoinChat(const QString& vid, const QString& chatId)
+{
+    MChatItemData* item = GetChatItem(vid);
+    if (!item || item->GetChatId().isEmpty() || item->GetChatId() != chatId)
+        return;
+    item->SetTakeOver(true);
+    if (m_chatListModel)
+        m_chatListModel->NotifyRobotTakeOver(item);
+    NotifyObject(QStringLiteral("AUTOJOIN_CHATITEM"), item);
+}
+
+void UIBaseChatRecordModel::AddChat(UIChatInfo* info)
+{
+    if (!info)
+        return;
+    const ECHATITEMSTATE state = info->TempChat() ? E_CHATITEM_INVITE : E_CHATITEM_CHAT;
+    MChatItemData* temp = CreateChatItem(info, state);
+    if (!temp)
+        return;
+    MChatItemData* kept = GetChatItem(temp->GetUserId());
+    if (kept && kept->GetChatId() == info->ChatId()) {
+        temp->deleteLater();
+        return;
+    }
+    if (kept) {
+        RemoveChatItem(temp->GetUserId());
+        AddChatItem(temp);
+        kept = GetChatItem(temp->GetUserId());
+        kept->SetValueByKey(kCmdKey, QStringLiteral("MChatItemDataChanged"));
+        NotifyObject(kUpdate, kept);
+        SendAutoReplyAtConnected(kept);
+    } else {
+        AddChatItem(temp);
+        kept = GetChatItem(temp->GetUserId());
+        NotifyObject(QStringLiteral("ADD_CHATRECORDVIEW"), kept);
+        StartBaiduBcpTimer(kept);
+        SendAutoReplyAtConnected(kept);
+        FlushPendingMessages(kept->GetChatId());
+    }
+    temp->deleteLater();
+}
+
+void UIBaseChatRecordModel::CreateTransferChat(UIChatInfo* info, const QString& msgData)
+{
+    MChatItemData* temp = CreateCacheChatItem(info);
+    if (!temp)
+        return;
+    if (MChatItemData* kept = GetChatItem(temp->GetUserId())) {
+        kept->SetChatId(temp->GetChatId());
+        kept->SetValueByKey(QStringLiteral("TransferMessage"), msgData);
+        kept->SetValueByKey(kCmdKey, QStringLiteral("DoCreateTransferChat"));
+        NotifyObject(kUpdate, kept);
+        SendAutoReplyAtConnected(kept);
+    } else {
+        AddChatItem(temp);
+        kept = GetChatItem(temp->GetUserId());
+        kept->SetValueByKey(QStringLiteral("TransferMessage"), msgData);
+        NotifyObject(QStringLiteral("CREATE_TRANSFERCHAT"), kept);
+        StartBaiduBcpTimer(kept);
+        SendAutoReplyAtConnected(kept);
+        FlushPendingMessages(kept->GetChatId());
+    }
+    temp->deleteLater();
+}
+
+void UIBaseChatRecordModel::UpdateVisitorName(const QString& staticId, const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    const QList<MChatItemData*> items = m_chatItems.values();
+    for (MChatItemData* item : items) {
+        if (item->GetStaticId().compare(staticId, Qt::CaseInsensitive) != 0
+            || item->GetName().compare(name, Qt::CaseInsensitive) == 0)
+            continue;
+        item->SetValueByKey(kCmdKey, QStringLiteral("VisitorNameChange"));
+        item->SetName(name);
+        NotifyObject(kUpdate, item);
+    }
+}
+
+void UIBaseChatRecordModel::CopyAll(const QString& userId)
+{
+    MChatItemData* item = GetChatItem(userId);
+    if (!item)
+        return;
+    DoCopyAll(item);
+    AddSystemInfo(item, QStringLiteral("复制对话消息成功！"));
+}
+
+void UIBaseChatRecordModel::SendMessage(const QString& text)
+{
+    MChatItemData* item = GetCurrentChatItem();
+    AddSendMessage(item, text);
+    PostMessage(item, text, QStringLiteral("message"), E_MSG_MESSAGE, QString());
+}
+
+void UIBaseChatRecordModel::SendRichTextMessage(const QString& text)
+{
+    MChatItemData* item = GetCurrentChatItem();
+    AddSendRichTextMessage(item, text);
+    PostMessage(item, text, QStringLiteral("richtextmessage"), E_MSG_MESSAGE, QString());
+}
+
+void UIBaseChatRecordModel::AddSendFileMessage(MChatItemData* item, const QString& fileName, EMESSAGETYPE type)
+{
+    if (!CanSendToChat(item))
+        return;
+    MMessageItemData record;
+    record.SetFromUserId(m_userId);
+    record.SetMsgType(type);
+    record.SetMsgTime(QDateTime::currentDateTime());
+    record.SetChatUserId(item->GetUserId());
+    record.SetFileName(fileName);
+    NotifyObject(QStringLiteral("SendFileMsg"), &record);
+}
+
+void UIBaseChatRecordModel::AddSendFileMessageByChatId(const QString& chatId, const QString& fileName,
+                                                       EMESSAGETYPE type)
+{
+    if (MChatItemData* item = GetChatItemByChatId(chatId))
+        AddSendFileMessage(item, fileName, type);
+}
+
+void UIBaseChatRecordModel::AddSendFileMessageToCurrent(const QString& fileName, EMESSAGETYPE type)
+{
+    AddSendFileMessage(GetCurrentChatItem(), fileName, type);
+}
+
+void UIBaseChatRecordModel::SetChatRecordResult(const QString& chatId, const QString& body)
+{
+    MChatItemData* item = GetChatItemByChatId(chatId);
+    if (!item)
+        return;
+    item->SetValueByKey(kCmdKey, QStringLiteral("GetCurrentChatRecordResult"));
+    item->SetValueByKey(QStringLiteral("ChatRecordResult"), body);
+    NotifyObject(kUpdate, item);
+}
+
+// ---- observer hooks ----
+
+void UIBaseChatRecordModel::Lazy_RemoveCache(QString, QString, QList<QObject*>)
+{
+}
+
+void UIBaseChatRecordModel::Lazy_RemoveCache(QString type, QString, QObject* info)
+{
+    auto* item = qobject_cast<MChatItemData*>(info);
+    if (!item)
+        return;
+    if (type.compare(QLatin1String("DELETE_CHATRECORDVIEW"), Qt::CaseInsensitive) == 0
+        || type.contains(QLatin1String("remove"), Qt::CaseInsensitive)
+        || type.contains(QLatin1String("delete"), Qt::CaseInsensitive))
+        RemoveChatItem(item->GetUserId());
+}
+
+bool UIBaseChatRecordModel::IsCheckByKey(QString, QString, QObject*)
+{
+    return true;
+}
+
+// ---- received messages ----
+
+void UIBaseChatRecordModel::ReceiveMessage(const Im_Message& msg)
+{
+    const QString colleague = msg.GetValueByKey(QStringLiteral("colleagueMessage"));
+    if (colleague == QLatin1String("0"))
+        ReceiveVisitorMessage(msg);
+    else if (colleague == QLatin1String("1"))
+        ReceiveColleagueMessage(msg);
+}
+
+void UIBaseChatRecordModel::ReceiveVisitorMessage(const Im_Message& msg)
+{
+    const QString chatId = msg.GetValueByKey(QStringLiteral("chatId"));
+    const QString recorderId = msg.GetValueByKey(QStringLiteral("recorderId"));
+    if (!recorderId.isEmpty())
+        m_recorderIds.insert(chatId, recorderId);
+
+    MChatItemData* item = GetChatItemByChatId(chatId);
+    if (!item) {
+        QueuePendingMessage(chatId, msg);
+        return;
+    }
+    MMessageItemData record;
+    record.FillFromMessage(msg);
+    record.SetChatUserId(item->GetUserId());
+    const int type = record.GetMsgType();
+    if (type == E_MSG_MESSAGE || type == E_MSG_SCREENSHOTS || type == E_MSG_FILE)
+        StartCustomerReplyTimer(item);
+    if (IsRunningVisitorChat(item))
+        CaptureCardNumbers(record, item);
+    if (type == E_MSG_MESSAGE)
+        record.SetContent(HideMobileNumber(record.GetDisplayContent()));
+    if (type == E_MSG_OPINION) {
+        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("MM-dd hh:mm:ss"));
+        AddSystemInfo(item, QStringLiteral("%1 访客已经对你的对话做出了评价！").arg(now));
+        return;
+    }
+    NotifyObject(QStringLiteral("DoReceiveVisitorMessage"), &record);
+}
+
+void UIBaseChatRecordModel::ReceiveColleagueMessage(const Im_Message& msg)
+{
+    QString sender = msg.GetValueByKey(QStringLiteral("fromUserId"));
+    if (sender.isEmpty())
+        sender = msg.GetValueByKey(QStringLiteral("from"));
+    if (!HasChatItem(sender)) {
+        QueuePendingMessage(sender, msg);
+        return;
+    }
+    MMessageItemData record;
+    record.FillFromMessage(msg);
+    NotifyObject(QStringLiteral("DoReceiveColleagueMessage"), &record);
+}
+
+void UIBaseChatRecordModel::QueuePendingMessage(const QString& key, const Im_Message& msg)
+{
+    // A chat that never arrives must not keep its messages for ever.
+    QList<Im_Message*>& list = m_pendingMessages[key];
+    if (!m_pendingOrder.contains(key))
+        m_pendingOrder.append(key);
+    list.append(new Im_Message(msg));
+    if (list.size() > m_pendingPerKey) {
+        delete list.takeFirst();
+        LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__,
+                                           "pending messages over their bound, oldest dropped: " + key);
+    }
+    while (m_pendingOrder.size() > m_pendingKeys) {
+        const QString oldest = m_pendingOrder.takeFirst();
+        qDeleteAll(m_pendingMessages.take(oldest));
+        LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__,
+                                           "pending messages of a chat that never arrived dropped: " + oldest);
+    }
+}
+
+void UIBaseChatRecordModel::FlushPendingMessages(const QString& key)
+{
+    if (!m_pendingMessages.contains(key))
+        return;
+    const QList<Im_Message*> list = m_pendingMessages.take(key);
+    m_pendingOrder.removeAll(key);
+    for (Im_Message* msg : list)
+        ReceiveMessage(*msg);
+    qDeleteAll(list);
+}
+
+void UIBaseChatRecordModel::CaptureCardNumbers(const MMessageItemData& record, MChatItemData* item)
+{
+    const int type = record.GetMsgType();
+    if ((type != E_MSG_MESSAGE && type != E_MSG_COMPOSING) || record.GetFromUserId() != item->GetUserId())
+        return;
+    IUIController* settings = IUIController::GetInstance();
+    QString mobile;
+    QString tel;
+    if (settings->GetConfigValue(QStringLiteral("automobile"), QString()) == QLatin1String("1"))
+        mobile = UtilsHelper::FindMobileNumber(record.GetDisplayContent());
+    if (mobile.isEmpty() && settings->GetConfigValue(QStringLiteral("autotelephone"), QString()) == QLatin1String("1"))
+        tel = UtilsHelper::FindTelephoneNumber(record.GetDisplayContent());
+    if (mobile.isEmpty() && tel.isEmpty())
+        return;
+    emit S_SystemGetCard(item, mobile, tel,
+                         type == E_MSG_COMPOSING ? QStringLiteral("composing") : QStringLiteral("message"));
+}
+
+QString UIBaseChatRecordModel::HideMobileNumber(const QString& text) const
+{
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    if (config->MobileHiddenTime() != QLatin1String("0") || config->MobileHidden() != QLatin1String("1"))
+        return text;
+    // Every number in the text is masked, not only the first one found.
+    QString result = text;
+    for (int guard = 0; guard <= text.size(); ++guard) {
+        const QString number = UtilsHelper::FindMobileNumber(result);
+        if (number.isEmpty())
+            break;
+        const QString masked = QStringLiteral("%1****%2").arg(number.left(3), number.right(4));
+        const QString before = result;
+        result.replace(number, masked, Qt::CaseSensitive);
+        if (result == before)
+            break;
+    }
+    return result;
+}
+
+// ---- own messages ----
+
+bool UIBaseChatRecordModel::CanSendToChat(MChatItemData* item) const
+{
+    if (!item)
+        return false;
+    if (item->GetChatState() == E_CHATITEM_CHAT)
+        return item->GetItemType() == kColleagueItem
+               || (item->GetItemType() == kVisitorItem && !item->GetChatId().isEmpty());
+    return item->GetChatState() == E_CHATITEM_MONITOR;
+}
+
+void UIBaseChatRecordModel::NotifyOwnMessage(MChatItemData* item, const QString& command, const QString& text)
+{
+    MMessageItemData record;
+    record.SetContent(text);
+    record.SetDisplayContent(text);
+    record.SetFromUserId(m_userId);
+    record.SetMsgType(E_MSG_MESSAGE);
+    record.SetMsgTime(QDateTime::currentDateTime());
+    record.SetChatUserId(item->GetUserId());
+    NotifyObject(command, &record);
+}
+
+void UIBaseChatRecordModel::AddSendMessage(MChatItemData* item, const QString& text)
+{
+    if (CanSendToChat(item))
+        NotifyOwnMessage(item, QStringLiteral("SendMsg"), text);
+}
+
+void UIBaseChatRecordModel::AddSendRichTextMessage(MChatItemData* item, const QString& text)
+{
+    if (CanSendToChat(item))
+        NotifyOwnMessage(item, QStringLiteral("SendRichTextMsg"), text);
+}
+
+void UIBaseChatRecordModel::PostMessage(MChatItemData* item, const QString& text, const QString& kind,
+                                        EMESSAGETYPE type, const QString& actionId)
+{
+    if (!CanSendToChat(item))
+        return;
+    StartVisitorReplyTimer(item);
+    const QString chatId = item->GetChatId();
+    const QString recorderId = m_recorderIds.value(chatId);
+    const auto userType = EUSERTYPE(item->GetItemType());
+    if (kind == QLatin1String("message"))
+        ConversionController::GetInstance()->SendTextMessage(text, chatId, type, userType, recorderId);
+    else if (kind == QLatin1String("richtextmessage"))
+        ConversionController::GetInstance()->SendRichTextMessage(text, chatId, type, userType, recorderId, actionId);
+}
+
+void UIBaseChatRecordModel::DoCloseChat(const QString& chatId, const QString&, const QString& closeType)
+{
+    MChatItemData* item = GetChatItemByChatId(chatId);
+    if (!item)
+        return;
+    StopReplyTimers(item->GetUserId());
+    item->SetValueByKey(kCmdKey, QStringLiteral("DoCloseChat"));
+    item->SetValueByKey(QStringLiteral("closeType"), closeType);
+    NotifyObject(kJsChat, item);
+}
+
+// ---- list-driven items ----
+
+void UIBaseChatRecordModel::RemoveListedChatItem(const QString& vid)
+{
+    NotifyValue(QStringLiteral("DELETE_CHATRECORDVIEW"), vid);
+    RemoveChatItem(vid);
+}
+
+void UIBaseChatRecordModel::AddListedChatItem(MChatItemData* obj)
+{
+    if (!obj || HasChatItem(obj->GetUserId()))
+        return;
+    AddChatItem(obj);
+    MChatItemData* kept = GetChatItem(obj->GetUserId());
+    NotifyObject(QStringLiteral("ADD_CHATRECORDVIEW"), kept);
+    StartBaiduBcpTimer(kept);
+    SendAutoReplyAtConnected(kept);
+    FlushPendingMessages(kept->GetChatId());
+}
+
+void UIBaseChatRecordModel::ShowDefaultView()
+{
+    NotifyObject(QStringLiteral("DEFAULT_CHATRECORDVIEW"), nullptr);
+    m_currentChatUserId.clear();
+}
+
+void UIBaseChatRecordModel::SelectListedChatItem(MChatItemData* obj)
+{
+    MChatItemData* kept = obj ? GetChatItem(obj->GetUserId()) : nullptr;
+    if (!kept) {
+        ShowDefaultView();
+        return;
+    }
+    NotifyObject(QStringLiteral("SELECT_CHATRECORDVIEW"), kept);
+    m_currentChatUserId = kept->GetUserId();
+}
+
+void UIBaseChatRecordModel::ChangeListedSelection(MChatItemData* currObj)
+{
+    if (!currObj) {
+        ShowDefaultView();
+        return;
+    }
+    const QString userId = currObj->GetUserId();
+    if (!HasChatItem(userId)) {
+        // Added by a selection: no Baidu timer, greeting or flush here.
+        AddChatItem(currObj);
+        NotifyObject(QStringLiteral("ADD_CHATRECORDVIEW"), GetChatItem(userId));
+        m_currentChatUserId = userId;
+    }
+    if (MChatItemData* kept = GetChatItem(userId)) {
+        NotifyObject(QStringLiteral("SELECT_CHATRECORDVIEW"), kept);
+        m_currentChatUserId = userId;
+    }
+}
+
+// ---- result lines ----
+
+void UIBaseChatRecordModel::AddResultLine(MChatItemData* item, const QString& text)
+{
+    if (item)
+        AddSystemLog(item, text);
+}
+
+void UIBaseChatRecordModel::R_PostHttpExtendDataFinished(QString code, QString reason, QString body, QString vid,
+                                                         QString chatId)
+{
+    MChatItemData* item = GetChatItem(vid);
+    if (item && !chatId.isEmpty() && chatId == item->GetChatId())
+        AddResultLine(item, QStringLiteral("上传访客名片数据---返回码：%1，原因：%2， 返回内容：%3").arg(code, reason, body));
+}
+
+void UIBaseChatRecordModel::R_SaveVisitorInfoFinished(QString code, QString reason, QString body, QString isAuto,
+                                                      QString vid, QString)
+{
+    const QString how = isAuto == QLatin1String("0") ? QStringLiteral("手动") : QStringLiteral("系统自动");
+    AddResultLine(GetChatItem(vid),
+                  QStringLiteral("%4保存名片结果---返回码：%1，原因：%2， 返回内容：%3").arg(code, reason, body, how));
+}
+
+void UIBaseChatRecordModel::R_PostHttpChatExtendDataFinished(QString code, QString reason, QString body, QString vid,
+                                                             QString chatid)
+{
+    MChatItemData* item = GetChatItem(vid);
+    if (item && !chatid.isEmpty() && chatid == item->GetChatId())
+        AddResultLine(item, QStringLiteral("对话接口数据---返回码：%1，原因：%2， 返回内容：%3").arg(code, reason, body));
+}
+
+void UIBaseChatRecordModel::R_DoSaveSummaryFinished(QString chatid, QString code, QString reason, QString)
+{
+    if (code != QLatin1String("200"))
+        AddResultLine(GetChatItemByChatId(chatid),
+                      QStringLiteral("保存对话总结失败：错误码为：%1  错误原因:%2").arg(code, reason));
+}
+
+void UIBaseChatRecordModel::R_WxAddFriend(QString vid, QString, QString mobile, bool isSuccess)
+{
+    AddResultLine(GetChatItem(vid), QStringLiteral("手机号：%1 添加%2")
+                                        .arg(HideMobileNumber(mobile),
+                                             isSuccess ? QStringLiteral("成功") : QStringLiteral("失败")));
+}
+
+void UIBaseChatRecordModel::R_WxSearchFriend(QString vid, QString, QString mobile, bool isExist)
+{
+    AddResultLine(GetChatItem(vid), QStringLiteral("手机号：%1 搜索结果：%2")
+                                        .arg(HideMobileNumber(mobile),
+                                             isExist ? QStringLiteral("存在") : QStringLiteral("不存在")));
+}
+
+// ---- Baidu BCP information ----
+
+void UIBaseChatRecordModel::StartBaiduBcpTimer(MChatItemData* item)
+{
+    if (!item || item->GetValueByKey(QStringLiteral("xst")).isEmpty())
+        return;
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, &UIBaseChatRecordModel::R_GetBaiduBcpInfo);
+    m_baiduTimers.insert(timer, item->GetUserId());
+    timer->start(kBaiduDelayMs);
+}
+
+void UIBaseChatRecordModel::R_GetBaiduBcpInfo()
+{
+    auto* timer = qobject_cast<QTimer*>(sender());
+    if (!timer || !m_baiduTimers.contains(timer))
+        return;
+    if (MChatItemData* item = GetChatItem(m_baiduTimers.value(timer)))
+        IProtocolAgent::GetInstance()->GetBaiduBcpInfo(item->GetChatId());
+}
+
+void UIBaseChatRecordModel::R_GetBaiduBcpInfoFinished(QString chatid, QString code, QString, QString body)
+{
+    MChatItemData* item = GetChatItemByChatId(chatid);
+    if (!item || code != QLatin1String("200"))
+        return;
+    Json::Value root;
+    if (!JsonHelper::Parse(body, root) || !root.isObject())
+        return;
+    QString status;
+    JsonHelper::ValueToText(root["status"], &status);
+    const Json::Value& client = root["client"];
+    if ((status != QLatin1String("0") && status != QLatin1String("200")) || !client.isObject())
+        return;
+    QMap<QString, QString> values;
+    JsonHelper::ToMap(client, values);
+    static const char* const kParts[][2] = {
+        {"百度用户标识：%1", "uid"}, {"搜索词：%1", "query"}, {"关键字：%1", "keyword"},
+        {"百度推广账号：%1", "aduserid"}, {"地域：%1", "region"}, {"对话来源：%1", "from"},
+        {"渠道：%1", "channel"}};
+    QString text = QStringLiteral("百度信息：");
+    for (const auto& part : kParts)
+        text += QStringLiteral("</br>\t\t") + QString::fromUtf8(part[0]).arg(values.value(QString::fromUtf8(part[1])));
+    AddSystemInfo(item, text);
+}
+
+// ---- bus slots ----
+
+void UIBaseChatRecordModel::R_SetAutoJoinTag(QString vid, QString chatId)
+{
+    AutoJoinChat(vid, chatId);
+}
+
+void UIBaseChatRecordModel::R_GetVisitorInfoResult(QString userid, UICardInfo* info)
+{
+    if (info)
+        UpdateVisitorName(userid, info->Name());
+}
+
+void UIBaseChatRecordModel::R_SendFileMsg(QString, EUSERTYPE, QString fileName, QString, EMESSAGETYPE msgType)
+{
+    AddSendFileMessageToCurrent(fileName, msgType);
+}
+
+void UIBaseChatRecordModel::R_ReceiveChatCloseMsg(QString chatid, QString vid, QString closeType)
+{
+    DoCloseChat(chatid, vid, closeType);
+}
+
+void UIBaseChatRecordModel::R_GetCurrentChatRecordFinished(QString chatid, QString body)
+{
+    SetChatRecordResult(chatid, body);
+}
+
+void UIBaseChatRecordModel::R_ReceiveMessage(Im_Message msg)
+{
+    ReceiveMessage(msg);
+}
+
+void UIBaseChatRecordModel::R_OnFontChanged(MFontData* obj)
+{
+    if (obj)
+        NotifyObject(QStringLiteral("NOTIFY_FONTCHANGED"), obj);
+}
+
+void UIBaseChatRecordModel::R_OtherSettingChanged()
+{
+    NotifyObject(QStringLiteral("OTHERSETTINGCHANGED"), nullptr);
+}
+
+void UIBaseChatRecordModel::R_OnInviteEvaluationBtnClick(QString, QString vid)
+{
+    if (MChatItemData* item = GetChatItem(vid))
+        AddSystemLog(item, QStringLiteral("您向%1发送了评价请求。").arg(item->GetName()));
+}
+
+void UIBaseChatRecordModel::R_SummaryResult(QString vid, QString, bool isOk)
+{
+    if (MChatItemData* item = GetChatItem(vid))
+        AddSystemLog(item, isOk ? QStringLiteral("对话总结成功！") : QStringLiteral("对话总结失败！请稍后重试！"));
+}
+
+// ---- automatic replies ----
+
+bool UIBaseChatRecordModel::IsRunningVisitorChat(const MChatItemData* item)
+{
+    return item && item->GetItemType() == kVisitorItem && item->GetChatState() == E_CHATITEM_CHAT;
+}
+
+int UIBaseChatRecordModel::ReplyTimerInterval(const QString& key) const
+{
+    // A value that is no positive number takes the default, never a 0 ms timer.
+    bool ok = false;
+    int seconds = AutoReplyValue(key, QString::number(kDefaultReplySeconds)).trimmed().toInt(&ok);
+    if (!ok || seconds <= 0 || seconds > 24 * 3600) {
+        LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__, "reply timer setting is no usable number: " + key);
+        seconds = kDefaultReplySeconds;
+    }
+    return seconds * m_replyTimerUnitMs;
+}
+
+void UIBaseChatRecordModel::StartReplyTimer(MChatItemData* item, bool customerSilence)
+{
+    if (!IsRunningVisitorChat(item) || !AutoReplyOn())
+        return;
+    QMap<QString, QTimer*>& mine = customerSilence ? m_customerSilenceTimers : m_visitorSilenceTimers;
+    QMap<QString, QTimer*>& other = customerSilence ? m_visitorSilenceTimers : m_customerSilenceTimers;
+    const QString userId = item->GetUserId();
+    if (QTimer* counterpart = other.value(userId, nullptr))
+        counterpart->stop();
+    if (QTimer* timer = mine.value(userId, nullptr)) {
+        if (!timer->isActive())
+            timer->start();
+        return;
+    }
+    auto* timer = new QTimer;
+    timer->setInterval(ReplyTimerInterval(customerSilence ? QStringLiteral("replyTimerOfCustomer")
+                                                          : QStringLiteral("replyTimerOfVisitor")));
+    if (customerSilence)
+        connect(timer, &QTimer::timeout, this, &UIBaseChatRecordModel::R_SendReplyMsgOfCustomer);
+    else
+        connect(timer, &QTimer::timeout, this, &UIBaseChatRecordModel::R_RecvReplyMsgOfVisitor);
+    mine.insert(userId, timer);
+    timer->start();
+}
+
+void UIBaseChatRecordModel::StartVisitorReplyTimer(MChatItemData* item)
+{
+    StartReplyTimer(item, false);
+}
+
+void UIBaseChatRecordModel::StartCustomerReplyTimer(MChatItemData* item)
+{
+    StartReplyTimer(item, true);
+}
+
+void UIBaseChatRecordModel::StopReplyTimers(const QString& userId)
+{
+    if (QTimer* timer = m_customerSilenceTimers.value(userId, nullptr))
+        timer->stop();
+    if (QTimer* timer = m_visitorSilenceTimers.value(userId, nullptr))
+        timer->stop();
+}
+
+void UIBaseChatRecordModel::R_RecvReplyMsgOfVisitor()
+{
+    SendTimerReply(qobject_cast<QTimer*>(sender()), m_visitorSilenceTimers, false);
+}
+
+void UIBaseChatRecordModel::R_SendReplyMsgOfCustomer()
+{
+    SendTimerReply(qobject_cast<QTimer*>(sender()), m_customerSilenceTimers, true);
+}
+
+void UIBaseChatRecordModel::SendTimerReply(QTimer* timer, QMap<QString, QTimer*>& timers, bool customerSilence)
+{
+    if (!timer)
+        return;
+    timer->stop();
+    QString userId;
+    bool known = false;
+    for (auto it = timers.constBegin(); it != timers.constEnd() && !known; ++it) {
+        known = it.value() == timer;
+        if (known)
+            userId = it.key();
+    }
+    if (!known) {
+        timer->deleteLater();
+        return;
+    }
+    MChatItemData* item = GetChatItem(userId);
+    if (!item || item->GetChatId().isEmpty() || !IsRunningVisitorChat(item)) {
+        timers.remove(userId);
+        timer->deleteLater();
+        return;
+    }
+    const QString text = AutoReplyValue(
+        customerSilence ? QStringLiteral("replyMsgOfCustomer") : QStringLiteral("replyMsgOfVisitor"), QString());
+    if (text.isEmpty())
+        return;
+    if (customerSilence)
+        item->SetValueByKey(QStringLiteral("ReplyMsgOfCustomer"), text);
+    AddSendRichTextMessage(item, text);
+    // Sent directly: an automatic reply does not start the other timer.
+    ConversionController::GetInstance()->SendRichTextMessage(
+        text, item->GetChatId(), E_MSG_MESSAGE, EUSERTYPE(item->GetItemType()),
+        m_recorderIds.value(item->GetChatId()), QString());
+}
+
+void UIBaseChatRecordModel::SendConnectedText(MChatItemData* item, const QString& text)
+{
+    AddSendMessage(item, text);
+    PostMessage(item, text, QStringLiteral("message"), E_MSG_MESSAGE, QString());
+}
+
+void UIBaseChatRecordModel::SendAutoReplyAtConnected(MChatItemData* item)
+{
+    if (!IsRunningVisitorChat(item))
+        return;
+    UIChatInfo* chat = UICommonDataModel::GetInstance()->GetChatByChatId(item->GetChatId(), false);
+    UIChatUserInfo* visitor = chat ? chat->GetVisitorInfo() : nullptr;
+    if (!visitor)
+        return;
+    const CommInfo* infos = visitor->OtherInfos();
+    const QString tag = infos ? infos->GetValueByKey(QStringLiteral("tagMessage")) : QString();
+    if (!AutoReplyOn()) {
+        if (!tag.isEmpty())
+            SendConnectedText(item, tag);
+        return;
+    }
+    if (item->IsNewChat()) {
+        bool suppressed = false;
+        if (infos) {
+            if (!tag.isEmpty()) {
+                SendConnectedText(item, tag);
+                suppressed = true;
+            }
+            suppressed = suppressed || infos->GetValueByKey(QStringLiteral("guide")) == QLatin1String("1");
+        }
+        const QString greeting = AutoReplyValue(QStringLiteral("replyMsgAtConnected"), QString());
+        if (!suppressed && !greeting.isEmpty())
+            SendConnectedText(item, greeting);
+    }
+    StartVisitorReplyTimer(item);
+}

@@ -1,0 +1,67 @@
+#include "UIWSMonitorChatRecordModel.h"
+
+#include "CommonSignalController.h"
+#include "HistoryMessageController.h"
+#include "MChatItemData.h"
+#include "MMonitorChatData.h"
+
+UIWSMonitorChatRecordModel::UIWSMonitorChatRecordModel() = default;
+
+void UIWSMonitorChatRecordModel::Init()
+{
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    using M = UIWSMonitorChatRecordModel;
+    using B = CommonSignalController;
+    connect(bus, &B::S_DelChat, this, &M::R_DelChat);
+    connect(bus, &B::S_OnClickMonitorChatItem, this, &M::R_OnClickMonitorChatItem);
+    connect(bus, &B::S_OnCopyAllByVid, this, &M::R_OnCopyAllByVid);
+    InitBaseConnections();
+}
+
+MChatItemData* UIWSMonitorChatRecordModel::GetCurrentChatItem()
+{
+    if (m_currentChatUserId.isEmpty())
+        return nullptr;
+    return GetChatItem(m_currentChatUserId);
+}
+
+MChatItemData* UIWSMonitorChatRecordModel::AddMonitorChatItem(MMonitorChatData* dataObj)
+{
+    MChatItemData row;
+    row.CopyFromMonitorChatData(*dataObj);
+    AddChatItem(&row);
+    return GetChatItem(row.GetUserId());
+}
+
+void UIWSMonitorChatRecordModel::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
+{
+    if (!dataObj)
+        return;
+    if (MChatItemData* kept = GetChatItem(dataObj->GetUserId())) {
+        NotifyObject(QStringLiteral("SELECT_CHATRECORDVIEW"), kept);
+        m_currentChatUserId = kept->GetUserId();
+        return;
+    }
+    MChatItemData* item = AddMonitorChatItem(dataObj);
+    if (!item)
+        return;
+    NotifyObject(QStringLiteral("ADD_CHATRECORDVIEW"), item);
+    StartBaiduBcpTimer(item);
+    SendAutoReplyAtConnected(item);
+    FlushPendingMessages(item->GetChatId());
+    HistoryMessageController::GetInstance()->GetCurrentChatRecord(item->GetChatId());
+    NotifyObject(QStringLiteral("SELECT_CHATRECORDVIEW"), item);
+    m_currentChatUserId = item->GetUserId();
+}
+
+void UIWSMonitorChatRecordModel::R_DelChat(QString, QString vid)
+{
+    RemoveListedChatItem(vid);
+    if (vid == m_currentChatUserId)
+        ShowDefaultView();
+}
+
+void UIWSMonitorChatRecordModel::R_OnCopyAllByVid(QString vid)
+{
+    CopyAll(vid);
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+// A logged-in agent with the protocol stand-in recording the commands the
+// controllers send, for the conversation, history, robot and routing tests.
+
+#include "ConversionController.h"
+#include "HistoryMessageController.h"
+#include "IUIController.h"
+#include "TestSupport.h"
+#include "ViewModelsTestSupport.h"
+
+#include "DbUiConversationService.h"
+#include "DbUiHistoryService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "DbUiUserInfoService.h"
+#include "GlobalConfig.h"
+#include "PermissionsSetting.h"
+#include "SessionService.h"
+#include "TvprotoTesting.h"
+#include "UIHistoryInfo.h"
+#include "UIUserInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QTest>
+
+namespace ChatControlTest {
+
+inline const QStringList& AllPermissions()
+{
+    static const QStringList keys = {"AcceptChat", "TransChat",     "InviteChat",        "SendFile",
+                                     "ShieldVisitor", "KillChat", "MonitorVisitorChat"};
+    return keys;
+}
+
+inline QByteArray Scenario()
+{
+    return R"({
+      "answerDelayMs": 1, "loginDelayMs": 1,
+      "accounts": [ { "id": "8001", "password": "pw", "token": "t",
+                      "agent": { "nickName": "n", "realName": "r", "companyId": "1001" } } ],
+      "answers": { "default": { "code": "200", "reason": "ok", "body": "" } }
+    })";
+}
+
+class ControlFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.IsValid());
+        DbUiService::Release();
+        TvprotoTesting::Reset();
+        QString error;
+        ASSERT_TRUE(TvprotoTesting::LoadScenario(Scenario(), &error)) << error.toStdString();
+        SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
+        SessionService::GetInstance()->Login();
+        QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
+
+        auto* user = new UIUserInfo;
+        user->UserId(QStringLiteral("8001"));
+        user->CompanyId(QStringLiteral("1001"));
+        Data()->UserInfoService()->UserInfo(user);
+        UISingleton<IUIController>::GetInstance()->SetUserId(QStringLiteral("8001"));
+        GlobalConfig config;
+        config.SetValueByKey(QStringLiteral("fileUploadURL"), QStringLiteral("http://127.0.0.1:8080/upload"));
+        Data()->PersonalConfigService()->CreateGlobalConfig(config);
+        Grant(AllPermissions());
+
+        static bool connected = false;
+        if (!connected) {
+            connected = true;
+            Conversion()->Init();
+            UISingleton<HistoryMessageController>::GetInstance()->Init();
+        }
+        Conversion()->SetTipFunction([this](const QString& title, const QString& text) {
+            m_tips << title + QLatin1Char('|') + text;
+        });
+        TvprotoTesting::ClearCommands();
+    }
+
+    void TearDown() override
+    {
+        Conversion()->SetTipFunction(nullptr);
+        TvprotoTesting::Reset();
+        DbUiService::Release();
+    }
+
+    static DbUiService* Data() { return DbUiService::GetInstance(); }
+    static ConversionController* Conversion() { return UISingleton<ConversionController>::GetInstance(); }
+
+    static void Grant(const QStringList& keys)
+    {
+        PermissionsSetting permissions;
+        for (const QString& key : keys)
+            permissions.AddPermission(key);
+        Data()->PersonalConfigService()->SetPermissionsSetting(permissions);
+    }
+
+    // An open chat of the agent with the visitor viewId.
+    static void AddChat(const QString& chatId, const QString& viewId, const QString& customerId = "8001")
+    {
+        Data()->ConversationService()->AddChat(ViewModelsTest::MakeChat(chatId, customerId, viewId));
+    }
+
+    static void AddHistory(const QString& chatId, const QString& from, EMESSAGETYPE type, const QString& body,
+                           const QTime& time)
+    {
+        UIHistoryInfo record;
+        record.ChatId(chatId);
+        record.From(from);
+        record.Type(type);
+        record.Body(body);
+        record.Time(QDateTime(QDate(2026, 1, 2), time));
+        Data()->HistoryService()->AddHistoryMessage(record);
+    }
+
+    static QList<UIHistoryInfo*> History(const QString& chatId)
+    {
+        QList<UIHistoryInfo*> list;
+        Data()->HistoryService()->GetHistoryListByChatId(chatId, QString(), nullptr, &list);
+        return list;
+    }
+
+    // Each recorded command as "Name(key=value, ...)".
+    static QStringList Commands()
+    {
+        QStringList out;
+        for (const TvprotoTesting::Command& command : TvprotoTesting::Commands()) {
+            QStringList args;
+            for (const auto& arg : command.args)
+                args << arg.first + QLatin1Char('=') + arg.second;
+            out << command.name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        return out;
+    }
+
+    TestSupport::ScopedHome m_home;
+    QStringList m_tips;
+};
+
+} // namespace ChatControlTest
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << text.toStdString();
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << list.join(QStringLiteral(" ; ")).toStdString();
+}

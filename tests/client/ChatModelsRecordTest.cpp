@@ -1,0 +1,292 @@
+// The chat transcript models: messages waiting for their chat, evaluation
+// lines, mobile masking, the agent's own messages on their way to the
+// protocol library, and the list-driven edition behaviour.
+
+#include "ChatModelsFixture.h"
+
+#include "CommonSignalController.h"
+#include "UIBaseChatTreeModel.h"
+#include "UIChatRecordModel.h"
+#include "MMonitorChatData.h"
+#include "UIWSChatRecordModel.h"
+#include "UIWSMonitorChatRecordModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+using namespace ChatModels;
+
+namespace {
+
+MChatItemData* NewItem(const QString& vid, const QString& chatId, int itemType = 2,
+                       ECHATITEMSTATE state = E_CHATITEM_CHAT)
+{
+    auto* item = new MChatItemData;
+    item->SetBaseInfo(vid, QStringLiteral("s-") + vid, chatId, QStringLiteral("visitor ") + vid, itemType, state);
+    return item;
+}
+
+class ChatModelsRecordTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.IsValid());
+        LogInAgent();
+        SetOtherSettings({});
+        TvprotoTesting::ClearCommands();
+        m_list.Init();
+        m_list.SetUserId(kAgent);
+        m_model.Init();
+        m_model.SetUserId(kAgent);
+        m_model.SetChatListModel(&m_list);
+        m_model.Attach(&m_observer);
+    }
+    void TearDown() override
+    {
+        m_model.Detach(&m_observer);
+        ForgetChats({QStringLiteral("c1")});
+        TvprotoTesting::ClearCommands();
+    }
+
+    void Receive(const Im_Message& msg) { CommonSignalController::GetInstance()->S_ReceiveMessage(msg); }
+
+    TestSupport::ScopedHome m_home;
+    UIBaseChatTreeModel m_list;
+    UIChatRecordModel m_model;
+    RecordingObserver m_observer;
+};
+
+TEST_F(ChatModelsRecordTest, MessagesBeforeTheirChatAreShownInOrderWhenItArrives)
+{
+    Receive(VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("first")));
+    Receive(VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("second")));
+    EXPECT_TRUE(m_observer.heard.isEmpty());
+    EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("c1")), 2);
+
+    QScopedPointer<MChatItemData> item(NewItem(QStringLiteral("v1"), QStringLiteral("c1")));
+    CommonSignalController::GetInstance()->S_OnAddChatItemData(item.data());
+    ASSERT_EQ(m_observer.Types(), (QStringList{QStringLiteral("ADD_CHATRECORDVIEW"),
+                                               QStringLiteral("DoReceiveVisitorMessage"),
+                                               QStringLiteral("DoReceiveVisitorMessage")}));
+    EXPECT_EQ(m_observer.heard[1].content, QStringLiteral("first"));
+    EXPECT_EQ(m_observer.heard[2].content, QStringLiteral("second"));
+    EXPECT_EQ(m_observer.heard[2].userId, QStringLiteral("v1"));
+    EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("c1")), 0);
+}
+
+TEST_F(ChatModelsRecordTest, PendingMessagesOfChatsThatNeverArriveAreBounded)
+{
+    m_model.SetPendingBounds(2, 1);
+    for (const char* text : {"a", "b", "c"})
+        Receive(VisitorMessage(QStringLiteral("lost"), QStringLiteral("v9"), E_MSG_MESSAGE, QString::fromLatin1(text)));
+    EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("lost")), 2);
+
+    Receive(VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("x")));
+    EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("lost")), 0);
+    EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("c1")), 1);
+}
+
+TEST_F(ChatModelsRecordTest, EvaluationBecomesOnlyASystemLine)
+{
+    QScopedPointer<MChatItemData> item(NewItem(QStringLiteral("v1"), QStringLiteral("c1")));
+    CommonSignalController::GetInstance()->S_OnAddChatItemData(item.data());
+    m_observer.Clear();
+
+    Receive(VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_OPINION, QString()));
+    ASSERT_EQ(m_observer.Types(), QStringList{QStringLiteral("NOTIFY_JSCHAT")});
+    EXPECT_EQ(m_observer.heard[0].Val(QStringLiteral("UIBaseChatRecordModel_CMD")), QStringLiteral("AddSystemInfo"));
+    const QRegularExpression line(QStringLiteral("^\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d 访客已经对你的对话做出了评价！$"));
+    EXPECT_TRUE(line.match(m_observer.heard[0].Val(QStringLiteral("arg"))).hasMatch())
+        << m_observer.heard[0].Val(QStringLiteral("arg")).toStdString();
+}
+
+TEST_F(ChatModelsRecordTest, TypingWithAMobileNumberAsksForTheCard)
+{
+    SetOtherSettings({{QStringLiteral("automobile"), QStringLiteral("1")}});
+    QScopedPointer<MChatItemData> item(NewItem(QStringLiteral("v1"), QStringLiteral("c1")));
+    CommonSignalController::GetInstance()->S_OnAddChatItemData(item.data());
+    QSignalSpy card(CommonSignalController::GetInstance(), &CommonSignalController::S_SystemGetCard);
+    m_observer.Clear();
+
+    Receive(VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_COMPOSING,
+                           QStringLiteral("my number 13812345678")));
+    EXPECT_EQ(m_observer.Types(), QStringList{QStringLiteral("DoReceiveVisitorMessage")});
+    ASSERT_EQ(card.size(), 1);
+    EXPECT_EQ(card[0][1].toString(), QStringLiteral("13812345678"));
+    EXPECT_EQ(card[0][3].toString(), QStringLiteral("composing"));
+}
+
+struct MaskCase
+{
+    const char* name;
+    const char* hidden;
+    const char* hiddenTime;
+    const char* text;
+    const char* shown;
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ChatModelsRecordMaskTest : public ChatModelsRecordTest, public ::testing::WithParamInterface<MaskCase>
+{
+};
+
+TEST_P(ChatModelsRecordMaskTest, VisitorTextShowsMobileNumbersAsSet)
+{
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    config->MobileHidden(QString::fromLatin1(GetParam().hidden));
+    config->MobileHiddenTime(QString::fromLatin1(GetParam().hiddenTime));
+    QScopedPointer<MChatItemData> item(NewItem(QStringLiteral("v1"), QStringLiteral("c1")));
+    CommonSignalController::GetInstance()->S_OnAddChatItemData(item.data());
+    m_observer.Clear();
+
+    Receive(VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE,
+                           QString::fromUtf8(GetParam().text)));
+    ASSERT_EQ(m_observer.OfType(QStringLiteral("DoReceiveVisitorMessage")).size(), 1);
+    EXPECT_EQ(m_observer.heard.last().content, QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ChatModelsRecordMaskTest,
+    ::testing::Values(
+        MaskCase{"every_number_masked", "1", "0", "call 13812345678 or 13812345678, else 13998765432",
+                 "call 138****5678 or 138****5678, else 139****5432"},
+        MaskCase{"hiding_off", "0", "0", "call 13812345678", "call 13812345678"},
+        MaskCase{"hiding_timed", "1", "30", "call 13812345678", "call 13812345678"},
+        MaskCase{"no_number", "1", "0", "hello", "hello"}),
+    [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ChatModelsRecordTest, OwnMessageIsShownAndSentWithTheChatsRecorderId)
+{
+    QScopedPointer<MChatItemData> item(NewItem(QStringLiteral("v1"), QStringLiteral("c1")));
+    CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(nullptr, item.data());
+    Receive(VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("hi"),
+                           QStringLiteral("rec-7")));
+    m_observer.Clear();
+
+    m_model.SendMessage(QStringLiteral("hello"));
+    ASSERT_EQ(m_observer.Types(), QStringList{QStringLiteral("SendMsg")});
+    EXPECT_EQ(m_observer.heard[0].content, QStringLiteral("hello"));
+    const QList<TvprotoTesting::Command> sent = CommandsNamed(QStringLiteral("DoExecSendMsgCmd"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].Arg(QStringLiteral("text")), QStringLiteral("hello"));
+    EXPECT_EQ(sent[0].Arg(QStringLiteral("chatId")), QStringLiteral("c1"));
+    EXPECT_EQ(sent[0].Arg(QStringLiteral("userType")), QStringLiteral("2"));
+    EXPECT_EQ(sent[0].Arg(QStringLiteral("recorderId")), QStringLiteral("rec-7"));
+}
+
+struct SendCase
+{
+    const char* name;
+    int itemType;
+    ECHATITEMSTATE state;
+    const char* chatId;
+    bool sent;
+};
+
+void PrintTo(const SendCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ChatModelsRecordSendTest : public ChatModelsRecordTest, public ::testing::WithParamInterface<SendCase>
+{
+};
+
+TEST_P(ChatModelsRecordSendTest, OnlyChatsThatCanTakeAMessageGetOne)
+{
+    QScopedPointer<MChatItemData> item(
+        NewItem(QStringLiteral("u1"), QString::fromLatin1(GetParam().chatId), GetParam().itemType, GetParam().state));
+    CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(nullptr, item.data());
+    m_observer.Clear();
+
+    m_model.SendMessage(QStringLiteral("hello"));
+    EXPECT_EQ(m_observer.OfType(QStringLiteral("SendMsg")).size(), GetParam().sent ? 1 : 0);
+    EXPECT_EQ(CommandsNamed(QStringLiteral("DoExecSendMsgCmd")).size(), GetParam().sent ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ChatModelsRecordSendTest,
+    ::testing::Values(SendCase{"colleague", 1, E_CHATITEM_CHAT, "u1", true},
+                      SendCase{"visitor_chat", 2, E_CHATITEM_CHAT, "c1", true},
+                      SendCase{"visitor_without_chat_id", 2, E_CHATITEM_CHAT, "", false},
+                      SendCase{"closed_chat", 2, E_CHATITEM_CLOSED, "c1", false},
+                      SendCase{"monitored_chat", 4, E_CHATITEM_MONITOR, "c1", true}),
+    [](const ::testing::TestParamInfo<SendCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ChatModelsRecordTest, SelectionOfUnkeptChatShowsDefaultViewUnlessItComesFromSelectChange)
+{
+    QScopedPointer<MChatItemData> item(NewItem(QStringLiteral("v1"), QStringLiteral("c1")));
+    CommonSignalController::GetInstance()->S_OnSelectedChatItemData(item.data());
+    EXPECT_EQ(m_observer.Types(), QStringList{QStringLiteral("DEFAULT_CHATRECORDVIEW")});
+
+    m_observer.Clear();
+    CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(nullptr, item.data());
+    EXPECT_EQ(m_observer.Types(),
+              (QStringList{QStringLiteral("ADD_CHATRECORDVIEW"), QStringLiteral("SELECT_CHATRECORDVIEW")}));
+
+    m_observer.Clear();
+    CommonSignalController::GetInstance()->S_RemoveChatItem(QStringLiteral("v1"));
+    ASSERT_EQ(m_observer.Types(), QStringList{QStringLiteral("DELETE_CHATRECORDVIEW")});
+    EXPECT_EQ(m_observer.heard[0].value, QStringLiteral("v1"));
+    EXPECT_FALSE(m_model.HasChatItem(QStringLiteral("v1")));
+}
+
+TEST(ChatModelsRecordWSTest, UnreadCountReachesTheChatPage)
+{
+    TestSupport::ScopedHome home;
+    UIWSChatRecordModel model;
+    model.Init();
+    RecordingObserver observer;
+    model.Attach(&observer);
+    QScopedPointer<MChatItemData> item(NewItem(QStringLiteral("v1"), QStringLiteral("c1")));
+    CommonSignalController::GetInstance()->S_OnChatItemUnreadNumber(item.data(), 3);
+    EXPECT_TRUE(observer.heard.isEmpty()); // not kept yet
+
+    CommonSignalController::GetInstance()->S_OnAddChatItemData(item.data());
+    observer.Clear();
+    CommonSignalController::GetInstance()->S_OnChatItemUnreadNumber(item.data(), 0);
+    ASSERT_EQ(observer.Types(), QStringList{QStringLiteral("SETUNREADMESSAGE")});
+    EXPECT_EQ(observer.heard[0].Val(QStringLiteral("unread_message_number")), QStringLiteral("0"));
+    model.Detach(&observer);
+}
+
+TEST(ChatModelsRecordMonitorTest, WatchedChatRecordsAreAskedForOnlyWhenFirstOpened)
+{
+    TestSupport::ScopedHome home;
+    TvprotoTesting::ClearCommands();
+    UIWSMonitorChatRecordModel model;
+    model.Init();
+    RecordingObserver observer;
+    model.Attach(&observer);
+    MMonitorChatData row;
+    row.SetUserId(QStringLiteral("v5"));
+    row.SetChatId(QStringLiteral("c5"));
+    row.SetCustomerId(QStringLiteral("agent2"));
+
+    CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(&row);
+    CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(&row);
+    EXPECT_EQ(observer.Types(), (QStringList{QStringLiteral("ADD_CHATRECORDVIEW"), QStringLiteral("SELECT_CHATRECORDVIEW"),
+                                             QStringLiteral("SELECT_CHATRECORDVIEW")}));
+    const QList<TvprotoTesting::Command> asked = CommandsNamed(QStringLiteral("GetCurrentChatRecord"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].Arg(QStringLiteral("chatId")), QStringLiteral("c5"));
+    ASSERT_NE(model.GetCurrentChatItem(), nullptr);
+    EXPECT_EQ(model.GetCurrentChatItem()->GetChatState(), E_CHATITEM_MONITOR);
+
+    observer.Clear();
+    CommonSignalController::GetInstance()->S_DelChat(QStringLiteral("c5"), QStringLiteral("v5"));
+    EXPECT_EQ(observer.Types(),
+              (QStringList{QStringLiteral("DELETE_CHATRECORDVIEW"), QStringLiteral("DEFAULT_CHATRECORDVIEW")}));
+    EXPECT_EQ(model.GetCurrentChatItem(), nullptr);
+    model.Detach(&observer);
+    TvprotoTesting::ClearCommands();
+}
+
+} // namespace

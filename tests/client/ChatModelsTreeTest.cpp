@@ -1,0 +1,306 @@
+// The open-chat list model: which chats become items, their states, the
+// held-back first chats, closing and clearing, and the deferred twinkle.
+
+#include "ChatModelsFixture.h"
+
+#include "CommonSignalController.h"
+#include "UIBaseChatTreeModel.h"
+#include "UICardInfo.h"
+#include "UICommonDataModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ChatModels;
+
+namespace {
+
+const QString kTwinkle = QStringLiteral("TWINKLE_CHATITEM");
+
+class ChatListModel : public UIBaseChatTreeModel
+{
+public:
+    using UIBaseChatTreeModel::RemoveChatItem;
+    using UIBaseChatTreeModel::SelectChatItem;
+};
+
+class ChatModelsTreeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.IsValid());
+        LogInAgent();
+        SetOtherSettings({});
+        DbUiService::GetInstance()->PersonalConfigService()->SummarizeStatus(ESUMMARIZEONCLOSE(0));
+        m_model.Init();
+        m_model.SetUserId(kAgent);
+        m_model.Attach(&m_observer);
+    }
+    void TearDown() override
+    {
+        m_model.Detach(&m_observer);
+        ForgetChats(m_chatIds);
+    }
+
+    // The deferred twinkles that arrive within a short wait.
+    int WaitForTwinkles(int expected)
+    {
+        QTest::qWait(0);
+        for (int i = 0; i < 100 && m_observer.OfType(kTwinkle).size() < expected; ++i)
+            QTest::qWait(5);
+        QTest::qWait(30); // lets a surplus twinkle show up too
+        return m_observer.OfType(kTwinkle).size();
+    }
+
+    void AddChat(const ChatSpec& spec)
+    {
+        StoreChat(spec);
+        m_chatIds.append(spec.chatId);
+        QScopedPointer<UIChatInfo> chat(MakeChat(spec));
+        CommonSignalController::GetInstance()->S_AddChat(*chat);
+    }
+
+    TestSupport::ScopedHome m_home;
+    ChatListModel m_model;
+    QStringList m_chatIds;
+    RecordingObserver m_observer;
+};
+
+ChatSpec OwnChat(const QString& chatId, const QString& vid)
+{
+    ChatSpec spec;
+    spec.chatId = chatId;
+    spec.vid = vid;
+    spec.visitorMsgCount = QStringLiteral("2"); // has history: never held back
+    return spec;
+}
+
+TEST_F(ChatModelsTreeTest, AddsOwnAndWatchedChatsButNotOtherAgents)
+{
+    AddChat(OwnChat(QStringLiteral("c1"), QStringLiteral("v1")));
+    ChatSpec watched = OwnChat(QStringLiteral("c2"), QStringLiteral("v2"));
+    watched.customerId = QStringLiteral("agent2");
+    watched.watcher = kAgent;
+    AddChat(watched);
+    ChatSpec foreign = OwnChat(QStringLiteral("c3"), QStringLiteral("v3"));
+    foreign.customerId = QStringLiteral("agent2");
+    AddChat(foreign);
+
+    const QList<Heard> adds = m_observer.OfType(QStringLiteral("ADD_CHATITEM"));
+    ASSERT_EQ(adds.size(), 2);
+    EXPECT_EQ(adds[0].userId, QStringLiteral("v1"));
+    EXPECT_EQ(adds[0].chatState, E_CHATITEM_CHAT);
+    EXPECT_EQ(adds[1].userId, QStringLiteral("v2"));
+    EXPECT_EQ(adds[1].chatState, E_CHATITEM_MONITOR);
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v2"))->GetItemType(), 4);
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v3")), nullptr);
+}
+
+TEST_F(ChatModelsTreeTest, UpdateOfRunningChatRefreshesSilentlyAndInvitationBecomesChat)
+{
+    ChatSpec invite = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    invite.temp = true;
+    invite.visitorMsgCount = QStringLiteral("0"); // an invitation is never held back
+    AddChat(invite);
+    ASSERT_EQ(m_observer.OfType(QStringLiteral("ADD_CHATITEM")).size(), 1);
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1"))->GetChatState(), E_CHATITEM_INVITE);
+
+    m_observer.Clear();
+    ChatSpec running = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    CommonSignalController::GetInstance()->S_UpdateChat(*QScopedPointer<UIChatInfo>(MakeChat(running)));
+    ASSERT_EQ(m_observer.Types(), QStringList{QStringLiteral("MODIFY_CHATITEM")});
+    const Heard& modify = m_observer.heard.first();
+    EXPECT_EQ(modify.Val(QStringLiteral("UICHATTREEMODEL_CMD")), QStringLiteral("VisitorChatStateChange"));
+    EXPECT_EQ(modify.Val(QStringLiteral("oldState")), QStringLiteral("3"));
+    EXPECT_EQ(modify.Val(QStringLiteral("newState")), QStringLiteral("2"));
+
+    m_observer.Clear();
+    running.chatId = QStringLiteral("c1b");
+    CommonSignalController::GetInstance()->S_UpdateChat(*QScopedPointer<UIChatInfo>(MakeChat(running)));
+    EXPECT_TRUE(m_observer.heard.isEmpty());
+    MChatItemData* item = m_model.GetChatItemByUserId(QStringLiteral("v1"));
+    EXPECT_EQ(item->GetChatId(), QStringLiteral("c1b"));
+    EXPECT_EQ(item->GetValueByKey(QStringLiteral("CustomerID")), kAgent);
+    EXPECT_EQ(WaitForTwinkles(0), 0);
+}
+
+TEST_F(ChatModelsTreeTest, HeldBackChatAppearsWithItsFirstMessageOnce)
+{
+    ChatSpec fresh = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    fresh.visitorMsgCount = QStringLiteral("0");
+    AddChat(fresh);
+    EXPECT_TRUE(m_observer.heard.isEmpty());
+    EXPECT_EQ(m_model.GetHeldBackChatIds(), QStringList{QStringLiteral("c1")});
+
+    CommonSignalController::GetInstance()->S_ReceiveMessage(
+        VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("hi")));
+    EXPECT_EQ(m_observer.Types(),
+              (QStringList{QStringLiteral("ADD_CHATITEM"), QStringLiteral("RECEIVEMESSAGE_CHATITEM")}));
+    EXPECT_EQ(WaitForTwinkles(2), 2);
+}
+
+TEST_F(ChatModelsTreeTest, HeldBackMessageJoinsTheVisitorsExistingItem)
+{
+    // The visitor got an item through another chat while the first was held back.
+    ChatSpec fresh = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    fresh.visitorMsgCount = QStringLiteral("0");
+    AddChat(fresh);
+    AddChat(OwnChat(QStringLiteral("c2"), QStringLiteral("v1")));
+    ASSERT_EQ(m_model.GetChatItemList().size(), 1);
+
+    m_observer.Clear();
+    CommonSignalController::GetInstance()->S_ReceiveMessage(
+        VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("hi")));
+    EXPECT_EQ(m_model.GetChatItemList().size(), 1);
+    EXPECT_TRUE(m_observer.OfType(QStringLiteral("ADD_CHATITEM")).isEmpty());
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1"))->GetChatId(), QStringLiteral("c1"));
+    EXPECT_EQ(m_observer.OfType(QStringLiteral("RECEIVEMESSAGE_CHATITEM")).size(), 1);
+}
+
+TEST_F(ChatModelsTreeTest, NoShowVisitorSettingReleasesAndHoldsBack)
+{
+    ChatSpec fresh = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    fresh.visitorMsgCount = QStringLiteral("0");
+    AddChat(fresh);
+
+    SetOtherSettings({{QStringLiteral("noShowVisitor"), QStringLiteral("1")}});
+    CommonSignalController::GetInstance()->S_OtherSettingChanged();
+    EXPECT_EQ(m_observer.Types(), QStringList{QStringLiteral("ADD_CHATITEM")});
+    EXPECT_TRUE(m_model.GetHeldBackChatIds().isEmpty());
+
+    m_observer.Clear();
+    QSignalSpy removed(CommonSignalController::GetInstance(), &CommonSignalController::S_RemoveChatItem);
+    SetOtherSettings({{QStringLiteral("noShowVisitor"), QStringLiteral("0")}});
+    CommonSignalController::GetInstance()->S_OtherSettingChanged();
+    EXPECT_EQ(m_observer.Types(), QStringList{QStringLiteral("REMOVE_CHATITEM")});
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed.first().first().toString(), QStringLiteral("v1"));
+    EXPECT_EQ(m_model.GetHeldBackChatIds(), QStringList{QStringLiteral("c1")});
+}
+
+TEST_F(ChatModelsTreeTest, MessageOnClosedChatReopensThroughACopyAndCurrentChatDoesNotTwinkle)
+{
+    AddChat(OwnChat(QStringLiteral("c1"), QStringLiteral("v1")));
+    MChatItemData* item = m_model.GetChatItemByUserId(QStringLiteral("v1"));
+    CommonSignalController::GetInstance()->S_CloseChat(item);
+    EXPECT_EQ(item->GetChatState(), E_CHATITEM_CLOSED);
+    CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(nullptr, item);
+    WaitForTwinkles(0);
+
+    m_observer.Clear();
+    CommonSignalController::GetInstance()->S_ReceiveMessage(
+        VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("back")));
+    ASSERT_EQ(m_observer.Types(),
+              (QStringList{QStringLiteral("MODIFY_CHATITEM"), QStringLiteral("RECEIVEMESSAGE_CHATITEM")}));
+    EXPECT_NE(m_observer.heard[0].object, item);
+    EXPECT_EQ(m_observer.heard[0].Val(QStringLiteral("oldState")), QStringLiteral("5"));
+    EXPECT_EQ(m_observer.heard[0].Val(QStringLiteral("newState")), QStringLiteral("2"));
+    EXPECT_EQ(m_observer.heard[1].object, item);
+    EXPECT_EQ(item->GetChatState(), E_CHATITEM_CHAT);
+    EXPECT_EQ(WaitForTwinkles(0), 0);
+}
+
+struct ClearCase
+{
+    int summarizeStatus;
+    QStringList remaining;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os)
+{
+    *os << "summarize status " << c.summarizeStatus;
+}
+
+class ChatModelsTreeClearTest : public ChatModelsTreeTest, public ::testing::WithParamInterface<ClearCase>
+{
+};
+
+TEST_P(ChatModelsTreeClearTest, ClearClosedChatItemsFollowsSummaryStatus)
+{
+    DbUiService::GetInstance()->PersonalConfigService()->SummarizeStatus(ESUMMARIZEONCLOSE(GetParam().summarizeStatus));
+    AddChat(OwnChat(QStringLiteral("c1"), QStringLiteral("running")));
+    AddChat(OwnChat(QStringLiteral("c2"), QStringLiteral("closed")));
+    ChatSpec invite = OwnChat(QStringLiteral("c3"), QStringLiteral("invite"));
+    invite.temp = true;
+    AddChat(invite);
+    ChatSpec watched = OwnChat(QStringLiteral("c4"), QStringLiteral("watched"));
+    watched.customerId = QStringLiteral("agent2");
+    watched.watcher = kAgent;
+    AddChat(watched);
+    CommonSignalController::GetInstance()->S_CloseChat(m_model.GetChatItemByUserId(QStringLiteral("closed")));
+    CommonSignalController::GetInstance()->S_CloseChat(m_model.GetChatItemByUserId(QStringLiteral("watched")));
+    m_model.SelectChatItem(m_model.GetChatItemByUserId(QStringLiteral("invite")));
+
+    m_observer.Clear();
+    m_model.ClearClosedChatItems();
+    QStringList remaining;
+    for (MChatItemData* item : m_model.GetChatItemList())
+        remaining.append(item->GetUserId());
+    EXPECT_EQ(remaining, GetParam().remaining);
+    ASSERT_FALSE(m_observer.heard.isEmpty());
+    EXPECT_EQ(m_observer.heard.last().type, QStringLiteral("SELECT_CHATITEM"));
+    EXPECT_EQ(m_observer.heard.last().userId, QStringLiteral("running"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ChatModelsTreeClearTest,
+                         ::testing::Values(ClearCase{0, {QStringLiteral("running")}},
+                                           ClearCase{1, {QStringLiteral("running"), QStringLiteral("closed")}}));
+
+TEST_F(ChatModelsTreeTest, TwinkleOfAnItemDroppedOnItsWayIsNotPassedOn)
+{
+    ChatSpec flashing = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    flashing.flash = true;
+    AddChat(flashing);
+    MChatItemData* item = m_model.GetChatItemByUserId(QStringLiteral("v1"));
+    // The panel closes the row before the deferred twinkle comes back.
+    CommonSignalController::GetInstance()->S_OnChatItemCloseClicked(QStringLiteral("v1"), QStringLiteral("c1"));
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
+    // Delivered while the dropped item still waits for its deletion.
+    m_model.NotifyObjectChange(kTwinkle, QStringLiteral("v1"), item);
+    EXPECT_TRUE(m_observer.OfType(kTwinkle).isEmpty());
+    EXPECT_EQ(WaitForTwinkles(1), 0);
+}
+
+TEST_F(ChatModelsTreeTest, ClosingCurrentRowSelectsFirstAndRemoveOfUnknownStillAnnounces)
+{
+    AddChat(OwnChat(QStringLiteral("c1"), QStringLiteral("v1")));
+    AddChat(OwnChat(QStringLiteral("c2"), QStringLiteral("v2")));
+    m_model.SelectChatItem(m_model.GetChatItemByUserId(QStringLiteral("v2")));
+    m_observer.Clear();
+    CommonSignalController::GetInstance()->S_OnChatItemCloseClicked(QStringLiteral("v2"), QStringLiteral("c2"));
+    ASSERT_EQ(m_observer.Types(), QStringList{QStringLiteral("SELECT_CHATITEM")});
+    EXPECT_EQ(m_observer.heard.first().userId, QStringLiteral("v1"));
+
+    m_observer.Clear();
+    QSignalSpy removed(&m_model, &UIBaseChatTreeModel::S_RemoveChatItem);
+    m_model.RemoveChatItem(QStringLiteral("nobody"));
+    EXPECT_EQ(removed.size(), 1);
+    ASSERT_EQ(m_observer.Types(), QStringList{QStringLiteral("REMOVE_CHATITEM")});
+    EXPECT_EQ(m_observer.heard.first().value, QStringLiteral("nobody"));
+}
+
+TEST_F(ChatModelsTreeTest, ColleaguePresenceAndVisitorNameChanges)
+{
+    AddChat(OwnChat(QStringLiteral("c1"), QStringLiteral("v1")));
+    m_observer.Clear();
+    UICardInfo card;
+    const QString sameName = m_model.GetChatItemByUserId(QStringLiteral("v1"))->GetName().toUpper();
+    card.Name(sameName);
+    CommonSignalController::GetInstance()->S_GetVisitorInfoResult(QStringLiteral("S-V1"), &card);
+    EXPECT_TRUE(m_observer.heard.isEmpty());
+    card.Name(QStringLiteral("Alice"));
+    CommonSignalController::GetInstance()->S_GetVisitorInfoResult(QStringLiteral("S-V1"), &card);
+    ASSERT_EQ(m_observer.Types(), QStringList{QStringLiteral("MODIFY_CHATITEM")});
+    EXPECT_EQ(m_observer.heard.first().Val(QStringLiteral("UICHATTREEMODEL_CMD")), QStringLiteral("VisitorNameChange"));
+
+    m_observer.Clear();
+    CommonSignalController::GetInstance()->S_CustomerPresenceChanged(QStringLiteral("v1"), EPRESENCESTATUS(1),
+                                                                     EPRESENCESTATUS(1));
+    EXPECT_TRUE(m_observer.heard.isEmpty());
+}
+
+} // namespace
