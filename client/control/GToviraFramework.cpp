@@ -16,6 +16,7 @@
 #include "IProtocolAgent.h"
 #include "LogHelper.h"
 #include "LoginService.h"
+#include "UICommonDataModel.h"
 #include "SessionService.h"
 #include "UtilsHelper.h"
 
@@ -118,7 +119,7 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UICommonWordListModel", nullptr},
         {"UICardDataModel", nullptr},
         {"UIChatHistoryModel", nullptr},
-        {"UICommonDataModel", nullptr},
+        {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
         {"UIVisitorTrackHistoryModel", nullptr},
         {"UIFontModel", nullptr},
         {"UIToolBarModel", nullptr},
@@ -132,7 +133,7 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UICommonWordListModel", nullptr},
         {"UICardDataModel", nullptr},
         {"UIChatHistoryModel", nullptr},
-        {"UICommonDataModel", nullptr},
+        {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
         {"UIVisitorTrackHistoryModel", nullptr},
         {"UIFontModel", nullptr},
         {"UICustomerMonitorModel", nullptr},

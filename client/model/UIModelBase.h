@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IUISubjectImp.h"
+#include "UIBaseFactory.h"
 
 #include <QList>
 #include <QObject>
@@ -8,8 +9,9 @@
 
 // The base of every model: a subject that tells its observers at once or
 // deferred (through LazyProcessAgent), and afterwards runs the model's
-// Lazy_RemoveCache hook so the model can drop what the command retired.
-class UIModelBase : public QObject, public IUISubjectImp
+// Lazy_RemoveCache hook so the model can drop what the command retired. It is
+// also the model's record factory, handed to the data library's getters.
+class UIModelBase : public QObject, public IUISubjectImp, public UIBaseFactory
 {
     Q_OBJECT
 
