@@ -1,6 +1,8 @@
 #include "CommonSignalController.h"
 
 #include "IUIController.h"
+#include "LoginController.h"
+#include "UIMainController.h"
 
 #include "SessionService.h"
 #include "UIUserInfo.h"
@@ -17,7 +19,9 @@ void CommonSignalController::Init()
     // Each controller connects its own bus slots; later controllers join this
     // list in this place, in the order conversation, history, main window,
     // view services, visitor, queue, login.
+    UISingleton<UIMainController>::GetInstance()->Init();
     UISingleton<IUIController>::GetInstance()->Init();
+    UISingleton<LoginController>::GetInstance()->Init();
 }
 
 bool CommonSignalController::PassesChatFilter(const UIChatInfo& info) const

@@ -15,6 +15,7 @@
 #include "IDumpTool.h"
 #include "IProtocolAgent.h"
 #include "LogHelper.h"
+#include "LoginController.h"
 #include "LoginService.h"
 #include "UICommonDataModel.h"
 #include "SessionService.h"
@@ -287,13 +288,7 @@ void GToviraFramework::ConnectSessionAndSettings()
 
 void GToviraFramework::ShowLoginWnd()
 {
-    // The plain login frame; the login controller puts the login form into it.
-    auto* frame = new BaseWnd();
-    auto* content = new QWidget();
-    content->resize(430, 330);
-    frame->SetContentWidget(content);
-    frame->SetTitle(QStringLiteral("登录"));
-    frame->CenterShow();
+    UISingleton<LoginController>::GetInstance()->ShowLoginWnd();
 }
 
 QString GToviraFramework::GetHtmlPagePath(const QString& page)

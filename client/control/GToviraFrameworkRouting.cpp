@@ -1,9 +1,14 @@
 #include "GToviraFramework.h"
 
+#include "LoginController.h"
+
 // Where each protocol and data event goes is decided with the controllers and
 // models that receive it; until they are wired here an event ends in its slot.
 
-void GToviraFramework::R_ForceLogout() {}
+void GToviraFramework::R_ForceLogout()
+{
+    UISingleton<LoginController>::GetInstance()->ForceLogout();
+}
 
 void GToviraFramework::R_ParseGetCurrentChatList() {}
 
@@ -63,7 +68,10 @@ void GToviraFramework::R_NotifyFreePhoneMessage(CommInfo, CommInfo) {}
 
 void GToviraFramework::R_OnGetAISizeTimer() {}
 
-void GToviraFramework::R_HeartPaceTimeOut() {}
+void GToviraFramework::R_HeartPaceTimeOut()
+{
+    UISingleton<LoginController>::GetInstance()->HeartPaceTimeOut();
+}
 
 void GToviraFramework::R_VMVisitorTempRemove(QStringList) {}
 
@@ -89,7 +97,10 @@ void GToviraFramework::R_UpdateVisitor(UIVisitorInfo) {}
 
 void GToviraFramework::R_DelVisitor(QString) {}
 
-void GToviraFramework::R_LoginStateChanged(ELOGINSTATUS, ELOGINSTATUS) {}
+void GToviraFramework::R_LoginStateChanged(ELOGINSTATUS oldStatus, ELOGINSTATUS newStatus)
+{
+    UISingleton<LoginController>::GetInstance()->LoginStateChanged(oldStatus, newStatus);
+}
 
 void GToviraFramework::R_ChatSettingChanged() {}
 

@@ -118,3 +118,37 @@ bool BaseWnd::event(QEvent* event)
     }
     return QMainWindow::event(event);
 }
+
+void BaseWnd::CreateTrayIcon(bool mainVariant)
+{
+    if (m_trayIcon)
+        return;
+    m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
+    m_trayIcon->setToolTip(mainVariant ? QCoreApplication::applicationName() : QStringLiteral("登录"));
+    m_trayIcon->show();
+}
+
+void BaseWnd::DeleteTrayIcon()
+{
+    if (!m_trayIcon)
+        return;
+    m_trayIcon->hide();
+    m_trayIcon->deleteLater();
+    m_trayIcon = nullptr;
+}
+
+void BaseWnd::SetPresenceIcon(EPRESENCESTATUS state)
+{
+    m_presence = state;
+}
+
+void BaseWnd::SetDisconnectState(bool disconnected)
+{
+    m_disconnected = disconnected;
+    m_ui->m_disconnetTip->setVisible(disconnected);
+}
+
+void BaseWnd::SetRobotState(bool on)
+{
+    m_robotOn = on;
+}

@@ -38,6 +38,20 @@ public:
     void SetApplicationModal();
     void SetDeleteOnClose(bool on);
 
+    // Tray icon: the login variant (false) or the main variant (true).
+    void CreateTrayIcon(bool mainVariant);
+    void DeleteTrayIcon();
+    bool HasTrayIcon() const { return m_trayIcon != nullptr; }
+    // Presence shown in the frame (1 online, 2 busy, 3 leave, 4 offline).
+    void SetPresenceIcon(EPRESENCESTATUS state);
+    EPRESENCESTATUS PresenceIcon() const { return m_presence; }
+    // The connection tip: shown while the connection is lost.
+    void SetDisconnectState(bool disconnected);
+    bool IsDisconnected() const { return m_disconnected; }
+    // The robot (automatic reply) indicator.
+    void SetRobotState(bool on);
+    bool RobotState() const { return m_robotOn; }
+
     // Where CenterShow puts a content of the given size on the given desktop.
     static QPoint CenterPosition(const QSize& desktop, const QSize& content);
 
@@ -64,4 +78,7 @@ private:
     QMenu* m_trayMenu = nullptr;
     QWidget* m_currentPage = nullptr;
     int m_todayVisitCount = 0;
+    EPRESENCESTATUS m_presence = E_PRESENCE_NONE;
+    bool m_disconnected = false;
+    bool m_robotOn = false;
 };

@@ -14,6 +14,8 @@
 #include "UIChatInfo.h"
 #include "UIHistoryInfo.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
