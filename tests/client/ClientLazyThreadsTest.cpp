@@ -2,6 +2,8 @@
 
 #include "LazyProcessAgent.h"
 #include "ProcessUiLazyCall.h"
+#include "MContactItemData.h"
+#include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
 
 #include <QElapsedTimer>
@@ -98,12 +100,32 @@ protected:
     void SetUp() override
     {
         m_group = new QTreeWidgetItem(QStringList{"我的同事"});
-        m_panel.Tree()->addTopLevelItem(m_group);
+        m_panel.addTopLevelItem(m_group);
+    }
+    void TearDown() override { qDeleteAll(m_records); }
+
+    // A colleague record whose key is the number written in hex.
+    MContactItemData* Record(quintptr n)
+    {
+        const QString key = QString::number(n, 16);
+        if (!m_records.contains(key)) {
+            auto* record = new MContactItemData;
+            record->SetKey(key);
+            record->SetNodeType(8);
+            record->SetName(key);
+            m_records.insert(key, record);
+        }
+        return m_records.value(key);
+    }
+    static MContactItemData* RecordOf(UIContactTreePanel& panel, QTreeWidgetItem* item)
+    {
+        auto* row = qobject_cast<UIContactTreeItemData*>(panel.itemWidget(item, 0));
+        return row ? panel.FindContactItemData(row->GetKey(), row->GetNodeType()) : nullptr;
     }
 
     UIContactTreePanel m_panel;
     QTreeWidgetItem* m_group = nullptr;
-    MContactItemData* Record(quintptr n) { return reinterpret_cast<MContactItemData*>(n); }
+    QMap<QString, MContactItemData*> m_records;
 };
 
 TEST_F(ClientContactRows, RequestBeforeStartIsLost)
@@ -115,7 +137,7 @@ TEST_F(ClientContactRows, RequestBeforeStartIsLost)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_group->childCount() == 1; }, kWaitMs));
     QTest::qWait(30);
     ASSERT_EQ(m_group->childCount(), 1);
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(0)), Record(0x20));
+    EXPECT_EQ(RecordOf(m_panel, m_group->child(0)), Record(0x20));
 }
 
 TEST_F(ClientContactRows, RowsArriveInRequestOrderAtTheirPlaces)
@@ -126,9 +148,9 @@ TEST_F(ClientContactRows, RowsArriveInRequestOrderAtTheirPlaces)
     relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x30));
     relay->ContactTree_InsertSubNode(&m_panel, m_group, 1, Record(0x20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_group->childCount() == 3; }, kWaitMs));
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(0)), Record(0x10));
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(1)), Record(0x20));
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(2)), Record(0x30));
+    EXPECT_EQ(RecordOf(m_panel, m_group->child(0)), Record(0x10));
+    EXPECT_EQ(RecordOf(m_panel, m_group->child(1)), Record(0x20));
+    EXPECT_EQ(RecordOf(m_panel, m_group->child(2)), Record(0x30));
 }
 
 TEST_F(ClientContactRows, NullOrDeletedPanelAndRemovedGroupAreDropped)
@@ -140,19 +162,19 @@ TEST_F(ClientContactRows, NullOrDeletedPanelAndRemovedGroupAreDropped)
 
     auto* otherPanel = new UIContactTreePanel;
     auto* otherGroup = new QTreeWidgetItem(QStringList{"排队访客"});
-    otherPanel->Tree()->addTopLevelItem(otherGroup);
+    otherPanel->addTopLevelItem(otherGroup);
     relay->ContactTree_AppendSubNode(otherPanel, otherGroup, Record(0x20));
     delete otherPanel;
 
     auto* removedGroup = new QTreeWidgetItem(QStringList{"监控对话"});
-    m_panel.Tree()->addTopLevelItem(removedGroup);
+    m_panel.addTopLevelItem(removedGroup);
     relay->ContactTree_AppendSubNode(&m_panel, removedGroup, Record(0x30));
     delete removedGroup;
 
     relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x40));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_group->childCount() == 1; }, kWaitMs));
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(0)), Record(0x40));
-    EXPECT_EQ(m_panel.Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(RecordOf(m_panel, m_group->child(0)), Record(0x40));
+    EXPECT_EQ(m_panel.topLevelItemCount(), 1);
 }
 
 } // namespace
