@@ -89,6 +89,11 @@ void UIMainController::BuildMainFrame()
     IGlobalHotKey::Instance().Register(m_mainFrame, m_hotKeyId, IGlobalHotKey::ModControl | IGlobalHotKey::ModAlt,
                                        quint32('X'));
     connect(m_mainFrame, &BaseWnd::S_DoQuit, this, &UIMainController::R_DoMainWndQuit);
+    // Editions 1 to 3 show the header band and the status bar; edition 4 keeps them hidden.
+    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() != 4) {
+        m_mainFrame->FillStatusBar();
+        m_mainFrame->InitMenuButtons();
+    }
     m_mainFrame->CreateTrayIcon(true);
 
     // The login window's record carries the presence chosen at login.
