@@ -6,6 +6,11 @@
 #include "UIContactTreeItemData.h"
 #include "UISingleton.h"
 
+#include "BaseWnd.h"
+#include "UIMessageTip.h"
+
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
 #include "LogHelper.h"
 
 #include <QCursor>
@@ -29,6 +34,16 @@ int NodeTypeOf(const QTreeWidgetItem* item)
 int Number(MContactItemData* data, const char* key)
 {
     return data->GetValueByKey(QLatin1String(key)).toInt();
+}
+
+// Menu actions that need the permission key of the same name.
+const QStringList kPermissionWords = {QStringLiteral("MonitorVisitorChat"), QStringLiteral("InviteChat"),
+                                      QStringLiteral("ShieldVisitor")};
+
+std::function<void(const QString&)>& TipPresenter()
+{
+    static std::function<void(const QString&)> presenter;
+    return presenter;
 }
 
 const int kRegisterMenuData = qRegisterMetaType<UIContactMenuData>("UIContactMenuData");
@@ -507,7 +522,31 @@ void UIContactTreePanel::R_OnCommonTreeMenuClicked()
     if (!action)
         return;
     const auto menuData = action->data().value<UIContactMenuData>();
+    if (kPermissionWords.contains(menuData.actionWord)
+        && !DbUiService::GetInstance()->PersonalConfigService()->HasPermissionByKey(menuData.actionWord)) {
+        ShowTip(QStringLiteral("您没有此操作的权限。"));
+        return;
+    }
     emit S_OnCommonTreeMenuClick(menuData.actionWord, FindContactItemData(menuData.key, menuData.nodeType));
+}
+
+void UIContactTreePanel::SetTipPresenter(std::function<void(const QString&)> presenter)
+{
+    TipPresenter() = std::move(presenter);
+}
+
+void UIContactTreePanel::ShowTip(const QString& text)
+{
+    if (TipPresenter()) {
+        TipPresenter()(text);
+        return;
+    }
+    auto* frame = new BaseWnd;
+    auto* tip = new UIMessageTip;
+    tip->SetContent(text);
+    frame->SetContentWidget(tip);
+    frame->SetTitle(QStringLiteral("提示"));
+    frame->CenterShow();
 }
 
 void UIContactTreePanel::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)

@@ -51,6 +51,8 @@ public:
     QMenu* ContextMenu() const { return m_contextMenu; }
     // The double-click disambiguation interval; tests shorten it.
     void SetClickInterval(int ms) { m_clickInterval = ms; }
+    // Shows a refusal tip; by default a non-modal tip titled "提示".
+    static void SetTipPresenter(std::function<void(const QString&)> presenter);
     // Runs the context menu; by default modally at the mouse cursor.
     void SetMenuRunner(std::function<void(QMenu*)> runner) { m_menuRunner = std::move(runner); }
 
@@ -80,6 +82,7 @@ private:
     bool OwnsItem(const QTreeWidgetItem* item) const;
     UIContactTreeItemData* RowOf(QTreeWidgetItem* item) const;
     MContactItemData* DataOfClicked() const;
+    static void ShowTip(const QString& text);
     void AddContextMenuAction(QMenu* menu, const QString& icon, const QString& text, const QString& actionWord,
                               const QString& key, int nodeType, const QString& shortcut);
 

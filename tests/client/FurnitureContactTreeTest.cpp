@@ -3,6 +3,10 @@
 
 #include "MContactItemData.h"
 
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "PermissionsSetting.h"
+
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -172,6 +176,26 @@ TEST_F(FurnitureContactTree, ContextMenuEntriesFollowTheNodeType)
     ASSERT_EQ(choices.count(), 1);
     EXPECT_EQ(choices.at(0).at(0).toString(), QStringLiteral("DirectChat"));
     EXPECT_EQ(choices.at(0).at(1).value<MContactItemData*>(), visiting);
+}
+
+TEST_F(FurnitureContactTree, ActionsNeedingAPermissionShowATipWhenLacking)
+{
+    QStringList tips;
+    UIContactTreePanel::SetTipPresenter([&](const QString& text) { tips << text; });
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v1", 12));
+    PermissionsSetting permissions;
+    permissions.AddPermission(QStringLiteral("InviteChat"));
+    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(permissions);
+    MenuFor("v1", 12);
+    QSignalSpy choices(m_panel.get(), &UIContactTreePanel::S_OnCommonTreeMenuClick);
+    const QList<QAction*> actions = m_panel->ContextMenu()->actions();
+    actions.at(0)->trigger(); // InviteChat: held
+    actions.at(2)->trigger(); // ShieldVisitor: lacking
+    UIContactTreePanel::SetTipPresenter({});
+    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
+    ASSERT_EQ(choices.count(), 1);
+    EXPECT_EQ(choices.at(0).at(0).toString(), QStringLiteral("InviteChat"));
+    EXPECT_EQ(tips.size(), 1);
 }
 
 TEST_F(FurnitureContactTree, RemovingASubtreeLeavesNoDanglingEntry)
