@@ -179,7 +179,13 @@ void UIChatSummaryWnd::R_DoSaveSummaryFinished(QString chatid, QString code, QSt
 {
     if (chatid != m_chatId)
         return;
-    Finish(code == QLatin1String("200"));
+    if (code == QLatin1String("200")) {
+        Finish(true);
+        return;
+    }
+    // A failed save keeps the dialog with the chosen category and the note,
+    // so the agent can save again or cancel.
+    emit S_Result(false);
 }
 
 bool UIChatSummaryWnd::IsOkKey(int key)

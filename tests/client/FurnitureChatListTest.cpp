@@ -184,7 +184,7 @@ TEST_F(FurnitureChatList, SummaryShownClosesOnlyOnSuccess)
     EXPECT_EQ(closes.count(), 0);
     ASSERT_TRUE(Panel().RowWidget(QStringLiteral("s1")));
 
-    ClickClose(QStringLiteral("s1"));
+    // The dialog stays open after a failure; the next save succeeds.
     AnswerSummary(QStringLiteral("c-s1"), "200");
     EXPECT_EQ(closes.count(), 1);
     EXPECT_FALSE(Panel().RowWidget(QStringLiteral("s1")));
@@ -214,7 +214,6 @@ TEST_F(FurnitureChatList, SummaryAskedAnswersNoOrYes)
     // A failed summary keeps the chat open so the agent can try again.
     AnswerSummary(QStringLiteral("c-yes"), "500");
     EXPECT_EQ(closes.count(), 1);
-    ClickClose(QStringLiteral("yes"));
     AnswerSummary(QStringLiteral("c-yes"), "200");
     EXPECT_EQ(closes.count(), 2);
 }

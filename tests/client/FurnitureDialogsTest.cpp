@@ -135,12 +135,19 @@ TEST_F(FurnitureSummaryDialog, ClosesOnlyOnTheAnswerForItsOwnChat)
     QSignalSpy secondClosed(second.data(), &UIChatSummaryWnd::S_Closed);
 
     IProtocolAgent* agent = IProtocolAgent::GetInstance();
+    second->findChild<UITextEdit*>(QStringLiteral("m_textEdit"))->setPlainText(QStringLiteral("备注"));
     emit agent->S_DoSaveSummaryFinished(QStringLiteral("c2"), QStringLiteral("500"), QString(), QString());
     FlushDeletes();
-    EXPECT_FALSE(first.isNull());
-    EXPECT_TRUE(second.isNull());
+    // A failure is reported but keeps the dialog and what was typed.
+    ASSERT_FALSE(second.isNull());
     ASSERT_EQ(secondResult.count(), 1);
     EXPECT_FALSE(secondResult.at(0).at(0).toBool());
+    EXPECT_EQ(secondClosed.count(), 0);
+    EXPECT_EQ(second->findChild<UITextEdit*>(QStringLiteral("m_textEdit"))->toPlainText(), QStringLiteral("备注"));
+    EXPECT_FALSE(first.isNull());
+    second->findChild<QToolButton*>(QStringLiteral("m_cancelBtn"))->click();
+    FlushDeletes();
+    EXPECT_TRUE(second.isNull());
     EXPECT_EQ(secondClosed.count(), 1);
 
     emit agent->S_DoSaveSummaryFinished(QStringLiteral("c1"), QStringLiteral("200"), QString(), QString());
