@@ -7,7 +7,10 @@
 #include "MChatItemData.h"
 
 #include "CommInfo.h"
+#include "DbUiCacheService.h"
 #include "DbUiConversationService.h"
+#include "DbUiUserInfoService.h"
+#include "UIUserInfo.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "IProtocolAgent.h"
@@ -242,6 +245,49 @@ TEST_F(FurnitureChatList, AutoCloseNeedsAUsableDelay)
     row.SetChatState(E_CHATITEM_CLOSED);
     row.R_ClearChatTimer();
     EXPECT_EQ(closes.count(), 1);
+}
+
+TEST_F(FurnitureChatList, TakenOverRowsNameWhoTookThemOver)
+{
+    auto* agent = new UIUserInfo;
+    agent->UserId(QStringLiteral("8001"));
+    DbUiService::GetInstance()->UserInfoService()->UserInfo(agent);
+    MChatItemData* own = Item("own-visitor", E_CHATITEM_MONITOR, 4);
+    own->SetTakeOver(true);
+    own->SetValueByKey(QStringLiteral("CustomerId"), QStringLiteral("8001"));
+    MChatItemData* other = Item("oth-visitor", E_CHATITEM_MONITOR, 4);
+    other->SetTakeOver(true);
+    other->SetValueByKey(QStringLiteral("CustomerId"), QStringLiteral("8002"));
+    Panel().AddChatItem(own, false);
+    Panel().AddChatItem(other, false);
+    const QString shown = DbUiService::GetInstance()->CacheService()->GetDisplayName(QStringLiteral("own-visitor"));
+    EXPECT_EQ(Panel().RowWidget(QStringLiteral("own-visitor"))->GetName(), shown + QStringLiteral("(已接管)"));
+    EXPECT_EQ(Panel().RowWidget(QStringLiteral("oth-visitor"))->GetName(),
+              QStringLiteral("监控室(已接管)8002itor"));
+}
+
+TEST_F(FurnitureChatList, StateChangeRebuildsTheRowAndKeepsItSelected)
+{
+    MChatItemData* item = Item("moving", E_CHATITEM_CLOSED);
+    Panel().AddChatItem(Item("other", E_CHATITEM_CHAT), false);
+    Panel().AddChatItem(item, false);
+    Panel().SelectChatItem(item);
+    item->SetChatState(E_CHATITEM_VISITOR);
+    item->SetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD"), QStringLiteral("VisitorChatStateChange"));
+    QSignalSpy selected(&Panel(), &UIChatTreePanel::S_OnSelectedChatItemData);
+    Panel().UpdateObject(QStringLiteral("MODIFY_CHATITEM"), item);
+    EXPECT_EQ(Panel().RowOrder(), (QStringList{"moving", "other"}));
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(Panel().CurrentUserId(), QStringLiteral("moving"));
+
+    MChatItemData* colleague = Item("col", E_CHATITEM_CHAT, 1);
+    Panel().AddChatItem(colleague, false);
+    colleague->SetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD"), QStringLiteral("ColleagueStateChange"));
+    colleague->SetValueByKey(QStringLiteral("oldState"), QStringLiteral("1"));
+    colleague->SetValueByKey(QStringLiteral("newState"), QStringLiteral("2"));
+    Panel().UpdateObject(QStringLiteral("MODIFY_CHATITEM"), colleague);
+    EXPECT_EQ(Panel().RowWidget(QStringLiteral("col"))->GetPictureStyle(),
+              QStringLiteral("image: url(:/Resources/Image/a_colleague_busy_state.png)"));
 }
 
 TEST_F(FurnitureChatList, TwinkleReportsEachStartAndStopOnce)
