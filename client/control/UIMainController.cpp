@@ -89,6 +89,11 @@ void UIMainController::BuildMainFrame()
     IGlobalHotKey::Instance().Register(m_mainFrame, m_hotKeyId, IGlobalHotKey::ModControl | IGlobalHotKey::ModAlt,
                                        quint32('X'));
     connect(m_mainFrame, &BaseWnd::S_DoQuit, this, &UIMainController::R_DoMainWndQuit);
+    // Editions 1 to 3 show the header band and the status bar; edition 4 keeps them hidden.
+    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() != 4) {
+        m_mainFrame->FillStatusBar();
+        m_mainFrame->InitMenuButtons();
+    }
     m_mainFrame->CreateTrayIcon(true);
 
     // The login window's record carries the presence chosen at login.
@@ -184,7 +189,11 @@ void UIMainController::CreateTransferChat(UIChatInfo*, const QString&) {}
 
 void UIMainController::ShowColleagueList() {}
 
-void UIMainController::GetCompanyInfoEnd() {}
+void UIMainController::GetCompanyInfoEnd()
+{
+    if (m_mainFrame)
+        m_mainFrame->UpdateTodayVisitorNumber();
+}
 
 void UIMainController::GetCurrentChatEnd()
 {
@@ -195,41 +204,51 @@ void UIMainController::GetVisitorColsEnd() {}
 
 void UIMainController::GetWaitQueueEnd()
 {
+    UpdateQueueCount();
 }
 
 void UIMainController::AddWaitQueueInfo(UIWaitVisitorInfo*)
 {
+    UpdateQueueCount();
 }
 
 void UIMainController::RemoveWaitQueueInfoByVid(const QString&)
 {
+    UpdateQueueCount();
 }
 
 void UIMainController::CustomerPresenceChanged(const QString&, EPRESENCESTATUS, EPRESENCESTATUS) {}
 
 void UIMainController::AddMonitorVisitorList()
 {
+    IncTodayVisitorNumber();
 }
 
 void UIMainController::AddVisitor(UIVisitorInfo*)
 {
+    IncTodayVisitorNumber();
 }
 
 void UIMainController::SetVisitorStatus(const QString&, EVISITORSTATUS, EVISITORSTATUS)
 {
+    IncTodayVisitorNumber();
 }
 
 void UIMainController::VMVisitorRemove(const QStringList&)
 {
+    IncTodayVisitorNumber();
 }
 
 void UIMainController::VMVisitorTempRemove(const QStringList&)
 {
+    IncTodayVisitorNumber();
 }
 
 void UIMainController::ReceiveMessage(const Im_Message&)
 {
-    // The tip goes only once an edition window shows the message.
+    // Any message from the server means the connection is back.
+    if (m_mainFrame)
+        m_mainFrame->HideDisconnectTip();
 }
 
 void UIMainController::GetMoreCountEnd(CommInfo*) {}
@@ -250,7 +269,21 @@ void UIMainController::TransChatSent(const QString&, const QString&, int) {}
 
 void UIMainController::UpdateChatCount()
 {
-    // The frame's counters come with its status bar.
+    if (m_mainFrame)
+        m_mainFrame->UpdateChatCount();
+}
+
+void UIMainController::UpdateQueueCount()
+{
+    if (m_mainFrame)
+        m_mainFrame->UpdateQueueCount();
+}
+
+// Every visitor event counts one visit, removals included.
+void UIMainController::IncTodayVisitorNumber()
+{
+    if (m_mainFrame)
+        m_mainFrame->IncTodayVisitorNumber();
 }
 
 void UIMainController::SetPresenceIcon(EPRESENCESTATUS state)

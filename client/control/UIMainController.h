@@ -65,6 +65,8 @@ public:
     void Received_Im_AI_Robot_Message(const QString& chatId);
     void TransChatSent(const QString& viewId, const QString& agentId, int result);
     void UpdateChatCount();
+    void UpdateQueueCount();
+    void IncTodayVisitorNumber();
     void SetPresenceIcon(EPRESENCESTATUS state);
 
     QString UserId() const { return m_userId; }

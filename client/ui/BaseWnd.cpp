@@ -2,13 +2,48 @@
 #include "ui_BaseWnd.h"
 
 #include "CommonSignalController.h"
+#include "IUIController.h"
+#include "UIMessageBox.h"
+
+#include "DbUiConversationService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
+#include "DbUiUserInfoService.h"
+#include "DbUiVisitorService.h"
+#include "DbUiWaitVisitorService.h"
+#include "CommInfo.h"
+#include "LogHelper.h"
+#include "UILoginData.h"
+#include "UIUserInfo.h"
 
 #include "HotKeyEvent.h"
 #include "UtilsHelper.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
-#include <QSystemTrayIcon>
+#include <QMenu>
+
+namespace {
+const QString kOnlineIcon = QStringLiteral(":/Resources/Image/a_online_state.png");
+const QString kBusyIcon = QStringLiteral(":/Resources/Image/a_busy_state.png");
+const QString kLeaveIcon = QStringLiteral(":/Resources/Image/a_leave_state.png");
+const QString kTrayOnline = QStringLiteral(":/Resources/Image/vantel.ico");
+const QString kTrayBusy = QStringLiteral(":/Resources/Image/vantel_busy.ico");
+const QString kTrayLeave = QStringLiteral(":/Resources/Image/vantel_leave.ico");
+const char* const kActionKey = "key";
+
+DbUiService* Db()
+{
+    return DbUiService::GetInstance();
+}
+
+QString ActionKey(QObject* sender)
+{
+    auto* action = qobject_cast<QAction*>(sender);
+    return action ? action->data().toString() : QString();
+}
+} // namespace
 
 BaseWnd::BaseWnd(QWidget*, Qt::WindowFlags)
     : QMainWindow(nullptr)
@@ -45,6 +80,7 @@ BaseWnd::~BaseWnd()
         m_trayIcon->deleteLater();
         m_trayIcon = nullptr;
     }
+    delete m_trayMenu;
     delete m_ui;
 }
 
@@ -102,9 +138,9 @@ void BaseWnd::SetDeleteOnClose(bool on)
     setAttribute(Qt::WA_DeleteOnClose, on);
 }
 
-void BaseWnd::R_DoSetState(EPRESENCESTATUS)
+void BaseWnd::R_DoSetState(EPRESENCESTATUS state)
 {
-    // The header and the tray icon show the presence once they exist.
+    SetPresenceIcon(state);
 }
 
 bool BaseWnd::event(QEvent* event)
@@ -119,13 +155,50 @@ bool BaseWnd::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+QAction* BaseWnd::AddKeyedAction(QMenu* menu, const QString& icon, const QString& text, const QString& key,
+                                const char* slot)
+{
+    QAction* action = icon.isEmpty() ? new QAction(text, menu) : new QAction(QIcon(icon), text, menu);
+    action->setData(key);
+    action->setProperty(kActionKey, key);
+    connect(action, SIGNAL(triggered()), this, slot);
+    menu->addAction(action);
+    return action;
+}
+
+QMenu* BaseWnd::BuildTrayMenu(bool mainVariant)
+{
+    delete m_trayMenu;
+    m_trayMenu = new QMenu;
+    const char* slot = SLOT(R_OnTrayMenuClicked());
+    AddKeyedAction(m_trayMenu, QString(), QStringLiteral("打开主窗口"), QStringLiteral("OpenMainWnd"), slot);
+    if (mainVariant) {
+        AddKeyedAction(m_trayMenu, kOnlineIcon, QStringLiteral("上线"), QStringLiteral("online"), slot);
+        AddKeyedAction(m_trayMenu, kBusyIcon, QStringLiteral("忙碌"), QStringLiteral("buzy"), slot);
+        AddKeyedAction(m_trayMenu, kLeaveIcon, QStringLiteral("离开"), QStringLiteral("leave"), slot);
+    }
+    AddKeyedAction(m_trayMenu, QString(), QStringLiteral("退出"), QStringLiteral("quit"), slot);
+    return m_trayMenu;
+}
+
 void BaseWnd::CreateTrayIcon(bool mainVariant)
 {
-    if (m_trayIcon)
+    if (m_trayIcon || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
-    m_trayIcon->setToolTip(mainVariant ? QCoreApplication::applicationName() : QStringLiteral("登录"));
+    setWindowIcon(QIcon(kTrayOnline));
+    m_trayIconFile = kTrayOnline;
+    m_trayIcon = new QSystemTrayIcon(QIcon(kTrayOnline), this);
+    BuildTrayMenu(mainVariant);
+    QString tip = QStringLiteral("Tovira");
+    if (mainVariant) {
+        const UIUserInfo* user = Db()->UserInfoService()->UserInfo();
+        tip = QStringLiteral("登录ID:%1\r\n登录名：%2")
+                  .arg(user ? user->UserId() : QString(), user ? user->RealName() : QString());
+    }
+    m_trayIcon->setToolTip(tip);
+    m_trayIcon->setContextMenu(m_trayMenu);
     m_trayIcon->show();
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &BaseWnd::IconActivated);
 }
 
 void BaseWnd::DeleteTrayIcon()
@@ -137,18 +210,242 @@ void BaseWnd::DeleteTrayIcon()
     m_trayIcon = nullptr;
 }
 
+void BaseWnd::IconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::DoubleClick)
+        slotShowWnd();
+}
+
+void BaseWnd::R_OnTrayMenuClicked()
+{
+    const QString key = ActionKey(sender());
+    if (key == QLatin1String("online") || key == QLatin1String("buzy") || key == QLatin1String("leave"))
+        emit S_DoSetState(UtilsHelper::GetPresenceStatusByString(key));
+    else if (key == QLatin1String("OpenMainWnd"))
+        slotShowWnd();
+    else if (key == QLatin1String("quit"))
+        ShowQuitConfirm();
+}
+
+void BaseWnd::slotShowWnd()
+{
+    if (isMaximized())
+        showMaximized();
+    else
+        showNormal();
+    // Lifts the frame above other programs' windows without keeping it on top.
+    raise();
+    show();
+    activateWindow();
+}
+
+void BaseWnd::R_BubbleTipShowMessage(QString title, QString msg)
+{
+    if (m_trayIcon && QSystemTrayIcon::supportsMessages())
+        m_trayIcon->showMessage(title, msg, QSystemTrayIcon::Information, 8000);
+}
+
+void BaseWnd::ShowQuitConfirm()
+{
+    auto* box = new UIMessageBox(nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose, true);
+    connect(box, &UIMessageBox::S_ResultOK, this, &BaseWnd::R_ResultOK);
+    box->setWindowTitle(QStringLiteral("提示"));
+    box->SetContent(QStringLiteral("确定退出当前系统。"));
+    box->exec();
+    box->deleteLater();
+}
+
+void BaseWnd::R_ResultOK(bool isOK)
+{
+    if (!isOK)
+        return;
+    DeleteTrayIcon();
+    emit S_DoQuit();
+}
+
+// ---- header band and status bar ----
+
+QLabel* BaseWnd::Label(const QString& objectName) const
+{
+    return findChild<QLabel*>(objectName);
+}
+
+void BaseWnd::FillStatusBar()
+{
+    m_ui->m_bottomPanel->show();
+    const UIUserInfo* user = Db()->UserInfoService()->UserInfo();
+    m_ui->m_lCompanyID->setText(user ? user->CompanyId() : QString());
+    m_ui->m_lversion->setText(Db()->SystemConfigService()->GetCurrentVersion());
+    m_ui->m_lLoginName->setText(user ? user->UserId() : QString());
+    m_ui->m_lUserName->setText(user ? user->RealName() : QString());
+    const QString zero = QStringLiteral("0");
+    m_ui->m_lTodayVisitorNumber->setText(zero);
+    m_ui->m_lCurrentVisitorCount->setText(zero);
+    m_ui->m_lCurrentChatCount->setText(zero);
+    m_ui->m_lQueueCount->setText(zero);
+}
+
+void BaseWnd::InitMenuButtons()
+{
+    m_ui->m_titleWidget->show();
+    UIMenuButton* state = m_ui->m_stateBtn;
+    state->SetMainBtnStyleSheet(QStringLiteral(
+        "QToolButton{border-image: url(:/Resources/Image/toolbtn_normal.png);color: #FFFFFF;}"
+        "QToolButton:hover{border-image: url(:/Resources/Image/toolbtn_normal.png);color: #FFFFFF;}"
+        "QToolButton:pressed{border-image: url(:/Resources/Image/toolbtn_normal.png);color: #FFFFFF;}"));
+    state->SetInnerPanelStyleSheet(QStringLiteral("background-color: #259de2;"));
+    state->SetArrawBtnVisible(false);
+    connect(state, &UIMenuButton::S_MoveOnButton, this, &BaseWnd::R_MoveOnMenuButton);
+    connect(state, &UIMenuButton::S_MainBtnClicked, this, &BaseWnd::R_OnUserStateBtnClick);
+    connect(state, &UIMenuButton::S_ArrawBtnClicked, this, &BaseWnd::R_OnUserStateBtnClick);
+
+    const UIUserInfo* user = Db()->UserInfoService()->UserInfo();
+    m_ui->m_lUserDisplayName->setText(user ? user->RealName() : QString());
+
+    const UILoginData* login = Db()->UserInfoService()->LoginData();
+    const int loginState = login ? login->UserState() : 0;
+    const QString icon = loginState == 1 ? kBusyIcon : loginState == 2 ? kLeaveIcon : kOnlineIcon;
+    state->SetMainBtnIconText(icon, QString(), Qt::ToolButtonIconOnly);
+
+    delete m_stateMenu;
+    m_stateMenu = new QMenu(this);
+    const char* slot = SLOT(R_OnStateMenuClicked());
+    AddKeyedAction(m_stateMenu, kOnlineIcon, QStringLiteral("上线"), QStringLiteral("online"), slot);
+    AddKeyedAction(m_stateMenu, kBusyIcon, QStringLiteral("忙碌"), QStringLiteral("buzy"), slot);
+    AddKeyedAction(m_stateMenu, kLeaveIcon, QStringLiteral("离开"), QStringLiteral("leave"), slot);
+    AddKeyedAction(m_stateMenu, QString(), QStringLiteral("退出"), QStringLiteral("quit"), slot);
+    state->SetMenu(m_stateMenu);
+}
+
+void BaseWnd::R_OnUserStateBtnClick()
+{
+    m_ui->m_stateBtn->ShowMenu();
+}
+
+void BaseWnd::R_MoveOnMenuButton(bool isOn)
+{
+    if (auto* button = qobject_cast<UIMenuButton*>(sender()))
+        button->SetBkPanelStyleSheet(isOn ? QStringLiteral("background-color: rgba(0, 170, 255, 255);")
+                                          : QStringLiteral("background-color: rgba(0, 170, 255, 0);"));
+}
+
+void BaseWnd::R_OnStateMenuClicked()
+{
+    const QString key = ActionKey(sender());
+    if (key == QLatin1String("quit"))
+        ShowQuitConfirm();
+    else if (!key.isEmpty())
+        emit S_DoSetState(UtilsHelper::GetPresenceStatusByString(key));
+}
+
 void BaseWnd::SetPresenceIcon(EPRESENCESTATUS state)
 {
+    QString icon;
+    QString tray;
+    switch (state) {
+    case E_PRESENCE_ONLINE: icon = kOnlineIcon; tray = kTrayOnline; break;
+    case E_PRESENCE_BUSY: icon = kBusyIcon; tray = kTrayBusy; break;
+    case E_PRESENCE_LEAVE: icon = kLeaveIcon; tray = kTrayLeave; break;
+    default: return;
+    }
     m_presence = state;
+    m_ui->m_stateBtn->SetMainBtnIconText(icon, QString(), Qt::ToolButtonIconOnly);
+    m_trayIconFile = tray;
+    if (m_trayIcon)
+        m_trayIcon->setIcon(QIcon(tray));
+}
+
+void BaseWnd::UpdateTodayVisitorNumber()
+{
+    const CommInfo* company = Db()->PersonalConfigService()->GetCompanyInfoSetting();
+    if (!company)
+        return;
+    const QString text = company->GetValueByKey(QStringLiteral("viewCount"));
+    bool ok = false;
+    const int count = text.toInt(&ok);
+    m_todayVisitCount = ok ? count : 0;
+    if (m_ui->m_lTodayVisitorNumber->text().toInt() < m_todayVisitCount)
+        m_ui->m_lTodayVisitorNumber->setText(text);
+}
+
+void BaseWnd::IncTodayVisitorNumber()
+{
+    ++m_todayVisitCount;
+    m_ui->m_lTodayVisitorNumber->setText(QString::number(m_todayVisitCount));
+    m_ui->m_lCurrentVisitorCount->setText(QString::number(Db()->VisitorService()->GetVisitorInfoCount()));
+}
+
+void BaseWnd::UpdateQueueCount()
+{
+    m_ui->m_lQueueCount->setText(QString::number(Db()->WaitVisitorInfoService()->GetQueueVisitorCount()));
+}
+
+void BaseWnd::UpdateChatCount()
+{
+    DbUiConversationService* chats = Db()->ConversationService();
+    m_ui->m_lCurrentChatCount->setText(
+        QStringLiteral("%1/%2").arg(chats->GetChatSize()).arg(chats->GetALLCacheChatSize()));
+}
+
+void BaseWnd::Log(int line, const QString& message)
+{
+    LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), line, message);
+}
+
+void BaseWnd::PlayConnectionSound(const QString& settingKey, const QString& type)
+{
+    IUIController* controller = UISingleton<IUIController>::GetInstance();
+    QString path = controller->GetConfigValue(settingKey, QString());
+    if (path.isEmpty())
+        return;
+    path.replace(QLatin1String("%1"), UtilsHelper::GetAppDirPath());
+    controller->PlaySound(type, path);
 }
 
 void BaseWnd::SetDisconnectState(bool disconnected)
 {
     m_disconnected = disconnected;
-    m_ui->m_disconnetTip->setVisible(disconnected);
+    QLabel* tip = m_ui->m_disconnetTip;
+    const bool shown = !tip->isHidden();
+    if (disconnected) {
+        Log(__LINE__, QStringLiteral("isDisconnect is true;"));
+        if (shown) {
+            Log(__LINE__, QStringLiteral("ui.m_disconnetTip->isVisible() is true;"));
+            return;
+        }
+        Log(__LINE__, QStringLiteral("ui.m_disconnetTip->isVisible() is false;"));
+        tip->show();
+        PlayConnectionSound(QStringLiteral("offlinevoiceFileName"), QStringLiteral("offlinevoice"));
+        return;
+    }
+    Log(__LINE__, QStringLiteral("isDisconnect is false;"));
+    if (!shown) {
+        Log(__LINE__, QStringLiteral("ui.m_disconnetTip->isVisible() is false;"));
+        return;
+    }
+    Log(__LINE__, QStringLiteral("ui.m_disconnetTip->isVisible() is true;"));
+    tip->hide();
+    PlayConnectionSound(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
+}
+
+bool BaseWnd::IsDisconnectTipShown() const
+{
+    return !m_ui->m_disconnetTip->isHidden();
+}
+
+void BaseWnd::HideDisconnectTip()
+{
+    if (!m_ui->m_disconnetTip->isHidden())
+        m_ui->m_disconnetTip->hide();
 }
 
 void BaseWnd::SetRobotState(bool on)
 {
     m_robotOn = on;
+    m_ui->m_robotStateBtn->SetMainBtnIconText(
+        on ? QStringLiteral(":/Resources/Image/robot_online.png") : QStringLiteral(":/Resources/Image/robot_offline.png"),
+        QString(), Qt::ToolButtonIconOnly);
+    m_ui->m_robotStateTip->setStyleSheet(on ? QStringLiteral("image: url(:/Resources/Image/robot_online.png);")
+                                            : QStringLiteral("image: url(:/Resources/Image/robot_offline.png);"));
 }

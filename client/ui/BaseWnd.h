@@ -1,13 +1,17 @@
 #pragma once
 
 #include "DataEnums.h"
+#include "UIMenuButton.h"
 
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
 
+#include <QSystemTrayIcon>
+
+class QAction;
+class QLabel;
 class QMenu;
-class QSystemTrayIcon;
 
 namespace Ui {
 class BaseWndClass;
@@ -38,10 +42,30 @@ public:
     void SetApplicationModal();
     void SetDeleteOnClose(bool on);
 
-    // Tray icon: the login variant (false) or the main variant (true).
+    // Tray icon: the login variant (false) or the main variant (true). Without
+    // a system tray the frame has no icon and no tray menu.
     void CreateTrayIcon(bool mainVariant);
+    // The tray menu of the variant, kept by the frame; CreateTrayIcon attaches it.
+    QMenu* BuildTrayMenu(bool mainVariant);
+    QMenu* TrayMenu() const { return m_trayMenu; }
     void DeleteTrayIcon();
     bool HasTrayIcon() const { return m_trayIcon != nullptr; }
+    // The image the tray icon shows (or would show) for the presence.
+    QString TrayIconFile() const { return m_trayIconFile; }
+    void ShowQuitConfirm();
+
+    // Main-frame header band and status bar (editions 1 to 3).
+    void FillStatusBar();
+    void InitMenuButtons();
+    QMenu* StateMenu() const { return m_stateMenu; }
+    void UpdateTodayVisitorNumber();
+    void IncTodayVisitorNumber();
+    void UpdateQueueCount();
+    void UpdateChatCount();
+    void HideDisconnectTip();
+    bool IsDisconnectTipShown() const;
+    // A status-bar or header label by object name, for the hosting controller's checks.
+    QLabel* Label(const QString& objectName) const;
     // Presence shown in the frame (1 online, 2 busy, 3 leave, 4 offline).
     void SetPresenceIcon(EPRESENCESTATUS state);
     EPRESENCESTATUS PresenceIcon() const { return m_presence; }
@@ -62,7 +86,17 @@ signals:
     void S_ActivateShortcut(quint32 keyCode, quint32 modifiers);
 
 public slots:
+    void slotShowWnd();
+    void R_BubbleTipShowMessage(QString title, QString msg);
     void R_DoSetState(EPRESENCESTATUS state);
+
+private slots:
+    void R_OnStateMenuClicked();
+    void R_MoveOnMenuButton(bool isOn);
+    void R_OnUserStateBtnClick();
+    void R_ResultOK(bool isOK);
+    void IconActivated(QSystemTrayIcon::ActivationReason reason);
+    void R_OnTrayMenuClicked();
 
 protected:
     // The platform layer delivers a pressed global hot key as a HotKeyEvent.
@@ -70,12 +104,18 @@ protected:
 
 private:
     void AddToContent(QWidget* content);
+    QAction* AddKeyedAction(QMenu* menu, const QString& icon, const QString& text, const QString& key,
+                            const char* slot);
+    void PlayConnectionSound(const QString& settingKey, const QString& type);
+    void Log(int line, const QString& message);
 
     Ui::BaseWndClass* m_ui;
     int m_contentWidth = 0;
     int m_contentHeight = 0;
     QSystemTrayIcon* m_trayIcon = nullptr;
     QMenu* m_trayMenu = nullptr;
+    QMenu* m_stateMenu = nullptr;
+    QString m_trayIconFile;
     QWidget* m_currentPage = nullptr;
     int m_todayVisitCount = 0;
     EPRESENCESTATUS m_presence = E_PRESENCE_NONE;

@@ -1,67 +1,555 @@
 #include "UIContactTreePanel.h"
 
-#include "LogHelper.h"
+#include "CommonSignalController.h"
 #include "MContactItemData.h"
+#include "ProcessUiLazyCall.h"
+#include "UIContactTreeItemData.h"
+#include "UISingleton.h"
 
-#include <QTreeWidget>
+#include "BaseWnd.h"
+#include "UIMessageTip.h"
+
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "LogHelper.h"
+
+#include <QCursor>
+
+#include <climits>
+#include <QMenu>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
-#include <QVBoxLayout>
 
 namespace {
-constexpr int kRecordRole = Qt::UserRole + 1;
+bool Is(const QString& word, const char* expected)
+{
+    return word.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
 }
+
+int NodeTypeOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+int Number(MContactItemData* data, const char* key)
+{
+    return data->GetValueByKey(QLatin1String(key)).toInt();
+}
+
+// Menu actions that need the permission key of the same name.
+const QStringList kPermissionWords = {QStringLiteral("MonitorVisitorChat"), QStringLiteral("InviteChat"),
+                                      QStringLiteral("ShieldVisitor")};
+
+std::function<void(const QString&)>& TipPresenter()
+{
+    static std::function<void(const QString&)> presenter;
+    return presenter;
+}
+
+const int kRegisterMenuData = qRegisterMetaType<UIContactMenuData>("UIContactMenuData");
+} // namespace
 
 UIContactTreePanel::UIContactTreePanel(QWidget* parent)
-    : QWidget(parent)
-    , m_tree(new QTreeWidget(this))
+    : QTreeWidget(parent)
+    , m_singleClickTimer(new QTimer)
+    , m_doubleClickTimer(new QTimer)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_tree);
-    m_tree->setHeaderHidden(true);
+    Q_UNUSED(kRegisterMenuData);
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    connect(bus, &CommonSignalController::S_CurrentTabPageChanged, this,
+            &UIContactTreePanel::R_CurrentTabPageChanged);
+    connect(this, &UIContactTreePanel::S_OnContactSingleClick, bus, &CommonSignalController::S_OnContactSingleClick);
+    connect(this, &UIContactTreePanel::S_OnContactDoubleClick, bus, &CommonSignalController::S_OnContactDoubleClick);
+    connect(this, &UIContactTreePanel::S_OnCommonTreeMenuClick, bus, &CommonSignalController::S_OnCommonTreeMenuClick);
+    connect(this, &QTreeWidget::itemClicked, this, &UIContactTreePanel::R_OnContactTreeVeiwClicked);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, &UIContactTreePanel::R_OnContactDoubleClicked);
+    connect(this, &QWidget::customContextMenuRequested, this, &UIContactTreePanel::R_ContactTree_CustomContextMenu);
+    connect(m_singleClickTimer, &QTimer::timeout, this, &UIContactTreePanel::R_TimerContactSingleClick);
+    connect(m_doubleClickTimer, &QTimer::timeout, this, &UIContactTreePanel::R_TimerContactDoubleClick);
+    setHeaderHidden(true);
+    expandAll();
+    setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
-MContactItemData* UIContactTreePanel::RecordOf(const QTreeWidgetItem* item)
+UIContactTreePanel::~UIContactTreePanel()
 {
-    if (!item)
-        return nullptr;
-    return reinterpret_cast<MContactItemData*>(item->data(0, kRecordRole).value<quintptr>());
+    for (QTimer* timer : {m_singleClickTimer, m_doubleClickTimer}) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    if (m_contextMenu)
+        m_contextMenu->deleteLater();
+}
+
+// ---- lookups ----
+
+QTreeWidgetItem* UIContactTreePanel::FindContactTreeItem(const QString& key, int nodeType) const
+{
+    for (auto it = m_itemMap.constFind(key); it != m_itemMap.constEnd() && it.key() == key; ++it) {
+        if (NodeTypeOf(it.value()) == nodeType)
+            return it.value();
+    }
+    return nullptr;
+}
+
+UIContactTreeItemData* UIContactTreePanel::FindContactItemWidget(const QString& key, int nodeType) const
+{
+    for (auto it = m_rowMap.constFind(key); it != m_rowMap.constEnd() && it.key() == key; ++it) {
+        if (it.value() && it.value()->GetNodeType() == nodeType)
+            return it.value();
+    }
+    return nullptr;
+}
+
+MContactItemData* UIContactTreePanel::FindContactItemData(const QString& key, int nodeType) const
+{
+    for (auto it = m_nodeMap.constFind(key); it != m_nodeMap.constEnd() && it.key() == key; ++it) {
+        if (it.value() && it.value()->GetNodeType() == nodeType)
+            return it.value();
+    }
+    return nullptr;
+}
+
+int UIContactTreePanel::EntryCount() const
+{
+    return m_nodeMap.size() + m_rowMap.size() + m_itemMap.size();
+}
+
+UIContactTreeItemData* UIContactTreePanel::RowOf(QTreeWidgetItem* item) const
+{
+    return item ? qobject_cast<UIContactTreeItemData*>(itemWidget(item, 0)) : nullptr;
 }
 
 bool UIContactTreePanel::OwnsItem(const QTreeWidgetItem* item) const
 {
     if (!item)
         return false;
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+    for (QTreeWidgetItemIterator it(const_cast<UIContactTreePanel*>(this)); *it; ++it) {
         if (*it == item)
             return true;
     }
     return false;
 }
 
-QTreeWidgetItem* UIContactTreePanel::NewRow(QTreeWidgetItem* parent, MContactItemData* record)
+// ---- adding ----
+
+QTreeWidgetItem* UIContactTreePanel::NewNode(MContactItemData* data)
 {
-    if (!OwnsItem(parent)) {
-        LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__, "contact row for a group no longer shown, dropped");
-        return nullptr;
-    }
-    if (!record)
-        return nullptr;
-    auto* item = new QTreeWidgetItem();
-    item->setData(0, Qt::UserRole, record->GetNodeType());
-    item->setData(0, kRecordRole, QVariant::fromValue(reinterpret_cast<quintptr>(record)));
-    m_items.insert(record->GetKey(), item);
+    auto* item = new QTreeWidgetItem(0);
+    item->setData(0, Qt::UserRole, data->GetNodeType());
     return item;
 }
 
-void UIContactTreePanel::AppendContactItem(QTreeWidgetItem* parent, MContactItemData* record)
+void UIContactTreePanel::AttachRow(QTreeWidgetItem* item, MContactItemData* data)
 {
-    if (QTreeWidgetItem* item = NewRow(parent, record))
-        parent->addChild(item);
+    auto* row = new UIContactTreeItemData(nullptr);
+    row->SetContactItemData(data);
+    setItemWidget(item, 0, row);
+    m_itemMap.insert(data->GetKey(), item);
+    m_rowMap.insert(data->GetKey(), row);
+    m_nodeMap.insert(data->GetKey(), data);
 }
 
-void UIContactTreePanel::InsertContactItem(QTreeWidgetItem* parent, int index, MContactItemData* record)
+void UIContactTreePanel::AddRootContactItem(MContactItemData* data)
 {
-    if (QTreeWidgetItem* item = NewRow(parent, record))
-        parent->insertChild(index, item);
+    if (!data)
+        return;
+    QTreeWidgetItem* item = NewNode(data);
+    addTopLevelItem(item);
+    AttachRow(item, data);
+}
+
+void UIContactTreePanel::InsertContactItem(QTreeWidgetItem* parent, int index, MContactItemData* data)
+{
+    if (!data)
+        return;
+    // A deferred insertion may arrive after its parent left the tree.
+    if (!OwnsItem(parent)) {
+        LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), __LINE__,
+                                           QStringLiteral("contact row for a node no longer shown, dropped"));
+        return;
+    }
+    QTreeWidgetItem* item = NewNode(data);
+    parent->insertChild(qBound(0, index, parent->childCount()), item);
+    AttachRow(item, data);
+}
+
+void UIContactTreePanel::AppendContactItem(QTreeWidgetItem* parent, MContactItemData* data)
+{
+    // INT_MAX clamps to the end without touching a parent that may have left the tree.
+    InsertContactItem(parent, INT_MAX, data);
+}
+
+void UIContactTreePanel::InsertFirstContactItem(QTreeWidgetItem* parent, MContactItemData* data)
+{
+    InsertContactItem(parent, 0, data);
+}
+
+void UIContactTreePanel::InsertContactItemByName(QTreeWidgetItem* parent, MContactItemData* data, bool deferred)
+{
+    int index = -1;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        UIContactTreeItemData* row = RowOf(parent->child(i));
+        if (row && QString::compare(row->GetText(), data->GetName(), Qt::CaseSensitive) > 0) {
+            index = i;
+            break;
+        }
+    }
+    ProcessUiLazyCall* relay = ProcessUiLazyCall::GetInstance();
+    if (index >= 0) {
+        if (deferred)
+            relay->ContactTree_InsertSubNode(this, parent, index, data);
+        else
+            InsertContactItem(parent, index, data);
+    } else {
+        if (deferred)
+            relay->ContactTree_AppendSubNode(this, parent, data);
+        else
+            AppendContactItem(parent, data);
+    }
+}
+
+void UIContactTreePanel::AddContactSubItem(MContactItemData* data, int parentType, const QString& parentKey)
+{
+    QTreeWidgetItem* parent = FindContactTreeItem(parentKey, parentType);
+    if (!parent || !data)
+        return;
+    switch (parentType) {
+    case 1:
+    case 10:
+    case 11:
+        InsertFirstContactItem(parent, data);
+        break;
+    case 4:
+    case 9:
+        AppendContactItem(parent, data);
+        break;
+    case 3:
+    case 6:
+        InsertContactItemByName(parent, data, false);
+        break;
+    case 7:
+        InsertContactItemByName(parent, data, true);
+        break;
+    default:
+        AppendContactItem(parent, data);
+        break;
+    }
+}
+
+// ---- model notifications ----
+
+void UIContactTreePanel::UpdateObject(QString type, QObject* info)
+{
+    if (Is(type, "EXPANDALL")) {
+        expandAll();
+        return;
+    }
+    auto* data = qobject_cast<MContactItemData*>(info);
+    if (!data)
+        return;
+    if (Is(type, "ADD_E_UI_MODEL_QUEUE") || Is(type, "ADD_E_UI_MODEL_MONITOR_CHAT") || Is(type, "ADD_E_UI_MODEL_COLLEAGUE")
+        || Is(type, "ADD_E_UI_MODEL_MONITOR_VISITOR"))
+        AddRootContactItem(data);
+    else if (Is(type, "ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE") || Is(type, "ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE"))
+        AddContactSubItem(data, 9, QStringLiteral("9"));
+    else if (Is(type, "ADD_E_UI_MODEL_QUEUE_VISITOR"))
+        AddContactSubItem(data, 1, QStringLiteral("1"));
+    else if (Is(type, "ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE"))
+        AddContactSubItem(data, 3, QStringLiteral("3"));
+    else if (Is(type, "ADD_E_UI_MODEL_COLLEAGUE_GROUP"))
+        AddContactSubItem(data, 6, QStringLiteral("6"));
+    else if (Is(type, "ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR"))
+        AddContactSubItem(data, 4, data->GetValueByKey(QStringLiteral("CustomerID")));
+    else if (Is(type, "ADD_E_UI_MODEL_COLLEAGUE_GROUP_CUSTOMER"))
+        AddContactSubItem(data, 7, data->GetParentId());
+    else if (Is(type, "ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR"))
+        AddContactSubItem(data, 10, QStringLiteral("10"));
+    else if (Is(type, "ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR"))
+        AddContactSubItem(data, 11, QStringLiteral("11"));
+    else if (Is(type, "UPDATE_E_UI_MODEL_QUEUE_VISITOR"))
+        UpdateNode(2, data);
+    else if (Is(type, "UPDATE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE"))
+        UpdateNode(4, data);
+    else if (Is(type, "UPDATE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR"))
+        UpdateNode(5, data);
+    else if (Is(type, "UPDATE_E_UI_MODEL_COLLEAGUE_GROUP"))
+        UpdateNode(7, data);
+    else if (Is(type, "UPDATE_E_UI_MODEL_COLLEAGUE_GROUP_CUSTOMER"))
+        UpdateNode(8, data);
+    else if (Is(type, "UPDATE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR"))
+        UpdateNode(12, data);
+    else if (Is(type, "UPDATE_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR"))
+        UpdateNode(13, data);
+}
+
+void UIContactTreePanel::UpdateValue(QString type, QString value)
+{
+    if (!IsCurrentTab())
+        return;
+    if (Is(type, "REMOVE_E_UI_MODEL_QUEUE_VISITOR"))
+        RemoveNode(value, 2);
+    else if (Is(type, "REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE"))
+        RemoveNode(value, 4);
+    else if (Is(type, "REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR"))
+        RemoveNode(value, 5);
+    else if (Is(type, "REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR")
+             || Is(type, "DELETE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR"))
+        RemoveNode(value, 12);
+    else if (Is(type, "REMOVE_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR")
+             || Is(type, "DELETE_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR"))
+        RemoveNode(value, 13);
+}
+
+void UIContactTreePanel::UpdateContactItem(QString cmd, MContactItemData* data)
+{
+    if (Is(cmd, "UpdateColleagueGroupCustomer"))
+        UpdateNode(8, data);
+    else if (Is(cmd, "UpdateMonitorChatColleagueVisitor"))
+        UpdateNode(5, data);
+    else if (Is(cmd, "UpdateMonitorVisitorOnlineVisitor"))
+        UpdateNode(12, data);
+    else if (Is(cmd, "UpdateMonitorVisitorOfflineVisitor"))
+        UpdateNode(13, data);
+    else if (Is(cmd, "UpdateQueueVisitor"))
+        UpdateNode(2, data);
+}
+
+void UIContactTreePanel::RemoveContactItem(QString cmd, MContactItemData* data)
+{
+    if (!data)
+        return;
+    if (Is(cmd, "RemoveQueueVisitor"))
+        RemoveNode(data->GetKey(), 2);
+    else if (Is(cmd, "RemoveMonitorChatColleague"))
+        RemoveNode(data->GetKey(), 4);
+    else if (Is(cmd, "RemoveMonitorChatColleagueVisitor"))
+        RemoveNode(data->GetKey(), 5);
+    else if (Is(cmd, "RemoveMonitorVisitorOfflineVisitor"))
+        RemoveNode(data->GetKey(), 13);
+    else if (Is(cmd, "RemoveMonitorVisitorOnlineVisitor"))
+        RemoveNode(data->GetKey(), 12);
+}
+
+void UIContactTreePanel::UpdateNode(int nodeType, MContactItemData* data)
+{
+    if (!data)
+        return;
+    UIContactTreeItemData* row = FindContactItemWidget(data->GetKey(), nodeType);
+    if (!row)
+        return;
+    const QString cmd = data->GetValueByKey(QStringLiteral("UICONTACTTREEMODEL_CMD"));
+    const QString name = data->GetName();
+    switch (nodeType) {
+    case 2:
+    case 12:
+    case 13:
+        if (Is(cmd, "VisitorNameChange"))
+            row->SetText(name);
+        else if (nodeType == 12 && Is(cmd, "MonitorVisitorStateChange"))
+            row->SetVisitorState(Number(data, "NEWEVISITORSTATUS"));
+        break;
+    case 4:
+    case 8:
+        if (nodeType == 4 && Is(cmd, "chatcount"))
+            row->SetText(QStringLiteral("%1(%2个对话)").arg(name, data->GetValueByKey(QStringLiteral("chatcount"))));
+        else if (Is(cmd, "ColleagueStateChange"))
+            row->SetColleagueState(Number(data, "newState"));
+        break;
+    case 5:
+        if (Is(cmd, "msgcount") || Is(cmd, "VisitorNameChange")) {
+            row->SetText(QStringLiteral("%1(%2/%3)").arg(name, data->GetValueByKey(QStringLiteral("VisitorMsgCount")),
+                                                         data->GetValueByKey(QStringLiteral("UserMsgCount"))));
+            row->SetVisitorMsgCount(Number(data, "VisitorMsgCount"));
+        }
+        break;
+    case 7:
+        if (Is(cmd, "onlinecount"))
+            row->SetText(QStringLiteral("%1(%2/%3)").arg(name, data->GetValueByKey(QStringLiteral("online")),
+                                                         data->GetValueByKey(QStringLiteral("allcount"))));
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- removing ----
+
+void UIContactTreePanel::DropEntries(QTreeWidgetItem* item)
+{
+    // The node and every descendant leave the lookups, so none can reach a
+    // row that is no longer in the tree.
+    for (int i = 0; i < item->childCount(); ++i)
+        DropEntries(item->child(i));
+    UIContactTreeItemData* row = RowOf(item);
+    if (!row)
+        return;
+    const QString key = row->GetKey();
+    const int type = NodeTypeOf(item);
+    if (m_clickedItem == item)
+        m_clickedItem = nullptr;
+    for (auto it = m_itemMap.find(key); it != m_itemMap.end() && it.key() == key; ++it) {
+        if (it.value() == item) {
+            m_itemMap.erase(it);
+            break;
+        }
+    }
+    for (auto it = m_rowMap.find(key); it != m_rowMap.end() && it.key() == key; ++it) {
+        if (it.value() == row) {
+            m_rowMap.erase(it);
+            break;
+        }
+    }
+    for (auto it = m_nodeMap.find(key); it != m_nodeMap.end() && it.key() == key; ++it) {
+        if (it.value() && it.value()->GetNodeType() == type) {
+            m_nodeMap.erase(it);
+            break;
+        }
+    }
+}
+
+void UIContactTreePanel::RemoveNode(const QString& key, int nodeType)
+{
+    QTreeWidgetItem* item = FindContactTreeItem(key, nodeType);
+    if (!item)
+        return;
+    DropEntries(item);
+    QTreeWidgetItem* parent = item->parent();
+    if (parent)
+        parent->takeChild(parent->indexOfChild(item));
+    else
+        takeTopLevelItem(indexOfTopLevelItem(item));
+    delete item;
+}
+
+// ---- clicks ----
+
+void UIContactTreePanel::R_OnContactTreeVeiwClicked(QTreeWidgetItem* item, int)
+{
+    if (m_doubleClickTimer->isActive())
+        return;
+    m_clickedItem = item;
+    m_singleClickTimer->start(m_clickInterval);
+}
+
+void UIContactTreePanel::R_OnContactDoubleClicked(QTreeWidgetItem* item, int)
+{
+    m_clickedItem = item;
+    m_doubleClickTimer->start(m_clickInterval);
+    m_singleClickTimer->stop();
+}
+
+MContactItemData* UIContactTreePanel::DataOfClicked() const
+{
+    UIContactTreeItemData* row = RowOf(m_clickedItem);
+    return row ? FindContactItemData(row->GetKey(), NodeTypeOf(m_clickedItem)) : nullptr;
+}
+
+void UIContactTreePanel::R_TimerContactSingleClick()
+{
+    m_singleClickTimer->stop();
+    if (!RowOf(m_clickedItem))
+        return;
+    emit S_OnContactSingleClick(DataOfClicked());
+}
+
+void UIContactTreePanel::R_TimerContactDoubleClick()
+{
+    m_singleClickTimer->stop();
+    m_doubleClickTimer->stop();
+    if (!RowOf(m_clickedItem))
+        return;
+    emit S_OnContactDoubleClick(DataOfClicked());
+}
+
+// ---- context menu ----
+
+void UIContactTreePanel::AddContextMenuAction(QMenu* menu, const QString& icon, const QString& text,
+                                              const QString& actionWord, const QString& key, int nodeType,
+                                              const QString& shortcut)
+{
+    auto* action = new QAction(QIcon(icon), text, this);
+    connect(action, &QAction::triggered, this, &UIContactTreePanel::R_OnCommonTreeMenuClicked);
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut));
+    action->setData(QVariant::fromValue(UIContactMenuData{actionWord, nodeType, key}));
+    menu->addAction(action);
+}
+
+void UIContactTreePanel::R_ContactTree_CustomContextMenu(const QPoint&)
+{
+    UIContactTreeItemData* row = RowOf(currentItem());
+    if (!row)
+        return;
+    if (m_contextMenu)
+        m_contextMenu->deleteLater();
+    m_contextMenu = new QMenu;
+    const QString key = row->GetKey();
+    const int type = row->GetNodeType();
+    auto add = [&](const QString& text, const QString& word) {
+        AddContextMenuAction(m_contextMenu, QString(), text, word, key, type, QString());
+    };
+    switch (type) {
+    case 4:
+        add(QStringLiteral("监控对话"), QStringLiteral("MonitorVisitorChat"));
+        add(QStringLiteral("内部对话"), QStringLiteral("InnerContactChat"));
+        break;
+    case 8:
+        add(QStringLiteral("内部对话"), QStringLiteral("InnerContactChat"));
+        break;
+    case 12:
+        add(QStringLiteral("邀请对话"), QStringLiteral("InviteChat"));
+        add(QStringLiteral("直接对话"), QStringLiteral("DirectChat"));
+        add(QStringLiteral("屏蔽访客"), QStringLiteral("ShieldVisitor"));
+        break;
+    case 5:
+        add(QStringLiteral("备注名片"), QStringLiteral("EditCard"));
+        add(QStringLiteral("屏蔽访客"), QStringLiteral("ShieldVisitor"));
+        add(QStringLiteral("对话总结"), QStringLiteral("ChatSummary"));
+        break;
+    default:
+        break;
+    }
+    if (m_menuRunner)
+        m_menuRunner(m_contextMenu);
+    else
+        m_contextMenu->exec(QCursor::pos());
+}
+
+void UIContactTreePanel::R_OnCommonTreeMenuClicked()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const auto menuData = action->data().value<UIContactMenuData>();
+    if (kPermissionWords.contains(menuData.actionWord)
+        && !DbUiService::GetInstance()->PersonalConfigService()->HasPermissionByKey(menuData.actionWord)) {
+        ShowTip(QStringLiteral("您没有此操作的权限。"));
+        return;
+    }
+    emit S_OnCommonTreeMenuClick(menuData.actionWord, FindContactItemData(menuData.key, menuData.nodeType));
+}
+
+void UIContactTreePanel::SetTipPresenter(std::function<void(const QString&)> presenter)
+{
+    TipPresenter() = std::move(presenter);
+}
+
+void UIContactTreePanel::ShowTip(const QString& text)
+{
+    if (TipPresenter()) {
+        TipPresenter()(text);
+        return;
+    }
+    auto* frame = new BaseWnd;
+    auto* tip = new UIMessageTip;
+    tip->SetContent(text);
+    frame->SetContentWidget(tip);
+    frame->SetTitle(QStringLiteral("提示"));
+    frame->CenterShow();
+}
+
+void UIContactTreePanel::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
+{
+    SetCurrentTabType(curType);
 }

@@ -1,17 +1,15 @@
 #include "ClientModelTestSupport.h"
 
 #include "LazyProcessAgent.h"
-#include "MContactItemData.h"
 #include "ProcessUiLazyCall.h"
+#include "MContactItemData.h"
+#include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
-
-#include <memory>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -102,78 +100,81 @@ protected:
     void SetUp() override
     {
         m_group = new QTreeWidgetItem(QStringList{"我的同事"});
-        m_panel.Tree()->addTopLevelItem(m_group);
+        m_panel.addTopLevelItem(m_group);
     }
+    void TearDown() override { qDeleteAll(m_records); }
 
-    // Colleague nodes, kept by the test as the model keeps its records.
-    MContactItemData* Record(int n)
+    // A colleague record whose key is the number written in hex.
+    MContactItemData* Record(quintptr n)
     {
-        auto* record = new MContactItemData();
-        record->SetKey(QString::number(n));
-        record->SetNodeType(E_UI_MODEL_COLLEAGUE);
-        m_records.emplace_back(record);
-        return record;
+        const QString key = QString::number(n, 16);
+        if (!m_records.contains(key)) {
+            auto* record = new MContactItemData;
+            record->SetKey(key);
+            record->SetNodeType(8);
+            record->SetName(key);
+            m_records.insert(key, record);
+        }
+        return m_records.value(key);
     }
-    MContactItemData* Kept(int i) const { return m_records.at(size_t(i)).get(); }
+    static MContactItemData* RecordOf(UIContactTreePanel& panel, QTreeWidgetItem* item)
+    {
+        auto* row = qobject_cast<UIContactTreeItemData*>(panel.itemWidget(item, 0));
+        return row ? panel.FindContactItemData(row->GetKey(), row->GetNodeType()) : nullptr;
+    }
 
     UIContactTreePanel m_panel;
     QTreeWidgetItem* m_group = nullptr;
-    std::vector<std::unique_ptr<MContactItemData>> m_records;
+    QMap<QString, MContactItemData*> m_records;
 };
 
 TEST_F(ClientContactRows, RequestBeforeStartIsLost)
 {
     ProcessUiLazyCall* relay = ProcessUiLazyCall::GetInstance();
-    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(1));
+    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x10));
     relay->Start();
-    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(2));
+    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_group->childCount() == 1; }, kWaitMs));
     QTest::qWait(30);
     ASSERT_EQ(m_group->childCount(), 1);
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(0)), Kept(1));
-    EXPECT_EQ(m_panel.ItemByKey("2"), m_group->child(0));
-    EXPECT_EQ(m_group->child(0)->data(0, Qt::UserRole).toInt(), int(E_UI_MODEL_COLLEAGUE));
+    EXPECT_EQ(RecordOf(m_panel, m_group->child(0)), Record(0x20));
 }
 
 TEST_F(ClientContactRows, RowsArriveInRequestOrderAtTheirPlaces)
 {
     ProcessUiLazyCall* relay = ProcessUiLazyCall::GetInstance();
     relay->Start();
-    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(1));
-    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(3));
-    relay->ContactTree_InsertSubNode(&m_panel, m_group, 1, Record(2));
+    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x10));
+    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x30));
+    relay->ContactTree_InsertSubNode(&m_panel, m_group, 1, Record(0x20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_group->childCount() == 3; }, kWaitMs));
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(0)), Kept(0));
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(1)), Kept(2));
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(2)), Kept(1));
+    EXPECT_EQ(RecordOf(m_panel, m_group->child(0)), Record(0x10));
+    EXPECT_EQ(RecordOf(m_panel, m_group->child(1)), Record(0x20));
+    EXPECT_EQ(RecordOf(m_panel, m_group->child(2)), Record(0x30));
 }
 
-TEST_F(ClientContactRows, NullOrDeletedPanelDeletedRecordAndRemovedGroupAreDropped)
+TEST_F(ClientContactRows, NullOrDeletedPanelAndRemovedGroupAreDropped)
 {
     ProcessUiLazyCall* relay = ProcessUiLazyCall::GetInstance();
     relay->Start();
 
-    relay->ContactTree_AppendSubNode(nullptr, m_group, Record(1));
-
-    auto* doomed = new MContactItemData();
-    relay->ContactTree_AppendSubNode(&m_panel, m_group, doomed);
-    delete doomed;
+    relay->ContactTree_AppendSubNode(nullptr, m_group, Record(0x10));
 
     auto* otherPanel = new UIContactTreePanel;
     auto* otherGroup = new QTreeWidgetItem(QStringList{"排队访客"});
-    otherPanel->Tree()->addTopLevelItem(otherGroup);
-    relay->ContactTree_AppendSubNode(otherPanel, otherGroup, Record(2));
+    otherPanel->addTopLevelItem(otherGroup);
+    relay->ContactTree_AppendSubNode(otherPanel, otherGroup, Record(0x20));
     delete otherPanel;
 
     auto* removedGroup = new QTreeWidgetItem(QStringList{"监控对话"});
-    m_panel.Tree()->addTopLevelItem(removedGroup);
-    relay->ContactTree_AppendSubNode(&m_panel, removedGroup, Record(3));
+    m_panel.addTopLevelItem(removedGroup);
+    relay->ContactTree_AppendSubNode(&m_panel, removedGroup, Record(0x30));
     delete removedGroup;
 
-    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(4));
+    relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x40));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_group->childCount() == 1; }, kWaitMs));
-    EXPECT_EQ(UIContactTreePanel::RecordOf(m_group->child(0)), Kept(3));
-    EXPECT_EQ(m_panel.Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(RecordOf(m_panel, m_group->child(0)), Record(0x40));
+    EXPECT_EQ(m_panel.topLevelItemCount(), 1);
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+#include "ChatTableViewItemDelegate.h"
+
+#include "ClickedLabel.h"
+#include "MMonitorChatData.h"
+
+#include <QDesktopServices>
+#include <QPainter>
+#include <QTableView>
+#include <QUrl>
+
+ChatTableViewItemDelegate::ChatTableViewItemDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+QSize ChatTableViewItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return QStyledItemDelegate::sizeHint(option, index);
+}
+
+void ChatTableViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    QStyleOptionViewItem copy(option);
+    copy.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, copy, index);
+    painter->save();
+    auto* view = qobject_cast<QTableView*>(parent());
+    const int column = index.column();
+    if (view && index.model() && (column == 3 || column == 4)) {
+        const int currentRow = view->currentIndex().row();
+        const QString rowKey = index.model()->index(index.row(), 2).data(Qt::UserRole).toString();
+        MMonitorChatData* record = nullptr;
+        QMetaObject::invokeMethod(const_cast<QAbstractItemModel*>(index.model()), "GetDataById",
+                                  Q_RETURN_ARG(MMonitorChatData*, record), Q_ARG(QString, rowKey));
+        if (record)
+            SetLinkCell(view, index, record, currentRow);
+    }
+    painter->restore();
+}
+
+void ChatTableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex& index, MMonitorChatData* record,
+                                            int currentRow) const
+{
+    const bool active = view->window()->isActiveWindow();
+    auto* label = qobject_cast<ClickedLabel*>(view->indexWidget(index));
+    if (!label) {
+        label = new ClickedLabel(nullptr);
+        connect(label, &ClickedLabel::S_OnClicked, this, &ChatTableViewItemDelegate::R_OnLinkClicked);
+        view->setIndexWidget(index, label);
+    }
+    QString columnKey;
+    QMetaObject::invokeMethod(const_cast<QAbstractItemModel*>(index.model()), "GetColumnKey",
+                              Q_RETURN_ARG(QString, columnKey), Q_ARG(int, index.column()));
+    const QString text = record->GetInfoByKey(columnKey);
+    label->setText(text);
+    label->setToolTip(text);
+    label->SetSelected(index.row() == currentRow && active);
+}
+
+void ChatTableViewItemDelegate::R_OnLinkClicked(QString url)
+{
+    if (url.isEmpty())
+        return;
+    // Addresses come from visitors' pages: only web addresses are opened.
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return;
+    QDesktopServices::openUrl(address);
+}
+
+void ChatTableViewItemDelegate::R_OnButtonClicked(QString, QString) {}

@@ -1,0 +1,45 @@
+#include "ClickedLabel.h"
+
+#include <QMouseEvent>
+
+namespace {
+const char* const kNormalStyle = "QLabel{background-color:rgba(0, 0, 255, 0);\tcolor: #279af2;}";
+const char* const kSelectedStyle = "QLabel{background-color:rgba(0, 0, 255, 0);\tcolor: #dddddd;}";
+}
+
+ClickedLabel::ClickedLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setStyleSheet(QString::fromLatin1(kNormalStyle));
+}
+
+void ClickedLabel::SetSelected(bool selected)
+{
+    setStyleSheet(QString::fromLatin1(selected ? kSelectedStyle : kNormalStyle));
+}
+
+void ClickedLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit S_OnClicked(text().trimmed());
+    QLabel::mousePressEvent(event);
+}
+
+void ClickedLabel::enterEvent(QEvent* event)
+{
+    SetUnderline(true);
+    QLabel::enterEvent(event);
+}
+
+void ClickedLabel::leaveEvent(QEvent* event)
+{
+    SetUnderline(false);
+    QLabel::leaveEvent(event);
+}
+
+void ClickedLabel::SetUnderline(bool on)
+{
+    QFont f = font();
+    f.setUnderline(on);
+    setFont(f);
+}

@@ -1,0 +1,57 @@
+#include "ToviraMainWnd.h"
+#include "ui_ToviraMainWnd.h"
+
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "UtilsHelper.h"
+
+ToviraMainWnd::ToviraMainWnd(QWidget* parent)
+    : QWidget(parent)
+    , m_ui(new Ui::ToviraMainWnd)
+{
+    m_ui->setupUi(this);
+}
+
+ToviraMainWnd::~ToviraMainWnd()
+{
+    delete m_ui;
+}
+
+void ToviraMainWnd::GetCurrentChatRecordListResult(QString, QString, QString) {}
+void ToviraMainWnd::TransChatSent(QString, QString, int) {}
+void ToviraMainWnd::ReceiveMessage(CommInfo*) {}
+void ToviraMainWnd::VMVisitorTempRemove(QStringList) {}
+void ToviraMainWnd::VMVisitorRemove(QStringList) {}
+void ToviraMainWnd::GetRebotResultEnd(QList<CommInfo*>) {}
+void ToviraMainWnd::ReceiveChatCloseMsg(QString, QString, QString) {}
+void ToviraMainWnd::CreateTransferChat(UIChatInfo*, QString) {}
+void ToviraMainWnd::CreateTempChat(UIChatInfo*) {}
+void ToviraMainWnd::CustomerPresenceChanged(QString, EPRESENCESTATUS, EPRESENCESTATUS) {}
+void ToviraMainWnd::AddWaitQueueInfo(UIWaitVisitorInfo*) {}
+void ToviraMainWnd::RemoveWaitQueueInfoByVid(QString) {}
+void ToviraMainWnd::GetVisitorInfoResult(QString, UICardInfo*) {}
+void ToviraMainWnd::AddVisitor(UIVisitorInfo*) {}
+void ToviraMainWnd::SetVisitorStatus(QString, EVISITORSTATUS, EVISITORSTATUS) {}
+void ToviraMainWnd::GetAIChatSizeFinished(QString) {}
+void ToviraMainWnd::ReceiveAIMessage(QString, QString, QString, QString) {}
+void ToviraMainWnd::Received_Im_AI_Robot_Message(QString) {}
+void ToviraMainWnd::R_ActivateShortcut(quint32, quint32) {}
+
+QString ToviraMainWnd::HideMobileNumber(const QString& text)
+{
+    QString number = UtilsHelper::FindMobileNumber(text);
+    if (number.isEmpty())
+        return text;
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    if (config->MobileHiddenTime() != QLatin1String("0") || config->MobileHidden() != QLatin1String("1"))
+        return text;
+    // Every number is masked, not only the first: each pass masks all
+    // occurrences of one number, and a mask holds no digits to match again.
+    QString result = text;
+    for (int guard = 0; !number.isEmpty() && guard < result.size(); ++guard) {
+        const QString mask = QStringLiteral("%1****%2").arg(number.left(3), number.right(4));
+        result.replace(number, mask, Qt::CaseSensitive);
+        number = UtilsHelper::FindMobileNumber(result);
+    }
+    return result;
+}

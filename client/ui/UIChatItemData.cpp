@@ -1,0 +1,318 @@
+#include "UIChatItemData.h"
+#include "ui_UIChatItemData.h"
+
+#include "IUIController.h"
+#include "MChatItemData.h"
+#include "UIChatSummaryWnd.h"
+#include "UIMessageBox.h"
+#include "UISingleton.h"
+
+#include "CommInfo.h"
+#include "DbUiColleagueService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
+#include "LogHelper.h"
+
+#include <QTimer>
+
+#include <climits>
+
+namespace {
+const QString kNameNormal = QStringLiteral("background-color: rgba(255, 255, 255, 0);");
+const QString kNameHighlight = QStringLiteral("background-color: rgba(255, 255, 0, 255);");
+const QString kImageStyle = QStringLiteral("border-image: url(:/Resources/Image/%1.png);");
+const int kBlinkMs = 500;
+const int kMinuteMs = 60000;
+
+DbUiService* Db()
+{
+    return DbUiService::GetInstance();
+}
+} // namespace
+
+UIChatItemData::UIChatItemData(QWidget* parent)
+    : QWidget(parent)
+    , m_ui(new Ui::UIChatItemData)
+{
+    m_ui->setupUi(this);
+    connect(m_ui->m_closeBtn, &QToolButton::clicked, this, &UIChatItemData::R_OnCloseClick);
+    SetTwinkle(false);
+    m_ui->m_lName->setStyleSheet(kNameNormal);
+}
+
+UIChatItemData::~UIChatItemData()
+{
+    // Keeps the list's blinking total right when a blinking row goes.
+    if (m_blinkTimer && m_blinkTimer->isActive())
+        emit S_MsgNumberChanged(-1);
+    for (QTimer* timer : {m_blinkTimer, m_autoCloseTimer}) {
+        if (timer) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    }
+    delete m_ui;
+}
+
+void UIChatItemData::SetChatItemData(MChatItemData* item)
+{
+    if (!item)
+        return;
+    m_item = item;
+    m_userId = item->GetUserId();
+    m_itemType = item->GetItemType();
+    m_chatId = item->GetChatId();
+    m_name = item->GetName();
+    m_takeOver = item->IsTakeOver();
+    if (m_itemType == 2) {
+        m_newVisitor = item->GetValueByKey(QStringLiteral("visitorCount")).toInt() <= 1;
+        m_hasChatRecord = UISingleton<IUIController>::GetInstance()->HasChatRecord(m_chatId, m_userId);
+    }
+    m_ui->m_lName->setText(m_name);
+    SetChatState(item->GetChatState());
+}
+
+QString UIChatItemData::PictureName() const
+{
+    switch (m_itemType) {
+    case 1:
+        return Db()->ColleagueService()->GetPresenceStatusByID(m_userId) == E_PRESENCE_OFFLINE
+                   ? QStringLiteral("a_colleague_offline_state")
+                   : QStringLiteral("a_colleague_online_state");
+    case 2:
+        if (m_chatState == 1)
+            return QStringLiteral("c_visitor_webbrowser");
+        if (m_chatState != 2 || m_chatId.isEmpty())
+            return QStringLiteral("a_source_oftenvisitor_offline");
+        if (m_hasChatRecord)
+            return QStringLiteral("a_source_talk_visitor");
+        return m_newVisitor ? QStringLiteral("c_visitor_online") : QStringLiteral("a_source_oftenvisitor_often");
+    case 3:
+        return QStringLiteral("a_source_setup");
+    case 4:
+        return m_chatState == 6 ? QStringLiteral("a_monitor_online")
+               : m_chatState == 7 ? QStringLiteral("a_monitor_offline")
+                                  : QStringLiteral("a_portrait");
+    case 5:
+        return QStringLiteral("a_source_system_group_20");
+    default:
+        return QStringLiteral("a_portrait");
+    }
+}
+
+void UIChatItemData::UpdateSourceIcon()
+{
+    if (m_itemType != 2 || m_chatState == 1 || !m_item)
+        return;
+    const QString engine =
+        Db()->SystemConfigService()->GetEngineNameById(m_item->GetValueByKey(QStringLiteral("SearchEngineId")));
+    if (engine.isEmpty())
+        return;
+    QString icon = QStringLiteral("a_source_keyword_online");
+    if (engine == QLatin1String("google") || engine == QLatin1String("baidu") || engine == QLatin1String("sogou")
+        || engine == QLatin1String("soso"))
+        icon = QStringLiteral("a_source_%1_online").arg(engine);
+    m_sourceStyle = kImageStyle.arg(icon);
+    m_ui->m_searchIcon->setStyleSheet(m_sourceStyle);
+}
+
+void UIChatItemData::UpdateAutoClose()
+{
+    const bool ended = m_chatState == 3 || m_chatState == 5 || m_chatState == 7;
+    if (!ended || (m_itemType != 2 && m_itemType != 4)) {
+        if (m_autoCloseTimer)
+            m_autoCloseTimer->stop();
+        return;
+    }
+    const CommInfo* other = Db()->PersonalConfigService()->GetUserOtherSetting();
+    if (!other || other->GetValueByKey(QStringLiteral("isautoclosechat")) != QLatin1String("1"))
+        return;
+    bool ok = false;
+    const int minutes = other->GetValueByKey(QStringLiteral("autoclosechattime")).toInt(&ok);
+    // A delay that is not a positive number never closes the chat at once.
+    if (!ok || minutes <= 0 || minutes > INT_MAX / kMinuteMs) {
+        LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), __LINE__,
+                                           QStringLiteral("autoclosechattime is not a usable number; chat kept open"));
+        return;
+    }
+    if (!m_autoCloseTimer) {
+        m_autoCloseTimer = new QTimer;
+        connect(m_autoCloseTimer, &QTimer::timeout, this, &UIChatItemData::R_ClearChatTimer);
+    }
+    m_autoCloseTimer->setInterval(minutes * kMinuteMs);
+    m_autoCloseTimer->start();
+}
+
+void UIChatItemData::SetChatState(int state)
+{
+    if (state == 2)
+        m_hasChatRecord = UISingleton<IUIController>::GetInstance()->HasChatRecord(m_chatId, m_userId);
+    m_chatState = state;
+    m_pictureStyle = kImageStyle.arg(PictureName());
+    m_ui->m_lpicture->setStyleSheet(m_pictureStyle);
+    UpdateSourceIcon();
+    UpdateAutoClose();
+}
+
+bool UIChatItemData::IsTwinkling() const
+{
+    return m_blinkTimer && m_blinkTimer->isActive();
+}
+
+void UIChatItemData::SetTwinkle(bool on)
+{
+    m_twinkling = on;
+    if (on) {
+        if (!m_blinkTimer) {
+            m_blinkTimer = new QTimer;
+            m_blinkTimer->setInterval(kBlinkMs);
+            connect(m_blinkTimer, &QTimer::timeout, this, &UIChatItemData::R_OnTimer);
+            m_blinkTimer->start();
+            emit S_MsgNumberChanged(1);
+            return;
+        }
+        if (!m_blinkTimer->isActive())
+            emit S_MsgNumberChanged(1);
+        m_blinkTimer->start();
+        return;
+    }
+    if (m_blinkTimer && m_blinkTimer->isActive()) {
+        emit S_MsgNumberChanged(-1);
+        m_blinkTimer->stop();
+    }
+    m_blinkHidden = false;
+    if (!m_pictureStyle.isEmpty())
+        m_ui->m_lpicture->setStyleSheet(m_pictureStyle);
+}
+
+void UIChatItemData::R_OnTimer()
+{
+    m_blinkHidden = !m_blinkHidden;
+    m_ui->m_lpicture->setStyleSheet(m_blinkHidden ? QString() : m_pictureStyle);
+}
+
+void UIChatItemData::SetHighlight(bool on)
+{
+    if (on == m_highlighted)
+        return;
+    m_highlighted = on;
+    m_ui->m_lName->setStyleSheet(on ? kNameHighlight : kNameNormal);
+}
+
+void UIChatItemData::SetName(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    m_name = name;
+    m_ui->m_lName->setText(name);
+}
+
+void UIChatItemData::SetPictureStyle(const QString& style)
+{
+    if (style.isEmpty())
+        return;
+    m_pictureStyle = style;
+    m_ui->m_lpicture->setStyleSheet(style);
+}
+
+ESUMMARIZEONCLOSE UIChatItemData::SummaryStatus()
+{
+    return Db()->PersonalConfigService()->SummarizeStatus();
+}
+
+void UIChatItemData::EmitClose()
+{
+    emit S_CloseClicked(m_userId, EUSERTYPE(m_itemType), ECHATITEMSTATE(m_chatState));
+}
+
+void UIChatItemData::R_OnCloseClick()
+{
+    if (m_itemType != 2 || (m_chatState != 2 && m_chatState != 5)) {
+        EmitClose();
+        return;
+    }
+    switch (int(SummaryStatus())) {
+    case 0:
+        EmitClose();
+        break;
+    case 1:
+        ShowSummaryWnd();
+        break;
+    case 2: {
+        auto* box = new UIMessageBox(nullptr);
+        box->setWindowTitle(QStringLiteral("提示"));
+        box->SetContent(QStringLiteral("是否对该对话进行总结？"));
+        box->SetCancelBtnVisible(true);
+        connect(box, &UIMessageBox::S_ResultOK, this, &UIChatItemData::R_SummaryResultOK);
+        box->exec();
+        box->deleteLater();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void UIChatItemData::ShowSummaryWnd()
+{
+    auto* wnd = new UIChatSummaryWnd(nullptr);
+    connect(wnd, &UIChatSummaryWnd::S_Result, this, &UIChatItemData::R_SummaryResult);
+    wnd->SetChatId(m_chatId);
+    wnd->show();
+}
+
+void UIChatItemData::R_SummaryResultOK(bool ok)
+{
+    if (SummaryStatus() != E_SUMMARIZE_ASK)
+        return;
+    if (ok)
+        ShowSummaryWnd();
+    else
+        EmitClose();
+}
+
+void UIChatItemData::R_SummaryResult(bool ok)
+{
+    const ESUMMARIZEONCLOSE status = SummaryStatus();
+    if (status != E_SUMMARIZE_SHOW && status != E_SUMMARIZE_ASK)
+        return;
+    // A summary that failed (or was cancelled) keeps the chat open, so the
+    // agent can try again.
+    if (ok)
+        EmitClose();
+}
+
+void UIChatItemData::R_ClearChatTimer()
+{
+    if (m_autoCloseTimer)
+        m_autoCloseTimer->stop();
+    EmitClose();
+}
+
+bool UIChatItemData::IsSortBefore(const UIChatItemData* other) const
+{
+    if (!other)
+        return false;
+    const int n = m_chatState;
+    const int e = other->m_chatState;
+    if (n == 0)
+        return true;
+    if (n == 1)
+        return e != 0;
+    if (n == 2 || n == 6) {
+        if (e == 0 || e == 1)
+            return false;
+        if (e == 2) {
+            if (m_hasChatRecord && !other->m_hasChatRecord)
+                return true;
+            return m_takeOver && !other->m_takeOver;
+        }
+        if (e == 6)
+            return m_takeOver && !other->m_takeOver;
+        return true;
+    }
+    if (n == 5 || n == 7)
+        return !(e == 0 || e == 1 || e == 2 || e == 6);
+    return false;
+}

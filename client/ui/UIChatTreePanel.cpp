@@ -1,0 +1,267 @@
+#include "UIChatTreePanel.h"
+
+#include "CommonSignalController.h"
+#include "MChatItemData.h"
+#include "UIChatItemData.h"
+#include "UISingleton.h"
+
+#include "DbUiCacheService.h"
+#include "DbUiService.h"
+#include "DbUiUserInfoService.h"
+#include "UIUserInfo.h"
+
+namespace {
+const QString kTakenOver = QStringLiteral("(已接管)");
+
+bool Is(const QString& word, const char* expected)
+{
+    return word.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
+
+QString ColleagueStateStyle(int state)
+{
+    switch (state) {
+    case 1: return QStringLiteral("image: url(:/Resources/Image/a_colleague_online_state.png)");
+    case 2: return QStringLiteral("image: url(:/Resources/Image/a_colleague_busy_state.png)");
+    case 3: return QStringLiteral("image: url(:/Resources/Image/a_colleague_leave_state.png)");
+    default: return QStringLiteral("image: url(:/Resources/Image/a_colleague_offline_state.png)");
+    }
+}
+} // namespace
+
+UIChatTreePanel::UIChatTreePanel(QWidget* parent)
+    : QListWidget(parent)
+{
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    connect(bus, &CommonSignalController::S_CurrentTabPageChanged, this, &UIChatTreePanel::R_CurrentTabPageChanged);
+    connect(this, &QListWidget::itemClicked, this, &UIChatTreePanel::R_ChatItemClicked);
+    connect(this, &UIChatTreePanel::S_OnChatItemCloseClicked, bus, &CommonSignalController::S_OnChatItemCloseClicked);
+    connect(this, &UIChatTreePanel::S_OnSelectedChatItemData, bus, &CommonSignalController::S_OnSelectedChatItemData);
+    connect(this, &UIChatTreePanel::S_OnAddChatItemData, bus, &CommonSignalController::S_OnAddChatItemData);
+    connect(this, &UIChatTreePanel::S_OnRemoveChatItemData, bus, &CommonSignalController::S_OnRemoveChatItemData);
+    connect(this, &UIChatTreePanel::S_OnChatItemSelectChanged, bus,
+            &CommonSignalController::S_OnChatItemSelectChanged);
+    connect(this, &UIChatTreePanel::S_ChatNumberChanged, bus, &CommonSignalController::S_ChatNumberChanged);
+}
+
+UIChatTreePanel::~UIChatTreePanel()
+{
+    // Rows report their blink stopping while they go; the total no longer matters.
+    for (UIChatItemData* row : qAsConst(m_rowWidgets))
+        disconnect(row, nullptr, this, nullptr);
+    while (count() > 0)
+        delete takeItem(0);
+    m_listItems.clear();
+    m_rowWidgets.clear();
+    m_chatItems.clear();
+}
+
+QStringList UIChatTreePanel::RowOrder() const
+{
+    QStringList order;
+    for (int i = 0; i < count(); ++i) {
+        if (auto* row = qobject_cast<UIChatItemData*>(itemWidget(item(i))))
+            order << row->GetUserId();
+    }
+    return order;
+}
+
+void UIChatTreePanel::AddChatItem(MChatItemData* item, bool notify)
+{
+    if (!item)
+        return;
+    auto* row = new UIChatItemData(nullptr);
+    row->SetChatItemData(item);
+    connect(row, &UIChatItemData::S_CloseClicked, this, &UIChatTreePanel::R_ChatItemCloseClicked);
+    connect(row, &UIChatItemData::S_MsgNumberChanged, this, &UIChatTreePanel::R_MsgNumberChanged);
+    if (notify && !item->IsNewChat())
+        emit S_OnAddChatItemData(item);
+
+    if (item->IsTakeOver()) {
+        const QString customerId = item->GetValueByKey(QStringLiteral("CustomerId"));
+        if (!customerId.isEmpty()) {
+            const UIUserInfo* user = DbUiService::GetInstance()->UserInfoService()->UserInfo();
+            if (user && customerId == user->UserId()) {
+                const QString shown = DbUiService::GetInstance()->CacheService()->GetDisplayName(item->GetUserId());
+                row->SetName(QStringLiteral("%1%2").arg(shown, kTakenOver));
+            } else {
+                row->SetName(QStringLiteral("监控室%3%1%2").arg(customerId, item->GetChatId().right(4), kTakenOver));
+            }
+        }
+    }
+
+    auto* listItem = new QListWidgetItem(nullptr, 0);
+    listItem->setSizeHint(QSize(0, 30));
+    const QString userId = item->GetUserId();
+    m_listItems.insert(userId, listItem);
+    m_rowWidgets.insert(userId, row);
+    m_chatItems.insert(userId, item);
+    InsertChatItem(listItem, row);
+}
+
+void UIChatTreePanel::DropKeys(const QString& userId)
+{
+    m_listItems.remove(userId);
+    m_rowWidgets.remove(userId);
+    m_chatItems.remove(userId);
+}
+
+void UIChatTreePanel::InsertChatItem(QListWidgetItem* listItem, UIChatItemData* row)
+{
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem* existingItem = item(i);
+        auto* existing = qobject_cast<UIChatItemData*>(itemWidget(existingItem));
+        if (!existing)
+            continue;
+        if (existing->GetChatState() == 1 && row->GetChatState() == 1) {
+            // The list holds one visitor without a chat: the new one takes its place.
+            emit S_OnRemoveChatItemData(m_chatItems.value(existing->GetUserId()));
+            DropKeys(existing->GetUserId());
+            removeItemWidget(existingItem);
+            existing->setParent(nullptr);
+            existing->deleteLater();
+            delete takeItem(i);
+            insertItem(i, listItem);
+            setItemWidget(listItem, row);
+            return;
+        }
+        if (row->IsSortBefore(existing)) {
+            insertItem(i, listItem);
+            setItemWidget(listItem, row);
+            return;
+        }
+    }
+    addItem(listItem);
+    setItemWidget(listItem, row);
+}
+
+void UIChatTreePanel::RemoveChatItem(QString userId)
+{
+    QListWidgetItem* listItem = m_listItems.value(userId);
+    if (!listItem)
+        return;
+    delete takeItem(row(listItem));
+    DropKeys(userId);
+}
+
+void UIChatTreePanel::SelectChatItem(MChatItemData* item)
+{
+    if (!item)
+        return;
+    m_currentUserId = item->GetUserId();
+    emit S_OnSelectedChatItemData(item);
+    if (QListWidgetItem* listItem = m_listItems.value(m_currentUserId))
+        setCurrentItem(listItem);
+    if (UIChatItemData* row = m_rowWidgets.value(m_currentUserId))
+        row->SetTwinkle(false);
+}
+
+void UIChatTreePanel::UpdateObject(QString type, QObject* info)
+{
+    auto* item = qobject_cast<MChatItemData*>(info);
+    if (!item)
+        return;
+    if (Is(type, "ADD_CHATITEM"))
+        AddChatItem(item, true);
+    else if (Is(type, "MODIFY_CHATITEM"))
+        ModifyChatItem(item);
+    else if (Is(type, "SELECT_CHATITEM"))
+        SelectChatItem(item);
+    else if (Is(type, "TWINKLE_CHATITEM"))
+        TwinkleChatItem(item);
+    else if (Is(type, "RECEIVEMESSAGE_CHATITEM"))
+        ReceiveMessageChatItem(item);
+}
+
+void UIChatTreePanel::UpdateValue(QString type, QString value)
+{
+    if (Is(type, "REMOVE_CHATITEM") && IsCurrentTab())
+        RemoveChatItem(value);
+}
+
+void UIChatTreePanel::ModifyChatItem(MChatItemData* item)
+{
+    const QString cmd = item->GetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD"));
+    UIChatItemData* row = m_rowWidgets.value(item->GetUserId());
+    if (Is(cmd, "ColleagueStateChange")) {
+        const int oldState = item->GetValueByKey(QStringLiteral("oldState")).toInt();
+        const int newState = item->GetValueByKey(QStringLiteral("newState")).toInt();
+        if (oldState != newState && row)
+            row->SetPictureStyle(ColleagueStateStyle(newState));
+    } else if (Is(cmd, "VisitorNameChange")) {
+        if (row)
+            row->SetName(item->GetName());
+    } else if (Is(cmd, "VisitorChatStateChange") || Is(cmd, "NotifyRobotTakeOver")) {
+        RefreshChatItem(item);
+    } else if (Is(cmd, "NotifyRobotAutoReplayError")) {
+        if (row)
+            row->SetHighlight(true);
+    }
+}
+
+void UIChatTreePanel::TwinkleChatItem(MChatItemData* item)
+{
+    if (item->GetUserId() == m_currentUserId)
+        return;
+    if (UIChatItemData* row = m_rowWidgets.value(item->GetUserId()))
+        row->SetTwinkle(true);
+}
+
+void UIChatTreePanel::RefreshChatItem(MChatItemData* item)
+{
+    if (!item)
+        return;
+    const bool wasCurrent = item->GetUserId() == m_currentUserId;
+    RemoveChatItem(item->GetUserId());
+    AddChatItem(item, false);
+    if (wasCurrent)
+        SelectChatItem(item);
+}
+
+void UIChatTreePanel::ReceiveMessageChatItem(MChatItemData* item)
+{
+    UIChatItemData* row = m_rowWidgets.value(item->GetUserId());
+    if (!row)
+        return;
+    if (item->GetItemType() != 2 || row->HasChatRecord()) {
+        if (item->GetUserId() != m_currentUserId)
+            row->SetTwinkle(true);
+        return;
+    }
+    // The visitor's first message moves the row up among the chats.
+    RefreshChatItem(item);
+}
+
+void UIChatTreePanel::R_MsgNumberChanged(int n)
+{
+    m_blinkingTotal = qMax(0, m_blinkingTotal + n);
+    emit S_ChatNumberChanged(QStringLiteral("（%1）").arg(m_blinkingTotal));
+}
+
+void UIChatTreePanel::R_ChatItemClicked(QListWidgetItem* item)
+{
+    const QString oldId = m_currentUserId;
+    if (auto* row = qobject_cast<UIChatItemData*>(itemWidget(item))) {
+        row->SetTwinkle(false);
+        row->SetHighlight(false);
+        m_currentUserId = row->GetUserId();
+    } else {
+        m_currentUserId.clear();
+    }
+    emit S_OnChatItemSelectChanged(m_chatItems.value(oldId), m_chatItems.value(m_currentUserId));
+}
+
+void UIChatTreePanel::R_ChatItemCloseClicked(QString id, EUSERTYPE, ECHATITEMSTATE)
+{
+    MChatItemData* item = m_chatItems.value(id);
+    if (!item)
+        return;
+    const QString userId = item->GetUserId();
+    emit S_OnChatItemCloseClicked(userId, item->GetChatId());
+    RemoveChatItem(userId);
+}
+
+void UIChatTreePanel::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
+{
+    SetCurrentTabType(curType);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ClientEnums.h"
+#include "DataEnums.h"
+#include "IUIObserverImp.h"
+
+#include <QListWidget>
+#include <QMap>
+
+class MChatItemData;
+class UIChatItemData;
+
+// The list of the agent's open chats (editions 1 to 3). Rows keep a fixed
+// order, blink on new messages and report selection and closing on the bus.
+// The chat items stay the model's.
+class UIChatTreePanel : public QListWidget, public IUIObserverImp
+{
+    Q_OBJECT
+public:
+    explicit UIChatTreePanel(QWidget* parent = nullptr);
+    ~UIChatTreePanel() override;
+
+    void AddChatItem(MChatItemData* item, bool notify);
+    void RemoveChatItem(QString userId);
+    void SelectChatItem(MChatItemData* item);
+
+    void UpdateObject(QString type, QObject* info) override;
+    void UpdateValue(QString type, QString value) override;
+
+    UIChatItemData* RowWidget(const QString& userId) const { return m_rowWidgets.value(userId); }
+    QString CurrentUserId() const { return m_currentUserId; }
+    int BlinkingTotal() const { return m_blinkingTotal; }
+    // User ids of the rows from top to bottom.
+    QStringList RowOrder() const;
+
+signals:
+    void S_OnChatItemCloseClicked(QString vid, QString cid);
+    void S_OnRemoveChatItemData(MChatItemData* obj);
+    void S_OnAddChatItemData(MChatItemData* obj);
+    void S_OnSelectedChatItemData(MChatItemData* obj);
+    void S_OnChatItemSelectChanged(MChatItemData* oldObj, MChatItemData* currObj);
+    void S_ChatNumberChanged(QString val);
+
+public slots:
+    void R_ChatItemClicked(QListWidgetItem* item);
+    void R_ChatItemCloseClicked(QString id, EUSERTYPE type, ECHATITEMSTATE state);
+    void R_MsgNumberChanged(int n);
+    void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
+
+private:
+    void InsertChatItem(QListWidgetItem* listItem, UIChatItemData* row);
+    void ModifyChatItem(MChatItemData* item);
+    void TwinkleChatItem(MChatItemData* item);
+    void RefreshChatItem(MChatItemData* item);
+    void ReceiveMessageChatItem(MChatItemData* item);
+    void DropKeys(const QString& userId);
+
+    QMap<QString, QListWidgetItem*> m_listItems;
+    QMap<QString, UIChatItemData*> m_rowWidgets;
+    QMap<QString, MChatItemData*> m_chatItems;
+    QString m_currentUserId;
+    int m_blinkingTotal = 0;
+};

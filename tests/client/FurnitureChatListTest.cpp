@@ -1,0 +1,314 @@
+#include "UIChatItemData.h"
+#include "UIChatSummaryWnd.h"
+#include "UIChatTreePanel.h"
+#include "UIMessageBox.h"
+#include "ViewModelsTestSupport.h"
+
+#include "MChatItemData.h"
+
+#include "CommInfo.h"
+#include "DbUiCacheService.h"
+#include "DbUiConversationService.h"
+#include "DbUiUserInfoService.h"
+#include "UIUserInfo.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "IProtocolAgent.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void FlushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class FurnitureChatList : public ::testing::Test
+{
+protected:
+    void SetUp() override { qRegisterMetaType<MChatItemData*>("MChatItemData*"); }
+    void TearDown() override
+    {
+        m_panel.reset();
+        FlushDeletes();
+        UIMessageBox::SetModalRunner({});
+        UIChatSummaryWnd::SetSaveFunction({});
+        Personal()->SummarizeStatus(E_SUMMARIZE_NONE);
+        Personal()->SetUserOtherSetting(CommInfo());
+        DbUiService::GetInstance()->ConversationService()->ClearAllCacheChatList();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<UIChatSummaryWnd*>(widget))
+                delete widget;
+        }
+    }
+    static DbUiPersonalConfigService* Personal() { return DbUiService::GetInstance()->PersonalConfigService(); }
+
+    // A visitor's item in the given state; its chat id is "c-" + the user id.
+    MChatItemData* Item(const QString& userId, ECHATITEMSTATE state, int itemType = 2)
+    {
+        auto item = std::make_unique<MChatItemData>();
+        item->SetBaseInfo(userId, userId, QStringLiteral("c-") + userId, userId + QStringLiteral("-name"), itemType,
+                          state);
+        m_items.push_back(std::move(item));
+        return m_items.back().get();
+    }
+    // The visitor of the chat has written in it.
+    void GiveRecord(const QString& userId)
+    {
+        m_chats.push_back(std::unique_ptr<UIChatInfo>(
+            ViewModelsTest::MakeChat(QStringLiteral("c-") + userId, QStringLiteral("8001"), userId)));
+        QList<UIChatInfo*> chats;
+        for (const auto& chat : m_chats)
+            chats << chat.get();
+        DbUiService::GetInstance()->ConversationService()->TempCacheChatList(chats);
+    }
+    UIChatTreePanel& Panel()
+    {
+        if (!m_panel)
+            m_panel = std::make_unique<UIChatTreePanel>(nullptr);
+        return *m_panel;
+    }
+    void ClickClose(const QString& userId)
+    {
+        Panel().RowWidget(userId)->findChild<QToolButton*>(QStringLiteral("m_closeBtn"))->click();
+    }
+    static void AnswerSummary(const QString& chatId, const char* code)
+    {
+        emit IProtocolAgent::GetInstance()->S_DoSaveSummaryFinished(chatId, QLatin1String(code), QString(), QString());
+        FlushDeletes();
+    }
+
+    TestSupport::ScopedHome m_home;
+    std::vector<std::unique_ptr<MChatItemData>> m_items;
+    std::unique_ptr<UIChatTreePanel> m_panel;
+    std::vector<std::unique_ptr<UIChatInfo>> m_chats;
+};
+
+TEST_F(FurnitureChatList, RowsKeepTheFixedOrder)
+{
+    GiveRecord(QStringLiteral("order-b"));
+    Panel().AddChatItem(Item("order-a", E_CHATITEM_CHAT), true);
+    Panel().AddChatItem(Item("order-b", E_CHATITEM_CHAT), true); // has written: above the silent chat
+    Panel().AddChatItem(Item("order-c", E_CHATITEM_CLOSED), true);
+    Panel().AddChatItem(Item("order-d", E_CHATITEM_INVITE), true);
+    Panel().AddChatItem(Item("order-e", E_CHATITEM_VISITOR), true);
+    Panel().AddChatItem(Item("order-f", E_CHATITEM_CLOSED), true); // newest closed first
+    Panel().AddChatItem(Item("order-g", E_CHATITEM_INVITE), true); // invitations in arrival order
+    EXPECT_EQ(Panel().RowOrder(),
+              (QStringList{"order-e", "order-b", "order-a", "order-f", "order-c", "order-d", "order-g"}));
+}
+
+TEST_F(FurnitureChatList, SecondVisitorWithoutChatReplacesTheFirstInPlace)
+{
+    MChatItemData* first = Item("v1", E_CHATITEM_VISITOR);
+    Panel().AddChatItem(Item("chat", E_CHATITEM_CHAT), true);
+    Panel().AddChatItem(first, true);
+    QSignalSpy removed(&Panel(), &UIChatTreePanel::S_OnRemoveChatItemData);
+    Panel().AddChatItem(Item("v2", E_CHATITEM_VISITOR), true);
+    EXPECT_EQ(Panel().RowOrder(), (QStringList{"v2", "chat"}));
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(0).value<MChatItemData*>(), first);
+    EXPECT_FALSE(Panel().RowWidget(QStringLiteral("v1")));
+}
+
+TEST_F(FurnitureChatList, BlinkTotalCountsBlinkingRows)
+{
+    MChatItemData* current = Item("cur", E_CHATITEM_CHAT);
+    MChatItemData* other = Item("oth", E_CHATITEM_CHAT);
+    MChatItemData* third = Item("thd", E_CHATITEM_CHAT);
+    for (MChatItemData* item : {current, other, third})
+        Panel().AddChatItem(item, false);
+    Panel().SelectChatItem(current);
+    QSignalSpy totals(&Panel(), &UIChatTreePanel::S_ChatNumberChanged);
+
+    Panel().UpdateObject(QStringLiteral("TWINKLE_CHATITEM"), current);
+    EXPECT_EQ(totals.count(), 0);
+    Panel().UpdateObject(QStringLiteral("twinkle_chatitem"), other);
+    Panel().UpdateObject(QStringLiteral("TWINKLE_CHATITEM"), other);
+    Panel().UpdateObject(QStringLiteral("TWINKLE_CHATITEM"), third);
+    ASSERT_EQ(totals.count(), 2);
+    EXPECT_EQ(totals.last().at(0).toString(), QStringLiteral("（2）"));
+
+    Panel().SelectChatItem(other);
+    EXPECT_EQ(totals.last().at(0).toString(), QStringLiteral("（1）"));
+    Panel().UpdateValue(QStringLiteral("REMOVE_CHATITEM"), QStringLiteral("thd"));
+    FlushDeletes();
+    EXPECT_EQ(totals.last().at(0).toString(), QStringLiteral("（0）"));
+    EXPECT_EQ(Panel().BlinkingTotal(), 0);
+    Panel().UpdateValue(QStringLiteral("REMOVE_CHATITEM"), QStringLiteral("nobody"));
+    Panel().UpdateObject(QStringLiteral("ADD_CHATITEM"), nullptr);
+    EXPECT_EQ(Panel().RowOrder(), (QStringList{"cur", "oth"}));
+}
+
+TEST_F(FurnitureChatList, FirstVisitorMessageMovesTheRowWithoutBlinking)
+{
+    MChatItemData* silent = Item("first-a", E_CHATITEM_CHAT);
+    Panel().AddChatItem(Item("first-b", E_CHATITEM_CHAT), false);
+    Panel().AddChatItem(silent, false);
+    EXPECT_EQ(Panel().RowOrder(), (QStringList{"first-b", "first-a"}));
+    GiveRecord(QStringLiteral("first-a"));
+    Panel().UpdateObject(QStringLiteral("RECEIVEMESSAGE_CHATITEM"), silent);
+    EXPECT_EQ(Panel().RowOrder(), (QStringList{"first-a", "first-b"}));
+    EXPECT_FALSE(Panel().RowWidget(QStringLiteral("first-a"))->IsTwinkling());
+    Panel().UpdateObject(QStringLiteral("RECEIVEMESSAGE_CHATITEM"), silent);
+    EXPECT_TRUE(Panel().RowWidget(QStringLiteral("first-a"))->IsTwinkling());
+}
+
+TEST_F(FurnitureChatList, CloseWithoutSummaryClosesAtOnce)
+{
+    Personal()->SummarizeStatus(E_SUMMARIZE_NONE);
+    Panel().AddChatItem(Item("s0", E_CHATITEM_CHAT), false);
+    QSignalSpy closes(&Panel(), &UIChatTreePanel::S_OnChatItemCloseClicked);
+    ClickClose(QStringLiteral("s0"));
+    ASSERT_EQ(closes.count(), 1);
+    EXPECT_EQ(closes.at(0), (QList<QVariant>{"s0", "c-s0"}));
+    EXPECT_TRUE(Panel().RowOrder().isEmpty());
+}
+
+TEST_F(FurnitureChatList, SummaryShownClosesOnlyOnSuccess)
+{
+    Personal()->SummarizeStatus(E_SUMMARIZE_SHOW);
+    UIChatSummaryWnd::SetSaveFunction([](const QString&, const QString&, const QString&) {});
+    Panel().AddChatItem(Item("s1", E_CHATITEM_CHAT), false);
+    QSignalSpy closes(&Panel(), &UIChatTreePanel::S_OnChatItemCloseClicked);
+    ClickClose(QStringLiteral("s1"));
+    EXPECT_EQ(closes.count(), 0);
+    AnswerSummary(QStringLiteral("c-s1"), "500");
+    EXPECT_EQ(closes.count(), 0);
+    ASSERT_TRUE(Panel().RowWidget(QStringLiteral("s1")));
+
+    // The dialog stays open after a failure; the next save succeeds.
+    AnswerSummary(QStringLiteral("c-s1"), "200");
+    EXPECT_EQ(closes.count(), 1);
+    EXPECT_FALSE(Panel().RowWidget(QStringLiteral("s1")));
+}
+
+TEST_F(FurnitureChatList, SummaryAskedAnswersNoOrYes)
+{
+    Personal()->SummarizeStatus(E_SUMMARIZE_ASK);
+    bool yes = false;
+    QStringList asked;
+    UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
+        asked << box->Content();
+        yes ? box->R_OKClicked() : box->R_CancelClicked();
+        return 0;
+    });
+    Panel().AddChatItem(Item("no", E_CHATITEM_CLOSED), false);
+    Panel().AddChatItem(Item("yes", E_CHATITEM_CHAT), false);
+    QSignalSpy closes(&Panel(), &UIChatTreePanel::S_OnChatItemCloseClicked);
+
+    ClickClose(QStringLiteral("no"));
+    ASSERT_EQ(closes.count(), 1);
+    EXPECT_EQ(asked, QStringList{"是否对该对话进行总结？"});
+
+    yes = true;
+    ClickClose(QStringLiteral("yes"));
+    EXPECT_EQ(closes.count(), 1);
+    // A failed summary keeps the chat open so the agent can try again.
+    AnswerSummary(QStringLiteral("c-yes"), "500");
+    EXPECT_EQ(closes.count(), 1);
+    AnswerSummary(QStringLiteral("c-yes"), "200");
+    EXPECT_EQ(closes.count(), 2);
+}
+
+TEST_F(FurnitureChatList, AutoCloseNeedsAUsableDelay)
+{
+    CommInfo setting;
+    setting.SetValueByKey(QStringLiteral("isautoclosechat"), QStringLiteral("1"));
+    setting.SetValueByKey(QStringLiteral("autoclosechattime"), QStringLiteral("abc"));
+    Personal()->SetUserOtherSetting(setting);
+    UIChatItemData row(nullptr);
+    row.SetChatItemData(Item("auto", E_CHATITEM_CLOSED));
+    QSignalSpy closes(&row, &UIChatItemData::S_CloseClicked);
+    EXPECT_TRUE(!row.AutoCloseTimer() || !row.AutoCloseTimer()->isActive());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closes.count(), 0);
+
+    setting.SetValueByKey(QStringLiteral("autoclosechattime"), QStringLiteral("2"));
+    Personal()->SetUserOtherSetting(setting);
+    row.SetChatState(E_CHATITEM_CLOSED);
+    ASSERT_TRUE(row.AutoCloseTimer());
+    EXPECT_TRUE(row.AutoCloseTimer()->isActive());
+    EXPECT_EQ(row.AutoCloseTimer()->interval(), 120000);
+    row.SetChatState(E_CHATITEM_CHAT);
+    EXPECT_FALSE(row.AutoCloseTimer()->isActive());
+    row.SetChatState(E_CHATITEM_CLOSED);
+    row.R_ClearChatTimer();
+    EXPECT_EQ(closes.count(), 1);
+}
+
+TEST_F(FurnitureChatList, TakenOverRowsNameWhoTookThemOver)
+{
+    auto* agent = new UIUserInfo;
+    agent->UserId(QStringLiteral("8001"));
+    DbUiService::GetInstance()->UserInfoService()->UserInfo(agent);
+    MChatItemData* own = Item("own-visitor", E_CHATITEM_MONITOR, 4);
+    own->SetTakeOver(true);
+    own->SetValueByKey(QStringLiteral("CustomerId"), QStringLiteral("8001"));
+    MChatItemData* other = Item("oth-visitor", E_CHATITEM_MONITOR, 4);
+    other->SetTakeOver(true);
+    other->SetValueByKey(QStringLiteral("CustomerId"), QStringLiteral("8002"));
+    Panel().AddChatItem(own, false);
+    Panel().AddChatItem(other, false);
+    const QString shown = DbUiService::GetInstance()->CacheService()->GetDisplayName(QStringLiteral("own-visitor"));
+    EXPECT_EQ(Panel().RowWidget(QStringLiteral("own-visitor"))->GetName(), shown + QStringLiteral("(已接管)"));
+    EXPECT_EQ(Panel().RowWidget(QStringLiteral("oth-visitor"))->GetName(),
+              QStringLiteral("监控室(已接管)8002itor"));
+}
+
+TEST_F(FurnitureChatList, StateChangeRebuildsTheRowAndKeepsItSelected)
+{
+    MChatItemData* item = Item("moving", E_CHATITEM_CLOSED);
+    Panel().AddChatItem(Item("other", E_CHATITEM_CHAT), false);
+    Panel().AddChatItem(item, false);
+    Panel().SelectChatItem(item);
+    item->SetChatState(E_CHATITEM_VISITOR);
+    item->SetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD"), QStringLiteral("VisitorChatStateChange"));
+    QSignalSpy selected(&Panel(), &UIChatTreePanel::S_OnSelectedChatItemData);
+    Panel().UpdateObject(QStringLiteral("MODIFY_CHATITEM"), item);
+    EXPECT_EQ(Panel().RowOrder(), (QStringList{"moving", "other"}));
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(Panel().CurrentUserId(), QStringLiteral("moving"));
+
+    MChatItemData* colleague = Item("col", E_CHATITEM_CHAT, 1);
+    Panel().AddChatItem(colleague, false);
+    colleague->SetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD"), QStringLiteral("ColleagueStateChange"));
+    colleague->SetValueByKey(QStringLiteral("oldState"), QStringLiteral("1"));
+    colleague->SetValueByKey(QStringLiteral("newState"), QStringLiteral("2"));
+    Panel().UpdateObject(QStringLiteral("MODIFY_CHATITEM"), colleague);
+    EXPECT_EQ(Panel().RowWidget(QStringLiteral("col"))->GetPictureStyle(),
+              QStringLiteral("image: url(:/Resources/Image/a_colleague_busy_state.png)"));
+}
+
+TEST_F(FurnitureChatList, TwinkleReportsEachStartAndStopOnce)
+{
+    UIChatItemData row(nullptr);
+    row.SetChatItemData(Item("blink", E_CHATITEM_CHAT));
+    QSignalSpy reports(&row, &UIChatItemData::S_MsgNumberChanged);
+    row.SetTwinkle(false);
+    row.SetTwinkle(true);
+    row.SetTwinkle(true);
+    row.SetTwinkle(false);
+    ASSERT_EQ(reports.count(), 2);
+    EXPECT_EQ(reports.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(reports.at(1).at(0).toInt(), -1);
+
+    const QString colleague = QStringLiteral("image: url(:/Resources/Image/a_colleague_busy_state.png)");
+    row.SetPictureStyle(colleague);
+    row.SetTwinkle(true);
+    row.R_OnTimer();
+    row.SetTwinkle(false);
+    EXPECT_EQ(row.GetPictureStyle(), colleague);
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+#include "UIContactTreeItemData.h"
+#include "UIContactTreePanel.h"
+
+#include "MContactItemData.h"
+
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "PermissionsSetting.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class FurnitureContactTree : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qRegisterMetaType<MContactItemData*>("MContactItemData*");
+        m_panel = std::make_unique<UIContactTreePanel>(nullptr);
+        m_panel->SetClickInterval(20);
+        for (const char* root : {"QUEUE", "MONITOR_CHAT", "COLLEAGUE", "MONITOR_VISITOR"}) {
+            const int type = QByteArray(root) == "QUEUE" ? 1 : QByteArray(root) == "MONITOR_CHAT" ? 3
+                             : QByteArray(root) == "COLLEAGUE" ? 6 : 9;
+            Send(QStringLiteral("ADD_E_UI_MODEL_") + QLatin1String(root), Node(QString::number(type), type));
+        }
+        Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE", Node("10", 10));
+        Send("ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE", Node("11", 11));
+    }
+
+    MContactItemData* Node(const QString& key, int type, const QString& name = QString())
+    {
+        auto node = std::make_unique<MContactItemData>();
+        node->SetKey(key);
+        node->SetUserId(key);
+        node->SetStaticId(key);
+        node->SetNodeType(type);
+        node->SetName(name.isEmpty() ? key : name);
+        m_nodes.push_back(std::move(node));
+        return m_nodes.back().get();
+    }
+    void Send(const QString& cmd, MContactItemData* node) { m_panel->UpdateObject(cmd, node); }
+    QStringList ChildTexts(const QString& key, int type) const
+    {
+        QStringList texts;
+        QTreeWidgetItem* parent = m_panel->FindContactTreeItem(key, type);
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            texts << qobject_cast<UIContactTreeItemData*>(m_panel->itemWidget(parent->child(i), 0))->GetText();
+        return texts;
+    }
+    QStringList MenuFor(const QString& key, int type)
+    {
+        QStringList entries;
+        m_panel->setCurrentItem(m_panel->FindContactTreeItem(key, type));
+        m_panel->SetMenuRunner([&](QMenu* menu) {
+            for (QAction* action : menu->actions())
+                entries << action->text();
+        });
+        m_panel->R_ContactTree_CustomContextMenu(QPoint());
+        return entries;
+    }
+
+    std::vector<std::unique_ptr<MContactItemData>> m_nodes;
+    std::unique_ptr<UIContactTreePanel> m_panel;
+};
+
+TEST_F(FurnitureContactTree, OneKeyAsQueuedAndVisitingGivesTwoIndependentRows)
+{
+    Send("ADD_E_UI_MODEL_QUEUE_VISITOR", Node("v1", 2));
+    MContactItemData* visiting = Node("v1", 12);
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", visiting);
+    ASSERT_TRUE(m_panel->FindContactTreeItem("v1", 2));
+    ASSERT_TRUE(m_panel->FindContactTreeItem("v1", 12));
+    const int entries = m_panel->EntryCount();
+
+    m_panel->UpdateValue("REMOVE_E_UI_MODEL_QUEUE_VISITOR", "v1");
+    EXPECT_FALSE(m_panel->FindContactTreeItem("v1", 2));
+    EXPECT_FALSE(m_panel->FindContactItemData("v1", 2));
+    EXPECT_EQ(m_panel->FindContactItemData("v1", 12), visiting);
+    EXPECT_TRUE(m_panel->FindContactItemWidget("v1", 12));
+    EXPECT_EQ(m_panel->EntryCount(), entries - 3);
+
+    // DELETE_ removes like REMOVE_.
+    m_panel->UpdateValue("DELETE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", "v1");
+    EXPECT_FALSE(m_panel->FindContactTreeItem("v1", 12));
+}
+
+TEST_F(FurnitureContactTree, NodesWithoutTheirParentAreDropped)
+{
+    MContactItemData* orphan = Node("v9", 5);
+    orphan->SetValueByKey("CustomerID", "nobody");
+    Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", orphan);
+    EXPECT_FALSE(m_panel->FindContactTreeItem("v9", 5));
+    Send("ADD_E_UI_MODEL_QUEUE_VISITOR", nullptr);
+    m_panel->UpdateObject("SOMETHING_ELSE", Node("x", 2));
+    EXPECT_FALSE(m_panel->FindContactTreeItem("x", 2));
+}
+
+TEST_F(FurnitureContactTree, DepartmentsGoByTheirShownText)
+{
+    MContactItemData* b = Node("d-b", 7, "B");
+    MContactItemData* d = Node("d-d", 7, "D");
+    Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", b);
+    Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", d);
+    for (auto [node, online, all] : {std::make_tuple(b, "1", "3"), std::make_tuple(d, "0", "2")}) {
+        node->SetValueByKey("UICONTACTTREEMODEL_CMD", "onlinecount");
+        node->SetValueByKey("online", online);
+        node->SetValueByKey("allcount", all);
+        Send("UPDATE_E_UI_MODEL_COLLEAGUE_GROUP", node);
+    }
+    Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", Node("d-c", 7, "C"));
+    Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", Node("d-a", 7, "A"));
+    Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", Node("d-e", 7, "E"));
+    Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", Node("d-b2", 7, "B"));
+    EXPECT_EQ(ChildTexts("6", 6), (QStringList{"A", "B", "B(1/3)", "C", "D(0/2)", "E"}));
+}
+
+TEST_F(FurnitureContactTree, ADeferredInsertionClampsItsIndex)
+{
+    QTreeWidgetItem* group = m_panel->FindContactTreeItem("1", 1);
+    m_panel->InsertContactItem(group, 99, Node("late", 2));
+    m_panel->InsertContactItem(group, -5, Node("early", 2));
+    EXPECT_EQ(ChildTexts("1", 1), (QStringList{"early", "late"}));
+}
+
+TEST_F(FurnitureContactTree, SingleAndDoubleClicksAreToldApart)
+{
+    MContactItemData* visitor = Node("v1", 12);
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", visitor);
+    QTreeWidgetItem* item = m_panel->FindContactTreeItem("v1", 12);
+    QSignalSpy singles(m_panel.get(), &UIContactTreePanel::S_OnContactSingleClick);
+    QSignalSpy doubles(m_panel.get(), &UIContactTreePanel::S_OnContactDoubleClick);
+
+    // A double click arrives as click, double click, click.
+    m_panel->R_OnContactTreeVeiwClicked(item, 0);
+    m_panel->R_OnContactDoubleClicked(item, 0);
+    m_panel->R_OnContactTreeVeiwClicked(item, 0);
+    ASSERT_TRUE(doubles.wait(1000));
+    EXPECT_EQ(doubles.at(0).at(0).value<MContactItemData*>(), visitor);
+    EXPECT_FALSE(singles.wait(60));
+
+    m_panel->R_OnContactTreeVeiwClicked(item, 0);
+    ASSERT_TRUE(singles.wait(1000));
+    m_panel->R_OnContactTreeVeiwClicked(item, 0);
+    ASSERT_TRUE(singles.wait(1000));
+    EXPECT_EQ(singles.count(), 2);
+    EXPECT_EQ(doubles.count(), 1);
+}
+
+TEST_F(FurnitureContactTree, ContextMenuEntriesFollowTheNodeType)
+{
+    MContactItemData* colleague = Node("u1", 4, "王五");
+    Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", colleague);
+    MContactItemData* watched = Node("w1", 5);
+    watched->SetValueByKey("CustomerID", "u1");
+    Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", watched);
+    MContactItemData* visiting = Node("v1", 12);
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", visiting);
+    Send("ADD_E_UI_MODEL_QUEUE_VISITOR", Node("q1", 2));
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR", Node("l1", 13));
+
+    EXPECT_EQ(MenuFor("u1", 4), (QStringList{"监控对话", "内部对话"}));
+    EXPECT_EQ(MenuFor("w1", 5), (QStringList{"备注名片", "屏蔽访客", "对话总结"}));
+    EXPECT_TRUE(MenuFor("q1", 2).isEmpty());
+    EXPECT_TRUE(MenuFor("l1", 13).isEmpty());
+    EXPECT_TRUE(MenuFor("1", 1).isEmpty());
+    EXPECT_EQ(MenuFor("v1", 12), (QStringList{"邀请对话", "直接对话", "屏蔽访客"}));
+
+    QSignalSpy choices(m_panel.get(), &UIContactTreePanel::S_OnCommonTreeMenuClick);
+    m_panel->ContextMenu()->actions().at(1)->trigger();
+    ASSERT_EQ(choices.count(), 1);
+    EXPECT_EQ(choices.at(0).at(0).toString(), QStringLiteral("DirectChat"));
+    EXPECT_EQ(choices.at(0).at(1).value<MContactItemData*>(), visiting);
+}
+
+TEST_F(FurnitureContactTree, ActionsNeedingAPermissionShowATipWhenLacking)
+{
+    QStringList tips;
+    UIContactTreePanel::SetTipPresenter([&](const QString& text) { tips << text; });
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v1", 12));
+    PermissionsSetting permissions;
+    permissions.AddPermission(QStringLiteral("InviteChat"));
+    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(permissions);
+    MenuFor("v1", 12);
+    QSignalSpy choices(m_panel.get(), &UIContactTreePanel::S_OnCommonTreeMenuClick);
+    const QList<QAction*> actions = m_panel->ContextMenu()->actions();
+    actions.at(0)->trigger(); // InviteChat: held
+    actions.at(2)->trigger(); // ShieldVisitor: lacking
+    UIContactTreePanel::SetTipPresenter({});
+    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
+    ASSERT_EQ(choices.count(), 1);
+    EXPECT_EQ(choices.at(0).at(0).toString(), QStringLiteral("InviteChat"));
+    EXPECT_EQ(tips.size(), 1);
+}
+
+TEST_F(FurnitureContactTree, RemovingASubtreeLeavesNoDanglingEntry)
+{
+    const int before = m_panel->EntryCount();
+    Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", Node("u1", 4));
+    for (const char* key : {"w1", "w2"}) {
+        MContactItemData* watched = Node(key, 5, key);
+        watched->SetValueByKey("CustomerID", "u1");
+        watched->SetValueByKey("VisitorMsgCount", "3");
+        watched->SetValueByKey("UserMsgCount", "2");
+        Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", watched);
+    }
+    EXPECT_EQ(ChildTexts("u1", 4), (QStringList{"w1(3/2)", "w2(3/2)"}));
+    EXPECT_FALSE(m_panel->FindContactItemWidget("w1", 5)->TextStyle().isEmpty());
+
+    QTreeWidgetItem* visitor = m_panel->FindContactTreeItem("w1", 5);
+    m_panel->R_OnContactTreeVeiwClicked(visitor, 0);
+    m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", "u1");
+    EXPECT_EQ(m_panel->EntryCount(), before);
+    EXPECT_FALSE(m_panel->FindContactItemWidget("w1", 5));
+    EXPECT_FALSE(m_panel->FindContactItemData("w2", 5));
+    // A click pending on a removed row reports nothing.
+    QSignalSpy singles(m_panel.get(), &UIContactTreePanel::S_OnContactSingleClick);
+    EXPECT_FALSE(singles.wait(60));
+}
+
+TEST_F(FurnitureContactTree, RowsShowTheirIconsByNodeType)
+{
+    UIContactTreeItemData department(nullptr);
+    MContactItemData* dept = Node("d1", 7, "客服部");
+    department.SetContactItemData(dept);
+    EXPECT_EQ(department.GetText(), QStringLiteral("客服部"));
+    EXPECT_FALSE(department.IsVisitorIconShown());
+
+    UIContactTreeItemData colleague(nullptr);
+    colleague.SetContactItemData(Node("nobody-here", 8));
+    EXPECT_TRUE(colleague.VisitorIconStyle().contains(QStringLiteral("a_colleague_offline_state")));
+
+    UIContactTreeItemData watched(nullptr);
+    MContactItemData* node = Node("w", 5, "访客");
+    node->SetValueByKey("VisitorMsgCount", "0");
+    node->SetValueByKey("UserMsgCount", "4");
+    node->SetValueByKey("Device", "phone");
+    watched.SetContactItemData(node);
+    EXPECT_EQ(watched.GetText(), QStringLiteral("访客(0/4)"));
+    EXPECT_TRUE(watched.TextStyle().isEmpty());
+    EXPECT_TRUE(watched.MobileIconStyle().contains(QStringLiteral("phone.png")));
+}
+
+} // namespace

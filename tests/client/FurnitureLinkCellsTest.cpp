@@ -1,0 +1,88 @@
+#include "ChatTableViewItemDelegate.h"
+#include "ClickedLabel.h"
+
+#include "MMonitorChatData.h"
+
+#include <QDesktopServices>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A monitored-chat table stand-in: column 2 carries the row key under UserRole.
+class FakeChatTableModel : public QStandardItemModel
+{
+    Q_OBJECT
+public:
+    FakeChatTableModel()
+        : QStandardItemModel(2, 6)
+    {
+        m_record.SetInfoMap({{"urlRefer", "https://example.com/from"}, {"chatUrl", "https://example.com/chat"}});
+        setData(index(0, 2), QStringLiteral("known"), Qt::UserRole);
+        setData(index(1, 2), QStringLiteral("unknown"), Qt::UserRole);
+    }
+    Q_INVOKABLE MMonitorChatData* GetDataById(QString key)
+    {
+        return key == QLatin1String("known") ? &m_record : nullptr;
+    }
+    Q_INVOKABLE QString GetColumnKey(int column)
+    {
+        return column == 3 ? QStringLiteral("urlRefer") : column == 4 ? QStringLiteral("chatUrl") : QString();
+    }
+
+private:
+    MMonitorChatData m_record;
+};
+
+TEST(FurnitureLinkCells, OnlyLinkColumnsOfKnownRowsGetLabels)
+{
+    FakeChatTableModel model;
+    QTableView view;
+    view.setModel(&model);
+    view.setItemDelegate(new ChatTableViewItemDelegate(&view));
+    view.resize(800, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.indexWidget(model.index(0, 3)) != nullptr; }));
+
+    auto* refer = qobject_cast<ClickedLabel*>(view.indexWidget(model.index(0, 3)));
+    auto* chat = qobject_cast<ClickedLabel*>(view.indexWidget(model.index(0, 4)));
+    ASSERT_TRUE(refer && chat);
+    EXPECT_EQ(refer->text(), QStringLiteral("https://example.com/from"));
+    EXPECT_EQ(chat->toolTip(), QStringLiteral("https://example.com/chat"));
+    EXPECT_FALSE(view.indexWidget(model.index(0, 1)));
+    EXPECT_FALSE(view.indexWidget(model.index(1, 3)));
+}
+
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toString(); }
+};
+
+TEST(FurnitureLinkCells, ClickOpensWebAddressesOnly)
+{
+    UrlRecorder recorder;
+    for (const char* scheme : {"http", "https", "file", "ftp"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "Open");
+    ChatTableViewItemDelegate delegate;
+    delegate.R_OnLinkClicked(QString());
+    delegate.R_OnLinkClicked(QStringLiteral("file:///etc/passwd"));
+    delegate.R_OnLinkClicked(QStringLiteral("ftp://example.com/x"));
+    delegate.R_OnLinkClicked(QStringLiteral("https://example.com/chat"));
+    for (const char* scheme : {"http", "https", "file", "ftp"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    EXPECT_EQ(recorder.opened, QStringList{"https://example.com/chat"});
+}
+
+} // namespace
+
+#include "FurnitureLinkCellsTest.moc"
