@@ -245,8 +245,9 @@ void ConversionController::ShieldVisitor(const QString& id, const QString& ip, c
         return;
     Agent()->DoExecCommChatMessageCmd(chatId, E_CHATACTION_CLOSE, QString());
     const QString viewId = Data()->ConversationService()->GetViewIdByChatId(chatId);
-    emit UISingleton<CommonSignalController>::GetInstance()->S_ReceiveChatCloseMsg(chatId, viewId,
-                                                                                   QStringLiteral("close"));
+    // Every view treats the chat as closed.
+    UISingleton<CommonSignalController>::GetInstance()->EmitReceiveChatCloseMsg(chatId, viewId,
+                                                                                QStringLiteral("close"));
     Data()->ConversationService()->RemoveChatInfoByChatId(chatId, true);
 }
 
