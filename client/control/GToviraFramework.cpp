@@ -5,6 +5,7 @@
 #include "CommonSignalController.h"
 #include "IUIController.h"
 #include "UIChatRecordModel.h"
+#include "UICommNoticePresenter.h"
 #include "UIWSChatRecordModel.h"
 #include "UIWSMonitorChatRecordModel.h"
 
@@ -79,6 +80,8 @@ void GToviraFramework::Init()
     InitProtocolAgent();
     data->ExtendConfigService()->ProtocolAgent(IProtocolAgent::GetInstance());
     ConnectSessionAndSettings();
+    static UICommNoticePresenter notices;
+    UISingleton<IUIController>::GetInstance()->SetNoticePresenter(&notices);
     UISingleton<CommonSignalController>::GetInstance()->Init();
     ShowLoginWnd();
 }

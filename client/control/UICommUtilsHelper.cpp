@@ -1,0 +1,112 @@
+#include "UICommUtilsHelper.h"
+
+#include "BaseWnd.h"
+#include "UIMessageBox.h"
+#include "UIMessageTip.h"
+#include "UINotifyMessageBox.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+
+namespace {
+
+QRect AvailableArea()
+{
+    return QApplication::desktop()->availableGeometry();
+}
+
+constexpr int kBottomMargin = 40;
+
+// Against the bottom right corner of the area, whatever its origin.
+QRect CornerRect(const QRect& available, int rightMargin, const QSize& size)
+{
+    return QRect(available.x() + available.width() - rightMargin - size.width(),
+                 available.y() + available.height() - kBottomMargin - size.height(), size.width(), size.height());
+}
+
+// A frame holding the content at its corner size, moved there and shown.
+template <class RectFn>
+void ShowInCorner(QWidget* content, const QString& title, const QSize& size, RectFn rectOf)
+{
+    content->resize(size);
+    auto* frame = new BaseWnd();
+    frame->SetContentWidget(content);
+    frame->SetTitle(title);
+    frame->move(rectOf(AvailableArea(), frame->size()).topLeft());
+    frame->show();
+}
+
+} // namespace
+
+QRect UICommUtilsHelper::CornerTipRect(const QRect& available, const QSize& size)
+{
+    return CornerRect(available, 5, size);
+}
+
+QRect UICommUtilsHelper::NotifyToastRect(const QRect& available, const QSize& size)
+{
+    return CornerRect(available, 0, size);
+}
+
+QRect UICommUtilsHelper::NotifyBoxRect(const QRect& available, const QSize& size)
+{
+    return CornerRect(available, 5, size);
+}
+
+void UICommUtilsHelper::ShowMessageTip(const QString& title, const QString& text)
+{
+    auto* tip = new UIMessageTip();
+    tip->SetContent(text);
+    auto* frame = new BaseWnd();
+    frame->SetContentWidget(tip);
+    frame->SetTitle(title);
+    frame->setWindowModality(Qt::ApplicationModal);
+    frame->CenterShow();
+}
+
+void UICommUtilsHelper::ShowMessageBox(const QString& title, const QString& text)
+{
+    auto* box = new UIMessageBox();
+    box->setWindowTitle(title);
+    box->SetContent(text);
+    box->exec();
+}
+
+void UICommUtilsHelper::ShowCornerMessageTip(const QString& title, const QString& text)
+{
+    auto* tip = new UIMessageTip();
+    tip->SetContent(text);
+    ShowInCorner(tip, title, QSize(280, 120),
+                 [](const QRect& area, const QSize& size) { return CornerTipRect(area, size); });
+}
+
+void UICommUtilsHelper::ShowNotifyToast(const QString& title, const QString& text, const QString& url,
+                                        const QString& btnText)
+{
+    auto* notice = new UINotifyMessageBox();
+    notice->SetContent(text);
+    notice->SetBtnText(btnText);
+    notice->SetUrl(url);
+    ShowInCorner(notice, title, QSize(350, 120),
+                 [](const QRect& area, const QSize& size) { return NotifyToastRect(area, size); });
+}
+
+UINotifyMessageBox* UICommUtilsHelper::ShowNotifyMessageBox(const QString&, const QString& text, const QString& url,
+                                                            const QString& btnText, const QString& category,
+                                                            bool autoClose)
+{
+    auto* notice = new UINotifyMessageBox();
+    notice->SetContent(text);
+    notice->SetBtnText(btnText);
+    notice->SetUrl(url);
+    notice->SetCategory(category);
+    notice->SetAutoClose(autoClose);
+    // Without a frame the notice closes, and goes, by itself.
+    notice->setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+    notice->setAttribute(Qt::WA_DeleteOnClose, true);
+    QObject::connect(notice, SIGNAL(S_Closed()), notice, SLOT(close()));
+    notice->resize(280, 120);
+    notice->setGeometry(NotifyBoxRect(AvailableArea(), notice->size()));
+    notice->show();
+    return notice;
+}
