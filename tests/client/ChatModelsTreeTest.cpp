@@ -255,9 +255,13 @@ TEST_F(ChatModelsTreeTest, TwinkleOfAnItemDroppedOnItsWayIsNotPassedOn)
     ChatSpec flashing = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
     flashing.flash = true;
     AddChat(flashing);
+    MChatItemData* item = m_model.GetChatItemByUserId(QStringLiteral("v1"));
     // The panel closes the row before the deferred twinkle comes back.
     CommonSignalController::GetInstance()->S_OnChatItemCloseClicked(QStringLiteral("v1"), QStringLiteral("c1"));
     EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
+    // Delivered while the dropped item still waits for its deletion.
+    m_model.NotifyObjectChange(kTwinkle, QStringLiteral("v1"), item);
+    EXPECT_TRUE(m_observer.OfType(kTwinkle).isEmpty());
     EXPECT_EQ(WaitForTwinkles(1), 0);
 }
 
