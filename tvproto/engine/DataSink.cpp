@@ -81,13 +81,13 @@ void DataSink::BeginSession(const QString& userId)
     chats->AddNewInfoEnd();
     Stores()->ConversationService()->Clear();
 
-    // Two batch starts leave no change keys of an earlier session behind:
-    // every visitor of this one is announced as new.
+    // The same for visitors: an empty batch announces the earlier ones gone,
+    // a second batch start leaves no change keys behind.
     DbUiVisitorService* visitors = Stores()->VisitorService();
-    visitors->Clear();
-    visitors->ClearNew();
     visitors->ClearNew();
     visitors->AddVisitorInfoEnd();
+    visitors->Clear();
+    visitors->ClearNew();
 
     Stores()->WaitVisitorInfoService()->ClearQueueList();
 }
@@ -211,10 +211,9 @@ void DataSink::FillWaitQueue(const QList<CommInfo>& entries)
 void DataSink::FillCurrentChats(const QList<CommInfo>& chats)
 {
     for (const CommInfo& chat : chats)
-        AddChat(chat);
-    // Without chats an empty batch still tells the store the list arrived.
-    if (chats.isEmpty())
-        AnnounceChats();
+        KeepChat(chat);
+    // One batch for the whole list, also when it is empty.
+    AnnounceChats();
 }
 
 void DataSink::FillVisitors(const QList<CommInfo>& visitors)
@@ -266,29 +265,8 @@ void DataSink::RemoveVisitor(const QString& vid)
 
 void DataSink::AddChat(const CommInfo& chat)
 {
-    const QString chatId = Value(chat, "chatId");
-    if (chatId.isEmpty()) {
-        WriteProtocolLog(QStringLiteral("a chat without chatId is left out"));
-        return;
-    }
-    WriteProtocolLog(QStringLiteral("chat opens %1").arg(chatId));
-    CommInfo data(chat);
-    // Fixed once, so the chat is the same chat in every later batch.
-    if (Value(data, "createTime").isEmpty())
-        data.SetValueByKey(QStringLiteral("createTime"),
-                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    const int index = FindChat(chatId);
-    if (index >= 0)
-        m_chats[index] = data;
-    else
-        m_chats.append(data);
-
-    if (IsOwnChat(data)) {
-        DbUiConversationService* conversations = Stores()->ConversationService();
-        UIChatInfo record = RecordBuilder::Chat(data);
-        conversations->AddChat(conversations->CreateInfo(&record));
-    }
-    AnnounceChats();
+    if (KeepChat(chat))
+        AnnounceChats();
 }
 
 void DataSink::RemoveChat(const QString& chatId)
@@ -368,6 +346,33 @@ void DataSink::Reset()
     m_userId.clear();
     m_chats.clear();
     m_visitors.clear();
+}
+
+bool DataSink::KeepChat(const CommInfo& chat)
+{
+    const QString chatId = Value(chat, "chatId");
+    if (chatId.isEmpty()) {
+        WriteProtocolLog(QStringLiteral("a chat without chatId is left out"));
+        return false;
+    }
+    WriteProtocolLog(QStringLiteral("chat opens %1").arg(chatId));
+    CommInfo data(chat);
+    // Fixed once, so the chat is the same chat in every later batch.
+    if (Value(data, "createTime").isEmpty())
+        data.SetValueByKey(QStringLiteral("createTime"),
+                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    const int index = FindChat(chatId);
+    if (index >= 0)
+        m_chats[index] = data;
+    else
+        m_chats.append(data);
+
+    if (IsOwnChat(data)) {
+        DbUiConversationService* conversations = Stores()->ConversationService();
+        UIChatInfo record = RecordBuilder::Chat(data);
+        conversations->AddChat(conversations->CreateInfo(&record));
+    }
+    return true;
 }
 
 bool DataSink::IsOwnChat(const CommInfo& chat) const
