@@ -187,9 +187,9 @@ TEST_F(ProtoWireTest, RegisteredAgentAsksForTheSettingsAndTheAnswerReachesBothFa
 
 TEST_F(ProtoWireTest, SettingsAnswerComesAfterTheStoreReleasedItsLock)
 {
-    LogIn();
     DbUiPersonalConfigService* settings = Stores()->PersonalConfigService();
     QSignalSpy changed(settings->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
+    LogIn();
     ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 1; }, 5000)) << "answer to the login's request";
 
     // The store calls DoGetSetting under its own lock: an answer inside the
