@@ -43,6 +43,14 @@ namespace {
 // Quiet unless QT_LOGGING_RULES asks: the client's output goes to the supervisor.
 Q_LOGGING_CATEGORY(lcProtocol, "tvproto.protocol", QtWarningMsg)
 
+// Odd scenario data: a warning and an error-log line, nothing stored.
+void ReportLeftOut(const QString& what)
+{
+    const QString text = QStringLiteral("scenario data left out: %1").arg(what);
+    qCWarning(lcProtocol).noquote() << text;
+    LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("tvproto/DataSink"), __LINE__, text);
+}
+
 DbUiService* Stores()
 {
     return DbUiService::GetInstance();
@@ -169,7 +177,7 @@ void DataSink::FillColleagues(const QList<CommInfo>& departments, const QList<Co
     for (const CommInfo& data : colleagues) {
         const std::unique_ptr<UIContactInfo> colleague = RecordBuilder::Colleague(data);
         if (colleague->UserId().isEmpty()) {
-            WriteProtocolLog(QStringLiteral("a colleague without userId is left out"));
+            ReportLeftOut(QStringLiteral("a colleague without userId"));
             continue;
         }
         store->AddColleagueMember(colleague.get());
@@ -219,8 +227,10 @@ void DataSink::FillCurrentChats(const QList<CommInfo>& chats)
 void DataSink::FillVisitors(const QList<CommInfo>& visitors)
 {
     for (const CommInfo& visitor : visitors) {
-        if (Value(visitor, "vid").isEmpty())
+        if (Value(visitor, "vid").isEmpty()) {
+            ReportLeftOut(QStringLiteral("a visitor without vid"));
             continue;
+        }
         const int index = FindVisitor(Value(visitor, "vid"));
         if (index >= 0)
             m_visitors[index] = visitor;
@@ -237,10 +247,6 @@ void DataSink::RefreshCurrentChats()
 
 void DataSink::AddVisitor(const CommInfo& visitor)
 {
-    if (Value(visitor, "vid").isEmpty()) {
-        WriteProtocolLog(QStringLiteral("a visitor without vid is left out"));
-        return;
-    }
     WriteProtocolLog(QStringLiteral("visitor arrives %1").arg(Value(visitor, "vid")));
     FillVisitors({ visitor });
 }
@@ -306,7 +312,7 @@ void DataSink::AddMessage(const CommInfo& message)
 void DataSink::AddWaitQueueEntry(const CommInfo& entry)
 {
     if (Value(entry, "vid").isEmpty()) {
-        WriteProtocolLog(QStringLiteral("a queue entry without vid is left out"));
+        ReportLeftOut(QStringLiteral("a queue entry without vid"));
         return;
     }
     WriteProtocolLog(QStringLiteral("queue entry %1").arg(Value(entry, "vid")));
@@ -352,7 +358,7 @@ bool DataSink::KeepChat(const CommInfo& chat)
 {
     const QString chatId = Value(chat, "chatId");
     if (chatId.isEmpty()) {
-        WriteProtocolLog(QStringLiteral("a chat without chatId is left out"));
+        ReportLeftOut(QStringLiteral("a chat without chatId"));
         return false;
     }
     WriteProtocolLog(QStringLiteral("chat opens %1").arg(chatId));
