@@ -318,14 +318,22 @@ void DbUiSystemConfigServiceImpl::SaveAccountLocConfig()
 {
     if (!m_localConfig)
         return;
-    const QMap<QString, QString> current = m_localConfig->InfoMap();
-    const QString currentName = current.value(QLatin1String(kUserName));
+    WriteLocalConfigFile();
+}
+
+void DbUiSystemConfigServiceImpl::WriteLocalConfigFile()
+{
     Json::Value root(Json::objectValue);
-    root["currentaccount"] = AccountToJson(current);
     Json::Value list(Json::arrayValue);
-    list.append(root["currentaccount"]);
+    QString currentName;
+    if (m_localConfig) {
+        const QMap<QString, QString> current = m_localConfig->InfoMap();
+        currentName = current.value(QLatin1String(kUserName));
+        root["currentaccount"] = AccountToJson(current);
+        list.append(root["currentaccount"]);
+    }
     for (const CommInfo* account : qAsConst(m_accounts)) {
-        if (!account || account->GetValueByKey(QLatin1String(kUserName)) == currentName)
+        if (!account || (m_localConfig && account->GetValueByKey(QLatin1String(kUserName)) == currentName))
             continue;
         if (int(list.size()) >= kMaxSavedAccounts)
             break;
@@ -346,9 +354,21 @@ CommInfo* DbUiSystemConfigServiceImpl::GetAccountById(QString userName) const
 
 void DbUiSystemConfigServiceImpl::DelectAccount(QString userName)
 {
+    // The removal is written at once: a removed account, and its password,
+    // must not come back at the next start. Removing the current account
+    // ends its automatic login too.
     CommInfo* account = GetAccountById(userName);
-    if (!account)
+    const bool isCurrent =
+        m_localConfig && m_localConfig->GetValueByKey(QLatin1String(kUserName)) == userName;
+    if (!account && !isCurrent)
         return;
-    m_accounts.removeOne(account);
-    delete account;
+    if (account) {
+        m_accounts.removeOne(account);
+        delete account;
+    }
+    if (isCurrent) {
+        delete m_localConfig;
+        m_localConfig = nullptr;
+    }
+    WriteLocalConfigFile();
 }

@@ -54,6 +54,8 @@ public:
     void SaveAccountLocConfig();
     QList<CommInfo*> GetAccountList() const { return m_accounts; }
     CommInfo* GetAccountById(QString userName) const;
+    // Removes the saved account (and the current account when it is that
+    // one) and writes "locSetting.conf" at once.
     void DelectAccount(QString userName);
 
     bool RetryLoginTag() const { return m_retryLogin; }
@@ -69,6 +71,7 @@ public:
 private:
     QString ProgramDir() const;
     QString ProgramFile(const QString& name) const;
+    void WriteLocalConfigFile();
     bool ReadProgramArray(const QString& name, QList<QMap<QString, QString>>& elements);
 
     CommInfo* m_systemConfig = nullptr;

@@ -281,7 +281,7 @@ TEST_F(SettingsSystemConfig, AtMostNineAccountsCurrentFirstEachNameOnce)
     EXPECT_EQ(System()->GetAccountList().size(), 13); // a save leaves the list in memory alone
 }
 
-TEST_F(SettingsSystemConfig, DeletedAccountReturnsWithoutASave)
+TEST_F(SettingsSystemConfig, DeletedAccountIsWrittenAtOnce)
 {
     LogIn("alice", "", false, false);
     DbUiService::Release();
@@ -295,10 +295,14 @@ TEST_F(SettingsSystemConfig, DeletedAccountReturnsWithoutASave)
     System()->DelectAccount("alice");
     EXPECT_EQ(System()->GetAccountById("alice"), nullptr);
 
+    // Without any other save, the next start no longer knows the account.
     DbUiService::Release();
     m_registry = DbUiService::GetInstance();
     System()->LoadLocalConfig();
-    EXPECT_NE(System()->GetAccountById("alice"), nullptr);
+    EXPECT_EQ(System()->GetAccountById("alice"), nullptr);
+    EXPECT_NE(System()->GetAccountById("bob"), nullptr);
+    ASSERT_NE(System()->LocalConfig(), nullptr);
+    EXPECT_EQ(System()->LocalConfig()->GetValueByKey("username"), QStringLiteral("bob"));
 }
 
 TEST_F(SettingsSystemConfig, SetLocalConfigWithoutLocalSettingsWritesNothing)

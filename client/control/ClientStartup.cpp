@@ -1,0 +1,54 @@
+#include "ClientStartup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QTextCodec>
+#include <QToolTip>
+#include <QTranslator>
+
+namespace ClientStartup {
+
+void SetupCodecs()
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+}
+
+unsigned int RandomSeed(const QTime& now)
+{
+    return unsigned(now.msec() + 1000 * now.second());
+}
+
+void InstallTranslator(QApplication* app)
+{
+    auto* translator = new QTranslator(app);
+    translator->load(QStringLiteral(":/Resources/Image/qt_zh_CN.qm"));
+    app->installTranslator(translator);
+}
+
+void SetupToolTipPalette()
+{
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::Inactive, QPalette::ToolTipBase, Qt::gray);
+    palette.setColor(QPalette::Inactive, QPalette::ToolTipText, QColor(0, 0, 0, 255));
+    QToolTip::setPalette(palette);
+}
+
+bool NeedsSmallFont(int screenWidth)
+{
+    return screenWidth < 2000;
+}
+
+void ApplyScreenFont(int screenWidth)
+{
+    if (!NeedsSmallFont(screenWidth))
+        return;
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setPixelSize(12);
+    QToolTip::setFont(font);
+    QApplication::setFont(font);
+}
+
+} // namespace ClientStartup

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QTime>
+
+class QApplication;
+
+// The process-wide set-up that main does before the framework starts.
+namespace ClientStartup {
+
+// UTF-8 for the locale codec, so 8-bit text and the translations agree.
+void SetupCodecs();
+// Milliseconds of the time plus 1000 times its seconds.
+unsigned int RandomSeed(const QTime& now);
+// Qt's own texts in Chinese; a translation that does not load is ignored.
+void InstallTranslator(QApplication* app);
+// Grey tooltips with black text.
+void SetupToolTipPalette();
+// Screens narrower than 2000 pixels get a 12-pixel font for tooltips and the
+// whole application; wider ones keep Qt's.
+bool NeedsSmallFont(int screenWidth);
+void ApplyScreenFont(int screenWidth);
+
+} // namespace ClientStartup

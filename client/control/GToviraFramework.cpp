@@ -1,0 +1,352 @@
+#include "GToviraFramework.h"
+
+#include "BaseWnd.h"
+#include "ClientMetaTypes.h"
+#include "CommonSignalController.h"
+#include "IUIController.h"
+
+#include "DbUiChatService.h"
+#include "DbUiExtendConfigService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
+#include "DbUiVisitorService.h"
+#include "GlobalConfig.h"
+#include "IDumpTool.h"
+#include "IProtocolAgent.h"
+#include "LogHelper.h"
+#include "LoginController.h"
+#include "LoginService.h"
+#include "UICommonDataModel.h"
+#include "SessionService.h"
+#include "UtilsHelper.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProxyStyle>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QStyleFactory>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebView>
+
+namespace {
+
+const char kEditionKey[] = "ismedical";
+const char kStyleSheet[] = ":/Resources/Image/css.qss";
+
+// Creates a model through its accessor and runs its initialisation. Models
+// join an edition's table below as they are written, one line each.
+template <class Model>
+void InitModel(void (Model::*init)())
+{
+    (UISingleton<Model>::GetInstance()->*init)();
+}
+
+} // namespace
+
+bool LoadDumpTool()
+{
+    return IDumpTool::Instance().Load();
+}
+
+GToviraFramework::GToviraFramework()
+    : QObject(nullptr)
+{
+}
+
+void GToviraFramework::Init()
+{
+    ClientMetaTypes::Register();
+    DbUiService* data = DbUiService::GetInstance();
+    data->SystemConfigService()->Init();
+    data->ExtendConfigService()->Init();
+
+    m_edition = ParseEdition(data->SystemConfigService()->GetSystemConfigByKey(kEditionKey, "0"));
+    SetApplicationNameByEdition(m_edition);
+    InitModels(m_edition);
+    // Until a login succeeds, closing the last window ends the client.
+    QApplication::setQuitOnLastWindowClosed(true);
+    InitDump();
+    InitStyle();
+    LoadStyleSheet();
+    InitSslConfiguration();
+    InitProtocolAgent();
+    data->ExtendConfigService()->ProtocolAgent(IProtocolAgent::GetInstance());
+    ConnectSessionAndSettings();
+    UISingleton<CommonSignalController>::GetInstance()->Init();
+    ShowLoginWnd();
+}
+
+int GToviraFramework::ParseEdition(const QString& value)
+{
+    if (value == "1")
+        return 1;
+    if (value == "2")
+        return 2;
+    if (value == "4")
+        return 4;
+    return 3;
+}
+
+QString GToviraFramework::ApplicationNameOfEdition(int edition)
+{
+    switch (edition) {
+    case 1:
+        return QStringLiteral("ToviraIM");
+    case 2:
+        return QStringLiteral("ToviraIM_Talk");
+    default:
+        return QStringLiteral("ToviraIM_EP");
+    }
+}
+
+void GToviraFramework::SetApplicationNameByEdition(int edition)
+{
+    QCoreApplication::setApplicationName(ApplicationNameOfEdition(edition));
+}
+
+QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
+{
+    // An entry without an initialisation is a model still to be written; its
+    // place in the order is kept.
+    static const QList<ModelStep> standardSet = {
+        {"UIRobotModel", nullptr},
+        {"UIMatchRuleModel", nullptr},
+        {"UIChatRecordModel", nullptr},
+        {"UICommonWordTreeModel", nullptr},
+        {"UICommonWordListModel", nullptr},
+        {"UICardDataModel", nullptr},
+        {"UIChatHistoryModel", nullptr},
+        {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
+        {"UIVisitorTrackHistoryModel", nullptr},
+        {"UIFontModel", nullptr},
+        {"UIToolBarModel", nullptr},
+        {"UIContactTreeModel", nullptr},
+        {"UIChatTreeModel", nullptr},
+    };
+    static const QList<ModelStep> edition4Set = {
+        {"UIToolBarModel", nullptr},
+        {"UIMatchRuleModel", nullptr},
+        {"UICommonWordTreeModel", nullptr},
+        {"UICommonWordListModel", nullptr},
+        {"UICardDataModel", nullptr},
+        {"UIChatHistoryModel", nullptr},
+        {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
+        {"UIVisitorTrackHistoryModel", nullptr},
+        {"UIFontModel", nullptr},
+        {"UICustomerMonitorModel", nullptr},
+        {"UIWSRobotModel", nullptr},
+        {"UIWSChatRecordModel", nullptr},
+        {"UIWSChatTreeModel", nullptr},
+        {"UIWSRecentChatTreeModel", nullptr},
+        {"UIWSMonitorVisitorTableModel", nullptr},
+        {"UIWSMonitorChatTableModel", nullptr},
+        {"UIWSMonitorChatRecordModel", nullptr},
+        {"UIWSMonitorChatCardDataModel", nullptr},
+        {"UIWSMonitorVisitorCardDataModel", nullptr},
+        {"UIWSMonitorChatHistoryModel", nullptr},
+        {"UIWSMonitorVisitorTrackHistoryModel", nullptr},
+        {"UIWSMonitorChatTrackHistoryModel", nullptr},
+        {"UIWSToolBarModel", nullptr},
+        {"UIChatCommonWordListModel", nullptr},
+    };
+    return edition == 4 ? edition4Set : standardSet;
+}
+
+void GToviraFramework::RunModelSteps(const QList<ModelStep>& steps)
+{
+    for (const ModelStep& step : steps) {
+        if (step.init)
+            step.init();
+    }
+}
+
+void GToviraFramework::InitModels(int edition)
+{
+    RunModelSteps(ModelSteps(edition));
+}
+
+void GToviraFramework::InitDump()
+{
+    if (!LoadDumpTool()) {
+        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__, "dump init error!");
+        return;
+    }
+    IDumpTool& dump = IDumpTool::Instance();
+    dump.SetDumpLevel(0);
+    const QString version = DbUiService::GetInstance()->SystemConfigService()->GetCurrentVersion();
+    dump.Enable(QStringLiteral("minidump_%1").arg(version), 1, UtilsHelper::GetDumpDir());
+}
+
+void GToviraFramework::InitStyle()
+{
+    // The second style the platform offers, as the client always took it,
+    // behind a proxy so the client can adjust it in one place.
+    const QStringList keys = QStyleFactory::keys();
+    QStyle* base = keys.size() > 1 ? QStyleFactory::create(keys.at(1)) : nullptr;
+    auto* style = new QProxyStyle(base);
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->standardPalette());
+}
+
+void GToviraFramework::LoadStyleSheet()
+{
+    QFile file(kStyleSheet);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    qApp->setStyleSheet(QString::fromLatin1(file.readAll()));
+    file.close();
+}
+
+void GToviraFramework::InitSslConfiguration()
+{
+    // Peers are verified and only secure protocol versions are offered.
+    if (!QSslSocket::supportsSsl())
+        return;
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    config.setProtocol(QSsl::SecureProtocols);
+    QSslConfiguration::setDefaultConfiguration(config);
+}
+
+void GToviraFramework::InitProtocolAgent()
+{
+    IProtocolAgent* agent = IProtocolAgent::GetInstance();
+    agent->Init();
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    LoginService* login = SessionService::GetInstance()->LoginSignal();
+
+    connect(login, &LoginService::S_ForceLogout, this, &GToviraFramework::R_ForceLogout);
+    connect(agent, &IProtocolAgent::S_ParseGetCurrentChatList, this, &GToviraFramework::R_ParseGetCurrentChatList);
+    connect(agent, &IProtocolAgent::S_UploadFileEnd, this, &GToviraFramework::R_UploadFileEnd);
+    connect(agent, &IProtocolAgent::S_NotifyPopMessage, this, &GToviraFramework::R_NotifyPopMessage);
+    connect(agent, &IProtocolAgent::S_CreateTempChat, this, &GToviraFramework::R_CreateTempChat);
+    connect(agent, &IProtocolAgent::S_ReceiveChatCloseMsg, this, &GToviraFramework::R_ReceiveChatCloseMsg);
+    connect(agent, &IProtocolAgent::S_CreateTransferChat, this, &GToviraFramework::R_CreateTransferChat);
+    connect(agent, &IProtocolAgent::S_ShowColleagueList, this, &GToviraFramework::R_ShowColleagueList);
+    connect(agent, &IProtocolAgent::S_SetCommonWordinfo, this, &GToviraFramework::R_SetCommonWordinfo);
+    connect(agent, &IProtocolAgent::S_GetCompanyInfoEnd, this, &GToviraFramework::R_GetCompanyInfoEnd);
+    connect(agent, &IProtocolAgent::S_GetCurrentChatEnd, this, &GToviraFramework::R_GetCurrentChatEnd);
+    connect(agent, &IProtocolAgent::S_GetCurrentChatRecordFinished, this,
+            &GToviraFramework::R_GetCurrentChatRecordFinished);
+    connect(agent, &IProtocolAgent::S_GetLeaveWordEnd, this, &GToviraFramework::R_GetLeaveWordEnd);
+    connect(agent, &IProtocolAgent::S_GetMoreCountEnd, this, &GToviraFramework::R_GetMoreCountEnd);
+    connect(agent, &IProtocolAgent::S_GetNoticeEnd, this, &GToviraFramework::R_GetNoticeEnd);
+    connect(agent, &IProtocolAgent::S_GetRebotResultEnd, this, &GToviraFramework::R_GetRebotResultEnd);
+    connect(agent, &IProtocolAgent::S_GetVisitorColsEnd, this, &GToviraFramework::R_GetVisitorColsEnd);
+    connect(agent, &IProtocolAgent::S_GetVisitorInfoResult, this, &GToviraFramework::R_GetVisitorInfoResult);
+    connect(agent, &IProtocolAgent::S_GetWaitQueueEnd, this, &GToviraFramework::R_GetWaitQueueEnd);
+    connect(agent, &IProtocolAgent::S_AddWaitQueueInfo, this, &GToviraFramework::R_AddWaitQueueInfo);
+    connect(agent, &IProtocolAgent::S_RemoveWaitQueueInfoByVid, this,
+            &GToviraFramework::R_RemoveWaitQueueInfoByVid);
+    connect(agent, &IProtocolAgent::S_CustomerPresenceChanged, this, &GToviraFramework::R_CustomerPresenceChanged);
+    connect(agent, &IProtocolAgent::S_AddMonitorVisitorList, this, &GToviraFramework::R_AddMonitorVisitorList);
+    connect(agent, &IProtocolAgent::S_SetVisitorStatus, this, &GToviraFramework::R_SetVisitorStatus);
+    connect(agent, &IProtocolAgent::S_VMVisitorRemove, this, &GToviraFramework::R_VMVisitorRemove);
+    connect(agent, &IProtocolAgent::S_ReceiveMessage, this, &GToviraFramework::R_ReceiveMessage);
+    connect(agent, &IProtocolAgent::S_GetAIChatSizeFinished, this, &GToviraFramework::R_GetAIChatSizeFinished);
+    connect(agent, &IProtocolAgent::S_NotifyLeaveMessage, this, &GToviraFramework::R_NotifyLeaveMessage);
+    connect(agent, &IProtocolAgent::S_NotifyFreePhoneMessage, this, &GToviraFramework::R_NotifyFreePhoneMessage);
+    connect(agent, &IProtocolAgent::S_OnGetAISizeTimer, this, &GToviraFramework::R_OnGetAISizeTimer);
+    connect(agent, &IProtocolAgent::S_HeartPaceTimeOut, this, &GToviraFramework::R_HeartPaceTimeOut);
+    connect(agent, &IProtocolAgent::S_VMVisitorTempRemove, this, &GToviraFramework::R_VMVisitorTempRemove);
+    connect(agent, &IProtocolAgent::S_ReceiveAIMessage, this, &GToviraFramework::R_ReceiveAIMessage);
+    connect(agent, &IProtocolAgent::S_AddTagFinished, this, &GToviraFramework::R_AddTagFinished);
+    connect(agent, &IProtocolAgent::S_Received_Im_AI_Robot_Message, this,
+            &GToviraFramework::R_Received_Im_AI_Robot_Message);
+    connect(agent, &IProtocolAgent::S_Received_KeepAlive_State, this,
+            &GToviraFramework::R_Received_KeepAlive_State);
+    connect(agent, &IProtocolAgent::S_GetCurrentChatRecordListResult, this,
+            &GToviraFramework::R_GetCurrentChatRecordListResult);
+    connect(agent, &IProtocolAgent::S_SaveCommonWordToLocal, bus, &CommonSignalController::S_SaveCommonWordToLocal);
+    connect(agent, &IProtocolAgent::S_GetChatHistoryRecordFinished, bus,
+            &CommonSignalController::S_GetChatHistoryRecordFinished);
+
+    DbUiChatSignal* chats = DbUiService::GetInstance()->ChatService()->Signal();
+    connect(chats, &DbUiChatSignal::S_AddChat, this, &GToviraFramework::R_AddChat);
+    connect(chats, &DbUiChatSignal::S_UpdateChat, this, &GToviraFramework::R_UpdateChat);
+    connect(chats, &DbUiChatSignal::S_DelChat, this, &GToviraFramework::R_DelChat);
+    DbUiVisitorSignal* visitors = DbUiService::GetInstance()->VisitorService()->Signal();
+    connect(visitors, &DbUiVisitorSignal::S_AddVisitor, this, &GToviraFramework::R_AddVisitor);
+    connect(visitors, &DbUiVisitorSignal::S_UpdateVisitor, this, &GToviraFramework::R_UpdateVisitor);
+    connect(visitors, &DbUiVisitorSignal::S_DelVisitor, this, &GToviraFramework::R_DelVisitor);
+}
+
+void GToviraFramework::ConnectSessionAndSettings()
+{
+    connect(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged, this,
+            &GToviraFramework::R_LoginStateChanged);
+    DbPersonalConfigSign* sign = DbUiService::GetInstance()->PersonalConfigService()->PersonalConfigSign();
+    connect(sign, &DbPersonalConfigSign::S_ChatSettingChanged, this, &GToviraFramework::R_ChatSettingChanged);
+    connect(sign, &DbPersonalConfigSign::S_OtherSettingChanged, this, &GToviraFramework::R_OtherSettingChanged);
+    connect(sign, &DbPersonalConfigSign::S_MessageTipSettingChanged, this,
+            &GToviraFramework::R_MessageTipSettingChanged);
+}
+
+void GToviraFramework::ShowLoginWnd()
+{
+    UISingleton<LoginController>::GetInstance()->ShowLoginWnd();
+}
+
+QString GToviraFramework::GetHtmlPagePath(const QString& page)
+{
+    const QString htmlDir = QStringLiteral("%1/%2").arg(QCoreApplication::applicationDirPath(), "html");
+    const auto isLoc = [] { return UISingleton<IUIController>::GetInstance()->GetConfigValue("isLoc", "0"); };
+    const auto apiUrl = [] {
+        GlobalConfig* global = DbUiService::GetInstance()->PersonalConfigService()->GetGlobalConfig();
+        return global ? global->GetValueByKey("clientApiURL") : QString();
+    };
+    return HtmlPagePath(page, m_edition, htmlDir, isLoc, apiUrl);
+}
+
+QString GToviraFramework::HtmlPagePath(const QString& page, int edition, const QString& htmlDir,
+                                       const std::function<QString()>& isLoc,
+                                       const std::function<QString()>& apiUrl)
+{
+    if (page == "chat")
+        return QStringLiteral("%1/chat.html").arg(htmlDir);
+    if (page == "userinfo")
+        return QStringLiteral("%1/userinfo.html").arg(htmlDir);
+    if (page == "track")
+        return QStringLiteral("%1/track.html").arg(htmlDir);
+    if (page == "history")
+        return QStringLiteral("%1/history.html").arg(htmlDir);
+    if (page == "images")
+        return QStringLiteral("%1/images/").arg(htmlDir);
+
+    struct Served
+    {
+        const char* page;
+        const char* localFile;
+        const char* edition4Path; // after the API base
+        const char* otherQuery;   // after the whole API address; null: as edition 4
+    };
+    static const Served served[] = {
+        {"newtrack", "vistorTrack.html", "/html/Investment/vistorTrack.html", "?cmd=getVisitorTrack"},
+        {"newhistory", "messageRecordAll.html", "/html/Investment/messageRecordAll.html", "?cmd=getVisitorRecord"},
+        {"NewCustomerMonitor", "customerMonitoring.html", "/html/Investment/customerMonitoring.html", nullptr},
+    };
+    for (const Served& entry : served) {
+        if (page != QLatin1String(entry.page))
+            continue;
+        if (isLoc() == "1")
+            return QStringLiteral("%1/%2").arg(htmlDir, entry.localFile);
+        const QString url = apiUrl();
+        const int slash = url.lastIndexOf('/');
+        const QString apiBase = slash < 0 ? url : url.left(slash);
+        if (edition == 4 || !entry.otherQuery)
+            return apiBase + QLatin1String(entry.edition4Path);
+        return url + QLatin1String(entry.otherQuery);
+    }
+    return QString();
+}
+
+void GToviraFramework::SetWebViewScrollBar(QWebView* view)
+{
+    if (m_edition != 4 || !view)
+        return;
+    view->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
+}

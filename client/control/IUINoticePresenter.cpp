@@ -1,0 +1,3 @@
+#include "IUINoticePresenter.h"
+
+IUINoticePresenter::~IUINoticePresenter() = default;

@@ -1,0 +1,8 @@
+#include "IUISoundPlayer.h"
+
+IUISoundPlayer::IUISoundPlayer(QObject* parent)
+    : QObject(parent)
+{
+}
+
+IUISoundPlayer::~IUISoundPlayer() = default;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DataEnums.h"
+#include "UISingleton.h"
+
+#include <QObject>
+#include <QPointer>
+
+class BaseWnd;
+class UILoginData;
+class WSLoginWnd;
+
+// Takes the client from the login window to a running session and out again.
+class LoginController : public QObject, public UISingleton<LoginController>
+{
+    Q_OBJECT
+public:
+    LoginController();
+
+    void Init();
+    void ShowLoginWnd();
+    void CloseLoginWnd();
+    // Takes the record over; ignored (and freed) while a login is running.
+    void Login(UILoginData* data);
+    void ForceLogout();
+    void SendLogoutInfo();
+
+    // What the framework does with the session's states and its heartbeat.
+    void LoginStateChanged(ELOGINSTATUS oldStatus, ELOGINSTATUS newStatus);
+    void HeartPaceTimeOut();
+
+    BaseWnd* LoginFrame() const;
+    WSLoginWnd* LoginWnd() const;
+
+    // Host used when the system settings name none.
+    static QString DefaultLoginHost();
+    static QString DefaultLoginPort();
+
+private:
+    void ShowInformation(const QString& text);
+
+    QPointer<BaseWnd> m_loginFrame;
+    QPointer<WSLoginWnd> m_loginWnd;
+};

@@ -1,0 +1,265 @@
+#include "UIMainController.h"
+
+#include "BaseWnd.h"
+#include "ClientExit.h"
+#include "CTabItemInfo.h"
+#include "CommonSignalController.h"
+#include "GToviraFramework.h"
+#include "DbUiService.h"
+#include "DbUiUserInfoService.h"
+#include "IGlobalHotKey.h"
+#include "IProtocolAgent.h"
+#include "IUIController.h"
+#include "SessionService.h"
+#include "UICommonDataModel.h"
+#include "UILoginData.h"
+#include "UIUserInfo.h"
+
+#include <QApplication>
+
+namespace {
+// Stands for the global atom "tovirascreen": a fixed id in the atom range.
+int ScreenHotKeyId()
+{
+    return 0xC000 + int(qHash(QStringLiteral("tovirascreen")) % 0x3FFF);
+}
+} // namespace
+
+UIMainController::UIMainController()
+    : m_hotKeyId(ScreenHotKeyId())
+{
+}
+
+void UIMainController::Init()
+{
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    connect(bus, &CommonSignalController::S_OnSetMainWndVisible, this, &UIMainController::R_OnSetMainWndVisible);
+    connect(bus, &CommonSignalController::S_DoSetState, this, &UIMainController::R_DoSetState);
+    connect(bus, &CommonSignalController::S_DoQuit, this, &UIMainController::R_DoMainWndQuit);
+}
+
+EPRESENCESTATUS UIMainController::PresenceOfLoginState(int state)
+{
+    switch (state) {
+    case 1:
+        return E_PRESENCE_BUSY;
+    case 2:
+        return E_PRESENCE_LEAVE;
+    default:
+        return E_PRESENCE_ONLINE;
+    }
+}
+
+QWidget* UIMainController::GetMainWnd(const QString& tabType, BaseWnd* frame)
+{
+    Q_UNUSED(tabType)
+    Q_UNUSED(frame)
+    if (!m_mainWnd) {
+        // The edition page stays empty until the edition windows join it.
+        m_mainWnd = new QWidget();
+        m_mainWnd->setObjectName(QStringLiteral("EditionMainWnd"));
+    }
+    return m_mainWnd;
+}
+
+void UIMainController::HandOutUserId()
+{
+    UIUserInfo* user = SessionService::GetInstance()->UserInfo();
+    if (!user)
+        return;
+    m_userId = user->UserId();
+    UISingleton<IUIController>::GetInstance()->SetUserId(m_userId);
+}
+
+void UIMainController::ShowMainWnd()
+{
+    HandOutUserId();
+    UISingleton<IUIController>::GetInstance()->SendLoginInfo();
+    UISingleton<IUIController>::GetInstance()->SendWxAdaptStatusRequest();
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!m_mainFrame)
+        BuildMainFrame();
+    m_mainFrame->SetDeleteOnClose(false);
+    m_mainFrame->showMaximized();
+}
+
+void UIMainController::BuildMainFrame()
+{
+    m_mainFrame = new BaseWnd(nullptr);
+    IGlobalHotKey::Instance().Register(m_mainFrame, m_hotKeyId, IGlobalHotKey::ModControl | IGlobalHotKey::ModAlt,
+                                       quint32('X'));
+    connect(m_mainFrame, &BaseWnd::S_DoQuit, this, &UIMainController::R_DoMainWndQuit);
+    m_mainFrame->CreateTrayIcon(true);
+
+    // The login window's record carries the presence chosen at login.
+    UILoginData* login = DbUiService::GetInstance()->UserInfoService()->LoginData();
+    if (!login)
+        login = SessionService::GetInstance()->LoginData();
+    m_mainFrame->SetPresenceIcon(PresenceOfLoginState(login ? login->UserState() : 0));
+    RefreshAutoReplyState();
+    InitTabPages();
+    m_mainFrame->SetTitle(UISingleton<IUIController>::GetInstance()->GetConfigValue(
+        QStringLiteral("maintitle"), QStringLiteral("Tovira智能在线客服系统")));
+}
+
+bool UIMainController::IsEditionTab(const QString& type)
+{
+    return type == QLatin1String("vexil") || type == QLatin1String("vexil_ep")
+        || type == QLatin1String("vexil_quen77");
+}
+
+void UIMainController::InitTabPages()
+{
+    // Only edition tabs become pages ("webview" tabs are not built); the tab
+    // strip itself stays hidden, so the edition page is the frame's content.
+    UICommonDataModel* model = UISingleton<UICommonDataModel>::GetInstance();
+    QList<CTabItemInfo*> tabs = model->GetTabInfoList();
+    for (CTabItemInfo* tab : qAsConst(tabs)) {
+        if (!tab || !IsEditionTab(tab->GetType()))
+            continue;
+        const bool first = !m_mainWnd;
+        QWidget* page = GetMainWnd(tab->GetType(), m_mainFrame);
+        if (first)
+            m_mainFrame->AddContentPage(page, true);
+    }
+    model->FreeTabInfoList(&tabs);
+}
+
+void UIMainController::RefreshAutoReplyState()
+{
+    if (!m_mainFrame)
+        return;
+    const QString value = UISingleton<IUIController>::GetInstance()->GetConfigValue(QStringLiteral("isautoreply"),
+                                                                       QStringLiteral("0"));
+    m_mainFrame->SetRobotState(value == QLatin1String("1"));
+}
+
+void UIMainController::ReleaseHotKey()
+{
+    if (m_mainFrame)
+        IGlobalHotKey::Instance().Unregister(m_mainFrame, m_hotKeyId);
+}
+
+void UIMainController::R_DoMainWndQuit()
+{
+    ReleaseHotKey();
+    ClientExit::Exit(0);
+}
+
+void UIMainController::R_DoSetState(EPRESENCESTATUS state)
+{
+    SetUserState(state);
+}
+
+void UIMainController::SetUserState(EPRESENCESTATUS state)
+{
+    IProtocolAgent::GetInstance()->SetUserState(state);
+}
+
+void UIMainController::R_OnSetMainWndVisible(bool isShow)
+{
+    if (m_mainFrame)
+        m_mainFrame->setVisible(isShow);
+}
+
+void UIMainController::SetOfflineState(bool offline)
+{
+    if (m_mainFrame && UISingleton<GToviraFramework>::GetInstance()->GetEdition() != 4)
+        m_mainFrame->SetDisconnectState(offline);
+}
+
+void UIMainController::NotifyOtherSettingChanged() {}
+
+void UIMainController::CreateTempChat(UIChatInfo*)
+{
+    UpdateChatCount();
+}
+
+void UIMainController::ReceiveChatCloseMsg(const QString&, const QString&, const QString&)
+{
+    UpdateChatCount();
+}
+
+void UIMainController::CreateTransferChat(UIChatInfo*, const QString&) {}
+
+void UIMainController::ShowColleagueList() {}
+
+void UIMainController::GetCompanyInfoEnd() {}
+
+void UIMainController::GetCurrentChatEnd()
+{
+    UpdateChatCount();
+}
+
+void UIMainController::GetVisitorColsEnd() {}
+
+void UIMainController::GetWaitQueueEnd()
+{
+}
+
+void UIMainController::AddWaitQueueInfo(UIWaitVisitorInfo*)
+{
+}
+
+void UIMainController::RemoveWaitQueueInfoByVid(const QString&)
+{
+}
+
+void UIMainController::CustomerPresenceChanged(const QString&, EPRESENCESTATUS, EPRESENCESTATUS) {}
+
+void UIMainController::AddMonitorVisitorList()
+{
+}
+
+void UIMainController::AddVisitor(UIVisitorInfo*)
+{
+}
+
+void UIMainController::SetVisitorStatus(const QString&, EVISITORSTATUS, EVISITORSTATUS)
+{
+}
+
+void UIMainController::VMVisitorRemove(const QStringList&)
+{
+}
+
+void UIMainController::VMVisitorTempRemove(const QStringList&)
+{
+}
+
+void UIMainController::ReceiveMessage(const Im_Message&)
+{
+    // The tip goes only once an edition window shows the message.
+}
+
+void UIMainController::GetMoreCountEnd(CommInfo*) {}
+
+void UIMainController::GetRebotResultEnd(const QList<CommInfo*>&) {}
+
+void UIMainController::GetVisitorInfoResult(const QString&, UICardInfo*) {}
+
+void UIMainController::GetCurrentChatRecordListResult(const QString&, const QStringList&, const QString&) {}
+
+void UIMainController::GetAIChatSizeFinished(const QString&) {}
+
+void UIMainController::ReceiveAIMessage(const QString&, const QString&, const QString&) {}
+
+void UIMainController::Received_Im_AI_Robot_Message(const QString&) {}
+
+void UIMainController::TransChatSent(const QString&, const QString&, int) {}
+
+void UIMainController::UpdateChatCount()
+{
+    // The frame's counters come with its status bar.
+}
+
+void UIMainController::SetPresenceIcon(EPRESENCESTATUS state)
+{
+    if (m_mainFrame)
+        m_mainFrame->SetPresenceIcon(state);
+}
+
+BaseWnd* UIMainController::GetMainFrame() const
+{
+    return m_mainFrame;
+}

@@ -1,0 +1,5 @@
+#include "MCompanyInfoData.h"
+
+MCompanyInfoData::MCompanyInfoData() = default;
+
+MCompanyInfoData::~MCompanyInfoData() = default;

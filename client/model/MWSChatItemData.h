@@ -1,0 +1,40 @@
+#pragma once
+
+#include "MChatItemData.h"
+
+#include <QDateTime>
+
+// A chat entry as the edition-4 chat lists show it on a row: times, an
+// unread counter, the last message and a no-reply flag.
+class MWSChatItemData : public MChatItemData
+{
+    Q_OBJECT
+public:
+    MWSChatItemData();
+    ~MWSChatItemData() override;
+
+    // Carries over the entry (not its new-chat flag) and derives the times
+    // from its epoch-millisecond values; a missing time means now.
+    void CopyFromChatItemData(const MChatItemData& source);
+
+    bool IsNoReply() const { return m_noReply; }
+    void SetNoReply(bool on) { m_noReply = on; }
+    QDateTime GetCreateTime() const { return m_createTime; }
+    void SetCreateTime(const QDateTime& time) { m_createTime = time; }
+    QDateTime GetActiveTime() const { return m_activeTime; }
+    void SetActiveTime(const QDateTime& time) { m_activeTime = time; }
+    QDateTime GetReceiveMessageTime() const { return m_receiveMessageTime; }
+    void SetReceiveMessageTime(const QDateTime& time) { m_receiveMessageTime = time; }
+    int GetUnreadMessageNumber() const { return m_unreadMessageNumber; }
+    void SetUnreadMessageNumber(int number) { m_unreadMessageNumber = number; }
+    QString GetMessageContent() const { return m_messageContent; }
+    void SetMessageContent(const QString& content) { m_messageContent = content; }
+
+private:
+    bool m_noReply = false;
+    QDateTime m_createTime;
+    QDateTime m_activeTime;
+    QDateTime m_receiveMessageTime;
+    int m_unreadMessageNumber = 0;
+    QString m_messageContent;
+};

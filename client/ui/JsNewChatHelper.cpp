@@ -1,0 +1,426 @@
+#include "JsNewChatHelper.h"
+
+#include "DbUiCacheService.h"
+#include "DbUiEmotionService.h"
+#include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
+#include "DbUiUserInfoService.h"
+#include "GToviraFramework.h"
+#include "IUIController.h"
+#include "JsonHelper.h"
+#include "MChatItemData.h"
+#include "MMessageItemData.h"
+#include "UIEmotion.h"
+#include "UISingleton.h"
+#include "UITrackInfo.h"
+#include "UIUserInfo.h"
+#include "UtilsHelper.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QWebPage>
+#include <QWebView>
+
+#include <json/writer.h>
+
+namespace {
+
+// Emotion keys are matched in the escaped text, so keys beside markup characters still match.
+QString EscapeHtml(const QString& text)
+{
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+    return escaped;
+}
+
+QString ReadConfig(const QString& key, const QString& defaultValue)
+{
+    return UISingleton<IUIController>::GetInstance()->GetConfigValue(key, defaultValue);
+}
+
+UIUserInfo* LoggedInUser()
+{
+    return DbUiService::GetInstance()->UserInfoService()->UserInfo();
+}
+
+} // namespace
+
+JsNewChatHelper::JsNewChatHelper() = default;
+
+JsNewChatHelper::~JsNewChatHelper() = default;
+
+// ---- identity and set-up ----
+
+void JsNewChatHelper::JsSetUserInfo(const QString& userId, const QString& displayName)
+{
+    m_userId = userId;
+    m_displayName = displayName;
+    SendUserInfo();
+}
+
+void JsNewChatHelper::SendUserInfo()
+{
+    // The page always learns the logged-in agent, whatever the caller passed.
+    UIUserInfo* user = LoggedInUser();
+    const QMap<QString, QString> info{{QStringLiteral("userid"), user ? user->UserId() : QString()},
+                                      {QStringLiteral("name"), user ? user->RealName() : QString()}};
+    CallJs(JsCall(QStringLiteral("JsSetUserInfo"), {JsonObjectText(info)}));
+}
+
+void JsNewChatHelper::JsInit(MChatItemData* item)
+{
+    if (!item) {
+        m_item.reset();
+        return;
+    }
+    m_item.reset(new MChatItemData(*item));
+    QString type;
+    switch (static_cast<int>(item->GetItemType())) {
+    case 1:
+        type = QStringLiteral("customer");
+        break;
+    case 2:
+        type = QStringLiteral("visitor");
+        break;
+    case 4:
+        type = QStringLiteral("monitor");
+        break;
+    case 3:
+        if (QWebView* view = WebView()) {
+            // A page of its own opens its links in the desktop's browser, not in the view.
+            view->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+            connect(view, &QWebView::linkClicked, this, &JsNewChatHelper::R_NewsOnLinkClicked,
+                    Qt::UniqueConnection);
+        }
+        return;
+    default:
+        return;
+    }
+    const QString engine = DbUiService::GetInstance()->SystemConfigService()->GetEngineNameById(
+        item->GetValueByKey(QStringLiteral("SearchEngineId")));
+    const QMap<QString, QString> info{
+        {QStringLiteral("type"), type},
+        {QStringLiteral("userid"), item->GetUserId()},
+        {QStringLiteral("name"), item->GetName()},
+        {QStringLiteral("customerid"), item->GetValueByKey(QStringLiteral("CustomerID"))},
+        {QStringLiteral("customername"), item->GetValueByKey(QStringLiteral("CustomerName"))},
+        {QStringLiteral("searchengineid"), engine}};
+    CallJs(JsCall(QStringLiteral("jsInit"), {JsonObjectText(info)}));
+}
+
+void JsNewChatHelper::Load(const QString& path)
+{
+    QWebView* view = WebView();
+    if (!m_item || !view)
+        return;
+    if (static_cast<int>(m_item->GetItemType()) == 3)
+        view->setUrl(QUrl(path));
+    else
+        view->setUrl(QUrl::fromLocalFile(path));
+}
+
+void JsNewChatHelper::IsLoadFinished()
+{
+    MarkLoaded();
+    SendUserInfo();
+    RunPending();
+}
+
+// ---- messages ----
+
+void JsNewChatHelper::AddSendMessage(MMessageItemData* message)
+{
+    JsChatRecord record;
+    if (FillRecord(message, false, &record))
+        SendRecord(record);
+}
+
+void JsNewChatHelper::AddReceiveMessage(MMessageItemData* message)
+{
+    JsChatRecord record;
+    if (FillRecord(message, true, &record))
+        SendRecord(record);
+}
+
+bool JsNewChatHelper::FillRecord(MMessageItemData* message, bool received, JsChatRecord* record)
+{
+    if (!message)
+        return false;
+    record->messageId = message->GetMsgId();
+    record->sendId = message->GetFromUserId();
+    record->time = message->GetMsgTime().toString(QStringLiteral("hh:mm:ss"));
+    const QString loading = ImagesPath() + QStringLiteral("loading.gif");
+    switch (static_cast<int>(message->GetMsgType())) {
+    case 7:
+        record->msgType = QStringLiteral("message");
+        record->body = ReplaceEmotions(message->GetContent());
+        return true;
+    case 6:
+        record->fileUrl = message->GetFileName();
+        if (received && UtilsHelper::IsImageUrl(record->fileUrl)) {
+            record->msgType = QStringLiteral("screenShots");
+            DownloadPictureUrl(record->messageId, record->fileUrl);
+            record->fileUrl = loading;
+        } else {
+            record->msgType = QStringLiteral("file");
+        }
+        return true;
+    case 10:
+        record->msgType = QStringLiteral("screenShots");
+        record->fileUrl = message->GetFileName();
+        if (received) {
+            DownloadPictureUrl(record->messageId, record->fileUrl);
+            record->fileUrl = loading;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void JsNewChatHelper::SendRecord(const JsChatRecord& record)
+{
+    CallJs(JsCall(QStringLiteral("JsSetHistoryRecode"), {JsonObjectText(record.ToMap())}));
+}
+
+void JsNewChatHelper::AddTransferMessages(const QString& hexText)
+{
+    Json::Value root;
+    const QString text = QString::fromUtf8(QByteArray::fromHex(hexText.toUtf8()));
+    if (!JsonHelper::Parse(text, root) || !root.isArray()) {
+        Log(__LINE__, QStringLiteral("handed-over history is no JSON array, ignored"));
+        return;
+    }
+    const QString loading = ImagesPath() + QStringLiteral("loading.gif");
+    for (Json::ArrayIndex i = 0; i < root.size(); ++i) {
+        QMap<QString, QString> element;
+        if (root[i].isObject())
+            JsonHelper::ToMap(root[i], element);
+        JsChatRecord record;
+        record.messageId = UtilsHelper::CreateUuid();
+        record.sendId = element.value(QStringLiteral("from"));
+        record.senderDisplayName = record.sendId;
+        record.msgType = element.value(QStringLiteral("type"));
+        record.time = element.value(QStringLiteral("time"));
+        const QString body = element.value(QStringLiteral("body"));
+        switch (static_cast<int>(UtilsHelper::GetMessageTypeByString(record.msgType))) {
+        case 7:
+            record.body = ReplaceEmotions(body);
+            break;
+        case 6:
+            record.fileUrl = body;
+            break;
+        case 10:
+            DownloadPictureUrl(record.messageId, body);
+            record.fileUrl = loading;
+            break;
+        default:
+            break;
+        }
+        SendRecord(record);
+    }
+}
+
+QString JsNewChatHelper::ReplaceEmotions(const QString& text)
+{
+    const QString escaped = EscapeHtml(text);
+    const QMap<QString, UIEmotion*> emotions = DbUiService::GetInstance()->EmotionService()->GetEmtionMap();
+    if (emotions.isEmpty())
+        return escaped;
+
+    // Keys by their first character, each list in ascending key order.
+    struct Entry
+    {
+        QString key;
+        QString picture;
+    };
+    QHash<QChar, QList<Entry>> byFirst;
+    const QString folder = UtilsHelper::GetAppDirPath() + QStringLiteral("/Emotion/");
+    for (auto it = emotions.cbegin(); it != emotions.cend(); ++it) {
+        const QString key = EscapeHtml(it.key());
+        if (key.isEmpty() || !it.value())
+            continue;
+        const QString picture =
+            QStringLiteral("<img src='%1'></img>").arg(EscapeHtml(folder + it.value()->IconName()));
+        byFirst[key.at(0)].append({key, picture});
+    }
+
+    QString out;
+    out.reserve(escaped.size());
+    int i = 0;
+    while (i < escaped.size()) {
+        const auto found = byFirst.constFind(escaped.at(i));
+        bool replaced = false;
+        if (found != byFirst.cend()) {
+            for (const Entry& entry : found.value()) {
+                if (escaped.midRef(i, entry.key.size()) == entry.key) {
+                    out += entry.picture;
+                    i += entry.key.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            out += escaped.at(i++);
+    }
+    return out;
+}
+
+// ---- system lines ----
+
+void JsNewChatHelper::AddSystemInfo(const QString& text)
+{
+    CallJs(JsCall(QStringLiteral("AddSystemInfo"), {JsonText(text)}));
+}
+
+void JsNewChatHelper::AddSystemLog(const QString& text)
+{
+    if (ReadConfig(QStringLiteral("autosavecardtip"), QStringLiteral("1")) != QLatin1String("0"))
+        AddSystemInfo(text);
+}
+
+QString JsNewChatHelper::ChatActionLine(int action, const QString& name)
+{
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("MM-dd hh:mm:ss"));
+    switch (action) {
+    case 0:
+        return QStringLiteral("%1 %2正在和您进行对话...").arg(now, name);
+    case 1:
+        return QStringLiteral("%1 对话转移成功。").arg(now);
+    case 2:
+        return QStringLiteral("%1 您正在邀请%2进行对话...").arg(now, name);
+    case 3:
+        return QStringLiteral("%1 %2接受了您的对话邀请。").arg(now, name);
+    case 4:
+        return QStringLiteral("%1 %2拒绝了您的对话邀请。").arg(now, name);
+    case 5:
+        return QStringLiteral("%1 客服主动关闭对话窗口，对话已结束。").arg(now);
+    default:
+        return QString();
+    }
+}
+
+void JsNewChatHelper::AddChatActionInfo(int action, const QString& name)
+{
+    AddSystemInfo(ChatActionLine(action, name));
+}
+
+QString JsNewChatHelper::CloseChatLine(const QString& closeType)
+{
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("MM-dd hh:mm:ss"));
+    if (closeType == QLatin1String("2"))
+        return QStringLiteral("系统提示：客服主动关闭对话窗口，对话已结束  %1 ").arg(now);
+    if (closeType == QLatin1String("3"))
+        return QStringLiteral("系统提示：对话已经转移，对话已结束  %1").arg(now);
+    if (closeType == QLatin1String("4"))
+        return QStringLiteral("系统提示：访客关闭对话窗口，对话已结束  %1").arg(now);
+    return QStringLiteral("系统提示：访客关闭对话窗口，对话已结束  %1 ").arg(now);
+}
+
+void JsNewChatHelper::AddCloseChatInfo(const QString& closeType)
+{
+    AddSystemInfo(CloseChatLine(closeType));
+}
+
+void JsNewChatHelper::SetTakeOver(bool on)
+{
+    if (on && !m_takeOver)
+        AddSystemLog(QStringLiteral("该通对话，已被人工接管！"));
+    m_takeOver = on;
+}
+
+// ---- fonts, visitor details and the rest ----
+
+void JsNewChatHelper::JsSetFont(const QFont& font, int userType)
+{
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    const QMap<QString, QString> info{{QStringLiteral("family"), font.family()},
+                                      {QStringLiteral("size"), QString::number(font.pointSize())},
+                                      {QStringLiteral("underline"), flag(font.underline())},
+                                      {QStringLiteral("bold"), flag(font.bold())},
+                                      {QStringLiteral("italic"), flag(font.italic())}};
+    const QString side = userType == 2 ? QStringLiteral("visitor") : QStringLiteral("customer");
+    CallJs(JsCall(QStringLiteral("JsSetFont"), {JsonObjectText(info), JsonText(side)}));
+}
+
+void JsNewChatHelper::JsSetFontColor(const QString& colorName, int userType)
+{
+    const QString side = userType == 2 ? QStringLiteral("visitor") : QStringLiteral("customer");
+    CallJs(JsCall(QStringLiteral("JsSetFontColor"), {JsonText(colorName), JsonText(side)}));
+}
+
+void JsNewChatHelper::JsSetVisitorInfo(const JsVisitorPageInfo& info, const QMap<QString, QString>& extra)
+{
+    CallJs(QStringLiteral("JsSetVisitorInfo(%1,%2)").arg(JsonObjectText(info.ToMap()), JsonObjectText(extra)));
+}
+
+void JsNewChatHelper::SearchRules(UITrackInfo* track)
+{
+    if (!track)
+        return;
+    const QMap<QString, QString> info{
+        {QStringLiteral("createtime"), UtilsHelper::MSecsToDateTimeString(track->CreateTime())},
+        {QStringLiteral("keyword"), track->KeyWord()},
+        {QStringLiteral("searching"), track->Searching()},
+        {QStringLiteral("url"), track->Url()}};
+    CallJs(JsCall(QStringLiteral("searchRules"), {JsonObjectText(info)}));
+}
+
+void JsNewChatHelper::JsCurrentChatRecorder(const QString& chatId, const QString& recordText)
+{
+    if (!m_item || m_item->GetChatId() != chatId)
+        return;
+    // The record list goes to the page as the JSON it is, never as pasted text.
+    Json::Value root(Json::arrayValue);
+    if (!recordText.trimmed().isEmpty() && !JsonHelper::Parse(recordText, root)) {
+        LogError(__LINE__, QStringLiteral("chat record list of %1 is no JSON, not shown").arg(chatId));
+        return;
+    }
+    Json::StyledWriter writer;
+    CallJs(JsCall(QStringLiteral("jsCurrentChatRecorder"),
+                  {QString::fromStdString(writer.write(root)).trimmed()}));
+}
+
+void JsNewChatHelper::JsSetUnread(bool isCurrentWindow, int unreadCount)
+{
+    const QMap<QString, QString> info{
+        {QStringLiteral("unreadmsg"), QString::number(unreadCount)},
+        {QStringLiteral("iscurrentwindow"), isCurrentWindow ? QStringLiteral("1") : QStringLiteral("0")}};
+    CallJs(JsCall(QStringLiteral("JsSetUnread"), {JsonObjectText(info)}));
+}
+
+void JsNewChatHelper::BubbleFlag(bool bubble)
+{
+    CallJs(JsCall(QStringLiteral("bubbleFlag"), {bubble ? QStringLiteral("true") : QStringLiteral("false")}));
+}
+
+void JsNewChatHelper::SetVisitorName(const QString& id, const QString& name)
+{
+    m_visitorNames.insert(id, name);
+}
+
+// ---- calls from the page ----
+
+QString JsNewChatHelper::GetUserInfo()
+{
+    UIUserInfo* user = LoggedInUser();
+    const QMap<QString, QString> info{{QStringLiteral("userid"), user ? user->UserId() : QString()},
+                                      {QStringLiteral("name"), user ? user->RealName() : QString()}};
+    return JsonObjectText(info);
+}
+
+QString JsNewChatHelper::GetDisplayNameById(QString id)
+{
+    return DbUiService::GetInstance()->CacheService()->GetDisplayName(id);
+}
+
+void JsNewChatHelper::R_NewsOnLinkClicked(const QUrl& url)
+{
+    OpenWebAddress(url, QStringLiteral("R_NewsOnLinkClicked"));
+}
+
+void JsNewChatHelper::OnResetSendFile(QString arg)
+{
+    Q_UNUSED(arg);
+}

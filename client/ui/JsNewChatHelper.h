@@ -1,0 +1,79 @@
+#pragma once
+
+#include "BaseJsCommonHelper.h"
+#include "JsChatRecord.h"
+#include "JsVisitorPageInfo.h"
+
+#include <QFont>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class MChatItemData;
+class MMessageItemData;
+class UITrackInfo;
+
+// The bridge of one chat's transcript page, published as "chatHistory": turns
+// the chat's changes into calls of the page's functions.
+class JsNewChatHelper : public BaseJsCommonHelper
+{
+    Q_OBJECT
+
+public:
+    JsNewChatHelper();
+    ~JsNewChatHelper() override;
+
+    void JsSetUserInfo(const QString& userId, const QString& displayName);
+    void JsInit(MChatItemData* item);
+    void Load(const QString& path) override;
+
+    void AddSendMessage(MMessageItemData* message);
+    void AddReceiveMessage(MMessageItemData* message);
+    void AddTransferMessages(const QString& hexText);
+    void AddSystemInfo(const QString& text);
+    void AddSystemLog(const QString& text);
+    void AddChatActionInfo(int action, const QString& name);
+    void AddCloseChatInfo(const QString& closeType);
+    void SetTakeOver(bool on);
+
+    void JsSetFont(const QFont& font, int userType);
+    void JsSetFontColor(const QString& colorName, int userType);
+    void JsSetVisitorInfo(const JsVisitorPageInfo& info, const QMap<QString, QString>& extra);
+    void SearchRules(UITrackInfo* track);
+    void JsCurrentChatRecorder(const QString& chatId, const QString& recordText);
+    void JsSetUnread(bool isCurrentWindow, int unreadCount);
+    void BubbleFlag(bool bubble);
+    void SetVisitorName(const QString& id, const QString& name);
+
+    MChatItemData* ChatItem() const { return m_item.get(); }
+    bool IsTakeOver() const { return m_takeOver; }
+
+    // Message text as page markup: HTML-escaped, then each emotion key replaced
+    // by its picture, in one pass so pictures are never searched again.
+    static QString ReplaceEmotions(const QString& text);
+    static QString ChatActionLine(int action, const QString& name);
+    static QString CloseChatLine(const QString& closeType);
+
+public slots:
+    QString GetUserInfo();
+    void IsLoadFinished() override;
+    QString GetDisplayNameById(QString id) override;
+    void OnResetSendFile(QString arg);
+
+private slots:
+    // Link clicks of a page with its own address; connected by JsInit only.
+    void R_NewsOnLinkClicked(const QUrl& url);
+
+private:
+    void SendRecord(const JsChatRecord& record);
+    bool FillRecord(MMessageItemData* message, bool received, JsChatRecord* record);
+    void SendUserInfo();
+
+    std::unique_ptr<MChatItemData> m_item;
+    bool m_takeOver = false;
+    QString m_userId;
+    QString m_displayName;
+    QMap<QString, QString> m_visitorNames;
+};

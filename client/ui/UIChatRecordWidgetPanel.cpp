@@ -1,0 +1,542 @@
+#include "UIChatRecordWidgetPanel.h"
+#include "ui_UIChatRecordWidgetPanel.h"
+
+#include "CommInfo.h"
+#include "CommonSignalController.h"
+#include "DbUiCacheService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "DbUiUserInfoService.h"
+#include "GToviraFramework.h"
+#include "IUIController.h"
+#include "JsNewChatHelper.h"
+#include "LogHelper.h"
+#include "MChatItemData.h"
+#include "MFontData.h"
+#include "MMessageItemData.h"
+#include "UIChatInfo.h"
+#include "UIChatUserInfo.h"
+#include "UICommonDataModel.h"
+#include "UISingleton.h"
+#include "UITrackInfo.h"
+#include "UIUserInfo.h"
+#include "UIVisitorInfo.h"
+#include "UtilsHelper.h"
+
+#if __has_include("UIChatTreeModel.h")
+#include "UIChatTreeModel.h"
+#define TV_HAS_CHAT_TREE_MODEL 1
+#endif
+
+#include <QResizeEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWebView>
+
+namespace {
+
+// Whether the standard chat list still holds a chat; without that list's
+// model in the program, no chat is held there.
+bool IsInChatList(const QString& chatId)
+{
+#ifdef TV_HAS_CHAT_TREE_MODEL
+    return UISingleton<UIChatTreeModel>::GetInstance()->GetChatItemByChatId(chatId) != nullptr;
+#else
+    Q_UNUSED(chatId);
+    return false;
+#endif
+}
+
+bool Is(const QString& word, const char* known)
+{
+    return word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
+}
+
+int NumberOrZero(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : 0;
+}
+
+void SetIfEmpty(QString& field, const QString& value)
+{
+    if (field.isEmpty())
+        field = value;
+}
+
+void SetIfGiven(QString& field, const QString& value)
+{
+    if (!value.isEmpty())
+        field = value;
+}
+
+// The visitor record's part of the page details; only empty fields are filled,
+// so a chat's own values stay.
+void FillFromVisitor(const UIVisitorInfo* visitor, JsVisitorPageInfo* info, bool withStaticId)
+{
+    SetIfEmpty(info->cusName, DbUiService::GetInstance()->CacheService()->GetDisplayName(visitor));
+    if (withStaticId)
+        SetIfEmpty(info->visitorUserId, visitor->StaticId());
+    SetIfEmpty(info->lastActiveUrl, visitor->LastActiveUrl());
+    SetIfEmpty(info->fromWeb, visitor->UrlRefer());
+    SetIfEmpty(info->cusSource, visitor->FirstActiveUrl());
+    SetIfEmpty(info->keyWord, visitor->KeyWord());
+    SetIfEmpty(info->searchEngineId, visitor->SearchEngineId());
+    SetIfEmpty(info->ip, visitor->Ip());
+    SetIfEmpty(info->location, visitor->LocalOption());
+    SetIfEmpty(info->ie, visitor->Ie());
+    SetIfEmpty(info->visitorTime, UtilsHelper::MSecsToDateTimeString(visitor->CreateTime()));
+    SetIfEmpty(info->visitorCount, visitor->VisitorCount());
+    SetIfEmpty(info->lastActiveUrlTitle, visitor->LastActiveUrlTitle());
+    SetIfEmpty(info->invteChatCount, visitor->InviteCount());
+    SetIfEmpty(info->denyCount, visitor->DenyCount());
+    SetIfEmpty(info->IPexplain, visitor->LocalOption());
+    SetIfEmpty(info->baselineSize, visitor->Resolution());
+    SetIfEmpty(info->system, visitor->Os());
+    SetIfEmpty(info->device, visitor->Device());
+    SetIfEmpty(info->browserTitle, visitor->LastActiveUrlTitle());
+}
+
+} // namespace
+
+UIChatRecordWidgetPanel::UIChatRecordWidgetPanel(QWidget* parent)
+    : QWidget(parent)
+    , m_ui(new Ui::UIChatRecordWidgetPanel)
+{
+    m_ui->setupUi(this);
+    connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_CurrentTabPageChanged,
+            this, &UIChatRecordWidgetPanel::R_CurrentTabPageChanged);
+
+    m_currentView = m_ui->m_defaultWebView;
+    m_currentView->setUrl(QUrl::fromLocalFile(ChatPagePath()));
+
+    m_logTimer = new QTimer(this);
+    connect(m_logTimer, &QTimer::timeout, this, &UIChatRecordWidgetPanel::R_LogTimeOut);
+    m_logTimer->setInterval(10000);
+    m_logTimer->start();
+}
+
+UIChatRecordWidgetPanel::~UIChatRecordWidgetPanel()
+{
+    qDeleteAll(m_pageMap);
+    delete m_ui;
+}
+
+QWebView* UIChatRecordWidgetPanel::DefaultView() const
+{
+    return m_ui->m_defaultWebView;
+}
+
+QString UIChatRecordWidgetPanel::ChatPagePath() const
+{
+    return UISingleton<GToviraFramework>::GetInstance()->GetHtmlPagePath(QStringLiteral("chat"));
+}
+
+// ---- observer handlers ----
+
+void UIChatRecordWidgetPanel::UpdateObject(QString type, QObject* info)
+{
+    MChatItemData* item = qobject_cast<MChatItemData*>(info);
+    MMessageItemData* message = qobject_cast<MMessageItemData*>(info);
+    if (Is(type, "ADD_CHATRECORDVIEW")) {
+        AddChatRecordView(item);
+    } else if (Is(type, "SELECT_CHATRECORDVIEW")) {
+        SelectChatRecordView(item);
+    } else if (Is(type, "DEFAULT_CHATRECORDVIEW")) {
+        ShowDefaultView();
+    } else if (Is(type, "UPDATECHATITEM")) {
+        UpdateChatItem(item);
+    } else if (Is(type, "CREATE_TRANSFERCHAT")) {
+        AddChatRecordView(item);
+        AddTransferHistory(item);
+    } else if (Is(type, "ReceiveOfflineMessage")) {
+        ShowReceiveMessage(message);
+    } else if (Is(type, "DoReceiveColleagueMessage")) {
+        ShowSendMessage(message);
+    } else if (Is(type, "DoReceiveVisitorMessage")) {
+        ShowReceiveMessage(message);
+    } else if (Is(type, "AUTOJOIN_CHATITEM")) {
+        if (item) {
+            if (JsNewChatHelper* page = FindChatPage(item->GetUserId()))
+                page->SetTakeOver(true);
+        }
+    } else if (Is(type, "NOTIFY_JSCHAT")) {
+        NotifyJsChat(item);
+    } else if (Is(type, "NOTIFY_FONTCHANGED")) {
+        ApplyFontData(qobject_cast<MFontData*>(info));
+    } else if (Is(type, "R_RecvReplyMsgOfVisitor") || Is(type, "R_SendReplyMsgOfCustomer")) {
+        // Robot replies are shown through their own messages.
+    } else if (Is(type, "SendMsg") || Is(type, "SendRichTextMsg") || Is(type, "SendFileMsg")) {
+        ShowSendMessage(message);
+    } else if (Is(type, "OTHERSETTINGCHANGED")) {
+        ApplyBubbleSetting();
+    }
+}
+
+void UIChatRecordWidgetPanel::UpdateValue(QString type, QString value)
+{
+    if (Is(type, "DELETE_CHATRECORDVIEW"))
+        RemoveChatRecordView(value);
+}
+
+void UIChatRecordWidgetPanel::R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType)
+{
+    Q_UNUSED(oldType);
+    SetCurrentTabType(curType);
+}
+
+void UIChatRecordWidgetPanel::R_LogTimeOut()
+{
+    LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), __LINE__,
+                                       QStringLiteral("webviewcount:%1,currentcount %2")
+                                           .arg(m_viewsCreated)
+                                           .arg(m_pageMap.size()));
+}
+
+// ---- fonts ----
+
+void UIChatRecordWidgetPanel::SetChatFont(const QFont& font, int side)
+{
+    (side == 2 ? m_visitorFont : m_agentFont) = font;
+    for (JsNewChatHelper* page : qAsConst(m_pageMap))
+        page->JsSetFont(font, side);
+}
+
+void UIChatRecordWidgetPanel::SetChatFontColor(const QColor& color, int side)
+{
+    (side == 2 ? m_visitorColor : m_agentColor) = color;
+    for (JsNewChatHelper* page : qAsConst(m_pageMap))
+        page->JsSetFontColor(color.name(), side);
+}
+
+void UIChatRecordWidgetPanel::ApplyFontData(MFontData* font)
+{
+    if (!font)
+        return;
+    const int type = font->GetFontType();
+    if (type != 1 && type != 2)
+        return;
+    SetChatFont(font->GetFont(), type);
+    SetChatFontColor(font->GetColor(), type);
+}
+
+void UIChatRecordWidgetPanel::ApplyBubbleSetting()
+{
+    const bool bubble =
+        UISingleton<IUIController>::GetInstance()->GetConfigValue(QStringLiteral("isBubble"), QStringLiteral("1"))
+        == QLatin1String("1");
+    for (JsNewChatHelper* page : qAsConst(m_pageMap))
+        page->BubbleFlag(bubble);
+}
+
+// ---- views ----
+
+void UIChatRecordWidgetPanel::AddChatRecordView(MChatItemData* item)
+{
+    if (!item)
+        return;
+    const QString key = item->GetUserId();
+    m_chatItemMap.insert(key, item);
+
+    QWebView* view = new QWebView;
+    ++m_viewsCreated;
+    JsNewChatHelper* page = new JsNewChatHelper;
+    page->BindWebView(view, QStringLiteral("chatHistory"));
+    InitChatPage(page, item);
+
+    switch (item->GetItemType()) {
+    case 1:
+        page->Load(ChatPagePath());
+        break;
+    case 2:
+    case 4:
+        page->Load(ChatPagePath());
+        page->SearchRules(UISingleton<UICommonDataModel>::GetInstance()->GetCurrentTrackByVid(key));
+        SendVisitorInfo(page, item);
+        if (item->GetItemType() == 2)
+            AddChatStateLines(page, item);
+        break;
+    case 3:
+        page->Load(item->GetValueByKey(QStringLiteral("url")));
+        break;
+    default:
+        break;
+    }
+
+    m_ui->m_gridLayout->addWidget(view, 0, 0, 1, 1);
+    m_viewMap.insert(key, view);
+    m_pageMap.insert(key, page);
+    view->hide();
+
+    page->JsSetFont(m_agentFont, 1);
+    page->JsSetFontColor(m_agentColor.name(), 1);
+    page->JsSetFont(m_visitorFont, 2);
+    page->JsSetFontColor(m_visitorColor.name(), 2);
+}
+
+void UIChatRecordWidgetPanel::InitChatPage(JsNewChatHelper* page, MChatItemData* item)
+{
+    UIUserInfo* user = DbUiService::GetInstance()->UserInfoService()->UserInfo();
+    page->JsSetUserInfo(user ? user->UserId() : QString(), user ? user->GetDisplayName() : QString());
+    page->OnSizeChanged(width(), height());
+    const int type = item->GetItemType();
+    if (type >= 1 && type <= 4)
+        page->JsInit(item);
+}
+
+void UIChatRecordWidgetPanel::AddChatStateLines(JsNewChatHelper* page, MChatItemData* item)
+{
+    switch (static_cast<int>(item->GetChatState())) {
+    case 2:
+        page->AddChatActionInfo(3, item->GetName());
+        page->AddChatActionInfo(0, item->GetName());
+        break;
+    case 3:
+        page->AddChatActionInfo(2, item->GetName());
+        break;
+    default:
+        break;
+    }
+}
+
+void UIChatRecordWidgetPanel::HideCurrentView()
+{
+    if (m_currentView)
+        m_currentView->hide();
+}
+
+void UIChatRecordWidgetPanel::ShowView(QWebView* view)
+{
+    HideCurrentView();
+    m_currentView = view ? view : m_ui->m_defaultWebView;
+    m_currentView->show();
+}
+
+void UIChatRecordWidgetPanel::SelectChatRecordView(MChatItemData* item)
+{
+    if (!item) {
+        ShowView(nullptr);
+        return;
+    }
+    if (!HasChatItem(item->GetUserId()))
+        return;
+    HideCurrentView();
+    if (QWebView* view = FindChatView(item->GetUserId()))
+        m_currentView = view;
+    if (m_currentView)
+        m_currentView->show();
+}
+
+void UIChatRecordWidgetPanel::ShowDefaultView()
+{
+    ShowView(nullptr);
+}
+
+void UIChatRecordWidgetPanel::RemoveChatRecordView(const QString& key)
+{
+    QWebView* view = FindChatView(key);
+    if (key.isEmpty() || !view)
+        return;
+    RemoveChatPage(key);
+    if (view == m_currentView)
+        m_currentView = m_ui->m_defaultWebView;
+    m_ui->m_gridLayout->removeWidget(view);
+    m_viewMap.remove(key);
+    view->hide();
+    view->deleteLater();
+    m_chatItemMap.remove(key);
+}
+
+void UIChatRecordWidgetPanel::RemoveChatPage(const QString& key)
+{
+    JsNewChatHelper* page = m_pageMap.take(key);
+    if (page)
+        page->Release();
+}
+
+QWebView* UIChatRecordWidgetPanel::FindChatView(const QString& key) const
+{
+    return m_viewMap.value(key, nullptr);
+}
+
+JsNewChatHelper* UIChatRecordWidgetPanel::FindChatPage(const QString& key) const
+{
+    return m_pageMap.value(key, nullptr);
+}
+
+bool UIChatRecordWidgetPanel::HasChatItem(const QString& key) const
+{
+    return m_chatItemMap.contains(key);
+}
+
+QString UIChatRecordWidgetPanel::FindKeyOfView(QWebView* view) const
+{
+    for (auto it = m_viewMap.cbegin(); it != m_viewMap.cend(); ++it) {
+        if (it.value() == view)
+            return it.key();
+    }
+    return QString();
+}
+
+void UIChatRecordWidgetPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (JsNewChatHelper* page : qAsConst(m_pageMap))
+        page->OnSizeChanged(event->size().width(), event->size().height());
+}
+
+// ---- chat changes ----
+
+void UIChatRecordWidgetPanel::UpdateChatItem(MChatItemData* item)
+{
+    if (!item)
+        return;
+    JsNewChatHelper* page = FindChatPage(item->GetUserId());
+    if (!page)
+        return;
+    const QString command = item->GetValueByKey(QStringLiteral("UIBaseChatRecordModel_CMD"));
+    if (Is(command, "GetCurrentChatRecordResult")) {
+        ShowChatRecordResult(page, item);
+    } else if (Is(command, "MChatItemDataChanged")) {
+        AddChatStateLines(page, item);
+    } else if (Is(command, "VisitorNameChange")) {
+        page->SetVisitorName(item->GetUserId(), item->GetName());
+    } else if (Is(command, "DoCreateTransferChat")) {
+        page->AddTransferMessages(item->GetValueByKey(QStringLiteral("TransferMessage")));
+    }
+}
+
+void UIChatRecordWidgetPanel::ShowChatRecordResult(JsNewChatHelper* page, MChatItemData* item)
+{
+    const QString records = item->GetValueByKey(QStringLiteral("ChatRecordResult"));
+    if (!records.isEmpty() && records != QLatin1String("[]")) {
+        page->JsCurrentChatRecorder(item->GetChatId(), records);
+        return;
+    }
+    if (static_cast<int>(item->GetChatState()) != 6)
+        return;
+    if (NumberOrZero(item->GetValueByKey(QStringLiteral("VisitorMsgCount"))) == 0
+        && NumberOrZero(item->GetValueByKey(QStringLiteral("UserMsgCount"))) == 0)
+        page->JsCurrentChatRecorder(item->GetChatId(), records);
+    else
+        page->AddSystemInfo(QStringLiteral("对话已结束,请到对话记录中心查询！"));
+}
+
+void UIChatRecordWidgetPanel::NotifyJsChat(MChatItemData* item)
+{
+    if (!item)
+        return;
+    const QString key = item->GetUserId();
+    JsNewChatHelper* page = FindChatPage(key);
+    if (!page)
+        return;
+    const QString command = item->GetValueByKey(QStringLiteral("UIBaseChatRecordModel_CMD"));
+    if (Is(command, "AddSystemInfo")) {
+        page->AddSystemInfo(item->GetValueByKey(QStringLiteral("arg")));
+    } else if (Is(command, "AddSystemLog")) {
+        page->AddSystemLog(item->GetValueByKey(QStringLiteral("arg")));
+    } else if (Is(command, "DoCopyAll")) {
+        page->CopyAllText();
+    } else if (Is(command, "DoCloseChat")) {
+        page->AddCloseChatInfo(item->GetValueByKey(QStringLiteral("closeType")));
+        page->SetTakeOver(false);
+        if (!DropsPageOnClose())
+            return;
+        const bool noShowVisitor =
+            UISingleton<IUIController>::GetInstance()->GetConfigValue(QStringLiteral("noShowVisitor"),
+                                                                      QStringLiteral("0"))
+            == QLatin1String("0");
+        if (noShowVisitor && !IsInChatList(item->GetChatId()))
+            RemoveChatPage(key);
+    }
+}
+
+void UIChatRecordWidgetPanel::AddTransferHistory(MChatItemData* item)
+{
+    if (!item)
+        return;
+    if (JsNewChatHelper* page = FindChatPage(item->GetUserId()))
+        page->AddTransferMessages(item->GetValueByKey(QStringLiteral("TransferMessage")));
+}
+
+void UIChatRecordWidgetPanel::ShowSendMessage(MMessageItemData* message)
+{
+    if (!message)
+        return;
+    if (JsNewChatHelper* page = FindChatPage(message->GetChatUserId()))
+        page->AddSendMessage(message);
+}
+
+void UIChatRecordWidgetPanel::ShowReceiveMessage(MMessageItemData* message)
+{
+    if (!message)
+        return;
+    if (JsNewChatHelper* page = FindChatPage(message->GetChatUserId()))
+        page->AddReceiveMessage(message);
+}
+
+// ---- visitor details ----
+
+void UIChatRecordWidgetPanel::SendVisitorInfo(JsNewChatHelper* page, MChatItemData* item)
+{
+    JsVisitorPageInfo info;
+    QMap<QString, QString> extra;
+    if (BuildVisitorInfo(item, &info, &extra))
+        page->JsSetVisitorInfo(info, extra);
+}
+
+QString UIChatRecordWidgetPanel::ComposeLocation(const QString& country, const QString& province,
+                                                 const QString& city)
+{
+    if (country.isEmpty() || (!province.isEmpty() && !city.isEmpty()))
+        return QStringLiteral("%1%2").arg(province, city);
+    return QStringLiteral("%1%2").arg(country, city.isEmpty() ? province : city);
+}
+
+bool UIChatRecordWidgetPanel::BuildVisitorInfo(MChatItemData* item, JsVisitorPageInfo* info,
+                                               QMap<QString, QString>* extra)
+{
+    if (!item)
+        return false;
+    const int type = item->GetItemType();
+    if (type != 2 && type != 4)
+        return false;
+    UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
+
+    UIChatInfo* chat = cache->GetChatByChatId(item->GetChatId(), false);
+    if (!chat) {
+        UIVisitorInfo* visitor = cache->GetVisitorInfoById(item->GetUserId());
+        if (!visitor)
+            return false;
+        FillFromVisitor(visitor, info, true);
+        return true;
+    }
+
+    info->chatid = chat->ChatId();
+    UIChatUserInfo* participant = chat->GetVisitorInfo();
+    if (!participant)
+        return true;
+    info->visitorUserId = participant->StaticId();
+    if (CommInfo* others = participant->OtherInfos()) {
+        SetIfGiven(info->fromWeb, others->GetValueByKey(QStringLiteral("refer_page_url")));
+        SetIfGiven(info->ip, chat->Visitor_ip());
+        info->location = ComposeLocation(chat->Visitor_location_country(), chat->Visitor_location_province(),
+                                         chat->Visitor_location_city());
+        info->visitorCount = others->GetValueByKey(QStringLiteral("visitorCount"));
+        SetIfGiven(info->lastActiveUrl, chat->ChatUrl());
+        SetIfGiven(info->device, chat->Chat_type());
+        SetIfGiven(info->keyWord, others->GetValueByKey(QStringLiteral("keyWord")));
+        SetIfGiven(info->searchEngineId, others->GetValueByKey(QStringLiteral("searching")));
+        DbUiPersonalConfigService* personal = DbUiService::GetInstance()->PersonalConfigService();
+        const QMap<QString, QString> values = others->InfoMap();
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            const QString label = personal->GetExtNameByKey(it.key());
+            if (!label.isEmpty())
+                extra->insert(label, it.value());
+        }
+    }
+    if (UIVisitorInfo* visitor = cache->GetVisitorInfoById(participant->UserId()))
+        FillFromVisitor(visitor, info, false);
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class CommInfo;
+class QListWidget;
+class QListWidgetItem;
+
+namespace Ui {
+class UILoginUserListWnd;
+}
+
+// Drop-down list of the accounts saved on this machine. A chosen row hands
+// the account's settings map to the login window; a removed row is gone from
+// the saved accounts for good.
+class UILoginUserListWnd : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit UILoginUserListWnd(QWidget* parent = nullptr);
+    ~UILoginUserListWnd() override;
+
+    QListWidget* ListWidget() const;
+
+signals:
+    // The data library's record (not a copy), or null when it no longer knows the account.
+    void S_OnItemClick(CommInfo* account);
+
+public slots:
+    void Slot_DeleteRow(QString userName);
+    void R_OnItemClicked(QListWidgetItem* item);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LoadAccounts();
+    void AddAccountRow(CommInfo* account, int index);
+
+    Ui::UILoginUserListWnd* m_ui;
+};

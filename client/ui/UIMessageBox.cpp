@@ -1,0 +1,71 @@
+#include "UIMessageBox.h"
+
+#include "ui_UIMessageBox.h"
+
+UIMessageBox::UIMessageBox(QWidget* parent)
+    : QDialog(parent)
+    , m_ui(new Ui::UIMessageBox)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_ui->setupUi(this);
+    connect(m_ui->m_btnOk, &QToolButton::clicked, this, &UIMessageBox::R_OKClicked);
+    connect(m_ui->m_btnCancel, &QToolButton::clicked, this, &UIMessageBox::R_CancelClicked);
+    m_ui->m_btnCancel->hide();
+}
+
+UIMessageBox::~UIMessageBox()
+{
+    delete m_ui;
+}
+
+void UIMessageBox::SetContent(const QString& text)
+{
+    m_ui->m_tipContent->setText(text);
+}
+
+QString UIMessageBox::Content() const
+{
+    return m_ui->m_tipContent->text();
+}
+
+void UIMessageBox::SetCancelBtnVisible(bool visible)
+{
+    m_ui->m_btnCancel->setVisible(visible);
+}
+
+int UIMessageBox::exec()
+{
+    if (!Runner())
+        return QDialog::exec();
+    // Same life as a real modal run: shown, answered, closed (and deleted).
+    setModal(true);
+    show();
+    const int result = Runner()(this);
+    if (isVisible())
+        close();
+    return result;
+}
+
+void UIMessageBox::SetModalRunner(ModalRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+UIMessageBox::ModalRunner& UIMessageBox::Runner()
+{
+    static ModalRunner runner;
+    return runner;
+}
+
+void UIMessageBox::R_OKClicked()
+{
+    emit S_ResultOK(true);
+    close();
+}
+
+void UIMessageBox::R_CancelClicked()
+{
+    emit S_ResultOK(false);
+    close();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+namespace Ui {
+class UIMessageBox;
+}
+
+// Modal prompt with OK and, for questions, Cancel. The answer comes only
+// through S_ResultOK; closing by the title bar or Escape answers nothing.
+class UIMessageBox : public QDialog
+{
+    Q_OBJECT
+public:
+    // Stands in for the modal run in tests: gets the shown box and answers
+    // as exec() would (the box may be clicked through its buttons first).
+    using ModalRunner = std::function<int(UIMessageBox* box)>;
+
+    explicit UIMessageBox(QWidget* parent = nullptr);
+    ~UIMessageBox() override;
+
+    void SetContent(const QString& text);
+    QString Content() const;
+    void SetCancelBtnVisible(bool visible);
+
+    int exec() override;
+
+    // An empty runner brings the real modal loop back.
+    static void SetModalRunner(ModalRunner runner);
+
+signals:
+    void S_ResultOK(bool ok);
+
+public slots:
+    void R_OKClicked();
+    void R_CancelClicked();
+
+private:
+    static ModalRunner& Runner();
+
+    Ui::UIMessageBox* m_ui;
+};

@@ -1,0 +1,97 @@
+#include "UINotifyMessageBox.h"
+
+#include "UIIeWnd.h"
+#include "ui_UINotifyMessageBox.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+namespace {
+const int kNoticeIntervalMs = 30000;
+}
+
+UINotifyMessageBox::UINotifyMessageBox(QWidget* parent)
+    : QWidget(parent)
+    , m_ui(new Ui::UINotifyMessageBox)
+    , m_timer(new QTimer())
+{
+    m_ui->setupUi(this);
+    connect(m_ui->m_btnOk, &QToolButton::clicked, this, &UINotifyMessageBox::R_OKClicked);
+    m_timer->setInterval(kNoticeIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &UINotifyMessageBox::R_OnTimeOut);
+    m_timer->start();
+}
+
+UINotifyMessageBox::~UINotifyMessageBox()
+{
+    m_timer->stop();
+    m_timer->deleteLater();
+    delete m_ui;
+}
+
+void UINotifyMessageBox::SetContent(const QString& text)
+{
+    m_ui->m_tipContent->setText(text);
+}
+
+QString UINotifyMessageBox::Content() const
+{
+    return m_ui->m_tipContent->text();
+}
+
+void UINotifyMessageBox::SetBtnText(const QString& text)
+{
+    m_ui->m_btnOk->setText(text);
+}
+
+void UINotifyMessageBox::SetUrl(const QString& url)
+{
+    if (!url.isEmpty())
+        m_url = url;
+}
+
+void UINotifyMessageBox::SetCategory(const QString& category)
+{
+    m_category = category;
+}
+
+void UINotifyMessageBox::SetAutoClose(bool autoClose)
+{
+    m_autoClose = autoClose;
+    if (!autoClose)
+        m_timer->stop();
+}
+
+bool UINotifyMessageBox::IsTimerActive() const
+{
+    return m_timer->isActive();
+}
+
+void UINotifyMessageBox::SetTimerInterval(int msec)
+{
+    if (msec > 0)
+        m_timer->setInterval(msec);
+}
+
+void UINotifyMessageBox::R_OKClicked()
+{
+    if (!m_url.isEmpty()) {
+        UIIeWnd* window = new UIIeWnd();
+        window->LoadUrl(m_url);
+        window->showMaximized();
+    }
+    emit S_GotoUrlBegin(m_category);
+    emit S_Closed();
+}
+
+void UINotifyMessageBox::R_OnTimeOut()
+{
+    emit S_GotoUrlBegin(m_category);
+    emit S_Closed();
+}
+
+void UINotifyMessageBox::closeEvent(QCloseEvent* event)
+{
+    emit S_GotoUrlBegin(m_category);
+    QWidget::closeEvent(event);
+}

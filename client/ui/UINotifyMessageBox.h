@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+class QTimer;
+
+namespace Ui {
+class UINotifyMessageBox;
+}
+
+// Notice with a view button that opens its address in the web window. It
+// reports its category whenever it asks to go (view, timeout, own close).
+class UINotifyMessageBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit UINotifyMessageBox(QWidget* parent = nullptr);
+    ~UINotifyMessageBox() override;
+
+    void SetContent(const QString& text);
+    QString Content() const;
+    void SetBtnText(const QString& text);
+    // An empty address keeps the one set before.
+    void SetUrl(const QString& url);
+    QString Url() const { return m_url; }
+    void SetCategory(const QString& category);
+    QString Category() const { return m_category; }
+    void SetAutoClose(bool autoClose);
+    bool IsAutoClose() const { return m_autoClose; }
+    bool IsTimerActive() const;
+    // Tests shorten the 30 s period.
+    void SetTimerInterval(int msec);
+
+signals:
+    void S_Closed();
+    void S_GotoUrlBegin(QString category);
+
+public slots:
+    void R_OKClicked();
+    void R_OnTimeOut();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Ui::UINotifyMessageBox* m_ui;
+    QString m_url;
+    QString m_category;
+    bool m_autoClose = true;
+    QTimer* m_timer;
+};

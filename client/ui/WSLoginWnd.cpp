@@ -1,0 +1,343 @@
+#include "WSLoginWnd.h"
+
+#include "CommInfo.h"
+#include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
+#include "DbUiUserInfoService.h"
+#include "LoginController.h"
+#include "MyIconStyle.h"
+#include "ServiceAddressManager.h"
+#include "UILoginData.h"
+#include "UILoginUserListWnd.h"
+#include "ui_WSLoginWnd.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+const char kStatusMenuStyle[] =
+    "QMenu{\n\twidth: 100px;\n\theight: 110px;\n\tbackground-color: #ffffff;\n"
+    "\tborder: 1px solid rgb(227, 227, 227);\n\tpadding-top: 6px;\n}\n"
+    "QMenu::item{\n\twidth: 53px;\n\theight: 32px;\n\tfont: 12px \"微软雅黑\";\n\tcolor: #333333;\n"
+    "\tborder: none;\n\tpadding-left: 45px;\n}\n"
+    "QMenu::item:selected{\n\tbackground-color: #f5f7fa;\n}\n"
+    "QMenu::item:pressed{\n\tbackground-color: #f5f7fa;\n}\n";
+
+// A saved "state" is a presence index; empty or bad text gives 0 (online).
+int StateOf(const CommInfo* account)
+{
+    return account ? account->GetValueByKey(QStringLiteral("state")).toInt(nullptr, 10) : 0;
+}
+
+bool IsOn(const CommInfo* account, const char* key)
+{
+    return account->GetValueByKey(QLatin1String(key)) == QLatin1String("1");
+}
+} // namespace
+
+WSLoginWnd::WSLoginWnd(QWidget* parent)
+    : QWidget(parent)
+    , m_ui(new Ui::WSLoginWndClass)
+{
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                                     | Qt::WindowCloseButtonHint));
+    setWindowModality(Qt::ApplicationModal);
+    m_ui->setupUi(this);
+    InitAccountList();
+    m_userState = 1;
+
+    for (QWidget* watched : {static_cast<QWidget*>(m_ui->edit_user_name), static_cast<QWidget*>(m_ui->edit_password),
+                             static_cast<QWidget*>(m_ui->checkBox_save_pw),
+                             static_cast<QWidget*>(m_ui->checkBox_auto_login),
+                             static_cast<QWidget*>(m_ui->btn_user_status)})
+        watched->installEventFilter(this);
+
+    connect(m_ui->btn_login, &QToolButton::clicked, this, &WSLoginWnd::DoLoginClick);
+    connect(m_ui->edit_user_name, &QLineEdit::textChanged, this, &WSLoginWnd::R_UserNameTextChanged);
+    connect(m_ui->edit_password, &QLineEdit::textChanged, this, &WSLoginWnd::R_PasswordTextChanged);
+    connect(m_ui->checkBox_auto_login, &QCheckBox::stateChanged, this, &WSLoginWnd::R_AutoLoginStateChanged);
+    connect(m_ui->checkBox_save_pw, &QCheckBox::stateChanged, this, &WSLoginWnd::R_RememberStateChanged);
+
+    m_ui->btn_login->setEnabled(false);
+    InitStatusMenu();
+    StartUpLogin();
+}
+
+WSLoginWnd::~WSLoginWnd()
+{
+    delete m_userListWnd;
+    delete m_statusMenu;
+    delete m_menuStyle;
+    delete m_ui;
+}
+
+void WSLoginWnd::InitAccountList()
+{
+    m_userListWnd = new UILoginUserListWnd();
+    connect(m_userListWnd, &UILoginUserListWnd::S_OnItemClick, this, &WSLoginWnd::R_OnItemClick);
+}
+
+void WSLoginWnd::InitStatusMenu()
+{
+    m_statusMenu = new QMenu();
+    const struct
+    {
+        const char* text;
+        const char* icon;
+        void (WSLoginWnd::*slot)();
+    } actions[] = {
+        {"上线", ":/login/Resources/Image/Login/user_status_online.png", &WSLoginWnd::Slot_Menu_OnLine_Clicked},
+        {"忙碌", ":/login/Resources/Image/Login/user_status_busy.png", &WSLoginWnd::Slot_Menu_Busy_Clicked},
+        {"离开", ":/login/Resources/Image/Login/user_status_leave.png", &WSLoginWnd::Slot_Menu_Leave_Clicked},
+    };
+    for (const auto& entry : actions) {
+        QAction* action = m_statusMenu->addAction(QIcon(QLatin1String(entry.icon)), QString::fromUtf8(entry.text));
+        connect(action, &QAction::triggered, this, entry.slot);
+    }
+    m_statusMenu->hide();
+    m_statusMenu->setStyleSheet(QString::fromUtf8(kStatusMenuStyle));
+    m_menuStyle = new MyIconStyle();
+    m_statusMenu->setStyle(m_menuStyle);
+}
+
+void WSLoginWnd::StartUpLogin()
+{
+    if (LoginByCommandLine())
+        return;
+    if (LoadLastAccount())
+        return;
+    ClearForm();
+}
+
+bool WSLoginWnd::LoginByCommandLine()
+{
+    const QStringList arguments = Arguments();
+    if (arguments.size() != 5) {
+        // The list may hold a password in any place: only its size goes out.
+        qDebug() << "Arguments :" << arguments.size() << "entries";
+        return false;
+    }
+    QStringList shown = arguments;
+    shown[2] = QStringLiteral("******");
+    qDebug() << "Arguments :" << shown;
+
+    const QString userName = arguments.at(1);
+    const QString password = arguments.at(2);
+    DbUiSystemConfigService* system = DbUiService::GetInstance()->SystemConfigService();
+    system->RetryLoginTag(true);
+    ServiceAddressManager::GetInstance()->AddAddressInfo(arguments.at(3), arguments.at(4), false);
+
+    m_ui->checkBox_save_pw->setChecked(true);
+    m_ui->checkBox_auto_login->setChecked(false);
+    m_ui->edit_user_name->setText(userName);
+    m_ui->edit_password->setText(password);
+    SetUserStatus(0);
+    InitUserStatusStyle(0);
+
+    // The presence of a relogin is the last saved one, whatever the form shows.
+    const int state = StateOf(system->LocalConfig());
+    LoginController::GetInstance()->Login(NewLoginData(false, true, password, userName, state));
+    return true;
+}
+
+bool WSLoginWnd::LoadLastAccount()
+{
+    CommInfo* account = DbUiService::GetInstance()->SystemConfigService()->LocalConfig();
+    if (!account)
+        return false;
+    return ApplyAccount(account, true);
+}
+
+void WSLoginWnd::ClearForm()
+{
+    m_ui->btn_login->setEnabled(false);
+    m_ui->checkBox_save_pw->setChecked(false);
+    m_ui->checkBox_auto_login->setChecked(false);
+    m_ui->edit_user_name->clear();
+    m_ui->edit_password->clear();
+    SetUserStatus(0);
+    InitUserStatusStyle(0);
+}
+
+bool WSLoginWnd::ApplyAccount(CommInfo* account, bool allowAutoLogin)
+{
+    if (!account)
+        return false;
+    const bool autoLogin = IsOn(account, "autologin");
+    const bool remember = account->GetValueByKey(QStringLiteral("autologin")) == QLatin1String("0")
+        && IsOn(account, "rememberpassword");
+    const QString userName = account->GetValueByKey(QStringLiteral("username"));
+    const QString password = account->GetValueByKey(QStringLiteral("password"));
+    const int state = StateOf(account);
+
+    if (autoLogin || remember) {
+        m_ui->btn_login->setEnabled(true);
+        m_ui->checkBox_save_pw->setChecked(true);
+        m_ui->checkBox_auto_login->setChecked(autoLogin);
+        m_ui->edit_user_name->setText(userName);
+        m_ui->edit_password->setText(password);
+        SetUserStatus(state);
+        InitUserStatusStyle(state);
+    } else {
+        m_ui->btn_login->setEnabled(false);
+        m_ui->checkBox_save_pw->setChecked(false);
+        m_ui->checkBox_auto_login->setChecked(false);
+        m_ui->edit_user_name->setText(userName);
+        m_ui->edit_password->clear();
+        SetUserStatus(0);
+        InitUserStatusStyle(0);
+    }
+    if (autoLogin && allowAutoLogin)
+        LoginController::GetInstance()->Login(NewLoginData(true, true, password, userName, state));
+    return true;
+}
+
+UILoginData* WSLoginWnd::NewLoginData(bool autoLogin, bool remember, const QString& password,
+                                      const QString& userName, int state) const
+{
+    UILoginData* data = DbUiService::GetInstance()->UserInfoService()->CreateLoginInfo(nullptr);
+    data->IsAutoLogin(autoLogin);
+    data->IsRemember(remember);
+    data->Password(password);
+    data->UserName(userName);
+    data->UserState(state);
+    return data;
+}
+
+void WSLoginWnd::DoLoginClick()
+{
+    const QString userName = m_ui->edit_user_name->text().trimmed();
+    const QString password = m_ui->edit_password->text().trimmed();
+    const bool remember = m_ui->checkBox_save_pw->isChecked();
+    const bool autoLogin = m_ui->checkBox_auto_login->isChecked();
+    LoginController::GetInstance()->Login(NewLoginData(autoLogin, remember, password, userName, m_userState - 1));
+}
+
+void WSLoginWnd::R_UserNameTextChanged(const QString&)
+{
+    m_ui->edit_password->clear();
+}
+
+void WSLoginWnd::R_PasswordTextChanged(const QString& text)
+{
+    m_ui->btn_login->setEnabled(!m_ui->edit_user_name->text().isEmpty() && !text.isEmpty());
+}
+
+void WSLoginWnd::R_AutoLoginStateChanged(int state)
+{
+    if (state == Qt::Checked)
+        m_ui->checkBox_save_pw->setChecked(true);
+}
+
+void WSLoginWnd::R_RememberStateChanged(int state)
+{
+    if (state == Qt::Unchecked)
+        m_ui->checkBox_auto_login->setChecked(false);
+}
+
+void WSLoginWnd::on_btn_user_status_clicked()
+{
+    const QPoint at = m_ui->btn_user_status->pos() + m_ui->btn_user_status->parentWidget()->pos();
+    m_statusMenu->exec(mapToGlobal(at) + QPoint(0, 20));
+}
+
+void WSLoginWnd::on_btn_user_list_clicked()
+{
+    const QPoint corner(m_ui->label_3->geometry().left(), m_ui->label_3->geometry().bottom());
+    const QPoint global = m_ui->label_3->parentWidget()->mapToGlobal(corner);
+    m_userListWnd->setGeometry(global.x(), global.y(), 260, 182);
+    m_userListWnd->show();
+}
+
+void WSLoginWnd::Slot_Menu_OnLine_Clicked()
+{
+    SetUserStatus(0);
+    InitUserStatusStyle(0);
+}
+
+void WSLoginWnd::Slot_Menu_Busy_Clicked()
+{
+    SetUserStatus(1);
+    InitUserStatusStyle(1);
+}
+
+void WSLoginWnd::Slot_Menu_Leave_Clicked()
+{
+    SetUserStatus(2);
+    InitUserStatusStyle(2);
+}
+
+void WSLoginWnd::SetUserStatus(int index)
+{
+    switch (index) {
+    case 1:
+        m_userState = 2;
+        break;
+    case 2:
+        m_userState = 3;
+        break;
+    default:
+        m_userState = 1;
+        break;
+    }
+}
+
+void WSLoginWnd::InitUserStatusStyle(int index)
+{
+    if (m_statusStyleFormat.isEmpty())
+        m_statusStyleFormat = QStringLiteral("border-image: url(:/login/Resources/Image/Login/%1.png);");
+    const char* name = "user_status_online_cur";
+    if (index == 1)
+        name = "user_status_busy_cur";
+    else if (index == 2)
+        name = "user_status_leave_cur";
+    m_ui->btn_user_status->setStyleSheet(m_statusStyleFormat.arg(QLatin1String(name)));
+}
+
+QString WSLoginWnd::UserStatusStyle() const
+{
+    return m_ui->btn_user_status->styleSheet();
+}
+
+void WSLoginWnd::R_OnItemClick(CommInfo* account)
+{
+    if (account)
+        ApplyAccount(account, false);
+}
+
+bool WSLoginWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && m_userListWnd)
+        m_userListWnd->hide();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WSLoginWnd::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_ui->edit_password->hasFocus()) {
+        DoLoginClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QStringList WSLoginWnd::Arguments()
+{
+    if (CurrentArgumentSource())
+        return CurrentArgumentSource()();
+    return QCoreApplication::arguments();
+}
+
+void WSLoginWnd::SetArgumentSource(ArgumentSource source)
+{
+    CurrentArgumentSource() = std::move(source);
+}
+
+WSLoginWnd::ArgumentSource& WSLoginWnd::CurrentArgumentSource()
+{
+    static ArgumentSource source;
+    return source;
+}

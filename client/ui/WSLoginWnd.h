@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class CommInfo;
+class MyIconStyle;
+class QMenu;
+class UILoginUserListWnd;
+class UILoginData;
+
+namespace Ui {
+class WSLoginWndClass;
+}
+
+// The login form: agent id, password, presence, remember password and auto
+// login, with the saved accounts in a drop-down list. Before the agent sees
+// it, it logs in from the command line (four arguments), else fills in the
+// last account (logging in at once when that one has auto login), else
+// starts empty.
+class WSLoginWnd : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WSLoginWnd(QWidget* parent = nullptr);
+    ~WSLoginWnd() override;
+
+    // Presence kept for the login: 1 online, 2 busy, 3 leave.
+    int UserState() const { return m_userState; }
+    UILoginUserListWnd* UserListWnd() const { return m_userListWnd; }
+    QMenu* StatusMenu() const { return m_statusMenu; }
+    QString UserStatusStyle() const;
+
+    // Where the form reads the program's arguments; tests give their own
+    // list, an empty source brings QCoreApplication::arguments back.
+    using ArgumentSource = std::function<QStringList()>;
+    static void SetArgumentSource(ArgumentSource source);
+
+public slots:
+    void DoLoginClick();
+    void R_UserNameTextChanged(const QString& text);
+    void R_PasswordTextChanged(const QString& text);
+    void R_AutoLoginStateChanged(int state);
+    void R_RememberStateChanged(int state);
+    void on_btn_user_status_clicked();
+    void on_btn_user_list_clicked();
+    void Slot_Menu_OnLine_Clicked();
+    void Slot_Menu_Busy_Clicked();
+    void Slot_Menu_Leave_Clicked();
+    void InitUserStatusStyle(int index);
+    void R_OnItemClick(CommInfo* account);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void StartUpLogin();
+    bool LoginByCommandLine();
+    bool LoadLastAccount();
+    void ClearForm();
+    bool ApplyAccount(CommInfo* account, bool allowAutoLogin);
+    void InitStatusMenu();
+    void SetUserStatus(int index);
+    void InitAccountList();
+    UILoginData* NewLoginData(bool autoLogin, bool remember, const QString& password, const QString& userName,
+                              int state) const;
+
+    static QStringList Arguments();
+    static ArgumentSource& CurrentArgumentSource();
+
+    Ui::WSLoginWndClass* m_ui;
+    int m_userState = 1;
+    UILoginUserListWnd* m_userListWnd = nullptr;
+    QMenu* m_statusMenu = nullptr;
+    MyIconStyle* m_menuStyle = nullptr;
+    QString m_statusStyleFormat;
+};

@@ -1,0 +1,420 @@
+#include "ChatPagesTestSupport.h"
+#include "CommInfo.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "GToviraFramework.h"
+#include "JsNewChatHelper.h"
+#include "MChatItemData.h"
+#include "MMessageItemData.h"
+#include "TestSupport.h"
+#include "UISingleton.h"
+#include "UtilsHelper.h"
+#include "WebTestHttpServer.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <json/value.h>
+#include <json/writer.h>
+
+#include <memory>
+
+using ChatPagesTest::Js;
+
+namespace {
+
+const char kAgentId[] = "agent-0001";
+const char kVisitorId[] = "visitor-1234567890123456789";
+// Transcript lines and system lines, in page order.
+const char kLines[] = "'#records .line, #records .system'";
+
+// One chat page in a web view, ready once the page has reported so.
+class ChatPagesChatPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_emotionDir.isValid());
+        ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent(kAgentId, QStringLiteral("王小明")));
+        ChatPagesTest::SetEmotions(m_emotionDir.path(), {{"/smile", "smile.gif"}, {"<3", "heart.gif"}});
+        m_view.reset(new QWebView);
+        m_view->resize(600, 400);
+        m_page.reset(new JsNewChatHelper);
+        m_page->BindWebView(m_view.get(), "chatHistory");
+        m_page->JsSetUserInfo(kAgentId, "ignored");
+        m_item.SetBaseInfo(kVisitorId, "static-1", "chat-1", QStringLiteral("访客A"), 2, ECHATITEMSTATE(2));
+        m_item.SetValueByKey("CustomerID", kAgentId);
+        m_page->JsInit(&m_item);
+        m_page->Load(UISingleton<GToviraFramework>::GetInstance()->GetHtmlPagePath("chat"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->IsLoaded(), 10000);
+    }
+
+    std::unique_ptr<MMessageItemData> Message(int type, const QString& from, const QString& text)
+    {
+        auto message = std::make_unique<MMessageItemData>();
+        message->SetMsgId(QString("m%1").arg(++m_messages));
+        message->SetMsgType(type);
+        message->SetFromUserId(from);
+        message->SetChatUserId(kVisitorId);
+        message->SetMsgTime(QDateTime(QDate(2026, 12, 12), QTime(9, 8, 7)));
+        if (type == 7)
+            message->SetContent(text);
+        else
+            message->SetFileName(text);
+        return message;
+    }
+
+    QVariant LastLine(const QString& expression)
+    {
+        return Js(m_view.get(), QString("(function(){ var all = document.querySelectorAll(%1), e = all[all.length - 1];"
+                                        " return %2; })()")
+                                    .arg(kLines, expression));
+    }
+    int LineCount() { return Js(m_view.get(), QString("document.querySelectorAll(%1).length").arg(kLines)).toInt(); }
+
+    TestSupport::ScopedHome m_home;
+    QTemporaryDir m_emotionDir;
+    std::unique_ptr<QWebView> m_view;
+    std::unique_ptr<JsNewChatHelper> m_page;
+    MChatItemData m_item;
+    int m_messages = 0;
+};
+
+TEST_F(ChatPagesChatPageTest, ThePageKnowsTheAgentAndTheChat)
+{
+    EXPECT_EQ(Js(m_view.get(), "document.body.getAttribute('data-agentid')").toString(), kAgentId);
+    EXPECT_EQ(Js(m_view.get(), "document.body.getAttribute('data-chattype')").toString(), "visitor");
+    EXPECT_EQ(Js(m_view.get(), "document.body.getAttribute('data-chatuserid')").toString(), kVisitorId);
+    EXPECT_EQ(m_page->GetUserInfo(), BaseJsCommonHelper::JsonObjectText({{"userid", kAgentId}, {"name", "王小明"}}));
+}
+
+TEST_F(ChatPagesChatPageTest, SentAndReceivedTextsAppendLinesOnTheirSides)
+{
+    m_page->AddSendMessage(Message(7, kAgentId, QStringLiteral("您好，请问有什么可以帮您？")).get());
+    ASSERT_EQ(LineCount(), 1);
+    EXPECT_EQ(LastLine("e.className").toString(), "line customer");
+    EXPECT_EQ(LastLine("e.querySelector('.name').textContent").toString(), QStringLiteral("王小明"));
+    EXPECT_EQ(LastLine("e.querySelector('.time').textContent").toString(), "09:08:07");
+    EXPECT_EQ(LastLine("e.querySelector('.content').textContent").toString(), QStringLiteral("您好，请问有什么可以帮您？"));
+
+    m_page->AddReceiveMessage(Message(7, kVisitorId, QStringLiteral("我想问 /smile 价格 /smile")).get());
+    ASSERT_EQ(LineCount(), 2);
+    EXPECT_EQ(LastLine("e.className").toString(), "line visitor");
+    EXPECT_EQ(LastLine("e.getAttribute('data-msgid')").toString(), "m2");
+    EXPECT_EQ(LastLine("e.querySelectorAll('.content img').length").toInt(), 2);
+    EXPECT_TRUE(LastLine("e.querySelector('.content img').getAttribute('src')")
+                    .toString()
+                    .endsWith(UtilsHelper::GetAppDirPath() + "/Emotion/smile.gif"));
+    EXPECT_EQ(LastLine("e.querySelector('.content').textContent").toString(), QStringLiteral("我想问  价格 "));
+}
+
+TEST_F(ChatPagesChatPageTest, FilesPicturesAndOtherTypes)
+{
+    m_page->AddSendMessage(Message(6, kAgentId, "http://files.example.com/docs/offer.pdf").get());
+    EXPECT_EQ(LastLine("e.querySelector('.content .file').textContent").toString(), "offer.pdf");
+
+    m_page->AddSendMessage(Message(10, kAgentId, "/tmp/screen_1.png").get());
+    EXPECT_EQ(LastLine("e.querySelector('.content img.picture').getAttribute('src')").toString(), "/tmp/screen_1.png");
+
+    m_page->AddSendMessage(Message(3, kAgentId, "not shown").get());
+    m_page->AddReceiveMessage(nullptr);
+    EXPECT_EQ(LineCount(), 2);
+}
+
+TEST_F(ChatPagesChatPageTest, AReceivedPictureShowsLoadingThenTheDownloadedFile)
+{
+    WebTestHttpServer server;
+    ASSERT_TRUE(server.Listen());
+    TestHttpResponse picture;
+    picture.body = "picture bytes";
+    server.Route("/img", picture);
+
+    auto message = Message(6, kVisitorId, server.Url("/img?ext=.png&name=a"));
+    m_page->AddReceiveMessage(message.get());
+    const QString src = "e.querySelector('.content img.picture').getAttribute('src')";
+    EXPECT_TRUE(LastLine(src).toString().endsWith("/images/loading.gif")) << LastLine(src).toString().toStdString();
+    const QString saved = UtilsHelper::GetDownloadDir() + message->GetMsgId() + ".png";
+    QTRY_COMPARE_WITH_TIMEOUT(LastLine(src).toString(), saved, 5000);
+    EXPECT_EQ(TestSupport::ReadAll(saved), QByteArray("picture bytes"));
+}
+
+TEST_F(ChatPagesChatPageTest, HandedOverHistoryGivesOneLinePerElementInOrder)
+{
+    const QByteArray history = R"([{"from":"colleague-9","chatid":"c","type":"message","body":"交接 /smile","time":"10:00:01"},
+        {"from":"visitor-x","type":"2","body":"http://h/f/report.xls","time":"10:00:02"},
+        {"type":"unknown"}, 5])";
+    m_page->AddTransferMessages(QString::fromLatin1(history.toHex()));
+    ASSERT_EQ(LineCount(), 4);
+    const QString first = QString("document.querySelectorAll(%1)[0]").arg(kLines);
+    EXPECT_EQ(Js(m_view.get(), first + ".querySelector('.name').textContent").toString(), "colleague-9");
+    EXPECT_EQ(Js(m_view.get(), first + ".querySelector('.time').textContent").toString(), "10:00:01");
+    EXPECT_EQ(Js(m_view.get(), first + ".querySelectorAll('img').length").toInt(), 1);
+    EXPECT_EQ(Js(m_view.get(), QString("document.querySelectorAll(%1)[1].querySelector('.file').textContent").arg(kLines))
+                  .toString(),
+              "report.xls");
+
+    m_page->AddTransferMessages("zz-not-hex");
+    m_page->AddTransferMessages(QString::fromLatin1(QByteArray(R"({"from":"a"})").toHex()));
+    EXPECT_EQ(LineCount(), 4);
+}
+
+TEST_F(ChatPagesChatPageTest, SystemActionAndClosingLines)
+{
+    m_page->AddSystemInfo(QStringLiteral("系统提示：\"引号\""));
+    EXPECT_EQ(LastLine("e.className").toString(), "system");
+    EXPECT_EQ(LastLine("e.textContent").toString(), QStringLiteral("系统提示：\"引号\""));
+
+    m_page->AddChatActionInfo(0, QStringLiteral("访客A"));
+    EXPECT_TRUE(LastLine("e.textContent").toString().endsWith(QStringLiteral(" 访客A正在和您进行对话...")));
+    m_page->AddChatActionInfo(9, "x");
+    EXPECT_EQ(LastLine("e.textContent").toString(), "");
+
+    const QRegularExpression time("\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+    const struct
+    {
+        const char* type;
+        const char* start;
+        bool trailingSpace;
+    } closing[] = {{"1", "系统提示：访客关闭对话窗口，对话已结束  ", true},
+                   {"2", "系统提示：客服主动关闭对话窗口，对话已结束  ", true},
+                   {"3", "系统提示：对话已经转移，对话已结束  ", false},
+                   {"4", "系统提示：访客关闭对话窗口，对话已结束  ", false},
+                   {"other", "系统提示：访客关闭对话窗口，对话已结束  ", true}};
+    for (const auto& c : closing) {
+        m_page->AddCloseChatInfo(c.type);
+        const QString line = LastLine("e.textContent").toString();
+        EXPECT_TRUE(line.startsWith(QString::fromUtf8(c.start))) << c.type;
+        EXPECT_EQ(line.endsWith(' '), c.trailingSpace) << c.type;
+        EXPECT_TRUE(time.match(line).hasMatch()) << c.type;
+    }
+}
+
+TEST_F(ChatPagesChatPageTest, TakeOverLineOncePerChangeToOn)
+{
+    m_page->SetTakeOver(true);
+    m_page->SetTakeOver(true);
+    EXPECT_EQ(LineCount(), 1);
+    EXPECT_EQ(LastLine("e.textContent").toString(), QStringLiteral("该通对话，已被人工接管！"));
+    m_page->SetTakeOver(false);
+    m_page->SetTakeOver(true);
+    EXPECT_EQ(LineCount(), 2);
+}
+
+TEST_F(ChatPagesChatPageTest, CardTipOffHidesLogLinesButNotSystemLines)
+{
+    DbUiPersonalConfigService* personal = DbUiService::GetInstance()->PersonalConfigService();
+    const CommInfo before = personal->GetUserOtherSetting() ? *personal->GetUserOtherSetting() : CommInfo();
+    CommInfo off(before);
+    off.SetValueByKey("autosavecardtip", "0");
+    personal->SetUserOtherSetting(off);
+    m_page->AddSystemLog("log line");
+    m_page->SetTakeOver(true);
+    m_page->AddSystemInfo("info line");
+    CommInfo on(before);
+    on.SetValueByKey("autosavecardtip", "1");
+    personal->SetUserOtherSetting(on);
+    ASSERT_EQ(LineCount(), 1);
+    EXPECT_EQ(LastLine("e.textContent").toString(), "info line");
+    m_page->AddSystemLog("log line");
+    EXPECT_EQ(LastLine("e.textContent").toString(), "log line");
+}
+
+TEST_F(ChatPagesChatPageTest, APageOfItsOwnGetsNoInitAndOpensItsLinksOutside)
+{
+    ChatPagesTest::OpenedUrls opened;
+    QWebView view;
+    JsNewChatHelper page;
+    page.BindWebView(&view, "chatHistory");
+    page.Load("http://127.0.0.1:1/never"); // no item yet: nothing loads
+    EXPECT_TRUE(view.url().isEmpty());
+
+    MChatItemData news;
+    news.SetBaseInfo("news-1", "", "", "news", 3, ECHATITEMSTATE(1));
+    page.JsInit(&news);
+    EXPECT_EQ(page.PendingCount(), 0);
+    EXPECT_EQ(view.page()->linkDelegationPolicy(), QWebPage::DelegateAllLinks);
+    QTemporaryDir dir;
+    const QString address = QUrl::fromLocalFile(dir.path() + "/news.html").toString();
+    TestSupport::WriteAll(dir.path() + "/news.html", "<html><body>news</body></html>");
+    page.Load(address);
+    EXPECT_EQ(view.url().toString(), address);
+
+    emit view.linkClicked(QUrl("https://news.example/item?id=1"));
+    emit view.linkClicked(QUrl("file:///etc/passwd"));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0], QUrl("https://news.example/item?id=1"));
+
+    page.JsInit(nullptr);
+    EXPECT_EQ(page.ChatItem(), nullptr);
+}
+
+TEST_F(ChatPagesChatPageTest, FontsAndColoursStyleEachSide)
+{
+    m_page->AddSendMessage(Message(7, kAgentId, "agent").get());
+    m_page->AddReceiveMessage(Message(7, kVisitorId, "visitor").get());
+    QFont font("WenQuanYi Micro Hei");
+    font.setPointSize(15);
+    font.setBold(true);
+    font.setItalic(true);
+    m_page->JsSetFont(font, 2);
+    m_page->JsSetFontColor("#ff0000", 2);
+    m_page->JsSetFontColor("red;background:url(x)", 1); // not a colour name: ignored
+    const QString visitor = "getComputedStyle(document.querySelector('.line.visitor .content'))";
+    const QString agent = "getComputedStyle(document.querySelector('.line.customer .content'))";
+    EXPECT_EQ(Js(m_view.get(), visitor + ".color").toString(), "rgb(255, 0, 0)");
+    EXPECT_EQ(Js(m_view.get(), visitor + ".fontStyle").toString(), "italic");
+    EXPECT_EQ(Js(m_view.get(), visitor + ".fontSize").toString(), "20px");
+    EXPECT_TRUE(Js(m_view.get(), visitor + ".fontWeight").toString().contains(QRegularExpression("bold|700")));
+    EXPECT_EQ(Js(m_view.get(), agent + ".color").toString(), "rgb(51, 51, 51)");
+    EXPECT_EQ(Js(m_view.get(), agent + ".fontStyle").toString(), "normal");
+}
+
+TEST_F(ChatPagesChatPageTest, UnreadStateBubbleModeAndSearchWords)
+{
+    m_page->JsSetUnread(false, 3);
+    EXPECT_EQ(Js(m_view.get(), "document.getElementById('unread').className").toString(), "shown");
+    EXPECT_TRUE(Js(m_view.get(), "document.getElementById('unread').textContent").toString().startsWith("3"));
+    m_page->JsSetUnread(true, 0);
+    EXPECT_EQ(Js(m_view.get(), "document.getElementById('unread').className").toString(), "");
+
+    m_page->BubbleFlag(true);
+    EXPECT_EQ(Js(m_view.get(), "document.body.className").toString(), "bubble");
+    m_page->BubbleFlag(false);
+    EXPECT_EQ(Js(m_view.get(), "document.body.className").toString(), "");
+}
+
+TEST_F(ChatPagesChatPageTest, VisitorDetailsAndTheChatsRecordList)
+{
+    JsVisitorPageInfo info;
+    info.cusName = QStringLiteral("张三");
+    info.location = QStringLiteral("广东深圳");
+    m_page->JsSetVisitorInfo(info, {{QStringLiteral("客户等级"), "VIP"}});
+    const QString table = Js(m_view.get(), "document.getElementById('visitorInfo').textContent").toString();
+    EXPECT_TRUE(table.contains(QStringLiteral("张三")));
+    EXPECT_TRUE(table.contains(QStringLiteral("广东深圳")));
+    EXPECT_TRUE(table.contains(QStringLiteral("客户等级VIP")));
+
+    m_page->JsCurrentChatRecorder("other-chat", R"([{"from":"a","type":"message","body":"x","time":"1"}])");
+    EXPECT_EQ(LineCount(), 0);
+    m_page->JsCurrentChatRecorder("chat-1", "not json");
+    EXPECT_EQ(LineCount(), 0);
+    m_page->JsCurrentChatRecorder("chat-1", R"([{"from":"a","type":"message","body":"<b>早</b>","time":"08:00:00"}])");
+    ASSERT_EQ(LineCount(), 1);
+    EXPECT_EQ(LastLine("e.querySelector('.content').textContent").toString(), "<b>早</b>");
+    m_page->JsCurrentChatRecorder("chat-1", "[]");
+    EXPECT_EQ(LineCount(), 1);
+}
+
+// ---- hostile texts ----
+
+struct HostileText
+{
+    const char* name;
+    const char* text;
+};
+
+void PrintTo(const HostileText& h, std::ostream* os)
+{
+    *os << h.name;
+}
+
+const HostileText kHostileTexts[] = {
+    {"Quotes", "\"double\" and 'single' quotes"},
+    {"ScriptEnd", "</script><script>window.__pwned = 1;</script>"},
+    {"ImgOnerror", "<img src=x onerror=\"window.__pwned = 1\">"},
+    {"CallBreakout", "\");window.__pwned = 1;(\""},
+    {"BackslashBreakout", "\\\");window.__pwned = 1;//"},
+    {"Newlines", "first\nsecond\r\nthird\xE2\x80\xA8fourth"},
+    {"EmotionBesideHtml", "/smile<b>bold</b>/smile<3<i>"},
+    {"JavascriptLink", "<a href=\"javascript:window.__pwned = 1\">click</a>"},
+    {"Entity", "&lt;script&gt; &amp; &#39;"},
+};
+
+class ChatPagesHostileTextTest : public ChatPagesChatPageTest, public ::testing::WithParamInterface<HostileText>
+{
+protected:
+    QString Text() const { return QString::fromUtf8(GetParam().text); }
+
+    // The page shows exactly the text and has no markup of it.
+    void ExpectShownAsText(const QString& selector, const QString& expected)
+    {
+        QString shown = LastLine("e" + selector + ".textContent").toString();
+        QString want = expected;
+        shown.replace("\r\n", "\n");
+        want.replace("\r\n", "\n");
+        EXPECT_EQ(shown, want);
+        EXPECT_EQ(Js(m_view.get(), "typeof window.__pwned").toString(), "undefined");
+        const QString markup = R"((function(){
+            var all = document.getElementById('records').getElementsByTagName('*'), bad = [];
+            for (var i = 0; i < all.length; ++i) {
+                var tag = all[i].tagName;
+                if (tag === 'SCRIPT' || tag === 'A' || tag === 'B' || tag === 'I') bad.push(tag);
+                if (tag === 'IMG' && !/\/Emotion\/(smile|heart)\.gif$/.test(all[i].getAttribute('src'))) bad.push('IMG');
+                for (var j = 0; j < all[i].attributes.length; ++j)
+                    if (/^on/i.test(all[i].attributes[j].name)) bad.push(all[i].attributes[j].name);
+            }
+            return bad.join(','); })())";
+        EXPECT_EQ(Js(m_view.get(), markup).toString(), QString());
+    }
+};
+
+TEST_P(ChatPagesHostileTextTest, AsVisitorMessage)
+{
+    m_page->AddReceiveMessage(Message(7, kVisitorId, Text()).get());
+    ASSERT_EQ(LineCount(), 1);
+    QString expected = Text();
+    expected.remove("/smile").remove("<3");
+    ExpectShownAsText(".querySelector('.content')", expected);
+}
+
+TEST_P(ChatPagesHostileTextTest, AsSenderNameOfHandedOverHistory)
+{
+    Json::Value history(Json::arrayValue);
+    Json::Value line(Json::objectValue);
+    line["from"] = GetParam().text;
+    line["type"] = "message";
+    line["body"] = "hi";
+    line["time"] = GetParam().text;
+    history.append(line);
+    m_page->AddTransferMessages(QString::fromLatin1(QByteArray::fromStdString(Json::FastWriter().write(history)).toHex()));
+    ASSERT_EQ(LineCount(), 1);
+    ExpectShownAsText(".querySelector('.name')", Text());
+    ExpectShownAsText(".querySelector('.time')", Text());
+}
+
+TEST_P(ChatPagesHostileTextTest, AsSystemAndActionLine)
+{
+    m_page->AddSystemInfo(Text());
+    ExpectShownAsText("", Text());
+    m_page->AddChatActionInfo(3, Text());
+    ExpectShownAsText("", JsNewChatHelper::ChatActionLine(3, Text()));
+}
+
+TEST_P(ChatPagesHostileTextTest, AsVisitorDetailsAndServerRecord)
+{
+    JsVisitorPageInfo info;
+    info.cusName = Text();
+    m_page->JsSetVisitorInfo(info, {{Text(), Text()}});
+    const QString details = Js(m_view.get(), "document.getElementById('visitorInfo').textContent").toString();
+    EXPECT_TRUE(details.contains(Text().replace("\r\n", "\n")) || details.contains(Text()));
+    EXPECT_EQ(Js(m_view.get(), "document.getElementById('visitorInfo').getElementsByTagName('td').length").toInt(), 4);
+
+    Json::Value records(Json::arrayValue);
+    Json::Value record(Json::objectValue);
+    record["from"] = GetParam().text;
+    record["type"] = "message";
+    record["body"] = GetParam().text;
+    records.append(record);
+    m_page->JsCurrentChatRecorder("chat-1", QString::fromStdString(Json::FastWriter().write(records)));
+    ExpectShownAsText(".querySelector('.content')", Text());
+}
+
+INSTANTIATE_TEST_SUITE_P(ChatPagesTexts, ChatPagesHostileTextTest, ::testing::ValuesIn(kHostileTexts),
+                         [](const ::testing::TestParamInfo<HostileText>& info) { return std::string(info.param.name); });
+
+} // namespace

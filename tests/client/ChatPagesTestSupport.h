@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDesktopServices>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebView>
+
+// Helpers of the chat page tests: page evaluation, the logged-in agent, the
+// emotion table and a recorder of addresses handed to the desktop.
+namespace ChatPagesTest {
+
+inline QVariant Js(QWebView* view, const QString& script)
+{
+    return view->page()->mainFrame()->evaluateJavaScript(script);
+}
+
+// Logs the agent in (the session's record) and sets the user information
+// store's record; false when the login did not succeed.
+bool SetLoggedInAgent(const QString& userId, const QString& realName);
+// Emotion table from a fresh "emotion.conf" in the folder: key -> icon file name.
+void SetEmotions(const QString& folder, const QList<QPair<QString, QString>>& emotions);
+
+// Records every address the client hands to the desktop, whatever its scheme.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedUrls();
+    ~OpenedUrls() override;
+    QList<QUrl> urls;
+
+public slots:
+    void Open(const QUrl& url) { urls.append(url); }
+};
+
+} // namespace ChatPagesTest

@@ -1,0 +1,129 @@
+#include "BaseWnd.h"
+#include "CommonSignalController.h"
+
+#include "HotKeyEvent.h"
+#include "IGlobalHotKey.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopWidget>
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+// A content that says when it is done, as the client's pop-up contents do.
+class ClosingContent : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    void Finish() { emit S_Closed(); }
+signals:
+    void S_Closed();
+};
+
+namespace {
+
+void RunDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(ClientBaseWnd, FrameTakesTheContentsSizeWhenSet)
+{
+    auto* frame = new BaseWnd();
+    auto* content = new ClosingContent();
+    content->resize(400, 300);
+    frame->SetContentWidget(content);
+    EXPECT_EQ(frame->size(), QSize(400, 300));
+    EXPECT_EQ(frame->minimumSize(), QSize(400, 300));
+    EXPECT_EQ(frame->maximumSize(), QSize(400, 300));
+
+    content->resize(600, 500);
+    EXPECT_EQ(frame->size(), QSize(400, 300)) << "later resizes of the content leave the frame alone";
+    delete frame;
+}
+
+TEST(ClientBaseWnd, CentrePositionIsThirtyPixelsAboveTheMiddle)
+{
+    EXPECT_EQ(BaseWnd::CenterPosition(QSize(1920, 1080), QSize(400, 300)), QPoint(760, 375));
+    EXPECT_EQ(BaseWnd::CenterPosition(QSize(1025, 769), QSize(400, 300)), QPoint(312, 219));
+}
+
+TEST(ClientBaseWnd, CenterShowShowsTheFrameCentredOnTheDesktop)
+{
+    QPointer<BaseWnd> frame = new BaseWnd();
+    auto* content = new ClosingContent();
+    content->resize(300, 200);
+    frame->SetContentWidget(content);
+    frame->SetTitle(QStringLiteral("提示"));
+    frame->CenterShow();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("提示"));
+    EXPECT_EQ(frame->pos(), BaseWnd::CenterPosition(QApplication::desktop()->size(), QSize(300, 200)));
+    delete frame;
+}
+
+TEST(ClientBaseWnd, PopupClosesAndDeletesItselfWithItsContent)
+{
+    QPointer<BaseWnd> frame = new BaseWnd();
+    QPointer<ClosingContent> content = new ClosingContent();
+    content->resize(200, 100);
+    frame->SetContentWidget(content);
+    frame->SetApplicationModal();
+    frame->CenterShow();
+    EXPECT_EQ(frame->windowModality(), Qt::ApplicationModal);
+
+    content->Finish();
+    RunDeferredDeletes();
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_TRUE(content.isNull());
+}
+
+TEST(ClientBaseWnd, MainFrameOnlyHidesWhenClosed)
+{
+    QPointer<BaseWnd> frame = new BaseWnd();
+    auto* page = new ClosingContent();
+    frame->AddContentPage(page, true);
+    frame->SetDeleteOnClose(false);
+    frame->show();
+
+    page->Finish();
+    RunDeferredDeletes();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_FALSE(frame->isVisible());
+    delete frame;
+}
+
+TEST(ClientBaseWnd, HotKeyMessageBecomesActivateShortcut)
+{
+    BaseWnd frame;
+    QSignalSpy shortcut(&frame, &BaseWnd::S_ActivateShortcut);
+    HotKeyEvent press(1, HotKeyEvent::MakeLParam(IGlobalHotKey::ModControl | IGlobalHotKey::ModAlt, 'X'));
+    EXPECT_TRUE(QCoreApplication::sendEvent(&frame, &press));
+
+    ASSERT_EQ(shortcut.count(), 1);
+    EXPECT_EQ(shortcut.at(0).at(0).toUInt(), quint32(Qt::Key_X));
+    EXPECT_EQ(shortcut.at(0).at(1).toUInt(), quint32(Qt::ControlModifier | Qt::AltModifier));
+}
+
+TEST(ClientBaseWnd, PresenceChosenInTheFrameGoesOutOnTheBus)
+{
+    BaseWnd frame;
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    int heard = 0;
+    EPRESENCESTATUS last = EPRESENCESTATUS(0);
+    const auto c = QObject::connect(bus, &CommonSignalController::S_DoSetState, [&](EPRESENCESTATUS s) {
+        ++heard;
+        last = s;
+    });
+    emit frame.S_DoSetState(EPRESENCESTATUS(2));
+    QObject::disconnect(c);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(last, EPRESENCESTATUS(2));
+}
+
+} // namespace
+
+#include "ClientBaseWndTest.moc"

@@ -1,0 +1,48 @@
+#include "GToviraFramework.h"
+
+#include "BaseWnd.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+BaseWnd* VisibleFrame()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* frame = qobject_cast<BaseWnd*>(widget);
+        if (frame && frame->isVisible())
+            return frame;
+    }
+    return nullptr;
+}
+
+// The whole start-up in this process: the demo scenario, default settings.
+TEST(ClientFrameworkStart, InitEndsWithThePlainLoginFrameWhichEndsTheClientWhenClosed)
+{
+    TestSupport::ScopedHome home;
+    qputenv("TVPROTO_SCENARIO", (TestSupport::BinDir() + "/scenario/demo.json").toUtf8());
+    GToviraFramework* framework = UISingleton<GToviraFramework>::GetInstance();
+    framework->Init();
+
+    EXPECT_EQ(framework->GetEdition(), 3);
+    EXPECT_EQ(QCoreApplication::applicationName(), "ToviraIM_EP");
+    EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+
+    QPointer<BaseWnd> frame = VisibleFrame();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("登录"));
+
+    // Before a login, closing the last window ends the event loop normally.
+    QTimer::singleShot(0, frame, [frame] { frame->close(); });
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "ClientStartup.h"
+#include "GToviraFramework.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ClientStartup, SmallFontOnlyBelowTwoThousandPixels)
+{
+    EXPECT_TRUE(ClientStartup::NeedsSmallFont(1999));
+    EXPECT_FALSE(ClientStartup::NeedsSmallFont(2000));
+    EXPECT_FALSE(ClientStartup::NeedsSmallFont(2560));
+}
+
+TEST(ClientStartup, WideScreenKeepsQtFonts)
+{
+    const QFont before = QApplication::font();
+    ClientStartup::ApplyScreenFont(2000);
+    EXPECT_EQ(QApplication::font(), before);
+}
+
+TEST(ClientStartup, NarrowScreenGetsTwelvePixelFontForAppAndTooltips)
+{
+    ClientStartup::ApplyScreenFont(1999);
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("微软雅黑"));
+    EXPECT_EQ(QApplication::font().pixelSize(), 12);
+    EXPECT_EQ(QApplication::font().weight(), QFont::Normal);
+    EXPECT_EQ(QToolTip::font().pixelSize(), 12);
+}
+
+TEST(ClientStartup, ToolTipsAreGreyWithBlackText)
+{
+    ClientStartup::SetupToolTipPalette();
+    const QPalette palette = QToolTip::palette();
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::ToolTipBase), QColor(Qt::gray));
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::ToolTipText), QColor(0, 0, 0, 255));
+}
+
+TEST(ClientStartup, SeedFromMillisecondsAndSeconds)
+{
+    EXPECT_EQ(ClientStartup::RandomSeed(QTime(10, 20, 30, 456)), 30456u);
+    EXPECT_EQ(ClientStartup::RandomSeed(QTime(0, 0, 0, 0)), 0u);
+}
+
+TEST(ClientStartup, StyleSheetComesFromTheResources)
+{
+    ASSERT_TRUE(QFile::exists(":/Resources/Image/css.qss"));
+    qApp->setStyleSheet(QString());
+    UISingleton<GToviraFramework>::GetInstance()->LoadStyleSheet();
+    EXPECT_FALSE(qApp->styleSheet().isEmpty());
+    qApp->setStyleSheet(QString());
+}
+
+// Peers stay verified: the client never switches verification off.
+TEST(ClientStartup, SslDefaultsKeepPeerVerification)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no SSL support in this Qt";
+    UISingleton<GToviraFramework>::GetInstance()->InitSslConfiguration();
+    const QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    EXPECT_EQ(config.peerVerifyMode(), QSslSocket::VerifyPeer);
+    EXPECT_EQ(config.protocol(), QSsl::SecureProtocols);
+}
+
+} // namespace

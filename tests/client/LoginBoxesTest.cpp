@@ -1,0 +1,133 @@
+// Message box, tip and notice.
+#include "UIMessageBox.h"
+#include "UIMessageTip.h"
+#include "UINotifyMessageBox.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QToolButton* Button(QWidget* window, const char* name)
+{
+    return window->findChild<QToolButton*>(QLatin1String(name));
+}
+
+TEST(LoginMessageBox, AnswersOnlyThroughItsButtons)
+{
+    struct Case
+    {
+        const char* button; // null: closed by the title bar
+        QList<QVariant> answers;
+    };
+    const Case cases[] = {
+        {"m_btnOk", {true}},
+        {"m_btnCancel", {false}},
+        {nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        QPointer<UIMessageBox> box = new UIMessageBox();
+        box->SetCancelBtnVisible(true);
+        QSignalSpy answers(box.data(), &UIMessageBox::S_ResultOK);
+        box->show();
+        if (c.button)
+            QTest::mouseClick(Button(box, c.button), Qt::LeftButton);
+        else
+            box->close();
+        ASSERT_EQ(answers.size(), c.answers.isEmpty() ? 0 : 1) << (c.button ? c.button : "title bar");
+        if (!c.answers.isEmpty())
+            EXPECT_EQ(answers.at(0).at(0), c.answers.at(0));
+        QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 2000); // deletes itself once closed
+    }
+}
+
+TEST(LoginMessageBox, OffersOnlyOkUnlessAsked)
+{
+    UIMessageBox box;
+    box.setAttribute(Qt::WA_DeleteOnClose, false);
+    box.SetContent(QStringLiteral("确认退出？"));
+    box.show();
+    EXPECT_TRUE(Button(&box, "m_btnOk")->isVisible());
+    EXPECT_FALSE(Button(&box, "m_btnCancel")->isVisible());
+    EXPECT_EQ(Button(&box, "m_btnOk")->text(), QStringLiteral("确定"));
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("提示"));
+    EXPECT_EQ(box.Content(), QStringLiteral("确认退出？"));
+}
+
+TEST(LoginMessageTip, AsksToCloseOnOkAndOnEveryTimeoutWithoutClosingItself)
+{
+    UIMessageTip tip;
+    tip.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(tip.Interval(), 30000);
+    tip.SetInterval(20);
+    EXPECT_EQ(tip.Interval(), 20);
+    tip.show();
+    QSignalSpy closed(&tip, &UIMessageTip::S_Closed);
+    ASSERT_TRUE(closed.wait(2000));
+    ASSERT_TRUE(closed.wait(2000)); // the timer keeps running
+    EXPECT_TRUE(tip.isVisible());
+
+    tip.SetInterval(60000);
+    closed.clear();
+    QTest::mouseClick(Button(&tip, "m_btnOk"), Qt::LeftButton);
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_TRUE(tip.isVisible());
+}
+
+TEST(LoginNotifyMessageBox, ViewWithoutAddressOpensNothingAndReportsItsCategory)
+{
+    UINotifyMessageBox notice;
+    notice.SetCategory(QStringLiteral("notice"));
+    notice.SetUrl(QString());
+    EXPECT_TRUE(notice.Url().isEmpty());
+    notice.show();
+    const int windowsBefore = QApplication::topLevelWidgets().size();
+    QSignalSpy went(&notice, &UINotifyMessageBox::S_GotoUrlBegin);
+    QSignalSpy closed(&notice, &UINotifyMessageBox::S_Closed);
+    QTest::mouseClick(Button(&notice, "m_btnOk"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    ASSERT_EQ(went.size(), 1);
+    EXPECT_EQ(went.at(0).at(0).toString(), QStringLiteral("notice"));
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_EQ(Button(&notice, "m_btnOk")->text(), QStringLiteral("查看"));
+}
+
+TEST(LoginNotifyMessageBox, ReportsItsCategoryOnEveryTimeoutAndWhenItsWindowCloses)
+{
+    UINotifyMessageBox notice;
+    notice.SetCategory(QStringLiteral("leave"));
+    notice.SetTimerInterval(20);
+    notice.show();
+    QSignalSpy went(&notice, &UINotifyMessageBox::S_GotoUrlBegin);
+    QSignalSpy closed(&notice, &UINotifyMessageBox::S_Closed);
+    ASSERT_TRUE(closed.wait(2000));
+    ASSERT_TRUE(closed.wait(2000));
+    EXPECT_GE(went.size(), 2);
+    EXPECT_TRUE(notice.isVisible()); // whoever shows it decides
+
+    went.clear();
+    notice.SetAutoClose(false);
+    notice.close();
+    ASSERT_EQ(went.size(), 1);
+    EXPECT_EQ(went.at(0).at(0).toString(), QStringLiteral("leave"));
+}
+
+TEST(LoginNotifyMessageBox, KeepsItsAddressAndStaysWithoutAutoClose)
+{
+    UINotifyMessageBox notice;
+    notice.SetUrl(QStringLiteral("http://127.0.0.1:9/notice"));
+    notice.SetUrl(QString());
+    EXPECT_EQ(notice.Url(), QStringLiteral("http://127.0.0.1:9/notice"));
+    EXPECT_TRUE(notice.IsTimerActive());
+    notice.SetAutoClose(false);
+    EXPECT_FALSE(notice.IsTimerActive());
+    notice.SetAutoClose(true); // stores the flag only
+    EXPECT_TRUE(notice.IsAutoClose());
+    EXPECT_FALSE(notice.IsTimerActive());
+}
+
+} // namespace
