@@ -1,6 +1,5 @@
 #include "ConversionController.h"
 
-#include "BaseWnd.h"
 #include "CommonSignalController.h"
 #include "GlobalConstants.h"
 #include "HistoryMessageController.h"
@@ -9,9 +8,9 @@
 #include "MContactItemData.h"
 #include "MMonitorChatData.h"
 #include "MMonitorVisitorData.h"
+#include "UICommUtilsHelper.h"
 #include "UICommonDataModel.h"
 #include "UIMainController.h"
-#include "UIMessageTip.h"
 
 #include "DbUiConversationService.h"
 #include "DbUiExtendConfigService.h"
@@ -62,18 +61,6 @@ QString HistoryTypeName(EMESSAGETYPE type)
     }
 }
 
-// A centred tip in its own frame, which closes itself with the tip.
-void ShowFramedTip(const QString& title, const QString& text)
-{
-    auto* tip = new UIMessageTip();
-    tip->SetContent(text);
-    auto* frame = new BaseWnd();
-    frame->SetContentWidget(tip);
-    frame->SetTitle(title);
-    frame->setWindowModality(Qt::ApplicationModal);
-    frame->CenterShow();
-}
-
 Json::Value ToJson(const QString& text)
 {
     return Json::Value(text.toUtf8().toStdString());
@@ -83,7 +70,7 @@ Json::Value ToJson(const QString& text)
 
 ConversionController::ConversionController()
     : QObject(nullptr)
-    , m_tip(ShowFramedTip)
+    , m_tip(&UICommUtilsHelper::ShowMessageTip)
 {
 }
 
@@ -245,8 +232,9 @@ void ConversionController::ShieldVisitor(const QString& id, const QString& ip, c
         return;
     Agent()->DoExecCommChatMessageCmd(chatId, E_CHATACTION_CLOSE, QString());
     const QString viewId = Data()->ConversationService()->GetViewIdByChatId(chatId);
-    emit UISingleton<CommonSignalController>::GetInstance()->S_ReceiveChatCloseMsg(chatId, viewId,
-                                                                                   QStringLiteral("close"));
+    // Every view treats the chat as closed.
+    UISingleton<CommonSignalController>::GetInstance()->EmitReceiveChatCloseMsg(chatId, viewId,
+                                                                                QStringLiteral("close"));
     Data()->ConversationService()->RemoveChatInfoByChatId(chatId, true);
 }
 

@@ -59,8 +59,8 @@ public:
     static QString BuildTransferForm(const QString& visitorId, const QString& fromId, const QString& toId,
                                      const QString& chatId, const QString& history, bool hidden);
 
-    // Seam for the refusal tip: a centred framed tip unless replaced (tests
-    // record it); null leaves only the log line.
+    // Seam for the refusal tip: the pop-up helpers' centred tip unless
+    // replaced (tests record it); null leaves only the log line.
     void SetTipFunction(TipFunction tip) { m_tip = std::move(tip); }
 
 private slots:

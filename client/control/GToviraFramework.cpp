@@ -4,8 +4,8 @@
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
 #include "IUIController.h"
-#include "UICommNoticePresenter.h"
 #include "UIChatRecordModel.h"
+#include "UICommNoticePresenter.h"
 #include "UIWSChatRecordModel.h"
 #include "UIWSMonitorChatRecordModel.h"
 

@@ -8,11 +8,13 @@
 #include "MMonitorChatData.h"
 #include "MMonitorVisitorData.h"
 #include "UICommonDataModel.h"
+#include "UIMessageTip.h"
 
 #include "DbUiVisitorService.h"
 #include "LogHelper.h"
 #include "UIVisitorInfo.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -359,5 +361,27 @@ INSTANTIATE_TEST_SUITE_P(
         GuardedAction{"monitor", "MonitorVisitorChat", "DoExecSendMonitorChatCmd",
                       [](ConversionController* c) { c->MonitorChat("c7"); }}),
     [](const ::testing::TestParamInfo<GuardedAction>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST_F(ChatControlConversion, ARefusalShowsTheCentredTipByDefault)
+{
+    Grant({});
+    ConversionController controller; // with its own default tip
+    controller.RandomAcceptWaitVisitor();
+    EXPECT_TRUE(Commands().isEmpty());
+    UIMessageTip* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (UIMessageTip* tip : window->findChildren<UIMessageTip*>()) {
+            if (tip->Content() == QStringLiteral("您没有该操作的权限！"))
+                shown = tip;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->window()->isVisible());
+    shown->window()->close();
+}
 
 } // namespace

@@ -149,7 +149,8 @@ inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << text.toStdString();
 }
+// As the chat model tests print lists (one definition for the test program).
 inline void PrintTo(const QStringList& list, std::ostream* os)
 {
-    *os << list.join(QStringLiteral(" ; ")).toStdString();
+    *os << "[" << list.join(QStringLiteral(", ")).toStdString() << "]";
 }

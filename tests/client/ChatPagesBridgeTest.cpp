@@ -183,6 +183,8 @@ TEST(ChatPagesBridgeIds, MemberTypeByIdLength)
 
 TEST(ChatPagesBridgeIds, NamesForIdsFallBackToTheIdItself)
 {
+    // The login writes the account and the agent's settings files.
+    TestSupport::ScopedHome home;
     ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent("names-agent", QStringLiteral("赵六")));
     DbUiService::GetInstance()->PersonalConfigService()->CurrentUserId("names-agent");
     BaseJsCommonHelper bridge;

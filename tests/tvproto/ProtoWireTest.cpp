@@ -77,6 +77,7 @@ QByteArray WireScenario()
         { "name": "leaves", "type": "visitorLeave", "data": { "vid": "v1", "chatId": "c1" } },
         { "name": "queues", "type": "queueAdd", "data": { "vid": "v2", "groupId": "g1" } },
         { "name": "dequeues", "type": "queueRemove", "data": { "vid": "v2" } },
+        { "name": "nameless", "type": "visitorArrive", "data": { "siteId": "site1" } },
         { "name": "online", "type": "presence", "data": { "userId": "8003", "newStatus": "1", "oldStatus": "4" } }
       ],
       "answers": {
@@ -187,9 +188,9 @@ TEST_F(ProtoWireTest, RegisteredAgentAsksForTheSettingsAndTheAnswerReachesBothFa
 
 TEST_F(ProtoWireTest, SettingsAnswerComesAfterTheStoreReleasedItsLock)
 {
-    LogIn();
     DbUiPersonalConfigService* settings = Stores()->PersonalConfigService();
     QSignalSpy changed(settings->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
+    LogIn();
     ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 1; }, 5000)) << "answer to the login's request";
 
     // The store calls DoGetSetting under its own lock: an answer inside the
@@ -317,6 +318,19 @@ TEST_F(ProtoWireTest, VisitorArrivesChangesAndLeavesThroughTheVisitorStore)
     EXPECT_EQ(Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v1"), QString(), nullptr), nullptr);
     EXPECT_NE(Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v0"), QString(), nullptr), nullptr);
     EXPECT_TRUE(updated.isEmpty());
+}
+
+TEST_F(ProtoWireTest, VisitorWithoutIdIsLeftOutAndTheOthersStay)
+{
+    LogIn();
+    DbUiVisitorSignal* visitorSignal = Stores()->VisitorService()->Signal();
+    QSignalSpy added(visitorSignal, &DbUiVisitorSignal::S_AddVisitor);
+    QSignalSpy gone(visitorSignal, &DbUiVisitorSignal::S_DelVisitor);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("nameless")));
+    EXPECT_TRUE(added.isEmpty());
+    EXPECT_TRUE(gone.isEmpty());
+    EXPECT_NE(Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v0"), QString(), nullptr), nullptr);
+    EXPECT_EQ(Stores()->VisitorService()->GetVisitorInfoById(QString(), QString(), nullptr), nullptr);
 }
 
 TEST_F(ProtoWireTest, QueueAndPresenceReachTheirStoresBeforeTheSignals)

@@ -43,6 +43,14 @@ namespace {
 // Quiet unless QT_LOGGING_RULES asks: the client's output goes to the supervisor.
 Q_LOGGING_CATEGORY(lcProtocol, "tvproto.protocol", QtWarningMsg)
 
+// Odd scenario data: a warning and an error-log line, nothing stored.
+void ReportLeftOut(const QString& what)
+{
+    const QString text = QStringLiteral("scenario data left out: %1").arg(what);
+    qCWarning(lcProtocol).noquote() << text;
+    LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("tvproto/DataSink"), __LINE__, text);
+}
+
 DbUiService* Stores()
 {
     return DbUiService::GetInstance();
@@ -81,13 +89,13 @@ void DataSink::BeginSession(const QString& userId)
     chats->AddNewInfoEnd();
     Stores()->ConversationService()->Clear();
 
-    // Two batch starts leave no change keys of an earlier session behind:
-    // every visitor of this one is announced as new.
+    // The same for visitors: an empty batch announces the earlier ones gone,
+    // a second batch start leaves no change keys behind.
     DbUiVisitorService* visitors = Stores()->VisitorService();
-    visitors->Clear();
-    visitors->ClearNew();
     visitors->ClearNew();
     visitors->AddVisitorInfoEnd();
+    visitors->Clear();
+    visitors->ClearNew();
 
     Stores()->WaitVisitorInfoService()->ClearQueueList();
 }
@@ -169,7 +177,7 @@ void DataSink::FillColleagues(const QList<CommInfo>& departments, const QList<Co
     for (const CommInfo& data : colleagues) {
         const std::unique_ptr<UIContactInfo> colleague = RecordBuilder::Colleague(data);
         if (colleague->UserId().isEmpty()) {
-            WriteProtocolLog(QStringLiteral("a colleague without userId is left out"));
+            ReportLeftOut(QStringLiteral("a colleague without userId"));
             continue;
         }
         store->AddColleagueMember(colleague.get());
@@ -211,17 +219,18 @@ void DataSink::FillWaitQueue(const QList<CommInfo>& entries)
 void DataSink::FillCurrentChats(const QList<CommInfo>& chats)
 {
     for (const CommInfo& chat : chats)
-        AddChat(chat);
-    // Without chats an empty batch still tells the store the list arrived.
-    if (chats.isEmpty())
-        AnnounceChats();
+        KeepChat(chat);
+    // One batch for the whole list, also when it is empty.
+    AnnounceChats();
 }
 
 void DataSink::FillVisitors(const QList<CommInfo>& visitors)
 {
     for (const CommInfo& visitor : visitors) {
-        if (Value(visitor, "vid").isEmpty())
+        if (Value(visitor, "vid").isEmpty()) {
+            ReportLeftOut(QStringLiteral("a visitor without vid"));
             continue;
+        }
         const int index = FindVisitor(Value(visitor, "vid"));
         if (index >= 0)
             m_visitors[index] = visitor;
@@ -238,10 +247,6 @@ void DataSink::RefreshCurrentChats()
 
 void DataSink::AddVisitor(const CommInfo& visitor)
 {
-    if (Value(visitor, "vid").isEmpty()) {
-        WriteProtocolLog(QStringLiteral("a visitor without vid is left out"));
-        return;
-    }
     WriteProtocolLog(QStringLiteral("visitor arrives %1").arg(Value(visitor, "vid")));
     FillVisitors({ visitor });
 }
@@ -266,29 +271,8 @@ void DataSink::RemoveVisitor(const QString& vid)
 
 void DataSink::AddChat(const CommInfo& chat)
 {
-    const QString chatId = Value(chat, "chatId");
-    if (chatId.isEmpty()) {
-        WriteProtocolLog(QStringLiteral("a chat without chatId is left out"));
-        return;
-    }
-    WriteProtocolLog(QStringLiteral("chat opens %1").arg(chatId));
-    CommInfo data(chat);
-    // Fixed once, so the chat is the same chat in every later batch.
-    if (Value(data, "createTime").isEmpty())
-        data.SetValueByKey(QStringLiteral("createTime"),
-                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    const int index = FindChat(chatId);
-    if (index >= 0)
-        m_chats[index] = data;
-    else
-        m_chats.append(data);
-
-    if (IsOwnChat(data)) {
-        DbUiConversationService* conversations = Stores()->ConversationService();
-        UIChatInfo record = RecordBuilder::Chat(data);
-        conversations->AddChat(conversations->CreateInfo(&record));
-    }
-    AnnounceChats();
+    if (KeepChat(chat))
+        AnnounceChats();
 }
 
 void DataSink::RemoveChat(const QString& chatId)
@@ -328,7 +312,7 @@ void DataSink::AddMessage(const CommInfo& message)
 void DataSink::AddWaitQueueEntry(const CommInfo& entry)
 {
     if (Value(entry, "vid").isEmpty()) {
-        WriteProtocolLog(QStringLiteral("a queue entry without vid is left out"));
+        ReportLeftOut(QStringLiteral("a queue entry without vid"));
         return;
     }
     WriteProtocolLog(QStringLiteral("queue entry %1").arg(Value(entry, "vid")));
@@ -368,6 +352,33 @@ void DataSink::Reset()
     m_userId.clear();
     m_chats.clear();
     m_visitors.clear();
+}
+
+bool DataSink::KeepChat(const CommInfo& chat)
+{
+    const QString chatId = Value(chat, "chatId");
+    if (chatId.isEmpty()) {
+        ReportLeftOut(QStringLiteral("a chat without chatId"));
+        return false;
+    }
+    WriteProtocolLog(QStringLiteral("chat opens %1").arg(chatId));
+    CommInfo data(chat);
+    // Fixed once, so the chat is the same chat in every later batch.
+    if (Value(data, "createTime").isEmpty())
+        data.SetValueByKey(QStringLiteral("createTime"),
+                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    const int index = FindChat(chatId);
+    if (index >= 0)
+        m_chats[index] = data;
+    else
+        m_chats.append(data);
+
+    if (IsOwnChat(data)) {
+        DbUiConversationService* conversations = Stores()->ConversationService();
+        UIChatInfo record = RecordBuilder::Chat(data);
+        conversations->AddChat(conversations->CreateInfo(&record));
+    }
+    return true;
 }
 
 bool DataSink::IsOwnChat(const CommInfo& chat) const

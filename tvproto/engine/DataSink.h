@@ -74,6 +74,9 @@ public:
 private:
     DataSink() = default;
 
+    // Remembers an open chat (the agent's own also in the conversation
+    // store) without announcing it; false for a chat without id.
+    bool KeepChat(const CommInfo& chat);
     bool IsOwnChat(const CommInfo& chat) const;
     int FindChat(const QString& chatId) const;
     int FindVisitor(const QString& vid) const;
