@@ -6,7 +6,6 @@
 #include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
@@ -25,10 +24,6 @@ TEST(ClientLazyThreads, ThreeDeferredNotificationsArriveInOrderOnTheGuiThread)
     model.Attach(&panel);
 
     QObject a, b, c;
-    QList<qint64> arrivals;
-    QElapsedTimer clock;
-    clock.start();
-    panel.OnUpdate([&] { arrivals << clock.elapsed(); });
 
     // The first deferred notification makes the agent and starts its worker.
     model.AsyncNotifyObjectChange("ONE", "k1", &a);
@@ -39,10 +34,9 @@ TEST(ClientLazyThreads, ThreeDeferredNotificationsArriveInOrderOnTheGuiThread)
     ASSERT_TRUE(QTest::qWaitFor([&] { return journal.size() == 6; }, kWaitMs)) << journal.join(' ').toStdString();
     EXPECT_EQ(journal, (QStringList{"panel:ONE", "hook:ONE:k1", "panel:TWO", "hook:TWO:k2", "panel:THREE",
                                     "hook:THREE:k3"}));
+    // The worker paces its sends, but a busy GUI thread may take the queued
+    // deliveries in one go: only order and thread are certain.
     EXPECT_TRUE(panel.AlwaysOnGuiThread());
-    // Paced by the worker; lenient, the clock only has milliseconds.
-    ASSERT_EQ(arrivals.size(), 3);
-    EXPECT_GE(arrivals[2] - arrivals[0], 8);
 }
 
 TEST(ClientLazyThreads, ListNotificationEndsInTheListHook)
