@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #ifdef TV_TEST_GUI
 #include <QApplication>
 using TestApplication = QApplication;
@@ -12,6 +15,13 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nothing a test does may land in the user's real data or config folders:
+    // both point into a folder of this run unless a test sets its own.
+    QTemporaryDir home;
+    if (qEnvironmentVariableIsEmpty("APPDATA"))
+        qputenv("APPDATA", QFile::encodeName(home.path() + "/appdata"));
+    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
