@@ -8,14 +8,10 @@
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
 
-#include <QCoreApplication>
-
-#include <benchmark/benchmark.h>
+#include "BenchRatios.h"
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -122,50 +118,19 @@ void BM_BatchAllChanged(benchmark::State& state)
         SendBatch(facade, Batch(variant), state);
     }
     state.SetItemsProcessed(state.iterations() * kChats);
-    state.counters["updates_per_batch"] = state.iterations() ? double(updates) / double(state.iterations()) : 0.0;
+    state.counters["updates_per_batch"] = BenchRatios::PerIteration(state, updates);
 }
 BENCHMARK(BM_BatchAllChanged);
-
-// Keeps each benchmark's time per iteration to print the ratios afterwards.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        const double base = Time("BM_Fingerprints");
-        if (base <= 0)
-            return;
-        std::printf("batch of %d chats / fingerprints alone: unchanged %.2f, all changed %.2f\n", kChats,
-                    Time("BM_BatchUnchanged") / base, Time("BM_BatchAllChanged") / base);
-    }
-
-private:
-    double Time(const std::string& name) const
-    {
-        const auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-    std::map<std::string, double> m_times;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter& times) {
+        const double base = times.Time("BM_Fingerprints");
+        if (base <= 0)
+            return;
+        std::printf("batch of %d chats / fingerprints alone: unchanged %.2f, all changed %.2f\n", kChats,
+                    times.Time("BM_BatchUnchanged") / base, times.Time("BM_BatchAllChanged") / base);
+    });
 }

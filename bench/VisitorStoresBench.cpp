@@ -8,14 +8,10 @@
 #include "DbUiVisitorServiceImpl.h"
 #include "UIVisitorInfo.h"
 
-#include <QCoreApplication>
-
-#include <benchmark/benchmark.h>
+#include "BenchRatios.h"
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -87,7 +83,7 @@ void BM_BatchUnchanged(benchmark::State& state)
     for (auto _ : state)
         Send(facade, Batch(0));
     state.SetItemsProcessed(state.iterations() * kVisitors);
-    state.counters["updates_per_batch"] = state.iterations() ? double(announced) / double(state.iterations()) : 0.0;
+    state.counters["updates_per_batch"] = BenchRatios::PerIteration(state, announced);
 }
 BENCHMARK(BM_BatchUnchanged)->Unit(benchmark::kMillisecond);
 
@@ -105,51 +101,20 @@ void BM_BatchTenthChanged(benchmark::State& state)
         Send(facade, Batch(variant));
     }
     state.SetItemsProcessed(state.iterations() * kVisitors);
-    state.counters["updates_per_batch"] = state.iterations() ? double(announced) / double(state.iterations()) : 0.0;
+    state.counters["updates_per_batch"] = BenchRatios::PerIteration(state, announced);
 }
 BENCHMARK(BM_BatchTenthChanged)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's time per iteration to print the ratios afterwards.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        const double base = Time("BM_ChangeKeys");
-        if (base <= 0)
-            return;
-        std::printf("batch of %d visitors / change keys alone: unchanged %.2f, %d changed %.2f\n", kVisitors,
-                    Time("BM_BatchUnchanged") / base, kVisitors / kChangedEvery,
-                    Time("BM_BatchTenthChanged") / base);
-    }
-
-private:
-    double Time(const std::string& name) const
-    {
-        const auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-    std::map<std::string, double> m_times;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter& times) {
+        const double base = times.Time("BM_ChangeKeys");
+        if (base <= 0)
+            return;
+        std::printf("batch of %d visitors / change keys alone: unchanged %.2f, %d changed %.2f\n", kVisitors,
+                    times.Time("BM_BatchUnchanged") / base, kVisitors / kChangedEvery,
+                    times.Time("BM_BatchTenthChanged") / base);
+    });
 }

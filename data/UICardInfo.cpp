@@ -2,7 +2,6 @@
 
 #include <QUrl>
 
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -10,149 +9,116 @@ namespace {
 using Getter = QString (UICardInfo::*)() const;
 using Setter = void (UICardInfo::*)(QString);
 
-struct ReadKey
+enum Access : unsigned { kByKeyRead = 1, kByKeyWrite = 2, kReadWrite = 3 };
+
+// Every field reachable by key; the access says whether GetValueByKey and
+// SetValueByKey see it.
+struct FieldKey
 {
     const char* key;
     Getter get;
-};
-
-struct WriteKey
-{
-    const char* key;
     Setter set;
+    unsigned access;
 };
 
-const ReadKey kReadKeys[] = {
-    {"id", &UICardInfo::Id},
-    {"visitorStaticId", &UICardInfo::VisitorStaticId},
-    {"name", &UICardInfo::Name},
-    {"companyName", &UICardInfo::CompanyName},
-    {"area", &UICardInfo::Area},
-    {"qq", &UICardInfo::Qq},
-    {"mobile", &UICardInfo::Mobile},
-    {"msn", &UICardInfo::Msn},
-    {"note", &UICardInfo::Note},
-    {"tel", &UICardInfo::Tel},
-    {"sex", &UICardInfo::Sex},
-    {"email", &UICardInfo::Email},
-    {"ntag", &UICardInfo::Tag},
-    {"extColumn1", &UICardInfo::ExtColumn1},
-    {"extColumn10", &UICardInfo::ExtColumn10},
-    {"extColumn2", &UICardInfo::ExtColumn2},
-    {"extColumn3", &UICardInfo::ExtColumn3},
-    {"extColumn4", &UICardInfo::ExtColumn4},
-    {"extColumn5", &UICardInfo::ExtColumn5},
-    {"extColumn6", &UICardInfo::ExtColumn6},
-    {"extColumn7", &UICardInfo::ExtColumn7},
-    {"extColumn8", &UICardInfo::ExtColumn8},
-    {"extColumn9", &UICardInfo::ExtColumn9},
-    {"companyId", &UICardInfo::CompanyId},
-    {"keyWord", &UICardInfo::KeyWord},
-    {"chatURL", &UICardInfo::ChatURL},
-    {"firstURL", &UICardInfo::FirstURL},
-    {"refer", &UICardInfo::Refer},
-    {"chatId", &UICardInfo::ChatId},
-    {"promotionId", &UICardInfo::PromotionId},
-    {"createTime", &UICardInfo::CreateTime},
-    {"createUserId", &UICardInfo::CreateUserId},
-    {"editTime", &UICardInfo::EditTime},
-    {"editUserId", &UICardInfo::EditUserId},
-    {"spreadFlag", &UICardInfo::SpreadFlag},
-    {"reseveKey", &UICardInfo::ReseveKey},
-    {"searchEngine", &UICardInfo::SearchEngine},
-    {"searchHost", &UICardInfo::SearchHost},
-    {"userId", &UICardInfo::UserId},
-    {"url", &UICardInfo::Url},
-    {"repName", &UICardInfo::RepName},
-};
-
-const WriteKey kWriteKeys[] = {
-    {"visitorStaticId", &UICardInfo::VisitorStaticId},
-    {"name", &UICardInfo::Name},
-    {"companyName", &UICardInfo::CompanyName},
-    {"area", &UICardInfo::Area},
-    {"qq", &UICardInfo::Qq},
-    {"mobile", &UICardInfo::Mobile},
-    {"msn", &UICardInfo::Msn},
-    {"note", &UICardInfo::Note},
-    {"tel", &UICardInfo::Tel},
-    {"sex", &UICardInfo::Sex},
-    {"email", &UICardInfo::Email},
-    {"ntag", &UICardInfo::Tag},
-    {"extColumn1", &UICardInfo::ExtColumn1},
-    {"extColumn10", &UICardInfo::ExtColumn10},
-    {"extColumn2", &UICardInfo::ExtColumn2},
-    {"extColumn3", &UICardInfo::ExtColumn3},
-    {"extColumn4", &UICardInfo::ExtColumn4},
-    {"extColumn5", &UICardInfo::ExtColumn5},
-    {"extColumn6", &UICardInfo::ExtColumn6},
-    {"extColumn7", &UICardInfo::ExtColumn7},
-    {"extColumn8", &UICardInfo::ExtColumn8},
-    {"extColumn9", &UICardInfo::ExtColumn9},
-    {"companyId", &UICardInfo::CompanyId},
-    {"keyWord", &UICardInfo::KeyWord},
-    {"chatURL", &UICardInfo::ChatURL},
-    {"firstURL", &UICardInfo::FirstURL},
-    {"refer", &UICardInfo::Refer},
-    {"chatId", &UICardInfo::ChatId},
-    {"visitor_location_country", &UICardInfo::VisitorLocationCountry},
-    {"visitor_location_province", &UICardInfo::VisitorLocationProvince},
-    {"visitor_location_city", &UICardInfo::VisitorLocationCity},
-    {"siteId", &UICardInfo::SiteId},
-    {"chat_type", &UICardInfo::ChatType},
-    {"promotionId", &UICardInfo::PromotionId},
-    {"createTime", &UICardInfo::CreateTime},
-    {"createUserId", &UICardInfo::CreateUserId},
-    {"editTime", &UICardInfo::EditTime},
-    {"editUserId", &UICardInfo::EditUserId},
-    {"spreadFlag", &UICardInfo::SpreadFlag},
-    {"searchEngine", &UICardInfo::SearchEngine},
-    {"searchHost", &UICardInfo::SearchHost},
-    {"userId", &UICardInfo::UserId},
-    {"url", &UICardInfo::Url},
-    {"repName", &UICardInfo::RepName},
+const FieldKey kFieldKeys[] = {
+    {"id", &UICardInfo::Id, &UICardInfo::Id, kByKeyRead},
+    {"visitorStaticId", &UICardInfo::VisitorStaticId, &UICardInfo::VisitorStaticId, kReadWrite},
+    {"name", &UICardInfo::Name, &UICardInfo::Name, kReadWrite},
+    {"companyName", &UICardInfo::CompanyName, &UICardInfo::CompanyName, kReadWrite},
+    {"area", &UICardInfo::Area, &UICardInfo::Area, kReadWrite},
+    {"qq", &UICardInfo::Qq, &UICardInfo::Qq, kReadWrite},
+    {"mobile", &UICardInfo::Mobile, &UICardInfo::Mobile, kReadWrite},
+    {"msn", &UICardInfo::Msn, &UICardInfo::Msn, kReadWrite},
+    {"note", &UICardInfo::Note, &UICardInfo::Note, kReadWrite},
+    {"tel", &UICardInfo::Tel, &UICardInfo::Tel, kReadWrite},
+    {"sex", &UICardInfo::Sex, &UICardInfo::Sex, kReadWrite},
+    {"email", &UICardInfo::Email, &UICardInfo::Email, kReadWrite},
+    {"ntag", &UICardInfo::Tag, &UICardInfo::Tag, kReadWrite},
+    {"extColumn1", &UICardInfo::ExtColumn1, &UICardInfo::ExtColumn1, kReadWrite},
+    {"extColumn10", &UICardInfo::ExtColumn10, &UICardInfo::ExtColumn10, kReadWrite},
+    {"extColumn2", &UICardInfo::ExtColumn2, &UICardInfo::ExtColumn2, kReadWrite},
+    {"extColumn3", &UICardInfo::ExtColumn3, &UICardInfo::ExtColumn3, kReadWrite},
+    {"extColumn4", &UICardInfo::ExtColumn4, &UICardInfo::ExtColumn4, kReadWrite},
+    {"extColumn5", &UICardInfo::ExtColumn5, &UICardInfo::ExtColumn5, kReadWrite},
+    {"extColumn6", &UICardInfo::ExtColumn6, &UICardInfo::ExtColumn6, kReadWrite},
+    {"extColumn7", &UICardInfo::ExtColumn7, &UICardInfo::ExtColumn7, kReadWrite},
+    {"extColumn8", &UICardInfo::ExtColumn8, &UICardInfo::ExtColumn8, kReadWrite},
+    {"extColumn9", &UICardInfo::ExtColumn9, &UICardInfo::ExtColumn9, kReadWrite},
+    {"companyId", &UICardInfo::CompanyId, &UICardInfo::CompanyId, kReadWrite},
+    {"keyWord", &UICardInfo::KeyWord, &UICardInfo::KeyWord, kReadWrite},
+    {"chatURL", &UICardInfo::ChatURL, &UICardInfo::ChatURL, kReadWrite},
+    {"firstURL", &UICardInfo::FirstURL, &UICardInfo::FirstURL, kReadWrite},
+    {"refer", &UICardInfo::Refer, &UICardInfo::Refer, kReadWrite},
+    {"chatId", &UICardInfo::ChatId, &UICardInfo::ChatId, kReadWrite},
+    {"promotionId", &UICardInfo::PromotionId, &UICardInfo::PromotionId, kReadWrite},
+    {"createTime", &UICardInfo::CreateTime, &UICardInfo::CreateTime, kReadWrite},
+    {"createUserId", &UICardInfo::CreateUserId, &UICardInfo::CreateUserId, kReadWrite},
+    {"editTime", &UICardInfo::EditTime, &UICardInfo::EditTime, kReadWrite},
+    {"editUserId", &UICardInfo::EditUserId, &UICardInfo::EditUserId, kReadWrite},
+    {"spreadFlag", &UICardInfo::SpreadFlag, &UICardInfo::SpreadFlag, kReadWrite},
+    {"reseveKey", &UICardInfo::ReseveKey, &UICardInfo::ReseveKey, kByKeyRead},
+    {"searchEngine", &UICardInfo::SearchEngine, &UICardInfo::SearchEngine, kReadWrite},
+    {"searchHost", &UICardInfo::SearchHost, &UICardInfo::SearchHost, kReadWrite},
+    {"userId", &UICardInfo::UserId, &UICardInfo::UserId, kReadWrite},
+    {"url", &UICardInfo::Url, &UICardInfo::Url, kReadWrite},
+    {"repName", &UICardInfo::RepName, &UICardInfo::RepName, kReadWrite},
+    {"visitor_location_country", &UICardInfo::VisitorLocationCountry, &UICardInfo::VisitorLocationCountry, kByKeyWrite},
+    {"visitor_location_province", &UICardInfo::VisitorLocationProvince, &UICardInfo::VisitorLocationProvince, kByKeyWrite},
+    {"visitor_location_city", &UICardInfo::VisitorLocationCity, &UICardInfo::VisitorLocationCity, kByKeyWrite},
+    {"siteId", &UICardInfo::SiteId, &UICardInfo::SiteId, kByKeyWrite},
+    {"chat_type", &UICardInfo::ChatType, &UICardInfo::ChatType, kByKeyWrite},
 };
 
 // Order of the card-save form.
-const ReadKey kFormKeys[] = {
-    {"chatId", &UICardInfo::ChatId},
-    {"companyName", &UICardInfo::CompanyName},
-    {"area", &UICardInfo::Area},
-    {"email", &UICardInfo::Email},
-    {"mobile", &UICardInfo::Mobile},
-    {"msn", &UICardInfo::Msn},
-    {"name", &UICardInfo::Name},
-    {"note", &UICardInfo::Note},
-    {"ntag", &UICardInfo::Tag},
-    {"promotionId", &UICardInfo::PromotionId},
-    {"qq", &UICardInfo::Qq},
-    {"repName", &UICardInfo::RepName},
-    {"searchEngine", &UICardInfo::SearchEngine},
-    {"searchHost", &UICardInfo::SearchHost},
-    {"sex", &UICardInfo::Sex},
-    {"spreadFlag", &UICardInfo::SpreadFlag},
-    {"tel", &UICardInfo::Tel},
-    {"url", &UICardInfo::Url},
-    {"visitorStaticId", &UICardInfo::VisitorStaticId},
-    {"extColumn1", &UICardInfo::ExtColumn1},
-    {"extColumn2", &UICardInfo::ExtColumn2},
-    {"extColumn3", &UICardInfo::ExtColumn3},
-    {"extColumn4", &UICardInfo::ExtColumn4},
-    {"extColumn5", &UICardInfo::ExtColumn5},
-    {"extColumn6", &UICardInfo::ExtColumn6},
-    {"extColumn7", &UICardInfo::ExtColumn7},
-    {"extColumn8", &UICardInfo::ExtColumn8},
-    {"extColumn9", &UICardInfo::ExtColumn9},
-    {"extColumn10", &UICardInfo::ExtColumn10},
-    {"firstURL", &UICardInfo::FirstURL},
-    {"keyWord", &UICardInfo::KeyWord},
-    {"chatURL", &UICardInfo::ChatURL},
-    {"visitor_location_country", &UICardInfo::VisitorLocationCountry},
-    {"visitor_location_province", &UICardInfo::VisitorLocationProvince},
-    {"visitor_location_city", &UICardInfo::VisitorLocationCity},
-    {"siteId", &UICardInfo::SiteId},
-    {"chat_type", &UICardInfo::ChatType},
+const char* const kFormKeys[] = {
+    "chatId",
+    "companyName",
+    "area",
+    "email",
+    "mobile",
+    "msn",
+    "name",
+    "note",
+    "ntag",
+    "promotionId",
+    "qq",
+    "repName",
+    "searchEngine",
+    "searchHost",
+    "sex",
+    "spreadFlag",
+    "tel",
+    "url",
+    "visitorStaticId",
+    "extColumn1",
+    "extColumn2",
+    "extColumn3",
+    "extColumn4",
+    "extColumn5",
+    "extColumn6",
+    "extColumn7",
+    "extColumn8",
+    "extColumn9",
+    "extColumn10",
+    "firstURL",
+    "keyWord",
+    "chatURL",
+    "visitor_location_country",
+    "visitor_location_province",
+    "visitor_location_city",
+    "siteId",
+    "chat_type",
 };
+
+const FieldKey* FindField(const QString& key, unsigned access)
+{
+    for (const FieldKey& entry : kFieldKeys) {
+        if ((entry.access & access) && key.compare(QLatin1String(entry.key), Qt::CaseInsensitive) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -323,31 +289,23 @@ QString UICardInfo::ToString() const
     // The tag value is encoded like every other value: raw "&" or "=" in it
     // would split the form.
     QString form;
-    const int count = int(std::size(kFormKeys));
-    for (int i = 0; i < count; ++i) {
-        const ReadKey& entry = kFormKeys[i];
-        form += QLatin1String(entry.key) + QLatin1Char('=') + UrlEncode((this->*entry.get)());
-        if (i + 1 < count)
+    for (const char* key : kFormKeys) {
+        if (!form.isEmpty())
             form += QLatin1Char('&');
+        const FieldKey* entry = FindField(QLatin1String(key), kByKeyRead | kByKeyWrite);
+        form += QLatin1String(key) + QLatin1Char('=') + UrlEncode((this->*entry->get)());
     }
     return form;
 }
 
 QString UICardInfo::GetValueByKey(QString key) const
 {
-    for (const ReadKey& entry : kReadKeys) {
-        if (key.compare(QLatin1String(entry.key), Qt::CaseInsensitive) == 0)
-            return (this->*entry.get)();
-    }
-    return QString();
+    const FieldKey* entry = FindField(key, kByKeyRead);
+    return entry ? (this->*entry->get)() : QString();
 }
 
 void UICardInfo::SetValueByKey(QString key, QString value)
 {
-    for (const WriteKey& entry : kWriteKeys) {
-        if (key.compare(QLatin1String(entry.key), Qt::CaseInsensitive) == 0) {
-            (this->*entry.set)(std::move(value));
-            return;
-        }
-    }
+    if (const FieldKey* entry = FindField(key, kByKeyWrite))
+        (this->*entry->set)(std::move(value));
 }

@@ -99,9 +99,25 @@ public slots:
     void R_OnInviteEvaluationBtnClick(QString chatId, QString vid);
     void R_SummaryResult(QString vid, QString chatId, bool isOk);
 
+    // Bus events of the open-chat list; the list-driven edition models connect
+    // them through InitListedConnections.
+    void R_RemoveChatItem(QString vid);
+    void R_OnChatItemCloseClicked(QString vid, QString cid);
+    void R_OnRemoveChatItemData(MChatItemData* obj);
+    void R_OnChatItemSelectChanged(MChatItemData* oldObj, MChatItemData* currObj);
+    void R_OnAddChatItemData(MChatItemData* obj);
+    void R_OnSelectedChatItemData(MChatItemData* obj);
+    void R_OnCopyAllByVid(QString vid);
+    void R_SendAutoRobotReplyMessage(MChatItemData* objData, QString message, bool isJoin, QString actionId);
+    void R_Inputting(MChatItemData* objData, QString message);
+    void R_CreateTempChat(UIChatInfo* pInfo);
+    void R_CreateTransferChat(UIChatInfo* pinfo, QString msgData);
+
 protected:
     // The connections every edition model shares; called at the end of its Init.
     void InitBaseConnections();
+    // The open-chat list connections of the list-driven edition models.
+    void InitListedConnections();
 
     bool CanSendToChat(MChatItemData* item) const;
     void AddSendMessage(MChatItemData* item, const QString& text);

@@ -1,83 +1,9 @@
 #include "UIChatRecordModel.h"
 
-#include "CommonSignalController.h"
-#include "MChatItemData.h"
-
 UIChatRecordModel::UIChatRecordModel() = default;
 
 void UIChatRecordModel::Init()
 {
-    CommonSignalController* bus = CommonSignalController::GetInstance();
-    using M = UIChatRecordModel;
-    using B = CommonSignalController;
-    connect(bus, &B::S_RemoveChatItem, this, &M::R_RemoveChatItem);
-    connect(bus, &B::S_OnSelectedChatItemData, this, &M::R_OnSelectedChatItemData);
-    connect(bus, &B::S_OnAddChatItemData, this, &M::R_OnAddChatItemData);
-    connect(bus, &B::S_OnChatItemSelectChanged, this, &M::R_OnChatItemSelectChanged);
-    connect(bus, &B::S_OnRemoveChatItemData, this, &M::R_OnRemoveChatItemData);
-    connect(bus, &B::S_OnChatItemCloseClicked, this, &M::R_OnChatItemCloseClicked);
-    connect(bus, &B::S_OnCopyAllByVid, this, &M::R_OnCopyAllByVid);
-    connect(bus, &B::S_SendAutoRobotReplyMessage, this, &M::R_SendAutoRobotReplyMessage);
-    connect(bus, &B::S_Inputting, this, &M::R_Inputting);
-    connect(bus, &B::S_CreateTempChat, this, &M::R_CreateTempChat);
-    connect(bus, &B::S_CreateTransferChat, this, &M::R_CreateTransferChat);
+    InitListedConnections();
     InitBaseConnections();
-}
-
-void UIChatRecordModel::R_RemoveChatItem(QString vid)
-{
-    RemoveListedChatItem(vid);
-}
-
-void UIChatRecordModel::R_OnChatItemCloseClicked(QString vid, QString)
-{
-    StopReplyTimers(vid);
-    RemoveListedChatItem(vid);
-}
-
-void UIChatRecordModel::R_OnRemoveChatItemData(MChatItemData* obj)
-{
-    if (obj)
-        RemoveListedChatItem(obj->GetUserId());
-}
-
-void UIChatRecordModel::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* currObj)
-{
-    ChangeListedSelection(currObj);
-}
-
-void UIChatRecordModel::R_OnAddChatItemData(MChatItemData* obj)
-{
-    AddListedChatItem(obj);
-}
-
-void UIChatRecordModel::R_OnSelectedChatItemData(MChatItemData* obj)
-{
-    SelectListedChatItem(obj);
-}
-
-void UIChatRecordModel::R_OnCopyAllByVid(QString vid)
-{
-    CopyAll(vid);
-}
-
-void UIChatRecordModel::R_SendAutoRobotReplyMessage(MChatItemData* objData, QString message, bool isJoin,
-                                                    QString actionId)
-{
-    SendRobotReply(objData, isJoin, message, actionId);
-}
-
-void UIChatRecordModel::R_Inputting(MChatItemData* objData, QString message)
-{
-    AddItemSystemLog(objData, message);
-}
-
-void UIChatRecordModel::R_CreateTempChat(UIChatInfo* pInfo)
-{
-    AddChat(pInfo);
-}
-
-void UIChatRecordModel::R_CreateTransferChat(UIChatInfo* pinfo, QString msgData)
-{
-    CreateTransferChat(pinfo, msgData);
 }

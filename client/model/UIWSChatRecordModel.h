@@ -4,7 +4,6 @@
 #include "UISingleton.h"
 
 class MChatItemData;
-class UIChatInfo;
 
 // The transcript model of the edition-4 chat pages: the open-chat list drives which
 // chats it keeps, which one is current and the unread counts.
@@ -18,16 +17,5 @@ public:
     void Init();
 
 public slots:
-    void R_RemoveChatItem(QString vid);
-    void R_OnChatItemCloseClicked(QString vid, QString cid);
-    void R_OnRemoveChatItemData(MChatItemData* obj);
-    void R_OnChatItemSelectChanged(MChatItemData* oldObj, MChatItemData* currObj);
     void R_OnChatItemUnreadNumber(MChatItemData* curObj, int unreadNumber);
-    void R_OnAddChatItemData(MChatItemData* obj);
-    void R_OnSelectedChatItemData(MChatItemData* obj);
-    void R_OnCopyAllByVid(QString vid);
-    void R_SendAutoRobotReplyMessage(MChatItemData* objData, QString message, bool isJoin, QString actionId);
-    void R_Inputting(MChatItemData* objData, QString message);
-    void R_CreateTempChat(UIChatInfo* pInfo);
-    void R_CreateTransferChat(UIChatInfo* pinfo, QString msgData);
 };

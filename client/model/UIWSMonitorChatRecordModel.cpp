@@ -60,8 +60,3 @@ void UIWSMonitorChatRecordModel::R_DelChat(QString, QString vid)
     if (vid == m_currentChatUserId)
         ShowDefaultView();
 }
-
-void UIWSMonitorChatRecordModel::R_OnCopyAllByVid(QString vid)
-{
-    CopyAll(vid);
-}

@@ -23,7 +23,6 @@ public:
 public slots:
     void R_OnClickMonitorChatItem(MMonitorChatData* dataObj);
     void R_DelChat(QString chatID, QString vid);
-    void R_OnCopyAllByVid(QString vid);
 
 private:
     MChatItemData* AddMonitorChatItem(MMonitorChatData* dataObj);

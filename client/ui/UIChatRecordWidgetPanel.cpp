@@ -52,6 +52,15 @@ bool Is(const QString& word, const char* known)
     return word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
 }
 
+bool IsOneOf(const QString& word, std::initializer_list<const char*> known)
+{
+    for (const char* k : known) {
+        if (Is(word, k))
+            return true;
+    }
+    return false;
+}
+
 int NumberOrZero(const QString& text)
 {
     bool ok = false;
@@ -172,6 +181,35 @@ void UIChatRecordWidgetPanel::UpdateObject(QString type, QObject* info)
     } else if (Is(type, "OTHERSETTINGCHANGED")) {
         ApplyBubbleSetting();
     }
+}
+
+bool UIChatRecordWidgetPanel::UpdateFilteredObject(const QString& type, QObject* info)
+{
+    if (IsOneOf(type, {"ADD_CHATRECORDVIEW", "SELECT_CHATRECORDVIEW", "UPDATECHATITEM", "CREATE_TRANSFERCHAT",
+                       "AUTOJOIN_CHATITEM", "NOTIFY_JSCHAT"})) {
+        if (ShowsChatItem(qobject_cast<MChatItemData*>(info)))
+            UIChatRecordWidgetPanel::UpdateObject(type, info);
+    } else if (IsOneOf(type, {"ReceiveOfflineMessage", "DoReceiveColleagueMessage", "DoReceiveVisitorMessage",
+                              "SendMsg", "SendRichTextMsg", "SendFileMsg"})) {
+        if (HasChatPage(qobject_cast<MMessageItemData*>(info)))
+            UIChatRecordWidgetPanel::UpdateObject(type, info);
+    } else if (IsOneOf(type, {"DEFAULT_CHATRECORDVIEW", "NOTIFY_FONTCHANGED", "R_RecvReplyMsgOfVisitor",
+                              "R_SendReplyMsgOfCustomer", "OTHERSETTINGCHANGED"})) {
+        UIChatRecordWidgetPanel::UpdateObject(type, info);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool UIChatRecordWidgetPanel::ShowsChatItem(MChatItemData*) const
+{
+    return true;
+}
+
+bool UIChatRecordWidgetPanel::HasChatPage(MMessageItemData* message) const
+{
+    return message && FindChatPage(message->GetChatUserId());
 }
 
 void UIChatRecordWidgetPanel::UpdateValue(QString type, QString value)

@@ -75,6 +75,13 @@ protected:
     // Whether a closed chat that left the chat list loses its page object.
     virtual bool DropsPageOnClose() const { return true; }
 
+    // For the panels that show only some chats: passes on item commands for the
+    // items ShowsChatItem accepts, message commands for chats that have a page
+    // here and the panel-wide commands always. False for any other command.
+    bool UpdateFilteredObject(const QString& type, QObject* info);
+    virtual bool ShowsChatItem(MChatItemData* item) const;
+    bool HasChatPage(MMessageItemData* message) const;
+
 private:
     void AddChatRecordView(MChatItemData* item);
     void InitChatPage(JsNewChatHelper* page, MChatItemData* item);

@@ -1,44 +1,19 @@
 #pragma once
 
-#include <QWidget>
-
-class QMenu;
+#include "UITwoPartMenuButton.h"
 
 namespace Ui {
 class UIMenuButton;
 }
 
-// A two-part button: a main part and a narrow arrow. It only reports which part
-// was clicked; the host decides, usually dropping its menu from the arrow.
-class UIMenuButton : public QWidget
+// The general two-part button: grey tool-button parts on a thin frame.
+class UIMenuButton : public UITwoPartMenuButton
 {
     Q_OBJECT
 public:
     explicit UIMenuButton(QWidget* parent = nullptr);
     ~UIMenuButton() override;
 
-    void SetMainBtnStyleSheet(const QString& style);
-    void SetArrawBtnStyleSheet(const QString& style);
-    void SetInnerPanelStyleSheet(const QString& style);
-    void SetBkPanelStyleSheet(const QString& style);
-    void SetMainBtnIconText(const QString& iconFile, const QString& text, Qt::ToolButtonStyle style);
-    void SetArrawBtnIcon(const QString& iconFile);
-    void SetMainBtnIconSize(int width, int height);
-    void SetArrawBtnVisible(bool visible);
-    // The host keeps the menu alive while it is set; the button never deletes it.
-    void SetMenu(QMenu* menu);
-    QMenu* Menu() const { return m_menu; }
-    // Drops the menu just below the button, left-aligned with its background panel.
-    void ShowMenu();
-    // Where ShowMenu puts the menu's top-left corner, in global coordinates.
-    QPoint MenuPosition() const;
-
-signals:
-    void S_MainBtnClicked();
-    void S_ArrawBtnClicked();
-    void S_MoveOnButton(bool isOn);
-
 private:
     Ui::UIMenuButton* m_ui;
-    QMenu* m_menu = nullptr;
 };

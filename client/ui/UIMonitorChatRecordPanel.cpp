@@ -6,24 +6,6 @@
 #include "SessionService.h"
 #include "UIUserInfo.h"
 
-namespace {
-
-bool Is(const QString& word, const char* known)
-{
-    return word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
-}
-
-bool IsOneOf(const QString& word, std::initializer_list<const char*> known)
-{
-    for (const char* k : known) {
-        if (Is(word, k))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 UIMonitorChatRecordPanel::UIMonitorChatRecordPanel(QWidget* parent)
     : UIChatRecordWidgetPanel(parent)
 {
@@ -37,27 +19,11 @@ bool UIMonitorChatRecordPanel::IsOtherAgentChatItem(MChatItemData* item) const
     return !user || item->GetValueByKey(QStringLiteral("CustomerID")) != user->UserId();
 }
 
-bool UIMonitorChatRecordPanel::HasChatPage(MMessageItemData* message) const
-{
-    return message && FindChatPage(message->GetChatUserId());
-}
-
 void UIMonitorChatRecordPanel::UpdateObject(QString type, QObject* info)
 {
-    MChatItemData* item = qobject_cast<MChatItemData*>(info);
-    if (IsOneOf(type, {"ADD_CHATRECORDVIEW", "SELECT_CHATRECORDVIEW", "CREATE_TRANSFERCHAT", "AUTOJOIN_CHATITEM",
-                       "UPDATECHATITEM", "NOTIFY_JSCHAT"})) {
-        // The base handlers of the last two use this panel's record-list and closing variants.
-        if (IsOtherAgentChatItem(item))
-            UIChatRecordWidgetPanel::UpdateObject(type, info);
-    } else if (IsOneOf(type, {"ReceiveOfflineMessage", "DoReceiveColleagueMessage", "DoReceiveVisitorMessage",
-                              "SendMsg", "SendRichTextMsg", "SendFileMsg"})) {
-        if (HasChatPage(qobject_cast<MMessageItemData*>(info)))
-            UIChatRecordWidgetPanel::UpdateObject(type, info);
-    } else if (IsOneOf(type, {"DEFAULT_CHATRECORDVIEW", "NOTIFY_FONTCHANGED", "R_RecvReplyMsgOfVisitor",
-                              "R_SendReplyMsgOfCustomer", "OTHERSETTINGCHANGED"})) {
-        UIChatRecordWidgetPanel::UpdateObject(type, info);
-    }
+    // The base handlers of UPDATECHATITEM and NOTIFY_JSCHAT use this panel's
+    // record-list and closing variants.
+    UpdateFilteredObject(type, info);
 }
 
 void UIMonitorChatRecordPanel::UpdateValue(QString type, QString value)

@@ -2,8 +2,6 @@
 
 #include "UIChatRecordWidgetPanel.h"
 
-class MMessageItemData;
-
 // The transcript panel of supervised colleagues' chats: passes on only other
 // agents' chat items, shows every record list and keeps pages of closed chats.
 class UIMonitorChatRecordPanel : public UIChatRecordWidgetPanel
@@ -18,7 +16,7 @@ public:
 
 protected:
     bool IsOtherAgentChatItem(MChatItemData* item) const;
-    bool HasChatPage(MMessageItemData* message) const;
+    bool ShowsChatItem(MChatItemData* item) const override { return IsOtherAgentChatItem(item); }
     void ShowChatRecordResult(JsNewChatHelper* page, MChatItemData* item) override;
     bool DropsPageOnClose() const override { return false; }
 };

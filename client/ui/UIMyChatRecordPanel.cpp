@@ -8,24 +8,6 @@
 
 #include <QWebView>
 
-namespace {
-
-bool Is(const QString& word, const char* known)
-{
-    return word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
-}
-
-bool IsOneOf(const QString& word, std::initializer_list<const char*> known)
-{
-    for (const char* k : known) {
-        if (Is(word, k))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 UIMyChatRecordPanel::UIMyChatRecordPanel(QWidget* parent)
     : UIChatRecordWidgetPanel(parent)
 {
@@ -39,28 +21,12 @@ bool UIMyChatRecordPanel::IsOwnChatItem(MChatItemData* item) const
     return user && item->GetValueByKey(QStringLiteral("CustomerID")) == user->UserId();
 }
 
-bool UIMyChatRecordPanel::HasChatPage(MMessageItemData* message) const
-{
-    return message && FindChatPage(message->GetChatUserId());
-}
-
 void UIMyChatRecordPanel::UpdateObject(QString type, QObject* info)
 {
-    MChatItemData* item = qobject_cast<MChatItemData*>(info);
-    if (IsOneOf(type, {"ADD_CHATRECORDVIEW", "SELECT_CHATRECORDVIEW", "UPDATECHATITEM", "CREATE_TRANSFERCHAT",
-                       "AUTOJOIN_CHATITEM", "NOTIFY_JSCHAT"})) {
-        if (IsOwnChatItem(item))
-            UIChatRecordWidgetPanel::UpdateObject(type, info);
-    } else if (IsOneOf(type, {"ReceiveOfflineMessage", "DoReceiveColleagueMessage", "DoReceiveVisitorMessage",
-                              "SendMsg", "SendRichTextMsg", "SendFileMsg"})) {
-        if (HasChatPage(qobject_cast<MMessageItemData*>(info)))
-            UIChatRecordWidgetPanel::UpdateObject(type, info);
-    } else if (IsOneOf(type, {"DEFAULT_CHATRECORDVIEW", "NOTIFY_FONTCHANGED", "R_RecvReplyMsgOfVisitor",
-                              "R_SendReplyMsgOfCustomer", "OTHERSETTINGCHANGED"})) {
-        UIChatRecordWidgetPanel::UpdateObject(type, info);
-    } else if (Is(type, "SETUNREADMESSAGE")) {
-        SetUnreadMessage(item);
-    }
+    if (UpdateFilteredObject(type, info))
+        return;
+    if (type.compare(QLatin1String("SETUNREADMESSAGE"), Qt::CaseInsensitive) == 0)
+        SetUnreadMessage(qobject_cast<MChatItemData*>(info));
 }
 
 void UIMyChatRecordPanel::UpdateValue(QString type, QString value)

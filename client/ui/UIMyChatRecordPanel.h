@@ -2,8 +2,6 @@
 
 #include "UIChatRecordWidgetPanel.h"
 
-class MMessageItemData;
-
 // The transcript panel of the agent's own chats: passes on only the logged-in
 // agent's chat items and keeps the pages' unread state.
 class UIMyChatRecordPanel : public UIChatRecordWidgetPanel
@@ -19,7 +17,7 @@ public:
 
 protected:
     bool IsOwnChatItem(MChatItemData* item) const;
-    bool HasChatPage(MMessageItemData* message) const;
+    bool ShowsChatItem(MChatItemData* item) const override { return IsOwnChatItem(item); }
 
 private:
     void SetUnreadMessage(MChatItemData* item);

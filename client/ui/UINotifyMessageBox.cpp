@@ -4,6 +4,7 @@
 #include "ui_UINotifyMessageBox.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -80,18 +81,27 @@ void UINotifyMessageBox::R_OKClicked()
         window->LoadUrl(m_url);
         window->showMaximized();
     }
-    emit S_GotoUrlBegin(m_category);
-    emit S_Closed();
+    ReportAndAskToClose();
 }
 
 void UINotifyMessageBox::R_OnTimeOut()
 {
+    ReportAndAskToClose();
+}
+
+void UINotifyMessageBox::ReportAndAskToClose()
+{
     emit S_GotoUrlBegin(m_category);
+    QPointer<UINotifyMessageBox> self(this);
+    m_askingToClose = true;
     emit S_Closed();
+    if (self)
+        m_askingToClose = false;
 }
 
 void UINotifyMessageBox::closeEvent(QCloseEvent* event)
 {
-    emit S_GotoUrlBegin(m_category);
+    if (!m_askingToClose)
+        emit S_GotoUrlBegin(m_category);
     QWidget::closeEvent(event);
 }

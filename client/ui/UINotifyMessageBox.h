@@ -43,9 +43,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Reports the category, then asks the host to close; a close the host does
+    // in answer is not reported again.
+    void ReportAndAskToClose();
+
     Ui::UINotifyMessageBox* m_ui;
     QString m_url;
     QString m_category;
     bool m_autoClose = true;
+    bool m_askingToClose = false;
     QTimer* m_timer;
 };

@@ -1,5 +1,6 @@
 #include "ImColleagueService.h"
 
+#include "ColleaguePresence.h"
 #include "ContactFilterFile.h"
 #include "LogHelper.h"
 #include "UtilsHelper.h"
@@ -7,11 +8,6 @@
 namespace {
 
 const char kSourceName[] = "imservice\\ImColleagueService";
-
-bool IsPresent(EPRESENCESTATUS status)
-{
-    return status == E_PRESENCE_ONLINE || status == E_PRESENCE_BUSY || status == E_PRESENCE_LEAVE;
-}
 
 } // namespace
 
@@ -109,12 +105,7 @@ EPRESENCESTATUS ImColleagueService::GetPresenceStatusByID(const QString& userId)
 
 QString ImColleagueService::GetOnlineColleagueCount() const
 {
-    int count = 0;
-    for (EPRESENCESTATUS status : m_presenceMap) {
-        if (IsPresent(status))
-            ++count;
-    }
-    return QString::number(count);
+    return ColleaguePresence::OnlineCount(m_presenceMap);
 }
 
 bool ImColleagueService::IsFilterByUserId(const QString& userId)

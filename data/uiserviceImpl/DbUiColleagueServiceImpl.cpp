@@ -1,5 +1,6 @@
 #include "DbUiColleagueServiceImpl.h"
 
+#include "ColleaguePresence.h"
 #include "ContactFilterFile.h"
 #include "LogHelper.h"
 #include "StoreRecordHome.h"
@@ -11,14 +12,9 @@ namespace {
 
 const char kSourceName[] = "uiserviceImpl\\DbUiColleagueServiceImpl";
 
-bool IsOnlineLike(EPRESENCESTATUS status)
-{
-    return status == E_PRESENCE_ONLINE || status == E_PRESENCE_BUSY || status == E_PRESENCE_LEAVE;
-}
-
 bool IsKnownPresence(EPRESENCESTATUS status)
 {
-    return IsOnlineLike(status) || status == E_PRESENCE_OFFLINE;
+    return ColleaguePresence::IsPresent(status) || status == E_PRESENCE_OFFLINE;
 }
 
 } // namespace
@@ -173,12 +169,7 @@ EPRESENCESTATUS DbUiColleagueServiceImpl::GetPresenceStatusByID(const QString& u
 
 QString DbUiColleagueServiceImpl::GetOnlineColleagueCount() const
 {
-    int count = 0;
-    for (EPRESENCESTATUS status : m_presence) {
-        if (IsOnlineLike(status))
-            ++count;
-    }
-    return QString::number(count);
+    return ColleaguePresence::OnlineCount(m_presence);
 }
 
 QList<UIContactInfo*> DbUiColleagueServiceImpl::GetColleagueMemberListByGroupID(const QString& departmentId) const

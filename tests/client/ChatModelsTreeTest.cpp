@@ -46,13 +46,15 @@ protected:
         ForgetChats(m_chatIds);
     }
 
-    // The deferred twinkles that arrive within a short wait.
-    int WaitForTwinkles(int expected)
+    // The deferred twinkles sent so far, surplus ones included: deferred
+    // notifications arrive in order, so once a marker sent behind them is
+    // heard, all of them have come.
+    int SettledTwinkles()
     {
-        QTest::qWait(0);
-        for (int i = 0; i < 100 && m_observer.OfType(kTwinkle).size() < expected; ++i)
-            QTest::qWait(5);
-        QTest::qWait(30); // lets a surplus twinkle show up too
+        const QString marker = QStringLiteral("TEST_DEFERRED_MARKER");
+        const int markers = m_observer.OfType(marker).size();
+        m_model.AsyncNotifyObjectChange(marker, QString(), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_observer.OfType(marker).size() > markers; }, 5000));
         return m_observer.OfType(kTwinkle).size();
     }
 
@@ -125,7 +127,7 @@ TEST_F(ChatModelsTreeTest, UpdateOfRunningChatRefreshesSilentlyAndInvitationBeco
     MChatItemData* item = m_model.GetChatItemByUserId(QStringLiteral("v1"));
     EXPECT_EQ(item->GetChatId(), QStringLiteral("c1b"));
     EXPECT_EQ(item->GetValueByKey(QStringLiteral("CustomerID")), kAgent);
-    EXPECT_EQ(WaitForTwinkles(0), 0);
+    EXPECT_EQ(SettledTwinkles(), 0);
 }
 
 TEST_F(ChatModelsTreeTest, HeldBackChatAppearsWithItsFirstMessageOnce)
@@ -140,7 +142,7 @@ TEST_F(ChatModelsTreeTest, HeldBackChatAppearsWithItsFirstMessageOnce)
         VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("hi")));
     EXPECT_EQ(m_observer.Types(),
               (QStringList{QStringLiteral("ADD_CHATITEM"), QStringLiteral("RECEIVEMESSAGE_CHATITEM")}));
-    EXPECT_EQ(WaitForTwinkles(2), 2);
+    EXPECT_EQ(SettledTwinkles(), 2);
 }
 
 TEST_F(ChatModelsTreeTest, HeldBackMessageJoinsTheVisitorsExistingItem)
@@ -189,7 +191,7 @@ TEST_F(ChatModelsTreeTest, MessageOnClosedChatReopensThroughACopyAndCurrentChatD
     CommonSignalController::GetInstance()->S_CloseChat(item);
     EXPECT_EQ(item->GetChatState(), E_CHATITEM_CLOSED);
     CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(nullptr, item);
-    WaitForTwinkles(0);
+    SettledTwinkles();
 
     m_observer.Clear();
     CommonSignalController::GetInstance()->S_ReceiveMessage(
@@ -201,7 +203,7 @@ TEST_F(ChatModelsTreeTest, MessageOnClosedChatReopensThroughACopyAndCurrentChatD
     EXPECT_EQ(m_observer.heard[0].Val(QStringLiteral("newState")), QStringLiteral("2"));
     EXPECT_EQ(m_observer.heard[1].object, item);
     EXPECT_EQ(item->GetChatState(), E_CHATITEM_CHAT);
-    EXPECT_EQ(WaitForTwinkles(0), 0);
+    EXPECT_EQ(SettledTwinkles(), 0);
 }
 
 struct ClearCase
@@ -262,7 +264,7 @@ TEST_F(ChatModelsTreeTest, TwinkleOfAnItemDroppedOnItsWayIsNotPassedOn)
     // Delivered while the dropped item still waits for its deletion.
     m_model.NotifyObjectChange(kTwinkle, QStringLiteral("v1"), item);
     EXPECT_TRUE(m_observer.OfType(kTwinkle).isEmpty());
-    EXPECT_EQ(WaitForTwinkles(1), 0);
+    EXPECT_EQ(SettledTwinkles(), 0);
 }
 
 TEST_F(ChatModelsTreeTest, ClosingCurrentRowSelectsFirstAndRemoveOfUnknownStillAnnounces)

@@ -128,8 +128,12 @@ TEST_F(ClientContactRows, RequestBeforeStartIsLost)
     relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x10));
     relay->Start();
     relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x20));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_group->childCount() == 1; }, kWaitMs));
-    QTest::qWait(30);
+    // Rows come in request order: once a later row in another group is there,
+    // every earlier request that was going to come has come.
+    auto* marker = new QTreeWidgetItem(QStringList{"marker"});
+    m_panel.addTopLevelItem(marker);
+    relay->ContactTree_AppendSubNode(&m_panel, marker, Record(0x40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker->childCount() == 1; }, kWaitMs));
     ASSERT_EQ(m_group->childCount(), 1);
     EXPECT_EQ(RecordOf(m_panel, m_group->child(0)), Record(0x20));
 }
