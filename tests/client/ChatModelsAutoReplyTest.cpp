@@ -53,12 +53,12 @@ protected:
 
     void Connect(bool isNew, const QMap<QString, QString>& otherInfos = {})
     {
-        ChatSpec spec;
-        spec.chatId = QStringLiteral("c1");
-        spec.vid = QStringLiteral("v1");
-        spec.isNew = isNew;
-        spec.otherInfos = otherInfos;
-        StoreChat(spec);
+        ChatSeed seed;
+        seed.chatId = QStringLiteral("c1");
+        seed.vid = QStringLiteral("v1");
+        seed.isNew = isNew;
+        seed.otherInfos = otherInfos;
+        StoreChat(seed);
         m_item.SetNewChat(isNew);
         CommonSignalController::GetInstance()->S_OnAddChatItemData(&m_item);
     }

@@ -100,7 +100,7 @@ public:
 
 inline const QString kAgent = QStringLiteral("agent1");
 
-struct ChatSpec
+struct ChatSeed
 {
     QString chatId;
     QString vid;
@@ -113,29 +113,29 @@ struct ChatSpec
     QString watcher; // an agent id watching the chat
 };
 
-inline UIChatInfo* MakeChat(const ChatSpec& spec)
+inline UIChatInfo* MakeChat(const ChatSeed& seed)
 {
     auto* chat = new UIChatInfo;
-    chat->ChatId(spec.chatId);
-    chat->CustomerID(spec.customerId);
-    chat->CustomerName(spec.customerId + QStringLiteral(" name"));
-    chat->TempChat(spec.temp);
-    chat->Flash(spec.flash);
-    chat->NewChat(spec.isNew);
-    chat->VisitorMsgCount(spec.visitorMsgCount);
+    chat->ChatId(seed.chatId);
+    chat->CustomerID(seed.customerId);
+    chat->CustomerName(seed.customerId + QStringLiteral(" name"));
+    chat->TempChat(seed.temp);
+    chat->Flash(seed.flash);
+    chat->NewChat(seed.isNew);
+    chat->VisitorMsgCount(seed.visitorMsgCount);
     auto* visitor = new UIChatUserInfo;
-    visitor->UserId(spec.vid);
-    visitor->StaticId(QStringLiteral("s-") + spec.vid);
+    visitor->UserId(seed.vid);
+    visitor->StaticId(QStringLiteral("s-") + seed.vid);
     visitor->UserType(EUSERTYPE(2));
-    if (!spec.otherInfos.isEmpty()) {
+    if (!seed.otherInfos.isEmpty()) {
         CommInfo infos;
-        infos.AddCommInfo(spec.otherInfos);
+        infos.AddCommInfo(seed.otherInfos);
         visitor->OtherInfos(infos);
     }
     chat->AddChatUser(visitor);
-    if (!spec.watcher.isEmpty()) {
+    if (!seed.watcher.isEmpty()) {
         auto* watcher = new UIChatUserInfo;
-        watcher->UserId(spec.watcher);
+        watcher->UserId(seed.watcher);
         watcher->UserType(EUSERTYPE(1));
         watcher->IsWatcher(true);
         chat->AddChatUser(watcher);
@@ -145,20 +145,20 @@ inline UIChatInfo* MakeChat(const ChatSpec& spec)
 
 // Puts a copy of the chat into the conversation store, where the shared data
 // cache finds it.
-inline QList<ChatSpec>& StoredChats()
+inline QList<ChatSeed>& StoredChats()
 {
-    static QList<ChatSpec> stored;
+    static QList<ChatSeed> stored;
     return stored;
 }
 
-inline void StoreChat(const ChatSpec& spec)
+inline void StoreChat(const ChatSeed& seed)
 {
     DbUiConversationService* conversations = DbUiService::GetInstance()->ConversationService();
-    conversations->AddChat(MakeChat(spec));
+    conversations->AddChat(MakeChat(seed));
     // The all-chats cache is refilled as a whole, from copies.
-    StoredChats().append(spec);
+    StoredChats().append(seed);
     QList<UIChatInfo*> all;
-    for (const ChatSpec& stored : StoredChats())
+    for (const ChatSeed& stored : StoredChats())
         all.append(MakeChat(stored));
     conversations->TempCacheChatList(all);
     qDeleteAll(all);

@@ -58,11 +58,11 @@ protected:
         return m_observer.OfType(kTwinkle).size();
     }
 
-    void AddChat(const ChatSpec& spec)
+    void AddChat(const ChatSeed& seed)
     {
-        StoreChat(spec);
-        m_chatIds.append(spec.chatId);
-        QScopedPointer<UIChatInfo> chat(MakeChat(spec));
+        StoreChat(seed);
+        m_chatIds.append(seed.chatId);
+        QScopedPointer<UIChatInfo> chat(MakeChat(seed));
         CommonSignalController::GetInstance()->S_AddChat(*chat);
     }
 
@@ -72,23 +72,23 @@ protected:
     RecordingObserver m_observer;
 };
 
-ChatSpec OwnChat(const QString& chatId, const QString& vid)
+ChatSeed OwnChat(const QString& chatId, const QString& vid)
 {
-    ChatSpec spec;
-    spec.chatId = chatId;
-    spec.vid = vid;
-    spec.visitorMsgCount = QStringLiteral("2"); // has history: never held back
-    return spec;
+    ChatSeed seed;
+    seed.chatId = chatId;
+    seed.vid = vid;
+    seed.visitorMsgCount = QStringLiteral("2"); // has history: never held back
+    return seed;
 }
 
 TEST_F(ChatModelsTreeTest, AddsOwnAndWatchedChatsButNotOtherAgents)
 {
     AddChat(OwnChat(QStringLiteral("c1"), QStringLiteral("v1")));
-    ChatSpec watched = OwnChat(QStringLiteral("c2"), QStringLiteral("v2"));
+    ChatSeed watched = OwnChat(QStringLiteral("c2"), QStringLiteral("v2"));
     watched.customerId = QStringLiteral("agent2");
     watched.watcher = kAgent;
     AddChat(watched);
-    ChatSpec foreign = OwnChat(QStringLiteral("c3"), QStringLiteral("v3"));
+    ChatSeed foreign = OwnChat(QStringLiteral("c3"), QStringLiteral("v3"));
     foreign.customerId = QStringLiteral("agent2");
     AddChat(foreign);
 
@@ -104,7 +104,7 @@ TEST_F(ChatModelsTreeTest, AddsOwnAndWatchedChatsButNotOtherAgents)
 
 TEST_F(ChatModelsTreeTest, UpdateOfRunningChatRefreshesSilentlyAndInvitationBecomesChat)
 {
-    ChatSpec invite = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    ChatSeed invite = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
     invite.temp = true;
     invite.visitorMsgCount = QStringLiteral("0"); // an invitation is never held back
     AddChat(invite);
@@ -112,7 +112,7 @@ TEST_F(ChatModelsTreeTest, UpdateOfRunningChatRefreshesSilentlyAndInvitationBeco
     EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1"))->GetChatState(), E_CHATITEM_INVITE);
 
     m_observer.Clear();
-    ChatSpec running = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    ChatSeed running = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
     CommonSignalController::GetInstance()->S_UpdateChat(*QScopedPointer<UIChatInfo>(MakeChat(running)));
     ASSERT_EQ(m_observer.Types(), QStringList{QStringLiteral("MODIFY_CHATITEM")});
     const Heard& modify = m_observer.heard.first();
@@ -132,7 +132,7 @@ TEST_F(ChatModelsTreeTest, UpdateOfRunningChatRefreshesSilentlyAndInvitationBeco
 
 TEST_F(ChatModelsTreeTest, HeldBackChatAppearsWithItsFirstMessageOnce)
 {
-    ChatSpec fresh = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    ChatSeed fresh = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
     fresh.visitorMsgCount = QStringLiteral("0");
     AddChat(fresh);
     EXPECT_TRUE(m_observer.heard.isEmpty());
@@ -148,7 +148,7 @@ TEST_F(ChatModelsTreeTest, HeldBackChatAppearsWithItsFirstMessageOnce)
 TEST_F(ChatModelsTreeTest, HeldBackMessageJoinsTheVisitorsExistingItem)
 {
     // The visitor got an item through another chat while the first was held back.
-    ChatSpec fresh = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    ChatSeed fresh = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
     fresh.visitorMsgCount = QStringLiteral("0");
     AddChat(fresh);
     AddChat(OwnChat(QStringLiteral("c2"), QStringLiteral("v1")));
@@ -165,7 +165,7 @@ TEST_F(ChatModelsTreeTest, HeldBackMessageJoinsTheVisitorsExistingItem)
 
 TEST_F(ChatModelsTreeTest, NoShowVisitorSettingReleasesAndHoldsBack)
 {
-    ChatSpec fresh = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    ChatSeed fresh = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
     fresh.visitorMsgCount = QStringLiteral("0");
     AddChat(fresh);
 
@@ -226,10 +226,10 @@ TEST_P(ChatModelsTreeClearTest, ClearClosedChatItemsFollowsSummaryStatus)
     DbUiService::GetInstance()->PersonalConfigService()->SummarizeStatus(ESUMMARIZEONCLOSE(GetParam().summarizeStatus));
     AddChat(OwnChat(QStringLiteral("c1"), QStringLiteral("running")));
     AddChat(OwnChat(QStringLiteral("c2"), QStringLiteral("closed")));
-    ChatSpec invite = OwnChat(QStringLiteral("c3"), QStringLiteral("invite"));
+    ChatSeed invite = OwnChat(QStringLiteral("c3"), QStringLiteral("invite"));
     invite.temp = true;
     AddChat(invite);
-    ChatSpec watched = OwnChat(QStringLiteral("c4"), QStringLiteral("watched"));
+    ChatSeed watched = OwnChat(QStringLiteral("c4"), QStringLiteral("watched"));
     watched.customerId = QStringLiteral("agent2");
     watched.watcher = kAgent;
     AddChat(watched);
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(, ChatModelsTreeClearTest,
 
 TEST_F(ChatModelsTreeTest, TwinkleOfAnItemDroppedOnItsWayIsNotPassedOn)
 {
-    ChatSpec flashing = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    ChatSeed flashing = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
     flashing.flash = true;
     AddChat(flashing);
     MChatItemData* item = m_model.GetChatItemByUserId(QStringLiteral("v1"));

@@ -62,7 +62,7 @@ protected:
         me->Token("tok+/=");
         registry->UserInfoService()->UserInfo(me);
 
-        UIChatInfo* chat = StoresTest::MakeChat(StoresTest::Spec("chat1", "kf1", "v1"));
+        UIChatInfo* chat = StoresTest::MakeChat(StoresTest::SeedOf("chat1", "kf1", "v1"));
         chat->ChatUrl("https://shop.example/p?id=1");
         CommInfo others;
         others.SetValueByKey("refer_page_url", "https://ref.example/?q=1&r=2");
@@ -320,7 +320,7 @@ TEST_F(ExtStoresExtendPost, ChatExtendInfoAsJson)
     EXPECT_EQ(values.value("msg"), "$REFER %2");
     EXPECT_EQ(values.size(), 6);
 
-    UIChatInfo* quiet = StoresTest::MakeChat(StoresTest::Spec("chat2", "kf1", "v2"));
+    UIChatInfo* quiet = StoresTest::MakeChat(StoresTest::SeedOf("chat2", "kf1", "v2"));
     quiet->GetVisitorInfo()->OtherInfos(CommInfo());
     registry->ConversationService()->AddChat(quiet);
     EXPECT_EQ(service->GetChatExtendInfo("chat2").trimmed(), "null");

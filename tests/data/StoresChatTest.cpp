@@ -37,35 +37,35 @@ private:
     QObject m_context;
 };
 
-void RunBatch(DbUiChatService& facade, const QList<ChatSpec>& chats, bool flash = true)
+void RunBatch(DbUiChatService& facade, const QList<ChatSeed>& chats, bool flash = true)
 {
     facade.ClearNewInfo();
-    for (const ChatSpec& spec : chats) {
-        UIChatInfo* chat = MakeChat(spec);
+    for (const ChatSeed& seed : chats) {
+        UIChatInfo* chat = MakeChat(seed);
         chat->Flash(flash);
         facade.AddNewInfo(chat);
     }
     facade.AddNewInfoEnd();
 }
 
-ChatSpec Chat(const char* id, const char* viewId, const char* createTime = "100", const char* count = "0",
+ChatSeed Chat(const char* id, const char* viewId, const char* createTime = "100", const char* count = "0",
               const char* city = "A")
 {
-    ChatSpec spec;
-    spec.chatId = QLatin1String(id);
-    spec.customerId = QStringLiteral("agent1");
-    spec.viewId = QLatin1String(viewId);
-    spec.createTime = QLatin1String(createTime);
-    spec.visitorMsgCount = QLatin1String(count);
-    spec.city = QLatin1String(city);
-    return spec;
+    ChatSeed seed;
+    seed.chatId = QLatin1String(id);
+    seed.customerId = QStringLiteral("agent1");
+    seed.viewId = QLatin1String(viewId);
+    seed.createTime = QLatin1String(createTime);
+    seed.visitorMsgCount = QLatin1String(count);
+    seed.city = QLatin1String(city);
+    return seed;
 }
 
 struct BatchCase
 {
     const char* name;
-    QList<ChatSpec> previous; // empty: the second batch is the first one
-    QList<ChatSpec> next;
+    QList<ChatSeed> previous; // empty: the second batch is the first one
+    QList<ChatSeed> next;
     bool nextArrivesFlashing;
     QStringList expected;
 };
@@ -124,9 +124,9 @@ TEST(StoresChat, MissingChatsAreDeletedOnce)
 TEST(StoresChat, ListsChatsPerAgentAndSkipsTheEmptyAgentId)
 {
     DbUiChatService facade(nullptr);
-    ChatSpec unassigned = Chat("c3", "v3");
+    ChatSeed unassigned = Chat("c3", "v3");
     unassigned.customerId.clear();
-    ChatSpec other = Chat("c2", "v2");
+    ChatSeed other = Chat("c2", "v2");
     other.customerId = QStringLiteral("agent2");
     RunBatch(facade, {Chat("c1", "v1"), other, unassigned});
 
@@ -234,7 +234,7 @@ TEST(StoresChat, DirectReceiverMayCallBackIntoTheFacade)
 TEST(StoresChat, EnumVisitsEveryAgentAndEnumUpdateNone)
 {
     DbUiChatService facade(nullptr);
-    ChatSpec other = Chat("c2", "v2");
+    ChatSeed other = Chat("c2", "v2");
     other.customerId = QStringLiteral("agent2");
     RunBatch(facade, {Chat("c1", "v1"), other});
     QStringList visited;

@@ -35,11 +35,11 @@ protected:
     DbUiConversationService facade{nullptr};
 };
 
-ChatSpec Own(const char* id, const char* viewId, const char* count = "0")
+ChatSeed Own(const char* id, const char* viewId, const char* count = "0")
 {
-    ChatSpec spec = Spec(QLatin1String(id), QStringLiteral("me"), QLatin1String(viewId));
-    spec.visitorMsgCount = QLatin1String(count);
-    return spec;
+    ChatSeed seed = SeedOf(QLatin1String(id), QStringLiteral("me"), QLatin1String(viewId));
+    seed.visitorMsgCount = QLatin1String(count);
+    return seed;
 }
 
 TEST_F(StoresConversation, LookupFallsBackToAllChatsThenTemporaryCache)
@@ -74,7 +74,7 @@ TEST_F(StoresConversation, AnotherAgentsChatStaysButLeavesTheTemporaryCache)
 {
     facade.AddChat(MakeChat(Own("c1", "v1", "1")));
     facade.RemoveChatInfoByChatId("c1", true);
-    ChatSpec theirs = Spec("c1", "someone", "v1");
+    ChatSeed theirs = SeedOf("c1", "someone", "v1");
     theirs.visitorMsgCount = "5";
     facade.AddChat(MakeChat(theirs));
 
@@ -87,7 +87,7 @@ TEST_F(StoresConversation, AnotherAgentsChatStaysButLeavesTheTemporaryCache)
 TEST_F(StoresConversation, UpdateChatListMovesLeaversToTheTemporaryCache)
 {
     facade.AddChat(MakeChat(Own("c1", "v1", "1")));
-    facade.AddChat(MakeChat(Spec("c2", "someone", "v2")));
+    facade.AddChat(MakeChat(SeedOf("c2", "someone", "v2")));
     QList<UIChatInfo*> none;
     facade.UpdateChatList(none);
     EXPECT_EQ(facade.GetChatSize(), 0);
@@ -104,10 +104,10 @@ TEST_F(StoresConversation, UpdateChatListMovesLeaversToTheTemporaryCache)
 
 TEST_F(StoresConversation, ChatIdByViewIdMatchesLastingIdAndSkipsTemporaryChats)
 {
-    ChatSpec invited = Own("c1", "v1");
+    ChatSeed invited = Own("c1", "v1");
     invited.tempChat = true;
     facade.AddChat(MakeChat(invited));
-    ChatSpec real = Own("c2", "v1");
+    ChatSeed real = Own("c2", "v1");
     real.staticId = "s1";
     facade.AddChat(MakeChat(real));
     EXPECT_EQ(facade.GetChatIdByViewId("v1"), "c2");
@@ -132,7 +132,7 @@ TEST_F(StoresConversation, VisitorQueriesLeaveTheChatsInPlace)
 {
     facade.AddChat(MakeChat(Own("c1", "v1")));
     facade.AddChat(MakeChat(Own("c2", "v1")));
-    facade.AddChat(MakeChat(Spec("c3", "someone", "v1")));
+    facade.AddChat(MakeChat(SeedOf("c3", "someone", "v1")));
     EXPECT_EQ(facade.RemoveAllChatByVisitorVId("v1"), QStringList({"c1", "c2"}));
     EXPECT_EQ(facade.GetChatSize(), 3);
 

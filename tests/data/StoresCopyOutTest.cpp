@@ -18,8 +18,8 @@ class StoresCopyOut : public ::testing::Test
 protected:
     void SetUp() override
     {
-        records.AddChatRecordInfo(MakeChat(Spec("c2", "agent1", "v2")));
-        records.AddChatRecordInfo(MakeChat(Spec("c1", "agent1", "v1")));
+        records.AddChatRecordInfo(MakeChat(SeedOf("c2", "agent1", "v2")));
+        records.AddChatRecordInfo(MakeChat(SeedOf("c1", "agent1", "v1")));
     }
     DbUiChatRecordService records{nullptr};
     CountingFactory factory;

@@ -115,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
                "Zhao", "Zhao"},
         IdCase{"ChatGivesItsVisitorsName", "c1",
                [](FakeLookups& l, DbUiCacheService&) {
-                   l.chats.insert("c1", std::shared_ptr<UIChatInfo>(MakeChat(Spec("c1", "me", "v3"))));
+                   l.chats.insert("c1", std::shared_ptr<UIChatInfo>(MakeChat(SeedOf("c1", "me", "v3"))));
                },
                "v3", ""},
         IdCase{"ChatWithoutVisitorGivesItsId", "c2",
                [](FakeLookups& l, DbUiCacheService&) {
-                   l.chats.insert("c2", std::shared_ptr<UIChatInfo>(MakeChat(Spec("c2", "me", ""))));
+                   l.chats.insert("c2", std::shared_ptr<UIChatInfo>(MakeChat(SeedOf("c2", "me", ""))));
                },
                "c2", ""},
         IdCase{"WaitingVisitor", "w1",

@@ -16,9 +16,9 @@ namespace {
 TEST(StoresChatRecord, SecondRecordOfAnIdReplacesTheFirst)
 {
     DbUiChatRecordService records(nullptr);
-    QPointer<UIChatInfo> first = MakeChat(Spec("c1", "a", "v1"));
+    QPointer<UIChatInfo> first = MakeChat(SeedOf("c1", "a", "v1"));
     records.AddChatRecordInfo(first);
-    EXPECT_EQ(records.AddChatRecordInfo(MakeChat(Spec("c1", "a", "v2"))), 0);
+    EXPECT_EQ(records.AddChatRecordInfo(MakeChat(SeedOf("c1", "a", "v2"))), 0);
     EXPECT_EQ(records.AddChatRecordInfo(nullptr), 0);
     EXPECT_TRUE(first.isNull()); // replaced records are freed
 

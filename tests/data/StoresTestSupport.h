@@ -22,7 +22,7 @@
 
 namespace StoresTest {
 
-struct ChatSpec
+struct ChatSeed
 {
     QString chatId;
     QString customerId;
@@ -34,30 +34,30 @@ struct ChatSpec
     bool tempChat = false;
 };
 
-inline ChatSpec Spec(const QString& chatId, const QString& customerId, const QString& viewId)
+inline ChatSeed SeedOf(const QString& chatId, const QString& customerId, const QString& viewId)
 {
-    ChatSpec spec;
-    spec.chatId = chatId;
-    spec.customerId = customerId;
-    spec.viewId = viewId;
-    return spec;
+    ChatSeed seed;
+    seed.chatId = chatId;
+    seed.customerId = customerId;
+    seed.viewId = viewId;
+    return seed;
 }
 
-inline UIChatInfo* MakeChat(const ChatSpec& spec)
+inline UIChatInfo* MakeChat(const ChatSeed& seed)
 {
     auto* chat = new UIChatInfo;
-    chat->ChatId(spec.chatId);
-    chat->CustomerID(spec.customerId);
-    chat->CreateTime(spec.createTime);
-    chat->VisitorMsgCount(spec.visitorMsgCount);
+    chat->ChatId(seed.chatId);
+    chat->CustomerID(seed.customerId);
+    chat->CreateTime(seed.createTime);
+    chat->VisitorMsgCount(seed.visitorMsgCount);
     chat->UserMsgCount(QStringLiteral("0"));
-    chat->Visitor_location_city(spec.city);
-    chat->TempChat(spec.tempChat);
-    if (!spec.viewId.isEmpty()) {
+    chat->Visitor_location_city(seed.city);
+    chat->TempChat(seed.tempChat);
+    if (!seed.viewId.isEmpty()) {
         auto* visitor = new UIChatUserInfo;
         visitor->UserType(E_USER_VISITOR);
-        visitor->UserId(spec.viewId);
-        visitor->StaticId(spec.staticId.isEmpty() ? spec.viewId + QStringLiteral("-s") : spec.staticId);
+        visitor->UserId(seed.viewId);
+        visitor->StaticId(seed.staticId.isEmpty() ? seed.viewId + QStringLiteral("-s") : seed.staticId);
         chat->AddChatUser(visitor);
     }
     return chat;

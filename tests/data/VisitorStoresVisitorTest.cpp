@@ -28,37 +28,37 @@ struct VisitorSpec
 
 VisitorSpec V(const QString& vid)
 {
-    VisitorSpec spec;
-    spec.vid = vid;
-    return spec;
+    VisitorSpec seed;
+    seed.vid = vid;
+    return seed;
 }
 
 VisitorSpec Named(const QString& vid, const QString& name)
 {
-    VisitorSpec spec = V(vid);
-    spec.name = name;
-    return spec;
+    VisitorSpec seed = V(vid);
+    seed.name = name;
+    return seed;
 }
 
 // A visitor as the server describes it: its static id differs from its view id.
-std::unique_ptr<UIVisitorInfo> MakeVisitor(const VisitorSpec& spec)
+std::unique_ptr<UIVisitorInfo> MakeVisitor(const VisitorSpec& seed)
 {
     auto visitor = std::make_unique<UIVisitorInfo>();
-    visitor->Vid(spec.vid);
-    visitor->StaticId(QStringLiteral("static-") + spec.vid);
-    visitor->ChatUrl(QStringLiteral("https://www.example.com/%1").arg(spec.vid));
-    visitor->VisitorName(spec.name);
-    visitor->Os(spec.os);
-    visitor->VisitorStatus(spec.status);
+    visitor->Vid(seed.vid);
+    visitor->StaticId(QStringLiteral("static-") + seed.vid);
+    visitor->ChatUrl(QStringLiteral("https://www.example.com/%1").arg(seed.vid));
+    visitor->VisitorName(seed.name);
+    visitor->Os(seed.os);
+    visitor->VisitorStatus(seed.status);
     visitor->Ip(QStringLiteral("10.0.0.1"));
     return visitor;
 }
 
-void SendBatch(DbUiVisitorService& facade, const QList<VisitorSpec>& specs)
+void SendBatch(DbUiVisitorService& facade, const QList<VisitorSpec>& seeds)
 {
     facade.ClearNew();
-    for (const VisitorSpec& spec : specs)
-        facade.AddVisitorInfo(*MakeVisitor(spec));
+    for (const VisitorSpec& seed : seeds)
+        facade.AddVisitorInfo(*MakeVisitor(seed));
     facade.AddVisitorInfoEnd();
 }
 
