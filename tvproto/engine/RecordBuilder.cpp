@@ -33,6 +33,19 @@ QString ValueOr(const CommInfo& data, const char* key, const QString& fallback)
     return value.isEmpty() ? fallback : value;
 }
 
+// The location and address fields that chats and queue entries carry alike.
+template <class Record>
+void FillVisitorPlace(Record& record, const CommInfo& data)
+{
+    record.Visitor_location_province(Value(data, "visitor_location_province"));
+    record.Visitor_location_city(Value(data, "visitor_location_city"));
+    record.Visitor_location_country(Value(data, "visitor_location_country"));
+    record.Visitor_ip(Value(data, "visitor_ip"));
+    record.Chat_type(Value(data, "chat_type"));
+    record.ChatUrl(Value(data, "chatUrl"));
+    record.SiteId(Value(data, "siteId"));
+}
+
 // "1" to "4" as numbers, or the service's words ("online", "buzy", "leave").
 EPRESENCESTATUS Presence(const QString& text)
 {
@@ -83,17 +96,10 @@ UIChatInfo RecordBuilder::Chat(const CommInfo& data)
     chat.CustomerName(Value(data, "customerName"));
     const QString created = Value(data, "createTime");
     chat.CreateTime(created.isEmpty() ? Now() : created);
-    chat.ChatUrl(Value(data, "chatUrl"));
-    chat.Visitor_location_province(Value(data, "visitor_location_province"));
-    chat.Visitor_location_city(Value(data, "visitor_location_city"));
-    chat.Visitor_location_country(Value(data, "visitor_location_country"));
-    chat.Visitor_ip(Value(data, "visitor_ip"));
-    chat.Chat_type(Value(data, "chat_type"));
-    chat.SiteId(Value(data, "siteId"));
+    FillVisitorPlace(chat, data);
     chat.TransferUserId(Value(data, "transferUserId"));
-    chat.UserMsgCount(Value(data, "userMsgCount").isEmpty() ? QStringLiteral("0") : Value(data, "userMsgCount"));
-    chat.VisitorMsgCount(Value(data, "visitorMsgCount").isEmpty() ? QStringLiteral("0")
-                                                                   : Value(data, "visitorMsgCount"));
+    chat.UserMsgCount(ValueOr(data, "userMsgCount", QStringLiteral("0")));
+    chat.VisitorMsgCount(ValueOr(data, "visitorMsgCount", QStringLiteral("0")));
     chat.TempChat(Value(data, "tempChat") == QLatin1String("1"));
     chat.NewChat(true);
 
@@ -117,15 +123,8 @@ UIWaitVisitorInfo RecordBuilder::WaitVisitor(const CommInfo& data)
     entry.UserId(Value(data, "vid"));
     entry.ViewVid(Value(data, "vid"));
     entry.GroupId(Value(data, "groupId"));
-    entry.Visitor_location_province(Value(data, "visitor_location_province"));
-    entry.Visitor_location_city(Value(data, "visitor_location_city"));
-    entry.Visitor_location_country(Value(data, "visitor_location_country"));
-    entry.Visitor_ip(Value(data, "visitor_ip"));
-    entry.Chat_type(Value(data, "chat_type"));
-    const QString joined = Value(data, "joinQueueTime");
-    entry.JoinQueueTime(joined.isEmpty() ? Now() : joined);
-    entry.ChatUrl(Value(data, "chatUrl"));
-    entry.SiteId(Value(data, "siteId"));
+    FillVisitorPlace(entry, data);
+    entry.JoinQueueTime(ValueOr(data, "joinQueueTime", Now()));
     entry.Queue_index(Value(data, "queue_index"));
     entry.KeyWord(Value(data, "keyword"));
     entry.Refer(Value(data, "refer"));
