@@ -4,10 +4,19 @@
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
 #include "IUIController.h"
+#include "UIChatHistoryModel.h"
 #include "UIChatRecordModel.h"
 #include "UICommNoticePresenter.h"
 #include "UIWSChatRecordModel.h"
 #include "UIWSMonitorChatRecordModel.h"
+#include "UICustomerMonitorModel.h"
+#include "UIFontModel.h"
+#include "UIToolBarModel.h"
+#include "UIVisitorTrackHistoryModel.h"
+#include "UIWSMonitorChatHistoryModel.h"
+#include "UIWSMonitorChatTrackHistoryModel.h"
+#include "UIWSMonitorVisitorTrackHistoryModel.h"
+#include "UIWSToolBarModel.h"
 
 #include "DbUiChatService.h"
 #include "DbUiExtendConfigService.h"
@@ -125,25 +134,25 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UICommonWordTreeModel", nullptr},
         {"UICommonWordListModel", nullptr},
         {"UICardDataModel", nullptr},
-        {"UIChatHistoryModel", nullptr},
+        {"UIChatHistoryModel", [] { InitModel(&UIChatHistoryModel::Init); }},
         {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
-        {"UIVisitorTrackHistoryModel", nullptr},
-        {"UIFontModel", nullptr},
-        {"UIToolBarModel", nullptr},
+        {"UIVisitorTrackHistoryModel", [] { InitModel(&UIVisitorTrackHistoryModel::Init); }},
+        {"UIFontModel", [] { InitModel(&UIFontModel::Init); }},
+        {"UIToolBarModel", [] { InitModel(&UIToolBarModel::Init); }},
         {"UIContactTreeModel", nullptr},
         {"UIChatTreeModel", nullptr},
     };
     static const QList<ModelStep> edition4Set = {
-        {"UIToolBarModel", nullptr},
+        {"UIToolBarModel", [] { InitModel(&UIToolBarModel::Init); }},
         {"UIMatchRuleModel", nullptr},
         {"UICommonWordTreeModel", nullptr},
         {"UICommonWordListModel", nullptr},
         {"UICardDataModel", nullptr},
-        {"UIChatHistoryModel", nullptr},
+        {"UIChatHistoryModel", [] { InitModel(&UIChatHistoryModel::Init); }},
         {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
-        {"UIVisitorTrackHistoryModel", nullptr},
-        {"UIFontModel", nullptr},
-        {"UICustomerMonitorModel", nullptr},
+        {"UIVisitorTrackHistoryModel", [] { InitModel(&UIVisitorTrackHistoryModel::Init); }},
+        {"UIFontModel", [] { InitModel(&UIFontModel::Init); }},
+        {"UICustomerMonitorModel", [] { InitModel(&UICustomerMonitorModel::Init); }},
         {"UIWSRobotModel", nullptr},
         {"UIWSChatRecordModel", [] { UIWSChatRecordModel::GetInstance()->Init(); }},
         {"UIWSChatTreeModel", nullptr},
@@ -153,10 +162,10 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
         {"UIWSMonitorChatCardDataModel", nullptr},
         {"UIWSMonitorVisitorCardDataModel", nullptr},
-        {"UIWSMonitorChatHistoryModel", nullptr},
-        {"UIWSMonitorVisitorTrackHistoryModel", nullptr},
-        {"UIWSMonitorChatTrackHistoryModel", nullptr},
-        {"UIWSToolBarModel", nullptr},
+        {"UIWSMonitorChatHistoryModel", [] { InitModel(&UIWSMonitorChatHistoryModel::Init); }},
+        {"UIWSMonitorVisitorTrackHistoryModel", [] { InitModel(&UIWSMonitorVisitorTrackHistoryModel::Init); }},
+        {"UIWSMonitorChatTrackHistoryModel", [] { InitModel(&UIWSMonitorChatTrackHistoryModel::Init); }},
+        {"UIWSToolBarModel", [] { InitModel(&UIWSToolBarModel::Init); }},
         {"UIChatCommonWordListModel", nullptr},
     };
     return edition == 4 ? edition4Set : standardSet;
