@@ -10,8 +10,8 @@ void UIChatHistoryModel::Init()
     CommonSignalController* bus = CommonSignalController::GetInstance();
     using M = UIChatHistoryModel;
     using B = CommonSignalController;
-    connect(bus, &B::S_OnSelectedChatItemData, this, &M::R_OnSelectedChatItemData);
-    connect(bus, &B::S_OnChatItemSelectChanged, this, &M::R_OnChatItemSelectChanged);
+    connect(bus, &B::S_OnSelectedChatItemData, this, &M::R_OnSelectedChatItemData, Qt::UniqueConnection);
+    connect(bus, &B::S_OnChatItemSelectChanged, this, &M::R_OnChatItemSelectChanged, Qt::UniqueConnection);
 }
 
 void UIChatHistoryModel::R_OnSelectedChatItemData(MChatItemData* currObj)

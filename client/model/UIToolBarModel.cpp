@@ -10,9 +10,9 @@ void UIToolBarModel::Init()
     CommonSignalController* bus = CommonSignalController::GetInstance();
     using M = UIToolBarModel;
     using B = CommonSignalController;
-    connect(bus, &B::S_OnChatItemSelectChanged, this, &M::R_OnChatItemSelectChanged);
-    connect(bus, &B::S_OnSelectedChatItemData, this, &M::R_OnSelectedChatItemData);
-    connect(bus, &B::S_OnChatItemCloseClicked, this, &M::R_OnChatItemCloseClicked);
+    connect(bus, &B::S_OnChatItemSelectChanged, this, &M::R_OnChatItemSelectChanged, Qt::UniqueConnection);
+    connect(bus, &B::S_OnSelectedChatItemData, this, &M::R_OnSelectedChatItemData, Qt::UniqueConnection);
+    connect(bus, &B::S_OnChatItemCloseClicked, this, &M::R_OnChatItemCloseClicked, Qt::UniqueConnection);
     UIBaseToolBarModel::Init();
 }
 

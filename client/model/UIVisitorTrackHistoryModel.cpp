@@ -10,8 +10,8 @@ void UIVisitorTrackHistoryModel::Init()
     CommonSignalController* bus = CommonSignalController::GetInstance();
     using M = UIVisitorTrackHistoryModel;
     using B = CommonSignalController;
-    connect(bus, &B::S_OnChatItemSelectChanged, this, &M::R_OnChatItemSelectChanged);
-    connect(bus, &B::S_OnSelectedChatItemData, this, &M::R_OnSelectedChatItemData);
+    connect(bus, &B::S_OnChatItemSelectChanged, this, &M::R_OnChatItemSelectChanged, Qt::UniqueConnection);
+    connect(bus, &B::S_OnSelectedChatItemData, this, &M::R_OnSelectedChatItemData, Qt::UniqueConnection);
 }
 
 void UIVisitorTrackHistoryModel::R_OnSelectedChatItemData(MChatItemData* currObj)

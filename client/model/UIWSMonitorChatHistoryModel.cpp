@@ -10,7 +10,7 @@ void UIWSMonitorChatHistoryModel::Init()
     CommonSignalController* bus = CommonSignalController::GetInstance();
     using M = UIWSMonitorChatHistoryModel;
     using B = CommonSignalController;
-    connect(bus, &B::S_OnClickMonitorChatItem, this, &M::R_OnClickMonitorChatItem);
+    connect(bus, &B::S_OnClickMonitorChatItem, this, &M::R_OnClickMonitorChatItem, Qt::UniqueConnection);
 }
 
 void UIWSMonitorChatHistoryModel::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)

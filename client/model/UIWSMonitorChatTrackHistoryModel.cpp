@@ -10,7 +10,7 @@ void UIWSMonitorChatTrackHistoryModel::Init()
     CommonSignalController* bus = CommonSignalController::GetInstance();
     using M = UIWSMonitorChatTrackHistoryModel;
     using B = CommonSignalController;
-    connect(bus, &B::S_OnClickMonitorChatItem, this, &M::R_OnClickMonitorChatItem);
+    connect(bus, &B::S_OnClickMonitorChatItem, this, &M::R_OnClickMonitorChatItem, Qt::UniqueConnection);
 }
 
 void UIWSMonitorChatTrackHistoryModel::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)

@@ -10,7 +10,7 @@ void UIWSMonitorVisitorTrackHistoryModel::Init()
     CommonSignalController* bus = CommonSignalController::GetInstance();
     using M = UIWSMonitorVisitorTrackHistoryModel;
     using B = CommonSignalController;
-    connect(bus, &B::S_OnClickMonitorVisitorItem, this, &M::R_OnClickMonitorVisitorItem);
+    connect(bus, &B::S_OnClickMonitorVisitorItem, this, &M::R_OnClickMonitorVisitorItem, Qt::UniqueConnection);
 }
 
 void UIWSMonitorVisitorTrackHistoryModel::R_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj)

@@ -11,8 +11,8 @@ void UIWSToolBarModel::Init()
     CommonSignalController* bus = CommonSignalController::GetInstance();
     using M = UIWSToolBarModel;
     using B = CommonSignalController;
-    connect(bus, &B::S_DelChat, this, &M::R_DelChat);
-    connect(bus, &B::S_OnClickMonitorChatItem, this, &M::R_OnClickMonitorChatItem);
+    connect(bus, &B::S_DelChat, this, &M::R_DelChat, Qt::UniqueConnection);
+    connect(bus, &B::S_OnClickMonitorChatItem, this, &M::R_OnClickMonitorChatItem, Qt::UniqueConnection);
     UIBaseToolBarModel::Init();
 }
 
