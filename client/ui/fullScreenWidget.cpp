@@ -302,6 +302,8 @@ void fullScreenWidget::savePixmap()
 
 QPixmap fullScreenWidget::CutSelection(const QRect& rect) const
 {
+    if (rect.isEmpty())
+        return QPixmap();
     // The background may hold more device pixels than logical ones.
     const qreal ratio = m_backgroundPixmap.devicePixelRatio();
     const QRect device(qRound(rect.x() * ratio), qRound(rect.y() * ratio), qRound(rect.width() * ratio),
