@@ -321,6 +321,8 @@ void UIChatToolBarPanel::BuildScreenShotMenu()
     for (const auto& entry : entries) {
         auto* action = new QAction(QString::fromUtf8(entry.text), this);
         action->setData(QString::fromLatin1(entry.word));
+        action->setCheckable(true);
+        action->setChecked(entry.checked);
         if (entry.checked)
             action->setIcon(QIcon(kMenuSelectIcon));
         connect(action, &QAction::triggered, this, &UIChatToolBarPanel::R_OnScreenMenuClicked);
