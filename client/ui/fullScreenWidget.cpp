@@ -19,10 +19,10 @@ namespace {
 
 const QColor kOutline(0, 0, 255);
 
-QSize DesktopSize()
+QRect DesktopGeometry()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->virtualGeometry().size() : QSize();
+    return screen ? screen->virtualGeometry() : QRect();
 }
 
 } // namespace
@@ -67,7 +67,9 @@ void fullScreenWidget::ResetSelection()
 
 void fullScreenWidget::loadBackgroundPixmap(QPixmap pixmap)
 {
-    const QSize desktop = DesktopSize();
+    const QRect desktop = DesktopGeometry();
+    // Without a window manager the full-screen state alone does not cover the desktop.
+    setGeometry(desktop);
     loadBackgroundPixmap(pixmap, 0, 0, desktop.width(), desktop.height());
 }
 
