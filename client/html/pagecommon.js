@@ -67,6 +67,34 @@ var TvPage = (function () {
         return xhr;
     }
 
+    // Shows the identifiers in the head line, as "label：value" each.
+    function showHead(head, pairs) {
+        clear(head);
+        for (var i = 0; i < pairs.length; ++i)
+            head.appendChild(el("span", "", pairs[i][0] + "：" + text(pairs[i][1])));
+    }
+
+    // Fills a list from one request; a newer list replaces the one still loading.
+    function ListLoader(list, status, texts) {
+        var current = null;
+        this.load = function (bridge, params, token, addItem) {
+            if (current && current.abort)
+                current.abort();
+            clear(list);
+            status.textContent = "正在加载…";
+            current = request(bridge, params, token, function (error, data) {
+                current = null;
+                if (error) {
+                    status.textContent = texts.failed;
+                    return;
+                }
+                status.textContent = data.list.length ? "" : texts.empty;
+                for (var i = 0; i < data.list.length; ++i)
+                    addItem(data.list[i] || {});
+            });
+        };
+    }
+
     // The page's functions exist now: tell the client, which then sends its calls.
     function ready(bridgeName) {
         window.OnSizeChanged = window.OnSizeChanged || function () {};
@@ -78,5 +106,6 @@ var TvPage = (function () {
             b.IsLoadFinished();
     }
 
-    return { text: text, el: el, clear: clear, request: request, ready: ready };
+    return { text: text, el: el, clear: clear, request: request, ready: ready, showHead: showHead,
+             ListLoader: ListLoader };
 }());

@@ -91,12 +91,8 @@ void JsNewCustomerMonitorHelper::OnLogout(QString userid)
         return;
     }
     m_logoutUserId = id;
-    auto* box = new UIMessageBox();
-    box->setWindowTitle(QStringLiteral("提示"));
-    box->SetContent(QStringLiteral("确认强制该客服下线？"));
-    box->SetCancelBtnVisible(true);
-    connect(box, &UIMessageBox::S_ResultOK, this, &JsNewCustomerMonitorHelper::R_OnLogoutResultOK);
-    box->exec();
+    UIMessageBox::Ask(QStringLiteral("提示"), QStringLiteral("确认强制该客服下线？"), this,
+                      &JsNewCustomerMonitorHelper::R_OnLogoutResultOK);
 }
 
 void JsNewCustomerMonitorHelper::R_OnLogoutResultOK(bool isOk)

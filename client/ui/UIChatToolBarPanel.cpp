@@ -268,12 +268,7 @@ void UIChatToolBarPanel::R_FinishPixmap(QPixmap pixmap)
         SendScreenShot();
         return;
     }
-    auto* box = new UIMessageBox();
-    box->setWindowTitle(QStringLiteral("提示"));
-    box->SetContent(QStringLiteral("确认要发送截图吗？"));
-    box->SetCancelBtnVisible(true);
-    connect(box, &UIMessageBox::S_ResultOK, this, &UIChatToolBarPanel::R_ResultOK);
-    box->exec();
+    UIMessageBox::Ask(QStringLiteral("提示"), QStringLiteral("确认要发送截图吗？"), this, &UIChatToolBarPanel::R_ResultOK);
 }
 
 void UIChatToolBarPanel::R_ResultOK(bool isOk)
