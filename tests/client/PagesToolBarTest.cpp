@@ -154,8 +154,10 @@ TEST_P(PagesToolBarStates, EachButtonActsOrRefusesByTheCurrentItem)
     Click("m_fileBtn");
     Click("m_pictureBtn");
     EXPECT_EQ(m_sent.size(), kind.sends ? 2 : 0);
-    if (kind.sends)
-        EXPECT_EQ(m_sent, QStringList({QString::fromLatin1(kind.chatId) + ":6", QString::fromLatin1(kind.chatId) + ":10"}));
+    if (kind.sends) {
+        const QString chat = QString::fromLatin1(kind.chatId);
+        EXPECT_EQ(m_sent, QStringList({chat + ":6", chat + ":10"}));
+    }
 
     QStringList tips;
     Click("m_btn_aa_summary");
