@@ -19,8 +19,6 @@ public:
     // "SetRefreshSetting(1)" or "(0)": a stored value that is neither counts as the default 1.
     void SetRefreshSetting();
 
-    QString PendingLogoutId() const { return m_logoutUserId; }
-
     static const QString RefreshSettingKey;
 
 signals:
