@@ -252,8 +252,8 @@ void BaseWnd::ShowQuitConfirm()
     connect(box, &UIMessageBox::S_ResultOK, this, &BaseWnd::R_ResultOK);
     box->setWindowTitle(QStringLiteral("提示"));
     box->SetContent(QStringLiteral("确定退出当前系统。"));
+    // The box deletes itself when exec returns (delete-on-close): no later use of it.
     box->exec();
-    box->deleteLater();
 }
 
 void BaseWnd::R_ResultOK(bool isOK)
