@@ -31,6 +31,8 @@ CorvaneHarness::CorvaneHarness(const QStringList& programs)
 
 CorvaneHarness::~CorvaneHarness()
 {
+    if (const qint64 corvane = CorvanePid())
+        ::kill(static_cast<pid_t>(corvane), SIGKILL);
     if (IsRunning()) {
         m_corvane.kill();
         m_corvane.waitForFinished(5000);
@@ -71,6 +73,36 @@ bool CorvaneHarness::Start()
     m_startedAt = NowMonotonicMs();
     m_corvane.start(Dir() + "/Corvane", QStringList());
     return m_corvane.waitForStarted(10000);
+}
+
+bool CorvaneHarness::StartThroughLauncher()
+{
+    const QString launcher = Dir() + "/Launcher";
+    if (!QFile::exists(launcher) && !QFile::copy(TestSupport::BinDir() + "/Launcher", launcher))
+        return false;
+    // No launcher settings of the user's own.
+    m_env.insert("XDG_CONFIG_HOME", Dir() + "/config");
+    m_corvane.setProcessEnvironment(m_env);
+    m_corvane.setWorkingDirectory(Dir());
+    m_corvane.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_startedAt = NowMonotonicMs();
+    m_corvane.start(launcher, QStringList());
+    return m_corvane.waitForStarted(10000);
+}
+
+qint64 CorvaneHarness::CorvanePid() const
+{
+    const QByteArray program = QFile::encodeName(Dir() + "/Corvane");
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        const QByteArray cmdline = TestSupport::ReadAll(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (cmdline.split('\0').value(0) == program && ChildAlive(pid))
+            return pid;
+    }
+    return 0;
 }
 
 bool CorvaneHarness::WaitFinished(int timeoutMs)

@@ -40,6 +40,12 @@ public:
     void Prepare(const QString& program, const QString& suffix, const QByteArray& content = QByteArray());
 
     bool Start();
+    // Starts a copy of the real Launcher in the folder, which starts Corvane.
+    bool StartThroughLauncher();
+    // Process id of the harness's running Corvane, or 0.
+    qint64 CorvanePid() const;
+    // Process id of what Start or StartThroughLauncher started.
+    qint64 StartedPid() const { return m_corvane.processId(); }
     bool IsRunning() const { return m_corvane.state() != QProcess::NotRunning; }
     bool WaitFinished(int timeoutMs = 15000);
     int ExitCode() const { return m_corvane.exitCode(); }
