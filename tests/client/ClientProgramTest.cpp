@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 #ifdef TV_TEST_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -73,6 +76,23 @@ TEST(ClientProgram, StartsWithTheDemoScenarioAndRunsItsEventLoop)
     EXPECT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
         << client.Errors().constData();
     EXPECT_EQ(client.Process().state(), QProcess::Running) << client.Errors().constData();
+}
+
+// Log-out, shutdown and Ctrl+C take the agent's own way out: exit code 0.
+TEST(ClientProgram, EndsThroughItsNormalExitOnTerminationSignals)
+{
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        RunningClient client;
+        ASSERT_TRUE(client.Started());
+        client.SendKeepAlive();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
+            << client.Errors().constData();
+        ::kill(pid_t(client.Process().processId()), signalNumber);
+        ASSERT_TRUE(client.Process().waitForFinished(15000)) << client.Errors().constData();
+        EXPECT_EQ(client.Process().exitStatus(), QProcess::NormalExit) << client.Errors().constData();
+        EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
+    }
 }
 
 #ifdef TV_TEST_HAVE_X11
