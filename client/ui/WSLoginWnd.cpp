@@ -129,16 +129,23 @@ bool WSLoginWnd::LoginByCommandLine()
     system->RetryLoginTag(true);
     ServiceAddressManager::GetInstance()->AddAddressInfo(arguments.at(3), arguments.at(4), false);
 
-    m_ui->checkBox_save_pw->setChecked(true);
-    m_ui->checkBox_auto_login->setChecked(false);
+    // A restart passes the password along: the account keeps the remembered
+    // and automatic-login state it had, so the password is stored only if the
+    // agent asked for that.
+    const CommInfo* saved = system->LocalConfig();
+    const bool sameAccount = saved && saved->GetValueByKey(QStringLiteral("username")) == userName;
+    const bool autoLogin = sameAccount && IsOn(saved, "autologin");
+    const bool remember = autoLogin || (sameAccount && IsOn(saved, "rememberpassword"));
+    m_ui->checkBox_save_pw->setChecked(remember);
+    m_ui->checkBox_auto_login->setChecked(autoLogin);
     m_ui->edit_user_name->setText(userName);
     m_ui->edit_password->setText(password);
     SetUserStatus(0);
     InitUserStatusStyle(0);
 
     // The presence of a relogin is the last saved one, whatever the form shows.
-    const int state = StateOf(system->LocalConfig());
-    LoginController::GetInstance()->Login(NewLoginData(false, true, password, userName, state));
+    const int state = StateOf(saved);
+    LoginController::GetInstance()->Login(NewLoginData(autoLogin, remember, password, userName, state));
     return true;
 }
 

@@ -13,6 +13,9 @@
 #include "WSLoginWnd.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -41,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(LoginWindow, FourArgumentsLogInAtOnceRememberingWithoutAutoLogin)
+TEST_F(LoginWindow, FourArgumentsLogInAtOnceOnTheLastSavedPresence)
 {
     WriteLocalSettings(QStringLiteral("{\"username\": \"8001\", \"state\": \"2\", \"autologin\": \"0\", "
                                       "\"rememberpassword\": \"0\"}"),
@@ -53,18 +56,54 @@ TEST_F(LoginWindow, FourArgumentsLogInAtOnceRememberingWithoutAutoLogin)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->UserName(), QStringLiteral("8001"));
     EXPECT_EQ(data->Password(), QStringLiteral("demo8001"));
-    EXPECT_TRUE(data->IsRemember());
-    EXPECT_FALSE(data->IsAutoLogin());
     EXPECT_EQ(data->UserState(), 2); // the last saved presence
     EXPECT_EQ(form.UserState(), 1);  // while the form shows online
-    EXPECT_TRUE(Check(form, "checkBox_save_pw")->isChecked());
-    EXPECT_FALSE(Check(form, "checkBox_auto_login")->isChecked());
     EXPECT_EQ(Edit(form, "edit_password")->text(), QStringLiteral("demo8001"));
     EXPECT_TRUE(DbUiService::GetInstance()->SystemConfigService()->RetryLoginTag());
     S_ADDRESSINFO* address = ServiceAddressManager::GetInstance()->GetAddressInfo();
     ASSERT_NE(address, nullptr);
     EXPECT_EQ(address->host, QStringLiteral("10.0.0.5"));
     EXPECT_EQ(address->port, QStringLiteral("1890"));
+}
+
+// A restart by Corvane passes the password on the command line: the saved
+// account keeps the remembered state the agent chose, never gains a password.
+TEST_F(LoginWindow, FourArgumentsLeaveTheRememberedStateAsItWas)
+{
+    struct Case
+    {
+        const char* saved;
+        bool remember;
+        bool autoLogin;
+    };
+    const Case cases[] = {
+        {R"({"username": "8001", "autologin": "0", "rememberpassword": "0"})", false, false},
+        {R"({"username": "8001", "password": "ZGVtbzgwMDE=", "autologin": "0", "rememberpassword": "1"})", true, false},
+        {R"({"username": "8001", "password": "ZGVtbzgwMDE=", "autologin": "1", "rememberpassword": "1"})", true, true},
+        {R"({"username": "8002", "password": "ZGVtbzgwMDI=", "autologin": "0", "rememberpassword": "1"})", false, false},
+        {"", false, false},
+    };
+    for (const Case& given : cases) {
+        SCOPED_TRACE(given.saved);
+        TvprotoTesting::Reset();
+        DbUiService::Release();
+        QFile::remove(LocalSettingsPath());
+        WriteLocalSettings(QString::fromUtf8(given.saved), {});
+        UseArguments({"ToviraClient_EP", "8001", "demo8001", "127.0.0.1", "1890"});
+        WSLoginWnd form;
+        EXPECT_EQ(Check(form, "checkBox_save_pw")->isChecked(), given.remember);
+        EXPECT_EQ(Check(form, "checkBox_auto_login")->isChecked(), given.autoLogin);
+        QTRY_COMPARE_WITH_TIMEOUT(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, 15000);
+        // The stand-in saves the local settings after the login, as the service library does.
+        QByteArray saved;
+        QTRY_VERIFY_WITH_TIMEOUT((saved = TestSupport::ReadAll(LocalSettingsPath())).contains("\"8001\""), 15000);
+        const QJsonObject current = QJsonDocument::fromJson(saved).object().value("currentaccount").toObject();
+        EXPECT_EQ(current.value("username").toString(), QStringLiteral("8001"));
+        EXPECT_EQ(current.value("rememberpassword").toString(), given.remember ? "1" : "0") << saved.constData();
+        EXPECT_EQ(current.value("autologin").toString(), given.autoLogin ? "1" : "0") << saved.constData();
+        EXPECT_EQ(current.contains("password"), given.remember) << saved.constData();
+        EXPECT_FALSE(saved.contains("demo8001"));
+    }
 }
 
 TEST_F(LoginWindow, FourArgumentsWithoutSavedSettingsLogInOnline)
