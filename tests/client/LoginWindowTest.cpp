@@ -17,7 +17,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -88,15 +90,19 @@ TEST_F(LoginWindow, FourArgumentsLeaveTheRememberedStateAsItWas)
         TvprotoTesting::Reset();
         DbUiService::Release();
         QFile::remove(LocalSettingsPath());
+        ASSERT_TRUE(TvprotoTesting::LoadScenario(R"({"loginDelayMs": 0, "answerDelayMs": 0,
+            "accounts": [{"id": "8001", "password": "demo8001", "agent": {"realName": "林晓", "companyId": "1"}}]})"));
         WriteLocalSettings(QString::fromUtf8(given.saved), {});
         UseArguments({"ToviraClient_EP", "8001", "demo8001", "127.0.0.1", "1890"});
         WSLoginWnd form;
         EXPECT_EQ(Check(form, "checkBox_save_pw")->isChecked(), given.remember);
         EXPECT_EQ(Check(form, "checkBox_auto_login")->isChecked(), given.autoLogin);
-        QTRY_COMPARE_WITH_TIMEOUT(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, 15000);
+        ASSERT_TRUE(QTest::qWaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 15000));
         // The stand-in saves the local settings after the login, as the service library does.
         QByteArray saved;
-        QTRY_VERIFY_WITH_TIMEOUT((saved = TestSupport::ReadAll(LocalSettingsPath())).contains("\"8001\""), 15000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (saved = TestSupport::ReadAll(LocalSettingsPath())).contains("nickname"); }, 15000))
+            << saved.constData();
         const QJsonObject current = QJsonDocument::fromJson(saved).object().value("currentaccount").toObject();
         EXPECT_EQ(current.value("username").toString(), QStringLiteral("8001"));
         EXPECT_EQ(current.value("rememberpassword").toString(), given.remember ? "1" : "0") << saved.constData();
@@ -199,6 +205,75 @@ TEST_F(LoginWindow, FocusOnAFieldHidesTheAccountList)
     QFocusEvent focus(QEvent::FocusIn);
     QApplication::sendEvent(Check(form, "checkBox_save_pw"), &focus);
     EXPECT_FALSE(form.UserListWnd()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of the picture inside the rectangle that are clearly not background.
+int InkIn(const QImage& picture, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom() && y < picture.height(); ++y) {
+        for (int x = area.left(); x <= area.right() && x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.value() < 160 || pixel.saturation() > 100)
+                ++ink;
+        }
+    }
+    return ink;
+}
+
+TEST_F(LoginWindow, PresenceMenuShowsEachChoiceWithItsMarkAndText)
+{
+    WSLoginWnd form;
+    QMenu* menu = form.StatusMenu();
+    menu->popup(QPoint(0, 0));
+    QTRY_VERIFY(menu->isVisible());
+    const QImage picture = menu->grab().toImage();
+    menu->hide();
+    ASSERT_EQ(menu->actions().size(), 3);
+    for (QAction* action : menu->actions()) {
+        SCOPED_TRACE(action->text().toStdString());
+        const QRect item = menu->actionGeometry(action);
+        ASSERT_TRUE(picture.rect().contains(item)) << item.x() << "," << item.y() << " " << item.width() << "x"
+                                                   << item.height();
+        // The coloured mark on the left, the text after it.
+        const QRect mark(item.left(), item.top(), 50, item.height());
+        const QRect text(item.left() + 50, item.top(), item.width() - 50, item.height());
+        EXPECT_GT(InkIn(picture, mark), 20);
+        EXPECT_GT(InkIn(picture, text), 20);
+    }
+}
+
+TEST_F(LoginWindow, AccountListDropsBelowTheIdRowAndClosesWithASecondClickOrEscape)
+{
+    WriteLocalSettings(QStringLiteral(R"({"username": "8001", "autologin": "0", "rememberpassword": "0"})"),
+                       {QStringLiteral(R"({"username": "8002", "autologin": "0", "rememberpassword": "0"})")});
+    WSLoginWnd form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto* arrow = form.findChild<QPushButton*>(QStringLiteral("btn_user_list"));
+    ASSERT_NE(arrow, nullptr);
+    UILoginUserListWnd* list = form.UserListWnd();
+
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    const QLineEdit* id = Edit(form, "edit_user_name");
+    EXPECT_GE(list->geometry().top(), id->mapToGlobal(QPoint(0, id->height())).y() - 1);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    EXPECT_FALSE(list->isVisible());
+
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
 }
 
 } // namespace
