@@ -136,7 +136,7 @@ void BaseWnd::CenterShow()
     const QWidget* desktop = QApplication::desktop();
     move(CenterPosition(desktop->size(), QSize(m_contentWidth, m_contentHeight)));
     // A frame larger than the free part of the screen still starts inside it.
-    const QRect fitted = FitInto(geometry(), AvailableArea(this), minimumSize());
+    const QRect fitted = FitInto(frameGeometry(), AvailableArea(this), minimumSize());
     if (fitted.topLeft() != pos())
         move(fitted.topLeft());
 }
