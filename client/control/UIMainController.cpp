@@ -11,7 +11,14 @@
 #include "IProtocolAgent.h"
 #include "IUIController.h"
 #include "SessionService.h"
+#include "UIChatRecordModel.h"
+#include "UIChatTreeModel.h"
 #include "UICommonDataModel.h"
+#include "UIContactTreeModel.h"
+#include "UIWSChatRecordModel.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSMonitorChatRecordModel.h"
+#include "UIWSRecentChatTreeModel.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 
@@ -68,7 +75,17 @@ void UIMainController::HandOutUserId()
     if (!user)
         return;
     m_userId = user->UserId();
+    const QString name = user->GetDisplayName();
+    UIContactTreeModel::GetInstance()->SetUserId(m_userId);
+    UIChatTreeModel::GetInstance()->SetUserId(m_userId);
+    UIChatRecordModel::GetInstance()->SetUserId(m_userId);
+    UIChatRecordModel::GetInstance()->SetUserName(name);
+    UIWSChatRecordModel::GetInstance()->SetUserId(m_userId);
+    UIWSChatRecordModel::GetInstance()->SetUserName(name);
+    UIWSChatTreeModel::GetInstance()->SetUserId(m_userId);
+    UIWSRecentChatTreeModel::GetInstance()->SetUserId(m_userId);
     UISingleton<IUIController>::GetInstance()->SetUserId(m_userId);
+    UIWSMonitorChatRecordModel::GetInstance()->SetUserId(m_userId);
 }
 
 void UIMainController::ShowMainWnd()

@@ -128,6 +128,8 @@ protected:
     void CreateTransferChat(UIChatInfo* info, const QString& msgData);
     void FlushPendingMessages(const QString& key);
     void StartBaiduBcpTimer(MChatItemData* item);
+    // The edition-4 lists show the time and text of what the agent sent.
+    void TellEdition4Lists(MChatItemData* item, const QString& content);
     QString HideMobileNumber(const QString& text) const;
 
     // How the list-driven edition models take items in and out.
