@@ -75,17 +75,21 @@ void UIMainController::HandOutUserId()
     if (!user)
         return;
     m_userId = user->UserId();
-    const QString name = user->GetDisplayName();
-    UIContactTreeModel::GetInstance()->SetUserId(m_userId);
-    UIChatTreeModel::GetInstance()->SetUserId(m_userId);
-    UIChatRecordModel::GetInstance()->SetUserId(m_userId);
+    GiveUserIdToModels(m_userId, user->GetDisplayName());
+}
+
+void UIMainController::GiveUserIdToModels(const QString& userId, const QString& name)
+{
+    UIContactTreeModel::GetInstance()->SetUserId(userId);
+    UIChatTreeModel::GetInstance()->SetUserId(userId);
+    UIChatRecordModel::GetInstance()->SetUserId(userId);
     UIChatRecordModel::GetInstance()->SetUserName(name);
-    UIWSChatRecordModel::GetInstance()->SetUserId(m_userId);
+    UIWSChatRecordModel::GetInstance()->SetUserId(userId);
     UIWSChatRecordModel::GetInstance()->SetUserName(name);
-    UIWSChatTreeModel::GetInstance()->SetUserId(m_userId);
-    UIWSRecentChatTreeModel::GetInstance()->SetUserId(m_userId);
-    UISingleton<IUIController>::GetInstance()->SetUserId(m_userId);
-    UIWSMonitorChatRecordModel::GetInstance()->SetUserId(m_userId);
+    UIWSChatTreeModel::GetInstance()->SetUserId(userId);
+    UIWSRecentChatTreeModel::GetInstance()->SetUserId(userId);
+    UISingleton<IUIController>::GetInstance()->SetUserId(userId);
+    UIWSMonitorChatRecordModel::GetInstance()->SetUserId(userId);
 }
 
 void UIMainController::ShowMainWnd()

@@ -98,6 +98,11 @@ void UIBaseChatRecordModel::SetUserName(const QString& name)
     m_userName = name;
 }
 
+UIBaseChatTreeModel* UIBaseChatRecordModel::GetChatListModel() const
+{
+    return m_chatListModel;
+}
+
 void UIBaseChatRecordModel::SetChatListModel(UIBaseChatTreeModel* listModel)
 {
     m_chatListModel = listModel;

@@ -35,6 +35,7 @@ public:
     // The open-chat list whose selection is the current chat; the framework
     // hands over the edition's list model.
     void SetChatListModel(UIBaseChatTreeModel* listModel);
+    UIBaseChatTreeModel* GetChatListModel() const;
 
     void SendMessage(const QString& text);
     void AddSystemInfo(MChatItemData* item, const QString& text);

@@ -32,6 +32,7 @@ public:
     virtual void Init();
 
     void SetUserId(const QString& userId);
+    QString GetUserId() const { return m_userId; }
     MChatItemData* GetCurrentChatItem() const;
     MChatItemData* GetChatItemByUserId(const QString& userId) const;
     MChatItemData* GetChatItemByChatId(const QString& chatId) const;

@@ -31,6 +31,7 @@ public:
     ~UIContactTreeModel() override;
 
     void SetUserId(const QString& userId);
+    QString GetUserId() const { return m_userId; }
     void Init();
     void InitTree();
 
