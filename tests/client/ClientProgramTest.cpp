@@ -14,9 +14,10 @@
 #include <sys/types.h>
 
 #ifdef TV_TEST_HAVE_X11
+#include "X11WindowSearch.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #endif
 
 namespace {
@@ -97,29 +98,7 @@ TEST(ClientProgram, EndsThroughItsNormalExitOnTerminationSignals)
 }
 
 #ifdef TV_TEST_HAVE_X11
-// Finds a top-level window by its UTF-8 title under the root window.
-Window FindWindowByTitle(Display* display, Window window, const QByteArray& title)
-{
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    XTextProperty property;
-    if (XGetTextProperty(display, window, &property, netName) && property.value) {
-        const QByteArray name(reinterpret_cast<const char*>(property.value), int(property.nitems));
-        XFree(property.value);
-        if (name == title)
-            return window;
-    }
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i)
-            found = FindWindowByTitle(display, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
+using TestSupport::FindWindowByTitle;
 
 // What the close button of a window manager sends.
 void SendDeleteWindow(Display* display, Window window)

@@ -35,19 +35,9 @@ TEST_P(SupervisorClientQuit, ClientEndsWithZeroAndCorvaneEndsTheSystem)
     CorvaneHarness harness(CorvaneHarness::WebPrograms() + QStringList{"Pellion"});
     ASSERT_TRUE(QFile::link(QStringLiteral(TV_CLIENT_QUIT_PROBE), harness.Dir() + "/" + kClient));
 
-    const QString scenario = harness.Dir() + "/scenario.json";
-    ASSERT_TRUE(TestSupport::WriteAll(scenario, QByteArray(R"({"loginDelayMs": 20, "answerDelayMs": 20,
-        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
-                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"}}],
-        "events": [)") + given.events + "]}"));
-    if (given.savedLogin) {
-        QDir().mkpath(harness.Dir() + "/appdata/TOVIRAIM");
-        const QByteArray password = QByteArray("demo8001").toBase64();
-        ASSERT_TRUE(TestSupport::WriteAll(harness.Dir() + "/appdata/TOVIRAIM/locSetting.conf",
-            "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + password
-                + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}"));
-    }
-    harness.SetEnv("TVPROTO_SCENARIO", scenario);
+    ASSERT_TRUE(harness.UseClientScenario(given.events));
+    if (given.savedLogin)
+        ASSERT_TRUE(harness.SaveAutoLoginAccount());
     harness.SetEnv("QT_QPA_PLATFORM", "offscreen");
     harness.SetEnv("TV_QUIT_PROBE", given.plan);
     harness.EnableLog();

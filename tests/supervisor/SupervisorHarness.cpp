@@ -92,17 +92,44 @@ bool CorvaneHarness::StartThroughLauncher()
 
 qint64 CorvaneHarness::CorvanePid() const
 {
-    const QByteArray program = QFile::encodeName(Dir() + "/Corvane");
+    const QList<qint64> pids = ProcessesOf(Dir() + "/Corvane");
+    return pids.isEmpty() ? 0 : pids.first();
+}
+
+QList<qint64> CorvaneHarness::ProcessesOf(const QString& programPath)
+{
+    QList<qint64> pids;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool isPid = false;
         const qint64 pid = entry.toLongLong(&isPid);
         if (!isPid)
             continue;
         const QByteArray cmdline = TestSupport::ReadAll(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (cmdline.split('\0').value(0) == program && ChildAlive(pid))
-            return pid;
+        const QByteArray stat = TestSupport::ReadAll(QStringLiteral("/proc/%1/stat").arg(entry));
+        const bool zombie = stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+        if (!zombie && cmdline.split('\0').value(0) == programPath.toLocal8Bit())
+            pids << pid;
     }
-    return 0;
+    return pids;
+}
+
+bool CorvaneHarness::UseClientScenario(const QByteArray& events)
+{
+    const QString scenario = Dir() + "/scenario.json";
+    SetEnv("TVPROTO_SCENARIO", scenario);
+    return TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
+        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"}}],
+        "events": [)" + events + "]}");
+}
+
+bool CorvaneHarness::SaveAutoLoginAccount()
+{
+    QDir().mkpath(Dir() + "/appdata/TOVIRAIM");
+    const QByteArray password = QByteArray("demo8001").toBase64();
+    return TestSupport::WriteAll(Dir() + "/appdata/TOVIRAIM/locSetting.conf",
+        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + password
+            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}");
 }
 
 bool CorvaneHarness::WaitFinished(int timeoutMs)

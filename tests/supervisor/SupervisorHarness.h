@@ -42,6 +42,13 @@ public:
     bool Start();
     // Starts a copy of the real Launcher in the folder, which starts Corvane.
     bool StartThroughLauncher();
+    // The scenario of the client's protocol stand-in: the account 8001
+    // ("demo8001") and the given timed events (JSON objects, comma-separated).
+    bool UseClientScenario(const QByteArray& events = QByteArray());
+    // A saved account 8001 that logs in by itself.
+    bool SaveAutoLoginAccount();
+    // Pids of the running (not zombie) processes started as the program path.
+    static QList<qint64> ProcessesOf(const QString& programPath);
     // Process id of the harness's running Corvane, or 0.
     qint64 CorvanePid() const;
     // Process id of what Start or StartThroughLauncher started.

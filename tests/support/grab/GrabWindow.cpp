@@ -7,44 +7,21 @@
 #include <QScreen>
 #include <QThread>
 
-#include <X11/Xatom.h>
+#include "X11WindowSearch.h"
+
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <cstdio>
 
 namespace {
 
-QByteArray TitleOf(Display* display, Window window)
+// A mapped window of the title.
+Window FindShown(Display* display, const QByteArray& title)
 {
-    QByteArray title;
-    XTextProperty property;
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    if (XGetTextProperty(display, window, &property, netName) && property.value) {
-        title = QByteArray(reinterpret_cast<const char*>(property.value), int(property.nitems));
-        XFree(property.value);
-    }
-    return title;
-}
-
-// A mapped window of the title, searched depth-first from the root.
-Window Find(Display* display, Window window, const QByteArray& title)
-{
+    const Window window = TestSupport::FindWindowByTitle(display, DefaultRootWindow(display), title);
     XWindowAttributes attributes;
-    if (TitleOf(display, window) == title && XGetWindowAttributes(display, window, &attributes)
-        && attributes.map_state == IsViewable)
-        return window;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i)
-            found = Find(display, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
+    return window && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable ? window
+                                                                                                            : 0;
 }
 
 } // namespace
@@ -66,7 +43,7 @@ int main(int argc, char** argv)
     Window window = 0;
     QElapsedTimer clock;
     clock.start();
-    while (!(window = Find(display, DefaultRootWindow(display), title)) && clock.elapsed() < waitMs)
+    while (!(window = FindShown(display, title)) && clock.elapsed() < waitMs)
         QThread::msleep(200);
     if (!window) {
         std::fprintf(stderr, "no window titled %s\n", argv[1]);
