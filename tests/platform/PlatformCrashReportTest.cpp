@@ -26,8 +26,13 @@ int CrashWith(const QString& folder, const char* how)
     const QByteArray target = folder.toLocal8Bit();
     char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(library.constData()),
                     const_cast<char*>(target.constData()), const_cast<char*>(how), nullptr};
+    // In a sanitized build the sanitizer would take the fatal signals first.
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "handle_segv=0:handle_abort=0");
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
+    const int spawned = posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ);
+    qputenv("ASAN_OPTIONS", sanitizer);
+    if (spawned != 0)
         return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)

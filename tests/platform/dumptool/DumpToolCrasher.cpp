@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -18,7 +19,8 @@ extern "C" __attribute__((noinline)) void CrashHere(const char* how)
 {
     if (std::strcmp(how, "abort") == 0)
         std::abort();
-    volatile int* nowhere = nullptr;
+    // An unmapped address that is not null, so no sanitizer check stops short of the fault.
+    volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t(16));
     *nowhere = 1;
 }
 
