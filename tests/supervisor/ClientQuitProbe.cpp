@@ -4,8 +4,9 @@
 //
 // TV_QUIT_PROBE = <frame>:<answer>[,<answer>...]
 //   frame   "menu" (main frame's presence menu), "tray" (main frame's tray
-//           menu), "login" (login frame's tray menu) or "logout" (no menu:
-//           the answers go to the forced-logout message)
+//           menu), "login" (login frame's tray menu), "logout" (no menu:
+//           the answers go to the forced-logout message) or "presence" (the
+//           presence menu: first 忙碌, and only once the frame shows busy, 退出)
 //   answer  "ok" (clicks 确定) or "escape" (presses Escape)
 #include "BaseWnd.h"
 #include "ClientStartup.h"
@@ -45,10 +46,30 @@ private:
 
     QMenu* Menu(BaseWnd* frame) const
     {
-        if (m_frameKind == QLatin1String("menu"))
+        if (m_frameKind == QLatin1String("menu") || m_frameKind == QLatin1String("presence"))
             return frame->StateMenu();
         // Without a system tray the frame has no icon; its menu is the same.
         return frame->TrayMenu() ? frame->TrayMenu() : frame->BuildTrayMenu(m_frameKind == QLatin1String("tray"));
+    }
+
+    // Chooses 忙碌 once; true when the frame shows it (after the server's answer).
+    bool ShowsBusy(BaseWnd* frame)
+    {
+        if (!m_busyChosen) {
+            m_busyChosen = true;
+            if (QAction* busy = Action(frame->StateMenu(), QStringLiteral("buzy")))
+                busy->trigger();
+        }
+        return frame->PresenceIcon() == E_PRESENCE_BUSY && frame->TrayIconFile().endsWith(QLatin1String("vantel_busy.ico"));
+    }
+
+    static QAction* Action(QMenu* menu, const QString& key)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->data().toString() == key)
+                return action;
+        }
+        return nullptr;
     }
 
     static UIMessageBox* ShownBox()
@@ -70,6 +91,8 @@ private:
         BaseWnd* frame = Frame();
         if (m_menuUsed || m_frameKind == QLatin1String("logout") || !frame || !frame->isVisible())
             return;
+        if (m_frameKind == QLatin1String("presence") && !ShowsBusy(frame))
+            return;
         m_menuUsed = true;
         // Outside this timer slot: the question runs its own modal loop.
         QTimer::singleShot(0, this, [this, frame] { ChooseQuit(frame); });
@@ -78,12 +101,7 @@ private:
     void ChooseQuit(BaseWnd* frame)
     {
         while (!m_answers.isEmpty()) {
-            QMenu* menu = Menu(frame);
-            QAction* quit = nullptr;
-            for (QAction* action : menu->actions()) {
-                if (action->data().toString() == QLatin1String("quit"))
-                    quit = action;
-            }
+            QAction* quit = Action(Menu(frame), QStringLiteral("quit"));
             if (!quit) {
                 std::fprintf(stderr, "quit probe: no quit action\n");
                 return;
@@ -109,6 +127,7 @@ private:
     QStringList m_answers;
     QTimer m_timer;
     bool m_menuUsed = false;
+    bool m_busyChosen = false;
 };
 
 } // namespace

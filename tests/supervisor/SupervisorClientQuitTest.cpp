@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, SupervisorClientQuit,
     ::testing::Values(QuitCase{"PresenceMenu", "menu:ok", true, ""},
                       QuitCase{"PresenceMenuEscapeFirst", "menu:escape,ok", true, ""},
                       QuitCase{"TrayMenu", "tray:ok", true, ""},
+                      // Quits only once the chosen presence is shown.
+                      QuitCase{"AfterChoosingBusy", "presence:ok", true, ""},
                       QuitCase{"LoginFrameTrayMenu", "login:ok", false, ""},
                       QuitCase{"ForcedLogout", "logout:ok", true,
                                R"({"name": "out", "type": "forceLogout", "at": 200})"}),
