@@ -1,0 +1,293 @@
+#include "UICardItemData.h"
+
+#include "ui_UICardItemData.h"
+
+#include "MCardColData.h"
+#include "UICommonDataModel.h"
+
+#include "CommInfo.h"
+#include "DbUiExtendConfigService.h"
+#include "DbUiOtherService.h"
+#include "DbUiService.h"
+#include "UISummarizeInfo.h"
+
+#include <QDateTime>
+#include <QListView>
+
+#include <algorithm>
+
+namespace {
+
+const char kDateFormat[] = "yyyy-MM-dd HH:mm:ss";
+const char kTagPlaceholder[] = "0";
+const char kTagMap[] = "UISUMMARIZEINFO-MAP";
+const int kEditorInset = 80;
+const int kChoiceWidth = 200;
+
+} // namespace
+
+UICardItemData::UICardItemData(QWidget* parent)
+    : QWidget(parent)
+    , m_ui(new Ui::UICardItemData)
+{
+    m_ui->setupUi(this);
+    // The item rules of the style sheet apply to a list view popup only.
+    m_ui->m_comboBox->setView(new QListView(m_ui->m_comboBox));
+    m_ui->comboBox_tag->setView(new QListView(m_ui->comboBox_tag));
+    m_ui->comboBox_tag->addItem(QString(), QString::fromLatin1(kTagPlaceholder));
+    m_ui->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
+    connect(m_ui->m_dateTimeEdit, &QDateTimeEdit::dateTimeChanged, this, [this] { m_unshownDate.clear(); });
+}
+
+UICardItemData::~UICardItemData()
+{
+    qDeleteAll(m_itemList);
+    delete m_ui;
+}
+
+void UICardItemData::SetItemList(const QList<CommInfo*>& list)
+{
+    qDeleteAll(m_itemList);
+    m_itemList.clear();
+    for (CommInfo* item : list)
+        AddItem(item);
+}
+
+void UICardItemData::AddItem(CommInfo* item)
+{
+    if (item)
+        m_itemList.append(new CommInfo(*item));
+}
+
+int UICardItemData::CurrentPage() const
+{
+    return m_ui->stackedWidget->currentIndex();
+}
+
+void UICardItemData::SetColData(MCardColData* column)
+{
+    if (!column)
+        return;
+    m_colName = column->GetColName();
+    m_colType = column->GetColType();
+    m_id = column->GetId();
+    m_selfText = column->GetSelfText();
+    m_sortIndex = column->GetSortIndex();
+    for (CommInfo* item : column->GetItemList())
+        AddItem(item);
+    m_ui->m_label->setText(m_selfText);
+    ChoosePage();
+}
+
+void UICardItemData::ChoosePage()
+{
+    QStackedWidget* stack = m_ui->stackedWidget;
+    QComboBox* combo = m_ui->m_comboBox;
+    if (m_colType == QLatin1String("0") && IsSex()) {
+        combo->addItem(QStringLiteral("男"), QStringLiteral("0"));
+        combo->addItem(QStringLiteral("女"), QStringLiteral("1"));
+        combo->addItem(QStringLiteral("未知"), QStringLiteral("2"));
+        m_colType = QStringLiteral("1");
+        stack->setCurrentIndex(PageChoice);
+    } else if (m_colType == QLatin1String("1")) {
+        const QString key = m_colName.toUpper();
+        if (DbUiService::GetInstance()->ExtendConfigService()->IsCardInfoExtByKey(key)) {
+            QList<CommInfo*> list = UICommonDataModel::GetInstance()->GetCardInfoListByKey(key);
+            m_ui->m_searchCBox->SetItemList(list);
+            UICommonDataModel::GetInstance()->FreeCommInfoList(&list);
+            stack->setCurrentIndex(PageSearch);
+        } else {
+            FillChoices(false);
+            stack->setCurrentIndex(PageChoice);
+        }
+    } else if (m_colType == QLatin1String("2")) {
+        stack->setCurrentIndex(PageText);
+    } else if (m_colType == QLatin1String("3")) {
+        m_ui->m_dateTimeEdit->setDisplayFormat(QLatin1String(kDateFormat));
+        m_ui->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
+        stack->setCurrentIndex(PageDateTime);
+    } else if (m_colType == QLatin1String("4")) {
+        combo->setMaximumWidth(kChoiceWidth);
+        FillChoices(true);
+        stack->setCurrentIndex(PageChoice);
+    } else if (m_colType == QLatin1String("5") && m_colName == QLatin1String("ntag")) {
+        FillTags();
+        stack->setCurrentIndex(PageTag);
+    } else {
+        // Plain text for every other column: a field that is no tag keeps
+        // the text it holds instead of taking a tag id.
+        stack->setCurrentIndex(PageLine);
+    }
+}
+
+void UICardItemData::FillChoices(bool withData)
+{
+    for (const CommInfo* item : m_itemList) {
+        const QString name = item->GetValueByKey(QStringLiteral("itemName"));
+        if (withData)
+            m_ui->m_comboBox->addItem(name, item->GetValueByKey(QStringLiteral("id")));
+        else
+            m_ui->m_comboBox->addItem(name);
+    }
+}
+
+void UICardItemData::FillTags()
+{
+    QMap<QString, UISummarizeInfo*> tags;
+    UICommonDataModel* factory = UICommonDataModel::GetInstance();
+    DbUiService::GetInstance()->OtherService()->GetSummaryTag(QLatin1String(kTagMap), factory, &tags);
+    QList<UISummarizeInfo*> ordered = tags.values();
+    std::stable_sort(ordered.begin(), ordered.end(), [](const UISummarizeInfo* a, const UISummarizeInfo* b) {
+        return a->SortIndex().toInt() < b->SortIndex().toInt();
+    });
+    for (const UISummarizeInfo* tag : ordered)
+        m_ui->comboBox_tag->addItem(tag->Title(), tag->Id());
+    factory->Destroy(QLatin1String(kTagMap), &tags);
+}
+
+QString UICardItemData::GetValue() const
+{
+    switch (CurrentPage()) {
+    case PageLine:
+        return m_ui->m_lineEdit->text().trimmed();
+    case PageChoice:
+        if (IsSex())
+            return QString::number(m_ui->m_comboBox->currentIndex());
+        if (m_colType == QLatin1String("1"))
+            return m_ui->m_comboBox->currentText();
+        if (m_colType == QLatin1String("4"))
+            return m_ui->m_comboBox->currentData().toString();
+        return QString();
+    case PageText:
+        return m_ui->m_textEdit->toPlainText().trimmed();
+    case PageDateTime:
+        if (!m_unshownDate.isEmpty())
+            return m_unshownDate;
+        return m_ui->m_dateTimeEdit->text().trimmed();
+    case PageSearch:
+        return m_ui->m_searchCBox->text().trimmed();
+    case PageTag: {
+        const QString id = m_ui->comboBox_tag->currentData().toString();
+        return id == QLatin1String(kTagPlaceholder) ? QString() : id;
+    }
+    default:
+        return QString();
+    }
+}
+
+void UICardItemData::SetValue(const QString& value)
+{
+    switch (CurrentPage()) {
+    case PageLine:
+        m_ui->m_lineEdit->setText(value);
+        break;
+    case PageChoice:
+        SetChoice(value);
+        break;
+    case PageText:
+        m_ui->m_textEdit->setPlainText(value);
+        break;
+    case PageDateTime:
+        SetDateTime(value);
+        break;
+    case PageSearch:
+        m_ui->m_searchCBox->SetText(value);
+        break;
+    case PageTag:
+        SetTag(value);
+        break;
+    default:
+        break;
+    }
+}
+
+void UICardItemData::SetChoice(const QString& value)
+{
+    QComboBox* combo = m_ui->m_comboBox;
+    DropStrayChoice();
+    if (IsSex()) {
+        combo->setCurrentIndex(value == QLatin1String("0") ? 0 : value == QLatin1String("1") ? 1 : 2);
+        return;
+    }
+    const bool byData = m_colType == QLatin1String("4");
+    if (!byData && m_colType != QLatin1String("1"))
+        return;
+    const int found = byData ? combo->findData(value) : combo->findText(value, Qt::MatchExactly);
+    if (found >= 0) {
+        combo->setCurrentIndex(found);
+        return;
+    }
+    // A stored value that is no longer a choice stays what it was.
+    combo->addItem(value, value);
+    m_strayChoice = combo->count() - 1;
+    combo->setCurrentIndex(m_strayChoice);
+}
+
+void UICardItemData::SetTag(const QString& id)
+{
+    QComboBox* tags = m_ui->comboBox_tag;
+    DropStrayTag();
+    const QString wanted = id.isEmpty() ? QString::fromLatin1(kTagPlaceholder) : id;
+    const int found = tags->findData(wanted);
+    if (found >= 0) {
+        tags->setCurrentIndex(found);
+        return;
+    }
+    tags->addItem(id, id);
+    m_strayTag = tags->count() - 1;
+    tags->setCurrentIndex(m_strayTag);
+}
+
+void UICardItemData::SetDateTime(const QString& value)
+{
+    QDateTime when = QDateTime::fromString(value, QLatin1String(kDateFormat));
+    if (!when.isValid())
+        when = QDateTime::fromString(value, Qt::ISODate);
+    if (when.isValid()) {
+        m_ui->m_dateTimeEdit->setDateTime(when);
+        m_unshownDate.clear();
+    } else {
+        m_unshownDate = value;
+    }
+}
+
+void UICardItemData::DropStrayChoice()
+{
+    if (m_strayChoice >= 0)
+        m_ui->m_comboBox->removeItem(m_strayChoice);
+    m_strayChoice = -1;
+}
+
+void UICardItemData::DropStrayTag()
+{
+    if (m_strayTag >= 0)
+        m_ui->comboBox_tag->removeItem(m_strayTag);
+    m_strayTag = -1;
+}
+
+void UICardItemData::ClearValue()
+{
+    m_ui->m_lineEdit->clear();
+    m_ui->m_searchCBox->SetText(QString());
+    m_ui->m_textEdit->clear();
+    m_ui->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
+    m_unshownDate.clear();
+    DropStrayChoice();
+    if (IsSex()) {
+        m_ui->m_comboBox->setCurrentIndex(2);
+    } else if (m_colName == QLatin1String("ntag")) {
+        SetTag(QString::fromLatin1(kTagPlaceholder));
+    } else {
+        m_ui->m_comboBox->setCurrentIndex(0);
+    }
+}
+
+void UICardItemData::UpdateEditorWidth()
+{
+    const int limit = qMax(0, width() - kEditorInset);
+    m_ui->m_textEdit->setMaximumWidth(limit);
+    m_ui->m_dateTimeEdit->setMaximumWidth(limit);
+    m_ui->m_searchCBox->setMaximumWidth(limit);
+    m_ui->m_comboBox->setMaximumWidth(limit);
+    m_ui->m_lineEdit->setMaximumWidth(limit);
+}
