@@ -13,11 +13,11 @@
 #include "CommInfo.h"
 #include "DbUiCacheService.h"
 #include "DbUiService.h"
+#include "DbUiUserInfoService.h"
 #include "DbUiVisitorService.h"
 #include "IProtocolAgent.h"
 #include "JsonHelper.h"
 #include "LogHelper.h"
-#include "SessionService.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
 #include "UIUserInfo.h"
@@ -104,7 +104,9 @@ bool UIBaseRobotModel::IsSettingOn(const QString& key)
 
 QString UIBaseRobotModel::OwnUserId()
 {
-    const UIUserInfo* user = SessionService::GetInstance()->UserInfo();
+    // The data library's record of the logged-in agent, as the chat items
+    // are made from.
+    const UIUserInfo* user = DbUiService::GetInstance()->UserInfoService()->UserInfo();
     return user ? user->UserId() : QString();
 }
 
