@@ -23,6 +23,7 @@ const char kTagPlaceholder[] = "0";
 const char kTagMap[] = "UISUMMARIZEINFO-MAP";
 const int kEditorInset = 80;
 const int kChoiceWidth = 200;
+const int kTagMinimumWidth = 80;
 
 } // namespace
 
@@ -31,6 +32,10 @@ UICardItemData::UICardItemData(QWidget* parent)
     , m_ui(new Ui::UICardItemData)
 {
     m_ui->setupUi(this);
+    // A row is as high as its editor; the panel's spacer takes the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The tag picker's arrow padding must not widen the row past the panel.
+    m_ui->comboBox_tag->setMinimumWidth(kTagMinimumWidth);
     // The item rules of the style sheet apply to a list view popup only.
     m_ui->m_comboBox->setView(new QListView(m_ui->m_comboBox));
     m_ui->comboBox_tag->setView(new QListView(m_ui->comboBox_tag));
@@ -81,43 +86,54 @@ void UICardItemData::SetColData(MCardColData* column)
 
 void UICardItemData::ChoosePage()
 {
-    QStackedWidget* stack = m_ui->stackedWidget;
     QComboBox* combo = m_ui->m_comboBox;
     if (m_colType == QLatin1String("0") && IsSex()) {
         combo->addItem(QStringLiteral("男"), QStringLiteral("0"));
         combo->addItem(QStringLiteral("女"), QStringLiteral("1"));
         combo->addItem(QStringLiteral("未知"), QStringLiteral("2"));
         m_colType = QStringLiteral("1");
-        stack->setCurrentIndex(PageChoice);
+        ShowPage(PageChoice);
     } else if (m_colType == QLatin1String("1")) {
         const QString key = m_colName.toUpper();
         if (DbUiService::GetInstance()->ExtendConfigService()->IsCardInfoExtByKey(key)) {
             QList<CommInfo*> list = UICommonDataModel::GetInstance()->GetCardInfoListByKey(key);
             m_ui->m_searchCBox->SetItemList(list);
             UICommonDataModel::GetInstance()->FreeCommInfoList(&list);
-            stack->setCurrentIndex(PageSearch);
+            ShowPage(PageSearch);
         } else {
             FillChoices(false);
-            stack->setCurrentIndex(PageChoice);
+            ShowPage(PageChoice);
         }
     } else if (m_colType == QLatin1String("2")) {
-        stack->setCurrentIndex(PageText);
+        ShowPage(PageText);
     } else if (m_colType == QLatin1String("3")) {
         m_ui->m_dateTimeEdit->setDisplayFormat(QLatin1String(kDateFormat));
         m_ui->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
-        stack->setCurrentIndex(PageDateTime);
+        ShowPage(PageDateTime);
     } else if (m_colType == QLatin1String("4")) {
         combo->setMaximumWidth(kChoiceWidth);
         FillChoices(true);
-        stack->setCurrentIndex(PageChoice);
+        ShowPage(PageChoice);
     } else if (m_colType == QLatin1String("5") && m_colName == QLatin1String("ntag")) {
         FillTags();
-        stack->setCurrentIndex(PageTag);
+        ShowPage(PageTag);
     } else {
         // Plain text for every other column: a field that is no tag keeps
         // the text it holds instead of taking a tag id.
-        stack->setCurrentIndex(PageLine);
+        ShowPage(PageLine);
     }
+}
+
+void UICardItemData::ShowPage(int page)
+{
+    QStackedWidget* stack = m_ui->stackedWidget;
+    stack->setCurrentIndex(page);
+    // The row is as high as the page it shows, not as its tallest page.
+    for (int i = 0; i < stack->count(); ++i) {
+        const QSizePolicy::Policy policy = i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        stack->widget(i)->setSizePolicy(policy, policy);
+    }
+    stack->adjustSize();
 }
 
 void UICardItemData::FillChoices(bool withData)
@@ -290,4 +306,5 @@ void UICardItemData::UpdateEditorWidth()
     m_ui->m_searchCBox->setMaximumWidth(limit);
     m_ui->m_comboBox->setMaximumWidth(limit);
     m_ui->m_lineEdit->setMaximumWidth(limit);
+    m_ui->comboBox_tag->setMaximumWidth(limit);
 }

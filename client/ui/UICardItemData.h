@@ -58,6 +58,7 @@ public:
 private:
     bool IsSex() const { return m_colName == QLatin1String("sex"); }
     void ChoosePage();
+    void ShowPage(int page);
     void FillChoices(bool withData);
     void FillTags();
     void SetChoice(const QString& value);

@@ -31,6 +31,7 @@ struct ColSeed
     QString type;
     int sortIndex = 0;
     QStringList choices; // "id:name"
+    QString caption;     // the column name when empty
 };
 
 inline UIVisitorCol* MakeVisitorCol(const ColSeed& seed)
@@ -39,7 +40,7 @@ inline UIVisitorCol* MakeVisitorCol(const ColSeed& seed)
     column->Id(QStringLiteral("col-") + seed.name);
     column->ColName(seed.name);
     column->ColType(seed.type);
-    column->SelfText(seed.name);
+    column->SelfText(seed.caption.isEmpty() ? seed.name : seed.caption);
     column->SortIndex(seed.sortIndex);
     column->Hidden(true); // shown
     for (const QString& choice : seed.choices) {
