@@ -200,40 +200,54 @@ MUICardInfoData* UIBaseCardDataModel::CacheCard(MUICardInfoData* card)
     return card;
 }
 
-MUICardInfoData* UIBaseCardDataModel::CardOfChatItem(MChatItemData* item)
+MUICardInfoData* UIBaseCardDataModel::CachedOrNewCard(const QString& staticId, const QString& chatId,
+                                                      const QString& userId, const QString& name)
 {
-    if (MUICardInfoData* cached = GetCachedCard(item->GetStaticId()))
+    if (MUICardInfoData* cached = GetCachedCard(staticId))
         return cached;
     auto* card = new MUICardInfoData;
-    card->SetChatId(item->GetChatId());
-    card->SetStaticId(item->GetStaticId());
-    card->SetUserId(item->GetUserId());
-    card->SetInfoByKey(QStringLiteral("name"), item->GetName());
+    card->SetChatId(chatId);
+    card->SetStaticId(staticId);
+    card->SetUserId(userId);
+    card->SetInfoByKey(QStringLiteral("name"), name);
     return CacheCard(card);
+}
+
+MUICardInfoData* UIBaseCardDataModel::CardOfChatItem(MChatItemData* item)
+{
+    return CachedOrNewCard(item->GetStaticId(), item->GetChatId(), item->GetUserId(), item->GetName());
 }
 
 MUICardInfoData* UIBaseCardDataModel::CardOfMonitorChat(MMonitorChatData* row)
 {
-    if (MUICardInfoData* cached = GetCachedCard(row->GetStaticId()))
-        return cached;
-    auto* card = new MUICardInfoData;
-    card->SetChatId(row->GetChatId());
-    card->SetStaticId(row->GetStaticId());
-    card->SetUserId(row->GetUserId());
-    card->SetInfoByKey(QStringLiteral("name"), row->GetName());
-    return CacheCard(card);
+    return CachedOrNewCard(row->GetStaticId(), row->GetChatId(), row->GetUserId(), row->GetName());
 }
 
 MUICardInfoData* UIBaseCardDataModel::CardOfMonitorVisitor(MMonitorVisitorData* row)
 {
-    if (MUICardInfoData* cached = GetCachedCard(row->GetStaticId()))
-        return cached;
-    auto* card = new MUICardInfoData;
-    card->SetChatId(row->GetInfoByKey(QStringLiteral("inviteChatId")));
-    card->SetStaticId(row->GetStaticId());
-    card->SetUserId(row->GetVid());
-    card->SetInfoByKey(QStringLiteral("name"), row->GetName());
-    return CacheCard(card);
+    return CachedOrNewCard(row->GetStaticId(), row->GetInfoByKey(QStringLiteral("inviteChatId")), row->GetVid(),
+                           row->GetName());
+}
+
+void UIBaseCardDataModel::ShowMonitorRow(QObject* row, const QString& staticId, const QString& extendCommand,
+                                         const std::function<MUICardInfoData*()>& makeCard,
+                                         const std::function<void(MUICardInfoData*)>& refreshCard)
+{
+    if (!row) {
+        m_currentStaticId.clear();
+        AsyncNotifyObjectChange(QStringLiteral("CLEAR_CARDINFO"), QString(), nullptr);
+        AsyncNotifyObjectChange(QStringLiteral("CLEAR_EXTENDCARDINFO"), QString(), nullptr);
+        return;
+    }
+    m_currentStaticId = staticId;
+    MUICardInfoData* card = GetCachedCard(staticId);
+    if (card)
+        refreshCard(card);
+    else
+        card = makeCard();
+    AsyncNotifyObjectChange(QStringLiteral("SHOW_CARDINFO"), staticId, card);
+    // The extension command goes first: the card follows deferred.
+    NotifyObjectChange(extendCommand, QString(), row);
 }
 
 void UIBaseCardDataModel::AnnounceIfCurrent(MUICardInfoData* card)

@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 class MCardColData;
 class MChatItemData;
 class MMonitorChatData;
@@ -61,6 +63,11 @@ protected:
     MUICardInfoData* CardOfMonitorChat(MMonitorChatData* row);
     MUICardInfoData* CardOfMonitorVisitor(MMonitorVisitorData* row);
     void AnnounceIfCurrent(MUICardInfoData* card);
+    // A monitored row's click: its card (cached and refreshed, or new)
+    // deferred, the extension command at once; a null row clears both.
+    void ShowMonitorRow(QObject* row, const QString& staticId, const QString& extendCommand,
+                        const std::function<MUICardInfoData*()>& makeCard,
+                        const std::function<void(MUICardInfoData*)>& refreshCard);
 
     QList<MCardColData*> m_colDataList;
     QMap<QString, MCardColData*> m_colDataMap;
@@ -70,6 +77,8 @@ protected:
 
 private:
     MUICardInfoData* CacheCard(MUICardInfoData* card);
+    MUICardInfoData* CachedOrNewCard(const QString& staticId, const QString& chatId, const QString& userId,
+                                     const QString& name);
     void AddColData(MCardColData* column);
     void UpdateCardNumber(MUICardInfoData* card, const QString& key, const QString& number, const QString& type);
     static void FillOriginFields(UICardInfo& card, const MUICardInfoData& data, ConstructionData* factory);

@@ -24,20 +24,12 @@ void UIWSMonitorChatCardDataModel::R_OnSaveVisitorCardBtnClick(E_TABTYPE type, b
 
 void UIWSMonitorChatCardDataModel::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
 {
-    if (!dataObj) {
-        m_currentStaticId.clear();
-        AsyncNotifyObjectChange(QStringLiteral("CLEAR_CARDINFO"), QString(), nullptr);
-        AsyncNotifyObjectChange(QStringLiteral("CLEAR_EXTENDCARDINFO"), QString(), nullptr);
-        return;
-    }
-    m_currentStaticId = dataObj->GetStaticId();
-    MUICardInfoData* card = GetCachedCard(m_currentStaticId);
-    if (card) {
-        card->SetUserId(dataObj->GetUserId());
-        card->SetChatId(dataObj->GetChatId());
-    } else {
-        card = CardOfMonitorChat(dataObj);
-    }
-    AsyncNotifyObjectChange(QStringLiteral("SHOW_CARDINFO"), m_currentStaticId, card);
-    NotifyObjectChange(QStringLiteral("SHOW_WS_MONITORCHAT_EXTENDCARDINFO"), QString(), dataObj);
+    const QString staticId = dataObj ? dataObj->GetStaticId() : QString();
+    ShowMonitorRow(dataObj, staticId, QStringLiteral("SHOW_WS_MONITORCHAT_EXTENDCARDINFO"),
+                   [this, dataObj] { return CardOfMonitorChat(dataObj); },
+                   [dataObj](MUICardInfoData* card) {
+                       // A cached card takes the ids of the row clicked now.
+                       card->SetUserId(dataObj->GetUserId());
+                       card->SetChatId(dataObj->GetChatId());
+                   });
 }

@@ -24,19 +24,11 @@ void UIWSMonitorVisitorCardDataModel::R_OnSaveVisitorCardBtnClick(E_TABTYPE type
 
 void UIWSMonitorVisitorCardDataModel::R_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj)
 {
-    if (!dataObj) {
-        m_currentStaticId.clear();
-        AsyncNotifyObjectChange(QStringLiteral("CLEAR_CARDINFO"), QString(), nullptr);
-        AsyncNotifyObjectChange(QStringLiteral("CLEAR_EXTENDCARDINFO"), QString(), nullptr);
-        return;
-    }
-    m_currentStaticId = dataObj->GetStaticId();
-    MUICardInfoData* card = GetCachedCard(m_currentStaticId);
-    if (card) {
-        card->SetUserId(dataObj->GetVid());
-    } else {
-        card = CardOfMonitorVisitor(dataObj);
-    }
-    AsyncNotifyObjectChange(QStringLiteral("SHOW_CARDINFO"), m_currentStaticId, card);
-    NotifyObjectChange(QStringLiteral("SHOW_WS_MONITORVISITOR_EXTENDCARDINFO"), QString(), dataObj);
+    const QString staticId = dataObj ? dataObj->GetStaticId() : QString();
+    ShowMonitorRow(dataObj, staticId, QStringLiteral("SHOW_WS_MONITORVISITOR_EXTENDCARDINFO"),
+                   [this, dataObj] { return CardOfMonitorVisitor(dataObj); },
+                   [dataObj](MUICardInfoData* card) {
+                       // A cached card takes the ids of the row clicked now.
+                       card->SetUserId(dataObj->GetVid());
+                   });
 }

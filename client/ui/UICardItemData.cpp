@@ -220,7 +220,7 @@ void UICardItemData::SetValue(const QString& value)
 void UICardItemData::SetChoice(const QString& value)
 {
     QComboBox* combo = m_ui->m_comboBox;
-    DropStrayChoice();
+    DropStray(combo, m_strayChoice);
     if (IsSex()) {
         combo->setCurrentIndex(value == QLatin1String("0") ? 0 : value == QLatin1String("1") ? 1 : 2);
         return;
@@ -229,29 +229,34 @@ void UICardItemData::SetChoice(const QString& value)
     if (!byData && m_colType != QLatin1String("1"))
         return;
     const int found = byData ? combo->findData(value) : combo->findText(value, Qt::MatchExactly);
-    if (found >= 0) {
-        combo->setCurrentIndex(found);
-        return;
-    }
-    // A stored value that is no longer a choice stays what it was.
-    combo->addItem(value, value);
-    m_strayChoice = combo->count() - 1;
-    combo->setCurrentIndex(m_strayChoice);
+    SelectOrKeep(combo, found, value, m_strayChoice);
 }
 
 void UICardItemData::SetTag(const QString& id)
 {
     QComboBox* tags = m_ui->comboBox_tag;
-    DropStrayTag();
+    DropStray(tags, m_strayTag);
     const QString wanted = id.isEmpty() ? QString::fromLatin1(kTagPlaceholder) : id;
-    const int found = tags->findData(wanted);
+    SelectOrKeep(tags, tags->findData(wanted), id, m_strayTag);
+}
+
+void UICardItemData::SelectOrKeep(QComboBox* combo, int found, const QString& value, int& stray)
+{
     if (found >= 0) {
-        tags->setCurrentIndex(found);
+        combo->setCurrentIndex(found);
         return;
     }
-    tags->addItem(id, id);
-    m_strayTag = tags->count() - 1;
-    tags->setCurrentIndex(m_strayTag);
+    // A stored value that is none of the entries stays what it was.
+    combo->addItem(value, value);
+    stray = combo->count() - 1;
+    combo->setCurrentIndex(stray);
+}
+
+void UICardItemData::DropStray(QComboBox* combo, int& stray)
+{
+    if (stray >= 0)
+        combo->removeItem(stray);
+    stray = -1;
 }
 
 void UICardItemData::SetDateTime(const QString& value)
@@ -267,20 +272,6 @@ void UICardItemData::SetDateTime(const QString& value)
     }
 }
 
-void UICardItemData::DropStrayChoice()
-{
-    if (m_strayChoice >= 0)
-        m_ui->m_comboBox->removeItem(m_strayChoice);
-    m_strayChoice = -1;
-}
-
-void UICardItemData::DropStrayTag()
-{
-    if (m_strayTag >= 0)
-        m_ui->comboBox_tag->removeItem(m_strayTag);
-    m_strayTag = -1;
-}
-
 void UICardItemData::ClearValue()
 {
     m_ui->m_lineEdit->clear();
@@ -288,7 +279,7 @@ void UICardItemData::ClearValue()
     m_ui->m_textEdit->clear();
     m_ui->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
     m_unshownDate.clear();
-    DropStrayChoice();
+    DropStray(m_ui->m_comboBox, m_strayChoice);
     if (IsSex()) {
         m_ui->m_comboBox->setCurrentIndex(2);
     } else if (m_colName == QLatin1String("ntag")) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CommInfo;
+class QComboBox;
 class MCardColData;
 
 namespace Ui {
@@ -64,8 +65,8 @@ private:
     void SetChoice(const QString& value);
     void SetTag(const QString& id);
     void SetDateTime(const QString& value);
-    void DropStrayChoice();
-    void DropStrayTag();
+    static void SelectOrKeep(QComboBox* combo, int found, const QString& value, int& stray);
+    static void DropStray(QComboBox* combo, int& stray);
 
     Ui::UICardItemData* m_ui;
     QString m_colType;
