@@ -5,6 +5,7 @@
 
 #include "CommonSignalController.h"
 #include "UICardDataModel.h"
+#include "MMonitorVisitorData.h"
 #include "UIWSMonitorVisitorCardDataModel.h"
 
 #include "DbUiOtherService.h"
@@ -262,6 +263,28 @@ TEST_F(CardsModelTest, OnlyTheModelOfTheSendingPageSaves)
     ASSERT_EQ(saves.size(), 1);
     EXPECT_EQ(saves.first().Arg(QStringLiteral("isNew")), QStringLiteral("1"));
     EXPECT_EQ(saves.first().Arg(QStringLiteral("viewId")), QStringLiteral("va"));
+}
+
+TEST_F(CardsModelTest, AMonitoredRowClickSendsTheExtensionBeforeTheCard)
+{
+    UIWSMonitorVisitorCardDataModel visitors;
+    visitors.Init();
+    RecordingObserver observer;
+    visitors.Attach(&observer);
+    MMonitorVisitorData row;
+    row.SetVid(QStringLiteral("vm"));
+    row.SetStaticId(QStringLiteral("s-vm"));
+    row.SetName(QStringLiteral("访客vm"));
+    CommonSignalController::GetInstance()->S_OnClickMonitorVisitorItem(&row);
+    QTRY_COMPARE(observer.Types(), (QStringList{"SHOW_WS_MONITORVISITOR_EXTENDCARDINFO", "SHOW_CARDINFO"}));
+    EXPECT_EQ(visitors.GetCachedCard(QStringLiteral("s-vm"))->GetUserId(), QStringLiteral("vm"));
+    EXPECT_TRUE(m_observer.heard.isEmpty()); // the chat-list model stays out of it
+
+    observer.Clear();
+    CommonSignalController::GetInstance()->S_OnClickMonitorVisitorItem(nullptr);
+    QTRY_COMPARE(observer.Types(), (QStringList{"CLEAR_CARDINFO", "CLEAR_EXTENDCARDINFO"}));
+    EXPECT_TRUE(visitors.GetCurrentStaticId().isEmpty());
+    visitors.Detach(&observer);
 }
 
 } // namespace
