@@ -7,11 +7,15 @@
 #include "IUIController.h"
 #include "UICardDataModel.h"
 #include "UIChatRecordModel.h"
+#include "UIChatTreeModel.h"
+#include "UIContactTreeModel.h"
 #include "UICommNoticePresenter.h"
 #include "UIMatchRuleModel.h"
 #include "UIRobotModel.h"
 #include "UIWSChatRecordModel.h"
+#include "UIWSChatTreeModel.h"
 #include "UIWSMonitorChatCardDataModel.h"
+#include "UIWSRecentChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
 #include "UIWSMonitorVisitorCardDataModel.h"
 #include "UIWSRobotModel.h"
@@ -141,8 +145,13 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UIVisitorTrackHistoryModel", nullptr},
         {"UIFontModel", nullptr},
         {"UIToolBarModel", nullptr},
-        {"UIContactTreeModel", nullptr},
-        {"UIChatTreeModel", nullptr},
+        {"UIContactTreeModel", [] { InitModel(&UIContactTreeModel::Init); }},
+        {"UIChatTreeModel",
+         [] {
+             InitModel(&UIChatTreeModel::Init);
+             UIChatRecordModel::GetInstance()->SetChatListModel(UIChatTreeModel::GetInstance());
+             UIRobotModel::GetInstance()->SetChatListModel(UIChatTreeModel::GetInstance());
+         }},
     };
     static const QList<ModelStep> edition4Set = {
         {"UIToolBarModel", nullptr},
@@ -157,8 +166,13 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UICustomerMonitorModel", nullptr},
         {"UIWSRobotModel", [] { InitModel<UIWSRobotModel>(&UIWSRobotModel::Init); }},
         {"UIWSChatRecordModel", [] { UIWSChatRecordModel::GetInstance()->Init(); }},
-        {"UIWSChatTreeModel", nullptr},
-        {"UIWSRecentChatTreeModel", nullptr},
+        {"UIWSChatTreeModel",
+         [] {
+             InitModel(&UIWSChatTreeModel::Init);
+             UIWSChatRecordModel::GetInstance()->SetChatListModel(UIWSChatTreeModel::GetInstance());
+             UIWSRobotModel::GetInstance()->SetChatListModel(UIWSChatTreeModel::GetInstance());
+         }},
+        {"UIWSRecentChatTreeModel", [] { InitModel(&UIWSRecentChatTreeModel::Init); }},
         {"UIWSMonitorVisitorTableModel", nullptr},
         {"UIWSMonitorChatTableModel", nullptr},
         {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
