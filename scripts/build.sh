@@ -11,7 +11,9 @@ case "$kind" in
   asan)    dir=build-asan; extra=(-DTV_SANITIZE=ON -DTV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
   *) echo "usage: $0 [release|asan] [target...]" >&2; exit 2 ;;
 esac
-if [ ! -f "$dir/build.ninja" ]; then
+# Configured once: configuring again would make automoc and the links run again.
+if [ ! -f "$dir/build.ninja" ] \
+   || { [ "$kind" = asan ] && ! grep -q '^TV_SANITIZE:BOOL=ON' "$dir/CMakeCache.txt"; }; then
   cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
 fi
 # New sources picked up by a folder's glob can leave automoc's stamp stale
