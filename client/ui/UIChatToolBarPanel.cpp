@@ -49,11 +49,13 @@ QString Config(const QString& key, const QString& fallback)
 
 QString SwitchStyle(bool checked)
 {
-    const QString normal = checked ? QStringLiteral("btn_over2") : QStringLiteral("btn_normal2");
-    return QStringLiteral("QToolButton{border-image: url(:/Resources/Ws/%1.png); color: #666666;}"
-                          " QToolButton:hover{border-image: url(:/Resources/Ws/btn_over2.png); color: #666666;}"
-                          " QToolButton:pressed{border-image: url(:/Resources/Ws/btn_over2.png); color: #666666;}")
-        .arg(normal);
+    // Checked: the hover picture in every state; unchecked: the plain one until hovered.
+    return checked ? QStringLiteral("QToolButton{border-image: url(:/Resources/Ws/btn_over2.png); color: #666666;}"
+                                    " QToolButton:hover{border-image: url(:/Resources/Ws/btn_over2.png); color: #666666;}"
+                                    " QToolButton:pressed{border-image: url(:/Resources/Ws/btn_over2.png); color: #666666;}")
+                   : QStringLiteral("QToolButton{border-image: url(:/Resources/Ws/btn_normal2.png); color: #666666;}"
+                                    " QToolButton:hover{border-image: url(:/Resources/Ws/btn_over2.png); color: #666666;}"
+                                    " QToolButton:pressed{border-image: url(:/Resources/Ws/btn_over2.png); color: #666666;}");
 }
 
 void SetSwitchButtonStyle(SwitchButton* button)
