@@ -80,7 +80,8 @@ protected:
     void SetUp() override
     {
         PagesFixture::SetUp();
-        Grant({QStringLiteral("TransChat")});
+        // The chat-action controller may be listening on the bus: it must not refuse.
+        Grant({"AcceptChat", "TransChat", "InviteChat", "SendFile", "ShieldVisitor", "KillChat", "MonitorVisitorChat"});
         bar = std::make_unique<UIChatToolBarPanel>();
         bar->SetTabType(1);
         UIOpenFileDialog::SetAnswerer([](QWidget*, const QString&, const QString&, const QString&) {
