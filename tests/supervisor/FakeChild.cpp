@@ -7,7 +7,10 @@
 //  - it obeys the lines of <name>.cmd (taken by renaming it):
 //      send <sender> <receiver> <xml>   writes a process message line
 //      raw <text>                       writes the text as one line
+//      burst <count> <sender> <receiver> writes count messages "<n>i</n>" at once
 //      exit <code> | abort | noanswer | answer
+//  - it reads its input slowly (small pieces with pauses) when <name>.slow exists,
+//    and never when <name>.deaf exists (it still obeys its commands);
 //  - it ends when its standard input closes (Corvane gone).
 #include "ProcessLine.h"
 
@@ -75,6 +78,18 @@ void RunCommand(const QByteArray& command)
         const int skip = 5 + parts[0].size() + 1 + parts[1].size() + 1;
         ProcessLine::Write(QString::fromUtf8(parts[0]), QString::fromUtf8(parts[1]),
                            QString::fromUtf8(command.mid(skip)));
+    } else if (command.startsWith("burst ")) {
+        const QList<QByteArray> parts = command.mid(6).trimmed().split(' ');
+        if (parts.size() < 3)
+            return;
+        QByteArray lines;
+        const int count = parts[0].toInt();
+        for (int i = 0; i < count; ++i) {
+            lines += ProcessLine::Format(QString::fromUtf8(parts[1]), QString::fromUtf8(parts[2]),
+                                         QStringLiteral("<n>%1</n>").arg(i)) + '\n';
+        }
+        std::fwrite(lines.constData(), 1, static_cast<size_t>(lines.size()), stdout);
+        std::fflush(stdout);
     } else if (command.startsWith("raw ")) {
         WriteOut(command.mid(4));
     } else if (command.startsWith("exit ")) {
@@ -135,6 +150,13 @@ int main(int argc, char** argv)
     if (Exists(PathOf(".exitnow")))
         return ReadFile(PathOf(".exitnow")).trimmed().toInt();
     g_answer = !Exists(PathOf(".noanswer"));
+    const bool slow = Exists(PathOf(".slow"));
+    if (Exists(PathOf(".deaf"))) {
+        for (;;) {
+            ::poll(nullptr, 0, 20);
+            TakeCommands();
+        }
+    }
 
     QByteArray pending;
     char buffer[65536];
@@ -142,7 +164,9 @@ int main(int argc, char** argv)
         pollfd in{STDIN_FILENO, POLLIN, 0};
         const int ready = ::poll(&in, 1, 20);
         if (ready > 0) {
-            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (slow)
+                ::poll(nullptr, 0, 2);
+            const ssize_t got = ::read(STDIN_FILENO, buffer, slow ? 2048 : sizeof buffer);
             if (got == 0)
                 return 0;
             if (got < 0) {
