@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,13 +22,16 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Time per iteration of a benchmark by function name; 0 when it did not run.
+    // Time per iteration of a benchmark by function name, or by full name
+    // with its argument ("BM_Batch/1000"); 0 when it did not run.
     double Time(const std::string& name) const
     {
         const auto it = m_times.find(name);
@@ -37,6 +41,27 @@ public:
 private:
     std::map<std::string, double> m_times;
 };
+
+// Prints the time per record of a benchmark run at several record counts
+// (registered with those counts as its argument, timed in nanoseconds) and the ratio of the last
+// to the first, which stays near 1 while the cost grows linearly.
+inline void PrintPerRecord(const TimeKeepingReporter& times, const std::string& name, const std::vector<int>& counts)
+{
+    double first = 0;
+    double last = 0;
+    std::printf("%s per record:", name.c_str());
+    for (int count : counts) {
+        const double perRecord = times.Time(name + "/" + std::to_string(count)) / count;
+        std::printf(" %d: %.2f us,", count, perRecord / 1000.0);
+        if (first == 0)
+            first = perRecord;
+        last = perRecord;
+    }
+    if (first > 0)
+        std::printf(" largest / smallest %.2f (goal: linear, about 1)\n", last / first);
+    else
+        std::printf("\n");
+}
 
 // A count spread over the iterations run so far (0 before any).
 inline double PerIteration(const benchmark::State& state, int count)

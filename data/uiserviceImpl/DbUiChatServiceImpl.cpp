@@ -65,6 +65,8 @@ void DbUiChatServiceImpl::ClearNewInfo()
     m_collected.clear();
     m_fingerprints.clear();
     m_countFingerprints.clear();
+    m_fingerprints.reserve(m_previousFingerprints.size());
+    m_countFingerprints.reserve(m_previousCountFingerprints.size());
     m_previousSnapshot.clear();
 
     // What a deletion announces of a chat is all that is kept of it.

@@ -72,10 +72,10 @@ private:
     QHash<QString, QList<UIChatInfo*>> m_perAgent;
     QStringList m_customerIds;
     DbUiChatSignalImpl* m_signal = nullptr;
-    QMap<QString, QString> m_fingerprints;
-    QMap<QString, QString> m_visitorIndex;
-    QMap<QString, QString> m_previousFingerprints;
-    QMap<QString, QString> m_countFingerprints;
-    QMap<QString, QString> m_previousCountFingerprints;
+    QHash<QString, QString> m_fingerprints;
+    QHash<QString, QString> m_visitorIndex;
+    QHash<QString, QString> m_previousFingerprints;
+    QHash<QString, QString> m_countFingerprints;
+    QHash<QString, QString> m_previousCountFingerprints;
     BaseLazyFree m_lazyFree;
 };
