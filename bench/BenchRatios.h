@@ -22,10 +22,17 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration)
                 m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
+            // By argument and aggregate too ("BM_X/10", "BM_X/10_median").
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            if (run.run_type == Run::RT_Aggregate)
+                name += "_" + run.aggregate_name;
+            m_times[name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
