@@ -76,12 +76,15 @@ inline double PerIteration(const benchmark::State& state, int count)
     return state.iterations() ? double(count) / double(state.iterations()) : 0.0;
 }
 
-// Runs the benchmarks chosen on the command line under a Qt application and
-// then lets printRatios read the kept times.
-inline int RunAndPrintRatios(int argc, char** argv,
-                             const std::function<void(const TimeKeepingReporter&)>& printRatios)
+// Runs the benchmarks chosen on the command line under a Qt application
+// (QApplication for those that need widgets; off screen unless a platform is
+// named) and then lets printRatios read the kept times.
+template <class Application = QCoreApplication>
+int RunAndPrintRatios(int argc, char** argv, const std::function<void(const TimeKeepingReporter&)>& printRatios)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -96,17 +96,11 @@ BENCHMARK(BM_ChatPageAppendMessage)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatios::TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double early = reporter.Time("BM_ChatPageAppendMessage/" + std::to_string(kEarly) + "_median");
-    const double late = reporter.Time("BM_ChatPageAppendMessage/" + std::to_string(kLate) + "_median");
-    if (early > 0 && late > 0)
-        std::printf("append of message %d / message %d, medians of 5 runs: %.2f (goal <= 1.1)\n", kLate, kEarly,
-                    late / early);
-    benchmark::Shutdown();
-    return 0;
+    return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter& times) {
+        const double early = times.Time("BM_ChatPageAppendMessage/" + std::to_string(kEarly) + "_median");
+        const double late = times.Time("BM_ChatPageAppendMessage/" + std::to_string(kLate) + "_median");
+        if (early > 0 && late > 0)
+            std::printf("append of message %d / message %d, medians of 5 runs: %.2f (goal <= 1.1)\n", kLate, kEarly,
+                        late / early);
+    });
 }

@@ -2,6 +2,8 @@
 // chat record panel opens them (a web view with the page bridge, the chat
 // page and its fonts), each with 20 messages laid out. Prints what each view
 // after the first adds to the resident memory.
+#include "BenchRatios.h"
+
 #include "JsNewChatHelper.h"
 #include "MChatItemData.h"
 #include "MMessageItemData.h"
@@ -14,7 +16,6 @@
 #include <QWebPage>
 #include <QWebView>
 
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
@@ -111,15 +112,9 @@ BENCHMARK(BM_OpenChatViews)->Iterations(1)->UseRealTime()->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    if (g_perViewMb >= 0)
-        std::printf("memory per additional open chat view (%d views of %d messages): %.2f MB (goal <= %.1f MB)\n",
-                    kViews, kMessages, g_perViewMb, kGoalMb);
-    benchmark::Shutdown();
-    return 0;
+    return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
+        if (g_perViewMb >= 0)
+            std::printf("memory per additional open chat view (%d views of %d messages): %.2f MB (goal <= %.1f MB)\n",
+                        kViews, kMessages, g_perViewMb, kGoalMb);
+    });
 }

@@ -148,16 +148,11 @@ BENCHMARK(BM_GuiStallWhileVisitorsArrive)->Iterations(1)->UseRealTime()->Unit(be
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    if (g_longestStallMs >= 0)
-        std::printf("longest GUI-thread stall while %d visitors arrive: %.1f ms (goal <= %.0f ms)\n", kVisitors,
-                    g_longestStallMs, kGoalMs);
-    if (g_lastArrivalLateMs > -1)
-        std::printf("last arrival %.0f ms after its time (goal: on schedule)\n", g_lastArrivalLateMs);
-    benchmark::Shutdown();
-    return 0;
+    return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
+        if (g_longestStallMs >= 0)
+            std::printf("longest GUI-thread stall while %d visitors arrive: %.1f ms (goal <= %.0f ms)\n", kVisitors,
+                        g_longestStallMs, kGoalMs);
+        if (g_lastArrivalLateMs > -1)
+            std::printf("last arrival %.0f ms after its time (goal: on schedule)\n", g_lastArrivalLateMs);
+    });
 }
