@@ -1,3 +1,9 @@
+// Cost of appending one message to a chat page through its bridge, early in a
+// chat and deep into a long one: the two must stay alike. Two pages are open
+// at once, one at message 10 and one at message 5,000, and their appends
+// alternate, so a change in the machine's load hits both alike; each append
+// is timed in steady state, after the page's first layout and a few untimed
+// appends, until the page has laid it out.
 #include "JsNewChatHelper.h"
 #include "MChatItemData.h"
 #include "MMessageItemData.h"
@@ -7,6 +13,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebView>
@@ -15,92 +22,113 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int kEarly = 10;
 constexpr int kLate = 5000;
 constexpr int kWarmUp = 20;
+constexpr int kAppends = 300;
 
-// Lays the page out now and lets its queued scroll run, so what an append
-// costs is paid before the next one.
-void Settle(QWebView& view)
+double g_ratio = -1;
+
+// One chat page that has shown messages up to a given number.
+class ChatPage
 {
-    view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("document.body.scrollHeight"));
-    QCoreApplication::processEvents();
+public:
+    bool Open(int shown)
+    {
+        m_view.resize(600, 400);
+        m_view.show();
+        m_page.BindWebView(&m_view, QStringLiteral("chatHistory"));
+        m_item.SetBaseInfo(QStringLiteral("visitor-1"), QStringLiteral("static-1"), QStringLiteral("chat-1"),
+                           QStringLiteral("访客"), 2, ECHATITEMSTATE(2));
+        m_page.JsInit(&m_item);
+        m_page.Load(QStringLiteral(CHATPAGES_HTML_DIR "/chat.html"));
+        const QDeadlineTimer deadline(20000);
+        while (!m_page.IsLoaded() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!m_page.IsLoaded())
+            return false;
+        m_message.SetMsgType(7);
+        m_message.SetFromUserId(QStringLiteral("visitor-1"));
+        m_message.SetChatUserId(QStringLiteral("visitor-1"));
+        m_message.SetMsgTime(QDateTime::currentDateTime());
+        m_message.SetContent(QStringLiteral("您好，我想咨询一下这个产品的价格和发货时间 <ok> & thanks"));
+        const int warmUp = std::min(kWarmUp, shown - 1);
+        while (m_next < shown - warmUp)
+            Append();
+        Settle();
+        for (int i = 0; i < warmUp; ++i)
+            TimedAppend();
+        return true;
+    }
+
+    // One append until the page has laid the line out and scrolled to it,
+    // in nanoseconds.
+    qint64 TimedAppend()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        Append();
+        Settle();
+        return timer.nsecsElapsed();
+    }
+
+private:
+    void Append()
+    {
+        m_message.SetMsgId(QStringLiteral("m%1").arg(m_next++));
+        m_page.AddReceiveMessage(&m_message);
+    }
+
+    void Settle()
+    {
+        m_view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("document.body.scrollHeight"));
+        QCoreApplication::processEvents();
+    }
+
+    QWebView m_view;
+    JsNewChatHelper m_page;
+    MChatItemData m_item;
+    MMessageItemData m_message;
+    int m_next = 1;
+};
+
+double Median(std::vector<qint64> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return double(values[values.size() / 2]);
 }
 
-// Appends the message numbered state.range(0) (and the ones after it, one per
-// iteration) to a chat page that already shows the earlier ones, through the
-// bridge, until the page has laid it out. Timing starts in steady state: the
-// earlier lines are laid out and a few appends have run untimed.
-void BM_ChatPageAppendMessage(benchmark::State& state)
+void BM_ChatPageAppendEarlyAndLate(benchmark::State& state)
 {
-    QWebView view;
-    view.resize(600, 400);
-    view.show();
-    JsNewChatHelper page;
-    page.BindWebView(&view, QStringLiteral("chatHistory"));
-    MChatItemData item;
-    item.SetBaseInfo(QStringLiteral("visitor-1"), QStringLiteral("static-1"), QStringLiteral("chat-1"),
-                     QStringLiteral("访客"), 2, ECHATITEMSTATE(2));
-    page.JsInit(&item);
-    page.Load(QStringLiteral(CHATPAGES_HTML_DIR "/chat.html"));
-    const QDeadlineTimer deadline(20000);
-    while (!page.IsLoaded() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!page.IsLoaded()) {
-        state.SkipWithError("the chat page did not report ready");
+    ChatPage early;
+    ChatPage late;
+    if (!early.Open(kEarly) || !late.Open(kLate)) {
+        state.SkipWithError("a chat page did not report ready");
         return;
     }
-
-    MMessageItemData message;
-    message.SetMsgType(7);
-    message.SetFromUserId(QStringLiteral("visitor-1"));
-    message.SetChatUserId(QStringLiteral("visitor-1"));
-    message.SetMsgTime(QDateTime::currentDateTime());
-    message.SetContent(QStringLiteral("您好，我想咨询一下这个产品的价格和发货时间 <ok> & thanks"));
-    const int target = static_cast<int>(state.range(0));
-    const int warmUp = std::min(kWarmUp, target - 1);
-    const int first = target - warmUp;
-    int next = 1;
-    auto append = [&] {
-        message.SetMsgId(QStringLiteral("m%1").arg(next++));
-        page.AddReceiveMessage(&message);
-    };
-    while (next < first)
-        append();
-    Settle(view);
-    for (int i = 0; i < warmUp; ++i) {
-        append();
-        Settle(view);
-    }
-
+    std::vector<qint64> earlyTimes;
+    std::vector<qint64> lateTimes;
     for (auto _ : state) {
-        append();
-        // The page lays the line out and scrolls to it: part of what an append costs.
-        Settle(view);
+        earlyTimes.push_back(early.TimedAppend());
+        lateTimes.push_back(late.TimedAppend());
     }
-    state.counters["lines"] = next - 1;
+    g_ratio = Median(lateTimes) / Median(earlyTimes);
+    state.counters["early_median_us"] = Median(earlyTimes) / 1000.0;
+    state.counters["late_median_us"] = Median(lateTimes) / 1000.0;
 }
-
-BENCHMARK(BM_ChatPageAppendMessage)
-    ->Arg(kEarly)
-    ->Arg(kLate)
-    ->Iterations(200)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChatPageAppendEarlyAndLate)->Iterations(kAppends)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter& times) {
-        const double early = times.Time("BM_ChatPageAppendMessage/" + std::to_string(kEarly) + "_median");
-        const double late = times.Time("BM_ChatPageAppendMessage/" + std::to_string(kLate) + "_median");
-        if (early > 0 && late > 0)
-            std::printf("append of message %d / message %d, medians of 5 runs: %.2f (goal <= 1.1)\n", kLate, kEarly,
-                        late / early);
+    return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
+        if (g_ratio > 0)
+            std::printf("append of message %d / message %d, medians of %d alternating appends: %.2f (goal <= 1.1)\n",
+                        kLate, kEarly, kAppends, g_ratio);
     });
 }
