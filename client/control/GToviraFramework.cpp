@@ -5,8 +5,12 @@
 #include "CommonSignalController.h"
 #include "IUIController.h"
 #include "UIChatRecordModel.h"
+#include "UIChatTreeModel.h"
+#include "UIContactTreeModel.h"
 #include "UICommNoticePresenter.h"
 #include "UIWSChatRecordModel.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSRecentChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
 
 #include "DbUiChatService.h"
@@ -130,8 +134,12 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UIVisitorTrackHistoryModel", nullptr},
         {"UIFontModel", nullptr},
         {"UIToolBarModel", nullptr},
-        {"UIContactTreeModel", nullptr},
-        {"UIChatTreeModel", nullptr},
+        {"UIContactTreeModel", [] { InitModel(&UIContactTreeModel::Init); }},
+        {"UIChatTreeModel",
+         [] {
+             InitModel(&UIChatTreeModel::Init);
+             UIChatRecordModel::GetInstance()->SetChatListModel(UIChatTreeModel::GetInstance());
+         }},
     };
     static const QList<ModelStep> edition4Set = {
         {"UIToolBarModel", nullptr},
@@ -146,8 +154,12 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UICustomerMonitorModel", nullptr},
         {"UIWSRobotModel", nullptr},
         {"UIWSChatRecordModel", [] { UIWSChatRecordModel::GetInstance()->Init(); }},
-        {"UIWSChatTreeModel", nullptr},
-        {"UIWSRecentChatTreeModel", nullptr},
+        {"UIWSChatTreeModel",
+         [] {
+             InitModel(&UIWSChatTreeModel::Init);
+             UIWSChatRecordModel::GetInstance()->SetChatListModel(UIWSChatTreeModel::GetInstance());
+         }},
+        {"UIWSRecentChatTreeModel", [] { InitModel(&UIWSRecentChatTreeModel::Init); }},
         {"UIWSMonitorVisitorTableModel", nullptr},
         {"UIWSMonitorChatTableModel", nullptr},
         {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
