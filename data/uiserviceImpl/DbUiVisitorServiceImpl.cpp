@@ -102,7 +102,7 @@ UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, const QS
     if (slot && slot != record)
         Release(slot, false);
     slot = record;
-    m_keys.insert(vid, key);
+    m_keys[vid].current = key;
     SetVMStatus(vid, record->VisitorStatus());
     return record;
 }
@@ -118,9 +118,15 @@ bool DbUiVisitorServiceImpl::Drop(const QString& vid)
 
 void DbUiVisitorServiceImpl::ClearNew()
 {
-    m_previousKeys = m_keys;
-    m_keys.clear();
-    m_keys.reserve(m_previousKeys.size());
+    for (auto it = m_keys.begin(); it != m_keys.end();) {
+        if (it->current.isNull()) {
+            it = m_keys.erase(it);
+            continue;
+        }
+        it->previous = std::move(it->current);
+        it->current = QString();
+        ++it;
+    }
 
     // Visitors of a batch that never ended stay candidates for leaving.
     for (auto it = m_previousVisitors.cbegin(); it != m_previousVisitors.cend(); ++it) {
@@ -131,16 +137,17 @@ void DbUiVisitorServiceImpl::ClearNew()
     // ones; the batch's end announces and releases the rest.
     m_previousVisitors.clear();
     m_previousVisitors.swap(m_visitors);
+    m_visitors.reserve(m_previousVisitors.size());
 }
 
 void DbUiVisitorServiceImpl::AddVisitorInfo(const UIVisitorInfo& info)
 {
     const QString key = Md5(&info);
     UIVisitorInfo* stored = Store(info, key);
-    const auto previous = m_previousKeys.constFind(stored->Vid());
-    if (previous == m_previousKeys.constEnd())
+    const QString previous = m_keys.value(stored->Vid()).previous;
+    if (previous.isNull())
         AnnounceAddVisitor(stored);
-    else if (previous.value() != key)
+    else if (previous != key)
         AnnounceUpdateVisitor(stored);
 }
 
@@ -171,14 +178,15 @@ void DbUiVisitorServiceImpl::RemoveVisitorInfoByVid(const QString& vid)
     // Announced now: the end of the batch must not announce it again, and a
     // visitor who comes back is announced as new.
     m_previousVids.remove(vid);
-    m_previousKeys.remove(vid);
     m_keys.remove(vid);
     Drop(vid);
 }
 
 void DbUiVisitorServiceImpl::UpdateVisitorInfo(const UIVisitorInfo& info)
 {
-    m_keys.remove(info.Vid());
+    const auto keys = m_keys.find(info.Vid());
+    if (keys != m_keys.end())
+        keys->current = QString();
     Drop(info.Vid());
     Store(info, Md5(&info));
     AnnounceUpdateVisitor(&info);

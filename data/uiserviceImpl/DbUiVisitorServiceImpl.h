@@ -111,6 +111,13 @@ private:
     QMap<QString, UICardInfo*> m_cards;
     // The card copies the store gave its visitors (the records do not own them).
     QHash<UIVisitorInfo*, UICardInfo*> m_attachedCards;
-    QHash<QString, QString> m_keys;
-    QHash<QString, QString> m_previousKeys;
+    // The change keys by Vid: of the current batch, and of the batch before
+    // the last ClearNew (a null key: none). One map, so a batch start moves
+    // the keys along instead of rebuilding a map.
+    struct ChangeKeys
+    {
+        QString current;
+        QString previous;
+    };
+    QHash<QString, ChangeKeys> m_keys;
 };
