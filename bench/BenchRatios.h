@@ -4,9 +4,11 @@
 // the ratios once all have run.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -69,6 +71,43 @@ inline void PrintPerRecord(const TimeKeepingReporter& times, const std::string& 
     else
         std::printf("\n");
 }
+
+// Times a base and the work measured against it in turn, within one
+// benchmark, so a change in the machine's load falls on both alike. The
+// ratio is the median of the ratios of the pairs.
+class AlternatingRatio
+{
+public:
+    template <class Base, class Work>
+    void TimePair(Base&& base, Work&& work)
+    {
+        const qint64 baseNs = Time(base);
+        const qint64 workNs = Time(work);
+        if (baseNs > 0)
+            m_ratios.push_back(double(workNs) / double(baseNs));
+    }
+
+    double Ratio() const
+    {
+        if (m_ratios.empty())
+            return 0;
+        std::vector<double> ratios = m_ratios;
+        std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+        return ratios[ratios.size() / 2];
+    }
+
+private:
+    template <class Fn>
+    static qint64 Time(Fn&& fn)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        fn();
+        return timer.nsecsElapsed();
+    }
+
+    std::vector<double> m_ratios;
+};
 
 // A count spread over the iterations run so far (0 before any).
 inline double PerIteration(const benchmark::State& state, int count)

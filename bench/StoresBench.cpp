@@ -121,6 +121,30 @@ void BM_BatchAllChanged(benchmark::State& state)
 }
 BENCHMARK(BM_BatchAllChanged);
 
+double g_unchangedRatio = 0;
+
+// The goal's figure: an unchanged batch with its copies against the
+// fingerprints, timed in turn.
+void BM_BatchUnchangedAgainstFingerprints(benchmark::State& state)
+{
+    DbUiChatService facade(nullptr);
+    SendBatch(facade, Batch(0));
+    BenchRatios::AlternatingRatio ratio;
+    for (auto _ : state) {
+        ratio.TimePair(
+            [] {
+                for (const auto& chat : Batch(0)) {
+                    benchmark::DoNotOptimize(DbUiChatServiceImpl::Md5(chat.get()));
+                    benchmark::DoNotOptimize(DbUiChatServiceImpl::Md5Count(chat.get()));
+                }
+            },
+            [&] { SendBatch(facade, Batch(0)); });
+    }
+    g_unchangedRatio = ratio.Ratio();
+    state.counters["ratio"] = g_unchangedRatio;
+}
+BENCHMARK(BM_BatchUnchangedAgainstFingerprints);
+
 void BM_BatchUnchangedScaled(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -139,11 +163,15 @@ int main(int argc, char** argv)
 {
     return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter& times) {
         const double base = times.Time("BM_Fingerprints");
-        if (base <= 0)
-            return;
-        std::printf("batch of %d chats with their copies / fingerprints alone: unchanged %.2f (goal <= 1.5), "
-                    "all changed %.2f\n",
-                    kChats, times.Time("BM_BatchUnchanged") / base, times.Time("BM_BatchAllChanged") / base);
+        if (base > 0) {
+            std::printf("batch of %d chats with their copies / fingerprints alone: unchanged %.2f, all changed %.2f\n",
+                        kChats, times.Time("BM_BatchUnchanged") / base, times.Time("BM_BatchAllChanged") / base);
+        }
+        if (g_unchangedRatio > 0) {
+            std::printf("batch of %d unchanged chats with their copies / fingerprints alone, timed in turn: %.2f "
+                        "(goal <= 1.5)\n",
+                        kChats, g_unchangedRatio);
+        }
         BenchRatios::PrintPerRecord(times, "BM_BatchUnchangedScaled", kScales);
     });
 }

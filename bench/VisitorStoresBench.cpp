@@ -107,6 +107,30 @@ void BM_BatchTenthChanged(benchmark::State& state)
 }
 BENCHMARK(BM_BatchTenthChanged)->Unit(benchmark::kMillisecond);
 
+double g_tenthChangedRatio = 0;
+
+// The goal's figure: a batch with a tenth changed against the change keys,
+// timed in turn.
+void BM_BatchTenthChangedAgainstChangeKeys(benchmark::State& state)
+{
+    DbUiVisitorService facade(nullptr);
+    int variant = 0;
+    Send(facade, Batch(variant));
+    BenchRatios::AlternatingRatio ratio;
+    for (auto _ : state) {
+        variant = 1 - variant;
+        ratio.TimePair(
+            [&] {
+                for (const auto& visitor : Batch(variant))
+                    benchmark::DoNotOptimize(DbUiVisitorServiceImpl::Md5(visitor.get()));
+            },
+            [&] { Send(facade, Batch(variant)); });
+    }
+    g_tenthChangedRatio = ratio.Ratio();
+    state.counters["ratio"] = g_tenthChangedRatio;
+}
+BENCHMARK(BM_BatchTenthChangedAgainstChangeKeys)->Unit(benchmark::kMillisecond);
+
 void BM_BatchUnchangedScaled(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -125,11 +149,15 @@ int main(int argc, char** argv)
 {
     return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter& times) {
         const double base = times.Time("BM_ChangeKeys");
-        if (base <= 0)
-            return;
-        std::printf("batch of %d visitors / change keys alone: unchanged %.2f, %d changed %.2f (goal <= 1.5)\n",
-                    kVisitors, times.Time("BM_BatchUnchanged") / base, kVisitors / kChangedEvery,
-                    times.Time("BM_BatchTenthChanged") / base);
+        if (base > 0) {
+            std::printf("batch of %d visitors / change keys alone: unchanged %.2f, %d changed %.2f\n", kVisitors,
+                        times.Time("BM_BatchUnchanged") / base, kVisitors / kChangedEvery,
+                        times.Time("BM_BatchTenthChanged") / base);
+        }
+        if (g_tenthChangedRatio > 0) {
+            std::printf("batch of %d visitors with %d changed / change keys alone, timed in turn: %.2f (goal <= 1.5)\n",
+                        kVisitors, kVisitors / kChangedEvery, g_tenthChangedRatio);
+        }
         BenchRatios::PrintPerRecord(times, "BM_BatchUnchangedScaled", kScales);
     });
 }
