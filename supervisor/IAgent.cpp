@@ -9,16 +9,12 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-namespace {
-constexpr int kDefaultStallMs = 60000;
-}
-
 IAgent::IAgent(const QString& name)
     : m_name(name)
     , m_stallTimer(new QTimer(this))
 {
     m_stallTimer->setSingleShot(true);
-    m_stallTimer->setInterval(kDefaultStallMs);
+    m_stallTimer->setInterval(CorvaneTimings().stallMs);
     connect(m_stallTimer, &QTimer::timeout, this, &IAgent::Stalled);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorvaneTimings.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -33,10 +35,8 @@ public:
     // Ends the child's process; the end is still reported.
     virtual void Kill();
 
-    // Bytes a child may leave unread on its standard input before the
-    // children writing to it wait.
-    static constexpr qint64 kMaxPendingBytes = 16 * 1024 * 1024;
-    // The pending limit, and how long the child may read nothing while over
+    // The bytes a child may leave unread on its standard input before the
+    // children writing to it wait, and how long the child may read nothing while over
     // it before it counts as stopped for good (then lines to it are dropped).
     void SetLimits(qint64 maxPendingBytes, int stallMs);
     // More waits for the child than the limit allows.
@@ -44,7 +44,6 @@ public:
     // Reads no further line of this child until the receiver has drained
     // (or is gone, or stopped reading for good).
     void HoldFor(IAgent* receiver);
-    bool IsHeld() const { return !m_heldBy.isNull(); }
 
 signals:
     void DoExit(int code, bool isCrash);
@@ -66,7 +65,7 @@ private:
 
     QProcess* m_process = nullptr;
     QString m_name;
-    qint64 m_maxPendingBytes = kMaxPendingBytes;
+    qint64 m_maxPendingBytes = CorvaneTimings().maxPendingBytes;
     QTimer* m_stallTimer = nullptr;
     QPointer<IAgent> m_heldBy;
     bool m_stalled = false;
