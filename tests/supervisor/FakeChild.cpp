@@ -11,7 +11,8 @@
 //      exit <code> | abort | noanswer | answer
 //  - it reads its input slowly (small pieces with pauses) when <name>.slow exists,
 //    and never when <name>.deaf exists (it still obeys its commands);
-//  - it ends when its standard input closes (Corvane gone).
+//  - it ends when its standard input closes (Corvane gone), unless <name>.holdon
+//    exists: then it runs on like a child that never watches its pipe.
 #include "ProcessLine.h"
 
 #include <QByteArray>
@@ -128,6 +129,15 @@ void HandleLine(const QByteArray& line)
         ProcessLine::Write(QStringLiteral("Tovira"), QStringLiteral("Corvane"), QStringLiteral("<bizkeepalive/>\n"));
 }
 
+// Never reads its input again; only its commands.
+[[noreturn]] void ObeyCommandsOnly()
+{
+    for (;;) {
+        ::poll(nullptr, 0, 20);
+        TakeCommands();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,12 +161,9 @@ int main(int argc, char** argv)
         return ReadFile(PathOf(".exitnow")).trimmed().toInt();
     g_answer = !Exists(PathOf(".noanswer"));
     const bool slow = Exists(PathOf(".slow"));
-    if (Exists(PathOf(".deaf"))) {
-        for (;;) {
-            ::poll(nullptr, 0, 20);
-            TakeCommands();
-        }
-    }
+    const bool holdOn = Exists(PathOf(".holdon"));
+    if (Exists(PathOf(".deaf")))
+        ObeyCommandsOnly();
 
     QByteArray pending;
     char buffer[65536];
@@ -167,6 +174,8 @@ int main(int argc, char** argv)
             if (slow)
                 ::poll(nullptr, 0, 2);
             const ssize_t got = ::read(STDIN_FILENO, buffer, slow ? 2048 : sizeof buffer);
+            if (got == 0 && holdOn)
+                ObeyCommandsOnly();
             if (got == 0)
                 return 0;
             if (got < 0) {
