@@ -4,7 +4,10 @@
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
 #include "IUIController.h"
+#include "UIChatCommonWordListModel.h"
 #include "UIChatRecordModel.h"
+#include "UICommonWordListModel.h"
+#include "UICommonWordTreeModel.h"
 #include "UIChatTreeModel.h"
 #include "UIContactTreeModel.h"
 #include "UICommNoticePresenter.h"
@@ -126,8 +129,8 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UIRobotModel", nullptr},
         {"UIMatchRuleModel", nullptr},
         {"UIChatRecordModel", [] { UIChatRecordModel::GetInstance()->Init(); }},
-        {"UICommonWordTreeModel", nullptr},
-        {"UICommonWordListModel", nullptr},
+        {"UICommonWordTreeModel", [] { InitModel(&UICommonWordTreeModel::Init); }},
+        {"UICommonWordListModel", [] { InitModel<UICommonWordListModel>(&UICommonWordListModel::Init); }},
         {"UICardDataModel", nullptr},
         {"UIChatHistoryModel", nullptr},
         {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
@@ -144,8 +147,8 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
     static const QList<ModelStep> edition4Set = {
         {"UIToolBarModel", nullptr},
         {"UIMatchRuleModel", nullptr},
-        {"UICommonWordTreeModel", nullptr},
-        {"UICommonWordListModel", nullptr},
+        {"UICommonWordTreeModel", [] { InitModel(&UICommonWordTreeModel::Init); }},
+        {"UICommonWordListModel", [] { InitModel<UICommonWordListModel>(&UICommonWordListModel::Init); }},
         {"UICardDataModel", nullptr},
         {"UIChatHistoryModel", nullptr},
         {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
@@ -169,7 +172,7 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UIWSMonitorVisitorTrackHistoryModel", nullptr},
         {"UIWSMonitorChatTrackHistoryModel", nullptr},
         {"UIWSToolBarModel", nullptr},
-        {"UIChatCommonWordListModel", nullptr},
+        {"UIChatCommonWordListModel", [] { InitModel<UIChatCommonWordListModel>(&UIChatCommonWordListModel::Init); }},
     };
     return edition == 4 ? edition4Set : standardSet;
 }
