@@ -71,6 +71,9 @@ void UICommonWordTreeModel::AddChildren(const UICommonWordInfo* parent, const QS
         MCommonWordData* node = MakeNode(child, treeType);
         if (!node)
             continue; // its subtree would hang under the wrong node
+        // The stored parent id of a top-level entry is the group's id, which
+        // the tree shows as its root.
+        node->SetPid(parent->Id());
         NotifyObjectChange(QStringLiteral("ADD_SUBNODE"), NodeKey(treeType, node->GetId()), node);
         AddChildren(child, treeType);
     }

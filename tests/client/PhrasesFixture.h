@@ -5,6 +5,7 @@
 #include "ChatModelsFixture.h"
 
 #include "DbUiCommonWordService.h"
+#include "MCommonWordData.h"
 #include "DbUiService.h"
 #include "TestSupport.h"
 #include "UICommonDataModel.h"
@@ -122,6 +123,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.IsValid());
+        qRegisterMetaType<MCommonWordData*>("MCommonWordData*");
         DbUiService::Release();
         ChatModels::LogInAgent();
         ChatModels::SetOtherSettings({});
