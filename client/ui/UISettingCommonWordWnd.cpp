@@ -43,6 +43,8 @@ const QString kTplBtnStyle = QStringLiteral(
 const QString kTplHoverStyle = QStringLiteral(
     "QToolButton{background-color: rgba(255, 255, 255, 0); border-image: url(:/Resources/Image/toolbtn_normal.png); "
     "color: %1;}");
+const QString kImportBtnStyle = QStringLiteral(
+    "QToolButton{background-color: %1; border-image: url(:/Resources/Image/toolbtn_normal.png); color: #ffffff;}");
 
 DbUiCommonWordService* Store()
 {
@@ -89,7 +91,8 @@ void UISettingCommonWordWnd::InitTree()
     QTreeWidget* tree = m_ui->m_commonWordTree;
     tree->setDragEnabled(false);
     tree->setColumnWidth(0, 200);
-    tree->setColumnWidth(1, 100);
+    // Wide enough for the longest hot key, "Ctrl + Alt + Shift + B".
+    tree->setColumnWidth(1, 160);
     tree->setExpandsOnDoubleClick(false);
     connect(tree, &QTreeWidget::itemClicked, this, &UISettingCommonWordWnd::R_OnItemClicked);
     connect(tree, &QTreeWidget::itemDoubleClicked, this, &UISettingCommonWordWnd::R_OnItemDoubleClicked);
@@ -138,8 +141,8 @@ void UISettingCommonWordWnd::InitImportMenu()
     button->SetMainBtnIconText(QStringLiteral(":/Resources/Image/m_common_import.png"), QStringLiteral("导入"),
                                Qt::ToolButtonTextBesideIcon);
     button->SetArrawBtnVisible(true);
-    button->SetMainBtnStyleSheet(kTplBtnStyle.arg(QStringLiteral("#ffffff")));
     button->SetBkPanelStyleSheet(QStringLiteral("background-color: #259de2;"));
+    R_MoveOnImportMenuButton(false);
     button->SetArrawBtnIcon(QStringLiteral(":/Resources/Image/a_arraw_1.png"));
     connect(button, &UIMenuButton::S_MoveOnButton, this, &UISettingCommonWordWnd::R_MoveOnImportMenuButton);
     connect(button, &UIMenuButton::S_MainBtnClicked, this, &UISettingCommonWordWnd::R_OnImportBtnClick);
@@ -421,8 +424,13 @@ void UISettingCommonWordWnd::R_OnImportBtnClick()
 
 void UISettingCommonWordWnd::R_MoveOnImportMenuButton(bool isOn)
 {
-    m_ui->m_importBtn->SetBkPanelStyleSheet(isOn ? QStringLiteral("background-color: #45ace6;")
-                                                 : QStringLiteral("background-color: #259de2;"));
+    // The parts carry the panel's colour themselves: the window's white
+    // background reaches them otherwise.
+    const QString colour = isOn ? QStringLiteral("#45ace6") : QStringLiteral("#259de2");
+    UIMenuButton* button = m_ui->m_importBtn;
+    button->SetBkPanelStyleSheet(QStringLiteral("background-color: %1;").arg(colour));
+    button->SetMainBtnStyleSheet(kImportBtnStyle.arg(colour));
+    button->SetArrawBtnStyleSheet(kImportBtnStyle.arg(colour));
 }
 
 void UISettingCommonWordWnd::R_OnDownloadTplMenuClicked()
