@@ -141,12 +141,12 @@ void UICommonWordTreeItemData::R_OnModifyCommonWord(UICommonWordInfo* info)
 
 void UICommonWordTreeItemData::R_OnDeleteBtnClick()
 {
-    UIMessageBox box;
-    connect(&box, &UIMessageBox::S_ResultOK, this, &UICommonWordTreeItemData::R_OnDeleteResultOK);
-    box.setWindowTitle(QStringLiteral("提示"));
-    box.SetContent(QStringLiteral("确定删除此条常用语吗？"));
-    box.SetCancelBtnVisible(true);
-    box.exec();
+    auto* box = new UIMessageBox();  // deletes itself when closed
+    connect(box, &UIMessageBox::S_ResultOK, this, &UICommonWordTreeItemData::R_OnDeleteResultOK);
+    box->setWindowTitle(QStringLiteral("提示"));
+    box->SetContent(QStringLiteral("确定删除此条常用语吗？"));
+    box->SetCancelBtnVisible(true);
+    box->exec();
 }
 
 void UICommonWordTreeItemData::R_OnDeleteResultOK(bool isOk)

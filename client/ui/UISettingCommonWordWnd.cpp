@@ -315,13 +315,13 @@ void UISettingCommonWordWnd::R_OnDeleteBtnClick()
         delete current;
         return;
     }
-    UIMessageBox box;
-    box.setWindowTitle(QStringLiteral("提示"));
-    box.SetContent(QStringLiteral("您要删除的是一个快捷回复目录，该目录里面有快捷回复，\r\n"
+    auto* box = new UIMessageBox();  // deletes itself when closed
+    box->setWindowTitle(QStringLiteral("提示"));
+    box->SetContent(QStringLiteral("您要删除的是一个快捷回复目录，该目录里面有快捷回复，\r\n"
                                   "如果您删除，将会删除该目录的所有快捷回复，您确定吗？"));
-    box.SetCancelBtnVisible(true);
-    connect(&box, &UIMessageBox::S_ResultOK, this, &UISettingCommonWordWnd::R_ResultOK);
-    box.exec();
+    box->SetCancelBtnVisible(true);
+    connect(box, &UIMessageBox::S_ResultOK, this, &UISettingCommonWordWnd::R_ResultOK);
+    box->exec();
 }
 
 void UISettingCommonWordWnd::R_ResultOK(bool ok)
@@ -393,11 +393,11 @@ void UISettingCommonWordWnd::R_OnCloseBtnClick()
 
 void UISettingCommonWordWnd::ShowNote(const QString& text)
 {
-    UIMessageBox box;
-    box.setWindowTitle(QStringLiteral("提示"));
-    box.SetContent(text);
-    box.SetCancelBtnVisible(false);
-    box.exec();
+    auto* box = new UIMessageBox();  // deletes itself when closed
+    box->setWindowTitle(QStringLiteral("提示"));
+    box->SetContent(text);
+    box->SetCancelBtnVisible(false);
+    box->exec();
 }
 
 // ---- templates, import and export ----
