@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,17 +47,10 @@ TEST(PhrasesScreenshot, ManagementWindowRenders)
         GTEST_SKIP() << "TV_XVFB_DISPLAY is not set";
     QTemporaryDir out;
     const QString shot = qEnvironmentVariable("TV_PHRASES_SHOT_KEEP", out.path() + "/phrases.png");
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    TestSupport::UseX11Display(&env, display);
-    env.insert(kShotVariable, shot);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PhrasesScreenshotChild.DrawsTheWindow"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString output = QString::fromUtf8(child.readAll());
-    ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
-    ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    QString output;
+    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "PhrasesScreenshotChild.DrawsTheWindow", kShotVariable,
+                                                   shot, &output))
+        << output.toStdString();
 
     const QImage image(shot);
     ASSERT_FALSE(image.isNull());
