@@ -1,12 +1,17 @@
 #include "PhrasesFixture.h"
 
 #include "HotKeyText.h"
+#include "UIAddCommonWord.h"
+#include "UIAddCommonWordDir.h"
 #include "UIHotkeyWnd.h"
 #include "UIMessageTip.h"
+#include "UIModifyCommonWord.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -140,6 +145,88 @@ TEST_F(PhrasesHotKeyWnd, DeleteClearsTheKeyAndCancelHandsNothingOver)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(none.count(), 0);
     EXPECT_TRUE(guard.isNull());
+}
+
+} // namespace
+
+namespace {
+
+using namespace Phrases;
+
+using PhrasesPhraseDialogs = PhrasesTest;
+
+UIHotkeyWnd* OpenCaptureDialog()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* capture = qobject_cast<UIHotkeyWnd*>(top); capture && capture->isVisible())
+            return capture;
+    }
+    return nullptr;
+}
+
+TEST_F(PhrasesPhraseDialogs, AModifiedPhraseCanLoseItsHotKey)
+{
+    UICommonWordInfo stored = Word("p1", "one", "one text", "Ctrl + A");
+    auto* dialog = new UIModifyCommonWord();
+    dialog->SetCommonWordInfo(&stored);
+    dialog->show();
+    QLineEdit* field = dialog->findChild<QLineEdit*>("m_hotkeyLineEdit");
+    EXPECT_EQ(field->text(), "Ctrl + A");
+    EXPECT_FALSE(field->isEnabled());
+
+    dialog->findChild<QToolButton*>("m_retrySettingBtn")->click();
+    UIHotkeyWnd* capture = OpenCaptureDialog();
+    ASSERT_NE(capture, nullptr);
+    capture->findChild<QToolButton*>("m_delBtn")->click();
+    EXPECT_TRUE(field->text().isEmpty());
+
+    QString emittedKey = "unset";
+    QString emittedTitle;
+    QObject::connect(dialog, &UIModifyCommonWord::S_OnModifyCommonWord, [&](UICommonWordInfo* info) {
+        emittedKey = info->HotKey();
+        emittedTitle = info->Title();
+    });
+    dialog->findChild<QLineEdit*>("m_titleLineEdit")->setText("  renamed  ");
+    dialog->findChild<QToolButton*>("m_modifyBtn")->click();
+    EXPECT_TRUE(emittedKey.isEmpty());
+    EXPECT_EQ(emittedTitle, "renamed");
+    EXPECT_EQ(stored.HotKey(), "Ctrl + A"); // the caller's record is not touched
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PhrasesPhraseDialogs, NewEntriesGetFreshIdsAndTrimmedTexts)
+{
+    QStringList ids;
+    for (int i = 0; i < 2; ++i) {
+        auto* dialog = new UIAddCommonWord();
+        dialog->findChild<QLineEdit*>("m_titleLineEdit")->setText("  hello ");
+        dialog->findChild<QTextEdit*>("m_contentTextEdit")->setPlainText(" \n ");
+        QObject::connect(dialog, &UIAddCommonWord::S_OnAddCommonWord, [&](UICommonWordInfo* info) {
+            ids.append(info->Id());
+            EXPECT_EQ(info->Title(), "hello");
+            EXPECT_TRUE(info->Content().isEmpty());
+            EXPECT_FALSE(info->IsDir());
+        });
+        dialog->findChild<QToolButton*>("m_addBtn")->click();
+    }
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_NE(ids[0], ids[1]);
+    for (const QString& id : ids) {
+        EXPECT_EQ(id.size(), 32);
+        EXPECT_FALSE(id.contains('-') || id.contains('{'));
+    }
+
+    auto* folderDialog = new UIAddCommonWordDir();
+    QList<bool> topLevel;
+    QObject::connect(folderDialog, &UIAddCommonWordDir::S_AddCommonWordDir,
+                     [&](UICommonWordInfo* info, bool top) {
+                         EXPECT_TRUE(info->IsDir());
+                         topLevel.append(top);
+                     });
+    folderDialog->findChild<QRadioButton*>("m_topDirRBtn")->setChecked(true);
+    folderDialog->findChild<QToolButton*>("m_addBtn")->click();
+    EXPECT_EQ(topLevel, QList<bool>{true});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
