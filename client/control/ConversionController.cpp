@@ -95,6 +95,7 @@ void ConversionController::Init()
     connect(bus, &CommonSignalController::S_OnTransferChat, this, &ConversionController::R_OnTransferChat);
     connect(bus, &CommonSignalController::S_OnClickButtonMonitorVisitorItem, this,
             &ConversionController::R_OnClickButtonMonitorVisitorItem);
+    connect(bus, &CommonSignalController::S_OnTransferChatToMe, this, &ConversionController::TransferChatToMe);
 }
 
 bool ConversionController::Permitted(const QString& key)

@@ -21,6 +21,7 @@
 #include "UIWSMonitorChatCardDataModel.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
+#include "UIWSMonitorChatTableModel.h"
 #include "UICustomerMonitorModel.h"
 #include "UIFontModel.h"
 #include "UIToolBarModel.h"
@@ -186,7 +187,7 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
          }},
         {"UIWSRecentChatTreeModel", [] { InitModel(&UIWSRecentChatTreeModel::Init); }},
         {"UIWSMonitorVisitorTableModel", nullptr},
-        {"UIWSMonitorChatTableModel", nullptr},
+        {"UIWSMonitorChatTableModel", [] { InitModel(&UIWSMonitorChatTableModel::Init); }},
         {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
         {"UIWSMonitorChatCardDataModel", [] { InitModel(&UIWSMonitorChatCardDataModel::Init); }},
         {"UIWSMonitorVisitorCardDataModel", [] { InitModel(&UIWSMonitorVisitorCardDataModel::Init); }},

@@ -18,6 +18,7 @@
 #include "UIWSChatRecordModel.h"
 #include "UIWSChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
+#include "UIWSMonitorChatTableModel.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
@@ -90,11 +91,15 @@ void UIMainController::GiveUserIdToModels(const QString& userId, const QString& 
     UIWSRecentChatTreeModel::GetInstance()->SetUserId(userId);
     UISingleton<IUIController>::GetInstance()->SetUserId(userId);
     UIWSMonitorChatRecordModel::GetInstance()->SetUserId(userId);
+    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4)
+        UIWSMonitorChatTableModel::GetInstance()->SetUserId(userId);
 }
 
 void UIMainController::ShowMainWnd()
 {
     HandOutUserId();
+    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4)
+        UIWSMonitorChatTableModel::GetInstance()->InitFilterSetting();
     UISingleton<IUIController>::GetInstance()->SendLoginInfo();
     UISingleton<IUIController>::GetInstance()->SendWxAdaptStatusRequest();
     QApplication::setQuitOnLastWindowClosed(false);
