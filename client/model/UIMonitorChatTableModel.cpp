@@ -24,14 +24,15 @@ UIMonitorChatTableModel::UIMonitorChatTableModel(QObject* parent)
     }
 }
 
-int UIMonitorChatTableModel::rowCount(const QModelIndex&) const
+// A cell has no children: item views and testers rely on it.
+int UIMonitorChatTableModel::rowCount(const QModelIndex& parent) const
 {
-    return m_rows.size();
+    return parent.isValid() ? 0 : m_rows.size();
 }
 
-int UIMonitorChatTableModel::columnCount(const QModelIndex&) const
+int UIMonitorChatTableModel::columnCount(const QModelIndex& parent) const
 {
-    return m_headers.size();
+    return parent.isValid() ? 0 : m_headers.size();
 }
 
 QVariant UIMonitorChatTableModel::data(const QModelIndex& index, int role) const
