@@ -19,11 +19,13 @@
 #include "UIWSChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
 #include "UIWSMonitorChatTableModel.h"
+#include "UIWSMonitorChatWidget.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 
 #include <QApplication>
+#include <QVBoxLayout>
 
 namespace {
 // Stands for the global atom "tovirascreen": a fixed id in the atom range.
@@ -66,8 +68,22 @@ QWidget* UIMainController::GetMainWnd(const QString& tabType, BaseWnd* frame)
         // The edition page stays empty until the edition windows join it.
         m_mainWnd = new QWidget();
         m_mainWnd->setObjectName(QStringLiteral("EditionMainWnd"));
+        if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4)
+            AddMonitorChatPage(m_mainWnd);
     }
     return m_mainWnd;
+}
+
+void UIMainController::AddMonitorChatPage(QWidget* editionPage)
+{
+    // Edition 4's supervision page of colleagues' chats, until the edition's
+    // own window holds it among its pages.
+    auto* layout = new QVBoxLayout(editionPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new UIWSMonitorChatWidget(editionPage);
+    page->setObjectName(QStringLiteral("m_monitorChatPanel"));
+    layout->addWidget(page);
+    emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_NONE, E_TAB_MONITORCHAT);
 }
 
 void UIMainController::HandOutUserId()
