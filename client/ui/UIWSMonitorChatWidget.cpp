@@ -83,6 +83,7 @@ UIWSMonitorChatWidget::UIWSMonitorChatWidget(QWidget* parent)
 
 UIWSMonitorChatWidget::~UIWSMonitorChatWidget()
 {
+    DetachObservers();
     if (m_searchWnd)
         delete m_searchWnd.data();
     delete m_filter;
@@ -138,6 +139,19 @@ void UIWSMonitorChatWidget::AttachObservers()
     UIWSMonitorChatRecordModel::GetInstance()->Attach(m_ui->m_mc_chatRecordWidgetPanel);
     UIWSToolBarModel::GetInstance()->Attach(m_ui->m_mc_toolBarPanel);
     ChatTable()->Attach(m_ui->m_monitorChatTableView);
+}
+
+// The models outlive the page: they must not keep its panels.
+void UIWSMonitorChatWidget::DetachObservers()
+{
+    UIFontModel::GetInstance()->Detach(m_ui->m_mc_customerFontPanel);
+    UIFontModel::GetInstance()->Detach(m_ui->m_mc_visitorFontPanel);
+    UIWSMonitorChatTrackHistoryModel::GetInstance()->Detach(m_ui->m_mc_tarckWidgetPanel);
+    UIWSMonitorChatHistoryModel::GetInstance()->Detach(m_ui->m_mc_historyWidgetPanel);
+    UIWSMonitorChatCardDataModel::GetInstance()->Detach(m_ui->m_mc_cardPanel);
+    UIWSMonitorChatRecordModel::GetInstance()->Detach(m_ui->m_mc_chatRecordWidgetPanel);
+    UIWSToolBarModel::GetInstance()->Detach(m_ui->m_mc_toolBarPanel);
+    ChatTable()->Detach(m_ui->m_monitorChatTableView);
 }
 
 void UIWSMonitorChatWidget::ConnectCommonSignals()

@@ -74,6 +74,7 @@ private slots:
 private:
     void Init();
     void AttachObservers();
+    void DetachObservers();
     void ConnectCommonSignals();
     void ConnectWidgets();
     void SetSwitchButtonStyle(SwitchButton* button, const QString& prefix);
