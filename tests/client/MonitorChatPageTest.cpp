@@ -6,6 +6,7 @@
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
 #include "HotKeyCases.h"
+#include "InProcessWiring.h"
 #include "MMonitorChatData.h"
 #include "UIMonitorChatFilterWnd.h"
 #include "UIMonitorChatTableView.h"
@@ -105,11 +106,7 @@ protected:
     {
         PagesFixture::SetUp();
         ClientMetaTypes::Register();
-        static bool wired = false;
-        if (!wired) {
-            wired = true;
-            UIWSMonitorChatTableModel::GetInstance()->Init();
-        }
+        InProcessWiring::MonitorChats();
         Grant({"MonitorVisitorChat", "TransChat"});
         Personal()->SetMonitorChatFilterSetting(Map({{"keyWord", "鞋"}, {"isSave", "1"}}));
         m_page = std::make_unique<UIWSMonitorChatWidget>();
