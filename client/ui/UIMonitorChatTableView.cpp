@@ -19,6 +19,7 @@
 namespace {
 const int kRowHeight = 40;
 const int kUserIdColumn = 2;
+const int kMinimumColumnWidth = 120;
 } // namespace
 
 UIMonitorChatTableView::UIMonitorChatTableView(QWidget* parent)
@@ -40,6 +41,7 @@ UIMonitorChatTableView::UIMonitorChatTableView(QWidget* parent)
     // The header flips the order itself; a clickable section would flip it twice.
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setFixedHeight(kRowHeight);
+    horizontalHeader()->setDefaultSectionSize(kMinimumColumnWidth);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     connect(this, &QTableView::clicked, this, &UIMonitorChatTableView::R_OnClicked);

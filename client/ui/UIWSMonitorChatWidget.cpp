@@ -45,6 +45,10 @@ const QString kIsSave = QStringLiteral("isSave");
 const QString kTabNames[] = {QStringLiteral("m_mc_chatBtn"), QStringLiteral("m_mc_cardBtn"),
                              QStringLiteral("m_mc_historyBtn"), QStringLiteral("m_mc_trackBtn")};
 const int kLazyHideMs = 100;
+const UIWSMonitorChatWidget::ButtonImages kTabImages = {QStringLiteral(":/Resources/Ws/btn56x36_normal.png"),
+                                                        QStringLiteral(":/Resources/Ws/btn56x36_over.png")};
+const UIWSMonitorChatWidget::ButtonImages kModeImages = {QStringLiteral(":/Resources/Ws/btn70x30_normal.png"),
+                                                         QStringLiteral(":/Resources/Ws/btn70x30_over.png")};
 
 DbUiPersonalConfigService* PersonalConfig()
 {
@@ -109,10 +113,10 @@ void UIWSMonitorChatWidget::Init()
     m_ui->m_mc_fontPanel->hide();
     m_ui->m_mc_toolBarPanel->SetHistoryBtnVisible(false);
     for (SwitchButton* tab : {m_ui->m_mc_chatBtn, m_ui->m_mc_cardBtn, m_ui->m_mc_historyBtn, m_ui->m_mc_trackBtn})
-        SetSwitchButtonStyle(tab, QStringLiteral("btn56x36"));
+        SetSwitchButtonStyle(tab, kTabImages);
     SetCurrentTabButton(QStringLiteral("m_mc_chatBtn"));
-    SetModeButtonStyle(m_ui->m_mc_bubblebtn, QStringLiteral("btn70x30"));
-    SetModeButtonStyle(m_ui->m_mc_txtBtn, QStringLiteral("btn70x30"));
+    SetModeButtonStyle(m_ui->m_mc_bubblebtn, kModeImages);
+    SetModeButtonStyle(m_ui->m_mc_txtBtn, kModeImages);
     connect(m_ui->m_mc_bubblebtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnBubbleBtnClick);
     connect(m_ui->m_mc_txtBtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnTxtBtnClick);
     SetCurrentTabButton(QStringLiteral("m_mc_bubblebtn"));
@@ -188,30 +192,30 @@ void UIWSMonitorChatWidget::ConnectWidgets()
     connect(m_ui->m_refreshBtnPanel, &UIRefreshButtonPanel::S_OnRefreshSetting, this, &W::R_OnRefreshSetting);
 }
 
-void UIWSMonitorChatWidget::SetSwitchButtonStyle(SwitchButton* button, const QString& prefix)
+void UIWSMonitorChatWidget::SetSwitchButtonStyle(SwitchButton* button, const ButtonImages& images)
 {
     const QString on = QStringLiteral("QToolButton,QToolButton:hover,QToolButton:pressed{border-image: "
-                                      "url(:/Resources/Ws/%1_over.png); color:#333333;}")
-                           .arg(prefix);
-    const QString off = QStringLiteral("QToolButton{border-image: url(:/Resources/Ws/%1_normal.png); color:#333333;}"
-                                       "QToolButton:hover,QToolButton:pressed{border-image: "
-                                       "url(:/Resources/Ws/%1_over.png); color:#333333;}")
-                            .arg(prefix);
-    button->SetCheckedStyle(on);
-    button->SetUncheckedStyle(off);
-    button->SetChecked(false);
-    button->RefreshStyle();
+                                      "url(%1); color:#333333;}")
+                           .arg(images.over);
+    const QString off = QStringLiteral("QToolButton{border-image: url(%1); color:#333333;}"
+                                       "QToolButton:hover,QToolButton:pressed{border-image: url(%2); color:#333333;}")
+                            .arg(images.normal, images.over);
+    ApplySwitchStyles(button, on, off);
 }
 
-void UIWSMonitorChatWidget::SetModeButtonStyle(SwitchButton* button, const QString& prefix)
+void UIWSMonitorChatWidget::SetModeButtonStyle(SwitchButton* button, const ButtonImages& images)
 {
     const QString on = QStringLiteral("QToolButton,QToolButton:hover,QToolButton:pressed{border-image: "
-                                      "url(:/Resources/Ws/%1_over.png); color:#45a7f3;}")
-                           .arg(prefix);
-    const QString off = QStringLiteral("QToolButton{border-image: url(:/Resources/Ws/%1_normal.png); color:#666666;}"
-                                       "QToolButton:hover,QToolButton:pressed{border-image: "
-                                       "url(:/Resources/Ws/%1_over.png); color:#45a7f3;}")
-                            .arg(prefix);
+                                      "url(%1); color:#45a7f3;}")
+                           .arg(images.over);
+    const QString off = QStringLiteral("QToolButton{border-image: url(%1); color:#666666;}"
+                                       "QToolButton:hover,QToolButton:pressed{border-image: url(%2); color:#45a7f3;}")
+                            .arg(images.normal, images.over);
+    ApplySwitchStyles(button, on, off);
+}
+
+void UIWSMonitorChatWidget::ApplySwitchStyles(SwitchButton* button, const QString& on, const QString& off)
+{
     button->SetCheckedStyle(on);
     button->SetUncheckedStyle(off);
     button->SetChecked(false);

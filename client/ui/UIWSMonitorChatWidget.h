@@ -35,6 +35,13 @@ public:
 
     UIMonitorChatTableView* TableView() const;
 
+    // Border images of a switch: normal, and hovered, pressed or checked.
+    struct ButtonImages
+    {
+        QString normal;
+        QString over;
+    };
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -77,8 +84,9 @@ private:
     void DetachObservers();
     void ConnectCommonSignals();
     void ConnectWidgets();
-    void SetSwitchButtonStyle(SwitchButton* button, const QString& prefix);
-    void SetModeButtonStyle(SwitchButton* button, const QString& prefix);
+    static void SetSwitchButtonStyle(SwitchButton* button, const ButtonImages& images);
+    static void SetModeButtonStyle(SwitchButton* button, const ButtonImages& images);
+    static void ApplySwitchStyles(SwitchButton* button, const QString& on, const QString& off);
     void SetCurrentTabButton(const QString& name);
     void ShowConversationPage(int page, const QString& tabName);
     void DoSearch();

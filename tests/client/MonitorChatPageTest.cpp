@@ -16,6 +16,10 @@
 #include "SwitchButton.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -267,6 +271,79 @@ TEST_F(MonitorChatPage, CountLabelNeverShowsFewerThanShown)
 {
     QMetaObject::invokeMethod(m_page.get(), "R_OnViewCountChanged", Q_ARG(int, 12));
     EXPECT_EQ(Child<QLabel>("m_mc_chatnumberLabel")->text(), QStringLiteral("12/12"));
+}
+
+} // namespace
+
+namespace {
+
+// The page with two watched chats and the chosen one open, drawn on a real X
+// display (Xvfb) in a child process of this test program.
+const char kShotVariable[] = "TV_MONITORCHAT_SHOT";
+
+class MonitorChatScreenshotChild : public MonitorChatPage
+{
+};
+
+std::unique_ptr<MMonitorChatData> ShotRow(const char* userId, const char* name, const char* agent, const char* url)
+{
+    auto row = std::make_unique<MMonitorChatData>();
+    row->SetUserId(QString::fromLatin1(userId));
+    row->SetChatId(QStringLiteral("c-") + QString::fromLatin1(userId));
+    row->SetInfoMap({{"chatId", row->GetChatId()},
+                     {"name", QString::fromUtf8(name)},
+                     {"customerName", QString::fromUtf8(agent)},
+                     {"urlRefer", QStringLiteral("https://search.example/?q=running+shoes")},
+                     {"chatUrl", QString::fromLatin1(url)},
+                     {"keyWord", QStringLiteral("跑鞋")},
+                     {"promotionName", QStringLiteral("春季推广")},
+                     {"siteName", QStringLiteral("主站")},
+                     {"createTime", QString::number(QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9)).toMSecsSinceEpoch())},
+                     {"visitorMsgCount", QStringLiteral("3")},
+                     {"userMsgCount", QStringLiteral("4")}});
+    return row;
+}
+
+TEST_F(MonitorChatScreenshotChild, DrawsThePage)
+{
+    const QString shot = qEnvironmentVariable(kShotVariable);
+    if (shot.isEmpty())
+        GTEST_SKIP() << "run by MonitorChatScreenshot.PageRenders";
+    auto first = ShotRow("v-1", "北京访客", "陈梅", "https://shop.example/item/42");
+    auto second = ShotRow("v-2", "上海访客", "王强", "https://shop.example/cart");
+    UIMonitorChatTableView* table = m_page->TableView();
+    table->UpdateObject(QStringLiteral("ADD_CHAT_INFO"), first.get());
+    table->UpdateObject(QStringLiteral("ADD_CHAT_INFO"), second.get());
+    m_page->resize(1400, 800);
+    m_page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_page.get(), 10000));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 5)).center());
+    m_box->setPlainText(QStringLiteral("您好，我是主管。"));
+    QTest::qWait(50);
+    const QImage image = m_page->grab().toImage();
+    ASSERT_TRUE(image.save(shot));
+}
+
+TEST(MonitorChatScreenshot, PageRenders)
+{
+    const QString display = TestSupport::XvfbDisplay();
+    if (display.isEmpty())
+        GTEST_SKIP() << "TV_XVFB_DISPLAY is not set";
+    QTemporaryDir out;
+    const QString shot = qEnvironmentVariable("TV_MONITORCHAT_SHOT_KEEP", out.path() + "/monitorchat.png");
+    QString output;
+    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "MonitorChatScreenshotChild.DrawsThePage", kShotVariable,
+                                                   shot, &output))
+        << output.toStdString();
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(1400, 800));
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 10);
 }
 
 } // namespace
