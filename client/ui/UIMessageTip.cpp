@@ -2,6 +2,8 @@
 
 #include "ui_UIMessageTip.h"
 
+#include "BaseWnd.h"
+
 #include <QTimer>
 
 namespace {
@@ -26,6 +28,19 @@ UIMessageTip::~UIMessageTip()
     m_timer->stop();
     m_timer->deleteLater();
     delete m_ui;
+}
+
+UIMessageTip* UIMessageTip::ShowInFrame(const QString& title, const QString& text, bool appModal)
+{
+    auto* tip = new UIMessageTip();
+    tip->SetContent(text);
+    auto* frame = new BaseWnd();
+    frame->SetContentWidget(tip);
+    frame->SetTitle(title);
+    if (appModal)
+        frame->setWindowModality(Qt::ApplicationModal);
+    frame->CenterShow();
+    return tip;
 }
 
 void UIMessageTip::SetContent(const QString& text)

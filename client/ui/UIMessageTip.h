@@ -17,6 +17,9 @@ public:
     explicit UIMessageTip(QWidget* parent = nullptr);
     ~UIMessageTip() override;
 
+    // A tip in a new frame, centred; the frame deletes itself and the tip.
+    static UIMessageTip* ShowInFrame(const QString& title, const QString& text, bool appModal);
+
     void SetContent(const QString& text);
     QString Content() const;
     // Changes the interval and starts the count again.
