@@ -37,24 +37,24 @@ void UI_SummaryTag_ListView::RepaintRow(int row)
         update(m_model->index(row, column));
 }
 
+void UI_SummaryTag_ListView::MoveMark(int& mark, void (UI_SummaryTag_ListViewItem_Model::*setOnModel)(int), int row)
+{
+    if (row == mark)
+        return;
+    (m_model->*setOnModel)(row);
+    RepaintRow(mark);
+    RepaintRow(row);
+    mark = row;
+}
+
 void UI_SummaryTag_ListView::SetHoverRow(int row)
 {
-    if (row == m_hoverRow)
-        return;
-    m_model->SetHoverRow(row);
-    RepaintRow(m_hoverRow);
-    RepaintRow(row);
-    m_hoverRow = row;
+    MoveMark(m_hoverRow, &UI_SummaryTag_ListViewItem_Model::SetHoverRow, row);
 }
 
 void UI_SummaryTag_ListView::SetSelectedRow(int row)
 {
-    if (row == m_selectedRow)
-        return;
-    m_model->SetSelectedRow(row);
-    RepaintRow(m_selectedRow);
-    RepaintRow(row);
-    m_selectedRow = row;
+    MoveMark(m_selectedRow, &UI_SummaryTag_ListViewItem_Model::SetSelectedRow, row);
 }
 
 void UI_SummaryTag_ListView::mousePressEvent(QMouseEvent* event)

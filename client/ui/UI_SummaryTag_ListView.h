@@ -34,6 +34,8 @@ protected:
 
 private:
     void RepaintRow(int row);
+    // Moves a row mark of the view and of the model and repaints both rows.
+    void MoveMark(int& mark, void (UI_SummaryTag_ListViewItem_Model::*setOnModel)(int), int row);
 
     int m_hoverRow = -1;
     int m_selectedRow = -1;
