@@ -101,7 +101,7 @@ void UIMainController::ShowMainWnd()
     if (!m_mainFrame)
         BuildMainFrame();
     m_mainFrame->SetDeleteOnClose(false);
-    m_mainFrame->showMaximized();
+    m_mainFrame->ShowMaximizedInScreen();
 }
 
 void UIMainController::BuildMainFrame()
