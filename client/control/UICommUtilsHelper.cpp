@@ -55,7 +55,7 @@ QRect UICommUtilsHelper::NotifyBoxRect(const QRect& available, const QSize& size
 
 void UICommUtilsHelper::ShowMessageTip(const QString& title, const QString& text)
 {
-    UIMessageTip::ShowInFrame(title, text, true);
+    UIMessageTip::Show(title, text);
 }
 
 void UICommUtilsHelper::ShowMessageBox(const QString& title, const QString& text)

@@ -1,8 +1,8 @@
 #include "UIMessageTip.h"
 
-#include "ui_UIMessageTip.h"
-
 #include "BaseWnd.h"
+
+#include "ui_UIMessageTip.h"
 
 #include <QTimer>
 
@@ -28,19 +28,6 @@ UIMessageTip::~UIMessageTip()
     m_timer->stop();
     m_timer->deleteLater();
     delete m_ui;
-}
-
-UIMessageTip* UIMessageTip::ShowInFrame(const QString& title, const QString& text, bool appModal)
-{
-    auto* tip = new UIMessageTip();
-    tip->SetContent(text);
-    auto* frame = new BaseWnd();
-    frame->SetContentWidget(tip);
-    frame->SetTitle(title);
-    if (appModal)
-        frame->setWindowModality(Qt::ApplicationModal);
-    frame->CenterShow();
-    return tip;
 }
 
 void UIMessageTip::SetContent(const QString& text)
@@ -74,4 +61,15 @@ void UIMessageTip::R_OKClicked()
 void UIMessageTip::R_OnTimeOut()
 {
     emit S_Closed();
+}
+
+void UIMessageTip::Show(const QString& title, const QString& text)
+{
+    auto* tip = new UIMessageTip();
+    tip->SetContent(text);
+    auto* frame = new BaseWnd();
+    frame->SetContentWidget(tip);
+    frame->SetTitle(title);
+    frame->setWindowModality(Qt::ApplicationModal);
+    frame->CenterShow();
 }

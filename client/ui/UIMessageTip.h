@@ -17,8 +17,8 @@ public:
     explicit UIMessageTip(QWidget* parent = nullptr);
     ~UIMessageTip() override;
 
-    // A tip in a new frame, centred; the frame deletes itself and the tip.
-    static UIMessageTip* ShowInFrame(const QString& title, const QString& text, bool appModal);
+    // A tip in its own application-modal frame, centred; it deletes itself.
+    static void Show(const QString& title, const QString& text);
 
     void SetContent(const QString& text);
     QString Content() const;

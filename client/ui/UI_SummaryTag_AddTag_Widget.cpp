@@ -17,7 +17,7 @@ const int kFirstColor = 1;
 
 void ShowTip(const QString& text)
 {
-    UIMessageTip::ShowInFrame(QStringLiteral("提示"), text, false);
+    UIMessageTip::Show(QStringLiteral("提示"), text);
 }
 
 } // namespace
