@@ -137,12 +137,8 @@ void UIWSMonitorChatWidget::AttachObservers()
     m_ui->m_mc_chatRecordWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
     m_ui->m_mc_toolBarPanel->IUIObserverImp::SetTabType(E_TAB_MONITORCHAT);
     m_ui->m_mc_toolBarPanel->SetTabType(E_TAB_MONITORCHAT);
-    UIWSMonitorChatTrackHistoryModel::GetInstance()->Attach(m_ui->m_mc_tarckWidgetPanel);
-    UIWSMonitorChatHistoryModel::GetInstance()->Attach(m_ui->m_mc_historyWidgetPanel);
-    UIWSMonitorChatCardDataModel::GetInstance()->Attach(m_ui->m_mc_cardPanel);
-    UIWSMonitorChatRecordModel::GetInstance()->Attach(m_ui->m_mc_chatRecordWidgetPanel);
-    UIWSToolBarModel::GetInstance()->Attach(m_ui->m_mc_toolBarPanel);
-    ChatTable()->Attach(m_ui->m_monitorChatTableView);
+    for (const auto& [model, panel] : ObservedModels())
+        model->Attach(panel);
 }
 
 // The models outlive the page: they must not keep its panels.
@@ -150,12 +146,18 @@ void UIWSMonitorChatWidget::DetachObservers()
 {
     UIFontModel::GetInstance()->Detach(m_ui->m_mc_customerFontPanel);
     UIFontModel::GetInstance()->Detach(m_ui->m_mc_visitorFontPanel);
-    UIWSMonitorChatTrackHistoryModel::GetInstance()->Detach(m_ui->m_mc_tarckWidgetPanel);
-    UIWSMonitorChatHistoryModel::GetInstance()->Detach(m_ui->m_mc_historyWidgetPanel);
-    UIWSMonitorChatCardDataModel::GetInstance()->Detach(m_ui->m_mc_cardPanel);
-    UIWSMonitorChatRecordModel::GetInstance()->Detach(m_ui->m_mc_chatRecordWidgetPanel);
-    UIWSToolBarModel::GetInstance()->Detach(m_ui->m_mc_toolBarPanel);
-    ChatTable()->Detach(m_ui->m_monitorChatTableView);
+    for (const auto& [model, panel] : ObservedModels())
+        model->Detach(panel);
+}
+
+QList<QPair<IUISubject*, IUIObserver*>> UIWSMonitorChatWidget::ObservedModels() const
+{
+    return {{UIWSMonitorChatTrackHistoryModel::GetInstance(), m_ui->m_mc_tarckWidgetPanel},
+            {UIWSMonitorChatHistoryModel::GetInstance(), m_ui->m_mc_historyWidgetPanel},
+            {UIWSMonitorChatCardDataModel::GetInstance(), m_ui->m_mc_cardPanel},
+            {UIWSMonitorChatRecordModel::GetInstance(), m_ui->m_mc_chatRecordWidgetPanel},
+            {UIWSToolBarModel::GetInstance(), m_ui->m_mc_toolBarPanel},
+            {ChatTable(), m_ui->m_monitorChatTableView}};
 }
 
 void UIWSMonitorChatWidget::ConnectCommonSignals()

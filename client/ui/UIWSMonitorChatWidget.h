@@ -3,11 +3,15 @@
 #include "ClientEnums.h"
 #include "Im_Message.h"
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QWidget>
 
 class CommInfo;
+class IUIObserver;
+class IUISubject;
 class MCommonWordData;
 class MFontData;
 class MMonitorChatData;
@@ -82,6 +86,8 @@ private:
     void Init();
     void AttachObservers();
     void DetachObservers();
+    // Each of the page's panels with the model it observes.
+    QList<QPair<IUISubject*, IUIObserver*>> ObservedModels() const;
     void ConnectCommonSignals();
     void ConnectWidgets();
     static void SetSwitchButtonStyle(SwitchButton* button, const ButtonImages& images);
