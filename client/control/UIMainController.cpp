@@ -149,26 +149,11 @@ void UIMainController::BuildMainFrame()
         QStringLiteral("maintitle"), QStringLiteral("Tovira智能在线客服系统")));
 }
 
-bool UIMainController::IsEditionTab(const QString& type)
-{
-    return type == QLatin1String("vexil") || type == QLatin1String("vexil_ep")
-        || type == QLatin1String("vexil_quen77");
-}
-
 void UIMainController::InitTabPages()
 {
-    // Only edition tabs become pages ("webview" tabs are not built); the tab
-    // strip itself stays hidden, so the edition page is the frame's content.
     UICommonDataModel* model = UISingleton<UICommonDataModel>::GetInstance();
     QList<CTabItemInfo*> tabs = model->GetTabInfoList();
-    for (CTabItemInfo* tab : qAsConst(tabs)) {
-        if (!tab || !IsEditionTab(tab->GetType()))
-            continue;
-        const bool first = !m_mainWnd;
-        QWidget* page = GetMainWnd(tab->GetType(), m_mainFrame);
-        if (first)
-            m_mainFrame->AddContentPage(page, true);
-    }
+    m_mainFrame->InitTabPages(tabs, [this](const QString& type) { return GetMainWnd(type, m_mainFrame); });
     model->FreeTabInfoList(&tabs);
 }
 

@@ -86,7 +86,6 @@ private:
     void BuildMainFrame();
     void InitTabPages();
     void AddMonitorChatPage(QWidget* editionPage);
-    static bool IsEditionTab(const QString& type);
     void HandOutUserId();
 
     QPointer<BaseWnd> m_mainFrame;
