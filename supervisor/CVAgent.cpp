@@ -8,6 +8,7 @@
 #include "ProcessEndpoints.h"
 #include "ProcessLine.h"
 #include "ProcessXmlReader.h"
+#include "XmlNesting.h"
 #include "RequestKeepLive.h"
 #include "ThreadHandle.h"
 
@@ -228,6 +229,12 @@ void CVAgent::DoReceive(QString sender, QString receiver, QString body)
 void CVAgent::PraseProtocol(const QString& sender, const QString& text)
 {
     Log()->WriteLog(__FILE__, __LINE__, QStringLiteral("CVAgent::PraseProtocol \r\n%1").arg(text));
+    if (!XmlNesting::Within(text)) {
+        Log()->WriteErrorLog(__FILE__, __LINE__,
+            QStringLiteral("CVAgent::PraseProtocol from %1 refused: XML nested deeper than %2 levels")
+                .arg(sender).arg(XmlNesting::kMaxDepth));
+        return;
+    }
     const QString kind = GetMessageKind(text);
     auto is = [&kind](const char* name) { return SameName(kind, name); };
 

@@ -38,6 +38,9 @@ QString XvfbDisplay();
 // builds, so leak checking is off in such a child; offscreen runs still check.
 void UseX11Display(QProcessEnvironment* env, const QString& display);
 
+// An XML document of depth nested elements "<a><a>...</a></a>" (hostile-input tests).
+QString NestedXml(int depth, const QString& tag = QStringLiteral("a"));
+
 // Whole-file helpers for fixtures.
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& data);
