@@ -7,6 +7,7 @@
 //  - it obeys the lines of <name>.cmd (taken by renaming it):
 //      send <sender> <receiver> <xml>   writes a process message line
 //      raw <text>                       writes the text as one line
+//      part <text> | pad <count>        writes the text, or count letters "A", without a line end
 //      exit <code> | abort | noanswer | answer
 //  - it ends when its standard input closes (Corvane gone).
 #include "ProcessLine.h"
@@ -77,6 +78,14 @@ void RunCommand(const QByteArray& command)
                            QString::fromUtf8(command.mid(skip)));
     } else if (command.startsWith("raw ")) {
         WriteOut(command.mid(4));
+    } else if (command.startsWith("part ")) {
+        // Output without a line end; the next command goes on with the same line.
+        std::fwrite(command.constData() + 5, 1, static_cast<size_t>(command.size() - 5), stdout);
+        std::fflush(stdout);
+    } else if (command.startsWith("pad ")) {
+        const QByteArray pad(command.mid(4).trimmed().toInt(), 'A');
+        std::fwrite(pad.constData(), 1, static_cast<size_t>(pad.size()), stdout);
+        std::fflush(stdout);
     } else if (command.startsWith("exit ")) {
         std::fflush(stdout);
         ::_exit(command.mid(5).trimmed().toInt());

@@ -2,6 +2,7 @@
 #include "SupervisorHarness.h"
 
 #include "ProcessLine.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -345,5 +346,20 @@ TEST(SupervisorCorvane, ChildThatEndsAtOnceIsStartedAtMostOnceASecond)
     // The rest of the system works meanwhile.
     ASSERT_TRUE(harness.Send(kClient, "Tovira", "crm_webprocess", "<still/>"));
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVCrm").contains("Receiver:crm_webprocess"); }));
+    EndSystem(harness);
+}
+
+TEST(SupervisorCorvane, DeeplyNestedMessageIsRefusedWithALogLine)
+{
+    CorvaneHarness harness;
+    harness.EnableLog();
+    StartSystem(harness);
+    // Deep enough to overflow the stack of a recursive XML reader.
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", TestSupport::NestedXml(100000, "bizsettingdir")));
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "record_webprocess", "<after/>"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor(
+        [&] { return harness.Received("TVRecord").contains(Relayed("webprocess", "record_webprocess", "<after/>")); }));
+    EXPECT_TRUE(harness.IsRunning());
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("nested deeper than 64 levels"); }));
     EndSystem(harness);
 }
