@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -13,8 +12,8 @@ namespace {
 // Converting a double that does not fit the integer type is undefined: check first.
 bool WholeNumber(double number, qint64* whole)
 {
-    // 2^63: below it every whole double fits a qint64.
-    if (!(std::fabs(number) < 9223372036854775808.0))
+    // [-2^63, 2^63): every whole double in it fits a qint64; NaN fails both.
+    if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0))
         return false;
     *whole = static_cast<qint64>(number);
     return static_cast<double>(*whole) == number;
