@@ -64,8 +64,9 @@ TEST_F(SettingsAtomicWrite, NextSaveRemovesTemporaryFilesOfKilledWriters)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("{");
         file.flush();
-        if (aged)
+        if (aged) {
             ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
     };
     make("locSetting.conf.Ab3dE9", true);  // left by a killed writer
     make("locSetting.conf.Zz9Zz9", false); // another writer may be at work on it
