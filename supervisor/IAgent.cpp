@@ -96,35 +96,29 @@ void IAgent::Finished(int exitCode, QProcess::ExitStatus status)
 
 void IAgent::Output()
 {
-    // Bytes are taken as they come and only new ones are searched for a line end.
     // A handler may stop this very agent; then the rest is not read.
     while (m_process && m_process->bytesAvailable() > 0) {
-        const QByteArray chunk = m_process->read(m_process->bytesAvailable());
-        int from = 0;
-        for (int end = chunk.indexOf('\n'); end >= 0 && m_process; end = chunk.indexOf('\n', from)) {
-            m_pending.append(chunk.constData() + from, end + 1 - from);
-            from = end + 1;
+        if (!m_process->canReadLine()) {
             if (m_skipping)
-                m_skipping = false;
-            else
-                ReadLine(m_pending);
-            m_pending.clear();
+                m_process->readAll();
+            else if (m_process->bytesAvailable() > ProcessLine::kMaxLineBytes)
+                SkipLongLine();
+            return;
         }
-        if (m_process && !m_skipping)
-            KeepPending(chunk.mid(from));
+        const QByteArray line = m_process->readLine();
+        if (m_skipping)
+            m_skipping = false; // the end of a line that was too long
+        else
+            ReadLine(line);
     }
 }
 
-void IAgent::KeepPending(const QByteArray& rest)
+void IAgent::SkipLongLine()
 {
-    m_pending.append(rest);
-    if (m_pending.size() <= ProcessLine::kMaxLineBytes)
-        return;
     LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
         QStringLiteral("IAgent::Output %1 wrote more than %2 bytes without a line end, dropped up to the next one: %3")
-            .arg(m_name).arg(ProcessLine::kMaxLineBytes).arg(LineHead(m_pending)));
-    m_pending.clear();
-    m_pending.squeeze();
+            .arg(m_name).arg(ProcessLine::kMaxLineBytes).arg(LineHead(m_process->peek(64))));
+    m_process->readAll();
     m_skipping = true;
 }
 

@@ -45,14 +45,12 @@ private slots:
 private:
     explicit IAgent(const QString& name);
     void ReadLine(const QByteArray& line);
-    void KeepPending(const QByteArray& rest);
+    void SkipLongLine();
     // The start of a line for the log, cut before its body.
     static QString LineHead(const QByteArray& line);
 
     QProcess* m_process = nullptr;
     QString m_name;
-    // The start of a line whose end has not come yet.
-    QByteArray m_pending;
     // Output is being dropped up to the next line end (a line beyond ProcessLine::kMaxLineBytes).
     bool m_skipping = false;
 };
