@@ -22,11 +22,16 @@ rm -rf "$out"
 for corpus in tests/fuzz/corpus/*/; do
   name=$(basename "$corpus")
   mkdir -p "$out/$name/new"
+  leaks=1
+  # Qt 5.15's own JSON reader leaks on some documents with a repeated key
+  # (e.g. {"e":[{"n":{"k":1}}],"e":[1]}); the scenario reader uses it, so
+  # leaks are not checked there. Crashes and other reports still count.
+  if [ "$name" = scenario ]; then leaks=0; fi
   echo "-- fuzz_$name: ${seconds}s"
   # New inputs go to a scratch folder; the seed corpus in the sources stays as it is.
-  if ! ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  if ! ASAN_OPTIONS="detect_leaks=$leaks:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
        "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-         -print_final_stats=1 -artifact_prefix="$out/$name/" "$out/$name/new" "$corpus" \
+         -print_final_stats=1 -artifact_prefix="$out/$name/" -detect_leaks=$leaks "$out/$name/new" "$corpus" \
          >"$out/$name/log" 2>&1; then
     tail -n 60 "$out/$name/log"
     echo "fuzz_$name failed; input kept in $out/$name/" >&2
