@@ -6,10 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-fuzz
 jobs=${TV_JOBS:-$(nproc)}
-# The headers moc and uic make for the test binaries and what they include.
-targets=$(ninja -C "$dir" -t targets all | sed -n 's/^\([A-Za-z0-9_]*_autogen\): .*/\1/p' | sort -u)
-# shellcheck disable=SC2086
-cmake --build "$dir" -j "$jobs" --target $targets >/dev/null
 python3 - "$dir" "$jobs" <<'PY'
 import json, os, shlex, subprocess, sys
 from concurrent.futures import ThreadPoolExecutor
@@ -35,6 +31,15 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
             continue
         keep.append(arg)
     commands.append((source, entry["directory"], keep + ["-fsyntax-only"]))
+
+# Only the headers moc and uic make for the test binaries and the libraries they include.
+autogen = set()
+for _, _, args in commands:
+    for arg in args:
+        if arg.startswith("-I") and arg.endswith("_autogen/include"):
+            autogen.add(os.path.basename(os.path.dirname(arg[2:])))
+subprocess.run(["cmake", "--build", build, "-j", str(jobs), "--target", *sorted(autogen)],
+               check=True, stdout=subprocess.DEVNULL)
 
 def check(job):
     source, directory, args = job

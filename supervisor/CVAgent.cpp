@@ -8,9 +8,9 @@
 #include "ProcessEndpoints.h"
 #include "ProcessLine.h"
 #include "ProcessXmlReader.h"
-#include "XmlNesting.h"
 #include "RequestKeepLive.h"
 #include "ThreadHandle.h"
+#include "XmlNesting.h"
 
 #include <QTimer>
 
