@@ -9,7 +9,8 @@
 //      raw <text>                       writes the text as one line
 //      part <text> | pad <count>        writes the text, or count letters "A", without a line end
 //      exit <code> | abort | noanswer | answer
-//  - it ends when its standard input closes (Corvane gone).
+//  - it ends when its standard input closes (Corvane gone), unless <name>.holdon
+//    exists: then it runs on like a child that never watches its pipe.
 #include "ProcessLine.h"
 
 #include <QByteArray>
@@ -144,6 +145,7 @@ int main(int argc, char** argv)
     if (Exists(PathOf(".exitnow")))
         return ReadFile(PathOf(".exitnow")).trimmed().toInt();
     g_answer = !Exists(PathOf(".noanswer"));
+    const bool holdOn = Exists(PathOf(".holdon"));
 
     QByteArray pending;
     char buffer[65536];
@@ -152,6 +154,12 @@ int main(int argc, char** argv)
         const int ready = ::poll(&in, 1, 20);
         if (ready > 0) {
             const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got == 0 && holdOn) {
+                for (;;) {
+                    ::poll(nullptr, 0, 20);
+                    TakeCommands();
+                }
+            }
             if (got == 0)
                 return 0;
             if (got < 0) {
