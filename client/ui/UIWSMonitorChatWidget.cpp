@@ -196,30 +196,25 @@ void UIWSMonitorChatWidget::ConnectWidgets()
 
 void UIWSMonitorChatWidget::SetSwitchButtonStyle(SwitchButton* button, const ButtonImages& images)
 {
-    const QString on = QStringLiteral("QToolButton,QToolButton:hover,QToolButton:pressed{border-image: "
-                                      "url(%1); color:#333333;}")
-                           .arg(images.over);
-    const QString off = QStringLiteral("QToolButton{border-image: url(%1); color:#333333;}"
-                                       "QToolButton:hover,QToolButton:pressed{border-image: url(%2); color:#333333;}")
-                            .arg(images.normal, images.over);
-    ApplySwitchStyles(button, on, off);
+    const QString dark = QStringLiteral("#333333");
+    ApplySwitchStyles(button, images, {dark, dark, dark});
 }
 
 void UIWSMonitorChatWidget::SetModeButtonStyle(SwitchButton* button, const ButtonImages& images)
 {
-    const QString on = QStringLiteral("QToolButton,QToolButton:hover,QToolButton:pressed{border-image: "
-                                      "url(%1); color:#45a7f3;}")
-                           .arg(images.over);
-    const QString off = QStringLiteral("QToolButton{border-image: url(%1); color:#666666;}"
-                                       "QToolButton:hover,QToolButton:pressed{border-image: url(%2); color:#45a7f3;}")
-                            .arg(images.normal, images.over);
-    ApplySwitchStyles(button, on, off);
+    const QString blue = QStringLiteral("#45a7f3");
+    ApplySwitchStyles(button, images, {blue, QStringLiteral("#666666"), blue});
 }
 
-void UIWSMonitorChatWidget::ApplySwitchStyles(SwitchButton* button, const QString& on, const QString& off)
+void UIWSMonitorChatWidget::ApplySwitchStyles(SwitchButton* button, const ButtonImages& images,
+                                              const TextColours& colours)
 {
-    button->SetCheckedStyle(on);
-    button->SetUncheckedStyle(off);
+    button->SetCheckedStyle(QStringLiteral("QToolButton,QToolButton:hover,QToolButton:pressed{border-image: "
+                                           "url(%1); color:%2;}")
+                                .arg(images.over, colours.on));
+    button->SetUncheckedStyle(QStringLiteral("QToolButton{border-image: url(%1); color:%2;}"
+                                             "QToolButton:hover,QToolButton:pressed{border-image: url(%3); color:%4;}")
+                                  .arg(images.normal, colours.off, images.over, colours.hover));
     button->SetChecked(false);
     button->RefreshStyle();
 }

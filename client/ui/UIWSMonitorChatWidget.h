@@ -92,7 +92,14 @@ private:
     void ConnectWidgets();
     static void SetSwitchButtonStyle(SwitchButton* button, const ButtonImages& images);
     static void SetModeButtonStyle(SwitchButton* button, const ButtonImages& images);
-    static void ApplySwitchStyles(SwitchButton* button, const QString& on, const QString& off);
+    // Text colours of a switch: checked, unchecked, and hovered or pressed.
+    struct TextColours
+    {
+        QString on;
+        QString off;
+        QString hover;
+    };
+    static void ApplySwitchStyles(SwitchButton* button, const ButtonImages& images, const TextColours& colours);
     void SetCurrentTabButton(const QString& name);
     void ShowConversationPage(int page, const QString& tabName);
     void DoSearch();
