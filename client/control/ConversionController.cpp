@@ -68,6 +68,13 @@ Json::Value ToJson(const QString& text)
 
 } // namespace
 
+namespace {
+// The models send the agent's messages through IUIChatSender.
+const bool kInstalledIUIChatSender = (UIServiceSlot<IUIChatSender>::Install([]() -> IUIChatSender* {
+    return UISingleton<ConversionController>::GetInstance();
+}), true);
+} // namespace
+
 ConversionController::ConversionController()
     : QObject(nullptr)
     , m_tip(&UICommUtilsHelper::ShowMessageTip)

@@ -3,7 +3,12 @@
 #include "BaseWnd.h"
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
+#include "ConversionController.h"
+#include "HistoryMessageController.h"
 #include "IUIController.h"
+#include "ProcessUiLazyCall.h"
+#include "QueueVisitorController.h"
+#include "UIMainController.h"
 #include "UIChatRecordModel.h"
 #include "UICommNoticePresenter.h"
 #include "UIWSChatRecordModel.h"
@@ -55,6 +60,30 @@ bool LoadDumpTool()
 {
     return IDumpTool::Instance().Load();
 }
+
+namespace {
+// Each controller connects its own bus slots, in the order conversation,
+// history, main window, view services, visitor, queue, login; the visitor
+// card controller joins in its place. The contact tree's deferred calls start
+// with the view services.
+void InitControllers()
+{
+    UISingleton<ConversionController>::GetInstance()->Init();
+    UISingleton<HistoryMessageController>::GetInstance()->Init();
+    UISingleton<UIMainController>::GetInstance()->Init();
+    ProcessUiLazyCall::GetInstance()->Start();
+    UISingleton<IUIController>::GetInstance()->Init();
+    UISingleton<QueueVisitorController>::GetInstance()->Init();
+    UISingleton<LoginController>::GetInstance()->Init();
+}
+
+// The bus and the views below reach the framework and its controllers only
+// through what is installed here.
+const bool kControllersInstalled = (CommonSignalController::SetControllersInit(&InitControllers), true);
+const bool kInstalledIUIPageHost = (UIServiceSlot<IUIPageHost>::Install([]() -> IUIPageHost* {
+    return UISingleton<GToviraFramework>::GetInstance();
+}), true);
+} // namespace
 
 GToviraFramework::GToviraFramework()
     : QObject(nullptr)

@@ -32,6 +32,13 @@ QString BodyKeyOfType(EMESSAGETYPE type)
 
 } // namespace
 
+namespace {
+// The monitor model asks for chat records through IUIChatRecordRequester.
+const bool kInstalledIUIChatRecordRequester = (UIServiceSlot<IUIChatRecordRequester>::Install([]() -> IUIChatRecordRequester* {
+    return UISingleton<HistoryMessageController>::GetInstance();
+}), true);
+} // namespace
+
 HistoryMessageController::HistoryMessageController()
     : QObject(nullptr)
 {

@@ -23,6 +23,13 @@ namespace {
 const char kLogSource[] = "control\\logincontroller";
 }
 
+namespace {
+// The login window starts logins through IUILoginRequester.
+const bool kInstalledIUILoginRequester = (UIServiceSlot<IUILoginRequester>::Install([]() -> IUILoginRequester* {
+    return UISingleton<LoginController>::GetInstance();
+}), true);
+} // namespace
+
 LoginController::LoginController() = default;
 
 void LoginController::Init() {}

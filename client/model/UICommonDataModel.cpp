@@ -70,6 +70,13 @@ const QString kSummaryMap = QStringLiteral("UISUMMARIZEINFO-MAP");
 
 } // namespace
 
+namespace {
+// The view services read the shared records through IUICommonData.
+const bool kInstalledIUICommonData = (UIServiceSlot<IUICommonData>::Install([]() -> IUICommonData* {
+    return UISingleton<UICommonDataModel>::GetInstance();
+}), true);
+} // namespace
+
 UICommonDataModel::UICommonDataModel()
 {
     Init();

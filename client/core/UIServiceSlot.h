@@ -1,0 +1,22 @@
+#pragma once
+
+// Where a lower layer reaches a service that a higher layer provides: the
+// layer below declares the interface I, the class above that implements it
+// installs a factory for its instance when its file is loaded, and callers
+// below ask for it without knowing the class. Get is null until something
+// is installed.
+template <class I>
+class UIServiceSlot
+{
+public:
+    using Factory = I* (*)();
+
+    static void Install(Factory factory) { s_factory = factory; }
+    static I* Get() { return s_factory ? s_factory() : nullptr; }
+
+private:
+    static Factory s_factory;
+};
+
+template <class I>
+typename UIServiceSlot<I>::Factory UIServiceSlot<I>::s_factory = nullptr;
