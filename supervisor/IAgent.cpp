@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+using Corvane::LogHelper;
+
 IAgent::IAgent(const QString& name)
     : m_name(name)
 {

@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QtDebug>
 
+using WebBrowser::UtilsHelper;
+
 GFramework* GFramework::GetInstance()
 {
     static GFramework* instance = nullptr;

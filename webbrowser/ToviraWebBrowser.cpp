@@ -16,6 +16,8 @@
 #include <QWebSettings>
 #include <QtDebug>
 
+using WebBrowser::HttpImp;
+
 namespace {
 QString DefaultTitle()
 {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "TvCommonGlobal.h"
+
 #include <QMap>
 #include <QString>
 
 // Reading the XML text of a process message, the same way in every reader.
 // A text that does not parse has an empty kind and no children.
-class ProcessXmlReader
+class TVCOMMON_EXPORT ProcessXmlReader
 {
 public:
     // Tag name of the document element, trimmed.

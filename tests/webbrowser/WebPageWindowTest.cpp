@@ -21,6 +21,8 @@
 
 #include <ostream>
 
+using WebBrowser::HttpImp;
+
 namespace {
 
 const char kDefaultTitle[] = "Tovira智能在线客服系统";
