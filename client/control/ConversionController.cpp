@@ -66,13 +66,8 @@ Json::Value ToJson(const QString& text)
     return Json::Value(text.toUtf8().toStdString());
 }
 
-} // namespace
-
-namespace {
 // The models send the agent's messages through IUIChatSender.
-const bool kInstalledIUIChatSender = (UIServiceSlot<IUIChatSender>::Install([]() -> IUIChatSender* {
-    return UISingleton<ConversionController>::GetInstance();
-}), true);
+const bool kInstalled = UIServiceSlot<IUIChatSender>::InstallSingleton<ConversionController>();
 } // namespace
 
 ConversionController::ConversionController()

@@ -80,9 +80,7 @@ void InitControllers()
 // The bus and the views below reach the framework and its controllers only
 // through what is installed here.
 const bool kControllersInstalled = (CommonSignalController::SetControllersInit(&InitControllers), true);
-const bool kInstalledIUIPageHost = (UIServiceSlot<IUIPageHost>::Install([]() -> IUIPageHost* {
-    return UISingleton<GToviraFramework>::GetInstance();
-}), true);
+const bool kInstalled = UIServiceSlot<IUIPageHost>::InstallSingleton<GToviraFramework>();
 } // namespace
 
 GToviraFramework::GToviraFramework()

@@ -30,13 +30,8 @@ QString BodyKeyOfType(EMESSAGETYPE type)
     }
 }
 
-} // namespace
-
-namespace {
 // The monitor model asks for chat records through IUIChatRecordRequester.
-const bool kInstalledIUIChatRecordRequester = (UIServiceSlot<IUIChatRecordRequester>::Install([]() -> IUIChatRecordRequester* {
-    return UISingleton<HistoryMessageController>::GetInstance();
-}), true);
+const bool kInstalled = UIServiceSlot<IUIChatRecordRequester>::InstallSingleton<HistoryMessageController>();
 } // namespace
 
 HistoryMessageController::HistoryMessageController()

@@ -21,13 +21,9 @@
 
 namespace {
 const char kLogSource[] = "control\\logincontroller";
-}
 
-namespace {
 // The login window starts logins through IUILoginRequester.
-const bool kInstalledIUILoginRequester = (UIServiceSlot<IUILoginRequester>::Install([]() -> IUILoginRequester* {
-    return UISingleton<LoginController>::GetInstance();
-}), true);
+const bool kInstalled = UIServiceSlot<IUILoginRequester>::InstallSingleton<LoginController>();
 } // namespace
 
 LoginController::LoginController() = default;

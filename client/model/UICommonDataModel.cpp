@@ -68,13 +68,8 @@ const QString kChatMap = QStringLiteral("UICHATINFO-CHATMAP");
 const QString kVisitorMap = QStringLiteral("UIVISITORINFO-VISITORMAP");
 const QString kSummaryMap = QStringLiteral("UISUMMARIZEINFO-MAP");
 
-} // namespace
-
-namespace {
 // The view services read the shared records through IUICommonData.
-const bool kInstalledIUICommonData = (UIServiceSlot<IUICommonData>::Install([]() -> IUICommonData* {
-    return UISingleton<UICommonDataModel>::GetInstance();
-}), true);
+const bool kInstalled = UIServiceSlot<IUICommonData>::InstallSingleton<UICommonDataModel>();
 } // namespace
 
 UICommonDataModel::UICommonDataModel()
