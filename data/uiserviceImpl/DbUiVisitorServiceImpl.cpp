@@ -69,6 +69,7 @@ void DbUiVisitorServiceImpl::Clear()
     for (UICardInfo* card : qAsConst(m_cards))
         card->deleteLater();
     m_visitors.clear();
+    m_hiddenPresent = 0;
     m_previousVisitors.clear();
     m_cards.clear();
 }
@@ -101,6 +102,8 @@ UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, const QS
     UIVisitorInfo*& slot = m_visitors[vid];
     if (slot && slot != record)
         Release(slot, false);
+    if (!slot && m_hiddenIds.contains(vid))
+        ++m_hiddenPresent;
     slot = record;
     m_keys[vid].current = key;
     SetVMStatus(vid, record->VisitorStatus());
@@ -112,6 +115,8 @@ bool DbUiVisitorServiceImpl::Drop(const QString& vid)
     UIVisitorInfo* visitor = m_visitors.take(vid);
     if (!visitor)
         return false;
+    if (m_hiddenIds.contains(vid))
+        --m_hiddenPresent;
     Release(visitor, false);
     return true;
 }
@@ -137,6 +142,7 @@ void DbUiVisitorServiceImpl::ClearNew()
     // ones; the batch's end announces and releases the rest.
     m_previousVisitors.clear();
     m_previousVisitors.swap(m_visitors);
+    m_hiddenPresent = 0;
     m_visitors.reserve(m_previousVisitors.size());
 }
 
@@ -259,6 +265,7 @@ void DbUiVisitorServiceImpl::ClearCurrentVisitorData()
     for (UIVisitorInfo* visitor : qAsConst(m_visitors))
         Release(visitor, false);
     m_visitors.clear();
+    m_hiddenPresent = 0;
 }
 
 void DbUiVisitorServiceImpl::Release(UIVisitorInfo* visitor, bool now)
@@ -362,22 +369,16 @@ void DbUiVisitorServiceImpl::UpdateVisitorCard(UICardInfo* card)
 
 int DbUiVisitorServiceImpl::GetVisitorInfoCount() const
 {
-    // Asked on every visitor event: walks only the few set-aside ids, not
-    // every visitor.
-    QSet<QString> hidden;
-    for (const QStringList* ids : { &m_tempIds, &m_deleteIds }) {
-        for (const QString& vid : *ids) {
-            if (m_visitors.contains(vid))
-                hidden.insert(vid);
-        }
-    }
-    return m_visitors.size() - hidden.size();
+    // Asked on every visitor event: kept up to date, never recounted.
+    return m_visitors.size() - m_hiddenPresent;
 }
 
 void DbUiVisitorServiceImpl::RemoveLeaveVisitorByID(const QString& vid)
 {
     m_tempIds.removeAll(vid);
     m_deleteIds.removeAll(vid);
+    if (m_hiddenIds.remove(vid) && m_visitors.contains(vid))
+        --m_hiddenPresent;
 }
 
 void DbUiVisitorServiceImpl::AddTempIdList(const QStringList& ids)
@@ -385,6 +386,7 @@ void DbUiVisitorServiceImpl::AddTempIdList(const QStringList& ids)
     for (const QString& vid : ids) {
         if (!m_tempIds.contains(vid))
             m_tempIds.append(vid);
+        Hide(vid);
         if (UIVisitorInfo* visitor = m_visitors.value(vid))
             visitor->VisitorStatus(E_VISITOR_STATUS_OTHER4);
         SetVMStatus(vid, E_VISITOR_STATUS_OTHER4);
@@ -396,8 +398,18 @@ void DbUiVisitorServiceImpl::AddDeleteIdList(const QStringList& ids)
     for (const QString& vid : ids) {
         if (!m_deleteIds.contains(vid))
             m_deleteIds.append(vid);
+        Hide(vid);
         Drop(vid); // silently; its change key stays
         SetVMStatus(vid, E_VISITOR_STATUS_OTHER4);
+    }
+}
+
+void DbUiVisitorServiceImpl::Hide(const QString& vid)
+{
+    if (!m_hiddenIds.contains(vid)) {
+        m_hiddenIds.insert(vid);
+        if (m_visitors.contains(vid))
+            ++m_hiddenPresent;
     }
 }
 

@@ -96,11 +96,17 @@ private:
     void AttachCard(UIVisitorInfo* visitor, bool replaceOwnCard);
     void DetachCards(const QString& staticId);
     bool HasAttachedCard(const UIVisitorInfo* visitor) const;
+    // Counts the visitor out of GetVisitorInfoCount while its id is set aside.
+    void Hide(const QString& vid);
 
     QThread* m_home = nullptr; // where the records live
     DbUiVisitorSignalImpl* m_signal = nullptr;
     QStringList m_deleteIds;
     QStringList m_tempIds;
+    // The temporary and deleted ids together, and how many of them are in
+    // m_visitors: the visitor count is kept as visitors come and go.
+    QSet<QString> m_hiddenIds;
+    int m_hiddenPresent = 0;
     // The visitors present when the current batch started; those the batch
     // no longer holds are announced as gone when it ends.
     QSet<QString> m_previousVids;

@@ -247,6 +247,48 @@ TEST(VisitorStoresVisitor, TemporaryAndDeletedVisitors)
     FlushDeferredDeletes();
 }
 
+// The count is kept as visitors come and go; each step checks it against
+// the visitors the store holds minus those set aside.
+TEST(VisitorStoresVisitor, CountFollowsArrivalsDeparturesReturnsAndResets)
+{
+    DbUiVisitorService facade(nullptr);
+    auto expectCount = [&facade](int expected, const char* step) {
+        SCOPED_TRACE(step);
+        QMap<QString, UIVisitorInfo*> current;
+        facade.GetCurrentVisitorInfo("UIVISITORINFO-VISITORMAP", nullptr, &current);
+        int shown = 0;
+        for (const QString& vid : current.keys())
+            shown += facade.TempIdList().contains(vid) || facade.DeleteIdList().contains(vid) ? 0 : 1;
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(facade.GetVisitorInfoCount(), expected);
+    };
+    SendBatch(facade, {V("v1"), V("v2"), V("v3")});
+    expectCount(3, "arrivals");
+    SendBatch(facade, {V("v1"), V("v3"), V("v4")});
+    expectCount(3, "one left, one came");
+    facade.AddTempIdList({"v1", "v9"});
+    expectCount(2, "set aside, one of them unknown");
+    facade.AddDeleteIdList({"v1", "v3"});
+    expectCount(1, "deleted, one of them already set aside");
+    SendBatch(facade, {V("v1"), V("v3"), V("v4"), V("v9")});
+    expectCount(1, "set-aside visitors come back in a batch");
+    facade.RemoveLeaveVisitorByID("v3");
+    expectCount(2, "a deleted id released");
+    facade.RemoveVisitorInfoByVid("v4");
+    expectCount(1, "departure");
+    facade.UpdateVisitorInfo(*MakeVisitor(V("v4")));
+    expectCount(2, "return by update");
+    facade.MergerVisitorInfoList(QList<UIVisitorInfo*>{MakeVisitor(V("v1")).get(), MakeVisitor(V("v5")).get()});
+    expectCount(1, "merged list");
+    facade.Clear();
+    expectCount(0, "reset");
+    facade.RemoveLeaveVisitorByID("v1");
+    facade.RemoveLeaveVisitorByID("v9");
+    SendBatch(facade, {V("v1"), V("v9")});
+    expectCount(2, "after the reset, ids released");
+    FlushDeferredDeletes();
+}
+
 TEST(VisitorStoresVisitor, CardsAreAttachedAsCopiesThatFollowTheStoredCard)
 {
     DbUiVisitorService facade(nullptr);
