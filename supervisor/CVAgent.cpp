@@ -22,10 +22,19 @@ namespace {
 // How long the end of Corvane may wait for the log worker to write what is queued.
 constexpr int kLogFlushAtExitMs = 2000;
 
-QString LineOf(const QString& sender, const QString& receiver, const QString& body)
+// The relayed line in bytes, built once at its full size.
+QByteArray LineBytes(const QString& sender, const QString& receiver, const QString& body)
 {
-    return QStringLiteral("TV: Sender:") + sender + QStringLiteral(";Receiver:") + receiver + QStringLiteral(";Body:")
-           + body + QStringLiteral(";");
+    static const QByteArray kSender("TV: Sender:");
+    static const QByteArray kReceiver(";Receiver:");
+    static const QByteArray kBody(";Body:");
+    const QByteArray from = sender.toUtf8();
+    const QByteArray to = receiver.toUtf8();
+    QByteArray line;
+    line.reserve(kSender.size() + from.size() + kReceiver.size() + to.size() + kBody.size() + body.size() + 1);
+    line.append(kSender).append(from).append(kReceiver).append(to).append(kBody);
+    line.append(body.toUtf8()).append(';');
+    return line;
 }
 
 bool SameName(const QString& a, const char* b)
@@ -188,9 +197,9 @@ void CVAgent::KeepAlive()
 {
     RequestKeepLive request;
     const QString body = ProcessLine::EncodeBody(request.MakeXml());
-    const QString line = LineOf(QLatin1String(ProcessEndpoints::kCorvane), QLatin1String(ProcessEndpoints::kClient), body);
+    const QByteArray line = LineBytes(QLatin1String(ProcessEndpoints::kCorvane), QLatin1String(ProcessEndpoints::kClient), body);
     if (IAgent* client = m_holders[Client].agent)
-        client->Execute(line);
+        client->Relay(line);
 }
 
 void CVAgent::SubKeepAlive()
@@ -230,7 +239,7 @@ void CVAgent::DoReceive(QString sender, QString receiver, QString body)
     IAgent* to = m_holders[endpoint].agent;
     if (!to)
         return;
-    to->Execute(LineOf(sender, receiver, body));
+    to->Relay(LineBytes(sender, receiver, body));
     // A receiver that reads slower than the sender writes holds the sender.
     if (to->IsBackedUp())
         from->HoldFor(to);

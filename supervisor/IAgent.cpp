@@ -71,6 +71,11 @@ void IAgent::Stop()
 
 void IAgent::Execute(const QString& line)
 {
+    Relay(line.toUtf8());
+}
+
+void IAgent::Relay(const QByteArray& line)
+{
     if (!m_process)
         return;
     if (m_process->state() == QProcess::Running)
@@ -78,12 +83,13 @@ void IAgent::Execute(const QString& line)
     LogHelper* log = LogHelper::GetInstance();
     if (log->IsOn()) {
         log->WriteProtocolLog(__FILE__, __LINE__,
-            QStringLiteral("IAgent::Execute type :%1\r\nbody:\r\n%2\r\n").arg(m_name, LogMask::MaskLine(line)),
+            QStringLiteral("IAgent::Execute type :%1\r\nbody:\r\n%2\r\n")
+                .arg(m_name, LogMask::MaskLine(QString::fromUtf8(line))),
             QStringLiteral("CV_Send"));
     }
 }
 
-void IAgent::WriteLine(const QString& line)
+void IAgent::WriteLine(const QByteArray& line)
 {
     // QProcess queues the bytes and writes them as the pipe takes them; the
     // children writing to a slow reader are held instead (HoldFor), so only a
@@ -95,11 +101,10 @@ void IAgent::WriteLine(const QString& line)
         }
         return;
     }
-    QByteArray bytes = line.toUtf8();
-    bytes.append('\n');
-    static const QByteArray fillers = (QByteArray(ProcessLine::FillerLine()) + '\n').repeated(5);
-    bytes.append(fillers);
-    m_process->write(bytes);
+    // Two copies into the write buffer, no line of its own.
+    static const QByteArray tail = '\n' + (QByteArray(ProcessLine::FillerLine()) + '\n').repeated(5);
+    m_process->write(line);
+    m_process->write(tail);
     if (IsBackedUp() && !m_stallTimer->isActive() && !m_stalled)
         m_stallTimer->start();
 }
@@ -188,15 +193,19 @@ void IAgent::Output()
 {
     // A handler may stop this very agent, or hold it for a slow receiver;
     // then the rest waits.
-    while (m_process && !m_heldBy && m_process->bytesAvailable() > 0) {
-        if (!m_process->canReadLine()) {
+    TakeOutput();
+    while (m_process && !m_heldBy) {
+        const int end = m_output.indexOf('\n', m_outputAt);
+        if (end < 0) {
             if (m_skipping)
-                m_process->readAll();
-            else if (m_process->bytesAvailable() > ProcessLine::kMaxLineBytes)
+                DropOutput();
+            else if (m_output.size() - m_outputAt > ProcessLine::kMaxLineBytes)
                 SkipLongLine();
             return;
         }
-        const QByteArray line = m_process->readLine();
+        // A view into the buffer: the handlers copy what they keep.
+        const QByteArray line = QByteArray::fromRawData(m_output.constData() + m_outputAt, end + 1 - m_outputAt);
+        m_outputAt = end + 1;
         if (m_skipping)
             m_skipping = false; // the end of a line that was too long
         else
@@ -204,12 +213,31 @@ void IAgent::Output()
     }
 }
 
+void IAgent::TakeOutput()
+{
+    // Everything the child wrote at once, split here rather than line by line through QProcess.
+    if (!m_process || m_process->bytesAvailable() <= 0)
+        return;
+    m_output.remove(0, m_outputAt);
+    m_outputAt = 0;
+    if (m_output.isEmpty())
+        m_output = m_process->readAll();
+    else
+        m_output.append(m_process->readAll());
+}
+
+void IAgent::DropOutput()
+{
+    m_output.clear();
+    m_outputAt = 0;
+}
+
 void IAgent::SkipLongLine()
 {
     LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
         QStringLiteral("IAgent::Output %1 wrote more than %2 bytes without a line end, dropped up to the next one: %3")
-            .arg(m_name).arg(ProcessLine::kMaxLineBytes).arg(LineHead(m_process->peek(64))));
-    m_process->readAll();
+            .arg(m_name).arg(ProcessLine::kMaxLineBytes).arg(LineHead(m_output.mid(m_outputAt, 64))));
+    DropOutput();
     m_skipping = true;
 }
 

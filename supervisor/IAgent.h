@@ -33,6 +33,8 @@ public:
     virtual void Stop();
     // Writes one protocol line (without its line end) and the five filler lines.
     virtual void Execute(const QString& line);
+    // The same for a line already in bytes.
+    void Relay(const QByteArray& line);
     // Ends the child's process; the end is still reported.
     virtual void Kill();
 
@@ -65,7 +67,10 @@ private:
     void SkipLongLine();
     // The start of a line for the log, cut before its body.
     static QString LineHead(const QByteArray& line);
-    void WriteLine(const QString& line);
+    void WriteLine(const QByteArray& line);
+    // Moves what the child wrote into m_output.
+    void TakeOutput();
+    void DropOutput();
     bool IsDrained() const;
 
     QProcess* m_process = nullptr;
@@ -77,6 +82,9 @@ private:
     int m_dropped = 0;
     // Output is being dropped up to the next line end (a line beyond ProcessLine::kMaxLineBytes).
     bool m_skipping = false;
+    // Output read from the child; lines before m_outputAt are handled.
+    QByteArray m_output;
+    int m_outputAt = 0;
 };
 
 // The agent for an endpoint name (letter case counts), started with the

@@ -11,6 +11,85 @@ bool IsBlank(QChar c)
     const ushort u = c.unicode();
     return u == ' ' || (u >= '\t' && u <= '\r');
 }
+
+// Text is QLatin1String or QStringView: the markers and blanks are ASCII, so
+// scanning either gives the same places.
+template <typename Text>
+int LastSemicolon(Text text, int from)
+{
+    for (int at = from; at >= 0; --at) {
+        if (text.at(at) == QLatin1Char(';'))
+            return at;
+    }
+    return -1;
+}
+
+// Just past "<blanks>name<blanks>:" at from, or -1.
+template <typename Text>
+int MarkerEnd(Text text, int from, QLatin1String name)
+{
+    int at = from;
+    while (at < text.size() && IsBlank(text.at(at)))
+        ++at;
+    if (at + name.size() > text.size() || text.mid(at, name.size()) != name)
+        return -1;
+    at += name.size();
+    while (at < text.size() && IsBlank(text.at(at)))
+        ++at;
+    return at < text.size() && text.at(at) == QLatin1Char(':') ? at + 1 : -1;
+}
+
+// The last ";" at or after from that opens a marker ending at or before limit, or -1.
+template <typename Text>
+int LastMarker(Text text, QLatin1String name, int from, int limit, int* end)
+{
+    for (int at = LastSemicolon(text, limit - 1); at >= from; at = LastSemicolon(text, at - 1)) {
+        const int markerEnd = MarkerEnd(text, at + 1, name);
+        if (markerEnd >= 0 && markerEnd <= limit) {
+            *end = markerEnd;
+            return at;
+        }
+    }
+    return -1;
+}
+
+// "Sender:(.*);Receiver:(.*);Body:(.*);" with greedy, trimmed captures, found
+// by scanning back from the end: a pattern engine gives up on lines of a few
+// megabytes. take(from, to) makes the text of a capture.
+template <typename Text, typename Take>
+bool Scan(Text text, ProcessMessage* message, Take take)
+{
+    int first = 0;
+    int size = text.size();
+    while (first < size && IsBlank(text.at(first)))
+        ++first;
+    while (size > first && IsBlank(text.at(size - 1)))
+        --size;
+    text = text.left(size);
+    const int senderEnd = MarkerEnd(text, first, QLatin1String("Sender"));
+    const int last = LastSemicolon(text, size - 1);
+    if (senderEnd < 0 || last < senderEnd)
+        return false;
+    int bodyEnd = 0;
+    const int body = LastMarker(text, QLatin1String("Body"), senderEnd, last, &bodyEnd);
+    int receiverEnd = 0;
+    const int receiver = body < 0 ? -1 : LastMarker(text, QLatin1String("Receiver"), senderEnd, body, &receiverEnd);
+    if (receiver < 0)
+        return false;
+    if (message) {
+        auto trimmedTake = [&text, &take](int from, int to) {
+            while (from < to && IsBlank(text.at(from)))
+                ++from;
+            while (to > from && IsBlank(text.at(to - 1)))
+                --to;
+            return take(from, to);
+        };
+        message->sender = trimmedTake(senderEnd, receiver);
+        message->receiver = trimmedTake(receiverEnd, body);
+        message->body = trimmedTake(bodyEnd, last);
+    }
+    return true;
+}
 }
 
 QByteArray ProcessLine::Format(const QString& sender, const QString& receiver, const QString& body)
@@ -33,25 +112,19 @@ bool ProcessLine::Parse(const QByteArray& line, ProcessMessage* message)
 {
     if (!line.startsWith(kPrefix) || ContentSize(line) > kMaxLineBytes)
         return false;
-    const QString rest = QString::fromUtf8(line.mid(int(sizeof(kPrefix)) - 1)).trimmed();
-    // "Sender:(.*);Receiver:(.*);Body:(.*);" with greedy captures, found by scanning
-    // back from the end: a pattern engine gives up on lines of a few megabytes.
-    const int senderEnd = MarkerEnd(rest, 0, QLatin1String("Sender"));
-    const int last = rest.lastIndexOf(QLatin1Char(';'));
-    if (senderEnd < 0 || last < senderEnd)
-        return false;
-    int bodyEnd = 0;
-    const int body = LastMarker(rest, QLatin1String("Body"), senderEnd, last, &bodyEnd);
-    int receiverEnd = 0;
-    const int receiver = body < 0 ? -1 : LastMarker(rest, QLatin1String("Receiver"), senderEnd, body, &receiverEnd);
-    if (receiver < 0)
-        return false;
-    if (message) {
-        message->sender = rest.mid(senderEnd, receiver - senderEnd).trimmed();
-        message->receiver = rest.mid(receiverEnd, body - receiverEnd).trimmed();
-        message->body = rest.mid(bodyEnd, last - bodyEnd).trimmed();
+    const int start = int(sizeof(kPrefix)) - 1;
+    // Most lines are ASCII (names and Base64): they are scanned as bytes and
+    // only the three captures become text.
+    bool ascii = true;
+    for (int i = start; i < line.size() && ascii; ++i)
+        ascii = static_cast<uchar>(line.at(i)) < 0x80;
+    if (ascii) {
+        const QLatin1String rest(line.constData() + start, line.size() - start);
+        return Scan(rest, message, [&rest](int from, int to) { return QString(rest.mid(from, to - from)); });
     }
-    return true;
+    // Other text may hold blanks beyond ASCII: trimmed as a whole text.
+    const QString rest = QString::fromUtf8(line.mid(start)).trimmed();
+    return Scan(QStringView(rest), message, [&rest](int from, int to) { return rest.mid(from, to - from).trimmed(); });
 }
 
 int ProcessLine::ContentSize(const QByteArray& line)
@@ -62,32 +135,6 @@ int ProcessLine::ContentSize(const QByteArray& line)
     if (size > 0 && line.at(size - 1) == '\r')
         --size;
     return size;
-}
-
-int ProcessLine::MarkerEnd(const QString& text, int from, QLatin1String name)
-{
-    int at = from;
-    while (at < text.size() && IsBlank(text.at(at)))
-        ++at;
-    if (!text.midRef(at).startsWith(name))
-        return -1;
-    at += name.size();
-    while (at < text.size() && IsBlank(text.at(at)))
-        ++at;
-    return at < text.size() && text.at(at) == QLatin1Char(':') ? at + 1 : -1;
-}
-
-int ProcessLine::LastMarker(const QString& text, QLatin1String name, int from, int limit, int* end)
-{
-    for (int at = text.lastIndexOf(QLatin1Char(';'), limit - 1); at >= from;
-         at = at > 0 ? text.lastIndexOf(QLatin1Char(';'), at - 1) : -1) {
-        const int markerEnd = MarkerEnd(text, at + 1, name);
-        if (markerEnd >= 0 && markerEnd <= limit) {
-            *end = markerEnd;
-            return at;
-        }
-    }
-    return -1;
 }
 
 QString ProcessLine::DecodeBody(const QString& base64)

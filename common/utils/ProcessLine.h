@@ -47,9 +47,4 @@ public:
     // Lines that follow every relayed message and that every reader skips.
     static const char* FillerLine();
 
-private:
-    // Just past "<spaces>name<spaces>:" at from, or -1.
-    static int MarkerEnd(const QString& text, int from, QLatin1String name);
-    // The last ";" at or after from that opens a marker ending at or before limit, or -1.
-    static int LastMarker(const QString& text, QLatin1String name, int from, int limit, int* end);
 };
