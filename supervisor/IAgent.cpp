@@ -54,6 +54,7 @@ void IAgent::Stop()
         return;
     QProcess* process = m_process;
     m_process = nullptr;
+    m_unsent.clear();
     disconnect(process, nullptr, this, nullptr);
     m_stallTimer->stop();
     // Nothing more reaches this child: whoever waits for it goes on.
@@ -101,10 +102,12 @@ void IAgent::WriteLine(const QByteArray& line)
         }
         return;
     }
-    // Two copies into the write buffer, no line of its own.
+    // The lines relayed in one pass of the event loop go to the child in one
+    // write, not one small write (and one wake-up of the child) each.
     static const QByteArray tail = '\n' + (QByteArray(ProcessLine::FillerLine()) + '\n').repeated(5);
-    m_process->write(line);
-    m_process->write(tail);
+    if (m_unsent.isEmpty())
+        QMetaObject::invokeMethod(this, &IAgent::SendUnsent, Qt::QueuedConnection);
+    m_unsent.append(line).append(tail);
     if (IsBackedUp() && !m_stallTimer->isActive() && !m_stalled)
         m_stallTimer->start();
 }
@@ -115,9 +118,21 @@ void IAgent::SetLimits(qint64 maxPendingBytes, int stallMs)
     m_stallTimer->setInterval(stallMs);
 }
 
+void IAgent::SendUnsent()
+{
+    if (m_process && m_process->state() == QProcess::Running && !m_unsent.isEmpty())
+        m_process->write(m_unsent);
+    m_unsent.clear();
+}
+
+qint64 IAgent::PendingBytes() const
+{
+    return m_process ? m_process->bytesToWrite() + m_unsent.size() : 0;
+}
+
 bool IAgent::IsBackedUp() const
 {
-    return m_process && m_process->bytesToWrite() > m_maxPendingBytes;
+    return m_process && PendingBytes() > m_maxPendingBytes;
 }
 
 void IAgent::HoldFor(IAgent* receiver)
@@ -164,7 +179,7 @@ void IAgent::Written()
 
 bool IAgent::IsDrained() const
 {
-    return !m_process || m_process->bytesToWrite() <= m_maxPendingBytes / 2;
+    return !m_process || PendingBytes() <= m_maxPendingBytes / 2;
 }
 
 void IAgent::Stalled()
@@ -174,7 +189,7 @@ void IAgent::Stalled()
     m_stalled = true;
     LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
         QStringLiteral("IAgent::Stalled %1 has read nothing for %2 ms with %3 bytes pending")
-            .arg(m_name).arg(m_stallTimer->interval()).arg(m_process->bytesToWrite()));
+            .arg(m_name).arg(m_stallTimer->interval()).arg(PendingBytes()));
     emit Drained();
 }
 

@@ -60,6 +60,7 @@ private slots:
     void Written();
     void Stalled();
     void Release();
+    void SendUnsent();
 
 private:
     explicit IAgent(const QString& name);
@@ -72,6 +73,8 @@ private:
     void TakeOutput();
     void DropOutput();
     bool IsDrained() const;
+    // Bytes written to the child but not yet read by it, queued ones included.
+    qint64 PendingBytes() const;
 
     QProcess* m_process = nullptr;
     QString m_name;
@@ -85,6 +88,8 @@ private:
     // Output read from the child; lines before m_outputAt are handled.
     QByteArray m_output;
     int m_outputAt = 0;
+    // Lines queued for the child until the event loop comes by.
+    QByteArray m_unsent;
 };
 
 // The agent for an endpoint name (letter case counts), started with the
