@@ -22,18 +22,40 @@ namespace {
 // How long the end of Corvane may wait for the log worker to write what is queued.
 constexpr int kLogFlushAtExitMs = 2000;
 
+// Appends the text's UTF-8 form; ASCII text (names, Base64) without a copy of its own.
+void AppendUtf8(QByteArray& line, const QString& text)
+{
+    const QChar* chars = text.constData();
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        if (chars[i].unicode() >= 0x80) {
+            line.append(text.toUtf8());
+            return;
+        }
+    }
+    const int at = line.size();
+    line.resize(at + size);
+    char* out = line.data() + at;
+    for (int i = 0; i < size; ++i)
+        out[i] = static_cast<char>(chars[i].unicode());
+}
+
 // The relayed line in bytes, built once at its full size.
 QByteArray LineBytes(const QString& sender, const QString& receiver, const QString& body)
 {
-    static const QByteArray kSender("TV: Sender:");
-    static const QByteArray kReceiver(";Receiver:");
-    static const QByteArray kBody(";Body:");
-    const QByteArray from = sender.toUtf8();
-    const QByteArray to = receiver.toUtf8();
+    const QLatin1String senderMark("TV: Sender:");
+    const QLatin1String receiverMark(";Receiver:");
+    const QLatin1String bodyMark(";Body:");
     QByteArray line;
-    line.reserve(kSender.size() + from.size() + kReceiver.size() + to.size() + kBody.size() + body.size() + 1);
-    line.append(kSender).append(from).append(kReceiver).append(to).append(kBody);
-    line.append(body.toUtf8()).append(';');
+    line.reserve(senderMark.size() + sender.size() + receiverMark.size() + receiver.size() + bodyMark.size()
+                 + body.size() + 1);
+    line.append(senderMark.data(), senderMark.size());
+    AppendUtf8(line, sender);
+    line.append(receiverMark.data(), receiverMark.size());
+    AppendUtf8(line, receiver);
+    line.append(bodyMark.data(), bodyMark.size());
+    AppendUtf8(line, body);
+    line.append(';');
     return line;
 }
 

@@ -1,6 +1,7 @@
 #include "ProcessLine.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 const char kPrefix[] = "TV: ";
@@ -22,6 +23,29 @@ int LastSemicolon(Text text, int from)
             return at;
     }
     return -1;
+}
+
+int LastSemicolon(QLatin1String text, int from)
+{
+    if (from < 0)
+        return -1;
+    const void* at = memrchr(text.data(), ';', size_t(from) + 1);
+    return at ? int(static_cast<const char*>(at) - text.data()) : -1;
+}
+
+bool IsAscii(const char* data, int size)
+{
+    // Eight bytes at a time: the bodies are long runs of Base64.
+    quint64 high = 0;
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= static_cast<uchar>(data[i]);
+    return (high & Q_UINT64_C(0x8080808080808080)) == 0;
 }
 
 // Just past "<blanks>name<blanks>:" at from, or -1.
@@ -115,10 +139,7 @@ bool ProcessLine::Parse(const QByteArray& line, ProcessMessage* message)
     const int start = int(sizeof(kPrefix)) - 1;
     // Most lines are ASCII (names and Base64): they are scanned as bytes and
     // only the three captures become text.
-    bool ascii = true;
-    for (int i = start; i < line.size() && ascii; ++i)
-        ascii = static_cast<uchar>(line.at(i)) < 0x80;
-    if (ascii) {
+    if (IsAscii(line.constData() + start, line.size() - start)) {
         const QLatin1String rest(line.constData() + start, line.size() - start);
         return Scan(rest, message, [&rest](int from, int to) { return QString(rest.mid(from, to - from)); });
     }
