@@ -25,19 +25,20 @@ constexpr int kLogFlushAtExitMs = 2000;
 // Appends the text's UTF-8 form; ASCII text (names, Base64) without a copy of its own.
 void AppendUtf8(QByteArray& line, const QString& text)
 {
-    const QChar* chars = text.constData();
+    const ushort* chars = text.utf16();
     const int size = text.size();
-    for (int i = 0; i < size; ++i) {
-        if (chars[i].unicode() >= 0x80) {
-            line.append(text.toUtf8());
-            return;
-        }
-    }
     const int at = line.size();
     line.resize(at + size);
     char* out = line.data() + at;
-    for (int i = 0; i < size; ++i)
-        out[i] = static_cast<char>(chars[i].unicode());
+    ushort high = 0;
+    for (int i = 0; i < size; ++i) {
+        high |= chars[i];
+        out[i] = static_cast<char>(chars[i]);
+    }
+    if (high >= 0x80) {
+        line.resize(at);
+        line.append(text.toUtf8());
+    }
 }
 
 // The relayed line in bytes, built once at its full size.

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <cstring>
+
 using Corvane::LogHelper;
 
 IAgent::IAgent(const QString& name)
@@ -210,7 +212,8 @@ void IAgent::Output()
     // then the rest waits.
     TakeOutput();
     while (m_process && !m_heldBy) {
-        const int end = m_output.indexOf('\n', m_outputAt);
+        const void* found = std::memchr(m_output.constData() + m_outputAt, '\n', size_t(m_output.size() - m_outputAt));
+        const int end = found ? int(static_cast<const char*>(found) - m_output.constData()) : -1;
         if (end < 0) {
             if (m_skipping)
                 DropOutput();
