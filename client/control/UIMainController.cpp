@@ -20,6 +20,8 @@
 #include "UIWSMonitorChatRecordModel.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UILoginData.h"
+#include "MerchantsEditionMainWnd.h"
+#include "UICommUtilsHelper.h"
 #include "UIUserInfo.h"
 
 #include <QApplication>
@@ -60,13 +62,29 @@ EPRESENCESTATUS UIMainController::PresenceOfLoginState(int state)
 QWidget* UIMainController::GetMainWnd(const QString& tabType, BaseWnd* frame)
 {
     Q_UNUSED(tabType)
-    Q_UNUSED(frame)
-    if (!m_mainWnd) {
-        // The edition page stays empty until the edition windows join it.
-        m_mainWnd = new QWidget();
-        m_mainWnd->setObjectName(QStringLiteral("EditionMainWnd"));
+    if (m_mainWnd)
+        return m_mainWnd;
+    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4) {
+        m_mainWnd = BuildMerchantsWnd(frame);
+        return m_mainWnd;
     }
+    // The edition page stays empty until the edition windows join it.
+    m_mainWnd = new QWidget();
+    m_mainWnd->setObjectName(QStringLiteral("EditionMainWnd"));
     return m_mainWnd;
+}
+
+QWidget* UIMainController::BuildMerchantsWnd(BaseWnd* frame)
+{
+    auto* wnd = new MerchantsEditionMainWnd(nullptr);
+    wnd->SetTipFunction(&UICommUtilsHelper::ShowMessageTip);
+    if (frame) {
+        connect(wnd, &MerchantsEditionMainWnd::S_BubbleTipShowMessage, frame, &BaseWnd::R_BubbleTipShowMessage);
+        connect(wnd, &ToviraMainWnd::S_OpenMainwnd, frame, &BaseWnd::slotShowWnd);
+        connect(wnd, &ToviraMainWnd::S_Closed, frame, &QWidget::close);
+        connect(frame, &BaseWnd::S_ActivateShortcut, wnd, &ToviraMainWnd::R_ActivateShortcut);
+    }
+    return wnd;
 }
 
 void UIMainController::HandOutUserId()

@@ -83,6 +83,7 @@ public slots:
     void R_DoSetState(EPRESENCESTATUS state);
 
 private:
+    QWidget* BuildMerchantsWnd(BaseWnd* frame);
     void BuildMainFrame();
     void InitTabPages();
     static bool IsEditionTab(const QString& type);
