@@ -59,7 +59,8 @@ QString WsImage(const QString& name)
 
 QString ButtonStyle(const QString& normalImage, const QString& overImage)
 {
-    const QString rule = QStringLiteral("QToolButton%1{\nborder-image: url(%2);\ncolor: #333333;\n}\n");
+    const QString rule =
+        QStringLiteral("QToolButton%1{\nborder-image: url(%2);\nbackground: transparent;\ncolor: #333333;\n}\n");
     return rule.arg(QString(), WsImage(normalImage)) + rule.arg(QStringLiteral(":hover"), WsImage(overImage))
         + rule.arg(QStringLiteral(":pressed"), WsImage(overImage));
 }

@@ -1,3 +1,4 @@
+#include "ClientProgramSupport.h"
 #include "ProcessLine.h"
 #include "TestSupport.h"
 
@@ -22,52 +23,9 @@
 
 namespace {
 
+using ClientProgram::RunningClient;
+
 const QByteArray kKeepAliveAnswer = "TV: Sender:Tovira;Receiver:Corvane;Body:PGJpemtlZXBhbGl2ZS8+Cg==;";
-
-// The real client with the shipped demo scenario, in a home of its own.
-class RunningClient
-{
-public:
-    explicit RunningClient(const QProcessEnvironment& extra = QProcessEnvironment())
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("APPDATA", m_home.path());
-        env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.remove("TVPROTO_SCENARIO");
-        for (const QString& key : extra.keys())
-            env.insert(key, extra.value(key));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
-                         [this] { m_output += m_process.readAllStandardOutput(); });
-        QObject::connect(&m_process, &QProcess::readyReadStandardError,
-                         [this] { m_errors += m_process.readAllStandardError(); });
-        m_process.start(TestSupport::BinDir() + "/ToviraClient_EP", QStringList());
-    }
-    ~RunningClient()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    bool Started() { return m_process.waitForStarted(10000); }
-    QProcess& Process() { return m_process; }
-    QByteArray Output() const { return m_output; }
-    QByteArray Errors() const { return m_errors; }
-    void SendKeepAlive()
-    {
-        m_process.write(ProcessLine::Format("Corvane", "Tovira", "<bizkeepalive/>\n") + '\n');
-    }
-
-private:
-    QTemporaryDir m_home;
-    QProcess m_process;
-    QByteArray m_output;
-    QByteArray m_errors;
-};
 
 TEST(ClientProgram, StartsWithTheDemoScenarioAndRunsItsEventLoop)
 {
