@@ -16,6 +16,7 @@
 #include "DbUiUserInfoService.h"
 #include "DbUiVisitorColService.h"
 #include "DbUiVisitorService.h"
+#include "UISummarizeInfo.h"
 #include "DbUiWaitVisitorService.h"
 #include "GlobalConfig.h"
 #include "LogHelper.h"
@@ -165,6 +166,11 @@ void DataSink::LoadCommonWords(const QJsonArray& companyPhrases)
     phrases->CompanyCommonWordInfo(tree.get());
 }
 
+void DataSink::SaveCommonWords()
+{
+    Stores()->CommonWordService()->SaveCommonWordToLocal();
+}
+
 void DataSink::FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues)
 {
     DbUiColleagueService* store = Stores()->ColleagueService();
@@ -200,6 +206,23 @@ void DataSink::FillSites(const QList<CommInfo>& sites)
         UISiteInfo* site = lists->CreateSiteInfo();
         RecordBuilder::FillSite(data, site);
         lists->AddSiteInfo(site);
+    }
+}
+
+void DataSink::FillSummaryTags(const QList<CommInfo>& tags)
+{
+    DbUiOtherService* lists = Stores()->OtherService();
+    lists->ClearSummaryTagList();
+    for (const CommInfo& data : tags) {
+        UISummarizeInfo tag;
+        tag.Id(data.GetValueByKey(QStringLiteral("id")));
+        tag.Title(data.GetValueByKey(QStringLiteral("title")));
+        tag.Content(data.GetValueByKey(QStringLiteral("note")));
+        tag.Type(data.GetValueByKey(QStringLiteral("type")));
+        tag.SortIndex(data.GetValueByKey(QStringLiteral("sortIndex")));
+        tag.Color(data.GetValueByKey(QStringLiteral("color")));
+        tag.ParentId(QStringLiteral("0"));
+        lists->AddSummaryTag(tag);
     }
 }
 
