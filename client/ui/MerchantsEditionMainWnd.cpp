@@ -3,11 +3,15 @@
 
 #include "CommInfo.h"
 #include "CommonSignalController.h"
+#include "DbUiCommonWordService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiWaitVisitorService.h"
 #include "IUIController.h"
 #include "SessionService.h"
+#include "UIChatCommonWordListModel.h"
+#include "UICommonWordListModel.h"
+#include "UICommonWordTreeModel.h"
 #include "UICustomerMonitorModel.h"
 #include "UIFontModel.h"
 #include "UIHoverPopup.h"
@@ -145,6 +149,7 @@ void MerchantsEditionMainWnd::InitNavButtons()
 void MerchantsEditionMainWnd::InitChatList()
 {
     connect(ui->m_recentListBtn, &QToolButton::clicked, this, &MerchantsEditionMainWnd::R_OnRecentListBtnClick);
+    PrimeCommonWords();
     connect(ui->m_chatListBtn, &UITwoPartMenuButton::S_MoveOnButton, this, &MerchantsEditionMainWnd::R_MoveOnMenuButton);
     connect(ui->m_chatListBtn, &UITwoPartMenuButton::S_MainBtnClicked, this,
             &MerchantsEditionMainWnd::R_OnChatListBtnClick);
@@ -152,6 +157,17 @@ void MerchantsEditionMainWnd::InitChatList()
             &MerchantsEditionMainWnd::R_OnShowChatListMenu);
     BuildChatListMenu();
     SetNavButtonStyle(ui->m_recentListBtn, QStringLiteral("btn"));
+}
+
+void MerchantsEditionMainWnd::PrimeCommonWords()
+{
+    const QString allGroups = QStringLiteral("-1");
+    UICommonWordListModel::GetInstance()->SetGroupId(allGroups);
+    UIChatCommonWordListModel::GetInstance()->SetGroupId(allGroups);
+    UICommonWordTreeModel::GetInstance()->SetGroupId(allGroups);
+    UICommonWordTreeModel::GetInstance()->LoadPersonalCommonWords();
+    if (!DbUiService::GetInstance()->CommonWordService()->CompanyCommonWordInfo())
+        UISingleton<IUIController>::GetInstance()->GetCommonWord(allGroups);
 }
 
 void MerchantsEditionMainWnd::AttachObservers()

@@ -88,6 +88,7 @@ public slots:
 private:
     void InitNavButtons();
     void InitChatList();
+    void PrimeCommonWords();
     void AttachObservers();
     void ConnectCommonSignals();
     void ChangeTab(E_TABTYPE type);
