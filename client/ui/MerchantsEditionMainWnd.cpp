@@ -460,7 +460,16 @@ void MerchantsEditionMainWnd::R_MoveOnButton(bool isOn)
 
 void MerchantsEditionMainWnd::R_OnShowUriByType(int type)
 {
-    ShowWebPageByType(type);
+    // The pop-up read the permissions once; they may have been taken since.
+    static const QMap<int, QString> gated = {{6, QStringLiteral("visitorCard")},
+                                             {4, QStringLiteral("registryForm")},
+                                             {14, QStringLiteral("CARD_ALLOCATION")}};
+    if (gated.contains(type) && !PersonalConfig()->HasPermissionByKey(gated.value(type))) {
+        if (m_tip)
+            m_tip(QStringLiteral("提示"), QStringLiteral("您没有该操作的权限！"));
+    } else {
+        ShowWebPageByType(type);
+    }
     if (m_moreWnd)
         m_moreWnd->hide();
 }

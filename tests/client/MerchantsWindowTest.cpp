@@ -375,6 +375,29 @@ TEST_F(MerchantsWindow, MorePopupAsksForEachPageOnceAndHidesAfterThePageIsChosen
     EXPECT_FALSE(first->eventFilter(wnd.get(), &deactivate));
 }
 
+// Records the pages the window would open.
+class PageRecordingWnd : public MerchantsEditionMainWnd
+{
+public:
+    void ShowWebPageByType(int type) override { pages << type; }
+    QList<int> pages;
+};
+
+TEST_F(MerchantsWindow, APageWhosePermissionWasTakenIsRefusedWithATip)
+{
+    Grant({"visitorCard", "registryForm", "CARD_ALLOCATION"});
+    PageRecordingWnd wnd;
+    QStringList tips;
+    wnd.SetTipFunction([&](const QString&, const QString& text) { tips << text; });
+    wnd.R_MoveOnButton(true);
+    Grant({"registryForm"});
+    for (const char* button : {"m_viewCardBtn", "m_registformBtn", "m_cardAssignBtn", "m_data_report_Btn"})
+        wnd.MoreWnd()->findChild<QToolButton*>(QString::fromLatin1(button))->click();
+    EXPECT_EQ(wnd.pages, QList<int>({4, 1}));
+    EXPECT_EQ(tips, QStringList({"您没有该操作的权限！", "您没有该操作的权限！"}));
+    EXPECT_FALSE(wnd.MoreWnd()->isVisible());
+}
+
 TEST_F(MerchantsWindow, LockOpensOnlyWithTheLoginPassword)
 {
     auto* login = new UILoginData;
