@@ -113,6 +113,8 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
 
 MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
 {
+    // The models outlive the window.
+    UICustomerMonitorModel::GetInstance()->Detach(ui->m_customerMonitorPanel);
     if (m_moreWnd)
         m_moreWnd->deleteLater();
     if (m_chatListMenu)
@@ -172,6 +174,7 @@ void MerchantsEditionMainWnd::PrimeCommonWords()
 
 void MerchantsEditionMainWnd::AttachObservers()
 {
+    UICustomerMonitorModel::GetInstance()->Attach(ui->m_customerMonitorPanel);
     ui->m_currentChatPage->setMouseTracking(true);
     UIFontModel::GetInstance()->InitFont();
     UIWSChatTreeModel::GetInstance()->UpdateChatSetting();
