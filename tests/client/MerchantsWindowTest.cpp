@@ -235,6 +235,26 @@ TEST_F(MerchantsWindow, CountersShowTheListsNumbersAndZeroBelowOne)
     EXPECT_EQ(WindowParts(wnd.get()).m_customerNumberLabel->text(), QStringLiteral("2/7"));
 }
 
+TEST_F(MerchantsWindow, ANewChatWhileAMonitorIsShownMarksTheChatButtonUntilItIsPressed)
+{
+    auto wnd = MakeWindow();
+    WindowParts parts(wnd.get());
+    auto unread = [&] { return parts.m_chatBtn->styleSheet().contains(QStringLiteral("nav_noread_visitor_chat")); };
+    wnd->CreateTempChat(nullptr); // on the chat page: nothing to mark
+    EXPECT_FALSE(unread());
+    parts.m_monitorChatBtn->click();
+    Im_Message elsewhere;
+    elsewhere.SetValueByKey(QStringLiteral("chatId"), QStringLiteral("not-listed"));
+    wnd->R_ReceiveMessage(elsewhere);
+    EXPECT_FALSE(unread());
+    wnd->CreateTempChat(nullptr);
+    EXPECT_TRUE(unread());
+    EXPECT_FALSE(parts.m_chatBtn->IsChecked());
+    parts.m_chatBtn->click();
+    EXPECT_FALSE(unread());
+    EXPECT_TRUE(parts.m_chatBtn->IsChecked());
+}
+
 TEST_F(MerchantsWindow, DisconnectShowsTheNoticeStripUntilAMessageArrives)
 {
     auto wnd = MakeWindow();
