@@ -176,6 +176,9 @@ void UIMainController::InitTabPages()
             m_mainFrame->AddContentPage(page, true);
     }
     model->FreeTabInfoList(&tabs);
+    // A login answer that names no edition tab still gets the edition page.
+    if (!m_mainWnd)
+        m_mainFrame->AddContentPage(GetMainWnd(QStringLiteral("vexil"), m_mainFrame), true);
 }
 
 void UIMainController::RefreshAutoReplyState()

@@ -110,12 +110,14 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     InitFonts();
     InitRobotWidgets();
     InitToolButtons();
-    InitActionButtons();
+    InitNavButtons();
     PlayVoice(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
     ui->m_checkBox->setChecked(false);
     R_CardCheckClicked();
     ConnectFormSignals();
     ui->m_conversationEdit->installEventFilter(this);
+    // Room the frame gains goes to the chat area.
+    ui->splitter_2->setStretchFactor(2, 1);
     InitFontBars();
     ui->m_composingLabel->clear();
     ui->m_composingPanel->show();
@@ -141,6 +143,8 @@ MedicalMainWnd::~MedicalMainWnd()
     }
     delete m_sendMenu;
     delete m_screenMenu;
+    delete m_moreMenu;
+    delete m_navPersonalMenu;
     IUISubject* subjects[] = {UISingleton<UIContactTreeModel>::GetInstance(),
                               UISingleton<UIChatTreeModel>::GetInstance(),
                               UISingleton<UICardDataModel>::GetInstance(),
@@ -177,9 +181,6 @@ void MedicalMainWnd::HideUnusedParts()
     ui->m_robotWidgetPanel->hide();
     ui->m_commonWordListWidget->hide();
     ui->m_disconnetTip->hide();
-    // Menus of the navigation bar come with the settings windows.
-    ui->m_navPersonalSettingBtn->hide();
-    ui->m_moreBtn->hide();
 }
 
 void MedicalMainWnd::InitFonts()
@@ -254,13 +255,107 @@ void MedicalMainWnd::InitSendButton()
     connect(ui->m_sendBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnSendBtnMenuClick);
 }
 
-void MedicalMainWnd::InitActionButtons()
+void MedicalMainWnd::AddNavButton(QAbstractButton* button, const QString& key)
 {
-    connect(ui->m_btn_aa_transfer, &QToolButton::clicked, this, &MedicalMainWnd::R_OnTransferBtnClick);
-    connect(ui->m_btn_aa_invite, &QToolButton::clicked, this, &MedicalMainWnd::R_OnInviteEvaluationBtnClick);
-    connect(ui->m_btn_aa_summary, &QToolButton::clicked, this, &MedicalMainWnd::R_OnChatSummaryBtnBtnClick);
-    connect(ui->m_btn_aa_shield, &QToolButton::clicked, this, &MedicalMainWnd::R_OnShieldVisitorBtnClick);
-    connect(ui->m_btn_aa_copy, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCopyBtnClick);
+    m_navBtnKeyMap.insert(button, key);
+    connect(button, &QAbstractButton::clicked, this, &MedicalMainWnd::R_NavBtnClick);
+}
+
+void MedicalMainWnd::InitNavButtons()
+{
+    UpdateRobotIcon();
+    const QPair<QAbstractButton*, const char*> buttons[] = {
+        {ui->m_btn_view_card, "ViewCard"},
+        {ui->m_btn_view_message, "ViewMessage"},
+        {ui->m_btn_view_register, "ViewRegister"},
+        {ui->m_btn_view_conversation, "ViewChat"},
+        {ui->m_btn_process_diagnosis, "ProcessDiagnosis"},
+        {ui->m_btn_report_analysis, "ReportAnalysis"},
+        {ui->m_btn_centerManager, "center_manager"},
+        {ui->m_btn_robot, "robot_setting"},
+        {ui->m_btn_crm, "crm"},
+        {ui->m_btn_aa_transfer, "对话转移"},
+        {ui->m_btn_aa_invite, "邀请评价"},
+        {ui->m_btn_aa_summary, "对话总结"},
+        {ui->m_btn_aa_shield, "屏蔽访客"},
+        {ui->m_btn_aa_copy, "复制对话"},
+        {ui->m_WendelAIBtn, "AI"},
+        {ui->m_btn_help, "help"},
+    };
+    for (const auto& button : buttons)
+        AddNavButton(button.first, QString::fromUtf8(button.second));
+    InitMoreMenu();
+    InitNavPersonalSettingMenu();
+    DbUiPersonalConfigService* config = Data()->PersonalConfigService();
+    ui->m_btn_view_card->setVisible(config->HasPermissionByKey(QStringLiteral("visitorCard")));
+    ui->m_btn_view_message->setVisible(config->HasPermissionByKey(QStringLiteral("leaveMessage")));
+    ui->m_btn_view_register->setVisible(config->HasPermissionByKey(QStringLiteral("registryForm")));
+    ui->m_WendelAIBtn->setVisible(config->HasPermissionByKey(QStringLiteral("AI")));
+}
+
+void MedicalMainWnd::SetNavMenuButton(UIMenuButton* button, const QString& icon, const QString& text)
+{
+    button->SetMainBtnIconText(icon, text, Qt::ToolButtonTextUnderIcon);
+    button->SetMainBtnIconSize(36, 36);
+    button->SetArrawBtnVisible(false);
+    button->SetMainBtnStyleSheet(QStringLiteral(
+        "QToolButton{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#ffffff;}"
+        "QToolButton:hover{border-image: url(:/Resources/Image/chat_top_over.png);color:#ffffff;}"
+        "QToolButton:pressed{border-image: url(:/Resources/Image/chat_top_over.png);color:#ffffff;}"));
+    connect(button, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnNavMenuButton);
+}
+
+void MedicalMainWnd::InitMoreMenu()
+{
+    struct Entry
+    {
+        const char* permission;
+        const char* caption;
+        const char* key;
+    };
+    const Entry entries[] = {
+        {"visitorCard", "查看名片", "visitorCard"}, {"leaveMessage", "查看留言", "leaveMessage"},
+        {"registryForm", "查看表单", "registryForm"}, {"AI", "计费查询", "AI"},
+        {"CARD_ALLOCATION", "名片分配", "CARD_ALLOCATION"}, {"WORK_ORDER", "工单", "WORK_ORDER"},
+        {"freePhone", "免费电话", "FreePhone"},
+    };
+    m_moreMenu = new QMenu();
+    DbUiPersonalConfigService* config = Data()->PersonalConfigService();
+    for (const Entry& entry : entries) {
+        if (!config->HasPermissionByKey(QString::fromUtf8(entry.permission)))
+            continue;
+        auto* action = new QAction(QString::fromUtf8(entry.caption), this);
+        action->setData(QString::fromUtf8(entry.key));
+        connect(action, &QAction::triggered, this, &MedicalMainWnd::R_OnMoreMenuClicked);
+        m_moreMenu->addAction(action);
+    }
+    ui->m_moreBtn->SetMenu(m_moreMenu);
+    SetNavMenuButton(ui->m_moreBtn, QStringLiteral(":/Resources/Image/nav_more.png"), QStringLiteral("更多"));
+    connect(ui->m_moreBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnMoreBtnClick);
+    connect(ui->m_moreBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnMoreBtnClick);
+}
+
+void MedicalMainWnd::InitNavPersonalSettingMenu()
+{
+    const QPair<const char*, const char*> entries[] = {
+        {"锁屏", "LockWnd"},         {"密码重置", "modifypassword"}, {"自动回复", "autoresponse"},
+        {"常用语", "commonword"},    {"访客屏蔽", "visitorshield"},  {"本地设置", "localsetting"},
+        {"提示设置", "tipsetting"},  {"其他设置", "otherSetting"},
+    };
+    m_navPersonalMenu = new QMenu();
+    for (const auto& entry : entries) {
+        auto* action = new QAction(QString::fromUtf8(entry.first), this);
+        action->setData(QString::fromUtf8(entry.second));
+        connect(action, &QAction::triggered, this, &MedicalMainWnd::R_OnPersonalSettingMenuClicked);
+        m_navPersonalMenu->addAction(action);
+    }
+    ui->m_navPersonalSettingBtn->SetMenu(m_navPersonalMenu);
+    SetNavMenuButton(ui->m_navPersonalSettingBtn, QStringLiteral(":/Resources/Image/nav_personalsetting.png"),
+                     QStringLiteral("个人设置"));
+    connect(ui->m_navPersonalSettingBtn, &UIMenuButton::S_MainBtnClicked, this,
+            &MedicalMainWnd::R_OnNavPersonalSettingBtnClick);
+    connect(ui->m_navPersonalSettingBtn, &UIMenuButton::S_ArrawBtnClicked, this,
+            &MedicalMainWnd::R_OnNavPersonalSettingBtnClick);
 }
 
 void MedicalMainWnd::ConnectFormSignals()
@@ -568,10 +663,9 @@ void MedicalMainWnd::SendComposingNotice()
     MChatItemData* item = GetCurrentChatItem();
     if (!item || item->GetChatState() != E_CHATITEM_CHAT)
         return;
-    const QString text = ui->m_conversationEdit->toPlainText().trimmed();
-    if (text.isEmpty())
+    if (ui->m_conversationEdit->toPlainText().trimmed().isEmpty())
         return;
-    emit UISingleton<CommonSignalController>::GetInstance()->S_Inputting(item, text);
+    emit UISingleton<CommonSignalController>::GetInstance()->S_OnSendComposingToVisitor(item);
 }
 
 void MedicalMainWnd::R_ConversationTextChanged()
@@ -1042,6 +1136,78 @@ void MedicalMainWnd::R_OnCommonTreeMenuClick(QString command, MContactItemData* 
 void MedicalMainWnd::R_OnSystemSettingBtnClick()
 {
     ShowWebPageByType(E_URI_CONSOLE);
+}
+
+void MedicalMainWnd::R_NavBtnClick()
+{
+    static const QMap<QString, int> pages = {
+        {QStringLiteral("ViewCard"), E_URI_VISITOR_CARD},     {QStringLiteral("ViewMessage"), E_URI_LEAVE_MESSAGE},
+        {QStringLiteral("ViewRegister"), E_URI_FORM},         {QStringLiteral("ViewChat"), E_URI_CHAT_RECORD},
+        {QStringLiteral("ProcessDiagnosis"), E_URI_DIAGNOSIS}, {QStringLiteral("ReportAnalysis"), E_URI_REPORT},
+        {QStringLiteral("center_manager"), E_URI_CONSOLE},    {QStringLiteral("crm"), E_URI_CRM},
+        {QStringLiteral("AI"), E_URI_AI},
+    };
+    const QString key = m_navBtnKeyMap.value(sender());
+    if (pages.contains(key))
+        ShowWebPageByType(pages.value(key));
+    else if (key == QLatin1String("help"))
+        OpenUrlInBrowser(WebPageAddress::HelpPageAddress());
+    else if (key == QStringLiteral("对话转移"))
+        R_OnTransferBtnClick();
+    else if (key == QStringLiteral("邀请评价"))
+        R_OnInviteEvaluationBtnClick();
+    else if (key == QStringLiteral("对话总结"))
+        R_OnChatSummaryBtnBtnClick();
+    else if (key == QStringLiteral("屏蔽访客"))
+        R_OnShieldVisitorBtnClick();
+    else if (key == QStringLiteral("复制对话"))
+        R_OnCopyBtnClick();
+    // "robot_setting": the robot settings window joins here.
+}
+
+void MedicalMainWnd::R_OnMoreBtnClick()
+{
+    ui->m_moreBtn->ShowMenu();
+}
+
+void MedicalMainWnd::R_OnMoreMenuClicked()
+{
+    static const QMap<QString, int> pages = {
+        {QStringLiteral("visitorCard"), E_URI_VISITOR_CARD}, {QStringLiteral("leaveMessage"), E_URI_LEAVE_MESSAGE},
+        {QStringLiteral("registryForm"), E_URI_FORM},        {QStringLiteral("AI"), E_URI_AI},
+        {QStringLiteral("CARD_ALLOCATION"), E_URI_CARD_ALLOCATION}, {QStringLiteral("WORK_ORDER"), E_URI_WORK_ORDER},
+        {QStringLiteral("FreePhone"), E_URI_FREE_PHONE},
+    };
+    if (auto* action = qobject_cast<QAction*>(sender())) {
+        const QString key = action->data().toString();
+        if (pages.contains(key))
+            ShowWebPageByType(pages.value(key));
+    }
+}
+
+void MedicalMainWnd::R_OnNavPersonalSettingBtnClick()
+{
+    ui->m_navPersonalSettingBtn->ShowMenu();
+}
+
+void MedicalMainWnd::R_OnPersonalSettingMenuClicked()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const QString key = action->data().toString();
+    if (key == QLatin1String("visitorshield"))
+        ShowWebPageByType(E_URI_VISITOR_FILTER);
+    else if (key == QLatin1String("modifypassword"))
+        R_PasswordResultOK(true);
+    // The other settings windows are opened from the frame's own menu.
+}
+
+void MedicalMainWnd::R_MoveOnNavMenuButton(bool isOn)
+{
+    auto* button = qobject_cast<UIMenuButton*>(sender());
+    if (button && !isOn)
+        button->SetBkPanelStyleSheet(QStringLiteral("border-image: url(:/Resources/Image/toolbtn_normal.png);"));
 }
 
 void MedicalMainWnd::ShowWebPageByType(int type)

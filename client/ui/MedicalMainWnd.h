@@ -13,6 +13,7 @@
 class MChatItemData;
 class MCommonWordData;
 class MContactItemData;
+class QAbstractButton;
 class QAction;
 class QListWidgetItem;
 class QMenu;
@@ -126,6 +127,12 @@ public slots:
     void R_OnRefreshBtnClick();
     void R_CardCheckClicked();
     void R_OnSystemSettingBtnClick();
+    void R_NavBtnClick();
+    void R_OnMoreBtnClick();
+    void R_OnMoreMenuClicked();
+    void R_OnNavPersonalSettingBtnClick();
+    void R_OnPersonalSettingMenuClicked();
+    void R_MoveOnNavMenuButton(bool isOn);
     void R_ConversationTextChanged();
     void R_customerTextChanged();
     void R_tabPageCurrentChanged(int index);
@@ -145,7 +152,11 @@ private:
     void InitToolButtons();
     void InitSendButton();
     void InitScreenShotButton();
-    void InitActionButtons();
+    void InitNavButtons();
+    void AddNavButton(QAbstractButton* button, const QString& key);
+    void InitMoreMenu();
+    void InitNavPersonalSettingMenu();
+    void SetNavMenuButton(UIMenuButton* button, const QString& icon, const QString& text);
     void InitFontBars();
     static void SetSizeCombo(class QComboBox* combo, int pointSize);
     void ConnectFormSignals();
@@ -201,6 +212,9 @@ private:
     QMenu* m_sendMenu = nullptr;
     QString m_capturedText;
     QMenu* m_screenMenu = nullptr;
+    QMap<QObject*, QString> m_navBtnKeyMap;
+    QMenu* m_moreMenu = nullptr;
+    QMenu* m_navPersonalMenu = nullptr;
     QPointer<QAction> m_screenAction;
 
     bool m_disconnected = false;

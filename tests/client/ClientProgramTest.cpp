@@ -18,6 +18,13 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QSet>
 #endif
 
 namespace {
@@ -155,6 +162,157 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
     XCloseDisplay(display);
     EXPECT_TRUE(fits) << attributes.x << "," << attributes.y << " " << attributes.width << "x" << attributes.height
                       << " on " << screenWidth << "x" << screenHeight << "\n" << client.Errors().constData();
+}
+
+// An agent's chat in the standard window of the real client: the visitor's
+// chat and message arrive, the agent clicks the chat, types and sends with
+// Return. The picture of the window stays in "shots" beside the test program.
+class StandardWindowAgent
+{
+public:
+    explicit StandardWindowAgent(Display* display)
+        : m_display(display)
+    {
+    }
+    void Click(int x, int y)
+    {
+        XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XFlush(m_display);
+    }
+    void Key(KeySym keysym)
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, keysym);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+    }
+    QImage Picture(Window window)
+    {
+        XWindowAttributes attributes = {};
+        if (!XGetWindowAttributes(m_display, window, &attributes))
+            return QImage();
+        XImage* image = XGetImage(m_display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            return QImage();
+        QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+        for (int y = 0; y < attributes.height; ++y) {
+            for (int x = 0; x < attributes.width; ++x)
+                picture.setPixel(x, y, QRgb(XGetPixel(image, x, y)) | 0xff000000u);
+        }
+        XDestroyImage(image);
+        return picture;
+    }
+
+private:
+    Display* m_display;
+};
+
+int CountLines(const QByteArray& text, const QByteArray& part)
+{
+    int count = 0;
+    for (const QByteArray& line : text.split('\n'))
+        count += line.contains(part) ? 1 : 0;
+    return count;
+}
+
+TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    QTemporaryDir data;
+    const QString scenario = data.path() + "/scenario.json";
+    ASSERT_TRUE(TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
+        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
+                      "permissions": ["AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat"]}],
+        "events": [
+          {"name": "opens", "type": "chatOpen", "at": 1500,
+           "data": {"chatId": "c6001", "vid": "v6001", "staticId": "st6001", "customerId": "8001",
+                    "customerName": "林晓", "siteId": "s1", "chat_type": "1"}},
+          {"name": "writes", "type": "message", "at": 2000,
+           "data": {"type": "message", "chatId": "c6001", "fromUserId": "v6001", "toUserId": "8001",
+                    "msg": "请问有货吗", "colleagueMessage": "0"}}]})"));
+    QProcessEnvironment extra;
+    extra.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
+    extra.insert("TVPROTO_SCENARIO", scenario);
+    // The protocol commands go to the client's error output.
+    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+    extra.insert("APPDATA", data.path());
+    TestSupport::UseX11Display(&extra, QString::fromLatin1(displayName));
+    QDir().mkpath(data.path() + "/TOVIRAIM");
+    ASSERT_TRUE(TestSupport::WriteAll(data.path() + "/TOVIRAIM/locSetting.conf",
+        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
+            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}"));
+    RunningClient client(extra);
+    ASSERT_TRUE(client.Started());
+
+    Display* display = XOpenDisplay(displayName.constData());
+    ASSERT_NE(display, nullptr);
+    StandardWindowAgent agent(display);
+    Window frame = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("Tovira智能在线客服系统"));
+            XWindowAttributes attributes = {};
+            return frame && XGetWindowAttributes(display, frame, &attributes) && attributes.map_state == IsViewable;
+        },
+        30000))
+        << client.Errors().constData();
+    // The visitor's message raises the balloon of its notification.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Errors().contains("tray balloon: 提示 收到一个消息！"); }, 30000))
+        << client.Errors().constData();
+
+    // The first row of the open chats: below the header band, the navigation
+    // bar and the list's caption; the contact column is 180 to 360 wide and
+    // the list at least 210, so x 375 lies in the list.
+    XWindowAttributes attributes = {};
+    ASSERT_TRUE(XGetWindowAttributes(display, frame, &attributes));
+    int frameX = 0;
+    int frameY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, frame, DefaultRootWindow(display), 0, 0, &frameX, &frameY, &child);
+    agent.Click(frameX + 375, frameY + 150);
+    // The input box: the lower part of the chat area, above the take-over bar.
+    agent.Click(frameX + attributes.width / 2, frameY + attributes.height - 110);
+    agent.Key(XK_h);
+    agent.Key(XK_i);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return client.Errors().contains("command DoExecCommChatMessageCmd(chatId=c6001"); }, 15000))
+        << client.Errors().constData();
+    agent.Key(XK_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Errors().contains("command DoExecSendMsgCmd("); }, 15000))
+        << client.Errors().constData();
+
+    // Something the client does after the send shows that every send has been logged.
+    client.SendKeepAlive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000));
+    const QByteArray errors = client.Errors();
+    ASSERT_EQ(CountLines(errors, "command DoExecSendMsgCmd("), 1) << errors.constData();
+    QByteArray sent;
+    for (const QByteArray& line : errors.split('\n')) {
+        if (line.contains("command DoExecSendMsgCmd("))
+            sent = line;
+    }
+    EXPECT_TRUE(sent.contains("text=hi")) << sent.constData();
+    EXPECT_TRUE(sent.contains("chatId=c6001")) << sent.constData();
+    EXPECT_TRUE(sent.contains("msgType=7")) << sent.constData();
+
+    const QImage picture = agent.Picture(frame);
+    XCloseDisplay(display);
+    ASSERT_FALSE(picture.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 7) {
+        for (int x = 0; x < picture.width(); x += 7)
+            colours.insert(picture.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 20) << "the window looks blank";
+    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
+    QDir().mkpath(kept);
+    EXPECT_TRUE(picture.save(kept + QStringLiteral("/standard-window.png")));
 }
 
 TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)

@@ -245,7 +245,7 @@ TEST_F(StandardWnd, SendKeysSendOnceAndKeepWhatCannotBeSent)
     MChatItemData* invite = Chat(QStringLiteral("v2"), QStringLiteral("c2"), E_CHATITEM_INVITE);
     Wnd();
     Select(chat);
-    QSignalSpy composing(Bus(), &CommonSignalController::S_Inputting);
+    QSignalSpy composing(Bus(), &CommonSignalController::S_OnSendComposingToVisitor);
     Box()->setPlainText(QStringLiteral("  您好  "));
     EXPECT_GE(composing.count(), 1);
 
