@@ -6,6 +6,7 @@
 #include "CommonSignalController.h"
 #include "IUIController.h"
 #include "UICardDataModel.h"
+#include "UIChatHistoryModel.h"
 #include "UIChatRecordModel.h"
 #include "UIChatTreeModel.h"
 #include "UIContactTreeModel.h"
@@ -17,6 +18,14 @@
 #include "UIWSMonitorChatCardDataModel.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
+#include "UICustomerMonitorModel.h"
+#include "UIFontModel.h"
+#include "UIToolBarModel.h"
+#include "UIVisitorTrackHistoryModel.h"
+#include "UIWSMonitorChatHistoryModel.h"
+#include "UIWSMonitorChatTrackHistoryModel.h"
+#include "UIWSMonitorVisitorTrackHistoryModel.h"
+#include "UIWSToolBarModel.h"
 #include "UIWSMonitorVisitorCardDataModel.h"
 #include "UIWSRobotModel.h"
 #include "VisitorController.h"
@@ -140,11 +149,11 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UICommonWordTreeModel", nullptr},
         {"UICommonWordListModel", nullptr},
         {"UICardDataModel", [] { InitModel(&UICardDataModel::Init); }},
-        {"UIChatHistoryModel", nullptr},
+        {"UIChatHistoryModel", [] { InitModel(&UIChatHistoryModel::Init); }},
         {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
-        {"UIVisitorTrackHistoryModel", nullptr},
-        {"UIFontModel", nullptr},
-        {"UIToolBarModel", nullptr},
+        {"UIVisitorTrackHistoryModel", [] { InitModel(&UIVisitorTrackHistoryModel::Init); }},
+        {"UIFontModel", [] { InitModel(&UIFontModel::Init); }},
+        {"UIToolBarModel", [] { InitModel(&UIToolBarModel::Init); }},
         {"UIContactTreeModel", [] { InitModel(&UIContactTreeModel::Init); }},
         {"UIChatTreeModel",
          [] {
@@ -154,16 +163,16 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
          }},
     };
     static const QList<ModelStep> edition4Set = {
-        {"UIToolBarModel", nullptr},
+        {"UIToolBarModel", [] { InitModel(&UIToolBarModel::Init); }},
         {"UIMatchRuleModel", [] { InitModel(&UIMatchRuleModel::Init); }},
         {"UICommonWordTreeModel", nullptr},
         {"UICommonWordListModel", nullptr},
         {"UICardDataModel", [] { InitModel(&UICardDataModel::Init); }},
-        {"UIChatHistoryModel", nullptr},
+        {"UIChatHistoryModel", [] { InitModel(&UIChatHistoryModel::Init); }},
         {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
-        {"UIVisitorTrackHistoryModel", nullptr},
-        {"UIFontModel", nullptr},
-        {"UICustomerMonitorModel", nullptr},
+        {"UIVisitorTrackHistoryModel", [] { InitModel(&UIVisitorTrackHistoryModel::Init); }},
+        {"UIFontModel", [] { InitModel(&UIFontModel::Init); }},
+        {"UICustomerMonitorModel", [] { InitModel(&UICustomerMonitorModel::Init); }},
         {"UIWSRobotModel", [] { InitModel<UIWSRobotModel>(&UIWSRobotModel::Init); }},
         {"UIWSChatRecordModel", [] { UIWSChatRecordModel::GetInstance()->Init(); }},
         {"UIWSChatTreeModel",
@@ -178,10 +187,10 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
         {"UIWSMonitorChatCardDataModel", [] { InitModel(&UIWSMonitorChatCardDataModel::Init); }},
         {"UIWSMonitorVisitorCardDataModel", [] { InitModel(&UIWSMonitorVisitorCardDataModel::Init); }},
-        {"UIWSMonitorChatHistoryModel", nullptr},
-        {"UIWSMonitorVisitorTrackHistoryModel", nullptr},
-        {"UIWSMonitorChatTrackHistoryModel", nullptr},
-        {"UIWSToolBarModel", nullptr},
+        {"UIWSMonitorChatHistoryModel", [] { InitModel(&UIWSMonitorChatHistoryModel::Init); }},
+        {"UIWSMonitorVisitorTrackHistoryModel", [] { InitModel(&UIWSMonitorVisitorTrackHistoryModel::Init); }},
+        {"UIWSMonitorChatTrackHistoryModel", [] { InitModel(&UIWSMonitorChatTrackHistoryModel::Init); }},
+        {"UIWSToolBarModel", [] { InitModel(&UIWSToolBarModel::Init); }},
         {"UIChatCommonWordListModel", nullptr},
     };
     return edition == 4 ? edition4Set : standardSet;

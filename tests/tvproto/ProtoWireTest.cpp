@@ -78,6 +78,10 @@ QByteArray WireScenario()
         { "name": "queues", "type": "queueAdd", "data": { "vid": "v2", "groupId": "g1" } },
         { "name": "dequeues", "type": "queueRemove", "data": { "vid": "v2" } },
         { "name": "nameless", "type": "visitorArrive", "data": { "siteId": "site1" } },
+        { "name": "v0leaves", "type": "visitorLeave", "data": { "vid": "v0" } },
+        { "name": "v0returns", "type": "visitorArrive", "data": { "vid": "v0", "staticId": "s0", "siteId": "site1" } },
+        { "name": "untyped", "type": "message",
+          "data": { "chatId": "c0", "fromUserId": "v0", "toUserId": "8002", "msg": "在吗" } },
         { "name": "online", "type": "presence", "data": { "userId": "8003", "newStatus": "1", "oldStatus": "4" } }
       ],
       "answers": {
@@ -318,6 +322,31 @@ TEST_F(ProtoWireTest, VisitorArrivesChangesAndLeavesThroughTheVisitorStore)
     EXPECT_EQ(Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v1"), QString(), nullptr), nullptr);
     EXPECT_NE(Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v0"), QString(), nullptr), nullptr);
     EXPECT_TRUE(updated.isEmpty());
+}
+
+TEST_F(ProtoWireTest, VisitorOfTheLoginListWhoLeavesAndComesBackIsAnnouncedAgain)
+{
+    LogIn();
+    DbUiVisitorSignal* visitorSignal = Stores()->VisitorService()->Signal();
+    QSignalSpy added(visitorSignal, &DbUiVisitorSignal::S_AddVisitor);
+    QSignalSpy gone(visitorSignal, &DbUiVisitorSignal::S_DelVisitor);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("v0leaves")));
+    ASSERT_EQ(gone.count(), 1);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("v0returns")));
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_EQ(added.at(0).at(0).value<UIVisitorInfo>().Vid(), QStringLiteral("v0"));
+    EXPECT_EQ(Stores()->VisitorService()->GetVisitorInfoCount(), 1);
+}
+
+TEST_F(ProtoWireTest, MessageWithoutTypeArrivesAsText)
+{
+    LogIn();
+    QSignalSpy messages(Agent(), &IProtocolAgent::S_ReceiveMessage);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("untyped")));
+    ASSERT_EQ(messages.count(), 1);
+    const Im_Message message = messages.at(0).at(0).value<Im_Message>();
+    EXPECT_EQ(message.GetValueByKey(QStringLiteral("type")), QStringLiteral("message"));
+    EXPECT_EQ(message.GetMsgType(), E_MSG_MESSAGE);
 }
 
 TEST_F(ProtoWireTest, VisitorWithoutIdIsLeftOutAndTheOthersStay)

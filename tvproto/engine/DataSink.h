@@ -3,9 +3,11 @@
 #include "CommInfo.h"
 #include "DataEnums.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class UILoginData;
 class UIUserInfo;
@@ -79,11 +81,14 @@ private:
     bool KeepChat(const CommInfo& chat);
     bool IsOwnChat(const CommInfo& chat) const;
     int FindChat(const QString& chatId) const;
-    int FindVisitor(const QString& vid) const;
+    // Remembers a visitor, stamped with the time given when it came without
+    // one; false (and a log line) for a visitor without vid.
+    bool KeepVisitor(const CommInfo& visitor, const QString& now);
     void AnnounceChats();
     void AnnounceVisitors();
 
     QString m_userId;
     QList<CommInfo> m_chats;    // open chats of every agent, in opening order
-    QList<CommInfo> m_visitors; // visitors on the sites, in arrival order
+    QHash<QString, CommInfo> m_visitors; // visitors on the sites by vid
+    QStringList m_visitorOrder;          // their vids in arrival order
 };
