@@ -23,6 +23,13 @@
 #include "UITransitDialogueWnd.h"
 #include "BaseWnd.h"
 #include "WebPageAddress.h"
+#include "SwitchButton.h"
+#include "UIChatHistoryModel.h"
+#include "UIChatHistoryWidgetPanel.h"
+#include "UIOpenFileDialog.h"
+#include "UIVisitorTrackHistoryModel.h"
+#include "UIVisitorTrackHistoryWidgetPanel.h"
+#include "fullScreenWidget.h"
 
 #include "CommInfo.h"
 #include "DbUiColleagueService.h"
@@ -48,7 +55,6 @@
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -141,6 +147,8 @@ MedicalMainWnd::~MedicalMainWnd()
             timer->deleteLater();
         }
     }
+    if (m_screenWidget)
+        m_screenWidget->deleteLater();
     delete m_sendMenu;
     delete m_screenMenu;
     delete m_moreMenu;
@@ -148,10 +156,12 @@ MedicalMainWnd::~MedicalMainWnd()
     IUISubject* subjects[] = {UISingleton<UIContactTreeModel>::GetInstance(),
                               UISingleton<UIChatTreeModel>::GetInstance(),
                               UISingleton<UICardDataModel>::GetInstance(),
-                              UISingleton<UIChatRecordModel>::GetInstance()};
-    IUIObserver* panels[] = {ui->m_contactTreeView, ui->m_chatListView, ui->m_cardPanel,
-                             ui->m_chatRecordWidgetPanel};
-    for (int i = 0; i < 4; ++i)
+                              UISingleton<UIChatRecordModel>::GetInstance(),
+                              UISingleton<UIChatHistoryModel>::GetInstance(),
+                              UISingleton<UIVisitorTrackHistoryModel>::GetInstance()};
+    IUIObserver* panels[] = {ui->m_contactTreeView,        ui->m_chatListView,       ui->m_cardPanel,
+                             ui->m_chatRecordWidgetPanel, ui->m_historyWidgetPanel, ui->m_tarckWidgetPanel};
+    for (int i = 0; i < 6; ++i)
         subjects[i]->Detach(panels[i]);
     delete ui;
 }
@@ -396,9 +406,9 @@ void MedicalMainWnd::InitFontBars()
     ui->m_fontPanel->hide();
     ui->fontCombo->setCurrentFont(m_userFont);
     SetSizeCombo(ui->sizeCombo, m_userFont.pointSize());
-    ui->m_fontBoldBtn->setChecked(m_userFont.bold());
-    ui->m_fontItalicBtn->setChecked(m_userFont.italic());
-    ui->m_fontUnderLineBtn->setChecked(m_userFont.underline());
+    ui->m_fontBoldBtn->SetChecked(m_userFont.bold());
+    ui->m_fontItalicBtn->SetChecked(m_userFont.italic());
+    ui->m_fontUnderLineBtn->SetChecked(m_userFont.underline());
     connect(ui->fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_UpdateFont);
     connect(ui->sizeCombo, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
             &MedicalMainWnd::R_UpdateFontSize);
@@ -410,9 +420,9 @@ void MedicalMainWnd::InitFontBars()
     ui->m_visitor_fontCombo->setCurrentFont(m_visitorFont);
     ui->m_visitor_sizeCombo->setCurrentIndex(3);
     SetSizeCombo(ui->m_visitor_sizeCombo, m_visitorFont.pointSize());
-    ui->m_visitor_fontBoldBtn->setChecked(m_visitorFont.bold());
-    ui->m_visitor_fontItalicBtn->setChecked(m_visitorFont.italic());
-    ui->m_visitor_fontUnderLineBtn->setChecked(m_visitorFont.underline());
+    ui->m_visitor_fontBoldBtn->SetChecked(m_visitorFont.bold());
+    ui->m_visitor_fontItalicBtn->SetChecked(m_visitorFont.italic());
+    ui->m_visitor_fontUnderLineBtn->SetChecked(m_visitorFont.underline());
     connect(ui->m_visitor_fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_OnVisitorUpdateFont);
     connect(ui->m_visitor_sizeCombo, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
             &MedicalMainWnd::R_OnVisitorUpdateFontSize);
@@ -442,6 +452,8 @@ void MedicalMainWnd::AttachObservers()
     UISingleton<UIChatTreeModel>::GetInstance()->Attach(ui->m_chatListView);
     UISingleton<UICardDataModel>::GetInstance()->Attach(ui->m_cardPanel);
     UISingleton<UIChatRecordModel>::GetInstance()->Attach(ui->m_chatRecordWidgetPanel);
+    UISingleton<UIChatHistoryModel>::GetInstance()->Attach(ui->m_historyWidgetPanel);
+    UISingleton<UIVisitorTrackHistoryModel>::GetInstance()->Attach(ui->m_tarckWidgetPanel);
     UISingleton<UIContactTreeModel>::GetInstance()->InitTree();
 }
 
@@ -841,7 +853,7 @@ void MedicalMainWnd::R_SelectFace(QString key)
 
 void MedicalMainWnd::R_OnSendFileBtnClick()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), QStringLiteral("*.*"));
+    const QString path = UIOpenFileDialog::Ask(this, QStringLiteral("打开"), QString(), QStringLiteral("*.*"));
     if (path.isEmpty())
         return;
     MChatItemData* item = GetCurrentChatItem();
@@ -857,7 +869,45 @@ void MedicalMainWnd::R_ActivateShortcut(quint32 keyCode, quint32 modifier)
 
 void MedicalMainWnd::R_OnScreenShotBtnClick()
 {
-    // The capture overlay joins here.
+    if (GetScreenType() == QLatin1String("hide")) {
+        // The frame leaves the desktop picture.
+        window()->hide();
+        QTimer::singleShot(200, this, &MedicalMainWnd::DoScreen);
+        return;
+    }
+    DoScreen();
+}
+
+void MedicalMainWnd::DoScreen()
+{
+    if (m_screenWidget && m_screenWidget->isVisible())
+        return;
+    if (!m_screenWidget) {
+        m_screenWidget = new fullScreenWidget();
+        connect(this, &ToviraMainWnd::setPixmap, m_screenWidget.data(),
+                QOverload<QPixmap>::of(&fullScreenWidget::loadBackgroundPixmap));
+        connect(m_screenWidget.data(), &fullScreenWidget::finishPixmap, this, &MedicalMainWnd::R_FinishPixmap);
+        connect(m_screenWidget.data(), &fullScreenWidget::HideScreenWnd, this, &MedicalMainWnd::R_HideScreenWnd);
+    }
+    const QPixmap desktop = m_screenWidget->getFullScreenPixmap();
+    m_screenWidget->show();
+    emit setPixmap(desktop);
+}
+
+void MedicalMainWnd::R_FinishPixmap(QPixmap pixmap)
+{
+    MChatItemData* item = GetCurrentChatItem();
+    if (!CanSendToChatItem(item))
+        return;
+    const QString path = UtilsHelper::GetScreenShotFilePath(m_userId);
+    if (pixmap.save(path, "PNG"))
+        emit UISingleton<CommonSignalController>::GetInstance()->S_OnSendFile(item, path, E_MSG_SCREENSHOTS);
+}
+
+void MedicalMainWnd::R_HideScreenWnd()
+{
+    if (GetScreenType() == QLatin1String("hide"))
+        window()->show();
 }
 
 void MedicalMainWnd::R_OnScreenShotMenuClick()
@@ -882,7 +932,8 @@ void MedicalMainWnd::R_OnScreenMenuClicked()
 
 void MedicalMainWnd::R_OnFontBtnClick()
 {
-    ui->m_fontPanel->setVisible(ui->m_fontPanel->isHidden());
+    ui->m_fontBtn->Toggle();
+    ui->m_fontPanel->setVisible(ui->m_fontBtn->IsChecked());
 }
 
 void MedicalMainWnd::ApplyUserFont()
@@ -922,9 +973,10 @@ void MedicalMainWnd::R_OnVisitorUpdateFontSize(const QString& size)
     ApplyVisitorFont();
 }
 
-void MedicalMainWnd::ToggleFontStyle(QToolButton* button, QFont* font, void (QFont::*setter)(bool), bool visitor)
+void MedicalMainWnd::ToggleFontStyle(SwitchButton* button, QFont* font, void (QFont::*setter)(bool), bool visitor)
 {
-    (font->*setter)(button->isChecked());
+    button->Toggle();
+    (font->*setter)(button->IsChecked());
     if (visitor)
         ApplyVisitorFont();
     else

@@ -18,7 +18,9 @@ class QAction;
 class QListWidgetItem;
 class QMenu;
 class QTimer;
+class SwitchButton;
 class UIMenuButton;
+class fullScreenWidget;
 
 namespace Ui {
 class MedicalMainWnd;
@@ -104,6 +106,9 @@ public slots:
     void R_OnScreenShotBtnClick();
     void R_OnScreenShotMenuClick();
     void R_OnScreenMenuClicked();
+    void DoScreen();
+    void R_FinishPixmap(QPixmap pixmap);
+    void R_HideScreenWnd();
     void R_OnFontBtnClick();
     void R_UpdateFont(const QFont& font);
     void R_UpdateFontSize(const QString& size);
@@ -183,7 +188,7 @@ private:
 
     void ApplyUserFont();
     void ApplyVisitorFont();
-    void ToggleFontStyle(class QToolButton* button, QFont* font, void (QFont::*setter)(bool), bool visitor);
+    void ToggleFontStyle(SwitchButton* button, QFont* font, void (QFont::*setter)(bool), bool visitor);
     bool PickColor(QColor* color);
 
     void HandleVisitorMessage(CommInfo* message);
@@ -216,6 +221,7 @@ private:
     QMenu* m_moreMenu = nullptr;
     QMenu* m_navPersonalMenu = nullptr;
     QPointer<QAction> m_screenAction;
+    QPointer<fullScreenWidget> m_screenWidget;
 
     bool m_disconnected = false;
     int m_edition = 1;
