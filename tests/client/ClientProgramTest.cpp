@@ -166,7 +166,9 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
 
 // An agent's chat in the standard window of the real client: the visitor's
 // chat and message arrive, the agent clicks the chat, types and sends with
-// Return. The picture of the window stays in "shots" beside the test program.
+// Return, writes the summary and closes the chat. Clicks go to places of the
+// window on the test display's 1280 x 1024 screen. The picture of the window
+// stays in "shots" beside the test program.
 class StandardWindowAgent
 {
 public:
@@ -235,7 +237,8 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
                     "customerName": "林晓", "siteId": "s1", "chat_type": "1"}},
           {"name": "writes", "type": "message", "at": 2000,
            "data": {"type": "message", "chatId": "c6001", "fromUserId": "v6001", "toUserId": "8001",
-                    "msg": "请问有货吗", "colleagueMessage": "0"}}]})"));
+                    "msg": "请问有货吗", "colleagueMessage": "0"}}],
+        "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})"));
     QProcessEnvironment extra;
     extra.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
     extra.insert("TVPROTO_SCENARIO", scenario);
@@ -302,6 +305,29 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     EXPECT_TRUE(sent.contains("msgType=7")) << sent.constData();
 
     const QImage picture = agent.Picture(frame);
+
+    // The agent writes the chat's summary from the send row (Return takes the
+    // dialog's OK), then closes the chat with the row's close button.
+    agent.Click(frameX + 839, frameY + 760);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const Window summary = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("对话总结"));
+            XWindowAttributes shown = {};
+            return summary && XGetWindowAttributes(display, summary, &shown) && shown.map_state == IsViewable;
+        },
+        15000))
+        << client.Errors().constData();
+    agent.Key(XK_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Errors().contains("command DoSaveSummary("); }, 15000))
+        << client.Errors().constData();
+    EXPECT_TRUE(client.Errors().contains("chatId=c6001)")) << client.Errors().constData();
+    // The service's answer closes the dialog.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("对话总结")); }, 15000));
+    agent.Click(frameX + 511, frameY + 140);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return client.Errors().contains("command DoExecCommChatMessageCmd(chatId=c6001, action=1"); }, 15000))
+        << client.Errors().constData();
     XCloseDisplay(display);
     ASSERT_FALSE(picture.isNull());
     QSet<QRgb> colours;
