@@ -50,6 +50,15 @@
 #include "UIWaitVisitorInfo.h"
 #include "UtilsHelper.h"
 
+#if __has_include("UIEmotionWnd.h")
+#include "UIEmotionWnd.h"
+#define TV_HAS_EMOTION_WND 1
+#endif
+#if __has_include("UIShieldVisitorWnd.h")
+#include "UIShieldVisitorWnd.h"
+#define TV_HAS_SHIELD_VISITOR_WND 1
+#endif
+
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -64,6 +73,7 @@
 namespace {
 
 const char kTipTitle[] = "提示";
+const char kSource[] = "ui\\MedicalMainWnd";
 const char kMenuMark[] = ":/Resources/Image/menu_select.png";
 const int kFlashMs = 500;
 const int kComposingMs = 5000;
@@ -149,6 +159,8 @@ MedicalMainWnd::~MedicalMainWnd()
     }
     if (m_screenWidget)
         m_screenWidget->deleteLater();
+    if (m_emotionWnd)
+        m_emotionWnd->deleteLater();
     delete m_sendMenu;
     delete m_screenMenu;
     delete m_moreMenu;
@@ -459,6 +471,8 @@ void MedicalMainWnd::AttachObservers()
 
 void MedicalMainWnd::ConnectCommonSignals()
 {
+    connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_DoShieldVisitorFinished, this,
+            &MedicalMainWnd::R_DoShieldVisitorFinished);
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(bus, &CommonSignalController::S_SendAutoRobotReplyMessage, this,
             &MedicalMainWnd::R_SendAutoRobotReplyMessage);
@@ -842,7 +856,20 @@ void MedicalMainWnd::UpdateRobotIcon()
 
 void MedicalMainWnd::R_OnEmotionBtnClick()
 {
-    // The emoticon picker joins here; a chosen face arrives at R_SelectFace.
+#ifdef TV_HAS_EMOTION_WND
+    if (!m_emotionWnd) {
+        auto* picker = new UIEmotionWnd();
+        connect(picker, &UIEmotionWnd::SelectFace, this, &MedicalMainWnd::R_SelectFace);
+        m_emotionWnd = picker;
+    }
+    const QPoint at = ui->m_emotionBtn->mapToGlobal(ui->m_emotionBtn->pos());
+    m_emotionWnd->move(at.x() - 112, at.y() - 198);
+    m_emotionWnd->show();
+    m_emotionWnd->activateWindow();
+#else
+    LogHelper::GetInstance()->WriteLog(QString::fromLatin1(kSource), __LINE__,
+                                       QStringLiteral("no emoticon picker in this build"));
+#endif
 }
 
 void MedicalMainWnd::R_SelectFace(QString key)
@@ -1089,10 +1116,20 @@ void MedicalMainWnd::R_TransferChat(QString visitorId, QString colleagueId, bool
         return;
     const QString line = QStringLiteral("您已经将对话转移给同事%1，您与访客的对话已被关闭 %2")
                              .arg(colleague->DisplayInnerName(), QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
-    if (MChatItemData* item = UISingleton<UIChatTreeModel>::GetInstance()->GetChatItemByUserId(visitorId))
-        UISingleton<UIChatRecordModel>::GetInstance()->AddSystemInfo(item, line);
+    // The line goes into the chat page once the transfer has gone out.
+    m_pendingTransfers.insert(visitorId, line);
     emit UISingleton<CommonSignalController>::GetInstance()->S_OnTransferChat(visitorId, colleagueId, withHistory,
                                                                             summary);
+    m_pendingTransfers.remove(visitorId);
+}
+
+void MedicalMainWnd::TransChatSent(QString visitorId, QString, int)
+{
+    const QString line = m_pendingTransfers.take(visitorId);
+    if (line.isEmpty())
+        return;
+    if (MChatItemData* item = UISingleton<UIChatTreeModel>::GetInstance()->GetChatItemByUserId(visitorId))
+        UISingleton<UIChatRecordModel>::GetInstance()->AddSystemInfo(item, line);
 }
 
 void MedicalMainWnd::R_OnInviteEvaluationBtnClick()
@@ -1141,9 +1178,43 @@ void MedicalMainWnd::R_OnShieldVisitorBtnClick()
     ShowShieldVisitorWnd(item->GetStaticId(), item->GetChatId(), item->GetValueByKey(QStringLiteral("ip")));
 }
 
-void MedicalMainWnd::ShowShieldVisitorWnd(const QString&, const QString&, const QString&)
+void MedicalMainWnd::ShowShieldVisitorWnd(const QString& staticId, const QString& chatId, const QString& ip)
 {
-    // The block dialog joins here; its answer goes to the bus's S_DoShieldVisitor.
+#ifdef TV_HAS_SHIELD_VISITOR_WND
+    auto* shield = new UIShieldVisitorWnd();
+    connect(shield, &UIShieldVisitorWnd::S_ShieldVisitorFinished, this, &MedicalMainWnd::R_ShieldVisitorFinished);
+    shield->SetVisitorInfo(staticId, ip, chatId);
+    auto* frame = new BaseWnd(nullptr);
+    frame->SetContentWidget(shield);
+    frame->SetTitle(QStringLiteral("屏蔽访客"));
+    frame->setWindowModality(Qt::ApplicationModal);
+    frame->CenterShow();
+#else
+    Q_UNUSED(staticId)
+    Q_UNUSED(chatId)
+    Q_UNUSED(ip)
+    LogHelper::GetInstance()->WriteLog(QString::fromLatin1(kSource), __LINE__,
+                                       QStringLiteral("no block-visitor dialog in this build"));
+#endif
+}
+
+void MedicalMainWnd::R_ShieldVisitorFinished(QString id, QString ip, QString type, QString expires, QString note,
+                                             QString chatId, int flag)
+{
+    m_pendingShields.insert(id);
+    emit UISingleton<CommonSignalController>::GetInstance()->S_DoShieldVisitor(id, ip, type, expires, note, chatId,
+                                                                             flag);
+}
+
+void MedicalMainWnd::R_DoShieldVisitorFinished(QString id, QString code, QString reason, QString)
+{
+    // The success tip waits for the service's answer.
+    if (!m_pendingShields.remove(id))
+        return;
+    if (code == QLatin1String("200"))
+        Tip(QStringLiteral("屏蔽访客成功！"));
+    else
+        Tip(QStringLiteral("屏蔽访客失败：%1").arg(reason));
 }
 
 void MedicalMainWnd::R_OnCopyBtnClick()

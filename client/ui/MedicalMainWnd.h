@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -62,6 +63,7 @@ public:
     void RemoveWaitQueueInfoByVid(QString visitorId) override;
     void AddVisitor(UIVisitorInfo* visitor) override;
     void CheckWeakPassword() override;
+    void TransChatSent(QString visitorId, QString agentId, int kind) override;
 
     // Sends a text to the selected chat. A text the chat cannot take stays
     // where it was, with a tip; clearBox empties the box after a send.
@@ -125,6 +127,9 @@ public slots:
     void R_OnClearAllBtnClick();
     void R_OnTransferBtnClick();
     void R_TransferChat(QString visitorId, QString colleagueId, bool withHistory, QString summary);
+    void R_ShieldVisitorFinished(QString id, QString ip, QString type, QString expires, QString note, QString chatId,
+                                 int flag);
+    void R_DoShieldVisitorFinished(QString id, QString code, QString reason, QString body);
     void R_OnInviteEvaluationBtnClick();
     void R_OnChatSummaryBtnBtnClick();
     void R_OnShieldVisitorBtnClick();
@@ -222,6 +227,10 @@ private:
     QMenu* m_navPersonalMenu = nullptr;
     QPointer<QAction> m_screenAction;
     QPointer<fullScreenWidget> m_screenWidget;
+    QPointer<QWidget> m_emotionWnd;
+    // Transfer lines waiting for the transfer to go out, by visitor id.
+    QMap<QString, QString> m_pendingTransfers;
+    QSet<QString> m_pendingShields;
 
     bool m_disconnected = false;
     int m_edition = 1;

@@ -5,6 +5,7 @@
 
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
+#include "IProtocolAgent.h"
 #include "IUIController.h"
 #include "MChatItemData.h"
 #include "MCommonWordData.h"
@@ -459,6 +460,27 @@ TEST_F(StandardWnd, MendedFaults)
     hide->trigger();
     EXPECT_TRUE(IUIController::GetInstance()->GetConfigValue(QStringLiteral("screentype"), QString()).isEmpty());
     EXPECT_TRUE(hide->icon().isNull());
+}
+
+TEST_F(StandardWnd, BlockTipsWaitForTheServicesAnswer)
+{
+    QSignalSpy blocks(Bus(), &CommonSignalController::S_DoShieldVisitor);
+    Wnd().R_ShieldVisitorFinished(QStringLiteral("st1"), QStringLiteral("10.0.0.1"), QStringLiteral("1"), QString(),
+                                  QString(), QStringLiteral("c1"), 0);
+    EXPECT_EQ(blocks.count(), 1);
+    EXPECT_TRUE(m_tips.isEmpty());
+    emit IProtocolAgent::GetInstance()->S_DoShieldVisitorFinished(QStringLiteral("other"), QStringLiteral("200"),
+                                                                  QString(), QString());
+    EXPECT_TRUE(m_tips.isEmpty());
+    emit IProtocolAgent::GetInstance()->S_DoShieldVisitorFinished(QStringLiteral("st1"), QStringLiteral("500"),
+                                                                  QStringLiteral("busy"), QString());
+    ASSERT_EQ(m_tips.size(), 1);
+    EXPECT_EQ(m_tips[0].text, QStringLiteral("屏蔽访客失败：busy"));
+    Wnd().R_ShieldVisitorFinished(QStringLiteral("st2"), QString(), QString(), QString(), QString(), QString(), 1);
+    emit IProtocolAgent::GetInstance()->S_DoShieldVisitorFinished(QStringLiteral("st2"), QStringLiteral("200"),
+                                                                  QString(), QString());
+    ASSERT_EQ(m_tips.size(), 2);
+    EXPECT_EQ(m_tips[1].text, QStringLiteral("屏蔽访客成功！"));
 }
 
 } // namespace
