@@ -121,6 +121,21 @@ void SendDeleteWindow(Display* display, Window window)
     XFlush(display);
 }
 
+// The client on the test display and a scenario, with the demo account 8001
+// saved for an automatic login in its application-data folder.
+bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const QByteArray& display,
+                        QProcessEnvironment* env)
+{
+    env->insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
+    env->insert("TVPROTO_SCENARIO", scenario);
+    env->insert("APPDATA", appData);
+    TestSupport::UseX11Display(env, QString::fromLatin1(display));
+    QDir().mkpath(appData + "/TOVIRAIM");
+    return TestSupport::WriteAll(appData + "/TOVIRAIM/locSetting.conf",
+        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
+            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}");
+}
+
 // Without a window manager "maximised" moves nothing: the main frame still
 // has to fit the screen, or its right end (the presence button) is cut off.
 TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
@@ -134,14 +149,7 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
         "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
                       "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"}}]})"));
     QProcessEnvironment extra;
-    extra.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
-    extra.insert("TVPROTO_SCENARIO", scenario);
-    extra.insert("APPDATA", data.path());
-    TestSupport::UseX11Display(&extra, QString::fromLatin1(displayName));
-    QDir().mkpath(data.path() + "/TOVIRAIM");
-    ASSERT_TRUE(TestSupport::WriteAll(data.path() + "/TOVIRAIM/locSetting.conf",
-        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
-            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}"));
+    ASSERT_TRUE(AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
     RunningClient client(extra);
     ASSERT_TRUE(client.Started());
 
@@ -240,16 +248,9 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
                     "msg": "请问有货吗", "colleagueMessage": "0"}}],
         "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})"));
     QProcessEnvironment extra;
-    extra.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
-    extra.insert("TVPROTO_SCENARIO", scenario);
+    ASSERT_TRUE(AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
     // The protocol commands go to the client's error output.
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
-    extra.insert("APPDATA", data.path());
-    TestSupport::UseX11Display(&extra, QString::fromLatin1(displayName));
-    QDir().mkpath(data.path() + "/TOVIRAIM");
-    ASSERT_TRUE(TestSupport::WriteAll(data.path() + "/TOVIRAIM/locSetting.conf",
-        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
-            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}"));
     RunningClient client(extra);
     ASSERT_TRUE(client.Started());
 
