@@ -6,8 +6,11 @@
 #include "CommonSignalController.h"
 #include "IUIController.h"
 #include "UICardDataModel.h"
+#include "UIChatCommonWordListModel.h"
 #include "UIChatHistoryModel.h"
 #include "UIChatRecordModel.h"
+#include "UICommonWordListModel.h"
+#include "UICommonWordTreeModel.h"
 #include "UIChatTreeModel.h"
 #include "UIContactTreeModel.h"
 #include "UICommNoticePresenter.h"
@@ -146,8 +149,8 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UIRobotModel", [] { InitModel<UIRobotModel>(&UIRobotModel::Init); }},
         {"UIMatchRuleModel", [] { InitModel(&UIMatchRuleModel::Init); }},
         {"UIChatRecordModel", [] { UIChatRecordModel::GetInstance()->Init(); }},
-        {"UICommonWordTreeModel", nullptr},
-        {"UICommonWordListModel", nullptr},
+        {"UICommonWordTreeModel", [] { InitModel(&UICommonWordTreeModel::Init); }},
+        {"UICommonWordListModel", [] { InitModel<UICommonWordListModel>(&UICommonWordListModel::Init); }},
         {"UICardDataModel", [] { InitModel(&UICardDataModel::Init); }},
         {"UIChatHistoryModel", [] { InitModel(&UIChatHistoryModel::Init); }},
         {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
@@ -165,8 +168,8 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
     static const QList<ModelStep> edition4Set = {
         {"UIToolBarModel", [] { InitModel(&UIToolBarModel::Init); }},
         {"UIMatchRuleModel", [] { InitModel(&UIMatchRuleModel::Init); }},
-        {"UICommonWordTreeModel", nullptr},
-        {"UICommonWordListModel", nullptr},
+        {"UICommonWordTreeModel", [] { InitModel(&UICommonWordTreeModel::Init); }},
+        {"UICommonWordListModel", [] { InitModel<UICommonWordListModel>(&UICommonWordListModel::Init); }},
         {"UICardDataModel", [] { InitModel(&UICardDataModel::Init); }},
         {"UIChatHistoryModel", [] { InitModel(&UIChatHistoryModel::Init); }},
         {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
@@ -191,7 +194,8 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UIWSMonitorVisitorTrackHistoryModel", [] { InitModel(&UIWSMonitorVisitorTrackHistoryModel::Init); }},
         {"UIWSMonitorChatTrackHistoryModel", [] { InitModel(&UIWSMonitorChatTrackHistoryModel::Init); }},
         {"UIWSToolBarModel", [] { InitModel(&UIWSToolBarModel::Init); }},
-        {"UIChatCommonWordListModel", nullptr},
+        {"UIChatCommonWordListModel",
+         [] { InitModel<UIChatCommonWordListModel>(&UIChatCommonWordListModel::Init); }},
     };
     return edition == 4 ? edition4Set : standardSet;
 }

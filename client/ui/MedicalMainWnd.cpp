@@ -24,7 +24,12 @@
 #include "BaseWnd.h"
 #include "WebPageAddress.h"
 #include "SwitchButton.h"
+#include "UIChatCommonWordListModel.h"
 #include "UIChatHistoryModel.h"
+#include "UICommonWordListModel.h"
+#include "UICommonWordListPanel.h"
+#include "UICommonWordTreeModel.h"
+#include "UICommonWordTreePanel.h"
 #include "UIChatHistoryWidgetPanel.h"
 #include "UIOpenFileDialog.h"
 #include "UIVisitorTrackHistoryModel.h"
@@ -170,10 +175,13 @@ MedicalMainWnd::~MedicalMainWnd()
                               UISingleton<UICardDataModel>::GetInstance(),
                               UISingleton<UIChatRecordModel>::GetInstance(),
                               UISingleton<UIChatHistoryModel>::GetInstance(),
-                              UISingleton<UIVisitorTrackHistoryModel>::GetInstance()};
+                              UISingleton<UIVisitorTrackHistoryModel>::GetInstance(),
+                              UISingleton<UICommonWordTreeModel>::GetInstance(),
+                              UISingleton<UICommonWordListModel>::GetInstance()};
     IUIObserver* panels[] = {ui->m_contactTreeView,        ui->m_chatListView,       ui->m_cardPanel,
-                             ui->m_chatRecordWidgetPanel, ui->m_historyWidgetPanel, ui->m_tarckWidgetPanel};
-    for (int i = 0; i < 6; ++i)
+                             ui->m_chatRecordWidgetPanel, ui->m_historyWidgetPanel, ui->m_tarckWidgetPanel,
+                             ui->m_commonWordTreeView,    ui->m_commonWordListWidget};
+    for (int i = 0; i < 8; ++i)
         subjects[i]->Detach(panels[i]);
     delete ui;
 }
@@ -462,6 +470,8 @@ void MedicalMainWnd::AttachObservers()
 {
     UISingleton<UIContactTreeModel>::GetInstance()->Attach(ui->m_contactTreeView);
     UISingleton<UIChatTreeModel>::GetInstance()->Attach(ui->m_chatListView);
+    UISingleton<UICommonWordTreeModel>::GetInstance()->Attach(ui->m_commonWordTreeView);
+    UISingleton<UICommonWordListModel>::GetInstance()->Attach(ui->m_commonWordListWidget);
     UISingleton<UICardDataModel>::GetInstance()->Attach(ui->m_cardPanel);
     UISingleton<UIChatRecordModel>::GetInstance()->Attach(ui->m_chatRecordWidgetPanel);
     UISingleton<UIChatHistoryModel>::GetInstance()->Attach(ui->m_historyWidgetPanel);
@@ -724,7 +734,10 @@ void MedicalMainWnd::ShowColleagueList()
 void MedicalMainWnd::R_CustomSelectIndexChanged(int index)
 {
     const QString id = ui->m_customCBox->itemData(index).toString();
-    // The phrase models come with the phrase panels; the company phrases are asked for here.
+    UISingleton<UICommonWordListModel>::GetInstance()->SetGroupId(id);
+    UISingleton<UIChatCommonWordListModel>::GetInstance()->SetGroupId(id);
+    UISingleton<UICommonWordTreeModel>::GetInstance()->SetGroupId(id);
+    UISingleton<UICommonWordTreeModel>::GetInstance()->LoadPersonalCommonWords();
     if (id == QLatin1String("-1") && !Data()->CommonWordService()->CompanyCommonWordInfo())
         Controller()->GetCommonWord(id);
 }
@@ -738,6 +751,10 @@ void MedicalMainWnd::SearchCommonWord(const QString& text)
 {
     ui->m_commonWordTreeView->setVisible(text.isEmpty());
     ui->m_commonWordListWidget->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        return;
+    ui->m_commonWordListWidget->clear();
+    UISingleton<UICommonWordListModel>::GetInstance()->Refresh(text);
 }
 
 void MedicalMainWnd::keyPressEvent(QKeyEvent* event)

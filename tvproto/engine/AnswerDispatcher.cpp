@@ -144,8 +144,10 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("SaveCommonWordToLocal"),
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
-              if (Ok(a))
-                  emit Agent()->S_SaveCommonWordToLocal();
+              if (!Ok(a))
+                  return;
+              DataSink::GetInstance()->SaveCommonWords();
+              emit Agent()->S_SaveCommonWordToLocal();
           } },
         { QStringLiteral("GetCurrentChat"),
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
