@@ -16,7 +16,9 @@
 #include "UIMenuButton.h"
 #include "UIMessageBox.h"
 
+#include "DbUiCommonWordService.h"
 #include "DbUiPersonalConfigService.h"
+#include "UICommonWordInfo.h"
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "FakeIdleTime.h"
@@ -300,6 +302,28 @@ TEST_F(StandardWnd, PhraseHotKeysFillTheBoxAndDoubleClicksKeepTheDraft)
     emit Bus()->S_OnCommonWordListItemClick(&phrase);
     EXPECT_EQ(Box()->toPlainText(), QStringLiteral("欢迎光临"));
     EXPECT_EQ(Sent().size(), 1);
+}
+
+TEST_F(StandardWnd, HotKeysPutTheirPhraseIntoTheBoxWithoutSending)
+{
+    UICommonWordInfo root;
+    auto* phrase = new UICommonWordInfo;
+    phrase->HotKey(QStringLiteral("Ctrl + Alt + Shift + A"));
+    phrase->Content(QStringLiteral("感谢您的咨询"));
+    root.AddChild(phrase);
+    DbUiService::GetInstance()->CommonWordService()->AddHotKey(&root);
+    MChatItemData* chat = Chat(QStringLiteral("v1"), QStringLiteral("c1"));
+    Wnd();
+    Select(chat);
+    Box()->setPlainText(QStringLiteral("原来的"));
+    const Qt::KeyboardModifiers all = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+    Key(QEvent::KeyPress, Qt::Key_A, all);
+    Key(QEvent::KeyRelease, Qt::Key_A, all);
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("感谢您的咨询"));
+    // A combination without a phrase leaves the box.
+    Key(QEvent::KeyRelease, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("感谢您的咨询"));
+    EXPECT_TRUE(Sent().isEmpty());
 }
 
 TEST_F(StandardWnd, ShowTipMatrix)
