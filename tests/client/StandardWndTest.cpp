@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -208,6 +209,10 @@ TEST_F(StandardWnd, StartsWithTheChatTabTheCardPanelAndTheTimers)
     ASSERT_EQ(W<QComboBox>("sizeCombo")->count(), 14);
     EXPECT_EQ(W<QComboBox>("sizeCombo")->itemText(0), QStringLiteral("9"));
     EXPECT_EQ(W<QComboBox>("sizeCombo")->itemText(13), QStringLiteral("22"));
+    // Texts from outside show as they are.
+    Wnd().R_ChatNumberChanged(QStringLiteral("<b>（2）</b>"));
+    EXPECT_EQ(W<QLabel>("m_msgCountLabel")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(W<QLabel>("m_lTodayVisitorNumber")->textFormat(), Qt::PlainText);
 }
 
 TEST_F(StandardWnd, EachChatKeepsItsDraftAndTypingPreviewWhicheverWayItIsSelected)
