@@ -13,6 +13,7 @@
 #include "UIChatRecordModel.h"
 #include "UIChatTreeModel.h"
 #include "UICommonDataModel.h"
+#include "UIEmotionWnd.h"
 #include "UIMenuButton.h"
 #include "UIMessageBox.h"
 
@@ -36,6 +37,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSignalSpy>
@@ -328,6 +331,33 @@ TEST_F(StandardWnd, HotKeysPutTheirPhraseIntoTheBoxWithoutSending)
     // A combination without a phrase leaves the box.
     Key(QEvent::KeyRelease, Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(Box()->toPlainText(), QStringLiteral("感谢您的咨询"));
+    EXPECT_TRUE(Sent().isEmpty());
+}
+
+TEST_F(StandardWnd, OneEmoticonPickerPutsItsFaceAtTheCursor)
+{
+    auto pickers = [] {
+        int count = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            count += qobject_cast<UIEmotionWnd*>(top) && top->isVisible() ? 1 : 0;
+        return count;
+    };
+    Wnd();
+    W<QToolButton>("m_emotionBtn")->click();
+    W<QToolButton>("m_emotionBtn")->click();
+    ASSERT_EQ(pickers(), 1);
+    UIEmotionWnd* picker = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<UIEmotionWnd*>(top))
+            picker = found->isVisible() ? found : picker;
+    }
+    ASSERT_NE(picker, nullptr);
+    Box()->setPlainText(QStringLiteral("ab"));
+    QTextCursor cursor = Box()->textCursor();
+    cursor.setPosition(1);
+    Box()->setTextCursor(cursor);
+    emit picker->SelectFace(QStringLiteral("/:)"));
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("a/:)b"));
     EXPECT_TRUE(Sent().isEmpty());
 }
 
