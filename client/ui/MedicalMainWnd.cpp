@@ -1360,8 +1360,10 @@ void MedicalMainWnd::ShowWebPageByType(int type)
 
 void MedicalMainWnd::OpenUrlInBrowser(const QString& address)
 {
-    if (!address.isEmpty())
-        QDesktopServices::openUrl(QUrl(address));
+    // Only web addresses go to the system browser.
+    const QUrl url(address);
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        QDesktopServices::openUrl(url);
 }
 
 // ---- notifications ----
