@@ -16,6 +16,7 @@
 #include "UIChatRecordModel.h"
 #include "UIChatSummaryWnd.h"
 #include "UIChatTreeModel.h"
+#include "UIFontWidgetPanel.h"
 #include "UICommonDataModel.h"
 #include "UIContactTreeModel.h"
 #include "UIMessageBox.h"
@@ -66,7 +67,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -1059,10 +1059,10 @@ void MedicalMainWnd::R_OnVisitorFontUnderLineBtnClick()
 
 bool MedicalMainWnd::PickColor(QColor* color)
 {
-    QColorDialog dialog(*color);
-    if (dialog.exec() != QDialog::Accepted)
+    const QColor chosen = UIFontWidgetPanel::AskColor(*color);
+    if (!chosen.isValid())
         return false;
-    *color = dialog.selectedColor();
+    *color = chosen;
     return true;
 }
 

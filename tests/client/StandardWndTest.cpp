@@ -14,6 +14,7 @@
 #include "UIChatTreeModel.h"
 #include "UICommonDataModel.h"
 #include "UIEmotionWnd.h"
+#include "UIFontWidgetPanel.h"
 #include "UIMenuButton.h"
 #include "UIMessageBox.h"
 
@@ -359,6 +360,30 @@ TEST_F(StandardWnd, OneEmoticonPickerPutsItsFaceAtTheCursor)
     emit picker->SelectFace(QStringLiteral("/:)"));
     EXPECT_EQ(Box()->toPlainText(), QStringLiteral("a/:)b"));
     EXPECT_TRUE(Sent().isEmpty());
+}
+
+TEST_F(StandardWnd, FontBarsStoreTheAgentsAndTheVisitorsFonts)
+{
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    Wnd();
+    W<QComboBox>("sizeCombo")->setCurrentText(QStringLiteral("16"));
+    EXPECT_EQ(config->GetUserFontStyle().pointSize(), 16);
+    EXPECT_EQ(Box()->font().pointSize(), 16);
+    const QFont boxFont = Box()->font();
+    W<QComboBox>("m_visitor_sizeCombo")->setCurrentText(QStringLiteral("20"));
+    EXPECT_EQ(config->GetVisitorFontStyle().pointSize(), 20);
+    EXPECT_EQ(Box()->font(), boxFont);
+    W<QToolButton>("m_fontBoldBtn")->click();
+    EXPECT_TRUE(config->GetUserFontStyle().bold());
+
+    const QString before = config->GetUserColor();
+    UIFontWidgetPanel::SetColorAsker([](const QColor&) { return QColor(); });
+    W<QToolButton>("m_fontColorBtn")->click();
+    EXPECT_EQ(config->GetUserColor(), before);
+    UIFontWidgetPanel::SetColorAsker([](const QColor&) { return QColor(QStringLiteral("#123456")); });
+    W<QToolButton>("m_visitor_fontColorBtn")->click();
+    EXPECT_EQ(config->GetVisitorColor(), QStringLiteral("#123456"));
+    UIFontWidgetPanel::SetColorAsker(nullptr);
 }
 
 TEST_F(StandardWnd, ShowTipMatrix)
