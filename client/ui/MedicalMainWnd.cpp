@@ -16,6 +16,7 @@
 #include "UIChatRecordModel.h"
 #include "UIChatSummaryWnd.h"
 #include "UIChatTreeModel.h"
+#include "UIEmotionWnd.h"
 #include "UIFontWidgetPanel.h"
 #include "UICommonDataModel.h"
 #include "UIContactTreeModel.h"
@@ -56,10 +57,6 @@
 #include "UIWaitVisitorInfo.h"
 #include "UtilsHelper.h"
 
-#if __has_include("UIEmotionWnd.h")
-#include "UIEmotionWnd.h"
-#define TV_HAS_EMOTION_WND 1
-#endif
 #if __has_include("UIShieldVisitorWnd.h")
 #include "UIShieldVisitorWnd.h"
 #define TV_HAS_SHIELD_VISITOR_WND 1
@@ -873,7 +870,6 @@ void MedicalMainWnd::UpdateRobotIcon()
 
 void MedicalMainWnd::R_OnEmotionBtnClick()
 {
-#ifdef TV_HAS_EMOTION_WND
     if (!m_emotionWnd) {
         auto* picker = new UIEmotionWnd();
         connect(picker, &UIEmotionWnd::SelectFace, this, &MedicalMainWnd::R_SelectFace);
@@ -883,10 +879,6 @@ void MedicalMainWnd::R_OnEmotionBtnClick()
     m_emotionWnd->move(at.x() - 112, at.y() - 198);
     m_emotionWnd->show();
     m_emotionWnd->activateWindow();
-#else
-    LogHelper::GetInstance()->WriteLog(QString::fromLatin1(kSource), __LINE__,
-                                       QStringLiteral("no emoticon picker in this build"));
-#endif
 }
 
 void MedicalMainWnd::R_SelectFace(QString key)
