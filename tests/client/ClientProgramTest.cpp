@@ -318,9 +318,14 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
         },
         15000))
         << client.Errors().constData();
-    agent.Key(XK_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Errors().contains("command DoSaveSummary("); }, 15000))
-        << client.Errors().constData();
+    // The dialog takes the keyboard once it is up; until then Return reaches
+    // the empty send box, which sends nothing.
+    bool saved = false;
+    for (int attempt = 0; attempt < 15 && !saved; ++attempt) {
+        agent.Key(XK_Return);
+        saved = QTest::qWaitFor([&] { return client.Errors().contains("command DoSaveSummary("); }, 1000);
+    }
+    ASSERT_TRUE(saved) << client.Errors().constData();
     EXPECT_TRUE(client.Errors().contains("chatId=c6001)")) << client.Errors().constData();
     // The service's answer closes the dialog.
     ASSERT_TRUE(QTest::qWaitFor(
