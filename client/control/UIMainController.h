@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class BaseWnd;
+class ToviraMainWnd;
 class CommInfo;
 class Im_Message;
 class UICardInfo;
@@ -90,6 +91,9 @@ private:
 
     QPointer<BaseWnd> m_mainFrame;
     QPointer<QWidget> m_mainWnd;
+    // The edition window behind m_mainWnd, when one is built.
+    QPointer<ToviraMainWnd> m_editionWnd;
+    bool m_weakPasswordChecked = false;
     QString m_userId;
     int m_hotKeyId;
 };
