@@ -14,6 +14,7 @@
 #include "UICommonDataModel.h"
 #include "UIWSChatRecordModel.h"
 #include "UIWSChatTreeModel.h"
+#include "UIWSMyChatWidget.h"
 #include "UIWSRecentChatTreeModel.h"
 
 #include "DbUiHistoryService.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <memory>
@@ -96,6 +98,19 @@ struct EditionModels
     std::unique_ptr<UIWSRecentChatTreeModel> recent;
 };
 
+// The client wires these once; a second wiring would double every event.
+void WireOnce()
+{
+    ClientMetaTypes::Register();
+    static bool wired = false;
+    if (!wired) {
+        wired = true;
+        GToviraFramework::GetInstance()->InitProtocolAgent();
+        CommonSignalController::GetInstance()->Init();
+        UICommonDataModel::GetInstance()->Init();
+    }
+}
+
 class ChatControlEndToEnd : public ::testing::TestWithParam<int>
 {
 };
@@ -107,15 +122,7 @@ TEST_P(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReache
     ASSERT_TRUE(home.IsValid());
     DbUiService::Release();
     TvprotoTesting::Reset();
-    ClientMetaTypes::Register();
-    // The client wires these once; a second wiring would double every event.
-    static bool wired = false;
-    if (!wired) {
-        wired = true;
-        GToviraFramework::GetInstance()->InitProtocolAgent();
-        CommonSignalController::GetInstance()->Init();
-        UICommonDataModel::GetInstance()->Init();
-    }
+    WireOnce();
     QString error;
     ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
 
@@ -201,5 +208,73 @@ INSTANTIATE_TEST_SUITE_P(Editions, ChatControlEndToEnd, ::testing::Values(3, 4),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Edition" + std::to_string(info.param);
                          });
+
+// Edition 4: the chat arrives in the open-chat list and the agent answers it
+// from the chat page's send box with the Return key.
+TEST(ChatControlEndToEndPage, TheAgentAnswersFromTheEdition4ChatPage)
+{
+    TestSupport::ScopedHome home;
+    ASSERT_TRUE(home.IsValid());
+    DbUiService::Release();
+    TvprotoTesting::Reset();
+    WireOnce();
+    QString error;
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
+
+    // The edition-4 models as the framework's model steps make them.
+    UIWSChatTreeModel* list = UIWSChatTreeModel::GetInstance();
+    UIWSChatRecordModel* transcript = UIWSChatRecordModel::GetInstance();
+    static bool modelsMade = false;
+    if (!modelsMade) {
+        modelsMade = true;
+        transcript->Init();
+        list->Init();
+        transcript->SetChatListModel(list);
+    }
+    ListPanelStandIn listPanel;
+    list->Attach(&listPanel);
+    UIWSMyChatWidget page(nullptr);
+    page.resize(900, 600);
+    // The edition-4 window announces the chat list while it is built.
+    emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_CHATLIST, E_TAB_CHATLIST);
+    emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_CHATLIST, E_TAB_CHATLIST);
+
+    SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
+    SessionService::GetInstance()->Login();
+    QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
+    IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
+    list->SetUserId(QStringLiteral("8001"));
+    transcript->SetUserId(QStringLiteral("8001"));
+
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("chat-opens")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("visitor-writes")));
+    QTRY_VERIFY(list->GetChatItemByChatId(QStringLiteral("c5001")) != nullptr);
+    MChatItemData* item = list->GetChatItemByChatId(QStringLiteral("c5001"));
+    EXPECT_EQ(listPanel.OfType(QStringLiteral("ADD_CHAT")).size(), 1);
+
+    TvprotoTesting::ClearCommands();
+    emit CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(nullptr, item);
+    auto* box = page.findChild<QPlainTextEdit*>(QStringLiteral("m_my_chat_conversationEdit"));
+    ASSERT_NE(box, nullptr);
+    box->insertPlainText(QStringLiteral("您好，支持的。"));
+    // A held Return repeats as press and release pairs: only the last release sends.
+    QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), false);
+    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(box, &repeatPress);
+    QCoreApplication::sendEvent(box, &repeatRelease);
+    EXPECT_TRUE(ChatModels::CommandsNamed(QStringLiteral("DoExecSendMsgCmd")).isEmpty());
+    QTest::keyClick(box, Qt::Key_Return);
+
+    const QList<TvprotoTesting::Command> sent = ChatModels::CommandsNamed(QStringLiteral("DoExecSendMsgCmd"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].Arg(QStringLiteral("chatId")), QStringLiteral("c5001"));
+    EXPECT_EQ(sent[0].Arg(QStringLiteral("msgType")), QStringLiteral("7"));
+    EXPECT_EQ(sent[0].Arg(QStringLiteral("text")), QStringLiteral("您好，支持的。"));
+    EXPECT_TRUE(box->toPlainText().isEmpty());
+
+    emit CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(item, nullptr);
+    list->Detach(&listPanel);
+    TvprotoTesting::Reset();
+}
 
 } // namespace
