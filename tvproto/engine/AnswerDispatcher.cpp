@@ -74,6 +74,10 @@ const QHash<QString, Handler>& Handlers()
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
               emit Agent()->S_DoSaveSummaryFinished(c.Arg("chatId"), a.code, a.reason, a.body);
           } },
+        { QStringLiteral("DoShieldVisitor"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_DoShieldVisitorFinished(c.Arg("id"), a.code, a.reason, a.body);
+          } },
         { QStringLiteral("DoUploadFile"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
               if (!Ok(a))
@@ -140,8 +144,10 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("SaveCommonWordToLocal"),
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
-              if (Ok(a))
-                  emit Agent()->S_SaveCommonWordToLocal();
+              if (!Ok(a))
+                  return;
+              DataSink::GetInstance()->SaveCommonWords();
+              emit Agent()->S_SaveCommonWordToLocal();
           } },
         { QStringLiteral("GetCurrentChat"),
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {

@@ -165,6 +165,11 @@ void DataSink::LoadCommonWords(const QJsonArray& companyPhrases)
     phrases->CompanyCommonWordInfo(tree.get());
 }
 
+void DataSink::SaveCommonWords()
+{
+    Stores()->CommonWordService()->SaveCommonWordToLocal();
+}
+
 void DataSink::FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues)
 {
     DbUiColleagueService* store = Stores()->ColleagueService();

@@ -41,6 +41,8 @@ public:
     void LoadServerSettings(const ScenarioAccount& account);
     // The agent's own phrases from the local file and the company's tree.
     void LoadCommonWords(const QJsonArray& companyPhrases);
+    // Writes the agent's own phrases to their file.
+    void SaveCommonWords();
     void FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues);
     void FillSites(const QList<CommInfo>& sites);
 
