@@ -1,4 +1,6 @@
 #include "UIWSMyChatWidget.h"
+// The tool bar keeps its capture overlay in a guarded pointer.
+#include "fullScreenWidget.h"
 #include "ui_UIWSMyChatWidget.h"
 
 #include "CommonSignalController.h"
@@ -9,7 +11,16 @@
 #include "MFontData.h"
 #include "MobileNumberMask.h"
 #include "SendKeyRule.h"
+#include "SwitchButton.h"
 #include "UICardDataModel.h"
+#include "UIChatHistoryModel.h"
+#include "UICommonWordListModel.h"
+#include "UICommonWordSearchWnd.h"
+#include "UICommonWordTreeModel.h"
+#include "UIFontModel.h"
+#include "UISettingCommonWordWnd.h"
+#include "UIToolBarModel.h"
+#include "UIVisitorTrackHistoryModel.h"
 #include "UICommonDataModel.h"
 #include "UIWSChatRecordModel.h"
 #include "UIWSChatTreeModel.h"
@@ -34,8 +45,6 @@ const int kShortPreview = 40;
 const int kLongPreview = 60;
 const int kMaskedPreview = 50;
 const int kLazyHideMs = 100;
-const char kCheckedStyle[] = "checkedStyle";
-const char kUncheckedStyle[] = "uncheckedStyle";
 
 CommonSignalController* Bus()
 {
@@ -63,10 +72,13 @@ QString SwitchStyle(const QString& imageName, bool checked, const QString& norma
         + rule.arg(QStringLiteral(":hover"), over, activeColor) + rule.arg(QStringLiteral(":pressed"), over, activeColor);
 }
 
-void SetButtonChecked(QToolButton* button, bool checked)
+void SetSwitchStyles(SwitchButton* button, const QString& imageName, const QString& normalColor,
+                     const QString& activeColor)
 {
-    button->setChecked(checked);
-    button->setStyleSheet(button->property(checked ? kCheckedStyle : kUncheckedStyle).toString());
+    button->SetCheckedStyle(SwitchStyle(imageName, true, activeColor, activeColor));
+    button->SetUncheckedStyle(SwitchStyle(imageName, false, normalColor, activeColor));
+    button->SetChecked(false);
+    button->RefreshStyle();
 }
 } // namespace
 
@@ -84,8 +96,9 @@ UIWSMyChatWidget::UIWSMyChatWidget(QWidget* parent)
 UIWSMyChatWidget::~UIWSMyChatWidget()
 {
     // The models outlive the page: they must not notify its panels after it.
-    UISingleton<UICardDataModel>::GetInstance()->Detach(ui->m_my_chat_cardPanel);
-    UISingleton<UIWSChatRecordModel>::GetInstance()->Detach(ui->m_my_chat_chatRecordWidgetPanel);
+    for (const Attachment& a : Attachments())
+        a.subject->Detach(a.panel);
+    delete m_commonWordSearchWnd;
     delete m_sendMenu;
     delete ui;
 }
@@ -96,6 +109,8 @@ void UIWSMyChatWidget::InitPage()
     ConnectCommonSignals();
     InitSendButton();
     ui->m_my_chat_composingLabel->clear();
+    ui->m_my_chat_customerFontPanel->SetUserType(1);
+    ui->m_my_chat_visitorFontPanel->SetUserType(2);
     ui->m_my_chat_fontPanel->hide();
     ui->m_my_chat_composingPanel->hide();
     ConnectWidgetSignals();
@@ -112,12 +127,29 @@ void UIWSMyChatWidget::InitPage()
     ui->m_my_chat_visitorNameLabel->clear();
 }
 
+QList<UIWSMyChatWidget::Attachment> UIWSMyChatWidget::Attachments() const
+{
+    return {
+        {UISingleton<UICommonWordTreeModel>::GetInstance(), ui->m_my_chat_commonWordTreeWidget, E_TAB_CHATLIST},
+        {UISingleton<UICommonWordListModel>::GetInstance(), ui->m_my_chat_commonWordListWidget, E_TAB_CHATLIST},
+        {UISingleton<UICardDataModel>::GetInstance(), ui->m_my_chat_cardPanel, E_TAB_CHATLIST},
+        {UISingleton<UIWSChatRecordModel>::GetInstance(), ui->m_my_chat_chatRecordWidgetPanel, E_TAB_CHATLIST},
+        {UISingleton<UIVisitorTrackHistoryModel>::GetInstance(), ui->m_my_chat_tarckWidgetPanel, E_TAB_CHATLIST},
+        {UISingleton<UIFontModel>::GetInstance(), ui->m_my_chat_customerFontPanel, E_TAB_NONE},
+        {UISingleton<UIFontModel>::GetInstance(), ui->m_my_chat_visitorFontPanel, E_TAB_CHATLIST},
+        {UISingleton<UIToolBarModel>::GetInstance(), ui->m_my_chat_toolBarPanel, E_TAB_CHATLIST},
+        {UISingleton<UIChatHistoryModel>::GetInstance(), ui->m_mc_historyWidgetPanel, E_TAB_NONE},
+    };
+}
+
 void UIWSMyChatWidget::AttachObservers()
 {
-    UISingleton<UICardDataModel>::GetInstance()->Attach(ui->m_my_chat_cardPanel);
-    UISingleton<UIWSChatRecordModel>::GetInstance()->Attach(ui->m_my_chat_chatRecordWidgetPanel);
-    ui->m_my_chat_cardPanel->SetTabType(E_TAB_CHATLIST);
-    ui->m_my_chat_chatRecordWidgetPanel->SetTabType(E_TAB_CHATLIST);
+    const QList<Attachment> attachments = Attachments();
+    for (const Attachment& a : attachments)
+        a.subject->Attach(a.panel);
+    for (const Attachment& a : attachments)
+        a.panel->SetTabType(a.tab);
+    ui->m_my_chat_toolBarPanel->SetTabType(int(E_TAB_CHATLIST));
 }
 
 void UIWSMyChatWidget::ConnectCommonSignals()
@@ -147,7 +179,7 @@ void UIWSMyChatWidget::ConnectWidgetSignals()
     connect(ui->m_my_chat_checkBox, &QCheckBox::clicked, this, &W::R_OnCheckBoxClick);
     connect(ui->m_my_chat_conversationEdit, &QPlainTextEdit::textChanged, this,
             &W::R_OnMyChatConversationEditTextChanged);
-    connect(ui->m_my_chat_bubblebtn, &QToolButton::clicked, this, &W::R_OnBubbleBtnClick);
+    connect(ui->m_my_chat_bubblebtn, &SwitchButton::clicked, this, &W::R_OnBubbleBtnClick);
     connect(ui->m_my_chat_txtBtn, &QToolButton::clicked, this, &W::R_OnTxtBtnClick);
     connect(ui->m_my_chat_searchLineEdit, &QLineEdit::textChanged, this, &W::R_OnSearchTextChanged);
     connect(ui->m_my_chat_visitorCardBtn, &QToolButton::clicked, this, &W::R_OnVisitorCardBtnClick);
@@ -168,33 +200,27 @@ void UIWSMyChatWidget::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
 
 // ---- switch buttons and the right-hand column ----
 
-void UIWSMyChatWidget::SetSwitchButtonStyle(QToolButton* button, const QString& imageName)
+void UIWSMyChatWidget::SetSwitchButtonStyle(SwitchButton* button, const QString& imageName)
 {
-    button->setCheckable(true);
-    button->setProperty(kCheckedStyle, SwitchStyle(imageName, true, QStringLiteral("#45a7f3"), QStringLiteral("#45a7f3")));
-    button->setProperty(kUncheckedStyle, SwitchStyle(imageName, false, QStringLiteral("#666666"), QStringLiteral("#45a7f3")));
-    SetButtonChecked(button, false);
+    SetSwitchStyles(button, imageName, QStringLiteral("#666666"), QStringLiteral("#45a7f3"));
 }
 
-void UIWSMyChatWidget::SetTabButtonStyle(QToolButton* button, const QString& imageName)
+void UIWSMyChatWidget::SetTabButtonStyle(SwitchButton* button, const QString& imageName)
 {
-    button->setCheckable(true);
-    button->setProperty(kCheckedStyle, SwitchStyle(imageName, true, QStringLiteral("#333333"), QStringLiteral("#333333")));
-    button->setProperty(kUncheckedStyle, SwitchStyle(imageName, false, QStringLiteral("#333333"), QStringLiteral("#333333")));
-    SetButtonChecked(button, false);
+    SetSwitchStyles(button, imageName, QStringLiteral("#333333"), QStringLiteral("#333333"));
 }
 
 void UIWSMyChatWidget::SelectSwitchButton(const QString& objectName)
 {
-    const QList<QPair<QToolButton*, QToolButton*>> pairs = {
+    const QList<QPair<SwitchButton*, SwitchButton*>> pairs = {
         {ui->m_my_chat_bubblebtn, ui->m_my_chat_txtBtn},
         {ui->m_my_chat_visitorCardBtn, ui->m_my_chat_visitorTrackBtn},
     };
     for (const auto& pair : pairs) {
         if (pair.first->objectName() == objectName || pair.second->objectName() == objectName) {
             const bool first = pair.first->objectName() == objectName;
-            SetButtonChecked(pair.first, first);
-            SetButtonChecked(pair.second, !first);
+            pair.first->SetChecked(first);
+            pair.second->SetChecked(!first);
         }
     }
 }
@@ -216,6 +242,8 @@ void UIWSMyChatWidget::R_OnHistoryBtnClicked(MChatItemData*, bool isDown)
     if (!IsMyTab())
         return;
     ui->m_my_chat_chatBaseStackedWidget->setCurrentIndex(isDown ? 1 : 0);
+    if (isDown)
+        ui->m_mc_historyWidgetPanel->ScrollBottom();
 }
 
 void UIWSMyChatWidget::R_OnFontBtnClicked(bool isDown)
@@ -254,7 +282,13 @@ void UIWSMyChatWidget::keyPressEvent(QKeyEvent* event)
 
 void UIWSMyChatWidget::SearchCommonWord(const QString& text)
 {
-    ui->m_my_chat_commonWordStackedWidget->setCurrentIndex(text.isEmpty() ? 1 : 0);
+    if (text.isEmpty()) {
+        ui->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
+        return;
+    }
+    ui->m_my_chat_commonWordStackedWidget->setCurrentIndex(0);
+    ui->m_my_chat_commonWordListWidget->clear();
+    UISingleton<UICommonWordListModel>::GetInstance()->Refresh(text);
 }
 
 void UIWSMyChatWidget::R_OnCommonWordTreeItemClick(MCommonWordData* p)
@@ -295,7 +329,12 @@ void UIWSMyChatWidget::FillSendBox(const QString& text)
     ui->m_my_chat_conversationEdit->setFocus();
 }
 
-void UIWSMyChatWidget::R_OnModifyCommonWordBtnClick() {}
+void UIWSMyChatWidget::R_OnModifyCommonWordBtnClick()
+{
+    auto* wnd = new UISettingCommonWordWnd(nullptr);
+    wnd->InitCommonWordTree(QStringLiteral("-1"));
+    wnd->show();
+}
 
 bool UIWSMyChatWidget::eventFilter(QObject* obj, QEvent* event)
 {
@@ -475,8 +514,22 @@ void UIWSMyChatWidget::R_OnMyChatConversationEditTextChanged()
 {
     if (ConfigValue(QStringLiteral("intelligentinput"), QStringLiteral("0")) == QLatin1String("0"))
         return;
-    if (ui->m_my_chat_conversationEdit->toPlainText().trimmed().isEmpty() && m_commonWordSearchWnd)
+    const QString text = ui->m_my_chat_conversationEdit->toPlainText().trimmed();
+    if (text.isEmpty()) {
+        if (m_commonWordSearchWnd)
+            m_commonWordSearchWnd->hide();
+        return;
+    }
+    if (!m_commonWordSearchWnd)
+        m_commonWordSearchWnd = new UICommonWordSearchWnd(nullptr);
+    if (!m_commonWordSearchWnd->SearchCommonWord(text)) {
         m_commonWordSearchWnd->hide();
+        return;
+    }
+    QWidget* toolBar = ui->m_my_chat_toolBarPanel;
+    m_commonWordSearchWnd->move(toolBar->mapToGlobal(toolBar->pos()) + QPoint(-2, -148));
+    m_commonWordSearchWnd->show();
+    ui->m_my_chat_conversationEdit->setFocus();
 }
 
 void UIWSMyChatWidget::R_OnLazyHidden()

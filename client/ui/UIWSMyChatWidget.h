@@ -14,8 +14,11 @@ class MFontData;
 class QAction;
 class QKeyEvent;
 class QMenu;
-class QToolButton;
+class IUIObserverImp;
+class IUISubject;
+class SwitchButton;
 class UICardInfo;
+class UICommonWordSearchWnd;
 class UIMenuButton;
 
 namespace Ui {
@@ -77,13 +80,22 @@ private slots:
     void R_OnSelectedChatItemData(MChatItemData* currObj);
 
 private:
+    // A hosted panel, the model it listens to and the tab it belongs to.
+    struct Attachment
+    {
+        IUISubject* subject;
+        IUIObserverImp* panel;
+        E_TABTYPE tab;
+    };
+    QList<Attachment> Attachments() const;
+
     bool IsMyTab() const;
     void InitPage();
     void AttachObservers();
     void ConnectCommonSignals();
     void ConnectWidgetSignals();
-    void SetSwitchButtonStyle(QToolButton* button, const QString& imageName);
-    void SetTabButtonStyle(QToolButton* button, const QString& imageName);
+    void SetSwitchButtonStyle(SwitchButton* button, const QString& imageName);
+    void SetTabButtonStyle(SwitchButton* button, const QString& imageName);
     void SelectSwitchButton(const QString& objectName);
     void SearchCommonWord(const QString& text);
     void PutCommonWordIntoEdit(MCommonWordData* p);
@@ -110,7 +122,7 @@ private:
     QString DisplayName(MChatItemData* item, bool withPrefix) const;
 
     Ui::UIWSMyChatWidget* ui;
-    QWidget* m_commonWordSearchWnd = nullptr;
+    UICommonWordSearchWnd* m_commonWordSearchWnd = nullptr;
     E_TABTYPE m_curTabType = E_TAB_NONE;
     QString m_pendingSendText;
     QString m_curChatUserId;
