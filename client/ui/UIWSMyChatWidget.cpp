@@ -125,6 +125,7 @@ void UIWSMyChatWidget::InitPage()
     ui->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
     ui->m_my_chat_chatBaseStackedWidget->setCurrentIndex(0);
     ui->m_my_chat_visitorNameLabel->clear();
+    ui->m_robot_joinInBtn->raise();
 }
 
 QList<UIWSMyChatWidget::Attachment> UIWSMyChatWidget::Attachments() const
