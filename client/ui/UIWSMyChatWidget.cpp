@@ -378,9 +378,12 @@ void UIWSMyChatWidget::RebuildSendMenu(const QString& sendType)
 
 void UIWSMyChatWidget::BuildSendMenu(const QString& sendType, UIMenuButton* button)
 {
-    // The button does not own its menu: the page releases the previous one.
-    delete m_sendMenu;
-    qDeleteAll(m_sendActions);
+    // The button does not own its menu: the page releases the previous one,
+    // later, since a pick from it is what rebuilds the menu.
+    if (m_sendMenu)
+        m_sendMenu->deleteLater();
+    for (QAction* action : qAsConst(m_sendActions))
+        action->deleteLater();
     m_sendActions.clear();
     m_sendMenu = new QMenu(nullptr);
     const QList<QPair<QString, QString>> entries = {

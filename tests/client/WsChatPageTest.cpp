@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "UICommonWordInfo.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QLabel>
@@ -160,6 +161,37 @@ TEST_F(WsChatPage, SendKeysFollowTheStoredSendType)
     m_box->setPlainText(QStringLiteral("unsendable"));
     QTest::keyClick(m_box, Qt::Key_Return);
     EXPECT_EQ(m_box->toPlainText(), QStringLiteral("unsendable"));
+}
+
+TEST_F(WsChatPage, SendMenuAndModeButtonsStoreTheAgentsChoice)
+{
+    const auto actions = m_page->findChildren<QAction*>();
+    QAction* ctrlEnter = nullptr;
+    for (QAction* action : actions) {
+        if (action->data().toString() == QLatin1String("ctrl_enter"))
+            ctrlEnter = action;
+    }
+    ASSERT_TRUE(ctrlEnter && ctrlEnter->parent() == m_page.get());
+    ASSERT_NE(ctrlEnter, nullptr);
+    EXPECT_TRUE(ctrlEnter->icon().isNull());
+    ctrlEnter->trigger();
+    EXPECT_EQ(UIWSMyChatWidget::GetSendType(), QStringLiteral("ctrl_enter"));
+    // The menu is built again with the new choice marked.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int entries = 0;
+    for (QAction* action : m_page->findChildren<QAction*>()) {
+        const QString key = action->data().toString();
+        if (key != QLatin1String("enter") && key != QLatin1String("ctrl_enter"))
+            continue;
+        ++entries;
+        EXPECT_EQ(action->icon().isNull(), key != QLatin1String("ctrl_enter")) << key.toStdString();
+    }
+    EXPECT_EQ(entries, 2);
+
+    QTest::mouseClick(m_page->findChild<QWidget*>(QStringLiteral("m_my_chat_txtBtn")), Qt::LeftButton);
+    EXPECT_EQ(Personal()->GetUserOtherSetting()->GetValueByKey(QStringLiteral("isBubble")), QStringLiteral("0"));
+    QTest::mouseClick(m_page->findChild<QWidget*>(QStringLiteral("m_my_chat_bubblebtn")), Qt::LeftButton);
+    EXPECT_EQ(Personal()->GetUserOtherSetting()->GetValueByKey(QStringLiteral("isBubble")), QStringLiteral("1"));
 }
 
 TEST_F(WsChatPage, HotKeysUseTheSharedTextAndPlainKeysLookNothingUp)
