@@ -29,6 +29,7 @@
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 #include "UIVisitorCol.h"
+#include "UISummarizeInfo.h"
 #include "UIVisitorInfo.h"
 #include "UIWaitVisitorInfo.h"
 
@@ -60,6 +61,7 @@ QByteArray WireScenario()
       "colleagues": [ { "userId": "8002", "realName": "周宁", "departmentId": "d1", "status": "1" },
                       { "userId": "8003", "realName": "吴迪", "departmentId": "d1", "status": "4" } ],
       "sites": [ { "siteId": "site1", "siteName": "官网" } ],
+      "summaryTags": [ { "id": "t1", "title": "回访", "type": "1", "sortIndex": "2", "color": "#ff761f" } ],
       "visitorColumns": [ { "id": "col1", "colName": "地区", "colType": "text", "sortIndex": 1 } ],
       "queue": [ { "vid": "q0", "groupId": "g1" } ],
       "chats": [ { "chatId": "c0", "vid": "v0", "staticId": "s0", "customerId": "8002" } ],
@@ -174,6 +176,11 @@ TEST_F(ProtoWireTest, LoginFillsTheSessionAndTheDataLibrary)
               nullptr);
     EXPECT_EQ(Stores()->ColleagueService()->GetPresenceStatusByID(QStringLiteral("8002")), E_PRESENCE_ONLINE);
     EXPECT_EQ(Stores()->OtherService()->GetSiteNameById(QStringLiteral("site1")), QStringLiteral("官网"));
+    const auto* tag = static_cast<UISummarizeInfo*>(
+        Stores()->OtherService()->findSummaryTagById(QStringLiteral("t1"), QString(), nullptr));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->Title(), QStringLiteral("回访"));
+    EXPECT_EQ(tag->Color(), QStringLiteral("#ff761f"));
     ASSERT_NE(Stores()->CommonWordService()->CompanyCommonWordInfo(), nullptr);
     EXPECT_NE(Stores()->CommonWordService()->GetCompanyCommonWordGroupById(QStringLiteral("p2"), QString(), nullptr),
               nullptr);
@@ -386,6 +393,19 @@ TEST_F(ProtoWireTest, QueueAndPresenceReachTheirStoresBeforeTheSignals)
     EXPECT_TRUE(queuedFirst);
     EXPECT_TRUE(removedFirst);
     EXPECT_EQ(presenceSeen, E_PRESENCE_ONLINE);
+}
+
+TEST_F(ProtoWireTest, RefusedTagIsAnsweredWithAnEmptyId)
+{
+    QString error;
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(
+        R"({"answerDelayMs": 1, "answers": {"AddVisitorTag": {"code": "500", "body": "x"}}})", &error))
+        << error.toStdString();
+    QSignalSpy answers(Agent(), &IProtocolAgent::S_AddTagFinished);
+    Agent()->AddVisitorTag(QStringLiteral("name=a&uuid=u%201"));
+    ASSERT_TRUE(answers.wait(5000));
+    EXPECT_EQ(answers.first().at(0).toString(), QString());
+    EXPECT_EQ(answers.first().at(1).toString(), QStringLiteral("u 1"));
 }
 
 TEST_F(ProtoWireTest, ClientCommandsAreInTheRecord)

@@ -16,6 +16,7 @@
 #include "DbUiUserInfoService.h"
 #include "DbUiVisitorColService.h"
 #include "DbUiVisitorService.h"
+#include "UISummarizeInfo.h"
 #include "DbUiWaitVisitorService.h"
 #include "GlobalConfig.h"
 #include "LogHelper.h"
@@ -205,6 +206,23 @@ void DataSink::FillSites(const QList<CommInfo>& sites)
         UISiteInfo* site = lists->CreateSiteInfo();
         RecordBuilder::FillSite(data, site);
         lists->AddSiteInfo(site);
+    }
+}
+
+void DataSink::FillSummaryTags(const QList<CommInfo>& tags)
+{
+    DbUiOtherService* lists = Stores()->OtherService();
+    lists->ClearSummaryTagList();
+    for (const CommInfo& data : tags) {
+        UISummarizeInfo tag;
+        tag.Id(data.GetValueByKey(QStringLiteral("id")));
+        tag.Title(data.GetValueByKey(QStringLiteral("title")));
+        tag.Content(data.GetValueByKey(QStringLiteral("note")));
+        tag.Type(data.GetValueByKey(QStringLiteral("type")));
+        tag.SortIndex(data.GetValueByKey(QStringLiteral("sortIndex")));
+        tag.Color(data.GetValueByKey(QStringLiteral("color")));
+        tag.ParentId(QStringLiteral("0"));
+        lists->AddSummaryTag(tag);
     }
 }
 

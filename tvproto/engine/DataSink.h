@@ -45,6 +45,7 @@ public:
     void SaveCommonWords();
     void FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues);
     void FillSites(const QList<CommInfo>& sites);
+    void FillSummaryTags(const QList<CommInfo>& tags);
 
     // After state 3, each before its end signal.
     void FillVisitorColumns(const QList<CommInfo>& columns);

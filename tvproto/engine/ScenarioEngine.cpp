@@ -121,6 +121,7 @@ void ScenarioEngine::FinishLogin(const QString& user, const QString& password)
     sink->LoadCommonWords(m_scenario.companyPhrases);
     sink->FillColleagues(m_scenario.departments, m_scenario.colleagues);
     sink->FillSites(m_scenario.sites);
+    sink->FillSummaryTags(m_scenario.summaryTags);
 
     session->ChangeStatus(E_LOGIN_ONLINE);
     Later(0, [this]() { AnnounceInitialData(); });
