@@ -4,6 +4,7 @@
 #include "HotKeyText.h"
 #include "MChatItemData.h"
 #include "MCommonWordData.h"
+#include "UISettingCommonWordWnd.h"
 #include "UIWSChatTreeItemData.h"
 #include "UIWSMyChatWidget.h"
 #include "UIWSRecentChatTreeItemData.h"
@@ -17,6 +18,7 @@
 #include "UICommonWordInfo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QLabel>
@@ -145,6 +147,18 @@ TEST_F(WsChatPage, RightColumnFollowsItsButtons)
     EXPECT_EQ(phrases->currentIndex(), 0);
     m_page->findChild<QLineEdit*>(QStringLiteral("m_my_chat_searchLineEdit"))->clear();
     EXPECT_EQ(phrases->currentIndex(), 1);
+
+    // Each press of the edit button opens one more phrase window.
+    auto* edit = m_page->findChild<QWidget*>(QStringLiteral("m_my_chat_modifyCommonWordBtn"));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QList<UISettingCommonWordWnd*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* wnd = qobject_cast<UISettingCommonWordWnd*>(widget))
+            windows << wnd;
+    }
+    EXPECT_EQ(windows.size(), 2);
+    qDeleteAll(windows);
 }
 
 TEST_F(WsChatPage, SendKeysFollowTheStoredSendType)
