@@ -16,6 +16,7 @@
 #include "UIWSChatTreeModel.h"
 #include "UIWSMyChatWidget.h"
 #include "UIWSRecentChatTreeModel.h"
+#include "UIWSRobotModel.h"
 
 #include "DbUiHistoryService.h"
 #include "DbUiPersonalConfigService.h"
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 
 #include <memory>
@@ -271,6 +274,16 @@ TEST(ChatControlEndToEndPage, TheAgentAnswersFromTheEdition4ChatPage)
     EXPECT_EQ(sent[0].Arg(QStringLiteral("msgType")), QStringLiteral("7"));
     EXPECT_EQ(sent[0].Arg(QStringLiteral("text")), QStringLiteral("您好，支持的。"));
     EXPECT_TRUE(box->toPlainText().isEmpty());
+
+    // A robot suggestion for the chat shown lands in the empty box; the
+    // take-over button hands the chat to the agent.
+    emit CommonSignalController::GetInstance()->S_SendAutoRobotReplyMessage(item, QStringLiteral("七天内可退"), true,
+                                                                          QString());
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("七天内可退"));
+    QSignalSpy joined(UIWSRobotModel::GetInstance(), &UIBaseRobotModel::S_SetAutoJoinTag);
+    page.findChild<QToolButton*>(QStringLiteral("m_robot_joinInBtn"))->click();
+    ASSERT_EQ(joined.count(), 1);
+    EXPECT_EQ(joined.at(0), (QList<QVariant>{"v1001", "c5001"}));
 
     emit CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(item, nullptr);
     list->Detach(&listPanel);
