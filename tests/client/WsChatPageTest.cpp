@@ -323,6 +323,7 @@ TEST(WsChatPageShot, PageWithAChat)
     first->SetChatItemData(&running);
     first->AddUnreadMessage(QStringLiteral("你好，请问支持七天无理由退货吗？"));
     first->SetNoReplyState(true);
+    first->SetCloseButtonVisible(false); // the list shows it only under the pointer
     auto* second = new UIWSChatTreeItemData;
     second->SetChatItemData(&ended);
     second->SetLastMessage(QStringLiteral("谢谢"));
