@@ -14,6 +14,16 @@ start_xvfb
 
 jobs=$(nproc)
 
+# The fuzz stage: libFuzzer targets built with clang, each run on its seed
+# corpus for a bounded time (a crash fails the run), then every test source
+# compiled by clang++ so the tests build with clang as well as gcc.
+stage_fuzz() {
+  echo "== fuzz build and runs (clang)"
+  bash scripts/fuzz.sh
+  echo "== test sources with clang++"
+  bash scripts/clang-check-tests.sh
+}
+
 echo "== normal build"
 bash scripts/build.sh release
 (cd build && ctest --output-on-failure -j "$jobs")
@@ -25,3 +35,5 @@ export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 bash scripts/build.sh asan
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+stage_fuzz
