@@ -114,6 +114,25 @@ void WireOnce()
     }
 }
 
+// Fresh stores and the stand-in on the scenario above.
+void StartScenario()
+{
+    DbUiService::Release();
+    TvprotoTesting::Reset();
+    WireOnce();
+    QString error;
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
+}
+
+// The agent 8001 logs in through the stand-in.
+void LogIn()
+{
+    SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
+    SessionService::GetInstance()->Login();
+    QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
+    IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
+}
+
 class ChatControlEndToEnd : public ::testing::TestWithParam<int>
 {
 };
@@ -123,11 +142,7 @@ TEST_P(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReache
     const int edition = GetParam();
     TestSupport::ScopedHome home;
     ASSERT_TRUE(home.IsValid());
-    DbUiService::Release();
-    TvprotoTesting::Reset();
-    WireOnce();
-    QString error;
-    ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartScenario());
 
     EditionModels models(edition);
     UIBaseChatTreeModel& list = *models.list;
@@ -137,10 +152,7 @@ TEST_P(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReache
     list.Attach(&listPanel);
     transcript.Attach(&transcriptPanel);
 
-    SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
-    SessionService::GetInstance()->Login();
-    QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
-    IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
     models.SetUserId(QStringLiteral("8001"));
 
     // The chat opens: until the visitor writes it stays out of the standard
@@ -218,11 +230,7 @@ TEST(ChatControlEndToEndPage, TheAgentAnswersFromTheEdition4ChatPage)
 {
     TestSupport::ScopedHome home;
     ASSERT_TRUE(home.IsValid());
-    DbUiService::Release();
-    TvprotoTesting::Reset();
-    WireOnce();
-    QString error;
-    ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartScenario());
 
     // The edition-4 models as the framework's model steps make them.
     UIWSChatTreeModel* list = UIWSChatTreeModel::GetInstance();
@@ -242,10 +250,7 @@ TEST(ChatControlEndToEndPage, TheAgentAnswersFromTheEdition4ChatPage)
     emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_CHATLIST, E_TAB_CHATLIST);
     emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_CHATLIST, E_TAB_CHATLIST);
 
-    SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
-    SessionService::GetInstance()->Login();
-    QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
-    IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
     list->SetUserId(QStringLiteral("8001"));
     transcript->SetUserId(QStringLiteral("8001"));
 
