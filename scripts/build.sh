@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree. Usage: scripts/build.sh [release|asan]
+# Configures and builds one build tree, all of it or the targets named.
+# Usage: scripts/build.sh [release|asan] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
+shift || true
 jobs=$(nproc)
 case "$kind" in
   release) dir=build; extra=() ;;
@@ -13,4 +15,8 @@ cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
 # New sources picked up by a folder's glob can leave automoc's stamp stale
 # ("X.moc: No such file"); dropping the stamps makes automoc look again.
 find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake --build "$dir" -j "$jobs"
+if [ $# -gt 0 ]; then
+  cmake --build "$dir" -j "$jobs" --target "$@"
+else
+  cmake --build "$dir" -j "$jobs"
+fi
