@@ -1,5 +1,6 @@
 #include "ProcessLine.h"
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -44,11 +45,11 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(TvTestTime::Scaled(5000));
         }
     }
 
-    bool Started() { return m_process.waitForStarted(10000); }
+    bool Started() { return m_process.waitForStarted(TvTestTime::Scaled(10000)); }
     QProcess& Process() { return m_process; }
     QByteArray Output() const { return m_output; }
     QByteArray Errors() const { return m_errors; }
@@ -70,7 +71,7 @@ TEST(ClientProgram, StartsWithTheDemoScenarioAndRunsItsEventLoop)
     ASSERT_TRUE(client.Started());
     // The keep-alive answer comes from the event loop, after the whole start-up.
     client.SendKeepAlive();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
         << client.Errors().constData();
     EXPECT_EQ(client.Process().state(), QProcess::Running) << client.Errors().constData();
 }
@@ -128,7 +129,7 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     Display* display = XOpenDisplay(displayName.constData());
     ASSERT_NE(display, nullptr);
     Window frame = 0;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = TvTestTime::WaitFor(
         [&] {
             frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("登录"));
             return frame != 0;
@@ -140,7 +141,7 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     ASSERT_TRUE(shown) << client.Errors().constData();
 
     // Before a login, closing the last window ends the client normally.
-    ASSERT_TRUE(client.Process().waitForFinished(15000)) << client.Errors().constData();
+    ASSERT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(15000))) << client.Errors().constData();
     EXPECT_EQ(client.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
 }

@@ -11,6 +11,7 @@
 #include "UILoginData.h"
 #include "UILoginUserListWnd.h"
 #include "WSLoginWnd.h"
+#include "TvTestTime.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -129,7 +130,7 @@ TEST_F(LoginWindow, EnterLogsInOnlyFromThePasswordField)
     // Even with an empty agent id: the controller gets what the form holds.
     Edit(form, "edit_password")->setFocus();
     QTest::keyClicks(Edit(form, "edit_password"), QStringLiteral("secret"));
-    QTRY_VERIFY(Edit(form, "edit_password")->hasFocus());
+    TV_TRY_ASSERT_TRUE(Edit(form, "edit_password")->hasFocus(), TvTestTime::Scaled(5000));
     QTest::keyClick(Edit(form, "edit_password"), Qt::Key_Return);
     EXPECT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_LOGGING_IN);
     UILoginData* data = DbUiService::GetInstance()->UserInfoService()->LoginData();

@@ -1,6 +1,7 @@
 #include "IAgent.h"
 #include "KillProcessHelper.h"
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
     bool Command(const QByteArray& command)
     {
         const QString path = m_dir.path() + "/TVCrm.cmd";
-        if (!QTest::qWaitFor([&] { return !QFile::exists(path); }, 10000))
+        if (!TvTestTime::WaitFor([&] { return !QFile::exists(path); }, 10000))
             return false;
         TestSupport::WriteAll(path + ".new", command + '\n');
         return QFile::rename(path + ".new", path);
@@ -53,7 +54,7 @@ TEST_F(SupervisorAgent, ReadsOnlyProtocolLinesInOrder)
                         "raw TV:   Sender : webprocess ;  Receiver: Tovira ;Body: Qg== ; tail\n"
                         "raw Test: Message Pump Message Pump\n"
                         "raw TV: Sender:x;Receiver:y;Body:a;b;"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 3; }, 10000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return received.count() >= 3; }, 10000));
     ASSERT_EQ(received.count(), 3);
     EXPECT_EQ(received.at(0), (QVariantList{"Tovira", "Corvane", "QQ=="}));
     EXPECT_EQ(received.at(1), (QVariantList{"webprocess", "Tovira", "Qg=="}));
@@ -67,7 +68,7 @@ TEST_F(SupervisorAgent, ExecuteWritesTheLineAndFiveFillers)
     agent->Execute("TV: Sender:Tovira;Receiver:crm_webprocess;Body:QQ==;");
     const QByteArray expected = "TV: Sender:Tovira;Receiver:crm_webprocess;Body:QQ==;\n"
                                 + QByteArray("Test: Message Pump Message Pump\n").repeated(5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Received().size() >= expected.size(); }, 10000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return Received().size() >= expected.size(); }, 10000));
     EXPECT_EQ(Received(), expected);
 
     QSignalSpy exits(agent.get(), &IAgent::DoExit);
@@ -80,7 +81,7 @@ TEST_F(SupervisorAgent, ExecuteWritesTheLineAndFiveFillers)
     ASSERT_TRUE(other);
     QSignalSpy otherExits(other.get(), &IAgent::DoExit);
     ASSERT_TRUE(Command("exit 0"));
-    ASSERT_TRUE(otherExits.wait(10000));
+    ASSERT_TRUE(otherExits.wait(TvTestTime::Scaled(10000)));
     EXPECT_EQ(exits.count(), 0);
     EXPECT_EQ(Received(), expected);
 }
@@ -107,7 +108,7 @@ TEST_P(SupervisorAgentEnd, ReportsTheEnd)
     ASSERT_TRUE(agent);
     QSignalSpy exits(agent.get(), &IAgent::DoExit);
     ASSERT_TRUE(Command(GetParam().command));
-    ASSERT_TRUE(exits.wait(10000));
+    ASSERT_TRUE(exits.wait(TvTestTime::Scaled(10000)));
     EXPECT_EQ(exits.at(0).at(1).toBool(), GetParam().crash);
     if (!GetParam().crash) {
         EXPECT_EQ(exits.at(0).at(0).toInt(), GetParam().code);

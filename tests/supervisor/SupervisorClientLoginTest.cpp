@@ -86,8 +86,8 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
             + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}"));
     harness.SetEnv("TVPROTO_SCENARIO", scenario);
     harness.SetEnv("QT_QPA_PLATFORM", "offscreen");
-    harness.SetEnv("CORVANE_KEEPALIVE_MS", "300");
-    harness.SetEnv("CORVANE_CHECK_MS", "1500");
+    harness.SetEnv("CORVANE_KEEPALIVE_MS", TvTestTime::ScaledText(300));
+    harness.SetEnv("CORVANE_CHECK_MS", TvTestTime::ScaledText(1500));
     harness.EnableLog();
     ASSERT_TRUE(harness.Start());
 
