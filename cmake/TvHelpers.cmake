@@ -25,10 +25,13 @@ function(tv_add_test)
 
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME})
   set(env "QT_QPA_PLATFORM=offscreen" "TV_BIN_DIR=${TV_BIN_DIR}" "TV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  file(WRITE ${base}_settings.cmake
+  # Rewritten only when it changes; a change relinks the binary, which lists again.
+  file(WRITE ${base}_settings.cmake.new
     "set(TV_TEST_ENV [==[${env}]==])\n"
     "set(TV_TEST_ISOLATED [==[${T_ISOLATED}]==])\n"
     "set(TV_TEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n")
+  configure_file(${base}_settings.cmake.new ${base}_settings.cmake COPYONLY)
+  set_property(TARGET ${T_NAME} APPEND PROPERTY LINK_DEPENDS ${base}_settings.cmake)
   add_custom_command(TARGET ${T_NAME} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TV_TEST_EXECUTABLE=$<TARGET_FILE:${T_NAME}>
             -D TV_TEST_SETTINGS=${base}_settings.cmake -D TV_TEST_OUT=${base}_suites.cmake
