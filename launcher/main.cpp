@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -18,6 +19,28 @@
 extern char** environ;
 
 namespace {
+
+// The program being waited for, and the ending signal that arrived (0: none).
+volatile pid_t g_child = 0;
+volatile sig_atomic_t g_endSignal = 0;
+
+// SIGTERM, SIGINT and SIGHUP end the whole system: the signal is passed on to
+// the supervisor, which ends its children, and the launcher leaves after it.
+void OnEndSignal(int signalNumber)
+{
+    g_endSignal = signalNumber;
+    if (g_child > 0)
+        kill(g_child, signalNumber);
+}
+
+void InstallEndSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signalNumber, &action, nullptr);
+}
 
 const char kErrorText[] =
     "We apologize for this inconvenience, but an error has been detected. Please re-install.";
@@ -38,9 +61,14 @@ pid_t Spawn(const std::vector<std::string>& args, bool searchPath, int* error)
 
 void WaitFor(pid_t pid)
 {
+    g_child = pid;
+    // A signal that came while the child was being started is passed on now.
+    if (g_endSignal)
+        kill(pid, g_endSignal);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    g_child = 0;
 }
 
 void SleepMs(int ms)
@@ -84,7 +112,7 @@ void RunSupervisor(const std::string& programDir)
 {
     const std::vector<std::string> args{programDir + "/Corvane"};
     const int retryMs = LauncherEnv::RetryPeriodMs();
-    for (;;) {
+    while (!g_endSignal) {
         int error = 0;
         const pid_t pid = Spawn(args, false, &error);
         if (pid) {
@@ -108,6 +136,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Error: %s\n", kErrorText);
         return 0;
     }
+    InstallEndSignals();
     if (argc > 1)
         RunCommand(argc, argv);
     else

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree, all of it or the targets named.
-# Usage: scripts/build.sh [release|asan] [target...]
+# Configures and builds one build tree.
+# Usage: scripts/build.sh [release|asan] [target...]   (no target: everything)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
@@ -9,12 +9,22 @@ jobs=$(nproc)
 case "$kind" in
   release) dir=build; extra=() ;;
   asan)    dir=build-asan; extra=(-DTV_SANITIZE=ON -DTV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
-  *) echo "usage: $0 [release|asan]" >&2; exit 2 ;;
+  *) echo "usage: $0 [release|asan] [target...]" >&2; exit 2 ;;
 esac
-cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
+# Configured once: configuring again would make automoc and the links run again.
+if [ ! -f "$dir/build.ninja" ] \
+   || { [ "$kind" = asan ] && ! grep -q '^TV_SANITIZE:BOOL=ON' "$dir/CMakeCache.txt"; }; then
+  cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
+fi
 # New sources picked up by a folder's glob can leave automoc's stamp stale
-# ("X.moc: No such file"); dropping the stamps makes automoc look again.
-find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+# ("X.moc: No such file"); dropping the stamps makes automoc look again. Only
+# when the set of source files changed, so an unchanged tree builds nothing.
+sources=$(find client common data platform supervisor tvproto webbrowser launcher tests bench \
+  \( -name '*.cpp' -o -name '*.h' -o -name '*.ui' -o -name '*.qrc' \) 2>/dev/null | LC_ALL=C sort | md5sum)
+if [ "$(cat "$dir/.source-set" 2>/dev/null)" != "$sources" ]; then
+  find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+  echo "$sources" > "$dir/.source-set"
+fi
 if [ $# -gt 0 ]; then
   cmake --build "$dir" -j "$jobs" --target "$@"
 else

@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh release
+# Only the programs and what they load at run time; tests are built by run-tests.sh.
+bash scripts/build.sh release $(bash scripts/demo-targets.sh)
 bin=build/bin
 if [ -x "$bin/Launcher" ]; then
   # The demo keeps its data apart from a real installation.
@@ -11,4 +12,5 @@ if [ -x "$bin/Launcher" ]; then
   mkdir -p "$APPDATA"
   exec "$bin/Launcher"
 fi
-echo "Built: the data library ($bin/libTvdata.so) and its tests. The programs join the build as they are written."
+echo "The build gave no Launcher in $bin." >&2
+exit 1

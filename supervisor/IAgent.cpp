@@ -1,5 +1,6 @@
 #include "IAgent.h"
 
+#include "ChildProcess.h"
 #include "ChildPrograms.h"
 #include "KillProcessHelper.h"
 #include "LogHelper.h"
@@ -21,7 +22,7 @@ IAgent::~IAgent()
 IAgent* IAgent::Create(const QString& name, const QString& program, const QStringList& arguments, int startWaitMs)
 {
     auto* agent = new IAgent(name);
-    agent->m_process = new QProcess(agent);
+    agent->m_process = new ChildProcess(agent);
     agent->m_process->setProcessChannelMode(QProcess::MergedChannels);
     connect(agent->m_process, &QProcess::readyReadStandardOutput, agent, &IAgent::Output);
     connect(agent->m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), agent,

@@ -1,4 +1,6 @@
 #include "CVAgent.h"
+#include "LogHelper.h"
+#include "TerminationSignals.h"
 
 #include <QCoreApplication>
 
@@ -9,6 +11,12 @@ int main(int argc, char** argv)
     // A child that dies while a line is on its way must not take Corvane with it.
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
+    // Log-out, shutdown or Ctrl+C end the whole system the way the client's normal end does.
+    QObject::connect(TerminationSignals::Install(), &TerminationSignals::S_Terminate, [](int signalNumber) {
+        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+            QStringLiteral("Corvane ends on signal %1").arg(signalNumber));
+        CVAgent::GetInstance()->RunExit(CVAgent::kClientNormalEnd, true);
+    });
     CVAgent::GetInstance()->Start();
     // Corvane leaves only through CVAgent::RunExit.
     return app.exec();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "IRobotStopper.h"
+
 #include <QObject>
 #include <QString>
 
 // Forwards the client's requests about the answering robot to the protocol
 // library; the answers come back as protocol signals.
-class AIControl : public QObject
+class AIControl : public QObject, public IRobotStopper
 {
     Q_OBJECT
 
@@ -16,7 +18,7 @@ public:
     void GetAIChatSize();
     void AddRobotQuestion(const QString& question, const QString& answer);
     void AddRobotError(const QString& chatId, const QString& flag);
-    void DoSendRobotStopByChatID(const QString& chatId);
+    void DoSendRobotStopByChatID(const QString& chatId) override;
 
 private:
     AIControl();

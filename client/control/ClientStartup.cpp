@@ -1,11 +1,19 @@
 #include "ClientStartup.h"
 
+#include "GToviraFramework.h"
+#include "TerminationSignals.h"
+#include "UIMainController.h"
+
 #include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QTextCodec>
 #include <QToolTip>
 #include <QTranslator>
+
+#include <cstdlib>
 
 namespace ClientStartup {
 
@@ -49,6 +57,27 @@ void ApplyScreenFont(int screenWidth)
     font.setPixelSize(12);
     QToolTip::setFont(font);
     QApplication::setFont(font);
+}
+
+void EndOnTerminationSignals()
+{
+    QObject::connect(TerminationSignals::Install(), &TerminationSignals::S_Terminate,
+                     [](int) { UIMainController::GetInstance()->R_DoMainWndQuit(); });
+}
+
+int Run(QApplication* app)
+{
+    SetupCodecs();
+    QCoreApplication::setApplicationName(QStringLiteral("ToviraIM_EP"));
+    std::srand(RandomSeed(QTime::currentTime()));
+    InstallTranslator(app);
+    SetupToolTipPalette();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        ApplyScreenFont(screen->geometry().width());
+    EndOnTerminationSignals();
+
+    UISingleton<GToviraFramework>::GetInstance()->Init();
+    return app->exec();
 }
 
 } // namespace ClientStartup

@@ -19,5 +19,11 @@ void SetupToolTipPalette();
 // whole application; wider ones keep Qt's.
 bool NeedsSmallFont(int screenWidth);
 void ApplyScreenFont(int screenWidth);
+// SIGTERM, SIGINT and SIGHUP take the agent's own way out (exit code 0).
+void EndOnTerminationSignals();
+
+// Everything main does once the application object exists, up to and
+// including the event loop; answers the process's exit code.
+int Run(QApplication* app);
 
 } // namespace ClientStartup

@@ -6,6 +6,7 @@
 #include "LoginController.h"
 #include "QueueVisitorController.h"
 #include "UIMainController.h"
+#include "VisitorController.h"
 
 #include "SessionService.h"
 #include "UIUserInfo.h"
@@ -26,6 +27,7 @@ void CommonSignalController::Init()
     UISingleton<HistoryMessageController>::GetInstance()->Init();
     UISingleton<UIMainController>::GetInstance()->Init();
     UISingleton<IUIController>::GetInstance()->Init();
+    UISingleton<VisitorController>::GetInstance()->Init();
     UISingleton<QueueVisitorController>::GetInstance()->Init();
     UISingleton<LoginController>::GetInstance()->Init();
 }

@@ -1,13 +1,25 @@
 #include "GToviraFramework.h"
 
+#include "AIControl.h"
 #include "BaseWnd.h"
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
 #include "IUIController.h"
+#include "UICardDataModel.h"
 #include "UIChatRecordModel.h"
+#include "UIChatTreeModel.h"
+#include "UIContactTreeModel.h"
 #include "UICommNoticePresenter.h"
+#include "UIMatchRuleModel.h"
+#include "UIRobotModel.h"
 #include "UIWSChatRecordModel.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSMonitorChatCardDataModel.h"
+#include "UIWSRecentChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
+#include "UIWSMonitorVisitorCardDataModel.h"
+#include "UIWSRobotModel.h"
+#include "VisitorController.h"
 
 #include "DbUiChatService.h"
 #include "DbUiExtendConfigService.h"
@@ -70,6 +82,9 @@ void GToviraFramework::Init()
 
     m_edition = ParseEdition(data->SystemConfigService()->GetSystemConfigByKey(kEditionKey, "0"));
     SetApplicationNameByEdition(m_edition);
+    // The models reach these controllers only through their interfaces.
+    IVisitorCardSaver::Install(UISingleton<VisitorController>::GetInstance());
+    IRobotStopper::Install(AIControl::GetInstance());
     InitModels(m_edition);
     // Until a login succeeds, closing the last window ends the client.
     QApplication::setQuitOnLastWindowClosed(true);
@@ -119,40 +134,50 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
     // An entry without an initialisation is a model still to be written; its
     // place in the order is kept.
     static const QList<ModelStep> standardSet = {
-        {"UIRobotModel", nullptr},
-        {"UIMatchRuleModel", nullptr},
+        {"UIRobotModel", [] { InitModel<UIRobotModel>(&UIRobotModel::Init); }},
+        {"UIMatchRuleModel", [] { InitModel(&UIMatchRuleModel::Init); }},
         {"UIChatRecordModel", [] { UIChatRecordModel::GetInstance()->Init(); }},
         {"UICommonWordTreeModel", nullptr},
         {"UICommonWordListModel", nullptr},
-        {"UICardDataModel", nullptr},
+        {"UICardDataModel", [] { InitModel(&UICardDataModel::Init); }},
         {"UIChatHistoryModel", nullptr},
         {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
         {"UIVisitorTrackHistoryModel", nullptr},
         {"UIFontModel", nullptr},
         {"UIToolBarModel", nullptr},
-        {"UIContactTreeModel", nullptr},
-        {"UIChatTreeModel", nullptr},
+        {"UIContactTreeModel", [] { InitModel(&UIContactTreeModel::Init); }},
+        {"UIChatTreeModel",
+         [] {
+             InitModel(&UIChatTreeModel::Init);
+             UIChatRecordModel::GetInstance()->SetChatListModel(UIChatTreeModel::GetInstance());
+             UIRobotModel::GetInstance()->SetChatListModel(UIChatTreeModel::GetInstance());
+         }},
     };
     static const QList<ModelStep> edition4Set = {
         {"UIToolBarModel", nullptr},
-        {"UIMatchRuleModel", nullptr},
+        {"UIMatchRuleModel", [] { InitModel(&UIMatchRuleModel::Init); }},
         {"UICommonWordTreeModel", nullptr},
         {"UICommonWordListModel", nullptr},
-        {"UICardDataModel", nullptr},
+        {"UICardDataModel", [] { InitModel(&UICardDataModel::Init); }},
         {"UIChatHistoryModel", nullptr},
         {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
         {"UIVisitorTrackHistoryModel", nullptr},
         {"UIFontModel", nullptr},
         {"UICustomerMonitorModel", nullptr},
-        {"UIWSRobotModel", nullptr},
+        {"UIWSRobotModel", [] { InitModel<UIWSRobotModel>(&UIWSRobotModel::Init); }},
         {"UIWSChatRecordModel", [] { UIWSChatRecordModel::GetInstance()->Init(); }},
-        {"UIWSChatTreeModel", nullptr},
-        {"UIWSRecentChatTreeModel", nullptr},
+        {"UIWSChatTreeModel",
+         [] {
+             InitModel(&UIWSChatTreeModel::Init);
+             UIWSChatRecordModel::GetInstance()->SetChatListModel(UIWSChatTreeModel::GetInstance());
+             UIWSRobotModel::GetInstance()->SetChatListModel(UIWSChatTreeModel::GetInstance());
+         }},
+        {"UIWSRecentChatTreeModel", [] { InitModel(&UIWSRecentChatTreeModel::Init); }},
         {"UIWSMonitorVisitorTableModel", nullptr},
         {"UIWSMonitorChatTableModel", nullptr},
         {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
-        {"UIWSMonitorChatCardDataModel", nullptr},
-        {"UIWSMonitorVisitorCardDataModel", nullptr},
+        {"UIWSMonitorChatCardDataModel", [] { InitModel(&UIWSMonitorChatCardDataModel::Init); }},
+        {"UIWSMonitorVisitorCardDataModel", [] { InitModel(&UIWSMonitorVisitorCardDataModel::Init); }},
         {"UIWSMonitorChatHistoryModel", nullptr},
         {"UIWSMonitorVisitorTrackHistoryModel", nullptr},
         {"UIWSMonitorChatTrackHistoryModel", nullptr},

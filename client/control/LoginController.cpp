@@ -41,6 +41,8 @@ void LoginController::ShowLoginWnd()
 {
     if (!m_loginFrame) {
         m_loginFrame = new BaseWnd(nullptr);
+        // A confirmed quit from the login frame ends the client as the main frame's does.
+        connect(m_loginFrame, &BaseWnd::S_DoQuit, UIMainController::GetInstance(), &UIMainController::R_DoMainWndQuit);
         m_loginFrame->CreateTrayIcon(false);
         if (!m_loginWnd)
             m_loginWnd = new WSLoginWnd();

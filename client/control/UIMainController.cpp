@@ -11,7 +11,14 @@
 #include "IProtocolAgent.h"
 #include "IUIController.h"
 #include "SessionService.h"
+#include "UIChatRecordModel.h"
+#include "UIChatTreeModel.h"
 #include "UICommonDataModel.h"
+#include "UIContactTreeModel.h"
+#include "UIWSChatRecordModel.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSMonitorChatRecordModel.h"
+#include "UIWSRecentChatTreeModel.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 
@@ -68,7 +75,21 @@ void UIMainController::HandOutUserId()
     if (!user)
         return;
     m_userId = user->UserId();
-    UISingleton<IUIController>::GetInstance()->SetUserId(m_userId);
+    GiveUserIdToModels(m_userId, user->GetDisplayName());
+}
+
+void UIMainController::GiveUserIdToModels(const QString& userId, const QString& name)
+{
+    UIContactTreeModel::GetInstance()->SetUserId(userId);
+    UIChatTreeModel::GetInstance()->SetUserId(userId);
+    UIChatRecordModel::GetInstance()->SetUserId(userId);
+    UIChatRecordModel::GetInstance()->SetUserName(name);
+    UIWSChatRecordModel::GetInstance()->SetUserId(userId);
+    UIWSChatRecordModel::GetInstance()->SetUserName(name);
+    UIWSChatTreeModel::GetInstance()->SetUserId(userId);
+    UIWSRecentChatTreeModel::GetInstance()->SetUserId(userId);
+    UISingleton<IUIController>::GetInstance()->SetUserId(userId);
+    UIWSMonitorChatRecordModel::GetInstance()->SetUserId(userId);
 }
 
 void UIMainController::ShowMainWnd()
@@ -80,7 +101,7 @@ void UIMainController::ShowMainWnd()
     if (!m_mainFrame)
         BuildMainFrame();
     m_mainFrame->SetDeleteOnClose(false);
-    m_mainFrame->showMaximized();
+    m_mainFrame->ShowMaximizedInScreen();
 }
 
 void UIMainController::BuildMainFrame()

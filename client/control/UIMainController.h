@@ -70,6 +70,9 @@ public:
     void SetPresenceIcon(EPRESENCESTATUS state);
 
     QString UserId() const { return m_userId; }
+    // Hands the logged-in agent's id (and name) to every model keyed by it,
+    // creating those the edition did not create.
+    static void GiveUserIdToModels(const QString& userId, const QString& name);
     int HotKeyId() const { return m_hotKeyId; }
     // Presence of the main frame for a login presence index.
     static EPRESENCESTATUS PresenceOfLoginState(int state);

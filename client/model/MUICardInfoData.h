@@ -35,3 +35,6 @@ private:
     QString m_staticId;
     QMap<QString, QString> m_cardFields;
 };
+
+// The card panel's values travel by value on the bus.
+Q_DECLARE_METATYPE(MUICardInfoData)

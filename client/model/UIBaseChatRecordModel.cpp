@@ -1,5 +1,7 @@
 #include "UIBaseChatRecordModel.h"
 
+#include "MobileNumberMask.h"
+
 #include "CommonSignalController.h"
 #include "ConversionController.h"
 #include "IUIController.h"
@@ -7,6 +9,8 @@
 #include "MFontData.h"
 #include "MMessageItemData.h"
 #include "UIBaseChatTreeModel.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSRecentChatTreeModel.h"
 #include "UICommonDataModel.h"
 
 #include "DbUiPersonalConfigService.h"
@@ -92,6 +96,11 @@ void UIBaseChatRecordModel::SetUserId(const QString& userId)
 void UIBaseChatRecordModel::SetUserName(const QString& name)
 {
     m_userName = name;
+}
+
+UIBaseChatTreeModel* UIBaseChatRecordModel::GetChatListModel() const
+{
+    return m_chatListModel;
 }
 
 void UIBaseChatRecordModel::SetChatListModel(UIBaseChatTreeModel* listModel)
@@ -314,6 +323,8 @@ void UIBaseChatRecordModel::AddSendFileMessage(MChatItemData* item, const QStrin
 {
     if (!CanSendToChat(item))
         return;
+    TellEdition4Lists(item, type == E_MSG_SCREENSHOTS ? QStringLiteral("您发送了一个图片。")
+                                                      : QStringLiteral("您发送了一个文件。"));
     MMessageItemData record;
     record.SetFromUserId(m_userId);
     record.SetMsgType(type);
@@ -473,22 +484,7 @@ void UIBaseChatRecordModel::CaptureCardNumbers(const MMessageItemData& record, M
 
 QString UIBaseChatRecordModel::HideMobileNumber(const QString& text) const
 {
-    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
-    if (config->MobileHiddenTime() != QLatin1String("0") || config->MobileHidden() != QLatin1String("1"))
-        return text;
-    // Every number in the text is masked, not only the first one found.
-    QString result = text;
-    for (int guard = 0; guard <= text.size(); ++guard) {
-        const QString number = UtilsHelper::FindMobileNumber(result);
-        if (number.isEmpty())
-            break;
-        const QString masked = QStringLiteral("%1****%2").arg(number.left(3), number.right(4));
-        const QString before = result;
-        result.replace(number, masked, Qt::CaseSensitive);
-        if (result == before)
-            break;
-    }
-    return result;
+    return MaskMobileNumbers(text);
 }
 
 // ---- own messages ----
@@ -515,16 +511,30 @@ void UIBaseChatRecordModel::NotifyOwnMessage(MChatItemData* item, const QString&
     NotifyObject(command, &record);
 }
 
+void UIBaseChatRecordModel::TellEdition4Lists(MChatItemData* item, const QString& content)
+{
+    // The singletons exist in every edition; outside edition 4 nothing
+    // observes them.
+    UIWSChatTreeModel* current = UIWSChatTreeModel::GetInstance();
+    current->UpdateMessageTime(item->GetUserId());
+    current->UpdateMessageContent(item->GetUserId(), content);
+    UIWSRecentChatTreeModel::GetInstance()->UpdateMessageTime(item->GetUserId());
+}
+
 void UIBaseChatRecordModel::AddSendMessage(MChatItemData* item, const QString& text)
 {
-    if (CanSendToChat(item))
-        NotifyOwnMessage(item, QStringLiteral("SendMsg"), text);
+    if (!CanSendToChat(item))
+        return;
+    TellEdition4Lists(item, text);
+    NotifyOwnMessage(item, QStringLiteral("SendMsg"), text);
 }
 
 void UIBaseChatRecordModel::AddSendRichTextMessage(MChatItemData* item, const QString& text)
 {
-    if (CanSendToChat(item))
-        NotifyOwnMessage(item, QStringLiteral("SendRichTextMsg"), text);
+    if (!CanSendToChat(item))
+        return;
+    TellEdition4Lists(item, text);
+    NotifyOwnMessage(item, QStringLiteral("SendRichTextMsg"), text);
 }
 
 void UIBaseChatRecordModel::PostMessage(MChatItemData* item, const QString& text, const QString& kind,

@@ -35,6 +35,7 @@ public:
     // The open-chat list whose selection is the current chat; the framework
     // hands over the edition's list model.
     void SetChatListModel(UIBaseChatTreeModel* listModel);
+    UIBaseChatTreeModel* GetChatListModel() const;
 
     void SendMessage(const QString& text);
     void AddSystemInfo(MChatItemData* item, const QString& text);
@@ -128,6 +129,8 @@ protected:
     void CreateTransferChat(UIChatInfo* info, const QString& msgData);
     void FlushPendingMessages(const QString& key);
     void StartBaiduBcpTimer(MChatItemData* item);
+    // The edition-4 lists show the time and text of what the agent sent.
+    void TellEdition4Lists(MChatItemData* item, const QString& content);
     QString HideMobileNumber(const QString& text) const;
 
     // How the list-driven edition models take items in and out.

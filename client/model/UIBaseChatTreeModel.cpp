@@ -3,6 +3,7 @@
 #include "CommonSignalController.h"
 #include "IUIController.h"
 #include "MChatItemData.h"
+#include "MobileNumberMask.h"
 #include "UICommonDataModel.h"
 
 #include "DbUiCacheService.h"
@@ -343,6 +344,9 @@ void UIBaseChatTreeModel::InsertChatItem(MChatItemData* item)
 {
     if (!item)
         return;
+    const QString shown = MaskMobileNumbers(item->GetName());
+    if (shown != item->GetName())
+        item->SetName(shown);
     AppendChatItem(item);
     m_itemMap.insert(item->GetUserId(), item);
 }
@@ -443,7 +447,7 @@ void UIBaseChatTreeModel::AddChatItem(UIChatInfo* info, const QString& action)
         item->SetValueByKey(QStringLiteral("CustomerName"), info->CustomerName());
         const ECHATITEMSTATE state = NewStateOfExistingItem(*item, *info, own);
         if (item->GetChatState() != E_CHATITEM_VISITOR && state == E_CHATITEM_CHAT)
-            item->SetName(DbUiService::GetInstance()->CacheService()->GetDisplayName(info));
+            item->SetName(MaskMobileNumbers(DbUiService::GetInstance()->CacheService()->GetDisplayName(info)));
         ChangeChatItemState(item->GetUserId(), info->ChatId(), state);
     } else {
         InsertNewChatItem(info, action);
@@ -576,12 +580,16 @@ void UIBaseChatTreeModel::UpdateChatItemOnMessage(const QString& chatId)
         ReleaseHeldBackChat(chatId);
 }
 
-MChatItemData* UIBaseChatTreeModel::BuildHeldBackItem(const QString& chatId)
+UIChatInfo* UIBaseChatTreeModel::FindChatRecord(const QString& chatId)
 {
     UICommonDataModel* cache = UICommonDataModel::GetInstance();
     UIChatInfo* chat = cache->GetChatByChatId(chatId, false);
-    if (!chat)
-        chat = cache->GetChatInfoByChatId(chatId);
+    return chat ? chat : cache->GetChatInfoByChatId(chatId);
+}
+
+MChatItemData* UIBaseChatTreeModel::BuildHeldBackItem(const QString& chatId)
+{
+    UIChatInfo* chat = FindChatRecord(chatId);
     return chat ? CreateCacheChatItem(chat) : nullptr;
 }
 
@@ -629,13 +637,14 @@ void UIBaseChatTreeModel::UpdateVisitorName(const QString& staticId, const QStri
 {
     if (name.isEmpty())
         return;
+    const QString shown = MaskMobileNumbers(name);
     const QList<MChatItemData*> items = m_itemList;
     for (MChatItemData* item : items) {
         if (item->GetStaticId().compare(staticId, Qt::CaseInsensitive) != 0
-            || item->GetName().compare(name, Qt::CaseInsensitive) == 0)
+            || item->GetName().compare(shown, Qt::CaseInsensitive) == 0)
             continue;
         item->SetValueByKey(kCmdKey, QStringLiteral("VisitorNameChange"));
-        item->SetName(name);
+        item->SetName(shown);
         NotifyObject(kModify, item);
     }
 }
@@ -712,4 +721,73 @@ void UIBaseChatTreeModel::ApplyNoShowVisitorSetting()
             m_heldBackChatIds.append(item->GetChatId());
         RemoveChatItem(item->GetUserId());
     }
+}
+
+// ---- edition 4 ----
+
+void UIBaseChatTreeModel::NotifyMessageTime(const QString& userId)
+{
+    if (MChatItemData* item = GetChatItemByUserId(userId))
+        NotifyObject(QStringLiteral("UPDATE_MESSAGETIME"), item);
+}
+
+void UIBaseChatTreeModel::ReceiveEdition4Message(const Im_Message& msg, bool announceContent)
+{
+    const int type = msg.GetMsgType();
+    if (type != E_MSG_MESSAGE && type != E_MSG_FILE && type != E_MSG_SCREENSHOTS)
+        return;
+    const QString colleague = msg.GetValueByKey(QStringLiteral("colleagueMessage"));
+    if (colleague == QLatin1String("0")) {
+        ReceiveEdition4VisitorMessage(msg.GetValueByKey(QStringLiteral("chatId")),
+                                      msg.GetValueByKey(QStringLiteral("msg")), announceContent);
+    } else if (colleague == QLatin1String("1")) {
+        QString sender = msg.GetValueByKey(QStringLiteral("fromUserId"));
+        if (sender.isEmpty())
+            sender = msg.GetValueByKey(QStringLiteral("from"));
+        ReceiveEdition4ColleagueMessage(sender);
+    }
+}
+
+void UIBaseChatTreeModel::AnnounceReceivedContent(MChatItemData* item, bool announceContent)
+{
+    NotifyObject(QStringLiteral("UPDATE_MESSAGETIME"), item);
+    if (announceContent)
+        NotifyObject(QStringLiteral("UPDATE_RECEIVEMESSAGECONTENT"), item);
+}
+
+void UIBaseChatTreeModel::ReceiveEdition4VisitorMessage(const QString& chatId, const QString& text,
+                                                        bool announceContent)
+{
+    if (MChatItemData* item = GetChatItemByChatId(chatId)) {
+        // Closed items stay closed; the current chat blinks too.
+        item->SetValueByKey(QStringLiteral("messagecontent"), MaskMobileNumbers(text));
+        NotifyObject(kReceive, item);
+        TwinkleChatItem(item);
+        AnnounceReceivedContent(item, announceContent);
+        return;
+    }
+    UIChatInfo* chat = FindChatRecord(chatId);
+    if (!chat)
+        return;
+    OnAddChat(UIChatInfo(*chat));
+    if (MChatItemData* item = GetChatItemByChatId(chatId)) {
+        item->SetValueByKey(QStringLiteral("messagecontent"), MaskMobileNumbers(text));
+        AnnounceReceivedContent(item, announceContent);
+    }
+}
+
+void UIBaseChatTreeModel::ReceiveEdition4ColleagueMessage(const QString& sender)
+{
+    UIContactInfo* colleague = UICommonDataModel::GetInstance()->GetColleagueMemberByID(sender);
+    if (!colleague)
+        return;
+    if (MChatItemData* item = GetChatItemByUserId(colleague->UserId())) {
+        NotifyObject(kReceive, item);
+        return;
+    }
+    MChatItemData* item = CreateColleagueChatItem(colleague);
+    if (!item)
+        return;
+    InsertChatItem(item);
+    NotifyObject(QStringLiteral("ADD_CHAT"), item);
 }

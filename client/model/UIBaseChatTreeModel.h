@@ -32,6 +32,7 @@ public:
     virtual void Init();
 
     void SetUserId(const QString& userId);
+    QString GetUserId() const { return m_userId; }
     MChatItemData* GetCurrentChatItem() const;
     MChatItemData* GetChatItemByUserId(const QString& userId) const;
     MChatItemData* GetChatItemByChatId(const QString& chatId) const;
@@ -108,6 +109,13 @@ protected:
     void UpdateVisitorName(const QString& staticId, const QString& name);
     void AddNoticeItem(CommInfo* notice);
     void ApplyNoShowVisitorSetting();
+    // The chat record of a chat id from the shared cache, or null.
+    UIChatInfo* FindChatRecord(const QString& chatId);
+    // "UPDATE_MESSAGETIME" for the user id's item, when it has one.
+    void NotifyMessageTime(const QString& userId);
+    // The edition-4 lists' handling of a message; the current-chat list also
+    // announces the received text ("UPDATE_RECEIVEMESSAGECONTENT").
+    void ReceiveEdition4Message(const Im_Message& msg, bool announceContent);
 
     QString m_userId;
     QList<MChatItemData*> m_itemList;
@@ -127,4 +135,7 @@ private:
     void MergeBuiltItem(MChatItemData* existing, MChatItemData* built);
     void ModifyReopenedItem(MChatItemData* item, ECHATITEMSTATE oldState, ECHATITEMSTATE newState);
     void NotifyModify(MChatItemData* item, const QString& cmd);
+    void ReceiveEdition4VisitorMessage(const QString& chatId, const QString& text, bool announceContent);
+    void ReceiveEdition4ColleagueMessage(const QString& sender);
+    void AnnounceReceivedContent(MChatItemData* item, bool announceContent);
 };

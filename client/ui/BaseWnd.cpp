@@ -22,7 +22,9 @@
 
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 namespace {
 const QString kOnlineIcon = QStringLiteral(":/Resources/Image/a_online_state.png");
@@ -36,6 +38,13 @@ const char* const kActionKey = "key";
 DbUiService* Db()
 {
     return DbUiService::GetInstance();
+}
+
+// The free part (without panels) of the screen the widget is on.
+QRect AvailableArea(const QWidget* widget)
+{
+    QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 QString ActionKey(QObject* sender)
@@ -126,6 +135,26 @@ void BaseWnd::CenterShow()
     show();
     const QWidget* desktop = QApplication::desktop();
     move(CenterPosition(desktop->size(), QSize(m_contentWidth, m_contentHeight)));
+    // A frame larger than the free part of the screen still starts inside it.
+    const QRect fitted = FitInto(frameGeometry(), AvailableArea(this), minimumSize());
+    if (fitted.topLeft() != pos())
+        move(fitted.topLeft());
+}
+
+QRect BaseWnd::FitInto(const QRect& frame, const QRect& area, const QSize& minimum)
+{
+    if (!area.isValid())
+        return frame;
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()).expandedTo(minimum));
+    fitted.moveLeft(qMax(area.left(), qMin(fitted.left(), area.right() + 1 - fitted.width())));
+    fitted.moveTop(qMax(area.top(), qMin(fitted.top(), area.bottom() + 1 - fitted.height())));
+    return fitted;
+}
+
+void BaseWnd::ShowMaximizedInScreen()
+{
+    setGeometry(FitInto(AvailableArea(this), AvailableArea(this), minimumSize()));
+    showMaximized();
 }
 
 void BaseWnd::SetApplicationModal()
@@ -252,8 +281,8 @@ void BaseWnd::ShowQuitConfirm()
     connect(box, &UIMessageBox::S_ResultOK, this, &BaseWnd::R_ResultOK);
     box->setWindowTitle(QStringLiteral("提示"));
     box->SetContent(QStringLiteral("确定退出当前系统。"));
+    // The box deletes itself when exec returns (delete-on-close): no later use of it.
     box->exec();
-    box->deleteLater();
 }
 
 void BaseWnd::R_ResultOK(bool isOK)

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <QSystemTrayIcon>
@@ -39,6 +40,9 @@ public:
     void SetTitle(const QString& title);
     // Shows the frame centred on the whole desktop, 30 pixels above centre.
     void CenterShow();
+    // Shows the frame maximised. Without a window manager "maximised" moves
+    // nothing, so the frame first takes the available area of its screen itself.
+    void ShowMaximizedInScreen();
     void SetApplicationModal();
     void SetDeleteOnClose(bool on);
 
@@ -78,6 +82,8 @@ public:
 
     // Where CenterShow puts a content of the given size on the given desktop.
     static QPoint CenterPosition(const QSize& desktop, const QSize& content);
+    // The frame's rectangle moved and shrunk (not below its minimum) into the area.
+    static QRect FitInto(const QRect& frame, const QRect& area, const QSize& minimum);
 
 signals:
     void S_DoQuit();

@@ -1,4 +1,6 @@
 #include "ToviraMainWnd.h"
+
+#include "MobileNumberMask.h"
 #include "ui_ToviraMainWnd.h"
 
 #include "DbUiPersonalConfigService.h"
@@ -39,19 +41,5 @@ void ToviraMainWnd::R_ActivateShortcut(quint32, quint32) {}
 
 QString ToviraMainWnd::HideMobileNumber(const QString& text)
 {
-    QString number = UtilsHelper::FindMobileNumber(text);
-    if (number.isEmpty())
-        return text;
-    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
-    if (config->MobileHiddenTime() != QLatin1String("0") || config->MobileHidden() != QLatin1String("1"))
-        return text;
-    // Every number is masked, not only the first: each pass masks all
-    // occurrences of one number, and a mask holds no digits to match again.
-    QString result = text;
-    for (int guard = 0; !number.isEmpty() && guard < result.size(); ++guard) {
-        const QString mask = QStringLiteral("%1****%2").arg(number.left(3), number.right(4));
-        result.replace(number, mask, Qt::CaseSensitive);
-        number = UtilsHelper::FindMobileNumber(result);
-    }
-    return result;
+    return MaskMobileNumbers(text);
 }

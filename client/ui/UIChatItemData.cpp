@@ -245,8 +245,8 @@ void UIChatItemData::R_OnCloseClick()
         box->SetContent(QStringLiteral("是否对该对话进行总结？"));
         box->SetCancelBtnVisible(true);
         connect(box, &UIMessageBox::S_ResultOK, this, &UIChatItemData::R_SummaryResultOK);
+        // Deleted by exec itself (delete-on-close).
         box->exec();
-        box->deleteLater();
         break;
     }
     default:

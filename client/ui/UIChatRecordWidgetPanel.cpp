@@ -15,6 +15,7 @@
 #include "MFontData.h"
 #include "MMessageItemData.h"
 #include "UIChatInfo.h"
+#include "UIChatTreeModel.h"
 #include "UIChatUserInfo.h"
 #include "UICommonDataModel.h"
 #include "UISingleton.h"
@@ -23,10 +24,6 @@
 #include "UIVisitorInfo.h"
 #include "UtilsHelper.h"
 
-#if __has_include("UIChatTreeModel.h")
-#include "UIChatTreeModel.h"
-#define TV_HAS_CHAT_TREE_MODEL 1
-#endif
 
 #include <QResizeEvent>
 #include <QTimer>
@@ -35,16 +32,10 @@
 
 namespace {
 
-// Whether the standard chat list still holds a chat; without that list's
-// model in the program, no chat is held there.
+// Whether the standard chat list still holds a chat.
 bool IsInChatList(const QString& chatId)
 {
-#ifdef TV_HAS_CHAT_TREE_MODEL
     return UISingleton<UIChatTreeModel>::GetInstance()->GetChatItemByChatId(chatId) != nullptr;
-#else
-    Q_UNUSED(chatId);
-    return false;
-#endif
 }
 
 bool Is(const QString& word, const char* known)
@@ -233,6 +224,14 @@ void UIChatRecordWidgetPanel::R_LogTimeOut()
 }
 
 // ---- fonts ----
+
+void UIChatRecordWidgetPanel::SetCardPanel(QWidget* cardPanel)
+{
+    if (!cardPanel)
+        return;
+    m_ui->m_gridLayout->addWidget(cardPanel, 0, 1, 1, 1);
+    m_ui->m_gridLayout->setColumnStretch(0, 1);
+}
 
 void UIChatRecordWidgetPanel::SetChatFont(const QFont& font, int side)
 {

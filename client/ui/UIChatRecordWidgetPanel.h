@@ -38,6 +38,9 @@ public:
     void SetChatFontColor(const QColor& color, int side);
 
     virtual void SelectChatRecordView(MChatItemData* item);
+    // The visitor card panel beside the transcript; the host creates it,
+    // attaches it to its card model and hands it over.
+    void SetCardPanel(QWidget* cardPanel);
 
     QWebView* CurrentView() const { return m_currentView; }
     QWebView* DefaultView() const;

@@ -1,5 +1,7 @@
 #include "UILoginUserListWnd.h"
 
+#include <QKeyEvent>
+
 #include "CommInfo.h"
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
@@ -82,8 +84,23 @@ void UILoginUserListWnd::Slot_DeleteRow(QString userName)
 bool UILoginUserListWnd::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this && event->type() == QEvent::WindowDeactivate) {
+        m_hiddenAt.start();
         hide();
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void UILoginUserListWnd::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool UILoginUserListWnd::HiddenWithin(qint64 milliseconds) const
+{
+    return m_hiddenAt.isValid() && m_hiddenAt.elapsed() <= milliseconds;
 }

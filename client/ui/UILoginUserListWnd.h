@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class CommInfo;
@@ -21,6 +22,9 @@ public:
     ~UILoginUserListWnd() override;
 
     QListWidget* ListWidget() const;
+    // True when losing the focus hid the list no longer than the given time
+    // ago: a click on the opener that took the focus has just closed it.
+    bool HiddenWithin(qint64 milliseconds) const;
 
 signals:
     // The data library's record (not a copy), or null when it no longer knows the account.
@@ -32,10 +36,13 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape closes the list.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void LoadAccounts();
     void AddAccountRow(CommInfo* account, int index);
 
     Ui::UILoginUserListWnd* m_ui;
+    QElapsedTimer m_hiddenAt;
 };

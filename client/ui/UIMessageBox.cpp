@@ -38,12 +38,17 @@ int UIMessageBox::exec()
 {
     if (!Runner())
         return QDialog::exec();
-    // Same life as a real modal run: shown, answered, closed (and deleted).
+    // Same life as a real modal run: shown, answered, closed, and deleted
+    // before exec returns when delete-on-close is set, as QDialog::exec does.
+    const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose, false);
     setModal(true);
     show();
     const int result = Runner()(this);
     if (isVisible())
         close();
+    if (deleteOnClose)
+        delete this;
     return result;
 }
 

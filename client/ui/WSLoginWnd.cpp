@@ -17,11 +17,17 @@
 #include <QMenu>
 
 namespace {
+// How recently a list hidden by losing the focus counts as closed by the arrow's press.
+const qint64 kListClosedByPressMs = 300;
+
+// Qt gives a menu item's 50-pixel icon a column of its own: an item 53 pixels
+// wide after a 45-pixel left padding leaves its text no room at all, so the
+// items take their natural width and the icon column does the indenting.
 const char kStatusMenuStyle[] =
     "QMenu{\n\twidth: 100px;\n\theight: 110px;\n\tbackground-color: #ffffff;\n"
     "\tborder: 1px solid rgb(227, 227, 227);\n\tpadding-top: 6px;\n}\n"
-    "QMenu::item{\n\twidth: 53px;\n\theight: 32px;\n\tfont: 12px \"微软雅黑\";\n\tcolor: #333333;\n"
-    "\tborder: none;\n\tpadding-left: 45px;\n}\n"
+    "QMenu::item{\n\theight: 32px;\n\tfont: 12px \"微软雅黑\";\n\tcolor: #333333;\n"
+    "\tborder: none;\n\tpadding-left: 0px;\n}\n"
     "QMenu::item:selected{\n\tbackground-color: #f5f7fa;\n}\n"
     "QMenu::item:pressed{\n\tbackground-color: #f5f7fa;\n}\n";
 
@@ -53,6 +59,7 @@ WSLoginWnd::WSLoginWnd(QWidget* parent)
                              static_cast<QWidget*>(m_ui->checkBox_auto_login),
                              static_cast<QWidget*>(m_ui->btn_user_status)})
         watched->installEventFilter(this);
+    m_ui->btn_user_list->installEventFilter(this);
 
     connect(m_ui->btn_login, &QToolButton::clicked, this, &WSLoginWnd::DoLoginClick);
     connect(m_ui->edit_user_name, &QLineEdit::textChanged, this, &WSLoginWnd::R_UserNameTextChanged);
@@ -129,16 +136,23 @@ bool WSLoginWnd::LoginByCommandLine()
     system->RetryLoginTag(true);
     ServiceAddressManager::GetInstance()->AddAddressInfo(arguments.at(3), arguments.at(4), false);
 
-    m_ui->checkBox_save_pw->setChecked(true);
-    m_ui->checkBox_auto_login->setChecked(false);
+    // A restart passes the password along: the account keeps the remembered
+    // and automatic-login state it had, so the password is stored only if the
+    // agent asked for that.
+    const CommInfo* saved = system->LocalConfig();
+    const bool sameAccount = saved && saved->GetValueByKey(QStringLiteral("username")) == userName;
+    const bool autoLogin = sameAccount && IsOn(saved, "autologin");
+    const bool remember = autoLogin || (sameAccount && IsOn(saved, "rememberpassword"));
+    m_ui->checkBox_save_pw->setChecked(remember);
+    m_ui->checkBox_auto_login->setChecked(autoLogin);
     m_ui->edit_user_name->setText(userName);
     m_ui->edit_password->setText(password);
     SetUserStatus(0);
     InitUserStatusStyle(0);
 
     // The presence of a relogin is the last saved one, whatever the form shows.
-    const int state = StateOf(system->LocalConfig());
-    LoginController::GetInstance()->Login(NewLoginData(false, true, password, userName, state));
+    const int state = StateOf(saved);
+    LoginController::GetInstance()->Login(NewLoginData(autoLogin, remember, password, userName, state));
     return true;
 }
 
@@ -245,6 +259,13 @@ void WSLoginWnd::on_btn_user_status_clicked()
 
 void WSLoginWnd::on_btn_user_list_clicked()
 {
+    // A second click closes the list again, as a drop-down does.
+    const bool wasOpen = m_listOpenAtPress || m_userListWnd->isVisible();
+    m_listOpenAtPress = false;
+    if (wasOpen) {
+        m_userListWnd->hide();
+        return;
+    }
     const QPoint corner(m_ui->label_3->geometry().left(), m_ui->label_3->geometry().bottom());
     const QPoint global = m_ui->label_3->parentWidget()->mapToGlobal(corner);
     m_userListWnd->setGeometry(global.x(), global.y(), 260, 182);
@@ -309,6 +330,12 @@ void WSLoginWnd::R_OnItemClick(CommInfo* account)
 
 bool WSLoginWnd::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_ui->btn_user_list) {
+        // The press may already have closed the list by taking the focus from it.
+        if (event->type() == QEvent::MouseButtonPress && m_userListWnd)
+            m_listOpenAtPress = m_userListWnd->isVisible() || m_userListWnd->HiddenWithin(kListClosedByPressMs);
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn && m_userListWnd)
         m_userListWnd->hide();
     return QWidget::eventFilter(watched, event);
@@ -317,6 +344,10 @@ bool WSLoginWnd::eventFilter(QObject* watched, QEvent* event)
 void WSLoginWnd::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    if (key == Qt::Key_Escape && m_userListWnd && m_userListWnd->isVisible()) {
+        m_userListWnd->hide();
+        return;
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_ui->edit_password->hasFocus()) {
         DoLoginClick();
         return;

@@ -74,6 +74,8 @@ private:
     Ui::WSLoginWndClass* m_ui;
     int m_userState = 1;
     UILoginUserListWnd* m_userListWnd = nullptr;
+    // The account list was open when the arrow button was pressed.
+    bool m_listOpenAtPress = false;
     QMenu* m_statusMenu = nullptr;
     MyIconStyle* m_menuStyle = nullptr;
     QString m_statusStyleFormat;

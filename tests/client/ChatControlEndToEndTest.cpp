@@ -8,17 +8,24 @@
 #include "CommonSignalController.h"
 #include "GToviraFramework.h"
 #include "IUIController.h"
-#include "UIBaseChatTreeModel.h"
 #include "UIChatRecordModel.h"
+#include "UIChatSummaryWnd.h"
+#include "UIChatTreeModel.h"
 #include "UICommonDataModel.h"
+#include "UIWSChatRecordModel.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSRecentChatTreeModel.h"
 
 #include "DbUiHistoryService.h"
+#include "DbUiPersonalConfigService.h"
 #include "SessionService.h"
 #include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -50,29 +57,72 @@ public:
     void UpdateObject(QString type, QObject* info) override
     {
         RecordingObserver::UpdateObject(type, info);
-        if (type == QLatin1String("ADD_CHATITEM"))
+        if (type == QLatin1String("ADD_CHATITEM") || type == QLatin1String("ADD_CHAT"))
             emit CommonSignalController::GetInstance()->S_OnAddChatItemData(qobject_cast<MChatItemData*>(info));
     }
 };
 
-TEST(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReachesTheService)
+// The list and transcript models of an edition, wired as the framework's
+// model steps and the login wire them.
+struct EditionModels
 {
+    explicit EditionModels(int edition)
+    {
+        if (edition == 4) {
+            auto* ws = new UIWSChatRecordModel;
+            ws->Init();
+            transcript.reset(ws);
+            list.reset(new UIWSChatTreeModel);
+            recent.reset(new UIWSRecentChatTreeModel);
+            recent->Init();
+        } else {
+            auto* standard = new UIChatRecordModel;
+            standard->Init();
+            transcript.reset(standard);
+            list.reset(new UIChatTreeModel);
+        }
+        list->Init();
+        transcript->SetChatListModel(list.get());
+    }
+    void SetUserId(const QString& userId)
+    {
+        list->SetUserId(userId);
+        transcript->SetUserId(userId);
+        if (recent)
+            recent->SetUserId(userId);
+    }
+
+    std::unique_ptr<UIBaseChatTreeModel> list;
+    std::unique_ptr<UIBaseChatRecordModel> transcript;
+    std::unique_ptr<UIWSRecentChatTreeModel> recent;
+};
+
+class ChatControlEndToEnd : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReachesTheService)
+{
+    const int edition = GetParam();
     TestSupport::ScopedHome home;
     ASSERT_TRUE(home.IsValid());
     DbUiService::Release();
     TvprotoTesting::Reset();
     ClientMetaTypes::Register();
-    GToviraFramework::GetInstance()->InitProtocolAgent();
+    // The client wires these once; a second wiring would double every event.
+    static bool wired = false;
+    if (!wired) {
+        wired = true;
+        GToviraFramework::GetInstance()->InitProtocolAgent();
+        CommonSignalController::GetInstance()->Init();
+        UICommonDataModel::GetInstance()->Init();
+    }
     QString error;
     ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
-    CommonSignalController::GetInstance()->Init();
-    UICommonDataModel::GetInstance()->Init();
 
-    UIBaseChatTreeModel list;
-    list.Init();
-    UIChatRecordModel transcript;
-    transcript.Init();
-    transcript.SetChatListModel(&list);
+    EditionModels models(edition);
+    UIBaseChatTreeModel& list = *models.list;
+    UIBaseChatRecordModel& transcript = *models.transcript;
     ListPanelStandIn listPanel;
     RecordingObserver transcriptPanel;
     list.Attach(&listPanel);
@@ -82,10 +132,10 @@ TEST(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReachesT
     SessionService::GetInstance()->Login();
     TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, TvTestTime::Scaled(5000));
     IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
-    list.SetUserId(QStringLiteral("8001"));
-    transcript.SetUserId(QStringLiteral("8001"));
+    models.SetUserId(QStringLiteral("8001"));
 
-    // The chat opens: until the visitor writes it stays out of the list.
+    // The chat opens: until the visitor writes it stays out of the standard
+    // list; edition 4 shows it at once unless only visitors who spoke are shown.
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("chat-opens")));
     TV_TRY_ASSERT_TRUE(list.GetHeldBackChatIds().contains(QStringLiteral("c5001")) || list.HasChatId("c5001"), TvTestTime::Scaled(5000));
 
@@ -93,10 +143,20 @@ TEST(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReachesT
     TV_TRY_ASSERT_TRUE(list.GetChatItemByChatId(QStringLiteral("c5001")) != nullptr, TvTestTime::Scaled(5000));
     MChatItemData* item = list.GetChatItemByChatId(QStringLiteral("c5001"));
     EXPECT_EQ(item->GetUserId(), QStringLiteral("v1001"));
-    EXPECT_EQ(listPanel.OfType(QStringLiteral("ADD_CHATITEM")).size(), 1);
-    // The new row flashes: the chat's arrival, its temporary item and its
-    // unread message each ask for it.
-    TV_TRY_ASSERT_TRUE(!listPanel.OfType(QStringLiteral("TWINKLE_CHATITEM")).isEmpty(), TvTestTime::Scaled(5000));
+    if (edition == 4) {
+        EXPECT_EQ(listPanel.OfType(QStringLiteral("ADD_CHAT")).size(), 1);
+        EXPECT_EQ(listPanel.OfType(QStringLiteral("UPDATE_RECEIVEMESSAGECONTENT")).size(), 1);
+        EXPECT_EQ(item->GetValueByKey(QStringLiteral("messagecontent")),
+                  QStringLiteral("你好，请问支持七天无理由退货吗？"));
+        ASSERT_NE(models.recent->GetChatItemByChatId(QStringLiteral("c5001")), nullptr);
+        // Flashes for the new chat and for its unread message.
+        TV_TRY_ASSERT_EQ(listPanel.OfType(QStringLiteral("TWINKLE_CHATITEM")).size(), 2, TvTestTime::Scaled(5000));
+    } else {
+        EXPECT_EQ(listPanel.OfType(QStringLiteral("ADD_CHATITEM")).size(), 1);
+        // The row flashes: the new chat, its temporary item and its unread
+        // message each ask for it.
+        TV_TRY_ASSERT_TRUE(!listPanel.OfType(QStringLiteral("TWINKLE_CHATITEM")).isEmpty(), TvTestTime::Scaled(5000));
+    }
 
     TV_TRY_ASSERT_EQ(transcriptPanel.OfType(QStringLiteral("DoReceiveVisitorMessage")).size(), 1, TvTestTime::Scaled(5000));
     const ChatModels::Heard shown = transcriptPanel.OfType(QStringLiteral("DoReceiveVisitorMessage")).first();
@@ -117,9 +177,31 @@ TEST(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReachesT
     EXPECT_EQ(sent[0].Arg(QStringLiteral("text")), QStringLiteral("您好，支持的。"));
     EXPECT_EQ(transcriptPanel.OfType(QStringLiteral("SendMsg")).size(), 1);
 
+    // The agent closes the chat and writes its summary; once the service has
+    // taken the summary, the row's close reaches the list.
+    DbUiService::GetInstance()->PersonalConfigService()->SummarizeStatus(E_SUMMARIZE_SHOW);
+    QPointer<UIChatSummaryWnd> summary = new UIChatSummaryWnd(nullptr);
+    summary->setAttribute(Qt::WA_DeleteOnClose);
+    summary->SetChatId(QStringLiteral("c5001"));
+    QObject::connect(summary.data(), &UIChatSummaryWnd::S_Result, [](bool ok) {
+        if (ok)
+            emit CommonSignalController::GetInstance()->S_OnChatItemCloseClicked(QStringLiteral("v1001"),
+                                                                                 QStringLiteral("c5001"));
+    });
+    ASSERT_TRUE(QMetaObject::invokeMethod(summary.data(), "R_OnOkClick"));
+    TV_TRY_ASSERT_TRUE(list.GetChatItemByChatId(QStringLiteral("c5001")) == nullptr, TvTestTime::Scaled(5000));
+    EXPECT_EQ(ChatModels::CommandsNamed(QStringLiteral("DoSaveSummary")).size(), 1);
+    EXPECT_EQ(list.GetCurrentChatItem(), nullptr);
+    TV_TRY_ASSERT_TRUE(summary.isNull(), TvTestTime::Scaled(5000));
+
     transcript.Detach(&transcriptPanel);
     list.Detach(&listPanel);
     TvprotoTesting::Reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, ChatControlEndToEnd, ::testing::Values(3, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Edition" + std::to_string(info.param);
+                         });
 
 } // namespace

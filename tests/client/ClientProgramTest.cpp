@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
@@ -10,10 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 #ifdef TV_TEST_HAVE_X11
+#include "X11WindowSearch.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #endif
 
 namespace {
@@ -76,30 +81,25 @@ TEST(ClientProgram, StartsWithTheDemoScenarioAndRunsItsEventLoop)
     EXPECT_EQ(client.Process().state(), QProcess::Running) << client.Errors().constData();
 }
 
-#ifdef TV_TEST_HAVE_X11
-// Finds a top-level window by its UTF-8 title under the root window.
-Window FindWindowByTitle(Display* display, Window window, const QByteArray& title)
+// Log-out, shutdown and Ctrl+C take the agent's own way out: exit code 0.
+TEST(ClientProgram, EndsThroughItsNormalExitOnTerminationSignals)
 {
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    XTextProperty property;
-    if (XGetTextProperty(display, window, &property, netName) && property.value) {
-        const QByteArray name(reinterpret_cast<const char*>(property.value), int(property.nitems));
-        XFree(property.value);
-        if (name == title)
-            return window;
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        RunningClient client;
+        ASSERT_TRUE(client.Started());
+        client.SendKeepAlive();
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
+            << client.Errors().constData();
+        ::kill(pid_t(client.Process().processId()), signalNumber);
+        ASSERT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(15000))) << client.Errors().constData();
+        EXPECT_EQ(client.Process().exitStatus(), QProcess::NormalExit) << client.Errors().constData();
+        EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
     }
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i)
-            found = FindWindowByTitle(display, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
 }
+
+#ifdef TV_TEST_HAVE_X11
+using TestSupport::FindWindowByTitle;
 
 // What the close button of a window manager sends.
 void SendDeleteWindow(Display* display, Window window)
@@ -113,6 +113,49 @@ void SendDeleteWindow(Display* display, Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+// Without a window manager "maximised" moves nothing: the main frame still
+// has to fit the screen, or its right end (the presence button) is cut off.
+TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    QTemporaryDir data;
+    const QString scenario = data.path() + "/scenario.json";
+    ASSERT_TRUE(TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
+        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"}}]})"));
+    QProcessEnvironment extra;
+    extra.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
+    extra.insert("TVPROTO_SCENARIO", scenario);
+    extra.insert("APPDATA", data.path());
+    TestSupport::UseX11Display(&extra, QString::fromLatin1(displayName));
+    QDir().mkpath(data.path() + "/TOVIRAIM");
+    ASSERT_TRUE(TestSupport::WriteAll(data.path() + "/TOVIRAIM/locSetting.conf",
+        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
+            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}"));
+    RunningClient client(extra);
+    ASSERT_TRUE(client.Started());
+
+    Display* display = XOpenDisplay(displayName.constData());
+    ASSERT_NE(display, nullptr);
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    XWindowAttributes attributes = {};
+    // Waits until the frame is mapped at its final size.
+    const bool fits = TvTestTime::WaitFor(
+        [&] {
+            const Window frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("Tovira智能在线客服系统"));
+            return frame && XGetWindowAttributes(display, frame, &attributes) && attributes.map_state == IsViewable
+                && attributes.x >= 0 && attributes.y >= 0 && attributes.x + attributes.width <= screenWidth
+                && attributes.y + attributes.height <= screenHeight;
+        },
+        20000);
+    XCloseDisplay(display);
+    EXPECT_TRUE(fits) << attributes.x << "," << attributes.y << " " << attributes.width << "x" << attributes.height
+                      << " on " << screenWidth << "x" << screenHeight << "\n" << client.Errors().constData();
 }
 
 TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)

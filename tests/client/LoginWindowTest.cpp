@@ -14,8 +14,13 @@
 #include "TvTestTime.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -42,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(LoginWindow, FourArgumentsLogInAtOnceRememberingWithoutAutoLogin)
+TEST_F(LoginWindow, FourArgumentsLogInAtOnceOnTheLastSavedPresence)
 {
     WriteLocalSettings(QStringLiteral("{\"username\": \"8001\", \"state\": \"2\", \"autologin\": \"0\", "
                                       "\"rememberpassword\": \"0\"}"),
@@ -54,18 +59,58 @@ TEST_F(LoginWindow, FourArgumentsLogInAtOnceRememberingWithoutAutoLogin)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->UserName(), QStringLiteral("8001"));
     EXPECT_EQ(data->Password(), QStringLiteral("demo8001"));
-    EXPECT_TRUE(data->IsRemember());
-    EXPECT_FALSE(data->IsAutoLogin());
     EXPECT_EQ(data->UserState(), 2); // the last saved presence
     EXPECT_EQ(form.UserState(), 1);  // while the form shows online
-    EXPECT_TRUE(Check(form, "checkBox_save_pw")->isChecked());
-    EXPECT_FALSE(Check(form, "checkBox_auto_login")->isChecked());
     EXPECT_EQ(Edit(form, "edit_password")->text(), QStringLiteral("demo8001"));
     EXPECT_TRUE(DbUiService::GetInstance()->SystemConfigService()->RetryLoginTag());
     S_ADDRESSINFO* address = ServiceAddressManager::GetInstance()->GetAddressInfo();
     ASSERT_NE(address, nullptr);
     EXPECT_EQ(address->host, QStringLiteral("10.0.0.5"));
     EXPECT_EQ(address->port, QStringLiteral("1890"));
+}
+
+// A restart by Corvane passes the password on the command line: the saved
+// account keeps the remembered state the agent chose, never gains a password.
+TEST_F(LoginWindow, FourArgumentsLeaveTheRememberedStateAsItWas)
+{
+    struct Case
+    {
+        const char* saved;
+        bool remember;
+        bool autoLogin;
+    };
+    const Case cases[] = {
+        {R"({"username": "8001", "autologin": "0", "rememberpassword": "0"})", false, false},
+        {R"({"username": "8001", "password": "ZGVtbzgwMDE=", "autologin": "0", "rememberpassword": "1"})", true, false},
+        {R"({"username": "8001", "password": "ZGVtbzgwMDE=", "autologin": "1", "rememberpassword": "1"})", true, true},
+        {R"({"username": "8002", "password": "ZGVtbzgwMDI=", "autologin": "0", "rememberpassword": "1"})", false, false},
+        {"", false, false},
+    };
+    for (const Case& given : cases) {
+        SCOPED_TRACE(given.saved);
+        TvprotoTesting::Reset();
+        DbUiService::Release();
+        QFile::remove(LocalSettingsPath());
+        ASSERT_TRUE(TvprotoTesting::LoadScenario(R"({"loginDelayMs": 0, "answerDelayMs": 0,
+            "accounts": [{"id": "8001", "password": "demo8001", "agent": {"realName": "林晓", "companyId": "1"}}]})"));
+        WriteLocalSettings(QString::fromUtf8(given.saved), {});
+        UseArguments({"ToviraClient_EP", "8001", "demo8001", "127.0.0.1", "1890"});
+        WSLoginWnd form;
+        EXPECT_EQ(Check(form, "checkBox_save_pw")->isChecked(), given.remember);
+        EXPECT_EQ(Check(form, "checkBox_auto_login")->isChecked(), given.autoLogin);
+        ASSERT_TRUE(TvTestTime::WaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 15000));
+        // The stand-in saves the local settings after the login, as the service library does.
+        QByteArray saved;
+        ASSERT_TRUE(TvTestTime::WaitFor(
+            [&] { return (saved = TestSupport::ReadAll(LocalSettingsPath())).contains("nickname"); }, 15000))
+            << saved.constData();
+        const QJsonObject current = QJsonDocument::fromJson(saved).object().value("currentaccount").toObject();
+        EXPECT_EQ(current.value("username").toString(), QStringLiteral("8001"));
+        EXPECT_EQ(current.value("rememberpassword").toString(), given.remember ? "1" : "0") << saved.constData();
+        EXPECT_EQ(current.value("autologin").toString(), given.autoLogin ? "1" : "0") << saved.constData();
+        EXPECT_EQ(current.contains("password"), given.remember) << saved.constData();
+        EXPECT_FALSE(saved.contains("demo8001"));
+    }
 }
 
 TEST_F(LoginWindow, FourArgumentsWithoutSavedSettingsLogInOnline)
@@ -161,6 +206,75 @@ TEST_F(LoginWindow, FocusOnAFieldHidesTheAccountList)
     QFocusEvent focus(QEvent::FocusIn);
     QApplication::sendEvent(Check(form, "checkBox_save_pw"), &focus);
     EXPECT_FALSE(form.UserListWnd()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of the picture inside the rectangle that are clearly not background.
+int InkIn(const QImage& picture, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom() && y < picture.height(); ++y) {
+        for (int x = area.left(); x <= area.right() && x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.value() < 160 || pixel.saturation() > 100)
+                ++ink;
+        }
+    }
+    return ink;
+}
+
+TEST_F(LoginWindow, PresenceMenuShowsEachChoiceWithItsMarkAndText)
+{
+    WSLoginWnd form;
+    QMenu* menu = form.StatusMenu();
+    menu->popup(QPoint(0, 0));
+    TV_TRY_ASSERT_TRUE(menu->isVisible(), TvTestTime::Scaled(5000));
+    const QImage picture = menu->grab().toImage();
+    menu->hide();
+    ASSERT_EQ(menu->actions().size(), 3);
+    for (QAction* action : menu->actions()) {
+        SCOPED_TRACE(action->text().toStdString());
+        const QRect item = menu->actionGeometry(action);
+        ASSERT_TRUE(picture.rect().contains(item)) << item.x() << "," << item.y() << " " << item.width() << "x"
+                                                   << item.height();
+        // The coloured mark on the left, the text after it.
+        const QRect mark(item.left(), item.top(), 50, item.height());
+        const QRect text(item.left() + 50, item.top(), item.width() - 50, item.height());
+        EXPECT_GT(InkIn(picture, mark), 20);
+        EXPECT_GT(InkIn(picture, text), 20);
+    }
+}
+
+TEST_F(LoginWindow, AccountListDropsBelowTheIdRowAndClosesWithASecondClickOrEscape)
+{
+    WriteLocalSettings(QStringLiteral(R"({"username": "8001", "autologin": "0", "rememberpassword": "0"})"),
+                       {QStringLiteral(R"({"username": "8002", "autologin": "0", "rememberpassword": "0"})")});
+    WSLoginWnd form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto* arrow = form.findChild<QPushButton*>(QStringLiteral("btn_user_list"));
+    ASSERT_NE(arrow, nullptr);
+    UILoginUserListWnd* list = form.UserListWnd();
+
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    const QLineEdit* id = Edit(form, "edit_user_name");
+    EXPECT_GE(list->geometry().top(), id->mapToGlobal(QPoint(0, id->height())).y() - 1);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    EXPECT_FALSE(list->isVisible());
+
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
 }
 
 } // namespace

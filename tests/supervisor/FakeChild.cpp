@@ -8,7 +8,8 @@
 //      send <sender> <receiver> <xml>   writes a process message line
 //      raw <text>                       writes the text as one line
 //      exit <code> | abort | noanswer | answer
-//  - it ends when its standard input closes (Corvane gone).
+//  - it ends when its standard input closes (Corvane gone), unless <name>.holdon
+//    exists: then it runs on like a child that never watches its pipe.
 #include "ProcessLine.h"
 
 #include <QByteArray>
@@ -135,6 +136,7 @@ int main(int argc, char** argv)
     if (Exists(PathOf(".exitnow")))
         return ReadFile(PathOf(".exitnow")).trimmed().toInt();
     g_answer = !Exists(PathOf(".noanswer"));
+    const bool holdOn = Exists(PathOf(".holdon"));
 
     QByteArray pending;
     char buffer[65536];
@@ -143,6 +145,12 @@ int main(int argc, char** argv)
         const int ready = ::poll(&in, 1, 20);
         if (ready > 0) {
             const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got == 0 && holdOn) {
+                for (;;) {
+                    ::poll(nullptr, 0, 20);
+                    TakeCommands();
+                }
+            }
             if (got == 0)
                 return 0;
             if (got < 0) {

@@ -17,24 +17,6 @@ namespace {
 
 const char kClient[] = "ToviraClient_EP";
 
-// Pids of the running processes started as the given program path.
-QList<qint64> ProcessesOf(const QString& programPath)
-{
-    QList<qint64> pids;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        const QByteArray cmdline = TestSupport::ReadAll(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        const QByteArray stat = TestSupport::ReadAll(QStringLiteral("/proc/%1/stat").arg(entry));
-        const bool zombie = stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
-        if (!zombie && cmdline.split('\0').value(0) == programPath.toLocal8Bit())
-            pids << pid;
-    }
-    return pids;
-}
-
 QStringList ArgumentsOf(qint64 pid)
 {
     QStringList arguments;
@@ -55,7 +37,7 @@ public:
     }
     ~ClientKiller()
     {
-        for (qint64 pid : ProcessesOf(m_path))
+        for (qint64 pid : CorvaneHarness::ProcessesOf(m_path))
             ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
 
@@ -75,16 +57,8 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
     ClientKiller killer(clientPath);
 
     // The saved account logs in by itself; the scenario knows it.
-    const QString scenario = harness.Dir() + "/scenario.json";
-    ASSERT_TRUE(TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
-        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
-                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"}}]})"));
-    QDir().mkpath(harness.Dir() + "/appdata/TOVIRAIM");
-    const QByteArray password = QByteArray("demo8001").toBase64();
-    ASSERT_TRUE(TestSupport::WriteAll(harness.Dir() + "/appdata/TOVIRAIM/locSetting.conf",
-        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + password
-            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}"));
-    harness.SetEnv("TVPROTO_SCENARIO", scenario);
+    ASSERT_TRUE(harness.UseClientScenario());
+    ASSERT_TRUE(harness.SaveAutoLoginAccount());
     harness.SetEnv("QT_QPA_PLATFORM", "offscreen");
     harness.SetEnv("CORVANE_KEEPALIVE_MS", TvTestTime::ScaledText(300));
     harness.SetEnv("CORVANE_CHECK_MS", TvTestTime::ScaledText(1500));
@@ -93,7 +67,7 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
 
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 1; }, 20000))
         << harness.Log("info").constData();
-    QList<qint64> clients = ProcessesOf(clientPath);
+    QList<qint64> clients = CorvaneHarness::ProcessesOf(clientPath);
     ASSERT_EQ(clients.size(), 1);
     const qint64 first = clients.first();
     EXPECT_TRUE(ArgumentsOf(first).isEmpty());
@@ -102,13 +76,13 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
     const auto answers = [&] { return harness.Log("info").count("sender:Tovira receiver:Corvane body:\r\n<bizkeepalive"); };
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return answers() >= 12; }, 20000)) << harness.Log("info").constData();
     EXPECT_FALSE(harness.Log("info").contains("CVAgent::SubKeepAlive")); // logged only when restarting
-    EXPECT_EQ(ProcessesOf(clientPath), QList<qint64>{first});
+    EXPECT_EQ(CorvaneHarness::ProcessesOf(clientPath), QList<qint64>{first});
 
     // Killed, it comes back with the four login values and logs in at once.
     ::kill(static_cast<pid_t>(first), SIGKILL);
     qint64 second = 0;
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] {
-        const QList<qint64> now = ProcessesOf(clientPath);
+        const QList<qint64> now = CorvaneHarness::ProcessesOf(clientPath);
         second = now.size() == 1 && now.first() != first ? now.first() : 0;
         return second != 0;
     }, 20000));

@@ -31,6 +31,8 @@ CorvaneHarness::CorvaneHarness(const QStringList& programs)
 
 CorvaneHarness::~CorvaneHarness()
 {
+    if (const qint64 corvane = CorvanePid())
+        ::kill(static_cast<pid_t>(corvane), SIGKILL);
     if (IsRunning()) {
         m_corvane.kill();
         m_corvane.waitForFinished(TvTestTime::Scaled(5000));
@@ -71,6 +73,63 @@ bool CorvaneHarness::Start()
     m_startedAt = NowMonotonicMs();
     m_corvane.start(Dir() + "/Corvane", QStringList());
     return m_corvane.waitForStarted(TvTestTime::Scaled(10000));
+}
+
+bool CorvaneHarness::StartThroughLauncher()
+{
+    const QString launcher = Dir() + "/Launcher";
+    if (!QFile::exists(launcher) && !QFile::copy(TestSupport::BinDir() + "/Launcher", launcher))
+        return false;
+    // No launcher settings of the user's own.
+    m_env.insert("XDG_CONFIG_HOME", Dir() + "/config");
+    m_corvane.setProcessEnvironment(m_env);
+    m_corvane.setWorkingDirectory(Dir());
+    m_corvane.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_startedAt = NowMonotonicMs();
+    m_corvane.start(launcher, QStringList());
+    return m_corvane.waitForStarted(TvTestTime::Scaled(10000));
+}
+
+qint64 CorvaneHarness::CorvanePid() const
+{
+    const QList<qint64> pids = ProcessesOf(Dir() + "/Corvane");
+    return pids.isEmpty() ? 0 : pids.first();
+}
+
+QList<qint64> CorvaneHarness::ProcessesOf(const QString& programPath)
+{
+    QList<qint64> pids;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        const QByteArray cmdline = TestSupport::ReadAll(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        const QByteArray stat = TestSupport::ReadAll(QStringLiteral("/proc/%1/stat").arg(entry));
+        const bool zombie = stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+        if (!zombie && cmdline.split('\0').value(0) == programPath.toLocal8Bit())
+            pids << pid;
+    }
+    return pids;
+}
+
+bool CorvaneHarness::UseClientScenario(const QByteArray& events)
+{
+    const QString scenario = Dir() + "/scenario.json";
+    SetEnv("TVPROTO_SCENARIO", scenario);
+    return TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
+        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"}}],
+        "events": [)" + events + "]}");
+}
+
+bool CorvaneHarness::SaveAutoLoginAccount()
+{
+    QDir().mkpath(Dir() + "/appdata/TOVIRAIM");
+    const QByteArray password = QByteArray("demo8001").toBase64();
+    return TestSupport::WriteAll(Dir() + "/appdata/TOVIRAIM/locSetting.conf",
+        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + password
+            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}");
 }
 
 bool CorvaneHarness::WaitFinished(int timeoutMs)

@@ -40,6 +40,19 @@ public:
     void Prepare(const QString& program, const QString& suffix, const QByteArray& content = QByteArray());
 
     bool Start();
+    // Starts a copy of the real Launcher in the folder, which starts Corvane.
+    bool StartThroughLauncher();
+    // The scenario of the client's protocol stand-in: the account 8001
+    // ("demo8001") and the given timed events (JSON objects, comma-separated).
+    bool UseClientScenario(const QByteArray& events = QByteArray());
+    // A saved account 8001 that logs in by itself.
+    bool SaveAutoLoginAccount();
+    // Pids of the running (not zombie) processes started as the program path.
+    static QList<qint64> ProcessesOf(const QString& programPath);
+    // Process id of the harness's running Corvane, or 0.
+    qint64 CorvanePid() const;
+    // Process id of what Start or StartThroughLauncher started.
+    qint64 StartedPid() const { return m_corvane.processId(); }
     bool IsRunning() const { return m_corvane.state() != QProcess::NotRunning; }
     bool WaitFinished(int timeoutMs = 15000);
     int ExitCode() const { return m_corvane.exitCode(); }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "IVisitorCardSaver.h"
+#include "UISingleton.h"
+
+#include <QObject>
+#include <QString>
+
+class MChatItemData;
+class UICardInfo;
+class UISummarizeInfo;
+
+// Loads visitors' cards when their chats are listed, saves the cards the
+// agent edits (with the name rules) and adds summary tags.
+class VisitorController : public QObject, public UISingleton<VisitorController>, public IVisitorCardSaver
+{
+    Q_OBJECT
+
+public:
+    VisitorController();
+
+    void Init();
+    void GetVisitorInfo(const QString& staticId);
+    void SaveVisitorCard(const UICardInfo& card, const QString& viewId, bool hasId, const QString& firstFlag,
+                         const QString& secondFlag, bool isNew) override;
+    void AddSummaryTag(const UISummarizeInfo& tag);
+
+    // The name rules of a saved card: a name, at most 50 characters, a cut
+    // name kept whole in the note.
+    static void ApplyNameRules(UICardInfo& card);
+
+private slots:
+    void R_OnAddChatItemData(MChatItemData* row);
+};

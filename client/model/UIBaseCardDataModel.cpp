@@ -1,0 +1,404 @@
+#include "UIBaseCardDataModel.h"
+
+#include "CommonSignalController.h"
+#include "IVisitorCardSaver.h"
+#include "MCardColData.h"
+#include "MChatItemData.h"
+#include "MMonitorChatData.h"
+#include "MMonitorVisitorData.h"
+#include "MUICardInfoData.h"
+#include "UICommonDataModel.h"
+
+#include "CommInfo.h"
+#include "DbUiConversationService.h"
+#include "DbUiService.h"
+#include "DbUiVisitorColService.h"
+#include "DbUiVisitorService.h"
+#include "DbUiWaitVisitorService.h"
+#include "ExtendOrderInfo.h"
+#include "IProtocolAgent.h"
+#include "JsonHelper.h"
+#include "UICardInfo.h"
+#include "UIChatInfo.h"
+#include "UIChatUserInfo.h"
+#include "UIVisitorInfo.h"
+#include "UIWaitVisitorInfo.h"
+
+#include <utility>
+
+namespace {
+
+const char* const kEditableKeys[] = {
+    "area", "companyName", "email", "name", "note", "qq", "sex", "tel", "msn", "mobile", "ntag",
+    "extColumn1", "extColumn2", "extColumn3", "extColumn4", "extColumn5", "extColumn6", "extColumn7",
+    "extColumn8", "extColumn9", "extColumn10",
+};
+
+struct FixedColumn
+{
+    int sortIndex;
+    const char* name;
+    const char* text;
+};
+
+const FixedColumn kAuditColumns[] = {
+    {200, "createUserId", "创建者"},
+    {201, "createTime", "创建时间"},
+    {202, "editUserId", "修改者"},
+    {203, "editTime", "修改时间"},
+};
+
+// Chat attribute -> card field; the card keeps the first value it is given.
+const std::pair<const char*, void (UICardInfo::*)(QString)> kChatAttributes[] = {
+    {"chat_url", &UICardInfo::ChatURL},
+    {"promotionId", &UICardInfo::PromotionId},
+    {"searchEngineId", &UICardInfo::SearchEngine},
+    {"searching", &UICardInfo::SearchHost},
+    {"firstUrl", &UICardInfo::FirstURL},
+    {"refer_page_url", &UICardInfo::Refer},
+    {"keyWord", &UICardInfo::KeyWord},
+    {"siteId", &UICardInfo::SiteId},
+    {"chat_type", &UICardInfo::ChatType},
+    {"visitor_location_city", &UICardInfo::VisitorLocationCity},
+    {"visitor_location_country", &UICardInfo::VisitorLocationCountry},
+    {"visitor_location_province", &UICardInfo::VisitorLocationProvince},
+};
+
+void FillFromChat(UICardInfo& card, const QString& chatId, ConstructionData* factory)
+{
+    auto* chat = static_cast<UIChatInfo*>(
+        DbUiService::GetInstance()->ConversationService()->GetChatByChatId(chatId, QStringLiteral("UICHATINFO"),
+                                                                           factory));
+    if (!chat)
+        return;
+    const UIChatUserInfo* visitor = chat->GetVisitorInfo();
+    if (visitor && visitor->OtherInfos()) {
+        const CommInfo* infos = visitor->OtherInfos();
+        for (const auto& [attribute, setter] : kChatAttributes)
+            (card.*setter)(infos->GetValueByKey(QLatin1String(attribute)));
+    }
+    chat->deleteLater();
+}
+
+void FillFromQueue(UICardInfo& card, const QString& userId, ConstructionData* factory)
+{
+    auto* waiting = static_cast<UIWaitVisitorInfo*>(
+        DbUiService::GetInstance()->WaitVisitorInfoService()->GetWaitQueueInfoById(
+            userId, QStringLiteral("UIWAITVISITORINFO"), factory));
+    if (!waiting)
+        return;
+    card.KeyWord(waiting->KeyWord());
+    card.ChatURL(waiting->ChatUrl());
+    card.FirstURL(waiting->FirstUrl());
+    card.PromotionId(waiting->PromotionId());
+    card.Refer(waiting->Refer());
+    card.SiteId(waiting->SiteId());
+    card.ChatType(waiting->Chat_type());
+    card.VisitorLocationCity(waiting->Visitor_location_city());
+    card.VisitorLocationCountry(waiting->Visitor_location_country());
+    card.VisitorLocationProvince(waiting->Visitor_location_province());
+    waiting->deleteLater();
+}
+
+void FillFromVisitor(UICardInfo& card, const QString& userId, ConstructionData* factory)
+{
+    auto* visitor = static_cast<UIVisitorInfo*>(DbUiService::GetInstance()->VisitorService()->GetVisitorInfoById(
+        userId, QStringLiteral("UIVISITORINFO"), factory));
+    if (!visitor)
+        return;
+    card.VisitorStaticId(visitor->StaticId());
+    card.SearchEngine(visitor->SearchEngineId());
+    card.KeyWord(visitor->KeyWord());
+    card.ChatURL(visitor->LastActiveUrl());
+    card.SpreadFlag(visitor->SpreadFlag());
+    card.FirstURL(visitor->FirstActiveUrl());
+    card.PromotionId(visitor->PromotionId());
+    card.SearchHost(visitor->SearchEngineName());
+    card.VisitorLocationCity(visitor->Visitor_location_city());
+    card.VisitorLocationCountry(visitor->Visitor_location_country());
+    card.VisitorLocationProvince(visitor->Visitor_location_province());
+    visitor->deleteLater();
+}
+
+} // namespace
+
+UIBaseCardDataModel::UIBaseCardDataModel() = default;
+
+UIBaseCardDataModel::~UIBaseCardDataModel()
+{
+    qDeleteAll(m_colDataList);
+    qDeleteAll(m_cardInfoList);
+}
+
+void UIBaseCardDataModel::Init()
+{
+    using B = CommonSignalController;
+    using M = UIBaseCardDataModel;
+    B* bus = B::GetInstance();
+    connect(bus, &B::S_TempCacheMCardInfo, this, &M::R_TempCacheMCardInfo);
+    connect(bus, &B::S_OnSaveVisitorCardBtnClick, this, &M::R_OnSaveVisitorCardBtnClick);
+    connect(bus, &B::S_SaveChatCard, this, &M::R_SaveChatCard);
+    connect(bus, &B::S_SetChatCard, this, &M::R_SetChatCard);
+    connect(bus, &B::S_SystemGetCard, this, &M::R_SystemGetCard);
+    connect(bus, &B::S_GetVisitorColsEnd, this, &M::R_GetVisitorColsEnd);
+    connect(bus, &B::S_GetVisitorInfoResult, this, &M::R_GetVisitorInfoResult);
+    connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_PostHttpCardOrderExtendDataFinished, this,
+            &M::R_PostHttpCardOrderExtendDataFinished);
+}
+
+void UIBaseCardDataModel::Lazy_RemoveCache(QString, QString, QList<QObject*>) {}
+
+void UIBaseCardDataModel::Lazy_RemoveCache(QString, QString, QObject*) {}
+
+bool UIBaseCardDataModel::IsCheckByKey(QString type, QString strKey, QObject* info)
+{
+    if (type == QLatin1String("ADD_COL_DATA"))
+        return m_colDataMap.value(strKey, nullptr) == info;
+    if (type == QLatin1String("UPDATE_CARDINFO") || type == QLatin1String("SHOW_CARDINFO"))
+        return m_cardInfoMap.value(strKey, nullptr) == info;
+    return type == QLatin1String("CLEAR_EXTENDCARDINFO") || type == QLatin1String("CLEAR_CARDINFO");
+}
+
+void UIBaseCardDataModel::R_TempCacheMCardInfo(E_TABTYPE, const MUICardInfoData&) {}
+
+void UIBaseCardDataModel::R_OnSaveVisitorCardBtnClick(E_TABTYPE, bool, const MUICardInfoData&) {}
+
+// --- columns ----------------------------------------------------------------
+
+void UIBaseCardDataModel::R_GetVisitorColsEnd()
+{
+    QList<MCardColData*> columns;
+    DbUiService::GetInstance()->VisitorColService()->VisitorColList(QStringLiteral("E_UI_MCARDCOLDATA_LIST"), this,
+                                                                    &columns);
+    for (MCardColData* column : columns) {
+        if (column)
+            AddColData(column);
+    }
+    for (const FixedColumn& fixed : kAuditColumns) {
+        auto* column = new MCardColData;
+        column->SetColType(QStringLiteral("0"));
+        column->SetSortIndex(fixed.sortIndex);
+        column->SetColName(QLatin1String(fixed.name));
+        column->SetSelfText(QString::fromUtf8(fixed.text));
+        AddColData(column);
+    }
+}
+
+void UIBaseCardDataModel::AddColData(MCardColData* column)
+{
+    m_colDataList.append(column);
+    m_colDataMap.insert(column->GetId(), column);
+    AsyncNotifyObjectChange(QStringLiteral("ADD_COL_DATA"), column->GetId(), column);
+}
+
+// --- the cache --------------------------------------------------------------
+
+MUICardInfoData* UIBaseCardDataModel::CacheCard(MUICardInfoData* card)
+{
+    m_cardInfoList.append(card);
+    m_cardInfoMap.insert(card->GetStaticId(), card);
+    return card;
+}
+
+MUICardInfoData* UIBaseCardDataModel::CachedOrNewCard(const QString& staticId, const QString& chatId,
+                                                      const QString& userId, const QString& name)
+{
+    if (MUICardInfoData* cached = GetCachedCard(staticId))
+        return cached;
+    auto* card = new MUICardInfoData;
+    card->SetChatId(chatId);
+    card->SetStaticId(staticId);
+    card->SetUserId(userId);
+    card->SetInfoByKey(QStringLiteral("name"), name);
+    return CacheCard(card);
+}
+
+MUICardInfoData* UIBaseCardDataModel::CardOfChatItem(MChatItemData* item)
+{
+    return CachedOrNewCard(item->GetStaticId(), item->GetChatId(), item->GetUserId(), item->GetName());
+}
+
+MUICardInfoData* UIBaseCardDataModel::CardOfMonitorChat(MMonitorChatData* row)
+{
+    return CachedOrNewCard(row->GetStaticId(), row->GetChatId(), row->GetUserId(), row->GetName());
+}
+
+MUICardInfoData* UIBaseCardDataModel::CardOfMonitorVisitor(MMonitorVisitorData* row)
+{
+    return CachedOrNewCard(row->GetStaticId(), row->GetInfoByKey(QStringLiteral("inviteChatId")), row->GetVid(),
+                           row->GetName());
+}
+
+void UIBaseCardDataModel::ShowMonitorRow(QObject* row, const QString& staticId, const QString& extendCommand,
+                                         const std::function<MUICardInfoData*()>& makeCard,
+                                         const std::function<void(MUICardInfoData*)>& refreshCard)
+{
+    if (!row) {
+        m_currentStaticId.clear();
+        AsyncNotifyObjectChange(QStringLiteral("CLEAR_CARDINFO"), QString(), nullptr);
+        AsyncNotifyObjectChange(QStringLiteral("CLEAR_EXTENDCARDINFO"), QString(), nullptr);
+        return;
+    }
+    m_currentStaticId = staticId;
+    MUICardInfoData* card = GetCachedCard(staticId);
+    if (card)
+        refreshCard(card);
+    else
+        card = makeCard();
+    AsyncNotifyObjectChange(QStringLiteral("SHOW_CARDINFO"), staticId, card);
+    // The extension command goes first: the card follows deferred.
+    NotifyObjectChange(extendCommand, QString(), row);
+}
+
+void UIBaseCardDataModel::AnnounceIfCurrent(MUICardInfoData* card)
+{
+    if (card->GetStaticId() == m_currentStaticId)
+        AsyncNotifyObjectChange(QStringLiteral("UPDATE_CARDINFO"), card->GetStaticId(), card);
+}
+
+void UIBaseCardDataModel::KeepEdits(const MUICardInfoData& data)
+{
+    MUICardInfoData* cached = GetCachedCard(data.GetStaticId());
+    if (!cached)
+        return;
+    for (MCardColData* column : m_colDataList)
+        cached->SetInfoByKey(column->GetColName(), data.GetInfoByKey(column->GetColName()));
+}
+
+void UIBaseCardDataModel::R_GetVisitorInfoResult(QString, UICardInfo* info)
+{
+    if (!info)
+        return;
+    const QString key = info->VisitorStaticId();
+    MUICardInfoData* card = GetCachedCard(key);
+    if (!card) {
+        card = new MUICardInfoData;
+        card->FillFromCardInfo(*info);
+        CacheCard(card);
+    } else {
+        card->FillFromCardInfo(*info);
+    }
+    AnnounceIfCurrent(card);
+}
+
+// --- robot and system changes -----------------------------------------------
+
+void UIBaseCardDataModel::R_SaveChatCard(MChatItemData* objData)
+{
+    if (!objData)
+        return;
+    if (MUICardInfoData* card = GetCachedCard(objData->GetStaticId()))
+        SaveCard(*card, false, QStringLiteral("1"), QStringLiteral("1"));
+}
+
+void UIBaseCardDataModel::R_SetChatCard(MChatItemData* objData, QString content)
+{
+    if (!objData)
+        return;
+    MUICardInfoData* card = CardOfChatItem(objData);
+    card->ApplyDefaults(content);
+    AnnounceIfCurrent(card);
+}
+
+void UIBaseCardDataModel::R_SystemGetCard(MChatItemData* objData, QString mobile, QString tel, QString type)
+{
+    if (!objData)
+        return;
+    MUICardInfoData* card = CardOfChatItem(objData);
+    UpdateMobileCard(card, mobile, type);
+    UpdateTelCard(card, tel, type);
+    AnnounceIfCurrent(card);
+    // A number in the typing preview is only noted; the visitor may still change it.
+    if (type != QLatin1String("composing"))
+        SaveCard(*card, false, QStringLiteral("1"), QStringLiteral("1"));
+}
+
+void UIBaseCardDataModel::UpdateMobileCard(MUICardInfoData* uiCardData, QString mobile, QString type)
+{
+    UpdateCardNumber(uiCardData, QStringLiteral("mobile"), mobile, type);
+}
+
+void UIBaseCardDataModel::UpdateTelCard(MUICardInfoData* uiCardData, QString tel, QString type)
+{
+    UpdateCardNumber(uiCardData, QStringLiteral("tel"), tel, type);
+}
+
+void UIBaseCardDataModel::UpdateCardNumber(MUICardInfoData* card, const QString& key, const QString& number,
+                                           const QString& type)
+{
+    if (!card || number.isEmpty())
+        return;
+    const QString note = card->GetInfoByKey(QStringLiteral("note"));
+    const QString noted = QStringLiteral("%1,%2").arg(number, note);
+    if (type == QLatin1String("message")) {
+        if (card->GetInfoByKey(key).isEmpty())
+            card->SetInfoByKey(key, number);
+        else
+            card->SetInfoByKey(QStringLiteral("note"), noted);
+    } else if (type == QLatin1String("composing")) {
+        // The preview repeats with every key stroke: note each number once.
+        if (!note.contains(number))
+            card->SetInfoByKey(QStringLiteral("note"), noted);
+    }
+}
+
+// --- extension answers ------------------------------------------------------
+
+void UIBaseCardDataModel::R_PostHttpCardOrderExtendDataFinished(QString code, QString, QString body, QString,
+                                                                QString staticId, QString)
+{
+    if (code != QLatin1String("0") && code != QLatin1String("200"))
+        return;
+    QMap<QString, QString> values;
+    if (!JsonHelper::ParseToMap(body, values))
+        return;
+    MUICardInfoData* card = GetCachedCard(staticId);
+    if (!card)
+        return;
+    QList<ExtendOrderInfo*> definitions = UICommonDataModel::GetInstance()->GetExtendCardOrderColsList();
+    for (const ExtendOrderInfo* definition : definitions) {
+        if (!definition || definition->Hide() != QLatin1String("1") || definition->CardKey().isEmpty())
+            continue;
+        const QString value = values.value(definition->Key());
+        if (card->GetInfoByKey(definition->CardKey()).isEmpty() || definition->Cover() == QLatin1String("1"))
+            card->SetInfoByKey(definition->CardKey(), value);
+    }
+    UICommonDataModel::GetInstance()->FreeExtendOrderInfoList(&definitions);
+    AnnounceIfCurrent(card);
+}
+
+// --- saving -----------------------------------------------------------------
+
+void UIBaseCardDataModel::FillOriginFields(UICardInfo& card, const MUICardInfoData& data, ConstructionData* factory)
+{
+    if (!card.Id().isEmpty())
+        return;
+    card.VisitorStaticId(data.GetStaticId());
+    card.ChatId(data.GetChatId());
+    FillFromChat(card, data.GetChatId(), factory);
+    FillFromQueue(card, data.GetUserId(), factory);
+    FillFromVisitor(card, data.GetUserId(), factory);
+}
+
+void UIBaseCardDataModel::CopyEditableFields(UICardInfo& card, const MUICardInfoData& data)
+{
+    if (!data.GetChatId().isEmpty())
+        card.ChatId(data.GetChatId());
+    for (const char* key : kEditableKeys)
+        card.SetValueByKey(QLatin1String(key), data.GetInfoByKey(QLatin1String(key)));
+}
+
+void UIBaseCardDataModel::SaveCard(const MUICardInfoData& data, bool isNew, const QString& firstFlag,
+                                   const QString& secondFlag)
+{
+    auto* card = static_cast<UICardInfo*>(DbUiService::GetInstance()->VisitorService()->GetVisitorCardByUserId(
+        data.GetStaticId(), QStringLiteral("UICARDINFO"), this));
+    if (!card)
+        card = new UICardInfo;
+    const bool hasId = !card->Id().isEmpty();
+    FillOriginFields(*card, data, this);
+    CopyEditableFields(*card, data);
+    if (IVisitorCardSaver* saver = IVisitorCardSaver::Instance())
+        saver->SaveVisitorCard(*card, data.GetUserId(), hasId, firstFlag, secondFlag, isNew);
+    card->deleteLater();
+}

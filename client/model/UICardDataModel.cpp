@@ -1,0 +1,92 @@
+#include "UICardDataModel.h"
+
+#include "CommonSignalController.h"
+#include "MChatItemData.h"
+#include "MUICardInfoData.h"
+
+namespace {
+
+bool IsVisitorItem(const MChatItemData* item)
+{
+    return item && (item->GetItemType() == 2 || item->GetItemType() == 4);
+}
+
+} // namespace
+
+void UICardDataModel::Init()
+{
+    using B = CommonSignalController;
+    using M = UICardDataModel;
+    B* bus = B::GetInstance();
+    connect(bus, &B::S_OnChatItemSelectChanged, this, &M::R_OnChatItemSelectChanged);
+    connect(bus, &B::S_OnSelectedChatItemData, this, &M::R_OnSelectedChatItemData);
+    connect(bus, &B::S_OnChatItemCloseClicked, this, &M::R_OnChatItemCloseClicked);
+    connect(bus, &B::S_OnAddChatItemData, this, &M::R_OnAddChatItemData);
+    UIBaseCardDataModel::Init();
+}
+
+bool UICardDataModel::IsOwnTab(E_TABTYPE type)
+{
+    return type == E_TAB_NONE || type == E_TAB_CHATLIST;
+}
+
+void UICardDataModel::R_TempCacheMCardInfo(E_TABTYPE type, const MUICardInfoData& data)
+{
+    if (IsOwnTab(type))
+        KeepEdits(data);
+}
+
+void UICardDataModel::R_OnSaveVisitorCardBtnClick(E_TABTYPE type, bool isNew, const MUICardInfoData& data)
+{
+    if (IsOwnTab(type))
+        SaveCard(data, isNew, QStringLiteral("0"), QStringLiteral("0"));
+}
+
+void UICardDataModel::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* currObj)
+{
+    ShowChatItem(currObj);
+}
+
+void UICardDataModel::R_OnSelectedChatItemData(MChatItemData* currObj)
+{
+    ShowChatItem(currObj);
+}
+
+void UICardDataModel::ShowChatItem(MChatItemData* item)
+{
+    if (!IsVisitorItem(item)) {
+        ClearCard();
+        NotifyObjectChange(QStringLiteral("CLEAR_EXTENDCARDINFO"), QString(), nullptr);
+        return;
+    }
+    m_currentStaticId = item->GetStaticId();
+    MUICardInfoData* card = CardOfChatItem(item);
+    card->SetUserId(item->GetUserId());
+    card->SetChatId(item->GetChatId());
+    NotifyObjectChange(QStringLiteral("SHOW_CARDINFO"), m_currentStaticId, card);
+    NotifyObjectChange(QStringLiteral("SHOW_EXTENDCARDINFO"), QString(), item);
+}
+
+void UICardDataModel::ClearCard()
+{
+    m_currentStaticId.clear();
+    NotifyObjectChange(QStringLiteral("CLEAR_CARDINFO"), QString(), nullptr);
+}
+
+void UICardDataModel::R_OnChatItemCloseClicked(QString vid, QString cid)
+{
+    // The card on show belongs to the closed chat when its cached card names
+    // that visitor and chat.
+    const MUICardInfoData* card = GetCachedCard(m_currentStaticId);
+    if (!m_currentStaticId.isEmpty() && card && card->GetUserId() == vid && card->GetChatId() == cid)
+        ClearCard();
+}
+
+void UICardDataModel::R_OnAddChatItemData(MChatItemData* objData)
+{
+    if (!objData || GetCachedCard(objData->GetStaticId()))
+        return;
+    MUICardInfoData* card = CardOfChatItem(objData);
+    card->SetUserId(objData->GetUserId());
+    card->SetChatId(objData->GetChatId());
+}

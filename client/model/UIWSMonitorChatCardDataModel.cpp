@@ -1,0 +1,35 @@
+#include "UIWSMonitorChatCardDataModel.h"
+
+#include "CommonSignalController.h"
+#include "MMonitorChatData.h"
+#include "MUICardInfoData.h"
+
+void UIWSMonitorChatCardDataModel::Init()
+{
+    connect(CommonSignalController::GetInstance(), &CommonSignalController::S_OnClickMonitorChatItem, this, &UIWSMonitorChatCardDataModel::R_OnClickMonitorChatItem);
+    UIBaseCardDataModel::Init();
+}
+
+void UIWSMonitorChatCardDataModel::R_TempCacheMCardInfo(E_TABTYPE type, const MUICardInfoData& data)
+{
+    if (type == E_TAB_MONITORCHAT)
+        KeepEdits(data);
+}
+
+void UIWSMonitorChatCardDataModel::R_OnSaveVisitorCardBtnClick(E_TABTYPE type, bool isNew, const MUICardInfoData& data)
+{
+    if (type == E_TAB_MONITORCHAT)
+        SaveCard(data, isNew, QStringLiteral("0"), QStringLiteral("0"));
+}
+
+void UIWSMonitorChatCardDataModel::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
+{
+    const QString staticId = dataObj ? dataObj->GetStaticId() : QString();
+    ShowMonitorRow(dataObj, staticId, QStringLiteral("SHOW_WS_MONITORCHAT_EXTENDCARDINFO"),
+                   [this, dataObj] { return CardOfMonitorChat(dataObj); },
+                   [dataObj](MUICardInfoData* card) {
+                       // A cached card takes the ids of the row clicked now.
+                       card->SetUserId(dataObj->GetUserId());
+                       card->SetChatId(dataObj->GetChatId());
+                   });
+}

@@ -1,0 +1,8 @@
+#include "UIWSRobotModel.h"
+
+#include "UIWSChatRecordModel.h"
+
+void UIWSRobotModel::ReportRobotError(MChatItemData* item, const QString& text, const QString&)
+{
+    ShowRobotError(UIWSChatRecordModel::GetInstance(), item, text);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ClientEnums.h"
+#include "IUIObserverImp.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class CommInfo;
+class ExtendOrderInfo;
+class MCardColData;
+class MUICardInfoData;
+class UICardItemData;
+
+namespace Ui {
+class UICardDataWidgetPanel;
+}
+
+// The visitor's card beside the chat: one field row per card column, save
+// buttons, and below them the company's extension card-order form. It
+// observes a card model and hands the edited values back on the bus with
+// the tab type of its page; it validates nothing and waits for no answer.
+class UICardDataWidgetPanel : public QWidget, public IUIObserverImp
+{
+    Q_OBJECT
+
+public:
+    explicit UICardDataWidgetPanel(QWidget* parent = nullptr);
+    ~UICardDataWidgetPanel() override;
+
+    void UpdateObject(QString type, QObject* info) override;
+    void UpdateValue(QString type, QString value) override;
+
+    void UpdateNewCardBtn();
+
+    // For hosts and tests: the row of a card field, null when none.
+    UICardItemData* GetRow(const QString& colName) const { return m_rows.value(colName, nullptr); }
+    QString GetStaticId() const { return m_staticId; }
+    // The extension editor of a field key, null when none.
+    QWidget* GetExtendEditor(const QString& key) const;
+    QString GetExtendValue(const QString& key) const;
+
+signals:
+    void S_OnSaveVisitorCardBtnClick(E_TABTYPE type, bool isNew, const MUICardInfoData& data);
+    void S_TempCacheMCardInfo(E_TABTYPE type, const MUICardInfoData& data);
+
+public slots:
+    void R_OnSaveVisitorCardBtnClick();
+    void R_OnNewCardSaveVisitorCardBtnClick();
+    void R_OnSearchBtnClick();
+    void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct ExtendField
+    {
+        QString type;
+        QString key;
+        QPointer<QWidget> editor;
+    };
+
+    void AddColData(MCardColData* column);
+    void ShowCardInfo(MUICardInfoData* card);
+    void FillCardInfo(MUICardInfoData* card);
+    void UpdateCardInfo(MUICardInfoData* card);
+    void ClearCardInfo();
+    void ResetRows();
+    void SaveCardInfo(bool isNew);
+    void TempCacheCardInfo();
+    void CollectCardInfo(MUICardInfoData& card) const;
+
+    void InitExtendCols();
+    QWidget* CreateExtendEditor(const ExtendOrderInfo& column);
+    void ShowExtendCardInfo(const QString& chatId);
+    void ClearExtendCardInfo();
+    void SetExtendValue(const ExtendField& field, const QString& value);
+    QString ReadExtendValue(const ExtendField& field) const;
+
+    Ui::UICardDataWidgetPanel* m_ui;
+    QMap<QString, UICardItemData*> m_rows;
+    QMap<QString, ExtendField> m_extendFields;
+    QString m_staticId;
+    QString m_chatId;
+    QString m_visitorId;
+};

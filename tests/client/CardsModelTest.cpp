@@ -1,0 +1,291 @@
+// The visitor card controller's name rules and forms, and the card model's
+// cache, the panel's edits it keeps, and the numbers the system finds.
+
+#include "CardsTestSupport.h"
+
+#include "CommonSignalController.h"
+#include "UICardDataModel.h"
+#include "MMonitorVisitorData.h"
+#include "UIWSMonitorVisitorCardDataModel.h"
+
+#include "DbUiOtherService.h"
+#include "UISummarizeInfo.h"
+#include "TvTestTime.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <memory>
+
+using namespace ChatModels;
+using namespace Cards;
+
+namespace {
+
+QString SavedForm()
+{
+    const QList<TvprotoTesting::Command> saves = CommandsNamed(QStringLiteral("SaveVisitorInfo"));
+    return saves.isEmpty() ? QString() : saves.last().Arg(QStringLiteral("form"));
+}
+
+class CardsControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.IsValid());
+        TvprotoTesting::ClearCommands();
+    }
+    void TearDown() override { TvprotoTesting::ClearCommands(); }
+
+    TestSupport::ScopedHome m_home;
+};
+
+TEST_F(CardsControllerTest, NameRulesOfASavedCard)
+{
+    const QString fifty(50, QChar(0x5F20));
+    const QString fiftyOne = fifty + QStringLiteral("X");
+    struct Case
+    {
+        QString name;
+        QString savedName;
+        QString savedNote;
+    };
+    const QList<Case> cases = {
+        {QString(), QStringLiteral("名片未备注"), QStringLiteral("old")},
+        {fifty, fifty, QStringLiteral("old")},
+        {fiftyOne, fifty, QStringLiteral("old,[名字超长]") + fiftyOne},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(round);
+        const QString staticId = QStringLiteral("s-name-%1").arg(round++);
+        UICardInfo card;
+        card.VisitorStaticId(staticId);
+        card.ChatId(QStringLiteral("c1"));
+        card.Name(c.name);
+        card.Note(QStringLiteral("old"));
+        VisitorController::GetInstance()->SaveVisitorCard(card, QStringLiteral("v1"), false, QStringLiteral("0"),
+                                                          QStringLiteral("0"), false);
+        const QString form = SavedForm();
+        EXPECT_TRUE(form.contains(QStringLiteral("&name=") + Enc(c.savedName) + QLatin1Char('&'))) << form.toStdString();
+        EXPECT_TRUE(form.contains(QStringLiteral("&note=") + Enc(c.savedNote))) << form.toStdString();
+        std::unique_ptr<UICardInfo> stored(StoredCard(staticId));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->Name(), c.savedName);
+        EXPECT_EQ(stored->Note(), c.savedNote);
+    }
+}
+
+TEST_F(CardsControllerTest, SaveFormEncodesEveryValueAndItsFlags)
+{
+    UICardInfo card;
+    card.VisitorStaticId(QStringLiteral("s-form"));
+    card.ChatId(QStringLiteral("c1"));
+    card.Name(QStringLiteral("王 & Co"));
+    card.Tag(QStringLiteral("t=1&x"));
+    VisitorController::GetInstance()->SaveVisitorCard(card, QStringLiteral("v 1&x=2"), true, QStringLiteral("1"),
+                                                      QStringLiteral("1"), false);
+    const QList<TvprotoTesting::Command> saves = CommandsNamed(QStringLiteral("SaveVisitorInfo"));
+    ASSERT_EQ(saves.size(), 1);
+    const QString form = saves.first().Arg(QStringLiteral("form"));
+    const QString viewId = Enc(QStringLiteral("v 1&x=2"));
+    EXPECT_TRUE(form.startsWith(QStringLiteral("visitorId=") + viewId + QLatin1Char('&'))) << form.toStdString();
+    EXPECT_TRUE(form.endsWith(QStringLiteral("&visitorId=") + viewId + QStringLiteral("&newcard=0&robotcard=1")));
+    EXPECT_TRUE(form.contains(QStringLiteral("name=") + Enc(QStringLiteral("王 & Co"))));
+    EXPECT_TRUE(form.contains(QStringLiteral("ntag=") + Enc(QStringLiteral("t=1&x"))));
+    EXPECT_EQ(saves.first().Arg(QStringLiteral("staticId")), QStringLiteral("s-form"));
+    EXPECT_EQ(saves.first().Arg(QStringLiteral("robotFlag")), QStringLiteral("1"));
+}
+
+TEST_F(CardsControllerTest, SummaryTagFormIsEncodedAndTheTagStored)
+{
+    UISummarizeInfo tag;
+    tag.Id(QStringLiteral("u-1"));
+    tag.Title(QStringLiteral("回访&优先=1"));
+    tag.Content(QStringLiteral("a b"));
+    tag.ParentId(QStringLiteral("0"));
+    tag.Type(QStringLiteral("2"));
+    tag.SortIndex(QStringLiteral("3"));
+    tag.Color(QStringLiteral("#ff0000"));
+    VisitorController::GetInstance()->AddSummaryTag(tag);
+    const QList<TvprotoTesting::Command> adds = CommandsNamed(QStringLiteral("AddVisitorTag"));
+    ASSERT_EQ(adds.size(), 1);
+    EXPECT_EQ(adds.first().Arg(QStringLiteral("form")),
+              QStringLiteral("name=") + Enc(tag.Title()) + QStringLiteral("&note=a%20b&parentId=0&companyId=&type=2")
+                  + QStringLiteral("&sortIndex=3&color=%23ff0000&uuid=u-1"));
+    EXPECT_TRUE(DbUiService::GetInstance()->OtherService()->findSummaryTagByName(tag.Title()));
+}
+
+TEST_F(CardsControllerTest, CardsAreAskedForVisitorRowsOnly)
+{
+    std::unique_ptr<MChatItemData> visitor(NewVisitorItem(QStringLiteral("v1")));
+    std::unique_ptr<MChatItemData> colleague(NewVisitorItem(QStringLiteral("k1"), 1));
+    std::unique_ptr<MChatItemData> nameless(NewVisitorItem(QStringLiteral("v2")));
+    nameless->SetStaticId(QString());
+    VisitorController controller;
+    controller.Init();
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    bus->S_OnAddChatItemData(visitor.get());
+    bus->S_OnAddChatItemData(colleague.get());
+    bus->S_OnAddChatItemData(nameless.get());
+    bus->S_OnAddChatItemData(nullptr);
+    const QList<TvprotoTesting::Command> asks = CommandsNamed(QStringLiteral("GetVisitorInfo"));
+    // Another controller may be listening on the bus too; every ask is for v1's card.
+    ASSERT_FALSE(asks.isEmpty());
+    for (const TvprotoTesting::Command& ask : asks)
+        EXPECT_EQ(ask.Arg(QStringLiteral("staticId")), QStringLiteral("s-v1"));
+}
+
+class CardsModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.IsValid());
+        qRegisterMetaType<MChatItemData*>();
+        LogInAgent();
+        TvprotoTesting::ClearCommands();
+        StoreColumns({{QStringLiteral("name"), QStringLiteral("0"), 0},
+                      {QStringLiteral("mobile"), QStringLiteral("0"), 1},
+                      {QStringLiteral("note"), QStringLiteral("2"), 2}});
+        m_model.Init();
+        m_model.Attach(&m_observer);
+        m_a.reset(NewVisitorItem(QStringLiteral("va")));
+        m_b.reset(NewVisitorItem(QStringLiteral("vb")));
+    }
+    void TearDown() override
+    {
+        m_model.Detach(&m_observer);
+        TvprotoTesting::ClearCommands();
+    }
+    void Select(MChatItemData* item) { CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(nullptr, item); }
+    MUICardInfoData* LastShown() const
+    {
+        const QList<Heard> shown = m_observer.OfType(QStringLiteral("SHOW_CARDINFO"));
+        return shown.isEmpty() ? nullptr : qobject_cast<MUICardInfoData*>(const_cast<QObject*>(shown.last().object));
+    }
+
+    TestSupport::ScopedHome m_home;
+    ScopedCardSaver m_saver;
+    UICardDataModel m_model;
+    RecordingObserver m_observer;
+    std::unique_ptr<MChatItemData> m_a;
+    std::unique_ptr<MChatItemData> m_b;
+};
+
+TEST_F(CardsModelTest, TheCardFollowsTheSelectionAndKeepsThePanelsEdits)
+{
+    CommonSignalController::GetInstance()->S_GetVisitorColsEnd();
+    m_observer.Clear();
+    Select(m_a.get());
+    MUICardInfoData* cardA = LastShown();
+    ASSERT_TRUE(cardA);
+    EXPECT_EQ(cardA->GetStaticId(), QStringLiteral("s-va"));
+    EXPECT_EQ(cardA->GetInfoByKey(QStringLiteral("name")), QStringLiteral("访客va"));
+    EXPECT_EQ(m_observer.Types(), (QStringList{"SHOW_CARDINFO", "SHOW_EXTENDCARDINFO"}));
+
+    // Leaving A, the panel hands over A's unsaved values; other pages' values go elsewhere.
+    MUICardInfoData edits(*cardA);
+    edits.SetInfoByKey(QStringLiteral("name"), QStringLiteral("王先生"));
+    edits.SetInfoByKey(QStringLiteral("qq"), QStringLiteral("no column"));
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    bus->S_TempCacheMCardInfo(E_TAB_CHATLIST, edits);
+    MUICardInfoData other(*cardA);
+    other.SetInfoByKey(QStringLiteral("name"), QStringLiteral("monitor page"));
+    bus->S_TempCacheMCardInfo(E_TAB_MONITORVISITOR, other);
+
+    Select(m_b.get());
+    EXPECT_EQ(LastShown()->GetStaticId(), QStringLiteral("s-vb"));
+    Select(m_a.get());
+    EXPECT_EQ(LastShown(), cardA);
+    EXPECT_EQ(cardA->GetInfoByKey(QStringLiteral("name")), QStringLiteral("王先生"));
+    EXPECT_EQ(cardA->GetInfoByKey(QStringLiteral("qq")), QString());
+    EXPECT_EQ(m_model.GetCurrentStaticId(), QStringLiteral("s-va"));
+}
+
+TEST_F(CardsModelTest, AColleagueClearsTheCardAMonitoredChatShowsIt)
+{
+    std::unique_ptr<MChatItemData> colleague(NewVisitorItem(QStringLiteral("k1"), 1));
+    std::unique_ptr<MChatItemData> watched(NewVisitorItem(QStringLiteral("vw"), 4));
+    Select(colleague.get());
+    EXPECT_EQ(m_observer.Types(), (QStringList{"CLEAR_CARDINFO", "CLEAR_EXTENDCARDINFO"}));
+    EXPECT_TRUE(m_model.GetCurrentStaticId().isEmpty());
+    m_observer.Clear();
+    Select(watched.get());
+    EXPECT_EQ(m_observer.Types(), (QStringList{"SHOW_CARDINFO", "SHOW_EXTENDCARDINFO"}));
+}
+
+TEST_F(CardsModelTest, ColumnsArriveAfterTheServiceAndEndWithTheAuditColumns)
+{
+    CommonSignalController::GetInstance()->S_GetVisitorColsEnd();
+    TV_TRY_ASSERT_EQ(m_observer.OfType(QStringLiteral("ADD_COL_DATA")).size(), 7, TvTestTime::Scaled(5000));
+    QStringList names;
+    for (MCardColData* column : m_model.GetColDataList())
+        names.append(column->GetColName());
+    EXPECT_EQ(names, (QStringList{"name", "mobile", "note", "createUserId", "createTime", "editUserId", "editTime"}));
+    EXPECT_EQ(m_model.GetColDataList().last()->GetSortIndex(), 203);
+}
+
+TEST_F(CardsModelTest, TypedNumbersAreNotedOnceAndNotSaved)
+{
+    Select(m_a.get());
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    const QString number = QStringLiteral("13800001111");
+    for (int i = 0; i < 3; ++i)
+        bus->S_SystemGetCard(m_a.get(), number, QString(), QStringLiteral("composing"));
+    MUICardInfoData* card = m_model.GetCachedCard(QStringLiteral("s-va"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->GetInfoByKey(QStringLiteral("note")), number + QStringLiteral(","));
+    EXPECT_TRUE(CommandsNamed(QStringLiteral("SaveVisitorInfo")).isEmpty());
+    TV_TRY_ASSERT_TRUE(!m_observer.OfType(QStringLiteral("UPDATE_CARDINFO")).isEmpty(), TvTestTime::Scaled(5000));
+
+    // A number in a sent message fills the empty field and is saved.
+    bus->S_SystemGetCard(m_a.get(), QStringLiteral("13900002222"), QStringLiteral("010-1234"), QStringLiteral("message"));
+    EXPECT_EQ(card->GetInfoByKey(QStringLiteral("mobile")), QStringLiteral("13900002222"));
+    EXPECT_EQ(card->GetInfoByKey(QStringLiteral("tel")), QStringLiteral("010-1234"));
+    EXPECT_EQ(CommandsNamed(QStringLiteral("SaveVisitorInfo")).size(), 1);
+    EXPECT_EQ(CommandsNamed(QStringLiteral("SaveVisitorInfo")).first().Arg(QStringLiteral("robotFlag")),
+              QStringLiteral("1"));
+}
+
+TEST_F(CardsModelTest, OnlyTheModelOfTheSendingPageSaves)
+{
+    UIWSMonitorVisitorCardDataModel visitors;
+    visitors.Init();
+    Select(m_a.get());
+    MUICardInfoData values(*LastShown());
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    bus->S_OnSaveVisitorCardBtnClick(E_TAB_MONITORCHAT, false, values);
+    EXPECT_TRUE(CommandsNamed(QStringLiteral("SaveVisitorInfo")).isEmpty());
+    bus->S_OnSaveVisitorCardBtnClick(E_TAB_CHATLIST, true, values);
+    const QList<TvprotoTesting::Command> saves = CommandsNamed(QStringLiteral("SaveVisitorInfo"));
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves.first().Arg(QStringLiteral("isNew")), QStringLiteral("1"));
+    EXPECT_EQ(saves.first().Arg(QStringLiteral("viewId")), QStringLiteral("va"));
+}
+
+TEST_F(CardsModelTest, AMonitoredRowClickSendsTheExtensionBeforeTheCard)
+{
+    UIWSMonitorVisitorCardDataModel visitors;
+    visitors.Init();
+    RecordingObserver observer;
+    visitors.Attach(&observer);
+    MMonitorVisitorData row;
+    row.SetVid(QStringLiteral("vm"));
+    row.SetStaticId(QStringLiteral("s-vm"));
+    row.SetName(QStringLiteral("访客vm"));
+    CommonSignalController::GetInstance()->S_OnClickMonitorVisitorItem(&row);
+    TV_TRY_ASSERT_EQ(observer.Types(), (QStringList{"SHOW_WS_MONITORVISITOR_EXTENDCARDINFO", "SHOW_CARDINFO"}), TvTestTime::Scaled(5000));
+    EXPECT_EQ(visitors.GetCachedCard(QStringLiteral("s-vm"))->GetUserId(), QStringLiteral("vm"));
+    EXPECT_TRUE(m_observer.heard.isEmpty()); // the chat-list model stays out of it
+
+    observer.Clear();
+    CommonSignalController::GetInstance()->S_OnClickMonitorVisitorItem(nullptr);
+    TV_TRY_ASSERT_EQ(observer.Types(), (QStringList{"CLEAR_CARDINFO", "CLEAR_EXTENDCARDINFO"}), TvTestTime::Scaled(5000));
+    EXPECT_TRUE(visitors.GetCurrentStaticId().isEmpty());
+    visitors.Detach(&observer);
+}
+
+} // namespace

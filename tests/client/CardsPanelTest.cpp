@@ -1,0 +1,389 @@
+// The visitor card panel and its field rows, driven offscreen: what each kind
+// of row shows and reads back, how the panel places and fills its rows, the
+// extension form, and a card loaded, edited and saved end to end.
+
+#include "CardsTestSupport.h"
+
+#include "CommonSignalController.h"
+#include "UICardDataModel.h"
+#include "UICardDataWidgetPanel.h"
+#include "UICardItemData.h"
+#include "UIChatRecordWidgetPanel.h"
+
+#include "DbUiExtendConfigService.h"
+#include "DbUiExtendConfigServiceImpl.h"
+#include "IProtocolAgent.h"
+#include "TvTestTime.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace ChatModels;
+using namespace Cards;
+
+namespace {
+
+// Types the text as key presses; QTest's key clicks take ASCII only.
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+std::unique_ptr<UICardItemData> MakeRow(const ColSeed& seed)
+{
+    auto row = std::make_unique<UICardItemData>();
+    std::unique_ptr<MCardColData> column(MakeCol(seed));
+    row->SetColData(column.get());
+    return row;
+}
+
+TEST(CardsRowTest, ValuesReadBackAsStored)
+{
+    struct Case
+    {
+        ColSeed column;
+        int page;
+        QString set;
+        QString read;
+    };
+    const QStringList abc = {"1:甲", "2:乙", "3:丙"};
+    const QList<Case> cases = {
+        {{QStringLiteral("sex"), QStringLiteral("0")}, UICardItemData::PageChoice, QStringLiteral("1"), QStringLiteral("1")},
+        {{QStringLiteral("sex"), QStringLiteral("0")}, UICardItemData::PageChoice, QStringLiteral("男"), QStringLiteral("2")},
+        {{QStringLiteral("sex"), QStringLiteral("0")}, UICardItemData::PageChoice, QStringLiteral("0"), QStringLiteral("0")},
+        {{QStringLiteral("name"), QStringLiteral("0")}, UICardItemData::PageLine, QStringLiteral(" 王 "), QStringLiteral("王")},
+        {{QStringLiteral("area"), QStringLiteral("1"), 0, abc}, UICardItemData::PageChoice, QStringLiteral("乙"), QStringLiteral("乙")},
+        // A value that is no longer a choice is kept, not turned into the first choice.
+        {{QStringLiteral("area"), QStringLiteral("1"), 0, abc}, UICardItemData::PageChoice, QStringLiteral("丁"), QStringLiteral("丁")},
+        {{QStringLiteral("extColumn1"), QStringLiteral("4"), 0, abc}, UICardItemData::PageChoice, QStringLiteral("3"), QStringLiteral("3")},
+        {{QStringLiteral("extColumn1"), QStringLiteral("4"), 0, abc}, UICardItemData::PageChoice, QStringLiteral("9"), QStringLiteral("9")},
+        {{QStringLiteral("note"), QStringLiteral("2")}, UICardItemData::PageText, QStringLiteral("a\nb "), QStringLiteral("a\nb")},
+        // A stored date reads back as stored, not as the current time.
+        {{QStringLiteral("extColumn2"), QStringLiteral("3")}, UICardItemData::PageDateTime,
+         QStringLiteral("2020-05-06 07:08:09"), QStringLiteral("2020-05-06 07:08:09")},
+        {{QStringLiteral("extColumn2"), QStringLiteral("3")}, UICardItemData::PageDateTime, QStringLiteral("去年春天"),
+         QStringLiteral("去年春天")},
+        // A type-5 column that is not the tag field keeps its text.
+        {{QStringLiteral("extColumn3"), QStringLiteral("5")}, UICardItemData::PageLine, QStringLiteral("VIP"), QStringLiteral("VIP")},
+        {{QStringLiteral("ntag"), QStringLiteral("5")}, UICardItemData::PageTag, QStringLiteral("t-9"), QStringLiteral("t-9")},
+        {{QStringLiteral("extColumn4"), QStringLiteral("7")}, UICardItemData::PageLine, QStringLiteral("x"), QStringLiteral("x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.column.name + QLatin1Char('/') + c.column.type + QLatin1Char('/') + c.set).toStdString());
+        std::unique_ptr<UICardItemData> row = MakeRow(c.column);
+        EXPECT_EQ(row->CurrentPage(), c.page);
+        row->SetValue(c.set);
+        EXPECT_EQ(row->GetValue(), c.read);
+    }
+}
+
+TEST(CardsRowTest, ChoicesAndClearing)
+{
+    std::unique_ptr<UICardItemData> sex = MakeRow({QStringLiteral("sex"), QStringLiteral("0")});
+    auto* combo = sex->findChild<QComboBox*>(QStringLiteral("m_comboBox"));
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("女"));
+    EXPECT_EQ(sex->GetColType(), QStringLiteral("1"));
+    sex->ClearValue();
+    EXPECT_EQ(sex->GetValue(), QStringLiteral("2"));
+
+    std::unique_ptr<UICardItemData> area = MakeRow({QStringLiteral("area"), QStringLiteral("1"), 0, {"1:甲", "2:乙"}});
+    area->SetValue(QStringLiteral("丁"));
+    area->SetValue(QStringLiteral("乙"));
+    combo = area->findChild<QComboBox*>(QStringLiteral("m_comboBox"));
+    EXPECT_EQ(combo->count(), 2); // the kept value leaves with the next value
+    area->ClearValue();
+    EXPECT_EQ(area->GetValue(), QStringLiteral("甲"));
+
+    std::unique_ptr<UICardItemData> tag = MakeRow({QStringLiteral("ntag"), QStringLiteral("5")});
+    tag->SetValue(QStringLiteral("t-1"));
+    tag->ClearValue();
+    EXPECT_EQ(tag->GetValue(), QString());
+
+    std::unique_ptr<UICardItemData> when = MakeRow({QStringLiteral("extColumn2"), QStringLiteral("3")});
+    when->SetValue(QStringLiteral("2020-05-06 07:08:09"));
+    auto* editor = when->findChild<QDateTimeEdit*>(QStringLiteral("m_dateTimeEdit"));
+    editor->setDateTime(QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(when->GetValue(), QStringLiteral("2021-01-02 03:04:05")); // what the agent picked
+}
+
+class CardsPanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.IsValid());
+        qRegisterMetaType<MUICardInfoData>();
+        qRegisterMetaType<E_TABTYPE>();
+        TvprotoTesting::ClearCommands();
+        m_panel = std::make_unique<UICardDataWidgetPanel>();
+        m_panel->SetTabType(E_TAB_CHATLIST);
+    }
+    void TearDown() override { TvprotoTesting::ClearCommands(); }
+
+    void AddColumns(const QList<ColSeed>& seeds)
+    {
+        for (const ColSeed& seed : seeds) {
+            m_columns.emplace_back(MakeCol(seed));
+            m_panel->UpdateObject(QStringLiteral("ADD_COL_DATA"), m_columns.back().get());
+        }
+    }
+    QStringList RowOrder() const
+    {
+        QStringList names;
+        QVBoxLayout* layout = m_panel->findChild<QVBoxLayout*>(QStringLiteral("m_visitorColsVerticalLayout"));
+        for (int i = 0; i < layout->count(); ++i) {
+            if (auto* row = qobject_cast<UICardItemData*>(layout->itemAt(i)->widget()))
+                names.append(row->GetColName());
+        }
+        return names;
+    }
+    MUICardInfoData Card(const QString& vid, const QMap<QString, QString>& values) const
+    {
+        MUICardInfoData card;
+        card.SetStaticId(QStringLiteral("s-") + vid);
+        card.SetUserId(vid);
+        card.SetChatId(QStringLiteral("c-") + vid);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            card.SetInfoByKey(it.key(), it.value());
+        return card;
+    }
+    QToolButton* Button(const char* name) const { return m_panel->findChild<QToolButton*>(QLatin1String(name)); }
+
+    TestSupport::ScopedHome m_home;
+    std::vector<std::unique_ptr<MCardColData>> m_columns;
+    std::unique_ptr<UICardDataWidgetPanel> m_panel;
+};
+
+TEST_F(CardsPanelTest, RowsStandInTheOrderOfTheirSortIndex)
+{
+    AddColumns({{QStringLiteral("mobile"), QStringLiteral("0"), 2},
+                {QStringLiteral("name"), QStringLiteral("0"), 0},
+                {QStringLiteral("note"), QStringLiteral("2"), 1},
+                {QStringLiteral("createUserId"), QStringLiteral("0"), 200},
+                {QStringLiteral("createTime"), QStringLiteral("0"), 201}});
+    EXPECT_EQ(RowOrder(), (QStringList{"name", "note", "mobile", "createUserId", "createTime"}));
+}
+
+TEST_F(CardsPanelTest, AColumnSentAgainKeepsOneRowWhoseEditsAreSaved)
+{
+    AddColumns({{QStringLiteral("name"), QStringLiteral("0"), 0}, {QStringLiteral("mobile"), QStringLiteral("0"), 1}});
+    MUICardInfoData shown = Card(QStringLiteral("va"), {{"name", QStringLiteral("张三")}});
+    m_panel->UpdateObject(QStringLiteral("SHOW_CARDINFO"), &shown);
+    AddColumns({{QStringLiteral("name"), QStringLiteral("0"), 0}});
+    TV_TRY_ASSERT_EQ(RowOrder(), (QStringList{"name", "mobile"}), TvTestTime::Scaled(5000));
+    UICardItemData* row = m_panel->GetRow(QStringLiteral("name"));
+    EXPECT_EQ(row->GetValue(), QStringLiteral("张三"));
+    row->SetValue(QStringLiteral("李四"));
+
+    QSignalSpy saves(m_panel.get(), &UICardDataWidgetPanel::S_OnSaveVisitorCardBtnClick);
+    QTest::mouseClick(Button("m_saveBtn"), Qt::LeftButton);
+    ASSERT_EQ(saves.count(), 1);
+    EXPECT_EQ(saves.first().at(2).value<MUICardInfoData>().GetInfoByKey(QStringLiteral("name")), QStringLiteral("李四"));
+}
+
+TEST_F(CardsPanelTest, SwitchingVisitorsCachesTheLeavingCardAndEmptiedFieldsShowEmpty)
+{
+    AddColumns({{QStringLiteral("name"), QStringLiteral("0"), 0}, {QStringLiteral("mobile"), QStringLiteral("0"), 1}});
+    QSignalSpy cached(m_panel.get(), &UICardDataWidgetPanel::S_TempCacheMCardInfo);
+    QSignalSpy saves(m_panel.get(), &UICardDataWidgetPanel::S_OnSaveVisitorCardBtnClick);
+    QTest::mouseClick(Button("m_saveBtn"), Qt::LeftButton);
+    EXPECT_EQ(saves.count(), 0); // no card on show
+
+    MUICardInfoData a = Card(QStringLiteral("va"), {{"name", QStringLiteral("甲")}, {"mobile", QStringLiteral("139")}});
+    MUICardInfoData b = Card(QStringLiteral("vb"), {{"name", QStringLiteral("乙")}});
+    m_panel->UpdateObject(QStringLiteral("SHOW_CARDINFO"), &a);
+    m_panel->GetRow(QStringLiteral("mobile"))->SetValue(QStringLiteral("138"));
+    m_panel->UpdateObject(QStringLiteral("show_cardinfo"), &b);
+    ASSERT_EQ(cached.count(), 1);
+    const MUICardInfoData leaving = cached.first().at(1).value<MUICardInfoData>();
+    EXPECT_EQ(leaving.GetStaticId(), QStringLiteral("s-va"));
+    EXPECT_EQ(leaving.GetInfoByKey(QStringLiteral("mobile")), QStringLiteral("138"));
+    EXPECT_EQ(m_panel->GetRow(QStringLiteral("mobile"))->GetValue(), QString());
+
+    // An update of B that empties its name shows the name empty.
+    MUICardInfoData emptied = Card(QStringLiteral("vb"), {});
+    m_panel->UpdateObject(QStringLiteral("UPDATE_CARDINFO"), &a); // another visitor: ignored
+    EXPECT_EQ(m_panel->GetRow(QStringLiteral("name"))->GetValue(), QStringLiteral("乙"));
+    m_panel->UpdateObject(QStringLiteral("UPDATE_CARDINFO"), &emptied);
+    EXPECT_EQ(m_panel->GetRow(QStringLiteral("name"))->GetValue(), QString());
+
+    m_panel->UpdateObject(QStringLiteral("CLEAR_CARDINFO"), nullptr);
+    EXPECT_EQ(cached.count(), 2);
+    EXPECT_TRUE(m_panel->GetStaticId().isEmpty());
+    QTest::mouseClick(Button("m_saveBtn"), Qt::LeftButton);
+    EXPECT_EQ(saves.count(), 0);
+}
+
+TEST_F(CardsPanelTest, NewCardButtonFollowsTheSetting)
+{
+    SetOtherSettings({{QStringLiteral("newcard"), QStringLiteral("0")}});
+    m_panel->UpdateNewCardBtn();
+    EXPECT_TRUE(Button("m_newCardSaveBtn")->isHidden());
+    SetOtherSettings({{QStringLiteral("newcard"), QStringLiteral("1")}});
+    m_panel->UpdateNewCardBtn();
+    EXPECT_FALSE(Button("m_newCardSaveBtn")->isHidden());
+    AddColumns({{QStringLiteral("name"), QStringLiteral("0"), 0}});
+    MUICardInfoData a = Card(QStringLiteral("va"), {{"name", QStringLiteral("甲")}});
+    m_panel->UpdateObject(QStringLiteral("SHOW_CARDINFO"), &a);
+    QSignalSpy saves(m_panel.get(), &UICardDataWidgetPanel::S_OnSaveVisitorCardBtnClick);
+    m_panel->R_OnNewCardSaveVisitorCardBtnClick();
+    ASSERT_EQ(saves.count(), 1);
+    EXPECT_TRUE(saves.first().at(1).toBool());
+    EXPECT_EQ(saves.first().at(0).value<E_TABTYPE>(), E_TAB_CHATLIST);
+}
+
+// The company's card-order extension: a date and a text field.
+class CardsExtendPanelTest : public CardsPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_extend.isValid());
+        Write("cardorder.conf", R"({"enable": "1", "tpl": "cardorder.tpl", "submit_url": "https://crm.example/card",
+            "def": "cardorder_def.json", "ext": {"when": "$WHEN", "city": "$CITY"}})");
+        Write("cardorder.tpl", "w=$WHEN&c=$CITY&s=$VISITOR_STATIC_ID");
+        Write("cardorder_def.json", R"([{"key": "when", "name": "回访时间", "type": "3", "hide": "0"},
+            {"key": "city", "name": "城市", "type": "1", "hide": "0"}, {"key": "x", "type": "1", "hide": "1"}])");
+        DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
+        extend->StoreImpl()->SetExtendDir(m_extend.path());
+        extend->Init();
+        extend->ProtocolAgent(IProtocolAgent::GetInstance());
+        CardsPanelTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
+        extend->StoreImpl()->SetExtendDir(QString());
+        extend->Init();
+        CardsPanelTest::TearDown();
+    }
+    void Write(const char* name, const QByteArray& text)
+    {
+        TestSupport::WriteAll(m_extend.path() + QLatin1Char('/') + QLatin1String(name), text);
+    }
+    static QStringList Posts()
+    {
+        QStringList urls;
+        for (const TvprotoTesting::Command& c : CommandsNamed(QStringLiteral("PostHttpCardOrderExtendData")))
+            urls.append(c.Arg(QStringLiteral("url")));
+        return urls;
+    }
+
+    QTemporaryDir m_extend;
+};
+
+TEST_F(CardsExtendPanelTest, TheFormPostsWhatItShowsAndNothingOnceTheCardLeft)
+{
+    auto* when = qobject_cast<QDateTimeEdit*>(m_panel->GetExtendEditor(QStringLiteral("when")));
+    auto* city = qobject_cast<QLineEdit*>(m_panel->GetExtendEditor(QStringLiteral("city")));
+    ASSERT_TRUE(when && city);
+    EXPECT_FALSE(m_panel->GetExtendEditor(QStringLiteral("x")));
+
+    MUICardInfoData a = Card(QStringLiteral("va"), {});
+    m_panel->UpdateObject(QStringLiteral("SHOW_CARDINFO"), &a);
+    when->setDateTime(QDateTime(QDate(2022, 3, 4), QTime(5, 6, 7)));
+    city->setText(QStringLiteral("上海 & 杭州"));
+    QTest::mouseClick(Button("m_searchBtn"), Qt::LeftButton);
+    ASSERT_EQ(Posts().size(), 1);
+    const QString url = Posts().first();
+    EXPECT_TRUE(url.contains(QStringLiteral("w=2022-03-04%2005%3A06%3A07"))) << url.toStdString();
+    EXPECT_TRUE(url.contains(QStringLiteral("c=") + Enc(QStringLiteral("上海 & 杭州")))) << url.toStdString();
+    EXPECT_TRUE(url.contains(QStringLiteral("s=s-va")));
+
+    m_panel->UpdateObject(QStringLiteral("CLEAR_CARDINFO"), nullptr);
+    QTest::mouseClick(Button("m_searchBtn"), Qt::LeftButton);
+    EXPECT_EQ(Posts().size(), 1);
+}
+
+// A card loaded from the service, two fields edited with the keyboard, saved:
+// the service gets one save request with the values encoded and the store
+// holds the new card.
+TEST(CardsPanelEndToEndTest, LoadEditAndSaveACard)
+{
+    TestSupport::ScopedHome home;
+    ASSERT_TRUE(home.IsValid());
+    qRegisterMetaType<MUICardInfoData>();
+    LogInAgent();
+    TvprotoTesting::ClearCommands();
+    ScopedCardSaver saver;
+    StoreColumns({{QStringLiteral("name"), QStringLiteral("0"), 0},
+                  {QStringLiteral("mobile"), QStringLiteral("0"), 1},
+                  {QStringLiteral("sex"), QStringLiteral("0"), 2},
+                  {QStringLiteral("note"), QStringLiteral("2"), 3}});
+    UICardDataModel model;
+    model.Init();
+    UIChatRecordWidgetPanel transcript;
+    auto* panel = new UICardDataWidgetPanel;
+    panel->SetTabType(E_TAB_CHATLIST);
+    transcript.SetCardPanel(panel);
+    model.Attach(panel);
+    transcript.resize(900, 560);
+    transcript.show();
+
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    bus->S_GetVisitorColsEnd();
+    TV_TRY_ASSERT_TRUE(panel->GetRow(QStringLiteral("editTime")), TvTestTime::Scaled(5000));
+
+    const QString staticId = QStringLiteral("s-e2e");
+    UICardInfo loaded;
+    loaded.Id(QStringLiteral("card-7"));
+    loaded.VisitorStaticId(staticId);
+    loaded.Name(QStringLiteral("老王"));
+    loaded.Sex(QStringLiteral("0"));
+    loaded.Mobile(QStringLiteral("13800000000"));
+    bus->S_GetVisitorInfoResult(QStringLiteral("e2e"), &loaded);
+    MChatItemData item;
+    item.SetBaseInfo(QStringLiteral("e2e"), staticId, QStringLiteral("c-e2e"), QStringLiteral("访客"), 2,
+                     E_CHATITEM_CHAT);
+    bus->S_OnChatItemSelectChanged(nullptr, &item);
+    ASSERT_EQ(panel->GetStaticId(), staticId);
+    EXPECT_EQ(panel->GetRow(QStringLiteral("name"))->GetValue(), QStringLiteral("老王"));
+    EXPECT_EQ(panel->GetRow(QStringLiteral("sex"))->GetValue(), QStringLiteral("0"));
+
+    auto* name = panel->GetRow(QStringLiteral("name"))->findChild<QLineEdit*>(QStringLiteral("m_lineEdit"));
+    name->selectAll();
+    TypeText(name, QStringLiteral("王 & 儿"));
+    auto* note = panel->GetRow(QStringLiteral("note"))->findChild<QTextEdit*>(QStringLiteral("m_textEdit"));
+    note->setFocus();
+    TypeText(note, QStringLiteral("a=b&c"));
+    QTest::mouseClick(panel->findChild<QToolButton*>(QStringLiteral("m_saveBtn")), Qt::LeftButton);
+
+    const QList<TvprotoTesting::Command> saves = CommandsNamed(QStringLiteral("SaveVisitorInfo"));
+    ASSERT_EQ(saves.size(), 1);
+    const QString form = saves.first().Arg(QStringLiteral("form"));
+    EXPECT_TRUE(form.contains(QStringLiteral("&name=") + Enc(QStringLiteral("王 & 儿")) + QLatin1Char('&')))
+        << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("&note=a%3Db%26c"))) << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("&mobile=13800000000")));
+    EXPECT_TRUE(form.endsWith(QStringLiteral("&visitorId=e2e&newcard=0&robotcard=0")));
+    EXPECT_EQ(saves.first().Arg(QStringLiteral("staticId")), staticId);
+
+    std::unique_ptr<UICardInfo> stored(StoredCard(staticId));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Name(), QStringLiteral("王 & 儿"));
+    EXPECT_EQ(stored->Note(), QStringLiteral("a=b&c"));
+    EXPECT_EQ(stored->ChatId(), QStringLiteral("c-e2e"));
+    model.Detach(panel);
+    TvprotoTesting::ClearCommands();
+}
+
+} // namespace

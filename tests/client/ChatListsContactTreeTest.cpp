@@ -1,0 +1,347 @@
+// The contact tree model: its fixed groups, departments with their counts,
+// the queue, monitored chats and website visitors, and the deferred road on
+// which additions travel while removals go at once.
+
+#include "ChatListsFixture.h"
+
+#include "CommonSignalController.h"
+#include "MContactItemData.h"
+#include "UIContactTreeModel.h"
+#include "UIContactTreePanel.h"
+
+#include "DbUiColleagueService.h"
+#include "DbUiVisitorService.h"
+#include "DbUiWaitVisitorService.h"
+#include "UICardInfo.h"
+#include "UIContactGroupInfo.h"
+#include "UIContactInfo.h"
+#include "UIVisitorInfo.h"
+#include "UIWaitVisitorInfo.h"
+
+#include <gtest/gtest.h>
+
+using namespace ChatLists;
+
+namespace {
+
+CommonSignalController* Bus()
+{
+    return CommonSignalController::GetInstance();
+}
+
+class ChatListsContactTree : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.IsValid());
+        ResetData();
+        m_model.Init();
+        m_model.SetUserId(ChatModels::kAgent);
+        m_model.Attach(&m_observer);
+    }
+    void TearDown() override { m_model.Detach(&m_observer); }
+
+    void Settle() { SettleDeferred(m_model, m_observer); }
+
+    static void AddColleague(const QString& id, const QString& dept, EPRESENCESTATUS status)
+    {
+        UIContactInfo colleague;
+        colleague.UserId(id);
+        colleague.DepartmentId(dept);
+        colleague.Status(status);
+        DbUiService::GetInstance()->ColleagueService()->AddColleagueMember(&colleague);
+    }
+    static void AddDepartment(const QString& id)
+    {
+        UIContactGroupInfo group;
+        group.DepartmentId(id);
+        group.DepartmentName(QStringLiteral("部门") + id);
+        DbUiService::GetInstance()->ColleagueService()->AddColleagueGroup(&group);
+    }
+    static UIWaitVisitorInfo Waiting(const QString& id)
+    {
+        UIWaitVisitorInfo entry;
+        entry.UserId(id);
+        entry.ViewVid(id);
+        return entry;
+    }
+    static UIVisitorInfo Visitor(const QString& vid)
+    {
+        UIVisitorInfo visitor;
+        visitor.Vid(vid);
+        visitor.StaticId(QStringLiteral("s-") + vid);
+        return visitor;
+    }
+
+    TestSupport::ScopedHome m_home;
+    UIContactTreeModel m_model;
+    NodeObserver m_observer;
+};
+
+TEST_F(ChatListsContactTree, InitTreeSendsTheSixGroupsInOrderThenExpandAll)
+{
+    m_model.InitTree();
+    Settle();
+    const QList<HeardNode> heard = m_observer.Objects();
+    ASSERT_EQ(heard.size(), 7);
+    const QList<QStringList> expected = {
+        {"ADD_E_UI_MODEL_QUEUE", "1", "排队访客"},
+        {"ADD_E_UI_MODEL_MONITOR_CHAT", "3", "监控对话"},
+        {"ADD_E_UI_MODEL_COLLEAGUE", "6", "我的同事"},
+        {"ADD_E_UI_MODEL_MONITOR_VISITOR", "9", "网站访客"},
+        {"ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE", "10", "访问中"},
+        {"ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE", "11", "已离开"},
+    };
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(heard[i].type, expected[i][0]);
+        EXPECT_EQ(heard[i].key, expected[i][1]);
+        EXPECT_EQ(heard[i].nodeType, expected[i][1].toInt());
+        EXPECT_EQ(heard[i].name, expected[i][2]);
+    }
+    EXPECT_EQ(heard[6].type, QStringLiteral("EXPANDALL"));
+    EXPECT_FALSE(heard[6].hadObject);
+}
+
+TEST_F(ChatListsContactTree, DepartmentCountsFollowLoadingAndPresenceAndNeverFallBelowZero)
+{
+    AddDepartment(QStringLiteral("d1"));
+    AddColleague(QStringLiteral("c1"), QStringLiteral("d1"), E_PRESENCE_ONLINE);
+    AddColleague(QStringLiteral("c2"), QStringLiteral("d1"), E_PRESENCE_OFFLINE);
+    AddColleague(QStringLiteral("c3"), QStringLiteral("d1"), E_PRESENCE_BUSY);
+    emit Bus()->S_ShowColleagueList();
+    Settle();
+    EXPECT_EQ(m_observer.OfType("ADD_E_UI_MODEL_COLLEAGUE_GROUP").size(), 1);
+    EXPECT_EQ(m_observer.OfType("ADD_E_UI_MODEL_COLLEAGUE_GROUP_CUSTOMER").size(), 3);
+    ASSERT_EQ(m_observer.OfType("UPDATE_E_UI_MODEL_COLLEAGUE_GROUP").size(), 1);
+    HeardNode group = m_observer.OfType("UPDATE_E_UI_MODEL_COLLEAGUE_GROUP").first();
+    EXPECT_EQ(group.Val("allcount"), QStringLiteral("3"));
+    EXPECT_EQ(group.Val("online"), QStringLiteral("2"));
+    EXPECT_EQ(group.Val("UICONTACTTREEMODEL_CMD"), QStringLiteral("onlinecount"));
+
+    struct Change
+    {
+        const char* who;
+        EPRESENCESTATUS from;
+        EPRESENCESTATUS to;
+        const char* online; // the department's count afterwards; null: not updated
+    };
+    const Change changes[] = {
+        {"c2", E_PRESENCE_OFFLINE, E_PRESENCE_ONLINE, "3"},
+        {"c3", E_PRESENCE_BUSY, E_PRESENCE_LEAVE, nullptr},
+        {"c1", E_PRESENCE_ONLINE, E_PRESENCE_OFFLINE, "2"},
+        {"c2", E_PRESENCE_ONLINE, E_PRESENCE_OFFLINE, "1"},
+        {"c3", E_PRESENCE_LEAVE, E_PRESENCE_OFFLINE, "0"},
+        {"c3", E_PRESENCE_BUSY, E_PRESENCE_OFFLINE, "0"}, // repeated news: held at 0
+    };
+    for (const Change& change : changes) {
+        m_observer.Clear();
+        emit Bus()->S_CustomerPresenceChanged(QLatin1String(change.who), change.to, change.from);
+        Settle();
+        const QList<HeardNode> colleague = m_observer.OfType("UPDATE_E_UI_MODEL_COLLEAGUE_GROUP_CUSTOMER");
+        ASSERT_EQ(colleague.size(), 1) << change.who;
+        EXPECT_EQ(colleague[0].Val("oldState"), QString::number(change.from));
+        EXPECT_EQ(colleague[0].Val("newState"), QString::number(change.to));
+        EXPECT_EQ(colleague[0].Val("UICONTACTTREEMODEL_CMD"), QStringLiteral("ColleagueStateChange"));
+        const QList<HeardNode> dept = m_observer.OfType("UPDATE_E_UI_MODEL_COLLEAGUE_GROUP");
+        if (!change.online) {
+            EXPECT_TRUE(dept.isEmpty()) << change.who;
+            continue;
+        }
+        ASSERT_EQ(dept.size(), 1) << change.who;
+        EXPECT_EQ(dept[0].Val("online"), QLatin1String(change.online));
+    }
+}
+
+TEST_F(ChatListsContactTree, QueueEntriesAreShownOnce)
+{
+    UIWaitVisitorInfo q1 = Waiting(QStringLiteral("q1"));
+    emit Bus()->S_AddWaitQueueInfo(&q1);
+    emit Bus()->S_AddWaitQueueInfo(&q1);
+    Settle();
+    EXPECT_EQ(m_observer.OfType("ADD_E_UI_MODEL_QUEUE_VISITOR").size(), 1);
+
+    // Left the queue and came back: shown again.
+    emit Bus()->S_RemoveWaitQueueInfoByVid(QStringLiteral("q1"));
+    EXPECT_EQ(m_observer.ValuesOf("REMOVE_E_UI_MODEL_QUEUE_VISITOR"), QStringList{"q1"});
+    emit Bus()->S_AddWaitQueueInfo(&q1);
+    Settle();
+    EXPECT_EQ(m_observer.OfType("ADD_E_UI_MODEL_QUEUE_VISITOR").size(), 2);
+
+    // The whole queue arrives: only those not yet shown are added.
+    DbUiWaitVisitorService* queue = DbUiService::GetInstance()->WaitVisitorInfoService();
+    for (const char* id : {"q1", "q2", "q3"})
+        queue->AddQueueVisitor(new UIWaitVisitorInfo(Waiting(QLatin1String(id)))); // the store keeps it
+    m_observer.Clear();
+    emit Bus()->S_GetWaitQueueEnd();
+    Settle();
+    EXPECT_EQ(m_observer.KeysOf("ADD_E_UI_MODEL_QUEUE_VISITOR"), (QStringList{"q2", "q3"}));
+    EXPECT_TRUE(m_model.HasContactItem(QStringLiteral("q3"), E_UI_MODEL_QUEUE_VISITOR));
+}
+
+TEST_F(ChatListsContactTree, WebsiteVisitorsMoveBetweenTheGroupsOnStatusChanges)
+{
+    DbUiService::GetInstance()->VisitorService()->AddVisitorInfo(Visitor(QStringLiteral("v1")));
+    emit Bus()->S_AddVisitor(Visitor(QStringLiteral("v1")));
+    Settle();
+    ASSERT_TRUE(m_model.HasContactItem(QStringLiteral("v1"), E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR));
+
+    struct Step
+    {
+        EVISITORSTATUS from;
+        EVISITORSTATUS to;
+        QStringList heard; // in the order the panel hears them
+        bool online;
+        bool left;
+    };
+    const QList<Step> steps = {
+        {E_VISITOR_STATUS_CHAT, E_VISITOR_STATUS_OTHER4,
+         {"REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", "ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR"},
+         false, true},
+        {E_VISITOR_STATUS_OTHER4, E_VISITOR_STATUS_BROWSE,
+         {"REMOVE_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR", "ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR"},
+         true, false},
+        {E_VISITOR_STATUS_OTHER4, E_VISITOR_STATUS_OTHER4, {}, true, false},
+        {E_VISITOR_STATUS_CHAT, E_VISITOR_STATUS_OTHER5, {}, true, false},
+    };
+    for (const Step& step : steps) {
+        m_observer.Clear();
+        emit Bus()->S_SetVisitorStatus(QStringLiteral("v1"), step.to, step.from);
+        Settle();
+        EXPECT_EQ(m_observer.Types(), step.heard) << step.from << "->" << step.to;
+        EXPECT_EQ(m_model.HasContactItem(QStringLiteral("v1"), E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR), step.online);
+        EXPECT_EQ(m_model.HasContactItem(QStringLiteral("v1"), E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR), step.left);
+    }
+
+    // On site, a status within the site updates the row.
+    m_observer.Clear();
+    emit Bus()->S_SetVisitorStatus(QStringLiteral("v1"), E_VISITOR_STATUS_CHAT, E_VISITOR_STATUS_BROWSE);
+    Settle();
+    ASSERT_EQ(m_observer.OfType("UPDATE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR").size(), 1);
+    EXPECT_EQ(m_observer.OfType("UPDATE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR")[0].Val("NEWEVISITORSTATUS"),
+              QStringLiteral("2"));
+}
+
+// An addition still on its deferred way when the removal goes out at once
+// must not leave a row behind.
+TEST_F(ChatListsContactTree, ARemovalThatOvertakesItsAdditionLeavesNoRow)
+{
+    UIContactTreePanel panel;
+    m_model.Attach(&panel);
+    m_model.InitTree();
+    Settle();
+    ASSERT_NE(panel.FindContactTreeItem(QStringLiteral("1"), E_UI_MODEL_QUEUE), nullptr);
+
+    UIWaitVisitorInfo gone = Waiting(QStringLiteral("q-gone"));
+    UIWaitVisitorInfo stays = Waiting(QStringLiteral("q-stays"));
+    emit Bus()->S_AddWaitQueueInfo(&gone);
+    emit Bus()->S_AddWaitQueueInfo(&stays);
+    emit Bus()->S_RemoveWaitQueueInfoByVid(QStringLiteral("q-gone"));
+    emit Bus()->S_AddVisitor(Visitor(QStringLiteral("w-gone")));
+    emit Bus()->S_DelVisitor(QStringLiteral("w-gone"));
+    Settle();
+    m_model.Detach(&panel);
+
+    EXPECT_EQ(panel.FindContactTreeItem(QStringLiteral("q-gone"), E_UI_MODEL_QUEUE_VISITOR), nullptr);
+    EXPECT_EQ(panel.FindContactTreeItem(QStringLiteral("w-gone"), E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR),
+              nullptr);
+    EXPECT_NE(panel.FindContactTreeItem(QStringLiteral("q-stays"), E_UI_MODEL_QUEUE_VISITOR), nullptr);
+    EXPECT_TRUE(m_observer.KeysOf("ADD_E_UI_MODEL_QUEUE_VISITOR") == QStringList{"q-stays"});
+}
+
+TEST_F(ChatListsContactTree, MonitoredChatsCountTheirVisitorsWithoutGoingBelowZero)
+{
+    ChatModels::SetOtherSettings({{QStringLiteral("noShowVisitor"), QStringLiteral("1")}});
+    ChatModels::ChatSeed seed;
+    seed.chatId = QStringLiteral("c1");
+    seed.vid = QStringLiteral("v1");
+    seed.customerId = QStringLiteral("colleague1");
+    QScopedPointer<UIChatInfo> chat(ChatModels::MakeChat(seed));
+    emit Bus()->S_AddChat(*chat);
+    Settle();
+    EXPECT_EQ(m_observer.Types(), (QStringList{"ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE",
+                                               "ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR",
+                                               "UPDATE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE"}));
+    EXPECT_EQ(m_observer.Objects()[0].name, QStringLiteral("colleague1 name"));
+    EXPECT_EQ(m_observer.Objects()[2].Val("chatcount"), QStringLiteral("1"));
+    EXPECT_EQ(m_model.GetChildItems(QStringLiteral("colleague1")).size(), 1);
+    EXPECT_TRUE(m_model.GetChildItems(QStringLiteral("nobody")).isEmpty());
+
+    // A deletion of another chat of that visitor leaves the node alone.
+    m_observer.Clear();
+    emit Bus()->S_DelChat(QStringLiteral("c-other"), QStringLiteral("v1"));
+    EXPECT_TRUE(m_observer.heard.isEmpty());
+
+    emit Bus()->S_ReceiveChatCloseMsg(QStringLiteral("c1"), QStringLiteral("v1"), QStringLiteral("1"));
+    Settle();
+    EXPECT_EQ(m_observer.ValuesOf("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR"), QStringList{"v1"});
+    ASSERT_EQ(m_observer.OfType("UPDATE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE").size(), 1);
+    EXPECT_EQ(m_observer.OfType("UPDATE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE")[0].Val("chatcount"), QStringLiteral("0"));
+    EXPECT_TRUE(m_model.GetChildItems(QStringLiteral("colleague1")).isEmpty());
+
+    m_observer.Clear();
+    emit Bus()->S_ReceiveChatCloseMsg(QStringLiteral("c1"), QStringLiteral("v1"), QStringLiteral("1"));
+    Settle();
+    EXPECT_TRUE(m_observer.OfType("UPDATE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE").isEmpty());
+    EXPECT_EQ(m_model.FindContactItem(QStringLiteral("colleague1"), E_UI_MODEL_MONITOR_CHAT_COLLEAGUE)
+                  ->GetValueByKey(QStringLiteral("chatcount")),
+              QStringLiteral("0"));
+}
+
+// Menu actions and double clicks that stand for an action needing a right
+// change nothing in the tree without it (the controller shows the tip).
+TEST_F(ChatListsContactTree, InvitationsAndAcceptingNeedTheirRights)
+{
+    DbUiVisitorService* visitors = DbUiService::GetInstance()->VisitorService();
+    visitors->AddVisitorInfo(Visitor(QStringLiteral("v1")));
+    visitors->SetVMStatus(QStringLiteral("v1"), E_VISITOR_STATUS_BROWSE);
+    emit Bus()->S_AddVisitor(Visitor(QStringLiteral("v1")));
+    UIWaitVisitorInfo q1 = Waiting(QStringLiteral("q1"));
+    emit Bus()->S_AddWaitQueueInfo(&q1);
+    Settle();
+    MContactItemData* online = m_model.FindContactItem(QStringLiteral("v1"), E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
+    MContactItemData* queued = m_model.FindContactItem(QStringLiteral("q1"), E_UI_MODEL_QUEUE_VISITOR);
+    ASSERT_TRUE(online && queued);
+
+    for (bool granted : {false, true}) {
+        Grant(granted ? QStringList{"InviteChat", "AcceptChat"} : QStringList{});
+        m_observer.Clear();
+        for (const char* word : {"InviteChat", "DirectChat"})
+            emit Bus()->S_OnCommonTreeMenuClick(QLatin1String(word), online);
+        emit Bus()->S_OnContactDoubleClick(online);
+        emit Bus()->S_OnContactDoubleClick(queued);
+        Settle();
+        const QList<HeardNode> invited = m_observer.OfType("UPDATE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR");
+        EXPECT_EQ(invited.size(), granted ? 3 : 0);
+        if (granted)
+            EXPECT_EQ(invited[0].Val("NEWEVISITORSTATUS"), QStringLiteral("3"));
+        EXPECT_EQ(m_observer.ValuesOf("REMOVE_E_UI_MODEL_QUEUE_VISITOR").size(), granted ? 1 : 0);
+    }
+    Grant({});
+}
+
+TEST_F(ChatListsContactTree, VisitorNamesAreRenamedWithMobileNumbersMasked)
+{
+    HideMobileNumbers(true);
+    UIWaitVisitorInfo q1 = Waiting(QStringLiteral("q1"));
+    emit Bus()->S_AddWaitQueueInfo(&q1);
+    Settle();
+    m_observer.Clear();
+
+    UICardInfo card;
+    card.Name(QStringLiteral("王 13812345678 / 13987654321"));
+    emit Bus()->S_GetVisitorInfoResult(QStringLiteral("q1"), &card);
+    Settle();
+    ASSERT_EQ(m_observer.OfType("UPDATE_E_UI_MODEL_QUEUE_VISITOR").size(), 1);
+    EXPECT_EQ(m_observer.OfType("UPDATE_E_UI_MODEL_QUEUE_VISITOR")[0].name,
+              QStringLiteral("王 138****5678 / 139****4321"));
+
+    // The same name again, differing only in case or masking, renames nothing.
+    m_observer.Clear();
+    emit Bus()->S_GetVisitorInfoResult(QStringLiteral("q1"), &card);
+    Settle();
+    EXPECT_TRUE(m_observer.OfType("UPDATE_E_UI_MODEL_QUEUE_VISITOR").isEmpty());
+    HideMobileNumbers(false);
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// The edition-4 chat lists: the current-chat list with the agent's chat-list
+// settings, and the recent list with its cap.
+
+#include "ChatListsFixture.h"
+
+#include "CommonSignalController.h"
+#include "MChatItemData.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSRecentChatTreeModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace ChatLists;
+using ChatModels::ChatSeed;
+using ChatModels::kAgent;
+
+namespace {
+
+CommonSignalController* Bus()
+{
+    return CommonSignalController::GetInstance();
+}
+
+void SetChatSetting(const QMap<QString, QString>& values)
+{
+    CommInfo setting;
+    setting.AddCommInfo(values);
+    DbUiService::GetInstance()->PersonalConfigService()->SetChatSetting(setting);
+}
+
+class ChatListsEdition4 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.IsValid());
+        ResetData();
+        m_current.Init();
+        m_current.SetUserId(kAgent);
+        m_current.Attach(&m_observer);
+    }
+    void TearDown() override
+    {
+        m_current.Detach(&m_observer);
+        ChatModels::ForgetChats(m_chatIds);
+    }
+
+    // An own chat; one with messages counts as having a record.
+    ChatSeed Seed(const QString& n, bool spoken = true)
+    {
+        ChatSeed seed;
+        seed.chatId = QStringLiteral("c") + n;
+        seed.vid = QStringLiteral("v") + n;
+        seed.visitorMsgCount = spoken ? QStringLiteral("1") : QStringLiteral("0");
+        return seed;
+    }
+    void AddChat(const ChatSeed& seed)
+    {
+        ChatModels::StoreChat(seed);
+        m_chatIds.append(seed.chatId);
+        QScopedPointer<UIChatInfo> chat(ChatModels::MakeChat(seed));
+        emit Bus()->S_AddChat(*chat);
+    }
+    void Close(const QString& userId)
+    {
+        emit Bus()->S_CloseChat(m_current.GetChatItemByUserId(userId));
+    }
+    QStringList UserIds(const UIBaseChatTreeModel& model) const
+    {
+        QStringList ids;
+        for (MChatItemData* item : model.GetChatItemList())
+            ids.append(item->GetUserId());
+        return ids;
+    }
+
+    TestSupport::ScopedHome m_home;
+    UIWSChatTreeModel m_current;
+    ChatModels::RecordingObserver m_observer;
+    QStringList m_chatIds;
+};
+
+TEST_F(ChatListsEdition4, ChatListSettingsAreAnnouncedWhenTheyChange)
+{
+    // The agent's default record: large pictures, creation order, ended chats
+    // stay; only the chat end, empty until now, is announced.
+    m_current.UpdateChatSetting();
+    EXPECT_EQ(m_observer.Types(), QStringList{"CHAT_SETTING_CHATEND_CHANGED"});
+    EXPECT_TRUE(m_current.IsPicture());
+    EXPECT_EQ(m_current.GetSort(), 1);
+    EXPECT_EQ(m_current.GetChatEnd(), QStringLiteral("1"));
+    EXPECT_FALSE(m_current.IsOnlyShowSpeakVisitor());
+
+    struct Case
+    {
+        const char* picture;
+        const char* sort;
+        const char* chatEnd;
+        int expectedSort;
+        QStringList heard;
+    };
+    const QList<Case> cases = {
+        {"0", "2", "2", 2,
+         {"CHAT_SETTING_PICTURE_CHANGED", "CHAT_SETTING_SORT_CHANGED", "CHAT_SETTING_CHATEND_CHANGED"}},
+        {"0", "2", "2", 2, {}},
+        {"1", "3", "1", 3,
+         {"CHAT_SETTING_PICTURE_CHANGED", "CHAT_SETTING_SORT_CHANGED", "CHAT_SETTING_CHATEND_CHANGED"}},
+        {"1", "9", "x", 1, {"CHAT_SETTING_SORT_CHANGED"}},
+        {"1", "", "1", 1, {"CHAT_SETTING_CHATEND_CHANGED"}},
+    };
+    for (const Case& c : cases) {
+        SetChatSetting({{"picture", c.picture}, {"sort", c.sort}, {"chatend", c.chatEnd}});
+        m_observer.Clear();
+        emit Bus()->S_ChatSettingChanged();
+        EXPECT_EQ(m_observer.Types(), c.heard) << c.picture << c.sort << c.chatEnd;
+        EXPECT_EQ(m_current.GetSort(), c.expectedSort);
+        EXPECT_EQ(m_current.IsPicture(), QByteArray(c.picture) == "1");
+        EXPECT_EQ(m_current.GetChatEnd(), QLatin1String(c.chatEnd));
+    }
+}
+
+TEST_F(ChatListsEdition4, EndedChatsStayMarkedOrLeaveByTheChatEndSetting)
+{
+    SetChatSetting({{"chatend", "1"}});
+    m_current.UpdateChatSetting();
+    for (const char* n : {"1", "2", "3"})
+        AddChat(Seed(QLatin1String(n)));
+    ASSERT_EQ(UserIds(m_current), (QStringList{"v1", "v2", "v3"}));
+
+    // "1": closing marks the chat ended, once.
+    m_observer.Clear();
+    Close(QStringLiteral("v1"));
+    Close(QStringLiteral("v1"));
+    ASSERT_EQ(m_observer.Types(), QStringList{"UPDATE_CHAT"});
+    const ChatModels::Heard ended = m_observer.heard[0];
+    EXPECT_EQ(ended.Val(QStringLiteral("UIWSCHATTREEMODEL_CMD")), QStringLiteral("VisitorChatStateChange"));
+    EXPECT_EQ(ended.Val(QStringLiteral("oldState")), QStringLiteral("2"));
+    EXPECT_EQ(ended.Val(QStringLiteral("newState")), QStringLiteral("5"));
+    EXPECT_EQ(ended.chatState, E_CHATITEM_CLOSED);
+
+    // Changing to "2" takes every ended chat out at once.
+    SetChatSetting({{"chatend", "2"}});
+    m_observer.Clear();
+    emit Bus()->S_ChatSettingChanged();
+    EXPECT_EQ(m_observer.Types(), (QStringList{"CHAT_SETTING_CHATEND_CHANGED", "REMOVE_CHATITEM"}));
+    EXPECT_EQ(UserIds(m_current), (QStringList{"v2", "v3"}));
+
+    // "2": closing the current chat removes it and selects the first left.
+    emit Bus()->S_OnChatItemSelectChanged(nullptr, m_current.GetChatItemByUserId(QStringLiteral("v3")));
+    m_observer.Clear();
+    Close(QStringLiteral("v3"));
+    EXPECT_EQ(m_observer.Types(), (QStringList{"REMOVE_CHATITEM", "SELECT_CHATITEM"}));
+    EXPECT_EQ(m_current.GetCurrentChatItem(), m_current.GetChatItemByUserId(QStringLiteral("v2")));
+}
+
+TEST_F(ChatListsEdition4, OnlyVisitorsWhoSpokeAreShownWhileTheSettingIsOn)
+{
+    AddChat(Seed(QStringLiteral("1"), false));
+    AddChat(Seed(QStringLiteral("2"), true));
+    ASSERT_EQ(UserIds(m_current), (QStringList{"v1", "v2"}));
+    SettleDeferred(m_current, m_observer);
+
+    // On: the silent visitor's chat leaves the list and is held back.
+    ChatModels::SetOtherSettings({{QStringLiteral("OnlyShowSpeakVisitor"), QStringLiteral("1")}});
+    m_observer.Clear();
+    emit Bus()->S_OtherSettingChanged();
+    EXPECT_EQ(m_observer.Types(), QStringList{"REMOVE_CHATITEM"});
+    EXPECT_EQ(m_observer.heard[0].value, QStringLiteral("v1"));
+    EXPECT_EQ(m_current.GetHeldBackChatIds(), QStringList{"c1"});
+    EXPECT_TRUE(m_current.IsOnlyShowSpeakVisitor());
+
+    // A new silent chat is held back too.
+    AddChat(Seed(QStringLiteral("3"), false));
+    EXPECT_EQ(m_current.GetHeldBackChatIds(), (QStringList{"c1", "c3"}));
+    EXPECT_EQ(UserIds(m_current), QStringList{"v2"});
+
+    // Off: both come back, each announced and blinking.
+    ChatModels::SetOtherSettings({{QStringLiteral("OnlyShowSpeakVisitor"), QStringLiteral("0")}});
+    m_observer.Clear();
+    emit Bus()->S_OtherSettingChanged();
+    EXPECT_EQ(m_observer.Types(), (QStringList{"ADD_CHAT", "ADD_CHAT"}));
+    EXPECT_TRUE(m_current.GetHeldBackChatIds().isEmpty());
+    EXPECT_EQ(UserIds(m_current), (QStringList{"v2", "v1", "v3"}));
+    SettleDeferred(m_current, m_observer);
+    EXPECT_EQ(m_observer.OfType(QStringLiteral("TWINKLE_CHATITEM")).size(), 2);
+}
+
+TEST_F(ChatListsEdition4, OnlyOwnStandingChatsEnterAndAnUpdateRefreshesTheItem)
+{
+    ChatSeed temp = Seed(QStringLiteral("1"));
+    temp.temp = true;
+    ChatSeed others = Seed(QStringLiteral("2"));
+    others.customerId = QStringLiteral("colleague1");
+    AddChat(temp);
+    AddChat(others);
+    EXPECT_TRUE(m_current.GetChatItemList().isEmpty());
+
+    AddChat(Seed(QStringLiteral("3")));
+    m_observer.Clear();
+    QScopedPointer<UIChatInfo> same(ChatModels::MakeChat(Seed(QStringLiteral("3"))));
+    emit Bus()->S_UpdateChat(*same);
+    ASSERT_EQ(m_observer.Types(), QStringList{"UPDATE_CHAT"});
+    EXPECT_EQ(m_observer.heard[0].Val(QStringLiteral("UIWSCHATTREEMODEL_CMD")), QStringLiteral("InfoChange"));
+}
+
+TEST_F(ChatListsEdition4, TheRecentListHoldsAtMostFiftyNewestFirst)
+{
+    UIWSRecentChatTreeModel recent;
+    recent.Init();
+    recent.SetUserId(kAgent);
+    ChatModels::RecordingObserver heard;
+    recent.Attach(&heard);
+
+    const int total = UIWSRecentChatTreeModel::kLimit + 3;
+    for (int i = 1; i <= total; ++i)
+        AddChat(Seed(QString::number(i)));
+    const QStringList ids = UserIds(recent);
+    EXPECT_EQ(ids.size(), UIWSRecentChatTreeModel::kLimit);
+    EXPECT_EQ(ids.first(), QStringLiteral("v%1").arg(total));
+    EXPECT_EQ(ids.last(), QStringLiteral("v4"));
+    EXPECT_EQ(heard.OfType(QStringLiteral("REMOVE_CHATITEM")).size(), 3);
+    // Room is made before each addition: the removal comes first.
+    const QStringList types = heard.Types();
+    EXPECT_EQ(types.indexOf(QStringLiteral("REMOVE_CHATITEM")),
+              types.indexOf(QStringLiteral("ADD_CHAT"), 0) + UIWSRecentChatTreeModel::kLimit);
+
+    // A chat already in the list is refreshed, not added again.
+    heard.Clear();
+    QScopedPointer<UIChatInfo> again(ChatModels::MakeChat(Seed(QString::number(total))));
+    emit Bus()->S_AddChat(*again);
+    EXPECT_TRUE(heard.OfType(QStringLiteral("ADD_CHAT")).isEmpty());
+    EXPECT_EQ(UserIds(recent).size(), UIWSRecentChatTreeModel::kLimit);
+    recent.Detach(&heard);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// Every picture (and the other resource files) that a form, a style sheet or
+// the code names is built into the client. A missing one shows as a blank
+// button, icon or portrait, so the failure lists every missing path.
+#include "TestSupport.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Path templates that the code fills with a name, and the names it fills in.
+const QMap<QString, QStringList>& TemplateNames()
+{
+    static const QMap<QString, QStringList> names = {
+        {":/Resources/Image/%1.png",
+         {// contact tree rows and open-chat rows: colleague presence, visitor state, search engine, picture
+          "a_colleague_offline_state", "a_colleague_online_state", "a_colleague_busy_state",
+          "a_colleague_leave_state", "a_source_oftenvisitor_offline", "a_source_oftenvisitor_often",
+          "c_visitor_webbrowser", "c_visitor_chat", "c_visitor_invite", "c_visitor_online",
+          "a_source_keyword_online", "a_source_google_online", "a_source_baidu_online", "a_source_soso_online",
+          "a_source_sogou_online", "360", "a_source_talk_visitor", "a_source_setup", "a_monitor_online",
+          "a_monitor_offline", "a_source_system_group_20", "a_portrait"}},
+        {":/login/Resources/Image/Login/%1.png",
+         {// the login window's presence button
+          "user_status_online_cur", "user_status_busy_cur", "user_status_leave_cur"}},
+    };
+    return names;
+}
+
+struct Named
+{
+    QStringList paths;
+    QStringList unknownTemplates;
+};
+
+// Resource paths in the client's forms, style sheets and sources.
+Named NamedResources()
+{
+    Named named;
+    const QRegularExpression path(QStringLiteral(R"(:/[A-Za-z0-9_./%-]+\.(png|ico|gif|jpg|svg|qm|qss))"));
+    QDirIterator files(TestSupport::SourceDir() + "/client", {"*.ui", "*.qss", "*.cpp", "*.h"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    QSet<QString> seen;
+    while (files.hasNext()) {
+        const QString file = files.next();
+        QFile source(file);
+        if (!source.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(source.readAll());
+        auto matches = path.globalMatch(text);
+        while (matches.hasNext()) {
+            const QString found = matches.next().captured(0);
+            if (!found.contains(QLatin1String("%1"))) {
+                seen.insert(found);
+            } else if (!TemplateNames().contains(found)) {
+                named.unknownTemplates << found + QStringLiteral(" (") + file + QLatin1Char(')');
+            } else {
+                for (const QString& name : TemplateNames().value(found))
+                    seen.insert(QString(found).arg(name));
+            }
+        }
+    }
+    named.paths = seen.values();
+    named.paths.sort();
+    return named;
+}
+
+TEST(ClientResources, EveryNamedResourceIsBuiltIn)
+{
+    const Named named = NamedResources();
+    ASSERT_GT(named.paths.size(), 10) << "no resource names found under " << TestSupport::SourceDir().toStdString();
+    QStringList missing;
+    QStringList unreadable;
+    for (const QString& path : named.paths) {
+        if (!QFile::exists(path))
+            missing << path;
+        else if (!path.endsWith(QLatin1String(".qm")) && !path.endsWith(QLatin1String(".qss")) && QImage(path).isNull())
+            unreadable << path;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " named resource(s) missing from client/resources:\n  "
+                                   << missing.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(unreadable.isEmpty()) << "pictures Qt cannot read:\n  " << unreadable.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(named.unknownTemplates.isEmpty())
+        << "path templates whose names this test does not know; add them to TemplateNames():\n  "
+        << named.unknownTemplates.join(QStringLiteral("\n  ")).toStdString();
+}
+
+} // namespace
