@@ -2,8 +2,14 @@
 # test per suite (per case for isolated suites) to TV_TEST_OUT.
 include(${TV_TEST_SETTINGS})
 
+# Listing runs no test: a sanitized binary's leaks at exit must not fail the build.
+set(asan "$ENV{ASAN_OPTIONS}")
+if(asan)
+  set(asan "${asan}:")
+endif()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ${TV_TEST_ENV} ${TV_TEST_EXECUTABLE} --gtest_list_tests
+  COMMAND ${CMAKE_COMMAND} -E env ${TV_TEST_ENV} "ASAN_OPTIONS=${asan}detect_leaks=0"
+          ${TV_TEST_EXECUTABLE} --gtest_list_tests
   WORKING_DIRECTORY ${TV_TEST_DIR}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors
   TIMEOUT 120)
