@@ -1,7 +1,8 @@
 // The chat store receives every agent's chats in batches of about a thousand
 // and compares each with the previous one by fingerprints. This measures a
-// batch that changes nothing and one that changes every chat against the
-// cost of the fingerprints alone, and prints the two ratios at the end.
+// batch that changes nothing and one that changes every chat, each with the
+// per-chat copy the protocol library hands the store, against the cost of the
+// fingerprints alone, and an unchanged batch of 1,000 to 100,000 chats per chat.
 
 #include "DbUiChatService.h"
 #include "DbUiChatServiceImpl.h"
@@ -17,14 +18,15 @@
 namespace {
 
 constexpr int kChats = 1000;
+const std::vector<int> kScales = { 1000, 10000, 100000 };
 
 // Chats as the server sends them; the variant changes the visitor's city
 // and message count of every chat.
-std::vector<std::unique_ptr<UIChatInfo>> MakeBatch(int variant)
+std::vector<std::unique_ptr<UIChatInfo>> MakeBatch(int variant, int count = kChats)
 {
     std::vector<std::unique_ptr<UIChatInfo>> chats;
-    chats.reserve(kChats);
-    for (int i = 0; i < kChats; ++i) {
+    chats.reserve(count);
+    for (int i = 0; i < count; ++i) {
         auto chat = std::make_unique<UIChatInfo>();
         chat->ChatId(QStringLiteral("chat-%1").arg(i));
         chat->CustomerID(QStringLiteral("agent-%1").arg(i % 40));
@@ -71,14 +73,11 @@ void Send(DbUiChatService& facade, const std::vector<UIChatInfo*>& copies)
     facade.AddNewInfoEnd();
 }
 
-// Only the store's work is timed: the protocol library builds the chats.
-void SendBatch(DbUiChatService& facade, const std::vector<std::unique_ptr<UIChatInfo>>& source,
-               benchmark::State& state)
+// The store's work and the copy per chat it takes over (CreateInfo) are
+// timed; the protocol library's own chats are built beforehand.
+void SendBatch(DbUiChatService& facade, const std::vector<std::unique_ptr<UIChatInfo>>& source)
 {
-    state.PauseTiming();
-    const std::vector<UIChatInfo*> copies = Copies(facade, source);
-    state.ResumeTiming();
-    Send(facade, copies);
+    Send(facade, Copies(facade, source));
 }
 
 void BM_Fingerprints(benchmark::State& state)
@@ -99,7 +98,7 @@ void BM_BatchUnchanged(benchmark::State& state)
     DbUiChatService facade(nullptr);
     Send(facade, Copies(facade, Batch(0)));
     for (auto _ : state)
-        SendBatch(facade, Batch(0), state);
+        SendBatch(facade, Batch(0));
     state.SetItemsProcessed(state.iterations() * kChats);
 }
 BENCHMARK(BM_BatchUnchanged);
@@ -115,12 +114,48 @@ void BM_BatchAllChanged(benchmark::State& state)
     Send(facade, Copies(facade, Batch(variant)));
     for (auto _ : state) {
         variant = 1 - variant;
-        SendBatch(facade, Batch(variant), state);
+        SendBatch(facade, Batch(variant));
     }
     state.SetItemsProcessed(state.iterations() * kChats);
     state.counters["updates_per_batch"] = BenchRatios::PerIteration(state, updates);
 }
 BENCHMARK(BM_BatchAllChanged);
+
+double g_unchangedRatio = 0;
+
+// The goal's figure: an unchanged batch with its copies against the
+// fingerprints, timed in turn.
+void BM_BatchUnchangedAgainstFingerprints(benchmark::State& state)
+{
+    DbUiChatService facade(nullptr);
+    SendBatch(facade, Batch(0));
+    BenchRatios::AlternatingRatio ratio;
+    for (auto _ : state) {
+        ratio.TimePair(
+            [] {
+                for (const auto& chat : Batch(0)) {
+                    benchmark::DoNotOptimize(DbUiChatServiceImpl::Md5(chat.get()));
+                    benchmark::DoNotOptimize(DbUiChatServiceImpl::Md5Count(chat.get()));
+                }
+            },
+            [&] { SendBatch(facade, Batch(0)); });
+    }
+    g_unchangedRatio = ratio.Ratio();
+    state.counters["ratio"] = g_unchangedRatio;
+}
+BENCHMARK(BM_BatchUnchangedAgainstFingerprints);
+
+void BM_BatchUnchangedScaled(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const auto chats = MakeBatch(0, count);
+    DbUiChatService facade(nullptr);
+    SendBatch(facade, chats);
+    for (auto _ : state)
+        SendBatch(facade, chats);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_BatchUnchangedScaled)->Arg(kScales[0])->Arg(kScales[1])->Arg(kScales[2])->Unit(benchmark::kNanosecond);
 
 } // namespace
 
@@ -128,9 +163,15 @@ int main(int argc, char** argv)
 {
     return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter& times) {
         const double base = times.Time("BM_Fingerprints");
-        if (base <= 0)
-            return;
-        std::printf("batch of %d chats / fingerprints alone: unchanged %.2f, all changed %.2f\n", kChats,
-                    times.Time("BM_BatchUnchanged") / base, times.Time("BM_BatchAllChanged") / base);
+        if (base > 0) {
+            std::printf("batch of %d chats with their copies / fingerprints alone: unchanged %.2f, all changed %.2f\n",
+                        kChats, times.Time("BM_BatchUnchanged") / base, times.Time("BM_BatchAllChanged") / base);
+        }
+        if (g_unchangedRatio > 0) {
+            std::printf("batch of %d unchanged chats with their copies / fingerprints alone, timed in turn: %.2f "
+                        "(goal <= 1.5)\n",
+                        kChats, g_unchangedRatio);
+        }
+        BenchRatios::PrintPerRecord(times, "BM_BatchUnchangedScaled", kScales);
     });
 }

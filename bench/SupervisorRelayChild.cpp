@@ -1,7 +1,8 @@
 // The children of the relay benchmark, told apart by the name they run under:
 //  TVCrm    sends, for each "go" file (holding the count), that many lines to
 //           "record_webprocess" and then an end line;
-//  TVRecord counts what it reads and makes "done.<n>" after the n-th end line;
+//  TVRecord counts the messages it reads and makes "done.<n>", holding the
+//           count since the previous end line, after the n-th end line;
 //  others   read and drop their input.
 // Each writes "<name>.ready" once running and ends when its input closes.
 #include "ProcessLine.h"
@@ -19,11 +20,17 @@ namespace {
 
 QByteArray g_dir;
 
-void Touch(const QByteArray& path)
+void Touch(const QByteArray& path, const QByteArray& content = QByteArray())
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0)
-        ::close(fd);
+    // Written under another name first, so a reader never sees it half done.
+    const QByteArray part = path + ".part";
+    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return;
+    ssize_t written = ::write(fd, content.constData(), static_cast<size_t>(content.size()));
+    (void)written;
+    ::close(fd);
+    ::rename(part.constData(), path.constData());
 }
 
 int TakeGo()
@@ -66,6 +73,7 @@ int main(int, char** argv)
 
     QByteArray pending;
     int ends = 0;
+    int messages = 0;
     char buffer[1 << 16];
     for (;;) {
         pollfd in{STDIN_FILENO, POLLIN, 0};
@@ -78,8 +86,14 @@ int main(int, char** argv)
                 int start = 0;
                 int end;
                 while ((end = pending.indexOf('\n', start)) >= 0) {
-                    if (pending.at(start) == 'T' && pending.mid(start, end - start).startsWith(endBody))
-                        Touch(g_dir + "/done." + QByteArray::number(++ends));
+                    if (pending.at(start) == 'T' && pending.at(start + 1) == 'V') {
+                        if (pending.mid(start, end - start).startsWith(endBody)) {
+                            Touch(g_dir + "/done." + QByteArray::number(++ends), QByteArray::number(messages));
+                            messages = 0;
+                        } else {
+                            ++messages;
+                        }
+                    }
                     start = end + 1;
                 }
                 pending.remove(0, start);

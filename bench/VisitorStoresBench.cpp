@@ -2,7 +2,8 @@
 // in batches and compares each visitor with the previous batch by its change
 // key. This measures a batch of ten thousand visitors that changes nothing and
 // one in which a tenth of them changed, against the cost of the change keys
-// alone, and prints the two ratios at the end.
+// alone, and prints the two ratios at the end; and an unchanged batch of
+// 1,000 to 100,000 visitors per visitor.
 
 #include "DbUiVisitorService.h"
 #include "DbUiVisitorServiceImpl.h"
@@ -18,14 +19,15 @@ namespace {
 
 constexpr int kVisitors = 10000;
 constexpr int kChangedEvery = 10; // a thousand changed visitors per batch
+const std::vector<int> kScales = { 1000, 10000, 100000 };
 
 // Visitors as the server sends them; in the variant every tenth visitor has
 // given a name.
-std::vector<std::unique_ptr<UIVisitorInfo>> MakeBatch(int variant)
+std::vector<std::unique_ptr<UIVisitorInfo>> MakeBatch(int variant, int count = kVisitors)
 {
     std::vector<std::unique_ptr<UIVisitorInfo>> visitors;
-    visitors.reserve(kVisitors);
-    for (int i = 0; i < kVisitors; ++i) {
+    visitors.reserve(count);
+    for (int i = 0; i < count; ++i) {
         auto visitor = std::make_unique<UIVisitorInfo>();
         visitor->Vid(QStringLiteral("view-%1").arg(i));
         visitor->StaticId(QStringLiteral("static-%1").arg(i));
@@ -105,16 +107,57 @@ void BM_BatchTenthChanged(benchmark::State& state)
 }
 BENCHMARK(BM_BatchTenthChanged)->Unit(benchmark::kMillisecond);
 
+double g_tenthChangedRatio = 0;
+
+// The goal's figure: a batch with a tenth changed against the change keys,
+// timed in turn.
+void BM_BatchTenthChangedAgainstChangeKeys(benchmark::State& state)
+{
+    DbUiVisitorService facade(nullptr);
+    int variant = 0;
+    Send(facade, Batch(variant));
+    BenchRatios::AlternatingRatio ratio;
+    for (auto _ : state) {
+        variant = 1 - variant;
+        ratio.TimePair(
+            [&] {
+                for (const auto& visitor : Batch(variant))
+                    benchmark::DoNotOptimize(DbUiVisitorServiceImpl::Md5(visitor.get()));
+            },
+            [&] { Send(facade, Batch(variant)); });
+    }
+    g_tenthChangedRatio = ratio.Ratio();
+    state.counters["ratio"] = g_tenthChangedRatio;
+}
+BENCHMARK(BM_BatchTenthChangedAgainstChangeKeys)->Unit(benchmark::kMillisecond);
+
+void BM_BatchUnchangedScaled(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const auto visitors = MakeBatch(0, count);
+    DbUiVisitorService facade(nullptr);
+    Send(facade, visitors);
+    for (auto _ : state)
+        Send(facade, visitors);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_BatchUnchangedScaled)->Arg(kScales[0])->Arg(kScales[1])->Arg(kScales[2])->Unit(benchmark::kNanosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter& times) {
         const double base = times.Time("BM_ChangeKeys");
-        if (base <= 0)
-            return;
-        std::printf("batch of %d visitors / change keys alone: unchanged %.2f, %d changed %.2f\n", kVisitors,
-                    times.Time("BM_BatchUnchanged") / base, kVisitors / kChangedEvery,
-                    times.Time("BM_BatchTenthChanged") / base);
+        if (base > 0) {
+            std::printf("batch of %d visitors / change keys alone: unchanged %.2f, %d changed %.2f\n", kVisitors,
+                        times.Time("BM_BatchUnchanged") / base, kVisitors / kChangedEvery,
+                        times.Time("BM_BatchTenthChanged") / base);
+        }
+        if (g_tenthChangedRatio > 0) {
+            std::printf("batch of %d visitors with %d changed / change keys alone, timed in turn: %.2f (goal <= 1.5)\n",
+                        kVisitors, kVisitors / kChangedEvery, g_tenthChangedRatio);
+        }
+        BenchRatios::PrintPerRecord(times, "BM_BatchUnchangedScaled", kScales);
     });
 }

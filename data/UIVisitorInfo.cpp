@@ -40,6 +40,61 @@ void UIVisitorInfo::CopyFrom(const UIVisitorInfo& other)
     }
 }
 
+namespace {
+// Rows copied from one another share their texts: no need to compare those.
+inline bool Same(const QString& a, const QString& b)
+{
+    return a.isSharedWith(b) || a == b;
+}
+} // namespace
+
+bool UIVisitorInfo::Texts::operator==(const Texts& other) const
+{
+    return Same(m_vid, other.m_vid)
+        && Same(m_staticId, other.m_staticId)
+        && Same(m_visitorStartTime, other.m_visitorStartTime)
+        && Same(m_localOption, other.m_localOption)
+        && Same(m_chatUrl, other.m_chatUrl)
+        && Same(m_urlAlias, other.m_urlAlias)
+        && Same(m_urlTitle, other.m_urlTitle)
+        && Same(m_urlRefer, other.m_urlRefer)
+        && Same(m_searchEngineId, other.m_searchEngineId)
+        && Same(m_searchEngineName, other.m_searchEngineName)
+        && Same(m_keyWord, other.m_keyWord)
+        && Same(m_customerId, other.m_customerId)
+        && Same(m_customerName, other.m_customerName)
+        && Same(m_visitorCount, other.m_visitorCount)
+        && Same(m_inviteCount, other.m_inviteCount)
+        && Same(m_acceptCount, other.m_acceptCount)
+        && Same(m_denyCount, other.m_denyCount)
+        && Same(m_siteId, other.m_siteId)
+        && Same(m_visitorType, other.m_visitorType)
+        && Same(m_visitorName, other.m_visitorName)
+        && Same(m_visitor_location_province, other.m_visitor_location_province)
+        && Same(m_visitor_location_city, other.m_visitor_location_city)
+        && Same(m_visitor_location_country, other.m_visitor_location_country)
+        && Same(m_lastActiveUrl, other.m_lastActiveUrl)
+        && Same(m_firstActiveUrl, other.m_firstActiveUrl)
+        && Same(m_ip, other.m_ip)
+        && Same(m_ie, other.m_ie)
+        && Same(m_createTime, other.m_createTime)
+        && Same(m_lastActiveUrlTitle, other.m_lastActiveUrlTitle)
+        && Same(m_resolution, other.m_resolution)
+        && Same(m_os, other.m_os)
+        && Same(m_device, other.m_device)
+        && Same(m_spreadFlag, other.m_spreadFlag)
+        && Same(m_promotionId, other.m_promotionId)
+        && Same(m_promotionName, other.m_promotionName)
+        && Same(m_viewPageCount, other.m_viewPageCount)
+        && Same(m_hasCard, other.m_hasCard);
+}
+
+bool UIVisitorInfo::SameRowAs(const UIVisitorInfo& other) const
+{
+    return !m_createdCard && !other.m_cardInfo && m_visitorStatus == other.m_visitorStatus
+           && m_isHide == other.m_isHide && m_texts == other.m_texts;
+}
+
 EVISITORSTATUS UIVisitorInfo::VisitorStatus() const { return m_visitorStatus; }
 void UIVisitorInfo::VisitorStatus(EVISITORSTATUS value) { m_visitorStatus = value; }
 QString UIVisitorInfo::Vid() const { return m_texts.m_vid; }

@@ -109,6 +109,10 @@ public:
     // Stores the pointer as given; the card held before is left alone.
     void CardInfo(UICardInfo* card);
 
+    // Every field equal and neither row came with a card of its own, so one
+    // can stand for the other.
+    bool SameRowAs(const UIVisitorInfo& other) const;
+
     // The visitor's name, else location word plus a short form of Vid.
     QString DisplayName() const;
     QString GetToolTip() const;
@@ -155,6 +159,8 @@ private:
         QString m_promotionName;
         QString m_viewPageCount;
         QString m_hasCard;
+
+        bool operator==(const Texts& other) const;
     };
     EVISITORSTATUS m_visitorStatus = E_VISITOR_STATUS_NONE;
     Texts m_texts;

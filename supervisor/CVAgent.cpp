@@ -144,6 +144,7 @@ bool CVAgent::StartEndpointNow(Endpoint endpoint)
             RunExit(kClientCannotStart, false);
         return false;
     }
+    agent->SetLimits(m_timings.maxPendingBytes, m_timings.stallMs);
     connect(agent, &IAgent::DoExit, this, &CVAgent::DoExit);
     connect(agent, &IAgent::DoReceive, this, &CVAgent::DoReceive);
     return true;
@@ -201,28 +202,35 @@ void CVAgent::SubKeepAlive()
 
 void CVAgent::DoReceive(QString sender, QString receiver, QString body)
 {
-    const auto* from = qobject_cast<const IAgent*>(QObject::sender());
-    const QString line = LineOf(sender, receiver, body);
-    const QString text = ProcessLine::DecodeBody(body);
-
+    auto* from = qobject_cast<IAgent*>(QObject::sender());
     if (!SenderBelongsTo(from, sender)) {
         Log()->WriteErrorLog(__FILE__, __LINE__,
             QStringLiteral("CVAgent::DoReceive dropped: child %1 claims sender:%2 receiver:%3 body:\r\n%4")
-                .arg(from ? from->Name() : QStringLiteral("?"), sender, receiver, text));
+                .arg(from ? from->Name() : QStringLiteral("?"), sender, receiver, ProcessLine::DecodeBody(body)));
         return;
     }
-    Log()->WriteLog(__FILE__, __LINE__,
-        QStringLiteral("CVAgent::DoReceive\r\n sender:%1 receiver:%2 body:\r\n%3").arg(sender, receiver, text));
-
-    if (SameName(receiver, ProcessEndpoints::kCorvane)) {
-        PraseProtocol(sender, text);
-        return;
+    // Relayed lines are passed on as they came; only Corvane's own messages
+    // and the log need the decoded text.
+    const bool toCorvane = SameName(receiver, ProcessEndpoints::kCorvane);
+    if (toCorvane || Log()->IsOn()) {
+        const QString text = ProcessLine::DecodeBody(body);
+        Log()->WriteLog(__FILE__, __LINE__,
+            QStringLiteral("CVAgent::DoReceive\r\n sender:%1 receiver:%2 body:\r\n%3").arg(sender, receiver, text));
+        if (toCorvane) {
+            PraseProtocol(sender, text);
+            return;
+        }
     }
     int endpoint = EndpointByName(receiver);
     if (endpoint < 0)
         endpoint = Client;
-    if (IAgent* to = m_holders[endpoint].agent)
-        to->Execute(line);
+    IAgent* to = m_holders[endpoint].agent;
+    if (!to)
+        return;
+    to->Execute(LineOf(sender, receiver, body));
+    // A receiver that reads slower than the sender writes holds the sender.
+    if (to->IsBackedUp())
+        from->HoldFor(to);
 }
 
 void CVAgent::PraseProtocol(const QString& sender, const QString& text)

@@ -18,5 +18,7 @@ CorvaneTimings CorvaneTimings::FromEnvironment()
     timings.keepAliveMs = PositiveFromEnvironment("CORVANE_KEEPALIVE_MS", timings.keepAliveMs);
     timings.checkMs = PositiveFromEnvironment("CORVANE_CHECK_MS", timings.checkMs);
     timings.startWaitMs = PositiveFromEnvironment("CORVANE_START_WAIT_MS", timings.startWaitMs);
+    timings.stallMs = PositiveFromEnvironment("CORVANE_STALL_MS", timings.stallMs);
+    timings.maxPendingBytes = PositiveFromEnvironment("CORVANE_MAX_PENDING_BYTES", timings.maxPendingBytes);
     return timings;
 }

@@ -8,10 +8,15 @@
 #include "ProcessLine.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 IAgent::IAgent(const QString& name)
     : m_name(name)
+    , m_stallTimer(new QTimer(this))
 {
+    m_stallTimer->setSingleShot(true);
+    m_stallTimer->setInterval(CorvaneTimings().stallMs);
+    connect(m_stallTimer, &QTimer::timeout, this, &IAgent::Stalled);
 }
 
 IAgent::~IAgent()
@@ -25,6 +30,7 @@ IAgent* IAgent::Create(const QString& name, const QString& program, const QStrin
     agent->m_process = new ChildProcess(agent);
     agent->m_process->setProcessChannelMode(QProcess::MergedChannels);
     connect(agent->m_process, &QProcess::readyReadStandardOutput, agent, &IAgent::Output);
+    connect(agent->m_process, &QProcess::bytesWritten, agent, &IAgent::Written);
     connect(agent->m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), agent,
             &IAgent::Finished);
     agent->m_process->start(program, arguments, QIODevice::ReadWrite);
@@ -47,6 +53,9 @@ void IAgent::Stop()
     QProcess* process = m_process;
     m_process = nullptr;
     disconnect(process, nullptr, this, nullptr);
+    m_stallTimer->stop();
+    // Nothing more reaches this child: whoever waits for it goes on.
+    emit Drained();
     if (process->processId() > 0) {
         KillProcessHelper::KillProcess(static_cast<int>(process->processId()), 0);
         // Freed once reaped: deleting a running QProcess would wait for it.
@@ -62,26 +71,104 @@ void IAgent::Execute(const QString& line)
 {
     if (!m_process)
         return;
-    if (m_process->state() == QProcess::Running) {
-        // QProcess queues the bytes and writes them as the pipe takes them, so a
-        // child that does not read never stalls the supervisor; it only loses
-        // lines once too much waits for it.
-        if (m_process->bytesToWrite() > kMaxPendingBytes) {
-            LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
-                QStringLiteral("IAgent::Execute %1 does not read its input, line dropped:\r\n%2")
-                    .arg(m_name, LogMask::MaskLine(line)));
-            return;
-        }
-        QByteArray bytes = line.toUtf8();
-        bytes.append('\n');
-        const QByteArray filler = QByteArray(ProcessLine::FillerLine()) + '\n';
-        for (int i = 0; i < 5; ++i)
-            bytes.append(filler);
-        m_process->write(bytes);
+    if (m_process->state() == QProcess::Running)
+        WriteLine(line);
+    LogHelper* log = LogHelper::GetInstance();
+    if (log->IsOn()) {
+        log->WriteProtocolLog(__FILE__, __LINE__,
+            QStringLiteral("IAgent::Execute type :%1\r\nbody:\r\n%2\r\n").arg(m_name, LogMask::MaskLine(line)),
+            QStringLiteral("CV_Send"));
     }
-    LogHelper::GetInstance()->WriteProtocolLog(__FILE__, __LINE__,
-        QStringLiteral("IAgent::Execute type :%1\r\nbody:\r\n%2\r\n").arg(m_name, LogMask::MaskLine(line)),
-        QStringLiteral("CV_Send"));
+}
+
+void IAgent::WriteLine(const QString& line)
+{
+    // QProcess queues the bytes and writes them as the pipe takes them; the
+    // children writing to a slow reader are held instead (HoldFor), so only a
+    // child that stopped reading for good loses lines.
+    if (m_stalled && IsBackedUp()) {
+        if (m_dropped++ == 0) {
+            LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+                QStringLiteral("IAgent::Execute %1 stopped reading its input, lines to it are dropped").arg(m_name));
+        }
+        return;
+    }
+    QByteArray bytes = line.toUtf8();
+    bytes.append('\n');
+    static const QByteArray fillers = (QByteArray(ProcessLine::FillerLine()) + '\n').repeated(5);
+    bytes.append(fillers);
+    m_process->write(bytes);
+    if (IsBackedUp() && !m_stallTimer->isActive() && !m_stalled)
+        m_stallTimer->start();
+}
+
+void IAgent::SetLimits(qint64 maxPendingBytes, int stallMs)
+{
+    m_maxPendingBytes = maxPendingBytes;
+    m_stallTimer->setInterval(stallMs);
+}
+
+bool IAgent::IsBackedUp() const
+{
+    return m_process && m_process->bytesToWrite() > m_maxPendingBytes;
+}
+
+void IAgent::HoldFor(IAgent* receiver)
+{
+    if (!receiver || receiver == this || receiver->m_stalled || m_heldBy)
+        return;
+    m_heldBy = receiver;
+    LogHelper* log = LogHelper::GetInstance();
+    if (log->IsOn()) {
+        log->WriteLog(__FILE__, __LINE__,
+            QStringLiteral("IAgent::HoldFor %1 waits for %2 to read its input").arg(m_name, receiver->Name()));
+    }
+    connect(receiver, &IAgent::Drained, this, &IAgent::Release, Qt::UniqueConnection);
+    connect(receiver, &QObject::destroyed, this, &IAgent::Release, Qt::UniqueConnection);
+}
+
+void IAgent::Release()
+{
+    if (m_heldBy)
+        disconnect(m_heldBy, nullptr, this, nullptr);
+    m_heldBy = nullptr;
+    // Queued: the receiver may be in the middle of its own write.
+    QMetaObject::invokeMethod(this, &IAgent::Output, Qt::QueuedConnection);
+}
+
+void IAgent::Written()
+{
+    if (!m_process)
+        return;
+    if (m_stalled) {
+        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+            QStringLiteral("IAgent::Written %1 reads again, %2 lines were dropped").arg(m_name).arg(m_dropped));
+        m_stalled = false;
+        m_dropped = 0;
+    }
+    // Down to half the limit, so the writers are not switched on and off per line.
+    if (IsDrained()) {
+        m_stallTimer->stop();
+        emit Drained();
+    } else if (m_stallTimer->isActive()) {
+        m_stallTimer->start();
+    }
+}
+
+bool IAgent::IsDrained() const
+{
+    return !m_process || m_process->bytesToWrite() <= m_maxPendingBytes / 2;
+}
+
+void IAgent::Stalled()
+{
+    if (!m_process || IsDrained())
+        return;
+    m_stalled = true;
+    LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+        QStringLiteral("IAgent::Stalled %1 has read nothing for %2 ms with %3 bytes pending")
+            .arg(m_name).arg(m_stallTimer->interval()).arg(m_process->bytesToWrite()));
+    emit Drained();
 }
 
 void IAgent::Kill()
@@ -97,8 +184,9 @@ void IAgent::Finished(int exitCode, QProcess::ExitStatus status)
 
 void IAgent::Output()
 {
-    // A handler may stop this very agent; then the rest is not read.
-    while (m_process && m_process->canReadLine()) {
+    // A handler may stop this very agent, or hold it for a slow receiver;
+    // then the rest waits.
+    while (m_process && !m_heldBy && m_process->canReadLine()) {
         const QByteArray line = m_process->readLine();
         ProcessMessage message;
         if (ProcessLine::Parse(line, &message))

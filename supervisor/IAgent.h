@@ -1,6 +1,9 @@
 #pragma once
 
+#include "CorvaneTimings.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -8,6 +11,8 @@
 // Stands for one child process: starts its program, turns the protocol lines
 // it writes into DoReceive, writes lines to it without blocking, stops it and
 // reports its end through DoExit.
+class QTimer;
+
 class IAgent : public QObject
 {
     Q_OBJECT
@@ -30,22 +35,41 @@ public:
     // Ends the child's process; the end is still reported.
     virtual void Kill();
 
-    // Bytes a child may leave unread on its standard input before further lines are dropped.
-    static constexpr qint64 kMaxPendingBytes = 16 * 1024 * 1024;
+    // The bytes a child may leave unread on its standard input before the
+    // children writing to it wait, and how long the child may read nothing while over
+    // it before it counts as stopped for good (then lines to it are dropped).
+    void SetLimits(qint64 maxPendingBytes, int stallMs);
+    // More waits for the child than the limit allows.
+    bool IsBackedUp() const;
+    // Reads no further line of this child until the receiver has drained
+    // (or is gone, or stopped reading for good).
+    void HoldFor(IAgent* receiver);
 
 signals:
     void DoExit(int code, bool isCrash);
     void DoReceive(QString sender, QString receiver, QString body);
+    // The children held for this one may be read again.
+    void Drained();
 
 private slots:
     void Finished(int exitCode, QProcess::ExitStatus status);
     void Output();
+    void Written();
+    void Stalled();
+    void Release();
 
 private:
     explicit IAgent(const QString& name);
+    void WriteLine(const QString& line);
+    bool IsDrained() const;
 
     QProcess* m_process = nullptr;
     QString m_name;
+    qint64 m_maxPendingBytes = CorvaneTimings().maxPendingBytes;
+    QTimer* m_stallTimer = nullptr;
+    QPointer<IAgent> m_heldBy;
+    bool m_stalled = false;
+    int m_dropped = 0;
 };
 
 // The agent for an endpoint name (letter case counts), started with the

@@ -152,6 +152,7 @@ signals:
     void S_PostHttpChatExtendDataFinished(QString code, QString reason, QString body, QString vid,
                                           QString chatId);
     void S_DoSaveSummaryFinished(QString chatId, QString code, QString reason, QString body);
+    void S_DoShieldVisitorFinished(QString id, QString code, QString reason, QString body);
     void S_GetBaiduBcpInfoFinished(QString chatId, QString code, QString reason, QString body);
     void S_WxAddFriend(QString vid, QString staticId, QString mobile, bool isSuccess);
     void S_WxSearchFriend(QString vid, QString staticId, QString mobile, bool isExist);

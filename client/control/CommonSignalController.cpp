@@ -71,6 +71,8 @@ void CommonSignalController::EmitSetCommonWordinfo(QString id) { emit S_SetCommo
 
 void CommonSignalController::EmitAddTagFinished(QString id, QString uuid) { emit S_AddTagFinished(id, uuid); }
 
+void CommonSignalController::EmitAddSummaryTag(const UISummarizeInfo& tag) { emit S_AddSummaryTag(tag); }
+
 void CommonSignalController::EmitGetCurrentChatRecordFinished(QString chatid, QString body)
 {
     emit S_GetCurrentChatRecordFinished(chatid, body);

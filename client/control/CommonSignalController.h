@@ -23,6 +23,7 @@ class MMonitorVisitorData;
 class MUICardInfoData;
 class UICardInfo;
 class UICommonWordInfo;
+class UISummarizeInfo;
 class UIWaitVisitorInfo;
 
 // The client's application-wide signal bus. Senders relay their own signals
@@ -58,6 +59,8 @@ public:
     void EmitSetVisitorStatus(QString vid, EVISITORSTATUS newStatus, EVISITORSTATUS oldStatus);
     void EmitRemoveVMVisitorList(QStringList list);
     void EmitRemoveTempVMVisitorList(QStringList list);
+    // A dialog asks for a new summary tag to be sent; the answer comes as S_AddTagFinished.
+    void EmitAddSummaryTag(const UISummarizeInfo& tag);
     void EmitReceiveMessage(Im_Message msg);
     void EmitReceiveAIMessage(QString vid, QString chatId, QString body);
     void EmitReceived_Im_AI_Robot_Message(QString chatId);
@@ -169,6 +172,7 @@ signals:
     void S_AddVisitor(UIVisitorInfo info);
     void S_UpdateVisitor(UIVisitorInfo info);
     void S_DelVisitor(QString uid);                                          // 90
+    void S_AddSummaryTag(const UISummarizeInfo& tag);
 
 private:
     bool PassesChatFilter(const UIChatInfo& info) const;

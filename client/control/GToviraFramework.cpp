@@ -6,7 +6,11 @@
 #include "CommonSignalController.h"
 #include "IUIController.h"
 #include "UICardDataModel.h"
+#include "UIChatCommonWordListModel.h"
+#include "UIChatHistoryModel.h"
 #include "UIChatRecordModel.h"
+#include "UICommonWordListModel.h"
+#include "UICommonWordTreeModel.h"
 #include "UIChatTreeModel.h"
 #include "UIContactTreeModel.h"
 #include "UICommNoticePresenter.h"
@@ -17,6 +21,14 @@
 #include "UIWSMonitorChatCardDataModel.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
+#include "UICustomerMonitorModel.h"
+#include "UIFontModel.h"
+#include "UIToolBarModel.h"
+#include "UIVisitorTrackHistoryModel.h"
+#include "UIWSMonitorChatHistoryModel.h"
+#include "UIWSMonitorChatTrackHistoryModel.h"
+#include "UIWSMonitorVisitorTrackHistoryModel.h"
+#include "UIWSToolBarModel.h"
 #include "UIWSMonitorVisitorCardDataModel.h"
 #include "UIWSRobotModel.h"
 #include "VisitorController.h"
@@ -137,14 +149,14 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UIRobotModel", [] { InitModel<UIRobotModel>(&UIRobotModel::Init); }},
         {"UIMatchRuleModel", [] { InitModel(&UIMatchRuleModel::Init); }},
         {"UIChatRecordModel", [] { UIChatRecordModel::GetInstance()->Init(); }},
-        {"UICommonWordTreeModel", nullptr},
-        {"UICommonWordListModel", nullptr},
+        {"UICommonWordTreeModel", [] { InitModel(&UICommonWordTreeModel::Init); }},
+        {"UICommonWordListModel", [] { InitModel<UICommonWordListModel>(&UICommonWordListModel::Init); }},
         {"UICardDataModel", [] { InitModel(&UICardDataModel::Init); }},
-        {"UIChatHistoryModel", nullptr},
+        {"UIChatHistoryModel", [] { InitModel(&UIChatHistoryModel::Init); }},
         {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
-        {"UIVisitorTrackHistoryModel", nullptr},
-        {"UIFontModel", nullptr},
-        {"UIToolBarModel", nullptr},
+        {"UIVisitorTrackHistoryModel", [] { InitModel(&UIVisitorTrackHistoryModel::Init); }},
+        {"UIFontModel", [] { InitModel(&UIFontModel::Init); }},
+        {"UIToolBarModel", [] { InitModel(&UIToolBarModel::Init); }},
         {"UIContactTreeModel", [] { InitModel(&UIContactTreeModel::Init); }},
         {"UIChatTreeModel",
          [] {
@@ -154,16 +166,16 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
          }},
     };
     static const QList<ModelStep> edition4Set = {
-        {"UIToolBarModel", nullptr},
+        {"UIToolBarModel", [] { InitModel(&UIToolBarModel::Init); }},
         {"UIMatchRuleModel", [] { InitModel(&UIMatchRuleModel::Init); }},
-        {"UICommonWordTreeModel", nullptr},
-        {"UICommonWordListModel", nullptr},
+        {"UICommonWordTreeModel", [] { InitModel(&UICommonWordTreeModel::Init); }},
+        {"UICommonWordListModel", [] { InitModel<UICommonWordListModel>(&UICommonWordListModel::Init); }},
         {"UICardDataModel", [] { InitModel(&UICardDataModel::Init); }},
-        {"UIChatHistoryModel", nullptr},
+        {"UIChatHistoryModel", [] { InitModel(&UIChatHistoryModel::Init); }},
         {"UICommonDataModel", [] { InitModel(&UICommonDataModel::Init); }},
-        {"UIVisitorTrackHistoryModel", nullptr},
-        {"UIFontModel", nullptr},
-        {"UICustomerMonitorModel", nullptr},
+        {"UIVisitorTrackHistoryModel", [] { InitModel(&UIVisitorTrackHistoryModel::Init); }},
+        {"UIFontModel", [] { InitModel(&UIFontModel::Init); }},
+        {"UICustomerMonitorModel", [] { InitModel(&UICustomerMonitorModel::Init); }},
         {"UIWSRobotModel", [] { InitModel<UIWSRobotModel>(&UIWSRobotModel::Init); }},
         {"UIWSChatRecordModel", [] { UIWSChatRecordModel::GetInstance()->Init(); }},
         {"UIWSChatTreeModel",
@@ -178,11 +190,12 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
         {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
         {"UIWSMonitorChatCardDataModel", [] { InitModel(&UIWSMonitorChatCardDataModel::Init); }},
         {"UIWSMonitorVisitorCardDataModel", [] { InitModel(&UIWSMonitorVisitorCardDataModel::Init); }},
-        {"UIWSMonitorChatHistoryModel", nullptr},
-        {"UIWSMonitorVisitorTrackHistoryModel", nullptr},
-        {"UIWSMonitorChatTrackHistoryModel", nullptr},
-        {"UIWSToolBarModel", nullptr},
-        {"UIChatCommonWordListModel", nullptr},
+        {"UIWSMonitorChatHistoryModel", [] { InitModel(&UIWSMonitorChatHistoryModel::Init); }},
+        {"UIWSMonitorVisitorTrackHistoryModel", [] { InitModel(&UIWSMonitorVisitorTrackHistoryModel::Init); }},
+        {"UIWSMonitorChatTrackHistoryModel", [] { InitModel(&UIWSMonitorChatTrackHistoryModel::Init); }},
+        {"UIWSToolBarModel", [] { InitModel(&UIWSToolBarModel::Init); }},
+        {"UIChatCommonWordListModel",
+         [] { InitModel<UIChatCommonWordListModel>(&UIChatCommonWordListModel::Init); }},
     };
     return edition == 4 ? edition4Set : standardSet;
 }

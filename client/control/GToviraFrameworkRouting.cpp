@@ -8,6 +8,7 @@
 #include "IUIController.h"
 #include "LoginController.h"
 #include "UIMainController.h"
+#include "VisitorController.h"
 
 #include "LogHelper.h"
 #include "SessionService.h"
@@ -316,6 +317,9 @@ void GToviraFramework::R_ReceiveAIMessage(QString vid, QString chatId, QString b
 
 void GToviraFramework::R_AddTagFinished(QString id, QString uuid)
 {
+    // The store holds the tag before anyone hears of it.
+    Trace("visitor:AddTagFinished");
+    UISingleton<VisitorController>::GetInstance()->AddTagFinished(id, uuid);
     Trace("bus:S_AddTagFinished");
     Bus()->EmitAddTagFinished(id, uuid);
 }

@@ -95,5 +95,6 @@ const QString PermSendFile = QStringLiteral("SendFile");
 const QString PermShieldVisitor = QStringLiteral("ShieldVisitor");
 const QString PermKillChat = QStringLiteral("KillChat");
 const QString PermMonitorVisitorChat = QStringLiteral("MonitorVisitorChat");
+const QString PermChatMonitor = QStringLiteral("chatMonitor");
 
 } // namespace GlobalConst

@@ -98,5 +98,7 @@ extern const QString PermSendFile;
 extern const QString PermShieldVisitor;
 extern const QString PermKillChat;
 extern const QString PermMonitorVisitorChat;
+// Supervising colleagues: their monitor page and forcing one offline.
+extern const QString PermChatMonitor;
 
 } // namespace GlobalConst

@@ -55,13 +55,7 @@ QRect UICommUtilsHelper::NotifyBoxRect(const QRect& available, const QSize& size
 
 void UICommUtilsHelper::ShowMessageTip(const QString& title, const QString& text)
 {
-    auto* tip = new UIMessageTip();
-    tip->SetContent(text);
-    auto* frame = new BaseWnd();
-    frame->SetContentWidget(tip);
-    frame->SetTitle(title);
-    frame->setWindowModality(Qt::ApplicationModal);
-    frame->CenterShow();
+    UIMessageTip::Show(title, text);
 }
 
 void UICommUtilsHelper::ShowMessageBox(const QString& title, const QString& text)

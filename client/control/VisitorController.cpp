@@ -34,7 +34,14 @@ VisitorController::VisitorController()
 void VisitorController::Init()
 {
     connect(CommonSignalController::GetInstance(), &CommonSignalController::S_OnAddChatItemData, this,
-            &VisitorController::R_OnAddChatItemData);
+            &VisitorController::R_OnAddChatItemData, Qt::UniqueConnection);
+    connect(CommonSignalController::GetInstance(), &CommonSignalController::S_AddSummaryTag, this,
+            &VisitorController::R_AddSummaryTag, Qt::UniqueConnection);
+}
+
+void VisitorController::R_AddSummaryTag(const UISummarizeInfo& tag)
+{
+    AddSummaryTag(tag);
 }
 
 void VisitorController::R_OnAddChatItemData(MChatItemData* row)
@@ -96,6 +103,15 @@ void VisitorController::AddSummaryTag(const UISummarizeInfo& tag)
         QStringLiteral("name=%1&note=%2&parentId=%3&companyId=%4&type=%5&sortIndex=%6&color=%7&uuid=%8")
             .arg(Enc(tag.Title()), Enc(tag.Content()), Enc(tag.ParentId()), Enc(companyId), Enc(tag.Type()),
                  Enc(tag.SortIndex()), Enc(tag.Color()), Enc(tag.Id()));
-    DbUiService::GetInstance()->OtherService()->AddSummaryTag(tag);
+    m_pendingTags.insert(tag.Id(), std::make_shared<UISummarizeInfo>(tag));
     IProtocolAgent::GetInstance()->AddVisitorTag(form);
+}
+
+void VisitorController::AddTagFinished(const QString& id, const QString& uuid)
+{
+    const std::shared_ptr<UISummarizeInfo> tag = m_pendingTags.take(uuid);
+    if (!tag || id.isEmpty())
+        return;
+    tag->Id(id);
+    DbUiService::GetInstance()->OtherService()->AddSummaryTag(*tag);
 }

@@ -4,23 +4,19 @@
 
 #include "MCardColData.h"
 #include "UICommonDataModel.h"
+#include "UI_SummaryTag_ComboBox.h"
 
 #include "CommInfo.h"
 #include "DbUiExtendConfigService.h"
-#include "DbUiOtherService.h"
 #include "DbUiService.h"
-#include "UISummarizeInfo.h"
 
 #include <QDateTime>
 #include <QListView>
-
-#include <algorithm>
 
 namespace {
 
 const char kDateFormat[] = "yyyy-MM-dd HH:mm:ss";
 const char kTagPlaceholder[] = "0";
-const char kTagMap[] = "UISUMMARIZEINFO-MAP";
 const int kEditorInset = 80;
 const int kChoiceWidth = 200;
 const int kTagMinimumWidth = 80;
@@ -38,8 +34,6 @@ UICardItemData::UICardItemData(QWidget* parent)
     m_ui->comboBox_tag->setMinimumWidth(kTagMinimumWidth);
     // The item rules of the style sheet apply to a list view popup only.
     m_ui->m_comboBox->setView(new QListView(m_ui->m_comboBox));
-    m_ui->comboBox_tag->setView(new QListView(m_ui->comboBox_tag));
-    m_ui->comboBox_tag->addItem(QString(), QString::fromLatin1(kTagPlaceholder));
     m_ui->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
     connect(m_ui->m_dateTimeEdit, &QDateTimeEdit::dateTimeChanged, this, [this] { m_unshownDate.clear(); });
 }
@@ -115,7 +109,6 @@ void UICardItemData::ChoosePage()
         FillChoices(true);
         ShowPage(PageChoice);
     } else if (m_colType == QLatin1String("5") && m_colName == QLatin1String("ntag")) {
-        FillTags();
         ShowPage(PageTag);
     } else {
         // Plain text for every other column: a field that is no tag keeps
@@ -147,20 +140,6 @@ void UICardItemData::FillChoices(bool withData)
     }
 }
 
-void UICardItemData::FillTags()
-{
-    QMap<QString, UISummarizeInfo*> tags;
-    UICommonDataModel* factory = UICommonDataModel::GetInstance();
-    DbUiService::GetInstance()->OtherService()->GetSummaryTag(QLatin1String(kTagMap), factory, &tags);
-    QList<UISummarizeInfo*> ordered = tags.values();
-    std::stable_sort(ordered.begin(), ordered.end(), [](const UISummarizeInfo* a, const UISummarizeInfo* b) {
-        return a->SortIndex().toInt() < b->SortIndex().toInt();
-    });
-    for (const UISummarizeInfo* tag : ordered)
-        m_ui->comboBox_tag->addItem(tag->Title(), tag->Id());
-    factory->Destroy(QLatin1String(kTagMap), &tags);
-}
-
 QString UICardItemData::GetValue() const
 {
     switch (CurrentPage()) {
@@ -183,7 +162,9 @@ QString UICardItemData::GetValue() const
     case PageSearch:
         return m_ui->m_searchCBox->text().trimmed();
     case PageTag: {
-        const QString id = m_ui->comboBox_tag->currentData().toString();
+        const QString id = m_ui->comboBox_tag->GetCurrentTag().Id;
+        if (id.isEmpty())
+            return m_unknownTag;
         return id == QLatin1String(kTagPlaceholder) ? QString() : id;
     }
     default:
@@ -234,10 +215,10 @@ void UICardItemData::SetChoice(const QString& value)
 
 void UICardItemData::SetTag(const QString& id)
 {
-    QComboBox* tags = m_ui->comboBox_tag;
-    DropStray(tags, m_strayTag);
-    const QString wanted = id.isEmpty() ? QString::fromLatin1(kTagPlaceholder) : id;
-    SelectOrKeep(tags, tags->findData(wanted), id, m_strayTag);
+    UI_SummaryTag_ComboBox* tags = m_ui->comboBox_tag;
+    tags->SetCurrentTagById(id.isEmpty() ? QString::fromLatin1(kTagPlaceholder) : id);
+    // A stored tag the picker does not know reads back unchanged.
+    m_unknownTag = tags->GetCurrentTag().Id.isEmpty() ? id : QString();
 }
 
 void UICardItemData::SelectOrKeep(QComboBox* combo, int found, const QString& value, int& stray)

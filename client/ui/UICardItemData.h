@@ -61,7 +61,6 @@ private:
     void ChoosePage();
     void ShowPage(int page);
     void FillChoices(bool withData);
-    void FillTags();
     void SetChoice(const QString& value);
     void SetTag(const QString& id);
     void SetDateTime(const QString& value);
@@ -78,7 +77,8 @@ private:
     // A stored value that is none of the choices or tags, shown as an extra
     // entry so that it reads back unchanged; -1 when there is none.
     int m_strayChoice = -1;
-    int m_strayTag = -1;
+    // A stored tag id that names no known tag; empty when there is none.
+    QString m_unknownTag;
     // A stored date the editor cannot show; read back while the editor is untouched.
     QString m_unshownDate;
 };

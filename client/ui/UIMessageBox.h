@@ -30,6 +30,18 @@ public:
     // An empty runner brings the real modal loop back.
     static void SetModalRunner(ModalRunner runner);
 
+    // Asks a question with OK and Cancel, modally; the answer goes to the slot.
+    template <class Receiver>
+    static void Ask(const QString& title, const QString& text, Receiver* receiver, void (Receiver::*slot)(bool))
+    {
+        auto* box = new UIMessageBox();
+        box->setWindowTitle(title);
+        box->SetContent(text);
+        box->SetCancelBtnVisible(true);
+        connect(box, &UIMessageBox::S_ResultOK, receiver, slot);
+        box->exec();
+    }
+
 signals:
     void S_ResultOK(bool ok);
 

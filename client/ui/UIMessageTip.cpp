@@ -1,5 +1,7 @@
 #include "UIMessageTip.h"
 
+#include "BaseWnd.h"
+
 #include "ui_UIMessageTip.h"
 
 #include <QTimer>
@@ -59,4 +61,15 @@ void UIMessageTip::R_OKClicked()
 void UIMessageTip::R_OnTimeOut()
 {
     emit S_Closed();
+}
+
+void UIMessageTip::Show(const QString& title, const QString& text)
+{
+    auto* tip = new UIMessageTip();
+    tip->SetContent(text);
+    auto* frame = new BaseWnd();
+    frame->SetContentWidget(tip);
+    frame->SetTitle(title);
+    frame->setWindowModality(Qt::ApplicationModal);
+    frame->CenterShow();
 }

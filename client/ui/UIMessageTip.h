@@ -17,6 +17,9 @@ public:
     explicit UIMessageTip(QWidget* parent = nullptr);
     ~UIMessageTip() override;
 
+    // A tip in its own application-modal frame, centred; it deletes itself.
+    static void Show(const QString& title, const QString& text);
+
     void SetContent(const QString& text);
     QString Content() const;
     // Changes the interval and starts the count again.

@@ -10,6 +10,14 @@ QString UISaveFileDialog::Ask(QWidget* parent, const QString& caption, const QSt
     return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
 }
 
+QString UISaveFileDialog::AskOpen(QWidget* parent, const QString& caption, const QString& folder,
+                                  const QString& filter)
+{
+    if (Current())
+        return Current()(parent, caption, folder, filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
 void UISaveFileDialog::SetAnswerer(Answerer answerer)
 {
     Current() = std::move(answerer);

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-// Where the client asks the agent for a file to save to. Tests put an
+// Where the client asks the agent for a file to save to (or to open). Tests put an
 // answerer in place of the modal dialog.
 class UISaveFileDialog
 {
@@ -16,6 +16,9 @@ public:
 
     // The chosen path, or empty when the agent cancels.
     static QString Ask(QWidget* parent, const QString& caption, const QString& proposedPath, const QString& filter);
+    // The file to open, or empty when the agent cancels; the same answerer
+    // stands in for this dialog.
+    static QString AskOpen(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
     // An empty answerer brings the real dialog back.
     static void SetAnswerer(Answerer answerer);
 

@@ -52,8 +52,17 @@ QString DbUiChatServiceImpl::Md5Count(const UIChatInfo* chat)
 
 void DbUiChatServiceImpl::ClearNewInfo()
 {
-    m_previousFingerprints = m_fingerprints;
-    m_previousCountFingerprints = m_countFingerprints;
+    for (auto it = m_fingerprints.begin(); it != m_fingerprints.end();) {
+        if (it->chat.isNull()) {
+            it = m_fingerprints.erase(it);
+            continue;
+        }
+        it->previousChat = std::move(it->chat);
+        it->previousCounts = std::move(it->counts);
+        it->chat = QString();
+        it->counts = QString();
+        ++it;
+    }
 
     // A batch that never ended leaves chats that nothing else holds.
     for (UIChatInfo* chat : qAsConst(m_collected)) {
@@ -63,8 +72,6 @@ void DbUiChatServiceImpl::ClearNewInfo()
     m_batchChatIds.clear();
     m_visitorIndex.clear();
     m_collected.clear();
-    m_fingerprints.clear();
-    m_countFingerprints.clear();
     m_previousSnapshot.clear();
 
     // What a deletion announces of a chat is all that is kept of it.
@@ -127,16 +134,16 @@ void DbUiChatServiceImpl::AddNewInfo_b(UIChatInfo* chat)
     const QString chatId = chat->ChatId();
     const QString fingerprint = Md5(chat);
     const QString countFingerprint = Md5Count(chat);
-    m_fingerprints.insert(chatId, fingerprint);
-    m_countFingerprints.insert(chatId, countFingerprint);
+    Fingerprints& prints = m_fingerprints[chatId];
+    prints.chat = fingerprint;
+    prints.counts = countFingerprint;
 
-    const auto previous = m_previousFingerprints.constFind(chatId);
-    if (previous == m_previousFingerprints.constEnd()) {
+    if (prints.previousChat.isNull()) {
         chat->Flash(true);
         AnnounceCopy(m_signal, &DbUiChatSignalImpl::EmitAddChat, chat);
     } else {
-        const bool sameChat = previous.value() == fingerprint;
-        const bool sameCounts = m_previousCountFingerprints.value(chatId) == countFingerprint;
+        const bool sameChat = prints.previousChat == fingerprint;
+        const bool sameCounts = prints.previousCounts == countFingerprint;
         if (!sameChat || !sameCounts) {
             if (!sameCounts)
                 chat->Flash(!sameChat);

@@ -72,10 +72,17 @@ private:
     QHash<QString, QList<UIChatInfo*>> m_perAgent;
     QStringList m_customerIds;
     DbUiChatSignalImpl* m_signal = nullptr;
-    QMap<QString, QString> m_fingerprints;
-    QMap<QString, QString> m_visitorIndex;
-    QMap<QString, QString> m_previousFingerprints;
-    QMap<QString, QString> m_countFingerprints;
-    QMap<QString, QString> m_previousCountFingerprints;
+    // A chat's fingerprints in the current batch and in the one before (a
+    // null fingerprint: none). One map, so a batch start moves them along
+    // instead of rebuilding maps.
+    struct Fingerprints
+    {
+        QString chat;
+        QString counts;
+        QString previousChat;
+        QString previousCounts;
+    };
+    QHash<QString, Fingerprints> m_fingerprints;
+    QHash<QString, QString> m_visitorIndex;
     BaseLazyFree m_lazyFree;
 };

@@ -21,6 +21,8 @@ DbUiVisitorServiceImpl::~DbUiVisitorServiceImpl()
 {
     for (UIVisitorInfo* visitor : qAsConst(m_visitors))
         Release(visitor, true);
+    for (UIVisitorInfo* visitor : qAsConst(m_previousVisitors))
+        Release(visitor, true);
     qDeleteAll(m_cards);
     delete m_signal;
 }
@@ -59,27 +61,50 @@ void DbUiVisitorServiceImpl::Clear()
 {
     for (UIVisitorInfo* visitor : qAsConst(m_visitors))
         Release(visitor, false);
+    // Still candidates for leaving when the batch ends.
+    for (auto it = m_previousVisitors.cbegin(); it != m_previousVisitors.cend(); ++it) {
+        m_previousVids.insert(it.key());
+        Release(it.value(), false);
+    }
     for (UICardInfo* card : qAsConst(m_cards))
         card->deleteLater();
     m_visitors.clear();
+    m_previousVisitors.clear();
     m_cards.clear();
 }
 
-UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, QString* key)
+UIVisitorInfo* DbUiVisitorServiceImpl::TakeUnchanged(const UIVisitorInfo& info)
 {
-    auto* copy = new UIVisitorInfo(info);
-    StoreRecordHome::Keep(copy, m_home);
-    const QString vid = copy->Vid();
+    UIVisitorInfo* previous = m_previousVisitors.take(info.Vid());
+    if (!previous)
+        return nullptr;
+    if (!previous->SameRowAs(info)) {
+        Release(previous, true);
+        return nullptr;
+    }
+    // As a fresh copy would be: without the card the store attached.
+    if (UICardInfo* card = m_attachedCards.take(previous)) {
+        previous->CardInfo(nullptr);
+        card->deleteLater();
+    }
+    return previous;
+}
+
+UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, const QString& key)
+{
+    UIVisitorInfo* record = TakeUnchanged(info);
+    if (!record) {
+        record = new UIVisitorInfo(info);
+        StoreRecordHome::Keep(record, m_home);
+    }
+    const QString vid = record->Vid();
     UIVisitorInfo*& slot = m_visitors[vid];
-    if (slot)
+    if (slot && slot != record)
         Release(slot, false);
-    slot = copy;
-    const QString changeKey = Md5(copy);
-    m_keys.insert(vid, changeKey);
-    SetVMStatus(vid, copy->VisitorStatus());
-    if (key)
-        *key = changeKey;
-    return copy;
+    slot = record;
+    m_keys[vid].current = key;
+    SetVMStatus(vid, record->VisitorStatus());
+    return record;
 }
 
 bool DbUiVisitorServiceImpl::Drop(const QString& vid)
@@ -93,32 +118,48 @@ bool DbUiVisitorServiceImpl::Drop(const QString& vid)
 
 void DbUiVisitorServiceImpl::ClearNew()
 {
-    m_previousKeys = m_keys;
+    for (auto it = m_keys.begin(); it != m_keys.end();) {
+        if (it->current.isNull()) {
+            it = m_keys.erase(it);
+            continue;
+        }
+        it->previous = std::move(it->current);
+        it->current = QString();
+        ++it;
+    }
 
     // Visitors of a batch that never ended stay candidates for leaving.
-    for (auto it = m_visitors.cbegin(); it != m_visitors.cend(); ++it)
+    for (auto it = m_previousVisitors.cbegin(); it != m_previousVisitors.cend(); ++it) {
         m_previousVids.insert(it.key());
-
-    for (UIVisitorInfo* visitor : qAsConst(m_visitors))
-        Release(visitor, true);
-    m_visitors.clear();
-    m_keys.clear();
+        Release(it.value(), true);
+    }
+    // The current records wait for the new batch, which keeps the unchanged
+    // ones; the batch's end announces and releases the rest.
+    m_previousVisitors.clear();
+    m_previousVisitors.swap(m_visitors);
+    m_visitors.reserve(m_previousVisitors.size());
 }
 
 void DbUiVisitorServiceImpl::AddVisitorInfo(const UIVisitorInfo& info)
 {
-    QString key;
-    UIVisitorInfo* stored = Store(info, &key);
-    const auto previous = m_previousKeys.constFind(stored->Vid());
-    if (previous == m_previousKeys.constEnd())
+    const QString key = Md5(&info);
+    UIVisitorInfo* stored = Store(info, key);
+    const QString previous = m_keys.value(stored->Vid()).previous;
+    if (previous.isNull())
         AnnounceAddVisitor(stored);
-    else if (previous.value() != key)
+    else if (previous != key)
         AnnounceUpdateVisitor(stored);
 }
 
 void DbUiVisitorServiceImpl::AddVisitorInfoEnd()
 {
     QStringList gone;
+    for (auto it = m_previousVisitors.cbegin(); it != m_previousVisitors.cend(); ++it) {
+        if (!m_visitors.contains(it.key()) && !m_previousVids.contains(it.key()))
+            gone.append(it.key());
+        Release(it.value(), true);
+    }
+    m_previousVisitors.clear();
     for (const QString& vid : qAsConst(m_previousVids)) {
         if (!m_visitors.contains(vid))
             gone.append(vid);
@@ -134,7 +175,8 @@ void DbUiVisitorServiceImpl::RemoveVisitorInfoByVid(const QString& vid)
     if (!m_visitors.contains(vid))
         return;
     AnnounceDelVisitor(vid);
-    // Announced now: the end of the batch must not announce it again.
+    // Announced now: the end of the batch must not announce it again, and a
+    // visitor who comes back is announced as new.
     m_previousVids.remove(vid);
     m_keys.remove(vid);
     Drop(vid);
@@ -142,9 +184,11 @@ void DbUiVisitorServiceImpl::RemoveVisitorInfoByVid(const QString& vid)
 
 void DbUiVisitorServiceImpl::UpdateVisitorInfo(const UIVisitorInfo& info)
 {
-    m_keys.remove(info.Vid());
+    const auto keys = m_keys.find(info.Vid());
+    if (keys != m_keys.end())
+        keys->current = QString();
     Drop(info.Vid());
-    Store(info);
+    Store(info, Md5(&info));
     AnnounceUpdateVisitor(&info);
 }
 
@@ -170,6 +214,7 @@ void DbUiVisitorServiceImpl::MergerVisitorInfoList(const QList<UIVisitorInfo*>& 
         if (!listed.contains(it.key()))
             gone.append(it.key());
     }
+    std::sort(gone.begin(), gone.end());
     for (const QString& vid : qAsConst(gone))
         RemoveVisitorInfoByVid(vid);
 
@@ -203,7 +248,10 @@ EVISITORSTATUS DbUiVisitorServiceImpl::GetVMStatus(const QString& vid) const
 
 QMap<QString, UIVisitorInfo*> DbUiVisitorServiceImpl::GetCurrentVisitorInfo() const
 {
-    return m_visitors;
+    QMap<QString, UIVisitorInfo*> ordered;
+    for (auto it = m_visitors.cbegin(); it != m_visitors.cend(); ++it)
+        ordered.insert(it.key(), it.value());
+    return ordered;
 }
 
 void DbUiVisitorServiceImpl::ClearCurrentVisitorData()
@@ -282,6 +330,8 @@ QList<UIVisitorInfo*> DbUiVisitorServiceImpl::GetVisitorInfoByUserId(const QStri
         AttachCard(visitor, true);
         found.append(visitor);
     }
+    std::sort(found.begin(), found.end(),
+              [](const UIVisitorInfo* a, const UIVisitorInfo* b) { return a->Vid() < b->Vid(); });
     return found;
 }
 
@@ -312,14 +362,16 @@ void DbUiVisitorServiceImpl::UpdateVisitorCard(UICardInfo* card)
 
 int DbUiVisitorServiceImpl::GetVisitorInfoCount() const
 {
-    const QSet<QString> temp(m_tempIds.cbegin(), m_tempIds.cend());
-    const QSet<QString> deleted(m_deleteIds.cbegin(), m_deleteIds.cend());
-    int count = 0;
-    for (auto it = m_visitors.cbegin(); it != m_visitors.cend(); ++it) {
-        if (!temp.contains(it.key()) && !deleted.contains(it.key()))
-            ++count;
+    // Asked on every visitor event: walks only the few set-aside ids, not
+    // every visitor.
+    QSet<QString> hidden;
+    for (const QStringList* ids : { &m_tempIds, &m_deleteIds }) {
+        for (const QString& vid : *ids) {
+            if (m_visitors.contains(vid))
+                hidden.insert(vid);
+        }
     }
-    return count;
+    return m_visitors.size() - hidden.size();
 }
 
 void DbUiVisitorServiceImpl::RemoveLeaveVisitorByID(const QString& vid)

@@ -82,8 +82,12 @@ public:
     void AnnounceDelVisitor(const QString& vid);
 
 private:
-    // Stores a copy under its Vid and its change key; returns the copy.
-    UIVisitorInfo* Store(const UIVisitorInfo& info, QString* key = nullptr);
+    // Stores the visitor under its Vid with its change key; returns the
+    // stored record: the previous batch's own when nothing changed, else a copy.
+    UIVisitorInfo* Store(const UIVisitorInfo& info, const QString& key);
+    // The previous batch's record of the visitor when it equals info; any
+    // other record of it from that batch is released.
+    UIVisitorInfo* TakeUnchanged(const UIVisitorInfo& info);
     // Takes the visitor out of the map and releases it; false when unknown.
     bool Drop(const QString& vid);
     // Frees a visitor and the card the store attached to it; at once or
@@ -100,11 +104,20 @@ private:
     // The visitors present when the current batch started; those the batch
     // no longer holds are announced as gone when it ends.
     QSet<QString> m_previousVids;
+    // The previous batch's records not stored again yet; reused when unchanged.
+    QHash<QString, UIVisitorInfo*> m_previousVisitors;
     QHash<QString, EVISITORSTATUS> m_status;
-    QMap<QString, UIVisitorInfo*> m_visitors; // in Vid order for the lists
+    QHash<QString, UIVisitorInfo*> m_visitors; // the lists get them in Vid order
     QMap<QString, UICardInfo*> m_cards;
     // The card copies the store gave its visitors (the records do not own them).
     QHash<UIVisitorInfo*, UICardInfo*> m_attachedCards;
-    QHash<QString, QString> m_keys;
-    QHash<QString, QString> m_previousKeys;
+    // The change keys by Vid: of the current batch, and of the batch before
+    // the last ClearNew (a null key: none). One map, so a batch start moves
+    // the keys along instead of rebuilding a map.
+    struct ChangeKeys
+    {
+        QString current;
+        QString previous;
+    };
+    QHash<QString, ChangeKeys> m_keys;
 };

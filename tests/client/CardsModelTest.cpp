@@ -115,7 +115,19 @@ TEST_F(CardsControllerTest, SummaryTagFormIsEncodedAndTheTagStored)
     EXPECT_EQ(adds.first().Arg(QStringLiteral("form")),
               QStringLiteral("name=") + Enc(tag.Title()) + QStringLiteral("&note=a%20b&parentId=0&companyId=&type=2")
                   + QStringLiteral("&sortIndex=3&color=%23ff0000&uuid=u-1"));
-    EXPECT_TRUE(DbUiService::GetInstance()->OtherService()->findSummaryTagByName(tag.Title()));
+    // The store takes the tag, under the server's id, only once the server took it.
+    DbUiOtherService* other = DbUiService::GetInstance()->OtherService();
+    EXPECT_FALSE(other->findSummaryTagByName(tag.Title()));
+    VisitorController::GetInstance()->AddTagFinished(QString(), QStringLiteral("u-1"));
+    EXPECT_FALSE(other->findSummaryTagByName(tag.Title()));
+    VisitorController::GetInstance()->AddSummaryTag(tag);
+    VisitorController::GetInstance()->AddTagFinished(QStringLiteral("srv-1"), QStringLiteral("u-1"));
+    EXPECT_TRUE(other->findSummaryTagByName(tag.Title()));
+    const auto* stored =
+        static_cast<UISummarizeInfo*>(other->findSummaryTagById(QStringLiteral("srv-1"), QString(), nullptr));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Title(), tag.Title());
+    other->ClearSummaryTagList();
 }
 
 TEST_F(CardsControllerTest, CardsAreAskedForVisitorRowsOnly)

@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
               },
               {"main:ReceiveAIMessage", "bus:S_ReceiveAIMessage"}},
         Route{"R_AddTagFinished", [] { Invoke("R_AddTagFinished", Q_ARG(QString, "t"), Q_ARG(QString, "u")); },
-              {"bus:S_AddTagFinished"}},
+              {"visitor:AddTagFinished", "bus:S_AddTagFinished"}},
         Route{"R_Received_Im_AI_Robot_Message",
               [] { Invoke("R_Received_Im_AI_Robot_Message", Q_ARG(QString, "c1")); },
               {"main:Received_Im_AI_Robot_Message", "bus:S_Received_Im_AI_Robot_Message"}},

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,17 +79,10 @@ TEST(ChatPagesScreenshot, ChineseTextAndEmotionRender)
 
     QTemporaryDir out;
     const QString shot = out.path() + "/chat.png";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    TestSupport::UseX11Display(&env, display);
-    env.insert(kShotVariable, shot);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ChatPagesScreenshotChild.DrawsTheChat"});
-    ASSERT_TRUE(child.waitForFinished(TvTestTime::Scaled(60000)));
-    const QString output = QString::fromUtf8(child.readAll());
-    ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
-    ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    QString output;
+    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "ChatPagesScreenshotChild.DrawsTheChat", kShotVariable, shot,
+                                                   &output))
+        << output.toStdString();
 
     const QImage image(shot);
     ASSERT_FALSE(image.isNull());

@@ -153,6 +153,35 @@ TEST(VisitorStoresVisitor, DepartedVisitorIsRemovedOnce)
     EXPECT_EQ(seen.Take(), QStringList{});
 }
 
+TEST(VisitorStoresVisitor, BatchKeepsTheRecordOfAnUnchangedVisitorAndRefreshesTheOthers)
+{
+    DbUiVisitorService facade(nullptr);
+    SendBatch(facade, {V("v1"), V("v2")});
+    auto* v1 = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById(QStringLiteral("v1"), QString(), nullptr));
+    VisitorSpec moved = V("v2");
+    moved.os = QStringLiteral("Windows");
+    moved.status = E_VISITOR_STATUS_CHAT;
+    SendBatch(facade, {V("v1"), moved});
+    EXPECT_EQ(facade.GetVisitorInfoById(QStringLiteral("v1"), QString(), nullptr), v1);
+    auto* v2 = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById(QStringLiteral("v2"), QString(), nullptr));
+    ASSERT_NE(v2, nullptr);
+    EXPECT_EQ(v2->Os(), QStringLiteral("Windows"));
+    EXPECT_EQ(v2->VisitorStatus(), E_VISITOR_STATUS_CHAT);
+    FlushDeferredDeletes();
+}
+
+TEST(VisitorStoresVisitor, VisitorWhoLeftAndCameBackOutsideABatchIsAnnouncedAsNew)
+{
+    DbUiVisitorService facade(nullptr);
+    SendBatch(facade, {V("v1")});
+    SendBatch(facade, {V("v1")});
+    Announcements seen(facade);
+    facade.RemoveVisitorInfoByVid(QStringLiteral("v1"));
+    facade.AddVisitorInfo(*MakeVisitor(V("v1")));
+    EXPECT_EQ(seen.Take(), (QStringList{"del:v1", "add:v1"}));
+    FlushDeferredDeletes();
+}
+
 TEST(VisitorStoresVisitor, VisitorRemovedDuringABatchIsNotAnnouncedAgainAtItsEnd)
 {
     DbUiVisitorService facade(nullptr);

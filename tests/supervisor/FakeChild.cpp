@@ -7,7 +7,10 @@
 //  - it obeys the lines of <name>.cmd (taken by renaming it):
 //      send <sender> <receiver> <xml>   writes a process message line
 //      raw <text>                       writes the text as one line
+//      burst <count> <sender> <receiver> writes count messages "<n>i</n>" at once
 //      exit <code> | abort | noanswer | answer
+//  - it reads its input slowly (small pieces with pauses) when <name>.slow exists,
+//    and never when <name>.deaf exists (it still obeys its commands);
 //  - it ends when its standard input closes (Corvane gone), unless <name>.holdon
 //    exists: then it runs on like a child that never watches its pipe.
 #include "ProcessLine.h"
@@ -76,6 +79,18 @@ void RunCommand(const QByteArray& command)
         const int skip = 5 + parts[0].size() + 1 + parts[1].size() + 1;
         ProcessLine::Write(QString::fromUtf8(parts[0]), QString::fromUtf8(parts[1]),
                            QString::fromUtf8(command.mid(skip)));
+    } else if (command.startsWith("burst ")) {
+        const QList<QByteArray> parts = command.mid(6).trimmed().split(' ');
+        if (parts.size() < 3)
+            return;
+        QByteArray lines;
+        const int count = parts[0].toInt();
+        for (int i = 0; i < count; ++i) {
+            lines += ProcessLine::Format(QString::fromUtf8(parts[1]), QString::fromUtf8(parts[2]),
+                                         QStringLiteral("<n>%1</n>").arg(i)) + '\n';
+        }
+        std::fwrite(lines.constData(), 1, static_cast<size_t>(lines.size()), stdout);
+        std::fflush(stdout);
     } else if (command.startsWith("raw ")) {
         WriteOut(command.mid(4));
     } else if (command.startsWith("exit ")) {
@@ -114,6 +129,15 @@ void HandleLine(const QByteArray& line)
         ProcessLine::Write(QStringLiteral("Tovira"), QStringLiteral("Corvane"), QStringLiteral("<bizkeepalive/>\n"));
 }
 
+// Never reads its input again; only its commands.
+[[noreturn]] void ObeyCommandsOnly()
+{
+    for (;;) {
+        ::poll(nullptr, 0, 20);
+        TakeCommands();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -136,7 +160,10 @@ int main(int argc, char** argv)
     if (Exists(PathOf(".exitnow")))
         return ReadFile(PathOf(".exitnow")).trimmed().toInt();
     g_answer = !Exists(PathOf(".noanswer"));
+    const bool slow = Exists(PathOf(".slow"));
     const bool holdOn = Exists(PathOf(".holdon"));
+    if (Exists(PathOf(".deaf")))
+        ObeyCommandsOnly();
 
     QByteArray pending;
     char buffer[65536];
@@ -144,13 +171,11 @@ int main(int argc, char** argv)
         pollfd in{STDIN_FILENO, POLLIN, 0};
         const int ready = ::poll(&in, 1, 20);
         if (ready > 0) {
-            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got == 0 && holdOn) {
-                for (;;) {
-                    ::poll(nullptr, 0, 20);
-                    TakeCommands();
-                }
-            }
+            if (slow)
+                ::poll(nullptr, 0, 2);
+            const ssize_t got = ::read(STDIN_FILENO, buffer, slow ? 2048 : sizeof buffer);
+            if (got == 0 && holdOn)
+                ObeyCommandsOnly();
             if (got == 0)
                 return 0;
             if (got < 0) {

@@ -348,3 +348,46 @@ TEST(SupervisorCorvane, ChildThatEndsAtOnceIsStartedAtMostOnceASecond)
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVCrm").contains("Receiver:crm_webprocess"); }));
     EndSystem(harness);
 }
+
+TEST(SupervisorCorvane, BurstToASlowReaderHoldsTheSenderAndLosesNoLine)
+{
+    CorvaneHarness harness;
+    // A small limit, so the burst outruns the slow reader many times over.
+    harness.SetEnv(QStringLiteral("CORVANE_MAX_PENDING_BYTES"), QStringLiteral("16384"));
+    harness.Prepare(QStringLiteral("TVRecord"), QStringLiteral(".slow"));
+    harness.EnableLog();
+    StartSystem(harness);
+    const int count = 3000;
+    ASSERT_TRUE(harness.Command("TVCrm", QByteArray("burst ") + QByteArray::number(count)
+                                             + " crm_webprocess record_webprocess"));
+    QByteArray expected;
+    for (int i = 0; i < count; ++i)
+        expected += Relayed("crm_webprocess", "record_webprocess", QStringLiteral("<n>%1</n>").arg(i));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVRecord").size() >= expected.size(); }, 120000))
+        << harness.Received("TVRecord").size() << " of " << expected.size();
+    EXPECT_TRUE(harness.Received("TVRecord") == expected);
+    EXPECT_TRUE(harness.Log("info").contains("crm_webprocess waits for record_webprocess"));
+    // Corvane itself kept relaying meanwhile.
+    ASSERT_TRUE(harness.Send(kClient, "Tovira", "crm_webprocess", "<after/>"));
+    EXPECT_TRUE(CorvaneHarness::WaitFor(
+        [&] { return harness.Received("TVCrm").endsWith(Relayed("Tovira", "crm_webprocess", "<after/>")); }));
+    EndSystem(harness);
+}
+
+TEST(SupervisorCorvane, ReceiverThatStoppedReadingForGoodLosesLinesAndReleasesTheSender)
+{
+    CorvaneHarness harness;
+    harness.SetEnv(QStringLiteral("CORVANE_MAX_PENDING_BYTES"), QStringLiteral("16384"));
+    harness.SetEnv(QStringLiteral("CORVANE_STALL_MS"), QStringLiteral("300"));
+    harness.Prepare(QStringLiteral("TVRecord"), QStringLiteral(".deaf"));
+    harness.EnableLog();
+    StartSystem(harness);
+    ASSERT_TRUE(harness.Command("TVCrm", "burst 3000 crm_webprocess record_webprocess"));
+    ASSERT_TRUE(harness.Send("TVCrm", "crm_webprocess", "console_webprocess", "<after/>"));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
+        return harness.Received("TVConsole").contains(Relayed("crm_webprocess", "console_webprocess", "<after/>"));
+    }));
+    EXPECT_TRUE(harness.Log("error").contains("record_webprocess stopped reading its input, lines to it are dropped"))
+        << harness.Log("error").constData();
+    EndSystem(harness);
+}

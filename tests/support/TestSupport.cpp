@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace TestSupport {
 
@@ -55,6 +56,21 @@ void UseX11Display(QProcessEnvironment* env, const QString& display)
     const QString asan = env->value(QStringLiteral("ASAN_OPTIONS"));
     env->insert(QStringLiteral("ASAN_OPTIONS"),
                 asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
+}
+
+bool RunChildTestOnDisplay(const QString& display, const QString& filter, const QString& variable,
+                           const QString& value, QString* log)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    UseX11Display(&env, display);
+    env.insert(variable, value);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    const bool finished = child.waitForFinished(TvTestTime::Scaled(60000));
+    *log = QString::fromUtf8(child.readAll());
+    return finished && child.exitCode() == 0 && log->contains(QStringLiteral("[  PASSED  ] 1 test"));
 }
 
 QByteArray ReadAll(const QString& path)

@@ -40,6 +40,11 @@ QString XvfbDisplay();
 // builds, so leak checking is off in such a child; offscreen runs still check.
 void UseX11Display(QProcessEnvironment* env, const QString& display);
 
+// Runs the one test named by filter of this test program in a child on that X
+// display, with variable set to value. True when it passed; *log gets its output.
+bool RunChildTestOnDisplay(const QString& display, const QString& filter, const QString& variable,
+                           const QString& value, QString* log);
+
 // Whole-file helpers for fixtures.
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& data);

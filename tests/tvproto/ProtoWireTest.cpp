@@ -29,6 +29,7 @@
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 #include "UIVisitorCol.h"
+#include "UISummarizeInfo.h"
 #include "UIVisitorInfo.h"
 #include "UIWaitVisitorInfo.h"
 #include "TvTestTime.h"
@@ -61,6 +62,7 @@ QByteArray WireScenario()
       "colleagues": [ { "userId": "8002", "realName": "周宁", "departmentId": "d1", "status": "1" },
                       { "userId": "8003", "realName": "吴迪", "departmentId": "d1", "status": "4" } ],
       "sites": [ { "siteId": "site1", "siteName": "官网" } ],
+      "summaryTags": [ { "id": "t1", "title": "回访", "type": "1", "sortIndex": "2", "color": "#ff761f" } ],
       "visitorColumns": [ { "id": "col1", "colName": "地区", "colType": "text", "sortIndex": 1 } ],
       "queue": [ { "vid": "q0", "groupId": "g1" } ],
       "chats": [ { "chatId": "c0", "vid": "v0", "staticId": "s0", "customerId": "8002" } ],
@@ -79,6 +81,10 @@ QByteArray WireScenario()
         { "name": "queues", "type": "queueAdd", "data": { "vid": "v2", "groupId": "g1" } },
         { "name": "dequeues", "type": "queueRemove", "data": { "vid": "v2" } },
         { "name": "nameless", "type": "visitorArrive", "data": { "siteId": "site1" } },
+        { "name": "v0leaves", "type": "visitorLeave", "data": { "vid": "v0" } },
+        { "name": "v0returns", "type": "visitorArrive", "data": { "vid": "v0", "staticId": "s0", "siteId": "site1" } },
+        { "name": "untyped", "type": "message",
+          "data": { "chatId": "c0", "fromUserId": "v0", "toUserId": "8002", "msg": "在吗" } },
         { "name": "online", "type": "presence", "data": { "userId": "8003", "newStatus": "1", "oldStatus": "4" } }
       ],
       "answers": {
@@ -171,6 +177,11 @@ TEST_F(ProtoWireTest, LoginFillsTheSessionAndTheDataLibrary)
               nullptr);
     EXPECT_EQ(Stores()->ColleagueService()->GetPresenceStatusByID(QStringLiteral("8002")), E_PRESENCE_ONLINE);
     EXPECT_EQ(Stores()->OtherService()->GetSiteNameById(QStringLiteral("site1")), QStringLiteral("官网"));
+    const auto* tag = static_cast<UISummarizeInfo*>(
+        Stores()->OtherService()->findSummaryTagById(QStringLiteral("t1"), QString(), nullptr));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->Title(), QStringLiteral("回访"));
+    EXPECT_EQ(tag->Color(), QStringLiteral("#ff761f"));
     ASSERT_NE(Stores()->CommonWordService()->CompanyCommonWordInfo(), nullptr);
     EXPECT_NE(Stores()->CommonWordService()->GetCompanyCommonWordGroupById(QStringLiteral("p2"), QString(), nullptr),
               nullptr);
@@ -321,6 +332,31 @@ TEST_F(ProtoWireTest, VisitorArrivesChangesAndLeavesThroughTheVisitorStore)
     EXPECT_TRUE(updated.isEmpty());
 }
 
+TEST_F(ProtoWireTest, VisitorOfTheLoginListWhoLeavesAndComesBackIsAnnouncedAgain)
+{
+    LogIn();
+    DbUiVisitorSignal* visitorSignal = Stores()->VisitorService()->Signal();
+    QSignalSpy added(visitorSignal, &DbUiVisitorSignal::S_AddVisitor);
+    QSignalSpy gone(visitorSignal, &DbUiVisitorSignal::S_DelVisitor);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("v0leaves")));
+    ASSERT_EQ(gone.count(), 1);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("v0returns")));
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_EQ(added.at(0).at(0).value<UIVisitorInfo>().Vid(), QStringLiteral("v0"));
+    EXPECT_EQ(Stores()->VisitorService()->GetVisitorInfoCount(), 1);
+}
+
+TEST_F(ProtoWireTest, MessageWithoutTypeArrivesAsText)
+{
+    LogIn();
+    QSignalSpy messages(Agent(), &IProtocolAgent::S_ReceiveMessage);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("untyped")));
+    ASSERT_EQ(messages.count(), 1);
+    const Im_Message message = messages.at(0).at(0).value<Im_Message>();
+    EXPECT_EQ(message.GetValueByKey(QStringLiteral("type")), QStringLiteral("message"));
+    EXPECT_EQ(message.GetMsgType(), E_MSG_MESSAGE);
+}
+
 TEST_F(ProtoWireTest, VisitorWithoutIdIsLeftOutAndTheOthersStay)
 {
     LogIn();
@@ -358,6 +394,19 @@ TEST_F(ProtoWireTest, QueueAndPresenceReachTheirStoresBeforeTheSignals)
     EXPECT_TRUE(queuedFirst);
     EXPECT_TRUE(removedFirst);
     EXPECT_EQ(presenceSeen, E_PRESENCE_ONLINE);
+}
+
+TEST_F(ProtoWireTest, RefusedTagIsAnsweredWithAnEmptyId)
+{
+    QString error;
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(
+        R"({"answerDelayMs": 1, "answers": {"AddVisitorTag": {"code": "500", "body": "x"}}})", &error))
+        << error.toStdString();
+    QSignalSpy answers(Agent(), &IProtocolAgent::S_AddTagFinished);
+    Agent()->AddVisitorTag(QStringLiteral("name=a&uuid=u%201"));
+    ASSERT_TRUE(answers.wait(TvTestTime::Scaled(5000)));
+    EXPECT_EQ(answers.first().at(0).toString(), QString());
+    EXPECT_EQ(answers.first().at(1).toString(), QStringLiteral("u 1"));
 }
 
 TEST_F(ProtoWireTest, ClientCommandsAreInTheRecord)

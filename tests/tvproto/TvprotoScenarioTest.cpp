@@ -4,6 +4,11 @@
 #include "LoginService.h"
 #include "SessionService.h"
 
+#include "DbUiCommonWordService.h"
+#include "DbUiService.h"
+#include "UICommonWordInfo.h"
+#include "UtilsHelper.h"
+
 #include "LogHelper.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
@@ -298,6 +303,27 @@ TEST_F(ScenarioTest, CommandsReachTheProtocolLogMasked)
     const QByteArray log = TestSupport::ReadAll(path);
     EXPECT_TRUE(log.contains("visitorId=v7")) << log.toStdString();
     EXPECT_FALSE(log.contains("abc123")) << log.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScenarioTest, SavedPhrasesReachTheAgentsPhraseFile)
+{
+    LogIn();
+    UICommonWordInfo phrase;
+    phrase.Id(QStringLiteral("p1"));
+    phrase.Title(QStringLiteral("您好"));
+    phrase.Content(QStringLiteral("您好，请问有什么可以帮您？"));
+    DbUiService::GetInstance()->CommonWordService()->InsertNewCommonWord(phrase, QStringLiteral("-1"),
+                                                                          QStringLiteral("-1"));
+    QSignalSpy saved(IProtocolAgent::GetInstance(), &IProtocolAgent::S_SaveCommonWordToLocal);
+    IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
+    ASSERT_TRUE(saved.wait(TvTestTime::Scaled(5000)));
+    const QByteArray file =
+        TestSupport::ReadAll(UtilsHelper::GetUserDataDir(QStringLiteral("8001")) + QStringLiteral("/commonword.conf"));
+    EXPECT_TRUE(file.contains("\"p1\"")) << file.toStdString();
 }
 
 } // namespace

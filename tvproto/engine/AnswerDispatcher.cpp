@@ -74,6 +74,10 @@ const QHash<QString, Handler>& Handlers()
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
               emit Agent()->S_DoSaveSummaryFinished(c.Arg("chatId"), a.code, a.reason, a.body);
           } },
+        { QStringLiteral("DoShieldVisitor"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_DoShieldVisitorFinished(c.Arg("id"), a.code, a.reason, a.body);
+          } },
         { QStringLiteral("DoUploadFile"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
               if (!Ok(a))
@@ -129,10 +133,14 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("AddVisitorTag"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
-              if (!Ok(a))
+              // A refused tag is answered with an empty id, so the sender can keep its dialog.
+              const QString uuid = FormValue(c.Arg("form"), QStringLiteral("uuid"));
+              if (!Ok(a)) {
+                  emit Agent()->S_AddTagFinished(QString(), uuid);
                   return;
+              }
               const QString id = a.body.isEmpty() ? QUuid::createUuid().toString(QUuid::Id128) : a.body;
-              emit Agent()->S_AddTagFinished(id, FormValue(c.Arg("form"), QStringLiteral("uuid")));
+              emit Agent()->S_AddTagFinished(id, uuid);
           } },
         { QStringLiteral("GetBaiduBcpInfo"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
@@ -140,8 +148,10 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("SaveCommonWordToLocal"),
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
-              if (Ok(a))
-                  emit Agent()->S_SaveCommonWordToLocal();
+              if (!Ok(a))
+                  return;
+              DataSink::GetInstance()->SaveCommonWords();
+              emit Agent()->S_SaveCommonWordToLocal();
           } },
         { QStringLiteral("GetCurrentChat"),
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {

@@ -16,6 +16,7 @@
 #include "DbUiUserInfoService.h"
 #include "DbUiVisitorColService.h"
 #include "DbUiVisitorService.h"
+#include "UISummarizeInfo.h"
 #include "DbUiWaitVisitorService.h"
 #include "GlobalConfig.h"
 #include "LogHelper.h"
@@ -44,6 +45,11 @@ namespace {
 Q_LOGGING_CATEGORY(lcProtocol, "tvproto.protocol", QtWarningMsg)
 
 // Odd scenario data: a warning and an error-log line, nothing stored.
+QString NowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
 void ReportLeftOut(const QString& what)
 {
     const QString text = QStringLiteral("scenario data left out: %1").arg(what);
@@ -160,6 +166,11 @@ void DataSink::LoadCommonWords(const QJsonArray& companyPhrases)
     phrases->CompanyCommonWordInfo(tree.get());
 }
 
+void DataSink::SaveCommonWords()
+{
+    Stores()->CommonWordService()->SaveCommonWordToLocal();
+}
+
 void DataSink::FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues)
 {
     DbUiColleagueService* store = Stores()->ColleagueService();
@@ -198,6 +209,23 @@ void DataSink::FillSites(const QList<CommInfo>& sites)
     }
 }
 
+void DataSink::FillSummaryTags(const QList<CommInfo>& tags)
+{
+    DbUiOtherService* lists = Stores()->OtherService();
+    lists->ClearSummaryTagList();
+    for (const CommInfo& data : tags) {
+        UISummarizeInfo tag;
+        tag.Id(data.GetValueByKey(QStringLiteral("id")));
+        tag.Title(data.GetValueByKey(QStringLiteral("title")));
+        tag.Content(data.GetValueByKey(QStringLiteral("note")));
+        tag.Type(data.GetValueByKey(QStringLiteral("type")));
+        tag.SortIndex(data.GetValueByKey(QStringLiteral("sortIndex")));
+        tag.Color(data.GetValueByKey(QStringLiteral("color")));
+        tag.ParentId(QStringLiteral("0"));
+        lists->AddSummaryTag(tag);
+    }
+}
+
 void DataSink::FillVisitorColumns(const QList<CommInfo>& columns)
 {
     DbUiVisitorColService* store = Stores()->VisitorColService();
@@ -226,17 +254,9 @@ void DataSink::FillCurrentChats(const QList<CommInfo>& chats)
 
 void DataSink::FillVisitors(const QList<CommInfo>& visitors)
 {
-    for (const CommInfo& visitor : visitors) {
-        if (Value(visitor, "vid").isEmpty()) {
-            ReportLeftOut(QStringLiteral("a visitor without vid"));
-            continue;
-        }
-        const int index = FindVisitor(Value(visitor, "vid"));
-        if (index >= 0)
-            m_visitors[index] = visitor;
-        else
-            m_visitors.append(visitor);
-    }
+    const QString now = NowText();
+    for (const CommInfo& visitor : visitors)
+        KeepVisitor(visitor, now);
     AnnounceVisitors();
 }
 
@@ -247,26 +267,35 @@ void DataSink::RefreshCurrentChats()
 
 void DataSink::AddVisitor(const CommInfo& visitor)
 {
-    WriteProtocolLog(QStringLiteral("visitor arrives %1").arg(Value(visitor, "vid")));
-    FillVisitors({ visitor });
+    const QString vid = Value(visitor, "vid");
+    WriteProtocolLog(QStringLiteral("visitor arrives %1").arg(vid));
+    const bool known = m_visitors.contains(vid);
+    if (!KeepVisitor(visitor, NowText()))
+        return;
+    // Only the visitor that changed goes to the store, not the whole list.
+    DbUiVisitorService* store = Stores()->VisitorService();
+    const std::unique_ptr<UIVisitorInfo> record = RecordBuilder::Visitor(m_visitors.value(vid));
+    if (known)
+        store->UpdateVisitorInfo(*record);
+    else
+        store->AddVisitorInfo(*record);
 }
 
 void DataSink::SetVisitorStatus(const QString& vid, EVISITORSTATUS status)
 {
-    const int index = FindVisitor(vid);
-    if (index >= 0)
-        m_visitors[index].SetValueByKey(QStringLiteral("status"), QString::number(status));
+    const auto it = m_visitors.find(vid);
+    if (it != m_visitors.end())
+        it->SetValueByKey(QStringLiteral("status"), QString::number(status));
     Stores()->VisitorService()->SetVMStatus(vid, status);
 }
 
 void DataSink::RemoveVisitor(const QString& vid)
 {
-    const int index = FindVisitor(vid);
-    if (index < 0)
+    if (!m_visitors.remove(vid))
         return;
     WriteProtocolLog(QStringLiteral("visitor leaves %1").arg(vid));
-    m_visitors.removeAt(index);
-    AnnounceVisitors();
+    m_visitorOrder.removeOne(vid);
+    Stores()->VisitorService()->RemoveVisitorInfoByVid(vid);
 }
 
 void DataSink::AddChat(const CommInfo& chat)
@@ -352,6 +381,7 @@ void DataSink::Reset()
     m_userId.clear();
     m_chats.clear();
     m_visitors.clear();
+    m_visitorOrder.clear();
 }
 
 bool DataSink::KeepChat(const CommInfo& chat)
@@ -365,8 +395,7 @@ bool DataSink::KeepChat(const CommInfo& chat)
     CommInfo data(chat);
     // Fixed once, so the chat is the same chat in every later batch.
     if (Value(data, "createTime").isEmpty())
-        data.SetValueByKey(QStringLiteral("createTime"),
-                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        data.SetValueByKey(QStringLiteral("createTime"), NowText());
     const int index = FindChat(chatId);
     if (index >= 0)
         m_chats[index] = data;
@@ -395,13 +424,21 @@ int DataSink::FindChat(const QString& chatId) const
     return -1;
 }
 
-int DataSink::FindVisitor(const QString& vid) const
+bool DataSink::KeepVisitor(const CommInfo& visitor, const QString& now)
 {
-    for (int i = 0; i < m_visitors.size(); ++i) {
-        if (Value(m_visitors.at(i), "vid") == vid)
-            return i;
+    const QString vid = Value(visitor, "vid");
+    if (vid.isEmpty()) {
+        ReportLeftOut(QStringLiteral("a visitor without vid"));
+        return false;
     }
-    return -1;
+    CommInfo data(visitor);
+    // Fixed once, so the visitor is the same visitor in every later batch.
+    if (Value(data, "createTime").isEmpty())
+        data.SetValueByKey(QStringLiteral("createTime"), now);
+    if (!m_visitors.contains(vid))
+        m_visitorOrder.append(vid);
+    m_visitors.insert(vid, data);
+    return true;
 }
 
 void DataSink::AnnounceChats()
@@ -419,8 +456,8 @@ void DataSink::AnnounceVisitors()
 {
     DbUiVisitorService* store = Stores()->VisitorService();
     store->ClearNew();
-    for (const CommInfo& data : qAsConst(m_visitors)) {
-        const std::unique_ptr<UIVisitorInfo> visitor = RecordBuilder::Visitor(data);
+    for (const QString& vid : qAsConst(m_visitorOrder)) {
+        const std::unique_ptr<UIVisitorInfo> visitor = RecordBuilder::Visitor(m_visitors.value(vid));
         store->AddVisitorInfo(*visitor);
     }
     store->AddVisitorInfoEnd();

@@ -3,9 +3,11 @@
 #include "CommInfo.h"
 #include "DataEnums.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class UILoginData;
 class UIUserInfo;
@@ -39,8 +41,11 @@ public:
     void LoadServerSettings(const ScenarioAccount& account);
     // The agent's own phrases from the local file and the company's tree.
     void LoadCommonWords(const QJsonArray& companyPhrases);
+    // Writes the agent's own phrases to their file.
+    void SaveCommonWords();
     void FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues);
     void FillSites(const QList<CommInfo>& sites);
+    void FillSummaryTags(const QList<CommInfo>& tags);
 
     // After state 3, each before its end signal.
     void FillVisitorColumns(const QList<CommInfo>& columns);
@@ -79,11 +84,14 @@ private:
     bool KeepChat(const CommInfo& chat);
     bool IsOwnChat(const CommInfo& chat) const;
     int FindChat(const QString& chatId) const;
-    int FindVisitor(const QString& vid) const;
+    // Remembers a visitor, stamped with the time given when it came without
+    // one; false (and a log line) for a visitor without vid.
+    bool KeepVisitor(const CommInfo& visitor, const QString& now);
     void AnnounceChats();
     void AnnounceVisitors();
 
     QString m_userId;
     QList<CommInfo> m_chats;    // open chats of every agent, in opening order
-    QList<CommInfo> m_visitors; // visitors on the sites, in arrival order
+    QHash<QString, CommInfo> m_visitors; // visitors on the sites by vid
+    QStringList m_visitorOrder;          // their vids in arrival order
 };

@@ -145,6 +145,9 @@ Im_Message RecordBuilder::Message(const CommInfo& data)
 {
     Im_Message message;
     message.AddCommInfo(data.InfoMap());
+    // The client shows no message of an unknown kind; one without any is text.
+    if (message.GetValueByKey(QStringLiteral("type")).isEmpty())
+        message.SetValueByKey(QStringLiteral("type"), QStringLiteral("message"));
     if (message.GetValueByKey(QStringLiteral("colleagueMessage")).isEmpty())
         message.SetValueByKey(QStringLiteral("colleagueMessage"), QStringLiteral("0"));
     return message;
@@ -178,9 +181,13 @@ std::unique_ptr<UIVisitorInfo> RecordBuilder::Visitor(const CommInfo& data)
     visitor->Resolution(Value(data, "resolution"));
     visitor->ViewPageCount(ValueOr(data, "viewPageCount", QStringLiteral("1")));
     visitor->VisitorCount(ValueOr(data, "visitorCount", QStringLiteral("1")));
-    const QString now = Now();
-    visitor->CreateTime(ValueOr(data, "createTime", now));
-    visitor->VisitorStartTime(ValueOr(data, "createTime", now));
+    // The stand-in stamps its visitors when they arrive; the clock is read
+    // only for a record that came without.
+    QString created = Value(data, "createTime");
+    if (created.isEmpty())
+        created = Now();
+    visitor->CreateTime(created);
+    visitor->VisitorStartTime(created);
     const EVISITORSTATUS status = UtilsHelper::GetVisitorStatusByString(Value(data, "status"));
     visitor->VisitorStatus(status == E_VISITOR_STATUS_NONE ? E_VISITOR_STATUS_BROWSE : status);
     return visitor;

@@ -109,6 +109,7 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
     scenario.departments = AttributeList(root.value(QStringLiteral("departments")));
     scenario.colleagues = AttributeList(root.value(QStringLiteral("colleagues")));
     scenario.sites = AttributeList(root.value(QStringLiteral("sites")));
+    scenario.summaryTags = AttributeList(root.value(QStringLiteral("summaryTags")));
     scenario.visitorColumns = AttributeList(root.value(QStringLiteral("visitorColumns")));
     scenario.visitors = AttributeList(root.value(QStringLiteral("visitors")));
     scenario.queue = AttributeList(root.value(QStringLiteral("queue")));

@@ -60,6 +60,7 @@ public:
     QList<CommInfo> departments;
     QList<CommInfo> colleagues;
     QList<CommInfo> sites;
+    QList<CommInfo> summaryTags;
     QList<CommInfo> visitorColumns;
     // What the service already holds when the agent logs in.
     QList<CommInfo> visitors;

@@ -20,9 +20,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcScenario, "tvproto.scenario")
+
+constexpr int kTimedEventsTurnMs = 5;
 
 // Every login fails on an empty scenario; the reason goes to standard error
 // and to the error log.
@@ -117,6 +121,7 @@ void ScenarioEngine::FinishLogin(const QString& user, const QString& password)
     sink->LoadCommonWords(m_scenario.companyPhrases);
     sink->FillColleagues(m_scenario.departments, m_scenario.colleagues);
     sink->FillSites(m_scenario.sites);
+    sink->FillSummaryTags(m_scenario.summaryTags);
 
     session->ChangeStatus(E_LOGIN_ONLINE);
     Later(0, [this]() { AnnounceInitialData(); });
@@ -172,24 +177,47 @@ void ScenarioEngine::Later(int delayMs, std::function<void()> work)
 
 void ScenarioEngine::StartTimedEvents()
 {
+    StopTimedEvents();
     for (const ScenarioEvent& event : m_scenario.events) {
-        if (event.atMs < 0)
-            continue;
-        auto* timer = new QTimer(this);
-        timer->setSingleShot(true);
-        const QString name = event.name;
-        connect(timer, &QTimer::timeout, this, [this, name]() { FireEvent(name); });
-        timer->start(event.atMs);
-        m_eventTimers.append(timer);
+        if (event.atMs >= 0)
+            m_timedEvents.append(event);
     }
+    std::stable_sort(m_timedEvents.begin(), m_timedEvents.end(),
+                     [](const ScenarioEvent& a, const ScenarioEvent& b) { return a.atMs < b.atMs; });
+    if (!m_eventTimer) {
+        m_eventTimer = new QTimer(this);
+        m_eventTimer->setSingleShot(true);
+        m_eventTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_eventTimer, &QTimer::timeout, this, &ScenarioEngine::RunDueEvents);
+    }
+    m_sinceLogin.start();
+    RunDueEvents();
 }
 
 void ScenarioEngine::StopTimedEvents()
 {
-    // A timer may be the one whose event is running right now.
-    for (QTimer* timer : m_eventTimers) {
-        timer->stop();
-        timer->deleteLater();
+    ++m_timedGeneration;
+    if (m_eventTimer)
+        m_eventTimer->stop();
+    m_timedEvents.clear();
+    m_nextTimedEvent = 0;
+}
+
+void ScenarioEngine::RunDueEvents()
+{
+    // An event may stop or restart the timed events (a forced logout, a new login).
+    const quint64 generation = m_timedGeneration;
+    QElapsedTimer running;
+    running.start();
+    while (generation == m_timedGeneration && m_nextTimedEvent < m_timedEvents.size()) {
+        const qint64 due = m_timedEvents.at(m_nextTimedEvent).atMs;
+        const qint64 now = m_sinceLogin.elapsed();
+        // Many events due at once leave the event loop a turn now and then.
+        if (due > now || running.elapsed() >= kTimedEventsTurnMs) {
+            m_eventTimer->start(static_cast<int>(std::max<qint64>(due - now, 0)));
+            return;
+        }
+        const ScenarioEvent event = m_timedEvents.at(m_nextTimedEvent++);
+        EventDispatcher::Run(event);
     }
-    m_eventTimers.clear();
 }

@@ -5,6 +5,7 @@
 
 #include "DataEnums.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 
@@ -45,8 +46,16 @@ private:
     void AnnounceInitialData();
     void StartTimedEvents();
     void StopTimedEvents();
+    // Runs the timed events that are due and waits for the next one.
+    void RunDueEvents();
 
     Scenario m_scenario;
-    QList<QTimer*> m_eventTimers;
+    // The timed events in the order of their times, on one timer: thousands
+    // of events must not mean thousands of timers.
+    QList<ScenarioEvent> m_timedEvents;
+    int m_nextTimedEvent = 0;
+    QElapsedTimer m_sinceLogin;
+    QTimer* m_eventTimer = nullptr;
+    quint64 m_timedGeneration = 0;
     quint64 m_generation = 0;
 };

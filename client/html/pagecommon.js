@@ -1,0 +1,111 @@
+// Shared by the history, track and colleague-monitor pages: plain-text
+// elements, the client API request and the ready handshake with the client.
+var TvPage = (function () {
+    "use strict";
+
+    function text(value) {
+        return (value === undefined || value === null) ? "" : String(value);
+    }
+
+    // Outside text is always set as text, never as markup.
+    function el(tag, className, content) {
+        var node = document.createElement(tag);
+        if (className)
+            node.className = className;
+        if (content !== undefined)
+            node.textContent = text(content);
+        return node;
+    }
+
+    function clear(node) {
+        while (node.firstChild)
+            node.removeChild(node.firstChild);
+    }
+
+    function query(params) {
+        var parts = [];
+        for (var key in params) {
+            if (Object.prototype.hasOwnProperty.call(params, key))
+                parts.push(encodeURIComponent(key) + "=" + encodeURIComponent(text(params[key])));
+        }
+        return parts.join("&");
+    }
+
+    // GET of the client API with the agent's token as a header; done(error, data).
+    // A later request of the same page replaces an earlier one still running.
+    function request(bridge, params, token, done) {
+        var api = bridge && bridge.GetClientApiUrl ? text(bridge.GetClientApiUrl()) : "";
+        if (!/^https?:\/\//i.test(api)) {
+            done("noapi", null);
+            return null;
+        }
+        var xhr = new XMLHttpRequest();
+        xhr.open("GET", api + (api.indexOf("?") < 0 ? "?" : "&") + query(params), true);
+        if (token)
+            xhr.setRequestHeader("token", token);
+        xhr.onreadystatechange = function () {
+            if (xhr.readyState !== 4)
+                return;
+            if (xhr.status !== 200) {
+                done("http", null);
+                return;
+            }
+            var data = null;
+            try {
+                data = JSON.parse(xhr.responseText);
+            } catch (e) {
+                done("json", null);
+                return;
+            }
+            if (!data || typeof data !== "object" || !(data.list instanceof Array)) {
+                done("json", null);
+                return;
+            }
+            done(null, data);
+        };
+        xhr.send(null);
+        return xhr;
+    }
+
+    // Shows the identifiers in the head line, as "label：value" each.
+    function showHead(head, pairs) {
+        clear(head);
+        for (var i = 0; i < pairs.length; ++i)
+            head.appendChild(el("span", "", pairs[i][0] + "：" + text(pairs[i][1])));
+    }
+
+    // Fills a list from one request; a newer list replaces the one still loading.
+    function ListLoader(list, status, texts) {
+        var current = null;
+        this.load = function (bridge, params, token, addItem) {
+            if (current && current.abort)
+                current.abort();
+            clear(list);
+            status.textContent = "正在加载…";
+            current = request(bridge, params, token, function (error, data) {
+                current = null;
+                if (error) {
+                    status.textContent = texts.failed;
+                    return;
+                }
+                status.textContent = data.list.length ? "" : texts.empty;
+                for (var i = 0; i < data.list.length; ++i)
+                    addItem(data.list[i] || {});
+            });
+        };
+    }
+
+    // The page's functions exist now: tell the client, which then sends its calls.
+    function ready(bridgeName) {
+        window.OnSizeChanged = window.OnSizeChanged || function () {};
+        window.scrollBottom = window.scrollBottom || function () {
+            window.scrollTo(0, document.body.scrollHeight);
+        };
+        var b = window[bridgeName];
+        if (b && b.IsLoadFinished)
+            b.IsLoadFinished();
+    }
+
+    return { text: text, el: el, clear: clear, request: request, ready: ready, showHead: showHead,
+             ListLoader: ListLoader };
+}());

@@ -1,0 +1,161 @@
+#include "UICommonWordTreeModel.h"
+
+#include "CommonSignalController.h"
+#include "MCommonWordData.h"
+
+#include "DbUiCommonWordService.h"
+#include "DbUiService.h"
+#include "IProtocolAgent.h"
+#include "LogHelper.h"
+#include "UICommonWordInfo.h"
+
+namespace {
+const QString kRecordKey = QStringLiteral("UICOMMONWORDINFO");
+const QString kPersonal = QStringLiteral("personal");
+const QString kCompany = QStringLiteral("company");
+const QString kOwnGroup = QStringLiteral("-1");
+
+DbUiCommonWordService* Store()
+{
+    return DbUiService::GetInstance()->CommonWordService();
+}
+} // namespace
+
+UICommonWordTreeModel::UICommonWordTreeModel() = default;
+
+UICommonWordTreeModel::~UICommonWordTreeModel()
+{
+    qDeleteAll(m_nodeList);
+}
+
+void UICommonWordTreeModel::Init()
+{
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    connect(bus, &CommonSignalController::S_SaveCommonWordToLocal, this, &UICommonWordTreeModel::R_SaveCommonWordToLocal);
+    connect(bus, &CommonSignalController::S_SetCommonWordinfo, this, &UICommonWordTreeModel::R_SetCommonWordinfo);
+    connect(bus, &CommonSignalController::S_OnAddCommonWord, this, &UICommonWordTreeModel::R_OnAddCommonWord);
+    connect(bus, &CommonSignalController::S_OnDeleteCommonWord, this, &UICommonWordTreeModel::R_OnDeleteCommonWord);
+}
+
+void UICommonWordTreeModel::LoadPersonalCommonWords()
+{
+    auto* group = static_cast<UICommonWordInfo*>(Store()->GetCommonWordInfoById(m_groupId, kRecordKey, this));
+    if (!group)
+        group = new UICommonWordInfo;
+    group->Pid(QString());
+    group->Id(kPersonal);
+    group->Title(QStringLiteral("个人常用语"));
+    group->IsDir(true);
+    AddRoot(group, kPersonal);
+    group->deleteLater();
+}
+
+void UICommonWordTreeModel::LoadCompanyCommonWords()
+{
+    if (UICommonWordInfo* company = Store()->CompanyCommonWordInfo())
+        AddRoot(company, kCompany);
+}
+
+void UICommonWordTreeModel::AddRoot(const UICommonWordInfo* root, const QString& treeType)
+{
+    if (MCommonWordData* node = MakeNode(root, treeType))
+        NotifyObjectChange(QStringLiteral("ADD_ROOT"), NodeKey(treeType, node->GetId()), node);
+    AddChildren(root, treeType);
+}
+
+void UICommonWordTreeModel::AddChildren(const UICommonWordInfo* parent, const QString& treeType)
+{
+    for (const UICommonWordInfo* child : parent->ChildList()) {
+        if (!child)
+            continue;
+        MCommonWordData* node = MakeNode(child, treeType);
+        if (!node)
+            continue; // its subtree would hang under the wrong node
+        // The stored parent id of a top-level entry is the group's id, which
+        // the tree shows as its root.
+        node->SetPid(parent->Id());
+        NotifyObjectChange(QStringLiteral("ADD_SUBNODE"), NodeKey(treeType, node->GetId()), node);
+        AddChildren(child, treeType);
+    }
+}
+
+MCommonWordData* UICommonWordTreeModel::MakeNode(const UICommonWordInfo* word, const QString& treeType)
+{
+    const QString key = NodeKey(treeType, word->Id());
+    if (m_nodeMap.contains(key)) {
+        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+                                                QStringLiteral("常用语编号重复, 不显示: %1").arg(key));
+        return nullptr;
+    }
+    MCommonWordData* node = CreateCommonWord(word);
+    node->SetTreeType(treeType);
+    if (word->Pid().isEmpty())
+        node->SetPid(kPersonal);
+    m_nodeMap.insert(key, node);
+    m_nodeList.append(node);
+    return node;
+}
+
+void UICommonWordTreeModel::ClearTree(const QString& treeType)
+{
+    if (treeType == kPersonal)
+        NotifyObjectChange(QStringLiteral("CLEAR_PERSONAL_NODE"), QString(), nullptr);
+    else if (treeType == kCompany)
+        NotifyObjectChange(QStringLiteral("CLEAR_COMPANY_NODE"), QString(), nullptr);
+    else
+        return;
+    for (auto it = m_nodeMap.begin(); it != m_nodeMap.end();) {
+        if (it.value()->GetTreeType() != treeType) {
+            ++it;
+            continue;
+        }
+        m_nodeList.removeOne(it.value());
+        it.value()->deleteLater();
+        it = m_nodeMap.erase(it);
+    }
+}
+
+QString UICommonWordTreeModel::NodeKey(const QString& treeType, const QString& id)
+{
+    return treeType + QLatin1Char('/') + id;
+}
+
+void UICommonWordTreeModel::R_SaveCommonWordToLocal()
+{
+    m_groupId = kOwnGroup;
+    ClearTree(kPersonal);
+    LoadPersonalCommonWords();
+    NotifyObjectChange(QStringLiteral("EXPANDALL"), QString(), nullptr);
+}
+
+void UICommonWordTreeModel::R_SetCommonWordinfo(QString id)
+{
+    m_groupId = id;
+    ClearTree(kCompany);
+    LoadCompanyCommonWords();
+    NotifyObjectChange(QStringLiteral("EXPANDALL"), QString(), nullptr);
+}
+
+void UICommonWordTreeModel::R_OnAddCommonWord(QString gid, UICommonWordInfo* info)
+{
+    if (!info)
+        return;
+    info->Pid(gid);
+    Store()->InsertNewCommonWord(*info, kOwnGroup, gid);
+    IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
+}
+
+void UICommonWordTreeModel::R_OnDeleteCommonWord(QString, QString id)
+{
+    Store()->RemoveCommonWordGroupById(kOwnGroup, id);
+    IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
+}
+
+void UICommonWordTreeModel::Lazy_RemoveCache(QString, QString, QList<QObject*>) {}
+
+void UICommonWordTreeModel::Lazy_RemoveCache(QString, QString, QObject*) {}
+
+bool UICommonWordTreeModel::IsCheckByKey(QString type, QString strKey, QObject* info)
+{
+    return type == QLatin1String("ADD_SUBNODE") && info && m_nodeMap.value(strKey) == info;
+}

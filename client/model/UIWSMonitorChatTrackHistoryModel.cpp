@@ -1,0 +1,20 @@
+#include "UIWSMonitorChatTrackHistoryModel.h"
+
+#include "CommonSignalController.h"
+#include "MMonitorChatData.h"
+
+UIWSMonitorChatTrackHistoryModel::UIWSMonitorChatTrackHistoryModel() = default;
+
+void UIWSMonitorChatTrackHistoryModel::Init()
+{
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    using M = UIWSMonitorChatTrackHistoryModel;
+    using B = CommonSignalController;
+    connect(bus, &B::S_OnClickMonitorChatItem, this, &M::R_OnClickMonitorChatItem, Qt::UniqueConnection);
+}
+
+void UIWSMonitorChatTrackHistoryModel::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
+{
+    if (dataObj)
+        NotifyObject(QStringLiteral("SELECT_WSMONITORCHAT_CHATITEM"), dataObj);
+}

@@ -1,0 +1,20 @@
+#include "UIWSMonitorVisitorTrackHistoryModel.h"
+
+#include "CommonSignalController.h"
+#include "MMonitorVisitorData.h"
+
+UIWSMonitorVisitorTrackHistoryModel::UIWSMonitorVisitorTrackHistoryModel() = default;
+
+void UIWSMonitorVisitorTrackHistoryModel::Init()
+{
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    using M = UIWSMonitorVisitorTrackHistoryModel;
+    using B = CommonSignalController;
+    connect(bus, &B::S_OnClickMonitorVisitorItem, this, &M::R_OnClickMonitorVisitorItem, Qt::UniqueConnection);
+}
+
+void UIWSMonitorVisitorTrackHistoryModel::R_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj)
+{
+    if (dataObj)
+        NotifyObject(QStringLiteral("SELECT_WSMONITORVISITOR_CHATITEM"), dataObj);
+}

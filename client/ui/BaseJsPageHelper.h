@@ -1,0 +1,38 @@
+#pragma once
+
+#include "BaseJsCommonHelper.h"
+
+#include <QMap>
+#include <QString>
+
+// Base of the bridges of the history, track and colleague-monitor pages: they
+// copy the logged-in agent's token, company, user id and the client version
+// when they are made (after login), and load their page by its address.
+class BaseJsPageHelper : public BaseJsCommonHelper
+{
+    Q_OBJECT
+
+public:
+    BaseJsPageHelper();
+    ~BaseJsPageHelper() override;
+
+    // The address as given: a web address, or a local page by its absolute path.
+    void Load(const QString& path) override;
+
+    static QUrl PageUrl(const QString& path);
+
+protected:
+    // "token", "companyid", "userid" and "version" as copied.
+    QMap<QString, QString> AgentMembers() const;
+    // Sends "InitData(...)" with the given JSON members.
+    void SendInitData(const QMap<QString, QString>& members);
+    // The logged-in agent's token now; empty before login.
+    static QString CurrentToken();
+
+    QString m_token;
+
+private:
+    QString m_companyId;
+    QString m_userId;
+    QString m_version;
+};

@@ -1,0 +1,31 @@
+#include "UIChatHistoryWidgetPanel.h"
+
+#include "JsHistoryHelper.h"
+#include "MChatItemData.h"
+#include "MMonitorChatData.h"
+
+UIChatHistoryWidgetPanel::UIChatHistoryWidgetPanel(QWidget*)
+{
+    setObjectName(QStringLiteral("UIChatHistoryWidgetPanel"));
+    setWindowTitle(QStringLiteral("UIChatHistoryWidgetPanel"));
+    m_helper = new JsHistoryHelper();
+    AttachBridge(m_helper, QStringLiteral("historyObj"), QStringLiteral("newhistory"));
+}
+
+void UIChatHistoryWidgetPanel::UpdateObject(QString type, QObject* info)
+{
+    if (IsWord(type, "SELECT_CHATITEM")) {
+        if (auto* item = qobject_cast<MChatItemData*>(info))
+            m_helper->InitData(item->GetChatId(), item->GetStaticId(), item->GetUserId(),
+                               item->GetValueByKey(QStringLiteral("ip")));
+    } else if (IsWord(type, "SELECT_MONITORCHAT_ITEM")) {
+        if (auto* row = qobject_cast<MMonitorChatData*>(info))
+            m_helper->InitData(row->GetChatId(), row->GetStaticId(), row->GetUserId(),
+                               row->GetInfoByKey(QStringLiteral("visitor_ip")));
+    }
+}
+
+void UIChatHistoryWidgetPanel::ScrollBottom()
+{
+    m_helper->ScrollBottom();
+}

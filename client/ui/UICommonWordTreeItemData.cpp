@@ -1,0 +1,156 @@
+#include "UICommonWordTreeItemData.h"
+
+#include "MCommonWordData.h"
+#include "UIAddCommonWord.h"
+#include "UICommonDataModel.h"
+#include "UIMessageBox.h"
+#include "UIModifyCommonWord.h"
+#include "UISettingCommonWordWnd.h"
+#include "UISingleton.h"
+
+#include "DbUiCommonWordService.h"
+#include "DbUiService.h"
+#include "IProtocolAgent.h"
+#include "UICommonWordInfo.h"
+
+#include "ui_UICommonWordTreeItemData.h"
+
+#include <memory>
+
+namespace {
+const QString kOwnGroup = QStringLiteral("-1");
+const QString kDirIcon = QStringLiteral("QLabel{ border-image: url(:/Resources/Ws/comm_dir.png);}");
+const QString kPhraseIcon = QStringLiteral("QLabel{ border-image: url(:/Resources/Ws/comm_node.png);}");
+} // namespace
+
+UICommonWordTreeItemData::UICommonWordTreeItemData(QWidget* parent)
+    : QWidget(parent)
+    , m_ui(new Ui::UICommonWordTreeItemData)
+{
+    m_ui->setupUi(this);
+    connect(m_ui->m_btn_add, &QToolButton::clicked, this, &UICommonWordTreeItemData::R_OnAddBtnClick);
+    connect(m_ui->m_btn_addMore, &QToolButton::clicked, this, &UICommonWordTreeItemData::R_OnAddMoreBtnClick);
+    connect(m_ui->m_btn_delete, &QToolButton::clicked, this, &UICommonWordTreeItemData::R_OnDeleteBtnClick);
+    connect(m_ui->m_btn_modify, &QToolButton::clicked, this, &UICommonWordTreeItemData::R_OnModifyBtnClick);
+    m_ui->m_nameLable->setText(QString());
+}
+
+UICommonWordTreeItemData::~UICommonWordTreeItemData()
+{
+    delete m_ui;
+}
+
+void UICommonWordTreeItemData::SetCommonWordData(MCommonWordData* data)
+{
+    if (!data)
+        return;
+    m_id = data->GetId();
+    m_isDir = data->IsDir();
+    m_pid = data->GetPid();
+    m_content = data->GetContent();
+    m_hotKey = data->GetHotKey();
+    m_title = data->GetTitle();
+    m_kind = data->GetTreeType();
+    ShowTitle();
+    m_ui->stackedWidget->hide();
+    if (m_kind == QLatin1String("company")) {
+        m_ui->m_iconLabel->setStyleSheet(m_isDir ? kDirIcon : kPhraseIcon);
+    } else if (m_kind == QLatin1String("personal")) {
+        m_ui->m_iconLabel->setStyleSheet(m_isDir ? kDirIcon : kPhraseIcon);
+        m_ui->stackedWidget->setCurrentIndex(m_isDir ? 0 : 1);
+    }
+}
+
+void UICommonWordTreeItemData::ShowTitle()
+{
+    m_ui->m_nameLable->setText(m_title);
+    m_ui->m_nameLable->setToolTip(QStringLiteral("内容：%1\n快捷键：%2").arg(m_content, m_hotKey));
+}
+
+void UICommonWordTreeItemData::SetButtonVisible(bool visible)
+{
+    if (m_kind != QLatin1String("personal"))
+        return;
+    // The root of the agent's phrases never offers buttons.
+    m_ui->stackedWidget->setVisible(visible && !m_pid.isEmpty());
+}
+
+bool UICommonWordTreeItemData::IsButtonAreaVisible() const
+{
+    return !m_ui->stackedWidget->isHidden();
+}
+
+int UICommonWordTreeItemData::ButtonPage() const
+{
+    return m_ui->stackedWidget->currentIndex();
+}
+
+QString UICommonWordTreeItemData::IconStyle() const
+{
+    return m_ui->m_iconLabel->styleSheet();
+}
+
+QString UICommonWordTreeItemData::NameToolTip() const
+{
+    return m_ui->m_nameLable->toolTip();
+}
+
+void UICommonWordTreeItemData::R_OnAddBtnClick()
+{
+    auto* dialog = new UIAddCommonWord();
+    connect(dialog, &UIAddCommonWord::S_OnAddCommonWord, this, &UICommonWordTreeItemData::R_OnAddCommonWord);
+    dialog->show();
+}
+
+void UICommonWordTreeItemData::R_OnAddCommonWord(UICommonWordInfo* info)
+{
+    if (info)
+        emit S_OnAddCommonWord(m_id, info);
+}
+
+void UICommonWordTreeItemData::R_OnAddMoreBtnClick()
+{
+    auto* window = new UISettingCommonWordWnd();
+    window->InitCommonWordTree(kOwnGroup);
+    window->show();
+}
+
+void UICommonWordTreeItemData::R_OnModifyBtnClick()
+{
+    std::unique_ptr<UICommonWordInfo> found(
+        UISingleton<UICommonDataModel>::GetInstance()->GetCommonWordGroupById(kOwnGroup, m_id));
+    if (!found)
+        return;
+    auto* dialog = new UIModifyCommonWord();
+    connect(dialog, &UIModifyCommonWord::S_OnModifyCommonWord, this, &UICommonWordTreeItemData::R_OnModifyCommonWord);
+    dialog->SetCommonWordInfo(found.get());
+    dialog->show();
+}
+
+void UICommonWordTreeItemData::R_OnModifyCommonWord(UICommonWordInfo* info)
+{
+    if (!info)
+        return;
+    DbUiService::GetInstance()->CommonWordService()->ModifyCommonWord(*info, kOwnGroup);
+    IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
+    m_title = info->Title();
+    m_hotKey = info->HotKey();
+    m_content = info->Content();
+    ShowTitle();
+}
+
+void UICommonWordTreeItemData::R_OnDeleteBtnClick()
+{
+    auto* box = new UIMessageBox();  // deletes itself when closed
+    connect(box, &UIMessageBox::S_ResultOK, this, &UICommonWordTreeItemData::R_OnDeleteResultOK);
+    box->setWindowTitle(QStringLiteral("提示"));
+    box->SetContent(QStringLiteral("确定删除此条常用语吗？"));
+    box->SetCancelBtnVisible(true);
+    box->exec();
+}
+
+void UICommonWordTreeItemData::R_OnDeleteResultOK(bool isOk)
+{
+    if (isOk)
+        emit S_OnDeleteCommonWord(m_pid, m_id);
+}

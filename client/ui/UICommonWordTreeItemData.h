@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+
+class MCommonWordData;
+#include "UICommonWordInfo.h"
+
+namespace Ui {
+class UICommonWordTreeItemData;
+}
+
+// One row of the edition-4 phrase tree: icon, title and, on the agent's own
+// entries below the root, buttons while the mouse is over it (a folder: add
+// one phrase, open the management window; a phrase: edit, delete).
+class UICommonWordTreeItemData : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit UICommonWordTreeItemData(QWidget* parent = nullptr);
+    ~UICommonWordTreeItemData() override;
+
+    void SetCommonWordData(MCommonWordData* data);
+    void SetButtonVisible(bool visible);
+    bool IsButtonAreaVisible() const;
+    int ButtonPage() const;
+    QString IconStyle() const;
+    QString NameToolTip() const;
+    QString GetId() const { return m_id; }
+    QString GetTitle() const { return m_title; }
+
+signals:
+    void S_OnAddCommonWord(QString gid, UICommonWordInfo* info);
+    void S_OnDeleteCommonWord(QString pid, QString id);
+
+private slots:
+    void R_OnAddBtnClick();
+    void R_OnAddMoreBtnClick();
+    void R_OnModifyBtnClick();
+    void R_OnDeleteBtnClick();
+    void R_OnAddCommonWord(UICommonWordInfo* info);
+    void R_OnModifyCommonWord(UICommonWordInfo* info);
+    void R_OnDeleteResultOK(bool isOk);
+
+private:
+    void ShowTitle();
+
+    Ui::UICommonWordTreeItemData* m_ui;
+    QString m_id;
+    bool m_isDir = false;
+    QString m_pid;
+    QString m_content;
+    QString m_hotKey;
+    QString m_title;
+    QString m_kind;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ClientEnums.h"
+#include "IUIObserverImp.h"
+
+#include <QMap>
+#include <QPersistentModelIndex>
+#include <QTreeView>
+
+class MCommonWordData;
+class QStandardItem;
+class QStandardItemModel;
+class UIClickDisambiguator;
+
+// The phrase tree of the main window of editions 1 to 3: the agent's phrases
+// under "personal" and the company's under "company". Clicks and double
+// clicks go to the bus; the data stay the model's.
+class UICommonWordTreePanel : public QTreeView, public IUIObserverImp
+{
+    Q_OBJECT
+public:
+    explicit UICommonWordTreePanel(QWidget* parent = nullptr);
+    ~UICommonWordTreePanel() override;
+
+    void UpdateObject(QString type, QObject* info) override;
+
+    QStandardItemModel* ItemModel() const { return m_model; }
+    QStandardItem* FindItem(const QString& id) const { return m_itemMap.value(id); }
+    void SetClickInterval(int ms);
+
+    // "快捷键：<hot key>\r\n大致内容：<first 20 characters of the content>"
+    static QString ToolTipOf(const MCommonWordData* data);
+
+signals:
+    void S_OnCommonWordTreeItemClick(MCommonWordData* dataObj);
+    void S_OnCommonWordTreeItemDoubleClick(MCommonWordData* dataObj);
+
+private slots:
+    void R_OnCommWordDoubleClicked(const QModelIndex& index);
+    void R_OnCommWordClicked(const QModelIndex& index);
+    void R_TimerSingleClick();
+    void R_TimerDoubleClick();
+    void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
+
+private:
+    QStandardItem* CreateCommonWordItem(MCommonWordData* data);
+    void AddRootItem(MCommonWordData* data);
+    void AddSubItem(MCommonWordData* data);
+    void ClearGroup(const QString& kind);
+    MCommonWordData* ClickedData() const;
+
+    QStandardItemModel* m_model;
+    QPersistentModelIndex m_clickedIndex;
+    QMap<QString, QStandardItem*> m_itemMap;
+    QMap<QString, MCommonWordData*> m_dataMap;
+    UIClickDisambiguator* m_clicks;
+};

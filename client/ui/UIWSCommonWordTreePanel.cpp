@@ -1,0 +1,173 @@
+#include "UIWSCommonWordTreePanel.h"
+
+#include "CommonSignalController.h"
+#include "MCommonWordData.h"
+#include "UIClickDisambiguator.h"
+#include "UICommonWordTreeItemData.h"
+#include "UISingleton.h"
+
+#include "LogHelper.h"
+
+#include <QMouseEvent>
+
+UIWSCommonWordTreePanel::UIWSCommonWordTreePanel(QWidget* parent)
+    : QTreeWidget(parent)
+    , m_clicks(new UIClickDisambiguator(this))
+{
+    setUniformRowHeights(true);
+    setMouseTracking(true);
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    using P = UIWSCommonWordTreePanel;
+    connect(bus, &CommonSignalController::S_CurrentTabPageChanged, this, &P::R_CurrentTabPageChanged);
+    connect(this, &P::S_OnCommonWordTreeItemClick, bus, &CommonSignalController::S_OnCommonWordTreeItemClick);
+    connect(this, &P::S_OnCommonWordTreeItemDoubleClick, bus, &CommonSignalController::S_OnCommonWordTreeItemDoubleClick);
+    connect(this, &P::S_OnAddCommonWord, bus, &CommonSignalController::S_OnAddCommonWord);
+    connect(this, &P::S_OnDeleteCommonWord, bus, &CommonSignalController::S_OnDeleteCommonWord);
+    connect(m_clicks, &UIClickDisambiguator::S_SingleClick, this, &P::R_TimerSingleClick);
+    connect(m_clicks, &UIClickDisambiguator::S_DoubleClick, this, &P::R_TimerDoubleClick);
+    connect(this, &QTreeWidget::itemClicked, this, &P::R_OnCommWordClicked);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, &P::R_OnCommWordDoubleClicked);
+    setHeaderHidden(true);
+    expandAll();
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+UIWSCommonWordTreePanel::~UIWSCommonWordTreePanel() = default;
+
+void UIWSCommonWordTreePanel::SetClickInterval(int ms)
+{
+    m_clicks->SetInterval(ms);
+}
+
+void UIWSCommonWordTreePanel::UpdateObject(QString type, QObject* info)
+{
+    auto* data = qobject_cast<MCommonWordData*>(info);
+    if (type == QLatin1String("ADD_ROOT"))
+        AddNode(data, true);
+    else if (type == QLatin1String("ADD_SUBNODE"))
+        AddNode(data, false);
+    else if (type == QLatin1String("EXPANDALL"))
+        expandToDepth(0);
+    else if (type == QLatin1String("CLEAR_NODE"))
+        ClearAll();
+    else if (type == QLatin1String("CLEAR_PERSONAL_NODE"))
+        ClearGroup(QStringLiteral("personal"));
+    else if (type == QLatin1String("CLEAR_COMPANY_NODE"))
+        ClearGroup(QStringLiteral("company"));
+}
+
+void UIWSCommonWordTreePanel::AddNode(MCommonWordData* data, bool isRoot)
+{
+    if (!data)
+        return;
+    QTreeWidgetItem* parent = isRoot ? nullptr : m_itemMap.value(data->GetPid());
+    if (!isRoot && !parent)
+        return;
+    auto* item = new QTreeWidgetItem(0);
+    item->setData(0, Qt::UserRole, data->GetId());
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    auto* row = new UICommonWordTreeItemData();
+    row->SetCommonWordData(data);
+    connect(row, &UICommonWordTreeItemData::S_OnAddCommonWord, this, &UIWSCommonWordTreePanel::S_OnAddCommonWord);
+    connect(row, &UICommonWordTreeItemData::S_OnDeleteCommonWord, this, &UIWSCommonWordTreePanel::S_OnDeleteCommonWord);
+    setItemWidget(item, 0, row);
+    m_itemMap.insert(data->GetId(), item);
+    m_rowMap.insert(data->GetId(), row);
+    m_dataMap.insert(data->GetId(), data);
+}
+
+void UIWSCommonWordTreePanel::ClearAll()
+{
+    clear();
+    m_rowMap.clear();
+    m_itemMap.clear();
+    m_dataMap.clear();
+    m_clickedItem = nullptr;
+    m_hoveredItem = nullptr;
+}
+
+void UIWSCommonWordTreePanel::ClearGroup(const QString& kind)
+{
+    QStringList ids;
+    for (auto it = m_dataMap.cbegin(); it != m_dataMap.cend(); ++it) {
+        if (it.value()->GetTreeType() == kind)
+            ids.append(it.key());
+    }
+    QTreeWidgetItem* root = m_itemMap.value(kind);
+    if (root && !root->parent()) {
+        // The remembered items may sit in the rows going away.
+        m_clickedItem = nullptr;
+        m_hoveredItem = nullptr;
+        delete takeTopLevelItem(indexOfTopLevelItem(root));
+    }
+    for (const QString& id : ids) {
+        m_rowMap.remove(id);
+        m_itemMap.remove(id);
+        m_dataMap.remove(id);
+    }
+}
+
+UICommonWordTreeItemData* UIWSCommonWordTreePanel::RowOf(QTreeWidgetItem* item) const
+{
+    return item ? qobject_cast<UICommonWordTreeItemData*>(itemWidget(item, 0)) : nullptr;
+}
+
+void UIWSCommonWordTreePanel::mouseMoveEvent(QMouseEvent* event)
+{
+    QTreeWidgetItem* item = itemAt(event->pos());
+    if (!item)
+        return;
+    if (item == m_hoveredItem) {
+        if (UICommonWordTreeItemData* row = RowOf(item))
+            row->SetButtonVisible(true);
+        return;
+    }
+    if (UICommonWordTreeItemData* previous = RowOf(m_hoveredItem))
+        previous->SetButtonVisible(false);
+    m_hoveredItem = item;
+    if (UICommonWordTreeItemData* row = RowOf(item)) {
+        row->SetButtonVisible(true);
+        LogHelper::GetInstance()->WriteLog(QStringLiteral("UIWSCommonWordTreePanel"), __LINE__, row->GetTitle());
+    }
+}
+
+void UIWSCommonWordTreePanel::R_OnCommWordClicked(QTreeWidgetItem* item, int)
+{
+    if (!m_clicks->Click())
+        return;
+    m_clickedItem = item;
+    if (item)
+        item->setExpanded(!item->isExpanded());
+}
+
+void UIWSCommonWordTreePanel::R_OnCommWordDoubleClicked(QTreeWidgetItem* item, int)
+{
+    m_clickedItem = item;
+    m_clicks->DoubleClick();
+}
+
+MCommonWordData* UIWSCommonWordTreePanel::ClickedData() const
+{
+    UICommonWordTreeItemData* row = RowOf(m_clickedItem);
+    return row ? m_dataMap.value(row->GetId()) : nullptr;
+}
+
+void UIWSCommonWordTreePanel::R_TimerSingleClick()
+{
+    if (MCommonWordData* data = ClickedData())
+        emit S_OnCommonWordTreeItemClick(data);
+}
+
+void UIWSCommonWordTreePanel::R_TimerDoubleClick()
+{
+    if (MCommonWordData* data = ClickedData())
+        emit S_OnCommonWordTreeItemDoubleClick(data);
+}
+
+void UIWSCommonWordTreePanel::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
+{
+    SetCurrentTabType(curType);
+}

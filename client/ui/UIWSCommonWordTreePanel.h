@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ClientEnums.h"
+#include "IUIObserverImp.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QTreeWidget>
+
+class MCommonWordData;
+class UIClickDisambiguator;
+#include "UICommonWordInfo.h"
+class UICommonWordTreeItemData;
+
+// The phrase tree of the edition-4 chat page: the same two roots as the main
+// window's tree, each row a widget with edit buttons on the agent's own
+// phrases. Clicks, additions and deletions go to the bus.
+class UIWSCommonWordTreePanel : public QTreeWidget, public IUIObserverImp
+{
+    Q_OBJECT
+public:
+    explicit UIWSCommonWordTreePanel(QWidget* parent = nullptr);
+    ~UIWSCommonWordTreePanel() override;
+
+    void UpdateObject(QString type, QObject* info) override;
+
+    QTreeWidgetItem* FindItem(const QString& id) const { return m_itemMap.value(id); }
+    UICommonWordTreeItemData* FindRow(const QString& id) const { return m_rowMap.value(id); }
+    void SetClickInterval(int ms);
+
+signals:
+    void S_OnCommonWordTreeItemClick(MCommonWordData* dataObj);
+    void S_OnCommonWordTreeItemDoubleClick(MCommonWordData* dataObj);
+    void S_OnAddCommonWord(QString gid, UICommonWordInfo* info);
+    void S_OnDeleteCommonWord(QString pid, QString id);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private slots:
+    void R_OnCommWordClicked(QTreeWidgetItem* item, int column);
+    void R_OnCommWordDoubleClicked(QTreeWidgetItem* item, int column);
+    void R_TimerSingleClick();
+    void R_TimerDoubleClick();
+    void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
+
+private:
+    void AddNode(MCommonWordData* data, bool isRoot);
+    void ClearGroup(const QString& kind);
+    void ClearAll();
+    UICommonWordTreeItemData* RowOf(QTreeWidgetItem* item) const;
+    MCommonWordData* ClickedData() const;
+
+    QTreeWidgetItem* m_clickedItem = nullptr;
+    QTreeWidgetItem* m_hoveredItem = nullptr;
+    QMap<QString, UICommonWordTreeItemData*> m_rowMap;
+    QMap<QString, QTreeWidgetItem*> m_itemMap;
+    QMap<QString, MCommonWordData*> m_dataMap;
+    UIClickDisambiguator* m_clicks;
+};

@@ -1,0 +1,54 @@
+#include "UIWebPagePanel.h"
+#include "ui_UIWebPagePanel.h"
+
+#include "BaseJsPageHelper.h"
+#include "CommonSignalController.h"
+#include "GToviraFramework.h"
+#include "UISingleton.h"
+
+#include <QResizeEvent>
+
+UIWebPagePanel::UIWebPagePanel()
+    : QWidget(nullptr)
+    , m_ui(new Ui::UIWebPagePanel)
+{
+    m_ui->setupUi(this);
+    connect(CommonSignalController::GetInstance(), &CommonSignalController::S_CurrentTabPageChanged, this,
+            &UIWebPagePanel::R_CurrentTabPageChanged);
+}
+
+UIWebPagePanel::~UIWebPagePanel()
+{
+    if (m_bridge)
+        m_bridge->Release();
+    delete m_ui;
+}
+
+QWebView* UIWebPagePanel::WebView() const
+{
+    return m_ui->m_defaultWebView;
+}
+
+bool UIWebPagePanel::IsWord(const QString& word, const char* known)
+{
+    return word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
+}
+
+void UIWebPagePanel::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
+{
+    SetCurrentTabType(curType);
+}
+
+void UIWebPagePanel::AttachBridge(BaseJsPageHelper* bridge, const QString& jsName, const QString& pageKey)
+{
+    m_bridge = bridge;
+    m_bridge->BindWebView(m_ui->m_defaultWebView, jsName);
+    m_bridge->Load(UISingleton<GToviraFramework>::GetInstance()->GetHtmlPagePath(pageKey));
+}
+
+void UIWebPagePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_bridge)
+        m_bridge->OnSizeChanged(event->size().width(), event->size().height());
+}

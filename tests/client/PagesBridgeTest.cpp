@@ -1,0 +1,325 @@
+// The history, track and colleague-monitor panels and the bridges they hand
+// their pages: start data, the filter and refresh settings, forced logouts.
+
+#include "PagesTestSupport.h"
+
+#include "ChatPagesTestSupport.h"
+#include "DbUiColleagueService.h"
+#include "DbUiSystemConfigService.h"
+#include "JsHistoryHelper.h"
+#include "JsNewCustomerMonitorHelper.h"
+#include "JsNewTrackHelper.h"
+#include "MChatItemData.h"
+#include "MMonitorChatData.h"
+#include "MMonitorVisitorData.h"
+#include "UIChatHistoryWidgetPanel.h"
+#include "UIContactInfo.h"
+#include "UICustomerMonitorWidgetPanel.h"
+#include "UIVisitorInfo.h"
+#include "UIVisitorTrackHistoryWidgetPanel.h"
+#include "TvTestTime.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QWebView>
+
+namespace {
+
+// The JSON object handed to the last waiting call of the function.
+QJsonObject LastArgument(const BaseJsCommonHelper* bridge, const QString& function)
+{
+    const QStringList scripts = bridge->PendingScripts();
+    for (int i = scripts.size() - 1; i >= 0; --i) {
+        const QString& s = scripts[i];
+        if (!s.startsWith(function + QLatin1Char('(')))
+            continue;
+        const QString argument = s.mid(function.size() + 1, s.size() - function.size() - 2);
+        return QJsonDocument::fromJson(argument.toUtf8()).object();
+    }
+    return QJsonObject();
+}
+
+QStringList Waiting(const BaseJsCommonHelper* bridge)
+{
+    return bridge->PendingScripts();
+}
+
+QStringList WaitingNames(const BaseJsCommonHelper* bridge)
+{
+    QStringList names;
+    for (const QString& script : bridge->PendingScripts())
+        names << script.left(script.indexOf(QLatin1Char('(')));
+    return names;
+}
+
+QJsonObject Expected(std::initializer_list<std::pair<const char*, const char*>> members)
+{
+    QJsonObject object;
+    for (const auto& m : members)
+        object.insert(QString::fromLatin1(m.first), QString::fromUtf8(m.second));
+    return object;
+}
+
+} // namespace
+
+class PagesBridge : public PagesTest::PagesFixture
+{
+protected:
+    static std::unique_ptr<MChatItemData> Chat()
+    {
+        auto item = std::make_unique<MChatItemData>();
+        item->SetBaseInfo(QStringLiteral("vid-1"), QStringLiteral("static-1"), QStringLiteral("chat-1"),
+                          QStringLiteral("访客"), 2, E_CHATITEM_CHAT);
+        item->SetValueByKey(QStringLiteral("ip"), QStringLiteral("1.1.1.1"));
+        return item;
+    }
+
+    static std::unique_ptr<MMonitorChatData> MonitoredChat()
+    {
+        auto row = std::make_unique<MMonitorChatData>();
+        row->SetUserId(QStringLiteral("mvid"));
+        row->SetStaticId(QStringLiteral("mstatic"));
+        row->SetChatId(QStringLiteral("mchat"));
+        row->SetInfoMap({{QStringLiteral("visitor_ip"), QStringLiteral("2.2.2.2")},
+                         {QStringLiteral("ip"), QStringLiteral("wrong")}});
+        return row;
+    }
+
+    // A monitor bridge on a view that has no page yet, so its calls wait in the queue.
+    struct MonitorBridge
+    {
+        MonitorBridge() { bridge.BindWebView(&view, QStringLiteral("customerMonitorObj")); }
+        QWebView view;
+        JsNewCustomerMonitorHelper bridge;
+    };
+
+    static void AddColleagues(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            UIContactInfo colleague;
+            colleague.UserId(QStringLiteral("colleague-%1").arg(i));
+            Data()->ColleagueService()->AddColleagueMember(&colleague);
+        }
+    }
+};
+
+TEST_F(PagesBridge, HistoryPageGetsTheSelectedChatAndKeepsItsFirstToken)
+{
+    UIChatHistoryWidgetPanel panel;
+    EXPECT_EQ(panel.Bridge()->ObjectName(), QStringLiteral("historyObj"));
+    EXPECT_TRUE(panel.WebView()->url().toLocalFile().endsWith(QStringLiteral("/html/messageRecordAll.html")));
+    // Not gated by the tab: its own tab 3 while tab 1 is shown.
+    panel.SetTabType(E_TABTYPE(3));
+    panel.SetCurrentTabType(E_TABTYPE(1));
+
+    auto chat = Chat();
+    Data()->UserInfoService()->UserInfo()->Token(QStringLiteral("tok-2"));
+    panel.UpdateObject(QStringLiteral("select_chatitem"), chat.get());
+    EXPECT_EQ(LastArgument(panel.Bridge(), "InitData"),
+              Expected({{"token", "tok-1"}, {"companyid", "c9"}, {"userid", "pg-agent"},
+                        {"version", Data()->SystemConfigService()->GetCurrentVersion().toUtf8().constData()},
+                        {"ip", "1.1.1.1"}, {"staticid", "static-1"}, {"vid", "vid-1"}, {"chatid", "chat-1"}}));
+
+    auto row = MonitoredChat();
+    panel.UpdateObject(QStringLiteral("SELECT_MONITORCHAT_ITEM"), row.get());
+    const QJsonObject monitored = LastArgument(panel.Bridge(), "InitData");
+    EXPECT_EQ(monitored.value("ip").toString(), QStringLiteral("2.2.2.2"));
+    EXPECT_EQ(monitored.value("chatid").toString(), QStringLiteral("mchat"));
+    EXPECT_EQ(monitored.value("vid").toString(), QStringLiteral("mvid"));
+}
+
+TEST_F(PagesBridge, SelectionsOfTheWrongKindOrNoneChangeNothing)
+{
+    UIChatHistoryWidgetPanel history;
+    UIVisitorTrackHistoryWidgetPanel track;
+    auto chat = Chat();
+    auto row = MonitoredChat();
+    MMonitorVisitorData visitor;
+    const int historyBefore = history.Bridge()->PendingCount();
+    const int trackBefore = track.Bridge()->PendingCount();
+
+    history.UpdateObject(QStringLiteral("SELECT_CHATITEM"), row.get());
+    history.UpdateObject(QStringLiteral("SELECT_MONITORCHAT_ITEM"), chat.get());
+    history.UpdateObject(QStringLiteral("SELECT_CHATITEM"), nullptr);
+    track.UpdateObject(QStringLiteral("SELECT_WSMONITORVISITOR_CHATITEM"), row.get());
+    track.UpdateObject(QStringLiteral("SELECT_WSMONITORCHAT_CHATITEM"), &visitor);
+    track.UpdateObject(QStringLiteral("SELECT_CHATITEM"), &visitor);
+    EXPECT_EQ(history.Bridge()->PendingCount(), historyBefore);
+    EXPECT_EQ(track.Bridge()->PendingCount(), trackBefore);
+}
+
+TEST_F(PagesBridge, TrackPageGetsTheCurrentTokenAndTheRightAddressOfEachKind)
+{
+    UIVisitorTrackHistoryWidgetPanel panel;
+    EXPECT_EQ(panel.Bridge()->ObjectName(), QStringLiteral("trackObj"));
+    EXPECT_TRUE(panel.WebView()->url().toLocalFile().endsWith(QStringLiteral("/html/vistorTrack.html")));
+
+    auto chat = Chat();
+    panel.UpdateObject(QStringLiteral("SELECT_CHATITEM"), chat.get());
+    QJsonObject sent = LastArgument(panel.Bridge(), "InitData");
+    EXPECT_EQ(sent.value("token").toString(), QStringLiteral("tok-1"));
+    EXPECT_EQ(sent.value("ip").toString(), QStringLiteral("1.1.1.1"));
+    EXPECT_FALSE(sent.contains("chatid"));
+
+    Data()->UserInfoService()->UserInfo()->Token(QStringLiteral("tok-2"));
+    auto row = MonitoredChat();
+    panel.UpdateObject(QStringLiteral("SELECT_WSMONITORCHAT_CHATITEM"), row.get());
+    sent = LastArgument(panel.Bridge(), "InitData");
+    EXPECT_EQ(sent.value("token").toString(), QStringLiteral("tok-2"));
+    EXPECT_EQ(sent.value("ip").toString(), QStringLiteral("2.2.2.2"));
+    EXPECT_EQ(sent.value("staticid").toString(), QStringLiteral("mstatic"));
+
+    UIVisitorInfo info;
+    info.Vid(QStringLiteral("wvid"));
+    info.StaticId(QStringLiteral("wstatic"));
+    info.Ip(QStringLiteral("3.3.3.3"));
+    MMonitorVisitorData visitor;
+    visitor.FillFromVisitorInfo(info);
+    panel.UpdateObject(QStringLiteral("SELECT_WSMONITORVISITOR_CHATITEM"), &visitor);
+    sent = LastArgument(panel.Bridge(), "InitData");
+    EXPECT_EQ(sent.value("ip").toString(), QStringLiteral("3.3.3.3"));
+    EXPECT_EQ(sent.value("vid").toString(), QStringLiteral("wvid"));
+}
+
+TEST_F(PagesBridge, ResizeWaitsForThePageInTheQueue)
+{
+    UIChatHistoryWidgetPanel panel;
+    panel.resize(300, 200);
+    panel.show();
+    TV_TRY_ASSERT_TRUE(WaitingNames(panel.Bridge()).contains(QStringLiteral("OnSizeChanged")), TvTestTime::Scaled(5000));
+    EXPECT_EQ(LastArgument(panel.Bridge(), "OnSizeChanged"), Expected({{"width", "300"}, {"height", "200"}}));
+}
+
+TEST_F(PagesBridge, MonitorPageStartsWithCountTextDataFilterAndRefresh)
+{
+    AddColleagues(12);
+    UICustomerMonitorWidgetPanel panel;
+    EXPECT_EQ(panel.Bridge()->ObjectName(), QStringLiteral("customerMonitorObj"));
+    QSignalSpy texts(&panel, &UICustomerMonitorWidgetPanel::S_CustomerViewCountChanged);
+    // Own tab 0: handled whatever tab is shown.
+    panel.SetCurrentTabType(E_TABTYPE(4));
+    const int before = panel.Bridge()->PendingCount();
+
+    panel.UpdateObject(QStringLiteral("INIT_DATA"), nullptr);
+    ASSERT_EQ(texts.count(), 1);
+    EXPECT_EQ(texts.at(0).at(0).toString(), QStringLiteral("0/13"));
+    EXPECT_EQ(WaitingNames(panel.Bridge()).mid(before),
+              QStringList({"InitData", "SetFilterSetting", "SetRefreshSetting"}));
+    EXPECT_EQ(LastArgument(panel.Bridge(), "InitData").keys(),
+              QStringList({"companyid", "token", "userid", "version"}));
+    EXPECT_EQ(LastArgument(panel.Bridge(), "SetFilterSetting"),
+              Expected({{"isSave", "0"}, {"department", ""}, {"state", ""}}));
+    EXPECT_EQ(Waiting(panel.Bridge()).last(), QStringLiteral("SetRefreshSetting(1)"));
+
+    // The page's own count passes through the bridge; more rows than colleagues stretch the total.
+    panel.Bridge()->OnViewCountChanged(20);
+    EXPECT_EQ(texts.last().at(0).toString(), QStringLiteral("20/20"));
+    panel.Bridge()->OnViewCountChanged(5);
+    EXPECT_EQ(texts.last().at(0).toString(), QStringLiteral("5/13"));
+}
+
+TEST_F(PagesBridge, MonitorPageOnAnotherTabWaitsForItsTab)
+{
+    UICustomerMonitorWidgetPanel panel;
+    QSignalSpy texts(&panel, &UICustomerMonitorWidgetPanel::S_CustomerViewCountChanged);
+    panel.SetTabType(E_TABTYPE(4));
+    panel.SetCurrentTabType(E_TABTYPE(1));
+    panel.UpdateObject(QStringLiteral("INIT_DATA"), nullptr);
+    EXPECT_EQ(texts.count(), 0);
+}
+
+TEST_F(PagesBridge, FilterChangesMergeIntoTheStoredFilter)
+{
+    MonitorBridge monitor;
+    JsNewCustomerMonitorHelper& bridge = monitor.bridge;
+    CommInfo stored;
+    stored.SetValueByKey(QStringLiteral("isSave"), QStringLiteral("1"));
+    stored.SetValueByKey(QStringLiteral("department"), QStringLiteral("d1"));
+    stored.SetValueByKey(QStringLiteral("state"), QStringLiteral("2"));
+    Personal()->SetMonitorCustomerFilterSetting(stored);
+
+    bridge.OnFilterSettingChanged(QStringLiteral(R"({"state": "3", "extra": "x"})"));
+    for (const char* bad : {"{not json", "[\"state\", \"9\"]", "", "\"state\""})
+        bridge.OnFilterSettingChanged(QString::fromLatin1(bad));
+    const CommInfo* merged = Personal()->GetMonitorCustomerFilterSetting();
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->GetValueByKey(QStringLiteral("department")), QStringLiteral("d1"));
+    EXPECT_EQ(merged->GetValueByKey(QStringLiteral("state")), QStringLiteral("3"));
+    EXPECT_EQ(merged->GetValueByKey(QStringLiteral("extra")), QStringLiteral("x"));
+
+    // Values go back to the page as JSON we wrote, line separators escaped.
+    bridge.OnFilterSettingChanged(QStringLiteral("{\"department\": \"a\u2028b</script>\"}"));
+    bridge.SetFilterSetting();
+    const QString call = Waiting(&bridge).last();
+    EXPECT_FALSE(call.contains(QChar(0x2028)));
+    EXPECT_EQ(LastArgument(&bridge, "SetFilterSetting").value("department").toString(),
+              QStringLiteral("a\u2028b</script>"));
+}
+
+TEST_F(PagesBridge, RefreshSettingIsOnlyEverTheNumberOneOrZero)
+{
+    MonitorBridge monitor;
+    JsNewCustomerMonitorHelper& bridge = monitor.bridge;
+    bridge.SetRefreshSetting();
+    bridge.OnRefreshSetting(false);
+    EXPECT_EQ(Other(JsNewCustomerMonitorHelper::RefreshSettingKey), QStringLiteral("0"));
+    bridge.SetRefreshSetting();
+    bridge.OnRefreshSetting(true);
+    bridge.SetRefreshSetting();
+    SetOther(JsNewCustomerMonitorHelper::RefreshSettingKey, QStringLiteral("0);alert(1"));
+    bridge.SetRefreshSetting();
+    EXPECT_EQ(Waiting(&bridge), QStringList({"SetRefreshSetting(1)", "SetRefreshSetting(0)", "SetRefreshSetting(1)",
+                                             "SetRefreshSetting(1)"}));
+}
+
+TEST_F(PagesBridge, ForcedLogoutAsksFirstAndActsOnlyOnConfirmation)
+{
+    Grant({QStringLiteral("chatMonitor")});
+    MonitorBridge monitor;
+    JsNewCustomerMonitorHelper& bridge = monitor.bridge;
+
+    AnswerQuestions(false);
+    bridge.OnLogout(QStringLiteral("  agent-7 "));
+    EXPECT_EQ(m_questions, QStringList({QStringLiteral("确认强制该客服下线？")}));
+    EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_TRUE(Waiting(&bridge).isEmpty());
+
+    AnswerQuestions(true);
+    bridge.OnLogout(QStringLiteral("  agent-7 "));
+    EXPECT_EQ(Commands(), QStringList({"DoLogoutSystem(agent-7)"}));
+    EXPECT_EQ(Waiting(&bridge), QStringList({"determineOffline(\"agent-7\")"}));
+}
+
+TEST_F(PagesBridge, ForcedLogoutNeedsThePermissionAndAnId)
+{
+    Grant({QStringLiteral("AcceptChat")});
+    MonitorBridge monitor;
+    JsNewCustomerMonitorHelper& bridge = monitor.bridge;
+    AnswerQuestions(true);
+    bridge.OnLogout(QStringLiteral("agent-8"));
+    bridge.OnLogout(QStringLiteral("   "));
+    EXPECT_TRUE(m_questions.isEmpty());
+    EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_EQ(Tips(), QStringList({QStringLiteral("您没有该操作的权限！")}));
+}
+
+TEST_F(PagesBridge, TheLogoutAnswerIsNotCallableFromThePage)
+{
+    Grant({QStringLiteral("chatMonitor")});
+    UICustomerMonitorWidgetPanel panel;
+    TV_TRY_ASSERT_TRUE(panel.Bridge()->IsLoaded(), TvTestTime::Scaled(10000));
+    QWebView* view = panel.WebView();
+    EXPECT_EQ(ChatPagesTest::Js(view, "typeof customerMonitorObj.OnLogout").toString(), QStringLiteral("function"));
+    EXPECT_EQ(ChatPagesTest::Js(view, "typeof customerMonitorObj.R_OnLogoutResultOK").toString(),
+              QStringLiteral("undefined"));
+    ChatPagesTest::Js(view, "try { customerMonitorObj.R_OnLogoutResultOK(true); } catch (e) {}");
+    EXPECT_TRUE(Commands().isEmpty());
+
+    // The page's own forced-logout button goes through the question.
+    AnswerQuestions(true);
+    ChatPagesTest::Js(view, "SetRefreshSetting(0); determineOffline('x');"
+                            "customerMonitorObj.OnLogout('agent-9');");
+    EXPECT_EQ(Commands(), QStringList({"DoLogoutSystem(agent-9)"}));
+    EXPECT_FALSE(ChatPagesTest::Js(view, "document.getElementById('autoRefresh').checked").toBool());
+}

@@ -1,0 +1,265 @@
+#include "PhrasesFixture.h"
+
+#include "ClientModelTestSupport.h"
+#include "CommonSignalController.h"
+#include "MCommonWordData.h"
+#include "UIChatCommonWordListModel.h"
+#include "UICommonWordListModel.h"
+#include "UICommonWordListPanel.h"
+#include "UICommonWordSearchWnd.h"
+#include "UICommonWordTreeItemData.h"
+#include "UICommonWordTreeModel.h"
+#include "UICommonWordTreePanel.h"
+#include "UIWSCommonWordTreePanel.h"
+#include "TvTestTime.h"
+
+#include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QToolButton>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+// The phrase models and the panels that show them.
+namespace {
+
+using namespace Phrases;
+
+// Own group: folder F (a, b), empty folder E, phrase c. Company: folder K (k1), phrase k2.
+void SeedGroupAndCompany()
+{
+    Append(Folder("F", "Folder"), kOwn);
+    Append(Word("a", "Apple", "red fruit"), "F");
+    Append(Word("b", "Banana", "yellow", "Alt + 2"), "F");
+    Append(Folder("E", "Empty"), kOwn);
+    Append(Word("c", "Cherry", "small fruit"), kOwn);
+    UICommonWordInfo company;
+    company.Id("company");
+    company.Title("company");
+    auto* k = new UICommonWordInfo(Folder("K", "Kiwi folder"));
+    k->AddChild(new UICommonWordInfo(Word("k1", "Kiwi", "green fruit")));
+    company.AddChild(k);
+    company.AddChild(new UICommonWordInfo(Word("a", "Apricot", "company apple id")));
+    Store()->CompanyCommonWordInfo(&company);
+}
+
+QStringList Titles(const QListWidget& list)
+{
+    QStringList out;
+    for (int i = 0; i < list.count(); ++i)
+        out.append(list.item(i)->text());
+    return out;
+}
+
+using PhrasesModels = PhrasesTest;
+
+TEST_F(PhrasesModels, SearchListsLeavesOfTheGroupThenOfTheCompany)
+{
+    SeedGroupAndCompany();
+    UICommonWordListModel* model = UICommonWordListModel::GetInstance();
+    model->SetGroupId(kOwn);
+    UICommonWordListPanel panel;
+    model->Attach(&panel);
+    const struct {
+        QString text;
+        QStringList shown;
+    } cases[] = {
+        {"", {"Apple", "Banana(Alt + 2)", "Empty", "Cherry", "Kiwi", "Apricot"}},
+        {"fruit", {"Apple", "Cherry", "Kiwi"}},
+        {"Folder", {}}, // a folder with phrases is never listed itself
+        {"Empty", {"Empty"}},
+        {"apple", {"Apricot"}}, // case-sensitive: the content of Apricot only
+        {"Alt", {}},            // hot keys are not searched
+    };
+    for (const auto& c : cases) {
+        model->Refresh(c.text);
+        EXPECT_EQ(Titles(panel), c.shown) << c.text.toStdString();
+    }
+    model->Detach(&panel);
+}
+
+TEST_F(PhrasesModels, ListRowsCutLongTitlesAndClicksReachTheBus)
+{
+    UICommonWordListPanel panel;
+    MCommonWordData fifteen, sixteen, hot;
+    fifteen.SetWordInfo("1", "", QString(15, 'x'), "c", "", false);
+    sixteen.SetWordInfo("2", "", QString(16, 'y'), QString(25, 'z'), "", false);
+    hot.SetWordInfo("3", "", QString(20, 'w'), "c", "Alt + 2", false);
+    for (MCommonWordData* data : {&fifteen, &sixteen, &hot})
+        panel.UpdateObject("ADD_NODE", data);
+    EXPECT_EQ(Titles(panel), (QStringList{QString(15, 'x'), QString(15, 'y') + "...",
+                                          QString(15, 'w') + "...(Alt + 2)"}));
+    EXPECT_EQ(panel.item(1)->toolTip(), QStringLiteral("快捷键：\r\n大致内容：") + QString(20, 'z'));
+    QSignalSpy clicks(UISingleton<CommonSignalController>::GetInstance(),
+                      &CommonSignalController::S_OnCommonWordListItemClick);
+    emit panel.itemClicked(panel.item(2));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).value<MCommonWordData*>(), &hot);
+    panel.UpdateObject("CLEAR_ALL_NODE", nullptr);
+    EXPECT_EQ(panel.count(), 0);
+}
+
+TEST_F(PhrasesModels, TreeKeepsTheSameIdInBothTreesApart)
+{
+    SeedGroupAndCompany();
+    UICommonWordTreeModel model;
+    UICommonWordTreePanel panel;
+    QAbstractItemModelTester tester(panel.ItemModel(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.Attach(&panel);
+    model.SetGroupId(kOwn);
+    model.LoadPersonalCommonWords();
+    QMetaObject::invokeMethod(&model, "R_SetCommonWordinfo", Q_ARG(QString, "x"));
+    const int both = model.NodeCount();
+    EXPECT_EQ(both, 1 + 5 + 1 + 3);
+
+    QStandardItem* personal = panel.FindItem("personal");
+    ASSERT_NE(personal, nullptr);
+    EXPECT_EQ(personal->text(), QStringLiteral("个人常用语"));
+    EXPECT_EQ(personal->rowCount(), 3);
+    EXPECT_EQ(personal->child(0)->child(1)->text(), "Banana(Alt + 2)");
+    EXPECT_TRUE(panel.isExpanded(personal->index()));
+    EXPECT_FALSE(panel.isExpanded(personal->child(0)->index()));
+
+    // A clear of one tree leaves the other's node of the same id alone.
+    QMetaObject::invokeMethod(&model, "R_SetCommonWordinfo", Q_ARG(QString, "y"));
+    EXPECT_EQ(model.NodeCount(), both);
+    EXPECT_EQ(model.GetGroupId(), "y");
+    QMetaObject::invokeMethod(&model, "R_SaveCommonWordToLocal");
+    EXPECT_EQ(model.NodeCount(), both);
+    EXPECT_EQ(model.GetGroupId(), kOwn);
+    EXPECT_EQ(panel.ItemModel()->rowCount(), 2);
+    model.Detach(&panel);
+}
+
+TEST_F(PhrasesModels, TreeAdditionsAndDeletionsGoToTheOwnGroup)
+{
+    SeedGroupAndCompany();
+    UICommonWordTreeModel model;
+    model.Init();
+    UICommonWordInfo added = Word("n", "new");
+    emit UISingleton<CommonSignalController>::GetInstance()->S_OnAddCommonWord("F", &added);
+    EXPECT_EQ(StoreOutline().mid(0, 2), (QStringList{"F", "  n"}));
+    emit UISingleton<CommonSignalController>::GetInstance()->S_OnDeleteCommonWord("F", "a");
+    EXPECT_FALSE(StoreOutline().contains("  a"));
+}
+
+TEST_F(PhrasesModels, TreeClicksAreToldFromDoubleClicks)
+{
+    UICommonWordTreePanel panel;
+    panel.SetClickInterval(20);
+    MCommonWordData root, leaf;
+    root.SetWordInfo("personal", "personal", QStringLiteral("个人常用语"), "", "", true);
+    root.SetTreeType("personal");
+    leaf.SetWordInfo("p", "personal", "Hello", QString(25, 'c'), "Ctrl + 1", false);
+    leaf.SetTreeType("personal");
+    panel.UpdateObject("ADD_ROOT", &root);
+    panel.UpdateObject("ADD_SUBNODE", &leaf);
+    MCommonWordData orphan;
+    orphan.SetWordInfo("o", "nowhere", "Orphan", "", "", false);
+    panel.UpdateObject("ADD_SUBNODE", &orphan);
+    EXPECT_EQ(panel.FindItem("o"), nullptr);
+    QStandardItem* item = panel.FindItem("p");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Hello(Ctrl + 1)");
+    EXPECT_EQ(item->toolTip(), QStringLiteral("快捷键：Ctrl + 1\r\n大致内容：") + QString(20, 'c'));
+
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    QSignalSpy clicks(bus, &CommonSignalController::S_OnCommonWordTreeItemClick);
+    QSignalSpy doubles(bus, &CommonSignalController::S_OnCommonWordTreeItemDoubleClick);
+    emit panel.clicked(item->index());
+    ASSERT_TRUE(clicks.wait(TvTestTime::Scaled(5000)));
+    emit panel.clicked(item->index());
+    emit panel.doubleClicked(item->index());
+    emit panel.clicked(item->index());
+    ASSERT_TRUE(doubles.wait(TvTestTime::Scaled(5000)));
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(doubles.at(0).at(0).value<MCommonWordData*>(), &leaf);
+
+    // A click pending while its rows go emits nothing.
+    emit panel.clicked(item->index());
+    panel.UpdateObject("CLEAR_PERSONAL_NODE", nullptr);
+    EXPECT_EQ(panel.ItemModel()->rowCount(), 0);
+    EXPECT_FALSE(clicks.wait(200));
+}
+
+TEST_F(PhrasesModels, EditionFourRowsOfferButtonsOnlyOnOwnEntriesBelowTheRoot)
+{
+    UIWSCommonWordTreePanel panel;
+    MCommonWordData root, folder, phrase, company;
+    root.SetWordInfo("personal", "", QStringLiteral("个人常用语"), "", "", true);
+    root.SetTreeType("personal");
+    folder.SetWordInfo("F", "personal", "Folder", "", "", true);
+    folder.SetTreeType("personal");
+    phrase.SetWordInfo("p", "F", "Phrase", "text", "", false);
+    phrase.SetTreeType("personal");
+    company.SetWordInfo("company", "", "Company", "", "", true);
+    company.SetTreeType("company");
+    panel.UpdateObject("ADD_ROOT", &root);
+    panel.UpdateObject("ADD_SUBNODE", &folder);
+    panel.UpdateObject("ADD_SUBNODE", &phrase);
+    panel.UpdateObject("ADD_ROOT", &company);
+    const struct {
+        QString id;
+        bool buttons;
+        int page;
+    } rows[] = {{"personal", false, 0}, {"F", true, 0}, {"p", true, 1}, {"company", false, -1}};
+    for (const auto& r : rows) {
+        UICommonWordTreeItemData* row = panel.FindRow(r.id);
+        ASSERT_NE(row, nullptr) << r.id.toStdString();
+        row->SetButtonVisible(true);
+        EXPECT_EQ(row->IsButtonAreaVisible(), r.buttons) << r.id.toStdString();
+        if (r.page >= 0) {
+            EXPECT_EQ(row->ButtonPage(), r.page) << r.id.toStdString();
+        }
+        row->SetButtonVisible(false);
+        EXPECT_FALSE(row->IsButtonAreaVisible());
+    }
+    EXPECT_EQ(panel.FindRow("p")->NameToolTip(), QStringLiteral("内容：text\n快捷键："));
+    EXPECT_TRUE(panel.FindRow("p")->IconStyle().contains("comm_node.png"));
+
+    QSignalSpy deletions(UISingleton<CommonSignalController>::GetInstance(),
+                         &CommonSignalController::S_OnDeleteCommonWord);
+    BoxRecorder boxes;
+    panel.FindRow("p")->findChild<QToolButton*>("m_btn_delete")->click();
+    ASSERT_EQ(deletions.count(), 1);
+    EXPECT_EQ(deletions.at(0), (QList<QVariant>{"F", "p"}));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("确定删除此条常用语吗？")});
+
+    panel.UpdateObject("CLEAR_PERSONAL_NODE", nullptr);
+    EXPECT_EQ(panel.FindRow("p"), nullptr);
+    EXPECT_NE(panel.FindRow("company"), nullptr);
+    EXPECT_EQ(panel.topLevelItemCount(), 1);
+}
+
+TEST_F(PhrasesModels, SearchPopUpFollowsTheIntelligentInputSetting)
+{
+    SeedGroupAndCompany();
+    UIChatCommonWordListModel::GetInstance()->SetGroupId(kOwn);
+    QWidget page;
+    auto* input = new QTextEdit(&page);
+    page.show();
+    QPointer<UICommonWordSearchWnd> popup;
+
+    ChatModels::SetOtherSettings({{"intelligentinput", "0"}});
+    UICommonWordSearchWnd::OfferForInput(&popup, "Apple", input, input);
+    EXPECT_TRUE(popup.isNull());
+
+    ChatModels::SetOtherSettings({{"intelligentinput", "1"}});
+    UICommonWordSearchWnd::OfferForInput(&popup, "  fruit ", input, input);
+    ASSERT_FALSE(popup.isNull());
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->ListPanel()->count(), 3);
+    const QPoint at = input->mapToGlobal(input->pos());
+    EXPECT_EQ(popup->pos(), QPoint(at.x() - 2, at.y() - 148));
+    UICommonWordSearchWnd::OfferForInput(&popup, "FRUIT", input, input);
+    EXPECT_FALSE(popup->isVisible());
+    UICommonWordSearchWnd::OfferForInput(&popup, "fruit", input, input);
+    UICommonWordSearchWnd::OfferForInput(&popup, "   ", input, input);
+    EXPECT_FALSE(popup->isVisible());
+    delete popup;
+}
+
+} // namespace
