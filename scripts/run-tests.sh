@@ -40,6 +40,15 @@ stage_sanitizer_tests() {
   (cd build-asan && ctest --output-on-failure -j "$jobs")
 }
 
+# libFuzzer targets built with clang, each run on its seed corpus for a
+# bounded time (a crash fails the run), then every test source compiled by
+# clang++ so the tests build with clang as well as gcc.
+stage_fuzz() {
+  bash scripts/fuzz.sh
+  echo "== test sources with clang++"
+  bash scripts/clang-check-tests.sh
+}
+
 stage_names=()
 stage_seconds=()
 current_stage=""
@@ -87,3 +96,4 @@ run_stage tests stage_tests
 sanitizer_env
 run_stage "sanitizer build" stage_sanitizer_build
 run_stage "sanitizer tests" stage_sanitizer_tests
+run_stage fuzz stage_fuzz

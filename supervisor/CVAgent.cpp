@@ -10,6 +10,7 @@
 #include "ProcessXmlReader.h"
 #include "RequestKeepLive.h"
 #include "ThreadHandle.h"
+#include "XmlNesting.h"
 
 #include <QTimer>
 
@@ -236,6 +237,12 @@ void CVAgent::DoReceive(QString sender, QString receiver, QString body)
 void CVAgent::PraseProtocol(const QString& sender, const QString& text)
 {
     Log()->WriteLog(__FILE__, __LINE__, QStringLiteral("CVAgent::PraseProtocol \r\n%1").arg(text));
+    if (!XmlNesting::Within(text)) {
+        Log()->WriteErrorLog(__FILE__, __LINE__,
+            QStringLiteral("CVAgent::PraseProtocol from %1 refused: XML nested deeper than %2 levels")
+                .arg(sender).arg(XmlNesting::kMaxDepth));
+        return;
+    }
     const QString kind = GetMessageKind(text);
     auto is = [&kind](const char* name) { return SameName(kind, name); };
 

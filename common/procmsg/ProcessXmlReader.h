@@ -4,7 +4,8 @@
 #include <QString>
 
 // Reading the XML text of a process message, the same way in every reader.
-// A text that does not parse has an empty kind and no children.
+// A text that does not parse, or is nested deeper than XmlNesting allows
+// (refused with a warning), has an empty kind and no children.
 class ProcessXmlReader
 {
 public:

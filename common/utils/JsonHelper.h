@@ -17,7 +17,14 @@ class TVDATA_EXPORT JsonHelper : public QObject
 
 public:
     // True when the text is a JSON document; root is only meaningful then.
+    // Comments are allowed and dropped.
     static bool Parse(const QString& text, Json::Value& root);
+    // For text that goes on to a page: no comments, nothing after the document,
+    // an array or object at the top.
+    static bool ParseStrict(const QString& text, Json::Value& root);
+    // Indented JSON for a page script: everything beyond ASCII, U+2028 and
+    // U+2029 included, written as \u escapes.
+    static QString ToScriptText(const Json::Value& value);
     // The member's text, or an empty text when it is absent or has none.
     static QString GetValueByKey(const QString& key, Json::Value object);
     // Adds each member's text under its name, replacing entries of that name. Always true.

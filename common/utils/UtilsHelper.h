@@ -47,9 +47,11 @@ public:
     static QString GetExtendDir();
 
     // Files. WriteFile replaces the file atomically and never creates its folder;
-    // it answers false (and logs) when the file could not be written.
+    // it answers false (and logs) when the file could not be written. Temporary
+    // files of earlier saves of the same file, untouched for kStaleSaveFileSecs, go first.
     static QString ReadFile(const QString& path);
     static bool WriteFile(const QString& path, const QString& text);
+    static constexpr int kStaleSaveFileSecs = 60;
 
     // Text finders.
     static QString FindMobileNumber(const QString& text);
