@@ -12,6 +12,11 @@ stage_install() {
   bash scripts/install-deps.sh
 }
 
+# Each file includes only its own layer and those below.
+stage_layers() {
+  bash scripts/check-layers.sh
+}
+
 stage_build() {
   bash scripts/build.sh release
 }
@@ -22,7 +27,7 @@ stage_tests() {
 
 sanitizer_env() {
   # Set before building: test discovery runs the sanitized test binaries.
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_odr_violation=0"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_odr_violation=2"
   export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   # Sanitized programs run several times slower: the periods tests shorten
@@ -83,6 +88,7 @@ print_stage_times() {
 }
 
 run_stage install stage_install
+run_stage "layer check" stage_layers
 
 export QT_QPA_PLATFORM=offscreen
 # Tests that need a real X display (window grabs, screenshots) use this one.

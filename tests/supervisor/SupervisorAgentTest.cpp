@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using Corvane::LogHelper;
+
 namespace {
 
 // One fake child run as "TVCrm" in a folder of its own.
