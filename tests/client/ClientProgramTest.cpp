@@ -1,5 +1,6 @@
 #include "ProcessLine.h"
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <QDir>
 #include <QProcess>
@@ -56,11 +57,11 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(TvTestTime::Scaled(5000));
         }
     }
 
-    bool Started() { return m_process.waitForStarted(10000); }
+    bool Started() { return m_process.waitForStarted(TvTestTime::Scaled(10000)); }
     QProcess& Process() { return m_process; }
     QByteArray Output() const { return m_output; }
     QByteArray Errors() const { return m_errors; }
@@ -82,7 +83,7 @@ TEST(ClientProgram, StartsWithTheDemoScenarioAndRunsItsEventLoop)
     ASSERT_TRUE(client.Started());
     // The keep-alive answer comes from the event loop, after the whole start-up.
     client.SendKeepAlive();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
         << client.Errors().constData();
     EXPECT_EQ(client.Process().state(), QProcess::Running) << client.Errors().constData();
 }
@@ -95,10 +96,10 @@ TEST(ClientProgram, EndsThroughItsNormalExitOnTerminationSignals)
         RunningClient client;
         ASSERT_TRUE(client.Started());
         client.SendKeepAlive();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
             << client.Errors().constData();
         ::kill(pid_t(client.Process().processId()), signalNumber);
-        ASSERT_TRUE(client.Process().waitForFinished(15000)) << client.Errors().constData();
+        ASSERT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(15000))) << client.Errors().constData();
         EXPECT_EQ(client.Process().exitStatus(), QProcess::NormalExit) << client.Errors().constData();
         EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
     }
@@ -159,7 +160,7 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
     XWindowAttributes attributes = {};
     // Waits until the frame is mapped at its final size.
-    const bool fits = QTest::qWaitFor(
+    const bool fits = TvTestTime::WaitFor(
         [&] {
             const Window frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("Tovira智能在线客服系统"));
             return frame && XGetWindowAttributes(display, frame, &attributes) && attributes.map_state == IsViewable
@@ -361,7 +362,7 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     Display* display = XOpenDisplay(displayName.constData());
     ASSERT_NE(display, nullptr);
     Window frame = 0;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = TvTestTime::WaitFor(
         [&] {
             frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("登录"));
             return frame != 0;
@@ -373,7 +374,7 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     ASSERT_TRUE(shown) << client.Errors().constData();
 
     // Before a login, closing the last window ends the client normally.
-    ASSERT_TRUE(client.Process().waitForFinished(15000)) << client.Errors().constData();
+    ASSERT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(15000))) << client.Errors().constData();
     EXPECT_EQ(client.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
 }
