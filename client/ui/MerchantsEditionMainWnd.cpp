@@ -114,6 +114,8 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
 MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
 {
     // The models outlive the window.
+    UIWSChatTreeModel::GetInstance()->Detach(ui->m_currentChatPage);
+    UIWSRecentChatTreeModel::GetInstance()->Detach(ui->m_recentChatPage);
     UICustomerMonitorModel::GetInstance()->Detach(ui->m_customerMonitorPanel);
     if (m_moreWnd)
         m_moreWnd->deleteLater();
@@ -159,6 +161,8 @@ void MerchantsEditionMainWnd::InitChatList()
             &MerchantsEditionMainWnd::R_OnShowChatListMenu);
     BuildChatListMenu();
     SetNavButtonStyle(ui->m_recentListBtn, QStringLiteral("btn"));
+    connect(ui->m_currentChatPage, &UIWSChatTreePanel::S_ChatListChanged, this,
+            &MerchantsEditionMainWnd::R_ChatListChanged);
 }
 
 void MerchantsEditionMainWnd::PrimeCommonWords()
@@ -174,6 +178,8 @@ void MerchantsEditionMainWnd::PrimeCommonWords()
 
 void MerchantsEditionMainWnd::AttachObservers()
 {
+    UIWSChatTreeModel::GetInstance()->Attach(ui->m_currentChatPage);
+    UIWSRecentChatTreeModel::GetInstance()->Attach(ui->m_recentChatPage);
     UICustomerMonitorModel::GetInstance()->Attach(ui->m_customerMonitorPanel);
     ui->m_currentChatPage->setMouseTracking(true);
     UIFontModel::GetInstance()->InitFont();

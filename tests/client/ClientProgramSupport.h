@@ -4,10 +4,15 @@
 
 #include "ProcessLine.h"
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QImage>
 #include <QTemporaryDir>
+
+// Xlib's display, declared here so its macros stay out of Qt's headers.
+struct _XDisplay;
 
 namespace ClientProgram {
 
@@ -38,11 +43,11 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(TvTestTime::Scaled(5000));
         }
     }
 
-    bool Started() { return m_process.waitForStarted(10000); }
+    bool Started() { return m_process.waitForStarted(TvTestTime::Scaled(10000)); }
     QProcess& Process() { return m_process; }
     QByteArray Output() const { return m_output; }
     QByteArray Errors() const { return m_errors; }
@@ -57,5 +62,8 @@ private:
     QByteArray m_output;
     QByteArray m_errors;
 };
+
+// What the X server shows of the window (an Xlib Window id).
+QImage WindowPicture(_XDisplay* display, unsigned long window);
 
 } // namespace ClientProgram

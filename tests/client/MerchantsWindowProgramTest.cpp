@@ -3,6 +3,7 @@
 // kept in "shots" beside the test program.
 #include "ClientProgramSupport.h"
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,7 @@
 namespace {
 
 using ClientProgram::RunningClient;
+using ClientProgram::WindowPicture;
 
 // The stand-in has delivered the visitor's message to the client.
 const QByteArray kChatArrived = "event writes (message)";
@@ -62,24 +64,6 @@ private:
     QTemporaryDir m_dir;
     bool m_ok = true;
 };
-
-QImage WindowPicture(Display* display, Window window)
-{
-    XWindowAttributes attributes = {};
-    if (!XGetWindowAttributes(display, window, &attributes))
-        return QImage();
-    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                              AllPlanes, ZPixmap);
-    if (!image)
-        return QImage();
-    QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-    for (int y = 0; y < attributes.height; ++y) {
-        for (int x = 0; x < attributes.width; ++x)
-            picture.setPixel(x, y, QRgb(XGetPixel(image, x, y)) | 0xff000000u);
-    }
-    XDestroyImage(image);
-    return picture;
-}
 
 TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
 {
@@ -125,12 +109,12 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
             XWindowAttributes attributes = {};
             return frame && XGetWindowAttributes(display, frame, &attributes) && attributes.map_state == IsViewable;
         },
-        30000);
+        TvTestTime::Scaled(30000));
     if (!shown)
         XCloseDisplay(display);
     ASSERT_TRUE(shown) << client.Errors().constData();
     // The visitor's message is read: the client answers it with its read notice.
-    const bool arrived = QTest::qWaitFor([&] { return client.Errors().contains(kChatArrived); }, 30000);
+    const bool arrived = QTest::qWaitFor([&] { return client.Errors().contains(kChatArrived); }, TvTestTime::Scaled(30000));
     const QImage picture = WindowPicture(display, frame);
     XCloseDisplay(display);
     EXPECT_TRUE(arrived) << client.Errors().constData();
