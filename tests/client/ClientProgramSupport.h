@@ -63,6 +63,11 @@ private:
     QByteArray m_errors;
 };
 
+// The client on the test display and a scenario, with the demo account 8001
+// saved for an automatic login in its application-data folder.
+bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const QByteArray& display,
+                        QProcessEnvironment* env);
+
 // What the X server shows of the window (an Xlib Window id).
 QImage WindowPicture(_XDisplay* display, unsigned long window);
 

@@ -31,6 +31,7 @@
 
 namespace {
 
+using ClientProgram::AutoLoginOnDisplay;
 using ClientProgram::RunningClient;
 
 const QByteArray kKeepAliveAnswer = "TV: Sender:Tovira;Receiver:Corvane;Body:PGJpemtlZXBhbGl2ZS8+Cg==;";
@@ -78,21 +79,6 @@ void SendDeleteWindow(Display* display, Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
-}
-
-// The client on the test display and a scenario, with the demo account 8001
-// saved for an automatic login in its application-data folder.
-bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const QByteArray& display,
-                        QProcessEnvironment* env)
-{
-    env->insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
-    env->insert("TVPROTO_SCENARIO", scenario);
-    env->insert("APPDATA", appData);
-    TestSupport::UseX11Display(env, QString::fromLatin1(display));
-    QDir().mkpath(appData + "/TOVIRAIM");
-    return TestSupport::WriteAll(appData + "/TOVIRAIM/locSetting.conf",
-        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
-            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}");
 }
 
 // Without a window manager "maximised" moves nothing: the main frame still

@@ -87,15 +87,8 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
                     "msg": "请问今天发货吗", "colleagueMessage": "0"}}],
         "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})"));
     QProcessEnvironment extra;
-    extra.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
-    extra.insert("TVPROTO_SCENARIO", scenario);
+    ASSERT_TRUE(ClientProgram::AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
-    extra.insert("APPDATA", data.path());
-    TestSupport::UseX11Display(&extra, QString::fromLatin1(displayName));
-    QDir().mkpath(data.path() + "/TOVIRAIM");
-    ASSERT_TRUE(TestSupport::WriteAll(data.path() + "/TOVIRAIM/locSetting.conf",
-        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
-            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}"));
     RunningClient client(extra, program.Program());
     ASSERT_TRUE(client.Started());
 
