@@ -187,7 +187,7 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     ASSERT_NE(display, nullptr);
     StandardWindowAgent agent(display);
     Window frame = 0;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(TvTestTime::WaitFor(
         [&] {
             frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("Tovira智能在线客服系统"));
             XWindowAttributes attributes = {};
@@ -196,7 +196,7 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
         30000))
         << client.Errors().constData();
     // The visitor's message raises the balloon of its notification.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Errors().contains("tray balloon: 提示 收到一个消息！"); }, 30000))
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("tray balloon: 提示 收到一个消息！"); }, 30000))
         << client.Errors().constData();
 
     // The first row of the open chats: below the header band, the navigation
@@ -213,16 +213,16 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     agent.Click(frameX + attributes.width / 2, frameY + attributes.height - 110);
     agent.Key(XK_h);
     agent.Key(XK_i);
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(TvTestTime::WaitFor(
         [&] { return client.Errors().contains("command DoExecCommChatMessageCmd(chatId=c6001"); }, 15000))
         << client.Errors().constData();
     agent.Key(XK_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Errors().contains("command DoExecSendMsgCmd("); }, 15000))
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("command DoExecSendMsgCmd("); }, 15000))
         << client.Errors().constData();
 
     // Something the client does after the send shows that every send has been logged.
     client.SendKeepAlive();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000));
     const QByteArray errors = client.Errors();
     ASSERT_EQ(CountLines(errors, "command DoExecSendMsgCmd("), 1) << errors.constData();
     QByteArray sent;
@@ -239,7 +239,7 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     // The agent writes the chat's summary from the send row (Return takes the
     // dialog's OK), then closes the chat with the row's close button.
     agent.Click(frameX + 839, frameY + 760);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(TvTestTime::WaitFor(
         [&] {
             const Window summary = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("对话总结"));
             XWindowAttributes shown = {};
@@ -252,15 +252,15 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     bool saved = false;
     for (int attempt = 0; attempt < 15 && !saved; ++attempt) {
         agent.Key(XK_Return);
-        saved = QTest::qWaitFor([&] { return client.Errors().contains("command DoSaveSummary("); }, 1000);
+        saved = TvTestTime::WaitFor([&] { return client.Errors().contains("command DoSaveSummary("); }, 1000);
     }
     ASSERT_TRUE(saved) << client.Errors().constData();
     EXPECT_TRUE(client.Errors().contains("chatId=c6001)")) << client.Errors().constData();
     // The service's answer closes the dialog.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(TvTestTime::WaitFor(
         [&] { return !FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("对话总结")); }, 15000));
     agent.Click(frameX + 511, frameY + 140);
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(TvTestTime::WaitFor(
         [&] { return client.Errors().contains("command DoExecCommChatMessageCmd(chatId=c6001, action=1"); }, 15000))
         << client.Errors().constData();
     XCloseDisplay(display);
