@@ -30,6 +30,8 @@
 #include "UIWSMonitorVisitorTrackHistoryModel.h"
 #include "UIWSToolBarModel.h"
 #include "UIWSMonitorVisitorCardDataModel.h"
+#include "UIWSMonitorVisitorTableModel.h"
+#include "UICommUtilsHelper.h"
 #include "UIWSRobotModel.h"
 #include "VisitorController.h"
 
@@ -185,7 +187,11 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
              UIWSRobotModel::GetInstance()->SetChatListModel(UIWSChatTreeModel::GetInstance());
          }},
         {"UIWSRecentChatTreeModel", [] { InitModel(&UIWSRecentChatTreeModel::Init); }},
-        {"UIWSMonitorVisitorTableModel", nullptr},
+        {"UIWSMonitorVisitorTableModel",
+         [] {
+             InitModel(&UIWSMonitorVisitorTableModel::Init);
+             UIWSMonitorVisitorTableModel::GetInstance()->SetMessageFunction(&UICommUtilsHelper::ShowMessageBox);
+         }},
         {"UIWSMonitorChatTableModel", nullptr},
         {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
         {"UIWSMonitorChatCardDataModel", [] { InitModel(&UIWSMonitorChatCardDataModel::Init); }},

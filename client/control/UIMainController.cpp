@@ -19,6 +19,8 @@
 #include "UIWSChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
 #include "UIWSRecentChatTreeModel.h"
+#include "UIWSMonitorVisitorTableModel.h"
+#include "UICompanyInfoModel.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 
@@ -95,6 +97,10 @@ void UIMainController::GiveUserIdToModels(const QString& userId, const QString& 
 void UIMainController::ShowMainWnd()
 {
     HandOutUserId();
+    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4) {
+        UIWSMonitorVisitorTableModel::GetInstance()->InitFilterSetting();
+        UICompanyInfoModel::GetInstance()->InitCompanyInfo();
+    }
     UISingleton<IUIController>::GetInstance()->SendLoginInfo();
     UISingleton<IUIController>::GetInstance()->SendWxAdaptStatusRequest();
     QApplication::setQuitOnLastWindowClosed(false);
