@@ -134,6 +134,8 @@ signals:
     void S_OnHistoryBtnClicked(MChatItemData* dataObj, bool isDwon);
     void S_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj);
     void S_OnClickButtonMonitorVisitorItem(QString type, MMonitorVisitorData* dataObj);
+    // A supervisor takes the next visitor of the wait queue.
+    void S_OnRandomAcceptWaitVisitor();
     void S_OnClickMonitorChatItem(MMonitorChatData* dataObj);
     void S_OnShowPersonalSetting();                                          // 55
     void S_DoQuit();

@@ -96,6 +96,8 @@ void ConversionController::Init()
     connect(bus, &CommonSignalController::S_OnTransferChat, this, &ConversionController::R_OnTransferChat);
     connect(bus, &CommonSignalController::S_OnClickButtonMonitorVisitorItem, this,
             &ConversionController::R_OnClickButtonMonitorVisitorItem);
+    connect(bus, &CommonSignalController::S_OnRandomAcceptWaitVisitor, this,
+            &ConversionController::RandomAcceptWaitVisitor);
     connect(Agent(), &IProtocolAgent::S_DoExecConversationCmdFinished, this,
             &ConversionController::R_ConversationCmdFinished);
 }

@@ -131,10 +131,16 @@ void UIMonitorVisitorTableModel::AddData(MMonitorVisitorData* dataObj)
 {
     if (!dataObj)
         return;
-    beginResetModel();
     const QString id = dataObj->GetVid();
     MMonitorVisitorData* listed = m_index.value(id);
     const int at = listed ? m_rows.indexOf(listed) : -1;
+    if (listed == dataObj && at >= 0) {
+        // A record refreshed in place changes one row: a reset of a large
+        // table for it would stall the window at every visitor's page move.
+        emit dataChanged(index(at, 0), index(at, kColumnCount - 1));
+        return;
+    }
+    beginResetModel();
     if (at >= 0)
         m_rows[at] = dataObj;
     else
