@@ -137,6 +137,8 @@ signals:
     // A supervisor takes the next visitor of the wait queue.
     void S_OnRandomAcceptWaitVisitor();
     void S_OnClickMonitorChatItem(MMonitorChatData* dataObj);
+    // A supervisor takes a colleague's chat over: visitor, chat, colleague.
+    void S_OnTransferChatToMe(QString visitorId, QString chatId, QString agentId);
     void S_OnShowPersonalSetting();                                          // 55
     void S_DoQuit();
     void S_DoSetState(EPRESENCESTATUS status);

@@ -77,6 +77,10 @@ ConversionController::ConversionController()
 
 void ConversionController::Init()
 {
+    // A second wiring would send every action twice.
+    if (m_wired)
+        return;
+    m_wired = true;
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(bus, &CommonSignalController::S_OnClickMonitorChatItem, this,
             &ConversionController::R_OnClickMonitorChatItem);
@@ -96,6 +100,7 @@ void ConversionController::Init()
     connect(bus, &CommonSignalController::S_OnTransferChat, this, &ConversionController::R_OnTransferChat);
     connect(bus, &CommonSignalController::S_OnClickButtonMonitorVisitorItem, this,
             &ConversionController::R_OnClickButtonMonitorVisitorItem);
+    connect(bus, &CommonSignalController::S_OnTransferChatToMe, this, &ConversionController::TransferChatToMe);
     connect(bus, &CommonSignalController::S_OnRandomAcceptWaitVisitor, this,
             &ConversionController::RandomAcceptWaitVisitor);
     connect(Agent(), &IProtocolAgent::S_DoExecConversationCmdFinished, this,

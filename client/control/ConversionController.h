@@ -95,6 +95,7 @@ private:
 
     TipFunction m_tip;
     TipFunction m_message;
+    bool m_wired = false;
     // Visitor id -> the success text awaiting the service's answer.
     QHash<QString, QString> m_pendingInviteTexts;
 };

@@ -21,6 +21,7 @@
 #include "UIWSMonitorChatCardDataModel.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
+#include "UIWSMonitorChatTableModel.h"
 #include "UICustomerMonitorModel.h"
 #include "UIFontModel.h"
 #include "UIToolBarModel.h"
@@ -192,7 +193,7 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
              InitModel(&UIWSMonitorVisitorTableModel::Init);
              UIWSMonitorVisitorTableModel::GetInstance()->SetMessageFunction(&UICommUtilsHelper::ShowMessageBox);
          }},
-        {"UIWSMonitorChatTableModel", nullptr},
+        {"UIWSMonitorChatTableModel", [] { InitModel(&UIWSMonitorChatTableModel::Init); }},
         {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
         {"UIWSMonitorChatCardDataModel", [] { InitModel(&UIWSMonitorChatCardDataModel::Init); }},
         {"UIWSMonitorVisitorCardDataModel", [] { InitModel(&UIWSMonitorVisitorCardDataModel::Init); }},

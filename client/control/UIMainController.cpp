@@ -18,6 +18,10 @@
 #include "UIWSChatRecordModel.h"
 #include "UIWSChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
+#include "UIWSMonitorChatTableModel.h"
+#include "UIWSMonitorChatWidget.h"
+#include "UIWSMonitorVisitorWidgetWnd.h"
+#include "UICompanyInfoWidgetPanel.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWSMonitorVisitorTableModel.h"
 #include "UICompanyInfoModel.h"
@@ -25,6 +29,8 @@
 #include "UIUserInfo.h"
 
 #include <QApplication>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 // Stands for the global atom "tovirascreen": a fixed id in the atom range.
@@ -67,8 +73,41 @@ QWidget* UIMainController::GetMainWnd(const QString& tabType, BaseWnd* frame)
         // The edition page stays empty until the edition windows join it.
         m_mainWnd = new QWidget();
         m_mainWnd->setObjectName(QStringLiteral("EditionMainWnd"));
+        if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4)
+            AddMonitorChatPage(m_mainWnd);
     }
     return m_mainWnd;
+}
+
+void UIMainController::AddMonitorChatPage(QWidget* editionPage)
+{
+    // Edition 4's supervision pages of colleagues' chats and of the sites'
+    // visitors, over the company strip, until the edition's own window holds
+    // them among its pages.
+    auto* layout = new QVBoxLayout(editionPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* pages = new QTabWidget(editionPage);
+    pages->setObjectName(QStringLiteral("m_monitorPages"));
+    auto* chats = new UIWSMonitorChatWidget(pages);
+    chats->setObjectName(QStringLiteral("m_monitorChatPanel"));
+    pages->addTab(chats, QStringLiteral("对话监控"));
+    auto* visitors = new UIWSMonitorVisitorWidgetWnd(pages);
+    visitors->setObjectName(QStringLiteral("m_monitorVisitorPanel"));
+    pages->addTab(visitors, QStringLiteral("访客监控"));
+    layout->addWidget(pages);
+    auto* company = new UICompanyInfoWidgetPanel(editionPage);
+    company->setObjectName(QStringLiteral("m_companyInfoPanel"));
+    IUIObserver* observer = company;
+    UICompanyInfoModel::GetInstance()->Attach(observer);
+    connect(company, &QObject::destroyed, [observer] { UICompanyInfoModel::GetInstance()->Detach(observer); });
+    layout->addWidget(company);
+    connect(pages, &QTabWidget::currentChanged, pages, [](int index) {
+        const E_TABTYPE now = index == 1 ? E_TAB_MONITORVISITOR : E_TAB_MONITORCHAT;
+        const E_TABTYPE before = index == 1 ? E_TAB_MONITORCHAT : E_TAB_MONITORVISITOR;
+        emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(before, now);
+    });
+    emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_NONE, E_TAB_MONITORCHAT);
 }
 
 void UIMainController::HandOutUserId()
@@ -92,6 +131,8 @@ void UIMainController::GiveUserIdToModels(const QString& userId, const QString& 
     UIWSRecentChatTreeModel::GetInstance()->SetUserId(userId);
     UISingleton<IUIController>::GetInstance()->SetUserId(userId);
     UIWSMonitorChatRecordModel::GetInstance()->SetUserId(userId);
+    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4)
+        UIWSMonitorChatTableModel::GetInstance()->SetUserId(userId);
 }
 
 void UIMainController::ShowMainWnd()
@@ -99,6 +140,7 @@ void UIMainController::ShowMainWnd()
     HandOutUserId();
     if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4) {
         UIWSMonitorVisitorTableModel::GetInstance()->InitFilterSetting();
+        UIWSMonitorChatTableModel::GetInstance()->InitFilterSetting();
         UICompanyInfoModel::GetInstance()->InitCompanyInfo();
     }
     UISingleton<IUIController>::GetInstance()->SendLoginInfo();

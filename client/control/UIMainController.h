@@ -85,6 +85,7 @@ public slots:
 private:
     void BuildMainFrame();
     void InitTabPages();
+    void AddMonitorChatPage(QWidget* editionPage);
     static bool IsEditionTab(const QString& type);
     void HandOutUserId();
 

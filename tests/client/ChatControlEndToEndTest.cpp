@@ -5,6 +5,7 @@
 #include "ChatModelsFixture.h"
 
 #include "ClientMetaTypes.h"
+#include "InProcessWiring.h"
 #include "CommonSignalController.h"
 #include "GToviraFramework.h"
 #include "IUIController.h"
@@ -108,14 +109,7 @@ TEST_P(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReache
     DbUiService::Release();
     TvprotoTesting::Reset();
     ClientMetaTypes::Register();
-    // The client wires these once; a second wiring would double every event.
-    static bool wired = false;
-    if (!wired) {
-        wired = true;
-        GToviraFramework::GetInstance()->InitProtocolAgent();
-        CommonSignalController::GetInstance()->Init();
-        UICommonDataModel::GetInstance()->Init();
-    }
+    InProcessWiring::Framework();
     QString error;
     ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
 

@@ -3,6 +3,7 @@
 // A logged-in agent with the protocol stand-in recording the commands the
 // controllers send, for the conversation, history, robot and routing tests.
 
+#include "InProcessWiring.h"
 #include "ConversionController.h"
 #include "HistoryMessageController.h"
 #include "IUIController.h"
@@ -71,12 +72,7 @@ protected:
         Data()->PersonalConfigService()->CreateGlobalConfig(config);
         Grant(AllPermissions());
 
-        static bool connected = false;
-        if (!connected) {
-            connected = true;
-            Conversion()->Init();
-            UISingleton<HistoryMessageController>::GetInstance()->Init();
-        }
+        InProcessWiring::Controllers();
         Conversion()->SetTipFunction([this](const QString& title, const QString& text) {
             m_tips << title + QLatin1Char('|') + text;
         });
