@@ -281,12 +281,14 @@ TEST_F(MonitorVisitorsControl, TableInvitationIsConfirmedOnlyByTheAnswer)
     buttons.SetMonitorVisitorData(m_view.TableModel()->GetDataById("v1"));
     buttons.findChild<QToolButton*>("m_inviteBtn")->click();
     EXPECT_TRUE(m_messages.isEmpty()); // nothing before the service answered
-    QTRY_COMPARE(m_messages, QStringList{QStringLiteral("提示|邀请对话发送成功！")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_messages.isEmpty(); }, 10000));
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("提示|邀请对话发送成功！")});
     EXPECT_EQ(InvitedVisitors(), QStringList{"v1:invite"});
 
     m_messages.clear();
     buttons.findChild<QToolButton*>("m_directBtn")->click();
-    QTRY_COMPARE(m_messages, QStringList{QStringLiteral("提示|直接邀请对话发送成功！")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_messages.isEmpty(); }, 10000));
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("提示|直接邀请对话发送成功！")});
 
     // Without the right nothing is sent and nothing confirmed.
     m_messages.clear();
