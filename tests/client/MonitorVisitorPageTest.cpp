@@ -212,6 +212,7 @@ TEST_F(MonitorVisitorPage, ChildDrawsTheTableAndTheBlockDialog)
     const QString shot = qEnvironmentVariable(kShotVariable);
     if (shot.isEmpty())
         GTEST_SKIP() << "run by MonitorVisitorScreenshot.TableAndBlockDialogRender";
+    Page()->resize(1800, 600); // every column, the buttons' too
     Page()->show();
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("arrive-1")));
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("arrive-2")));
@@ -238,7 +239,7 @@ TEST(MonitorVisitorScreenshot, TableAndBlockDialogRender)
     ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "MonitorVisitorPage.ChildDrawsTheTableAndTheBlockDialog",
                                                    kShotVariable, shot, &output))
         << output.toStdString();
-    const std::pair<const char*, QSize> pictures[] = {{"-table.png", QSize(1400, 700)}, {"-block.png", QSize(336, 410)}};
+    const std::pair<const char*, QSize> pictures[] = {{"-table.png", QSize(1800, 600)}, {"-block.png", QSize(336, 410)}};
     for (const auto& [suffix, size] : pictures) {
         const QImage image(shot + suffix);
         ASSERT_FALSE(image.isNull()) << suffix;
