@@ -10,10 +10,13 @@
 #include "ProcessXmlReader.h"
 #include "RequestKeepLive.h"
 #include "ThreadHandle.h"
+#include "XmlNesting.h"
 
 #include <QTimer>
 
 #include <unistd.h>
+
+using Corvane::LogHelper;
 
 namespace {
 // How long the end of Corvane may wait for the log worker to write what is queued.
@@ -236,6 +239,12 @@ void CVAgent::DoReceive(QString sender, QString receiver, QString body)
 void CVAgent::PraseProtocol(const QString& sender, const QString& text)
 {
     Log()->WriteLog(__FILE__, __LINE__, QStringLiteral("CVAgent::PraseProtocol \r\n%1").arg(text));
+    if (!XmlNesting::Within(text)) {
+        Log()->WriteErrorLog(__FILE__, __LINE__,
+            QStringLiteral("CVAgent::PraseProtocol from %1 refused: XML nested deeper than %2 levels")
+                .arg(sender).arg(XmlNesting::kMaxDepth));
+        return;
+    }
     const QString kind = GetMessageKind(text);
     auto is = [&kind](const char* name) { return SameName(kind, name); };
 

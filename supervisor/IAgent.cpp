@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+using Corvane::LogHelper;
+
 IAgent::IAgent(const QString& name)
     : m_name(name)
     , m_stallTimer(new QTimer(this))
@@ -186,12 +188,54 @@ void IAgent::Output()
 {
     // A handler may stop this very agent, or hold it for a slow receiver;
     // then the rest waits.
-    while (m_process && !m_heldBy && m_process->canReadLine()) {
+    while (m_process && !m_heldBy && m_process->bytesAvailable() > 0) {
+        if (!m_process->canReadLine()) {
+            if (m_skipping)
+                m_process->readAll();
+            else if (m_process->bytesAvailable() > ProcessLine::kMaxLineBytes)
+                SkipLongLine();
+            return;
+        }
         const QByteArray line = m_process->readLine();
-        ProcessMessage message;
-        if (ProcessLine::Parse(line, &message))
-            emit DoReceive(message.sender, message.receiver, message.body);
+        if (m_skipping)
+            m_skipping = false; // the end of a line that was too long
+        else
+            ReadLine(line);
     }
+}
+
+void IAgent::SkipLongLine()
+{
+    LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+        QStringLiteral("IAgent::Output %1 wrote more than %2 bytes without a line end, dropped up to the next one: %3")
+            .arg(m_name).arg(ProcessLine::kMaxLineBytes).arg(LineHead(m_process->peek(64))));
+    m_process->readAll();
+    m_skipping = true;
+}
+
+void IAgent::ReadLine(const QByteArray& line)
+{
+    ProcessMessage message;
+    if (ProcessLine::Parse(line, &message)) {
+        emit DoReceive(message.sender, message.receiver, message.body);
+        return;
+    }
+    // Other output (filler lines, diagnostics) is no message; a broken message is worth a line.
+    if (!line.startsWith("TV:"))
+        return;
+    LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+        QStringLiteral("IAgent::Output %1 wrote a line that is no process message (%2 bytes, at most %3), dropped: %4")
+            .arg(m_name).arg(ProcessLine::ContentSize(line)).arg(ProcessLine::kMaxLineBytes).arg(LineHead(line)));
+}
+
+QString IAgent::LineHead(const QByteArray& line)
+{
+    // The body may hold a password: the log gets only what stands before it.
+    QByteArray head = line.left(64);
+    const int body = head.indexOf("Body");
+    if (body >= 0)
+        head.truncate(body);
+    return LogMask::Mask(QString::fromUtf8(head).trimmed());
 }
 
 IAgent* CreateAgent(const QString& name, const QStringList& arguments, int startWaitMs)

@@ -9,8 +9,9 @@
 #include <QStringList>
 
 // Stands for one child process: starts its program, turns the protocol lines
-// it writes into DoReceive, writes lines to it without blocking, stops it and
-// reports its end through DoExit.
+// it writes into DoReceive (a line longer than ProcessLine::kMaxLineBytes or a
+// broken message is dropped with a log line), writes lines to it without
+// blocking, stops it and reports its end through DoExit.
 class QTimer;
 
 class IAgent : public QObject
@@ -60,6 +61,10 @@ private slots:
 
 private:
     explicit IAgent(const QString& name);
+    void ReadLine(const QByteArray& line);
+    void SkipLongLine();
+    // The start of a line for the log, cut before its body.
+    static QString LineHead(const QByteArray& line);
     void WriteLine(const QString& line);
     bool IsDrained() const;
 
@@ -70,6 +75,8 @@ private:
     QPointer<IAgent> m_heldBy;
     bool m_stalled = false;
     int m_dropped = 0;
+    // Output is being dropped up to the next line end (a line beyond ProcessLine::kMaxLineBytes).
+    bool m_skipping = false;
 };
 
 // The agent for an endpoint name (letter case counts), started with the

@@ -8,11 +8,12 @@
 #include "ToviraWebBrowser.h"
 #include "UtilsHelper.h"
 
-#include <QDomDocument>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QtDebug>
+
+using WebBrowser::UtilsHelper;
 
 GFramework* GFramework::GetInstance()
 {
@@ -113,19 +114,9 @@ QString GFramework::GetMessageKind(const QString& xml)
     return ProcessXmlReader::MessageKind(xml);
 }
 
-QMap<QString, QString> GFramework::ReadChildTexts(const QDomElement& root)
-{
-    QMap<QString, QString> children;
-    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        children.insert(child.tagName().trimmed(), child.text().trimmed());
-    return children;
-}
-
 void GFramework::OpenPage(const QString& xml)
 {
-    QDomDocument doc;
-    doc.setContent(xml);
-    const QMap<QString, QString> children = ReadChildTexts(doc.documentElement());
+    const QMap<QString, QString> children = ProcessXmlReader::ChildTexts(xml);
     const QString url = children.value(QStringLiteral("url"));
     if (!ToviraWebBrowser::IsWebAddress(QUrl(url, QUrl::TolerantMode))) {
         qWarning() << "GFramework: page request without an http or https address ignored";

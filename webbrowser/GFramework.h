@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDomElement>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -34,7 +33,6 @@ public:
     void DispatchCommand(const QString& sender, const QString& xml);
     static QString GetMessageKind(const QString& xml);
     void OpenPage(const QString& xml);
-    static QMap<QString, QString> ReadChildTexts(const QDomElement& root);
 
     // The text with the values of credentials in addresses masked, for logs.
     static QString MaskSecrets(const QString& text);

@@ -5,9 +5,10 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
-#include "GToviraFramework.h"
 #include "GlobalConfig.h"
 #include "HttpCmd.h"
+#include "IUIPageHost.h"
+#include "JsonHelper.h"
 #include "LogHelper.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
@@ -30,7 +31,7 @@
 #include <QWebSettings>
 #include <QWebView>
 
-#include <json/writer.h>
+#include <json/value.h>
 
 #include <memory>
 
@@ -53,7 +54,8 @@ void BaseJsCommonHelper::BindWebView(QWebView* view, const QString& objectName)
         return;
     m_objectName = objectName;
     m_view = view;
-    UISingleton<GToviraFramework>::GetInstance()->SetWebViewScrollBar(view);
+    if (IUIPageHost* host = UIServiceSlot<IUIPageHost>::Get())
+        host->SetWebViewScrollBar(view);
 
     // Pages show outside text: nothing beyond plain scripts runs in them.
     QWebSettings* settings = view->page()->settings();
@@ -191,24 +193,15 @@ void BaseJsCommonHelper::ScrollBottom()
 
 QString BaseJsCommonHelper::JsonObjectText(const QMap<QString, QString>& members)
 {
-    if (members.isEmpty())
-        return QStringLiteral("{}");
     Json::Value object(Json::objectValue);
     for (auto it = members.cbegin(); it != members.cend(); ++it)
         object[it.key().toStdString()] = it.value().toStdString();
-    Json::StyledWriter writer;
-    return QString::fromStdString(writer.write(object)).trimmed();
+    return JsonHelper::ToScriptText(object);
 }
 
 QString BaseJsCommonHelper::JsonText(const QString& text)
 {
-    // The writer escapes quotes, backslashes, control characters and everything
-    // beyond ASCII (line and paragraph separators included) as \u sequences.
-    const Json::Value value(text.toStdString());
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["emitUTF8"] = false;
-    return QString::fromStdString(Json::writeString(builder, value));
+    return JsonHelper::ToScriptText(Json::Value(text.toStdString()));
 }
 
 QString BaseJsCommonHelper::JsCall(const QString& function, const QStringList& jsonArguments)
@@ -241,7 +234,8 @@ bool BaseJsCommonHelper::OpenWebAddress(const QUrl& url, const QString& caller)
 
 QString BaseJsCommonHelper::ImagesPath()
 {
-    return UISingleton<GToviraFramework>::GetInstance()->GetHtmlPagePath(QStringLiteral("images"));
+    IUIPageHost* host = UIServiceSlot<IUIPageHost>::Get();
+    return host ? host->GetHtmlPagePath(QStringLiteral("images")) : QString();
 }
 
 void BaseJsCommonHelper::Log(int line, const QString& message)

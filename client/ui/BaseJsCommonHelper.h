@@ -41,8 +41,8 @@ public:
     QStringList PendingScripts() const { return m_pending; }
     QString ObjectName() const { return m_objectName; }
 
-    // Page-call arguments are always JSON literals: an object of text members
-    // (styled writer, keys in ascending order) or one text.
+    // Page-call arguments are always JSON literals written by JsonHelper::ToScriptText:
+    // an object of text members (keys in ascending order) or one text.
     static QString JsonObjectText(const QMap<QString, QString>& members);
     static QString JsonText(const QString& text);
     // A page call "name(arg1, arg2, ...)" from arguments that are JSON literals already.

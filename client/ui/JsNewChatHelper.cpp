@@ -5,7 +5,6 @@
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
-#include "GToviraFramework.h"
 #include "IUIController.h"
 #include "JsonHelper.h"
 #include "MChatItemData.h"
@@ -21,7 +20,7 @@
 #include <QWebPage>
 #include <QWebView>
 
-#include <json/writer.h>
+#include <json/value.h>
 
 namespace {
 
@@ -371,15 +370,14 @@ void JsNewChatHelper::JsCurrentChatRecorder(const QString& chatId, const QString
 {
     if (!m_item || m_item->GetChatId() != chatId)
         return;
-    // The record list goes to the page as the JSON it is, never as pasted text.
+    // The page gets the record list as written here, never the server's text:
+    // a comment kept from it could end at a line separator and run the rest.
     Json::Value root(Json::arrayValue);
-    if (!recordText.trimmed().isEmpty() && !JsonHelper::Parse(recordText, root)) {
-        LogError(__LINE__, QStringLiteral("chat record list of %1 is no JSON, not shown").arg(chatId));
+    if (!recordText.trimmed().isEmpty() && !JsonHelper::ParseStrict(recordText, root)) {
+        LogError(__LINE__, QStringLiteral("chat record list of %1 is no strict JSON, not shown").arg(chatId));
         return;
     }
-    Json::StyledWriter writer;
-    CallJs(JsCall(QStringLiteral("jsCurrentChatRecorder"),
-                  {QString::fromStdString(writer.write(root)).trimmed()}));
+    CallJs(JsCall(QStringLiteral("jsCurrentChatRecorder"), {JsonHelper::ToScriptText(root)}));
 }
 
 void JsNewChatHelper::JsSetUnread(bool isCurrentWindow, int unreadCount)

@@ -186,7 +186,8 @@ void UIIeWnd::R_HandleDownloadUrl(QString strDisposition, QString url)
     if (m_pending.contains(url))
         return;
     m_fileName = ProposedFileName(strDisposition, url);
-    HttpImp* download = new HttpImp();
+    // Owned by the window too: a download still pending when it closes is freed with it.
+    HttpImp* download = new HttpImp(this);
     download->SetNetWorkManager(m_manager);
     connect(download, &HttpImp::S_SourceFinished, this, &UIIeWnd::R_Finished);
     connect(download, &HttpImp::S_SourceFinished, download, &QObject::deleteLater);

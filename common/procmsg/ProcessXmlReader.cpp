@@ -1,10 +1,17 @@
 #include "ProcessXmlReader.h"
 
+#include "XmlNesting.h"
+
+#include <QDebug>
 #include <QDomDocument>
 
 namespace {
 QDomElement RootOf(const QString& xml)
 {
+    if (!XmlNesting::Within(xml)) {
+        qWarning("process message XML nested deeper than %d levels, refused", XmlNesting::kMaxDepth);
+        return QDomElement();
+    }
     QDomDocument doc;
     if (!doc.setContent(xml))
         return QDomElement();

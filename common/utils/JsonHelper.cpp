@@ -1,9 +1,11 @@
 #include "JsonHelper.h"
 
 #include <json/reader.h>
+#include <json/writer.h>
 
 #include <cmath>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -23,21 +25,60 @@ QString RealToText(double value)
 
 } // namespace
 
-bool JsonHelper::Parse(const QString& text, Json::Value& root)
+namespace {
+
+QByteArray DocumentBytes(const QString& text)
 {
     const int end = text.indexOf(QChar(0));
-    const QByteArray bytes = (end < 0 ? text : text.left(end)).toUtf8();
+    return (end < 0 ? text : text.left(end)).toUtf8();
+}
+
+} // namespace
+
+bool JsonHelper::Parse(const QString& text, Json::Value& root)
+{
+    const QByteArray bytes = DocumentBytes(text);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     Json::Reader reader;
 #pragma GCC diagnostic pop
     try {
-        return reader.parse(bytes.constData(), bytes.constData() + bytes.size(), root, true);
+        // Comments are read past, never kept: no writer can hand them on.
+        return reader.parse(bytes.constData(), bytes.constData() + bytes.size(), root, false);
     } catch (const std::exception&) {
         // The reader throws on nesting deeper than its stack limit: that is no usable document either.
         root = Json::Value();
         return false;
     }
+}
+
+bool JsonHelper::ParseStrict(const QString& text, Json::Value& root)
+{
+    const QByteArray bytes = DocumentBytes(text);
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    builder["rejectDupKeys"] = false;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    try {
+        if (reader->parse(bytes.constData(), bytes.constData() + bytes.size(), &root, nullptr))
+            return true;
+    } catch (const std::exception&) {
+        // Nesting beyond the reader's stack limit.
+    }
+    root = Json::Value();
+    return false;
+}
+
+QString JsonHelper::ToScriptText(const Json::Value& value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "   ";
+    builder["emitUTF8"] = false; // everything beyond ASCII as \u escapes
+    QString text = QString::fromStdString(Json::writeString(builder, value));
+    // Line and paragraph separators end a script line: never left raw, whatever the writer does.
+    text.replace(QChar(0x2028), QStringLiteral("\\u2028"));
+    text.replace(QChar(0x2029), QStringLiteral("\\u2029"));
+    return text;
 }
 
 bool JsonHelper::ValueToText(const Json::Value& value, QString* text)

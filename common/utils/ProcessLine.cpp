@@ -1,11 +1,16 @@
 #include "ProcessLine.h"
 
-#include <QRegularExpression>
-
 #include <cstdio>
 
 namespace {
 const char kPrefix[] = "TV: ";
+
+// What the line pattern always took for blanks: ASCII white space only.
+bool IsBlank(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == ' ' || (u >= '\t' && u <= '\r');
+}
 }
 
 QByteArray ProcessLine::Format(const QString& sender, const QString& receiver, const QString& body)
@@ -26,21 +31,63 @@ void ProcessLine::Write(const QString& sender, const QString& receiver, const QS
 
 bool ProcessLine::Parse(const QByteArray& line, ProcessMessage* message)
 {
-    if (!line.startsWith(kPrefix))
+    if (!line.startsWith(kPrefix) || ContentSize(line) > kMaxLineBytes)
         return false;
     const QString rest = QString::fromUtf8(line.mid(int(sizeof(kPrefix)) - 1)).trimmed();
-    static const QRegularExpression pattern(
-        QStringLiteral("^Sender\\s*:(.*);\\s*Receiver\\s*:(.*);\\s*Body\\s*:(.*);"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = pattern.match(rest);
-    if (!match.hasMatch())
+    // "Sender:(.*);Receiver:(.*);Body:(.*);" with greedy captures, found by scanning
+    // back from the end: a pattern engine gives up on lines of a few megabytes.
+    const int senderEnd = MarkerEnd(rest, 0, QLatin1String("Sender"));
+    const int last = rest.lastIndexOf(QLatin1Char(';'));
+    if (senderEnd < 0 || last < senderEnd)
+        return false;
+    int bodyEnd = 0;
+    const int body = LastMarker(rest, QLatin1String("Body"), senderEnd, last, &bodyEnd);
+    int receiverEnd = 0;
+    const int receiver = body < 0 ? -1 : LastMarker(rest, QLatin1String("Receiver"), senderEnd, body, &receiverEnd);
+    if (receiver < 0)
         return false;
     if (message) {
-        message->sender = match.captured(1).trimmed();
-        message->receiver = match.captured(2).trimmed();
-        message->body = match.captured(3).trimmed();
+        message->sender = rest.mid(senderEnd, receiver - senderEnd).trimmed();
+        message->receiver = rest.mid(receiverEnd, body - receiverEnd).trimmed();
+        message->body = rest.mid(bodyEnd, last - bodyEnd).trimmed();
     }
     return true;
+}
+
+int ProcessLine::ContentSize(const QByteArray& line)
+{
+    int size = line.size();
+    if (size > 0 && line.at(size - 1) == '\n')
+        --size;
+    if (size > 0 && line.at(size - 1) == '\r')
+        --size;
+    return size;
+}
+
+int ProcessLine::MarkerEnd(const QString& text, int from, QLatin1String name)
+{
+    int at = from;
+    while (at < text.size() && IsBlank(text.at(at)))
+        ++at;
+    if (!text.midRef(at).startsWith(name))
+        return -1;
+    at += name.size();
+    while (at < text.size() && IsBlank(text.at(at)))
+        ++at;
+    return at < text.size() && text.at(at) == QLatin1Char(':') ? at + 1 : -1;
+}
+
+int ProcessLine::LastMarker(const QString& text, QLatin1String name, int from, int limit, int* end)
+{
+    for (int at = text.lastIndexOf(QLatin1Char(';'), limit - 1); at >= from;
+         at = at > 0 ? text.lastIndexOf(QLatin1Char(';'), at - 1) : -1) {
+        const int markerEnd = MarkerEnd(text, at + 1, name);
+        if (markerEnd >= 0 && markerEnd <= limit) {
+            *end = markerEnd;
+            return at;
+        }
+    }
+    return -1;
 }
 
 QString ProcessLine::DecodeBody(const QString& base64)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TvCommonGlobal.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,7 +16,7 @@ struct ProcessMessage
     QString body; // still Base64, as it stood in the line
 };
 
-class ProcessLine
+class TVCOMMON_EXPORT ProcessLine
 {
 public:
     // The line's bytes without the line break.
@@ -25,9 +27,18 @@ public:
     static void Write(const QString& sender, const QString& receiver, const QString& body);
 
     // Reads one line as the supervisor does: "TV: " must stand at the very
-    // start, the closing ";" is required, captures are trimmed. A carriage
-    // return before the line feed is dropped. Answers false for any other line.
+    // start, the closing ";" is required, captures are trimmed (the sender runs
+    // to the last ";Receiver:" before the last ";Body:", the body to the last
+    // ";"). A carriage return before the line feed is dropped. Answers false
+    // for any other line and for a line longer than kMaxLineBytes.
     static bool Parse(const QByteArray& line, ProcessMessage* message);
+
+    // The longest line read, in bytes without its line end. The supervisor
+    // drops a longer line, or pending output without a line end beyond it, up
+    // to the next line end, and logs that.
+    static constexpr int kMaxLineBytes = 16 * 1024 * 1024;
+    // The line's size without a closing "\n" or "\r\n".
+    static int ContentSize(const QByteArray& line);
 
     // Base64 text (a trailing ";" or blanks are skipped) to the UTF-8 text it holds.
     static QString DecodeBody(const QString& base64);
@@ -35,4 +46,10 @@ public:
 
     // Lines that follow every relayed message and that every reader skips.
     static const char* FillerLine();
+
+private:
+    // Just past "<spaces>name<spaces>:" at from, or -1.
+    static int MarkerEnd(const QString& text, int from, QLatin1String name);
+    // The last ";" at or after from that opens a marker ending at or before limit, or -1.
+    static int LastMarker(const QString& text, QLatin1String name, int from, int limit, int* end);
 };

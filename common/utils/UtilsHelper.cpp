@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -27,6 +29,25 @@ std::atomic<UtilsHelper::EpochMSecsSource> g_epochSource{nullptr};
 void LogError(int line, const QString& message)
 {
     LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSourceName), line, message);
+}
+
+// A writer killed while saving leaves its temporary "<name>.XXXXXX" beside the
+// file. One untouched for a minute belongs to no writer at work any more.
+void RemoveStaleSaveFiles(const QFileInfo& target)
+{
+    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-UtilsHelper::kStaleSaveFileSecs);
+    const QString name = target.fileName();
+    QDirIterator it(target.absolutePath(), QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo entry = it.fileInfo();
+        if (!entry.fileName().startsWith(name) || !suffix.match(entry.fileName().mid(name.size())).hasMatch()
+            || entry.lastModified().toUTC() > before)
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            LogError(__LINE__, QStringLiteral("删除上次未完成保存的临时文件: %1").arg(entry.absoluteFilePath()));
+    }
 }
 
 // Makes the folder when it is missing (one level).
@@ -306,6 +327,7 @@ bool UtilsHelper::WriteFile(const QString& path, const QString& text)
         LogError(__LINE__, QStringLiteral("写文件失败, 目录不存在: %1").arg(path));
         return false;
     }
+    RemoveStaleSaveFiles(QFileInfo(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         LogError(__LINE__, QStringLiteral("写文件失败: %1 %2").arg(path, file.errorString()));

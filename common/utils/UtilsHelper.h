@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DataEnums.h"
-#include "TvdataGlobal.h"
+#include "TvCommonGlobal.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -11,7 +11,7 @@
 // texts to enumerations, identifiers and digests, epoch-millisecond times,
 // auto start, the application-data folders, UTF-8 files, phone-number
 // finders, hot-key code maps and the process message line writers.
-class TVDATA_EXPORT UtilsHelper : public QObject
+class TVCOMMON_EXPORT UtilsHelper : public QObject
 {
     Q_OBJECT
 
@@ -47,9 +47,11 @@ public:
     static QString GetExtendDir();
 
     // Files. WriteFile replaces the file atomically and never creates its folder;
-    // it answers false (and logs) when the file could not be written.
+    // it answers false (and logs) when the file could not be written. Temporary
+    // files of earlier saves of the same file, untouched for kStaleSaveFileSecs, go first.
     static QString ReadFile(const QString& path);
     static bool WriteFile(const QString& path, const QString& text);
+    static constexpr int kStaleSaveFileSecs = 60;
 
     // Text finders.
     static QString FindMobileNumber(const QString& text);

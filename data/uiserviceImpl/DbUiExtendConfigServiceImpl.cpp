@@ -10,6 +10,7 @@
 #include "LogHelper.h"
 #include "UIChatInfo.h"
 #include "UtilsHelper.h"
+#include "XmlNesting.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -196,6 +197,10 @@ void DbUiExtendConfigServiceImpl::InitCardInfoConfig()
     const QString text = UtilsHelper::ReadFile(path);
     if (text.isEmpty()) {
         LogError(__LINE__, QStringLiteral("名片选项文件缺失或为空: %1").arg(path));
+        return;
+    }
+    if (!XmlNesting::Within(text)) {
+        LogError(__LINE__, QStringLiteral("名片选项文件嵌套超过%1层, 不读取: %2").arg(XmlNesting::kMaxDepth).arg(path));
         return;
     }
     QDomDocument document;

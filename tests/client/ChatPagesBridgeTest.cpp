@@ -218,7 +218,7 @@ TEST(ChatPagesBridgeIds, FileNameTokens)
 
 TEST(ChatPagesBridgeIds, JsonLiteralsNeverLeaveTheString)
 {
-    const QString hostile = QString::fromUtf8("\");alert(1);(\"\n</script>\u2028中");
+    const QString hostile = QString::fromUtf8(u8"\");alert(1);(\"\n</script>\u2028中");
     const QString literal = BaseJsCommonHelper::JsonText(hostile);
     EXPECT_TRUE(literal.startsWith('"') && literal.endsWith('"'));
     EXPECT_FALSE(literal.mid(1, literal.size() - 2).contains(QRegularExpression("(?<!\\\\)\"")));

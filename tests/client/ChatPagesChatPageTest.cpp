@@ -308,6 +308,14 @@ TEST_F(ChatPagesChatPageTest, VisitorDetailsAndTheChatsRecordList)
     EXPECT_EQ(LastLine("e.querySelector('.content').textContent").toString(), "<b>早</b>");
     m_page->JsCurrentChatRecorder("chat-1", "[]");
     EXPECT_EQ(LineCount(), 1);
+    // A comment would have been written back into the page's script, where a
+    // line separator ends it and the rest runs.
+    for (const char* list : {u8"[] //\u2028window.__pwned = 1",
+                             u8"[/*\u2029*/{\"from\":\"a\",\"type\":\"message\",\"body\":\"x\",\"time\":\"1\"}]"}) {
+        m_page->JsCurrentChatRecorder("chat-1", QString::fromUtf8(list));
+        EXPECT_EQ(LineCount(), 1) << list;
+    }
+    EXPECT_EQ(Js(m_view.get(), "typeof window.__pwned").toString(), "undefined");
 }
 
 // ---- hostile texts ----
@@ -329,7 +337,7 @@ const HostileText kHostileTexts[] = {
     {"ImgOnerror", "<img src=x onerror=\"window.__pwned = 1\">"},
     {"CallBreakout", "\");window.__pwned = 1;(\""},
     {"BackslashBreakout", "\\\");window.__pwned = 1;//"},
-    {"Newlines", "first\nsecond\r\nthird\xE2\x80\xA8fourth"},
+    {"Newlines", u8"first\nsecond\r\nthird\u2028fourth\u2029fifth"},
     {"EmotionBesideHtml", "/smile<b>bold</b>/smile<3<i>"},
     {"JavascriptLink", "<a href=\"javascript:window.__pwned = 1\">click</a>"},
     {"Entity", "&lt;script&gt; &amp; &#39;"},

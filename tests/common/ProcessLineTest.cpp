@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 TEST(ProcessLine, FormatsTheLineWithABase64Body)
 {
     EXPECT_EQ(ProcessLine::Format("Tovira", "Corvane", "<bizkeepalive/>\n"),
@@ -71,4 +73,75 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProcessLine, DecoderSkipsTheClosingSemicolon)
 {
     EXPECT_EQ(ProcessLine::DecodeBody("PGJpemtlZXBhbGl2ZS8+Cg==;"), QString("<bizkeepalive/>\n"));
+}
+
+// The line pattern the reader used to be, for short lines where it still works.
+TEST(ProcessLine, ReadsTrickyLinesAsTheLinePatternDid)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^Sender\\s*:(.*);\\s*Receiver\\s*:(.*);\\s*Body\\s*:(.*);"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const char* lines[] = {
+        "TV: Sender:a;Receiver:b;Body:c;d;Receiver:e;Body:f;g",
+        "TV: Sender:a;Body:x;Receiver:b;",
+        "TV: Sender:a;Receiver:b;Body:;Body:;",
+        "TV: Sender:;Receiver:;Body:;",
+        "TV: Sender:a;Receiver:b;Body:c",
+        "TV: Sender:a;Receiver:b;Body:c;Receiver:d;",
+        "TV: Sender:a;\tReceiver\t:b;\r\nBody :c ; ",
+        "TV: Sender:a;ReceiverX:b;Body:c;",
+        "TV: Sender:a;Receiver:b:Body:c;",
+        "TV: Sender:a;;;Receiver:;;Body:;;;",
+        "TV: Senders:a;Receiver:b;Body:c;",
+        "TV: Sender :x; Receiver: ; Body :y;;",
+        "TV: Sender:\xE5\xAE\xA2;Receiver:\xE6\x9C\x8D;Body:;",
+    };
+    for (const char* line : lines) {
+        const QRegularExpressionMatch match =
+            pattern.match(QString::fromUtf8(QByteArray(line).mid(4)).trimmed());
+        ProcessMessage msg;
+        ASSERT_EQ(ProcessLine::Parse(line, &msg), match.hasMatch()) << line;
+        if (match.hasMatch()) {
+            EXPECT_EQ(msg.sender, match.captured(1).trimmed()) << line;
+            EXPECT_EQ(msg.receiver, match.captured(2).trimmed()) << line;
+            EXPECT_EQ(msg.body, match.captured(3).trimmed()) << line;
+        }
+    }
+}
+
+namespace {
+// A valid line whose text, without the line end, is exactly size bytes.
+QByteArray LineOfSize(int size)
+{
+    const QByteArray head("TV: Sender:Tovira;Receiver:Corvane;Body:");
+    return head + QByteArray(size - head.size() - 1, 'Q') + ';';
+}
+} // namespace
+
+TEST(ProcessLine, LongestLineIsReadAndALongerOneRefused)
+{
+    // Lines of a few megabytes were once lost to the pattern engine's limit.
+    ProcessMessage msg;
+    ASSERT_TRUE(ProcessLine::Parse(LineOfSize(6 * 1024 * 1024), &msg));
+    EXPECT_EQ(msg.sender, QStringLiteral("Tovira"));
+    EXPECT_EQ(msg.body.size(), 6 * 1024 * 1024 - 41);
+
+    const QByteArray longest = LineOfSize(ProcessLine::kMaxLineBytes);
+    EXPECT_TRUE(ProcessLine::Parse(longest, &msg));
+    EXPECT_EQ(msg.receiver, QStringLiteral("Corvane"));
+    EXPECT_TRUE(ProcessLine::Parse(longest + "\r\n", nullptr));
+    EXPECT_EQ(ProcessLine::ContentSize(longest + "\r\n"), ProcessLine::kMaxLineBytes);
+    EXPECT_FALSE(ProcessLine::Parse(LineOfSize(ProcessLine::kMaxLineBytes + 1), nullptr));
+}
+
+TEST(ProcessLine, ManySeparatorsAndMarkers)
+{
+    // A backtracking reader gives up on these.
+    const QByteArray semicolons = "TV: Sender:a" + QByteArray(2 * 1024 * 1024, ';') + "Receiver:b;Body:c;";
+    ProcessMessage msg;
+    ASSERT_TRUE(ProcessLine::Parse(semicolons, &msg));
+    EXPECT_EQ(msg.receiver, QStringLiteral("b"));
+    EXPECT_FALSE(ProcessLine::Parse("TV: Sender:a" + QByteArray(2 * 1024 * 1024, ';') + "Body:c", nullptr));
+    const QByteArray markers = "TV: Sender:a" + QByteArray(";Receiver:").repeated(200000) + ";";
+    EXPECT_FALSE(ProcessLine::Parse(markers, nullptr));
 }

@@ -1,3 +1,4 @@
+#include "DbUiExtendConfigServiceImpl.h"
 #include "ExtStoresTestSupport.h"
 
 #include "CExtendInfo.h"
@@ -5,6 +6,8 @@
 #include "ConstructionData.h"
 #include "DbUiExtendConfigService.h"
 #include "ExtendOrderInfo.h"
+#include "TestSupport.h"
+#include "XmlNesting.h"
 
 #include <QList>
 
@@ -166,6 +169,25 @@ TEST_F(ExtStoresExtendLoad, BrokenCardItemsChangeNothing)
     folder.Write("carditems.xml", "<cards><SEX><i>男</i></SEX>");
     service.Init();
     EXPECT_FALSE(service.IsCardInfoExtByKey("sex"));
+}
+
+TEST_F(ExtStoresExtendLoad, CardItemsNestedBeyondTheBoundAreRefused)
+{
+    // Three levels of cards, field and option, then the rest up to the bound.
+    const auto items = [](int depth) {
+        return QStringLiteral("<cards><SEX><i>男</i><i>") + TestSupport::NestedXml(depth - 3) + QStringLiteral("</i></SEX></cards>");
+    };
+    folder.Write("cardinfo.conf", R"({"carditems": "carditems.xml"})");
+    folder.Write("carditems.xml", items(XmlNesting::kMaxDepth).toUtf8());
+    service.Init();
+    EXPECT_EQ(CardOptionNames("sex").size(), 2);
+
+    // Deep enough to overflow the stack of the DOM reader.
+    for (const int depth : {XmlNesting::kMaxDepth + 1, 100000}) {
+        folder.Write("carditems.xml", items(depth).toUtf8().replace("SEX", "AREA"));
+        service.InitCardInfoConfig();
+        EXPECT_FALSE(service.IsCardInfoExtByKey("area")) << depth;
+    }
 }
 
 // Definitions name files of the extend folder only.

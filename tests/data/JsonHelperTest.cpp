@@ -137,4 +137,33 @@ TEST(JsonHelperGetValueByKey, NonObjectsGiveEmptyText)
     }
 }
 
+TEST(JsonHelperStrict, RefusesWhatALenientReaderTakes)
+{
+    Json::Value root;
+    for (const char* text : {"[1] // tail", "/* c */ [1]", u8"[1]\n// x\u2028window.__pwned = 1", "[1] [2]", "[1,]",
+                             "{\"a\":1,}", "'x'", "7", "\"text\"", ""}) {
+        EXPECT_FALSE(JsonHelper::ParseStrict(QString::fromUtf8(text), root)) << text;
+        EXPECT_TRUE(root.isNull()) << text;
+    }
+    const QString deep = QString(5000, QChar('[')) + QString(5000, QChar(']'));
+    EXPECT_NO_THROW(EXPECT_FALSE(JsonHelper::ParseStrict(deep, root)));
+    ASSERT_TRUE(JsonHelper::ParseStrict(QStringLiteral(" [{\"a\":\"客\",\"b\":1e300}]\n"), root));
+    EXPECT_EQ(root[0]["a"].asString(), u8"客");
+}
+
+TEST(JsonHelperStrict, ScriptTextEscapesEverythingBeyondAscii)
+{
+    Json::Value object(Json::objectValue);
+    object[u8"名\u2029"] = u8"a\u2028b</script>\"\n中";
+    const QString text = JsonHelper::ToScriptText(object);
+    for (const QChar c : text)
+        EXPECT_LT(c.unicode(), 0x80) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("\\u2028")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\\u2029")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\\n")));
+    Json::Value back;
+    ASSERT_TRUE(JsonHelper::ParseStrict(text, back));
+    EXPECT_EQ(back, object);
+}
+
 } // namespace

@@ -4,6 +4,9 @@
 #include "UtilsHelper.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 namespace {
@@ -49,6 +52,33 @@ TEST_F(SettingsAtomicWrite, KilledWriterLeavesTheOldOrTheNewFileWhole)
         EXPECT_TRUE(password == QByteArray(400000, 'a') || password == QByteArray(400000, 'b'));
         EXPECT_EQ(QFile::permissions(path) & GroupOrOther(), QFile::Permissions());
     }
+}
+
+TEST_F(SettingsAtomicWrite, NextSaveRemovesTemporaryFilesOfKilledWriters)
+{
+    ASSERT_TRUE(QDir().mkpath(AppDataRoot()));
+    const QString path = AppDataRoot() + "/locSetting.conf";
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * UtilsHelper::kStaleSaveFileSecs);
+    const auto make = [&](const QString& name, bool aged) {
+        QFile file(AppDataRoot() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{");
+        file.flush();
+        if (aged) {
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    };
+    make("locSetting.conf.Ab3dE9", true);  // left by a killed writer
+    make("locSetting.conf.Zz9Zz9", false); // another writer may be at work on it
+    make("locSetting.conf.bad", true);
+    make("locSetting.conf.bad.x", true);
+    make("locSetting.conf.Ab3dE9x", true);
+    make("otherSetting.conf.Ab3dE9", true);
+    ASSERT_TRUE(UtilsHelper::WriteFile(path, "{}"));
+    QStringList left = QDir(AppDataRoot()).entryList({"*.conf*"}, QDir::Files);
+    left.sort();
+    EXPECT_EQ(left.join(' ').toStdString(), "locSetting.conf locSetting.conf.Ab3dE9x locSetting.conf.Zz9Zz9 "
+                                             "locSetting.conf.bad locSetting.conf.bad.x otherSetting.conf.Ab3dE9");
 }
 
 } // namespace

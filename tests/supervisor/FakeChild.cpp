@@ -8,6 +8,7 @@
 //      send <sender> <receiver> <xml>   writes a process message line
 //      raw <text>                       writes the text as one line
 //      burst <count> <sender> <receiver> writes count messages "<n>i</n>" at once
+//      part <text> | pad <count>        writes the text, or count letters "A", without a line end
 //      exit <code> | abort | noanswer | answer
 //  - it reads its input slowly (small pieces with pauses) when <name>.slow exists,
 //    and never when <name>.deaf exists (it still obeys its commands);
@@ -93,6 +94,14 @@ void RunCommand(const QByteArray& command)
         std::fflush(stdout);
     } else if (command.startsWith("raw ")) {
         WriteOut(command.mid(4));
+    } else if (command.startsWith("part ")) {
+        // Output without a line end; the next command goes on with the same line.
+        std::fwrite(command.constData() + 5, 1, static_cast<size_t>(command.size() - 5), stdout);
+        std::fflush(stdout);
+    } else if (command.startsWith("pad ")) {
+        const QByteArray pad(command.mid(4).trimmed().toInt(), 'A');
+        std::fwrite(pad.constData(), 1, static_cast<size_t>(pad.size()), stdout);
+        std::fflush(stdout);
     } else if (command.startsWith("exit ")) {
         std::fflush(stdout);
         ::_exit(command.mid(5).trimmed().toInt());

@@ -1,9 +1,13 @@
 #include "IAgent.h"
 #include "KillProcessHelper.h"
+#include "LogHelper.h"
+#include "ProcessLine.h"
 #include "TestSupport.h"
+#include "ThreadHandle.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -144,4 +148,43 @@ TEST(SupervisorKillProcess, EndsOwnProcessWithTheCodeAndIgnoresGoneIds)
     EXPECT_EQ(WEXITSTATUS(status), 7);
     // The id is gone now: nothing happens.
     KillProcessHelper::KillProcess(static_cast<int>(child), 0);
+}
+
+TEST_F(SupervisorAgent, OverlongLinesAreDroppedUpToTheirEndAndReadingGoesOn)
+{
+    TestSupport::ScopedHome home;
+    QDir().mkpath(LogHelper::SwitchDir());
+    ASSERT_TRUE(TestSupport::WriteAll(LogHelper::SwitchFilePath(), "1"));
+    LogHelper::GetInstance()->Init();
+    ThreadHandle logWriter;
+    logWriter.start();
+    std::unique_ptr<IAgent> agent(IAgent::Create("crm_webprocess", Program(), {}, 10000));
+    ASSERT_TRUE(agent);
+    QSignalSpy received(agent.get(), &IAgent::DoReceive);
+    const QByteArray start = "TV: Sender:webprocess;Receiver:Tovira;Body:";
+    const QByteArray head = "part " + start + "\n";
+    const int longest = ProcessLine::kMaxLineBytes - start.size() - 1; // the body of a line of the longest size
+    ASSERT_TRUE(Command(head + "pad 6000000\nraw ;\n"                                    // once lost to the pattern
+                        + head + "pad " + QByteArray::number(longest) + "\nraw ;\n"      // just fits
+                        + head + "pad " + QByteArray::number(longest + 1) + "\nraw ;\n"  // one byte too long
+                        + "pad " + QByteArray::number(ProcessLine::kMaxLineBytes + 100000) + "\n" // no line end yet
+                        + "pad 5000\nraw tail;\n"
+                        + "raw TV:Sender:a;Receiver:b;Body:c;\n"
+                        + "raw TV: Sender:x;Receiver:y;Body:after;"));
+    // A running event loop, not a polling wait: the child writes tens of megabytes through a pipe.
+    while (received.count() < 3 && received.wait(30000)) {
+    }
+    ASSERT_EQ(received.count(), 3);
+    EXPECT_EQ(received.at(0).at(2).toString().size(), 6000000);
+    EXPECT_EQ(received.at(1).at(2).toString().size(), longest);
+    EXPECT_EQ(received.at(2), (QVariantList{"x", "y", "after"}));
+    agent.reset();
+    EXPECT_TRUE(LogHelper::GetInstance()->Flush(10000));
+    logWriter.requestInterruption();
+    logWriter.wait();
+    QFile::remove(LogHelper::SwitchFilePath());
+    LogHelper::GetInstance()->Init();
+    const QByteArray errors = TestSupport::ReadAll(LogHelper::LogDir() + "/Log_error.log");
+    EXPECT_EQ(errors.count("without a line end"), 1) << errors.left(2000).constData();
+    EXPECT_EQ(errors.count("no process message"), 2) << errors.left(2000).constData();
 }

@@ -2,6 +2,7 @@
 #include "SupervisorHarness.h"
 
 #include "ProcessLine.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -388,5 +389,20 @@ TEST(SupervisorCorvane, ReceiverThatStoppedReadingForGoodLosesLinesAndReleasesTh
     }));
     EXPECT_TRUE(harness.Log("error").contains("record_webprocess stopped reading its input, lines to it are dropped"))
         << harness.Log("error").constData();
+    EndSystem(harness);
+}
+
+TEST(SupervisorCorvane, DeeplyNestedMessageIsRefusedWithALogLine)
+{
+    CorvaneHarness harness;
+    harness.EnableLog();
+    StartSystem(harness);
+    // Deep enough to overflow the stack of a recursive XML reader.
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", TestSupport::NestedXml(100000, "bizsettingdir")));
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "record_webprocess", "<after/>"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor(
+        [&] { return harness.Received("TVRecord").contains(Relayed("webprocess", "record_webprocess", "<after/>")); }));
+    EXPECT_TRUE(harness.IsRunning());
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("nested deeper than 64 levels"); }));
     EndSystem(harness);
 }

@@ -90,3 +90,10 @@ bool WriteAll(const QString& path, const QByteArray& data)
 }
 
 } // namespace TestSupport
+
+QString TestSupport::NestedXml(int depth, const QString& tag)
+{
+    const QString open = QLatin1Char('<') + tag + QLatin1Char('>');
+    const QString close = QStringLiteral("</") + tag + QLatin1Char('>');
+    return open.repeated(depth) + close.repeated(depth);
+}

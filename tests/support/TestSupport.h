@@ -43,6 +43,9 @@ void UseX11Display(QProcessEnvironment* env, const QString& display);
 bool RunChildTestOnDisplay(const QString& display, const QString& filter, const QString& variable,
                            const QString& value, QString* log);
 
+// An XML document of depth nested elements "<a><a>...</a></a>" (hostile-input tests).
+QString NestedXml(int depth, const QString& tag = QStringLiteral("a"));
+
 // Whole-file helpers for fixtures.
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& data);

@@ -3,6 +3,7 @@
 #include "IProtocolAgent.h"
 #include "LoginService.h"
 #include "SessionService.h"
+#include "engine/Scenario.h"
 
 #include "DbUiCommonWordService.h"
 #include "DbUiService.h"
@@ -323,6 +324,33 @@ TEST_F(ScenarioTest, SavedPhrasesReachTheAgentsPhraseFile)
     const QByteArray file =
         TestSupport::ReadAll(UtilsHelper::GetUserDataDir(QStringLiteral("8001")) + QStringLiteral("/commonword.conf"));
     EXPECT_TRUE(file.contains("\"p1\"")) << file.toStdString();
+}
+
+// Numbers beyond an integer were once converted unchecked (undefined behaviour).
+TEST(ScenarioNumbers, OutOfRangeNumbersFallBack)
+{
+    Scenario scenario;
+    QString error;
+    ASSERT_TRUE(Scenario::Parse(R"({"accounts":[{"id":1e300,"agent":{"big":-1e300,"max":9223372036854775807,
+                                    "small":-9223372036854775808,"whole":42,"half":0.5}}],
+                                    "answerDelayMs":1e300,
+                                    "events":[{"name":"a","type":"t","at":1e300},{"name":"b","type":"t","at":2147483648},
+                                              {"name":"c","type":"t","at":2147483647},{"name":"d","type":"t","at":-1e300}]})",
+                                &scenario, &error))
+        << error.toStdString();
+    const CommInfo& agent = scenario.accounts.at(0).agent;
+    EXPECT_EQ(scenario.accounts.at(0).id, QStringLiteral("1e+300"));
+    EXPECT_EQ(agent.GetValueByKey("big"), QStringLiteral("-1e+300"));
+    EXPECT_EQ(agent.GetValueByKey("max"), QStringLiteral("9.22337e+18")); // 2^63 as a double: beyond qint64
+    EXPECT_EQ(agent.GetValueByKey("small"), QStringLiteral("-9223372036854775808"));
+    EXPECT_EQ(agent.GetValueByKey("whole"), QStringLiteral("42"));
+    EXPECT_EQ(agent.GetValueByKey("half"), QStringLiteral("0.5"));
+    EXPECT_EQ(scenario.answerDelayMs, 20);
+    ASSERT_EQ(scenario.events.size(), 4);
+    EXPECT_EQ(scenario.events.at(0).atMs, -1);
+    EXPECT_EQ(scenario.events.at(1).atMs, -1);
+    EXPECT_EQ(scenario.events.at(2).atMs, 2147483647);
+    EXPECT_EQ(scenario.events.at(3).atMs, -1);
 }
 
 } // namespace

@@ -5,7 +5,19 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <limits>
+
 namespace {
+
+// Converting a double that does not fit the integer type is undefined: check first.
+bool WholeNumber(double number, qint64* whole)
+{
+    // [-2^63, 2^63): every whole double in it fits a qint64; NaN fails both.
+    if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0))
+        return false;
+    *whole = static_cast<qint64>(number);
+    return static_cast<double>(*whole) == number;
+}
 
 QString Text(const QJsonValue& value)
 {
@@ -14,8 +26,8 @@ QString Text(const QJsonValue& value)
         return value.toString();
     case QJsonValue::Double: {
         const double number = value.toDouble();
-        const qint64 whole = static_cast<qint64>(number);
-        return static_cast<double>(whole) == number ? QString::number(whole) : QString::number(number);
+        qint64 whole = 0;
+        return WholeNumber(number, &whole) ? QString::number(whole) : QString::number(number);
     }
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -51,6 +63,15 @@ int Delay(const QJsonValue& value, int fallback)
         return fallback;
     const double number = value.toDouble();
     return number >= 1 && number <= 600000 ? static_cast<int>(number) : fallback;
+}
+
+// Milliseconds from the start, or -1 for no time (not a number, negative or beyond an int).
+int EventTime(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return -1;
+    const double number = value.toDouble();
+    return number >= 0 && number <= std::numeric_limits<int>::max() ? static_cast<int>(number) : -1;
 }
 
 ScenarioAnswer ParseAnswer(const QJsonObject& object)
@@ -121,9 +142,7 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
         ScenarioEvent event;
         event.name = Text(object.value(QStringLiteral("name")));
         event.type = Text(object.value(QStringLiteral("type")));
-        event.atMs = object.value(QStringLiteral("at")).isDouble() && object.value(QStringLiteral("at")).toDouble() >= 0
-            ? static_cast<int>(object.value(QStringLiteral("at")).toDouble())
-            : -1;
+        event.atMs = EventTime(object.value(QStringLiteral("at")));
         event.data = Attributes(object.value(QStringLiteral("data")).toObject());
         if (event.name.isEmpty() || event.type.isEmpty()) {
             if (error)

@@ -9,20 +9,19 @@
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "GlobalConfig.h"
+#include "IUICommonData.h"
 #include "IProtocolAgent.h"
 #include "IUINoticePresenter.h"
 #include "IUISoundPlayer.h"
 #include "LogHelper.h"
 #include "MFontData.h"
 #include "PhononSoundPlayer.h"
-#include "ProcessUiLazyCall.h"
 #include "RequestGotoUrl.h"
 #include "RequestLoginInfo.h"
 #include "RequestWxGetAdaptStatus.h"
 #include "ServiceAddressManager.h"
 #include "SessionService.h"
 #include "UIChatInfo.h"
-#include "UICommonDataModel.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
@@ -112,7 +111,6 @@ IUIController::~IUIController() = default;
 
 void IUIController::Init()
 {
-    ProcessUiLazyCall::GetInstance()->Start();
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_OnFontChanged, this,
             &IUIController::R_OnFontChanged, Qt::UniqueConnection);
 }
@@ -261,7 +259,8 @@ void IUIController::R_UINotifyMessageBoxClosed(QString strcategory)
 
 UISystemTipData* IUIController::GetSystemTipByKey(const QString& key)
 {
-    return UISingleton<UICommonDataModel>::GetInstance()->GetSystemTipByKey(key);
+    IUICommonData* common = UIServiceSlot<IUICommonData>::Get();
+    return common ? common->GetSystemTipByKey(key) : nullptr;
 }
 
 void IUIController::SetCustomSystemTipList(const QList<UISystemTipData*>& list)
@@ -273,7 +272,8 @@ bool IUIController::HasChatRecord(const QString& chatId, const QString& userId)
 {
     if (DbUiService::GetInstance()->HistoryService()->HasRecordHistoryByChatId(chatId, userId))
         return true;
-    const UIChatInfo* chat = UISingleton<UICommonDataModel>::GetInstance()->GetChatInfoByChatId(chatId);
+    IUICommonData* common = UIServiceSlot<IUICommonData>::Get();
+    const UIChatInfo* chat = common ? common->GetChatInfoByChatId(chatId) : nullptr;
     return chat && chat->VisitorMsgCount() != QLatin1String("0");
 }
 

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with clang (build-fuzz) and runs
+# each on its seed corpus for a bounded time. A crash, a sanitizer report or a
+# failed check of a target fails the run; its input is kept in build-fuzz/fuzz-out.
+# Usage: scripts/fuzz.sh [seconds per target]   (TV_FUZZ_SECONDS, default 8)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-${TV_FUZZ_SECONDS:-8}}
+jobs=${TV_JOBS:-$(nproc)}
+dir=build-fuzz
+
+# Only the fuzz targets and the libraries they link are built. Automoc and uic
+# run without building the libraries first, so that the clang check of the
+# test sources below needs no more than the headers they generate.
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DTV_FUZZ=ON -DTV_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF >/dev/null
+find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+cmake --build "$dir" -j "$jobs" --target fuzz_all
+
+out="$dir/fuzz-out"
+rm -rf "$out"
+for corpus in tests/fuzz/corpus/*/; do
+  name=$(basename "$corpus")
+  # FreeXL itself (Debian 12's 1.0.6) overruns a stack buffer in its text
+  # conversion on malformed workbooks (tests/fuzz/known/xls-freexl-iconv.xls);
+  # until the import reads workbooks some other way, this target runs only
+  # when asked for: TV_FUZZ_ALL=1.
+  if [ "$name" = xls ] && [ -z "${TV_FUZZ_ALL:-}" ]; then echo "-- fuzz_xls: skipped (known FreeXL fault)"; continue; fi
+  mkdir -p "$out/$name/new"
+  leaks=1
+  # Qt 5.15's own JSON reader leaks on some documents with a repeated key
+  # (e.g. {"e":[{"n":{"k":1}}],"e":[1]}); the scenario reader uses it, so
+  # leaks are not checked there. Crashes and other reports still count.
+  if [ "$name" = scenario ]; then leaks=0; fi
+  echo "-- fuzz_$name: ${seconds}s"
+  # New inputs go to a scratch folder; the seed corpus in the sources stays as it is.
+  if ! ASAN_OPTIONS="detect_leaks=$leaks:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+       "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+         -print_final_stats=1 -artifact_prefix="$out/$name/" -detect_leaks=$leaks "$out/$name/new" "$corpus" \
+         >"$out/$name/log" 2>&1; then
+    tail -n 60 "$out/$name/log"
+    echo "fuzz_$name failed; input kept in $out/$name/" >&2
+    exit 1
+  fi
+  grep -E '^stat::number_of_executed_units' "$out/$name/log" || true
+done
