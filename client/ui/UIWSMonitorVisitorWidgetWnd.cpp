@@ -6,9 +6,11 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiWaitVisitorService.h"
+#include "GlobalConstants.h"
 #include "IUIController.h"
 #include "UIMonitorVisitorFilterWnd.h"
 #include "UIMonitorVisitorTableModel.h"
+#include "UIPermissionGuard.h"
 #include "UISingleton.h"
 #include "UIWSMonitorVisitorCardDataModel.h"
 #include "UIWSMonitorVisitorInviteWnd.h"
@@ -202,6 +204,9 @@ void UIWSMonitorVisitorWidgetWnd::R_OnMV_ClearFilterBtnClick()
 
 void UIWSMonitorVisitorWidgetWnd::R_OnMV_InviteBtnClick()
 {
+    // Refused once here rather than once per matching visitor.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermInviteChat))
+        return;
     auto* frame = new BaseWnd();
     auto* dialog = new UIWSMonitorVisitorInviteWnd();
     connect(dialog, &UIWSMonitorVisitorInviteWnd::S_OnInviteVisitor, this,

@@ -19,6 +19,11 @@
 #include "UIWSMonitorVisitorWidgetWnd.h"
 #include "UI_TableViewItem_Widget_Btns.h"
 #include "UIWaitVisitorInfo.h"
+#include "UIWSMonitorVisitorInviteWnd.h"
+#include "PermissionsSetting.h"
+
+#include <QApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +256,39 @@ TEST(MonitorVisitorScreenshot, TableAndBlockDialogRender)
         }
         EXPECT_GT(colours.size(), 10) << suffix;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MonitorVisitorPageRights, BatchInvitationDialogNeedsTheRight)
+{
+    TestSupport::ScopedHome home;
+    ASSERT_TRUE(home.IsValid());
+    DbUiService::Release();
+    auto dialogs = [] {
+        QList<UIWSMonitorVisitorInviteWnd*> found;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            found += window->findChildren<UIWSMonitorVisitorInviteWnd*>();
+        return found;
+    };
+    UIWSMonitorVisitorWidgetWnd page;
+    auto* invite = page.findChild<QToolButton*>("m_mv_inviteBtn");
+    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
+    invite->click();
+    EXPECT_TRUE(dialogs().isEmpty());
+
+    PermissionsSetting rights;
+    rights.AddPermission(QStringLiteral("InviteChat"));
+    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(rights);
+    invite->click();
+    const QList<UIWSMonitorVisitorInviteWnd*> opened = dialogs();
+    ASSERT_EQ(opened.size(), 1);
+    QSignalSpy closed(opened[0], &UIWSMonitorVisitorInviteWnd::S_Closed);
+    opened[0]->findChild<QToolButton*>("m_cancelBtn")->click();
+    EXPECT_EQ(closed.count(), 1);
+    DbUiService::Release();
 }
 
 } // namespace
