@@ -94,6 +94,8 @@ void ConversionController::Init()
             &ConversionController::R_OnChatItemCloseClicked);
     connect(bus, &CommonSignalController::S_CloseChat, this, &ConversionController::R_CloseChat);
     connect(bus, &CommonSignalController::S_Inputting, this, &ConversionController::R_Inputting);
+    connect(bus, &CommonSignalController::S_OnSendComposingToVisitor, this,
+            &ConversionController::R_OnSendComposingToVisitor);
     connect(bus, &CommonSignalController::S_HiddenTransChat, this, &ConversionController::R_HiddenTransChat);
     connect(bus, &CommonSignalController::S_OnInviteEvaluationBtnClick, this,
             &ConversionController::R_OnInviteEvaluationBtnClick);
@@ -356,6 +358,12 @@ void ConversionController::R_OnChatItemCloseClicked(QString vid, QString cid)
 }
 
 void ConversionController::R_Inputting(MChatItemData* objData, QString)
+{
+    if (objData)
+        SendComposing(objData->GetChatId());
+}
+
+void ConversionController::R_OnSendComposingToVisitor(MChatItemData* objData)
 {
     if (objData)
         SendComposing(objData->GetChatId());

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class BaseWnd;
+class ToviraMainWnd;
 class CommInfo;
 class Im_Message;
 class UICardInfo;
@@ -86,11 +87,13 @@ private:
     void BuildMainFrame();
     void InitTabPages();
     void AddMonitorChatPage(QWidget* editionPage);
-    static bool IsEditionTab(const QString& type);
     void HandOutUserId();
 
     QPointer<BaseWnd> m_mainFrame;
     QPointer<QWidget> m_mainWnd;
+    // The edition window behind m_mainWnd, when one is built.
+    QPointer<ToviraMainWnd> m_editionWnd;
+    bool m_weakPasswordChecked = false;
     QString m_userId;
     int m_hotKeyId;
 };

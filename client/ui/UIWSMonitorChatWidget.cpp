@@ -137,12 +137,8 @@ void UIWSMonitorChatWidget::AttachObservers()
     m_ui->m_mc_chatRecordWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
     m_ui->m_mc_toolBarPanel->IUIObserverImp::SetTabType(E_TAB_MONITORCHAT);
     m_ui->m_mc_toolBarPanel->SetTabType(E_TAB_MONITORCHAT);
-    UIWSMonitorChatTrackHistoryModel::GetInstance()->Attach(m_ui->m_mc_tarckWidgetPanel);
-    UIWSMonitorChatHistoryModel::GetInstance()->Attach(m_ui->m_mc_historyWidgetPanel);
-    UIWSMonitorChatCardDataModel::GetInstance()->Attach(m_ui->m_mc_cardPanel);
-    UIWSMonitorChatRecordModel::GetInstance()->Attach(m_ui->m_mc_chatRecordWidgetPanel);
-    UIWSToolBarModel::GetInstance()->Attach(m_ui->m_mc_toolBarPanel);
-    ChatTable()->Attach(m_ui->m_monitorChatTableView);
+    for (const auto& [model, panel] : ObservedModels())
+        model->Attach(panel);
 }
 
 // The models outlive the page: they must not keep its panels.
@@ -150,12 +146,18 @@ void UIWSMonitorChatWidget::DetachObservers()
 {
     UIFontModel::GetInstance()->Detach(m_ui->m_mc_customerFontPanel);
     UIFontModel::GetInstance()->Detach(m_ui->m_mc_visitorFontPanel);
-    UIWSMonitorChatTrackHistoryModel::GetInstance()->Detach(m_ui->m_mc_tarckWidgetPanel);
-    UIWSMonitorChatHistoryModel::GetInstance()->Detach(m_ui->m_mc_historyWidgetPanel);
-    UIWSMonitorChatCardDataModel::GetInstance()->Detach(m_ui->m_mc_cardPanel);
-    UIWSMonitorChatRecordModel::GetInstance()->Detach(m_ui->m_mc_chatRecordWidgetPanel);
-    UIWSToolBarModel::GetInstance()->Detach(m_ui->m_mc_toolBarPanel);
-    ChatTable()->Detach(m_ui->m_monitorChatTableView);
+    for (const auto& [model, panel] : ObservedModels())
+        model->Detach(panel);
+}
+
+QList<QPair<IUISubject*, IUIObserver*>> UIWSMonitorChatWidget::ObservedModels() const
+{
+    return {{UIWSMonitorChatTrackHistoryModel::GetInstance(), m_ui->m_mc_tarckWidgetPanel},
+            {UIWSMonitorChatHistoryModel::GetInstance(), m_ui->m_mc_historyWidgetPanel},
+            {UIWSMonitorChatCardDataModel::GetInstance(), m_ui->m_mc_cardPanel},
+            {UIWSMonitorChatRecordModel::GetInstance(), m_ui->m_mc_chatRecordWidgetPanel},
+            {UIWSToolBarModel::GetInstance(), m_ui->m_mc_toolBarPanel},
+            {ChatTable(), m_ui->m_monitorChatTableView}};
 }
 
 void UIWSMonitorChatWidget::ConnectCommonSignals()
@@ -194,30 +196,25 @@ void UIWSMonitorChatWidget::ConnectWidgets()
 
 void UIWSMonitorChatWidget::SetSwitchButtonStyle(SwitchButton* button, const ButtonImages& images)
 {
-    const QString on = QStringLiteral("QToolButton,QToolButton:hover,QToolButton:pressed{border-image: "
-                                      "url(%1); color:#333333;}")
-                           .arg(images.over);
-    const QString off = QStringLiteral("QToolButton{border-image: url(%1); color:#333333;}"
-                                       "QToolButton:hover,QToolButton:pressed{border-image: url(%2); color:#333333;}")
-                            .arg(images.normal, images.over);
-    ApplySwitchStyles(button, on, off);
+    const QString dark = QStringLiteral("#333333");
+    ApplySwitchStyles(button, images, {dark, dark, dark});
 }
 
 void UIWSMonitorChatWidget::SetModeButtonStyle(SwitchButton* button, const ButtonImages& images)
 {
-    const QString on = QStringLiteral("QToolButton,QToolButton:hover,QToolButton:pressed{border-image: "
-                                      "url(%1); color:#45a7f3;}")
-                           .arg(images.over);
-    const QString off = QStringLiteral("QToolButton{border-image: url(%1); color:#666666;}"
-                                       "QToolButton:hover,QToolButton:pressed{border-image: url(%2); color:#45a7f3;}")
-                            .arg(images.normal, images.over);
-    ApplySwitchStyles(button, on, off);
+    const QString blue = QStringLiteral("#45a7f3");
+    ApplySwitchStyles(button, images, {blue, QStringLiteral("#666666"), blue});
 }
 
-void UIWSMonitorChatWidget::ApplySwitchStyles(SwitchButton* button, const QString& on, const QString& off)
+void UIWSMonitorChatWidget::ApplySwitchStyles(SwitchButton* button, const ButtonImages& images,
+                                              const TextColours& colours)
 {
-    button->SetCheckedStyle(on);
-    button->SetUncheckedStyle(off);
+    button->SetCheckedStyle(QStringLiteral("QToolButton,QToolButton:hover,QToolButton:pressed{border-image: "
+                                           "url(%1); color:%2;}")
+                                .arg(images.over, colours.on));
+    button->SetUncheckedStyle(QStringLiteral("QToolButton{border-image: url(%1); color:%2;}"
+                                             "QToolButton:hover,QToolButton:pressed{border-image: url(%3); color:%4;}")
+                                  .arg(images.normal, colours.off, images.over, colours.hover));
     button->SetChecked(false);
     button->RefreshStyle();
 }

@@ -3,11 +3,15 @@
 #include "ClientEnums.h"
 #include "Im_Message.h"
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QWidget>
 
 class CommInfo;
+class IUIObserver;
+class IUISubject;
 class MCommonWordData;
 class MFontData;
 class MMonitorChatData;
@@ -82,11 +86,20 @@ private:
     void Init();
     void AttachObservers();
     void DetachObservers();
+    // Each of the page's panels with the model it observes.
+    QList<QPair<IUISubject*, IUIObserver*>> ObservedModels() const;
     void ConnectCommonSignals();
     void ConnectWidgets();
     static void SetSwitchButtonStyle(SwitchButton* button, const ButtonImages& images);
     static void SetModeButtonStyle(SwitchButton* button, const ButtonImages& images);
-    static void ApplySwitchStyles(SwitchButton* button, const QString& on, const QString& off);
+    // Text colours of a switch: checked, unchecked, and hovered or pressed.
+    struct TextColours
+    {
+        QString on;
+        QString off;
+        QString hover;
+    };
+    static void ApplySwitchStyles(SwitchButton* button, const ButtonImages& images, const TextColours& colours);
     void SetCurrentTabButton(const QString& name);
     void ShowConversationPage(int page, const QString& tabName);
     void DoSearch();

@@ -2,6 +2,7 @@
 // protocol stand-in records what the page asks of the service.
 #include "PagesTestSupport.h"
 #include "PhrasesFixture.h"
+#include "ScreenshotSupport.h"
 
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QImage>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -338,12 +338,7 @@ TEST(MonitorChatScreenshot, PageRenders)
     const QImage image(shot);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(1400, 800));
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2) {
-        for (int x = 0; x < image.width(); x += 2)
-            colours.insert(image.pixel(x, y));
-    }
-    EXPECT_GT(colours.size(), 10);
+    EXPECT_GT(ScreenshotSupport::SampledColours(image), 10);
 }
 
 } // namespace
