@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 
+#include "TvTestTime.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -99,7 +101,7 @@ protected:
         ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
         SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
         SessionService::GetInstance()->Login();
-        QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
+        TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, 10000);
         IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
         UIWSMonitorVisitorTableModel::GetInstance()->ReloadAllVisitors();
         UISingleton<ConversionController>::GetInstance()->SetMessageFunction(
@@ -170,28 +172,25 @@ TEST_F(MonitorVisitorPage, VisitorsArriveMovePagesLeaveAndAnInvitationIsAnswered
     Page()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Page()));
     UIMonitorVisitorTableView* table = Table();
-    // QTRY_* would only return on a time-out here, not fail the test: wait explicitly.
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("arrive-1")));
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("arrive-2")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return table->model()->rowCount() == 2; }, 10000));
+    TV_TRY_ASSERT_TRUE(table->model()->rowCount() == 2, 10000);
     EXPECT_EQ(Page()->findChild<QLabel*>("m_mv_numberLabel")->text(), QStringLiteral("2/2"));
     EXPECT_EQ(CellOf(table, "v3001", 3, Qt::UserRole), QStringLiteral("https://shop.example/a"));
     EXPECT_EQ(CellOf(table, "v3001", 6), QStringLiteral("浏览中"));
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("move-1")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return CellOf(table, "v3001", 3, Qt::UserRole) == QStringLiteral("https://shop.example/cart"); }, 10000));
+    TV_TRY_ASSERT_TRUE(CellOf(table, "v3001", 3, Qt::UserRole) == QStringLiteral("https://shop.example/cart"), 10000);
     EXPECT_EQ(table->model()->rowCount(), 2);
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("leave-2")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return table->model()->rowCount() == 1; }, 10000));
+    TV_TRY_ASSERT_TRUE(table->model()->rowCount() == 1, 10000);
     EXPECT_EQ(RowOf(table, "v3002"), -1);
 
     // The row's own invitation: recorded by the stand-in, confirmed after its answer.
     const QModelIndex buttonsCell = table->model()->index(RowOf(table, "v3001"), 10);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return qobject_cast<UI_TableViewItem_Widget_Btns*>(table->indexWidget(buttonsCell)) != nullptr; }, 10000));
+    TV_TRY_ASSERT_TRUE(qobject_cast<UI_TableViewItem_Widget_Btns*>(table->indexWidget(buttonsCell)) != nullptr, 10000);
     auto* buttons = qobject_cast<UI_TableViewItem_Widget_Btns*>(table->indexWidget(buttonsCell));
     TvprotoTesting::ClearCommands();
     buttons->findChild<QToolButton*>("m_inviteBtn")->click();
@@ -204,8 +203,8 @@ TEST_F(MonitorVisitorPage, VisitorsArriveMovePagesLeaveAndAnInvitationIsAnswered
     EXPECT_EQ(invites[0].Arg("staticId"), QStringLiteral("st3001"));
     EXPECT_EQ(invites[0].Arg("visitorId"), QStringLiteral("v3001"));
     EXPECT_EQ(invites[0].Arg("command"), QStringLiteral("invite"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.contains(QStringLiteral("提示|邀请对话发送成功！")); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CellOf(table, "v3001", 6) == QStringLiteral("邀请中"); }, 10000));
+    TV_TRY_ASSERT_TRUE(m_messages.contains(QStringLiteral("提示|邀请对话发送成功！")), 10000);
+    TV_TRY_ASSERT_TRUE(CellOf(table, "v3001", 6) == QStringLiteral("邀请中"), 10000);
 }
 
 // ---- pictures on a real X display ---------------------------------------------
@@ -222,8 +221,9 @@ TEST_F(MonitorVisitorPage, ChildDrawsTheTableAndTheBlockDialog)
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("arrive-1")));
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("arrive-2")));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Page(), 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Table()->model()->rowCount() == 2; }, 10000));
-    QTest::qWait(200); // the delegate puts its links and buttons in on the next paint
+    TV_TRY_ASSERT_TRUE(Table()->model()->rowCount() == 2, 10000);
+    // The delegate puts its links and buttons in as it paints.
+    TV_TRY_ASSERT_TRUE(Table()->indexWidget(Table()->model()->index(1, 10)) != nullptr, 10000);
     ASSERT_TRUE(Page()->grab().toImage().save(shot + "-table.png"));
 
     UIShieldVisitorWnd dialog;

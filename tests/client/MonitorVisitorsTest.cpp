@@ -14,6 +14,8 @@
 #include "UI_TableViewItem_Widget_Btns.h"
 #include "WidgetButtonPanel.h"
 
+#include "TvTestTime.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -281,13 +283,13 @@ TEST_F(MonitorVisitorsControl, TableInvitationIsConfirmedOnlyByTheAnswer)
     buttons.SetMonitorVisitorData(m_view.TableModel()->GetDataById("v1"));
     buttons.findChild<QToolButton*>("m_inviteBtn")->click();
     EXPECT_TRUE(m_messages.isEmpty()); // nothing before the service answered
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_messages.isEmpty(); }, 10000));
+    TV_TRY_ASSERT_TRUE(!m_messages.isEmpty(), 10000);
     EXPECT_EQ(m_messages, QStringList{QStringLiteral("提示|邀请对话发送成功！")});
     EXPECT_EQ(InvitedVisitors(), QStringList{"v1:invite"});
 
     m_messages.clear();
     buttons.findChild<QToolButton*>("m_directBtn")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_messages.isEmpty(); }, 10000));
+    TV_TRY_ASSERT_TRUE(!m_messages.isEmpty(), 10000);
     EXPECT_EQ(m_messages, QStringList{QStringLiteral("提示|直接邀请对话发送成功！")});
 
     // Without the right nothing is sent and nothing confirmed.
