@@ -20,7 +20,11 @@
 #include "UIWSMonitorChatRecordModel.h"
 #include "UIWSMonitorChatTableModel.h"
 #include "UIWSMonitorChatWidget.h"
+#include "UIWSMonitorVisitorWidgetWnd.h"
+#include "UICompanyInfoWidgetPanel.h"
 #include "UIWSRecentChatTreeModel.h"
+#include "UIWSMonitorVisitorTableModel.h"
+#include "UICompanyInfoModel.h"
 #include "UILoginData.h"
 #include "Im_Message.h"
 #include "MedicalMainWnd.h"
@@ -28,6 +32,7 @@
 #include "UIUserInfo.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -93,13 +98,32 @@ QWidget* UIMainController::GetMainWnd(const QString& tabType, BaseWnd* frame)
 
 void UIMainController::AddMonitorChatPage(QWidget* editionPage)
 {
-    // Edition 4's supervision page of colleagues' chats, until the edition's
-    // own window holds it among its pages.
+    // Edition 4's supervision pages of colleagues' chats and of the sites'
+    // visitors, over the company strip, until the edition's own window holds
+    // them among its pages.
     auto* layout = new QVBoxLayout(editionPage);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* page = new UIWSMonitorChatWidget(editionPage);
-    page->setObjectName(QStringLiteral("m_monitorChatPanel"));
-    layout->addWidget(page);
+    layout->setSpacing(0);
+    auto* pages = new QTabWidget(editionPage);
+    pages->setObjectName(QStringLiteral("m_monitorPages"));
+    auto* chats = new UIWSMonitorChatWidget(pages);
+    chats->setObjectName(QStringLiteral("m_monitorChatPanel"));
+    pages->addTab(chats, QStringLiteral("对话监控"));
+    auto* visitors = new UIWSMonitorVisitorWidgetWnd(pages);
+    visitors->setObjectName(QStringLiteral("m_monitorVisitorPanel"));
+    pages->addTab(visitors, QStringLiteral("访客监控"));
+    layout->addWidget(pages);
+    auto* company = new UICompanyInfoWidgetPanel(editionPage);
+    company->setObjectName(QStringLiteral("m_companyInfoPanel"));
+    IUIObserver* observer = company;
+    UICompanyInfoModel::GetInstance()->Attach(observer);
+    connect(company, &QObject::destroyed, [observer] { UICompanyInfoModel::GetInstance()->Detach(observer); });
+    layout->addWidget(company);
+    connect(pages, &QTabWidget::currentChanged, pages, [](int index) {
+        const E_TABTYPE now = index == 1 ? E_TAB_MONITORVISITOR : E_TAB_MONITORCHAT;
+        const E_TABTYPE before = index == 1 ? E_TAB_MONITORCHAT : E_TAB_MONITORVISITOR;
+        emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(before, now);
+    });
     emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_NONE, E_TAB_MONITORCHAT);
 }
 
@@ -131,8 +155,11 @@ void UIMainController::GiveUserIdToModels(const QString& userId, const QString& 
 void UIMainController::ShowMainWnd()
 {
     HandOutUserId();
-    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4)
+    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4) {
+        UIWSMonitorVisitorTableModel::GetInstance()->InitFilterSetting();
         UIWSMonitorChatTableModel::GetInstance()->InitFilterSetting();
+        UICompanyInfoModel::GetInstance()->InitCompanyInfo();
+    }
     UISingleton<IUIController>::GetInstance()->SendLoginInfo();
     UISingleton<IUIController>::GetInstance()->SendWxAdaptStatusRequest();
     QApplication::setQuitOnLastWindowClosed(false);
