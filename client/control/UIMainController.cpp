@@ -20,6 +20,8 @@
 #include "UIWSMonitorChatRecordModel.h"
 #include "UIWSMonitorChatTableModel.h"
 #include "UIWSRecentChatTreeModel.h"
+#include "UIWSMonitorVisitorTableModel.h"
+#include "UICompanyInfoModel.h"
 #include "UILoginData.h"
 #include "Im_Message.h"
 #include "MedicalMainWnd.h"
@@ -125,8 +127,11 @@ void UIMainController::GiveUserIdToModels(const QString& userId, const QString& 
 void UIMainController::ShowMainWnd()
 {
     HandOutUserId();
-    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4)
+    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4) {
+        UIWSMonitorVisitorTableModel::GetInstance()->InitFilterSetting();
         UIWSMonitorChatTableModel::GetInstance()->InitFilterSetting();
+        UICompanyInfoModel::GetInstance()->InitCompanyInfo();
+    }
     UISingleton<IUIController>::GetInstance()->SendLoginInfo();
     UISingleton<IUIController>::GetInstance()->SendWxAdaptStatusRequest();
     QApplication::setQuitOnLastWindowClosed(false);

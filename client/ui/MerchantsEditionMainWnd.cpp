@@ -10,6 +10,7 @@
 #include "IUIController.h"
 #include "SessionService.h"
 #include "UIChatCommonWordListModel.h"
+#include "UICompanyInfoModel.h"
 #include "UICommonWordListModel.h"
 #include "UICommonWordTreeModel.h"
 #include "UICustomerMonitorModel.h"
@@ -117,6 +118,7 @@ MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
     UIWSChatTreeModel::GetInstance()->Detach(ui->m_currentChatPage);
     UIWSRecentChatTreeModel::GetInstance()->Detach(ui->m_recentChatPage);
     UICustomerMonitorModel::GetInstance()->Detach(ui->m_customerMonitorPanel);
+    UICompanyInfoModel::GetInstance()->Detach(ui->m_companyInfoWidget);
     if (m_moreWnd)
         m_moreWnd->deleteLater();
     if (m_chatListMenu)
@@ -181,6 +183,7 @@ void MerchantsEditionMainWnd::AttachObservers()
     UIWSChatTreeModel::GetInstance()->Attach(ui->m_currentChatPage);
     UIWSRecentChatTreeModel::GetInstance()->Attach(ui->m_recentChatPage);
     UICustomerMonitorModel::GetInstance()->Attach(ui->m_customerMonitorPanel);
+    UICompanyInfoModel::GetInstance()->Attach(ui->m_companyInfoWidget);
     ui->m_currentChatPage->setMouseTracking(true);
     UIFontModel::GetInstance()->InitFont();
     UIWSChatTreeModel::GetInstance()->UpdateChatSetting();
