@@ -95,7 +95,7 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
     Display* display = XOpenDisplay(displayName.constData());
     ASSERT_NE(display, nullptr);
     Window frame = 0;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = TvTestTime::WaitFor(
         [&] {
             frame = TestSupport::FindWindowByTitle(display, DefaultRootWindow(display),
                                                    QByteArray("Tovira智能在线客服系统"));
@@ -107,7 +107,7 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
         XCloseDisplay(display);
     ASSERT_TRUE(shown) << client.Errors().constData();
     // The visitor's message is read: the client answers it with its read notice.
-    const bool arrived = QTest::qWaitFor([&] { return client.Errors().contains(kChatArrived); }, TvTestTime::Scaled(30000));
+    const bool arrived = TvTestTime::WaitFor([&] { return client.Errors().contains(kChatArrived); }, TvTestTime::Scaled(30000));
     const QImage picture = WindowPicture(display, frame);
     XCloseDisplay(display);
     EXPECT_TRUE(arrived) << client.Errors().constData();
