@@ -1,15 +1,17 @@
-# tv_add_test(NAME name SOURCES ... LIBS ... [GUI] [ISOLATED suite...])
+# tv_add_test(NAME name SOURCES ... LIBS ... [GUI] [ISOLATED suite...] [XDISPLAY suite...])
 # One test binary per folder. Each gtest suite becomes one ctest test that
 # runs all its cases in one process: starting a process per case costs more
 # than most cases, the more so under the sanitizers. A suite named after
 # ISOLATED runs one process per case instead, for cases that cannot share one
-# application object. Suites are listed again whenever the binary is linked,
+# application object. Suites named after XDISPLAY put windows on the shared
+# test X display, which has no window manager: they take turns, so one's
+# windows never cover another's grabs. Suites are listed again whenever the binary is linked,
 # so new tests join without touching the build files. Every test binary is
 # part of the target tv_tests, which builds what the tests run and no more.
 set(TV_HELPERS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(tv_add_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;ISOLATED" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;ISOLATED;XDISPLAY" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE tvtestmain_gui)
@@ -32,6 +34,7 @@ function(tv_add_test)
   file(WRITE ${base}_settings.cmake.new
     "set(TV_TEST_ENV [==[${env}]==])\n"
     "set(TV_TEST_ISOLATED [==[${T_ISOLATED}]==])\n"
+    "set(TV_TEST_XDISPLAY [==[${T_XDISPLAY}]==])\n"
     "set(TV_TEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n")
   configure_file(${base}_settings.cmake.new ${base}_settings.cmake COPYONLY)
   set_property(TARGET ${T_NAME} APPEND PROPERTY LINK_DEPENDS ${base}_settings.cmake)
