@@ -35,6 +35,8 @@
 #include "UIWSMonitorVisitorTrackHistoryModel.h"
 #include "UIWSToolBarModel.h"
 #include "UIWSMonitorVisitorCardDataModel.h"
+#include "UIWSMonitorVisitorTableModel.h"
+#include "UICommUtilsHelper.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWSRobotModel.h"
 #include "VisitorController.h"
@@ -214,7 +216,11 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
              UIWSRobotModel::GetInstance()->SetChatListModel(UIWSChatTreeModel::GetInstance());
          }},
         {"UIWSRecentChatTreeModel", [] { InitModel(&UIWSRecentChatTreeModel::Init); }},
-        {"UIWSMonitorVisitorTableModel", nullptr},
+        {"UIWSMonitorVisitorTableModel",
+         [] {
+             InitModel(&UIWSMonitorVisitorTableModel::Init);
+             UIWSMonitorVisitorTableModel::GetInstance()->SetMessageFunction(&UICommUtilsHelper::ShowMessageBox);
+         }},
         {"UIWSMonitorChatTableModel", [] { InitModel(&UIWSMonitorChatTableModel::Init); }},
         {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
         {"UIWSMonitorChatCardDataModel", [] { InitModel(&UIWSMonitorChatCardDataModel::Init); }},

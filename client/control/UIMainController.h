@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class BaseWnd;
+class ToviraMainWnd;
 class CommInfo;
 class Im_Message;
 class UICardInfo;
@@ -83,13 +84,17 @@ public slots:
     void R_DoSetState(EPRESENCESTATUS state);
 
 private:
+    // The window becomes the edition page and takes the framework's events.
+    void ConnectEditionWnd(ToviraMainWnd* wnd, BaseWnd* frame);
     void BuildMainFrame();
     void InitTabPages();
-    void AddMonitorChatPage(QWidget* editionPage);
     void HandOutUserId();
 
     QPointer<BaseWnd> m_mainFrame;
     QPointer<QWidget> m_mainWnd;
+    // The edition window behind m_mainWnd, when one is built.
+    QPointer<ToviraMainWnd> m_editionWnd;
+    bool m_weakPasswordChecked = false;
     QString m_userId;
     int m_hotKeyId;
 };

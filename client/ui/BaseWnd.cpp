@@ -1,4 +1,5 @@
 #include "BaseWnd.h"
+
 #include "ui_BaseWnd.h"
 
 #include "CommonSignalController.h"
@@ -21,6 +22,7 @@
 #include "HotKeyEvent.h"
 #include "UtilsHelper.h"
 
+#include <QDebug>
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QGuiApplication>
@@ -334,6 +336,8 @@ void BaseWnd::slotShowWnd()
 
 void BaseWnd::R_BubbleTipShowMessage(QString title, QString msg)
 {
+    // Also logged: a desktop without a tray shows no balloon.
+    qInfo().noquote() << "tray balloon:" << title << msg;
     if (m_trayIcon && QSystemTrayIcon::supportsMessages())
         m_trayIcon->showMessage(title, msg, QSystemTrayIcon::Information, 8000);
 }

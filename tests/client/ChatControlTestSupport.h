@@ -21,6 +21,7 @@
 #include "TvprotoTesting.h"
 #include "UIHistoryInfo.h"
 #include "UIUserInfo.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ protected:
         ASSERT_TRUE(TvprotoTesting::LoadScenario(Scenario(), &error)) << error.toStdString();
         SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
         SessionService::GetInstance()->Login();
-        QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
+        TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, TvTestTime::Scaled(5000));
 
         auto* user = new UIUserInfo;
         user->UserId(QStringLiteral("8001"));

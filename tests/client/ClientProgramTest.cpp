@@ -1,5 +1,7 @@
+#include "ClientProgramSupport.h"
 #include "ProcessLine.h"
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,56 +20,21 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QSet>
 #endif
 
 namespace {
 
+using ClientProgram::AutoLoginOnDisplay;
+using ClientProgram::RunningClient;
+
 const QByteArray kKeepAliveAnswer = "TV: Sender:Tovira;Receiver:Corvane;Body:PGJpemtlZXBhbGl2ZS8+Cg==;";
-
-// The real client with the shipped demo scenario, in a home of its own.
-class RunningClient
-{
-public:
-    explicit RunningClient(const QProcessEnvironment& extra = QProcessEnvironment())
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("APPDATA", m_home.path());
-        env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.remove("TVPROTO_SCENARIO");
-        for (const QString& key : extra.keys())
-            env.insert(key, extra.value(key));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
-                         [this] { m_output += m_process.readAllStandardOutput(); });
-        QObject::connect(&m_process, &QProcess::readyReadStandardError,
-                         [this] { m_errors += m_process.readAllStandardError(); });
-        m_process.start(TestSupport::BinDir() + "/ToviraClient_EP", QStringList());
-    }
-    ~RunningClient()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    bool Started() { return m_process.waitForStarted(10000); }
-    QProcess& Process() { return m_process; }
-    QByteArray Output() const { return m_output; }
-    QByteArray Errors() const { return m_errors; }
-    void SendKeepAlive()
-    {
-        m_process.write(ProcessLine::Format("Corvane", "Tovira", "<bizkeepalive/>\n") + '\n');
-    }
-
-private:
-    QTemporaryDir m_home;
-    QProcess m_process;
-    QByteArray m_output;
-    QByteArray m_errors;
-};
 
 TEST(ClientProgram, StartsWithTheDemoScenarioAndRunsItsEventLoop)
 {
@@ -75,7 +42,7 @@ TEST(ClientProgram, StartsWithTheDemoScenarioAndRunsItsEventLoop)
     ASSERT_TRUE(client.Started());
     // The keep-alive answer comes from the event loop, after the whole start-up.
     client.SendKeepAlive();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
         << client.Errors().constData();
     EXPECT_EQ(client.Process().state(), QProcess::Running) << client.Errors().constData();
 }
@@ -88,10 +55,10 @@ TEST(ClientProgram, EndsThroughItsNormalExitOnTerminationSignals)
         RunningClient client;
         ASSERT_TRUE(client.Started());
         client.SendKeepAlive();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
             << client.Errors().constData();
         ::kill(pid_t(client.Process().processId()), signalNumber);
-        ASSERT_TRUE(client.Process().waitForFinished(15000)) << client.Errors().constData();
+        ASSERT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(15000))) << client.Errors().constData();
         EXPECT_EQ(client.Process().exitStatus(), QProcess::NormalExit) << client.Errors().constData();
         EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
     }
@@ -127,14 +94,7 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
         "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
                       "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"}}]})"));
     QProcessEnvironment extra;
-    extra.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
-    extra.insert("TVPROTO_SCENARIO", scenario);
-    extra.insert("APPDATA", data.path());
-    TestSupport::UseX11Display(&extra, QString::fromLatin1(displayName));
-    QDir().mkpath(data.path() + "/TOVIRAIM");
-    ASSERT_TRUE(TestSupport::WriteAll(data.path() + "/TOVIRAIM/locSetting.conf",
-        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
-            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}"));
+    ASSERT_TRUE(AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
     RunningClient client(extra);
     ASSERT_TRUE(client.Started());
 
@@ -144,7 +104,7 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
     XWindowAttributes attributes = {};
     // Waits until the frame is mapped at its final size.
-    const bool fits = QTest::qWaitFor(
+    const bool fits = TvTestTime::WaitFor(
         [&] {
             const Window frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("Tovira智能在线客服系统"));
             return frame && XGetWindowAttributes(display, frame, &attributes) && attributes.map_state == IsViewable
@@ -155,6 +115,165 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
     XCloseDisplay(display);
     EXPECT_TRUE(fits) << attributes.x << "," << attributes.y << " " << attributes.width << "x" << attributes.height
                       << " on " << screenWidth << "x" << screenHeight << "\n" << client.Errors().constData();
+}
+
+// An agent's chat in the standard window of the real client: the visitor's
+// chat and message arrive, the agent clicks the chat, types and sends with
+// Return, writes the summary and closes the chat. Clicks go to places of the
+// window on the test display's 1280 x 1024 screen. The picture of the window
+// stays in "shots" beside the test program.
+class StandardWindowAgent
+{
+public:
+    explicit StandardWindowAgent(Display* display)
+        : m_display(display)
+    {
+    }
+    void Click(int x, int y)
+    {
+        XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XFlush(m_display);
+    }
+    void Key(KeySym keysym)
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, keysym);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+    }
+    QImage Picture(Window window) { return ClientProgram::WindowPicture(m_display, window); }
+
+private:
+    Display* m_display;
+};
+
+int CountLines(const QByteArray& text, const QByteArray& part)
+{
+    int count = 0;
+    for (const QByteArray& line : text.split('\n'))
+        count += line.contains(part) ? 1 : 0;
+    return count;
+}
+
+TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    QTemporaryDir data;
+    const QString scenario = data.path() + "/scenario.json";
+    ASSERT_TRUE(TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
+        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
+                      "permissions": ["AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat"]}],
+        "events": [
+          {"name": "opens", "type": "chatOpen", "at": 1500,
+           "data": {"chatId": "c6001", "vid": "v6001", "staticId": "st6001", "customerId": "8001",
+                    "customerName": "林晓", "siteId": "s1", "chat_type": "1"}},
+          {"name": "writes", "type": "message", "at": 2000,
+           "data": {"type": "message", "chatId": "c6001", "fromUserId": "v6001", "toUserId": "8001",
+                    "msg": "请问有货吗", "colleagueMessage": "0"}}],
+        "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})"));
+    QProcessEnvironment extra;
+    ASSERT_TRUE(AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
+    // The protocol commands go to the client's error output.
+    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+    RunningClient client(extra);
+    ASSERT_TRUE(client.Started());
+
+    Display* display = XOpenDisplay(displayName.constData());
+    ASSERT_NE(display, nullptr);
+    StandardWindowAgent agent(display);
+    Window frame = 0;
+    ASSERT_TRUE(TvTestTime::WaitFor(
+        [&] {
+            frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("Tovira智能在线客服系统"));
+            XWindowAttributes attributes = {};
+            return frame && XGetWindowAttributes(display, frame, &attributes) && attributes.map_state == IsViewable;
+        },
+        30000))
+        << client.Errors().constData();
+    // The visitor's message raises the balloon of its notification.
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("tray balloon: 提示 收到一个消息！"); }, 30000))
+        << client.Errors().constData();
+
+    // The first row of the open chats: below the header band, the navigation
+    // bar and the list's caption; the contact column is 180 to 360 wide and
+    // the list at least 210, so x 375 lies in the list.
+    XWindowAttributes attributes = {};
+    ASSERT_TRUE(XGetWindowAttributes(display, frame, &attributes));
+    int frameX = 0;
+    int frameY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, frame, DefaultRootWindow(display), 0, 0, &frameX, &frameY, &child);
+    agent.Click(frameX + 375, frameY + 150);
+    // The input box: the lower part of the chat area, above the take-over bar.
+    agent.Click(frameX + attributes.width / 2, frameY + attributes.height - 110);
+    agent.Key(XK_h);
+    agent.Key(XK_i);
+    EXPECT_TRUE(TvTestTime::WaitFor(
+        [&] { return client.Errors().contains("command DoExecCommChatMessageCmd(chatId=c6001"); }, 15000))
+        << client.Errors().constData();
+    agent.Key(XK_Return);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("command DoExecSendMsgCmd("); }, 15000))
+        << client.Errors().constData();
+
+    // Something the client does after the send shows that every send has been logged.
+    client.SendKeepAlive();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000));
+    const QByteArray errors = client.Errors();
+    ASSERT_EQ(CountLines(errors, "command DoExecSendMsgCmd("), 1) << errors.constData();
+    QByteArray sent;
+    for (const QByteArray& line : errors.split('\n')) {
+        if (line.contains("command DoExecSendMsgCmd("))
+            sent = line;
+    }
+    EXPECT_TRUE(sent.contains("text=hi")) << sent.constData();
+    EXPECT_TRUE(sent.contains("chatId=c6001")) << sent.constData();
+    EXPECT_TRUE(sent.contains("msgType=7")) << sent.constData();
+
+    const QImage picture = agent.Picture(frame);
+
+    // The agent writes the chat's summary from the send row (Return takes the
+    // dialog's OK), then closes the chat with the row's close button.
+    agent.Click(frameX + 839, frameY + 760);
+    ASSERT_TRUE(TvTestTime::WaitFor(
+        [&] {
+            const Window summary = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("对话总结"));
+            XWindowAttributes shown = {};
+            return summary && XGetWindowAttributes(display, summary, &shown) && shown.map_state == IsViewable;
+        },
+        15000))
+        << client.Errors().constData();
+    // The dialog takes the keyboard once it is up; until then Return reaches
+    // the empty send box, which sends nothing.
+    bool saved = false;
+    for (int attempt = 0; attempt < 15 && !saved; ++attempt) {
+        agent.Key(XK_Return);
+        saved = TvTestTime::WaitFor([&] { return client.Errors().contains("command DoSaveSummary("); }, 1000);
+    }
+    ASSERT_TRUE(saved) << client.Errors().constData();
+    EXPECT_TRUE(client.Errors().contains("chatId=c6001)")) << client.Errors().constData();
+    // The service's answer closes the dialog.
+    ASSERT_TRUE(TvTestTime::WaitFor(
+        [&] { return !FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("对话总结")); }, 15000));
+    agent.Click(frameX + 511, frameY + 140);
+    EXPECT_TRUE(TvTestTime::WaitFor(
+        [&] { return client.Errors().contains("command DoExecCommChatMessageCmd(chatId=c6001, action=1"); }, 15000))
+        << client.Errors().constData();
+    XCloseDisplay(display);
+    ASSERT_FALSE(picture.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 7) {
+        for (int x = 0; x < picture.width(); x += 7)
+            colours.insert(picture.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 20) << "the window looks blank";
+    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
+    QDir().mkpath(kept);
+    EXPECT_TRUE(picture.save(kept + QStringLiteral("/standard-window.png")));
 }
 
 TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
@@ -171,7 +290,7 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     Display* display = XOpenDisplay(displayName.constData());
     ASSERT_NE(display, nullptr);
     Window frame = 0;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = TvTestTime::WaitFor(
         [&] {
             frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("登录"));
             return frame != 0;
@@ -183,7 +302,7 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     ASSERT_TRUE(shown) << client.Errors().constData();
 
     // Before a login, closing the last window ends the client normally.
-    ASSERT_TRUE(client.Process().waitForFinished(15000)) << client.Errors().constData();
+    ASSERT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(15000))) << client.Errors().constData();
     EXPECT_EQ(client.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
 }

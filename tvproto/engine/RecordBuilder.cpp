@@ -27,6 +27,16 @@ QString Now()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+// A chat's creation time travels as decimal milliseconds since the epoch; a
+// scenario may write it as "yyyy-MM-dd hh:mm:ss" for readability.
+QString ChatCreateTime(const QString& given)
+{
+    if (given.isEmpty())
+        return QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QDateTime asText = QDateTime::fromString(given, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return asText.isValid() ? QString::number(asText.toMSecsSinceEpoch()) : given;
+}
+
 QString ValueOr(const CommInfo& data, const char* key, const QString& fallback)
 {
     const QString value = Value(data, key);
@@ -94,8 +104,7 @@ UIChatInfo RecordBuilder::Chat(const CommInfo& data)
     chat.ChatId(Value(data, "chatId"));
     chat.CustomerID(Value(data, "customerId"));
     chat.CustomerName(Value(data, "customerName"));
-    const QString created = Value(data, "createTime");
-    chat.CreateTime(created.isEmpty() ? Now() : created);
+    chat.CreateTime(ChatCreateTime(Value(data, "createTime")));
     FillVisitorPlace(chat, data);
     chat.TransferUserId(Value(data, "transferUserId"));
     chat.UserMsgCount(ValueOr(data, "userMsgCount", QStringLiteral("0")));
