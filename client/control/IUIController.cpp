@@ -22,6 +22,7 @@
 #include "ServiceAddressManager.h"
 #include "SessionService.h"
 #include "UIChatInfo.h"
+#include "UICommUtilsHelper.h"
 #include "UICommonDataModel.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
@@ -341,5 +342,48 @@ void IUIController::GetRebotResultByKey(const QString& text)
 
 void IUIController::ModifyPassword(const QString& oldPassword, const QString& newPassword)
 {
+    m_pendingPassword = newPassword;
+    connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_ModifyPasswordFinished, this,
+            &IUIController::R_OnModifyPasswordFinished, Qt::UniqueConnection);
     IProtocolAgent::GetInstance()->ModifyPassword(oldPassword, newPassword);
+}
+
+void IUIController::R_OnModifyPasswordFinished(QString code, QString reason)
+{
+    const QString password = m_pendingPassword;
+    m_pendingPassword.clear();
+    if (password.isEmpty()) {
+        Log(__LINE__, QStringLiteral("password change answer without a request: ignored"));
+        return;
+    }
+    if (code != QLatin1String("200")) {
+        Log(__LINE__, QStringLiteral("password change refused: %1 %2").arg(code, reason));
+        UICommUtilsHelper::ShowMessageTip(QStringLiteral("提示"), QStringLiteral("密码修改失败!"));
+        return;
+    }
+    KeepNewPassword(password);
+    UICommUtilsHelper::ShowMessageTip(QStringLiteral("提示"), QStringLiteral("密码修改成功!"));
+}
+
+// The next automatic login, and Corvane's restart of the client, must use the
+// password the server now holds.
+void IUIController::KeepNewPassword(const QString& password)
+{
+    DbUiService* data = DbUiService::GetInstance();
+    UILoginData* login = data->UserInfoService()->LoginData();
+    if (!login) {
+        Log(__LINE__, QStringLiteral("no login data: new password not kept"));
+        return;
+    }
+    login->Password(password);
+    SessionService::GetInstance()->SetUserPass(login->UserName(), password);
+    const CommInfo* local = SystemConfig()->LocalConfig();
+    const auto on = [local](const char* key) { return local->GetValueByKey(QLatin1String(key)) == QLatin1String("1"); };
+    if (local && local->GetValueByKey(QStringLiteral("username")) == login->UserName()
+        && (on("autologin") || on("rememberpassword"))) {
+        CommInfo copy(*local);
+        copy.SetValueByKey(QStringLiteral("password"), password);
+        SystemConfig()->SetLocalConfig(copy);
+    }
+    SendLoginInfo();
 }

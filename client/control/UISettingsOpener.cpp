@@ -1,0 +1,39 @@
+#include "UISettingsOpener.h"
+
+#include "BaseWnd.h"
+#include "GlobalConstants.h"
+#include "IUIController.h"
+#include "UILocalSettingWnd.h"
+#include "UIModifyPasswordWnd.h"
+
+BaseWnd* UISettingsOpener::OpenByKey(const QString& key)
+{
+    if (key == GlobalConst::SettingLocal)
+        return OpenLocalSetting();
+    if (key == GlobalConst::SettingModifyPassword)
+        return OpenModifyPassword();
+    return nullptr;
+}
+
+BaseWnd* UISettingsOpener::OpenLocalSetting()
+{
+    return ShowInFrame(new UILocalSettingWnd(), QStringLiteral("本地设置"));
+}
+
+BaseWnd* UISettingsOpener::OpenModifyPassword()
+{
+    auto* dialog = new UIModifyPasswordWnd();
+    QObject::connect(dialog, &UIModifyPasswordWnd::S_ModifyPassword, UISingleton<IUIController>::GetInstance(),
+                     &IUIController::ModifyPassword);
+    return ShowInFrame(dialog, QStringLiteral("修改密码"));
+}
+
+BaseWnd* UISettingsOpener::ShowInFrame(QWidget* content, const QString& title)
+{
+    auto* frame = new BaseWnd();
+    frame->SetContentWidget(content);
+    frame->SetTitle(title);
+    frame->SetApplicationModal();
+    frame->CenterShow();
+    return frame;
+}

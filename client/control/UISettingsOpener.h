@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class BaseWnd;
+class QWidget;
+
+// Opens the settings dialogs from the personal-settings menus; each opening
+// builds a new dialog in a new application-modal frame.
+class UISettingsOpener
+{
+public:
+    // The menu action's data key ("localsetting", "modifypassword");
+    // returns the frame, or null for a key without a dialog here.
+    static BaseWnd* OpenByKey(const QString& key);
+    static BaseWnd* OpenLocalSetting();
+    static BaseWnd* OpenModifyPassword();
+
+private:
+    static BaseWnd* ShowInFrame(QWidget* content, const QString& title);
+};

@@ -1,0 +1,352 @@
+#include "LoginTestSupport.h"
+
+#include "BaseWnd.h"
+#include "CommInfo.h"
+#include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
+#include "DbUiUserInfoService.h"
+#include "IProtocolAgent.h"
+#include "IUIController.h"
+#include "UILocalSettingWnd.h"
+#include "UILoginData.h"
+#include "UIMessageTip.h"
+#include "UIModifyPasswordWnd.h"
+#include "UISettingsOpener.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUser = QStringLiteral("8001");
+const QString kPassword = QStringLiteral("demo8001");
+
+template <class T>
+T* Child(QWidget* parent, const char* name)
+{
+    return parent->findChild<T*>(QLatin1String(name));
+}
+
+class SettingsDialogs : public LoginTest::LoginFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        auto* login = new UILoginData();
+        login->UserName(kUser);
+        login->Password(kPassword);
+        DbUiService::GetInstance()->UserInfoService()->LoginData(login);
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            widget->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LoginFixture::TearDown();
+    }
+
+    // Texts of the tip windows now open; they are closed on the way.
+    static QStringList TakeTips()
+    {
+        QStringList texts;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* frame = qobject_cast<BaseWnd*>(widget);
+            UIMessageTip* tip = frame && frame->isVisible() ? frame->findChild<UIMessageTip*>() : nullptr;
+            if (tip) {
+                texts << tip->Content();
+                tip->R_OKClicked();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return texts;
+    }
+
+    void WriteCurrent(const QString& extraJson)
+    {
+        // The file keeps the password Base64-encoded.
+        WriteLocalSettings(QStringLiteral("{\"username\": \"8001\", \"password\": \"%1\", \"state\": \"1\"%2}")
+                               .arg(QString::fromLatin1(kPassword.toUtf8().toBase64()),
+                                    extraJson.isEmpty() ? QString() : QStringLiteral(", ") + extraJson),
+                           {});
+    }
+
+    static QString Local(const char* key)
+    {
+        const CommInfo* local = DbUiService::GetInstance()->SystemConfigService()->LocalConfig();
+        return local ? local->GetValueByKey(QLatin1String(key)) : QStringLiteral("<none>");
+    }
+
+    static QString AutostartEntry()
+    {
+        return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/")
+            + QCoreApplication::applicationName() + QStringLiteral(".desktop");
+    }
+};
+
+// ---- password dialog ----
+
+struct PasswordCase
+{
+    const char* name;
+    QString oldPassword, newPassword, confirmation;
+    QString tip; // empty: no tip
+    bool closes;
+    bool emits;
+};
+
+TEST_F(SettingsDialogs, PasswordChecksRunInOrderAndReportTheFirstFailure)
+{
+    const PasswordCase cases[] = {
+        {"five characters in spaces", kPassword, QStringLiteral("  12345  "), QStringLiteral("  12345  "),
+         QStringLiteral("密码不能低于6位!"), false, false},
+        {"empty before confirmation", kPassword, QString(), QString(), QStringLiteral("密码不能低于6位!"), false, false},
+        {"six spaces", kPassword, QStringLiteral("      "), QStringLiteral("      "),
+         QStringLiteral("密码不能低于6位!"), false, false},
+        {"length before old password", QStringLiteral("wrong"), QStringLiteral("abc"), QStringLiteral("xyz"),
+         QStringLiteral("密码不能低于6位!"), false, false},
+        {"confirmation differs", kPassword, QStringLiteral("abcdef"), QStringLiteral("abcdeF"),
+         QStringLiteral("两次输入的密码不不一致!"), false, false},
+        {"wrong old password closes", QStringLiteral("wrong"), QStringLiteral("abcdef"), QStringLiteral(" abcdef "),
+         QStringLiteral("原密码不正确，修改失败！"), true, false},
+        {"all correct, trimmed", QStringLiteral(" demo8001 "), QStringLiteral(" abcdef"), QStringLiteral("abcdef "),
+         QString(), true, true},
+        {"same as old passes", kPassword, kPassword, kPassword, QString(), true, true},
+    };
+    for (const PasswordCase& c : cases) {
+        UIModifyPasswordWnd dialog;
+        QSignalSpy closed(&dialog, &UIModifyPasswordWnd::S_Closed);
+        QSignalSpy modify(&dialog, &UIModifyPasswordWnd::S_ModifyPassword);
+        Child<QLineEdit>(&dialog, "m_oldPassword")->setText(c.oldPassword);
+        Child<QLineEdit>(&dialog, "m_newPassword")->setText(c.newPassword);
+        Child<QLineEdit>(&dialog, "m_secPassword")->setText(c.confirmation);
+        Child<QToolButton>(&dialog, "m_okBtn")->click();
+
+        EXPECT_EQ(TakeTips(), c.tip.isEmpty() ? QStringList() : QStringList{c.tip}) << c.name;
+        EXPECT_EQ(closed.count(), c.closes ? 1 : 0) << c.name;
+        ASSERT_EQ(modify.count(), c.emits ? 1 : 0) << c.name;
+        if (c.emits) {
+            EXPECT_EQ(modify.at(0).at(0).toString(), c.oldPassword.trimmed()) << c.name;
+            EXPECT_EQ(modify.at(0).at(1).toString(), c.newPassword.trimmed()) << c.name;
+        }
+        EXPECT_EQ(Child<QLineEdit>(&dialog, "m_newPassword")->text(), c.newPassword) << c.name;
+    }
+    EXPECT_EQ(DbUiService::GetInstance()->UserInfoService()->LoginData()->Password(), kPassword);
+}
+
+TEST_F(SettingsDialogs, PasswordCancelEmitsOnlyClosed)
+{
+    UIModifyPasswordWnd dialog;
+    QSignalSpy closed(&dialog, &UIModifyPasswordWnd::S_Closed);
+    QSignalSpy modify(&dialog, &UIModifyPasswordWnd::S_ModifyPassword);
+    Child<QLineEdit>(&dialog, "m_newPassword")->setText(QStringLiteral("abcdef"));
+    Child<QToolButton>(&dialog, "m_cancelBtn")->click();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(modify.isEmpty());
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "m_oldPassword")->echoMode(), QLineEdit::Password);
+}
+
+// The success text and the kept password wait for the server's answer.
+TEST_F(SettingsDialogs, NewPasswordIsKeptOnlyOnceTheServerTookIt)
+{
+    WriteCurrent(QStringLiteral("\"autologin\": \"1\", \"rememberpassword\": \"1\""));
+    LoginTest::StdoutCapture out;
+    QPointer<BaseWnd> frame = UISettingsOpener::OpenByKey(QStringLiteral("modifypassword"));
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("修改密码"));
+    EXPECT_EQ(frame->windowModality(), Qt::ApplicationModal);
+    auto* dialog = frame->findChild<UIModifyPasswordWnd*>();
+    ASSERT_NE(dialog, nullptr);
+    Child<QLineEdit>(dialog, "m_oldPassword")->setText(kPassword);
+    Child<QLineEdit>(dialog, "m_newPassword")->setText(QStringLiteral("newpass1"));
+    Child<QLineEdit>(dialog, "m_secPassword")->setText(QStringLiteral("newpass1"));
+
+    QSignalSpy answer(IProtocolAgent::GetInstance(), &IProtocolAgent::S_ModifyPasswordFinished);
+    Child<QToolButton>(dialog, "m_okBtn")->click();
+    QTRY_VERIFY(frame.isNull());
+    // Asked, not yet answered: nothing is kept or announced.
+    EXPECT_TRUE(TakeTips().isEmpty());
+    EXPECT_EQ(Local("password"), kPassword);
+
+    ASSERT_TRUE(answer.wait(5000));
+    EXPECT_EQ(answer.at(0).at(0).toString(), QStringLiteral("200"));
+    EXPECT_EQ(TakeTips(), QStringList{QStringLiteral("密码修改成功!")});
+    EXPECT_EQ(DbUiService::GetInstance()->UserInfoService()->LoginData()->Password(), QStringLiteral("newpass1"));
+    EXPECT_EQ(Local("password"), QStringLiteral("newpass1"));
+    const QStringList loginInfo = out.BodiesTo(QStringLiteral("Corvane")).filter(QStringLiteral("bizlogininfo"));
+    ASSERT_EQ(loginInfo.size(), 1) << out.Text().constData();
+    EXPECT_TRUE(loginInfo.first().contains(QStringLiteral("newpass1")));
+}
+
+TEST_F(SettingsDialogs, RefusedPasswordChangeKeepsTheOldPassword)
+{
+    WriteCurrent(QStringLiteral("\"rememberpassword\": \"1\""));
+    IUIController* controller = UISingleton<IUIController>::GetInstance();
+    controller->ModifyPassword(kPassword, QStringLiteral("newpass1"));
+    emit IProtocolAgent::GetInstance()->S_ModifyPasswordFinished(QStringLiteral("403"), QStringLiteral("refused"));
+    EXPECT_EQ(TakeTips(), QStringList{QStringLiteral("密码修改失败!")});
+    EXPECT_EQ(DbUiService::GetInstance()->UserInfoService()->LoginData()->Password(), kPassword);
+    EXPECT_EQ(Local("password"), kPassword);
+}
+
+TEST_F(SettingsDialogs, UnrememberedPasswordStaysOutOfTheLocalFile)
+{
+    WriteCurrent(QStringLiteral("\"autologin\": \"0\", \"rememberpassword\": \"0\""));
+    UISingleton<IUIController>::GetInstance()->ModifyPassword(kPassword, QStringLiteral("newpass1"));
+    emit IProtocolAgent::GetInstance()->S_ModifyPasswordFinished(QStringLiteral("200"), QStringLiteral("ok"));
+    EXPECT_EQ(TakeTips(), QStringList{QStringLiteral("密码修改成功!")});
+    EXPECT_EQ(DbUiService::GetInstance()->UserInfoService()->LoginData()->Password(), QStringLiteral("newpass1"));
+    EXPECT_TRUE(Local("password").isEmpty());
+}
+
+// ---- local settings dialog ----
+
+struct LocalLoadCase
+{
+    const char* name;
+    QString storedJson;
+    bool autoStart, autoLogin, remember, autoLeave;
+    QString minutes;
+};
+
+TEST_F(SettingsDialogs, LocalSettingsShowTheStoredValues)
+{
+    const LocalLoadCase cases[] = {
+        {"first login: no autostrat", QStringLiteral("\"autologin\": \"0\", \"rememberpassword\": \"1\""), false, false,
+         true, false, QString()},
+        {"autologin forces remember", QStringLiteral("\"autologin\": \"1\", \"rememberpassword\": \"0\""), false, true,
+         true, false, QString()},
+        {"all on", QStringLiteral("\"autostrat\": \"1\", \"autologin\": \"1\", \"autoleavestate\": \"15\""), true,
+         true, true, true, QStringLiteral("15")},
+        {"other values are off", QStringLiteral("\"autostrat\": \"yes\", \"autologin\": \"true\""), false, false,
+         false, false, QString()},
+    };
+    for (const LocalLoadCase& c : cases) {
+        WriteCurrent(c.storedJson);
+        UILocalSettingWnd dialog;
+        EXPECT_EQ(Child<QCheckBox>(&dialog, "m_autoStartCBox")->isChecked(), c.autoStart) << c.name;
+        EXPECT_EQ(Child<QCheckBox>(&dialog, "m_autoLoginCBox")->isChecked(), c.autoLogin) << c.name;
+        EXPECT_EQ(Child<QCheckBox>(&dialog, "m_saveUserNameCBox")->isChecked(), c.remember) << c.name;
+        EXPECT_EQ(Child<QCheckBox>(&dialog, "m_autoLeaveCBox")->isChecked(), c.autoLeave) << c.name;
+        EXPECT_EQ(Child<QLineEdit>(&dialog, "m_timelineEdit")->text(), c.minutes) << c.name;
+        EXPECT_EQ(!Child<QLineEdit>(&dialog, "m_timelineEdit")->isHidden(), c.autoLeave) << c.name;
+        EXPECT_EQ(!Child<QLabel>(&dialog, "m_timeTip")->isHidden(), c.autoLeave) << c.name;
+    }
+}
+
+TEST_F(SettingsDialogs, LocalSettingsLinkTheLoginBoxes)
+{
+    WriteCurrent(QString());
+    UILocalSettingWnd dialog;
+    auto* autoLogin = Child<QCheckBox>(&dialog, "m_autoLoginCBox");
+    auto* remember = Child<QCheckBox>(&dialog, "m_saveUserNameCBox");
+    remember->setChecked(true);
+    EXPECT_FALSE(autoLogin->isChecked());
+    autoLogin->setChecked(true);
+    EXPECT_TRUE(remember->isChecked());
+    remember->setChecked(false);
+    EXPECT_FALSE(autoLogin->isChecked());
+    auto* leave = Child<QCheckBox>(&dialog, "m_autoLeaveCBox");
+    auto* minutes = Child<QLineEdit>(&dialog, "m_timelineEdit");
+    leave->setChecked(true);
+    EXPECT_FALSE(minutes->isHidden());
+    QTest::keyClicks(minutes, QStringLiteral("1a-2.5"));
+    EXPECT_EQ(minutes->text(), QStringLiteral("125")); // digits only
+    leave->setChecked(false);
+    EXPECT_TRUE(minutes->isHidden());
+    EXPECT_EQ(minutes->text(), QStringLiteral("125"));
+}
+
+struct LocalSaveCase
+{
+    const char* name;
+    bool autoStart, autoLogin, remember, autoLeave;
+    QString minutes;
+    // Expected "autostrat", "autologin", "rememberpassword", "password", "autoleavestate".
+    QStringList stored;
+};
+
+TEST_F(SettingsDialogs, LocalSettingsOkWritesTheMapAndTheAutostartEntry)
+{
+    const LocalSaveCase cases[] = {
+        {"everything on", true, true, true, true, QStringLiteral("10"),
+         {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), kPassword, QStringLiteral("10")}},
+        {"remember only", false, false, true, false, QStringLiteral("10"),
+         {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), kPassword, QString()}},
+        {"nothing kept", false, false, false, true, QString(),
+         {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QString(), QString()}},
+    };
+    for (const LocalSaveCase& c : cases) {
+        WriteCurrent(QStringLiteral("\"nickname\": \"Ann\""));
+        UILocalSettingWnd dialog;
+        QSignalSpy closed(&dialog, &UILocalSettingWnd::S_Closed);
+        Child<QCheckBox>(&dialog, "m_autoStartCBox")->setChecked(c.autoStart);
+        Child<QCheckBox>(&dialog, "m_saveUserNameCBox")->setChecked(c.remember);
+        Child<QCheckBox>(&dialog, "m_autoLoginCBox")->setChecked(c.autoLogin);
+        Child<QCheckBox>(&dialog, "m_autoLeaveCBox")->setChecked(c.autoLeave);
+        Child<QLineEdit>(&dialog, "m_timelineEdit")->setText(c.minutes);
+        Child<QToolButton>(&dialog, "m_okBtn")->click();
+
+        EXPECT_EQ(closed.count(), 1) << c.name;
+        const QStringList stored = {Local("autostrat"), Local("autologin"), Local("rememberpassword"),
+                                    Local("password"), Local("autoleavestate")};
+        EXPECT_EQ(stored, c.stored) << c.name;
+        EXPECT_EQ(Local("nickname"), QStringLiteral("Ann")) << c.name;
+        EXPECT_EQ(Local("username"), kUser) << c.name;
+        EXPECT_EQ(QFile::exists(AutostartEntry()), c.autoStart) << c.name;
+        // What was written is what the next start reads.
+        DbUiService::GetInstance()->SystemConfigService()->LoadLocalConfig();
+        EXPECT_EQ(Local("password"), c.stored.at(3)) << c.name;
+    }
+}
+
+TEST_F(SettingsDialogs, LocalSettingsCancelWritesNothing)
+{
+    WriteCurrent(QStringLiteral("\"autostrat\": \"1\", \"autologin\": \"1\""));
+    ASSERT_FALSE(QFile::exists(AutostartEntry()));
+    QPointer<BaseWnd> frame = UISettingsOpener::OpenByKey(QStringLiteral("localsetting"));
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("本地设置"));
+    auto* dialog = frame->findChild<UILocalSettingWnd*>();
+    ASSERT_NE(dialog, nullptr);
+    Child<QCheckBox>(dialog, "m_autoLoginCBox")->setChecked(false);
+    Child<QCheckBox>(dialog, "m_autoStartCBox")->setChecked(false);
+    Child<QToolButton>(dialog, "m_cancelBtn")->click();
+    QTRY_VERIFY(frame.isNull());
+    EXPECT_EQ(Local("autologin"), QStringLiteral("1"));
+    EXPECT_EQ(Local("autostrat"), QStringLiteral("1"));
+    EXPECT_FALSE(QFile::exists(AutostartEntry()));
+}
+
+// Nothing recorded for this machine yet: the dialog shows everything off and
+// OK only sets the start-at-log-in entry.
+TEST_F(SettingsDialogs, LocalSettingsWithoutALocalMap)
+{
+    ASSERT_EQ(DbUiService::GetInstance()->SystemConfigService()->LocalConfig(), nullptr);
+    UILocalSettingWnd dialog;
+    for (const char* box : {"m_autoStartCBox", "m_autoLoginCBox", "m_saveUserNameCBox", "m_autoLeaveCBox"})
+        EXPECT_FALSE(Child<QCheckBox>(&dialog, box)->isChecked()) << box;
+    EXPECT_TRUE(Child<QLineEdit>(&dialog, "m_timelineEdit")->isHidden());
+    Child<QCheckBox>(&dialog, "m_autoStartCBox")->setChecked(true);
+    Child<QToolButton>(&dialog, "m_okBtn")->click();
+    EXPECT_EQ(DbUiService::GetInstance()->SystemConfigService()->LocalConfig(), nullptr);
+    EXPECT_TRUE(QFile::exists(AutostartEntry()));
+}
+
+TEST_F(SettingsDialogs, UnknownMenuKeyOpensNothing)
+{
+    EXPECT_EQ(UISettingsOpener::OpenByKey(QStringLiteral("nosuchsetting")), nullptr);
+}
+
+} // namespace
