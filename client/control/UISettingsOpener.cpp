@@ -5,6 +5,7 @@
 #include "IUIController.h"
 #include "UILocalSettingWnd.h"
 #include "UIModifyPasswordWnd.h"
+#include "UIWendelSetting.h"
 
 BaseWnd* UISettingsOpener::OpenByKey(const QString& key)
 {
@@ -12,6 +13,8 @@ BaseWnd* UISettingsOpener::OpenByKey(const QString& key)
         return OpenLocalSetting();
     if (key == GlobalConst::SettingModifyPassword)
         return OpenModifyPassword();
+    if (key == QLatin1String("wendelSetting") || key == QLatin1String("robot_setting"))
+        return OpenWendelSetting();
     return nullptr;
 }
 
@@ -26,6 +29,11 @@ BaseWnd* UISettingsOpener::OpenModifyPassword()
     QObject::connect(dialog, &UIModifyPasswordWnd::S_ModifyPassword, UISingleton<IUIController>::GetInstance(),
                      &IUIController::ModifyPassword);
     return ShowInFrame(dialog, QStringLiteral("修改密码"));
+}
+
+BaseWnd* UISettingsOpener::OpenWendelSetting()
+{
+    return ShowInFrame(new UIWendelSetting(), QStringLiteral("Wendel设置"));
 }
 
 BaseWnd* UISettingsOpener::ShowInFrame(QWidget* content, const QString& title)

@@ -10,11 +10,13 @@ class QWidget;
 class UISettingsOpener
 {
 public:
-    // The menu action's data key ("localsetting", "modifypassword");
+    // The menu action's data key ("localsetting", "modifypassword",
+    // "wendelSetting", "robot_setting");
     // returns the frame, or null for a key without a dialog here.
     static BaseWnd* OpenByKey(const QString& key);
     static BaseWnd* OpenLocalSetting();
     static BaseWnd* OpenModifyPassword();
+    static BaseWnd* OpenWendelSetting();
 
 private:
     static BaseWnd* ShowInFrame(QWidget* content, const QString& title);

@@ -10,8 +10,10 @@
 #include "UILocalSettingWnd.h"
 #include "UILoginData.h"
 #include "UIMessageTip.h"
+#include "DbUiPersonalConfigService.h"
 #include "UIModifyPasswordWnd.h"
 #include "UISettingsOpener.h"
+#include "UIWendelSetting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -342,6 +345,116 @@ TEST_F(SettingsDialogs, LocalSettingsWithoutALocalMap)
     Child<QToolButton>(&dialog, "m_okBtn")->click();
     EXPECT_EQ(DbUiService::GetInstance()->SystemConfigService()->LocalConfig(), nullptr);
     EXPECT_TRUE(QFile::exists(AutostartEntry()));
+}
+
+// ---- robot settings dialog ----
+
+// Radio pairs in the order "isautoreply", "isautoreplayremind", "pushrobotmsg", "autojoinchat".
+const char* const kRobotOn[] = {"m_autoRobotRBtn", "m_autoRobotRemindRBtn", "m_pushRobotMsgBtn", "m_joinInBtn"};
+const char* const kRobotKeys[] = {"isautoreply", "isautoreplayremind", "pushrobotmsg", "autojoinchat"};
+
+class RobotSettings : public SettingsDialogs
+{
+protected:
+    static DbUiPersonalConfigService* Personal() { return DbUiService::GetInstance()->PersonalConfigService(); }
+
+    static void SetRobotProduct(const char* value)
+    {
+        CommInfo system;
+        system.SetValueByKey(QStringLiteral("iswendel"), QLatin1String(value));
+        DbUiService::GetInstance()->SystemConfigService()->SystemConfig(system);
+    }
+
+    // The four keys with an unrelated one kept beside them.
+    static void SetStored(const QStringList& values)
+    {
+        CommInfo map;
+        map.SetValueByKey(QStringLiteral("sendtype"), QStringLiteral("ctrl_enter"));
+        for (int i = 0; i < values.size(); ++i) {
+            if (!values.at(i).isNull())
+                map.SetValueByKey(QLatin1String(kRobotKeys[i]), values.at(i));
+        }
+        Personal()->SetUserOtherSetting(map);
+    }
+
+    static QStringList Stored()
+    {
+        QStringList values;
+        for (const char* key : kRobotKeys)
+            values << Personal()->GetUserOtherSetting()->GetValueByKey(QLatin1String(key));
+        return values;
+    }
+
+    static QList<bool> Shown(QWidget* dialog)
+    {
+        QList<bool> shown;
+        for (const char* on : kRobotOn)
+            shown << Child<QRadioButton>(dialog, on)->isChecked();
+        return shown;
+    }
+};
+
+TEST_F(RobotSettings, OkWritesAllFourKeysAndKeepsTheOthers)
+{
+    SetStored({QString(), QStringLiteral("true"), QStringLiteral("1"), QString()});
+    UIWendelSetting dialog;
+    EXPECT_EQ(Shown(&dialog), (QList<bool>{false, false, true, false}));
+    Child<QRadioButton>(&dialog, "m_autoRobotRBtn")->setChecked(true);
+    QSignalSpy changed(Personal()->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
+    QSignalSpy closed(&dialog, &UIWendelSetting::S_Closed);
+    Child<QToolButton>(&dialog, "m_okBtn")->click();
+    EXPECT_EQ(Stored(), (QStringList{"1", "0", "1", "0"}));
+    EXPECT_EQ(Personal()->GetOtherConfigByKey(QStringLiteral("sendtype"), QString()), QStringLiteral("ctrl_enter"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(RobotSettings, ButtonsSaveTheirValues)
+{
+    const struct
+    {
+        const char* button;
+        const char* robotProduct;
+        QStringList stored;
+        bool closes;
+    } cases[] = {
+        {"m_autoOpenBtn", "0", {"1", "1", "1", "1"}, false},
+        {"m_autoCloseBtn", "1", {"0", "0", "0", "0"}, false},
+        {"m_defaultBtn", "1", {"1", "1", "1", "0"}, true},
+        {"m_defaultBtn", "", {"0", "0", "0", "0"}, true},
+        {"m_cancelBtn", "1", {"1", "0", "1", "0"}, true},
+    };
+    for (const auto& c : cases) {
+        SetRobotProduct(c.robotProduct);
+        SetStored({"1", "0", "1", "0"});
+        UIWendelSetting dialog;
+        QSignalSpy closed(&dialog, &UIWendelSetting::S_Closed);
+        // A change on screen that only OK would save.
+        Child<QRadioButton>(&dialog, "m_noAutoRobotRBtn")->setChecked(true);
+        Child<QToolButton>(&dialog, c.button)->click();
+        EXPECT_EQ(Stored(), c.stored) << c.button << " iswendel=" << c.robotProduct;
+        EXPECT_EQ(closed.count(), c.closes ? 1 : 0) << c.button;
+        if (!c.closes) {
+            QList<bool> expected;
+            for (const QString& v : c.stored)
+                expected << (v == QLatin1String("1"));
+            EXPECT_EQ(Shown(&dialog), expected) << c.button;
+        }
+    }
+}
+
+TEST_F(RobotSettings, MenuKeysOpenTheDialogInItsFrame)
+{
+    for (const char* key : {"wendelSetting", "robot_setting"}) {
+        QPointer<BaseWnd> frame = UISettingsOpener::OpenByKey(QLatin1String(key));
+        ASSERT_FALSE(frame.isNull()) << key;
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Wendel设置"));
+        auto* dialog = frame->findChild<UIWendelSetting*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->size(), QSize(350, 370));
+        Child<QToolButton>(dialog, "m_cancelBtn")->click();
+        QTRY_VERIFY(frame.isNull());
+    }
 }
 
 TEST_F(SettingsDialogs, UnknownMenuKeyOpensNothing)
