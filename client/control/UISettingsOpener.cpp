@@ -6,6 +6,8 @@
 #include "UILocalSettingWnd.h"
 #include "UIModifyPasswordWnd.h"
 #include "UIWendelSetting.h"
+#include "UiAutoReplySetting.h"
+#include "UiCommonApplyWidget.h"
 
 BaseWnd* UISettingsOpener::OpenByKey(const QString& key)
 {
@@ -15,6 +17,8 @@ BaseWnd* UISettingsOpener::OpenByKey(const QString& key)
         return OpenModifyPassword();
     if (key == QLatin1String("wendelSetting") || key == QLatin1String("robot_setting"))
         return OpenWendelSetting();
+    if (key == GlobalConst::SettingAutoResponse)
+        OpenAutoReplySetting();
     return nullptr;
 }
 
@@ -34,6 +38,14 @@ BaseWnd* UISettingsOpener::OpenModifyPassword()
 BaseWnd* UISettingsOpener::OpenWendelSetting()
 {
     return ShowInFrame(new UIWendelSetting(), QStringLiteral("Wendel设置"));
+}
+
+UiCommonApplyWidget* UISettingsOpener::OpenAutoReplySetting()
+{
+    auto* frame = new UiCommonApplyWidget();
+    frame->SetContentWidget(new UiAutoReplySetting());
+    frame->ShowWnd();
+    return frame;
 }
 
 BaseWnd* UISettingsOpener::ShowInFrame(QWidget* content, const QString& title)

@@ -4,6 +4,7 @@
 
 class BaseWnd;
 class QWidget;
+class UiCommonApplyWidget;
 
 // Opens the settings dialogs from the personal-settings menus; each opening
 // builds a new dialog in a new application-modal frame.
@@ -11,12 +12,15 @@ class UISettingsOpener
 {
 public:
     // The menu action's data key ("localsetting", "modifypassword",
-    // "wendelSetting", "robot_setting");
-    // returns the frame, or null for a key without a dialog here.
+    // "wendelSetting", "robot_setting", "autoresponse");
+    // returns the frame, or null for a key without a dialog here (and for
+    // the automatic replies, which have a frame of their own).
     static BaseWnd* OpenByKey(const QString& key);
     static BaseWnd* OpenLocalSetting();
     static BaseWnd* OpenModifyPassword();
     static BaseWnd* OpenWendelSetting();
+    // The automatic replies have a frame of their own, returned here.
+    static UiCommonApplyWidget* OpenAutoReplySetting();
 
 private:
     static BaseWnd* ShowInFrame(QWidget* content, const QString& title);

@@ -14,6 +14,10 @@
 #include "UIModifyPasswordWnd.h"
 #include "UISettingsOpener.h"
 #include "UIWendelSetting.h"
+#include "AutoReplaySetting.h"
+#include "UITextLimiter.h"
+#include "UiAutoReplySetting.h"
+#include "UiCommonApplyWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +27,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -454,6 +459,197 @@ TEST_F(RobotSettings, MenuKeysOpenTheDialogInItsFrame)
         EXPECT_EQ(dialog->size(), QSize(350, 370));
         Child<QToolButton>(dialog, "m_cancelBtn")->click();
         QTRY_VERIFY(frame.isNull());
+    }
+}
+
+// ---- automatic replies and their apply frame ----
+
+const char* const kReplyControls[] = {"m_customerStepTime", "m_visitorStepTime", "m_startChatMessage",
+                                      "m_customerTimeOutMessage", "m_visitorTimeOutMessage"};
+
+class AutoReplies : public RobotSettings
+{
+protected:
+    // Check box state, then the two timers and the three texts as shown.
+    static QStringList Shown(QWidget* page)
+    {
+        QStringList shown{Child<QCheckBox>(page, "m_autoReplyCBox")->isChecked() ? "on" : "off"};
+        for (int i = 0; i < 2; ++i)
+            shown << Child<QLineEdit>(page, kReplyControls[i])->text();
+        for (int i = 2; i < 5; ++i)
+            shown << Child<QTextEdit>(page, kReplyControls[i])->toPlainText();
+        return shown;
+    }
+
+    static void SetServer()
+    {
+        AutoReplaySetting server;
+        server.ReplyTimerOfCustomer(QStringLiteral("5"));
+        server.ReplyTimerOfVisitor(QStringLiteral("10"));
+        server.AutoReplyAtConnected(QStringLiteral("1"));
+        server.ReplyMsgAtConnected(QStringLiteral("您好"));
+        server.ReplyMsgOfCustomer(QStringLiteral("稍等"));
+        server.ReplyMsgOfVisitor(QStringLiteral("还在吗"));
+        Personal()->SetAutoReplaySetting(server);
+    }
+
+    static void Store(const QMap<QString, QString>& values)
+    {
+        CommInfo map;
+        map.SetValueByKey(QStringLiteral("sendtype"), QStringLiteral("enter"));
+        map.AddCommInfo(values);
+        Personal()->SetUserOtherSetting(map);
+    }
+
+    static QString Stored(const char* key)
+    {
+        return Personal()->GetOtherConfigByKey(QLatin1String(key), QStringLiteral("<absent>"));
+    }
+};
+
+TEST_F(AutoReplies, PageShowsTheAgentsValuesElseTheServersElseItsDefaults)
+{
+    Store({});
+    {
+        UiAutoReplySetting page;
+        EXPECT_EQ(Shown(&page), (QStringList{"off", "300", "300", "", "", ""}));
+    }
+    SetServer();
+    const struct
+    {
+        const char* name;
+        QMap<QString, QString> stored;
+        QStringList shown;
+    } cases[] = {
+        {"server minutes as seconds", {}, {"on", "300", "600", "您好", "稍等", "还在吗"}},
+        // An empty text is the agent's; a timer that is no number takes the server's.
+        {"stored empty", {{"replyTimerOfCustomer", ""}, {"replyMsgOfVisitor", ""}},
+         {"on", "300", "600", "您好", "稍等", ""}},
+        {"stored marker counts as absent", {{"replyMsgAtConnected", "##"}}, {"on", "300", "600", "您好", "稍等", "还在吗"}},
+        {"only 1 is on", {{"autoReplyAtConnected", "true"}, {"replyTimerOfVisitor", "45"}},
+         {"off", "300", "45", "您好", "稍等", "还在吗"}},
+    };
+    for (const auto& c : cases) {
+        Store(c.stored);
+        UiAutoReplySetting page;
+        EXPECT_EQ(Shown(&page), c.shown) << c.name;
+    }
+}
+
+TEST_F(AutoReplies, ApplyAndOkSaveThroughTheFrameCancelKeepsWhatWasApplied)
+{
+    Store({{"autoReplyAtConnected", "1"}});
+    QPointer<UiCommonApplyWidget> frame = UISettingsOpener::OpenAutoReplySetting();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame->size(), QSize(887, 591));
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+    EXPECT_EQ(frame->windowModality(), Qt::ApplicationModal);
+    QPointer<UiAutoReplySetting> page = frame->findChild<UiAutoReplySetting*>();
+    ASSERT_FALSE(page.isNull());
+    QSignalSpy changed(Personal()->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
+
+    Child<QTextEdit>(page, "m_startChatMessage")->setPlainText(QStringLiteral("  欢迎\n"));
+    Child<QLineEdit>(page, "m_customerStepTime")->setText(QStringLiteral("120"));
+    Child<QToolButton>(frame, "m_applybtn")->click();
+    EXPECT_EQ(Stored("replyMsgAtConnected"), QStringLiteral("欢迎"));
+    EXPECT_EQ(Stored("replyTimerOfCustomer"), QStringLiteral("120"));
+    EXPECT_EQ(Stored("replyTimerOfVisitor"), QStringLiteral("300"));
+    EXPECT_EQ(Stored("autoReplyAtConnected"), QStringLiteral("1"));
+    EXPECT_EQ(Stored("sendtype"), QStringLiteral("enter"));
+    // The page keeps what was typed.
+    EXPECT_EQ(Child<QTextEdit>(page, "m_startChatMessage")->toPlainText(), QStringLiteral("  欢迎\n"));
+
+    Child<QLineEdit>(page, "m_customerStepTime")->setText(QStringLiteral("999"));
+    Child<QToolButton>(frame, "m_cancelbtn")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_TRUE(page.isNull());
+    EXPECT_EQ(Stored("replyTimerOfCustomer"), QStringLiteral("120"));
+
+    frame = UISettingsOpener::OpenAutoReplySetting();
+    page = frame->findChild<UiAutoReplySetting*>();
+    EXPECT_EQ(Child<QLineEdit>(page, "m_customerStepTime")->text(), QStringLiteral("120"));
+    Child<QToolButton>(frame, "m_applybtn")->click();
+    Child<QCheckBox>(page, "m_autoReplyCBox")->setChecked(false);
+    Child<QToolButton>(frame, "m_okbtn")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_EQ(Stored("autoReplyAtConnected"), QStringLiteral("0"));
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST_F(AutoReplies, FrameClosedByItsTitleBarIsDeletedAndSavesNothing)
+{
+    Store({});
+    QPointer<UiCommonApplyWidget> frame = UISettingsOpener::OpenAutoReplySetting();
+    QSignalSpy changed(Personal()->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+TEST_F(AutoReplies, TimersTakeDigitsOnly)
+{
+    Store({});
+    UiAutoReplySetting page;
+    for (int i = 0; i < 2; ++i) {
+        auto* field = Child<QLineEdit>(&page, kReplyControls[i]);
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral(" 1a2-0 "));
+        EXPECT_EQ(field->text(), QStringLiteral("120")) << kReplyControls[i];
+    }
+}
+
+TEST_F(AutoReplies, ReplyBoxesKeepAHundredCharacters)
+{
+    const QString ninety(90, QLatin1Char('a'));
+    const QString thirty = QString(10, QLatin1Char('k')) + QString(20, QLatin1Char('x'));
+    Store({{"replyMsgOfVisitor", QString(150, QLatin1Char('v'))}});
+    UiAutoReplySetting page;
+    // A stored text too long is cut to its beginning on loading.
+    EXPECT_EQ(Child<QTextEdit>(&page, "m_visitorTimeOutMessage")->toPlainText(), QString(100, QLatin1Char('v')));
+
+    for (int i = 2; i < 5; ++i) {
+        auto* box = Child<QTextEdit>(&page, kReplyControls[i]);
+        box->setPlainText(ninety);
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(10);
+        box->setTextCursor(cursor);
+        box->insertPlainText(thirty); // pasted in the middle
+        EXPECT_EQ(box->toPlainText(), ninety.left(10) + thirty.left(10) + ninety.mid(10)) << kReplyControls[i];
+        EXPECT_EQ(box->textCursor().position(), 100) << kReplyControls[i];
+
+        cursor.setPosition(50);
+        box->setTextCursor(cursor);
+        QTest::keyClicks(box, QStringLiteral("z")); // a 101st character goes at once
+        EXPECT_EQ(box->toPlainText().size(), 100) << kReplyControls[i];
+        EXPECT_FALSE(box->toPlainText().contains(QLatin1Char('z'))) << kReplyControls[i];
+    }
+}
+
+TEST(SettingsTextLimiter, CutsTheCharactersBeforeTheCursor)
+{
+    const struct
+    {
+        QString text;
+        int cursor;
+        int max;
+        QString kept;
+    } cases[] = {
+        {"abcdef", 4, 4, "abef"},  // the two before the cursor
+        {"abcdef", 1, 4, "abcd"},  // too near the start: the beginning
+        {"abcdef", 6, 4, "abcd"},  // typed at the end
+        {"abcd", 2, 4, "abcd"},    // short enough
+    };
+    for (const auto& c : cases) {
+        QTextEdit box;
+        box.setPlainText(c.text);
+        QTextCursor cursor = box.textCursor();
+        cursor.setPosition(c.cursor);
+        box.setTextCursor(cursor);
+        EXPECT_EQ(UITextLimiter::Cut(&box, c.max), c.text.size() > c.max) << c.text.toStdString();
+        EXPECT_EQ(box.toPlainText(), c.kept) << c.text.toStdString() << " at " << c.cursor;
     }
 }
 
