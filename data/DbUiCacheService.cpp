@@ -1,6 +1,7 @@
 #include "DbUiCacheService.h"
 
 #include "CopyOut.h"
+#include "DbUiCacheServiceImpl.h"
 #include "UIVisitorDispname.h"
 
 using Store = DbUiCacheServiceImpl;
@@ -9,6 +10,8 @@ DbUiCacheService::DbUiCacheService(DbUiService* owner)
     : DbUiFacade<DbUiCacheServiceImpl>(owner)
 {
 }
+
+DbUiCacheService::~DbUiCacheService() = default;
 
 int DbUiCacheService::GetVisitorDispnameMap(const QString& typeKey, ConstructionData* factory, void* container)
 {

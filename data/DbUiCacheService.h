@@ -1,15 +1,24 @@
 #pragma once
 
 #include "DbUiFacade.h"
-#include "DbUiCacheServiceImpl.h"
+
+#include <QString>
 
 class ConstructionData;
+class DbUiCacheServiceImpl;
+class UICardInfo;
+class UIChatInfo;
+class UIChatUserInfo;
+class UIVisitorDispname;
+class UIVisitorInfo;
+class UIWaitVisitorInfo;
 
 // The names under which visitors, chats, queue entries and agents are shown.
 class TVDATA_EXPORT DbUiCacheService : public DbUiFacade<DbUiCacheServiceImpl>
 {
 public:
     explicit DbUiCacheService(DbUiService* owner);
+    ~DbUiCacheService();
 
     int GetVisitorDispnameMap(const QString& typeKey, ConstructionData* factory, void* container);
     void ClearVisitorDispnameInfo();

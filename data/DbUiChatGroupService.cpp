@@ -1,6 +1,7 @@
 #include "DbUiChatGroupService.h"
 
 #include "CopyOut.h"
+#include "DbUiChatGroupServiceImpl.h"
 #include "UIGroupInfo.h"
 
 using Store = DbUiChatGroupServiceImpl;
@@ -9,6 +10,8 @@ DbUiChatGroupService::DbUiChatGroupService(DbUiService* owner)
     : DbUiFacade<DbUiChatGroupServiceImpl>(owner)
 {
 }
+
+DbUiChatGroupService::~DbUiChatGroupService() = default;
 
 UIGroupInfo* DbUiChatGroupService::CreateInfo(UIGroupInfo* source)
 {

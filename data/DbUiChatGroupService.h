@@ -1,15 +1,19 @@
 #pragma once
 
 #include "DbUiFacade.h"
-#include "DbUiChatGroupServiceImpl.h"
+
+#include <QString>
 
 class ConstructionData;
+class DbUiChatGroupServiceImpl;
+class UIGroupInfo;
 
 // The visitor groups known to the agent.
 class TVDATA_EXPORT DbUiChatGroupService : public DbUiFacade<DbUiChatGroupServiceImpl>
 {
 public:
     explicit DbUiChatGroupService(DbUiService* owner);
+    ~DbUiChatGroupService();
 
     UIGroupInfo* CreateInfo(UIGroupInfo* source);
     void FreeObj(UIGroupInfo* group);

@@ -1,6 +1,7 @@
 #include "DbUiChatRecordService.h"
 
 #include "CopyOut.h"
+#include "DbUiChatRecordServiceImpl.h"
 #include "UIChatInfo.h"
 
 using Store = DbUiChatRecordServiceImpl;
@@ -9,6 +10,8 @@ DbUiChatRecordService::DbUiChatRecordService(DbUiService* owner)
     : DbUiFacade<DbUiChatRecordServiceImpl>(owner)
 {
 }
+
+DbUiChatRecordService::~DbUiChatRecordService() = default;
 
 int DbUiChatRecordService::GetChatRecord(const QString& typeKey, ConstructionData* factory, void* container)
 {

@@ -1,6 +1,7 @@
 #include "DbUiChatService.h"
 
 #include "CopyOut.h"
+#include "DbUiChatServiceImpl.h"
 #include "UIChatInfo.h"
 
 using Store = DbUiChatServiceImpl;
@@ -11,6 +12,8 @@ DbUiChatService::DbUiChatService(DbUiService* owner)
 {
     Q_UNUSED(owner);
 }
+
+DbUiChatService::~DbUiChatService() = default;
 
 UIChatInfo* DbUiChatService::CreateInfo(UIChatInfo* source)
 {
@@ -50,12 +53,12 @@ int DbUiChatService::GetCustomerNewChatListByCustomerId(QString customerId, cons
     });
 }
 
-void DbUiChatService::Enum(DbUiChatServiceImpl::EnumCallback callback, void* context)
+void DbUiChatService::Enum(EnumCallback callback, void* context)
 {
     Locked([&](Store* s) { s->Enum(callback, context); });
 }
 
-void DbUiChatService::EnumUpdate(DbUiChatServiceImpl::EnumCallback callback, void* context)
+void DbUiChatService::EnumUpdate(EnumCallback callback, void* context)
 {
     Locked([&](Store* s) { s->EnumUpdate(callback, context); });
 }

@@ -1,6 +1,7 @@
 #include "DbUiChatUserService.h"
 
 #include "CopyOut.h"
+#include "DbUiChatUserServiceImpl.h"
 #include "UIChatUserInfo.h"
 
 using Store = DbUiChatUserServiceImpl;
@@ -9,6 +10,8 @@ DbUiChatUserService::DbUiChatUserService(DbUiService* owner)
     : DbUiFacade<DbUiChatUserServiceImpl>(owner)
 {
 }
+
+DbUiChatUserService::~DbUiChatUserService() = default;
 
 int DbUiChatUserService::GetChatUser(const QString& typeKey, ConstructionData* factory, void* container)
 {

@@ -1,6 +1,7 @@
 #include "DbUiColleagueService.h"
 
 #include "CopyOut.h"
+#include "DbUiColleagueServiceImpl.h"
 #include "UIContactGroupInfo.h"
 #include "UIContactInfo.h"
 
@@ -10,6 +11,8 @@ DbUiColleagueService::DbUiColleagueService(DbUiService* owner)
     : DbUiFacade<DbUiColleagueServiceImpl>(owner)
 {
 }
+
+DbUiColleagueService::~DbUiColleagueService() = default;
 
 UIContactGroupInfo* DbUiColleagueService::CreateInfo(UIContactGroupInfo* source)
 {

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "DbUiColleagueServiceImpl.h"
+#include "DataEnums.h"
 #include "DbUiFacade.h"
 
+#include <QString>
+
 class ConstructionData;
+class DbUiColleagueServiceImpl;
 class UIContactGroupInfo;
 class UIContactInfo;
 
@@ -12,6 +15,7 @@ class TVDATA_EXPORT DbUiColleagueService : public DbUiFacade<DbUiColleagueServic
 {
 public:
     explicit DbUiColleagueService(DbUiService* owner);
+    ~DbUiColleagueService();
 
     UIContactGroupInfo* CreateInfo(UIContactGroupInfo* source);
     void FreeObj(UIContactGroupInfo* group);

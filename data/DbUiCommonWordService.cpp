@@ -1,6 +1,7 @@
 #include "DbUiCommonWordService.h"
 
 #include "CopyOut.h"
+#include "DbUiCommonWordServiceImpl.h"
 #include "UICommonWordInfo.h"
 
 using Store = DbUiCommonWordServiceImpl;
@@ -9,6 +10,8 @@ DbUiCommonWordService::DbUiCommonWordService(DbUiService* owner)
     : DbUiFacade<DbUiCommonWordServiceImpl>(owner)
 {
 }
+
+DbUiCommonWordService::~DbUiCommonWordService() = default;
 
 UICommonWordInfo* DbUiCommonWordService::CreateInfo(UICommonWordInfo* source)
 {

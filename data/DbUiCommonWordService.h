@@ -1,14 +1,20 @@
 #pragma once
 
-#include "DbUiCommonWordServiceImpl.h"
 #include "DbUiFacade.h"
 
+#include <QString>
+
+#include <json/value.h>
+
 class ConstructionData;
+class DbUiCommonWordServiceImpl;
+class UICommonWordInfo;
 
 class TVDATA_EXPORT DbUiCommonWordService : public DbUiFacade<DbUiCommonWordServiceImpl>
 {
 public:
     explicit DbUiCommonWordService(DbUiService* owner);
+    ~DbUiCommonWordService();
 
     // No lock: they touch only the caller's node.
     UICommonWordInfo* CreateInfo(UICommonWordInfo* source);

@@ -1,6 +1,7 @@
 #include "DbUiConversationService.h"
 
 #include "CopyOut.h"
+#include "DbUiConversationServiceImpl.h"
 #include "UIChatInfo.h"
 
 using Store = DbUiConversationServiceImpl;
@@ -9,6 +10,8 @@ DbUiConversationService::DbUiConversationService(DbUiService* owner)
     : DbUiFacade<DbUiConversationServiceImpl>(owner)
 {
 }
+
+DbUiConversationService::~DbUiConversationService() = default;
 
 UIChatInfo* DbUiConversationService::CreateInfo(UIChatInfo* source)
 {

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "DbUiFacade.h"
-#include "DbUiConversationServiceImpl.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
 
 class ConstructionData;
+class DbUiConversationServiceImpl;
+class UIChatInfo;
 
 // The logged-in agent's conversations: the open chats, the chats that left
 // them, and every chat last delivered for the supervisor views.
@@ -11,6 +16,7 @@ class TVDATA_EXPORT DbUiConversationService : public DbUiFacade<DbUiConversation
 {
 public:
     explicit DbUiConversationService(DbUiService* owner);
+    ~DbUiConversationService();
 
     UIChatInfo* CreateInfo(UIChatInfo* source);
     void FreeObj(UIChatInfo* chat);

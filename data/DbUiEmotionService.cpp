@@ -1,5 +1,6 @@
 #include "DbUiEmotionService.h"
 
+#include "DbUiEmotionServiceImpl.h"
 #include "UIEmotion.h"
 
 using Store = DbUiEmotionServiceImpl;
@@ -8,6 +9,8 @@ DbUiEmotionService::DbUiEmotionService(DbUiService* owner)
     : DbUiFacade<DbUiEmotionServiceImpl>(owner)
 {
 }
+
+DbUiEmotionService::~DbUiEmotionService() = default;
 
 UIEmotion* DbUiEmotionService::CreateInfo(UIEmotion* source)
 {

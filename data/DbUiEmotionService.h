@@ -1,13 +1,19 @@
 #pragma once
 
 #include "DbUiFacade.h"
-#include "DbUiEmotionServiceImpl.h"
+
+#include <QMap>
+#include <QString>
+
+class DbUiEmotionServiceImpl;
+class UIEmotion;
 
 // The emoticon table.
 class TVDATA_EXPORT DbUiEmotionService : public DbUiFacade<DbUiEmotionServiceImpl>
 {
 public:
     explicit DbUiEmotionService(DbUiService* owner);
+    ~DbUiEmotionService();
 
     UIEmotion* CreateInfo(UIEmotion* source);
     void FreeObj(UIEmotion* emotion);

@@ -3,6 +3,7 @@
 #include "CExtendInfo.h"
 #include "CommInfo.h"
 #include "CopyOut.h"
+#include "DbUiExtendConfigServiceImpl.h"
 #include "ExtendOrderInfo.h"
 
 using Store = DbUiExtendConfigServiceImpl;
@@ -11,6 +12,8 @@ DbUiExtendConfigService::DbUiExtendConfigService(DbUiService* owner)
     : DbUiFacade<DbUiExtendConfigServiceImpl>(owner)
 {
 }
+
+DbUiExtendConfigService::~DbUiExtendConfigService() = default;
 
 void DbUiExtendConfigService::ProtocolAgent(IBaseProtocolAgent* agent)
 {

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "DbUiFacade.h"
-#include "DbUiExtendConfigServiceImpl.h"
 
+#include <QString>
+
+class CommInfo;
 class ConstructionData;
+class DbUiExtendConfigServiceImpl;
+class ExtendOrderInfo;
+class IBaseProtocolAgent;
+class UICardInfo;
 
 // Extension definitions of the folder "extend", their form fields and card
 // options, and the posts filled from their templates.
@@ -11,6 +17,7 @@ class TVDATA_EXPORT DbUiExtendConfigService : public DbUiFacade<DbUiExtendConfig
 {
 public:
     explicit DbUiExtendConfigService(DbUiService* owner);
+    ~DbUiExtendConfigService();
 
     // No lock: registered once at start-up, after Init.
     void ProtocolAgent(IBaseProtocolAgent* agent);

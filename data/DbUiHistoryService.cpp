@@ -1,6 +1,7 @@
 #include "DbUiHistoryService.h"
 
 #include "CopyOut.h"
+#include "DbUiHistoryServiceImpl.h"
 #include "UIHistoryInfo.h"
 
 using Store = DbUiHistoryServiceImpl;
@@ -9,6 +10,8 @@ DbUiHistoryService::DbUiHistoryService(DbUiService* owner)
     : DbUiFacade<DbUiHistoryServiceImpl>(owner)
 {
 }
+
+DbUiHistoryService::~DbUiHistoryService() = default;
 
 UIHistoryInfo* DbUiHistoryService::CreateInfo(UIHistoryInfo* source)
 {

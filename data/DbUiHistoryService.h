@@ -1,15 +1,19 @@
 #pragma once
 
 #include "DbUiFacade.h"
-#include "DbUiHistoryServiceImpl.h"
+
+#include <QString>
 
 class ConstructionData;
+class DbUiHistoryServiceImpl;
+class UIHistoryInfo;
 
 // History messages the client has seen, by chat and by sender.
 class TVDATA_EXPORT DbUiHistoryService : public DbUiFacade<DbUiHistoryServiceImpl>
 {
 public:
     explicit DbUiHistoryService(DbUiService* owner);
+    ~DbUiHistoryService();
 
     UIHistoryInfo* CreateInfo(UIHistoryInfo* source);
     void FreeObj(UIHistoryInfo* message);

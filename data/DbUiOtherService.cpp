@@ -1,6 +1,7 @@
 #include "DbUiOtherService.h"
 
 #include "CopyOut.h"
+#include "DbUiOtherServiceImpl.h"
 #include "UIChannelInfo.h"
 #include "UIDeptInfo.h"
 #include "UIGroupInfo.h"
@@ -13,6 +14,8 @@ DbUiOtherService::DbUiOtherService(DbUiService* owner)
     : DbUiFacade<DbUiOtherServiceImpl>(owner)
 {
 }
+
+DbUiOtherService::~DbUiOtherService() = default;
 
 int DbUiOtherService::GetGroup(const QString& typeKey, ConstructionData* factory, void* container)
 {

@@ -1,15 +1,23 @@
 #pragma once
 
 #include "DbUiFacade.h"
-#include "DbUiOtherServiceImpl.h"
+
+#include <QString>
 
 class ConstructionData;
+class DbUiOtherServiceImpl;
+class UIChannelInfo;
+class UIDeptInfo;
+class UIGroupInfo;
+class UISiteInfo;
+class UISummarizeInfo;
 
 // Visitor groups, departments, sites, channels and summary tags by id.
 class TVDATA_EXPORT DbUiOtherService : public DbUiFacade<DbUiOtherServiceImpl>
 {
 public:
     explicit DbUiOtherService(DbUiService* owner);
+    ~DbUiOtherService();
 
     int GetGroup(const QString& typeKey, ConstructionData* factory, void* container);
     int GetDept(const QString& typeKey, ConstructionData* factory, void* container);

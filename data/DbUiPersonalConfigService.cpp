@@ -1,9 +1,10 @@
 #include "DbUiPersonalConfigService.h"
 
 #include "AutoReplaySetting.h"
-#include "CTabItemInfo.h"
 #include "CommInfo.h"
 #include "CopyOut.h"
+#include "CTabItemInfo.h"
+#include "DbUiPersonalConfigServiceImpl.h"
 #include "GlobalConfig.h"
 #include "PermissionsSetting.h"
 #include "UISystemTipData.h"
@@ -15,6 +16,23 @@ DbUiPersonalConfigService::DbUiPersonalConfigService(DbUiService* owner)
 {
     // A settings copy taken over from the server is announced by the store.
     QObject::connect(m_store, &Store::S_OtherSettingChanged, &m_sign, &DbPersonalConfigSign::S_OtherSettingChanged);
+}
+
+DbUiPersonalConfigService::~DbUiPersonalConfigService() = default;
+
+void DbUiPersonalConfigService::ProtocolAgent(IBaseProtocolAgent* agent)
+{
+    m_store->ProtocolAgent(agent);
+}
+
+bool DbUiPersonalConfigService::IsAdaptResult() const
+{
+    return m_store->IsAdaptResult();
+}
+
+void DbUiPersonalConfigService::IsAdaptResult(bool on)
+{
+    m_store->IsAdaptResult(on);
 }
 
 void DbUiPersonalConfigService::InitPersonalConfig()

@@ -1,10 +1,22 @@
 #pragma once
 
+#include "DataEnums.h"
 #include "DbPersonalConfigSign.h"
 #include "DbUiFacade.h"
-#include "DbUiPersonalConfigServiceImpl.h"
 
+#include <QFont>
+#include <QList>
+#include <QString>
+
+class AutoReplaySetting;
+class CTabItemInfo;
+class CommInfo;
 class ConstructionData;
+class DbUiPersonalConfigServiceImpl;
+class GlobalConfig;
+class IBaseProtocolAgent;
+class PermissionsSetting;
+class UISystemTipData;
 
 // The logged-in agent's settings. Setters that change what the client shows
 // announce it through the sign once the lock is released.
@@ -12,12 +24,13 @@ class TVDATA_EXPORT DbUiPersonalConfigService : public DbUiFacade<DbUiPersonalCo
 {
 public:
     explicit DbUiPersonalConfigService(DbUiService* owner);
+    ~DbUiPersonalConfigService();
 
     // No lock for these four.
-    void ProtocolAgent(IBaseProtocolAgent* agent) { m_store->ProtocolAgent(agent); }
+    void ProtocolAgent(IBaseProtocolAgent* agent);
     DbPersonalConfigSign* PersonalConfigSign() { return &m_sign; }
-    bool IsAdaptResult() const { return m_store->IsAdaptResult(); }
-    void IsAdaptResult(bool on) { m_store->IsAdaptResult(on); }
+    bool IsAdaptResult() const;
+    void IsAdaptResult(bool on);
 
     void InitPersonalConfig();
     void LoadOtherSetting();

@@ -1,5 +1,6 @@
 #include "DbUiSummarizeInfoService.h"
 
+#include "DbUiSummarizeInfoServiceImpl.h"
 #include "UISummarizeInfo.h"
 
 using Store = DbUiSummarizeInfoServiceImpl;
@@ -8,6 +9,8 @@ DbUiSummarizeInfoService::DbUiSummarizeInfoService(DbUiService* owner)
     : DbUiFacade<DbUiSummarizeInfoServiceImpl>(owner)
 {
 }
+
+DbUiSummarizeInfoService::~DbUiSummarizeInfoService() = default;
 
 UISummarizeInfo* DbUiSummarizeInfoService::CreateInfo(UISummarizeInfo* source)
 {

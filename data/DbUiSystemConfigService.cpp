@@ -1,6 +1,7 @@
 #include "DbUiSystemConfigService.h"
 
 #include "CopyOut.h"
+#include "DbUiSystemConfigServiceImpl.h"
 #include "UISystemTipData.h"
 
 using Store = DbUiSystemConfigServiceImpl;
@@ -8,6 +9,28 @@ using Store = DbUiSystemConfigServiceImpl;
 DbUiSystemConfigService::DbUiSystemConfigService(DbUiService* owner)
     : DbUiFacade<DbUiSystemConfigServiceImpl>(owner)
 {
+}
+
+DbUiSystemConfigService::~DbUiSystemConfigService() = default;
+
+bool DbUiSystemConfigService::RetryLoginTag() const
+{
+    return m_store->RetryLoginTag();
+}
+
+void DbUiSystemConfigService::RetryLoginTag(bool on)
+{
+    m_store->RetryLoginTag(on);
+}
+
+bool DbUiSystemConfigService::OKLoginTag() const
+{
+    return m_store->OKLoginTag();
+}
+
+void DbUiSystemConfigService::OKLoginTag(bool on)
+{
+    m_store->OKLoginTag(on);
 }
 
 UISystemTipData* DbUiSystemConfigService::CreateInfo(UISystemTipData* source)

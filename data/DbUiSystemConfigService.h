@@ -1,14 +1,21 @@
 #pragma once
 
 #include "DbUiFacade.h"
-#include "DbUiSystemConfigServiceImpl.h"
 
+#include <QList>
+#include <QString>
+
+class CommInfo;
 class ConstructionData;
+class DbUiSystemConfigServiceImpl;
+class UILoginData;
+class UISystemTipData;
 
 class TVDATA_EXPORT DbUiSystemConfigService : public DbUiFacade<DbUiSystemConfigServiceImpl>
 {
 public:
     explicit DbUiSystemConfigService(DbUiService* owner);
+    ~DbUiSystemConfigService();
 
     // No lock: they touch only the caller's record.
     UISystemTipData* CreateInfo(UISystemTipData* source);
@@ -38,8 +45,8 @@ public:
     void DelectAccount(QString userName);
 
     // The login flags take no lock.
-    bool RetryLoginTag() const { return m_store->RetryLoginTag(); }
-    void RetryLoginTag(bool on) { m_store->RetryLoginTag(on); }
-    bool OKLoginTag() const { return m_store->OKLoginTag(); }
-    void OKLoginTag(bool on) { m_store->OKLoginTag(on); }
+    bool RetryLoginTag() const;
+    void RetryLoginTag(bool on);
+    bool OKLoginTag() const;
+    void OKLoginTag(bool on);
 };

@@ -1,6 +1,7 @@
 #include "DbUiTrackInfoService.h"
 
 #include "CopyOut.h"
+#include "DbUiTrackInfoServiceImpl.h"
 #include "UITrackInfo.h"
 
 using Store = DbUiTrackInfoServiceImpl;
@@ -9,6 +10,8 @@ DbUiTrackInfoService::DbUiTrackInfoService(DbUiService* owner)
     : DbUiFacade<DbUiTrackInfoServiceImpl>(owner)
 {
 }
+
+DbUiTrackInfoService::~DbUiTrackInfoService() = default;
 
 UITrackInfo* DbUiTrackInfoService::CreateInfo(UITrackInfo* source)
 {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "DbUiFacade.h"
-#include "DbUiTrackInfoServiceImpl.h"
+
+#include <QString>
 
 class ConstructionData;
+class DbUiTrackInfoServiceImpl;
 class UITrackInfo;
 
 // The pages each visitor has viewed.
@@ -11,6 +13,7 @@ class TVDATA_EXPORT DbUiTrackInfoService : public DbUiFacade<DbUiTrackInfoServic
 {
 public:
     explicit DbUiTrackInfoService(DbUiService* owner);
+    ~DbUiTrackInfoService();
 
     UITrackInfo* CreateInfo(UITrackInfo* source);
     void FreeObj(UITrackInfo* track);

@@ -1,5 +1,6 @@
 #include "DbUiUserInfoService.h"
 
+#include "DbUiUserInfoServiceImpl.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 
@@ -9,6 +10,8 @@ DbUiUserInfoService::DbUiUserInfoService(DbUiService* owner)
     : DbUiFacade<DbUiUserInfoServiceImpl>(owner)
 {
 }
+
+DbUiUserInfoService::~DbUiUserInfoService() = default;
 
 void DbUiUserInfoService::Clear()
 {

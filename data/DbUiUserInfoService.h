@@ -1,8 +1,10 @@
 #pragma once
 
 #include "DbUiFacade.h"
-#include "DbUiUserInfoServiceImpl.h"
 
+#include <QString>
+
+class DbUiUserInfoServiceImpl;
 class UILoginData;
 class UIUserInfo;
 
@@ -11,6 +13,7 @@ class TVDATA_EXPORT DbUiUserInfoService : public DbUiFacade<DbUiUserInfoServiceI
 {
 public:
     explicit DbUiUserInfoService(DbUiService* owner);
+    ~DbUiUserInfoService();
 
     void Clear();
     // The store takes the record.

@@ -1,6 +1,7 @@
 #include "DbUiVisitorColService.h"
 
 #include "CopyOut.h"
+#include "DbUiVisitorColServiceImpl.h"
 #include "UIVisitorCol.h"
 
 using Store = DbUiVisitorColServiceImpl;
@@ -9,6 +10,8 @@ DbUiVisitorColService::DbUiVisitorColService(DbUiService* owner)
     : DbUiFacade<DbUiVisitorColServiceImpl>(owner)
 {
 }
+
+DbUiVisitorColService::~DbUiVisitorColService() = default;
 
 UIVisitorCol* DbUiVisitorColService::CreateInfo(UIVisitorCol* source)
 {

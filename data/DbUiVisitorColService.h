@@ -1,9 +1,12 @@
 #pragma once
 
 #include "DbUiFacade.h"
-#include "DbUiVisitorColServiceImpl.h"
+
+#include <QList>
+#include <QString>
 
 class ConstructionData;
+class DbUiVisitorColServiceImpl;
 class UIVisitorCol;
 
 // The columns of the visitor list.
@@ -11,6 +14,7 @@ class TVDATA_EXPORT DbUiVisitorColService : public DbUiFacade<DbUiVisitorColServ
 {
 public:
     explicit DbUiVisitorColService(DbUiService* owner);
+    ~DbUiVisitorColService();
 
     UIVisitorCol* CreateInfo(UIVisitorCol* source);
     void FreeObj(UIVisitorCol* column);

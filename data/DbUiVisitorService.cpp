@@ -1,6 +1,7 @@
 #include "DbUiVisitorService.h"
 
 #include "CopyOut.h"
+#include "DbUiVisitorServiceImpl.h"
 #include "UICardInfo.h"
 #include "UIVisitorInfo.h"
 
@@ -10,6 +11,8 @@ DbUiVisitorService::DbUiVisitorService(DbUiService* owner)
     : DbUiFacade<DbUiVisitorServiceImpl>(owner)
 {
 }
+
+DbUiVisitorService::~DbUiVisitorService() = default;
 
 UIVisitorInfo* DbUiVisitorService::CreateInfo(UIVisitorInfo* source)
 {

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "DataEnums.h"
 #include "DbUiFacade.h"
-#include "DbUiVisitorServiceImpl.h"
 #include "DbUiVisitorSignal.h"
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 class ConstructionData;
+class DbUiVisitorServiceImpl;
 class UICardInfo;
 class UIVisitorInfo;
 
@@ -17,6 +19,7 @@ class TVDATA_EXPORT DbUiVisitorService : public DbUiFacade<DbUiVisitorServiceImp
 {
 public:
     explicit DbUiVisitorService(DbUiService* owner);
+    ~DbUiVisitorService();
 
     UIVisitorInfo* CreateInfo(UIVisitorInfo* source);
     void FreeObj(UIVisitorInfo* visitor);

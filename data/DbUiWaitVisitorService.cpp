@@ -1,6 +1,7 @@
 #include "DbUiWaitVisitorService.h"
 
 #include "CopyOut.h"
+#include "DbUiWaitVisitorServiceImpl.h"
 #include "UIWaitVisitorInfo.h"
 
 using Store = DbUiWaitVisitorServiceImpl;
@@ -11,6 +12,8 @@ DbUiWaitVisitorService::DbUiWaitVisitorService(DbUiService* owner)
 {
     Q_UNUSED(owner);
 }
+
+DbUiWaitVisitorService::~DbUiWaitVisitorService() = default;
 
 UIWaitVisitorInfo* DbUiWaitVisitorService::CreateInfo(UIWaitVisitorInfo* source)
 {

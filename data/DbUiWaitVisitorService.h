@@ -1,9 +1,11 @@
 #pragma once
 
 #include "DbUiFacade.h"
-#include "DbUiWaitVisitorServiceImpl.h"
+
+#include <QString>
 
 class ConstructionData;
+class DbUiWaitVisitorServiceImpl;
 class UIWaitVisitorInfo;
 
 // The visitors waiting in the company's queue, keyed by user id.
@@ -11,6 +13,7 @@ class TVDATA_EXPORT DbUiWaitVisitorService : public DbUiFacade<DbUiWaitVisitorSe
 {
 public:
     explicit DbUiWaitVisitorService(DbUiService* owner);
+    ~DbUiWaitVisitorService();
 
     UIWaitVisitorInfo* CreateInfo(UIWaitVisitorInfo* source);
     void FreeObj(UIWaitVisitorInfo* entry);

@@ -1,28 +1,12 @@
 #include "LinuxProcessInfo.h"
 
-#include <QByteArray>
+#include "ProcessHandleCount.h"
 
-#include <dirent.h>
 #include <time.h>
 
 quint32 LinuxProcessInfo::HandleCount() const
 {
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir)
-        return 0;
-    // The listing holds the descriptor of the listing itself; leave it out.
-    const int own = dirfd(dir);
-    quint32 count = 0;
-    while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        bool ok = false;
-        const int fd = QByteArray(entry->d_name).toInt(&ok);
-        if (ok && fd != own)
-            ++count;
-    }
-    closedir(dir);
-    return count;
+    return TvProcessHandleCount();
 }
 
 quint32 LinuxProcessInfo::TickCount() const

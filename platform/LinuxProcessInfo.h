@@ -2,7 +2,8 @@
 
 #include "IProcessInfo.h"
 
-// Handle count from /proc/self/fd, tick count from CLOCK_MONOTONIC.
+// Handle count from /proc/self/fd (the shared counter), tick count from
+// CLOCK_MONOTONIC.
 class LinuxProcessInfo : public IProcessInfo
 {
 public:

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 
 bash scripts/install-deps.sh
+bash scripts/check-layers.sh
 
 export QT_QPA_PLATFORM=offscreen
 # Tests that need a real X display (window grabs, screenshots) use this one.
@@ -30,7 +31,7 @@ bash scripts/build.sh release
 
 echo "== sanitizer build"
 # Set before building: test discovery runs the sanitized test binaries.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_odr_violation=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_odr_violation=2"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 bash scripts/build.sh asan

@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+using Corvane::LogHelper;
+
 namespace {
 // How long the end of Corvane may wait for the log worker to write what is queued.
 constexpr int kLogFlushAtExitMs = 2000;

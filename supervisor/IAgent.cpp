@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+using Corvane::LogHelper;
+
 IAgent::IAgent(const QString& name)
     : m_name(name)
     , m_stallTimer(new QTimer(this))

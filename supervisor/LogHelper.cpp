@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace Corvane {
+
 LogHelper* LogHelper::GetInstance()
 {
     static LogHelper* instance = [] {
@@ -86,3 +88,5 @@ void LogHelper::Queue(const QString& kind, const QString& heading, const QString
     data.SetParameter(QStringLiteral("type"), type);
     ThreadHandleQueue::GetInstance()->Enqueue(data);
 }
+
+} // namespace Corvane

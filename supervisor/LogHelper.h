@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+namespace Corvane {
+
 // Corvane's own diagnostic log. Off unless the switch file holds exactly "1".
 // Records are formatted (and secrets masked) on the caller's thread and
 // written by the worker thread (ThreadHandle), one file per record type.
@@ -35,3 +37,5 @@ private:
 
     bool m_on = false;
 };
+
+} // namespace Corvane

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+using Corvane::LogHelper;
+
 ThreadHandle::ThreadHandle(QObject* parent)
     : QThread(parent)
 {

@@ -6,6 +6,8 @@
 
 #include <csignal>
 
+using Corvane::LogHelper;
+
 int main(int argc, char** argv)
 {
     // A child that dies while a line is on its way must not take Corvane with it.

@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QtDebug>
 
+using WebBrowser::UtilsHelper;
+
 GFramework* GFramework::GetInstance()
 {
     static GFramework* instance = nullptr;

@@ -5,6 +5,8 @@
 #include <QNetworkRequest>
 #include <QtDebug>
 
+namespace WebBrowser {
+
 namespace {
 bool IsRedirect(int status)
 {
@@ -208,3 +210,5 @@ void HttpImp::EndWithResult(const QString& code, const QString& reason, const QB
     emit S_Finished(code, reason, QString::fromUtf8(body));
     emit S_DisposeRequest();
 }
+
+} // namespace WebBrowser

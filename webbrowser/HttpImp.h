@@ -11,6 +11,8 @@
 class QAuthenticator;
 class QNetworkAccessManager;
 
+namespace WebBrowser {
+
 // One HTTP request at a time through a network access manager that the caller
 // owns. GET requests follow 301 and 302 redirects; the outcome arrives through
 // the finish signals, and S_DisposeRequest always comes last.
@@ -62,3 +64,5 @@ private:
     int m_redirects = 0;
     bool m_authAnswered = false;
 };
+
+} // namespace WebBrowser

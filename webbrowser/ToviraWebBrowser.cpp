@@ -3,7 +3,7 @@
 #include "DownloadFileName.h"
 #include "HttpImp.h"
 #include "IWindowControl.h"
-#include "SaveFileAsker.h"
+#include "UISaveFileDialog.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -15,6 +15,8 @@
 #include <QWebPage>
 #include <QWebSettings>
 #include <QtDebug>
+
+using WebBrowser::HttpImp;
 
 namespace {
 QString DefaultTitle()
@@ -177,7 +179,7 @@ void ToviraWebBrowser::SaveDownload(const QString& fileName, const QByteArray& b
     const QString extension = DownloadFileName::Extension(fileName);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     const QString proposed = QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(fileName);
-    QString path = SaveFileAsker::Ask(this, QStringLiteral("另存为"), proposed,
+    QString path = UISaveFileDialog::Ask(this, QStringLiteral("另存为"), proposed,
                                       QStringLiteral("Zip file(*.zip);;All file(*.*)"));
     if (path.isEmpty()) {
         qInfo() << "ToviraWebBrowser: save cancelled, nothing written";

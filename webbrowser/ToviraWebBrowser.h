@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QString>
 
-class HttpImp;
 class QNetworkReply;
 class QUrl;
+namespace WebBrowser {
+class HttpImp;
+}
 
 // The one window of the web-page window program: a web view that shows the
 // page the client asks for, hands clicked links to the default browser and
@@ -49,7 +51,7 @@ private:
     {
         QString disposition;
         QString fileName;
-        QPointer<HttpImp> fetcher;
+        QPointer<WebBrowser::HttpImp> fetcher;
     };
 
     void SetUpWebView();

@@ -3,6 +3,8 @@
 #include "ProcessEndpoints.h"
 #include "ProcessLine.h"
 
+namespace WebBrowser {
+
 void UtilsHelper::SendToCorvane(const QString& body)
 {
     SendToRelay(QString::fromLatin1(ProcessEndpoints::kCorvane), body);
@@ -12,3 +14,5 @@ void UtilsHelper::SendToRelay(const QString& receiver, const QString& body)
 {
     ProcessLine::Write(QString::fromLatin1(ProcessEndpoints::kWeb), receiver, body);
 }
+
+} // namespace WebBrowser

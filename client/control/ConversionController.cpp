@@ -66,6 +66,8 @@ Json::Value ToJson(const QString& text)
     return Json::Value(text.toUtf8().toStdString());
 }
 
+// The models send the agent's messages through IUIChatSender.
+const bool kInstalled = UIServiceSlot<IUIChatSender>::InstallSingleton<ConversionController>();
 } // namespace
 
 ConversionController::ConversionController()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IUIChatSender.h"
 #include "UISingleton.h"
 
 #include "DataEnums.h"
@@ -17,7 +18,7 @@ class UIChatInfo;
 
 // Turns the agent's chat actions into protocol commands. Actions guarded by a
 // permission key are refused, with a tip, when the agent lacks the key.
-class ConversionController : public QObject, public UISingleton<ConversionController>
+class ConversionController : public QObject, public UISingleton<ConversionController>, public IUIChatSender
 {
     Q_OBJECT
 
@@ -31,9 +32,9 @@ public:
     void Init();
 
     void SendTextMessage(const QString& text, const QString& chatId, EMESSAGETYPE type, EUSERTYPE userType,
-                         const QString& recorderId);
+                         const QString& recorderId) override;
     void SendRichTextMessage(const QString& text, const QString& chatId, EMESSAGETYPE type, EUSERTYPE userType,
-                             const QString& recorderId, const QString& extra);
+                             const QString& recorderId, const QString& extra) override;
     void SendFileMessage(const QString& fileName, const QString& target, EMESSAGETYPE type, EUSERTYPE userType);
     void SendFile(MChatItemData* row, const QString& fileName, EMESSAGETYPE type);
     void UploadFile(const QString& fileName, const QString& chatId, EMESSAGETYPE type, EUSERTYPE userType);

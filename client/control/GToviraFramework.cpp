@@ -4,7 +4,11 @@
 #include "BaseWnd.h"
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
+#include "ConversionController.h"
+#include "HistoryMessageController.h"
 #include "IUIController.h"
+#include "ProcessUiLazyCall.h"
+#include "QueueVisitorController.h"
 #include "UICardDataModel.h"
 #include "UIChatCommonWordListModel.h"
 #include "UIChatHistoryModel.h"
@@ -12,14 +16,14 @@
 #include "UICommonWordListModel.h"
 #include "UICommonWordTreeModel.h"
 #include "UIChatTreeModel.h"
-#include "UIContactTreeModel.h"
 #include "UICommNoticePresenter.h"
+#include "UIContactTreeModel.h"
+#include "UIMainController.h"
 #include "UIMatchRuleModel.h"
 #include "UIRobotModel.h"
 #include "UIWSChatRecordModel.h"
 #include "UIWSChatTreeModel.h"
 #include "UIWSMonitorChatCardDataModel.h"
-#include "UIWSRecentChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
 #include "UICustomerMonitorModel.h"
 #include "UIFontModel.h"
@@ -30,6 +34,7 @@
 #include "UIWSMonitorVisitorTrackHistoryModel.h"
 #include "UIWSToolBarModel.h"
 #include "UIWSMonitorVisitorCardDataModel.h"
+#include "UIWSRecentChatTreeModel.h"
 #include "UIWSRobotModel.h"
 #include "VisitorController.h"
 
@@ -79,6 +84,29 @@ bool LoadDumpTool()
 {
     return IDumpTool::Instance().Load();
 }
+
+namespace {
+// Each controller connects its own bus slots, in the order conversation,
+// history, main window, view services, visitor, queue, login; the visitor
+// card controller joins in its place. The contact tree's deferred calls start
+// with the view services.
+void InitControllers()
+{
+    UISingleton<ConversionController>::GetInstance()->Init();
+    UISingleton<HistoryMessageController>::GetInstance()->Init();
+    UISingleton<UIMainController>::GetInstance()->Init();
+    ProcessUiLazyCall::GetInstance()->Start();
+    UISingleton<IUIController>::GetInstance()->Init();
+    UISingleton<VisitorController>::GetInstance()->Init();
+    UISingleton<QueueVisitorController>::GetInstance()->Init();
+    UISingleton<LoginController>::GetInstance()->Init();
+}
+
+// The bus and the views below reach the framework and its controllers only
+// through what is installed here.
+const bool kControllersInstalled = (CommonSignalController::SetControllersInit(&InitControllers), true);
+const bool kInstalled = UIServiceSlot<IUIPageHost>::InstallSingleton<GToviraFramework>();
+} // namespace
 
 GToviraFramework::GToviraFramework()
     : QObject(nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IUIPageHost.h"
 #include "UISingleton.h"
 
 #include "CommInfo.h"
@@ -27,7 +28,7 @@ bool LoadDumpTool();
 
 // The client's start-up and the hub through which protocol and data events
 // enter the client.
-class GToviraFramework : public QObject, public UISingleton<GToviraFramework>
+class GToviraFramework : public QObject, public UISingleton<GToviraFramework>, public IUIPageHost
 {
     Q_OBJECT
 
@@ -54,13 +55,13 @@ public:
 
     // Address of one of the client's web pages, local or served; empty for an
     // unknown page name.
-    QString GetHtmlPagePath(const QString& page);
+    QString GetHtmlPagePath(const QString& page) override;
     // The same from given values; isLoc and apiUrl are asked only for the
     // pages that need them.
     static QString HtmlPagePath(const QString& page, int edition, const QString& htmlDir,
                                 const std::function<QString()>& isLoc, const std::function<QString()>& apiUrl);
     // Edition 4 keeps the vertical scroll bar of its web views off.
-    void SetWebViewScrollBar(QWebView* view);
+    void SetWebViewScrollBar(QWebView* view) override;
 
     // Start-up steps.
     static int ParseEdition(const QString& value);

@@ -30,6 +30,8 @@ QString BodyKeyOfType(EMESSAGETYPE type)
     }
 }
 
+// The monitor model asks for chat records through IUIChatRecordRequester.
+const bool kInstalled = UIServiceSlot<IUIChatRecordRequester>::InstallSingleton<HistoryMessageController>();
 } // namespace
 
 HistoryMessageController::HistoryMessageController()

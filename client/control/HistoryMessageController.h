@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IUIChatRecordRequester.h"
 #include "UISingleton.h"
 
 #include "DataEnums.h"
@@ -13,7 +14,9 @@ class MChatItemData;
 // Keeps the local record of each chat's messages (the visitor's as they
 // arrive, the agent's as they are sent) and asks the server for the records
 // of chats that appear in a chat list.
-class HistoryMessageController : public QObject, public UISingleton<HistoryMessageController>
+class HistoryMessageController : public QObject,
+                                 public UISingleton<HistoryMessageController>,
+                                 public IUIChatRecordRequester
 {
     Q_OBJECT
 
@@ -22,7 +25,7 @@ public:
 
     void Init();
     void AddHistoryRecord(const QString& body, const QString& chatId, const QString& senderId, EMESSAGETYPE type);
-    void GetCurrentChatRecord(const QString& chatId);
+    void GetCurrentChatRecord(const QString& chatId) override;
     // Stores a visitor's text, file or screenshot message; nothing else.
     void StoreReceivedMessage(const Im_Message& message);
 

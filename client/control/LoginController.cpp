@@ -21,7 +21,10 @@
 
 namespace {
 const char kLogSource[] = "control\\logincontroller";
-}
+
+// The login window starts logins through IUILoginRequester.
+const bool kInstalled = UIServiceSlot<IUILoginRequester>::InstallSingleton<LoginController>();
+} // namespace
 
 LoginController::LoginController() = default;
 

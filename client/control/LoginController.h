@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataEnums.h"
+#include "IUILoginRequester.h"
 #include "UISingleton.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@ class UILoginData;
 class WSLoginWnd;
 
 // Takes the client from the login window to a running session and out again.
-class LoginController : public QObject, public UISingleton<LoginController>
+class LoginController : public QObject, public UISingleton<LoginController>, public IUILoginRequester
 {
     Q_OBJECT
 public:
@@ -21,7 +22,7 @@ public:
     void ShowLoginWnd();
     void CloseLoginWnd();
     // Takes the record over; ignored (and freed) while a login is running.
-    void Login(UILoginData* data);
+    void Login(UILoginData* data) override;
     void ForceLogout();
     void SendLogoutInfo();
 

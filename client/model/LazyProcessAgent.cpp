@@ -10,6 +10,7 @@ LazyProcessAgent::LazyProcessAgent()
     , m_worker(new UIThreadLazyProcess())
 {
     ClientMetaTypes::Register();
+    qRegisterMetaType<UIModelBase*>("UIModelBase*");
     connect(this, &LazyProcessAgent::S_Model_AsyncNotifyObjectChange, m_worker,
             &UIThreadLazyProcess::R_Model_AsyncNotifyObjectChange);
     connect(this, &LazyProcessAgent::S_Model_AsyncNotifyObjectListChange, m_worker,

@@ -2,6 +2,14 @@
 
 #include "MMonitorChatData.h"
 
+#include <QMetaType>
+
+namespace {
+// The bus carries this record by pointer and declares it only, so the type
+// is registered where it is complete.
+const int kRegistered = qRegisterMetaType<MChatItemData*>("MChatItemData*");
+} // namespace
+
 namespace {
 constexpr int kMonitoredItemType = 4;
 }

@@ -1,5 +1,13 @@
 #include "MCommonWordData.h"
 
+#include <QMetaType>
+
+namespace {
+// The bus carries this record by pointer and declares it only, so the type
+// is registered where it is complete.
+const int kRegistered = qRegisterMetaType<MCommonWordData*>("MCommonWordData*");
+} // namespace
+
 MCommonWordData::MCommonWordData() = default;
 
 MCommonWordData::~MCommonWordData() = default;

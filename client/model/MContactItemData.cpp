@@ -1,5 +1,13 @@
 #include "MContactItemData.h"
 
+#include <QMetaType>
+
+namespace {
+// The bus carries this record by pointer and declares it only, so the type
+// is registered where it is complete.
+const int kRegistered = qRegisterMetaType<MContactItemData*>("MContactItemData*");
+} // namespace
+
 MContactItemData::MContactItemData() = default;
 
 MContactItemData::MContactItemData(const MContactItemData& other)

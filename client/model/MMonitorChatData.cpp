@@ -9,7 +9,15 @@
 #include "UICommonDataModel.h"
 #include "UIContactInfo.h"
 
+#include <QMetaType>
+
 #include <utility>
+
+namespace {
+// The bus carries this record by pointer and declares it only, so the type
+// is registered where it is complete.
+const int kRegistered = qRegisterMetaType<MMonitorChatData*>("MMonitorChatData*");
+} // namespace
 
 namespace {
 

@@ -6,7 +6,15 @@
 #include "DbUiService.h"
 #include "UIVisitorInfo.h"
 
+#include <QMetaType>
+
 #include <utility>
+
+namespace {
+// The bus carries this record by pointer and declares it only, so the type
+// is registered where it is complete.
+const int kRegistered = qRegisterMetaType<MMonitorVisitorData*>("MMonitorVisitorData*");
+} // namespace
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "MobileNumberMask.h"
 
 #include "CommonSignalController.h"
-#include "ConversionController.h"
+#include "IUIChatSender.h"
 #include "IUIController.h"
 #include "MChatItemData.h"
 #include "MFontData.h"
@@ -546,10 +546,13 @@ void UIBaseChatRecordModel::PostMessage(MChatItemData* item, const QString& text
     const QString chatId = item->GetChatId();
     const QString recorderId = m_recorderIds.value(chatId);
     const auto userType = EUSERTYPE(item->GetItemType());
+    IUIChatSender* sender = UIServiceSlot<IUIChatSender>::Get();
+    if (!sender)
+        return;
     if (kind == QLatin1String("message"))
-        ConversionController::GetInstance()->SendTextMessage(text, chatId, type, userType, recorderId);
+        sender->SendTextMessage(text, chatId, type, userType, recorderId);
     else if (kind == QLatin1String("richtextmessage"))
-        ConversionController::GetInstance()->SendRichTextMessage(text, chatId, type, userType, recorderId, actionId);
+        sender->SendRichTextMessage(text, chatId, type, userType, recorderId, actionId);
 }
 
 void UIBaseChatRecordModel::DoCloseChat(const QString& chatId, const QString&, const QString& closeType)
@@ -877,9 +880,9 @@ void UIBaseChatRecordModel::SendTimerReply(QTimer* timer, QMap<QString, QTimer*>
         item->SetValueByKey(QStringLiteral("ReplyMsgOfCustomer"), text);
     AddSendRichTextMessage(item, text);
     // Sent directly: an automatic reply does not start the other timer.
-    ConversionController::GetInstance()->SendRichTextMessage(
-        text, item->GetChatId(), E_MSG_MESSAGE, EUSERTYPE(item->GetItemType()),
-        m_recorderIds.value(item->GetChatId()), QString());
+    if (IUIChatSender* sender = UIServiceSlot<IUIChatSender>::Get())
+        sender->SendRichTextMessage(text, item->GetChatId(), E_MSG_MESSAGE, EUSERTYPE(item->GetItemType()),
+                                    m_recorderIds.value(item->GetChatId()), QString());
 }
 
 void UIBaseChatRecordModel::SendConnectedText(MChatItemData* item, const QString& text)

@@ -68,6 +68,8 @@ const QString kChatMap = QStringLiteral("UICHATINFO-CHATMAP");
 const QString kVisitorMap = QStringLiteral("UIVISITORINFO-VISITORMAP");
 const QString kSummaryMap = QStringLiteral("UISUMMARIZEINFO-MAP");
 
+// The view services read the shared records through IUICommonData.
+const bool kInstalled = UIServiceSlot<IUICommonData>::InstallSingleton<UICommonDataModel>();
 } // namespace
 
 UICommonDataModel::UICommonDataModel()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IUICommonData.h"
 #include "UIChatInfo.h"
 #include "UIModelBase.h"
 #include "UIVisitorInfo.h"
@@ -30,7 +31,7 @@ class UIWaitVisitorInfo;
 // here and dropped when the bus announces a change. Records of the caches stay
 // the model's; a dropped one is released only once control is back in the
 // event loop, so a pointer obtained in the same turn stays valid.
-class UICommonDataModel : public UIModelBase, public UISingleton<UICommonDataModel>
+class UICommonDataModel : public UIModelBase, public UISingleton<UICommonDataModel>, public IUICommonData
 {
     Q_OBJECT
 public:
@@ -40,10 +41,10 @@ public:
     void Init();
 
     // ---- cached, owned by the model ----
-    UISystemTipData* GetSystemTipByKey(const QString& key);
+    UISystemTipData* GetSystemTipByKey(const QString& key) override;
     UIChatInfo* GetChatByChatId(const QString& chatId, bool reload = false);
     UIChatInfo* GetChatByVid(const QString& vid);
-    UIChatInfo* GetChatInfoByChatId(const QString& chatId);
+    UIChatInfo* GetChatInfoByChatId(const QString& chatId) override;
     UIVisitorInfo* GetVisitorInfoById(const QString& vid);
     UIContactInfo* GetColleagueMemberByID(const QString& userId);
     UIContactGroupInfo* GetColleagueGroupByID(const QString& groupId);

@@ -1,7 +1,7 @@
 #include "UIWSMonitorChatRecordModel.h"
 
 #include "CommonSignalController.h"
-#include "HistoryMessageController.h"
+#include "IUIChatRecordRequester.h"
 #include "MChatItemData.h"
 #include "MMonitorChatData.h"
 
@@ -49,7 +49,8 @@ void UIWSMonitorChatRecordModel::R_OnClickMonitorChatItem(MMonitorChatData* data
     StartBaiduBcpTimer(item);
     SendAutoReplyAtConnected(item);
     FlushPendingMessages(item->GetChatId());
-    HistoryMessageController::GetInstance()->GetCurrentChatRecord(item->GetChatId());
+    if (IUIChatRecordRequester* records = UIServiceSlot<IUIChatRecordRequester>::Get())
+        records->GetCurrentChatRecord(item->GetChatId());
     NotifyObject(QStringLiteral("SELECT_CHATRECORDVIEW"), item);
     m_currentChatUserId = item->GetUserId();
 }

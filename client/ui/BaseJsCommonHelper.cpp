@@ -5,9 +5,9 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
-#include "GToviraFramework.h"
 #include "GlobalConfig.h"
 #include "HttpCmd.h"
+#include "IUIPageHost.h"
 #include "JsonHelper.h"
 #include "LogHelper.h"
 #include "UICardInfo.h"
@@ -54,7 +54,8 @@ void BaseJsCommonHelper::BindWebView(QWebView* view, const QString& objectName)
         return;
     m_objectName = objectName;
     m_view = view;
-    UISingleton<GToviraFramework>::GetInstance()->SetWebViewScrollBar(view);
+    if (IUIPageHost* host = UIServiceSlot<IUIPageHost>::Get())
+        host->SetWebViewScrollBar(view);
 
     // Pages show outside text: nothing beyond plain scripts runs in them.
     QWebSettings* settings = view->page()->settings();
@@ -233,7 +234,8 @@ bool BaseJsCommonHelper::OpenWebAddress(const QUrl& url, const QString& caller)
 
 QString BaseJsCommonHelper::ImagesPath()
 {
-    return UISingleton<GToviraFramework>::GetInstance()->GetHtmlPagePath(QStringLiteral("images"));
+    IUIPageHost* host = UIServiceSlot<IUIPageHost>::Get();
+    return host ? host->GetHtmlPagePath(QStringLiteral("images")) : QString();
 }
 
 void BaseJsCommonHelper::Log(int line, const QString& message)

@@ -5,7 +5,6 @@
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
-#include "GToviraFramework.h"
 #include "IUIController.h"
 #include "JsonHelper.h"
 #include "MChatItemData.h"

@@ -7,8 +7,8 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
-#include "GToviraFramework.h"
 #include "IUIController.h"
+#include "IUIPageHost.h"
 #include "JsNewChatHelper.h"
 #include "LogHelper.h"
 #include "MChatItemData.h"
@@ -130,7 +130,8 @@ QWebView* UIChatRecordWidgetPanel::DefaultView() const
 
 QString UIChatRecordWidgetPanel::ChatPagePath() const
 {
-    return UISingleton<GToviraFramework>::GetInstance()->GetHtmlPagePath(QStringLiteral("chat"));
+    IUIPageHost* host = UIServiceSlot<IUIPageHost>::Get();
+    return host ? host->GetHtmlPagePath(QStringLiteral("chat")) : QString();
 }
 
 // ---- observer handlers ----

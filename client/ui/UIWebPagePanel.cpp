@@ -3,8 +3,7 @@
 
 #include "BaseJsPageHelper.h"
 #include "CommonSignalController.h"
-#include "GToviraFramework.h"
-#include "UISingleton.h"
+#include "IUIPageHost.h"
 
 #include <QResizeEvent>
 
@@ -43,7 +42,8 @@ void UIWebPagePanel::AttachBridge(BaseJsPageHelper* bridge, const QString& jsNam
 {
     m_bridge = bridge;
     m_bridge->BindWebView(m_ui->m_defaultWebView, jsName);
-    m_bridge->Load(UISingleton<GToviraFramework>::GetInstance()->GetHtmlPagePath(pageKey));
+    IUIPageHost* host = UIServiceSlot<IUIPageHost>::Get();
+    m_bridge->Load(host ? host->GetHtmlPagePath(pageKey) : QString());
 }
 
 void UIWebPagePanel::resizeEvent(QResizeEvent* event)

@@ -4,7 +4,7 @@
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
-#include "LoginController.h"
+#include "IUILoginRequester.h"
 #include "MyIconStyle.h"
 #include "ServiceAddressManager.h"
 #include "UILoginData.h"
@@ -40,6 +40,15 @@ int StateOf(const CommInfo* account)
 bool IsOn(const CommInfo* account, const char* key)
 {
     return account->GetValueByKey(QLatin1String(key)) == QLatin1String("1");
+}
+
+// The record goes to whoever starts logins, which takes it over.
+void RequestLogin(UILoginData* data)
+{
+    if (IUILoginRequester* requester = UIServiceSlot<IUILoginRequester>::Get())
+        requester->Login(data);
+    else
+        delete data;
 }
 } // namespace
 
@@ -152,7 +161,7 @@ bool WSLoginWnd::LoginByCommandLine()
 
     // The presence of a relogin is the last saved one, whatever the form shows.
     const int state = StateOf(saved);
-    LoginController::GetInstance()->Login(NewLoginData(autoLogin, remember, password, userName, state));
+    RequestLogin(NewLoginData(autoLogin, remember, password, userName, state));
     return true;
 }
 
@@ -204,7 +213,7 @@ bool WSLoginWnd::ApplyAccount(CommInfo* account, bool allowAutoLogin)
         InitUserStatusStyle(0);
     }
     if (autoLogin && allowAutoLogin)
-        LoginController::GetInstance()->Login(NewLoginData(true, true, password, userName, state));
+        RequestLogin(NewLoginData(true, true, password, userName, state));
     return true;
 }
 
@@ -226,7 +235,7 @@ void WSLoginWnd::DoLoginClick()
     const QString password = m_ui->edit_password->text().trimmed();
     const bool remember = m_ui->checkBox_save_pw->isChecked();
     const bool autoLogin = m_ui->checkBox_auto_login->isChecked();
-    LoginController::GetInstance()->Login(NewLoginData(autoLogin, remember, password, userName, m_userState - 1));
+    RequestLogin(NewLoginData(autoLogin, remember, password, userName, m_userState - 1));
 }
 
 void WSLoginWnd::R_UserNameTextChanged(const QString&)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "TvCommonGlobal.h"
+
 #include <QObject>
 #include <QString>
 
 // Base of the request messages of the process protocol. A request is a
 // short-lived value: set its fields, take MakeXml, hand the text to a line
 // writer.
-class IRequest : public QObject
+class TVCOMMON_EXPORT IRequest : public QObject
 {
     Q_OBJECT
 public:

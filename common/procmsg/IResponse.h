@@ -1,10 +1,12 @@
 #pragma once
 
+#include "TvCommonGlobal.h"
+
 #include <QObject>
 #include <QString>
 
 // Base of the answers of the process protocol; holds the id of the request it answers.
-class IResponse : public QObject
+class TVCOMMON_EXPORT IResponse : public QObject
 {
     Q_OBJECT
 public:

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "TvCommonGlobal.h"
+
 #include <QMap>
 #include <QString>
 
 // Reading the XML text of a process message, the same way in every reader.
 // A text that does not parse, or is nested deeper than XmlNesting allows
 // (refused with a warning), has an empty kind and no children.
-class ProcessXmlReader
+class TVCOMMON_EXPORT ProcessXmlReader
 {
 public:
     // Tag name of the document element, trimmed.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "TvCommonGlobal.h"
+
 #include "IRequest.h"
 
 // "bizkeepalive": the sign of life between the supervisor and its children.
-class RequestKeepLive : public IRequest
+class TVCOMMON_EXPORT RequestKeepLive : public IRequest
 {
     Q_OBJECT
 public:

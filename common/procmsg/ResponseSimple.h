@@ -1,9 +1,11 @@
 #pragma once
 
+#include "TvCommonGlobal.h"
+
 #include "IResponse.h"
 
 // "bizresponse": a state code and a reason for the request named by "req".
-class ResponseSimple : public IResponse
+class TVCOMMON_EXPORT ResponseSimple : public IResponse
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TvdataGlobal.h"
+#include "TvCommonGlobal.h"
 
 #include <QMap>
 #include <QObject>
@@ -11,7 +11,7 @@
 // JSON text to jsoncpp values, and JSON objects flattened to maps of texts:
 // numbers in decimal (reals cut toward zero), booleans "1"/"0"; null, array
 // and object members have no text.
-class TVDATA_EXPORT JsonHelper : public QObject
+class TVCOMMON_EXPORT JsonHelper : public QObject
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TvdataGlobal.h"
+#include "TvCommonGlobal.h"
 
 #include <QFile>
 #include <QMap>
@@ -14,7 +14,7 @@
 // the file work runs in the thread that made the logger, reached through a
 // signal, so entries from other threads are queued to it. One file per log
 // type in the "Log" folder of the application-data root.
-class TVDATA_EXPORT LogHelper : public QObject
+class TVCOMMON_EXPORT LogHelper : public QObject
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TvCommonGlobal.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,7 +16,7 @@ struct ProcessMessage
     QString body; // still Base64, as it stood in the line
 };
 
-class ProcessLine
+class TVCOMMON_EXPORT ProcessLine
 {
 public:
     // The line's bytes without the line break.

@@ -1,14 +1,12 @@
 #include "TV_Util_Time.h"
 
 #include "LogHelper.h"
+#include "ProcessHandleCount.h"
 
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-
-#include <dirent.h>
 
 namespace {
 
@@ -57,19 +55,5 @@ quint32 TV_Util_Time::TickCount()
 
 quint32 TV_Util_Time::HandleCount()
 {
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir)
-        return 0;
-    // The listing's own descriptor is not one of the process's handles.
-    const int own = dirfd(dir);
-    quint32 count = 0;
-    while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        if (std::atoi(entry->d_name) == own)
-            continue;
-        ++count;
-    }
-    closedir(dir);
-    return count;
+    return TvProcessHandleCount();
 }

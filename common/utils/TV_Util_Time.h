@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TvdataGlobal.h"
+#include "TvCommonGlobal.h"
 
 #include <QObject>
 #include <QString>
@@ -8,7 +8,7 @@
 // Scope timer: made at the start of a block, it logs the block's duration
 // and the change in the process's open handles when the block ends; blocks
 // over a second are marked "longtime:".
-class TVDATA_EXPORT TV_Util_Time : public QObject
+class TVCOMMON_EXPORT TV_Util_Time : public QObject
 {
     Q_OBJECT
 

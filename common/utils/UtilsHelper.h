@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DataEnums.h"
-#include "TvdataGlobal.h"
+#include "TvCommonGlobal.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -11,7 +11,7 @@
 // texts to enumerations, identifiers and digests, epoch-millisecond times,
 // auto start, the application-data folders, UTF-8 files, phone-number
 // finders, hot-key code maps and the process message line writers.
-class TVDATA_EXPORT UtilsHelper : public QObject
+class TVCOMMON_EXPORT UtilsHelper : public QObject
 {
     Q_OBJECT
 

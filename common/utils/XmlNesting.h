@@ -1,11 +1,12 @@
 #pragma once
 
+#include "TvCommonGlobal.h"
 #include <QString>
 
 // The nesting bound for XML from outside (process lines, settings and
 // extension files). The DOM reader recurses once per level, so a document is
 // checked with this flat scan before it is handed to it.
-class XmlNesting
+class TVCOMMON_EXPORT XmlNesting
 {
 public:
     static constexpr int kMaxDepth = 64;

@@ -25,6 +25,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <ostream>
 
 namespace ChatModels {
 

@@ -1,6 +1,7 @@
 #include "ChatPagesTestSupport.h"
 
 #include "DbUiEmotionService.h"
+#include "DbUiEmotionServiceImpl.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
 #include "IProtocolAgent.h"

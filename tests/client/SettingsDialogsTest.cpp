@@ -8,6 +8,7 @@
 #include "IProtocolAgent.h"
 #include "IUIController.h"
 #include "UILocalSettingWnd.h"
+#include "UICommNoticePresenter.h"
 #include "UILoginData.h"
 #include "UIMessageTip.h"
 #include "DbUiPersonalConfigService.h"
@@ -55,10 +56,12 @@ protected:
         login->UserName(kUser);
         login->Password(kPassword);
         DbUiService::GetInstance()->UserInfoService()->LoginData(login);
+        UISingleton<IUIController>::GetInstance()->SetNoticePresenter(&m_notices);
     }
 
     void TearDown() override
     {
+        UISingleton<IUIController>::GetInstance()->SetNoticePresenter(nullptr);
         for (QWidget* widget : QApplication::topLevelWidgets())
             widget->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -95,6 +98,8 @@ protected:
         const CommInfo* local = DbUiService::GetInstance()->SystemConfigService()->LocalConfig();
         return local ? local->GetValueByKey(QLatin1String(key)) : QStringLiteral("<none>");
     }
+
+    UICommNoticePresenter m_notices;
 
     static QString AutostartEntry()
     {

@@ -1,9 +1,11 @@
+#include "DbUiCacheServiceImpl.h"
 #include "StoresTestSupport.h"
 
 #include "DbUiCacheService.h"
 #include "DbUiCacheServiceSignal.h"
 #include "UIVisitorDispname.h"
 
+#include <QMap>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>

@@ -1,6 +1,7 @@
 // Display-name rules beyond the main table of the store tests: which cached
 // entry answers, and what is (not) cached.
 
+#include "DbUiCacheServiceImpl.h"
 #include "StoresTestSupport.h"
 
 #include "DbUiCacheService.h"

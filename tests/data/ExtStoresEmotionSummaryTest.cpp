@@ -1,3 +1,5 @@
+#include "BaseLazyFree.h"
+#include "DbUiEmotionServiceImpl.h"
 #include "ExtStoresTestSupport.h"
 #include "StoresTestSupport.h"
 

@@ -1,3 +1,4 @@
+#include "DbUiExtendConfigServiceImpl.h"
 #include "ExtStoresTestSupport.h"
 
 #include "CExtendInfo.h"

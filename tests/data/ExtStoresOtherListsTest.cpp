@@ -6,6 +6,7 @@
 #include "UISiteInfo.h"
 #include "UISummarizeInfo.h"
 
+#include <QMap>
 #include <QPointer>
 
 #include <functional>

@@ -1,8 +1,10 @@
 #include "DbUiChatService.h"
+#include "DbUiChatServiceImpl.h"
 #include "DbUiFacade.h"
 #include "DbUiService.h"
 #include "DbUiStoreBase.h"
 #include "DbUiVisitorService.h"
+#include "DbUiVisitorServiceImpl.h"
 #include "BaseLazyFree.h"
 
 #include <QPointer>
@@ -134,4 +136,5 @@ TEST(FacadeLock, CallFromAnotherThreadAnnouncesOnce)
     EXPECT_EQ(spy.at(0).at(0).toInt(), 3);
 }
 
+#include "DbUiVisitorServiceImpl.h"
 #include "ServiceRegistryTest.moc"

@@ -1,3 +1,4 @@
+#include "DbUiSystemConfigServiceImpl.h"
 #include "SettingsFixture.h"
 
 #include "CommInfo.h"

@@ -1,4 +1,6 @@
+#include "BaseLazyFree.h"
 #include "DbUiChatService.h"
+#include "DbUiChatServiceImpl.h"
 #include "DbUiChatSignal.h"
 #include "StoresTestSupport.h"
 #include "UICardInfo.h"

@@ -1,4 +1,5 @@
 #include "DbUiConversationService.h"
+#include "DbUiConversationServiceImpl.h"
 #include "StoresTestSupport.h"
 
 #include <QList>

@@ -1,4 +1,5 @@
 #include "DbUiCacheService.h"
+#include "DbUiCacheServiceImpl.h"
 #include "StoresTestSupport.h"
 #include "CommInfo.h"
 #include "UIVisitorDispname.h"

@@ -1,5 +1,6 @@
 #include "DbUiChatSignalImpl.h"
 #include "DbUiVisitorService.h"
+#include "DbUiVisitorServiceImpl.h"
 #include "DbUiVisitorSignalImpl.h"
 #include "StoresTestSupport.h"
 

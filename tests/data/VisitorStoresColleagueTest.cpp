@@ -5,6 +5,7 @@
 #include "UIContactInfo.h"
 
 #include <QFile>
+#include <QMap>
 #include <QPointer>
 
 #include <gtest/gtest.h>

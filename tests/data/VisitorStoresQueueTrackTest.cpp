@@ -7,6 +7,7 @@
 #include "UIWaitVisitorInfo.h"
 #include "UtilsHelper.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 

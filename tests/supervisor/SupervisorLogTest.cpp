@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+using Corvane::LogHelper;
+
 namespace {
 
 struct SwitchCase

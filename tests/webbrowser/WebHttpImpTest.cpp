@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QStringList>
 
+using WebBrowser::HttpImp;
+
 namespace {
 
 // Runs one request and keeps what the fetcher announced, in order.

@@ -4,7 +4,7 @@
 #include "GFramework.h"
 #include "HttpImp.h"
 #include "ProcessLine.h"
-#include "SaveFileAsker.h"
+#include "UISaveFileDialog.h"
 #include "ScopedPlatformInstance.h"
 #include "TestSupport.h"
 #include "ToviraWebBrowser.h"
@@ -20,6 +20,8 @@
 #include <QWebView>
 
 #include <ostream>
+
+using WebBrowser::HttpImp;
 
 namespace {
 
@@ -49,7 +51,7 @@ class DialogAnswers
 public:
     DialogAnswers()
     {
-        SaveFileAsker::SetAnswerer([this](QWidget*, const QString& caption, const QString& proposed,
+        UISaveFileDialog::SetAnswerer([this](QWidget*, const QString& caption, const QString& proposed,
                                           const QString& filter) {
             captions << caption;
             proposals << proposed;
@@ -59,7 +61,7 @@ public:
             return m_dir.filePath(answerName.isEmpty() ? QFileInfo(proposed).fileName() : answerName);
         });
     }
-    ~DialogAnswers() { SaveFileAsker::SetAnswerer(nullptr); }
+    ~DialogAnswers() { UISaveFileDialog::SetAnswerer(nullptr); }
 
     QString Dir() const { return m_dir.path(); }
     QStringList Files() const { return QDir(m_dir.path()).entryList(QDir::Files); }

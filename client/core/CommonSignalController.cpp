@@ -1,12 +1,6 @@
 #include "CommonSignalController.h"
 
-#include "ConversionController.h"
-#include "HistoryMessageController.h"
 #include "IUIController.h"
-#include "LoginController.h"
-#include "QueueVisitorController.h"
-#include "UIMainController.h"
-#include "VisitorController.h"
 
 #include "SessionService.h"
 #include "UIUserInfo.h"
@@ -14,22 +8,20 @@
 namespace {
 const char kMonitorChatRefresh[] = "monitorchat_refresh";
 const char kMonitorVisitorRefresh[] = "monitorvisitor_refresh";
+CommonSignalController::ControllersInit s_controllersInit = nullptr;
 } // namespace
 
 CommonSignalController::CommonSignalController() = default;
 
+void CommonSignalController::SetControllersInit(ControllersInit init)
+{
+    s_controllersInit = init;
+}
+
 void CommonSignalController::Init()
 {
-    // Each controller connects its own bus slots, in the order conversation,
-    // history, main window, view services, visitor, queue, login; the visitor
-    // card controller joins in its place.
-    UISingleton<ConversionController>::GetInstance()->Init();
-    UISingleton<HistoryMessageController>::GetInstance()->Init();
-    UISingleton<UIMainController>::GetInstance()->Init();
-    UISingleton<IUIController>::GetInstance()->Init();
-    UISingleton<VisitorController>::GetInstance()->Init();
-    UISingleton<QueueVisitorController>::GetInstance()->Init();
-    UISingleton<LoginController>::GetInstance()->Init();
+    if (s_controllersInit)
+        s_controllersInit();
 }
 
 bool CommonSignalController::PassesChatFilter(const UIChatInfo& info) const

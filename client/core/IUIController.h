@@ -74,6 +74,7 @@ private slots:
 private:
     QString CrmAddress() const;
     void KeepNewPassword(const QString& password);
+    void ShowMessageTip(const QString& text);
     void ShowToast(const QString& text, const QString& url);
 
     QString m_userId;

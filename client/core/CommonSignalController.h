@@ -38,6 +38,10 @@ public:
 
     // Has every controller connect the bus signals it serves; once, at start-up.
     void Init();
+    // The controllers live above the bus: the layer that holds them installs
+    // the step that initialises them, in order, for Init to run.
+    using ControllersInit = void (*)();
+    static void SetControllersInit(ControllersInit init);
 
     // Put the framework's events on the bus.
     void EmitSendFileMsg(QString fileType, EUSERTYPE type, QString fileName, QString msgTo, EMESSAGETYPE msgType);

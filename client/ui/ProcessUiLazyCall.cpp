@@ -6,7 +6,10 @@
 #include "ProcessUiThread.h"
 #include "UIContactTreePanel.h"
 
+#include <QMetaType>
 #include <QTreeWidgetItem>
+
+Q_DECLARE_METATYPE(QTreeWidgetItem*)
 
 ProcessUiLazyCall* ProcessUiLazyCall::GetInstance()
 {
@@ -19,6 +22,9 @@ ProcessUiLazyCall::ProcessUiLazyCall()
     , m_worker(new ProcessUiThread())
 {
     ClientMetaTypes::Register();
+    qRegisterMetaType<UIContactTreePanel*>("UIContactTreePanel*");
+    qRegisterMetaType<QTreeWidgetItem*>("QTreeWidgetItem*");
+    qRegisterMetaType<MContactItemData*>("MContactItemData*");
 }
 
 int ProcessUiLazyCall::Start()

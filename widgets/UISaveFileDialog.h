@@ -6,8 +6,9 @@
 
 class QWidget;
 
-// Where the client asks the agent for a file to save to (or to open). Tests put an
-// answerer in place of the modal dialog.
+// Where the client and the page window ask the agent for a file to save to
+// (or, in the client, to open). Tests put an answerer in place of the modal
+// dialog.
 class UISaveFileDialog
 {
 public:

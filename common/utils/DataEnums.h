@@ -2,8 +2,9 @@
 
 #include <QMetaType>
 
-// The enumerations of the data library's interface. They cross to the client
-// and to the protocol library as plain integers of these values.
+// The enumerations of the data library's interface, which the shared
+// utilities speak as well. They cross to the client and to the protocol
+// library as plain integers of these values.
 
 enum EPRESENCESTATUS
 {

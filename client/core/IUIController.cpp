@@ -9,21 +9,19 @@
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "GlobalConfig.h"
+#include "IUICommonData.h"
 #include "IProtocolAgent.h"
 #include "IUINoticePresenter.h"
 #include "IUISoundPlayer.h"
 #include "LogHelper.h"
 #include "MFontData.h"
 #include "PhononSoundPlayer.h"
-#include "ProcessUiLazyCall.h"
 #include "RequestGotoUrl.h"
 #include "RequestLoginInfo.h"
 #include "RequestWxGetAdaptStatus.h"
 #include "ServiceAddressManager.h"
 #include "SessionService.h"
 #include "UIChatInfo.h"
-#include "UICommUtilsHelper.h"
-#include "UICommonDataModel.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
@@ -113,7 +111,6 @@ IUIController::~IUIController() = default;
 
 void IUIController::Init()
 {
-    ProcessUiLazyCall::GetInstance()->Start();
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_OnFontChanged, this,
             &IUIController::R_OnFontChanged, Qt::UniqueConnection);
 }
@@ -262,7 +259,8 @@ void IUIController::R_UINotifyMessageBoxClosed(QString strcategory)
 
 UISystemTipData* IUIController::GetSystemTipByKey(const QString& key)
 {
-    return UISingleton<UICommonDataModel>::GetInstance()->GetSystemTipByKey(key);
+    IUICommonData* common = UIServiceSlot<IUICommonData>::Get();
+    return common ? common->GetSystemTipByKey(key) : nullptr;
 }
 
 void IUIController::SetCustomSystemTipList(const QList<UISystemTipData*>& list)
@@ -274,7 +272,8 @@ bool IUIController::HasChatRecord(const QString& chatId, const QString& userId)
 {
     if (DbUiService::GetInstance()->HistoryService()->HasRecordHistoryByChatId(chatId, userId))
         return true;
-    const UIChatInfo* chat = UISingleton<UICommonDataModel>::GetInstance()->GetChatInfoByChatId(chatId);
+    IUICommonData* common = UIServiceSlot<IUICommonData>::Get();
+    const UIChatInfo* chat = common ? common->GetChatInfoByChatId(chatId) : nullptr;
     return chat && chat->VisitorMsgCount() != QLatin1String("0");
 }
 
@@ -358,19 +357,27 @@ void IUIController::R_OnModifyPasswordFinished(QString code, QString reason)
     }
     if (code != QLatin1String("200")) {
         Log(__LINE__, QStringLiteral("password change refused: %1 %2").arg(code, reason));
-        UICommUtilsHelper::ShowMessageTip(QStringLiteral("提示"), QStringLiteral("密码修改失败!"));
+        ShowMessageTip(QStringLiteral("密码修改失败!"));
         return;
     }
     KeepNewPassword(password);
-    UICommUtilsHelper::ShowMessageTip(QStringLiteral("提示"), QStringLiteral("密码修改成功!"));
+    ShowMessageTip(QStringLiteral("密码修改成功!"));
+}
+
+void IUIController::ShowMessageTip(const QString& text)
+{
+    if (!m_noticePresenter) {
+        Log(__LINE__, QStringLiteral("no notice presenter: tip not shown: %1").arg(text));
+        return;
+    }
+    m_noticePresenter->ShowMessageTip(kNoticeTitle, text);
 }
 
 // The next automatic login, and Corvane's restart of the client, must use the
 // password the server now holds.
 void IUIController::KeepNewPassword(const QString& password)
 {
-    DbUiService* data = DbUiService::GetInstance();
-    UILoginData* login = data->UserInfoService()->LoginData();
+    UILoginData* login = DbUiService::GetInstance()->UserInfoService()->LoginData();
     if (!login) {
         Log(__LINE__, QStringLiteral("no login data: new password not kept"));
         return;

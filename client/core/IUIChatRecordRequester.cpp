@@ -1,0 +1,3 @@
+#include "IUIChatRecordRequester.h"
+
+IUIChatRecordRequester::~IUIChatRecordRequester() = default;

@@ -1,0 +1,3 @@
+#include "IUIChatSender.h"
+
+IUIChatSender::~IUIChatSender() = default;

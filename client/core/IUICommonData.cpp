@@ -1,0 +1,3 @@
+#include "IUICommonData.h"
+
+IUICommonData::~IUICommonData() = default;

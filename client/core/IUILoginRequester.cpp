@@ -1,0 +1,3 @@
+#include "IUILoginRequester.h"
+
+IUILoginRequester::~IUILoginRequester() = default;

@@ -1,0 +1,3 @@
+#include "IUIPageHost.h"
+
+IUIPageHost::~IUIPageHost() = default;

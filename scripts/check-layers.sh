@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Reports every include that runs up or across the layers (see the Layout
+# table of README.md). The CMake targets already refuse most of them; this
+# catches the ones that slip through an include directory two layers share.
+# Exit status 1 when anything is reported.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+python3 - <<'EOF'
+import os, re, sys
+
+# Each layer and what it may include besides itself, from the bottom up.
+MAY_USE = {
+    "common": [],
+    "platform": ["common"],
+    "data": ["common"],
+    "tvproto": ["common", "data"],
+    "widgets": ["common"],
+    "client/core": ["common", "platform", "data", "tvproto"],
+    "client/model": ["common", "platform", "data", "tvproto", "client/core"],
+    "client/ui": ["common", "platform", "data", "tvproto", "widgets", "client/core", "client/model"],
+    "client/control": ["common", "platform", "data", "tvproto", "widgets", "client/core", "client/model",
+                       "client/ui"],
+    "client": ["common", "platform", "data", "tvproto", "widgets", "client/core", "client/model",
+               "client/ui", "client/control"],
+    "supervisor": ["common", "platform"],
+    "webbrowser": ["common", "platform", "widgets"],
+    "launcher": [],
+}
+LAYERS = sorted(MAY_USE, key=len, reverse=True)  # deepest folder first
+
+
+def layer_of(path):
+    for layer in LAYERS:
+        if path == layer or path.startswith(layer + "/"):
+            return layer
+    return None
+
+
+def sources():
+    for layer in MAY_USE:
+        for root, dirs, files in os.walk(layer):
+            dirs[:] = [d for d in dirs if layer_of(os.path.join(root, d)) == layer]
+            for name in files:
+                if name.endswith((".h", ".cpp")):
+                    yield layer, os.path.join(root, name)
+
+
+owners = {}
+for layer, path in sources():
+    if path.endswith(".h"):
+        owners.setdefault(os.path.basename(path), set()).add(layer)
+
+include = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+bad = 0
+for layer, path in sources():
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = include.match(line)
+            if not m:
+                continue
+            found = owners.get(os.path.basename(m.group(1)))
+            if not found or layer in found or found & set(MAY_USE[layer]):
+                continue
+            print(f"{path}:{number}: includes {m.group(1)} of {', '.join(sorted(found))}; "
+                  f"{layer} may use only {', '.join(MAY_USE[layer]) or 'itself'}")
+            bad += 1
+if bad:
+    print(f"layer check: {bad} include(s) against the layering", file=sys.stderr)
+    sys.exit(1)
+print("layer check: every include stays in its layer or below")
+EOF
