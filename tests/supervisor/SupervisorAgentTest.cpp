@@ -18,6 +18,8 @@
 
 namespace {
 
+using Corvane::LogHelper;
+
 // One fake child run as "TVCrm" in a folder of its own.
 class SupervisorAgent : public ::testing::Test
 {
