@@ -46,6 +46,19 @@ private:
     QString m_path;
 };
 
+// Kills the client and returns the pid of the one Corvane starts instead, or 0.
+qint64 KillAndWaitForRestart(const QString& clientPath, qint64 first)
+{
+    ::kill(static_cast<pid_t>(first), SIGKILL);
+    qint64 second = 0;
+    CorvaneHarness::WaitFor([&] {
+        const QList<qint64> now = CorvaneHarness::ProcessesOf(clientPath);
+        second = now.size() == 1 && now.first() != first ? now.first() : 0;
+        return second != 0;
+    }, 20000);
+    return second;
+}
+
 TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedIn)
 {
     const QString clientBinary = TestSupport::BinDir() + "/" + kClient;
@@ -80,13 +93,8 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
     EXPECT_EQ(CorvaneHarness::ProcessesOf(clientPath), QList<qint64>{first});
 
     // Killed, it comes back with the four login values and logs in at once.
-    ::kill(static_cast<pid_t>(first), SIGKILL);
-    qint64 second = 0;
-    ASSERT_TRUE(CorvaneHarness::WaitFor([&] {
-        const QList<qint64> now = CorvaneHarness::ProcessesOf(clientPath);
-        second = now.size() == 1 && now.first() != first ? now.first() : 0;
-        return second != 0;
-    }, 20000));
+    const qint64 second = KillAndWaitForRestart(clientPath, first);
+    ASSERT_NE(second, 0);
     EXPECT_EQ(ArgumentsOf(second), (QStringList{"8001", "demo8001", "127.0.0.1", "1890"}));
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 2; }, 20000));
     // The password of the login values stays out of Corvane's logs.
@@ -120,13 +128,8 @@ TEST(SupervisorClientLogin, PasswordChangedThroughTheDialogIsTheOneTheClientCome
 
     // The server now knows only the new password.
     ASSERT_TRUE(harness.UseClientScenario(QByteArray(), "changed99"));
-    ::kill(static_cast<pid_t>(first), SIGKILL);
-    qint64 second = 0;
-    ASSERT_TRUE(CorvaneHarness::WaitFor([&] {
-        const QList<qint64> now = CorvaneHarness::ProcessesOf(clientPath);
-        second = now.size() == 1 && now.first() != first ? now.first() : 0;
-        return second != 0;
-    }, 20000));
+    const qint64 second = KillAndWaitForRestart(clientPath, first);
+    ASSERT_NE(second, 0);
     EXPECT_EQ(ArgumentsOf(second), (QStringList{"8001", "changed99", "127.0.0.1", "1890"}));
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 3; }, 20000))
         << harness.Log("info").constData();
