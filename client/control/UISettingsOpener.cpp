@@ -5,6 +5,7 @@
 #include "IUIController.h"
 #include "UILocalSettingWnd.h"
 #include "UIModifyPasswordWnd.h"
+#include "UIOtherSettingWnd.h"
 #include "UIWendelSetting.h"
 #include "UiAutoReplySetting.h"
 #include "UiCommonApplyWidget.h"
@@ -17,6 +18,8 @@ BaseWnd* UISettingsOpener::OpenByKey(const QString& key)
         return OpenModifyPassword();
     if (key == QLatin1String("wendelSetting") || key == QLatin1String("robot_setting"))
         return OpenWendelSetting();
+    if (key == QLatin1String("otherSetting"))
+        return OpenOtherSetting();
     if (key == GlobalConst::SettingAutoResponse)
         OpenAutoReplySetting();
     return nullptr;
@@ -38,6 +41,11 @@ BaseWnd* UISettingsOpener::OpenModifyPassword()
 BaseWnd* UISettingsOpener::OpenWendelSetting()
 {
     return ShowInFrame(new UIWendelSetting(), QStringLiteral("Wendel设置"));
+}
+
+BaseWnd* UISettingsOpener::OpenOtherSetting()
+{
+    return ShowInFrame(new UIOtherSettingWnd(), QStringLiteral("其他设置"));
 }
 
 UiCommonApplyWidget* UISettingsOpener::OpenAutoReplySetting()

@@ -12,13 +12,14 @@ class UISettingsOpener
 {
 public:
     // The menu action's data key ("localsetting", "modifypassword",
-    // "wendelSetting", "robot_setting", "autoresponse");
+    // "wendelSetting", "robot_setting", "autoresponse", "otherSetting");
     // returns the frame, or null for a key without a dialog here (and for
     // the automatic replies, which have a frame of their own).
     static BaseWnd* OpenByKey(const QString& key);
     static BaseWnd* OpenLocalSetting();
     static BaseWnd* OpenModifyPassword();
     static BaseWnd* OpenWendelSetting();
+    static BaseWnd* OpenOtherSetting();
     // The automatic replies have a frame of their own, returned here.
     static UiCommonApplyWidget* OpenAutoReplySetting();
 

@@ -14,6 +14,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "UIModifyPasswordWnd.h"
 #include "UISettingsOpener.h"
+#include "UIOtherSettingWnd.h"
 #include "UIWendelSetting.h"
 #include "AutoReplaySetting.h"
 #include "UITextLimiter.h"
@@ -656,6 +657,116 @@ TEST(SettingsTextLimiter, CutsTheCharactersBeforeTheCursor)
         EXPECT_EQ(UITextLimiter::Cut(&box, c.max), c.text.size() > c.max) << c.text.toStdString();
         EXPECT_EQ(box.toPlainText(), c.kept) << c.text.toStdString() << " at " << c.cursor;
     }
+}
+
+// ---- other settings dialog ----
+
+// The checked "on" buttons, the monitor choice and the three fields, as shown.
+QStringList OtherShown(QWidget* dialog)
+{
+    QStringList shown;
+    for (const char* on : {"m_noShowVisitorRBtn", "m_autoMobileRBtn", "m_autoTelephoneRBtn", "m_clearRBtn",
+                           "m_autoSaveCardTipRBtn", "m_displayNewCardBtn", "m_aliasDisplayBtn", "m_commonSendBtn"})
+        shown << (Child<QRadioButton>(dialog, on)->isChecked() ? "1" : "0");
+    for (QRadioButton* choice : dialog->findChildren<QRadioButton*>()) {
+        if (choice->parentWidget()->objectName() == QLatin1String("widget_6") && choice->isChecked())
+            shown << choice->text();
+    }
+    for (const char* field : {"m_closeChatTimeEdit", "m_queueTimeTip", "m_seieldnums"})
+        shown << Child<QLineEdit>(dialog, field)->text();
+    return shown;
+}
+
+// Stored values in the same order.
+QStringList OtherStored(DbUiPersonalConfigService* personal)
+{
+    QStringList stored;
+    for (const char* key : {"noShowVisitor", "automobile", "autotelephone", "isautoclosechat", "autosavecardtip",
+                            "newcard", "alias", "commondoubleclick", "monitorvisitornumber", "autoclosechattime",
+                            "queuetimetip", "seieldnums"})
+        stored << personal->GetOtherConfigByKey(QLatin1String(key), QStringLiteral("<absent>"));
+    return stored;
+}
+
+TEST_F(RobotSettings, OtherSettingsLoadAndOkStoreTheTwelveKeys)
+{
+    const struct
+    {
+        const char* name;
+        QMap<QString, QString> stored;
+        QStringList shown;
+        QStringList afterOk;
+    } cases[] = {
+        {"new user's map",
+         {{"noShowVisitor", "1"}, {"automobile", "1"}, {"autotelephone", "1"}, {"isautoclosechat", "0"},
+          {"autoclosechattime", "2"}, {"autosavecardtip", "1"}, {"queuetimetip", "60"}, {"seieldnums", "3"},
+          {"monitorvisitornumber", "50"}},
+         {"1", "1", "1", "0", "1", "0", "0", "0", "50", "2", "60", "3"},
+         {"1", "1", "1", "0", "1", "0", "0", "0", "50", "2", "60", "3"}},
+        {"missing and odd values", {{"monitorvisitornumber", "300"}, {"automobile", "true"}},
+         {"0", "0", "0", "0", "1", "0", "0", "0", "50", "", "60", "3"},
+         {"0", "0", "0", "0", "1", "0", "0", "0", "50", "", "60", "3"}},
+        {"every other choice",
+         {{"noShowVisitor", "0"}, {"autosavecardtip", "0"}, {"monitorvisitornumber", "1000"}, {"alias", "1"},
+          {"commondoubleclick", "1"}, {"newcard", "1"}, {"isautoclosechat", "1"}, {"autoclosechattime", "5"},
+          {"queuetimetip", "90"}, {"seieldnums", "7"}},
+         {"0", "0", "0", "1", "0", "1", "1", "1", "不限制", "5", "90", "7"},
+         {"0", "0", "0", "1", "0", "1", "1", "1", "1000", "5", "90", "7"}},
+        {"no monitor", {{"monitorvisitornumber", "0"}},
+         {"0", "0", "0", "0", "1", "0", "0", "0", "不显示", "", "60", "3"},
+         {"0", "0", "0", "0", "1", "0", "0", "0", "0", "", "60", "3"}},
+    };
+    for (const auto& c : cases) {
+        CommInfo map;
+        map.SetValueByKey(QStringLiteral("sendtype"), QStringLiteral("ctrl_enter"));
+        map.AddCommInfo(c.stored);
+        Personal()->SetUserOtherSetting(map);
+        UIOtherSettingWnd dialog;
+        EXPECT_EQ(OtherShown(&dialog), c.shown) << c.name;
+        QSignalSpy changed(Personal()->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
+        QSignalSpy closed(&dialog, &UIOtherSettingWnd::S_Closed);
+        Child<QToolButton>(&dialog, "m_okBtn")->click();
+        EXPECT_EQ(OtherStored(Personal()), c.afterOk) << c.name;
+        EXPECT_EQ(Personal()->GetOtherConfigByKey(QStringLiteral("sendtype"), QString()), QStringLiteral("ctrl_enter"));
+        EXPECT_EQ(changed.count(), 1) << c.name;
+        EXPECT_EQ(closed.count(), 1) << c.name;
+    }
+}
+
+TEST_F(RobotSettings, OtherSettingsFieldsDefaultAndCancel)
+{
+    Personal()->SetUserOtherSetting(CommInfo());
+    QPointer<BaseWnd> frame = UISettingsOpener::OpenByKey(QStringLiteral("otherSetting"));
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("其他设置"));
+    auto* dialog = frame->findChild<UIOtherSettingWnd*>();
+    ASSERT_NE(dialog, nullptr);
+    // Number fields take digits only.
+    for (const char* field : {"m_closeChatTimeEdit", "m_queueTimeTip", "m_seieldnums"}) {
+        auto* edit = Child<QLineEdit>(dialog, field);
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral(" 4x-5 "));
+        EXPECT_EQ(edit->text(), QStringLiteral("45")) << field;
+    }
+    Child<QLineEdit>(dialog, "m_seieldnums")->clear();
+    QSignalSpy changed(Personal()->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
+    Child<QToolButton>(dialog, "m_cancelBtn")->click();
+    QTRY_VERIFY(frame.isNull());
+    EXPECT_TRUE(changed.isEmpty());
+
+    // Default stores its values whatever is shown, and closes.
+    UIOtherSettingWnd second;
+    Child<QRadioButton>(&second, "m_200RBtn")->setChecked(true);
+    Child<QToolButton>(&second, "m_defaultBtn")->click();
+    EXPECT_EQ(OtherStored(Personal()),
+              (QStringList{"1", "1", "0", "0", "1", "0", "1", "0", "50", "2", "60", "3"}));
+    // An emptied block-days field is stored empty and shows "3" again.
+    UIOtherSettingWnd third;
+    Child<QLineEdit>(&third, "m_seieldnums")->clear();
+    Child<QToolButton>(&third, "m_okBtn")->click();
+    EXPECT_EQ(Personal()->GetOtherConfigByKey(QStringLiteral("seieldnums"), QStringLiteral("<absent>")), QString());
+    UIOtherSettingWnd fourth;
+    EXPECT_EQ(Child<QLineEdit>(&fourth, "m_seieldnums")->text(), QStringLiteral("3"));
 }
 
 TEST_F(SettingsDialogs, UnknownMenuKeyOpensNothing)

@@ -5,6 +5,7 @@
 #include "DbUiService.h"
 #include "UILocalSettingWnd.h"
 #include "UIModifyPasswordWnd.h"
+#include "UIOtherSettingWnd.h"
 #include "UIWendelSetting.h"
 #include "UiAutoReplySetting.h"
 
@@ -31,7 +32,8 @@ struct Shot
 const Shot kShots[] = {{"local.png", QSize(350, 180)},
                        {"password.png", QSize(400, 228)},
                        {"robot.png", QSize(350, 370)},
-                       {"autoreply.png", QSize(887, 591)}};
+                       {"autoreply.png", QSize(887, 591)},
+                       {"other.png", QSize(483, 588)}};
 
 class SettingsScreenshotChild : public LoginTest::LoginFixture
 {
@@ -59,8 +61,8 @@ TEST_F(SettingsScreenshotChild, DrawsTheDialogs)
     replies.SetValueByKey(QStringLiteral("replyMsgOfCustomer"), QStringLiteral("客服正在忙，请稍等片刻。"));
     DbUiService::GetInstance()->PersonalConfigService()->SetUserOtherSetting(replies);
     QWidget* windows[] = {new UILocalSettingWnd(), new UIModifyPasswordWnd(), new UIWendelSetting(),
-                          new UiAutoReplySetting()};
-    for (int i = 0; i < 4; ++i)
+                          new UiAutoReplySetting(), new UIOtherSettingWnd()};
+    for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(Draw(windows[i], folder + QLatin1Char('/') + QLatin1String(kShots[i].file))) << kShots[i].file;
 }
 
