@@ -1,7 +1,15 @@
-# tv_add_test(NAME name SOURCES ... LIBS ... [GUI])
-# One test binary per folder; every gtest case becomes a ctest test.
+# tv_add_test(NAME name SOURCES ... LIBS ... [GUI] [ISOLATED suite...])
+# One test binary per folder. Each gtest suite becomes one ctest test that
+# runs all its cases in one process: starting a process per case costs more
+# than most cases, the more so under the sanitizers. A suite named after
+# ISOLATED runs one process per case instead, for cases that cannot share one
+# application object. Suites are listed again whenever the binary is linked,
+# so new tests join without touching the build files. Every test binary is
+# part of the target tv_tests, which builds what the tests run and no more.
+set(TV_HELPERS_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 function(tv_add_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;ISOLATED" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE tvtestmain_gui)
@@ -10,8 +18,33 @@ function(tv_add_test)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Qt5::Test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TV_BIN_DIR=${TV_BIN_DIR};TV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-               TIMEOUT 120)
+  # Test code gains nothing from the optimiser and compiles in about half the
+  # time without it; the code under test keeps the build's own flags.
+  target_compile_options(${T_NAME} PRIVATE -O0)
+  if(NOT TARGET tv_tests)
+    add_custom_target(tv_tests)
+  endif()
+  add_dependencies(tv_tests ${T_NAME})
+
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME})
+  set(env "QT_QPA_PLATFORM=offscreen" "TV_BIN_DIR=${TV_BIN_DIR}" "TV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # Rewritten only when it changes; a change relinks the binary, which lists again.
+  file(WRITE ${base}_settings.cmake.new
+    "set(TV_TEST_ENV [==[${env}]==])\n"
+    "set(TV_TEST_ISOLATED [==[${T_ISOLATED}]==])\n"
+    "set(TV_TEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n")
+  configure_file(${base}_settings.cmake.new ${base}_settings.cmake COPYONLY)
+  set_property(TARGET ${T_NAME} APPEND PROPERTY LINK_DEPENDS ${base}_settings.cmake)
+  add_custom_command(TARGET ${T_NAME} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TV_TEST_EXECUTABLE=$<TARGET_FILE:${T_NAME}>
+            -D TV_TEST_SETTINGS=${base}_settings.cmake -D TV_TEST_OUT=${base}_suites.cmake
+            -P ${TV_HELPERS_DIR}/TvListSuites.cmake
+    VERBATIM)
+  file(WRITE ${base}_include.cmake
+    "if(EXISTS [==[${base}_suites.cmake]==])\n"
+    "  include([==[${base}_suites.cmake]==])\n"
+    "else()\n"
+    "  add_test(${T_NAME}_NOT_BUILT ${T_NAME}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()

@@ -1,40 +1,105 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds it, and runs every test: once in the
 # normal build and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Each stage is a function run through run_stage, which times it; the times
+# are printed at the end, also when a stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
-
-bash scripts/install-deps.sh
-bash scripts/check-layers.sh
-
-export QT_QPA_PLATFORM=offscreen
-# Tests that need a real X display (window grabs, screenshots) use this one.
-source scripts/xvfb.sh
-start_xvfb
-
 jobs=$(nproc)
 
-# The fuzz stage: libFuzzer targets built with clang, each run on its seed
-# corpus for a bounded time (a crash fails the run), then every test source
-# compiled by clang++ so the tests build with clang as well as gcc.
+stage_install() {
+  bash scripts/install-deps.sh
+}
+
+# Each file includes only its own layer and those below.
+stage_layers() {
+  bash scripts/check-layers.sh
+}
+
+stage_build() {
+  bash scripts/build.sh release
+}
+
+stage_tests() {
+  (cd build && ctest --output-on-failure -j "$jobs")
+}
+
+sanitizer_env() {
+  # Set before building: test discovery runs the sanitized test binaries.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_odr_violation=2"
+  export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  # Sanitized programs run several times slower: the periods tests shorten
+  # (keep-alives, watchdogs, time-outs) stretch with them.
+  export TV_TEST_TIME_FACTOR="${TV_SANITIZER_TIME_FACTOR:-4}"
+}
+
+stage_sanitizer_build() {
+  # Only the tests and what they run; benchmarks and demo-only programs are
+  # built by the normal pass.
+  bash scripts/build.sh asan tv_tests
+}
+
+stage_sanitizer_tests() {
+  (cd build-asan && ctest --output-on-failure -j "$jobs")
+}
+
+# libFuzzer targets built with clang, each run on its seed corpus for a
+# bounded time (a crash fails the run), then every test source compiled by
+# clang++ so the tests build with clang as well as gcc.
 stage_fuzz() {
-  echo "== fuzz build and runs (clang)"
   bash scripts/fuzz.sh
   echo "== test sources with clang++"
   bash scripts/clang-check-tests.sh
 }
 
-echo "== normal build"
-bash scripts/build.sh release
-(cd build && ctest --output-on-failure -j "$jobs")
+stage_names=()
+stage_seconds=()
+current_stage=""
+current_start=0
 
-echo "== sanitizer build"
-# Set before building: test discovery runs the sanitized test binaries.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_odr_violation=2"
-export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-bash scripts/build.sh asan
-(cd build-asan && ctest --output-on-failure -j "$jobs")
+run_stage() {
+  local name=$1
+  shift
+  echo "== $name"
+  current_stage=$name
+  current_start=$SECONDS
+  "$@"
+  stage_names+=("$name")
+  stage_seconds+=($((SECONDS - current_start)))
+  current_stage=""
+}
 
-stage_fuzz
+print_stage_times() {
+  local status=$?
+  if [ -n "$current_stage" ]; then
+    stage_names+=("$current_stage (failed)")
+    stage_seconds+=($((SECONDS - current_start)))
+  fi
+  echo "== stage times"
+  local i
+  for i in "${!stage_names[@]}"; do
+    printf '%-28s %4dm%02ds\n' "${stage_names[$i]}" $((stage_seconds[i] / 60)) $((stage_seconds[i] % 60))
+  done
+  printf '%-28s %4dm%02ds\n' "total" $((SECONDS / 60)) $((SECONDS % 60))
+  if [ -n "${TV_XVFB_PID:-}" ]; then kill "$TV_XVFB_PID" 2>/dev/null || true; fi
+  return $status
+}
+
+run_stage install stage_install
+run_stage "layer check" stage_layers
+
+export QT_QPA_PLATFORM=offscreen
+# Tests that need a real X display (window grabs, screenshots) use this one.
+source scripts/xvfb.sh
+start_xvfb
+# After start_xvfb, which sets its own exit trap: this one also stops Xvfb.
+trap print_stage_times EXIT
+
+run_stage build stage_build
+run_stage tests stage_tests
+sanitizer_env
+run_stage "sanitizer build" stage_sanitizer_build
+run_stage "sanitizer tests" stage_sanitizer_tests
+run_stage fuzz stage_fuzz

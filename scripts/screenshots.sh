@@ -31,9 +31,10 @@ export XDG_CONFIG_HOME="$work/config"
 # title is saved, then ends it the desktop's way (SIGTERM to the Launcher).
 shoot() {
   local title=$1 file=$2
+  shift 2
   "$bin/Launcher" >"$work/launcher.log" 2>&1 &
   launcher_pid=$!
-  "$grab" "$title" "$file" 60000
+  "$grab" "$title" "$file" 60000 "$@"
   kill -TERM "$launcher_pid"
   wait "$launcher_pid" || true
   launcher_pid=""
@@ -53,4 +54,6 @@ cat >"$APPDATA/TOVIRAIM/locSetting.conf" <<JSON
  "rememberpassword": "1", "state": "0"}, "accountlist": []}
 JSON
 chmod 600 "$APPDATA/TOVIRAIM/locSetting.conf"
-shoot "Tovira智能在线客服系统" docs/main-window.png
+# The demo's chats arrive over the first 40 seconds; then the first open chat
+# is clicked so that its transcript shows.
+shoot "Tovira智能在线客服系统" docs/main-window.png 40000 375,150

@@ -89,6 +89,8 @@ void ConversionController::Init()
             &ConversionController::R_OnChatItemCloseClicked);
     connect(bus, &CommonSignalController::S_CloseChat, this, &ConversionController::R_CloseChat);
     connect(bus, &CommonSignalController::S_Inputting, this, &ConversionController::R_Inputting);
+    connect(bus, &CommonSignalController::S_OnSendComposingToVisitor, this,
+            &ConversionController::R_OnSendComposingToVisitor);
     connect(bus, &CommonSignalController::S_HiddenTransChat, this, &ConversionController::R_HiddenTransChat);
     connect(bus, &CommonSignalController::S_OnInviteEvaluationBtnClick, this,
             &ConversionController::R_OnInviteEvaluationBtnClick);
@@ -97,6 +99,7 @@ void ConversionController::Init()
     connect(bus, &CommonSignalController::S_OnTransferChat, this, &ConversionController::R_OnTransferChat);
     connect(bus, &CommonSignalController::S_OnClickButtonMonitorVisitorItem, this,
             &ConversionController::R_OnClickButtonMonitorVisitorItem);
+    connect(bus, &CommonSignalController::S_OnTransferChatToMe, this, &ConversionController::TransferChatToMe);
 }
 
 bool ConversionController::Permitted(const QString& key)
@@ -344,6 +347,12 @@ void ConversionController::R_OnChatItemCloseClicked(QString vid, QString cid)
 }
 
 void ConversionController::R_Inputting(MChatItemData* objData, QString)
+{
+    if (objData)
+        SendComposing(objData->GetChatId());
+}
+
+void ConversionController::R_OnSendComposingToVisitor(MChatItemData* objData)
 {
     if (objData)
         SendComposing(objData->GetChatId());

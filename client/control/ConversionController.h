@@ -71,6 +71,7 @@ private slots:
     void R_OnCommonTreeMenuClick(QString type, MContactItemData* item);
     void R_CloseChat(MChatItemData* dataObj);
     void R_Inputting(MChatItemData* objData, QString message);
+    void R_OnSendComposingToVisitor(MChatItemData* objData);
     void R_HiddenTransChat(MChatItemData* objData, QString userid);
     void R_OnChatItemCloseClicked(QString vid, QString cid);
     void R_OnInviteEvaluationBtnClick(QString chatId, QString vid);

@@ -26,6 +26,7 @@
 #include "UIWSChatTreeModel.h"
 #include "UIWSMonitorChatCardDataModel.h"
 #include "UIWSMonitorChatRecordModel.h"
+#include "UIWSMonitorChatTableModel.h"
 #include "UICustomerMonitorModel.h"
 #include "UIFontModel.h"
 #include "UIToolBarModel.h"
@@ -217,7 +218,7 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
          }},
         {"UIWSRecentChatTreeModel", [] { InitModel(&UIWSRecentChatTreeModel::Init); }},
         {"UIWSMonitorVisitorTableModel", nullptr},
-        {"UIWSMonitorChatTableModel", nullptr},
+        {"UIWSMonitorChatTableModel", [] { InitModel(&UIWSMonitorChatTableModel::Init); }},
         {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
         {"UIWSMonitorChatCardDataModel", [] { InitModel(&UIWSMonitorChatCardDataModel::Init); }},
         {"UIWSMonitorVisitorCardDataModel", [] { InitModel(&UIWSMonitorVisitorCardDataModel::Init); }},

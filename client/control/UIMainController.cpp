@@ -18,11 +18,18 @@
 #include "UIWSChatRecordModel.h"
 #include "UIWSChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
+#include "UIWSMonitorChatTableModel.h"
+#include "UIWSMonitorChatWidget.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UILoginData.h"
+#include "Im_Message.h"
+#include "MedicalMainWnd.h"
+#include "UICommUtilsHelper.h"
 #include "UIUserInfo.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 // Stands for the global atom "tovirascreen": a fixed id in the atom range.
@@ -60,13 +67,40 @@ EPRESENCESTATUS UIMainController::PresenceOfLoginState(int state)
 QWidget* UIMainController::GetMainWnd(const QString& tabType, BaseWnd* frame)
 {
     Q_UNUSED(tabType)
-    Q_UNUSED(frame)
-    if (!m_mainWnd) {
-        // The edition page stays empty until the edition windows join it.
+    if (m_mainWnd)
+        return m_mainWnd;
+    const int edition = UISingleton<GToviraFramework>::GetInstance()->GetEdition();
+    if (edition == 4) {
+        // The edition page stays empty until the merchants window joins it.
         m_mainWnd = new QWidget();
         m_mainWnd->setObjectName(QStringLiteral("EditionMainWnd"));
+        AddMonitorChatPage(m_mainWnd);
+        return m_mainWnd;
+    }
+    auto* wnd = new MedicalMainWnd(nullptr);
+    wnd->SetEdition(edition);
+    wnd->SetTipFunctions(&UICommUtilsHelper::ShowMessageTip, &UICommUtilsHelper::ShowCornerMessageTip);
+    m_editionWnd = wnd;
+    m_mainWnd = wnd;
+    if (frame) {
+        connect(wnd, &MedicalMainWnd::S_BubbleTipShowMessage, frame, &BaseWnd::R_BubbleTipShowMessage);
+        connect(wnd, &ToviraMainWnd::S_OpenMainwnd, frame, &BaseWnd::slotShowWnd);
+        connect(wnd, &ToviraMainWnd::S_Closed, frame, &QWidget::close);
+        connect(frame, &BaseWnd::S_ActivateShortcut, wnd, &ToviraMainWnd::R_ActivateShortcut);
     }
     return m_mainWnd;
+}
+
+void UIMainController::AddMonitorChatPage(QWidget* editionPage)
+{
+    // Edition 4's supervision page of colleagues' chats, until the edition's
+    // own window holds it among its pages.
+    auto* layout = new QVBoxLayout(editionPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new UIWSMonitorChatWidget(editionPage);
+    page->setObjectName(QStringLiteral("m_monitorChatPanel"));
+    layout->addWidget(page);
+    emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_NONE, E_TAB_MONITORCHAT);
 }
 
 void UIMainController::HandOutUserId()
@@ -90,11 +124,15 @@ void UIMainController::GiveUserIdToModels(const QString& userId, const QString& 
     UIWSRecentChatTreeModel::GetInstance()->SetUserId(userId);
     UISingleton<IUIController>::GetInstance()->SetUserId(userId);
     UIWSMonitorChatRecordModel::GetInstance()->SetUserId(userId);
+    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4)
+        UIWSMonitorChatTableModel::GetInstance()->SetUserId(userId);
 }
 
 void UIMainController::ShowMainWnd()
 {
     HandOutUserId();
+    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4)
+        UIWSMonitorChatTableModel::GetInstance()->InitFilterSetting();
     UISingleton<IUIController>::GetInstance()->SendLoginInfo();
     UISingleton<IUIController>::GetInstance()->SendWxAdaptStatusRequest();
     QApplication::setQuitOnLastWindowClosed(false);
@@ -102,6 +140,15 @@ void UIMainController::ShowMainWnd()
         BuildMainFrame();
     m_mainFrame->SetDeleteOnClose(false);
     m_mainFrame->ShowMaximizedInScreen();
+    if (m_editionWnd && !m_weakPasswordChecked) {
+        m_weakPasswordChecked = true;
+        // After the frame is up, so the prompt has a window behind it.
+        QPointer<ToviraMainWnd> wnd = m_editionWnd;
+        QTimer::singleShot(0, this, [wnd] {
+            if (wnd)
+                wnd->CheckWeakPassword();
+        });
+    }
 }
 
 void UIMainController::BuildMainFrame()
@@ -128,27 +175,15 @@ void UIMainController::BuildMainFrame()
         QStringLiteral("maintitle"), QStringLiteral("Tovira智能在线客服系统")));
 }
 
-bool UIMainController::IsEditionTab(const QString& type)
-{
-    return type == QLatin1String("vexil") || type == QLatin1String("vexil_ep")
-        || type == QLatin1String("vexil_quen77");
-}
-
 void UIMainController::InitTabPages()
 {
-    // Only edition tabs become pages ("webview" tabs are not built); the tab
-    // strip itself stays hidden, so the edition page is the frame's content.
     UICommonDataModel* model = UISingleton<UICommonDataModel>::GetInstance();
     QList<CTabItemInfo*> tabs = model->GetTabInfoList();
-    for (CTabItemInfo* tab : qAsConst(tabs)) {
-        if (!tab || !IsEditionTab(tab->GetType()))
-            continue;
-        const bool first = !m_mainWnd;
-        QWidget* page = GetMainWnd(tab->GetType(), m_mainFrame);
-        if (first)
-            m_mainFrame->AddContentPage(page, true);
-    }
+    m_mainFrame->InitTabPages(tabs, [this](const QString& type) { return GetMainWnd(type, m_mainFrame); });
     model->FreeTabInfoList(&tabs);
+    // A login answer that names no edition tab still gets the edition page.
+    if (!m_mainWnd)
+        m_mainFrame->AddContentPage(GetMainWnd(QStringLiteral("vexil"), m_mainFrame), true);
 }
 
 void UIMainController::RefreshAutoReplyState()
@@ -192,101 +227,177 @@ void UIMainController::SetOfflineState(bool offline)
 {
     if (m_mainFrame && UISingleton<GToviraFramework>::GetInstance()->GetEdition() != 4)
         m_mainFrame->SetDisconnectState(offline);
+    if (m_editionWnd)
+        m_editionWnd->SetDisconnectState(offline);
 }
 
-void UIMainController::NotifyOtherSettingChanged() {}
+void UIMainController::NotifyOtherSettingChanged()
+{
+    if (m_editionWnd)
+        m_editionWnd->OtherSettingChanged();
+    RefreshAutoReplyState();
+}
 
-void UIMainController::CreateTempChat(UIChatInfo*)
+void UIMainController::CreateTempChat(UIChatInfo* info)
 {
     UpdateChatCount();
+    if (m_editionWnd)
+        m_editionWnd->CreateTempChat(info);
 }
 
-void UIMainController::ReceiveChatCloseMsg(const QString&, const QString&, const QString&)
+void UIMainController::ReceiveChatCloseMsg(const QString& chatId, const QString& visitorId, const QString& closeType)
 {
     UpdateChatCount();
+    if (m_editionWnd)
+        m_editionWnd->ReceiveChatCloseMsg(chatId, visitorId, closeType);
 }
 
-void UIMainController::CreateTransferChat(UIChatInfo*, const QString&) {}
+void UIMainController::CreateTransferChat(UIChatInfo* info, const QString& messageData)
+{
+    if (m_editionWnd)
+        m_editionWnd->CreateTransferChat(info, messageData);
+}
 
-void UIMainController::ShowColleagueList() {}
+void UIMainController::ShowColleagueList()
+{
+    if (m_editionWnd)
+        m_editionWnd->ShowColleagueList();
+}
 
 void UIMainController::GetCompanyInfoEnd()
 {
     if (m_mainFrame)
         m_mainFrame->UpdateTodayVisitorNumber();
+    if (m_editionWnd)
+        m_editionWnd->GetCompanyInfoEnd();
 }
 
 void UIMainController::GetCurrentChatEnd()
 {
     UpdateChatCount();
+    if (m_editionWnd)
+        m_editionWnd->GetCurrentChatEnd();
 }
 
-void UIMainController::GetVisitorColsEnd() {}
+void UIMainController::GetVisitorColsEnd()
+{
+    if (m_editionWnd)
+        m_editionWnd->GetVisitorColsEnd();
+}
 
 void UIMainController::GetWaitQueueEnd()
 {
     UpdateQueueCount();
+    if (m_editionWnd)
+        m_editionWnd->GetWaitQueueEnd();
 }
 
-void UIMainController::AddWaitQueueInfo(UIWaitVisitorInfo*)
+void UIMainController::AddWaitQueueInfo(UIWaitVisitorInfo* info)
 {
     UpdateQueueCount();
+    if (m_editionWnd)
+        m_editionWnd->AddWaitQueueInfo(info);
 }
 
-void UIMainController::RemoveWaitQueueInfoByVid(const QString&)
+void UIMainController::RemoveWaitQueueInfoByVid(const QString& visitorId)
 {
     UpdateQueueCount();
+    if (m_editionWnd)
+        m_editionWnd->RemoveWaitQueueInfoByVid(visitorId);
 }
 
-void UIMainController::CustomerPresenceChanged(const QString&, EPRESENCESTATUS, EPRESENCESTATUS) {}
+void UIMainController::CustomerPresenceChanged(const QString& agentId, EPRESENCESTATUS newState,
+                                               EPRESENCESTATUS oldState)
+{
+    if (m_editionWnd)
+        m_editionWnd->CustomerPresenceChanged(agentId, newState, oldState);
+}
 
 void UIMainController::AddMonitorVisitorList()
 {
     IncTodayVisitorNumber();
+    if (m_editionWnd)
+        m_editionWnd->AddMonitorVisitorList();
 }
 
-void UIMainController::AddVisitor(UIVisitorInfo*)
+void UIMainController::AddVisitor(UIVisitorInfo* info)
 {
     IncTodayVisitorNumber();
+    if (m_editionWnd)
+        m_editionWnd->AddVisitor(info);
 }
 
-void UIMainController::SetVisitorStatus(const QString&, EVISITORSTATUS, EVISITORSTATUS)
+void UIMainController::SetVisitorStatus(const QString& visitorId, EVISITORSTATUS newState, EVISITORSTATUS oldState)
 {
     IncTodayVisitorNumber();
+    if (m_editionWnd)
+        m_editionWnd->SetVisitorStatus(visitorId, newState, oldState);
 }
 
-void UIMainController::VMVisitorRemove(const QStringList&)
+void UIMainController::VMVisitorRemove(const QStringList& visitorIds)
 {
     IncTodayVisitorNumber();
+    if (m_editionWnd)
+        m_editionWnd->VMVisitorRemove(visitorIds);
 }
 
-void UIMainController::VMVisitorTempRemove(const QStringList&)
+void UIMainController::VMVisitorTempRemove(const QStringList& visitorIds)
 {
     IncTodayVisitorNumber();
+    if (m_editionWnd)
+        m_editionWnd->VMVisitorTempRemove(visitorIds);
 }
 
-void UIMainController::ReceiveMessage(const Im_Message&)
+void UIMainController::ReceiveMessage(const Im_Message& message)
 {
     // Any message from the server means the connection is back.
     if (m_mainFrame)
         m_mainFrame->HideDisconnectTip();
+    if (m_editionWnd) {
+        Im_Message copy(message);
+        m_editionWnd->ReceiveMessage(&copy);
+    }
 }
 
-void UIMainController::GetMoreCountEnd(CommInfo*) {}
+void UIMainController::GetMoreCountEnd(CommInfo* counts)
+{
+    if (m_editionWnd)
+        m_editionWnd->GetMoreCountEnd(counts);
+}
 
-void UIMainController::GetRebotResultEnd(const QList<CommInfo*>&) {}
+void UIMainController::GetRebotResultEnd(const QList<CommInfo*>& results)
+{
+    if (m_editionWnd)
+        m_editionWnd->GetRebotResultEnd(results);
+}
 
-void UIMainController::GetVisitorInfoResult(const QString&, UICardInfo*) {}
+void UIMainController::GetVisitorInfoResult(const QString& userId, UICardInfo* card)
+{
+    if (m_editionWnd)
+        m_editionWnd->GetVisitorInfoResult(userId, card);
+}
 
 void UIMainController::GetCurrentChatRecordListResult(const QString&, const QStringList&, const QString&) {}
 
-void UIMainController::GetAIChatSizeFinished(const QString&) {}
+void UIMainController::GetAIChatSizeFinished(const QString& body)
+{
+    if (m_editionWnd)
+        m_editionWnd->GetAIChatSizeFinished(body);
+}
 
 void UIMainController::ReceiveAIMessage(const QString&, const QString&, const QString&) {}
 
-void UIMainController::Received_Im_AI_Robot_Message(const QString&) {}
+void UIMainController::Received_Im_AI_Robot_Message(const QString& chatId)
+{
+    if (m_editionWnd)
+        m_editionWnd->Received_Im_AI_Robot_Message(chatId);
+}
 
-void UIMainController::TransChatSent(const QString&, const QString&, int) {}
+void UIMainController::TransChatSent(const QString& viewId, const QString& agentId, int result)
+{
+    if (m_editionWnd)
+        m_editionWnd->TransChatSent(viewId, agentId, result);
+}
 
 void UIMainController::UpdateChatCount()
 {

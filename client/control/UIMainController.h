@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class BaseWnd;
+class ToviraMainWnd;
 class CommInfo;
 class Im_Message;
 class UICardInfo;
@@ -85,11 +86,14 @@ public slots:
 private:
     void BuildMainFrame();
     void InitTabPages();
-    static bool IsEditionTab(const QString& type);
+    void AddMonitorChatPage(QWidget* editionPage);
     void HandOutUserId();
 
     QPointer<BaseWnd> m_mainFrame;
     QPointer<QWidget> m_mainWnd;
+    // The edition window behind m_mainWnd, when one is built.
+    QPointer<ToviraMainWnd> m_editionWnd;
+    bool m_weakPasswordChecked = false;
     QString m_userId;
     int m_hotKeyId;
 };

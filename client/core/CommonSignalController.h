@@ -139,6 +139,8 @@ signals:
     void S_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj);
     void S_OnClickButtonMonitorVisitorItem(QString type, MMonitorVisitorData* dataObj);
     void S_OnClickMonitorChatItem(MMonitorChatData* dataObj);
+    // A supervisor takes a colleague's chat over: visitor, chat, colleague.
+    void S_OnTransferChatToMe(QString visitorId, QString chatId, QString agentId);
     void S_OnShowPersonalSetting();                                          // 55
     void S_DoQuit();
     void S_DoSetState(EPRESENCESTATUS status);

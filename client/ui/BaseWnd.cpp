@@ -1,8 +1,10 @@
 #include "BaseWnd.h"
+
 #include "ui_BaseWnd.h"
 
 #include "CommonSignalController.h"
 #include "IUIController.h"
+#include "SwitchButton.h"
 #include "UIMessageBox.h"
 
 #include "DbUiConversationService.h"
@@ -20,6 +22,7 @@
 #include "HotKeyEvent.h"
 #include "UtilsHelper.h"
 
+#include <QDebug>
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QGuiApplication>
@@ -117,6 +120,69 @@ void BaseWnd::AddContentPage(QWidget* page, bool visible)
         return;
     AddToContent(page);
     page->setVisible(visible);
+}
+
+bool BaseWnd::IsEditionTab(const QString& type)
+{
+    return type == QLatin1String("vexil") || type == QLatin1String("vexil_ep")
+        || type == QLatin1String("vexil_quen77");
+}
+
+void BaseWnd::InitTabPages(const QList<CTabItemInfo*>& tabs, const PageProvider& pageOf)
+{
+    SwitchButton* first = nullptr;
+    for (const CTabItemInfo* tab : tabs) {
+        if (!tab || !IsEditionTab(tab->GetType()))
+            continue;
+        auto* button = new SwitchButton(m_ui->m_tabArea);
+        button->setMinimumSize(81, 39);
+        button->SetUncheckedStyle(QStringLiteral(
+            "QToolButton{border-image: url(:/Resources/Image/tab_unselect.png); color:#000000;}"
+            "QToolButton:hover,QToolButton:pressed{border-image: url(:/Resources/Image/tab_select.png);}"));
+        button->SetCheckedStyle(QStringLiteral("QToolButton,QToolButton:hover,QToolButton:pressed{border-image: "
+                                               "url(:/Resources/Image/tab_select.png); color:#000000;}"));
+        button->RefreshStyle();
+        button->setText(tab->GetName());
+        connect(button, &SwitchButton::S_Clicked, this, &BaseWnd::R_Clicked);
+        m_ui->m_toolButtonLayout->insertWidget(m_ui->m_toolButtonLayout->count() - 1, button);
+        m_tabButtons.insert(button, *tab);
+        if (!first)
+            first = button;
+        QWidget* page = pageOf ? pageOf(tab->GetType()) : nullptr;
+        if (!page || m_tabPages.contains(page))
+            continue;
+        AddContentPage(page, true);
+        m_tabPages.insert(page, *tab);
+        m_currentPage = page;
+    }
+    if (first)
+        SelectTab(first);
+}
+
+void BaseWnd::SelectTab(QObject* button)
+{
+    auto* tab = qobject_cast<SwitchButton*>(button);
+    if (!tab)
+        return;
+    for (SwitchButton* known : m_tabButtons.keys())
+        known->SetSwitchEnabled(true);
+    tab->Toggle();
+    if (!m_tabButtons.contains(tab))
+        return;
+    if (m_currentPage)
+        m_currentPage->hide();
+    const QString name = m_tabButtons.value(tab).GetName();
+    for (auto it = m_tabPages.cbegin(); it != m_tabPages.cend(); ++it) {
+        if (it.value().GetName() == name) {
+            it.key()->show();
+            m_currentPage = it.key();
+        }
+    }
+}
+
+void BaseWnd::R_Clicked()
+{
+    SelectTab(sender());
 }
 
 void BaseWnd::SetTitle(const QString& title)
@@ -270,6 +336,8 @@ void BaseWnd::slotShowWnd()
 
 void BaseWnd::R_BubbleTipShowMessage(QString title, QString msg)
 {
+    // Also logged: a desktop without a tray shows no balloon.
+    qInfo().noquote() << "tray balloon:" << title << msg;
     if (m_trayIcon && QSystemTrayIcon::supportsMessages())
         m_trayIcon->showMessage(title, msg, QSystemTrayIcon::Information, 8000);
 }

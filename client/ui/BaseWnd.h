@@ -1,7 +1,12 @@
 #pragma once
 
+#include "CTabItemInfo.h"
 #include "DataEnums.h"
 #include "UIMenuButton.h"
+
+#include <QList>
+#include <QMap>
+#include <functional>
 
 #include <QMainWindow>
 #include <QPoint>
@@ -13,6 +18,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class SwitchButton;
 
 namespace Ui {
 class BaseWndClass;
@@ -37,6 +43,14 @@ public:
     void SetContentWidget(QWidget* content);
     // The same for a main-frame page, leaving the frame's size free.
     void AddContentPage(QWidget* page, bool visible);
+    // The window of an edition tab, by tab type; it is created once elsewhere.
+    using PageProvider = std::function<QWidget*(const QString& type)>;
+    // One tab button and one page for each edition tab, in list order; other
+    // tabs are skipped. The first edition tab is selected.
+    void InitTabPages(const QList<CTabItemInfo*>& tabs, const PageProvider& pageOf);
+    // Turns every tab off and this one on; shows the pages of its tab.
+    void SelectTab(QObject* button);
+    static bool IsEditionTab(const QString& type);
     void SetTitle(const QString& title);
     // Shows the frame centred on the whole desktop, 30 pixels above centre.
     void CenterShow();
@@ -97,6 +111,7 @@ public slots:
     void R_DoSetState(EPRESENCESTATUS state);
 
 private slots:
+    void R_Clicked();
     void R_OnStateMenuClicked();
     void R_MoveOnMenuButton(bool isOn);
     void R_OnUserStateBtnClick();
@@ -123,6 +138,8 @@ private:
     QMenu* m_stateMenu = nullptr;
     QString m_trayIconFile;
     QWidget* m_currentPage = nullptr;
+    QMap<SwitchButton*, CTabItemInfo> m_tabButtons;
+    QMap<QWidget*, CTabItemInfo> m_tabPages;
     int m_todayVisitCount = 0;
     EPRESENCESTATUS m_presence = E_PRESENCE_NONE;
     bool m_disconnected = false;

@@ -3,8 +3,7 @@
 
 #include "IUIController.h"
 #include "MChatItemData.h"
-#include "UIChatSummaryWnd.h"
-#include "UIMessageBox.h"
+#include "UIChatCloseFlow.h"
 #include "UISingleton.h"
 
 #include "CommInfo.h"
@@ -34,9 +33,11 @@ DbUiService* Db()
 UIChatItemData::UIChatItemData(QWidget* parent)
     : QWidget(parent)
     , m_ui(new Ui::UIChatItemData)
+    , m_closeFlow(new UIChatCloseFlow(this))
 {
     m_ui->setupUi(this);
     connect(m_ui->m_closeBtn, &QToolButton::clicked, this, &UIChatItemData::R_OnCloseClick);
+    connect(m_closeFlow, &UIChatCloseFlow::S_Close, this, &UIChatItemData::EmitClose);
     SetTwinkle(false);
     m_ui->m_lName->setStyleSheet(kNameNormal);
 }
@@ -216,11 +217,6 @@ void UIChatItemData::SetPictureStyle(const QString& style)
     m_ui->m_lpicture->setStyleSheet(style);
 }
 
-ESUMMARIZEONCLOSE UIChatItemData::SummaryStatus()
-{
-    return Db()->PersonalConfigService()->SummarizeStatus();
-}
-
 void UIChatItemData::EmitClose()
 {
     emit S_CloseClicked(m_userId, EUSERTYPE(m_itemType), ECHATITEMSTATE(m_chatState));
@@ -228,59 +224,17 @@ void UIChatItemData::EmitClose()
 
 void UIChatItemData::R_OnCloseClick()
 {
-    if (m_itemType != 2 || (m_chatState != 2 && m_chatState != 5)) {
-        EmitClose();
-        return;
-    }
-    switch (int(SummaryStatus())) {
-    case 0:
-        EmitClose();
-        break;
-    case 1:
-        ShowSummaryWnd();
-        break;
-    case 2: {
-        auto* box = new UIMessageBox(nullptr);
-        box->setWindowTitle(QStringLiteral("提示"));
-        box->SetContent(QStringLiteral("是否对该对话进行总结？"));
-        box->SetCancelBtnVisible(true);
-        connect(box, &UIMessageBox::S_ResultOK, this, &UIChatItemData::R_SummaryResultOK);
-        // Deleted by exec itself (delete-on-close).
-        box->exec();
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void UIChatItemData::ShowSummaryWnd()
-{
-    auto* wnd = new UIChatSummaryWnd(nullptr);
-    connect(wnd, &UIChatSummaryWnd::S_Result, this, &UIChatItemData::R_SummaryResult);
-    wnd->SetChatId(m_chatId);
-    wnd->show();
+    m_closeFlow->Start(m_chatId, m_itemType, m_chatState);
 }
 
 void UIChatItemData::R_SummaryResultOK(bool ok)
 {
-    if (SummaryStatus() != E_SUMMARIZE_ASK)
-        return;
-    if (ok)
-        ShowSummaryWnd();
-    else
-        EmitClose();
+    m_closeFlow->R_SummaryResultOK(ok);
 }
 
 void UIChatItemData::R_SummaryResult(bool ok)
 {
-    const ESUMMARIZEONCLOSE status = SummaryStatus();
-    if (status != E_SUMMARIZE_SHOW && status != E_SUMMARIZE_ASK)
-        return;
-    // A summary that failed (or was cancelled) keeps the chat open, so the
-    // agent can try again.
-    if (ok)
-        EmitClose();
+    m_closeFlow->R_SummaryResult(ok);
 }
 
 void UIChatItemData::R_ClearChatTimer()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class MChatItemData;
+class UIChatCloseFlow;
 class QTimer;
 
 namespace Ui {
@@ -55,12 +56,10 @@ public slots:
     void R_ClearChatTimer();
 
 private:
-    void ShowSummaryWnd();
     void EmitClose();
     QString PictureName() const;
     void UpdateSourceIcon();
     void UpdateAutoClose();
-    static ESUMMARIZEONCLOSE SummaryStatus();
 
     Ui::UIChatItemData* m_ui;
     QString m_userId;
@@ -79,4 +78,5 @@ private:
     MChatItemData* m_item = nullptr;
     QTimer* m_blinkTimer = nullptr;
     QTimer* m_autoCloseTimer = nullptr;
+    UIChatCloseFlow* m_closeFlow = nullptr;
 };

@@ -137,12 +137,17 @@ void UIFontWidgetPanel::R_OnFontUnderLineBtnClick()
     EmitFontChanged();
 }
 
+QColor UIFontWidgetPanel::AskColor(const QColor& initial)
+{
+    return Asker() ? Asker()(initial) : QColorDialog::getColor(initial);
+}
+
 void UIFontWidgetPanel::R_OnFontColorBtnClick()
 {
     if (!m_fontData)
         return;
     const QColor initial = m_fontData->GetColor();
-    const QColor chosen = Asker() ? Asker()(initial) : QColorDialog::getColor(initial);
+    const QColor chosen = AskColor(initial);
     if (!chosen.isValid())
         return;
     m_fontData->SetColor(chosen);

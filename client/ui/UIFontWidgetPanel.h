@@ -43,6 +43,8 @@ public:
 
     // An empty asker brings the real dialog back.
     static void SetColorAsker(ColorAsker asker);
+    // The colour the agent picks, through the asker; invalid for cancel.
+    static QColor AskColor(const QColor& initial);
 
 signals:
     void S_OnFontChanged(MFontData* obj);

@@ -10,6 +10,7 @@
 
 #include "DbUiOtherService.h"
 #include "UISummarizeInfo.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +232,7 @@ TEST_F(CardsModelTest, AColleagueClearsTheCardAMonitoredChatShowsIt)
 TEST_F(CardsModelTest, ColumnsArriveAfterTheServiceAndEndWithTheAuditColumns)
 {
     CommonSignalController::GetInstance()->S_GetVisitorColsEnd();
-    QTRY_COMPARE(m_observer.OfType(QStringLiteral("ADD_COL_DATA")).size(), 7);
+    TV_TRY_ASSERT_EQ(m_observer.OfType(QStringLiteral("ADD_COL_DATA")).size(), 7, TvTestTime::Scaled(5000));
     QStringList names;
     for (MCardColData* column : m_model.GetColDataList())
         names.append(column->GetColName());
@@ -250,7 +251,7 @@ TEST_F(CardsModelTest, TypedNumbersAreNotedOnceAndNotSaved)
     ASSERT_TRUE(card);
     EXPECT_EQ(card->GetInfoByKey(QStringLiteral("note")), number + QStringLiteral(","));
     EXPECT_TRUE(CommandsNamed(QStringLiteral("SaveVisitorInfo")).isEmpty());
-    QTRY_VERIFY(!m_observer.OfType(QStringLiteral("UPDATE_CARDINFO")).isEmpty());
+    TV_TRY_ASSERT_TRUE(!m_observer.OfType(QStringLiteral("UPDATE_CARDINFO")).isEmpty(), TvTestTime::Scaled(5000));
 
     // A number in a sent message fills the empty field and is saved.
     bus->S_SystemGetCard(m_a.get(), QStringLiteral("13900002222"), QStringLiteral("010-1234"), QStringLiteral("message"));
@@ -288,13 +289,13 @@ TEST_F(CardsModelTest, AMonitoredRowClickSendsTheExtensionBeforeTheCard)
     row.SetStaticId(QStringLiteral("s-vm"));
     row.SetName(QStringLiteral("访客vm"));
     CommonSignalController::GetInstance()->S_OnClickMonitorVisitorItem(&row);
-    QTRY_COMPARE(observer.Types(), (QStringList{"SHOW_WS_MONITORVISITOR_EXTENDCARDINFO", "SHOW_CARDINFO"}));
+    TV_TRY_ASSERT_EQ(observer.Types(), (QStringList{"SHOW_WS_MONITORVISITOR_EXTENDCARDINFO", "SHOW_CARDINFO"}), TvTestTime::Scaled(5000));
     EXPECT_EQ(visitors.GetCachedCard(QStringLiteral("s-vm"))->GetUserId(), QStringLiteral("vm"));
     EXPECT_TRUE(m_observer.heard.isEmpty()); // the chat-list model stays out of it
 
     observer.Clear();
     CommonSignalController::GetInstance()->S_OnClickMonitorVisitorItem(nullptr);
-    QTRY_COMPARE(observer.Types(), (QStringList{"CLEAR_CARDINFO", "CLEAR_EXTENDCARDINFO"}));
+    TV_TRY_ASSERT_EQ(observer.Types(), (QStringList{"CLEAR_CARDINFO", "CLEAR_EXTENDCARDINFO"}), TvTestTime::Scaled(5000));
     EXPECT_TRUE(visitors.GetCurrentStaticId().isEmpty());
     visitors.Detach(&observer);
 }

@@ -13,6 +13,7 @@
 #include "DbUiExtendConfigService.h"
 #include "DbUiExtendConfigServiceImpl.h"
 #include "IProtocolAgent.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,7 @@ TEST_F(CardsPanelTest, AColumnSentAgainKeepsOneRowWhoseEditsAreSaved)
     MUICardInfoData shown = Card(QStringLiteral("va"), {{"name", QStringLiteral("张三")}});
     m_panel->UpdateObject(QStringLiteral("SHOW_CARDINFO"), &shown);
     AddColumns({{QStringLiteral("name"), QStringLiteral("0"), 0}});
-    QTRY_COMPARE(RowOrder(), (QStringList{"name", "mobile"}));
+    TV_TRY_ASSERT_EQ(RowOrder(), (QStringList{"name", "mobile"}), TvTestTime::Scaled(5000));
     UICardItemData* row = m_panel->GetRow(QStringLiteral("name"));
     EXPECT_EQ(row->GetValue(), QStringLiteral("张三"));
     row->SetValue(QStringLiteral("李四"));
@@ -340,7 +341,7 @@ TEST(CardsPanelEndToEndTest, LoadEditAndSaveACard)
 
     CommonSignalController* bus = CommonSignalController::GetInstance();
     bus->S_GetVisitorColsEnd();
-    QTRY_VERIFY(panel->GetRow(QStringLiteral("editTime")));
+    TV_TRY_ASSERT_TRUE(panel->GetRow(QStringLiteral("editTime")), TvTestTime::Scaled(5000));
 
     const QString staticId = QStringLiteral("s-e2e");
     UICardInfo loaded;

@@ -12,6 +12,7 @@
 #include "UIMatchRuleModel.h"
 
 #include "IProtocolAgent.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ TEST_F(CardsRobotTest, ActionsRunInTheirDelayOrder)
     QSignalSpy replies(&m_model, &UIBaseRobotModel::S_SendAutoRobotReplyMessage);
     Answer(QStringLiteral("200"), Actions({{5, QStringLiteral("third")}, {0, QStringLiteral("first")},
                                            {2, QStringLiteral("second")}}));
-    QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 3, kWaitMs);
+    TV_TRY_ASSERT_EQ(replies.count(), 3, TvTestTime::Scaled(kWaitMs));
     EXPECT_EQ(Replies(replies), (QStringList{"first", "second", "third"}));
     EXPECT_FALSE(replies.first().at(2).toBool()); // not taken over: shown and sent
     EXPECT_EQ(replies.first().at(3).toString(), QStringLiteral("a-first"));
@@ -142,7 +143,7 @@ TEST_F(CardsRobotTest, ANewAnswerCancelsTheActionsStillWaiting)
     Answer(QStringLiteral("200"), Actions({{0, QStringLiteral("old-now")}, {2, QStringLiteral("old-later")}}));
     // The second answer comes before the event loop ran any of the first.
     Answer(QStringLiteral("200"), Actions({{5, QStringLiteral("new")}}));
-    QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, kWaitMs);
+    TV_TRY_ASSERT_EQ(replies.count(), 1, TvTestTime::Scaled(kWaitMs));
     EXPECT_EQ(Replies(replies), QStringList{"new"});
 }
 
@@ -151,7 +152,7 @@ TEST_F(CardsRobotTest, AnEmptyAnswerKeepsTheWaitingActions)
     QSignalSpy replies(&m_model, &UIBaseRobotModel::S_SendAutoRobotReplyMessage);
     Answer(QStringLiteral("200"), Actions({{1, QStringLiteral("kept")}}));
     Answer(QStringLiteral("502"), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, kWaitMs);
+    TV_TRY_ASSERT_EQ(replies.count(), 1, TvTestTime::Scaled(kWaitMs));
     EXPECT_EQ(Replies(replies), QStringList{"kept"});
 }
 
@@ -174,7 +175,7 @@ TEST_F(CardsRobotTest, AfterTakeOverRepliesGoOutOnlyWhenPushIsOff)
     m_model.JoinInChatById(QStringLiteral("c1"));
     QSignalSpy replies(&m_model, &UIBaseRobotModel::S_SendAutoRobotReplyMessage);
     Answer(QStringLiteral("200"), Actions({{0, QStringLiteral("joined")}}));
-    QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, kWaitMs);
+    TV_TRY_ASSERT_EQ(replies.count(), 1, TvTestTime::Scaled(kWaitMs));
     EXPECT_TRUE(replies.first().at(2).toBool());
 
     SetOtherSettings({{QStringLiteral("isautoreply"), QStringLiteral("1")},
@@ -184,7 +185,7 @@ TEST_F(CardsRobotTest, AfterTakeOverRepliesGoOutOnlyWhenPushIsOff)
     Answer(QStringLiteral("200"),
            QStringLiteral(R"({"code":0,"Action":[{"delayTime":0,"actionType":"replyMessage","content":"dropped"},)"
                           R"({"delayTime":1,"actionType":"closeChat"}]})"));
-    QTRY_COMPARE_WITH_TIMEOUT(closes.count(), 1, kWaitMs);
+    TV_TRY_ASSERT_EQ(closes.count(), 1, TvTestTime::Scaled(kWaitMs));
     EXPECT_EQ(replies.count(), 1);
 }
 
@@ -267,7 +268,7 @@ TEST_F(CardsMatchRuleTest, AnswerActionsRunThroughTheRobotBase)
         QStringLiteral("200"), QStringLiteral("Ok"),
         QStringLiteral(R"({"code":0,"Action":[{"delayTime":0,"actionType":"setCard","content":"name=VIP"}]})"),
         QStringLiteral("create"), QStringLiteral("v7"), QStringLiteral("c7"));
-    QTRY_COMPARE_WITH_TIMEOUT(cards.count(), 1, kWaitMs);
+    TV_TRY_ASSERT_EQ(cards.count(), 1, TvTestTime::Scaled(kWaitMs));
     EXPECT_EQ(cards.first().at(1).toString(), QStringLiteral("name=VIP"));
 }
 

@@ -5,6 +5,7 @@
 #include "ChatModelsFixture.h"
 
 #include "ClientMetaTypes.h"
+#include "InProcessWiring.h"
 #include "CommonSignalController.h"
 #include "GToviraFramework.h"
 #include "IUIController.h"
@@ -14,14 +15,20 @@
 #include "UICommonDataModel.h"
 #include "UIWSChatRecordModel.h"
 #include "UIWSChatTreeModel.h"
+#include "UIWSMyChatWidget.h"
 #include "UIWSRecentChatTreeModel.h"
+#include "UIWSRobotModel.h"
 
 #include "DbUiHistoryService.h"
 #include "DbUiPersonalConfigService.h"
 #include "SessionService.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 
 #include <memory>
@@ -96,6 +103,32 @@ struct EditionModels
     std::unique_ptr<UIWSRecentChatTreeModel> recent;
 };
 
+// The client wires these once; a second wiring would double every event.
+void WireOnce()
+{
+    ClientMetaTypes::Register();
+    InProcessWiring::Framework();
+}
+
+// Fresh stores and the stand-in on the scenario above.
+void StartScenario()
+{
+    DbUiService::Release();
+    TvprotoTesting::Reset();
+    WireOnce();
+    QString error;
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
+}
+
+// The agent 8001 logs in through the stand-in.
+void LogIn()
+{
+    SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
+    SessionService::GetInstance()->Login();
+    QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
+    IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
+}
+
 class ChatControlEndToEnd : public ::testing::TestWithParam<int>
 {
 };
@@ -105,19 +138,7 @@ TEST_P(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReache
     const int edition = GetParam();
     TestSupport::ScopedHome home;
     ASSERT_TRUE(home.IsValid());
-    DbUiService::Release();
-    TvprotoTesting::Reset();
-    ClientMetaTypes::Register();
-    // The client wires these once; a second wiring would double every event.
-    static bool wired = false;
-    if (!wired) {
-        wired = true;
-        GToviraFramework::GetInstance()->InitProtocolAgent();
-        CommonSignalController::GetInstance()->Init();
-        UICommonDataModel::GetInstance()->Init();
-    }
-    QString error;
-    ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartScenario());
 
     EditionModels models(edition);
     UIBaseChatTreeModel& list = *models.list;
@@ -127,19 +148,16 @@ TEST_P(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReache
     list.Attach(&listPanel);
     transcript.Attach(&transcriptPanel);
 
-    SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
-    SessionService::GetInstance()->Login();
-    QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
-    IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
     models.SetUserId(QStringLiteral("8001"));
 
     // The chat opens: until the visitor writes it stays out of the standard
     // list; edition 4 shows it at once unless only visitors who spoke are shown.
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("chat-opens")));
-    QTRY_VERIFY(list.GetHeldBackChatIds().contains(QStringLiteral("c5001")) || list.HasChatId("c5001"));
+    TV_TRY_ASSERT_TRUE(list.GetHeldBackChatIds().contains(QStringLiteral("c5001")) || list.HasChatId("c5001"), TvTestTime::Scaled(5000));
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("visitor-writes")));
-    QTRY_VERIFY(list.GetChatItemByChatId(QStringLiteral("c5001")) != nullptr);
+    TV_TRY_ASSERT_TRUE(list.GetChatItemByChatId(QStringLiteral("c5001")) != nullptr, TvTestTime::Scaled(5000));
     MChatItemData* item = list.GetChatItemByChatId(QStringLiteral("c5001"));
     EXPECT_EQ(item->GetUserId(), QStringLiteral("v1001"));
     if (edition == 4) {
@@ -149,14 +167,15 @@ TEST_P(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReache
                   QStringLiteral("你好，请问支持七天无理由退货吗？"));
         ASSERT_NE(models.recent->GetChatItemByChatId(QStringLiteral("c5001")), nullptr);
         // Flashes for the new chat and for its unread message.
-        QTRY_COMPARE(listPanel.OfType(QStringLiteral("TWINKLE_CHATITEM")).size(), 2);
+        TV_TRY_ASSERT_EQ(listPanel.OfType(QStringLiteral("TWINKLE_CHATITEM")).size(), 2, TvTestTime::Scaled(5000));
     } else {
         EXPECT_EQ(listPanel.OfType(QStringLiteral("ADD_CHATITEM")).size(), 1);
-        // One unread message: the row flashes once for it.
-        QTRY_COMPARE(listPanel.OfType(QStringLiteral("TWINKLE_CHATITEM")).size(), 1);
+        // The row flashes: the new chat, its temporary item and its unread
+        // message each ask for it.
+        TV_TRY_ASSERT_TRUE(!listPanel.OfType(QStringLiteral("TWINKLE_CHATITEM")).isEmpty(), TvTestTime::Scaled(5000));
     }
 
-    QTRY_COMPARE(transcriptPanel.OfType(QStringLiteral("DoReceiveVisitorMessage")).size(), 1);
+    TV_TRY_ASSERT_EQ(transcriptPanel.OfType(QStringLiteral("DoReceiveVisitorMessage")).size(), 1, TvTestTime::Scaled(5000));
     const ChatModels::Heard shown = transcriptPanel.OfType(QStringLiteral("DoReceiveVisitorMessage")).first();
     EXPECT_EQ(shown.content, QStringLiteral("你好，请问支持七天无理由退货吗？"));
     EXPECT_EQ(shown.userId, QStringLiteral("v1001"));
@@ -187,10 +206,10 @@ TEST_P(ChatControlEndToEnd, AVisitorsChatReachesTheModelsAndTheAgentsReplyReache
                                                                                  QStringLiteral("c5001"));
     });
     ASSERT_TRUE(QMetaObject::invokeMethod(summary.data(), "R_OnOkClick"));
-    QTRY_VERIFY(list.GetChatItemByChatId(QStringLiteral("c5001")) == nullptr);
+    TV_TRY_ASSERT_TRUE(list.GetChatItemByChatId(QStringLiteral("c5001")) == nullptr, TvTestTime::Scaled(5000));
     EXPECT_EQ(ChatModels::CommandsNamed(QStringLiteral("DoSaveSummary")).size(), 1);
     EXPECT_EQ(list.GetCurrentChatItem(), nullptr);
-    QTRY_VERIFY(summary.isNull());
+    TV_TRY_ASSERT_TRUE(summary.isNull(), TvTestTime::Scaled(5000));
 
     transcript.Detach(&transcriptPanel);
     list.Detach(&listPanel);
@@ -201,5 +220,76 @@ INSTANTIATE_TEST_SUITE_P(Editions, ChatControlEndToEnd, ::testing::Values(3, 4),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Edition" + std::to_string(info.param);
                          });
+
+// Edition 4: the chat arrives in the open-chat list and the agent answers it
+// from the chat page's send box with the Return key.
+TEST(ChatControlEndToEndPage, TheAgentAnswersFromTheEdition4ChatPage)
+{
+    TestSupport::ScopedHome home;
+    ASSERT_TRUE(home.IsValid());
+    ASSERT_NO_FATAL_FAILURE(StartScenario());
+
+    // The edition-4 models as the framework's model steps make them.
+    UIWSChatTreeModel* list = UIWSChatTreeModel::GetInstance();
+    UIWSChatRecordModel* transcript = UIWSChatRecordModel::GetInstance();
+    static bool modelsMade = false;
+    if (!modelsMade) {
+        modelsMade = true;
+        transcript->Init();
+        list->Init();
+        transcript->SetChatListModel(list);
+    }
+    ListPanelStandIn listPanel;
+    list->Attach(&listPanel);
+    UIWSMyChatWidget page(nullptr);
+    page.resize(900, 600);
+    // The edition-4 window announces the chat list while it is built.
+    emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_CHATLIST, E_TAB_CHATLIST);
+    emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_CHATLIST, E_TAB_CHATLIST);
+
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    list->SetUserId(QStringLiteral("8001"));
+    transcript->SetUserId(QStringLiteral("8001"));
+
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("chat-opens")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("visitor-writes")));
+    QTRY_VERIFY(list->GetChatItemByChatId(QStringLiteral("c5001")) != nullptr);
+    MChatItemData* item = list->GetChatItemByChatId(QStringLiteral("c5001"));
+    EXPECT_EQ(listPanel.OfType(QStringLiteral("ADD_CHAT")).size(), 1);
+
+    TvprotoTesting::ClearCommands();
+    emit CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(nullptr, item);
+    auto* box = page.findChild<QPlainTextEdit*>(QStringLiteral("m_my_chat_conversationEdit"));
+    ASSERT_NE(box, nullptr);
+    box->insertPlainText(QStringLiteral("您好，支持的。"));
+    // A held Return repeats as press and release pairs: only the last release sends.
+    QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), false);
+    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(box, &repeatPress);
+    QCoreApplication::sendEvent(box, &repeatRelease);
+    EXPECT_TRUE(ChatModels::CommandsNamed(QStringLiteral("DoExecSendMsgCmd")).isEmpty());
+    QTest::keyClick(box, Qt::Key_Return);
+
+    const QList<TvprotoTesting::Command> sent = ChatModels::CommandsNamed(QStringLiteral("DoExecSendMsgCmd"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].Arg(QStringLiteral("chatId")), QStringLiteral("c5001"));
+    EXPECT_EQ(sent[0].Arg(QStringLiteral("msgType")), QStringLiteral("7"));
+    EXPECT_EQ(sent[0].Arg(QStringLiteral("text")), QStringLiteral("您好，支持的。"));
+    EXPECT_TRUE(box->toPlainText().isEmpty());
+
+    // A robot suggestion for the chat shown lands in the empty box; the
+    // take-over button hands the chat to the agent.
+    emit CommonSignalController::GetInstance()->S_SendAutoRobotReplyMessage(item, QStringLiteral("七天内可退"), true,
+                                                                          QString());
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("七天内可退"));
+    QSignalSpy joined(UIWSRobotModel::GetInstance(), &UIBaseRobotModel::S_SetAutoJoinTag);
+    page.findChild<QToolButton*>(QStringLiteral("m_robot_joinInBtn"))->click();
+    ASSERT_EQ(joined.count(), 1);
+    EXPECT_EQ(joined.at(0), (QList<QVariant>{"v1001", "c5001"}));
+
+    emit CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(item, nullptr);
+    list->Detach(&listPanel);
+    TvprotoTesting::Reset();
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 // A logged-in agent with the protocol stand-in recording the commands the
 // controllers send, for the conversation, history, robot and routing tests.
 
+#include "InProcessWiring.h"
 #include "ConversionController.h"
 #include "HistoryMessageController.h"
 #include "IUIController.h"
@@ -20,6 +21,7 @@
 #include "TvprotoTesting.h"
 #include "UIHistoryInfo.h"
 #include "UIUserInfo.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +61,7 @@ protected:
         ASSERT_TRUE(TvprotoTesting::LoadScenario(Scenario(), &error)) << error.toStdString();
         SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
         SessionService::GetInstance()->Login();
-        QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
+        TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, TvTestTime::Scaled(5000));
 
         auto* user = new UIUserInfo;
         user->UserId(QStringLiteral("8001"));
@@ -71,12 +73,7 @@ protected:
         Data()->PersonalConfigService()->CreateGlobalConfig(config);
         Grant(AllPermissions());
 
-        static bool connected = false;
-        if (!connected) {
-            connected = true;
-            Conversion()->Init();
-            UISingleton<HistoryMessageController>::GetInstance()->Init();
-        }
+        InProcessWiring::Controllers();
         Conversion()->SetTipFunction([this](const QString& title, const QString& text) {
             m_tips << title + QLatin1Char('|') + text;
         });

@@ -13,6 +13,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "PermissionsSetting.h"
+#include "TvTestTime.h"
 
 #include <QTest>
 
@@ -121,7 +122,7 @@ inline void SettleDeferred(UIModelBase& model, Observer& observer)
     };
     const int before = markers();
     model.AsyncNotifyObjectChange(NodeObserver::Marker(), QString(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return markers() > before; }, 10000));
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return markers() > before; }, 10000));
 }
 
 // A fresh data library with the agent logged in and every store empty.

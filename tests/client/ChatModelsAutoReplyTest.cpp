@@ -7,6 +7,7 @@
 #include "CommonSignalController.h"
 #include "UIBaseChatTreeModel.h"
 #include "UIChatRecordModel.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@ using namespace ChatModels;
 
 namespace {
 
-constexpr int kSecondMs = 40;
+// One model second of the reply timers.
+const int kSecondMs = TvTestTime::Scaled(40);
 
 const QString kCustomerReply = QStringLiteral("请稍等，马上为您处理");
 const QString kVisitorReply = QStringLiteral("您还在吗？");
@@ -96,7 +98,7 @@ TEST_F(ChatModelsAutoReplyTest, GreetingOnConnectThenVisitorSilenceReply)
 {
     Connect(true);
     EXPECT_EQ(Texts(), QStringList{kGreeting});
-    QTRY_COMPARE_WITH_TIMEOUT(RichTexts(), QStringList{kVisitorReply}, 2000);
+    TV_TRY_ASSERT_EQ(RichTexts(), QStringList{kVisitorReply}, TvTestTime::Scaled(2000));
     LetTimersRun();
     EXPECT_EQ(RichTexts(), QStringList{kVisitorReply}); // the reply starts no timer
 }
@@ -111,7 +113,7 @@ TEST_F(ChatModelsAutoReplyTest, OldChatGetsNoGreetingButItsTimerStarts)
 {
     Connect(false);
     EXPECT_TRUE(Texts().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(RichTexts(), QStringList{kVisitorReply}, 2000);
+    TV_TRY_ASSERT_EQ(RichTexts(), QStringList{kVisitorReply}, TvTestTime::Scaled(2000));
 }
 
 TEST_F(ChatModelsAutoReplyTest, TwoVisitorMessagesGetOneAgentSilenceReply)
@@ -119,7 +121,7 @@ TEST_F(ChatModelsAutoReplyTest, TwoVisitorMessagesGetOneAgentSilenceReply)
     Select();
     VisitorWrites();
     VisitorWrites();
-    QTRY_COMPARE_WITH_TIMEOUT(RichTexts(), QStringList{kCustomerReply}, 2000);
+    TV_TRY_ASSERT_EQ(RichTexts(), QStringList{kCustomerReply}, TvTestTime::Scaled(2000));
     LetTimersRun();
     EXPECT_EQ(RichTexts(), QStringList{kCustomerReply});
     EXPECT_EQ(m_model.GetChatItem(QStringLiteral("v1"))->GetValueByKey(QStringLiteral("ReplyMsgOfCustomer")),
@@ -131,7 +133,7 @@ TEST_F(ChatModelsAutoReplyTest, AgentMessageSwitchesToTheVisitorSilenceTimer)
     Select();
     VisitorWrites();
     m_model.SendMessage(QStringLiteral("answer"));
-    QTRY_COMPARE_WITH_TIMEOUT(RichTexts(), QStringList{kVisitorReply}, 2000);
+    TV_TRY_ASSERT_EQ(RichTexts(), QStringList{kVisitorReply}, TvTestTime::Scaled(2000));
     LetTimersRun();
     EXPECT_EQ(RichTexts(), QStringList{kVisitorReply});
 }

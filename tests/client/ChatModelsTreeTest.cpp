@@ -7,6 +7,7 @@
 #include "UIBaseChatTreeModel.h"
 #include "UICardInfo.h"
 #include "UICommonDataModel.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
         const QString marker = QStringLiteral("TEST_DEFERRED_MARKER");
         const int markers = m_observer.OfType(marker).size();
         m_model.AsyncNotifyObjectChange(marker, QString(), nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_observer.OfType(marker).size() > markers; }, 5000));
+        EXPECT_TRUE(TvTestTime::WaitFor([&] { return m_observer.OfType(marker).size() > markers; }, 5000));
         return m_observer.OfType(kTwinkle).size();
     }
 

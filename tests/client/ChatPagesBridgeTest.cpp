@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "UtilsHelper.h"
 #include "WebTestHttpServer.h"
+#include "TvTestTime.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,7 +61,7 @@ protected:
         m_bridge->BindWebView(m_view, "probe");
         QSignalSpy loaded(m_view, &QWebView::loadFinished);
         m_bridge->Load(m_pagePath);
-        ASSERT_TRUE(loaded.wait(5000));
+        ASSERT_TRUE(loaded.wait(TvTestTime::Scaled(5000)));
     }
 
     void PageReports() { Js(m_view, "probe.IsLoadFinished()"); }
@@ -81,7 +82,7 @@ TEST_F(ChatPagesBridgeTest, CallsBeforeTheHandshakeRunOnceEachInOrderAfterIt)
     QSignalSpy loaded(m_view, &QWebView::loadFinished);
     m_bridge->Load(m_pagePath);
     m_bridge->CallJs("record('c')");
-    ASSERT_TRUE(loaded.wait(5000));
+    ASSERT_TRUE(loaded.wait(TvTestTime::Scaled(5000)));
 
     EXPECT_EQ(Calls(), QStringList());
     EXPECT_EQ(m_bridge->PendingCount(), 3);
@@ -106,7 +107,7 @@ TEST_F(ChatPagesBridgeTest, AReloadedPageGetsTheObjectAgainAndCallsWaitForItsOwn
     QSignalSpy loaded(m_view, &QWebView::loadFinished);
     m_view->reload();
     m_bridge->CallJs("record('during reload')");
-    ASSERT_TRUE(loaded.wait(5000));
+    ASSERT_TRUE(loaded.wait(TvTestTime::Scaled(5000)));
     m_bridge->CallJs("record('after reload')");
 
     EXPECT_FALSE(m_bridge->IsLoaded());
@@ -275,7 +276,7 @@ protected:
 TEST_F(ChatPagesDownloadTest, APictureIsSavedUnderItsIdAndThePageToldItsPath)
 {
     m_bridge->DownloadPictureUrl("p1", m_server.Url("/pic?ext=.jpg"));
-    QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+    TV_TRY_ASSERT_EQ(Calls().size(), 1, TvTestTime::Scaled(5000));
     EXPECT_EQ(Calls().value(0), "picture:p1=" + Download("p1.png"));
     EXPECT_EQ(TestSupport::ReadAll(Download("p1.png")), QByteArray("PNGBYTES"));
 }
@@ -283,7 +284,7 @@ TEST_F(ChatPagesDownloadTest, APictureIsSavedUnderItsIdAndThePageToldItsPath)
 TEST_F(ChatPagesDownloadTest, AFailedPictureGivesTheErrorPictureAndNoFile)
 {
     m_bridge->DownloadPictureUrl("p2", m_server.Url("/missing"));
-    QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+    TV_TRY_ASSERT_EQ(Calls().size(), 1, TvTestTime::Scaled(5000));
     EXPECT_TRUE(Calls().value(0).startsWith("picture:p2=")) << Calls().value(0).toStdString();
     EXPECT_TRUE(Calls().value(0).endsWith("/images/error.png")) << Calls().value(0).toStdString();
     EXPECT_FALSE(QFile::exists(Download("p2.png")));
@@ -293,7 +294,7 @@ TEST_F(ChatPagesDownloadTest, APictureThatCannotBeWrittenGivesTheErrorPicture)
 {
     QDir().mkpath(Download("p3.png")); // a folder where the file should go
     m_bridge->DownloadPictureUrl("p3", m_server.Url("/pic"));
-    QTRY_COMPARE_WITH_TIMEOUT(Calls().size(), 1, 5000);
+    TV_TRY_ASSERT_EQ(Calls().size(), 1, TvTestTime::Scaled(5000));
     EXPECT_TRUE(Calls().value(0).endsWith("/images/error.png")) << Calls().value(0).toStdString();
 }
 
@@ -319,9 +320,9 @@ TEST_F(ChatPagesDownloadTest, VoiceAndVideoFilesTakeTheirExtensionByType)
     m_bridge->DownloadUrlByType("v2", m_server.Url("/voice"), "WX_VOICE");
     m_bridge->DownloadUrlByType("v3", m_server.Url("/voice"), "other");
     m_bridge->DownloadUrlByType("v4", m_server.Url("/missing"), "WX_VOICE");
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.Requests().size(), 4, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Download("v3.amr")), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Download("v1.swf")) && QFile::exists(Download("v2.amr")), 5000);
+    TV_TRY_ASSERT_EQ(m_server.Requests().size(), 4, TvTestTime::Scaled(5000));
+    TV_TRY_ASSERT_TRUE(QFile::exists(Download("v3.amr")), TvTestTime::Scaled(5000));
+    TV_TRY_ASSERT_TRUE(QFile::exists(Download("v1.swf")) && QFile::exists(Download("v2.amr")), TvTestTime::Scaled(5000));
     EXPECT_EQ(TestSupport::ReadAll(Download("v1.swf")), QByteArray("VOICEBYTES"));
     EXPECT_FALSE(QFile::exists(Download("v4.amr")));
     EXPECT_TRUE(Calls().isEmpty());

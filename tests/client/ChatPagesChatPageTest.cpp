@@ -10,6 +10,7 @@
 #include "UISingleton.h"
 #include "UtilsHelper.h"
 #include "WebTestHttpServer.h"
+#include "TvTestTime.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -51,7 +52,7 @@ protected:
         m_item.SetValueByKey("CustomerID", kAgentId);
         m_page->JsInit(&m_item);
         m_page->Load(UISingleton<GToviraFramework>::GetInstance()->GetHtmlPagePath("chat"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_page->IsLoaded(), 10000);
+        TV_TRY_ASSERT_TRUE(m_page->IsLoaded(), TvTestTime::Scaled(10000));
     }
 
     std::unique_ptr<MMessageItemData> Message(int type, const QString& from, const QString& text)
@@ -139,7 +140,7 @@ TEST_F(ChatPagesChatPageTest, AReceivedPictureShowsLoadingThenTheDownloadedFile)
     const QString src = "e.querySelector('.content img.picture').getAttribute('src')";
     EXPECT_TRUE(LastLine(src).toString().endsWith("/images/loading.gif")) << LastLine(src).toString().toStdString();
     const QString saved = UtilsHelper::GetDownloadDir() + message->GetMsgId() + ".png";
-    QTRY_COMPARE_WITH_TIMEOUT(LastLine(src).toString(), saved, 5000);
+    TV_TRY_ASSERT_EQ(LastLine(src).toString(), saved, TvTestTime::Scaled(5000));
     EXPECT_EQ(TestSupport::ReadAll(saved), QByteArray("picture bytes"));
 }
 

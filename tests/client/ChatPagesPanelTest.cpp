@@ -15,6 +15,7 @@
 #include "UIMonitorChatRecordPanel.h"
 #include "UIMyChatRecordPanel.h"
 #include "UISingleton.h"
+#include "TvTestTime.h"
 
 #include <QTest>
 
@@ -138,7 +139,7 @@ TEST_F(ChatPagesPanelTest, ANewVisitorChatQueuesItsPageCallsInOrder)
     EXPECT_EQ(panel.ShownViews(), 1); // the default view; the new one waits for its selection
 
     JsNewChatHelper* page = panel.FindChatPage("v-order");
-    QTRY_VERIFY_WITH_TIMEOUT(page->IsLoaded(), 10000);
+    TV_TRY_ASSERT_TRUE(page->IsLoaded(), TvTestTime::Scaled(10000));
     EXPECT_EQ(page->PendingCount(), 0);
     EXPECT_EQ(Js(panel.FindChatView("v-order"), "document.querySelectorAll('#records .line, #records .system').length").toInt(), 2);
     EXPECT_TRUE(Js(panel.FindChatView("v-order"), "document.getElementById('visitorInfo').textContent")

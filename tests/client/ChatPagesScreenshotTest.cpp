@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "UISingleton.h"
 #include "UtilsHelper.h"
+#include "TvTestTime.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -50,7 +51,7 @@ TEST(ChatPagesScreenshotChild, DrawsTheChat)
     item.SetBaseInfo("shot-visitor", "s", "shot-chat", QStringLiteral("访客"), 2, ECHATITEMSTATE(2));
     page.JsInit(&item);
     page.Load(UISingleton<GToviraFramework>::GetInstance()->GetHtmlPagePath("chat"));
-    QTRY_VERIFY_WITH_TIMEOUT(page.IsLoaded(), 10000);
+    TV_TRY_ASSERT_TRUE(page.IsLoaded(), TvTestTime::Scaled(10000));
 
     MMessageItemData message;
     message.SetMsgId("shot-1");
@@ -64,7 +65,7 @@ TEST(ChatPagesScreenshotChild, DrawsTheChat)
 
     const QString loaded = "(function(){ var i = document.querySelector('.content img');"
                            " return !!i && i.complete && i.naturalWidth === 20; })()";
-    QTRY_VERIFY_WITH_TIMEOUT(ChatPagesTest::Js(&view, loaded).toBool(), 10000);
+    TV_TRY_ASSERT_TRUE(ChatPagesTest::Js(&view, loaded).toBool(), TvTestTime::Scaled(10000));
     const QImage image = view.grab().toImage();
     QFile::remove(icon);
     ASSERT_TRUE(image.save(shot));

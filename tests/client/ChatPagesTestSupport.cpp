@@ -10,6 +10,7 @@
 #include "TvprotoTesting.h"
 #include "TestSupport.h"
 #include "UIUserInfo.h"
+#include "TvTestTime.h"
 
 #include <QSignalSpy>
 
@@ -35,7 +36,7 @@ bool SetLoggedInAgent(const QString& userId, const QString& realName)
     session->SetUserPass(userId, QStringLiteral("pw"));
     session->Login();
     while (session->Status() != E_LOGIN_ONLINE) {
-        if (session->Status() == E_LOGIN_OFFLINE || !states.wait(5000))
+        if (session->Status() == E_LOGIN_OFFLINE || !states.wait(TvTestTime::Scaled(5000)))
             return false;
     }
 

@@ -53,7 +53,7 @@ TEST(ClientFrameworkStart, InitEndsWithThePlainLoginFrameWhichEndsTheClientWhenC
 
     // Before a login, closing the last window ends the event loop normally.
     QTimer::singleShot(0, frame, [frame] { frame->close(); });
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(7); });
+    QTimer::singleShot(TvTestTime::Scaled(10000), qApp, [] { QCoreApplication::exit(7); });
     EXPECT_EQ(QApplication::exec(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());

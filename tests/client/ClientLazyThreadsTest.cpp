@@ -5,6 +5,7 @@
 #include "MContactItemData.h"
 #include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
+#include "TvTestTime.h"
 
 #include <QPointer>
 #include <QTest>
@@ -31,7 +32,7 @@ TEST(ClientLazyThreads, ThreeDeferredNotificationsArriveInOrderOnTheGuiThread)
     model.AsyncNotifyObjectChange("THREE", "k3", &c);
     EXPECT_TRUE(journal.isEmpty()) << "the requester is never blocked";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return journal.size() == 6; }, kWaitMs)) << journal.join(' ').toStdString();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return journal.size() == 6; }, kWaitMs)) << journal.join(' ').toStdString();
     EXPECT_EQ(journal, (QStringList{"panel:ONE", "hook:ONE:k1", "panel:TWO", "hook:TWO:k2", "panel:THREE",
                                     "hook:THREE:k3"}));
     // The worker paces its sends, but a busy GUI thread may take the queued
@@ -47,7 +48,7 @@ TEST(ClientLazyThreads, ListNotificationEndsInTheListHook)
     model.Attach(&panel);
     QObject a, b;
     model.AsyncNotifyObjectListChange("ROWS", "g1", {&a, &b});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return journal.size() == 2; }, kWaitMs));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return journal.size() == 2; }, kWaitMs));
     EXPECT_EQ(journal, (QStringList{"panel:ROWS:2", "hook-list:ROWS:g1:2"}));
 }
 
@@ -58,7 +59,7 @@ TEST(ClientLazyThreads, NullModelIsDroppedOnReturn)
     LazyProcessAgent* agent = UISingleton<LazyProcessAgent>::GetInstance();
     agent->AsyncNotifyObjectChange(nullptr, "LOST", "k", nullptr);
     model.AsyncNotifyObjectChange("AFTER", "k", nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !journal.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return !journal.isEmpty(); }, kWaitMs));
     EXPECT_EQ(journal, QStringList{"hook:AFTER:k"});
 }
 
@@ -84,7 +85,7 @@ TEST(ClientLazyThreads, DeliveryForADeletedObjectOrModelIsDropped)
     delete gone;
     model.AsyncNotifyObjectChange("LAST", "k4", nullptr);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return journal.contains("hook:LAST:k4"); }, kWaitMs));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return journal.contains("hook:LAST:k4"); }, kWaitMs));
     EXPECT_EQ(journal, (QStringList{"panel:SOME_LEFT:1", "hook-list:SOME_LEFT:k3:1", "panel:LAST", "hook:LAST:k4"}));
 }
 
@@ -133,7 +134,7 @@ TEST_F(ClientContactRows, RequestBeforeStartIsLost)
     auto* marker = new QTreeWidgetItem(QStringList{"marker"});
     m_panel.addTopLevelItem(marker);
     relay->ContactTree_AppendSubNode(&m_panel, marker, Record(0x40));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return marker->childCount() == 1; }, kWaitMs));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return marker->childCount() == 1; }, kWaitMs));
     ASSERT_EQ(m_group->childCount(), 1);
     EXPECT_EQ(RecordOf(m_panel, m_group->child(0)), Record(0x20));
 }
@@ -145,7 +146,7 @@ TEST_F(ClientContactRows, RowsArriveInRequestOrderAtTheirPlaces)
     relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x10));
     relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x30));
     relay->ContactTree_InsertSubNode(&m_panel, m_group, 1, Record(0x20));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_group->childCount() == 3; }, kWaitMs));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return m_group->childCount() == 3; }, kWaitMs));
     EXPECT_EQ(RecordOf(m_panel, m_group->child(0)), Record(0x10));
     EXPECT_EQ(RecordOf(m_panel, m_group->child(1)), Record(0x20));
     EXPECT_EQ(RecordOf(m_panel, m_group->child(2)), Record(0x30));
@@ -170,7 +171,7 @@ TEST_F(ClientContactRows, NullOrDeletedPanelAndRemovedGroupAreDropped)
     delete removedGroup;
 
     relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x40));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_group->childCount() == 1; }, kWaitMs));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return m_group->childCount() == 1; }, kWaitMs));
     EXPECT_EQ(RecordOf(m_panel, m_group->child(0)), Record(0x40));
     EXPECT_EQ(m_panel.topLevelItemCount(), 1);
 }

@@ -1,5 +1,6 @@
 #include "ProcessLine.h"
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,6 +19,13 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QSet>
 #endif
 
 namespace {
@@ -49,11 +57,11 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(TvTestTime::Scaled(5000));
         }
     }
 
-    bool Started() { return m_process.waitForStarted(10000); }
+    bool Started() { return m_process.waitForStarted(TvTestTime::Scaled(10000)); }
     QProcess& Process() { return m_process; }
     QByteArray Output() const { return m_output; }
     QByteArray Errors() const { return m_errors; }
@@ -75,7 +83,7 @@ TEST(ClientProgram, StartsWithTheDemoScenarioAndRunsItsEventLoop)
     ASSERT_TRUE(client.Started());
     // The keep-alive answer comes from the event loop, after the whole start-up.
     client.SendKeepAlive();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
         << client.Errors().constData();
     EXPECT_EQ(client.Process().state(), QProcess::Running) << client.Errors().constData();
 }
@@ -88,10 +96,10 @@ TEST(ClientProgram, EndsThroughItsNormalExitOnTerminationSignals)
         RunningClient client;
         ASSERT_TRUE(client.Started());
         client.SendKeepAlive();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
             << client.Errors().constData();
         ::kill(pid_t(client.Process().processId()), signalNumber);
-        ASSERT_TRUE(client.Process().waitForFinished(15000)) << client.Errors().constData();
+        ASSERT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(15000))) << client.Errors().constData();
         EXPECT_EQ(client.Process().exitStatus(), QProcess::NormalExit) << client.Errors().constData();
         EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
     }
@@ -114,6 +122,21 @@ void SendDeleteWindow(Display* display, Window window)
     XFlush(display);
 }
 
+// The client on the test display and a scenario, with the demo account 8001
+// saved for an automatic login in its application-data folder.
+bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const QByteArray& display,
+                        QProcessEnvironment* env)
+{
+    env->insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
+    env->insert("TVPROTO_SCENARIO", scenario);
+    env->insert("APPDATA", appData);
+    TestSupport::UseX11Display(env, QString::fromLatin1(display));
+    QDir().mkpath(appData + "/TOVIRAIM");
+    return TestSupport::WriteAll(appData + "/TOVIRAIM/locSetting.conf",
+        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
+            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}");
+}
+
 // Without a window manager "maximised" moves nothing: the main frame still
 // has to fit the screen, or its right end (the presence button) is cut off.
 TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
@@ -127,14 +150,7 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
         "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
                       "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"}}]})"));
     QProcessEnvironment extra;
-    extra.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
-    extra.insert("TVPROTO_SCENARIO", scenario);
-    extra.insert("APPDATA", data.path());
-    TestSupport::UseX11Display(&extra, QString::fromLatin1(displayName));
-    QDir().mkpath(data.path() + "/TOVIRAIM");
-    ASSERT_TRUE(TestSupport::WriteAll(data.path() + "/TOVIRAIM/locSetting.conf",
-        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
-            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}"));
+    ASSERT_TRUE(AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
     RunningClient client(extra);
     ASSERT_TRUE(client.Started());
 
@@ -144,7 +160,7 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
     XWindowAttributes attributes = {};
     // Waits until the frame is mapped at its final size.
-    const bool fits = QTest::qWaitFor(
+    const bool fits = TvTestTime::WaitFor(
         [&] {
             const Window frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("Tovira智能在线客服系统"));
             return frame && XGetWindowAttributes(display, frame, &attributes) && attributes.map_state == IsViewable
@@ -155,6 +171,181 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
     XCloseDisplay(display);
     EXPECT_TRUE(fits) << attributes.x << "," << attributes.y << " " << attributes.width << "x" << attributes.height
                       << " on " << screenWidth << "x" << screenHeight << "\n" << client.Errors().constData();
+}
+
+// An agent's chat in the standard window of the real client: the visitor's
+// chat and message arrive, the agent clicks the chat, types and sends with
+// Return, writes the summary and closes the chat. Clicks go to places of the
+// window on the test display's 1280 x 1024 screen. The picture of the window
+// stays in "shots" beside the test program.
+class StandardWindowAgent
+{
+public:
+    explicit StandardWindowAgent(Display* display)
+        : m_display(display)
+    {
+    }
+    void Click(int x, int y)
+    {
+        XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XFlush(m_display);
+    }
+    void Key(KeySym keysym)
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, keysym);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+    }
+    QImage Picture(Window window)
+    {
+        XWindowAttributes attributes = {};
+        if (!XGetWindowAttributes(m_display, window, &attributes))
+            return QImage();
+        XImage* image = XGetImage(m_display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            return QImage();
+        QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+        for (int y = 0; y < attributes.height; ++y) {
+            for (int x = 0; x < attributes.width; ++x)
+                picture.setPixel(x, y, QRgb(XGetPixel(image, x, y)) | 0xff000000u);
+        }
+        XDestroyImage(image);
+        return picture;
+    }
+
+private:
+    Display* m_display;
+};
+
+int CountLines(const QByteArray& text, const QByteArray& part)
+{
+    int count = 0;
+    for (const QByteArray& line : text.split('\n'))
+        count += line.contains(part) ? 1 : 0;
+    return count;
+}
+
+TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    QTemporaryDir data;
+    const QString scenario = data.path() + "/scenario.json";
+    ASSERT_TRUE(TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
+        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
+                      "permissions": ["AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat"]}],
+        "events": [
+          {"name": "opens", "type": "chatOpen", "at": 1500,
+           "data": {"chatId": "c6001", "vid": "v6001", "staticId": "st6001", "customerId": "8001",
+                    "customerName": "林晓", "siteId": "s1", "chat_type": "1"}},
+          {"name": "writes", "type": "message", "at": 2000,
+           "data": {"type": "message", "chatId": "c6001", "fromUserId": "v6001", "toUserId": "8001",
+                    "msg": "请问有货吗", "colleagueMessage": "0"}}],
+        "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})"));
+    QProcessEnvironment extra;
+    ASSERT_TRUE(AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
+    // The protocol commands go to the client's error output.
+    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+    RunningClient client(extra);
+    ASSERT_TRUE(client.Started());
+
+    Display* display = XOpenDisplay(displayName.constData());
+    ASSERT_NE(display, nullptr);
+    StandardWindowAgent agent(display);
+    Window frame = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("Tovira智能在线客服系统"));
+            XWindowAttributes attributes = {};
+            return frame && XGetWindowAttributes(display, frame, &attributes) && attributes.map_state == IsViewable;
+        },
+        30000))
+        << client.Errors().constData();
+    // The visitor's message raises the balloon of its notification.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Errors().contains("tray balloon: 提示 收到一个消息！"); }, 30000))
+        << client.Errors().constData();
+
+    // The first row of the open chats: below the header band, the navigation
+    // bar and the list's caption; the contact column is 180 to 360 wide and
+    // the list at least 210, so x 375 lies in the list.
+    XWindowAttributes attributes = {};
+    ASSERT_TRUE(XGetWindowAttributes(display, frame, &attributes));
+    int frameX = 0;
+    int frameY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, frame, DefaultRootWindow(display), 0, 0, &frameX, &frameY, &child);
+    agent.Click(frameX + 375, frameY + 150);
+    // The input box: the lower part of the chat area, above the take-over bar.
+    agent.Click(frameX + attributes.width / 2, frameY + attributes.height - 110);
+    agent.Key(XK_h);
+    agent.Key(XK_i);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return client.Errors().contains("command DoExecCommChatMessageCmd(chatId=c6001"); }, 15000))
+        << client.Errors().constData();
+    agent.Key(XK_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Errors().contains("command DoExecSendMsgCmd("); }, 15000))
+        << client.Errors().constData();
+
+    // Something the client does after the send shows that every send has been logged.
+    client.SendKeepAlive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000));
+    const QByteArray errors = client.Errors();
+    ASSERT_EQ(CountLines(errors, "command DoExecSendMsgCmd("), 1) << errors.constData();
+    QByteArray sent;
+    for (const QByteArray& line : errors.split('\n')) {
+        if (line.contains("command DoExecSendMsgCmd("))
+            sent = line;
+    }
+    EXPECT_TRUE(sent.contains("text=hi")) << sent.constData();
+    EXPECT_TRUE(sent.contains("chatId=c6001")) << sent.constData();
+    EXPECT_TRUE(sent.contains("msgType=7")) << sent.constData();
+
+    const QImage picture = agent.Picture(frame);
+
+    // The agent writes the chat's summary from the send row (Return takes the
+    // dialog's OK), then closes the chat with the row's close button.
+    agent.Click(frameX + 839, frameY + 760);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const Window summary = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("对话总结"));
+            XWindowAttributes shown = {};
+            return summary && XGetWindowAttributes(display, summary, &shown) && shown.map_state == IsViewable;
+        },
+        15000))
+        << client.Errors().constData();
+    // The dialog takes the keyboard once it is up; until then Return reaches
+    // the empty send box, which sends nothing.
+    bool saved = false;
+    for (int attempt = 0; attempt < 15 && !saved; ++attempt) {
+        agent.Key(XK_Return);
+        saved = QTest::qWaitFor([&] { return client.Errors().contains("command DoSaveSummary("); }, 1000);
+    }
+    ASSERT_TRUE(saved) << client.Errors().constData();
+    EXPECT_TRUE(client.Errors().contains("chatId=c6001)")) << client.Errors().constData();
+    // The service's answer closes the dialog.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("对话总结")); }, 15000));
+    agent.Click(frameX + 511, frameY + 140);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return client.Errors().contains("command DoExecCommChatMessageCmd(chatId=c6001, action=1"); }, 15000))
+        << client.Errors().constData();
+    XCloseDisplay(display);
+    ASSERT_FALSE(picture.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 7) {
+        for (int x = 0; x < picture.width(); x += 7)
+            colours.insert(picture.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 20) << "the window looks blank";
+    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
+    QDir().mkpath(kept);
+    EXPECT_TRUE(picture.save(kept + QStringLiteral("/standard-window.png")));
 }
 
 TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
@@ -171,7 +362,7 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     Display* display = XOpenDisplay(displayName.constData());
     ASSERT_NE(display, nullptr);
     Window frame = 0;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = TvTestTime::WaitFor(
         [&] {
             frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("登录"));
             return frame != 0;
@@ -183,7 +374,7 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     ASSERT_TRUE(shown) << client.Errors().constData();
 
     // Before a login, closing the last window ends the client normally.
-    ASSERT_TRUE(client.Process().waitForFinished(15000)) << client.Errors().constData();
+    ASSERT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(15000))) << client.Errors().constData();
     EXPECT_EQ(client.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
 }

@@ -26,6 +26,14 @@ const QMap<QString, QStringList>& TemplateNames()
           "a_source_keyword_online", "a_source_google_online", "a_source_baidu_online", "a_source_soso_online",
           "a_source_sogou_online", "360", "a_source_talk_visitor", "a_source_setup", "a_monitor_online",
           "a_monitor_offline", "a_source_system_group_20", "a_portrait"}},
+        {":/Resources/Ws/%1.png",
+         {// edition-4 chat rows: search engine and device pictures, running and ended
+          "a_source_google_online", "a_source_google_offline", "a_source_baidu_online", "a_source_baidu_offline",
+          "a_source_sogou_online", "a_source_sogou_offline", "a_source_360_online", "a_source_360_offline",
+          "a_source_unknow_online", "a_source_unknow_offline", "phone_online", "phone_offline", "wx_online",
+          "wx_offline"}},
+        {":/Resources/Ws/%1_over.png", {/* edition-4 chat page's switch buttons */ "btn70x30", "btn56x36"}},
+        {":/Resources/Ws/%1_normal.png", {"btn70x30", "btn56x36"}},
         {":/login/Resources/Image/Login/%1.png",
          {// the login window's presence button
           "user_status_online_cur", "user_status_busy_cur", "user_status_leave_cur"}},

@@ -7,6 +7,7 @@
 #include "SessionService.h"
 #include "TestSupport.h"
 #include "TvprotoTesting.h"
+#include "TvTestTime.h"
 
 #include <QTest>
 
@@ -42,7 +43,7 @@ protected:
         IProtocolAgent::GetInstance()->InitTcpAgent("login.example", "1890");
         SessionService::GetInstance()->SetUserPass("8001", "right");
         SessionService::GetInstance()->Login();
-        ASSERT_TRUE(QTest::qWaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 5000));
+        ASSERT_TRUE(TvTestTime::WaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 5000));
 
         CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
         m_connections << QObject::connect(bus, &CommonSignalController::S_AddChat, [this] { ++m_heard.addChat; })

@@ -6,6 +6,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "PermissionsSetting.h"
+#include "TvTestTime.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -140,14 +141,14 @@ TEST_F(FurnitureContactTree, SingleAndDoubleClicksAreToldApart)
     m_panel->R_OnContactTreeVeiwClicked(item, 0);
     m_panel->R_OnContactDoubleClicked(item, 0);
     m_panel->R_OnContactTreeVeiwClicked(item, 0);
-    ASSERT_TRUE(doubles.wait(1000));
+    ASSERT_TRUE(doubles.wait(TvTestTime::Scaled(1000)));
     EXPECT_EQ(doubles.at(0).at(0).value<MContactItemData*>(), visitor);
     EXPECT_FALSE(singles.wait(60));
 
     m_panel->R_OnContactTreeVeiwClicked(item, 0);
-    ASSERT_TRUE(singles.wait(1000));
+    ASSERT_TRUE(singles.wait(TvTestTime::Scaled(1000)));
     m_panel->R_OnContactTreeVeiwClicked(item, 0);
-    ASSERT_TRUE(singles.wait(1000));
+    ASSERT_TRUE(singles.wait(TvTestTime::Scaled(1000)));
     EXPECT_EQ(singles.count(), 2);
     EXPECT_EQ(doubles.count(), 1);
 }

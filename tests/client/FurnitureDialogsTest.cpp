@@ -10,6 +10,7 @@
 #include "UIContactGroupInfo.h"
 #include "UIContactInfo.h"
 #include "UISummarizeInfo.h"
+#include "TvTestTime.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -162,13 +163,13 @@ TEST_F(FurnitureSummaryDialog, SpaceSavesUnlessTheNoteHasTheFocusWhichTakesIt)
     auto* wnd = new UIChatSummaryWnd(nullptr);
     wnd->SetChatId(QStringLiteral("c1"));
     wnd->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(wnd));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wnd, TvTestTime::Scaled(5000)));
     auto* note = wnd->findChild<UITextEdit*>(QStringLiteral("m_textEdit"));
     QTest::keyClick(wnd, Qt::Key_Space);
     EXPECT_EQ(m_saves.size(), 1);
 
     note->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return note->hasFocus(); }));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return note->hasFocus(); }));
     QTest::keyClick(wnd, Qt::Key_A);
     QTest::keyClick(wnd, Qt::Key_Space);
     QTest::keyClick(wnd, Qt::Key_Return);

@@ -2,6 +2,7 @@
 #include "ClickedLabel.h"
 
 #include "MMonitorChatData.h"
+#include "TvTestTime.h"
 
 #include <QDesktopServices>
 #include <QStandardItemModel>
@@ -47,8 +48,8 @@ TEST(FurnitureLinkCells, OnlyLinkColumnsOfKnownRowsGetLabels)
     view.setItemDelegate(new ChatTableViewItemDelegate(&view));
     view.resize(800, 200);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.indexWidget(model.index(0, 3)) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TvTestTime::Scaled(5000)));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return view.indexWidget(model.index(0, 3)) != nullptr; }));
 
     auto* refer = qobject_cast<ClickedLabel*>(view.indexWidget(model.index(0, 3)));
     auto* chat = qobject_cast<ClickedLabel*>(view.indexWidget(model.index(0, 4)));

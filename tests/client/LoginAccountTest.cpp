@@ -11,6 +11,7 @@
 #include "UILoginUserListWnd.h"
 #include "WSLoginWnd.h"
 #include "Widget_Login_UserList.h"
+#include "TvTestTime.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -78,7 +79,7 @@ TEST_F(LoginAccountList, RemovedAccountIsGoneFromTheFileAtOnce)
     ASSERT_EQ(list.ListWidget()->count(), 2);
 
     QTest::mouseClick(Row(list, 1)->RemoveButton(), Qt::LeftButton);
-    QTRY_COMPARE(list.ListWidget()->count(), 1);
+    TV_TRY_ASSERT_EQ(list.ListWidget()->count(), 1, TvTestTime::Scaled(5000));
     EXPECT_TRUE(list.isVisible());
     QByteArray file = TestSupport::ReadAll(LocalSettingsPath());
     EXPECT_FALSE(file.contains("8002")) << file.constData();
@@ -87,7 +88,7 @@ TEST_F(LoginAccountList, RemovedAccountIsGoneFromTheFileAtOnce)
 
     // The current account goes too, with its automatic login.
     QTest::mouseClick(Row(list, 0)->RemoveButton(), Qt::LeftButton);
-    QTRY_COMPARE(list.ListWidget()->count(), 0);
+    TV_TRY_ASSERT_EQ(list.ListWidget()->count(), 0, TvTestTime::Scaled(5000));
     file = TestSupport::ReadAll(LocalSettingsPath());
     EXPECT_FALSE(file.contains("8001")) << file.constData();
     EXPECT_EQ(DbUiService::GetInstance()->SystemConfigService()->LocalConfig(), nullptr);

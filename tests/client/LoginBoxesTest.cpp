@@ -2,6 +2,7 @@
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
 #include "UINotifyMessageBox.h"
+#include "TvTestTime.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -41,7 +42,7 @@ TEST(LoginMessageBox, AnswersOnlyThroughItsButtons)
         ASSERT_EQ(answers.size(), c.answers.isEmpty() ? 0 : 1) << (c.button ? c.button : "title bar");
         if (!c.answers.isEmpty())
             EXPECT_EQ(answers.at(0).at(0), c.answers.at(0));
-        QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 2000); // deletes itself once closed
+        TV_TRY_ASSERT_TRUE(box.isNull(), TvTestTime::Scaled(2000)); // deletes itself once closed
     }
 }
 
@@ -67,8 +68,8 @@ TEST(LoginMessageTip, AsksToCloseOnOkAndOnEveryTimeoutWithoutClosingItself)
     EXPECT_EQ(tip.Interval(), 20);
     tip.show();
     QSignalSpy closed(&tip, &UIMessageTip::S_Closed);
-    ASSERT_TRUE(closed.wait(2000));
-    ASSERT_TRUE(closed.wait(2000)); // the timer keeps running
+    ASSERT_TRUE(closed.wait(TvTestTime::Scaled(2000)));
+    ASSERT_TRUE(closed.wait(TvTestTime::Scaled(2000))); // the timer keeps running
     EXPECT_TRUE(tip.isVisible());
 
     tip.SetInterval(60000);
@@ -104,8 +105,8 @@ TEST(LoginNotifyMessageBox, ReportsItsCategoryOnEveryTimeoutAndWhenItsWindowClos
     notice.show();
     QSignalSpy went(&notice, &UINotifyMessageBox::S_GotoUrlBegin);
     QSignalSpy closed(&notice, &UINotifyMessageBox::S_Closed);
-    ASSERT_TRUE(closed.wait(2000));
-    ASSERT_TRUE(closed.wait(2000));
+    ASSERT_TRUE(closed.wait(TvTestTime::Scaled(2000)));
+    ASSERT_TRUE(closed.wait(TvTestTime::Scaled(2000)));
     EXPECT_GE(went.size(), 2);
     EXPECT_TRUE(notice.isVisible()); // whoever shows it decides
 

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include "LoginService.h"
+#include "TvTestTime.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(LoginSession, LoggedInFromARunningLoginReplacesTheLoginWindowByTheMainFra
     // The login frame may be the last window: by the time it closes, closing
     // it must no longer end the client.
     EXPECT_EQ(closing.quitOnCloseAtClose, QList<bool>{false});
-    QTRY_VERIFY(loginFrame.isNull());
+    TV_TRY_ASSERT_TRUE(loginFrame.isNull(), TvTestTime::Scaled(5000));
     EXPECT_EQ(LoginController::GetInstance()->LoginFrame(), nullptr);
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
 
@@ -157,7 +158,7 @@ TEST_F(LoginSession, FailedLoginShowsTheLibrarysTextAndKeepsTheForm)
     data->UserName(QStringLiteral("8009"));
     data->Password(QStringLiteral("wrong"));
     LoginController::GetInstance()->Login(data);
-    QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_OFFLINE);
+    TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_OFFLINE, TvTestTime::Scaled(5000));
     Change(E_LOGIN_LOGGING_IN, E_LOGIN_OFFLINE);
     EXPECT_EQ(m_boxTexts, QStringList{QStringLiteral("用户名或密码错误，请重新输入！")});
 }

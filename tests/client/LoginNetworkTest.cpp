@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ void Finish(QNetworkReply* reply)
 {
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished())
-        ASSERT_TRUE(finished.wait(5000));
+        ASSERT_TRUE(finished.wait(TvTestTime::Scaled(5000)));
     EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
     reply->deleteLater();
 }
@@ -169,7 +170,7 @@ protected:
     {
         const int asked = m_proposed.size();
         QMetaObject::invokeMethod(&window, "R_HandleDownloadUrl", Q_ARG(QString, disposition), Q_ARG(QString, url));
-        QTRY_COMPARE_WITH_TIMEOUT(m_proposed.size(), asked + 1, 5000);
+        TV_TRY_ASSERT_EQ(m_proposed.size(), asked + 1, TvTestTime::Scaled(5000));
     }
 
     QStringList m_proposed;
@@ -183,10 +184,10 @@ TEST_F(LoginWebWindow, EmptyPageTitleGivesTheProductNameWithoutTellingAnyone)
     QSignalSpy titles(&window, &UIIeWnd::S_SetWndTitle);
     QWebView* view = window.findChild<QWebView*>(QStringLiteral("m_webView"));
     view->setHtml(QStringLiteral("<html><head><title>工单</title></head></html>"));
-    QTRY_COMPARE(window.windowTitle(), QStringLiteral("工单"));
+    TV_TRY_ASSERT_EQ(window.windowTitle(), QStringLiteral("工单"), TvTestTime::Scaled(5000));
     EXPECT_EQ(titles.size(), 1);
     view->setHtml(QStringLiteral("<html><head></head></html>"));
-    QTRY_COMPARE(window.windowTitle(), QStringLiteral("Tovira智能在线客服系统"));
+    TV_TRY_ASSERT_EQ(window.windowTitle(), QStringLiteral("Tovira智能在线客服系统"), TvTestTime::Scaled(5000));
     EXPECT_EQ(titles.size(), 1);
 }
 
@@ -248,7 +249,7 @@ TEST_F(LoginWebWindow, ProposedNamesAndPendingDownloads)
     EXPECT_TRUE(window.IsDownloadPending(base + QStringLiteral("/e")));
     QMetaObject::invokeMethod(&window, "R_HandleDownloadUrl", Q_ARG(QString, QString()),
                               Q_ARG(QString, base + QStringLiteral("/e")));
-    QTRY_COMPARE(server.heads.size(), heads + 1);
+    TV_TRY_ASSERT_EQ(server.heads.size(), heads + 1, TvTestTime::Scaled(5000));
     QTest::qWait(100);
     EXPECT_EQ(server.heads.size(), heads + 1);
 }

@@ -1,6 +1,7 @@
 // The notice reports its category once per going, also when its host closes
 // it in answer to S_Closed.
 #include "UINotifyMessageBox.h"
+#include "TvTestTime.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -37,7 +38,7 @@ TEST_P(LoginNotifyBoxOnce, HostClosingInAnswerReportsTheCategoryOnce)
     QSignalSpy closed(&notice, &UINotifyMessageBox::S_Closed);
 
     if (GetParam().byTimeout) {
-        ASSERT_TRUE(closed.wait(2000));
+        ASSERT_TRUE(closed.wait(TvTestTime::Scaled(2000)));
     } else {
         notice.SetAutoClose(false);
         QTest::mouseClick(notice.findChild<QToolButton*>(QStringLiteral("m_btnOk")), Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include "UILoginData.h"
 #include "UILoginUserListWnd.h"
 #include "WSLoginWnd.h"
+#include "TvTestTime.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -97,10 +98,10 @@ TEST_F(LoginWindow, FourArgumentsLeaveTheRememberedStateAsItWas)
         WSLoginWnd form;
         EXPECT_EQ(Check(form, "checkBox_save_pw")->isChecked(), given.remember);
         EXPECT_EQ(Check(form, "checkBox_auto_login")->isChecked(), given.autoLogin);
-        ASSERT_TRUE(QTest::qWaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 15000));
+        ASSERT_TRUE(TvTestTime::WaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 15000));
         // The stand-in saves the local settings after the login, as the service library does.
         QByteArray saved;
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(TvTestTime::WaitFor(
             [&] { return (saved = TestSupport::ReadAll(LocalSettingsPath())).contains("nickname"); }, 15000))
             << saved.constData();
         const QJsonObject current = QJsonDocument::fromJson(saved).object().value("currentaccount").toObject();
@@ -174,7 +175,7 @@ TEST_F(LoginWindow, EnterLogsInOnlyFromThePasswordField)
     // Even with an empty agent id: the controller gets what the form holds.
     Edit(form, "edit_password")->setFocus();
     QTest::keyClicks(Edit(form, "edit_password"), QStringLiteral("secret"));
-    QTRY_VERIFY(Edit(form, "edit_password")->hasFocus());
+    TV_TRY_ASSERT_TRUE(Edit(form, "edit_password")->hasFocus(), TvTestTime::Scaled(5000));
     QTest::keyClick(Edit(form, "edit_password"), Qt::Key_Return);
     EXPECT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_LOGGING_IN);
     UILoginData* data = DbUiService::GetInstance()->UserInfoService()->LoginData();
@@ -230,7 +231,7 @@ TEST_F(LoginWindow, PresenceMenuShowsEachChoiceWithItsMarkAndText)
     WSLoginWnd form;
     QMenu* menu = form.StatusMenu();
     menu->popup(QPoint(0, 0));
-    QTRY_VERIFY(menu->isVisible());
+    TV_TRY_ASSERT_TRUE(menu->isVisible(), TvTestTime::Scaled(5000));
     const QImage picture = menu->grab().toImage();
     menu->hide();
     ASSERT_EQ(menu->actions().size(), 3);

@@ -17,6 +17,7 @@
 #include "UICustomerMonitorWidgetPanel.h"
 #include "UIVisitorInfo.h"
 #include "UIVisitorTrackHistoryWidgetPanel.h"
+#include "TvTestTime.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -186,7 +187,7 @@ TEST_F(PagesBridge, ResizeWaitsForThePageInTheQueue)
     UIChatHistoryWidgetPanel panel;
     panel.resize(300, 200);
     panel.show();
-    QTRY_VERIFY(WaitingNames(panel.Bridge()).contains(QStringLiteral("OnSizeChanged")));
+    TV_TRY_ASSERT_TRUE(WaitingNames(panel.Bridge()).contains(QStringLiteral("OnSizeChanged")), TvTestTime::Scaled(5000));
     EXPECT_EQ(LastArgument(panel.Bridge(), "OnSizeChanged"), Expected({{"width", "300"}, {"height", "200"}}));
 }
 
@@ -307,7 +308,7 @@ TEST_F(PagesBridge, TheLogoutAnswerIsNotCallableFromThePage)
 {
     Grant({QStringLiteral("chatMonitor")});
     UICustomerMonitorWidgetPanel panel;
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Bridge()->IsLoaded(), 10000);
+    TV_TRY_ASSERT_TRUE(panel.Bridge()->IsLoaded(), TvTestTime::Scaled(10000));
     QWebView* view = panel.WebView();
     EXPECT_EQ(ChatPagesTest::Js(view, "typeof customerMonitorObj.OnLogout").toString(), QStringLiteral("function"));
     EXPECT_EQ(ChatPagesTest::Js(view, "typeof customerMonitorObj.R_OnLogoutResultOK").toString(),

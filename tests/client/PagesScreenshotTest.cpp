@@ -11,6 +11,7 @@
 #include "UIChatHistoryWidgetPanel.h"
 #include "WebTestHttpServer.h"
 #include "fullScreenWidget.h"
+#include "TvTestTime.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +48,7 @@ QImage RunChild(const QString& test, const QString& name)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
-    EXPECT_TRUE(child.waitForFinished(120000));
+    EXPECT_TRUE(child.waitForFinished(TvTestTime::Scaled(120000)));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
@@ -110,7 +111,7 @@ TEST_F(PagesScreenshotChild, HistoryPage)
     UIChatHistoryWidgetPanel panel;
     panel.resize(520, 360);
     panel.show();
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Bridge()->IsLoaded(), 10000);
+    TV_TRY_ASSERT_TRUE(panel.Bridge()->IsLoaded(), TvTestTime::Scaled(10000));
     MChatItemData item;
     item.SetBaseInfo(QStringLiteral("shot-visitor"), QStringLiteral("shot-static"), QStringLiteral("shot-chat"),
                      QStringLiteral("访客"), 2, E_CHATITEM_CHAT);
@@ -118,7 +119,7 @@ TEST_F(PagesScreenshotChild, HistoryPage)
     panel.UpdateObject(QStringLiteral("SELECT_CHATITEM"), &item);
 
     QWebView* view = panel.WebView();
-    QTRY_COMPARE_WITH_TIMEOUT(ChatPagesTest::Js(view, "document.querySelectorAll('.line').length").toInt(), 3, 10000);
+    TV_TRY_ASSERT_EQ(ChatPagesTest::Js(view, "document.querySelectorAll('.line').length").toInt(), 3, TvTestTime::Scaled(10000));
     // Outside text stays text.
     EXPECT_EQ(ChatPagesTest::Js(view, "document.querySelectorAll('.line b').length").toInt(), 0);
     ASSERT_FALSE(server.Requests().isEmpty());
@@ -146,7 +147,7 @@ TEST_F(PagesScreenshotChild, CaptureOverlay)
         const QImage image = desktop.toImage();
         return !image.isNull() && image.pixelColor(image.width() / 8, image.height() / 8) == QColor(220, 40, 40);
     };
-    QTRY_VERIFY_WITH_TIMEOUT((desktop = overlay.getFullScreenPixmap(), hasRed()), 10000);
+    TV_TRY_ASSERT_TRUE((desktop = overlay.getFullScreenPixmap(), hasRed()), TvTestTime::Scaled(10000));
     EXPECT_EQ(desktop.size() / desktop.devicePixelRatio(), screen);
 
     overlay.show();

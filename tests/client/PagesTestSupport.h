@@ -61,7 +61,7 @@ protected:
         IProtocolAgent::GetInstance()->InitTcpAgent(QStringLiteral("login.example"), QStringLiteral("1890"));
         SessionService::GetInstance()->SetUserPass(QString::fromLatin1(kAgent), QStringLiteral("pw"));
         SessionService::GetInstance()->Login();
-        QTRY_COMPARE_WITH_TIMEOUT(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, 10000);
+        TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, TvTestTime::Scaled(10000));
 
         auto* user = new UIUserInfo;
         user->UserId(QString::fromLatin1(kAgent));

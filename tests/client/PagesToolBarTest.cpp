@@ -13,6 +13,7 @@
 #include "UITransitDialogueWnd.h"
 #include "ViewModelsTestSupport.h"
 #include "fullScreenWidget.h"
+#include "TvTestTime.h"
 
 #include <QAction>
 #include <QDir>
@@ -232,7 +233,7 @@ TEST_F(PagesToolBar, BlockIsReportedOnlyOnceTheServiceHasAnswered)
     QSignalSpy answers(IProtocolAgent::GetInstance(), &IProtocolAgent::S_DoShieldVisitorFinished);
     bar->R_ShieldVisitorFinished("s-1", "9.9.9.9", "0", "2027-01-01", "spam", "c-1", 0);
     EXPECT_TRUE(Tips().isEmpty());
-    ASSERT_TRUE(answers.wait(10000));
+    ASSERT_TRUE(answers.wait(TvTestTime::Scaled(10000)));
     EXPECT_EQ(Tips(), QStringList({QStringLiteral("您已屏蔽该访客。")}));
     CloseTips();
 
@@ -245,7 +246,7 @@ TEST_F(PagesToolBar, BlockIsReportedOnlyOnceTheServiceHasAnswered)
         "answers": {"DoShieldVisitor": {"code": "500", "reason": "denied", "body": ""}}})", &error))
         << error.toStdString();
     bar->R_ShieldVisitorFinished("s-3", "", "0", "", "", "c-3", 0);
-    ASSERT_TRUE(answers.wait(10000));
+    ASSERT_TRUE(answers.wait(TvTestTime::Scaled(10000)));
     const QStringList tips = Tips();
     ASSERT_EQ(tips.size(), 1);
     EXPECT_FALSE(tips.contains(QStringLiteral("您已屏蔽该访客。")));

@@ -1,5 +1,6 @@
 #include "PhrasesFixture.h"
 
+#include "HotKeyCases.h"
 #include "HotKeyText.h"
 #include "UIAddCommonWord.h"
 #include "UIAddCommonWordDir.h"
@@ -25,38 +26,7 @@ using namespace Phrases;
 
 TEST(PhrasesHotKey, TextOfAKeyPress)
 {
-    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
-    const Qt::KeyboardModifiers alt = Qt::AltModifier;
-    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
-    const struct {
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        QString text;
-    } cases[] = {
-        {Qt::Key_A, ctrl, "Ctrl + A"},
-        {Qt::Key_A, shift, "Shift + A"},
-        {Qt::Key_Z, alt | shift, "Alt + Shift + Z"},
-        {Qt::Key_B, ctrl | shift, "Ctrl + Shift + B"},
-        {Qt::Key_B, shift | alt | ctrl, "Ctrl + Alt + Shift + B"},
-        {Qt::Key_B, ctrl | alt, "Ctrl + Alt + B"},
-        {Qt::Key_7, alt, "Alt + 7"},
-        {Qt::Key_7, ctrl | Qt::KeypadModifier, "Ctrl + 7"},
-        {Qt::Key_At, ctrl, "Ctrl + @"},
-        {Qt::Key_QuoteLeft, ctrl, "Ctrl + `"},
-        // Function keys keep the stored form: the low byte of the key code.
-        {Qt::Key_F1, ctrl, "Ctrl + 0"},
-        {Qt::Key_F11, ctrl, "Ctrl + :"},
-        {Qt::Key_F12, ctrl, "Ctrl + ;"},
-        {Qt::Key_A, Qt::NoModifier, ""},
-        {Qt::Key_A, Qt::MetaModifier, ""},
-        {Qt::Key_Control, ctrl, ""},
-        {Qt::Key_Space, ctrl, ""},
-        {Qt::Key_Return, ctrl, ""},
-        {Qt::Key_Left, ctrl, ""},
-        {Qt::Key_F13, ctrl, ""},
-        {Qt::Key_Comma, ctrl, ""},
-    };
-    for (const auto& c : cases)
+    for (const auto& c : HotKeyCasesTable::Cases())
         EXPECT_EQ(HotKeyText::FromKey(c.key, c.modifiers), c.text) << c.text.toStdString() << " key " << c.key;
 }
 

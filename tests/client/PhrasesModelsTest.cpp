@@ -11,6 +11,7 @@
 #include "UICommonWordTreeModel.h"
 #include "UICommonWordTreePanel.h"
 #include "UIWSCommonWordTreePanel.h"
+#include "TvTestTime.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
@@ -169,11 +170,11 @@ TEST_F(PhrasesModels, TreeClicksAreToldFromDoubleClicks)
     QSignalSpy clicks(bus, &CommonSignalController::S_OnCommonWordTreeItemClick);
     QSignalSpy doubles(bus, &CommonSignalController::S_OnCommonWordTreeItemDoubleClick);
     emit panel.clicked(item->index());
-    ASSERT_TRUE(clicks.wait(5000));
+    ASSERT_TRUE(clicks.wait(TvTestTime::Scaled(5000)));
     emit panel.clicked(item->index());
     emit panel.doubleClicked(item->index());
     emit panel.clicked(item->index());
-    ASSERT_TRUE(doubles.wait(5000));
+    ASSERT_TRUE(doubles.wait(TvTestTime::Scaled(5000)));
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(doubles.at(0).at(0).value<MCommonWordData*>(), &leaf);
 

@@ -1,10 +1,10 @@
 #include "PhrasesFixture.h"
+#include "ScreenshotSupport.h"
 
 #include "UISettingCommonWordWnd.h"
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,12 +55,7 @@ TEST(PhrasesScreenshot, ManagementWindowRenders)
     const QImage image(shot);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(933, 657));
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2) {
-        for (int x = 0; x < image.width(); x += 2)
-            colours.insert(image.pixel(x, y));
-    }
-    EXPECT_GT(colours.size(), 10);
+    EXPECT_GT(ScreenshotSupport::SampledColours(image), 10);
 }
 
 } // namespace

@@ -136,7 +136,7 @@ TEST_F(TagsPickerTest, TypingFiltersThePopupAndBackspaceToEmptyHidesIt)
     KeyRelease(picker->SearchLine(), Qt::Key_B, "b");
     KeyRelease(picker->SearchLine(), Qt::Key_A, "a");
     EXPECT_EQ(picker->SearchLine()->text(), QStringLiteral("ba"));
-    QTRY_VERIFY(picker->IsPopupShown());
+    TV_TRY_ASSERT_TRUE(picker->IsPopupShown(), TvTestTime::Scaled(5000));
     EXPECT_EQ(picker->count(), 1);
     EXPECT_EQ(picker->ListView()->ItemAt(0).Title, QStringLiteral("abc"));
     // An arrow key adds nothing and filters again.
@@ -154,7 +154,7 @@ TEST_F(TagsPickerTest, ChoosingRowsTakesTheirTagButNotTheNoResultRow)
     UI_SummaryTag_ComboBox* picker = MakePicker({{"1", "abc", "1", "0", "#ff761f"}, {"2", "bcd", "2"}});
     m_page->show();
     PressBox(picker);
-    QTRY_VERIFY(picker->IsPopupShown());
+    TV_TRY_ASSERT_TRUE(picker->IsPopupShown(), TvTestTime::Scaled(5000));
     PaintRows(picker->ListView());
     picker->setCurrentIndex(1);
     EXPECT_EQ(picker->GetCurrentTag().Id, QStringLiteral("1"));
@@ -409,7 +409,7 @@ TEST_F(TagsAddFlowTest, TheDialogClosesOnlyOnceTheServerTookTheTag)
     const QList<TvprotoTesting::Command> sent = ChatModels::CommandsNamed(QStringLiteral("AddVisitorTag"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent.first().Arg(QStringLiteral("form")).startsWith(QStringLiteral("name=%E6%96%B0%20%26%20")));
-    QTRY_VERIFY(dialog->PendingId().isEmpty());
+    TV_TRY_ASSERT_TRUE(dialog->PendingId().isEmpty(), TvTestTime::Scaled(5000));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(name->text(), QStringLiteral("新 & 标签"));
     EXPECT_EQ(TakeTips().size(), 1);
@@ -418,7 +418,7 @@ TEST_F(TagsAddFlowTest, TheDialogClosesOnlyOnceTheServerTookTheTag)
     Answer("200", "srv-9");
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btn_save")), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
-    QTRY_VERIFY(!dialog->isVisible());
+    TV_TRY_ASSERT_TRUE(!dialog->isVisible(), TvTestTime::Scaled(5000));
     EXPECT_TRUE(TakeTips().isEmpty());
     EXPECT_EQ(Titles(picker->TagList()), QStringList({"请选择", "abc", "新 & 标签"}));
     EXPECT_EQ(picker->TagList().last().Id, QStringLiteral("srv-9"));

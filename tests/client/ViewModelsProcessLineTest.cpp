@@ -1,5 +1,6 @@
 #include "RequestGotoUrl.h"
 #include "RequestLoginInfo.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ QByteArray RunProbe(const QStringList& args)
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(probe, args);
-    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_TRUE(process.waitForFinished(TvTestTime::Scaled(30000)));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return process.readAllStandardOutput();

@@ -1,6 +1,7 @@
 #include "LogHelper.h"
 
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,7 +123,7 @@ TEST_F(LogHelperTest, EntriesFromAnotherThreadArriveInOrder)
     });
     writer.join();
     // Queued to the logger's thread: delivered by this thread's event loop.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Read("").contains("from thread 2") && Read("Error").contains("thread error"); },
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return Read("").contains("from thread 2") && Read("Error").contains("thread error"); },
                                 5000));
     const QString text = Read("");
     EXPECT_LT(text.indexOf("from thread 0"), text.indexOf("from thread 1"));

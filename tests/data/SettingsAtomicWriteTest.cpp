@@ -2,6 +2,7 @@
 
 #include "JsonHelper.h"
 #include "UtilsHelper.h"
+#include "TvTestTime.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,7 +21,7 @@ bool WaitForSaves(QProcess& writer, int count)
 {
     int seen = 0;
     while (seen < count) {
-        if (!writer.canReadLine() && !writer.waitForReadyRead(10000))
+        if (!writer.canReadLine() && !writer.waitForReadyRead(TvTestTime::Scaled(10000)))
             return false;
         while (writer.canReadLine()) {
             writer.readLine();
@@ -39,10 +40,10 @@ TEST_F(SettingsAtomicWrite, KilledWriterLeavesTheOldOrTheNewFileWhole)
         environment.insert("APPDATA", m_home.Path() + "/appdata");
         writer.setProcessEnvironment(environment);
         writer.start(QCoreApplication::applicationDirPath() + "/SettingsWriterLoop", QStringList());
-        ASSERT_TRUE(writer.waitForStarted(10000));
+        ASSERT_TRUE(writer.waitForStarted(TvTestTime::Scaled(10000)));
         ASSERT_TRUE(WaitForSaves(writer, 5 + round * 3));
         writer.kill();
-        ASSERT_TRUE(writer.waitForFinished(10000));
+        ASSERT_TRUE(writer.waitForFinished(TvTestTime::Scaled(10000)));
 
         Json::Value root;
         ASSERT_TRUE(JsonHelper::Parse(UtilsHelper::ReadFile(path), root)) << "round " << round;

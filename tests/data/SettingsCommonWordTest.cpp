@@ -9,6 +9,7 @@
 #include "UICommonWordInfo.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
+#include "TvTestTime.h"
 
 #include <QSignalSpy>
 
@@ -253,7 +254,7 @@ TEST_P(SettingsCommonWordAnswer, ServerPhrasesReplaceTheOwnTreeOnlyWhenGiven)
     m_registry->PersonalConfigService()->CurrentUserId("agent1");
     QSignalSpy answered(&agent, &SettingsFakeAgent::S_Answered);
     m_registry->PersonalConfigService()->LoadOtherSetting();
-    ASSERT_TRUE(answered.wait(5000));
+    ASSERT_TRUE(answered.wait(TvTestTime::Scaled(5000)));
     m_registry->PersonalConfigService()->ProtocolAgent(nullptr);
 
     auto* root = static_cast<UICommonWordInfo*>(Words()->GetCommonWordInfoById(kOwn, "", nullptr));

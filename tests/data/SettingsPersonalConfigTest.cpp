@@ -12,6 +12,7 @@
 #include "PermissionsSetting.h"
 #include "UISystemTipData.h"
 #include "UtilsHelper.h"
+#include "TvTestTime.h"
 
 #include <QSignalSpy>
 
@@ -366,7 +367,7 @@ TEST_P(SettingsPersonalSync, ServerCopyIsTakenByItsVersionStamp)
     Personal()->LoadOtherSetting();
     EXPECT_EQ(agent.getSettingCalls, 1);
     const QString localSendtype = Personal()->GetOtherConfigByKey("sendtype", "none");
-    ASSERT_TRUE(answered.wait(5000));
+    ASSERT_TRUE(answered.wait(TvTestTime::Scaled(5000)));
 
     EXPECT_EQ(Personal()->GetOtherConfigByKey("sendtype", "none"), QString(c.sendtype));
     EXPECT_EQ(Personal()->GetOtherConfigByKey("seieldnums", "none"), QString(c.blockDays));

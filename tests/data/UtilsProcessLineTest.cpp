@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -14,7 +15,7 @@ QByteArray RunLineWriter(const QString& what)
     QProcess writer;
     writer.setProcessChannelMode(QProcess::SeparateChannels);
     writer.start(QCoreApplication::applicationDirPath() + "/UtilsLineWriter", {what});
-    EXPECT_TRUE(writer.waitForFinished(30000)) << writer.errorString().toStdString();
+    EXPECT_TRUE(writer.waitForFinished(TvTestTime::Scaled(30000))) << writer.errorString().toStdString();
     EXPECT_EQ(writer.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(writer.exitCode(), 0);
     return writer.readAllStandardOutput();

@@ -2,6 +2,7 @@
 
 #include "LauncherEnv.h"
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,17 +52,17 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(QDir::tempPath());
         m_process.start(m_launcher, args);
-        m_process.waitForStarted(10000);
+        m_process.waitForStarted(TvTestTime::Scaled(10000));
     }
 
-    bool Finish() { return m_process.waitForFinished(15000) && m_process.exitStatus() == QProcess::NormalExit; }
+    bool Finish() { return m_process.waitForFinished(TvTestTime::Scaled(15000)) && m_process.exitStatus() == QProcess::NormalExit; }
     QProcess& Process() { return m_process; }
 
     ~LauncherFolder()
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(TvTestTime::Scaled(5000));
         }
     }
 
@@ -100,7 +101,7 @@ TEST(Launcher, WithoutSupervisorRetriesUntilItAppearsThenStartsItFromTheProgramF
     folder.Start({});
     // Each failed attempt prints its error code; wait for two of them.
     QByteArray output;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(TvTestTime::WaitFor(
         [&] {
             output += folder.Process().readAllStandardOutput();
             return output.count('\n') >= 2;
@@ -110,7 +111,7 @@ TEST(Launcher, WithoutSupervisorRetriesUntilItAppearsThenStartsItFromTheProgramF
     EXPECT_EQ(folder.Process().state(), QProcess::Running);
 
     folder.AddSupervisor();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.Path("started")); }, 10000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return QFile::exists(folder.Path("started")); }, 10000));
     ASSERT_TRUE(folder.Finish());
     EXPECT_EQ(folder.Process().exitCode(), 0);
     const QList<QByteArray> lines = TestSupport::ReadAll(folder.Path("started")).split('\n');

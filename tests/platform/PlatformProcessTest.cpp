@@ -5,6 +5,7 @@
 #include "LinuxProcessControl.h"
 #include "LinuxProcessInfo.h"
 #include "ScopedPlatformInstance.h"
+#include "TvTestTime.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -63,7 +64,7 @@ TEST(PlatformProcessControl, KillsAnotherProcess)
 
     LinuxProcessControl control;
     EXPECT_TRUE(control.KillProcess(pid, 0));
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(TvTestTime::Scaled(10000)));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
     // Reaped and gone: nothing to end, no message.

@@ -5,6 +5,7 @@
 #include "QtWindowControl.h"
 #include "ScopedPlatformInstance.h"
 #include "X11IdleTime.h"
+#include "TvTestTime.h"
 
 #include <QApplication>
 #include <QTest>
@@ -19,13 +20,13 @@ TEST(PlatformWindow, BringToFrontShowsAndActivatesTheWindow)
     first.show();
     second.show();
     QApplication::setActiveWindow(&second);
-    QTRY_COMPARE(QApplication::activeWindow(), &second);
+    TV_TRY_ASSERT_EQ(QApplication::activeWindow(), &second, TvTestTime::Scaled(5000));
 
     QtWindowControl control;
     first.hide();
     control.BringToFront(&first);
     EXPECT_TRUE(first.isVisible());
-    QTRY_COMPARE(QApplication::activeWindow(), &first);
+    TV_TRY_ASSERT_EQ(QApplication::activeWindow(), &first, TvTestTime::Scaled(5000));
 }
 
 TEST(PlatformWindow, ChildWidgetActsOnItsWindowAndNullIsIgnored)

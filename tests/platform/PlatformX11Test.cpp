@@ -4,6 +4,7 @@
 // display.
 #include "TestSupport.h"
 #include "IGlobalHotKey.h"
+#include "TvTestTime.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -26,7 +27,7 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(TvTestTime::Scaled(5000));
         }
     }
 
@@ -52,7 +53,7 @@ public:
     {
         m_process.write("quit\n");
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000))
+        if (!m_process.waitForFinished(TvTestTime::Scaled(10000)))
             return -1;
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
@@ -61,7 +62,7 @@ private:
     QString ReadLine()
     {
         while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(15000))
+            if (!m_process.waitForReadyRead(TvTestTime::Scaled(15000)))
                 return QStringLiteral("<no answer: %1>").arg(QString::fromUtf8(m_process.readAllStandardError()));
         }
         return QString::fromUtf8(m_process.readLine()).trimmed();

@@ -13,7 +13,7 @@ QStringList DemoTargets()
 {
     QProcess script;
     script.start("bash", {TestSupport::SourceDir() + "/scripts/demo-targets.sh"});
-    script.waitForFinished(30000);
+    script.waitForFinished(TvTestTime::Scaled(30000));
     return QString::fromUtf8(script.readAllStandardOutput()).split(QRegExp("\\s+"), Qt::SkipEmptyParts);
 }
 
@@ -23,7 +23,7 @@ QByteArray Ninja(const QStringList& arguments)
     QProcess ninja;
     ninja.setProcessChannelMode(QProcess::MergedChannels);
     ninja.start(QStringLiteral(TV_MAKE_PROGRAM), QStringList{"-C", TV_BUILD_DIR} + arguments);
-    if (!ninja.waitForFinished(120000))
+    if (!ninja.waitForFinished(TvTestTime::Scaled(120000)))
         return "ninja did not finish";
     return ninja.readAll();
 }

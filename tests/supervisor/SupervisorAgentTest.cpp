@@ -4,6 +4,7 @@
 #include "ProcessLine.h"
 #include "TestSupport.h"
 #include "ThreadHandle.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+using Corvane::LogHelper;
 
 namespace {
 
@@ -36,7 +39,7 @@ protected:
     bool Command(const QByteArray& command)
     {
         const QString path = m_dir.path() + "/TVCrm.cmd";
-        if (!QTest::qWaitFor([&] { return !QFile::exists(path); }, 10000))
+        if (!TvTestTime::WaitFor([&] { return !QFile::exists(path); }, 10000))
             return false;
         TestSupport::WriteAll(path + ".new", command + '\n');
         return QFile::rename(path + ".new", path);
@@ -59,7 +62,7 @@ TEST_F(SupervisorAgent, ReadsOnlyProtocolLinesInOrder)
                         "raw TV:   Sender : webprocess ;  Receiver: Tovira ;Body: Qg== ; tail\n"
                         "raw Test: Message Pump Message Pump\n"
                         "raw TV: Sender:x;Receiver:y;Body:a;b;"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() >= 3; }, 10000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return received.count() >= 3; }, 10000));
     ASSERT_EQ(received.count(), 3);
     EXPECT_EQ(received.at(0), (QVariantList{"Tovira", "Corvane", "QQ=="}));
     EXPECT_EQ(received.at(1), (QVariantList{"webprocess", "Tovira", "Qg=="}));
@@ -73,7 +76,7 @@ TEST_F(SupervisorAgent, ExecuteWritesTheLineAndFiveFillers)
     agent->Execute("TV: Sender:Tovira;Receiver:crm_webprocess;Body:QQ==;");
     const QByteArray expected = "TV: Sender:Tovira;Receiver:crm_webprocess;Body:QQ==;\n"
                                 + QByteArray("Test: Message Pump Message Pump\n").repeated(5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Received().size() >= expected.size(); }, 10000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return Received().size() >= expected.size(); }, 10000));
     EXPECT_EQ(Received(), expected);
 
     QSignalSpy exits(agent.get(), &IAgent::DoExit);
@@ -86,7 +89,7 @@ TEST_F(SupervisorAgent, ExecuteWritesTheLineAndFiveFillers)
     ASSERT_TRUE(other);
     QSignalSpy otherExits(other.get(), &IAgent::DoExit);
     ASSERT_TRUE(Command("exit 0"));
-    ASSERT_TRUE(otherExits.wait(10000));
+    ASSERT_TRUE(otherExits.wait(TvTestTime::Scaled(10000)));
     EXPECT_EQ(exits.count(), 0);
     EXPECT_EQ(Received(), expected);
 }
@@ -113,7 +116,7 @@ TEST_P(SupervisorAgentEnd, ReportsTheEnd)
     ASSERT_TRUE(agent);
     QSignalSpy exits(agent.get(), &IAgent::DoExit);
     ASSERT_TRUE(Command(GetParam().command));
-    ASSERT_TRUE(exits.wait(10000));
+    ASSERT_TRUE(exits.wait(TvTestTime::Scaled(10000)));
     EXPECT_EQ(exits.at(0).at(1).toBool(), GetParam().crash);
     if (!GetParam().crash) {
         EXPECT_EQ(exits.at(0).at(0).toInt(), GetParam().code);
@@ -174,7 +177,7 @@ TEST_F(SupervisorAgent, OverlongLinesAreDroppedUpToTheirEndAndReadingGoesOn)
                         + "raw TV:Sender:a;Receiver:b;Body:c;\n"
                         + "raw TV: Sender:x;Receiver:y;Body:after;"));
     // A running event loop, not a polling wait: the child writes tens of megabytes through a pipe.
-    while (received.count() < 3 && received.wait(30000)) {
+    while (received.count() < 3 && received.wait(TvTestTime::Scaled(30000))) {
     }
     ASSERT_EQ(received.count(), 3);
     EXPECT_EQ(received.at(0).at(2).toString().size(), 6000000);

@@ -74,8 +74,8 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
     ASSERT_TRUE(harness.UseClientScenario());
     ASSERT_TRUE(harness.SaveAutoLoginAccount());
     harness.SetEnv("QT_QPA_PLATFORM", "offscreen");
-    harness.SetEnv("CORVANE_KEEPALIVE_MS", "300");
-    harness.SetEnv("CORVANE_CHECK_MS", "1500");
+    harness.SetEnv("CORVANE_KEEPALIVE_MS", TvTestTime::ScaledText(300));
+    harness.SetEnv("CORVANE_CHECK_MS", TvTestTime::ScaledText(1500));
     harness.EnableLog();
     ASSERT_TRUE(harness.Start());
 

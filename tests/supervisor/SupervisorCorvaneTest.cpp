@@ -3,6 +3,7 @@
 
 #include "ProcessLine.h"
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -118,8 +119,8 @@ TEST(SupervisorCorvane, RelaysLinesByteForByteWithFillerLines)
 TEST(SupervisorCorvane, ClientGetsKeepAlivesAndAnAnsweringClientIsNotRestarted)
 {
     CorvaneHarness harness;
-    harness.SetEnv("CORVANE_KEEPALIVE_MS", "100");
-    harness.SetEnv("CORVANE_CHECK_MS", "400");
+    harness.SetEnv("CORVANE_KEEPALIVE_MS", TvTestTime::ScaledText(100));
+    harness.SetEnv("CORVANE_CHECK_MS", TvTestTime::ScaledText(400));
     StartSystem(harness);
     // Fourteen keep-alives span more than three checks.
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.KeepAlivesReceived(kClient) >= 14; }));
@@ -133,9 +134,9 @@ TEST(SupervisorCorvane, ClientGetsKeepAlivesAndAnAnsweringClientIsNotRestarted)
 TEST(SupervisorCorvane, SilentClientIsRestartedAtTheSecondCheck)
 {
     CorvaneHarness harness;
-    const int checkMs = 600;
+    const int checkMs = TvTestTime::Scaled(600);
     harness.EnableLog();
-    harness.SetEnv("CORVANE_KEEPALIVE_MS", "100");
+    harness.SetEnv("CORVANE_KEEPALIVE_MS", TvTestTime::ScaledText(100));
     harness.SetEnv("CORVANE_CHECK_MS", QString::number(checkMs));
     harness.Prepare(kClient, ".noanswer");
     StartSystem(harness);

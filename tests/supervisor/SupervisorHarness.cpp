@@ -26,7 +26,7 @@ CorvaneHarness::CorvaneHarness(const QStringList& programs)
     // Long periods unless a test asks for short ones.
     m_env.insert("CORVANE_KEEPALIVE_MS", "60000");
     m_env.insert("CORVANE_CHECK_MS", "600000");
-    m_env.insert("CORVANE_START_WAIT_MS", "10000");
+    m_env.insert("CORVANE_START_WAIT_MS", TvTestTime::ScaledText(10000));
 }
 
 CorvaneHarness::~CorvaneHarness()
@@ -35,7 +35,7 @@ CorvaneHarness::~CorvaneHarness()
         ::kill(static_cast<pid_t>(corvane), SIGKILL);
     if (IsRunning()) {
         m_corvane.kill();
-        m_corvane.waitForFinished(5000);
+        m_corvane.waitForFinished(TvTestTime::Scaled(5000));
     }
     for (const ChildStart& start : Starts()) {
         if (ChildAlive(start.pid))
@@ -72,7 +72,7 @@ bool CorvaneHarness::Start()
     m_corvane.setProcessChannelMode(QProcess::ForwardedChannels);
     m_startedAt = NowMonotonicMs();
     m_corvane.start(Dir() + "/Corvane", QStringList());
-    return m_corvane.waitForStarted(10000);
+    return m_corvane.waitForStarted(TvTestTime::Scaled(10000));
 }
 
 bool CorvaneHarness::StartThroughLauncher()
@@ -87,7 +87,7 @@ bool CorvaneHarness::StartThroughLauncher()
     m_corvane.setProcessChannelMode(QProcess::ForwardedChannels);
     m_startedAt = NowMonotonicMs();
     m_corvane.start(launcher, QStringList());
-    return m_corvane.waitForStarted(10000);
+    return m_corvane.waitForStarted(TvTestTime::Scaled(10000));
 }
 
 qint64 CorvaneHarness::CorvanePid() const
@@ -229,7 +229,7 @@ bool CorvaneHarness::NoChildLeft(int timeoutMs) const
 
 bool CorvaneHarness::WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
-    return QTest::qWaitFor(condition, timeoutMs);
+    return TvTestTime::WaitFor(condition, timeoutMs);
 }
 
 qint64 CorvaneHarness::NowMonotonicMs()

@@ -1,3 +1,5 @@
+#include "QtCheckGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -24,5 +26,8 @@ int main(int argc, char** argv)
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    auto* guard = new QtCheckGuard; // owned by GoogleTest
+    ::testing::UnitTest::GetInstance()->listeners().Append(guard);
+    const int result = RUN_ALL_TESTS();
+    return guard->Failed() ? 1 : result;
 }

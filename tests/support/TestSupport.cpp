@@ -68,7 +68,7 @@ bool RunChildTestOnDisplay(const QString& display, const QString& filter, const 
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
-    const bool finished = child.waitForFinished(60000);
+    const bool finished = child.waitForFinished(TvTestTime::Scaled(60000));
     *log = QString::fromUtf8(child.readAll());
     return finished && child.exitCode() == 0 && log->contains(QStringLiteral("[  PASSED  ] 1 test"));
 }

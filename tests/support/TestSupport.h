@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "TvTestTime.h"
+
 namespace TestSupport {
 
 // Folder of the built programs (bin/), as the build tells the tests.

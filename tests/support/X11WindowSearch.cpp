@@ -5,9 +5,21 @@
 
 namespace TestSupport {
 
-Window FindWindowByTitle(Display* display, Window window, const QByteArray& title)
+namespace {
+
+XErrorHandler g_previousHandler = nullptr;
+
+// Other programs' windows on the shared test display may close while the tree
+// is walked: the error their stale ids raise would otherwise end this process.
+int IgnoreClosedWindows(Display* display, XErrorEvent* error)
 {
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    if (error->error_code == BadWindow)
+        return 0;
+    return g_previousHandler ? g_previousHandler(display, error) : 0;
+}
+
+Window Search(Display* display, Window window, Atom netName, const QByteArray& title)
+{
     XTextProperty property;
     if (XGetTextProperty(display, window, &property, netName) && property.value) {
         const QByteArray name(reinterpret_cast<const char*>(property.value), int(property.nitems));
@@ -21,10 +33,24 @@ Window FindWindowByTitle(Display* display, Window window, const QByteArray& titl
     Window found = 0;
     if (XQueryTree(display, window, &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count && !found; ++i)
-            found = FindWindowByTitle(display, children[i], title);
+            found = Search(display, children[i], netName, title);
         if (children)
             XFree(children);
     }
+    return found;
+}
+
+} // namespace
+
+Window FindWindowByTitle(Display* display, Window window, const QByteArray& title)
+{
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    XSync(display, False);
+    g_previousHandler = XSetErrorHandler(IgnoreClosedWindows);
+    const Window found = Search(display, window, netName, title);
+    XSync(display, False); // errors of the search arrive while they are ignored
+    XSetErrorHandler(g_previousHandler);
+    g_previousHandler = nullptr;
     return found;
 }
 

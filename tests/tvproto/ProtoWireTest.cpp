@@ -32,6 +32,7 @@
 #include "UISummarizeInfo.h"
 #include "UIVisitorInfo.h"
 #include "UIWaitVisitorInfo.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ protected:
     {
         QSignalSpy visitors(Agent(), &IProtocolAgent::S_AddMonitorVisitorList);
         StartLogin(QStringLiteral("right"));
-        ASSERT_TRUE(visitors.wait(5000));
+        ASSERT_TRUE(visitors.wait(TvTestTime::Scaled(5000)));
     }
 
     TestSupport::ScopedHome m_home;
@@ -138,7 +139,7 @@ TEST_F(ProtoWireTest, LoginFillsTheSessionAndTheDataLibrary)
     SessionService* session = SessionService::GetInstance();
     QSignalSpy states(session->LoginSignal(), &LoginService::S_LoginStateChanged);
     StartLogin(QStringLiteral("right"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return states.count() == 2; }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return states.count() == 2; }, 5000));
     EXPECT_EQ(states.at(0).at(1).value<ELOGINSTATUS>(), E_LOGIN_LOGGING_IN);
     EXPECT_EQ(states.at(1).at(1).value<ELOGINSTATUS>(), E_LOGIN_ONLINE);
 
@@ -193,7 +194,7 @@ TEST_F(ProtoWireTest, RegisteredAgentAsksForTheSettingsAndTheAnswerReachesBothFa
     EXPECT_TRUE(std::any_of(commands.cbegin(), commands.cend(),
                             [](const TvprotoTesting::Command& c) { return c.name == "DoGetSetting"; }));
     DbUiCommonWordService* phrases = Stores()->CommonWordService();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return phrases->FindHotkey(QStringLiteral("/thx")); }, 5000));
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return phrases->FindHotkey(QStringLiteral("/thx")); }, 5000));
     EXPECT_EQ(phrases->GetContentByHotkey(QStringLiteral("/thx")), QStringLiteral("感谢您的咨询"));
 }
 
@@ -202,13 +203,13 @@ TEST_F(ProtoWireTest, SettingsAnswerComesAfterTheStoreReleasedItsLock)
     DbUiPersonalConfigService* settings = Stores()->PersonalConfigService();
     QSignalSpy changed(settings->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
     LogIn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 1; }, 5000)) << "answer to the login's request";
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return changed.count() == 1; }, 5000)) << "answer to the login's request";
 
     // The store calls DoGetSetting under its own lock: an answer inside the
     // call would lock against itself.
     settings->LoadOtherSetting();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_TRUE(changed.wait(5000));
+    EXPECT_TRUE(changed.wait(TvTestTime::Scaled(5000)));
     EXPECT_EQ(settings->GetOtherConfigByKey(QStringLiteral("seieldnums"), QString()), QStringLiteral("3"));
 }
 
@@ -217,7 +218,7 @@ TEST_F(ProtoWireTest, WrongPasswordGivesStateFourAndTheScenarioText)
     SessionService* session = SessionService::GetInstance();
     QSignalSpy states(session->LoginSignal(), &LoginService::S_LoginStateChanged);
     StartLogin(QStringLiteral("wrong"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return states.count() == 2; }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return states.count() == 2; }, 5000));
     EXPECT_EQ(states.at(1).at(0).value<ELOGINSTATUS>(), E_LOGIN_LOGGING_IN);
     EXPECT_EQ(states.at(1).at(1).value<ELOGINSTATUS>(), E_LOGIN_OFFLINE);
     EXPECT_EQ(session->GetErrorMsg(), QStringLiteral("账号或密码错误"));
@@ -293,7 +294,7 @@ TEST_F(ProtoWireTest, ChatAndMessageArriveThroughTheStores)
 
     // The next chat list carries the new count.
     Agent()->GetCurrentChat();
-    ASSERT_TRUE(updated.wait(5000));
+    ASSERT_TRUE(updated.wait(TvTestTime::Scaled(5000)));
     EXPECT_EQ(updated.last().at(0).value<UIChatInfo>().VisitorMsgCount(), QStringLiteral("1"));
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("leaves")));
@@ -403,7 +404,7 @@ TEST_F(ProtoWireTest, RefusedTagIsAnsweredWithAnEmptyId)
         << error.toStdString();
     QSignalSpy answers(Agent(), &IProtocolAgent::S_AddTagFinished);
     Agent()->AddVisitorTag(QStringLiteral("name=a&uuid=u%201"));
-    ASSERT_TRUE(answers.wait(5000));
+    ASSERT_TRUE(answers.wait(TvTestTime::Scaled(5000)));
     EXPECT_EQ(answers.first().at(0).toString(), QString());
     EXPECT_EQ(answers.first().at(1).toString(), QStringLiteral("u 1"));
 }
@@ -474,7 +475,7 @@ TEST(ProtoWireDemoTest, DemoTimelineIsLivelyAndConsistent)
     SessionService::GetInstance()->SetUserPass(account.value(QStringLiteral("id")).toString(),
                                                account.value(QStringLiteral("password")).toString());
     SessionService::GetInstance()->Login();
-    ASSERT_TRUE(online.wait(10000));
+    ASSERT_TRUE(online.wait(TvTestTime::Scaled(10000)));
     // The timed events are fired here instead of waiting minutes for them.
     TvprotoTesting::LoadScenario(demo);
     for (const auto& event : qAsConst(timeline))

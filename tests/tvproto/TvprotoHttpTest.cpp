@@ -2,6 +2,7 @@
 #include "HttpImp.h"
 #include "ServiceAddressManager.h"
 #include "TvprotoTesting.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ protected:
         QSignalSpy finished(&command, &HttpCmd::S_SourceFinished);
         command.Get();
         EXPECT_TRUE(finished.isEmpty()) << "answered inside Get";
-        EXPECT_TRUE(finished.wait(5000));
+        EXPECT_TRUE(finished.wait(TvTestTime::Scaled(5000)));
         EXPECT_FALSE(finished.wait(50)) << "more than one answer";
         EXPECT_EQ(finished.count(), 1);
         EXPECT_EQ(command.GetCmdDataByKey(QStringLiteral("id")), QStringLiteral("p1"));
@@ -169,7 +170,7 @@ TEST_F(HttpTest, HttpImpDownloadsThroughTheNamedManager)
     QSignalSpy finished(&download, &HttpImp::S_SourceFinished);
     download.AsyncGetHttpData(m_server.Url(QStringLiteral("127.0.0.1"), QStringLiteral("/redirect")));
     EXPECT_TRUE(finished.isEmpty());
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(TvTestTime::Scaled(5000)));
     EXPECT_FALSE(finished.wait(50));
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.at(0).at(0).toString(), QStringLiteral("200"));

@@ -1,4 +1,5 @@
 #include "ProcessLine.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,14 @@ protected:
         m_probe.setProcessChannelMode(QProcess::SeparateChannels);
         m_probe.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tvproto_keepalive_probe"),
                       QStringList());
-        ASSERT_TRUE(m_probe.waitForStarted(5000));
+        ASSERT_TRUE(m_probe.waitForStarted(TvTestTime::Scaled(5000)));
     }
     void TearDown() override
     {
         m_probe.closeWriteChannel();
         if (!m_probe.waitForFinished(200)) {
             m_probe.kill();
-            m_probe.waitForFinished(5000);
+            m_probe.waitForFinished(TvTestTime::Scaled(5000));
         }
     }
 
@@ -49,7 +50,7 @@ protected:
         while (lines.size() < wanted) {
             while (m_probe.canReadLine())
                 lines.append(m_probe.readLine().trimmed());
-            if (lines.size() >= wanted || !ready.wait(timeoutMs))
+            if (lines.size() >= wanted || !ready.wait(TvTestTime::Scaled(timeoutMs)))
                 break;
         }
         return lines;

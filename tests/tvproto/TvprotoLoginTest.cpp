@@ -7,6 +7,7 @@
 
 #include "UILoginData.h"
 #include "UIUserInfo.h"
+#include "TvTestTime.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -40,7 +41,7 @@ TEST_F(LoginTest, RightPasswordGivesRunningThenLoggedIn)
     EXPECT_EQ(session->Status(), E_LOGIN_LOGGING_IN);
     EXPECT_TRUE(states.isEmpty()) << "progress is reported later, never inside Login";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return states.count() == 2; }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return states.count() == 2; }, 5000));
     const QList<QPair<int, int>> expected = { { E_LOGIN_NONE, E_LOGIN_LOGGING_IN },
                                               { E_LOGIN_LOGGING_IN, E_LOGIN_ONLINE } };
     EXPECT_EQ(States(states), expected);
@@ -62,7 +63,7 @@ TEST_F(LoginTest, EndSignalsFollowTheLogin)
     QSignalSpy queue(agent, &IProtocolAgent::S_GetWaitQueueEnd);
     QSignalSpy company(agent, &IProtocolAgent::S_GetCompanyInfoEnd);
     StartLogin(QStringLiteral("8001"), QStringLiteral("right"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chats.count() == 1; }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return chats.count() == 1; }, 5000));
     EXPECT_EQ(queue.count(), 1);
     EXPECT_EQ(company.count(), 1);
 }
@@ -88,7 +89,7 @@ TEST_P(FailedLoginTest, GivesStateFourWithTheScenarioText)
     SessionService* session = SessionService::GetInstance();
     QSignalSpy states(session->LoginSignal(), &LoginService::S_LoginStateChanged);
     StartLogin(QString::fromUtf8(GetParam().user), QString::fromUtf8(GetParam().password));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return states.count() == 2; }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return states.count() == 2; }, 5000));
     const QList<QPair<int, int>> expected = { { E_LOGIN_NONE, E_LOGIN_LOGGING_IN },
                                               { E_LOGIN_LOGGING_IN, E_LOGIN_OFFLINE } };
     EXPECT_EQ(States(states), expected);
@@ -109,7 +110,7 @@ TEST_F(LoginTest, SecondLoginWhileRunningIsIgnored)
     QSignalSpy states(session->LoginSignal(), &LoginService::S_LoginStateChanged);
     StartLogin(QStringLiteral("8001"), QStringLiteral("right"));
     session->Login();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return states.count() == 2; }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return states.count() == 2; }, 5000));
     EXPECT_FALSE(states.wait(50));
     const QList<TvprotoTesting::Command> commands = TvprotoTesting::Commands();
     const auto logins = std::count_if(commands.cbegin(), commands.cend(),
@@ -122,9 +123,9 @@ TEST_F(LoginTest, LoginAgainAfterAFailure)
     SessionService* session = SessionService::GetInstance();
     QSignalSpy states(session->LoginSignal(), &LoginService::S_LoginStateChanged);
     StartLogin(QStringLiteral("8001"), QStringLiteral("wrong"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return states.count() == 2; }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return states.count() == 2; }, 5000));
     StartLogin(QStringLiteral("8001"), QStringLiteral("right"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return states.count() == 4; }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return states.count() == 4; }, 5000));
     EXPECT_EQ(States(states).at(2), qMakePair(int(E_LOGIN_OFFLINE), int(E_LOGIN_LOGGING_IN)));
     EXPECT_EQ(States(states).at(3), qMakePair(int(E_LOGIN_LOGGING_IN), int(E_LOGIN_ONLINE)));
 }

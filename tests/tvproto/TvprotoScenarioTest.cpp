@@ -12,6 +12,7 @@
 
 #include "LogHelper.h"
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -28,7 +29,7 @@ void LogIn()
 {
     SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("right"));
     SessionService::GetInstance()->Login();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 5000));
 }
 
 TEST_F(ScenarioTest, TimedEventReachesItsSignalAfterLogin)
@@ -36,7 +37,7 @@ TEST_F(ScenarioTest, TimedEventReachesItsSignalAfterLogin)
     QSignalSpy presence(IProtocolAgent::GetInstance(), &IProtocolAgent::S_CustomerPresenceChanged);
     EXPECT_FALSE(presence.wait(30)) << "timed events start only with a login";
     LogIn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presence.count() == 1; }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return presence.count() == 1; }, 5000));
     EXPECT_EQ(presence.at(0).at(0).toString(), QStringLiteral("8003"));
     EXPECT_EQ(presence.at(0).at(1).value<EPRESENCESTATUS>(), E_PRESENCE_ONLINE);
     EXPECT_EQ(presence.at(0).at(2).value<EPRESENCESTATUS>(), E_PRESENCE_OFFLINE);
@@ -203,7 +204,7 @@ TEST_F(ScenarioTest, AnswersCarryTheScenarioCodeInTheCallersOrder)
     agent->DoSaveSummary(QStringLiteral("a/b"), QStringLiteral("note"), QStringLiteral("c9"));
     agent->PostHttpCardOrderExtendData(QStringLiteral("http://x.example"), QString(), QStringLiteral("v9"),
                                        QStringLiteral("s9"), QStringLiteral("c9"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card.count() == 1; }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return card.count() == 1; }, 5000));
     ASSERT_EQ(summary.count(), 1);
     // chat id first, then code, reason, body.
     EXPECT_EQ(summary.at(0).at(0).toString(), QStringLiteral("c9"));
@@ -271,7 +272,7 @@ TEST_F(ScenarioTest, StoreCallFromAnotherThreadIsAnsweredOnTheAgentsThread)
     }));
     store->start();
     ASSERT_TRUE(store->wait(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answeredOn != nullptr; }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return answeredOn != nullptr; }, 5000));
     EXPECT_EQ(answeredOn, agent->thread());
 }
 
@@ -284,7 +285,7 @@ TEST(DemoScenarioTest, ShippedDemoLoadsAndItsFirstAccountLogsIn)
     ASSERT_TRUE(TvprotoTesting::LoadScenario(demo, &error)) << error.toStdString();
     SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("demo8001"));
     SessionService::GetInstance()->Login();
-    EXPECT_TRUE(QTest::qWaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 5000));
+    EXPECT_TRUE(TvTestTime::WaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 5000));
     TvprotoTesting::Reset();
 }
 
@@ -298,7 +299,7 @@ TEST_F(ScenarioTest, CommandsReachTheProtocolLogMasked)
     LogHelper::GetInstance()->SetIsLog(true);
     IProtocolAgent::GetInstance()->DoTransChat(QStringLiteral("visitorId=v7&check=abc123&msg=hi"));
     const QString path = home.Path() + QStringLiteral("/appdata/TOVIRAIM/Log/Log_Protocol.log");
-    const bool written = QTest::qWaitFor(
+    const bool written = TvTestTime::WaitFor(
         [&] { return TestSupport::ReadAll(path).contains("DoTransChat"); }, 5000);
     LogHelper::GetInstance()->SetIsLog(false);
     ASSERT_TRUE(written) << path.toStdString();
@@ -322,7 +323,7 @@ TEST_F(ScenarioTest, SavedPhrasesReachTheAgentsPhraseFile)
                                                                           QStringLiteral("-1"));
     QSignalSpy saved(IProtocolAgent::GetInstance(), &IProtocolAgent::S_SaveCommonWordToLocal);
     IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
-    ASSERT_TRUE(saved.wait(5000));
+    ASSERT_TRUE(saved.wait(TvTestTime::Scaled(5000)));
     const QByteArray file =
         TestSupport::ReadAll(UtilsHelper::GetUserDataDir(QStringLiteral("8001")) + QStringLiteral("/commonword.conf"));
     EXPECT_TRUE(file.contains("\"p1\"")) << file.toStdString();

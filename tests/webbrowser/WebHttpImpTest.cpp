@@ -2,6 +2,7 @@
 
 #include "HttpImp.h"
 #include "WebTestHttpServer.h"
+#include "TvTestTime.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -38,7 +39,7 @@ public:
     bool WaitForEnd()
     {
         QSignalSpy disposed(&m_fetcher, &HttpImp::S_DisposeRequest);
-        return disposed.wait(10000);
+        return disposed.wait(TvTestTime::Scaled(10000));
     }
 
     QStringList events;

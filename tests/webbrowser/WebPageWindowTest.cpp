@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "ToviraWebBrowser.h"
 #include "WebTestHttpServer.h"
+#include "TvTestTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,7 @@ QString Command(const QString& sender, const QString& receiver, const QString& x
 
 bool WaitFor(const std::function<bool()>& condition)
 {
-    return QTest::qWaitFor(condition, 10000);
+    return TvTestTime::WaitFor(condition, 10000);
 }
 
 // Answers every save dialog with a path in a temporary folder, or cancels.

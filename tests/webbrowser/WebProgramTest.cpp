@@ -3,6 +3,7 @@
 #include "ProcessLine.h"
 #include "TestSupport.h"
 #include "WebTestHttpServer.h"
+#include "TvTestTime.h"
 
 #include <QFile>
 #include <QProcess>
@@ -40,10 +41,10 @@ public:
     ~RunningWebProgram()
     {
         m_process.kill();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(TvTestTime::Scaled(5000));
     }
 
-    bool Started() { return m_process.waitForStarted(10000); }
+    bool Started() { return m_process.waitForStarted(TvTestTime::Scaled(10000)); }
     QProcess& Process() { return m_process; }
     int KeepAliveLines() const
     {
@@ -67,12 +68,12 @@ TEST(WebProgram, SendsKeepAliveToSupervisorWithStdinOpenAndAfterItCloses)
 {
     RunningWebProgram program("TVWeb");
     ASSERT_TRUE(program.Started());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return program.KeepAliveLines() >= 1; }, 10000)) << program.Output().constData();
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return program.KeepAliveLines() >= 1; }, 10000)) << program.Output().constData();
 
     // The end of its input ends only the reader: the keep-alive goes on.
     program.Process().closeWriteChannel();
     const int before = program.KeepAliveLines();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return program.KeepAliveLines() >= before + 2; }, 10000));
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return program.KeepAliveLines() >= before + 2; }, 10000));
     EXPECT_EQ(program.Process().state(), QProcess::Running);
 }
 
@@ -91,9 +92,9 @@ TEST(WebProgram, PageRequestOnStdinLoadsThePage)
     input += ProcessLine::Format("Tovira", "console_webprocess", xml) + "\n";
     input += "Test: Message Pump Message Pump\n";
     program.Process().write(input);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.CountFor("/console") == 1; }, 15000));
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return server.CountFor("/console") == 1; }, 15000));
     // Its debug line keeps the address's check value out of the log.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return program.Errors().contains("RevProtocol:"); }, 10000));
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return program.Errors().contains("RevProtocol:"); }, 10000));
     EXPECT_TRUE(program.Errors().contains("check=***")) << program.Errors().constData();
     EXPECT_FALSE(program.Errors().contains("secret"));
 }
@@ -129,7 +130,7 @@ TEST(WebProgram, KeepsRunningWhenItsOutputIsGone)
     ::close(fds[0]);
     int status = 0;
     // Ten keep-alive periods into the closed pipe.
-    EXPECT_FALSE(QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 1000))
+    EXPECT_FALSE(TvTestTime::WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 1000))
         << "ended with signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);

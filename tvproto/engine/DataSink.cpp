@@ -39,6 +39,8 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 
+#include <vector>
+
 namespace {
 
 // Quiet unless QT_LOGGING_RULES asks: the client's output goes to the supervisor.
@@ -445,10 +447,18 @@ void DataSink::AnnounceChats()
 {
     DbUiChatService* store = Stores()->ChatService();
     store->ClearNewInfo();
+    // Every chat of the company, colleagues' too, is also kept in the chat
+    // cache, where a supervisor's table reloads from and sends into.
+    std::vector<UIChatInfo> records;
+    records.reserve(size_t(m_chats.size()));
     for (const CommInfo& data : qAsConst(m_chats)) {
-        UIChatInfo record = RecordBuilder::Chat(data);
-        store->AddNewInfo(store->CreateInfo(&record));
+        records.push_back(RecordBuilder::Chat(data));
+        store->AddNewInfo(store->CreateInfo(&records.back()));
     }
+    QList<UIChatInfo*> cached;
+    for (UIChatInfo& record : records)
+        cached << &record;
+    Stores()->ConversationService()->TempCacheChatList(cached);
     store->AddNewInfoEnd();
 }
 

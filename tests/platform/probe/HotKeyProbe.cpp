@@ -12,6 +12,7 @@
 #include "IIdleTime.h"
 #include "X11GlobalHotKey.h"
 #include "X11KeyMap.h"
+#include "TvTestTime.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -99,7 +100,7 @@ QString WaitForHotKey(ProbeWindow& window)
     window.lastHotKey.clear();
     QEventLoop loop;
     window.waiting = &loop;
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(TvTestTime::Scaled(5000), &loop, &QEventLoop::quit);
     loop.exec();
     window.waiting = nullptr;
     return window.lastHotKey.isEmpty() ? QStringLiteral("hotkey none") : window.lastHotKey;

@@ -1,6 +1,7 @@
-// tv_grab_window <title> <file.png> [wait ms]: waits for a top-level window
-// of that title on the X display and saves a picture of it (the demo's
-// screenshots).
+// tv_grab_window <title> <file.png> [wait ms] [settle ms] [x,y]: waits for a
+// top-level window of that title on the X display, lets it run for the settle
+// time, clicks at x,y of the window when given, and saves a picture of it (the
+// demo's screenshots).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include "X11WindowSearch.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <cstdio>
 
@@ -29,7 +31,7 @@ Window FindShown(Display* display, const QByteArray& title)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <title> <file.png> [wait ms]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <title> <file.png> [wait ms] [settle ms] [x,y]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -49,7 +51,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no window titled %s\n", argv[1]);
         return 1;
     }
-    // Let the window paint itself before the picture is taken.
+    // Let the window run (the demo's events arrive over time) and paint itself.
+    QThread::msleep(argc > 4 ? unsigned(atoi(argv[4])) : 0u);
+    if (argc > 5) {
+        const QList<QByteArray> point = QByteArray(argv[5]).split(',');
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), point.value(0).toInt(),
+                              point.value(1).toInt(), &x, &y, &child);
+        XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+    }
     QThread::msleep(1500);
     const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(WId(window));
     XCloseDisplay(display);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "UIModelBase.h"
+#include "UISingleton.h"
+
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+
+class CommInfo;
+class MMonitorChatData;
+class UIChatInfo;
+
+// Rows of the edition-4 table of colleagues' chats: follows the chat events of
+// the bus, applies the supervisor's search text and filter and drives the
+// table views with "CLEAR_TABLE", "ADD_CHAT_INFO" and "REMOVE_ITEM".
+class UIWSMonitorChatTableModel : public UIModelBase, public UISingleton<UIWSMonitorChatTableModel>
+{
+    Q_OBJECT
+
+public:
+    UIWSMonitorChatTableModel();
+    ~UIWSMonitorChatTableModel() override;
+
+    void Init();
+
+    void Lazy_RemoveCache(QString, QString, QList<QObject*>) override {}
+    void Lazy_RemoveCache(QString, QString, QObject*) override {}
+    bool IsCheckByKey(QString type, QString strKey, QObject* info) override;
+
+    void SetUserId(const QString& userId) { m_userId = userId; }
+    void InitFilterSetting();
+    void ApplyFilter(const QString& searchText, const CommInfo& filter);
+    void ReloadAllChats();
+    int GetItemCount() const { return m_rowList.size(); }
+    // The row clicked last; none after the table was cleared.
+    MMonitorChatData* GetCurrentItem() const;
+
+public slots:
+    void R_AddChat(UIChatInfo info);
+    void R_UpdateChat(UIChatInfo info);
+    void R_DelChat(QString chatID, QString vid);
+    void R_OnClickMonitorChatItem(MMonitorChatData* dataObj);
+
+private:
+    void AddChatRow(const UIChatInfo& info);
+    bool Passes(const MMonitorChatData* row) const;
+    void ClearRows();
+
+    QString m_userId;
+    QList<MMonitorChatData*> m_rowList;
+    QMap<QString, MMonitorChatData*> m_rowMap;
+    QString m_filterKey;
+    CommInfo* m_filter = nullptr;
+    QPointer<MMonitorChatData> m_currentItem;
+};

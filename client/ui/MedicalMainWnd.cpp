@@ -1,0 +1,1566 @@
+#include "MedicalMainWnd.h"
+
+#include "ui_MedicalMainWnd.h"
+
+#include "CommonSignalController.h"
+#include "HotKeyText.h"
+#include "IUIController.h"
+#include "MChatItemData.h"
+#include "MCommonWordData.h"
+#include "MContactItemData.h"
+#include "SendKeyRule.h"
+#include "StandardSendTarget.h"
+#include "TypingPreview.h"
+#include "UIBaseRobotModel.h"
+#include "UICardDataModel.h"
+#include "UIChatRecordModel.h"
+#include "UIChatSummaryWnd.h"
+#include "UIChatTreeModel.h"
+#include "UIEmotionWnd.h"
+#include "UIFontWidgetPanel.h"
+#include "UICommonDataModel.h"
+#include "UIContactTreeModel.h"
+#include "UIMessageBox.h"
+#include "UIRobotModel.h"
+#include "UITransitDialogueWnd.h"
+#include "BaseWnd.h"
+#include "WebPageAddress.h"
+#include "SwitchButton.h"
+#include "UIChatCommonWordListModel.h"
+#include "UIChatHistoryModel.h"
+#include "UICommonWordListModel.h"
+#include "UICommonWordListPanel.h"
+#include "UICommonWordTreeModel.h"
+#include "UICommonWordTreePanel.h"
+#include "UIChatHistoryWidgetPanel.h"
+#include "UIOpenFileDialog.h"
+#include "UIVisitorTrackHistoryModel.h"
+#include "UIVisitorTrackHistoryWidgetPanel.h"
+#include "fullScreenWidget.h"
+
+#include "CommInfo.h"
+#include "DbUiColleagueService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
+#include "DbUiUserInfoService.h"
+#include "DbUiWaitVisitorService.h"
+#include "DbUiCommonWordService.h"
+#include "IIdleTime.h"
+#include "IProtocolAgent.h"
+#include "LogHelper.h"
+#include "UIChatInfo.h"
+#include "UIContactInfo.h"
+#include "UILoginData.h"
+#include "UISystemTipData.h"
+#include "UIUserInfo.h"
+#include "UIWaitVisitorInfo.h"
+#include "UtilsHelper.h"
+
+#if __has_include("UIShieldVisitorWnd.h")
+#include "UIShieldVisitorWnd.h"
+#define TV_HAS_SHIELD_VISITOR_WND 1
+#endif
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const char kTipTitle[] = "提示";
+const char kSource[] = "ui\\MedicalMainWnd";
+const char kMenuMark[] = ":/Resources/Image/menu_select.png";
+const int kFlashMs = 500;
+const int kComposingMs = 5000;
+const int kAutoLeaveMs = 60000;
+
+IUIController* Controller()
+{
+    return UISingleton<IUIController>::GetInstance();
+}
+
+DbUiService* Data()
+{
+    return DbUiService::GetInstance();
+}
+
+QString Setting(const QString& key, const QString& fallback)
+{
+    return Controller()->GetConfigValue(key, fallback);
+}
+
+// Balloon texts of the notification kinds that show one.
+QString BalloonText(const QString& key)
+{
+    static const QMap<QString, QString> texts = {
+        {QStringLiteral("visitOnline"), QStringLiteral("新到一个访客！")},
+        {QStringLiteral("creatchat"), QStringLiteral("新创建一个会话！")},
+        {QStringLiteral("receiveMessage"), QStringLiteral("收到一个消息！")},
+        {QStringLiteral("receiveTransferMessage"), QStringLiteral("收到一个转移的会话！")},
+        {QStringLiteral("innerContact"), QStringLiteral("收到一个同事好友的会话！")},
+        {QStringLiteral("waitQueueVisitor"), QStringLiteral("新到一个排队访客！")},
+    };
+    return texts.value(key);
+}
+
+bool IsShownMessageType(int type)
+{
+    return type == E_MSG_MESSAGE || type == E_MSG_FILE || type == E_MSG_SCREENSHOTS;
+}
+
+} // namespace
+
+MedicalMainWnd::MedicalMainWnd(QWidget* parent)
+    : ToviraMainWnd(parent)
+    , ui(new Ui::MedicalMainWnd)
+{
+    ui->setupUi(this);
+    if (UIUserInfo* user = Data()->UserInfoService()->UserInfo())
+        m_userId = user->UserId();
+    HideUnusedParts();
+    InitFonts();
+    InitRobotWidgets();
+    InitToolButtons();
+    InitNavButtons();
+    PlayVoice(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
+    ui->m_checkBox->setChecked(false);
+    R_CardCheckClicked();
+    ConnectFormSignals();
+    ui->m_conversationEdit->installEventFilter(this);
+    // Room the frame gains goes to the chat area.
+    ui->splitter_2->setStretchFactor(2, 1);
+    InitFontBars();
+    ui->m_composingLabel->clear();
+    ui->m_composingPanel->show();
+    ui->tabWidget->setCurrentIndex(0);
+    InitTimers();
+    const bool robot = Setting(QStringLiteral("isautoreply"), QStringLiteral("0")) == QLatin1String("1");
+    ui->m_robotWidget->setVisible(robot);
+    ui->m_progressBar->hide();
+    ui->m_cardPanel->show();
+    ui->m_checkBox->hide();
+    UpdateRobotIcon();
+    AttachObservers();
+    ConnectCommonSignals();
+}
+
+MedicalMainWnd::~MedicalMainWnd()
+{
+    for (QTimer* timer : {m_flashTimer, m_autoLeaveTimer, m_customerTextTimer}) {
+        if (timer) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    }
+    if (m_screenWidget)
+        m_screenWidget->deleteLater();
+    if (m_emotionWnd)
+        m_emotionWnd->deleteLater();
+    delete m_sendMenu;
+    delete m_screenMenu;
+    delete m_moreMenu;
+    delete m_navPersonalMenu;
+    IUISubject* subjects[] = {UISingleton<UIContactTreeModel>::GetInstance(),
+                              UISingleton<UIChatTreeModel>::GetInstance(),
+                              UISingleton<UICardDataModel>::GetInstance(),
+                              UISingleton<UIChatRecordModel>::GetInstance(),
+                              UISingleton<UIChatHistoryModel>::GetInstance(),
+                              UISingleton<UIVisitorTrackHistoryModel>::GetInstance(),
+                              UISingleton<UICommonWordTreeModel>::GetInstance(),
+                              UISingleton<UICommonWordListModel>::GetInstance()};
+    IUIObserver* panels[] = {ui->m_contactTreeView,        ui->m_chatListView,       ui->m_cardPanel,
+                             ui->m_chatRecordWidgetPanel, ui->m_historyWidgetPanel, ui->m_tarckWidgetPanel,
+                             ui->m_commonWordTreeView,    ui->m_commonWordListWidget};
+    for (int i = 0; i < 8; ++i)
+        subjects[i]->Detach(panels[i]);
+    delete ui;
+}
+
+void MedicalMainWnd::SetTipFunctions(TipFunction tip, TipFunction cornerTip)
+{
+    m_tip = std::move(tip);
+    m_cornerTip = std::move(cornerTip);
+}
+
+void MedicalMainWnd::SetTimerIntervals(int composingMs, int autoLeaveMs)
+{
+    m_customerTextTimer->setInterval(composingMs);
+    m_autoLeaveTimer->setInterval(autoLeaveMs);
+}
+
+// ---- construction ----
+
+void MedicalMainWnd::HideUnusedParts()
+{
+    // The frame's header and status bar carry the account figures; the
+    // chat actions stay reachable through the icon row.
+    ui->widget_11->hide();
+    ui->m_titleWidget->hide();
+    ui->widget_34->hide();
+    ui->m_customCBox->hide();
+    ui->m_robotWidgetPanel->hide();
+    ui->m_commonWordListWidget->hide();
+    ui->m_disconnetTip->hide();
+}
+
+void MedicalMainWnd::InitFonts()
+{
+    DbUiPersonalConfigService* config = Data()->PersonalConfigService();
+    m_userFont = config->GetUserFontStyle();
+    m_visitorFont = config->GetVisitorFontStyle();
+    m_userColor = QColor(config->GetUserColor());
+    m_visitorColor = QColor(config->GetVisitorColor());
+    ui->m_chatRecordWidgetPanel->SetChatFont(m_userFont, 1);
+    ui->m_chatRecordWidgetPanel->SetChatFont(m_visitorFont, 2);
+    ui->m_chatRecordWidgetPanel->SetChatFontColor(m_userColor, 1);
+    ui->m_chatRecordWidgetPanel->SetChatFontColor(m_visitorColor, 2);
+}
+
+void MedicalMainWnd::InitRobotWidgets()
+{
+    ui->m_rebotChecked->setChecked(false);
+    ui->m_rebotPanel->hide();
+    connect(ui->m_rebotChecked, &QCheckBox::clicked, this, &MedicalMainWnd::R_OnRebotCheckedClick);
+    connect(ui->m_rebotList, &QListWidget::itemClicked, this, &MedicalMainWnd::R_RebotItemClicked);
+}
+
+void MedicalMainWnd::InitToolButtons()
+{
+    connect(ui->m_emotionBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnEmotionBtnClick);
+    connect(ui->m_fileBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSendFileBtnClick);
+    InitScreenShotButton();
+    InitSendButton();
+}
+
+void MedicalMainWnd::InitScreenShotButton()
+{
+    m_screenMenu = new QMenu();
+    m_screenAction = new QAction(QIcon(), QStringLiteral("截图时隐藏当前窗口"), this);
+    connect(m_screenAction, &QAction::triggered, this, &MedicalMainWnd::R_OnScreenMenuClicked);
+    const QString type = GetScreenType();
+    m_screenAction->setData(type);
+    if (type == QLatin1String("hide"))
+        m_screenAction->setIcon(QIcon(QLatin1String(kMenuMark)));
+    m_screenMenu->addAction(m_screenAction);
+    ui->m_screenShotBtn->SetMenu(m_screenMenu);
+    ui->m_screenShotBtn->SetMainBtnIconText(QStringLiteral(":/Resources/Image/chat_screen_over.png"), QString(),
+                                            Qt::ToolButtonIconOnly);
+    connect(ui->m_screenShotBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnScreenShotBtnClick);
+    connect(ui->m_screenShotBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnScreenShotMenuClick);
+    connect(ui->m_screenShotBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnMenuButton);
+}
+
+void MedicalMainWnd::InitSendButton()
+{
+    m_sendMenu = new QMenu();
+    m_enterAction = new QAction(QIcon(), QStringLiteral("按Enter键发送消息"), this);
+    connect(m_enterAction, &QAction::triggered, this, &MedicalMainWnd::R_OnSendBtnMenuClicked);
+    m_enterAction->setData(QStringLiteral("enter"));
+    m_sendMenu->addAction(m_enterAction);
+    m_ctrlEnterAction = new QAction(QIcon(), QStringLiteral("按Ctrl+Enter键发送消息"), this);
+    connect(m_ctrlEnterAction, &QAction::triggered, this, &MedicalMainWnd::R_OnSendBtnMenuClicked);
+    m_ctrlEnterAction->setData(QStringLiteral("ctrl_enter"));
+    m_sendMenu->addAction(m_ctrlEnterAction);
+    ui->m_sendBtn->SetMenu(m_sendMenu);
+    UpdateSendMenu(GetSendType());
+    ui->m_sendBtn->SetMainBtnStyleSheet(QStringLiteral(
+        "QToolButton{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#FFFFFF;}"
+        "QToolButton:hover{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#FFFFFF;}"
+        "QToolButton:pressed{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#FFFFFF;}"));
+    ui->m_sendBtn->SetInnerPanelStyleSheet(QStringLiteral("background-color: #259de2;"));
+    ui->m_sendBtn->SetMainBtnIconText(QString(), QStringLiteral("发送"), Qt::ToolButtonTextOnly);
+    ui->m_sendBtn->SetArrawBtnIcon(QStringLiteral(":/Resources/Image/a_arraw_1.png"));
+    connect(ui->m_sendBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnSendMenuButton);
+    connect(ui->m_sendBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnSendBtnClick);
+    connect(ui->m_sendBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnSendBtnMenuClick);
+}
+
+void MedicalMainWnd::AddNavButton(QAbstractButton* button, const QString& key)
+{
+    m_navBtnKeyMap.insert(button, key);
+    connect(button, &QAbstractButton::clicked, this, &MedicalMainWnd::R_NavBtnClick);
+}
+
+void MedicalMainWnd::InitNavButtons()
+{
+    UpdateRobotIcon();
+    const QPair<QAbstractButton*, const char*> buttons[] = {
+        {ui->m_btn_view_card, "ViewCard"},
+        {ui->m_btn_view_message, "ViewMessage"},
+        {ui->m_btn_view_register, "ViewRegister"},
+        {ui->m_btn_view_conversation, "ViewChat"},
+        {ui->m_btn_process_diagnosis, "ProcessDiagnosis"},
+        {ui->m_btn_report_analysis, "ReportAnalysis"},
+        {ui->m_btn_centerManager, "center_manager"},
+        {ui->m_btn_robot, "robot_setting"},
+        {ui->m_btn_crm, "crm"},
+        {ui->m_btn_aa_transfer, "对话转移"},
+        {ui->m_btn_aa_invite, "邀请评价"},
+        {ui->m_btn_aa_summary, "对话总结"},
+        {ui->m_btn_aa_shield, "屏蔽访客"},
+        {ui->m_btn_aa_copy, "复制对话"},
+        {ui->m_WendelAIBtn, "AI"},
+        {ui->m_btn_help, "help"},
+    };
+    for (const auto& button : buttons)
+        AddNavButton(button.first, QString::fromUtf8(button.second));
+    InitMoreMenu();
+    InitNavPersonalSettingMenu();
+    DbUiPersonalConfigService* config = Data()->PersonalConfigService();
+    ui->m_btn_view_card->setVisible(config->HasPermissionByKey(QStringLiteral("visitorCard")));
+    ui->m_btn_view_message->setVisible(config->HasPermissionByKey(QStringLiteral("leaveMessage")));
+    ui->m_btn_view_register->setVisible(config->HasPermissionByKey(QStringLiteral("registryForm")));
+    ui->m_WendelAIBtn->setVisible(config->HasPermissionByKey(QStringLiteral("AI")));
+}
+
+void MedicalMainWnd::SetNavMenuButton(UIMenuButton* button, const QString& icon, const QString& text)
+{
+    button->SetMainBtnIconText(icon, text, Qt::ToolButtonTextUnderIcon);
+    button->SetMainBtnIconSize(36, 36);
+    button->SetArrawBtnVisible(false);
+    button->SetMainBtnStyleSheet(QStringLiteral(
+        "QToolButton{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#ffffff;}"
+        "QToolButton:hover{border-image: url(:/Resources/Image/chat_top_over.png);color:#ffffff;}"
+        "QToolButton:pressed{border-image: url(:/Resources/Image/chat_top_over.png);color:#ffffff;}"));
+    connect(button, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnNavMenuButton);
+}
+
+void MedicalMainWnd::InitMoreMenu()
+{
+    struct Entry
+    {
+        const char* permission;
+        const char* caption;
+        const char* key;
+    };
+    const Entry entries[] = {
+        {"visitorCard", "查看名片", "visitorCard"}, {"leaveMessage", "查看留言", "leaveMessage"},
+        {"registryForm", "查看表单", "registryForm"}, {"AI", "计费查询", "AI"},
+        {"CARD_ALLOCATION", "名片分配", "CARD_ALLOCATION"}, {"WORK_ORDER", "工单", "WORK_ORDER"},
+        {"freePhone", "免费电话", "FreePhone"},
+    };
+    m_moreMenu = new QMenu();
+    DbUiPersonalConfigService* config = Data()->PersonalConfigService();
+    for (const Entry& entry : entries) {
+        if (!config->HasPermissionByKey(QString::fromUtf8(entry.permission)))
+            continue;
+        auto* action = new QAction(QString::fromUtf8(entry.caption), this);
+        action->setData(QString::fromUtf8(entry.key));
+        connect(action, &QAction::triggered, this, &MedicalMainWnd::R_OnMoreMenuClicked);
+        m_moreMenu->addAction(action);
+    }
+    ui->m_moreBtn->SetMenu(m_moreMenu);
+    SetNavMenuButton(ui->m_moreBtn, QStringLiteral(":/Resources/Image/nav_more.png"), QStringLiteral("更多"));
+    connect(ui->m_moreBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnMoreBtnClick);
+    connect(ui->m_moreBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnMoreBtnClick);
+}
+
+void MedicalMainWnd::InitNavPersonalSettingMenu()
+{
+    const QPair<const char*, const char*> entries[] = {
+        {"锁屏", "LockWnd"},         {"密码重置", "modifypassword"}, {"自动回复", "autoresponse"},
+        {"常用语", "commonword"},    {"访客屏蔽", "visitorshield"},  {"本地设置", "localsetting"},
+        {"提示设置", "tipsetting"},  {"其他设置", "otherSetting"},
+    };
+    m_navPersonalMenu = new QMenu();
+    for (const auto& entry : entries) {
+        auto* action = new QAction(QString::fromUtf8(entry.first), this);
+        action->setData(QString::fromUtf8(entry.second));
+        connect(action, &QAction::triggered, this, &MedicalMainWnd::R_OnPersonalSettingMenuClicked);
+        m_navPersonalMenu->addAction(action);
+    }
+    ui->m_navPersonalSettingBtn->SetMenu(m_navPersonalMenu);
+    SetNavMenuButton(ui->m_navPersonalSettingBtn, QStringLiteral(":/Resources/Image/nav_personalsetting.png"),
+                     QStringLiteral("个人设置"));
+    connect(ui->m_navPersonalSettingBtn, &UIMenuButton::S_MainBtnClicked, this,
+            &MedicalMainWnd::R_OnNavPersonalSettingBtnClick);
+    connect(ui->m_navPersonalSettingBtn, &UIMenuButton::S_ArrawBtnClicked, this,
+            &MedicalMainWnd::R_OnNavPersonalSettingBtnClick);
+}
+
+void MedicalMainWnd::ConnectFormSignals()
+{
+    connect(ui->m_checkBox, &QCheckBox::clicked, this, &MedicalMainWnd::R_CardCheckClicked);
+    connect(ui->m_searchLineEdit, &QLineEdit::textChanged, this, &MedicalMainWnd::R_OnSearchTextChanged);
+    connect(ui->m_customCBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &MedicalMainWnd::R_CustomSelectIndexChanged);
+    connect(ui->m_copyBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCopyBtnClick);
+    connect(ui->m_shield_visitorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnShieldVisitorBtnClick);
+    connect(ui->m_fontBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBtnClick);
+    connect(ui->m_inviteEvaluationBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnInviteEvaluationBtnClick);
+    connect(ui->m_chatSummaryBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnChatSummaryBtnBtnClick);
+    connect(ui->m_transferBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnTransferBtnClick);
+    connect(ui->m_clearAllBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnClearAllBtnClick);
+    connect(ui->m_systemSettingBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSystemSettingBtnClick);
+    connect(ui->m_refreshBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnRefreshBtnClick);
+    connect(ui->m_commitQuestionBtn, &QToolButton::clicked, this, [] {
+        // Teaching the robot comes with the question dialog.
+    });
+    connect(ui->m_robot_joinInBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnJoinInBtnClick);
+    connect(ui->m_conversationEdit, &QPlainTextEdit::textChanged, this, &MedicalMainWnd::R_ConversationTextChanged);
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MedicalMainWnd::R_tabPageCurrentChanged);
+}
+
+void MedicalMainWnd::SetSizeCombo(QComboBox* combo, int pointSize)
+{
+    // Stops on the first entry of the size; stays on the last when none is.
+    for (int i = 0; i < combo->count(); ++i) {
+        combo->setCurrentIndex(i);
+        if (combo->itemText(i).toInt() == pointSize)
+            break;
+    }
+}
+
+void MedicalMainWnd::InitFontBars()
+{
+    ui->m_fontPanel->hide();
+    ui->fontCombo->setCurrentFont(m_userFont);
+    SetSizeCombo(ui->sizeCombo, m_userFont.pointSize());
+    ui->m_fontBoldBtn->SetChecked(m_userFont.bold());
+    ui->m_fontItalicBtn->SetChecked(m_userFont.italic());
+    ui->m_fontUnderLineBtn->SetChecked(m_userFont.underline());
+    connect(ui->fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_UpdateFont);
+    connect(ui->sizeCombo, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
+            &MedicalMainWnd::R_UpdateFontSize);
+    connect(ui->m_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBoldBtnClick);
+    connect(ui->m_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontItalicBtnClick);
+    connect(ui->m_fontUnderLineBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontUnderLineBtnClick);
+    connect(ui->m_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontColorBtnClick);
+
+    ui->m_visitor_fontCombo->setCurrentFont(m_visitorFont);
+    ui->m_visitor_sizeCombo->setCurrentIndex(3);
+    SetSizeCombo(ui->m_visitor_sizeCombo, m_visitorFont.pointSize());
+    ui->m_visitor_fontBoldBtn->SetChecked(m_visitorFont.bold());
+    ui->m_visitor_fontItalicBtn->SetChecked(m_visitorFont.italic());
+    ui->m_visitor_fontUnderLineBtn->SetChecked(m_visitorFont.underline());
+    connect(ui->m_visitor_fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_OnVisitorUpdateFont);
+    connect(ui->m_visitor_sizeCombo, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
+            &MedicalMainWnd::R_OnVisitorUpdateFontSize);
+    connect(ui->m_visitor_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontBoldBtnClick);
+    connect(ui->m_visitor_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontItalicBtnClick);
+    connect(ui->m_visitor_fontUnderLineBtn, &QToolButton::clicked, this,
+            &MedicalMainWnd::R_OnVisitorFontUnderLineBtnClick);
+    connect(ui->m_visitor_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontColorBtnClick);
+}
+
+void MedicalMainWnd::InitTimers()
+{
+    m_flashTimer = new QTimer();
+    m_flashTimer->setInterval(kFlashMs);
+    connect(m_flashTimer, &QTimer::timeout, this, &MedicalMainWnd::R_OnTimer);
+    m_autoLeaveTimer = new QTimer();
+    connect(m_autoLeaveTimer, &QTimer::timeout, this, &MedicalMainWnd::R_AutoLeaveTimeOut);
+    m_autoLeaveTimer->start(kAutoLeaveMs);
+    m_customerTextTimer = new QTimer();
+    connect(m_customerTextTimer, &QTimer::timeout, this, &MedicalMainWnd::R_customerTextChanged);
+    m_customerTextTimer->start(kComposingMs);
+}
+
+void MedicalMainWnd::AttachObservers()
+{
+    UISingleton<UIContactTreeModel>::GetInstance()->Attach(ui->m_contactTreeView);
+    UISingleton<UIChatTreeModel>::GetInstance()->Attach(ui->m_chatListView);
+    UISingleton<UICommonWordTreeModel>::GetInstance()->Attach(ui->m_commonWordTreeView);
+    UISingleton<UICommonWordListModel>::GetInstance()->Attach(ui->m_commonWordListWidget);
+    UISingleton<UICardDataModel>::GetInstance()->Attach(ui->m_cardPanel);
+    UISingleton<UIChatRecordModel>::GetInstance()->Attach(ui->m_chatRecordWidgetPanel);
+    UISingleton<UIChatHistoryModel>::GetInstance()->Attach(ui->m_historyWidgetPanel);
+    UISingleton<UIVisitorTrackHistoryModel>::GetInstance()->Attach(ui->m_tarckWidgetPanel);
+    UISingleton<UIContactTreeModel>::GetInstance()->InitTree();
+}
+
+void MedicalMainWnd::ConnectCommonSignals()
+{
+    connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_DoShieldVisitorFinished, this,
+            &MedicalMainWnd::R_DoShieldVisitorFinished);
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    connect(bus, &CommonSignalController::S_SendAutoRobotReplyMessage, this,
+            &MedicalMainWnd::R_SendAutoRobotReplyMessage);
+    connect(bus, &CommonSignalController::S_OnCommonWordListItemClick, this,
+            &MedicalMainWnd::R_OnCommonWordListItemClick);
+    connect(bus, &CommonSignalController::S_OnCommonWordListItemDoubleClick, this,
+            &MedicalMainWnd::R_OnCommonWordListItemDoubleClick);
+    connect(bus, &CommonSignalController::S_OnCommonWordTreeItemClick, this,
+            &MedicalMainWnd::R_OnCommonWordTreeItemClick);
+    connect(bus, &CommonSignalController::S_OnCommonWordTreeItemDoubleClick, this,
+            &MedicalMainWnd::R_OnCommonWordTreeItemDoubleClick);
+    connect(bus, &CommonSignalController::S_OnCommonTreeMenuClick, this, &MedicalMainWnd::R_OnCommonTreeMenuClick);
+    connect(bus, &CommonSignalController::S_ChatNumberChanged, this, &MedicalMainWnd::R_ChatNumberChanged);
+    connect(bus, &CommonSignalController::S_OnSelectedChatItemData, this, &MedicalMainWnd::R_OnSelectedChatItemData);
+    connect(bus, &CommonSignalController::S_OnChatItemSelectChanged, this,
+            &MedicalMainWnd::R_OnChatItemSelectChanged);
+}
+
+void MedicalMainWnd::PlayVoice(const QString& settingKey, const QString& soundType)
+{
+    const QString file = Setting(settingKey, QString());
+    if (file.isEmpty())
+        return;
+    Controller()->PlaySound(soundType, QString(file).replace(QLatin1String("%1"), UtilsHelper::GetAppDirPath()));
+}
+
+// ---- chat switching ----
+
+void MedicalMainWnd::R_OnSelectedChatItemData(MChatItemData* obj)
+{
+    // Each chat keeps its own draft whichever way the selection changes.
+    SwitchChat(obj, true);
+}
+
+void MedicalMainWnd::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* currObj)
+{
+    SwitchChat(currObj, true);
+}
+
+void MedicalMainWnd::SwitchChat(MChatItemData* item, bool withInput)
+{
+    if (!item) {
+        ui->m_composingLabel->clear();
+        ui->m_composingPanel->show();
+        return;
+    }
+    const QString id = item->GetUserId();
+    if (id == m_curChatUserId)
+        return;
+    if (!m_curChatUserId.isEmpty()) {
+        if (withInput)
+            m_savedInputs.insert(m_curChatUserId, ui->m_conversationEdit->toPlainText());
+        m_composingTexts.insert(m_curChatUserId, ui->m_composingLabel->text());
+    }
+    m_curChatUserId = id;
+    if (withInput) {
+        const QSignalBlocker quiet(ui->m_conversationEdit);
+        ui->m_conversationEdit->setPlainText(m_savedInputs.value(id));
+        ui->m_conversationEdit->moveCursor(QTextCursor::End);
+    }
+    ui->m_composingLabel->setText(m_composingTexts.value(id));
+    ui->m_composingPanel->show();
+}
+
+void MedicalMainWnd::R_tabPageCurrentChanged(int) {}
+
+// ---- send box ----
+
+MChatItemData* MedicalMainWnd::GetCurrentChatItem() const
+{
+    return UISingleton<UIChatTreeModel>::GetInstance()->GetCurrentChatItem();
+}
+
+bool MedicalMainWnd::CanSendToChatItem(const MChatItemData* item)
+{
+    return StandardSendTarget::CanReceive(item);
+}
+
+QString MedicalMainWnd::GetSendType()
+{
+    return Setting(QStringLiteral("sendtype"), QStringLiteral("enter"));
+}
+
+bool MedicalMainWnd::SendText(const QString& text, bool clearBox)
+{
+    if (text.trimmed().isEmpty()) {
+        if (clearBox)
+            ui->m_conversationEdit->clear();
+        ui->m_conversationEdit->setFocus();
+        return false;
+    }
+    if (!CanSendToChatItem(GetCurrentChatItem())) {
+        // The draft stays for a chat that can take it.
+        Tip(QStringLiteral("当前对话不能发送消息!"));
+        ui->m_conversationEdit->setFocus();
+        return false;
+    }
+    UISingleton<UIChatRecordModel>::GetInstance()->SendMessage(text);
+    if (clearBox)
+        ui->m_conversationEdit->clear();
+    ui->m_conversationEdit->setFocus();
+    return true;
+}
+
+bool MedicalMainWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != ui->m_conversationEdit
+        || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return ToviraMainWnd::eventFilter(watched, event);
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (SendKeyRule::IsSendKey(keyEvent->key()))
+        return HandleSendKey(keyEvent);
+    if (event->type() == QEvent::KeyRelease)
+        HandleHotKey(keyEvent);
+    return ToviraMainWnd::eventFilter(watched, event);
+}
+
+bool MedicalMainWnd::HandleSendKey(QKeyEvent* keyEvent)
+{
+    if (!SendKeyRule::Sends(keyEvent->modifiers(), GetSendType())) {
+        // The line break of the combination that does not send.
+        if (!keyEvent->isAutoRepeat())
+            ui->m_conversationEdit->appendPlainText(QString());
+        return false;
+    }
+    if (keyEvent->type() == QEvent::KeyPress) {
+        m_capturedText = ui->m_conversationEdit->toPlainText().trimmed();
+        return true;
+    }
+    // X11 reports a release for every auto-repeat: only the real one sends.
+    if (keyEvent->isAutoRepeat())
+        return true;
+    const QString text = m_capturedText;
+    m_capturedText.clear();
+    SendText(text, true);
+    return true;
+}
+
+void MedicalMainWnd::HandleHotKey(QKeyEvent* keyEvent)
+{
+    const QString hotKey = HotKeyText::FromKey(keyEvent->key(), keyEvent->modifiers());
+    if (hotKey.isEmpty())
+        return;
+    const QString content = Data()->CommonWordService()->GetContentByHotkey(hotKey);
+    if (content.isEmpty())
+        return;
+    ReplaceBoxText(content);
+    ui->m_conversationEdit->setFocus();
+}
+
+void MedicalMainWnd::ReplaceBoxText(const QString& text)
+{
+    ui->m_conversationEdit->clear();
+    ui->m_conversationEdit->appendPlainText(text);
+}
+
+void MedicalMainWnd::R_OnSendBtnClick()
+{
+    SendText(ui->m_conversationEdit->toPlainText().trimmed(), true);
+}
+
+void MedicalMainWnd::R_OnSendBtnMenuClick()
+{
+    ui->m_sendBtn->ShowMenu();
+}
+
+void MedicalMainWnd::R_OnSendBtnMenuClicked()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const QString type = action->data().toString();
+    StoreOtherSetting(QStringLiteral("sendtype"), type);
+    UpdateSendMenu(type);
+}
+
+void MedicalMainWnd::UpdateSendMenu(const QString& type)
+{
+    if (type == QLatin1String("enter")) {
+        m_enterAction->setIcon(QIcon(QLatin1String(kMenuMark)));
+        m_ctrlEnterAction->setIcon(QIcon());
+    } else if (type == QLatin1String("ctrl_enter")) {
+        m_enterAction->setIcon(QIcon());
+        m_ctrlEnterAction->setIcon(QIcon(QLatin1String(kMenuMark)));
+    }
+}
+
+void MedicalMainWnd::R_MoveOnSendMenuButton(bool isOn)
+{
+    if (auto* button = qobject_cast<UIMenuButton*>(sender()))
+        button->SetBkPanelStyleSheet(isOn ? QStringLiteral("background-color: rgba(0, 170, 255, 255);")
+                                          : QStringLiteral("background-color: rgba(0, 170, 255, 0);"));
+}
+
+void MedicalMainWnd::R_MoveOnMenuButton(bool isOn)
+{
+    if (auto* button = qobject_cast<UIMenuButton*>(sender()))
+        button->SetBkPanelStyleSheet(isOn ? QStringLiteral("background-color: rgb(220, 220, 220);")
+                                          : QStringLiteral("background-color: rgba(244, 244, 244, 0);"));
+}
+
+void MedicalMainWnd::StoreOtherSetting(const QString& key, const QString& value)
+{
+    DbUiPersonalConfigService* config = Data()->PersonalConfigService();
+    CommInfo copy;
+    if (const CommInfo* current = config->GetUserOtherSetting())
+        copy = *current;
+    copy.SetValueByKey(key, value);
+    config->SetUserOtherSetting(copy);
+}
+
+void MedicalMainWnd::SendComposingNotice()
+{
+    MChatItemData* item = GetCurrentChatItem();
+    if (!item || item->GetChatState() != E_CHATITEM_CHAT)
+        return;
+    if (ui->m_conversationEdit->toPlainText().trimmed().isEmpty())
+        return;
+    emit UISingleton<CommonSignalController>::GetInstance()->S_OnSendComposingToVisitor(item);
+}
+
+void MedicalMainWnd::R_ConversationTextChanged()
+{
+    SendComposingNotice();
+}
+
+void MedicalMainWnd::R_customerTextChanged()
+{
+    SendComposingNotice();
+}
+
+// ---- phrases and robot answers ----
+
+void MedicalMainWnd::ShowColleagueList()
+{
+    // Filled once: a second colleague list leaves the entries as they are.
+    if (ui->m_customCBox->count() > 0)
+        return;
+    ui->m_customCBox->addItem(QStringLiteral("通用常用语"), QStringLiteral("-1"));
+    UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
+    QList<MContactItemData*> colleagues = cache->GetColleagueMemberList();
+    for (const MContactItemData* colleague : qAsConst(colleagues)) {
+        if (colleague)
+            ui->m_customCBox->addItem(colleague->GetName(), colleague->GetStaticId());
+    }
+    cache->FreeColleagueMemberList(&colleagues);
+}
+
+void MedicalMainWnd::R_CustomSelectIndexChanged(int index)
+{
+    const QString id = ui->m_customCBox->itemData(index).toString();
+    UISingleton<UICommonWordListModel>::GetInstance()->SetGroupId(id);
+    UISingleton<UIChatCommonWordListModel>::GetInstance()->SetGroupId(id);
+    UISingleton<UICommonWordTreeModel>::GetInstance()->SetGroupId(id);
+    UISingleton<UICommonWordTreeModel>::GetInstance()->LoadPersonalCommonWords();
+    if (id == QLatin1String("-1") && !Data()->CommonWordService()->CompanyCommonWordInfo())
+        Controller()->GetCommonWord(id);
+}
+
+void MedicalMainWnd::R_OnSearchTextChanged(const QString& text)
+{
+    SearchCommonWord(text);
+}
+
+void MedicalMainWnd::SearchCommonWord(const QString& text)
+{
+    ui->m_commonWordTreeView->setVisible(text.isEmpty());
+    ui->m_commonWordListWidget->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        return;
+    ui->m_commonWordListWidget->clear();
+    UISingleton<UICommonWordListModel>::GetInstance()->Refresh(text);
+}
+
+void MedicalMainWnd::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (ui->m_searchrebotEdit->hasFocus())
+            SearchRebotAnswer();
+    } else if (ui->m_searchLineEdit->hasFocus()) {
+        SearchCommonWord(ui->m_searchLineEdit->text().trimmed());
+    }
+}
+
+void MedicalMainWnd::SearchRebotAnswer()
+{
+    if (ui->m_rebotChecked->isChecked())
+        Controller()->GetRebotResultByKey(ui->m_searchrebotEdit->text().trimmed());
+}
+
+void MedicalMainWnd::PutCommonWordIntoEdit(MCommonWordData* data)
+{
+    if (!data || data->GetContent().isEmpty())
+        return;
+    ReplaceBoxText(data->GetContent());
+    ui->m_conversationEdit->setFocus();
+}
+
+void MedicalMainWnd::DoubleClickCommonWord(MCommonWordData* data, bool inTree)
+{
+    if (!data)
+        return;
+    bool send = m_edition == 3;
+    if (m_edition == 1 && inTree) {
+        const CommInfo* other = Data()->PersonalConfigService()->GetUserOtherSetting();
+        send = other && other->GetValueByKey(QStringLiteral("commondoubleclick")) == QLatin1String("1");
+    }
+    if (!send) {
+        PutCommonWordIntoEdit(data);
+        return;
+    }
+    // Sent at once: the agent's draft in the box stays.
+    SendText(data->GetContent(), false);
+}
+
+void MedicalMainWnd::R_OnCommonWordListItemClick(MCommonWordData* data)
+{
+    PutCommonWordIntoEdit(data);
+}
+
+void MedicalMainWnd::R_OnCommonWordTreeItemClick(MCommonWordData* data)
+{
+    PutCommonWordIntoEdit(data);
+}
+
+void MedicalMainWnd::R_OnCommonWordListItemDoubleClick(MCommonWordData* data)
+{
+    DoubleClickCommonWord(data, false);
+}
+
+void MedicalMainWnd::R_OnCommonWordTreeItemDoubleClick(MCommonWordData* data)
+{
+    DoubleClickCommonWord(data, true);
+}
+
+void MedicalMainWnd::GetRebotResultEnd(QList<CommInfo*> answers)
+{
+    ui->m_rebotPanel->setVisible(!answers.isEmpty());
+    ui->m_rebotList->clear();
+    for (const CommInfo* answer : qAsConst(answers)) {
+        if (!answer)
+            continue;
+        auto* item = new QListWidgetItem(QIcon(), answer->GetValueByKey(QStringLiteral("question")));
+        item->setData(Qt::UserRole, answer->GetValueByKey(QStringLiteral("answer")));
+        ui->m_rebotList->addItem(item);
+    }
+}
+
+void MedicalMainWnd::R_OnRebotCheckedClick()
+{
+    if (ui->m_rebotChecked->isChecked())
+        return;
+    ui->m_rebotPanel->hide();
+    ui->m_rebotList->clear();
+}
+
+void MedicalMainWnd::R_RebotItemClicked(QListWidgetItem* item)
+{
+    if (item)
+        ReplaceBoxText(item->data(Qt::UserRole).toString());
+}
+
+void MedicalMainWnd::R_SendAutoRobotReplyMessage(MChatItemData* objData, QString message, bool isJoin, QString)
+{
+    if (!isJoin || !objData)
+        return;
+    MChatItemData* current = GetCurrentChatItem();
+    if (!current || current->GetChatId() != objData->GetChatId())
+        return;
+    if (ui->m_conversationEdit->toPlainText().trimmed().isEmpty())
+        ui->m_conversationEdit->setPlainText(message);
+}
+
+void MedicalMainWnd::R_OnJoinInBtnClick()
+{
+    if (MChatItemData* item = GetCurrentChatItem())
+        UISingleton<UIRobotModel>::GetInstance()->JoinInChat(item);
+}
+
+void MedicalMainWnd::UpdateRobotIcon()
+{
+    const bool on = Setting(QStringLiteral("isautoreply"), QStringLiteral("0")) == QLatin1String("1");
+    ui->m_btn_robot->setIcon(QIcon(on ? QStringLiteral(":/Resources/Image/nav_robot_online.png")
+                                      : QStringLiteral(":/Resources/Image/nav_robot.png")));
+}
+
+// ---- chat tools ----
+
+void MedicalMainWnd::R_OnEmotionBtnClick()
+{
+    if (!m_emotionWnd) {
+        auto* picker = new UIEmotionWnd();
+        connect(picker, &UIEmotionWnd::SelectFace, this, &MedicalMainWnd::R_SelectFace);
+        m_emotionWnd = picker;
+    }
+    const QPoint at = ui->m_emotionBtn->mapToGlobal(ui->m_emotionBtn->pos());
+    m_emotionWnd->move(at.x() - 112, at.y() - 198);
+    m_emotionWnd->show();
+    m_emotionWnd->activateWindow();
+}
+
+void MedicalMainWnd::R_SelectFace(QString key)
+{
+    ui->m_conversationEdit->insertPlainText(key);
+    ui->m_conversationEdit->setFocus();
+}
+
+void MedicalMainWnd::R_OnSendFileBtnClick()
+{
+    const QString path = UIOpenFileDialog::Ask(this, QStringLiteral("打开"), QString(), QStringLiteral("*.*"));
+    if (path.isEmpty())
+        return;
+    MChatItemData* item = GetCurrentChatItem();
+    if (CanSendToChatItem(item))
+        emit UISingleton<CommonSignalController>::GetInstance()->S_OnSendFile(item, path, E_MSG_FILE);
+}
+
+void MedicalMainWnd::R_ActivateShortcut(quint32 keyCode, quint32 modifier)
+{
+    if (modifier == quint32(Qt::ControlModifier | Qt::AltModifier) && keyCode == 88)
+        R_OnScreenShotBtnClick();
+}
+
+void MedicalMainWnd::R_OnScreenShotBtnClick()
+{
+    if (GetScreenType() == QLatin1String("hide")) {
+        // The frame leaves the desktop picture.
+        window()->hide();
+        QTimer::singleShot(200, this, &MedicalMainWnd::DoScreen);
+        return;
+    }
+    DoScreen();
+}
+
+void MedicalMainWnd::DoScreen()
+{
+    if (m_screenWidget && m_screenWidget->isVisible())
+        return;
+    if (!m_screenWidget) {
+        m_screenWidget = new fullScreenWidget();
+        connect(this, &ToviraMainWnd::setPixmap, m_screenWidget.data(),
+                QOverload<QPixmap>::of(&fullScreenWidget::loadBackgroundPixmap));
+        connect(m_screenWidget.data(), &fullScreenWidget::finishPixmap, this, &MedicalMainWnd::R_FinishPixmap);
+        connect(m_screenWidget.data(), &fullScreenWidget::HideScreenWnd, this, &MedicalMainWnd::R_HideScreenWnd);
+    }
+    const QPixmap desktop = m_screenWidget->getFullScreenPixmap();
+    m_screenWidget->show();
+    emit setPixmap(desktop);
+}
+
+void MedicalMainWnd::R_FinishPixmap(QPixmap pixmap)
+{
+    MChatItemData* item = GetCurrentChatItem();
+    if (!CanSendToChatItem(item))
+        return;
+    const QString path = UtilsHelper::GetScreenShotFilePath(m_userId);
+    if (pixmap.save(path, "PNG"))
+        emit UISingleton<CommonSignalController>::GetInstance()->S_OnSendFile(item, path, E_MSG_SCREENSHOTS);
+}
+
+void MedicalMainWnd::R_HideScreenWnd()
+{
+    if (GetScreenType() == QLatin1String("hide"))
+        window()->show();
+}
+
+void MedicalMainWnd::R_OnScreenShotMenuClick()
+{
+    ui->m_screenShotBtn->ShowMenu();
+}
+
+QString MedicalMainWnd::GetScreenType()
+{
+    return Setting(QStringLiteral("screentype"), QString());
+}
+
+void MedicalMainWnd::R_OnScreenMenuClicked()
+{
+    // The mark follows the stored choice, so the option can be switched off again.
+    const bool hiding = m_screenAction->data().toString() == QLatin1String("hide");
+    StoreOtherSetting(QStringLiteral("screentype"), hiding ? QString() : QStringLiteral("hide"));
+    m_screenAction->setData(hiding ? QString() : QStringLiteral("hide"));
+    m_screenAction->setIcon(hiding ? QIcon() : QIcon(QLatin1String(kMenuMark)));
+    R_OnScreenShotBtnClick();
+}
+
+void MedicalMainWnd::R_OnFontBtnClick()
+{
+    ui->m_fontBtn->Toggle();
+    ui->m_fontPanel->setVisible(ui->m_fontBtn->IsChecked());
+}
+
+void MedicalMainWnd::ApplyUserFont()
+{
+    ui->m_conversationEdit->setFont(m_userFont);
+    Data()->PersonalConfigService()->SetUserFontStyle(m_userFont);
+    ui->m_chatRecordWidgetPanel->SetChatFont(m_userFont, 1);
+}
+
+void MedicalMainWnd::ApplyVisitorFont()
+{
+    Data()->PersonalConfigService()->SetVisitorFontStyle(m_visitorFont);
+    ui->m_chatRecordWidgetPanel->SetChatFont(m_visitorFont, 2);
+}
+
+void MedicalMainWnd::R_UpdateFont(const QFont& font)
+{
+    m_userFont.setFamily(font.family());
+    ApplyUserFont();
+}
+
+void MedicalMainWnd::R_UpdateFontSize(const QString& size)
+{
+    m_userFont.setPointSize(size.toInt());
+    ApplyUserFont();
+}
+
+void MedicalMainWnd::R_OnVisitorUpdateFont(const QFont& font)
+{
+    m_visitorFont.setFamily(font.family());
+    ApplyVisitorFont();
+}
+
+void MedicalMainWnd::R_OnVisitorUpdateFontSize(const QString& size)
+{
+    m_visitorFont.setPointSize(size.toInt());
+    ApplyVisitorFont();
+}
+
+void MedicalMainWnd::ToggleFontStyle(SwitchButton* button, QFont* font, void (QFont::*setter)(bool), bool visitor)
+{
+    button->Toggle();
+    (font->*setter)(button->IsChecked());
+    if (visitor)
+        ApplyVisitorFont();
+    else
+        ApplyUserFont();
+}
+
+void MedicalMainWnd::R_OnFontBoldBtnClick()
+{
+    ToggleFontStyle(ui->m_fontBoldBtn, &m_userFont, &QFont::setBold, false);
+}
+
+void MedicalMainWnd::R_OnFontItalicBtnClick()
+{
+    ToggleFontStyle(ui->m_fontItalicBtn, &m_userFont, &QFont::setItalic, false);
+}
+
+void MedicalMainWnd::R_OnFontUnderLineBtnClick()
+{
+    ToggleFontStyle(ui->m_fontUnderLineBtn, &m_userFont, &QFont::setUnderline, false);
+}
+
+void MedicalMainWnd::R_OnVisitorFontBoldBtnClick()
+{
+    ToggleFontStyle(ui->m_visitor_fontBoldBtn, &m_visitorFont, &QFont::setBold, true);
+}
+
+void MedicalMainWnd::R_OnVisitorFontItalicBtnClick()
+{
+    ToggleFontStyle(ui->m_visitor_fontItalicBtn, &m_visitorFont, &QFont::setItalic, true);
+}
+
+void MedicalMainWnd::R_OnVisitorFontUnderLineBtnClick()
+{
+    ToggleFontStyle(ui->m_visitor_fontUnderLineBtn, &m_visitorFont, &QFont::setUnderline, true);
+}
+
+bool MedicalMainWnd::PickColor(QColor* color)
+{
+    const QColor chosen = UIFontWidgetPanel::AskColor(*color);
+    if (!chosen.isValid())
+        return false;
+    *color = chosen;
+    return true;
+}
+
+void MedicalMainWnd::R_OnFontColorBtnClick()
+{
+    if (!PickColor(&m_userColor))
+        return;
+    Data()->PersonalConfigService()->SetUserColor(m_userColor.name());
+    ui->m_chatRecordWidgetPanel->SetChatFontColor(m_userColor, 1);
+}
+
+void MedicalMainWnd::R_OnVisitorFontColorBtnClick()
+{
+    if (!PickColor(&m_visitorColor))
+        return;
+    Data()->PersonalConfigService()->SetVisitorColor(m_visitorColor.name());
+    ui->m_chatRecordWidgetPanel->SetChatFontColor(m_visitorColor, 2);
+}
+
+void MedicalMainWnd::R_OnClearAllBtnClick()
+{
+    UISingleton<UIChatTreeModel>::GetInstance()->ClearClosedChatItems();
+}
+
+// ---- chat actions ----
+
+void MedicalMainWnd::Tip(const QString& text)
+{
+    if (m_tip)
+        m_tip(QString::fromUtf8(kTipTitle), text);
+}
+
+bool MedicalMainWnd::CheckTransferChat(const MChatItemData* item) const
+{
+    if (!item || item->GetChatState() != E_CHATITEM_CHAT || item->GetItemType() != 2)
+        return false;
+    // The chat record is kept under its chat id.
+    const UIChatInfo* chat = UISingleton<UICommonDataModel>::GetInstance()->GetChatByChatId(item->GetChatId());
+    return !chat || chat->CustomerID() == m_userId;
+}
+
+void MedicalMainWnd::R_OnTransferBtnClick()
+{
+    MChatItemData* item = GetCurrentChatItem();
+    if (!CheckTransferChat(item)) {
+        Tip(QStringLiteral("对话已经结束或者尚未开始, 不能转移!"));
+        return;
+    }
+    ShowTransferWnd(item->GetUserId());
+}
+
+void MedicalMainWnd::ShowTransferWnd(const QString& visitorId)
+{
+    auto* frame = new BaseWnd(nullptr);
+    auto* content = new UITransitDialogueWnd();
+    connect(content, &UITransitDialogueWnd::S_TransferChat, this, &MedicalMainWnd::R_TransferChat);
+    frame->SetContentWidget(content);
+    frame->SetTitle(QStringLiteral("对话转移"));
+    frame->setWindowModality(Qt::ApplicationModal);
+    content->SetVisitorId(visitorId);
+    frame->CenterShow();
+}
+
+void MedicalMainWnd::R_TransferChat(QString visitorId, QString colleagueId, bool withHistory, QString summary)
+{
+    const UIContactInfo* colleague = UISingleton<UICommonDataModel>::GetInstance()->GetColleagueMemberByID(colleagueId);
+    if (!colleague)
+        return;
+    const QString line = QStringLiteral("您已经将对话转移给同事%1，您与访客的对话已被关闭 %2")
+                             .arg(colleague->DisplayInnerName(), QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    // The line goes into the chat page once the transfer has gone out.
+    m_pendingTransfers.insert(visitorId, line);
+    emit UISingleton<CommonSignalController>::GetInstance()->S_OnTransferChat(visitorId, colleagueId, withHistory,
+                                                                            summary);
+    m_pendingTransfers.remove(visitorId);
+}
+
+void MedicalMainWnd::TransChatSent(QString visitorId, QString, int)
+{
+    const QString line = m_pendingTransfers.take(visitorId);
+    if (line.isEmpty())
+        return;
+    if (MChatItemData* item = UISingleton<UIChatTreeModel>::GetInstance()->GetChatItemByUserId(visitorId))
+        UISingleton<UIChatRecordModel>::GetInstance()->AddSystemInfo(item, line);
+}
+
+void MedicalMainWnd::R_OnInviteEvaluationBtnClick()
+{
+    MChatItemData* item = GetCurrentChatItem();
+    if (!item || item->GetChatState() != E_CHATITEM_CHAT) {
+        Tip(QStringLiteral("该对话不能邀请对方评价!"));
+        return;
+    }
+    if (item->GetChatId().isEmpty()) {
+        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__, QStringLiteral("邀请评价的会话id找不到。"));
+        return;
+    }
+    emit UISingleton<CommonSignalController>::GetInstance()->S_OnInviteEvaluationBtnClick(item->GetChatId(),
+                                                                                        item->GetUserId());
+    UISingleton<UIChatRecordModel>::GetInstance()->AddSystemInfo(
+        item, QStringLiteral("邀请访客进行评价的请求已成功发送给访客！"));
+}
+
+void MedicalMainWnd::R_OnChatSummaryBtnBtnClick()
+{
+    MChatItemData* item = GetCurrentChatItem();
+    if (!item || (item->GetChatState() != E_CHATITEM_CHAT && item->GetChatState() != E_CHATITEM_CLOSED)) {
+        Tip(QStringLiteral("该对话不能总结!"));
+        return;
+    }
+    ShowChatSummaryWnd(item->GetChatId());
+}
+
+void MedicalMainWnd::ShowChatSummaryWnd(const QString& chatId)
+{
+    auto* summary = new UIChatSummaryWnd(nullptr);
+    summary->setAttribute(Qt::WA_DeleteOnClose);
+    summary->setWindowModality(Qt::ApplicationModal);
+    summary->SetChatId(chatId);
+    summary->show();
+}
+
+void MedicalMainWnd::R_OnShieldVisitorBtnClick()
+{
+    MChatItemData* item = GetCurrentChatItem();
+    if (!item || item->GetItemType() != 2) {
+        Tip(QStringLiteral("请先选择相应的访客!"));
+        return;
+    }
+    ShowShieldVisitorWnd(item->GetStaticId(), item->GetChatId(), item->GetValueByKey(QStringLiteral("ip")));
+}
+
+void MedicalMainWnd::ShowShieldVisitorWnd(const QString& staticId, const QString& chatId, const QString& ip)
+{
+#ifdef TV_HAS_SHIELD_VISITOR_WND
+    auto* shield = new UIShieldVisitorWnd();
+    connect(shield, &UIShieldVisitorWnd::S_ShieldVisitorFinished, this, &MedicalMainWnd::R_ShieldVisitorFinished);
+    shield->SetVisitorInfo(staticId, ip, chatId);
+    auto* frame = new BaseWnd(nullptr);
+    frame->SetContentWidget(shield);
+    frame->SetTitle(QStringLiteral("屏蔽访客"));
+    frame->setWindowModality(Qt::ApplicationModal);
+    frame->CenterShow();
+#else
+    Q_UNUSED(staticId)
+    Q_UNUSED(chatId)
+    Q_UNUSED(ip)
+    LogHelper::GetInstance()->WriteLog(QString::fromLatin1(kSource), __LINE__,
+                                       QStringLiteral("no block-visitor dialog in this build"));
+#endif
+}
+
+void MedicalMainWnd::R_ShieldVisitorFinished(QString id, QString ip, QString type, QString expires, QString note,
+                                             QString chatId, int flag)
+{
+    m_pendingShields.insert(id);
+    emit UISingleton<CommonSignalController>::GetInstance()->S_DoShieldVisitor(id, ip, type, expires, note, chatId,
+                                                                             flag);
+}
+
+void MedicalMainWnd::R_DoShieldVisitorFinished(QString id, QString code, QString reason, QString)
+{
+    // The success tip waits for the service's answer.
+    if (!m_pendingShields.remove(id))
+        return;
+    if (code == QLatin1String("200"))
+        Tip(QStringLiteral("屏蔽访客成功！"));
+    else
+        Tip(QStringLiteral("屏蔽访客失败：%1").arg(reason));
+}
+
+void MedicalMainWnd::R_OnCopyBtnClick()
+{
+    if (MChatItemData* item = GetCurrentChatItem())
+        emit UISingleton<CommonSignalController>::GetInstance()->S_OnCopyAllByVid(item->GetUserId());
+}
+
+void MedicalMainWnd::R_OnRefreshBtnClick()
+{
+    IProtocolAgent* agent = IProtocolAgent::GetInstance();
+    const int index = agent->CurrentChatListIndex();
+    if (!agent->CanGetChatList() && index % 10 != 0)
+        return;
+    agent->CurrentChatListIndex(index + 1);
+    agent->CanGetChatList(false);
+    agent->GetCurrentChat();
+}
+
+void MedicalMainWnd::R_CardCheckClicked()
+{
+    ui->m_cardPanel->setVisible(ui->m_checkBox->isChecked());
+    ui->tabWidget_2->setCurrentIndex(1);
+}
+
+void MedicalMainWnd::R_OnCommonTreeMenuClick(QString command, MContactItemData* node)
+{
+    if (command == QLatin1String("EditCard")) {
+        ui->tabWidget_2->setCurrentIndex(1);
+    } else if (command == QLatin1String("ChatSummary") && node) {
+        if (node->GetChatId().isEmpty())
+            Tip(QStringLiteral("该对话不能总结!"));
+        else
+            ShowChatSummaryWnd(node->GetChatId());
+    } else if (command == QLatin1String("ShieldVisitor") && node) {
+        ShowShieldVisitorWnd(node->GetStaticId(), node->GetChatId(), node->GetValueByKey(QStringLiteral("ip")));
+    }
+}
+
+// ---- navigation ----
+
+void MedicalMainWnd::R_OnSystemSettingBtnClick()
+{
+    ShowWebPageByType(E_URI_CONSOLE);
+}
+
+void MedicalMainWnd::R_NavBtnClick()
+{
+    static const QMap<QString, int> pages = {
+        {QStringLiteral("ViewCard"), E_URI_VISITOR_CARD},     {QStringLiteral("ViewMessage"), E_URI_LEAVE_MESSAGE},
+        {QStringLiteral("ViewRegister"), E_URI_FORM},         {QStringLiteral("ViewChat"), E_URI_CHAT_RECORD},
+        {QStringLiteral("ProcessDiagnosis"), E_URI_DIAGNOSIS}, {QStringLiteral("ReportAnalysis"), E_URI_REPORT},
+        {QStringLiteral("center_manager"), E_URI_CONSOLE},    {QStringLiteral("crm"), E_URI_CRM},
+        {QStringLiteral("AI"), E_URI_AI},
+    };
+    const QString key = m_navBtnKeyMap.value(sender());
+    if (pages.contains(key))
+        ShowWebPageByType(pages.value(key));
+    else if (key == QLatin1String("help"))
+        OpenUrlInBrowser(WebPageAddress::HelpPageAddress());
+    else if (key == QStringLiteral("对话转移"))
+        R_OnTransferBtnClick();
+    else if (key == QStringLiteral("邀请评价"))
+        R_OnInviteEvaluationBtnClick();
+    else if (key == QStringLiteral("对话总结"))
+        R_OnChatSummaryBtnBtnClick();
+    else if (key == QStringLiteral("屏蔽访客"))
+        R_OnShieldVisitorBtnClick();
+    else if (key == QStringLiteral("复制对话"))
+        R_OnCopyBtnClick();
+    // "robot_setting": the robot settings window joins here.
+}
+
+void MedicalMainWnd::R_OnMoreBtnClick()
+{
+    ui->m_moreBtn->ShowMenu();
+}
+
+void MedicalMainWnd::R_OnMoreMenuClicked()
+{
+    static const QMap<QString, int> pages = {
+        {QStringLiteral("visitorCard"), E_URI_VISITOR_CARD}, {QStringLiteral("leaveMessage"), E_URI_LEAVE_MESSAGE},
+        {QStringLiteral("registryForm"), E_URI_FORM},        {QStringLiteral("AI"), E_URI_AI},
+        {QStringLiteral("CARD_ALLOCATION"), E_URI_CARD_ALLOCATION}, {QStringLiteral("WORK_ORDER"), E_URI_WORK_ORDER},
+        {QStringLiteral("FreePhone"), E_URI_FREE_PHONE},
+    };
+    if (auto* action = qobject_cast<QAction*>(sender())) {
+        const QString key = action->data().toString();
+        if (pages.contains(key))
+            ShowWebPageByType(pages.value(key));
+    }
+}
+
+void MedicalMainWnd::R_OnNavPersonalSettingBtnClick()
+{
+    ui->m_navPersonalSettingBtn->ShowMenu();
+}
+
+void MedicalMainWnd::R_OnPersonalSettingMenuClicked()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const QString key = action->data().toString();
+    if (key == QLatin1String("visitorshield"))
+        ShowWebPageByType(E_URI_VISITOR_FILTER);
+    else if (key == QLatin1String("modifypassword"))
+        R_PasswordResultOK(true);
+    // The other settings windows are opened from the frame's own menu.
+}
+
+void MedicalMainWnd::R_MoveOnNavMenuButton(bool isOn)
+{
+    auto* button = qobject_cast<UIMenuButton*>(sender());
+    if (button && !isOn)
+        button->SetBkPanelStyleSheet(QStringLiteral("border-image: url(:/Resources/Image/toolbtn_normal.png);"));
+}
+
+void MedicalMainWnd::ShowWebPageByType(int type)
+{
+    const QUrl address = WebPageAddress::Build(type);
+    if (address.isEmpty())
+        return;
+    Controller()->SendGotoUrl(WebPageAddress::ProcessName(type), address.toString(QUrl::FullyEncoded));
+}
+
+void MedicalMainWnd::OpenUrlInBrowser(const QString& address)
+{
+    // Only web addresses go to the system browser.
+    const QUrl url(address);
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        QDesktopServices::openUrl(url);
+}
+
+// ---- notifications ----
+
+void MedicalMainWnd::ShowTip(const QString& key)
+{
+    const UISystemTipData* tip = Controller()->GetSystemTipByKey(key);
+    if (!tip || !tip->IsEnable())
+        return;
+    if (tip->IsBubbleTip() && !BalloonText(key).isEmpty())
+        emit S_BubbleTipShowMessage(QString::fromUtf8(kTipTitle), BalloonText(key));
+    if (tip->IsShowMainWndTip())
+        emit S_OpenMainwnd();
+    else
+        m_flashTimer->start();
+    if (tip->GetVoiceType() != QLatin1String("0"))
+        Controller()->PlaySound(QStringLiteral("SystemTip"), tip->GetVoiceFileName());
+}
+
+bool MedicalMainWnd::IsFlashing() const
+{
+    return m_flashTimer->isActive();
+}
+
+void MedicalMainWnd::R_OnTimer()
+{
+    if (isActiveWindow())
+        return;
+    if (QWidget* frame = window())
+        QApplication::alert(frame);
+}
+
+void MedicalMainWnd::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_flashTimer->stop();
+    ToviraMainWnd::changeEvent(event);
+}
+
+void MedicalMainWnd::AddVisitor(UIVisitorInfo*)
+{
+    ShowTip(QStringLiteral("visitOnline"));
+}
+
+void MedicalMainWnd::CreateTempChat(UIChatInfo*)
+{
+    ShowTip(QStringLiteral("creatchat"));
+}
+
+void MedicalMainWnd::CreateTransferChat(UIChatInfo*, QString)
+{
+    ShowTip(QStringLiteral("receiveTransferMessage"));
+}
+
+void MedicalMainWnd::AddWaitQueueInfo(UIWaitVisitorInfo* visitor)
+{
+    if (!visitor)
+        return;
+    ShowTip(QStringLiteral("waitQueueVisitor"));
+    const QString key = visitor->ViewVid();
+    if (m_queueTimers.contains(key))
+        return;
+    bool ok = false;
+    int seconds = Setting(QStringLiteral("queuetimetip"), QStringLiteral("60")).toInt(&ok);
+    if (!ok || seconds < 0)
+        seconds = 60;
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, &MedicalMainWnd::R_SendQueueTimeOutTip);
+    timer->start(seconds * 1000);
+    m_queueTimers.insert(key, timer);
+}
+
+void MedicalMainWnd::RemoveWaitQueueInfoByVid(QString visitorId)
+{
+    QTimer* timer = m_queueTimers.take(visitorId);
+    if (!timer)
+        return;
+    timer->stop();
+    timer->deleteLater();
+}
+
+void MedicalMainWnd::R_SendQueueTimeOutTip()
+{
+    if (m_cornerTip)
+        m_cornerTip(QString::fromUtf8(kTipTitle), QStringLiteral("有排队访客, 排队等待时间过长, 请及时关注。"));
+    auto* timer = qobject_cast<QTimer*>(sender());
+    for (auto it = m_queueTimers.begin(); it != m_queueTimers.end(); ++it) {
+        if (it.value() == timer) {
+            m_queueTimers.erase(it);
+            break;
+        }
+    }
+    if (timer)
+        timer->deleteLater();
+}
+
+void MedicalMainWnd::GetWaitQueueEnd()
+{
+    ui->m_lQueueCount->setText(QString::number(Data()->WaitVisitorInfoService()->GetQueueVisitorCount()));
+}
+
+void MedicalMainWnd::GetCompanyInfoEnd()
+{
+    if (const CommInfo* info = Data()->PersonalConfigService()->GetCompanyInfoSetting())
+        ui->m_lTodayVisitorNumber->setText(info->GetValueByKey(QStringLiteral("viewCount")));
+}
+
+void MedicalMainWnd::R_ChatNumberChanged(QString value)
+{
+    ui->m_msgCountLabel->setText(value);
+}
+
+void MedicalMainWnd::ReceiveMessage(CommInfo* message)
+{
+    if (!message)
+        return;
+    if (m_disconnected) {
+        m_disconnected = false;
+        ui->m_disconnetTip->hide();
+    }
+    const QString colleague = message->GetValueByKey(QStringLiteral("colleagueMessage"));
+    if (colleague == QLatin1String("0"))
+        HandleVisitorMessage(message);
+    else if (colleague == QLatin1String("1"))
+        ShowTip(QStringLiteral("innerContact"));
+}
+
+void MedicalMainWnd::HandleVisitorMessage(CommInfo* message)
+{
+    const QString chatId = message->GetValueByKey(QStringLiteral("chatId"));
+    const QString fromUserId = message->GetValueByKey(QStringLiteral("fromUserId"));
+    const int type = UtilsHelper::GetMessageTypeByString(message->GetValueByKey(QStringLiteral("type")));
+    if (type == E_MSG_COMPOSING) {
+        const QString preview = TypingPreview::Text(message->GetValueByKey(QStringLiteral("text")));
+        MChatItemData* current = GetCurrentChatItem();
+        if (current && current->GetChatId() == chatId) {
+            ui->m_composingPanel->show();
+            ui->m_composingLabel->setText(preview);
+        } else if (!UISingleton<UICommonDataModel>::GetInstance()->GetColleagueMemberByID(fromUserId)) {
+            m_composingTexts.insert(fromUserId, preview);
+        }
+    }
+    if (IsShownMessageType(type) && UISingleton<UICommonDataModel>::GetInstance()->GetChatByChatId(chatId))
+        ShowTip(QStringLiteral("receiveMessage"));
+}
+
+void MedicalMainWnd::R_AutoLeaveTimeOut()
+{
+    if (Data()->UserInfoService()->UserInfo()
+        && Data()->ColleagueService()->GetPresenceStatusByID(m_userId) == E_PRESENCE_LEAVE)
+        return;
+    const CommInfo* local = Data()->SystemConfigService()->LocalConfig();
+    if (!local)
+        return;
+    const QString value = local->GetValueByKey(QStringLiteral("autoleavestate"));
+    bool ok = false;
+    const int minutes = value.toInt(&ok);
+    // Off when empty; a value that is not a positive number never leaves at once.
+    if (value.isEmpty() || !ok || minutes <= 0)
+        return;
+    if (IIdleTime::Instance().IdleSeconds() > quint32(minutes) * 60u)
+        emit UISingleton<CommonSignalController>::GetInstance()->S_DoSetState(E_PRESENCE_LEAVE);
+}
+
+void MedicalMainWnd::SetDisconnectState(bool disconnected)
+{
+    // A flag, not the notice's visibility: the notice sits in a hidden bar.
+    const bool changed = disconnected != m_disconnected;
+    m_disconnected = disconnected;
+    ui->m_disconnetTip->setVisible(disconnected && ui->widget_11->isVisible());
+    if (!changed)
+        return;
+    if (disconnected)
+        PlayVoice(QStringLiteral("offlinevoiceFileName"), QStringLiteral("offlinevoice"));
+    else
+        PlayVoice(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
+}
+
+void MedicalMainWnd::OtherSettingChanged()
+{
+    UpdateRobotIcon();
+    const bool robot = Setting(QStringLiteral("isautoreply"), QStringLiteral("0")) == QLatin1String("1");
+    ui->m_robotWidget->setVisible(robot);
+    if (!robot)
+        ui->m_progressBar->hide();
+    ui->m_cardPanel->UpdateNewCardBtn();
+}
+
+void MedicalMainWnd::CheckWeakPassword()
+{
+    const UILoginData* login = Data()->UserInfoService()->LoginData();
+    if (!login || login->Password() != QLatin1String("470391"))
+        return;
+    auto* box = new UIMessageBox(nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &UIMessageBox::S_ResultOK, this, &MedicalMainWnd::R_PasswordResultOK);
+    box->setWindowTitle(QString::fromUtf8(kTipTitle));
+    box->SetContent(QStringLiteral("您的密码太简单，为了您的数据安全请立即重置密码。"));
+    box->SetCancelBtnVisible(false);
+    box->exec();
+}
+
+void MedicalMainWnd::R_PasswordResultOK(bool)
+{
+    // The password page of the personal settings.
+    emit UISingleton<CommonSignalController>::GetInstance()->S_OnShowPersonalSetting();
+}

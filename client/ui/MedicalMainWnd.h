@@ -1,0 +1,239 @@
+#pragma once
+
+#include "ToviraMainWnd.h"
+
+#include <QColor>
+#include <QFont>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class MChatItemData;
+class MCommonWordData;
+class MContactItemData;
+class QAbstractButton;
+class QAction;
+class QListWidgetItem;
+class QMenu;
+class QTimer;
+class SwitchButton;
+class UIMenuButton;
+class fullScreenWidget;
+
+namespace Ui {
+class MedicalMainWnd;
+}
+
+// The main content window of editions 1 to 3: contacts, open chats, the
+// selected chat's transcript and send box, phrases, robot answers and cards.
+class MedicalMainWnd : public ToviraMainWnd
+{
+    Q_OBJECT
+public:
+    // Shows a tip (title, text); the window is given the client's helpers.
+    using TipFunction = std::function<void(const QString&, const QString&)>;
+
+    explicit MedicalMainWnd(QWidget* parent = nullptr);
+    ~MedicalMainWnd() override;
+
+    Ui::MedicalMainWnd* Form() const { return ui; }
+
+    void SetTipFunctions(TipFunction tip, TipFunction cornerTip);
+    // Decides what a double click on a phrase does.
+    void SetEdition(int edition) { m_edition = edition; }
+    // Scales the periodic timers; tests use short periods.
+    void SetTimerIntervals(int composingMs, int autoLeaveMs);
+
+    // Edition window operations.
+    void GetCompanyInfoEnd() override;
+    void BeforeQuit() override {}
+    void SetDisconnectState(bool disconnected) override;
+    void GetMoreCountEnd(CommInfo*) override {}
+    void GetWaitQueueEnd() override;
+    void ShowColleagueList() override;
+    void ReceiveMessage(CommInfo* message) override;
+    void GetRebotResultEnd(QList<CommInfo*> answers) override;
+    void OtherSettingChanged() override;
+    void CreateTransferChat(UIChatInfo* chat, QString value) override;
+    void CreateTempChat(UIChatInfo* chat) override;
+    void AddWaitQueueInfo(UIWaitVisitorInfo* visitor) override;
+    void RemoveWaitQueueInfoByVid(QString visitorId) override;
+    void AddVisitor(UIVisitorInfo* visitor) override;
+    void CheckWeakPassword() override;
+    void TransChatSent(QString visitorId, QString agentId, int kind) override;
+
+    // Sends a text to the selected chat. A text the chat cannot take stays
+    // where it was, with a tip; clearBox empties the box after a send.
+    bool SendText(const QString& text, bool clearBox);
+    MChatItemData* GetCurrentChatItem() const;
+    static bool CanSendToChatItem(const MChatItemData* item);
+    static QString GetSendType();
+    void ShowWebPageByType(int type);
+    static void OpenUrlInBrowser(const QString& address);
+    void ShowTip(const QString& key);
+    int QueueTimerCount() const { return m_queueTimers.size(); }
+    bool IsFlashing() const;
+    QString CurrentChatUserId() const { return m_curChatUserId; }
+
+signals:
+    void S_BubbleTipShowMessage(QString title, QString message);
+
+public slots:
+    void R_ActivateShortcut(quint32 keyCode, quint32 modifier) override;
+    void R_ChatNumberChanged(QString value);
+    void R_OnSelectedChatItemData(MChatItemData* obj);
+    void R_OnChatItemSelectChanged(MChatItemData* oldObj, MChatItemData* currObj);
+    void R_SendAutoRobotReplyMessage(MChatItemData* objData, QString message, bool isJoin, QString actionId);
+    void R_OnCommonWordListItemClick(MCommonWordData* data);
+    void R_OnCommonWordListItemDoubleClick(MCommonWordData* data);
+    void R_OnCommonWordTreeItemClick(MCommonWordData* data);
+    void R_OnCommonWordTreeItemDoubleClick(MCommonWordData* data);
+    void R_OnCommonTreeMenuClick(QString command, MContactItemData* node);
+    void R_CustomSelectIndexChanged(int index);
+    void R_OnSearchTextChanged(const QString& text);
+    void R_OnRebotCheckedClick();
+    void R_RebotItemClicked(QListWidgetItem* item);
+    void R_OnJoinInBtnClick();
+    void R_OnSendBtnClick();
+    void R_OnSendBtnMenuClick();
+    void R_OnSendBtnMenuClicked();
+    void R_MoveOnSendMenuButton(bool isOn);
+    void R_MoveOnMenuButton(bool isOn);
+    void R_OnEmotionBtnClick();
+    void R_SelectFace(QString key);
+    void R_OnSendFileBtnClick();
+    void R_OnScreenShotBtnClick();
+    void R_OnScreenShotMenuClick();
+    void R_OnScreenMenuClicked();
+    void DoScreen();
+    void R_FinishPixmap(QPixmap pixmap);
+    void R_HideScreenWnd();
+    void R_OnFontBtnClick();
+    void R_UpdateFont(const QFont& font);
+    void R_UpdateFontSize(const QString& size);
+    void R_OnFontBoldBtnClick();
+    void R_OnFontItalicBtnClick();
+    void R_OnFontUnderLineBtnClick();
+    void R_OnFontColorBtnClick();
+    void R_OnVisitorUpdateFont(const QFont& font);
+    void R_OnVisitorUpdateFontSize(const QString& size);
+    void R_OnVisitorFontBoldBtnClick();
+    void R_OnVisitorFontItalicBtnClick();
+    void R_OnVisitorFontUnderLineBtnClick();
+    void R_OnVisitorFontColorBtnClick();
+    void R_OnClearAllBtnClick();
+    void R_OnTransferBtnClick();
+    void R_TransferChat(QString visitorId, QString colleagueId, bool withHistory, QString summary);
+    void R_ShieldVisitorFinished(QString id, QString ip, QString type, QString expires, QString note, QString chatId,
+                                 int flag);
+    void R_DoShieldVisitorFinished(QString id, QString code, QString reason, QString body);
+    void R_OnInviteEvaluationBtnClick();
+    void R_OnChatSummaryBtnBtnClick();
+    void R_OnShieldVisitorBtnClick();
+    void R_OnCopyBtnClick();
+    void R_OnRefreshBtnClick();
+    void R_CardCheckClicked();
+    void R_OnSystemSettingBtnClick();
+    void R_NavBtnClick();
+    void R_OnMoreBtnClick();
+    void R_OnMoreMenuClicked();
+    void R_OnNavPersonalSettingBtnClick();
+    void R_OnPersonalSettingMenuClicked();
+    void R_MoveOnNavMenuButton(bool isOn);
+    void R_ConversationTextChanged();
+    void R_customerTextChanged();
+    void R_tabPageCurrentChanged(int index);
+    void R_OnTimer();
+    void R_AutoLeaveTimeOut();
+    void R_SendQueueTimeOutTip();
+    void R_PasswordResultOK(bool isOk);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void HideUnusedParts();
+    void InitFonts();
+    void InitToolButtons();
+    void InitSendButton();
+    void InitScreenShotButton();
+    void InitNavButtons();
+    void AddNavButton(QAbstractButton* button, const QString& key);
+    void InitMoreMenu();
+    void InitNavPersonalSettingMenu();
+    void SetNavMenuButton(UIMenuButton* button, const QString& icon, const QString& text);
+    void InitFontBars();
+    static void SetSizeCombo(class QComboBox* combo, int pointSize);
+    void ConnectFormSignals();
+    void InitTimers();
+    void InitRobotWidgets();
+    void AttachObservers();
+    void ConnectCommonSignals();
+    void PlayVoice(const QString& settingKey, const QString& soundType);
+
+    bool HandleSendKey(QKeyEvent* keyEvent);
+    void HandleHotKey(QKeyEvent* keyEvent);
+    void UpdateSendMenu(const QString& type);
+    void ReplaceBoxText(const QString& text);
+    void SendComposingNotice();
+    void SwitchChat(MChatItemData* item, bool withInput);
+
+    void PutCommonWordIntoEdit(MCommonWordData* data);
+    void DoubleClickCommonWord(MCommonWordData* data, bool inTree);
+    void SearchCommonWord(const QString& text);
+    void SearchRebotAnswer();
+    void UpdateRobotIcon();
+    void StoreOtherSetting(const QString& key, const QString& value);
+    static QString GetScreenType();
+
+    void ApplyUserFont();
+    void ApplyVisitorFont();
+    void ToggleFontStyle(SwitchButton* button, QFont* font, void (QFont::*setter)(bool), bool visitor);
+    bool PickColor(QColor* color);
+
+    void HandleVisitorMessage(CommInfo* message);
+    void ShowChatSummaryWnd(const QString& chatId);
+    void ShowTransferWnd(const QString& visitorId);
+    bool CheckTransferChat(const MChatItemData* item) const;
+    void ShowShieldVisitorWnd(const QString& staticId, const QString& chatId, const QString& ip);
+    void Tip(const QString& text);
+
+    QFont m_userFont;
+    QFont m_visitorFont;
+    QColor m_userColor;
+    QColor m_visitorColor;
+    QTimer* m_flashTimer = nullptr;
+    QTimer* m_customerTextTimer = nullptr;
+    QTimer* m_autoLeaveTimer = nullptr;
+    QString m_userId;
+    QMap<QString, QTimer*> m_queueTimers;
+    Ui::MedicalMainWnd* ui;
+    QString m_curChatUserId;
+    QMap<QString, QString> m_composingTexts;
+    QMap<QString, QString> m_savedInputs;
+
+    QPointer<QAction> m_enterAction;
+    QPointer<QAction> m_ctrlEnterAction;
+    QMenu* m_sendMenu = nullptr;
+    QString m_capturedText;
+    QMenu* m_screenMenu = nullptr;
+    QMap<QObject*, QString> m_navBtnKeyMap;
+    QMenu* m_moreMenu = nullptr;
+    QMenu* m_navPersonalMenu = nullptr;
+    QPointer<QAction> m_screenAction;
+    QPointer<fullScreenWidget> m_screenWidget;
+    QPointer<QWidget> m_emotionWnd;
+    // Transfer lines waiting for the transfer to go out, by visitor id.
+    QMap<QString, QString> m_pendingTransfers;
+    QSet<QString> m_pendingShields;
+
+    bool m_disconnected = false;
+    int m_edition = 1;
+    TipFunction m_tip;
+    TipFunction m_cornerTip;
+};

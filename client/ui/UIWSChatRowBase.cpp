@@ -1,0 +1,156 @@
+#include "UIWSChatRowBase.h"
+
+#include "MChatItemData.h"
+
+#include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
+#include "UtilsHelper.h"
+
+#include <QLabel>
+
+namespace {
+const int kNameLimit = 30;
+const int kNameKept = 28;
+const QString kNoReplyShown = QStringLiteral(
+    "image: url();border-image: url(:/Resources/Ws/noreply_over.png);background-color: rgba(255, 255, 255,0);");
+const QString kNoReplyCleared =
+    QStringLiteral("image: url();border-image: url();background-color: rgba(255, 255, 255,0);");
+const QString kNoDevice = QStringLiteral("image: url();border-image: url();background-color: rgba(255, 255, 255,255);");
+} // namespace
+
+UIWSChatRowBase::UIWSChatRowBase(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void UIWSChatRowBase::AttachWidgets(QWidget* picture, QWidget* noReply, QLabel* device, QLabel* name, QLabel* time)
+{
+    m_picture = picture;
+    m_noReply = noReply;
+    m_deviceLabel = device;
+    m_name = name;
+    m_time = time;
+}
+
+QDateTime UIWSChatRowBase::TimeValue(MChatItemData* item, const QString& key)
+{
+    const QString value = item->GetValueByKey(key);
+    return value.isEmpty() ? QDateTime::currentDateTime() : UtilsHelper::MSecsToDateTime(value);
+}
+
+void UIWSChatRowBase::SetChatItemData(MChatItemData* item)
+{
+    if (!item)
+        return;
+    m_chatState = item->GetChatState();
+    m_id = item->GetUserId();
+    m_chatId = item->GetChatId();
+    m_itemType = item->GetItemType();
+    m_device = item->GetValueByKey(QStringLiteral("Device"));
+    m_searchEngineId = item->GetValueByKey(QStringLiteral("SearchEngineId"));
+    bool ok = false;
+    const int count = item->GetValueByKey(QStringLiteral("visitorCount")).toInt(&ok);
+    m_visitorCount = ok ? count : 0;
+    SetMessageContent(QString());
+    m_createTime = UtilsHelper::MSecsToDateTime(item->GetValueByKey(QStringLiteral("CreateTime")));
+    SetTimeText(m_createTime);
+    ClearUnreadNumber();
+    SetVisitorName(item->GetName());
+    SetChatState(item->GetChatState());
+    m_receiveMessageTime = TimeValue(item, QStringLiteral("ReceiveMessageTime"));
+    m_activeTime = TimeValue(item, QStringLiteral("ActiveTime"));
+}
+
+QString UIWSChatRowBase::NameText(const QString& name, int visitorCount)
+{
+    const bool cut = name.size() > kNameLimit;
+    const QString shown = cut ? name.left(kNameKept) : name;
+    if (visitorCount > 0)
+        return (cut ? QStringLiteral("[熟]%1...") : QStringLiteral("[熟]%1")).arg(shown);
+    return cut ? QStringLiteral("%1...").arg(shown) : shown;
+}
+
+void UIWSChatRowBase::SetVisitorName(const QString& name)
+{
+    m_name->setText(NameText(name, m_visitorCount));
+}
+
+QString UIWSChatRowBase::PictureVariant(int chatState)
+{
+    return chatState == E_CHATITEM_CLOSED ? QStringLiteral("offline") : QStringLiteral("online");
+}
+
+void UIWSChatRowBase::SetChatState(int state)
+{
+    m_chatState = state;
+    ShowStatePictures();
+}
+
+void UIWSChatRowBase::ShowStatePictures()
+{
+    if (m_itemType == 2)
+        SetSearchEngineIcon(m_searchEngineId);
+    SetDeviceIcon(m_device);
+}
+
+void UIWSChatRowBase::SetStateIconStyle(const QString& styleSheet)
+{
+    m_picture->setStyleSheet(styleSheet);
+}
+
+QString UIWSChatRowBase::SourcePictureName(const QString& engineName)
+{
+    static const QStringList known = {QStringLiteral("google"), QStringLiteral("baidu"), QStringLiteral("sogou"),
+                                      QStringLiteral("360")};
+    return QStringLiteral("a_source_") + (known.contains(engineName) ? engineName : QStringLiteral("unknow"));
+}
+
+void UIWSChatRowBase::SetSearchEngineIcon(const QString& engineId)
+{
+    const QString engine = DbUiService::GetInstance()->SystemConfigService()->GetEngineNameById(engineId);
+    const QString picture = SourcePictureName(engine) + QLatin1Char('_') + PictureVariant(m_chatState);
+    SetStateIconStyle(QStringLiteral("border-image: url(:/Resources/Ws/%1.png);").arg(picture));
+}
+
+void UIWSChatRowBase::SetDeviceIcon(const QString& device)
+{
+    if (device != QLatin1String("phone") && device != QLatin1String("wx")) {
+        SetDeviceIconStyle(kNoDevice);
+        m_deviceLabel->hide();
+        return;
+    }
+    const QString picture = device + QLatin1Char('_') + PictureVariant(m_chatState);
+    SetDeviceIconStyle(QStringLiteral("image: url(:/Resources/Ws/%1.png);").arg(picture)
+                       + QStringLiteral("border-image: url();background-color: rgba(255, 255, 255,255);"));
+}
+
+void UIWSChatRowBase::SetDeviceIconStyle(const QString& style)
+{
+    m_deviceLabel->setStyleSheet(style);
+}
+
+void UIWSChatRowBase::SetNoReplyIconStyle(const QString& style)
+{
+    m_noReply->setStyleSheet(style.isEmpty() ? kNoReplyCleared : style);
+}
+
+void UIWSChatRowBase::SetNoReplyState(bool on)
+{
+    SetNoReplyIconStyle(on ? kNoReplyShown : QString());
+}
+
+QString UIWSChatRowBase::TimeText(const QDateTime& time, const QDateTime& now)
+{
+    const qint64 days = time.date().daysTo(now.date());
+    if (days > 1)
+        return QStringLiteral("%1天前").arg(days);
+    const qint64 seconds = time.secsTo(now);
+    if (seconds > 3600)
+        return QStringLiteral("%1小时前").arg(seconds / 3600);
+    return time.toString(QStringLiteral("hh:mm"));
+}
+
+void UIWSChatRowBase::SetTimeText(const QDateTime& time)
+{
+    m_time->setText(TimeText(time, QDateTime::currentDateTime()));
+}

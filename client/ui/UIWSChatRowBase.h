@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ClientEnums.h"
+#include "DataEnums.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+
+class MChatItemData;
+class QLabel;
+
+// What the open-chat and recent-chat rows of edition 4 share: the chat's
+// identity and times, the source picture with its device and no-reply
+// markers, the name and the time label.
+class UIWSChatRowBase : public QWidget
+{
+    Q_OBJECT
+public:
+    // Fills the row from a chat item; a null item changes nothing.
+    void SetChatItemData(MChatItemData* item);
+    void SetVisitorName(const QString& name);
+    virtual void SetChatState(int state);
+    void SetStateIconStyle(const QString& styleSheet);
+    void SetTimeText(const QDateTime& time);
+    void SetCreateTime(const QDateTime& time) { m_createTime = time; }
+    void SetActiveTime(const QDateTime& time) { m_activeTime = time; }
+    void SetReceiveMessageTime(const QDateTime& time) { m_receiveMessageTime = time; }
+    QDateTime GetCreateTime() const { return m_createTime; }
+    QDateTime GetActiveTime() const { return m_activeTime; }
+    QDateTime GetReceiveMessageTime() const { return m_receiveMessageTime; }
+    QString GetId() const { return m_id; }
+    int GetChatState() const { return m_chatState; }
+    int GetUnreadNumber() const { return m_unreadNumber; }
+    virtual void ClearUnreadNumber() = 0;
+    virtual void SetMessageContent(const QString& content) = 0;
+    virtual void SetNoReplyState(bool on);
+    virtual void SetTwinkle(bool) {}
+
+    // The label texts, for any "now": a name longer than 30 characters keeps
+    // 28 and three dots, a returning visitor gets "[熟]" in front.
+    static QString NameText(const QString& name, int visitorCount);
+    static QString TimeText(const QDateTime& time, const QDateTime& now);
+    // The picture of a search engine's name: "a_source_<engine>" for the four
+    // known ones, else "a_source_unknow".
+    static QString SourcePictureName(const QString& engineName);
+    static QString PictureVariant(int chatState);
+
+signals:
+    void S_MsgNumberChanged(int n);
+    void S_CloseClicked(QString id, EUSERTYPE type, ECHATITEMSTATE state);
+    void S_ActiveTimeChanged(QString id);
+    void S_MessageTimeChanged(QString id);
+
+protected:
+    explicit UIWSChatRowBase(QWidget* parent = nullptr);
+    // The form's widgets this base draws on.
+    void AttachWidgets(QWidget* picture, QWidget* noReply, QLabel* device, QLabel* name, QLabel* time);
+    void SetSearchEngineIcon(const QString& engineId);
+    void SetDeviceIcon(const QString& device);
+    void SetDeviceIconStyle(const QString& style);
+    void SetNoReplyIconStyle(const QString& style);
+    // Shows the row's pictures for its state.
+    void ShowStatePictures();
+
+    QString m_id;
+    QString m_chatId;
+    QString m_searchEngineId;
+    QString m_device;
+    QDateTime m_createTime;
+    QDateTime m_activeTime;
+    QDateTime m_receiveMessageTime;
+    int m_unreadNumber = 0;
+    int m_visitorCount = 0;
+    int m_chatState = 0;
+    int m_itemType = 0;
+
+private:
+    static QDateTime TimeValue(MChatItemData* item, const QString& key);
+
+    QWidget* m_picture = nullptr;
+    QWidget* m_noReply = nullptr;
+    QLabel* m_deviceLabel = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_time = nullptr;
+};

@@ -1,0 +1,696 @@
+#include "UIWSMonitorChatWidget.h"
+
+// The tool bar's header keeps a pointer to the capture widget by value.
+#include "fullScreenWidget.h"
+#include "ui_UIWSMonitorChatWidget.h"
+
+#include "BaseWnd.h"
+#include "CommInfo.h"
+#include "CommonSignalController.h"
+#include "DbUiCommonWordService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "GlobalConstants.h"
+#include "HotKeyText.h"
+#include "IProtocolAgent.h"
+#include "IUIController.h"
+#include "MCommonWordData.h"
+#include "MFontData.h"
+#include "MMonitorChatData.h"
+#include "MobileNumberMask.h"
+#include "UIChatInfo.h"
+#include "UICommonDataModel.h"
+#include "UICommonWordSearchWnd.h"
+#include "UIFontModel.h"
+#include "UIMessageBox.h"
+#include "UIMessageTip.h"
+#include "UIMonitorChatFilterWnd.h"
+#include "UIPermissionGuard.h"
+#include "UISingleton.h"
+#include "UIWSMonitorChatCardDataModel.h"
+#include "UIWSMonitorChatHistoryModel.h"
+#include "UIWSMonitorChatRecordModel.h"
+#include "UIWSMonitorChatTableModel.h"
+#include "UIWSMonitorChatTrackHistoryModel.h"
+#include "UIWSToolBarModel.h"
+#include "UtilsHelper.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+const QString kIsSave = QStringLiteral("isSave");
+const QString kTabNames[] = {QStringLiteral("m_mc_chatBtn"), QStringLiteral("m_mc_cardBtn"),
+                             QStringLiteral("m_mc_historyBtn"), QStringLiteral("m_mc_trackBtn")};
+const int kLazyHideMs = 100;
+const UIWSMonitorChatWidget::ButtonImages kTabImages = {QStringLiteral(":/Resources/Ws/btn56x36_normal.png"),
+                                                        QStringLiteral(":/Resources/Ws/btn56x36_over.png")};
+const UIWSMonitorChatWidget::ButtonImages kModeImages = {QStringLiteral(":/Resources/Ws/btn70x30_normal.png"),
+                                                         QStringLiteral(":/Resources/Ws/btn70x30_over.png")};
+
+DbUiPersonalConfigService* PersonalConfig()
+{
+    return DbUiService::GetInstance()->PersonalConfigService();
+}
+
+UIWSMonitorChatTableModel* ChatTable()
+{
+    return UIWSMonitorChatTableModel::GetInstance();
+}
+
+IUIController* Controller()
+{
+    return UISingleton<IUIController>::GetInstance();
+}
+
+bool IsReturn(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+} // namespace
+
+UIWSMonitorChatWidget::UIWSMonitorChatWidget(QWidget* parent)
+    : QWidget(parent)
+    , m_ui(new Ui::UIWSMonitorChatWidget)
+{
+    m_ui->setupUi(this);
+    m_ui->m_mc_conversationEdit->installEventFilter(this);
+    m_ui->m_mc_searchLine->installEventFilter(this);
+    m_ui->m_composingLabel->clear();
+    m_ui->m_composingPanel->show();
+    Init();
+    connect(m_ui->m_monitorChatTableView, &UIMonitorChatTableView::S_OnViewCountChanged, this,
+            &UIWSMonitorChatWidget::R_OnViewCountChanged);
+}
+
+UIWSMonitorChatWidget::~UIWSMonitorChatWidget()
+{
+    DetachObservers();
+    if (m_searchWnd)
+        delete m_searchWnd.data();
+    delete m_filter;
+    delete m_ui;
+}
+
+UIMonitorChatTableView* UIWSMonitorChatWidget::TableView() const
+{
+    return m_ui->m_monitorChatTableView;
+}
+
+void UIWSMonitorChatWidget::Init()
+{
+    AttachObservers();
+    ConnectCommonSignals();
+    InitFontPanels();
+    InitSendButton();
+    CommInfo* saved = PersonalConfig()->GetMonitorChatFilterSetting();
+    m_filter = saved ? new CommInfo(*saved) : new CommInfo();
+    ConnectWidgets();
+    m_ui->m_chatMonitorStackedWidget->setCurrentIndex(0);
+    m_ui->m_mc_panel->hide();
+    m_ui->m_mc_fontPanel->hide();
+    m_ui->m_mc_toolBarPanel->SetHistoryBtnVisible(false);
+    for (SwitchButton* tab : {m_ui->m_mc_chatBtn, m_ui->m_mc_cardBtn, m_ui->m_mc_historyBtn, m_ui->m_mc_trackBtn})
+        SetSwitchButtonStyle(tab, kTabImages);
+    SetCurrentTabButton(QStringLiteral("m_mc_chatBtn"));
+    SetModeButtonStyle(m_ui->m_mc_bubblebtn, kModeImages);
+    SetModeButtonStyle(m_ui->m_mc_txtBtn, kModeImages);
+    connect(m_ui->m_mc_bubblebtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnBubbleBtnClick);
+    connect(m_ui->m_mc_txtBtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnTxtBtnClick);
+    SetCurrentTabButton(QStringLiteral("m_mc_bubblebtn"));
+    m_ui->m_refreshBtnPanel->SetRefreshSetting(
+        Controller()->GetConfigValue(QStringLiteral("monitorchat_refresh"), QStringLiteral("1")));
+    m_ui->m_mc_chatnumberLabel->setText(QStringLiteral("0"));
+}
+
+void UIWSMonitorChatWidget::AttachObservers()
+{
+    UIFontModel::GetInstance()->Attach(m_ui->m_mc_customerFontPanel);
+    UIFontModel::GetInstance()->Attach(m_ui->m_mc_visitorFontPanel);
+    m_ui->m_mc_customerFontPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_ui->m_mc_visitorFontPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_ui->m_mc_tarckWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_ui->m_mc_historyWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_ui->m_mc_cardPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_ui->m_mc_chatRecordWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_ui->m_mc_toolBarPanel->IUIObserverImp::SetTabType(E_TAB_MONITORCHAT);
+    m_ui->m_mc_toolBarPanel->SetTabType(E_TAB_MONITORCHAT);
+    for (const auto& [model, panel] : ObservedModels())
+        model->Attach(panel);
+}
+
+// The models outlive the page: they must not keep its panels.
+void UIWSMonitorChatWidget::DetachObservers()
+{
+    UIFontModel::GetInstance()->Detach(m_ui->m_mc_customerFontPanel);
+    UIFontModel::GetInstance()->Detach(m_ui->m_mc_visitorFontPanel);
+    for (const auto& [model, panel] : ObservedModels())
+        model->Detach(panel);
+}
+
+QList<QPair<IUISubject*, IUIObserver*>> UIWSMonitorChatWidget::ObservedModels() const
+{
+    return {{UIWSMonitorChatTrackHistoryModel::GetInstance(), m_ui->m_mc_tarckWidgetPanel},
+            {UIWSMonitorChatHistoryModel::GetInstance(), m_ui->m_mc_historyWidgetPanel},
+            {UIWSMonitorChatCardDataModel::GetInstance(), m_ui->m_mc_cardPanel},
+            {UIWSMonitorChatRecordModel::GetInstance(), m_ui->m_mc_chatRecordWidgetPanel},
+            {UIWSToolBarModel::GetInstance(), m_ui->m_mc_toolBarPanel},
+            {ChatTable(), m_ui->m_monitorChatTableView}};
+}
+
+void UIWSMonitorChatWidget::ConnectCommonSignals()
+{
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    using W = UIWSMonitorChatWidget;
+    using B = CommonSignalController;
+    connect(bus, &B::S_CurrentTabPageChanged, this, &W::R_CurrentTabPageChanged);
+    connect(bus, &B::S_OnFontChanged, this, &W::R_OnFontChanged);
+    connect(bus, &B::S_OnSelectFace, this, &W::R_OnSelectFace);
+    connect(bus, &B::S_OnFontBtnClicked, this, &W::R_OnFontBtnClicked);
+    connect(bus, &B::S_OnClickMonitorChatItem, this, &W::R_OnClickMonitorChatItem);
+    connect(bus, &B::S_OnCommonWordListItemClick, this, &W::R_OnCommonWordListItemClick);
+    connect(bus, &B::S_OnCommonWordListItemDoubleClick, this, &W::R_OnCommonWordListItemDoubleClick);
+    connect(bus, &B::S_ReceiveMessage, this, &W::R_ReceiveMessage);
+}
+
+void UIWSMonitorChatWidget::ConnectWidgets()
+{
+    using W = UIWSMonitorChatWidget;
+    connect(m_ui->m_mc_searchBtn, &QToolButton::clicked, this, &W::R_OnMC_SearchBtnClick);
+    connect(m_ui->m_mc_transferMeBtn, &QToolButton::clicked, this, &W::R_OnMC_TransferMeBtnClick);
+    connect(m_ui->m_mc_moreFilterBtn, &QToolButton::clicked, this, &W::R_OnMC_MoreFilterBtnClick);
+    connect(m_ui->m_mc_clearFilterBtn, &QToolButton::clicked, this, &W::R_OnMC_ClearFilterBtnClick);
+    connect(m_ui->m_mc_closeBtn, &QToolButton::clicked, this, &W::R_OnMC_CloseBtnClick);
+    connect(m_ui->m_mc_chatBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_ChatBtnClick);
+    connect(m_ui->m_mc_historyBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_HistoryBtnClick);
+    connect(m_ui->m_mc_trackBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_TrackBtnClick);
+    connect(m_ui->m_mc_cardBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_CardBtnClick);
+    connect(m_ui->m_mc_checkBox, &QCheckBox::clicked, this, &W::R_OnCheckBoxClick);
+    connect(m_ui->m_mc_conversationEdit, &QPlainTextEdit::textChanged, this,
+            &W::R_OnMC_ChatConversationEditTextChanged);
+    connect(m_ui->m_refreshBtnPanel, &UIRefreshButtonPanel::S_OnRefreshClicked, this, &W::R_OnMC_RefreshBtnClick);
+    connect(m_ui->m_refreshBtnPanel, &UIRefreshButtonPanel::S_OnRefreshSetting, this, &W::R_OnRefreshSetting);
+}
+
+void UIWSMonitorChatWidget::SetSwitchButtonStyle(SwitchButton* button, const ButtonImages& images)
+{
+    const QString dark = QStringLiteral("#333333");
+    ApplySwitchStyles(button, images, {dark, dark, dark});
+}
+
+void UIWSMonitorChatWidget::SetModeButtonStyle(SwitchButton* button, const ButtonImages& images)
+{
+    const QString blue = QStringLiteral("#45a7f3");
+    ApplySwitchStyles(button, images, {blue, QStringLiteral("#666666"), blue});
+}
+
+void UIWSMonitorChatWidget::ApplySwitchStyles(SwitchButton* button, const ButtonImages& images,
+                                              const TextColours& colours)
+{
+    button->SetCheckedStyle(QStringLiteral("QToolButton,QToolButton:hover,QToolButton:pressed{border-image: "
+                                           "url(%1); color:%2;}")
+                                .arg(images.over, colours.on));
+    button->SetUncheckedStyle(QStringLiteral("QToolButton{border-image: url(%1); color:%2;}"
+                                             "QToolButton:hover,QToolButton:pressed{border-image: url(%3); color:%4;}")
+                                  .arg(images.normal, colours.off, images.over, colours.hover));
+    button->SetChecked(false);
+    button->RefreshStyle();
+}
+
+void UIWSMonitorChatWidget::SetCurrentTabButton(const QString& name)
+{
+    const QList<SwitchButton*> tabs = {m_ui->m_mc_chatBtn, m_ui->m_mc_cardBtn, m_ui->m_mc_historyBtn,
+                                       m_ui->m_mc_trackBtn};
+    const QList<SwitchButton*> modes = {m_ui->m_mc_bubblebtn, m_ui->m_mc_txtBtn};
+    for (const QList<SwitchButton*>& group : {tabs, modes}) {
+        const bool inGroup = std::any_of(group.begin(), group.end(),
+                                         [&](SwitchButton* b) { return b->objectName() == name; });
+        if (!inGroup)
+            continue;
+        for (SwitchButton* button : group)
+            button->SetChecked(button->objectName() == name);
+    }
+}
+
+void UIWSMonitorChatWidget::ShowConversationPage(int page, const QString& tabName)
+{
+    m_ui->m_chatMonitorStackedWidget->setCurrentIndex(page);
+    SetCurrentTabButton(tabName);
+}
+
+// Table side -------------------------------------------------------------
+
+void UIWSMonitorChatWidget::ApplyFilter()
+{
+    ChatTable()->ApplyFilter(m_ui->m_mc_searchLine->text().trimmed(), CommInfo(*m_filter));
+}
+
+void UIWSMonitorChatWidget::DoSearch()
+{
+    ApplyFilter();
+}
+
+bool UIWSMonitorChatWidget::OnSearchLineKeyRelease(QKeyEvent* event)
+{
+    if (IsReturn(event))
+        DoSearch();
+    return true;
+}
+
+void UIWSMonitorChatWidget::R_OnMC_SearchBtnClick()
+{
+    DoSearch();
+}
+
+void UIWSMonitorChatWidget::R_OnMC_MoreFilterBtnClick()
+{
+    auto* frame = new BaseWnd();
+    auto* dialog = new UIMonitorChatFilterWnd();
+    connect(dialog, &UIMonitorChatFilterWnd::S_OnSettingMCFilter, this, &UIWSMonitorChatWidget::R_OnSettingMCFilter);
+    if (m_filter)
+        dialog->SetFilterInfo(m_filter->GetValueByKey(kIsSave) == QLatin1String("1"), CommInfo(*m_filter));
+    frame->SetContentWidget(dialog);
+    frame->SetTitle(QStringLiteral("对话监控过滤设置"));
+    frame->setWindowModality(Qt::ApplicationModal);
+    frame->CenterShow();
+}
+
+void UIWSMonitorChatWidget::R_OnSettingMCFilter(bool isSave, CommInfo info)
+{
+    if (isSave)
+        PersonalConfig()->SetMonitorChatFilterSetting(info);
+    delete m_filter;
+    m_filter = new CommInfo(info);
+    ApplyFilter();
+}
+
+void UIWSMonitorChatWidget::R_OnMC_ClearFilterBtnClick()
+{
+    const QString isSave = m_filter ? m_filter->GetValueByKey(kIsSave) : QString();
+    delete m_filter;
+    m_filter = new CommInfo();
+    m_filter->SetValueByKey(kIsSave, isSave);
+    // A filter the agent chose not to remember must not replace the stored one.
+    if (isSave == QLatin1String("1"))
+        PersonalConfig()->SetMonitorChatFilterSetting(*m_filter);
+    m_ui->m_mc_searchLine->clear();
+    ApplyFilter();
+}
+
+void UIWSMonitorChatWidget::R_OnMC_RefreshBtnClick()
+{
+    ChatTable()->ReloadAllChats();
+    IProtocolAgent* agent = IProtocolAgent::GetInstance();
+    const int index = agent->CurrentChatListIndex();
+    if (!agent->CanGetChatList() && index % 10 != 0)
+        return;
+    agent->CurrentChatListIndex(index + 1);
+    agent->CanGetChatList(false);
+    agent->GetCurrentChat();
+}
+
+void UIWSMonitorChatWidget::StoreOtherSetting(const QString& key, const QString& value)
+{
+    CommInfo* current = PersonalConfig()->GetUserOtherSetting();
+    // Without settings yet, the first value starts them.
+    CommInfo setting = current ? CommInfo(*current) : CommInfo();
+    setting.SetValueByKey(key, value);
+    PersonalConfig()->SetUserOtherSetting(setting);
+}
+
+void UIWSMonitorChatWidget::R_OnRefreshSetting(bool isAuto)
+{
+    StoreOtherSetting(QStringLiteral("monitorchat_refresh"), isAuto ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void UIWSMonitorChatWidget::R_OnViewCountChanged(int number)
+{
+    const int total = qMax(ChatTable()->GetItemCount(), number);
+    m_ui->m_mc_chatnumberLabel->setText(QStringLiteral("%1/%2").arg(number).arg(total));
+}
+
+// Conversation tabs and take-over ------------------------------------------
+
+void UIWSMonitorChatWidget::R_OnMC_ChatBtnClick()
+{
+    ShowConversationPage(0, kTabNames[0]);
+}
+
+void UIWSMonitorChatWidget::R_OnMC_TrackBtnClick()
+{
+    ShowConversationPage(1, kTabNames[3]);
+}
+
+void UIWSMonitorChatWidget::R_OnMC_CardBtnClick()
+{
+    ShowConversationPage(2, kTabNames[1]);
+}
+
+void UIWSMonitorChatWidget::R_OnMC_HistoryBtnClick()
+{
+    ShowConversationPage(3, kTabNames[2]);
+    m_ui->m_mc_historyWidgetPanel->ScrollBottom();
+}
+
+void UIWSMonitorChatWidget::R_OnMC_CloseBtnClick()
+{
+    m_ui->m_mc_panel->hide();
+}
+
+void UIWSMonitorChatWidget::R_OnMC_TransferMeBtnClick()
+{
+    UIMessageBox::Ask(QStringLiteral("提示"), QStringLiteral("确认要抢接吗？"), this,
+                      &UIWSMonitorChatWidget::R_OnTransferMeResultOK);
+}
+
+void UIWSMonitorChatWidget::R_OnTransferMeResultOK(bool isOk)
+{
+    if (!isOk)
+        return;
+    MMonitorChatData* record = GetCurrentMonitorChat();
+    if (!record || !UIPermissionGuard::Permitted(GlobalConst::PermTransChat))
+        return;
+    emit CommonSignalController::GetInstance()->S_OnTransferChatToMe(record->GetUserId(), record->GetChatId(),
+                                                                      record->GetCustomerId());
+}
+
+MMonitorChatData* UIWSMonitorChatWidget::GetCurrentMonitorChat() const
+{
+    return ChatTable()->GetCurrentItem();
+}
+
+// Send box -----------------------------------------------------------------
+
+bool UIWSMonitorChatWidget::IsCurrentTab() const
+{
+    return m_curTabType == E_TAB_MONITORCHAT;
+}
+
+void UIWSMonitorChatWidget::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
+{
+    m_curTabType = curType;
+}
+
+QString UIWSMonitorChatWidget::GetSendType() const
+{
+    return Controller()->GetConfigValue(QStringLiteral("sendtype"), QStringLiteral("enter"));
+}
+
+bool UIWSMonitorChatWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool sendBox = watched == m_ui->m_mc_conversationEdit;
+    if (event->type() == QEvent::KeyRelease) {
+        if (sendBox)
+            return OnSendBoxKeyRelease(static_cast<QKeyEvent*>(event));
+        if (watched == m_ui->m_mc_searchLine)
+            return OnSearchLineKeyRelease(static_cast<QKeyEvent*>(event));
+    }
+    if (sendBox && event->type() == QEvent::KeyPress)
+        return OnSendKeyPress(static_cast<QKeyEvent*>(event));
+    if (sendBox && event->type() == QEvent::FocusOut && m_searchWnd && m_searchWnd->isVisible())
+        StartLazyHide();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool UIWSMonitorChatWidget::OnSendKeyPress(QKeyEvent* event)
+{
+    if (!IsReturn(event))
+        return false;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (GetSendType() != (ctrl ? QLatin1String("ctrl_enter") : QLatin1String("enter")))
+        return false;
+    if (IsCurrentTab())
+        m_pendingText = m_ui->m_mc_conversationEdit->toPlainText().trimmed();
+    return true;
+}
+
+bool UIWSMonitorChatWidget::OnSendBoxKeyRelease(QKeyEvent* event)
+{
+    if (IsReturn(event)) {
+        const bool ctrl = event->modifiers() & Qt::ControlModifier;
+        if (GetSendType() == (ctrl ? QLatin1String("ctrl_enter") : QLatin1String("enter"))) {
+            const QString text = m_pendingText;
+            m_pendingText.clear();
+            SendText(text);
+        }
+        return true;
+    }
+    const QString hotKey = GetHotkeyText(event);
+    if (!hotKey.isEmpty()) {
+        const QString phrase = DbUiService::GetInstance()->CommonWordService()->GetContentByHotkey(hotKey);
+        if (!phrase.isEmpty())
+            ReplaceSendBoxText(phrase);
+    }
+    return true;
+}
+
+QString UIWSMonitorChatWidget::GetHotkeyText(QKeyEvent* event) const
+{
+    return HotKeyText::FromKey(event->key(), event->modifiers());
+}
+
+bool UIWSMonitorChatWidget::IsChatOpen(MMonitorChatData* record) const
+{
+    return record && UICommonDataModel::GetInstance()->GetChatByChatId(record->GetChatId(), true);
+}
+
+void UIWSMonitorChatWidget::SendText(const QString& text)
+{
+    if (text.isEmpty() || !IsCurrentTab())
+        return;
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermMonitorVisitorChat))
+        return;
+    // A text that cannot go out stays in the box.
+    if (!IsChatOpen(GetCurrentMonitorChat())) {
+        UIMessageTip::Show(QStringLiteral("提示"), QStringLiteral("当前没有可发送的对话，消息未发送！"));
+        return;
+    }
+    UIWSMonitorChatRecordModel::GetInstance()->SendMessage(text);
+    m_ui->m_mc_conversationEdit->clear();
+    m_ui->m_mc_conversationEdit->setFocus();
+}
+
+void UIWSMonitorChatWidget::R_OnSendBtnClick()
+{
+    SendText(m_ui->m_mc_conversationEdit->toPlainText().trimmed());
+}
+
+void UIWSMonitorChatWidget::InitSendButton()
+{
+    RefreshSendMenu(GetSendType());
+    SetupSendButton(m_ui->m_mc_sendBtn);
+}
+
+void UIWSMonitorChatWidget::SetupSendButton(UIMenuButton* button)
+{
+    if (!button)
+        return;
+    button->SetMainBtnStyleSheet(QStringLiteral(
+        "QToolButton,QToolButton:hover,QToolButton:pressed{border-image: url(:/Resources/Image/toolbtn_normal.png);"
+        "color:#FFFFFF;}"));
+    button->SetInnerPanelStyleSheet(QStringLiteral("background-color: #279af2;"));
+    button->SetMainBtnIconText(QString(), QStringLiteral("发送"), Qt::ToolButtonTextOnly);
+    button->SetArrawBtnIcon(QStringLiteral(":/Resources/Image/a_arraw_1.png"));
+    connect(button, &UIMenuButton::S_MoveOnButton, this, &UIWSMonitorChatWidget::R_MoveOnSendMenuButton);
+    connect(button, &UIMenuButton::S_MainBtnClicked, this, &UIWSMonitorChatWidget::R_OnSendBtnClick);
+    connect(button, &UIMenuButton::S_ArrawBtnClicked, this, &UIWSMonitorChatWidget::R_OnSendBtnMenuClick);
+}
+
+void UIWSMonitorChatWidget::RefreshSendMenu(const QString& sendType)
+{
+    CreateSendMenu(sendType, m_ui->m_mc_sendBtn);
+}
+
+void UIWSMonitorChatWidget::CreateSendMenu(const QString& sendType, UIMenuButton* button)
+{
+    // The replaced menu goes with its entries.
+    if (m_sendMenu)
+        m_sendMenu->deleteLater();
+    m_sendMenu = new QMenu(this);
+    const QPair<QString, QString> entries[] = {{QStringLiteral("按Enter键发送消息"), QStringLiteral("enter")},
+                                               {QStringLiteral("按Ctrl+Enter键发送消息"), QStringLiteral("ctrl_enter")}};
+    for (const auto& [text, type] : entries) {
+        QAction* action = m_sendMenu->addAction(text);
+        action->setData(type);
+        if (type == sendType)
+            action->setIcon(QIcon(QStringLiteral(":/Resources/Image/menu_select.png")));
+        connect(action, &QAction::triggered, this, &UIWSMonitorChatWidget::R_OnSendBtnMenuClicked);
+    }
+    button->SetMenu(m_sendMenu);
+}
+
+void UIWSMonitorChatWidget::R_OnSendBtnMenuClick()
+{
+    if (IsCurrentTab())
+        m_ui->m_mc_sendBtn->ShowMenu();
+}
+
+void UIWSMonitorChatWidget::R_OnSendBtnMenuClicked()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const QString sendType = action->data().toString();
+    StoreOtherSetting(QStringLiteral("sendtype"), sendType);
+    RefreshSendMenu(sendType);
+}
+
+void UIWSMonitorChatWidget::R_MoveOnSendMenuButton(bool) {}
+
+void UIWSMonitorChatWidget::ReplaceSendBoxText(const QString& text)
+{
+    m_ui->m_mc_conversationEdit->clear();
+    m_ui->m_mc_conversationEdit->appendPlainText(text);
+    m_ui->m_mc_conversationEdit->setFocus();
+}
+
+void UIWSMonitorChatWidget::R_OnMC_ChatConversationEditTextChanged()
+{
+    if (Controller()->GetConfigValue(QStringLiteral("intelligentinput"), QStringLiteral("0")) == QLatin1String("0"))
+        return;
+    const QString text = m_ui->m_mc_conversationEdit->toPlainText().trimmed();
+    if (text.isEmpty()) {
+        if (m_searchWnd)
+            m_searchWnd->hide();
+        return;
+    }
+    if (!m_searchWnd)
+        m_searchWnd = new UICommonWordSearchWnd();
+    if (!m_searchWnd->SearchCommonWord(text)) {
+        m_searchWnd->hide();
+        return;
+    }
+    QWidget* toolBar = m_ui->m_mc_toolBarPanel;
+    m_searchWnd->move(toolBar->mapToGlobal(toolBar->pos()) - QPoint(2, 148));
+    m_searchWnd->show();
+    m_ui->m_mc_conversationEdit->setFocus();
+}
+
+void UIWSMonitorChatWidget::StartLazyHide()
+{
+    QTimer::singleShot(kLazyHideMs, this, &UIWSMonitorChatWidget::R_OnLazyHidden);
+}
+
+void UIWSMonitorChatWidget::R_OnLazyHidden()
+{
+    if (m_searchWnd)
+        m_searchWnd->hide();
+}
+
+void UIWSMonitorChatWidget::InsertCommonWord(MCommonWordData* dataObj)
+{
+    if (!dataObj || dataObj->GetContent().isEmpty() || !IsCurrentTab())
+        return;
+    ReplaceSendBoxText(dataObj->GetContent());
+    if (m_searchWnd)
+        m_searchWnd->hide();
+}
+
+void UIWSMonitorChatWidget::R_OnCommonWordListItemClick(MCommonWordData* dataObj)
+{
+    if (IsCurrentTab())
+        InsertCommonWord(dataObj);
+}
+
+void UIWSMonitorChatWidget::R_OnCommonWordListItemDoubleClick(MCommonWordData* dataObj)
+{
+    if (IsCurrentTab())
+        InsertCommonWord(dataObj);
+}
+
+void UIWSMonitorChatWidget::R_OnSelectFace(QString tagName)
+{
+    if (!IsCurrentTab())
+        return;
+    m_ui->m_mc_conversationEdit->insertPlainText(tagName);
+    m_ui->m_mc_conversationEdit->setFocus();
+}
+
+void UIWSMonitorChatWidget::InitFontPanels()
+{
+    m_ui->m_mc_customerFontPanel->SetUserType(1);
+    m_ui->m_mc_visitorFontPanel->SetUserType(2);
+}
+
+void UIWSMonitorChatWidget::R_OnFontBtnClicked(bool isDown)
+{
+    if (IsCurrentTab())
+        m_ui->m_mc_fontPanel->setVisible(isDown);
+}
+
+void UIWSMonitorChatWidget::R_OnFontChanged(MFontData* obj)
+{
+    if (obj && obj->GetFontType() == 1)
+        m_ui->m_mc_conversationEdit->setFont(obj->GetFont());
+}
+
+void UIWSMonitorChatWidget::R_OnBubbleBtnClick()
+{
+    SetCurrentTabButton(QStringLiteral("m_mc_bubblebtn"));
+    Controller()->SetBubbleMode(true);
+}
+
+void UIWSMonitorChatWidget::R_OnTxtBtnClick()
+{
+    SetCurrentTabButton(QStringLiteral("m_mc_txtBtn"));
+    Controller()->SetBubbleMode(false);
+}
+
+// Switching chats and the typing preview -------------------------------------
+
+void UIWSMonitorChatWidget::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
+{
+    m_ui->m_mc_panel->show();
+    const QString userId = dataObj ? dataObj->GetUserId() : QString();
+    if (userId != m_currentUserId && !m_currentUserId.isEmpty()) {
+        m_composingTexts.insert(m_currentUserId, m_ui->m_composingLabel->text());
+        m_unsentTexts.insert(m_currentUserId, m_ui->m_mc_conversationEdit->toPlainText());
+    }
+    m_currentUserId = userId;
+    m_ui->m_mc_conversationEdit->setPlainText(m_unsentTexts.value(userId));
+    const bool preview = m_ui->m_mc_checkBox->isChecked();
+    m_ui->m_composingLabel->setText(preview && dataObj ? m_composingTexts.value(userId) : QString());
+    m_ui->m_composingPanel->setVisible(preview);
+}
+
+void UIWSMonitorChatWidget::R_ReceiveMessage(Im_Message msg)
+{
+    if (!m_ui->m_mc_checkBox->isChecked()) {
+        m_ui->m_composingLabel->clear();
+        m_ui->m_composingPanel->hide();
+        return;
+    }
+    if (msg.GetMsgType() != E_MSG_COMPOSING)
+        return;
+    const QString sender = msg.GetValueByKey(QStringLiteral("fromUserId"));
+    const QString preview = PreviewText(msg.GetValueByKey(QStringLiteral("text")));
+    if (sender == m_currentUserId) {
+        m_ui->m_composingPanel->show();
+        m_ui->m_composingLabel->setText(preview);
+    } else if (!UICommonDataModel::GetInstance()->GetColleagueMemberByID(sender)) {
+        m_composingTexts.insert(sender, preview);
+    }
+}
+
+QString UIWSMonitorChatWidget::HideMobileNumber(const QString& text)
+{
+    return MaskMobileNumbers(text);
+}
+
+QString UIWSMonitorChatWidget::PreviewText(const QString& text)
+{
+    if (text.size() <= 40)
+        return QStringLiteral("正在输入：%1").arg(HideMobileNumber(text));
+    const QString mobile = UtilsHelper::FindMobileNumber(text);
+    if (mobile.isEmpty())
+        return QStringLiteral("正在输入：%1...").arg(text.left(60));
+    return QStringLiteral("正在输入：[%1]%2...").arg(HideMobileNumber(mobile), HideMobileNumber(text).left(50));
+}
+
+void UIWSMonitorChatWidget::R_OnCheckBoxClick()
+{
+    StoreOtherSetting(QStringLiteral("composing"),
+                      m_ui->m_mc_checkBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -1,0 +1,722 @@
+#include "UIWSMyChatWidget.h"
+// The tool bar keeps its capture overlay in a guarded pointer.
+#include "fullScreenWidget.h"
+#include "ui_UIWSMyChatWidget.h"
+
+#include "CommonSignalController.h"
+#include "HotKeyText.h"
+#include "IUIController.h"
+#include "MChatItemData.h"
+#include "MCommonWordData.h"
+#include "MFontData.h"
+#include "MobileNumberMask.h"
+#include "SendKeyRule.h"
+#include "SwitchButton.h"
+#include "UICardDataModel.h"
+#include "UIChatHistoryModel.h"
+#include "UICommonWordListModel.h"
+#include "UICommonWordSearchWnd.h"
+#include "UICommonWordTreeModel.h"
+#include "UIFontModel.h"
+#include "UISettingCommonWordWnd.h"
+#include "UIToolBarModel.h"
+#include "UIVisitorTrackHistoryModel.h"
+#include "UICommonDataModel.h"
+#include "UIWSChatRecordModel.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSRecentChatTreeModel.h"
+#include "UIWSRobotModel.h"
+
+#include "CommInfo.h"
+#include "DbUiCommonWordService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "UICardInfo.h"
+#include "UtilsHelper.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QToolTip>
+
+namespace {
+const int kShortPreview = 40;
+const int kLongPreview = 60;
+const int kMaskedPreview = 50;
+const int kLazyHideMs = 100;
+
+CommonSignalController* Bus()
+{
+    return UISingleton<CommonSignalController>::GetInstance();
+}
+
+QString ConfigValue(const QString& key, const QString& defaultValue)
+{
+    return UISingleton<IUIController>::GetInstance()->GetConfigValue(key, defaultValue);
+}
+
+DbUiPersonalConfigService* Personal()
+{
+    return DbUiService::GetInstance()->PersonalConfigService();
+}
+
+// Style sheets of a two-state tool button: the "over" picture when checked,
+// the "normal" one (and "over" on hover and press) when not.
+QString SwitchStyle(const QString& imageName, bool checked, const QString& normalColor, const QString& activeColor)
+{
+    const QString over = QStringLiteral(":/Resources/Ws/%1_over.png").arg(imageName);
+    const QString normal = QStringLiteral(":/Resources/Ws/%1_normal.png").arg(imageName);
+    const QString rule = QStringLiteral("QToolButton%1{border-image: url(%2);color: %3;}");
+    return rule.arg(QString(), checked ? over : normal, checked ? activeColor : normalColor)
+        + rule.arg(QStringLiteral(":hover"), over, activeColor) + rule.arg(QStringLiteral(":pressed"), over, activeColor);
+}
+
+void SetSwitchStyles(SwitchButton* button, const QString& imageName, const QString& normalColor,
+                     const QString& activeColor)
+{
+    button->SetCheckedStyle(SwitchStyle(imageName, true, activeColor, activeColor));
+    button->SetUncheckedStyle(SwitchStyle(imageName, false, normalColor, activeColor));
+    button->SetChecked(false);
+    button->RefreshStyle();
+}
+} // namespace
+
+UIWSMyChatWidget::UIWSMyChatWidget(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::UIWSMyChatWidget)
+{
+    ui->setupUi(this);
+    ui->m_my_chat_conversationEdit->installEventFilter(this);
+    connect(Bus(), &CommonSignalController::S_SendAutoRobotReplyMessage, this,
+            &UIWSMyChatWidget::R_SendAutoRobotReplyMessage);
+    InitPage();
+}
+
+UIWSMyChatWidget::~UIWSMyChatWidget()
+{
+    // The models outlive the page: they must not notify its panels after it.
+    for (const Attachment& a : Attachments())
+        a.subject->Detach(a.panel);
+    delete m_commonWordSearchWnd;
+    delete m_sendMenu;
+    delete ui;
+}
+
+void UIWSMyChatWidget::InitPage()
+{
+    AttachObservers();
+    ConnectCommonSignals();
+    InitSendButton();
+    ui->m_my_chat_composingLabel->clear();
+    ui->m_my_chat_customerFontPanel->SetUserType(1);
+    ui->m_my_chat_visitorFontPanel->SetUserType(2);
+    ui->m_my_chat_fontPanel->hide();
+    ui->m_my_chat_composingPanel->hide();
+    ConnectWidgetSignals();
+    SetSwitchButtonStyle(ui->m_my_chat_bubblebtn, QStringLiteral("btn70x30"));
+    SetSwitchButtonStyle(ui->m_my_chat_txtBtn, QStringLiteral("btn70x30"));
+    // The stored mode governs only the transcript.
+    SelectSwitchButton(QStringLiteral("m_my_chat_bubblebtn"));
+    SetTabButtonStyle(ui->m_my_chat_visitorCardBtn, QStringLiteral("btn56x36"));
+    SetTabButtonStyle(ui->m_my_chat_visitorTrackBtn, QStringLiteral("btn56x36"));
+    ui->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
+    SelectSwitchButton(QStringLiteral("m_my_chat_visitorCardBtn"));
+    ui->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
+    ui->m_my_chat_chatBaseStackedWidget->setCurrentIndex(0);
+    ui->m_my_chat_visitorNameLabel->clear();
+    ui->m_robot_joinInBtn->raise();
+}
+
+QList<UIWSMyChatWidget::Attachment> UIWSMyChatWidget::Attachments() const
+{
+    return {
+        {UISingleton<UICommonWordTreeModel>::GetInstance(), ui->m_my_chat_commonWordTreeWidget, E_TAB_CHATLIST},
+        {UISingleton<UICommonWordListModel>::GetInstance(), ui->m_my_chat_commonWordListWidget, E_TAB_CHATLIST},
+        {UISingleton<UICardDataModel>::GetInstance(), ui->m_my_chat_cardPanel, E_TAB_CHATLIST},
+        {UISingleton<UIWSChatRecordModel>::GetInstance(), ui->m_my_chat_chatRecordWidgetPanel, E_TAB_CHATLIST},
+        {UISingleton<UIVisitorTrackHistoryModel>::GetInstance(), ui->m_my_chat_tarckWidgetPanel, E_TAB_CHATLIST},
+        {UISingleton<UIFontModel>::GetInstance(), ui->m_my_chat_customerFontPanel, E_TAB_NONE},
+        {UISingleton<UIFontModel>::GetInstance(), ui->m_my_chat_visitorFontPanel, E_TAB_CHATLIST},
+        {UISingleton<UIToolBarModel>::GetInstance(), ui->m_my_chat_toolBarPanel, E_TAB_CHATLIST},
+        {UISingleton<UIChatHistoryModel>::GetInstance(), ui->m_mc_historyWidgetPanel, E_TAB_NONE},
+    };
+}
+
+void UIWSMyChatWidget::AttachObservers()
+{
+    const QList<Attachment> attachments = Attachments();
+    for (const Attachment& a : attachments)
+        a.subject->Attach(a.panel);
+    for (const Attachment& a : attachments)
+        a.panel->SetTabType(a.tab);
+    ui->m_my_chat_toolBarPanel->SetTabType(int(E_TAB_CHATLIST));
+}
+
+void UIWSMyChatWidget::ConnectCommonSignals()
+{
+    using B = CommonSignalController;
+    using W = UIWSMyChatWidget;
+    CommonSignalController* bus = Bus();
+    connect(bus, &B::S_OnSelectedChatItemData, this, &W::R_OnSelectedChatItemData);
+    connect(bus, &B::S_OnChatItemSelectChanged, this, &W::R_OnChatItemSelectChanged);
+    connect(bus, &B::S_OtherSettingChanged, this, &W::R_OtherSettingChanged);
+    connect(bus, &B::S_CurrentTabPageChanged, this, &W::R_CurrentTabPageChanged);
+    connect(bus, &B::S_OnFontChanged, this, &W::R_OnFontChanged);
+    connect(bus, &B::S_OnSelectFace, this, &W::R_OnSelectFace);
+    connect(bus, &B::S_OnFontBtnClicked, this, &W::R_OnFontBtnClicked);
+    connect(bus, &B::S_OnHistoryBtnClicked, this, &W::R_OnHistoryBtnClicked);
+    connect(bus, &B::S_OnCommonWordListItemClick, this, &W::R_OnCommonWordListItemClick);
+    connect(bus, &B::S_OnCommonWordListItemDoubleClick, this, &W::R_OnCommonWordListItemDoubleClick);
+    connect(bus, &B::S_OnCommonWordTreeItemClick, this, &W::R_OnCommonWordTreeItemClick);
+    connect(bus, &B::S_OnCommonWordTreeItemDoubleClick, this, &W::R_OnCommonWordTreeItemDoubleClick);
+    connect(bus, &B::S_ReceiveMessage, this, &W::R_ReceiveMessage);
+    connect(bus, &B::S_GetVisitorInfoResult, this, &W::R_GetVisitorInfoResult);
+}
+
+void UIWSMyChatWidget::ConnectWidgetSignals()
+{
+    using W = UIWSMyChatWidget;
+    connect(ui->m_my_chat_checkBox, &QCheckBox::clicked, this, &W::R_OnCheckBoxClick);
+    connect(ui->m_my_chat_conversationEdit, &QPlainTextEdit::textChanged, this,
+            &W::R_OnMyChatConversationEditTextChanged);
+    connect(ui->m_my_chat_bubblebtn, &SwitchButton::clicked, this, &W::R_OnBubbleBtnClick);
+    connect(ui->m_my_chat_txtBtn, &QToolButton::clicked, this, &W::R_OnTxtBtnClick);
+    connect(ui->m_my_chat_searchLineEdit, &QLineEdit::textChanged, this, &W::R_OnSearchTextChanged);
+    connect(ui->m_my_chat_visitorCardBtn, &QToolButton::clicked, this, &W::R_OnVisitorCardBtnClick);
+    connect(ui->m_my_chat_visitorTrackBtn, &QToolButton::clicked, this, &W::R_OnVisitorTrackBtnClick);
+    connect(ui->m_my_chat_modifyCommonWordBtn, &QToolButton::clicked, this, &W::R_OnModifyCommonWordBtnClick);
+    connect(ui->m_robot_joinInBtn, &QToolButton::clicked, this, &W::R_OnJoinInBtnClick);
+}
+
+bool UIWSMyChatWidget::IsMyTab() const
+{
+    return m_curTabType == E_TAB_CHATLIST || m_curTabType == E_TAB_RECENTCHAT;
+}
+
+void UIWSMyChatWidget::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
+{
+    m_curTabType = curType;
+}
+
+// ---- switch buttons and the right-hand column ----
+
+void UIWSMyChatWidget::SetSwitchButtonStyle(SwitchButton* button, const QString& imageName)
+{
+    SetSwitchStyles(button, imageName, QStringLiteral("#666666"), QStringLiteral("#45a7f3"));
+}
+
+void UIWSMyChatWidget::SetTabButtonStyle(SwitchButton* button, const QString& imageName)
+{
+    SetSwitchStyles(button, imageName, QStringLiteral("#333333"), QStringLiteral("#333333"));
+}
+
+void UIWSMyChatWidget::SelectSwitchButton(const QString& objectName)
+{
+    const QList<QPair<SwitchButton*, SwitchButton*>> pairs = {
+        {ui->m_my_chat_bubblebtn, ui->m_my_chat_txtBtn},
+        {ui->m_my_chat_visitorCardBtn, ui->m_my_chat_visitorTrackBtn},
+    };
+    for (const auto& pair : pairs) {
+        if (pair.first->objectName() == objectName || pair.second->objectName() == objectName) {
+            const bool first = pair.first->objectName() == objectName;
+            pair.first->SetChecked(first);
+            pair.second->SetChecked(!first);
+        }
+    }
+}
+
+void UIWSMyChatWidget::R_OnVisitorCardBtnClick()
+{
+    ui->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
+    SelectSwitchButton(QStringLiteral("m_my_chat_visitorCardBtn"));
+}
+
+void UIWSMyChatWidget::R_OnVisitorTrackBtnClick()
+{
+    ui->m_my_chat_baseInfoStackedWidget->setCurrentIndex(1);
+    SelectSwitchButton(QStringLiteral("m_my_chat_visitorTrackBtn"));
+}
+
+void UIWSMyChatWidget::R_OnHistoryBtnClicked(MChatItemData*, bool isDown)
+{
+    if (!IsMyTab())
+        return;
+    ui->m_my_chat_chatBaseStackedWidget->setCurrentIndex(isDown ? 1 : 0);
+    if (isDown)
+        ui->m_mc_historyWidgetPanel->ScrollBottom();
+}
+
+void UIWSMyChatWidget::R_OnFontBtnClicked(bool isDown)
+{
+    if (IsMyTab())
+        ui->m_my_chat_fontPanel->setVisible(isDown);
+}
+
+void UIWSMyChatWidget::R_OnFontChanged(MFontData* obj)
+{
+    if (obj && obj->GetFontType() == 1)
+        ui->m_my_chat_conversationEdit->setFont(obj->GetFont());
+}
+
+void UIWSMyChatWidget::R_OnSelectFace(QString tagName)
+{
+    if (!IsMyTab())
+        return;
+    ui->m_my_chat_conversationEdit->insertPlainText(tagName);
+    ui->m_my_chat_conversationEdit->setFocus();
+}
+
+// ---- common phrases ----
+
+void UIWSMyChatWidget::R_OnSearchTextChanged(QString text)
+{
+    SearchCommonWord(text);
+}
+
+void UIWSMyChatWidget::keyPressEvent(QKeyEvent* event)
+{
+    const bool sendKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!sendKey && ui->m_my_chat_searchLineEdit->hasFocus())
+        SearchCommonWord(ui->m_my_chat_searchLineEdit->text().trimmed());
+}
+
+void UIWSMyChatWidget::SearchCommonWord(const QString& text)
+{
+    if (text.isEmpty()) {
+        ui->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
+        return;
+    }
+    ui->m_my_chat_commonWordStackedWidget->setCurrentIndex(0);
+    ui->m_my_chat_commonWordListWidget->clear();
+    UISingleton<UICommonWordListModel>::GetInstance()->Refresh(text);
+}
+
+void UIWSMyChatWidget::R_OnCommonWordTreeItemClick(MCommonWordData* p)
+{
+    PutCommonWordIntoEdit(p);
+}
+
+void UIWSMyChatWidget::R_OnCommonWordTreeItemDoubleClick(MCommonWordData* p)
+{
+    PutCommonWordIntoEdit(p);
+}
+
+void UIWSMyChatWidget::R_OnCommonWordListItemClick(MCommonWordData* p)
+{
+    if (IsMyTab())
+        PutCommonWordIntoEdit(p);
+}
+
+void UIWSMyChatWidget::R_OnCommonWordListItemDoubleClick(MCommonWordData* p)
+{
+    if (IsMyTab())
+        PutCommonWordIntoEdit(p);
+}
+
+void UIWSMyChatWidget::PutCommonWordIntoEdit(MCommonWordData* p)
+{
+    if (!p || p->GetContent().isEmpty() || !IsMyTab())
+        return;
+    FillSendBox(p->GetContent());
+    if (m_commonWordSearchWnd)
+        m_commonWordSearchWnd->hide();
+}
+
+void UIWSMyChatWidget::FillSendBox(const QString& text)
+{
+    ui->m_my_chat_conversationEdit->clear();
+    ui->m_my_chat_conversationEdit->appendPlainText(text);
+    ui->m_my_chat_conversationEdit->setFocus();
+}
+
+void UIWSMyChatWidget::R_OnModifyCommonWordBtnClick()
+{
+    auto* wnd = new UISettingCommonWordWnd(nullptr);
+    wnd->InitCommonWordTree(QStringLiteral("-1"));
+    wnd->show();
+}
+
+bool UIWSMyChatWidget::eventFilter(QObject* obj, QEvent* event)
+{
+    if (obj == ui->m_my_chat_conversationEdit) {
+        if (event->type() == QEvent::KeyPress)
+            return HandleSendKeyPress(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::KeyRelease)
+            return HandleSendKeyRelease(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusOut && m_commonWordSearchWnd && m_commonWordSearchWnd->isVisible())
+            QTimer::singleShot(kLazyHideMs, this, &UIWSMyChatWidget::R_OnLazyHidden);
+    }
+    return QWidget::eventFilter(obj, event);
+}
+
+// ---- send box and sending ----
+
+QString UIWSMyChatWidget::GetSendType()
+{
+    return ConfigValue(QStringLiteral("sendtype"), QStringLiteral("enter"));
+}
+
+void UIWSMyChatWidget::SetOtherSetting(const QString& key, const QString& value)
+{
+    const CommInfo* current = Personal()->GetUserOtherSetting();
+    CommInfo setting = current ? *current : CommInfo();
+    setting.SetValueByKey(key, value);
+    Personal()->SetUserOtherSetting(setting);
+}
+
+void UIWSMyChatWidget::InitSendButton()
+{
+    RebuildSendMenu(GetSendType());
+    StyleSendButton(ui->m_my_chat_sendBtn);
+}
+
+void UIWSMyChatWidget::RebuildSendMenu(const QString& sendType)
+{
+    BuildSendMenu(sendType, ui->m_my_chat_sendBtn);
+}
+
+void UIWSMyChatWidget::BuildSendMenu(const QString& sendType, UIMenuButton* button)
+{
+    // The button does not own its menu: the page releases the previous one,
+    // later, since a pick from it is what rebuilds the menu.
+    if (m_sendMenu)
+        m_sendMenu->deleteLater();
+    for (QAction* action : qAsConst(m_sendActions))
+        action->deleteLater();
+    m_sendActions.clear();
+    m_sendMenu = new QMenu(nullptr);
+    const QList<QPair<QString, QString>> entries = {
+        {QStringLiteral("按Enter键发送消息"), QStringLiteral("enter")},
+        {QStringLiteral("按Ctrl+Enter键发送消息"), QStringLiteral("ctrl_enter")},
+    };
+    for (const auto& entry : entries) {
+        auto* action = new QAction(QIcon(), entry.first, this);
+        action->setData(entry.second);
+        if (entry.second == sendType)
+            action->setIcon(QIcon(QStringLiteral(":/Resources/Image/menu_select.png")));
+        connect(action, &QAction::triggered, this, &UIWSMyChatWidget::R_OnSendBtnMenuClicked);
+        m_sendMenu->addAction(action);
+        m_sendActions << action;
+    }
+    if (button)
+        button->SetMenu(m_sendMenu);
+}
+
+void UIWSMyChatWidget::StyleSendButton(UIMenuButton* button)
+{
+    if (!button)
+        return;
+    const QString rule = QStringLiteral(
+        "QToolButton%1{border-image: url(:/Resources/Image/toolbtn_normal.png);color: #FFFFFF;}");
+    button->SetMainBtnStyleSheet(rule.arg(QString()) + rule.arg(QStringLiteral(":hover"))
+                                 + rule.arg(QStringLiteral(":pressed")));
+    button->SetInnerPanelStyleSheet(QStringLiteral("background-color: #279af2;"));
+    button->SetMainBtnIconText(QString(), QStringLiteral("发送"), Qt::ToolButtonTextOnly);
+    button->SetArrawBtnIcon(QStringLiteral(":/Resources/Image/a_arraw_1.png"));
+    connect(button, &UIMenuButton::S_MoveOnButton, this, &UIWSMyChatWidget::R_MoveOnSendMenuButton);
+    connect(button, &UIMenuButton::S_MainBtnClicked, this, &UIWSMyChatWidget::R_OnSendBtnClick);
+    connect(button, &UIMenuButton::S_ArrawBtnClicked, this, &UIWSMyChatWidget::R_OnSendBtnMenuClick);
+}
+
+void UIWSMyChatWidget::R_OnSendBtnClick()
+{
+    SendText(ui->m_my_chat_conversationEdit->toPlainText().trimmed());
+}
+
+void UIWSMyChatWidget::R_OnSendBtnMenuClick()
+{
+    if (IsMyTab())
+        ui->m_my_chat_sendBtn->ShowMenu();
+}
+
+void UIWSMyChatWidget::R_MoveOnSendMenuButton(bool) {}
+
+void UIWSMyChatWidget::R_OnSendBtnMenuClicked()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const QString sendType = action->data().toString();
+    SetOtherSetting(QStringLiteral("sendtype"), sendType);
+    RebuildSendMenu(sendType);
+}
+
+MChatItemData* UIWSMyChatWidget::GetCurrentChatItem() const
+{
+    return UISingleton<UIWSChatTreeModel>::GetInstance()->GetCurrentChatItem();
+}
+
+bool UIWSMyChatWidget::CanSendToChatItem(MChatItemData* item) const
+{
+    if (!item)
+        return false;
+    if (item->GetChatState() == E_CHATITEM_CHAT) {
+        if (item->GetItemType() == 2)
+            return !item->GetChatId().isEmpty();
+        if (item->GetItemType() == 1)
+            return UISingleton<UICommonDataModel>::GetInstance()->GetColleagueMemberByID(item->GetUserId()) != nullptr;
+        return false;
+    }
+    return item->GetChatState() == E_CHATITEM_MONITOR;
+}
+
+void UIWSMyChatWidget::SendText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    QPlainTextEdit* box = ui->m_my_chat_conversationEdit;
+    if (!CanSendToChatItem(GetCurrentChatItem())) {
+        // The agent's text stays for a chat that can take it.
+        QToolTip::showText(box->mapToGlobal(QPoint(0, 0)), QStringLiteral("当前对话不能发送消息"), box);
+        box->setFocus();
+        return;
+    }
+    UISingleton<UIWSChatRecordModel>::GetInstance()->SendMessage(text);
+    box->clear();
+    box->setFocus();
+}
+
+bool UIWSMyChatWidget::HandleSendKeyPress(QKeyEvent* event)
+{
+    if (!SendKeyRule::IsSendKey(event->key()))
+        return false;
+    if (!SendKeyRule::Sends(event->modifiers(), GetSendType()))
+        return false;
+    if (IsMyTab())
+        m_pendingSendText = ui->m_my_chat_conversationEdit->toPlainText().trimmed();
+    return true;
+}
+
+bool UIWSMyChatWidget::HandleSendKeyRelease(QKeyEvent* event)
+{
+    if (SendKeyRule::IsSendKey(event->key())) {
+        // X11 repeats a held key as press and release pairs: only the real
+        // release sends.
+        if (!event->isAutoRepeat() && SendKeyRule::Sends(event->modifiers(), GetSendType())) {
+            const QString text = m_pendingSendText;
+            m_pendingSendText.clear();
+            SendText(text);
+        }
+        return true;
+    }
+    const QString hotKey = HotKeyText(event);
+    if (hotKey.isEmpty())
+        return true;
+    const QString content = DbUiService::GetInstance()->CommonWordService()->GetContentByHotkey(hotKey);
+    if (!content.isEmpty())
+        FillSendBox(content);
+    return true;
+}
+
+QString UIWSMyChatWidget::HotKeyText(QKeyEvent* event)
+{
+    return HotKeyText::FromKey(event->key(), event->modifiers());
+}
+
+void UIWSMyChatWidget::R_OnMyChatConversationEditTextChanged()
+{
+    if (ConfigValue(QStringLiteral("intelligentinput"), QStringLiteral("0")) == QLatin1String("0"))
+        return;
+    const QString text = ui->m_my_chat_conversationEdit->toPlainText().trimmed();
+    if (text.isEmpty()) {
+        if (m_commonWordSearchWnd)
+            m_commonWordSearchWnd->hide();
+        return;
+    }
+    if (!m_commonWordSearchWnd)
+        m_commonWordSearchWnd = new UICommonWordSearchWnd(nullptr);
+    if (!m_commonWordSearchWnd->SearchCommonWord(text)) {
+        m_commonWordSearchWnd->hide();
+        return;
+    }
+    QWidget* toolBar = ui->m_my_chat_toolBarPanel;
+    m_commonWordSearchWnd->move(toolBar->mapToGlobal(toolBar->pos()) + QPoint(-2, -148));
+    m_commonWordSearchWnd->show();
+    ui->m_my_chat_conversationEdit->setFocus();
+}
+
+void UIWSMyChatWidget::R_OnLazyHidden()
+{
+    if (m_commonWordSearchWnd)
+        m_commonWordSearchWnd->hide();
+}
+
+void UIWSMyChatWidget::R_OnBubbleBtnClick()
+{
+    SelectSwitchButton(QStringLiteral("m_my_chat_bubblebtn"));
+    UISingleton<IUIController>::GetInstance()->SetBubbleMode(true);
+}
+
+void UIWSMyChatWidget::R_OnTxtBtnClick()
+{
+    SelectSwitchButton(QStringLiteral("m_my_chat_txtBtn"));
+    UISingleton<IUIController>::GetInstance()->SetBubbleMode(false);
+}
+
+// ---- typing preview, selection, robot ----
+
+QString UIWSMyChatWidget::HideMobileNumber(const QString& text)
+{
+    return MaskMobileNumbers(text);
+}
+
+QString UIWSMyChatWidget::BuildComposingText(const QString& text)
+{
+    if (text.size() <= kShortPreview)
+        return QStringLiteral("正在输入：%1").arg(HideMobileNumber(text));
+    const QString number = UtilsHelper::FindMobileNumber(text);
+    if (number.isEmpty())
+        return QStringLiteral("正在输入：%1...").arg(text.left(kLongPreview));
+    return QStringLiteral("正在输入：[%1]%2...").arg(HideMobileNumber(number), HideMobileNumber(text).left(kMaskedPreview));
+}
+
+bool UIWSMyChatWidget::IsPreviewOn() const
+{
+    return ui->m_my_chat_checkBox->isChecked();
+}
+
+void UIWSMyChatWidget::ShowPreview(const QString& line)
+{
+    ui->m_my_chat_composingLabel->setText(line);
+    ui->m_my_chat_composingPanel->show();
+}
+
+void UIWSMyChatWidget::HidePreview()
+{
+    ui->m_my_chat_composingLabel->clear();
+    ui->m_my_chat_composingPanel->hide();
+}
+
+void UIWSMyChatWidget::R_ReceiveMessage(Im_Message msg)
+{
+    const QString from = msg.GetValueByKey(QStringLiteral("fromUserId"));
+    if (!IsPreviewOn()) {
+        HidePreview();
+        return;
+    }
+    if (msg.GetMsgType() != E_MSG_COMPOSING)
+        return;
+    const QString line = BuildComposingText(msg.GetValueByKey(QStringLiteral("text")));
+    if (from == m_curChatUserId)
+        ShowPreview(line);
+    else if (!UISingleton<UICommonDataModel>::GetInstance()->GetColleagueMemberByID(from))
+        m_composingTexts[from] = line;
+}
+
+void UIWSMyChatWidget::R_OnCheckBoxClick()
+{
+    SetOtherSetting(QStringLiteral("composing"),
+                    ui->m_my_chat_checkBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void UIWSMyChatWidget::R_OtherSettingChanged()
+{
+    if (ConfigValue(QStringLiteral("composing"), QStringLiteral("1")) == QLatin1String("1")) {
+        ui->m_my_chat_checkBox->setChecked(true);
+        return;
+    }
+    ui->m_my_chat_checkBox->setChecked(false);
+    HidePreview();
+}
+
+QString UIWSMyChatWidget::DisplayName(MChatItemData* item, bool withPrefix) const
+{
+    bool ok = false;
+    const int visits = item->GetValueByKey(QStringLiteral("visitorCount")).toInt(&ok);
+    if (withPrefix && ok && visits > 0)
+        return QStringLiteral("%1%2").arg(QStringLiteral("[熟]"), item->GetName());
+    return item->GetName();
+}
+
+void UIWSMyChatWidget::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* currObj)
+{
+    QPlainTextEdit* box = ui->m_my_chat_conversationEdit;
+    if (!currObj) {
+        // The chat's unsent text stays for when it is selected again.
+        if (!m_curChatUserId.isEmpty())
+            m_savedInputs[m_curChatUserId] = box->toPlainText();
+        m_curChatUserId.clear();
+        ui->m_my_chat_visitorNameLabel->clear();
+        box->clear();
+        ShowPreview(QString());
+        return;
+    }
+    ui->m_my_chat_visitorNameLabel->setText(DisplayName(currObj, true));
+    const QString userId = currObj->GetUserId();
+    if (userId == m_curChatUserId)
+        return;
+    if (!m_curChatUserId.isEmpty()) {
+        m_savedInputs[m_curChatUserId] = box->toPlainText();
+        if (IsPreviewOn())
+            m_composingTexts[m_curChatUserId] = ui->m_my_chat_composingLabel->text();
+    }
+    m_curChatUserId = userId;
+    box->setPlainText(m_savedInputs.value(userId));
+    box->moveCursor(QTextCursor::End);
+    if (IsPreviewOn())
+        ShowPreview(currObj->GetChatState() == E_CHATITEM_CHAT ? m_composingTexts.value(userId) : QString());
+    else
+        HidePreview();
+}
+
+void UIWSMyChatWidget::R_OnSelectedChatItemData(MChatItemData* currObj)
+{
+    if (!currObj) {
+        ui->m_my_chat_visitorNameLabel->clear();
+        IsPreviewOn() ? ShowPreview(QString()) : HidePreview();
+        return;
+    }
+    ui->m_my_chat_visitorNameLabel->setText(DisplayName(currObj, false));
+    if (!IsPreviewOn()) {
+        HidePreview();
+        return;
+    }
+    const QString userId = currObj->GetUserId();
+    const bool running = currObj->GetChatState() == E_CHATITEM_CHAT;
+    if (userId == m_curChatUserId) {
+        if (!running)
+            ShowPreview(QString());
+        return;
+    }
+    if (!m_curChatUserId.isEmpty())
+        m_composingTexts[m_curChatUserId] = ui->m_my_chat_composingLabel->text();
+    m_curChatUserId = userId;
+    ShowPreview(running ? m_composingTexts.value(userId) : QString());
+}
+
+void UIWSMyChatWidget::R_GetVisitorInfoResult(QString userid, UICardInfo* info)
+{
+    if (!info || info->Name().isEmpty())
+        return;
+    MChatItemData* item = UISingleton<UIWSChatTreeModel>::GetInstance()->GetChatItemByUserId(m_curChatUserId);
+    if (!item || item->GetStaticId() != userid)
+        return;
+    bool ok = false;
+    const int visits = item->GetValueByKey(QStringLiteral("visitorCount")).toInt(&ok);
+    ui->m_my_chat_visitorNameLabel->setText(ok && visits > 0 ? QStringLiteral("%1%2").arg(QStringLiteral("[熟]"), info->Name())
+                                                             : info->Name());
+}
+
+void UIWSMyChatWidget::R_SendAutoRobotReplyMessage(MChatItemData* objData, QString message, bool isJoin, QString)
+{
+    if (isJoin) {
+        MChatItemData* current = GetCurrentChatItem();
+        if (current && objData && current->GetChatId() == objData->GetChatId()
+            && ui->m_my_chat_conversationEdit->toPlainText().trimmed().isEmpty())
+            ui->m_my_chat_conversationEdit->setPlainText(message);
+        return;
+    }
+    if (!objData)
+        return;
+    const QString userId = objData->GetUserId();
+    UISingleton<UIWSChatTreeModel>::GetInstance()->UpdateMessageTime(userId);
+    UISingleton<UIWSChatTreeModel>::GetInstance()->UpdateMessageContent(userId, message);
+    UISingleton<UIWSRecentChatTreeModel>::GetInstance()->UpdateMessageTime(userId);
+}
+
+void UIWSMyChatWidget::R_OnJoinInBtnClick()
+{
+    if (MChatItemData* item = GetCurrentChatItem())
+        UISingleton<UIWSRobotModel>::GetInstance()->JoinInChat(item);
+}

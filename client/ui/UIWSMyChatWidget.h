@@ -1,0 +1,133 @@
+#pragma once
+
+#include "ClientEnums.h"
+#include "Im_Message.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class MChatItemData;
+class MCommonWordData;
+class MFontData;
+class QAction;
+class QKeyEvent;
+class QMenu;
+class IUIObserverImp;
+class IUISubject;
+class SwitchButton;
+class UICardInfo;
+class UICommonWordSearchWnd;
+class UIMenuButton;
+
+namespace Ui {
+class UIWSMyChatWidget;
+}
+
+// The agent's chat page of edition 4: the transcript of the chat selected in
+// the open-chat or recent list, the send box with its send keys and phrase
+// hot keys, the visitor's typing preview, the robot take-over, and a right
+// column with the visitor card or track, the phrases or the chat history.
+// It acts on the shared bus signals only while a chat list is the current tab.
+class UIWSMyChatWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit UIWSMyChatWidget(QWidget* parent = nullptr);
+    ~UIWSMyChatWidget() override;
+
+    bool eventFilter(QObject* obj, QEvent* event) override;
+
+    // The preview line of a composing notice, mobile numbers masked as the
+    // company's settings ask.
+    static QString BuildComposingText(const QString& text);
+    static QString HideMobileNumber(const QString& text);
+    static QString GetSendType();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private slots:
+    void R_SendAutoRobotReplyMessage(MChatItemData* objData, QString message, bool isJoin, QString actionId);
+    void R_GetVisitorInfoResult(QString userid, UICardInfo* info);
+    void R_OnSendBtnMenuClicked();
+    void R_OtherSettingChanged();
+    void R_ReceiveMessage(Im_Message msg);
+    void R_OnBubbleBtnClick();
+    void R_OnCheckBoxClick();
+    void R_OnTxtBtnClick();
+    void R_OnSearchTextChanged(QString text);
+    void R_OnVisitorCardBtnClick();
+    void R_OnVisitorTrackBtnClick();
+    void R_OnModifyCommonWordBtnClick();
+    void R_OnJoinInBtnClick();
+    void R_OnMyChatConversationEditTextChanged();
+    void R_OnFontChanged(MFontData* obj);
+    void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
+    void R_OnFontBtnClicked(bool isDown);
+    void R_OnSelectFace(QString tagName);
+    void R_OnHistoryBtnClicked(MChatItemData* item, bool isDown);
+    void R_OnCommonWordListItemClick(MCommonWordData* p);
+    void R_OnCommonWordListItemDoubleClick(MCommonWordData* p);
+    void R_OnCommonWordTreeItemClick(MCommonWordData* p);
+    void R_OnCommonWordTreeItemDoubleClick(MCommonWordData* p);
+    void R_MoveOnSendMenuButton(bool isOn);
+    void R_OnSendBtnClick();
+    void R_OnSendBtnMenuClick();
+    void R_OnLazyHidden();
+    void R_OnChatItemSelectChanged(MChatItemData* oldObj, MChatItemData* currObj);
+    void R_OnSelectedChatItemData(MChatItemData* currObj);
+
+private:
+    // A hosted panel, the model it listens to and the tab it belongs to.
+    struct Attachment
+    {
+        IUISubject* subject;
+        IUIObserverImp* panel;
+        E_TABTYPE tab;
+    };
+    QList<Attachment> Attachments() const;
+
+    bool IsMyTab() const;
+    void InitPage();
+    void AttachObservers();
+    void ConnectCommonSignals();
+    void ConnectWidgetSignals();
+    void SetSwitchButtonStyle(SwitchButton* button, const QString& imageName);
+    void SetTabButtonStyle(SwitchButton* button, const QString& imageName);
+    void SelectSwitchButton(const QString& objectName);
+    void SearchCommonWord(const QString& text);
+    void PutCommonWordIntoEdit(MCommonWordData* p);
+    // Replaces the whole text of the send box and gives it the focus.
+    void FillSendBox(const QString& text);
+
+    // Send box and sending.
+    void InitSendButton();
+    void RebuildSendMenu(const QString& sendType);
+    void BuildSendMenu(const QString& sendType, UIMenuButton* button);
+    void StyleSendButton(UIMenuButton* button);
+    void SendText(const QString& text);
+    MChatItemData* GetCurrentChatItem() const;
+    bool CanSendToChatItem(MChatItemData* item) const;
+    bool HandleSendKeyPress(QKeyEvent* event);
+    bool HandleSendKeyRelease(QKeyEvent* event);
+    static QString HotKeyText(QKeyEvent* event);
+    static void SetOtherSetting(const QString& key, const QString& value);
+
+    // Preview and selection.
+    bool IsPreviewOn() const;
+    void ShowPreview(const QString& line);
+    void HidePreview();
+    QString DisplayName(MChatItemData* item, bool withPrefix) const;
+
+    Ui::UIWSMyChatWidget* ui;
+    UICommonWordSearchWnd* m_commonWordSearchWnd = nullptr;
+    E_TABTYPE m_curTabType = E_TAB_NONE;
+    QString m_pendingSendText;
+    QString m_curChatUserId;
+    QMap<QString, QString> m_composingTexts;
+    QMap<QString, QString> m_savedInputs;
+    QPointer<QMenu> m_sendMenu;
+    QList<QAction*> m_sendActions;
+};

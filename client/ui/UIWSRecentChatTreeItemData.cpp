@@ -1,0 +1,40 @@
+#include "UIWSRecentChatTreeItemData.h"
+#include "ui_UIWSRecentChatTreeItemData.h"
+
+UIWSRecentChatTreeItemData::UIWSRecentChatTreeItemData()
+    : UIWSChatRowBase(nullptr)
+    , m_ui(new Ui::UIWSRecentChatTreeItemData)
+{
+    m_ui->setupUi(this);
+    AttachWidgets(m_ui->m_bgBigIconWdiget, m_ui->m_noreplayBk, m_ui->m_deviceIcon, m_ui->m_lName, m_ui->m_lTime);
+    SetUnreadNumber(0);
+    SetNoReplyState(false);
+}
+
+UIWSRecentChatTreeItemData::~UIWSRecentChatTreeItemData()
+{
+    delete m_ui;
+}
+
+bool UIWSRecentChatTreeItemData::IsSortBefore(const UIWSRecentChatTreeItemData* other) const
+{
+    if (!other)
+        return false;
+    return m_activeTime.toMSecsSinceEpoch() > other->m_activeTime.toMSecsSinceEpoch();
+}
+
+void UIWSRecentChatTreeItemData::UpdateMessageTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_activeTime = now;
+    m_receiveMessageTime = now;
+    SetTimeText(now);
+    emit S_ActiveTimeChanged(m_id);
+    SetNoReplyState(false);
+}
+
+void UIWSRecentChatTreeItemData::ClearUnreadNumber()
+{
+    SetUnreadNumber(0);
+    setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255,0);"));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "UIWSChatRowBase.h"
+
+namespace Ui {
+class UIWSRecentChatTreeItemData;
+}
+
+// A row of the edition-4 recent-chat list: the open-chat row's picture, name
+// and time, without message, badge, close button or timers.
+class UIWSRecentChatTreeItemData : public UIWSChatRowBase
+{
+    Q_OBJECT
+public:
+    UIWSRecentChatTreeItemData();
+    ~UIWSRecentChatTreeItemData() override;
+
+    // Latest activity first; equal times keep their order.
+    bool IsSortBefore(const UIWSRecentChatTreeItemData* other) const;
+    void UpdateMessageTime();
+    void ClearUnreadNumber() override;
+    void SetUnreadNumber(int n) { m_unreadNumber = n; }
+    void SetMessageContent(const QString&) override {}
+
+private:
+    Ui::UIWSRecentChatTreeItemData* m_ui;
+};

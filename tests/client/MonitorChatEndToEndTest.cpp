@@ -1,0 +1,137 @@
+// A supervisor watches a colleague's chat end to end, in process: the protocol
+// stand-in opens chats of the agent and of a colleague, the framework puts the
+// colleague's into the chat-monitor page's table, and the supervisor opens it,
+// takes it over and writes into it.
+#include "ClientMetaTypes.h"
+#include "CommonSignalController.h"
+#include "DbUiService.h"
+#include "IUIController.h"
+#include "InProcessWiring.h"
+#include "MMonitorChatData.h"
+#include "SessionService.h"
+#include "TestSupport.h"
+#include "TvprotoTesting.h"
+#include "UIMessageBox.h"
+#include "UIMonitorChatRecordPanel.h"
+#include "UIMonitorChatTableModel.h"
+#include "UIMonitorChatTableView.h"
+#include "UIWSMonitorChatTableModel.h"
+#include "UIWSMonitorChatWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const char kScenario[] = R"({
+  "answerDelayMs": 1, "loginDelayMs": 1,
+  "accounts": [ { "id": "8001", "password": "pw", "token": "t",
+                  "agent": { "nickName": "小林", "realName": "林晓", "companyId": "1001" },
+                  "permissions": ["TransChat", "MonitorVisitorChat"],
+                  "companyConfig": { "fileUploadURL": "http://127.0.0.1:8080/upload" } } ],
+  "events": [
+    { "name": "colleague-chat", "type": "chatOpen",
+      "data": { "chatId": "c6001", "vid": "v2001", "staticId": "st2001", "customerId": "8002",
+                "customerName": "陈梅", "siteId": "s1", "chat_type": "1",
+                "chatUrl": "https://shop.example/item/42?from=ad" } },
+    { "name": "own-chat", "type": "chatOpen",
+      "data": { "chatId": "c6002", "vid": "v2002", "staticId": "st2002", "customerId": "8001",
+                "customerName": "林晓", "siteId": "s1", "chat_type": "1" } }
+  ],
+  "answers": { "default": { "code": "200", "reason": "ok", "body": "" } }
+})";
+
+QList<TvprotoTesting::Command> Named(const QString& name)
+{
+    QList<TvprotoTesting::Command> out;
+    for (const TvprotoTesting::Command& c : TvprotoTesting::Commands()) {
+        if (c.name == name)
+            out << c;
+    }
+    return out;
+}
+
+TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesChat)
+{
+    TestSupport::ScopedHome home;
+    ASSERT_TRUE(home.IsValid());
+    DbUiService::Release();
+    TvprotoTesting::Reset();
+    ClientMetaTypes::Register();
+    InProcessWiring::Framework();
+    InProcessWiring::Controllers();
+    InProcessWiring::MonitorChats();
+    QString error;
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
+    SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
+    SessionService::GetInstance()->Login();
+    QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
+    IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
+    UIWSMonitorChatTableModel::GetInstance()->SetUserId(QStringLiteral("8001"));
+    UIWSMonitorChatTableModel::GetInstance()->InitFilterSetting();
+
+    auto page = std::make_unique<UIWSMonitorChatWidget>();
+    page->resize(1400, 800);
+    page->show();
+    emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_NONE, E_TAB_MONITORCHAT);
+    UIMonitorChatTableView* table = page->TableView();
+
+    // Only the colleague's chat is listed.
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("colleague-chat")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("own-chat")));
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    QTest::qWait(0);
+    EXPECT_EQ(table->model()->rowCount(), 1);
+    const QModelIndex visitorCell = table->model()->index(0, 2);
+    EXPECT_EQ(visitorCell.data(Qt::UserRole).toString(), QStringLiteral("v2001"));
+    EXPECT_EQ(table->model()->index(0, 1).data().toString(), QStringLiteral("陈梅"));
+
+    // Opening it shows its transcript and asks to watch it.
+    TvprotoTesting::ClearCommands();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 5)).center());
+    auto* panel = page->findChild<UIMonitorChatRecordPanel*>(QStringLiteral("m_mc_chatRecordWidgetPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("m_mc_panel"))->isVisible());
+    QTRY_VERIFY(panel->CurrentView() != nullptr && panel->CurrentView() != panel->DefaultView());
+    // Other tests of this program start the whole framework, which wires the
+    // controllers again: count requests by chat, not by connection.
+    const QList<TvprotoTesting::Command> watched = Named(QStringLiteral("DoExecSendMonitorChatCmd"));
+    ASSERT_FALSE(watched.isEmpty());
+    for (const TvprotoTesting::Command& c : watched)
+        EXPECT_TRUE(TvprotoTesting::LogLine(c).contains(QStringLiteral("c6001")));
+    QTRY_COMPARE(Named(QStringLiteral("GetCurrentChatRecord")).size(), 1);
+
+    // A line written into it goes out in that chat.
+    auto* box = page->findChild<QPlainTextEdit*>(QStringLiteral("m_mc_conversationEdit"));
+    box->setPlainText(QStringLiteral("您好，我是主管，来帮您看看。"));
+    QMetaObject::invokeMethod(page.get(), "R_OnSendBtnClick");
+    const QList<TvprotoTesting::Command> sent = Named(QStringLiteral("DoExecSendMsgCmd"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].Arg(QStringLiteral("chatId")), QStringLiteral("c6001"));
+    EXPECT_EQ(sent[0].Arg(QStringLiteral("text")), QStringLiteral("您好，我是主管，来帮您看看。"));
+    EXPECT_TRUE(box->toPlainText().isEmpty());
+
+    // Taking it over, confirmed.
+    UIMessageBox::SetModalRunner([](UIMessageBox* box) {
+        QMetaObject::invokeMethod(box, "R_OKClicked");
+        return 1;
+    });
+    page->findChild<QToolButton*>(QStringLiteral("m_mc_transferMeBtn"))->click();
+    UIMessageBox::SetModalRunner(nullptr);
+    const QList<TvprotoTesting::Command> taken = Named(QStringLiteral("DoTransChat"));
+    ASSERT_FALSE(taken.isEmpty());
+    for (const TvprotoTesting::Command& c : taken)
+        EXPECT_TRUE(TvprotoTesting::LogLine(c).contains(QStringLiteral("c6001")));
+
+    page.reset();
+    TvprotoTesting::Reset();
+    DbUiService::Release();
+}
+
+} // namespace

@@ -1,0 +1,344 @@
+// The chat-monitor page and its dialogs, on a logged-in supervisor whose
+// protocol stand-in records what the page asks of the service.
+#include "PagesTestSupport.h"
+#include "PhrasesFixture.h"
+#include "ScreenshotSupport.h"
+
+#include "ClientMetaTypes.h"
+#include "CommonSignalController.h"
+#include "HotKeyCases.h"
+#include "InProcessWiring.h"
+#include "MMonitorChatData.h"
+#include "UIMonitorChatFilterWnd.h"
+#include "UIMonitorChatTableView.h"
+#include "UIRefreshButtonPanel.h"
+#include "UIWSMonitorChatTableModel.h"
+#include "UIWSMonitorChatWidget.h"
+#include "SwitchButton.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+using PagesTest::PagesFixture;
+
+CommInfo Map(std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    CommInfo info;
+    for (const auto& [key, value] : values)
+        info.SetValueByKey(QLatin1String(key), QString::fromUtf8(value));
+    return info;
+}
+
+TEST(MonitorChatRefreshPanel, ShowsModesAndReportsSwitches)
+{
+    UIRefreshButtonPanel panel;
+    panel.show();
+    auto* refresh = panel.findChild<QToolButton*>(QStringLiteral("m_refreshBtn"));
+    auto* box = panel.findChild<QCheckBox*>(QStringLiteral("m_refreshCheckbox"));
+    auto* manual = panel.findChild<SwitchButton*>(QStringLiteral("m_noautoRefreshBtn"));
+    auto* automatic = panel.findChild<SwitchButton*>(QStringLiteral("m_autoRefreshBtn"));
+    ASSERT_TRUE(refresh && box && manual && automatic);
+    QSignalSpy modes(&panel, &UIRefreshButtonPanel::S_OnRefreshSetting);
+    QSignalSpy refreshes(&panel, &UIRefreshButtonPanel::S_OnRefreshClicked);
+    EXPECT_FALSE(refresh->isVisible());
+    EXPECT_TRUE(automatic->IsChecked());
+    for (const char* value : {"0", "", "yes"}) {
+        panel.SetRefreshSetting(QString::fromLatin1(value));
+        EXPECT_TRUE(refresh->isVisible()) << value;
+        EXPECT_TRUE(manual->IsChecked());
+        EXPECT_FALSE(automatic->IsChecked());
+    }
+    panel.SetRefreshSetting(QStringLiteral("1"));
+    EXPECT_FALSE(refresh->isVisible());
+    EXPECT_EQ(modes.count(), 0);
+    box->click();
+    EXPECT_TRUE(refresh->isVisible());
+    box->click();
+    ASSERT_EQ(modes.count(), 2);
+    EXPECT_FALSE(modes.at(0).at(0).toBool());
+    EXPECT_TRUE(modes.at(1).at(0).toBool());
+    box->click();
+    refresh->click();
+    refresh->click();
+    manual->click();
+    automatic->click();
+    EXPECT_EQ(refreshes.count(), 2);
+    EXPECT_EQ(modes.count(), 3);
+    EXPECT_TRUE(manual->IsChecked());
+}
+
+TEST(MonitorChatFilterDialog, EmitsEveryKeyTrimmedWithIsSave)
+{
+    UIMonitorChatFilterWnd dialog;
+    dialog.SetFilterInfo(false, Map({{"keyWord", " 鞋 "}, {"isSave", "1"}}));
+    auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("m_checkBox"));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("m_chatUrlLineEdit"))->text(), QString());
+    dialog.findChild<QLineEdit*>(QStringLiteral("m_ipLineEdit"))->setText(QStringLiteral("  10.0.0.9\t"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("m_customerLineEdit"))->setText(QStringLiteral("   "));
+    box->setChecked(true);
+    QSignalSpy filters(&dialog, &UIMonitorChatFilterWnd::S_OnSettingMCFilter);
+    QSignalSpy closed(&dialog, &UIMonitorChatFilterWnd::S_Closed);
+    dialog.findChild<QToolButton*>(QStringLiteral("m_cancelBtn"))->click();
+    EXPECT_EQ(filters.count(), 0);
+    EXPECT_EQ(closed.count(), 1);
+    dialog.findChild<QToolButton*>(QStringLiteral("m_okBtn"))->click();
+    ASSERT_EQ(filters.count(), 1);
+    EXPECT_TRUE(filters.at(0).at(0).toBool());
+    const QMap<QString, QString> emitted = filters.at(0).at(1).value<CommInfo>().InfoMap();
+    const QMap<QString, QString> expected = {{"chatUrl", ""}, {"keyWord", "鞋"}, {"refUrl", ""}, {"ip", "10.0.0.9"},
+                                             {"department", ""}, {"customer", ""}, {"isSave", "1"}};
+    EXPECT_EQ(emitted, expected);
+    EXPECT_EQ(closed.count(), 2);
+}
+
+class MonitorChatPage : public PagesFixture
+{
+protected:
+    void SetUp() override
+    {
+        PagesFixture::SetUp();
+        ClientMetaTypes::Register();
+        InProcessWiring::MonitorChats();
+        Grant({"MonitorVisitorChat", "TransChat"});
+        Personal()->SetMonitorChatFilterSetting(Map({{"keyWord", "鞋"}, {"isSave", "1"}}));
+        m_page = std::make_unique<UIWSMonitorChatWidget>();
+        emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_NONE, E_TAB_MONITORCHAT);
+        m_box = m_page->findChild<QPlainTextEdit*>(QStringLiteral("m_mc_conversationEdit"));
+        ASSERT_NE(m_box, nullptr);
+    }
+
+    void TearDown() override
+    {
+        m_page.reset();
+        PagesFixture::TearDown();
+    }
+
+    template <class T>
+    T* Child(const char* name)
+    {
+        return m_page->findChild<T*>(QLatin1String(name));
+    }
+
+    QString StoredFilter(const char* key)
+    {
+        const CommInfo* stored = Personal()->GetMonitorChatFilterSetting();
+        return stored ? stored->GetValueByKey(QLatin1String(key)) : QStringLiteral("<none>");
+    }
+
+    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers)
+    {
+        QKeyEvent event(type, key, modifiers);
+        QApplication::sendEvent(m_box, &event);
+    }
+
+    std::unique_ptr<UIWSMonitorChatWidget> m_page;
+    QPlainTextEdit* m_box = nullptr;
+};
+
+TEST_F(MonitorChatPage, RefreshAsksTheServiceOnlyByTheIndexRule)
+{
+    IProtocolAgent* agent = IProtocolAgent::GetInstance();
+    const struct {
+        int index;
+        bool asks;
+    } cases[] = {{23, false}, {30, true}};
+    for (const auto& c : cases) {
+        TvprotoTesting::ClearCommands();
+        agent->CanGetChatList(false);
+        agent->CurrentChatListIndex(c.index);
+        Child<QToolButton>("m_refreshBtn")->click();
+        const bool asked = Commands().filter(QStringLiteral("GetCurrentChat(")).size() == 1;
+        EXPECT_EQ(asked, c.asks) << c.index;
+        EXPECT_EQ(agent->CurrentChatListIndex(), c.asks ? c.index + 1 : c.index);
+    }
+}
+
+TEST_F(MonitorChatPage, ClearingRespectsIsSave)
+{
+    // Confirmed without "记住筛选": only the page's copy changes...
+    QMetaObject::invokeMethod(m_page.get(), "R_OnSettingMCFilter", Q_ARG(bool, false),
+                              Q_ARG(CommInfo, Map({{"keyWord", "包"}, {"isSave", "0"}})));
+    EXPECT_EQ(StoredFilter("keyWord"), QStringLiteral("鞋"));
+    // ...and clearing it leaves the remembered filter alone.
+    Child<QToolButton>("m_mc_clearFilterBtn")->click();
+    EXPECT_EQ(StoredFilter("keyWord"), QStringLiteral("鞋"));
+    EXPECT_EQ(StoredFilter("isSave"), QStringLiteral("1"));
+
+    QMetaObject::invokeMethod(m_page.get(), "R_OnSettingMCFilter", Q_ARG(bool, true),
+                              Q_ARG(CommInfo, Map({{"keyWord", "包"}, {"isSave", "1"}})));
+    EXPECT_EQ(StoredFilter("keyWord"), QStringLiteral("包"));
+    Child<QLineEdit>("m_mc_searchLine")->setText(QStringLiteral("abc"));
+    Child<QToolButton>("m_mc_clearFilterBtn")->click();
+    EXPECT_EQ(Personal()->GetMonitorChatFilterSetting()->InfoMap(), (QMap<QString, QString>{{"isSave", "1"}}));
+    EXPECT_TRUE(Child<QLineEdit>("m_mc_searchLine")->text().isEmpty());
+}
+
+TEST_F(MonitorChatPage, SendKeysFollowTheSendType)
+{
+    const struct {
+        const char* sendType;
+        Qt::KeyboardModifiers modifiers;
+        bool sends;
+    } cases[] = {
+        {"enter", Qt::NoModifier, true},
+        {"enter", Qt::ControlModifier, false},
+        {"ctrl_enter", Qt::ControlModifier, true},
+        {"ctrl_enter", Qt::NoModifier, false},
+        {"other", Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        SetOther(QStringLiteral("sendtype"), QString::fromLatin1(c.sendType));
+        CloseTips();
+        m_box->setPlainText(QStringLiteral(" 您好 "));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, c.modifiers);
+        QApplication::sendEvent(m_box, &press);
+        // A send key never reaches the box; the others are the box's own.
+        if (c.sends)
+            EXPECT_EQ(m_box->toPlainText(), QStringLiteral(" 您好 ")) << c.sendType;
+        m_box->setPlainText(QStringLiteral(" 您好 "));
+        Key(QEvent::KeyRelease, Qt::Key_Return, c.modifiers);
+        // No row is chosen: a send is refused with a tip and the text stays.
+        EXPECT_EQ(!Tips().isEmpty(), c.sends) << c.sendType << " " << int(c.modifiers);
+        if (c.sends)
+            EXPECT_EQ(m_box->toPlainText(), QStringLiteral(" 您好 "));
+    }
+    CloseTips();
+    m_box->setPlainText(QStringLiteral("   "));
+    SetOther(QStringLiteral("sendtype"), QStringLiteral("enter"));
+    Key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    Key(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(Tips().isEmpty());
+    EXPECT_EQ(m_box->toPlainText(), QStringLiteral("   "));
+}
+
+TEST_F(MonitorChatPage, PhraseHotKeysUseTheSharedTable)
+{
+    int n = 0;
+    for (const auto& c : HotKeyCasesTable::Cases()) {
+        if (!c.text.isEmpty())
+            Phrases::Append(Phrases::Word(QStringLiteral("hk%1").arg(++n), QStringLiteral("t%1").arg(n),
+                                          QStringLiteral("phrase of ") + c.text, c.text),
+                            Phrases::kOwn);
+    }
+    for (const auto& c : HotKeyCasesTable::Cases()) {
+        if (c.key == Qt::Key_Return)
+            continue; // the send key
+        m_box->setPlainText(QStringLiteral("typed"));
+        Key(QEvent::KeyRelease, c.key, c.modifiers);
+        EXPECT_EQ(m_box->toPlainText(), c.text.isEmpty() ? QStringLiteral("typed") : QStringLiteral("phrase of ") + c.text)
+            << c.text.toStdString();
+    }
+}
+
+TEST_F(MonitorChatPage, ActionsWithoutTheirRightAreRefused)
+{
+    MMonitorChatData row;
+    row.SetUserId(QStringLiteral("v-1"));
+    row.SetChatId(QStringLiteral("c-1"));
+    row.SetCustomerId(QStringLiteral("colleague"));
+    emit CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(&row);
+    AnswerQuestions(true);
+
+    Grant({"MonitorVisitorChat"});
+    Child<QToolButton>("m_mc_transferMeBtn")->click();
+    EXPECT_EQ(Commands().filter(QStringLiteral("DoTransChat")).size(), 0);
+    EXPECT_EQ(Tips(), QStringList{QStringLiteral("您没有该操作的权限！")});
+    CloseTips();
+
+    Grant({"TransChat"});
+    m_box->setPlainText(QStringLiteral("我来帮您"));
+    QMetaObject::invokeMethod(m_page.get(), "R_OnSendBtnClick");
+    EXPECT_EQ(Tips(), QStringList{QStringLiteral("您没有该操作的权限！")});
+    EXPECT_EQ(m_box->toPlainText(), QStringLiteral("我来帮您"));
+    EXPECT_EQ(Commands().filter(QStringLiteral("DoExecSendMsgCmd")).size(), 0);
+    CloseTips();
+    emit CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(nullptr);
+}
+
+TEST_F(MonitorChatPage, CountLabelNeverShowsFewerThanShown)
+{
+    QMetaObject::invokeMethod(m_page.get(), "R_OnViewCountChanged", Q_ARG(int, 12));
+    EXPECT_EQ(Child<QLabel>("m_mc_chatnumberLabel")->text(), QStringLiteral("12/12"));
+}
+
+} // namespace
+
+namespace {
+
+// The page with two watched chats and the chosen one open, drawn on a real X
+// display (Xvfb) in a child process of this test program.
+const char kShotVariable[] = "TV_MONITORCHAT_SHOT";
+
+class MonitorChatScreenshotChild : public MonitorChatPage
+{
+};
+
+std::unique_ptr<MMonitorChatData> ShotRow(const char* userId, const char* name, const char* agent, const char* url)
+{
+    auto row = std::make_unique<MMonitorChatData>();
+    row->SetUserId(QString::fromLatin1(userId));
+    row->SetChatId(QStringLiteral("c-") + QString::fromLatin1(userId));
+    row->SetInfoMap({{"chatId", row->GetChatId()},
+                     {"name", QString::fromUtf8(name)},
+                     {"customerName", QString::fromUtf8(agent)},
+                     {"urlRefer", QStringLiteral("https://search.example/?q=running+shoes")},
+                     {"chatUrl", QString::fromLatin1(url)},
+                     {"keyWord", QStringLiteral("跑鞋")},
+                     {"promotionName", QStringLiteral("春季推广")},
+                     {"siteName", QStringLiteral("主站")},
+                     {"createTime", QString::number(QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9)).toMSecsSinceEpoch())},
+                     {"visitorMsgCount", QStringLiteral("3")},
+                     {"userMsgCount", QStringLiteral("4")}});
+    return row;
+}
+
+TEST_F(MonitorChatScreenshotChild, DrawsThePage)
+{
+    const QString shot = qEnvironmentVariable(kShotVariable);
+    if (shot.isEmpty())
+        GTEST_SKIP() << "run by MonitorChatScreenshot.PageRenders";
+    auto first = ShotRow("v-1", "北京访客", "陈梅", "https://shop.example/item/42");
+    auto second = ShotRow("v-2", "上海访客", "王强", "https://shop.example/cart");
+    UIMonitorChatTableView* table = m_page->TableView();
+    table->UpdateObject(QStringLiteral("ADD_CHAT_INFO"), first.get());
+    table->UpdateObject(QStringLiteral("ADD_CHAT_INFO"), second.get());
+    m_page->resize(1400, 800);
+    m_page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_page.get(), 10000));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 5)).center());
+    m_box->setPlainText(QStringLiteral("您好，我是主管。"));
+    QTest::qWait(50);
+    const QImage image = m_page->grab().toImage();
+    ASSERT_TRUE(image.save(shot));
+}
+
+TEST(MonitorChatScreenshot, PageRenders)
+{
+    const QString display = TestSupport::XvfbDisplay();
+    if (display.isEmpty())
+        GTEST_SKIP() << "TV_XVFB_DISPLAY is not set";
+    QTemporaryDir out;
+    const QString shot = qEnvironmentVariable("TV_MONITORCHAT_SHOT_KEEP", out.path() + "/monitorchat.png");
+    QString output;
+    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "MonitorChatScreenshotChild.DrawsThePage", kShotVariable,
+                                                   shot, &output))
+        << output.toStdString();
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(1400, 800));
+    EXPECT_GT(ScreenshotSupport::SampledColours(image), 10);
+}
+
+} // namespace

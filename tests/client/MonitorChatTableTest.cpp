@@ -1,0 +1,282 @@
+#include "CommonSignalController.h"
+#include "MMonitorChatData.h"
+#include "PermissionsSetting.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "UIMonitorChatTableModel.h"
+#include "UIMonitorChatTableView.h"
+#include "UIMessageTip.h"
+#include "UI_HeaderView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Fields = QMap<QString, QString>;
+
+std::unique_ptr<MMonitorChatData> Record(const QString& userId, const Fields& fields = {})
+{
+    auto record = std::make_unique<MMonitorChatData>();
+    record->SetUserId(userId);
+    record->SetChatId(userId + QStringLiteral("-chat"));
+    record->SetCustomerId(userId + QStringLiteral("-agent"));
+    record->SetInfoMap(fields);
+    return record;
+}
+
+QStringList Column(const QAbstractItemModel& model, int column, int role = Qt::DisplayRole)
+{
+    QStringList out;
+    for (int row = 0; row < model.rowCount(); ++row)
+        out << model.index(row, column).data(role).toString();
+    return out;
+}
+
+class MonitorChatTableModelTest : public ::testing::Test
+{
+protected:
+    void Add(const QString& userId, const Fields& fields)
+    {
+        m_records.push_back(Record(userId, fields));
+        m_model.AddData(m_records.back().get());
+    }
+
+    UIMonitorChatTableModel m_model;
+    QAbstractItemModelTester m_tester{&m_model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    std::vector<std::unique_ptr<MMonitorChatData>> m_records;
+};
+
+TEST_F(MonitorChatTableModelTest, HeadersKeysAndEmptyShape)
+{
+    EXPECT_EQ(m_model.rowCount(), 0);
+    EXPECT_EQ(m_model.columnCount(), 11);
+    const QStringList headers = {"对话ID", "客服", "访客", "访问来源", "咨询页", "关键词",
+                                 "访客渠道", "子站点", "创建时间", "访客话", "客服话"};
+    for (int section = 0; section < headers.size(); ++section)
+        EXPECT_EQ(m_model.headerData(section, Qt::Horizontal).toString(), headers.at(section)) << section;
+    EXPECT_EQ(m_model.headerData(11, Qt::Horizontal).toString(), QString());
+    EXPECT_EQ(m_model.headerData(-1, Qt::Horizontal).toString(), QString());
+    EXPECT_EQ(m_model.headerData(4, Qt::Vertical), QVariant(5));
+    const std::vector<std::pair<int, QString>> keys = {{0, ""}, {3, "urlRefer"}, {4, "chatUrl"}, {8, "createTime"}, {11, ""}};
+    for (const auto& [column, key] : keys)
+        EXPECT_EQ(m_model.GetColumnKey(column), key) << column;
+}
+
+TEST_F(MonitorChatTableModelTest, CellTable)
+{
+    const qint64 ms = QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9)).toMSecsSinceEpoch();
+    Add(QStringLiteral("v1"), {{"chatId", "c1"}, {"customerName", "小王"}, {"name", "访客1"},
+                               {"urlRefer", "http://ref.example/a?b=1"}, {"chatUrl", "https://shop.example/p"},
+                               {"keyWord", "跑鞋"}, {"promotionId", "p7"}, {"promotionName", "春季推广"},
+                               {"siteId", "s2"}, {"siteName", "主站"}, {"createTime", QString::number(ms)},
+                               {"visitorMsgCount", "3"}, {"userMsgCount", "4"}});
+    struct Cell { int column; QString display; QString user; };
+    const std::vector<Cell> cells = {
+        {0, "c1", "v1-chat"},
+        {1, "小王", "v1-agent"},
+        {2, "访客1", "v1"},
+        {3, "", "http://ref.example/a?b=1"},
+        {4, "", "https://shop.example/p"},
+        {5, "跑鞋", "跑鞋"},
+        {6, "春季推广", "p7"},
+        {7, "主站", "s2"},
+        {8, "14:05:09", QString::number(ms)},
+        {9, "3", "3"},
+        {10, "4", "4"},
+    };
+    for (const Cell& cell : cells) {
+        const QModelIndex index = m_model.index(0, cell.column);
+        EXPECT_EQ(index.data(Qt::DisplayRole).toString(), cell.display) << cell.column;
+        EXPECT_EQ(index.data(Qt::EditRole).toString(), cell.display) << cell.column;
+        EXPECT_EQ(index.data(Qt::UserRole).toString(), cell.user) << cell.column;
+        EXPECT_FALSE(index.data(Qt::ToolTipRole).isValid()) << cell.column;
+        EXPECT_FALSE(m_model.flags(index) & Qt::ItemIsEditable);
+    }
+    EXPECT_TRUE(m_model.setData(m_model.index(0, 5), QStringLiteral("x")));
+    EXPECT_EQ(m_model.index(0, 5).data().toString(), QStringLiteral("跑鞋"));
+}
+
+TEST_F(MonitorChatTableModelTest, SortTable)
+{
+    // Ascending puts the greatest first, as the table always has.
+    Add(QStringLiteral("a"), {{"name", "b"}, {"visitorMsgCount", "2"}, {"createTime", "900"}, {"promotionId", "p2"}, {"promotionName", "A"}});
+    Add(QStringLiteral("b"), {{"name", "B"}, {"visitorMsgCount", "10"}, {"createTime", "1000"}, {"promotionId", "p1"}, {"promotionName", "Z"}});
+    Add(QStringLiteral("c"), {{"name", "a"}, {"visitorMsgCount", ""}, {"createTime", "x"}, {"promotionId", "p3"}, {"promotionName", "M"}});
+    struct Case { int column; Qt::SortOrder order; QStringList users; };
+    const std::vector<Case> cases = {
+        {9, Qt::AscendingOrder, {"b", "a", "c"}},   // 10, 2, empty
+        {9, Qt::DescendingOrder, {"c", "a", "b"}},  // empty, 2, 10
+        {2, Qt::AscendingOrder, {"a", "c", "b"}},   // b, a, B
+        {2, Qt::DescendingOrder, {"b", "c", "a"}},  // B, a, b
+        {8, Qt::AscendingOrder, {"b", "a", "c"}},   // numbers; no number counts as 0
+        {6, Qt::AscendingOrder, {"c", "a", "b"}},   // by id, not by the name shown
+    };
+    for (const Case& c : cases) {
+        QSignalSpy changed(&m_model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&m_model, &QAbstractItemModel::modelReset);
+        m_model.sort(c.column, c.order);
+        EXPECT_EQ(Column(m_model, 2, Qt::UserRole), c.users) << c.column << " " << c.order;
+        ASSERT_EQ(changed.count(), 1);
+        EXPECT_EQ(changed.at(0).at(0).toModelIndex(), m_model.index(0, 0));
+        EXPECT_EQ(changed.at(0).at(1).toModelIndex(), m_model.index(2, 10));
+        EXPECT_EQ(reset.count(), 0);
+    }
+}
+
+TEST_F(MonitorChatTableModelTest, AddRemoveAndClear)
+{
+    m_model.AddData(nullptr);
+    EXPECT_EQ(m_model.rowCount(), 0);
+    Add(QStringLiteral("a"), {});
+    Add(QStringLiteral("b"), {});
+    QSignalSpy reset(&m_model, &QAbstractItemModel::modelReset);
+    m_model.RemoveDataById(QStringLiteral("never"));
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(m_model.rowCount(), 2);
+    m_model.RemoveDataById(QStringLiteral("a"));
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(Column(m_model, 2, Qt::UserRole), QStringList{"b"});
+    EXPECT_EQ(m_model.GetDataById(QStringLiteral("a")), nullptr);
+    EXPECT_EQ(m_model.GetDataById(QStringLiteral("b")), m_records.back().get());
+    m_model.ClearData();
+    m_model.ClearData();
+    EXPECT_EQ(reset.count(), 3);
+    EXPECT_EQ(m_model.rowCount(), 0);
+}
+
+class MonitorChatTableViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qRegisterMetaType<MMonitorChatData*>();
+        PermissionsSetting permissions;
+        permissions.AddPermission(QStringLiteral("MonitorVisitorChat"));
+        DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(permissions);
+        m_view.resize(1400, 400);
+        for (const char* id : {"v1", "v2", "v3"})
+            m_records.push_back(Record(QString::fromLatin1(id),
+                                       {{"name", QString::fromLatin1(id)},
+                                        {"chatUrl", QStringLiteral("https://shop.example/%1?from=ad&x=1").arg(id)},
+                                        {"keyWord", QStringLiteral("kw-%1").arg(id)}}));
+    }
+
+    void TearDown() override { DbUiService::Release(); }
+
+    void AddAll()
+    {
+        for (auto& record : m_records)
+            m_view.UpdateObject(QStringLiteral("ADD_CHAT_INFO"), record.get());
+    }
+
+    QPoint CellCentre(int row, int column) { return m_view.visualRect(m_view.model()->index(row, column)).center(); }
+
+    UIMonitorChatTableView m_view;
+    std::vector<std::unique_ptr<MMonitorChatData>> m_records;
+};
+
+TEST_F(MonitorChatTableViewTest, CountsFollowCommands)
+{
+    QSignalSpy counts(&m_view, &UIMonitorChatTableView::S_OnViewCountChanged);
+    m_view.UpdateObject(QStringLiteral("add_chat_info"), m_records[0].get());
+    m_view.UpdateObject(QStringLiteral("ADD_CHAT_INFO"), m_records[1].get());
+    m_view.UpdateObject(QStringLiteral("ADD_CHAT_INFO"), m_records[2].get());
+    m_view.UpdateObject(QStringLiteral("ADD_CHAT_INFO"), nullptr);
+    m_view.UpdateValue(QStringLiteral("REMOVE_ITEM"), QStringLiteral("v2"));
+    m_view.UpdateObject(QStringLiteral("OTHER"), m_records[0].get());
+    QList<int> seen;
+    for (const QList<QVariant>& args : counts)
+        seen << args.at(0).toInt();
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3, 2}));
+    EXPECT_EQ(m_view.model()->rowCount(), 2);
+    m_view.UpdateValue(QStringLiteral("REMOVE_ITEM"), QStringLiteral("gone"));
+    m_view.UpdateObject(QStringLiteral("CLEAR_TABLE"), nullptr);
+    m_view.UpdateObject(QStringLiteral("CLEAR_TABLE"), nullptr);
+    ASSERT_EQ(counts.count(), 7);
+    EXPECT_EQ(counts.at(4).at(0).toInt(), 2);
+    EXPECT_EQ(counts.at(6).at(0).toInt(), 0);
+}
+
+TEST_F(MonitorChatTableViewTest, LeftClickReportsRowRightClickCopiesWholeAddress)
+{
+    AddAll();
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+    QSignalSpy bus(CommonSignalController::GetInstance(), &CommonSignalController::S_OnClickMonitorChatItem);
+    QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, CellCentre(1, 5));
+    ASSERT_EQ(bus.count(), 1);
+    EXPECT_EQ(bus.at(0).at(0).value<MMonitorChatData*>(), m_records[1].get());
+
+    // The menu runs modally: choose "复制" once it is up.
+    bool menuSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuSeen = true;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("复制"))
+                action->trigger();
+        }
+        menu->close();
+    });
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(m_view.viewport(), Qt::RightButton, {}, CellCentre(2, 4));
+    EXPECT_TRUE(menuSeen);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("https://shop.example/v3?from=ad&x=1"));
+    ASSERT_EQ(bus.count(), 2);
+    EXPECT_EQ(bus.at(1).at(0).value<MMonitorChatData*>(), m_records[2].get());
+}
+
+TEST_F(MonitorChatTableViewTest, WatchingWithoutItsRightIsRefused)
+{
+    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
+    AddAll();
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+    QSignalSpy bus(CommonSignalController::GetInstance(), &CommonSignalController::S_OnClickMonitorChatItem);
+    QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, CellCentre(0, 5));
+    EXPECT_EQ(bus.count(), 0);
+    QWidget* tipFrame = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->findChild<UIMessageTip*>())
+            tipFrame = window;
+    }
+    ASSERT_NE(tipFrame, nullptr);
+    tipFrame->close();
+}
+
+TEST_F(MonitorChatTableViewTest, HeaderKeepsWidthsAndFlipsOrderOnce)
+{
+    AddAll();
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+    QHeaderView* header = m_view.horizontalHeader();
+    ASSERT_NE(qobject_cast<UI_HeaderView*>(header), nullptr);
+    header->resizeSection(5, 40);
+    EXPECT_EQ(header->sectionSize(5), 120);
+    header->resizeSection(5, 200);
+    EXPECT_EQ(header->sectionSize(5), 200);
+    EXPECT_TRUE(m_view.isColumnHidden(0));
+
+    const QPoint section9(header->sectionViewportPosition(9) + 10, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, section9);
+    EXPECT_EQ(header->sortIndicatorSection(), 9);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, section9);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+} // namespace

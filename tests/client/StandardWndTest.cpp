@@ -1,0 +1,570 @@
+// The standard window of editions 1 to 3 on its own: drafts per chat, the
+// send keys, phrases, notifications, queue reminders, automatic leave, the
+// disconnect voices, the weak-password prompt and the chat-action checks.
+#include "ChatModelsFixture.h"
+
+#include "ClientMetaTypes.h"
+#include "CommonSignalController.h"
+#include "IProtocolAgent.h"
+#include "IUIController.h"
+#include "MChatItemData.h"
+#include "MCommonWordData.h"
+#include "MedicalMainWnd.h"
+#include "UIChatRecordModel.h"
+#include "UIChatTreeModel.h"
+#include "UICommonDataModel.h"
+#include "UIEmotionWnd.h"
+#include "UIFontWidgetPanel.h"
+#include "UIMenuButton.h"
+#include "UIMessageBox.h"
+
+#include "DbUiCommonWordService.h"
+#include "DbUiPersonalConfigService.h"
+#include "UICommonWordInfo.h"
+#include "DbUiSystemConfigService.h"
+#include "DbUiUserInfoService.h"
+#include "FakeIdleTime.h"
+#include "IIdleTime.h"
+#include "UILoginData.h"
+#include "UISystemTipData.h"
+#include "UIWaitVisitorInfo.h"
+#include "UtilsHelper.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using ChatModels::kAgent;
+
+namespace {
+
+CommonSignalController* Bus()
+{
+    return CommonSignalController::GetInstance();
+}
+
+struct Shown
+{
+    QString title;
+    QString text;
+};
+
+class StandardWnd : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // The client wires its models once; the window finds them as singletons.
+        static bool wired = false;
+        if (wired)
+            return;
+        wired = true;
+        ClientMetaTypes::Register();
+        qRegisterMetaType<MChatItemData*>();
+        UIChatTreeModel::GetInstance()->Init();
+        UIChatRecordModel::GetInstance()->Init();
+        UIChatRecordModel::GetInstance()->SetChatListModel(UIChatTreeModel::GetInstance());
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.IsValid());
+        ChatModels::LogInAgent();
+        UIChatTreeModel::GetInstance()->SetUserId(kAgent);
+        UIChatRecordModel::GetInstance()->SetUserId(kAgent);
+        IUIController::GetInstance()->SetUserId(kAgent);
+        IUIController::GetInstance()->SetSoundPlayerFactory([this](const QString& file) -> IUISoundPlayer* {
+            m_sounds.append(file);
+            return nullptr;
+        });
+        // A sound left playing by an earlier test would hold back the tips' sounds.
+        ASSERT_TRUE(QMetaObject::invokeMethod(IUIController::GetInstance(), "R_OnPlayFinished"));
+        m_previousIdle = IIdleTime::SetInstance(&m_idle);
+        UIChatRecordModel::GetInstance()->Attach(&m_transcript);
+    }
+
+    void TearDown() override
+    {
+        m_wnd.reset();
+        emit Bus()->S_OnChatItemSelectChanged(nullptr, nullptr);
+        UIChatRecordModel::GetInstance()->Detach(&m_transcript);
+        IIdleTime::SetInstance(m_previousIdle);
+        IUIController::GetInstance()->SetSoundPlayerFactory(nullptr);
+        UIMessageBox::SetModalRunner(nullptr);
+        ChatModels::SetOtherSettings({});
+        DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList({});
+        ASSERT_TRUE(QMetaObject::invokeMethod(UICommonDataModel::GetInstance(), "R_MessageTipSettingChanged"));
+    }
+
+    MedicalMainWnd& Wnd(int edition = 1)
+    {
+        if (!m_wnd) {
+            m_wnd.reset(new MedicalMainWnd(nullptr));
+            m_wnd->SetEdition(edition);
+            m_wnd->SetTipFunctions([this](const QString& t, const QString& x) { m_tips.append({t, x}); },
+                                   [this](const QString& t, const QString& x) { m_cornerTips.append({t, x}); });
+        }
+        return *m_wnd;
+    }
+    template <class T = QWidget>
+    T* W(const char* name)
+    {
+        T* widget = Wnd().findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QPlainTextEdit* Box() { return W<QPlainTextEdit>("m_conversationEdit"); }
+    QLineEdit* Preview() { return W<QLineEdit>("m_composingLabel"); }
+
+    MChatItemData* Chat(const QString& vid, const QString& chatId, ECHATITEMSTATE state = E_CHATITEM_CHAT,
+                        int itemType = 2)
+    {
+        auto* item = new MChatItemData;
+        item->SetUserId(vid);
+        item->SetChatId(chatId);
+        item->SetChatState(state);
+        item->SetItemType(itemType);
+        m_items.emplace_back(item);
+        return item;
+    }
+    void Select(MChatItemData* item) { emit Bus()->S_OnChatItemSelectChanged(nullptr, item); }
+    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false)
+    {
+        QKeyEvent event(type, key, modifiers, QString(), repeat);
+        QApplication::sendEvent(Box(), &event);
+    }
+    void PressReturn(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Key(QEvent::KeyPress, Qt::Key_Return, modifiers);
+        Key(QEvent::KeyRelease, Qt::Key_Return, modifiers);
+    }
+    QStringList Sent() const
+    {
+        QStringList texts;
+        for (const ChatModels::Heard& h : m_transcript.OfType(QStringLiteral("SendMsg")))
+            texts.append(h.content);
+        return texts;
+    }
+    static void SetTip(const QString& key, bool enable, bool bubble, bool mainWnd, const QString& voice)
+    {
+        auto* tip = new UISystemTipData;
+        tip->SetType(key);
+        tip->IsEnable(enable);
+        tip->IsBubbleTip(bubble);
+        tip->IsShowMainWndTip(mainWnd);
+        tip->SetVoiceType(voice);
+        tip->SetVoiceFileName(QStringLiteral("/sounds/") + key + QStringLiteral(".wav"));
+        DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList({tip});
+        ASSERT_TRUE(QMetaObject::invokeMethod(UICommonDataModel::GetInstance(), "R_MessageTipSettingChanged"));
+    }
+    // The machine-local account settings, as the login writes them.
+    static void SetLocal(const QString& key, const QString& value)
+    {
+        QString entry = QStringLiteral("\"username\": \"8001\"");
+        if (!value.isNull())
+            entry += QStringLiteral(", \"%1\": \"%2\"").arg(key, value);
+        QFile file(UtilsHelper::GetAppDataDir() + QStringLiteral("/locSetting.conf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("{\"currentaccount\": {%1}, \"accountlist\": []}").arg(entry).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        DbUiService::GetInstance()->SystemConfigService()->LoadLocalConfig();
+    }
+
+    TestSupport::ScopedHome m_home;
+    FakeIdleTime m_idle;
+    IIdleTime* m_previousIdle = nullptr;
+    ChatModels::RecordingObserver m_transcript;
+    std::unique_ptr<MedicalMainWnd> m_wnd;
+    std::vector<std::unique_ptr<MChatItemData>> m_items;
+    QList<Shown> m_tips;
+    QList<Shown> m_cornerTips;
+    QStringList m_sounds;
+};
+
+TEST_F(StandardWnd, StartsWithTheChatTabTheCardPanelAndTheTimers)
+{
+    Wnd();
+    EXPECT_TRUE(W("widget_11")->isHidden());
+    EXPECT_TRUE(W("m_titleWidget")->isHidden());
+    EXPECT_TRUE(W("widget_34")->isHidden());
+    EXPECT_EQ(W<QTabWidget>("tabWidget")->currentIndex(), 0);
+    EXPECT_FALSE(W("m_composingPanel")->isHidden());
+    EXPECT_TRUE(Preview()->text().isEmpty());
+    EXPECT_TRUE(W("m_checkBox")->isHidden());
+    EXPECT_TRUE(W("m_robotWidget")->isHidden());
+    EXPECT_FALSE(Wnd().IsFlashing());
+    // Sizes "9" to "22", the visitor's stepped from "12".
+    ASSERT_EQ(W<QComboBox>("sizeCombo")->count(), 14);
+    EXPECT_EQ(W<QComboBox>("sizeCombo")->itemText(0), QStringLiteral("9"));
+    EXPECT_EQ(W<QComboBox>("sizeCombo")->itemText(13), QStringLiteral("22"));
+    // Texts from outside show as they are.
+    Wnd().R_ChatNumberChanged(QStringLiteral("<b>（2）</b>"));
+    EXPECT_EQ(W<QLabel>("m_msgCountLabel")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(W<QLabel>("m_lTodayVisitorNumber")->textFormat(), Qt::PlainText);
+}
+
+TEST_F(StandardWnd, EachChatKeepsItsDraftAndTypingPreviewWhicheverWayItIsSelected)
+{
+    MChatItemData* a = Chat(QStringLiteral("vA"), QStringLiteral("cA"));
+    MChatItemData* b = Chat(QStringLiteral("vB"), QStringLiteral("cB"));
+    MChatItemData* c = Chat(QStringLiteral("vC"), QStringLiteral("cC"));
+    Wnd();
+    Select(a);
+    Box()->setPlainText(QStringLiteral("A 的草稿"));
+    Im_Message composing = ChatModels::VisitorMessage(QStringLiteral("cA"), QStringLiteral("vA"), E_MSG_COMPOSING,
+                                                      QStringLiteral("请问"));
+    Wnd().ReceiveMessage(&composing);
+    EXPECT_EQ(Preview()->text(), QStringLiteral("正在输入：请问"));
+
+    Select(b);
+    EXPECT_TRUE(Box()->toPlainText().isEmpty());
+    EXPECT_TRUE(Preview()->text().isEmpty());
+    Box()->setPlainText(QStringLiteral("B 的草稿"));
+    // The program's selection keeps drafts too.
+    emit Bus()->S_OnSelectedChatItemData(c);
+    EXPECT_TRUE(Box()->toPlainText().isEmpty());
+    Select(a);
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("A 的草稿"));
+    EXPECT_EQ(Preview()->text(), QStringLiteral("正在输入：请问"));
+    Select(b);
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("B 的草稿"));
+    // Selecting the current chat again changes nothing.
+    Box()->setPlainText(QStringLiteral("B 改"));
+    Select(b);
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("B 改"));
+    EXPECT_EQ(Wnd().CurrentChatUserId(), QStringLiteral("vB"));
+}
+
+TEST_F(StandardWnd, SendKeysSendOnceAndKeepWhatCannotBeSent)
+{
+    MChatItemData* chat = Chat(QStringLiteral("v1"), QStringLiteral("c1"));
+    MChatItemData* invite = Chat(QStringLiteral("v2"), QStringLiteral("c2"), E_CHATITEM_INVITE);
+    Wnd();
+    Select(chat);
+    QSignalSpy composing(Bus(), &CommonSignalController::S_OnSendComposingToVisitor);
+    Box()->setPlainText(QStringLiteral("  您好  "));
+    EXPECT_GE(composing.count(), 1);
+
+    // Holding Return: X11 delivers auto-repeated press and release pairs.
+    Key(QEvent::KeyPress, Qt::Key_Return);
+    Key(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, true);
+    Key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, true);
+    Key(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, true);
+    Key(QEvent::KeyRelease, Qt::Key_Return);
+    EXPECT_EQ(Sent(), QStringList{QStringLiteral("您好")});
+    EXPECT_TRUE(Box()->toPlainText().isEmpty());
+
+    // Ctrl+Return does not send in mode "enter"; Ctrl+Return does in "ctrl_enter".
+    Box()->setPlainText(QStringLiteral("第二"));
+    PressReturn(Qt::ControlModifier);
+    EXPECT_EQ(Sent().size(), 1);
+    W<UIMenuButton>("m_sendBtn")->Menu()->actions().at(1)->trigger();
+    EXPECT_EQ(MedicalMainWnd::GetSendType(), QStringLiteral("ctrl_enter"));
+    PressReturn();
+    EXPECT_EQ(Sent().size(), 1);
+    Box()->setPlainText(QStringLiteral("第二"));
+    PressReturn(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Sent().last(), QStringLiteral("第二"));
+
+    // An invitation cannot receive: the text stays, with a tip.
+    Select(invite);
+    Box()->setPlainText(QStringLiteral("留着"));
+    PressReturn(Qt::ControlModifier);
+    EXPECT_EQ(Sent().size(), 2);
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("留着"));
+    ASSERT_EQ(m_tips.size(), 1);
+    // A blank box sends nothing.
+    Select(chat);
+    Box()->setPlainText(QStringLiteral(" \n "));
+    PressReturn(Qt::ControlModifier);
+    EXPECT_EQ(Sent().size(), 2);
+}
+
+TEST_F(StandardWnd, PhraseHotKeysFillTheBoxAndDoubleClicksKeepTheDraft)
+{
+    MChatItemData* chat = Chat(QStringLiteral("v1"), QStringLiteral("c1"));
+    MCommonWordData phrase;
+    phrase.SetWordInfo(QStringLiteral("w1"), QStringLiteral("-1"), QStringLiteral("问候"), QStringLiteral("欢迎光临"),
+                       QString(), false);
+    Wnd(3);
+    Select(chat);
+    Box()->setPlainText(QStringLiteral("草稿"));
+    emit Bus()->S_OnCommonWordTreeItemDoubleClick(&phrase);
+    EXPECT_EQ(Sent(), QStringList{QStringLiteral("欢迎光临")});
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("草稿"));
+    emit Bus()->S_OnCommonWordListItemClick(&phrase);
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("欢迎光临"));
+    EXPECT_EQ(Sent().size(), 1);
+}
+
+TEST_F(StandardWnd, HotKeysPutTheirPhraseIntoTheBoxWithoutSending)
+{
+    UICommonWordInfo root;
+    auto* phrase = new UICommonWordInfo;
+    phrase->HotKey(QStringLiteral("Ctrl + Alt + Shift + A"));
+    phrase->Content(QStringLiteral("感谢您的咨询"));
+    root.AddChild(phrase);
+    DbUiService::GetInstance()->CommonWordService()->AddHotKey(&root);
+    MChatItemData* chat = Chat(QStringLiteral("v1"), QStringLiteral("c1"));
+    Wnd();
+    Select(chat);
+    Box()->setPlainText(QStringLiteral("原来的"));
+    const Qt::KeyboardModifiers all = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+    Key(QEvent::KeyPress, Qt::Key_A, all);
+    Key(QEvent::KeyRelease, Qt::Key_A, all);
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("感谢您的咨询"));
+    // A combination without a phrase leaves the box.
+    Key(QEvent::KeyRelease, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("感谢您的咨询"));
+    EXPECT_TRUE(Sent().isEmpty());
+}
+
+TEST_F(StandardWnd, OneEmoticonPickerPutsItsFaceAtTheCursor)
+{
+    auto pickers = [] {
+        int count = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            count += qobject_cast<UIEmotionWnd*>(top) && top->isVisible() ? 1 : 0;
+        return count;
+    };
+    Wnd();
+    W<QToolButton>("m_emotionBtn")->click();
+    W<QToolButton>("m_emotionBtn")->click();
+    ASSERT_EQ(pickers(), 1);
+    UIEmotionWnd* picker = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<UIEmotionWnd*>(top))
+            picker = found->isVisible() ? found : picker;
+    }
+    ASSERT_NE(picker, nullptr);
+    Box()->setPlainText(QStringLiteral("ab"));
+    QTextCursor cursor = Box()->textCursor();
+    cursor.setPosition(1);
+    Box()->setTextCursor(cursor);
+    emit picker->SelectFace(QStringLiteral("/:)"));
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("a/:)b"));
+    EXPECT_TRUE(Sent().isEmpty());
+}
+
+TEST_F(StandardWnd, FontBarsStoreTheAgentsAndTheVisitorsFonts)
+{
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    Wnd();
+    W<QComboBox>("sizeCombo")->setCurrentText(QStringLiteral("16"));
+    EXPECT_EQ(config->GetUserFontStyle().pointSize(), 16);
+    EXPECT_EQ(Box()->font().pointSize(), 16);
+    const QFont boxFont = Box()->font();
+    W<QComboBox>("m_visitor_sizeCombo")->setCurrentText(QStringLiteral("20"));
+    EXPECT_EQ(config->GetVisitorFontStyle().pointSize(), 20);
+    EXPECT_EQ(Box()->font(), boxFont);
+    W<QToolButton>("m_fontBoldBtn")->click();
+    EXPECT_TRUE(config->GetUserFontStyle().bold());
+
+    const QString before = config->GetUserColor();
+    UIFontWidgetPanel::SetColorAsker([](const QColor&) { return QColor(); });
+    W<QToolButton>("m_fontColorBtn")->click();
+    EXPECT_EQ(config->GetUserColor(), before);
+    UIFontWidgetPanel::SetColorAsker([](const QColor&) { return QColor(QStringLiteral("#123456")); });
+    W<QToolButton>("m_visitor_fontColorBtn")->click();
+    EXPECT_EQ(config->GetVisitorColor(), QStringLiteral("#123456"));
+    UIFontWidgetPanel::SetColorAsker(nullptr);
+}
+
+TEST_F(StandardWnd, ShowTipMatrix)
+{
+    struct Case
+    {
+        bool enable, bubble, mainWnd;
+        const char* voice;
+        int balloons, fronts;
+        bool flashes;
+        int sounds;
+    };
+    const Case cases[] = {
+        {false, true, true, "1", 0, 0, false, 0}, {true, false, false, "0", 0, 0, true, 0},
+        {true, false, true, "0", 0, 1, false, 0}, {true, true, false, "1", 1, 0, true, 1},
+        {true, true, true, "2", 1, 1, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.enable << c.bubble << c.mainWnd << c.voice);
+        m_wnd.reset();
+        m_sounds.clear();
+        SetTip(QStringLiteral("receiveMessage"), c.enable, c.bubble, c.mainWnd, QString::fromUtf8(c.voice));
+        QSignalSpy balloons(&Wnd(), &MedicalMainWnd::S_BubbleTipShowMessage);
+        QSignalSpy fronts(&Wnd(), &MedicalMainWnd::S_OpenMainwnd);
+        Wnd().ShowTip(QStringLiteral("receiveMessage"));
+        EXPECT_EQ(balloons.count(), c.balloons);
+        if (c.balloons) {
+            EXPECT_EQ(balloons.first().at(0).toString(), QStringLiteral("提示"));
+            EXPECT_EQ(balloons.first().at(1).toString(), QStringLiteral("收到一个消息！"));
+        }
+        EXPECT_EQ(fronts.count(), c.fronts);
+        EXPECT_EQ(Wnd().IsFlashing(), c.flashes);
+        EXPECT_EQ(m_sounds.size(), c.sounds);
+    }
+    // A kind without a balloon text raises none.
+    SetTip(QStringLiteral("other"), true, true, true, QStringLiteral("0"));
+    QSignalSpy balloons(&Wnd(), &MedicalMainWnd::S_BubbleTipShowMessage);
+    Wnd().ShowTip(QStringLiteral("other"));
+    EXPECT_EQ(balloons.count(), 0);
+}
+
+TEST_F(StandardWnd, QueueReminderOncePerVisitorAndNeverForAVisitorWhoLeft)
+{
+    ChatModels::SetOtherSettings({{QStringLiteral("queuetimetip"), QStringLiteral("0")}});
+    UIWaitVisitorInfo first;
+    first.ViewVid(QStringLiteral("q1"));
+    UIWaitVisitorInfo second;
+    second.ViewVid(QStringLiteral("q2"));
+    Wnd().AddWaitQueueInfo(&first);
+    Wnd().AddWaitQueueInfo(&first);
+    Wnd().AddWaitQueueInfo(&second);
+    Wnd().RemoveWaitQueueInfoByVid(QStringLiteral("q2"));
+    Wnd().AddWaitQueueInfo(nullptr);
+    EXPECT_EQ(Wnd().QueueTimerCount(), 1);
+    QTRY_COMPARE(m_cornerTips.size(), 1);
+    EXPECT_EQ(m_cornerTips[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(m_cornerTips[0].text, QStringLiteral("有排队访客, 排队等待时间过长, 请及时关注。"));
+    EXPECT_EQ(Wnd().QueueTimerCount(), 0);
+
+    // A value that is not a number waits the default minute instead of firing at once.
+    ChatModels::SetOtherSettings({{QStringLiteral("queuetimetip"), QStringLiteral("soon")}});
+    Wnd().AddWaitQueueInfo(&second);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_cornerTips.size(), 1);
+    EXPECT_EQ(Wnd().QueueTimerCount(), 1);
+}
+
+TEST_F(StandardWnd, AutomaticLeaveAfterTheIdleMinutesOnly)
+{
+    QSignalSpy leave(Bus(), &CommonSignalController::S_DoSetState);
+    struct Case
+    {
+        const char* minutes; // null: no value
+        quint32 idle;
+        bool leaves;
+    };
+    const Case cases[] = {{"5", 300, false}, {"5", 301, true}, {"", 100000, false},
+                          {nullptr, 100000, false}, {"abc", 100000, false}, {"0", 100000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minutes ? c.minutes : "(none)");
+        leave.clear();
+        SetLocal(QStringLiteral("autoleavestate"), c.minutes ? QString::fromUtf8(c.minutes) : QString());
+        m_idle.SetIdleSeconds(c.idle);
+        Wnd().R_AutoLeaveTimeOut();
+        ASSERT_EQ(leave.count(), c.leaves ? 1 : 0);
+        if (c.leaves)
+            EXPECT_EQ(leave.first().at(0).value<EPRESENCESTATUS>(), E_PRESENCE_LEAVE);
+    }
+}
+
+TEST_F(StandardWnd, DisconnectVoicesFollowAFlag)
+{
+    ChatModels::SetOtherSettings({{QStringLiteral("offlinevoiceFileName"), QStringLiteral("%1/off.wav")},
+                                  {QStringLiteral("onlinevoiceFileName"), QStringLiteral("%1/on.wav")}});
+    Wnd();
+    m_sounds.clear();
+    Wnd().SetDisconnectState(false);
+    Wnd().SetDisconnectState(true);
+    Wnd().SetDisconnectState(true);
+    Wnd().SetDisconnectState(false);
+    ASSERT_EQ(m_sounds.size(), 2);
+    EXPECT_TRUE(m_sounds[0].endsWith(QStringLiteral("/off.wav")));
+    EXPECT_FALSE(m_sounds[0].contains(QStringLiteral("%1")));
+    EXPECT_TRUE(m_sounds[1].endsWith(QStringLiteral("/on.wav")));
+}
+
+TEST_F(StandardWnd, WeakPasswordPromptWhateverTheRobotSetting)
+{
+    QStringList prompts;
+    UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
+        prompts.append(box->windowTitle() + QLatin1Char('|') + box->Content());
+        box->R_OKClicked();
+        return int(QDialog::Accepted);
+    });
+    QSignalSpy settings(Bus(), &CommonSignalController::S_OnShowPersonalSetting);
+    auto* login = new UILoginData;
+    login->Password(QStringLiteral("470391"));
+    DbUiService::GetInstance()->UserInfoService()->LoginData(login);
+    ChatModels::SetOtherSettings({{QStringLiteral("isautoreply"), QStringLiteral("1")}});
+    Wnd().CheckWeakPassword();
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts[0], QStringLiteral("提示|您的密码太简单，为了您的数据安全请立即重置密码。"));
+    EXPECT_EQ(settings.count(), 1);
+
+    auto* strong = new UILoginData;
+    strong->Password(QStringLiteral("x470391"));
+    DbUiService::GetInstance()->UserInfoService()->LoginData(strong);
+    Wnd().CheckWeakPassword();
+    EXPECT_EQ(prompts.size(), 1);
+}
+
+TEST_F(StandardWnd, MendedFaults)
+{
+    // The transfer check finds the chat record by its chat id.
+    ChatModels::StoreChat({QStringLiteral("c7"), QStringLiteral("v7"), QStringLiteral("other-agent")});
+    MChatItemData* foreign = Chat(QStringLiteral("v7"), QStringLiteral("c7"));
+    Wnd();
+    Select(foreign);
+    Wnd().R_OnTransferBtnClick();
+    ASSERT_EQ(m_tips.size(), 1);
+    EXPECT_EQ(m_tips[0].text, QStringLiteral("对话已经结束或者尚未开始, 不能转移!"));
+    ChatModels::ForgetChats({QStringLiteral("c7")});
+
+    // The phrase-owner combo is filled once.
+    Wnd().ShowColleagueList();
+    const int entries = W<QComboBox>("m_customCBox")->count();
+    EXPECT_GE(entries, 1);
+    Wnd().ShowColleagueList();
+    EXPECT_EQ(W<QComboBox>("m_customCBox")->count(), entries);
+
+    // Hiding the window during captures can be switched on and off again.
+    QAction* hide = W<UIMenuButton>("m_screenShotBtn")->Menu()->actions().first();
+    hide->trigger();
+    EXPECT_EQ(IUIController::GetInstance()->GetConfigValue(QStringLiteral("screentype"), QString()),
+              QStringLiteral("hide"));
+    EXPECT_FALSE(hide->icon().isNull());
+    hide->trigger();
+    EXPECT_TRUE(IUIController::GetInstance()->GetConfigValue(QStringLiteral("screentype"), QString()).isEmpty());
+    EXPECT_TRUE(hide->icon().isNull());
+}
+
+TEST_F(StandardWnd, BlockTipsWaitForTheServicesAnswer)
+{
+    QSignalSpy blocks(Bus(), &CommonSignalController::S_DoShieldVisitor);
+    Wnd().R_ShieldVisitorFinished(QStringLiteral("st1"), QStringLiteral("10.0.0.1"), QStringLiteral("1"), QString(),
+                                  QString(), QStringLiteral("c1"), 0);
+    EXPECT_EQ(blocks.count(), 1);
+    EXPECT_TRUE(m_tips.isEmpty());
+    emit IProtocolAgent::GetInstance()->S_DoShieldVisitorFinished(QStringLiteral("other"), QStringLiteral("200"),
+                                                                  QString(), QString());
+    EXPECT_TRUE(m_tips.isEmpty());
+    emit IProtocolAgent::GetInstance()->S_DoShieldVisitorFinished(QStringLiteral("st1"), QStringLiteral("500"),
+                                                                  QStringLiteral("busy"), QString());
+    ASSERT_EQ(m_tips.size(), 1);
+    EXPECT_EQ(m_tips[0].text, QStringLiteral("屏蔽访客失败：busy"));
+    Wnd().R_ShieldVisitorFinished(QStringLiteral("st2"), QString(), QString(), QString(), QString(), QString(), 1);
+    emit IProtocolAgent::GetInstance()->S_DoShieldVisitorFinished(QStringLiteral("st2"), QStringLiteral("200"),
+                                                                  QString(), QString());
+    ASSERT_EQ(m_tips.size(), 2);
+    EXPECT_EQ(m_tips[1].text, QStringLiteral("屏蔽访客成功！"));
+}
+
+} // namespace
