@@ -33,8 +33,10 @@ BaseWnd* UISettingsOpener::OpenLocalSetting()
 BaseWnd* UISettingsOpener::OpenModifyPassword()
 {
     auto* dialog = new UIModifyPasswordWnd();
-    QObject::connect(dialog, &UIModifyPasswordWnd::S_ModifyPassword, UISingleton<IUIController>::GetInstance(),
-                     &IUIController::ModifyPassword);
+    IUIController* controller = UISingleton<IUIController>::GetInstance();
+    QObject::connect(dialog, &UIModifyPasswordWnd::S_ModifyPassword, controller, &IUIController::ModifyPassword);
+    QObject::connect(controller, &IUIController::S_ModifyPasswordFinished, dialog,
+                     &UIModifyPasswordWnd::R_ModifyPasswordFinished);
     return ShowInFrame(dialog, QStringLiteral("修改密码"));
 }
 

@@ -358,10 +358,12 @@ void IUIController::R_OnModifyPasswordFinished(QString code, QString reason)
     if (code != QLatin1String("200")) {
         Log(__LINE__, QStringLiteral("password change refused: %1 %2").arg(code, reason));
         ShowMessageTip(QStringLiteral("密码修改失败!"));
+        emit S_ModifyPasswordFinished(false);
         return;
     }
     KeepNewPassword(password);
     ShowMessageTip(QStringLiteral("密码修改成功!"));
+    emit S_ModifyPasswordFinished(true);
 }
 
 void IUIController::ShowMessageTip(const QString& text)

@@ -65,6 +65,10 @@ public:
     void SetSoundPlayerFactory(SoundPlayerFactory factory);
     bool IsPlaying() const { return m_playing; }
 
+signals:
+    // The server's answer to ModifyPassword, after the password was kept.
+    void S_ModifyPasswordFinished(bool ok);
+
 private slots:
     void R_UINotifyMessageBoxClosed(QString strcategory);
     void R_OnFontChanged(MFontData* obj);

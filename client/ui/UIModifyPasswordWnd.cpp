@@ -56,8 +56,16 @@ void UIModifyPasswordWnd::R_OnOkClick()
         emit S_Closed();
         return;
     }
+    // Stays open until the server answers.
+    m_ui->m_okBtn->setEnabled(false);
     emit S_ModifyPassword(oldPassword, newPassword);
-    emit S_Closed();
+}
+
+void UIModifyPasswordWnd::R_ModifyPasswordFinished(bool ok)
+{
+    m_ui->m_okBtn->setEnabled(true);
+    if (ok)
+        emit S_Closed();
 }
 
 void UIModifyPasswordWnd::R_OnCancelClick()

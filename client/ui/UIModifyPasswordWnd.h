@@ -15,6 +15,10 @@ public:
     explicit UIModifyPasswordWnd(QWidget* parent = nullptr);
     ~UIModifyPasswordWnd() override;
 
+public slots:
+    // The server's answer: closes on success, keeps what was typed otherwise.
+    void R_ModifyPasswordFinished(bool ok);
+
 signals:
     void S_Closed();
     void S_ModifyPassword(QString oldPassword, QString newPassword);

@@ -134,9 +134,10 @@ TEST_F(SettingsDialogs, PasswordChecksRunInOrderAndReportTheFirstFailure)
          QStringLiteral("两次输入的密码不不一致!"), false, false},
         {"wrong old password closes", QStringLiteral("wrong"), QStringLiteral("abcdef"), QStringLiteral(" abcdef "),
          QStringLiteral("原密码不正确，修改失败！"), true, false},
+        // Handed on; the dialog waits for the server's answer.
         {"all correct, trimmed", QStringLiteral(" demo8001 "), QStringLiteral(" abcdef"), QStringLiteral("abcdef "),
-         QString(), true, true},
-        {"same as old passes", kPassword, kPassword, kPassword, QString(), true, true},
+         QString(), false, true},
+        {"same as old passes", kPassword, kPassword, kPassword, QString(), false, true},
     };
     for (const PasswordCase& c : cases) {
         UIModifyPasswordWnd dialog;
@@ -157,6 +158,24 @@ TEST_F(SettingsDialogs, PasswordChecksRunInOrderAndReportTheFirstFailure)
         EXPECT_EQ(Child<QLineEdit>(&dialog, "m_newPassword")->text(), c.newPassword) << c.name;
     }
     EXPECT_EQ(DbUiService::GetInstance()->UserInfoService()->LoginData()->Password(), kPassword);
+}
+
+TEST_F(SettingsDialogs, PasswordDialogClosesOnlyOnTheServersYes)
+{
+    UIModifyPasswordWnd dialog;
+    QSignalSpy closed(&dialog, &UIModifyPasswordWnd::S_Closed);
+    Child<QLineEdit>(&dialog, "m_oldPassword")->setText(kPassword);
+    Child<QLineEdit>(&dialog, "m_newPassword")->setText(QStringLiteral("abcdef"));
+    Child<QLineEdit>(&dialog, "m_secPassword")->setText(QStringLiteral("abcdef"));
+    auto* ok = Child<QToolButton>(&dialog, "m_okBtn");
+    ok->click();
+    EXPECT_FALSE(ok->isEnabled());
+    dialog.R_ModifyPasswordFinished(false);
+    EXPECT_TRUE(closed.isEmpty());
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "m_newPassword")->text(), QStringLiteral("abcdef"));
+    dialog.R_ModifyPasswordFinished(true);
+    EXPECT_EQ(closed.count(), 1);
 }
 
 TEST_F(SettingsDialogs, PasswordCancelEmitsOnlyClosed)
@@ -188,12 +207,13 @@ TEST_F(SettingsDialogs, NewPasswordIsKeptOnlyOnceTheServerTookIt)
 
     QSignalSpy answer(IProtocolAgent::GetInstance(), &IProtocolAgent::S_ModifyPasswordFinished);
     Child<QToolButton>(dialog, "m_okBtn")->click();
-    QTRY_VERIFY(frame.isNull());
-    // Asked, not yet answered: nothing is kept or announced.
+    // Asked, not yet answered: nothing is kept or announced, the dialog waits.
     EXPECT_TRUE(TakeTips().isEmpty());
     EXPECT_EQ(Local("password"), kPassword);
+    EXPECT_FALSE(frame.isNull());
 
     ASSERT_TRUE(answer.wait(5000));
+    QTRY_VERIFY(frame.isNull());
     EXPECT_EQ(answer.at(0).at(0).toString(), QStringLiteral("200"));
     EXPECT_EQ(TakeTips(), QStringList{QStringLiteral("密码修改成功!")});
     EXPECT_EQ(DbUiService::GetInstance()->UserInfoService()->LoginData()->Password(), QStringLiteral("newpass1"));
