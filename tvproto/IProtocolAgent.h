@@ -155,6 +155,7 @@ signals:
                                           QString chatId);
     void S_DoSaveSummaryFinished(QString chatId, QString code, QString reason, QString body);
     void S_DoShieldVisitorFinished(QString id, QString code, QString reason, QString body);
+    void S_DoExecConversationCmdFinished(QString visitorId, QString command, QString code, QString reason);
     void S_GetBaiduBcpInfoFinished(QString chatId, QString code, QString reason, QString body);
     void S_WxAddFriend(QString vid, QString staticId, QString mobile, bool isSuccess);
     void S_WxSearchFriend(QString vid, QString staticId, QString mobile, bool isExist);

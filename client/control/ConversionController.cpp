@@ -73,11 +73,16 @@ const bool kInstalled = UIServiceSlot<IUIChatSender>::InstallSingleton<Conversio
 ConversionController::ConversionController()
     : QObject(nullptr)
     , m_tip(&UICommUtilsHelper::ShowMessageTip)
+    , m_message(&UICommUtilsHelper::ShowMessageBox)
 {
 }
 
 void ConversionController::Init()
 {
+    // A second wiring would send every action twice.
+    if (m_wired)
+        return;
+    m_wired = true;
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(bus, &CommonSignalController::S_OnClickMonitorChatItem, this,
             &ConversionController::R_OnClickMonitorChatItem);
@@ -100,6 +105,10 @@ void ConversionController::Init()
     connect(bus, &CommonSignalController::S_OnClickButtonMonitorVisitorItem, this,
             &ConversionController::R_OnClickButtonMonitorVisitorItem);
     connect(bus, &CommonSignalController::S_OnTransferChatToMe, this, &ConversionController::TransferChatToMe);
+    connect(bus, &CommonSignalController::S_OnRandomAcceptWaitVisitor, this,
+            &ConversionController::RandomAcceptWaitVisitor);
+    connect(Agent(), &IProtocolAgent::S_DoExecConversationCmdFinished, this,
+            &ConversionController::R_ConversationCmdFinished);
 }
 
 bool ConversionController::Permitted(const QString& key)
@@ -187,18 +196,20 @@ void ConversionController::SendComposing(const QString& chatId)
     Agent()->DoExecCommChatMessageCmd(chatId, E_CHATACTION_COMPOSING, QString());
 }
 
-void ConversionController::InviteChat(const QString& staticId, const QString& visitorId)
+bool ConversionController::InviteChat(const QString& staticId, const QString& visitorId)
 {
     if (!Permitted(GlobalConst::PermInviteChat))
-        return;
+        return false;
     Agent()->DoExecConversationCmd(staticId, visitorId, QStringLiteral("invite"));
+    return true;
 }
 
-void ConversionController::ForceInviteChat(const QString& staticId, const QString& visitorId)
+bool ConversionController::ForceInviteChat(const QString& staticId, const QString& visitorId)
 {
     if (!Permitted(GlobalConst::PermInviteChat))
-        return;
+        return false;
     Agent()->DoExecConversationCmd(staticId, visitorId, QStringLiteral("forceInvite"));
+    return true;
 }
 
 void ConversionController::MonitorChat(const QString& chatId)
@@ -441,8 +452,28 @@ void ConversionController::R_OnClickButtonMonitorVisitorItem(QString type, MMoni
 {
     if (!dataObj)
         return;
-    if (type == QStringLiteral("直接对话") || type == QStringLiteral("direct"))
-        ForceInviteChat(dataObj->GetStaticId(), dataObj->GetVid());
-    else if (type == QStringLiteral("邀请对话") || type == QStringLiteral("invite"))
-        InviteChat(dataObj->GetStaticId(), dataObj->GetVid());
+    // The table's own buttons confirm to the agent, once the service answered.
+    const QString vid = dataObj->GetVid();
+    if (type == QStringLiteral("直接对话")) {
+        if (ForceInviteChat(dataObj->GetStaticId(), vid))
+            m_pendingInviteTexts.insert(vid, QStringLiteral("直接邀请对话发送成功！"));
+    } else if (type == QStringLiteral("邀请对话")) {
+        if (InviteChat(dataObj->GetStaticId(), vid))
+            m_pendingInviteTexts.insert(vid, QStringLiteral("邀请对话发送成功！"));
+    } else if (type == QStringLiteral("direct")) {
+        ForceInviteChat(dataObj->GetStaticId(), vid);
+    } else if (type == QStringLiteral("invite")) {
+        InviteChat(dataObj->GetStaticId(), vid);
+    }
+}
+
+void ConversionController::R_ConversationCmdFinished(QString visitorId, QString, QString code, QString reason)
+{
+    const auto pending = m_pendingInviteTexts.constFind(visitorId);
+    if (pending == m_pendingInviteTexts.constEnd())
+        return;
+    const QString text = code == QLatin1String("200") ? *pending : QStringLiteral("邀请对话发送失败：%1").arg(reason);
+    m_pendingInviteTexts.erase(pending);
+    if (m_message)
+        m_message(QString::fromUtf8(kTipTitle), text);
 }

@@ -5,6 +5,7 @@
 
 #include "DataEnums.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -39,8 +40,9 @@ public:
     void SendFile(MChatItemData* row, const QString& fileName, EMESSAGETYPE type);
     void UploadFile(const QString& fileName, const QString& chatId, EMESSAGETYPE type, EUSERTYPE userType);
     void SendComposing(const QString& chatId);
-    void InviteChat(const QString& staticId, const QString& visitorId);
-    void ForceInviteChat(const QString& staticId, const QString& visitorId);
+    // False when refused before anything was sent.
+    bool InviteChat(const QString& staticId, const QString& visitorId);
+    bool ForceInviteChat(const QString& staticId, const QString& visitorId);
     void MonitorChat(const QString& chatId);
     void CloseChat(const QString& chatId, bool keepCached);
     void InviteEvaluation(const QString& chatId);
@@ -63,6 +65,9 @@ public:
     // Seam for the refusal tip: the pop-up helpers' centred tip unless
     // replaced (tests record it); null leaves only the log line.
     void SetTipFunction(TipFunction tip) { m_tip = std::move(tip); }
+    // Seam for the modal message that confirms a table invitation once the
+    // service answered it.
+    void SetMessageFunction(TipFunction message) { m_message = std::move(message); }
 
 private slots:
     void R_OnClickMonitorChatItem(MMonitorChatData* dataObj);
@@ -80,6 +85,7 @@ private slots:
                            int flag);
     void R_OnTransferChat(QString vid, QString userid, bool hasHistory, QString summary);
     void R_OnClickButtonMonitorVisitorItem(QString type, MMonitorVisitorData* dataObj);
+    void R_ConversationCmdFinished(QString visitorId, QString command, QString code, QString reason);
 
 private:
     // True when the agent holds the key; otherwise tells the agent and logs.
@@ -90,4 +96,8 @@ private:
     static QString ControllerUserId();
 
     TipFunction m_tip;
+    TipFunction m_message;
+    bool m_wired = false;
+    // Visitor id -> the success text awaiting the service's answer.
+    QHash<QString, QString> m_pendingInviteTexts;
 };

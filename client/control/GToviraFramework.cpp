@@ -36,6 +36,8 @@
 #include "UIWSMonitorVisitorTrackHistoryModel.h"
 #include "UIWSToolBarModel.h"
 #include "UIWSMonitorVisitorCardDataModel.h"
+#include "UIWSMonitorVisitorTableModel.h"
+#include "UICommUtilsHelper.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWSRobotModel.h"
 #include "VisitorController.h"
@@ -217,7 +219,11 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
              UIWSRobotModel::GetInstance()->SetChatListModel(UIWSChatTreeModel::GetInstance());
          }},
         {"UIWSRecentChatTreeModel", [] { InitModel(&UIWSRecentChatTreeModel::Init); }},
-        {"UIWSMonitorVisitorTableModel", nullptr},
+        {"UIWSMonitorVisitorTableModel",
+         [] {
+             InitModel(&UIWSMonitorVisitorTableModel::Init);
+             UIWSMonitorVisitorTableModel::GetInstance()->SetMessageFunction(&UICommUtilsHelper::ShowMessageBox);
+         }},
         {"UIWSMonitorChatTableModel", [] { InitModel(&UIWSMonitorChatTableModel::Init); }},
         {"UIWSMonitorChatRecordModel", [] { UIWSMonitorChatRecordModel::GetInstance()->Init(); }},
         {"UIWSMonitorChatCardDataModel", [] { InitModel(&UIWSMonitorChatCardDataModel::Init); }},

@@ -41,6 +41,10 @@ HistoryMessageController::HistoryMessageController()
 
 void HistoryMessageController::Init()
 {
+    // A second wiring would ask for every record twice.
+    if (m_wired)
+        return;
+    m_wired = true;
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_OnAddChatItemData, this,
             &HistoryMessageController::R_OnAddChatItemData);
 }

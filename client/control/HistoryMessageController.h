@@ -31,4 +31,7 @@ public:
 
 private slots:
     void R_OnAddChatItemData(MChatItemData* row);
+
+private:
+    bool m_wired = false;
 };

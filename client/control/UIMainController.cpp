@@ -19,17 +19,18 @@
 #include "UIWSChatTreeModel.h"
 #include "UIWSMonitorChatRecordModel.h"
 #include "UIWSMonitorChatTableModel.h"
-#include "UIWSMonitorChatWidget.h"
 #include "UIWSRecentChatTreeModel.h"
+#include "UIWSMonitorVisitorTableModel.h"
+#include "UICompanyInfoModel.h"
 #include "UILoginData.h"
 #include "Im_Message.h"
 #include "MedicalMainWnd.h"
+#include "MerchantsEditionMainWnd.h"
 #include "UICommUtilsHelper.h"
 #include "UIUserInfo.h"
 
 #include <QApplication>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 // Stands for the global atom "tovirascreen": a fixed id in the atom range.
@@ -71,36 +72,31 @@ QWidget* UIMainController::GetMainWnd(const QString& tabType, BaseWnd* frame)
         return m_mainWnd;
     const int edition = UISingleton<GToviraFramework>::GetInstance()->GetEdition();
     if (edition == 4) {
-        // The edition page stays empty until the merchants window joins it.
-        m_mainWnd = new QWidget();
-        m_mainWnd->setObjectName(QStringLiteral("EditionMainWnd"));
-        AddMonitorChatPage(m_mainWnd);
+        auto* wnd = new MerchantsEditionMainWnd(nullptr);
+        wnd->SetTipFunction(&UICommUtilsHelper::ShowMessageTip);
+        if (frame)
+            connect(wnd, &MerchantsEditionMainWnd::S_BubbleTipShowMessage, frame, &BaseWnd::R_BubbleTipShowMessage);
+        ConnectEditionWnd(wnd, frame);
         return m_mainWnd;
     }
     auto* wnd = new MedicalMainWnd(nullptr);
     wnd->SetEdition(edition);
     wnd->SetTipFunctions(&UICommUtilsHelper::ShowMessageTip, &UICommUtilsHelper::ShowCornerMessageTip);
-    m_editionWnd = wnd;
-    m_mainWnd = wnd;
-    if (frame) {
+    if (frame)
         connect(wnd, &MedicalMainWnd::S_BubbleTipShowMessage, frame, &BaseWnd::R_BubbleTipShowMessage);
-        connect(wnd, &ToviraMainWnd::S_OpenMainwnd, frame, &BaseWnd::slotShowWnd);
-        connect(wnd, &ToviraMainWnd::S_Closed, frame, &QWidget::close);
-        connect(frame, &BaseWnd::S_ActivateShortcut, wnd, &ToviraMainWnd::R_ActivateShortcut);
-    }
+    ConnectEditionWnd(wnd, frame);
     return m_mainWnd;
 }
 
-void UIMainController::AddMonitorChatPage(QWidget* editionPage)
+void UIMainController::ConnectEditionWnd(ToviraMainWnd* wnd, BaseWnd* frame)
 {
-    // Edition 4's supervision page of colleagues' chats, until the edition's
-    // own window holds it among its pages.
-    auto* layout = new QVBoxLayout(editionPage);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* page = new UIWSMonitorChatWidget(editionPage);
-    page->setObjectName(QStringLiteral("m_monitorChatPanel"));
-    layout->addWidget(page);
-    emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_NONE, E_TAB_MONITORCHAT);
+    m_editionWnd = wnd;
+    m_mainWnd = wnd;
+    if (!frame)
+        return;
+    connect(wnd, &ToviraMainWnd::S_OpenMainwnd, frame, &BaseWnd::slotShowWnd);
+    connect(wnd, &ToviraMainWnd::S_Closed, frame, &QWidget::close);
+    connect(frame, &BaseWnd::S_ActivateShortcut, wnd, &ToviraMainWnd::R_ActivateShortcut);
 }
 
 void UIMainController::HandOutUserId()
@@ -131,8 +127,11 @@ void UIMainController::GiveUserIdToModels(const QString& userId, const QString& 
 void UIMainController::ShowMainWnd()
 {
     HandOutUserId();
-    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4)
+    if (UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4) {
+        UIWSMonitorVisitorTableModel::GetInstance()->InitFilterSetting();
         UIWSMonitorChatTableModel::GetInstance()->InitFilterSetting();
+        UICompanyInfoModel::GetInstance()->InitCompanyInfo();
+    }
     UISingleton<IUIController>::GetInstance()->SendLoginInfo();
     UISingleton<IUIController>::GetInstance()->SendWxAdaptStatusRequest();
     QApplication::setQuitOnLastWindowClosed(false);

@@ -84,9 +84,10 @@ public slots:
     void R_DoSetState(EPRESENCESTATUS state);
 
 private:
+    // The window becomes the edition page and takes the framework's events.
+    void ConnectEditionWnd(ToviraMainWnd* wnd, BaseWnd* frame);
     void BuildMainFrame();
     void InitTabPages();
-    void AddMonitorChatPage(QWidget* editionPage);
     void HandOutUserId();
 
     QPointer<BaseWnd> m_mainFrame;

@@ -138,6 +138,8 @@ signals:
     void S_OnHistoryBtnClicked(MChatItemData* dataObj, bool isDwon);
     void S_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj);
     void S_OnClickButtonMonitorVisitorItem(QString type, MMonitorVisitorData* dataObj);
+    // A supervisor takes the next visitor of the wait queue.
+    void S_OnRandomAcceptWaitVisitor();
     void S_OnClickMonitorChatItem(MMonitorChatData* dataObj);
     // A supervisor takes a colleague's chat over: visitor, chat, colleague.
     void S_OnTransferChatToMe(QString visitorId, QString chatId, QString agentId);

@@ -125,7 +125,7 @@ void LogIn()
 {
     SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
     SessionService::GetInstance()->Login();
-    QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
+    TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, TvTestTime::Scaled(5000));
     IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
 }
 
@@ -253,7 +253,7 @@ TEST(ChatControlEndToEndPage, TheAgentAnswersFromTheEdition4ChatPage)
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("chat-opens")));
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("visitor-writes")));
-    QTRY_VERIFY(list->GetChatItemByChatId(QStringLiteral("c5001")) != nullptr);
+    TV_TRY_ASSERT_TRUE(list->GetChatItemByChatId(QStringLiteral("c5001")) != nullptr, TvTestTime::Scaled(5000));
     MChatItemData* item = list->GetChatItemByChatId(QStringLiteral("c5001"));
     EXPECT_EQ(listPanel.OfType(QStringLiteral("ADD_CHAT")).size(), 1);
 

@@ -1,3 +1,4 @@
+#include "ClientProgramSupport.h"
 #include "ProcessLine.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
@@ -30,52 +31,10 @@
 
 namespace {
 
+using ClientProgram::AutoLoginOnDisplay;
+using ClientProgram::RunningClient;
+
 const QByteArray kKeepAliveAnswer = "TV: Sender:Tovira;Receiver:Corvane;Body:PGJpemtlZXBhbGl2ZS8+Cg==;";
-
-// The real client with the shipped demo scenario, in a home of its own.
-class RunningClient
-{
-public:
-    explicit RunningClient(const QProcessEnvironment& extra = QProcessEnvironment())
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("APPDATA", m_home.path());
-        env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.remove("TVPROTO_SCENARIO");
-        for (const QString& key : extra.keys())
-            env.insert(key, extra.value(key));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
-                         [this] { m_output += m_process.readAllStandardOutput(); });
-        QObject::connect(&m_process, &QProcess::readyReadStandardError,
-                         [this] { m_errors += m_process.readAllStandardError(); });
-        m_process.start(TestSupport::BinDir() + "/ToviraClient_EP", QStringList());
-    }
-    ~RunningClient()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(TvTestTime::Scaled(5000));
-        }
-    }
-
-    bool Started() { return m_process.waitForStarted(TvTestTime::Scaled(10000)); }
-    QProcess& Process() { return m_process; }
-    QByteArray Output() const { return m_output; }
-    QByteArray Errors() const { return m_errors; }
-    void SendKeepAlive()
-    {
-        m_process.write(ProcessLine::Format("Corvane", "Tovira", "<bizkeepalive/>\n") + '\n');
-    }
-
-private:
-    QTemporaryDir m_home;
-    QProcess m_process;
-    QByteArray m_output;
-    QByteArray m_errors;
-};
 
 TEST(ClientProgram, StartsWithTheDemoScenarioAndRunsItsEventLoop)
 {
@@ -120,21 +79,6 @@ void SendDeleteWindow(Display* display, Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
-}
-
-// The client on the test display and a scenario, with the demo account 8001
-// saved for an automatic login in its application-data folder.
-bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const QByteArray& display,
-                        QProcessEnvironment* env)
-{
-    env->insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
-    env->insert("TVPROTO_SCENARIO", scenario);
-    env->insert("APPDATA", appData);
-    TestSupport::UseX11Display(env, QString::fromLatin1(display));
-    QDir().mkpath(appData + "/TOVIRAIM");
-    return TestSupport::WriteAll(appData + "/TOVIRAIM/locSetting.conf",
-        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
-            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}");
 }
 
 // Without a window manager "maximised" moves nothing: the main frame still
@@ -199,23 +143,7 @@ public:
         XTestFakeKeyEvent(m_display, code, False, CurrentTime);
         XFlush(m_display);
     }
-    QImage Picture(Window window)
-    {
-        XWindowAttributes attributes = {};
-        if (!XGetWindowAttributes(m_display, window, &attributes))
-            return QImage();
-        XImage* image = XGetImage(m_display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                                  AllPlanes, ZPixmap);
-        if (!image)
-            return QImage();
-        QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-        for (int y = 0; y < attributes.height; ++y) {
-            for (int x = 0; x < attributes.width; ++x)
-                picture.setPixel(x, y, QRgb(XGetPixel(image, x, y)) | 0xff000000u);
-        }
-        XDestroyImage(image);
-        return picture;
-    }
+    QImage Picture(Window window) { return ClientProgram::WindowPicture(m_display, window); }
 
 private:
     Display* m_display;
@@ -259,7 +187,7 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     ASSERT_NE(display, nullptr);
     StandardWindowAgent agent(display);
     Window frame = 0;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(TvTestTime::WaitFor(
         [&] {
             frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("Tovira智能在线客服系统"));
             XWindowAttributes attributes = {};
@@ -268,7 +196,7 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
         30000))
         << client.Errors().constData();
     // The visitor's message raises the balloon of its notification.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Errors().contains("tray balloon: 提示 收到一个消息！"); }, 30000))
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("tray balloon: 提示 收到一个消息！"); }, 30000))
         << client.Errors().constData();
 
     // The first row of the open chats: below the header band, the navigation
@@ -285,16 +213,16 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     agent.Click(frameX + attributes.width / 2, frameY + attributes.height - 110);
     agent.Key(XK_h);
     agent.Key(XK_i);
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(TvTestTime::WaitFor(
         [&] { return client.Errors().contains("command DoExecCommChatMessageCmd(chatId=c6001"); }, 15000))
         << client.Errors().constData();
     agent.Key(XK_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Errors().contains("command DoExecSendMsgCmd("); }, 15000))
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("command DoExecSendMsgCmd("); }, 15000))
         << client.Errors().constData();
 
     // Something the client does after the send shows that every send has been logged.
     client.SendKeepAlive();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000));
     const QByteArray errors = client.Errors();
     ASSERT_EQ(CountLines(errors, "command DoExecSendMsgCmd("), 1) << errors.constData();
     QByteArray sent;
@@ -311,7 +239,7 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     // The agent writes the chat's summary from the send row (Return takes the
     // dialog's OK), then closes the chat with the row's close button.
     agent.Click(frameX + 839, frameY + 760);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(TvTestTime::WaitFor(
         [&] {
             const Window summary = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("对话总结"));
             XWindowAttributes shown = {};
@@ -324,15 +252,15 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     bool saved = false;
     for (int attempt = 0; attempt < 15 && !saved; ++attempt) {
         agent.Key(XK_Return);
-        saved = QTest::qWaitFor([&] { return client.Errors().contains("command DoSaveSummary("); }, 1000);
+        saved = TvTestTime::WaitFor([&] { return client.Errors().contains("command DoSaveSummary("); }, 1000);
     }
     ASSERT_TRUE(saved) << client.Errors().constData();
     EXPECT_TRUE(client.Errors().contains("chatId=c6001)")) << client.Errors().constData();
     // The service's answer closes the dialog.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(TvTestTime::WaitFor(
         [&] { return !FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("对话总结")); }, 15000));
     agent.Click(frameX + 511, frameY + 140);
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(TvTestTime::WaitFor(
         [&] { return client.Errors().contains("command DoExecCommChatMessageCmd(chatId=c6001, action=1"); }, 15000))
         << client.Errors().constData();
     XCloseDisplay(display);

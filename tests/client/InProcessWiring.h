@@ -8,9 +8,12 @@
 #include "GToviraFramework.h"
 #include "HistoryMessageController.h"
 #include "UICommonDataModel.h"
+#include "DbUiService.h"
+#include "DbUiVisitorService.h"
 #include "UISingleton.h"
 #include "UIWSMonitorChatRecordModel.h"
 #include "UIWSMonitorChatTableModel.h"
+#include "UIWSMonitorVisitorTableModel.h"
 
 namespace InProcessWiring {
 
@@ -52,6 +55,30 @@ inline void MonitorChats()
     done = true;
     UIWSMonitorChatTableModel::GetInstance()->Init();
     UIWSMonitorChatRecordModel::GetInstance()->Init();
+}
+
+// The framework listens to the visitor store it found when it was wired; a
+// test that made a fresh store (DbUiService::Release) hands this one over too.
+inline void VisitorStore()
+{
+    QObject* store = DbUiService::GetInstance()->VisitorService()->Signal();
+    QObject* framework = GToviraFramework::GetInstance();
+    QObject::connect(store, SIGNAL(S_AddVisitor(UIVisitorInfo)), framework, SLOT(R_AddVisitor(UIVisitorInfo)),
+                     Qt::UniqueConnection);
+    QObject::connect(store, SIGNAL(S_UpdateVisitor(UIVisitorInfo)), framework,
+                     SLOT(R_UpdateVisitor(UIVisitorInfo)), Qt::UniqueConnection);
+    QObject::connect(store, SIGNAL(S_DelVisitor(QString)), framework, SLOT(R_DelVisitor(QString)),
+                     Qt::UniqueConnection);
+}
+
+// Edition 4's supervision of the sites' visitors.
+inline void MonitorVisitors()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    UIWSMonitorVisitorTableModel::GetInstance()->Init();
 }
 
 } // namespace InProcessWiring

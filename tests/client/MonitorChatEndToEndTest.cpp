@@ -70,7 +70,7 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
     SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
     SessionService::GetInstance()->Login();
-    QTRY_COMPARE(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
+    TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, TvTestTime::Scaled(5000));
     IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
     UIWSMonitorChatTableModel::GetInstance()->SetUserId(QStringLiteral("8001"));
     UIWSMonitorChatTableModel::GetInstance()->InitFilterSetting();
@@ -84,7 +84,7 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     // Only the colleague's chat is listed.
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("colleague-chat")));
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("own-chat")));
-    QTRY_COMPARE(table->model()->rowCount(), 1);
+    TV_TRY_ASSERT_EQ(table->model()->rowCount(), 1, TvTestTime::Scaled(5000));
     QTest::qWait(0);
     EXPECT_EQ(table->model()->rowCount(), 1);
     const QModelIndex visitorCell = table->model()->index(0, 2);
@@ -98,14 +98,14 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     auto* panel = page->findChild<UIMonitorChatRecordPanel*>(QStringLiteral("m_mc_chatRecordWidgetPanel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("m_mc_panel"))->isVisible());
-    QTRY_VERIFY(panel->CurrentView() != nullptr && panel->CurrentView() != panel->DefaultView());
+    TV_TRY_ASSERT_TRUE(panel->CurrentView() != nullptr && panel->CurrentView() != panel->DefaultView(), TvTestTime::Scaled(5000));
     // Other tests of this program start the whole framework, which wires the
     // controllers again: count requests by chat, not by connection.
     const QList<TvprotoTesting::Command> watched = Named(QStringLiteral("DoExecSendMonitorChatCmd"));
     ASSERT_FALSE(watched.isEmpty());
     for (const TvprotoTesting::Command& c : watched)
         EXPECT_TRUE(TvprotoTesting::LogLine(c).contains(QStringLiteral("c6001")));
-    QTRY_COMPARE(Named(QStringLiteral("GetCurrentChatRecord")).size(), 1);
+    TV_TRY_ASSERT_EQ(Named(QStringLiteral("GetCurrentChatRecord")).size(), 1, TvTestTime::Scaled(5000));
 
     // A line written into it goes out in that chat.
     auto* box = page->findChild<QPlainTextEdit*>(QStringLiteral("m_mc_conversationEdit"));

@@ -7,6 +7,7 @@
 #include "UIMonitorChatTableView.h"
 #include "UIMessageTip.h"
 #include "UI_HeaderView.h"
+#include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +214,7 @@ TEST_F(MonitorChatTableViewTest, LeftClickReportsRowRightClickCopiesWholeAddress
 {
     AddAll();
     m_view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, TvTestTime::Scaled(5000)));
     QSignalSpy bus(CommonSignalController::GetInstance(), &CommonSignalController::S_OnClickMonitorChatItem);
     QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, CellCentre(1, 5));
     ASSERT_EQ(bus.count(), 1);
@@ -245,7 +246,7 @@ TEST_F(MonitorChatTableViewTest, WatchingWithoutItsRightIsRefused)
     DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
     AddAll();
     m_view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, TvTestTime::Scaled(5000)));
     QSignalSpy bus(CommonSignalController::GetInstance(), &CommonSignalController::S_OnClickMonitorChatItem);
     QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, CellCentre(0, 5));
     EXPECT_EQ(bus.count(), 0);
@@ -262,7 +263,7 @@ TEST_F(MonitorChatTableViewTest, HeaderKeepsWidthsAndFlipsOrderOnce)
 {
     AddAll();
     m_view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, TvTestTime::Scaled(5000)));
     QHeaderView* header = m_view.horizontalHeader();
     ASSERT_NE(qobject_cast<UI_HeaderView*>(header), nullptr);
     header->resizeSection(5, 40);

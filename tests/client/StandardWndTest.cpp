@@ -29,6 +29,7 @@
 #include "UISystemTipData.h"
 #include "UIWaitVisitorInfo.h"
 #include "UtilsHelper.h"
+#include "TvTestTime.h"
 
 #include <QApplication>
 #include <QDir>
@@ -438,7 +439,7 @@ TEST_F(StandardWnd, QueueReminderOncePerVisitorAndNeverForAVisitorWhoLeft)
     Wnd().RemoveWaitQueueInfoByVid(QStringLiteral("q2"));
     Wnd().AddWaitQueueInfo(nullptr);
     EXPECT_EQ(Wnd().QueueTimerCount(), 1);
-    QTRY_COMPARE(m_cornerTips.size(), 1);
+    TV_TRY_ASSERT_EQ(m_cornerTips.size(), 1, TvTestTime::Scaled(5000));
     EXPECT_EQ(m_cornerTips[0].title, QStringLiteral("提示"));
     EXPECT_EQ(m_cornerTips[0].text, QStringLiteral("有排队访客, 排队等待时间过长, 请及时关注。"));
     EXPECT_EQ(Wnd().QueueTimerCount(), 0);

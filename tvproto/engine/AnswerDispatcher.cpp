@@ -81,6 +81,10 @@ const QHash<QString, Handler>& Handlers()
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
               emit Agent()->S_DoSaveSummaryFinished(c.Arg("chatId"), a.code, a.reason, a.body);
           } },
+        { QStringLiteral("DoExecConversationCmd"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_DoExecConversationCmdFinished(c.Arg("visitorId"), c.Arg("command"), a.code, a.reason);
+          } },
         { QStringLiteral("DoShieldVisitor"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
               emit Agent()->S_DoShieldVisitorFinished(c.Arg("id"), a.code, a.reason, a.body);

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "UIModelBase.h"
+#include "UISingleton.h"
+#include "UIVisitorInfo.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+class CommInfo;
+class MMonitorVisitorData;
+
+// Rows of the edition-4 table of website visitors: follows the visitor events
+// of the bus, applies the supervisor's search text and filter, drives the
+// table views and invites visitors, one or a batch.
+class UIWSMonitorVisitorTableModel : public UIModelBase, public UISingleton<UIWSMonitorVisitorTableModel>
+{
+    Q_OBJECT
+
+public:
+    // Tells the agent the outcome of a batch invitation (title, text); the
+    // framework gives the modal message box.
+    using MessageFunction = std::function<void(const QString& title, const QString& text)>;
+
+    UIWSMonitorVisitorTableModel();
+    ~UIWSMonitorVisitorTableModel() override;
+
+    void Init();
+
+    void Lazy_RemoveCache(QString, QString, QList<QObject*>) override {}
+    void Lazy_RemoveCache(QString, QString, QObject*) override {}
+    bool IsCheckByKey(QString, QString, QObject*) override { return true; }
+
+    void InitFilterSetting();
+    void ApplyFilter(const QString& searchText, const CommInfo& filter);
+    void ReloadAllVisitors();
+    int GetItemCount() const { return m_rowList.size(); }
+    void InviteSelectedVisitor();
+    void ForceInviteSelectedVisitor();
+    // Invites the rows whose pages contain the texts and whose state is the
+    // one of the type ("" browsing, "1" ended, "2" refused); at least one text
+    // is required, so an empty form never invites everybody.
+    void SetMessageFunction(MessageFunction message) { m_message = std::move(message); }
+    void InviteVisitorsByUrl(const QString& firstActiveUrl, const QString& lastActiveUrl,
+                             const QString& type = QString());
+
+public slots:
+    void R_AddVisitor(UIVisitorInfo info);
+    void R_UpdateVisitor(UIVisitorInfo info);
+    void R_DelVisitor(QString uid);
+    void R_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj);
+
+private:
+    void AddVisitorRow(const UIVisitorInfo& info);
+    bool Passes(const MMonitorVisitorData* row) const;
+    void ClearRows();
+    void Invite(MMonitorVisitorData* row, const QString& how);
+    void Tell(const QString& text) const;
+    static bool MatchesInviteType(const MMonitorVisitorData* row, const QString& type);
+
+    QList<MMonitorVisitorData*> m_rowList;
+    QMap<QString, MMonitorVisitorData*> m_rowMap;
+    QString m_filterKey;
+    CommInfo* m_filter = nullptr;
+    QString m_selectedVid;
+    MessageFunction m_message;
+};

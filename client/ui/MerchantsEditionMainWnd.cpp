@@ -1,0 +1,525 @@
+#include "MerchantsEditionMainWnd.h"
+#include "ui_MerchantsEditionMainWnd.h"
+
+#include "CommInfo.h"
+#include "CommonSignalController.h"
+#include "DbUiCommonWordService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "DbUiWaitVisitorService.h"
+#include "IUIController.h"
+#include "SessionService.h"
+#include "UIChatCommonWordListModel.h"
+#include "UICompanyInfoModel.h"
+#include "UICommonWordListModel.h"
+#include "UICommonWordTreeModel.h"
+#include "UICustomerMonitorModel.h"
+#include "UIFontModel.h"
+#include "UIHoverPopup.h"
+#include "UILockWnd.h"
+#include "UISingleton.h"
+#include "UIUserInfo.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSRecentChatTreeModel.h"
+#include "UIWsMoreWnd.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+const char kMenuSelectIcon[] = ":/Resources/Image/menu_select.png";
+const QString kSortByCreate = QStringLiteral("建立对话时间");
+const QString kSortByVisitorMessage = QStringLiteral("访客最新消息时间");
+const QString kSortByActivity = QStringLiteral("最新动作时间");
+const QString kEndedLast = QStringLiteral("自动置后");
+const QString kEndedClose = QStringLiteral("自动关闭");
+const QString kOnlySpeaking = QStringLiteral("只显示说话的访客");
+const QString kClearEnded = QStringLiteral("清空已结束的对话");
+const QString kOnlySpeakingKey = QStringLiteral("OnlyShowSpeakVisitor");
+
+QString ConfigValue(const QString& key, const QString& fallback)
+{
+    return UISingleton<IUIController>::GetInstance()->GetConfigValue(key, fallback);
+}
+
+DbUiPersonalConfigService* PersonalConfig()
+{
+    return DbUiService::GetInstance()->PersonalConfigService();
+}
+
+QString CountText(int number)
+{
+    return QString::number(number < 1 ? 0 : number);
+}
+
+// The edition's picture of that name.
+QString WsImage(const QString& name)
+{
+    return QStringLiteral(":/Resources/Ws/") + name + QStringLiteral(".png");
+}
+
+QString ButtonStyle(const QString& normalImage, const QString& overImage)
+{
+    const QString rule =
+        QStringLiteral("QToolButton%1{\nborder-image: url(%2);\nbackground: transparent;\ncolor: #333333;\n}\n");
+    return rule.arg(QString(), WsImage(normalImage)) + rule.arg(QStringLiteral(":hover"), WsImage(overImage))
+        + rule.arg(QStringLiteral(":pressed"), WsImage(overImage));
+}
+} // namespace
+
+MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
+    : ToviraMainWnd(parent)
+    , ui(new Ui::MerchantsEditionMainWnd)
+{
+    ui->setupUi(this);
+    setMouseTracking(true);
+    resize(1050, 650);
+    ui->m_chatNumberLabel->setText(QStringLiteral("0"));
+    ui->m_waitNumberLabel->setText(QStringLiteral("0"));
+    ui->m_visitorNumberLabel->setText(QStringLiteral("0"));
+
+    m_flashTimer = new QTimer();
+    m_flashTimer->setInterval(500);
+    connect(m_flashTimer, &QTimer::timeout, this, &MerchantsEditionMainWnd::R_OnTimer);
+    m_autoLeaveTimer = new QTimer();
+    m_autoLeaveTimer->setInterval(60000);
+    connect(m_autoLeaveTimer, &QTimer::timeout, this, &MerchantsEditionMainWnd::R_AutoLeaveTimeOut);
+    m_autoLeaveTimer->start();
+
+    if (UIUserInfo* user = SessionService::GetInstance()->UserInfo())
+        m_userId = user->UserId();
+    m_curTabType = E_TAB_CHATLIST;
+
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    connect(this, &MerchantsEditionMainWnd::S_CurrentTabPageChanged, bus, &CommonSignalController::S_CurrentTabPageChanged);
+    connect(bus, &CommonSignalController::S_ReceiveMessage, this, &MerchantsEditionMainWnd::R_ReceiveMessage);
+
+    InitNavButtons();
+    InitChatList();
+    connect(ui->m_customerMonitorPanel, &UICustomerMonitorWidgetPanel::S_CustomerViewCountChanged, this,
+            &MerchantsEditionMainWnd::R_CustomerViewCountChanged);
+    AttachObservers();
+    ConnectCommonSignals();
+
+    ui->m_stackedWidget->setCurrentIndex(0);
+    ui->m_chatStackedWidget->setCurrentIndex(0);
+    ui->m_bottomStackedWidget->setCurrentIndex(0);
+    ChangeTab(E_TAB_CHATLIST);
+    R_OnChatListBtnClick();
+}
+
+MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
+{
+    // The models outlive the window.
+    UIWSChatTreeModel::GetInstance()->Detach(ui->m_currentChatPage);
+    UIWSRecentChatTreeModel::GetInstance()->Detach(ui->m_recentChatPage);
+    UICustomerMonitorModel::GetInstance()->Detach(ui->m_customerMonitorPanel);
+    UICompanyInfoModel::GetInstance()->Detach(ui->m_companyInfoWidget);
+    if (m_moreWnd)
+        m_moreWnd->deleteLater();
+    if (m_chatListMenu)
+        m_chatListMenu->deleteLater();
+    m_flashTimer->stop();
+    m_flashTimer->deleteLater();
+    m_autoLeaveTimer->stop();
+    m_autoLeaveTimer->deleteLater();
+    qDeleteAll(m_queueTimers);
+    delete ui;
+}
+
+// ---- construction ----
+
+void MerchantsEditionMainWnd::InitNavButtons()
+{
+    connect(ui->m_chatBtn, &QToolButton::clicked, this, &MerchantsEditionMainWnd::R_OnNavChatBtnClick);
+    connect(ui->m_monitorVisitorBtn, &QToolButton::clicked, this,
+            &MerchantsEditionMainWnd::R_OnNavMonitorVisitorBtnClick);
+    connect(ui->m_monitorCustomerBtn, &QToolButton::clicked, this,
+            &MerchantsEditionMainWnd::R_OnNavMonitorCustomerBtnClick);
+    connect(ui->m_monitorChatBtn, &QToolButton::clicked, this, &MerchantsEditionMainWnd::R_OnNavMonitorChatBtnClick);
+    connect(ui->m_settingBtn, &QToolButton::clicked, this, &MerchantsEditionMainWnd::R_OnNavSettingBtnClick);
+    connect(ui->m_consoleCenterBtn, &QToolButton::clicked, this, &MerchantsEditionMainWnd::R_OnNavConsoleCenterBtnClick);
+    connect(ui->m_dataCenterBtn, &CustomToolBtn::S_MoveOnButton, this, &MerchantsEditionMainWnd::R_MoveOnButton);
+    SetNavButtonStyle(ui->m_chatBtn, QStringLiteral("nav_visitor_chat"));
+    SetNavButtonStyle(ui->m_monitorVisitorBtn, QStringLiteral("nav_monitor_visitor"));
+    SetNavButtonStyle(ui->m_monitorCustomerBtn, QStringLiteral("nav_monitor_customer"));
+    SetNavButtonStyle(ui->m_monitorChatBtn, QStringLiteral("nav_monitor_chat"));
+    SetNavButtonChecked(QStringLiteral("m_chatBtn"));
+    RefreshRobotButton();
+}
+
+void MerchantsEditionMainWnd::InitChatList()
+{
+    connect(ui->m_recentListBtn, &QToolButton::clicked, this, &MerchantsEditionMainWnd::R_OnRecentListBtnClick);
+    PrimeCommonWords();
+    connect(ui->m_chatListBtn, &UITwoPartMenuButton::S_MoveOnButton, this, &MerchantsEditionMainWnd::R_MoveOnMenuButton);
+    connect(ui->m_chatListBtn, &UITwoPartMenuButton::S_MainBtnClicked, this,
+            &MerchantsEditionMainWnd::R_OnChatListBtnClick);
+    connect(ui->m_chatListBtn, &UITwoPartMenuButton::S_ArrawBtnClicked, this,
+            &MerchantsEditionMainWnd::R_OnShowChatListMenu);
+    BuildChatListMenu();
+    SetNavButtonStyle(ui->m_recentListBtn, QStringLiteral("btn"));
+    connect(ui->m_currentChatPage, &UIWSChatTreePanel::S_ChatListChanged, this,
+            &MerchantsEditionMainWnd::R_ChatListChanged);
+}
+
+void MerchantsEditionMainWnd::PrimeCommonWords()
+{
+    const QString allGroups = QStringLiteral("-1");
+    UICommonWordListModel::GetInstance()->SetGroupId(allGroups);
+    UIChatCommonWordListModel::GetInstance()->SetGroupId(allGroups);
+    UICommonWordTreeModel::GetInstance()->SetGroupId(allGroups);
+    UICommonWordTreeModel::GetInstance()->LoadPersonalCommonWords();
+    if (!DbUiService::GetInstance()->CommonWordService()->CompanyCommonWordInfo())
+        UISingleton<IUIController>::GetInstance()->GetCommonWord(allGroups);
+}
+
+void MerchantsEditionMainWnd::AttachObservers()
+{
+    UIWSChatTreeModel::GetInstance()->Attach(ui->m_currentChatPage);
+    UIWSRecentChatTreeModel::GetInstance()->Attach(ui->m_recentChatPage);
+    UICustomerMonitorModel::GetInstance()->Attach(ui->m_customerMonitorPanel);
+    UICompanyInfoModel::GetInstance()->Attach(ui->m_companyInfoWidget);
+    ui->m_currentChatPage->setMouseTracking(true);
+    UIFontModel::GetInstance()->InitFont();
+    UIWSChatTreeModel::GetInstance()->UpdateChatSetting();
+    UICustomerMonitorModel::GetInstance()->InitData();
+}
+
+void MerchantsEditionMainWnd::ConnectCommonSignals()
+{
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    connect(bus, &CommonSignalController::S_OnLockBtnClick, this, &MerchantsEditionMainWnd::R_OnLockBtnClick);
+    connect(bus, &CommonSignalController::S_OnHelpBtnClick, this, &MerchantsEditionMainWnd::R_OnHelpBtnClick);
+    connect(bus, &CommonSignalController::S_OnRecentChatItemSelectChanged, this,
+            &MerchantsEditionMainWnd::R_OnRecentChatItemSelectChanged);
+}
+
+// ---- navigation ----
+
+void MerchantsEditionMainWnd::SetNavButtonStyle(SwitchButton* button, const QString& imageName)
+{
+    const QString over = imageName + QStringLiteral("_over");
+    button->SetCheckedStyle(ButtonStyle(over, over));
+    button->SetUncheckedStyle(ButtonStyle(imageName + QStringLiteral("_normal"), over));
+    button->SetChecked(false);
+    button->RefreshStyle();
+}
+
+void MerchantsEditionMainWnd::SetNavButtonChecked(const QString& objectName)
+{
+    const QList<SwitchButton*> pages = {ui->m_chatBtn, ui->m_monitorVisitorBtn, ui->m_monitorCustomerBtn,
+                                        ui->m_monitorChatBtn};
+    bool known = false;
+    for (SwitchButton* button : pages)
+        known = known || button->objectName() == objectName;
+    if (!known)
+        return;
+    for (SwitchButton* button : pages)
+        button->SetChecked(button->objectName() == objectName);
+}
+
+void MerchantsEditionMainWnd::RefreshRobotButton()
+{
+    const bool on = ConfigValue(QStringLiteral("isautoreply"), QStringLiteral("0")) == QLatin1String("1");
+    const QString image = on ? QStringLiteral("nav_robot_open") : QStringLiteral("nav_robot");
+    ui->m_settingBtn->setStyleSheet(ButtonStyle(image + QStringLiteral("_normal"), image + QStringLiteral("_over")));
+}
+
+void MerchantsEditionMainWnd::ChangeTab(E_TABTYPE type)
+{
+    emit S_CurrentTabPageChanged(m_curTabType, type);
+    m_curTabType = type;
+}
+
+void MerchantsEditionMainWnd::R_OnNavChatBtnClick()
+{
+    ui->m_stackedWidget->setCurrentIndex(0);
+    SetNavButtonStyle(ui->m_chatBtn, QStringLiteral("nav_visitor_chat"));
+    SetNavButtonChecked(QStringLiteral("m_chatBtn"));
+    ChangeTab(ui->m_chatStackedWidget->currentIndex() == 0 ? E_TAB_CHATLIST : E_TAB_RECENTCHAT);
+}
+
+void MerchantsEditionMainWnd::R_OnNavMonitorVisitorBtnClick()
+{
+    ui->m_stackedWidget->setCurrentIndex(1);
+    ChangeTab(E_TAB_MONITORVISITOR);
+    SetNavButtonChecked(QStringLiteral("m_monitorVisitorBtn"));
+}
+
+void MerchantsEditionMainWnd::R_OnNavMonitorCustomerBtnClick()
+{
+    ui->m_stackedWidget->setCurrentIndex(2);
+    ChangeTab(E_TAB_MONITORCUSTOMER);
+    SetNavButtonChecked(QStringLiteral("m_monitorCustomerBtn"));
+}
+
+void MerchantsEditionMainWnd::R_OnNavMonitorChatBtnClick()
+{
+    ui->m_stackedWidget->setCurrentIndex(3);
+    ChangeTab(E_TAB_MONITORCHAT);
+    SetNavButtonChecked(QStringLiteral("m_monitorChatBtn"));
+}
+
+void MerchantsEditionMainWnd::SetChatListBtnBackground(const QString& image)
+{
+    ui->m_chatListBtn->SetBkPanelStyleSheet(QStringLiteral("border-image: url(%1);").arg(WsImage(image)));
+}
+
+void MerchantsEditionMainWnd::R_OnChatListBtnClick()
+{
+    ChangeTab(E_TAB_CHATLIST);
+    ui->m_chatStackedWidget->setCurrentIndex(0);
+    ui->m_chat_stackedWidget->setCurrentIndex(0);
+    ui->m_recentListBtn->SetChecked(false);
+    SetChatListBtnBackground(QStringLiteral("btn_over"));
+}
+
+void MerchantsEditionMainWnd::R_OnRecentListBtnClick()
+{
+    ChangeTab(E_TAB_RECENTCHAT);
+    ui->m_chatStackedWidget->setCurrentIndex(1);
+    ui->m_recentChatPage->setCurrentItem(nullptr);
+    ui->m_recentListBtn->SetChecked(true);
+    SetChatListBtnBackground(QStringLiteral("btn_normal"));
+}
+
+void MerchantsEditionMainWnd::R_MoveOnMenuButton(bool isOn)
+{
+    if (m_curTabType == E_TAB_CHATLIST)
+        return;
+    SetChatListBtnBackground(isOn ? QStringLiteral("btn_over") : QStringLiteral("btn_normal"));
+}
+
+void MerchantsEditionMainWnd::R_OnRecentChatItemSelectChanged(MChatItemData*, MChatItemData*)
+{
+    R_OnChatListBtnClick();
+}
+
+// ---- counters and the unread look ----
+
+void MerchantsEditionMainWnd::R_ChatListChanged(int chatNumber, int allChatNumber)
+{
+    ui->m_chatNumberLabel->setText(CountText(chatNumber));
+    ui->m_visitorNumberLabel->setText(CountText(allChatNumber));
+}
+
+void MerchantsEditionMainWnd::R_CustomerViewCountChanged(QString strRet)
+{
+    ui->m_customerNumberLabel->setText(strRet);
+}
+
+void MerchantsEditionMainWnd::ShowUnreadLook()
+{
+    if (m_curTabType == E_TAB_CHATLIST || m_curTabType == E_TAB_RECENTCHAT)
+        return;
+    SetNavButtonStyle(ui->m_chatBtn, QStringLiteral("nav_noread_visitor_chat"));
+}
+
+void MerchantsEditionMainWnd::R_ReceiveMessage(Im_Message msg)
+{
+    if (m_curTabType == E_TAB_CHATLIST || m_curTabType == E_TAB_RECENTCHAT)
+        return;
+    if (UIWSChatTreeModel::GetInstance()->HasChatId(msg.GetValueByKey(QStringLiteral("chatId"))))
+        ShowUnreadLook();
+}
+
+void MerchantsEditionMainWnd::CreateTempChat(UIChatInfo*)
+{
+    ShowUnreadLook();
+}
+
+void MerchantsEditionMainWnd::RefreshWaitNumber()
+{
+    ui->m_waitNumberLabel->setText(
+        QString::number(DbUiService::GetInstance()->WaitVisitorInfoService()->GetQueueVisitorCount()));
+}
+
+void MerchantsEditionMainWnd::AddWaitQueueInfo(UIWaitVisitorInfo*)
+{
+    RefreshWaitNumber();
+}
+
+void MerchantsEditionMainWnd::RemoveWaitQueueInfoByVid(QString)
+{
+    RefreshWaitNumber();
+}
+
+void MerchantsEditionMainWnd::SetDisconnectState(bool disconnected)
+{
+    ui->m_bottomStackedWidget->setCurrentIndex(disconnected ? 1 : 0);
+}
+
+void MerchantsEditionMainWnd::ReceiveMessage(CommInfo*)
+{
+    // A message proves the connection is back.
+    ui->m_bottomStackedWidget->setCurrentIndex(0);
+}
+
+void MerchantsEditionMainWnd::R_AutoLeaveTimeOut() {}
+
+void MerchantsEditionMainWnd::R_OnTimer() {}
+
+// ---- chat-list menu ----
+
+void MerchantsEditionMainWnd::BuildChatListMenu()
+{
+    if (m_chatListMenu)
+        m_chatListMenu->deleteLater();
+    m_chatListMenu = new QMenu();
+    QMenu* sortMenu = m_chatListMenu->addMenu(QStringLiteral("对话排序"));
+    QMenu* endMenu = m_chatListMenu->addMenu(QStringLiteral("对话结束"));
+    auto addEntry = [this](QMenu* menu, const QString& text, bool marked) {
+        QAction* action = menu->addAction(text);
+        if (marked)
+            action->setIcon(QIcon(QString::fromLatin1(kMenuSelectIcon)));
+        connect(action, &QAction::triggered, this, &MerchantsEditionMainWnd::R_OnActionsSlot);
+    };
+    if (CommInfo* setting = PersonalConfig()->GetChatSetting()) {
+        const QString sort = setting->GetValueByKey(QStringLiteral("sort"));
+        const bool bySort2 = sort == QLatin1String("2");
+        const bool bySort3 = sort == QLatin1String("3");
+        addEntry(sortMenu, kSortByCreate, !bySort2 && !bySort3);
+        addEntry(sortMenu, kSortByVisitorMessage, bySort2);
+        addEntry(sortMenu, kSortByActivity, bySort3);
+        const bool close = setting->GetValueByKey(QStringLiteral("chatend")) == QLatin1String("2");
+        addEntry(endMenu, kEndedLast, !close);
+        addEntry(endMenu, kEndedClose, close);
+        addEntry(m_chatListMenu, kOnlySpeaking, ConfigValue(kOnlySpeakingKey, QStringLiteral("0")) == QLatin1String("1"));
+    }
+    addEntry(m_chatListMenu, kClearEnded, false);
+    ui->m_chatListBtn->SetMenu(m_chatListMenu);
+}
+
+void MerchantsEditionMainWnd::SetChatSettingValue(const QString& key, const QString& value)
+{
+    CommInfo* current = PersonalConfig()->GetChatSetting();
+    if (!current) {
+        qWarning() << "chat list menu: no chat setting to change" << key;
+        return;
+    }
+    CommInfo copy(*current);
+    copy.SetValueByKey(key, value);
+    PersonalConfig()->SetChatSetting(copy);
+}
+
+void MerchantsEditionMainWnd::ToggleOnlyShowSpeakVisitor()
+{
+    // Flip the value in effect (per-user, else the system's), so a choice
+    // never sticks on the fallback.
+    const bool on = ConfigValue(kOnlySpeakingKey, QStringLiteral("0")) == QLatin1String("1");
+    CommInfo* current = PersonalConfig()->GetUserOtherSetting();
+    CommInfo copy = current ? CommInfo(*current) : CommInfo();
+    copy.SetValueByKey(kOnlySpeakingKey, on ? QStringLiteral("0") : QStringLiteral("1"));
+    PersonalConfig()->SetUserOtherSetting(copy);
+}
+
+void MerchantsEditionMainWnd::R_OnActionsSlot()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const QString text = action->text();
+    qDebug().noquote() << text << "triggerred!";
+    static const QMap<QString, QPair<QString, QString>> settings = {
+        {kSortByCreate, {QStringLiteral("sort"), QStringLiteral("1")}},
+        {kSortByVisitorMessage, {QStringLiteral("sort"), QStringLiteral("2")}},
+        {kSortByActivity, {QStringLiteral("sort"), QStringLiteral("3")}},
+        {kEndedLast, {QStringLiteral("chatend"), QStringLiteral("1")}},
+        {kEndedClose, {QStringLiteral("chatend"), QStringLiteral("2")}},
+    };
+    if (settings.contains(text)) {
+        SetChatSettingValue(settings.value(text).first, settings.value(text).second);
+        BuildChatListMenu();
+    } else if (text == kOnlySpeaking) {
+        ToggleOnlyShowSpeakVisitor();
+        BuildChatListMenu();
+    } else if (text == kClearEnded) {
+        UIWSChatTreeModel::GetInstance()->RemoveClosedVisitorChats();
+    }
+}
+
+void MerchantsEditionMainWnd::R_OnShowChatListMenu()
+{
+    ui->m_chatListBtn->ShowMenu();
+}
+
+void MerchantsEditionMainWnd::OtherSettingChanged()
+{
+    RefreshRobotButton();
+    BuildChatListMenu();
+}
+
+// ---- pages, pop-ups and windows ----
+
+void MerchantsEditionMainWnd::R_MoveOnButton(bool isOn)
+{
+    if (!isOn) {
+        UIHoverPopup::HideUnlessPointerInside(m_moreWnd);
+        return;
+    }
+    if (!m_moreWnd) {
+        m_moreWnd = new UIWsMoreWnd(nullptr);
+        connect(m_moreWnd, &UIWsMoreWnd::S_OnShowUriByType, this, &MerchantsEditionMainWnd::R_OnShowUriByType);
+    }
+    const QPoint g = ui->m_dataCenterBtn->parentWidget()->mapToGlobal(ui->m_dataCenterBtn->pos());
+    UIHoverPopup::ShowAt(m_moreWnd, QPoint(g.x() + 70, g.y() - 32));
+}
+
+void MerchantsEditionMainWnd::R_OnShowUriByType(int type)
+{
+    // The pop-up read the permissions once; they may have been taken since.
+    static const QMap<int, QString> gated = {{6, QStringLiteral("visitorCard")},
+                                             {4, QStringLiteral("registryForm")},
+                                             {14, QStringLiteral("CARD_ALLOCATION")}};
+    if (gated.contains(type) && !PersonalConfig()->HasPermissionByKey(gated.value(type))) {
+        if (m_tip)
+            m_tip(QStringLiteral("提示"), QStringLiteral("您没有该操作的权限！"));
+    } else {
+        ShowWebPageByType(type);
+    }
+    if (m_moreWnd)
+        m_moreWnd->hide();
+}
+
+void MerchantsEditionMainWnd::ShowWebPageByType(int type)
+{
+    // The service's page addresses are composed by the web-page window side.
+    qInfo() << "edition window: web page of kind" << type << "requested";
+}
+
+void MerchantsEditionMainWnd::R_OnNavConsoleCenterBtnClick()
+{
+    ShowWebPageByType(10);
+}
+
+void MerchantsEditionMainWnd::R_OnNavSettingBtnClick()
+{
+    // The robot settings window joins here once it is built.
+    qInfo() << "edition window: robot settings requested";
+}
+
+void MerchantsEditionMainWnd::ShowPersonalSettingWnd(const QString& page)
+{
+    Q_UNUSED(page)
+    emit UISingleton<CommonSignalController>::GetInstance()->S_OnShowPersonalSetting();
+}
+
+void MerchantsEditionMainWnd::R_OnLockBtnClick()
+{
+    auto* lock = new UILockWnd(nullptr);
+    lock->setAttribute(Qt::WA_DeleteOnClose);
+    lock->SetTipFunction(m_tip);
+    lock->show();
+}
+
+void MerchantsEditionMainWnd::R_OnHelpBtnClick()
+{
+    const QString address = ConfigValue(QStringLiteral("helpurl"), QStringLiteral("https://www.tovira.com/bzxq.html"));
+    if (!address.isEmpty())
+        QDesktopServices::openUrl(QUrl(address));
+}

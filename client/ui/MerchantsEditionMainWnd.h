@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ClientEnums.h"
+#include "Im_Message.h"
+#include "ToviraMainWnd.h"
+
+#include <QMap>
+#include <QPointer>
+
+#include <functional>
+
+#include "MChatItemData.h"
+#include "UIWsMoreWnd.h"
+
+#include <QMenu>
+class QTimer;
+class SwitchButton;
+
+namespace Ui {
+class MerchantsEditionMainWnd;
+}
+
+// The main content window of edition 4: a navigation column over stacked
+// pages (the agent's chats, visitor, colleague and chat monitors).
+class MerchantsEditionMainWnd : public ToviraMainWnd
+{
+    Q_OBJECT
+public:
+    // Shows a tip (title, text); the window is given the client's helper.
+    using TipFunction = std::function<void(const QString&, const QString&)>;
+
+    explicit MerchantsEditionMainWnd(QWidget* parent = nullptr);
+    ~MerchantsEditionMainWnd() override;
+
+    Ui::MerchantsEditionMainWnd* Form() const { return ui; }
+    E_TABTYPE CurrentTabType() const { return m_curTabType; }
+    UIWsMoreWnd* MoreWnd() const { return m_moreWnd; }
+    QMenu* ChatListMenu() const { return m_chatListMenu; }
+    void SetTipFunction(TipFunction tip) { m_tip = std::move(tip); }
+
+    void GetCompanyInfoEnd() override {}
+    void BeforeQuit() override {}
+    void SetDisconnectState(bool disconnected) override;
+    void GetMoreCountEnd(CommInfo*) override {}
+    void GetWaitQueueEnd() override {}
+    void ShowColleagueList() override {}
+    void ReceiveMessage(CommInfo* message) override;
+    void OtherSettingChanged() override;
+    void CreateTempChat(UIChatInfo* chat) override;
+    void AddWaitQueueInfo(UIWaitVisitorInfo* visitor) override;
+    void RemoveWaitQueueInfoByVid(QString visitorId) override;
+    virtual void ShowWebPageByType(int type);
+
+    void SetNavButtonStyle(SwitchButton* button, const QString& imageName);
+    void SetNavButtonChecked(const QString& objectName);
+    void RefreshRobotButton();
+    void BuildChatListMenu();
+    void SetChatSettingValue(const QString& key, const QString& value);
+    void ToggleOnlyShowSpeakVisitor();
+
+signals:
+    void S_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
+    void S_BubbleTipShowMessage(QString title, QString message);
+
+public slots:
+    void R_ChatListChanged(int chatNumber, int allChatNumber);
+    void R_OnRecentChatItemSelectChanged(MChatItemData* oldObj, MChatItemData* currObj);
+    void R_ReceiveMessage(Im_Message msg);
+    void R_OnNavChatBtnClick();
+    void R_OnNavMonitorVisitorBtnClick();
+    void R_OnNavMonitorCustomerBtnClick();
+    void R_OnNavMonitorChatBtnClick();
+    void R_OnNavSettingBtnClick();
+    void R_OnNavConsoleCenterBtnClick();
+    void R_OnChatListBtnClick();
+    void R_OnRecentListBtnClick();
+    void R_MoveOnButton(bool isOn);
+    void R_OnLockBtnClick();
+    void R_OnHelpBtnClick();
+    void R_OnActionsSlot();
+    void R_MoveOnMenuButton(bool isOn);
+    void R_OnShowChatListMenu();
+    void R_OnShowUriByType(int type);
+    void R_CustomerViewCountChanged(QString strRet);
+    void R_AutoLeaveTimeOut();
+    void R_OnTimer();
+
+private:
+    void InitNavButtons();
+    void InitChatList();
+    void PrimeCommonWords();
+    void AttachObservers();
+    void ConnectCommonSignals();
+    void ChangeTab(E_TABTYPE type);
+    void ShowUnreadLook();
+    void SetChatListBtnBackground(const QString& image);
+    void RefreshWaitNumber();
+    void ShowPersonalSettingWnd(const QString& page);
+
+    Ui::MerchantsEditionMainWnd* ui;
+    QString m_userId;
+    QTimer* m_flashTimer = nullptr;
+    QTimer* m_autoLeaveTimer = nullptr;
+    E_TABTYPE m_curTabType = E_TAB_CHATLIST;
+    QPointer<UIWsMoreWnd> m_moreWnd;
+    QPointer<QMenu> m_chatListMenu;
+    QMap<QString, QTimer*> m_queueTimers;
+    TipFunction m_tip;
+};

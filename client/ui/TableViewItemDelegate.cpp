@@ -1,0 +1,69 @@
+#include "TableViewItemDelegate.h"
+
+#include "ClickedLabel.h"
+#include "MMonitorVisitorData.h"
+#include "UI_TableViewItem_Widget_Btns.h"
+
+#include <QPainter>
+#include <QTableView>
+
+namespace {
+const int kButtonsColumn = 10;
+} // namespace
+
+TableViewItemDelegate::TableViewItemDelegate(QObject* parent)
+    : ChatTableViewItemDelegate(parent)
+{
+}
+
+void TableViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
+{
+    QStyleOptionViewItem copy(option);
+    copy.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, copy, index);
+    auto* view = qobject_cast<QTableView*>(parent());
+    const int column = index.column();
+    if (!view || !index.model() || (column != 2 && column != 3 && column != kButtonsColumn))
+        return;
+    const QString vid = index.model()->index(index.row(), 0).data(Qt::DisplayRole).toString();
+    MMonitorVisitorData* record = nullptr;
+    QMetaObject::invokeMethod(const_cast<QAbstractItemModel*>(index.model()), "GetDataById",
+                              Q_RETURN_ARG(MMonitorVisitorData*, record), Q_ARG(QString, vid));
+    if (!record)
+        return;
+    if (column == kButtonsColumn)
+        SetButtonsCell(view, index, record);
+    else
+        SetLinkCell(view, index, record);
+}
+
+void TableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex& index, MMonitorVisitorData* record) const
+{
+    auto* label = qobject_cast<ClickedLabel*>(view->indexWidget(index));
+    if (!label) {
+        label = new ClickedLabel(nullptr);
+        connect(label, &ClickedLabel::S_OnClicked, this, &TableViewItemDelegate::R_OnLinkClicked);
+        view->setIndexWidget(index, label);
+    }
+    QString columnKey;
+    QMetaObject::invokeMethod(const_cast<QAbstractItemModel*>(index.model()), "GetColumnKey",
+                              Q_RETURN_ARG(QString, columnKey), Q_ARG(int, index.column()));
+    const QString text = record->GetInfoByKey(columnKey);
+    if (label->text() != text) {
+        label->setText(text);
+        label->setToolTip(text);
+    }
+    label->SetSelected(index.row() == view->currentIndex().row() && view->window()->isActiveWindow());
+}
+
+void TableViewItemDelegate::SetButtonsCell(QTableView* view, const QModelIndex& index,
+                                           MMonitorVisitorData* record) const
+{
+    auto* buttons = qobject_cast<UI_TableViewItem_Widget_Btns*>(view->indexWidget(index));
+    if (!buttons) {
+        buttons = new UI_TableViewItem_Widget_Btns(nullptr);
+        view->setIndexWidget(index, buttons);
+    }
+    buttons->SetMonitorVisitorData(record);
+}

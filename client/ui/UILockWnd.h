@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace Ui {
+class UILockWnd;
+}
+
+// Application-modal lock: opens only with the password of the current login.
+class UILockWnd : public QWidget
+{
+    Q_OBJECT
+public:
+    using TipFunction = std::function<void(const QString& title, const QString& text)>;
+
+    explicit UILockWnd(QWidget* parent = nullptr);
+    ~UILockWnd() override;
+
+    // How the wrong-password tip is shown; the host hands in the frame's tip.
+    void SetTipFunction(TipFunction tip) { m_tip = std::move(tip); }
+    bool IsUnlocked() const { return m_unlocked; }
+
+public slots:
+    void R_OnUnlockBtnClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    static QString LoginPassword();
+
+    Ui::UILockWnd* ui;
+    bool m_unlocked = false;
+    TipFunction m_tip;
+};

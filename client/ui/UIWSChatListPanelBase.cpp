@@ -1,0 +1,156 @@
+#include "UIWSChatListPanelBase.h"
+
+#include "CommonSignalController.h"
+#include "MWSChatItemData.h"
+#include "UISingleton.h"
+#include "UIWSChatRowBase.h"
+
+#include <QDateTime>
+
+namespace {
+const int kVisitorChat = 2;
+
+QString ColleaguePicture(int state)
+{
+    switch (state) {
+    case 1:
+        return QStringLiteral("image: url(:/Resources/Image/a_colleague_online_state.png)");
+    case 2:
+        return QStringLiteral("image: url(:/Resources/Image/a_colleague_busy_state.png)");
+    case 3:
+        return QStringLiteral("image: url(:/Resources/Image/a_colleague_leave_state.png)");
+    default:
+        return QStringLiteral("image: url(:/Resources/Image/a_colleague_offline_state.png)");
+    }
+}
+} // namespace
+
+UIWSChatListPanelBase::UIWSChatListPanelBase(QWidget* parent)
+    : QListWidget(parent)
+{
+    connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_CurrentTabPageChanged, this,
+            &UIWSChatListPanelBase::R_CurrentTabPageChanged);
+}
+
+UIWSChatListPanelBase::~UIWSChatListPanelBase()
+{
+    qDeleteAll(m_records);
+}
+
+void UIWSChatListPanelBase::AddChatItem(MChatItemData* item, bool notify)
+{
+    if (!item || item->GetItemType() != kVisitorChat)
+        return;
+    const QString userId = item->GetUserId();
+    UIWSChatRowBase* row = CreateRow();
+    row->SetChatItemData(item);
+    ConnectRow(row);
+    MWSChatItemData* record = m_records.value(userId);
+    if (record && !notify) {
+        RestoreRow(row, record);
+    } else if (!record) {
+        record = new MWSChatItemData;
+        record->CopyFromChatItemData(*item);
+        m_records.insert(userId, record);
+    }
+    auto* listItem = new QListWidgetItem();
+    listItem->setSizeHint(QSize(0, 60));
+    m_listItems.insert(row->GetId(), listItem);
+    m_rows.insert(row->GetId(), row);
+    m_chatItems.insert(userId, item);
+    Place(listItem, row);
+    if (notify)
+        OnChatAdded(item);
+}
+
+void UIWSChatListPanelBase::RestoreRow(UIWSChatRowBase* row, const MWSChatItemData* record)
+{
+    row->SetCreateTime(record->GetCreateTime());
+    row->SetActiveTime(record->GetActiveTime());
+    row->SetReceiveMessageTime(record->GetReceiveMessageTime());
+    row->SetNoReplyState(record->IsNoReply());
+    SetRowUnreadNumber(row, record->GetUnreadMessageNumber());
+    row->SetMessageContent(record->GetMessageContent());
+    row->SetTimeText(record->GetActiveTime());
+}
+
+void UIWSChatListPanelBase::Place(QListWidgetItem* listItem, UIWSChatRowBase* row)
+{
+    int at = count();
+    for (int i = 0; i < count(); ++i) {
+        auto* existing = qobject_cast<UIWSChatRowBase*>(itemWidget(item(i)));
+        if (existing && GoesBefore(row, existing)) {
+            at = i;
+            break;
+        }
+    }
+    insertItem(at, listItem);
+    setItemWidget(listItem, row);
+}
+
+void UIWSChatListPanelBase::RemoveChatItem(const QString& userId, bool dropRecord)
+{
+    if (QListWidgetItem* listItem = m_listItems.take(userId))
+        delete takeItem(row(listItem));
+    m_rows.remove(userId);
+    m_chatItems.remove(userId);
+    if (dropRecord)
+        delete m_records.take(userId);
+}
+
+QList<MChatItemData*> UIWSChatListPanelBase::TakeAllRows()
+{
+    const QList<MChatItemData*> items = m_chatItems.values();
+    clear();
+    m_listItems.clear();
+    m_rows.clear();
+    m_chatItems.clear();
+    return items;
+}
+
+QStringList UIWSChatListPanelBase::RowOrder() const
+{
+    QStringList order;
+    for (int i = 0; i < count(); ++i) {
+        if (auto* row = qobject_cast<UIWSChatRowBase*>(itemWidget(item(i))))
+            order << row->GetId();
+    }
+    return order;
+}
+
+bool UIWSChatListPanelBase::HasRow(MChatItemData* item) const
+{
+    return item && m_chatItems.contains(item->GetUserId()) && m_rows.contains(item->GetUserId());
+}
+
+void UIWSChatListPanelBase::ApplyRowChange(MChatItemData* item, const QString& change)
+{
+    UIWSChatRowBase* row = item ? m_rows.value(item->GetUserId()) : nullptr;
+    if (!row)
+        return;
+    if (change == QLatin1String("ColleagueStateChange")) {
+        const int oldState = item->GetValueByKey(QStringLiteral("oldState")).toInt();
+        const int newState = item->GetValueByKey(QStringLiteral("newState")).toInt();
+        if (oldState != newState)
+            row->SetStateIconStyle(ColleaguePicture(newState));
+    } else if (change == QLatin1String("VisitorNameChange")) {
+        row->SetVisitorName(item->GetName());
+    }
+}
+
+void UIWSChatListPanelBase::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
+{
+    SetCurrentTabType(curType);
+}
+
+void UIWSChatListPanelBase::R_ActiveTimeChanged(QString id)
+{
+    if (MWSChatItemData* record = m_records.value(id))
+        record->SetActiveTime(QDateTime::currentDateTime());
+}
+
+void UIWSChatListPanelBase::R_MessageTimeChanged(QString id)
+{
+    if (MWSChatItemData* record = m_records.value(id))
+        record->SetReceiveMessageTime(QDateTime::currentDateTime());
+}

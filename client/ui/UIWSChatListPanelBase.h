@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ClientEnums.h"
+#include "IUIObserverImp.h"
+
+#include <QListWidget>
+#include <QMap>
+#include <QStringList>
+
+class MChatItemData;
+class MWSChatItemData;
+class UIWSChatRowBase;
+
+// What the open-chat and recent-chat lists of edition 4 share: one row per
+// visitor chat keyed by the visitor's user id, and a record per chat of what
+// its row shows, so a row can be re-created without losing it.
+class UIWSChatListPanelBase : public QListWidget, public IUIObserverImp
+{
+    Q_OBJECT
+public:
+    ~UIWSChatListPanelBase() override;
+
+    // Adds a row for a visitor chat (item type 2); notify marks a new chat
+    // rather than a re-created row.
+    void AddChatItem(MChatItemData* item, bool notify);
+    // Drops the row; dropRecord also forgets what it showed.
+    void RemoveChatItem(const QString& userId, bool dropRecord);
+
+    // The rows' user ids from the top.
+    QStringList RowOrder() const;
+    UIWSChatRowBase* Row(const QString& userId) const { return m_rows.value(userId); }
+    MWSChatItemData* Record(const QString& userId) const { return m_records.value(userId); }
+    QString CurrentUserId() const { return m_currentUserId; }
+
+protected:
+    explicit UIWSChatListPanelBase(QWidget* parent);
+
+    virtual UIWSChatRowBase* CreateRow() = 0;
+    // Once the row is filled, so its filling reports nothing to the records.
+    virtual void ConnectRow(UIWSChatRowBase* row) = 0;
+    virtual bool GoesBefore(const UIWSChatRowBase* newRow, const UIWSChatRowBase* existing) const = 0;
+    virtual void SetRowUnreadNumber(UIWSChatRowBase* row, int number) = 0;
+    // After a row was added with notify.
+    virtual void OnChatAdded(MChatItemData*) {}
+
+    // The colleague-presence and visitor-name changes both lists apply alike.
+    void ApplyRowChange(MChatItemData* item, const QString& change);
+    // Clears the list and adds every chat again in user-id order.
+    QList<MChatItemData*> TakeAllRows();
+    MChatItemData* ChatItem(const QString& userId) const { return m_chatItems.value(userId); }
+    QListWidgetItem* ListItem(const QString& userId) const { return m_listItems.value(userId); }
+    bool HasRow(MChatItemData* item) const;
+    int RowTotal() const { return m_rows.size(); }
+    const QMap<QString, MChatItemData*>& ChatItems() const { return m_chatItems; }
+
+    QString m_currentUserId;
+
+protected slots:
+    void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
+    void R_ActiveTimeChanged(QString id);
+    void R_MessageTimeChanged(QString id);
+
+private:
+    void RestoreRow(UIWSChatRowBase* row, const MWSChatItemData* record);
+    void Place(QListWidgetItem* listItem, UIWSChatRowBase* row);
+
+    QMap<QString, QListWidgetItem*> m_listItems;
+    QMap<QString, UIWSChatRowBase*> m_rows;
+    QMap<QString, MChatItemData*> m_chatItems;
+    QMap<QString, MWSChatItemData*> m_records;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+// Starting the real client for the whole-program tests.
+
+#include "ProcessLine.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QImage>
+#include <QTemporaryDir>
+
+// Xlib's display, declared here so its macros stay out of Qt's headers.
+struct _XDisplay;
+
+namespace ClientProgram {
+
+// The real client with the shipped demo scenario, in a home of its own.
+class RunningClient
+{
+public:
+    // program: the client binary to start, by default the one beside the tests.
+    explicit RunningClient(const QProcessEnvironment& extra = QProcessEnvironment(),
+                           const QString& program = QString())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("APPDATA", m_home.path());
+        env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("TVPROTO_SCENARIO");
+        for (const QString& key : extra.keys())
+            env.insert(key, extra.value(key));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
+                         [this] { m_output += m_process.readAllStandardOutput(); });
+        QObject::connect(&m_process, &QProcess::readyReadStandardError,
+                         [this] { m_errors += m_process.readAllStandardError(); });
+        m_process.start(program.isEmpty() ? TestSupport::BinDir() + "/ToviraClient_EP" : program, QStringList());
+    }
+    ~RunningClient()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(TvTestTime::Scaled(5000));
+        }
+    }
+
+    bool Started() { return m_process.waitForStarted(TvTestTime::Scaled(10000)); }
+    QProcess& Process() { return m_process; }
+    QByteArray Output() const { return m_output; }
+    QByteArray Errors() const { return m_errors; }
+    void SendKeepAlive()
+    {
+        m_process.write(ProcessLine::Format("Corvane", "Tovira", "<bizkeepalive/>\n") + '\n');
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+    QByteArray m_output;
+    QByteArray m_errors;
+};
+
+// The client on the test display and a scenario, with the demo account 8001
+// saved for an automatic login in its application-data folder.
+bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const QByteArray& display,
+                        QProcessEnvironment* env);
+
+// What the X server shows of the window (an Xlib Window id).
+QImage WindowPicture(_XDisplay* display, unsigned long window);
+
+} // namespace ClientProgram

@@ -1,0 +1,206 @@
+// The edition-4 open-chat and recent-chat lists: order, counters, unread
+// counts, the records that survive re-created rows, and removal.
+#include "PagesTestSupport.h"
+
+#include "ClientEnums.h"
+#include "ClientMetaTypes.h"
+#include "MChatItemData.h"
+#include "MWSChatItemData.h"
+#include "UIWSChatTreeItemData.h"
+#include "UIWSChatTreePanel.h"
+#include "UIWSRecentChatTreePanel.h"
+
+#include <QSignalSpy>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class MerchantsChatLists : public PagesTest::PagesFixture
+{
+protected:
+    void SetUp() override
+    {
+        PagesFixture::SetUp();
+        ClientMetaTypes::Register();
+        qRegisterMetaType<MChatItemData*>("MChatItemData*");
+    }
+
+    // A visitor chat; times are epoch milliseconds.
+    MChatItemData* Chat(const QString& userId, qint64 created, ECHATITEMSTATE state = E_CHATITEM_CHAT,
+                        int itemType = 2)
+    {
+        auto item = std::make_unique<MChatItemData>();
+        item->SetUserId(userId);
+        item->SetChatId(QStringLiteral("c-") + userId);
+        item->SetName(userId);
+        item->SetItemType(itemType);
+        item->SetChatState(state);
+        item->SetValueByKey(QStringLiteral("CreateTime"), QString::number(created));
+        item->SetValueByKey(QStringLiteral("ActiveTime"), QString::number(created));
+        item->SetValueByKey(QStringLiteral("ReceiveMessageTime"), QString::number(created));
+        m_items.push_back(std::move(item));
+        return m_items.back().get();
+    }
+
+    static void Tell(IUIObserver& list, const char* command, MChatItemData* item, const char* change = nullptr)
+    {
+        if (change) {
+            item->SetValueByKey(QStringLiteral("UIWSCHATTREEMODEL_CMD"), QString::fromLatin1(change));
+            item->SetValueByKey(QStringLiteral("UIWSRECENTCHATTREEMODEL_CMD"), QString::fromLatin1(change));
+        }
+        list.UpdateObject(QString::fromLatin1(command), item);
+    }
+
+    static void SetSort(const char* sort)
+    {
+        CommInfo setting;
+        setting.SetValueByKey(QStringLiteral("sort"), QString::fromLatin1(sort));
+        Personal()->SetChatSetting(setting);
+    }
+
+    static UIWSChatTreeItemData* OpenRow(UIWSChatTreePanel& list, const QString& userId)
+    {
+        return static_cast<UIWSChatTreeItemData*>(list.Row(userId));
+    }
+
+    std::vector<std::unique_ptr<MChatItemData>> m_items;
+};
+
+TEST_F(MerchantsChatLists, OpenListOrdersBySortKeyWithEndedChatsLastAndReloadsOnANewKey)
+{
+    UIWSChatTreePanel list;
+    MChatItemData* a = Chat("a", 1000);
+    MChatItemData* b = Chat("b", 3000);
+    MChatItemData* c = Chat("c", 2000, E_CHATITEM_CLOSED);
+    MChatItemData* d = Chat("d", 2000);
+    for (MChatItemData* item : {a, b, c, d})
+        Tell(list, "ADD_CHAT", item);
+    // Newest creation first; the ended chat below all others; equal times keep arrival order.
+    EXPECT_EQ(list.RowOrder(), QStringList({"b", "d", "a", "c"}));
+
+    // The latest activity: "a" was the last to be active.
+    a->SetValueByKey(QStringLiteral("ActiveTime"), QStringLiteral("9000"));
+    list.RemoveChatItem(QStringLiteral("a"), true);
+    Tell(list, "ADD_CHAT", a);
+    list.SelectChatItem(d);
+    QSignalSpy selected(&list, &UIWSChatTreePanel::S_OnSelectedChatItemData);
+    SetSort("3");
+    list.UpdateObject(QStringLiteral("CHAT_SETTING_SORT_CHANGED"), nullptr);
+    EXPECT_EQ(list.SortType(), 3);
+    EXPECT_EQ(list.RowOrder(), QStringList({"a", "b", "d", "c"}));
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.at(0).at(0).value<MChatItemData*>(), d);
+    EXPECT_EQ(list.CurrentUserId(), QStringLiteral("d"));
+
+    // The same key again reloads nothing.
+    list.UpdateObject(QStringLiteral("CHAT_SETTING_SORT_CHANGED"), nullptr);
+    EXPECT_EQ(selected.size(), 1);
+
+    // A chat that ends moves below every running one.
+    b->SetChatState(E_CHATITEM_CLOSED);
+    Tell(list, "UPDATE_CHAT", b, "VisitorChatStateChange");
+    EXPECT_EQ(list.RowOrder(), QStringList({"a", "d", "b", "c"}));
+
+    // Colleague and monitored items get no row.
+    Tell(list, "ADD_CHATITEM", Chat("x", 5000, E_CHATITEM_CHAT, 1));
+    EXPECT_EQ(list.Row(QStringLiteral("x")), nullptr);
+}
+
+TEST_F(MerchantsChatLists, OpenListCountsRunningAndAllChats)
+{
+    UIWSChatTreePanel list;
+    QSignalSpy counts(&list, &UIWSChatTreePanel::S_ChatListChanged);
+    QSignalSpy added(&list, &UIWSChatTreePanel::S_OnAddChatItemData);
+    MChatItemData* a = Chat("a", 1000);
+    Tell(list, "ADD_CHAT", a);
+    Tell(list, "ADD_CHAT", Chat("b", 2000, E_CHATITEM_CLOSED));
+    Tell(list, "ADD_CHAT", Chat("c", 3000));
+    EXPECT_EQ(added.size(), 3);
+    auto last = [&] { return qMakePair(counts.last().at(0).toInt(), counts.last().at(1).toInt()); };
+    EXPECT_EQ(last(), qMakePair(2, 3));
+
+    a->SetChatState(E_CHATITEM_CLOSED);
+    Tell(list, "UPDATE_CHAT", a, "VisitorChatStateChange");
+    EXPECT_EQ(last(), qMakePair(1, 3));
+
+    list.UpdateValue(QStringLiteral("REMOVE_CHAT"), QStringLiteral("b"));
+    EXPECT_EQ(last(), qMakePair(1, 2));
+    EXPECT_EQ(list.Record(QStringLiteral("b")), nullptr);
+
+    // The row's close request closes the chat and takes it off the list.
+    QSignalSpy closed(&list, &UIWSChatTreePanel::S_OnChatItemCloseClicked);
+    list.R_ChatItemCloseClicked(QStringLiteral("c"), E_USER_VISITOR, E_CHATITEM_CHAT);
+    ASSERT_EQ(closed.size(), 1);
+    EXPECT_EQ(closed.at(0).at(1).toString(), QStringLiteral("c-c"));
+    EXPECT_EQ(last(), qMakePair(0, 1));
+    EXPECT_EQ(list.RowOrder(), QStringList({"a"}));
+}
+
+TEST_F(MerchantsChatLists, UnreadMessagesCountForOtherChatsAndClearOnSelection)
+{
+    UIWSChatTreePanel list;
+    MChatItemData* a = Chat("a", 1000);
+    MChatItemData* b = Chat("b", 2000);
+    Tell(list, "ADD_CHAT", a);
+    Tell(list, "ADD_CHAT", b);
+    list.SelectChatItem(a);
+    for (MChatItemData* item : {a, b, b}) {
+        item->SetValueByKey(QStringLiteral("messagecontent"), QStringLiteral("在吗"));
+        Tell(list, "UPDATE_RECEIVEMESSAGECONTENT", item);
+    }
+    EXPECT_EQ(OpenRow(list, "a")->GetUnreadNumber(), 0);
+    EXPECT_EQ(OpenRow(list, "b")->GetUnreadNumber(), 2);
+    EXPECT_EQ(list.Record(QStringLiteral("b"))->GetUnreadMessageNumber(), 2);
+
+    // Re-created, the row keeps its count from the chat's record.
+    list.RefreshChatItem(b);
+    EXPECT_EQ(OpenRow(list, "b")->GetUnreadNumber(), 2);
+
+    QSignalSpy unread(&list, &UIWSChatTreePanel::S_OnChatItemUnreadNumber);
+    list.SelectChatItem(b);
+    ASSERT_EQ(unread.size(), 1);
+    EXPECT_EQ(unread.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(OpenRow(list, "b")->GetUnreadNumber(), 0);
+    EXPECT_EQ(list.Record(QStringLiteral("b"))->GetUnreadMessageNumber(), 0);
+
+    // Removed and added again, a chat starts from a fresh record.
+    Tell(list, "UPDATE_RECEIVEMESSAGECONTENT", a);
+    ASSERT_EQ(list.Record(QStringLiteral("a"))->GetUnreadMessageNumber(), 1);
+    list.UpdateValue(QStringLiteral("REMOVE_CHATITEM"), QStringLiteral("a"));
+    Tell(list, "ADD_CHAT", a);
+    EXPECT_EQ(list.Record(QStringLiteral("a"))->GetUnreadMessageNumber(), 0);
+}
+
+TEST_F(MerchantsChatLists, RecentListPutsTheLatestActivityOnTopAndItsCloseButtonCloses)
+{
+    UIWSRecentChatTreePanel list;
+    MChatItemData* a = Chat("a", 1000);
+    MChatItemData* b = Chat("b", 2000);
+    Tell(list, "ADD_CHATITEM", a);
+    Tell(list, "ADD_CHATITEM", b);
+    EXPECT_EQ(list.RowOrder(), QStringList({"b", "a"}));
+    Tell(list, "RECEIVEMESSAGE_CHATITEM", a);
+    EXPECT_EQ(list.RowOrder(), QStringList({"a", "b"}));
+    // A chat not yet in the list comes in through a message, in its place by activity.
+    Tell(list, "UPDATE_MESSAGECONTENT", Chat("c", 500));
+    EXPECT_EQ(list.RowOrder(), QStringList({"a", "b", "c"}));
+
+    QSignalSpy chosen(&list, &UIWSRecentChatTreePanel::S_OnRecentChatItemSelectChanged);
+    list.R_ChatItemClicked(list.item(0));
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(1).value<MChatItemData*>(), a);
+
+    list.R_ChatItemCloseClicked(QStringLiteral("b"), E_USER_VISITOR, E_CHATITEM_CHAT);
+    EXPECT_EQ(list.RowOrder(), QStringList({"a", "c"}));
+    EXPECT_EQ(list.Record(QStringLiteral("b")), nullptr);
+
+    list.UpdateValue(QStringLiteral("REMOVE_CHATITEM"), QStringLiteral("a"));
+    EXPECT_EQ(list.RowOrder(), QStringList({"a", "c"}));
+    list.UpdateValue(QStringLiteral("REMOVE_CHAT"), QStringLiteral("a"));
+    EXPECT_EQ(list.RowOrder(), QStringList({"c"}));
+    EXPECT_EQ(list.Record(QStringLiteral("a")), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// The real client of edition 4 on the test X display: the agent logs in to
+// the merchants window, a visitor's chat arrives, and the window's picture is
+// kept in "shots" beside the test program.
+#include "ClientProgramSupport.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#ifdef TV_TEST_HAVE_X11
+#include "X11WindowSearch.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using ClientProgram::RunningClient;
+using ClientProgram::WindowPicture;
+
+// The stand-in has delivered the visitor's message to the client.
+const QByteArray kChatArrived = "event writes (message)";
+
+// A program folder like the shipped one whose system settings name edition 4.
+// It lies beside the programs' folder so the client can be linked, not copied.
+class Edition4ProgramDir
+{
+public:
+    Edition4ProgramDir()
+        : m_dir(TestSupport::BinDir() + "/../edition4-XXXXXX")
+    {
+        const QDir bin(TestSupport::BinDir());
+        for (const QString& name : bin.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (name == QLatin1String("system.conf"))
+                continue;
+            const QString from = bin.filePath(name);
+            const QString to = m_dir.filePath(name);
+            // The binary itself is hard-linked: its own folder is where it looks.
+            if (name == QLatin1String("ToviraClient_EP"))
+                m_ok = m_ok && (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
+                                || QFile::copy(from, to));
+            else
+                m_ok = m_ok && QFile::link(from, to);
+        }
+        QByteArray system = TestSupport::ReadAll(bin.filePath("system.conf"));
+        system.replace("\"ismedical\" : \"0\"", "\"ismedical\" : \"4\"");
+        m_ok = m_ok && system.contains("\"ismedical\" : \"4\"") && TestSupport::WriteAll(m_dir.filePath("system.conf"), system);
+    }
+
+    bool IsValid() const { return m_dir.isValid() && m_ok; }
+    QString Program() const { return m_dir.filePath("ToviraClient_EP"); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = true;
+};
+
+TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    Edition4ProgramDir program;
+    ASSERT_TRUE(program.IsValid());
+    QTemporaryDir data;
+    const QString scenario = data.path() + "/scenario.json";
+    ASSERT_TRUE(TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
+        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
+                      "permissions": ["AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat", "visitorCard"]}],
+        "events": [
+          {"name": "opens", "type": "chatOpen", "at": 1500,
+           "data": {"chatId": "c7001", "vid": "v7001", "staticId": "st7001", "customerId": "8001",
+                    "customerName": "林晓", "siteId": "s1", "chat_type": "1"}},
+          {"name": "writes", "type": "message", "at": 2000,
+           "data": {"type": "message", "chatId": "c7001", "fromUserId": "v7001", "toUserId": "8001",
+                    "msg": "请问今天发货吗", "colleagueMessage": "0"}}],
+        "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})"));
+    QProcessEnvironment extra;
+    ASSERT_TRUE(ClientProgram::AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
+    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+    RunningClient client(extra, program.Program());
+    ASSERT_TRUE(client.Started());
+
+    Display* display = XOpenDisplay(displayName.constData());
+    ASSERT_NE(display, nullptr);
+    Window frame = 0;
+    const bool shown = TvTestTime::WaitFor(
+        [&] {
+            frame = TestSupport::FindWindowByTitle(display, DefaultRootWindow(display),
+                                                   QByteArray("Tovira智能在线客服系统"));
+            XWindowAttributes attributes = {};
+            return frame && XGetWindowAttributes(display, frame, &attributes) && attributes.map_state == IsViewable;
+        },
+        TvTestTime::Scaled(30000));
+    if (!shown)
+        XCloseDisplay(display);
+    ASSERT_TRUE(shown) << client.Errors().constData();
+    // The visitor's message is read: the client answers it with its read notice.
+    const bool arrived = TvTestTime::WaitFor([&] { return client.Errors().contains(kChatArrived); }, TvTestTime::Scaled(30000));
+    const QImage picture = WindowPicture(display, frame);
+    XCloseDisplay(display);
+    EXPECT_TRUE(arrived) << client.Errors().constData();
+
+    ASSERT_FALSE(picture.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 7) {
+        for (int x = 0; x < picture.width(); x += 7)
+            colours.insert(picture.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 20) << "the window looks blank";
+    // The navigation column of the merchants window runs down its left side.
+    int navigation = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        navigation += picture.pixel(20, y) == qRgb(39, 154, 242) ? 1 : 0;
+    EXPECT_GT(navigation, picture.height() / 2) << "no merchants navigation column";
+    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
+    QDir().mkpath(kept);
+    EXPECT_TRUE(picture.save(kept + QStringLiteral("/merchants-window.png")));
+}
+
+} // namespace
+#endif

@@ -1,0 +1,511 @@
+// The merchants main window: navigation, counters, the chat-list menu, the
+// 'more' pop-ups, the user-info and portrait panels and the screen lock.
+#include "PagesTestSupport.h"
+
+#include "CommonSignalController.h"
+#include "DbUiSystemConfigService.h"
+#include "MerchantsEditionMainWnd.h"
+#include "SwitchButton.h"
+#include "UILockWnd.h"
+#include "UILoginData.h"
+#include "UIPictureWidgetPanel.h"
+#include "UIUserInfoWidgetPanel.h"
+#include "UIWSMoreInfoWnd.h"
+#include "UIWsMoreWnd.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLayout>
+#include <QStackedWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+using TabChange = QPair<int, int>;
+
+// The window's widgets the tests touch, found by their object names.
+struct WindowParts
+{
+    explicit WindowParts(QWidget* wnd)
+        : m_chatBtn(Find<SwitchButton>(wnd, "m_chatBtn"))
+        , m_monitorVisitorBtn(Find<SwitchButton>(wnd, "m_monitorVisitorBtn"))
+        , m_monitorCustomerBtn(Find<SwitchButton>(wnd, "m_monitorCustomerBtn"))
+        , m_monitorChatBtn(Find<SwitchButton>(wnd, "m_monitorChatBtn"))
+        , m_recentListBtn(Find<SwitchButton>(wnd, "m_recentListBtn"))
+        , m_stackedWidget(Find<QStackedWidget>(wnd, "m_stackedWidget"))
+        , m_chatStackedWidget(Find<QStackedWidget>(wnd, "m_chatStackedWidget"))
+        , m_bottomStackedWidget(Find<QStackedWidget>(wnd, "m_bottomStackedWidget"))
+        , m_chatNumberLabel(Find<QLabel>(wnd, "m_chatNumberLabel"))
+        , m_waitNumberLabel(Find<QLabel>(wnd, "m_waitNumberLabel"))
+        , m_visitorNumberLabel(Find<QLabel>(wnd, "m_visitorNumberLabel"))
+        , m_customerNumberLabel(Find<QLabel>(wnd, "m_customerNumberLabel"))
+        , m_customer_userInfoWidget(Find<UIUserInfoWidgetPanel>(wnd, "m_customer_userInfoWidget"))
+    {
+    }
+    template <class T>
+    static T* Find(QWidget* wnd, const char* name)
+    {
+        T* found = wnd->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    SwitchButton* m_chatBtn;
+    SwitchButton* m_monitorVisitorBtn;
+    SwitchButton* m_monitorCustomerBtn;
+    SwitchButton* m_monitorChatBtn;
+    SwitchButton* m_recentListBtn;
+    QStackedWidget* m_stackedWidget;
+    QStackedWidget* m_chatStackedWidget;
+    QStackedWidget* m_bottomStackedWidget;
+    QLabel* m_chatNumberLabel;
+    QLabel* m_waitNumberLabel;
+    QLabel* m_visitorNumberLabel;
+    QLabel* m_customerNumberLabel;
+    UIUserInfoWidgetPanel* m_customer_userInfoWidget;
+};
+
+class MerchantsWindow : public PagesTest::PagesFixture
+{
+protected:
+    void SetUp() override
+    {
+        PagesFixture::SetUp();
+        ClientMetaTypesOnce();
+    }
+
+    static void ClientMetaTypesOnce()
+    {
+        qRegisterMetaType<E_TABTYPE>("E_TABTYPE");
+    }
+
+    std::unique_ptr<MerchantsEditionMainWnd> MakeWindow()
+    {
+        return std::make_unique<MerchantsEditionMainWnd>(nullptr);
+    }
+
+    static QList<TabChange> TabChanges(const QSignalSpy& spy)
+    {
+        QList<TabChange> out;
+        for (const QList<QVariant>& args : spy)
+            out << TabChange(args.at(0).value<E_TABTYPE>(), args.at(1).value<E_TABTYPE>());
+        return out;
+    }
+
+    static QStringList CheckedPageButtons(WindowParts* ui)
+    {
+        QStringList on;
+        for (SwitchButton* b : {ui->m_chatBtn, ui->m_monitorVisitorBtn, ui->m_monitorCustomerBtn, ui->m_monitorChatBtn})
+            if (b->IsChecked())
+                on << b->objectName();
+        return on;
+    }
+
+    // Every entry of the menu and its sub-menus, marked ones with a "*".
+    static QStringList Entries(QMenu* menu)
+    {
+        QStringList out;
+        for (QAction* action : menu->actions()) {
+            if (action->menu()) {
+                out << action->text() + QLatin1Char('>');
+                for (const QString& inner : Entries(action->menu()))
+                    out << QStringLiteral("  ") + inner;
+            } else {
+                out << action->text() + (action->icon().isNull() ? QString() : QStringLiteral("*"));
+            }
+        }
+        return out;
+    }
+
+    static QAction* EntryNamed(QMenu* menu, const QString& text)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->menu()) {
+                if (QAction* inner = EntryNamed(action->menu(), text))
+                    return inner;
+            } else if (action->text() == text) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    static void SetChatSetting(const QMap<QString, QString>& values)
+    {
+        CommInfo setting;
+        setting.AddCommInfo(values);
+        Personal()->SetChatSetting(setting);
+    }
+
+    static void SetSystem(const QString& key, const QString& value)
+    {
+        const CommInfo* stored = Data()->SystemConfigService()->SystemConfig();
+        CommInfo config = stored ? *stored : CommInfo();
+        config.SetValueByKey(key, value);
+        Data()->SystemConfigService()->SystemConfig(config);
+    }
+};
+
+TEST_F(MerchantsWindow, StartsOnTheOpenChatListWithZeroCountersAndAnnouncesTabOneTwice)
+{
+    QSignalSpy tabs(CommonSignalController::GetInstance(), &CommonSignalController::S_CurrentTabPageChanged);
+    auto wnd = MakeWindow();
+    WindowParts parts(wnd.get());
+    WindowParts* ui = &parts;
+    EXPECT_EQ(TabChanges(tabs), QList<TabChange>({{1, 1}, {1, 1}}));
+    EXPECT_EQ(ui->m_stackedWidget->currentIndex(), 0);
+    EXPECT_EQ(ui->m_chatStackedWidget->currentIndex(), 0);
+    EXPECT_EQ(ui->m_bottomStackedWidget->currentIndex(), 0);
+    EXPECT_EQ(CheckedPageButtons(ui), QStringList({"m_chatBtn"}));
+    EXPECT_FALSE(ui->m_recentListBtn->IsChecked());
+    for (QLabel* label : {ui->m_chatNumberLabel, ui->m_waitNumberLabel, ui->m_visitorNumberLabel})
+        EXPECT_EQ(label->text(), QStringLiteral("0")) << label->objectName().toStdString();
+    EXPECT_EQ(wnd->size(), QSize(1050, 650));
+}
+
+TEST_F(MerchantsWindow, EachPageButtonShowsItsPageAndAnnouncesItsTab)
+{
+    auto wnd = MakeWindow();
+    WindowParts parts(wnd.get());
+    WindowParts* ui = &parts;
+    struct Step
+    {
+        QAbstractButton* button;
+        int page;
+        int chatListPage;
+        TabChange announced;
+        const char* checked;
+    };
+    const QList<Step> steps = {
+        {ui->m_monitorVisitorBtn, 1, 0, {1, 4}, "m_monitorVisitorBtn"},
+        {ui->m_monitorCustomerBtn, 2, 0, {4, 5}, "m_monitorCustomerBtn"},
+        {ui->m_monitorChatBtn, 3, 0, {5, 3}, "m_monitorChatBtn"},
+        {ui->m_monitorChatBtn, 3, 0, {3, 3}, "m_monitorChatBtn"}, // pressed again: announced again
+        {ui->m_chatBtn, 0, 0, {3, 1}, "m_chatBtn"},
+        {ui->m_recentListBtn, 0, 1, {1, 2}, "m_chatBtn"},
+        {ui->m_chatBtn, 0, 1, {2, 2}, "m_chatBtn"}, // the recent list stays
+        {ui->m_monitorVisitorBtn, 1, 1, {2, 4}, "m_monitorVisitorBtn"},
+        {ui->m_chatBtn, 0, 1, {4, 2}, "m_chatBtn"},
+    };
+    QSignalSpy tabs(wnd.get(), &MerchantsEditionMainWnd::S_CurrentTabPageChanged);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.button->objectName().toStdString());
+        tabs.clear();
+        step.button->click();
+        EXPECT_EQ(TabChanges(tabs), QList<TabChange>({step.announced}));
+        EXPECT_EQ(ui->m_stackedWidget->currentIndex(), step.page);
+        EXPECT_EQ(ui->m_chatStackedWidget->currentIndex(), step.chatListPage);
+        EXPECT_EQ(CheckedPageButtons(ui), QStringList({QString::fromLatin1(step.checked)}));
+        EXPECT_EQ(int(wnd->CurrentTabType()), step.announced.second);
+    }
+    EXPECT_TRUE(ui->m_recentListBtn->IsChecked());
+
+    // A chat chosen in the recent list brings the open-chat list back, even on tab 1.
+    for (int round = 0; round < 2; ++round) {
+        tabs.clear();
+        emit CommonSignalController::GetInstance()->S_OnRecentChatItemSelectChanged(nullptr, nullptr);
+        EXPECT_EQ(TabChanges(tabs), QList<TabChange>({{round == 0 ? 2 : 1, 1}}));
+        EXPECT_EQ(ui->m_chatStackedWidget->currentIndex(), 0);
+        EXPECT_FALSE(ui->m_recentListBtn->IsChecked());
+    }
+}
+
+TEST_F(MerchantsWindow, CountersShowTheListsNumbersAndZeroBelowOne)
+{
+    auto wnd = MakeWindow();
+    struct Case
+    {
+        int chats;
+        int all;
+        const char* chatText;
+        const char* allText;
+    };
+    for (const Case& c : {Case{0, -1, "0", "0"}, Case{3, 12, "3", "12"}, Case{-4, 1, "0", "1"}}) {
+        wnd->R_ChatListChanged(c.chats, c.all);
+        EXPECT_EQ(WindowParts(wnd.get()).m_chatNumberLabel->text(), QString::fromLatin1(c.chatText));
+        EXPECT_EQ(WindowParts(wnd.get()).m_visitorNumberLabel->text(), QString::fromLatin1(c.allText));
+    }
+    wnd->R_CustomerViewCountChanged(QStringLiteral("2/7"));
+    EXPECT_EQ(WindowParts(wnd.get()).m_customerNumberLabel->text(), QStringLiteral("2/7"));
+}
+
+TEST_F(MerchantsWindow, ANewChatWhileAMonitorIsShownMarksTheChatButtonUntilItIsPressed)
+{
+    auto wnd = MakeWindow();
+    WindowParts parts(wnd.get());
+    auto unread = [&] { return parts.m_chatBtn->styleSheet().contains(QStringLiteral("nav_noread_visitor_chat")); };
+    wnd->CreateTempChat(nullptr); // on the chat page: nothing to mark
+    EXPECT_FALSE(unread());
+    parts.m_monitorChatBtn->click();
+    Im_Message elsewhere;
+    elsewhere.SetValueByKey(QStringLiteral("chatId"), QStringLiteral("not-listed"));
+    wnd->R_ReceiveMessage(elsewhere);
+    EXPECT_FALSE(unread());
+    wnd->CreateTempChat(nullptr);
+    EXPECT_TRUE(unread());
+    EXPECT_FALSE(parts.m_chatBtn->IsChecked());
+    parts.m_chatBtn->click();
+    EXPECT_FALSE(unread());
+    EXPECT_TRUE(parts.m_chatBtn->IsChecked());
+}
+
+TEST_F(MerchantsWindow, DisconnectShowsTheNoticeStripUntilAMessageArrives)
+{
+    auto wnd = MakeWindow();
+    wnd->SetDisconnectState(true);
+    EXPECT_EQ(WindowParts(wnd.get()).m_bottomStackedWidget->currentIndex(), 1);
+    CommInfo message;
+    wnd->ReceiveMessage(&message);
+    EXPECT_EQ(WindowParts(wnd.get()).m_bottomStackedWidget->currentIndex(), 0);
+}
+
+TEST_F(MerchantsWindow, ChatListMenuMarksTheStoredChoices)
+{
+    struct Case
+    {
+        const char* name;
+        QMap<QString, QString> setting;
+        const char* onlySpeaking;
+        QStringList entries;
+    };
+    const QStringList sortCreate = {"对话排序>", "  建立对话时间*", "  访客最新消息时间", "  最新动作时间"};
+    const QStringList endLast = {"对话结束>", "  自动置后*", "  自动关闭"};
+    const QList<Case> cases = {
+        {"empty values", {{"sort", ""}, {"chatend", ""}}, "0",
+         sortCreate + endLast + QStringList({"只显示说话的访客", "清空已结束的对话"})},
+        {"unknown sort", {{"sort", "7"}, {"chatend", "1"}}, "1",
+         sortCreate + endLast + QStringList({"只显示说话的访客*", "清空已结束的对话"})},
+        {"by activity, closing", {{"sort", "3"}, {"chatend", "2"}}, "0",
+         QStringList({"对话排序>", "  建立对话时间", "  访客最新消息时间", "  最新动作时间*", "对话结束>", "  自动置后",
+                      "  自动关闭*", "只显示说话的访客", "清空已结束的对话"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetChatSetting(c.setting);
+        SetOther(QStringLiteral("OnlyShowSpeakVisitor"), QString::fromLatin1(c.onlySpeaking));
+        auto wnd = MakeWindow();
+        EXPECT_EQ(Entries(wnd->ChatListMenu()), c.entries);
+    }
+}
+
+TEST_F(MerchantsWindow, ChoosingAnOrderStoresItAndTheRebuiltMenuMarksIt)
+{
+    SetChatSetting({{"sort", "1"}, {"chatend", "1"}});
+    auto wnd = MakeWindow();
+    EntryNamed(wnd->ChatListMenu(), QStringLiteral("最新动作时间"))->trigger();
+    EXPECT_EQ(Personal()->GetChatSetting()->GetValueByKey(QStringLiteral("sort")), QStringLiteral("3"));
+    EXPECT_TRUE(Entries(wnd->ChatListMenu()).contains(QStringLiteral("  最新动作时间*")));
+    EntryNamed(wnd->ChatListMenu(), QStringLiteral("自动关闭"))->trigger();
+    EXPECT_EQ(Personal()->GetChatSetting()->GetValueByKey(QStringLiteral("chatend")), QStringLiteral("2"));
+    EXPECT_EQ(Personal()->GetChatSetting()->GetValueByKey(QStringLiteral("sort")), QStringLiteral("3"));
+
+    // Clearing ended chats leaves the menu as it is.
+    QMenu* before = wnd->ChatListMenu();
+    EntryNamed(before, QStringLiteral("清空已结束的对话"))->trigger();
+    EXPECT_EQ(wnd->ChatListMenu(), before);
+}
+
+// The entry flips the value in effect, so a choice never sticks when the
+// agent's own value is missing and the system's applies.
+TEST_F(MerchantsWindow, OnlySpeakingVisitorsTogglesTheValueInEffect)
+{
+    SetChatSetting({{"sort", "1"}});
+    SetSystem(QStringLiteral("OnlyShowSpeakVisitor"), QStringLiteral("1"));
+    SetOther(QStringLiteral("OnlyShowSpeakVisitor"), QString());
+    auto wnd = MakeWindow();
+    ASSERT_TRUE(Entries(wnd->ChatListMenu()).contains(QStringLiteral("只显示说话的访客*")));
+    const QStringList expected = {"0", "1", "0"};
+    for (const QString& value : expected) {
+        EntryNamed(wnd->ChatListMenu(), QStringLiteral("只显示说话的访客"))->trigger();
+        EXPECT_EQ(Other(QStringLiteral("OnlyShowSpeakVisitor")), value);
+        EXPECT_EQ(Entries(wnd->ChatListMenu()).contains(QStringLiteral("只显示说话的访客*")), value == "1");
+    }
+}
+
+TEST_F(MerchantsWindow, MorePopupShowsGatedButtonsOnlyWithTheirPermission)
+{
+    struct Case
+    {
+        QStringList granted;
+        QStringList firstRow;
+        QStringList secondRow;
+    };
+    const QList<Case> cases = {
+        {{}, {"查看对话", "查看留言", "数据统计"}, {"过程诊断", "计费查询"}},
+        {{"visitorCard", "registryForm", "CARD_ALLOCATION"},
+         {"查看对话", "查看名片", "查看留言", "数据统计"},
+         {"过程诊断", "计费查询", "查看表单", "名片分配"}},
+        {{"registryForm"}, {"查看对话", "查看留言", "数据统计"}, {"过程诊断", "计费查询", "查看表单"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.granted.join(',').toStdString());
+        Grant(c.granted);
+        UIWsMoreWnd popup;
+        auto visibleIn = [&](const char* layout) {
+            QStringList texts;
+            QLayout* row = popup.findChild<QLayout*>(QString::fromLatin1(layout));
+            for (int i = 0; row && i < row->count(); ++i) {
+                auto* button = qobject_cast<QToolButton*>(row->itemAt(i)->widget());
+                if (button && !button->isHidden())
+                    texts << button->text();
+            }
+            return texts;
+        };
+        EXPECT_EQ(visibleIn("horizontalLayout"), c.firstRow);
+        EXPECT_EQ(visibleIn("horizontalLayout_2"), c.secondRow);
+    }
+}
+
+TEST_F(MerchantsWindow, MorePopupAsksForEachPageOnceAndHidesAfterThePageIsChosen)
+{
+    Grant({"visitorCard", "registryForm", "CARD_ALLOCATION"});
+    UIWsMoreWnd popup;
+    QSignalSpy asked(&popup, &UIWsMoreWnd::S_OnShowUriByType);
+    const QList<QPair<const char*, int>> buttons = {
+        {"m_viewChatRecordBtn", 3}, {"m_viewCardBtn", 6},          {"m_viewMessageBtn", 5}, {"m_data_report_Btn", 1},
+        {"m_process_dianosis_Btn", 2}, {"m_bill_queryBtn", 16}, {"m_registformBtn", 4},  {"m_cardAssignBtn", 14}};
+    for (const auto& b : buttons) {
+        asked.clear();
+        popup.findChild<QToolButton*>(QString::fromLatin1(b.first))->click();
+        ASSERT_EQ(asked.size(), 1) << b.first;
+        EXPECT_EQ(asked.at(0).at(0).toInt(), b.second) << b.first;
+    }
+
+    auto wnd = MakeWindow();
+    wnd->R_MoveOnButton(true);
+    UIWsMoreWnd* first = wnd->MoreWnd();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    wnd->R_MoveOnButton(true);
+    EXPECT_EQ(wnd->MoreWnd(), first);
+    first->findChild<QToolButton*>(QStringLiteral("m_bill_queryBtn"))->click();
+    EXPECT_FALSE(first->isVisible());
+
+    // Losing activation hides a shown pop-up.
+    wnd->R_MoveOnButton(true);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    EXPECT_TRUE(first->eventFilter(first, &deactivate));
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(first->eventFilter(wnd.get(), &deactivate));
+}
+
+// Records the pages the window would open.
+class PageRecordingWnd : public MerchantsEditionMainWnd
+{
+public:
+    void ShowWebPageByType(int type) override { pages << type; }
+    QList<int> pages;
+};
+
+TEST_F(MerchantsWindow, APageWhosePermissionWasTakenIsRefusedWithATip)
+{
+    Grant({"visitorCard", "registryForm", "CARD_ALLOCATION"});
+    PageRecordingWnd wnd;
+    QStringList tips;
+    wnd.SetTipFunction([&](const QString&, const QString& text) { tips << text; });
+    wnd.R_MoveOnButton(true);
+    Grant({"registryForm"});
+    for (const char* button : {"m_viewCardBtn", "m_registformBtn", "m_cardAssignBtn", "m_data_report_Btn"})
+        wnd.MoreWnd()->findChild<QToolButton*>(QString::fromLatin1(button))->click();
+    EXPECT_EQ(wnd.pages, QList<int>({4, 1}));
+    EXPECT_EQ(tips, QStringList({"您没有该操作的权限！", "您没有该操作的权限！"}));
+    EXPECT_FALSE(wnd.MoreWnd()->isVisible());
+}
+
+TEST_F(MerchantsWindow, LockOpensOnlyWithTheLoginPassword)
+{
+    auto* login = new UILoginData;
+    login->Password(QStringLiteral("s3cret"));
+    Data()->UserInfoService()->LoginData(login);
+    QStringList tips;
+    UILockWnd lock;
+    lock.SetTipFunction([&](const QString& title, const QString& text) { tips << title + QLatin1Char(':') + text; });
+    lock.show();
+    auto* line = lock.findChild<QLineEdit*>(QStringLiteral("m_passwordLine"));
+    EXPECT_EQ(lock.windowTitle(), QStringLiteral("解锁界面"));
+    EXPECT_TRUE(lock.isModal());
+
+    EXPECT_FALSE(lock.close()); // not before it is unlocked
+    EXPECT_TRUE(lock.isVisible());
+    for (const char* wrong : {"S3CRET", "", "s3cret!"}) {
+        line->setText(QString::fromLatin1(wrong));
+        lock.R_OnUnlockBtnClick();
+        EXPECT_TRUE(lock.isVisible()) << wrong;
+        EXPECT_EQ(line->text(), QString::fromLatin1(wrong));
+    }
+    EXPECT_EQ(tips, QStringList({"提示:请输入正确密码解锁！", "提示:请输入正确密码解锁！", "提示:请输入正确密码解锁！"}));
+
+    line->setText(QStringLiteral("  s3cret "));
+    QApplication::setActiveWindow(&lock);
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(lock.IsUnlocked());
+    EXPECT_FALSE(lock.isVisible());
+}
+
+TEST_F(MerchantsWindow, LockWithoutALoginRecordStaysLocked)
+{
+    Data()->UserInfoService()->Clear();
+    QStringList tips;
+    UILockWnd lock;
+    lock.SetTipFunction([&](const QString&, const QString& text) { tips << text; });
+    lock.show();
+    lock.findChild<QLineEdit*>(QStringLiteral("m_passwordLine"))->setText(QString());
+    lock.R_OnUnlockBtnClick();
+    EXPECT_FALSE(lock.IsUnlocked());
+    EXPECT_TRUE(lock.isVisible());
+    EXPECT_EQ(tips, QStringList({QStringLiteral("请输入正确密码解锁！")}));
+    lock.hide();
+}
+
+TEST_F(MerchantsWindow, UserInfoButtonsReachTheWindowThroughTheBus)
+{
+    auto wnd = MakeWindow();
+    UIUserInfoWidgetPanel* panel = WindowParts(wnd.get()).m_customer_userInfoWidget;
+    const int before = QApplication::topLevelWidgets().size();
+    panel->findChild<QToolButton*>(QStringLiteral("m_lockBtn"))->click();
+    UILockWnd* lock = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        lock = lock ? lock : qobject_cast<UILockWnd*>(w);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(lock->isVisible());
+    EXPECT_GT(QApplication::topLevelWidgets().size(), before);
+    delete lock;
+
+    auto* more = panel->findChild<QToolButton*>(QStringLiteral("m_customerHelpBtn"));
+    QMetaObject::invokeMethod(more, "S_MoveOnButton", Q_ARG(bool, true));
+    UIWSMoreInfoWnd* popup = panel->MoreInfoWnd();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    QMetaObject::invokeMethod(more, "S_MoveOnButton", Q_ARG(bool, true));
+    EXPECT_EQ(panel->MoreInfoWnd(), popup);
+    EXPECT_EQ(UIWSMoreInfoWnd::Addresses().size(), 5);
+}
+
+TEST_F(MerchantsWindow, PortraitFollowsTheLoginPresenceAndTheBus)
+{
+    SessionService::GetInstance()->LoginData()->UserState(1);
+    UIPictureWidgetPanel panel;
+    EXPECT_EQ(panel.StateIcon(), QStringLiteral(":/Resources/Image/a_busy_state.png"));
+    emit CommonSignalController::GetInstance()->S_DoSetState(E_PRESENCE_LEAVE);
+    EXPECT_EQ(panel.StateIcon(), QStringLiteral(":/Resources/Image/a_leave_state.png"));
+    emit CommonSignalController::GetInstance()->S_DoSetState(E_PRESENCE_OFFLINE);
+    EXPECT_EQ(panel.StateIcon(), QStringLiteral(":/Resources/Image/a_leave_state.png"));
+
+    QSignalSpy chosen(&panel, &UIPictureWidgetPanel::S_DoSetState);
+    panel.SetStateByName(QStringLiteral("whatever"));
+    panel.StateMenu()->actions().at(0)->trigger(); // "上线"
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen.at(0).at(0).value<EPRESENCESTATUS>(), E_PRESENCE_OFFLINE);
+    EXPECT_EQ(chosen.at(1).at(0).value<EPRESENCESTATUS>(), E_PRESENCE_ONLINE);
+    EXPECT_EQ(panel.StateIcon(), QStringLiteral(":/Resources/Image/a_online_state.png"));
+    SessionService::GetInstance()->LoginData()->UserState(0);
+}
+
+} // namespace

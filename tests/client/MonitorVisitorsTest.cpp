@@ -1,0 +1,492 @@
+#include "ChatControlTestSupport.h"
+
+#include "CommonSignalController.h"
+#include "MCompanyInfoData.h"
+#include "MMonitorVisitorData.h"
+#include "UICompanyInfoModel.h"
+#include "UIMonitorVisitorFilterWnd.h"
+#include "UIMonitorVisitorTableModel.h"
+#include "UIMonitorVisitorTableView.h"
+#include "UIShieldVisitorWnd.h"
+#include "UIVisitorInfo.h"
+#include "UIWSMonitorVisitorInviteWnd.h"
+#include "UIWSMonitorVisitorTableModel.h"
+#include "UI_TableViewItem_Widget_Btns.h"
+#include "WidgetButtonPanel.h"
+
+#include "TvTestTime.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+struct VisitorSpec {
+    const char* vid;
+    EVISITORSTATUS status;
+    const char* firstUrl;
+    const char* lastUrl;
+    const char* createTime;
+};
+
+UIVisitorInfo Visitor(const VisitorSpec& spec)
+{
+    UIVisitorInfo info;
+    info.Vid(QLatin1String(spec.vid));
+    info.StaticId(QLatin1String(spec.vid) + QStringLiteral("-st"));
+    info.VisitorName(QLatin1String(spec.vid) + QStringLiteral("-name"));
+    info.VisitorStatus(spec.status);
+    info.FirstActiveUrl(QLatin1String(spec.firstUrl));
+    info.LastActiveUrl(QLatin1String(spec.lastUrl));
+    info.CreateTime(QLatin1String(spec.createTime));
+    info.UrlRefer(QStringLiteral("http://search.example/?q=1"));
+    info.Ip(QStringLiteral("10.1.2.3"));
+    return info;
+}
+
+std::unique_ptr<MMonitorVisitorData> Row(const VisitorSpec& spec)
+{
+    auto row = std::make_unique<MMonitorVisitorData>();
+    row->FillFromVisitorInfo(Visitor(spec));
+    return row;
+}
+
+QString Cell(const QAbstractItemModel& model, int row, int column, int role = Qt::DisplayRole)
+{
+    return model.data(model.index(row, column), role).toString();
+}
+
+// ---- the table model -------------------------------------------------------
+
+TEST(MonitorVisitorTableModel, CellsOfARow)
+{
+    UIMonitorVisitorTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 11);
+    EXPECT_EQ(model.headerData(10, Qt::Horizontal).toString(), QStringLiteral("操作"));
+    EXPECT_EQ(model.headerData(0, Qt::Vertical).toInt(), 1);
+    EXPECT_TRUE(model.headerData(11, Qt::Horizontal).toString().isEmpty());
+
+    auto row = Row({"v1", E_VISITOR_STATUS_CHAT, "http://a.example/in", "http://a.example/now", "1000"});
+    model.AddData(row.get());
+    const struct {
+        int column;
+        int role;
+        QString value;
+    } cells[] = {
+        {0, Qt::DisplayRole, "v1"},
+        {1, Qt::UserRole, "v1"},
+        {2, Qt::DisplayRole, ""},
+        {2, Qt::UserRole, "http://a.example/in"},
+        {3, Qt::DisplayRole, ""},
+        {3, Qt::UserRole, "http://a.example/now"},
+        {5, Qt::DisplayRole, "http://search.example/?q=1"},
+        {6, Qt::DisplayRole, QStringLiteral("会话中")},
+        {6, Qt::UserRole, "2"},
+        {7, Qt::DisplayRole, QDateTime::fromMSecsSinceEpoch(1000).toString("hh:mm:ss")},
+        {7, Qt::UserRole, "1000"},
+        {10, Qt::DisplayRole, ""},
+        {11, Qt::DisplayRole, ""},
+    };
+    for (const auto& cell : cells)
+        EXPECT_EQ(Cell(model, 0, cell.column, cell.role), cell.value) << cell.column << "/" << cell.role;
+    EXPECT_EQ(model.GetColumnKey(3), QStringLiteral("lastActiveUrl"));
+    EXPECT_TRUE(model.GetColumnKey(0).isEmpty());
+    EXPECT_TRUE(model.GetColumnKey(10).isEmpty());
+}
+
+TEST(MonitorVisitorTableModel, StatusTexts)
+{
+    const std::pair<EVISITORSTATUS, const char*> statuses[] = {{E_VISITOR_STATUS_BROWSE, "浏览中"},
+                                                               {E_VISITOR_STATUS_CHAT, "会话中"},
+                                                               {E_VISITOR_STATUS_INVITE, "邀请中"},
+                                                               {E_VISITOR_STATUS_OTHER4, "其他"},
+                                                               {E_VISITOR_STATUS_NONE, "其他"}};
+    for (const auto& [status, text] : statuses) {
+        UIMonitorVisitorTableModel model;
+        auto row = Row({"v1", status, "", "", "0"});
+        model.AddData(row.get());
+        EXPECT_EQ(Cell(model, 0, 6), QString::fromUtf8(text));
+    }
+}
+
+TEST(MonitorVisitorTableModel, OneRowPerVisitorAndRemoval)
+{
+    UIMonitorVisitorTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto first = Row({"v1", E_VISITOR_STATUS_BROWSE, "", "", "0"});
+    auto second = Row({"v1", E_VISITOR_STATUS_CHAT, "", "", "0"});
+    auto other = Row({"v2", E_VISITOR_STATUS_BROWSE, "", "", "0"});
+    model.AddData(first.get());
+    model.AddData(first.get());
+    model.AddData(other.get());
+    model.AddData(second.get());
+    model.AddData(nullptr);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.GetDataById("v1"), second.get());
+    EXPECT_EQ(Cell(model, 0, 0), QStringLiteral("v1"));
+
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.RemoveDataById("nobody");
+    EXPECT_EQ(resets.count(), 0);
+    model.RemoveDataById("v1");
+    EXPECT_EQ(resets.count(), 1);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(Cell(model, 0, 0), QStringLiteral("v2"));
+    EXPECT_EQ(model.GetDataById("v1"), nullptr);
+}
+
+TEST(MonitorVisitorTableModel, SortOrderIsReversedAndTextual)
+{
+    UIMonitorVisitorTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto a = Row({"a", E_VISITOR_STATUS_BROWSE, "", "http://b", "1000"});
+    auto b = Row({"b", E_VISITOR_STATUS_CHAT, "", "http://a", "999"});
+    model.AddData(a.get());
+    model.AddData(b.get());
+    const struct {
+        int column;
+        Qt::SortOrder order;
+        const char* firstVid;
+    } sorts[] = {
+        {7, Qt::AscendingOrder, "b"},  // the text "999" is the greater
+        {7, Qt::DescendingOrder, "a"},
+        {3, Qt::AscendingOrder, "a"},  // "http://b" first
+        {3, Qt::DescendingOrder, "b"},
+        {6, Qt::AscendingOrder, "b"},
+    };
+    for (const auto& sort : sorts) {
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.sort(sort.column, sort.order);
+        EXPECT_EQ(Cell(model, 0, 0), QLatin1String(sort.firstVid)) << sort.column << " " << sort.order;
+        EXPECT_EQ(changed.count(), 1);
+    }
+    model.sort(10, Qt::AscendingOrder); // no defined order, but still two rows
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
+// ---- the supervision model and its batch invitation --------------------------
+
+class MonitorVisitorsControl : public ChatControlTest::ControlFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChatControlTest::ControlFixture::SetUp();
+        m_model = std::make_unique<UIWSMonitorVisitorTableModel>();
+        m_model->Init();
+        m_model->SetMessageFunction([this](const QString& title, const QString& text) {
+            m_messages << title + QLatin1Char('|') + text;
+        });
+        Conversion()->SetMessageFunction([this](const QString& title, const QString& text) {
+            m_messages << title + QLatin1Char('|') + text;
+        });
+        m_model->Attach(&m_view);
+    }
+
+    void TearDown() override
+    {
+        Conversion()->SetMessageFunction(nullptr);
+        m_model.reset();
+        ChatControlTest::ControlFixture::TearDown();
+    }
+
+    void Arrive(const VisitorSpec& spec)
+    {
+        emit CommonSignalController::GetInstance()->S_AddVisitor(Visitor(spec));
+    }
+
+    QStringList InvitedVisitors() const
+    {
+        QStringList out;
+        for (const TvprotoTesting::Command& command : TvprotoTesting::Commands()) {
+            if (command.name == QLatin1String("DoExecConversationCmd"))
+                out << command.Arg("visitorId") + QLatin1Char(':') + command.Arg("command");
+        }
+        return out;
+    }
+
+    std::unique_ptr<UIWSMonitorVisitorTableModel> m_model;
+    UIMonitorVisitorTableView m_view;
+    QStringList m_messages;
+};
+
+TEST_F(MonitorVisitorsControl, RowsFollowTheVisitorsAndTheFilter)
+{
+    QSignalSpy counts(&m_view, &UIMonitorVisitorTableView::S_OnViewCountChanged);
+    Arrive({"v1", E_VISITOR_STATUS_BROWSE, "http://shop/in", "http://shop/a", "0"});
+    Arrive({"v2", E_VISITOR_STATUS_BROWSE, "http://blog/in", "http://blog/b", "0"});
+    EXPECT_EQ(m_view.TableModel()->rowCount(), 2);
+    Arrive({"v1", E_VISITOR_STATUS_CHAT, "http://shop/in", "http://shop/c", "0"});
+    EXPECT_EQ(m_view.TableModel()->rowCount(), 2);
+    EXPECT_EQ(m_view.TableModel()->GetDataById("v1")->GetInfoByKey("lastActiveUrl"), QStringLiteral("http://shop/c"));
+
+    CommInfo filter;
+    filter.SetValueByKey("firstUrl", "shop");
+    m_model->ApplyFilter(QString(), filter);
+    EXPECT_EQ(m_view.TableModel()->rowCount(), 1);
+    EXPECT_EQ(m_model->GetItemCount(), 2);
+
+    emit CommonSignalController::GetInstance()->S_DelVisitor("v1");
+    EXPECT_EQ(m_view.TableModel()->rowCount(), 0);
+    EXPECT_EQ(counts.last().at(0).toInt(), 0);
+}
+
+TEST_F(MonitorVisitorsControl, BatchInvitationOutcomesAndRefusals)
+{
+    Arrive({"v1", E_VISITOR_STATUS_BROWSE, "http://shop/in", "http://shop/a", "0"});
+    Arrive({"v2", E_VISITOR_STATUS_BROWSE, "http://shop/in", "http://blog/b", "0"});
+    Arrive({"v3", E_VISITOR_STATUS_CHAT, "http://shop/in", "http://shop/a", "0"});
+    Arrive({"v4", E_VISITOR_STATUS_OTHER4, "http://shop/in", "http://shop/a", "0"});
+    CommInfo hideAll;
+    hideAll.SetValueByKey("ip", "no-such-ip");
+    m_model->ApplyFilter(QString(), hideAll); // hidden rows are invited too
+
+    const struct {
+        const char* first;
+        const char* last;
+        const char* type;
+        const char* message;
+        QStringList invited;
+    } cases[] = {
+        {"", "", "", "提示|请输入入口页或当前访问页！", {}},
+        {"nowhere", "", "", "提示|没有找到符合条件的访客！", {}},
+        {"shop", "", "", "提示|已成功对2个访客发出邀请！", {"v1:invite", "v2:invite"}},
+        {"", "shop/a", "", "提示|已成功对1个访客发出邀请！", {"v1:invite"}},
+        {"", "shop/a", "1", "提示|已成功对1个访客发出邀请！", {"v4:invite"}},
+    };
+    for (const auto& c : cases) {
+        m_messages.clear();
+        TvprotoTesting::ClearCommands();
+        m_model->InviteVisitorsByUrl(QLatin1String(c.first), QLatin1String(c.last), QLatin1String(c.type));
+        EXPECT_EQ(m_messages, QStringList{QString::fromUtf8(c.message)}) << c.first << "|" << c.last;
+        EXPECT_EQ(InvitedVisitors(), c.invited) << c.first << "|" << c.last;
+    }
+}
+
+TEST_F(MonitorVisitorsControl, TableInvitationIsConfirmedOnlyByTheAnswer)
+{
+    Arrive({"v1", E_VISITOR_STATUS_BROWSE, "http://shop/in", "http://shop/a", "0"});
+    UI_TableViewItem_Widget_Btns buttons;
+    buttons.SetMonitorVisitorData(m_view.TableModel()->GetDataById("v1"));
+    buttons.findChild<QToolButton*>("m_inviteBtn")->click();
+    EXPECT_TRUE(m_messages.isEmpty()); // nothing before the service answered
+    TV_TRY_ASSERT_TRUE(!m_messages.isEmpty(), 10000);
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("提示|邀请对话发送成功！")});
+    EXPECT_EQ(InvitedVisitors(), QStringList{"v1:invite"});
+
+    m_messages.clear();
+    buttons.findChild<QToolButton*>("m_directBtn")->click();
+    TV_TRY_ASSERT_TRUE(!m_messages.isEmpty(), 10000);
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("提示|直接邀请对话发送成功！")});
+
+    // Without the right nothing is sent and nothing confirmed.
+    m_messages.clear();
+    TvprotoTesting::ClearCommands();
+    Grant({});
+    buttons.findChild<QToolButton*>("m_inviteBtn")->click();
+    EXPECT_TRUE(InvitedVisitors().isEmpty());
+    EXPECT_EQ(m_tips.size(), 1);
+}
+
+TEST_F(MonitorVisitorsControl, SelectedVisitorIsInvited)
+{
+    Arrive({"v1", E_VISITOR_STATUS_BROWSE, "http://shop/in", "http://shop/a", "0"});
+    m_model->InviteSelectedVisitor();
+    EXPECT_TRUE(InvitedVisitors().isEmpty());
+    emit CommonSignalController::GetInstance()->S_OnClickMonitorVisitorItem(m_view.TableModel()->GetDataById("v1"));
+    m_model->ForceInviteSelectedVisitor();
+    EXPECT_EQ(InvitedVisitors(), QStringList{"v1:forceInvite"});
+}
+
+TEST_F(MonitorVisitorsControl, ButtonsFollowTheVisitorStatus)
+{
+    Arrive({"v1", E_VISITOR_STATUS_BROWSE, "", "", "0"});
+    UI_TableViewItem_Widget_Btns buttons;
+    buttons.SetMonitorVisitorData(m_view.TableModel()->GetDataById("v1"));
+    EXPECT_FALSE(buttons.findChild<QToolButton*>("m_inviteBtn")->isHidden());
+    EXPECT_TRUE(buttons.findChild<QLabel*>("label_text")->isHidden());
+    Arrive({"v1", E_VISITOR_STATUS_CHAT, "", "", "0"});
+    buttons.SetMonitorVisitorData(m_view.TableModel()->GetDataById("v1"));
+    EXPECT_TRUE(buttons.findChild<QToolButton*>("m_inviteBtn")->isHidden());
+    EXPECT_FALSE(buttons.findChild<QLabel*>("label_text")->isHidden());
+}
+
+// ---- the company strip ----------------------------------------------------------
+
+TEST_F(MonitorVisitorsControl, CompanyInformationWithoutAUserAndViewCount)
+{
+    UICompanyInfoModel model;
+    TvprotoTesting::Reset();
+    ASSERT_EQ(SessionService::GetInstance()->UserInfo(), nullptr);
+    model.InitCompanyInfo(); // the session may have no user: texts stay empty
+    ASSERT_NE(model.GetCompanyInfo(), nullptr);
+    EXPECT_EQ(model.GetCompanyInfo()->GetViewCount(), QStringLiteral("0"));
+    model.R_AddVisitor(UIVisitorInfo());
+    EXPECT_EQ(model.GetCompanyInfo()->GetViewCount(), QStringLiteral("1"));
+    CommInfo company;
+    company.SetValueByKey("viewCount", "12");
+    Data()->PersonalConfigService()->SetCompanyInfoSetting(company);
+    model.R_GetCompanyInfoEnd();
+    EXPECT_EQ(model.GetCompanyInfo()->GetViewCount(), QStringLiteral("12"));
+}
+
+// ---- the dialogs ------------------------------------------------------------------
+
+TEST(MonitorVisitorFilterWnd, KeysAndLoading)
+{
+    UIMonitorVisitorFilterWnd dialog;
+    QSignalSpy filters(&dialog, &UIMonitorVisitorFilterWnd::S_OnSettingMVFilter);
+    QSignalSpy closed(&dialog, &UIMonitorVisitorFilterWnd::S_Closed);
+    CommInfo stored;
+    stored.SetValueByKey("visitorType", "3");
+    stored.SetValueByKey("deviceType", "9");
+    stored.SetValueByKey("area", "Hangzhou");
+    stored.SetValueByKey("isSave", "1");
+    dialog.SetFilterInfo(false, stored);
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("m_visitorTypeOldRBtn")->isChecked());
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("m_deviceTypeAllRBtn")->isChecked());
+    EXPECT_FALSE(dialog.findChild<QCheckBox*>("m_checkBox")->isChecked());
+    dialog.findChild<QLineEdit*>("m_ipLineEdit")->setText("  10.0  ");
+    dialog.findChild<QRadioButton*>("m_deviceTypePhoneRBtn")->setChecked(true);
+
+    dialog.findChild<QToolButton*>("m_okBtn")->click();
+    ASSERT_EQ(filters.count(), 1);
+    EXPECT_EQ(closed.count(), 1);
+    const CommInfo info = filters.at(0).at(1).value<CommInfo>();
+    const std::pair<const char*, const char*> expected[] = {
+        {"visitorType", "3"}, {"deviceType", "3"}, {"area", "Hangzhou"}, {"firstUrl", ""}, {"lastUrl", ""},
+        {"keyWord", ""},      {"refUrl", ""},      {"ip", "10.0"},       {"isSave", "0"}};
+    EXPECT_EQ(info.InfoMap().size(), 9);
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(info.GetValueByKey(key), QLatin1String(value)) << key;
+
+    dialog.findChild<QToolButton*>("m_cancelBtn")->click();
+    EXPECT_EQ(filters.count(), 1);
+    EXPECT_EQ(closed.count(), 2);
+}
+
+TEST(MonitorVisitorInviteWnd, SendsTrimmedPagesAndTheBrowsingType)
+{
+    auto* dialog = new UIWSMonitorVisitorInviteWnd;
+    QSignalSpy invites(dialog, &UIWSMonitorVisitorInviteWnd::S_OnInviteVisitor);
+    dialog->findChild<QLineEdit*>("m_firstUrlLineEdit")->setText("  shop in ");
+    dialog->findChild<QToolButton*>("m_okBtn")->click();
+    ASSERT_EQ(invites.count(), 1);
+    EXPECT_EQ(invites.at(0).at(0).toString(), QStringLiteral("shop in"));
+    EXPECT_TRUE(invites.at(0).at(2).toString().isEmpty());
+    EXPECT_TRUE(dialog->findChild<QWidget*>("visitorStatePanel")->isHidden());
+    delete dialog;
+}
+
+class MonitorShieldVisitorWnd : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_home.IsValid()); }
+    static void SetDays(const char* value)
+    {
+        CommInfo settings;
+        if (value)
+            settings.SetValueByKey("seieldnums", QLatin1String(value));
+        DbUiService::GetInstance()->PersonalConfigService()->SetUserOtherSetting(settings);
+    }
+    TestSupport::ScopedHome m_home;
+};
+
+TEST_F(MonitorShieldVisitorWnd, ExpiryFromTheSetting)
+{
+    const std::pair<const char*, int> cases[] = {{"7", 7}, {"x7", 0}, {nullptr, 0}};
+    for (const auto& [value, days] : cases) {
+        SetDays(value);
+        UIShieldVisitorWnd dialog;
+        EXPECT_EQ(dialog.findChild<QDateEdit*>("m_dateEdit")->date(), QDate::currentDate().addDays(days))
+            << (value ? value : "(none)");
+    }
+}
+
+TEST_F(MonitorShieldVisitorWnd, ResultsAndRefusals)
+{
+    SetDays("2");
+    UIShieldVisitorWnd dialog;
+    dialog.SetVisitorInfo("st1", "", "c1");
+    QSignalSpy results(&dialog, &UIShieldVisitorWnd::S_ShieldVisitorFinished);
+    QSignalSpy closed(&dialog, &UIShieldVisitorWnd::S_Closed);
+    auto* date = dialog.findChild<QDateEdit*>("m_dateEdit");
+    auto* error = dialog.findChild<QLabel*>("m_errorLabel");
+
+    // By IP without an IP: refused, the dialog stays.
+    dialog.findChild<QRadioButton*>("m_ipRadioBtn")->setChecked(true);
+    dialog.findChild<QToolButton*>("m_okBtn")->click();
+    EXPECT_EQ(results.count(), 0);
+    EXPECT_FALSE(error->isHidden());
+
+    // An expiry in the past: refused.
+    dialog.findChild<QRadioButton*>("m_idRadioBtn")->setChecked(true);
+    date->setDate(QDate::currentDate().addDays(-1));
+    dialog.findChild<QToolButton*>("m_shieldBtn")->click();
+    EXPECT_EQ(results.count(), 0);
+    EXPECT_EQ(closed.count(), 0);
+
+    date->setDate(QDate(2030, 1, 5));
+    dialog.findChild<QTextEdit*>("m_bakTextEdit")->setPlainText("a\nb");
+    dialog.findChild<QToolButton*>("m_shieldBtn")->click();
+    ASSERT_EQ(results.count(), 1);
+    const QList<QVariant> args = results.at(0);
+    EXPECT_EQ(args.at(0).toString(), QStringLiteral("st1"));
+    EXPECT_EQ(args.at(2).toString(), QStringLiteral("0"));
+    EXPECT_EQ(args.at(3).toString(), QStringLiteral("2030-01-05"));
+    EXPECT_EQ(args.at(4).toString(), QStringLiteral("a\nb"));
+    EXPECT_EQ(args.at(5).toString(), QStringLiteral("c1"));
+    EXPECT_EQ(args.at(6).toInt(), 1);
+    EXPECT_EQ(closed.count(), 1);
+
+    dialog.SetVisitorInfo("st1", "10.0.0.9", "c1");
+    dialog.findChild<QRadioButton*>("m_ipRadioBtn")->setChecked(true);
+    dialog.findChild<QToolButton*>("m_okBtn")->click();
+    ASSERT_EQ(results.count(), 2);
+    EXPECT_EQ(results.at(1).at(2).toString(), QStringLiteral("1"));
+    EXPECT_EQ(results.at(1).at(6).toInt(), 0);
+
+    dialog.findChild<QToolButton*>("m_cancelBtn")->click();
+    EXPECT_EQ(results.count(), 2);
+    EXPECT_EQ(closed.count(), 3);
+}
+
+// ---- the clickable panel ------------------------------------------------------------
+
+TEST(MonitorWidgetButtonPanel, HoverKeepsTheOwnersStyleAndClicks)
+{
+    WidgetButtonPanel panel;
+    QSignalSpy clicks(&panel, &WidgetButtonPanel::S_OnClicked);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&panel, &release);
+    EXPECT_EQ(clicks.count(), 0);
+
+    const QString portrait = QStringLiteral("QWidget{border-image: url(:/Resources/Image/a_portrait.png);}");
+    panel.setStyleSheet(portrait);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&panel, &enter);
+    EXPECT_TRUE(panel.styleSheet().startsWith(portrait));
+    EXPECT_TRUE(panel.styleSheet().contains("rgb(76, 160, 217)"));
+    QApplication::sendEvent(&panel, &release);
+    EXPECT_EQ(clicks.count(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&panel, &leave);
+    EXPECT_TRUE(panel.styleSheet().startsWith(portrait));
+    EXPECT_TRUE(panel.styleSheet().contains("rgb(211, 228, 240)"));
+    EXPECT_FALSE(panel.styleSheet().contains("rgb(76, 160, 217)"));
+}
+
+} // namespace
