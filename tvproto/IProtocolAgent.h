@@ -140,6 +140,8 @@ signals:
     void S_AddTagFinished(QString id, QString uuid);
     void S_Received_Im_AI_Robot_Message(QString chatId);
     void S_Received_KeepAlive_State(EPRESENCESTATUS state);
+    // Answer to ModifyPassword: code "200" when the server took the new password.
+    void S_ModifyPasswordFinished(QString code, QString reason);
     void S_GetCurrentChatRecordListResult(QString code, QString reason, QString body, QString chatIdList);
     void S_SaveCommonWordToLocal();
     void S_GetChatHistoryRecordFinished();

@@ -17,6 +17,7 @@
 #include "UICommonWordTreeModel.h"
 #include "UIChatTreeModel.h"
 #include "UICommNoticePresenter.h"
+#include "UISettingsOpener.h"
 #include "UIContactTreeModel.h"
 #include "UIMainController.h"
 #include "UIMatchRuleModel.h"
@@ -141,6 +142,8 @@ void GToviraFramework::Init()
     static UICommNoticePresenter notices;
     UISingleton<IUIController>::GetInstance()->SetNoticePresenter(&notices);
     UISingleton<CommonSignalController>::GetInstance()->Init();
+    connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_OpenSettingWindow, this,
+            &GToviraFramework::R_OpenSettingWindow, Qt::UniqueConnection);
     ShowLoginWnd();
 }
 
@@ -352,6 +355,11 @@ void GToviraFramework::InitProtocolAgent()
     connect(visitors, &DbUiVisitorSignal::S_AddVisitor, this, &GToviraFramework::R_AddVisitor);
     connect(visitors, &DbUiVisitorSignal::S_UpdateVisitor, this, &GToviraFramework::R_UpdateVisitor);
     connect(visitors, &DbUiVisitorSignal::S_DelVisitor, this, &GToviraFramework::R_DelVisitor);
+}
+
+void GToviraFramework::R_OpenSettingWindow(QString key)
+{
+    UISettingsOpener::OpenByKey(key);
 }
 
 void GToviraFramework::ConnectSessionAndSettings()

@@ -127,6 +127,7 @@ private slots:
     // Session and personal settings.
     void R_LoginStateChanged(ELOGINSTATUS oldStatus, ELOGINSTATUS newStatus);
     void R_ChatSettingChanged();
+    void R_OpenSettingWindow(QString key);
     void R_OtherSettingChanged();
     void R_MessageTipSettingChanged();
 

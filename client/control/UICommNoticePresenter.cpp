@@ -15,3 +15,8 @@ QObject* UICommNoticePresenter::ShowNotifyMessageBox(const QString& title, const
 {
     return UICommUtilsHelper::ShowNotifyMessageBox(title, text, url, buttonText, category, closeable);
 }
+
+void UICommNoticePresenter::ShowMessageTip(const QString& title, const QString& text)
+{
+    UICommUtilsHelper::ShowMessageTip(title, text);
+}

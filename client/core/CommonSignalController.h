@@ -181,6 +181,9 @@ signals:
     void S_UpdateVisitor(UIVisitorInfo info);
     void S_DelVisitor(QString uid);                                          // 90
     void S_AddSummaryTag(const UISummarizeInfo& tag);
+    // A personal-settings menu asks for the settings window of its action
+    // key ("localsetting", "modifypassword", "autoresponse", "wendelSetting").
+    void S_OpenSettingWindow(QString key);
 
 private:
     bool PassesChatFilter(const UIChatInfo& info) const;

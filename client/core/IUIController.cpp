@@ -341,5 +341,58 @@ void IUIController::GetRebotResultByKey(const QString& text)
 
 void IUIController::ModifyPassword(const QString& oldPassword, const QString& newPassword)
 {
+    m_pendingPassword = newPassword;
+    connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_ModifyPasswordFinished, this,
+            &IUIController::R_OnModifyPasswordFinished, Qt::UniqueConnection);
     IProtocolAgent::GetInstance()->ModifyPassword(oldPassword, newPassword);
+}
+
+void IUIController::R_OnModifyPasswordFinished(QString code, QString reason)
+{
+    const QString password = m_pendingPassword;
+    m_pendingPassword.clear();
+    if (password.isEmpty()) {
+        Log(__LINE__, QStringLiteral("password change answer without a request: ignored"));
+        return;
+    }
+    if (code != QLatin1String("200")) {
+        Log(__LINE__, QStringLiteral("password change refused: %1 %2").arg(code, reason));
+        ShowMessageTip(QStringLiteral("密码修改失败!"));
+        emit S_ModifyPasswordFinished(false);
+        return;
+    }
+    KeepNewPassword(password);
+    ShowMessageTip(QStringLiteral("密码修改成功!"));
+    emit S_ModifyPasswordFinished(true);
+}
+
+void IUIController::ShowMessageTip(const QString& text)
+{
+    if (!m_noticePresenter) {
+        Log(__LINE__, QStringLiteral("no notice presenter: tip not shown: %1").arg(text));
+        return;
+    }
+    m_noticePresenter->ShowMessageTip(kNoticeTitle, text);
+}
+
+// The next automatic login, and Corvane's restart of the client, must use the
+// password the server now holds.
+void IUIController::KeepNewPassword(const QString& password)
+{
+    UILoginData* login = DbUiService::GetInstance()->UserInfoService()->LoginData();
+    if (!login) {
+        Log(__LINE__, QStringLiteral("no login data: new password not kept"));
+        return;
+    }
+    login->Password(password);
+    SessionService::GetInstance()->SetUserPass(login->UserName(), password);
+    const CommInfo* local = SystemConfig()->LocalConfig();
+    const auto on = [local](const char* key) { return local->GetValueByKey(QLatin1String(key)) == QLatin1String("1"); };
+    if (local && local->GetValueByKey(QStringLiteral("username")) == login->UserName()
+        && (on("autologin") || on("rememberpassword"))) {
+        CommInfo copy(*local);
+        copy.SetValueByKey(QStringLiteral("password"), password);
+        SystemConfig()->SetLocalConfig(copy);
+    }
+    SendLoginInfo();
 }

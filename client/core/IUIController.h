@@ -57,6 +57,7 @@ public:
 
     void GetCommonWord(const QString& id);
     void GetRebotResultByKey(const QString& text);
+    // Asks the server; the new password is kept only once the server took it.
     void ModifyPassword(const QString& oldPassword, const QString& newPassword);
 
     // Seams: the frame installs its notice helpers; tests install fakes.
@@ -64,17 +65,25 @@ public:
     void SetSoundPlayerFactory(SoundPlayerFactory factory);
     bool IsPlaying() const { return m_playing; }
 
+signals:
+    // The server's answer to ModifyPassword, after the password was kept.
+    void S_ModifyPasswordFinished(bool ok);
+
 private slots:
     void R_UINotifyMessageBoxClosed(QString strcategory);
     void R_OnFontChanged(MFontData* obj);
     void R_OnPlayFinished();
+    void R_OnModifyPasswordFinished(QString code, QString reason);
 
 private:
     QString CrmAddress() const;
+    void KeepNewPassword(const QString& password);
+    void ShowMessageTip(const QString& text);
     void ShowToast(const QString& text, const QString& url);
 
     QString m_userId;
     QMap<QString, QPointer<QObject>> m_notifyBoxes;
+    QString m_pendingPassword;
     bool m_playing = false;
     IUINoticePresenter* m_noticePresenter = nullptr;
     SoundPlayerFactory m_soundPlayerFactory;

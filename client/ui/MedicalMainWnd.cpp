@@ -74,6 +74,10 @@
 
 namespace {
 
+// Personal-settings menu keys whose windows the framework opens.
+const QStringList kSettingWindows = {QStringLiteral("localsetting"), QStringLiteral("autoresponse"),
+                                     QStringLiteral("otherSetting"), QStringLiteral("wendelSetting")};
+
 const char kTipTitle[] = "提示";
 const char kSource[] = "ui\\MedicalMainWnd";
 const char kMenuMark[] = ":/Resources/Image/menu_select.png";
@@ -1294,7 +1298,8 @@ void MedicalMainWnd::R_NavBtnClick()
         R_OnShieldVisitorBtnClick();
     else if (key == QStringLiteral("复制对话"))
         R_OnCopyBtnClick();
-    // "robot_setting": the robot settings window joins here.
+    else if (key == QLatin1String("robot_setting"))
+        emit UISingleton<CommonSignalController>::GetInstance()->S_OpenSettingWindow(key);
 }
 
 void MedicalMainWnd::R_OnMoreBtnClick()
@@ -1332,7 +1337,8 @@ void MedicalMainWnd::R_OnPersonalSettingMenuClicked()
         ShowWebPageByType(E_URI_VISITOR_FILTER);
     else if (key == QLatin1String("modifypassword"))
         R_PasswordResultOK(true);
-    // The other settings windows are opened from the frame's own menu.
+    else if (kSettingWindows.contains(key))
+        emit UISingleton<CommonSignalController>::GetInstance()->S_OpenSettingWindow(key);
 }
 
 void MedicalMainWnd::R_MoveOnNavMenuButton(bool isOn)
@@ -1561,6 +1567,5 @@ void MedicalMainWnd::CheckWeakPassword()
 
 void MedicalMainWnd::R_PasswordResultOK(bool)
 {
-    // The password page of the personal settings.
-    emit UISingleton<CommonSignalController>::GetInstance()->S_OnShowPersonalSetting();
+    emit UISingleton<CommonSignalController>::GetInstance()->S_OpenSettingWindow(QStringLiteral("modifypassword"));
 }

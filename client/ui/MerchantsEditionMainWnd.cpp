@@ -499,8 +499,7 @@ void MerchantsEditionMainWnd::R_OnNavConsoleCenterBtnClick()
 
 void MerchantsEditionMainWnd::R_OnNavSettingBtnClick()
 {
-    // The robot settings window joins here once it is built.
-    qInfo() << "edition window: robot settings requested";
+    emit UISingleton<CommonSignalController>::GetInstance()->S_OpenSettingWindow(QStringLiteral("wendelSetting"));
 }
 
 void MerchantsEditionMainWnd::ShowPersonalSettingWnd(const QString& page)

@@ -1,6 +1,7 @@
 #include "GToviraFramework.h"
 
 #include "BaseWnd.h"
+#include "CommonSignalController.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -36,6 +37,19 @@ TEST(ClientFrameworkStart, InitEndsWithThePlainLoginFrameWhichEndsTheClientWhenC
     QPointer<BaseWnd> frame = VisibleFrame();
     ASSERT_FALSE(frame.isNull());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("登录"));
+
+    // The menus open the settings windows through the bus.
+    emit UISingleton<CommonSignalController>::GetInstance()->S_OpenSettingWindow(QStringLiteral("localsetting"));
+    QPointer<BaseWnd> settings;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* candidate = qobject_cast<BaseWnd*>(widget);
+        if (candidate && candidate->isVisible() && candidate->windowTitle() == QStringLiteral("本地设置"))
+            settings = candidate;
+    }
+    ASSERT_FALSE(settings.isNull());
+    settings->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(settings.isNull());
 
     // Before a login, closing the last window ends the event loop normally.
     QTimer::singleShot(0, frame, [frame] { frame->close(); });

@@ -265,6 +265,15 @@ TEST_F(MerchantsWindow, DisconnectShowsTheNoticeStripUntilAMessageArrives)
     EXPECT_EQ(WindowParts(wnd.get()).m_bottomStackedWidget->currentIndex(), 0);
 }
 
+TEST_F(MerchantsWindow, SettingButtonAsksForTheRobotSettings)
+{
+    auto wnd = MakeWindow();
+    QSignalSpy open(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_OpenSettingWindow);
+    wnd->findChild<QToolButton*>(QStringLiteral("m_settingBtn"))->click();
+    ASSERT_EQ(open.count(), 1);
+    EXPECT_EQ(open.at(0).at(0).toString(), QStringLiteral("wendelSetting"));
+}
+
 TEST_F(MerchantsWindow, ChatListMenuMarksTheStoredChoices)
 {
     struct Case

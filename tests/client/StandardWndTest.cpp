@@ -500,7 +500,7 @@ TEST_F(StandardWnd, WeakPasswordPromptWhateverTheRobotSetting)
         box->R_OKClicked();
         return int(QDialog::Accepted);
     });
-    QSignalSpy settings(Bus(), &CommonSignalController::S_OnShowPersonalSetting);
+    QSignalSpy settings(Bus(), &CommonSignalController::S_OpenSettingWindow);
     auto* login = new UILoginData;
     login->Password(QStringLiteral("470391"));
     DbUiService::GetInstance()->UserInfoService()->LoginData(login);
@@ -508,7 +508,8 @@ TEST_F(StandardWnd, WeakPasswordPromptWhateverTheRobotSetting)
     Wnd().CheckWeakPassword();
     ASSERT_EQ(prompts.size(), 1);
     EXPECT_EQ(prompts[0], QStringLiteral("提示|您的密码太简单，为了您的数据安全请立即重置密码。"));
-    EXPECT_EQ(settings.count(), 1);
+    ASSERT_EQ(settings.count(), 1);
+    EXPECT_EQ(settings.at(0).at(0).toString(), QStringLiteral("modifypassword")); // the password dialog
 
     auto* strong = new UILoginData;
     strong->Password(QStringLiteral("x470391"));

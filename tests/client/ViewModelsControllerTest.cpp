@@ -207,6 +207,7 @@ public:
         toasts << title + QLatin1Char('|') + text;
         urls << url;
     }
+    void ShowMessageTip(const QString& title, const QString& text) override { tips << title + QLatin1Char('|') + text; }
     QObject* ShowNotifyMessageBox(const QString& title, const QString&, const QString&, const QString&,
                                   const QString& category, bool closeable) override
     {
@@ -217,6 +218,7 @@ public:
     }
 
     QStringList toasts;
+    QStringList tips;
     QStringList urls;
     QStringList shown;
     QList<bool> closeables;

@@ -21,6 +21,8 @@ using Corvane::LogHelper;
 
 namespace {
 
+using Corvane::LogHelper;
+
 // One fake child run as "TVCrm" in a folder of its own.
 class SupervisorAgent : public ::testing::Test
 {

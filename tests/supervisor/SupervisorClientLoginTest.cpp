@@ -1,6 +1,7 @@
 // Whole system with the real client: Corvane starts it, it logs in by itself
 // from the saved account, reports its login, answers the keep-alives, and
-// after being killed comes back with the four login values and logs in again.
+// after being killed comes back with the four login values and logs in again;
+// a password changed through the dialog is the one it comes back with.
 #include "SupervisorHarness.h"
 #include "TestSupport.h"
 
@@ -45,6 +46,19 @@ private:
     QString m_path;
 };
 
+// Kills the client and returns the pid of the one Corvane starts instead, or 0.
+qint64 KillAndWaitForRestart(const QString& clientPath, qint64 first)
+{
+    ::kill(static_cast<pid_t>(first), SIGKILL);
+    qint64 second = 0;
+    CorvaneHarness::WaitFor([&] {
+        const QList<qint64> now = CorvaneHarness::ProcessesOf(clientPath);
+        second = now.size() == 1 && now.first() != first ? now.first() : 0;
+        return second != 0;
+    }, 20000);
+    return second;
+}
+
 TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedIn)
 {
     const QString clientBinary = TestSupport::BinDir() + "/" + kClient;
@@ -79,17 +93,48 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
     EXPECT_EQ(CorvaneHarness::ProcessesOf(clientPath), QList<qint64>{first});
 
     // Killed, it comes back with the four login values and logs in at once.
-    ::kill(static_cast<pid_t>(first), SIGKILL);
-    qint64 second = 0;
-    ASSERT_TRUE(CorvaneHarness::WaitFor([&] {
-        const QList<qint64> now = CorvaneHarness::ProcessesOf(clientPath);
-        second = now.size() == 1 && now.first() != first ? now.first() : 0;
-        return second != 0;
-    }, 20000));
+    const qint64 second = KillAndWaitForRestart(clientPath, first);
+    ASSERT_NE(second, 0);
     EXPECT_EQ(ArgumentsOf(second), (QStringList{"8001", "demo8001", "127.0.0.1", "1890"}));
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 2; }, 20000));
     // The password of the login values stays out of Corvane's logs.
     EXPECT_FALSE((harness.Log("info") + harness.Log("error")).contains("demo8001"));
 }
+
+#ifdef TV_CLIENT_PASSWORD_PROBE
+TEST(SupervisorClientLogin, PasswordChangedThroughTheDialogIsTheOneTheClientComesBackWith)
+{
+    CorvaneHarness harness(CorvaneHarness::WebPrograms() + QStringList{"Pellion"});
+    ASSERT_TRUE(QFile::link(QStringLiteral(TV_CLIENT_PASSWORD_PROBE), harness.Dir() + "/" + kClient));
+    const QString clientPath = harness.Dir() + "/" + kClient;
+    ClientKiller killer(clientPath);
+    ASSERT_TRUE(harness.UseClientScenario());
+    ASSERT_TRUE(harness.SaveAutoLoginAccount());
+    harness.SetEnv("QT_QPA_PLATFORM", "offscreen");
+    harness.SetEnv("TV_PASSWORD_PROBE", "demo8001:changed99");
+    harness.EnableLog();
+    ASSERT_TRUE(harness.Start());
+
+    // Logged in, then the accepted change is reported to Corvane once more and
+    // remembered for the next automatic login.
+    const QString localFile = harness.Dir() + "/appdata/TOVIRAIM/locSetting.conf";
+    const QByteArray stored = QByteArray("changed99").toBase64();
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] {
+        return harness.Log("info").count("bizlogininfo") >= 2 && TestSupport::ReadAll(localFile).contains(stored);
+    }, 30000)) << harness.Log("info").constData();
+    QList<qint64> clients = CorvaneHarness::ProcessesOf(clientPath);
+    ASSERT_EQ(clients.size(), 1);
+    const qint64 first = clients.first();
+
+    // The server now knows only the new password.
+    ASSERT_TRUE(harness.UseClientScenario(QByteArray(), "changed99"));
+    const qint64 second = KillAndWaitForRestart(clientPath, first);
+    ASSERT_NE(second, 0);
+    EXPECT_EQ(ArgumentsOf(second), (QStringList{"8001", "changed99", "127.0.0.1", "1890"}));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 3; }, 20000))
+        << harness.Log("info").constData();
+    EXPECT_FALSE((harness.Log("info") + harness.Log("error")).contains("changed99"));
+}
+#endif
 
 } // namespace

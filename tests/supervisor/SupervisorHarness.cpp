@@ -113,12 +113,12 @@ QList<qint64> CorvaneHarness::ProcessesOf(const QString& programPath)
     return pids;
 }
 
-bool CorvaneHarness::UseClientScenario(const QByteArray& events)
+bool CorvaneHarness::UseClientScenario(const QByteArray& events, const QByteArray& password)
 {
     const QString scenario = Dir() + "/scenario.json";
     SetEnv("TVPROTO_SCENARIO", scenario);
     return TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
-        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+        "accounts": [{"id": "8001", "password": ")" + password + R"(", "token": "t-8001",
                       "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"}}],
         "events": [)" + events + "]}");
 }

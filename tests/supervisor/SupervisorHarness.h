@@ -43,8 +43,9 @@ public:
     // Starts a copy of the real Launcher in the folder, which starts Corvane.
     bool StartThroughLauncher();
     // The scenario of the client's protocol stand-in: the account 8001
-    // ("demo8001") and the given timed events (JSON objects, comma-separated).
-    bool UseClientScenario(const QByteArray& events = QByteArray());
+    // ("demo8001" unless given) and the given timed events (JSON objects,
+    // comma-separated). Written again, it stands for the server's new state.
+    bool UseClientScenario(const QByteArray& events = QByteArray(), const QByteArray& password = "demo8001");
     // A saved account 8001 that logs in by itself.
     bool SaveAutoLoginAccount();
     // Pids of the running (not zombie) processes started as the program path.

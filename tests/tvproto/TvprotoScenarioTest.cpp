@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { A()->SaveVisitorInfo("visitorId=v1", "v1", "0", "s1", "0", true); } },
         AnswerCase { "SaveCommonWordToLocal", SpyOn(&IProtocolAgent::S_SaveCommonWordToLocal),
                      [] { A()->SaveCommonWordToLocal(); } },
+        AnswerCase { "ModifyPassword", SpyOn(&IProtocolAgent::S_ModifyPasswordFinished),
+                     [] { A()->ModifyPassword("old-secret", "new-secret"); } },
         AnswerCase { "GetCurrentChat", SpyOn(&IProtocolAgent::S_GetCurrentChatEnd), [] { A()->GetCurrentChat(); } },
         AnswerCase { "PostHttpOrderExtendData", SpyOn(&IProtocolAgent::S_PostHttpOrderExtendDataFinished),
                      [] { A()->PostHttpOrderExtendData("http://x.example/o", "", "v1", "c1"); } },

@@ -67,8 +67,15 @@ const QHash<QString, Handler>& Handlers()
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {
               UIUserInfo* user = SessionService::GetInstance()->UserInfo();
               ScenarioAccount* account = user ? s->FindAccount(user->UserId()) : nullptr;
-              if (Ok(a) && account && account->password == c.Arg("oldPassword"))
-                  account->password = c.Arg("newPassword");
+              // A wrong old password is refused the way the server refuses it.
+              QString code = a.code;
+              if (Ok(a) && account) {
+                  if (account->password == c.Arg("oldPassword"))
+                      account->password = c.Arg("newPassword");
+                  else
+                      code = QStringLiteral("403");
+              }
+              emit Agent()->S_ModifyPasswordFinished(code, a.reason);
           } },
         { QStringLiteral("DoSaveSummary"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {

@@ -1,0 +1,74 @@
+#include "UIModifyPasswordWnd.h"
+#include "ui_UIModifyPasswordWnd.h"
+
+#include "DbUiService.h"
+#include "DbUiUserInfoService.h"
+#include "UILoginData.h"
+#include "UIMessageTip.h"
+
+namespace {
+
+const int kMinPasswordLength = 6;
+
+QString TipTitle()
+{
+    return QStringLiteral("提示");
+}
+
+} // namespace
+
+UIModifyPasswordWnd::UIModifyPasswordWnd(QWidget* parent)
+    : QWidget(parent)
+    , m_ui(new Ui::UIModifyPasswordWnd)
+{
+    setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint & ~Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    m_ui->setupUi(this);
+    m_ui->m_newPassword->setEchoMode(QLineEdit::Password);
+    m_ui->m_oldPassword->setEchoMode(QLineEdit::Password);
+    m_ui->m_secPassword->setEchoMode(QLineEdit::Password);
+    connect(m_ui->m_okBtn, &QToolButton::clicked, this, &UIModifyPasswordWnd::R_OnOkClick);
+    connect(m_ui->m_cancelBtn, &QToolButton::clicked, this, &UIModifyPasswordWnd::R_OnCancelClick);
+}
+
+UIModifyPasswordWnd::~UIModifyPasswordWnd()
+{
+    delete m_ui;
+}
+
+void UIModifyPasswordWnd::R_OnOkClick()
+{
+    const QString oldPassword = m_ui->m_oldPassword->text().trimmed();
+    const QString newPassword = m_ui->m_newPassword->text().trimmed();
+    const QString confirmation = m_ui->m_secPassword->text().trimmed();
+    if (newPassword.size() < kMinPasswordLength) {
+        UIMessageTip::Show(TipTitle(), QStringLiteral("密码不能低于6位!"));
+        return;
+    }
+    if (newPassword != confirmation) {
+        UIMessageTip::Show(TipTitle(), QStringLiteral("两次输入的密码不不一致!"));
+        return;
+    }
+    // Without a login record nothing can confirm the old password.
+    const UILoginData* login = DbUiService::GetInstance()->UserInfoService()->LoginData();
+    if (!login || oldPassword != login->Password()) {
+        UIMessageTip::Show(TipTitle(), QStringLiteral("原密码不正确，修改失败！"));
+        emit S_Closed();
+        return;
+    }
+    // Stays open until the server answers.
+    m_ui->m_okBtn->setEnabled(false);
+    emit S_ModifyPassword(oldPassword, newPassword);
+}
+
+void UIModifyPasswordWnd::R_ModifyPasswordFinished(bool ok)
+{
+    m_ui->m_okBtn->setEnabled(true);
+    if (ok)
+        emit S_Closed();
+}
+
+void UIModifyPasswordWnd::R_OnCancelClick()
+{
+    emit S_Closed();
+}
