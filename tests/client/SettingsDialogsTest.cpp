@@ -20,6 +20,7 @@
 #include "UITextLimiter.h"
 #include "UiAutoReplySetting.h"
 #include "UiCommonApplyWidget.h"
+#include "TvTestTime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -212,8 +213,8 @@ TEST_F(SettingsDialogs, NewPasswordIsKeptOnlyOnceTheServerTookIt)
     EXPECT_EQ(Local("password"), kPassword);
     EXPECT_FALSE(frame.isNull());
 
-    ASSERT_TRUE(answer.wait(5000));
-    QTRY_VERIFY(frame.isNull());
+    ASSERT_TRUE(answer.wait(TvTestTime::Scaled(5000)));
+    TV_TRY_ASSERT_TRUE(frame.isNull(), TvTestTime::Scaled(5000));
     EXPECT_EQ(answer.at(0).at(0).toString(), QStringLiteral("200"));
     EXPECT_EQ(TakeTips(), QStringList{QStringLiteral("密码修改成功!")});
     EXPECT_EQ(DbUiService::GetInstance()->UserInfoService()->LoginData()->Password(), QStringLiteral("newpass1"));
@@ -357,7 +358,7 @@ TEST_F(SettingsDialogs, LocalSettingsCancelWritesNothing)
     Child<QCheckBox>(dialog, "m_autoLoginCBox")->setChecked(false);
     Child<QCheckBox>(dialog, "m_autoStartCBox")->setChecked(false);
     Child<QToolButton>(dialog, "m_cancelBtn")->click();
-    QTRY_VERIFY(frame.isNull());
+    TV_TRY_ASSERT_TRUE(frame.isNull(), TvTestTime::Scaled(5000));
     EXPECT_EQ(Local("autologin"), QStringLiteral("1"));
     EXPECT_EQ(Local("autostrat"), QStringLiteral("1"));
     EXPECT_FALSE(QFile::exists(AutostartEntry()));
@@ -484,7 +485,7 @@ TEST_F(RobotSettings, MenuKeysOpenTheDialogInItsFrame)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->size(), QSize(350, 370));
         Child<QToolButton>(dialog, "m_cancelBtn")->click();
-        QTRY_VERIFY(frame.isNull());
+        TV_TRY_ASSERT_TRUE(frame.isNull(), TvTestTime::Scaled(5000));
     }
 }
 
@@ -771,7 +772,7 @@ TEST_F(RobotSettings, OtherSettingsFieldsDefaultAndCancel)
     Child<QLineEdit>(dialog, "m_seieldnums")->clear();
     QSignalSpy changed(Personal()->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
     Child<QToolButton>(dialog, "m_cancelBtn")->click();
-    QTRY_VERIFY(frame.isNull());
+    TV_TRY_ASSERT_TRUE(frame.isNull(), TvTestTime::Scaled(5000));
     EXPECT_TRUE(changed.isEmpty());
 
     // Default stores its values whatever is shown, and closes.
