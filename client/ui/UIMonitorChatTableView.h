@@ -1,19 +1,14 @@
 #pragma once
 
-#include "ClientEnums.h"
-#include "IUIObserverImp.h"
-
-#include <QModelIndex>
-#include <QTableView>
+#include "UIMonitorTableViewBase.h"
 
 class ChatTableViewItemDelegate;
 class MMonitorChatData;
-class QMenu;
 class UIMonitorChatTableModel;
 
 // The table of colleagues' chats: driven by the supervision model's commands,
 // it reports the clicked row on the bus and offers a copy menu.
-class UIMonitorChatTableView : public QTableView, public IUIObserverImp
+class UIMonitorChatTableView : public UIMonitorTableViewBase
 {
     Q_OBJECT
 
@@ -27,27 +22,15 @@ public:
 
 signals:
     void S_OnClickMonitorChatItem(MMonitorChatData* dataObj);
-    void S_OnViewCountChanged(int number);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void verticalScrollbarValueChanged(int value) override;
-
-private slots:
-    void Slot_RBtnClicked(QModelIndex index);
-    void Slot_ItemCopy_Clicked();
-    void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
-    void R_OnClicked(QModelIndex index);
-    void R_ShowToolTip(QModelIndex index);
+    QString CopyText(const QModelIndex& index) const override;
+    void ReportRow(const QModelIndex& index) override;
 
 private:
     MMonitorChatData* RecordOfRow(int row) const;
 
     UIMonitorChatTableModel* m_model = nullptr;
     ChatTableViewItemDelegate* m_delegate = nullptr;
-    bool m_rightPress = false;
-    QMenu* m_copyMenu = nullptr;
-    QModelIndex m_menuIndex;
-    QPersistentModelIndex m_rightPressIndex;
 };

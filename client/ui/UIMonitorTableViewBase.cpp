@@ -1,0 +1,114 @@
+#include "UIMonitorTableViewBase.h"
+
+#include "CommonSignalController.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolTip>
+
+namespace {
+const int kRowHeight = 40;
+} // namespace
+
+UIMonitorTableViewBase::UIMonitorTableViewBase(QWidget* parent)
+    : QTableView(parent)
+{
+    // The menu comes before the row report: both hang on the same click.
+    connect(this, &QTableView::clicked, this, &UIMonitorTableViewBase::Slot_RBtnClicked);
+    m_copyMenu = new QMenu(this);
+    QAction* copy = m_copyMenu->addAction(QStringLiteral("复制"));
+    connect(copy, &QAction::triggered, this, &UIMonitorTableViewBase::Slot_ItemCopy_Clicked);
+    connect(this, &QTableView::clicked, this, &UIMonitorTableViewBase::R_OnClicked);
+    setMouseTracking(true);
+    connect(this, &QTableView::entered, this, &UIMonitorTableViewBase::R_ShowToolTip);
+    connect(CommonSignalController::GetInstance(), &CommonSignalController::S_CurrentTabPageChanged, this,
+            &UIMonitorTableViewBase::R_CurrentTabPageChanged);
+}
+
+void UIMonitorTableViewBase::SetUpTable()
+{
+    hideColumn(0);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(true);
+    horizontalHeader()->setFixedHeight(kRowHeight);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+}
+
+bool UIMonitorTableViewBase::IsCommand(const QString& type, const char* word)
+{
+    return type.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+void UIMonitorTableViewBase::ReportRowCount()
+{
+    emit S_OnViewCountChanged(model()->rowCount());
+}
+
+void UIMonitorTableViewBase::mousePressEvent(QMouseEvent* event)
+{
+    m_rightPress = event->button() == Qt::RightButton;
+    m_rightPressIndex = m_rightPress ? indexAt(event->pos()) : QModelIndex();
+    QTableView::mousePressEvent(event);
+}
+
+void UIMonitorTableViewBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    // The item view reports clicks of the left button only: a right click
+    // takes the same path here, the menu first, then the row report.
+    if (event->button() != Qt::RightButton || !m_rightPress)
+        return;
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid() || index != m_rightPressIndex)
+        return;
+    Slot_RBtnClicked(index);
+    R_OnClicked(index);
+}
+
+QString UIMonitorTableViewBase::CopyText(const QModelIndex& index) const
+{
+    return model()->data(index, Qt::DisplayRole).toString();
+}
+
+bool UIMonitorTableViewBase::HasCopyMenu(const QModelIndex&) const
+{
+    return true;
+}
+
+void UIMonitorTableViewBase::Slot_RBtnClicked(QModelIndex index)
+{
+    if (!m_rightPress || !HasCopyMenu(index))
+        return;
+    m_menuIndex = index;
+    m_copyMenu->exec(QCursor::pos());
+}
+
+void UIMonitorTableViewBase::Slot_ItemCopy_Clicked()
+{
+    QApplication::clipboard()->setText(CopyText(m_menuIndex), QClipboard::Clipboard);
+}
+
+void UIMonitorTableViewBase::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
+{
+    SetCurrentTabType(curType);
+}
+
+void UIMonitorTableViewBase::R_OnClicked(QModelIndex index)
+{
+    ReportRow(index);
+}
+
+void UIMonitorTableViewBase::R_ShowToolTip(QModelIndex index)
+{
+    if (!index.isValid())
+        return;
+    const QString text = model()->data(index, Qt::DisplayRole).toString();
+    if (!text.isEmpty())
+        QToolTip::showText(QCursor::pos(), text);
+}

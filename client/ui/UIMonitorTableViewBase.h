@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ClientEnums.h"
+#include "IUIObserverImp.h"
+
+#include <QModelIndex>
+#include <QTableView>
+
+class QMenu;
+
+// What the supervisor's tables share: the copy menu on a right click, the row
+// report on any click, the cell tool-tip and the row count after a command.
+class UIMonitorTableViewBase : public QTableView, public IUIObserverImp
+{
+    Q_OBJECT
+
+public:
+    explicit UIMonitorTableViewBase(QWidget* parent = nullptr);
+
+signals:
+    void S_OnViewCountChanged(int number);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+    // The settings both tables share; call once the model is set.
+    void SetUpTable();
+    static bool IsCommand(const QString& type, const char* word);
+    void ReportRowCount();
+
+    // The text the copy menu puts on the clipboard.
+    virtual QString CopyText(const QModelIndex& index) const;
+    virtual bool HasCopyMenu(const QModelIndex& index) const;
+    // Announces the record of the clicked row.
+    virtual void ReportRow(const QModelIndex& index) = 0;
+
+private slots:
+    void Slot_RBtnClicked(QModelIndex index);
+    void Slot_ItemCopy_Clicked();
+    void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
+    void R_OnClicked(QModelIndex index);
+    void R_ShowToolTip(QModelIndex index);
+
+private:
+    bool m_rightPress = false;
+    QMenu* m_copyMenu = nullptr;
+    QModelIndex m_menuIndex;
+    QPersistentModelIndex m_rightPressIndex;
+};
