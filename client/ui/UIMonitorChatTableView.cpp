@@ -29,27 +29,25 @@ UIMonitorChatTableView::UIMonitorChatTableView(QWidget* parent)
             &CommonSignalController::S_OnClickMonitorChatItem);
 }
 
-void UIMonitorChatTableView::UpdateObject(QString type, QObject* info)
+bool UIMonitorChatTableView::AddRecord(const QString& type, QObject* info)
 {
-    if (IsCommand(type, "ADD_CHAT_INFO")) {
-        auto* record = qobject_cast<MMonitorChatData*>(info);
-        if (!record)
-            return;
-        m_model->AddData(record);
-    } else if (IsCommand(type, "CLEAR_TABLE")) {
-        m_model->ClearData();
-    } else {
-        return;
-    }
-    ReportRowCount();
+    if (!(IsCommand(type, "ADD_CHAT_INFO")))
+        return false;
+    auto* record = qobject_cast<MMonitorChatData*>(info);
+    if (!record)
+        return false;
+    m_model->AddData(record);
+    return true;
 }
 
-void UIMonitorChatTableView::UpdateValue(QString type, QString value)
+void UIMonitorChatTableView::ClearRows()
 {
-    if (!IsCommand(type, "REMOVE_ITEM"))
-        return;
-    m_model->RemoveDataById(value);
-    ReportRowCount();
+    m_model->ClearData();
+}
+
+void UIMonitorChatTableView::RemoveRow(const QString& id)
+{
+    m_model->RemoveDataById(id);
 }
 
 MMonitorChatData* UIMonitorChatTableView::RecordOfRow(int row) const

@@ -15,15 +15,15 @@ class UIMonitorChatTableView : public UIMonitorTableViewBase
 public:
     explicit UIMonitorChatTableView(QWidget* parent = nullptr);
 
-    void UpdateObject(QString type, QObject* info) override;
-    void UpdateValue(QString type, QString value) override;
-
     UIMonitorChatTableModel* TableModel() const { return m_model; }
 
 signals:
     void S_OnClickMonitorChatItem(MMonitorChatData* dataObj);
 
 protected:
+    bool AddRecord(const QString& type, QObject* info) override;
+    void ClearRows() override;
+    void RemoveRow(const QString& id) override;
     void verticalScrollbarValueChanged(int value) override;
     QString CopyText(const QModelIndex& index) const override;
     void ReportRow(const QModelIndex& index) override;

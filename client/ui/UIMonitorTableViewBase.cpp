@@ -45,6 +45,23 @@ bool UIMonitorTableViewBase::IsCommand(const QString& type, const char* word)
     return type.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
+void UIMonitorTableViewBase::UpdateObject(QString type, QObject* info)
+{
+    if (IsCommand(type, "CLEAR_TABLE"))
+        ClearRows();
+    else if (!AddRecord(type, info))
+        return;
+    ReportRowCount();
+}
+
+void UIMonitorTableViewBase::UpdateValue(QString type, QString value)
+{
+    if (!IsCommand(type, "REMOVE_ITEM"))
+        return;
+    RemoveRow(value);
+    ReportRowCount();
+}
+
 void UIMonitorTableViewBase::ReportRowCount()
 {
     emit S_OnViewCountChanged(model()->rowCount());

@@ -17,6 +17,11 @@ class UIMonitorTableViewBase : public QTableView, public IUIObserverImp
 public:
     explicit UIMonitorTableViewBase(QWidget* parent = nullptr);
 
+    // "CLEAR_TABLE" and "REMOVE_ITEM" are common to both tables; a view adds
+    // its own words for new rows.
+    void UpdateObject(QString type, QObject* info) override;
+    void UpdateValue(QString type, QString value) override;
+
 signals:
     void S_OnViewCountChanged(int number);
 
@@ -27,7 +32,11 @@ protected:
     // The settings both tables share; call once the model is set.
     void SetUpTable();
     static bool IsCommand(const QString& type, const char* word);
-    void ReportRowCount();
+
+    // True when the command word adds or refreshes a row and the record was taken.
+    virtual bool AddRecord(const QString& type, QObject* info) = 0;
+    virtual void ClearRows() = 0;
+    virtual void RemoveRow(const QString& id) = 0;
 
     // The text the copy menu puts on the clipboard.
     virtual QString CopyText(const QModelIndex& index) const;
@@ -43,6 +52,8 @@ private slots:
     void R_ShowToolTip(QModelIndex index);
 
 private:
+    void ReportRowCount();
+
     bool m_rightPress = false;
     QMenu* m_copyMenu = nullptr;
     QModelIndex m_menuIndex;

@@ -22,27 +22,25 @@ UIMonitorVisitorTableView::UIMonitorVisitorTableView(QWidget* parent)
             &CommonSignalController::S_OnClickMonitorVisitorItem);
 }
 
-void UIMonitorVisitorTableView::UpdateObject(QString type, QObject* info)
+bool UIMonitorVisitorTableView::AddRecord(const QString& type, QObject* info)
 {
-    if (IsCommand(type, "ADD_VISITOR_INFO") || IsCommand(type, "UPDATE_VISITOR_INFO")) {
-        auto* record = qobject_cast<MMonitorVisitorData*>(info);
-        if (!record)
-            return;
-        m_model->AddData(record);
-    } else if (IsCommand(type, "CLEAR_TABLE")) {
-        m_model->ClearData();
-    } else {
-        return;
-    }
-    ReportRowCount();
+    if (!(IsCommand(type, "ADD_VISITOR_INFO") || IsCommand(type, "UPDATE_VISITOR_INFO")))
+        return false;
+    auto* record = qobject_cast<MMonitorVisitorData*>(info);
+    if (!record)
+        return false;
+    m_model->AddData(record);
+    return true;
 }
 
-void UIMonitorVisitorTableView::UpdateValue(QString type, QString value)
+void UIMonitorVisitorTableView::ClearRows()
 {
-    if (!IsCommand(type, "REMOVE_ITEM"))
-        return;
-    m_model->RemoveDataById(value);
-    ReportRowCount();
+    m_model->ClearData();
+}
+
+void UIMonitorVisitorTableView::RemoveRow(const QString& id)
+{
+    m_model->RemoveDataById(id);
 }
 
 MMonitorVisitorData* UIMonitorVisitorTableView::RecordOfRow(int row) const

@@ -15,15 +15,15 @@ class UIMonitorVisitorTableView : public UIMonitorTableViewBase
 public:
     explicit UIMonitorVisitorTableView(QWidget* parent = nullptr);
 
-    void UpdateObject(QString type, QObject* info) override;
-    void UpdateValue(QString type, QString value) override;
-
     UIMonitorVisitorTableModel* TableModel() const { return m_model; }
 
 signals:
     void S_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj);
 
 protected:
+    bool AddRecord(const QString& type, QObject* info) override;
+    void ClearRows() override;
+    void RemoveRow(const QString& id) override;
     void verticalScrollbarValueChanged(int value) override;
     QString CopyText(const QModelIndex& index) const override;
     bool HasCopyMenu(const QModelIndex& index) const override;
