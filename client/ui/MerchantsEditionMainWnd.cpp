@@ -82,10 +82,10 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
     ui->m_waitNumberLabel->setText(QStringLiteral("0"));
     ui->m_visitorNumberLabel->setText(QStringLiteral("0"));
 
-    m_flashTimer = new QTimer();
+    m_flashTimer = new QTimer(this);
     m_flashTimer->setInterval(500);
     connect(m_flashTimer, &QTimer::timeout, this, &MerchantsEditionMainWnd::R_OnTimer);
-    m_autoLeaveTimer = new QTimer();
+    m_autoLeaveTimer = new QTimer(this);
     m_autoLeaveTimer->setInterval(60000);
     connect(m_autoLeaveTimer, &QTimer::timeout, this, &MerchantsEditionMainWnd::R_AutoLeaveTimeOut);
     m_autoLeaveTimer->start();
@@ -119,14 +119,11 @@ MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
     UIWSRecentChatTreeModel::GetInstance()->Detach(ui->m_recentChatPage);
     UICustomerMonitorModel::GetInstance()->Detach(ui->m_customerMonitorPanel);
     UICompanyInfoModel::GetInstance()->Detach(ui->m_companyInfoWidget);
-    if (m_moreWnd)
-        m_moreWnd->deleteLater();
-    if (m_chatListMenu)
-        m_chatListMenu->deleteLater();
+    // Free now: a deferred delete queued while the window goes may never run.
+    delete m_moreWnd.data();
+    delete m_chatListMenu.data();
     m_flashTimer->stop();
-    m_flashTimer->deleteLater();
     m_autoLeaveTimer->stop();
-    m_autoLeaveTimer->deleteLater();
     qDeleteAll(m_queueTimers);
     delete ui;
 }
