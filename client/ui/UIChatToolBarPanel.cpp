@@ -94,8 +94,8 @@ UIChatToolBarPanel::UIChatToolBarPanel(QWidget* parent)
 
 UIChatToolBarPanel::~UIChatToolBarPanel()
 {
-    if (m_screenMenu)
-        m_screenMenu->deleteLater();
+    // Now rather than deferred: nothing may run the deferred delete after the panel goes.
+    delete m_screenMenu.data();
     delete m_screenWidget.data();
     delete m_emotionWnd.data();
     delete m_currentChatItem;

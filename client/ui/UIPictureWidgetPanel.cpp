@@ -49,6 +49,8 @@ UIPictureWidgetPanel::UIPictureWidgetPanel(QWidget* parent)
 
 UIPictureWidgetPanel::~UIPictureWidgetPanel()
 {
+    // The menu is a top-level pop-up without a parent.
+    delete m_stateMenu;
     delete ui;
 }
 

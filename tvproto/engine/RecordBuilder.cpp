@@ -27,9 +27,9 @@ QString Now()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-// A chat's creation time travels as decimal milliseconds since the epoch; a
-// scenario may write it as "yyyy-MM-dd hh:mm:ss" for readability.
-QString ChatCreateTime(const QString& given)
+// Chat and visitor times travel as decimal milliseconds since the epoch; a
+// scenario may write them as "yyyy-MM-dd hh:mm:ss" for readability.
+QString EpochMsText(const QString& given)
 {
     if (given.isEmpty())
         return QString::number(QDateTime::currentMSecsSinceEpoch());
@@ -104,7 +104,7 @@ UIChatInfo RecordBuilder::Chat(const CommInfo& data)
     chat.ChatId(Value(data, "chatId"));
     chat.CustomerID(Value(data, "customerId"));
     chat.CustomerName(Value(data, "customerName"));
-    chat.CreateTime(ChatCreateTime(Value(data, "createTime")));
+    chat.CreateTime(EpochMsText(Value(data, "createTime")));
     FillVisitorPlace(chat, data);
     chat.TransferUserId(Value(data, "transferUserId"));
     chat.UserMsgCount(ValueOr(data, "userMsgCount", QStringLiteral("0")));
@@ -192,9 +192,7 @@ std::unique_ptr<UIVisitorInfo> RecordBuilder::Visitor(const CommInfo& data)
     visitor->VisitorCount(ValueOr(data, "visitorCount", QStringLiteral("1")));
     // The stand-in stamps its visitors when they arrive; the clock is read
     // only for a record that came without.
-    QString created = Value(data, "createTime");
-    if (created.isEmpty())
-        created = Now();
+    const QString created = EpochMsText(Value(data, "createTime"));
     visitor->CreateTime(created);
     visitor->VisitorStartTime(created);
     const EVISITORSTATUS status = UtilsHelper::GetVisitorStatusByString(Value(data, "status"));
