@@ -4,8 +4,10 @@
 #include "GlobalConstants.h"
 #include "IUIController.h"
 #include "UILocalSettingWnd.h"
+#include "UIMessageTipSettingWnd.h"
 #include "UIModifyPasswordWnd.h"
 #include "UIOtherSettingWnd.h"
+#include "UISystemTipData.h"
 #include "UIWendelSetting.h"
 #include "UiAutoReplySetting.h"
 #include "UiCommonApplyWidget.h"
@@ -20,6 +22,8 @@ BaseWnd* UISettingsOpener::OpenByKey(const QString& key)
         return OpenWendelSetting();
     if (key == QLatin1String("otherSetting"))
         return OpenOtherSetting();
+    if (key == GlobalConst::SettingTip)
+        return OpenMessageTipSetting();
     if (key == GlobalConst::SettingAutoResponse)
         OpenAutoReplySetting();
     return nullptr;
@@ -48,6 +52,15 @@ BaseWnd* UISettingsOpener::OpenWendelSetting()
 BaseWnd* UISettingsOpener::OpenOtherSetting()
 {
     return ShowInFrame(new UIOtherSettingWnd(), QStringLiteral("其他设置"));
+}
+
+BaseWnd* UISettingsOpener::OpenMessageTipSetting()
+{
+    auto* dialog = new UIMessageTipSettingWnd();
+    // Direct: the controller stores its copies before the dialog goes on.
+    QObject::connect(dialog, &UIMessageTipSettingWnd::S_MessageTipSetting, UISingleton<IUIController>::GetInstance(),
+                     &IUIController::SetCustomSystemTipList, Qt::DirectConnection);
+    return ShowInFrame(dialog, QStringLiteral("消息通知"));
 }
 
 UiCommonApplyWidget* UISettingsOpener::OpenAutoReplySetting()

@@ -12,7 +12,7 @@ class UISettingsOpener
 {
 public:
     // The menu action's data key ("localsetting", "modifypassword",
-    // "wendelSetting", "robot_setting", "autoresponse", "otherSetting");
+    // "wendelSetting", "robot_setting", "autoresponse", "otherSetting", "tipsetting");
     // returns the frame, or null for a key without a dialog here (and for
     // the automatic replies, which have a frame of their own).
     static BaseWnd* OpenByKey(const QString& key);
@@ -20,6 +20,7 @@ public:
     static BaseWnd* OpenModifyPassword();
     static BaseWnd* OpenWendelSetting();
     static BaseWnd* OpenOtherSetting();
+    static BaseWnd* OpenMessageTipSetting();
     // The automatic replies have a frame of their own, returned here.
     static UiCommonApplyWidget* OpenAutoReplySetting();
 

@@ -76,7 +76,8 @@ namespace {
 
 // Personal-settings menu keys whose windows the framework opens.
 const QStringList kSettingWindows = {QStringLiteral("localsetting"), QStringLiteral("autoresponse"),
-                                     QStringLiteral("otherSetting"), QStringLiteral("wendelSetting")};
+                                     QStringLiteral("otherSetting"), QStringLiteral("wendelSetting"),
+                                     QStringLiteral("tipsetting")};
 
 const char kTipTitle[] = "提示";
 const char kSource[] = "ui\\MedicalMainWnd";

@@ -570,3 +570,21 @@ TEST_F(StandardWnd, BlockTipsWaitForTheServicesAnswer)
 }
 
 } // namespace
+
+TEST_F(StandardWnd, PersonalSettingsMenuOpensTheSettingWindowsThroughTheBus)
+{
+    QSignalSpy settings(Bus(), &CommonSignalController::S_OpenSettingWindow);
+    QStringList triggered;
+    for (QAction* action : Wnd().findChildren<QAction*>()) {
+        const QString key = action->data().toString();
+        if (key == QLatin1String("tipsetting") || key == QLatin1String("localsetting")
+            || key == QLatin1String("otherSetting")) {
+            triggered << key;
+            action->trigger();
+        }
+    }
+    ASSERT_EQ(triggered.size(), 3);
+    ASSERT_EQ(settings.count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(settings.at(i).at(0).toString(), triggered.at(i));
+}
