@@ -400,8 +400,15 @@ TEST_P(ChatPagesHostileTextTest, AsSystemAndActionLine)
 {
     m_page->AddSystemInfo(Text());
     ExpectShownAsText("", Text());
+    // The line carries the time it was written: a second may turn meanwhile.
+    const QString before = JsNewChatHelper::ChatActionLine(3, Text());
     m_page->AddChatActionInfo(3, Text());
-    ExpectShownAsText("", JsNewChatHelper::ChatActionLine(3, Text()));
+    const QString after = JsNewChatHelper::ChatActionLine(3, Text());
+    QString shown = LastLine("e.textContent").toString();
+    QString afterText = after;
+    shown.replace("\r\n", "\n");
+    afterText.replace("\r\n", "\n");
+    ExpectShownAsText("", shown == afterText ? after : before);
 }
 
 TEST_P(ChatPagesHostileTextTest, AsVisitorDetailsAndServerRecord)
