@@ -1,5 +1,6 @@
 // "emotion.conf" beside the programs.
 #include "DbUiEmotionService.h"
+#include "DbUiEmotionServiceImpl.h"
 #include "FuzzSupport.h"
 
 

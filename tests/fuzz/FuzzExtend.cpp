@@ -1,5 +1,6 @@
 // The "extend" folder: definition files and the card-item XML they name.
 #include "DbUiExtendConfigService.h"
+#include "DbUiExtendConfigServiceImpl.h"
 #include "FuzzSupport.h"
 
 #include <QDir>

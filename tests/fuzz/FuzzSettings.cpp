@@ -4,8 +4,10 @@
 #include "ContactFilterFile.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiPersonalConfigService.h"
+#include "DbUiPersonalConfigServiceImpl.h"
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
+#include "DbUiSystemConfigServiceImpl.h"
 #include "FuzzSupport.h"
 #include "UICommonWordInfo.h"
 
