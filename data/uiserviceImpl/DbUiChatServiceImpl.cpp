@@ -9,6 +9,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <utility>
+
 DbUiChatServiceImpl::DbUiChatServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
     , m_signal(new DbUiChatSignalImpl)
@@ -58,30 +60,37 @@ void DbUiChatServiceImpl::ClearNewInfo()
         it->previousCounts = std::move(it->counts);
         it->chat = QString();
         it->counts = QString();
+        it->previouslyFiled = false;
+        it->previousViewId = QString();
         ++it;
     }
-
-    FreeUnfiled();
-    m_batchIndex.clear();
-    m_visitorIndex.clear();
-    m_collected.clear();
-    m_collectedById.clear();
-    m_collectedIndexed = false;
-    m_previousSnapshot.clear();
-    m_previousSnapshot.reserve(m_batchRecords.size());
-
-    // What a deletion announces of a chat is all that is kept of it.
     for (const UIChatInfo* chat : qAsConst(m_batchRecords)) {
         const UIChatUserInfo* visitor = chat->GetVisitorInfo();
-        m_previousSnapshot.insert(chat->ChatId(), visitor ? visitor->UserId() : QString());
+        Fingerprints& prints = m_fingerprints[chat->ChatId()];
+        prints.previouslyFiled = true;
+        prints.previousViewId = visitor ? visitor->UserId() : QString();
     }
+
+    // Sized as the last batch, so a batch of the same size grows nothing.
+    const int expected = m_batchRecords.size();
+    FreeUnfiled();
+    m_batchIndex.clear();
+    m_batchIndexed = false;
+    m_visitorIndex.clear();
+    m_visitorIndex.reserve(expected);
+    m_collected.clear();
+    m_collected.reserve(expected);
+    m_collectedById.clear();
+    m_collectedIndexed = false;
 
     m_customerIds.clear();
     m_customerIdSet.clear();
     m_perAgent.clear();
     qDeleteAll(m_batchRecordSet);
     m_batchRecordSet.clear();
+    m_batchRecordSet.reserve(expected);
     m_batchRecords.clear();
+    m_batchRecords.reserve(expected);
 }
 
 void DbUiChatServiceImpl::AddNewInfo(UIChatInfo* chat)
@@ -164,7 +173,7 @@ void DbUiChatServiceImpl::AddNewInfo_b(UIChatInfo* chat)
         }
     }
 
-    if (!m_batchIndex.contains(chatId))
+    if (m_batchIndexed && !m_batchIndex.contains(chatId))
         m_batchIndex.insert(chatId, m_batchRecords.size() - 1);
     const QString customerId = chat->CustomerID();
     if (!customerId.isEmpty() && !m_customerIdSet.contains(customerId)) {
@@ -179,15 +188,16 @@ void DbUiChatServiceImpl::AddNewInfoEnd()
     for (UIChatInfo* chat : qAsConst(m_collected))
         AddNewInfo_b(chat); // skips the slots of chats that lost
 
-    for (auto it = m_previousSnapshot.cbegin(); it != m_previousSnapshot.cend(); ++it) {
-        if (m_batchIndex.contains(it.key()))
+    for (auto it = m_fingerprints.begin(); it != m_fingerprints.end(); ++it) {
+        const bool deleted = it->previouslyFiled && it->chat.isNull();
+        it->previouslyFiled = false;
+        if (!deleted)
             continue;
         const QString chatId = it.key();
-        const QString viewId = it.value();
+        const QString viewId = std::exchange(it->previousViewId, QString());
         DbUiChatSignalImpl* signal = m_signal;
         DbUiStoreBase::Announce([signal, chatId, viewId] { signal->EmitDelChat(chatId, viewId); });
     }
-    m_previousSnapshot.clear();
 }
 
 void DbUiChatServiceImpl::UpdateList(UIChatInfo* chat)
@@ -195,6 +205,7 @@ void DbUiChatServiceImpl::UpdateList(UIChatInfo* chat)
     if (!chat)
         return;
     const QString chatId = chat->ChatId();
+    IndexBatch();
     const auto filed = m_batchIndex.constFind(chatId);
     if (filed != m_batchIndex.constEnd()) {
         ReplaceBatchRecord(filed.value(), new UIChatInfo(chat));
@@ -228,6 +239,18 @@ void DbUiChatServiceImpl::ReplaceBatchRecord(int index, UIChatInfo* replacement)
         m_collected[collectedAt] = replacement;
     // Views may still show the old record for a moment.
     ReleaseLater(old);
+}
+
+void DbUiChatServiceImpl::IndexBatch()
+{
+    if (m_batchIndexed)
+        return;
+    m_batchIndexed = true;
+    for (int i = 0; i < m_batchRecords.size(); ++i) {
+        const QString chatId = m_batchRecords.at(i)->ChatId();
+        if (!m_batchIndex.contains(chatId))
+            m_batchIndex.insert(chatId, i);
+    }
 }
 
 void DbUiChatServiceImpl::IndexCollected()

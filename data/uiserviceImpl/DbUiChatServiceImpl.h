@@ -66,6 +66,7 @@ private:
     int CollectedSlotOf(const UIChatInfo* chat) const;
     // Most batches never need the slots by id: they are indexed on first use.
     void IndexCollected();
+    void IndexBatch();
     void ReplaceBatchRecord(int index, UIChatInfo* replacement);
     void FreeUnfiled();
     void ReleaseLater(UIChatInfo* chat);
@@ -77,8 +78,8 @@ private:
     QList<UIChatInfo*> m_collected;
     QMultiHash<QString, int> m_collectedById; // chat id to its slots in m_collected
     bool m_collectedIndexed = false;
-    QHash<QString, QString> m_previousSnapshot; // chat id to the visitor's view id
     QHash<QString, int> m_batchIndex; // chat id to its first record in m_batchRecords
+    bool m_batchIndexed = false;
     QHash<QString, QList<UIChatInfo*>> m_perAgent;
     QStringList m_customerIds;
     QSet<QString> m_customerIdSet; // the same ids, for membership tests
@@ -92,6 +93,10 @@ private:
         QString counts;
         QString previousChat;
         QString previousCounts;
+        // What a deletion announces of a chat of the previous batch is all
+        // that is kept of it.
+        bool previouslyFiled = false;
+        QString previousViewId;
     };
     QHash<QString, Fingerprints> m_fingerprints;
     QHash<QString, QString> m_visitorIndex;
