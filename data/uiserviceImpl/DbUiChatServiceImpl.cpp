@@ -108,12 +108,14 @@ void DbUiChatServiceImpl::FreeUnfiled()
     }
 }
 
-int DbUiChatServiceImpl::CollectedSlot(const QString& chatId) const
+int DbUiChatServiceImpl::CollectedSlot(const QString& chatId, const UIChatInfo* record) const
 {
     // Slots of one id come newest first; the oldest one answers.
     int slot = -1;
-    for (auto it = m_collectedById.constFind(chatId); it != m_collectedById.constEnd() && it.key() == chatId; ++it)
-        slot = it.value();
+    for (auto it = m_collectedById.constFind(chatId); it != m_collectedById.constEnd() && it.key() == chatId; ++it) {
+        if (!record || m_collected.at(it.value()) == record)
+            slot = it.value();
+    }
     return slot;
 }
 
@@ -234,7 +236,7 @@ void DbUiChatServiceImpl::ReplaceBatchRecord(int index, UIChatInfo* replacement)
         }
     }
     IndexCollected();
-    const int collectedAt = CollectedSlotOf(old);
+    const int collectedAt = CollectedSlot(old->ChatId(), old);
     if (collectedAt >= 0)
         m_collected[collectedAt] = replacement;
     // Views may still show the old record for a moment.
@@ -262,17 +264,6 @@ void DbUiChatServiceImpl::IndexCollected()
         if (const UIChatInfo* chat = m_collected.at(slot))
             m_collectedById.insert(chat->ChatId(), slot);
     }
-}
-
-int DbUiChatServiceImpl::CollectedSlotOf(const UIChatInfo* chat) const
-{
-    const QString chatId = chat->ChatId();
-    int slot = -1;
-    for (auto it = m_collectedById.constFind(chatId); it != m_collectedById.constEnd() && it.key() == chatId; ++it) {
-        if (m_collected.at(it.value()) == chat)
-            slot = it.value();
-    }
-    return slot;
 }
 
 void DbUiChatServiceImpl::ReleaseLater(UIChatInfo* chat)

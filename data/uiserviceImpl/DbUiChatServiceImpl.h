@@ -60,10 +60,9 @@ private:
     bool Collect(UIChatInfo* chat);
     // Files one chat into the finished batch and announces it.
     void AddNewInfo_b(UIChatInfo* chat);
-    // The oldest slot in m_collected of a chat id, and a record's own slot
-    // (-1: none).
-    int CollectedSlot(const QString& chatId) const;
-    int CollectedSlotOf(const UIChatInfo* chat) const;
+    // The oldest slot in m_collected of a chat id, or of that very record
+    // when one is given (-1: none).
+    int CollectedSlot(const QString& chatId, const UIChatInfo* record = nullptr) const;
     // Most batches never need the slots by id: they are indexed on first use.
     void IndexCollected();
     void IndexBatch();
