@@ -3,8 +3,6 @@
 #include "TV_Util_Time.h"
 #include "UIChatUserInfo.h"
 
-#include <QSet>
-
 #include <utility>
 
 UIChatInfo::UIChatInfo()
@@ -30,13 +28,12 @@ UIChatInfo::UIChatInfo(const UIChatInfo* other)
 
 UIChatInfo::~UIChatInfo()
 {
-    // A participant put in twice is still freed once.
-    QSet<UIChatUserInfo*> freed;
-    for (UIChatUserInfo* user : qAsConst(m_chatUserList)) {
-        if (user && !freed.contains(user)) {
-            freed.insert(user);
+    // A participant put in twice is still freed once. The list is a handful
+    // of people: looking back is cheaper than a set built per chat.
+    for (int i = 0; i < m_chatUserList.size(); ++i) {
+        UIChatUserInfo* user = m_chatUserList.at(i);
+        if (user && m_chatUserList.indexOf(user) == i)
             delete user;
-        }
     }
     m_chatUserList.clear();
 }

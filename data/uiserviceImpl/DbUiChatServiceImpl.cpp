@@ -9,6 +9,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <utility>
+
 DbUiChatServiceImpl::DbUiChatServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
     , m_signal(new DbUiChatSignalImpl)
@@ -17,10 +19,7 @@ DbUiChatServiceImpl::DbUiChatServiceImpl(DbUiService* owner)
 
 DbUiChatServiceImpl::~DbUiChatServiceImpl()
 {
-    for (UIChatInfo* chat : qAsConst(m_collected)) {
-        if (!m_batchRecordSet.contains(chat))
-            delete chat;
-    }
+    FreeUnfiled();
     qDeleteAll(m_batchRecordSet);
     delete m_signal;
 }
@@ -61,30 +60,37 @@ void DbUiChatServiceImpl::ClearNewInfo()
         it->previousCounts = std::move(it->counts);
         it->chat = QString();
         it->counts = QString();
+        it->previouslyFiled = false;
+        it->previousViewId = QString();
         ++it;
     }
-
-    // A batch that never ended leaves chats that nothing else holds.
-    for (UIChatInfo* chat : qAsConst(m_collected)) {
-        if (!m_batchRecordSet.contains(chat))
-            delete chat;
-    }
-    m_batchChatIds.clear();
-    m_visitorIndex.clear();
-    m_collected.clear();
-    m_previousSnapshot.clear();
-
-    // What a deletion announces of a chat is all that is kept of it.
     for (const UIChatInfo* chat : qAsConst(m_batchRecords)) {
         const UIChatUserInfo* visitor = chat->GetVisitorInfo();
-        m_previousSnapshot.insert(chat->ChatId(), visitor ? visitor->UserId() : QString());
+        Fingerprints& prints = m_fingerprints[chat->ChatId()];
+        prints.previouslyFiled = true;
+        prints.previousViewId = visitor ? visitor->UserId() : QString();
     }
 
+    // Sized as the last batch, so a batch of the same size grows nothing.
+    const int expected = m_batchRecords.size();
+    FreeUnfiled();
+    m_batchIndex.clear();
+    m_batchIndexed = false;
+    m_visitorIndex.clear();
+    m_visitorIndex.reserve(expected);
+    m_collected.clear();
+    m_collected.reserve(expected);
+    m_collectedById.clear();
+    m_collectedIndexed = false;
+
     m_customerIds.clear();
+    m_customerIdSet.clear();
     m_perAgent.clear();
     qDeleteAll(m_batchRecordSet);
     m_batchRecordSet.clear();
+    m_batchRecordSet.reserve(expected);
     m_batchRecords.clear();
+    m_batchRecords.reserve(expected);
 }
 
 void DbUiChatServiceImpl::AddNewInfo(UIChatInfo* chat)
@@ -93,13 +99,24 @@ void DbUiChatServiceImpl::AddNewInfo(UIChatInfo* chat)
         delete chat;
 }
 
-UIChatInfo* DbUiChatServiceImpl::CollectedById(const QString& chatId) const
+void DbUiChatServiceImpl::FreeUnfiled()
 {
-    for (UIChatInfo* chat : m_collected) {
-        if (chat->ChatId() == chatId)
-            return chat;
+    // A batch that never ended leaves chats that nothing else holds.
+    for (UIChatInfo* chat : qAsConst(m_collected)) {
+        if (chat && !m_batchRecordSet.contains(chat))
+            delete chat;
     }
-    return nullptr;
+}
+
+int DbUiChatServiceImpl::CollectedSlot(const QString& chatId, const UIChatInfo* record) const
+{
+    // Slots of one id come newest first; the oldest one answers.
+    int slot = -1;
+    for (auto it = m_collectedById.constFind(chatId); it != m_collectedById.constEnd() && it.key() == chatId; ++it) {
+        if (!record || m_collected.at(it.value()) == record)
+            slot = it.value();
+    }
+    return slot;
 }
 
 bool DbUiChatServiceImpl::Collect(UIChatInfo* chat)
@@ -107,18 +124,25 @@ bool DbUiChatServiceImpl::Collect(UIChatInfo* chat)
     const UIChatUserInfo* visitor = chat->GetVisitorInfo();
     if (visitor) {
         const auto indexed = m_visitorIndex.constFind(visitor->UserId());
+        int slot = -1;
         if (indexed != m_visitorIndex.constEnd()) {
-            if (UIChatInfo* earlier = CollectedById(indexed.value())) {
-                // One chat per visitor: the newest one stays.
-                if (earlier->CreateTime() > chat->CreateTime())
-                    return false;
-                m_collected.removeOne(earlier);
-                if (!m_batchRecordSet.contains(earlier))
-                    delete earlier;
-            }
+            IndexCollected();
+            slot = CollectedSlot(indexed.value());
+        }
+        if (slot >= 0) {
+            UIChatInfo* earlier = m_collected.at(slot);
+            // One chat per visitor: the newest one stays.
+            if (earlier->CreateTime() > chat->CreateTime())
+                return false;
+            m_collected[slot] = nullptr;
+            m_collectedById.remove(indexed.value(), slot);
+            if (!m_batchRecordSet.contains(earlier))
+                delete earlier;
         }
         m_visitorIndex.insert(visitor->UserId(), chat->ChatId());
     }
+    if (m_collectedIndexed)
+        m_collectedById.insert(chat->ChatId(), m_collected.size());
     m_collected.append(chat);
     return true;
 }
@@ -151,28 +175,31 @@ void DbUiChatServiceImpl::AddNewInfo_b(UIChatInfo* chat)
         }
     }
 
-    m_batchChatIds.append(chatId);
+    if (m_batchIndexed && !m_batchIndex.contains(chatId))
+        m_batchIndex.insert(chatId, m_batchRecords.size() - 1);
     const QString customerId = chat->CustomerID();
-    if (!customerId.isEmpty() && !m_customerIds.contains(customerId))
+    if (!customerId.isEmpty() && !m_customerIdSet.contains(customerId)) {
+        m_customerIdSet.insert(customerId);
         m_customerIds.append(customerId);
+    }
     m_perAgent[customerId].append(chat);
 }
 
 void DbUiChatServiceImpl::AddNewInfoEnd()
 {
     for (UIChatInfo* chat : qAsConst(m_collected))
-        AddNewInfo_b(chat);
+        AddNewInfo_b(chat); // skips the slots of chats that lost
 
-    const QSet<QString> present(m_batchChatIds.cbegin(), m_batchChatIds.cend());
-    for (auto it = m_previousSnapshot.cbegin(); it != m_previousSnapshot.cend(); ++it) {
-        if (present.contains(it.key()))
+    for (auto it = m_fingerprints.begin(); it != m_fingerprints.end(); ++it) {
+        const bool deleted = it->previouslyFiled && it->chat.isNull();
+        it->previouslyFiled = false;
+        if (!deleted)
             continue;
         const QString chatId = it.key();
-        const QString viewId = it.value();
+        const QString viewId = std::exchange(it->previousViewId, QString());
         DbUiChatSignalImpl* signal = m_signal;
         DbUiStoreBase::Announce([signal, chatId, viewId] { signal->EmitDelChat(chatId, viewId); });
     }
-    m_previousSnapshot.clear();
 }
 
 void DbUiChatServiceImpl::UpdateList(UIChatInfo* chat)
@@ -180,13 +207,10 @@ void DbUiChatServiceImpl::UpdateList(UIChatInfo* chat)
     if (!chat)
         return;
     const QString chatId = chat->ChatId();
-    if (m_batchChatIds.contains(chatId)) {
-        for (int i = 0; i < m_batchRecords.size(); ++i) {
-            if (m_batchRecords.at(i)->ChatId() == chatId) {
-                ReplaceBatchRecord(i, new UIChatInfo(chat));
-                return;
-            }
-        }
+    IndexBatch();
+    const auto filed = m_batchIndex.constFind(chatId);
+    if (filed != m_batchIndex.constEnd()) {
+        ReplaceBatchRecord(filed.value(), new UIChatInfo(chat));
         return;
     }
     auto* copy = new UIChatInfo(chat);
@@ -200,16 +224,46 @@ void DbUiChatServiceImpl::ReplaceBatchRecord(int index, UIChatInfo* replacement)
     m_batchRecords[index] = replacement;
     m_batchRecordSet.remove(old);
     m_batchRecordSet.insert(replacement);
-    for (auto& list : m_perAgent) {
-        const int at = list.indexOf(old);
-        if (at >= 0)
-            list[at] = replacement;
+    const auto agent = m_perAgent.find(old->CustomerID());
+    const int agentAt = agent != m_perAgent.end() ? agent->indexOf(old) : -1;
+    if (agentAt >= 0) {
+        (*agent)[agentAt] = replacement;
+    } else {
+        for (auto& list : m_perAgent) {
+            const int at = list.indexOf(old);
+            if (at >= 0)
+                list[at] = replacement;
+        }
     }
-    const int collectedAt = m_collected.indexOf(old);
+    IndexCollected();
+    const int collectedAt = CollectedSlot(old->ChatId(), old);
     if (collectedAt >= 0)
         m_collected[collectedAt] = replacement;
     // Views may still show the old record for a moment.
     ReleaseLater(old);
+}
+
+void DbUiChatServiceImpl::IndexBatch()
+{
+    if (m_batchIndexed)
+        return;
+    m_batchIndexed = true;
+    for (int i = 0; i < m_batchRecords.size(); ++i) {
+        const QString chatId = m_batchRecords.at(i)->ChatId();
+        if (!m_batchIndex.contains(chatId))
+            m_batchIndex.insert(chatId, i);
+    }
+}
+
+void DbUiChatServiceImpl::IndexCollected()
+{
+    if (m_collectedIndexed)
+        return;
+    m_collectedIndexed = true;
+    for (int slot = 0; slot < m_collected.size(); ++slot) {
+        if (const UIChatInfo* chat = m_collected.at(slot))
+            m_collectedById.insert(chat->ChatId(), slot);
+    }
 }
 
 void DbUiChatServiceImpl::ReleaseLater(UIChatInfo* chat)
@@ -252,6 +306,7 @@ QStringList DbUiChatServiceImpl::CustomerIdList() const
 void DbUiChatServiceImpl::CustomerIdList(QStringList ids)
 {
     m_customerIds = std::move(ids);
+    m_customerIdSet = QSet<QString>(m_customerIds.cbegin(), m_customerIds.cend());
 }
 
 void DbUiChatServiceImpl::Enum(EnumCallback callback, void* context) const

@@ -60,17 +60,28 @@ private:
     bool Collect(UIChatInfo* chat);
     // Files one chat into the finished batch and announces it.
     void AddNewInfo_b(UIChatInfo* chat);
-    UIChatInfo* CollectedById(const QString& chatId) const;
+    // The oldest slot in m_collected of a chat id, or of that very record
+    // when one is given (-1: none).
+    int CollectedSlot(const QString& chatId, const UIChatInfo* record = nullptr) const;
+    // Most batches never need the slots by id: they are indexed on first use.
+    void IndexCollected();
+    void IndexBatch();
     void ReplaceBatchRecord(int index, UIChatInfo* replacement);
+    void FreeUnfiled();
     void ReleaseLater(UIChatInfo* chat);
 
     QList<UIChatInfo*> m_batchRecords;
     QSet<UIChatInfo*> m_batchRecordSet; // the same pointers, for membership tests
+    // In arrival order; a chat that lost to a newer one of its visitor
+    // leaves a null, so removal needs no search.
     QList<UIChatInfo*> m_collected;
-    QHash<QString, QString> m_previousSnapshot; // chat id to the visitor's view id
-    QStringList m_batchChatIds;
+    QMultiHash<QString, int> m_collectedById; // chat id to its slots in m_collected
+    bool m_collectedIndexed = false;
+    QHash<QString, int> m_batchIndex; // chat id to its first record in m_batchRecords
+    bool m_batchIndexed = false;
     QHash<QString, QList<UIChatInfo*>> m_perAgent;
     QStringList m_customerIds;
+    QSet<QString> m_customerIdSet; // the same ids, for membership tests
     DbUiChatSignalImpl* m_signal = nullptr;
     // A chat's fingerprints in the current batch and in the one before (a
     // null fingerprint: none). One map, so a batch start moves them along
@@ -81,6 +92,10 @@ private:
         QString counts;
         QString previousChat;
         QString previousCounts;
+        // What a deletion announces of a chat of the previous batch is all
+        // that is kept of it.
+        bool previouslyFiled = false;
+        QString previousViewId;
     };
     QHash<QString, Fingerprints> m_fingerprints;
     QHash<QString, QString> m_visitorIndex;
