@@ -32,7 +32,7 @@
 
 namespace {
 
-struct VisitorSpec {
+struct VisitorFixture {
     const char* vid;
     EVISITORSTATUS status;
     const char* firstUrl;
@@ -40,25 +40,25 @@ struct VisitorSpec {
     const char* createTime;
 };
 
-UIVisitorInfo Visitor(const VisitorSpec& spec)
+UIVisitorInfo Visitor(const VisitorFixture& given)
 {
     UIVisitorInfo info;
-    info.Vid(QLatin1String(spec.vid));
-    info.StaticId(QLatin1String(spec.vid) + QStringLiteral("-st"));
-    info.VisitorName(QLatin1String(spec.vid) + QStringLiteral("-name"));
-    info.VisitorStatus(spec.status);
-    info.FirstActiveUrl(QLatin1String(spec.firstUrl));
-    info.LastActiveUrl(QLatin1String(spec.lastUrl));
-    info.CreateTime(QLatin1String(spec.createTime));
+    info.Vid(QLatin1String(given.vid));
+    info.StaticId(QLatin1String(given.vid) + QStringLiteral("-st"));
+    info.VisitorName(QLatin1String(given.vid) + QStringLiteral("-name"));
+    info.VisitorStatus(given.status);
+    info.FirstActiveUrl(QLatin1String(given.firstUrl));
+    info.LastActiveUrl(QLatin1String(given.lastUrl));
+    info.CreateTime(QLatin1String(given.createTime));
     info.UrlRefer(QStringLiteral("http://search.example/?q=1"));
     info.Ip(QStringLiteral("10.1.2.3"));
     return info;
 }
 
-std::unique_ptr<MMonitorVisitorData> Row(const VisitorSpec& spec)
+std::unique_ptr<MMonitorVisitorData> Row(const VisitorFixture& given)
 {
     auto row = std::make_unique<MMonitorVisitorData>();
-    row->FillFromVisitorInfo(Visitor(spec));
+    row->FillFromVisitorInfo(Visitor(given));
     return row;
 }
 
@@ -203,9 +203,9 @@ protected:
         ChatControlTest::ControlFixture::TearDown();
     }
 
-    void Arrive(const VisitorSpec& spec)
+    void Arrive(const VisitorFixture& given)
     {
-        emit CommonSignalController::GetInstance()->S_AddVisitor(Visitor(spec));
+        emit CommonSignalController::GetInstance()->S_AddVisitor(Visitor(given));
     }
 
     QStringList InvitedVisitors() const
