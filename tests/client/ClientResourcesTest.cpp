@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QRegularExpression>
@@ -100,3 +101,30 @@ TEST(ClientResources, EveryNamedResourceIsBuiltIn)
 }
 
 } // namespace
+
+// Two .qrc files giving one resource path leave it to link order which file the
+// client shows, so every path is given once across all of them.
+TEST(ClientResources, EveryPathIsGivenOnce)
+{
+    const QRegularExpression entry(QStringLiteral(R"qrc(<file(?:\s+alias="([^"]+)")?\s*>([^<]+)</file>)qrc"));
+    QDirIterator files(TestSupport::SourceDir() + "/client/resources", {"*.qrc"}, QDir::Files);
+    QMap<QString, QStringList> owners;
+    while (files.hasNext()) {
+        QFile qrc(files.next());
+        ASSERT_TRUE(qrc.open(QIODevice::ReadOnly)) << qrc.fileName().toStdString();
+        auto matches = entry.globalMatch(QString::fromUtf8(qrc.readAll()));
+        while (matches.hasNext()) {
+            const auto match = matches.next();
+            const QString path = match.captured(1).isEmpty() ? match.captured(2).trimmed() : match.captured(1);
+            owners[path] << QFileInfo(qrc.fileName()).fileName();
+        }
+    }
+    ASSERT_GT(owners.size(), 10);
+    QStringList twice;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
+        if (it.value().size() > 1)
+            twice << it.key() + QStringLiteral(" (") + it.value().join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    EXPECT_TRUE(twice.isEmpty()) << "resource paths given more than once:\n  "
+                                 << twice.join(QStringLiteral("\n  ")).toStdString();
+}
