@@ -199,6 +199,22 @@ protected:
         DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList({tip});
         ASSERT_TRUE(QMetaObject::invokeMethod(UICommonDataModel::GetInstance(), "R_MessageTipSettingChanged"));
     }
+    // Message boxes answer OK at once; their title and text are kept.
+    const QStringList& AnswerPromptsWithOk()
+    {
+        UIMessageBox::SetModalRunner([this](UIMessageBox* box) {
+            m_prompts.append(box->windowTitle() + QLatin1Char('|') + box->Content());
+            box->R_OKClicked();
+            return int(QDialog::Accepted);
+        });
+        return m_prompts;
+    }
+    static void SetLoginPassword(const QString& password)
+    {
+        auto* login = new UILoginData;
+        login->Password(password);
+        DbUiService::GetInstance()->UserInfoService()->LoginData(login);
+    }
     // The machine-local account settings, as the login writes them.
     static void SetLocal(const QString& key, const QString& value)
     {
@@ -221,6 +237,7 @@ protected:
     std::vector<std::unique_ptr<MChatItemData>> m_items;
     QList<Shown> m_tips;
     QList<Shown> m_cornerTips;
+    QStringList m_prompts;
     QStringList m_sounds;
 };
 
@@ -499,16 +516,9 @@ TEST_F(StandardWnd, DisconnectVoicesFollowAFlag)
 
 TEST_F(StandardWnd, WeakPasswordPromptWhateverTheRobotSetting)
 {
-    QStringList prompts;
-    UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
-        prompts.append(box->windowTitle() + QLatin1Char('|') + box->Content());
-        box->R_OKClicked();
-        return int(QDialog::Accepted);
-    });
+    const QStringList& prompts = AnswerPromptsWithOk();
     QSignalSpy settings(Bus(), &CommonSignalController::S_OpenSettingWindow);
-    auto* login = new UILoginData;
-    login->Password(QStringLiteral("470391"));
-    DbUiService::GetInstance()->UserInfoService()->LoginData(login);
+    SetLoginPassword(QStringLiteral("470391"));
     ChatModels::SetOtherSettings({{QStringLiteral("isautoreply"), QStringLiteral("1")}});
     Wnd().CheckWeakPassword();
     ASSERT_EQ(prompts.size(), 1);
@@ -516,9 +526,7 @@ TEST_F(StandardWnd, WeakPasswordPromptWhateverTheRobotSetting)
     ASSERT_EQ(settings.count(), 1);
     EXPECT_EQ(settings.at(0).at(0).toString(), QStringLiteral("modifypassword")); // the password dialog
 
-    auto* strong = new UILoginData;
-    strong->Password(QStringLiteral("x470391"));
-    DbUiService::GetInstance()->UserInfoService()->LoginData(strong);
+    SetLoginPassword(QStringLiteral("x470391"));
     Wnd().CheckWeakPassword();
     EXPECT_EQ(prompts.size(), 1);
 }
@@ -619,10 +627,18 @@ TEST_F(StandardWnd, EditionFourWindowGivesTheSameNotifications)
         EXPECT_EQ(wnd->Notifier()->IsFlashing(), c.flashes);
         EXPECT_EQ(m_sounds.size(), c.sounds);
     }
+    // A colleague's message raises its own balloon.
+    SetTip(QStringLiteral("innerContact"), true, true, false, QStringLiteral("0"));
+    auto wnd = make();
+    QSignalSpy balloons(wnd.get(), &MerchantsEditionMainWnd::S_BubbleTipShowMessage);
+    CommInfo colleague;
+    colleague.SetValueByKey(QStringLiteral("colleagueMessage"), QStringLiteral("1"));
+    wnd->ReceiveMessage(&colleague);
+    ASSERT_EQ(balloons.count(), 1);
+    EXPECT_EQ(balloons.first().at(1).toString(), QStringLiteral("收到一个同事好友的会话！"));
     DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList({});
     ASSERT_TRUE(QMetaObject::invokeMethod(UICommonDataModel::GetInstance(), "R_MessageTipSettingChanged"));
 
-    auto wnd = make();
     QSignalSpy leave(Bus(), &CommonSignalController::S_DoSetState);
     for (const LeaveCase& c : kLeaveCases) {
         SCOPED_TRACE(c.minutes ? c.minutes : "(none)");
@@ -656,18 +672,12 @@ TEST_F(StandardWnd, EditionFourWindowGivesTheSameNotifications)
     TV_TRY_ASSERT_EQ(m_cornerTips.size(), 1, TvTestTime::Scaled(5000));
     EXPECT_EQ(m_cornerTips[0].text, QStringLiteral("有排队访客, 排队等待时间过长, 请及时关注。"));
 
-    QStringList prompts;
-    UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
-        prompts.append(box->Content());
-        box->R_OKClicked();
-        return int(QDialog::Accepted);
-    });
+    const QStringList& prompts = AnswerPromptsWithOk();
     QSignalSpy settings(Bus(), &CommonSignalController::S_OpenSettingWindow);
-    auto* login = new UILoginData;
-    login->Password(QStringLiteral("470391"));
-    DbUiService::GetInstance()->UserInfoService()->LoginData(login);
+    SetLoginPassword(QStringLiteral("470391"));
     wnd->CheckWeakPassword();
     ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts[0], QStringLiteral("提示|您的密码太简单，为了您的数据安全请立即重置密码。"));
     ASSERT_EQ(settings.count(), 1);
     EXPECT_EQ(settings.at(0).at(0).toString(), QStringLiteral("modifypassword"));
 }
