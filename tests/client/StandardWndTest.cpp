@@ -50,6 +50,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using ChatModels::kAgent;
@@ -198,6 +199,21 @@ protected:
         tip->SetVoiceFileName(QStringLiteral("/sounds/") + key + QStringLiteral(".wav"));
         DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList({tip});
         ASSERT_TRUE(QMetaObject::invokeMethod(UICommonDataModel::GetInstance(), "R_MessageTipSettingChanged"));
+    }
+    // The window's leave check, run over the table of idle minutes.
+    void ExpectLeaveOnlyWhenIdle(const std::function<void()>& timeOut)
+    {
+        QSignalSpy leave(Bus(), &CommonSignalController::S_DoSetState);
+        for (const LeaveCase& c : kLeaveCases) {
+            SCOPED_TRACE(c.minutes ? c.minutes : "(none)");
+            leave.clear();
+            SetLocal(QStringLiteral("autoleavestate"), c.minutes ? QString::fromUtf8(c.minutes) : QString());
+            m_idle.SetIdleSeconds(c.idle);
+            timeOut();
+            ASSERT_EQ(leave.count(), c.leaves ? 1 : 0);
+            if (c.leaves)
+                EXPECT_EQ(leave.first().at(0).value<EPRESENCESTATUS>(), E_PRESENCE_LEAVE);
+        }
     }
     // Message boxes answer OK at once; their title and text are kept.
     const QStringList& AnswerPromptsWithOk()
@@ -485,17 +501,7 @@ TEST_F(StandardWnd, QueueReminderOncePerVisitorAndNeverForAVisitorWhoLeft)
 
 TEST_F(StandardWnd, AutomaticLeaveAfterTheIdleMinutesOnly)
 {
-    QSignalSpy leave(Bus(), &CommonSignalController::S_DoSetState);
-    for (const LeaveCase& c : kLeaveCases) {
-        SCOPED_TRACE(c.minutes ? c.minutes : "(none)");
-        leave.clear();
-        SetLocal(QStringLiteral("autoleavestate"), c.minutes ? QString::fromUtf8(c.minutes) : QString());
-        m_idle.SetIdleSeconds(c.idle);
-        Wnd().R_AutoLeaveTimeOut();
-        ASSERT_EQ(leave.count(), c.leaves ? 1 : 0);
-        if (c.leaves)
-            EXPECT_EQ(leave.first().at(0).value<EPRESENCESTATUS>(), E_PRESENCE_LEAVE);
-    }
+    ExpectLeaveOnlyWhenIdle([this] { Wnd().R_AutoLeaveTimeOut(); });
 }
 
 TEST_F(StandardWnd, DisconnectVoicesFollowAFlag)
@@ -639,15 +645,7 @@ TEST_F(StandardWnd, EditionFourWindowGivesTheSameNotifications)
     DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList({});
     ASSERT_TRUE(QMetaObject::invokeMethod(UICommonDataModel::GetInstance(), "R_MessageTipSettingChanged"));
 
-    QSignalSpy leave(Bus(), &CommonSignalController::S_DoSetState);
-    for (const LeaveCase& c : kLeaveCases) {
-        SCOPED_TRACE(c.minutes ? c.minutes : "(none)");
-        leave.clear();
-        SetLocal(QStringLiteral("autoleavestate"), c.minutes ? QString::fromUtf8(c.minutes) : QString());
-        m_idle.SetIdleSeconds(c.idle);
-        wnd->R_AutoLeaveTimeOut();
-        ASSERT_EQ(leave.count(), c.leaves ? 1 : 0);
-    }
+    ExpectLeaveOnlyWhenIdle([&wnd] { wnd->R_AutoLeaveTimeOut(); });
 
     ChatModels::SetOtherSettings({{QStringLiteral("offlinevoiceFileName"), QStringLiteral("%1/off.wav")},
                                   {QStringLiteral("onlinevoiceFileName"), QStringLiteral("%1/on.wav")},
