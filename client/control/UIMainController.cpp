@@ -74,6 +74,7 @@ QWidget* UIMainController::GetMainWnd(const QString& tabType, BaseWnd* frame)
     if (edition == 4) {
         auto* wnd = new MerchantsEditionMainWnd(nullptr);
         wnd->SetTipFunction(&UICommUtilsHelper::ShowMessageTip);
+        wnd->SetCornerTipFunction(&UICommUtilsHelper::ShowCornerMessageTip);
         if (frame)
             connect(wnd, &MerchantsEditionMainWnd::S_BubbleTipShowMessage, frame, &BaseWnd::R_BubbleTipShowMessage);
         ConnectEditionWnd(wnd, frame);

@@ -16,6 +16,7 @@
 #include "UIChatRecordModel.h"
 #include "UIChatSummaryWnd.h"
 #include "UIChatTreeModel.h"
+#include "UIEditionNotifier.h"
 #include "UIEmotionWnd.h"
 #include "UIFontWidgetPanel.h"
 #include "UICommonDataModel.h"
@@ -82,7 +83,6 @@ const QStringList kSettingWindows = {QStringLiteral("localsetting"), QStringLite
 const char kTipTitle[] = "提示";
 const char kSource[] = "ui\\MedicalMainWnd";
 const char kMenuMark[] = ":/Resources/Image/menu_select.png";
-const int kFlashMs = 500;
 const int kComposingMs = 5000;
 const int kAutoLeaveMs = 60000;
 
@@ -101,20 +101,6 @@ QString Setting(const QString& key, const QString& fallback)
     return Controller()->GetConfigValue(key, fallback);
 }
 
-// Balloon texts of the notification kinds that show one.
-QString BalloonText(const QString& key)
-{
-    static const QMap<QString, QString> texts = {
-        {QStringLiteral("visitOnline"), QStringLiteral("新到一个访客！")},
-        {QStringLiteral("creatchat"), QStringLiteral("新创建一个会话！")},
-        {QStringLiteral("receiveMessage"), QStringLiteral("收到一个消息！")},
-        {QStringLiteral("receiveTransferMessage"), QStringLiteral("收到一个转移的会话！")},
-        {QStringLiteral("innerContact"), QStringLiteral("收到一个同事好友的会话！")},
-        {QStringLiteral("waitQueueVisitor"), QStringLiteral("新到一个排队访客！")},
-    };
-    return texts.value(key);
-}
-
 bool IsShownMessageType(int type)
 {
     return type == E_MSG_MESSAGE || type == E_MSG_FILE || type == E_MSG_SCREENSHOTS;
@@ -129,12 +115,17 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     ui->setupUi(this);
     if (UIUserInfo* user = Data()->UserInfoService()->UserInfo())
         m_userId = user->UserId();
+    m_notifier = new UIEditionNotifier(this);
+    m_notifier->SetUserId(m_userId);
+    connect(m_notifier, &UIEditionNotifier::S_BubbleTipShowMessage, this, &MedicalMainWnd::S_BubbleTipShowMessage);
+    connect(m_notifier, &UIEditionNotifier::S_OpenMainwnd, this, &MedicalMainWnd::S_OpenMainwnd);
+    connect(m_notifier, &UIEditionNotifier::S_PasswordResultOK, this, &MedicalMainWnd::R_PasswordResultOK);
     HideUnusedParts();
     InitFonts();
     InitRobotWidgets();
     InitToolButtons();
     InitNavButtons();
-    PlayVoice(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
+    m_notifier->PlayVoice(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
     ui->m_checkBox->setChecked(false);
     R_CardCheckClicked();
     ConnectFormSignals();
@@ -158,7 +149,7 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
 
 MedicalMainWnd::~MedicalMainWnd()
 {
-    for (QTimer* timer : {m_flashTimer, m_autoLeaveTimer, m_customerTextTimer}) {
+    for (QTimer* timer : {m_autoLeaveTimer, m_customerTextTimer}) {
         if (timer) {
             timer->stop();
             timer->deleteLater();
@@ -191,7 +182,7 @@ MedicalMainWnd::~MedicalMainWnd()
 void MedicalMainWnd::SetTipFunctions(TipFunction tip, TipFunction cornerTip)
 {
     m_tip = std::move(tip);
-    m_cornerTip = std::move(cornerTip);
+    m_notifier->SetCornerTip(std::move(cornerTip));
 }
 
 void MedicalMainWnd::SetTimerIntervals(int composingMs, int autoLeaveMs)
@@ -457,9 +448,6 @@ void MedicalMainWnd::InitFontBars()
 
 void MedicalMainWnd::InitTimers()
 {
-    m_flashTimer = new QTimer();
-    m_flashTimer->setInterval(kFlashMs);
-    connect(m_flashTimer, &QTimer::timeout, this, &MedicalMainWnd::R_OnTimer);
     m_autoLeaveTimer = new QTimer();
     connect(m_autoLeaveTimer, &QTimer::timeout, this, &MedicalMainWnd::R_AutoLeaveTimeOut);
     m_autoLeaveTimer->start(kAutoLeaveMs);
@@ -501,14 +489,6 @@ void MedicalMainWnd::ConnectCommonSignals()
     connect(bus, &CommonSignalController::S_OnSelectedChatItemData, this, &MedicalMainWnd::R_OnSelectedChatItemData);
     connect(bus, &CommonSignalController::S_OnChatItemSelectChanged, this,
             &MedicalMainWnd::R_OnChatItemSelectChanged);
-}
-
-void MedicalMainWnd::PlayVoice(const QString& settingKey, const QString& soundType)
-{
-    const QString file = Setting(settingKey, QString());
-    if (file.isEmpty())
-        return;
-    Controller()->PlaySound(soundType, QString(file).replace(QLatin1String("%1"), UtilsHelper::GetAppDirPath()));
 }
 
 // ---- chat switching ----
@@ -1369,36 +1349,28 @@ void MedicalMainWnd::OpenUrlInBrowser(const QString& address)
 
 void MedicalMainWnd::ShowTip(const QString& key)
 {
-    const UISystemTipData* tip = Controller()->GetSystemTipByKey(key);
-    if (!tip || !tip->IsEnable())
-        return;
-    if (tip->IsBubbleTip() && !BalloonText(key).isEmpty())
-        emit S_BubbleTipShowMessage(QString::fromUtf8(kTipTitle), BalloonText(key));
-    if (tip->IsShowMainWndTip())
-        emit S_OpenMainwnd();
-    else
-        m_flashTimer->start();
-    if (tip->GetVoiceType() != QLatin1String("0"))
-        Controller()->PlaySound(QStringLiteral("SystemTip"), tip->GetVoiceFileName());
+    m_notifier->ShowTip(key);
 }
 
 bool MedicalMainWnd::IsFlashing() const
 {
-    return m_flashTimer->isActive();
+    return m_notifier->IsFlashing();
+}
+
+int MedicalMainWnd::QueueTimerCount() const
+{
+    return m_notifier->QueueTimerCount();
 }
 
 void MedicalMainWnd::R_OnTimer()
 {
-    if (isActiveWindow())
-        return;
-    if (QWidget* frame = window())
-        QApplication::alert(frame);
+    m_notifier->Alert();
 }
 
 void MedicalMainWnd::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_flashTimer->stop();
+        m_notifier->StopFlashing();
     ToviraMainWnd::changeEvent(event);
 }
 
@@ -1422,42 +1394,17 @@ void MedicalMainWnd::AddWaitQueueInfo(UIWaitVisitorInfo* visitor)
     if (!visitor)
         return;
     ShowTip(QStringLiteral("waitQueueVisitor"));
-    const QString key = visitor->ViewVid();
-    if (m_queueTimers.contains(key))
-        return;
-    bool ok = false;
-    int seconds = Setting(QStringLiteral("queuetimetip"), QStringLiteral("60")).toInt(&ok);
-    if (!ok || seconds < 0)
-        seconds = 60;
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, &MedicalMainWnd::R_SendQueueTimeOutTip);
-    timer->start(seconds * 1000);
-    m_queueTimers.insert(key, timer);
+    m_notifier->AddQueueVisitor(visitor->ViewVid());
 }
 
 void MedicalMainWnd::RemoveWaitQueueInfoByVid(QString visitorId)
 {
-    QTimer* timer = m_queueTimers.take(visitorId);
-    if (!timer)
-        return;
-    timer->stop();
-    timer->deleteLater();
+    m_notifier->RemoveQueueVisitor(visitorId);
 }
 
 void MedicalMainWnd::R_SendQueueTimeOutTip()
 {
-    if (m_cornerTip)
-        m_cornerTip(QString::fromUtf8(kTipTitle), QStringLiteral("有排队访客, 排队等待时间过长, 请及时关注。"));
-    auto* timer = qobject_cast<QTimer*>(sender());
-    for (auto it = m_queueTimers.begin(); it != m_queueTimers.end(); ++it) {
-        if (it.value() == timer) {
-            m_queueTimers.erase(it);
-            break;
-        }
-    }
-    if (timer)
-        timer->deleteLater();
+    m_notifier->QueueTimeOut(qobject_cast<QTimer*>(sender()));
 }
 
 void MedicalMainWnd::GetWaitQueueEnd()
@@ -1480,10 +1427,8 @@ void MedicalMainWnd::ReceiveMessage(CommInfo* message)
 {
     if (!message)
         return;
-    if (m_disconnected) {
-        m_disconnected = false;
+    if (m_notifier->SetDisconnected(false, false))
         ui->m_disconnetTip->hide();
-    }
     const QString colleague = message->GetValueByKey(QStringLiteral("colleagueMessage"));
     if (colleague == QLatin1String("0"))
         HandleVisitorMessage(message);
@@ -1512,34 +1457,13 @@ void MedicalMainWnd::HandleVisitorMessage(CommInfo* message)
 
 void MedicalMainWnd::R_AutoLeaveTimeOut()
 {
-    if (Data()->UserInfoService()->UserInfo()
-        && Data()->ColleagueService()->GetPresenceStatusByID(m_userId) == E_PRESENCE_LEAVE)
-        return;
-    const CommInfo* local = Data()->SystemConfigService()->LocalConfig();
-    if (!local)
-        return;
-    const QString value = local->GetValueByKey(QStringLiteral("autoleavestate"));
-    bool ok = false;
-    const int minutes = value.toInt(&ok);
-    // Off when empty; a value that is not a positive number never leaves at once.
-    if (value.isEmpty() || !ok || minutes <= 0)
-        return;
-    if (IIdleTime::Instance().IdleSeconds() > quint32(minutes) * 60u)
-        emit UISingleton<CommonSignalController>::GetInstance()->S_DoSetState(E_PRESENCE_LEAVE);
+    m_notifier->LeaveIfIdle();
 }
 
 void MedicalMainWnd::SetDisconnectState(bool disconnected)
 {
-    // A flag, not the notice's visibility: the notice sits in a hidden bar.
-    const bool changed = disconnected != m_disconnected;
-    m_disconnected = disconnected;
+    m_notifier->SetDisconnected(disconnected);
     ui->m_disconnetTip->setVisible(disconnected && ui->widget_11->isVisible());
-    if (!changed)
-        return;
-    if (disconnected)
-        PlayVoice(QStringLiteral("offlinevoiceFileName"), QStringLiteral("offlinevoice"));
-    else
-        PlayVoice(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
 }
 
 void MedicalMainWnd::OtherSettingChanged()
@@ -1554,16 +1478,7 @@ void MedicalMainWnd::OtherSettingChanged()
 
 void MedicalMainWnd::CheckWeakPassword()
 {
-    const UILoginData* login = Data()->UserInfoService()->LoginData();
-    if (!login || login->Password() != QLatin1String("470391"))
-        return;
-    auto* box = new UIMessageBox(nullptr);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &UIMessageBox::S_ResultOK, this, &MedicalMainWnd::R_PasswordResultOK);
-    box->setWindowTitle(QString::fromUtf8(kTipTitle));
-    box->SetContent(QStringLiteral("您的密码太简单，为了您的数据安全请立即重置密码。"));
-    box->SetCancelBtnVisible(false);
-    box->exec();
+    m_notifier->CheckWeakPassword();
 }
 
 void MedicalMainWnd::R_PasswordResultOK(bool)

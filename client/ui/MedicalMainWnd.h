@@ -19,6 +19,7 @@ class QAction;
 class QListWidgetItem;
 class QMenu;
 class QTimer;
+class UIEditionNotifier;
 class SwitchButton;
 class UIMenuButton;
 class fullScreenWidget;
@@ -74,7 +75,7 @@ public:
     void ShowWebPageByType(int type);
     static void OpenUrlInBrowser(const QString& address);
     void ShowTip(const QString& key);
-    int QueueTimerCount() const { return m_queueTimers.size(); }
+    int QueueTimerCount() const;
     bool IsFlashing() const;
     QString CurrentChatUserId() const { return m_curChatUserId; }
 
@@ -174,7 +175,6 @@ private:
     void InitRobotWidgets();
     void AttachObservers();
     void ConnectCommonSignals();
-    void PlayVoice(const QString& settingKey, const QString& soundType);
 
     bool HandleSendKey(QKeyEvent* keyEvent);
     void HandleHotKey(QKeyEvent* keyEvent);
@@ -207,11 +207,10 @@ private:
     QFont m_visitorFont;
     QColor m_userColor;
     QColor m_visitorColor;
-    QTimer* m_flashTimer = nullptr;
     QTimer* m_customerTextTimer = nullptr;
     QTimer* m_autoLeaveTimer = nullptr;
     QString m_userId;
-    QMap<QString, QTimer*> m_queueTimers;
+    UIEditionNotifier* m_notifier = nullptr;
     Ui::MedicalMainWnd* ui;
     QString m_curChatUserId;
     QMap<QString, QString> m_composingTexts;
@@ -232,8 +231,6 @@ private:
     QMap<QString, QString> m_pendingTransfers;
     QSet<QString> m_pendingShields;
 
-    bool m_disconnected = false;
     int m_edition = 1;
     TipFunction m_tip;
-    TipFunction m_cornerTip;
 };

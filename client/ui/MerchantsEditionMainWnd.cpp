@@ -15,17 +15,21 @@
 #include "UICommonWordTreeModel.h"
 #include "UICustomerMonitorModel.h"
 #include "UIFontModel.h"
+#include "UIEditionNotifier.h"
 #include "UIHoverPopup.h"
 #include "UILockWnd.h"
 #include "UISingleton.h"
 #include "UIUserInfo.h"
+#include "UIWaitVisitorInfo.h"
 #include "UIWSChatTreeModel.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWsMoreWnd.h"
+#include "UtilsHelper.h"
 
 #include <QAction>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QMenu>
 #include <QTimer>
 #include <QUrl>
@@ -82,9 +86,13 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
     ui->m_waitNumberLabel->setText(QStringLiteral("0"));
     ui->m_visitorNumberLabel->setText(QStringLiteral("0"));
 
-    m_flashTimer = new QTimer(this);
-    m_flashTimer->setInterval(500);
-    connect(m_flashTimer, &QTimer::timeout, this, &MerchantsEditionMainWnd::R_OnTimer);
+    m_notifier = new UIEditionNotifier(this);
+    connect(m_notifier, &UIEditionNotifier::S_BubbleTipShowMessage, this,
+            &MerchantsEditionMainWnd::S_BubbleTipShowMessage);
+    connect(m_notifier, &UIEditionNotifier::S_OpenMainwnd, this, &MerchantsEditionMainWnd::S_OpenMainwnd);
+    connect(m_notifier, &UIEditionNotifier::S_PasswordResultOK, this, [] {
+        emit UISingleton<CommonSignalController>::GetInstance()->S_OpenSettingWindow(QStringLiteral("modifypassword"));
+    });
     m_autoLeaveTimer = new QTimer(this);
     m_autoLeaveTimer->setInterval(60000);
     connect(m_autoLeaveTimer, &QTimer::timeout, this, &MerchantsEditionMainWnd::R_AutoLeaveTimeOut);
@@ -92,6 +100,7 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
 
     if (UIUserInfo* user = SessionService::GetInstance()->UserInfo())
         m_userId = user->UserId();
+    m_notifier->SetUserId(m_userId);
     m_curTabType = E_TAB_CHATLIST;
 
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
@@ -122,9 +131,7 @@ MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
     // Free now: a deferred delete queued while the window goes may never run.
     delete m_moreWnd.data();
     delete m_chatListMenu.data();
-    m_flashTimer->stop();
     m_autoLeaveTimer->stop();
-    qDeleteAll(m_queueTimers);
     delete ui;
 }
 
@@ -328,6 +335,17 @@ void MerchantsEditionMainWnd::R_ReceiveMessage(Im_Message msg)
 void MerchantsEditionMainWnd::CreateTempChat(UIChatInfo*)
 {
     ShowUnreadLook();
+    ShowTip(QStringLiteral("creatchat"));
+}
+
+void MerchantsEditionMainWnd::AddVisitor(UIVisitorInfo*)
+{
+    ShowTip(QStringLiteral("visitOnline"));
+}
+
+void MerchantsEditionMainWnd::CreateTransferChat(UIChatInfo*, QString)
+{
+    ShowTip(QStringLiteral("receiveTransferMessage"));
 }
 
 void MerchantsEditionMainWnd::RefreshWaitNumber()
@@ -336,30 +354,77 @@ void MerchantsEditionMainWnd::RefreshWaitNumber()
         QString::number(DbUiService::GetInstance()->WaitVisitorInfoService()->GetQueueVisitorCount()));
 }
 
-void MerchantsEditionMainWnd::AddWaitQueueInfo(UIWaitVisitorInfo*)
+void MerchantsEditionMainWnd::AddWaitQueueInfo(UIWaitVisitorInfo* visitor)
 {
     RefreshWaitNumber();
+    if (!visitor)
+        return;
+    ShowTip(QStringLiteral("waitQueueVisitor"));
+    m_notifier->AddQueueVisitor(visitor->ViewVid());
 }
 
-void MerchantsEditionMainWnd::RemoveWaitQueueInfoByVid(QString)
+void MerchantsEditionMainWnd::RemoveWaitQueueInfoByVid(QString visitorId)
 {
     RefreshWaitNumber();
+    m_notifier->RemoveQueueVisitor(visitorId);
 }
 
 void MerchantsEditionMainWnd::SetDisconnectState(bool disconnected)
 {
     ui->m_bottomStackedWidget->setCurrentIndex(disconnected ? 1 : 0);
+    m_notifier->SetDisconnected(disconnected);
 }
 
-void MerchantsEditionMainWnd::ReceiveMessage(CommInfo*)
+void MerchantsEditionMainWnd::ReceiveMessage(CommInfo* message)
 {
     // A message proves the connection is back.
     ui->m_bottomStackedWidget->setCurrentIndex(0);
+    m_notifier->SetDisconnected(false, false);
+    if (!message)
+        return;
+    const QString colleague = message->GetValueByKey(QStringLiteral("colleagueMessage"));
+    if (colleague == QLatin1String("1")) {
+        ShowTip(QStringLiteral("innerContact"));
+        return;
+    }
+    const int type = UtilsHelper::GetMessageTypeByString(message->GetValueByKey(QStringLiteral("type")));
+    const bool shown = type == E_MSG_MESSAGE || type == E_MSG_FILE || type == E_MSG_SCREENSHOTS;
+    if (colleague == QLatin1String("0") && shown
+        && UIWSChatTreeModel::GetInstance()->HasChatId(message->GetValueByKey(QStringLiteral("chatId"))))
+        ShowTip(QStringLiteral("receiveMessage"));
 }
 
-void MerchantsEditionMainWnd::R_AutoLeaveTimeOut() {}
+void MerchantsEditionMainWnd::ShowTip(const QString& key)
+{
+    m_notifier->ShowTip(key);
+}
 
-void MerchantsEditionMainWnd::R_OnTimer() {}
+void MerchantsEditionMainWnd::SetCornerTipFunction(TipFunction cornerTip)
+{
+    m_notifier->SetCornerTip(std::move(cornerTip));
+}
+
+void MerchantsEditionMainWnd::CheckWeakPassword()
+{
+    m_notifier->CheckWeakPassword();
+}
+
+void MerchantsEditionMainWnd::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_notifier->StopFlashing();
+    ToviraMainWnd::changeEvent(event);
+}
+
+void MerchantsEditionMainWnd::R_AutoLeaveTimeOut()
+{
+    m_notifier->LeaveIfIdle();
+}
+
+void MerchantsEditionMainWnd::R_OnTimer()
+{
+    m_notifier->Alert();
+}
 
 // ---- chat-list menu ----
 

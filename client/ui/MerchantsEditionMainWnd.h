@@ -14,6 +14,7 @@
 
 #include <QMenu>
 class QTimer;
+class UIEditionNotifier;
 class SwitchButton;
 
 namespace Ui {
@@ -37,6 +38,8 @@ public:
     UIWsMoreWnd* MoreWnd() const { return m_moreWnd; }
     QMenu* ChatListMenu() const { return m_chatListMenu; }
     void SetTipFunction(TipFunction tip) { m_tip = std::move(tip); }
+    void SetCornerTipFunction(TipFunction cornerTip);
+    UIEditionNotifier* Notifier() const { return m_notifier; }
 
     void GetCompanyInfoEnd() override {}
     void BeforeQuit() override {}
@@ -44,6 +47,10 @@ public:
     void GetMoreCountEnd(CommInfo*) override {}
     void GetWaitQueueEnd() override {}
     void ShowColleagueList() override {}
+    void AddVisitor(UIVisitorInfo* visitor) override;
+    void CreateTransferChat(UIChatInfo* chat, QString value) override;
+    void CheckWeakPassword() override;
+    void ShowTip(const QString& key);
     void ReceiveMessage(CommInfo* message) override;
     void OtherSettingChanged() override;
     void CreateTempChat(UIChatInfo* chat) override;
@@ -92,6 +99,7 @@ private:
     void AttachObservers();
     void ConnectCommonSignals();
     void ChangeTab(E_TABTYPE type);
+    void changeEvent(QEvent* event) override;
     void ShowUnreadLook();
     void SetChatListBtnBackground(const QString& image);
     void RefreshWaitNumber();
@@ -99,11 +107,10 @@ private:
 
     Ui::MerchantsEditionMainWnd* ui;
     QString m_userId;
-    QTimer* m_flashTimer = nullptr;
+    UIEditionNotifier* m_notifier = nullptr;
     QTimer* m_autoLeaveTimer = nullptr;
     E_TABTYPE m_curTabType = E_TAB_CHATLIST;
     QPointer<UIWsMoreWnd> m_moreWnd;
     QPointer<QMenu> m_chatListMenu;
-    QMap<QString, QTimer*> m_queueTimers;
     TipFunction m_tip;
 };

@@ -10,6 +10,8 @@
 #include "MChatItemData.h"
 #include "MCommonWordData.h"
 #include "MedicalMainWnd.h"
+#include "MerchantsEditionMainWnd.h"
+#include "UIEditionNotifier.h"
 #include "UIChatRecordModel.h"
 #include "UIChatTreeModel.h"
 #include "UICommonDataModel.h"
@@ -48,6 +50,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using ChatModels::kAgent;
@@ -64,6 +67,30 @@ struct Shown
     QString title;
     QString text;
 };
+
+// What one tip setting of a kind gives; both edition windows follow it.
+struct TipCase
+{
+    bool enable, bubble, mainWnd;
+    const char* voice;
+    int balloons, fronts;
+    bool flashes;
+    int sounds;
+};
+const TipCase kTipCases[] = {
+    {false, true, true, "1", 0, 0, false, 0}, {true, false, false, "0", 0, 0, true, 0},
+    {true, false, true, "0", 0, 1, false, 0}, {true, true, false, "1", 1, 0, true, 1},
+    {true, true, true, "2", 1, 1, false, 1},
+};
+
+struct LeaveCase
+{
+    const char* minutes; // null: no value
+    quint32 idle;
+    bool leaves;
+};
+const LeaveCase kLeaveCases[] = {{"5", 300, false}, {"5", 301, true}, {"", 100000, false},
+                                 {nullptr, 100000, false}, {"abc", 100000, false}, {"0", 100000, false}};
 
 class StandardWnd : public ::testing::Test
 {
@@ -173,6 +200,37 @@ protected:
         DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList({tip});
         ASSERT_TRUE(QMetaObject::invokeMethod(UICommonDataModel::GetInstance(), "R_MessageTipSettingChanged"));
     }
+    // The window's leave check, run over the table of idle minutes.
+    void ExpectLeaveOnlyWhenIdle(const std::function<void()>& timeOut)
+    {
+        QSignalSpy leave(Bus(), &CommonSignalController::S_DoSetState);
+        for (const LeaveCase& c : kLeaveCases) {
+            SCOPED_TRACE(c.minutes ? c.minutes : "(none)");
+            leave.clear();
+            SetLocal(QStringLiteral("autoleavestate"), c.minutes ? QString::fromUtf8(c.minutes) : QString());
+            m_idle.SetIdleSeconds(c.idle);
+            timeOut();
+            ASSERT_EQ(leave.count(), c.leaves ? 1 : 0);
+            if (c.leaves)
+                EXPECT_EQ(leave.first().at(0).value<EPRESENCESTATUS>(), E_PRESENCE_LEAVE);
+        }
+    }
+    // Message boxes answer OK at once; their title and text are kept.
+    const QStringList& AnswerPromptsWithOk()
+    {
+        UIMessageBox::SetModalRunner([this](UIMessageBox* box) {
+            m_prompts.append(box->windowTitle() + QLatin1Char('|') + box->Content());
+            box->R_OKClicked();
+            return int(QDialog::Accepted);
+        });
+        return m_prompts;
+    }
+    static void SetLoginPassword(const QString& password)
+    {
+        auto* login = new UILoginData;
+        login->Password(password);
+        DbUiService::GetInstance()->UserInfoService()->LoginData(login);
+    }
     // The machine-local account settings, as the login writes them.
     static void SetLocal(const QString& key, const QString& value)
     {
@@ -195,6 +253,7 @@ protected:
     std::vector<std::unique_ptr<MChatItemData>> m_items;
     QList<Shown> m_tips;
     QList<Shown> m_cornerTips;
+    QStringList m_prompts;
     QStringList m_sounds;
 };
 
@@ -389,20 +448,7 @@ TEST_F(StandardWnd, FontBarsStoreTheAgentsAndTheVisitorsFonts)
 
 TEST_F(StandardWnd, ShowTipMatrix)
 {
-    struct Case
-    {
-        bool enable, bubble, mainWnd;
-        const char* voice;
-        int balloons, fronts;
-        bool flashes;
-        int sounds;
-    };
-    const Case cases[] = {
-        {false, true, true, "1", 0, 0, false, 0}, {true, false, false, "0", 0, 0, true, 0},
-        {true, false, true, "0", 0, 1, false, 0}, {true, true, false, "1", 1, 0, true, 1},
-        {true, true, true, "2", 1, 1, false, 1},
-    };
-    for (const Case& c : cases) {
+    for (const TipCase& c : kTipCases) {
         SCOPED_TRACE(testing::Message() << c.enable << c.bubble << c.mainWnd << c.voice);
         m_wnd.reset();
         m_sounds.clear();
@@ -455,25 +501,7 @@ TEST_F(StandardWnd, QueueReminderOncePerVisitorAndNeverForAVisitorWhoLeft)
 
 TEST_F(StandardWnd, AutomaticLeaveAfterTheIdleMinutesOnly)
 {
-    QSignalSpy leave(Bus(), &CommonSignalController::S_DoSetState);
-    struct Case
-    {
-        const char* minutes; // null: no value
-        quint32 idle;
-        bool leaves;
-    };
-    const Case cases[] = {{"5", 300, false}, {"5", 301, true}, {"", 100000, false},
-                          {nullptr, 100000, false}, {"abc", 100000, false}, {"0", 100000, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.minutes ? c.minutes : "(none)");
-        leave.clear();
-        SetLocal(QStringLiteral("autoleavestate"), c.minutes ? QString::fromUtf8(c.minutes) : QString());
-        m_idle.SetIdleSeconds(c.idle);
-        Wnd().R_AutoLeaveTimeOut();
-        ASSERT_EQ(leave.count(), c.leaves ? 1 : 0);
-        if (c.leaves)
-            EXPECT_EQ(leave.first().at(0).value<EPRESENCESTATUS>(), E_PRESENCE_LEAVE);
-    }
+    ExpectLeaveOnlyWhenIdle([this] { Wnd().R_AutoLeaveTimeOut(); });
 }
 
 TEST_F(StandardWnd, DisconnectVoicesFollowAFlag)
@@ -494,16 +522,9 @@ TEST_F(StandardWnd, DisconnectVoicesFollowAFlag)
 
 TEST_F(StandardWnd, WeakPasswordPromptWhateverTheRobotSetting)
 {
-    QStringList prompts;
-    UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
-        prompts.append(box->windowTitle() + QLatin1Char('|') + box->Content());
-        box->R_OKClicked();
-        return int(QDialog::Accepted);
-    });
+    const QStringList& prompts = AnswerPromptsWithOk();
     QSignalSpy settings(Bus(), &CommonSignalController::S_OpenSettingWindow);
-    auto* login = new UILoginData;
-    login->Password(QStringLiteral("470391"));
-    DbUiService::GetInstance()->UserInfoService()->LoginData(login);
+    SetLoginPassword(QStringLiteral("470391"));
     ChatModels::SetOtherSettings({{QStringLiteral("isautoreply"), QStringLiteral("1")}});
     Wnd().CheckWeakPassword();
     ASSERT_EQ(prompts.size(), 1);
@@ -511,9 +532,7 @@ TEST_F(StandardWnd, WeakPasswordPromptWhateverTheRobotSetting)
     ASSERT_EQ(settings.count(), 1);
     EXPECT_EQ(settings.at(0).at(0).toString(), QStringLiteral("modifypassword")); // the password dialog
 
-    auto* strong = new UILoginData;
-    strong->Password(QStringLiteral("x470391"));
-    DbUiService::GetInstance()->UserInfoService()->LoginData(strong);
+    SetLoginPassword(QStringLiteral("x470391"));
     Wnd().CheckWeakPassword();
     EXPECT_EQ(prompts.size(), 1);
 }
@@ -587,4 +606,76 @@ TEST_F(StandardWnd, PersonalSettingsMenuOpensTheSettingWindowsThroughTheBus)
     ASSERT_EQ(settings.count(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(settings.at(i).at(0).toString(), triggered.at(i));
+}
+
+// The edition-4 window notifies as the others do.
+TEST_F(StandardWnd, EditionFourWindowGivesTheSameNotifications)
+{
+    auto make = [this] {
+        auto wnd = std::make_unique<MerchantsEditionMainWnd>(nullptr);
+        wnd->SetTipFunction([this](const QString& t, const QString& x) { m_tips.append({t, x}); });
+        wnd->SetCornerTipFunction([this](const QString& t, const QString& x) { m_cornerTips.append({t, x}); });
+        return wnd;
+    };
+    for (const TipCase& c : kTipCases) {
+        SCOPED_TRACE(testing::Message() << c.enable << c.bubble << c.mainWnd << c.voice);
+        m_sounds.clear();
+        ASSERT_TRUE(QMetaObject::invokeMethod(IUIController::GetInstance(), "R_OnPlayFinished"));
+        SetTip(QStringLiteral("visitOnline"), c.enable, c.bubble, c.mainWnd, QString::fromUtf8(c.voice));
+        auto wnd = make();
+        QSignalSpy balloons(wnd.get(), &MerchantsEditionMainWnd::S_BubbleTipShowMessage);
+        QSignalSpy fronts(wnd.get(), &MerchantsEditionMainWnd::S_OpenMainwnd);
+        wnd->AddVisitor(nullptr);
+        EXPECT_EQ(balloons.count(), c.balloons);
+        if (c.balloons)
+            EXPECT_EQ(balloons.first().at(1).toString(), QStringLiteral("新到一个访客！"));
+        EXPECT_EQ(fronts.count(), c.fronts);
+        EXPECT_EQ(wnd->Notifier()->IsFlashing(), c.flashes);
+        EXPECT_EQ(m_sounds.size(), c.sounds);
+    }
+    // A colleague's message raises its own balloon.
+    SetTip(QStringLiteral("innerContact"), true, true, false, QStringLiteral("0"));
+    auto wnd = make();
+    QSignalSpy balloons(wnd.get(), &MerchantsEditionMainWnd::S_BubbleTipShowMessage);
+    CommInfo colleague;
+    colleague.SetValueByKey(QStringLiteral("colleagueMessage"), QStringLiteral("1"));
+    wnd->ReceiveMessage(&colleague);
+    ASSERT_EQ(balloons.count(), 1);
+    EXPECT_EQ(balloons.first().at(1).toString(), QStringLiteral("收到一个同事好友的会话！"));
+    DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList({});
+    ASSERT_TRUE(QMetaObject::invokeMethod(UICommonDataModel::GetInstance(), "R_MessageTipSettingChanged"));
+
+    ExpectLeaveOnlyWhenIdle([&wnd] { wnd->R_AutoLeaveTimeOut(); });
+
+    ChatModels::SetOtherSettings({{QStringLiteral("offlinevoiceFileName"), QStringLiteral("%1/off.wav")},
+                                  {QStringLiteral("onlinevoiceFileName"), QStringLiteral("%1/on.wav")},
+                                  {QStringLiteral("queuetimetip"), QStringLiteral("0")}});
+    ASSERT_TRUE(QMetaObject::invokeMethod(IUIController::GetInstance(), "R_OnPlayFinished"));
+    m_sounds.clear();
+    wnd->SetDisconnectState(false);
+    wnd->SetDisconnectState(true);
+    wnd->SetDisconnectState(true);
+    ASSERT_EQ(m_sounds.size(), 1);
+    EXPECT_TRUE(m_sounds[0].endsWith(QStringLiteral("/off.wav")));
+
+    UIWaitVisitorInfo first;
+    first.ViewVid(QStringLiteral("q1"));
+    UIWaitVisitorInfo second;
+    second.ViewVid(QStringLiteral("q2"));
+    wnd->AddWaitQueueInfo(&first);
+    wnd->AddWaitQueueInfo(&first);
+    wnd->AddWaitQueueInfo(&second);
+    wnd->RemoveWaitQueueInfoByVid(QStringLiteral("q2"));
+    EXPECT_EQ(wnd->Notifier()->QueueTimerCount(), 1);
+    TV_TRY_ASSERT_EQ(m_cornerTips.size(), 1, TvTestTime::Scaled(5000));
+    EXPECT_EQ(m_cornerTips[0].text, QStringLiteral("有排队访客, 排队等待时间过长, 请及时关注。"));
+
+    const QStringList& prompts = AnswerPromptsWithOk();
+    QSignalSpy settings(Bus(), &CommonSignalController::S_OpenSettingWindow);
+    SetLoginPassword(QStringLiteral("470391"));
+    wnd->CheckWeakPassword();
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts[0], QStringLiteral("提示|您的密码太简单，为了您的数据安全请立即重置密码。"));
+    ASSERT_EQ(settings.count(), 1);
+    EXPECT_EQ(settings.at(0).at(0).toString(), QStringLiteral("modifypassword"));
 }
