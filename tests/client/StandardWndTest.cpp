@@ -211,8 +211,9 @@ protected:
             m_idle.SetIdleSeconds(c.idle);
             timeOut();
             ASSERT_EQ(leave.count(), c.leaves ? 1 : 0);
-            if (c.leaves)
+            if (c.leaves) {
                 EXPECT_EQ(leave.first().at(0).value<EPRESENCESTATUS>(), E_PRESENCE_LEAVE);
+            }
         }
     }
     // Message boxes answer OK at once; their title and text are kept.
@@ -627,8 +628,9 @@ TEST_F(StandardWnd, EditionFourWindowGivesTheSameNotifications)
         QSignalSpy fronts(wnd.get(), &MerchantsEditionMainWnd::S_OpenMainwnd);
         wnd->AddVisitor(nullptr);
         EXPECT_EQ(balloons.count(), c.balloons);
-        if (c.balloons)
+        if (c.balloons) {
             EXPECT_EQ(balloons.first().at(1).toString(), QStringLiteral("新到一个访客！"));
+        }
         EXPECT_EQ(fronts.count(), c.fronts);
         EXPECT_EQ(wnd->Notifier()->IsFlashing(), c.flashes);
         EXPECT_EQ(m_sounds.size(), c.sounds);
