@@ -293,6 +293,18 @@ void DbUiPersonalConfigService::SetUserOtherSetting(const CommInfo& setting)
     m_sign.EmitOtherSettingChanged();
 }
 
+void DbUiPersonalConfigService::SetUserOtherValue(const QString& key, const QString& value)
+{
+    Locked([&](Store* store) {
+        CommInfo setting;
+        if (const CommInfo* current = store->GetUserOtherSetting())
+            setting = *current;
+        setting.SetValueByKey(key, value);
+        store->SetUserOtherSetting(setting);
+    });
+    m_sign.EmitOtherSettingChanged();
+}
+
 void DbUiPersonalConfigService::SetChatSetting(const CommInfo& setting)
 {
     Locked([&](Store* store) { store->SetChatSetting(setting); });

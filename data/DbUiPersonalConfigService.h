@@ -40,6 +40,8 @@ public:
     QString GetOtherConfigByKey(const QString& key, const QString& defaultValue);
     CommInfo* GetUserOtherSetting();
     void SetUserOtherSetting(const CommInfo& setting);
+    // One value of the agent's other settings, changed under the store's lock.
+    void SetUserOtherValue(const QString& key, const QString& value);
     void CurrentUserId(QString id);
     QString CurrentUserId();
 

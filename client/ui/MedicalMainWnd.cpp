@@ -668,12 +668,7 @@ void MedicalMainWnd::R_MoveOnMenuButton(bool isOn)
 
 void MedicalMainWnd::StoreOtherSetting(const QString& key, const QString& value)
 {
-    DbUiPersonalConfigService* config = Data()->PersonalConfigService();
-    CommInfo copy;
-    if (const CommInfo* current = config->GetUserOtherSetting())
-        copy = *current;
-    copy.SetValueByKey(key, value);
-    config->SetUserOtherSetting(copy);
+    Data()->PersonalConfigService()->SetUserOtherValue(key, value);
 }
 
 void MedicalMainWnd::SendComposingNotice()

@@ -474,10 +474,7 @@ void MerchantsEditionMainWnd::ToggleOnlyShowSpeakVisitor()
     // Flip the value in effect (per-user, else the system's), so a choice
     // never sticks on the fallback.
     const bool on = ConfigValue(kOnlySpeakingKey, QStringLiteral("0")) == QLatin1String("1");
-    CommInfo* current = PersonalConfig()->GetUserOtherSetting();
-    CommInfo copy = current ? CommInfo(*current) : CommInfo();
-    copy.SetValueByKey(kOnlySpeakingKey, on ? QStringLiteral("0") : QStringLiteral("1"));
-    PersonalConfig()->SetUserOtherSetting(copy);
+    PersonalConfig()->SetUserOtherValue(kOnlySpeakingKey, on ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
 void MerchantsEditionMainWnd::R_OnActionsSlot()

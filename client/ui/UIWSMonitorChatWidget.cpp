@@ -313,11 +313,7 @@ void UIWSMonitorChatWidget::R_OnMC_RefreshBtnClick()
 
 void UIWSMonitorChatWidget::StoreOtherSetting(const QString& key, const QString& value)
 {
-    CommInfo* current = PersonalConfig()->GetUserOtherSetting();
-    // Without settings yet, the first value starts them.
-    CommInfo setting = current ? CommInfo(*current) : CommInfo();
-    setting.SetValueByKey(key, value);
-    PersonalConfig()->SetUserOtherSetting(setting);
+    PersonalConfig()->SetUserOtherValue(key, value);
 }
 
 void UIWSMonitorChatWidget::R_OnRefreshSetting(bool isAuto)

@@ -359,10 +359,7 @@ QString UIWSMyChatWidget::GetSendType()
 
 void UIWSMyChatWidget::SetOtherSetting(const QString& key, const QString& value)
 {
-    const CommInfo* current = Personal()->GetUserOtherSetting();
-    CommInfo setting = current ? *current : CommInfo();
-    setting.SetValueByKey(key, value);
-    Personal()->SetUserOtherSetting(setting);
+    Personal()->SetUserOtherValue(key, value);
 }
 
 void UIWSMyChatWidget::InitSendButton()

@@ -234,6 +234,19 @@ TEST_F(SettingsPersonal, AgentFolderAndFilesAreOwnerOnly)
     EXPECT_EQ(QFile::permissions(File("userothersetting.conf")) & GroupOrOther(), QFile::Permissions());
 }
 
+TEST_F(SettingsPersonal, OneOtherValueChangesAndTheRestStays)
+{
+    CommInfo other;
+    other.SetValueByKey("sendtype", "enter");
+    other.SetValueByKey("chatautoclear", "10");
+    Personal()->SetUserOtherSetting(other);
+    QSignalSpy changed(Personal()->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
+    Personal()->SetUserOtherValue("sendtype", "ctrl_enter");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(FileMap("userothersetting.conf").value("sendtype"), "ctrl_enter");
+    EXPECT_EQ(FileMap("userothersetting.conf").value("chatautoclear"), "10");
+}
+
 struct BrokenFileCase
 {
     const char* name;
