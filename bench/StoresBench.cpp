@@ -56,28 +56,15 @@ const std::vector<std::unique_ptr<UIChatInfo>>& Batch(int variant)
     return variant ? second : first;
 }
 
-std::vector<UIChatInfo*> Copies(DbUiChatService& facade, const std::vector<std::unique_ptr<UIChatInfo>>& source)
-{
-    std::vector<UIChatInfo*> copies;
-    copies.reserve(source.size());
-    for (const auto& chat : source)
-        copies.push_back(facade.CreateInfo(chat.get()));
-    return copies;
-}
-
-void Send(DbUiChatService& facade, const std::vector<UIChatInfo*>& copies)
-{
-    facade.ClearNewInfo();
-    for (UIChatInfo* chat : copies)
-        facade.AddNewInfo(chat);
-    facade.AddNewInfoEnd();
-}
-
 // The store's work and the copy per chat it takes over (CreateInfo) are
-// timed; the protocol library's own chats are built beforehand.
+// timed, handed over chat by chat as the protocol library does; the
+// library's own chats are built beforehand.
 void SendBatch(DbUiChatService& facade, const std::vector<std::unique_ptr<UIChatInfo>>& source)
 {
-    Send(facade, Copies(facade, source));
+    facade.ClearNewInfo();
+    for (const auto& chat : source)
+        facade.AddNewInfo(facade.CreateInfo(chat.get()));
+    facade.AddNewInfoEnd();
 }
 
 void BM_Fingerprints(benchmark::State& state)
@@ -96,7 +83,7 @@ BENCHMARK(BM_Fingerprints);
 void BM_BatchUnchanged(benchmark::State& state)
 {
     DbUiChatService facade(nullptr);
-    Send(facade, Copies(facade, Batch(0)));
+    SendBatch(facade, Batch(0));
     for (auto _ : state)
         SendBatch(facade, Batch(0));
     state.SetItemsProcessed(state.iterations() * kChats);
@@ -111,7 +98,7 @@ void BM_BatchAllChanged(benchmark::State& state)
     QObject::connect(facade.Signal(), &DbUiChatSignal::S_UpdateChat, &receiver, [&](UIChatInfo) { ++updates; },
                      Qt::DirectConnection);
     int variant = 0;
-    Send(facade, Copies(facade, Batch(variant)));
+    SendBatch(facade, Batch(variant));
     for (auto _ : state) {
         variant = 1 - variant;
         SendBatch(facade, Batch(variant));

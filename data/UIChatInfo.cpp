@@ -28,6 +28,11 @@ UIChatInfo::UIChatInfo(const UIChatInfo* other)
 
 UIChatInfo::~UIChatInfo()
 {
+    FreeUsers();
+}
+
+void UIChatInfo::FreeUsers()
+{
     // A participant put in twice is still freed once. The list is a handful
     // of people: looking back is cheaper than a set built per chat.
     for (int i = 0; i < m_chatUserList.size(); ++i) {
@@ -36,6 +41,30 @@ UIChatInfo::~UIChatInfo()
             delete user;
     }
     m_chatUserList.clear();
+}
+
+bool UIChatInfo::PlainUsers() const
+{
+    for (int i = 0; i < m_chatUserList.size(); ++i) {
+        const UIChatUserInfo* user = m_chatUserList.at(i);
+        if (!user || m_chatUserList.indexOf(const_cast<UIChatUserInfo*>(user)) != i)
+            return false;
+    }
+    return true;
+}
+
+void UIChatInfo::CopyFrom(const UIChatInfo& other)
+{
+    if (&other == this)
+        return;
+    m_fields = other.m_fields;
+    if (other.m_chatUserList.size() == m_chatUserList.size() && other.PlainUsers() && PlainUsers()) {
+        for (int i = 0; i < m_chatUserList.size(); ++i)
+            m_chatUserList.at(i)->CopyFrom(*other.m_chatUserList.at(i));
+        return;
+    }
+    FreeUsers();
+    CopyUsers(other);
 }
 
 void UIChatInfo::CopyUsers(const UIChatInfo& other)

@@ -11,7 +11,8 @@ class UIChatUserInfo;
 
 // One chat as the views see it: identifiers, the agent who holds it, the
 // visitor's location, message counters, three flags and the participants,
-// which the chat owns. Copies are deep. Copied only by construction.
+// which the chat owns. Copies are deep. Copied by construction, or refilled
+// with CopyFrom.
 class TVDATA_EXPORT UIChatInfo : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
     explicit UIChatInfo(const UIChatInfo* other);
     UIChatInfo& operator=(const UIChatInfo&) = delete;
     ~UIChatInfo() override;
+    // Becomes a copy of other, as the copy constructor would make it; keeps
+    // its own participant objects where it can, so a refill allocates nothing.
+    void CopyFrom(const UIChatInfo& other);
 
     QString ChatId() const;
     void ChatId(QString value);
@@ -82,6 +86,9 @@ public:
 
 private:
     void CopyUsers(const UIChatInfo& other);
+    void FreeUsers();
+    // Every participant non-null and listed once.
+    bool PlainUsers() const;
 
     struct Fields
     {

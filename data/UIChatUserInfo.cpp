@@ -33,6 +33,27 @@ UIChatUserInfo::~UIChatUserInfo()
     delete m_cardInfo;
 }
 
+void UIChatUserInfo::CopyFrom(const UIChatUserInfo& other)
+{
+    if (&other == this)
+        return;
+    m_autoAccept = other.m_autoAccept;
+    m_isWatcher = other.m_isWatcher;
+    m_reseveKey = other.m_reseveKey;
+    m_usePhoneMsg = other.m_usePhoneMsg;
+    m_userId = other.m_userId;
+    m_staticId = other.m_staticId;
+    m_userType = other.m_userType;
+    m_watcher = other.m_watcher;
+    if (other.m_otherInfos) {
+        OtherInfos(*other.m_otherInfos);
+    } else {
+        delete m_otherInfos;
+        m_otherInfos = nullptr;
+    }
+    CardInfo(other.m_cardInfo);
+}
+
 QString UIChatUserInfo::AutoAccept() const { return m_autoAccept; }
 void UIChatUserInfo::AutoAccept(QString value) { m_autoAccept = std::move(value); }
 bool UIChatUserInfo::IsWatcher() const { return m_isWatcher; }

@@ -11,7 +11,8 @@ class UICardInfo;
 
 // One participant of a chat: an agent or a visitor, with a free attribute map
 // and, for a visitor, an optional card. Owns its map and its card; a copy owns
-// copies of both. Copied only by construction, from a reference.
+// copies of both. Copied by construction from a reference, or refilled with
+// CopyFrom.
 class TVDATA_EXPORT UIChatUserInfo : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     UIChatUserInfo(const UIChatUserInfo& other);
     UIChatUserInfo& operator=(const UIChatUserInfo&) = delete;
     ~UIChatUserInfo() override;
+    // Becomes a copy of other, as the copy constructor would make it.
+    void CopyFrom(const UIChatUserInfo& other);
 
     QString AutoAccept() const;
     void AutoAccept(QString value);

@@ -19,14 +19,15 @@ DbUiChatServiceImpl::DbUiChatServiceImpl(DbUiService* owner)
 
 DbUiChatServiceImpl::~DbUiChatServiceImpl()
 {
-    FreeUnfiled();
-    qDeleteAll(m_batchRecordSet);
+    for (UIChatInfo* chat : Unfiled())
+        delete chat;
+    qDeleteAll(m_batchRecords);
     delete m_signal;
 }
 
 UIChatInfo* DbUiChatServiceImpl::CreateInfo(UIChatInfo* source)
 {
-    return new UIChatInfo(source);
+    return m_spares.Copy(source);
 }
 
 void DbUiChatServiceImpl::FreeObj(UIChatInfo* chat)
@@ -34,46 +35,59 @@ void DbUiChatServiceImpl::FreeObj(UIChatInfo* chat)
     delete chat;
 }
 
-QString DbUiChatServiceImpl::Md5(const UIChatInfo* chat)
+QString DbUiChatServiceImpl::Md5Text(const UIChatInfo* chat)
 {
     // One pass, so a value that holds "%N" cannot shift the others.
-    const QString text = QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9")
-                             .arg(chat->ChatId(), chat->ChatUrl(), chat->Visitor_location_province(),
-                                  chat->CustomerID(), QStringLiteral("1"), chat->Visitor_ip(),
-                                  chat->Visitor_location_city(), chat->Chat_type(), chat->Visitor_location_country());
-    return UtilsHelper::GetMd5String(text);
+    return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9")
+        .arg(chat->ChatId(), chat->ChatUrl(), chat->Visitor_location_province(), chat->CustomerID(),
+             QStringLiteral("1"), chat->Visitor_ip(), chat->Visitor_location_city(), chat->Chat_type(),
+             chat->Visitor_location_country());
+}
+
+QString DbUiChatServiceImpl::Md5CountText(const UIChatInfo* chat)
+{
+    return QStringLiteral("%1,%2").arg(chat->UserMsgCount(), chat->VisitorMsgCount());
+}
+
+QString DbUiChatServiceImpl::Md5(const UIChatInfo* chat)
+{
+    return UtilsHelper::GetMd5String(Md5Text(chat));
 }
 
 QString DbUiChatServiceImpl::Md5Count(const UIChatInfo* chat)
 {
-    return UtilsHelper::GetMd5String(QStringLiteral("%1,%2").arg(chat->UserMsgCount(), chat->VisitorMsgCount()));
+    return UtilsHelper::GetMd5String(Md5CountText(chat));
 }
 
 void DbUiChatServiceImpl::ClearNewInfo()
 {
     for (auto it = m_fingerprints.begin(); it != m_fingerprints.end();) {
-        if (it->chat.isNull()) {
+        if (it->chat.IsNull()) {
             it = m_fingerprints.erase(it);
             continue;
         }
-        it->previousChat = std::move(it->chat);
-        it->previousCounts = std::move(it->counts);
-        it->chat = QString();
-        it->counts = QString();
-        it->previouslyFiled = false;
-        it->previousViewId = QString();
+        it->previousChat = std::exchange(it->chat, Md5Key());
+        it->previousCounts = std::exchange(it->counts, Md5Key());
+        const UIChatInfo* filed = std::exchange(it->lastFiled, nullptr);
+        const UIChatUserInfo* visitor = filed ? filed->GetVisitorInfo() : nullptr;
+        it->previouslyFiled = filed != nullptr;
+        it->previousViewId = visitor ? visitor->UserId() : QString();
         ++it;
-    }
-    for (const UIChatInfo* chat : qAsConst(m_batchRecords)) {
-        const UIChatUserInfo* visitor = chat->GetVisitorInfo();
-        Fingerprints& prints = m_fingerprints[chat->ChatId()];
-        prints.previouslyFiled = true;
-        prints.previousViewId = visitor ? visitor->UserId() : QString();
     }
 
     // Sized as the last batch, so a batch of the same size grows nothing.
     const int expected = m_batchRecords.size();
-    FreeUnfiled();
+    // The records are refilled by the next hand-over rather than freed.
+    std::vector<UIChatInfo*> retired = Unfiled();
+    retired.reserve(retired.size() + size_t(expected));
+    for (UIChatInfo* chat : qAsConst(m_batchRecords)) {
+        if (chat->parent())
+            delete chat; // its parent could free it under the spares
+        else
+            retired.push_back(chat);
+    }
+    const int limit = int(retired.size());
+    m_spares.Keep(retired, limit);
     m_batchIndex.clear();
     m_batchIndexed = false;
     m_visitorIndex.clear();
@@ -86,9 +100,6 @@ void DbUiChatServiceImpl::ClearNewInfo()
     m_customerIds.clear();
     m_customerIdSet.clear();
     m_perAgent.clear();
-    qDeleteAll(m_batchRecordSet);
-    m_batchRecordSet.clear();
-    m_batchRecordSet.reserve(expected);
     m_batchRecords.clear();
     m_batchRecords.reserve(expected);
 }
@@ -99,13 +110,14 @@ void DbUiChatServiceImpl::AddNewInfo(UIChatInfo* chat)
         delete chat;
 }
 
-void DbUiChatServiceImpl::FreeUnfiled()
+std::vector<UIChatInfo*> DbUiChatServiceImpl::Unfiled() const
 {
-    // A batch that never ended leaves chats that nothing else holds.
-    for (UIChatInfo* chat : qAsConst(m_collected)) {
-        if (chat && !m_batchRecordSet.contains(chat))
-            delete chat;
+    std::vector<UIChatInfo*> unfiled;
+    for (const Collected& slot : m_collected) {
+        if (slot.chat && !slot.filed)
+            unfiled.push_back(slot.chat);
     }
+    return unfiled;
 }
 
 int DbUiChatServiceImpl::CollectedSlot(const QString& chatId, const UIChatInfo* record) const
@@ -113,7 +125,7 @@ int DbUiChatServiceImpl::CollectedSlot(const QString& chatId, const UIChatInfo* 
     // Slots of one id come newest first; the oldest one answers.
     int slot = -1;
     for (auto it = m_collectedById.constFind(chatId); it != m_collectedById.constEnd() && it.key() == chatId; ++it) {
-        if (!record || m_collected.at(it.value()) == record)
+        if (!record || m_collected.at(it.value()).chat == record)
             slot = it.value();
     }
     return slot;
@@ -130,39 +142,38 @@ bool DbUiChatServiceImpl::Collect(UIChatInfo* chat)
             slot = CollectedSlot(indexed.value());
         }
         if (slot >= 0) {
-            UIChatInfo* earlier = m_collected.at(slot);
+            const Collected earlier = m_collected.at(slot);
             // One chat per visitor: the newest one stays.
-            if (earlier->CreateTime() > chat->CreateTime())
+            if (earlier.chat->CreateTime() > chat->CreateTime())
                 return false;
-            m_collected[slot] = nullptr;
+            m_collected[slot] = Collected();
             m_collectedById.remove(indexed.value(), slot);
-            if (!m_batchRecordSet.contains(earlier))
-                delete earlier;
+            if (!earlier.filed)
+                delete earlier.chat;
         }
         m_visitorIndex.insert(visitor->UserId(), chat->ChatId());
     }
     if (m_collectedIndexed)
         m_collectedById.insert(chat->ChatId(), m_collected.size());
-    m_collected.append(chat);
+    m_collected.append(Collected{ chat, false });
     return true;
 }
 
 void DbUiChatServiceImpl::AddNewInfo_b(UIChatInfo* chat)
 {
-    // A chat announced by UpdateList during a batch is collected too.
-    if (!chat || m_batchRecordSet.contains(chat))
+    if (!chat)
         return;
     m_batchRecords.append(chat);
-    m_batchRecordSet.insert(chat);
 
     const QString chatId = chat->ChatId();
-    const QString fingerprint = Md5(chat);
-    const QString countFingerprint = Md5Count(chat);
+    const Md5Key fingerprint = Md5Key::Of(Md5Text(chat));
+    const Md5Key countFingerprint = Md5Key::Of(Md5CountText(chat));
     Fingerprints& prints = m_fingerprints[chatId];
     prints.chat = fingerprint;
     prints.counts = countFingerprint;
+    prints.lastFiled = chat;
 
-    if (prints.previousChat.isNull()) {
+    if (prints.previousChat.IsNull()) {
         chat->Flash(true);
         AnnounceCopy(m_signal, &DbUiChatSignalImpl::EmitAddChat, chat);
     } else {
@@ -187,11 +198,16 @@ void DbUiChatServiceImpl::AddNewInfo_b(UIChatInfo* chat)
 
 void DbUiChatServiceImpl::AddNewInfoEnd()
 {
-    for (UIChatInfo* chat : qAsConst(m_collected))
-        AddNewInfo_b(chat); // skips the slots of chats that lost
+    for (Collected& slot : m_collected) {
+        // Skips the slots of chats that lost, and those UpdateList filed.
+        if (!slot.chat || slot.filed)
+            continue;
+        slot.filed = true;
+        AddNewInfo_b(slot.chat);
+    }
 
     for (auto it = m_fingerprints.begin(); it != m_fingerprints.end(); ++it) {
-        const bool deleted = it->previouslyFiled && it->chat.isNull();
+        const bool deleted = it->previouslyFiled && it->chat.IsNull();
         it->previouslyFiled = false;
         if (!deleted)
             continue;
@@ -210,11 +226,13 @@ void DbUiChatServiceImpl::UpdateList(UIChatInfo* chat)
     IndexBatch();
     const auto filed = m_batchIndex.constFind(chatId);
     if (filed != m_batchIndex.constEnd()) {
-        ReplaceBatchRecord(filed.value(), new UIChatInfo(chat));
+        ReplaceBatchRecord(filed.value(), m_spares.Copy(chat));
         return;
     }
-    auto* copy = new UIChatInfo(chat);
-    Collect(copy); // announced even when a newer chat of its visitor wins
+    UIChatInfo* copy = m_spares.Copy(chat);
+    // Announced even when a newer chat of its visitor wins.
+    if (Collect(copy))
+        m_collected.last().filed = true;
     AddNewInfo_b(copy);
 }
 
@@ -222,8 +240,9 @@ void DbUiChatServiceImpl::ReplaceBatchRecord(int index, UIChatInfo* replacement)
 {
     UIChatInfo* old = m_batchRecords.at(index);
     m_batchRecords[index] = replacement;
-    m_batchRecordSet.remove(old);
-    m_batchRecordSet.insert(replacement);
+    const auto prints = m_fingerprints.find(old->ChatId());
+    if (prints != m_fingerprints.end() && prints->lastFiled == old)
+        prints->lastFiled = replacement;
     const auto agent = m_perAgent.find(old->CustomerID());
     const int agentAt = agent != m_perAgent.end() ? agent->indexOf(old) : -1;
     if (agentAt >= 0) {
@@ -238,7 +257,7 @@ void DbUiChatServiceImpl::ReplaceBatchRecord(int index, UIChatInfo* replacement)
     IndexCollected();
     const int collectedAt = CollectedSlot(old->ChatId(), old);
     if (collectedAt >= 0)
-        m_collected[collectedAt] = replacement;
+        m_collected[collectedAt].chat = replacement;
     // Views may still show the old record for a moment.
     ReleaseLater(old);
 }
@@ -261,7 +280,7 @@ void DbUiChatServiceImpl::IndexCollected()
         return;
     m_collectedIndexed = true;
     for (int slot = 0; slot < m_collected.size(); ++slot) {
-        if (const UIChatInfo* chat = m_collected.at(slot))
+        if (const UIChatInfo* chat = m_collected.at(slot).chat)
             m_collectedById.insert(chat->ChatId(), slot);
     }
 }

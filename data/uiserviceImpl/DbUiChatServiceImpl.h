@@ -2,6 +2,8 @@
 
 #include "BaseLazyFree.h"
 #include "DbUiStoreBase.h"
+#include "Md5Key.h"
+#include "SpareChatRecords.h"
 
 #include <QHash>
 #include <QList>
@@ -9,6 +11,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QVector>
 
 class DbUiChatSignal;
 class DbUiChatSignalImpl;
@@ -27,6 +30,7 @@ public:
     explicit DbUiChatServiceImpl(DbUiService* owner);
     ~DbUiChatServiceImpl() override;
 
+    // Refills a chat the store no longer needs where it has one.
     UIChatInfo* CreateInfo(UIChatInfo* source);
     void FreeObj(UIChatInfo* chat);
 
@@ -56,10 +60,16 @@ public:
     // Where replaced records wait until views can no longer hold them.
     BaseLazyFree* LazyFreeQueue() { return &m_lazyFree; }
 
+    // Chats kept to be refilled by CreateInfo.
+    int SpareCount() const { return m_spares.Count(); }
+
 private:
+    // False when a newer chat of the same visitor is already collected.
     bool Collect(UIChatInfo* chat);
     // Files one chat into the finished batch and announces it.
     void AddNewInfo_b(UIChatInfo* chat);
+    static QString Md5Text(const UIChatInfo* chat);
+    static QString Md5CountText(const UIChatInfo* chat);
     // The oldest slot in m_collected of a chat id, or of that very record
     // when one is given (-1: none).
     int CollectedSlot(const QString& chatId, const UIChatInfo* record = nullptr) const;
@@ -67,14 +77,20 @@ private:
     void IndexCollected();
     void IndexBatch();
     void ReplaceBatchRecord(int index, UIChatInfo* replacement);
-    void FreeUnfiled();
+    // The chats of a batch that never ended, which nothing else holds.
+    std::vector<UIChatInfo*> Unfiled() const;
     void ReleaseLater(UIChatInfo* chat);
 
     QList<UIChatInfo*> m_batchRecords;
-    QSet<UIChatInfo*> m_batchRecordSet; // the same pointers, for membership tests
+    // A collected chat, and whether it is among the batch records.
+    struct Collected
+    {
+        UIChatInfo* chat = nullptr;
+        bool filed = false;
+    };
     // In arrival order; a chat that lost to a newer one of its visitor
     // leaves a null, so removal needs no search.
-    QList<UIChatInfo*> m_collected;
+    QVector<Collected> m_collected;
     QMultiHash<QString, int> m_collectedById; // chat id to its slots in m_collected
     bool m_collectedIndexed = false;
     QHash<QString, int> m_batchIndex; // chat id to its first record in m_batchRecords
@@ -88,10 +104,12 @@ private:
     // instead of rebuilding maps.
     struct Fingerprints
     {
-        QString chat;
-        QString counts;
-        QString previousChat;
-        QString previousCounts;
+        Md5Key chat;
+        Md5Key counts;
+        Md5Key previousChat;
+        Md5Key previousCounts;
+        // The batch record filed last under the id.
+        const UIChatInfo* lastFiled = nullptr;
         // What a deletion announces of a chat of the previous batch is all
         // that is kept of it.
         bool previouslyFiled = false;
@@ -100,4 +118,5 @@ private:
     QHash<QString, Fingerprints> m_fingerprints;
     QHash<QString, QString> m_visitorIndex;
     BaseLazyFree m_lazyFree;
+    SpareChatRecords m_spares;
 };
