@@ -340,4 +340,110 @@ TEST(RecordsUiChatCopy, ListSetterHandsFormerParticipantsBack)
     EXPECT_NE(chat.GetVisitorInfo(), nullptr);
 }
 
+// A refill must leave nothing of what the chat held before: the spare records
+// of the chat store are refilled with it on every batch.
+struct RefillCase
+{
+    const char* name;
+    int formerUsers;          // participants the refilled chat held
+    bool formerDuplicate;     // one of them listed twice
+    bool formerCard;          // its visitor had a card and a map
+    bool sourceNull;          // the source lists a null participant
+};
+
+void PrintTo(const RefillCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RecordsUiChatRefill : public ::testing::TestWithParam<RefillCase>
+{
+};
+
+TEST_P(RecordsUiChatRefill, BecomesWhatACopyWouldBe)
+{
+    const RefillCase& c = GetParam();
+    UIChatInfo chat;
+    chat.ChatId("old");
+    chat.Flash(false);
+    chat.TempChat(true);
+    chat.TransferUserId("t-old");
+    for (int i = 0; i < c.formerUsers; ++i) {
+        UIChatUserInfo* user = MakeUser(QStringLiteral("old-%1").arg(i), "old-s", E_USER_VISITOR, true);
+        if (c.formerCard) {
+            UICardInfo card;
+            card.Name("old card");
+            user->CardInfo(&card);
+            user->OtherInfos(Location("", "", "old city", ""));
+        }
+        chat.AddChatUser(user);
+        if (c.formerDuplicate && i == 0)
+            chat.AddChatUser(user);
+    }
+
+    UIChatInfo source;
+    source.ChatId("c1");
+    source.VisitorMsgCount("4");
+    source.AddChatUser(MakeUser("a1", "", E_USER_CUSTOMER));
+    if (c.sourceNull)
+        source.AddChatUser(nullptr);
+    source.AddChatUser(MakeUser("v1", "s1", E_USER_VISITOR));
+
+    chat.CopyFrom(source); // the former participants are freed once (the sanitizer build checks)
+    const UIChatInfo copy(source);
+    EXPECT_EQ(chat.ChatId(), copy.ChatId());
+    EXPECT_EQ(chat.VisitorMsgCount(), "4");
+    EXPECT_EQ(chat.Flash(), copy.Flash());
+    EXPECT_EQ(chat.TempChat(), copy.TempChat());
+    EXPECT_EQ(chat.TransferUserId(), copy.TransferUserId());
+    ASSERT_EQ(chat.ChatUserList().size(), copy.ChatUserList().size());
+    for (int i = 0; i < chat.ChatUserList().size(); ++i) {
+        const UIChatUserInfo* user = chat.ChatUserList().at(i);
+        const UIChatUserInfo* expected = copy.ChatUserList().at(i);
+        EXPECT_EQ(user->UserId(), expected->UserId());
+        EXPECT_EQ(user->StaticId(), expected->StaticId());
+        EXPECT_EQ(user->UserType(), expected->UserType());
+        EXPECT_EQ(user->IsWatcher(), expected->IsWatcher());
+        EXPECT_EQ(user->CardInfo(), nullptr);
+        EXPECT_EQ(user->OtherInfos(), nullptr);
+        EXPECT_FALSE(source.ChatUserList().contains(const_cast<UIChatUserInfo*>(user)));
+    }
+    EXPECT_EQ(chat.GetVisitorInfo()->UserId(), "v1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordsUiChatRefill,
+    ::testing::Values(RefillCase{"SameCountReusesParticipants", 2, false, true, false},
+                      RefillCase{"FewerParticipants", 1, false, false, false},
+                      RefillCase{"MoreParticipants", 3, false, true, false},
+                      RefillCase{"DuplicateParticipantFreedOnce", 1, true, true, false},
+                      RefillCase{"SourceWithNullParticipant", 2, false, false, true},
+                      RefillCase{"NoParticipantsBefore", 0, false, false, false}),
+    [](const ::testing::TestParamInfo<RefillCase>& info) { return std::string(info.param.name); });
+
+TEST(RecordsUiChatRefill, CarriesTheSourcesCardAndMap)
+{
+    UIChatInfo chat;
+    chat.AddChatUser(MakeUser("old", "old-s", E_USER_VISITOR));
+    UIChatInfo source;
+    UIChatUserInfo* visitor = MakeUser("v1", "s1", E_USER_VISITOR);
+    UICardInfo card;
+    card.Name("Li");
+    visitor->CardInfo(&card);
+    visitor->OtherInfos(Location("", "", "c", ""));
+    source.AddChatUser(visitor);
+
+    chat.CopyFrom(source);
+    const UIChatUserInfo* user = chat.GetVisitorInfo();
+    ASSERT_NE(user->CardInfo(), nullptr);
+    EXPECT_NE(user->CardInfo(), visitor->CardInfo());
+    EXPECT_EQ(user->CardInfo()->Name(), "Li");
+    ASSERT_NE(user->OtherInfos(), nullptr);
+    EXPECT_NE(user->OtherInfos(), visitor->OtherInfos());
+    EXPECT_EQ(user->OtherInfos()->GetValueByKey("visitor_location_city"), "c");
+
+    chat.CopyFrom(chat); // itself: unchanged
+    EXPECT_EQ(chat.GetVisitorInfo()->CardInfo()->Name(), "Li");
+}
+
 } // namespace

@@ -251,4 +251,51 @@ TEST(StoresChat, EnumVisitsEveryAgentAndEnumUpdateNone)
     EXPECT_TRUE(visited.isEmpty());
 }
 
+// The records of a finished batch are refilled by the next hand-over: what a
+// refilled record shows is only what the new chat brings.
+TEST(StoresChat, RetiredRecordsComeBackAsFreshCopies)
+{
+    DbUiChatService facade(nullptr);
+    ChatSeed other = Chat("c2", "v2");
+    other.customerId = QStringLiteral("agent2");
+    RunBatch(facade, {Chat("c1", "v1"), other});
+    UICardInfo card;
+    card.UserId("v1-s");
+    card.Name("Zhang");
+    facade.UpdateCardInfo(&card);
+    DbUiChatServiceImpl* store = facade.StoreImpl();
+    EXPECT_EQ(store->SpareCount(), 0);
+
+    Announcements seen(facade.Signal());
+    facade.ClearNewInfo();
+    EXPECT_EQ(store->SpareCount(), 2);
+    std::unique_ptr<UIChatInfo> source(MakeChat(Chat("c1", "v1")));
+    source->Flash(false);
+    UIChatInfo* handed = facade.CreateInfo(source.get());
+    EXPECT_EQ(store->SpareCount(), 1);
+    EXPECT_EQ(handed->ChatId(), "c1");
+    EXPECT_FALSE(handed->Flash());
+    ASSERT_NE(handed->GetVisitorInfo(), nullptr);
+    EXPECT_EQ(handed->GetVisitorInfo()->UserId(), "v1");
+    EXPECT_EQ(handed->GetVisitorInfo()->CardInfo(), nullptr); // a fresh copy has no card
+    facade.AddNewInfo(handed);
+    facade.AddNewInfoEnd();
+    EXPECT_EQ(seen.texts, QStringList({"del:c2:v2"}));
+
+    QList<UIChatInfo*> all;
+    facade.GetChatListData(QString(), nullptr, &all);
+    EXPECT_EQ(all, QList<UIChatInfo*>({handed}));
+    EXPECT_EQ(facade.GetChatCustomerIdList(), QStringList({"agent1"}));
+
+    // No more spares are kept than the last batch held.
+    RunBatch(facade, {});
+    EXPECT_EQ(store->SpareCount(), 1);
+    RunBatch(facade, {});
+    EXPECT_EQ(store->SpareCount(), 0);
+    UIChatInfo* fresh = facade.CreateInfo(nullptr); // a default chat, never a spare
+    EXPECT_TRUE(fresh->ChatId().isEmpty());
+    EXPECT_TRUE(fresh->ChatUserList().isEmpty());
+    facade.FreeObj(fresh);
+}
+
 } // namespace
