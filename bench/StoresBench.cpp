@@ -144,6 +144,20 @@ void BM_BatchUnchangedScaled(benchmark::State& state)
 }
 BENCHMARK(BM_BatchUnchangedScaled)->Arg(kScales[0])->Arg(kScales[1])->Arg(kScales[2])->Unit(benchmark::kNanosecond);
 
+void BM_FingerprintsScaled(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const auto chats = MakeBatch(0, count);
+    for (auto _ : state) {
+        for (const auto& chat : chats) {
+            benchmark::DoNotOptimize(DbUiChatServiceImpl::Md5(chat.get()));
+            benchmark::DoNotOptimize(DbUiChatServiceImpl::Md5Count(chat.get()));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FingerprintsScaled)->Arg(kScales[0])->Arg(kScales[1])->Arg(kScales[2])->Unit(benchmark::kNanosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,5 +174,6 @@ int main(int argc, char** argv)
                         kChats, g_unchangedRatio);
         }
         BenchRatios::PrintPerRecord(times, "BM_BatchUnchangedScaled", kScales);
+        BenchRatios::PrintPerRecord(times, "BM_FingerprintsScaled", kScales);
     });
 }

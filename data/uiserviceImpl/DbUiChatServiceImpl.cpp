@@ -61,19 +61,17 @@ QString DbUiChatServiceImpl::Md5Count(const UIChatInfo* chat)
 
 void DbUiChatServiceImpl::ClearNewInfo()
 {
-    for (auto it = m_fingerprints.begin(); it != m_fingerprints.end();) {
-        if (it->chat.IsNull()) {
-            it = m_fingerprints.erase(it);
-            continue;
-        }
-        it->previousChat = std::exchange(it->chat, Md5Key());
-        it->previousCounts = std::exchange(it->counts, Md5Key());
-        const UIChatInfo* filed = std::exchange(it->lastFiled, nullptr);
+    m_fingerprints.Walk([](const QString&, Fingerprints& prints) {
+        if (prints.chat.IsNull())
+            return true;
+        prints.previousChat = std::exchange(prints.chat, Md5Key());
+        prints.previousCounts = std::exchange(prints.counts, Md5Key());
+        const UIChatInfo* filed = std::exchange(prints.lastFiled, nullptr);
         const UIChatUserInfo* visitor = filed ? filed->GetVisitorInfo() : nullptr;
-        it->previouslyFiled = filed != nullptr;
-        it->previousViewId = visitor ? visitor->UserId() : QString();
-        ++it;
-    }
+        prints.previouslyFiled = filed != nullptr;
+        prints.previousViewId = visitor ? visitor->UserId() : QString();
+        return false;
+    });
 
     // Sized as the last batch, so a batch of the same size grows nothing.
     const int expected = m_batchRecords.size();
@@ -90,8 +88,7 @@ void DbUiChatServiceImpl::ClearNewInfo()
     m_spares.Keep(retired, limit);
     m_batchIndex.clear();
     m_batchIndexed = false;
-    m_visitorIndex.clear();
-    m_visitorIndex.reserve(expected);
+    ForgetOldVisitors(expected);
     m_collected.clear();
     m_collected.reserve(expected);
     m_collectedById.clear();
@@ -102,6 +99,22 @@ void DbUiChatServiceImpl::ClearNewInfo()
     m_perAgent.clear();
     m_batchRecords.clear();
     m_batchRecords.reserve(expected);
+}
+
+void DbUiChatServiceImpl::ForgetOldVisitors(int expected)
+{
+    // The index outlives the batch, so a batch reuses its entries instead of
+    // rebuilding it; visitors missing from the last batch are dropped once
+    // they outnumber it.
+    ++m_batchNumber;
+    if (m_visitorIndex.size() <= 2 * qMax(expected, 64))
+        return;
+    for (auto it = m_visitorIndex.begin(); it != m_visitorIndex.end();) {
+        if (it->batch + 1 < m_batchNumber)
+            it = m_visitorIndex.erase(it);
+        else
+            ++it;
+    }
 }
 
 void DbUiChatServiceImpl::AddNewInfo(UIChatInfo* chat)
@@ -135,11 +148,11 @@ bool DbUiChatServiceImpl::Collect(UIChatInfo* chat)
 {
     const UIChatUserInfo* visitor = chat->GetVisitorInfo();
     if (visitor) {
-        const auto indexed = m_visitorIndex.constFind(visitor->UserId());
+        VisitorChat& indexed = m_visitorIndex[visitor->UserId()];
         int slot = -1;
-        if (indexed != m_visitorIndex.constEnd()) {
+        if (indexed.batch == m_batchNumber) {
             IndexCollected();
-            slot = CollectedSlot(indexed.value());
+            slot = CollectedSlot(indexed.chatId);
         }
         if (slot >= 0) {
             const Collected earlier = m_collected.at(slot);
@@ -147,11 +160,12 @@ bool DbUiChatServiceImpl::Collect(UIChatInfo* chat)
             if (earlier.chat->CreateTime() > chat->CreateTime())
                 return false;
             m_collected[slot] = Collected();
-            m_collectedById.remove(indexed.value(), slot);
+            m_collectedById.remove(indexed.chatId, slot);
             if (!earlier.filed)
                 delete earlier.chat;
         }
-        m_visitorIndex.insert(visitor->UserId(), chat->ChatId());
+        indexed.chatId = chat->ChatId();
+        indexed.batch = m_batchNumber;
     }
     if (m_collectedIndexed)
         m_collectedById.insert(chat->ChatId(), m_collected.size());
@@ -206,16 +220,16 @@ void DbUiChatServiceImpl::AddNewInfoEnd()
         AddNewInfo_b(slot.chat);
     }
 
-    for (auto it = m_fingerprints.begin(); it != m_fingerprints.end(); ++it) {
-        const bool deleted = it->previouslyFiled && it->chat.IsNull();
-        it->previouslyFiled = false;
-        if (!deleted)
-            continue;
-        const QString chatId = it.key();
-        const QString viewId = std::exchange(it->previousViewId, QString());
-        DbUiChatSignalImpl* signal = m_signal;
-        DbUiStoreBase::Announce([signal, chatId, viewId] { signal->EmitDelChat(chatId, viewId); });
-    }
+    DbUiChatSignalImpl* signal = m_signal;
+    m_fingerprints.Walk([this, signal](const QString& chatId, Fingerprints& prints) {
+        const bool deleted = prints.previouslyFiled && prints.chat.IsNull();
+        prints.previouslyFiled = false;
+        if (deleted) {
+            const QString viewId = std::exchange(prints.previousViewId, QString());
+            DbUiStoreBase::Announce([signal, chatId, viewId] { signal->EmitDelChat(chatId, viewId); });
+        }
+        return false;
+    });
 }
 
 void DbUiChatServiceImpl::UpdateList(UIChatInfo* chat)
@@ -240,8 +254,8 @@ void DbUiChatServiceImpl::ReplaceBatchRecord(int index, UIChatInfo* replacement)
 {
     UIChatInfo* old = m_batchRecords.at(index);
     m_batchRecords[index] = replacement;
-    const auto prints = m_fingerprints.find(old->ChatId());
-    if (prints != m_fingerprints.end() && prints->lastFiled == old)
+    Fingerprints* prints = m_fingerprints.Find(old->ChatId());
+    if (prints && prints->lastFiled == old)
         prints->lastFiled = replacement;
     const auto agent = m_perAgent.find(old->CustomerID());
     const int agentAt = agent != m_perAgent.end() ? agent->indexOf(old) : -1;

@@ -2,6 +2,7 @@
 
 #include "BaseLazyFree.h"
 #include "DbUiStoreBase.h"
+#include "DenseStringHash.h"
 #include "Md5Key.h"
 #include "SpareChatRecords.h"
 
@@ -80,6 +81,8 @@ private:
     // The chats of a batch that never ended, which nothing else holds.
     std::vector<UIChatInfo*> Unfiled() const;
     void ReleaseLater(UIChatInfo* chat);
+    // Starts a new batch of the visitor index.
+    void ForgetOldVisitors(int expected);
 
     QList<UIChatInfo*> m_batchRecords;
     // A collected chat, and whether it is among the batch records.
@@ -115,8 +118,16 @@ private:
         bool previouslyFiled = false;
         QString previousViewId;
     };
-    QHash<QString, Fingerprints> m_fingerprints;
-    QHash<QString, QString> m_visitorIndex;
+    DenseStringHash<Fingerprints> m_fingerprints;
+    // A visitor's chat in the batch numbered batch; entries of earlier
+    // batches count as absent.
+    struct VisitorChat
+    {
+        QString chatId;
+        quint64 batch = 0;
+    };
+    QHash<QString, VisitorChat> m_visitorIndex;
+    quint64 m_batchNumber = 1;
     BaseLazyFree m_lazyFree;
     SpareChatRecords m_spares;
 };

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 DbUiVisitorServiceImpl::DbUiVisitorServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
@@ -47,14 +48,17 @@ void DbUiVisitorServiceImpl::FreeCardObj(UICardInfo* card)
     delete card;
 }
 
-QString DbUiVisitorServiceImpl::Md5(const UIVisitorInfo* visitor)
+QString DbUiVisitorServiceImpl::Md5Text(const UIVisitorInfo* visitor)
 {
     // One pass, so a value that holds "%N" cannot shift the others.
-    const QString text = QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9")
-                             .arg(visitor->Vid(), visitor->StaticId(), visitor->ChatUrl(), visitor->UrlRefer(),
-                                  visitor->KeyWord(), visitor->CustomerName(), visitor->VisitorName(), visitor->Ip(),
-                                  visitor->HasCard());
-    return UtilsHelper::GetMd5String(text);
+    return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9")
+        .arg(visitor->Vid(), visitor->StaticId(), visitor->ChatUrl(), visitor->UrlRefer(), visitor->KeyWord(),
+             visitor->CustomerName(), visitor->VisitorName(), visitor->Ip(), visitor->HasCard());
+}
+
+QString DbUiVisitorServiceImpl::Md5(const UIVisitorInfo* visitor)
+{
+    return UtilsHelper::GetMd5String(Md5Text(visitor));
 }
 
 void DbUiVisitorServiceImpl::Clear()
@@ -84,14 +88,14 @@ UIVisitorInfo* DbUiVisitorServiceImpl::TakeUnchanged(const UIVisitorInfo& info)
         return nullptr;
     }
     // As a fresh copy would be: without the card the store attached.
-    if (UICardInfo* card = m_attachedCards.take(previous)) {
+    if (UICardInfo* card = m_attachedCards.isEmpty() ? nullptr : m_attachedCards.take(previous)) {
         previous->CardInfo(nullptr);
         card->deleteLater();
     }
     return previous;
 }
 
-UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, const QString& key)
+UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, const Md5Key& key, Md5Key* previousKey)
 {
     UIVisitorInfo* record = TakeUnchanged(info);
     if (!record) {
@@ -105,7 +109,10 @@ UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, const QS
     if (!slot && m_hiddenIds.contains(vid))
         ++m_hiddenPresent;
     slot = record;
-    m_keys[vid].current = key;
+    ChangeKeys& keys = m_keys[vid];
+    keys.current = key;
+    if (previousKey)
+        *previousKey = keys.previous;
     SetVMStatus(vid, record->VisitorStatus());
     return record;
 }
@@ -124,12 +131,11 @@ bool DbUiVisitorServiceImpl::Drop(const QString& vid)
 void DbUiVisitorServiceImpl::ClearNew()
 {
     for (auto it = m_keys.begin(); it != m_keys.end();) {
-        if (it->current.isNull()) {
+        if (it->current.IsNull()) {
             it = m_keys.erase(it);
             continue;
         }
-        it->previous = std::move(it->current);
-        it->current = QString();
+        it->previous = std::exchange(it->current, Md5Key());
         ++it;
     }
 
@@ -148,10 +154,10 @@ void DbUiVisitorServiceImpl::ClearNew()
 
 void DbUiVisitorServiceImpl::AddVisitorInfo(const UIVisitorInfo& info)
 {
-    const QString key = Md5(&info);
-    UIVisitorInfo* stored = Store(info, key);
-    const QString previous = m_keys.value(stored->Vid()).previous;
-    if (previous.isNull())
+    const Md5Key key = Md5Key::Of(Md5Text(&info));
+    Md5Key previous;
+    UIVisitorInfo* stored = Store(info, key, &previous);
+    if (previous.IsNull())
         AnnounceAddVisitor(stored);
     else if (previous != key)
         AnnounceUpdateVisitor(stored);
@@ -192,9 +198,9 @@ void DbUiVisitorServiceImpl::UpdateVisitorInfo(const UIVisitorInfo& info)
 {
     const auto keys = m_keys.find(info.Vid());
     if (keys != m_keys.end())
-        keys->current = QString();
+        keys->current = Md5Key();
     Drop(info.Vid());
-    Store(info, Md5(&info));
+    Store(info, Md5Key::Of(Md5Text(&info)));
     AnnounceUpdateVisitor(&info);
 }
 

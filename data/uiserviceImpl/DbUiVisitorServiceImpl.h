@@ -2,6 +2,7 @@
 
 #include "DataEnums.h"
 #include "DbUiStoreBase.h"
+#include "Md5Key.h"
 
 #include <QHash>
 #include <QList>
@@ -83,8 +84,10 @@ public:
 
 private:
     // Stores the visitor under its Vid with its change key; returns the
-    // stored record: the previous batch's own when nothing changed, else a copy.
-    UIVisitorInfo* Store(const UIVisitorInfo& info, const QString& key);
+    // stored record: the previous batch's own when nothing changed, else a
+    // copy. previousKey: the key of the batch before (null: none).
+    UIVisitorInfo* Store(const UIVisitorInfo& info, const Md5Key& key, Md5Key* previousKey = nullptr);
+    static QString Md5Text(const UIVisitorInfo* visitor);
     // The previous batch's record of the visitor when it equals info; any
     // other record of it from that batch is released.
     UIVisitorInfo* TakeUnchanged(const UIVisitorInfo& info);
@@ -122,8 +125,8 @@ private:
     // the keys along instead of rebuilding a map.
     struct ChangeKeys
     {
-        QString current;
-        QString previous;
+        Md5Key current;
+        Md5Key previous;
     };
     QHash<QString, ChangeKeys> m_keys;
 };

@@ -8,8 +8,8 @@
 
 SpareChatRecords::~SpareChatRecords()
 {
-    for (UIChatInfo* chat : m_spares)
-        delete chat;
+    for (size_t i = m_next; i < m_spares.size(); ++i)
+        delete m_spares[i];
 }
 
 UIChatInfo* SpareChatRecords::Copy(const UIChatInfo* source)
@@ -17,10 +17,10 @@ UIChatInfo* SpareChatRecords::Copy(const UIChatInfo* source)
     UIChatInfo* spare = nullptr;
     if (source) {
         QMutexLocker locker(&m_mutex);
-        if (!m_spares.empty()) {
-            spare = m_spares.back();
-            m_spares.pop_back();
-        }
+        // In the order they were kept: a batch handed over in the same order
+        // as the one before refills its records one after the other.
+        if (m_next < m_spares.size())
+            spare = m_spares[m_next++];
     }
     if (!spare)
         return new UIChatInfo(source);
@@ -33,6 +33,8 @@ void SpareChatRecords::Keep(std::vector<UIChatInfo*>& chats, int limit)
     std::vector<UIChatInfo*> excess;
     {
         QMutexLocker locker(&m_mutex);
+        m_spares.erase(m_spares.begin(), m_spares.begin() + std::ptrdiff_t(m_next));
+        m_next = 0;
         m_spares.insert(m_spares.end(), chats.begin(), chats.end());
         const size_t keep = size_t(std::max(limit, 0));
         if (m_spares.size() > keep) {
@@ -50,5 +52,5 @@ void SpareChatRecords::Keep(std::vector<UIChatInfo*>& chats, int limit)
 int SpareChatRecords::Count() const
 {
     QMutexLocker locker(&m_mutex);
-    return int(m_spares.size());
+    return int(m_spares.size() - m_next);
 }

@@ -25,5 +25,6 @@ public:
 
 private:
     mutable QMutex m_mutex;
-    std::vector<UIChatInfo*> m_spares;
+    std::vector<UIChatInfo*> m_spares; // those before m_next are handed out
+    size_t m_next = 0;
 };
