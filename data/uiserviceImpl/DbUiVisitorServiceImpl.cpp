@@ -20,10 +20,8 @@ DbUiVisitorServiceImpl::DbUiVisitorServiceImpl(DbUiService* owner)
 
 DbUiVisitorServiceImpl::~DbUiVisitorServiceImpl()
 {
-    for (UIVisitorInfo* visitor : qAsConst(m_visitors))
-        Release(visitor, true);
-    for (UIVisitorInfo* visitor : qAsConst(m_previousVisitors))
-        Release(visitor, true);
+    ReleaseAll(m_visitors, true);
+    ReleaseAll(m_previousVisitors, true);
     qDeleteAll(m_cards);
     delete m_signal;
 }
@@ -63,24 +61,21 @@ QString DbUiVisitorServiceImpl::Md5(const UIVisitorInfo* visitor)
 
 void DbUiVisitorServiceImpl::Clear()
 {
-    for (UIVisitorInfo* visitor : qAsConst(m_visitors))
-        Release(visitor, false);
+    ReleaseAll(m_visitors, false);
     // Still candidates for leaving when the batch ends.
-    for (auto it = m_previousVisitors.cbegin(); it != m_previousVisitors.cend(); ++it) {
-        m_previousVids.insert(it.key());
-        Release(it.value(), false);
-    }
+    m_previousVisitors.ForEach([this](const QString& vid, UIVisitorInfo*) { m_previousVids.insert(vid); });
+    ReleaseAll(m_previousVisitors, false);
     for (UICardInfo* card : qAsConst(m_cards))
         card->deleteLater();
-    m_visitors.clear();
+    m_visitors.Clear();
     m_hiddenPresent = 0;
-    m_previousVisitors.clear();
+    m_previousVisitors.Clear();
     m_cards.clear();
 }
 
 UIVisitorInfo* DbUiVisitorServiceImpl::TakeUnchanged(const UIVisitorInfo& info)
 {
-    UIVisitorInfo* previous = m_previousVisitors.take(info.Vid());
+    UIVisitorInfo* previous = m_previousVisitors.Take(info.Vid());
     if (!previous)
         return nullptr;
     if (!previous->SameRowAs(info)) {
@@ -119,7 +114,7 @@ UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, const Md
 
 bool DbUiVisitorServiceImpl::Drop(const QString& vid)
 {
-    UIVisitorInfo* visitor = m_visitors.take(vid);
+    UIVisitorInfo* visitor = m_visitors.Take(vid);
     if (!visitor)
         return false;
     if (m_hiddenIds.contains(vid))
@@ -130,26 +125,22 @@ bool DbUiVisitorServiceImpl::Drop(const QString& vid)
 
 void DbUiVisitorServiceImpl::ClearNew()
 {
-    for (auto it = m_keys.begin(); it != m_keys.end();) {
-        if (it->current.IsNull()) {
-            it = m_keys.erase(it);
-            continue;
-        }
-        it->previous = std::exchange(it->current, Md5Key());
-        ++it;
-    }
+    m_keys.Walk([](const QString&, ChangeKeys& keys) {
+        if (keys.current.IsNull())
+            return true;
+        keys.previous = std::exchange(keys.current, Md5Key());
+        return false;
+    });
 
     // Visitors of a batch that never ended stay candidates for leaving.
-    for (auto it = m_previousVisitors.cbegin(); it != m_previousVisitors.cend(); ++it) {
-        m_previousVids.insert(it.key());
-        Release(it.value(), true);
-    }
+    m_previousVisitors.ForEach([this](const QString& vid, UIVisitorInfo*) { m_previousVids.insert(vid); });
+    ReleaseAll(m_previousVisitors, true);
     // The current records wait for the new batch, which keeps the unchanged
     // ones; the batch's end announces and releases the rest.
-    m_previousVisitors.clear();
-    m_previousVisitors.swap(m_visitors);
+    m_previousVisitors.Clear();
+    m_previousVisitors.Swap(m_visitors);
     m_hiddenPresent = 0;
-    m_visitors.reserve(m_previousVisitors.size());
+    m_visitors.Reserve(m_previousVisitors.Size());
 }
 
 void DbUiVisitorServiceImpl::AddVisitorInfo(const UIVisitorInfo& info)
@@ -166,14 +157,14 @@ void DbUiVisitorServiceImpl::AddVisitorInfo(const UIVisitorInfo& info)
 void DbUiVisitorServiceImpl::AddVisitorInfoEnd()
 {
     QStringList gone;
-    for (auto it = m_previousVisitors.cbegin(); it != m_previousVisitors.cend(); ++it) {
-        if (!m_visitors.contains(it.key()) && !m_previousVids.contains(it.key()))
-            gone.append(it.key());
-        Release(it.value(), true);
-    }
-    m_previousVisitors.clear();
+    m_previousVisitors.ForEach([&](const QString& vid, UIVisitorInfo* visitor) {
+        if (!m_visitors.Contains(vid) && !m_previousVids.contains(vid))
+            gone.append(vid);
+        Release(visitor, true);
+    });
+    m_previousVisitors.Clear();
     for (const QString& vid : qAsConst(m_previousVids)) {
-        if (!m_visitors.contains(vid))
+        if (!m_visitors.Contains(vid))
             gone.append(vid);
     }
     m_previousVids.clear();
@@ -184,20 +175,19 @@ void DbUiVisitorServiceImpl::AddVisitorInfoEnd()
 
 void DbUiVisitorServiceImpl::RemoveVisitorInfoByVid(const QString& vid)
 {
-    if (!m_visitors.contains(vid))
+    if (!m_visitors.Contains(vid))
         return;
     AnnounceDelVisitor(vid);
     // Announced now: the end of the batch must not announce it again, and a
     // visitor who comes back is announced as new.
     m_previousVids.remove(vid);
-    m_keys.remove(vid);
+    m_keys.Remove(vid);
     Drop(vid);
 }
 
 void DbUiVisitorServiceImpl::UpdateVisitorInfo(const UIVisitorInfo& info)
 {
-    const auto keys = m_keys.find(info.Vid());
-    if (keys != m_keys.end())
+    if (ChangeKeys* keys = m_keys.Find(info.Vid()))
         keys->current = Md5Key();
     Drop(info.Vid());
     Store(info, Md5Key::Of(Md5Text(&info)));
@@ -222,56 +212,60 @@ void DbUiVisitorServiceImpl::MergerVisitorInfoList(const QList<UIVisitorInfo*>& 
     }
 
     QStringList gone;
-    for (auto it = m_visitors.cbegin(); it != m_visitors.cend(); ++it) {
-        if (!listed.contains(it.key()))
-            gone.append(it.key());
-    }
+    m_visitors.ForEach([&](const QString& vid, UIVisitorInfo*) {
+        if (!listed.contains(vid))
+            gone.append(vid);
+    });
     std::sort(gone.begin(), gone.end());
     for (const QString& vid : qAsConst(gone))
         RemoveVisitorInfoByVid(vid);
 
     for (const UIVisitorInfo* info : list) {
-        if (info && !m_visitors.contains(info->Vid()))
+        if (info && !m_visitors.Contains(info->Vid()))
             AddVisitorInfo(*info);
     }
 }
 
 QString DbUiVisitorServiceImpl::GetVisitorType(const QString& vid) const
 {
-    const UIVisitorInfo* visitor = m_visitors.value(vid);
+    const UIVisitorInfo* visitor = m_visitors.ValueOf(vid);
     return visitor ? visitor->VisitorType() : QString();
 }
 
 void DbUiVisitorServiceImpl::SetVisitorType(const QString& vid, const QString& type)
 {
-    if (UIVisitorInfo* visitor = m_visitors.value(vid))
+    if (UIVisitorInfo* visitor = m_visitors.ValueOf(vid))
         visitor->VisitorType(type);
 }
 
 void DbUiVisitorServiceImpl::SetVMStatus(const QString& vid, EVISITORSTATUS status)
 {
-    m_status.insert(vid, status);
+    m_status[vid] = status;
 }
 
 EVISITORSTATUS DbUiVisitorServiceImpl::GetVMStatus(const QString& vid) const
 {
-    return m_status.value(vid, E_VISITOR_STATUS_NONE);
+    const EVISITORSTATUS* status = m_status.Find(vid);
+    return status ? *status : E_VISITOR_STATUS_NONE;
 }
 
 QMap<QString, UIVisitorInfo*> DbUiVisitorServiceImpl::GetCurrentVisitorInfo() const
 {
     QMap<QString, UIVisitorInfo*> ordered;
-    for (auto it = m_visitors.cbegin(); it != m_visitors.cend(); ++it)
-        ordered.insert(it.key(), it.value());
+    m_visitors.ForEach([&](const QString& vid, UIVisitorInfo* visitor) { ordered.insert(vid, visitor); });
     return ordered;
 }
 
 void DbUiVisitorServiceImpl::ClearCurrentVisitorData()
 {
-    for (UIVisitorInfo* visitor : qAsConst(m_visitors))
-        Release(visitor, false);
-    m_visitors.clear();
+    ReleaseAll(m_visitors, false);
+    m_visitors.Clear();
     m_hiddenPresent = 0;
+}
+
+void DbUiVisitorServiceImpl::ReleaseAll(const DenseStringHash<UIVisitorInfo*>& visitors, bool now)
+{
+    visitors.ForEach([this, now](const QString&, UIVisitorInfo* visitor) { Release(visitor, now); });
 }
 
 void DbUiVisitorServiceImpl::Release(UIVisitorInfo* visitor, bool now)
@@ -318,17 +312,17 @@ void DbUiVisitorServiceImpl::AttachCard(UIVisitorInfo* visitor, bool replaceOwnC
 
 void DbUiVisitorServiceImpl::DetachCards(const QString& staticId)
 {
-    for (UIVisitorInfo* visitor : qAsConst(m_visitors)) {
+    m_visitors.ForEach([&](const QString&, UIVisitorInfo* visitor) {
         if (visitor->StaticId() != staticId || !HasAttachedCard(visitor))
-            continue;
+            return;
         visitor->CardInfo(nullptr);
         m_attachedCards.take(visitor)->deleteLater();
-    }
+    });
 }
 
 UIVisitorInfo* DbUiVisitorServiceImpl::GetVisitorInfoById(const QString& vid)
 {
-    UIVisitorInfo* visitor = m_visitors.value(vid);
+    UIVisitorInfo* visitor = m_visitors.ValueOf(vid);
     if (visitor)
         AttachCard(visitor, false);
     return visitor;
@@ -337,12 +331,12 @@ UIVisitorInfo* DbUiVisitorServiceImpl::GetVisitorInfoById(const QString& vid)
 QList<UIVisitorInfo*> DbUiVisitorServiceImpl::GetVisitorInfoByUserId(const QString& staticId)
 {
     QList<UIVisitorInfo*> found;
-    for (UIVisitorInfo* visitor : qAsConst(m_visitors)) {
+    m_visitors.ForEach([&](const QString&, UIVisitorInfo* visitor) {
         if (visitor->StaticId() != staticId)
-            continue;
+            return;
         AttachCard(visitor, true);
         found.append(visitor);
-    }
+    });
     std::sort(found.begin(), found.end(),
               [](const UIVisitorInfo* a, const UIVisitorInfo* b) { return a->Vid() < b->Vid(); });
     return found;
@@ -376,14 +370,14 @@ void DbUiVisitorServiceImpl::UpdateVisitorCard(UICardInfo* card)
 int DbUiVisitorServiceImpl::GetVisitorInfoCount() const
 {
     // Asked on every visitor event: kept up to date, never recounted.
-    return m_visitors.size() - m_hiddenPresent;
+    return m_visitors.Size() - m_hiddenPresent;
 }
 
 void DbUiVisitorServiceImpl::RemoveLeaveVisitorByID(const QString& vid)
 {
     m_tempIds.removeAll(vid);
     m_deleteIds.removeAll(vid);
-    if (m_hiddenIds.remove(vid) && m_visitors.contains(vid))
+    if (m_hiddenIds.remove(vid) && m_visitors.Contains(vid))
         --m_hiddenPresent;
 }
 
@@ -393,7 +387,7 @@ void DbUiVisitorServiceImpl::AddTempIdList(const QStringList& ids)
         if (!m_tempIds.contains(vid))
             m_tempIds.append(vid);
         Hide(vid);
-        if (UIVisitorInfo* visitor = m_visitors.value(vid))
+        if (UIVisitorInfo* visitor = m_visitors.ValueOf(vid))
             visitor->VisitorStatus(E_VISITOR_STATUS_OTHER4);
         SetVMStatus(vid, E_VISITOR_STATUS_OTHER4);
     }
@@ -414,7 +408,7 @@ void DbUiVisitorServiceImpl::Hide(const QString& vid)
 {
     if (!m_hiddenIds.contains(vid)) {
         m_hiddenIds.insert(vid);
-        if (m_visitors.contains(vid))
+        if (m_visitors.Contains(vid))
             ++m_hiddenPresent;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "DataEnums.h"
 #include "DbUiStoreBase.h"
+#include "DenseStringHash.h"
 #include "Md5Key.h"
 
 #include <QHash>
@@ -96,6 +97,7 @@ private:
     // Frees a visitor and the card the store attached to it; at once or
     // once the event loop comes by.
     void Release(UIVisitorInfo* visitor, bool now);
+    void ReleaseAll(const DenseStringHash<UIVisitorInfo*>& visitors, bool now);
     void AttachCard(UIVisitorInfo* visitor, bool replaceOwnCard);
     void DetachCards(const QString& staticId);
     bool HasAttachedCard(const UIVisitorInfo* visitor) const;
@@ -114,9 +116,9 @@ private:
     // no longer holds are announced as gone when it ends.
     QSet<QString> m_previousVids;
     // The previous batch's records not stored again yet; reused when unchanged.
-    QHash<QString, UIVisitorInfo*> m_previousVisitors;
-    QHash<QString, EVISITORSTATUS> m_status;
-    QHash<QString, UIVisitorInfo*> m_visitors; // the lists get them in Vid order
+    DenseStringHash<UIVisitorInfo*> m_previousVisitors;
+    DenseStringHash<EVISITORSTATUS> m_status;
+    DenseStringHash<UIVisitorInfo*> m_visitors; // the lists get them in Vid order
     QMap<QString, UICardInfo*> m_cards;
     // The card copies the store gave its visitors (the records do not own them).
     QHash<UIVisitorInfo*, UICardInfo*> m_attachedCards;
@@ -128,5 +130,5 @@ private:
         Md5Key current;
         Md5Key previous;
     };
-    QHash<QString, ChangeKeys> m_keys;
+    DenseStringHash<ChangeKeys> m_keys;
 };

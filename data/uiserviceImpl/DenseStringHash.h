@@ -36,6 +36,7 @@ public:
         const int at = m_slots.empty() ? -1 : FindIndex(key, qHash(key));
         return at >= 0 ? &m_entries[size_t(at)].value : nullptr;
     }
+    const Value* Find(const QString& key) const { return const_cast<DenseStringHash*>(this)->Find(key); }
 
     bool Remove(const QString& key)
     {
@@ -46,7 +47,55 @@ public:
         return true;
     }
 
+    bool Contains(const QString& key) const { return Find(key) != nullptr; }
+    Value ValueOf(const QString& key, const Value& fallback = Value()) const
+    {
+        const Value* value = Find(key);
+        return value ? *value : fallback;
+    }
+    // Removes the entry and answers its value (a default one when missing).
+    Value Take(const QString& key)
+    {
+        const int at = m_slots.empty() ? -1 : FindIndex(key, qHash(key));
+        if (at < 0)
+            return Value();
+        Value value = std::move(m_entries[size_t(at)].value);
+        RemoveAt(at);
+        return value;
+    }
+
     int Size() const { return int(m_entries.size()); }
+    bool IsEmpty() const { return m_entries.empty(); }
+    void Clear()
+    {
+        m_entries.clear();
+        m_slots.clear();
+    }
+    void Reserve(int count)
+    {
+        m_entries.reserve(size_t(count));
+        size_t wanted = 16;
+        while (wanted < size_t(count) * 2)
+            wanted *= 2;
+        if (wanted > m_slots.size()) {
+            m_slots.assign(wanted, -1);
+            for (size_t i = 0; i < m_entries.size(); ++i)
+                PlaceSlot(m_entries[i].hash, int(i));
+        }
+    }
+    void Swap(DenseStringHash& other)
+    {
+        m_entries.swap(other.m_entries);
+        m_slots.swap(other.m_slots);
+    }
+
+    // Calls visit (key, value) for every entry, without changes.
+    template <class Visit>
+    void ForEach(Visit visit) const
+    {
+        for (const Entry& entry : m_entries)
+            visit(entry.key, entry.value);
+    }
 
     // Calls visit (key, value) for every entry; the entries for which it
     // answers true are removed.
@@ -102,12 +151,7 @@ private:
         m_slots[slot] = index;
     }
 
-    void Grow()
-    {
-        m_slots.assign(m_slots.empty() ? 16 : m_slots.size() * 2, -1);
-        for (size_t i = 0; i < m_entries.size(); ++i)
-            PlaceSlot(m_entries[i].hash, int(i));
-    }
+    void Grow() { Reserve(int(m_slots.empty() ? 8 : m_slots.size())); }
 
     void RemoveAt(int index)
     {
