@@ -107,14 +107,10 @@ void DbUiChatServiceImpl::ForgetOldVisitors(int expected)
     // rebuilding it; visitors missing from the last batch are dropped once
     // they outnumber it.
     ++m_batchNumber;
-    if (m_visitorIndex.size() <= 2 * qMax(expected, 64))
+    if (m_visitorIndex.Size() <= 2 * qMax(expected, 64))
         return;
-    for (auto it = m_visitorIndex.begin(); it != m_visitorIndex.end();) {
-        if (it->batch + 1 < m_batchNumber)
-            it = m_visitorIndex.erase(it);
-        else
-            ++it;
-    }
+    const quint64 current = m_batchNumber;
+    m_visitorIndex.Walk([current](const QString&, const VisitorChat& indexed) { return indexed.batch + 1 < current; });
 }
 
 void DbUiChatServiceImpl::AddNewInfo(UIChatInfo* chat)

@@ -126,7 +126,7 @@ private:
         QString chatId;
         quint64 batch = 0;
     };
-    QHash<QString, VisitorChat> m_visitorIndex;
+    DenseStringHash<VisitorChat> m_visitorIndex;
     quint64 m_batchNumber = 1;
     BaseLazyFree m_lazyFree;
     SpareChatRecords m_spares;
