@@ -40,6 +40,17 @@ void UIVisitorInfo::CopyFrom(const UIVisitorInfo& other)
     }
 }
 
+void UIVisitorInfo::Refill(const UIVisitorInfo& other)
+{
+    if (&other == this)
+        return;
+    // Freed after copying: other may show the card this row made.
+    UICardInfo* created = std::exchange(m_createdCard, nullptr);
+    m_cardInfo = nullptr;
+    CopyFrom(other);
+    delete created;
+}
+
 namespace {
 // Rows copied from one another share their texts: no need to compare those.
 inline bool Same(const QString& a, const QString& b)

@@ -112,6 +112,9 @@ public:
     // Every field equal and neither row came with a card of its own, so one
     // can stand for the other.
     bool SameRowAs(const UIVisitorInfo& other) const;
+    // Becomes what a copy of other made by the copy constructor would be; the
+    // card it made for itself is freed, a card it was given is left alone.
+    void Refill(const UIVisitorInfo& other);
 
     // The visitor's name, else location word plus a short form of Vid.
     QString DisplayName() const;

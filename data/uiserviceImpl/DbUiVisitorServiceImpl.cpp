@@ -73,26 +73,24 @@ void DbUiVisitorServiceImpl::Clear()
     m_cards.clear();
 }
 
-UIVisitorInfo* DbUiVisitorServiceImpl::TakeUnchanged(const UIVisitorInfo& info)
+UIVisitorInfo* DbUiVisitorServiceImpl::TakePrevious(const UIVisitorInfo& info)
 {
     UIVisitorInfo* previous = m_previousVisitors.Take(info.Vid());
     if (!previous)
         return nullptr;
-    if (!previous->SameRowAs(info)) {
-        Release(previous, true);
-        return nullptr;
-    }
     // As a fresh copy would be: without the card the store attached.
     if (UICardInfo* card = m_attachedCards.isEmpty() ? nullptr : m_attachedCards.take(previous)) {
         previous->CardInfo(nullptr);
         card->deleteLater();
     }
+    if (!previous->SameRowAs(info))
+        previous->Refill(info);
     return previous;
 }
 
 UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, const Md5Key& key, Md5Key* previousKey)
 {
-    UIVisitorInfo* record = TakeUnchanged(info);
+    UIVisitorInfo* record = TakePrevious(info);
     if (!record) {
         record = new UIVisitorInfo(info);
         StoreRecordHome::Keep(record, m_home);

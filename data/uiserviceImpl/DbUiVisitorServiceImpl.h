@@ -85,13 +85,13 @@ public:
 
 private:
     // Stores the visitor under its Vid with its change key; returns the
-    // stored record: the previous batch's own when nothing changed, else a
-    // copy. previousKey: the key of the batch before (null: none).
+    // stored record: the previous batch's own, refilled when it changed, else
+    // a copy. previousKey: the key of the batch before (null: none).
     UIVisitorInfo* Store(const UIVisitorInfo& info, const Md5Key& key, Md5Key* previousKey = nullptr);
     static QString Md5Text(const UIVisitorInfo* visitor);
-    // The previous batch's record of the visitor when it equals info; any
-    // other record of it from that batch is released.
-    UIVisitorInfo* TakeUnchanged(const UIVisitorInfo& info);
+    // The previous batch's record of the visitor, made equal to info
+    // (refilled only when it differs); null when there is none.
+    UIVisitorInfo* TakePrevious(const UIVisitorInfo& info);
     // Takes the visitor out of the map and releases it; false when unknown.
     bool Drop(const QString& vid);
     // Frees a visitor and the card the store attached to it; at once or

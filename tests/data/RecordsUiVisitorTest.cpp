@@ -100,6 +100,47 @@ TEST(RecordsUiVisitor, CardSetterNeverFreesACard)
     EXPECT_EQ(second.Name(), QString());
 }
 
+// The visitor store refills the row of a visitor who changed instead of
+// making a new one: the row must become what a copy would be.
+TEST(RecordsUiVisitor, RefillBecomesACopyAndFreesOnlyItsOwnCard)
+{
+    UICardInfo given;
+    given.Name("given");
+    UIVisitorInfo source;
+    source.Vid("v2");
+    source.VisitorName("Li");
+    source.VisitorStatus(E_VISITOR_STATUS_BROWSE);
+    source.IsHide(true);
+    source.CardInfo(&given);
+
+    UIVisitorInfo row(source); // made its own card copy
+    UICardInfo* ownCopy = row.CardInfo();
+    ASSERT_NE(ownCopy, &given);
+    UIVisitorInfo plain;
+    plain.Vid("v3");
+    row.Refill(plain); // frees its own copy (the sanitizer build checks)
+    EXPECT_EQ(row.Vid(), "v3");
+    EXPECT_TRUE(row.VisitorName().isEmpty());
+    EXPECT_FALSE(row.IsHide());
+    EXPECT_EQ(row.CardInfo(), nullptr);
+    EXPECT_TRUE(row.SameRowAs(plain));
+
+    UICardInfo external;
+    row.CardInfo(&external); // given, not made: left alone
+    row.Refill(source);
+    EXPECT_EQ(row.Vid(), "v2");
+    EXPECT_EQ(row.VisitorName(), "Li");
+    EXPECT_EQ(row.VisitorStatus(), E_VISITOR_STATUS_BROWSE);
+    EXPECT_TRUE(row.IsHide());
+    ASSERT_NE(row.CardInfo(), nullptr);
+    EXPECT_NE(row.CardInfo(), &given);
+    EXPECT_NE(row.CardInfo(), &external);
+    EXPECT_EQ(row.CardInfo()->Name(), "given");
+
+    row.Refill(row); // itself: unchanged
+    EXPECT_EQ(row.CardInfo()->Name(), "given");
+}
+
 TEST(RecordsUiVisitor, ToolTipShowsStartTimeAsLocalTime)
 {
     const QDateTime moment(QDate(2024, 3, 5), QTime(14, 7, 9));
