@@ -63,6 +63,13 @@ ChatSeed Chat(const char* id, const char* viewId, const char* createTime = "100"
     return seed;
 }
 
+ChatSeed AgentChat(const char* agent, const char* id, const char* viewId)
+{
+    ChatSeed seed = Chat(id, viewId);
+    seed.customerId = QLatin1String(agent);
+    return seed;
+}
+
 struct BatchCase
 {
     const char* name;
@@ -128,9 +135,7 @@ TEST(StoresChat, ListsChatsPerAgentAndSkipsTheEmptyAgentId)
     DbUiChatService facade(nullptr);
     ChatSeed unassigned = Chat("c3", "v3");
     unassigned.customerId.clear();
-    ChatSeed other = Chat("c2", "v2");
-    other.customerId = QStringLiteral("agent2");
-    RunBatch(facade, {Chat("c1", "v1"), other, unassigned});
+    RunBatch(facade, {Chat("c1", "v1"), AgentChat("agent2", "c2", "v2"), unassigned});
 
     EXPECT_EQ(facade.GetChatCustomerIdList(), QStringList({"agent1", "agent2"}));
     QList<UIChatInfo*> none;
@@ -236,9 +241,7 @@ TEST(StoresChat, DirectReceiverMayCallBackIntoTheFacade)
 TEST(StoresChat, EnumVisitsEveryAgentAndEnumUpdateNone)
 {
     DbUiChatService facade(nullptr);
-    ChatSeed other = Chat("c2", "v2");
-    other.customerId = QStringLiteral("agent2");
-    RunBatch(facade, {Chat("c1", "v1"), other});
+    RunBatch(facade, {Chat("c1", "v1"), AgentChat("agent2", "c2", "v2")});
     QStringList visited;
     auto collect = [](void* context, const QString& agent, const QList<UIChatInfo*>& chats) {
         static_cast<QStringList*>(context)->append(QStringLiteral("%1=%2").arg(agent).arg(chats.size()));
@@ -256,9 +259,7 @@ TEST(StoresChat, EnumVisitsEveryAgentAndEnumUpdateNone)
 TEST(StoresChat, RetiredRecordsComeBackAsFreshCopies)
 {
     DbUiChatService facade(nullptr);
-    ChatSeed other = Chat("c2", "v2");
-    other.customerId = QStringLiteral("agent2");
-    RunBatch(facade, {Chat("c1", "v1"), other});
+    RunBatch(facade, {Chat("c1", "v1"), AgentChat("agent2", "c2", "v2")});
     UICardInfo card;
     card.UserId("v1-s");
     card.Name("Zhang");
