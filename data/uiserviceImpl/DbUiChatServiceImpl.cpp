@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 DbUiChatServiceImpl::DbUiChatServiceImpl(DbUiService* owner)
@@ -77,13 +78,12 @@ void DbUiChatServiceImpl::ClearNewInfo()
     const int expected = m_batchRecords.size();
     // The records are refilled by the next hand-over rather than freed.
     std::vector<UIChatInfo*> retired = Unfiled();
-    retired.reserve(retired.size() + size_t(expected));
-    for (UIChatInfo* chat : qAsConst(m_batchRecords)) {
-        if (chat->parent())
-            delete chat; // its parent could free it under the spares
-        else
-            retired.push_back(chat);
-    }
+    retired.insert(retired.end(), m_batchRecords.cbegin(), m_batchRecords.cend());
+    const auto parented =
+        std::partition(retired.begin(), retired.end(), [](const UIChatInfo* chat) { return !chat->parent(); });
+    // A parent could free those under the spares.
+    std::for_each(parented, retired.end(), [](UIChatInfo* chat) { delete chat; });
+    retired.erase(parented, retired.end());
     const int limit = int(retired.size());
     m_spares.Keep(retired, limit);
     m_batchIndex.clear();
@@ -110,7 +110,8 @@ void DbUiChatServiceImpl::ForgetOldVisitors(int expected)
     if (m_visitorIndex.Size() <= 2 * qMax(expected, 64))
         return;
     const quint64 current = m_batchNumber;
-    m_visitorIndex.Walk([current](const QString&, const VisitorChat& indexed) { return indexed.batch + 1 < current; });
+    m_visitorIndex.Walk(
+        [current](const QString&, const VisitorChat& indexed) { return indexed.batch + 1 < current; });
 }
 
 void DbUiChatServiceImpl::AddNewInfo(UIChatInfo* chat)

@@ -299,4 +299,22 @@ TEST(StoresChat, RetiredRecordsComeBackAsFreshCopies)
     facade.FreeObj(fresh);
 }
 
+// A record someone gave a parent is freed as before, never kept as a spare
+// its parent could free later.
+TEST(StoresChat, RecordWithAParentIsNotKeptAsASpare)
+{
+    DbUiChatService facade(nullptr);
+    RunBatch(facade, {Chat("c1", "v1"), Chat("c2", "v2")});
+    QList<UIChatInfo*> all;
+    facade.GetChatListData(QString(), nullptr, &all);
+    ASSERT_EQ(all.size(), 2);
+    QObject parent;
+    QPointer<UIChatInfo> adopted = all.at(0);
+    adopted->setParent(&parent);
+    facade.ClearNewInfo();
+    EXPECT_TRUE(adopted.isNull());
+    EXPECT_EQ(facade.StoreImpl()->SpareCount(), 1);
+    EXPECT_TRUE(parent.children().isEmpty());
+}
+
 } // namespace
