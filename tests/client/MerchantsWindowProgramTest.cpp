@@ -31,39 +31,7 @@ using ClientProgram::WindowPicture;
 // The stand-in has delivered the visitor's message to the client.
 const QByteArray kChatArrived = "event writes (message)";
 
-// A program folder like the shipped one whose system settings name edition 4.
-// It lies beside the programs' folder so the client can be linked, not copied.
-class Edition4ProgramDir
-{
-public:
-    Edition4ProgramDir()
-        : m_dir(TestSupport::BinDir() + "/../edition4-XXXXXX")
-    {
-        const QDir bin(TestSupport::BinDir());
-        for (const QString& name : bin.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (name == QLatin1String("system.conf"))
-                continue;
-            const QString from = bin.filePath(name);
-            const QString to = m_dir.filePath(name);
-            // The binary itself is hard-linked: its own folder is where it looks.
-            if (name == QLatin1String("ToviraClient_EP"))
-                m_ok = m_ok && (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
-                                || QFile::copy(from, to));
-            else
-                m_ok = m_ok && QFile::link(from, to);
-        }
-        QByteArray system = TestSupport::ReadAll(bin.filePath("system.conf"));
-        system.replace("\"ismedical\" : \"0\"", "\"ismedical\" : \"4\"");
-        m_ok = m_ok && system.contains("\"ismedical\" : \"4\"") && TestSupport::WriteAll(m_dir.filePath("system.conf"), system);
-    }
-
-    bool IsValid() const { return m_dir.isValid() && m_ok; }
-    QString Program() const { return m_dir.filePath("ToviraClient_EP"); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_ok = true;
-};
+using ClientProgram::Edition4ProgramDir;
 
 TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
 {
