@@ -486,6 +486,15 @@ TEST_F(PersonalSetting, OtherSettingsShowBothMaps)
         EXPECT_EQ(m_questions.size(), c.localJson.contains("autologin") ? 1 : 0) << c.name;
         m_questions.clear();
     }
+    // Minutes are whole numbers.
+    UIPersonalSettingWnd window;
+    Click(&window, "m_otherSettingBtn");
+    for (const char* field : {"m_timelineEdit", "m_time_chatAutoClearLine"}) {
+        auto* minutes = Child<QLineEdit>(&window, field);
+        minutes->clear();
+        QTest::keyClicks(minutes, QStringLiteral("1a-2.5"));
+        EXPECT_EQ(minutes->text(), QStringLiteral("125")) << field;
+    }
 }
 
 struct OtherSaveCase
