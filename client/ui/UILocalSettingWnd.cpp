@@ -33,11 +33,7 @@ void UILocalSettingWnd::LoadValues()
         ShowLeaveMinutes(false);
         return;
     }
-    m_ui->m_autoStartCBox->setChecked(choice.autoStart);
-    m_ui->m_autoLoginCBox->setChecked(choice.autoLogin);
-    m_ui->m_saveUserNameCBox->setChecked(choice.remember);
-    m_ui->m_autoLeaveCBox->setChecked(choice.autoLeave);
-    m_ui->m_timelineEdit->setText(choice.leaveMinutes);
+    UILocalAccountSetting::Show(choice, m_ui);
     ShowLeaveMinutes(choice.autoLeave);
 }
 
@@ -49,13 +45,7 @@ void UILocalSettingWnd::ShowLeaveMinutes(bool visible)
 
 void UILocalSettingWnd::R_OnOkClick()
 {
-    UILocalAccountSetting::Choice choice;
-    choice.autoStart = m_ui->m_autoStartCBox->isChecked();
-    choice.autoLogin = m_ui->m_autoLoginCBox->isChecked();
-    choice.remember = m_ui->m_saveUserNameCBox->isChecked();
-    choice.autoLeave = m_ui->m_autoLeaveCBox->isChecked();
-    choice.leaveMinutes = m_ui->m_timelineEdit->text();
-    UILocalAccountSetting::Write(choice);
+    UILocalAccountSetting::Write(UILocalAccountSetting::Chosen(m_ui));
     emit S_Closed();
 }
 

@@ -437,11 +437,7 @@ void UIPersonalSettingWnd::LoadOtherSetting()
 {
     UILocalAccountSetting::Choice choice;
     if (UILocalAccountSetting::Read(&choice)) {
-        m_ui->m_autoStartCBox->setChecked(choice.autoStart);
-        m_ui->m_autoLoginCBox->setChecked(choice.autoLogin);
-        m_ui->m_saveUserNameCBox->setChecked(choice.remember);
-        m_ui->m_autoLeaveCBox->setChecked(choice.autoLeave);
-        m_ui->m_timelineEdit->setText(choice.leaveMinutes);
+        UILocalAccountSetting::Show(choice, m_ui);
     } else {
         for (QCheckBox* box : {m_ui->m_autoStartCBox, m_ui->m_autoLoginCBox, m_ui->m_saveUserNameCBox,
                                m_ui->m_autoLeaveCBox})
@@ -519,13 +515,7 @@ bool UIPersonalSettingWnd::SaveOtherSetting()
 
 bool UIPersonalSettingWnd::SaveLocalSetting()
 {
-    UILocalAccountSetting::Choice choice;
-    choice.autoStart = m_ui->m_autoStartCBox->isChecked();
-    choice.autoLogin = m_ui->m_autoLoginCBox->isChecked();
-    choice.remember = m_ui->m_saveUserNameCBox->isChecked();
-    choice.autoLeave = m_ui->m_autoLeaveCBox->isChecked();
-    choice.leaveMinutes = m_ui->m_timelineEdit->text();
-    if (UILocalAccountSetting::Write(choice))
+    if (UILocalAccountSetting::Write(UILocalAccountSetting::Chosen(m_ui)))
         return true;
     Log(__LINE__, QStringLiteral("本地设置未能保存"));
     return false;

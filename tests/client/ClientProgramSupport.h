@@ -109,5 +109,9 @@ bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const Q
 
 // What the X server shows of the window (an Xlib Window id).
 QImage WindowPicture(_XDisplay* display, unsigned long window);
+// The window of that title once it is shown, or 0.
+unsigned long WaitForShownWindow(_XDisplay* display, const QByteArray& title, int timeoutMs);
+// Keeps the picture in "shots" beside the test program.
+bool KeepShot(const QImage& picture, const QString& fileName);
 
 } // namespace ClientProgram

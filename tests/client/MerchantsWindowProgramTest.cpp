@@ -62,15 +62,9 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
 
     Display* display = XOpenDisplay(displayName.constData());
     ASSERT_NE(display, nullptr);
-    Window frame = 0;
-    const bool shown = TvTestTime::WaitFor(
-        [&] {
-            frame = TestSupport::FindWindowByTitle(display, DefaultRootWindow(display),
-                                                   QByteArray("Tovira智能在线客服系统"));
-            XWindowAttributes attributes = {};
-            return frame && XGetWindowAttributes(display, frame, &attributes) && attributes.map_state == IsViewable;
-        },
-        TvTestTime::Scaled(30000));
+    const Window frame =
+        ClientProgram::WaitForShownWindow(display, QByteArray("Tovira智能在线客服系统"), TvTestTime::Scaled(30000));
+    const bool shown = frame != 0;
     if (!shown)
         XCloseDisplay(display);
     ASSERT_TRUE(shown) << client.Errors().constData();
@@ -92,9 +86,7 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
     for (int y = 0; y < picture.height(); ++y)
         navigation += picture.pixel(20, y) == qRgb(39, 154, 242) ? 1 : 0;
     EXPECT_GT(navigation, picture.height() / 2) << "no merchants navigation column";
-    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
-    QDir().mkpath(kept);
-    EXPECT_TRUE(picture.save(kept + QStringLiteral("/merchants-window.png")));
+    EXPECT_TRUE(ClientProgram::KeepShot(picture, QStringLiteral("merchants-window.png")));
 }
 
 } // namespace

@@ -77,14 +77,8 @@ TEST(PersonalSettingProgram, PortraitOpensThePersonalSettingsAndSavingWritesTheF
     // The window as the agent sees it, on its last page.
     Display* display = XOpenDisplay(displayName.constData());
     ASSERT_NE(display, nullptr);
-    Window window = 0;
-    const bool shown = TvTestTime::WaitFor(
-        [&] {
-            window = TestSupport::FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("个人设置"));
-            XWindowAttributes attributes = {};
-            return window && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
-        },
-        TvTestTime::Scaled(10000));
+    const Window window = ClientProgram::WaitForShownWindow(display, QByteArray("个人设置"), TvTestTime::Scaled(10000));
+    const bool shown = window != 0;
     const QImage picture = shown ? WindowPicture(display, window) : QImage();
     XCloseDisplay(display);
     ASSERT_TRUE(shown);
@@ -96,9 +90,7 @@ TEST(PersonalSettingProgram, PortraitOpensThePersonalSettingsAndSavingWritesTheF
     for (int x = 0; x < picture.width(); ++x)
         header += picture.pixel(x, picture.height() - 600 + 18) == qRgb(0xef, 0xf1, 0xf4) ? 1 : 0;
     EXPECT_GT(header, picture.width() / 3) << "no header band";
-    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
-    QDir().mkpath(kept);
-    EXPECT_TRUE(picture.save(kept + QStringLiteral("/personal-settings-window.png")));
+    EXPECT_TRUE(ClientProgram::KeepShot(picture, QStringLiteral("personal-settings-window.png")));
 }
 
 } // namespace
