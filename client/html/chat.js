@@ -16,10 +16,13 @@
     };
 
     var records = document.getElementById("records");
-    // Lines go into blocks of a fixed size, so laying out a new line costs the
-    // same early in a chat and deep into a long one.
-    var block = null;
-    var kBlockSize = 50;
+    // Lines go into a tree of blocks, each holding at most kFanOut children,
+    // kLevels deep: laying out and painting a new line then looks at about the
+    // same number of boxes early in a chat and deep into a long one (a flat
+    // list of lines or blocks makes each new line cost more the longer the chat).
+    var kFanOut = 16;
+    var kLevels = 3;
+    var openBlocks = [];   // the block lines go into at each level, outermost first
     // Whether the reader is at the end; new lines keep the view there.
     var followBottom = true;
     var scrollQueued = false;
@@ -56,14 +59,30 @@
     window.addEventListener("scroll", function () { followBottom = nearBottom(); });
     window.addEventListener("resize", queueScroll);
 
+    function newBlock(parent) {
+        var element = document.createElement("div");
+        element.className = "block";
+        parent.appendChild(element);
+        return element;
+    }
+
+    // The innermost block with room, opening new blocks where the tree is full.
+    function openBlock() {
+        var level = kLevels - 1;
+        while (level >= 0 && (!openBlocks[level] || openBlocks[level].childNodes.length >= kFanOut))
+            --level;
+        if (level < 0) {
+            openBlocks[0] = newBlock(records);
+            level = 0;
+        }
+        for (var inner = level + 1; inner < kLevels; ++inner)
+            openBlocks[inner] = newBlock(openBlocks[inner - 1]);
+        return openBlocks[kLevels - 1];
+    }
+
     // Appends one element at the end of the transcript; the page is never rebuilt.
     function append(element) {
-        if (!block || block.childNodes.length >= kBlockSize) {
-            block = document.createElement("div");
-            block.className = "block";
-            records.appendChild(block);
-        }
-        block.appendChild(element);
+        openBlock().appendChild(element);
         queueScroll();
     }
 
