@@ -69,7 +69,7 @@
     // The innermost block with room, opening new blocks where the tree is full.
     function openBlock() {
         var level = kLevels - 1;
-        while (level >= 0 && (!openBlocks[level] || openBlocks[level].childNodes.length >= kFanOut))
+        while (level >= 0 && (!openBlocks[level] || openBlocks[level].childElementCount >= kFanOut))
             --level;
         if (level < 0) {
             openBlocks[0] = newBlock(records);
