@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "ChildPrograms.h"
+#include "ILineRelay.h"
 #include "KillProcessHelper.h"
 #include "LogHelper.h"
 #include "LogMask.h"
@@ -14,10 +15,30 @@
 
 using Corvane::LogHelper;
 
+namespace {
+// The buffers of a child's output and of the lines queued for it are kept
+// from pass to pass; one that a burst made larger than this is given back.
+constexpr int kBufferBytes = 1 << 16;
+constexpr int kKeptBufferBytes = 1 << 20;
+
+void EmptyBuffer(QByteArray& buffer)
+{
+    if (buffer.capacity() > kKeptBufferBytes)
+        buffer = QByteArray();
+    else
+        buffer.resize(0);
+    // Reserved memory stays when the buffer is emptied.
+    if (buffer.capacity() == 0)
+        buffer.reserve(kBufferBytes);
+}
+} // namespace
+
 IAgent::IAgent(const QString& name)
     : m_name(name)
     , m_stallTimer(new QTimer(this))
 {
+    EmptyBuffer(m_output);
+    EmptyBuffer(m_unsent);
     m_stallTimer->setSingleShot(true);
     m_stallTimer->setInterval(CorvaneTimings().stallMs);
     connect(m_stallTimer, &QTimer::timeout, this, &IAgent::Stalled);
@@ -124,7 +145,7 @@ void IAgent::SendUnsent()
 {
     if (m_process && m_process->state() == QProcess::Running && !m_unsent.isEmpty())
         m_process->write(m_unsent);
-    m_unsent.clear();
+    EmptyBuffer(m_unsent);
 }
 
 qint64 IAgent::PendingBytes() const
@@ -234,19 +255,24 @@ void IAgent::Output()
 void IAgent::TakeOutput()
 {
     // Everything the child wrote at once, split here rather than line by line through QProcess.
-    if (!m_process || m_process->bytesAvailable() <= 0)
+    const qint64 available = m_process ? m_process->bytesAvailable() : 0;
+    if (available <= 0)
         return;
-    m_output.remove(0, m_outputAt);
-    m_outputAt = 0;
-    if (m_output.isEmpty())
-        m_output = m_process->readAll();
+    if (m_outputAt == m_output.size())
+        EmptyBuffer(m_output);
     else
-        m_output.append(m_process->readAll());
+        m_output.remove(0, m_outputAt);
+    m_outputAt = 0;
+    // Read straight behind what is left of a line.
+    const int at = m_output.size();
+    m_output.resize(at + int(available));
+    const qint64 got = m_process->read(m_output.data() + at, available);
+    m_output.resize(at + int(qMax<qint64>(got, 0)));
 }
 
 void IAgent::DropOutput()
 {
-    m_output.clear();
+    EmptyBuffer(m_output);
     m_outputAt = 0;
 }
 
@@ -261,6 +287,9 @@ void IAgent::SkipLongLine()
 
 void IAgent::ReadLine(const QByteArray& line)
 {
+    ProcessLineFields fields;
+    if (m_lineRelay && ProcessLine::ParseExact(line, &fields) && m_lineRelay->PassOn(this, line, fields))
+        return;
     ProcessMessage message;
     if (ProcessLine::Parse(line, &message)) {
         emit DoReceive(message.sender, message.receiver, message.body);

@@ -12,6 +12,7 @@
 // it writes into DoReceive (a line longer than ProcessLine::kMaxLineBytes or a
 // broken message is dropped with a log line), writes lines to it without
 // blocking, stops it and reports its end through DoExit.
+class ILineRelay;
 class QTimer;
 
 class IAgent : public QObject
@@ -37,6 +38,9 @@ public:
     void Relay(const QByteArray& line);
     // Ends the child's process; the end is still reported.
     virtual void Kill();
+    // Offers each line in the exact relay form to relay first; what it
+    // declines, and every other message, comes through DoReceive.
+    void SetLineRelay(ILineRelay* relay) { m_lineRelay = relay; }
 
     // The bytes a child may leave unread on its standard input before the
     // children writing to it wait, and how long the child may read nothing while over
@@ -78,6 +82,7 @@ private:
 
     QProcess* m_process = nullptr;
     QString m_name;
+    ILineRelay* m_lineRelay = nullptr;
     qint64 m_maxPendingBytes = CorvaneTimings().maxPendingBytes;
     QTimer* m_stallTimer = nullptr;
     QPointer<IAgent> m_heldBy;

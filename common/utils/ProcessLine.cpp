@@ -77,11 +77,18 @@ int LastMarker(Text text, QLatin1String name, int from, int limit, int* end)
     return -1;
 }
 
+// The place of one capture, trimmed, from its first character to just past its last.
+struct Span
+{
+    int from = 0;
+    int to = 0;
+};
+
 // "Sender:(.*);Receiver:(.*);Body:(.*);" with greedy, trimmed captures, found
 // by scanning back from the end: a pattern engine gives up on lines of a few
-// megabytes. take(from, to) makes the text of a capture.
-template <typename Text, typename Take>
-bool Scan(Text text, ProcessMessage* message, Take take)
+// megabytes. The captures are sender, receiver and body, in text's places.
+template <typename Text>
+bool Scan(Text text, Span* captures)
 {
     int first = 0;
     int size = text.size();
@@ -100,21 +107,25 @@ bool Scan(Text text, ProcessMessage* message, Take take)
     const int receiver = body < 0 ? -1 : LastMarker(text, QLatin1String("Receiver"), senderEnd, body, &receiverEnd);
     if (receiver < 0)
         return false;
-    if (message) {
-        auto trimmedTake = [&text, &take](int from, int to) {
-            while (from < to && IsBlank(text.at(from)))
-                ++from;
-            while (to > from && IsBlank(text.at(to - 1)))
-                --to;
-            return take(from, to);
-        };
-        message->sender = trimmedTake(senderEnd, receiver);
-        message->receiver = trimmedTake(receiverEnd, body);
-        message->body = trimmedTake(bodyEnd, last);
-    }
+    auto trimmed = [&text](int from, int to) {
+        while (from < to && IsBlank(text.at(from)))
+            ++from;
+        while (to > from && IsBlank(text.at(to - 1)))
+            --to;
+        return Span{from, to};
+    };
+    captures[0] = trimmed(senderEnd, receiver);
+    captures[1] = trimmed(receiverEnd, body);
+    captures[2] = trimmed(bodyEnd, last);
     return true;
 }
+
+// Whether text holds marker at the place at.
+bool HasAt(const QByteArray& text, int at, QLatin1String marker)
+{
+    return at + marker.size() <= text.size() && std::memcmp(text.constData() + at, marker.data(), size_t(marker.size())) == 0;
 }
+} // namespace
 
 QByteArray ProcessLine::Format(const QString& sender, const QString& receiver, const QString& body)
 {
@@ -137,15 +148,62 @@ bool ProcessLine::Parse(const QByteArray& line, ProcessMessage* message)
     if (!line.startsWith(kPrefix) || ContentSize(line) > kMaxLineBytes)
         return false;
     const int start = int(sizeof(kPrefix)) - 1;
+    Span captures[3];
     // Most lines are ASCII (names and Base64): they are scanned as bytes and
     // only the three captures become text.
     if (IsAscii(line.constData() + start, line.size() - start)) {
         const QLatin1String rest(line.constData() + start, line.size() - start);
-        return Scan(rest, message, [&rest](int from, int to) { return QString(rest.mid(from, to - from)); });
+        if (!Scan(rest, captures))
+            return false;
+        if (message) {
+            auto take = [&rest](const Span& span) { return QString(rest.mid(span.from, span.to - span.from)); };
+            message->sender = take(captures[0]);
+            message->receiver = take(captures[1]);
+            message->body = take(captures[2]);
+        }
+        return true;
     }
     // Other text may hold blanks beyond ASCII: trimmed as a whole text.
     const QString rest = QString::fromUtf8(line.mid(start)).trimmed();
-    return Scan(QStringView(rest), message, [&rest](int from, int to) { return rest.mid(from, to - from).trimmed(); });
+    if (!Scan(QStringView(rest), captures))
+        return false;
+    if (message) {
+        auto take = [&rest](const Span& span) { return rest.mid(span.from, span.to - span.from).trimmed(); };
+        message->sender = take(captures[0]);
+        message->receiver = take(captures[1]);
+        message->body = take(captures[2]);
+    }
+    return true;
+}
+
+bool ProcessLine::ParseExact(const QByteArray& line, ProcessLineFields* fields)
+{
+    static const QLatin1String senderMark("TV: Sender:");
+    static const QLatin1String receiverMark(";Receiver:");
+    static const QLatin1String bodyMark(";Body:");
+    const int size = ContentSize(line);
+    if (size > kMaxLineBytes || !HasAt(line, 0, senderMark) || !IsAscii(line.constData(), size))
+        return false;
+    // Read as Parse reads it; the line is exact when the fields stand right
+    // after their markers and the body's ";" ends it, so nothing was trimmed.
+    const int start = int(sizeof(kPrefix)) - 1;
+    Span captures[3];
+    if (!Scan(QLatin1String(line.constData() + start, size - start), captures))
+        return false;
+    for (Span& capture : captures) {
+        capture.from += start;
+        capture.to += start;
+    }
+    const Span& sender = captures[0];
+    const Span& receiver = captures[1];
+    const Span& body = captures[2];
+    if (sender.from != senderMark.size() || receiver.from != sender.to + receiverMark.size()
+        || body.from != receiver.to + bodyMark.size() || body.to + 1 != size || !HasAt(line, sender.to, receiverMark)
+        || !HasAt(line, receiver.to, bodyMark))
+        return false;
+    if (fields)
+        *fields = ProcessLineFields{sender.from, sender.to - sender.from, receiver.from, receiver.to - receiver.from, size};
+    return true;
 }
 
 int ProcessLine::ContentSize(const QByteArray& line)

@@ -16,6 +16,17 @@ struct ProcessMessage
     QString body; // still Base64, as it stood in the line
 };
 
+// Where the names of a line in the exact form stand (see ProcessLine::ParseExact).
+struct ProcessLineFields
+{
+    int senderAt = 0;
+    int senderSize = 0;
+    int receiverAt = 0;
+    int receiverSize = 0;
+    // The line's size without its line end.
+    int size = 0;
+};
+
 class TVCOMMON_EXPORT ProcessLine
 {
 public:
@@ -32,6 +43,11 @@ public:
     // ";"). A carriage return before the line feed is dropped. Answers false
     // for any other line and for a line longer than kMaxLineBytes.
     static bool Parse(const QByteArray& line, ProcessMessage* message);
+
+    // True for an ASCII line that Parse reads and that is, up to its line end,
+    // exactly what Format makes of the three fields Parse gives: the
+    // supervisor passes such a line on as it stands, without decoding it.
+    static bool ParseExact(const QByteArray& line, ProcessLineFields* fields);
 
     // The longest line read, in bytes without its line end. The supervisor
     // drops a longer line, or pending output without a line end beyond it, up

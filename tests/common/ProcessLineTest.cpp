@@ -147,3 +147,54 @@ TEST(ProcessLine, ManySeparatorsAndMarkers)
     const QByteArray markers = "TV: Sender:a" + QByteArray(";Receiver:").repeated(200000) + ";";
     EXPECT_FALSE(ProcessLine::Parse(markers, nullptr));
 }
+
+// The supervisor passes exact lines on as they stand, so an exact line must be
+// byte for byte what it would have made of the fields Parse gives.
+TEST(ProcessLine, ExactLinesAreTheOnesTheSupervisorWouldWriteAnyway)
+{
+    const struct
+    {
+        QByteArray line;
+        bool exact;
+    } cases[] = {
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;", true},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;\n", true},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;\r\n", true},
+        {"TV: Sender:;Receiver:;Body:;", true},
+        // Markers inside the fields: each field runs to the last marker that still fits.
+        {"TV: Sender:a;Receiver:b;Receiver:c;Body:d;", true},
+        {"TV: Sender:a;Receiver:b;Body:c;Body:d;", true},
+        {"TV: Sender:a b;Receiver:c;Body:d;", true},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==; ", false},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;tail", false},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;\r\r\n", false},
+        {"TV:  Sender:Tovira;Receiver:Corvane;Body:QQ==;", false},
+        {"TV: Sender :Tovira;Receiver:Corvane;Body:QQ==;", false},
+        {"TV: Sender: Tovira;Receiver:Corvane;Body:QQ==;", false},
+        {"TV: Sender:Tovira ;Receiver:Corvane;Body:QQ==;", false},
+        {"TV: Sender:Tovira; Receiver:Corvane;Body:QQ==;", false},
+        {"TV: Sender:Tovira;Receiver:Corvane ;Body:QQ==;", false},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body: QQ==;", false},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ== ;", false},
+        {"TV: Sender:\xE5\xAE\xA2;Receiver:Corvane;Body:QQ==;", false},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==", false},
+        {"TV:Sender:Tovira;Receiver:Corvane;Body:QQ==;", false},
+        {"Test: Message Pump Message Pump", false},
+        {LineOfSize(ProcessLine::kMaxLineBytes) + "\n", true},
+        {LineOfSize(ProcessLine::kMaxLineBytes + 1), false},
+    };
+    for (const auto& c : cases) {
+        const QByteArray shown = c.line.left(60);
+        ProcessLineFields fields;
+        ASSERT_EQ(ProcessLine::ParseExact(c.line, &fields), c.exact) << shown.constData();
+        if (!c.exact)
+            continue;
+        ProcessMessage msg;
+        ASSERT_TRUE(ProcessLine::Parse(c.line, &msg)) << shown.constData();
+        EXPECT_EQ(fields.size, ProcessLine::ContentSize(c.line));
+        EXPECT_EQ(QString::fromLatin1(c.line.mid(fields.senderAt, fields.senderSize)), msg.sender);
+        EXPECT_EQ(QString::fromLatin1(c.line.mid(fields.receiverAt, fields.receiverSize)), msg.receiver);
+        const QString rebuilt = "TV: Sender:" + msg.sender + ";Receiver:" + msg.receiver + ";Body:" + msg.body + ";";
+        EXPECT_TRUE(rebuilt.toUtf8() == c.line.left(fields.size)) << shown.constData();
+    }
+}
