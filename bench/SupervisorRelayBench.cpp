@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -130,16 +131,28 @@ void RelayAgainstPlainPipe(benchmark::State& state)
     }
     int batch = 0;
     bool allArrived = true;
+    QElapsedTimer timer;
+    qint64 pipeNs = 0;
+    qint64 relayNs = 0;
+    // Each side's own time too, for the lines per second of each.
+    auto timed = [&timer](qint64& total, const RelayFolder& folder, int batch) {
+        timer.start();
+        const bool arrived = folder.RunBatch(batch) == kLines;
+        total += timer.nsecsElapsed();
+        return arrived;
+    };
     for (auto _ : state) {
         ++batch;
-        g_relayToPipe.TimePair([&] { allArrived &= pipe.Folder().RunBatch(batch) == kLines; },
-                               [&] { allArrived &= corvane.Folder().RunBatch(batch) == kLines; });
+        g_relayToPipe.TimePair([&] { allArrived &= timed(pipeNs, pipe.Folder(), batch); },
+                               [&] { allArrived &= timed(relayNs, corvane.Folder(), batch); });
         if (!allArrived) {
             state.SkipWithError("the lines did not all arrive");
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kLines * 2);
+    const double lines = double(state.iterations()) * kLines;
+    state.counters["pipe_lines/s"] = pipeNs > 0 ? lines * 1e9 / double(pipeNs) : 0;
+    state.counters["relay_lines/s"] = relayNs > 0 ? lines * 1e9 / double(relayNs) : 0;
 }
 
 // All lines written at once, far more than the receiver reads meanwhile.
