@@ -69,7 +69,16 @@ bool SameName(const QString& a, QLatin1String b)
 // ASCII letter case.
 bool SameName(QLatin1String a, QLatin1String b)
 {
-    return a.size() == b.size() && qstrnicmp(a.data(), b.data(), uint(a.size())) == 0;
+    if (a.size() != b.size())
+        return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+    const char* x = a.data();
+    const char* y = b.data();
+    for (int i = 0; i < a.size(); ++i) {
+        if (x[i] != y[i] && lower(x[i]) != lower(y[i]))
+            return false;
+    }
+    return true;
 }
 
 template <typename Name>
@@ -293,32 +302,33 @@ void CVAgent::DoReceive(QString sender, QString receiver, QString body)
             return;
         }
     }
-    PassTo(from, EndpointByName(receiver), LineBytes(sender, receiver, body));
+    const QByteArray line = LineBytes(sender, receiver, body);
+    PassTo(from, EndpointByName(receiver), line.constData(), line.size());
 }
 
-bool CVAgent::PassOn(IAgent* from, const QByteArray& line, const ProcessLineFields& fields)
+bool CVAgent::PassOn(IAgent* from, const char* line, const ProcessLineFields& fields)
 {
     // The log wants the decoded text, and Corvane's own messages and forged
     // senders their handling: those take the long way through DoReceive.
     if (Log()->IsOn())
         return false;
-    const QLatin1String sender(line.constData() + fields.senderAt, fields.senderSize);
-    const QLatin1String receiver(line.constData() + fields.receiverAt, fields.receiverSize);
+    const QLatin1String sender(line + fields.senderAt, fields.senderSize);
+    const QLatin1String receiver(line + fields.receiverAt, fields.receiverSize);
     if (!SenderBelongsTo(from, sender) || SameName(receiver, ProcessEndpoints::kCorvane))
         return false;
     // The line is already what LineBytes would make of its fields.
-    PassTo(from, EndpointByName(receiver), QByteArray::fromRawData(line.constData(), fields.size));
+    PassTo(from, EndpointByName(receiver), line, fields.size);
     return true;
 }
 
-void CVAgent::PassTo(IAgent* from, int endpoint, const QByteArray& line)
+void CVAgent::PassTo(IAgent* from, int endpoint, const char* line, int size)
 {
     if (endpoint < 0)
         endpoint = Client;
     IAgent* to = m_holders[endpoint].agent;
     if (!to)
         return;
-    to->Relay(line);
+    to->Relay(line, size);
     if (to->IsBackedUp())
         from->HoldFor(to);
 }

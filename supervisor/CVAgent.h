@@ -42,7 +42,7 @@ public slots:
     void DoExit(int ncode, bool isCrash);
 
 public:
-    bool PassOn(IAgent* from, const QByteArray& line, const ProcessLineFields& fields) override;
+    bool PassOn(IAgent* from, const char* line, const ProcessLineFields& fields) override;
 
 private:
     enum Endpoint { Client, PhoneHelper, Web, Crm, Console, Report, Record, EndpointCount };
@@ -86,7 +86,7 @@ private:
     bool SenderBelongsTo(const IAgent* agent, Name sender) const;
     // Writes the line to the receiver's child (an unknown receiver is the
     // client's); a receiver that reads slower than the sender writes holds the sender.
-    void PassTo(IAgent* from, int endpoint, const QByteArray& line);
+    void PassTo(IAgent* from, int endpoint, const char* line, int size);
     static bool IsClientName(const QString& name);
 
     void Do_LoginInfo(const QString& text);

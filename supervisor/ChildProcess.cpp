@@ -1,8 +1,13 @@
 #include "ChildProcess.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+
+namespace {
+constexpr int kOutputPipeBytes = 1 << 20;
+} // namespace
 
 ChildProcess::ChildProcess(QObject* parent)
     : QProcess(parent)
@@ -17,4 +22,8 @@ void ChildProcess::setupChildProcess()
     // Corvane may have died between the fork and the line above.
     if (::getppid() != pid_t(m_parentPid))
         ::raise(SIGTERM);
+    // A larger pipe for what the child writes: Corvane takes it in fewer,
+    // larger reads and the child waits less (best effort: the user's pipe
+    // memory may be used up).
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kOutputPipeBytes);
 }

@@ -98,22 +98,22 @@ void IAgent::Execute(const QString& line)
     Relay(line.toUtf8());
 }
 
-void IAgent::Relay(const QByteArray& line)
+void IAgent::Relay(const char* line, int size)
 {
     if (!m_process)
         return;
     if (m_process->state() == QProcess::Running)
-        WriteLine(line);
+        WriteLine(line, size);
     LogHelper* log = LogHelper::GetInstance();
     if (log->IsOn()) {
         log->WriteProtocolLog(__FILE__, __LINE__,
             QStringLiteral("IAgent::Execute type :%1\r\nbody:\r\n%2\r\n")
-                .arg(m_name, LogMask::MaskLine(QString::fromUtf8(line))),
+                .arg(m_name, LogMask::MaskLine(QString::fromUtf8(line, size))),
             QStringLiteral("CV_Send"));
     }
 }
 
-void IAgent::WriteLine(const QByteArray& line)
+void IAgent::WriteLine(const char* line, int size)
 {
     // QProcess queues the bytes and writes them as the pipe takes them; the
     // children writing to a slow reader are held instead (HoldFor), so only a
@@ -130,7 +130,7 @@ void IAgent::WriteLine(const QByteArray& line)
     static const QByteArray tail = '\n' + (QByteArray(ProcessLine::FillerLine()) + '\n').repeated(5);
     if (m_unsent.isEmpty())
         QMetaObject::invokeMethod(this, &IAgent::SendUnsent, Qt::QueuedConnection);
-    m_unsent.append(line).append(tail);
+    m_unsent.append(line, size).append(tail);
     if (IsBackedUp() && !m_stallTimer->isActive() && !m_stalled)
         m_stallTimer->start();
 }
@@ -242,13 +242,14 @@ void IAgent::Output()
                 SkipLongLine();
             return;
         }
-        // A view into the buffer: the handlers copy what they keep.
-        const QByteArray line = QByteArray::fromRawData(m_output.constData() + m_outputAt, end + 1 - m_outputAt);
+        // In the buffer: the handlers copy what they keep.
+        const char* line = m_output.constData() + m_outputAt;
+        const int size = end + 1 - m_outputAt;
         m_outputAt = end + 1;
         if (m_skipping)
             m_skipping = false; // the end of a line that was too long
         else
-            ReadLine(line);
+            ReadLine(line, size);
     }
 }
 
@@ -285,11 +286,12 @@ void IAgent::SkipLongLine()
     m_skipping = true;
 }
 
-void IAgent::ReadLine(const QByteArray& line)
+void IAgent::ReadLine(const char* data, int size)
 {
     ProcessLineFields fields;
-    if (m_lineRelay && ProcessLine::ParseExact(line, &fields) && m_lineRelay->PassOn(this, line, fields))
+    if (m_lineRelay && ProcessLine::ParseExact(data, size, &fields) && m_lineRelay->PassOn(this, data, fields))
         return;
+    const QByteArray line = QByteArray::fromRawData(data, size);
     ProcessMessage message;
     if (ProcessLine::Parse(line, &message)) {
         emit DoReceive(message.sender, message.receiver, message.body);

@@ -35,7 +35,8 @@ public:
     // Writes one protocol line (without its line end) and the five filler lines.
     virtual void Execute(const QString& line);
     // The same for a line already in bytes.
-    void Relay(const QByteArray& line);
+    void Relay(const char* line, int size);
+    void Relay(const QByteArray& line) { Relay(line.constData(), line.size()); }
     // Ends the child's process; the end is still reported.
     virtual void Kill();
     // Offers each line in the exact relay form to relay first; what it
@@ -68,11 +69,12 @@ private slots:
 
 private:
     explicit IAgent(const QString& name);
-    void ReadLine(const QByteArray& line);
+    // One line up to and including its line end.
+    void ReadLine(const char* line, int size);
     void SkipLongLine();
     // The start of a line for the log, cut before its body.
     static QString LineHead(const QByteArray& line);
-    void WriteLine(const QByteArray& line);
+    void WriteLine(const char* line, int size);
     // Moves what the child wrote into m_output.
     void TakeOutput();
     void DropOutput();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-
 class IAgent;
 struct ProcessLineFields;
 
@@ -11,6 +9,6 @@ class ILineRelay
 {
 public:
     virtual ~ILineRelay() = default;
-    // line runs to its line end; fields say where its names stand.
-    virtual bool PassOn(IAgent* from, const QByteArray& line, const ProcessLineFields& fields) = 0;
+    // line runs to its line end; fields say where its names stand and its size without the line end.
+    virtual bool PassOn(IAgent* from, const char* line, const ProcessLineFields& fields) = 0;
 };

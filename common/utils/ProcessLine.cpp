@@ -120,10 +120,20 @@ bool Scan(Text text, Span* captures)
     return true;
 }
 
-// Whether text holds marker at the place at.
-bool HasAt(const QByteArray& text, int at, QLatin1String marker)
+// The size without a closing "\n" or "\r\n".
+int WithoutLineEnd(const char* line, int size)
 {
-    return at + marker.size() <= text.size() && std::memcmp(text.constData() + at, marker.data(), size_t(marker.size())) == 0;
+    if (size > 0 && line[size - 1] == '\n')
+        --size;
+    if (size > 0 && line[size - 1] == '\r')
+        --size;
+    return size;
+}
+
+// Whether the text of size bytes holds marker at the place at.
+bool HasAt(const char* text, int size, int at, QLatin1String marker)
+{
+    return at + marker.size() <= size && std::memcmp(text + at, marker.data(), size_t(marker.size())) == 0;
 }
 } // namespace
 
@@ -176,19 +186,19 @@ bool ProcessLine::Parse(const QByteArray& line, ProcessMessage* message)
     return true;
 }
 
-bool ProcessLine::ParseExact(const QByteArray& line, ProcessLineFields* fields)
+bool ProcessLine::ParseExact(const char* line, int lineSize, ProcessLineFields* fields)
 {
     static const QLatin1String senderMark("TV: Sender:");
     static const QLatin1String receiverMark(";Receiver:");
     static const QLatin1String bodyMark(";Body:");
-    const int size = ContentSize(line);
-    if (size > kMaxLineBytes || !HasAt(line, 0, senderMark) || !IsAscii(line.constData(), size))
+    const int size = WithoutLineEnd(line, lineSize);
+    if (size > kMaxLineBytes || !HasAt(line, size, 0, senderMark) || !IsAscii(line, size))
         return false;
     // Read as Parse reads it; the line is exact when the fields stand right
     // after their markers and the body's ";" ends it, so nothing was trimmed.
     const int start = int(sizeof(kPrefix)) - 1;
     Span captures[3];
-    if (!Scan(QLatin1String(line.constData() + start, size - start), captures))
+    if (!Scan(QLatin1String(line + start, size - start), captures))
         return false;
     for (Span& capture : captures) {
         capture.from += start;
@@ -198,8 +208,8 @@ bool ProcessLine::ParseExact(const QByteArray& line, ProcessLineFields* fields)
     const Span& receiver = captures[1];
     const Span& body = captures[2];
     if (sender.from != senderMark.size() || receiver.from != sender.to + receiverMark.size()
-        || body.from != receiver.to + bodyMark.size() || body.to + 1 != size || !HasAt(line, sender.to, receiverMark)
-        || !HasAt(line, receiver.to, bodyMark))
+        || body.from != receiver.to + bodyMark.size() || body.to + 1 != size || !HasAt(line, size, sender.to, receiverMark)
+        || !HasAt(line, size, receiver.to, bodyMark))
         return false;
     if (fields)
         *fields = ProcessLineFields{sender.from, sender.to - sender.from, receiver.from, receiver.to - receiver.from, size};
@@ -208,12 +218,7 @@ bool ProcessLine::ParseExact(const QByteArray& line, ProcessLineFields* fields)
 
 int ProcessLine::ContentSize(const QByteArray& line)
 {
-    int size = line.size();
-    if (size > 0 && line.at(size - 1) == '\n')
-        --size;
-    if (size > 0 && line.at(size - 1) == '\r')
-        --size;
-    return size;
+    return WithoutLineEnd(line.constData(), line.size());
 }
 
 QString ProcessLine::DecodeBody(const QString& base64)

@@ -47,7 +47,7 @@ public:
     // True for an ASCII line that Parse reads and that is, up to its line end,
     // exactly what Format makes of the three fields Parse gives: the
     // supervisor passes such a line on as it stands, without decoding it.
-    static bool ParseExact(const QByteArray& line, ProcessLineFields* fields);
+    static bool ParseExact(const char* line, int size, ProcessLineFields* fields);
 
     // The longest line read, in bytes without its line end. The supervisor
     // drops a longer line, or pending output without a line end beyond it, up

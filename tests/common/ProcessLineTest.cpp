@@ -186,7 +186,7 @@ TEST(ProcessLine, ExactLinesAreTheOnesTheSupervisorWouldWriteAnyway)
     for (const auto& c : cases) {
         const QByteArray shown = c.line.left(60);
         ProcessLineFields fields;
-        ASSERT_EQ(ProcessLine::ParseExact(c.line, &fields), c.exact) << shown.constData();
+        ASSERT_EQ(ProcessLine::ParseExact(c.line.constData(), c.line.size(), &fields), c.exact) << shown.constData();
         if (!c.exact)
             continue;
         ProcessMessage msg;

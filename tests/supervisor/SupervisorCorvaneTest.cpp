@@ -346,8 +346,9 @@ TEST_P(SupervisorForgedSender, WebWindowCannotSpeakForTheClientNorEndTheSystem)
     EXPECT_FALSE(harness.Received(kClient).contains("Sender:Corvane"));
     EXPECT_TRUE(harness.IsRunning());
     EXPECT_EQ(harness.StartCount(kClient), 1);
-    if (log)
+    if (log) {
         EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("claims sender:Tovira"); }));
+    }
 
     // The login values sent by the web window were not taken.
     ASSERT_TRUE(harness.Command(kClient, "exit 10"));
@@ -398,8 +399,9 @@ TEST_P(SupervisorBurst, BurstToASlowReaderHoldsTheSenderAndLosesNoLine)
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVRecord").size() >= expected.size(); }, 120000))
         << harness.Received("TVRecord").size() << " of " << expected.size();
     EXPECT_TRUE(harness.Received("TVRecord") == expected);
-    if (log)
+    if (log) {
         EXPECT_TRUE(harness.Log("info").contains("crm_webprocess waits for record_webprocess"));
+    }
     // Corvane itself kept relaying meanwhile.
     ASSERT_TRUE(harness.Send(kClient, "Tovira", "crm_webprocess", "<after/>"));
     EXPECT_TRUE(CorvaneHarness::WaitFor(
