@@ -14,6 +14,8 @@
 
 #include <QTimer>
 
+#include <cstring>
+
 #include <unistd.h>
 
 using Corvane::LogHelper;
@@ -217,6 +219,8 @@ void CVAgent::ReleaseAgent(Endpoint endpoint)
     if (!agent)
         return;
     disconnect(agent, nullptr, this, nullptr);
+    // Another agent may come to live at the same address.
+    m_lastRoute = Route();
     agent->Stop();
     agent->deleteLater();
     m_holders[endpoint].agent = nullptr;
@@ -312,12 +316,18 @@ bool CVAgent::PassOn(IAgent* from, const char* line, const ProcessLineFields& fi
     // senders their handling: those take the long way through DoReceive.
     if (Log()->IsOn())
         return false;
-    const QLatin1String sender(line + fields.senderAt, fields.senderSize);
-    const QLatin1String receiver(line + fields.receiverAt, fields.receiverSize);
-    if (!SenderBelongsTo(from, sender) || SameName(receiver, ProcessEndpoints::kCorvane))
-        return false;
+    // A child writes many lines to one receiver: its names are looked up once.
+    const int namesEnd = fields.receiverAt + fields.receiverSize;
+    if (m_lastRoute.from != from || m_lastRoute.names.size() != namesEnd
+        || std::memcmp(m_lastRoute.names.constData(), line, size_t(namesEnd)) != 0) {
+        const QLatin1String sender(line + fields.senderAt, fields.senderSize);
+        const QLatin1String receiver(line + fields.receiverAt, fields.receiverSize);
+        if (!SenderBelongsTo(from, sender) || SameName(receiver, ProcessEndpoints::kCorvane))
+            return false;
+        m_lastRoute = Route{from, QByteArray(line, namesEnd), EndpointByName(receiver)};
+    }
     // The line is already what LineBytes would make of its fields.
-    PassTo(from, EndpointByName(receiver), line, fields.size);
+    PassTo(from, m_lastRoute.endpoint, line, fields.size);
     return true;
 }
 

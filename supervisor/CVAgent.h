@@ -94,7 +94,17 @@ private:
     void Do_Response(const QString& text);
     void Do_SettingDir(const QString& text);
 
+    // Where the last line passed on as it stands went, by its sender agent and
+    // its start up to the end of the receiver's name; forgotten whenever an agent goes.
+    struct Route
+    {
+        const IAgent* from = nullptr;
+        QByteArray names;
+        int endpoint = -1;
+    };
+
     Holder m_holders[EndpointCount];
+    Route m_lastRoute;
     QTimer* m_keepAliveTimer = nullptr;
     QTimer* m_watchdogTimer = nullptr;
     QString m_password;

@@ -289,7 +289,7 @@ void IAgent::SkipLongLine()
 void IAgent::ReadLine(const char* data, int size)
 {
     ProcessLineFields fields;
-    if (m_lineRelay && ProcessLine::ParseExact(data, size, &fields) && m_lineRelay->PassOn(this, data, fields))
+    if (m_lineRelay && ProcessLine::ParseExact(data, size, &fields, &m_lastHead) && m_lineRelay->PassOn(this, data, fields))
         return;
     const QByteArray line = QByteArray::fromRawData(data, size);
     ProcessMessage message;

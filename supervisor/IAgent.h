@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneTimings.h"
+#include "ProcessLine.h"
 
 #include <QObject>
 #include <QPointer>
@@ -95,6 +96,8 @@ private:
     // Output read from the child; lines before m_outputAt are handled.
     QByteArray m_output;
     int m_outputAt = 0;
+    // The start of the child's last line in the exact relay form.
+    ProcessLineHead m_lastHead;
     // Lines queued for the child until the event loop comes by.
     QByteArray m_unsent;
 };

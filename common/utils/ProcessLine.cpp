@@ -130,6 +130,17 @@ int WithoutLineEnd(const char* line, int size)
     return size;
 }
 
+// After the start of an exact line up to its body: whether the rest (size
+// bytes, without the line end) is a body that the line pattern takes whole,
+// so the line is exact too. With no ";" before the closing one, the last body
+// and receiver markers are those of the start, and the body loses nothing to trimming.
+bool IsExactBody(const char* rest, int size)
+{
+    if (size < 1 || rest[size - 1] != ';' || std::memchr(rest, ';', size_t(size - 1)) || !IsAscii(rest, size))
+        return false;
+    return size == 1 || (!IsBlank(QLatin1Char(rest[0])) && !IsBlank(QLatin1Char(rest[size - 2])));
+}
+
 // Whether the text of size bytes holds marker at the place at.
 bool HasAt(const char* text, int size, int at, QLatin1String marker)
 {
@@ -186,13 +197,23 @@ bool ProcessLine::Parse(const QByteArray& line, ProcessMessage* message)
     return true;
 }
 
-bool ProcessLine::ParseExact(const char* line, int lineSize, ProcessLineFields* fields)
+bool ProcessLine::ParseExact(const char* line, int lineSize, ProcessLineFields* fields, ProcessLineHead* last)
 {
     static const QLatin1String senderMark("TV: Sender:");
     static const QLatin1String receiverMark(";Receiver:");
     static const QLatin1String bodyMark(";Body:");
     const int size = WithoutLineEnd(line, lineSize);
-    if (size > kMaxLineBytes || !HasAt(line, size, 0, senderMark) || !IsAscii(line, size))
+    if (size > kMaxLineBytes)
+        return false;
+    if (last && !last->head.isEmpty() && HasAt(line, size, 0, QLatin1String(last->head))
+        && IsExactBody(line + last->head.size(), size - last->head.size())) {
+        if (fields) {
+            *fields = last->fields;
+            fields->size = size;
+        }
+        return true;
+    }
+    if (!HasAt(line, size, 0, senderMark) || !IsAscii(line, size))
         return false;
     // Read as Parse reads it; the line is exact when the fields stand right
     // after their markers and the body's ";" ends it, so nothing was trimmed.
@@ -211,8 +232,13 @@ bool ProcessLine::ParseExact(const char* line, int lineSize, ProcessLineFields* 
         || body.from != receiver.to + bodyMark.size() || body.to + 1 != size || !HasAt(line, size, sender.to, receiverMark)
         || !HasAt(line, size, receiver.to, bodyMark))
         return false;
+    const ProcessLineFields found{sender.from, sender.to - sender.from, receiver.from, receiver.to - receiver.from, size};
     if (fields)
-        *fields = ProcessLineFields{sender.from, sender.to - sender.from, receiver.from, receiver.to - receiver.from, size};
+        *fields = found;
+    if (last) {
+        last->head = QByteArray(line, body.from);
+        last->fields = found;
+    }
     return true;
 }
 

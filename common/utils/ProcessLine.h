@@ -27,6 +27,14 @@ struct ProcessLineFields
     int size = 0;
 };
 
+// The start of the last exact line read from one writer, up to its body, and
+// where its names stand: the next line with the same start needs only its body read.
+struct ProcessLineHead
+{
+    QByteArray head;
+    ProcessLineFields fields;
+};
+
 class TVCOMMON_EXPORT ProcessLine
 {
 public:
@@ -47,7 +55,8 @@ public:
     // True for an ASCII line that Parse reads and that is, up to its line end,
     // exactly what Format makes of the three fields Parse gives: the
     // supervisor passes such a line on as it stands, without decoding it.
-    static bool ParseExact(const char* line, int size, ProcessLineFields* fields);
+    // last, when given, is the writer's ProcessLineHead, used and kept up to date.
+    static bool ParseExact(const char* line, int size, ProcessLineFields* fields, ProcessLineHead* last = nullptr);
 
     // The longest line read, in bytes without its line end. The supervisor
     // drops a longer line, or pending output without a line end beyond it, up

@@ -198,3 +198,41 @@ TEST(ProcessLine, ExactLinesAreTheOnesTheSupervisorWouldWriteAnyway)
         EXPECT_TRUE(rebuilt.toUtf8() == c.line.left(fields.size)) << shown.constData();
     }
 }
+
+// A line that starts as the writer's last exact line did is read from its body
+// on: it must come out as a full reading would.
+TEST(ProcessLine, LineWithTheStartOfTheLastExactLineReadsAsAFullReading)
+{
+    const QByteArray first = "TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;\n";
+    const QByteArray head = "TV: Sender:Tovira;Receiver:Corvane;Body:";
+    const QByteArray rests[] = {
+        "Qg==;\n", "Qg==;\r\n", "Qg==;", ";", "a;b;", "Qg==; ", "Qg==;tail", " Qg==;", "Qg== ;", "\tQg==;",
+        "\xE5\xAE\xA2;", "Qg==", "", "a;Receiver:x;Body:y;", "a; Body:y;", "Qg==;\r\r\n",
+    };
+    for (const QByteArray& rest : rests) {
+        const QByteArray line = head + rest;
+        SCOPED_TRACE(line.constData());
+        ProcessLineHead last;
+        ASSERT_TRUE(ProcessLine::ParseExact(first.constData(), first.size(), nullptr, &last));
+        EXPECT_EQ(last.head, head);
+        ProcessLineFields full;
+        ProcessLineFields fromHead;
+        const bool exact = ProcessLine::ParseExact(line.constData(), line.size(), &full);
+        ASSERT_EQ(ProcessLine::ParseExact(line.constData(), line.size(), &fromHead, &last), exact);
+        if (!exact)
+            continue;
+        EXPECT_EQ(fromHead.senderAt, full.senderAt);
+        EXPECT_EQ(fromHead.senderSize, full.senderSize);
+        EXPECT_EQ(fromHead.receiverAt, full.receiverAt);
+        EXPECT_EQ(fromHead.receiverSize, full.receiverSize);
+        EXPECT_EQ(fromHead.size, full.size);
+    }
+    // Another start is read in full and becomes the one remembered.
+    ProcessLineHead last;
+    const QByteArray other = "TV: Sender:webprocess;Receiver:record_webprocess;Body:QQ==;\n";
+    ASSERT_TRUE(ProcessLine::ParseExact(first.constData(), first.size(), nullptr, &last));
+    ProcessLineFields fields;
+    ASSERT_TRUE(ProcessLine::ParseExact(other.constData(), other.size(), &fields, &last));
+    EXPECT_EQ(other.mid(fields.receiverAt, fields.receiverSize), QByteArray("record_webprocess"));
+    EXPECT_EQ(last.head, QByteArray("TV: Sender:webprocess;Receiver:record_webprocess;Body:"));
+}
