@@ -1,6 +1,7 @@
 // Lines per second that Corvane relays from one child to another, beside the
-// same lines through a plain pipe between the same two programs, and a burst
-// of 100,000 lines at once that counts the lines lost on the way.
+// same lines through a plain pipe between the same two programs (batches
+// through each in turn, the figure the median of the pairs), and a burst of
+// 100,000 lines at once that counts the lines lost on the way.
 #include "BenchRatios.h"
 
 #include <benchmark/benchmark.h>
