@@ -8,6 +8,7 @@
 #include "DbUiService.h"
 #include "DbUiWaitVisitorService.h"
 #include "IUIController.h"
+#include "WebPageAddress.h"
 #include "SessionService.h"
 #include "UIChatCommonWordListModel.h"
 #include "UICompanyInfoModel.h"
@@ -547,8 +548,11 @@ void MerchantsEditionMainWnd::R_OnShowUriByType(int type)
 
 void MerchantsEditionMainWnd::ShowWebPageByType(int type)
 {
-    // The service's page addresses are composed by the web-page window side.
-    qInfo() << "edition window: web page of kind" << type << "requested";
+    const QUrl address = WebPageAddress::Build(type);
+    if (address.isEmpty())
+        return;
+    UISingleton<IUIController>::GetInstance()->SendGotoUrl(WebPageAddress::ProcessName(type),
+                                                             address.toString(QUrl::FullyEncoded));
 }
 
 void MerchantsEditionMainWnd::R_OnNavConsoleCenterBtnClick()

@@ -2,6 +2,9 @@
 // 'more' pop-ups, the user-info and portrait panels and the screen lock.
 #include "PagesTestSupport.h"
 
+#include "GlobalConfig.h"
+#include "LoginTestSupport.h"
+
 #include "CommonSignalController.h"
 #include "DbUiSystemConfigService.h"
 #include "MerchantsEditionMainWnd.h"
@@ -425,6 +428,23 @@ TEST_F(MerchantsWindow, APageWhosePermissionWasTakenIsRefusedWithATip)
     EXPECT_EQ(wnd.pages, QList<int>({4, 1}));
     EXPECT_EQ(tips, QStringList({"您没有该操作的权限！", "您没有该操作的权限！"}));
     EXPECT_FALSE(wnd.MoreWnd()->isVisible());
+}
+
+TEST_F(MerchantsWindow, ConsoleButtonAsksTheConsoleWindowForItsHomePage)
+{
+    GlobalConfig config;
+    config.SetValueByKey(QStringLiteral("consoleLoginURL"), QStringLiteral("http://svc.example/console"));
+    Personal()->CreateGlobalConfig(config);
+    auto wnd = MakeWindow();
+    QStringList bodies;
+    {
+        LoginTest::StdoutCapture out;
+        wnd->findChild<QToolButton*>(QStringLiteral("m_consoleCenterBtn"))->click();
+        bodies = out.BodiesTo(QStringLiteral("console_webprocess"));
+    }
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_TRUE(bodies.first().contains(QStringLiteral("http://svc.example/console?c="))) << bodies.first().toStdString();
+    EXPECT_TRUE(bodies.first().contains(QStringLiteral("&amp;url=%2FConsole%2FIndex</url>"))) << bodies.first().toStdString();
 }
 
 TEST_F(MerchantsWindow, LockOpensOnlyWithTheLoginPassword)
