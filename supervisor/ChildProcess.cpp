@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 namespace {
-constexpr int kOutputPipeBytes = 1 << 20;
+// Pipes to and from a child: large enough that a relayed burst moves in a few
+// large reads and writes (each a pass of Corvane's event loop and a wake-up
+// of the child), small enough to stay in the processor's cache.
+constexpr int kPipeBytes = 1 << 18;
 } // namespace
 
 ChildProcess::ChildProcess(QObject* parent)
@@ -22,8 +25,7 @@ void ChildProcess::setupChildProcess()
     // Corvane may have died between the fork and the line above.
     if (::getppid() != pid_t(m_parentPid))
         ::raise(SIGTERM);
-    // A larger pipe for what the child writes: Corvane takes it in fewer,
-    // larger reads and the child waits less (best effort: the user's pipe
-    // memory may be used up).
-    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kOutputPipeBytes);
+    // Larger pipes (best effort: the user's pipe memory may be used up).
+    ::fcntl(STDIN_FILENO, F_SETPIPE_SZ, kPipeBytes);
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes);
 }
