@@ -48,6 +48,27 @@ bool IsAscii(const char* data, int size)
     return (high & Q_UINT64_C(0x8080808080808080)) == 0;
 }
 
+// ASCII without a ";", in one pass of eight bytes at a time.
+bool IsAsciiWithoutSemicolon(const char* data, int size)
+{
+    const quint64 ones = Q_UINT64_C(0x0101010101010101);
+    const quint64 highs = Q_UINT64_C(0x8080808080808080);
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        // Bytes that were ";" are zero here; with no high bit set, the zero test below is exact.
+        const quint64 semicolons = word ^ (ones * ';');
+        if ((word | ((semicolons - ones) & ~semicolons)) & highs)
+            return false;
+    }
+    for (; i < size; ++i) {
+        if (static_cast<uchar>(data[i]) >= 0x80 || data[i] == ';')
+            return false;
+    }
+    return true;
+}
+
 // Just past "<blanks>name<blanks>:" at from, or -1.
 template <typename Text>
 int MarkerEnd(Text text, int from, QLatin1String name)
@@ -136,7 +157,7 @@ int WithoutLineEnd(const char* line, int size)
 // and receiver markers are those of the start, and the body loses nothing to trimming.
 bool IsExactBody(const char* rest, int size)
 {
-    if (size < 1 || rest[size - 1] != ';' || std::memchr(rest, ';', size_t(size - 1)) || !IsAscii(rest, size))
+    if (size < 1 || rest[size - 1] != ';' || !IsAsciiWithoutSemicolon(rest, size - 1))
         return false;
     return size == 1 || (!IsBlank(QLatin1Char(rest[0])) && !IsBlank(QLatin1Char(rest[size - 2])));
 }

@@ -205,10 +205,16 @@ TEST(ProcessLine, LineWithTheStartOfTheLastExactLineReadsAsAFullReading)
 {
     const QByteArray first = "TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;\n";
     const QByteArray head = "TV: Sender:Tovira;Receiver:Corvane;Body:";
-    const QByteArray rests[] = {
+    QList<QByteArray> rests = {
         "Qg==;\n", "Qg==;\r\n", "Qg==;", ";", "a;b;", "Qg==; ", "Qg==;tail", " Qg==;", "Qg== ;", "\tQg==;",
         "\xE5\xAE\xA2;", "Qg==", "", "a;Receiver:x;Body:y;", "a; Body:y;", "Qg==;\r\r\n",
     };
+    // Longer bodies with a ";" or a byte beyond ASCII at each place of a few words.
+    for (int at = 0; at < 24; ++at) {
+        QByteArray body(24, 'Q');
+        rests << (body + ";\n") << QByteArray(body).replace(at, 1, ";") + ";\n"
+              << QByteArray(body).replace(at, 1, "\x80") + ";\n";
+    }
     for (const QByteArray& rest : rests) {
         const QByteArray line = head + rest;
         SCOPED_TRACE(line.constData());
