@@ -11,7 +11,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <QVector>
+
 #include <cstring>
+#include <utility>
 
 using Corvane::LogHelper;
 
@@ -20,6 +23,16 @@ namespace {
 // from pass to pass; one that a burst made larger than this is given back.
 constexpr int kBufferBytes = 1 << 16;
 constexpr int kKeptBufferBytes = 1 << 20;
+
+// How deep the reading of children's output is nested, and the agents that
+// got lines meanwhile.
+int g_reading = 0;
+
+QVector<QPointer<IAgent>>& Receivers()
+{
+    static QVector<QPointer<IAgent>> receivers;
+    return receivers;
+}
 
 void EmptyBuffer(QByteArray& buffer)
 {
@@ -128,8 +141,12 @@ void IAgent::WriteLine(const char* line, int size)
     // The lines relayed in one pass of the event loop go to the child in one
     // write, not one small write (and one wake-up of the child) each.
     static const QByteArray tail = '\n' + (QByteArray(ProcessLine::FillerLine()) + '\n').repeated(5);
-    if (m_unsent.isEmpty())
-        QMetaObject::invokeMethod(this, &IAgent::SendUnsent, Qt::QueuedConnection);
+    if (m_unsent.isEmpty()) {
+        if (g_reading > 0)
+            Receivers().append(this);
+        else
+            QMetaObject::invokeMethod(this, &IAgent::SendUnsent, Qt::QueuedConnection);
+    }
     m_unsent.append(line, size).append(tail);
     if (IsBackedUp() && !m_stallTimer->isActive() && !m_stalled)
         m_stallTimer->start();
@@ -228,6 +245,21 @@ void IAgent::Finished(int exitCode, QProcess::ExitStatus status)
 }
 
 void IAgent::Output()
+{
+    // The lines relayed while reading go out together once the read is done,
+    // rather than one pass of the event loop later.
+    ++g_reading;
+    ReadLines();
+    if (--g_reading > 0)
+        return;
+    const QVector<QPointer<IAgent>> receivers = std::exchange(Receivers(), {});
+    for (const QPointer<IAgent>& receiver : receivers) {
+        if (receiver)
+            receiver->SendUnsent();
+    }
+}
+
+void IAgent::ReadLines()
 {
     // A handler may stop this very agent, or hold it for a slow receiver;
     // then the rest waits.

@@ -72,6 +72,7 @@ private:
     explicit IAgent(const QString& name);
     // One line up to and including its line end.
     void ReadLine(const char* line, int size);
+    void ReadLines();
     void SkipLongLine();
     // The start of a line for the log, cut before its body.
     static QString LineHead(const QByteArray& line);
