@@ -1,9 +1,11 @@
 // Cost of appending one message to a chat page through its bridge, early in a
 // chat and deep into a long one: the two must stay alike. Two pages are open
-// at once, one at message 10 and one at message 5,000, and their appends
-// alternate, so a change in the machine's load hits both alike; each append
-// is timed in steady state, after the page's first layout and a few untimed
-// appends, until the page has laid it out.
+// at once, one showing 9 messages and one showing 4,999, and their appends
+// alternate (in turn which goes first), so a change in the machine's load
+// hits both alike. Each append is timed in steady state, after the page's
+// first layout and some untimed appends, until the page has laid it out; the
+// line is then taken out again untimed, so every timed append is message 10
+// or message 5,000. The figure is the ratio of the medians of many appends.
 #include "JsNewChatHelper.h"
 #include "MChatItemData.h"
 #include "MMessageItemData.h"
@@ -28,8 +30,14 @@ namespace {
 
 constexpr int kEarly = 10;
 constexpr int kLate = 5000;
-constexpr int kWarmUp = 20;
-constexpr int kAppends = 300;
+constexpr int kWarmUp = 50;
+constexpr int kAppends = 1500;
+// Low enough that message 10 already scrolls the page: both pages do the
+// same work per line, and only the page's length differs.
+constexpr int kViewWidth = 600;
+constexpr int kViewHeight = 250;
+// Untimed time for a page's timers after each timed append.
+constexpr int kSettleMs = 3;
 
 double g_ratio = -1;
 
@@ -37,9 +45,10 @@ double g_ratio = -1;
 class ChatPage
 {
 public:
-    bool Open(int shown)
+    // Shows messages up to number `count - 1`, so the next append is message `count`.
+    bool Open(int count)
     {
-        m_view.resize(600, 400);
+        m_view.resize(kViewWidth, kViewHeight);
         m_view.show();
         m_page.BindWebView(&m_view, QStringLiteral("chatHistory"));
         m_item.SetBaseInfo(QStringLiteral("visitor-1"), QStringLiteral("static-1"), QStringLiteral("chat-1"),
@@ -56,37 +65,68 @@ public:
         m_message.SetChatUserId(QStringLiteral("visitor-1"));
         m_message.SetMsgTime(QDateTime::currentDateTime());
         m_message.SetContent(QStringLiteral("您好，我想咨询一下这个产品的价格和发货时间 <ok> & thanks"));
-        const int warmUp = std::min(kWarmUp, shown - 1);
-        while (m_next < shown - warmUp)
+        while (m_next < count)
             Append();
-        Settle();
-        for (int i = 0; i < warmUp; ++i)
+        LetThePageSettle();
+        for (int i = 0; i < kWarmUp; ++i)
             TimedAppend();
-        return true;
+        return LineCount() == count - 1;
     }
 
-    // One append until the page has laid the line out and scrolled to it,
-    // in nanoseconds.
+    // Whether the page is longer than its view, so that each new line scrolls it.
+    bool Scrolls() const { return Frame()->scrollBarMaximum(Qt::Vertical) > 0; }
+
+    // One append until the page has laid the line out, scrolled to it and
+    // painted, in nanoseconds. The page scrolls to a new line from a
+    // zero-delay timer, which waits for the timer's granularity (about a
+    // millisecond) and would swamp the work timed here; the page's own
+    // scrollBottom() does the same scroll at once. Afterwards, untimed, the
+    // page's timer runs and the line is taken out again.
     qint64 TimedAppend()
     {
         QElapsedTimer timer;
         timer.start();
         Append();
-        Settle();
-        return timer.nsecsElapsed();
+        Frame()->evaluateJavaScript(QStringLiteral("scrollBottom()"));
+        QCoreApplication::processEvents();
+        const qint64 ns = timer.nsecsElapsed();
+        LetThePageSettle();
+        RemoveLastLine();
+        LetThePageSettle();
+        return ns;
     }
 
 private:
+    QWebFrame* Frame() const { return m_view.page()->mainFrame(); }
+
     void Append()
     {
         m_message.SetMsgId(QStringLiteral("m%1").arg(m_next++));
         m_page.AddReceiveMessage(&m_message);
     }
 
-    void Settle()
+    int LineCount() const
     {
-        m_view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("document.body.scrollHeight"));
-        QCoreApplication::processEvents();
+        return Frame()->evaluateJavaScript(QStringLiteral("document.querySelectorAll('#records .line').length")).toInt();
+    }
+
+    // Takes the newest line out of the innermost block; the page keeps
+    // appending to that block.
+    void RemoveLastLine()
+    {
+        Frame()->evaluateJavaScript(QStringLiteral(
+            "(function () { var b = document.getElementById('records');"
+            " while (b.lastChild && b.lastChild.className === 'block') b = b.lastChild;"
+            " b.removeChild(b.lastChild); })()"));
+    }
+
+    // Lays the page out and runs its pending timers and paints.
+    void LetThePageSettle()
+    {
+        Frame()->evaluateJavaScript(QStringLiteral("document.body.scrollHeight"));
+        const QDeadlineTimer deadline(kSettleMs);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents();
     }
 
     QWebView m_view;
@@ -107,14 +147,25 @@ void BM_ChatPageAppendEarlyAndLate(benchmark::State& state)
     ChatPage early;
     ChatPage late;
     if (!early.Open(kEarly) || !late.Open(kLate)) {
-        state.SkipWithError("a chat page did not report ready");
+        state.SkipWithError("a chat page did not report ready or did not show its messages");
+        return;
+    }
+    if (!early.Scrolls() || !late.Scrolls()) {
+        state.SkipWithError("a page does not scroll: the view is too high for the comparison");
         return;
     }
     std::vector<qint64> earlyTimes;
     std::vector<qint64> lateTimes;
+    bool earlyFirst = true;
     for (auto _ : state) {
-        earlyTimes.push_back(early.TimedAppend());
-        lateTimes.push_back(late.TimedAppend());
+        if (earlyFirst) {
+            earlyTimes.push_back(early.TimedAppend());
+            lateTimes.push_back(late.TimedAppend());
+        } else {
+            lateTimes.push_back(late.TimedAppend());
+            earlyTimes.push_back(early.TimedAppend());
+        }
+        earlyFirst = !earlyFirst;
     }
     g_ratio = Median(lateTimes) / Median(earlyTimes);
     state.counters["early_median_us"] = Median(earlyTimes) / 1000.0;

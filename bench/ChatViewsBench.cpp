@@ -1,7 +1,10 @@
 // Memory of open chat views: 20 chat pages opened one after another as the
 // chat record panel opens them (a web view with the page bridge, the chat
 // page and its fonts), each with 20 messages laid out. Prints what each view
-// after the first adds to the resident memory.
+// after the first adds to the resident memory. Each measurement runs in a
+// fresh process of this program (memory a process has freed is not given
+// back at once and would be reused by a second round); the figure is the
+// median of those runs.
 #include "BenchRatios.h"
 
 #include "JsNewChatHelper.h"
@@ -12,11 +15,14 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebView>
 
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -28,6 +34,9 @@ namespace {
 constexpr int kViews = 20;
 constexpr int kMessages = 20;
 constexpr double kGoalMb = 0.5;
+constexpr int kRuns = 5;
+// Set in the environment of the child processes that measure.
+constexpr char kChildVariable[] = "TV_CHATVIEWS_MEASURE";
 
 double g_perViewMb = -1;
 
@@ -85,26 +94,59 @@ bool Open(QWidget& panel, ChatView& chat, int index)
     return true;
 }
 
+// Opens the views in this process; the memory each adds after the first, in
+// MB, or a negative number when a page did not load.
+double MeasureHere()
+{
+    QWidget panel;
+    panel.resize(600, 400);
+    panel.show();
+    std::vector<std::unique_ptr<ChatView>> views;
+    double afterFirst = 0;
+    for (int i = 0; i < kViews; ++i) {
+        views.push_back(std::make_unique<ChatView>());
+        if (!Open(panel, *views.back(), i))
+            return -1;
+        if (i == 0)
+            afterFirst = ResidentBytes();
+    }
+    return (ResidentBytes() - afterFirst) / (kViews - 1) / (1024.0 * 1024.0);
+}
+
+// One measurement in a fresh process of this program.
+double MeasureInChild()
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double mb = child.readAllStandardOutput().trimmed().split('\n').last().toDouble(&ok);
+    return ok ? mb : -1;
+}
+
 void BM_OpenChatViews(benchmark::State& state)
 {
+    std::vector<double> runs;
     for (auto _ : state) {
-        QWidget panel;
-        panel.resize(600, 400);
-        panel.show();
-        std::vector<std::unique_ptr<ChatView>> views;
-        double afterFirst = 0;
-        for (int i = 0; i < kViews; ++i) {
-            views.push_back(std::make_unique<ChatView>());
-            if (!Open(panel, *views.back(), i)) {
-                state.SkipWithError("a chat page did not report ready");
+        for (int i = 0; i < kRuns; ++i) {
+            const double mb = MeasureInChild();
+            if (mb < 0) {
+                state.SkipWithError("a measuring run failed (a chat page did not report ready?)");
                 return;
             }
-            if (i == 0)
-                afterFirst = ResidentBytes();
+            runs.push_back(mb);
         }
-        g_perViewMb = (ResidentBytes() - afterFirst) / (kViews - 1) / (1024.0 * 1024.0);
     }
+    std::sort(runs.begin(), runs.end());
+    g_perViewMb = runs[runs.size() / 2];
     state.counters["mb_per_view"] = g_perViewMb;
+    state.counters["mb_min"] = runs.front();
+    state.counters["mb_max"] = runs.back();
 }
 BENCHMARK(BM_OpenChatViews)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -112,9 +154,18 @@ BENCHMARK(BM_OpenChatViews)->Iterations(1)->UseRealTime()->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsSet(kChildVariable)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        const double mb = MeasureHere();
+        std::printf("%.4f\n", mb);
+        return mb < 0 ? 1 : 0;
+    }
     return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
         if (g_perViewMb >= 0)
-            std::printf("memory per additional open chat view (%d views of %d messages): %.2f MB (goal <= %.1f MB)\n",
-                        kViews, kMessages, g_perViewMb, kGoalMb);
+            std::printf("memory per additional open chat view (%d views of %d messages, median of %d processes): "
+                        "%.2f MB (goal <= %.1f MB)\n",
+                        kViews, kMessages, kRuns, g_perViewMb, kGoalMb);
     });
 }

@@ -287,10 +287,11 @@ CommInfo* DbUiPersonalConfigService::GetMonitorChatFilterSetting()
 
 // Notifying setters: the store call under the lock, the announcement after it.
 
-void DbUiPersonalConfigService::SetUserOtherSetting(const CommInfo& setting)
+bool DbUiPersonalConfigService::SetUserOtherSetting(const CommInfo& setting)
 {
-    Locked([&](Store* store) { store->SetUserOtherSetting(setting); });
+    const bool written = Locked([&](Store* store) { return store->SetUserOtherSetting(setting); });
     m_sign.EmitOtherSettingChanged();
+    return written;
 }
 
 void DbUiPersonalConfigService::SetUserOtherValue(const QString& key, const QString& value)
@@ -303,6 +304,19 @@ void DbUiPersonalConfigService::SetUserOtherValue(const QString& key, const QStr
         store->SetUserOtherSetting(setting);
     });
     m_sign.EmitOtherSettingChanged();
+}
+
+bool DbUiPersonalConfigService::SetUserOtherValues(const QMap<QString, QString>& values)
+{
+    const bool written = Locked([&](Store* store) {
+        CommInfo setting;
+        if (const CommInfo* current = store->GetUserOtherSetting())
+            setting = *current;
+        setting.AddCommInfo(values);
+        return store->SetUserOtherSetting(setting);
+    });
+    m_sign.EmitOtherSettingChanged();
+    return written;
 }
 
 void DbUiPersonalConfigService::SetChatSetting(const CommInfo& setting)
@@ -329,10 +343,11 @@ void DbUiPersonalConfigService::SetMonitorChatFilterSetting(const CommInfo& sett
     m_sign.EmitMonitorChatFilterSettingChanged();
 }
 
-void DbUiPersonalConfigService::CustomSystemTipList(QList<UISystemTipData*> list)
+bool DbUiPersonalConfigService::CustomSystemTipList(QList<UISystemTipData*> list)
 {
-    Locked([&](Store* store) { store->CustomSystemTipList(list); });
+    const bool written = Locked([&](Store* store) { return store->CustomSystemTipList(list); });
     m_sign.EmitMessageTipSettingChanged();
+    return written;
 }
 
 int DbUiPersonalConfigService::CustomSystemTipList(const QString& typeKey, ConstructionData* factory, void* container)

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 class AutoReplaySetting;
@@ -39,9 +40,13 @@ public:
     void DoGetSettingFinished(QString code, QString reason, QString body);
     QString GetOtherConfigByKey(const QString& key, const QString& defaultValue);
     CommInfo* GetUserOtherSetting();
-    void SetUserOtherSetting(const CommInfo& setting);
+    // True when the settings file was written.
+    bool SetUserOtherSetting(const CommInfo& setting);
     // One value of the agent's other settings, changed under the store's lock.
     void SetUserOtherValue(const QString& key, const QString& value);
+    // Merges the values into the map under the store's lock; true when the
+    // settings file was written.
+    bool SetUserOtherValues(const QMap<QString, QString>& values);
     void CurrentUserId(QString id);
     QString CurrentUserId();
 
@@ -59,7 +64,8 @@ public:
     void SetVisitorColor(QString color);
 
     void LoadCustomSystemTipSetting();
-    void CustomSystemTipList(QList<UISystemTipData*> list);
+    // True when the notification settings file was written.
+    bool CustomSystemTipList(QList<UISystemTipData*> list);
     int CustomSystemTipList(const QString& typeKey, ConstructionData* factory, void* container);
     void ClearCustomList();
     void SaveCustomSystemTipSetting();

@@ -111,9 +111,9 @@ void DbUiSystemConfigService::LoadLocalConfig()
     Locked([](Store* store) { store->LoadLocalConfig(); });
 }
 
-void DbUiSystemConfigService::SetLocalConfig(const CommInfo& config)
+bool DbUiSystemConfigService::SetLocalConfig(const CommInfo& config)
 {
-    Locked([&](Store* store) { store->SetLocalConfig(config); });
+    return Locked([&](Store* store) { return store->SetLocalConfig(config); });
 }
 
 void DbUiSystemConfigService::ModifyLocalSetting(UILoginData* data)

@@ -36,7 +36,8 @@ public:
     QString GetEngineNameById(const QString& id);
 
     void LoadLocalConfig();
-    void SetLocalConfig(const CommInfo& config);
+    // True when "locSetting.conf" was written.
+    bool SetLocalConfig(const CommInfo& config);
     void ModifyLocalSetting(UILoginData* data);
     void SaveLocalSetting();
     CommInfo* LocalConfig();

@@ -144,6 +144,8 @@ void GToviraFramework::Init()
     UISingleton<CommonSignalController>::GetInstance()->Init();
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_OpenSettingWindow, this,
             &GToviraFramework::R_OpenSettingWindow, Qt::UniqueConnection);
+    connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_OnShowPersonalSetting, this,
+            &GToviraFramework::R_ShowPersonalSetting, Qt::UniqueConnection);
     ShowLoginWnd();
 }
 
@@ -360,6 +362,11 @@ void GToviraFramework::InitProtocolAgent()
 void GToviraFramework::R_OpenSettingWindow(QString key)
 {
     UISettingsOpener::OpenByKey(key);
+}
+
+void GToviraFramework::R_ShowPersonalSetting()
+{
+    UISettingsOpener::OpenPersonalSetting();
 }
 
 void GToviraFramework::ConnectSessionAndSettings()

@@ -128,6 +128,7 @@ private slots:
     void R_LoginStateChanged(ELOGINSTATUS oldStatus, ELOGINSTATUS newStatus);
     void R_ChatSettingChanged();
     void R_OpenSettingWindow(QString key);
+    void R_ShowPersonalSetting();
     void R_OtherSettingChanged();
     void R_MessageTipSettingChanged();
 

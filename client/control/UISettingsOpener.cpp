@@ -7,10 +7,13 @@
 #include "UIMessageTipSettingWnd.h"
 #include "UIModifyPasswordWnd.h"
 #include "UIOtherSettingWnd.h"
+#include "UIPersonalSettingWnd.h"
 #include "UISystemTipData.h"
 #include "UIWendelSetting.h"
 #include "UiAutoReplySetting.h"
 #include "UiCommonApplyWidget.h"
+
+#include <QPointer>
 
 BaseWnd* UISettingsOpener::OpenByKey(const QString& key)
 {
@@ -24,6 +27,10 @@ BaseWnd* UISettingsOpener::OpenByKey(const QString& key)
         return OpenOtherSetting();
     if (key == GlobalConst::SettingTip)
         return OpenMessageTipSetting();
+    if (key == GlobalConst::SettingPersonal)
+        return OpenPersonalSetting();
+    if (key == GlobalConst::SettingPersonalPassword)
+        return OpenPersonalSetting(GlobalConst::SettingModifyPassword);
     if (key == GlobalConst::SettingAutoResponse)
         OpenAutoReplySetting();
     return nullptr;
@@ -61,6 +68,21 @@ BaseWnd* UISettingsOpener::OpenMessageTipSetting()
     QObject::connect(dialog, &UIMessageTipSettingWnd::S_MessageTipSetting, UISingleton<IUIController>::GetInstance(),
                      &IUIController::SetCustomSystemTipList, Qt::DirectConnection);
     return ShowInFrame(dialog, QStringLiteral("消息通知"));
+}
+
+BaseWnd* UISettingsOpener::OpenPersonalSetting(const QString& page)
+{
+    static QPointer<BaseWnd> open;
+    if (open) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto* window = new UIPersonalSettingWnd();
+    if (page == GlobalConst::SettingModifyPassword)
+        window->SwitchPage(UIPersonalSettingWnd::ModifyPasswordPage);
+    open = ShowInFrame(window, QStringLiteral("个人设置"));
+    return open;
 }
 
 UiCommonApplyWidget* UISettingsOpener::OpenAutoReplySetting()

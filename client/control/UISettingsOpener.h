@@ -12,7 +12,8 @@ class UISettingsOpener
 {
 public:
     // The menu action's data key ("localsetting", "modifypassword",
-    // "wendelSetting", "robot_setting", "autoresponse", "otherSetting", "tipsetting");
+    // "wendelSetting", "robot_setting", "autoresponse", "otherSetting", "tipsetting",
+    // "personalsetting" and "personalsetting/modifypassword");
     // returns the frame, or null for a key without a dialog here (and for
     // the automatic replies, which have a frame of their own).
     static BaseWnd* OpenByKey(const QString& key);
@@ -21,6 +22,9 @@ public:
     static BaseWnd* OpenWendelSetting();
     static BaseWnd* OpenOtherSetting();
     static BaseWnd* OpenMessageTipSetting();
+    // One personal settings window at a time: a second opening raises it.
+    // The page key "modifypassword" shows its password page.
+    static BaseWnd* OpenPersonalSetting(const QString& page = QString());
     // The automatic replies have a frame of their own, returned here.
     static UiCommonApplyWidget* OpenAutoReplySetting();
 

@@ -40,6 +40,8 @@ const QString SettingCommonWord = QStringLiteral("commonword");
 const QString SettingVisitorShield = QStringLiteral("visitorshield");
 const QString SettingLocal = QStringLiteral("localsetting");
 const QString SettingTip = QStringLiteral("tipsetting");
+const QString SettingPersonal = QStringLiteral("personalsetting");
+const QString SettingPersonalPassword = QStringLiteral("personalsetting/modifypassword");
 
 const QString NavViewCard = QStringLiteral("ViewCard");
 const QString NavViewMessage = QStringLiteral("ViewMessage");

@@ -38,6 +38,9 @@ extern const QString SettingCommonWord;
 extern const QString SettingVisitorShield;
 extern const QString SettingLocal;
 extern const QString SettingTip;
+extern const QString SettingPersonal;
+// The personal settings window opened on its password page.
+extern const QString SettingPersonalPassword;
 
 // Navigation keys of the standard-edition window.
 extern const QString NavViewCard;

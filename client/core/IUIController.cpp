@@ -263,9 +263,9 @@ UISystemTipData* IUIController::GetSystemTipByKey(const QString& key)
     return common ? common->GetSystemTipByKey(key) : nullptr;
 }
 
-void IUIController::SetCustomSystemTipList(const QList<UISystemTipData*>& list)
+bool IUIController::SetCustomSystemTipList(const QList<UISystemTipData*>& list)
 {
-    PersonalConfig()->CustomSystemTipList(list);
+    return PersonalConfig()->CustomSystemTipList(list);
 }
 
 bool IUIController::HasChatRecord(const QString& chatId, const QString& userId)

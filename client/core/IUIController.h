@@ -50,7 +50,8 @@ public:
     void ShowLeaveMessageNotice();
 
     UISystemTipData* GetSystemTipByKey(const QString& key);
-    void SetCustomSystemTipList(const QList<UISystemTipData*>& list);
+    // True when the agent's notification settings were written.
+    bool SetCustomSystemTipList(const QList<UISystemTipData*>& list);
     bool HasChatRecord(const QString& chatId, const QString& userId);
     void SetBubbleMode(bool on);
     void PlaySound(const QString& type, const QString& filePath);

@@ -65,8 +65,12 @@ void BaseJsCommonHelper::BindWebView(QWebView* view, const QString& objectName)
     settings->setAttribute(QWebSettings::JavascriptCanOpenWindows, true);
     settings->setAttribute(QWebSettings::JavaEnabled, false);
 
-    Publish();
     QWebFrame* frame = view->page()->mainFrame();
+    // A view without a document yet gets the object when its first one
+    // clears the window object; publishing now would build a script
+    // context for the empty start page only to throw it away.
+    if (!frame->url().isEmpty())
+        Publish();
     connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
             &BaseJsCommonHelper::R_populateJavaScriptWindowObject);
     connect(frame, &QWebFrame::loadStarted, this, &BaseJsCommonHelper::R_WebLoadStarted);

@@ -7,6 +7,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiWaitVisitorService.h"
+#include "GlobalConstants.h"
 #include "IUIController.h"
 #include "WebPageAddress.h"
 #include "SessionService.h"
@@ -91,9 +92,8 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
     connect(m_notifier, &UIEditionNotifier::S_BubbleTipShowMessage, this,
             &MerchantsEditionMainWnd::S_BubbleTipShowMessage);
     connect(m_notifier, &UIEditionNotifier::S_OpenMainwnd, this, &MerchantsEditionMainWnd::S_OpenMainwnd);
-    connect(m_notifier, &UIEditionNotifier::S_PasswordResultOK, this, [] {
-        emit UISingleton<CommonSignalController>::GetInstance()->S_OpenSettingWindow(QStringLiteral("modifypassword"));
-    });
+    connect(m_notifier, &UIEditionNotifier::S_PasswordResultOK, this,
+            [this] { ShowPersonalSettingWnd(GlobalConst::SettingModifyPassword); });
     m_autoLeaveTimer = new QTimer(this);
     m_autoLeaveTimer->setInterval(60000);
     connect(m_autoLeaveTimer, &QTimer::timeout, this, &MerchantsEditionMainWnd::R_AutoLeaveTimeOut);
@@ -567,8 +567,11 @@ void MerchantsEditionMainWnd::R_OnNavSettingBtnClick()
 
 void MerchantsEditionMainWnd::ShowPersonalSettingWnd(const QString& page)
 {
-    Q_UNUSED(page)
-    emit UISingleton<CommonSignalController>::GetInstance()->S_OnShowPersonalSetting();
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    if (page == GlobalConst::SettingModifyPassword)
+        emit bus->S_OpenSettingWindow(GlobalConst::SettingPersonalPassword);
+    else
+        emit bus->S_OnShowPersonalSetting();
 }
 
 void MerchantsEditionMainWnd::R_OnLockBtnClick()

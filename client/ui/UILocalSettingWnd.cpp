@@ -1,25 +1,8 @@
 #include "UILocalSettingWnd.h"
 #include "ui_UILocalSettingWnd.h"
 
-#include "CommInfo.h"
-#include "DbUiService.h"
-#include "DbUiSystemConfigService.h"
-#include "DbUiUserInfoService.h"
-#include "UILoginData.h"
+#include "UILocalAccountSetting.h"
 #include "UINumberField.h"
-#include "UtilsHelper.h"
-
-namespace {
-
-const QString kOn = QStringLiteral("1");
-const QString kOff = QStringLiteral("0");
-
-QString Flag(bool on)
-{
-    return on ? kOn : kOff;
-}
-
-} // namespace
 
 UILocalSettingWnd::UILocalSettingWnd(QWidget* parent)
     : QWidget(parent)
@@ -44,21 +27,14 @@ UILocalSettingWnd::~UILocalSettingWnd()
 
 void UILocalSettingWnd::LoadValues()
 {
-    const CommInfo* local = DbUiService::GetInstance()->SystemConfigService()->LocalConfig();
-    if (!local) {
+    UILocalAccountSetting::Choice choice;
+    if (!UILocalAccountSetting::Read(&choice)) {
         m_ui->m_timelineEdit->clear();
         ShowLeaveMinutes(false);
         return;
     }
-    const bool autoLogin = local->GetValueByKey(QStringLiteral("autologin")) == kOn;
-    m_ui->m_autoStartCBox->setChecked(local->GetValueByKey(QStringLiteral("autostrat")) == kOn);
-    m_ui->m_autoLoginCBox->setChecked(autoLogin);
-    m_ui->m_saveUserNameCBox->setChecked(autoLogin
-                                         || local->GetValueByKey(QStringLiteral("rememberpassword")) == kOn);
-    const QString minutes = local->GetValueByKey(QStringLiteral("autoleavestate"));
-    m_ui->m_autoLeaveCBox->setChecked(!minutes.isEmpty());
-    m_ui->m_timelineEdit->setText(minutes);
-    ShowLeaveMinutes(!minutes.isEmpty());
+    UILocalAccountSetting::Show(choice, m_ui);
+    ShowLeaveMinutes(choice.autoLeave);
 }
 
 void UILocalSettingWnd::ShowLeaveMinutes(bool visible)
@@ -69,27 +45,7 @@ void UILocalSettingWnd::ShowLeaveMinutes(bool visible)
 
 void UILocalSettingWnd::R_OnOkClick()
 {
-    DbUiService* data = DbUiService::GetInstance();
-    const CommInfo* local = data->SystemConfigService()->LocalConfig();
-    CommInfo copy = local ? CommInfo(*local) : CommInfo();
-
-    const UILoginData* login = data->UserInfoService()->LoginData();
-    const QString password = login ? login->Password() : QString();
-    const bool remember = m_ui->m_autoLoginCBox->isChecked() || m_ui->m_saveUserNameCBox->isChecked();
-    QMap<QString, QString> changes;
-    changes.insert(QStringLiteral("username"), login ? login->UserName() : copy.GetValueByKey(QStringLiteral("username")));
-    changes.insert(QStringLiteral("autologin"), Flag(m_ui->m_autoLoginCBox->isChecked()));
-    changes.insert(QStringLiteral("rememberpassword"), Flag(remember));
-    changes.insert(QStringLiteral("password"), remember ? password : QString());
-
-    const bool autoStart = m_ui->m_autoStartCBox->isChecked();
-    changes.insert(QStringLiteral("autostrat"), Flag(autoStart));
-    UtilsHelper::SetAutoStart(autoStart);
-
-    changes.insert(QStringLiteral("autoleavestate"),
-                   m_ui->m_autoLeaveCBox->isChecked() ? m_ui->m_timelineEdit->text() : QString());
-    copy.AddCommInfo(changes);
-    data->SystemConfigService()->SetLocalConfig(copy);
+    UILocalAccountSetting::Write(UILocalAccountSetting::Chosen(m_ui));
     emit S_Closed();
 }
 

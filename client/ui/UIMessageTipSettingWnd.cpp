@@ -1,13 +1,10 @@
 #include "UIMessageTipSettingWnd.h"
 #include "ui_UIMessageTipSettingWnd.h"
 
-#include "IUIController.h"
 #include "LogHelper.h"
 #include "UICommonDataModel.h"
-#include "UIOpenFileDialog.h"
-#include "UISingleton.h"
+#include "UIMessageTipControls.h"
 #include "UISystemTipData.h"
-#include "UtilsHelper.h"
 
 namespace {
 
@@ -15,12 +12,10 @@ const char* const kTipTypeKeys[] = {"visitOnline",     "creatchat",   "receiveMe
                                     "waitQueueVisitor", "innerContact"};
 constexpr int kTipTypeCount = int(sizeof(kTipTypeKeys) / sizeof(kTipTypeKeys[0]));
 
-enum SoundChoice { NoSound = 0, DefaultSound = 1, CustomSound = 2 };
-
 UISystemTipData* CopyWithAppFolder(const UISystemTipData* tip)
 {
     auto* copy = new UISystemTipData(tip);
-    copy->SetVoiceFileName(copy->GetVoiceFileName().replace(QLatin1String("%1"), UtilsHelper::GetAppDirPath()));
+    UIMessageTipControls::AsShown(copy, UIMessageTipControls::FileBox::AsStored);
     return copy;
 }
 
@@ -32,6 +27,7 @@ UIMessageTipSettingWnd::UIMessageTipSettingWnd(QWidget* parent)
 {
     setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint & ~Qt::WindowCloseButtonHint);
     m_ui->setupUi(this);
+    m_controls = new UIMessageTipControls(m_ui, UIMessageTipControls::FileBox::AsStored);
     connect(m_ui->m_okBtn, &QToolButton::clicked, this, &UIMessageTipSettingWnd::R_OnOkClick);
     connect(m_ui->m_defaultBtn, &QToolButton::clicked, this, &UIMessageTipSettingWnd::R_OnDefaultClick);
     connect(m_ui->m_cancelBtn, &QToolButton::clicked, this, &UIMessageTipSettingWnd::R_OnCancelClick);
@@ -44,7 +40,7 @@ UIMessageTipSettingWnd::UIMessageTipSettingWnd(QWidget* parent)
             &UIMessageTipSettingWnd::R_currentIndexChanged);
     // Only the agent's own choice of the default sound puts its path in.
     connect(m_ui->m_selectTypeCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
-        if (index == DefaultSound)
+        if (index == UIMessageTipControls::DefaultSound)
             m_ui->m_fileNameLineText->setText(DefaultVoiceFileName());
     });
 
@@ -66,6 +62,7 @@ UIMessageTipSettingWnd::~UIMessageTipSettingWnd()
     ClearTipList();
     qDeleteAll(m_defaultTipList);
     m_defaultTipList.clear();
+    delete m_controls;
     delete m_ui;
 }
 
@@ -78,7 +75,7 @@ QString UIMessageTipSettingWnd::GetTipTypeKey(int row)
 
 QString UIMessageTipSettingWnd::DefaultVoiceFileName()
 {
-    return UtilsHelper::GetAppDirPath() + QLatin1String("/wav/msg.wav");
+    return UIMessageTipControls::DefaultVoiceFileName();
 }
 
 UISystemTipData* UIMessageTipSettingWnd::FindTipByType(const QList<UISystemTipData*>& list, const QString& type)
@@ -125,55 +122,23 @@ void UIMessageTipSettingWnd::ClearTipList()
     m_tipList.clear();
 }
 
-void UIMessageTipSettingWnd::StoreControls(UISystemTipData* tip) const
-{
-    tip->IsEnable(m_ui->m_enableRadioBtn->isChecked());
-    tip->IsBubbleTip(m_ui->m_bubbleRBtn->isChecked());
-    tip->IsShowMainWndTip(m_ui->m_showMainRBtn->isChecked());
-    tip->SetVoiceFileName(m_ui->m_fileNameLineText->text());
-    tip->SetVoiceType(QString::number(m_ui->m_selectTypeCBox->currentIndex()));
-}
-
 void UIMessageTipSettingWnd::StoreRow(int row)
 {
     if (UISystemTipData* tip = WorkingTipByRow(row))
-        StoreControls(tip);
+        m_controls->Store(tip);
 }
 
 void UIMessageTipSettingWnd::ShowSystemTipData(const UISystemTipData* tip)
 {
-    if (!tip) {
+    if (!tip)
         LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("UIMessageTipSettingWnd.cpp"), __LINE__,
                                                 QStringLiteral("不应该走到这！"));
-        m_ui->m_bubbleRBtn->setChecked(true);
-        m_ui->m_showMainRBtn->setChecked(true);
-        m_ui->m_fileNameLineText->clear();
-        m_ui->m_selectTypeCBox->setCurrentIndex(NoSound);
-    } else {
-        const bool enable = tip->IsEnable();
-        (enable ? m_ui->m_enableRadioBtn : m_ui->m_disableRadioBtn)->setChecked(true);
-        m_ui->m_groupBox->setEnabled(enable);
-        (tip->IsBubbleTip() ? m_ui->m_bubbleRBtn : m_ui->m_noTipRBtn)->setChecked(true);
-        (tip->IsShowMainWndTip() ? m_ui->m_showMainRBtn : m_ui->m_twinkleRBtn)->setChecked(true);
-        m_ui->m_fileNameLineText->setText(tip->GetVoiceFileName());
-        const QString voiceType = tip->GetVoiceType();
-        if (voiceType == QLatin1String("0") || voiceType == QLatin1String("1") || voiceType == QLatin1String("2"))
-            m_ui->m_selectTypeCBox->setCurrentIndex(voiceType.toInt());
-    }
-    UpdateSoundButtons(m_ui->m_selectTypeCBox->currentIndex());
-}
-
-void UIMessageTipSettingWnd::UpdateSoundButtons(int index)
-{
-    if (index < NoSound || index > CustomSound)
-        return;
-    m_ui->m_auditionBtn->setEnabled(index != NoSound);
-    m_ui->m_browserBtn->setEnabled(index == CustomSound);
+    m_controls->Show(tip);
 }
 
 void UIMessageTipSettingWnd::R_currentIndexChanged(int index)
 {
-    UpdateSoundButtons(index);
+    m_controls->SoundChoiceChanged(index);
 }
 
 void UIMessageTipSettingWnd::R_currentItemChanged(QListWidgetItem* current, QListWidgetItem* previous)
@@ -209,23 +174,20 @@ void UIMessageTipSettingWnd::R_OnCancelClick()
 
 void UIMessageTipSettingWnd::R_OnBrowserClick()
 {
-    const QString path = UIOpenFileDialog::Ask(this, tr("Open File"), QString(), tr("Wav (*.wav *.mp3 )"));
-    if (!path.isEmpty())
-        m_ui->m_fileNameLineText->setText(path);
+    m_controls->Browse(this);
 }
 
 void UIMessageTipSettingWnd::R_OnAuditionClick()
 {
-    UISingleton<IUIController>::GetInstance()->PlaySound(QStringLiteral("audition"),
-                                                          m_ui->m_fileNameLineText->text().trimmed());
+    m_controls->Audition();
 }
 
 void UIMessageTipSettingWnd::R_OnEnableClick()
 {
-    m_ui->m_groupBox->setEnabled(true);
+    m_controls->SetGroupEnabled(true);
 }
 
 void UIMessageTipSettingWnd::R_OnDisableClick()
 {
-    m_ui->m_groupBox->setEnabled(false);
+    m_controls->SetGroupEnabled(false);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QListWidgetItem;
+class UIMessageTipControls;
 class UISystemTipData;
 
 namespace Ui {
@@ -50,11 +51,10 @@ private:
     void AppendTipCopies(const QList<UISystemTipData*>& list);
     void ClearTipList();
     void ShowSystemTipData(const UISystemTipData* tip);
-    void StoreControls(UISystemTipData* tip) const;
     void StoreRow(int row);
-    void UpdateSoundButtons(int index);
 
     Ui::UIMessageTipSettingWnd* m_ui;
+    UIMessageTipControls* m_controls = nullptr;
     QList<UISystemTipData*> m_defaultTipList;
     QList<UISystemTipData*> m_tipList;
 };

@@ -1,14 +1,10 @@
 #include "UIModifyPasswordWnd.h"
 #include "ui_UIModifyPasswordWnd.h"
 
-#include "DbUiService.h"
-#include "DbUiUserInfoService.h"
-#include "UILoginData.h"
 #include "UIMessageTip.h"
+#include "UIPasswordCheck.h"
 
 namespace {
-
-const int kMinPasswordLength = 6;
 
 QString TipTitle()
 {
@@ -38,27 +34,25 @@ UIModifyPasswordWnd::~UIModifyPasswordWnd()
 
 void UIModifyPasswordWnd::R_OnOkClick()
 {
-    const QString oldPassword = m_ui->m_oldPassword->text().trimmed();
-    const QString newPassword = m_ui->m_newPassword->text().trimmed();
-    const QString confirmation = m_ui->m_secPassword->text().trimmed();
-    if (newPassword.size() < kMinPasswordLength) {
+    const UIPasswordCheck check(m_ui->m_oldPassword->text(), m_ui->m_newPassword->text(),
+                                m_ui->m_secPassword->text());
+    switch (check.FirstFault()) {
+    case UIPasswordCheck::TooShort:
         UIMessageTip::Show(TipTitle(), QStringLiteral("密码不能低于6位!"));
         return;
-    }
-    if (newPassword != confirmation) {
+    case UIPasswordCheck::Mismatch:
         UIMessageTip::Show(TipTitle(), QStringLiteral("两次输入的密码不不一致!"));
         return;
-    }
-    // Without a login record nothing can confirm the old password.
-    const UILoginData* login = DbUiService::GetInstance()->UserInfoService()->LoginData();
-    if (!login || oldPassword != login->Password()) {
+    case UIPasswordCheck::WrongOld:
         UIMessageTip::Show(TipTitle(), QStringLiteral("原密码不正确，修改失败！"));
         emit S_Closed();
         return;
+    case UIPasswordCheck::NoFault:
+        break;
     }
     // Stays open until the server answers.
     m_ui->m_okBtn->setEnabled(false);
-    emit S_ModifyPassword(oldPassword, newPassword);
+    emit S_ModifyPassword(check.OldPassword(), check.NewPassword());
 }
 
 void UIModifyPasswordWnd::R_ModifyPasswordFinished(bool ok)

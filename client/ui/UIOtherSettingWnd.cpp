@@ -86,10 +86,7 @@ void UIOtherSettingWnd::LoadValues(const CommInfo& settings)
 
 void UIOtherSettingWnd::Store(const QMap<QString, QString>& values)
 {
-    const CommInfo* settings = Personal()->GetUserOtherSetting();
-    CommInfo copy = settings ? CommInfo(*settings) : CommInfo();
-    copy.AddCommInfo(values);
-    Personal()->SetUserOtherSetting(copy);
+    Personal()->SetUserOtherValues(values);
     emit S_Closed();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class UIAutoReplyFields;
+
 namespace Ui {
 class UiAutoReplySetting;
 }
@@ -29,4 +31,5 @@ private slots:
 
 private:
     Ui::UiAutoReplySetting* m_ui;
+    UIAutoReplyFields* m_fields = nullptr;
 };

@@ -235,11 +235,10 @@ bool DbUiPersonalConfigServiceImpl::ReadUserMap(const QString& name, QMap<QStrin
     return true;
 }
 
-void DbUiPersonalConfigServiceImpl::WriteUserMap(const QString& name, const CommInfo* map)
+bool DbUiPersonalConfigServiceImpl::WriteUserMap(const QString& name, const CommInfo* map)
 {
     const QString path = UserFile(name);
-    if (!path.isEmpty())
-        m_files.Write(path, MapToJson(map->InfoMap()), SettingsFile::OwnerOnly);
+    return !path.isEmpty() && m_files.Write(path, MapToJson(map->InfoMap()), SettingsFile::OwnerOnly);
 }
 
 void DbUiPersonalConfigServiceImpl::MergeUserMap(const QString& name, CommInfo* map)
@@ -258,10 +257,10 @@ void DbUiPersonalConfigServiceImpl::ReplaceMap(CommInfo*& slot, const CommInfo& 
 
 // ---- other settings ----
 
-void DbUiPersonalConfigServiceImpl::SetUserOtherSetting(const CommInfo& setting)
+bool DbUiPersonalConfigServiceImpl::SetUserOtherSetting(const CommInfo& setting)
 {
     ReplaceMap(m_otherSetting, setting);
-    SaveOtherSetting();
+    return SaveOtherSetting();
 }
 
 QString DbUiPersonalConfigServiceImpl::GetOtherConfigByKey(const QString& key, const QString& defaultValue) const
@@ -296,10 +295,11 @@ void DbUiPersonalConfigServiceImpl::LoadOtherSetting()
     RepairNumbers(m_otherSetting);
 }
 
-void DbUiPersonalConfigServiceImpl::SaveOtherSetting()
+bool DbUiPersonalConfigServiceImpl::SaveOtherSetting()
 {
-    WriteUserMap(QLatin1String(kOtherFile), m_otherSetting);
+    const bool written = WriteUserMap(QLatin1String(kOtherFile), m_otherSetting);
     SaveSettingToServer();
+    return written;
 }
 
 // ---- chat settings and filters ----
@@ -448,11 +448,11 @@ void DbUiPersonalConfigServiceImpl::LoadCustomSystemTipSetting()
     }
 }
 
-void DbUiPersonalConfigServiceImpl::SaveCustomSystemTipSetting()
+bool DbUiPersonalConfigServiceImpl::SaveCustomSystemTipSetting()
 {
     const QString path = UserFile(QLatin1String(kTipFile));
     if (path.isEmpty())
-        return;
+        return false;
     Json::Value list; // null when there is no record
     for (const UISystemTipData* tip : qAsConst(m_customTips)) {
         if (!tip)
@@ -466,17 +466,17 @@ void DbUiPersonalConfigServiceImpl::SaveCustomSystemTipSetting()
         object["voiceFileName"] = tip->GetVoiceFileName().toStdString();
         list.append(object);
     }
-    m_files.Write(path, list, SettingsFile::OwnerOnly);
+    return m_files.Write(path, list, SettingsFile::OwnerOnly);
 }
 
-void DbUiPersonalConfigServiceImpl::CustomSystemTipList(QList<UISystemTipData*> list)
+bool DbUiPersonalConfigServiceImpl::CustomSystemTipList(QList<UISystemTipData*> list)
 {
     ClearCustomList();
     for (const UISystemTipData* tip : qAsConst(list)) {
         if (tip)
             m_customTips.append(new UISystemTipData(tip));
     }
-    SaveCustomSystemTipSetting();
+    return SaveCustomSystemTipSetting();
 }
 
 void DbUiPersonalConfigServiceImpl::ClearCustomList()

@@ -38,10 +38,10 @@ public:
 
     // Other settings.
     CommInfo* GetUserOtherSetting() const { return m_otherSetting; }
-    void SetUserOtherSetting(const CommInfo& setting);
+    bool SetUserOtherSetting(const CommInfo& setting);
     QString GetOtherConfigByKey(const QString& key, const QString& defaultValue) const;
     void LoadOtherSetting();
-    void SaveOtherSetting();
+    bool SaveOtherSetting();
 
     // Chat settings and the supervision filters.
     CommInfo* GetChatSetting() const { return m_chatSetting; }
@@ -73,8 +73,8 @@ public:
 
     // The agent's own notification settings.
     void LoadCustomSystemTipSetting();
-    void SaveCustomSystemTipSetting();
-    void CustomSystemTipList(QList<UISystemTipData*> list);
+    bool SaveCustomSystemTipSetting();
+    bool CustomSystemTipList(QList<UISystemTipData*> list);
     QList<UISystemTipData*> CustomSystemTipList() const { return m_customTips; }
     void ClearCustomList();
     UISystemTipData* GetSystemTipByKey(const QString& type) const;
@@ -119,7 +119,7 @@ signals:
 private:
     QString UserFile(const QString& name);
     bool ReadUserMap(const QString& name, QMap<QString, QString>& values);
-    void WriteUserMap(const QString& name, const CommInfo* map);
+    bool WriteUserMap(const QString& name, const CommInfo* map);
     void MergeUserMap(const QString& name, CommInfo* map);
     void ReplaceMap(CommInfo*& slot, const CommInfo& with);
     void LoadFont(const QString& name, QFont& font, QString& color, const QString& defaultColor);

@@ -267,17 +267,17 @@ void DbUiSystemConfigServiceImpl::LoadLocalConfig()
         m_accounts.append(NewCommInfo(AccountFromJson(list[i])));
 }
 
-void DbUiSystemConfigServiceImpl::SetLocalConfig(const CommInfo& config)
+bool DbUiSystemConfigServiceImpl::SetLocalConfig(const CommInfo& config)
 {
     if (!m_localConfig) {
         LogError(__LINE__, QStringLiteral("尚无本地账号设置, 忽略本地设置的修改"));
-        return;
+        return false;
     }
     QMap<QString, QString> values = config.InfoMap();
     Normalise(values);
     delete m_localConfig;
     m_localConfig = NewCommInfo(values);
-    SaveAccountLocConfig();
+    return SaveAccountLocConfig();
 }
 
 void DbUiSystemConfigServiceImpl::ModifyLocalSetting(UILoginData* data)
@@ -314,14 +314,12 @@ void DbUiSystemConfigServiceImpl::SaveLocalSetting()
     SaveAccountLocConfig();
 }
 
-void DbUiSystemConfigServiceImpl::SaveAccountLocConfig()
+bool DbUiSystemConfigServiceImpl::SaveAccountLocConfig()
 {
-    if (!m_localConfig)
-        return;
-    WriteLocalConfigFile();
+    return m_localConfig && WriteLocalConfigFile();
 }
 
-void DbUiSystemConfigServiceImpl::WriteLocalConfigFile()
+bool DbUiSystemConfigServiceImpl::WriteLocalConfigFile()
 {
     Json::Value root(Json::objectValue);
     Json::Value list(Json::arrayValue);
@@ -340,7 +338,7 @@ void DbUiSystemConfigServiceImpl::WriteLocalConfigFile()
         list.append(AccountToJson(account->InfoMap()));
     }
     root["accountlist"] = list;
-    m_files.Write(LocalConfigPath(), root, SettingsFile::OwnerOnly);
+    return m_files.Write(LocalConfigPath(), root, SettingsFile::OwnerOnly);
 }
 
 CommInfo* DbUiSystemConfigServiceImpl::GetAccountById(QString userName) const

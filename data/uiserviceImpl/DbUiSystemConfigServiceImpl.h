@@ -48,10 +48,10 @@ public:
     // Machine-local settings of the current account and the saved accounts.
     void LoadLocalConfig();
     CommInfo* LocalConfig() const { return m_localConfig; }
-    void SetLocalConfig(const CommInfo& config);
+    bool SetLocalConfig(const CommInfo& config);
     void ModifyLocalSetting(UILoginData* data);
     void SaveLocalSetting();
-    void SaveAccountLocConfig();
+    bool SaveAccountLocConfig();
     QList<CommInfo*> GetAccountList() const { return m_accounts; }
     CommInfo* GetAccountById(QString userName) const;
     // Removes the saved account (and the current account when it is that
@@ -71,7 +71,7 @@ public:
 private:
     QString ProgramDir() const;
     QString ProgramFile(const QString& name) const;
-    void WriteLocalConfigFile();
+    bool WriteLocalConfigFile();
     bool ReadProgramArray(const QString& name, QList<QMap<QString, QString>>& elements);
 
     CommInfo* m_systemConfig = nullptr;

@@ -114,6 +114,27 @@ TEST_F(ChatPagesChatPageTest, SentAndReceivedTextsAppendLinesOnTheirSides)
     EXPECT_EQ(LastLine("e.querySelector('.content').textContent").toString(), QStringLiteral("我想问  价格 "));
 }
 
+TEST_F(ChatPagesChatPageTest, ALongChatKeepsEveryLineOnceAndInOrder)
+{
+    // Enough lines to fill several of the page's blocks at each level.
+    QStringList expected;
+    for (int i = 1; i <= 600; ++i) {
+        if (i % 100 == 0) {
+            m_page->AddSystemInfo(QString("system %1").arg(i));
+            expected << QString("system %1").arg(i);
+        }
+        m_page->AddReceiveMessage(Message(7, kVisitorId, QString("text %1").arg(i)).get());
+        expected << QString("m%1").arg(i);
+    }
+    const QString shown =
+        Js(m_view.get(), QString("Array.prototype.map.call(document.querySelectorAll(%1), function (e) {"
+                                 " return e.className === 'system' ? e.textContent : e.getAttribute('data-msgid');"
+                                 " }).join(',')")
+                             .arg(kLines))
+            .toString();
+    EXPECT_EQ(shown, expected.join(','));
+}
+
 TEST_F(ChatPagesChatPageTest, FilesPicturesAndOtherTypes)
 {
     m_page->AddSendMessage(Message(6, kAgentId, "http://files.example.com/docs/offer.pdf").get());

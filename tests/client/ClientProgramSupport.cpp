@@ -1,5 +1,6 @@
 #include "ClientProgramSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace ClientProgram {
@@ -25,7 +26,29 @@ bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const Q
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "X11WindowSearch.h"
+
 namespace ClientProgram {
+
+unsigned long WaitForShownWindow(_XDisplay* display, const QByteArray& title, int timeoutMs)
+{
+    Window window = 0;
+    const bool shown = TvTestTime::WaitFor(
+        [&] {
+            window = TestSupport::FindWindowByTitle(display, DefaultRootWindow(display), title);
+            XWindowAttributes attributes = {};
+            return window && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+        },
+        timeoutMs);
+    return shown ? window : 0;
+}
+
+bool KeepShot(const QImage& picture, const QString& fileName)
+{
+    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
+    QDir().mkpath(kept);
+    return picture.save(kept + QLatin1Char('/') + fileName);
+}
 
 QImage WindowPicture(_XDisplay* display, unsigned long window)
 {

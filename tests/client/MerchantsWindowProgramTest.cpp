@@ -31,39 +31,7 @@ using ClientProgram::WindowPicture;
 // The stand-in has delivered the visitor's message to the client.
 const QByteArray kChatArrived = "event writes (message)";
 
-// A program folder like the shipped one whose system settings name edition 4.
-// It lies beside the programs' folder so the client can be linked, not copied.
-class Edition4ProgramDir
-{
-public:
-    Edition4ProgramDir()
-        : m_dir(TestSupport::BinDir() + "/../edition4-XXXXXX")
-    {
-        const QDir bin(TestSupport::BinDir());
-        for (const QString& name : bin.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (name == QLatin1String("system.conf"))
-                continue;
-            const QString from = bin.filePath(name);
-            const QString to = m_dir.filePath(name);
-            // The binary itself is hard-linked: its own folder is where it looks.
-            if (name == QLatin1String("ToviraClient_EP"))
-                m_ok = m_ok && (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
-                                || QFile::copy(from, to));
-            else
-                m_ok = m_ok && QFile::link(from, to);
-        }
-        QByteArray system = TestSupport::ReadAll(bin.filePath("system.conf"));
-        system.replace("\"ismedical\" : \"0\"", "\"ismedical\" : \"4\"");
-        m_ok = m_ok && system.contains("\"ismedical\" : \"4\"") && TestSupport::WriteAll(m_dir.filePath("system.conf"), system);
-    }
-
-    bool IsValid() const { return m_dir.isValid() && m_ok; }
-    QString Program() const { return m_dir.filePath("ToviraClient_EP"); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_ok = true;
-};
+using ClientProgram::Edition4ProgramDir;
 
 TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
 {
@@ -94,15 +62,9 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
 
     Display* display = XOpenDisplay(displayName.constData());
     ASSERT_NE(display, nullptr);
-    Window frame = 0;
-    const bool shown = TvTestTime::WaitFor(
-        [&] {
-            frame = TestSupport::FindWindowByTitle(display, DefaultRootWindow(display),
-                                                   QByteArray("Tovira智能在线客服系统"));
-            XWindowAttributes attributes = {};
-            return frame && XGetWindowAttributes(display, frame, &attributes) && attributes.map_state == IsViewable;
-        },
-        TvTestTime::Scaled(30000));
+    const Window frame =
+        ClientProgram::WaitForShownWindow(display, QByteArray("Tovira智能在线客服系统"), TvTestTime::Scaled(30000));
+    const bool shown = frame != 0;
     if (!shown)
         XCloseDisplay(display);
     ASSERT_TRUE(shown) << client.Errors().constData();
@@ -124,9 +86,7 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
     for (int y = 0; y < picture.height(); ++y)
         navigation += picture.pixel(20, y) == qRgb(39, 154, 242) ? 1 : 0;
     EXPECT_GT(navigation, picture.height() / 2) << "no merchants navigation column";
-    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
-    QDir().mkpath(kept);
-    EXPECT_TRUE(picture.save(kept + QStringLiteral("/merchants-window.png")));
+    EXPECT_TRUE(ClientProgram::KeepShot(picture, QStringLiteral("merchants-window.png")));
 }
 
 } // namespace

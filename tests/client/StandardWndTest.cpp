@@ -679,5 +679,6 @@ TEST_F(StandardWnd, EditionFourWindowGivesTheSameNotifications)
     ASSERT_EQ(prompts.size(), 1);
     EXPECT_EQ(prompts[0], QStringLiteral("提示|您的密码太简单，为了您的数据安全请立即重置密码。"));
     ASSERT_EQ(settings.count(), 1);
-    EXPECT_EQ(settings.at(0).at(0).toString(), QStringLiteral("modifypassword"));
+    // Edition 4 changes the password on the personal settings window's page.
+    EXPECT_EQ(settings.at(0).at(0).toString(), QStringLiteral("personalsetting/modifypassword"));
 }

@@ -247,6 +247,30 @@ TEST_F(SettingsPersonal, OneOtherValueChangesAndTheRestStays)
     EXPECT_EQ(FileMap("userothersetting.conf").value("chatautoclear"), "10");
 }
 
+TEST_F(SettingsPersonal, SeveralOtherValuesMergeAndTheWritersTellWhetherTheFileWasWritten)
+{
+    QSignalSpy changed(Personal()->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
+    EXPECT_TRUE(Personal()->SetUserOtherValues({{"systemlog", "1"}, {"chatautoclear", "5"}}));
+    EXPECT_EQ(changed.count(), 1);
+    const QMap<QString, QString> stored = FileMap("userothersetting.conf");
+    EXPECT_EQ(stored.value("systemlog"), "1");
+    EXPECT_EQ(stored.value("chatautoclear"), "5");
+    EXPECT_EQ(stored.value("sendtype"), "enter");
+    UISystemTipData tip;
+    tip.SetType("creatchat");
+    EXPECT_TRUE(Personal()->CustomSystemTipList(QList<UISystemTipData*>{&tip}));
+
+    // No agent to keep the files for: the maps change, nothing is written.
+    Personal()->CurrentUserId(QString());
+    EXPECT_FALSE(Personal()->SetUserOtherValues({{"systemlog", "0"}}));
+    EXPECT_FALSE(Personal()->SetUserOtherSetting(*Personal()->GetUserOtherSetting()));
+    EXPECT_FALSE(Personal()->CustomSystemTipList(QList<UISystemTipData*>{&tip}));
+    EXPECT_EQ(Personal()->GetUserOtherSetting()->GetValueByKey("systemlog"), "0");
+    // Without a local account map the local settings have nowhere to go.
+    ASSERT_EQ(m_registry->SystemConfigService()->LocalConfig(), nullptr);
+    EXPECT_FALSE(m_registry->SystemConfigService()->SetLocalConfig(CommInfo()));
+}
+
 struct BrokenFileCase
 {
     const char* name;

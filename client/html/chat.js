@@ -1,0 +1,377 @@
+// Script of the chat transcript page (chat.html). A file of its own, so every
+// open chat view shares one cached copy of its text instead of each page
+// keeping its own.
+(function () {
+    "use strict";
+
+    // The client publishes its bridge under this name before the page's scripts run.
+    function bridge() { return window.chatHistory || null; }
+
+    var state = {
+        agent: { userid: "", name: "" },
+        chat: { type: "", userid: "", name: "", customerid: "", customername: "", searchengineid: "" },
+        size: { width: "0", height: "0" },
+        pictures: {},        // message id -> picture element still waiting or shown
+        names: {}            // sender id -> display name asked of the client once
+    };
+
+    var records = document.getElementById("records");
+    // Lines go into a tree of blocks, each holding at most kFanOut children,
+    // kLevels deep: laying out and painting a new line then looks at about the
+    // same number of boxes early in a chat and deep into a long one (a flat
+    // list of lines or blocks makes each new line cost more the longer the chat).
+    var kFanOut = 16;
+    var kLevels = 3;
+    var openBlocks = [];   // the block lines go into at each level, outermost first
+    // Whether the reader is at the end; new lines keep the view there.
+    var followBottom = true;
+    var scrollQueued = false;
+
+    function text(value) {
+        return (value === undefined || value === null) ? "" : String(value);
+    }
+
+    function isObject(value) {
+        return value !== null && typeof value === "object";
+    }
+
+    function nearBottom() {
+        var body = document.body;
+        return body.scrollHeight - (window.pageYOffset + window.innerHeight) < 40;
+    }
+
+    function scrollBottom() {
+        window.scrollTo(0, document.body.scrollHeight);
+    }
+
+    // One scroll after a run of appended lines, once they are laid out.
+    function queueScroll() {
+        if (scrollQueued || !followBottom)
+            return;
+        scrollQueued = true;
+        window.setTimeout(function () {
+            scrollQueued = false;
+            if (followBottom)
+                scrollBottom();
+        }, 0);
+    }
+
+    window.addEventListener("scroll", function () { followBottom = nearBottom(); });
+    window.addEventListener("resize", queueScroll);
+
+    function newBlock(parent) {
+        var element = document.createElement("div");
+        element.className = "block";
+        parent.appendChild(element);
+        return element;
+    }
+
+    // The innermost block with room, opening new blocks where the tree is full.
+    function openBlock() {
+        var level = kLevels - 1;
+        while (level >= 0 && (!openBlocks[level] || openBlocks[level].childElementCount >= kFanOut))
+            --level;
+        if (level < 0) {
+            openBlocks[0] = newBlock(records);
+            level = 0;
+        }
+        for (var inner = level + 1; inner < kLevels; ++inner)
+            openBlocks[inner] = newBlock(openBlocks[inner - 1]);
+        return openBlocks[kLevels - 1];
+    }
+
+    // Appends one element at the end of the transcript; the page is never rebuilt.
+    function append(element) {
+        openBlock().appendChild(element);
+        queueScroll();
+    }
+
+    function span(className, value) {
+        var element = document.createElement("span");
+        element.className = className;
+        element.textContent = text(value);
+        return element;
+    }
+
+    function displayName(sendId, given) {
+        if (given)
+            return given;
+        if (sendId === state.agent.userid && state.agent.name)
+            return state.agent.name;
+        if (!sendId)
+            return "";
+        if (!state.names.hasOwnProperty(sendId)) {
+            var b = bridge(), name = "";
+            if (b && b.GetDisplayNameById)
+                name = text(b.GetDisplayNameById(sendId));
+            state.names[sendId] = name || sendId;
+        }
+        return state.names[sendId];
+    }
+
+    function kindOf(msgType) {
+        switch (text(msgType)) {
+        case "message": case "1": return "message";
+        case "file": case "2": return "file";
+        case "screenShots": case "3": return "picture";
+        default: return "";
+        }
+    }
+
+    function fileName(url) {
+        var plain = text(url).split("?")[0].split("#")[0];
+        var parts = plain.split("/");
+        return parts[parts.length - 1] || text(url);
+    }
+
+    function pictureElement(messageId, src) {
+        var img = document.createElement("img");
+        img.className = "picture";
+        img.setAttribute("src", text(src));
+        img.onclick = function () {
+            var b = bridge();
+            if (b && b.OpenPicture)
+                b.OpenPicture(img.getAttribute("src"));
+        };
+        if (messageId)
+            state.pictures[messageId] = img;
+        return img;
+    }
+
+    function fileElement(url) {
+        var link = span("file", fileName(url));
+        link.title = text(url);
+        link.onclick = function () {
+            var b = bridge();
+            if (b && b.DownloadUrl)
+                b.DownloadUrl(text(url));
+        };
+        return link;
+    }
+
+    // One transcript line. The body of a text message is markup made by the client
+    // (escaped text with emotion pictures); everything else is set as plain text.
+    function line(record, trustedBody) {
+        var sendId = text(record.sendId);
+        var own = sendId !== "" && sendId === state.agent.userid;
+        var element = document.createElement("div");
+        element.className = "line " + (own ? "customer" : "visitor");
+        element.setAttribute("data-msgid", text(record.messageId));
+
+        var head = document.createElement("div");
+        head.className = "head";
+        head.appendChild(span("name", displayName(sendId, text(record.senderDisplayName))));
+        head.appendChild(span("time", record.time));
+        element.appendChild(head);
+
+        var content = document.createElement("div");
+        content.className = "content";
+        switch (kindOf(record.msgType)) {
+        case "message":
+            if (trustedBody)
+                content.innerHTML = text(record.body);
+            else
+                content.textContent = text(record.body);
+            break;
+        case "file":
+            content.appendChild(fileElement(record.fileUrl));
+            break;
+        case "picture":
+            content.appendChild(pictureElement(text(record.messageId), record.fileUrl));
+            break;
+        default:
+            content.textContent = text(record.body);
+            break;
+        }
+        element.appendChild(content);
+        return element;
+    }
+
+    function fontRule(side) {
+        var sheet = document.getElementById("fontStyle").sheet;
+        var selector = side === "visitor" ? ".line.visitor .content" : ".line.customer .content";
+        for (var i = 0; i < sheet.cssRules.length; ++i) {
+            if (sheet.cssRules[i].selectorText === selector)
+                return sheet.cssRules[i];
+        }
+        sheet.insertRule(selector + " { }", sheet.cssRules.length);
+        return sheet.cssRules[sheet.cssRules.length - 1];
+    }
+
+    function sideOf(side) {
+        return text(side) === "visitor" ? "visitor" : "customer";
+    }
+
+    var visitorLabels = [
+        ["cusName", "访客名称"], ["visitorUserId", "访客ID"], ["location", "地区"], ["ip", "IP"],
+        ["IPexplain", "IP说明"], ["device", "设备"], ["system", "操作系统"], ["ie", "浏览器"],
+        ["baselineSize", "分辨率"], ["colorDepth", "颜色"], ["language", "语言"], ["timeSet", "时区"],
+        ["searchEngineId", "搜索引擎"], ["keyWord", "关键词"], ["fromWeb", "来源网页"],
+        ["cusSource", "首次访问"], ["lastActiveUrl", "当前页面"], ["lastActiveUrlTitle", "页面标题"],
+        ["browserTitle", "浏览标题"], ["visitorTime", "访问时间"], ["stayTime", "停留时间"],
+        ["visitorCount", "访问次数"], ["invteChatCount", "邀请次数"], ["denyCount", "拒绝次数"],
+        ["cusType", "访客类型"], ["chatType", "对话类型"], ["chatid", "对话ID"]
+    ];
+
+    function infoRow(table, label, value) {
+        var row = table.insertRow(-1);
+        var key = row.insertCell(-1);
+        key.className = "key";
+        key.textContent = label;
+        var cell = row.insertCell(-1);
+        cell.className = "value";
+        cell.textContent = value;
+    }
+
+    // ---- functions the client calls ----
+
+    window.JsSetUserInfo = function (info) {
+        if (!isObject(info))
+            return;
+        state.agent.userid = text(info.userid);
+        state.agent.name = text(info.name);
+        document.body.setAttribute("data-agentid", state.agent.userid);
+    };
+
+    window.jsInit = function (info) {
+        if (!isObject(info))
+            return;
+        for (var key in state.chat) {
+            if (state.chat.hasOwnProperty(key))
+                state.chat[key] = text(info[key]);
+        }
+        document.body.setAttribute("data-chattype", state.chat.type);
+        document.body.setAttribute("data-chatuserid", state.chat.userid);
+    };
+
+    window.JsSetHistoryRecode = function (record) {
+        if (!isObject(record))
+            return;
+        append(line(record, true));
+    };
+
+    window.AddSystemInfo = function (message) {
+        var element = document.createElement("div");
+        element.className = "system";
+        element.textContent = text(message);
+        append(element);
+    };
+
+    window.UpdatePicturePath = function (messageId, path) {
+        var img = state.pictures[text(messageId)];
+        if (img)
+            img.setAttribute("src", text(path));
+    };
+
+    window.JsSetFont = function (font, side) {
+        if (!isObject(font))
+            return;
+        var style = fontRule(sideOf(side)).style;
+        var family = text(font.family);
+        style.fontFamily = family ? "\"" + family.replace(/["\\]/g, "") + "\"" : "";
+        var size = parseInt(text(font.size), 10);
+        style.fontSize = size > 0 && size < 200 ? size + "pt" : "";
+        style.fontWeight = text(font.bold) === "1" ? "bold" : "normal";
+        style.fontStyle = text(font.italic) === "1" ? "italic" : "normal";
+        style.textDecoration = text(font.underline) === "1" ? "underline" : "none";
+    };
+
+    window.JsSetFontColor = function (color, side) {
+        var value = text(color);
+        if (!/^#[0-9a-fA-F]{6}$/.test(value))
+            return;
+        fontRule(sideOf(side)).style.color = value;
+    };
+
+    window.JsSetVisitorInfo = function (info, extra) {
+        var box = document.getElementById("visitorInfo");
+        while (box.firstChild)
+            box.removeChild(box.firstChild);
+        var table = document.createElement("table");
+        if (isObject(info)) {
+            for (var i = 0; i < visitorLabels.length; ++i) {
+                var value = text(info[visitorLabels[i][0]]);
+                if (value)
+                    infoRow(table, visitorLabels[i][1], value);
+            }
+        }
+        if (isObject(extra)) {
+            for (var label in extra) {
+                if (extra.hasOwnProperty(label))
+                    infoRow(table, label, text(extra[label]));
+            }
+        }
+        box.appendChild(table);
+        box.className = table.rows.length ? "shown" : "";
+    };
+
+    window.searchRules = function (track) {
+        var box = document.getElementById("searchRules");
+        if (!isObject(track) || !(text(track.keyword) || text(track.searching))) {
+            box.className = "";
+            box.textContent = "";
+            return;
+        }
+        box.textContent = text(track.createtime) + " 搜索: " + (text(track.keyword) || text(track.searching))
+            + (text(track.url) ? " (" + text(track.url) + ")" : "");
+        box.className = "shown";
+    };
+
+    // The record list of the chat so far, as the server keeps it; its texts are shown as text.
+    window.jsCurrentChatRecorder = function (list) {
+        var items = Array.isArray(list) ? list : (isObject(list) && Array.isArray(list.data) ? list.data : []);
+        for (var i = 0; i < items.length; ++i) {
+            var item = items[i];
+            if (!isObject(item))
+                continue;
+            append(line({
+                messageId: text(item.messageId || item.id),
+                msgType: text(item.msgType || item.type || "message"),
+                body: text(item.body !== undefined ? item.body : item.content),
+                sendId: text(item.sendId || item.from),
+                time: text(item.time),
+                fileUrl: text(item.fileUrl || item.body),
+                senderDisplayName: text(item.senderDisplayName || item.fromName)
+            }, false));
+        }
+    };
+
+    window.JsSetUnread = function (info) {
+        var box = document.getElementById("unread");
+        var count = isObject(info) ? parseInt(text(info.unreadmsg), 10) : 0;
+        if (!(count > 0)) {
+            box.className = "";
+            box.textContent = "";
+            return;
+        }
+        box.textContent = count + " 条未读消息";
+        box.className = "shown";
+    };
+
+    window.bubbleFlag = function (on) {
+        document.body.className = on === true ? "bubble" : "";
+    };
+
+    window.OnSizeChanged = function (size) {
+        if (!isObject(size))
+            return;
+        state.size.width = text(size.width);
+        state.size.height = text(size.height);
+    };
+
+    window.scrollBottom = function () {
+        followBottom = true;
+        scrollBottom();
+    };
+
+    function ready() {
+        var b = bridge();
+        if (b && b.IsLoadFinished)
+            b.IsLoadFinished();
+    }
+
+    if (document.readyState === "loading")
+        document.addEventListener("DOMContentLoaded", ready);
+    else
+        ready();
+})();

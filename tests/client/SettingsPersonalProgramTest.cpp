@@ -1,0 +1,97 @@
+// The real client of edition 4 on the test X display with a hand in it: the
+// agent clicks the portrait, goes through the personal settings pages,
+// switches the diagnostic log on and saves; the window's picture is kept in
+// "shots" beside the test program.
+#include "ClientProgramSupport.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#ifdef TV_TEST_HAVE_X11
+#include "X11WindowSearch.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using ClientProgram::Edition4ProgramDir;
+using ClientProgram::RunningClient;
+using ClientProgram::WindowPicture;
+
+const QString kProbe = QStringLiteral("tv_client_personal_probe");
+
+QString FindFile(const QString& folder, const QString& name)
+{
+    QDirIterator files(folder, {name}, QDir::Files, QDirIterator::Subdirectories);
+    return files.hasNext() ? files.next() : QString();
+}
+
+TEST(PersonalSettingProgram, PortraitOpensThePersonalSettingsAndSavingWritesTheFile)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe});
+    ASSERT_TRUE(program.IsValid());
+    QTemporaryDir data;
+    const QString scenario = data.path() + "/scenario.json";
+    ASSERT_TRUE(TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
+        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
+                      "permissions": ["AcceptChat", "TransChat"]}],
+        "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})"));
+    QProcessEnvironment extra;
+    ASSERT_TRUE(ClientProgram::AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
+    RunningClient client(extra, program.Program(kProbe));
+    ASSERT_TRUE(client.Started());
+
+    const bool saved = TvTestTime::WaitFor([&] { return client.Errors().contains("personal probe: saved"); },
+                                           TvTestTime::Scaled(60000));
+    ASSERT_TRUE(saved) << client.Errors().constData();
+    const QString errors = QString::fromUtf8(client.Errors());
+    EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: page 1\n"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: page 2\n"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: page 3\n"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: log on\n"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: tip 保存成功！"))) << errors.toStdString();
+
+    const QString file = FindFile(data.path(), QStringLiteral("userothersetting.conf"));
+    ASSERT_FALSE(file.isEmpty()) << errors.toStdString() << [&] {
+        std::string names;
+        QDirIterator all(data.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (all.hasNext())
+            names += all.next().toStdString() + "\n";
+        return names;
+    }();
+    EXPECT_TRUE(TestSupport::ReadAll(file).contains("\"systemlog\" : \"1\"")) << TestSupport::ReadAll(file).constData();
+
+    // The window as the agent sees it, on its last page.
+    Display* display = XOpenDisplay(displayName.constData());
+    ASSERT_NE(display, nullptr);
+    const Window window = ClientProgram::WaitForShownWindow(display, QByteArray("个人设置"), TvTestTime::Scaled(10000));
+    const bool shown = window != 0;
+    const QImage picture = shown ? WindowPicture(display, window) : QImage();
+    XCloseDisplay(display);
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(picture.width(), 750);
+    EXPECT_GE(picture.height(), 600);
+    // The header band's grey runs across the top of the window.
+    int header = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        header += picture.pixel(x, picture.height() - 600 + 18) == qRgb(0xef, 0xf1, 0xf4) ? 1 : 0;
+    EXPECT_GT(header, picture.width() / 3) << "no header band";
+    EXPECT_TRUE(ClientProgram::KeepShot(picture, QStringLiteral("personal-settings-window.png")));
+}
+
+} // namespace
+#endif

@@ -1,0 +1,132 @@
+// The client program with a hand that edits the personal settings: once the
+// merchants window is on screen it clicks the agent's portrait, goes through
+// the window's pages, switches "系统日志" on and saves. Each step is told on
+// standard error for the test to follow.
+#include "BaseWnd.h"
+#include "ClientStartup.h"
+#include "UIMainController.h"
+#include "UIMessageTip.h"
+#include "UIPersonalSettingWnd.h"
+#include "UIPictureWidgetPanel.h"
+#include "WidgetButtonPanel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+void Tell(const QString& text)
+{
+    std::fprintf(stderr, "personal probe: %s\n", text.toUtf8().constData());
+}
+
+class PersonalHand : public QObject
+{
+public:
+    PersonalHand()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Step(); });
+        m_timer.start(50);
+    }
+
+private:
+    static UIPersonalSettingWnd* OpenWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = widget->isVisible() ? widget->findChild<UIPersonalSettingWnd*>() : nullptr;
+            if (window)
+                return window;
+        }
+        return nullptr;
+    }
+
+    static UIMessageTip* OpenTip()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* tip = widget->isVisible() ? widget->findChild<UIMessageTip*>() : nullptr;
+            if (tip)
+                return tip;
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    static void ClickChild(QWidget* parent, const char* name)
+    {
+        auto* child = parent->findChild<T*>(QLatin1String(name));
+        QTest::mouseClick(child, Qt::LeftButton, Qt::NoModifier, QPoint(child->width() / 2, child->height() / 2));
+    }
+
+    void Step()
+    {
+        switch (m_step) {
+        case 0: {
+            BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+            auto* portrait = frame && frame->isVisible() ? frame->findChild<UIPictureWidgetPanel*>() : nullptr;
+            auto* picture = portrait ? portrait->findChild<WidgetButtonPanel*>(QStringLiteral("m_pictureIcon")) : nullptr;
+            if (!picture || !picture->isVisible())
+                return;
+            Tell(QStringLiteral("clicking the portrait"));
+            // The pointer comes over the picture first, as the agent's does.
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(picture, &enter);
+            QTest::mouseClick(picture, Qt::LeftButton);
+            break;
+        }
+        case 1:
+        case 2:
+        case 3: {
+            static const char* const pages[] = {"m_chatTipBtn", "m_modifyPasswordBtn", "m_otherSettingBtn"};
+            m_window = OpenWindow();
+            if (!m_window)
+                return;
+            ClickChild<QToolButton>(m_window, pages[m_step - 1]);
+            Tell(QStringLiteral("page %1").arg(m_window->CurrentPage()));
+            break;
+        }
+        case 4:
+            if (!m_window)
+                return;
+        {
+            // On its box, at the left of the item.
+            auto* log = m_window->findChild<QCheckBox*>(QStringLiteral("m_systemLogCBox"));
+            QTest::mouseClick(log, Qt::LeftButton, Qt::NoModifier, QPoint(10, log->height() / 2));
+            Tell(QStringLiteral("log %1").arg(log->isChecked() ? "on" : "off"));
+            ClickChild<QToolButton>(m_window, "m_saveBtn");
+        }
+            break;
+        case 5: {
+            UIMessageTip* tip = OpenTip();
+            if (!tip)
+                return;
+            Tell(QStringLiteral("tip ") + tip->Content());
+            tip->R_OKClicked();
+            Tell(QStringLiteral("saved"));
+            m_timer.stop();
+            break;
+        }
+        default:
+            return;
+        }
+        ++m_step;
+    }
+
+    QTimer m_timer;
+    QPointer<UIPersonalSettingWnd> m_window;
+    int m_step = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    PersonalHand hand;
+    return ClientStartup::Run(&app);
+}
