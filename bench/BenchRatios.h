@@ -87,6 +87,8 @@ public:
             m_ratios.push_back(double(workNs) / double(baseNs));
     }
 
+    int Pairs() const { return int(m_ratios.size()); }
+
     double Ratio() const
     {
         if (m_ratios.empty())

@@ -1,6 +1,7 @@
 // Lines per second that Corvane relays from one child to another, beside the
-// same lines through a plain pipe between the same two programs, and a burst
-// of 100,000 lines at once that counts the lines lost on the way.
+// same lines through a plain pipe between the same two programs (batches
+// through each in turn, the figure the median of the pairs), and a burst of
+// 100,000 lines at once that counts the lines lost on the way.
 #include "BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -18,10 +20,11 @@
 namespace {
 
 int g_burstLost = -1;
+BenchRatios::AlternatingRatio g_relayToPipe;
 const int kLines = 20000;
 const int kBurstLines = 100000;
-// The relay and the pipe each run at least this long, for a stable figure.
-const double kMinSeconds = 3.0;
+// The pairs of batches run at least this long, for a stable figure.
+const double kMinSeconds = 8.0;
 
 // A folder with the benchmark child under the names the relay uses.
 class RelayFolder
@@ -92,21 +95,65 @@ private:
     QProcess m_corvane;
 };
 
-void RelayThroughCorvane(benchmark::State& state)
+// The plain pipe between the same two programs, for as long as it lives.
+class RunningPlainPipe
+{
+public:
+    bool Start()
+    {
+        m_sender.setStandardOutputProcess(&m_receiver);
+        m_receiver.start(m_folder.Path("TVRecord"), QStringList());
+        m_sender.start(m_folder.Path("TVCrm"), QStringList());
+        return m_sender.waitForStarted() && m_receiver.waitForStarted() && m_folder.WaitFor("TVCrm.ready");
+    }
+    ~RunningPlainPipe()
+    {
+        m_sender.closeWriteChannel();
+        m_sender.waitForFinished();
+        m_receiver.waitForFinished();
+    }
+    const RelayFolder& Folder() const { return m_folder; }
+
+private:
+    RelayFolder m_folder;
+    QProcess m_sender;
+    QProcess m_receiver;
+};
+
+// Batches through Corvane and through the plain pipe in turn, so a change in
+// the machine's load falls on both alike; the figure is the median of the pairs.
+void RelayAgainstPlainPipe(benchmark::State& state)
 {
     RunningCorvane corvane;
-    if (!corvane.Start()) {
-        state.SkipWithError("Corvane or its children did not start");
+    RunningPlainPipe pipe;
+    if (!corvane.Start() || !pipe.Start()) {
+        state.SkipWithError("Corvane, the pipe or their children did not start");
         return;
     }
     int batch = 0;
+    bool allArrived = true;
+    QElapsedTimer timer;
+    qint64 pipeNs = 0;
+    qint64 relayNs = 0;
+    // Each side's own time too, for the lines per second of each.
+    auto timed = [&timer](qint64& total, const RelayFolder& folder, int batch) {
+        timer.start();
+        const bool arrived = folder.RunBatch(batch) == kLines;
+        total += timer.nsecsElapsed();
+        return arrived;
+    };
     for (auto _ : state) {
-        if (corvane.Folder().RunBatch(++batch) != kLines) {
+        ++batch;
+        g_relayToPipe.TimePair([&] { allArrived &= timed(pipeNs, pipe.Folder(), batch); },
+                               [&] { allArrived &= timed(relayNs, corvane.Folder(), batch); });
+        if (!allArrived) {
             state.SkipWithError("the lines did not all arrive");
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kLines);
+    const double lines = double(state.iterations()) * kLines;
+    state.counters["pipe_lines/s"] = pipeNs > 0 ? lines * 1e9 / double(pipeNs) : 0;
+    state.counters["relay_lines/s"] = relayNs > 0 ? lines * 1e9 / double(relayNs) : 0;
 }
 
 // All lines written at once, far more than the receiver reads meanwhile.
@@ -132,44 +179,19 @@ void BurstThroughCorvane(benchmark::State& state)
     g_burstLost = lost;
 }
 
-void RelayThroughPlainPipe(benchmark::State& state)
-{
-    RelayFolder folder;
-    QProcess sender;
-    QProcess receiver;
-    sender.setStandardOutputProcess(&receiver);
-    receiver.start(folder.Path("TVRecord"), QStringList());
-    sender.start(folder.Path("TVCrm"), QStringList());
-    if (!sender.waitForStarted() || !receiver.waitForStarted() || !folder.WaitFor("TVCrm.ready")) {
-        state.SkipWithError("the children did not start");
-        return;
-    }
-    int batch = 0;
-    for (auto _ : state) {
-        if (folder.RunBatch(++batch) != kLines) {
-            state.SkipWithError("the lines did not all arrive");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kLines);
-    sender.closeWriteChannel();
-    sender.waitForFinished();
-    receiver.waitForFinished();
-}
-
 } // namespace
 
-BENCHMARK(RelayThroughCorvane)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
-BENCHMARK(RelayThroughPlainPipe)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
+BENCHMARK(RelayAgainstPlainPipe)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinSeconds);
 BENCHMARK(BurstThroughCorvane)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter& times) {
-        const double relay = times.Time("RelayThroughCorvane");
-        const double pipe = times.Time("RelayThroughPlainPipe");
-        if (relay > 0 && pipe > 0)
-            std::printf("relay lines/s / plain pipe lines/s: %.3f (goal >= 0.5)\n", pipe / relay);
+    return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
+        // Times of a batch, so lines per second are the other way round.
+        if (g_relayToPipe.Ratio() > 0) {
+            std::printf("relay lines/s / plain pipe lines/s: %.3f (goal >= 0.5; median of %d pairs of %d lines)\n",
+                        1.0 / g_relayToPipe.Ratio(), g_relayToPipe.Pairs(), kLines);
+        }
         if (g_burstLost >= 0)
             std::printf("burst of %d lines: %d lost (goal 0)\n", kBurstLines, g_burstLost);
     });

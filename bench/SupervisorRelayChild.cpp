@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -58,6 +59,61 @@ void Send(int count)
     std::fflush(stdout);
 }
 
+// Counts the messages read, line by line without copying them (the relay adds
+// five filler lines to each, so the counting must not cost more than the reading).
+class LineCounter
+{
+public:
+    explicit LineCounter(const QByteArray& endLine)
+        : m_endLine(endLine)
+    {
+    }
+
+    void Take(const char* data, size_t size)
+    {
+        const char* end = data + size;
+        // First the end of a line cut by the previous read.
+        if (!m_pending.isEmpty()) {
+            const char* found = static_cast<const char*>(std::memchr(data, '\n', size));
+            if (!found) {
+                m_pending.append(data, static_cast<int>(size));
+                return;
+            }
+            m_pending.append(data, static_cast<int>(found - data));
+            Line(m_pending.constData(), size_t(m_pending.size()));
+            m_pending.clear();
+            data = found + 1;
+        }
+        while (data < end) {
+            const char* found = static_cast<const char*>(std::memchr(data, '\n', size_t(end - data)));
+            if (!found) {
+                m_pending.append(data, static_cast<int>(end - data));
+                return;
+            }
+            Line(data, size_t(found - data));
+            data = found + 1;
+        }
+    }
+
+private:
+    void Line(const char* line, size_t size)
+    {
+        if (size < 2 || line[0] != 'T' || line[1] != 'V')
+            return;
+        if (size >= size_t(m_endLine.size()) && std::memcmp(line, m_endLine.constData(), size_t(m_endLine.size())) == 0) {
+            Touch(g_dir + "/done." + QByteArray::number(++m_ends), QByteArray::number(m_messages));
+            m_messages = 0;
+        } else {
+            ++m_messages;
+        }
+    }
+
+    const QByteArray m_endLine;
+    QByteArray m_pending;
+    int m_ends = 0;
+    int m_messages = 0;
+};
+
 } // namespace
 
 int main(int, char** argv)
@@ -68,12 +124,9 @@ int main(int, char** argv)
     const QByteArray name = self.mid(slash + 1);
     const bool sender = name == "TVCrm";
     const bool receiver = name == "TVRecord";
-    const QByteArray endBody = ProcessLine::Format("webprocess", "record_webprocess", "<end/>");
     Touch(g_dir + "/" + name + ".ready");
 
-    QByteArray pending;
-    int ends = 0;
-    int messages = 0;
+    LineCounter counter(ProcessLine::Format("webprocess", "record_webprocess", "<end/>"));
     char buffer[1 << 16];
     for (;;) {
         pollfd in{STDIN_FILENO, POLLIN, 0};
@@ -81,23 +134,8 @@ int main(int, char** argv)
             const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
             if (got <= 0)
                 return 0;
-            if (receiver) {
-                pending.append(buffer, static_cast<int>(got));
-                int start = 0;
-                int end;
-                while ((end = pending.indexOf('\n', start)) >= 0) {
-                    if (pending.at(start) == 'T' && pending.at(start + 1) == 'V') {
-                        if (pending.mid(start, end - start).startsWith(endBody)) {
-                            Touch(g_dir + "/done." + QByteArray::number(++ends), QByteArray::number(messages));
-                            messages = 0;
-                        } else {
-                            ++messages;
-                        }
-                    }
-                    start = end + 1;
-                }
-                pending.remove(0, start);
-            }
+            if (receiver)
+                counter.Take(buffer, static_cast<size_t>(got));
         }
         if (sender) {
             if (const int count = TakeGo())

@@ -1,5 +1,5 @@
 # Lines per second that Corvane relays from one child to another, beside the
-# same lines through a plain pipe between the same two programs.
+# same lines through a plain pipe between the same two programs, timed in turn.
 add_executable(bench_supervisor_child ${CMAKE_CURRENT_SOURCE_DIR}/SupervisorRelayChild.cpp)
 target_link_libraries(bench_supervisor_child PRIVATE tvcommon Qt5::Core)
 set_target_properties(bench_supervisor_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

@@ -14,6 +14,8 @@
 
 #include <QTimer>
 
+#include <cstring>
+
 #include <unistd.h>
 
 using Corvane::LogHelper;
@@ -60,9 +62,31 @@ QByteArray LineBytes(const QString& sender, const QString& receiver, const QStri
     return line;
 }
 
-bool SameName(const QString& a, const char* b)
+bool SameName(const QString& a, QLatin1String b)
 {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A name read from a line passed on as it stands: ASCII, where letter case is
+// ASCII letter case.
+bool SameName(QLatin1String a, QLatin1String b)
+{
+    if (a.size() != b.size())
+        return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+    const char* x = a.data();
+    const char* y = b.data();
+    for (int i = 0; i < a.size(); ++i) {
+        if (x[i] != y[i] && lower(x[i]) != lower(y[i]))
+            return false;
+    }
+    return true;
+}
+
+template <typename Name>
+bool SameName(const Name& a, const char* b)
+{
+    return SameName(a, QLatin1String(b));
 }
 
 LogHelper* Log()
@@ -77,13 +101,16 @@ CVAgent::CVAgent(QObject* parent)
     , m_port(QStringLiteral("1890"))
     , m_timings(CorvaneTimings::FromEnvironment())
 {
-    m_holders[Client].name = QLatin1String(ProcessEndpoints::kClient);
-    m_holders[PhoneHelper].name = QLatin1String(ProcessEndpoints::kPhoneHelper);
-    m_holders[Web].name = QLatin1String(ProcessEndpoints::kWeb);
-    m_holders[Crm].name = QLatin1String(ProcessEndpoints::kCrmWeb);
-    m_holders[Console].name = QLatin1String(ProcessEndpoints::kConsoleWeb);
-    m_holders[Report].name = QLatin1String(ProcessEndpoints::kReportWeb);
-    m_holders[Record].name = QLatin1String(ProcessEndpoints::kRecordWeb);
+    const char* const keys[EndpointCount] = {ProcessEndpoints::kClient,     ProcessEndpoints::kPhoneHelper,
+                                             ProcessEndpoints::kWeb,        ProcessEndpoints::kCrmWeb,
+                                             ProcessEndpoints::kConsoleWeb, ProcessEndpoints::kReportWeb,
+                                             ProcessEndpoints::kRecordWeb};
+    for (int endpoint = 0; endpoint < EndpointCount; ++endpoint) {
+        Holder& holder = m_holders[endpoint];
+        holder.key = QLatin1String(keys[endpoint]);
+        holder.name = holder.key;
+        holder.web = ChildPrograms::IsWebProcess(holder.name);
+    }
 }
 
 CVAgent* CVAgent::GetInstance()
@@ -182,6 +209,7 @@ bool CVAgent::StartEndpointNow(Endpoint endpoint)
     agent->SetLimits(m_timings.maxPendingBytes, m_timings.stallMs);
     connect(agent, &IAgent::DoExit, this, &CVAgent::DoExit);
     connect(agent, &IAgent::DoReceive, this, &CVAgent::DoReceive);
+    agent->SetLineRelay(this);
     return true;
 }
 
@@ -191,6 +219,8 @@ void CVAgent::ReleaseAgent(Endpoint endpoint)
     if (!agent)
         return;
     disconnect(agent, nullptr, this, nullptr);
+    // Another agent may come to live at the same address.
+    m_lastRoute = Route();
     agent->Stop();
     agent->deleteLater();
     m_holders[endpoint].agent = nullptr;
@@ -235,6 +265,26 @@ void CVAgent::SubKeepAlive()
     RestartClient();
 }
 
+template <typename Name>
+int CVAgent::EndpointByName(Name name) const
+{
+    for (int endpoint = 0; endpoint < EndpointCount; ++endpoint) {
+        if (SameName(name, m_holders[endpoint].key))
+            return endpoint;
+    }
+    return -1;
+}
+
+template <typename Name>
+bool CVAgent::SenderBelongsTo(const IAgent* agent, Name sender) const
+{
+    const int own = EndpointOf(agent);
+    if (own < 0)
+        return false;
+    // Every web-page window writes under the one name "webprocess".
+    return SameName(sender, m_holders[own].key) || (m_holders[own].web && SameName(sender, ProcessEndpoints::kWeb));
+}
+
 void CVAgent::DoReceive(QString sender, QString receiver, QString body)
 {
     auto* from = qobject_cast<IAgent*>(QObject::sender());
@@ -256,14 +306,39 @@ void CVAgent::DoReceive(QString sender, QString receiver, QString body)
             return;
         }
     }
-    int endpoint = EndpointByName(receiver);
+    const QByteArray line = LineBytes(sender, receiver, body);
+    PassTo(from, EndpointByName(receiver), line.constData(), line.size());
+}
+
+bool CVAgent::PassOn(IAgent* from, const char* line, const ProcessLineFields& fields)
+{
+    // The log wants the decoded text, and Corvane's own messages and forged
+    // senders their handling: those take the long way through DoReceive.
+    if (Log()->IsOn())
+        return false;
+    // A child writes many lines to one receiver: its names are looked up once.
+    const int namesEnd = fields.receiverAt + fields.receiverSize;
+    if (m_lastRoute.from != from || m_lastRoute.names.size() != namesEnd
+        || std::memcmp(m_lastRoute.names.constData(), line, size_t(namesEnd)) != 0) {
+        const QLatin1String sender(line + fields.senderAt, fields.senderSize);
+        const QLatin1String receiver(line + fields.receiverAt, fields.receiverSize);
+        if (!SenderBelongsTo(from, sender) || SameName(receiver, ProcessEndpoints::kCorvane))
+            return false;
+        m_lastRoute = Route{from, QByteArray(line, namesEnd), EndpointByName(receiver)};
+    }
+    // The line is already what LineBytes would make of its fields.
+    PassTo(from, m_lastRoute.endpoint, line, fields.size);
+    return true;
+}
+
+void CVAgent::PassTo(IAgent* from, int endpoint, const char* line, int size)
+{
     if (endpoint < 0)
         endpoint = Client;
     IAgent* to = m_holders[endpoint].agent;
     if (!to)
         return;
-    to->Relay(LineBytes(sender, receiver, body));
-    // A receiver that reads slower than the sender writes holds the sender.
+    to->Relay(line, size);
     if (to->IsBackedUp())
         from->HoldFor(to);
 }
@@ -402,6 +477,12 @@ QMap<QString, QString> CVAgent::ReadChildTexts(const QString& text)
     return ProcessXmlReader::ChildTexts(text);
 }
 
+int CVAgent::EndpointOf(const IAgent* agent) const
+{
+    const int held = HolderOf(agent);
+    return held >= 0 || !agent ? held : EndpointByName(agent->Name());
+}
+
 int CVAgent::HolderOf(const IAgent* agent) const
 {
     if (!agent)
@@ -411,25 +492,6 @@ int CVAgent::HolderOf(const IAgent* agent) const
             return endpoint;
     }
     return -1;
-}
-
-int CVAgent::EndpointByName(const QString& name) const
-{
-    for (int endpoint = 0; endpoint < EndpointCount; ++endpoint) {
-        if (name.compare(m_holders[endpoint].name, Qt::CaseInsensitive) == 0)
-            return endpoint;
-    }
-    return -1;
-}
-
-bool CVAgent::SenderBelongsTo(const IAgent* agent, const QString& sender) const
-{
-    if (!agent)
-        return false;
-    if (sender.compare(agent->Name(), Qt::CaseInsensitive) == 0)
-        return true;
-    // Every web-page window writes under the one name "webprocess".
-    return ChildPrograms::IsWebProcess(agent->Name()) && SameName(sender, ProcessEndpoints::kWeb);
 }
 
 bool CVAgent::IsClientName(const QString& name)

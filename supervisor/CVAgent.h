@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneTimings.h"
+#include "ILineRelay.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -14,7 +15,7 @@ class ThreadHandle;
 // Corvane's core: starts the children, relays their lines, answers the
 // messages addressed to "Corvane", watches the client with keep-alives and
 // applies the end and restart rules.
-class CVAgent : public QObject
+class CVAgent : public QObject, public ILineRelay
 {
     Q_OBJECT
 public:
@@ -40,12 +41,19 @@ public slots:
     void DoReceive(QString sender, QString receiver, QString body);
     void DoExit(int ncode, bool isCrash);
 
+public:
+    bool PassOn(IAgent* from, const char* line, const ProcessLineFields& fields) override;
+
 private:
     enum Endpoint { Client, PhoneHelper, Web, Crm, Console, Report, Record, EndpointCount };
 
     struct Holder
     {
         QString name;
+        // The same name, for comparing with names read from lines.
+        QLatin1String key;
+        // A web-page window, which writes under the one name "webprocess".
+        bool web = false;
         IAgent* agent = nullptr;
         QElapsedTimer lastStart;
         bool startPending = false;
@@ -69,8 +77,16 @@ private:
     void ReleaseAgent(Endpoint endpoint);
     void RestartClient();
     int HolderOf(const IAgent* agent) const;
-    int EndpointByName(const QString& name) const;
-    bool SenderBelongsTo(const IAgent* agent, const QString& sender) const;
+    // The endpoint the agent was started for, held or replaced; -1 for none.
+    int EndpointOf(const IAgent* agent) const;
+    // Names as QString or, for lines passed on as they stand, QLatin1String.
+    template <typename Name>
+    int EndpointByName(Name name) const;
+    template <typename Name>
+    bool SenderBelongsTo(const IAgent* agent, Name sender) const;
+    // Writes the line to the receiver's child (an unknown receiver is the
+    // client's); a receiver that reads slower than the sender writes holds the sender.
+    void PassTo(IAgent* from, int endpoint, const char* line, int size);
     static bool IsClientName(const QString& name);
 
     void Do_LoginInfo(const QString& text);
@@ -78,7 +94,17 @@ private:
     void Do_Response(const QString& text);
     void Do_SettingDir(const QString& text);
 
+    // Where the last line passed on as it stands went, by its sender agent and
+    // its start up to the end of the receiver's name; forgotten whenever an agent goes.
+    struct Route
+    {
+        const IAgent* from = nullptr;
+        QByteArray names;
+        int endpoint = -1;
+    };
+
     Holder m_holders[EndpointCount];
+    Route m_lastRoute;
     QTimer* m_keepAliveTimer = nullptr;
     QTimer* m_watchdogTimer = nullptr;
     QString m_password;

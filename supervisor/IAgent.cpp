@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "ChildPrograms.h"
+#include "ILineRelay.h"
 #include "KillProcessHelper.h"
 #include "LogHelper.h"
 #include "LogMask.h"
@@ -10,14 +11,47 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <QVector>
+
 #include <cstring>
+#include <utility>
 
 using Corvane::LogHelper;
+
+namespace {
+// The buffers of a child's output and of the lines queued for it are kept
+// from pass to pass; one that a burst made larger than this is given back.
+constexpr int kBufferBytes = 1 << 16;
+constexpr int kKeptBufferBytes = 1 << 20;
+
+// How deep the reading of children's output is nested, and the agents that
+// got lines meanwhile.
+int g_reading = 0;
+
+QVector<QPointer<IAgent>>& Receivers()
+{
+    static QVector<QPointer<IAgent>> receivers;
+    return receivers;
+}
+
+void EmptyBuffer(QByteArray& buffer)
+{
+    if (buffer.capacity() > kKeptBufferBytes)
+        buffer = QByteArray();
+    else
+        buffer.resize(0);
+    // Reserved memory stays when the buffer is emptied.
+    if (buffer.capacity() == 0)
+        buffer.reserve(kBufferBytes);
+}
+} // namespace
 
 IAgent::IAgent(const QString& name)
     : m_name(name)
     , m_stallTimer(new QTimer(this))
 {
+    EmptyBuffer(m_output);
+    EmptyBuffer(m_unsent);
     m_stallTimer->setSingleShot(true);
     m_stallTimer->setInterval(CorvaneTimings().stallMs);
     connect(m_stallTimer, &QTimer::timeout, this, &IAgent::Stalled);
@@ -77,22 +111,22 @@ void IAgent::Execute(const QString& line)
     Relay(line.toUtf8());
 }
 
-void IAgent::Relay(const QByteArray& line)
+void IAgent::Relay(const char* line, int size)
 {
     if (!m_process)
         return;
     if (m_process->state() == QProcess::Running)
-        WriteLine(line);
+        WriteLine(line, size);
     LogHelper* log = LogHelper::GetInstance();
     if (log->IsOn()) {
         log->WriteProtocolLog(__FILE__, __LINE__,
             QStringLiteral("IAgent::Execute type :%1\r\nbody:\r\n%2\r\n")
-                .arg(m_name, LogMask::MaskLine(QString::fromUtf8(line))),
+                .arg(m_name, LogMask::MaskLine(QString::fromUtf8(line, size))),
             QStringLiteral("CV_Send"));
     }
 }
 
-void IAgent::WriteLine(const QByteArray& line)
+void IAgent::WriteLine(const char* line, int size)
 {
     // QProcess queues the bytes and writes them as the pipe takes them; the
     // children writing to a slow reader are held instead (HoldFor), so only a
@@ -107,9 +141,13 @@ void IAgent::WriteLine(const QByteArray& line)
     // The lines relayed in one pass of the event loop go to the child in one
     // write, not one small write (and one wake-up of the child) each.
     static const QByteArray tail = '\n' + (QByteArray(ProcessLine::FillerLine()) + '\n').repeated(5);
-    if (m_unsent.isEmpty())
-        QMetaObject::invokeMethod(this, &IAgent::SendUnsent, Qt::QueuedConnection);
-    m_unsent.append(line).append(tail);
+    if (m_unsent.isEmpty()) {
+        if (g_reading > 0)
+            Receivers().append(this);
+        else
+            QMetaObject::invokeMethod(this, &IAgent::SendUnsent, Qt::QueuedConnection);
+    }
+    m_unsent.append(line, size).append(tail);
     if (IsBackedUp() && !m_stallTimer->isActive() && !m_stalled)
         m_stallTimer->start();
 }
@@ -124,7 +162,7 @@ void IAgent::SendUnsent()
 {
     if (m_process && m_process->state() == QProcess::Running && !m_unsent.isEmpty())
         m_process->write(m_unsent);
-    m_unsent.clear();
+    EmptyBuffer(m_unsent);
 }
 
 qint64 IAgent::PendingBytes() const
@@ -208,6 +246,21 @@ void IAgent::Finished(int exitCode, QProcess::ExitStatus status)
 
 void IAgent::Output()
 {
+    // The lines relayed while reading go out together once the read is done,
+    // rather than one pass of the event loop later.
+    ++g_reading;
+    ReadLines();
+    if (--g_reading > 0)
+        return;
+    const QVector<QPointer<IAgent>> receivers = std::exchange(Receivers(), {});
+    for (const QPointer<IAgent>& receiver : receivers) {
+        if (receiver)
+            receiver->SendUnsent();
+    }
+}
+
+void IAgent::ReadLines()
+{
     // A handler may stop this very agent, or hold it for a slow receiver;
     // then the rest waits.
     TakeOutput();
@@ -221,32 +274,38 @@ void IAgent::Output()
                 SkipLongLine();
             return;
         }
-        // A view into the buffer: the handlers copy what they keep.
-        const QByteArray line = QByteArray::fromRawData(m_output.constData() + m_outputAt, end + 1 - m_outputAt);
+        // In the buffer: the handlers copy what they keep.
+        const char* line = m_output.constData() + m_outputAt;
+        const int size = end + 1 - m_outputAt;
         m_outputAt = end + 1;
         if (m_skipping)
             m_skipping = false; // the end of a line that was too long
         else
-            ReadLine(line);
+            ReadLine(line, size);
     }
 }
 
 void IAgent::TakeOutput()
 {
     // Everything the child wrote at once, split here rather than line by line through QProcess.
-    if (!m_process || m_process->bytesAvailable() <= 0)
+    const qint64 available = m_process ? m_process->bytesAvailable() : 0;
+    if (available <= 0)
         return;
-    m_output.remove(0, m_outputAt);
-    m_outputAt = 0;
-    if (m_output.isEmpty())
-        m_output = m_process->readAll();
+    if (m_outputAt == m_output.size())
+        EmptyBuffer(m_output);
     else
-        m_output.append(m_process->readAll());
+        m_output.remove(0, m_outputAt);
+    m_outputAt = 0;
+    // Read straight behind what is left of a line.
+    const int at = m_output.size();
+    m_output.resize(at + int(available));
+    const qint64 got = m_process->read(m_output.data() + at, available);
+    m_output.resize(at + int(qMax<qint64>(got, 0)));
 }
 
 void IAgent::DropOutput()
 {
-    m_output.clear();
+    EmptyBuffer(m_output);
     m_outputAt = 0;
 }
 
@@ -259,8 +318,12 @@ void IAgent::SkipLongLine()
     m_skipping = true;
 }
 
-void IAgent::ReadLine(const QByteArray& line)
+void IAgent::ReadLine(const char* data, int size)
 {
+    ProcessLineFields fields;
+    if (m_lineRelay && ProcessLine::ParseExact(data, size, &fields, &m_lastHead) && m_lineRelay->PassOn(this, data, fields))
+        return;
+    const QByteArray line = QByteArray::fromRawData(data, size);
     ProcessMessage message;
     if (ProcessLine::Parse(line, &message)) {
         emit DoReceive(message.sender, message.receiver, message.body);

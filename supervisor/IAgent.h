@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneTimings.h"
+#include "ProcessLine.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,6 +13,7 @@
 // it writes into DoReceive (a line longer than ProcessLine::kMaxLineBytes or a
 // broken message is dropped with a log line), writes lines to it without
 // blocking, stops it and reports its end through DoExit.
+class ILineRelay;
 class QTimer;
 
 class IAgent : public QObject
@@ -34,9 +36,13 @@ public:
     // Writes one protocol line (without its line end) and the five filler lines.
     virtual void Execute(const QString& line);
     // The same for a line already in bytes.
-    void Relay(const QByteArray& line);
+    void Relay(const char* line, int size);
+    void Relay(const QByteArray& line) { Relay(line.constData(), line.size()); }
     // Ends the child's process; the end is still reported.
     virtual void Kill();
+    // Offers each line in the exact relay form to relay first; what it
+    // declines, and every other message, comes through DoReceive.
+    void SetLineRelay(ILineRelay* relay) { m_lineRelay = relay; }
 
     // The bytes a child may leave unread on its standard input before the
     // children writing to it wait, and how long the child may read nothing while over
@@ -64,11 +70,13 @@ private slots:
 
 private:
     explicit IAgent(const QString& name);
-    void ReadLine(const QByteArray& line);
+    // One line up to and including its line end.
+    void ReadLine(const char* line, int size);
+    void ReadLines();
     void SkipLongLine();
     // The start of a line for the log, cut before its body.
     static QString LineHead(const QByteArray& line);
-    void WriteLine(const QByteArray& line);
+    void WriteLine(const char* line, int size);
     // Moves what the child wrote into m_output.
     void TakeOutput();
     void DropOutput();
@@ -78,6 +86,7 @@ private:
 
     QProcess* m_process = nullptr;
     QString m_name;
+    ILineRelay* m_lineRelay = nullptr;
     qint64 m_maxPendingBytes = CorvaneTimings().maxPendingBytes;
     QTimer* m_stallTimer = nullptr;
     QPointer<IAgent> m_heldBy;
@@ -88,6 +97,8 @@ private:
     // Output read from the child; lines before m_outputAt are handled.
     QByteArray m_output;
     int m_outputAt = 0;
+    // The start of the child's last line in the exact relay form.
+    ProcessLineHead m_lastHead;
     // Lines queued for the child until the event loop comes by.
     QByteArray m_unsent;
 };

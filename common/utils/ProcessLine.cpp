@@ -48,6 +48,27 @@ bool IsAscii(const char* data, int size)
     return (high & Q_UINT64_C(0x8080808080808080)) == 0;
 }
 
+// ASCII without a ";", in one pass of eight bytes at a time.
+bool IsAsciiWithoutSemicolon(const char* data, int size)
+{
+    const quint64 ones = Q_UINT64_C(0x0101010101010101);
+    const quint64 highs = Q_UINT64_C(0x8080808080808080);
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        // Bytes that were ";" are zero here; with no high bit set, the zero test below is exact.
+        const quint64 semicolons = word ^ (ones * ';');
+        if ((word | ((semicolons - ones) & ~semicolons)) & highs)
+            return false;
+    }
+    for (; i < size; ++i) {
+        if (static_cast<uchar>(data[i]) >= 0x80 || data[i] == ';')
+            return false;
+    }
+    return true;
+}
+
 // Just past "<blanks>name<blanks>:" at from, or -1.
 template <typename Text>
 int MarkerEnd(Text text, int from, QLatin1String name)
@@ -77,11 +98,18 @@ int LastMarker(Text text, QLatin1String name, int from, int limit, int* end)
     return -1;
 }
 
+// The place of one capture, trimmed, from its first character to just past its last.
+struct Span
+{
+    int from = 0;
+    int to = 0;
+};
+
 // "Sender:(.*);Receiver:(.*);Body:(.*);" with greedy, trimmed captures, found
 // by scanning back from the end: a pattern engine gives up on lines of a few
-// megabytes. take(from, to) makes the text of a capture.
-template <typename Text, typename Take>
-bool Scan(Text text, ProcessMessage* message, Take take)
+// megabytes. The captures are sender, receiver and body, in text's places.
+template <typename Text>
+bool Scan(Text text, Span* captures)
 {
     int first = 0;
     int size = text.size();
@@ -100,21 +128,46 @@ bool Scan(Text text, ProcessMessage* message, Take take)
     const int receiver = body < 0 ? -1 : LastMarker(text, QLatin1String("Receiver"), senderEnd, body, &receiverEnd);
     if (receiver < 0)
         return false;
-    if (message) {
-        auto trimmedTake = [&text, &take](int from, int to) {
-            while (from < to && IsBlank(text.at(from)))
-                ++from;
-            while (to > from && IsBlank(text.at(to - 1)))
-                --to;
-            return take(from, to);
-        };
-        message->sender = trimmedTake(senderEnd, receiver);
-        message->receiver = trimmedTake(receiverEnd, body);
-        message->body = trimmedTake(bodyEnd, last);
-    }
+    auto trimmed = [&text](int from, int to) {
+        while (from < to && IsBlank(text.at(from)))
+            ++from;
+        while (to > from && IsBlank(text.at(to - 1)))
+            --to;
+        return Span{from, to};
+    };
+    captures[0] = trimmed(senderEnd, receiver);
+    captures[1] = trimmed(receiverEnd, body);
+    captures[2] = trimmed(bodyEnd, last);
     return true;
 }
+
+// The size without a closing "\n" or "\r\n".
+int WithoutLineEnd(const char* line, int size)
+{
+    if (size > 0 && line[size - 1] == '\n')
+        --size;
+    if (size > 0 && line[size - 1] == '\r')
+        --size;
+    return size;
 }
+
+// After the start of an exact line up to its body: whether the rest (size
+// bytes, without the line end) is a body that the line pattern takes whole,
+// so the line is exact too. With no ";" before the closing one, the last body
+// and receiver markers are those of the start, and the body loses nothing to trimming.
+bool IsExactBody(const char* rest, int size)
+{
+    if (size < 1 || rest[size - 1] != ';' || !IsAsciiWithoutSemicolon(rest, size - 1))
+        return false;
+    return size == 1 || (!IsBlank(QLatin1Char(rest[0])) && !IsBlank(QLatin1Char(rest[size - 2])));
+}
+
+// Whether the text of size bytes holds marker at the place at.
+bool HasAt(const char* text, int size, int at, QLatin1String marker)
+{
+    return at + marker.size() <= size && std::memcmp(text + at, marker.data(), size_t(marker.size())) == 0;
+}
+} // namespace
 
 QByteArray ProcessLine::Format(const QString& sender, const QString& receiver, const QString& body)
 {
@@ -137,25 +190,82 @@ bool ProcessLine::Parse(const QByteArray& line, ProcessMessage* message)
     if (!line.startsWith(kPrefix) || ContentSize(line) > kMaxLineBytes)
         return false;
     const int start = int(sizeof(kPrefix)) - 1;
+    Span captures[3];
     // Most lines are ASCII (names and Base64): they are scanned as bytes and
     // only the three captures become text.
     if (IsAscii(line.constData() + start, line.size() - start)) {
         const QLatin1String rest(line.constData() + start, line.size() - start);
-        return Scan(rest, message, [&rest](int from, int to) { return QString(rest.mid(from, to - from)); });
+        if (!Scan(rest, captures))
+            return false;
+        if (message) {
+            auto take = [&rest](const Span& span) { return QString(rest.mid(span.from, span.to - span.from)); };
+            message->sender = take(captures[0]);
+            message->receiver = take(captures[1]);
+            message->body = take(captures[2]);
+        }
+        return true;
     }
     // Other text may hold blanks beyond ASCII: trimmed as a whole text.
     const QString rest = QString::fromUtf8(line.mid(start)).trimmed();
-    return Scan(QStringView(rest), message, [&rest](int from, int to) { return rest.mid(from, to - from).trimmed(); });
+    if (!Scan(QStringView(rest), captures))
+        return false;
+    if (message) {
+        auto take = [&rest](const Span& span) { return rest.mid(span.from, span.to - span.from).trimmed(); };
+        message->sender = take(captures[0]);
+        message->receiver = take(captures[1]);
+        message->body = take(captures[2]);
+    }
+    return true;
+}
+
+bool ProcessLine::ParseExact(const char* line, int lineSize, ProcessLineFields* fields, ProcessLineHead* last)
+{
+    static const QLatin1String senderMark("TV: Sender:");
+    static const QLatin1String receiverMark(";Receiver:");
+    static const QLatin1String bodyMark(";Body:");
+    const int size = WithoutLineEnd(line, lineSize);
+    if (size > kMaxLineBytes)
+        return false;
+    if (last && !last->head.isEmpty() && HasAt(line, size, 0, QLatin1String(last->head))
+        && IsExactBody(line + last->head.size(), size - last->head.size())) {
+        if (fields) {
+            *fields = last->fields;
+            fields->size = size;
+        }
+        return true;
+    }
+    if (!HasAt(line, size, 0, senderMark) || !IsAscii(line, size))
+        return false;
+    // Read as Parse reads it; the line is exact when the fields stand right
+    // after their markers and the body's ";" ends it, so nothing was trimmed.
+    const int start = int(sizeof(kPrefix)) - 1;
+    Span captures[3];
+    if (!Scan(QLatin1String(line + start, size - start), captures))
+        return false;
+    for (Span& capture : captures) {
+        capture.from += start;
+        capture.to += start;
+    }
+    const Span& sender = captures[0];
+    const Span& receiver = captures[1];
+    const Span& body = captures[2];
+    if (sender.from != senderMark.size() || receiver.from != sender.to + receiverMark.size()
+        || body.from != receiver.to + bodyMark.size() || body.to + 1 != size || !HasAt(line, size, sender.to, receiverMark)
+        || !HasAt(line, size, receiver.to, bodyMark))
+        return false;
+    const ProcessLineFields found{sender.from, sender.to - sender.from, receiver.from, receiver.to - receiver.from, size};
+    if (fields)
+        *fields = found;
+    if (last) {
+        last->head = QByteArray(line, body.from);
+        last->fields = found;
+    }
+    return true;
 }
 
 int ProcessLine::ContentSize(const QByteArray& line)
 {
-    int size = line.size();
-    if (size > 0 && line.at(size - 1) == '\n')
-        --size;
-    if (size > 0 && line.at(size - 1) == '\r')
-        --size;
-    return size;
+    return WithoutLineEnd(line.constData(), line.size());
 }
 
 QString ProcessLine::DecodeBody(const QString& base64)

@@ -16,6 +16,25 @@ struct ProcessMessage
     QString body; // still Base64, as it stood in the line
 };
 
+// Where the names of a line in the exact form stand (see ProcessLine::ParseExact).
+struct ProcessLineFields
+{
+    int senderAt = 0;
+    int senderSize = 0;
+    int receiverAt = 0;
+    int receiverSize = 0;
+    // The line's size without its line end.
+    int size = 0;
+};
+
+// The start of the last exact line read from one writer, up to its body, and
+// where its names stand: the next line with the same start needs only its body read.
+struct ProcessLineHead
+{
+    QByteArray head;
+    ProcessLineFields fields;
+};
+
 class TVCOMMON_EXPORT ProcessLine
 {
 public:
@@ -32,6 +51,12 @@ public:
     // ";"). A carriage return before the line feed is dropped. Answers false
     // for any other line and for a line longer than kMaxLineBytes.
     static bool Parse(const QByteArray& line, ProcessMessage* message);
+
+    // True for an ASCII line that Parse reads and that is, up to its line end,
+    // exactly what Format makes of the three fields Parse gives: the
+    // supervisor passes such a line on as it stands, without decoding it.
+    // last, when given, is the writer's ProcessLineHead, used and kept up to date.
+    static bool ParseExact(const char* line, int size, ProcessLineFields* fields, ProcessLineHead* last = nullptr);
 
     // The longest line read, in bytes without its line end. The supervisor
     // drops a longer line, or pending output without a line end beyond it, up

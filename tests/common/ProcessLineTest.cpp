@@ -147,3 +147,98 @@ TEST(ProcessLine, ManySeparatorsAndMarkers)
     const QByteArray markers = "TV: Sender:a" + QByteArray(";Receiver:").repeated(200000) + ";";
     EXPECT_FALSE(ProcessLine::Parse(markers, nullptr));
 }
+
+// The supervisor passes exact lines on as they stand, so an exact line must be
+// byte for byte what it would have made of the fields Parse gives.
+TEST(ProcessLine, ExactLinesAreTheOnesTheSupervisorWouldWriteAnyway)
+{
+    const struct
+    {
+        QByteArray line;
+        bool exact;
+    } cases[] = {
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;", true},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;\n", true},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;\r\n", true},
+        {"TV: Sender:;Receiver:;Body:;", true},
+        // Markers inside the fields: each field runs to the last marker that still fits.
+        {"TV: Sender:a;Receiver:b;Receiver:c;Body:d;", true},
+        {"TV: Sender:a;Receiver:b;Body:c;Body:d;", true},
+        {"TV: Sender:a b;Receiver:c;Body:d;", true},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==; ", false},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;tail", false},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;\r\r\n", false},
+        {"TV:  Sender:Tovira;Receiver:Corvane;Body:QQ==;", false},
+        {"TV: Sender :Tovira;Receiver:Corvane;Body:QQ==;", false},
+        {"TV: Sender: Tovira;Receiver:Corvane;Body:QQ==;", false},
+        {"TV: Sender:Tovira ;Receiver:Corvane;Body:QQ==;", false},
+        {"TV: Sender:Tovira; Receiver:Corvane;Body:QQ==;", false},
+        {"TV: Sender:Tovira;Receiver:Corvane ;Body:QQ==;", false},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body: QQ==;", false},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ== ;", false},
+        {"TV: Sender:\xE5\xAE\xA2;Receiver:Corvane;Body:QQ==;", false},
+        {"TV: Sender:Tovira;Receiver:Corvane;Body:QQ==", false},
+        {"TV:Sender:Tovira;Receiver:Corvane;Body:QQ==;", false},
+        {"Test: Message Pump Message Pump", false},
+        {LineOfSize(ProcessLine::kMaxLineBytes) + "\n", true},
+        {LineOfSize(ProcessLine::kMaxLineBytes + 1), false},
+    };
+    for (const auto& c : cases) {
+        const QByteArray shown = c.line.left(60);
+        ProcessLineFields fields;
+        ASSERT_EQ(ProcessLine::ParseExact(c.line.constData(), c.line.size(), &fields), c.exact) << shown.constData();
+        if (!c.exact)
+            continue;
+        ProcessMessage msg;
+        ASSERT_TRUE(ProcessLine::Parse(c.line, &msg)) << shown.constData();
+        EXPECT_EQ(fields.size, ProcessLine::ContentSize(c.line));
+        EXPECT_EQ(QString::fromLatin1(c.line.mid(fields.senderAt, fields.senderSize)), msg.sender);
+        EXPECT_EQ(QString::fromLatin1(c.line.mid(fields.receiverAt, fields.receiverSize)), msg.receiver);
+        const QString rebuilt = "TV: Sender:" + msg.sender + ";Receiver:" + msg.receiver + ";Body:" + msg.body + ";";
+        EXPECT_TRUE(rebuilt.toUtf8() == c.line.left(fields.size)) << shown.constData();
+    }
+}
+
+// A line that starts as the writer's last exact line did is read from its body
+// on: it must come out as a full reading would.
+TEST(ProcessLine, LineWithTheStartOfTheLastExactLineReadsAsAFullReading)
+{
+    const QByteArray first = "TV: Sender:Tovira;Receiver:Corvane;Body:QQ==;\n";
+    const QByteArray head = "TV: Sender:Tovira;Receiver:Corvane;Body:";
+    QList<QByteArray> rests = {
+        "Qg==;\n", "Qg==;\r\n", "Qg==;", ";", "a;b;", "Qg==; ", "Qg==;tail", " Qg==;", "Qg== ;", "\tQg==;",
+        "\xE5\xAE\xA2;", "Qg==", "", "a;Receiver:x;Body:y;", "a; Body:y;", "Qg==;\r\r\n",
+    };
+    // Longer bodies with a ";" or a byte beyond ASCII at each place of a few words.
+    for (int at = 0; at < 24; ++at) {
+        QByteArray body(24, 'Q');
+        rests << (body + ";\n") << QByteArray(body).replace(at, 1, ";") + ";\n"
+              << QByteArray(body).replace(at, 1, "\x80") + ";\n";
+    }
+    for (const QByteArray& rest : rests) {
+        const QByteArray line = head + rest;
+        SCOPED_TRACE(line.constData());
+        ProcessLineHead last;
+        ASSERT_TRUE(ProcessLine::ParseExact(first.constData(), first.size(), nullptr, &last));
+        EXPECT_EQ(last.head, head);
+        ProcessLineFields full;
+        ProcessLineFields fromHead;
+        const bool exact = ProcessLine::ParseExact(line.constData(), line.size(), &full);
+        ASSERT_EQ(ProcessLine::ParseExact(line.constData(), line.size(), &fromHead, &last), exact);
+        if (!exact)
+            continue;
+        EXPECT_EQ(fromHead.senderAt, full.senderAt);
+        EXPECT_EQ(fromHead.senderSize, full.senderSize);
+        EXPECT_EQ(fromHead.receiverAt, full.receiverAt);
+        EXPECT_EQ(fromHead.receiverSize, full.receiverSize);
+        EXPECT_EQ(fromHead.size, full.size);
+    }
+    // Another start is read in full and becomes the one remembered.
+    ProcessLineHead last;
+    const QByteArray other = "TV: Sender:webprocess;Receiver:record_webprocess;Body:QQ==;\n";
+    ASSERT_TRUE(ProcessLine::ParseExact(first.constData(), first.size(), nullptr, &last));
+    ProcessLineFields fields;
+    ASSERT_TRUE(ProcessLine::ParseExact(other.constData(), other.size(), &fields, &last));
+    EXPECT_EQ(other.mid(fields.receiverAt, fields.receiverSize), QByteArray("record_webprocess"));
+    EXPECT_EQ(last.head, QByteArray("TV: Sender:webprocess;Receiver:record_webprocess;Body:"));
+}

@@ -172,7 +172,8 @@ TEST_F(SupervisorAgent, OverlongLinesAreDroppedUpToTheirEndAndReadingGoesOn)
     ASSERT_TRUE(Command(head + "pad 6000000\nraw ;\n"                                    // once lost to the pattern
                         + head + "pad " + QByteArray::number(longest) + "\nraw ;\n"      // just fits
                         + head + "pad " + QByteArray::number(longest + 1) + "\nraw ;\n"  // one byte too long
-                        + "pad " + QByteArray::number(ProcessLine::kMaxLineBytes + 100000) + "\n" // no line end yet
+                        // No line end yet, for more than one read of the child's pipe past the longest line.
+                        + "pad " + QByteArray::number(ProcessLine::kMaxLineBytes + (4 << 20)) + "\n"
                         + "pad 5000\nraw tail;\n"
                         + "raw TV:Sender:a;Receiver:b;Body:c;\n"
                         + "raw TV: Sender:x;Receiver:y;Body:after;"));

@@ -99,6 +99,8 @@ TEST(SupervisorCorvane, RelaysLinesByteForByteWithFillerLines)
         {"to the phone helper", "ToviraClient_EP", "Tovira", "ViVivuzOra", "Pellion"},
         {"phone helper to the client", "Pellion", "ViVivuzOra", "Tovira", "ToviraClient_EP"},
         {"a child to itself", "TVConsole", "console_webprocess", "console_webprocess", "TVConsole"},
+        {"sender in other letter case", "TVConsole", "CONSOLE_WebProcess", "report_webprocess", "TVReport"},
+        {"web window under the common name", "TVConsole", "webprocess", "report_webprocess", "TVReport"},
     };
     for (const RelayCase& relayCase : cases) {
         SCOPED_TRACE(relayCase.name);
@@ -107,6 +109,17 @@ TEST(SupervisorCorvane, RelaysLinesByteForByteWithFillerLines)
         const QByteArray line = Relayed(relayCase.sender, relayCase.receiver, xml);
         EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received(relayCase.toProgram).contains(line); }));
     }
+    // Lines in another form than the one Corvane writes go on in that form.
+    const QByteArray loose[] = {
+        "raw TV:  Sender : webprocess ; Receiver:report_webprocess ;Body: PGxvb3NlLz4= ; tail",
+        "raw TV: Sender:webprocess;Receiver:report_webprocess;Body:PGNyLz4=;\r",
+    };
+    for (const QByteArray& command : loose)
+        ASSERT_TRUE(harness.Command("TVWeb", command));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
+        return harness.Received("TVReport").contains(Relayed("webprocess", "report_webprocess", "<loose/>"))
+               && harness.Received("TVReport").contains(Relayed("webprocess", "report_webprocess", "<cr/>"));
+    }));
     // Lines that are not messages are not relayed.
     ASSERT_TRUE(harness.Command("TVWeb", "raw just talking TV: Sender:webprocess;Receiver:crm_webprocess;Body:QQ==;"));
     ASSERT_TRUE(harness.Send("TVWeb", "webprocess", "crm_webprocess", "<after/>"));
@@ -303,10 +316,17 @@ TEST(SupervisorCorvane, WithoutThePhoneHelperTheRestRuns)
     EndSystem(harness);
 }
 
-TEST(SupervisorCorvane, WebWindowCannotSpeakForTheClientNorEndTheSystem)
+// With the log on and off: without it, lines in Corvane's own form take a shorter way.
+class SupervisorForgedSender : public ::testing::TestWithParam<bool>
 {
+};
+
+TEST_P(SupervisorForgedSender, WebWindowCannotSpeakForTheClientNorEndTheSystem)
+{
+    const bool log = GetParam();
     CorvaneHarness harness;
-    harness.EnableLog();
+    if (log)
+        harness.EnableLog();
     StartSystem(harness);
     const QString forged[][3] = {
         {"Tovira", "record_webprocess", "<bizrequestgotourl><url>http://evil/</url></bizrequestgotourl>"},
@@ -326,7 +346,9 @@ TEST(SupervisorCorvane, WebWindowCannotSpeakForTheClientNorEndTheSystem)
     EXPECT_FALSE(harness.Received(kClient).contains("Sender:Corvane"));
     EXPECT_TRUE(harness.IsRunning());
     EXPECT_EQ(harness.StartCount(kClient), 1);
-    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("claims sender:Tovira"); }));
+    if (log) {
+        EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("claims sender:Tovira"); }));
+    }
 
     // The login values sent by the web window were not taken.
     ASSERT_TRUE(harness.Command(kClient, "exit 10"));
@@ -334,6 +356,9 @@ TEST(SupervisorCorvane, WebWindowCannotSpeakForTheClientNorEndTheSystem)
     EXPECT_TRUE(harness.StartsOf(kClient).at(1).arguments.isEmpty());
     EndSystem(harness);
 }
+
+INSTANTIATE_TEST_SUITE_P(, SupervisorForgedSender, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Log" : "NoLog"; });
 
 TEST(SupervisorCorvane, ChildThatEndsAtOnceIsStartedAtMostOnceASecond)
 {
@@ -350,13 +375,20 @@ TEST(SupervisorCorvane, ChildThatEndsAtOnceIsStartedAtMostOnceASecond)
     EndSystem(harness);
 }
 
-TEST(SupervisorCorvane, BurstToASlowReaderHoldsTheSenderAndLosesNoLine)
+// With the log on and off: without it, lines in Corvane's own form take a shorter way.
+class SupervisorBurst : public ::testing::TestWithParam<bool>
 {
+};
+
+TEST_P(SupervisorBurst, BurstToASlowReaderHoldsTheSenderAndLosesNoLine)
+{
+    const bool log = GetParam();
     CorvaneHarness harness;
     // A small limit, so the burst outruns the slow reader many times over.
     harness.SetEnv(QStringLiteral("CORVANE_MAX_PENDING_BYTES"), QStringLiteral("16384"));
     harness.Prepare(QStringLiteral("TVRecord"), QStringLiteral(".slow"));
-    harness.EnableLog();
+    if (log)
+        harness.EnableLog();
     StartSystem(harness);
     const int count = 3000;
     ASSERT_TRUE(harness.Command("TVCrm", QByteArray("burst ") + QByteArray::number(count)
@@ -367,13 +399,18 @@ TEST(SupervisorCorvane, BurstToASlowReaderHoldsTheSenderAndLosesNoLine)
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVRecord").size() >= expected.size(); }, 120000))
         << harness.Received("TVRecord").size() << " of " << expected.size();
     EXPECT_TRUE(harness.Received("TVRecord") == expected);
-    EXPECT_TRUE(harness.Log("info").contains("crm_webprocess waits for record_webprocess"));
+    if (log) {
+        EXPECT_TRUE(harness.Log("info").contains("crm_webprocess waits for record_webprocess"));
+    }
     // Corvane itself kept relaying meanwhile.
     ASSERT_TRUE(harness.Send(kClient, "Tovira", "crm_webprocess", "<after/>"));
     EXPECT_TRUE(CorvaneHarness::WaitFor(
         [&] { return harness.Received("TVCrm").endsWith(Relayed("Tovira", "crm_webprocess", "<after/>")); }));
     EndSystem(harness);
 }
+
+INSTANTIATE_TEST_SUITE_P(, SupervisorBurst, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Log" : "NoLog"; });
 
 TEST(SupervisorCorvane, ReceiverThatStoppedReadingForGoodLosesLinesAndReleasesTheSender)
 {
