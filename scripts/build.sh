@@ -6,14 +6,23 @@ cd "$(dirname "$0")/.."
 kind=${1:-release}
 shift || true
 jobs=$(nproc)
+# The sanitizer tree is built by clang with the fuzzer's coverage hooks as
+# well: the same objects serve the sanitized tests and the fuzz targets, and
+# building the tests with clang keeps them buildable by both compilers.
 case "$kind" in
   release) dir=build; extra=() ;;
-  asan)    dir=build-asan; extra=(-DTV_SANITIZE=ON -DTV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  asan)    dir=build-asan; extra=(-DTV_SANITIZE=ON -DTV_FUZZ=ON -DTV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+           export CC=clang CXX=clang++ ;;
   *) echo "usage: $0 [release|asan] [target...]" >&2; exit 2 ;;
 esac
+# A tree configured for another compiler or without the options starts afresh.
+if [ "$kind" = asan ] && [ -f "$dir/CMakeCache.txt" ] \
+   && ! { grep -q '^TV_FUZZ:BOOL=ON' "$dir/CMakeCache.txt" \
+          && grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; }; then
+  rm -rf "$dir"
+fi
 # Configured once: configuring again would make automoc and the links run again.
-if [ ! -f "$dir/build.ninja" ] \
-   || { [ "$kind" = asan ] && ! grep -q '^TV_SANITIZE:BOOL=ON' "$dir/CMakeCache.txt"; }; then
+if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
 fi
 # New sources picked up by a folder's glob can leave automoc's stamp stale

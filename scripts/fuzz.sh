@@ -1,21 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of tests/fuzz with clang (build-fuzz) and runs
-# each on its seed corpus for a bounded time. A crash, a sanitizer report or a
-# failed check of a target fails the run; its input is kept in build-fuzz/fuzz-out.
+# Runs each libFuzzer target of tests/fuzz on its seed corpus for a bounded
+# time. The targets live in the sanitizer tree (build-asan, clang), built here
+# if they are not yet. A crash, a sanitizer report or a failed check of a
+# target fails the run; its input is kept in build-asan/fuzz-out.
 # Usage: scripts/fuzz.sh [seconds per target]   (TV_FUZZ_SECONDS, default 8)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${TV_FUZZ_SECONDS:-8}}
-jobs=${TV_JOBS:-$(nproc)}
-dir=build-fuzz
+dir=build-asan
 
-# Only the fuzz targets and the libraries they link are built. Automoc and uic
-# run without building the libraries first, so that the clang check of the
-# test sources below needs no more than the headers they generate.
-CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DTV_FUZZ=ON -DTV_BUILD_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF >/dev/null
-find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake --build "$dir" -j "$jobs" --target fuzz_all
+bash scripts/build.sh asan fuzz_all
 
 out="$dir/fuzz-out"
 rm -rf "$out"

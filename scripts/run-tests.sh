@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds it, and runs every test: once in the
-# normal build and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build (gcc) and once with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang), then the fuzz targets.
 # Each stage is a function run through run_stage, which times it; the times
 # are printed at the end, also when a stage fails.
 set -euo pipefail
@@ -36,22 +37,19 @@ sanitizer_env() {
 }
 
 stage_sanitizer_build() {
-  # Only the tests and what they run; benchmarks and demo-only programs are
-  # built by the normal pass.
-  bash scripts/build.sh asan tv_tests
+  # Only the tests, what they run and the fuzz targets; benchmarks and
+  # demo-only programs are built by the normal pass.
+  bash scripts/build.sh asan tv_tests fuzz_all
 }
 
 stage_sanitizer_tests() {
   (cd build-asan && ctest --output-on-failure -j "$jobs")
 }
 
-# libFuzzer targets built with clang, each run on its seed corpus for a
-# bounded time (a crash fails the run), then every test source compiled by
-# clang++ so the tests build with clang as well as gcc.
+# The libFuzzer targets of the sanitizer tree, each run on its seed corpus
+# for a bounded time (a crash fails the run).
 stage_fuzz() {
   bash scripts/fuzz.sh
-  echo "== test sources with clang++"
-  bash scripts/clang-check-tests.sh
 }
 
 stage_names=()

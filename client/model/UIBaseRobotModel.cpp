@@ -399,7 +399,8 @@ bool UIBaseRobotModel::ParseAutoReplyActions(const QString& code, const QString&
                          code);
         return true;
     }
-    const Json::Value* actions = root.isObject() ? root.find("Action", "Action" + 6) : nullptr;
+    static const char kActions[] = "Action";
+    const Json::Value* actions = root.isObject() ? root.find(kActions, kActions + sizeof kActions - 1) : nullptr;
     if (!actions || !actions->isArray())
         return false;
     for (const Json::Value& action : *actions)

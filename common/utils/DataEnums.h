@@ -15,7 +15,10 @@ enum EPRESENCESTATUS
     E_PRESENCE_OFFLINE = 4,
 };
 
-enum EUSERTYPE
+// Chat-row item types (4 for a monitored colleague's chat, among others) are
+// passed unchanged where a user type is expected: the fixed underlying type
+// makes every int a valid value.
+enum EUSERTYPE : int
 {
     E_USER_UNKNOWN = 0,
     E_USER_CUSTOMER = 1, // an agent; wire text "1"

@@ -351,7 +351,8 @@ void DbUiCommonWordServiceImpl::DoGetSettingFinished(QString code, QString reaso
         return;
     // An answer that carries no phrase tree leaves the agent's own phrases
     // alone: saving an emptied tree would erase them on disk and on the server.
-    const Json::Value* phrases = root.find("commonword", "commonword" + 10);
+    static const char kPhrases[] = "commonword";
+    const Json::Value* phrases = root.find(kPhrases, kPhrases + sizeof kPhrases - 1);
     if (!phrases || phrases->isNull())
         return;
     if (!phrases->isArray()) {

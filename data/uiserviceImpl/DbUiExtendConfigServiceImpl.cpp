@@ -48,7 +48,8 @@ ExtendOrderInfo* FieldDefinition(const Json::Value& element)
     field->Cover(JsonHelper::GetValueByKey(QStringLiteral("iscover"), element));
     if (field->Type() != QLatin1String("2"))
         return field;
-    const Json::Value* items = element.find("items", "items" + 5);
+    static const char kItems[] = "items";
+    const Json::Value* items = element.find(kItems, kItems + sizeof kItems - 1);
     if (!items || !items->isArray())
         return field;
     for (const Json::Value& item : *items) {

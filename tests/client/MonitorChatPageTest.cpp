@@ -227,10 +227,12 @@ TEST_F(MonitorChatPage, PhraseHotKeysUseTheSharedTable)
 {
     int n = 0;
     for (const auto& c : HotKeyCasesTable::Cases()) {
-        if (!c.text.isEmpty())
-            Phrases::Append(Phrases::Word(QStringLiteral("hk%1").arg(++n), QStringLiteral("t%1").arg(n),
-                                          QStringLiteral("phrase of ") + c.text, c.text),
-                            Phrases::kOwn);
+        if (c.text.isEmpty())
+            continue;
+        ++n;
+        Phrases::Append(Phrases::Word(QStringLiteral("hk%1").arg(n), QStringLiteral("t%1").arg(n),
+                                      QStringLiteral("phrase of ") + c.text, c.text),
+                        Phrases::kOwn);
     }
     for (const auto& c : HotKeyCasesTable::Cases()) {
         if (c.key == Qt::Key_Return)

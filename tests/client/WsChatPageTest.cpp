@@ -346,7 +346,7 @@ TEST(WsChatPageShot, PageWithAChat)
     notice.SetValueByKey("fromUserId", "v1");
     notice.SetValueByKey("text", QStringLiteral("那运费谁出呢"));
     emit Bus()->S_ReceiveMessage(notice);
-    QTest::qWaitForWindowExposed(&frame, TvTestTime::Scaled(5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, TvTestTime::Scaled(5000)));
     QCoreApplication::processEvents();
     ASSERT_TRUE(frame.grab().save(shot));
     emit Bus()->S_OnChatItemSelectChanged(&running, nullptr);

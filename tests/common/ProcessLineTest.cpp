@@ -96,7 +96,7 @@ TEST(ProcessLine, ReadsTrickyLinesAsTheLinePatternDid)
         "TV: Sender :x; Receiver: ; Body :y;;",
         "TV: Sender:\xE5\xAE\xA2;Receiver:\xE6\x9C\x8D;Body:;",
         // Blanks beyond ASCII around the captures and at the line's end.
-        "TV: Sender:\xE3\x80\x80" "a\xC2\xA0;Receiver:\xC2\xA0\x62;Body:c\xE3\x80\x80;\xE3\x80\x80",
+        ("TV: Sender:\xE3\x80\x80" "a\xC2\xA0;Receiver:\xC2\xA0\x62;Body:c\xE3\x80\x80;\xE3\x80\x80"),
     };
     for (const char* line : lines) {
         const QRegularExpressionMatch match =
