@@ -9,12 +9,17 @@
 #include "ProcessLine.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <QVector>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <utility>
+
+#include <unistd.h>
 
 using Corvane::LogHelper;
 
@@ -64,18 +69,27 @@ IAgent::~IAgent()
 
 IAgent* IAgent::Create(const QString& name, const QString& program, const QStringList& arguments, int startWaitMs)
 {
+    // A child gone while a line is on its way gives a write error, not the end of this process.
+    std::signal(SIGPIPE, SIG_IGN);
     auto* agent = new IAgent(name);
     agent->m_process = new ChildProcess(agent);
+    if (agent->m_process->InputFd() < 0) {
+        delete agent;
+        return nullptr;
+    }
     agent->m_process->setProcessChannelMode(QProcess::MergedChannels);
     connect(agent->m_process, &QProcess::readyReadStandardOutput, agent, &IAgent::Output);
-    connect(agent->m_process, &QProcess::bytesWritten, agent, &IAgent::Written);
     connect(agent->m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), agent,
             &IAgent::Finished);
-    agent->m_process->start(program, arguments, QIODevice::ReadWrite);
+    agent->m_process->start(program, arguments, QIODevice::ReadOnly);
+    agent->m_process->CloseChildEnd();
     if (!agent->m_process->waitForStarted(startWaitMs)) {
         delete agent;
         return nullptr;
     }
+    agent->m_writable = new QSocketNotifier(agent->m_process->InputFd(), QSocketNotifier::Write, agent);
+    agent->m_writable->setEnabled(false);
+    connect(agent->m_writable, &QSocketNotifier::activated, agent, &IAgent::WriteUnsent);
     return agent;
 }
 
@@ -88,9 +102,9 @@ void IAgent::Stop()
 {
     if (!m_process)
         return;
-    QProcess* process = m_process;
+    CloseInput();
+    ChildProcess* process = m_process;
     m_process = nullptr;
-    m_unsent.clear();
     disconnect(process, nullptr, this, nullptr);
     m_stallTimer->stop();
     // Nothing more reaches this child: whoever waits for it goes on.
@@ -128,9 +142,11 @@ void IAgent::Relay(const char* line, int size)
 
 void IAgent::WriteLine(const char* line, int size)
 {
-    // QProcess queues the bytes and writes them as the pipe takes them; the
-    // children writing to a slow reader are held instead (HoldFor), so only a
-    // child that stopped reading for good loses lines.
+    // The bytes wait here until the pipe takes them; the children writing to
+    // a slow reader are held instead (HoldFor), so only a child that stopped
+    // reading for good, or closed its input, loses lines.
+    if (!m_writable)
+        return;
     if (m_stalled && IsBackedUp()) {
         if (m_dropped++ == 0) {
             LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
@@ -160,14 +176,64 @@ void IAgent::SetLimits(qint64 maxPendingBytes, int stallMs)
 
 void IAgent::SendUnsent()
 {
-    if (m_process && m_process->state() == QProcess::Running && !m_unsent.isEmpty())
-        m_process->write(m_unsent);
+    if (!m_process || m_process->state() != QProcess::Running || !m_writable)
+        CloseInput();
+    else if (!m_writable->isEnabled()) // else the pipe is full: written once it takes more
+        WriteUnsent();
+}
+
+void IAgent::WriteUnsent()
+{
+    if (!m_process || !m_writable)
+        return;
+    // Straight into the pipe, as much as it takes; the rest waits for it to take more.
+    bool wrote = false;
+    while (m_unsentAt < m_unsent.size()) {
+        const ssize_t written = ::write(m_process->InputFd(), m_unsent.constData() + m_unsentAt,
+                                        size_t(m_unsent.size() - m_unsentAt));
+        if (written > 0) {
+            m_unsentAt += int(written);
+            wrote = true;
+        } else if (written < 0 && errno == EAGAIN) {
+            break;
+        } else if (written == 0 || errno != EINTR) {
+            CloseInput();
+            return;
+        }
+    }
+    if (m_unsentAt == m_unsent.size()) {
+        EmptyBuffer(m_unsent);
+        m_unsentAt = 0;
+    } else if (m_unsentAt > m_unsent.size() / 2) {
+        // Moved down once more than half is written: the lines added meanwhile go behind.
+        m_unsent.remove(0, m_unsentAt);
+        m_unsentAt = 0;
+    }
+    m_writable->setEnabled(m_unsentAt < m_unsent.size());
+    if (wrote)
+        Written();
+}
+
+void IAgent::CloseInput()
+{
+    // What was queued is lost with the child, as it would be in the pipe.
     EmptyBuffer(m_unsent);
+    m_unsentAt = 0;
+    if (!m_writable)
+        return;
+    // Off before the pipe closes; it may be in the middle of its own signal.
+    m_writable->setEnabled(false);
+    m_writable->deleteLater();
+    m_writable = nullptr;
+    if (m_process)
+        m_process->CloseInput();
+    // Whoever waits for this child goes on.
+    emit Drained();
 }
 
 qint64 IAgent::PendingBytes() const
 {
-    return m_process ? m_process->bytesToWrite() + m_unsent.size() : 0;
+    return m_process ? m_unsent.size() - m_unsentAt : 0;
 }
 
 bool IAgent::IsBackedUp() const

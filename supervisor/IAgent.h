@@ -13,7 +13,9 @@
 // it writes into DoReceive (a line longer than ProcessLine::kMaxLineBytes or a
 // broken message is dropped with a log line), writes lines to it without
 // blocking, stops it and reports its end through DoExit.
+class ChildProcess;
 class ILineRelay;
+class QSocketNotifier;
 class QTimer;
 
 class IAgent : public QObject
@@ -63,10 +65,10 @@ signals:
 private slots:
     void Finished(int exitCode, QProcess::ExitStatus status);
     void Output();
-    void Written();
     void Stalled();
     void Release();
     void SendUnsent();
+    void WriteUnsent();
 
 private:
     explicit IAgent(const QString& name);
@@ -77,6 +79,10 @@ private:
     // The start of a line for the log, cut before its body.
     static QString LineHead(const QByteArray& line);
     void WriteLine(const char* line, int size);
+    // Bytes went to the child: it reads.
+    void Written();
+    // Nothing more reaches the child's input (it closed it or is gone).
+    void CloseInput();
     // Moves what the child wrote into m_output.
     void TakeOutput();
     void DropOutput();
@@ -84,7 +90,7 @@ private:
     // Bytes written to the child but not yet read by it, queued ones included.
     qint64 PendingBytes() const;
 
-    QProcess* m_process = nullptr;
+    ChildProcess* m_process = nullptr;
     QString m_name;
     ILineRelay* m_lineRelay = nullptr;
     qint64 m_maxPendingBytes = CorvaneTimings().maxPendingBytes;
@@ -99,8 +105,11 @@ private:
     int m_outputAt = 0;
     // The start of the child's last line in the exact relay form.
     ProcessLineHead m_lastHead;
-    // Lines queued for the child until the event loop comes by.
+    // Lines queued for the child until the event loop comes by, or until its
+    // input pipe takes more (m_writable); those before m_unsentAt are written.
     QByteArray m_unsent;
+    int m_unsentAt = 0;
+    QSocketNotifier* m_writable = nullptr;
 };
 
 // The agent for an endpoint name (letter case counts), started with the

@@ -13,10 +13,11 @@ int main(int argc, char** argv)
 {
     // A child that dies while a line is on its way must not take Corvane with it.
     std::signal(SIGPIPE, SIG_IGN);
-    // Relayed output passes through buffers of a few hundred kilobytes that
-    // come and go on every pass: kept in the heap instead of being mapped,
-    // faulted in and given back each time.
-    ::mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
+    // Relayed output passes through buffers of up to a few megabytes (what
+    // waits for a slow reader) that come and go on every pass: kept in the
+    // heap instead of being mapped, faulted in and given back each time
+    // (32 MiB is the most the threshold takes).
+    ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     ::mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
     QCoreApplication app(argc, argv);
     // Log-out, shutdown or Ctrl+C end the whole system the way the client's normal end does.

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 const char kPrefix[] = "TV: ";
 
@@ -48,12 +52,21 @@ bool IsAscii(const char* data, int size)
     return (high & Q_UINT64_C(0x8080808080808080)) == 0;
 }
 
-// ASCII without a ";", in one pass of eight bytes at a time.
+// ASCII without a ";", in one pass of sixteen (or eight) bytes at a time.
 bool IsAsciiWithoutSemicolon(const char* data, int size)
 {
     const quint64 ones = Q_UINT64_C(0x0101010101010101);
     const quint64 highs = Q_UINT64_C(0x8080808080808080);
     int i = 0;
+#if defined(__SSE2__)
+    const __m128i semicolon = _mm_set1_epi8(';');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        // A high bit set: a byte beyond ASCII, or a ";" (all ones where it matched).
+        if (_mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, semicolon))) != 0)
+            return false;
+    }
+#endif
     for (; i + 8 <= size; i += 8) {
         quint64 word;
         std::memcpy(&word, data + i, sizeof word);
@@ -226,7 +239,9 @@ bool ProcessLine::ParseExact(const char* line, int lineSize, ProcessLineFields* 
     const int size = WithoutLineEnd(line, lineSize);
     if (size > kMaxLineBytes)
         return false;
-    if (last && !last->head.isEmpty() && HasAt(line, size, 0, QLatin1String(last->head))
+    // The head's size as it is kept: QLatin1String(QByteArray) would look for its end byte by byte.
+    const QLatin1String head = last ? QLatin1String(last->head.constData(), last->head.size()) : QLatin1String();
+    if (!head.isEmpty() && HasAt(line, size, 0, head)
         && IsExactBody(line + last->head.size(), size - last->head.size())) {
         if (fields) {
             *fields = last->fields;

@@ -209,9 +209,10 @@ TEST(ProcessLine, LineWithTheStartOfTheLastExactLineReadsAsAFullReading)
         "Qg==;\n", "Qg==;\r\n", "Qg==;", ";", "a;b;", "Qg==; ", "Qg==;tail", " Qg==;", "Qg== ;", "\tQg==;",
         "\xE5\xAE\xA2;", "Qg==", "", "a;Receiver:x;Body:y;", "a; Body:y;", "Qg==;\r\r\n",
     };
-    // Longer bodies with a ";" or a byte beyond ASCII at each place of a few words.
-    for (int at = 0; at < 24; ++at) {
-        QByteArray body(24, 'Q');
+    // Longer bodies with a ";" or a byte beyond ASCII at each place of a few
+    // words (read sixteen, eight and one byte at a time).
+    for (int at = 0; at < 27; ++at) {
+        QByteArray body(27, 'Q');
         rests << (body + ";\n") << QByteArray(body).replace(at, 1, ";") + ";\n"
               << QByteArray(body).replace(at, 1, "\x80") + ";\n";
     }

@@ -10,6 +10,7 @@
 //      burst <count> <sender> <receiver> writes count messages "<n>i</n>" at once
 //      part <text> | pad <count>        writes the text, or count letters "A", without a line end
 //      exit <code> | abort | noanswer | answer
+//      closein                          closes its standard input and runs on
 //  - it reads its input slowly (small pieces with pauses) when <name>.slow exists,
 //    and never when <name>.deaf exists (it still obeys its commands);
 //  - it ends when its standard input closes (Corvane gone), unless <name>.holdon
@@ -105,6 +106,8 @@ void RunCommand(const QByteArray& command)
     } else if (command.startsWith("exit ")) {
         std::fflush(stdout);
         ::_exit(command.mid(5).trimmed().toInt());
+    } else if (command == "closein") {
+        ::close(STDIN_FILENO);
     } else if (command == "abort") {
         std::abort();
     } else if (command == "noanswer") {

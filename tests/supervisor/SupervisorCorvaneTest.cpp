@@ -430,6 +430,24 @@ TEST(SupervisorCorvane, ReceiverThatStoppedReadingForGoodLosesLinesAndReleasesTh
     EndSystem(harness);
 }
 
+TEST(SupervisorCorvane, ReceiverThatClosedItsInputReleasesTheSender)
+{
+    CorvaneHarness harness;
+    harness.SetEnv(QStringLiteral("CORVANE_MAX_PENDING_BYTES"), QStringLiteral("16384"));
+    // No release by the stall rule: only the closed pipe may release the sender.
+    harness.SetEnv(QStringLiteral("CORVANE_STALL_MS"), QStringLiteral("3600000"));
+    harness.Prepare(QStringLiteral("TVRecord"), QStringLiteral(".deaf"));
+    StartSystem(harness);
+    // The burst fills the pipe and holds the sender; then the pipe loses its reader.
+    ASSERT_TRUE(harness.Command("TVCrm", "burst 3000 crm_webprocess record_webprocess"));
+    ASSERT_TRUE(harness.Command("TVRecord", "closein"));
+    ASSERT_TRUE(harness.Send("TVCrm", "crm_webprocess", "console_webprocess", "<after/>"));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
+        return harness.Received("TVConsole").contains(Relayed("crm_webprocess", "console_webprocess", "<after/>"));
+    }));
+    EndSystem(harness);
+}
+
 TEST(SupervisorCorvane, DeeplyNestedMessageIsRefusedWithALogLine)
 {
     CorvaneHarness harness;
