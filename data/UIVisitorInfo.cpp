@@ -62,7 +62,11 @@ inline bool Same(const QString& a, const QString& b)
 // header here would wait for it.
 inline void PrefetchText(const QString& text)
 {
+#if defined(__GNUC__)
     __builtin_prefetch(const_cast<QString&>(text).data_ptr());
+#else
+    Q_UNUSED(text);
+#endif
 }
 } // namespace
 
