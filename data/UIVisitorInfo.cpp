@@ -57,6 +57,17 @@ inline bool Same(const QString& a, const QString& b)
 {
     return a.isSharedWith(b) || a == b;
 }
+
+// The text's header, and with it the start of its characters; reading the
+// header here would wait for it.
+inline void PrefetchText(const QString& text)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(const_cast<QString&>(text).data_ptr());
+#else
+    Q_UNUSED(text);
+#endif
+}
 } // namespace
 
 bool UIVisitorInfo::Texts::operator==(const Texts& other) const
@@ -98,6 +109,47 @@ bool UIVisitorInfo::Texts::operator==(const Texts& other) const
         && Same(m_promotionName, other.m_promotionName)
         && Same(m_viewPageCount, other.m_viewPageCount)
         && Same(m_hasCard, other.m_hasCard);
+}
+
+void UIVisitorInfo::Prefetch() const
+{
+    PrefetchText(m_texts.m_vid);
+    PrefetchText(m_texts.m_staticId);
+    PrefetchText(m_texts.m_visitorStartTime);
+    PrefetchText(m_texts.m_localOption);
+    PrefetchText(m_texts.m_chatUrl);
+    PrefetchText(m_texts.m_urlAlias);
+    PrefetchText(m_texts.m_urlTitle);
+    PrefetchText(m_texts.m_urlRefer);
+    PrefetchText(m_texts.m_searchEngineId);
+    PrefetchText(m_texts.m_searchEngineName);
+    PrefetchText(m_texts.m_keyWord);
+    PrefetchText(m_texts.m_customerId);
+    PrefetchText(m_texts.m_customerName);
+    PrefetchText(m_texts.m_visitorCount);
+    PrefetchText(m_texts.m_inviteCount);
+    PrefetchText(m_texts.m_acceptCount);
+    PrefetchText(m_texts.m_denyCount);
+    PrefetchText(m_texts.m_siteId);
+    PrefetchText(m_texts.m_visitorType);
+    PrefetchText(m_texts.m_visitorName);
+    PrefetchText(m_texts.m_visitor_location_province);
+    PrefetchText(m_texts.m_visitor_location_city);
+    PrefetchText(m_texts.m_visitor_location_country);
+    PrefetchText(m_texts.m_lastActiveUrl);
+    PrefetchText(m_texts.m_firstActiveUrl);
+    PrefetchText(m_texts.m_ip);
+    PrefetchText(m_texts.m_ie);
+    PrefetchText(m_texts.m_createTime);
+    PrefetchText(m_texts.m_lastActiveUrlTitle);
+    PrefetchText(m_texts.m_resolution);
+    PrefetchText(m_texts.m_os);
+    PrefetchText(m_texts.m_device);
+    PrefetchText(m_texts.m_spreadFlag);
+    PrefetchText(m_texts.m_promotionId);
+    PrefetchText(m_texts.m_promotionName);
+    PrefetchText(m_texts.m_viewPageCount);
+    PrefetchText(m_texts.m_hasCard);
 }
 
 bool UIVisitorInfo::SameRowAs(const UIVisitorInfo& other) const

@@ -115,6 +115,8 @@ public:
     // Becomes what a copy of other made by the copy constructor would be; the
     // card it made for itself is freed, a card it was given is left alone.
     void Refill(const UIVisitorInfo& other);
+    // Asks the processor to fetch the row's texts ahead of a comparison.
+    void Prefetch() const;
 
     // The visitor's name, else location word plus a short form of Vid.
     QString DisplayName() const;

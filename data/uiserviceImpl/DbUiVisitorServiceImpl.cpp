@@ -63,7 +63,7 @@ void DbUiVisitorServiceImpl::Clear()
 {
     ReleaseAll(m_visitors, false);
     // Still candidates for leaving when the batch ends.
-    m_previousVisitors.ForEach([this](const QString& vid, UIVisitorInfo*) { m_previousVids.insert(vid); });
+    KeepPreviousVids();
     ReleaseAll(m_previousVisitors, false);
     for (UICardInfo* card : qAsConst(m_cards))
         card->deleteLater();
@@ -73,11 +73,15 @@ void DbUiVisitorServiceImpl::Clear()
     m_cards.clear();
 }
 
-UIVisitorInfo* DbUiVisitorServiceImpl::TakePrevious(const UIVisitorInfo& info)
+UIVisitorInfo* DbUiVisitorServiceImpl::TakePrevious(const QString& vid)
 {
-    UIVisitorInfo* previous = m_previousVisitors.Take(info.Vid());
-    if (!previous)
-        return nullptr;
+    // Left as a null entry: removing would move another entry for each visitor.
+    UIVisitorInfo** slot = m_previousVisitors.Find(vid);
+    return slot ? std::exchange(*slot, nullptr) : nullptr;
+}
+
+void DbUiVisitorServiceImpl::Reuse(UIVisitorInfo* previous, const UIVisitorInfo& info)
+{
     // As a fresh copy would be: without the card the store attached.
     if (UICardInfo* card = m_attachedCards.isEmpty() ? nullptr : m_attachedCards.take(previous)) {
         previous->CardInfo(nullptr);
@@ -85,13 +89,15 @@ UIVisitorInfo* DbUiVisitorServiceImpl::TakePrevious(const UIVisitorInfo& info)
     }
     if (!previous->SameRowAs(info))
         previous->Refill(info);
-    return previous;
 }
 
-UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, const Md5Key& key, Md5Key* previousKey)
+UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, UIVisitorInfo* previous, const Md5Key& key,
+                                             Md5Key* previousKey)
 {
-    UIVisitorInfo* record = TakePrevious(info);
-    if (!record) {
+    UIVisitorInfo* record = previous;
+    if (record) {
+        Reuse(record, info);
+    } else {
         record = new UIVisitorInfo(info);
         StoreRecordHome::Keep(record, m_home);
     }
@@ -131,7 +137,7 @@ void DbUiVisitorServiceImpl::ClearNew()
     });
 
     // Visitors of a batch that never ended stay candidates for leaving.
-    m_previousVisitors.ForEach([this](const QString& vid, UIVisitorInfo*) { m_previousVids.insert(vid); });
+    KeepPreviousVids();
     ReleaseAll(m_previousVisitors, true);
     // The current records wait for the new batch, which keeps the unchanged
     // ones; the batch's end announces and releases the rest.
@@ -143,12 +149,17 @@ void DbUiVisitorServiceImpl::ClearNew()
 
 void DbUiVisitorServiceImpl::AddVisitorInfo(const UIVisitorInfo& info)
 {
+    // The previous record is compared with info once the key is made: its
+    // texts are on their way from memory meanwhile.
+    UIVisitorInfo* previous = TakePrevious(info.Vid());
+    if (previous)
+        previous->Prefetch();
     const Md5Key key = Md5Key::Of(Md5Text(&info));
-    Md5Key previous;
-    UIVisitorInfo* stored = Store(info, key, &previous);
-    if (previous.IsNull())
+    Md5Key previousKey;
+    UIVisitorInfo* stored = Store(info, previous, key, &previousKey);
+    if (previousKey.IsNull())
         AnnounceAddVisitor(stored);
-    else if (previous != key)
+    else if (previousKey != key)
         AnnounceUpdateVisitor(stored);
 }
 
@@ -156,6 +167,8 @@ void DbUiVisitorServiceImpl::AddVisitorInfoEnd()
 {
     QStringList gone;
     m_previousVisitors.ForEach([&](const QString& vid, UIVisitorInfo* visitor) {
+        if (!visitor)
+            return; // stored again by this batch
         if (!m_visitors.Contains(vid) && !m_previousVids.contains(vid))
             gone.append(vid);
         Release(visitor, true);
@@ -188,7 +201,7 @@ void DbUiVisitorServiceImpl::UpdateVisitorInfo(const UIVisitorInfo& info)
     if (ChangeKeys* keys = m_keys.Find(info.Vid()))
         keys->current = Md5Key();
     Drop(info.Vid());
-    Store(info, Md5Key::Of(Md5Text(&info)));
+    Store(info, TakePrevious(info.Vid()), Md5Key::Of(Md5Text(&info)));
     AnnounceUpdateVisitor(&info);
 }
 
@@ -263,7 +276,18 @@ void DbUiVisitorServiceImpl::ClearCurrentVisitorData()
 
 void DbUiVisitorServiceImpl::ReleaseAll(const DenseStringHash<UIVisitorInfo*>& visitors, bool now)
 {
-    visitors.ForEach([this, now](const QString&, UIVisitorInfo* visitor) { Release(visitor, now); });
+    visitors.ForEach([this, now](const QString&, UIVisitorInfo* visitor) {
+        if (visitor)
+            Release(visitor, now);
+    });
+}
+
+void DbUiVisitorServiceImpl::KeepPreviousVids()
+{
+    m_previousVisitors.ForEach([this](const QString& vid, UIVisitorInfo* visitor) {
+        if (visitor)
+            m_previousVids.insert(vid);
+    });
 }
 
 void DbUiVisitorServiceImpl::Release(UIVisitorInfo* visitor, bool now)

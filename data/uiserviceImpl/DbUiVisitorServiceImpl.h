@@ -85,19 +85,27 @@ public:
 
 private:
     // Stores the visitor under its Vid with its change key; returns the
-    // stored record: the previous batch's own, refilled when it changed, else
-    // a copy. previousKey: the key of the batch before (null: none).
-    UIVisitorInfo* Store(const UIVisitorInfo& info, const Md5Key& key, Md5Key* previousKey = nullptr);
+    // stored record: previous (the previous batch's own, see TakePrevious),
+    // refilled when it differs, else a copy. previousKey: the key of the batch
+    // before (null: none).
+    UIVisitorInfo* Store(const UIVisitorInfo& info, UIVisitorInfo* previous, const Md5Key& key,
+                         Md5Key* previousKey = nullptr);
     static QString Md5Text(const UIVisitorInfo* visitor);
-    // The previous batch's record of the visitor, made equal to info
-    // (refilled only when it differs); null when there is none.
-    UIVisitorInfo* TakePrevious(const UIVisitorInfo& info);
+    // The previous batch's record of the visitor, which the caller stores
+    // again; null when there is none.
+    UIVisitorInfo* TakePrevious(const QString& vid);
+    // Makes the previous batch's record equal to info (refilled only when it
+    // differs).
+    void Reuse(UIVisitorInfo* previous, const UIVisitorInfo& info);
     // Takes the visitor out of the map and releases it; false when unknown.
     bool Drop(const QString& vid);
     // Frees a visitor and the card the store attached to it; at once or
     // once the event loop comes by.
     void Release(UIVisitorInfo* visitor, bool now);
     void ReleaseAll(const DenseStringHash<UIVisitorInfo*>& visitors, bool now);
+    // The previous batch's visitors not stored again become candidates for
+    // leaving when the batch ends.
+    void KeepPreviousVids();
     void AttachCard(UIVisitorInfo* visitor, bool replaceOwnCard);
     void DetachCards(const QString& staticId);
     bool HasAttachedCard(const UIVisitorInfo* visitor) const;
@@ -115,7 +123,8 @@ private:
     // The visitors present when the current batch started; those the batch
     // no longer holds are announced as gone when it ends.
     QSet<QString> m_previousVids;
-    // The previous batch's records not stored again yet; reused when unchanged.
+    // The previous batch's records, reused when unchanged; null once stored
+    // again.
     DenseStringHash<UIVisitorInfo*> m_previousVisitors;
     DenseStringHash<EVISITORSTATUS> m_status;
     DenseStringHash<UIVisitorInfo*> m_visitors; // the lists get them in Vid order

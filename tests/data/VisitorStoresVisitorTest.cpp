@@ -197,6 +197,28 @@ TEST(VisitorStoresVisitor, VisitorRemovedDuringABatchIsNotAnnouncedAgainAtItsEnd
     FlushDeferredDeletes();
 }
 
+// The server may start a batch again before ending one: visitors of the
+// unfinished batch keep their records, and those neither batch holds leave.
+TEST(VisitorStoresVisitor, BatchStartedAgainBeforeItsEndKeepsRecordsAndAnnouncesDepartures)
+{
+    DbUiVisitorService facade(nullptr);
+    Announcements seen(facade);
+    SendBatch(facade, {V("v1"), V("v2"), V("v3")});
+    seen.Take();
+    auto* v1 = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById(QStringLiteral("v1"), QString(), nullptr));
+    facade.ClearNew();
+    facade.AddVisitorInfo(*MakeVisitor(V("v1")));
+    facade.AddVisitorInfo(*MakeVisitor(Named("v2", QStringLiteral("王先生"))));
+    EXPECT_EQ(seen.Take(), QStringList{"update:v2"});
+    facade.ClearNew();
+    facade.AddVisitorInfo(*MakeVisitor(V("v1")));
+    facade.AddVisitorInfoEnd();
+    EXPECT_EQ(seen.Take(), (QStringList{"del:v2", "del:v3"}));
+    EXPECT_EQ(facade.GetVisitorInfoById(QStringLiteral("v1"), QString(), nullptr), v1);
+    EXPECT_EQ(facade.GetVisitorInfoCount(), 1);
+    FlushDeferredDeletes();
+}
+
 TEST(VisitorStoresVisitor, UpdateOfAStoredVisitorEmitsOneUpdate)
 {
     DbUiVisitorService facade(nullptr);
