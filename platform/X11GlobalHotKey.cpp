@@ -137,10 +137,14 @@ void X11GlobalHotKey::Ungrab(quint32 keycode, quint16 x11Modifiers)
 {
     xcb_connection_t* connection = QX11Info::connection();
     const xcb_window_t root = QX11Info::appRootWindow();
-    // Releasing a variant this client does not hold changes nothing.
+    // Releasing a variant this client does not hold changes nothing. The
+    // checks wait for the server, so the key is free for another program
+    // once this returns.
+    QVector<xcb_void_cookie_t> cookies;
     for (quint16 variant : LockVariants(x11Modifiers))
-        xcb_ungrab_key(connection, xcb_keycode_t(keycode), root, variant);
-    xcb_flush(connection);
+        cookies.append(xcb_ungrab_key_checked(connection, xcb_keycode_t(keycode), root, variant));
+    for (const xcb_void_cookie_t& cookie : cookies)
+        free(xcb_request_check(connection, cookie));
 }
 
 QVector<quint16> X11GlobalHotKey::LockVariants(quint16 x11Modifiers)
