@@ -242,4 +242,22 @@ TEST(ProcessLine, LineWithTheStartOfTheLastExactLineReadsAsAFullReading)
     ASSERT_TRUE(ProcessLine::ParseExact(other.constData(), other.size(), &fields, &last));
     EXPECT_EQ(other.mid(fields.receiverAt, fields.receiverSize), QByteArray("record_webprocess"));
     EXPECT_EQ(last.head, QByteArray("TV: Sender:webprocess;Receiver:record_webprocess;Body:"));
+
+    // A remembered start holding NUL bytes is compared in full, not up to its
+    // first NUL: a line that only shares the part before it is read afresh.
+    QByteArray nulFirst = "TV: Sender:webproces";
+    nulFirst += QByteArray(16, '\0');
+    nulFirst += "s;Receiver:record_webprocess;Body:QQ==;\n";
+    ProcessLineHead nulLast;
+    ASSERT_TRUE(ProcessLine::ParseExact(nulFirst.constData(), nulFirst.size(), nullptr, &nulLast));
+    QByteArray next = "TV: Sender:webprocess;Receiver:record_webprocess;Body:";
+    next += QByteArray(51, '\0');
+    next += "Qg==;\r\n";
+    ProcessLineFields afterNul;
+    ProcessLineFields alone;
+    ASSERT_TRUE(ProcessLine::ParseExact(next.constData(), next.size(), &alone));
+    ASSERT_TRUE(ProcessLine::ParseExact(next.constData(), next.size(), &afterNul, &nulLast));
+    EXPECT_EQ(next.mid(afterNul.senderAt, afterNul.senderSize), QByteArray("webprocess"));
+    EXPECT_EQ(next.mid(afterNul.receiverAt, afterNul.receiverSize), QByteArray("record_webprocess"));
+    EXPECT_EQ(afterNul.size, alone.size);
 }
