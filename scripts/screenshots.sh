@@ -20,7 +20,7 @@ trap cleanup EXIT
 
 # A 1600 x 900 screen without a window manager.
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/displayfd" >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r -t 10 number <"$work/displayfd"
 export DISPLAY=":$number"
