@@ -1,10 +1,14 @@
 // Memory of open chat views: 20 chat pages opened one after another as the
 // chat record panel opens them (a web view with the page bridge, the chat
 // page and its fonts), each with 20 messages laid out. Prints what each view
-// after the first adds to the resident memory. Each measurement runs in a
-// fresh process of this program (memory a process has freed is not given
-// back at once and would be reused by a second round); the figure is the
-// median of those runs.
+// after the first adds to the resident memory, read twice: as the pages leave
+// it, and after a collection (QWebSettings::clearMemoryCaches, which runs the
+// script engine's garbage collector). The first reading also counts the
+// garbage of the page calls (each call is a small program of its own), which
+// the engine keeps until its heap has grown by several megabytes; the second
+// is what the views hold. Each measurement runs in a fresh process of this
+// program (memory a process has freed is not given back at once and would be
+// reused by a second round); the figures are the medians of those runs.
 #include "BenchRatios.h"
 
 #include "JsNewChatHelper.h"
@@ -19,6 +23,7 @@
 #include <QProcessEnvironment>
 #include <QWebFrame>
 #include <QWebPage>
+#include <QWebSettings>
 #include <QWebView>
 
 
@@ -38,7 +43,8 @@ constexpr int kRuns = 5;
 // Set in the environment of the child processes that measure.
 constexpr char kChildVariable[] = "TV_CHATVIEWS_MEASURE";
 
-double g_perViewMb = -1;
+double g_rawMb = -1;
+double g_collectedMb = -1;
 
 // Resident memory of this process in bytes.
 double ResidentBytes()
@@ -94,9 +100,23 @@ bool Open(QWidget& panel, ChatView& chat, int index)
     return true;
 }
 
+// How a measuring process reads the memory: as the pages leave it, or after a
+// collection (QWebSettings::clearMemoryCaches runs the script engine's garbage
+// collector). Each reading has processes of its own, so neither disturbs the other.
+enum class Reading { Raw, Collected };
+
+double ResidentBytesFor(Reading reading)
+{
+    if (reading == Reading::Collected) {
+        QWebSettings::clearMemoryCaches();
+        QCoreApplication::processEvents();
+    }
+    return ResidentBytes();
+}
+
 // Opens the views in this process; the memory each adds after the first, in
 // MB, or a negative number when a page did not load.
-double MeasureHere()
+double MeasureHere(Reading reading)
 {
     QWidget panel;
     panel.resize(600, 400);
@@ -108,17 +128,18 @@ double MeasureHere()
         if (!Open(panel, *views.back(), i))
             return -1;
         if (i == 0)
-            afterFirst = ResidentBytes();
+            afterFirst = ResidentBytesFor(reading);
     }
-    return (ResidentBytes() - afterFirst) / (kViews - 1) / (1024.0 * 1024.0);
+    return (ResidentBytesFor(reading) - afterFirst) / (kViews - 1) / (1024.0 * 1024.0);
 }
 
 // One measurement in a fresh process of this program.
-double MeasureInChild()
+double MeasureInChild(Reading reading)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(kChildVariable),
+               reading == Reading::Collected ? QStringLiteral("collected") : QStringLiteral("raw"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
@@ -129,24 +150,30 @@ double MeasureInChild()
     return ok ? mb : -1;
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_OpenChatViews(benchmark::State& state)
 {
-    std::vector<double> runs;
+    std::vector<double> raw;
+    std::vector<double> collected;
     for (auto _ : state) {
         for (int i = 0; i < kRuns; ++i) {
-            const double mb = MeasureInChild();
-            if (mb < 0) {
+            raw.push_back(MeasureInChild(Reading::Raw));
+            collected.push_back(MeasureInChild(Reading::Collected));
+            if (raw.back() < 0 || collected.back() < 0) {
                 state.SkipWithError("a measuring run failed (a chat page did not report ready?)");
                 return;
             }
-            runs.push_back(mb);
         }
     }
-    std::sort(runs.begin(), runs.end());
-    g_perViewMb = runs[runs.size() / 2];
-    state.counters["mb_per_view"] = g_perViewMb;
-    state.counters["mb_min"] = runs.front();
-    state.counters["mb_max"] = runs.back();
+    g_rawMb = Median(raw);
+    g_collectedMb = Median(collected);
+    state.counters["mb_per_view"] = g_rawMb;
+    state.counters["mb_per_view_collected"] = g_collectedMb;
 }
 BENCHMARK(BM_OpenChatViews)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -158,14 +185,16 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        const double mb = MeasureHere();
+        const bool collected = qgetenv(kChildVariable) == "collected";
+        const double mb = MeasureHere(collected ? Reading::Collected : Reading::Raw);
         std::printf("%.4f\n", mb);
         return mb < 0 ? 1 : 0;
     }
     return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
-        if (g_perViewMb >= 0)
-            std::printf("memory per additional open chat view (%d views of %d messages, median of %d processes): "
-                        "%.2f MB (goal <= %.1f MB)\n",
-                        kViews, kMessages, kRuns, g_perViewMb, kGoalMb);
+        if (g_collectedMb < 0)
+            return;
+        std::printf("memory per additional open chat view (%d views of %d messages, median of %d processes): "
+                    "%.2f MB after a collection (goal <= %.1f MB); %.2f MB as the pages leave it\n",
+                    kViews, kMessages, kRuns, g_collectedMb, kGoalMb, g_rawMb);
     });
 }
