@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -121,7 +122,8 @@ protected:
     QList<MChatItemData*> m_itemList;
     QMap<QString, MChatItemData*> m_itemMap;
     QStringList m_heldBackChatIds;
-    MChatItemData* m_currentItem = nullptr;
+    // Every list hears every selection: the current item may be another list's.
+    QPointer<MChatItemData> m_currentItem;
 
 private:
     void OnAddOrUpdateChat(const UIChatInfo& info);

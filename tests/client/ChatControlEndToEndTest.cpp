@@ -8,6 +8,7 @@
 #include "InProcessWiring.h"
 #include "CommonSignalController.h"
 #include "GToviraFramework.h"
+#include "IProtocolAgent.h"
 #include "IUIController.h"
 #include "UIChatRecordModel.h"
 #include "UIChatSummaryWnd.h"
@@ -129,6 +130,21 @@ void LogIn()
     IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
 }
 
+// Singleton models wired to the bus and the protocol agent for one test: deaf
+// again when it ends, however it ends, so later tests meet no second listener.
+struct PluggedForThisTest
+{
+    ~PluggedForThisTest()
+    {
+        for (QObject* model : models) {
+            QObject::disconnect(CommonSignalController::GetInstance(), nullptr, model, nullptr);
+            QObject::disconnect(model, nullptr, CommonSignalController::GetInstance(), nullptr);
+            QObject::disconnect(IProtocolAgent::GetInstance(), nullptr, model, nullptr);
+        }
+    }
+    QList<QObject*> models;
+};
+
 class ChatControlEndToEnd : public ::testing::TestWithParam<int>
 {
 };
@@ -229,16 +245,14 @@ TEST(ChatControlEndToEndPage, TheAgentAnswersFromTheEdition4ChatPage)
     ASSERT_TRUE(home.IsValid());
     ASSERT_NO_FATAL_FAILURE(StartScenario());
 
-    // The edition-4 models as the framework's model steps make them.
+    // The edition-4 models as the framework's model steps make them; they are
+    // unplugged again afterwards, as they stay for the rest of the test program.
     UIWSChatTreeModel* list = UIWSChatTreeModel::GetInstance();
     UIWSChatRecordModel* transcript = UIWSChatRecordModel::GetInstance();
-    static bool modelsMade = false;
-    if (!modelsMade) {
-        modelsMade = true;
-        transcript->Init();
-        list->Init();
-        transcript->SetChatListModel(list);
-    }
+    const PluggedForThisTest plugged{{list, transcript}};
+    transcript->Init();
+    list->Init();
+    transcript->SetChatListModel(list);
     ListPanelStandIn listPanel;
     list->Attach(&listPanel);
     UIWSMyChatWidget page(nullptr);

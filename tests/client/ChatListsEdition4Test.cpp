@@ -232,4 +232,26 @@ TEST_F(ChatListsEdition4, TheRecentListHoldsAtMostFiftyNewestFirst)
     recent.Detach(&heard);
 }
 
+// Both lists hear every selection, so the recent list may hold as current an
+// item of the current-chat list; once that list deletes it, the recent list
+// holds none rather than a dangling one.
+TEST_F(ChatListsEdition4, TheRecentListForgetsACurrentChatTheOtherListDeleted)
+{
+    UIWSRecentChatTreeModel recent;
+    recent.Init();
+    recent.SetUserId(kAgent);
+    SetChatSetting({{"chatend", "2"}});
+    m_current.UpdateChatSetting();
+    AddChat(Seed(QStringLiteral("1")));
+    MChatItemData* item = m_current.GetChatItemByUserId(QStringLiteral("v1"));
+    ASSERT_NE(item, nullptr);
+    emit Bus()->S_OnChatItemSelectChanged(nullptr, item);
+    ASSERT_EQ(recent.GetCurrentChatItem(), item);
+
+    Close(QStringLiteral("v1")); // "2": the ended chat leaves the current-chat list
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_current.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
+    EXPECT_EQ(recent.GetCurrentChatItem(), nullptr);
+}
+
 } // namespace

@@ -23,8 +23,19 @@ BaseWnd* VisibleFrame()
 }
 
 // The whole start-up in this process: the demo scenario, default settings.
+// It leaves a wired client behind, so it runs in a child process of its own.
+const char kStartChildVariable[] = "TV_TEST_FRAMEWORK_START";
+
 TEST(ClientFrameworkStart, InitEndsWithThePlainLoginFrameWhichEndsTheClientWhenClosed)
 {
+    if (!qEnvironmentVariableIsSet(kStartChildVariable)) {
+        QString log;
+        EXPECT_TRUE(TestSupport::RunChildTest(
+            QStringLiteral("ClientFrameworkStart.InitEndsWithThePlainLoginFrameWhichEndsTheClientWhenClosed"),
+            QLatin1String(kStartChildVariable), QStringLiteral("1"), &log))
+            << log.toStdString();
+        return;
+    }
     TestSupport::ScopedHome home;
     qputenv("TVPROTO_SCENARIO", (TestSupport::BinDir() + "/scenario/demo.json").toUtf8());
     GToviraFramework* framework = UISingleton<GToviraFramework>::GetInstance();
@@ -53,7 +64,8 @@ TEST(ClientFrameworkStart, InitEndsWithThePlainLoginFrameWhichEndsTheClientWhenC
 
     // Before a login, closing the last window ends the event loop normally.
     QTimer::singleShot(0, frame, [frame] { frame->close(); });
-    QTimer::singleShot(TvTestTime::Scaled(10000), qApp, [] { QCoreApplication::exit(7); });
+    QObject deadline; // a stop that outlived the test would end a later test's wait
+    QTimer::singleShot(TvTestTime::Scaled(10000), &deadline, [] { QCoreApplication::exit(7); });
     EXPECT_EQ(QApplication::exec(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());

@@ -5,6 +5,7 @@
 #include "MContactItemData.h"
 #include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
+#include "TestSupport.h"
 #include "TvTestTime.h"
 
 #include <QPointer>
@@ -123,8 +124,19 @@ protected:
     QMap<QString, MContactItemData*> m_records;
 };
 
+// The relay is one per process and is never stopped: only a fresh process is
+// sure to have it unstarted, so the case runs again in a child of its own.
+const char kFreshRelayVariable[] = "TV_TEST_FRESH_RELAY";
+
 TEST_F(ClientContactRows, RequestBeforeStartIsLost)
 {
+    if (!qEnvironmentVariableIsSet(kFreshRelayVariable)) {
+        QString log;
+        EXPECT_TRUE(TestSupport::RunChildTest(QStringLiteral("ClientContactRows.RequestBeforeStartIsLost"),
+                                              QLatin1String(kFreshRelayVariable), QStringLiteral("1"), &log))
+            << log.toStdString();
+        return;
+    }
     ProcessUiLazyCall* relay = ProcessUiLazyCall::GetInstance();
     relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x10));
     relay->Start();

@@ -1,6 +1,7 @@
 #include "UICommUtilsHelper.h"
 
 #include "BaseWnd.h"
+#include "EarlierWindows.h"
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
 #include "UINotifyMessageBox.h"
@@ -42,11 +43,12 @@ protected:
     void TearDown() override
     {
         UIMessageBox::SetModalRunner(nullptr);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            widget->deleteLater();
+        m_earlierWindows.DeleteLaterTheNewOnes();
         RunDeferredDeletes();
     }
     static QRect Available() { return QApplication::desktop()->availableGeometry(); }
+
+    EarlierWindows m_earlierWindows;
 };
 
 TEST_F(ClientPopupHelper, CornerRectanglesSitAgainstTheBottomRight)

@@ -8,6 +8,7 @@
 #include "GToviraFramework.h"
 #include "HistoryMessageController.h"
 #include "UICommonDataModel.h"
+#include "DbUiChatService.h"
 #include "DbUiService.h"
 #include "DbUiVisitorService.h"
 #include "UISingleton.h"
@@ -68,6 +69,19 @@ inline void VisitorStore()
     QObject::connect(store, SIGNAL(S_UpdateVisitor(UIVisitorInfo)), framework,
                      SLOT(R_UpdateVisitor(UIVisitorInfo)), Qt::UniqueConnection);
     QObject::connect(store, SIGNAL(S_DelVisitor(QString)), framework, SLOT(R_DelVisitor(QString)),
+                     Qt::UniqueConnection);
+}
+
+// The same for the chat store.
+inline void ChatStore()
+{
+    QObject* store = DbUiService::GetInstance()->ChatService()->Signal();
+    QObject* framework = GToviraFramework::GetInstance();
+    QObject::connect(store, SIGNAL(S_AddChat(UIChatInfo)), framework, SLOT(R_AddChat(UIChatInfo)),
+                     Qt::UniqueConnection);
+    QObject::connect(store, SIGNAL(S_UpdateChat(UIChatInfo)), framework, SLOT(R_UpdateChat(UIChatInfo)),
+                     Qt::UniqueConnection);
+    QObject::connect(store, SIGNAL(S_DelChat(QString, QString)), framework, SLOT(R_DelChat(QString, QString)),
                      Qt::UniqueConnection);
 }
 

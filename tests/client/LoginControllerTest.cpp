@@ -16,6 +16,7 @@
 #include "WSLoginWnd.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include "LoginService.h"
@@ -47,9 +48,14 @@ protected:
     {
         LoginFixture::SetUp();
         QApplication::setQuitOnLastWindowClosed(true);
+        m_mainFrameBefore = UIMainController::GetInstance()->GetMainFrame();
     }
     void TearDown() override
     {
+        // A main frame this test built would go on hearing the bus in later tests.
+        BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+        if (frame && frame != m_mainFrameBefore)
+            delete frame;
         QApplication::setQuitOnLastWindowClosed(true);
         LoginFixture::TearDown();
     }
@@ -79,6 +85,8 @@ protected:
     {
         LoginController::GetInstance()->LoginStateChanged(oldStatus, newStatus);
     }
+
+    QPointer<BaseWnd> m_mainFrameBefore;
 };
 
 TEST_F(LoginSession, LoggedInFromARunningLoginReplacesTheLoginWindowByTheMainFrame)

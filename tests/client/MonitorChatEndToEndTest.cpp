@@ -64,6 +64,7 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     TvprotoTesting::Reset();
     ClientMetaTypes::Register();
     InProcessWiring::Framework();
+    InProcessWiring::ChatStore();
     InProcessWiring::Controllers();
     InProcessWiring::MonitorChats();
     QString error;

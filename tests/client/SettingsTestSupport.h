@@ -5,6 +5,8 @@
 
 #include "LoginTestSupport.h"
 
+#include "EarlierWindows.h"
+
 #include "BaseWnd.h"
 #include "CommInfo.h"
 #include "DbUiService.h"
@@ -44,8 +46,7 @@ protected:
     void TearDown() override
     {
         UISingleton<IUIController>::GetInstance()->SetNoticePresenter(nullptr);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            widget->deleteLater();
+        m_earlierWindows.DeleteLaterTheNewOnes();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         LoginFixture::TearDown();
     }
@@ -82,6 +83,7 @@ protected:
     }
 
     UICommNoticePresenter m_notices;
+    EarlierWindows m_earlierWindows;
 
     static QString AutostartEntry()
     {

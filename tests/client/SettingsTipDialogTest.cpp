@@ -1,6 +1,7 @@
 #include "LoginTestSupport.h"
 
 #include "BaseWnd.h"
+#include "EarlierWindows.h"
 #include "CommonSignalController.h"
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
@@ -83,8 +84,7 @@ protected:
     void TearDown() override
     {
         SystemConfig()->DefaultSystemTipList({});
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            widget->deleteLater();
+        m_earlierWindows.DeleteLaterTheNewOnes();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         LoginFixture::TearDown();
     }
@@ -134,6 +134,7 @@ protected:
     }
 
     QPointer<BaseWnd> m_frame;
+    EarlierWindows m_earlierWindows;
 };
 
 TEST_F(SettingsTipDialog, OpensOnTheFirstRowWithTheDefaultsPutInTheProgramFolder)

@@ -61,9 +61,15 @@ void UseX11Display(QProcessEnvironment* env, const QString& display)
 bool RunChildTestOnDisplay(const QString& display, const QString& filter, const QString& variable,
                            const QString& value, QString* log)
 {
-    QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     UseX11Display(&env, display);
+    return RunChildTest(filter, variable, value, log, env);
+}
+
+bool RunChildTest(const QString& filter, const QString& variable, const QString& value, QString* log,
+                  QProcessEnvironment env)
+{
+    QProcess child;
     env.insert(variable, value);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);

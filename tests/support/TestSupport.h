@@ -40,8 +40,13 @@ QString XvfbDisplay();
 // builds, so leak checking is off in such a child; offscreen runs still check.
 void UseX11Display(QProcessEnvironment* env, const QString& display);
 
-// Runs the one test named by filter of this test program in a child on that X
-// display, with variable set to value. True when it passed; *log gets its output.
+// Runs the one test named by filter of this test program in a fresh child, with
+// variable set to value: for a case that needs process-wide state no earlier
+// test of this process touched. True when it passed; *log gets its output.
+bool RunChildTest(const QString& filter, const QString& variable, const QString& value, QString* log,
+                  QProcessEnvironment env = QProcessEnvironment::systemEnvironment());
+
+// The same in a child on that X display.
 bool RunChildTestOnDisplay(const QString& display, const QString& filter, const QString& variable,
                            const QString& value, QString* log);
 
