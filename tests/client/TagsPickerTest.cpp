@@ -6,7 +6,7 @@
 
 #include "ChatModelsFixture.h"
 #include "CommonSignalController.h"
-#include "GToviraFramework.h"
+#include "InProcessWiring.h"
 #include "MCardColData.h"
 #include "UICardItemData.h"
 #include "UI_SummaryTag_AddTag_Widget.h"
@@ -16,9 +16,7 @@
 #include "UI_SummaryTag_ListViewItem_Model.h"
 #include "UI_SummaryTag_ListViewItem_Widget.h"
 #include "UI_SummaryTag_PushButton.h"
-#include "VisitorController.h"
 
-#include "IProtocolAgent.h"
 #include "TestSupport.h"
 #include "TvprotoTesting.h"
 
@@ -371,17 +369,12 @@ protected:
     {
         TagsPickerTest::SetUp();
         TvprotoTesting::Reset();
-        VisitorController::GetInstance()->Init();
-        m_route = QObject::connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_AddTagFinished,
-                                   [](QString id, QString uuid) {
-                                       QMetaObject::invokeMethod(UISingleton<GToviraFramework>::GetInstance(),
-                                                                 "R_AddTagFinished", Qt::DirectConnection,
-                                                                 Q_ARG(QString, id), Q_ARG(QString, uuid));
-                                   });
+        // The framework routes the answer to the card controller; wired once
+        // per process, as a second route would add every tag twice.
+        InProcessWiring::Framework();
     }
     void TearDown() override
     {
-        QObject::disconnect(m_route);
         TvprotoTesting::Reset();
         TagsPickerTest::TearDown();
     }
@@ -392,7 +385,6 @@ protected:
         QString error;
         ASSERT_TRUE(TvprotoTesting::LoadScenario(scenario, &error)) << error.toStdString();
     }
-    QMetaObject::Connection m_route;
 };
 
 TEST_F(TagsAddFlowTest, TheDialogClosesOnlyOnceTheServerTookTheTag)
