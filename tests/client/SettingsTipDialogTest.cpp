@@ -164,10 +164,7 @@ TEST_F(SettingsTipDialog, OpensOnTheFirstRowWithTheDefaultsPutInTheProgramFolder
 
 TEST_F(SettingsTipDialog, DefaultSoundIsShippedBesideThePrograms)
 {
-    const QString binDir = qEnvironmentVariable("TV_BIN_DIR");
-    if (binDir.isEmpty())
-        GTEST_SKIP() << "TV_BIN_DIR not set";
-    QFile wav(binDir + QStringLiteral("/wav/msg.wav"));
+    QFile wav(TestSupport::BinDir() + QStringLiteral("/wav/msg.wav"));
     ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
     EXPECT_TRUE(wav.read(4) == "RIFF");
 }

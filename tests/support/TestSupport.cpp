@@ -17,7 +17,9 @@ QString BinDir()
 
 QString SourceDir()
 {
-    return qEnvironmentVariable("TV_SOURCE_DIR");
+    // Run by hand, without the environment the test command gives: the tree
+    // this program was built from.
+    return qEnvironmentVariable("TV_SOURCE_DIR", QStringLiteral(TV_TEST_SOURCE_DIR));
 }
 
 ScopedHome::ScopedHome()
