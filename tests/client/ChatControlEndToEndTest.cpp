@@ -8,7 +8,6 @@
 #include "InProcessWiring.h"
 #include "CommonSignalController.h"
 #include "GToviraFramework.h"
-#include "IProtocolAgent.h"
 #include "IUIController.h"
 #include "UIChatRecordModel.h"
 #include "UIChatSummaryWnd.h"
@@ -28,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
@@ -129,21 +129,6 @@ void LogIn()
     TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, TvTestTime::Scaled(5000));
     IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
 }
-
-// Singleton models wired to the bus and the protocol agent for one test: deaf
-// again when it ends, however it ends, so later tests meet no second listener.
-struct PluggedForThisTest
-{
-    ~PluggedForThisTest()
-    {
-        for (QObject* model : models) {
-            QObject::disconnect(CommonSignalController::GetInstance(), nullptr, model, nullptr);
-            QObject::disconnect(model, nullptr, CommonSignalController::GetInstance(), nullptr);
-            QObject::disconnect(IProtocolAgent::GetInstance(), nullptr, model, nullptr);
-        }
-    }
-    QList<QObject*> models;
-};
 
 class ChatControlEndToEnd : public ::testing::TestWithParam<int>
 {
@@ -249,7 +234,10 @@ TEST(ChatControlEndToEndPage, TheAgentAnswersFromTheEdition4ChatPage)
     // unplugged again afterwards, as they stay for the rest of the test program.
     UIWSChatTreeModel* list = UIWSChatTreeModel::GetInstance();
     UIWSChatRecordModel* transcript = UIWSChatRecordModel::GetInstance();
-    const PluggedForThisTest plugged{{list, transcript}};
+    const auto unplug = qScopeGuard([list, transcript] {
+        InProcessWiring::Unplug(list);
+        InProcessWiring::Unplug(transcript);
+    });
     transcript->Init();
     list->Init();
     transcript->SetChatListModel(list);

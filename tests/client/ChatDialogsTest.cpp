@@ -80,6 +80,8 @@ protected:
     {
         ASSERT_TRUE(m_home.IsValid());
         ASSERT_TRUE(m_extend.isValid());
+        // Fresh stores: reading the folder again adds its columns to those read before.
+        DbUiService::Release();
         TvprotoTesting::Reset();
         Write("order.conf", R"({"enable": "1", "tpl": "order.tpl", "submit_url": "https://crm.example/order",
             "def": "order_def.json", "ext": {"title": "$TITLE", "detail": "$DETAIL"}})");

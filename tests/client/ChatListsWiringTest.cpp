@@ -7,6 +7,7 @@
 #include "CommonSignalController.h"
 #include "GToviraFramework.h"
 #include "IUIController.h"
+#include "InProcessWiring.h"
 #include "UIChatRecordModel.h"
 #include "UIChatTreeModel.h"
 #include "UIContactTreeModel.h"
@@ -27,21 +28,14 @@ void RunStep(int edition, const QString& name)
     }
 }
 
-// The singletons stay for the rest of the test program: leave them deaf.
-void Unplug(QObject* model)
-{
-    QObject::disconnect(CommonSignalController::GetInstance(), nullptr, model, nullptr);
-    QObject::disconnect(model, nullptr, CommonSignalController::GetInstance(), nullptr);
-}
-
 TEST(ChatListsWiring, TheListStepsGiveTheTranscriptModelsTheirList)
 {
     RunStep(3, QStringLiteral("UIChatTreeModel"));
     RunStep(4, QStringLiteral("UIWSChatTreeModel"));
     EXPECT_EQ(UIChatRecordModel::GetInstance()->GetChatListModel(), UIChatTreeModel::GetInstance());
     EXPECT_EQ(UIWSChatRecordModel::GetInstance()->GetChatListModel(), UIWSChatTreeModel::GetInstance());
-    Unplug(UIChatTreeModel::GetInstance());
-    Unplug(UIWSChatTreeModel::GetInstance());
+    InProcessWiring::Unplug(UIChatTreeModel::GetInstance());
+    InProcessWiring::Unplug(UIWSChatTreeModel::GetInstance());
 }
 
 TEST(ChatListsWiring, TheLoginGivesTheAgentsIdToEveryListModel)

@@ -21,16 +21,6 @@ void RunDeferredDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QList<BaseWnd*> VisibleFrames()
-{
-    QList<BaseWnd*> frames;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* frame = qobject_cast<BaseWnd*>(widget); frame && frame->isVisible())
-            frames << frame;
-    }
-    return frames;
-}
-
 template <class Content>
 Content* ContentOf(BaseWnd* frame)
 {
@@ -47,6 +37,18 @@ protected:
         RunDeferredDeletes();
     }
     static QRect Available() { return QApplication::desktop()->availableGeometry(); }
+
+    // The visible frames this test opened; earlier tests' windows are theirs.
+    QList<BaseWnd*> VisibleFrames() const
+    {
+        QList<BaseWnd*> frames;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* frame = qobject_cast<BaseWnd*>(widget);
+            if (frame && frame->isVisible() && !m_earlierWindows.IsEarlier(frame))
+                frames << frame;
+        }
+        return frames;
+    }
 
     EarlierWindows m_earlierWindows;
 };

@@ -18,15 +18,21 @@ public:
             m_windows << window;
     }
 
+    bool IsEarlier(const QWidget* window) const
+    {
+        for (const QPointer<QWidget>& earlier : m_windows) {
+            if (earlier.data() == window)
+                return true;
+        }
+        return false;
+    }
+
     // Deletes, once control is back in the event loop, every top-level window
     // opened since.
     void DeleteLaterTheNewOnes() const
     {
-        QList<QWidget*> earlier;
-        for (const QPointer<QWidget>& window : m_windows)
-            earlier << window.data();
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!earlier.contains(window))
+            if (!IsEarlier(window))
                 window->deleteLater();
         }
     }

@@ -36,6 +36,7 @@ protected:
     void SetUp() override
     {
         qRegisterMetaType<EPRESENCESTATUS>("EPRESENCESTATUS");
+        DbUiService::Release(); // counts start from empty stores
         auto* user = new UIUserInfo;
         user->UserId(QStringLiteral("8001"));
         user->CompanyId(QStringLiteral("c42"));

@@ -7,6 +7,7 @@
 #include "ConversionController.h"
 #include "GToviraFramework.h"
 #include "HistoryMessageController.h"
+#include "IProtocolAgent.h"
 #include "UICommonDataModel.h"
 #include "DbUiChatService.h"
 #include "DbUiService.h"
@@ -47,15 +48,39 @@ inline void Controllers()
     UISingleton<HistoryMessageController>::GetInstance()->Init();
 }
 
-// Edition 4's supervision of colleagues' chats.
+// The singleton models stay for the rest of the test program: one wired for a
+// test is unplugged afterwards, deaf to the bus and the protocol agent, so a
+// later test's own models are the only ones listening.
+inline void Unplug(QObject* model)
+{
+    QObject::disconnect(CommonSignalController::GetInstance(), nullptr, model, nullptr);
+    QObject::disconnect(model, nullptr, CommonSignalController::GetInstance(), nullptr);
+    QObject::disconnect(IProtocolAgent::GetInstance(), nullptr, model, nullptr);
+}
+
+inline bool& MonitorChatsWired()
+{
+    static bool wired = false;
+    return wired;
+}
+
+// Edition 4's supervision of colleagues' chats, until UnplugMonitorChats.
 inline void MonitorChats()
 {
-    static bool done = false;
-    if (done)
+    if (MonitorChatsWired())
         return;
-    done = true;
+    MonitorChatsWired() = true;
     UIWSMonitorChatTableModel::GetInstance()->Init();
     UIWSMonitorChatRecordModel::GetInstance()->Init();
+}
+
+inline void UnplugMonitorChats()
+{
+    if (!MonitorChatsWired())
+        return;
+    MonitorChatsWired() = false;
+    Unplug(UIWSMonitorChatTableModel::GetInstance());
+    Unplug(UIWSMonitorChatRecordModel::GetInstance());
 }
 
 // The framework listens to the visitor store it found when it was wired; a

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -67,6 +68,7 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     InProcessWiring::ChatStore();
     InProcessWiring::Controllers();
     InProcessWiring::MonitorChats();
+    const auto unplug = qScopeGuard([] { InProcessWiring::UnplugMonitorChats(); });
     QString error;
     ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
     SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));

@@ -122,6 +122,7 @@ protected:
     void TearDown() override
     {
         m_page.reset();
+        InProcessWiring::UnplugMonitorChats();
         PagesFixture::TearDown();
     }
 

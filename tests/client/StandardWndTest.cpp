@@ -7,6 +7,7 @@
 #include "CommonSignalController.h"
 #include "IProtocolAgent.h"
 #include "IUIController.h"
+#include "InProcessWiring.h"
 #include "MChatItemData.h"
 #include "MCommonWordData.h"
 #include "MedicalMainWnd.h"
@@ -98,15 +99,16 @@ protected:
     static void SetUpTestSuite()
     {
         // The client wires its models once; the window finds them as singletons.
-        static bool wired = false;
-        if (wired)
-            return;
-        wired = true;
         ClientMetaTypes::Register();
         qRegisterMetaType<MChatItemData*>();
         UIChatTreeModel::GetInstance()->Init();
         UIChatRecordModel::GetInstance()->Init();
         UIChatRecordModel::GetInstance()->SetChatListModel(UIChatTreeModel::GetInstance());
+    }
+    static void TearDownTestSuite()
+    {
+        InProcessWiring::Unplug(UIChatTreeModel::GetInstance());
+        InProcessWiring::Unplug(UIChatRecordModel::GetInstance());
     }
 
     void SetUp() override
