@@ -6,6 +6,7 @@
 #include "ConversionController.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "UIMessageTip.h"
 #include "DbUiWaitVisitorService.h"
 #include "IUIController.h"
 #include "InProcessWiring.h"
@@ -278,6 +279,11 @@ TEST(MonitorVisitorPageRights, BatchInvitationDialogNeedsTheRight)
     DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
     invite->click();
     EXPECT_TRUE(dialogs().isEmpty());
+    // The refusal's tip is this test's to close.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->findChild<UIMessageTip*>())
+            window->close();
+    }
 
     PermissionsSetting rights;
     rights.AddPermission(QStringLiteral("InviteChat"));

@@ -228,7 +228,11 @@ public:
 class ViewModelsControllerNotices : public ::testing::Test
 {
 protected:
-    void SetUp() override { Controller()->SetNoticePresenter(&m_presenter); }
+    void SetUp() override
+    {
+        DbUiService::Release(); // no agent or company left by an earlier test in the links
+        Controller()->SetNoticePresenter(&m_presenter);
+    }
     void TearDown() override
     {
         for (auto& box : m_presenter.boxes)
