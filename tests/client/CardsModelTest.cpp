@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.IsValid());
-        TvprotoTesting::ClearCommands();
+        TvprotoTesting::Reset(); // no agent or company of an earlier test's login in the forms
     }
     void TearDown() override { TvprotoTesting::ClearCommands(); }
 
