@@ -150,15 +150,14 @@ TEST_F(CardsControllerTest, CardsAreAskedForVisitorRowsOnly)
         EXPECT_EQ(ask.Arg(QStringLiteral("staticId")), QStringLiteral("s-v1"));
 }
 
-class CardsModelTest : public ::testing::Test
+class CardsModelTest : public AgentFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.IsValid());
-        qRegisterMetaType<MChatItemData*>();
-        LogInAgent();
-        TvprotoTesting::ClearCommands();
+        AgentFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         StoreColumns({{QStringLiteral("name"), QStringLiteral("0"), 0},
                       {QStringLiteral("mobile"), QStringLiteral("0"), 1},
                       {QStringLiteral("note"), QStringLiteral("2"), 2}});
@@ -179,7 +178,6 @@ protected:
         return shown.isEmpty() ? nullptr : qobject_cast<MUICardInfoData*>(const_cast<QObject*>(shown.last().object));
     }
 
-    TestSupport::ScopedHome m_home;
     ScopedCardSaver m_saver;
     UICardDataModel m_model;
     RecordingObserver m_observer;

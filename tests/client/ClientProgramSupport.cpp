@@ -6,8 +6,6 @@
 
 namespace ClientProgram {
 
-// The client on the test display and a scenario, with the demo account 8001
-// saved for an automatic login in its application-data folder.
 QProcessEnvironment DisplayEnvironment(const QByteArray& display)
 {
     QProcessEnvironment env;
@@ -16,6 +14,8 @@ QProcessEnvironment DisplayEnvironment(const QByteArray& display)
     return env;
 }
 
+// The client on the test display and a scenario, with the demo account 8001
+// saved for an automatic login in its application-data folder.
 bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const QByteArray& display,
                         QProcessEnvironment* env)
 {

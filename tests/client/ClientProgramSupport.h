@@ -144,7 +144,7 @@ public:
             return ::testing::AssertionFailure() << "login not saved";
         for (const QString& key : extra.keys())
             env.insert(key, extra.value(key));
-        m_client.reset(new RunningClient(env, program));
+        m_client = std::make_unique<RunningClient>(env, program);
         if (!m_client->Started())
             return ::testing::AssertionFailure() << "client not started";
         return ::testing::AssertionSuccess();

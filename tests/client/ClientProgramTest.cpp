@@ -25,12 +25,7 @@
 
 namespace {
 
-using ClientProgram::AgentScenario;
-using ClientProgram::ClientOnDisplay;
-using ClientProgram::RunningClient;
-using ClientProgram::TestDisplay;
-using ClientProgram::VisitorChatEvents;
-using ClientProgram::WaitForShownWindow;
+using namespace ClientProgram;
 
 const QByteArray kKeepAliveAnswer = "TV: Sender:Tovira;Receiver:Corvane;Body:PGJpemtlZXBhbGl2ZS8+Cg==;";
 
@@ -136,7 +131,7 @@ public:
         XTestFakeKeyEvent(m_display, code, False, CurrentTime);
         XFlush(m_display);
     }
-    QImage Picture(Window window) { return ClientProgram::WindowPicture(m_display, window); }
+    QImage Picture(Window window) { return WindowPicture(m_display, window); }
 
 private:
     Display* m_display;
@@ -234,8 +229,8 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
         << client.Errors().constData();
     screen.Close();
     ASSERT_FALSE(picture.isNull());
-    EXPECT_GT(ClientProgram::SampledColours(picture), 20) << "the window looks blank";
-    EXPECT_TRUE(ClientProgram::KeepShot(picture, QStringLiteral("standard-window.png")));
+    EXPECT_GT(SampledColours(picture), 20) << "the window looks blank";
+    EXPECT_TRUE(KeepShot(picture, QStringLiteral("standard-window.png")));
 }
 
 TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
@@ -243,7 +238,7 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    RunningClient client(ClientProgram::DisplayEnvironment(displayName));
+    RunningClient client(DisplayEnvironment(displayName));
     ASSERT_TRUE(client.Started());
 
     TestDisplay screen(displayName);

@@ -17,17 +17,10 @@
 
 namespace {
 
-using ClientProgram::AgentScenario;
-using ClientProgram::ClientOnDisplay;
-using ClientProgram::RunningClient;
-using ClientProgram::TestDisplay;
-using ClientProgram::VisitorChatEvents;
-using ClientProgram::WindowPicture;
+using namespace ClientProgram;
 
 // The stand-in has delivered the visitor's message to the client.
 const QByteArray kChatArrived = "event writes (message)";
-
-using ClientProgram::Edition4ProgramDir;
 
 TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
 {
@@ -47,7 +40,7 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
 
     TestDisplay display(displayName);
     ASSERT_NE(display.Get(), nullptr);
-    const Window frame = ClientProgram::WaitForShownWindow(display.Get(), QByteArray("Tovira智能在线客服系统"), 30000);
+    const Window frame = WaitForShownWindow(display.Get(), QByteArray("Tovira智能在线客服系统"), 30000);
     ASSERT_TRUE(frame != 0) << client.Errors().constData();
     // The visitor's message is read: the client answers it with its read notice.
     const bool arrived = TvTestTime::WaitFor([&] { return client.Errors().contains(kChatArrived); }, 30000);
@@ -56,13 +49,13 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
     EXPECT_TRUE(arrived) << client.Errors().constData();
 
     ASSERT_FALSE(picture.isNull());
-    EXPECT_GT(ClientProgram::SampledColours(picture), 20) << "the window looks blank";
+    EXPECT_GT(SampledColours(picture), 20) << "the window looks blank";
     // The navigation column of the merchants window runs down its left side.
     int navigation = 0;
     for (int y = 0; y < picture.height(); ++y)
         navigation += picture.pixel(20, y) == qRgb(39, 154, 242) ? 1 : 0;
     EXPECT_GT(navigation, picture.height() / 2) << "no merchants navigation column";
-    EXPECT_TRUE(ClientProgram::KeepShot(picture, QStringLiteral("merchants-window.png")));
+    EXPECT_TRUE(KeepShot(picture, QStringLiteral("merchants-window.png")));
 }
 
 } // namespace

@@ -20,12 +20,7 @@
 
 namespace {
 
-using ClientProgram::AgentScenario;
-using ClientProgram::ClientOnDisplay;
-using ClientProgram::Edition4ProgramDir;
-using ClientProgram::RunningClient;
-using ClientProgram::TestDisplay;
-using ClientProgram::WindowPicture;
+using namespace ClientProgram;
 
 const QString kProbe = QStringLiteral("tv_client_personal_probe");
 
@@ -69,7 +64,7 @@ TEST(PersonalSettingProgram, PortraitOpensThePersonalSettingsAndSavingWritesTheF
     // The window as the agent sees it, on its last page.
     TestDisplay display(displayName);
     ASSERT_NE(display.Get(), nullptr);
-    const Window window = ClientProgram::WaitForShownWindow(display.Get(), QByteArray("个人设置"), 10000);
+    const Window window = WaitForShownWindow(display.Get(), QByteArray("个人设置"), 10000);
     const bool shown = window != 0;
     const QImage picture = shown ? WindowPicture(display.Get(), window) : QImage();
     display.Close();
@@ -82,7 +77,7 @@ TEST(PersonalSettingProgram, PortraitOpensThePersonalSettingsAndSavingWritesTheF
     for (int x = 0; x < picture.width(); ++x)
         header += picture.pixel(x, picture.height() - 600 + 18) == qRgb(0xef, 0xf1, 0xf4) ? 1 : 0;
     EXPECT_GT(header, picture.width() / 3) << "no header band";
-    EXPECT_TRUE(ClientProgram::KeepShot(picture, QStringLiteral("personal-settings-window.png")));
+    EXPECT_TRUE(KeepShot(picture, QStringLiteral("personal-settings-window.png")));
 }
 
 } // namespace
