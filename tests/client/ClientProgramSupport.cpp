@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSet>
 
 namespace ClientProgram {
 
@@ -58,16 +57,6 @@ QByteArray VisitorChatEvents(const QString& number, const QString& message)
         .toUtf8();
 }
 
-int SampledColours(const QImage& picture)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 7) {
-        for (int x = 0; x < picture.width(); x += 7)
-            colours.insert(picture.pixel(x, y));
-    }
-    return colours.size();
-}
-
 } // namespace ClientProgram
 
 #ifdef TV_TEST_HAVE_X11
@@ -101,13 +90,6 @@ unsigned long WaitForShownWindow(_XDisplay* display, const QByteArray& title, in
         },
         timeoutMs);
     return shown ? window : 0;
-}
-
-bool KeepShot(const QImage& picture, const QString& fileName)
-{
-    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
-    QDir().mkpath(kept);
-    return picture.save(kept + QLatin1Char('/') + fileName);
 }
 
 QImage WindowPicture(_XDisplay* display, unsigned long window)

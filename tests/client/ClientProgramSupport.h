@@ -174,14 +174,9 @@ private:
     _XDisplay* m_display = nullptr;
 };
 
-// How many colours a grid of every seventh pixel shows; a blank window has few.
-int SampledColours(const QImage& picture);
-
 // What the X server shows of the window (an Xlib Window id).
 QImage WindowPicture(_XDisplay* display, unsigned long window);
 // The window of that title once it is shown, or 0.
 unsigned long WaitForShownWindow(_XDisplay* display, const QByteArray& title, int timeoutMs);
-// Keeps the picture in "shots" beside the test program.
-bool KeepShot(const QImage& picture, const QString& fileName);
 
 } // namespace ClientProgram

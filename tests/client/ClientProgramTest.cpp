@@ -1,4 +1,5 @@
 #include "ClientProgramSupport.h"
+#include "ScreenshotSupport.h"
 #include "ProcessLine.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace ClientProgram;
+using namespace ScreenshotSupport;
 
 const QByteArray kKeepAliveAnswer = "TV: Sender:Tovira;Receiver:Corvane;Body:PGJpemtlZXBhbGl2ZS8+Cg==;";
 
@@ -229,7 +231,7 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
         << client.Errors().constData();
     screen.Close();
     ASSERT_FALSE(picture.isNull());
-    EXPECT_GT(SampledColours(picture), 20) << "the window looks blank";
+    EXPECT_GT(SampledColours(picture, 7), 20) << "the window looks blank";
     EXPECT_TRUE(KeepShot(picture, QStringLiteral("standard-window.png")));
 }
 

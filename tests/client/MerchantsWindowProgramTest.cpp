@@ -2,6 +2,7 @@
 // the merchants window, a visitor's chat arrives, and the window's picture is
 // kept in "shots" beside the test program.
 #include "ClientProgramSupport.h"
+#include "ScreenshotSupport.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace ClientProgram;
+using namespace ScreenshotSupport;
 
 // The stand-in has delivered the visitor's message to the client.
 const QByteArray kChatArrived = "event writes (message)";
@@ -49,7 +51,7 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
     EXPECT_TRUE(arrived) << client.Errors().constData();
 
     ASSERT_FALSE(picture.isNull());
-    EXPECT_GT(SampledColours(picture), 20) << "the window looks blank";
+    EXPECT_GT(SampledColours(picture, 7), 20) << "the window looks blank";
     // The navigation column of the merchants window runs down its left side.
     int navigation = 0;
     for (int y = 0; y < picture.height(); ++y)

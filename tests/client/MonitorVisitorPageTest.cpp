@@ -2,6 +2,7 @@
 // sites' visitors end to end in process, with the protocol stand-in playing
 // the service.
 #include "AgentSessionSupport.h"
+#include "ScreenshotSupport.h"
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
 #include "ConversionController.h"
@@ -247,12 +248,7 @@ TEST(MonitorVisitorScreenshot, TableAndBlockDialogRender)
         const QImage image(shot + suffix);
         ASSERT_FALSE(image.isNull()) << suffix;
         EXPECT_EQ(image.size(), size) << suffix;
-        QSet<QRgb> colours;
-        for (int y = 0; y < image.height(); y += 2) {
-            for (int x = 0; x < image.width(); x += 2)
-                colours.insert(image.pixel(x, y));
-        }
-        EXPECT_GT(colours.size(), 10) << suffix;
+        EXPECT_GT(ScreenshotSupport::SampledColours(image), 10) << suffix;
     }
 }
 

@@ -3,6 +3,7 @@
 // switches the diagnostic log on and saves; the window's picture is kept in
 // "shots" beside the test program.
 #include "ClientProgramSupport.h"
+#include "ScreenshotSupport.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
@@ -21,6 +22,7 @@
 namespace {
 
 using namespace ClientProgram;
+using namespace ScreenshotSupport;
 
 const QString kProbe = QStringLiteral("tv_client_personal_probe");
 
