@@ -23,6 +23,7 @@
 #include "UIContactTreeModel.h"
 #include "UIMessageBox.h"
 #include "UIRobotModel.h"
+#include "UISendTypeMenu.h"
 #include "UITransitDialogueWnd.h"
 #include "BaseWnd.h"
 #include "WebPageAddress.h"
@@ -256,16 +257,7 @@ void MedicalMainWnd::InitScreenShotButton()
 void MedicalMainWnd::InitSendButton()
 {
     m_sendMenu = new QMenu();
-    m_enterAction = new QAction(QIcon(), QStringLiteral("按Enter键发送消息"), this);
-    connect(m_enterAction, &QAction::triggered, this, &MedicalMainWnd::R_OnSendBtnMenuClicked);
-    m_enterAction->setData(QStringLiteral("enter"));
-    m_sendMenu->addAction(m_enterAction);
-    m_ctrlEnterAction = new QAction(QIcon(), QStringLiteral("按Ctrl+Enter键发送消息"), this);
-    connect(m_ctrlEnterAction, &QAction::triggered, this, &MedicalMainWnd::R_OnSendBtnMenuClicked);
-    m_ctrlEnterAction->setData(QStringLiteral("ctrl_enter"));
-    m_sendMenu->addAction(m_ctrlEnterAction);
-    ui->m_sendBtn->SetMenu(m_sendMenu);
-    UpdateSendMenu(GetSendType());
+    (new UISendTypeMenu(this))->Attach(m_sendMenu, ui->m_sendBtn);
     ui->m_sendBtn->SetMainBtnStyleSheet(QStringLiteral(
         "QToolButton{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#FFFFFF;}"
         "QToolButton:hover{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#FFFFFF;}"
@@ -545,7 +537,7 @@ bool MedicalMainWnd::CanSendToChatItem(const MChatItemData* item)
 
 QString MedicalMainWnd::GetSendType()
 {
-    return Setting(QStringLiteral("sendtype"), QStringLiteral("enter"));
+    return UISendTypeMenu::Current();
 }
 
 bool MedicalMainWnd::SendText(const QString& text, bool clearBox)
@@ -629,27 +621,6 @@ void MedicalMainWnd::R_OnSendBtnClick()
 void MedicalMainWnd::R_OnSendBtnMenuClick()
 {
     ui->m_sendBtn->ShowMenu();
-}
-
-void MedicalMainWnd::R_OnSendBtnMenuClicked()
-{
-    auto* action = qobject_cast<QAction*>(sender());
-    if (!action)
-        return;
-    const QString type = action->data().toString();
-    StoreOtherSetting(QStringLiteral("sendtype"), type);
-    UpdateSendMenu(type);
-}
-
-void MedicalMainWnd::UpdateSendMenu(const QString& type)
-{
-    if (type == QLatin1String("enter")) {
-        m_enterAction->setIcon(QIcon(QLatin1String(kMenuMark)));
-        m_ctrlEnterAction->setIcon(QIcon());
-    } else if (type == QLatin1String("ctrl_enter")) {
-        m_enterAction->setIcon(QIcon());
-        m_ctrlEnterAction->setIcon(QIcon(QLatin1String(kMenuMark)));
-    }
 }
 
 void MedicalMainWnd::R_MoveOnSendMenuButton(bool isOn)
