@@ -33,6 +33,8 @@ void UISendTypeMenu::Attach(QMenu* menu, UITwoPartMenuButton* button)
 {
     menu->addActions(Entries());
     Mark(Current());
+    // Another window's menu may have changed the choice since.
+    connect(menu, &QMenu::aboutToShow, this, [this] { Mark(Current()); });
     if (button)
         button->SetMenu(menu);
 }

@@ -19,8 +19,9 @@ public:
     // The entries belong to owner, like the window's other actions.
     explicit UISendTypeMenu(QObject* owner);
 
-    // Adds the entries to menu, marks the current choice and, when button is
-    // given, hands it the menu. The caller keeps the menu.
+    // Adds the entries to menu, marks the current choice (again each time the
+    // menu opens) and, when button is given, hands it the menu. The caller
+    // keeps the menu.
     void Attach(QMenu* menu, UITwoPartMenuButton* button);
     // Marks the entry of sendType; a value that is neither marks none.
     void Mark(const QString& sendType);

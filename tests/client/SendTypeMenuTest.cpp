@@ -121,4 +121,19 @@ TEST_F(SendTypeMenu, APickIsStoredMarkedAndReported)
     EXPECT_TRUE(Marked(m_menu).isEmpty());
 }
 
+TEST_F(SendTypeMenu, AMenuShowsAChoiceMadeInAnotherWindowWhenItOpens)
+{
+    StoreSendType(QStringLiteral("enter"));
+    UISendTypeMenu mine(&m_owner);
+    mine.Attach(&m_menu, nullptr);
+    QMenu otherMenu;
+    UISendTypeMenu other(&m_owner);
+    other.Attach(&otherMenu, nullptr);
+
+    otherMenu.actions().at(1)->trigger();
+    ASSERT_EQ(Marked(otherMenu), QStringList{QStringLiteral("ctrl_enter")});
+    emit m_menu.aboutToShow();
+    EXPECT_EQ(Marked(m_menu), QStringList{QStringLiteral("ctrl_enter")});
+}
+
 } // namespace
