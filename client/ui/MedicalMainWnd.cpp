@@ -82,7 +82,8 @@ const QStringList kSettingWindows = {QStringLiteral("localsetting"), QStringLite
                                      QStringLiteral("tipsetting")};
 
 const char kTipTitle[] = "提示";
-const char kSource[] = "ui\\MedicalMainWnd";
+// Used only where a dialog is not built in.
+[[maybe_unused]] const char kSource[] = "ui\\MedicalMainWnd";
 const char kMenuMark[] = ":/Resources/Image/menu_select.png";
 const int kComposingMs = 5000;
 const int kAutoLeaveMs = 60000;
@@ -415,8 +416,8 @@ void MedicalMainWnd::InitFontBars()
     ui->m_fontItalicBtn->SetChecked(m_userFont.italic());
     ui->m_fontUnderLineBtn->SetChecked(m_userFont.underline());
     connect(ui->fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_UpdateFont);
-    connect(ui->sizeCombo, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
-            &MedicalMainWnd::R_UpdateFontSize);
+    connect(ui->sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { R_UpdateFontSize(ui->sizeCombo->itemText(index)); });
     connect(ui->m_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBoldBtnClick);
     connect(ui->m_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontItalicBtnClick);
     connect(ui->m_fontUnderLineBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontUnderLineBtnClick);
@@ -429,8 +430,8 @@ void MedicalMainWnd::InitFontBars()
     ui->m_visitor_fontItalicBtn->SetChecked(m_visitorFont.italic());
     ui->m_visitor_fontUnderLineBtn->SetChecked(m_visitorFont.underline());
     connect(ui->m_visitor_fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_OnVisitorUpdateFont);
-    connect(ui->m_visitor_sizeCombo, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
-            &MedicalMainWnd::R_OnVisitorUpdateFontSize);
+    connect(ui->m_visitor_sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { R_OnVisitorUpdateFontSize(ui->m_visitor_sizeCombo->itemText(index)); });
     connect(ui->m_visitor_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontBoldBtnClick);
     connect(ui->m_visitor_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontItalicBtnClick);
     connect(ui->m_visitor_fontUnderLineBtn, &QToolButton::clicked, this,
