@@ -294,16 +294,9 @@ bool DbUiPersonalConfigService::SetUserOtherSetting(const CommInfo& setting)
     return written;
 }
 
-void DbUiPersonalConfigService::SetUserOtherValue(const QString& key, const QString& value)
+bool DbUiPersonalConfigService::SetUserOtherValue(const QString& key, const QString& value)
 {
-    Locked([&](Store* store) {
-        CommInfo setting;
-        if (const CommInfo* current = store->GetUserOtherSetting())
-            setting = *current;
-        setting.SetValueByKey(key, value);
-        store->SetUserOtherSetting(setting);
-    });
-    m_sign.EmitOtherSettingChanged();
+    return SetUserOtherValues({{key, value}});
 }
 
 bool DbUiPersonalConfigService::SetUserOtherValues(const QMap<QString, QString>& values)

@@ -42,8 +42,9 @@ public:
     CommInfo* GetUserOtherSetting();
     // True when the settings file was written.
     bool SetUserOtherSetting(const CommInfo& setting);
-    // One value of the agent's other settings, changed under the store's lock.
-    void SetUserOtherValue(const QString& key, const QString& value);
+    // One value of the agent's other settings, changed under the store's lock;
+    // true when the settings file was written.
+    bool SetUserOtherValue(const QString& key, const QString& value);
     // Merges the values into the map under the store's lock; true when the
     // settings file was written.
     bool SetUserOtherValues(const QMap<QString, QString>& values);

@@ -279,10 +279,7 @@ bool IUIController::HasChatRecord(const QString& chatId, const QString& userId)
 
 void IUIController::SetBubbleMode(bool on)
 {
-    const CommInfo* current = PersonalConfig()->GetUserOtherSetting();
-    CommInfo setting = current ? *current : CommInfo();
-    setting.SetValueByKey(QStringLiteral("isBubble"), on ? QStringLiteral("1") : QStringLiteral("0"));
-    PersonalConfig()->SetUserOtherSetting(setting);
+    PersonalConfig()->SetUserOtherValue(QStringLiteral("isBubble"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void IUIController::R_OnFontChanged(MFontData* obj)

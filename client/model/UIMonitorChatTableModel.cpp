@@ -3,52 +3,27 @@
 #include "MMonitorChatData.h"
 #include "UtilsHelper.h"
 
-#include <algorithm>
-
 namespace {
-const char* const kHeaders[] = {"对话ID", "客服", "访客", "访问来源", "咨询页", "关键词",
-                                "访客渠道", "子站点", "创建时间", "访客话", "客服话"};
-const char* const kKeys[] = {"chatId", "customerName", "name", "urlRefer", "chatUrl", "keyWord",
-                             "promotionId", "siteId", "createTime", "visitorMsgCount", "userMsgCount"};
 const QString kCreateTime = QStringLiteral("createTime");
 const QString kUrlRefer = QStringLiteral("urlRefer");
 const QString kChatUrl = QStringLiteral("chatUrl");
 } // namespace
 
 UIMonitorChatTableModel::UIMonitorChatTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : UIMonitorTableModelBase(parent)
 {
-    for (int column = 0; column < int(std::size(kHeaders)); ++column) {
-        m_headers << QString::fromUtf8(kHeaders[column]);
-        m_columnKeys.insert(column, QString::fromLatin1(kKeys[column]));
-    }
+    SetColumns({"对话ID", "客服", "访客", "访问来源", "咨询页", "关键词", "访客渠道", "子站点", "创建时间", "访客话",
+                "客服话"},
+               {"chatId", "customerName", "name", "urlRefer", "chatUrl", "keyWord", "promotionId", "siteId",
+                "createTime", "visitorMsgCount", "userMsgCount"});
 }
 
-// A cell has no children: item views and testers rely on it.
-int UIMonitorChatTableModel::rowCount(const QModelIndex& parent) const
+QString UIMonitorChatTableModel::IdOf(const MMonitorChatData* record) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    return record->GetUserId();
 }
 
-int UIMonitorChatTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_headers.size();
-}
-
-QVariant UIMonitorChatTableModel::data(const QModelIndex& index, int role) const
-{
-    if (index.row() < 0 || index.row() >= m_rows.size())
-        return QVariant();
-    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole)
-        return QVariant();
-    const QString key = m_columnKeys.value(index.column());
-    if (key.isEmpty())
-        return QVariant();
-    const MMonitorChatData* record = m_rows.at(index.row());
-    return role == Qt::UserRole ? UserText(record, key) : DisplayText(record, key);
-}
-
-QString UIMonitorChatTableModel::DisplayText(const MMonitorChatData* record, const QString& key) const
+QVariant UIMonitorChatTableModel::DisplayValue(const MMonitorChatData* record, const QString& key) const
 {
     if (key == kCreateTime)
         return UtilsHelper::MSecsToString(record->GetInfoByKey(key), QStringLiteral("hh:mm:ss"));
@@ -61,7 +36,7 @@ QString UIMonitorChatTableModel::DisplayText(const MMonitorChatData* record, con
     return record->GetInfoByKey(key);
 }
 
-QString UIMonitorChatTableModel::UserText(const MMonitorChatData* record, const QString& key) const
+QVariant UIMonitorChatTableModel::UserValue(const MMonitorChatData* record, const QString& key) const
 {
     if (key == QLatin1String("name"))
         return record->GetUserId();
@@ -72,27 +47,9 @@ QString UIMonitorChatTableModel::UserText(const MMonitorChatData* record, const 
     return record->GetInfoByKey(key);
 }
 
-bool UIMonitorChatTableModel::setData(const QModelIndex& index, const QVariant&, int)
+bool UIMonitorChatTableModel::Less(const MMonitorChatData* a, const MMonitorChatData* b, int column) const
 {
-    return index.row() < m_rows.size();
-}
-
-QVariant UIMonitorChatTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    return m_headers.value(section);
-}
-
-Qt::ItemFlags UIMonitorChatTableModel::flags(const QModelIndex& index) const
-{
-    return QAbstractTableModel::flags(index);
-}
-
-bool UIMonitorChatTableModel::Less(const MMonitorChatData* a, const MMonitorChatData* b, const QString& key)
-{
+    const QString key = m_columnKeys.value(column);
     const QString left = a->GetInfoByKey(key);
     const QString right = b->GetInfoByKey(key);
     if (key == kCreateTime)
@@ -102,65 +59,20 @@ bool UIMonitorChatTableModel::Less(const MMonitorChatData* a, const MMonitorChat
     return QString::compare(left, right) < 0;
 }
 
-void UIMonitorChatTableModel::sort(int column, Qt::SortOrder order)
-{
-    const QString key = m_columnKeys.value(column);
-    if (!key.isEmpty()) {
-        // The table has always shown "ascending" as the greatest value first.
-        std::stable_sort(m_rows.begin(), m_rows.end(), [&](const MMonitorChatData* a, const MMonitorChatData* b) {
-            return order == Qt::AscendingOrder ? Less(b, a, key) : Less(a, b, key);
-        });
-    }
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(m_rows.size() - 1, columnCount() - 1));
-}
-
+// Every record is appended, also one whose id is listed: the index then
+// points at the newest.
 void UIMonitorChatTableModel::AddData(MMonitorChatData* record)
 {
-    if (!record)
-        return;
-    m_index.insert(record->GetUserId(), record);
-    beginResetModel();
-    m_rows.append(record);
-    endResetModel();
-}
-
-void UIMonitorChatTableModel::ClearData()
-{
-    beginResetModel();
-    m_rows.clear();
-    m_index.clear();
-    endResetModel();
-}
-
-void UIMonitorChatTableModel::RemoveDataById(const QString& userId)
-{
-    if (!ContainsId(userId))
-        return;
-    m_index.remove(userId);
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row)->GetUserId() == userId) {
-            beginResetModel();
-            m_rows.removeAt(row);
-            endResetModel();
-            return;
-        }
-    }
-}
-
-bool UIMonitorChatTableModel::ContainsId(const QString& userId) const
-{
-    return m_index.contains(userId);
+    if (record)
+        AppendRow(record);
 }
 
 MMonitorChatData* UIMonitorChatTableModel::GetDataById(QString userId) const
 {
-    return m_index.value(userId);
+    return RecordById(userId);
 }
 
 QString UIMonitorChatTableModel::GetColumnKey(int column) const
 {
-    if (column == 0)
-        return QString();
-    return m_columnKeys.value(column);
+    return ColumnKey(column);
 }

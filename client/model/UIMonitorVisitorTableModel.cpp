@@ -3,11 +3,7 @@
 #include "MMonitorVisitorData.h"
 #include "UtilsHelper.h"
 
-#include <algorithm>
-
 namespace {
-
-const int kColumnCount = 11;
 
 QString Text(const char* utf8)
 {
@@ -28,40 +24,18 @@ QString StatusText(const QString& status)
 } // namespace
 
 UIMonitorVisitorTableModel::UIMonitorVisitorTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : UIMonitorTableModelBase(parent)
 {
-    const char* const headers[kColumnCount] = {"访客ID",   "访客",     "入口页",   "当前访问页", "关键词", "访问来源",
-                                               "访客状态", "进入时间", "访客渠道", "子站点",     "操作"};
-    const char* const keys[kColumnCount - 1] = {"vid",      "name",          "firstActiveUrl", "lastActiveUrl",
-                                                "keyWord",  "urlRefer",      "visitorStatus",  "createTime",
-                                                "promotionId", "siteId"};
-    for (int column = 0; column < kColumnCount; ++column)
-        m_headers.append(Text(headers[column]));
-    for (int column = 0; column < kColumnCount - 1; ++column)
-        m_columnKeys.insert(column, QLatin1String(keys[column]));
+    // The last column holds the delegate's buttons and no field.
+    SetColumns({"访客ID", "访客", "入口页", "当前访问页", "关键词", "访问来源", "访客状态", "进入时间", "访客渠道",
+                "子站点", "操作"},
+               {"vid", "name", "firstActiveUrl", "lastActiveUrl", "keyWord", "urlRefer", "visitorStatus",
+                "createTime", "promotionId", "siteId"});
 }
 
-int UIMonitorVisitorTableModel::rowCount(const QModelIndex& parent) const
+QString UIMonitorVisitorTableModel::IdOf(const MMonitorVisitorData* row) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
-}
-
-int UIMonitorVisitorTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kColumnCount;
-}
-
-QVariant UIMonitorVisitorTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
-        return QVariant();
-    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole)
-        return QVariant();
-    const QString key = m_columnKeys.value(index.column());
-    if (key.isEmpty())
-        return QVariant();
-    const MMonitorVisitorData* row = m_rows.at(index.row());
-    return role == Qt::UserRole ? UserValue(row, key) : DisplayValue(row, key);
+    return row->GetVid();
 }
 
 QVariant UIMonitorVisitorTableModel::DisplayValue(const MMonitorVisitorData* row, const QString& key) const
@@ -86,23 +60,10 @@ QVariant UIMonitorVisitorTableModel::UserValue(const MMonitorVisitorData* row, c
     return row->GetInfoByKey(key);
 }
 
-bool UIMonitorVisitorTableModel::setData(const QModelIndex& index, const QVariant&, int)
+// The hidden id column and the buttons column keep their order.
+bool UIMonitorVisitorTableModel::IsSortable(int column) const
 {
-    return index.row() >= 0 && index.row() < m_rows.size();
-}
-
-QVariant UIMonitorVisitorTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    return m_headers.value(section);
-}
-
-Qt::ItemFlags UIMonitorVisitorTableModel::flags(const QModelIndex& index) const
-{
-    return QAbstractTableModel::flags(index);
+    return column >= 1 && column <= 9;
 }
 
 QString UIMonitorVisitorTableModel::SortText(const MMonitorVisitorData* row, int column) const
@@ -112,19 +73,10 @@ QString UIMonitorVisitorTableModel::SortText(const MMonitorVisitorData* row, int
     return row->GetInfoByKey(m_columnKeys.value(column));
 }
 
-void UIMonitorVisitorTableModel::sort(int column, Qt::SortOrder order)
+// Every column, "createTime" too, compares as text.
+bool UIMonitorVisitorTableModel::Less(const MMonitorVisitorData* a, const MMonitorVisitorData* b, int column) const
 {
-    if (m_rows.isEmpty())
-        return;
-    if (column >= 1 && column <= 9) {
-        // Ascending puts the greatest text first: the table has always shown it so.
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [this, column, order](const MMonitorVisitorData* a, const MMonitorVisitorData* b) {
-                             const int result = QString::compare(SortText(a, column), SortText(b, column));
-                             return order == Qt::AscendingOrder ? result > 0 : result < 0;
-                         });
-    }
-    emit dataChanged(index(0, 0), index(m_rows.size() - 1, kColumnCount - 1));
+    return QString::compare(SortText(a, column), SortText(b, column)) < 0;
 }
 
 void UIMonitorVisitorTableModel::AddData(MMonitorVisitorData* dataObj)
@@ -137,54 +89,25 @@ void UIMonitorVisitorTableModel::AddData(MMonitorVisitorData* dataObj)
     if (listed == dataObj && at >= 0) {
         // A record refreshed in place changes one row: a reset of a large
         // table for it would stall the window at every visitor's page move.
-        emit dataChanged(index(at, 0), index(at, kColumnCount - 1));
+        emit dataChanged(index(at, 0), index(at, columnCount() - 1));
+        return;
+    }
+    if (at < 0) {
+        AppendRow(dataObj);
         return;
     }
     beginResetModel();
-    if (at >= 0)
-        m_rows[at] = dataObj;
-    else
-        m_rows.append(dataObj);
+    m_rows[at] = dataObj;
     m_index.insert(id, dataObj);
     endResetModel();
 }
 
-void UIMonitorVisitorTableModel::ClearData()
-{
-    beginResetModel();
-    m_rows.clear();
-    m_index.clear();
-    endResetModel();
-}
-
-void UIMonitorVisitorTableModel::RemoveDataById(const QString& id)
-{
-    if (!ContainsId(id))
-        return;
-    beginResetModel();
-    m_index.remove(id);
-    for (int at = 0; at < m_rows.size(); ++at) {
-        if (m_rows.at(at)->GetVid() == id) {
-            m_rows.removeAt(at);
-            break;
-        }
-    }
-    endResetModel();
-}
-
-bool UIMonitorVisitorTableModel::ContainsId(const QString& id) const
-{
-    return m_index.contains(id);
-}
-
 MMonitorVisitorData* UIMonitorVisitorTableModel::GetDataById(QString id) const
 {
-    return m_index.value(id);
+    return RecordById(id);
 }
 
 QString UIMonitorVisitorTableModel::GetColumnKey(int column) const
 {
-    if (column == 0)
-        return QString();
-    return m_columnKeys.value(column);
+    return ColumnKey(column);
 }

@@ -4,22 +4,15 @@
 #include "MMonitorChatData.h"
 #include "MUICardInfoData.h"
 
+UIWSMonitorChatCardDataModel::UIWSMonitorChatCardDataModel()
+    : UIWSMonitorCardDataModel(E_TAB_MONITORCHAT)
+{
+}
+
 void UIWSMonitorChatCardDataModel::Init()
 {
     connect(CommonSignalController::GetInstance(), &CommonSignalController::S_OnClickMonitorChatItem, this, &UIWSMonitorChatCardDataModel::R_OnClickMonitorChatItem);
     UIBaseCardDataModel::Init();
-}
-
-void UIWSMonitorChatCardDataModel::R_TempCacheMCardInfo(E_TABTYPE type, const MUICardInfoData& data)
-{
-    if (type == E_TAB_MONITORCHAT)
-        KeepEdits(data);
-}
-
-void UIWSMonitorChatCardDataModel::R_OnSaveVisitorCardBtnClick(E_TABTYPE type, bool isNew, const MUICardInfoData& data)
-{
-    if (type == E_TAB_MONITORCHAT)
-        SaveCard(data, isNew, QStringLiteral("0"), QStringLiteral("0"));
 }
 
 void UIWSMonitorChatCardDataModel::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)

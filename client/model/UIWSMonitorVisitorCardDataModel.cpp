@@ -4,22 +4,15 @@
 #include "MMonitorVisitorData.h"
 #include "MUICardInfoData.h"
 
+UIWSMonitorVisitorCardDataModel::UIWSMonitorVisitorCardDataModel()
+    : UIWSMonitorCardDataModel(E_TAB_MONITORVISITOR)
+{
+}
+
 void UIWSMonitorVisitorCardDataModel::Init()
 {
     connect(CommonSignalController::GetInstance(), &CommonSignalController::S_OnClickMonitorVisitorItem, this, &UIWSMonitorVisitorCardDataModel::R_OnClickMonitorVisitorItem);
     UIBaseCardDataModel::Init();
-}
-
-void UIWSMonitorVisitorCardDataModel::R_TempCacheMCardInfo(E_TABTYPE type, const MUICardInfoData& data)
-{
-    if (type == E_TAB_MONITORVISITOR)
-        KeepEdits(data);
-}
-
-void UIWSMonitorVisitorCardDataModel::R_OnSaveVisitorCardBtnClick(E_TABTYPE type, bool isNew, const MUICardInfoData& data)
-{
-    if (type == E_TAB_MONITORVISITOR)
-        SaveCard(data, isNew, QStringLiteral("0"), QStringLiteral("0"));
 }
 
 void UIWSMonitorVisitorCardDataModel::R_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj)

@@ -59,9 +59,7 @@ void JsNewCustomerMonitorHelper::SetRefreshSetting()
 
 void JsNewCustomerMonitorHelper::OnRefreshSetting(bool isAuto)
 {
-    CommInfo other = CopyOf(PersonalConfig()->GetUserOtherSetting());
-    other.SetValueByKey(RefreshSettingKey, isAuto ? QStringLiteral("1") : QStringLiteral("0"));
-    PersonalConfig()->SetUserOtherSetting(other);
+    PersonalConfig()->SetUserOtherValue(RefreshSettingKey, isAuto ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void JsNewCustomerMonitorHelper::OnFilterSettingChanged(QString setting)

@@ -23,6 +23,7 @@
 #include "UIContactTreeModel.h"
 #include "UIMessageBox.h"
 #include "UIRobotModel.h"
+#include "UISendTypeMenu.h"
 #include "UITransitDialogueWnd.h"
 #include "BaseWnd.h"
 #include "WebPageAddress.h"
@@ -81,7 +82,8 @@ const QStringList kSettingWindows = {QStringLiteral("localsetting"), QStringLite
                                      QStringLiteral("tipsetting")};
 
 const char kTipTitle[] = "提示";
-const char kSource[] = "ui\\MedicalMainWnd";
+// Used only where a dialog is not built in.
+[[maybe_unused]] const char kSource[] = "ui\\MedicalMainWnd";
 const char kMenuMark[] = ":/Resources/Image/menu_select.png";
 const int kComposingMs = 5000;
 const int kAutoLeaveMs = 60000;
@@ -256,16 +258,7 @@ void MedicalMainWnd::InitScreenShotButton()
 void MedicalMainWnd::InitSendButton()
 {
     m_sendMenu = new QMenu();
-    m_enterAction = new QAction(QIcon(), QStringLiteral("按Enter键发送消息"), this);
-    connect(m_enterAction, &QAction::triggered, this, &MedicalMainWnd::R_OnSendBtnMenuClicked);
-    m_enterAction->setData(QStringLiteral("enter"));
-    m_sendMenu->addAction(m_enterAction);
-    m_ctrlEnterAction = new QAction(QIcon(), QStringLiteral("按Ctrl+Enter键发送消息"), this);
-    connect(m_ctrlEnterAction, &QAction::triggered, this, &MedicalMainWnd::R_OnSendBtnMenuClicked);
-    m_ctrlEnterAction->setData(QStringLiteral("ctrl_enter"));
-    m_sendMenu->addAction(m_ctrlEnterAction);
-    ui->m_sendBtn->SetMenu(m_sendMenu);
-    UpdateSendMenu(GetSendType());
+    (new UISendTypeMenu(this))->Attach(m_sendMenu, ui->m_sendBtn);
     ui->m_sendBtn->SetMainBtnStyleSheet(QStringLiteral(
         "QToolButton{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#FFFFFF;}"
         "QToolButton:hover{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#FFFFFF;}"
@@ -423,8 +416,8 @@ void MedicalMainWnd::InitFontBars()
     ui->m_fontItalicBtn->SetChecked(m_userFont.italic());
     ui->m_fontUnderLineBtn->SetChecked(m_userFont.underline());
     connect(ui->fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_UpdateFont);
-    connect(ui->sizeCombo, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
-            &MedicalMainWnd::R_UpdateFontSize);
+    connect(ui->sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { R_UpdateFontSize(ui->sizeCombo->itemText(index)); });
     connect(ui->m_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBoldBtnClick);
     connect(ui->m_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontItalicBtnClick);
     connect(ui->m_fontUnderLineBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontUnderLineBtnClick);
@@ -437,8 +430,8 @@ void MedicalMainWnd::InitFontBars()
     ui->m_visitor_fontItalicBtn->SetChecked(m_visitorFont.italic());
     ui->m_visitor_fontUnderLineBtn->SetChecked(m_visitorFont.underline());
     connect(ui->m_visitor_fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_OnVisitorUpdateFont);
-    connect(ui->m_visitor_sizeCombo, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
-            &MedicalMainWnd::R_OnVisitorUpdateFontSize);
+    connect(ui->m_visitor_sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { R_OnVisitorUpdateFontSize(ui->m_visitor_sizeCombo->itemText(index)); });
     connect(ui->m_visitor_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontBoldBtnClick);
     connect(ui->m_visitor_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontItalicBtnClick);
     connect(ui->m_visitor_fontUnderLineBtn, &QToolButton::clicked, this,
@@ -545,7 +538,7 @@ bool MedicalMainWnd::CanSendToChatItem(const MChatItemData* item)
 
 QString MedicalMainWnd::GetSendType()
 {
-    return Setting(QStringLiteral("sendtype"), QStringLiteral("enter"));
+    return UISendTypeMenu::Current();
 }
 
 bool MedicalMainWnd::SendText(const QString& text, bool clearBox)
@@ -629,27 +622,6 @@ void MedicalMainWnd::R_OnSendBtnClick()
 void MedicalMainWnd::R_OnSendBtnMenuClick()
 {
     ui->m_sendBtn->ShowMenu();
-}
-
-void MedicalMainWnd::R_OnSendBtnMenuClicked()
-{
-    auto* action = qobject_cast<QAction*>(sender());
-    if (!action)
-        return;
-    const QString type = action->data().toString();
-    StoreOtherSetting(QStringLiteral("sendtype"), type);
-    UpdateSendMenu(type);
-}
-
-void MedicalMainWnd::UpdateSendMenu(const QString& type)
-{
-    if (type == QLatin1String("enter")) {
-        m_enterAction->setIcon(QIcon(QLatin1String(kMenuMark)));
-        m_ctrlEnterAction->setIcon(QIcon());
-    } else if (type == QLatin1String("ctrl_enter")) {
-        m_enterAction->setIcon(QIcon());
-        m_ctrlEnterAction->setIcon(QIcon(QLatin1String(kMenuMark)));
-    }
 }
 
 void MedicalMainWnd::R_MoveOnSendMenuButton(bool isOn)

@@ -100,7 +100,6 @@ public slots:
     void R_OnJoinInBtnClick();
     void R_OnSendBtnClick();
     void R_OnSendBtnMenuClick();
-    void R_OnSendBtnMenuClicked();
     void R_MoveOnSendMenuButton(bool isOn);
     void R_MoveOnMenuButton(bool isOn);
     void R_OnEmotionBtnClick();
@@ -178,7 +177,6 @@ private:
 
     bool HandleSendKey(QKeyEvent* keyEvent);
     void HandleHotKey(QKeyEvent* keyEvent);
-    void UpdateSendMenu(const QString& type);
     void ReplaceBoxText(const QString& text);
     void SendComposingNotice();
     void SwitchChat(MChatItemData* item, bool withInput);
@@ -216,8 +214,6 @@ private:
     QMap<QString, QString> m_composingTexts;
     QMap<QString, QString> m_savedInputs;
 
-    QPointer<QAction> m_enterAction;
-    QPointer<QAction> m_ctrlEnterAction;
     QMenu* m_sendMenu = nullptr;
     QString m_capturedText;
     QMenu* m_screenMenu = nullptr;

@@ -334,16 +334,13 @@ void UIChatToolBarPanel::R_OnScreenMenuClicked()
     if (!action)
         return;
     DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
-    const CommInfo* stored = config->GetUserOtherSetting();
-    CommInfo other = stored ? *stored : CommInfo();
     const QString word = action->data().toString();
     if (word == QLatin1String("hideWnd"))
-        other.SetValueByKey(kScreenType, HidesWindowForScreenShot() ? QString() : QStringLiteral("hide"));
+        config->SetUserOtherValue(kScreenType, HidesWindowForScreenShot() ? QString() : QStringLiteral("hide"));
     else if (word == QLatin1String("issend"))
-        other.SetValueByKey(kAskSend, QStringLiteral("0"));
+        config->SetUserOtherValue(kAskSend, QStringLiteral("0"));
     else if (word == QLatin1String("isask"))
-        other.SetValueByKey(kAskSend, QStringLiteral("1"));
-    config->SetUserOtherSetting(other);
+        config->SetUserOtherValue(kAskSend, QStringLiteral("1"));
     BuildScreenShotMenu();
 }
 

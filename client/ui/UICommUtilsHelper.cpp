@@ -5,14 +5,15 @@
 #include "UIMessageTip.h"
 #include "UINotifyMessageBox.h"
 
-#include <QApplication>
-#include <QDesktopWidget>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
 QRect AvailableArea()
 {
-    return QApplication::desktop()->availableGeometry();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 constexpr int kBottomMargin = 40;

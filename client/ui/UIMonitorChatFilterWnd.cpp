@@ -2,26 +2,18 @@
 
 #include "ui_UIMonitorChatFilterWnd.h"
 
-#include <QLineEdit>
-#include <utility>
-#include <vector>
-
-namespace {
-std::vector<std::pair<QString, QLineEdit*>> Fields(Ui::UIMonitorChatFilterWnd* ui)
-{
-    return {{QStringLiteral("chatUrl"), ui->m_chatUrlLineEdit},      {QStringLiteral("keyWord"), ui->m_keyWordLineEdit},
-            {QStringLiteral("refUrl"), ui->m_refUrlLineEdit},        {QStringLiteral("ip"), ui->m_ipLineEdit},
-            {QStringLiteral("department"), ui->m_departmentLineEdit}, {QStringLiteral("customer"), ui->m_customerLineEdit}};
-}
-} // namespace
-
 UIMonitorChatFilterWnd::UIMonitorChatFilterWnd(QWidget* parent)
-    : QWidget(parent)
+    : UIMonitorFilterWndBase(parent)
     , m_ui(new Ui::UIMonitorChatFilterWnd)
 {
     m_ui->setupUi(this);
-    connect(m_ui->m_okBtn, &QToolButton::clicked, this, &UIMonitorChatFilterWnd::R_OnOkClick);
-    connect(m_ui->m_cancelBtn, &QToolButton::clicked, this, &UIMonitorChatFilterWnd::R_OnCancelClick);
+    Bind(m_ui->m_okBtn, m_ui->m_cancelBtn, m_ui->m_checkBox,
+         {{QStringLiteral("chatUrl"), m_ui->m_chatUrlLineEdit},
+          {QStringLiteral("keyWord"), m_ui->m_keyWordLineEdit},
+          {QStringLiteral("refUrl"), m_ui->m_refUrlLineEdit},
+          {QStringLiteral("ip"), m_ui->m_ipLineEdit},
+          {QStringLiteral("department"), m_ui->m_departmentLineEdit},
+          {QStringLiteral("customer"), m_ui->m_customerLineEdit}});
 }
 
 UIMonitorChatFilterWnd::~UIMonitorChatFilterWnd()
@@ -29,25 +21,7 @@ UIMonitorChatFilterWnd::~UIMonitorChatFilterWnd()
     delete m_ui;
 }
 
-void UIMonitorChatFilterWnd::SetFilterInfo(bool isSave, CommInfo info)
+void UIMonitorChatFilterWnd::AnnounceFilter(bool isSave, const CommInfo& info)
 {
-    m_ui->m_checkBox->setChecked(isSave);
-    for (const auto& [key, edit] : Fields(m_ui))
-        edit->setText(info.GetValueByKey(key));
-}
-
-void UIMonitorChatFilterWnd::R_OnOkClick()
-{
-    CommInfo info;
-    for (const auto& [key, edit] : Fields(m_ui))
-        info.SetValueByKey(key, edit->text().trimmed());
-    const bool isSave = m_ui->m_checkBox->isChecked();
-    info.SetValueByKey(QStringLiteral("isSave"), isSave ? QStringLiteral("1") : QStringLiteral("0"));
     emit S_OnSettingMCFilter(isSave, info);
-    emit S_Closed();
-}
-
-void UIMonitorChatFilterWnd::R_OnCancelClick()
-{
-    emit S_Closed();
 }

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "CommInfo.h"
-
-#include <QWidget>
+#include "UIMonitorFilterWndBase.h"
 
 namespace Ui {
 class UIMonitorChatFilterWnd;
 }
 
 // The filter of the chat-monitor page: six text conditions and "记住筛选".
-// It keeps nothing; the page stores and applies what it emits.
-class UIMonitorChatFilterWnd : public QWidget
+class UIMonitorChatFilterWnd : public UIMonitorFilterWndBase
 {
     Q_OBJECT
 
@@ -18,15 +15,11 @@ public:
     explicit UIMonitorChatFilterWnd(QWidget* parent = nullptr);
     ~UIMonitorChatFilterWnd() override;
 
-    void SetFilterInfo(bool isSave, CommInfo info);
-
 signals:
     void S_OnSettingMCFilter(bool isSave, CommInfo info);
-    void S_Closed();
 
-private slots:
-    void R_OnOkClick();
-    void R_OnCancelClick();
+protected:
+    void AnnounceFilter(bool isSave, const CommInfo& info) override;
 
 private:
     Ui::UIMonitorChatFilterWnd* m_ui;

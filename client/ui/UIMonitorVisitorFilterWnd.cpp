@@ -1,10 +1,6 @@
 #include "UIMonitorVisitorFilterWnd.h"
 #include "ui_UIMonitorVisitorFilterWnd.h"
 
-#include <QLineEdit>
-#include <QRadioButton>
-
-#include <utility>
 #include <vector>
 
 namespace {
@@ -28,15 +24,30 @@ QString Checked(const Choice& buttons)
     return QStringLiteral("1");
 }
 
+Choice VisitorTypes(Ui::UIMonitorVisitorFilterWnd* ui)
+{
+    return {ui->m_visitorTypeAllRBtn, ui->m_visitorTypeNewRBtn, ui->m_visitorTypeOldRBtn};
+}
+
+Choice DeviceTypes(Ui::UIMonitorVisitorFilterWnd* ui)
+{
+    return {ui->m_deviceTypeAllRBtn, ui->m_deviceTypePcRBtn, ui->m_deviceTypePhoneRBtn};
+}
+
 } // namespace
 
 UIMonitorVisitorFilterWnd::UIMonitorVisitorFilterWnd(QWidget* parent)
-    : QWidget(parent)
+    : UIMonitorFilterWndBase(parent)
     , ui(new Ui::UIMonitorVisitorFilterWnd)
 {
     ui->setupUi(this);
-    connect(ui->m_okBtn, &QToolButton::clicked, this, &UIMonitorVisitorFilterWnd::R_OnOkClick);
-    connect(ui->m_cancelBtn, &QToolButton::clicked, this, &UIMonitorVisitorFilterWnd::R_OnCancelClick);
+    Bind(ui->m_okBtn, ui->m_cancelBtn, ui->m_checkBox,
+         {{QStringLiteral("area"), ui->m_areaLineEdit},
+          {QStringLiteral("firstUrl"), ui->m_firstUrlLineEdit},
+          {QStringLiteral("lastUrl"), ui->m_lastUrlLineEdit},
+          {QStringLiteral("keyWord"), ui->m_keyWordLineEdit},
+          {QStringLiteral("refUrl"), ui->m_refurlLineEdit},
+          {QStringLiteral("ip"), ui->m_ipLineEdit}});
 }
 
 UIMonitorVisitorFilterWnd::~UIMonitorVisitorFilterWnd()
@@ -44,44 +55,19 @@ UIMonitorVisitorFilterWnd::~UIMonitorVisitorFilterWnd()
     delete ui;
 }
 
-namespace {
-
-std::vector<std::pair<const char*, QLineEdit*>> TextFields(Ui::UIMonitorVisitorFilterWnd* ui)
+void UIMonitorVisitorFilterWnd::ShowChoices(const CommInfo& info)
 {
-    return {{"area", ui->m_areaLineEdit},       {"firstUrl", ui->m_firstUrlLineEdit},
-            {"lastUrl", ui->m_lastUrlLineEdit}, {"keyWord", ui->m_keyWordLineEdit},
-            {"refUrl", ui->m_refurlLineEdit},   {"ip", ui->m_ipLineEdit}};
+    Check(VisitorTypes(ui), info.GetValueByKey(QStringLiteral("visitorType")));
+    Check(DeviceTypes(ui), info.GetValueByKey(QStringLiteral("deviceType")));
 }
 
-} // namespace
-
-void UIMonitorVisitorFilterWnd::SetFilterInfo(bool isSave, CommInfo info)
+void UIMonitorVisitorFilterWnd::ReadChoices(CommInfo& info) const
 {
-    ui->m_checkBox->setChecked(isSave);
-    Check({ui->m_visitorTypeAllRBtn, ui->m_visitorTypeNewRBtn, ui->m_visitorTypeOldRBtn},
-          info.GetValueByKey(QStringLiteral("visitorType")));
-    Check({ui->m_deviceTypeAllRBtn, ui->m_deviceTypePcRBtn, ui->m_deviceTypePhoneRBtn},
-          info.GetValueByKey(QStringLiteral("deviceType")));
-    for (const auto& [key, edit] : TextFields(ui))
-        edit->setText(info.GetValueByKey(QLatin1String(key)));
+    info.SetValueByKey(QStringLiteral("visitorType"), Checked(VisitorTypes(ui)));
+    info.SetValueByKey(QStringLiteral("deviceType"), Checked(DeviceTypes(ui)));
 }
 
-void UIMonitorVisitorFilterWnd::R_OnOkClick()
+void UIMonitorVisitorFilterWnd::AnnounceFilter(bool isSave, const CommInfo& info)
 {
-    CommInfo info;
-    info.SetValueByKey(QStringLiteral("visitorType"),
-                       Checked({ui->m_visitorTypeAllRBtn, ui->m_visitorTypeNewRBtn, ui->m_visitorTypeOldRBtn}));
-    info.SetValueByKey(QStringLiteral("deviceType"),
-                       Checked({ui->m_deviceTypeAllRBtn, ui->m_deviceTypePcRBtn, ui->m_deviceTypePhoneRBtn}));
-    for (const auto& [key, edit] : TextFields(ui))
-        info.SetValueByKey(QLatin1String(key), edit->text().trimmed());
-    const bool isSave = ui->m_checkBox->isChecked();
-    info.SetValueByKey(QStringLiteral("isSave"), isSave ? QStringLiteral("1") : QStringLiteral("0"));
     emit S_OnSettingMVFilter(isSave, info);
-    emit S_Closed();
-}
-
-void UIMonitorVisitorFilterWnd::R_OnCancelClick()
-{
-    emit S_Closed();
 }

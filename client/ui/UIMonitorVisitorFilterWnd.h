@@ -1,16 +1,14 @@
 #pragma once
 
-#include "CommInfo.h"
-
-#include <QWidget>
+#include "UIMonitorFilterWndBase.h"
 
 namespace Ui {
 class UIMonitorVisitorFilterWnd;
 }
 
-// The supervisor's filter of the visitor table; keeps nothing, the page
-// stores and applies what it emits.
-class UIMonitorVisitorFilterWnd : public QWidget
+// The supervisor's filter of the visitor table: the visitor and device
+// types besides six text conditions and "记住筛选".
+class UIMonitorVisitorFilterWnd : public UIMonitorFilterWndBase
 {
     Q_OBJECT
 
@@ -18,15 +16,13 @@ public:
     explicit UIMonitorVisitorFilterWnd(QWidget* parent = nullptr);
     ~UIMonitorVisitorFilterWnd() override;
 
-    void SetFilterInfo(bool isSave, CommInfo info);
-
 signals:
     void S_OnSettingMVFilter(bool isSave, CommInfo info);
-    void S_Closed();
 
-private slots:
-    void R_OnOkClick();
-    void R_OnCancelClick();
+protected:
+    void ShowChoices(const CommInfo& info) override;
+    void ReadChoices(CommInfo& info) const override;
+    void AnnounceFilter(bool isSave, const CommInfo& info) override;
 
 private:
     Ui::UIMonitorVisitorFilterWnd* ui;

@@ -18,6 +18,7 @@
 #include "MFontData.h"
 #include "MMonitorChatData.h"
 #include "MobileNumberMask.h"
+#include "SendKeyRule.h"
 #include "UIChatInfo.h"
 #include "UICommonDataModel.h"
 #include "UICommonWordSearchWnd.h"
@@ -26,6 +27,7 @@
 #include "UIMessageTip.h"
 #include "UIMonitorChatFilterWnd.h"
 #include "UIPermissionGuard.h"
+#include "UISendTypeMenu.h"
 #include "UISingleton.h"
 #include "UIWSMonitorChatCardDataModel.h"
 #include "UIWSMonitorChatHistoryModel.h"
@@ -35,7 +37,6 @@
 #include "UIWSToolBarModel.h"
 #include "UtilsHelper.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -391,7 +392,7 @@ void UIWSMonitorChatWidget::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType
 
 QString UIWSMonitorChatWidget::GetSendType() const
 {
-    return Controller()->GetConfigValue(QStringLiteral("sendtype"), QStringLiteral("enter"));
+    return UISendTypeMenu::Current();
 }
 
 bool UIWSMonitorChatWidget::eventFilter(QObject* watched, QEvent* event)
@@ -412,10 +413,7 @@ bool UIWSMonitorChatWidget::eventFilter(QObject* watched, QEvent* event)
 
 bool UIWSMonitorChatWidget::OnSendKeyPress(QKeyEvent* event)
 {
-    if (!IsReturn(event))
-        return false;
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    if (GetSendType() != (ctrl ? QLatin1String("ctrl_enter") : QLatin1String("enter")))
+    if (!SendKeyRule::IsSendKey(event->key()) || !SendKeyRule::Sends(event->modifiers(), GetSendType()))
         return false;
     if (IsCurrentTab())
         m_pendingText = m_ui->m_mc_conversationEdit->toPlainText().trimmed();
@@ -424,9 +422,8 @@ bool UIWSMonitorChatWidget::OnSendKeyPress(QKeyEvent* event)
 
 bool UIWSMonitorChatWidget::OnSendBoxKeyRelease(QKeyEvent* event)
 {
-    if (IsReturn(event)) {
-        const bool ctrl = event->modifiers() & Qt::ControlModifier;
-        if (GetSendType() == (ctrl ? QLatin1String("ctrl_enter") : QLatin1String("enter"))) {
+    if (SendKeyRule::IsSendKey(event->key())) {
+        if (SendKeyRule::Sends(event->modifiers(), GetSendType())) {
             const QString text = m_pendingText;
             m_pendingText.clear();
             SendText(text);
@@ -475,7 +472,8 @@ void UIWSMonitorChatWidget::R_OnSendBtnClick()
 
 void UIWSMonitorChatWidget::InitSendButton()
 {
-    RefreshSendMenu(GetSendType());
+    m_sendMenu = new QMenu(this);
+    (new UISendTypeMenu(this))->Attach(m_sendMenu, m_ui->m_mc_sendBtn);
     SetupSendButton(m_ui->m_mc_sendBtn);
 }
 
@@ -494,43 +492,10 @@ void UIWSMonitorChatWidget::SetupSendButton(UIMenuButton* button)
     connect(button, &UIMenuButton::S_ArrawBtnClicked, this, &UIWSMonitorChatWidget::R_OnSendBtnMenuClick);
 }
 
-void UIWSMonitorChatWidget::RefreshSendMenu(const QString& sendType)
-{
-    CreateSendMenu(sendType, m_ui->m_mc_sendBtn);
-}
-
-void UIWSMonitorChatWidget::CreateSendMenu(const QString& sendType, UIMenuButton* button)
-{
-    // The replaced menu goes with its entries.
-    if (m_sendMenu)
-        m_sendMenu->deleteLater();
-    m_sendMenu = new QMenu(this);
-    const QPair<QString, QString> entries[] = {{QStringLiteral("按Enter键发送消息"), QStringLiteral("enter")},
-                                               {QStringLiteral("按Ctrl+Enter键发送消息"), QStringLiteral("ctrl_enter")}};
-    for (const auto& [text, type] : entries) {
-        QAction* action = m_sendMenu->addAction(text);
-        action->setData(type);
-        if (type == sendType)
-            action->setIcon(QIcon(QStringLiteral(":/Resources/Image/menu_select.png")));
-        connect(action, &QAction::triggered, this, &UIWSMonitorChatWidget::R_OnSendBtnMenuClicked);
-    }
-    button->SetMenu(m_sendMenu);
-}
-
 void UIWSMonitorChatWidget::R_OnSendBtnMenuClick()
 {
     if (IsCurrentTab())
         m_ui->m_mc_sendBtn->ShowMenu();
-}
-
-void UIWSMonitorChatWidget::R_OnSendBtnMenuClicked()
-{
-    auto* action = qobject_cast<QAction*>(sender());
-    if (!action)
-        return;
-    const QString sendType = action->data().toString();
-    StoreOtherSetting(QStringLiteral("sendtype"), sendType);
-    RefreshSendMenu(sendType);
 }
 
 void UIWSMonitorChatWidget::R_MoveOnSendMenuButton(bool) {}

@@ -79,7 +79,6 @@ private slots:
     void R_OnTxtBtnClick();
     void R_OnSendBtnClick();
     void R_OnSendBtnMenuClick();
-    void R_OnSendBtnMenuClicked();
     void R_MoveOnSendMenuButton(bool isOn);
 
 private:
@@ -111,8 +110,6 @@ private:
     bool IsChatOpen(MMonitorChatData* record) const;
     QString GetSendType() const;
     void InitSendButton();
-    void RefreshSendMenu(const QString& sendType);
-    void CreateSendMenu(const QString& sendType, UIMenuButton* button);
     void SetupSendButton(UIMenuButton* button);
     bool OnSendKeyPress(QKeyEvent* event);
     bool OnSendBoxKeyRelease(QKeyEvent* event);

@@ -262,11 +262,7 @@ void UIWSMonitorVisitorWidgetWnd::R_OnMV_RefreshBtnClick()
 
 void UIWSMonitorVisitorWidgetWnd::R_OnRefreshSetting(bool isAuto)
 {
-    CommInfo* stored = PersonalConfig()->GetUserOtherSetting();
-    // Settings not loaded yet: start a map of their own rather than drop the choice.
-    CommInfo settings = stored ? *stored : CommInfo();
-    settings.SetValueByKey(QLatin1String(kRefreshKey), isAuto ? QStringLiteral("1") : QStringLiteral("0"));
-    PersonalConfig()->SetUserOtherSetting(settings);
+    PersonalConfig()->SetUserOtherValue(QLatin1String(kRefreshKey), isAuto ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void UIWSMonitorVisitorWidgetWnd::R_OnViewCountChanged(int number)

@@ -18,6 +18,7 @@
 #include "UICommonWordSearchWnd.h"
 #include "UICommonWordTreeModel.h"
 #include "UIFontModel.h"
+#include "UISendTypeMenu.h"
 #include "UISettingCommonWordWnd.h"
 #include "UIToolBarModel.h"
 #include "UIVisitorTrackHistoryModel.h"
@@ -34,7 +35,6 @@
 #include "UICardInfo.h"
 #include "UtilsHelper.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -354,7 +354,7 @@ bool UIWSMyChatWidget::eventFilter(QObject* obj, QEvent* event)
 
 QString UIWSMyChatWidget::GetSendType()
 {
-    return ConfigValue(QStringLiteral("sendtype"), QStringLiteral("enter"));
+    return UISendTypeMenu::Current();
 }
 
 void UIWSMyChatWidget::SetOtherSetting(const QString& key, const QString& value)
@@ -364,40 +364,9 @@ void UIWSMyChatWidget::SetOtherSetting(const QString& key, const QString& value)
 
 void UIWSMyChatWidget::InitSendButton()
 {
-    RebuildSendMenu(GetSendType());
-    StyleSendButton(ui->m_my_chat_sendBtn);
-}
-
-void UIWSMyChatWidget::RebuildSendMenu(const QString& sendType)
-{
-    BuildSendMenu(sendType, ui->m_my_chat_sendBtn);
-}
-
-void UIWSMyChatWidget::BuildSendMenu(const QString& sendType, UIMenuButton* button)
-{
-    // The button does not own its menu: the page releases the previous one,
-    // later, since a pick from it is what rebuilds the menu.
-    if (m_sendMenu)
-        m_sendMenu->deleteLater();
-    for (QAction* action : qAsConst(m_sendActions))
-        action->deleteLater();
-    m_sendActions.clear();
     m_sendMenu = new QMenu(nullptr);
-    const QList<QPair<QString, QString>> entries = {
-        {QStringLiteral("按Enter键发送消息"), QStringLiteral("enter")},
-        {QStringLiteral("按Ctrl+Enter键发送消息"), QStringLiteral("ctrl_enter")},
-    };
-    for (const auto& entry : entries) {
-        auto* action = new QAction(QIcon(), entry.first, this);
-        action->setData(entry.second);
-        if (entry.second == sendType)
-            action->setIcon(QIcon(QStringLiteral(":/Resources/Image/menu_select.png")));
-        connect(action, &QAction::triggered, this, &UIWSMyChatWidget::R_OnSendBtnMenuClicked);
-        m_sendMenu->addAction(action);
-        m_sendActions << action;
-    }
-    if (button)
-        button->SetMenu(m_sendMenu);
+    (new UISendTypeMenu(this))->Attach(m_sendMenu, ui->m_my_chat_sendBtn);
+    StyleSendButton(ui->m_my_chat_sendBtn);
 }
 
 void UIWSMyChatWidget::StyleSendButton(UIMenuButton* button)
@@ -428,16 +397,6 @@ void UIWSMyChatWidget::R_OnSendBtnMenuClick()
 }
 
 void UIWSMyChatWidget::R_MoveOnSendMenuButton(bool) {}
-
-void UIWSMyChatWidget::R_OnSendBtnMenuClicked()
-{
-    auto* action = qobject_cast<QAction*>(sender());
-    if (!action)
-        return;
-    const QString sendType = action->data().toString();
-    SetOtherSetting(QStringLiteral("sendtype"), sendType);
-    RebuildSendMenu(sendType);
-}
 
 MChatItemData* UIWSMyChatWidget::GetCurrentChatItem() const
 {

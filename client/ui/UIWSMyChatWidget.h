@@ -11,7 +11,6 @@
 class MChatItemData;
 class MCommonWordData;
 class MFontData;
-class QAction;
 class QKeyEvent;
 class QMenu;
 class IUIObserverImp;
@@ -51,7 +50,6 @@ protected:
 private slots:
     void R_SendAutoRobotReplyMessage(MChatItemData* objData, QString message, bool isJoin, QString actionId);
     void R_GetVisitorInfoResult(QString userid, UICardInfo* info);
-    void R_OnSendBtnMenuClicked();
     void R_OtherSettingChanged();
     void R_ReceiveMessage(Im_Message msg);
     void R_OnBubbleBtnClick();
@@ -104,8 +102,6 @@ private:
 
     // Send box and sending.
     void InitSendButton();
-    void RebuildSendMenu(const QString& sendType);
-    void BuildSendMenu(const QString& sendType, UIMenuButton* button);
     void StyleSendButton(UIMenuButton* button);
     void SendText(const QString& text);
     MChatItemData* GetCurrentChatItem() const;
@@ -129,5 +125,4 @@ private:
     QMap<QString, QString> m_composingTexts;
     QMap<QString, QString> m_savedInputs;
     QPointer<QMenu> m_sendMenu;
-    QList<QAction*> m_sendActions;
 };

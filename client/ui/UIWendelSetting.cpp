@@ -62,15 +62,13 @@ void UIWendelSetting::LoadValues()
 
 void UIWendelSetting::Save(const QMap<QString, bool>& values)
 {
-    DbUiPersonalConfigService* personal = DbUiService::GetInstance()->PersonalConfigService();
-    const CommInfo* settings = personal->GetUserOtherSetting();
-    CommInfo copy = settings ? CommInfo(*settings) : CommInfo();
+    QMap<QString, QString> stored;
     for (const Switch& s : Switches()) {
         const bool on = values.value(QLatin1String(s.key));
         (on ? s.on : s.off)->setChecked(true);
-        copy.SetValueByKey(QLatin1String(s.key), on ? QStringLiteral("1") : QStringLiteral("0"));
+        stored.insert(QLatin1String(s.key), on ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    personal->SetUserOtherSetting(copy);
+    DbUiService::GetInstance()->PersonalConfigService()->SetUserOtherValues(stored);
     IProtocolAgent::GetInstance()->CreateGetCurrentChatListTimer();
 }
 

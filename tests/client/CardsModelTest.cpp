@@ -6,6 +6,7 @@
 #include "CommonSignalController.h"
 #include "UICardDataModel.h"
 #include "MMonitorVisitorData.h"
+#include "UIWSMonitorChatCardDataModel.h"
 #include "UIWSMonitorVisitorCardDataModel.h"
 
 #include "DbUiOtherService.h"
@@ -150,15 +151,14 @@ TEST_F(CardsControllerTest, CardsAreAskedForVisitorRowsOnly)
         EXPECT_EQ(ask.Arg(QStringLiteral("staticId")), QStringLiteral("s-v1"));
 }
 
-class CardsModelTest : public ::testing::Test
+class CardsModelTest : public AgentFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.IsValid());
-        qRegisterMetaType<MChatItemData*>();
-        LogInAgent();
-        TvprotoTesting::ClearCommands();
+        AgentFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         StoreColumns({{QStringLiteral("name"), QStringLiteral("0"), 0},
                       {QStringLiteral("mobile"), QStringLiteral("0"), 1},
                       {QStringLiteral("note"), QStringLiteral("2"), 2}});
@@ -179,7 +179,6 @@ protected:
         return shown.isEmpty() ? nullptr : qobject_cast<MUICardInfoData*>(const_cast<QObject*>(shown.last().object));
     }
 
-    TestSupport::ScopedHome m_home;
     ScopedCardSaver m_saver;
     UICardDataModel m_model;
     RecordingObserver m_observer;
@@ -276,6 +275,29 @@ TEST_F(CardsModelTest, OnlyTheModelOfTheSendingPageSaves)
     ASSERT_EQ(saves.size(), 1);
     EXPECT_EQ(saves.first().Arg(QStringLiteral("isNew")), QStringLiteral("1"));
     EXPECT_EQ(saves.first().Arg(QStringLiteral("viewId")), QStringLiteral("va"));
+}
+
+// The two monitor pages' card models share their save: each answers its own
+// page once, with neither origin flag set.
+TEST_F(CardsModelTest, EachMonitorCardModelSavesForItsOwnPageWithoutOriginFlags)
+{
+    UIWSMonitorChatCardDataModel chats;
+    UIWSMonitorVisitorCardDataModel visitors;
+    chats.Init();
+    visitors.Init();
+    Select(m_a.get());
+    MUICardInfoData values(*LastShown());
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    for (E_TABTYPE page : {E_TAB_MONITORCHAT, E_TAB_MONITORVISITOR}) {
+        TvprotoTesting::ClearCommands();
+        bus->S_OnSaveVisitorCardBtnClick(page, true, values);
+        const QList<TvprotoTesting::Command> saves = CommandsNamed(QStringLiteral("SaveVisitorInfo"));
+        ASSERT_EQ(saves.size(), 1) << page;
+        EXPECT_EQ(saves.first().Arg(QStringLiteral("firstFlag")), QStringLiteral("0")) << page;
+        EXPECT_EQ(saves.first().Arg(QStringLiteral("robotFlag")), QStringLiteral("0")) << page;
+        EXPECT_EQ(saves.first().Arg(QStringLiteral("isNew")), QStringLiteral("1")) << page;
+        EXPECT_EQ(saves.first().Arg(QStringLiteral("viewId")), QStringLiteral("va")) << page;
+    }
 }
 
 TEST_F(CardsModelTest, AMonitoredRowClickSendsTheExtensionBeforeTheCard)

@@ -43,16 +43,18 @@ public:
     QList<Error> errors;
 };
 
-class CardsRobotTest : public ::testing::Test
+class CardsRobotTest : public AgentFixture
 {
 protected:
+    CardsRobotTest()
+        : AgentFixture(QMap<QString, QString>{{QStringLiteral("isautoreply"), QStringLiteral("1")}})
+    {
+    }
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.IsValid());
-        qRegisterMetaType<MChatItemData*>();
-        LogInAgent();
-        SetOtherSettings({{QStringLiteral("isautoreply"), QStringLiteral("1")}});
-        TvprotoTesting::ClearCommands();
+        AgentFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_model.Init();
         m_model.SetDelayUnitMs(kUnitMs);
         m_item.SetBaseInfo(QStringLiteral("v1"), QStringLiteral("s-v1"), QStringLiteral("c1"), QStringLiteral("v1"), 2,
@@ -88,7 +90,6 @@ protected:
         return texts;
     }
 
-    TestSupport::ScopedHome m_home;
     RecordingRobotModel m_model;
     MChatItemData m_item;
 };
@@ -207,15 +208,14 @@ TEST_F(CardsRobotTest, VisitorMessagesGoToTheRobotUnlessSwitchedOff)
     EXPECT_EQ(CommandsNamed(QStringLiteral("GetAutoReplyMessage")).size(), 1);
 }
 
-class CardsMatchRuleTest : public ::testing::Test
+class CardsMatchRuleTest : public AgentFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.IsValid());
-        qRegisterMetaType<MChatItemData*>();
-        LogInAgent();
-        TvprotoTesting::ClearCommands();
+        AgentFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_model.Init();
     }
     void TearDown() override
@@ -235,7 +235,6 @@ protected:
         delete chat;
     }
 
-    TestSupport::ScopedHome m_home;
     UIMatchRuleModel m_model;
 };
 

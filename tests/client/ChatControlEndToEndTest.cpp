@@ -2,6 +2,7 @@
 // service, the framework routes its events through the controllers to the
 // open-chat list and transcript models, and the agent's reply goes back out
 // through the conversation controller.
+#include "AgentSessionSupport.h"
 #include "ChatModelsFixture.h"
 
 #include "ClientMetaTypes.h"
@@ -117,16 +118,13 @@ void StartScenario()
     DbUiService::Release();
     TvprotoTesting::Reset();
     WireOnce();
-    QString error;
-    ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
+    AgentSession::LoadScenario(kScenario);
 }
 
 // The agent 8001 logs in through the stand-in.
 void LogIn()
 {
-    SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
-    SessionService::GetInstance()->Login();
-    TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, TvTestTime::Scaled(5000));
+    ASSERT_NO_FATAL_FAILURE(AgentSession::LogIn(QStringLiteral("8001"), QStringLiteral("pw"), TvTestTime::Scaled(5000)));
     IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
 }
 

@@ -3,6 +3,7 @@
 // A logged-in agent with the protocol stand-in recording the commands the
 // controllers send, for the conversation, history, robot and routing tests.
 
+#include "AgentSessionSupport.h"
 #include "InProcessWiring.h"
 #include "ConversionController.h"
 #include "HistoryMessageController.h"
@@ -55,13 +56,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.IsValid());
-        DbUiService::Release();
-        TvprotoTesting::Reset();
-        QString error;
-        ASSERT_TRUE(TvprotoTesting::LoadScenario(Scenario(), &error)) << error.toStdString();
-        SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
-        SessionService::GetInstance()->Login();
-        TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, TvTestTime::Scaled(5000));
+        ASSERT_NO_FATAL_FAILURE(AgentSession::FreshStart(Scenario()));
+        ASSERT_NO_FATAL_FAILURE(
+            AgentSession::LogIn(QStringLiteral("8001"), QStringLiteral("pw"), TvTestTime::Scaled(5000)));
 
         auto* user = new UIUserInfo;
         user->UserId(QStringLiteral("8001"));
@@ -90,13 +87,7 @@ protected:
     static DbUiService* Data() { return DbUiService::GetInstance(); }
     static ConversionController* Conversion() { return UISingleton<ConversionController>::GetInstance(); }
 
-    static void Grant(const QStringList& keys)
-    {
-        PermissionsSetting permissions;
-        for (const QString& key : keys)
-            permissions.AddPermission(key);
-        Data()->PersonalConfigService()->SetPermissionsSetting(permissions);
-    }
+    static void Grant(const QStringList& keys) { AgentSession::Grant(keys); }
 
     // An open chat of the agent with the visitor viewId.
     static void AddChat(const QString& chatId, const QString& viewId, const QString& customerId = "8001")

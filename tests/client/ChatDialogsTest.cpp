@@ -406,7 +406,7 @@ TEST(ChatDialogsPictures, TagPickerAndEmoticonPicker)
     QWidget* popup = picker->view()->window();
     TV_TRY_ASSERT_TRUE(popup->isVisible(), TvTestTime::Scaled(5000));
     Tags::PaintRows(picker->ListView());
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(popup->grab().save(folder + QStringLiteral("/tag_picker_list.png")));
     picker->hidePopup();
     QTest::mouseClick(picker->AddButton(), Qt::LeftButton);

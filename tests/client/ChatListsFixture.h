@@ -4,6 +4,7 @@
 // writes down contact-tree notices, a wait for the deferred road, and the
 // agent's rights and number masking.
 
+#include "AgentSessionSupport.h"
 #include "ChatModelsFixture.h"
 
 #include "IUIObserver.h"
@@ -12,7 +13,6 @@
 
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
-#include "PermissionsSetting.h"
 #include "TvTestTime.h"
 
 #include <QTest>
@@ -35,7 +35,7 @@ struct HeardNode
     QString Val(const char* k) const { return values.value(QString::fromLatin1(k).toLower()); }
 };
 
-class NodeObserver : public IUIObserver
+class NodeObserver : public ChatModels::NoticeRecorder<HeardNode>
 {
 public:
     void UpdateObject(QString type, QObject* info) override
@@ -51,24 +51,8 @@ public:
         }
         heard.append(h);
     }
-    void UpdateValue(QString type, QString value) override
-    {
-        HeardNode h;
-        h.type = type;
-        h.value = value;
-        heard.append(h);
-    }
     void UpdateList(QString, QList<QObject*>) override {}
 
-    QList<HeardNode> OfType(const char* type) const
-    {
-        QList<HeardNode> out;
-        for (const HeardNode& h : heard) {
-            if (h.type == QLatin1String(type))
-                out.append(h);
-        }
-        return out;
-    }
     QStringList KeysOf(const char* type) const
     {
         QStringList keys;
@@ -102,11 +86,8 @@ public:
         }
         return out;
     }
-    void Clear() { heard.clear(); }
 
     static QString Marker() { return QStringLiteral("TEST_DEFERRED_MARKER"); }
-
-    QList<HeardNode> heard;
 };
 
 // Deferred notices arrive in order: once a marker sent behind them is heard,
@@ -133,13 +114,7 @@ inline void ResetData()
     ChatModels::SetOtherSettings({});
 }
 
-inline void Grant(const QStringList& keys)
-{
-    PermissionsSetting permissions;
-    for (const QString& key : keys)
-        permissions.AddPermission(key);
-    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(permissions);
-}
+using AgentSession::Grant;
 
 inline void HideMobileNumbers(bool on)
 {

@@ -2,7 +2,7 @@
 // connects and the two silence timers. The timer settings are one second;
 // the model's second is shortened so the tests wait milliseconds.
 
-#include "ChatModelsFixture.h"
+#include "ChatRecordFixture.h"
 
 #include "CommonSignalController.h"
 #include "UIBaseChatTreeModel.h"
@@ -24,35 +24,27 @@ const QString kCustomerReply = QStringLiteral("请稍等，马上为您处理");
 const QString kVisitorReply = QStringLiteral("您还在吗？");
 const QString kGreeting = QStringLiteral("您好，有什么可以帮您？");
 
-class ChatModelsAutoReplyTest : public ::testing::Test
+class ChatModelsAutoReplyTest : public ChatRecordFixture
 {
 protected:
+    ChatModelsAutoReplyTest()
+        : ChatRecordFixture(QMap<QString, QString>{{QStringLiteral("autoReplyAtConnected"), QStringLiteral("1")},
+                                                   {QStringLiteral("replyTimerOfCustomer"), QStringLiteral("1")},
+                                                   {QStringLiteral("replyTimerOfVisitor"), QStringLiteral("1")},
+                                                   {QStringLiteral("replyMsgOfCustomer"), kCustomerReply},
+                                                   {QStringLiteral("replyMsgOfVisitor"), kVisitorReply},
+                                                   {QStringLiteral("replyMsgAtConnected"), kGreeting}})
+    {
+    }
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.IsValid());
-        LogInAgent();
-        SetOtherSettings({{QStringLiteral("autoReplyAtConnected"), QStringLiteral("1")},
-                          {QStringLiteral("replyTimerOfCustomer"), QStringLiteral("1")},
-                          {QStringLiteral("replyTimerOfVisitor"), QStringLiteral("1")},
-                          {QStringLiteral("replyMsgOfCustomer"), kCustomerReply},
-                          {QStringLiteral("replyMsgOfVisitor"), kVisitorReply},
-                          {QStringLiteral("replyMsgAtConnected"), kGreeting}});
-        TvprotoTesting::ClearCommands();
-        m_list.Init();
-        m_list.SetUserId(kAgent);
-        m_model.Init();
-        m_model.SetUserId(kAgent);
-        m_model.SetChatListModel(&m_list);
+        ChatRecordFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_model.SetReplyTimerUnitMs(kSecondMs);
         m_item.SetBaseInfo(QStringLiteral("v1"), QStringLiteral("s-v1"), QStringLiteral("c1"), QStringLiteral("v1"), 2,
                            E_CHATITEM_CHAT);
     }
-    void TearDown() override
-    {
-        ForgetChats({QStringLiteral("c1")});
-        TvprotoTesting::ClearCommands();
-    }
-
     void Connect(bool isNew, const QMap<QString, QString>& otherInfos = {})
     {
         ChatSeed seed;
@@ -88,9 +80,6 @@ protected:
     // Long enough for any one-second timer started so far to have fired.
     static void LetTimersRun() { QTest::qWait(3 * kSecondMs); }
 
-    TestSupport::ScopedHome m_home;
-    UIBaseChatTreeModel m_list;
-    UIChatRecordModel m_model;
     MChatItemData m_item;
 };
 

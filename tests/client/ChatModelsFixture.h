@@ -25,6 +25,10 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <ostream>
 
 namespace ChatModels {
@@ -45,7 +49,35 @@ struct Heard
     QString Val(const QString& key) const { return values.value(key.toLower()); }
 };
 
-class RecordingObserver : public IUIObserver
+// The notices an observer heard, in order; value notices are kept as they
+// are, the object notices as the observer copies them.
+template <class Notice>
+class NoticeRecorder : public IUIObserver
+{
+public:
+    void UpdateValue(QString type, QString value) override
+    {
+        Notice h;
+        h.type = type;
+        h.value = value;
+        heard.append(h);
+    }
+
+    QList<Notice> OfType(const QString& type) const
+    {
+        QList<Notice> out;
+        for (const Notice& h : heard) {
+            if (h.type == type)
+                out.append(h);
+        }
+        return out;
+    }
+    void Clear() { heard.clear(); }
+
+    QList<Notice> heard;
+};
+
+class RecordingObserver : public NoticeRecorder<Heard>
 {
 public:
     void UpdateObject(QString type, QObject* info) override
@@ -64,13 +96,6 @@ public:
         }
         heard.append(h);
     }
-    void UpdateValue(QString type, QString value) override
-    {
-        Heard h;
-        h.type = type;
-        h.value = value;
-        heard.append(h);
-    }
     void UpdateList(QString type, QList<QObject*>) override
     {
         Heard h;
@@ -85,18 +110,6 @@ public:
             types.append(h.type);
         return types;
     }
-    QList<Heard> OfType(const QString& type) const
-    {
-        QList<Heard> out;
-        for (const Heard& h : heard) {
-            if (h.type == type)
-                out.append(h);
-        }
-        return out;
-    }
-    void Clear() { heard.clear(); }
-
-    QList<Heard> heard;
 };
 
 inline const QString kAgent = QStringLiteral("agent1");
@@ -220,6 +233,31 @@ inline void LogInAgent()
     user->UserId(kAgent);
     DbUiService::GetInstance()->UserInfoService()->UserInfo(user);
 }
+
+// The agent logged in over a fresh home, with these other settings when
+// given; the stand-in's record of commands starts empty.
+class AgentFixture : public ::testing::Test
+{
+protected:
+    explicit AgentFixture(std::optional<QMap<QString, QString>> otherSettings = std::nullopt)
+        : m_otherSettings(std::move(otherSettings))
+    {
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.IsValid());
+        qRegisterMetaType<MChatItemData*>();
+        LogInAgent();
+        if (m_otherSettings)
+            SetOtherSettings(*m_otherSettings);
+        TvprotoTesting::ClearCommands();
+    }
+
+    TestSupport::ScopedHome m_home;
+
+private:
+    std::optional<QMap<QString, QString>> m_otherSettings;
+};
 
 inline QList<TvprotoTesting::Command> CommandsNamed(const QString& name)
 {

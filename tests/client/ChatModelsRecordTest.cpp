@@ -2,7 +2,7 @@
 // lines, mobile masking, the agent's own messages on their way to the
 // protocol library, and the list-driven edition behaviour.
 
-#include "ChatModelsFixture.h"
+#include "ChatRecordFixture.h"
 
 #include "CommonSignalController.h"
 #include "UIBaseChatTreeModel.h"
@@ -28,34 +28,28 @@ MChatItemData* NewItem(const QString& vid, const QString& chatId, int itemType =
     return item;
 }
 
-class ChatModelsRecordTest : public ::testing::Test
+class ChatModelsRecordTest : public ChatRecordFixture
 {
 protected:
+    ChatModelsRecordTest()
+        : ChatRecordFixture(QMap<QString, QString>())
+    {
+    }
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.IsValid());
-        LogInAgent();
-        SetOtherSettings({});
-        TvprotoTesting::ClearCommands();
-        m_list.Init();
-        m_list.SetUserId(kAgent);
-        m_model.Init();
-        m_model.SetUserId(kAgent);
-        m_model.SetChatListModel(&m_list);
+        ChatRecordFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_model.Attach(&m_observer);
     }
     void TearDown() override
     {
         m_model.Detach(&m_observer);
-        ForgetChats({QStringLiteral("c1")});
-        TvprotoTesting::ClearCommands();
+        ChatRecordFixture::TearDown();
     }
 
     void Receive(const Im_Message& msg) { CommonSignalController::GetInstance()->S_ReceiveMessage(msg); }
 
-    TestSupport::ScopedHome m_home;
-    UIBaseChatTreeModel m_list;
-    UIChatRecordModel m_model;
     RecordingObserver m_observer;
 };
 

@@ -44,6 +44,9 @@ protected:
         ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent(kAgentId, QStringLiteral("王小明")));
         ChatPagesTest::SetEmotions(m_emotionDir.path(), {{"/smile", "smile.gif"}, {"<3", "heart.gif"}});
         m_view.reset(new QWebView);
+        // The view's child, so it goes with the view.
+        m_console = new ChatPagesTest::ConsoleRecordingPage(m_view.get());
+        m_view->setPage(m_console);
         m_view->resize(600, 400);
         m_page.reset(new JsNewChatHelper);
         m_page->BindWebView(m_view.get(), "chatHistory");
@@ -53,6 +56,14 @@ protected:
         m_page->JsInit(&m_item);
         m_page->Load(UISingleton<GToviraFramework>::GetInstance()->GetHtmlPagePath("chat"));
         TV_TRY_ASSERT_TRUE(m_page->IsLoaded(), TvTestTime::Scaled(10000));
+    }
+
+    // No test may leave a script error (or any console line) behind on the page.
+    void TearDown() override
+    {
+        if (m_console) {
+            EXPECT_TRUE(m_console->lines.isEmpty()) << m_console->lines.join('\n').toStdString();
+        }
     }
 
     std::unique_ptr<MMessageItemData> Message(int type, const QString& from, const QString& text)
@@ -81,6 +92,7 @@ protected:
     TestSupport::ScopedHome m_home;
     QTemporaryDir m_emotionDir;
     std::unique_ptr<QWebView> m_view;
+    ChatPagesTest::ConsoleRecordingPage* m_console = nullptr;
     std::unique_ptr<JsNewChatHelper> m_page;
     MChatItemData m_item;
     int m_messages = 0;

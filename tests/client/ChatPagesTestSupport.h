@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QWebFrame>
@@ -24,6 +25,21 @@ inline QVariant Js(QWebView* view, const QString& script)
 bool SetLoggedInAgent(const QString& userId, const QString& realName);
 // Emotion table from a fresh "emotion.conf" in the folder: key -> icon file name.
 void SetEmotions(const QString& folder, const QList<QPair<QString, QString>>& emotions);
+
+// A page that keeps every line its scripts write to the console, errors
+// included, so a test can require that the page ran cleanly.
+class ConsoleRecordingPage : public QWebPage
+{
+public:
+    explicit ConsoleRecordingPage(QObject* parent) : QWebPage(parent) {}
+    QStringList lines;
+
+protected:
+    void javaScriptConsoleMessage(const QString& message, int line, const QString& source) override
+    {
+        lines.append(QStringLiteral("%1:%2: %3").arg(source).arg(line).arg(message));
+    }
+};
 
 // Records every address the client hands to the desktop, whatever its scheme.
 class OpenedUrls : public QObject

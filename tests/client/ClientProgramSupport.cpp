@@ -5,19 +5,56 @@
 
 namespace ClientProgram {
 
+QProcessEnvironment DisplayEnvironment(const QByteArray& display)
+{
+    QProcessEnvironment env;
+    env.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
+    TestSupport::UseX11Display(&env, QString::fromLatin1(display));
+    return env;
+}
+
 // The client on the test display and a scenario, with the demo account 8001
 // saved for an automatic login in its application-data folder.
 bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const QByteArray& display,
                         QProcessEnvironment* env)
 {
-    env->insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
+    const QProcessEnvironment onDisplay = DisplayEnvironment(display);
+    for (const QString& key : onDisplay.keys())
+        env->insert(key, onDisplay.value(key));
     env->insert("TVPROTO_SCENARIO", scenario);
     env->insert("APPDATA", appData);
-    TestSupport::UseX11Display(env, QString::fromLatin1(display));
     QDir().mkpath(appData + "/TOVIRAIM");
     return TestSupport::WriteAll(appData + "/TOVIRAIM/locSetting.conf",
         "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
             + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}");
+}
+
+QByteArray AgentScenario(const QStringList& permissions, const QByteArray& events, bool answered)
+{
+    QByteArray scenario = R"({"loginDelayMs": 20, "answerDelayMs": 20,
+        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"})";
+    if (!permissions.isEmpty())
+        scenario += ",\n                      \"permissions\": [\"" + permissions.join("\", \"").toUtf8() + "\"]";
+    scenario += "}]";
+    if (!events.isEmpty())
+        scenario += ",\n        \"events\": [\n" + events + "]";
+    if (answered)
+        scenario += R"(,
+        "answers": {"default": {"code": "200", "reason": "ok", "body": ""}})";
+    return scenario + '}';
+}
+
+QByteArray VisitorChatEvents(const QString& number, const QString& message)
+{
+    return QStringLiteral(R"(          {"name": "opens", "type": "chatOpen", "at": 1500,
+           "data": {"chatId": "c%1", "vid": "v%1", "staticId": "st%1", "customerId": "8001",
+                    "customerName": "林晓", "siteId": "s1", "chat_type": "1"}},
+          {"name": "writes", "type": "message", "at": 2000,
+           "data": {"type": "message", "chatId": "c%1", "fromUserId": "v%1", "toUserId": "8001",
+                    "msg": "%2", "colleagueMessage": "0"}})")
+        .arg(number, message)
+        .toUtf8();
 }
 
 } // namespace ClientProgram
@@ -30,6 +67,18 @@ bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const Q
 
 namespace ClientProgram {
 
+TestDisplay::TestDisplay(const QByteArray& name)
+    : m_display(XOpenDisplay(name.constData()))
+{
+}
+
+void TestDisplay::Close()
+{
+    if (m_display)
+        XCloseDisplay(m_display);
+    m_display = nullptr;
+}
+
 unsigned long WaitForShownWindow(_XDisplay* display, const QByteArray& title, int timeoutMs)
 {
     Window window = 0;
@@ -41,13 +90,6 @@ unsigned long WaitForShownWindow(_XDisplay* display, const QByteArray& title, in
         },
         timeoutMs);
     return shown ? window : 0;
-}
-
-bool KeepShot(const QImage& picture, const QString& fileName)
-{
-    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
-    QDir().mkpath(kept);
-    return picture.save(kept + QLatin1Char('/') + fileName);
 }
 
 QImage WindowPicture(_XDisplay* display, unsigned long window)

@@ -14,6 +14,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include <unistd.h>
 
 // Xlib's display, declared here so its macros stay out of Qt's headers.
@@ -102,16 +106,77 @@ private:
     bool m_ok = true;
 };
 
+// What a child needs to run on the test X display (sanitizer options kept).
+QProcessEnvironment DisplayEnvironment(const QByteArray& display);
+
 // The client on the test display and a scenario, with the demo account 8001
 // saved for an automatic login in its application-data folder.
 bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const QByteArray& display,
                         QProcessEnvironment* env);
 
+// A scenario of the stand-in for the demo agent 8001 with these rights, these
+// events (the items of the "events" list) and, when answered, an answer "200"
+// to every command.
+QByteArray AgentScenario(const QStringList& permissions = QStringList(), const QByteArray& events = QByteArray(),
+                         bool answered = true);
+// A visitor's chat "c<number>" that opens at 1.5 s ("opens") and the visitor's
+// message in it at 2 s ("writes").
+QByteArray VisitorChatEvents(const QString& number, const QString& message);
+
+// The client started on the test X display with a scenario and logged in
+// automatically, its data and the scenario in a folder of its own.
+class ClientOnDisplay
+{
+public:
+    // program: the client binary to start, by default the one beside the tests;
+    // extra: variables on top of the display's and the scenario's.
+    ::testing::AssertionResult Start(const QByteArray& display, const QByteArray& scenario,
+                                     const QString& program = QString(),
+                                     const QProcessEnvironment& extra = QProcessEnvironment())
+    {
+        if (!m_data.isValid())
+            return ::testing::AssertionFailure() << "no data folder";
+        const QString scenarioFile = m_data.path() + "/scenario.json";
+        if (!TestSupport::WriteAll(scenarioFile, scenario))
+            return ::testing::AssertionFailure() << "scenario not written";
+        QProcessEnvironment env;
+        if (!AutoLoginOnDisplay(m_data.path(), scenarioFile, display, &env))
+            return ::testing::AssertionFailure() << "login not saved";
+        for (const QString& key : extra.keys())
+            env.insert(key, extra.value(key));
+        m_client = std::make_unique<RunningClient>(env, program);
+        if (!m_client->Started())
+            return ::testing::AssertionFailure() << "client not started";
+        return ::testing::AssertionSuccess();
+    }
+
+    RunningClient& Client() { return *m_client; }
+    QString DataPath() const { return m_data.path(); }
+
+private:
+    QTemporaryDir m_data;
+    std::unique_ptr<RunningClient> m_client;
+};
+
+// A connection to the test X display, closed at the latest with the object.
+class TestDisplay
+{
+public:
+    explicit TestDisplay(const QByteArray& name);
+    ~TestDisplay() { Close(); }
+    TestDisplay(const TestDisplay&) = delete;
+    TestDisplay& operator=(const TestDisplay&) = delete;
+
+    _XDisplay* Get() const { return m_display; }
+    void Close();
+
+private:
+    _XDisplay* m_display = nullptr;
+};
+
 // What the X server shows of the window (an Xlib Window id).
 QImage WindowPicture(_XDisplay* display, unsigned long window);
 // The window of that title once it is shown, or 0.
 unsigned long WaitForShownWindow(_XDisplay* display, const QByteArray& title, int timeoutMs);
-// Keeps the picture in "shots" beside the test program.
-bool KeepShot(const QImage& picture, const QString& fileName);
 
 } // namespace ClientProgram

@@ -1,14 +1,11 @@
 #include "ClientProgramSupport.h"
+#include "ScreenshotSupport.h"
 #include "ProcessLine.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -24,15 +21,13 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <QCoreApplication>
 #include <QImage>
-#include <QSet>
 #endif
 
 namespace {
 
-using ClientProgram::AutoLoginOnDisplay;
-using ClientProgram::RunningClient;
+using namespace ClientProgram;
+using namespace ScreenshotSupport;
 
 const QByteArray kKeepAliveAnswer = "TV: Sender:Tovira;Receiver:Corvane;Body:PGJpemtlZXBhbGl2ZS8+Cg==;";
 
@@ -88,17 +83,12 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    QTemporaryDir data;
-    const QString scenario = data.path() + "/scenario.json";
-    ASSERT_TRUE(TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
-        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
-                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"}}]})"));
-    QProcessEnvironment extra;
-    ASSERT_TRUE(AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
-    RunningClient client(extra);
-    ASSERT_TRUE(client.Started());
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(displayName, AgentScenario({}, {}, false)));
+    RunningClient& client = running.Client();
 
-    Display* display = XOpenDisplay(displayName.constData());
+    TestDisplay screen(displayName);
+    Display* display = screen.Get();
     ASSERT_NE(display, nullptr);
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
@@ -112,7 +102,7 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
                 && attributes.y + attributes.height <= screenHeight;
         },
         20000);
-    XCloseDisplay(display);
+    screen.Close();
     EXPECT_TRUE(fits) << attributes.x << "," << attributes.y << " " << attributes.width << "x" << attributes.height
                       << " on " << screenWidth << "x" << screenHeight << "\n" << client.Errors().constData();
 }
@@ -143,7 +133,7 @@ public:
         XTestFakeKeyEvent(m_display, code, False, CurrentTime);
         XFlush(m_display);
     }
-    QImage Picture(Window window) { return ClientProgram::WindowPicture(m_display, window); }
+    QImage Picture(Window window) { return WindowPicture(m_display, window); }
 
 private:
     Display* m_display;
@@ -162,39 +152,22 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    QTemporaryDir data;
-    const QString scenario = data.path() + "/scenario.json";
-    ASSERT_TRUE(TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
-        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
-                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
-                      "permissions": ["AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat"]}],
-        "events": [
-          {"name": "opens", "type": "chatOpen", "at": 1500,
-           "data": {"chatId": "c6001", "vid": "v6001", "staticId": "st6001", "customerId": "8001",
-                    "customerName": "林晓", "siteId": "s1", "chat_type": "1"}},
-          {"name": "writes", "type": "message", "at": 2000,
-           "data": {"type": "message", "chatId": "c6001", "fromUserId": "v6001", "toUserId": "8001",
-                    "msg": "请问有货吗", "colleagueMessage": "0"}}],
-        "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})"));
-    QProcessEnvironment extra;
-    ASSERT_TRUE(AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
+    ClientOnDisplay running;
     // The protocol commands go to the client's error output.
+    QProcessEnvironment extra;
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
-    RunningClient client(extra);
-    ASSERT_TRUE(client.Started());
+    ASSERT_TRUE(running.Start(displayName,
+                              AgentScenario({"AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat"},
+                                            VisitorChatEvents("6001", "请问有货吗")),
+                              QString(), extra));
+    RunningClient& client = running.Client();
 
-    Display* display = XOpenDisplay(displayName.constData());
+    TestDisplay screen(displayName);
+    Display* display = screen.Get();
     ASSERT_NE(display, nullptr);
     StandardWindowAgent agent(display);
-    Window frame = 0;
-    ASSERT_TRUE(TvTestTime::WaitFor(
-        [&] {
-            frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("Tovira智能在线客服系统"));
-            XWindowAttributes attributes = {};
-            return frame && XGetWindowAttributes(display, frame, &attributes) && attributes.map_state == IsViewable;
-        },
-        30000))
-        << client.Errors().constData();
+    const Window frame = WaitForShownWindow(display, QByteArray("Tovira智能在线客服系统"), 30000);
+    ASSERT_TRUE(frame != 0) << client.Errors().constData();
     // The visitor's message raises the balloon of its notification.
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("tray balloon: 提示 收到一个消息！"); }, 30000))
         << client.Errors().constData();
@@ -239,14 +212,7 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     // The agent writes the chat's summary from the send row (Return takes the
     // dialog's OK), then closes the chat with the row's close button.
     agent.Click(frameX + 839, frameY + 760);
-    ASSERT_TRUE(TvTestTime::WaitFor(
-        [&] {
-            const Window summary = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("对话总结"));
-            XWindowAttributes shown = {};
-            return summary && XGetWindowAttributes(display, summary, &shown) && shown.map_state == IsViewable;
-        },
-        15000))
-        << client.Errors().constData();
+    ASSERT_TRUE(WaitForShownWindow(display, QByteArray("对话总结"), 15000) != 0) << client.Errors().constData();
     // The dialog takes the keyboard once it is up; until then Return reaches
     // the empty send box, which sends nothing.
     bool saved = false;
@@ -263,17 +229,10 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     EXPECT_TRUE(TvTestTime::WaitFor(
         [&] { return client.Errors().contains("command DoExecCommChatMessageCmd(chatId=c6001, action=1"); }, 15000))
         << client.Errors().constData();
-    XCloseDisplay(display);
+    screen.Close();
     ASSERT_FALSE(picture.isNull());
-    QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 7) {
-        for (int x = 0; x < picture.width(); x += 7)
-            colours.insert(picture.pixel(x, y));
-    }
-    EXPECT_GT(colours.size(), 20) << "the window looks blank";
-    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
-    QDir().mkpath(kept);
-    EXPECT_TRUE(picture.save(kept + QStringLiteral("/standard-window.png")));
+    EXPECT_GT(SampledColours(picture, 7), 20) << "the window looks blank";
+    EXPECT_TRUE(KeepShot(picture, QStringLiteral("standard-window.png")));
 }
 
 TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
@@ -281,13 +240,11 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    QProcessEnvironment extra;
-    extra.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
-    TestSupport::UseX11Display(&extra, QString::fromLatin1(displayName));
-    RunningClient client(extra);
+    RunningClient client(DisplayEnvironment(displayName));
     ASSERT_TRUE(client.Started());
 
-    Display* display = XOpenDisplay(displayName.constData());
+    TestDisplay screen(displayName);
+    Display* display = screen.Get();
     ASSERT_NE(display, nullptr);
     Window frame = 0;
     const bool shown = TvTestTime::WaitFor(
@@ -298,7 +255,7 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
         15000);
     if (shown)
         SendDeleteWindow(display, frame);
-    XCloseDisplay(display);
+    screen.Close();
     ASSERT_TRUE(shown) << client.Errors().constData();
 
     // Before a login, closing the last window ends the client normally.

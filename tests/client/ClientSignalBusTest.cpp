@@ -1,3 +1,4 @@
+#include "AgentSessionSupport.h"
 #include "CommonSignalController.h"
 
 #include "CommInfo.h"
@@ -38,12 +39,9 @@ protected:
     void SetUp() override
     {
         TvprotoTesting::Reset();
-        QString error;
-        ASSERT_TRUE(TvprotoTesting::LoadScenario(Scenario(), &error)) << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(AgentSession::LoadScenario(Scenario()));
         IProtocolAgent::GetInstance()->InitTcpAgent("login.example", "1890");
-        SessionService::GetInstance()->SetUserPass("8001", "right");
-        SessionService::GetInstance()->Login();
-        ASSERT_TRUE(TvTestTime::WaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(AgentSession::LogIn("8001", "right", 5000));
 
         CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
         m_connections << QObject::connect(bus, &CommonSignalController::S_AddChat, [this] { ++m_heard.addChat; })

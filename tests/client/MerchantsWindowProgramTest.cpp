@@ -2,20 +2,13 @@
 // the merchants window, a visitor's chat arrives, and the window's picture is
 // kept in "shots" beside the test program.
 #include "ClientProgramSupport.h"
+#include "ScreenshotSupport.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QSet>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #ifdef TV_TEST_HAVE_X11
 #include "X11WindowSearch.h"
@@ -25,13 +18,11 @@
 
 namespace {
 
-using ClientProgram::RunningClient;
-using ClientProgram::WindowPicture;
+using namespace ClientProgram;
+using namespace ScreenshotSupport;
 
 // The stand-in has delivered the visitor's message to the client.
 const QByteArray kChatArrived = "event writes (message)";
-
-using ClientProgram::Edition4ProgramDir;
 
 TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
 {
@@ -40,53 +31,33 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
     Edition4ProgramDir program;
     ASSERT_TRUE(program.IsValid());
-    QTemporaryDir data;
-    const QString scenario = data.path() + "/scenario.json";
-    ASSERT_TRUE(TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
-        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
-                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
-                      "permissions": ["AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat", "visitorCard"]}],
-        "events": [
-          {"name": "opens", "type": "chatOpen", "at": 1500,
-           "data": {"chatId": "c7001", "vid": "v7001", "staticId": "st7001", "customerId": "8001",
-                    "customerName": "林晓", "siteId": "s1", "chat_type": "1"}},
-          {"name": "writes", "type": "message", "at": 2000,
-           "data": {"type": "message", "chatId": "c7001", "fromUserId": "v7001", "toUserId": "8001",
-                    "msg": "请问今天发货吗", "colleagueMessage": "0"}}],
-        "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})"));
+    ClientOnDisplay running;
     QProcessEnvironment extra;
-    ASSERT_TRUE(ClientProgram::AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
-    RunningClient client(extra, program.Program());
-    ASSERT_TRUE(client.Started());
+    ASSERT_TRUE(running.Start(displayName,
+                              AgentScenario({"AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat", "visitorCard"},
+                                            VisitorChatEvents("7001", "请问今天发货吗")),
+                              program.Program(), extra));
+    RunningClient& client = running.Client();
 
-    Display* display = XOpenDisplay(displayName.constData());
-    ASSERT_NE(display, nullptr);
-    const Window frame =
-        ClientProgram::WaitForShownWindow(display, QByteArray("Tovira智能在线客服系统"), TvTestTime::Scaled(30000));
-    const bool shown = frame != 0;
-    if (!shown)
-        XCloseDisplay(display);
-    ASSERT_TRUE(shown) << client.Errors().constData();
+    TestDisplay display(displayName);
+    ASSERT_NE(display.Get(), nullptr);
+    const Window frame = WaitForShownWindow(display.Get(), QByteArray("Tovira智能在线客服系统"), 30000);
+    ASSERT_TRUE(frame != 0) << client.Errors().constData();
     // The visitor's message is read: the client answers it with its read notice.
-    const bool arrived = TvTestTime::WaitFor([&] { return client.Errors().contains(kChatArrived); }, TvTestTime::Scaled(30000));
-    const QImage picture = WindowPicture(display, frame);
-    XCloseDisplay(display);
+    const bool arrived = TvTestTime::WaitFor([&] { return client.Errors().contains(kChatArrived); }, 30000);
+    const QImage picture = WindowPicture(display.Get(), frame);
+    display.Close();
     EXPECT_TRUE(arrived) << client.Errors().constData();
 
     ASSERT_FALSE(picture.isNull());
-    QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 7) {
-        for (int x = 0; x < picture.width(); x += 7)
-            colours.insert(picture.pixel(x, y));
-    }
-    EXPECT_GT(colours.size(), 20) << "the window looks blank";
+    EXPECT_GT(SampledColours(picture, 7), 20) << "the window looks blank";
     // The navigation column of the merchants window runs down its left side.
     int navigation = 0;
     for (int y = 0; y < picture.height(); ++y)
         navigation += picture.pixel(20, y) == qRgb(39, 154, 242) ? 1 : 0;
     EXPECT_GT(navigation, picture.height() / 2) << "no merchants navigation column";
-    EXPECT_TRUE(ClientProgram::KeepShot(picture, QStringLiteral("merchants-window.png")));
+    EXPECT_TRUE(KeepShot(picture, QStringLiteral("merchants-window.png")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // stand-in opens chats of the agent and of a colleague, the framework puts the
 // colleague's into the chat-monitor page's table, and the supervisor opens it,
 // takes it over and writes into it.
+#include "AgentSessionSupport.h"
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
 #include "DbUiService.h"
@@ -69,11 +70,8 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     InProcessWiring::Controllers();
     InProcessWiring::MonitorChats();
     const auto unplug = qScopeGuard([] { InProcessWiring::UnplugMonitorChats(); });
-    QString error;
-    ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
-    SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
-    SessionService::GetInstance()->Login();
-    TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, TvTestTime::Scaled(5000));
+    ASSERT_NO_FATAL_FAILURE(AgentSession::LoadScenario(kScenario));
+    ASSERT_NO_FATAL_FAILURE(AgentSession::LogIn(QStringLiteral("8001"), QStringLiteral("pw"), TvTestTime::Scaled(5000)));
     IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
     UIWSMonitorChatTableModel::GetInstance()->SetUserId(QStringLiteral("8001"));
     UIWSMonitorChatTableModel::GetInstance()->InitFilterSetting();

@@ -10,6 +10,7 @@
 #include "InProcessWiring.h"
 #include "MMonitorChatData.h"
 #include "UIMonitorChatFilterWnd.h"
+#include "UIMenuButton.h"
 #include "UIMonitorChatTableView.h"
 #include "UIRefreshButtonPanel.h"
 #include "UIWSMonitorChatTableModel.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -222,6 +224,17 @@ TEST_F(MonitorChatPage, SendKeysFollowTheSendType)
     Key(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     EXPECT_TRUE(Tips().isEmpty());
     EXPECT_EQ(m_box->toPlainText(), QStringLiteral("   "));
+
+    // The send button's menu switches to Ctrl+Enter for the next key.
+    QMenu* menu = Child<UIMenuButton>("m_mc_sendBtn")->Menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(Personal()->GetOtherConfigByKey(QStringLiteral("sendtype"), QString()), QStringLiteral("ctrl_enter"));
+    m_box->setPlainText(QStringLiteral(" 您好 "));
+    Key(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    Key(QEvent::KeyRelease, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(Tips().isEmpty());
 }
 
 TEST_F(MonitorChatPage, PhraseHotKeysUseTheSharedTable)

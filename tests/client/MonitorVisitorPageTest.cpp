@@ -1,6 +1,8 @@
 // The visitor-monitor page: its own behaviour, and a supervisor watching the
 // sites' visitors end to end in process, with the protocol stand-in playing
 // the service.
+#include "AgentSessionSupport.h"
+#include "ScreenshotSupport.h"
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
 #include "ConversionController.h"
@@ -98,11 +100,8 @@ protected:
         InProcessWiring::Controllers();
         InProcessWiring::MonitorVisitors();
         InProcessWiring::VisitorStore();
-        QString error;
-        ASSERT_TRUE(TvprotoTesting::LoadScenario(kScenario, &error)) << error.toStdString();
-        SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
-        SessionService::GetInstance()->Login();
-        TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, 10000);
+        ASSERT_NO_FATAL_FAILURE(AgentSession::LoadScenario(kScenario));
+        ASSERT_NO_FATAL_FAILURE(AgentSession::LogIn(QStringLiteral("8001"), QStringLiteral("pw"), 10000));
         IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
         UIWSMonitorVisitorTableModel::GetInstance()->ReloadAllVisitors();
         UISingleton<ConversionController>::GetInstance()->SetMessageFunction(
@@ -250,12 +249,7 @@ TEST(MonitorVisitorScreenshot, TableAndBlockDialogRender)
         const QImage image(shot + suffix);
         ASSERT_FALSE(image.isNull()) << suffix;
         EXPECT_EQ(image.size(), size) << suffix;
-        QSet<QRgb> colours;
-        for (int y = 0; y < image.height(); y += 2) {
-            for (int x = 0; x < image.width(); x += 2)
-                colours.insert(image.pixel(x, y));
-        }
-        EXPECT_GT(colours.size(), 10) << suffix;
+        EXPECT_GT(ScreenshotSupport::SampledColours(image), 10) << suffix;
     }
 }
 

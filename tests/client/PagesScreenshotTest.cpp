@@ -5,6 +5,7 @@
 #include "PagesTestSupport.h"
 
 #include "ChatPagesTestSupport.h"
+#include "ScreenshotSupport.h"
 #include "GlobalConfig.h"
 #include "JsHistoryHelper.h"
 #include "MChatItemData.h"
@@ -53,21 +54,8 @@ QImage RunChild(const QString& test, const QString& name)
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
     const QImage image(shot);
-    // Kept beside the test program for a person to look at.
-    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
-    QDir().mkpath(kept);
-    image.save(kept + QLatin1Char('/') + name);
+    ScreenshotSupport::KeepShot(image, name);
     return image;
-}
-
-int Colours(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2) {
-        for (int x = 0; x < image.width(); x += 2)
-            colours.insert(image.pixel(x, y));
-    }
-    return colours.size();
 }
 
 void Mouse(QWidget* w, QEvent::Type type, const QPoint& pos)
@@ -168,7 +156,7 @@ TEST(PagesScreenshot, HistoryPageShowsItsRecords)
     const QImage image = RunChild(QStringLiteral("PagesScreenshotChild.HistoryPage"), QStringLiteral("history.png"));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(520, 360));
-    EXPECT_GT(Colours(image), 10);
+    EXPECT_GT(ScreenshotSupport::SampledColours(image), 10);
 }
 
 TEST(PagesScreenshot, CaptureOverlayOverARealDesktop)
@@ -177,7 +165,7 @@ TEST(PagesScreenshot, CaptureOverlayOverARealDesktop)
         GTEST_SKIP() << "TV_XVFB_DISPLAY is not set";
     const QImage image = RunChild(QStringLiteral("PagesScreenshotChild.CaptureOverlay"), QStringLiteral("capture.png"));
     ASSERT_FALSE(image.isNull());
-    EXPECT_GT(Colours(image), 10);
+    EXPECT_GT(ScreenshotSupport::SampledColours(image), 10);
     // The selection shows the window as it is; around it the desktop is shaded.
     EXPECT_EQ(image.pixelColor(300, 300), QColor(220, 40, 40));
     const QColor shaded = image.pixelColor(600, 450);

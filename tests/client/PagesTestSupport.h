@@ -5,6 +5,7 @@
 // records commands, the pages come from the local "html" folder, and tips and
 // questions are read off the screen instead of waiting for a person.
 
+#include "AgentSessionSupport.h"
 #include "CommInfo.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
@@ -54,14 +55,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.IsValid());
-        DbUiService::Release();
-        TvprotoTesting::Reset();
-        QString error;
-        ASSERT_TRUE(TvprotoTesting::LoadScenario(Scenario(), &error)) << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(AgentSession::FreshStart(Scenario()));
         IProtocolAgent::GetInstance()->InitTcpAgent(QStringLiteral("login.example"), QStringLiteral("1890"));
-        SessionService::GetInstance()->SetUserPass(QString::fromLatin1(kAgent), QStringLiteral("pw"));
-        SessionService::GetInstance()->Login();
-        TV_TRY_ASSERT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE, TvTestTime::Scaled(10000));
+        ASSERT_NO_FATAL_FAILURE(
+            AgentSession::LogIn(QString::fromLatin1(kAgent), QStringLiteral("pw"), TvTestTime::Scaled(10000)));
 
         auto* user = new UIUserInfo;
         user->UserId(QString::fromLatin1(kAgent));
@@ -109,13 +106,7 @@ protected:
         return stored ? stored->GetValueByKey(key) : QString();
     }
 
-    static void Grant(const QStringList& keys)
-    {
-        PermissionsSetting permissions;
-        for (const QString& key : keys)
-            permissions.AddPermission(key);
-        Personal()->SetPermissionsSetting(permissions);
-    }
+    static void Grant(const QStringList& keys) { AgentSession::Grant(keys); }
 
     // Each recorded command as "Name(value, ...)".
     static QStringList Commands()

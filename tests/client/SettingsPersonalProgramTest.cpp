@@ -3,15 +3,13 @@
 // switches the diagnostic log on and saves; the window's picture is kept in
 // "shots" beside the test program.
 #include "ClientProgramSupport.h"
+#include "ScreenshotSupport.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
-#include <QSet>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +21,8 @@
 
 namespace {
 
-using ClientProgram::Edition4ProgramDir;
-using ClientProgram::RunningClient;
-using ClientProgram::WindowPicture;
+using namespace ClientProgram;
+using namespace ScreenshotSupport;
 
 const QString kProbe = QStringLiteral("tv_client_personal_probe");
 
@@ -42,20 +39,12 @@ TEST(PersonalSettingProgram, PortraitOpensThePersonalSettingsAndSavingWritesTheF
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
     Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe});
     ASSERT_TRUE(program.IsValid());
-    QTemporaryDir data;
-    const QString scenario = data.path() + "/scenario.json";
-    ASSERT_TRUE(TestSupport::WriteAll(scenario, R"({"loginDelayMs": 20, "answerDelayMs": 20,
-        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
-                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
-                      "permissions": ["AcceptChat", "TransChat"]}],
-        "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})"));
-    QProcessEnvironment extra;
-    ASSERT_TRUE(ClientProgram::AutoLoginOnDisplay(data.path(), scenario, displayName, &extra));
-    RunningClient client(extra, program.Program(kProbe));
-    ASSERT_TRUE(client.Started());
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat", "TransChat"}), program.Program(kProbe)));
+    RunningClient& client = running.Client();
+    const QString data = running.DataPath();
 
-    const bool saved = TvTestTime::WaitFor([&] { return client.Errors().contains("personal probe: saved"); },
-                                           TvTestTime::Scaled(60000));
+    const bool saved = TvTestTime::WaitFor([&] { return client.Errors().contains("personal probe: saved"); }, 60000);
     ASSERT_TRUE(saved) << client.Errors().constData();
     const QString errors = QString::fromUtf8(client.Errors());
     EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: page 1\n"))) << errors.toStdString();
@@ -64,10 +53,10 @@ TEST(PersonalSettingProgram, PortraitOpensThePersonalSettingsAndSavingWritesTheF
     EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: log on\n"))) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: tip 保存成功！"))) << errors.toStdString();
 
-    const QString file = FindFile(data.path(), QStringLiteral("userothersetting.conf"));
+    const QString file = FindFile(data, QStringLiteral("userothersetting.conf"));
     ASSERT_FALSE(file.isEmpty()) << errors.toStdString() << [&] {
         std::string names;
-        QDirIterator all(data.path(), QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator all(data, QDir::Files, QDirIterator::Subdirectories);
         while (all.hasNext())
             names += all.next().toStdString() + "\n";
         return names;
@@ -75,12 +64,12 @@ TEST(PersonalSettingProgram, PortraitOpensThePersonalSettingsAndSavingWritesTheF
     EXPECT_TRUE(TestSupport::ReadAll(file).contains("\"systemlog\" : \"1\"")) << TestSupport::ReadAll(file).constData();
 
     // The window as the agent sees it, on its last page.
-    Display* display = XOpenDisplay(displayName.constData());
-    ASSERT_NE(display, nullptr);
-    const Window window = ClientProgram::WaitForShownWindow(display, QByteArray("个人设置"), TvTestTime::Scaled(10000));
+    TestDisplay display(displayName);
+    ASSERT_NE(display.Get(), nullptr);
+    const Window window = WaitForShownWindow(display.Get(), QByteArray("个人设置"), 10000);
     const bool shown = window != 0;
-    const QImage picture = shown ? WindowPicture(display, window) : QImage();
-    XCloseDisplay(display);
+    const QImage picture = shown ? WindowPicture(display.Get(), window) : QImage();
+    display.Close();
     ASSERT_TRUE(shown);
     ASSERT_FALSE(picture.isNull());
     EXPECT_GE(picture.width(), 750);
@@ -90,7 +79,7 @@ TEST(PersonalSettingProgram, PortraitOpensThePersonalSettingsAndSavingWritesTheF
     for (int x = 0; x < picture.width(); ++x)
         header += picture.pixel(x, picture.height() - 600 + 18) == qRgb(0xef, 0xf1, 0xf4) ? 1 : 0;
     EXPECT_GT(header, picture.width() / 3) << "no header band";
-    EXPECT_TRUE(ClientProgram::KeepShot(picture, QStringLiteral("personal-settings-window.png")));
+    EXPECT_TRUE(KeepShot(picture, QStringLiteral("personal-settings-window.png")));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "LoginTestSupport.h"
+#include "ScreenshotSupport.h"
 
 #include "CommInfo.h"
 #include "DbUiPersonalConfigService.h"
@@ -82,12 +83,7 @@ TEST(SettingsScreenshot, DialogsRender)
         const QImage image(folder + QLatin1Char('/') + QLatin1String(shot.file));
         ASSERT_FALSE(image.isNull()) << shot.file;
         EXPECT_EQ(image.size(), shot.size) << shot.file;
-        QSet<QRgb> colours;
-        for (int y = 0; y < image.height(); y += 2) {
-            for (int x = 0; x < image.width(); x += 2)
-                colours.insert(image.pixel(x, y));
-        }
-        EXPECT_GT(colours.size(), 10) << shot.file;
+        EXPECT_GT(ScreenshotSupport::SampledColours(image), 10) << shot.file;
     }
 }
 

@@ -16,17 +16,6 @@ using namespace StoresTest;
 
 namespace {
 
-void Cache(DbUiCacheService& cache, const QString& vid, const QString& uid, const QString& chatId,
-           const QString& name)
-{
-    UIVisitorDispname entry;
-    entry.Vid(vid);
-    entry.Uid(uid);
-    entry.ChatId(chatId);
-    entry.Name(name);
-    cache.AddVisitorDispname(&entry);
-}
-
 struct NameCase
 {
     const char* name;

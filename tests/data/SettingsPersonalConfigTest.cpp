@@ -241,7 +241,7 @@ TEST_F(SettingsPersonal, OneOtherValueChangesAndTheRestStays)
     other.SetValueByKey("chatautoclear", "10");
     Personal()->SetUserOtherSetting(other);
     QSignalSpy changed(Personal()->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
-    Personal()->SetUserOtherValue("sendtype", "ctrl_enter");
+    EXPECT_TRUE(Personal()->SetUserOtherValue("sendtype", "ctrl_enter"));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(FileMap("userothersetting.conf").value("sendtype"), "ctrl_enter");
     EXPECT_EQ(FileMap("userothersetting.conf").value("chatautoclear"), "10");
@@ -263,6 +263,7 @@ TEST_F(SettingsPersonal, SeveralOtherValuesMergeAndTheWritersTellWhetherTheFileW
     // No agent to keep the files for: the maps change, nothing is written.
     Personal()->CurrentUserId(QString());
     EXPECT_FALSE(Personal()->SetUserOtherValues({{"systemlog", "0"}}));
+    EXPECT_FALSE(Personal()->SetUserOtherValue("chatautoclear", "6"));
     EXPECT_FALSE(Personal()->SetUserOtherSetting(*Personal()->GetUserOtherSetting()));
     EXPECT_FALSE(Personal()->CustomSystemTipList(QList<UISystemTipData*>{&tip}));
     EXPECT_EQ(Personal()->GetUserOtherSetting()->GetValueByKey("systemlog"), "0");

@@ -37,17 +37,6 @@ std::shared_ptr<UICardInfo> Card(const QString& userId, const QString& name)
     return card;
 }
 
-void Cache(DbUiCacheService& cache, const QString& vid, const QString& uid, const QString& chatId,
-           const QString& name)
-{
-    UIVisitorDispname entry;
-    entry.Vid(vid);
-    entry.Uid(uid);
-    entry.ChatId(chatId);
-    entry.Name(name);
-    cache.AddVisitorDispname(&entry);
-}
-
 struct IdCase
 {
     const char* name;

@@ -5,11 +5,13 @@
 
 #include "ConstructionData.h"
 #include "CrossStoreLookups.h"
+#include "DbUiCacheService.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
 #include "UICardInfo.h"
 #include "UIContactInfo.h"
 #include "UIUserInfo.h"
+#include "UIVisitorDispname.h"
 #include "UIVisitorInfo.h"
 #include "UIWaitVisitorInfo.h"
 
@@ -110,6 +112,18 @@ public:
     QHash<QString, std::shared_ptr<UIChatInfo>> chats;
     QHash<QString, std::shared_ptr<UIWaitVisitorInfo>> waiting;
 };
+
+// A display name the cache keeps for the visitor vid (uid, chatId).
+inline void Cache(DbUiCacheService& cache, const QString& vid, const QString& uid, const QString& chatId,
+                  const QString& name)
+{
+    UIVisitorDispname entry;
+    entry.Vid(vid);
+    entry.Uid(uid);
+    entry.ChatId(chatId);
+    entry.Name(name);
+    cache.AddVisitorDispname(&entry);
+}
 
 // Records the stores released with deleteLater go now.
 inline void FlushDeferredDeletes()

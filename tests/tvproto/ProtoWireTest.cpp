@@ -1,6 +1,7 @@
 // The stand-in against the real data library: after a login and for every
 // event, the stores are filled before the agent's signal goes out.
 
+#include "TvprotoFixture.h"
 #include "TvprotoTesting.h"
 
 #include "IProtocolAgent.h"
@@ -105,16 +106,13 @@ IProtocolAgent* Agent()
     return IProtocolAgent::GetInstance();
 }
 
-class ProtoWireTest : public ::testing::Test
+class ProtoWireTest : public StandInTest
 {
 protected:
-    void SetUp() override
+    ProtoWireTest()
+        : StandInTest(WireScenario())
     {
-        TvprotoTesting::Reset();
-        QString error;
-        ASSERT_TRUE(TvprotoTesting::LoadScenario(WireScenario(), &error)) << error.toStdString();
     }
-    void TearDown() override { TvprotoTesting::Reset(); }
 
     static void StartLogin(const QString& password)
     {
@@ -131,7 +129,6 @@ protected:
         ASSERT_TRUE(visitors.wait(TvTestTime::Scaled(5000)));
     }
 
-    TestSupport::ScopedHome m_home;
 };
 
 TEST_F(ProtoWireTest, LoginFillsTheSessionAndTheDataLibrary)

@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+#include <utility>
+
 // A small scenario with one account; answers and the login come after 1 ms.
 inline QByteArray TvprotoTestScenario()
 {
@@ -40,17 +42,34 @@ inline QByteArray TvprotoTestScenario()
     })");
 }
 
-class TvprotoTest : public ::testing::Test
+// The stand-in afresh on a scenario for each test, in a home of its own.
+class StandInTest : public ::testing::Test
 {
 protected:
+    explicit StandInTest(QByteArray scenario)
+        : m_scenario(std::move(scenario))
+    {
+    }
     void SetUp() override
     {
         TvprotoTesting::Reset();
         QString error;
-        ASSERT_TRUE(TvprotoTesting::LoadScenario(TvprotoTestScenario(), &error)) << error.toStdString();
+        ASSERT_TRUE(TvprotoTesting::LoadScenario(m_scenario, &error)) << error.toStdString();
     }
     void TearDown() override { TvprotoTesting::Reset(); }
 
     // A login writes the account and the agent's settings files.
     TestSupport::ScopedHome m_home;
+
+private:
+    QByteArray m_scenario;
+};
+
+class TvprotoTest : public StandInTest
+{
+protected:
+    TvprotoTest()
+        : StandInTest(TvprotoTestScenario())
+    {
+    }
 };

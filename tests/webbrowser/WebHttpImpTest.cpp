@@ -36,6 +36,13 @@ public:
 
     HttpImp& Fetcher() { return m_fetcher; }
 
+    // Gets the address and waits for the request's end.
+    bool Get(const QString& address)
+    {
+        m_fetcher.AsyncGetHttpData(address);
+        return WaitForEnd();
+    }
+
     bool WaitForEnd()
     {
         QSignalSpy disposed(&m_fetcher, &HttpImp::S_DisposeRequest);
@@ -69,8 +76,7 @@ const QStringList kFullEnd{"source", "finished", "dispose"};
 TEST_F(WebHttpImpTest, GetReportsBodyAsBytesAndTextThenDisposes)
 {
     FetcherRun run;
-    run.Fetcher().AsyncGetHttpData(server.Url("/hello"));
-    ASSERT_TRUE(run.WaitForEnd());
+    ASSERT_TRUE(run.Get(server.Url("/hello")));
     EXPECT_EQ(run.events, kFullEnd);
     EXPECT_EQ(run.sourceCode, "200");
     EXPECT_EQ(run.sourceReason, "ok");
@@ -84,8 +90,7 @@ TEST_F(WebHttpImpTest, AddressWithoutSchemeIsFetchedOverHttpAndCapitalSchemeIsKe
     for (const QString& address : {QString::fromLatin1(server.HostAndPort()) + "/hello",
                                    "HTTP://" + QString::fromLatin1(server.HostAndPort()) + "/hello"}) {
         FetcherRun run;
-        run.Fetcher().AsyncGetHttpData(address);
-        ASSERT_TRUE(run.WaitForEnd()) << address.toStdString();
+        ASSERT_TRUE(run.Get(address)) << address.toStdString();
         EXPECT_EQ(run.sourceCode, "200") << address.toStdString();
     }
     EXPECT_EQ(server.CountFor("/hello"), 2);
@@ -114,8 +119,7 @@ TEST_F(WebHttpImpTest, GetFollowsRelativeRedirectAndReportsOnlyTheFinalPage)
     server.Route("/old", WebTestHttpServer::Redirect("/moved", 301));
     server.Route("/moved", WebTestHttpServer::Redirect("hello"));
     FetcherRun run;
-    run.Fetcher().AsyncGetHttpData(server.Url("/old?x=1"));
-    ASSERT_TRUE(run.WaitForEnd());
+    ASSERT_TRUE(run.Get(server.Url("/old?x=1")));
     EXPECT_EQ(run.events, kFullEnd);
     EXPECT_EQ(run.sourceCode, "200");
     EXPECT_EQ(run.sourceBody, QString::fromUtf8("你好").toUtf8());
@@ -136,8 +140,7 @@ TEST_F(WebHttpImpTest, PostRedirectIsNotFollowedAndEndsWithDisposeOnly)
 TEST_F(WebHttpImpTest, NotFoundIsReportedWithItsCodeAndText)
 {
     FetcherRun run;
-    run.Fetcher().AsyncGetHttpData(server.Url("/missing"));
-    ASSERT_TRUE(run.WaitForEnd());
+    ASSERT_TRUE(run.Get(server.Url("/missing")));
     EXPECT_EQ(run.events, kFullEnd);
     EXPECT_EQ(run.sourceCode, "404");
     EXPECT_TRUE(run.sourceReason.contains("Not Found")) << run.sourceReason.toStdString();
@@ -152,8 +155,7 @@ TEST_F(WebHttpImpTest, GetAlwaysAsksForNoEncodingAndKeepsTheOtherHeaders)
     FetcherRun run;
     run.Fetcher().SetHeader("Accept-Encoding", "gzip");
     run.Fetcher().SetHeader("X-Agent", "a1");
-    run.Fetcher().AsyncGetHttpData(server.Url("/hello"));
-    ASSERT_TRUE(run.WaitForEnd());
+    ASSERT_TRUE(run.Get(server.Url("/hello")));
     const TestHttpRequest request = server.Requests().value(0);
     EXPECT_EQ(request.headers.value("accept-encoding"), "none");
     EXPECT_EQ(request.headers.value("x-agent"), "a1");
@@ -163,8 +165,7 @@ TEST_F(WebHttpImpTest, RedirectLoopStopsAfterTheLimitWithAFailure)
 {
     server.Route("/loop", WebTestHttpServer::Redirect("/loop"));
     FetcherRun run;
-    run.Fetcher().AsyncGetHttpData(server.Url("/loop"));
-    ASSERT_TRUE(run.WaitForEnd());
+    ASSERT_TRUE(run.Get(server.Url("/loop")));
     EXPECT_EQ(run.events, kFullEnd);
     EXPECT_EQ(run.sourceCode, "302");
     EXPECT_TRUE(run.sourceBody.isEmpty());
@@ -175,8 +176,7 @@ TEST_F(WebHttpImpTest, RedirectToALocalFileIsRefused)
 {
     server.Route("/sly", WebTestHttpServer::Redirect("file:///etc/hostname"));
     FetcherRun run;
-    run.Fetcher().AsyncGetHttpData(server.Url("/sly"));
-    ASSERT_TRUE(run.WaitForEnd());
+    ASSERT_TRUE(run.Get(server.Url("/sly")));
     EXPECT_EQ(run.events, kFullEnd);
     EXPECT_EQ(run.sourceCode, "302");
     EXPECT_TRUE(run.sourceBody.isEmpty());
@@ -189,8 +189,7 @@ TEST_F(WebHttpImpTest, UnreachableServerGivesCodeZero)
     const quint16 port = closed.serverPort();
     closed.close();
     FetcherRun run;
-    run.Fetcher().AsyncGetHttpData(QStringLiteral("http://127.0.0.1:%1/").arg(port));
-    ASSERT_TRUE(run.WaitForEnd());
+    ASSERT_TRUE(run.Get(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
     EXPECT_EQ(run.events, kFullEnd);
     EXPECT_EQ(run.sourceCode, "0");
     EXPECT_FALSE(run.sourceReason.isEmpty());

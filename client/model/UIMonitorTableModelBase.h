@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <algorithm>
+#include <initializer_list>
+
+// What the supervisor's two table models share: rows that point at records
+// the supervision model owns (never freed here), an index of them by id,
+// the fixed header texts and column keys, and the sort plumbing. A table
+// says how its record is identified, shown and compared.
+template <class Record>
+class UIMonitorTableModelBase : public QAbstractTableModel
+{
+public:
+    // A cell has no children: item views and testers rely on it.
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_rows.size();
+    }
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_headers.size();
+    }
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        if (index.row() < 0 || index.row() >= m_rows.size())
+            return QVariant();
+        if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole)
+            return QVariant();
+        const QString key = m_columnKeys.value(index.column());
+        if (key.isEmpty())
+            return QVariant();
+        const Record* record = m_rows.at(index.row());
+        return role == Qt::UserRole ? UserValue(record, key) : DisplayValue(record, key);
+    }
+
+    // Stores nothing: the cells are read-only views of the records.
+    bool setData(const QModelIndex& index, const QVariant&, int = Qt::EditRole) override
+    {
+        return index.row() >= 0 && index.row() < m_rows.size();
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
+    {
+        if (role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        if (orientation == Qt::Vertical)
+            return section + 1;
+        return m_headers.value(section);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override { return QAbstractTableModel::flags(index); }
+
+    // The orders are reversed: ascending puts the greatest value first, as
+    // the tables have always shown it.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override
+    {
+        if (IsSortable(column)) {
+            std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Record* a, const Record* b) {
+                return order == Qt::AscendingOrder ? Less(b, a, column) : Less(a, b, column);
+            });
+        }
+        EmitAllChanged();
+    }
+
+    void ClearData()
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_index.clear();
+        endResetModel();
+    }
+
+    // Drops the index entry and the first row of the id.
+    void RemoveDataById(const QString& id)
+    {
+        if (!ContainsId(id))
+            return;
+        beginResetModel();
+        m_index.remove(id);
+        const int row = RowOfId(id);
+        if (row >= 0)
+            m_rows.removeAt(row);
+        endResetModel();
+    }
+
+    bool ContainsId(const QString& id) const { return m_index.contains(id); }
+
+protected:
+    explicit UIMonitorTableModelBase(QObject* parent)
+        : QAbstractTableModel(parent)
+    {
+    }
+
+    // Column n shows headers[n] and the record field keys[n]; a column past
+    // the keys has none.
+    void SetColumns(std::initializer_list<const char*> headers, std::initializer_list<const char*> keys)
+    {
+        for (const char* header : headers)
+            m_headers.append(QString::fromUtf8(header));
+        int column = 0;
+        for (const char* key : keys)
+            m_columnKeys.insert(column++, QString::fromLatin1(key));
+    }
+
+    virtual QString IdOf(const Record* record) const = 0;
+    virtual QVariant DisplayValue(const Record* record, const QString& key) const = 0;
+    virtual QVariant UserValue(const Record* record, const QString& key) const = 0;
+    virtual bool IsSortable(int column) const { return !m_columnKeys.value(column).isEmpty(); }
+    virtual bool Less(const Record* a, const Record* b, int column) const = 0;
+
+    // Appends the record inside a model reset; the index then maps its id to it.
+    void AppendRow(Record* record)
+    {
+        beginResetModel();
+        m_rows.append(record);
+        m_index.insert(IdOf(record), record);
+        endResetModel();
+    }
+
+    int RowOfId(const QString& id) const
+    {
+        for (int row = 0; row < m_rows.size(); ++row) {
+            if (IdOf(m_rows.at(row)) == id)
+                return row;
+        }
+        return -1;
+    }
+
+    void EmitAllChanged()
+    {
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0, 0), index(m_rows.size() - 1, columnCount() - 1));
+    }
+
+    Record* RecordById(const QString& id) const { return m_index.value(id); }
+    QString ColumnKey(int column) const { return column == 0 ? QString() : m_columnKeys.value(column); }
+
+    QList<Record*> m_rows;
+    QMap<QString, Record*> m_index;
+    QStringList m_headers;
+    QMap<int, QString> m_columnKeys;
+};

@@ -1,0 +1,73 @@
+#include "UISendTypeMenu.h"
+
+#include "IUIController.h"
+#include "UITwoPartMenuButton.h"
+
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+const char kSettingKey[] = "sendtype";
+const char kMark[] = ":/Resources/Image/menu_select.png";
+} // namespace
+
+UISendTypeMenu::UISendTypeMenu(QObject* owner)
+    : QObject(owner)
+{
+    const QPair<QString, QString> entries[] = {
+        {QStringLiteral("按Enter键发送消息"), QStringLiteral("enter")},
+        {QStringLiteral("按Ctrl+Enter键发送消息"), QStringLiteral("ctrl_enter")},
+    };
+    for (const auto& [text, sendType] : entries) {
+        auto* action = new QAction(QIcon(), text, owner);
+        action->setData(sendType);
+        connect(action, &QAction::triggered, this, &UISendTypeMenu::R_OnEntryTriggered);
+        m_entries << action;
+    }
+}
+
+void UISendTypeMenu::Attach(QMenu* menu, UITwoPartMenuButton* button)
+{
+    menu->addActions(Entries());
+    Mark(Current());
+    // Another window's menu may have changed the choice since.
+    connect(menu, &QMenu::aboutToShow, this, [this] { Mark(Current()); });
+    if (button)
+        button->SetMenu(menu);
+}
+
+void UISendTypeMenu::Mark(const QString& sendType)
+{
+    for (QAction* action : Entries())
+        action->setIcon(action->data().toString() == sendType ? QIcon(QLatin1String(kMark)) : QIcon());
+}
+
+QList<QAction*> UISendTypeMenu::Entries() const
+{
+    QList<QAction*> entries;
+    for (const QPointer<QAction>& action : m_entries) {
+        if (action)
+            entries << action.data();
+    }
+    return entries;
+}
+
+QString UISendTypeMenu::Current()
+{
+    return UISingleton<IUIController>::GetInstance()->GetConfigValue(QLatin1String(kSettingKey),
+                                                                    QStringLiteral("enter"));
+}
+
+void UISendTypeMenu::R_OnEntryTriggered()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const QString sendType = action->data().toString();
+    DbUiService::GetInstance()->PersonalConfigService()->SetUserOtherValue(QLatin1String(kSettingKey), sendType);
+    Mark(sendType);
+    emit S_SendTypeChosen(sendType);
+}
