@@ -1,5 +1,6 @@
 // The web window's network access: the token goes to the service's hosts
 // only; its downloads are saved where the agent says.
+#include "DbUiService.h"
 #include "UIIeWnd.h"
 #include "UINetworkAccessManager.h"
 #include "UISaveFileDialog.h"
@@ -157,6 +158,7 @@ class LoginWebWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
+        DbUiService::Release(); // no agent, so no token, left by an earlier test
         UISaveFileDialog::SetAnswerer([this](QWidget*, const QString& caption, const QString& proposed, const QString&) {
             EXPECT_EQ(caption, QStringLiteral("另存为"));
             m_proposed << proposed;
