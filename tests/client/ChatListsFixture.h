@@ -14,6 +14,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "TvTestTime.h"
+#include "TvprotoTesting.h"
 
 #include <QTest>
 
@@ -109,6 +110,9 @@ inline void SettleDeferred(UIModelBase& model, Observer& observer)
 // A fresh data library with the agent logged in and every store empty.
 inline void ResetData()
 {
+    // Drops answers an earlier test's login still has on the way (a late
+    // colleague list would load the tree a second time).
+    TvprotoTesting::Reset();
     DbUiService::Release();
     ChatModels::LogInAgent();
     ChatModels::SetOtherSettings({});
