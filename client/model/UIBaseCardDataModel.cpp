@@ -18,6 +18,7 @@
 #include "ExtendOrderInfo.h"
 #include "IProtocolAgent.h"
 #include "JsonHelper.h"
+#include "LogHelper.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
@@ -252,7 +253,8 @@ void UIBaseCardDataModel::ShowMonitorRow(QObject* row, const QString& staticId, 
 
 void UIBaseCardDataModel::AnnounceIfCurrent(MUICardInfoData* card)
 {
-    if (card->GetStaticId() == m_currentStaticId)
+    // No card on show: a card without a static id is not it either.
+    if (!m_currentStaticId.isEmpty() && card->GetStaticId() == m_currentStaticId)
         AsyncNotifyObjectChange(QStringLiteral("UPDATE_CARDINFO"), card->GetStaticId(), card);
 }
 
@@ -265,11 +267,16 @@ void UIBaseCardDataModel::KeepEdits(const MUICardInfoData& data)
         cached->SetInfoByKey(column->GetColName(), data.GetInfoByKey(column->GetColName()));
 }
 
-void UIBaseCardDataModel::R_GetVisitorInfoResult(QString, UICardInfo* info)
+void UIBaseCardDataModel::R_GetVisitorInfoResult(QString userId, UICardInfo* info)
 {
     if (!info)
         return;
     const QString key = info->VisitorStaticId();
+    if (key.isEmpty()) {
+        LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__,
+                                           "visitor card without a static id, not kept: " + userId);
+        return;
+    }
     MUICardInfoData* card = GetCachedCard(key);
     if (!card) {
         card = new MUICardInfoData;

@@ -300,6 +300,18 @@ TEST_F(CardsModelTest, EachMonitorCardModelSavesForItsOwnPageWithoutOriginFlags)
     }
 }
 
+TEST_F(CardsModelTest, ACardWithoutAStaticIdIsNeitherKeptNorAnnounced)
+{
+    UICardInfo anonymous;
+    anonymous.UserId(QStringLiteral("v-none"));
+    CommonSignalController::GetInstance()->S_GetVisitorInfoResult(QStringLiteral("v-none"), &anonymous);
+    // Announcements go on the deferred road: a marker sent after it comes after any of them.
+    m_model.AsyncNotifyObjectChange(QStringLiteral("MARKER"), QString(), nullptr);
+    TV_TRY_ASSERT_TRUE(!m_observer.heard.isEmpty(), TvTestTime::Scaled(5000));
+    EXPECT_EQ(m_observer.Types(), QStringList{QStringLiteral("MARKER")});
+    EXPECT_EQ(m_model.GetCachedCard(QString()), nullptr);
+}
+
 TEST_F(CardsModelTest, AMonitoredRowClickSendsTheExtensionBeforeTheCard)
 {
     UIWSMonitorVisitorCardDataModel visitors;
@@ -313,7 +325,7 @@ TEST_F(CardsModelTest, AMonitoredRowClickSendsTheExtensionBeforeTheCard)
     CommonSignalController::GetInstance()->S_OnClickMonitorVisitorItem(&row);
     TV_TRY_ASSERT_EQ(observer.Types(), (QStringList{"SHOW_WS_MONITORVISITOR_EXTENDCARDINFO", "SHOW_CARDINFO"}), TvTestTime::Scaled(5000));
     EXPECT_EQ(visitors.GetCachedCard(QStringLiteral("s-vm"))->GetUserId(), QStringLiteral("vm"));
-    EXPECT_TRUE(m_observer.heard.isEmpty()); // the chat-list model stays out of it
+    EXPECT_TRUE(m_observer.heard.isEmpty()) << m_observer.Types().join(QLatin1Char(' ')).toStdString(); // the chat-list model stays out of it
 
     observer.Clear();
     CommonSignalController::GetInstance()->S_OnClickMonitorVisitorItem(nullptr);
