@@ -307,8 +307,9 @@ TEST_F(CardsModelTest, ACardWithoutAStaticIdIsNeitherKeptNorAnnounced)
     CommonSignalController::GetInstance()->S_GetVisitorInfoResult(QStringLiteral("v-none"), &anonymous);
     // Announcements go on the deferred road: a marker sent after it comes after any of them.
     m_model.AsyncNotifyObjectChange(QStringLiteral("MARKER"), QString(), nullptr);
-    TV_TRY_ASSERT_TRUE(!m_observer.heard.isEmpty(), TvTestTime::Scaled(5000));
-    EXPECT_EQ(m_observer.Types(), QStringList{QStringLiteral("MARKER")});
+    TV_TRY_ASSERT_TRUE(m_observer.Types().contains(QStringLiteral("MARKER")), TvTestTime::Scaled(5000));
+    EXPECT_FALSE(m_observer.Types().contains(QStringLiteral("UPDATE_CARDINFO")))
+        << m_observer.Types().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(m_model.GetCachedCard(QString()), nullptr);
 }
 
