@@ -44,6 +44,8 @@ class ViewModelsControllerSettings : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // An earlier test may have left the agent's own values.
+        Personal()->SetUserOtherSetting(CommInfo());
         if (const CommInfo* system = DbUiService::GetInstance()->SystemConfigService()->SystemConfig())
             m_savedSystem = *system;
     }
