@@ -1,17 +1,21 @@
-// Memory of open chat views: 20 chat pages opened one after another as the
-// chat record panel opens them (a web view with the page bridge, the chat
-// page and its fonts), each with 20 messages laid out. Prints what each view
-// after the first adds to the resident memory, read twice: as the pages leave
-// it, and after a collection (QWebSettings::clearMemoryCaches, which runs the
-// script engine's garbage collector). The first reading also counts the
-// garbage of the page calls (each call is a small program of its own), which
-// the engine keeps until its heap has grown by several megabytes; the second
-// is what the views hold. Each measurement runs in a fresh process of this
-// program (memory a process has freed is not given back at once and would be
-// reused by a second round); the figures are the medians of those runs.
+// Memory of open chat views: 20 chat pages opened one after another (a web
+// view with the page bridge and the chat page), each with 20 messages laid
+// out. Prints what each view after the first adds to the resident memory, read
+// twice: as the pages leave it, and after a collection
+// (QWebSettings::clearMemoryCaches, which drops the script engine's compiled
+// code and runs its garbage collector). The first reading also counts the
+// compiled code and the garbage of the page calls (each call is a small
+// program of its own), which the engine keeps until its heap has grown by
+// several megabytes; the second is what the views hold. The same again for
+// visitor chats as the chat record panel opens them: the visitor's details,
+// the chat's state lines and both sides' fonts besides the messages. Each
+// measurement runs in a fresh process of this program (memory a process has
+// freed is not given back at once and would be reused by a second round); the
+// figures are the medians of those runs.
 #include "BenchRatios.h"
 
 #include "JsNewChatHelper.h"
+#include "JsVisitorPageInfo.h"
 #include "MChatItemData.h"
 #include "MMessageItemData.h"
 
@@ -19,6 +23,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFont>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QWebFrame>
@@ -43,8 +48,15 @@ constexpr int kRuns = 5;
 // Set in the environment of the child processes that measure.
 constexpr char kChildVariable[] = "TV_CHATVIEWS_MEASURE";
 
-double g_rawMb = -1;
-double g_collectedMb = -1;
+// What each view shows besides its messages.
+enum class Kind { Messages, VisitorChat };
+
+struct Figures
+{
+    double rawMb = -1;
+    double collectedMb = -1;
+};
+Figures g_figures[2];
 
 // Resident memory of this process in bytes.
 double ResidentBytes()
@@ -63,8 +75,35 @@ struct ChatView
     std::unique_ptr<QWebView> view = std::make_unique<QWebView>();
 };
 
+// What the panel gives a visitor chat's page besides its messages: the
+// visitor's details (the fields a visitor's browser usually reports), the
+// lines of a chat in progress, and both sides' fonts and colours.
+void AddVisitorChatParts(ChatView& chat, int index)
+{
+    JsVisitorPageInfo info;
+    info.chatid = chat.item.GetChatId();
+    info.cusName = chat.item.GetName();
+    info.visitorUserId = QStringLiteral("static-%1").arg(index);
+    info.fromWeb = QStringLiteral("https://www.example.com/products/list?id=%1").arg(index);
+    info.ip = QStringLiteral("10.0.3.%1").arg(index);
+    info.location = QStringLiteral("浙江杭州");
+    info.visitorCount = QStringLiteral("3");
+    info.lastActiveUrl = QStringLiteral("https://www.example.com/products/item/%1").arg(index);
+    info.device = QStringLiteral("pc");
+    info.keyWord = QStringLiteral("价格");
+    info.searchEngineId = QStringLiteral("百度");
+    chat.page->JsSetVisitorInfo(info, {});
+    chat.page->AddChatActionInfo(3, chat.item.GetName());
+    chat.page->AddChatActionInfo(0, chat.item.GetName());
+    const QFont font(QStringLiteral("WenQuanYi Micro Hei"), 10);
+    chat.page->JsSetFont(font, 1);
+    chat.page->JsSetFontColor(QStringLiteral("#1c8a3c"), 1);
+    chat.page->JsSetFont(font, 2);
+    chat.page->JsSetFontColor(QStringLiteral("#333333"), 2);
+}
+
 // The views live in one panel window, one shown at a time, as in the client.
-bool Open(QWidget& panel, ChatView& chat, int index)
+bool Open(QWidget& panel, ChatView& chat, int index, Kind kind)
 {
     const QString vid = QStringLiteral("visitor-%1").arg(index);
     chat.view->setParent(&panel);
@@ -77,6 +116,8 @@ bool Open(QWidget& panel, ChatView& chat, int index)
     chat.page->JsSetUserInfo(QStringLiteral("8001"), QStringLiteral("林晓"));
     chat.page->JsInit(&chat.item);
     chat.page->Load(QStringLiteral(CHATVIEWS_HTML_DIR "/chat.html"));
+    if (kind == Kind::VisitorChat)
+        AddVisitorChatParts(chat, index);
     const QDeadlineTimer deadline(20000);
     while (!chat.page->IsLoaded() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -116,7 +157,7 @@ double ResidentBytesFor(Reading reading)
 
 // Opens the views in this process; the memory each adds after the first, in
 // MB, or a negative number when a page did not load.
-double MeasureHere(Reading reading)
+double MeasureHere(Kind kind, Reading reading)
 {
     QWidget panel;
     panel.resize(600, 400);
@@ -125,7 +166,7 @@ double MeasureHere(Reading reading)
     double afterFirst = 0;
     for (int i = 0; i < kViews; ++i) {
         views.push_back(std::make_unique<ChatView>());
-        if (!Open(panel, *views.back(), i))
+        if (!Open(panel, *views.back(), i, kind))
             return -1;
         if (i == 0)
             afterFirst = ResidentBytesFor(reading);
@@ -134,12 +175,13 @@ double MeasureHere(Reading reading)
 }
 
 // One measurement in a fresh process of this program.
-double MeasureInChild(Reading reading)
+double MeasureInChild(Kind kind, Reading reading)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kChildVariable),
-               reading == Reading::Collected ? QStringLiteral("collected") : QStringLiteral("raw"));
+               QString::fromLatin1(kind == Kind::VisitorChat ? "visitor-" : "")
+                   + (reading == Reading::Collected ? QStringLiteral("collected") : QStringLiteral("raw")));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
@@ -156,26 +198,38 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void BM_OpenChatViews(benchmark::State& state)
+void Measure(benchmark::State& state, Kind kind)
 {
     std::vector<double> raw;
     std::vector<double> collected;
     for (auto _ : state) {
         for (int i = 0; i < kRuns; ++i) {
-            raw.push_back(MeasureInChild(Reading::Raw));
-            collected.push_back(MeasureInChild(Reading::Collected));
+            raw.push_back(MeasureInChild(kind, Reading::Raw));
+            collected.push_back(MeasureInChild(kind, Reading::Collected));
             if (raw.back() < 0 || collected.back() < 0) {
                 state.SkipWithError("a measuring run failed (a chat page did not report ready?)");
                 return;
             }
         }
     }
-    g_rawMb = Median(raw);
-    g_collectedMb = Median(collected);
-    state.counters["mb_per_view"] = g_rawMb;
-    state.counters["mb_per_view_collected"] = g_collectedMb;
+    Figures& figures = g_figures[int(kind)];
+    figures.rawMb = Median(raw);
+    figures.collectedMb = Median(collected);
+    state.counters["mb_per_view"] = figures.rawMb;
+    state.counters["mb_per_view_collected"] = figures.collectedMb;
+}
+
+void BM_OpenChatViews(benchmark::State& state)
+{
+    Measure(state, Kind::Messages);
 }
 BENCHMARK(BM_OpenChatViews)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_OpenVisitorChatViews(benchmark::State& state)
+{
+    Measure(state, Kind::VisitorChat);
+}
+BENCHMARK(BM_OpenVisitorChatViews)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -185,16 +239,23 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        const bool collected = qgetenv(kChildVariable) == "collected";
-        const double mb = MeasureHere(collected ? Reading::Collected : Reading::Raw);
+        QByteArray what = qgetenv(kChildVariable);
+        const Kind kind = what.startsWith("visitor-") ? Kind::VisitorChat : Kind::Messages;
+        if (kind == Kind::VisitorChat)
+            what.remove(0, int(sizeof("visitor-")) - 1);
+        const double mb = MeasureHere(kind, what == "collected" ? Reading::Collected : Reading::Raw);
         std::printf("%.4f\n", mb);
         return mb < 0 ? 1 : 0;
     }
     return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
-        if (g_collectedMb < 0)
-            return;
-        std::printf("memory per additional open chat view (%d views of %d messages, median of %d processes): "
-                    "%.2f MB after a collection (goal <= %.1f MB); %.2f MB as the pages leave it\n",
-                    kViews, kMessages, kRuns, g_collectedMb, kGoalMb, g_rawMb);
+        const char* const what[] = {"chat view", "visitor chat view as the panel opens it"};
+        for (int kind = 0; kind < 2; ++kind) {
+            const Figures& figures = g_figures[kind];
+            if (figures.collectedMb < 0)
+                continue;
+            std::printf("memory per additional open %s (%d views of %d messages, median of %d processes): "
+                        "%.2f MB after a collection (goal <= %.1f MB); %.2f MB as the pages leave it\n",
+                        what[kind], kViews, kMessages, kRuns, figures.collectedMb, kGoalMb, figures.rawMb);
+        }
     });
 }

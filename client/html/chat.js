@@ -156,12 +156,15 @@
     function lineSkeleton(side) {
         if (!lineSkeletons[side]) {
             var holder = document.createElement("div");
-            holder.innerHTML = '<div class="line ' + side + '"><div class="head"><span class="name"></span>'
-                + '<span class="time"></span></div><div class="content"></div></div>';
+            holder.innerHTML = '<div class="line ' + side + '"><div class="head"></div><div class="content"></div></div>';
             lineSkeletons[side] = holder.firstChild;
         }
         return lineSkeletons[side];
     }
+
+    // The sender and the time share the head's one text: every open chat keeps
+    // a page, and elements of their own for the two cost each line about 1 KB.
+    var kHeadGap = "  ";
 
     // One transcript line. The body of a text message is markup made by the client
     // (escaped text with emotion pictures); everything else is set as plain text.
@@ -170,9 +173,8 @@
         var own = sendId !== "" && sendId === state.agent.userid;
         var element = lineSkeleton(own ? "customer" : "visitor").cloneNode(true);
         element.setAttribute("data-msgid", text(record.messageId));
-        var head = element.firstChild;
-        head.firstChild.textContent = displayName(sendId, text(record.senderDisplayName));
-        head.lastChild.textContent = text(record.time);
+        element.firstChild.textContent = displayName(sendId, text(record.senderDisplayName)) + kHeadGap
+            + text(record.time);
 
         var content = element.lastChild;
         switch (kindOf(record.msgType)) {
@@ -221,14 +223,8 @@
         ["cusType", "访客类型"], ["chatType", "对话类型"], ["chatid", "对话ID"]
     ];
 
-    function infoRow(table, label, value) {
-        var row = table.insertRow(-1);
-        var key = row.insertCell(-1);
-        key.className = "key";
-        key.textContent = label;
-        var cell = row.insertCell(-1);
-        cell.className = "value";
-        cell.textContent = value;
+    function infoRow(rows, label, value) {
+        rows.push(label + "：" + value);
     }
 
     // ---- functions the client calls ----
@@ -291,26 +287,26 @@
         fontRule(sideOf(side)).style.color = value;
     };
 
+    // The details are one text of a row per field: a table of cells costs each
+    // open chat's page several times as much memory.
     window.JsSetVisitorInfo = function (info, extra) {
-        var box = document.getElementById("visitorInfo");
-        while (box.firstChild)
-            box.removeChild(box.firstChild);
-        var table = document.createElement("table");
+        var rows = [];
         if (isObject(info)) {
             for (var i = 0; i < visitorLabels.length; ++i) {
                 var value = text(info[visitorLabels[i][0]]);
                 if (value)
-                    infoRow(table, visitorLabels[i][1], value);
+                    infoRow(rows, visitorLabels[i][1], value);
             }
         }
         if (isObject(extra)) {
             for (var label in extra) {
                 if (extra.hasOwnProperty(label))
-                    infoRow(table, label, text(extra[label]));
+                    infoRow(rows, label, text(extra[label]));
             }
         }
-        box.appendChild(table);
-        box.className = table.rows.length ? "shown" : "";
+        var box = document.getElementById("visitorInfo");
+        box.textContent = rows.join("\n");
+        box.className = rows.length ? "shown" : "";
     };
 
     window.searchRules = function (track) {

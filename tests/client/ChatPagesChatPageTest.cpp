@@ -111,8 +111,7 @@ TEST_F(ChatPagesChatPageTest, SentAndReceivedTextsAppendLinesOnTheirSides)
     m_page->AddSendMessage(Message(7, kAgentId, QStringLiteral("您好，请问有什么可以帮您？")).get());
     ASSERT_EQ(LineCount(), 1);
     EXPECT_EQ(LastLine("e.className").toString(), "line customer");
-    EXPECT_EQ(LastLine("e.querySelector('.name').textContent").toString(), QStringLiteral("王小明"));
-    EXPECT_EQ(LastLine("e.querySelector('.time').textContent").toString(), "09:08:07");
+    EXPECT_EQ(LastLine("e.querySelector('.head').textContent").toString(), QStringLiteral("王小明  09:08:07"));
     EXPECT_EQ(LastLine("e.querySelector('.content').textContent").toString(), QStringLiteral("您好，请问有什么可以帮您？"));
 
     m_page->AddReceiveMessage(Message(7, kVisitorId, QStringLiteral("我想问 /smile 价格 /smile")).get());
@@ -185,8 +184,7 @@ TEST_F(ChatPagesChatPageTest, HandedOverHistoryGivesOneLinePerElementInOrder)
     m_page->AddTransferMessages(QString::fromLatin1(history.toHex()));
     ASSERT_EQ(LineCount(), 4);
     const QString first = QString("document.querySelectorAll(%1)[0]").arg(kLines);
-    EXPECT_EQ(Js(m_view.get(), first + ".querySelector('.name').textContent").toString(), "colleague-9");
-    EXPECT_EQ(Js(m_view.get(), first + ".querySelector('.time').textContent").toString(), "10:00:01");
+    EXPECT_EQ(Js(m_view.get(), first + ".querySelector('.head').textContent").toString(), "colleague-9  10:00:01");
     EXPECT_EQ(Js(m_view.get(), first + ".querySelectorAll('img').length").toInt(), 1);
     EXPECT_EQ(Js(m_view.get(), QString("document.querySelectorAll(%1)[1].querySelector('.file').textContent").arg(kLines))
                   .toString(),
@@ -329,9 +327,11 @@ TEST_F(ChatPagesChatPageTest, VisitorDetailsAndTheChatsRecordList)
     info.location = QStringLiteral("广东深圳");
     m_page->JsSetVisitorInfo(info, {{QStringLiteral("客户等级"), "VIP"}});
     const QString table = Js(m_view.get(), "document.getElementById('visitorInfo').textContent").toString();
-    EXPECT_TRUE(table.contains(QStringLiteral("张三")));
-    EXPECT_TRUE(table.contains(QStringLiteral("广东深圳")));
-    EXPECT_TRUE(table.contains(QStringLiteral("客户等级VIP")));
+    EXPECT_EQ(table, QStringLiteral("访客名称：张三\n地区：广东深圳\n客户等级：VIP"));
+    EXPECT_EQ(Js(m_view.get(), "document.getElementById('visitorInfo').className").toString(), "shown");
+    m_page->JsSetVisitorInfo(JsVisitorPageInfo(), {});
+    EXPECT_EQ(Js(m_view.get(), "document.getElementById('visitorInfo').textContent").toString(), QString());
+    EXPECT_EQ(Js(m_view.get(), "document.getElementById('visitorInfo').className").toString(), QString());
 
     m_page->JsCurrentChatRecorder("other-chat", R"([{"from":"a","type":"message","body":"x","time":"1"}])");
     EXPECT_EQ(LineCount(), 0);
@@ -425,8 +425,7 @@ TEST_P(ChatPagesHostileTextTest, AsSenderNameOfHandedOverHistory)
     history.append(line);
     m_page->AddTransferMessages(QString::fromLatin1(QByteArray::fromStdString(Json::FastWriter().write(history)).toHex()));
     ASSERT_EQ(LineCount(), 1);
-    ExpectShownAsText(".querySelector('.name')", Text());
-    ExpectShownAsText(".querySelector('.time')", Text());
+    ExpectShownAsText(".querySelector('.head')", Text() + "  " + Text());
 }
 
 TEST_P(ChatPagesHostileTextTest, AsSystemAndActionLine)
@@ -451,7 +450,7 @@ TEST_P(ChatPagesHostileTextTest, AsVisitorDetailsAndServerRecord)
     m_page->JsSetVisitorInfo(info, {{Text(), Text()}});
     const QString details = Js(m_view.get(), "document.getElementById('visitorInfo').textContent").toString();
     EXPECT_TRUE(details.contains(Text().replace("\r\n", "\n")) || details.contains(Text()));
-    EXPECT_EQ(Js(m_view.get(), "document.getElementById('visitorInfo').getElementsByTagName('td').length").toInt(), 4);
+    EXPECT_EQ(Js(m_view.get(), "document.getElementById('visitorInfo').childElementCount").toInt(), 0);
 
     Json::Value records(Json::arrayValue);
     Json::Value record(Json::objectValue);
