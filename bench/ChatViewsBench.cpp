@@ -1,17 +1,17 @@
-// Memory of open chat views: 20 chat pages opened one after another (a web
-// view with the page bridge and the chat page), each with 20 messages laid
-// out. Prints what each view after the first adds to the resident memory, read
+// Memory of open chat views: 20 chat pages opened one after another as the
+// chat record panel opens every chat (a web view with the page bridge, the
+// chat page, both sides' fonts and colours), each with 20 messages laid out.
+// Prints what each view after the first adds to the resident memory, read
 // twice: as the pages leave it, and after a collection
 // (QWebSettings::clearMemoryCaches, which drops the script engine's compiled
 // code and runs its garbage collector). The first reading also counts the
 // compiled code and the garbage of the page calls (each call is a small
 // program of its own), which the engine keeps until its heap has grown by
 // several megabytes; the second is what the views hold. The same again for
-// visitor chats as the chat record panel opens them: the visitor's details,
-// the chat's state lines and both sides' fonts besides the messages. Each
-// measurement runs in a fresh process of this program (memory a process has
-// freed is not given back at once and would be reused by a second round); the
-// figures are the medians of those runs.
+// visitor chats, which the panel also gives the visitor's details and the
+// chat's state lines. Each measurement runs in a fresh process of this
+// program (memory a process has freed is not given back at once and would be
+// reused by a second round); the figures are the medians of those runs.
 #include "BenchRatios.h"
 
 #include "JsNewChatHelper.h"
@@ -49,7 +49,7 @@ constexpr int kRuns = 5;
 constexpr char kChildVariable[] = "TV_CHATVIEWS_MEASURE";
 
 // What each view shows besides its messages.
-enum class Kind { Messages, VisitorChat };
+enum class Kind { Chat, VisitorChat };
 
 struct Figures
 {
@@ -75,9 +75,19 @@ struct ChatView
     std::unique_ptr<QWebView> view = std::make_unique<QWebView>();
 };
 
-// What the panel gives a visitor chat's page besides its messages: the
-// visitor's details (the fields a visitor's browser usually reports), the
-// lines of a chat in progress, and both sides' fonts and colours.
+// What the panel gives every chat's page: both sides' fonts and colours.
+void AddFonts(ChatView& chat)
+{
+    const QFont font(QStringLiteral("WenQuanYi Micro Hei"), 10);
+    chat.page->JsSetFont(font, 1);
+    chat.page->JsSetFontColor(QStringLiteral("#1c8a3c"), 1);
+    chat.page->JsSetFont(font, 2);
+    chat.page->JsSetFontColor(QStringLiteral("#333333"), 2);
+}
+
+// What the panel gives a visitor chat's page besides: the visitor's details
+// (the fields a visitor's browser usually reports) and the lines of a chat in
+// progress.
 void AddVisitorChatParts(ChatView& chat, int index)
 {
     JsVisitorPageInfo info;
@@ -95,11 +105,6 @@ void AddVisitorChatParts(ChatView& chat, int index)
     chat.page->JsSetVisitorInfo(info, {});
     chat.page->AddChatActionInfo(3, chat.item.GetName());
     chat.page->AddChatActionInfo(0, chat.item.GetName());
-    const QFont font(QStringLiteral("WenQuanYi Micro Hei"), 10);
-    chat.page->JsSetFont(font, 1);
-    chat.page->JsSetFontColor(QStringLiteral("#1c8a3c"), 1);
-    chat.page->JsSetFont(font, 2);
-    chat.page->JsSetFontColor(QStringLiteral("#333333"), 2);
 }
 
 // The views live in one panel window, one shown at a time, as in the client.
@@ -118,6 +123,7 @@ bool Open(QWidget& panel, ChatView& chat, int index, Kind kind)
     chat.page->Load(QStringLiteral(CHATVIEWS_HTML_DIR "/chat.html"));
     if (kind == Kind::VisitorChat)
         AddVisitorChatParts(chat, index);
+    AddFonts(chat);
     const QDeadlineTimer deadline(20000);
     while (!chat.page->IsLoaded() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -221,7 +227,7 @@ void Measure(benchmark::State& state, Kind kind)
 
 void BM_OpenChatViews(benchmark::State& state)
 {
-    Measure(state, Kind::Messages);
+    Measure(state, Kind::Chat);
 }
 BENCHMARK(BM_OpenChatViews)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -240,7 +246,7 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         QByteArray what = qgetenv(kChildVariable);
-        const Kind kind = what.startsWith("visitor-") ? Kind::VisitorChat : Kind::Messages;
+        const Kind kind = what.startsWith("visitor-") ? Kind::VisitorChat : Kind::Chat;
         if (kind == Kind::VisitorChat)
             what.remove(0, int(sizeof("visitor-")) - 1);
         const double mb = MeasureHere(kind, what == "collected" ? Reading::Collected : Reading::Raw);
@@ -248,7 +254,7 @@ int main(int argc, char** argv)
         return mb < 0 ? 1 : 0;
     }
     return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
-        const char* const what[] = {"chat view", "visitor chat view as the panel opens it"};
+        const char* const what[] = {"chat view", "visitor chat view"};
         for (int kind = 0; kind < 2; ++kind) {
             const Figures& figures = g_figures[kind];
             if (figures.collectedMb < 0)
