@@ -2,16 +2,25 @@
 // chat record panel opens every chat (a web view with the page bridge, the
 // chat page, both sides' fonts and colours), each with 20 messages laid out.
 // Prints what each view after the first adds to the resident memory, read
-// twice: as the pages leave it, and after a collection
-// (QWebSettings::clearMemoryCaches, which drops the script engine's compiled
-// code and runs its garbage collector). The first reading also counts the
-// compiled code and the garbage of the page calls (each call is a small
-// program of its own), which the engine keeps until its heap has grown by
-// several megabytes; the second is what the views hold. The same again for
-// visitor chats, which the panel also gives the visitor's details and the
-// chat's state lines. Each measurement runs in a fresh process of this
-// program (memory a process has freed is not given back at once and would be
-// reused by a second round); the figures are the medians of those runs.
+// two ways:
+// - held: the script engine collects as each view has opened
+//   (QWebSettings::clearMemoryCaches drops its compiled code and runs its
+//   garbage collector), so the garbage of one view's page calls is freed and
+//   reused by the next, as in a client whose engine has collected since. This
+//   is what a view holds, and the figure of the goal. A single collection
+//   after all twenty would overstate it: the garbage of twenty openings is
+//   then freed at once, and the process keeps those pages for its next
+//   allocations instead of handing them back (views opened after such a
+//   collection add about 0.13 MB less each).
+// - as the pages leave it: no collection. It also counts each page call's
+//   compiled code and garbage, which the engine keeps for the whole process
+//   until its heap has grown by several megabytes; across hundreds of views
+//   this reading falls towards the held one as the engine collects.
+// The same again for visitor chats, which the panel also gives the visitor's
+// details and the chat's state lines. Each measurement runs in a fresh process
+// of this program (memory a process has freed is not given back at once and
+// would be reused by a second round); the figures are the medians of those
+// runs.
 #include "BenchRatios.h"
 
 #include "JsNewChatHelper.h"
@@ -54,7 +63,7 @@ enum class Kind { Chat, VisitorChat };
 struct Figures
 {
     double rawMb = -1;
-    double collectedMb = -1;
+    double heldMb = -1;
 };
 Figures g_figures[2];
 
@@ -147,14 +156,15 @@ bool Open(QWidget& panel, ChatView& chat, int index, Kind kind)
     return true;
 }
 
-// How a measuring process reads the memory: as the pages leave it, or after a
-// collection (QWebSettings::clearMemoryCaches runs the script engine's garbage
-// collector). Each reading has processes of its own, so neither disturbs the other.
-enum class Reading { Raw, Collected };
+// How a measuring process reads the memory: as the pages leave it, or held,
+// with a collection as each view has opened (QWebSettings::clearMemoryCaches
+// runs the script engine's garbage collector). Each reading has processes of
+// its own, so neither disturbs the other.
+enum class Reading { Raw, Held };
 
 double ResidentBytesFor(Reading reading)
 {
-    if (reading == Reading::Collected) {
+    if (reading == Reading::Held) {
         QWebSettings::clearMemoryCaches();
         QCoreApplication::processEvents();
     }
@@ -170,14 +180,17 @@ double MeasureHere(Kind kind, Reading reading)
     panel.show();
     std::vector<std::unique_ptr<ChatView>> views;
     double afterFirst = 0;
+    double afterLast = 0;
     for (int i = 0; i < kViews; ++i) {
         views.push_back(std::make_unique<ChatView>());
         if (!Open(panel, *views.back(), i, kind))
             return -1;
+        if (i == 0 || i == kViews - 1 || reading == Reading::Held)
+            afterLast = ResidentBytesFor(reading);
         if (i == 0)
-            afterFirst = ResidentBytesFor(reading);
+            afterFirst = afterLast;
     }
-    return (ResidentBytesFor(reading) - afterFirst) / (kViews - 1) / (1024.0 * 1024.0);
+    return (afterLast - afterFirst) / (kViews - 1) / (1024.0 * 1024.0);
 }
 
 // One measurement in a fresh process of this program.
@@ -187,7 +200,7 @@ double MeasureInChild(Kind kind, Reading reading)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kChildVariable),
                QString::fromLatin1(kind == Kind::VisitorChat ? "visitor-" : "")
-                   + (reading == Reading::Collected ? QStringLiteral("collected") : QStringLiteral("raw")));
+                   + (reading == Reading::Held ? QStringLiteral("held") : QStringLiteral("raw")));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
@@ -207,12 +220,12 @@ double Median(std::vector<double> values)
 void Measure(benchmark::State& state, Kind kind)
 {
     std::vector<double> raw;
-    std::vector<double> collected;
+    std::vector<double> held;
     for (auto _ : state) {
         for (int i = 0; i < kRuns; ++i) {
             raw.push_back(MeasureInChild(kind, Reading::Raw));
-            collected.push_back(MeasureInChild(kind, Reading::Collected));
-            if (raw.back() < 0 || collected.back() < 0) {
+            held.push_back(MeasureInChild(kind, Reading::Held));
+            if (raw.back() < 0 || held.back() < 0) {
                 state.SkipWithError("a measuring run failed (a chat page did not report ready?)");
                 return;
             }
@@ -220,9 +233,9 @@ void Measure(benchmark::State& state, Kind kind)
     }
     Figures& figures = g_figures[int(kind)];
     figures.rawMb = Median(raw);
-    figures.collectedMb = Median(collected);
+    figures.heldMb = Median(held);
     state.counters["mb_per_view"] = figures.rawMb;
-    state.counters["mb_per_view_collected"] = figures.collectedMb;
+    state.counters["mb_per_view_held"] = figures.heldMb;
 }
 
 void BM_OpenChatViews(benchmark::State& state)
@@ -249,7 +262,7 @@ int main(int argc, char** argv)
         const Kind kind = what.startsWith("visitor-") ? Kind::VisitorChat : Kind::Chat;
         if (kind == Kind::VisitorChat)
             what.remove(0, int(sizeof("visitor-")) - 1);
-        const double mb = MeasureHere(kind, what == "collected" ? Reading::Collected : Reading::Raw);
+        const double mb = MeasureHere(kind, what == "held" ? Reading::Held : Reading::Raw);
         std::printf("%.4f\n", mb);
         return mb < 0 ? 1 : 0;
     }
@@ -257,11 +270,12 @@ int main(int argc, char** argv)
         const char* const what[] = {"chat view", "visitor chat view"};
         for (int kind = 0; kind < 2; ++kind) {
             const Figures& figures = g_figures[kind];
-            if (figures.collectedMb < 0)
+            if (figures.heldMb < 0)
                 continue;
             std::printf("memory per additional open %s (%d views of %d messages, median of %d processes): "
-                        "%.2f MB after a collection (goal <= %.1f MB); %.2f MB as the pages leave it\n",
-                        what[kind], kViews, kMessages, kRuns, figures.collectedMb, kGoalMb, figures.rawMb);
+                        "%.2f MB held, the engine collecting as views open (goal <= %.1f MB); %.2f MB as the pages "
+                        "leave it\n",
+                        what[kind], kViews, kMessages, kRuns, figures.heldMb, kGoalMb, figures.rawMb);
         }
     });
 }
