@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
 shift || true
-jobs=$(nproc)
+jobs=${TV_JOBS:-$(nproc)}
 # The sanitizer tree is built by clang with the fuzzer's coverage hooks as
 # well: the same objects serve the sanitized tests and the fuzz targets, and
 # building the tests with clang keeps them buildable by both compilers.

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
-jobs=$(nproc)
+jobs=${TV_JOBS:-$(nproc)}
 
 stage_install() {
   bash scripts/install-deps.sh
