@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SendKeyTracker.h"
 #include "ToviraMainWnd.h"
 
 #include <QColor>
@@ -176,6 +177,7 @@ private:
     void ConnectCommonSignals();
 
     bool HandleSendKey(QKeyEvent* keyEvent);
+    bool NonSendingKey(QKeyEvent* keyEvent);
     void HandleHotKey(QKeyEvent* keyEvent);
     void ReplaceBoxText(const QString& text);
     void SendComposingNotice();
@@ -216,6 +218,7 @@ private:
 
     QMenu* m_sendMenu = nullptr;
     QString m_capturedText;
+    SendKeyTracker m_sendKey;
     QMenu* m_screenMenu = nullptr;
     QMap<QObject*, QString> m_navBtnKeyMap;
     QMenu* m_moreMenu = nullptr;

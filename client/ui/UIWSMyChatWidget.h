@@ -2,6 +2,7 @@
 
 #include "ClientEnums.h"
 #include "Im_Message.h"
+#include "SendKeyTracker.h"
 
 #include <QMap>
 #include <QPointer>
@@ -121,6 +122,7 @@ private:
     UICommonWordSearchWnd* m_commonWordSearchWnd = nullptr;
     E_TABTYPE m_curTabType = E_TAB_NONE;
     QString m_pendingSendText;
+    SendKeyTracker m_sendKey;
     QString m_curChatUserId;
     QMap<QString, QString> m_composingTexts;
     QMap<QString, QString> m_savedInputs;

@@ -4,8 +4,10 @@
 #include "CommandRecord.h"
 #include "DataSink.h"
 #include "EventDispatcher.h"
+#include "PasswordStore.h"
 #include "RecordBuilder.h"
 #include "ServiceHosts.h"
+#include "ServiceState.h"
 
 #include "IProtocolAgent.h"
 #include "LoginService.h"
@@ -75,6 +77,7 @@ bool ScenarioEngine::LoadFromText(const QByteArray& json, QString* error)
 void ScenarioEngine::Submit(const ProtoCommand& command)
 {
     CommandRecord::GetInstance()->Add(command);
+    ServiceState::GetInstance()->NoteSubmitted(command);
     Later(m_scenario.answerDelayMs, [this, command]() {
         const ScenarioAnswer answer = m_scenario.AnswerFor(command.name);
         AnswerDispatcher::Deliver(command, answer, &m_scenario);
@@ -97,7 +100,7 @@ void ScenarioEngine::FinishLogin(const QString& user, const QString& password)
 {
     SessionService* session = SessionService::GetInstance();
     const ScenarioAccount* account = m_scenario.FindAccount(user);
-    if (!account || account->password != password) {
+    if (!account || !PasswordStore::GetInstance()->Matches(*account, password)) {
         session->SetErrorMsg(m_scenario.loginError);
         session->ChangeStatus(E_LOGIN_OFFLINE);
         return;
