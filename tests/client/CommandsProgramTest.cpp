@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,8 @@ QByteArray CommandsScenario()
                       "data": {"chatId": "c)" + id + R"(", "vid": "v)" + id + R"(", "staticId": "st)" + id
             + R"(", "customerId": "8001", "customerName": "林晓", "siteId": "s1", "chat_type": "1",
                                "visitor_ip": "192.0.2.)" + id + R"("}},
+                     {"name": "v)" + id + R"(-chatting", "type": "visitorStatus",
+                      "data": {"vid": "v)" + id + R"(", "newStatus": "2", "oldStatus": "1"}},
                      {"name": "c)" + id + R"(-writes", "type": "message",
                       "data": {"chatId": "c)" + id + R"(", "fromUserId": "v)" + id + R"(", "toUserId": "8001",
                                "msg": "你好)" + id + R"(", "colleagueMessage": "0"}},
@@ -198,6 +202,10 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     EXPECT_EQ(Told(told, "autoreply greeting"), QStringLiteral("1 agentsilent=1 visitorsilent=1")) << told.constData();
     EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=客服马上回复您, chatId=c5")) << told.constData();
     EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=请问您还在吗, chatId=c5")) << told.constData();
+    // The visitor monitor shows the chatting visitor as chatting.
+    if (style.merchants) {
+        EXPECT_TRUE(Told(told, "autoreply visitor row").contains("会话中")) << told.constData();
+    }
 
     // Robot: its greeting and its answer reach the visitor; after the
     // take-over it stays silent, and the transcript says the chat was taken over.
@@ -216,6 +224,101 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
         [&] { return client.Errors().contains("command DoExecSendMsgCmd(text=ctrl-enter-draft, fileName=, chatId=c6"); },
         15000))
         << client.Errors().constData();
+}
+
+// The client as the supervisor restarts it: the same data folder each time.
+class RestartedClient
+{
+public:
+    RestartedClient(const QString& data, const QString& scenario, const QByteArray& display)
+        : m_data(data)
+        , m_scenario(scenario)
+        , m_display(display)
+    {
+    }
+    RunningClient* Start(const QString& program, const QString& cases, const QString& oldPassword,
+                         const QString& newPassword)
+    {
+        m_client.reset();
+        QProcessEnvironment env = DisplayEnvironment(m_display);
+        env.insert("TVPROTO_SCENARIO", m_scenario);
+        env.insert("APPDATA", m_data);
+        env.insert("TV_COMMANDS_PROBE", cases);
+        env.insert("TV_PROBE_OLD_PASSWORD", oldPassword);
+        env.insert("TV_PROBE_NEW_PASSWORD", newPassword);
+        m_client = std::make_unique<RunningClient>(env, program);
+        return m_client->Started() ? m_client.get() : nullptr;
+    }
+
+private:
+    QString m_data;
+    QString m_scenario;
+    QByteArray m_display;
+    std::unique_ptr<RunningClient> m_client;
+};
+
+QByteArray SavedAccount(const QByteArray& id, const QByteArray& password, bool autoLogin)
+{
+    return "{\"username\": \"" + id + "\", \"password\": \"" + password.toBase64() + "\", \"autologin\": \""
+        + (autoLogin ? "1" : "0") + "\", \"rememberpassword\": \"1\", \"state\": \"0\"}";
+}
+
+// A changed password holds for the next logins, after restarts of the
+// client, in both window styles; the old one is refused. The login window's
+// removal of a saved account leaves the form empty.
+TEST(CommandsPasswordProgram, ChangedPasswordHoldsAfterARestartAndTheOldOneIsRefused)
+{
+    const QByteArray display = qgetenv("TV_XVFB_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString scenario = data.path() + "/scenario.json";
+    ASSERT_TRUE(TestSupport::WriteAll(scenario, CommandsScenario()));
+    QDir().mkpath(data.path() + "/TOVIRAIM");
+    const QString accounts = data.path() + "/TOVIRAIM/locSetting.conf";
+    ASSERT_TRUE(TestSupport::WriteAll(accounts, "{\"currentaccount\": " + SavedAccount("8001", "demo8001", true)
+                                                    + ", \"accountlist\": []}"));
+    Edition4ProgramDir edition4({QStringLiteral("ToviraClient_EP"), kProbe});
+    ASSERT_TRUE(edition4.IsValid());
+    const QString standard = TestSupport::BinDir() + QLatin1Char('/') + kProbe;
+    RestartedClient restarts(data.path(), scenario, display);
+
+    // The standard window's dialog changes it.
+    RunningClient* client = restarts.Start(standard, "password", "demo8001", "Newpass1");
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: password tip="); }, 60000))
+        << client->Errors().constData();
+    EXPECT_EQ(Told(client->Errors(), "password tip"), QStringLiteral("密码修改成功!")) << client->Errors().constData();
+    // The service keeps a salted digest of its own, owner-only, never the password.
+    const QString kept = data.path() + "/TOVIRAIM/tvproto-passwords.json";
+    ASSERT_TRUE(QFile::exists(kept));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(kept) & others, QFile::Permissions());
+    EXPECT_FALSE(TestSupport::ReadAll(kept).contains("Newpass1"));
+
+    // After a restart the merchants window logs in with the new password and changes it again.
+    client = restarts.Start(edition4.Program(kProbe), "password", "Newpass1", "Newpass2");
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: password tip="); }, 60000))
+        << client->Errors().constData();
+    EXPECT_TRUE(client->Errors().contains("commands probe: login 3")) << client->Errors().constData();
+    EXPECT_EQ(Told(client->Errors(), "password tip"), QStringLiteral("密码修改成功!")) << client->Errors().constData();
+
+    // The old password is refused; the saved account removed from the list
+    // leaves the form; the new password typed in logs in.
+    ASSERT_TRUE(TestSupport::WriteAll(accounts, "{\"currentaccount\": " + SavedAccount("8001", "demo8001", false)
+                                                    + ", \"accountlist\": [" + SavedAccount("8001", "demo8001", false)
+                                                    + ", " + SavedAccount("8009", "demo8009", false) + "]}"));
+    client = restarts.Start(standard, "loginlist", QString(), "Newpass2");
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: step logged in"); }, 60000))
+        << client->Errors().constData();
+    const QByteArray told = client->Errors();
+    EXPECT_EQ(Told(told, "loginlist form"), QStringLiteral("8001")) << told.constData();
+    EXPECT_EQ(Told(told, "loginlist refused"), QStringLiteral("用户名或密码错误")) << told.constData();
+    EXPECT_EQ(Told(told, "loginlist cleared password"), QStringLiteral("empty button=0 listshown=1")) << told.constData();
+    EXPECT_FALSE(TestSupport::ReadAll(accounts).contains("ZGVtbzgwMDE=")) << TestSupport::ReadAll(accounts).constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, CommandsProgram,

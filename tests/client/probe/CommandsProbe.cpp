@@ -241,6 +241,29 @@ bool VisitorShown(const QString& vid)
     return false;
 }
 
+// The cells of the visitor's row in the merchants window's visitor monitor.
+QString VisitorRowText(const QString& vid)
+{
+    auto* monitor = Frame() ? Frame()->findChild<UIWSMonitorVisitorWidgetWnd*>() : nullptr;
+    if (!monitor)
+        return QString();
+    for (QAbstractItemView* view : monitor->findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* model = view->model();
+        for (int r = 0; model && r < model->rowCount(); ++r) {
+            QStringList cells;
+            bool mine = false;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QString text = model->index(r, c).data().toString();
+                mine = mine || text.endsWith(vid);
+                cells << text;
+            }
+            if (mine)
+                return cells.join(QLatin1Char('/'));
+        }
+    }
+    return QString();
+}
+
 // What the transcript of the chat on show says.
 QString PageText()
 {
@@ -376,6 +399,7 @@ private:
         WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
         Step(QStringLiteral("open ") + number, [number] {
             Fire(QStringLiteral("c%1-opens").arg(number));
+            Fire(QStringLiteral("v%1-chatting").arg(number));
             Fire(QStringLiteral("c%1-writes").arg(number));
             return true;
         });
@@ -398,6 +422,7 @@ private:
         Tell(QStringLiteral("%1 counts=%2").arg(name, CountsText()));
         Tell(QStringLiteral("%1 page=%2").arg(name, OneLine(PageText())));
         Tell(QStringLiteral("%1 visitor shown=%2").arg(name).arg(VisitorShown(vid) ? 1 : 0));
+        Tell(QStringLiteral("%1 visitor row=%2").arg(name, VisitorRowText(vid)));
     }
 
     // The visitor writes again: the service refuses the message of a chat
@@ -620,30 +645,11 @@ private:
         WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
         const QString oldPassword = qEnvironmentVariable("TV_PROBE_OLD_PASSWORD");
         const QString newPassword = qEnvironmentVariable("TV_PROBE_NEW_PASSWORD");
-        if (Merchants() || qEnvironmentVariableIsSet("TV_PROBE_PERSONAL_PAGE")) {
-            // The portrait opens the personal settings; their password page changes it.
-            Step(QStringLiteral("portrait"), [] {
-                auto* portrait = Frame()->findChild<UIPictureWidgetPanel*>();
-                auto* picture = portrait ? portrait->findChild<WidgetButtonPanel*>(QStringLiteral("m_pictureIcon")) : nullptr;
-                if (!picture || !picture->isVisible())
-                    return false;
-                QEvent enter(QEvent::Enter);
-                QApplication::sendEvent(picture, &enter);
-                QTest::mouseClick(picture, Qt::LeftButton);
-                return true;
-            });
-            Step(QStringLiteral("password page"), [oldPassword, newPassword] {
-                auto* window = FindShown<UIPersonalSettingWnd>();
-                if (!window || !Press(Child<QAbstractButton>(window, "m_modifyPasswordBtn")))
-                    return false;
-                Child<QLineEdit>(window, "m_oldPassword")->setText(oldPassword);
-                Child<QLineEdit>(window, "m_newPassword")->setText(newPassword);
-                Child<QLineEdit>(window, "m_secPassword")->setText(newPassword);
-                return Press(Child<QAbstractButton>(window, "m_modifyBtn"));
-            });
-        } else {
-            // "个人设置" -> "密码重置".
-            Step(QStringLiteral("password menu"), [] {
+        // The merchants window: the portrait opens the personal settings,
+        // whose password page changes it; the standard window: "个人设置" ->
+        // "密码重置".
+        Step(QStringLiteral("password open"), [] {
+            if (!Merchants()) {
                 for (QAction* action : Frame()->findChildren<QAction*>()) {
                     if (action->data().toString() == QLatin1String("modifypassword")) {
                         action->trigger();
@@ -651,17 +657,36 @@ private:
                     }
                 }
                 return false;
-            });
-            Step(QStringLiteral("password dialog"), [oldPassword, newPassword] {
-                auto* dialog = FindShown<UIModifyPasswordWnd>();
-                if (!dialog)
+            }
+            WidgetButtonPanel* picture = nullptr;
+            for (UIPictureWidgetPanel* portrait : Frame()->findChildren<UIPictureWidgetPanel*>()) {
+                auto* icon = portrait->findChild<WidgetButtonPanel*>(QStringLiteral("m_pictureIcon"));
+                if (icon && icon->isVisible())
+                    picture = icon;
+            }
+            if (!picture)
+                return false;
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(picture, &enter);
+            QTest::mouseClick(picture, Qt::LeftButton);
+            return true;
+        });
+        Step(QStringLiteral("password change"), [oldPassword, newPassword] {
+            QWidget* form = FindShown<UIModifyPasswordWnd>();
+            QAbstractButton* confirm = Child<QAbstractButton>(form, "m_okBtn");
+            if (auto* window = FindShown<UIPersonalSettingWnd>()) {
+                if (!Press(Child<QAbstractButton>(window, "m_modifyPasswordBtn")))
                     return false;
-                Child<QLineEdit>(dialog, "m_oldPassword")->setText(oldPassword);
-                Child<QLineEdit>(dialog, "m_newPassword")->setText(newPassword);
-                Child<QLineEdit>(dialog, "m_secPassword")->setText(newPassword);
-                return Press(Child<QAbstractButton>(dialog, "m_okBtn"));
-            });
-        }
+                form = window;
+                confirm = Child<QAbstractButton>(window, "m_modifyBtn");
+            }
+            if (!form)
+                return false;
+            Child<QLineEdit>(form, "m_oldPassword")->setText(oldPassword);
+            Child<QLineEdit>(form, "m_newPassword")->setText(newPassword);
+            Child<QLineEdit>(form, "m_secPassword")->setText(newPassword);
+            return Press(confirm);
+        });
         WaitFor(QStringLiteral("password tip"), [] {
             const QString tip = OpenTipText();
             if (tip.isEmpty())
