@@ -7,6 +7,9 @@
 #include "MChatItemData.h"
 #include "UIWSChatTreeModel.h"
 #include "UIWSRecentChatTreeModel.h"
+#include "UIWSRecentChatTreePanel.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +233,34 @@ TEST_F(ChatListsEdition4, TheRecentListHoldsAtMostFiftyNewestFirst)
     EXPECT_TRUE(heard.OfType(QStringLiteral("ADD_CHAT")).isEmpty());
     EXPECT_EQ(UserIds(recent).size(), UIWSRecentChatTreeModel::kLimit);
     recent.Detach(&heard);
+}
+
+// The panel on the model as the window attaches it: past the cap the model
+// frees its oldest item, and no row may keep it (a click would hand it on).
+TEST_F(ChatListsEdition4, TheRecentPanelDropsTheRowOfAChatTrimmedPastTheCap)
+{
+    UIWSRecentChatTreeModel recent;
+    recent.Init();
+    recent.SetUserId(kAgent);
+    UIWSRecentChatTreePanel panel;
+    recent.Attach(&panel);
+
+    const int total = 60;
+    for (int i = 1; i <= total; ++i)
+        AddChat(Seed(QString::number(i)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(panel.count(), UIWSRecentChatTreeModel::kLimit);
+    const QList<MChatItemData*> items = recent.GetChatItemList();
+    QSignalSpy chosen(&panel, &UIWSRecentChatTreePanel::S_OnRecentChatItemSelectChanged);
+    for (int row = 0; row < panel.count(); ++row) {
+        panel.R_ChatItemClicked(panel.item(row));
+        auto* sent = chosen.last().at(1).value<MChatItemData*>();
+        ASSERT_TRUE(items.contains(sent)) << "row " << row << " hands on an item the model no longer holds";
+    }
+    EXPECT_EQ(panel.RowOrder().first(), QStringLiteral("v%1").arg(total));
+    EXPECT_FALSE(panel.RowOrder().contains(QStringLiteral("v10")));
+    recent.Detach(&panel);
 }
 
 // Both lists hear every selection, so the recent list may hold as current an
