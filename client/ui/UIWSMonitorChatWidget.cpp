@@ -366,8 +366,11 @@ void UIWSMonitorChatWidget::R_OnTransferMeResultOK(bool isOk)
 {
     if (!isOk)
         return;
+    // The agent hears of a missing right before anything else.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermTransChat))
+        return;
     MMonitorChatData* record = GetCurrentMonitorChat();
-    if (!record || !UIPermissionGuard::Permitted(GlobalConst::PermTransChat))
+    if (!record)
         return;
     emit CommonSignalController::GetInstance()->S_OnTransferChatToMe(record->GetUserId(), record->GetChatId(),
                                                                       record->GetCustomerId());
