@@ -468,8 +468,14 @@ void UIBaseChatRecordModel::FlushPendingMessages(const QString& key)
         return;
     const QList<Im_Message*> list = m_pendingMessages.take(key);
     m_pendingOrder.removeAll(key);
-    for (Im_Message* msg : list)
-        ReceiveMessage(*msg);
+    // A watched chat's earlier messages come with its records, in their
+    // order: shown from here as well, they would stand twice.
+    const MChatItemData* item = GetChatItemByChatId(key);
+    const bool watched = item && item->GetChatState() == E_CHATITEM_MONITOR;
+    for (Im_Message* msg : list) {
+        if (!watched)
+            ReceiveMessage(*msg);
+    }
     qDeleteAll(list);
 }
 

@@ -87,11 +87,15 @@ TEST_F(ChatModelsRecordTest, APushedColleaguesChatIsWatchedOnlyWithTheRight)
     EXPECT_TRUE(m_observer.heard.isEmpty());
     EXPECT_EQ(m_model.GetChatItem(QStringLiteral("v7")), nullptr);
 
+    // What arrived before it was watched comes with its records, not twice.
+    Receive(VisitorMessage(QStringLiteral("c7"), QStringLiteral("v7"), E_MSG_MESSAGE, QStringLiteral("earlier")));
     AgentSession::Grant({QStringLiteral("MonitorVisitorChat")});
     emit CommonSignalController::GetInstance()->S_CreateTempChat(chat.data());
     const QList<Heard> added = m_observer.OfType(QStringLiteral("ADD_CHATRECORDVIEW"));
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(added[0].chatState, E_CHATITEM_MONITOR);
+    EXPECT_TRUE(m_observer.OfType(QStringLiteral("DoReceiveVisitorMessage")).isEmpty());
+    EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("c7")), 0);
     m_model.RemoveChatItem(QStringLiteral("v7"));
 }
 
