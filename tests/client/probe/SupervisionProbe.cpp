@@ -186,7 +186,10 @@ private:
                                                                 Node(QStringLiteral("v7001"),
                                                                      E_UI_MODEL_MONITOR_CHAT_VISITOR));
                         },
-                        [watchedItem] { return QStringLiteral("item=") + Flag(watchedItem() != nullptr); },
+                        [this, watchedItem] {
+                            m_watching = watchedItem() != nullptr;
+                            return QStringLiteral("item=") + Flag(m_watching);
+                        },
                         {}};
         AddHistoryCases();
         m_cases << Case{QStringLiteral("write"),
@@ -249,7 +252,8 @@ private:
                         },
                         [this] {
                             QWidget* panel = MonitorPage()->findChild<QWidget*>(QStringLiteral("m_mc_panel"));
-                            return QStringLiteral("item=") + Flag(panel && panel->isVisible());
+                            m_watching = panel && panel->isVisible();
+                            return QStringLiteral("item=") + Flag(m_watching);
                         },
                         {}};
         AddHistoryCases();
@@ -291,11 +295,12 @@ private:
         m_cases << Case{QStringLiteral("history"),
                         [] {},
                         [] { return QStringLiteral("earlier=") + Flag(PageTexts().contains(QStringLiteral("还有白色的吗"))); },
-                        [] { return PageTexts().contains(QStringLiteral("还有白色的吗")); }};
+                        // Nothing is watched without the right: nothing to wait for.
+                        [this] { return !m_watching || PageTexts().contains(QStringLiteral("还有白色的吗")); }};
         m_cases << Case{QStringLiteral("arriving"),
                         [] { TvprotoTesting::FireEvent(QStringLiteral("c7001-later")); },
                         [] { return QStringLiteral("new=") + Flag(PageTexts().contains(QStringLiteral("周末能到吗"))); },
-                        [] { return PageTexts().contains(QStringLiteral("周末能到吗")); }};
+                        [this] { return !m_watching || PageTexts().contains(QStringLiteral("周末能到吗")); }};
     }
 
     // A colleague's chat the service pushes as created: a watched chat with
@@ -367,6 +372,7 @@ private:
     QList<Case> m_cases;
     int m_next = 0;
     bool m_acted = false;
+    bool m_watching = false;
     QElapsedTimer m_since;
 };
 
