@@ -59,6 +59,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -338,6 +339,7 @@ public:
     CommandsHand()
     {
         connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
+        connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetAIChatSizeFinished, this, [this] { ++m_settled; });
         connect(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged, this,
                 [](ELOGINSTATUS, ELOGINSTATUS now) { Tell(QStringLiteral("login %1").arg(int(now))); });
         for (const QString& name : qEnvironmentVariable("TV_COMMANDS_PROBE").split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -391,6 +393,22 @@ private:
             AddLoginList();
         else
             Tell(QStringLiteral("unknown case %1").arg(name));
+    }
+
+    // The service has answered every command sent so far (it answers in the
+    // order it is asked), and what its answers started without delay (the
+    // robot's due actions, the pages' calls) has run too. Nothing is waited
+    // for that might never come: a missing effect shows in the report.
+    void Settle(const QString& name)
+    {
+        Step(name + QStringLiteral(" asks"), [this] {
+            m_settleAsked = m_settled + 1;
+            IProtocolAgent::GetInstance()->GetAIChatSize();
+            return true;
+        });
+        WaitFor(name + QStringLiteral(" answered"), [this] { return m_settled >= m_settleAsked; });
+        auto turns = std::make_shared<int>(0);
+        Step(name + QStringLiteral(" turns"), [turns] { return ++*turns > 2; });
     }
 
     // A visitor's chat opens and the visitor writes; the row comes with the message.
@@ -460,8 +478,7 @@ private:
             }
             return false;
         });
-        WaitFor(QStringLiteral("transferred"), [] { return RowState(QStringLiteral("v1")) == 5; });
-        WaitFor(QStringLiteral("transfer lines"), [] { return PageText().contains(QStringLiteral("对话已经转移")); });
+        Settle(QStringLiteral("transfer"));
         Step(QStringLiteral("transfer report"), [this] {
             Report(QStringLiteral("transfer"), QStringLiteral("v1"));
             return true;
@@ -509,7 +526,7 @@ private:
             Tell(QStringLiteral("block tip=%1").arg(tip));
             return CloseOpenTip();
         });
-        WaitFor(QStringLiteral("blocked"), [] { return RowState(QStringLiteral("v3")) == 5; });
+        Settle(QStringLiteral("block"));
         Step(QStringLiteral("block report"), [this] {
             Report(QStringLiteral("block"), QStringLiteral("v3"));
             return true;
@@ -585,31 +602,23 @@ private:
             return true;
         });
         WaitFor(QStringLiteral("row 4"), [] { return RowState(QStringLiteral("v4")) == 2 && ClickRow(QStringLiteral("v4")); });
-        WaitFor(QStringLiteral("robot greeting"), [] { return PageText().contains(QStringLiteral("我是机器人小T")); });
+        Settle(QStringLiteral("robot greets"));
         Step(QStringLiteral("robot question"), [] {
             Fire(QStringLiteral("c4-asks"));
             return true;
         });
-        WaitFor(QStringLiteral("robot answer"), [] { return PageText().contains(QStringLiteral("支持七天无理由退货")); });
+        Settle(QStringLiteral("robot answers"));
         Step(QStringLiteral("take over"), [this] {
             Tell(QStringLiteral("robot page=%1").arg(OneLine(PageText())));
             return Press(Child<QAbstractButton>(Frame(), "m_robot_joinInBtn"));
         });
         WaitFor(QStringLiteral("taken over"), [] { return PageText().contains(QStringLiteral("该通对话，已被人工接管！")); });
-        // The visitor asks again: the robot's answer to it must be in before the page is read.
-        Step(QStringLiteral("robot asked again"), [this] {
-            m_robotAnswers = 0;
-            connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetAutoReplyMessageFinished, this,
-                    [this](QString, QString, QString, QString type) {
-                        if (type == QLatin1String("message"))
-                            ++m_robotAnswers;
-                    });
+        // The visitor asks again; the robot's answer to it is in before the page is read.
+        Step(QStringLiteral("robot asked again"), [] {
             Fire(QStringLiteral("c4-asks-again"));
             return true;
         });
-        WaitFor(QStringLiteral("robot answered again"), [this] { return m_robotAnswers > 0; });
-        // Its actions, if any, are due at once.
-        Step(QStringLiteral("robot settles"), [this] { return ++m_settleTicks > 2; });
+        Settle(QStringLiteral("robot again"));
         Step(QStringLiteral("robot report"), [this] {
             const QString page = PageText();
             Tell(QStringLiteral("robot answers=%1 takeover=%2")
@@ -751,8 +760,8 @@ private:
     QList<QPair<QString, Run>> m_steps;
     int m_next = 0;
     bool m_busy = false;
-    int m_robotAnswers = 0;
-    int m_settleTicks = 0;
+    int m_settleAsked = 0;
+    int m_settled = 0;
     QPointer<WSLoginWnd> m_login;
 };
 
