@@ -72,6 +72,9 @@ public:
     // names shown for the visitor take its name.
     void StoreVisitorCard(const UICardInfo& card);
 
+    // The chats of every agent that are open now, in opening order.
+    const QList<CommInfo>& OpenChats() const { return m_chats; }
+
     // Answer to IBaseProtocolAgent::DoGetSetting for the per-user settings
     // and the common-phrase facades; never called inside DoGetSetting.
     void DoGetSettingFinished(const QString& code, const QString& reason, const QString& body);

@@ -1,17 +1,16 @@
 #include "ServiceApi.h"
 
+#include "DataSink.h"
 #include "Scenario.h"
 
 #include "SessionService.h"
 
 #include "DbImService.h"
-#include "DbUiChatService.h"
 #include "DbUiColleagueService.h"
 #include "DbUiService.h"
 #include "DbUiVisitorService.h"
 #include "HisotryMessage.h"
 #include "ImHistoryService.h"
-#include "UIChatInfo.h"
 #include "UIUserInfo.h"
 #include "UIVisitorInfo.h"
 #include "UtilsHelper.h"
@@ -52,11 +51,6 @@ QString VisitorName(const Scenario& scenario, const QString& staticId)
 {
     const QString name = Value(scenario.service.cards.value(staticId), "name");
     return name.isEmpty() ? QStringLiteral("访客") : name;
-}
-
-void CountChats(void* context, const QString& customerId, const QList<UIChatInfo*>& chats)
-{
-    static_cast<QHash<QString, int>*>(context)->insert(customerId, chats.size());
 }
 
 QString PresenceOf(const QString& userId, const QString& fallback)
@@ -154,7 +148,8 @@ QByteArray ServiceApi::VisitorTrack(const Scenario& scenario, const QUrlQuery& q
 QByteArray ServiceApi::CustomerMonitor(const Scenario& scenario)
 {
     QHash<QString, int> chats;
-    DbUiService::GetInstance()->ChatService()->Enum(&CountChats, &chats);
+    for (const CommInfo& chat : DataSink::GetInstance()->OpenChats())
+        ++chats[Value(chat, "customerId")];
     QHash<QString, QString> departments;
     for (const CommInfo& department : scenario.departments)
         departments.insert(Value(department, "departmentId"), Value(department, "departmentName"));
@@ -175,7 +170,10 @@ QByteArray ServiceApi::CustomerMonitor(const Scenario& scenario)
     QString ownId;
     if (UIUserInfo* user = SessionService::GetInstance()->UserInfo()) {
         ownId = user->UserId();
-        add(ownId, user->RealName(), QString(), QString(), QStringLiteral("1"));
+        const ScenarioAccount* account = scenario.FindAccount(ownId);
+        const CommInfo agent = account ? account->agent : CommInfo();
+        add(ownId, user->RealName(), Value(agent, "departmentId"), Value(agent, "departmentName"),
+            QStringLiteral("1"));
     }
     for (const CommInfo& colleague : scenario.colleagues) {
         const QString userId = Value(colleague, "userId");

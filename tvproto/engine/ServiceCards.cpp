@@ -22,8 +22,11 @@ UICardInfo ServiceCards::CardOf(const QString& staticId, const ScenarioAnswer& a
             fields.SetValueByKey(it.key(), it.value().toVariant().toString());
     }
     UICardInfo card = RecordBuilder::Card(fields);
-    // The card's own server id is not a form field.
-    card.Id(fields.GetValueByKey(QStringLiteral("id")));
+    // The card's own server id is not a form field; a card the service keeps always has one.
+    QString id = fields.GetValueByKey(QStringLiteral("id"));
+    if (id.isEmpty() && scenario.service.cards.contains(staticId))
+        id = QStringLiteral("card-") + staticId;
+    card.Id(id);
     card.VisitorStaticId(staticId);
     return card;
 }
