@@ -125,12 +125,13 @@ protected:
         : StandInTest(ServiceScenario("127.0.0.1:0"))
     {
     }
+    // Logged in, with what the service holds at login announced.
     void LogIn()
     {
+        QSignalSpy announced(IProtocolAgent::GetInstance(), &IProtocolAgent::S_AddMonitorVisitorList);
         SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("right"));
         SessionService::GetInstance()->Login();
-        ASSERT_TRUE(TvTestTime::WaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; },
-                                        5000));
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return announced.count() > 0; }, 5000));
     }
     const QList<QPair<QByteArray, QByteArray>> m_token = {{"token", "tok-secret-1"}};
 };

@@ -1,16 +1,14 @@
 #include "ServiceApi.h"
 
+#include "ChatRecordBook.h"
 #include "DataSink.h"
 #include "Scenario.h"
 
 #include "SessionService.h"
 
-#include "DbImService.h"
 #include "DbUiColleagueService.h"
 #include "DbUiService.h"
 #include "DbUiVisitorService.h"
-#include "HisotryMessage.h"
-#include "ImHistoryService.h"
 #include "UIUserInfo.h"
 #include "UIVisitorInfo.h"
 #include "UtilsHelper.h"
@@ -53,6 +51,18 @@ QString VisitorName(const Scenario& scenario, const QString& staticId)
     return name.isEmpty() ? QStringLiteral("访客") : name;
 }
 
+QString AgentName(const Scenario& scenario, const QString& userId)
+{
+    const UIUserInfo* user = SessionService::GetInstance()->UserInfo();
+    if (user && user->UserId() == userId)
+        return user->RealName();
+    for (const CommInfo& colleague : scenario.colleagues) {
+        if (Value(colleague, "userId") == userId)
+            return Value(colleague, "realName");
+    }
+    return userId;
+}
+
 QString PresenceOf(const QString& userId, const QString& fallback)
 {
     const EPRESENCESTATUS status = DbUiService::GetInstance()->ColleagueService()->GetPresenceStatusByID(userId);
@@ -86,30 +96,32 @@ ServiceApi::Outcome ServiceApi::Answer(const Scenario& scenario, const QUrlQuery
     return Answered;
 }
 
-// The visitor's earlier chats from the scenario, then the messages of this
-// session's chats as the service played them.
+// The visitor's earlier chats from the scenario, then the messages of the
+// chat asked for as the service keeps them (played, sent, held at login).
 QByteArray ServiceApi::VisitorRecords(const Scenario& scenario, const QUrlQuery& query)
 {
     const QString staticId = query.queryItemValue(QStringLiteral("staticid"), QUrl::FullyDecoded);
     const QString vid = query.queryItemValue(QStringLiteral("vid"), QUrl::FullyDecoded);
+    const QString chatId = query.queryItemValue(QStringLiteral("chatid"), QUrl::FullyDecoded);
     QJsonArray list;
     if (!staticId.isEmpty()) {
         for (const CommInfo& record : scenario.service.history.value(staticId))
             list.append(Object(record));
     }
-    if (!vid.isEmpty()) {
-        const QString name = VisitorName(scenario, staticId);
-        for (const HisotryMessage* message : DbImService::GetInstance()->HistoryService()->GetHistoryListByVid(vid)) {
-            if (!message || message->text.isEmpty())
-                continue;
-            QJsonObject line;
-            line.insert(QStringLiteral("chatId"), message->chatId);
-            line.insert(QStringLiteral("from"), QStringLiteral("visitor"));
-            line.insert(QStringLiteral("name"), name);
-            line.insert(QStringLiteral("time"), message->time.toString(QLatin1String(kTimeFormat)));
-            line.insert(QStringLiteral("msg"), message->text);
-            list.append(line);
-        }
+    if (chatId.isEmpty())
+        return ListAnswer(list);
+    const QJsonArray kept = QJsonDocument::fromJson(ChatRecordBook::GetInstance()->RecordsOf(chatId).toUtf8()).array();
+    for (const QJsonValue& entry : kept) {
+        const QJsonObject record = entry.toObject();
+        const QString sender = record.value(QStringLiteral("sendId")).toString();
+        const bool fromVisitor = !vid.isEmpty() && sender == vid;
+        QJsonObject line;
+        line.insert(QStringLiteral("chatId"), chatId);
+        line.insert(QStringLiteral("from"), fromVisitor ? QStringLiteral("visitor") : QStringLiteral("customer"));
+        line.insert(QStringLiteral("name"), fromVisitor ? VisitorName(scenario, staticId) : AgentName(scenario, sender));
+        line.insert(QStringLiteral("time"), record.value(QStringLiteral("time")).toString());
+        line.insert(QStringLiteral("msg"), record.value(QStringLiteral("body")).toString());
+        list.append(line);
     }
     return ListAnswer(list);
 }
