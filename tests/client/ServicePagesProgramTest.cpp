@@ -356,12 +356,16 @@ TEST_P(ServicePagesProgram, PagesAreFilledAndEveryPageButtonOpensTheServicesPage
         pages.Send(request.line);
         const unsigned long window = WaitForShownWindow(display, title.toUtf8(), 30000);
         EXPECT_NE(window, 0ul) << title.toStdString();
-        if (window)
+        // The title comes with the page; its paint a moment later.
+        EXPECT_TRUE(window && TvTestTime::WaitFor([&] {
             picture = WindowPicture(display, window);
+            return ScreenshotSupport::SampledColours(picture, 4) > 3;
+        }, 10000)) << title.toStdString() << ": the page window looks blank ("
+                    << ScreenshotSupport::SampledColours(picture, 4) << " colours, " << picture.width() << "x"
+                    << picture.height() << ")";
     }
     screen.Close();
     ASSERT_FALSE(picture.isNull());
-    EXPECT_GT(ScreenshotSupport::SampledColours(picture, 4), 3) << "the page window looks blank";
     EXPECT_TRUE(ScreenshotSupport::KeepShot(
         picture, QStringLiteral("pages-%1-page-window.png").arg(QLatin1String(GetParam().name))));
 }

@@ -219,17 +219,39 @@ private:
         }
     }
 
-    // Waits until the page of the view has settled, then tells its text.
-    Action ReadPage(const QString& what, std::function<QWebView*()> view, const QString& shot)
+    // Waits until the page of the panel has settled, then tells its text.
+    Action ReadPage(const QString& what, std::function<UIWebPagePanel*()> panel)
     {
-        return [this, what, view, shot] {
-            QWebView* web = view();
+        return [this, what, panel] {
+            UIWebPagePanel* found = panel();
+            QWebView* web = found ? found->WebView() : nullptr;
             m_seen = web ? web->url().toString() + QStringLiteral(" ") + PageText(web) : QStringLiteral("no page");
             if (!PageSettled(web))
                 return false;
             Tell(what + QStringLiteral(" address"), web->url().scheme() + QStringLiteral(":") + web->url().path());
             Tell(what, PageText(web));
-            Shot(shot, web);
+            Shot(what + QStringLiteral(".png"), web);
+            return true;
+        };
+    }
+
+    std::function<UIWebPagePanel*()> Panel(const char* name) const
+    {
+        return [this, name] { return Find<UIWebPagePanel>(name); };
+    }
+
+    // Once the card shows the scenario's values, tells them.
+    Action ReadCard(const char* panelName, std::function<void()> open)
+    {
+        return [this, panelName, open] {
+            open();
+            auto* card = Find<QWidget>(panelName);
+            const QString values = CardValues(card);
+            m_seen = values;
+            if (!values.contains(QStringLiteral("mobile=1")))
+                return false;
+            Tell(QStringLiteral("card"), values);
+            Shot(QStringLiteral("card.png"), card);
             return true;
         };
     }
@@ -303,6 +325,8 @@ private:
             Tell(QStringLiteral("web window title"), window->windowTitle());
             Tell(QStringLiteral("web window"), PageText(web));
             Shot(QStringLiteral("web-window.png"), window);
+            // The agent closes it again.
+            window->close();
             return true;
         };
     }
@@ -330,29 +354,13 @@ private:
             ShowTabOf(history);
             return true;
         };
-        m_steps << ReadPage(QStringLiteral("history"), [this] {
-            auto* panel = Find<UIWebPagePanel>("m_historyWidgetPanel");
-            return panel ? panel->WebView() : nullptr;
-        }, QStringLiteral("history.png"));
+        m_steps << ReadPage(QStringLiteral("history"), Panel("m_historyWidgetPanel"));
         m_steps << [this] {
             ShowTabOf(Find<UIWebPagePanel>("m_tarckWidgetPanel"));
             return true;
         };
-        m_steps << ReadPage(QStringLiteral("track"), [this] {
-            auto* panel = Find<UIWebPagePanel>("m_tarckWidgetPanel");
-            return panel ? panel->WebView() : nullptr;
-        }, QStringLiteral("track.png"));
-        m_steps << [this] {
-            auto* card = Find<QWidget>("m_cardPanel");
-            ShowTabOf(card);
-            const QString values = CardValues(card);
-            m_seen = values;
-            if (!values.contains(QStringLiteral("mobile=1")))
-                return false;
-            Tell(QStringLiteral("card"), values);
-            Shot(QStringLiteral("card.png"), card);
-            return true;
-        };
+        m_steps << ReadPage(QStringLiteral("track"), Panel("m_tarckWidgetPanel"));
+        m_steps << ReadCard("m_cardPanel", [this] { ShowTabOf(Find<QWidget>("m_cardPanel")); });
         m_steps << [this] {
             ShowTabOf(StandardPhraseTree());
             return true;
@@ -430,25 +438,12 @@ private:
             Shot(QStringLiteral("chat.png"), header);
             return true;
         };
-        m_steps << [this] {
-            Click(Find<QWidget>("m_my_chat_visitorCardBtn"));
-            auto* card = Find<QWidget>("m_my_chat_cardPanel");
-            const QString values = CardValues(card);
-            m_seen = values;
-            if (!values.contains(QStringLiteral("mobile=1")))
-                return false;
-            Tell(QStringLiteral("card"), values);
-            Shot(QStringLiteral("card.png"), card);
-            return true;
-        };
+        m_steps << ReadCard("m_my_chat_cardPanel", [this] { Click(Find<QWidget>("m_my_chat_visitorCardBtn")); });
         m_steps << [this] {
             Click(Find<QWidget>("m_my_chat_visitorTrackBtn"));
             return true;
         };
-        m_steps << ReadPage(QStringLiteral("track"), [this] {
-            auto* panel = Find<UIWebPagePanel>("m_my_chat_tarckWidgetPanel");
-            return panel ? panel->WebView() : nullptr;
-        }, QStringLiteral("track.png"));
+        m_steps << ReadPage(QStringLiteral("track"), Panel("m_my_chat_tarckWidgetPanel"));
         m_steps << [this] {
             auto* tools = Find<QWidget>("m_my_chat_toolBarPanel");
             auto* history = tools ? tools->findChild<QWidget*>(QStringLiteral("m_btn_aa_history")) : nullptr;
@@ -460,19 +455,15 @@ private:
         m_steps << ReadPage(QStringLiteral("history"), [this] {
             // The chat-monitor page has a history panel of the same name.
             auto* chat = Find<QWidget>("m_my_chat_widget");
-            auto* panel = chat ? chat->findChild<UIWebPagePanel*>(QStringLiteral("m_mc_historyWidgetPanel")) : nullptr;
-            return panel ? panel->WebView() : nullptr;
-        }, QStringLiteral("history.png"));
+            return chat ? chat->findChild<UIWebPagePanel*>(QStringLiteral("m_mc_historyWidgetPanel")) : nullptr;
+        });
         m_steps << ReadPhrases(&PagesHand::MerchantsPhraseTree);
         m_steps << ReadPhrasesAgain(&PagesHand::MerchantsPhraseTree);
         m_steps << [this] {
             Click(Find<QWidget>("m_monitorCustomerBtn"));
             return true;
         };
-        m_steps << ReadPage(QStringLiteral("monitor"), [this] {
-            auto* panel = Find<UIWebPagePanel>("m_customerMonitorPanel");
-            return panel ? panel->WebView() : nullptr;
-        }, QStringLiteral("monitor.png"));
+        m_steps << ReadPage(QStringLiteral("monitor"), Panel("m_customerMonitorPanel"));
         m_steps << ClickButton("m_consoleCenterBtn");
         for (const char* name : {"m_viewCardBtn", "m_viewMessageBtn", "m_viewChatRecordBtn", "m_registformBtn",
                                  "m_data_report_Btn", "m_process_dianosis_Btn"}) {
