@@ -4,6 +4,7 @@
 #include "DataSink.h"
 #include "RecordBuilder.h"
 #include "Scenario.h"
+#include "ScenarioEngine.h"
 
 #include "IProtocolAgent.h"
 #include "LoginService.h"
@@ -71,12 +72,14 @@ const QHash<QString, Handler>& Handlers()
           [](const ScenarioEvent& e) {
               DataSink::GetInstance()->AddChat(e.data);
               emit IProtocolAgent::GetInstance()->S_CreateTempChat(RecordBuilder::Chat(e.data));
+              ScenarioEngine::GetInstance()->PushVisitorCard(Value(e, "staticId"));
           } },
         { QStringLiteral("chatTransfer"),
           [](const ScenarioEvent& e) {
               DataSink::GetInstance()->AddChat(e.data);
               emit IProtocolAgent::GetInstance()->S_CreateTransferChat(RecordBuilder::Chat(e.data),
                                                                        Value(e, "msgData"));
+              ScenarioEngine::GetInstance()->PushVisitorCard(Value(e, "staticId"));
           } },
         { QStringLiteral("message"),
           [](const ScenarioEvent& e) {
