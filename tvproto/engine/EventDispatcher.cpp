@@ -132,6 +132,8 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("leaveWordCount"),
           [](const ScenarioEvent& e) { emit IProtocolAgent::GetInstance()->S_GetLeaveWordEnd(Value(e, "count")); } },
+        { QStringLiteral("moreCount"),
+          [](const ScenarioEvent& e) { emit IProtocolAgent::GetInstance()->S_GetMoreCountEnd(e.data); } },
         { QStringLiteral("aiMessage"),
           [](const ScenarioEvent& e) {
               emit IProtocolAgent::GetInstance()->S_ReceiveAIMessage(Value(e, "vid"), Value(e, "chatId"),
