@@ -4,6 +4,7 @@
 #include "DataSink.h"
 #include "RecordBuilder.h"
 #include "Scenario.h"
+#include "ScenarioEngine.h"
 #include "ServiceState.h"
 
 #include "IProtocolAgent.h"
@@ -77,6 +78,7 @@ const QHash<QString, Handler>& Handlers()
               ServiceState::GetInstance()->ChatOpened(Value(e, "chatId"));
               DataSink::GetInstance()->AddChat(e.data);
               emit IProtocolAgent::GetInstance()->S_CreateTempChat(RecordBuilder::Chat(e.data));
+              ScenarioEngine::GetInstance()->PushVisitorCard(Value(e, "staticId"));
           } },
         { QStringLiteral("chatTransfer"),
           [](const ScenarioEvent& e) {
@@ -84,6 +86,7 @@ const QHash<QString, Handler>& Handlers()
               DataSink::GetInstance()->AddChat(e.data);
               emit IProtocolAgent::GetInstance()->S_CreateTransferChat(RecordBuilder::Chat(e.data),
                                                                        Value(e, "msgData"));
+              ScenarioEngine::GetInstance()->PushVisitorCard(Value(e, "staticId"));
           } },
         { QStringLiteral("message"),
           [](const ScenarioEvent& e) {
@@ -137,6 +140,8 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("leaveWordCount"),
           [](const ScenarioEvent& e) { emit IProtocolAgent::GetInstance()->S_GetLeaveWordEnd(Value(e, "count")); } },
+        { QStringLiteral("moreCount"),
+          [](const ScenarioEvent& e) { emit IProtocolAgent::GetInstance()->S_GetMoreCountEnd(e.data); } },
         { QStringLiteral("aiMessage"),
           [](const ScenarioEvent& e) {
               emit IProtocolAgent::GetInstance()->S_ReceiveAIMessage(Value(e, "vid"), Value(e, "chatId"),

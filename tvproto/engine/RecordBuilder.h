@@ -39,6 +39,6 @@ public:
     // Fills a site record the other-lists store made.
     static void FillSite(const CommInfo& data, UISiteInfo* site);
     // A phrase tree in the layout of the phrase files ("id", "title",
-    // "content", "hotkey", "isdir", "children") under one folder root.
+    // "content", "hotkey", "isdir", "children") under the company's root.
     static std::unique_ptr<UICommonWordInfo> PhraseTree(const QJsonArray& nodes);
 };

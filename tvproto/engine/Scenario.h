@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "ServiceData.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -85,4 +86,6 @@ public:
     ScenarioRobot robot;
     QList<ScenarioEvent> events;
     QMap<QString, ScenarioAnswer> answers;
+    // The web side of the service and what it knows of the visitors.
+    ServiceData service;
 };
