@@ -89,7 +89,6 @@ public:
     QString UserId() const { return m_userId; }
     // The open chat of that id into out; false when it is not open.
     bool FindOpenChat(const QString& chatId, CommInfo* out) const;
-    QList<CommInfo> OpenChats() const { return m_chats; }
     QList<CommInfo> Visitors() const;
     // The chat moves to another agent: its owner in the next batch, and the
     // conversation store holds it only while it is the agent's own.

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QUrlQuery>
 
 namespace {
@@ -166,7 +167,9 @@ void BlockVisitor(const ProtoCommand& command)
     }
     state->Block(QString(), type == QLatin1String("0") ? id : QString(), type == QLatin1String("0") ? QString() : ip);
     Log(QStringLiteral("visitor blocked: %1 visit(s) known").arg(vids.size()));
-    for (const CommInfo& chat : sink->OpenChats()) {
+    // A copy: ending a chat takes it out of the open chats.
+    const QList<CommInfo> open = sink->OpenChats();
+    for (const CommInfo& chat : open) {
         if (vids.contains(Value(chat, "vid")))
             EndChat(chat, kClosedByAgent, !state->AgentAskedToClose(Value(chat, "chatId")));
     }

@@ -6,6 +6,8 @@
 // to run, in order, separated by commas. The scenario's visitors open their
 // chats and write when the hand fires their events, so nothing waits on a
 // clock of the scenario.
+#include "ProbeWidgets.h"
+
 #include "BaseWnd.h"
 #include "ClientStartup.h"
 #include "IProtocolAgent.h"
@@ -72,21 +74,6 @@ void Tell(const QString& text)
 QString OneLine(QString text)
 {
     return text.replace(QLatin1Char('\n'), QStringLiteral(" | "));
-}
-
-// A shown top-level window that is, or holds, a widget of that type.
-template <class T>
-T* FindShown()
-{
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible())
-            continue;
-        if (auto* widget = qobject_cast<T*>(top))
-            return widget;
-        if (auto* widget = top->findChild<T*>())
-            return widget;
-    }
-    return nullptr;
 }
 
 template <class T>
@@ -443,10 +430,15 @@ private:
         Tell(QStringLiteral("%1 visitor row=%2").arg(name, VisitorRowText(vid)));
     }
 
-    // The visitor writes again: the service refuses the message of a chat
-    // that ended or left the agent, so the row does not come back.
-    void WritesAgain(const QString& name, const QString& number)
+    // What the agent sees after the command; then the visitor writes again:
+    // the service refuses the message of a chat that ended or left the
+    // agent, so the row does not come back.
+    void ReportThenWritesAgain(const QString& name, const QString& number)
     {
+        Step(name + QStringLiteral(" report"), [this, name, number] {
+            Report(name, QStringLiteral("v") + number);
+            return true;
+        });
         Step(name + QStringLiteral(" writes again"), [number] {
             Fire(QStringLiteral("c%1-writes-again").arg(number));
             return true;
@@ -479,11 +471,7 @@ private:
             return false;
         });
         Settle(QStringLiteral("transfer"));
-        Step(QStringLiteral("transfer report"), [this] {
-            Report(QStringLiteral("transfer"), QStringLiteral("v1"));
-            return true;
-        });
-        WritesAgain(QStringLiteral("transfer"), QStringLiteral("1"));
+        ReportThenWritesAgain(QStringLiteral("transfer"), QStringLiteral("1"));
     }
 
     void AddClose()
@@ -503,11 +491,7 @@ private:
             return true;
         });
         WaitFor(QStringLiteral("closed"), [] { return FindRow(QStringLiteral("v2")).item == nullptr; });
-        Step(QStringLiteral("close report"), [this] {
-            Report(QStringLiteral("close"), QStringLiteral("v2"));
-            return true;
-        });
-        WritesAgain(QStringLiteral("close"), QStringLiteral("2"));
+        ReportThenWritesAgain(QStringLiteral("close"), QStringLiteral("2"));
     }
 
     void AddBlock()
@@ -527,11 +511,7 @@ private:
             return CloseOpenTip();
         });
         Settle(QStringLiteral("block"));
-        Step(QStringLiteral("block report"), [this] {
-            Report(QStringLiteral("block"), QStringLiteral("v3"));
-            return true;
-        });
-        WritesAgain(QStringLiteral("block"), QStringLiteral("3"));
+        ReportThenWritesAgain(QStringLiteral("block"), QStringLiteral("3"));
     }
 
     void AddAutoReply()
