@@ -14,7 +14,6 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiVisitorService.h"
-#include "DbUiVisitorSignal.h"
 #include "TvTestTime.h"
 
 #include <QFile>

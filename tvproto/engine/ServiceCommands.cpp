@@ -170,8 +170,9 @@ void BlockVisitor(const ProtoCommand& command)
     // A copy: ending a chat takes it out of the open chats.
     const QList<CommInfo> open = sink->OpenChats();
     for (const CommInfo& chat : open) {
+        const QString chatId = Value(chat, "chatId");
         if (vids.contains(Value(chat, "vid")))
-            EndChat(chat, kClosedByAgent, !state->AgentAskedToClose(Value(chat, "chatId")));
+            EndChat(chat, kClosedByAgent, !state->AgentAskedToClose(chatId) && !state->HiddenFromAgent(chatId));
     }
     for (const QString& vid : qAsConst(vids)) {
         sink->RemoveWaitQueueEntry(vid);
