@@ -9,6 +9,7 @@
 #include "DbUiColleagueService.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiConversationService.h"
+#include "DbUiEmotionService.h"
 #include "DbUiOtherService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
@@ -156,6 +157,16 @@ void DataSink::LoadServerSettings(const ScenarioAccount& account)
     WriteProtocolLog(QStringLiteral("company configuration: %1 keys, %2 permissions")
                          .arg(account.companyConfig.GetInfoSize())
                          .arg(account.permissions.size()));
+}
+
+void DataSink::LoadEmotions()
+{
+    // The table is read once a process: a second load would only replace the
+    // records that a picker or page may still be reading.
+    if (m_emotionsLoaded)
+        return;
+    m_emotionsLoaded = true;
+    Stores()->EmotionService()->LoadEmotionConfig();
 }
 
 void DataSink::LoadCommonWords(const QJsonArray& companyPhrases)

@@ -41,6 +41,8 @@ public:
     void LoadServerSettings(const ScenarioAccount& account);
     // The agent's own phrases from the local file and the company's tree.
     void LoadCommonWords(const QJsonArray& companyPhrases);
+    // The emoticon table of "emotion.conf" in the program's folder.
+    void LoadEmotions();
     // Writes the agent's own phrases to their file.
     void SaveCommonWords();
     void FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues);
@@ -94,4 +96,5 @@ private:
     QList<CommInfo> m_chats;    // open chats of every agent, in opening order
     QHash<QString, CommInfo> m_visitors; // visitors on the sites by vid
     QStringList m_visitorOrder;          // their vids in arrival order
+    bool m_emotionsLoaded = false;       // "emotion.conf" read in this process
 };

@@ -119,6 +119,7 @@ void ScenarioEngine::FinishLogin(const QString& user, const QString& password)
     sink->InitPersonalConfig(account->id);
     sink->LoadServerSettings(*account);
     sink->LoadCommonWords(m_scenario.companyPhrases);
+    sink->LoadEmotions();
     sink->FillColleagues(m_scenario.departments, m_scenario.colleagues);
     sink->FillSites(m_scenario.sites);
     sink->FillSummaryTags(m_scenario.summaryTags);
