@@ -223,6 +223,15 @@
         ["cusType", "访客类型"], ["chatType", "对话类型"], ["chatid", "对话ID"]
     ];
 
+    // The service names the visitor's device by a code word.
+    var deviceNames = { "pc": "电脑", "phone": "手机", "wx": "微信" };
+
+    function shownValue(key, value) {
+        if (key === "device" && deviceNames.hasOwnProperty(value))
+            return deviceNames[value];
+        return value;
+    }
+
     function infoRow(rows, label, value) {
         rows.push(label + "：" + value);
     }
@@ -251,7 +260,11 @@
     window.JsSetHistoryRecode = function (record) {
         if (!isObject(record))
             return;
-        append(line(record, true));
+        var element = line(record, true);
+        append(element);
+        // The agent's answer: what was unread has been read.
+        if (element.className.indexOf("customer") >= 0)
+            clearUnread();
     };
 
     window.AddSystemInfo = function (message) {
@@ -295,7 +308,7 @@
             for (var i = 0; i < visitorLabels.length; ++i) {
                 var value = text(info[visitorLabels[i][0]]);
                 if (value)
-                    infoRow(rows, visitorLabels[i][1], value);
+                    infoRow(rows, visitorLabels[i][1], shownValue(visitorLabels[i][0], value));
             }
         }
         if (isObject(extra)) {
@@ -340,17 +353,33 @@
         }
     };
 
+    function clearUnread() {
+        var box = document.getElementById("unread");
+        box.className = "";
+        box.textContent = "";
+    }
+
     window.JsSetUnread = function (info) {
         var box = document.getElementById("unread");
         var count = isObject(info) ? parseInt(text(info.unreadmsg), 10) : 0;
         if (!(count > 0)) {
-            box.className = "";
-            box.textContent = "";
+            clearUnread();
             return;
         }
         box.textContent = count + " 条未读消息";
         box.className = "shown";
     };
+
+    // Read: the agent clicks the count, or scrolls down to the end of the chat.
+    document.getElementById("unread").addEventListener("click", function () {
+        clearUnread();
+        followBottom = true;
+        scrollBottom();
+    });
+    window.addEventListener("mousewheel", function (event) {
+        if (event.wheelDelta < 0 && nearBottom())
+            clearUnread();
+    });
 
     window.bubbleFlag = function (on) {
         document.body.className = on === true ? "bubble" : "";

@@ -1,4 +1,5 @@
 #include "BaseWnd.h"
+#include "UIOwnedWindows.h"
 
 #include "ui_BaseWnd.h"
 
@@ -332,6 +333,8 @@ void BaseWnd::slotShowWnd()
     raise();
     show();
     activateWindow();
+    // Its own dialogs and pop-ups stay above it.
+    UIOwnedWindows::RaiseAbove(this);
 }
 
 void BaseWnd::R_BubbleTipShowMessage(QString title, QString msg)

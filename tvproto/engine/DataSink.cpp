@@ -13,6 +13,7 @@
 #include "DbUiOtherService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiSummarizeInfoService.h"
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "DbUiVisitorColService.h"
@@ -38,6 +39,7 @@
 #include "ImHistoryService.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 
 #include <vector>
@@ -159,6 +161,14 @@ void DataSink::LoadServerSettings(const ScenarioAccount& account)
                          .arg(account.permissions.size()));
 }
 
+void DataSink::LoadMenuIcons(const QJsonArray& icons)
+{
+    if (icons.isEmpty())
+        return;
+    Stores()->PersonalConfigService()->SetIcon2String(
+        QString::fromUtf8(QJsonDocument(icons).toJson(QJsonDocument::Compact)));
+}
+
 void DataSink::LoadEmotions()
 {
     // The table is read once a process: a second load would only replace the
@@ -237,6 +247,12 @@ void DataSink::FillSummaryTags(const QList<CommInfo>& tags)
         tag.ParentId(QStringLiteral("0"));
         lists->AddSummaryTag(tag);
     }
+}
+
+void DataSink::FillSummaryCategories(const QJsonArray& categories)
+{
+    const std::unique_ptr<UISummarizeInfo> tree = RecordBuilder::SummaryCategoryTree(categories);
+    Stores()->SummarizeInfoService()->SetSummarizeInfo(*tree);
 }
 
 void DataSink::FillVisitorColumns(const QList<CommInfo>& columns)

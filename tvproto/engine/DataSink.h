@@ -43,6 +43,9 @@ public:
     void LoadCommonWords(const QJsonArray& companyPhrases);
     // The emoticon table of "emotion.conf" in the program's folder.
     void LoadEmotions();
+    void FillSummaryCategories(const QJsonArray& categories);
+    // The company's menu entries (work orders, card allocation, ...).
+    void LoadMenuIcons(const QJsonArray& icons);
     // Writes the agent's own phrases to their file.
     void SaveCommonWords();
     void FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues);
