@@ -124,10 +124,19 @@
         return parts[parts.length - 1] || text(url);
     }
 
+    // The agent's own pictures come as local paths: made into file addresses
+    // here, so no character of the path is read as part of an address.
+    function pictureAddress(src) {
+        var value = text(src);
+        if (value.charAt(0) !== "/")
+            return value;
+        return "file://" + value.split("/").map(encodeURIComponent).join("/");
+    }
+
     function pictureElement(messageId, src) {
         var img = document.createElement("img");
         img.className = "picture";
-        img.setAttribute("src", text(src));
+        img.setAttribute("src", pictureAddress(src));
         img.onclick = function () {
             var b = bridge();
             if (b && b.OpenPicture)
@@ -277,7 +286,7 @@
     window.UpdatePicturePath = function (messageId, path) {
         var img = state.pictures[text(messageId)];
         if (img)
-            img.setAttribute("src", text(path));
+            img.setAttribute("src", pictureAddress(path));
     };
 
     window.JsSetFont = function (font, side) {

@@ -16,9 +16,7 @@
 #include "UtilsHelper.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QHash>
-#include <QUrl>
 #include <QWebPage>
 #include <QWebView>
 
@@ -168,7 +166,7 @@ bool JsNewChatHelper::FillRecord(MMessageItemData* message, bool received, JsCha
         return true;
     case 10:
         record->msgType = QStringLiteral("screenShots");
-        record->fileUrl = LocalPictureUrl(message->GetFileName());
+        record->fileUrl = message->GetFileName();
         if (received) {
             DownloadPictureUrl(record->messageId, record->fileUrl);
             record->fileUrl = loading;
@@ -177,15 +175,6 @@ bool JsNewChatHelper::FillRecord(MMessageItemData* message, bool received, JsCha
     default:
         return false;
     }
-}
-
-// The agent's own picture is a local file: the page takes it as a file
-// address, whatever characters its path holds.
-QString JsNewChatHelper::LocalPictureUrl(const QString& fileName)
-{
-    if (!QDir::isAbsolutePath(fileName))
-        return fileName;
-    return QUrl::fromLocalFile(fileName).toString(QUrl::FullyEncoded);
 }
 
 void JsNewChatHelper::SendRecord(const JsChatRecord& record)

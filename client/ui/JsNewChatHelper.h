@@ -69,7 +69,6 @@ private slots:
 private:
     void SendRecord(const JsChatRecord& record);
     bool FillRecord(MMessageItemData* message, bool received, JsChatRecord* record);
-    static QString LocalPictureUrl(const QString& fileName);
     void SendUserInfo();
 
     std::unique_ptr<MChatItemData> m_item;

@@ -56,6 +56,10 @@ protected:
         QWindow* window = widget->windowHandle();
         if (!window || !frame->windowHandle() || window->transientParent())
             return false;
+        // The window system keeps only dialogs above the window they name:
+        // a plain window of ours is shown as one (before it is mapped).
+        if (window->type() == Qt::Window)
+            window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Dialog);
         window->setTransientParent(frame->windowHandle());
         PlaceOver(widget, frame);
         return false;

@@ -39,6 +39,7 @@ TEST(FurnitureClickedLabel, LongAddressIsCutWithAnEllipsisAndReportedWhole)
     const QString address = QStringLiteral("http://shop.example.com/<b>very</b>/long/path/to/a/product/page.html?id=1");
     ClickedLabel label(nullptr);
     label.resize(120, 20);
+    label.show();
     label.SetLink(address);
     EXPECT_TRUE(label.text().endsWith(QChar(0x2026))) << label.text().toStdString();
     EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
