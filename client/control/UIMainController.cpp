@@ -6,6 +6,7 @@
 #include "CTabItemInfo.h"
 #include "CommonSignalController.h"
 #include "GToviraFramework.h"
+#include "DbUiColleagueService.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
 #include "IGlobalHotKey.h"
@@ -171,7 +172,7 @@ void UIMainController::BuildMainFrame()
     UILoginData* login = DbUiService::GetInstance()->UserInfoService()->LoginData();
     if (!login)
         login = SessionService::GetInstance()->LoginData();
-    m_mainFrame->SetPresenceIcon(PresenceOfLoginState(login ? login->UserState() : 0));
+    SetPresenceIcon(PresenceOfLoginState(login ? login->UserState() : 0));
     RefreshAutoReplyState();
     InitTabPages();
     m_mainFrame->SetTitle(UISingleton<IUIController>::GetInstance()->GetConfigValue(
@@ -425,6 +426,21 @@ void UIMainController::SetPresenceIcon(EPRESENCESTATUS state)
 {
     if (m_mainFrame)
         m_mainFrame->SetPresenceIcon(state);
+    ShowOwnPresence(state);
+}
+
+void UIMainController::ShowOwnPresence(EPRESENCESTATUS state)
+{
+    // The colleague list does not carry the agent; the agent's own entry
+    // under the watched chats reads its state from the same store.
+    if (m_userId.isEmpty())
+        return;
+    DbUiColleagueService* colleagues = DbUiService::GetInstance()->ColleagueService();
+    const EPRESENCESTATUS old = colleagues->GetPresenceStatusByID(m_userId);
+    if (old == state)
+        return;
+    colleagues->SetPresenceStatus(m_userId, state);
+    UIContactTreeModel::GetInstance()->OwnPresenceChanged(old, state);
 }
 
 BaseWnd* UIMainController::GetMainFrame() const

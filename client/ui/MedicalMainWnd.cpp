@@ -66,6 +66,8 @@
 
 #if __has_include("UIShieldVisitorWnd.h")
 #include "UIShieldVisitorWnd.h"
+#include "UILockWnd.h"
+#include "UISettingCommonWordWnd.h"
 #define TV_HAS_SHIELD_VISITOR_WND 1
 #endif
 
@@ -1339,8 +1341,52 @@ void MedicalMainWnd::R_OnPersonalSettingMenuClicked()
         ShowWebPageByType(E_URI_VISITOR_FILTER);
     else if (key == QLatin1String("modifypassword"))
         R_PasswordResultOK(true);
+    else if (key == QLatin1String("LockWnd"))
+        ShowLockWnd();
+    else if (key == QLatin1String("commonword"))
+        ShowCommonWordSettingWnd();
     else if (kSettingWindows.contains(key))
         emit UISingleton<CommonSignalController>::GetInstance()->S_OpenSettingWindow(key);
+}
+
+void MedicalMainWnd::ShowLockWnd()
+{
+    auto* lock = new UILockWnd(nullptr);
+    lock->setAttribute(Qt::WA_DeleteOnClose);
+    lock->SetTipFunction(m_tip);
+    lock->show();
+}
+
+void MedicalMainWnd::ShowCommonWordSettingWnd()
+{
+    auto* window = new UISettingCommonWordWnd();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->InitCommonWordTree(QStringLiteral("-1"));
+    window->show();
+}
+
+void MedicalMainWnd::GetMoreCountEnd(CommInfo* counts)
+{
+    if (!counts)
+        return;
+    struct MoreIcon {
+        const char* key;
+        QToolButton* button;
+        const char* more;
+        const char* normal;
+    };
+    const MoreIcon icons[] = {
+        {"visitorCard", ui->m_btn_view_card, "aa_viewcard_more", "nav_view_card"},
+        {"form", ui->m_btn_view_register, "aa_viewregist_more", "nav_view_register"},
+        {"leaveMessage", ui->m_btn_view_message, "aa_viewmessage_more", "nav_view_message"},
+    };
+    for (const MoreIcon& icon : icons) {
+        // A missing key or a text that is no number reads 0: the normal icon.
+        const QString key = QLatin1String(icon.key);
+        const bool more = counts->GetValueByKey(key).toInt(nullptr, 10) != 0;
+        icon.button->setIcon(
+            QIcon(QStringLiteral(":/Resources/Image/%1.png").arg(QLatin1String(more ? icon.more : icon.normal))));
+    }
 }
 
 void MedicalMainWnd::R_MoveOnNavMenuButton(bool isOn)

@@ -366,8 +366,11 @@ void UIWSMonitorChatWidget::R_OnTransferMeResultOK(bool isOk)
 {
     if (!isOk)
         return;
+    // The agent hears of a missing right before anything else.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermTransChat))
+        return;
     MMonitorChatData* record = GetCurrentMonitorChat();
-    if (!record || !UIPermissionGuard::Permitted(GlobalConst::PermTransChat))
+    if (!record)
         return;
     emit CommonSignalController::GetInstance()->S_OnTransferChatToMe(record->GetUserId(), record->GetChatId(),
                                                                       record->GetCustomerId());
@@ -605,7 +608,10 @@ void UIWSMonitorChatWidget::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
 {
     m_ui->m_mc_panel->show();
     const QString userId = dataObj ? dataObj->GetUserId() : QString();
-    if (userId != m_currentUserId && !m_currentUserId.isEmpty()) {
+    // The row already shown, clicked again: what is typed stays.
+    if (dataObj && userId == m_currentUserId)
+        return;
+    if (!m_currentUserId.isEmpty()) {
         m_composingTexts.insert(m_currentUserId, m_ui->m_composingLabel->text());
         m_unsentTexts.insert(m_currentUserId, m_ui->m_mc_conversationEdit->toPlainText());
     }

@@ -602,6 +602,16 @@ void UIWSMyChatWidget::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* 
     const QString userId = currObj->GetUserId();
     if (userId == m_curChatUserId)
         return;
+    SwitchInputTo(userId);
+    if (IsPreviewOn())
+        ShowPreview(currObj->GetChatState() == E_CHATITEM_CHAT ? m_composingTexts.value(userId) : QString());
+    else
+        HidePreview();
+}
+
+void UIWSMyChatWidget::SwitchInputTo(const QString& userId)
+{
+    QPlainTextEdit* box = ui->m_my_chat_conversationEdit;
     if (!m_curChatUserId.isEmpty()) {
         m_savedInputs[m_curChatUserId] = box->toPlainText();
         if (IsPreviewOn())
@@ -610,10 +620,6 @@ void UIWSMyChatWidget::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* 
     m_curChatUserId = userId;
     box->setPlainText(m_savedInputs.value(userId));
     box->moveCursor(QTextCursor::End);
-    if (IsPreviewOn())
-        ShowPreview(currObj->GetChatState() == E_CHATITEM_CHAT ? m_composingTexts.value(userId) : QString());
-    else
-        HidePreview();
 }
 
 void UIWSMyChatWidget::R_OnSelectedChatItemData(MChatItemData* currObj)
@@ -624,21 +630,19 @@ void UIWSMyChatWidget::R_OnSelectedChatItemData(MChatItemData* currObj)
         return;
     }
     ui->m_my_chat_visitorNameLabel->setText(DisplayName(currObj, false));
+    const QString userId = currObj->GetUserId();
+    const bool running = currObj->GetChatState() == E_CHATITEM_CHAT;
+    // The transcript follows the program's selection, so the box does too:
+    // a draft left in it would be filed under the wrong chat on the next switch.
+    const bool switched = userId != m_curChatUserId;
+    if (switched)
+        SwitchInputTo(userId);
     if (!IsPreviewOn()) {
         HidePreview();
         return;
     }
-    const QString userId = currObj->GetUserId();
-    const bool running = currObj->GetChatState() == E_CHATITEM_CHAT;
-    if (userId == m_curChatUserId) {
-        if (!running)
-            ShowPreview(QString());
-        return;
-    }
-    if (!m_curChatUserId.isEmpty())
-        m_composingTexts[m_curChatUserId] = ui->m_my_chat_composingLabel->text();
-    m_curChatUserId = userId;
-    ShowPreview(running ? m_composingTexts.value(userId) : QString());
+    if (switched || !running)
+        ShowPreview(running ? m_composingTexts.value(userId) : QString());
 }
 
 void UIWSMyChatWidget::R_GetVisitorInfoResult(QString userid, UICardInfo* info)

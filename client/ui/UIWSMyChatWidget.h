@@ -114,6 +114,8 @@ private:
     // Preview and selection.
     bool IsPreviewOn() const;
     void ShowPreview(const QString& line);
+    // Files the box's text (and the preview) under the current chat and shows the one of userId.
+    void SwitchInputTo(const QString& userId);
     void HidePreview();
     QString DisplayName(MChatItemData* item, bool withPrefix) const;
 

@@ -5,8 +5,13 @@
 
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
+#include "MCompanyInfoData.h"
+#include "UICompanyInfoModel.h"
 #include "UIWSChatTreeModel.h"
 #include "UIWSRecentChatTreeModel.h"
+#include "UIWSRecentChatTreePanel.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +235,69 @@ TEST_F(ChatListsEdition4, TheRecentListHoldsAtMostFiftyNewestFirst)
     EXPECT_TRUE(heard.OfType(QStringLiteral("ADD_CHAT")).isEmpty());
     EXPECT_EQ(UserIds(recent).size(), UIWSRecentChatTreeModel::kLimit);
     recent.Detach(&heard);
+}
+
+// The company strip's model: silent before "INIT", which may come again with
+// the same record, and the chat count as the agent's chats over all chats.
+TEST_F(ChatListsEdition4, CompanyInformationIsAnnouncedOnInitAndCountsTheAgentsChatsOverAll)
+{
+    UICompanyInfoModel info;
+    ChatModels::RecordingObserver heard;
+    info.Attach(&heard);
+    emit Bus()->S_GetCurrentChatEnd();
+    EXPECT_TRUE(heard.heard.isEmpty());
+
+    info.InitCompanyInfo();
+    ASSERT_EQ(heard.Types(), QStringList{"INIT"});
+    MCompanyInfoData* record = info.GetCompanyInfo();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetChatCount(), QStringLiteral("0"));
+    info.InitCompanyInfo();
+    EXPECT_EQ(heard.Types(), QStringList({"INIT", "INIT"}));
+    EXPECT_EQ(info.GetCompanyInfo(), record);
+
+    for (int i = 1; i <= 3; ++i)
+        AddChat(Seed(QString::number(i)));
+    ChatSeed colleagues = Seed(QStringLiteral("9"));
+    colleagues.customerId = QStringLiteral("8009");
+    ChatModels::StoreChat(colleagues);
+    m_chatIds.append(colleagues.chatId);
+    heard.Clear();
+    emit Bus()->S_GetCurrentChatEnd();
+    DbUiConversationService* chats = DbUiService::GetInstance()->ConversationService();
+    EXPECT_EQ(record->GetChatCount(),
+              QStringLiteral("%1/%2").arg(chats->GetChatSize()).arg(chats->GetALLCacheChatSize()));
+    EXPECT_EQ(chats->GetALLCacheChatSize(), 4);
+    EXPECT_EQ(heard.Types(), QStringList{"UPDATE"});
+    info.Detach(&heard);
+}
+
+// The panel on the model as the window attaches it: past the cap the model
+// frees its oldest item, and no row may keep it (a click would hand it on).
+TEST_F(ChatListsEdition4, TheRecentPanelDropsTheRowOfAChatTrimmedPastTheCap)
+{
+    UIWSRecentChatTreeModel recent;
+    recent.Init();
+    recent.SetUserId(kAgent);
+    UIWSRecentChatTreePanel panel;
+    recent.Attach(&panel);
+
+    const int total = 60;
+    for (int i = 1; i <= total; ++i)
+        AddChat(Seed(QString::number(i)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(panel.count(), UIWSRecentChatTreeModel::kLimit);
+    const QList<MChatItemData*> items = recent.GetChatItemList();
+    QSignalSpy chosen(&panel, &UIWSRecentChatTreePanel::S_OnRecentChatItemSelectChanged);
+    for (int row = 0; row < panel.count(); ++row) {
+        panel.R_ChatItemClicked(panel.item(row));
+        auto* sent = chosen.last().at(1).value<MChatItemData*>();
+        ASSERT_TRUE(items.contains(sent)) << "row " << row << " hands on an item the model no longer holds";
+    }
+    EXPECT_EQ(panel.RowOrder().first(), QStringLiteral("v%1").arg(total));
+    EXPECT_FALSE(panel.RowOrder().contains(QStringLiteral("v10")));
+    recent.Detach(&panel);
 }
 
 // Both lists hear every selection, so the recent list may hold as current an

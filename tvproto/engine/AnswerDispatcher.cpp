@@ -1,5 +1,6 @@
 #include "AnswerDispatcher.h"
 
+#include "ChatRecordBook.h"
 #include "DataSink.h"
 #include "ProtoCommand.h"
 #include "RecordBuilder.h"
@@ -129,7 +130,10 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("GetCurrentChatRecord"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
-              emit Agent()->S_GetCurrentChatRecordFinished(a.code, a.reason, a.body, c.Arg("chatId"));
+              // The service answers with the chat's records as it keeps them.
+              const QString chatId = c.Arg("chatId");
+              const QString body = Ok(a) ? ChatRecordBook::GetInstance()->RecordsOf(chatId) : a.body;
+              emit Agent()->S_GetCurrentChatRecordFinished(a.code, a.reason, body, chatId);
           } },
         { QStringLiteral("GetVisitorInfo"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {

@@ -1,5 +1,6 @@
 #include "EventDispatcher.h"
 
+#include "ChatRecordBook.h"
 #include "DataSink.h"
 #include "RecordBuilder.h"
 #include "Scenario.h"
@@ -80,6 +81,7 @@ const QHash<QString, Handler>& Handlers()
         { QStringLiteral("message"),
           [](const ScenarioEvent& e) {
               DataSink::GetInstance()->AddMessage(e.data);
+              ChatRecordBook::GetInstance()->AddPlayedMessage(e.data);
               emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
           } },
         { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChat(e); } },

@@ -1,6 +1,7 @@
 #include "ScenarioEngine.h"
 
 #include "AnswerDispatcher.h"
+#include "ChatRecordBook.h"
 #include "CommandRecord.h"
 #include "DataSink.h"
 #include "EventDispatcher.h"
@@ -76,6 +77,7 @@ void ScenarioEngine::Submit(const ProtoCommand& command)
 {
     CommandRecord::GetInstance()->Add(command);
     Later(m_scenario.answerDelayMs, [this, command]() {
+        NoteSentRecord(command);
         const ScenarioAnswer answer = m_scenario.AnswerFor(command.name);
         AnswerDispatcher::Deliver(command, answer, &m_scenario);
         for (const QString& name : answer.fire)
@@ -142,6 +144,7 @@ void ScenarioEngine::AnnounceInitialData()
     emit agent->S_GetVisitorColsEnd();
     sink->FillWaitQueue(m_scenario.queue);
     emit agent->S_GetWaitQueueEnd();
+    ChatRecordBook::GetInstance()->Begin(m_scenario.chats);
     sink->FillCurrentChats(m_scenario.chats);
     emit agent->S_GetCurrentChatEnd();
     sink->FillVisitors(m_scenario.visitors);
@@ -162,6 +165,14 @@ void ScenarioEngine::Reset()
 {
     ++m_generation;
     StopTimedEvents();
+    ChatRecordBook::GetInstance()->Reset();
+}
+
+void ScenarioEngine::NoteSentRecord(const ProtoCommand& command)
+{
+    const UIUserInfo* user = SessionService::GetInstance()->UserInfo();
+    if (user)
+        ChatRecordBook::GetInstance()->NoteCommand(command, user->UserId());
 }
 
 void ScenarioEngine::Later(int delayMs, std::function<void()> work)

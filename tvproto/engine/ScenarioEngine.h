@@ -44,6 +44,8 @@ private:
     void Later(int delayMs, std::function<void()> work);
     void FinishLogin(const QString& user, const QString& password);
     void AnnounceInitialData();
+    // What the agent sends into a chat joins that chat's records.
+    void NoteSentRecord(const ProtoCommand& command);
     void StartTimedEvents();
     void StopTimedEvents();
     // Runs the timed events that are due and waits for the next one.
