@@ -158,6 +158,11 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     };
 
     ASSERT_TRUE(waitTold(QStringLiteral("chattools probe: chat ok"))) << client.Errors().constData();
+    // Edition 4's open-chat button has no white box on its image.
+    if (style.edition4) {
+        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: listbutton ok"))) << client.Errors().constData();
+        EXPECT_TRUE(told(QStringLiteral("chat list button white pixels 0\n"))) << client.Errors().constData();
+    }
     // The emoticon's picture in the sent line.
     EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: emoticon ok"))) << client.Errors().constData();
     // The capture is saved in the agent's screen folder and shown as a picture.

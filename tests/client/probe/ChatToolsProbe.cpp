@@ -294,6 +294,8 @@ private:
                           return PageShows(QStringLiteral("请问有货吗"));
                       },
                       90000};
+        if (Edition4())
+            steps << Step{QStringLiteral("listbutton"), [this] { return ChatListButton(); }};
         steps << Step{QStringLiteral("emoticon"), [this] { return Emoticon(); }};
         steps << Step{QStringLiteral("capture"), [this] { return Capture(); }};
         if (Edition4())
@@ -339,6 +341,27 @@ private:
         m_tries = 0;
         m_seen.clear();
         m_clock.restart();
+    }
+
+    // Edition 4's open-chat button shows its blue image through both parts.
+    bool ChatListButton()
+    {
+        QWidget* button = InFrame<QWidget>(QStringLiteral("m_chatListBtn"));
+        if (!button)
+            return false;
+        // Its two buttons, in the picture of the whole button (the corners of
+        // the rounded image show the page behind).
+        const QImage picture = button->grab().toImage();
+        int white = 0;
+        for (QToolButton* part : button->findChildren<QToolButton*>()) {
+            const QRect area(part->mapTo(button, QPoint(0, 0)), part->size());
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    white += picture.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+            }
+        }
+        Tell(QStringLiteral("chat list button white pixels %1").arg(white));
+        return true;
     }
 
     // The picker's first cell, chosen, puts its key into the box; the sent
