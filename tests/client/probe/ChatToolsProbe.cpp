@@ -265,6 +265,19 @@ private:
         }
     }
 
+    // Clicks the widget the agent would use and goes on to the step's next
+    // phase; without the widget the step waits, telling what is missing.
+    bool Press(QWidget* widget, const QString& missing)
+    {
+        if (!widget) {
+            m_seen = missing;
+            return false;
+        }
+        Click(widget);
+        ++m_phase;
+        return false;
+    }
+
     bool PageShows(const QString& text) const
     {
         return PageEval(QStringLiteral("document.body.textContent")).contains(text);
@@ -369,14 +382,8 @@ private:
     bool Emoticon()
     {
         switch (m_phase) {
-        case 0: {
-            auto* button = InFrame<QToolButton>(QStringLiteral("m_emotionBtn"));
-            if (!button)
-                return false;
-            Click(button);
-            ++m_phase;
-            return false;
-        }
+        case 0:
+            return Press(InFrame<QToolButton>(QStringLiteral("m_emotionBtn")), QStringLiteral("no emoticon button"));
         case 1: {
             auto* picker = Visible<UIEmotionWnd>();
             FaceLabel* cell = picker ? picker->CellAt(0, 0) : nullptr;
@@ -407,12 +414,8 @@ private:
         switch (m_phase) {
         case 0: {
             auto* button = InFrame<QWidget>(QStringLiteral("m_screenShotBtn"));
-            auto* main = button ? button->findChild<QToolButton*>(QStringLiteral("m_mainbtn")) : nullptr;
-            if (!main)
-                return false;
-            Click(main);
-            ++m_phase;
-            return false;
+            return Press(button ? button->findChild<QToolButton*>(QStringLiteral("m_mainbtn")) : nullptr,
+                         QStringLiteral("no capture button"));
         }
         case 1: {
             auto* overlay = Visible<fullScreenWidget>();
@@ -527,14 +530,8 @@ private:
         case 0: {
             // The tool bar's summary button (the standard window's old action row stays hidden).
             auto* button = InFrame<QToolButton>(QStringLiteral("m_btn_aa_summary"));
-            if (!button)
-                button = InFrame<QToolButton>(QStringLiteral("m_chatSummaryBtn"));
-            m_seen = QStringLiteral("no visible summary button");
-            if (!button)
-                return false;
-            Click(button);
-            ++m_phase;
-            return false;
+            return Press(button ? button : InFrame<QToolButton>(QStringLiteral("m_chatSummaryBtn")),
+                         QStringLiteral("no visible summary button"));
         }
         case 1: {
             auto* dialog = Visible<UIChatSummaryWnd>();
@@ -638,12 +635,7 @@ private:
                 if (one->isVisible() && one->GetKey() == QLatin1String("order_item"))
                     button = one;
             }
-            m_seen = QStringLiteral("no work-order button");
-            if (!button)
-                return false;
-            Click(button);
-            ++m_phase;
-            return false;
+            return Press(button, QStringLiteral("no work-order button"));
         }
         case 1: {
             auto* order = Visible<UIOrderInfoWnd>();
@@ -692,15 +684,9 @@ private:
             ++m_phase;
             return false;
         }
-        case 1: {
-            auto* button = InFrame<QToolButton>(QStringLiteral("m_commitQuestionBtn"));
-            m_seen = QStringLiteral("no visible question button");
-            if (!button)
-                return false;
-            Click(button);
-            ++m_phase;
-            return false;
-        }
+        case 1:
+            return Press(InFrame<QToolButton>(QStringLiteral("m_commitQuestionBtn")),
+                         QStringLiteral("no visible question button"));
         case 2: {
             QWidget* dialog = Visible<QWidget>(QStringLiteral("UICommitQuestionWnd"));
             m_seen = QStringLiteral("no question dialog");
