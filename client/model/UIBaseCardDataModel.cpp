@@ -356,9 +356,16 @@ void UIBaseCardDataModel::R_PostHttpCardOrderExtendDataFinished(QString code, QS
 {
     if (code != QLatin1String("0") && code != QLatin1String("200"))
         return;
-    QMap<QString, QString> values;
-    if (!JsonHelper::ParseToMap(body, values))
+    // Only an object is an answer: anything else would read as every field
+    // missing and empty the fields the answer may cover.
+    Json::Value root;
+    if (!JsonHelper::Parse(body, root) || !root.isObject()) {
+        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+                                                "card-order answer is no JSON object, ignored: " + staticId);
         return;
+    }
+    QMap<QString, QString> values;
+    JsonHelper::ToMap(root, values);
     MUICardInfoData* card = GetCachedCard(staticId);
     if (!card)
         return;

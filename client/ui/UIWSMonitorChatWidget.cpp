@@ -512,24 +512,8 @@ void UIWSMonitorChatWidget::ReplaceSendBoxText(const QString& text)
 
 void UIWSMonitorChatWidget::R_OnMC_ChatConversationEditTextChanged()
 {
-    if (Controller()->GetConfigValue(QStringLiteral("intelligentinput"), QStringLiteral("0")) == QLatin1String("0"))
-        return;
-    const QString text = m_ui->m_mc_conversationEdit->toPlainText().trimmed();
-    if (text.isEmpty()) {
-        if (m_searchWnd)
-            m_searchWnd->hide();
-        return;
-    }
-    if (!m_searchWnd)
-        m_searchWnd = new UICommonWordSearchWnd();
-    if (!m_searchWnd->SearchCommonWord(text)) {
-        m_searchWnd->hide();
-        return;
-    }
-    QWidget* toolBar = m_ui->m_mc_toolBarPanel;
-    m_searchWnd->move(toolBar->mapToGlobal(toolBar->pos()) - QPoint(2, 148));
-    m_searchWnd->show();
-    m_ui->m_mc_conversationEdit->setFocus();
+    UICommonWordSearchWnd::OfferForInput(&m_searchWnd, m_ui->m_mc_conversationEdit->toPlainText(),
+                                         m_ui->m_mc_toolBarPanel, m_ui->m_mc_conversationEdit);
 }
 
 void UIWSMonitorChatWidget::StartLazyHide()

@@ -98,7 +98,7 @@ UIWSMyChatWidget::~UIWSMyChatWidget()
     // The models outlive the page: they must not notify its panels after it.
     for (const Attachment& a : Attachments())
         a.subject->Detach(a.panel);
-    delete m_commonWordSearchWnd;
+    delete m_commonWordSearchWnd.data();
     delete m_sendMenu;
     delete ui;
 }
@@ -472,24 +472,8 @@ QString UIWSMyChatWidget::HotKeyText(QKeyEvent* event)
 
 void UIWSMyChatWidget::R_OnMyChatConversationEditTextChanged()
 {
-    if (ConfigValue(QStringLiteral("intelligentinput"), QStringLiteral("0")) == QLatin1String("0"))
-        return;
-    const QString text = ui->m_my_chat_conversationEdit->toPlainText().trimmed();
-    if (text.isEmpty()) {
-        if (m_commonWordSearchWnd)
-            m_commonWordSearchWnd->hide();
-        return;
-    }
-    if (!m_commonWordSearchWnd)
-        m_commonWordSearchWnd = new UICommonWordSearchWnd(nullptr);
-    if (!m_commonWordSearchWnd->SearchCommonWord(text)) {
-        m_commonWordSearchWnd->hide();
-        return;
-    }
-    QWidget* toolBar = ui->m_my_chat_toolBarPanel;
-    m_commonWordSearchWnd->move(toolBar->mapToGlobal(toolBar->pos()) + QPoint(-2, -148));
-    m_commonWordSearchWnd->show();
-    ui->m_my_chat_conversationEdit->setFocus();
+    UICommonWordSearchWnd::OfferForInput(&m_commonWordSearchWnd, ui->m_my_chat_conversationEdit->toPlainText(),
+                                         ui->m_my_chat_toolBarPanel, ui->m_my_chat_conversationEdit);
 }
 
 void UIWSMyChatWidget::R_OnLazyHidden()

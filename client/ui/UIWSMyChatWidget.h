@@ -120,7 +120,7 @@ private:
     QString DisplayName(MChatItemData* item, bool withPrefix) const;
 
     Ui::UIWSMyChatWidget* ui;
-    UICommonWordSearchWnd* m_commonWordSearchWnd = nullptr;
+    QPointer<UICommonWordSearchWnd> m_commonWordSearchWnd;
     E_TABTYPE m_curTabType = E_TAB_NONE;
     QString m_pendingSendText;
     QString m_curChatUserId;

@@ -7,10 +7,12 @@
 #include "MChatItemData.h"
 #include "MCompanyInfoData.h"
 #include "UICompanyInfoModel.h"
+#include "UICompanyInfoWidgetPanel.h"
 #include "UIWSChatTreeModel.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWSRecentChatTreePanel.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -270,6 +272,69 @@ TEST_F(ChatListsEdition4, CompanyInformationIsAnnouncedOnInitAndCountsTheAgentsC
     EXPECT_EQ(chats->GetALLCacheChatSize(), 4);
     EXPECT_EQ(heard.Types(), QStringList{"UPDATE"});
     info.Detach(&heard);
+}
+
+// The company strip on its model: "TextLabel" until "INIT", then every label
+// from the record at once on each "UPDATE"; other words change nothing, and
+// outside texts show as they are, never as markup.
+TEST_F(ChatListsEdition4, CompanyInformationPanelShowsTheRecordAsPlainText)
+{
+    UICompanyInfoWidgetPanel panel;
+    const QStringList labels = {"m_lCompanyID", "m_lLoginName",         "m_lUserName",        "m_lTodayVisitorNumber",
+                                "m_lCurrentVisitorCount", "m_lCurrentChatCount", "m_lQueueCount", "m_lversion"};
+    auto shown = [&panel, &labels] {
+        QStringList texts;
+        for (const QString& name : labels)
+            texts << panel.findChild<QLabel*>(name)->text();
+        return texts;
+    };
+    UICompanyInfoModel info;
+    info.Attach(&panel);
+    emit Bus()->S_GetCurrentChatEnd();
+    for (const QString& text : shown())
+        EXPECT_EQ(text, QStringLiteral("TextLabel"));
+
+    // Three chats of the agent's own among seven in the company.
+    QList<UIChatInfo*> all;
+    for (int i = 1; i <= 7; ++i) {
+        ChatSeed seed = Seed(QString::number(i));
+        if (i > 3)
+            seed.customerId = QStringLiteral("8009");
+        else
+            ChatModels::StoreChat(seed);
+        m_chatIds.append(seed.chatId);
+        all.append(ChatModels::MakeChat(seed));
+    }
+    DbUiService::GetInstance()->ConversationService()->TempCacheChatList(all);
+    qDeleteAll(all);
+    info.InitCompanyInfo();
+    emit Bus()->S_GetCurrentChatEnd();
+    EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("m_lCurrentChatCount"))->text(), QStringLiteral("3/7"));
+    EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("m_lQueueCount"))->text(), QStringLiteral("0"));
+    info.Detach(&panel);
+
+    // Every label comes from the record, in plain text.
+    MCompanyInfoData record;
+    record.SetCompanyId(QStringLiteral("<i>1001</i>"));
+    record.SetUserId(QStringLiteral("8001"));
+    record.SetRealName(QStringLiteral("<b>林晓</b>&amp;"));
+    record.SetViewCount(QStringLiteral("12"));
+    record.SetVisitorCount(QStringLiteral("4"));
+    record.SetChatCount(QStringLiteral("3/7"));
+    record.SetQueueCount(QStringLiteral("2"));
+    record.SetCurrentVersion(QStringLiteral("5.0.2"));
+    const QStringList expected = {"<i>1001</i>", "8001", "<b>林晓</b>&amp;", "12", "4", "3/7", "2", "5.0.2"};
+    panel.UpdateObject(QStringLiteral("UPDATE"), &record);
+    EXPECT_EQ(shown(), expected);
+    for (const QString& name : labels)
+        EXPECT_EQ(panel.findChild<QLabel*>(name)->textFormat(), Qt::PlainText) << name.toStdString();
+
+    MCompanyInfoData other;
+    other.SetChatCount(QStringLiteral("9/9"));
+    for (const char* word : {"CLEAR", "ADD_CHATITEM", "update"})
+        panel.UpdateObject(QLatin1String(word), &other);
+    panel.UpdateObject(QStringLiteral("INIT"), nullptr);
+    EXPECT_EQ(shown(), expected);
 }
 
 // The panel on the model as the window attaches it: past the cap the model

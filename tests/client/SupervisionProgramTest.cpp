@@ -1,5 +1,6 @@
 // The real client in both window styles, with a hand in it that goes through
-// every right-gated supervision action: an agent without the right is refused
+// every right-gated supervision action (edition 4 also forcing a colleague
+// offline from the colleague-monitor page): an agent without the right is refused
 // with the tip and sends nothing; an agent with it gets the action done, sees
 // a colleague's chat with its earlier messages and a new one as it arrives,
 // and (editions 1 to 3) opens the lock and phrase windows from the menu.
@@ -101,7 +102,8 @@ struct Row
 // One client start serves every row of a style and rights.
 void CheckStyle(const QString& program, const QList<Row>& rows)
 {
-    const QStringList all = {"AcceptChat", "TransChat", "InviteChat", "ShieldVisitor", "MonitorVisitorChat"};
+    const QStringList all = {"AcceptChat", "TransChat", "InviteChat", "ShieldVisitor", "MonitorVisitorChat",
+                             "chatMonitor"};
     const QStringList few = {"AcceptChat"};
     QString errorsWith;
     QString errorsWithout;
@@ -117,13 +119,15 @@ void CheckStyle(const QString& program, const QList<Row>& rows)
         SCOPED_TRACE(action.toStdString() + "\n with: " + done.toStdString() + "\n without: " + refused.toStdString());
         // With the right: done, and no refusal.
         EXPECT_FALSE(done.contains(kRefused));
-        if (!command.isEmpty())
+        if (!command.isEmpty()) {
             EXPECT_TRUE(done.contains(QStringLiteral("sent=[") + command) || done.contains(QLatin1Char(',') + command));
+        }
         EXPECT_TRUE(done.contains(QLatin1String(row.withRight)));
         // Without it: the tip (where the agent could start the action), nothing sent.
         EXPECT_TRUE(refused.contains(QStringLiteral("sent=[]")));
-        if (row.tipWithout)
+        if (row.tipWithout) {
             EXPECT_TRUE(refused.contains(QStringLiteral("tips=[") + kRefused + QLatin1Char(']')));
+        }
         EXPECT_TRUE(refused.contains(QLatin1String(row.withoutRight)));
     }
 }
@@ -159,6 +163,7 @@ TEST(SupervisionProgram, MerchantsWindowRefusesEveryGatedActionWithoutItsRightAn
                    {"invite", "DoExecConversationCmd", "", "", true},
                    {"block", "DoShieldVisitor", "", "", true},
                    {"pushed", "", "item=0", "item=0 page=0", false},
+                   {"offline", "DoLogoutSystem", "asked=1", "asked=0", true},
                });
 }
 

@@ -92,7 +92,8 @@ QByteArray WireScenario()
         { "name": "v0returns", "type": "visitorArrive", "data": { "vid": "v0", "staticId": "s0", "siteId": "site1" } },
         { "name": "untyped", "type": "message",
           "data": { "chatId": "c0", "fromUserId": "v0", "toUserId": "8002", "msg": "在吗" } },
-        { "name": "online", "type": "presence", "data": { "userId": "8003", "newStatus": "1", "oldStatus": "4" } }
+        { "name": "online", "type": "presence", "data": { "userId": "8003", "newStatus": "1", "oldStatus": "4" } },
+        { "name": "counts", "type": "moreCount", "data": { "visitorCard": "2", "form": "0", "leaveMessage": "1" } }
       ],
       "answers": {
         "default": { "code": "200", "reason": "ok", "body": "" },
@@ -390,6 +391,16 @@ TEST_F(ProtoWireTest, MessageWithoutTypeArrivesAsText)
     const Im_Message message = messages.at(0).at(0).value<Im_Message>();
     EXPECT_EQ(message.GetValueByKey(QStringLiteral("type")), QStringLiteral("message"));
     EXPECT_EQ(message.GetMsgType(), E_MSG_MESSAGE);
+}
+
+TEST_F(ProtoWireTest, CountsOfNewItemsArriveWhole)
+{
+    LogIn();
+    QSignalSpy counts(Agent(), &IProtocolAgent::S_GetMoreCountEnd);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("counts")));
+    ASSERT_EQ(counts.count(), 1);
+    const QMap<QString, QString> expected = {{"visitorCard", "2"}, {"form", "0"}, {"leaveMessage", "1"}};
+    EXPECT_EQ(counts.at(0).at(0).value<CommInfo>().InfoMap(), expected);
 }
 
 TEST_F(ProtoWireTest, VisitorWithoutIdIsLeftOutAndTheOthersStay)

@@ -5,6 +5,7 @@
 #include "ProtoCommand.h"
 #include "RecordBuilder.h"
 #include "Scenario.h"
+#include "ServiceCards.h"
 
 #include "IProtocolAgent.h"
 #include "SessionService.h"
@@ -124,9 +125,12 @@ const QHash<QString, Handler>& Handlers()
                                                             c.Arg("vid"), c.Arg("chatId"));
           } },
         { QStringLiteral("GetCommonWord"),
-          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
-              if (Ok(a))
-                  emit Agent()->S_SetCommonWordinfo(c.Arg("id"));
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {
+              if (!Ok(a))
+                  return;
+              // The company's phrases are fetched again: the new tree replaces the old.
+              DataSink::GetInstance()->StoreCompanyPhrases(s->companyPhrases);
+              emit Agent()->S_SetCommonWordinfo(c.Arg("id"));
           } },
         { QStringLiteral("GetCurrentChatRecord"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
@@ -136,11 +140,10 @@ const QHash<QString, Handler>& Handlers()
               emit Agent()->S_GetCurrentChatRecordFinished(a.code, a.reason, body, chatId);
           } },
         { QStringLiteral("GetVisitorInfo"),
-          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {
               if (!Ok(a))
                   return;
-              const CommInfo fields = ObjectAttributes(QJsonDocument::fromJson(a.body.toUtf8()).object());
-              emit Agent()->S_GetVisitorInfoResult(c.Arg("staticId"), RecordBuilder::Card(fields));
+              ServiceCards::Deliver(c.Arg("staticId"), a, *s);
           } },
         { QStringLiteral("SaveVisitorInfo"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {

@@ -5,6 +5,7 @@
 
 #include "IProtocolAgent.h"
 
+#include "DbUiCacheService.h"
 #include "DbUiChatService.h"
 #include "DbUiColleagueService.h"
 #include "DbUiCommonWordService.h"
@@ -23,6 +24,7 @@
 #include "GlobalConfig.h"
 #include "LogHelper.h"
 #include "PermissionsSetting.h"
+#include "UICardInfo.h"
 #include "UIChatInfo.h"
 #include "UICommonWordInfo.h"
 #include "UIContactGroupInfo.h"
@@ -183,10 +185,15 @@ void DataSink::LoadCommonWords(const QJsonArray& companyPhrases)
 {
     DbUiCommonWordService* phrases = Stores()->CommonWordService();
     phrases->InitCommonWordFromLocal();
+    StoreCompanyPhrases(companyPhrases);
+}
+
+void DataSink::StoreCompanyPhrases(const QJsonArray& companyPhrases)
+{
     if (companyPhrases.isEmpty())
         return;
     const std::unique_ptr<UICommonWordInfo> tree = RecordBuilder::PhraseTree(companyPhrases);
-    phrases->CompanyCommonWordInfo(tree.get());
+    Stores()->CommonWordService()->CompanyCommonWordInfo(tree.get());
 }
 
 void DataSink::SaveCommonWords()
@@ -389,6 +396,16 @@ void DataSink::PresenceChanged(const QString& userId, EPRESENCESTATUS status)
 {
     Stores()->ColleagueService()->CustomerPresenceChanged(userId, status);
     DbImService::GetInstance()->ColleagueService()->SetPresenceStatus(userId, status);
+}
+
+void DataSink::StoreVisitorCard(const UICardInfo& card)
+{
+    if (card.VisitorStaticId().isEmpty())
+        return;
+    UICardInfo copy(card);
+    DbUiVisitorService* visitors = Stores()->VisitorService();
+    visitors->UpdateVisitorCard(visitors->CreateCardInfo(&copy));
+    Stores()->CacheService()->UpdataCardInfo(&copy);
 }
 
 void DataSink::DoGetSettingFinished(const QString& code, const QString& reason, const QString& body)

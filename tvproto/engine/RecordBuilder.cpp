@@ -1,6 +1,7 @@
 #include "RecordBuilder.h"
 
 #include "Scenario.h"
+#include "ServiceCards.h"
 
 #include "UIChatUserInfo.h"
 #include "UICommonWordInfo.h"
@@ -157,6 +158,7 @@ UIChatInfo RecordBuilder::Chat(const CommInfo& data)
     visitor->StaticId(Value(data, "staticId"));
     visitor->UserType(E_USER_VISITOR);
     visitor->OtherInfos(data);
+    ServiceCards::Attach(visitor);
     chat.AddChatUser(visitor);
     return chat;
 }
@@ -208,6 +210,7 @@ std::unique_ptr<UIVisitorInfo> RecordBuilder::Visitor(const CommInfo& data)
     visitor->UrlRefer(Value(data, "refer"));
     visitor->KeyWord(Value(data, "keyword"));
     visitor->SearchEngineName(Value(data, "searchEngineName"));
+    visitor->SearchEngineId(Value(data, "searchEngineId"));
     visitor->VisitorName(Value(data, "visitorName"));
     visitor->VisitorType(Value(data, "visitorType"));
     visitor->CustomerId(Value(data, "customerId"));
@@ -281,6 +284,9 @@ void RecordBuilder::FillSite(const CommInfo& data, UISiteInfo* site)
 std::unique_ptr<UICommonWordInfo> RecordBuilder::PhraseTree(const QJsonArray& nodes)
 {
     auto root = std::make_unique<UICommonWordInfo>();
+    // The company's root is known by its id "company"; its nodes hang below it.
+    root->Id(QStringLiteral("company"));
+    root->Title(QStringLiteral("公司常用语"));
     root->IsDir(true);
     for (const QJsonValue& node : nodes) {
         if (!node.isObject())

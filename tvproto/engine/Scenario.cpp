@@ -157,6 +157,7 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
     const QJsonObject answers = root.value(QStringLiteral("answers")).toObject();
     for (auto it = answers.begin(); it != answers.end(); ++it)
         scenario.answers.insert(it.key(), ParseAnswer(it.value().toObject()));
+    scenario.service = ServiceData::Parse(root);
 
     *out = scenario;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "ServiceData.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -71,4 +72,6 @@ public:
     QJsonArray companyPhrases;
     QList<ScenarioEvent> events;
     QMap<QString, ScenarioAnswer> answers;
+    // The web side of the service and what it knows of the visitors.
+    ServiceData service;
 };

@@ -35,6 +35,8 @@ public:
     void StartLogin(ELOGINSTATUS previous, const QString& user, const QString& password);
     // Runs the named event now; false when the scenario has no such event.
     bool FireEvent(const QString& name);
+    // The visitor's card follows a chat's opening, when the scenario has one.
+    void PushVisitorCard(const QString& staticId);
     // Forgets pending answers and timed events (tests and a new scenario).
     void Reset();
 

@@ -1,8 +1,9 @@
 // The client program with a hand that goes through the supervision actions
 // of its window style, one after another, as the agent's widgets start them:
 // watching a colleague's chat, reading its transcript, writing into it,
-// taking it over, inviting and blocking a visitor, and (editions 1 to 3) the
-// personal menu's lock and phrase windows. For each it tells on standard
+// taking it over, inviting and blocking a visitor, forcing a colleague
+// offline from the colleague-monitor page (edition 4), and (editions 1 to 3)
+// the personal menu's lock and phrase windows. For each it tells on standard
 // error what the agent was told and which commands reached the service.
 #include "ClientStartup.h"
 #include "CommonSignalController.h"
@@ -13,6 +14,8 @@
 #include "MedicalMainWnd.h"
 #include "MerchantsEditionMainWnd.h"
 #include "TvprotoTesting.h"
+#include "JsNewCustomerMonitorHelper.h"
+#include "UICustomerMonitorWidgetPanel.h"
 #include "UIChatTreeModel.h"
 #include "UIContactTreeModel.h"
 #include "UILockWnd.h"
@@ -171,8 +174,10 @@ private:
                 && Node(QStringLiteral("v7003"), E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
         auto* table = m_window->findChild<UIMonitorChatTableView*>();
         auto* visitors = m_window->findChild<UIMonitorVisitorTableView*>();
+        auto* colleagues = m_window->findChild<UICustomerMonitorWidgetPanel*>();
         return table && table->TableModel()->rowCount() >= 1 && visitors
-            && visitors->TableModel()->GetDataById(QStringLiteral("v7003"));
+            && visitors->TableModel()->GetDataById(QStringLiteral("v7003")) && colleagues
+            && colleagues->Bridge()->IsLoaded();
     }
 
     void BuildMedicalCases()
@@ -288,6 +293,24 @@ private:
         AddPushedCase([] {
             return UIWSChatTreeModel::GetInstance()->GetChatItemByUserId(QStringLiteral("v7004")) != nullptr;
         });
+        m_cases << Case{QStringLiteral("offline"),
+                        [this] {
+                            QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("m_monitorCustomerBtn")),
+                                              Qt::LeftButton);
+                            m_asked = false;
+                            // The question box runs modally: answered from the timer.
+                            QTimer::singleShot(Scaled(300), [this] {
+                                for (UIMessageBox* box : Shown<UIMessageBox>()) {
+                                    m_asked = true;
+                                    box->R_OKClicked();
+                                }
+                            });
+                            // What the page's button of a colleague's row does.
+                            m_window->findChild<UICustomerMonitorWidgetPanel*>()->WebView()->page()->mainFrame()
+                                ->evaluateJavaScript(QStringLiteral("customerMonitorObj.OnLogout('8002')"));
+                        },
+                        [this] { return QStringLiteral("asked=") + Flag(m_asked); },
+                        {}};
     }
 
     void AddHistoryCases()
@@ -373,6 +396,7 @@ private:
     int m_next = 0;
     bool m_acted = false;
     bool m_watching = false;
+    bool m_asked = false;
     QElapsedTimer m_since;
 };
 
