@@ -101,6 +101,12 @@ void RaiseAbove(QWidget* frame)
         active->activateWindow();
 }
 
+bool OwnWindowIsActive(QWidget* frame)
+{
+    QWidget* active = QApplication::activeWindow();
+    return frame && active && active != frame && BelongsTo(active, frame);
+}
+
 QWidget* MainFrame()
 {
     return Frame();

@@ -15,6 +15,8 @@ void Adopt(QWidget* mainFrame);
 // The frame's own visible windows go back above it, modal ones last; the
 // window that takes the keyboard is the modal one when there is one.
 void RaiseAbove(QWidget* frame);
+// One of the frame's own windows has the keyboard (the agent is using it).
+bool OwnWindowIsActive(QWidget* frame);
 // The frame that owns them, or null.
 QWidget* MainFrame();
 

@@ -65,6 +65,9 @@ QByteArray ChatToolsScenario()
     {"name": "b-writes-again", "type": "message",
      "data": {"type": "message", "chatId": "c6002", "fromUserId": "v6002", "toUserId": "8001",
               "msg": "还在吗", "colleagueMessage": "0"}},
+    {"name": "b-writes-late", "type": "message",
+     "data": {"type": "message", "chatId": "c6002", "fromUserId": "v6002", "toUserId": "8001",
+              "msg": "人呢", "colleagueMessage": "0"}},
     {"name": "a-writes-again", "type": "message",
      "data": {"type": "message", "chatId": "c6001", "fromUserId": "v6001", "toUserId": "8001",
               "msg": "发票呢", "colleagueMessage": "0"}}],
@@ -203,6 +206,11 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
             15000))
             << client.Output().constData();
     }
+
+    // The emoticon picker the agent has open stays open and in front when a
+    // visitor's message brings the main window forward.
+    EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: picker ok"))) << client.Errors().constData();
+    EXPECT_TRUE(told(QStringLiteral("picker after the message: shown\n"))) << client.Errors().constData();
 
     // A dialog of the client stays above the main window that a visitor's
     // message brings forward, and names it as its parent window.

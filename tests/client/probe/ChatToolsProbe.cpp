@@ -323,6 +323,7 @@ private:
             steps << Step{QStringLiteral("question"), [this] { return Question(); }};
             steps << Step{QStringLiteral("more-workorder"), [this] { return MoreWorkOrder(); }};
         }
+        steps << Step{QStringLiteral("picker"), [this] { return PickerStaysOpen(); }};
         steps << Step{QStringLiteral("raised"), [this] { return RaisedOverDialog(); }};
         return steps;
     }
@@ -771,6 +772,43 @@ private:
         }
     }
 
+    // The picker the agent is using keeps the keyboard when a visitor's
+    // message brings the main window forward, so it does not close.
+    bool PickerStaysOpen()
+    {
+        auto* picker = Visible<UIEmotionWnd>();
+        switch (m_phase) {
+        case 0:
+            return Press(InFrame<QToolButton>(QStringLiteral("m_emotionBtn")), QStringLiteral("no emoticon button"));
+        case 1:
+            m_seen = QStringLiteral("the picker is not the active window");
+            if (!picker || QApplication::activeWindow() != picker)
+                return false;
+            m_arrived = false;
+            connect(CommonSignalController::GetInstance(), &CommonSignalController::S_ReceiveMessage, this,
+                    [this] { m_arrived = true; });
+            TvprotoTesting::FireEvent(QStringLiteral("b-writes-late"));
+            ++m_phase;
+            return false;
+        case 2:
+            m_seen = QStringLiteral("the message did not arrive");
+            if (!m_arrived)
+                return false;
+            m_waited.start();
+            ++m_phase;
+            return false;
+        default:
+            // The window system tells of a change of the active window soon
+            // after; a closed picker is seen then.
+            if (picker && QApplication::activeWindow() == picker && m_waited.elapsed() < Scaled(1500))
+                return false;
+            Tell(QStringLiteral("picker after the message: %1").arg(picker ? QStringLiteral("shown") : QStringLiteral("closed")));
+            if (picker)
+                picker->hide();
+            return true;
+        }
+    }
+
     // A dialog stays open while a visitor's message brings the main window
     // forward; the test then looks at the window stacking.
     bool RaisedOverDialog()
@@ -810,6 +848,7 @@ private:
 
     QTimer m_timer;
     QElapsedTimer m_clock;
+    QElapsedTimer m_waited;
     QList<Step> m_steps;
     int m_index = 0;
     int m_phase = 0;
