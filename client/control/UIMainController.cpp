@@ -1,4 +1,5 @@
 #include "UIMainController.h"
+#include "UIOwnedWindows.h"
 
 #include "BaseWnd.h"
 #include "ClientExit.h"
@@ -155,6 +156,8 @@ void UIMainController::ShowMainWnd()
 void UIMainController::BuildMainFrame()
 {
     m_mainFrame = new BaseWnd(nullptr);
+    // The client's dialogs and pop-ups name the frame as their parent window.
+    UIOwnedWindows::Adopt(m_mainFrame);
     IGlobalHotKey::Instance().Register(m_mainFrame, m_hotKeyId, IGlobalHotKey::ModControl | IGlobalHotKey::ModAlt,
                                        quint32('X'));
     connect(m_mainFrame, &BaseWnd::S_DoQuit, this, &UIMainController::R_DoMainWndQuit);

@@ -102,6 +102,9 @@ public slots:
     void R_OnRebotCheckedClick();
     void R_RebotItemClicked(QListWidgetItem* item);
     void R_OnJoinInBtnClick();
+    void R_OnCommitQuestionBtnClick();
+    void R_CommitQuestion(QString question, QString answer);
+    void R_OnExtendClicked(QString key);
     void R_OnSendBtnClick();
     void R_OnSendBtnMenuClick();
     void R_MoveOnSendMenuButton(bool isOn);
@@ -176,6 +179,7 @@ private:
     void ConnectFormSignals();
     void InitTimers();
     void InitRobotWidgets();
+    void InitExtendButtons();
     void AttachObservers();
     void ConnectCommonSignals();
 

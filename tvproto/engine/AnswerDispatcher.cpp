@@ -15,7 +15,6 @@
 
 #include "UIUserInfo.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -122,7 +121,9 @@ const QHash<QString, Handler>& Handlers()
                   return;
               const QString kind = c.Arg("kind");
               const EMESSAGETYPE type = kind == QLatin1String("screenShots") ? E_MSG_SCREENSHOTS : E_MSG_FILE;
-              const QString name = a.body.isEmpty() ? QFileInfo(c.Arg("fileName")).fileName() : a.body;
+              // The library hands back the local file it uploaded, which the
+              // agent's own transcript shows; a scenario may name another.
+              const QString name = a.body.isEmpty() ? c.Arg("fileName") : a.body;
               emit Agent()->S_UploadFileEnd(kind, static_cast<EUSERTYPE>(c.Arg("userType").toInt()), name,
                                             c.Arg("chatId"), type);
           } },

@@ -11,9 +11,11 @@
 #include "DbUiColleagueService.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiConversationService.h"
+#include "DbUiEmotionService.h"
 #include "DbUiOtherService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiSummarizeInfoService.h"
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "DbUiVisitorColService.h"
@@ -40,6 +42,7 @@
 #include "ImHistoryService.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 
 #include <vector>
@@ -168,6 +171,24 @@ void DataSink::LoadServerSettings(const ScenarioAccount& account)
                          .arg(account.permissions.size()));
 }
 
+void DataSink::LoadMenuIcons(const QJsonArray& icons)
+{
+    if (icons.isEmpty())
+        return;
+    Stores()->PersonalConfigService()->SetIcon2String(
+        QString::fromUtf8(QJsonDocument(icons).toJson(QJsonDocument::Compact)));
+}
+
+void DataSink::LoadEmotions()
+{
+    // The table is read once a process: a second load would only replace the
+    // records that a picker or page may still be reading.
+    if (m_emotionsLoaded)
+        return;
+    m_emotionsLoaded = true;
+    Stores()->EmotionService()->LoadEmotionConfig();
+}
+
 void DataSink::LoadCommonWords(const QJsonArray& companyPhrases)
 {
     DbUiCommonWordService* phrases = Stores()->CommonWordService();
@@ -241,6 +262,12 @@ void DataSink::FillSummaryTags(const QList<CommInfo>& tags)
         tag.ParentId(QStringLiteral("0"));
         lists->AddSummaryTag(tag);
     }
+}
+
+void DataSink::FillSummaryCategories(const QJsonArray& categories)
+{
+    const std::unique_ptr<UISummarizeInfo> tree = RecordBuilder::SummaryCategoryTree(categories);
+    Stores()->SummarizeInfoService()->SetSummarizeInfo(*tree);
 }
 
 void DataSink::FillVisitorColumns(const QList<CommInfo>& columns)

@@ -42,6 +42,11 @@ public:
     void LoadServerSettings(const ScenarioAccount& account);
     // The agent's own phrases from the local file and the company's tree.
     void LoadCommonWords(const QJsonArray& companyPhrases);
+    // The emoticon table of "emotion.conf" in the program's folder.
+    void LoadEmotions();
+    void FillSummaryCategories(const QJsonArray& categories);
+    // The company's menu entries (work orders, card allocation, ...).
+    void LoadMenuIcons(const QJsonArray& icons);
     // The company's phrase tree in place of the one held (none: unchanged).
     void StoreCompanyPhrases(const QJsonArray& companyPhrases);
     // Writes the agent's own phrases to their file.
@@ -112,4 +117,5 @@ private:
     QList<CommInfo> m_chats;    // open chats of every agent, in opening order
     QHash<QString, CommInfo> m_visitors; // visitors on the sites by vid
     QStringList m_visitorOrder;          // their vids in arrival order
+    bool m_emotionsLoaded = false;       // "emotion.conf" read in this process
 };

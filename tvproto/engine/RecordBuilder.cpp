@@ -8,6 +8,7 @@
 #include "UIContactGroupInfo.h"
 #include "UIContactInfo.h"
 #include "UISiteInfo.h"
+#include "UISummarizeInfo.h"
 #include "UIUserInfo.h"
 #include "UIVisitorCol.h"
 #include "UIVisitorInfo.h"
@@ -85,7 +86,41 @@ void FillPhrase(const QJsonObject& object, UICommonWordInfo* node)
     }
 }
 
+// One summary category with its sub-categories; a scenario deeper than the
+// service's own trees is cut off there.
+void FillSummaryCategory(const QJsonObject& object, const QString& parentId, int depth, UISummarizeInfo* node)
+{
+    node->Id(object.value(QStringLiteral("id")).toVariant().toString());
+    node->ParentId(parentId);
+    node->Title(object.value(QStringLiteral("title")).toString());
+    node->Content(object.value(QStringLiteral("note")).toString());
+    node->Type(object.value(QStringLiteral("type")).toVariant().toString());
+    node->SortIndex(object.value(QStringLiteral("sortIndex")).toVariant().toString());
+    if (depth >= RecordBuilder::kMaxSummaryDepth)
+        return;
+    QList<UISummarizeInfo*> children;
+    for (const QJsonValue& child : object.value(QStringLiteral("children")).toArray()) {
+        if (!child.isObject())
+            continue;
+        auto* childNode = new UISummarizeInfo();
+        FillSummaryCategory(child.toObject(), node->Id(), depth + 1, childNode);
+        children.append(childNode);
+    }
+    node->ChildList(children);
+}
+
 } // namespace
+
+std::unique_ptr<UISummarizeInfo> RecordBuilder::SummaryCategoryTree(const QJsonArray& nodes)
+{
+    auto root = std::make_unique<UISummarizeInfo>();
+    root->Id(QStringLiteral("0"));
+    QJsonObject top;
+    top.insert(QStringLiteral("id"), QStringLiteral("0"));
+    top.insert(QStringLiteral("children"), nodes);
+    FillSummaryCategory(top, QString(), 0, root.get());
+    return root;
+}
 
 UIUserInfo* RecordBuilder::UserInfo(const ScenarioAccount& account)
 {

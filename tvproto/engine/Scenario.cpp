@@ -158,6 +158,8 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
     scenario.queue = AttributeList(root.value(QStringLiteral("queue")));
     scenario.chats = AttributeList(root.value(QStringLiteral("chats")));
     scenario.companyPhrases = root.value(QStringLiteral("companyPhrases")).toArray();
+    scenario.summaryCategories = root.value(QStringLiteral("summaryCategories")).toArray();
+    scenario.menuIcons = root.value(QStringLiteral("menuIcons")).toArray();
     scenario.robot = ParseRobot(root.value(QStringLiteral("robot")));
 
     for (const QJsonValue& entry : root.value(QStringLiteral("events")).toArray()) {

@@ -77,6 +77,8 @@ public:
     QList<CommInfo> colleagues;
     QList<CommInfo> sites;
     QList<CommInfo> summaryTags;
+    QJsonArray summaryCategories; // the summary dialog's category tree
+    QJsonArray menuIcons;         // the company's menu entries ("menuId", "auth", "url")
     QList<CommInfo> visitorColumns;
     // What the service already holds when the agent logs in.
     QList<CommInfo> visitors;

@@ -129,10 +129,13 @@ void ScenarioEngine::FinishLogin(const QString& user, const QString& password)
     sink->SaveLocalSetting();
     sink->InitPersonalConfig(account->id);
     sink->LoadServerSettings(*account);
+    sink->LoadMenuIcons(m_scenario.menuIcons);
     sink->LoadCommonWords(m_scenario.companyPhrases);
+    sink->LoadEmotions();
     sink->FillColleagues(m_scenario.departments, m_scenario.colleagues);
     sink->FillSites(m_scenario.sites);
     sink->FillSummaryTags(m_scenario.summaryTags);
+    sink->FillSummaryCategories(m_scenario.summaryCategories);
 
     session->ChangeStatus(E_LOGIN_ONLINE);
     Later(0, [this]() { AnnounceInitialData(); });
