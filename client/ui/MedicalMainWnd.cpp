@@ -583,23 +583,33 @@ bool MedicalMainWnd::eventFilter(QObject* watched, QEvent* event)
 
 bool MedicalMainWnd::HandleSendKey(QKeyEvent* keyEvent)
 {
-    if (!SendKeyRule::Sends(keyEvent->modifiers(), GetSendType())) {
-        // The line break of the combination that does not send.
-        if (!keyEvent->isAutoRepeat())
-            ui->m_conversationEdit->appendPlainText(QString());
-        return false;
-    }
+    const QString sendType = GetSendType();
     if (keyEvent->type() == QEvent::KeyPress) {
+        if (!m_sendKey.Press(keyEvent->modifiers(), sendType, keyEvent->timestamp(), keyEvent->isAutoRepeat()))
+            return NonSendingKey(keyEvent);
         m_capturedText = ui->m_conversationEdit->toPlainText().trimmed();
         return true;
     }
+    // A release whose press went elsewhere does nothing here.
+    if (!m_sendKey.IsDown())
+        return false;
     // X11 reports a release for every auto-repeat: only the real one sends.
     if (keyEvent->isAutoRepeat())
-        return true;
+        return m_sendKey.PressSends();
+    if (!m_sendKey.Release(keyEvent->modifiers(), sendType, keyEvent->timestamp()))
+        return NonSendingKey(keyEvent);
     const QString text = m_capturedText;
     m_capturedText.clear();
     SendText(text, true);
     return true;
+}
+
+bool MedicalMainWnd::NonSendingKey(QKeyEvent* keyEvent)
+{
+    // The line break of the combination that does not send.
+    if (!keyEvent->isAutoRepeat())
+        ui->m_conversationEdit->appendPlainText(QString());
+    return false;
 }
 
 void MedicalMainWnd::HandleHotKey(QKeyEvent* keyEvent)

@@ -437,7 +437,7 @@ bool UIWSMyChatWidget::HandleSendKeyPress(QKeyEvent* event)
 {
     if (!SendKeyRule::IsSendKey(event->key()))
         return false;
-    if (!SendKeyRule::Sends(event->modifiers(), GetSendType()))
+    if (!m_sendKey.Press(event->modifiers(), GetSendType(), event->timestamp(), event->isAutoRepeat()))
         return false;
     if (IsMyTab())
         m_pendingSendText = ui->m_my_chat_conversationEdit->toPlainText().trimmed();
@@ -449,7 +449,7 @@ bool UIWSMyChatWidget::HandleSendKeyRelease(QKeyEvent* event)
     if (SendKeyRule::IsSendKey(event->key())) {
         // X11 repeats a held key as press and release pairs: only the real
         // release sends.
-        if (!event->isAutoRepeat() && SendKeyRule::Sends(event->modifiers(), GetSendType())) {
+        if (!event->isAutoRepeat() && m_sendKey.Release(event->modifiers(), GetSendType(), event->timestamp())) {
             const QString text = m_pendingSendText;
             m_pendingSendText.clear();
             SendText(text);

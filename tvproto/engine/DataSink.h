@@ -90,6 +90,15 @@ public:
     // Forgets the open chats and visitors (tests).
     void Reset();
 
+    // What the service holds now, for the effects of the agent's commands.
+    QString UserId() const { return m_userId; }
+    // The open chat of that id into out; false when it is not open.
+    bool FindOpenChat(const QString& chatId, CommInfo* out) const;
+    QList<CommInfo> Visitors() const;
+    // The chat moves to another agent: its owner in the next batch, and the
+    // conversation store holds it only while it is the agent's own.
+    void ChangeChatOwner(const QString& chatId, const QString& ownerId, const QString& ownerName);
+
 private:
     DataSink() = default;
 
