@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -445,6 +447,26 @@ TEST(SupervisorCorvane, ReceiverThatClosedItsInputReleasesTheSender)
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
         return harness.Received("TVConsole").contains(Relayed("crm_webprocess", "console_webprocess", "<after/>"));
     }));
+    EndSystem(harness);
+}
+
+TEST(SupervisorCorvane, WithTheLogOffADroppedLineIsReportedOnStandardError)
+{
+    CorvaneHarness harness;
+    harness.CaptureStandardError();
+    StartSystem(harness);
+    // A message line one byte over the limit; whether Corvane meets its end
+    // before or after the limit, it says so.
+    ASSERT_TRUE(harness.Command("TVCrm", "part TV: Sender:webprocess;Receiver:Tovira;Body:\npad "
+                                             + QByteArray::number(ProcessLine::kMaxLineBytes) + "\nraw ;\n"));
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "record_webprocess", "<after/>"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor(
+        [&] { return harness.Received("TVRecord").contains(Relayed("webprocess", "record_webprocess", "<after/>")); }));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
+        return harness.StandardError().contains("Corvane error (IAgent.cpp")
+               && harness.StandardError().contains(QByteArray::number(ProcessLine::kMaxLineBytes));
+    })) << harness.StandardError().left(3000).constData();
+    EXPECT_FALSE(QFileInfo::exists(harness.Dir() + "/appdata/TOVIRAIM/CVLog"));
     EndSystem(harness);
 }
 
