@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "JsonHelper.h"
+#include "SettingsFile.h"
 #include "UtilsHelper.h"
 #include "TvTestTime.h"
 
@@ -102,6 +103,26 @@ TEST_F(SettingsAtomicWrite, ASaveKeepsTheFilesPermissionsAndLeavesNoTemporary)
               QStringList{"tipsetting.conf"});
     // Into a folder that is missing nothing is written, and nothing is left.
     EXPECT_FALSE(UtilsHelper::WriteFile(AppDataRoot() + "/missing/x.conf", "{}"));
+}
+
+// A document the reader would refuse (nested deeper than it follows) is not
+// written: the file keeps what it held.
+TEST_F(SettingsAtomicWrite, ADocumentThatWouldNotReadBackIsNotWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(AppDataRoot()));
+    const QString path = AppDataRoot() + "/commonword.conf";
+    ASSERT_TRUE(TestSupport::WriteAll(path, "[]"));
+    Json::Value deep(Json::arrayValue);
+    Json::Value* inner = &deep;
+    for (int level = 0; level < 1200; ++level)
+        inner = &inner->append(Json::Value(Json::arrayValue));
+    SettingsFile files("test");
+    EXPECT_FALSE(files.Write(path, deep, SettingsFile::OwnerOnly));
+    EXPECT_EQ(TestSupport::ReadAll(path), "[]");
+    Json::Value plain(Json::objectValue);
+    plain["n"] = Json::UInt(7);
+    plain["t"] = "文本\u2028";
+    EXPECT_TRUE(files.Write(path, plain, SettingsFile::OwnerOnly));
 }
 
 } // namespace
