@@ -4,6 +4,7 @@
 #include "UIAddCommonWord.h"
 #include "UIAddCommonWordDir.h"
 #include "UICommonDataModel.h"
+#include "UICommonWordImportJob.h"
 #include "UICommonWordImporter.h"
 #include "UIMenuButton.h"
 #include "UIMessageBox.h"
@@ -12,6 +13,7 @@
 #include "UISaveFileDialog.h"
 #include "UISingleton.h"
 
+#include "CommonWordLimits.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QTreeWidgetItem>
 
 #include <memory>
@@ -35,6 +38,7 @@ namespace {
 
 const QString kCompanyId = QStringLiteral("company");
 const QString kRootParent = QStringLiteral("-1");
+constexpr int kImportProgressDelayMs = 300;
 
 const QString kTplBtnStyle = QStringLiteral(
     "QToolButton{background-color: rgba(255, 255, 255, 0); border-image: url(:/Resources/Image/toolbtn_normal.png); "
@@ -77,6 +81,8 @@ UISettingCommonWordWnd::UISettingCommonWordWnd(QWidget*)
     InitDownloadTplMenu();
     InitImportMenu();
     InitButtons();
+    m_importJob = new UICommonWordImportJob(this);
+    connect(m_importJob, &UICommonWordImportJob::S_Read, this, &UISettingCommonWordWnd::R_OnImportRead);
 }
 
 UISettingCommonWordWnd::~UISettingCommonWordWnd()
@@ -504,14 +510,44 @@ void UISettingCommonWordWnd::ImportFromFile(const QString& kind)
 
 bool UISettingCommonWordWnd::ImportCommonWord(const QString& fileName, const QString& kind)
 {
-    QList<UICommonWordInfo*> records = UICommonWordImporter::ReadFile(fileName, kind);
-    UICommonWordImporter::PrepareForGroup(&records, m_rootId);
-    if (records.isEmpty()) {
-        ShowNote(QStringLiteral("没有从文件中读到常用语，请检查文件格式！"));
+    if (!m_importJob->Start(fileName, kind))
         return false;
-    }
-    UICommonWordImporter::StoreInGroup(records, m_rootId);
-    AddTopLevelItems(records);
-    qDeleteAll(records);
+    ShowImportProgress(true);
     return true;
+}
+
+void UISettingCommonWordWnd::ShowImportProgress(bool on)
+{
+    m_ui->m_importBtn->setEnabled(!on);
+    if (!on) {
+        delete m_importProgress;
+        return;
+    }
+    // Shown only when the import takes more than a moment.
+    m_importProgress = new QProgressDialog(QStringLiteral("正在导入常用语，请稍候……"), QString(), 0, 0, this);
+    m_importProgress->setWindowTitle(QStringLiteral("导入"));
+    m_importProgress->setWindowModality(Qt::WindowModal);
+    m_importProgress->setCancelButton(nullptr);
+    m_importProgress->setMinimumDuration(kImportProgressDelayMs);
+    m_importProgress->setValue(0);
+}
+
+void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& read)
+{
+    ShowImportProgress(false);
+    QList<UICommonWordInfo*> records = read;
+    if (outcome == UICommonWordImporter::Read)
+        outcome = UICommonWordImporter::PrepareForGroup(&records, m_rootId);
+    if (outcome == UICommonWordImporter::Read) {
+        UICommonWordImporter::StoreInGroup(records, m_rootId);
+        AddTopLevelItems(records);
+    }
+    qDeleteAll(records);
+    if (outcome == UICommonWordImporter::TooLarge)
+        ShowNote(QStringLiteral("文件中的常用语超过%1层目录或%2条，没有导入！")
+                     .arg(CommonWordLimits::kMaxDepth)
+                     .arg(CommonWordLimits::kMaxEntries));
+    else if (outcome != UICommonWordImporter::Read)
+        ShowNote(QStringLiteral("没有从文件中读到常用语，请检查文件格式！"));
+    emit S_ImportFinished(outcome == UICommonWordImporter::Read);
 }
