@@ -9,9 +9,10 @@ class UICommonWordInfo;
 
 // Reads phrases and folders from a phrase file or one of three workbook
 // layouts and puts them into a phrase group. The records handed out are the
-// caller's (free them with qDeleteAll); each owns its subtree. Reading is
-// linear in the rows and holds to CommonWordLimits; it touches no window and
-// may run on a worker thread. Preparing and storing run on the GUI thread.
+// caller's (free them with qDeleteAll); each owns its subtree. Reading and
+// preparing are linear in the rows, hold to CommonWordLimits, touch no window
+// and may run on a worker thread (the store is reached through its facade,
+// which locks).
 //
 // Workbook layouts, first row a header that is skipped:
 //   "swt": id, title, parent id, content
@@ -46,7 +47,8 @@ public:
     // CommonWordLimits; NothingRead when no record is left.
     static Outcome PrepareForGroup(QList<UICommonWordInfo*>* records, const QString& groupId);
     // Puts the records first under the group's root, in their order, and
-    // binds every hot key (at any depth) that is not bound yet.
+    // binds every hot key (at any depth) that is not bound yet. The store
+    // takes them: the caller no longer frees them.
     static void StoreInGroup(const QList<UICommonWordInfo*>& records, const QString& groupId);
 
 private:

@@ -5,6 +5,7 @@
 #include "UIAddCommonWordDir.h"
 #include "UICommonDataModel.h"
 #include "UICommonWordImportJob.h"
+#include "UICommonWordItemBuilder.h"
 #include "UICommonWordImporter.h"
 #include "UIMenuButton.h"
 #include "UIMessageBox.h"
@@ -30,15 +31,19 @@
 #include <QFile>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
 const QString kCompanyId = QStringLiteral("company");
 const QString kRootParent = QStringLiteral("-1");
 constexpr int kImportProgressDelayMs = 300;
+// The longest the GUI thread spends on one slice of an import's rows.
+constexpr int kImportSliceMs = 20;
 
 const QString kTplBtnStyle = QStringLiteral(
     "QToolButton{background-color: rgba(255, 255, 255, 0); border-image: url(:/Resources/Image/toolbtn_normal.png); "
@@ -87,6 +92,8 @@ UISettingCommonWordWnd::UISettingCommonWordWnd(QWidget*)
 
 UISettingCommonWordWnd::~UISettingCommonWordWnd()
 {
+    m_itemBuilder.reset(); // before the records it reads
+    qDeleteAll(m_importRecords);
     delete m_downloadTplMenu;
     delete m_importMenu;
     delete m_ui;
@@ -177,8 +184,7 @@ void UISettingCommonWordWnd::AddImportMenuAction(QMenu* menu, const QString& ico
 
 QTreeWidgetItem* UISettingCommonWordWnd::MakeItem(const UICommonWordInfo* record)
 {
-    auto* item = new QTreeWidgetItem(QStringList{record->Title(), record->HotKey(), record->Content()});
-    item->setData(0, Qt::UserRole, record->Id());
+    QTreeWidgetItem* item = UICommonWordItemBuilder::MakeItem(record);
     for (const UICommonWordInfo* child : record->ChildList()) {
         if (child)
             item->addChild(MakeItem(child));
@@ -193,13 +199,19 @@ QString UISettingCommonWordWnd::ItemId(const QTreeWidgetItem* item)
 
 void UISettingCommonWordWnd::AddTopLevelItems(const QList<UICommonWordInfo*>& records)
 {
-    QList<QTreeWidgetItem*> items;
-    for (const UICommonWordInfo* record : records) {
-        if (record && record->Id() != kCompanyId)
-            items.append(MakeItem(record));
-    }
-    m_ui->m_commonWordTree->insertTopLevelItems(0, items);
-    m_ui->m_commonWordTree->expandAll();
+    UICommonWordItemBuilder builder(records);
+    builder.Build();
+    InsertBuiltItems(&builder);
+}
+
+void UISettingCommonWordWnd::InsertBuiltItems(UICommonWordItemBuilder* builder)
+{
+    QTreeWidget* tree = m_ui->m_commonWordTree;
+    tree->insertTopLevelItems(0, builder->TakeTopLevel());
+    // The tree lays its rows out once, later: expanding now only notes it,
+    // where expanding the whole tree would walk every row at once.
+    for (QTreeWidgetItem* folder : builder->Folders())
+        folder->setExpanded(true);
 }
 
 void UISettingCommonWordWnd::InitCommonWordTree(QString groupId)
@@ -510,7 +522,7 @@ void UISettingCommonWordWnd::ImportFromFile(const QString& kind)
 
 bool UISettingCommonWordWnd::ImportCommonWord(const QString& fileName, const QString& kind)
 {
-    if (!m_importJob->Start(fileName, kind))
+    if (m_itemBuilder || !m_importJob->Start(fileName, kind, m_rootId))
         return false;
     ShowImportProgress(true);
     return true;
@@ -532,22 +544,38 @@ void UISettingCommonWordWnd::ShowImportProgress(bool on)
     m_importProgress->setValue(0);
 }
 
-void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& read)
+void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records)
 {
-    ShowImportProgress(false);
-    QList<UICommonWordInfo*> records = read;
-    if (outcome == UICommonWordImporter::Read)
-        outcome = UICommonWordImporter::PrepareForGroup(&records, m_rootId);
-    if (outcome == UICommonWordImporter::Read) {
-        UICommonWordImporter::StoreInGroup(records, m_rootId);
-        AddTopLevelItems(records);
+    if (outcome != UICommonWordImporter::Read) {
+        qDeleteAll(records);
+        ShowImportProgress(false);
+        if (outcome == UICommonWordImporter::TooLarge)
+            ShowNote(QStringLiteral("文件中的常用语超过%1层目录或%2条，没有导入！")
+                         .arg(CommonWordLimits::kMaxDepth)
+                         .arg(CommonWordLimits::kMaxEntries));
+        else
+            ShowNote(QStringLiteral("没有从文件中读到常用语，请检查文件格式！"));
+        emit S_ImportFinished(false);
+        return;
     }
-    qDeleteAll(records);
-    if (outcome == UICommonWordImporter::TooLarge)
-        ShowNote(QStringLiteral("文件中的常用语超过%1层目录或%2条，没有导入！")
-                     .arg(CommonWordLimits::kMaxDepth)
-                     .arg(CommonWordLimits::kMaxEntries));
-    else if (outcome != UICommonWordImporter::Read)
-        ShowNote(QStringLiteral("没有从文件中读到常用语，请检查文件格式！"));
-    emit S_ImportFinished(outcome == UICommonWordImporter::Read);
+    // The rows are made in slices between which the window paints; then the
+    // store takes the records.
+    m_importRecords = records;
+    m_itemBuilder = std::make_unique<UICommonWordItemBuilder>(m_importRecords);
+    AddImportedItems();
+}
+
+void UISettingCommonWordWnd::AddImportedItems()
+{
+    if (!m_itemBuilder)
+        return;
+    if (!m_itemBuilder->Build(kImportSliceMs)) {
+        QTimer::singleShot(0, this, &UISettingCommonWordWnd::AddImportedItems);
+        return;
+    }
+    InsertBuiltItems(m_itemBuilder.get());
+    m_itemBuilder.reset();
+    UICommonWordImporter::StoreInGroup(std::exchange(m_importRecords, {}), m_rootId);
+    ShowImportProgress(false);
+    emit S_ImportFinished(true);
 }

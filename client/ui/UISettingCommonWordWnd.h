@@ -4,10 +4,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QMenu;
 class QProgressDialog;
 class QTreeWidgetItem;
 class UICommonWordImportJob;
+class UICommonWordItemBuilder;
 #include "UICommonWordInfo.h"
 class UIMenuButton;
 
@@ -76,6 +79,8 @@ private:
     static QTreeWidgetItem* MakeItem(const UICommonWordInfo* record);
     static QString ItemId(const QTreeWidgetItem* item);
     void AddTopLevelItems(const QList<UICommonWordInfo*>& records);
+    void InsertBuiltItems(UICommonWordItemBuilder* builder);
+    void AddImportedItems();
     void PlaceNewRecord(UICommonWordInfo* info);
     UICommonWordInfo* FindCurrentRecord() const;
     void MoveCurrentItem(bool up);
@@ -89,4 +94,7 @@ private:
     bool m_savePending = false;
     UICommonWordImportJob* m_importJob = nullptr;
     QPointer<QProgressDialog> m_importProgress;
+    // An import whose rows are being put into the tree.
+    QList<UICommonWordInfo*> m_importRecords;
+    std::unique_ptr<UICommonWordItemBuilder> m_itemBuilder;
 };

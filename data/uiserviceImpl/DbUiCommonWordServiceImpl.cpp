@@ -119,12 +119,18 @@ void DbUiCommonWordServiceImpl::InsertCommonWordList(const QList<UICommonWordInf
         SetCommonWordInfo(empty, rootId);
         root = m_groups.value(rootId);
     }
-    // Each goes first, so the last goes in first; the keys are bound in the
-    // words' own order, a key already bound keeping its text.
-    for (int i = words.size() - 1; i >= 0; --i) {
-        if (words.at(i))
-            root->InsertNewCommonWord(*words.at(i));
+    // Taken as they are, in front of the group's own: no copy of a large import.
+    QList<UICommonWordInfo*> children;
+    children.reserve(words.size() + root->ChildList().size());
+    for (UICommonWordInfo* word : words) {
+        if (!word)
+            continue;
+        word->Pid(root->Id());
+        children.append(word);
     }
+    children.append(root->ChildList());
+    root->ChildList(children);
+    // The keys are bound in the words' own order, a key already bound keeping its text.
     QList<const UICommonWordInfo*> open;
     for (int i = words.size() - 1; i >= 0; --i)
         open.append(words.at(i));
@@ -133,9 +139,9 @@ void DbUiCommonWordServiceImpl::InsertCommonWordList(const QList<UICommonWordInf
         if (!word)
             continue;
         BindHotKey(*word);
-        const QList<UICommonWordInfo*> children = word->ChildList();
-        for (int i = children.size() - 1; i >= 0; --i)
-            open.append(children.at(i));
+        const QList<UICommonWordInfo*> below = word->ChildList();
+        for (int i = below.size() - 1; i >= 0; --i)
+            open.append(below.at(i));
     }
 }
 

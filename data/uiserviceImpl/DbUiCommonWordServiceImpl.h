@@ -35,8 +35,9 @@ public:
     UICommonWordInfo* GetCommonWordInfoById(const QString& rootId) const;
     UICommonWordInfo* GetCommonWordGroupById(const QString& rootId, const QString& id) const;
     void InsertNewCommonWord(const UICommonWordInfo& word, QString rootId, QString parentId);
-    // Deep copies of the words first under the group's root, in their order;
-    // every hot key inside them, at any depth, is bound when it is free.
+    // Puts the words, which the store takes with their subtrees, first under
+    // the group's root, in their order; every hot key inside them, at any
+    // depth, is bound when it is free. They must belong to the store's thread.
     void InsertCommonWordList(const QList<UICommonWordInfo*>& words, const QString& rootId);
     void ModifyCommonWord(const UICommonWordInfo& word, QString rootId);
     void RemoveCommonWordGroupById(const QString& rootId, const QString& id);

@@ -12,6 +12,7 @@
 #include "UtilsHelper.h"
 #include "TvTestTime.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <memory>
@@ -275,11 +276,11 @@ TEST_F(SettingsCommonWord, TreesBeyondTheBoundsAreNeitherSavedNorRead)
 TEST_F(SettingsCommonWord, AListGoesInFirstInItsOrderWithEveryFreeKeyBound)
 {
     BuildOwnTree();
-    UICommonWordInfo folder = Folder("N");
-    folder.AddChild(new UICommonWordInfo(Phrase("n1", "text n1", "F1"))); // F1 is a1's already
-    folder.AddChild(new UICommonWordInfo(Phrase("n2", "text n2", "F7")));
-    UICommonWordInfo last = Phrase("m", "text m", "F8");
-    Words()->InsertCommonWordList({&folder, &last}, kOwn);
+    auto* folder = new UICommonWordInfo(Folder("N"));
+    folder->AddChild(new UICommonWordInfo(Phrase("n1", "text n1", "F1"))); // F1 is a1's already
+    folder->AddChild(new UICommonWordInfo(Phrase("n2", "text n2", "F7")));
+    QPointer<UICommonWordInfo> last = new UICommonWordInfo(Phrase("m", "text m", "F8"));
+    Words()->InsertCommonWordList({folder, last.data()}, kOwn); // the store takes them
     auto* root = static_cast<UICommonWordInfo*>(Words()->GetCommonWordInfoById(kOwn, "", nullptr));
     ASSERT_NE(root, nullptr);
     QStringList top;
@@ -290,9 +291,13 @@ TEST_F(SettingsCommonWord, AListGoesInFirstInItsOrderWithEveryFreeKeyBound)
     EXPECT_EQ(Words()->GetContentByHotkey("F1"), "text a1");
     EXPECT_EQ(Words()->GetContentByHotkey("F7"), "text n2");
     EXPECT_EQ(Words()->GetContentByHotkey("F8"), "text m");
+    EXPECT_EQ(Node("m"), last.data());
     // Into a group not held yet.
-    Words()->InsertCommonWordList({&last}, "other");
-    EXPECT_NE(Words()->GetCommonWordGroupById("other", "m", "", nullptr), nullptr);
+    Words()->InsertCommonWordList({new UICommonWordInfo(Phrase("o", "text o"))}, "other");
+    EXPECT_NE(Words()->GetCommonWordGroupById("other", "o", "", nullptr), nullptr);
+    // The store frees what it took.
+    Words()->RemoveCommonWordGroupById(kOwn, "m");
+    EXPECT_TRUE(last.isNull());
 }
 
 struct AnswerCase
