@@ -1,5 +1,7 @@
 #include "UIBaseCardDataModel.h"
 
+#include "AnswerBodies.h"
+
 #include "CommonSignalController.h"
 #include "IVisitorCardSaver.h"
 #include "MCardColData.h"
@@ -17,7 +19,6 @@
 #include "DbUiWaitVisitorService.h"
 #include "ExtendOrderInfo.h"
 #include "IProtocolAgent.h"
-#include "JsonHelper.h"
 #include "LogHelper.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
@@ -354,10 +355,8 @@ void UIBaseCardDataModel::UpdateCardNumber(MUICardInfoData* card, const QString&
 void UIBaseCardDataModel::R_PostHttpCardOrderExtendDataFinished(QString code, QString, QString body, QString,
                                                                 QString staticId, QString)
 {
-    if (code != QLatin1String("0") && code != QLatin1String("200"))
-        return;
     QMap<QString, QString> values;
-    if (!JsonHelper::ParseToMap(body, values))
+    if (!AnswerBodies::ReadCardOrder(code, body, &values))
         return;
     MUICardInfoData* card = GetCachedCard(staticId);
     if (!card)
