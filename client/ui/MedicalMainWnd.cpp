@@ -34,6 +34,7 @@
 #include "UICommonWordListPanel.h"
 #include "UICommonWordTreeModel.h"
 #include "UICommonWordTreePanel.h"
+#include "UISettingCommonWordWnd.h"
 #include "UIChatHistoryWidgetPanel.h"
 #include "UIOpenFileDialog.h"
 #include "UIVisitorTrackHistoryModel.h"
@@ -1285,6 +1286,8 @@ void MedicalMainWnd::R_OnPersonalSettingMenuClicked()
         ShowWebPageByType(E_URI_VISITOR_FILTER);
     else if (key == QLatin1String("modifypassword"))
         R_PasswordResultOK(true);
+    else if (key == QLatin1String("commonword"))
+        UISettingCommonWordWnd::Open(QStringLiteral("-1"));
     else if (kSettingWindows.contains(key))
         emit UISingleton<CommonSignalController>::GetInstance()->S_OpenSettingWindow(key);
 }

@@ -110,9 +110,7 @@ void UICommonWordTreeItemData::R_OnAddCommonWord(UICommonWordInfo* info)
 
 void UICommonWordTreeItemData::R_OnAddMoreBtnClick()
 {
-    auto* window = new UISettingCommonWordWnd();
-    window->InitCommonWordTree(kOwnGroup);
-    window->show();
+    UISettingCommonWordWnd::Open(kOwnGroup);
 }
 
 void UICommonWordTreeItemData::R_OnModifyBtnClick()

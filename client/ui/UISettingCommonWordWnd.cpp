@@ -90,6 +90,14 @@ UISettingCommonWordWnd::UISettingCommonWordWnd(QWidget*)
     connect(m_importJob, &UICommonWordImportJob::S_Read, this, &UISettingCommonWordWnd::R_OnImportRead);
 }
 
+UISettingCommonWordWnd* UISettingCommonWordWnd::Open(const QString& groupId)
+{
+    auto* window = new UISettingCommonWordWnd();
+    window->InitCommonWordTree(groupId);
+    window->show();
+    return window;
+}
+
 UISettingCommonWordWnd::~UISettingCommonWordWnd()
 {
     m_itemBuilder.reset(); // before the records it reads

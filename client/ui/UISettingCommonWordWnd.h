@@ -29,6 +29,9 @@ public:
     explicit UISettingCommonWordWnd(QWidget* parent = nullptr);
     ~UISettingCommonWordWnd() override;
 
+    // A new window on the group, shown; it deletes itself when closed.
+    static UISettingCommonWordWnd* Open(const QString& groupId);
+
     void InitCommonWordTree(QString groupId);
     // Reads the file on a worker thread while the window shows that it is
     // busy, then stores and shows what it held; kind is "me", "swt", "kst" or

@@ -332,9 +332,7 @@ void UIWSMyChatWidget::FillSendBox(const QString& text)
 
 void UIWSMyChatWidget::R_OnModifyCommonWordBtnClick()
 {
-    auto* wnd = new UISettingCommonWordWnd(nullptr);
-    wnd->InitCommonWordTree(QStringLiteral("-1"));
-    wnd->show();
+    UISettingCommonWordWnd::Open(QStringLiteral("-1"));
 }
 
 bool UIWSMyChatWidget::eventFilter(QObject* obj, QEvent* event)
