@@ -1,5 +1,7 @@
 #include "ChatTableViewItemDelegate.h"
 
+#include "UIPlainText.h"
+
 #include "ClickedLabel.h"
 #include "MMonitorChatData.h"
 
@@ -53,8 +55,8 @@ void ChatTableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex&
     QMetaObject::invokeMethod(const_cast<QAbstractItemModel*>(index.model()), "GetColumnKey",
                               Q_RETURN_ARG(QString, columnKey), Q_ARG(int, index.column()));
     const QString text = record->GetInfoByKey(columnKey);
-    label->setText(text);
-    label->setToolTip(text);
+    UIPlainText::Set(label, text, UIPlainText::kTextChars);
+    label->setToolTip(UIPlainText::ToolTip(text));
     label->SetSelected(index.row() == currentRow && active);
 }
 

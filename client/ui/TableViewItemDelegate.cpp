@@ -1,5 +1,7 @@
 #include "TableViewItemDelegate.h"
 
+#include "UIPlainText.h"
+
 #include "ClickedLabel.h"
 #include "MMonitorVisitorData.h"
 #include "UI_TableViewItem_Widget_Btns.h"
@@ -51,8 +53,8 @@ void TableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex& ind
                               Q_RETURN_ARG(QString, columnKey), Q_ARG(int, index.column()));
     const QString text = record->GetInfoByKey(columnKey);
     if (label->text() != text) {
-        label->setText(text);
-        label->setToolTip(text);
+        UIPlainText::Set(label, text, UIPlainText::kTextChars);
+        label->setToolTip(UIPlainText::ToolTip(text));
     }
     label->SetSelected(index.row() == view->currentIndex().row() && view->window()->isActiveWindow());
 }

@@ -17,6 +17,7 @@
 #include "UISaveFileDialog.h"
 #include "UISettingCommonWordWnd.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -241,10 +243,44 @@ private:
                     Note(&m_rich, QStringLiteral("rich tool tip %1").arg(path));
             }
         }
+        // A box that came up is read like any label, then answered.
+        if (auto* box = VisibleTopLevel<UIMessageBox>())
+            QTimer::singleShot(0, box, &UIMessageBox::R_OKClicked);
+        // The agent goes through the pages and tabs, so their rows and labels
+        // are made; from a timer of its own, in case one opens a modal window.
+        if (++m_scans % 5 == 0)
+            QTimer::singleShot(0, this, [this] { VisitNextPage(); });
         if (m_clock.elapsed() >= qEnvironmentVariableIntValue("TV_PROBE_SCAN_MS")) {
             Tell(QStringLiteral("plain labels %1").arg(m_plain.size()));
             Tell(QStringLiteral("done"));
             m_timer.stop();
+        }
+    }
+
+    void VisitNextPage()
+    {
+        static const QStringList pages = {"m_chatBtn",      "m_chatListBtn",       "m_recentListBtn",
+                                          "m_monitorChatBtn", "m_monitorVisitorBtn", "m_monitorCustomerBtn"};
+        for (int tried = 0; tried < pages.size(); ++tried) {
+            const QString name = pages.at(m_page++ % pages.size());
+            if (QToolButton* button = VisibleChild<QToolButton>(name)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            }
+        }
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QTabWidget* tabs : top->findChildren<QTabWidget*>()) {
+                if (tabs->isVisible() && tabs->count() > 1)
+                    tabs->setCurrentIndex((tabs->currentIndex() + 1) % tabs->count());
+            }
+        }
+        // A chat row chosen, so the chat's own labels fill in.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QAbstractItemView* view : top->findChildren<QAbstractItemView*>()) {
+                const QModelIndex first = view->model() ? view->model()->index(0, 0) : QModelIndex();
+                if (view->isVisible() && first.isValid() && !view->currentIndex().isValid())
+                    view->setCurrentIndex(first);
+            }
         }
     }
 
@@ -260,6 +296,8 @@ private:
     QElapsedTimer m_clock;
     QSet<QString> m_rich;
     QSet<QString> m_plain;
+    int m_scans = 0;
+    int m_page = 0;
 };
 
 } // namespace
