@@ -558,7 +558,7 @@ void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWor
         qDeleteAll(records);
         ShowImportProgress(false);
         if (outcome == UICommonWordImporter::TooLarge)
-            ShowNote(QStringLiteral("文件中的常用语超过%1层目录或%2条，没有导入！")
+            ShowNote(QStringLiteral("常用语超过%1层目录或%2条，没有导入！")
                          .arg(CommonWordLimits::kMaxDepth)
                          .arg(CommonWordLimits::kMaxEntries));
         else

@@ -59,7 +59,7 @@ void ImportThreeWorkbooks(const QString& program, const QString& shot)
         QStringLiteral("hands probe: imported yes"),
         QStringLiteral("hands probe: message 没有从文件中读到常用语，请检查文件格式！"),
         QStringLiteral("hands probe: imported no"),
-        QStringLiteral("hands probe: message 文件中的常用语超过32层目录或200000条，没有导入！"),
+        QStringLiteral("hands probe: message 常用语超过32层目录或200000条，没有导入！"),
         QStringLiteral("hands probe: imported no"),
         QStringLiteral("hands probe: rows 5"), // the good workbook's four top-level rows and the agent's folder
     };

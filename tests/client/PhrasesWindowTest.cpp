@@ -221,7 +221,7 @@ TEST_F(PhrasesWindow, AWorkbookBeyondTheDepthBoundIsRefusedAndThePhrasesSurviveA
     Open();
     BoxRecorder boxes;
     EXPECT_FALSE(Import(Sheet("chain600.xls"), "swt"));
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("文件中的常用语超过32层目录或200000条，没有导入！")});
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("常用语超过32层目录或200000条，没有导入！")});
     EXPECT_EQ(StoreOutline(), (QStringList{"F", "  p1", "T"}));
     EXPECT_EQ(TreeOutline(Tree()), StoreOutline());
     Store()->SaveCommonWordToLocal();
