@@ -5,6 +5,7 @@
 // stay the same from 1,000 to 65,535 rows (linear), and the GUI thread, where
 // a 1 ms timer notes the longest gap between its ticks, should never stall long.
 #include "BenchRatios.h"
+#include "GuiStallProbe.h"
 
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
@@ -28,7 +29,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <map>
@@ -126,27 +126,17 @@ void Import(benchmark::State& state, const QString& file, const QString& kind, i
             done = true;
             imported = ok;
         });
-        QElapsedTimer tick;
-        qint64 longest = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(1);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            longest = std::max(longest, tick.nsecsElapsed());
-            tick.restart();
-        });
+        GuiStallProbe probe;
         state.ResumeTiming();
-        tick.start();
-        probe.start();
+        probe.Start();
         window->ImportCommonWord(file, kind);
         const QDeadlineTimer deadline(600000);
         while (!done && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         // The import ends inside a GUI-thread step: its gap counts too.
-        longest = std::max(longest, tick.nsecsElapsed());
-        probe.stop();
+        const double longest = probe.Stop();
         state.PauseTiming();
-        longestMs = std::max(longestMs, longest / 1e6);
+        longestMs = std::max(longestMs, longest);
         if (!imported)
             state.SkipWithError("the import took nothing");
         delete window;

@@ -24,11 +24,6 @@
 using Corvane::LogHelper;
 
 namespace {
-// The buffers of a child's output and of the lines queued for it are kept
-// from pass to pass; one that a burst made larger than this is given back.
-constexpr int kBufferBytes = 1 << 16;
-constexpr int kKeptBufferBytes = 1 << 20;
-
 // How deep the reading of children's output is nested, and the agents that
 // got lines meanwhile.
 int g_reading = 0;
@@ -39,23 +34,13 @@ QVector<QPointer<IAgent>>& Receivers()
     return receivers;
 }
 
-void EmptyBuffer(QByteArray& buffer)
-{
-    if (buffer.capacity() > kKeptBufferBytes)
-        buffer = QByteArray();
-    else
-        buffer.resize(0);
-    // Reserved memory stays when the buffer is emptied.
-    if (buffer.capacity() == 0)
-        buffer.reserve(kBufferBytes);
-}
 } // namespace
 
 IAgent::IAgent(const QString& name)
     : m_name(name)
     , m_stallTimer(new QTimer(this))
 {
-    EmptyBuffer(m_unsent);
+    LineBuffer::EmptyKeepingRoom(m_unsent);
     m_stallTimer->setSingleShot(true);
     m_stallTimer->setInterval(CorvaneTimings().stallMs);
     connect(m_stallTimer, &QTimer::timeout, this, &IAgent::Stalled);
@@ -201,7 +186,7 @@ void IAgent::WriteUnsent()
         }
     }
     if (m_unsentAt == m_unsent.size()) {
-        EmptyBuffer(m_unsent);
+        LineBuffer::EmptyKeepingRoom(m_unsent);
         m_unsentAt = 0;
     } else if (m_unsentAt > m_unsent.size() / 2) {
         // Moved down once more than half is written: the lines added meanwhile go behind.
@@ -216,7 +201,7 @@ void IAgent::WriteUnsent()
 void IAgent::CloseInput()
 {
     // What was queued is lost with the child, as it would be in the pipe.
-    EmptyBuffer(m_unsent);
+    LineBuffer::EmptyKeepingRoom(m_unsent);
     m_unsentAt = 0;
     if (!m_writable)
         return;

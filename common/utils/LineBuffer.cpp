@@ -20,15 +20,20 @@ LineBuffer::LineBuffer(int maxLineBytes)
     Empty();
 }
 
+void LineBuffer::EmptyKeepingRoom(QByteArray& buffer)
+{
+    if (buffer.capacity() > kKeptBufferBytes)
+        buffer = QByteArray();
+    else
+        buffer.resize(0);
+    // Reserved memory stays when the buffer is emptied.
+    if (buffer.capacity() == 0)
+        buffer.reserve(kBufferBytes);
+}
+
 void LineBuffer::Empty()
 {
-    if (m_bytes.capacity() > kKeptBufferBytes)
-        m_bytes = QByteArray();
-    else
-        m_bytes.resize(0);
-    // Reserved memory stays when the buffer is emptied.
-    if (m_bytes.capacity() == 0)
-        m_bytes.reserve(kBufferBytes);
+    EmptyKeepingRoom(m_bytes);
     m_at = 0;
 }
 

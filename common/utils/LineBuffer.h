@@ -42,6 +42,10 @@ public:
     int Held() const { return m_bytes.size(); }
     int MaxLineBytes() const { return m_maxLineBytes; }
 
+    // Empties a buffer kept from pass to pass: its room stays, unless a burst
+    // made it large, and it starts with some.
+    static void EmptyKeepingRoom(QByteArray& buffer);
+
 private:
     void Empty();
 
