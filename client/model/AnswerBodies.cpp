@@ -51,7 +51,10 @@ bool AnswerBodies::ReadCardOrder(const QString& code, const QString& body, Field
 {
     if (code != QLatin1String("0") && code != QLatin1String("200"))
         return false;
-    return JsonHelper::ParseToMap(body, *values);
+    Json::Value root;
+    if (!JsonHelper::Parse(body, root) || !root.isObject())
+        return false;
+    return JsonHelper::ToMap(root, *values);
 }
 
 bool AnswerBodies::ReadBaiduBcp(const QString& code, const QString& body, Fields* values)

@@ -33,7 +33,8 @@ public:
 
     // The text the work-order dialog shows for an answer.
     static QString OrderAnswerText(const QString& code, const QString& body);
-    // The fields of a card order's answer; false for a failed or unreadable one.
+    // The fields of a card order's answer; false for a failed one or one that
+    // is no JSON object.
     static bool ReadCardOrder(const QString& code, const QString& body, Fields* values);
     // The visitor fields of a Baidu BCP answer ("client"); false unless its
     // "status" is "0" or "200" and the fields are there.

@@ -356,8 +356,14 @@ void UIBaseCardDataModel::R_PostHttpCardOrderExtendDataFinished(QString code, QS
                                                                 QString staticId, QString)
 {
     QMap<QString, QString> values;
-    if (!AnswerBodies::ReadCardOrder(code, body, &values))
+    if (!AnswerBodies::ReadCardOrder(code, body, &values)) {
+        // Only an object is an answer: anything else would read as every
+        // field missing and empty the fields the answer may cover.
+        if (code == QLatin1String("0") || code == QLatin1String("200"))
+            LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+                                                    "card-order answer is no JSON object, ignored: " + staticId);
         return;
+    }
     MUICardInfoData* card = GetCachedCard(staticId);
     if (!card)
         return;

@@ -1,5 +1,6 @@
 #include "UIBaseChatRecordModel.h"
 
+#include "AgentRights.h"
 #include "AnswerBodies.h"
 
 #include "MobileNumberMask.h"
@@ -232,7 +233,14 @@ void UIBaseChatRecordModel::AddChat(UIChatInfo* info)
 {
     if (!info)
         return;
-    const ECHATITEMSTATE state = info->TempChat() ? E_CHATITEM_INVITE : E_CHATITEM_CHAT;
+    // A colleague's chat is watched, never the agent's own: its page gets no
+    // state lines of an own chat, and none at all without the right to watch.
+    const bool own = !m_userId.isEmpty() && info->CustomerID() == m_userId;
+    if (!own && !AgentRights::MayMonitor())
+        return;
+    ECHATITEMSTATE state = info->TempChat() ? E_CHATITEM_INVITE : E_CHATITEM_CHAT;
+    if (!own)
+        state = E_CHATITEM_MONITOR;
     MChatItemData* temp = CreateChatItem(info, state);
     if (!temp)
         return;
@@ -460,8 +468,14 @@ void UIBaseChatRecordModel::FlushPendingMessages(const QString& key)
         return;
     const QList<Im_Message*> list = m_pendingMessages.take(key);
     m_pendingOrder.removeAll(key);
-    for (Im_Message* msg : list)
-        ReceiveMessage(*msg);
+    // A watched chat's earlier messages come with its records, in their
+    // order: shown from here as well, they would stand twice.
+    const MChatItemData* item = GetChatItemByChatId(key);
+    const bool watched = item && item->GetChatState() == E_CHATITEM_MONITOR;
+    for (Im_Message* msg : list) {
+        if (!watched)
+            ReceiveMessage(*msg);
+    }
     qDeleteAll(list);
 }
 

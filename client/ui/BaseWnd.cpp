@@ -1,4 +1,5 @@
 #include "BaseWnd.h"
+#include "UIOwnedWindows.h"
 
 #include "UIPlainText.h"
 
@@ -330,10 +331,15 @@ void BaseWnd::slotShowWnd()
         showMaximized();
     else
         showNormal();
+    // A dialog or pop-up of the frame the agent is working in keeps the keyboard.
+    const bool ownWindowActive = UIOwnedWindows::OwnWindowIsActive(this);
     // Lifts the frame above other programs' windows without keeping it on top.
     raise();
     show();
-    activateWindow();
+    if (!ownWindowActive)
+        activateWindow();
+    // Its own dialogs and pop-ups stay above it.
+    UIOwnedWindows::RaiseAbove(this);
 }
 
 void BaseWnd::R_BubbleTipShowMessage(QString title, QString msg)

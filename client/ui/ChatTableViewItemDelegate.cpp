@@ -1,7 +1,5 @@
 #include "ChatTableViewItemDelegate.h"
 
-#include "UIPlainText.h"
-
 #include "ClickedLabel.h"
 #include "MMonitorChatData.h"
 
@@ -55,8 +53,7 @@ void ChatTableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex&
     QMetaObject::invokeMethod(const_cast<QAbstractItemModel*>(index.model()), "GetColumnKey",
                               Q_RETURN_ARG(QString, columnKey), Q_ARG(int, index.column()));
     const QString text = record->GetInfoByKey(columnKey);
-    UIPlainText::Set(label, text, UIPlainText::kTextChars);
-    label->setToolTip(UIPlainText::ToolTip(text));
+    label->SetLink(text);
     label->SetSelected(index.row() == currentRow && active);
 }
 

@@ -52,7 +52,7 @@ public:
     void GetCompanyInfoEnd() override;
     void BeforeQuit() override {}
     void SetDisconnectState(bool disconnected) override;
-    void GetMoreCountEnd(CommInfo*) override {}
+    void GetMoreCountEnd(CommInfo* counts) override;
     void GetWaitQueueEnd() override;
     void ShowColleagueList() override;
     void ReceiveMessage(CommInfo* message) override;
@@ -73,6 +73,9 @@ public:
     static bool CanSendToChatItem(const MChatItemData* item);
     static QString GetSendType();
     void ShowWebPageByType(int type);
+    // The personal menu's lock and phrase windows, each new and shown on its own.
+    void ShowLockWnd();
+    void ShowCommonWordSettingWnd();
     static void OpenUrlInBrowser(const QString& address);
     void ShowTip(const QString& key);
     int QueueTimerCount() const;
@@ -98,6 +101,9 @@ public slots:
     void R_OnRebotCheckedClick();
     void R_RebotItemClicked(QListWidgetItem* item);
     void R_OnJoinInBtnClick();
+    void R_OnCommitQuestionBtnClick();
+    void R_CommitQuestion(QString question, QString answer);
+    void R_OnExtendClicked(QString key);
     void R_OnSendBtnClick();
     void R_OnSendBtnMenuClick();
     void R_MoveOnSendMenuButton(bool isOn);
@@ -172,6 +178,7 @@ private:
     void ConnectFormSignals();
     void InitTimers();
     void InitRobotWidgets();
+    void InitExtendButtons();
     void AttachObservers();
     void ConnectCommonSignals();
 

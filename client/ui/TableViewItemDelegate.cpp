@@ -1,7 +1,5 @@
 #include "TableViewItemDelegate.h"
 
-#include "UIPlainText.h"
-
 #include "ClickedLabel.h"
 #include "MMonitorVisitorData.h"
 #include "UI_TableViewItem_Widget_Btns.h"
@@ -52,10 +50,7 @@ void TableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex& ind
     QMetaObject::invokeMethod(const_cast<QAbstractItemModel*>(index.model()), "GetColumnKey",
                               Q_RETURN_ARG(QString, columnKey), Q_ARG(int, index.column()));
     const QString text = record->GetInfoByKey(columnKey);
-    if (label->text() != text) {
-        UIPlainText::Set(label, text, UIPlainText::kTextChars);
-        label->setToolTip(UIPlainText::ToolTip(text));
-    }
+    label->SetLink(text);
     label->SetSelected(index.row() == view->currentIndex().row() && view->window()->isActiveWindow());
 }
 

@@ -100,7 +100,7 @@ UIWSMyChatWidget::~UIWSMyChatWidget()
     // The models outlive the page: they must not notify its panels after it.
     for (const Attachment& a : Attachments())
         a.subject->Detach(a.panel);
-    delete m_commonWordSearchWnd;
+    delete m_commonWordSearchWnd.data();
     delete m_sendMenu;
     delete ui;
 }
@@ -472,24 +472,8 @@ QString UIWSMyChatWidget::HotKeyText(QKeyEvent* event)
 
 void UIWSMyChatWidget::R_OnMyChatConversationEditTextChanged()
 {
-    if (ConfigValue(QStringLiteral("intelligentinput"), QStringLiteral("0")) == QLatin1String("0"))
-        return;
-    const QString text = ui->m_my_chat_conversationEdit->toPlainText().trimmed();
-    if (text.isEmpty()) {
-        if (m_commonWordSearchWnd)
-            m_commonWordSearchWnd->hide();
-        return;
-    }
-    if (!m_commonWordSearchWnd)
-        m_commonWordSearchWnd = new UICommonWordSearchWnd(nullptr);
-    if (!m_commonWordSearchWnd->SearchCommonWord(text)) {
-        m_commonWordSearchWnd->hide();
-        return;
-    }
-    QWidget* toolBar = ui->m_my_chat_toolBarPanel;
-    m_commonWordSearchWnd->move(toolBar->mapToGlobal(toolBar->pos()) + QPoint(-2, -148));
-    m_commonWordSearchWnd->show();
-    ui->m_my_chat_conversationEdit->setFocus();
+    UICommonWordSearchWnd::OfferForInput(&m_commonWordSearchWnd, ui->m_my_chat_conversationEdit->toPlainText(),
+                                         ui->m_my_chat_toolBarPanel, ui->m_my_chat_conversationEdit);
 }
 
 void UIWSMyChatWidget::R_OnLazyHidden()
@@ -602,6 +586,16 @@ void UIWSMyChatWidget::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* 
     const QString userId = currObj->GetUserId();
     if (userId == m_curChatUserId)
         return;
+    SwitchInputTo(userId);
+    if (IsPreviewOn())
+        ShowPreview(currObj->GetChatState() == E_CHATITEM_CHAT ? m_composingTexts.value(userId) : QString());
+    else
+        HidePreview();
+}
+
+void UIWSMyChatWidget::SwitchInputTo(const QString& userId)
+{
+    QPlainTextEdit* box = ui->m_my_chat_conversationEdit;
     if (!m_curChatUserId.isEmpty()) {
         m_savedInputs[m_curChatUserId] = box->toPlainText();
         if (IsPreviewOn())
@@ -610,10 +604,6 @@ void UIWSMyChatWidget::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* 
     m_curChatUserId = userId;
     box->setPlainText(m_savedInputs.value(userId));
     box->moveCursor(QTextCursor::End);
-    if (IsPreviewOn())
-        ShowPreview(currObj->GetChatState() == E_CHATITEM_CHAT ? m_composingTexts.value(userId) : QString());
-    else
-        HidePreview();
 }
 
 void UIWSMyChatWidget::R_OnSelectedChatItemData(MChatItemData* currObj)
@@ -624,21 +614,19 @@ void UIWSMyChatWidget::R_OnSelectedChatItemData(MChatItemData* currObj)
         return;
     }
     UIPlainText::Set(ui->m_my_chat_visitorNameLabel, DisplayName(currObj, false));
+    const QString userId = currObj->GetUserId();
+    const bool running = currObj->GetChatState() == E_CHATITEM_CHAT;
+    // The transcript follows the program's selection, so the box does too:
+    // a draft left in it would be filed under the wrong chat on the next switch.
+    const bool switched = userId != m_curChatUserId;
+    if (switched)
+        SwitchInputTo(userId);
     if (!IsPreviewOn()) {
         HidePreview();
         return;
     }
-    const QString userId = currObj->GetUserId();
-    const bool running = currObj->GetChatState() == E_CHATITEM_CHAT;
-    if (userId == m_curChatUserId) {
-        if (!running)
-            ShowPreview(QString());
-        return;
-    }
-    if (!m_curChatUserId.isEmpty())
-        m_composingTexts[m_curChatUserId] = ui->m_my_chat_composingLabel->text();
-    m_curChatUserId = userId;
-    ShowPreview(running ? m_composingTexts.value(userId) : QString());
+    if (switched || !running)
+        ShowPreview(running ? m_composingTexts.value(userId) : QString());
 }
 
 void UIWSMyChatWidget::R_GetVisitorInfoResult(QString userid, UICardInfo* info)

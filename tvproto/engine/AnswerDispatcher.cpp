@@ -1,16 +1,17 @@
 #include "AnswerDispatcher.h"
 
+#include "ChatRecordBook.h"
 #include "DataSink.h"
 #include "ProtoCommand.h"
 #include "RecordBuilder.h"
 #include "Scenario.h"
+#include "ServiceCards.h"
 
 #include "IProtocolAgent.h"
 #include "SessionService.h"
 
 #include "UIUserInfo.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,7 +96,9 @@ const QHash<QString, Handler>& Handlers()
                   return;
               const QString kind = c.Arg("kind");
               const EMESSAGETYPE type = kind == QLatin1String("screenShots") ? E_MSG_SCREENSHOTS : E_MSG_FILE;
-              const QString name = a.body.isEmpty() ? QFileInfo(c.Arg("fileName")).fileName() : a.body;
+              // The library hands back the local file it uploaded, which the
+              // agent's own transcript shows; a scenario may name another.
+              const QString name = a.body.isEmpty() ? c.Arg("fileName") : a.body;
               emit Agent()->S_UploadFileEnd(kind, static_cast<EUSERTYPE>(c.Arg("userType").toInt()), name,
                                             c.Arg("chatId"), type);
           } },
@@ -122,20 +125,25 @@ const QHash<QString, Handler>& Handlers()
                                                             c.Arg("vid"), c.Arg("chatId"));
           } },
         { QStringLiteral("GetCommonWord"),
-          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
-              if (Ok(a))
-                  emit Agent()->S_SetCommonWordinfo(c.Arg("id"));
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {
+              if (!Ok(a))
+                  return;
+              // The company's phrases are fetched again: the new tree replaces the old.
+              DataSink::GetInstance()->StoreCompanyPhrases(s->companyPhrases);
+              emit Agent()->S_SetCommonWordinfo(c.Arg("id"));
           } },
         { QStringLiteral("GetCurrentChatRecord"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
-              emit Agent()->S_GetCurrentChatRecordFinished(a.code, a.reason, a.body, c.Arg("chatId"));
+              // The service answers with the chat's records as it keeps them.
+              const QString chatId = c.Arg("chatId");
+              const QString body = Ok(a) ? ChatRecordBook::GetInstance()->RecordsOf(chatId) : a.body;
+              emit Agent()->S_GetCurrentChatRecordFinished(a.code, a.reason, body, chatId);
           } },
         { QStringLiteral("GetVisitorInfo"),
-          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {
               if (!Ok(a))
                   return;
-              const CommInfo fields = ObjectAttributes(QJsonDocument::fromJson(a.body.toUtf8()).object());
-              emit Agent()->S_GetVisitorInfoResult(c.Arg("staticId"), RecordBuilder::Card(fields));
+              ServiceCards::Deliver(c.Arg("staticId"), a, *s);
           } },
         { QStringLiteral("SaveVisitorInfo"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {

@@ -5,13 +5,16 @@
 
 #include "IProtocolAgent.h"
 
+#include "DbUiCacheService.h"
 #include "DbUiChatService.h"
 #include "DbUiColleagueService.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiConversationService.h"
+#include "DbUiEmotionService.h"
 #include "DbUiOtherService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiSummarizeInfoService.h"
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "DbUiVisitorColService.h"
@@ -21,6 +24,7 @@
 #include "GlobalConfig.h"
 #include "LogHelper.h"
 #include "PermissionsSetting.h"
+#include "UICardInfo.h"
 #include "UIChatInfo.h"
 #include "UICommonWordInfo.h"
 #include "UIContactGroupInfo.h"
@@ -37,6 +41,7 @@
 #include "ImHistoryService.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 
 #include <vector>
@@ -158,14 +163,37 @@ void DataSink::LoadServerSettings(const ScenarioAccount& account)
                          .arg(account.permissions.size()));
 }
 
+void DataSink::LoadMenuIcons(const QJsonArray& icons)
+{
+    if (icons.isEmpty())
+        return;
+    Stores()->PersonalConfigService()->SetIcon2String(
+        QString::fromUtf8(QJsonDocument(icons).toJson(QJsonDocument::Compact)));
+}
+
+void DataSink::LoadEmotions()
+{
+    // The table is read once a process: a second load would only replace the
+    // records that a picker or page may still be reading.
+    if (m_emotionsLoaded)
+        return;
+    m_emotionsLoaded = true;
+    Stores()->EmotionService()->LoadEmotionConfig();
+}
+
 void DataSink::LoadCommonWords(const QJsonArray& companyPhrases)
 {
     DbUiCommonWordService* phrases = Stores()->CommonWordService();
     phrases->InitCommonWordFromLocal();
+    StoreCompanyPhrases(companyPhrases);
+}
+
+void DataSink::StoreCompanyPhrases(const QJsonArray& companyPhrases)
+{
     if (companyPhrases.isEmpty())
         return;
     const std::unique_ptr<UICommonWordInfo> tree = RecordBuilder::PhraseTree(companyPhrases);
-    phrases->CompanyCommonWordInfo(tree.get());
+    Stores()->CommonWordService()->CompanyCommonWordInfo(tree.get());
 }
 
 void DataSink::SaveCommonWords()
@@ -226,6 +254,12 @@ void DataSink::FillSummaryTags(const QList<CommInfo>& tags)
         tag.ParentId(QStringLiteral("0"));
         lists->AddSummaryTag(tag);
     }
+}
+
+void DataSink::FillSummaryCategories(const QJsonArray& categories)
+{
+    const std::unique_ptr<UISummarizeInfo> tree = RecordBuilder::SummaryCategoryTree(categories);
+    Stores()->SummarizeInfoService()->SetSummarizeInfo(*tree);
 }
 
 void DataSink::FillVisitorColumns(const QList<CommInfo>& columns)
@@ -362,6 +396,16 @@ void DataSink::PresenceChanged(const QString& userId, EPRESENCESTATUS status)
 {
     Stores()->ColleagueService()->CustomerPresenceChanged(userId, status);
     DbImService::GetInstance()->ColleagueService()->SetPresenceStatus(userId, status);
+}
+
+void DataSink::StoreVisitorCard(const UICardInfo& card)
+{
+    if (card.VisitorStaticId().isEmpty())
+        return;
+    UICardInfo copy(card);
+    DbUiVisitorService* visitors = Stores()->VisitorService();
+    visitors->UpdateVisitorCard(visitors->CreateCardInfo(&copy));
+    Stores()->CacheService()->UpdataCardInfo(&copy);
 }
 
 void DataSink::DoGetSettingFinished(const QString& code, const QString& reason, const QString& body)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class UICardInfo;
 class UILoginData;
 class UIUserInfo;
 struct ScenarioAccount;
@@ -41,6 +42,13 @@ public:
     void LoadServerSettings(const ScenarioAccount& account);
     // The agent's own phrases from the local file and the company's tree.
     void LoadCommonWords(const QJsonArray& companyPhrases);
+    // The emoticon table of "emotion.conf" in the program's folder.
+    void LoadEmotions();
+    void FillSummaryCategories(const QJsonArray& categories);
+    // The company's menu entries (work orders, card allocation, ...).
+    void LoadMenuIcons(const QJsonArray& icons);
+    // The company's phrase tree in place of the one held (none: unchanged).
+    void StoreCompanyPhrases(const QJsonArray& companyPhrases);
     // Writes the agent's own phrases to their file.
     void SaveCommonWords();
     void FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues);
@@ -65,6 +73,12 @@ public:
     void AddWaitQueueEntry(const CommInfo& entry);
     void RemoveWaitQueueEntry(const QString& vid);
     void PresenceChanged(const QString& userId, EPRESENCESTATUS status);
+    // A visitor's card from the service: the visitor store keeps it, and the
+    // names shown for the visitor take its name.
+    void StoreVisitorCard(const UICardInfo& card);
+
+    // The chats of every agent that are open now, in opening order.
+    const QList<CommInfo>& OpenChats() const { return m_chats; }
 
     // Answer to IBaseProtocolAgent::DoGetSetting for the per-user settings
     // and the common-phrase facades; never called inside DoGetSetting.
@@ -94,4 +108,5 @@ private:
     QList<CommInfo> m_chats;    // open chats of every agent, in opening order
     QHash<QString, CommInfo> m_visitors; // visitors on the sites by vid
     QStringList m_visitorOrder;          // their vids in arrival order
+    bool m_emotionsLoaded = false;       // "emotion.conf" read in this process
 };

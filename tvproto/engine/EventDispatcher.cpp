@@ -1,8 +1,10 @@
 #include "EventDispatcher.h"
 
+#include "ChatRecordBook.h"
 #include "DataSink.h"
 #include "RecordBuilder.h"
 #include "Scenario.h"
+#include "ScenarioEngine.h"
 
 #include "IProtocolAgent.h"
 #include "LoginService.h"
@@ -70,16 +72,19 @@ const QHash<QString, Handler>& Handlers()
           [](const ScenarioEvent& e) {
               DataSink::GetInstance()->AddChat(e.data);
               emit IProtocolAgent::GetInstance()->S_CreateTempChat(RecordBuilder::Chat(e.data));
+              ScenarioEngine::GetInstance()->PushVisitorCard(Value(e, "staticId"));
           } },
         { QStringLiteral("chatTransfer"),
           [](const ScenarioEvent& e) {
               DataSink::GetInstance()->AddChat(e.data);
               emit IProtocolAgent::GetInstance()->S_CreateTransferChat(RecordBuilder::Chat(e.data),
                                                                        Value(e, "msgData"));
+              ScenarioEngine::GetInstance()->PushVisitorCard(Value(e, "staticId"));
           } },
         { QStringLiteral("message"),
           [](const ScenarioEvent& e) {
               DataSink::GetInstance()->AddMessage(e.data);
+              ChatRecordBook::GetInstance()->AddPlayedMessage(e.data);
               emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
           } },
         { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChat(e); } },
@@ -127,6 +132,8 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("leaveWordCount"),
           [](const ScenarioEvent& e) { emit IProtocolAgent::GetInstance()->S_GetLeaveWordEnd(Value(e, "count")); } },
+        { QStringLiteral("moreCount"),
+          [](const ScenarioEvent& e) { emit IProtocolAgent::GetInstance()->S_GetMoreCountEnd(e.data); } },
         { QStringLiteral("aiMessage"),
           [](const ScenarioEvent& e) {
               emit IProtocolAgent::GetInstance()->S_ReceiveAIMessage(Value(e, "vid"), Value(e, "chatId"),

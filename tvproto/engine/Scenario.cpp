@@ -136,6 +136,8 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
     scenario.queue = AttributeList(root.value(QStringLiteral("queue")));
     scenario.chats = AttributeList(root.value(QStringLiteral("chats")));
     scenario.companyPhrases = root.value(QStringLiteral("companyPhrases")).toArray();
+    scenario.summaryCategories = root.value(QStringLiteral("summaryCategories")).toArray();
+    scenario.menuIcons = root.value(QStringLiteral("menuIcons")).toArray();
 
     for (const QJsonValue& entry : root.value(QStringLiteral("events")).toArray()) {
         const QJsonObject object = entry.toObject();
@@ -155,6 +157,7 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
     const QJsonObject answers = root.value(QStringLiteral("answers")).toObject();
     for (auto it = answers.begin(); it != answers.end(); ++it)
         scenario.answers.insert(it.key(), ParseAnswer(it.value().toObject()));
+    scenario.service = ServiceData::Parse(root);
 
     *out = scenario;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "ServiceData.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -61,6 +62,8 @@ public:
     QList<CommInfo> colleagues;
     QList<CommInfo> sites;
     QList<CommInfo> summaryTags;
+    QJsonArray summaryCategories; // the summary dialog's category tree
+    QJsonArray menuIcons;         // the company's menu entries ("menuId", "auth", "url")
     QList<CommInfo> visitorColumns;
     // What the service already holds when the agent logs in.
     QList<CommInfo> visitors;
@@ -69,4 +72,6 @@ public:
     QJsonArray companyPhrases;
     QList<ScenarioEvent> events;
     QMap<QString, ScenarioAnswer> answers;
+    // The web side of the service and what it knows of the visitors.
+    ServiceData service;
 };
