@@ -54,12 +54,12 @@ QByteArray HostileScenario()
     QJsonObject scenario = QJsonDocument::fromJson(TestSupport::ReadAll(TestSupport::BinDir() + "/scenario/demo.json")).object();
     int count = 0;
     scenario = Hostile(scenario, QString(), &count).toObject();
-    // The demo's events, eight times as fast.
+    // The demo's events, ten times as fast.
     QJsonArray events = scenario.value("events").toArray();
     for (int i = 0; i < events.size(); ++i) {
         QJsonObject event = events.at(i).toObject();
         if (event.contains("at")) // the others follow another event
-            event["at"] = event.value("at").toInt() / 8;
+            event["at"] = event.value("at").toInt() / 10;
         events[i] = event;
     }
     scenario["events"] = events;
@@ -75,7 +75,7 @@ void NoLabelLaysOutMarkup(const QString& program)
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
     QProcessEnvironment hand;
     hand.insert("TV_PROBE_HAND", "plaintext");
-    hand.insert("TV_PROBE_SCAN_MS", QString::number(TvTestTime::Scaled(8000)));
+    hand.insert("TV_PROBE_SCAN_MS", QString::number(TvTestTime::Scaled(5000)));
     ClientOnDisplay running;
     ASSERT_TRUE(running.Start(displayName, HostileScenario(), program, hand));
     RunningClient& client = running.Client();
