@@ -38,6 +38,7 @@
 #include "UICommonWordListPanel.h"
 #include "UICommonWordTreeModel.h"
 #include "UICommonWordTreePanel.h"
+#include "UISettingCommonWordWnd.h"
 #include "UIChatHistoryWidgetPanel.h"
 #include "UIOpenFileDialog.h"
 #include "UIVisitorTrackHistoryModel.h"
@@ -67,7 +68,6 @@
 #if __has_include("UIShieldVisitorWnd.h")
 #include "UIShieldVisitorWnd.h"
 #include "UILockWnd.h"
-#include "UISettingCommonWordWnd.h"
 #define TV_HAS_SHIELD_VISITOR_WND 1
 #endif
 
@@ -1369,10 +1369,7 @@ void MedicalMainWnd::ShowLockWnd()
 
 void MedicalMainWnd::ShowCommonWordSettingWnd()
 {
-    auto* window = new UISettingCommonWordWnd();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->InitCommonWordTree(QStringLiteral("-1"));
-    window->show();
+    UISettingCommonWordWnd::Open(QStringLiteral("-1"));
 }
 
 void MedicalMainWnd::GetMoreCountEnd(CommInfo* counts)

@@ -1,4 +1,6 @@
 #include "UIContactTreeItemData.h"
+
+#include "UIPlainText.h"
 #include "ui_UIContactTreeItemData.h"
 
 #include "MContactItemData.h"
@@ -48,7 +50,7 @@ QString UIContactTreeItemData::TextStyle() const
 void UIContactTreeItemData::SetText(const QString& text)
 {
     m_text = text;
-    m_ui->m_textLabel->setText(text);
+    UIPlainText::Set(m_ui->m_textLabel, text, UIPlainText::kNameChars + 12);
 }
 
 void UIContactTreeItemData::SetColleagueState(int presence)

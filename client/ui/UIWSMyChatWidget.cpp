@@ -1,4 +1,6 @@
 #include "UIWSMyChatWidget.h"
+
+#include "UIPlainText.h"
 // The tool bar keeps its capture overlay in a guarded pointer.
 #include "fullScreenWidget.h"
 #include "ui_UIWSMyChatWidget.h"
@@ -332,9 +334,7 @@ void UIWSMyChatWidget::FillSendBox(const QString& text)
 
 void UIWSMyChatWidget::R_OnModifyCommonWordBtnClick()
 {
-    auto* wnd = new UISettingCommonWordWnd(nullptr);
-    wnd->InitCommonWordTree(QStringLiteral("-1"));
-    wnd->show();
+    UISettingCommonWordWnd::Open(QStringLiteral("-1"));
 }
 
 bool UIWSMyChatWidget::eventFilter(QObject* obj, QEvent* event)
@@ -582,7 +582,7 @@ void UIWSMyChatWidget::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* 
         ShowPreview(QString());
         return;
     }
-    ui->m_my_chat_visitorNameLabel->setText(DisplayName(currObj, true));
+    UIPlainText::Set(ui->m_my_chat_visitorNameLabel, DisplayName(currObj, true));
     const QString userId = currObj->GetUserId();
     if (userId == m_curChatUserId)
         return;
@@ -613,7 +613,7 @@ void UIWSMyChatWidget::R_OnSelectedChatItemData(MChatItemData* currObj)
         IsPreviewOn() ? ShowPreview(QString()) : HidePreview();
         return;
     }
-    ui->m_my_chat_visitorNameLabel->setText(DisplayName(currObj, false));
+    UIPlainText::Set(ui->m_my_chat_visitorNameLabel, DisplayName(currObj, false));
     const QString userId = currObj->GetUserId();
     const bool running = currObj->GetChatState() == E_CHATITEM_CHAT;
     // The transcript follows the program's selection, so the box does too:
@@ -638,8 +638,8 @@ void UIWSMyChatWidget::R_GetVisitorInfoResult(QString userid, UICardInfo* info)
         return;
     bool ok = false;
     const int visits = item->GetValueByKey(QStringLiteral("visitorCount")).toInt(&ok);
-    ui->m_my_chat_visitorNameLabel->setText(ok && visits > 0 ? QStringLiteral("%1%2").arg(QStringLiteral("[熟]"), info->Name())
-                                                             : info->Name());
+    UIPlainText::Set(ui->m_my_chat_visitorNameLabel,
+                     ok && visits > 0 ? QStringLiteral("%1%2").arg(QStringLiteral("[熟]"), info->Name()) : info->Name());
 }
 
 void UIWSMyChatWidget::R_SendAutoRobotReplyMessage(MChatItemData* objData, QString message, bool isJoin, QString)
