@@ -33,6 +33,7 @@ namespace {
 const QString kCmdKey = QStringLiteral("UIBaseChatRecordModel_CMD");
 const QString kJsChat = QStringLiteral("NOTIFY_JSCHAT");
 const QString kUpdate = QStringLiteral("UPDATECHATITEM");
+const QString kCustomerId = QStringLiteral("CustomerID");
 
 constexpr int kColleagueItem = 1;
 constexpr int kVisitorItem = 2;
@@ -272,6 +273,11 @@ void UIBaseChatRecordModel::CreateTransferChat(UIChatInfo* info, const QString& 
     MChatItemData* temp = CreateCacheChatItem(info);
     if (!temp)
         return;
+    // A colleague's chat kept here as watched is the agent's own now (taken
+    // over): its watched page goes, and the chat comes as a new one.
+    if (MChatItemData* kept = GetChatItem(temp->GetUserId());
+        kept && kept->GetValueByKey(kCustomerId) != temp->GetValueByKey(kCustomerId))
+        RemoveListedChatItem(temp->GetUserId());
     if (MChatItemData* kept = GetChatItem(temp->GetUserId())) {
         kept->SetChatId(temp->GetChatId());
         kept->SetValueByKey(QStringLiteral("TransferMessage"), msgData);

@@ -13,6 +13,7 @@ namespace {
 const QString kAddRow = QStringLiteral("ADD_CHAT_INFO");
 const QString kClearTable = QStringLiteral("CLEAR_TABLE");
 const QString kRemoveRow = QStringLiteral("REMOVE_ITEM");
+const QString kUpdateRow = QStringLiteral("UPDATE_CHAT_INFO");
 } // namespace
 
 UIWSMonitorChatTableModel::UIWSMonitorChatTableModel() = default;
@@ -107,17 +108,37 @@ void UIWSMonitorChatTableModel::R_AddChat(UIChatInfo info)
 
 void UIWSMonitorChatTableModel::R_UpdateChat(UIChatInfo info)
 {
-    AddChatRow(info);
+    const UIChatUserInfo* visitor = info.GetVisitorInfo();
+    MMonitorChatData* row = visitor ? m_rowMap.value(visitor->UserId()) : nullptr;
+    if (!row) {
+        AddChatRow(info);
+        return;
+    }
+    // Taken over: the agent's own chats are not listed.
+    if (info.CustomerID() == m_userId) {
+        RemoveRow(visitor->UserId());
+        return;
+    }
+    // The chat's message counts and holder as the service has them now.
+    row->FillFromChatInfo(info);
+    if (Passes(row))
+        NotifyObject(kUpdateRow, row);
 }
 
 void UIWSMonitorChatTableModel::R_DelChat(QString, QString vid)
 {
-    MMonitorChatData* row = m_rowMap.value(vid);
+    RemoveRow(vid);
+}
+
+void UIWSMonitorChatTableModel::RemoveRow(const QString& vid)
+{
+    MMonitorChatData* row = m_rowMap.take(vid);
     if (!row)
         return;
-    NotifyValue(kRemoveRow, vid);
+    // Out of the rows first, so the count the page shows with the removal
+    // is the new one; the record lives until the table has let it go.
     m_rowList.removeOne(row);
-    m_rowMap.remove(vid);
+    NotifyValue(kRemoveRow, vid);
     row->deleteLater();
 }
 

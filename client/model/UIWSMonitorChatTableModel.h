@@ -14,7 +14,8 @@ class UIChatInfo;
 
 // Rows of the edition-4 table of colleagues' chats: follows the chat events of
 // the bus, applies the supervisor's search text and filter and drives the
-// table views with "CLEAR_TABLE", "ADD_CHAT_INFO" and "REMOVE_ITEM".
+// table views with "CLEAR_TABLE", "ADD_CHAT_INFO", "UPDATE_CHAT_INFO" and
+// "REMOVE_ITEM".
 class UIWSMonitorChatTableModel : public UIModelBase, public UISingleton<UIWSMonitorChatTableModel>
 {
     Q_OBJECT
@@ -45,6 +46,7 @@ public slots:
 
 private:
     void AddChatRow(const UIChatInfo& info);
+    void RemoveRow(const QString& vid);
     bool Passes(const MMonitorChatData* row) const;
     void ClearRows();
 

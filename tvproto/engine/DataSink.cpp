@@ -365,7 +365,7 @@ void DataSink::RemoveChat(const QString& chatId)
     AnnounceChats();
 }
 
-void DataSink::AddMessage(const CommInfo& message)
+bool DataSink::AddMessage(const CommInfo& message)
 {
     const QString chatId = Value(message, "chatId");
     const QString from = Value(message, "fromUserId");
@@ -385,6 +385,7 @@ void DataSink::AddMessage(const CommInfo& message)
     entry.text = Value(message, "msg");
     entry.time = QDateTime::currentDateTime();
     DbImService::GetInstance()->HistoryService()->AddHistoryMessage(entry);
+    return index >= 0;
 }
 
 void DataSink::AddWaitQueueEntry(const CommInfo& entry)

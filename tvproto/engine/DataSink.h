@@ -69,7 +69,8 @@ public:
     void RemoveVisitor(const QString& vid);
     void AddChat(const CommInfo& chat);
     void RemoveChat(const QString& chatId);
-    void AddMessage(const CommInfo& message);
+    // True when the message was counted on an open chat.
+    bool AddMessage(const CommInfo& message);
     void AddWaitQueueEntry(const CommInfo& entry);
     void RemoveWaitQueueEntry(const QString& vid);
     void PresenceChanged(const QString& userId, EPRESENCESTATUS status);

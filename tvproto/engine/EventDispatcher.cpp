@@ -90,9 +90,12 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("message"),
           [](const ScenarioEvent& e) {
-              DataSink::GetInstance()->AddMessage(e.data);
+              const bool counted = DataSink::GetInstance()->AddMessage(e.data);
               ChatRecordBook::GetInstance()->AddPlayedMessage(e.data);
               emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
+              // The chat list carries the chat's new counts, as the service's does.
+              if (counted)
+                  DataSink::GetInstance()->RefreshCurrentChats();
           } },
         { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChat(e); } },
         { QStringLiteral("visitorLeave"),

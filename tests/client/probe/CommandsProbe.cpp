@@ -28,6 +28,7 @@
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
 #include "UIModifyPasswordWnd.h"
+#include "UIMonitorChatTableView.h"
 #include "UIPersonalSettingWnd.h"
 #include "UIPictureWidgetPanel.h"
 #include "UIRadioItem.h"
@@ -35,6 +36,7 @@
 #include "UITransitDialogueWnd.h"
 #include "UIWSChatTreeItemData.h"
 #include "UIWSChatTreePanel.h"
+#include "UIWSMonitorChatWidget.h"
 #include "UIWSMonitorVisitorWidgetWnd.h"
 #include "UIWendelSetting.h"
 #include "WSLoginWnd.h"
@@ -47,6 +49,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,6 +72,13 @@ void Tell(const QString& text)
 {
     std::fprintf(stderr, "commands probe: %s\n", text.toUtf8().constData());
     std::fflush(stderr);
+}
+
+int Scaled(int ms)
+{
+    bool ok = false;
+    const int factor = qEnvironmentVariableIntValue("TV_TEST_TIME_FACTOR", &ok);
+    return ok && factor > 1 ? ms * factor : ms;
 }
 
 QString OneLine(QString text)
@@ -252,6 +262,40 @@ QString VisitorRowText(const QString& vid)
     return QString();
 }
 
+UIWSMonitorChatWidget* MonitorPage()
+{
+    return Frame() ? Frame()->findChild<UIWSMonitorChatWidget*>() : nullptr;
+}
+
+// The row of the visitor in the chat monitor's table; -1 when it is not there.
+int MonitorRow(const QString& vid)
+{
+    UIMonitorChatTableView* table = MonitorPage() ? MonitorPage()->TableView() : nullptr;
+    for (int r = 0; table && r < table->model()->rowCount(); ++r) {
+        if (table->model()->index(r, 2).data(Qt::UserRole).toString() == vid)
+            return r;
+    }
+    return -1;
+}
+
+// The chat monitor's rows as the supervisor reads them: holder, visitor and
+// the two message counts, and the page's count label.
+QString MonitorText()
+{
+    UIWSMonitorChatWidget* page = MonitorPage();
+    if (!page)
+        return QString();
+    QStringList rows;
+    QAbstractItemModel* model = page->TableView()->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        rows << QStringLiteral("%1/%2/%3/%4")
+                    .arg(model->index(r, 1).data().toString(), model->index(r, 2).data(Qt::UserRole).toString(),
+                         model->index(r, 9).data().toString(), model->index(r, 10).data().toString());
+    }
+    auto* label = Child<QLabel>(page, "m_mc_chatnumberLabel");
+    return QStringLiteral("label=%1 rows=%2").arg(label ? label->text() : QString(), rows.join(QLatin1Char(',')));
+}
+
 // What the transcript of the chat on show says.
 QString PageText()
 {
@@ -343,6 +387,17 @@ private:
     void Step(const QString& name, Run run) { m_steps.append(qMakePair(name, run)); }
     // A step that only waits for the condition, then tells.
     void WaitFor(const QString& name, Run condition) { Step(name, condition); }
+    // The same for what may never come: the step gives up after a while, and
+    // the report shows what is missing.
+    void WaitAtMost(const QString& name, Run condition)
+    {
+        auto since = std::make_shared<QElapsedTimer>();
+        Step(name, [since, condition] {
+            if (!since->isValid())
+                since->start();
+            return condition() || since->elapsed() > Scaled(10000);
+        });
+    }
 
     void Tick()
     {
@@ -374,6 +429,8 @@ private:
             AddRobot();
         else if (name == QLatin1String("ctrlenter"))
             AddCtrlEnter();
+        else if (name == QLatin1String("takeover"))
+            AddTakeOver();
         else if (name == QLatin1String("password"))
             AddPassword();
         else if (name == QLatin1String("loginlist"))
@@ -625,6 +682,62 @@ private:
             box->setFocus();
             const QPoint centre = box->mapToGlobal(box->rect().center());
             Tell(QStringLiteral("ctrlenter box=%1,%2").arg(centre.x()).arg(centre.y()));
+            return true;
+        });
+    }
+
+    // Edition 4's chat monitor: a colleague's chat with earlier lines is
+    // watched and taken over ("抢接"); it becomes the agent's own open chat.
+    void AddTakeOver()
+    {
+        WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("colleague chat"), [] {
+            Fire(QStringLiteral("c7-opens"));
+            Fire(QStringLiteral("c7-writes"));
+            Fire(QStringLiteral("c7-answers"));
+            return true;
+        });
+        Step(QStringLiteral("monitor page"),
+             [] { return Press(Child<QAbstractButton>(Frame(), "m_monitorChatBtn")) && MonitorPage(); });
+        WaitFor(QStringLiteral("monitor counts"), [] { return MonitorText().contains(QStringLiteral("v7/1/1")); });
+        Step(QStringLiteral("watch"), [] {
+            const int row = MonitorRow(QStringLiteral("v7"));
+            if (row < 0)
+                return false;
+            UIMonitorChatTableView* table = MonitorPage()->TableView();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              table->visualRect(table->model()->index(row, 2)).center());
+            Tell(QStringLiteral("takeover watched=%1").arg(MonitorText()));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("watched page"), [] { return PageText().contains(QStringLiteral("你好7")); });
+        Step(QStringLiteral("takeover button"),
+             [] { return PressLater(Child<QAbstractButton>(MonitorPage(), "m_mc_transferMeBtn")); });
+        Step(QStringLiteral("takeover question"), [] {
+            auto* box = FindShown<UIMessageBox>();
+            if (!box)
+                return false;
+            Tell(QStringLiteral("takeover asked=%1").arg(box->Content()));
+            box->R_OKClicked();
+            return true;
+        });
+        Settle(QStringLiteral("takeover"));
+        Step(QStringLiteral("takeover monitor"), [] {
+            Tell(QStringLiteral("takeover monitor=%1").arg(MonitorText()));
+            return Press(Child<QAbstractButton>(Frame(), "m_chatBtn"));
+        });
+        WaitAtMost(QStringLiteral("takeover row"), [] { return ClickRow(QStringLiteral("v7")); });
+        WaitAtMost(QStringLiteral("takeover page"), [] { return PageText().contains(QStringLiteral("我是周宁7")); });
+        Step(QStringLiteral("takeover report"), [this] {
+            Report(QStringLiteral("takeover"), QStringLiteral("v7"));
+            Fire(QStringLiteral("c7-writes-again"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("takeover arrives"), [] { return PageText().contains(QStringLiteral("还在吗7")); });
+        Step(QStringLiteral("takeover after"), [] {
+            Tell(QStringLiteral("takeover after rows=%1").arg(RowsText()));
+            Tell(QStringLiteral("takeover after page=%1").arg(OneLine(PageText())));
+            Tell(QStringLiteral("takeover after counts=%1").arg(CountsText()));
             return true;
         });
     }
