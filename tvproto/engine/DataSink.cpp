@@ -204,9 +204,9 @@ void DataSink::StoreCompanyPhrases(const QJsonArray& companyPhrases)
     Stores()->CommonWordService()->CompanyCommonWordInfo(tree.get());
 }
 
-void DataSink::SaveCommonWords()
+bool DataSink::SaveCommonWords()
 {
-    Stores()->CommonWordService()->SaveCommonWordToLocal();
+    return Stores()->CommonWordService()->SaveCommonWordToLocal();
 }
 
 void DataSink::FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues)

@@ -49,8 +49,8 @@ public:
     void LoadMenuIcons(const QJsonArray& icons);
     // The company's phrase tree in place of the one held (none: unchanged).
     void StoreCompanyPhrases(const QJsonArray& companyPhrases);
-    // Writes the agent's own phrases to their file.
-    void SaveCommonWords();
+    // Writes the agent's own phrases to their file; false when it was not written.
+    bool SaveCommonWords();
     void FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues);
     void FillSites(const QList<CommInfo>& sites);
     void FillSummaryTags(const QList<CommInfo>& tags);
