@@ -149,6 +149,8 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     TV_TRY_ASSERT_EQ(table->model()->rowCount(), 0, TvTestTime::Scaled(5000));
     EXPECT_EQ(UIWSMonitorChatTableModel::GetInstance()->GetItemCount(), 0);
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("m_mc_chatnumberLabel"))->text(), QStringLiteral("0/0"));
+    // It is no longer watched: the conversation shows no transcript of it.
+    TV_TRY_ASSERT_TRUE(panel->CurrentView() == panel->DefaultView(), TvTestTime::Scaled(5000));
 
     page.reset();
     TvprotoTesting::Reset();
