@@ -321,6 +321,18 @@ QString OpenTipText()
     return tip ? tip->Content() : QString();
 }
 
+// The message box on show, told as "<name>=<its text>" and answered OK;
+// false while there is none.
+bool ConfirmShownBox(const QString& name)
+{
+    auto* box = FindShown<UIMessageBox>();
+    if (!box)
+        return false;
+    Tell(QStringLiteral("%1=%2").arg(name, box->Content()));
+    box->R_OKClicked();
+    return true;
+}
+
 bool CloseOpenTip()
 {
     UIMessageTip* tip = FindShown<UIMessageTip>();
@@ -713,14 +725,7 @@ private:
         WaitAtMost(QStringLiteral("watched page"), [] { return PageText().contains(QStringLiteral("你好7")); });
         Step(QStringLiteral("takeover button"),
              [] { return PressLater(Child<QAbstractButton>(MonitorPage(), "m_mc_transferMeBtn")); });
-        Step(QStringLiteral("takeover question"), [] {
-            auto* box = FindShown<UIMessageBox>();
-            if (!box)
-                return false;
-            Tell(QStringLiteral("takeover asked=%1").arg(box->Content()));
-            box->R_OKClicked();
-            return true;
-        });
+        Step(QStringLiteral("takeover question"), [] { return ConfirmShownBox(QStringLiteral("takeover asked")); });
         Settle(QStringLiteral("takeover"));
         Step(QStringLiteral("takeover monitor"), [] {
             Tell(QStringLiteral("takeover monitor=%1").arg(MonitorText()));
@@ -810,14 +815,7 @@ private:
             Tell(QStringLiteral("loginlist form=%1").arg(Child<QLineEdit>(m_login, "edit_user_name")->text()));
             return Press(Child<QAbstractButton>(m_login, "btn_login"));
         });
-        WaitFor(QStringLiteral("login refused"), [] {
-            auto* box = FindShown<UIMessageBox>();
-            if (!box)
-                return false;
-            Tell(QStringLiteral("loginlist refused=%1").arg(box->Content()));
-            box->R_OKClicked();
-            return true;
-        });
+        WaitFor(QStringLiteral("login refused"), [] { return ConfirmShownBox(QStringLiteral("loginlist refused")); });
         Step(QStringLiteral("account list"), [this] {
             return m_login && Press(Child<QAbstractButton>(m_login, "btn_user_list"));
         });
