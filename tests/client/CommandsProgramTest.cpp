@@ -249,6 +249,10 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
         EXPECT_EQ(Told(told, "takeover after page").count("你好7"), 1) << told.constData();
         EXPECT_TRUE(Told(told, "takeover after page").contains("还在吗7")) << told.constData();
         EXPECT_EQ(RowState(Told(told, "takeover after rows"), "v7"), 2) << told.constData();
+        // The robot, switched on in the case before, leaves a chat that people
+        // already answer: nothing of it is sent there.
+        const QRegularExpression robotInC7(QStringLiteral("DoExecSendRichTextMsgCmd\\(text=[^\\n]*, chatId=c7\\b"));
+        EXPECT_FALSE(QString::fromUtf8(told).contains(robotInC7)) << told.constData();
     }
 
     // Ctrl+Enter mode: a quick tap sends the draft.

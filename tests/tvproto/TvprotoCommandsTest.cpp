@@ -22,6 +22,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
 
 QByteArray ServiceScenario()
@@ -55,6 +57,8 @@ QByteArray ServiceScenario()
           "data": { "chatId": "c9", "vid": "v9", "staticId": "st9", "customerId": "8002" } },
         { "name": "c9-writes", "type": "message",
           "data": { "chatId": "c9", "fromUserId": "v9", "msg": "有人吗", "colleagueMessage": "0" } },
+        { "name": "c5-handed-over", "type": "chatTransfer",
+          "data": { "chatId": "c5", "vid": "v5", "staticId": "st5", "customerId": "8001", "transferUserId": "8002" } },
         { "name": "c9-answers", "type": "message",
           "data": { "chatId": "c9", "fromUserId": "8002", "msg": "您好", "colleagueMessage": "0" } }
       ],
@@ -349,6 +353,57 @@ TEST_F(CommandsServiceTest, TheRobotGreetsAnswersByKeywordAndFallsSilentOnceStop
     EXPECT_EQ(reply.value("delayTime").toInt(), 2);
     EXPECT_TRUE(RobotAnswer(answers, 2).value("Action").toArray().isEmpty()) << "no fallback, no reply";
     EXPECT_TRUE(RobotAnswer(answers, 3).value("Action").toArray().isEmpty()) << "stopped";
+}
+
+TEST_F(CommandsServiceTest, TheRobotFallsSilentInAChatHandedFromOneAgentToAnother)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> hand;
+        const char* chatId;
+        bool robotAnswers;
+    };
+    const auto fire = [](const char* event) { ASSERT_TRUE(TvprotoTesting::FireEvent(QLatin1String(event))); };
+    const auto transfer = [](const char* form) { Agent()->DoTransChat(QLatin1String(form)); };
+    const Case cases[] = {
+        { "a chat of his own", [&] { fire("c1-opens"); }, "c1", true },
+        { "transferred to a colleague",
+          [&] {
+              fire("c1-opens");
+              transfer("visitorId=v1&u=8001&toId=8002&chatId=c1&msg=&hidden=false");
+          },
+          "c1", false },
+        { "taken over from a colleague",
+          [&] {
+              fire("c9-opens");
+              transfer("visitorId=v9&u=8002&toId=8001&chatId=c9&msg=&hidden=true");
+          },
+          "c9", false },
+        { "handed over by a colleague", [&] { fire("c5-handed-over"); }, "c5", false },
+        { "opened afresh after a transfer",
+          [&] {
+              fire("c1-opens");
+              transfer("visitorId=v1&u=8001&toId=8002&chatId=c1&msg=&hidden=false");
+              ASSERT_TRUE(Answered());
+              fire("c1-opens");
+          },
+          "c1", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LogIn());
+        c.hand();
+        ASSERT_TRUE(Answered());
+        QSignalSpy answers(Agent(), &IProtocolAgent::S_GetAutoReplyMessageFinished);
+        const QString chatId = QLatin1String(c.chatId);
+        Agent()->GetAutoReplyMessage(QStringLiteral("create"), QStringLiteral("v"), chatId, QStringLiteral("{}"), {});
+        Agent()->GetAutoReplyMessage(QStringLiteral("message"), QStringLiteral("v"), chatId, QStringLiteral("退货"), {});
+        ASSERT_TRUE(Answered());
+        ASSERT_EQ(answers.count(), 2);
+        EXPECT_EQ(!RobotAnswer(answers, 0).value("Action").toArray().isEmpty(), c.robotAnswers) << "greeting";
+        EXPECT_EQ(!RobotAnswer(answers, 1).value("Action").toArray().isEmpty(), c.robotAnswers) << "reply";
+    }
 }
 
 TEST_F(CommandsServiceTest, AChangedPasswordHoldsForTheNextLoginsAndIsKeptOnlyAsASaltedDigest)

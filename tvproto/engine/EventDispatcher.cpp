@@ -83,6 +83,8 @@ const QHash<QString, Handler>& Handlers()
         { QStringLiteral("chatTransfer"),
           [](const ScenarioEvent& e) {
               ServiceState::GetInstance()->ChatOpened(Value(e, "chatId"));
+              // A colleague hands it over: people answer it, not the robot.
+              ServiceState::GetInstance()->RobotStopped(Value(e, "chatId"));
               DataSink::GetInstance()->AddChat(e.data);
               emit IProtocolAgent::GetInstance()->S_CreateTransferChat(RecordBuilder::Chat(e.data),
                                                                        Value(e, "msgData"));

@@ -98,6 +98,9 @@ void GiveAway(const CommInfo& chat, const QString& toId, const Scenario& scenari
         return;
     }
     ServiceState::GetInstance()->ChatGivenAway(chatId);
+    // A chat handed from one agent to another has a person in it: the robot
+    // says nothing more there.
+    ServiceState::GetInstance()->RobotStopped(chatId);
     DataSink* sink = DataSink::GetInstance();
     sink->ChangeChatOwner(chatId, Value(target, "userId"), DisplayName(target));
     // Closed for the agent first, so his own counts drop before the
@@ -117,6 +120,7 @@ void TakeOver(const CommInfo& chat, const QString& history, const Scenario& scen
     const QString real = account ? Value(account->agent, "realName") : QString();
     const QString name = !real.isEmpty() ? real : account ? Value(account->agent, "nickName") : QString();
     ServiceState::GetInstance()->ChatOpened(chatId);
+    ServiceState::GetInstance()->RobotStopped(chatId);
     sink->ChangeChatOwner(chatId, sink->UserId(), name);
     sink->RefreshCurrentChats();
     CommInfo taken;
