@@ -4,6 +4,8 @@
 #include "MContactItemData.h"
 #include "ProcessUiLazyCall.h"
 #include "UIContactTreeItemData.h"
+#include "UIContactTreeRowDelegate.h"
+#include "UIContactTreeRowItem.h"
 #include "UISingleton.h"
 
 #include "BaseWnd.h"
@@ -15,10 +17,10 @@
 
 #include <QCursor>
 
-#include <climits>
 #include <QMenu>
 #include <QTimer>
-#include <QTreeWidgetItemIterator>
+
+#include <climits>
 
 namespace {
 bool Is(const QString& word, const char* expected)
@@ -53,6 +55,7 @@ UIContactTreePanel::UIContactTreePanel(QWidget* parent)
     : QTreeWidget(parent)
     , m_singleClickTimer(new QTimer)
     , m_doubleClickTimer(new QTimer)
+    , m_layoutTimer(new QTimer(this))
 {
     Q_UNUSED(kRegisterMenuData);
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
@@ -67,6 +70,13 @@ UIContactTreePanel::UIContactTreePanel(QWidget* parent)
     connect(m_singleClickTimer, &QTimer::timeout, this, &UIContactTreePanel::R_TimerContactSingleClick);
     connect(m_doubleClickTimer, &QTimer::timeout, this, &UIContactTreePanel::R_TimerContactDoubleClick);
     setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setItemDelegate(new UIContactTreeRowDelegate(
+        [this](const QModelIndex& index) -> const UIContactTreeItemData* { return RowOf(itemFromIndex(index)); },
+        this));
+    m_layoutTimer->setSingleShot(true);
+    m_layoutTimer->setInterval(LayoutIntervalMs);
+    connect(m_layoutTimer, &QTimer::timeout, this, &UIContactTreePanel::ApplyPending);
     expandAll();
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
@@ -79,84 +89,81 @@ UIContactTreePanel::~UIContactTreePanel()
     }
     if (m_contextMenu)
         m_contextMenu->deleteLater();
+    // Rows still waiting to go in are no item of the tree yet.
+    for (const PendingChange& change : qAsConst(m_pending)) {
+        if (change.parent)
+            delete change.item;
+    }
 }
 
 // ---- lookups ----
 
-QTreeWidgetItem* UIContactTreePanel::FindContactTreeItem(const QString& key, int nodeType) const
+UIContactTreeRowItem* UIContactTreePanel::FindItem(const QString& key, int nodeType) const
 {
-    for (auto it = m_itemMap.constFind(key); it != m_itemMap.constEnd() && it.key() == key; ++it) {
-        if (NodeTypeOf(it.value()) == nodeType)
+    for (auto it = m_items.constFind(key); it != m_items.constEnd() && it.key() == key; ++it) {
+        if (it.value()->Row().GetNodeType() == nodeType)
             return it.value();
     }
     return nullptr;
+}
+
+QTreeWidgetItem* UIContactTreePanel::FindContactTreeItem(const QString& key, int nodeType) const
+{
+    return FindItem(key, nodeType);
 }
 
 UIContactTreeItemData* UIContactTreePanel::FindContactItemWidget(const QString& key, int nodeType) const
 {
-    for (auto it = m_rowMap.constFind(key); it != m_rowMap.constEnd() && it.key() == key; ++it) {
-        if (it.value() && it.value()->GetNodeType() == nodeType)
-            return it.value();
-    }
-    return nullptr;
+    UIContactTreeRowItem* item = FindItem(key, nodeType);
+    return item ? &item->Row() : nullptr;
 }
 
 MContactItemData* UIContactTreePanel::FindContactItemData(const QString& key, int nodeType) const
 {
-    for (auto it = m_nodeMap.constFind(key); it != m_nodeMap.constEnd() && it.key() == key; ++it) {
-        if (it.value() && it.value()->GetNodeType() == nodeType)
-            return it.value();
-    }
-    return nullptr;
+    UIContactTreeRowItem* item = FindItem(key, nodeType);
+    return item ? item->Row().GetContactItemData() : nullptr;
 }
 
 int UIContactTreePanel::EntryCount() const
 {
-    return m_nodeMap.size() + m_rowMap.size() + m_itemMap.size();
+    return m_items.size();
 }
 
 UIContactTreeItemData* UIContactTreePanel::RowOf(QTreeWidgetItem* item) const
 {
-    return item ? qobject_cast<UIContactTreeItemData*>(itemWidget(item, 0)) : nullptr;
-}
-
-bool UIContactTreePanel::OwnsItem(const QTreeWidgetItem* item) const
-{
-    if (!item)
-        return false;
-    for (QTreeWidgetItemIterator it(const_cast<UIContactTreePanel*>(this)); *it; ++it) {
-        if (*it == item)
-            return true;
-    }
-    return false;
+    // Every item of this tree is a row item; one whose node was removed
+    // shows until the next layout but stands for nothing.
+    if (!item || !m_liveItems.contains(item))
+        return nullptr;
+    auto* row = static_cast<UIContactTreeRowItem*>(item);
+    return row->IsGone() ? nullptr : &row->Row();
 }
 
 // ---- adding ----
 
-QTreeWidgetItem* UIContactTreePanel::NewNode(MContactItemData* data)
+UIContactTreeRowItem* UIContactTreePanel::NewNode(MContactItemData* data)
 {
-    auto* item = new QTreeWidgetItem(0);
-    item->setData(0, Qt::UserRole, data->GetNodeType());
+    auto* item = new UIContactTreeRowItem(data);
+    m_liveItems.insert(item);
+    m_items.insert(data->GetKey(), item);
     return item;
 }
 
-void UIContactTreePanel::AttachRow(QTreeWidgetItem* item, MContactItemData* data)
+void UIContactTreePanel::AddNode(QTreeWidgetItem* parent, int index, MContactItemData* data)
 {
-    auto* row = new UIContactTreeItemData(nullptr);
-    row->SetContactItemData(data);
-    setItemWidget(item, 0, row);
-    m_itemMap.insert(data->GetKey(), item);
-    m_rowMap.insert(data->GetKey(), row);
-    m_nodeMap.insert(data->GetKey(), data);
+    UIContactTreeRowItem* item = NewNode(data);
+    if (parent->treeWidget() == this) {
+        Enqueue({parent, index, item});
+    } else {
+        // Under a row that waits itself: it goes in with that one.
+        parent->insertChild(qBound(0, index, parent->childCount()), item);
+    }
 }
 
 void UIContactTreePanel::AddRootContactItem(MContactItemData* data)
 {
-    if (!data)
-        return;
-    QTreeWidgetItem* item = NewNode(data);
-    addTopLevelItem(item);
-    AttachRow(item, data);
+    if (data)
+        AddNode(invisibleRootItem(), INT_MAX, data);
 }
 
 void UIContactTreePanel::InsertContactItem(QTreeWidgetItem* parent, int index, MContactItemData* data)
@@ -164,19 +171,17 @@ void UIContactTreePanel::InsertContactItem(QTreeWidgetItem* parent, int index, M
     if (!data)
         return;
     // A deferred insertion may arrive after its parent left the tree.
-    if (!OwnsItem(parent)) {
+    if (!parent || !m_liveItems.contains(parent) || !RowOf(parent)) {
         LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), __LINE__,
                                            QStringLiteral("contact row for a node no longer shown, dropped"));
         return;
     }
-    QTreeWidgetItem* item = NewNode(data);
-    parent->insertChild(qBound(0, index, parent->childCount()), item);
-    AttachRow(item, data);
+    AddNode(parent, index, data);
 }
 
 void UIContactTreePanel::AppendContactItem(QTreeWidgetItem* parent, MContactItemData* data)
 {
-    // INT_MAX clamps to the end without touching a parent that may have left the tree.
+    // INT_MAX clamps to the end when the row goes in.
     InsertContactItem(parent, INT_MAX, data);
 }
 
@@ -187,6 +192,9 @@ void UIContactTreePanel::InsertFirstContactItem(QTreeWidgetItem* parent, MContac
 
 void UIContactTreePanel::InsertContactItemByName(QTreeWidgetItem* parent, MContactItemData* data, bool deferred)
 {
+    // The order goes by the rows shown, so those waiting go in first.
+    if (HasPendingUnder(parent))
+        ApplyPending();
     int index = -1;
     for (int i = 0; i < parent->childCount(); ++i) {
         UIContactTreeItemData* row = RowOf(parent->child(i));
@@ -237,11 +245,50 @@ void UIContactTreePanel::AddContactSubItem(MContactItemData* data, int parentTyp
     }
 }
 
+// ---- the next layout ----
+
+void UIContactTreePanel::Enqueue(const PendingChange& change)
+{
+    m_pending.append(change);
+    if (!m_layoutTimer->isActive())
+        m_layoutTimer->start();
+}
+
+bool UIContactTreePanel::HasPendingUnder(const QTreeWidgetItem* parent) const
+{
+    for (const PendingChange& change : m_pending) {
+        if (change.parent == parent || (!change.parent && change.item->parent() == parent))
+            return true;
+    }
+    return false;
+}
+
+void UIContactTreePanel::ApplyPending()
+{
+    m_layoutTimer->stop();
+    // Taken first: a change may not add more while they are applied.
+    const QVector<PendingChange> changes = std::exchange(m_pending, {});
+    for (const PendingChange& change : changes) {
+        if (change.parent) {
+            change.parent->insertChild(qBound(0, change.index, change.parent->childCount()), change.item);
+            continue;
+        }
+        QTreeWidgetItem* item = change.item;
+        if (QTreeWidgetItem* parent = item->parent())
+            parent->takeChild(parent->indexOfChild(item));
+        else
+            takeTopLevelItem(indexOfTopLevelItem(item));
+        DeleteItem(item);
+    }
+}
+
 // ---- model notifications ----
 
 void UIContactTreePanel::UpdateObject(QString type, QObject* info)
 {
     if (Is(type, "EXPANDALL")) {
+        // Rows still waiting would miss the expansion.
+        ApplyPending();
         expandAll();
         return;
     }
@@ -335,9 +382,10 @@ void UIContactTreePanel::UpdateNode(int nodeType, MContactItemData* data)
 {
     if (!data)
         return;
-    UIContactTreeItemData* row = FindContactItemWidget(data->GetKey(), nodeType);
-    if (!row)
+    UIContactTreeRowItem* item = FindItem(data->GetKey(), nodeType);
+    if (!item)
         return;
+    UIContactTreeItemData* row = &item->Row();
     const QString cmd = data->GetValueByKey(QStringLiteral("UICONTACTTREEMODEL_CMD"));
     const QString name = data->GetName();
     switch (nodeType) {
@@ -371,6 +419,7 @@ void UIContactTreePanel::UpdateNode(int nodeType, MContactItemData* data)
     default:
         break;
     }
+    item->RowChanged();
 }
 
 // ---- removing ----
@@ -381,45 +430,68 @@ void UIContactTreePanel::DropEntries(QTreeWidgetItem* item)
     // row that is no longer in the tree.
     for (int i = 0; i < item->childCount(); ++i)
         DropEntries(item->child(i));
-    UIContactTreeItemData* row = RowOf(item);
-    if (!row)
-        return;
-    const QString key = row->GetKey();
-    const int type = NodeTypeOf(item);
     if (m_clickedItem == item)
         m_clickedItem = nullptr;
-    for (auto it = m_itemMap.find(key); it != m_itemMap.end() && it.key() == key; ++it) {
-        if (it.value() == item) {
-            m_itemMap.erase(it);
-            break;
+    auto* node = static_cast<UIContactTreeRowItem*>(item);
+    node->MarkGone();
+    m_items.remove(node->Row().GetKey(), node);
+}
+
+bool UIContactTreePanel::CancelPending(QTreeWidgetItem* item)
+{
+    auto within = [item](const QTreeWidgetItem* other) {
+        for (; other; other = other->parent()) {
+            if (other == item)
+                return true;
         }
+        return false;
+    };
+    bool itemWaited = false;
+    for (int i = m_pending.size() - 1; i >= 0; --i) {
+        const PendingChange change = m_pending.at(i);
+        // A waiting row under the subtree, or the item itself still waiting,
+        // never goes in; a waiting removal inside it goes with the subtree.
+        const bool insertion = change.parent != nullptr;
+        if (insertion ? !(within(change.parent) || change.item == item) : !within(change.item))
+            continue;
+        m_pending.remove(i);
+        if (!insertion)
+            continue;
+        if (change.item == item)
+            itemWaited = true;
+        else
+            DeleteItem(change.item);
     }
-    for (auto it = m_rowMap.find(key); it != m_rowMap.end() && it.key() == key; ++it) {
-        if (it.value() == row) {
-            m_rowMap.erase(it);
-            break;
-        }
-    }
-    for (auto it = m_nodeMap.find(key); it != m_nodeMap.end() && it.key() == key; ++it) {
-        if (it.value() && it.value()->GetNodeType() == type) {
-            m_nodeMap.erase(it);
-            break;
-        }
-    }
+    return itemWaited;
+}
+
+void UIContactTreePanel::DeleteItem(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        DeleteItem(item->child(i));
+    m_liveItems.remove(item);
+    if (!item->parent())
+        delete item;
 }
 
 void UIContactTreePanel::RemoveNode(const QString& key, int nodeType)
 {
-    QTreeWidgetItem* item = FindContactTreeItem(key, nodeType);
+    UIContactTreeRowItem* item = FindItem(key, nodeType);
     if (!item)
         return;
     DropEntries(item);
+    if (CancelPending(item)) {
+        DeleteItem(item);
+        return;
+    }
     QTreeWidgetItem* parent = item->parent();
-    if (parent)
+    if (item->treeWidget() == this) {
+        Enqueue({nullptr, 0, item});
+    } else if (parent) {
+        // Inside a row that waits to go in: out at once.
         parent->takeChild(parent->indexOfChild(item));
-    else
-        takeTopLevelItem(indexOfTopLevelItem(item));
-    delete item;
+        DeleteItem(item);
+    }
 }
 
 // ---- clicks ----
