@@ -17,8 +17,10 @@
 
 #include <QCursor>
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTimer>
+#include <cstdio>
 
 #include <climits>
 
@@ -49,6 +51,9 @@ std::function<void(const QString&)>& TipPresenter()
 }
 
 const int kRegisterMenuData = qRegisterMetaType<UIContactMenuData>("UIContactMenuData");
+
+// The time between two layouts of the tree, in times the last layout took.
+constexpr qint64 kLayoutsPerInterval = 200;
 } // namespace
 
 UIContactTreePanel::UIContactTreePanel(QWidget* parent)
@@ -75,7 +80,7 @@ UIContactTreePanel::UIContactTreePanel(QWidget* parent)
         [this](const QModelIndex& index) -> const UIContactTreeItemData* { return RowOf(itemFromIndex(index)); },
         this));
     m_layoutTimer->setSingleShot(true);
-    m_layoutTimer->setInterval(LayoutIntervalMs);
+    m_layoutTimer->setInterval(MinLayoutIntervalMs);
     connect(m_layoutTimer, &QTimer::timeout, this, &UIContactTreePanel::ApplyPending);
     expandAll();
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -91,7 +96,7 @@ UIContactTreePanel::~UIContactTreePanel()
         m_contextMenu->deleteLater();
     // Rows still waiting to go in are no item of the tree yet.
     for (const PendingChange& change : qAsConst(m_pending)) {
-        if (change.parent)
+        if (change.parent && change.item)
             delete change.item;
     }
 }
@@ -247,20 +252,52 @@ void UIContactTreePanel::AddContactSubItem(MContactItemData* data, int parentTyp
 
 // ---- the next layout ----
 
+void UIContactTreePanel::doItemsLayout()
+{
+    // A layout goes over every row: the bigger the tree, the more changes
+    // wait for the next one, so laying out takes the tree about half a
+    // percent of the time whatever its size.
+    QElapsedTimer layout;
+    layout.start();
+    QTreeWidget::doItemsLayout();
+    const qint64 intervalMs = layout.nsecsElapsed() * kLayoutsPerInterval / 1000000;
+    m_layoutTimer->setInterval(int(qBound<qint64>(MinLayoutIntervalMs, intervalMs, MaxLayoutIntervalMs)));
+    static int n = 0; static qint64 total = 0; static QElapsedTimer since;
+    if (!since.isValid()) since.start();
+    ++n; total += layout.nsecsElapsed();
+    if (since.elapsed() > 5000) {
+        fprintf(stderr, "DBG layouts %d in 5 s, %.2f ms each, interval %d\n", n, total / 1e6 / n, m_layoutTimer->interval());
+        n = 0; total = 0; since.restart();
+    }
+}
+
+QTreeWidgetItem* UIContactTreePanel::ParentOf(QTreeWidgetItem* item) const
+{
+    return item->parent() ? item->parent() : invisibleRootItem();
+}
+
 void UIContactTreePanel::Enqueue(const PendingChange& change)
 {
+    m_pendingAt.insert(change.item, m_pending.size());
+    ++m_pendingUnder[change.parent ? change.parent : ParentOf(change.item)];
     m_pending.append(change);
     if (!m_layoutTimer->isActive())
         m_layoutTimer->start();
 }
 
+void UIContactTreePanel::CallOff(int index)
+{
+    PendingChange& change = m_pending[index];
+    m_pendingAt.remove(change.item);
+    const QTreeWidgetItem* parent = change.parent ? change.parent : ParentOf(change.item);
+    if (--m_pendingUnder[parent] <= 0)
+        m_pendingUnder.remove(parent);
+    change.item = nullptr;
+}
+
 bool UIContactTreePanel::HasPendingUnder(const QTreeWidgetItem* parent) const
 {
-    for (const PendingChange& change : m_pending) {
-        if (change.parent == parent || (!change.parent && change.item->parent() == parent))
-            return true;
-    }
-    return false;
+    return m_pendingUnder.value(parent) > 0;
 }
 
 void UIContactTreePanel::ApplyPending()
@@ -268,12 +305,16 @@ void UIContactTreePanel::ApplyPending()
     m_layoutTimer->stop();
     // Taken first: a change may not add more while they are applied.
     const QVector<PendingChange> changes = std::exchange(m_pending, {});
+    m_pendingAt.clear();
+    m_pendingUnder.clear();
     for (const PendingChange& change : changes) {
+        QTreeWidgetItem* item = change.item;
+        if (!item)
+            continue;
         if (change.parent) {
-            change.parent->insertChild(qBound(0, change.index, change.parent->childCount()), change.item);
+            change.parent->insertChild(qBound(0, change.index, change.parent->childCount()), item);
             continue;
         }
-        QTreeWidgetItem* item = change.item;
         if (QTreeWidgetItem* parent = item->parent())
             parent->takeChild(parent->indexOfChild(item));
         else
@@ -439,6 +480,17 @@ void UIContactTreePanel::DropEntries(QTreeWidgetItem* item)
 
 bool UIContactTreePanel::CancelPending(QTreeWidgetItem* item)
 {
+    bool itemWaited = false;
+    const auto at = m_pendingAt.constFind(item);
+    if (at != m_pendingAt.constEnd()) {
+        itemWaited = m_pending.at(*at).parent != nullptr;
+        CallOff(*at);
+    }
+    // Only a node with rows, or rows waiting to go under it, has changes
+    // waiting inside its subtree: a waiting row there never goes in, a
+    // waiting removal goes with the subtree.
+    if (item->childCount() == 0 && !HasPendingUnder(item))
+        return itemWaited;
     auto within = [item](const QTreeWidgetItem* other) {
         for (; other; other = other->parent()) {
             if (other == item)
@@ -446,21 +498,15 @@ bool UIContactTreePanel::CancelPending(QTreeWidgetItem* item)
         }
         return false;
     };
-    bool itemWaited = false;
-    for (int i = m_pending.size() - 1; i >= 0; --i) {
+    for (int i = 0; i < m_pending.size(); ++i) {
         const PendingChange change = m_pending.at(i);
-        // A waiting row under the subtree, or the item itself still waiting,
-        // never goes in; a waiting removal inside it goes with the subtree.
-        const bool insertion = change.parent != nullptr;
-        if (insertion ? !(within(change.parent) || change.item == item) : !within(change.item))
+        if (!change.item || !within(change.parent ? change.parent : change.item))
             continue;
-        m_pending.remove(i);
-        if (!insertion)
-            continue;
-        if (change.item == item)
-            itemWaited = true;
-        else
+        CallOff(i);
+        if (change.parent) {
+            DropEntries(change.item);
             DeleteItem(change.item);
+        }
     }
     return itemWaited;
 }

@@ -33,9 +33,10 @@ Q_DECLARE_METATYPE(UIContactMenuData)
 //
 // Rows are painted by one delegate (UIContactTreeRowDelegate), all of one
 // height, so a row costs no widget. A node is found at once, but its row goes
-// into the tree, and a removed node's row out of it, with the next layout
-// (LayoutIntervalMs): the tree lays out all its rows after each change, so
-// changes are gathered rather than laid out one by one in a crowd.
+// into the tree, and a removed node's row out of it, with the next layout:
+// the tree lays out all its rows after each change, so in a crowd changes are
+// gathered, for longer the longer a layout takes (MinLayoutIntervalMs to
+// MaxLayoutIntervalMs).
 class UIContactTreePanel : public QTreeWidget, public IUIObserverImp
 {
     Q_OBJECT
@@ -50,6 +51,7 @@ public:
     void RemoveContactItem(QString cmd, MContactItemData* data);
 
     void UpdateObject(QString type, QObject* info) override;
+    void doItemsLayout() override;
     void UpdateValue(QString type, QString value) override;
 
     QTreeWidgetItem* FindContactTreeItem(const QString& key, int nodeType) const;
@@ -60,9 +62,10 @@ public:
     // Nodes that can be found, for checks that nothing dangles.
     int EntryCount() const;
     // Rows and removals that wait for the next layout.
-    int PendingCount() const { return m_pending.size(); }
+    int PendingCount() const { return m_pendingAt.size(); }
     // How long changes gather before they go into the tree.
-    static constexpr int LayoutIntervalMs = 100;
+    static constexpr int MinLayoutIntervalMs = 100;
+    static constexpr int MaxLayoutIntervalMs = 1000;
     QMenu* ContextMenu() const { return m_contextMenu; }
     // The double-click disambiguation interval; tests shorten it.
     void SetClickInterval(int ms) { m_clickInterval = ms; }
@@ -89,9 +92,9 @@ private:
     // A change of the tree that waits for the next layout.
     struct PendingChange
     {
-        QTreeWidgetItem* parent = nullptr; // null for a removal
+        QTreeWidgetItem* parent = nullptr; // where the row goes in; null for a removal
         int index = 0;
-        UIContactTreeRowItem* item = nullptr;
+        UIContactTreeRowItem* item = nullptr; // null once called off
     };
 
     UIContactTreeRowItem* NewNode(MContactItemData* data);
@@ -107,6 +110,8 @@ private:
     bool CancelPending(QTreeWidgetItem* item);
     void DeleteItem(QTreeWidgetItem* item);
     void Enqueue(const PendingChange& change);
+    void CallOff(int index);
+    QTreeWidgetItem* ParentOf(QTreeWidgetItem* item) const;
     bool HasPendingUnder(const QTreeWidgetItem* parent) const;
     // Puts the waiting rows into the tree and takes the removed ones out.
     void ApplyPending();
@@ -124,6 +129,10 @@ private:
     // Every item made and not yet deleted, found or waiting to go.
     QSet<const QTreeWidgetItem*> m_liveItems;
     QVector<PendingChange> m_pending;
+    // Where each waiting item's change stands in m_pending, and how many
+    // changes wait under each parent.
+    QHash<const QTreeWidgetItem*, int> m_pendingAt;
+    QHash<const QTreeWidgetItem*, int> m_pendingUnder;
     QTimer* m_layoutTimer = nullptr;
     QPointer<QMenu> m_contextMenu;
     int m_clickInterval = 200;

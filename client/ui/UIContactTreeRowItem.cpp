@@ -1,9 +1,20 @@
 #include "UIContactTreeRowItem.h"
 
+namespace {
+// Nodes of these types never hold others: visitors and colleagues.
+bool IsLeaf(int nodeType)
+{
+    return nodeType == 2 || nodeType == 5 || nodeType == 8 || nodeType == 12 || nodeType == 13;
+}
+} // namespace
+
 UIContactTreeRowItem::UIContactTreeRowItem(MContactItemData* data)
     : QTreeWidgetItem(0)
 {
     m_row.SetContactItemData(data);
+    // Said so, the tree's layout does not ask each of thousands of visitors.
+    if (IsLeaf(m_row.GetNodeType()))
+        setFlags(flags() | Qt::ItemNeverHasChildren);
 }
 
 QVariant UIContactTreeRowItem::data(int column, int role) const

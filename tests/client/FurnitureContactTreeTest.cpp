@@ -227,6 +227,26 @@ TEST_F(FurnitureContactTree, RemovingASubtreeLeavesNoDanglingEntry)
     // A click pending on a removed row reports nothing.
     QSignalSpy singles(m_panel.get(), &UIContactTreePanel::S_OnContactSingleClick);
     EXPECT_FALSE(singles.wait(60));
+
+    // Once in the tree: a row waiting to go in under the colleague and a
+    // removal waiting inside it are called off with it.
+    auto watchedBy = [&](const char* key, const char* colleague) {
+        MContactItemData* watched = Node(key, 5, key);
+        watched->SetValueByKey("CustomerID", colleague);
+        Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", watched);
+    };
+    Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", Node("u2", 4));
+    watchedBy("w3", "u2");
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    ASSERT_EQ(ChildTexts("3", 3).size(), 1);
+    watchedBy("w4", "u2");
+    m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", "w3");
+    EXPECT_EQ(m_panel->PendingCount(), 2);
+    m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", "u2");
+    EXPECT_EQ(m_panel->PendingCount(), 1);
+    EXPECT_EQ(m_panel->EntryCount(), before);
+    TV_TRY_ASSERT_EQ(ChildTexts("3", 3), QStringList(), kWaitMs);
+    EXPECT_EQ(m_panel->PendingCount(), 0);
 }
 
 TEST_F(FurnitureContactTree, ACrowdCostsNoWidgetPerRowAndLeavesWithTheNextLayout)
