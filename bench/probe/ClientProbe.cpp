@@ -1,0 +1,19 @@
+// The client program with a watcher in it for the benchmarks: it starts as
+// the client does (ClientStartup::Run: the framework with its model steps and
+// the window of the edition its folder's system.conf names). The watcher is
+// chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch).
+#include "ClientStartup.h"
+#include "CrowdWatch.h"
+#include "ProbeApplication.h"
+
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    ProbeApplication app(argc, argv);
+    std::unique_ptr<QObject> watch;
+    const QByteArray probe = qgetenv("TV_BENCH_PROBE");
+    if (probe == "crowd")
+        watch = std::make_unique<CrowdWatch>();
+    return ClientStartup::Run(&app);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QApplication>
+
+// The client's application object with a meter: the processor time the GUI
+// thread spends handling events (every timer, posted call, paint and input
+// goes through notify), without what waiting for them costs.
+class ProbeApplication : public QApplication
+{
+public:
+    ProbeApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Processor time spent handling events on the GUI thread so far, in nanoseconds.
+    static qint64 HandlingNs();
+
+private:
+    int m_depth = 0;
+    qint64 m_startedNs = 0;
+};
