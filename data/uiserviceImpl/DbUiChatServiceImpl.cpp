@@ -1,6 +1,7 @@
 #include "DbUiChatServiceImpl.h"
 
 #include "DbUiChatSignalImpl.h"
+#include "RecordText.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
@@ -82,7 +83,9 @@ void DbUiChatServiceImpl::ClearNewInfo()
         prints.previousCounts = std::exchange(prints.counts, Md5Key());
         // Noted as the chat came in: the records are not read again here.
         prints.previouslyFiled = std::exchange(prints.lastFiled, nullptr) != nullptr;
-        prints.previousViewId = std::exchange(prints.viewId, QString());
+        // Swapped: the id left behind is most often the one the next
+        // batch files again.
+        std::swap(prints.previousViewId, prints.viewId);
         return false;
     });
 
@@ -175,7 +178,7 @@ bool DbUiChatServiceImpl::Collect(UIChatInfo* chat)
             if (!earlier.filed)
                 delete earlier.chat;
         }
-        indexed.chatId = chat->ChatId();
+        RecordText::Refill(indexed.chatId, chat->ChatId());
         indexed.batch = m_batchNumber;
     }
     if (m_collectedIndexed)
@@ -197,7 +200,7 @@ void DbUiChatServiceImpl::AddNewInfo_b(UIChatInfo* chat, const ChatPrints& chatP
     prints.chat = fingerprint;
     prints.counts = countFingerprint;
     prints.lastFiled = chat;
-    prints.viewId = chatPrints.viewId;
+    RecordText::Refill(prints.viewId, chatPrints.viewId);
 
     if (prints.previousChat.IsNull()) {
         chat->Flash(true);
