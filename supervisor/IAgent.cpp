@@ -24,8 +24,8 @@
 using Corvane::LogHelper;
 
 namespace {
-// The buffers of a child's output and of the lines queued for it are kept
-// from pass to pass; one that a burst made larger than this is given back.
+// The buffer of a child's output is kept from pass to pass; one that a burst
+// made larger than this is given back.
 constexpr int kBufferBytes = 1 << 16;
 constexpr int kKeptBufferBytes = 1 << 20;
 
@@ -56,7 +56,6 @@ IAgent::IAgent(const QString& name)
     , m_stallTimer(new QTimer(this))
 {
     EmptyBuffer(m_output);
-    EmptyBuffer(m_unsent);
     m_stallTimer->setSingleShot(true);
     m_stallTimer->setInterval(CorvaneTimings().stallMs);
     connect(m_stallTimer, &QTimer::timeout, this, &IAgent::Stalled);
@@ -157,13 +156,14 @@ void IAgent::WriteLine(const char* line, int size)
     // The lines relayed in one pass of the event loop go to the child in one
     // write, not one small write (and one wake-up of the child) each.
     static const QByteArray tail = '\n' + (QByteArray(ProcessLine::FillerLine()) + '\n').repeated(5);
-    if (m_unsent.isEmpty()) {
+    if (m_unsent.IsEmpty()) {
         if (g_reading > 0)
             Receivers().append(this);
         else
             QMetaObject::invokeMethod(this, &IAgent::SendUnsent, Qt::QueuedConnection);
     }
-    m_unsent.append(line, size).append(tail);
+    m_unsent.Append(line, size);
+    m_unsent.Append(tail.constData(), tail.size());
     if (IsBackedUp() && !m_stallTimer->isActive() && !m_stalled)
         m_stallTimer->start();
 }
@@ -188,28 +188,12 @@ void IAgent::WriteUnsent()
         return;
     // Straight into the pipe, as much as it takes; the rest waits for it to take more.
     bool wrote = false;
-    while (m_unsentAt < m_unsent.size()) {
-        const ssize_t written = ::write(m_process->InputFd(), m_unsent.constData() + m_unsentAt,
-                                        size_t(m_unsent.size() - m_unsentAt));
-        if (written > 0) {
-            m_unsentAt += int(written);
-            wrote = true;
-        } else if (written < 0 && errno == EAGAIN) {
-            break;
-        } else if (written == 0 || errno != EINTR) {
-            CloseInput();
-            return;
-        }
+    const Corvane::SendQueue::Written written = m_unsent.WriteTo(m_process->InputFd(), &wrote);
+    if (written == Corvane::SendQueue::Written::Closed) {
+        CloseInput();
+        return;
     }
-    if (m_unsentAt == m_unsent.size()) {
-        EmptyBuffer(m_unsent);
-        m_unsentAt = 0;
-    } else if (m_unsentAt > m_unsent.size() / 2) {
-        // Moved down once more than half is written: the lines added meanwhile go behind.
-        m_unsent.remove(0, m_unsentAt);
-        m_unsentAt = 0;
-    }
-    m_writable->setEnabled(m_unsentAt < m_unsent.size());
+    m_writable->setEnabled(written == Corvane::SendQueue::Written::Partly);
     if (wrote)
         Written();
 }
@@ -217,8 +201,7 @@ void IAgent::WriteUnsent()
 void IAgent::CloseInput()
 {
     // What was queued is lost with the child, as it would be in the pipe.
-    EmptyBuffer(m_unsent);
-    m_unsentAt = 0;
+    m_unsent.Clear();
     if (!m_writable)
         return;
     // Off before the pipe closes; it may be in the middle of its own signal.
@@ -233,7 +216,7 @@ void IAgent::CloseInput()
 
 qint64 IAgent::PendingBytes() const
 {
-    return m_process ? m_unsent.size() - m_unsentAt : 0;
+    return m_process ? m_unsent.Size() : 0;
 }
 
 bool IAgent::IsBackedUp() const
