@@ -5,8 +5,7 @@ if(TARGET toviraclient_lib AND EXISTS ${CMAKE_SOURCE_DIR}/client/ui/JsNewChatHel
   target_compile_definitions(bench_chatpages PRIVATE CHATPAGES_HTML_DIR="${TV_BIN_DIR}/html")
 endif()
 
-# Memory each open chat view adds.
-if(TARGET toviraclient_lib AND EXISTS ${CMAKE_SOURCE_DIR}/client/ui/JsNewChatHelper.h)
-  tv_add_bench(NAME bench_chatviews SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ChatViewsBench.cpp LIBS toviraclient_lib)
-  target_compile_definitions(bench_chatviews PRIVATE CHATVIEWS_HTML_DIR="${TV_BIN_DIR}/html")
+# Memory each open chat view adds, in the real client of both window styles.
+if(TARGET tv_bench_client_run)
+  tv_add_bench(NAME bench_chatviews SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ChatViewsBench.cpp LIBS tv_bench_client_run)
 endif()
