@@ -4,6 +4,7 @@
 // thread notes the longest gap between its ticks; the same updates run once
 // more with no table attached, and the ratio of the two times is printed.
 #include "BenchRatios.h"
+#include "GuiStallProbe.h"
 
 #include "ClientMetaTypes.h"
 #include "CommonSignalController.h"
@@ -51,15 +52,7 @@ Run PlayUpdates(int round)
 {
     CommonSignalController* bus = CommonSignalController::GetInstance();
     QElapsedTimer total;
-    QElapsedTimer tick;
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = qMax(longest, tick.nsecsElapsed());
-        tick.restart();
-    });
+    GuiStallProbe probe;
     int sent = 0;
     QTimer feeder;
     feeder.setInterval(0);
@@ -69,14 +62,13 @@ Run PlayUpdates(int round)
             feeder.stop();
     });
     total.start();
-    tick.start();
-    probe.start();
+    probe.Start();
     feeder.start();
     while (sent < kUpdates)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::processEvents(QEventLoop::AllEvents); // the last repaint
-    probe.stop();
-    return Run{longest / 1e6, total.nsecsElapsed() / 1e6};
+    const double longest = probe.Stop();
+    return Run{longest, total.nsecsElapsed() / 1e6};
 }
 
 void BM_MonitorVisitorTableUpdates(benchmark::State& state)

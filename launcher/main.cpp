@@ -59,16 +59,35 @@ pid_t Spawn(const std::vector<std::string>& args, bool searchPath, int* error)
     return rc == 0 ? pid : 0;
 }
 
-void WaitFor(pid_t pid)
+// Shells' code for a command that could not be started.
+const int kNotStartedCode = 127;
+
+// The launcher's own exit code for how the child ended: its exit code, or
+// 128 + the signal that killed it, so a crash or a kill is not a success. The
+// end signal the launcher passed on itself is the requested end.
+int ExitCodeOf(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) {
+        const int signalNumber = WTERMSIG(status);
+        return signalNumber == g_endSignal ? 0 : 128 + signalNumber;
+    }
+    return 1;
+}
+
+int WaitFor(pid_t pid)
 {
     g_child = pid;
     // A signal that came while the child was being started is passed on now.
     if (g_endSignal)
         kill(pid, g_endSignal);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t waited = 0;
+    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
     g_child = 0;
+    return waited == pid ? ExitCodeOf(status) : 1;
 }
 
 void SleepMs(int ms)
@@ -97,31 +116,30 @@ bool PrepareEnvironment()
     return true;
 }
 
-void RunCommand(int argc, char** argv)
+int RunCommand(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     int error = 0;
     const pid_t pid = Spawn(args, true, &error);
     if (pid)
-        WaitFor(pid);
-    else
-        ReportStartFailure(error);
+        return WaitFor(pid);
+    ReportStartFailure(error);
+    return kNotStartedCode;
 }
 
-void RunSupervisor(const std::string& programDir)
+int RunSupervisor(const std::string& programDir)
 {
     const std::vector<std::string> args{programDir + "/Corvane"};
     const int retryMs = LauncherEnv::RetryPeriodMs();
     while (!g_endSignal) {
         int error = 0;
         const pid_t pid = Spawn(args, false, &error);
-        if (pid) {
-            WaitFor(pid);
-            return;
-        }
+        if (pid)
+            return WaitFor(pid);
         ReportStartFailure(error);
         SleepMs(retryMs);
     }
+    return 0;
 }
 
 } // namespace
@@ -137,9 +155,5 @@ int main(int argc, char** argv)
         return 0;
     }
     InstallEndSignals();
-    if (argc > 1)
-        RunCommand(argc, argv);
-    else
-        RunSupervisor(programDir);
-    return 0;
+    return argc > 1 ? RunCommand(argc, argv) : RunSupervisor(programDir);
 }

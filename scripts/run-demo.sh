@@ -6,6 +6,31 @@ bash scripts/install-deps.sh
 # Only the programs and what they load at run time; tests are built by run-tests.sh.
 bash scripts/build.sh release $(bash scripts/demo-targets.sh)
 bin=build/bin
+# TV_DEMO_EDITION=0, 1, 2, 3 or 4 starts the demo in that edition ("ismedical"
+# of system.conf: 0 to 3 the standard window, 4 the merchants window) from a
+# folder of links to the built programs, leaving the built files as they are.
+edition=${TV_DEMO_EDITION:-}
+if [ -n "$edition" ]; then
+  case "$edition" in
+    0|1|2|3|4) ;;
+    *) echo "TV_DEMO_EDITION must be 0, 1, 2, 3 or 4." >&2; exit 2 ;;
+  esac
+  folder=build/demo-edition$edition
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  for file in "$bin"/*; do
+    name=$(basename "$file")
+    case "$name" in
+      system.conf)
+        sed 's/"ismedical" *: *"[^"]*"/"ismedical" : "'"$edition"'"/' "$file" >"$folder/$name" ;;
+      # The programs find their files in their own folder: linked, not symlinked.
+      Launcher|Corvane|ToviraClient_EP|ToviraWebBrowser|TVConsole|TVCrm|TVRecord|TVReport|TVWeb)
+        ln "$file" "$folder/$name" 2>/dev/null || cp -P "$file" "$folder/$name" ;;
+      *) ln -s "$PWD/$file" "$folder/$name" ;;
+    esac
+  done
+  bin=$folder
+fi
 if [ -x "$bin/Launcher" ]; then
   # The demo keeps its data apart from a real installation.
   export APPDATA=${APPDATA:-$PWD/build/demo-appdata}

@@ -24,11 +24,6 @@
 using Corvane::LogHelper;
 
 namespace {
-// The buffer of a child's output is kept from pass to pass; one that a burst
-// made larger than this is given back.
-constexpr int kBufferBytes = 1 << 16;
-constexpr int kKeptBufferBytes = 1 << 20;
-
 // How deep the reading of children's output is nested, and the agents that
 // got lines meanwhile.
 int g_reading = 0;
@@ -39,23 +34,12 @@ QVector<QPointer<IAgent>>& Receivers()
     return receivers;
 }
 
-void EmptyBuffer(QByteArray& buffer)
-{
-    if (buffer.capacity() > kKeptBufferBytes)
-        buffer = QByteArray();
-    else
-        buffer.resize(0);
-    // Reserved memory stays when the buffer is emptied.
-    if (buffer.capacity() == 0)
-        buffer.reserve(kBufferBytes);
-}
 } // namespace
 
 IAgent::IAgent(const QString& name)
     : m_name(name)
     , m_stallTimer(new QTimer(this))
 {
-    EmptyBuffer(m_output);
     m_stallTimer->setSingleShot(true);
     m_stallTimer->setInterval(CorvaneTimings().stallMs);
     connect(m_stallTimer, &QTimer::timeout, this, &IAgent::Stalled);
@@ -314,23 +298,21 @@ void IAgent::ReadLines()
     // then the rest waits.
     TakeOutput();
     while (m_process && !m_heldBy) {
-        const void* found = std::memchr(m_output.constData() + m_outputAt, '\n', size_t(m_output.size() - m_outputAt));
-        const int end = found ? int(static_cast<const char*>(found) - m_output.constData()) : -1;
-        if (end < 0) {
-            if (m_skipping)
-                DropOutput();
-            else if (m_output.size() - m_outputAt > ProcessLine::kMaxLineBytes)
-                SkipLongLine();
-            return;
-        }
         // In the buffer: the handlers copy what they keep.
-        const char* line = m_output.constData() + m_outputAt;
-        const int size = end + 1 - m_outputAt;
-        m_outputAt = end + 1;
-        if (m_skipping)
-            m_skipping = false; // the end of a line that was too long
-        else
+        const char* line = nullptr;
+        int size = 0;
+        switch (m_output.Next(&line, &size)) {
+        case LineBuffer::NeedMore:
+            return;
+        case LineBuffer::TooLong:
+            LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+                QStringLiteral("IAgent::Output %1 wrote more than %2 bytes without a line end, dropped up to the next one: %3")
+                    .arg(m_name).arg(m_output.MaxLineBytes()).arg(LineHead(QByteArray(line, size))));
+            break;
+        case LineBuffer::Line:
             ReadLine(line, size);
+            break;
+        }
     }
 }
 
@@ -340,31 +322,9 @@ void IAgent::TakeOutput()
     const qint64 available = m_process ? m_process->bytesAvailable() : 0;
     if (available <= 0)
         return;
-    if (m_outputAt == m_output.size())
-        EmptyBuffer(m_output);
-    else
-        m_output.remove(0, m_outputAt);
-    m_outputAt = 0;
     // Read straight behind what is left of a line.
-    const int at = m_output.size();
-    m_output.resize(at + int(available));
-    const qint64 got = m_process->read(m_output.data() + at, available);
-    m_output.resize(at + int(qMax<qint64>(got, 0)));
-}
-
-void IAgent::DropOutput()
-{
-    EmptyBuffer(m_output);
-    m_outputAt = 0;
-}
-
-void IAgent::SkipLongLine()
-{
-    LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
-        QStringLiteral("IAgent::Output %1 wrote more than %2 bytes without a line end, dropped up to the next one: %3")
-            .arg(m_name).arg(ProcessLine::kMaxLineBytes).arg(LineHead(m_output.mid(m_outputAt, 64))));
-    DropOutput();
-    m_skipping = true;
+    char* space = m_output.Space(int(available));
+    m_output.Added(int(m_process->read(space, available)));
 }
 
 void IAgent::ReadLine(const char* data, int size)

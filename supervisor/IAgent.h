@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneTimings.h"
+#include "LineBuffer.h"
 #include "ProcessLine.h"
 #include "SendQueue.h"
 
@@ -76,7 +77,6 @@ private:
     // One line up to and including its line end.
     void ReadLine(const char* line, int size);
     void ReadLines();
-    void SkipLongLine();
     // The start of a line for the log, cut before its body.
     static QString LineHead(const QByteArray& line);
     void WriteLine(const char* line, int size);
@@ -86,7 +86,6 @@ private:
     void CloseInput();
     // Moves what the child wrote into m_output.
     void TakeOutput();
-    void DropOutput();
     bool IsDrained() const;
     // Bytes written to the child but not yet read by it, queued ones included.
     qint64 PendingBytes() const;
@@ -99,11 +98,8 @@ private:
     QPointer<IAgent> m_heldBy;
     bool m_stalled = false;
     int m_dropped = 0;
-    // Output is being dropped up to the next line end (a line beyond ProcessLine::kMaxLineBytes).
-    bool m_skipping = false;
-    // Output read from the child; lines before m_outputAt are handled.
-    QByteArray m_output;
-    int m_outputAt = 0;
+    // Output read from the child, split into lines.
+    LineBuffer m_output;
     // The start of the child's last line in the exact relay form.
     ProcessLineHead m_lastHead;
     // Lines queued for the child until the event loop comes by, or until its

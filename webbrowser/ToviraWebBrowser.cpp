@@ -3,6 +3,7 @@
 #include "DownloadFileName.h"
 #include "HttpImp.h"
 #include "IWindowControl.h"
+#include "UIErrorPageWebPage.h"
 #include "UISaveFileDialog.h"
 
 #include <QDesktopServices>
@@ -55,6 +56,8 @@ ToviraWebBrowser::~ToviraWebBrowser()
 
 void ToviraWebBrowser::SetUpWebView()
 {
+    // A page that fails shows our page, never its address with the token.
+    UIErrorPageWebPage::Install(m_ui.m_webView);
     // Pages come from the network: nothing that runs outside the page's own
     // script engine, and no inspector.
     QWebSettings* settings = m_ui.m_webView->page()->settings();

@@ -1,5 +1,7 @@
 #include "ConversionController.h"
 
+#include "UIContactTreeModel.h"
+
 #include "CommonSignalController.h"
 #include "GlobalConstants.h"
 #include "HistoryMessageController.h"
@@ -437,10 +439,15 @@ void ConversionController::R_OnCommonTreeMenuClick(QString type, MContactItemDat
     if (!item)
         return;
     if (type.compare(GlobalConst::MonitorVisitorChat, Qt::CaseInsensitive) == 0) {
-        // A colleague's node stands for all the chats filed under it; those
-        // are watched from the contact tree's own children.
-        if (item->GetNodeType() == E_UI_MODEL_MONITOR_CHAT_VISITOR)
+        if (item->GetNodeType() == E_UI_MODEL_MONITOR_CHAT_VISITOR) {
             MonitorChat(item->GetChatId());
+        } else if (item->GetNodeType() == E_UI_MODEL_MONITOR_CHAT_COLLEAGUE) {
+            // A colleague's node stands for every chat filed under it: one refusal, or all watched.
+            if (!Permitted(GlobalConst::PermMonitorVisitorChat))
+                return;
+            for (MContactItemData* child : UIContactTreeModel::GetInstance()->GetChildItems(item->GetKey()))
+                Agent()->DoExecSendMonitorChatCmd(child->GetChatId());
+        }
     } else if (type.compare(GlobalConst::InviteChat, Qt::CaseInsensitive) == 0) {
         InviteChat(item->GetStaticId(), item->GetUserId());
     } else if (type.compare(GlobalConst::DirectChat, Qt::CaseInsensitive) == 0) {

@@ -130,6 +130,7 @@ void GToviraFramework::Init()
     // The models reach these controllers only through their interfaces.
     IVisitorCardSaver::Install(UISingleton<VisitorController>::GetInstance());
     IRobotStopper::Install(AIControl::GetInstance());
+    IRobotTeacher::Install(AIControl::GetInstance());
     InitModels(m_edition);
     // Until a login succeeds, closing the last window ends the client.
     QApplication::setQuitOnLastWindowClosed(true);

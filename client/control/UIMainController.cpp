@@ -1,10 +1,12 @@
 #include "UIMainController.h"
+#include "UIOwnedWindows.h"
 
 #include "BaseWnd.h"
 #include "ClientExit.h"
 #include "CTabItemInfo.h"
 #include "CommonSignalController.h"
 #include "GToviraFramework.h"
+#include "DbUiColleagueService.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
 #include "IGlobalHotKey.h"
@@ -154,6 +156,8 @@ void UIMainController::ShowMainWnd()
 void UIMainController::BuildMainFrame()
 {
     m_mainFrame = new BaseWnd(nullptr);
+    // The client's dialogs and pop-ups name the frame as their parent window.
+    UIOwnedWindows::Adopt(m_mainFrame);
     IGlobalHotKey::Instance().Register(m_mainFrame, m_hotKeyId, IGlobalHotKey::ModControl | IGlobalHotKey::ModAlt,
                                        quint32('X'));
     connect(m_mainFrame, &BaseWnd::S_DoQuit, this, &UIMainController::R_DoMainWndQuit);
@@ -168,7 +172,7 @@ void UIMainController::BuildMainFrame()
     UILoginData* login = DbUiService::GetInstance()->UserInfoService()->LoginData();
     if (!login)
         login = SessionService::GetInstance()->LoginData();
-    m_mainFrame->SetPresenceIcon(PresenceOfLoginState(login ? login->UserState() : 0));
+    SetPresenceIcon(PresenceOfLoginState(login ? login->UserState() : 0));
     RefreshAutoReplyState();
     InitTabPages();
     m_mainFrame->SetTitle(UISingleton<IUIController>::GetInstance()->GetConfigValue(
@@ -422,6 +426,21 @@ void UIMainController::SetPresenceIcon(EPRESENCESTATUS state)
 {
     if (m_mainFrame)
         m_mainFrame->SetPresenceIcon(state);
+    ShowOwnPresence(state);
+}
+
+void UIMainController::ShowOwnPresence(EPRESENCESTATUS state)
+{
+    // The colleague list does not carry the agent; the agent's own entry
+    // under the watched chats reads its state from the same store.
+    if (m_userId.isEmpty())
+        return;
+    DbUiColleagueService* colleagues = DbUiService::GetInstance()->ColleagueService();
+    const EPRESENCESTATUS old = colleagues->GetPresenceStatusByID(m_userId);
+    if (old == state)
+        return;
+    colleagues->SetPresenceStatus(m_userId, state);
+    UIContactTreeModel::GetInstance()->OwnPresenceChanged(old, state);
 }
 
 BaseWnd* UIMainController::GetMainFrame() const

@@ -69,6 +69,8 @@ public:
     void UpdateQueueCount();
     void IncTodayVisitorNumber();
     void SetPresenceIcon(EPRESENCESTATUS state);
+    // The agent's own presence where the contact tree reads it.
+    void ShowOwnPresence(EPRESENCESTATUS state);
 
     QString UserId() const { return m_userId; }
     // Hands the logged-in agent's id (and name) to every model keyed by it,

@@ -124,10 +124,19 @@
         return parts[parts.length - 1] || text(url);
     }
 
+    // The agent's own pictures come as local paths: made into file addresses
+    // here, so no character of the path is read as part of an address.
+    function pictureAddress(src) {
+        var value = text(src);
+        if (value.charAt(0) !== "/")
+            return value;
+        return "file://" + value.split("/").map(encodeURIComponent).join("/");
+    }
+
     function pictureElement(messageId, src) {
         var img = document.createElement("img");
         img.className = "picture";
-        img.setAttribute("src", text(src));
+        img.setAttribute("src", pictureAddress(src));
         img.onclick = function () {
             var b = bridge();
             if (b && b.OpenPicture)
@@ -223,6 +232,15 @@
         ["cusType", "访客类型"], ["chatType", "对话类型"], ["chatid", "对话ID"]
     ];
 
+    // The service names the visitor's device by a code word.
+    var deviceNames = { "pc": "电脑", "phone": "手机", "wx": "微信" };
+
+    function shownValue(key, value) {
+        if (key === "device" && deviceNames.hasOwnProperty(value))
+            return deviceNames[value];
+        return value;
+    }
+
     function infoRow(rows, label, value) {
         rows.push(label + "：" + value);
     }
@@ -251,7 +269,11 @@
     window.JsSetHistoryRecode = function (record) {
         if (!isObject(record))
             return;
-        append(line(record, true));
+        var element = line(record, true);
+        append(element);
+        // The agent's answer: what was unread has been read.
+        if (element.className.indexOf("customer") >= 0)
+            clearUnread();
     };
 
     window.AddSystemInfo = function (message) {
@@ -264,7 +286,7 @@
     window.UpdatePicturePath = function (messageId, path) {
         var img = state.pictures[text(messageId)];
         if (img)
-            img.setAttribute("src", text(path));
+            img.setAttribute("src", pictureAddress(path));
     };
 
     window.JsSetFont = function (font, side) {
@@ -295,7 +317,7 @@
             for (var i = 0; i < visitorLabels.length; ++i) {
                 var value = text(info[visitorLabels[i][0]]);
                 if (value)
-                    infoRow(rows, visitorLabels[i][1], value);
+                    infoRow(rows, visitorLabels[i][1], shownValue(visitorLabels[i][0], value));
             }
         }
         if (isObject(extra)) {
@@ -340,17 +362,33 @@
         }
     };
 
+    function clearUnread() {
+        var box = document.getElementById("unread");
+        box.className = "";
+        box.textContent = "";
+    }
+
     window.JsSetUnread = function (info) {
         var box = document.getElementById("unread");
         var count = isObject(info) ? parseInt(text(info.unreadmsg), 10) : 0;
         if (!(count > 0)) {
-            box.className = "";
-            box.textContent = "";
+            clearUnread();
             return;
         }
         box.textContent = count + " 条未读消息";
         box.className = "shown";
     };
+
+    // Read: the agent clicks the count, or scrolls down to the end of the chat.
+    document.getElementById("unread").addEventListener("click", function () {
+        clearUnread();
+        followBottom = true;
+        scrollBottom();
+    });
+    window.addEventListener("mousewheel", function (event) {
+        if (event.wheelDelta < 0 && nearBottom())
+            clearUnread();
+    });
 
     window.bubbleFlag = function (on) {
         document.body.className = on === true ? "bubble" : "";

@@ -1,5 +1,7 @@
 #include "UIBaseCardDataModel.h"
 
+#include "AnswerBodies.h"
+
 #include "CommonSignalController.h"
 #include "IVisitorCardSaver.h"
 #include "MCardColData.h"
@@ -17,7 +19,6 @@
 #include "DbUiWaitVisitorService.h"
 #include "ExtendOrderInfo.h"
 #include "IProtocolAgent.h"
-#include "JsonHelper.h"
 #include "LogHelper.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
@@ -354,11 +355,15 @@ void UIBaseCardDataModel::UpdateCardNumber(MUICardInfoData* card, const QString&
 void UIBaseCardDataModel::R_PostHttpCardOrderExtendDataFinished(QString code, QString, QString body, QString,
                                                                 QString staticId, QString)
 {
-    if (code != QLatin1String("0") && code != QLatin1String("200"))
-        return;
     QMap<QString, QString> values;
-    if (!JsonHelper::ParseToMap(body, values))
+    if (!AnswerBodies::ReadCardOrder(code, body, &values)) {
+        // Only an object is an answer: anything else would read as every
+        // field missing and empty the fields the answer may cover.
+        if (code == QLatin1String("0") || code == QLatin1String("200"))
+            LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+                                                    "card-order answer is no JSON object, ignored: " + staticId);
         return;
+    }
     MUICardInfoData* card = GetCachedCard(staticId);
     if (!card)
         return;

@@ -1,5 +1,8 @@
 #include "UIBaseChatRecordModel.h"
 
+#include "AgentRights.h"
+#include "AnswerBodies.h"
+
 #include "MobileNumberMask.h"
 
 #include "CommonSignalController.h"
@@ -16,7 +19,6 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "IProtocolAgent.h"
-#include "JsonHelper.h"
 #include "LogHelper.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
@@ -231,7 +233,14 @@ void UIBaseChatRecordModel::AddChat(UIChatInfo* info)
 {
     if (!info)
         return;
-    const ECHATITEMSTATE state = info->TempChat() ? E_CHATITEM_INVITE : E_CHATITEM_CHAT;
+    // A colleague's chat is watched, never the agent's own: its page gets no
+    // state lines of an own chat, and none at all without the right to watch.
+    const bool own = !m_userId.isEmpty() && info->CustomerID() == m_userId;
+    if (!own && !AgentRights::MayMonitor())
+        return;
+    ECHATITEMSTATE state = info->TempChat() ? E_CHATITEM_INVITE : E_CHATITEM_CHAT;
+    if (!own)
+        state = E_CHATITEM_MONITOR;
     MChatItemData* temp = CreateChatItem(info, state);
     if (!temp)
         return;
@@ -459,8 +468,14 @@ void UIBaseChatRecordModel::FlushPendingMessages(const QString& key)
         return;
     const QList<Im_Message*> list = m_pendingMessages.take(key);
     m_pendingOrder.removeAll(key);
-    for (Im_Message* msg : list)
-        ReceiveMessage(*msg);
+    // A watched chat's earlier messages come with its records, in their
+    // order: shown from here as well, they would stand twice.
+    const MChatItemData* item = GetChatItemByChatId(key);
+    const bool watched = item && item->GetChatState() == E_CHATITEM_MONITOR;
+    for (Im_Message* msg : list) {
+        if (!watched)
+            ReceiveMessage(*msg);
+    }
     qDeleteAll(list);
 }
 
@@ -700,18 +715,9 @@ void UIBaseChatRecordModel::R_GetBaiduBcpInfo()
 void UIBaseChatRecordModel::R_GetBaiduBcpInfoFinished(QString chatid, QString code, QString, QString body)
 {
     MChatItemData* item = GetChatItemByChatId(chatid);
-    if (!item || code != QLatin1String("200"))
-        return;
-    Json::Value root;
-    if (!JsonHelper::Parse(body, root) || !root.isObject())
-        return;
-    QString status;
-    JsonHelper::ValueToText(root["status"], &status);
-    const Json::Value& client = root["client"];
-    if ((status != QLatin1String("0") && status != QLatin1String("200")) || !client.isObject())
-        return;
     QMap<QString, QString> values;
-    JsonHelper::ToMap(client, values);
+    if (!item || !AnswerBodies::ReadBaiduBcp(code, body, &values))
+        return;
     static const char* const kParts[][2] = {
         {"百度用户标识：%1", "uid"}, {"搜索词：%1", "query"}, {"关键字：%1", "keyword"},
         {"百度推广账号：%1", "aduserid"}, {"地域：%1", "region"}, {"对话来源：%1", "from"},

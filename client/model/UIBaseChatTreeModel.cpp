@@ -1,5 +1,7 @@
 #include "UIBaseChatTreeModel.h"
 
+#include "AgentRights.h"
+
 #include "CommonSignalController.h"
 #include "IUIController.h"
 #include "MChatItemData.h"
@@ -438,10 +440,13 @@ void UIBaseChatTreeModel::AddChatItem(UIChatInfo* info, const QString& action)
     }
     if (!visitor)
         return;
+    const bool own = info->CustomerID() == m_userId && !m_userId.isEmpty();
+    // A colleague's chat is a watched one: never without the right to watch.
+    if (!own && !AgentRights::MayMonitor())
+        return;
 
     MChatItemData* item = GetChatItemByUserId(visitor->UserId());
     if (item) {
-        const bool own = info->CustomerID() == m_userId && !m_userId.isEmpty();
         item->SetChatId(info->ChatId());
         item->SetValueByKey(QStringLiteral("CustomerID"), info->CustomerID());
         item->SetValueByKey(QStringLiteral("CustomerName"), info->CustomerName());

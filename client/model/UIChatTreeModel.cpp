@@ -1,5 +1,6 @@
 #include "UIChatTreeModel.h"
 
+#include "AgentRights.h"
 #include "CommonSignalController.h"
 #include "GlobalConstants.h"
 #include "MChatItemData.h"
@@ -18,13 +19,6 @@ constexpr int kMonitoredItem = 4;
 bool Is(const QString& word, const QString& known)
 {
     return word.compare(known, Qt::CaseInsensitive) == 0;
-}
-
-bool MayMonitor()
-{
-    // The conversation controller hears the same click and shows the tip.
-    return DbUiService::GetInstance()->PersonalConfigService()->HasPermissionByKey(
-        GlobalConst::PermMonitorVisitorChat);
 }
 
 bool IsVisitorNode(int nodeType)
@@ -64,6 +58,9 @@ void UIChatTreeModel::R_OnContactDoubleClick(MContactItemData* item)
     const int nodeType = item->GetNodeType();
     if (nodeType == E_UI_MODEL_MONITOR_CHAT_COLLEAGUE || nodeType == E_UI_MODEL_COLLEAGUE_CUSTOMER)
         OpenColleagueNodeItem(item);
+    else if (nodeType == E_UI_MODEL_MONITOR_CHAT_VISITOR)
+        // The controller starts watching on a double click too: the chat shows.
+        OpenMonitoredChatItem(item);
 }
 
 void UIChatTreeModel::R_OnCommonTreeMenuClick(QString type, MContactItemData* item)
@@ -71,7 +68,7 @@ void UIChatTreeModel::R_OnCommonTreeMenuClick(QString type, MContactItemData* it
     if (!item)
         return;
     if (Is(type, GlobalConst::MonitorVisitorChat)) {
-        if (!MayMonitor())
+        if (!AgentRights::MayMonitor())
             return;
         if (item->GetNodeType() == E_UI_MODEL_MONITOR_CHAT_VISITOR) {
             OpenMonitorVisitorChat(item);
@@ -103,7 +100,7 @@ bool UIChatTreeModel::SelectExistingItem(MContactItemData* node)
 
 void UIChatTreeModel::TurnIntoMonitoredChat(MChatItemData* item)
 {
-    if (!MayMonitor())
+    if (!AgentRights::MayMonitor())
         return;
     item->SetItemType(kMonitoredItem);
     ChangeChatItemState(item->GetUserId(), item->GetChatId(), E_CHATITEM_MONITOR);
@@ -163,7 +160,7 @@ void UIChatTreeModel::OpenMonitoredChatItem(MContactItemData* node)
         if (!invitation)
             item->SetValueByKey(QStringLiteral("ip"), node->GetValueByKey(QStringLiteral("ip")));
     } else {
-        if (!MayMonitor())
+        if (!AgentRights::MayMonitor())
             return;
         QString owner = node->GetValueByKey(QStringLiteral("CustomerName"));
         if (owner.isEmpty())

@@ -1,5 +1,7 @@
 #include "UIContactTreeModel.h"
 
+#include "AgentRights.h"
+
 #include "CommonSignalController.h"
 #include "GlobalConstants.h"
 #include "IUIController.h"
@@ -106,8 +108,7 @@ bool IsOnSite(int status)
 
 bool Permitted(const QString& key)
 {
-    // The conversation controller hears the same click and shows the tip.
-    return DbUiService::GetInstance()->PersonalConfigService()->HasPermissionByKey(key);
+    return AgentRights::Has(key);
 }
 
 } // namespace
@@ -448,6 +449,12 @@ void UIContactTreeModel::LoadColleaguesOfGroup(MContactItemData* group)
     group->SetValueByKey(QStringLiteral("allcount"), QString::number(all));
     group->SetValueByKey(QStringLiteral("online"), QString::number(online));
     NotifyUpdate(kUpdateGroup, group, QStringLiteral("onlinecount"));
+}
+
+void UIContactTreeModel::OwnPresenceChanged(EPRESENCESTATUS oldStatus, EPRESENCESTATUS newStatus)
+{
+    if (!m_userId.isEmpty())
+        OnColleaguePresenceChanged(m_userId, oldStatus, newStatus);
 }
 
 void UIContactTreeModel::OnColleaguePresenceChanged(const QString& userId, EPRESENCESTATUS oldStatus,

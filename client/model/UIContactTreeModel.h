@@ -42,6 +42,8 @@ public:
                                  const QString& chatId, const QString& reserved, const QString& parentId,
                                  int nodeType, const QString& name);
     void RemoveContactNode(const QString& key, int nodeType);
+    // The agent's own entry under the watched chats follows the agent's presence.
+    void OwnPresenceChanged(EPRESENCESTATUS oldStatus, EPRESENCESTATUS newStatus);
 
     void Lazy_RemoveCache(QString type, QString strKey, QList<QObject*> infoList) override;
     void Lazy_RemoveCache(QString type, QString strKey, QObject* info) override;

@@ -146,28 +146,16 @@ void UIWSMonitorVisitorTableModel::ForceInviteSelectedVisitor()
         Invite(row, kDirect);
 }
 
-bool UIWSMonitorVisitorTableModel::MatchesInviteType(const MMonitorVisitorData* row, const QString& type)
-{
-    const EVISITORSTATUS status = row->GetVisitorStatus();
-    if (type.isEmpty())
-        return status == E_VISITOR_STATUS_BROWSE;
-    // Ended and refused visitors are neither browsing, chatting nor invited.
-    return status != E_VISITOR_STATUS_BROWSE && status != E_VISITOR_STATUS_CHAT && status != E_VISITOR_STATUS_INVITE;
-}
-
 void UIWSMonitorVisitorTableModel::InviteVisitorsByUrl(const QString& firstActiveUrl, const QString& lastActiveUrl,
-                                                       const QString& type)
+                                                       const QString&)
 {
-    if (firstActiveUrl.isEmpty() && lastActiveUrl.isEmpty()) {
-        Tell(QString::fromUtf8("请输入入口页或当前访问页！"));
-        return;
-    }
+    // Every held row counts, whatever the page's filter; empty texts match all.
     int count = 0;
     for (MMonitorVisitorData* row : qAsConst(m_rowList)) {
         const bool lastOk = lastActiveUrl.isEmpty() || row->InfoContains(QStringLiteral("lastActiveUrl"), lastActiveUrl);
         const bool firstOk =
             firstActiveUrl.isEmpty() || row->InfoContains(QStringLiteral("firstActiveUrl"), firstActiveUrl);
-        if (!lastOk || !firstOk || !MatchesInviteType(row, type))
+        if (!lastOk || !firstOk)
             continue;
         Invite(row, kInvite);
         ++count;

@@ -40,10 +40,10 @@ public:
     int GetItemCount() const { return m_rowList.size(); }
     void InviteSelectedVisitor();
     void ForceInviteSelectedVisitor();
-    // Invites the rows whose pages contain the texts and whose state is the
-    // one of the type ("" browsing, "1" ended, "2" refused); at least one text
-    // is required, so an empty form never invites everybody.
     void SetMessageFunction(MessageFunction message) { m_message = std::move(message); }
+    // Invites every held row (filtered out or not) whose entry page and current
+    // page contain the texts; an empty text matches every page. The dialog's
+    // invitation type is carried but takes no part.
     void InviteVisitorsByUrl(const QString& firstActiveUrl, const QString& lastActiveUrl,
                              const QString& type = QString());
 
@@ -59,7 +59,6 @@ private:
     void ClearRows();
     void Invite(MMonitorVisitorData* row, const QString& how);
     void Tell(const QString& text) const;
-    static bool MatchesInviteType(const MMonitorVisitorData* row, const QString& type);
 
     QList<MMonitorVisitorData*> m_rowList;
     QMap<QString, MMonitorVisitorData*> m_rowMap;

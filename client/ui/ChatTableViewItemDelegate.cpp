@@ -53,8 +53,7 @@ void ChatTableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex&
     QMetaObject::invokeMethod(const_cast<QAbstractItemModel*>(index.model()), "GetColumnKey",
                               Q_RETURN_ARG(QString, columnKey), Q_ARG(int, index.column()));
     const QString text = record->GetInfoByKey(columnKey);
-    label->setText(text);
-    label->setToolTip(text);
+    label->SetLink(text);
     label->SetSelected(index.row() == currentRow && active);
 }
 

@@ -1,5 +1,7 @@
 #include "ClickedLabel.h"
 
+#include "UIPlainText.h"
+
 #include <QMouseEvent>
 
 namespace {
@@ -11,6 +13,28 @@ ClickedLabel::ClickedLabel(QWidget* parent)
     : QLabel(parent)
 {
     setStyleSheet(QString::fromLatin1(kNormalStyle));
+    // Addresses come from visitors' pages: never read as markup.
+    setTextFormat(Qt::PlainText);
+}
+
+void ClickedLabel::SetLink(const QString& link)
+{
+    if (link == m_link)
+        return;
+    m_link = link;
+    setToolTip(UIPlainText::ToolTip(link));
+    ShowElided();
+}
+
+void ClickedLabel::ShowElided()
+{
+    setText(fontMetrics().elidedText(m_link, Qt::ElideRight, contentsRect().width()));
+}
+
+void ClickedLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    ShowElided();
 }
 
 void ClickedLabel::SetSelected(bool selected)
@@ -21,7 +45,7 @@ void ClickedLabel::SetSelected(bool selected)
 void ClickedLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        emit S_OnClicked(text().trimmed());
+        emit S_OnClicked(m_link.trimmed());
     QLabel::mousePressEvent(event);
 }
 

@@ -18,6 +18,10 @@
 #include "UIChatTreeModel.h"
 #include "UIEditionNotifier.h"
 #include "UIEmotionWnd.h"
+#include "ExtendToolBtn.h"
+#include "IRobotTeacher.h"
+#include "UICommitQuestionWnd.h"
+#include "UIOrderInfoWnd.h"
 #include "UIFontWidgetPanel.h"
 #include "UICommonDataModel.h"
 #include "UIContactTreeModel.h"
@@ -34,6 +38,7 @@
 #include "UICommonWordListPanel.h"
 #include "UICommonWordTreeModel.h"
 #include "UICommonWordTreePanel.h"
+#include "UISettingCommonWordWnd.h"
 #include "UIChatHistoryWidgetPanel.h"
 #include "UIOpenFileDialog.h"
 #include "UIVisitorTrackHistoryModel.h"
@@ -42,6 +47,7 @@
 
 #include "CommInfo.h"
 #include "DbUiColleagueService.h"
+#include "DbUiExtendConfigService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
@@ -61,6 +67,7 @@
 
 #if __has_include("UIShieldVisitorWnd.h")
 #include "UIShieldVisitorWnd.h"
+#include "UILockWnd.h"
 #define TV_HAS_SHIELD_VISITOR_WND 1
 #endif
 
@@ -145,6 +152,7 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     ui->m_cardPanel->show();
     ui->m_checkBox->hide();
     UpdateRobotIcon();
+    InitExtendButtons();
     AttachObservers();
     ConnectCommonSignals();
 }
@@ -389,9 +397,7 @@ void MedicalMainWnd::ConnectFormSignals()
     connect(ui->m_clearAllBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnClearAllBtnClick);
     connect(ui->m_systemSettingBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSystemSettingBtnClick);
     connect(ui->m_refreshBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnRefreshBtnClick);
-    connect(ui->m_commitQuestionBtn, &QToolButton::clicked, this, [] {
-        // Teaching the robot comes with the question dialog.
-    });
+    connect(ui->m_commitQuestionBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCommitQuestionBtnClick);
     connect(ui->m_robot_joinInBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnJoinInBtnClick);
     connect(ui->m_conversationEdit, &QPlainTextEdit::textChanged, this, &MedicalMainWnd::R_ConversationTextChanged);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MedicalMainWnd::R_tabPageCurrentChanged);
@@ -577,23 +583,33 @@ bool MedicalMainWnd::eventFilter(QObject* watched, QEvent* event)
 
 bool MedicalMainWnd::HandleSendKey(QKeyEvent* keyEvent)
 {
-    if (!SendKeyRule::Sends(keyEvent->modifiers(), GetSendType())) {
-        // The line break of the combination that does not send.
-        if (!keyEvent->isAutoRepeat())
-            ui->m_conversationEdit->appendPlainText(QString());
-        return false;
-    }
+    const QString sendType = GetSendType();
     if (keyEvent->type() == QEvent::KeyPress) {
+        if (!m_sendKey.Press(keyEvent->modifiers(), sendType, keyEvent->timestamp(), keyEvent->isAutoRepeat()))
+            return NonSendingKey(keyEvent);
         m_capturedText = ui->m_conversationEdit->toPlainText().trimmed();
         return true;
     }
+    // A release whose press went elsewhere does nothing here.
+    if (!m_sendKey.IsDown())
+        return false;
     // X11 reports a release for every auto-repeat: only the real one sends.
     if (keyEvent->isAutoRepeat())
-        return true;
+        return m_sendKey.PressSends();
+    if (!m_sendKey.Release(keyEvent->modifiers(), sendType, keyEvent->timestamp()))
+        return NonSendingKey(keyEvent);
     const QString text = m_capturedText;
     m_capturedText.clear();
     SendText(text, true);
     return true;
+}
+
+bool MedicalMainWnd::NonSendingKey(QKeyEvent* keyEvent)
+{
+    // The line break of the combination that does not send.
+    if (!keyEvent->isAutoRepeat())
+        ui->m_conversationEdit->appendPlainText(QString());
+    return false;
 }
 
 void MedicalMainWnd::HandleHotKey(QKeyEvent* keyEvent)
@@ -743,8 +759,11 @@ void MedicalMainWnd::DoubleClickCommonWord(MCommonWordData* data, bool inTree)
         PutCommonWordIntoEdit(data);
         return;
     }
-    // Sent at once: the agent's draft in the box stays.
-    SendText(data->GetContent(), false);
+    // Sent at once. The double click's first click put the phrase into the
+    // box: it goes with this send, or Return would send it a second time. A
+    // draft of the agent's own stays.
+    const bool boxHoldsPhrase = ui->m_conversationEdit->toPlainText().trimmed() == data->GetContent().trimmed();
+    SendText(data->GetContent(), boxHoldsPhrase);
 }
 
 void MedicalMainWnd::R_OnCommonWordListItemClick(MCommonWordData* data)
@@ -803,6 +822,53 @@ void MedicalMainWnd::R_SendAutoRobotReplyMessage(MChatItemData* objData, QString
         return;
     if (ui->m_conversationEdit->toPlainText().trimmed().isEmpty())
         ui->m_conversationEdit->setPlainText(message);
+}
+
+void MedicalMainWnd::R_OnCommitQuestionBtnClick()
+{
+    auto* frame = new BaseWnd(nullptr);
+    auto* dialog = new UICommitQuestionWnd(nullptr);
+    connect(dialog, &UICommitQuestionWnd::S_CommitQuestion, this, &MedicalMainWnd::R_CommitQuestion);
+    frame->SetContentWidget(dialog);
+    frame->SetTitle(QStringLiteral("提交问题"));
+    frame->CenterShow();
+    dialog->show();
+}
+
+void MedicalMainWnd::R_CommitQuestion(QString question, QString answer)
+{
+    if (IRobotTeacher* teacher = IRobotTeacher::Instance())
+        teacher->AddRobotQuestion(question, answer);
+}
+
+// ---- extension buttons ----
+
+void MedicalMainWnd::InitExtendButtons()
+{
+    if (!Data()->ExtendConfigService()->HasExtendOrderInfo())
+        return;
+    auto* order = new ExtendToolBtn();
+    connect(order, &ExtendToolBtn::S_OnExtendClicked, this, &MedicalMainWnd::R_OnExtendClicked);
+    order->setText(QStringLiteral("创建工单"));
+    order->SetKey(QStringLiteral("order_item"));
+    order->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    order->setIcon(QIcon(QStringLiteral(":/Resources/Image/ex_order.png")));
+    order->setIconSize(QSize(36, 36));
+    order->setFixedSize(80, 64);
+    ui->m_extendLayout_Top->addWidget(order);
+}
+
+void MedicalMainWnd::R_OnExtendClicked(QString key)
+{
+    if (key != QLatin1String("order_item"))
+        return;
+    auto* order = new UIOrderInfoWnd(nullptr);
+    const MChatItemData* item = UISingleton<UIChatTreeModel>::GetInstance()->GetCurrentChatItem();
+    if (item)
+        order->InitOrderInfo(item->GetUserId(), item->GetStaticId(), item->GetChatId());
+    else
+        order->InitOrderInfo(QString(), QString(), QString());
+    order->show();
 }
 
 void MedicalMainWnd::R_OnJoinInBtnClick()
@@ -1285,8 +1351,49 @@ void MedicalMainWnd::R_OnPersonalSettingMenuClicked()
         ShowWebPageByType(E_URI_VISITOR_FILTER);
     else if (key == QLatin1String("modifypassword"))
         R_PasswordResultOK(true);
+    else if (key == QLatin1String("LockWnd"))
+        ShowLockWnd();
+    else if (key == QLatin1String("commonword"))
+        ShowCommonWordSettingWnd();
     else if (kSettingWindows.contains(key))
         emit UISingleton<CommonSignalController>::GetInstance()->S_OpenSettingWindow(key);
+}
+
+void MedicalMainWnd::ShowLockWnd()
+{
+    auto* lock = new UILockWnd(nullptr);
+    lock->setAttribute(Qt::WA_DeleteOnClose);
+    lock->SetTipFunction(m_tip);
+    lock->show();
+}
+
+void MedicalMainWnd::ShowCommonWordSettingWnd()
+{
+    UISettingCommonWordWnd::Open(QStringLiteral("-1"));
+}
+
+void MedicalMainWnd::GetMoreCountEnd(CommInfo* counts)
+{
+    if (!counts)
+        return;
+    struct MoreIcon {
+        const char* key;
+        QToolButton* button;
+        const char* more;
+        const char* normal;
+    };
+    const MoreIcon icons[] = {
+        {"visitorCard", ui->m_btn_view_card, "aa_viewcard_more", "nav_view_card"},
+        {"form", ui->m_btn_view_register, "aa_viewregist_more", "nav_view_register"},
+        {"leaveMessage", ui->m_btn_view_message, "aa_viewmessage_more", "nav_view_message"},
+    };
+    for (const MoreIcon& icon : icons) {
+        // A missing key or a text that is no number reads 0: the normal icon.
+        const QString key = QLatin1String(icon.key);
+        const bool more = counts->GetValueByKey(key).toInt(nullptr, 10) != 0;
+        icon.button->setIcon(
+            QIcon(QStringLiteral(":/Resources/Image/%1.png").arg(QLatin1String(more ? icon.more : icon.normal))));
+    }
 }
 
 void MedicalMainWnd::R_MoveOnNavMenuButton(bool isOn)

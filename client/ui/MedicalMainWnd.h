@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SendKeyTracker.h"
 #include "ToviraMainWnd.h"
 
 #include <QColor>
@@ -52,7 +53,7 @@ public:
     void GetCompanyInfoEnd() override;
     void BeforeQuit() override {}
     void SetDisconnectState(bool disconnected) override;
-    void GetMoreCountEnd(CommInfo*) override {}
+    void GetMoreCountEnd(CommInfo* counts) override;
     void GetWaitQueueEnd() override;
     void ShowColleagueList() override;
     void ReceiveMessage(CommInfo* message) override;
@@ -73,6 +74,9 @@ public:
     static bool CanSendToChatItem(const MChatItemData* item);
     static QString GetSendType();
     void ShowWebPageByType(int type);
+    // The personal menu's lock and phrase windows, each new and shown on its own.
+    void ShowLockWnd();
+    void ShowCommonWordSettingWnd();
     static void OpenUrlInBrowser(const QString& address);
     void ShowTip(const QString& key);
     int QueueTimerCount() const;
@@ -98,6 +102,9 @@ public slots:
     void R_OnRebotCheckedClick();
     void R_RebotItemClicked(QListWidgetItem* item);
     void R_OnJoinInBtnClick();
+    void R_OnCommitQuestionBtnClick();
+    void R_CommitQuestion(QString question, QString answer);
+    void R_OnExtendClicked(QString key);
     void R_OnSendBtnClick();
     void R_OnSendBtnMenuClick();
     void R_MoveOnSendMenuButton(bool isOn);
@@ -172,10 +179,12 @@ private:
     void ConnectFormSignals();
     void InitTimers();
     void InitRobotWidgets();
+    void InitExtendButtons();
     void AttachObservers();
     void ConnectCommonSignals();
 
     bool HandleSendKey(QKeyEvent* keyEvent);
+    bool NonSendingKey(QKeyEvent* keyEvent);
     void HandleHotKey(QKeyEvent* keyEvent);
     void ReplaceBoxText(const QString& text);
     void SendComposingNotice();
@@ -216,6 +225,7 @@ private:
 
     QMenu* m_sendMenu = nullptr;
     QString m_capturedText;
+    SendKeyTracker m_sendKey;
     QMenu* m_screenMenu = nullptr;
     QMap<QObject*, QString> m_navBtnKeyMap;
     QMenu* m_moreMenu = nullptr;

@@ -50,10 +50,7 @@ void TableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex& ind
     QMetaObject::invokeMethod(const_cast<QAbstractItemModel*>(index.model()), "GetColumnKey",
                               Q_RETURN_ARG(QString, columnKey), Q_ARG(int, index.column()));
     const QString text = record->GetInfoByKey(columnKey);
-    if (label->text() != text) {
-        label->setText(text);
-        label->setToolTip(text);
-    }
+    label->SetLink(text);
     label->SetSelected(index.row() == view->currentIndex().row() && view->window()->isActiveWindow());
 }
 

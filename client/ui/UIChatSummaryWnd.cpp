@@ -1,6 +1,7 @@
 #include "UIChatSummaryWnd.h"
 #include "ui_UIChatSummaryWnd.h"
 
+#include "UIMessageBox.h"
 #include "UIRadioItem.h"
 
 #include "DbUiService.h"
@@ -9,6 +10,7 @@
 #include "UISummarizeInfo.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 const QString kFolderOpen = QStringLiteral("image: url(:/Resources/Image/folder_open.png);");
@@ -184,8 +186,22 @@ void UIChatSummaryWnd::R_DoSaveSummaryFinished(QString chatid, QString code, QSt
         return;
     }
     // A failed save keeps the dialog with the chosen category and the note,
-    // so the agent can save again or cancel.
+    // so the agent can save again or cancel; the agent is told.
     emit S_Result(false);
+    TellSaveFailed();
+}
+
+void UIChatSummaryWnd::TellSaveFailed()
+{
+    auto* box = new UIMessageBox(this);
+    box->setWindowTitle(QStringLiteral("提示"));
+    box->SetContent(QStringLiteral("对话总结保存失败，请重试！"));
+    // The box takes the keyboard while it is up.
+    releaseKeyboard();
+    QPointer<UIChatSummaryWnd> self(this);
+    box->exec();
+    if (self)
+        grabKeyboard();
 }
 
 bool UIChatSummaryWnd::IsOkKey(int key)

@@ -58,6 +58,7 @@ private:
     void AddRow(QTreeWidgetItem* item, UISummarizeInfo* info, const QString& iconStyle);
     void AddChildren(QTreeWidgetItem* parent, UISummarizeInfo* info);
     void Finish(bool ok);
+    void TellSaveFailed();
     static bool IsOkKey(int key);
     static SaveFunction& Save();
 

@@ -1,5 +1,7 @@
 #include "UIContactTreeItemData.h"
 
+#include "UIPlainText.h"
+
 #include "MContactItemData.h"
 
 #include "DbUiColleagueService.h"
@@ -96,6 +98,21 @@ void UIContactTreeItemData::SetIconStyle(Icon icon, const QString& style)
 void UIContactTreeItemData::SetText(const QString& text)
 {
     m_text = text;
+}
+
+namespace {
+// A name and its counts.
+constexpr int kShownChars = UIPlainText::kNameChars + 12;
+} // namespace
+
+QString UIContactTreeItemData::ShownText() const
+{
+    return UIPlainText::Elided(m_text, kShownChars);
+}
+
+QString UIContactTreeItemData::ToolTip() const
+{
+    return m_text.size() > kShownChars ? UIPlainText::ToolTip(m_text) : QString();
 }
 
 void UIContactTreeItemData::SetColleagueState(int presence)

@@ -19,6 +19,10 @@ public:
     MContactItemData* GetContactItemData() const { return m_data; }
     void SetText(const QString& text);
     QString GetText() const { return m_text; }
+    // The text as the row paints it: plain, a long one cut short with "…";
+    // then the tool tip holds the whole (empty while nothing is cut).
+    QString ShownText() const;
+    QString ToolTip() const;
     QString GetKey() const { return m_key; }
     int GetNodeType() const { return m_nodeType; }
     void SetColleagueState(int presence);

@@ -642,7 +642,7 @@ void UIContactTreePanel::R_OnCommonTreeMenuClicked()
     const auto menuData = action->data().value<UIContactMenuData>();
     if (kPermissionWords.contains(menuData.actionWord)
         && !DbUiService::GetInstance()->PersonalConfigService()->HasPermissionByKey(menuData.actionWord)) {
-        ShowTip(QStringLiteral("您没有此操作的权限。"));
+        ShowTip(QStringLiteral("您没有该操作的权限！"));
         return;
     }
     emit S_OnCommonTreeMenuClick(menuData.actionWord, FindContactItemData(menuData.key, menuData.nodeType));

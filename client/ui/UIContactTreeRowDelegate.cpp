@@ -83,7 +83,7 @@ void UIContactTreeRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->setFont(option.font);
     painter->drawText(QRect(x, rect.y(), rect.right() + 1 - x, rect.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextForceLeftToRight,
-                      row->GetText());
+                      row->ShownText());
     painter->restore();
 }
 
@@ -92,7 +92,7 @@ QSize UIContactTreeRowDelegate::sizeHint(const QStyleOptionViewItem& option, con
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(qMax(size.height(), kRowHeight));
     if (const UIContactTreeItemData* row = m_rowAt ? m_rowAt(index) : nullptr) {
-        int width = option.fontMetrics.horizontalAdvance(row->GetText());
+        int width = option.fontMetrics.horizontalAdvance(row->ShownText());
         for (int icon = 0; icon < UIContactTreeItemData::IconCount; ++icon) {
             if (row->IsIconShown(UIContactTreeItemData::Icon(icon)))
                 width += kIconWidth + kSpacing;

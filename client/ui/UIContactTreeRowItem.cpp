@@ -19,8 +19,12 @@ UIContactTreeRowItem::UIContactTreeRowItem(MContactItemData* data)
 
 QVariant UIContactTreeRowItem::data(int column, int role) const
 {
-    // The node type is the row's; the item holds no copy of it.
+    // The node type and the tool tip are the row's; the item holds no copy.
     if (column == 0 && role == Qt::UserRole)
         return m_row.GetNodeType();
+    if (column == 0 && role == Qt::ToolTipRole) {
+        const QString tip = m_row.ToolTip();
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     return QTreeWidgetItem::data(column, role);
 }

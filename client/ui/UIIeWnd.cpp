@@ -8,6 +8,7 @@
 #include "HttpImp.h"
 #include "LogHelper.h"
 #include "ServiceAddressManager.h"
+#include "UIErrorPageWebPage.h"
 #include "UINetworkAccessManager.h"
 #include "UISaveFileDialog.h"
 #include "UIUserInfo.h"
@@ -64,6 +65,8 @@ UIIeWnd::UIIeWnd(QWidget* parent)
     , m_ui(new Ui::UIIeWnd)
 {
     m_ui->setupUi(this);
+    // A page that fails shows our page, never its address with the token.
+    UIErrorPageWebPage::Install(m_ui->m_webView);
     connect(m_ui->m_webView, &QWebView::loadFinished, this, &UIIeWnd::R_loadFinished);
     connect(m_ui->m_webView, &QWebView::urlChanged, this, &UIIeWnd::R_urlChanged);
     connect(m_ui->m_webView, &QWebView::titleChanged, this, &UIIeWnd::adjustTitle);

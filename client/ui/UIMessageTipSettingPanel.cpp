@@ -91,6 +91,22 @@ UISystemTipData* UIMessageTipSettingPanel::GetSystemTipData() const
     return tip;
 }
 
+UISystemTipData* UIMessageTipSettingPanel::GetSavedSystemTipData() const
+{
+    UISystemTipData* tip = GetSystemTipData();
+    const UISystemTipData* stored = StoredTip();
+    if (!stored)
+        return tip;
+    // The box empties itself for "no sound" and shows the default sound's
+    // full path: neither is a file the agent chose.
+    UISystemTipData shownOnLoad(stored);
+    UIMessageTipControls::AsShown(&shownOnLoad, UIMessageTipControls::FileBox::FollowChoice);
+    const QString file = tip->GetVoiceFileName();
+    if (file == shownOnLoad.GetVoiceFileName() || file.isEmpty())
+        tip->SetVoiceFileName(stored->GetVoiceFileName());
+    return tip;
+}
+
 bool UIMessageTipSettingPanel::IsChanged()
 {
     const UISystemTipData* stored = StoredTip();

@@ -26,6 +26,9 @@ public:
     bool IsChanged();
     // A new record built from the controls; the caller owns it.
     UISystemTipData* GetSystemTipData() const;
+    // What a save writes (the caller owns it): the controls as shown, but the
+    // stored file name where the agent did not choose another one.
+    UISystemTipData* GetSavedSystemTipData() const;
 
 private slots:
     void R_OnBrowserClick();

@@ -338,11 +338,14 @@ void UIPersonalSettingWnd::R_OnNewTransferBtnClick()
 
 bool UIPersonalSettingWnd::SaveMessageTip()
 {
+    // Nothing changed, nothing written: the files keep what they hold.
+    if (!m_ui->m_messageTipPanel->IsChanged())
+        return true;
     UICommonDataModel* model = UISingleton<UICommonDataModel>::GetInstance();
     QList<UISystemTipData*> list = model->GetCustomSystemTipList();
     if (list.isEmpty())
         list = model->GetDefaultSystemTipList();
-    UISystemTipData* tip = m_ui->m_messageTipPanel->GetSystemTipData();
+    UISystemTipData* tip = m_ui->m_messageTipPanel->GetSavedSystemTipData();
     for (int i = 0; i < list.size(); ++i) {
         if (list.at(i) && list.at(i)->GetType() == tip->GetType()) {
             list.takeAt(i)->deleteLater();

@@ -366,8 +366,11 @@ void UIWSMonitorChatWidget::R_OnTransferMeResultOK(bool isOk)
 {
     if (!isOk)
         return;
+    // The agent hears of a missing right before anything else.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermTransChat))
+        return;
     MMonitorChatData* record = GetCurrentMonitorChat();
-    if (!record || !UIPermissionGuard::Permitted(GlobalConst::PermTransChat))
+    if (!record)
         return;
     emit CommonSignalController::GetInstance()->S_OnTransferChatToMe(record->GetUserId(), record->GetChatId(),
                                                                       record->GetCustomerId());
@@ -413,7 +416,8 @@ bool UIWSMonitorChatWidget::eventFilter(QObject* watched, QEvent* event)
 
 bool UIWSMonitorChatWidget::OnSendKeyPress(QKeyEvent* event)
 {
-    if (!SendKeyRule::IsSendKey(event->key()) || !SendKeyRule::Sends(event->modifiers(), GetSendType()))
+    if (!SendKeyRule::IsSendKey(event->key())
+        || !m_sendKey.Press(event->modifiers(), GetSendType(), event->timestamp(), event->isAutoRepeat()))
         return false;
     if (IsCurrentTab())
         m_pendingText = m_ui->m_mc_conversationEdit->toPlainText().trimmed();
@@ -423,7 +427,7 @@ bool UIWSMonitorChatWidget::OnSendKeyPress(QKeyEvent* event)
 bool UIWSMonitorChatWidget::OnSendBoxKeyRelease(QKeyEvent* event)
 {
     if (SendKeyRule::IsSendKey(event->key())) {
-        if (SendKeyRule::Sends(event->modifiers(), GetSendType())) {
+        if (!event->isAutoRepeat() && m_sendKey.Release(event->modifiers(), GetSendType(), event->timestamp())) {
             const QString text = m_pendingText;
             m_pendingText.clear();
             SendText(text);
@@ -509,24 +513,8 @@ void UIWSMonitorChatWidget::ReplaceSendBoxText(const QString& text)
 
 void UIWSMonitorChatWidget::R_OnMC_ChatConversationEditTextChanged()
 {
-    if (Controller()->GetConfigValue(QStringLiteral("intelligentinput"), QStringLiteral("0")) == QLatin1String("0"))
-        return;
-    const QString text = m_ui->m_mc_conversationEdit->toPlainText().trimmed();
-    if (text.isEmpty()) {
-        if (m_searchWnd)
-            m_searchWnd->hide();
-        return;
-    }
-    if (!m_searchWnd)
-        m_searchWnd = new UICommonWordSearchWnd();
-    if (!m_searchWnd->SearchCommonWord(text)) {
-        m_searchWnd->hide();
-        return;
-    }
-    QWidget* toolBar = m_ui->m_mc_toolBarPanel;
-    m_searchWnd->move(toolBar->mapToGlobal(toolBar->pos()) - QPoint(2, 148));
-    m_searchWnd->show();
-    m_ui->m_mc_conversationEdit->setFocus();
+    UICommonWordSearchWnd::OfferForInput(&m_searchWnd, m_ui->m_mc_conversationEdit->toPlainText(),
+                                         m_ui->m_mc_toolBarPanel, m_ui->m_mc_conversationEdit);
 }
 
 void UIWSMonitorChatWidget::StartLazyHide()
@@ -605,7 +593,10 @@ void UIWSMonitorChatWidget::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
 {
     m_ui->m_mc_panel->show();
     const QString userId = dataObj ? dataObj->GetUserId() : QString();
-    if (userId != m_currentUserId && !m_currentUserId.isEmpty()) {
+    // The row already shown, clicked again: what is typed stays.
+    if (dataObj && userId == m_currentUserId)
+        return;
+    if (!m_currentUserId.isEmpty()) {
         m_composingTexts.insert(m_currentUserId, m_ui->m_composingLabel->text());
         m_unsentTexts.insert(m_currentUserId, m_ui->m_mc_conversationEdit->toPlainText());
     }

@@ -1,4 +1,6 @@
 #include "UIWSMyChatWidget.h"
+
+#include "UIPlainText.h"
 // The tool bar keeps its capture overlay in a guarded pointer.
 #include "fullScreenWidget.h"
 #include "ui_UIWSMyChatWidget.h"
@@ -98,7 +100,7 @@ UIWSMyChatWidget::~UIWSMyChatWidget()
     // The models outlive the page: they must not notify its panels after it.
     for (const Attachment& a : Attachments())
         a.subject->Detach(a.panel);
-    delete m_commonWordSearchWnd;
+    delete m_commonWordSearchWnd.data();
     delete m_sendMenu;
     delete ui;
 }
@@ -332,9 +334,7 @@ void UIWSMyChatWidget::FillSendBox(const QString& text)
 
 void UIWSMyChatWidget::R_OnModifyCommonWordBtnClick()
 {
-    auto* wnd = new UISettingCommonWordWnd(nullptr);
-    wnd->InitCommonWordTree(QStringLiteral("-1"));
-    wnd->show();
+    UISettingCommonWordWnd::Open(QStringLiteral("-1"));
 }
 
 bool UIWSMyChatWidget::eventFilter(QObject* obj, QEvent* event)
@@ -437,7 +437,7 @@ bool UIWSMyChatWidget::HandleSendKeyPress(QKeyEvent* event)
 {
     if (!SendKeyRule::IsSendKey(event->key()))
         return false;
-    if (!SendKeyRule::Sends(event->modifiers(), GetSendType()))
+    if (!m_sendKey.Press(event->modifiers(), GetSendType(), event->timestamp(), event->isAutoRepeat()))
         return false;
     if (IsMyTab())
         m_pendingSendText = ui->m_my_chat_conversationEdit->toPlainText().trimmed();
@@ -449,7 +449,7 @@ bool UIWSMyChatWidget::HandleSendKeyRelease(QKeyEvent* event)
     if (SendKeyRule::IsSendKey(event->key())) {
         // X11 repeats a held key as press and release pairs: only the real
         // release sends.
-        if (!event->isAutoRepeat() && SendKeyRule::Sends(event->modifiers(), GetSendType())) {
+        if (!event->isAutoRepeat() && m_sendKey.Release(event->modifiers(), GetSendType(), event->timestamp())) {
             const QString text = m_pendingSendText;
             m_pendingSendText.clear();
             SendText(text);
@@ -472,24 +472,8 @@ QString UIWSMyChatWidget::HotKeyText(QKeyEvent* event)
 
 void UIWSMyChatWidget::R_OnMyChatConversationEditTextChanged()
 {
-    if (ConfigValue(QStringLiteral("intelligentinput"), QStringLiteral("0")) == QLatin1String("0"))
-        return;
-    const QString text = ui->m_my_chat_conversationEdit->toPlainText().trimmed();
-    if (text.isEmpty()) {
-        if (m_commonWordSearchWnd)
-            m_commonWordSearchWnd->hide();
-        return;
-    }
-    if (!m_commonWordSearchWnd)
-        m_commonWordSearchWnd = new UICommonWordSearchWnd(nullptr);
-    if (!m_commonWordSearchWnd->SearchCommonWord(text)) {
-        m_commonWordSearchWnd->hide();
-        return;
-    }
-    QWidget* toolBar = ui->m_my_chat_toolBarPanel;
-    m_commonWordSearchWnd->move(toolBar->mapToGlobal(toolBar->pos()) + QPoint(-2, -148));
-    m_commonWordSearchWnd->show();
-    ui->m_my_chat_conversationEdit->setFocus();
+    UICommonWordSearchWnd::OfferForInput(&m_commonWordSearchWnd, ui->m_my_chat_conversationEdit->toPlainText(),
+                                         ui->m_my_chat_toolBarPanel, ui->m_my_chat_conversationEdit);
 }
 
 void UIWSMyChatWidget::R_OnLazyHidden()
@@ -598,10 +582,20 @@ void UIWSMyChatWidget::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* 
         ShowPreview(QString());
         return;
     }
-    ui->m_my_chat_visitorNameLabel->setText(DisplayName(currObj, true));
+    UIPlainText::Set(ui->m_my_chat_visitorNameLabel, DisplayName(currObj, true));
     const QString userId = currObj->GetUserId();
     if (userId == m_curChatUserId)
         return;
+    SwitchInputTo(userId);
+    if (IsPreviewOn())
+        ShowPreview(currObj->GetChatState() == E_CHATITEM_CHAT ? m_composingTexts.value(userId) : QString());
+    else
+        HidePreview();
+}
+
+void UIWSMyChatWidget::SwitchInputTo(const QString& userId)
+{
+    QPlainTextEdit* box = ui->m_my_chat_conversationEdit;
     if (!m_curChatUserId.isEmpty()) {
         m_savedInputs[m_curChatUserId] = box->toPlainText();
         if (IsPreviewOn())
@@ -610,10 +604,6 @@ void UIWSMyChatWidget::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* 
     m_curChatUserId = userId;
     box->setPlainText(m_savedInputs.value(userId));
     box->moveCursor(QTextCursor::End);
-    if (IsPreviewOn())
-        ShowPreview(currObj->GetChatState() == E_CHATITEM_CHAT ? m_composingTexts.value(userId) : QString());
-    else
-        HidePreview();
 }
 
 void UIWSMyChatWidget::R_OnSelectedChatItemData(MChatItemData* currObj)
@@ -623,22 +613,20 @@ void UIWSMyChatWidget::R_OnSelectedChatItemData(MChatItemData* currObj)
         IsPreviewOn() ? ShowPreview(QString()) : HidePreview();
         return;
     }
-    ui->m_my_chat_visitorNameLabel->setText(DisplayName(currObj, false));
+    UIPlainText::Set(ui->m_my_chat_visitorNameLabel, DisplayName(currObj, false));
+    const QString userId = currObj->GetUserId();
+    const bool running = currObj->GetChatState() == E_CHATITEM_CHAT;
+    // The transcript follows the program's selection, so the box does too:
+    // a draft left in it would be filed under the wrong chat on the next switch.
+    const bool switched = userId != m_curChatUserId;
+    if (switched)
+        SwitchInputTo(userId);
     if (!IsPreviewOn()) {
         HidePreview();
         return;
     }
-    const QString userId = currObj->GetUserId();
-    const bool running = currObj->GetChatState() == E_CHATITEM_CHAT;
-    if (userId == m_curChatUserId) {
-        if (!running)
-            ShowPreview(QString());
-        return;
-    }
-    if (!m_curChatUserId.isEmpty())
-        m_composingTexts[m_curChatUserId] = ui->m_my_chat_composingLabel->text();
-    m_curChatUserId = userId;
-    ShowPreview(running ? m_composingTexts.value(userId) : QString());
+    if (switched || !running)
+        ShowPreview(running ? m_composingTexts.value(userId) : QString());
 }
 
 void UIWSMyChatWidget::R_GetVisitorInfoResult(QString userid, UICardInfo* info)
@@ -650,8 +638,8 @@ void UIWSMyChatWidget::R_GetVisitorInfoResult(QString userid, UICardInfo* info)
         return;
     bool ok = false;
     const int visits = item->GetValueByKey(QStringLiteral("visitorCount")).toInt(&ok);
-    ui->m_my_chat_visitorNameLabel->setText(ok && visits > 0 ? QStringLiteral("%1%2").arg(QStringLiteral("[熟]"), info->Name())
-                                                             : info->Name());
+    UIPlainText::Set(ui->m_my_chat_visitorNameLabel,
+                     ok && visits > 0 ? QStringLiteral("%1%2").arg(QStringLiteral("[熟]"), info->Name()) : info->Name());
 }
 
 void UIWSMyChatWidget::R_SendAutoRobotReplyMessage(MChatItemData* objData, QString message, bool isJoin, QString)

@@ -2,6 +2,7 @@
 
 #include "ClientEnums.h"
 #include "Im_Message.h"
+#include "SendKeyTracker.h"
 
 #include <QMap>
 #include <QPointer>
@@ -114,13 +115,16 @@ private:
     // Preview and selection.
     bool IsPreviewOn() const;
     void ShowPreview(const QString& line);
+    // Files the box's text (and the preview) under the current chat and shows the one of userId.
+    void SwitchInputTo(const QString& userId);
     void HidePreview();
     QString DisplayName(MChatItemData* item, bool withPrefix) const;
 
     Ui::UIWSMyChatWidget* ui;
-    UICommonWordSearchWnd* m_commonWordSearchWnd = nullptr;
+    QPointer<UICommonWordSearchWnd> m_commonWordSearchWnd;
     E_TABTYPE m_curTabType = E_TAB_NONE;
     QString m_pendingSendText;
+    SendKeyTracker m_sendKey;
     QString m_curChatUserId;
     QMap<QString, QString> m_composingTexts;
     QMap<QString, QString> m_savedInputs;

@@ -65,7 +65,9 @@ void UIWSRecentChatTreePanel::UpdateObject(QString type, QObject* info)
 
 void UIWSRecentChatTreePanel::UpdateValue(QString type, QString value)
 {
-    if (type == QLatin1String("REMOVE_CHAT"))
+    // The model frees the item it trims past its cap right after "REMOVE_CHATITEM":
+    // a row kept for it would hand the freed item on when clicked.
+    if (type == QLatin1String("REMOVE_CHAT") || type == QLatin1String("REMOVE_CHATITEM"))
         RemoveChatItem(value, true);
 }
 
@@ -102,8 +104,7 @@ void UIWSRecentChatTreePanel::R_ChatItemClicked(QListWidgetItem* listItem)
     emit S_OnRecentChatItemSelectChanged(ChatItem(oldUserId), ChatItem(m_currentUserId));
 }
 
-void UIWSRecentChatTreePanel::R_ChatItemCloseClicked(QString id, EUSERTYPE, ECHATITEMSTATE)
+void UIWSRecentChatTreePanel::R_ChatItemCloseClicked(QString, EUSERTYPE, ECHATITEMSTATE)
 {
-    // The close button takes the chat off the recent list.
-    RemoveChatItem(id, true);
+    // A recent chat stays listed until the list's cap pushes it out.
 }

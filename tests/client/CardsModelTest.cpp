@@ -9,14 +9,22 @@
 #include "UIWSMonitorChatCardDataModel.h"
 #include "UIWSMonitorVisitorCardDataModel.h"
 
+#include "DbUiConversationService.h"
 #include "DbUiOtherService.h"
+#include "DbUiWaitVisitorService.h"
+#include "IProtocolAgent.h"
+#include "MMonitorChatData.h"
+#include "UIVisitorInfo.h"
+#include "UIWaitVisitorInfo.h"
 #include "UISummarizeInfo.h"
 #include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 
 using namespace ChatModels;
@@ -28,6 +36,16 @@ QString SavedForm()
 {
     const QList<TvprotoTesting::Command> saves = CommandsNamed(QStringLiteral("SaveVisitorInfo"));
     return saves.isEmpty() ? QString() : saves.last().Arg(QStringLiteral("form"));
+}
+
+// The decoded value of key in the last card-save form; "<none>" when absent.
+QString SavedValue(const QString& key)
+{
+    for (const QString& pair : SavedForm().split(QLatin1Char('&'))) {
+        if (pair.section(QLatin1Char('='), 0, 0) == key)
+            return QUrl::fromPercentEncoding(pair.section(QLatin1Char('='), 1).toUtf8());
+    }
+    return QStringLiteral("<none>");
 }
 
 class CardsControllerTest : public ::testing::Test
@@ -333,6 +351,217 @@ TEST_F(CardsModelTest, AMonitoredRowClickSendsTheExtensionBeforeTheCard)
     TV_TRY_ASSERT_EQ(observer.Types(), (QStringList{"CLEAR_CARDINFO", "CLEAR_EXTENDCARDINFO"}), TvTestTime::Scaled(5000));
     EXPECT_TRUE(visitors.GetCurrentStaticId().isEmpty());
     visitors.Detach(&observer);
+}
+
+// What the card-order system answers lands in the card fields that its hidden
+// fields name: an empty field takes the value, a filled one only when the
+// field covers it; only the card on show is announced.
+TEST_F(CardsModelTest, TheCardOrderAnswerFillsTheFieldsItsHiddenFieldsName)
+{
+    ScopedCardOrderExtension extension(R"([
+        {"key": "city", "type": "1", "hide": "1", "card_key": "area"},
+        {"key": "phone", "type": "1", "hide": "1", "card_key": "mobile", "iscover": "1"},
+        {"key": "mail", "type": "1", "hide": "1", "card_key": "email", "iscover": "0"},
+        {"key": "shown", "type": "1", "hide": "0", "card_key": "qq", "iscover": "1"},
+        {"key": "loose", "type": "1", "hide": "1"}])");
+    ASSERT_TRUE(extension.IsValid());
+    CommonSignalController::GetInstance()->S_OnAddChatItemData(m_b.get());
+    Select(m_a.get());
+    MUICardInfoData* card = m_model.GetCachedCard(QStringLiteral("s-va"));
+    ASSERT_TRUE(card);
+    card->SetInfoByKey(QStringLiteral("mobile"), QStringLiteral("13900000000"));
+    card->SetInfoByKey(QStringLiteral("email"), QStringLiteral("old@example.com"));
+    const QString body = QStringLiteral(
+        R"({"city": "杭州", "phone": 13800001111, "mail": "new@example.com", "shown": "12345", "loose": "x"})");
+    const auto answer = [](const char* code, const QString& text, const QString& staticId) {
+        emit IProtocolAgent::GetInstance()->S_PostHttpCardOrderExtendDataFinished(
+            QLatin1String(code), QStringLiteral("ok"), text, QStringLiteral("va"), staticId, QStringLiteral("c-va"));
+    };
+    const auto fields = [](const MUICardInfoData* c) {
+        QStringList values;
+        for (const char* key : {"area", "mobile", "email", "qq"})
+            values << c->GetInfoByKey(QLatin1String(key));
+        return values;
+    };
+    const QStringList before = fields(card);
+
+    // Another code, a body that is no JSON object, a card the model does not hold: nothing.
+    answer("500", body, QStringLiteral("s-va"));
+    answer("200", QStringLiteral(R"({"city": )"), QStringLiteral("s-va"));
+    answer("200", QStringLiteral(R"(["杭州"])"), QStringLiteral("s-va"));
+    answer("0", body, QStringLiteral("s-unknown"));
+    EXPECT_EQ(fields(card), before);
+    EXPECT_EQ(m_model.GetCachedCard(QStringLiteral("s-unknown")), nullptr);
+    const auto settle = [this] {
+        // Announcements go on the deferred road: a marker sent after them comes after them.
+        m_model.AsyncNotifyObjectChange(QStringLiteral("MARKER"), QString(), nullptr);
+        TV_TRY_ASSERT_TRUE(m_observer.Types().contains(QStringLiteral("MARKER")), TvTestTime::Scaled(5000));
+    };
+    settle();
+    EXPECT_TRUE(m_observer.OfType(QStringLiteral("UPDATE_CARDINFO")).isEmpty());
+
+    m_observer.Clear();
+    answer("200", body, QStringLiteral("s-va"));
+    EXPECT_EQ(fields(card), QStringList({"杭州", "13800001111", "old@example.com", ""}));
+    TV_TRY_ASSERT_EQ(m_observer.OfType(QStringLiteral("UPDATE_CARDINFO")).size(), 1, TvTestTime::Scaled(5000));
+    EXPECT_EQ(m_observer.OfType(QStringLiteral("UPDATE_CARDINFO")).first().object, card);
+
+    // B's card is filled too but, not being shown, not announced.
+    m_observer.Clear();
+    answer("0", body, QStringLiteral("s-vb"));
+    EXPECT_EQ(fields(m_model.GetCachedCard(QStringLiteral("s-vb"))), QStringList({"杭州", "13800001111", "new@example.com", ""}));
+    settle();
+    EXPECT_TRUE(m_observer.OfType(QStringLiteral("UPDATE_CARDINFO")).isEmpty());
+}
+
+// A visitor whose chat, queue entry and visitor record each know part of
+// where the visitor came from.
+class CardsOriginTest : public CardsModelTest
+{
+protected:
+    void TearDown() override
+    {
+        ForgetChats(m_chatIds);
+        DbUiService::GetInstance()->WaitVisitorInfoService()->ClearQueueList();
+        DbUiService::GetInstance()->VisitorService()->Clear();
+        CardsModelTest::TearDown();
+    }
+    UIVisitorInfo SeedOrigin(const QString& vid)
+    {
+        ChatSeed chat;
+        chat.chatId = QStringLiteral("c-") + vid;
+        chat.vid = vid;
+        chat.otherInfos = {{QStringLiteral("chat_url"), QStringLiteral("http://shop.example/chat?a=1&b=2")},
+                           {QStringLiteral("keyWord"), QStringLiteral("chat-kw")},
+                           {QStringLiteral("visitor_location_city"), QStringLiteral("杭州")},
+                           {QStringLiteral("siteId"), QStringLiteral("s1")}};
+        StoreChat(chat);
+        m_chatIds << chat.chatId;
+
+        auto* waiting = new UIWaitVisitorInfo;
+        waiting->UserId(vid);
+        waiting->ChatUrl(QStringLiteral("http://queue.example/chat"));
+        waiting->FirstUrl(QStringLiteral("http://queue.example/first"));
+        waiting->KeyWord(QStringLiteral("queue-kw"));
+        waiting->Visitor_location_country(QStringLiteral("中国"));
+        DbUiService::GetInstance()->WaitVisitorInfoService()->AddQueueVisitor(waiting); // the store keeps it
+
+        UIVisitorInfo visitor;
+        visitor.Vid(vid);
+        visitor.StaticId(QStringLiteral("s-") + vid);
+        visitor.LastActiveUrl(QStringLiteral("http://visitor.example/last"));
+        visitor.FirstActiveUrl(QStringLiteral("http://visitor.example/first"));
+        visitor.KeyWord(QStringLiteral("visitor-kw"));
+        visitor.SearchEngineName(QStringLiteral("baidu.com"));
+        visitor.SpreadFlag(QStringLiteral("1"));
+        visitor.Visitor_location_city(QStringLiteral("西湖"));
+        DbUiService::GetInstance()->VisitorService()->AddVisitorInfo(visitor);
+        return visitor;
+    }
+
+    QStringList m_chatIds;
+};
+
+// Each card model saves the origin of a card the service has not seen yet:
+// the chat's attributes before the queue entry's before the visitor's. A
+// watched visitor's row names no chat, so its queue entry comes first.
+TEST_F(CardsOriginTest, ASaveSendsTheOriginOfACardTheServiceHasNotSeenYet)
+{
+    UIWSMonitorChatCardDataModel chats;
+    UIWSMonitorVisitorCardDataModel visitors;
+    chats.Init();
+    visitors.Init();
+    struct Case
+    {
+        const char* vid;
+        E_TABTYPE page;
+        std::function<MUICardInfoData*(const UIVisitorInfo&)> show;
+        QMap<QString, QString> sent;
+    };
+    const QMap<QString, QString> fromChat = {
+        {"chatURL", "http://shop.example/chat?a=1&b=2"},
+        {"keyWord", "chat-kw"},
+        {"firstURL", "http://queue.example/first"},
+        {"searchHost", "baidu.com"},
+        {"spreadFlag", "1"},
+        {"visitor_location_city", "杭州"},
+        {"visitor_location_country", "中国"},
+        {"siteId", "s1"},
+    };
+    std::unique_ptr<MChatItemData> item;
+    MMonitorChatData chatRow;
+    MMonitorVisitorData visitorRow;
+    const QList<Case> cases = {
+        {"vo1", E_TAB_CHATLIST,
+         [&](const UIVisitorInfo&) {
+             item.reset(NewVisitorItem(QStringLiteral("vo1")));
+             Select(item.get());
+             return m_model.GetCachedCard(QStringLiteral("s-vo1"));
+         },
+         fromChat},
+        {"vo2", E_TAB_MONITORCHAT,
+         [&](const UIVisitorInfo&) {
+             chatRow.SetChatId(QStringLiteral("c-vo2"));
+             chatRow.SetStaticId(QStringLiteral("s-vo2"));
+             chatRow.SetUserId(QStringLiteral("vo2"));
+             CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(&chatRow);
+             return chats.GetCachedCard(QStringLiteral("s-vo2"));
+         },
+         fromChat},
+        {"vo3", E_TAB_MONITORVISITOR,
+         [&](const UIVisitorInfo& visitor) {
+             visitorRow.FillFromVisitorInfo(visitor);
+             CommonSignalController::GetInstance()->S_OnClickMonitorVisitorItem(&visitorRow);
+             return visitors.GetCachedCard(QStringLiteral("s-vo3"));
+         },
+         {{"chatURL", "http://queue.example/chat"},
+          {"keyWord", "queue-kw"},
+          {"firstURL", "http://queue.example/first"},
+          {"searchHost", "baidu.com"},
+          {"spreadFlag", "1"},
+          {"visitor_location_city", "西湖"},
+          {"visitor_location_country", "中国"},
+          {"siteId", ""}}},
+    };
+    for (const Case& c : cases) {
+        const QString vid = QLatin1String(c.vid);
+        SCOPED_TRACE(c.vid);
+        const UIVisitorInfo visitor = SeedOrigin(vid);
+        MUICardInfoData* shown = c.show(visitor);
+        ASSERT_TRUE(shown);
+        MUICardInfoData edited(*shown);
+        edited.SetInfoByKey(QStringLiteral("name"), QStringLiteral("王先生"));
+        TvprotoTesting::ClearCommands();
+        CommonSignalController::GetInstance()->S_OnSaveVisitorCardBtnClick(c.page, false, edited);
+        ASSERT_EQ(CommandsNamed(QStringLiteral("SaveVisitorInfo")).size(), 1);
+        for (auto it = c.sent.begin(); it != c.sent.end(); ++it)
+            EXPECT_EQ(SavedValue(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(SavedValue(QStringLiteral("visitorStaticId")), QStringLiteral("s-") + vid);
+        EXPECT_EQ(SavedValue(QStringLiteral("name")), QStringLiteral("王先生"));
+    }
+}
+
+// A card the service already holds keeps its origin as stored.
+TEST_F(CardsOriginTest, ASaveLeavesTheOriginOfAStoredCardAlone)
+{
+    SeedOrigin(QStringLiteral("va"));
+    UICardInfo stored;
+    stored.Id(QStringLiteral("card-9"));
+    stored.VisitorStaticId(QStringLiteral("s-va"));
+    stored.ChatURL(QStringLiteral("http://stored.example/chat"));
+    DbUiVisitorService* store = DbUiService::GetInstance()->VisitorService();
+    store->UpdateVisitorCard(store->CreateCardInfo(&stored));
+
+    Select(m_a.get());
+    MUICardInfoData edited(*LastShown());
+    edited.SetInfoByKey(QStringLiteral("mobile"), QStringLiteral("13800001111"));
+    CommonSignalController::GetInstance()->S_OnSaveVisitorCardBtnClick(E_TAB_CHATLIST, false, edited);
+    ASSERT_EQ(CommandsNamed(QStringLiteral("SaveVisitorInfo")).size(), 1);
+    EXPECT_EQ(SavedValue(QStringLiteral("chatURL")), QStringLiteral("http://stored.example/chat"));
+    for (const char* key : {"keyWord", "firstURL", "searchHost", "visitor_location_city", "siteId"})
+        EXPECT_EQ(SavedValue(QLatin1String(key)), QString()) << key;
+    EXPECT_EQ(SavedValue(QStringLiteral("mobile")), QStringLiteral("13800001111"));
+    EXPECT_EQ(SavedValue(QStringLiteral("chatId")), QStringLiteral("c-va"));
 }
 
 } // namespace

@@ -257,28 +257,16 @@ class CardsExtendPanelTest : public CardsPanelTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_extend.isValid());
-        Write("cardorder.conf", R"({"enable": "1", "tpl": "cardorder.tpl", "submit_url": "https://crm.example/card",
-            "def": "cardorder_def.json", "ext": {"when": "$WHEN", "city": "$CITY"}})");
-        Write("cardorder.tpl", "w=$WHEN&c=$CITY&s=$VISITOR_STATIC_ID");
-        Write("cardorder_def.json", R"([{"key": "when", "name": "回访时间", "type": "3", "hide": "0"},
+        m_extend = std::make_unique<ScopedCardOrderExtension>(
+            R"([{"key": "when", "name": "回访时间", "type": "3", "hide": "0"},
             {"key": "city", "name": "城市", "type": "1", "hide": "0"}, {"key": "x", "type": "1", "hide": "1"}])");
-        DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
-        extend->StoreImpl()->SetExtendDir(m_extend.path());
-        extend->Init();
-        extend->ProtocolAgent(IProtocolAgent::GetInstance());
+        ASSERT_TRUE(m_extend->IsValid());
         CardsPanelTest::SetUp();
     }
     void TearDown() override
     {
-        DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
-        extend->StoreImpl()->SetExtendDir(QString());
-        extend->Init();
+        m_extend.reset();
         CardsPanelTest::TearDown();
-    }
-    void Write(const char* name, const QByteArray& text)
-    {
-        TestSupport::WriteAll(m_extend.path() + QLatin1Char('/') + QLatin1String(name), text);
     }
     static QStringList Posts()
     {
@@ -288,7 +276,7 @@ protected:
         return urls;
     }
 
-    QTemporaryDir m_extend;
+    std::unique_ptr<ScopedCardOrderExtension> m_extend;
 };
 
 TEST_F(CardsExtendPanelTest, TheFormPostsWhatItShowsAndNothingOnceTheCardLeft)

@@ -2,13 +2,14 @@
 // actions on timers, cancels them, and stops the robot on the first take-over;
 // the match-rule model's switch.
 
-#include "ChatModelsFixture.h"
+#include "CardsTestSupport.h"
 
 #include "AIControl.h"
 #include "CommonSignalController.h"
 #include "IRobotStopper.h"
 #include "MChatItemData.h"
 #include "UIBaseRobotModel.h"
+#include "UICardDataModel.h"
 #include "UIMatchRuleModel.h"
 
 #include "IProtocolAgent.h"
@@ -16,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace ChatModels;
 
@@ -208,6 +211,54 @@ TEST_F(CardsRobotTest, VisitorMessagesGoToTheRobotUnlessSwitchedOff)
     EXPECT_EQ(CommandsNamed(QStringLiteral("GetAutoReplyMessage")).size(), 1);
 }
 
+// The robot's card actions reach the card of the chat's visitor: "setCard"
+// fills it without saving, "saveCard" saves it as the robot's card, and a
+// save before any card was made saves nothing.
+TEST_F(CardsRobotTest, SetCardFillsTheVisitorsCardAndSaveCardSavesIt)
+{
+    Cards::ScopedCardSaver saver;
+    UICardDataModel cards;
+    cards.Init();
+    const auto saves = [] { return CommandsNamed(QStringLiteral("SaveVisitorInfo")); };
+    QSignalSpy closes(&m_model, &UIBaseRobotModel::S_CloseChat);
+    const auto run = [&](const QString& actions) {
+        // A close action due last marks when the ones before it have run.
+        const int closed = closes.count();
+        Answer(QStringLiteral("200"), QStringLiteral(R"({"code":0,"Action":[%1,{"delayTime":1,"actionType":"closeChat"}]})")
+                                          .arg(actions));
+        return TvTestTime::WaitFor([&] { return closes.count() > closed; }, TvTestTime::Scaled(kWaitMs));
+    };
+
+    ASSERT_TRUE(run(QStringLiteral(R"({"delayTime":0,"actionType":"saveCard"})")));
+    EXPECT_TRUE(saves().isEmpty());
+    EXPECT_EQ(cards.GetCachedCard(QStringLiteral("s-v1")), nullptr);
+
+    ASSERT_TRUE(run(QStringLiteral(
+        R"({"delayTime":0,"actionType":"setCard","content":"name=王先生,,mobile=13900001111,note=$LOCALTIME,qq,a=b=c"})")));
+    MUICardInfoData* card = cards.GetCachedCard(QStringLiteral("s-v1"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->GetInfoByKey(QStringLiteral("name")), QStringLiteral("王先生"));
+    EXPECT_EQ(card->GetInfoByKey(QStringLiteral("mobile")), QStringLiteral("13900001111"));
+    const QString note = card->GetInfoByKey(QStringLiteral("note"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)")).match(note).hasMatch())
+        << note.toStdString();
+    EXPECT_EQ(card->GetInfoByKey(QStringLiteral("qq")), QString());
+    EXPECT_EQ(card->GetInfoByKey(QStringLiteral("a")), QString());
+    EXPECT_TRUE(saves().isEmpty());
+
+    ASSERT_TRUE(run(QStringLiteral(R"({"delayTime":0,"actionType":"saveCard"})")));
+    ASSERT_EQ(saves().size(), 1);
+    const TvprotoTesting::Command save = saves().first();
+    EXPECT_EQ(save.Arg(QStringLiteral("firstFlag")), QStringLiteral("1"));
+    EXPECT_EQ(save.Arg(QStringLiteral("robotFlag")), QStringLiteral("1"));
+    EXPECT_EQ(save.Arg(QStringLiteral("isNew")), QStringLiteral("0"));
+    const QUrlQuery form(save.Arg(QStringLiteral("form")));
+    EXPECT_EQ(form.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded), QStringLiteral("王先生"));
+    EXPECT_EQ(form.queryItemValue(QStringLiteral("mobile"), QUrl::FullyDecoded), QStringLiteral("13900001111"));
+    EXPECT_EQ(form.queryItemValue(QStringLiteral("note"), QUrl::FullyDecoded), note);
+    EXPECT_EQ(form.queryItemValue(QStringLiteral("robotcard")), QStringLiteral("1"));
+}
+
 class CardsMatchRuleTest : public AgentFixture
 {
 protected:
@@ -269,6 +320,30 @@ TEST_F(CardsMatchRuleTest, AnswerActionsRunThroughTheRobotBase)
         QStringLiteral("create"), QStringLiteral("v7"), QStringLiteral("c7"));
     TV_TRY_ASSERT_EQ(cards.count(), 1, TvTestTime::Scaled(kWaitMs));
     EXPECT_EQ(cards.first().at(1).toString(), QStringLiteral("name=VIP"));
+}
+
+// A rule's card actions fill and save the new chat's card like the robot's.
+TEST_F(CardsMatchRuleTest, CardActionsFillAndSaveTheChatsCard)
+{
+    Cards::ScopedCardSaver saver;
+    UICardDataModel cards;
+    cards.Init();
+    SetOtherSettings({{QStringLiteral("isMatchRule"), QStringLiteral("1")}});
+    StartChat();
+    emit IProtocolAgent::GetInstance()->S_GetGetMatchRuleActionFinished(
+        QStringLiteral("200"), QStringLiteral("Ok"),
+        QStringLiteral(R"({"code":0,"Action":[{"delayTime":0,"actionType":"setCard","content":"name=VIP,ntag=7"},)"
+                       R"({"delayTime":0,"actionType":"saveCard"}]})"),
+        QStringLiteral("create"), QStringLiteral("v7"), QStringLiteral("c7"));
+    TV_TRY_ASSERT_EQ(CommandsNamed(QStringLiteral("SaveVisitorInfo")).size(), 1, TvTestTime::Scaled(kWaitMs));
+    const TvprotoTesting::Command save = CommandsNamed(QStringLiteral("SaveVisitorInfo")).first();
+    EXPECT_EQ(save.Arg(QStringLiteral("robotFlag")), QStringLiteral("1"));
+    EXPECT_EQ(save.Arg(QStringLiteral("viewId")), QStringLiteral("v7"));
+    const QUrlQuery form(save.Arg(QStringLiteral("form")));
+    EXPECT_EQ(form.queryItemValue(QStringLiteral("name")), QStringLiteral("VIP"));
+    EXPECT_EQ(form.queryItemValue(QStringLiteral("ntag")), QStringLiteral("7"));
+    ASSERT_TRUE(cards.GetCachedCard(QStringLiteral("s-v7")));
+    EXPECT_EQ(cards.GetCachedCard(QStringLiteral("s-v7"))->GetInfoByKey(QStringLiteral("name")), QStringLiteral("VIP"));
 }
 
 } // namespace

@@ -12,7 +12,11 @@
 #include "VisitorController.h"
 
 #include "CommInfo.h"
+#include "DbUiExtendConfigService.h"
+#include "DbUiExtendConfigServiceImpl.h"
 #include "DbUiService.h"
+#include "IProtocolAgent.h"
+#include "TestSupport.h"
 #include "DbUiVisitorColService.h"
 #include "DbUiVisitorService.h"
 #include "UICardInfo.h"
@@ -22,6 +26,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace Cards {
 
@@ -88,6 +93,39 @@ class ScopedCardSaver
 public:
     ScopedCardSaver() { IVisitorCardSaver::Install(VisitorController::GetInstance()); }
     ~ScopedCardSaver() { IVisitorCardSaver::Install(nullptr); }
+};
+
+// The company's card-order extension from a folder of the test's own: its
+// definition, template and field list as the extension store reads them.
+class ScopedCardOrderExtension
+{
+public:
+    explicit ScopedCardOrderExtension(const QByteArray& fields)
+    {
+        Write("cardorder.conf", R"({"enable": "1", "tpl": "cardorder.tpl", "submit_url": "https://crm.example/card",
+            "def": "cardorder_def.json", "ext": {"when": "$WHEN", "city": "$CITY"}})");
+        Write("cardorder.tpl", "w=$WHEN&c=$CITY&s=$VISITOR_STATIC_ID");
+        Write("cardorder_def.json", fields);
+        DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
+        extend->StoreImpl()->SetExtendDir(m_dir.path());
+        extend->Init();
+        extend->ProtocolAgent(IProtocolAgent::GetInstance());
+    }
+    ~ScopedCardOrderExtension()
+    {
+        DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
+        extend->StoreImpl()->SetExtendDir(QString());
+        extend->Init();
+    }
+    bool IsValid() const { return m_dir.isValid(); }
+
+private:
+    void Write(const char* name, const QByteArray& text)
+    {
+        TestSupport::WriteAll(m_dir.path() + QLatin1Char('/') + QLatin1String(name), text);
+    }
+
+    QTemporaryDir m_dir;
 };
 
 inline MChatItemData* NewVisitorItem(const QString& vid, int itemType = 2)

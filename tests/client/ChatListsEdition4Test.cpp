@@ -5,8 +5,15 @@
 
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
+#include "MCompanyInfoData.h"
+#include "UICompanyInfoModel.h"
+#include "UICompanyInfoWidgetPanel.h"
 #include "UIWSChatTreeModel.h"
 #include "UIWSRecentChatTreeModel.h"
+#include "UIWSRecentChatTreePanel.h"
+
+#include <QLabel>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +237,132 @@ TEST_F(ChatListsEdition4, TheRecentListHoldsAtMostFiftyNewestFirst)
     EXPECT_TRUE(heard.OfType(QStringLiteral("ADD_CHAT")).isEmpty());
     EXPECT_EQ(UserIds(recent).size(), UIWSRecentChatTreeModel::kLimit);
     recent.Detach(&heard);
+}
+
+// The company strip's model: silent before "INIT", which may come again with
+// the same record, and the chat count as the agent's chats over all chats.
+TEST_F(ChatListsEdition4, CompanyInformationIsAnnouncedOnInitAndCountsTheAgentsChatsOverAll)
+{
+    UICompanyInfoModel info;
+    ChatModels::RecordingObserver heard;
+    info.Attach(&heard);
+    emit Bus()->S_GetCurrentChatEnd();
+    EXPECT_TRUE(heard.heard.isEmpty());
+
+    info.InitCompanyInfo();
+    ASSERT_EQ(heard.Types(), QStringList{"INIT"});
+    MCompanyInfoData* record = info.GetCompanyInfo();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetChatCount(), QStringLiteral("0"));
+    info.InitCompanyInfo();
+    EXPECT_EQ(heard.Types(), QStringList({"INIT", "INIT"}));
+    EXPECT_EQ(info.GetCompanyInfo(), record);
+
+    for (int i = 1; i <= 3; ++i)
+        AddChat(Seed(QString::number(i)));
+    ChatSeed colleagues = Seed(QStringLiteral("9"));
+    colleagues.customerId = QStringLiteral("8009");
+    ChatModels::StoreChat(colleagues);
+    m_chatIds.append(colleagues.chatId);
+    heard.Clear();
+    emit Bus()->S_GetCurrentChatEnd();
+    DbUiConversationService* chats = DbUiService::GetInstance()->ConversationService();
+    EXPECT_EQ(record->GetChatCount(),
+              QStringLiteral("%1/%2").arg(chats->GetChatSize()).arg(chats->GetALLCacheChatSize()));
+    EXPECT_EQ(chats->GetALLCacheChatSize(), 4);
+    EXPECT_EQ(heard.Types(), QStringList{"UPDATE"});
+    info.Detach(&heard);
+}
+
+// The company strip on its model: "TextLabel" until "INIT", then every label
+// from the record at once on each "UPDATE"; other words change nothing, and
+// outside texts show as they are, never as markup.
+TEST_F(ChatListsEdition4, CompanyInformationPanelShowsTheRecordAsPlainText)
+{
+    UICompanyInfoWidgetPanel panel;
+    const QStringList labels = {"m_lCompanyID", "m_lLoginName",         "m_lUserName",        "m_lTodayVisitorNumber",
+                                "m_lCurrentVisitorCount", "m_lCurrentChatCount", "m_lQueueCount", "m_lversion"};
+    auto shown = [&panel, &labels] {
+        QStringList texts;
+        for (const QString& name : labels)
+            texts << panel.findChild<QLabel*>(name)->text();
+        return texts;
+    };
+    UICompanyInfoModel info;
+    info.Attach(&panel);
+    emit Bus()->S_GetCurrentChatEnd();
+    for (const QString& text : shown())
+        EXPECT_EQ(text, QStringLiteral("TextLabel"));
+
+    // Three chats of the agent's own among seven in the company.
+    QList<UIChatInfo*> all;
+    for (int i = 1; i <= 7; ++i) {
+        ChatSeed seed = Seed(QString::number(i));
+        if (i > 3)
+            seed.customerId = QStringLiteral("8009");
+        else
+            ChatModels::StoreChat(seed);
+        m_chatIds.append(seed.chatId);
+        all.append(ChatModels::MakeChat(seed));
+    }
+    DbUiService::GetInstance()->ConversationService()->TempCacheChatList(all);
+    qDeleteAll(all);
+    info.InitCompanyInfo();
+    emit Bus()->S_GetCurrentChatEnd();
+    EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("m_lCurrentChatCount"))->text(), QStringLiteral("3/7"));
+    EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("m_lQueueCount"))->text(), QStringLiteral("0"));
+    info.Detach(&panel);
+
+    // Every label comes from the record, in plain text.
+    MCompanyInfoData record;
+    record.SetCompanyId(QStringLiteral("<i>1001</i>"));
+    record.SetUserId(QStringLiteral("8001"));
+    record.SetRealName(QStringLiteral("<b>林晓</b>&amp;"));
+    record.SetViewCount(QStringLiteral("12"));
+    record.SetVisitorCount(QStringLiteral("4"));
+    record.SetChatCount(QStringLiteral("3/7"));
+    record.SetQueueCount(QStringLiteral("2"));
+    record.SetCurrentVersion(QStringLiteral("5.0.2"));
+    const QStringList expected = {"<i>1001</i>", "8001", "<b>林晓</b>&amp;", "12", "4", "3/7", "2", "5.0.2"};
+    panel.UpdateObject(QStringLiteral("UPDATE"), &record);
+    EXPECT_EQ(shown(), expected);
+    for (const QString& name : labels)
+        EXPECT_EQ(panel.findChild<QLabel*>(name)->textFormat(), Qt::PlainText) << name.toStdString();
+
+    MCompanyInfoData other;
+    other.SetChatCount(QStringLiteral("9/9"));
+    for (const char* word : {"CLEAR", "ADD_CHATITEM", "update"})
+        panel.UpdateObject(QLatin1String(word), &other);
+    panel.UpdateObject(QStringLiteral("INIT"), nullptr);
+    EXPECT_EQ(shown(), expected);
+}
+
+// The panel on the model as the window attaches it: past the cap the model
+// frees its oldest item, and no row may keep it (a click would hand it on).
+TEST_F(ChatListsEdition4, TheRecentPanelDropsTheRowOfAChatTrimmedPastTheCap)
+{
+    UIWSRecentChatTreeModel recent;
+    recent.Init();
+    recent.SetUserId(kAgent);
+    UIWSRecentChatTreePanel panel;
+    recent.Attach(&panel);
+
+    const int total = 60;
+    for (int i = 1; i <= total; ++i)
+        AddChat(Seed(QString::number(i)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(panel.count(), UIWSRecentChatTreeModel::kLimit);
+    const QList<MChatItemData*> items = recent.GetChatItemList();
+    QSignalSpy chosen(&panel, &UIWSRecentChatTreePanel::S_OnRecentChatItemSelectChanged);
+    for (int row = 0; row < panel.count(); ++row) {
+        panel.R_ChatItemClicked(panel.item(row));
+        auto* sent = chosen.last().at(1).value<MChatItemData*>();
+        ASSERT_TRUE(items.contains(sent)) << "row " << row << " hands on an item the model no longer holds";
+    }
+    EXPECT_EQ(panel.RowOrder().first(), QStringLiteral("v%1").arg(total));
+    EXPECT_FALSE(panel.RowOrder().contains(QStringLiteral("v10")));
+    recent.Detach(&panel);
 }
 
 // Both lists hear every selection, so the recent list may hold as current an

@@ -2,6 +2,7 @@
 // lines, mobile masking, the agent's own messages on their way to the
 // protocol library, and the list-driven edition behaviour.
 
+#include "AgentSessionSupport.h"
 #include "ChatRecordFixture.h"
 
 #include "CommonSignalController.h"
@@ -69,6 +70,33 @@ TEST_F(ChatModelsRecordTest, MessagesBeforeTheirChatAreShownInOrderWhenItArrives
     EXPECT_EQ(m_observer.heard[2].content, QStringLiteral("second"));
     EXPECT_EQ(m_observer.heard[2].userId, QStringLiteral("v1"));
     EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("c1")), 0);
+}
+
+// A colleague's chat pushed as created is watched, not the agent's own: its
+// page gets no own-chat state lines, and without the right to watch no page.
+TEST_F(ChatModelsRecordTest, APushedColleaguesChatIsWatchedOnlyWithTheRight)
+{
+    ChatSeed seed;
+    seed.chatId = QStringLiteral("c7");
+    seed.vid = QStringLiteral("v7");
+    seed.customerId = QStringLiteral("agent2");
+    QScopedPointer<UIChatInfo> chat(MakeChat(seed));
+
+    AgentSession::Grant({QStringLiteral("AcceptChat"), QStringLiteral("TransChat")});
+    emit CommonSignalController::GetInstance()->S_CreateTempChat(chat.data());
+    EXPECT_TRUE(m_observer.heard.isEmpty());
+    EXPECT_EQ(m_model.GetChatItem(QStringLiteral("v7")), nullptr);
+
+    // What arrived before it was watched comes with its records, not twice.
+    Receive(VisitorMessage(QStringLiteral("c7"), QStringLiteral("v7"), E_MSG_MESSAGE, QStringLiteral("earlier")));
+    AgentSession::Grant({QStringLiteral("MonitorVisitorChat")});
+    emit CommonSignalController::GetInstance()->S_CreateTempChat(chat.data());
+    const QList<Heard> added = m_observer.OfType(QStringLiteral("ADD_CHATRECORDVIEW"));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0].chatState, E_CHATITEM_MONITOR);
+    EXPECT_TRUE(m_observer.OfType(QStringLiteral("DoReceiveVisitorMessage")).isEmpty());
+    EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("c7")), 0);
+    m_model.RemoveChatItem(QStringLiteral("v7"));
 }
 
 TEST_F(ChatModelsRecordTest, PendingMessagesOfChatsThatNeverArriveAreBounded)

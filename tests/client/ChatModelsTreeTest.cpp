@@ -1,6 +1,7 @@
 // The open-chat list model: which chats become items, their states, the
 // held-back first chats, closing and clearing, and the deferred twinkle.
 
+#include "AgentSessionSupport.h"
 #include "ChatModelsFixture.h"
 
 #include "CommonSignalController.h"
@@ -84,6 +85,7 @@ ChatSeed OwnChat(const QString& chatId, const QString& vid)
 
 TEST_F(ChatModelsTreeTest, AddsOwnAndWatchedChatsButNotOtherAgents)
 {
+    AgentSession::Grant({QStringLiteral("MonitorVisitorChat")});
     AddChat(OwnChat(QStringLiteral("c1"), QStringLiteral("v1")));
     ChatSeed watched = OwnChat(QStringLiteral("c2"), QStringLiteral("v2"));
     watched.customerId = QStringLiteral("agent2");
@@ -101,6 +103,32 @@ TEST_F(ChatModelsTreeTest, AddsOwnAndWatchedChatsButNotOtherAgents)
     EXPECT_EQ(adds[1].chatState, E_CHATITEM_MONITOR);
     EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v2"))->GetItemType(), 4);
     EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v3")), nullptr);
+}
+
+// A colleague's chat reaches the list only as a watched one, and never
+// without the right to watch, whichever way it comes (listed or pushed).
+TEST_F(ChatModelsTreeTest, AColleaguesChatNeverBecomesAnItemWithoutTheRightToWatch)
+{
+    AgentSession::Grant({QStringLiteral("AcceptChat"), QStringLiteral("TransChat")});
+    ChatSeed watched = OwnChat(QStringLiteral("c2"), QStringLiteral("v2"));
+    watched.customerId = QStringLiteral("agent2");
+    watched.watcher = kAgent;
+    AddChat(watched);
+    ChatSeed pushed = OwnChat(QStringLiteral("c3"), QStringLiteral("v3"));
+    pushed.customerId = QStringLiteral("agent2");
+    StoreChat(pushed);
+    m_chatIds.append(pushed.chatId);
+    QScopedPointer<UIChatInfo> chat(MakeChat(pushed));
+    emit CommonSignalController::GetInstance()->S_CreateTempChat(chat.data());
+    EXPECT_TRUE(m_observer.OfType(QStringLiteral("ADD_CHATITEM")).isEmpty());
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v2")), nullptr);
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v3")), nullptr);
+
+    // With it, the pushed colleague's chat is a watched one.
+    AgentSession::Grant({QStringLiteral("MonitorVisitorChat")});
+    emit CommonSignalController::GetInstance()->S_CreateTempChat(chat.data());
+    ASSERT_NE(m_model.GetChatItemByUserId(QStringLiteral("v3")), nullptr);
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v3"))->GetChatState(), E_CHATITEM_MONITOR);
 }
 
 TEST_F(ChatModelsTreeTest, UpdateOfRunningChatRefreshesSilentlyAndInvitationBecomesChat)

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include <json/value.h>
@@ -151,12 +153,18 @@ TEST_F(ChatPagesChatPageTest, FilesPicturesAndOtherTypes)
     m_page->AddSendMessage(Message(6, kAgentId, "http://files.example.com/docs/offer.pdf").get());
     EXPECT_EQ(LastLine("e.querySelector('.content .file').textContent").toString(), "offer.pdf");
 
+    // The agent's own picture is its local file, shown as a file address
+    // whatever its path holds.
     m_page->AddSendMessage(Message(10, kAgentId, "/tmp/screen_1.png").get());
-    EXPECT_EQ(LastLine("e.querySelector('.content img.picture').getAttribute('src')").toString(), "/tmp/screen_1.png");
+    EXPECT_EQ(LastLine("e.querySelector('.content img.picture').getAttribute('src')").toString(),
+              "file:///tmp/screen_1.png");
+    m_page->AddSendMessage(Message(10, kAgentId, "/tmp/a b#1/screen_2.png").get());
+    EXPECT_EQ(LastLine("e.querySelector('.content img.picture').getAttribute('src')").toString(),
+              "file:///tmp/a%20b%231/screen_2.png");
 
     m_page->AddSendMessage(Message(3, kAgentId, "not shown").get());
     m_page->AddReceiveMessage(nullptr);
-    EXPECT_EQ(LineCount(), 2);
+    EXPECT_EQ(LineCount(), 3);
 }
 
 TEST_F(ChatPagesChatPageTest, AReceivedPictureShowsLoadingThenTheDownloadedFile)
@@ -172,7 +180,8 @@ TEST_F(ChatPagesChatPageTest, AReceivedPictureShowsLoadingThenTheDownloadedFile)
     const QString src = "e.querySelector('.content img.picture').getAttribute('src')";
     EXPECT_TRUE(LastLine(src).toString().endsWith("/images/loading.gif")) << LastLine(src).toString().toStdString();
     const QString saved = UtilsHelper::GetDownloadDir() + message->GetMsgId() + ".png";
-    TV_TRY_ASSERT_EQ(LastLine(src).toString(), saved, TvTestTime::Scaled(5000));
+    TV_TRY_ASSERT_EQ(LastLine(src).toString(), QUrl::fromLocalFile(saved).toString(QUrl::FullyEncoded),
+                     TvTestTime::Scaled(5000));
     EXPECT_EQ(TestSupport::ReadAll(saved), QByteArray("picture bytes"));
 }
 

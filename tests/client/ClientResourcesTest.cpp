@@ -26,7 +26,10 @@ const QMap<QString, QStringList>& TemplateNames()
           "c_visitor_webbrowser", "c_visitor_chat", "c_visitor_invite", "c_visitor_online",
           "a_source_keyword_online", "a_source_google_online", "a_source_baidu_online", "a_source_soso_online",
           "a_source_sogou_online", "360", "a_source_talk_visitor", "a_source_setup", "a_monitor_online",
-          "a_monitor_offline", "a_source_system_group_20", "a_portrait"}},
+          "a_monitor_offline", "a_source_system_group_20", "a_portrait",
+          // the standard window's navigation buttons with and without new items
+          "aa_viewcard_more", "nav_view_card", "aa_viewregist_more", "nav_view_register", "aa_viewmessage_more",
+          "nav_view_message"}},
         {":/Resources/Ws/%1.png",
          {// edition-4 chat rows: search engine and device pictures, running and ended
           "a_source_google_online", "a_source_google_offline", "a_source_baidu_online", "a_source_baidu_offline",

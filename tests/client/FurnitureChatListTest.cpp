@@ -179,6 +179,10 @@ TEST_F(FurnitureChatList, SummaryShownClosesOnlyOnSuccess)
 {
     Personal()->SummarizeStatus(E_SUMMARIZE_SHOW);
     UIChatSummaryWnd::SetSaveFunction([](const QString&, const QString&, const QString&) {});
+    UIMessageBox::SetModalRunner([](UIMessageBox* box) {
+        box->R_OKClicked();
+        return 0;
+    });
     Panel().AddChatItem(Item("s1", E_CHATITEM_CHAT), false);
     QSignalSpy closes(&Panel(), &UIChatTreePanel::S_OnChatItemCloseClicked);
     ClickClose(QStringLiteral("s1"));

@@ -201,7 +201,8 @@ TEST_F(FurnitureContactTree, ActionsNeedingAPermissionShowATipWhenLacking)
     DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
     ASSERT_EQ(choices.count(), 1);
     EXPECT_EQ(choices.at(0).at(0).toString(), QStringLiteral("InviteChat"));
-    EXPECT_EQ(tips.size(), 1);
+    // The same refusal text as every other window's.
+    EXPECT_EQ(tips, QStringList{QStringLiteral("您没有该操作的权限！")});
 }
 
 TEST_F(FurnitureContactTree, RemovingASubtreeLeavesNoDanglingEntry)

@@ -1,4 +1,5 @@
 #include "UIChatSummaryWnd.h"
+#include "UIMessageBox.h"
 #include "UIRadioItem.h"
 #include "UITextEdit.h"
 #include "UITransitDialogueWnd.h"
@@ -85,16 +86,23 @@ protected:
         UIChatSummaryWnd::SetSaveFunction([this](const QString& path, const QString& note, const QString& chatId) {
             m_saves << QStringList{path, note, chatId};
         });
+        UIMessageBox::SetModalRunner([this](UIMessageBox* box) {
+            m_told << box->Content();
+            box->R_OKClicked();
+            return 0;
+        });
     }
     void TearDown() override
     {
         UIChatSummaryWnd::SetSaveFunction({});
+        UIMessageBox::SetModalRunner({});
         FlushDeletes();
     }
     static QTreeWidget* Tree(UIChatSummaryWnd* wnd) { return wnd->findChild<QTreeWidget*>(QStringLiteral("m_treeView")); }
     static void Ok(UIChatSummaryWnd* wnd) { wnd->findChild<QToolButton*>(QStringLiteral("m_okBtn"))->click(); }
 
     QList<QStringList> m_saves;
+    QStringList m_told;
 };
 
 TEST_F(FurnitureSummaryDialog, OpensOnTheFirstLeafAndSavesItsPath)
@@ -139,8 +147,9 @@ TEST_F(FurnitureSummaryDialog, ClosesOnlyOnTheAnswerForItsOwnChat)
     second->findChild<UITextEdit*>(QStringLiteral("m_textEdit"))->setPlainText(QStringLiteral("备注"));
     emit agent->S_DoSaveSummaryFinished(QStringLiteral("c2"), QStringLiteral("500"), QString(), QString());
     FlushDeletes();
-    // A failure is reported but keeps the dialog and what was typed.
+    // A failure is reported, told to the agent, and keeps the dialog and what was typed.
     ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(m_told, QStringList{QStringLiteral("对话总结保存失败，请重试！")});
     ASSERT_EQ(secondResult.count(), 1);
     EXPECT_FALSE(secondResult.at(0).at(0).toBool());
     EXPECT_EQ(secondClosed.count(), 0);

@@ -54,7 +54,7 @@ TEST(FurnitureLinkCells, OnlyLinkColumnsOfKnownRowsGetLabels)
     auto* refer = qobject_cast<ClickedLabel*>(view.indexWidget(model.index(0, 3)));
     auto* chat = qobject_cast<ClickedLabel*>(view.indexWidget(model.index(0, 4)));
     ASSERT_TRUE(refer && chat);
-    EXPECT_EQ(refer->text(), QStringLiteral("https://example.com/from"));
+    EXPECT_EQ(refer->Link(), QStringLiteral("https://example.com/from"));
     EXPECT_EQ(chat->toolTip(), QStringLiteral("https://example.com/chat"));
     EXPECT_FALSE(view.indexWidget(model.index(0, 1)));
     EXPECT_FALSE(view.indexWidget(model.index(1, 3)));

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QTextDocument>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,13 +25,38 @@ void Hover(QWidget* widget, bool enter)
 TEST(FurnitureClickedLabel, LeftClickReportsTrimmedTextRightClickNothing)
 {
     ClickedLabel label(nullptr);
-    label.setText(QStringLiteral("  abc \t"));
+    label.SetLink(QStringLiteral("  abc \t"));
     QSignalSpy spy(&label, &ClickedLabel::S_OnClicked);
     QTest::mouseClick(&label, Qt::RightButton);
     EXPECT_EQ(spy.count(), 0);
     QTest::mouseClick(&label, Qt::LeftButton);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("abc"));
+}
+
+// A long address shows cut with "…" in a narrow cell, as plain text, and a
+// click still reports all of it.
+TEST(FurnitureClickedLabel, LongAddressIsCutWithAnEllipsisAndReportedWhole)
+{
+    const QString address = QStringLiteral("http://shop.example.com/<b>very</b>/long/path/to/a/product/page.html?id=1");
+    ClickedLabel label(nullptr);
+    label.resize(120, 20);
+    label.show();
+    label.SetLink(address);
+    EXPECT_TRUE(label.text().endsWith(QChar(0x2026))) << label.text().toStdString();
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    // The tool tip too shows the address as it is, not its markup laid out.
+    QTextDocument tip;
+    tip.setHtml(label.toolTip());
+    EXPECT_EQ(tip.toPlainText(), address);
+    label.resize(2000, 20);
+    EXPECT_EQ(label.text(), address);
+    label.resize(120, 20);
+    QSignalSpy spy(&label, &ClickedLabel::S_OnClicked);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), address);
 }
 
 TEST(FurnitureClickedLabel, SelectionSwitchesTheLinkColour)

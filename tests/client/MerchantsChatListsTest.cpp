@@ -173,7 +173,7 @@ TEST_F(MerchantsChatLists, UnreadMessagesCountForOtherChatsAndClearOnSelection)
     EXPECT_EQ(list.Record(QStringLiteral("a"))->GetUnreadMessageNumber(), 0);
 }
 
-TEST_F(MerchantsChatLists, RecentListPutsTheLatestActivityOnTopAndItsCloseButtonCloses)
+TEST_F(MerchantsChatLists, RecentListPutsTheLatestActivityOnTopAndKeepsARowOnACloseRequest)
 {
     UIWSRecentChatTreePanel list;
     MChatItemData* a = Chat("a", 1000);
@@ -192,15 +192,18 @@ TEST_F(MerchantsChatLists, RecentListPutsTheLatestActivityOnTopAndItsCloseButton
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.at(0).at(1).value<MChatItemData*>(), a);
 
+    // A recent chat stays listed when a close is asked for.
     list.R_ChatItemCloseClicked(QStringLiteral("b"), E_USER_VISITOR, E_CHATITEM_CHAT);
-    EXPECT_EQ(list.RowOrder(), QStringList({"a", "c"}));
-    EXPECT_EQ(list.Record(QStringLiteral("b")), nullptr);
+    EXPECT_EQ(list.RowOrder(), QStringList({"a", "b", "c"}));
+    EXPECT_NE(list.Record(QStringLiteral("b")), nullptr);
 
+    // Both removals take the row and what it showed: the model frees its item after either.
     list.UpdateValue(QStringLiteral("REMOVE_CHATITEM"), QStringLiteral("a"));
-    EXPECT_EQ(list.RowOrder(), QStringList({"a", "c"}));
-    list.UpdateValue(QStringLiteral("REMOVE_CHAT"), QStringLiteral("a"));
-    EXPECT_EQ(list.RowOrder(), QStringList({"c"}));
+    EXPECT_EQ(list.RowOrder(), QStringList({"b", "c"}));
     EXPECT_EQ(list.Record(QStringLiteral("a")), nullptr);
+    list.UpdateValue(QStringLiteral("REMOVE_CHAT"), QStringLiteral("b"));
+    EXPECT_EQ(list.RowOrder(), QStringList({"c"}));
+    EXPECT_EQ(list.Record(QStringLiteral("b")), nullptr);
 }
 
 } // namespace

@@ -283,6 +283,33 @@ TEST_F(MonitorChatPage, ActionsWithoutTheirRightAreRefused)
     emit CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(nullptr);
 }
 
+TEST_F(MonitorChatPage, EachWatchedChatKeepsItsDraftAndTheShownRowClickedAgainKeepsTheBox)
+{
+    MMonitorChatData a;
+    a.SetUserId(QStringLiteral("v-a"));
+    a.SetChatId(QStringLiteral("c-a"));
+    MMonitorChatData b;
+    b.SetUserId(QStringLiteral("v-b"));
+    b.SetChatId(QStringLiteral("c-b"));
+    auto* bus = CommonSignalController::GetInstance();
+    emit bus->S_OnClickMonitorChatItem(&a);
+    m_box->setPlainText(QStringLiteral("给 a"));
+    emit bus->S_OnClickMonitorChatItem(&b);
+    EXPECT_TRUE(m_box->toPlainText().isEmpty());
+    m_box->setPlainText(QStringLiteral("给 b"));
+    emit bus->S_OnClickMonitorChatItem(&a);
+    EXPECT_EQ(m_box->toPlainText(), QStringLiteral("给 a"));
+    // Typed on, then the same row again: the newer text stays, and is the one kept.
+    m_box->setPlainText(QStringLiteral("给 a，再补一句"));
+    emit bus->S_OnClickMonitorChatItem(&a);
+    EXPECT_EQ(m_box->toPlainText(), QStringLiteral("给 a，再补一句"));
+    emit bus->S_OnClickMonitorChatItem(&b);
+    EXPECT_EQ(m_box->toPlainText(), QStringLiteral("给 b"));
+    emit bus->S_OnClickMonitorChatItem(&a);
+    EXPECT_EQ(m_box->toPlainText(), QStringLiteral("给 a，再补一句"));
+    emit bus->S_OnClickMonitorChatItem(nullptr);
+}
+
 TEST_F(MonitorChatPage, CountLabelNeverShowsFewerThanShown)
 {
     QMetaObject::invokeMethod(m_page.get(), "R_OnViewCountChanged", Q_ARG(int, 12));

@@ -244,7 +244,7 @@ TEST_F(MonitorVisitorsControl, RowsFollowTheVisitorsAndTheFilter)
     EXPECT_EQ(counts.last().at(0).toInt(), 0);
 }
 
-TEST_F(MonitorVisitorsControl, BatchInvitationOutcomesAndRefusals)
+TEST_F(MonitorVisitorsControl, BatchInvitationMatchesThePagesOnlyAndTakesEveryHeldRow)
 {
     Arrive({"v1", E_VISITOR_STATUS_BROWSE, "http://shop/in", "http://shop/a", "0"});
     Arrive({"v2", E_VISITOR_STATUS_BROWSE, "http://shop/in", "http://blog/b", "0"});
@@ -261,11 +261,14 @@ TEST_F(MonitorVisitorsControl, BatchInvitationOutcomesAndRefusals)
         const char* message;
         QStringList invited;
     } cases[] = {
-        {"", "", "", "提示|请输入入口页或当前访问页！", {}},
+        // Both texts empty: every held visitor, whatever its state.
+        {"", "", "", "提示|已成功对4个访客发出邀请！", {"v1:invite", "v2:invite", "v3:invite", "v4:invite"}},
         {"nowhere", "", "", "提示|没有找到符合条件的访客！", {}},
-        {"shop", "", "", "提示|已成功对2个访客发出邀请！", {"v1:invite", "v2:invite"}},
-        {"", "shop/a", "", "提示|已成功对1个访客发出邀请！", {"v1:invite"}},
-        {"", "shop/a", "1", "提示|已成功对1个访客发出邀请！", {"v4:invite"}},
+        {"Shop", "", "", "提示|没有找到符合条件的访客！", {}},
+        {"shop", "blog", "", "提示|已成功对1个访客发出邀请！", {"v2:invite"}},
+        // The type takes no part.
+        {"", "shop/a", "", "提示|已成功对3个访客发出邀请！", {"v1:invite", "v3:invite", "v4:invite"}},
+        {"", "shop/a", "1", "提示|已成功对3个访客发出邀请！", {"v1:invite", "v3:invite", "v4:invite"}},
     };
     for (const auto& c : cases) {
         m_messages.clear();

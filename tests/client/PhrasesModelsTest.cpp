@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTextEdit>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,39 @@ TEST_F(PhrasesModels, TreeKeepsTheSameIdInBothTreesApart)
     EXPECT_EQ(model.GetGroupId(), kOwn);
     EXPECT_EQ(panel.ItemModel()->rowCount(), 2);
     model.Detach(&panel);
+}
+
+// Each "phrases loaded" replaces the company's tree, in the model and in the
+// trees of both window styles.
+TEST_F(PhrasesModels, EveryCompanyLoadReplacesTheCompanyTreeInBothStyles)
+{
+    SeedGroupAndCompany();
+    UICommonWordTreeModel model;
+    UICommonWordTreePanel standard;
+    UIWSCommonWordTreePanel merchants;
+    model.Attach(&standard);
+    model.Attach(&merchants);
+    model.SetGroupId(kOwn);
+    model.LoadPersonalCommonWords();
+    const auto count = [](QTreeWidget& tree) {
+        int items = 0;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+            ++items;
+        return items;
+    };
+    QList<int> sizes;
+    for (int load = 0; load < 3; ++load) {
+        QMetaObject::invokeMethod(&model, "R_SetCommonWordinfo", Q_ARG(QString, kOwn));
+        sizes << model.NodeCount() << standard.ItemModel()->rowCount() << merchants.topLevelItemCount()
+              << count(merchants);
+    }
+    EXPECT_EQ(sizes.mid(0, 4), (QList<int>{10, 2, 2, 10}));
+    EXPECT_EQ(sizes.mid(4, 4), sizes.mid(0, 4));
+    EXPECT_EQ(sizes.mid(8, 4), sizes.mid(0, 4));
+    ASSERT_NE(merchants.FindItem(QStringLiteral("company")), nullptr);
+    EXPECT_EQ(merchants.FindItem(QStringLiteral("company"))->childCount(), 2);
+    model.Detach(&standard);
+    model.Detach(&merchants);
 }
 
 TEST_F(PhrasesModels, TreeAdditionsAndDeletionsGoToTheOwnGroup)

@@ -53,6 +53,19 @@ TEST(PersonalSettingProgram, PortraitOpensThePersonalSettingsAndSavingWritesTheF
     EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: log on\n"))) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: tip 保存成功！"))) << errors.toStdString();
 
+    // The notification save wrote the change and kept the sound file the
+    // agent did not touch (the page's box is empty while "无声音提示" is chosen).
+    EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: notification tip 保存成功！"))) << errors.toStdString();
+    const QString tips = FindFile(data + "/TOVIRAIM", QStringLiteral("tipsetting.conf"));
+    ASSERT_FALSE(tips.isEmpty()) << errors.toStdString();
+    const QByteArray tipText = TestSupport::ReadAll(tips);
+    const int visitOnline = tipText.indexOf("\"visitOnline\"");
+    ASSERT_GE(visitOnline, 0) << tipText.constData();
+    const int objectStart = tipText.lastIndexOf('{', visitOnline);
+    const QByteArray record = tipText.mid(objectStart, tipText.indexOf('}', visitOnline) - objectStart);
+    EXPECT_TRUE(record.contains("\"isBubbleTip\" : \"0\"")) << record.constData();
+    EXPECT_TRUE(record.contains("wav/msg.wav")) << record.constData();
+
     const QString file = FindFile(data, QStringLiteral("userothersetting.conf"));
     ASSERT_FALSE(file.isEmpty()) << errors.toStdString() << [&] {
         std::string names;

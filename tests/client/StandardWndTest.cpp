@@ -570,6 +570,61 @@ TEST_F(StandardWnd, MendedFaults)
     EXPECT_TRUE(hide->icon().isNull());
 }
 
+// The counts of new cards, forms and messages switch their navigation
+// buttons to the "more" picture; a count of 0, none or no number, back.
+TEST_F(StandardWnd, NavigationIconsFollowTheMoreCounts)
+{
+    const auto image = [](const QIcon& icon) { return icon.pixmap(36, 36).toImage(); };
+    const auto picture = [&image](const char* name) {
+        return image(QIcon(QStringLiteral(":/Resources/Image/%1.png").arg(QLatin1String(name))));
+    };
+    const struct
+    {
+        const char* button;
+        const char* key;
+        const char* more;
+        const char* normal;
+    } buttons[] = {
+        {"m_btn_view_card", "visitorCard", "aa_viewcard_more", "nav_view_card"},
+        {"m_btn_view_register", "form", "aa_viewregist_more", "nav_view_register"},
+        {"m_btn_view_message", "leaveMessage", "aa_viewmessage_more", "nav_view_message"},
+    };
+    for (const auto& b : buttons) {
+        ASSERT_FALSE(picture(b.more).isNull()) << b.more;
+        ASSERT_NE(picture(b.more), picture(b.normal)) << b.more;
+    }
+    const auto check = [&](const QMap<QString, bool>& more) {
+        for (const auto& b : buttons) {
+            EXPECT_EQ(image(W<QToolButton>(b.button)->icon()), picture(more.value(b.key) ? b.more : b.normal))
+                << b.button;
+        }
+    };
+    check({});
+    const struct
+    {
+        const char* value; // nullptr: the key is missing
+        bool more;
+    } values[] = {{"3", true}, {"0", false}, {"-1", true}, {"", false}, {"12", true}, {"many", false},
+                  {"1", true}, {nullptr, false}};
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.value ? v.value : "<missing>");
+        CommInfo counts;
+        if (v.value) {
+            for (const auto& b : buttons)
+                counts.SetValueByKey(QLatin1String(b.key), QLatin1String(v.value));
+        }
+        Wnd().GetMoreCountEnd(&counts);
+        check({{"visitorCard", v.more}, {"form", v.more}, {"leaveMessage", v.more}});
+    }
+    // Each count has its own button; no record changes nothing.
+    CommInfo messagesOnly;
+    messagesOnly.SetValueByKey(QStringLiteral("leaveMessage"), QStringLiteral("2"));
+    Wnd().GetMoreCountEnd(&messagesOnly);
+    check({{"leaveMessage", true}});
+    Wnd().GetMoreCountEnd(nullptr);
+    check({{"leaveMessage", true}});
+}
+
 TEST_F(StandardWnd, BlockTipsWaitForTheServicesAnswer)
 {
     QSignalSpy blocks(Bus(), &CommonSignalController::S_DoShieldVisitor);

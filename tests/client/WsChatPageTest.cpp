@@ -253,10 +253,17 @@ TEST_F(WsChatPage, EachChatKeepsItsDraftWhicheverWayTheSelectionChanges)
     emit Bus()->S_OnChatItemSelectChanged(nullptr, a);
     EXPECT_EQ(m_box->toPlainText(), QStringLiteral("answer for a"));
 
-    // The list selecting by itself leaves the box alone.
+    // The list selecting by itself moves the box with the transcript, and
+    // each draft stays with its chat on the next click.
+    m_box->setPlainText(QStringLiteral("answer for a, longer"));
     emit Bus()->S_OnSelectedChatItemData(b);
-    EXPECT_EQ(m_box->toPlainText(), QStringLiteral("answer for a"));
+    EXPECT_EQ(m_box->toPlainText(), QStringLiteral("answer for b"));
     EXPECT_EQ(m_page->findChild<QLabel*>(QStringLiteral("m_my_chat_visitorNameLabel"))->text(), QStringLiteral("vb-name"));
+    m_box->setPlainText(QStringLiteral("answer for b, longer"));
+    emit Bus()->S_OnChatItemSelectChanged(b, a);
+    EXPECT_EQ(m_box->toPlainText(), QStringLiteral("answer for a, longer"));
+    emit Bus()->S_OnChatItemSelectChanged(a, b);
+    EXPECT_EQ(m_box->toPlainText(), QStringLiteral("answer for b, longer"));
 }
 
 TEST_F(WsChatPage, TypingPreview)

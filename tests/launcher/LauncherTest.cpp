@@ -91,7 +91,7 @@ TEST(Launcher, CommandThatCannotStartIsReportedOnceWithItsErrorCode)
     LauncherFolder folder;
     folder.Start({"tv-no-such-program"});
     ASSERT_TRUE(folder.Finish());
-    EXPECT_EQ(folder.Process().exitCode(), 0);
+    EXPECT_EQ(folder.Process().exitCode(), 127);
     EXPECT_EQ(folder.Process().readAllStandardOutput(), "2\n"); // ENOENT
 }
 
@@ -117,6 +117,58 @@ TEST(Launcher, WithoutSupervisorRetriesUntilItAppearsThenStartsItFromTheProgramF
     const QList<QByteArray> lines = TestSupport::ReadAll(folder.Path("started")).split('\n');
     EXPECT_EQ(lines.value(0), "/old/lib"); // no settings file: library path untouched
     EXPECT_EQ(QDir(QString::fromUtf8(lines.value(1))).canonicalPath(), QDir(folder.Path(".")).canonicalPath());
+}
+
+// A child that failed or was killed is not reported as a success.
+TEST(Launcher, EndsWithTheCodeOfHowItsChildEnded)
+{
+    const struct {
+        QStringList command;
+        int code;
+    } cases[] = {
+        {{"/bin/sh", "-c", "exit 0"}, 0},
+        {{"/bin/sh", "-c", "exit 3"}, 3},
+        {{"/bin/sh", "-c", "kill -9 $$"}, 128 + 9},
+        {{"/bin/sh", "-c", "kill -SEGV $$"}, 128 + 11},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.command.join(' ').toStdString());
+        LauncherFolder folder;
+        folder.Start(one.command);
+        ASSERT_TRUE(folder.Finish());
+        EXPECT_EQ(folder.Process().exitCode(), one.code);
+    }
+}
+
+TEST(Launcher, SupervisorKilledWithSignalNineEndsTheLauncherWithAFailure)
+{
+    LauncherFolder folder;
+    const QString script = folder.Path("Corvane");
+    TestSupport::WriteAll(script, "#!/bin/sh\nkill -9 $$\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    folder.Start({});
+    ASSERT_TRUE(folder.Finish());
+    EXPECT_EQ(folder.Process().exitCode(), 128 + 9);
+}
+
+// The end the launcher was asked for, passed on to its child, is no failure.
+TEST(Launcher, TerminationPassedOnToTheChildEndsItWithZero)
+{
+    LauncherFolder folder;
+    folder.Start({"/bin/sleep", "60"});
+    ASSERT_EQ(folder.Process().state(), QProcess::Running);
+    // The launcher installs its handlers right after it starts: until then a
+    // SIGTERM would end it by default, so wait for its child first.
+    ASSERT_TRUE(TvTestTime::WaitFor(
+        [&] {
+            QProcess pgrep;
+            pgrep.start("pgrep", {"-P", QString::number(folder.Process().processId()), "sleep"});
+            return pgrep.waitForFinished(TvTestTime::Scaled(5000)) && pgrep.exitCode() == 0;
+        },
+        10000));
+    folder.Process().terminate();
+    ASSERT_TRUE(folder.Finish());
+    EXPECT_EQ(folder.Process().exitCode(), 0);
 }
 
 TEST(Launcher, QtFolderLeadsTheChildsLibraryPathAndPathIsKept)

@@ -15,10 +15,12 @@
 #include "DbUiOtherService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiSummarizeInfoService.h"
 #include "DbUiUserInfoService.h"
 #include "DbUiVisitorColService.h"
 #include "DbUiVisitorService.h"
 #include "DbUiWaitVisitorService.h"
+#include "ConstructionData.h"
 #include "DbImService.h"
 #include "GlobalConfig.h"
 #include "HisotryMessage.h"
@@ -45,6 +47,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -64,6 +67,9 @@ QByteArray WireScenario()
                       { "userId": "8003", "realName": "吴迪", "departmentId": "d1", "status": "4" } ],
       "sites": [ { "siteId": "site1", "siteName": "官网" } ],
       "summaryTags": [ { "id": "t1", "title": "回访", "type": "1", "sortIndex": "2", "color": "#ff761f" } ],
+      "summaryCategories": [ { "id": "1", "title": "售前", "children": [ { "id": "11", "title": "询价" } ] },
+                             { "id": "2", "title": "售后" } ],
+      "menuIcons": [ { "menuId": "WORK_ORDER", "auth": "http://service.example/order", "url": "/index" } ],
       "visitorColumns": [ { "id": "col1", "colName": "地区", "colType": "text", "sortIndex": 1 } ],
       "queue": [ { "vid": "q0", "groupId": "g1" } ],
       "chats": [ { "chatId": "c0", "vid": "v0", "staticId": "s0", "customerId": "8002" } ],
@@ -86,7 +92,8 @@ QByteArray WireScenario()
         { "name": "v0returns", "type": "visitorArrive", "data": { "vid": "v0", "staticId": "s0", "siteId": "site1" } },
         { "name": "untyped", "type": "message",
           "data": { "chatId": "c0", "fromUserId": "v0", "toUserId": "8002", "msg": "在吗" } },
-        { "name": "online", "type": "presence", "data": { "userId": "8003", "newStatus": "1", "oldStatus": "4" } }
+        { "name": "online", "type": "presence", "data": { "userId": "8003", "newStatus": "1", "oldStatus": "4" } },
+        { "name": "counts", "type": "moreCount", "data": { "visitorCard": "2", "form": "0", "leaveMessage": "1" } }
       ],
       "answers": {
         "default": { "code": "200", "reason": "ok", "body": "" },
@@ -182,6 +189,38 @@ TEST_F(ProtoWireTest, LoginFillsTheSessionAndTheDataLibrary)
     ASSERT_NE(Stores()->CommonWordService()->CompanyCommonWordInfo(), nullptr);
     EXPECT_NE(Stores()->CommonWordService()->GetCompanyCommonWordGroupById(QStringLiteral("p2"), QString(), nullptr),
               nullptr);
+}
+
+TEST_F(ProtoWireTest, LoginFillsTheSummaryCategoriesAndTheMenuEntries)
+{
+    LogIn();
+    const UISummarizeInfo* root = Stores()->SummarizeInfoService()->GetSummarizeInfo();
+    ASSERT_NE(root, nullptr);
+    const QList<UISummarizeInfo*> top = root->ChildList();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top.at(0)->Title(), QStringLiteral("售前"));
+    ASSERT_EQ(top.at(0)->ChildList().size(), 1);
+    EXPECT_EQ(top.at(0)->ChildList().at(0)->Id(), QStringLiteral("11"));
+    EXPECT_EQ(top.at(0)->ChildList().at(0)->ParentId(), QStringLiteral("1"));
+    EXPECT_FALSE(top.at(1)->HasChildren());
+
+    ConstructionData factory;
+    std::unique_ptr<CommInfo> order(static_cast<CommInfo*>(Stores()->PersonalConfigService()->GetIconInfoByKey(
+        QStringLiteral("WORK_ORDER"), QStringLiteral("COMMINFO"), &factory)));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->GetValueByKey(QStringLiteral("auth")), QStringLiteral("http://service.example/order"));
+}
+
+// The agent's own picture is shown from the file that was uploaded.
+TEST_F(ProtoWireTest, UploadAnswerNamesTheUploadedLocalFile)
+{
+    LogIn();
+    QSignalSpy ended(Agent(), &IProtocolAgent::S_UploadFileEnd);
+    Agent()->DoUploadFile(QStringLiteral("http://service.example/upload"), QStringLiteral("/data/8001/screen/screen_1.png"),
+                          QStringLiteral("screenShots"), QStringLiteral("c1"), QStringLiteral("1001"), E_USER_VISITOR);
+    ASSERT_TRUE(ended.wait(TvTestTime::Scaled(5000)));
+    EXPECT_EQ(ended.at(0).at(2).toString(), QStringLiteral("/data/8001/screen/screen_1.png"));
+    EXPECT_EQ(ended.at(0).at(3).toString(), QStringLiteral("c1"));
 }
 
 TEST_F(ProtoWireTest, RegisteredAgentAsksForTheSettingsAndTheAnswerReachesBothFacades)
@@ -320,13 +359,16 @@ TEST_F(ProtoWireTest, VisitorArrivesChangesAndLeavesThroughTheVisitorStore)
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("chatting")));
     EXPECT_EQ(Stores()->VisitorService()->GetVMStatus(QStringLiteral("v1")), E_VISITOR_STATUS_CHAT);
+    // The visitor's record says so too, for the views that show the record.
+    ASSERT_EQ(updated.count(), 1);
+    EXPECT_EQ(updated.at(0).at(0).value<UIVisitorInfo>().VisitorStatus(), E_VISITOR_STATUS_CHAT);
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("leaves")));
     ASSERT_EQ(gone.count(), 1);
     EXPECT_EQ(gone.at(0).at(0).toString(), QStringLiteral("v1"));
     EXPECT_EQ(Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v1"), QString(), nullptr), nullptr);
     EXPECT_NE(Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v0"), QString(), nullptr), nullptr);
-    EXPECT_TRUE(updated.isEmpty());
+    EXPECT_EQ(updated.count(), 1) << "a leave is no update";
 }
 
 TEST_F(ProtoWireTest, VisitorOfTheLoginListWhoLeavesAndComesBackIsAnnouncedAgain)
@@ -352,6 +394,16 @@ TEST_F(ProtoWireTest, MessageWithoutTypeArrivesAsText)
     const Im_Message message = messages.at(0).at(0).value<Im_Message>();
     EXPECT_EQ(message.GetValueByKey(QStringLiteral("type")), QStringLiteral("message"));
     EXPECT_EQ(message.GetMsgType(), E_MSG_MESSAGE);
+}
+
+TEST_F(ProtoWireTest, CountsOfNewItemsArriveWhole)
+{
+    LogIn();
+    QSignalSpy counts(Agent(), &IProtocolAgent::S_GetMoreCountEnd);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("counts")));
+    ASSERT_EQ(counts.count(), 1);
+    const QMap<QString, QString> expected = {{"visitorCard", "2"}, {"form", "0"}, {"leaveMessage", "1"}};
+    EXPECT_EQ(counts.at(0).at(0).value<CommInfo>().InfoMap(), expected);
 }
 
 TEST_F(ProtoWireTest, VisitorWithoutIdIsLeftOutAndTheOthersStay)

@@ -2,16 +2,20 @@
 
 #include "RecordBuilder.h"
 #include "Scenario.h"
+#include "ServiceState.h"
 
 #include "IProtocolAgent.h"
 
+#include "DbUiCacheService.h"
 #include "DbUiChatService.h"
 #include "DbUiColleagueService.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiConversationService.h"
+#include "DbUiEmotionService.h"
 #include "DbUiOtherService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiSummarizeInfoService.h"
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "DbUiVisitorColService.h"
@@ -21,6 +25,7 @@
 #include "GlobalConfig.h"
 #include "LogHelper.h"
 #include "PermissionsSetting.h"
+#include "UICardInfo.h"
 #include "UIChatInfo.h"
 #include "UICommonWordInfo.h"
 #include "UIContactGroupInfo.h"
@@ -37,6 +42,7 @@
 #include "ImHistoryService.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 
 #include <vector>
@@ -88,6 +94,7 @@ DataSink* DataSink::GetInstance()
 void DataSink::BeginSession(const QString& userId)
 {
     Reset();
+    ServiceState::GetInstance()->Reset();
     m_userId = userId;
 
     // Chats of an earlier session are announced gone by an empty batch, so
@@ -153,19 +160,48 @@ void DataSink::LoadServerSettings(const ScenarioAccount& account)
     if (account.companyInfo.GetInfoSize() > 0)
         settings->SetCompanyInfoSetting(account.companyInfo);
     settings->SetExtString(account.extString);
+    // The server's rule for the summary when the agent closes a chat.
+    bool known = false;
+    const int summarize = account.summarizeOnClose.toInt(&known);
+    settings->SummarizeStatus(known && summarize >= E_SUMMARIZE_NONE && summarize <= E_SUMMARIZE_ASK
+                                  ? ESUMMARIZEONCLOSE(summarize)
+                                  : E_SUMMARIZE_NONE);
     WriteProtocolLog(QStringLiteral("company configuration: %1 keys, %2 permissions")
                          .arg(account.companyConfig.GetInfoSize())
                          .arg(account.permissions.size()));
+}
+
+void DataSink::LoadMenuIcons(const QJsonArray& icons)
+{
+    if (icons.isEmpty())
+        return;
+    Stores()->PersonalConfigService()->SetIcon2String(
+        QString::fromUtf8(QJsonDocument(icons).toJson(QJsonDocument::Compact)));
+}
+
+void DataSink::LoadEmotions()
+{
+    // The table is read once a process: a second load would only replace the
+    // records that a picker or page may still be reading.
+    if (m_emotionsLoaded)
+        return;
+    m_emotionsLoaded = true;
+    Stores()->EmotionService()->LoadEmotionConfig();
 }
 
 void DataSink::LoadCommonWords(const QJsonArray& companyPhrases)
 {
     DbUiCommonWordService* phrases = Stores()->CommonWordService();
     phrases->InitCommonWordFromLocal();
+    StoreCompanyPhrases(companyPhrases);
+}
+
+void DataSink::StoreCompanyPhrases(const QJsonArray& companyPhrases)
+{
     if (companyPhrases.isEmpty())
         return;
     const std::unique_ptr<UICommonWordInfo> tree = RecordBuilder::PhraseTree(companyPhrases);
-    phrases->CompanyCommonWordInfo(tree.get());
+    Stores()->CommonWordService()->CompanyCommonWordInfo(tree.get());
 }
 
 void DataSink::SaveCommonWords()
@@ -228,6 +264,12 @@ void DataSink::FillSummaryTags(const QList<CommInfo>& tags)
     }
 }
 
+void DataSink::FillSummaryCategories(const QJsonArray& categories)
+{
+    const std::unique_ptr<UISummarizeInfo> tree = RecordBuilder::SummaryCategoryTree(categories);
+    Stores()->SummarizeInfoService()->SetSummarizeInfo(*tree);
+}
+
 void DataSink::FillVisitorColumns(const QList<CommInfo>& columns)
 {
     DbUiVisitorColService* store = Stores()->VisitorColService();
@@ -285,10 +327,15 @@ void DataSink::AddVisitor(const CommInfo& visitor)
 
 void DataSink::SetVisitorStatus(const QString& vid, EVISITORSTATUS status)
 {
+    DbUiVisitorService* store = Stores()->VisitorService();
     const auto it = m_visitors.find(vid);
-    if (it != m_visitors.end())
+    if (it != m_visitors.end()) {
         it->SetValueByKey(QStringLiteral("status"), QString::number(status));
-    Stores()->VisitorService()->SetVMStatus(vid, status);
+        // The visitor's record says it too, so every view of the visitor shows the new state.
+        const std::unique_ptr<UIVisitorInfo> record = RecordBuilder::Visitor(*it);
+        store->UpdateVisitorInfo(*record);
+    }
+    store->SetVMStatus(vid, status);
 }
 
 void DataSink::RemoveVisitor(const QString& vid)
@@ -364,6 +411,16 @@ void DataSink::PresenceChanged(const QString& userId, EPRESENCESTATUS status)
     DbImService::GetInstance()->ColleagueService()->SetPresenceStatus(userId, status);
 }
 
+void DataSink::StoreVisitorCard(const UICardInfo& card)
+{
+    if (card.VisitorStaticId().isEmpty())
+        return;
+    UICardInfo copy(card);
+    DbUiVisitorService* visitors = Stores()->VisitorService();
+    visitors->UpdateVisitorCard(visitors->CreateCardInfo(&copy));
+    Stores()->CacheService()->UpdataCardInfo(&copy);
+}
+
 void DataSink::DoGetSettingFinished(const QString& code, const QString& reason, const QString& body)
 {
     WriteProtocolLog(QStringLiteral("settings answer %1 %2").arg(code, reason));
@@ -385,6 +442,37 @@ void DataSink::Reset()
     m_visitors.clear();
     m_visitorOrder.clear();
     m_visitorArrival.clear();
+}
+
+bool DataSink::FindOpenChat(const QString& chatId, CommInfo* out) const
+{
+    const int index = FindChat(chatId);
+    if (index < 0)
+        return false;
+    *out = m_chats.at(index);
+    return true;
+}
+
+QList<CommInfo> DataSink::Visitors() const
+{
+    QList<CommInfo> visitors;
+    for (const QString& vid : m_visitorOrder)
+        visitors.append(m_visitors.value(vid));
+    return visitors;
+}
+
+void DataSink::ChangeChatOwner(const QString& chatId, const QString& ownerId, const QString& ownerName)
+{
+    const int index = FindChat(chatId);
+    if (index < 0)
+        return;
+    WriteProtocolLog(QStringLiteral("chat %1 moves to %2").arg(chatId, ownerId));
+    CommInfo chat = m_chats.at(index);
+    if (IsOwnChat(chat))
+        Stores()->ConversationService()->RemoveChatInfoByChatId(chatId, true);
+    chat.SetValueByKey(QStringLiteral("customerId"), ownerId);
+    chat.SetValueByKey(QStringLiteral("customerName"), ownerName);
+    KeepChat(chat);
 }
 
 bool DataSink::KeepChat(const CommInfo& chat)

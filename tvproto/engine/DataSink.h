@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class UICardInfo;
 class UILoginData;
 class UIUserInfo;
 struct ScenarioAccount;
@@ -42,6 +43,13 @@ public:
     void LoadServerSettings(const ScenarioAccount& account);
     // The agent's own phrases from the local file and the company's tree.
     void LoadCommonWords(const QJsonArray& companyPhrases);
+    // The emoticon table of "emotion.conf" in the program's folder.
+    void LoadEmotions();
+    void FillSummaryCategories(const QJsonArray& categories);
+    // The company's menu entries (work orders, card allocation, ...).
+    void LoadMenuIcons(const QJsonArray& icons);
+    // The company's phrase tree in place of the one held (none: unchanged).
+    void StoreCompanyPhrases(const QJsonArray& companyPhrases);
     // Writes the agent's own phrases to their file.
     void SaveCommonWords();
     void FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues);
@@ -66,6 +74,12 @@ public:
     void AddWaitQueueEntry(const CommInfo& entry);
     void RemoveWaitQueueEntry(const QString& vid);
     void PresenceChanged(const QString& userId, EPRESENCESTATUS status);
+    // A visitor's card from the service: the visitor store keeps it, and the
+    // names shown for the visitor take its name.
+    void StoreVisitorCard(const UICardInfo& card);
+
+    // The chats of every agent that are open now, in opening order.
+    const QList<CommInfo>& OpenChats() const { return m_chats; }
 
     // Answer to IBaseProtocolAgent::DoGetSetting for the per-user settings
     // and the common-phrase facades; never called inside DoGetSetting.
@@ -76,6 +90,15 @@ public:
 
     // Forgets the open chats and visitors (tests).
     void Reset();
+
+    // What the service holds now, for the effects of the agent's commands.
+    QString UserId() const { return m_userId; }
+    // The open chat of that id into out; false when it is not open.
+    bool FindOpenChat(const QString& chatId, CommInfo* out) const;
+    QList<CommInfo> Visitors() const;
+    // The chat moves to another agent: its owner in the next batch, and the
+    // conversation store holds it only while it is the agent's own.
+    void ChangeChatOwner(const QString& chatId, const QString& ownerId, const QString& ownerName);
 
 private:
     DataSink() = default;
@@ -97,4 +120,5 @@ private:
     QMap<quint64, QString> m_visitorOrder; // their vids in arrival order
     QHash<QString, quint64> m_visitorArrival; // where each stands in that order
     quint64 m_nextArrival = 0;
+    bool m_emotionsLoaded = false;       // "emotion.conf" read in this process
 };

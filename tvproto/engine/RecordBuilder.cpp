@@ -1,12 +1,14 @@
 #include "RecordBuilder.h"
 
 #include "Scenario.h"
+#include "ServiceCards.h"
 
 #include "UIChatUserInfo.h"
 #include "UICommonWordInfo.h"
 #include "UIContactGroupInfo.h"
 #include "UIContactInfo.h"
 #include "UISiteInfo.h"
+#include "UISummarizeInfo.h"
 #include "UIUserInfo.h"
 #include "UIVisitorCol.h"
 #include "UIVisitorInfo.h"
@@ -84,7 +86,41 @@ void FillPhrase(const QJsonObject& object, UICommonWordInfo* node)
     }
 }
 
+// One summary category with its sub-categories; a scenario deeper than the
+// service's own trees is cut off there.
+void FillSummaryCategory(const QJsonObject& object, const QString& parentId, int depth, UISummarizeInfo* node)
+{
+    node->Id(object.value(QStringLiteral("id")).toVariant().toString());
+    node->ParentId(parentId);
+    node->Title(object.value(QStringLiteral("title")).toString());
+    node->Content(object.value(QStringLiteral("note")).toString());
+    node->Type(object.value(QStringLiteral("type")).toVariant().toString());
+    node->SortIndex(object.value(QStringLiteral("sortIndex")).toVariant().toString());
+    if (depth >= RecordBuilder::kMaxSummaryDepth)
+        return;
+    QList<UISummarizeInfo*> children;
+    for (const QJsonValue& child : object.value(QStringLiteral("children")).toArray()) {
+        if (!child.isObject())
+            continue;
+        auto* childNode = new UISummarizeInfo();
+        FillSummaryCategory(child.toObject(), node->Id(), depth + 1, childNode);
+        children.append(childNode);
+    }
+    node->ChildList(children);
+}
+
 } // namespace
+
+std::unique_ptr<UISummarizeInfo> RecordBuilder::SummaryCategoryTree(const QJsonArray& nodes)
+{
+    auto root = std::make_unique<UISummarizeInfo>();
+    root->Id(QStringLiteral("0"));
+    QJsonObject top;
+    top.insert(QStringLiteral("id"), QStringLiteral("0"));
+    top.insert(QStringLiteral("children"), nodes);
+    FillSummaryCategory(top, QString(), 0, root.get());
+    return root;
+}
 
 UIUserInfo* RecordBuilder::UserInfo(const ScenarioAccount& account)
 {
@@ -122,6 +158,7 @@ UIChatInfo RecordBuilder::Chat(const CommInfo& data)
     visitor->StaticId(Value(data, "staticId"));
     visitor->UserType(E_USER_VISITOR);
     visitor->OtherInfos(data);
+    ServiceCards::Attach(visitor);
     chat.AddChatUser(visitor);
     return chat;
 }
@@ -173,6 +210,7 @@ std::unique_ptr<UIVisitorInfo> RecordBuilder::Visitor(const CommInfo& data)
     visitor->UrlRefer(Value(data, "refer"));
     visitor->KeyWord(Value(data, "keyword"));
     visitor->SearchEngineName(Value(data, "searchEngineName"));
+    visitor->SearchEngineId(Value(data, "searchEngineId"));
     visitor->VisitorName(Value(data, "visitorName"));
     visitor->VisitorType(Value(data, "visitorType"));
     visitor->CustomerId(Value(data, "customerId"));
@@ -246,6 +284,9 @@ void RecordBuilder::FillSite(const CommInfo& data, UISiteInfo* site)
 std::unique_ptr<UICommonWordInfo> RecordBuilder::PhraseTree(const QJsonArray& nodes)
 {
     auto root = std::make_unique<UICommonWordInfo>();
+    // The company's root is known by its id "company"; its nodes hang below it.
+    root->Id(QStringLiteral("company"));
+    root->Title(QStringLiteral("公司常用语"));
     root->IsDir(true);
     for (const QJsonValue& node : nodes) {
         if (!node.isObject())

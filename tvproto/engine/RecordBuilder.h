@@ -14,6 +14,7 @@ class UICommonWordInfo;
 class UIContactGroupInfo;
 class UIContactInfo;
 class UISiteInfo;
+class UISummarizeInfo;
 class UIUserInfo;
 class UIVisitorCol;
 class UIVisitorInfo;
@@ -39,6 +40,10 @@ public:
     // Fills a site record the other-lists store made.
     static void FillSite(const CommInfo& data, UISiteInfo* site);
     // A phrase tree in the layout of the phrase files ("id", "title",
-    // "content", "hotkey", "isdir", "children") under one folder root.
+    // "content", "hotkey", "isdir", "children") under the company's root.
     static std::unique_ptr<UICommonWordInfo> PhraseTree(const QJsonArray& nodes);
+    // The summary category tree: a root (id "0") whose children are the
+    // scenario's top-level categories ("id", "title", "children").
+    static constexpr int kMaxSummaryDepth = 16;
+    static std::unique_ptr<UISummarizeInfo> SummaryCategoryTree(const QJsonArray& nodes);
 };

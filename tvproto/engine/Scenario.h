@@ -1,11 +1,13 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "ServiceData.h"
 
 #include <QByteArray>
 #include <QJsonArray>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +31,20 @@ struct ScenarioAccount
     CommInfo companyConfig;  // company-wide configuration: page and upload addresses
     CommInfo companyInfo;    // the company's figures ("viewCount", ...)
     QString extString;       // extra labels of visitor attributes: "label,key,label,key"
+    QString summarizeOnClose; // the server's summary rule when a chat is closed: "0", "1" or "2"
+};
+
+// The service's answering robot: what it says when a chat starts and to a
+// visitor's message (the first reply whose keyword the message holds, else
+// the fallback). Without one the scenario's answer to GetAutoReplyMessage
+// is played as it stands.
+struct ScenarioRobot
+{
+    bool present = false;
+    QString greeting;
+    QList<QPair<QString, QString>> replies; // keyword, reply
+    QString fallback;
+    int delaySeconds = 1;
 };
 
 // Something the service does by itself: a visitor arrives, writes, leaves...
@@ -61,12 +77,17 @@ public:
     QList<CommInfo> colleagues;
     QList<CommInfo> sites;
     QList<CommInfo> summaryTags;
+    QJsonArray summaryCategories; // the summary dialog's category tree
+    QJsonArray menuIcons;         // the company's menu entries ("menuId", "auth", "url")
     QList<CommInfo> visitorColumns;
     // What the service already holds when the agent logs in.
     QList<CommInfo> visitors;
     QList<CommInfo> queue;
     QList<CommInfo> chats;
     QJsonArray companyPhrases;
+    ScenarioRobot robot;
     QList<ScenarioEvent> events;
     QMap<QString, ScenarioAnswer> answers;
+    // The web side of the service and what it knows of the visitors.
+    ServiceData service;
 };

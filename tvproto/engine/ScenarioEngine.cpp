@@ -1,11 +1,16 @@
 #include "ScenarioEngine.h"
 
 #include "AnswerDispatcher.h"
+#include "ChatRecordBook.h"
 #include "CommandRecord.h"
 #include "DataSink.h"
 #include "EventDispatcher.h"
+#include "PasswordStore.h"
 #include "RecordBuilder.h"
+#include "ServiceCards.h"
 #include "ServiceHosts.h"
+#include "ServiceSite.h"
+#include "ServiceState.h"
 
 #include "IProtocolAgent.h"
 #include "LoginService.h"
@@ -69,13 +74,16 @@ bool ScenarioEngine::LoadFromText(const QByteArray& json, QString* error)
         return false;
     Reset();
     m_scenario = parsed;
+    ServiceSite::GetInstance()->Start(m_scenario.service.web);
     return true;
 }
 
 void ScenarioEngine::Submit(const ProtoCommand& command)
 {
     CommandRecord::GetInstance()->Add(command);
+    ServiceState::GetInstance()->NoteSubmitted(command);
     Later(m_scenario.answerDelayMs, [this, command]() {
+        NoteSentRecord(command);
         const ScenarioAnswer answer = m_scenario.AnswerFor(command.name);
         AnswerDispatcher::Deliver(command, answer, &m_scenario);
         for (const QString& name : answer.fire)
@@ -96,12 +104,15 @@ void ScenarioEngine::StartLogin(ELOGINSTATUS previous, const QString& user, cons
 void ScenarioEngine::FinishLogin(const QString& user, const QString& password)
 {
     SessionService* session = SessionService::GetInstance();
-    const ScenarioAccount* account = m_scenario.FindAccount(user);
-    if (!account || account->password != password) {
+    const ScenarioAccount* found = m_scenario.FindAccount(user);
+    if (!found || !PasswordStore::GetInstance()->Matches(*found, password)) {
         session->SetErrorMsg(m_scenario.loginError);
         session->ChangeStatus(E_LOGIN_OFFLINE);
         return;
     }
+    // The company's addresses as the service hands them out: where its pages are served now.
+    const ScenarioAccount served = ServiceSite::GetInstance()->Served(*found);
+    const ScenarioAccount* account = &served;
     UIUserInfo* userInfo = RecordBuilder::UserInfo(*account);
     session->SetErrorMsg(QString());
     session->SetToken(account->token);
@@ -118,10 +129,13 @@ void ScenarioEngine::FinishLogin(const QString& user, const QString& password)
     sink->SaveLocalSetting();
     sink->InitPersonalConfig(account->id);
     sink->LoadServerSettings(*account);
+    sink->LoadMenuIcons(m_scenario.menuIcons);
     sink->LoadCommonWords(m_scenario.companyPhrases);
+    sink->LoadEmotions();
     sink->FillColleagues(m_scenario.departments, m_scenario.colleagues);
     sink->FillSites(m_scenario.sites);
     sink->FillSummaryTags(m_scenario.summaryTags);
+    sink->FillSummaryCategories(m_scenario.summaryCategories);
 
     session->ChangeStatus(E_LOGIN_ONLINE);
     Later(0, [this]() { AnnounceInitialData(); });
@@ -135,12 +149,18 @@ void ScenarioEngine::AnnounceInitialData()
     DataSink* sink = DataSink::GetInstance();
     emit agent->S_GetCompanyInfoEnd();
     emit agent->S_ShowColleagueList();
+    // The company's phrases were stored with the login; the client builds its tree now.
+    if (!m_scenario.companyPhrases.isEmpty())
+        emit agent->S_SetCommonWordinfo(QStringLiteral("-1"));
     sink->FillVisitorColumns(m_scenario.visitorColumns);
     emit agent->S_GetVisitorColsEnd();
     sink->FillWaitQueue(m_scenario.queue);
     emit agent->S_GetWaitQueueEnd();
+    ChatRecordBook::GetInstance()->Begin(m_scenario.chats);
     sink->FillCurrentChats(m_scenario.chats);
     emit agent->S_GetCurrentChatEnd();
+    for (const CommInfo& chat : m_scenario.chats)
+        PushVisitorCard(chat.GetValueByKey(QStringLiteral("staticId")));
     sink->FillVisitors(m_scenario.visitors);
     emit agent->S_AddMonitorVisitorList();
 }
@@ -155,10 +175,26 @@ bool ScenarioEngine::FireEvent(const QString& name)
     return EventDispatcher::Run(*event);
 }
 
+void ScenarioEngine::PushVisitorCard(const QString& staticId)
+{
+    if (!m_scenario.service.cards.contains(staticId))
+        return;
+    Later(m_scenario.answerDelayMs,
+          [this, staticId]() { ServiceCards::Deliver(staticId, ScenarioAnswer(), m_scenario); });
+}
+
 void ScenarioEngine::Reset()
 {
     ++m_generation;
     StopTimedEvents();
+    ChatRecordBook::GetInstance()->Reset();
+}
+
+void ScenarioEngine::NoteSentRecord(const ProtoCommand& command)
+{
+    const UIUserInfo* user = SessionService::GetInstance()->UserInfo();
+    if (user)
+        ChatRecordBook::GetInstance()->NoteCommand(command, user->UserId());
 }
 
 void ScenarioEngine::Later(int delayMs, std::function<void()> work)

@@ -35,6 +35,8 @@ public:
     void StartLogin(ELOGINSTATUS previous, const QString& user, const QString& password);
     // Runs the named event now; false when the scenario has no such event.
     bool FireEvent(const QString& name);
+    // The visitor's card follows a chat's opening, when the scenario has one.
+    void PushVisitorCard(const QString& staticId);
     // Forgets pending answers and timed events (tests and a new scenario).
     void Reset();
 
@@ -44,6 +46,8 @@ private:
     void Later(int delayMs, std::function<void()> work);
     void FinishLogin(const QString& user, const QString& password);
     void AnnounceInitialData();
+    // What the agent sends into a chat joins that chat's records.
+    void NoteSentRecord(const ProtoCommand& command);
     void StartTimedEvents();
     void StopTimedEvents();
     // Runs the timed events that are due and waits for the next one.

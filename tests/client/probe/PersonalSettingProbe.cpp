@@ -1,6 +1,7 @@
 // The client program with a hand that edits the personal settings: once the
-// merchants window is on screen it clicks the agent's portrait, goes through
-// the window's pages, switches "系统日志" on and saves. Each step is told on
+// merchants window is on screen it clicks the agent's portrait, changes and
+// saves the first notification type, goes through the window's pages,
+// switches "系统日志" on and saves. Each step is told on
 // standard error for the test to follow.
 #include "BaseWnd.h"
 #include "ClientStartup.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -79,18 +81,37 @@ private:
             QTest::mouseClick(picture, Qt::LeftButton);
             break;
         }
-        case 1:
-        case 2:
-        case 3: {
-            static const char* const pages[] = {"m_chatTipBtn", "m_modifyPasswordBtn", "m_otherSettingBtn"};
+        case 1: {
+            // One change on the first event type's page ("不提示"), saved.
             m_window = OpenWindow();
             if (!m_window)
                 return;
-            ClickChild<QToolButton>(m_window, pages[m_step - 1]);
+            auto* noTip = m_window->findChild<QRadioButton*>(QStringLiteral("m_noTipRBtn"));
+            QTest::mouseClick(noTip, Qt::LeftButton, Qt::NoModifier, QPoint(10, noTip->height() / 2));
+            Tell(QStringLiteral("notification changed"));
+            ClickChild<QToolButton>(m_window, "m_saveBtn");
+            break;
+        }
+        case 2: {
+            UIMessageTip* tip = OpenTip();
+            if (!tip)
+                return;
+            Tell(QStringLiteral("notification tip ") + tip->Content());
+            tip->R_OKClicked();
+            break;
+        }
+        case 3:
+        case 4:
+        case 5: {
+            static const char* const pages[] = {"m_chatTipBtn", "m_modifyPasswordBtn", "m_otherSettingBtn"};
+            m_window = OpenWindow();
+            if (!m_window || OpenTip())
+                return;
+            ClickChild<QToolButton>(m_window, pages[m_step - 3]);
             Tell(QStringLiteral("page %1").arg(m_window->CurrentPage()));
             break;
         }
-        case 4:
+        case 6:
             if (!m_window)
                 return;
         {
@@ -101,7 +122,7 @@ private:
             ClickChild<QToolButton>(m_window, "m_saveBtn");
         }
             break;
-        case 5: {
+        case 7: {
             UIMessageTip* tip = OpenTip();
             if (!tip)
                 return;

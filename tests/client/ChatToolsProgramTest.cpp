@@ -1,0 +1,247 @@
+// The chat tools of an agent's day in the real client, in both window styles,
+// on the test X display: a hand inside the client (tv_client_chattools_probe)
+// uses each tool as the agent does and tells what it saw; this test reads
+// what went to the service, the files written, the process lines and the
+// window stacking, and keeps a picture of each window.
+#include "ClientProgramSupport.h"
+#include "ProcessLine.h"
+#include "ScreenshotSupport.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#ifdef TV_TEST_HAVE_X11
+#include "X11WindowSearch.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace ClientProgram;
+using namespace ScreenshotSupport;
+using TestSupport::FindWindowByTitle;
+
+const QString kProbe = QStringLiteral("tv_client_chattools_probe");
+
+// The company's data the tools need, two visitors' chats, and two later
+// messages the hand fires when it needs them.
+QByteArray ChatToolsScenario()
+{
+    return R"({"loginDelayMs": 20, "answerDelayMs": 20,
+  "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+    "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
+    "permissions": ["AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat", "WORK_ORDER"]}],
+  "colleagues": [{"userId": "8002", "realName": "周宁", "departmentId": "d1", "departmentName": "售前组", "status": "1"}],
+  "departments": [{"departmentId": "d1", "departmentName": "售前组", "parentId": "0"}],
+  "summaryTags": [{"id": "t1", "title": "售后回访", "type": "0", "sortIndex": "1", "color": "#ff761f"},
+                  {"id": "t2", "title": "投诉处理", "type": "1", "sortIndex": "2", "color": "#58befc"}],
+  "summaryCategories": [{"id": "1", "title": "售前咨询", "children": [{"id": "11", "title": "商品询价"}]},
+                        {"id": "2", "title": "售后服务", "children": [{"id": "21", "title": "退换货"}]},
+                        {"id": "3", "title": "无效对话"}],
+  "visitorColumns": [{"id": "9", "colName": "ntag", "colType": "5", "selfText": "标签", "sortIndex": 1, "hidden": "1"}],
+  "menuIcons": [{"menuId": "WORK_ORDER", "auth": "http://127.0.0.1:8080/workorder/login", "url": "/index"}],
+  "companyPhrases": [{"id": "d1", "title": "售后", "isdir": "1",
+                      "children": [{"id": "p1", "title": "退货政策", "content": "支持七天无理由退货。"}]}],
+  "events": [
+    {"name": "a-opens", "type": "chatOpen", "at": 1500,
+     "data": {"chatId": "c6001", "vid": "v6001", "staticId": "st6001", "customerId": "8001",
+              "customerName": "林晓", "siteId": "s1", "chat_type": "pc"}},
+    {"name": "a-writes", "type": "message", "at": 2000,
+     "data": {"type": "message", "chatId": "c6001", "fromUserId": "v6001", "toUserId": "8001",
+              "msg": "请问有货吗", "colleagueMessage": "0"}},
+    {"name": "b-opens", "type": "chatOpen", "at": 2500,
+     "data": {"chatId": "c6002", "vid": "v6002", "staticId": "st6002", "customerId": "8001",
+              "customerName": "林晓", "siteId": "s1", "chat_type": "phone"}},
+    {"name": "b-writes", "type": "message", "at": 3000,
+     "data": {"type": "message", "chatId": "c6002", "fromUserId": "v6002", "toUserId": "8001",
+              "msg": "请问在吗", "colleagueMessage": "0"}},
+    {"name": "b-writes-again", "type": "message",
+     "data": {"type": "message", "chatId": "c6002", "fromUserId": "v6002", "toUserId": "8001",
+              "msg": "还在吗", "colleagueMessage": "0"}},
+    {"name": "b-writes-late", "type": "message",
+     "data": {"type": "message", "chatId": "c6002", "fromUserId": "v6002", "toUserId": "8001",
+              "msg": "人呢", "colleagueMessage": "0"}},
+    {"name": "a-writes-again", "type": "message",
+     "data": {"type": "message", "chatId": "c6001", "fromUserId": "v6001", "toUserId": "8001",
+              "msg": "发票呢", "colleagueMessage": "0"}}],
+  "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})";
+}
+
+// The bodies of the client's process lines to a receiver, decoded.
+QList<QByteArray> LinesTo(const QByteArray& output, const QByteArray& receiver)
+{
+    QList<QByteArray> bodies;
+    const QByteArray head = "TV: Sender:Tovira;Receiver:" + receiver + ";Body:";
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.startsWith(head))
+            bodies << QByteArray::fromBase64(line.mid(head.size()).split(';').value(0));
+    }
+    return bodies;
+}
+
+// The position of a top-level window in the screen's stacking, bottom first.
+int StackingIndex(Display* display, Window window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    // The child of the root that holds the window (a window manager's frame, or the window).
+    Window top = window;
+    for (;;) {
+        if (!XQueryTree(display, top, &root, &parent, &children, &count))
+            return -1;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        top = parent;
+    }
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return -1;
+    int index = -1;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (children[i] == top)
+            index = int(i);
+    }
+    if (children)
+        XFree(children);
+    return index;
+}
+
+Window TransientFor(Display* display, Window window)
+{
+    Window owner = 0;
+    return XGetTransientForHint(display, window, &owner) ? owner : 0;
+}
+
+struct Style
+{
+    const char* name;
+    bool edition4;
+    const char* dialogTitle; // the dialog left open while the main window comes forward
+};
+
+class ChatToolsProgram : public ::testing::TestWithParam<Style>
+{
+};
+
+TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    const Style style = GetParam();
+    std::unique_ptr<Edition4ProgramDir> edition4;
+    QString program = TestSupport::BinDir() + QLatin1Char('/') + kProbe;
+    if (style.edition4) {
+        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kProbe});
+        ASSERT_TRUE(edition4->IsValid());
+        program = edition4->Program(kProbe);
+    }
+    ClientOnDisplay running;
+    QProcessEnvironment extra;
+    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+    ASSERT_TRUE(running.Start(displayName, ChatToolsScenario(), program, extra));
+    RunningClient& client = running.Client();
+    auto told = [&](const QString& line) { return QString::fromUtf8(client.Errors()).contains(line); };
+    auto failed = [&] {
+        return client.Process().state() == QProcess::NotRunning
+               || (client.Errors().contains("chattools probe: ") && client.Errors().contains(" FAILED: "));
+    };
+    auto waitTold = [&](const QString& line) {
+        return TvTestTime::WaitFor([&] { return told(line) || failed(); }, 90000) && told(line);
+    };
+
+    ASSERT_TRUE(waitTold(QStringLiteral("chattools probe: chat ok"))) << client.Errors().constData();
+    // Edition 4's open-chat button has no white box on its image.
+    if (style.edition4) {
+        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: listbutton ok"))) << client.Errors().constData();
+        EXPECT_TRUE(told(QStringLiteral("chat list button white pixels 0\n"))) << client.Errors().constData();
+    }
+    // The emoticon's picture in the sent line.
+    EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: emoticon ok"))) << client.Errors().constData();
+    // The capture is saved in the agent's screen folder and shown as a picture.
+    ASSERT_TRUE(waitTold(QStringLiteral("chattools probe: capture ok"))) << client.Errors().constData();
+    QStringList shots = QDir(running.DataPath() + "/TOVIRAIM/8001/screen").entryList({"screen_*.png"}, QDir::Files);
+    EXPECT_EQ(shots.size(), 1);
+    if (style.edition4) {
+        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: picture ok"))) << client.Errors().constData();
+    }
+
+    // Edition 3 sends a double-clicked phrase at once, and only once; edition 4 fills the box.
+    ASSERT_TRUE(waitTold(QStringLiteral("chattools probe: phrase ok"))) << client.Errors().constData();
+    EXPECT_TRUE(told(style.edition4 ? QStringLiteral("phrase edition 4: sent 0, box '支持七天无理由退货。'")
+                                    : QStringLiteral("phrase edition 3: sent 1, box '', after Return 1\n")))
+        << client.Errors().constData();
+
+    ASSERT_TRUE(waitTold(QStringLiteral("chattools probe: summary ok"))) << client.Errors().constData();
+    EXPECT_TRUE(told(QStringLiteral("summary categories 售前咨询,售后服务,无效对话, header hidden, inside the frame yes")))
+        << client.Errors().constData();
+    EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: tag ok"))) << client.Errors().constData();
+
+    if (style.edition4) {
+        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: unread ok"))) << client.Errors().constData();
+        EXPECT_TRUE(told(QStringLiteral("unread badge 2 条未读消息"))) << client.Errors().constData();
+    } else {
+        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: workorder ok"))) << client.Errors().constData();
+        EXPECT_TRUE(told(QStringLiteral("work order answer 创建工单成功！"))) << client.Errors().constData();
+        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: question ok"))) << client.Errors().constData();
+        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: more-workorder ok"))) << client.Errors().constData();
+        EXPECT_TRUE(TvTestTime::WaitFor(
+            [&] {
+                for (const QByteArray& body : LinesTo(client.Output(), "webprocess")) {
+                    if (body.contains("bizrequestgotourl") && body.contains("workorder/login"))
+                        return true;
+                }
+                return false;
+            },
+            15000))
+            << client.Output().constData();
+    }
+
+    // The emoticon picker the agent has open stays open and in front when a
+    // visitor's message brings the main window forward.
+    EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: picker ok"))) << client.Errors().constData();
+    EXPECT_TRUE(told(QStringLiteral("picker after the message: shown\n"))) << client.Errors().constData();
+
+    // A dialog of the client stays above the main window that a visitor's
+    // message brings forward, and names it as its parent window.
+    ASSERT_TRUE(waitTold(QStringLiteral("chattools probe: raised ok"))) << client.Errors().constData();
+    TestDisplay screen(displayName);
+    Display* display = screen.Get();
+    ASSERT_NE(display, nullptr);
+    const Window frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("Tovira智能在线客服系统"));
+    const Window dialog = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray(style.dialogTitle));
+    ASSERT_TRUE(frame && dialog);
+    XSync(display, False);
+    EXPECT_GT(StackingIndex(display, dialog), StackingIndex(display, frame));
+    EXPECT_EQ(TransientFor(display, dialog), frame);
+    // Lifted above the frame, the dialog paints itself again.
+    QImage dialogPicture;
+    EXPECT_TRUE(TvTestTime::WaitFor(
+        [&] {
+            dialogPicture = WindowPicture(display, dialog);
+            return SampledColours(dialogPicture, 3) > 3;
+        },
+        15000));
+    const QImage picture = WindowPicture(display, frame);
+    screen.Close();
+    EXPECT_GT(SampledColours(picture, 7), 20) << "the window looks blank";
+    EXPECT_TRUE(KeepShot(picture, QStringLiteral("chattools-%1.png").arg(QLatin1String(style.name))));
+    EXPECT_TRUE(KeepShot(dialogPicture, QStringLiteral("chattools-%1-dialog.png").arg(QLatin1String(style.name))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ChatToolsProgram,
+                         ::testing::Values(Style{"standard", false, "创建工单"}, Style{"merchants", true, "对话总结"}),
+                         [](const ::testing::TestParamInfo<Style>& info) { return std::string(info.param.name); });
+
+} // namespace
+#endif

@@ -1,0 +1,170 @@
+// The real client in both window styles, with a hand in it that goes through
+// every right-gated supervision action (edition 4 also forcing a colleague
+// offline from the colleague-monitor page): an agent without the right is refused
+// with the tip and sends nothing; an agent with it gets the action done, sees
+// a colleague's chat with its earlier messages and a new one as it arrives,
+// and (editions 1 to 3) opens the lock and phrase windows from the menu.
+#include "ClientProgramSupport.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ClientProgram;
+
+const QString kProbe = QStringLiteral("tv_client_supervision_probe");
+const QString kRefused = QStringLiteral("您没有该操作的权限！");
+
+QByteArray Scenario(const QStringList& permissions)
+{
+    QByteArray scenario = R"({"loginDelayMs": 20, "answerDelayMs": 1,
+  "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+                "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
+                "permissions": [PERMISSIONS]}],
+  "departments": [{"departmentId": "g1", "departmentName": "售前组"}],
+  "colleagues": [{"userId": "8002", "realName": "周宁", "nickName": "阿周", "departmentId": "g1",
+                  "departmentName": "售前组", "status": "1"}],
+  "sites": [{"siteId": "s1", "siteName": "官网"}],
+  "visitors": [
+    {"vid": "v7001", "staticId": "st7001", "siteId": "s1", "status": "2", "customerId": "8002"},
+    {"vid": "v7003", "staticId": "st7003", "siteId": "s1", "status": "1", "visitor_ip": "192.0.2.3",
+     "chatUrl": "http://shop.example/a"}],
+  "chats": [
+    {"chatId": "c7001", "vid": "v7001", "staticId": "st7001", "customerId": "8002", "customerName": "周宁",
+     "siteId": "s1", "chat_type": "1", "visitorMsgCount": "2", "userMsgCount": "1",
+     "messages": [
+       {"type": "message", "fromUserId": "v7001", "msg": "这款有现货吗", "time": "2026-12-12 09:00:01"},
+       {"type": "message", "fromUserId": "8002", "msg": "有的，今天能发", "time": "2026-12-12 09:00:09"},
+       {"type": "message", "fromUserId": "v7001", "msg": "还有白色的吗", "time": "2026-12-12 09:00:30"}]}],
+  "events": [
+    {"name": "c7001-later", "type": "message",
+     "data": {"type": "message", "chatId": "c7001", "fromUserId": "v7001", "toUserId": "8002",
+              "msg": "周末能到吗", "colleagueMessage": "0"}},
+    {"name": "c7004-opens", "type": "chatOpen",
+     "data": {"chatId": "c7004", "vid": "v7004", "staticId": "st7004", "customerId": "8002",
+              "customerName": "周宁", "siteId": "s1", "chat_type": "1", "visitorMsgCount": "1"}},
+    {"name": "c7004-writes", "type": "message",
+     "data": {"type": "message", "chatId": "c7004", "fromUserId": "v7004", "toUserId": "8002",
+              "msg": "c7004-visitor-line", "colleagueMessage": "0"}}],
+  "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}
+})";
+    QStringList quoted;
+    for (const QString& key : permissions)
+        quoted << QLatin1Char('"') + key + QLatin1Char('"');
+    scenario.replace("PERMISSIONS", quoted.join(QStringLiteral(", ")).toUtf8());
+    return scenario;
+}
+
+// The probe's line of each case: "tips=[...] sent=[...] <what it read>".
+QMap<QString, QString> RunProbe(const QString& program, const QStringList& permissions, QString* errors)
+{
+    QTemporaryDir data;
+    const QString scenarioFile = data.path() + "/scenario.json";
+    TestSupport::WriteAll(scenarioFile, Scenario(permissions));
+    QDir().mkpath(data.path() + "/TOVIRAIM");
+    TestSupport::WriteAll(data.path() + "/TOVIRAIM/locSetting.conf",
+                          "{\"currentaccount\": {\"username\": \"8001\", \"password\": \""
+                              + QByteArray("demo8001").toBase64()
+                              + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, "
+                                "\"accountlist\": []}");
+    QProcessEnvironment env;
+    env.insert("TVPROTO_SCENARIO", scenarioFile);
+    env.insert("APPDATA", data.path());
+    RunningClient client(env, program);
+    if (!client.Started())
+        return {};
+    TvTestTime::WaitFor([&] { return client.Errors().contains("supervision probe: done"); }, 120000);
+    *errors = QString::fromUtf8(client.Errors());
+    QMap<QString, QString> cases;
+    const QRegularExpression line(QStringLiteral("supervision probe: case (\\w+) (.*)"));
+    for (const QString& text : errors->split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch())
+            cases.insert(match.captured(1), match.captured(2));
+    }
+    return cases;
+}
+
+struct Row
+{
+    const char* action;
+    const char* command; // what the action sends when done; "" for none
+    const char* withRight;    // what the probe reads with the right ("" to skip)
+    const char* withoutRight; // and without it
+    bool tipWithout;          // the refusal's tip is shown without the right
+};
+
+// One client start serves every row of a style and rights.
+void CheckStyle(const QString& program, const QList<Row>& rows)
+{
+    const QStringList all = {"AcceptChat", "TransChat", "InviteChat", "ShieldVisitor", "MonitorVisitorChat",
+                             "chatMonitor"};
+    const QStringList few = {"AcceptChat"};
+    QString errorsWith;
+    QString errorsWithout;
+    const QMap<QString, QString> with = RunProbe(program, all, &errorsWith);
+    const QMap<QString, QString> without = RunProbe(program, few, &errorsWithout);
+    ASSERT_TRUE(errorsWith.contains(QStringLiteral("supervision probe: done"))) << errorsWith.toStdString();
+    ASSERT_TRUE(errorsWithout.contains(QStringLiteral("supervision probe: done"))) << errorsWithout.toStdString();
+    for (const Row& row : rows) {
+        const QString action = QLatin1String(row.action);
+        const QString done = with.value(action);
+        const QString refused = without.value(action);
+        const QString command = QLatin1String(row.command);
+        SCOPED_TRACE(action.toStdString() + "\n with: " + done.toStdString() + "\n without: " + refused.toStdString());
+        // With the right: done, and no refusal.
+        EXPECT_FALSE(done.contains(kRefused));
+        if (!command.isEmpty()) {
+            EXPECT_TRUE(done.contains(QStringLiteral("sent=[") + command) || done.contains(QLatin1Char(',') + command));
+        }
+        EXPECT_TRUE(done.contains(QLatin1String(row.withRight)));
+        // Without it: the tip (where the agent could start the action), nothing sent.
+        EXPECT_TRUE(refused.contains(QStringLiteral("sent=[]")));
+        if (row.tipWithout) {
+            EXPECT_TRUE(refused.contains(QStringLiteral("tips=[") + kRefused + QLatin1Char(']')));
+        }
+        EXPECT_TRUE(refused.contains(QLatin1String(row.withoutRight)));
+    }
+}
+
+TEST(SupervisionProgram, StandardWindowRefusesEveryGatedActionWithoutItsRightAndDoesItWithIt)
+{
+    CheckStyle(TestSupport::BinDir() + QLatin1Char('/') + kProbe,
+               {
+                   {"watch", "DoExecSendMonitorChatCmd", "item=1", "item=0", true},
+                   {"history", "", "earlier=1", "earlier=0", false},
+                   {"arriving", "", "new=1", "new=0", false},
+                   // Without the right no watched chat is there to write into.
+                   {"write", "DoExecSendMsgCmd", "", "", false},
+                   {"invite", "DoExecConversationCmd", "", "", true},
+                   {"block", "DoShieldVisitor", "", "", true},
+                   {"pushed", "", "item=1", "item=0 page=0", false},
+                   {"lock", "", "shown=1 unlocked=1", "shown=1 unlocked=1", false},
+                   {"phrases", "", "shown=1", "shown=1", false},
+               });
+}
+
+TEST(SupervisionProgram, MerchantsWindowRefusesEveryGatedActionWithoutItsRightAndDoesItWithIt)
+{
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe});
+    ASSERT_TRUE(program.IsValid());
+    CheckStyle(program.Program(kProbe),
+               {
+                   {"watch", "DoExecSendMonitorChatCmd", "item=1", "item=0", true},
+                   {"history", "", "earlier=1", "earlier=0", false},
+                   {"arriving", "", "new=1", "new=0", false},
+                   {"write", "DoExecSendMsgCmd", "", "", true},
+                   {"takeover", "DoTransChat", "", "", true},
+                   {"invite", "DoExecConversationCmd", "", "", true},
+                   {"block", "DoShieldVisitor", "", "", true},
+                   {"pushed", "", "item=0", "item=0 page=0", false},
+                   {"offline", "DoLogoutSystem", "asked=1", "asked=0", true},
+               });
+}
+
+} // namespace

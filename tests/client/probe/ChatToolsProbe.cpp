@@ -1,0 +1,870 @@
+// The client program with a hand that uses the chat tools as an agent does,
+// in the window of the edition its folder names: it selects the visitor's
+// chat, picks an emoticon and sends it, captures the screen, double-clicks a
+// phrase, writes the chat summary, picks the card's summary tag, creates a
+// work order and teaches the robot (standard window), or sends a picture and
+// reads a chat's unread count (edition 4), and last leaves a dialog open while
+// a visitor's message brings the main window forward. Each step is told on
+// standard error ("chattools probe: <step> ok", or "FAILED" with what was
+// seen) for the test to follow; the test reads the window stacking itself.
+#include "BaseWnd.h"
+#include "ClientStartup.h"
+#include "CommonSignalController.h"
+#include "ExtendToolBtn.h"
+#include "FaceLabel.h"
+#include "GToviraFramework.h"
+#include "MedicalMainWnd.h"
+#include "TvprotoTesting.h"
+#include "UICardItemData.h"
+#include "UIChatSummaryWnd.h"
+#include "UIChatTreePanel.h"
+#include "UIChatItemData.h"
+#include "UIWSChatRowBase.h"
+#include "UIEmotionWnd.h"
+#include "UIMainController.h"
+#include "UIMessageBox.h"
+#include "UIOpenFileDialog.h"
+#include "UIOrderInfoWnd.h"
+#include "UIRadioItem.h"
+#include "UISingleton.h"
+#include "UI_SummaryTag_ComboBox.h"
+#include "UI_SummaryTag_ListViewItem_Widget.h"
+#include "fullScreenWidget.h"
+
+#include "CommInfo.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMovie>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWebFrame>
+#include <QWebView>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QString kChatA = QStringLiteral("v6001");
+const QString kChatB = QStringLiteral("v6002");
+const QString kPhrase = QStringLiteral("支持七天无理由退货。");
+
+void Tell(const QString& text)
+{
+    std::fprintf(stderr, "chattools probe: %s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+int Scaled(int ms)
+{
+    bool ok = false;
+    const double factor = qEnvironmentVariable("TV_TEST_TIME_FACTOR").toDouble(&ok);
+    return ok && factor > 1 ? int(ms * factor) : ms;
+}
+
+template <class T>
+T* Visible(const QString& name = QString())
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (auto* self = qobject_cast<T*>(top); self && (name.isEmpty() || self->objectName() == name))
+            return self;
+        for (T* child : top->findChildren<T*>(name)) {
+            if (child->isVisible())
+                return child;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* Frame()
+{
+    return UIMainController::GetInstance()->GetMainFrame();
+}
+
+template <class T>
+T* InFrame(const QString& name)
+{
+    QWidget* frame = Frame();
+    if (!frame)
+        return nullptr;
+    for (T* child : frame->findChildren<T*>(name)) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    if (at.x() < 0)
+        at = widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Typed as key events carrying the text: QTest's key clicks know ASCII only.
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, const QPoint& pos)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+                                      ? Qt::LeftButton
+                                      : Qt::NoButton;
+    QMouseEvent event(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+int Count(const QString& command, const QString& part = QString())
+{
+    int count = 0;
+    for (const TvprotoTesting::Command& one : TvprotoTesting::Commands()) {
+        if (one.name == command && TvprotoTesting::LogLine(one).contains(part))
+            ++count;
+    }
+    return count;
+}
+
+QString LastLine(const QString& command)
+{
+    QString line;
+    for (const TvprotoTesting::Command& one : TvprotoTesting::Commands()) {
+        if (one.name == command)
+            line = TvprotoTesting::LogLine(one);
+    }
+    return line;
+}
+
+// The transcript page on show.
+QWebView* ChatPage()
+{
+    QWidget* frame = Frame();
+    if (!frame)
+        return nullptr;
+    for (QWebView* view : frame->findChildren<QWebView*>()) {
+        if (view->isVisible() && view->url().path().endsWith(QLatin1String("chat.html")))
+            return view;
+    }
+    return nullptr;
+}
+
+QString PageEval(const QString& script)
+{
+    QWebView* view = ChatPage();
+    return view ? view->page()->mainFrame()->evaluateJavaScript(script).toString() : QString();
+}
+
+// The agent's last line holds a picture that loaded: "src" of it, else empty.
+QString LastOwnPicture(const QString& className)
+{
+    return PageEval(QStringLiteral(
+                        "(function(){var lines=document.querySelectorAll('.line.customer');"
+                        "if(!lines.length)return '';var img=lines[lines.length-1].querySelector('img%1');"
+                        "return img&&img.complete&&img.naturalWidth>0?img.getAttribute('src'):'';})()")
+                        .arg(className));
+}
+
+class ChatToolsHand : public QObject
+{
+public:
+    ChatToolsHand()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
+        m_timer.start(50);
+    }
+
+private:
+    struct Step
+    {
+        QString name;
+        std::function<bool()> run; // true once done
+        int timeoutMs = 30000;
+    };
+
+    bool Edition4() const { return UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4; }
+
+    QPlainTextEdit* SendBox() const
+    {
+        return InFrame<QPlainTextEdit>(Edition4() ? QStringLiteral("m_my_chat_conversationEdit")
+                                                  : QStringLiteral("m_conversationEdit"));
+    }
+
+    QListWidget* ChatList() const
+    {
+        QWidget* frame = Frame();
+        if (!frame)
+            return nullptr;
+        for (QListWidget* list : frame->findChildren<QListWidget*>()) {
+            const char* kind = list->metaObject()->className();
+            if (list->isVisible()
+                && (qstrcmp(kind, "UIChatTreePanel") == 0 || qstrcmp(kind, "UIWSChatTreePanel") == 0))
+                return list;
+        }
+        return nullptr;
+    }
+
+    // The list row of a visitor's chat.
+    QListWidgetItem* ChatRow(const QString& vid) const
+    {
+        QListWidget* list = ChatList();
+        auto* standard = qobject_cast<UIChatTreePanel*>(list);
+        QWidget* standardRow = standard ? standard->RowWidget(vid) : nullptr;
+        for (int i = 0; list && i < list->count(); ++i) {
+            QWidget* row = list->itemWidget(list->item(i));
+            auto* merchantsRow = qobject_cast<UIWSChatRowBase*>(row);
+            if ((standardRow && row == standardRow) || (merchantsRow && merchantsRow->GetId() == vid))
+                return list->item(i);
+        }
+        return nullptr;
+    }
+
+    bool ClickChat(const QString& vid)
+    {
+        QListWidget* list = ChatList();
+        QListWidgetItem* row = ChatRow(vid);
+        if (!row)
+            return false;
+        Click(list->viewport(), list->visualItemRect(row).center());
+        return true;
+    }
+
+    // Clicks the tab of that caption, as the agent does to reach a panel.
+    static void OpenTab(const QString& caption)
+    {
+        for (QTabBar* bar : Frame()->findChildren<QTabBar*>()) {
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i) {
+                if (bar->tabText(i) == caption && bar->currentIndex() != i)
+                    Click(bar, bar->tabRect(i).center());
+            }
+        }
+    }
+
+    // Clicks the widget the agent would use and goes on to the step's next
+    // phase; without the widget the step waits, telling what is missing.
+    bool Press(QWidget* widget, const QString& missing)
+    {
+        if (!widget) {
+            m_seen = missing;
+            return false;
+        }
+        Click(widget);
+        ++m_phase;
+        return false;
+    }
+
+    bool PageShows(const QString& text) const
+    {
+        return PageEval(QStringLiteral("document.body.textContent")).contains(text);
+    }
+
+    void TypeAndSend(const QString& text)
+    {
+        QPlainTextEdit* box = SendBox();
+        box->setFocus();
+        TypeText(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    QList<Step> Steps()
+    {
+        QList<Step> steps;
+        steps << Step{QStringLiteral("chat"),
+                      [this] {
+                          m_seen = QStringLiteral("rows %1 %2, page '%3'")
+                                       .arg(ChatRow(kChatA) != nullptr)
+                                       .arg(ChatRow(kChatB) != nullptr)
+                                       .arg(PageEval(QStringLiteral("document.body.textContent")).left(80));
+                          if (!ChatRow(kChatA) || !ChatRow(kChatB))
+                              return false;
+                          if (m_tries++ % 20 == 0)
+                              ClickChat(kChatA);
+                          return PageShows(QStringLiteral("请问有货吗"));
+                      },
+                      90000};
+        if (Edition4())
+            steps << Step{QStringLiteral("listbutton"), [this] { return ChatListButton(); }};
+        steps << Step{QStringLiteral("emoticon"), [this] { return Emoticon(); }};
+        steps << Step{QStringLiteral("capture"), [this] { return Capture(); }};
+        if (Edition4())
+            steps << Step{QStringLiteral("picture"), [this] { return PictureButton(); }};
+        steps << Step{QStringLiteral("phrase"), [this] { return DoubleClickPhrase(); }};
+        steps << Step{QStringLiteral("summary"), [this] { return Summary(); }};
+        steps << Step{QStringLiteral("tag"), [this] { return CardTag(); }};
+        if (Edition4()) {
+            steps << Step{QStringLiteral("unread"), [this] { return Unread(); }};
+        } else {
+            steps << Step{QStringLiteral("workorder"), [this] { return WorkOrder(); }};
+            steps << Step{QStringLiteral("question"), [this] { return Question(); }};
+            steps << Step{QStringLiteral("more-workorder"), [this] { return MoreWorkOrder(); }};
+        }
+        steps << Step{QStringLiteral("picker"), [this] { return PickerStaysOpen(); }};
+        steps << Step{QStringLiteral("raised"), [this] { return RaisedOverDialog(); }};
+        return steps;
+    }
+
+    void Tick()
+    {
+        if (m_steps.isEmpty()) {
+            m_steps = Steps();
+            m_clock.start();
+        }
+        if (m_index >= m_steps.size()) {
+            m_timer.stop();
+            return;
+        }
+        const Step& step = m_steps.at(m_index);
+        if (step.run()) {
+            Tell(step.name + QStringLiteral(" ok"));
+            Next();
+        } else if (m_clock.elapsed() > Scaled(step.timeoutMs)) {
+            Tell(step.name + QStringLiteral(" FAILED: ") + m_seen);
+            m_timer.stop();
+        }
+    }
+
+    void Next()
+    {
+        ++m_index;
+        m_phase = 0;
+        m_tries = 0;
+        m_seen.clear();
+        m_clock.restart();
+    }
+
+    // Edition 4's open-chat button shows its blue image through both parts.
+    bool ChatListButton()
+    {
+        QWidget* button = InFrame<QWidget>(QStringLiteral("m_chatListBtn"));
+        if (!button)
+            return false;
+        // Its two buttons, in the picture of the whole button (the corners of
+        // the rounded image show the page behind).
+        const QImage picture = button->grab().toImage();
+        int white = 0;
+        for (QToolButton* part : button->findChildren<QToolButton*>()) {
+            const QRect area(part->mapTo(button, QPoint(0, 0)), part->size());
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    white += picture.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+            }
+        }
+        Tell(QStringLiteral("chat list button white pixels %1").arg(white));
+        return true;
+    }
+
+    // The picker's first cell, chosen, puts its key into the box; the sent
+    // line shows the emoticon's picture.
+    bool Emoticon()
+    {
+        switch (m_phase) {
+        case 0:
+            return Press(InFrame<QToolButton>(QStringLiteral("m_emotionBtn")), QStringLiteral("no emoticon button"));
+        case 1: {
+            auto* picker = Visible<UIEmotionWnd>();
+            FaceLabel* cell = picker ? picker->CellAt(0, 0) : nullptr;
+            m_seen = QStringLiteral("no picker cell");
+            if (!cell || !cell->movie() || cell->movie()->currentPixmap().isNull())
+                return false;
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(cell, &enter);
+            Click(cell);
+            m_key = cell->TagName();
+            m_seen = QStringLiteral("box: ") + SendBox()->toPlainText();
+            if (SendBox()->toPlainText() != m_key || picker->isVisible())
+                return false;
+            QTest::keyClick(SendBox(), Qt::Key_Return);
+            ++m_phase;
+            return false;
+        }
+        default:
+            m_seen = QStringLiteral("sent %1, page picture '%2'").arg(Count("DoExecSendMsgCmd", m_key)).arg(LastOwnPicture(QString()));
+            return Count("DoExecSendMsgCmd", m_key) == 1 && LastOwnPicture(QString()).contains(QLatin1String("/Emotion/"));
+        }
+    }
+
+    // A selection in the overlay, finished by a double click, is sent and
+    // shown as a picture in the agent's transcript.
+    bool Capture()
+    {
+        switch (m_phase) {
+        case 0: {
+            auto* button = InFrame<QWidget>(QStringLiteral("m_screenShotBtn"));
+            return Press(button ? button->findChild<QToolButton*>(QStringLiteral("m_mainbtn")) : nullptr,
+                         QStringLiteral("no capture button"));
+        }
+        case 1: {
+            auto* overlay = Visible<fullScreenWidget>();
+            m_seen = QStringLiteral("no overlay");
+            if (!overlay)
+                return false;
+            // Edition 4 asks before sending, in a loop of its own: the
+            // selection is made once this step has returned.
+            QPointer<fullScreenWidget> target(overlay);
+            QTimer::singleShot(0, this, [target] {
+                if (!target)
+                    return;
+                SendMouse(target, QEvent::MouseButtonPress, QPoint(100, 100));
+                SendMouse(target, QEvent::MouseMove, QPoint(200, 160));
+                SendMouse(target, QEvent::MouseMove, QPoint(300, 220));
+                SendMouse(target, QEvent::MouseButtonRelease, QPoint(300, 220));
+                SendMouse(target, QEvent::MouseButtonPress, QPoint(200, 160));
+                SendMouse(target, QEvent::MouseButtonRelease, QPoint(200, 160));
+                SendMouse(target, QEvent::MouseButtonDblClick, QPoint(200, 160));
+                SendMouse(target, QEvent::MouseButtonRelease, QPoint(200, 160));
+            });
+            ++m_phase;
+            return false;
+        }
+        default: {
+            if (auto* box = Visible<UIMessageBox>()) {
+                Tell(QStringLiteral("capture question ") + box->Content());
+                box->R_OKClicked();
+                return false;
+            }
+            const QString src = LastOwnPicture(QStringLiteral(".picture"));
+            m_seen = QStringLiteral("uploads %1, page picture '%2'").arg(Count("DoUploadFile", "screenShots")).arg(src);
+            if (!src.startsWith(QLatin1String("file://")) || !src.contains(QLatin1String("/screen/screen_")))
+                return false;
+            Tell(QStringLiteral("capture shown from ") + QUrl(src).toLocalFile());
+            return true;
+        }
+        }
+    }
+
+    // Edition 4's picture button sends a chosen picture, shown in the transcript.
+    bool PictureButton()
+    {
+        if (m_phase == 0) {
+            const QString file = QDir::temp().filePath(QStringLiteral("chattools-probe-%1.png").arg(QCoreApplication::applicationPid()));
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            image.save(file);
+            m_picture = file;
+            UIOpenFileDialog::SetAnswerer([file](QWidget*, const QString&, const QString&, const QString&) { return file; });
+            auto* button = InFrame<QToolButton>(QStringLiteral("m_pictureBtn"));
+            if (!button)
+                return false;
+            Click(button);
+            UIOpenFileDialog::SetAnswerer({});
+            ++m_phase;
+            return false;
+        }
+        const QString src = LastOwnPicture(QStringLiteral(".picture"));
+        m_seen = QStringLiteral("page picture '%1'").arg(src);
+        return QUrl(src).toLocalFile() == m_picture;
+    }
+
+    // A phrase found by search and double-clicked: sent at once in edition 3
+    // and gone from the box, so Return sends nothing more; put into the box
+    // in the other editions.
+    bool DoubleClickPhrase()
+    {
+        auto* search = InFrame<QLineEdit>(Edition4() ? QStringLiteral("m_my_chat_searchLineEdit")
+                                                     : QStringLiteral("m_searchLineEdit"));
+        if (m_phase == 0) {
+            m_seen = QStringLiteral("no phrase search box");
+            if (!search) {
+                OpenTab(QStringLiteral("常用语"));
+                return false;
+            }
+            search->setFocus();
+            TypeText(search, QStringLiteral("退货"));
+            ++m_phase;
+            return false;
+        }
+        if (m_phase == 1) {
+            QListWidget* list = nullptr;
+            for (QListWidget* one : Frame()->findChildren<QListWidget*>()) {
+                if (one->isVisible() && qstrcmp(one->metaObject()->className(), "UICommonWordListPanel") == 0)
+                    list = one;
+            }
+            m_seen = QStringLiteral("no phrase in the search list");
+            if (!list || list->count() == 0)
+                return false;
+            m_sentBefore = Count("DoExecSendMsgCmd", kPhrase);
+            const QPoint at = list->visualItemRect(list->item(0)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            const int edition = UISingleton<GToviraFramework>::GetInstance()->GetEdition();
+            const int sent = Count("DoExecSendMsgCmd", kPhrase) - m_sentBefore;
+            const QString box = SendBox()->toPlainText();
+            QTest::keyClick(SendBox(), Qt::Key_Return);
+            const int afterReturn = Count("DoExecSendMsgCmd", kPhrase) - m_sentBefore;
+            Tell(QStringLiteral("phrase edition %1: sent %2, box '%3', after Return %4").arg(edition).arg(sent).arg(box).arg(afterReturn));
+            search->clear();
+            return true;
+        }
+        return false;
+    }
+
+    // The summary dialog over the main window lists the company's categories;
+    // OK saves the chosen one and the dialog closes on the service's answer.
+    bool Summary()
+    {
+        switch (m_phase) {
+        case 0: {
+            // The tool bar's summary button (the standard window's old action row stays hidden).
+            auto* button = InFrame<QToolButton>(QStringLiteral("m_btn_aa_summary"));
+            return Press(button ? button : InFrame<QToolButton>(QStringLiteral("m_chatSummaryBtn")),
+                         QStringLiteral("no visible summary button"));
+        }
+        case 1: {
+            auto* dialog = Visible<UIChatSummaryWnd>();
+            if (!dialog)
+                return false;
+            auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("m_treeView"));
+            QStringList titles;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                if (UIRadioItem* row = dialog->RowOf(tree->topLevelItem(i)))
+                    titles << row->GetText();
+            }
+            const QRect frame = Frame()->frameGeometry();
+            const QRect shown = dialog->frameGeometry();
+            Tell(QStringLiteral("summary categories %1, header %2, inside the frame %3")
+                     .arg(titles.join(QLatin1Char(',')))
+                     .arg(tree->isHeaderHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"))
+                     .arg(frame.contains(shown.center()) && shown.topLeft() != QPoint(0, 0) ? QStringLiteral("yes")
+                                                                                             : QStringLiteral("no")));
+            Click(dialog->findChild<QToolButton*>(QStringLiteral("m_okBtn")));
+            ++m_phase;
+            return false;
+        }
+        default:
+            m_seen = LastLine("DoSaveSummary");
+            return !Visible<UIChatSummaryWnd>() && m_seen.contains(QLatin1String("summary=1,11"))
+                   && m_seen.contains(QLatin1String("chatId=c6001"));
+        }
+    }
+
+    // The card's summary-tag picker offers the company's tags; the chosen one
+    // is saved with the card.
+    bool CardTag()
+    {
+        UICardItemData* row = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (UICardItemData* one : top->findChildren<UICardItemData*>()) {
+                if (one->isVisible() && one->GetColName() == QLatin1String("ntag"))
+                    row = one;
+            }
+        }
+        m_seen = QStringLiteral("no visible tag row on the card");
+        if (!row) {
+            OpenTab(QStringLiteral("名片"));
+            return false;
+        }
+        auto* picker = row->findChild<UI_SummaryTag_ComboBox*>();
+        if (m_phase == 0) {
+            m_seen = QStringLiteral("no visible tag picker");
+            if (!picker->isVisible())
+                return false;
+            // The agent opens the picker's list...
+            Click(picker, QPoint(picker->width() / 3, picker->height() / 2));
+            ++m_phase;
+            return false;
+        }
+        if (m_phase == 1) {
+            // ... and clicks the tag in it.
+            QAbstractItemView* view = picker->view();
+            QModelIndex chosen;
+            QStringList offered;
+            for (int i = 0; i < picker->model()->rowCount(); ++i) {
+                const QModelIndex index = picker->model()->index(i, 0);
+                if (auto* tag = qobject_cast<UI_SummaryTag_ListViewItem_Widget*>(view->indexWidget(index))) {
+                    offered << tag->GetName();
+                    if (tag->GetName() == QStringLiteral("售后回访"))
+                        chosen = index;
+                }
+            }
+            m_seen = QStringLiteral("list shown %1, tags offered: %2").arg(view->isVisible()).arg(offered.join(QLatin1Char(',')));
+            if (!view->isVisible() || !chosen.isValid())
+                return false;
+            Tell(QStringLiteral("tags offered ") + offered.join(QLatin1Char(',')));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(chosen).center());
+            if (picker->GetCurrentTag().Id != QLatin1String("t1")) {
+                m_seen = QStringLiteral("chosen '%1'").arg(picker->GetCurrentTag().Id);
+                return false;
+            }
+            QWidget* panel = row->parentWidget();
+            while (panel && qstrcmp(panel->metaObject()->className(), "UICardDataWidgetPanel") != 0)
+                panel = panel->parentWidget();
+            auto* save = panel ? panel->findChild<QToolButton*>(QStringLiteral("m_saveBtn")) : nullptr;
+            if (!save)
+                return false;
+            m_sentBefore = Count("SaveVisitorInfo");
+            Click(save);
+            ++m_phase;
+            return false;
+        }
+        m_seen = LastLine("SaveVisitorInfo");
+        return Count("SaveVisitorInfo") > m_sentBefore && m_seen.contains(QLatin1String("ntag=t1&"));
+    }
+
+    // The standard window's work-order button: the form is filled from the
+    // company's order columns, saved, and the answer is shown.
+    bool WorkOrder()
+    {
+        switch (m_phase) {
+        case 0: {
+            ExtendToolBtn* button = nullptr;
+            for (ExtendToolBtn* one : Frame()->findChildren<ExtendToolBtn*>()) {
+                if (one->isVisible() && one->GetKey() == QLatin1String("order_item"))
+                    button = one;
+            }
+            return Press(button, QStringLiteral("no work-order button"));
+        }
+        case 1: {
+            auto* order = Visible<UIOrderInfoWnd>();
+            m_seen = QStringLiteral("no work-order form");
+            if (!order)
+                return false;
+            const QMap<QString, OrderColumnEditor> editors = order->ColumnEditors();
+            auto* title = qobject_cast<QLineEdit*>(editors.value(QStringLiteral("title")).Editor.data());
+            auto* contact = qobject_cast<QLineEdit*>(editors.value(QStringLiteral("contact")).Editor.data());
+            if (!title || !contact)
+                return false;
+            Tell(QStringLiteral("work order columns %1, contact '%2'").arg(editors.size()).arg(contact->text()));
+            title->setFocus();
+            TypeText(title, QStringLiteral("退款"));
+            Click(order->findChild<QAbstractButton*>(QStringLiteral("m_saveBtn")));
+            ++m_phase;
+            return false;
+        }
+        case 2: {
+            auto* box = Visible<UIMessageBox>();
+            m_seen = LastLine("PostHttpOrderExtendData");
+            if (!box || !m_seen.contains(QLatin1String("title=%E9%80%80%E6%AC%BE")))
+                return false;
+            Tell(QStringLiteral("work order answer ") + box->Content());
+            box->R_OKClicked();
+            ++m_phase;
+            return false;
+        }
+        default:
+            return !Visible<UIOrderInfoWnd>();
+        }
+    }
+
+    // With the robot on, "提交问答" opens the question dialog, whose question
+    // and answer go to the robot service.
+    bool Question()
+    {
+        switch (m_phase) {
+        case 0: {
+            DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
+            CommInfo other(*settings->GetUserOtherSetting());
+            other.SetValueByKey(QStringLiteral("isautoreply"), QStringLiteral("1"));
+            settings->SetUserOtherSetting(other);
+            if (auto* window = Frame()->findChild<MedicalMainWnd*>())
+                window->OtherSettingChanged();
+            ++m_phase;
+            return false;
+        }
+        case 1:
+            return Press(InFrame<QToolButton>(QStringLiteral("m_commitQuestionBtn")),
+                         QStringLiteral("no visible question button"));
+        case 2: {
+            QWidget* dialog = Visible<QWidget>(QStringLiteral("UICommitQuestionWnd"));
+            m_seen = QStringLiteral("no question dialog");
+            if (!dialog)
+                return false;
+            auto* question = dialog->findChild<QTextEdit*>(QStringLiteral("m_questionTextEdit"));
+            auto* answer = dialog->findChild<QTextEdit*>(QStringLiteral("m_answer_textEdit"));
+            question->setFocus();
+            TypeText(question, QStringLiteral("能开发票吗"));
+            answer->setFocus();
+            TypeText(answer, QStringLiteral("可以开具电子发票。"));
+            Click(dialog->findChild<QWidget*>(QStringLiteral("m_commitBtn")));
+            ++m_phase;
+            return false;
+        }
+        default:
+            m_seen = LastLine("AddRobotQuestion");
+            return m_seen.contains(QStringLiteral("能开发票吗")) && m_seen.contains(QStringLiteral("可以开具电子发票。"))
+                   && !Visible<QWidget>(QStringLiteral("UICommitQuestionWnd"));
+        }
+    }
+
+    // 更多 → 工单 opens the company's work-order page; the test reads the
+    // request on the process line.
+    bool MoreWorkOrder()
+    {
+        if (m_phase == 0) {
+            auto* more = InFrame<QWidget>(QStringLiteral("m_moreBtn"));
+            auto* main = more ? more->findChild<QToolButton*>(QStringLiteral("m_mainbtn")) : nullptr;
+            m_seen = QStringLiteral("no more button");
+            if (!main)
+                return false;
+            // The menu runs its own event loop: clicked once this step has returned.
+            QPointer<QToolButton> target(main);
+            QTimer::singleShot(0, this, [target] {
+                if (target)
+                    Click(target);
+            });
+            ++m_phase;
+            return false;
+        }
+        QMenu* menu = Visible<QMenu>();
+        m_seen = QStringLiteral("no more menu");
+        if (!menu)
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("工单")) {
+                menu->hide();
+                action->trigger();
+                return true;
+            }
+        }
+        m_seen = QStringLiteral("no 工单 entry");
+        return false;
+    }
+
+    // Edition 4: a message for another chat counts as unread there; opening
+    // that chat shows the count, and the agent's answer clears it.
+    bool Unread()
+    {
+        const QString shown = QStringLiteral(
+            "(function(){var b=document.getElementById('unread');return b&&b.className==='shown'?b.textContent:'';})()");
+        switch (m_phase) {
+        case 0:
+            TvprotoTesting::FireEvent(QStringLiteral("b-writes-again"));
+            ++m_phase;
+            return false;
+        case 1: {
+            if (m_tries++ % 20 == 0)
+                ClickChat(kChatB);
+            m_seen = QStringLiteral("badge '%1'").arg(PageEval(shown));
+            if (!PageShows(QStringLiteral("还在吗")) || PageEval(shown).isEmpty())
+                return false;
+            Tell(QStringLiteral("unread badge ") + PageEval(shown));
+            TypeAndSend(QStringLiteral("在的"));
+            ++m_phase;
+            return false;
+        }
+        default:
+            m_seen = QStringLiteral("badge after the answer '%1'").arg(PageEval(shown));
+            return Count("DoExecSendMsgCmd", QStringLiteral("在的")) == 1 && PageEval(shown).isEmpty();
+        }
+    }
+
+    // The picker the agent is using keeps the keyboard when a visitor's
+    // message brings the main window forward, so it does not close.
+    bool PickerStaysOpen()
+    {
+        auto* picker = Visible<UIEmotionWnd>();
+        switch (m_phase) {
+        case 0:
+            return Press(InFrame<QToolButton>(QStringLiteral("m_emotionBtn")), QStringLiteral("no emoticon button"));
+        case 1:
+            m_seen = QStringLiteral("the picker is not the active window");
+            if (!picker || QApplication::activeWindow() != picker)
+                return false;
+            m_arrived = false;
+            connect(CommonSignalController::GetInstance(), &CommonSignalController::S_ReceiveMessage, this,
+                    [this] { m_arrived = true; });
+            TvprotoTesting::FireEvent(QStringLiteral("b-writes-late"));
+            ++m_phase;
+            return false;
+        case 2:
+            m_seen = QStringLiteral("the message did not arrive");
+            if (!m_arrived)
+                return false;
+            m_waited.start();
+            ++m_phase;
+            return false;
+        default:
+            // The window system tells of a change of the active window soon
+            // after; a closed picker is seen then.
+            if (picker && QApplication::activeWindow() == picker && m_waited.elapsed() < Scaled(1500))
+                return false;
+            Tell(QStringLiteral("picker after the message: %1").arg(picker ? QStringLiteral("shown") : QStringLiteral("closed")));
+            if (picker)
+                picker->hide();
+            return true;
+        }
+    }
+
+    // A dialog stays open while a visitor's message brings the main window
+    // forward; the test then looks at the window stacking.
+    bool RaisedOverDialog()
+    {
+        switch (m_phase) {
+        case 0: {
+            if (!Edition4()) {
+                ClickChat(kChatA);
+                if (ExtendToolBtn* button = Frame()->findChild<ExtendToolBtn*>())
+                    Click(button);
+            } else {
+                if (auto* summary = InFrame<QToolButton>(QStringLiteral("m_btn_aa_summary")))
+                    Click(summary);
+            }
+            ++m_phase;
+            return false;
+        }
+        case 1: {
+            QWidget* dialog = Edition4() ? static_cast<QWidget*>(Visible<UIChatSummaryWnd>())
+                                         : static_cast<QWidget*>(Visible<UIOrderInfoWnd>());
+            if (!dialog)
+                return false;
+            Tell(QStringLiteral("dialog open: ") + dialog->windowTitle());
+            // The bus hears of a message after the main window has acted on it.
+            m_arrived = false;
+            connect(CommonSignalController::GetInstance(), &CommonSignalController::S_ReceiveMessage, this,
+                    [this] { m_arrived = true; });
+            TvprotoTesting::FireEvent(QStringLiteral("a-writes-again"));
+            ++m_phase;
+            return false;
+        }
+        default:
+            m_seen = QStringLiteral("the message did not arrive");
+            return m_arrived;
+        }
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_waited;
+    QList<Step> m_steps;
+    int m_index = 0;
+    int m_phase = 0;
+    int m_tries = 0;
+    int m_sentBefore = 0;
+    bool m_arrived = false;
+    QString m_key;
+    QString m_picture;
+    QString m_seen;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    ChatToolsHand hand;
+    return ClientStartup::Run(&app);
+}

@@ -1,0 +1,410 @@
+// The client program with a hand that goes through the supervision actions
+// of its window style, one after another, as the agent's widgets start them:
+// watching a colleague's chat, reading its transcript, writing into it,
+// taking it over, inviting and blocking a visitor, forcing a colleague
+// offline from the colleague-monitor page (edition 4), and (editions 1 to 3)
+// the personal menu's lock and phrase windows. For each it tells on standard
+// error what the agent was told and which commands reached the service.
+#include "ClientStartup.h"
+#include "CommonSignalController.h"
+#include "GlobalConstants.h"
+#include "MChatItemData.h"
+#include "MContactItemData.h"
+#include "MMonitorVisitorData.h"
+#include "MedicalMainWnd.h"
+#include "MerchantsEditionMainWnd.h"
+#include "TvprotoTesting.h"
+#include "JsNewCustomerMonitorHelper.h"
+#include "UICustomerMonitorWidgetPanel.h"
+#include "UIChatTreeModel.h"
+#include "UIContactTreeModel.h"
+#include "UILockWnd.h"
+#include "UIMainController.h"
+#include "UIMessageBox.h"
+#include "UIMessageTip.h"
+#include "UIMonitorChatTableView.h"
+#include "UIMonitorVisitorTableView.h"
+#include "UISettingCommonWordWnd.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSMonitorChatWidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebFrame>
+#include <QWebView>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+void Tell(const QString& text)
+{
+    std::fprintf(stderr, "supervision probe: %s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+int Scaled(int ms)
+{
+    bool ok = false;
+    const int factor = qEnvironmentVariableIntValue("TV_TEST_TIME_FACTOR", &ok);
+    return ok && factor > 1 ? ms * factor : ms;
+}
+
+template <class T>
+QList<T*> Shown()
+{
+    QList<T*> found;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (auto* self = qobject_cast<T*>(window))
+            found << self;
+        found << window->findChildren<T*>();
+    }
+    return found;
+}
+
+QString PageTexts()
+{
+    QString all;
+    for (QWebView* view : Shown<QWebView>())
+        all += view->page()->mainFrame()->toPlainText() + QLatin1Char('\n');
+    return all;
+}
+
+QString CommandNames()
+{
+    QStringList names;
+    for (const TvprotoTesting::Command& command : TvprotoTesting::Commands()) {
+        // What the client sends by itself on a timer or for its pages.
+        if (command.name.startsWith(QLatin1String("Get")) || command.name.startsWith(QLatin1String("Post"))
+            || command.name == QLatin1String("DoGetSetting"))
+            continue;
+        names << command.name;
+    }
+    return names.join(QLatin1Char(','));
+}
+
+// One action and what is read after it.
+struct Case
+{
+    QString name;
+    std::function<void()> act;
+    std::function<QString()> seen;
+    // Waits for this (after the settling time) before reading; empty: none.
+    std::function<bool()> until;
+};
+
+class SupervisionHand : public QObject
+{
+public:
+    SupervisionHand()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Step(); });
+        m_timer.start(50);
+    }
+
+private:
+    static ToviraMainWnd* Window()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            if (auto* medical = window->findChild<MedicalMainWnd*>())
+                return medical;
+            if (auto* merchants = window->findChild<MerchantsEditionMainWnd*>())
+                return merchants;
+        }
+        return nullptr;
+    }
+
+    static CommonSignalController* Bus() { return CommonSignalController::GetInstance(); }
+
+    static MContactItemData* Node(const QString& key, int type)
+    {
+        return UIContactTreeModel::GetInstance()->FindContactItem(key, type);
+    }
+
+    static QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+    static void Block()
+    {
+        emit Bus()->S_DoShieldVisitor(QStringLiteral("st7003"), QStringLiteral("192.0.2.3"), QStringLiteral("1"),
+                                      QStringLiteral("1"), QStringLiteral("probe"), QString(), 0);
+    }
+
+    static bool TriggerMenuEntry(const QString& text)
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            QList<QMenu*> menus = window->findChildren<QMenu*>();
+            // Menus made without a parent are windows of their own.
+            if (auto* self = qobject_cast<QMenu*>(window))
+                menus << self;
+            for (QMenu* menu : menus) {
+                for (QAction* action : menu->actions()) {
+                    if (action->text() == text) {
+                        action->trigger();
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    bool Ready()
+    {
+        m_window = Window();
+        if (!m_window)
+            return false;
+        // The colleague's chat is in the contact tree (editions 1 to 3) or the
+        // chat monitor's table (edition 4).
+        if (qobject_cast<MedicalMainWnd*>(m_window))
+            return Node(QStringLiteral("v7001"), E_UI_MODEL_MONITOR_CHAT_VISITOR)
+                && Node(QStringLiteral("v7003"), E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
+        auto* table = m_window->findChild<UIMonitorChatTableView*>();
+        auto* visitors = m_window->findChild<UIMonitorVisitorTableView*>();
+        auto* colleagues = m_window->findChild<UICustomerMonitorWidgetPanel*>();
+        return table && table->TableModel()->rowCount() >= 1 && visitors
+            && visitors->TableModel()->GetDataById(QStringLiteral("v7003")) && colleagues
+            && colleagues->Bridge()->IsLoaded();
+    }
+
+    void BuildMedicalCases()
+    {
+        const auto watchedItem = [] {
+            return UIChatTreeModel::GetInstance()->GetChatItemByUserId(QStringLiteral("v7001"));
+        };
+        m_cases << Case{QStringLiteral("watch"),
+                        [] {
+                            emit Bus()->S_OnCommonTreeMenuClick(GlobalConst::MonitorVisitorChat,
+                                                                Node(QStringLiteral("v7001"),
+                                                                     E_UI_MODEL_MONITOR_CHAT_VISITOR));
+                        },
+                        [this, watchedItem] {
+                            m_watching = watchedItem() != nullptr;
+                            return QStringLiteral("item=") + Flag(m_watching);
+                        },
+                        {}};
+        AddHistoryCases();
+        m_cases << Case{QStringLiteral("write"),
+                        [this] {
+                            // Watching selected the chat, when there was one to watch.
+                            auto* box = m_window->findChild<QPlainTextEdit*>(QStringLiteral("m_conversationEdit"));
+                            box->setPlainText(QStringLiteral("主管插话"));
+                            QMetaObject::invokeMethod(m_window, "R_OnSendBtnClick");
+                        },
+                        [] { return QString(); },
+                        {}};
+        m_cases << Case{QStringLiteral("invite"),
+                        [] {
+                            emit Bus()->S_OnCommonTreeMenuClick(GlobalConst::InviteChat,
+                                                                Node(QStringLiteral("v7003"),
+                                                                     E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR));
+                        },
+                        [] { return QString(); },
+                        {}};
+        m_cases << Case{QStringLiteral("block"), [] { Block(); }, [] { return QString(); }, {}};
+        m_cases << Case{QStringLiteral("lock"),
+                        [] { TriggerMenuEntry(QStringLiteral("锁屏")); },
+                        [] {
+                            const QList<UILockWnd*> locks = Shown<UILockWnd>();
+                            const bool shown = !locks.isEmpty();
+                            if (shown) {
+                                locks.first()->findChild<QLineEdit*>(QStringLiteral("m_passwordLine"))
+                                    ->setText(QStringLiteral("demo8001"));
+                                locks.first()->R_OnUnlockBtnClick();
+                            }
+                            return QStringLiteral("shown=%1 unlocked=%2")
+                                .arg(Flag(shown), Flag(shown && Shown<UILockWnd>().isEmpty()));
+                        },
+                        {}};
+        m_cases << Case{QStringLiteral("phrases"),
+                        [] { TriggerMenuEntry(QStringLiteral("常用语")); },
+                        [] {
+                            const QList<UISettingCommonWordWnd*> windows = Shown<UISettingCommonWordWnd>();
+                            for (UISettingCommonWordWnd* window : windows)
+                                window->close();
+                            return QStringLiteral("shown=") + Flag(!windows.isEmpty());
+                        },
+                        {}};
+        AddPushedCase([] {
+            return UIChatTreeModel::GetInstance()->GetChatItemByUserId(QStringLiteral("v7004")) != nullptr;
+        });
+    }
+
+    UIWSMonitorChatWidget* MonitorPage() const { return m_window->findChild<UIWSMonitorChatWidget*>(); }
+
+    void BuildMerchantsCases()
+    {
+        m_cases << Case{QStringLiteral("watch"),
+                        [this] {
+                            QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("m_monitorChatBtn")),
+                                              Qt::LeftButton);
+                            auto* table = m_window->findChild<UIMonitorChatTableView*>();
+                            const QRect cell = table->visualRect(table->model()->index(0, 1));
+                            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+                        },
+                        [this] {
+                            QWidget* panel = MonitorPage()->findChild<QWidget*>(QStringLiteral("m_mc_panel"));
+                            m_watching = panel && panel->isVisible();
+                            return QStringLiteral("item=") + Flag(m_watching);
+                        },
+                        {}};
+        AddHistoryCases();
+        m_cases << Case{QStringLiteral("write"),
+                        [this] {
+                            auto* box = MonitorPage()->findChild<QPlainTextEdit*>(QStringLiteral("m_mc_conversationEdit"));
+                            box->setPlainText(QStringLiteral("主管插话"));
+                            QMetaObject::invokeMethod(MonitorPage(), "R_OnSendBtnClick");
+                        },
+                        [] { return QString(); },
+                        {}};
+        m_cases << Case{QStringLiteral("takeover"),
+                        [this] {
+                            // The question box runs modally: answered from the timer.
+                            QTimer::singleShot(Scaled(300), [] {
+                                for (UIMessageBox* box : Shown<UIMessageBox>())
+                                    box->R_OKClicked();
+                            });
+                            MonitorPage()->findChild<QToolButton*>(QStringLiteral("m_mc_transferMeBtn"))->click();
+                        },
+                        [] { return QString(); },
+                        {}};
+        m_cases << Case{QStringLiteral("invite"),
+                        [this] {
+                            auto* visitors = m_window->findChild<UIMonitorVisitorTableView*>();
+                            emit Bus()->S_OnClickButtonMonitorVisitorItem(
+                                QStringLiteral("invite"), visitors->TableModel()->GetDataById(QStringLiteral("v7003")));
+                        },
+                        [] { return QString(); },
+                        {}};
+        m_cases << Case{QStringLiteral("block"), [] { Block(); }, [] { return QString(); }, {}};
+        AddPushedCase([] {
+            return UIWSChatTreeModel::GetInstance()->GetChatItemByUserId(QStringLiteral("v7004")) != nullptr;
+        });
+        m_cases << Case{QStringLiteral("offline"),
+                        [this] {
+                            QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("m_monitorCustomerBtn")),
+                                              Qt::LeftButton);
+                            m_asked = false;
+                            // The question box runs modally: answered from the timer.
+                            QTimer::singleShot(Scaled(300), [this] {
+                                for (UIMessageBox* box : Shown<UIMessageBox>()) {
+                                    m_asked = true;
+                                    box->R_OKClicked();
+                                }
+                            });
+                            // What the page's button of a colleague's row does.
+                            m_window->findChild<UICustomerMonitorWidgetPanel*>()->WebView()->page()->mainFrame()
+                                ->evaluateJavaScript(QStringLiteral("customerMonitorObj.OnLogout('8002')"));
+                        },
+                        [this] { return QStringLiteral("asked=") + Flag(m_asked); },
+                        {}};
+    }
+
+    void AddHistoryCases()
+    {
+        m_cases << Case{QStringLiteral("history"),
+                        [] {},
+                        [] { return QStringLiteral("earlier=") + Flag(PageTexts().contains(QStringLiteral("还有白色的吗"))); },
+                        // Nothing is watched without the right: nothing to wait for.
+                        [this] { return !m_watching || PageTexts().contains(QStringLiteral("还有白色的吗")); }};
+        m_cases << Case{QStringLiteral("arriving"),
+                        [] { TvprotoTesting::FireEvent(QStringLiteral("c7001-later")); },
+                        [] { return QStringLiteral("new=") + Flag(PageTexts().contains(QStringLiteral("周末能到吗"))); },
+                        [this] { return !m_watching || PageTexts().contains(QStringLiteral("周末能到吗")); }};
+    }
+
+    // A colleague's chat the service pushes as created: a watched chat with
+    // the right, nothing at all without it.
+    void AddPushedCase(std::function<bool()> listed)
+    {
+        m_cases << Case{QStringLiteral("pushed"),
+                        [] {
+                            TvprotoTesting::FireEvent(QStringLiteral("c7004-opens"));
+                            TvprotoTesting::FireEvent(QStringLiteral("c7004-writes"));
+                        },
+                        [listed] {
+                            return QStringLiteral("item=%1 page=%2")
+                                .arg(Flag(listed()), Flag(PageTexts().contains(QStringLiteral("c7004-visitor-line"))));
+                        },
+                        {}};
+    }
+
+    static void CloseTips()
+    {
+        for (UIMessageTip* tip : Shown<UIMessageTip>())
+            tip->window()->close();
+    }
+
+    static QString TipTexts()
+    {
+        QStringList texts;
+        for (UIMessageTip* tip : Shown<UIMessageTip>())
+            texts << tip->Content();
+        return texts.join(QLatin1Char('|'));
+    }
+
+    void Step()
+    {
+        if (m_cases.isEmpty()) {
+            if (!Ready())
+                return;
+            if (qobject_cast<MedicalMainWnd*>(m_window))
+                BuildMedicalCases();
+            else
+                BuildMerchantsCases();
+            Tell(QStringLiteral("ready %1").arg(qobject_cast<MedicalMainWnd*>(m_window) ? "medical" : "merchants"));
+        }
+        if (m_next >= m_cases.size())
+            return;
+        const Case& current = m_cases.at(m_next);
+        if (!m_acted) {
+            CloseTips();
+            TvprotoTesting::ClearCommands();
+            m_acted = true;
+            m_since.start();
+            current.act();
+            return;
+        }
+        // Every answer of the scenario comes after 1 ms; a page line a little later.
+        if (m_since.elapsed() < Scaled(400))
+            return;
+        if (current.until && !current.until() && m_since.elapsed() < Scaled(8000))
+            return;
+        Tell(QStringLiteral("case %1 tips=[%2] sent=[%3] %4")
+                 .arg(current.name, TipTexts(), CommandNames(), current.seen()));
+        m_acted = false;
+        if (++m_next == m_cases.size())
+            Tell(QStringLiteral("done"));
+    }
+
+    QTimer m_timer;
+    QPointer<ToviraMainWnd> m_window;
+    QList<Case> m_cases;
+    int m_next = 0;
+    bool m_acted = false;
+    bool m_watching = false;
+    bool m_asked = false;
+    QElapsedTimer m_since;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    SupervisionHand hand;
+    return ClientStartup::Run(&app);
+}

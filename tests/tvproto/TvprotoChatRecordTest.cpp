@@ -1,0 +1,106 @@
+// The stand-in's chat record answers: the messages the service keeps for a
+// chat, from the chats held at login, the messages played since and what the
+// agent sent.
+
+#include "TvprotoFixture.h"
+
+#include "IProtocolAgent.h"
+#include "SessionService.h"
+
+#include "TvTestTime.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+namespace {
+
+QByteArray RecordScenario()
+{
+    return QByteArrayLiteral(R"({
+      "answerDelayMs": 1,
+      "loginDelayMs": 1,
+      "accounts": [ { "id": "8001", "password": "right", "agent": { "realName": "林晓" } } ],
+      "chats": [
+        { "chatId": "c9", "vid": "v9", "customerId": "8004", "customerName": "陈梅",
+          "visitorMsgCount": "2", "userMsgCount": "1",
+          "messages": [
+            { "type": "message", "fromUserId": "v9", "msg": "在吗", "time": "2026-12-12 09:00:01" },
+            { "type": "message", "fromUserId": "8004", "msg": "在的", "time": "2026-12-12 09:00:05" },
+            { "type": "composing", "fromUserId": "v9", "msg": "typing" },
+            { "type": "message", "fromUserId": "v9", "msg": "<b>好</b>" } ] },
+        { "chatId": "c8", "vid": "v8", "customerId": "8001", "messages": "not a list" }
+      ],
+      "events": [
+        { "name": "c9-writes", "type": "message",
+          "data": { "type": "message", "chatId": "c9", "fromUserId": "v9", "msg": "还有一个问题" } },
+        { "name": "c9-types", "type": "message",
+          "data": { "type": "composing", "chatId": "c9", "fromUserId": "v9", "msg": "还" } },
+        { "name": "to-colleague", "type": "message",
+          "data": { "type": "message", "chatId": "c9", "fromUserId": "8004", "msg": "内部", "colleagueMessage": "1" } }
+      ],
+      "answers": { "default": { "code": "200", "reason": "ok", "body": "" } }
+    })");
+}
+
+class ChatRecordAnswers : public StandInTest
+{
+protected:
+    ChatRecordAnswers()
+        : StandInTest(RecordScenario())
+    {
+    }
+    void LogIn()
+    {
+        SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("right"));
+        SessionService::GetInstance()->Login();
+        ASSERT_TRUE(TvTestTime::WaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; },
+                                        TvTestTime::Scaled(5000)));
+        QSignalSpy chats(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetCurrentChatEnd);
+        ASSERT_TRUE(chats.count() == 1 || chats.wait(TvTestTime::Scaled(5000)));
+    }
+    // "from:body" of each record the service answers for the chat.
+    QStringList Records(const QString& chatId)
+    {
+        QSignalSpy answers(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetCurrentChatRecordFinished);
+        IProtocolAgent::GetInstance()->GetCurrentChatRecord(chatId);
+        if (!answers.wait(TvTestTime::Scaled(5000)))
+            return {QStringLiteral("<no answer>")};
+        EXPECT_EQ(answers.at(0).at(3).toString(), chatId);
+        const QJsonDocument doc = QJsonDocument::fromJson(answers.at(0).at(2).toString().toUtf8());
+        EXPECT_TRUE(doc.isArray());
+        QStringList out;
+        for (const QJsonValue& entry : doc.array()) {
+            const QJsonObject record = entry.toObject();
+            EXPECT_FALSE(record.value(QStringLiteral("time")).toString().isEmpty());
+            EXPECT_EQ(record.value(QStringLiteral("msgType")).toString(), QStringLiteral("message"));
+            out << record.value(QStringLiteral("sendId")).toString() + QLatin1Char(':')
+                    + record.value(QStringLiteral("body")).toString();
+        }
+        return out;
+    }
+};
+
+TEST_F(ChatRecordAnswers, AHeldChatAnswersItsMessagesThenThosePlayedAndSent)
+{
+    LogIn();
+    const QStringList held = {QStringLiteral("v9:在吗"), QStringLiteral("8004:在的"), QStringLiteral("v9:<b>好</b>")};
+    EXPECT_EQ(Records(QStringLiteral("c9")), held);
+    // A chat with unusable messages, and one the service does not know, have none.
+    EXPECT_TRUE(Records(QStringLiteral("c8")).isEmpty());
+    EXPECT_TRUE(Records(QStringLiteral("c-unknown")).isEmpty());
+
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-writes")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-types")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("to-colleague")));
+    IProtocolAgent::GetInstance()->DoExecSendMsgCmd(QStringLiteral("我来看看"), QString(), QStringLiteral("c9"),
+                                                    E_MSG_MESSAGE, E_USER_CUSTOMER, QStringLiteral("r1"));
+    IProtocolAgent::GetInstance()->DoExecSendMsgCmd(QString(), QString(), QStringLiteral("c9"), E_MSG_COMPOSING,
+                                                    E_USER_CUSTOMER, QStringLiteral("r2"));
+    const QStringList later = {QStringLiteral("v9:还有一个问题"), QStringLiteral("8001:我来看看")};
+    EXPECT_EQ(Records(QStringLiteral("c9")), held + later);
+
+}
+
+} // namespace

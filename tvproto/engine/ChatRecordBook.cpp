@@ -1,0 +1,127 @@
+#include "ChatRecordBook.h"
+
+#include "DataEnums.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRecords, "tvproto.records")
+
+QString Value(const CommInfo& info, const char* key)
+{
+    return info.GetValueByKey(QLatin1String(key));
+}
+
+QString Now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// The record kind of a message type, or "" for what is no chat content
+// (typing, state notices).
+QString KindOfType(const QString& type)
+{
+    if (type.isEmpty() || type == QLatin1String("message"))
+        return QStringLiteral("message");
+    if (type == QLatin1String("file") || type == QLatin1String("screenShots"))
+        return type;
+    return QString();
+}
+
+QString KindOfMessageType(int msgType)
+{
+    switch (msgType) {
+    case E_MSG_MESSAGE:
+        return QStringLiteral("message");
+    case E_MSG_FILE:
+        return QStringLiteral("file");
+    case E_MSG_SCREENSHOTS:
+        return QStringLiteral("screenShots");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+ChatRecordBook* ChatRecordBook::GetInstance()
+{
+    static ChatRecordBook* instance = new ChatRecordBook();
+    return instance;
+}
+
+void ChatRecordBook::Begin(const QList<CommInfo>& heldChats)
+{
+    Reset();
+    for (const CommInfo& chat : heldChats) {
+        const QString chatId = Value(chat, "chatId");
+        const QString messages = Value(chat, "messages");
+        if (chatId.isEmpty() || messages.isEmpty())
+            continue;
+        const QJsonDocument doc = QJsonDocument::fromJson(messages.toUtf8());
+        if (!doc.isArray()) {
+            qCWarning(lcRecords) << "the messages of chat" << chatId << "are no list; left out";
+            continue;
+        }
+        for (const QJsonValue& entry : doc.array()) {
+            const QJsonObject message = entry.toObject();
+            const QString kind = KindOfType(message.value(QStringLiteral("type")).toString());
+            if (kind.isEmpty())
+                continue;
+            Append(chatId, message.value(QStringLiteral("fromUserId")).toString(),
+                   message.value(QStringLiteral("msg")).toString(), kind,
+                   message.value(QStringLiteral("time")).toString());
+        }
+    }
+}
+
+void ChatRecordBook::AddPlayedMessage(const CommInfo& message)
+{
+    if (Value(message, "colleagueMessage") == QLatin1String("1"))
+        return; // an agent's word to a colleague is no chat's record
+    const QString kind = KindOfType(Value(message, "type"));
+    if (!kind.isEmpty())
+        Append(Value(message, "chatId"), Value(message, "fromUserId"), Value(message, "msg"), kind, QString());
+}
+
+void ChatRecordBook::NoteCommand(const ProtoCommand& command, const QString& agentId)
+{
+    if (command.name != QLatin1String("DoExecSendMsgCmd") && command.name != QLatin1String("DoExecSendRichTextMsgCmd"))
+        return;
+    const QString kind = KindOfMessageType(command.Arg(QStringLiteral("msgType")).toInt());
+    if (kind.isEmpty())
+        return;
+    const QString file = command.Arg(QStringLiteral("fileName"));
+    const QString text = kind == QLatin1String("message") || file.isEmpty() ? command.Arg(QStringLiteral("text")) : file;
+    Append(command.Arg(QStringLiteral("chatId")), agentId, text, kind, QString());
+}
+
+QString ChatRecordBook::RecordsOf(const QString& chatId) const
+{
+    return QString::fromUtf8(QJsonDocument(m_records.value(chatId)).toJson(QJsonDocument::Compact));
+}
+
+void ChatRecordBook::Reset()
+{
+    m_records.clear();
+    m_nextId = 0;
+}
+
+void ChatRecordBook::Append(const QString& chatId, const QString& from, const QString& text, const QString& kind,
+                            const QString& time)
+{
+    if (chatId.isEmpty())
+        return;
+    QJsonObject record;
+    record.insert(QStringLiteral("messageId"), QStringLiteral("r%1").arg(++m_nextId));
+    record.insert(QStringLiteral("msgType"), kind);
+    record.insert(QStringLiteral("body"), text);
+    record.insert(QStringLiteral("sendId"), from);
+    record.insert(QStringLiteral("time"), time.isEmpty() ? Now() : time);
+    m_records[chatId].append(record);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CommInfo.h"
+#include "ProtoCommand.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+// The messages of each chat as the service keeps them, for the chat record
+// answers: those the scenario gives a chat held at login ("messages"), every
+// message event played since, and what the agent sent. Runs on the engine's
+// thread only.
+class ChatRecordBook
+{
+public:
+    static ChatRecordBook* GetInstance();
+
+    // A new session: forgets every chat, then takes the held chats' messages.
+    void Begin(const QList<CommInfo>& heldChats);
+    // A message event of the scenario (fields of its "data").
+    void AddPlayedMessage(const CommInfo& message);
+    // A command the client sent: text it sends into a chat is recorded.
+    void NoteCommand(const ProtoCommand& command, const QString& agentId);
+    // The chat's records in the page's layout, oldest first: a JSON array text.
+    QString RecordsOf(const QString& chatId) const;
+    void Reset();
+
+private:
+    ChatRecordBook() = default;
+
+    void Append(const QString& chatId, const QString& from, const QString& text, const QString& kind,
+                const QString& time);
+
+    QHash<QString, QJsonArray> m_records;
+    int m_nextId = 0;
+};

@@ -1,0 +1,199 @@
+#include "ServiceApi.h"
+
+#include "ChatRecordBook.h"
+#include "DataSink.h"
+#include "Scenario.h"
+
+#include "SessionService.h"
+
+#include "DbUiColleagueService.h"
+#include "DbUiService.h"
+#include "DbUiVisitorService.h"
+#include "UIUserInfo.h"
+#include "UIVisitorInfo.h"
+#include "UtilsHelper.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+
+QString Value(const CommInfo& info, const char* key)
+{
+    return info.GetValueByKey(QLatin1String(key));
+}
+
+QJsonObject Object(const CommInfo& info)
+{
+    QJsonObject object;
+    const QMap<QString, QString> values = info.InfoMap();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
+QByteArray ListAnswer(const QJsonArray& list)
+{
+    QJsonObject answer;
+    answer.insert(QStringLiteral("code"), QStringLiteral("200"));
+    answer.insert(QStringLiteral("list"), list);
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+QString VisitorName(const Scenario& scenario, const QString& staticId)
+{
+    const QString name = Value(scenario.service.cards.value(staticId), "name");
+    return name.isEmpty() ? QStringLiteral("访客") : name;
+}
+
+QString AgentName(const Scenario& scenario, const QString& userId)
+{
+    const UIUserInfo* user = SessionService::GetInstance()->UserInfo();
+    if (user && user->UserId() == userId)
+        return user->RealName();
+    for (const CommInfo& colleague : scenario.colleagues) {
+        if (Value(colleague, "userId") == userId)
+            return Value(colleague, "realName");
+    }
+    return userId;
+}
+
+QString PresenceOf(const QString& userId, const QString& fallback)
+{
+    const EPRESENCESTATUS status = DbUiService::GetInstance()->ColleagueService()->GetPresenceStatusByID(userId);
+    return status >= E_PRESENCE_ONLINE && status <= E_PRESENCE_OFFLINE ? QString::number(status) : fallback;
+}
+
+} // namespace
+
+QString ServiceApi::PageOfCommand(const QString& command)
+{
+    if (command == QLatin1String("getVisitorRecord"))
+        return QStringLiteral("messageRecordAll.html");
+    if (command == QLatin1String("getVisitorTrack"))
+        return QStringLiteral("vistorTrack.html");
+    if (command == QLatin1String("getCustomerMonitor"))
+        return QStringLiteral("customerMonitoring.html");
+    return QString();
+}
+
+ServiceApi::Outcome ServiceApi::Answer(const Scenario& scenario, const QUrlQuery& query, QByteArray* json)
+{
+    const QString command = query.queryItemValue(QStringLiteral("cmd"), QUrl::FullyDecoded);
+    if (command == QLatin1String("getVisitorRecord"))
+        *json = VisitorRecords(scenario, query);
+    else if (command == QLatin1String("getVisitorTrack"))
+        *json = VisitorTrack(scenario, query);
+    else if (command == QLatin1String("getCustomerMonitor"))
+        *json = CustomerMonitor(scenario);
+    else
+        return UnknownCommand;
+    return Answered;
+}
+
+// The visitor's earlier chats from the scenario, then the messages of the
+// chat asked for as the service keeps them (played, sent, held at login).
+QByteArray ServiceApi::VisitorRecords(const Scenario& scenario, const QUrlQuery& query)
+{
+    const QString staticId = query.queryItemValue(QStringLiteral("staticid"), QUrl::FullyDecoded);
+    const QString vid = query.queryItemValue(QStringLiteral("vid"), QUrl::FullyDecoded);
+    const QString chatId = query.queryItemValue(QStringLiteral("chatid"), QUrl::FullyDecoded);
+    QJsonArray list;
+    if (!staticId.isEmpty()) {
+        for (const CommInfo& record : scenario.service.history.value(staticId))
+            list.append(Object(record));
+    }
+    if (chatId.isEmpty())
+        return ListAnswer(list);
+    const QJsonArray kept = QJsonDocument::fromJson(ChatRecordBook::GetInstance()->RecordsOf(chatId).toUtf8()).array();
+    for (const QJsonValue& entry : kept) {
+        const QJsonObject record = entry.toObject();
+        const QString sender = record.value(QStringLiteral("sendId")).toString();
+        const bool fromVisitor = !vid.isEmpty() && sender == vid;
+        QJsonObject line;
+        line.insert(QStringLiteral("chatId"), chatId);
+        line.insert(QStringLiteral("from"), fromVisitor ? QStringLiteral("visitor") : QStringLiteral("customer"));
+        line.insert(QStringLiteral("name"), fromVisitor ? VisitorName(scenario, staticId) : AgentName(scenario, sender));
+        line.insert(QStringLiteral("time"), record.value(QStringLiteral("time")).toString());
+        line.insert(QStringLiteral("msg"), record.value(QStringLiteral("body")).toString());
+        list.append(line);
+    }
+    return ListAnswer(list);
+}
+
+// The pages the visitor viewed before, from the scenario, then the page the
+// visitor is on now.
+QByteArray ServiceApi::VisitorTrack(const Scenario& scenario, const QUrlQuery& query)
+{
+    const QString staticId = query.queryItemValue(QStringLiteral("staticid"), QUrl::FullyDecoded);
+    const QString vid = query.queryItemValue(QStringLiteral("vid"), QUrl::FullyDecoded);
+    QJsonArray list;
+    QString lastUrl;
+    if (!staticId.isEmpty()) {
+        for (const CommInfo& page : scenario.service.tracks.value(staticId)) {
+            list.append(Object(page));
+            lastUrl = Value(page, "url");
+        }
+    }
+    auto* visitor = vid.isEmpty() ? nullptr
+                                  : static_cast<UIVisitorInfo*>(DbUiService::GetInstance()->VisitorService()->GetVisitorInfoById(
+                                        vid, QStringLiteral("UIVISITORINFO"), nullptr));
+    if (visitor && !visitor->LastActiveUrl().isEmpty() && visitor->LastActiveUrl() != lastUrl) {
+        const QDateTime since = UtilsHelper::MSecsToDateTime(visitor->CreateTime());
+        QJsonObject page;
+        page.insert(QStringLiteral("time"), (since.isValid() && since.toMSecsSinceEpoch() > 0 ? since : QDateTime::currentDateTime())
+                                                .toString(QLatin1String(kTimeFormat)));
+        page.insert(QStringLiteral("title"), visitor->LastActiveUrlTitle());
+        page.insert(QStringLiteral("url"), visitor->LastActiveUrl());
+        list.append(page);
+    }
+    return ListAnswer(list);
+}
+
+// The company's agents: the one logged in and the colleagues, each with the
+// presence and the number of chats the service holds for them now.
+QByteArray ServiceApi::CustomerMonitor(const Scenario& scenario)
+{
+    QHash<QString, int> chats;
+    for (const CommInfo& chat : DataSink::GetInstance()->OpenChats())
+        ++chats[Value(chat, "customerId")];
+    QHash<QString, QString> departments;
+    for (const CommInfo& department : scenario.departments)
+        departments.insert(Value(department, "departmentId"), Value(department, "departmentName"));
+
+    QJsonArray list;
+    auto add = [&](const QString& userId, const QString& name, const QString& department,
+                   const QString& departmentName, const QString& state) {
+        QJsonObject agent;
+        agent.insert(QStringLiteral("userid"), userId);
+        agent.insert(QStringLiteral("name"), name);
+        agent.insert(QStringLiteral("department"), department);
+        agent.insert(QStringLiteral("departmentName"),
+                     departmentName.isEmpty() ? departments.value(department) : departmentName);
+        agent.insert(QStringLiteral("state"), state);
+        agent.insert(QStringLiteral("chats"), QString::number(chats.value(userId)));
+        list.append(agent);
+    };
+    QString ownId;
+    if (UIUserInfo* user = SessionService::GetInstance()->UserInfo()) {
+        ownId = user->UserId();
+        const ScenarioAccount* account = scenario.FindAccount(ownId);
+        const CommInfo agent = account ? account->agent : CommInfo();
+        add(ownId, user->RealName(), Value(agent, "departmentId"), Value(agent, "departmentName"),
+            QStringLiteral("1"));
+    }
+    for (const CommInfo& colleague : scenario.colleagues) {
+        const QString userId = Value(colleague, "userId");
+        if (userId.isEmpty() || userId == ownId)
+            continue;
+        const QString name = Value(colleague, "realName");
+        add(userId, name.isEmpty() ? Value(colleague, "name") : name, Value(colleague, "departmentId"),
+            Value(colleague, "departmentName"), PresenceOf(userId, Value(colleague, "status")));
+    }
+    return ListAnswer(list);
+}

@@ -1,0 +1,48 @@
+#include "ServiceCards.h"
+
+#include "DataSink.h"
+#include "RecordBuilder.h"
+#include "Scenario.h"
+#include "ScenarioEngine.h"
+
+#include "IProtocolAgent.h"
+
+#include "UIChatUserInfo.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVariant>
+
+UICardInfo ServiceCards::CardOf(const QString& staticId, const ScenarioAnswer& answer, const Scenario& scenario)
+{
+    CommInfo fields = scenario.service.cards.value(staticId);
+    if (!scenario.service.cards.contains(staticId)) {
+        const QJsonObject body = QJsonDocument::fromJson(answer.body.toUtf8()).object();
+        for (auto it = body.begin(); it != body.end(); ++it)
+            fields.SetValueByKey(it.key(), it.value().toVariant().toString());
+    }
+    UICardInfo card = RecordBuilder::Card(fields);
+    // The card's own server id is not a form field; a card the service keeps always has one.
+    QString id = fields.GetValueByKey(QStringLiteral("id"));
+    if (id.isEmpty() && scenario.service.cards.contains(staticId))
+        id = QStringLiteral("card-") + staticId;
+    card.Id(id);
+    card.VisitorStaticId(staticId);
+    return card;
+}
+
+void ServiceCards::Deliver(const QString& staticId, const ScenarioAnswer& answer, const Scenario& scenario)
+{
+    const UICardInfo card = CardOf(staticId, answer, scenario);
+    DataSink::GetInstance()->StoreVisitorCard(card);
+    emit IProtocolAgent::GetInstance()->S_GetVisitorInfoResult(staticId, card);
+}
+
+void ServiceCards::Attach(UIChatUserInfo* visitor)
+{
+    const Scenario& scenario = ScenarioEngine::GetInstance()->Current();
+    if (!visitor || !scenario.service.cards.contains(visitor->StaticId()))
+        return;
+    UICardInfo card = CardOf(visitor->StaticId(), ScenarioAnswer(), scenario);
+    visitor->CardInfo(&card);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "UICardInfo.h"
+
+#include <QString>
+
+struct ScenarioAnswer;
+class Scenario;
+class UIChatUserInfo;
+
+// A visitor's card as the service answers it: the scenario's card of that
+// visitor, else the fields of the answer's body. Either way the card names
+// the visitor it belongs to. The service sends it when asked and, for a
+// visitor it has a card of, when the visitor's chat opens.
+class ServiceCards
+{
+public:
+    static UICardInfo CardOf(const QString& staticId, const ScenarioAnswer& answer, const Scenario& scenario);
+    // A chat's visitor carries the card the service has of the visitor.
+    static void Attach(UIChatUserInfo* visitor);
+    // The card into the data library, then to the agent.
+    static void Deliver(const QString& staticId, const ScenarioAnswer& answer, const Scenario& scenario);
+};
