@@ -9,9 +9,10 @@
 //  6.0 s  the other visitors open theirs, one every 250 ms, 20 lines each
 //         the probe reads the memory 4 s after the last line
 
+#include "BenchScenario.h"
+
 #include <QByteArray>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 
@@ -48,7 +49,7 @@ inline QByteArray Json(int chats)
                                                        {"staticId", QStringLiteral("st%1").arg(i)},
                                                        {"customerId", "8001"},
                                                        {"customerName", QStringLiteral("林晓")},
-                                                       {"siteId", "s1"},
+                                                       {"siteId", "site1"},
                                                        {"chat_type", "1"}}}});
         for (int m = 0; m < kMessages; ++m) {
             events.append(QJsonObject{
@@ -63,17 +64,7 @@ inline QByteArray Json(int chats)
                                      {"colleagueMessage", "0"}}}});
         }
     }
-    const QJsonObject account{{"id", "8001"},
-                              {"password", "demo8001"},
-                              {"token", "t-8001"},
-                              {"agent", QJsonObject{{"nickName", "小林"}, {"realName", "林晓"}, {"companyId", "1001"}}}};
-    const QJsonObject scenario{{"answerDelayMs", 1},
-                               {"loginDelayMs", 1},
-                               {"accounts", QJsonArray{account}},
-                               {"sites", QJsonArray{QJsonObject{{"siteId", "s1"}, {"siteName", "官网"}}}},
-                               {"events", events},
-                               {"answers", QJsonObject{{"default", QJsonObject{{"code", "200"}, {"reason", "ok"}}}}}};
-    return QJsonDocument(scenario).toJson(QJsonDocument::Compact);
+    return BenchScenario::Json(events);
 }
 
 } // namespace ChatViewsScenario

@@ -14,9 +14,10 @@
 //         from 500 to 2,000 rows, the insertions timed at 1,000 rows
 // Nothing is scheduled from 2.5 s to 4 s: the GUI thread's idle cost.
 
+#include "BenchScenario.h"
+
 #include <QByteArray>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 
@@ -97,19 +98,7 @@ inline QByteArray Json()
         events.append(Event(QStringLiteral("wave-%1").arg(n), "visitorArrive", ArrivalAt(kCrowd + n),
                             Arrival(QStringLiteral("w%1").arg(n), n)));
 
-    const QJsonObject account{{"id", "8001"},
-                              {"password", "demo8001"},
-                              {"token", "t-8001"},
-                              {"agent", QJsonObject{{"nickName", "小林"}, {"realName", "林晓"}, {"companyId", "1001"}}},
-                              {"companyInfo", QJsonObject{{"viewCount", "0"}}}};
-    const QJsonObject scenario{
-        {"answerDelayMs", 1},
-        {"loginDelayMs", 1},
-        {"accounts", QJsonArray{account}},
-        {"sites", QJsonArray{QJsonObject{{"siteId", "site1"}, {"siteName", "官网"}}}},
-        {"events", events},
-        {"answers", QJsonObject{{"default", QJsonObject{{"code", "200"}, {"reason", "ok"}}}}}};
-    return QJsonDocument(scenario).toJson(QJsonDocument::Compact);
+    return BenchScenario::Json(events);
 }
 
 } // namespace CrowdScenario

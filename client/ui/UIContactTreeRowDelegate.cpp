@@ -17,21 +17,13 @@ QString PicturePath(const QString& style)
 }
 
 // Pictures are read once and shared by every row that shows them.
-const QIcon& IconOf(const QString& style)
+template <class Picture>
+const Picture& PictureOf(const QString& style)
 {
-    static QHash<QString, QIcon> icons;
-    auto it = icons.find(style);
-    if (it == icons.end())
-        it = icons.insert(style, QIcon(PicturePath(style)));
-    return *it;
-}
-
-const QPixmap& PixmapOf(const QString& style)
-{
-    static QHash<QString, QPixmap> pixmaps;
-    auto it = pixmaps.find(style);
-    if (it == pixmaps.end())
-        it = pixmaps.insert(style, QPixmap(PicturePath(style)));
+    static QHash<QString, Picture> pictures;
+    auto it = pictures.find(style);
+    if (it == pictures.end())
+        it = pictures.insert(style, Picture(PicturePath(style)));
     return *it;
 }
 } // namespace
@@ -47,11 +39,11 @@ void UIContactTreeRowDelegate::PaintIcon(QPainter* painter, const QRect& place, 
     if (style.startsWith(QLatin1String("border-image"))) {
         // A border image fills its place.
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawPixmap(place, PixmapOf(style));
+        painter->drawPixmap(place, PictureOf<QPixmap>(style));
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     } else {
         // An image keeps its size (shrunk only to fit), centred.
-        IconOf(style).paint(painter, place, Qt::AlignCenter);
+        PictureOf<QIcon>(style).paint(painter, place, Qt::AlignCenter);
     }
 }
 
