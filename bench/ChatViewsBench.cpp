@@ -26,8 +26,9 @@ using ClientRun::Edition;
 constexpr double kGoalMb = 0.5;
 constexpr int kRuns = 3;
 
-// Megabytes per view after the first, by what was measured.
+// Megabytes per view after the first, by what was measured, and the views.
 std::map<std::string, double> g_figures;
+std::map<std::string, int> g_views;
 
 double Median(std::vector<double> values)
 {
@@ -49,9 +50,12 @@ double MeasureOnce(Edition edition, int chats, const QByteArray& probe)
     const QMap<QByteArray, double> v = ClientRun::Client::Values(line);
     const double first = v.value("first_kb", -1);
     const double all = v.value("all_kb", -1);
-    // The client reports the views its chat area made; the floor made them all.
+    // The client reports the views its chat area made (edition 4 keeps at
+    // most 50 chats open); the floor made them all.
     const double views = probe == "webviews" ? chats - 1 : v.value("views", -1) - v.value("first_views", -1);
-    if (first < 0 || all < 0 || views < chats - 1) {
+    if (views > 0)
+        g_views[std::string(probe.constData()) + ClientRun::EditionName(edition) + std::to_string(chats)] = int(views) + 1;
+    if (first < 0 || all < 0 || views < 1) {
         std::fprintf(stderr, "%s: %s\n", probe.constData(), line.constData());
         return -1;
     }
@@ -106,9 +110,10 @@ int main(int argc, char** argv)
                 const std::string key = std::string(edition) + "/" + n;
                 if (!g_figures.count(key))
                     continue;
-                std::printf("%s, %d chat views of %d lines: %.2f MB per view after the first as the client holds "
-                            "them (goal <= %.1f MB); bare web views: %.2f MB (median of %d processes each)\n",
-                            edition, chats, ChatViewsScenario::kMessages, g_figures[key], kGoalMb, floor, kRuns);
+                std::printf("%s, %d chats of %d lines (%d views): %.2f MB per view after the first as the client "
+                            "holds them (goal <= %.1f MB); bare web views: %.2f MB (median of %d processes each)\n",
+                            edition, chats, ChatViewsScenario::kMessages,
+                            g_views[std::string("chatviews") + edition + n], g_figures[key], kGoalMb, floor, kRuns);
             }
         }
     });

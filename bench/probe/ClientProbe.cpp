@@ -1,12 +1,13 @@
 // The client program with a watcher in it for the benchmarks: it starts as
 // the client does (ClientStartup::Run: the framework with its model steps and
 // the window of the edition its folder's system.conf names). The watcher is
-// chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch) or "chatviews"
-// (ChatViewsWatch); "webviews" runs no client but bare web views
-// (RunWebViewsFloor).
+// chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch), "chatviews"
+// (ChatViewsWatch) or "monitor" (MonitorTableWatch); "webviews" runs no
+// client but bare web views (RunWebViewsFloor).
 #include "ChatViewsWatch.h"
 #include "ClientStartup.h"
 #include "CrowdWatch.h"
+#include "MonitorTableWatch.h"
 #include "ProbeApplication.h"
 #include "WebViewsFloor.h"
 
@@ -23,5 +24,7 @@ int main(int argc, char* argv[])
         watch = std::make_unique<CrowdWatch>();
     else if (probe == "chatviews")
         watch = std::make_unique<ChatViewsWatch>();
+    else if (probe == "monitor")
+        watch = std::make_unique<MonitorTableWatch>();
     return ClientStartup::Run(&app);
 }
