@@ -2,8 +2,10 @@
 // the client does (ClientStartup::Run: the framework with its model steps and
 // the window of the edition its folder's system.conf names). The watcher is
 // chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch), "chatviews"
-// (ChatViewsWatch) or "monitor" (MonitorTableWatch); "webviews" runs no
-// client but bare web views (RunWebViewsFloor).
+// (ChatViewsWatch), "chatpages" (ChatPagesWatch) or "monitor"
+// (MonitorTableWatch); "webviews" runs no client but bare web views
+// (RunWebViewsFloor).
+#include "ChatPagesWatch.h"
 #include "ChatViewsWatch.h"
 #include "ClientStartup.h"
 #include "CrowdWatch.h"
@@ -24,6 +26,8 @@ int main(int argc, char* argv[])
         watch = std::make_unique<CrowdWatch>();
     else if (probe == "chatviews")
         watch = std::make_unique<ChatViewsWatch>();
+    else if (probe == "chatpages")
+        watch = std::make_unique<ChatPagesWatch>();
     else if (probe == "monitor")
         watch = std::make_unique<MonitorTableWatch>();
     return ClientStartup::Run(&app);
