@@ -250,14 +250,19 @@ private:
         });
     }
 
+    // A button of the merchants window's navigation bar, clicked.
+    void Navigate(const char* button) const
+    {
+        QTest::mouseClick(m_window->findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
+    }
+
     UIWSMonitorChatWidget* MonitorPage() const { return m_window->findChild<UIWSMonitorChatWidget*>(); }
 
     void BuildMerchantsCases()
     {
         m_cases << Case{QStringLiteral("watch"),
                         [this] {
-                            QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("m_monitorChatBtn")),
-                                              Qt::LeftButton);
+                            Navigate("m_monitorChatBtn");
                             auto* table = m_window->findChild<UIMonitorChatTableView*>();
                             const QRect cell = table->visualRect(table->model()->index(0, 1));
                             QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -303,8 +308,7 @@ private:
         });
         m_cases << Case{QStringLiteral("offline"),
                         [this] {
-                            QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("m_monitorCustomerBtn")),
-                                              Qt::LeftButton);
+                            Navigate("m_monitorCustomerBtn");
                             m_asked = false;
                             // The question box runs modally: answered from the timer.
                             QTimer::singleShot(Scaled(300), [this] {
@@ -339,8 +343,7 @@ private:
     {
         m_cases << Case{QStringLiteral("takenover"),
                         [this] {
-                            QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("m_chatBtn")),
-                                              Qt::LeftButton);
+                            Navigate("m_chatBtn");
                             auto* list = m_window->findChild<UIWSChatTreePanel*>();
                             for (int i = 0; list && i < list->count(); ++i) {
                                 auto* row = qobject_cast<UIWSChatTreeItemData*>(list->itemWidget(list->item(i)));
