@@ -208,14 +208,16 @@ TEST_F(MonitorChatPage, SendKeysFollowTheSendType)
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, c.modifiers);
         QApplication::sendEvent(m_box, &press);
         // A send key never reaches the box; the others are the box's own.
-        if (c.sends)
+        if (c.sends) {
             EXPECT_EQ(m_box->toPlainText(), QStringLiteral(" 您好 ")) << c.sendType;
+        }
         m_box->setPlainText(QStringLiteral(" 您好 "));
         Key(QEvent::KeyRelease, Qt::Key_Return, c.modifiers);
         // No row is chosen: a send is refused with a tip and the text stays.
         EXPECT_EQ(!Tips().isEmpty(), c.sends) << c.sendType << " " << int(c.modifiers);
-        if (c.sends)
+        if (c.sends) {
             EXPECT_EQ(m_box->toPlainText(), QStringLiteral(" 您好 "));
+        }
     }
     CloseTips();
     m_box->setPlainText(QStringLiteral("   "));
