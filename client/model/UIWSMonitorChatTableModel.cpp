@@ -1,4 +1,5 @@
 #include "UIWSMonitorChatTableModel.h"
+#include "ObserverCommands.h"
 
 #include "CommInfo.h"
 #include "CommonSignalController.h"
@@ -10,9 +11,6 @@
 #include "UICommonDataModel.h"
 
 namespace {
-const QString kAddRow = QStringLiteral("ADD_CHAT_INFO");
-const QString kClearTable = QStringLiteral("CLEAR_TABLE");
-const QString kRemoveRow = QStringLiteral("REMOVE_ITEM");
 } // namespace
 
 UIWSMonitorChatTableModel::UIWSMonitorChatTableModel() = default;
@@ -36,7 +34,7 @@ void UIWSMonitorChatTableModel::Init()
 
 bool UIWSMonitorChatTableModel::IsCheckByKey(QString type, QString, QObject*)
 {
-    return type == kAddRow;
+    return type == ObserverCmd::AddChatInfo;
 }
 
 void UIWSMonitorChatTableModel::InitFilterSetting()
@@ -51,10 +49,10 @@ void UIWSMonitorChatTableModel::ApplyFilter(const QString& searchText, const Com
     m_filterKey = searchText;
     delete m_filter;
     m_filter = new CommInfo(filter);
-    NotifyObject(kClearTable, nullptr);
+    NotifyObject(ObserverCmd::ClearTable, nullptr);
     for (MMonitorChatData* row : qAsConst(m_rowMap)) {
         if (Passes(row))
-            NotifyObject(kAddRow, row);
+            NotifyObject(ObserverCmd::AddChatInfo, row);
     }
 }
 
@@ -65,7 +63,7 @@ bool UIWSMonitorChatTableModel::Passes(const MMonitorChatData* row) const
 
 void UIWSMonitorChatTableModel::ClearRows()
 {
-    NotifyObject(kClearTable, nullptr);
+    NotifyObject(ObserverCmd::ClearTable, nullptr);
     m_currentItem.clear();
     qDeleteAll(m_rowList);
     m_rowList.clear();
@@ -97,7 +95,7 @@ void UIWSMonitorChatTableModel::AddChatRow(const UIChatInfo& info)
     m_rowMap.insert(key, row);
     m_rowList.append(row);
     if (Passes(row))
-        NotifyObject(kAddRow, row);
+        NotifyObject(ObserverCmd::AddChatInfo, row);
 }
 
 void UIWSMonitorChatTableModel::R_AddChat(UIChatInfo info)
@@ -115,7 +113,7 @@ void UIWSMonitorChatTableModel::R_DelChat(QString, QString vid)
     MMonitorChatData* row = m_rowMap.value(vid);
     if (!row)
         return;
-    NotifyValue(kRemoveRow, vid);
+    NotifyValue(ObserverCmd::RemoveItem, vid);
     m_rowList.removeOne(row);
     m_rowMap.remove(vid);
     row->deleteLater();

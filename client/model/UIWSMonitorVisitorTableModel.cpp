@@ -1,4 +1,5 @@
 #include "UIWSMonitorVisitorTableModel.h"
+#include "ObserverCommands.h"
 
 #include "CommInfo.h"
 #include "CommonSignalController.h"
@@ -10,10 +11,6 @@
 #include "UIVisitorInfo.h"
 
 namespace {
-const QString kAddRow = QStringLiteral("ADD_VISITOR_INFO");
-const QString kUpdateRow = QStringLiteral("UPDATE_VISITOR_INFO");
-const QString kClearTable = QStringLiteral("CLEAR_TABLE");
-const QString kRemoveRow = QStringLiteral("REMOVE_ITEM");
 const QString kInvite = QStringLiteral("invite");
 const QString kDirect = QStringLiteral("direct");
 } // namespace
@@ -49,10 +46,10 @@ void UIWSMonitorVisitorTableModel::ApplyFilter(const QString& searchText, const 
     m_filterKey = searchText;
     delete m_filter;
     m_filter = new CommInfo(filter);
-    NotifyObject(kClearTable, nullptr);
+    NotifyObject(ObserverCmd::ClearTable, nullptr);
     for (MMonitorVisitorData* row : qAsConst(m_rowMap)) {
         if (Passes(row))
-            NotifyObject(kAddRow, row);
+            NotifyObject(ObserverCmd::AddVisitorInfo, row);
     }
 }
 
@@ -63,7 +60,7 @@ bool UIWSMonitorVisitorTableModel::Passes(const MMonitorVisitorData* row) const
 
 void UIWSMonitorVisitorTableModel::ClearRows()
 {
-    NotifyObject(kClearTable, nullptr);
+    NotifyObject(ObserverCmd::ClearTable, nullptr);
     m_selectedVid.clear();
     qDeleteAll(m_rowList);
     m_rowList.clear();
@@ -90,7 +87,7 @@ void UIWSMonitorVisitorTableModel::AddVisitorRow(const UIVisitorInfo& info)
     if (MMonitorVisitorData* row = m_rowMap.value(key)) {
         row->FillFromVisitorInfo(info);
         if (Passes(row))
-            NotifyObject(kUpdateRow, row);
+            NotifyObject(ObserverCmd::UpdateVisitorInfo, row);
         return;
     }
     auto* row = new MMonitorVisitorData();
@@ -98,7 +95,7 @@ void UIWSMonitorVisitorTableModel::AddVisitorRow(const UIVisitorInfo& info)
     m_rowMap.insert(key, row);
     m_rowList.append(row);
     if (Passes(row))
-        NotifyObject(kAddRow, row);
+        NotifyObject(ObserverCmd::AddVisitorInfo, row);
 }
 
 void UIWSMonitorVisitorTableModel::R_AddVisitor(UIVisitorInfo info)
@@ -116,7 +113,7 @@ void UIWSMonitorVisitorTableModel::R_DelVisitor(QString uid)
     MMonitorVisitorData* row = m_rowMap.value(uid);
     if (!row)
         return;
-    NotifyValue(kRemoveRow, uid);
+    NotifyValue(ObserverCmd::RemoveItem, uid);
     m_rowList.removeOne(row);
     m_rowMap.remove(uid);
     row->deleteLater();

@@ -1107,7 +1107,7 @@ void MedicalMainWnd::Tip(const QString& text)
 
 bool MedicalMainWnd::CheckTransferChat(const MChatItemData* item) const
 {
-    if (!item || item->GetChatState() != E_CHATITEM_CHAT || item->GetItemType() != 2)
+    if (!item || item->GetChatState() != E_CHATITEM_CHAT || item->GetItemType() != E_CHATITEMTYPE_VISITOR)
         return false;
     // The chat record is kept under its chat id.
     const UIChatInfo* chat = UISingleton<UICommonDataModel>::GetInstance()->GetChatByChatId(item->GetChatId());
@@ -1198,7 +1198,7 @@ void MedicalMainWnd::ShowChatSummaryWnd(const QString& chatId)
 void MedicalMainWnd::R_OnShieldVisitorBtnClick()
 {
     MChatItemData* item = GetCurrentChatItem();
-    if (!item || item->GetItemType() != 2) {
+    if (!item || item->GetItemType() != E_CHATITEMTYPE_VISITOR) {
         Tip(QStringLiteral("请先选择相应的访客!"));
         return;
     }

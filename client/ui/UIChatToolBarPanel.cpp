@@ -1,4 +1,5 @@
 #include "UIChatToolBarPanel.h"
+#include "ObserverCommands.h"
 #include "ui_UIChatToolBarPanel.h"
 
 #include "BaseWnd.h"
@@ -169,7 +170,7 @@ void UIChatToolBarPanel::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
 
 void UIChatToolBarPanel::UpdateObject(QString type, QObject* info)
 {
-    if (type.compare(QLatin1String("CURRENTCHATITEM"), Qt::CaseInsensitive) == 0)
+    if (ObserverCmd::Is(type, ObserverCmd::CurrentChatItem))
         SetCurrentChatItem(qobject_cast<MChatItemData*>(info));
 }
 
@@ -192,9 +193,9 @@ bool UIChatToolBarPanel::CanSendFile(const MChatItemData* item)
         return true;
     if (item->GetChatState() != E_CHATITEM_CHAT)
         return false;
-    if (item->GetItemType() == 2)
+    if (item->GetItemType() == E_CHATITEMTYPE_VISITOR)
         return !item->GetChatId().isEmpty();
-    return item->GetItemType() == 1;
+    return item->GetItemType() == E_CHATITEMTYPE_COLLEAGUE;
 }
 
 // ---- files and pictures ----
@@ -433,7 +434,7 @@ void UIChatToolBarPanel::R_OnTransferBtnClick()
 void UIChatToolBarPanel::TransferChatItem(MChatItemData* item)
 {
     const QString refused = QStringLiteral("对话已经结束或者尚未开始, 不能进行该对话的转移!");
-    if (!IsState(item, E_CHATITEM_CHAT) || item->GetItemType() != 2) {
+    if (!IsState(item, E_CHATITEM_CHAT) || item->GetItemType() != E_CHATITEMTYPE_VISITOR) {
         ShowTip(refused);
         return;
     }
@@ -465,7 +466,7 @@ void UIChatToolBarPanel::R_TransferChat(QString vid, QString userid, bool hasHis
 
 void UIChatToolBarPanel::R_OnShieldVisitorBtnClick()
 {
-    if (!m_currentChatItem || m_currentChatItem->GetItemType() != 2) {
+    if (!m_currentChatItem || m_currentChatItem->GetItemType() != E_CHATITEMTYPE_VISITOR) {
         ShowTip(QStringLiteral("请先选择相应的访客!"));
         return;
     }

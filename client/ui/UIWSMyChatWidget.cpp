@@ -408,9 +408,9 @@ bool UIWSMyChatWidget::CanSendToChatItem(MChatItemData* item) const
     if (!item)
         return false;
     if (item->GetChatState() == E_CHATITEM_CHAT) {
-        if (item->GetItemType() == 2)
+        if (item->GetItemType() == E_CHATITEMTYPE_VISITOR)
             return !item->GetChatId().isEmpty();
-        if (item->GetItemType() == 1)
+        if (item->GetItemType() == E_CHATITEMTYPE_COLLEAGUE)
             return UISingleton<UICommonDataModel>::GetInstance()->GetColleagueMemberByID(item->GetUserId()) != nullptr;
         return false;
     }
