@@ -17,21 +17,15 @@
 #include "UICommUtilsHelper.h"
 #include "UICommonDataModel.h"
 #include "UIMessageBox.h"
+#include "UIEmotionWnd.h"
 #include "UIOpenFileDialog.h"
+#include "UIShieldVisitorWnd.h"
 #include "UISingleton.h"
 #include "UITransitDialogueWnd.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
 #include "fullScreenWidget.h"
 
-#if __has_include("UIEmotionWnd.h")
-#include "UIEmotionWnd.h"
-#define TV_HAS_EMOTION_WND 1
-#endif
-#if __has_include("UIShieldVisitorWnd.h")
-#include "UIShieldVisitorWnd.h"
-#define TV_HAS_SHIELD_VISITOR_WND 1
-#endif
 
 #include <QAction>
 #include <QMenu>
@@ -355,7 +349,6 @@ void UIChatToolBarPanel::R_OnFontBtnClick()
 
 void UIChatToolBarPanel::R_OnEmotionBtnClick()
 {
-#ifdef TV_HAS_EMOTION_WND
     if (!m_emotionWnd) {
         auto* picker = new UIEmotionWnd();
         connect(picker, &UIEmotionWnd::SelectFace, this, &UIChatToolBarPanel::R_SelectFace);
@@ -365,10 +358,6 @@ void UIChatToolBarPanel::R_OnEmotionBtnClick()
     m_emotionWnd->move(g.x() - 112, g.y() - 198);
     m_emotionWnd->show();
     m_emotionWnd->activateWindow();
-#else
-    LogHelper::GetInstance()->WriteLog(QString::fromLatin1(kSource), __LINE__,
-                                       QStringLiteral("no emoticon picker in this build"));
-#endif
 }
 
 void UIChatToolBarPanel::R_SelectFace(QString key)
@@ -476,7 +465,6 @@ void UIChatToolBarPanel::R_OnShieldVisitorBtnClick()
 
 void UIChatToolBarPanel::ShowShieldVisitorWnd(const QString& staticId, const QString& chatId, const QString& ip)
 {
-#ifdef TV_HAS_SHIELD_VISITOR_WND
     auto* shield = new UIShieldVisitorWnd();
     connect(shield, &UIShieldVisitorWnd::S_ShieldVisitorFinished, this, &UIChatToolBarPanel::R_ShieldVisitorFinished);
     shield->SetVisitorInfo(staticId, ip, chatId);
@@ -485,13 +473,6 @@ void UIChatToolBarPanel::ShowShieldVisitorWnd(const QString& staticId, const QSt
     frame->SetTitle(QStringLiteral("屏蔽访客"));
     frame->setWindowModality(Qt::ApplicationModal);
     frame->CenterShow();
-#else
-    Q_UNUSED(staticId);
-    Q_UNUSED(chatId);
-    Q_UNUSED(ip);
-    LogHelper::GetInstance()->WriteLog(QString::fromLatin1(kSource), __LINE__,
-                                       QStringLiteral("no block-visitor dialog in this build"));
-#endif
 }
 
 void UIChatToolBarPanel::R_ShieldVisitorFinished(QString id, QString ip, QString type, QString expires,
