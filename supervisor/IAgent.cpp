@@ -40,7 +40,6 @@ IAgent::IAgent(const QString& name)
     : m_name(name)
     , m_stallTimer(new QTimer(this))
 {
-    LineBuffer::EmptyKeepingRoom(m_unsent);
     m_stallTimer->setSingleShot(true);
     m_stallTimer->setInterval(CorvaneTimings().stallMs);
     connect(m_stallTimer, &QTimer::timeout, this, &IAgent::Stalled);
@@ -141,13 +140,14 @@ void IAgent::WriteLine(const char* line, int size)
     // The lines relayed in one pass of the event loop go to the child in one
     // write, not one small write (and one wake-up of the child) each.
     static const QByteArray tail = '\n' + (QByteArray(ProcessLine::FillerLine()) + '\n').repeated(5);
-    if (m_unsent.isEmpty()) {
+    if (m_unsent.IsEmpty()) {
         if (g_reading > 0)
             Receivers().append(this);
         else
             QMetaObject::invokeMethod(this, &IAgent::SendUnsent, Qt::QueuedConnection);
     }
-    m_unsent.append(line, size).append(tail);
+    m_unsent.Append(line, size);
+    m_unsent.Append(tail.constData(), tail.size());
     if (IsBackedUp() && !m_stallTimer->isActive() && !m_stalled)
         m_stallTimer->start();
 }
@@ -172,28 +172,12 @@ void IAgent::WriteUnsent()
         return;
     // Straight into the pipe, as much as it takes; the rest waits for it to take more.
     bool wrote = false;
-    while (m_unsentAt < m_unsent.size()) {
-        const ssize_t written = ::write(m_process->InputFd(), m_unsent.constData() + m_unsentAt,
-                                        size_t(m_unsent.size() - m_unsentAt));
-        if (written > 0) {
-            m_unsentAt += int(written);
-            wrote = true;
-        } else if (written < 0 && errno == EAGAIN) {
-            break;
-        } else if (written == 0 || errno != EINTR) {
-            CloseInput();
-            return;
-        }
+    const Corvane::SendQueue::Written written = m_unsent.WriteTo(m_process->InputFd(), &wrote);
+    if (written == Corvane::SendQueue::Written::Closed) {
+        CloseInput();
+        return;
     }
-    if (m_unsentAt == m_unsent.size()) {
-        LineBuffer::EmptyKeepingRoom(m_unsent);
-        m_unsentAt = 0;
-    } else if (m_unsentAt > m_unsent.size() / 2) {
-        // Moved down once more than half is written: the lines added meanwhile go behind.
-        m_unsent.remove(0, m_unsentAt);
-        m_unsentAt = 0;
-    }
-    m_writable->setEnabled(m_unsentAt < m_unsent.size());
+    m_writable->setEnabled(written == Corvane::SendQueue::Written::Partly);
     if (wrote)
         Written();
 }
@@ -201,8 +185,7 @@ void IAgent::WriteUnsent()
 void IAgent::CloseInput()
 {
     // What was queued is lost with the child, as it would be in the pipe.
-    LineBuffer::EmptyKeepingRoom(m_unsent);
-    m_unsentAt = 0;
+    m_unsent.Clear();
     if (!m_writable)
         return;
     // Off before the pipe closes; it may be in the middle of its own signal.
@@ -217,7 +200,7 @@ void IAgent::CloseInput()
 
 qint64 IAgent::PendingBytes() const
 {
-    return m_process ? m_unsent.size() - m_unsentAt : 0;
+    return m_process ? m_unsent.Size() : 0;
 }
 
 bool IAgent::IsBackedUp() const

@@ -3,6 +3,7 @@
 #include "CorvaneTimings.h"
 #include "LineBuffer.h"
 #include "ProcessLine.h"
+#include "SendQueue.h"
 
 #include <QObject>
 #include <QPointer>
@@ -102,9 +103,8 @@ private:
     // The start of the child's last line in the exact relay form.
     ProcessLineHead m_lastHead;
     // Lines queued for the child until the event loop comes by, or until its
-    // input pipe takes more (m_writable); those before m_unsentAt are written.
-    QByteArray m_unsent;
-    int m_unsentAt = 0;
+    // input pipe takes more (m_writable).
+    Corvane::SendQueue m_unsent;
     QSocketNotifier* m_writable = nullptr;
 };
 

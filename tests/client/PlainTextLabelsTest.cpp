@@ -32,7 +32,12 @@ TEST(PlainTextLabels, MarkupInANameShowsAsText)
     UIMessageBox box;
     box.SetContent(QStringLiteral("<i>工单已存在</i>"));
     EXPECT_EQ(Shown(chat.findChild<QLabel*>("m_lName")), QStringLiteral("<b>x</b>"));
-    EXPECT_EQ(Shown(contact.findChild<QLabel*>("m_textLabel")), QStringLiteral("<b>x</b>(1个对话)"));
+    // The contact tree paints its rows' texts as the letters they are.
+    EXPECT_EQ(contact.ShownText(), QStringLiteral("<b>x</b>(1个对话)"));
+    EXPECT_TRUE(contact.ToolTip().isEmpty());
+    contact.SetText(QString(100, QLatin1Char('x')) + QStringLiteral("(1个对话)"));
+    EXPECT_EQ(contact.ShownText(), QString(UIPlainText::kNameChars + 12, QLatin1Char('x')) + QChar(0x2026));
+    EXPECT_FALSE(contact.ToolTip().isEmpty());
     EXPECT_EQ(Shown(box.findChild<QLabel*>("m_tipContent")), QStringLiteral("<i>工单已存在</i>"));
 }
 

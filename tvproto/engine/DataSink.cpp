@@ -343,7 +343,7 @@ void DataSink::RemoveVisitor(const QString& vid)
     if (!m_visitors.remove(vid))
         return;
     WriteProtocolLog(QStringLiteral("visitor leaves %1").arg(vid));
-    m_visitorOrder.removeOne(vid);
+    m_visitorOrder.remove(m_visitorArrival.take(vid));
     Stores()->VisitorService()->RemoveVisitorInfoByVid(vid);
 }
 
@@ -441,6 +441,7 @@ void DataSink::Reset()
     m_chats.clear();
     m_visitors.clear();
     m_visitorOrder.clear();
+    m_visitorArrival.clear();
 }
 
 bool DataSink::FindOpenChat(const QString& chatId, CommInfo* out) const
@@ -525,8 +526,10 @@ bool DataSink::KeepVisitor(const CommInfo& visitor, const QString& now)
     // Fixed once, so the visitor is the same visitor in every later batch.
     if (Value(data, "createTime").isEmpty())
         data.SetValueByKey(QStringLiteral("createTime"), now);
-    if (!m_visitors.contains(vid))
-        m_visitorOrder.append(vid);
+    if (!m_visitors.contains(vid)) {
+        m_visitorArrival.insert(vid, m_nextArrival);
+        m_visitorOrder.insert(m_nextArrival++, vid);
+    }
     m_visitors.insert(vid, data);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "DataEnums.h"
 
 #include <QHash>
+#include <QMap>
 #include <QJsonArray>
 #include <QList>
 #include <QString>
@@ -116,6 +117,8 @@ private:
     QString m_userId;
     QList<CommInfo> m_chats;    // open chats of every agent, in opening order
     QHash<QString, CommInfo> m_visitors; // visitors on the sites by vid
-    QStringList m_visitorOrder;          // their vids in arrival order
+    QMap<quint64, QString> m_visitorOrder; // their vids in arrival order
+    QHash<QString, quint64> m_visitorArrival; // where each stands in that order
+    quint64 m_nextArrival = 0;
     bool m_emotionsLoaded = false;       // "emotion.conf" read in this process
 };

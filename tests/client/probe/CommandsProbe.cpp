@@ -22,6 +22,7 @@
 #include "UIChatToolBarPanel.h"
 #include "fullScreenWidget.h"
 #include "UIChatTreePanel.h"
+#include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
 #include "UILoginUserListWnd.h"
 #include "UIMainController.h"
@@ -56,6 +57,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWebFrame>
 #include <QWebView>
 
@@ -181,6 +183,24 @@ bool ClickRow(const QString& userId)
     return true;
 }
 
+// The texts of the contact tree's rows, or of those on show (every group
+// above them open); the tree paints its rows, it has no label per row.
+QStringList ContactRowTexts(bool onlyShown = true)
+{
+    QStringList texts;
+    auto* tree = Frame() ? Frame()->findChild<UIContactTreePanel*>() : nullptr;
+    if (!tree || (onlyShown && !tree->isVisible()))
+        return texts;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        bool shown = !onlyShown || !(*it)->isHidden();
+        for (QTreeWidgetItem* up = (*it)->parent(); up && shown && onlyShown; up = up->parent())
+            shown = up->isExpanded();
+        if (UIContactTreeItemData* row = shown ? tree->RowOf(*it) : nullptr)
+            texts << row->ShownText();
+    }
+    return texts;
+}
+
 // The counters: the frame's or the status bar's current chats, the
 // merchants list's chat number and, in the standard window, the
 // supervision tree's colleague entries.
@@ -199,6 +219,10 @@ QString CountsText()
         if (label->isVisible() && label->text().contains(QStringLiteral("个对话)")))
             parts << label->text();
     }
+    for (const QString& text : ContactRowTexts()) {
+        if (text.contains(QStringLiteral("个对话)")))
+            parts << text;
+    }
     return parts.join(QLatin1Char(' '));
 }
 
@@ -206,11 +230,9 @@ QString CountsText()
 // (standard window) or in the visitor monitor's table (merchants window).
 bool VisitorShown(const QString& vid)
 {
-    if (auto* tree = Frame() ? Frame()->findChild<UIContactTreePanel*>() : nullptr) {
-        for (QLabel* label : tree->findChildren<QLabel*>()) {
-            if (label->text().endsWith(vid))
-                return true;
-        }
+    for (const QString& text : ContactRowTexts(false)) {
+        if (text.endsWith(vid))
+            return true;
     }
     auto* monitor = Frame() ? Frame()->findChild<UIWSMonitorVisitorWidgetWnd*>() : nullptr;
     if (!monitor)
