@@ -46,7 +46,7 @@ void UIMonitorChatTableView::ReportRow(const QModelIndex& index)
 
 bool UIMonitorChatTableView::AddRecord(const QString& type, QObject* info)
 {
-    if (type != ObserverCmd::UpdateChatInfo)
+    if (!ObserverCmd::Is(type, ObserverCmd::UpdateChatInfo))
         return UIMonitorRecordTableView::AddRecord(type, info);
     auto* record = qobject_cast<MMonitorChatData*>(info);
     if (!record)
