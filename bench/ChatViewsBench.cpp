@@ -1,281 +1,120 @@
-// Memory of open chat views: 20 chat pages opened one after another as the
-// chat record panel opens every chat (a web view with the page bridge, the
-// chat page, both sides' fonts and colours), each with 20 messages laid out.
-// Prints what each view after the first adds to the resident memory, read
-// two ways:
-// - held: the script engine collects as each view has opened
-//   (QWebSettings::clearMemoryCaches drops its compiled code and runs its
-//   garbage collector), so the garbage of one view's page calls is freed and
-//   reused by the next, as in a client whose engine has collected since. This
-//   is what a view holds, and the figure of the goal. A single collection
-//   after all twenty would overstate it: the garbage of twenty openings is
-//   then freed at once, and the process keeps those pages for its next
-//   allocations instead of handing them back (views opened after such a
-//   collection add about 0.13 MB less each).
-// - as the pages leave it: no collection. It also counts each page call's
-//   compiled code and garbage, which the engine keeps for the whole process
-//   until its heap has grown by several megabytes; across hundreds of views
-//   this reading falls towards the held one as the engine collects.
-// The same again for visitor chats, which the panel also gives the visitor's
-// details and the chat's state lines. Each measurement runs in a fresh process
-// of this program (memory a process has freed is not given back at once and
-// would be reused by a second round); the figures are the medians of those
-// runs.
+// Memory of open chat views as the client holds them: the benchmarks' probe
+// program starts as the client does (the framework with its model steps, the
+// login, the window of its edition) on a scenario where visitors open chats
+// with the agent one after another and write 20 lines each
+// (ChatViewsScenario); the chat area makes a web view with its chat page and
+// bridge for each. The probe reads the resident memory with the first view
+// open and with all of them; the figure is what each view after the first
+// adds, for 20 and for 100 chats, in editions 1 to 3 (the chat area of the
+// main window) and in edition 4 (the chat page's). Nothing is collected
+// that the client does not collect itself. Beside it, the floor: bare web
+// views on an empty page, held the same way, without the client. Each
+// reading is the median of three fresh processes.
 #include "BenchRatios.h"
-
-#include "JsNewChatHelper.h"
-#include "JsVisitorPageInfo.h"
-#include "MChatItemData.h"
-#include "MMessageItemData.h"
-
-#include <QApplication>
-#include <QDateTime>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QFont>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QWebFrame>
-#include <QWebPage>
-#include <QWebSettings>
-#include <QWebView>
-
+#include "ChatViewsScenario.h"
+#include "ClientRun.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <map>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
-constexpr int kViews = 20;
-constexpr int kMessages = 20;
+using ClientRun::Edition;
+
 constexpr double kGoalMb = 0.5;
-constexpr int kRuns = 5;
-// Set in the environment of the child processes that measure.
-constexpr char kChildVariable[] = "TV_CHATVIEWS_MEASURE";
+constexpr int kRuns = 3;
 
-// What each view shows besides its messages.
-enum class Kind { Chat, VisitorChat };
-
-struct Figures
-{
-    double rawMb = -1;
-    double heldMb = -1;
-};
-Figures g_figures[2];
-
-// Resident memory of this process in bytes.
-double ResidentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * double(::sysconf(_SC_PAGESIZE)) : 0;
-}
-
-struct ChatView
-{
-    MChatItemData item;
-    std::unique_ptr<JsNewChatHelper> page = std::make_unique<JsNewChatHelper>();
-    std::unique_ptr<QWebView> view = std::make_unique<QWebView>();
-};
-
-// What the panel gives every chat's page: both sides' fonts and colours.
-void AddFonts(ChatView& chat)
-{
-    const QFont font(QStringLiteral("WenQuanYi Micro Hei"), 10);
-    chat.page->JsSetFont(font, 1);
-    chat.page->JsSetFontColor(QStringLiteral("#1c8a3c"), 1);
-    chat.page->JsSetFont(font, 2);
-    chat.page->JsSetFontColor(QStringLiteral("#333333"), 2);
-}
-
-// What the panel gives a visitor chat's page besides: the visitor's details
-// (the fields a visitor's browser usually reports) and the lines of a chat in
-// progress.
-void AddVisitorChatParts(ChatView& chat, int index)
-{
-    JsVisitorPageInfo info;
-    info.chatid = chat.item.GetChatId();
-    info.cusName = chat.item.GetName();
-    info.visitorUserId = QStringLiteral("static-%1").arg(index);
-    info.fromWeb = QStringLiteral("https://www.example.com/products/list?id=%1").arg(index);
-    info.ip = QStringLiteral("10.0.3.%1").arg(index);
-    info.location = QStringLiteral("浙江杭州");
-    info.visitorCount = QStringLiteral("3");
-    info.lastActiveUrl = QStringLiteral("https://www.example.com/products/item/%1").arg(index);
-    info.device = QStringLiteral("pc");
-    info.keyWord = QStringLiteral("价格");
-    info.searchEngineId = QStringLiteral("百度");
-    chat.page->JsSetVisitorInfo(info, {});
-    chat.page->AddChatActionInfo(3, chat.item.GetName());
-    chat.page->AddChatActionInfo(0, chat.item.GetName());
-}
-
-// The views live in one panel window, one shown at a time, as in the client.
-bool Open(QWidget& panel, ChatView& chat, int index, Kind kind)
-{
-    const QString vid = QStringLiteral("visitor-%1").arg(index);
-    chat.view->setParent(&panel);
-
-    chat.view->resize(panel.size());
-    chat.view->show();
-    chat.page->BindWebView(chat.view.get(), QStringLiteral("chatHistory"));
-    chat.item.SetBaseInfo(vid, QStringLiteral("static-%1").arg(index), QStringLiteral("chat-%1").arg(index),
-                          QStringLiteral("访客%1").arg(index), 2, ECHATITEMSTATE(2));
-    chat.page->JsSetUserInfo(QStringLiteral("8001"), QStringLiteral("林晓"));
-    chat.page->JsInit(&chat.item);
-    chat.page->Load(QStringLiteral(CHATVIEWS_HTML_DIR "/chat.html"));
-    if (kind == Kind::VisitorChat)
-        AddVisitorChatParts(chat, index);
-    AddFonts(chat);
-    const QDeadlineTimer deadline(20000);
-    while (!chat.page->IsLoaded() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!chat.page->IsLoaded())
-        return false;
-    MMessageItemData message;
-    message.SetMsgType(7);
-    message.SetFromUserId(vid);
-    message.SetChatUserId(vid);
-    message.SetMsgTime(QDateTime::currentDateTime());
-    message.SetContent(QStringLiteral("您好，我想咨询一下这个产品的价格和发货时间"));
-    for (int i = 0; i < kMessages; ++i) {
-        message.SetMsgId(QStringLiteral("m%1-%2").arg(index).arg(i));
-        chat.page->AddReceiveMessage(&message);
-    }
-    chat.view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("document.body.scrollHeight"));
-    QCoreApplication::processEvents();
-    // Only the selected chat's view shows; the panel hides the others.
-    chat.view->hide();
-    QCoreApplication::processEvents();
-    return true;
-}
-
-// How a measuring process reads the memory: as the pages leave it, or held,
-// with a collection as each view has opened (QWebSettings::clearMemoryCaches
-// runs the script engine's garbage collector). Each reading has processes of
-// its own, so neither disturbs the other.
-enum class Reading { Raw, Held };
-
-double ResidentBytesFor(Reading reading)
-{
-    if (reading == Reading::Held) {
-        QWebSettings::clearMemoryCaches();
-        QCoreApplication::processEvents();
-    }
-    return ResidentBytes();
-}
-
-// Opens the views in this process; the memory each adds after the first, in
-// MB, or a negative number when a page did not load.
-double MeasureHere(Kind kind, Reading reading)
-{
-    QWidget panel;
-    panel.resize(600, 400);
-    panel.show();
-    std::vector<std::unique_ptr<ChatView>> views;
-    double afterFirst = 0;
-    double afterLast = 0;
-    for (int i = 0; i < kViews; ++i) {
-        views.push_back(std::make_unique<ChatView>());
-        if (!Open(panel, *views.back(), i, kind))
-            return -1;
-        if (i == 0 || i == kViews - 1 || reading == Reading::Held)
-            afterLast = ResidentBytesFor(reading);
-        if (i == 0)
-            afterFirst = afterLast;
-    }
-    return (afterLast - afterFirst) / (kViews - 1) / (1024.0 * 1024.0);
-}
-
-// One measurement in a fresh process of this program.
-double MeasureInChild(Kind kind, Reading reading)
-{
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildVariable),
-               QString::fromLatin1(kind == Kind::VisitorChat ? "visitor-" : "")
-                   + (reading == Reading::Held ? QStringLiteral("held") : QStringLiteral("raw")));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const double mb = child.readAllStandardOutput().trimmed().split('\n').last().toDouble(&ok);
-    return ok ? mb : -1;
-}
+// Megabytes per view after the first, by what was measured, and the views.
+std::map<std::string, double> g_figures;
+std::map<std::string, int> g_views;
 
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values.empty() ? -1 : values[values.size() / 2];
 }
 
-void Measure(benchmark::State& state, Kind kind)
+// One fresh process: MB each view after the first adds, or -1.
+double MeasureOnce(Edition edition, int chats, const QByteArray& probe)
 {
-    std::vector<double> raw;
-    std::vector<double> held;
+    ClientRun::Client client(edition, ChatViewsScenario::Json(chats), probe,
+                             {{QStringLiteral("TV_BENCH_CHATS"), QString::number(chats)}});
+    if (!client.Started())
+        return -1;
+    const QByteArray line = client.WaitForLine(probe + " probe: report",
+                                               ChatViewsScenario::LastReadAt(chats) + 60000);
+    int code = 0;
+    client.Terminate(10000, &code);
+    const QMap<QByteArray, double> v = ClientRun::Client::Values(line);
+    const double first = v.value("first_kb", -1);
+    const double all = v.value("all_kb", -1);
+    // The client reports the views its chat area made (edition 4 keeps at
+    // most 50 chats open); the floor made them all.
+    const double views = probe == "webviews" ? chats - 1 : v.value("views", -1) - v.value("first_views", -1);
+    if (views > 0)
+        g_views[std::string(probe.constData()) + ClientRun::EditionName(edition) + std::to_string(chats)] = int(views) + 1;
+    if (first < 0 || all < 0 || views < 1) {
+        std::fprintf(stderr, "%s: %s\n", probe.constData(), line.constData());
+        return -1;
+    }
+    return (all - first) / views / 1024.0;
+}
+
+void Measure(benchmark::State& state, Edition edition, const QByteArray& probe)
+{
+    const int chats = int(state.range(0));
+    std::vector<double> figures;
     for (auto _ : state) {
-        for (int i = 0; i < kRuns; ++i) {
-            raw.push_back(MeasureInChild(kind, Reading::Raw));
-            held.push_back(MeasureInChild(kind, Reading::Held));
-            if (raw.back() < 0 || held.back() < 0) {
-                state.SkipWithError("a measuring run failed (a chat page did not report ready?)");
+        for (int run = 0; run < kRuns; ++run) {
+            const double mb = MeasureOnce(edition, chats, probe);
+            if (mb < 0) {
+                state.SkipWithError("a run did not report all its views");
                 return;
             }
+            figures.push_back(mb);
         }
     }
-    Figures& figures = g_figures[int(kind)];
-    figures.rawMb = Median(raw);
-    figures.heldMb = Median(held);
-    state.counters["mb_per_view"] = figures.rawMb;
-    state.counters["mb_per_view_held"] = figures.heldMb;
+    const double median = Median(figures);
+    state.counters["mb_per_view"] = median;
+    g_figures[std::string(probe == "webviews" ? "floor" : ClientRun::EditionName(edition)) + "/"
+              + std::to_string(chats)] = median;
 }
 
-void BM_OpenChatViews(benchmark::State& state)
+void BM_ChatViewsStandard(benchmark::State& state)
 {
-    Measure(state, Kind::Chat);
+    Measure(state, Edition::Standard, "chatviews");
 }
-BENCHMARK(BM_OpenChatViews)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-void BM_OpenVisitorChatViews(benchmark::State& state)
+void BM_ChatViewsMerchants(benchmark::State& state)
 {
-    Measure(state, Kind::VisitorChat);
+    Measure(state, Edition::Merchants, "chatviews");
 }
-BENCHMARK(BM_OpenVisitorChatViews)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_BareWebViews(benchmark::State& state)
+{
+    Measure(state, Edition::Standard, "webviews");
+}
+BENCHMARK(BM_ChatViewsStandard)->Arg(20)->Arg(100)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ChatViewsMerchants)->Arg(20)->Arg(100)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BareWebViews)->Arg(20)->Arg(100)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsSet(kChildVariable)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
-        QByteArray what = qgetenv(kChildVariable);
-        const Kind kind = what.startsWith("visitor-") ? Kind::VisitorChat : Kind::Chat;
-        if (kind == Kind::VisitorChat)
-            what.remove(0, int(sizeof("visitor-")) - 1);
-        const double mb = MeasureHere(kind, what == "held" ? Reading::Held : Reading::Raw);
-        std::printf("%.4f\n", mb);
-        return mb < 0 ? 1 : 0;
-    }
-    return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
-        const char* const what[] = {"chat view", "visitor chat view"};
-        for (int kind = 0; kind < 2; ++kind) {
-            const Figures& figures = g_figures[kind];
-            if (figures.heldMb < 0)
-                continue;
-            std::printf("memory per additional open %s (%d views of %d messages, median of %d processes): "
-                        "%.2f MB held, the engine collecting as views open (goal <= %.1f MB); %.2f MB as the pages "
-                        "leave it\n",
-                        what[kind], kViews, kMessages, kRuns, figures.heldMb, kGoalMb, figures.rawMb);
+    return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
+        for (int chats : {20, 100}) {
+            const std::string n = std::to_string(chats);
+            const double floor = g_figures.count("floor/" + n) ? g_figures["floor/" + n] : -1;
+            for (const char* edition : {"editions 1-3", "edition 4"}) {
+                const std::string key = std::string(edition) + "/" + n;
+                if (!g_figures.count(key))
+                    continue;
+                std::printf("%s, %d chats of %d lines (%d views): %.2f MB per view after the first as the client "
+                            "holds them (goal <= %.1f MB); bare web views: %.2f MB (median of %d processes each)\n",
+                            edition, chats, ChatViewsScenario::kMessages,
+                            g_views[std::string("chatviews") + edition + n], g_figures[key], kGoalMb, floor, kRuns);
+            }
         }
     });
 }

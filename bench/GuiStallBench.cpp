@@ -1,158 +1,116 @@
-// The GUI thread while 10,000 visitors arrive: the protocol stand-in plays a
-// scenario of 10,000 arrivals over 20 s, then 1,000 status changes and 1,000
-// departures, through the stores into the main window. A 1 ms timer on the
-// GUI thread notes the longest gap between its ticks: the longest stall.
+// The GUI thread while a crowd of website visitors comes and goes, in the
+// real client: the benchmarks' probe program starts as the client does (the
+// framework with its model steps, the login, the window of its edition) on
+// the crowd of CrowdScenario, once in editions 1 to 3 (the contact tree) and
+// once in edition 4 (the visitor table), one after the other. The probe
+// reports the longest gap of a 1 ms timer on the GUI thread, how late the
+// stand-in played the arrivals, the peak resident memory and, with the
+// contact tree, the GUI thread's busy time per row going in and out at
+// 10,000 and at 1,000 rows. Then the client gets SIGTERM while it runs.
 #include "BenchRatios.h"
+#include "ClientRun.h"
+#include "CrowdScenario.h"
 
-#include "ClientMetaTypes.h"
-#include "CommonSignalController.h"
-#include "GToviraFramework.h"
-#include "IProtocolAgent.h"
-#include "SessionService.h"
-#include "TvprotoTesting.h"
-#include "UICommonDataModel.h"
-#include "UIMainController.h"
-
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int kVisitors = 10000;
-constexpr int kArrivalSpreadMs = 20000;
-constexpr int kChanges = 1000;
-constexpr int kFirstAtMs = 500;
-constexpr double kGoalMs = 50;
+using ClientRun::Edition;
 
-double g_longestStallMs = -1;
-double g_lastArrivalLateMs = -1;
+constexpr double kGapGoalMs = 50;
+constexpr double kLateGoalMs = 50;
+constexpr double kFlatGoal = 1.5;
+constexpr double kMemoryGoal = 1.5;
 
-QJsonObject Event(const QString& name, const char* type, int at, const QJsonObject& data)
+struct Reading
 {
-    return QJsonObject{ { "name", name }, { "type", type }, { "at", at }, { "data", data } };
-}
+    QMap<QByteArray, double> values;
+    double terminateMs = -1;
+    int exitCode = -1;
+};
+QMap<Edition, Reading> g_readings;
 
-QByteArray Scenario()
+void BM_Crowd(benchmark::State& state)
 {
-    QJsonArray events;
-    for (int i = 0; i < kVisitors; ++i) {
-        const QString vid = QStringLiteral("v%1").arg(i);
-        events.append(Event(QStringLiteral("arrive-%1").arg(i), "visitorArrive",
-                            kFirstAtMs + i * kArrivalSpreadMs / kVisitors,
-                            { { "vid", vid }, { "staticId", QStringLiteral("s%1").arg(i) }, { "siteId", "site1" },
-                              { "chatUrl", QStringLiteral("https://www.example.com/p/%1.html").arg(i % 300) },
-                              { "visitor_location_city", QStringLiteral("杭州") }, { "status", "1" } }));
-    }
-    const int afterArrivals = kFirstAtMs + kArrivalSpreadMs + 500;
-    for (int i = 0; i < kChanges; ++i) {
-        const QString vid = QStringLiteral("v%1").arg(i * (kVisitors / kChanges));
-        events.append(Event(QStringLiteral("status-%1").arg(i), "visitorStatus", afterArrivals + i,
-                            { { "vid", vid }, { "newStatus", "2" }, { "oldStatus", "1" } }));
-        events.append(Event(QStringLiteral("leave-%1").arg(i), "visitorLeave", afterArrivals + kChanges + i,
-                            { { "vid", QStringLiteral("v%1").arg(i * (kVisitors / kChanges) + 1) } }));
-    }
-    const QJsonObject account{ { "id", "8001" }, { "password", "pw" }, { "token", "t" },
-                               { "agent", QJsonObject{ { "nickName", "小林" }, { "realName", "林晓" },
-                                                       { "companyId", "1001" } } },
-                               { "companyInfo", QJsonObject{ { "viewCount", "0" } } } };
-    const QJsonObject scenario{ { "answerDelayMs", 1 }, { "loginDelayMs", 1 },
-                                { "accounts", QJsonArray{ account } },
-                                { "sites", QJsonArray{ QJsonObject{ { "siteId", "site1" }, { "siteName", "官网" } } } },
-                                { "events", events },
-                                { "answers", QJsonObject{ { "default", QJsonObject{ { "code", "200" },
-                                                                                     { "reason", "ok" } } } } } };
-    return QJsonDocument(scenario).toJson(QJsonDocument::Compact);
-}
-
-void BM_GuiStallWhileVisitorsArrive(benchmark::State& state)
-{
-    QTemporaryDir home;
-    qputenv("APPDATA", QFile::encodeName(home.path() + "/appdata"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    TvprotoTesting::Reset();
-    ClientMetaTypes::Register();
-    GToviraFramework::GetInstance()->InitProtocolAgent();
-    QString error;
-    if (!TvprotoTesting::LoadScenario(Scenario(), &error)) {
-        state.SkipWithError(qPrintable(error));
-        return;
-    }
-    CommonSignalController::GetInstance()->Init();
-    UICommonDataModel::GetInstance()->Init();
-    UIMainController::GetInstance()->Init();
-
-    int arrivals = 0;
-    int departures = 0;
-    QElapsedTimer sinceLogin;
-    qint64 lastArrivalAt = 0;
-    QObject guard;
-    IProtocolAgent* agent = IProtocolAgent::GetInstance();
-    QObject::connect(agent, &IProtocolAgent::S_AddMonitorVisitorList, &guard, [&] {
-        ++arrivals;
-        lastArrivalAt = sinceLogin.elapsed();
-    });
-    QObject::connect(agent, &IProtocolAgent::S_VMVisitorRemove, &guard, [&] { ++departures; });
-
+    const Edition edition = Edition(state.range(0));
+    const QByteArray scenario = CrowdScenario::Json();
     for (auto _ : state) {
-        SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
-        sinceLogin.start();
-        SessionService::GetInstance()->Login();
-        const QDeadlineTimer online(10000);
-        while (SessionService::GetInstance()->Status() != E_LOGIN_ONLINE && !online.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        UIMainController::GetInstance()->ShowMainWnd();
-
-        QElapsedTimer tick;
-        qint64 longest = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(1);
-        qint64 longestAt = 0;
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            if (tick.nsecsElapsed() > longest) {
-                longest = tick.nsecsElapsed();
-                longestAt = sinceLogin.elapsed();
-            }
-            tick.restart();
-        });
-        tick.start();
-        probe.start();
-        const QDeadlineTimer done(kArrivalSpreadMs * 20);
-        while (departures < kChanges && !done.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        probe.stop();
-        g_longestStallMs = longest / 1e6;
-        state.counters["longest_stall_at_ms"] = longestAt;
-        state.counters["arrivals"] = arrivals;
-        if (lastArrivalAt > 0)
-            g_lastArrivalLateMs = lastArrivalAt - (kFirstAtMs + kArrivalSpreadMs);
-        if (departures < kChanges)
-            state.SkipWithError("the scenario did not finish in time");
+        ClientRun::Client client(edition, scenario, "crowd");
+        if (!client.Started()) {
+            state.SkipWithError("the probe program did not start");
+            return;
+        }
+        const QByteArray report =
+            client.WaitForLine("crowd probe: report", CrowdScenario::kLastEventAtMs + 120000);
+        if (report.isEmpty()) {
+            std::fprintf(stderr, "%s\n", client.Errors().right(4000).constData());
+            state.SkipWithError("no report from the probe");
+            return;
+        }
+        Reading& reading = g_readings[edition];
+        reading.values = ClientRun::Client::Values(report);
+        reading.terminateMs = client.Terminate(10000, &reading.exitCode);
+        for (auto it = reading.values.cbegin(); it != reading.values.cend(); ++it)
+            state.counters[it.key().toStdString()] = it.value();
     }
-    state.counters["longest_stall_ms"] = g_longestStallMs;
-    state.counters["last_arrival_late_ms"] = g_lastArrivalLateMs;
-    TvprotoTesting::Reset();
 }
-BENCHMARK(BM_GuiStallWhileVisitorsArrive)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crowd)
+    ->Arg(int(Edition::Standard))
+    ->Arg(int(Edition::Merchants))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+double Ratio(double numerator, double denominator)
+{
+    return numerator > 0 && denominator > 0 ? numerator / denominator : -1;
+}
+
+void PrintEdition(Edition edition)
+{
+    if (!g_readings.contains(edition))
+        return;
+    const Reading& r = g_readings[edition];
+    const auto v = [&](const char* key) { return r.values.value(key, -1); };
+    std::printf("%s: longest GUI-thread gap %.1f ms at %.1f s (goal <= %.0f ms); %.1f ms of it handling events; "
+                "the most handling between two ticks %.1f ms\n",
+                ClientRun::EditionName(edition), v("gap_ms"), v("gap_at_ms") / 1000, kGapGoalMs, v("gap_busy_ms"),
+                v("busiest_ms"));
+    std::printf("%s: %d of %d arrivals played, the latest %.1f ms after its time, the last %.1f ms (goal: on "
+                "schedule, <= %.0f ms)\n",
+                ClientRun::EditionName(edition), int(v("arrivals")), CrowdScenario::kArrivals, v("max_late_ms"),
+                v("last_late_ms"), kLateGoalMs);
+    std::printf("%s: peak resident memory %.1f MB\n", ClientRun::EditionName(edition), v("peak_kb") / 1024);
+    std::printf("%s: SIGTERM ended the client in %.0f ms with code %d\n", ClientRun::EditionName(edition),
+                r.terminateMs, r.exitCode);
+}
+
+void PrintFigures()
+{
+    PrintEdition(Edition::Standard);
+    PrintEdition(Edition::Merchants);
+    if (!g_readings.contains(Edition::Standard))
+        return;
+    const auto v = [](Edition edition, const char* key) { return g_readings[edition].values.value(key, -1); };
+    std::printf("contact tree: %d rows at most, %d at the end (expected %d); 10,000 rows shown at %.1f s\n",
+                int(v(Edition::Standard, "max_rows")), int(v(Edition::Standard, "end_rows")),
+                CrowdScenario::kRowsAtEnd, v(Edition::Standard, "insert_full_s"));
+    std::printf("contact tree: a row going in costs %.1f us at 10,000 rows, %.1f us at 1,000: ratio %.2f (goal <= "
+                "%.1f)\n",
+                v(Edition::Standard, "insert_full_us"), v(Edition::Standard, "insert_small_us"),
+                Ratio(v(Edition::Standard, "insert_full_us"), v(Edition::Standard, "insert_small_us")), kFlatGoal);
+    std::printf("contact tree: a departure costs %.1f us at 10,000 rows, %.1f us at 1,000: ratio %.2f (goal <= "
+                "%.1f)\n",
+                v(Edition::Standard, "leave_full_us"), v(Edition::Standard, "leave_small_us"),
+                Ratio(v(Edition::Standard, "leave_full_us"), v(Edition::Standard, "leave_small_us")), kFlatGoal);
+    if (g_readings.contains(Edition::Merchants))
+        std::printf("peak memory, editions 1-3 / edition 4: %.2f (goal <= %.1f)\n",
+                    Ratio(v(Edition::Standard, "peak_kb"), v(Edition::Merchants, "peak_kb")), kMemoryGoal);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
-        if (g_longestStallMs >= 0)
-            std::printf("longest GUI-thread stall while %d visitors arrive: %.1f ms (goal <= %.0f ms)\n", kVisitors,
-                        g_longestStallMs, kGoalMs);
-        if (g_lastArrivalLateMs > -1)
-            std::printf("last arrival %.0f ms after its time (goal: on schedule)\n", g_lastArrivalLateMs);
-    });
+    return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) { PrintFigures(); });
 }

@@ -1,128 +1,72 @@
-// The supervisor's visitor table holding 10,000 visitors takes 1,000 updates,
-// one per turn of the event loop, through the bus and the supervision model
-// as the visitor store's change events reach them. A 1 ms timer on the GUI
-// thread notes the longest gap between its ticks; the same updates run once
-// more with no table attached, and the ratio of the two times is printed.
+// The supervisor's visitor table in the real client (edition 4, the
+// merchants window): the benchmarks' probe program starts as the client does
+// (the framework with its model steps, the login, the window), 10,000
+// visitors arrive through the protocol stand-in, the probe opens the visitor
+// monitor page as the agent does, and 1,000 of the visitors come again with
+// another page: 1,000 updates through the stores, the bus and the
+// supervision model into the table (MonitorScenario). The probe notes the
+// longest gap of a 1 ms timer on the GUI thread and the processor time spent
+// handling the updates; the same run without the page opened gives the time
+// the updates take with no table, and the ratio of the two is printed.
 #include "BenchRatios.h"
-
-#include "ClientMetaTypes.h"
-#include "CommonSignalController.h"
-#include "UIMonitorVisitorTableModel.h"
-#include "UIMonitorVisitorTableView.h"
-#include "UIVisitorInfo.h"
-#include "UIWSMonitorVisitorTableModel.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QTimer>
+#include "ClientRun.h"
+#include "MonitorScenario.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kRows = 10000;
-constexpr int kUpdates = 1000;
 constexpr double kGoalMs = 50;
+QMap<QByteArray, double> g_withTable;
+QMap<QByteArray, double> g_withoutTable;
 
-double g_stallWithViewMs = -1;
-double g_totalWithViewMs = -1;
-double g_totalWithoutViewMs = -1;
-
-UIVisitorInfo Visitor(int i, int round)
+QMap<QByteArray, double> Run(bool table)
 {
-    UIVisitorInfo info;
-    info.Vid(QStringLiteral("v%1").arg(i));
-    info.StaticId(QStringLiteral("s%1").arg(i));
-    info.VisitorStatus(round % 2 ? E_VISITOR_STATUS_CHAT : E_VISITOR_STATUS_BROWSE);
-    info.FirstActiveUrl(QStringLiteral("https://www.example.com/in/%1.html").arg(i % 300));
-    info.LastActiveUrl(QStringLiteral("https://www.example.com/p/%1/%2.html").arg(i % 300).arg(round));
-    info.CreateTime(QString::number(1700000000000LL + i));
-    return info;
+    QMap<QString, QString> environment;
+    if (!table)
+        environment.insert(QStringLiteral("TV_BENCH_NO_TABLE"), QStringLiteral("1"));
+    ClientRun::Client client(ClientRun::Edition::Merchants, MonitorScenario::Json(), "monitor", environment);
+    if (!client.Started())
+        return {};
+    const QByteArray line = client.WaitForLine("monitor probe: report", 120000);
+    int code = 0;
+    client.Terminate(10000, &code);
+    return ClientRun::Client::Values(line);
 }
 
-struct Run {
-    double longestStallMs = 0;
-    double totalMs = 0;
-};
-
-// Plays the updates one per event-loop turn and watches the GUI thread.
-Run PlayUpdates(int round)
+void BM_UpdatesWithTheTable(benchmark::State& state)
 {
-    CommonSignalController* bus = CommonSignalController::GetInstance();
-    QElapsedTimer total;
-    QElapsedTimer tick;
-    qint64 longest = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = qMax(longest, tick.nsecsElapsed());
-        tick.restart();
-    });
-    int sent = 0;
-    QTimer feeder;
-    feeder.setInterval(0);
-    QObject::connect(&feeder, &QTimer::timeout, [&] {
-        bus->EmitUpdateVisitor(Visitor(sent * (kRows / kUpdates), round));
-        if (++sent == kUpdates)
-            feeder.stop();
-    });
-    total.start();
-    tick.start();
-    probe.start();
-    feeder.start();
-    while (sent < kUpdates)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::processEvents(QEventLoop::AllEvents); // the last repaint
-    probe.stop();
-    return Run{longest / 1e6, total.nsecsElapsed() / 1e6};
+    for (auto _ : state)
+        g_withTable = Run(true);
+    if (g_withTable.value("rows") < MonitorScenario::kRows)
+        state.SkipWithError("the table did not show the visitors");
+    for (auto it = g_withTable.cbegin(); it != g_withTable.cend(); ++it)
+        state.counters[it.key().toStdString()] = it.value();
 }
+BENCHMARK(BM_UpdatesWithTheTable)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
-void BM_MonitorVisitorTableUpdates(benchmark::State& state)
+void BM_UpdatesWithoutTheTable(benchmark::State& state)
 {
-    QTemporaryDir home;
-    qputenv("APPDATA", QFile::encodeName(home.path() + "/appdata"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    ClientMetaTypes::Register();
-    CommonSignalController::GetInstance()->Init();
-    UIWSMonitorVisitorTableModel* rows = UIWSMonitorVisitorTableModel::GetInstance();
-    rows->Init();
-    for (int i = 0; i < kRows; ++i)
-        CommonSignalController::GetInstance()->EmitAddVisitor(Visitor(i, 0));
-
-    for (auto _ : state) {
-        g_totalWithoutViewMs = PlayUpdates(1).totalMs;
-
-        UIMonitorVisitorTableView view;
-        view.resize(1400, 800);
-        rows->Attach(&view);
-        rows->ApplyFilter(QString(), CommInfo()); // fills the table
-        view.show();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const Run withView = PlayUpdates(2);
-        rows->Detach(&view);
-        g_stallWithViewMs = withView.longestStallMs;
-        g_totalWithViewMs = withView.totalMs;
-        if (view.TableModel()->rowCount() != kRows)
-            state.SkipWithError("the table lost rows");
-    }
-    state.counters["longest_stall_ms"] = g_stallWithViewMs;
-    state.counters["with_view_ms"] = g_totalWithViewMs;
-    state.counters["without_view_ms"] = g_totalWithoutViewMs;
+    for (auto _ : state)
+        g_withoutTable = Run(false);
+    for (auto it = g_withoutTable.cbegin(); it != g_withoutTable.cend(); ++it)
+        state.counters[it.key().toStdString()] = it.value();
 }
-BENCHMARK(BM_MonitorVisitorTableUpdates)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdatesWithoutTheTable)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
-        if (g_stallWithViewMs < 0)
+    return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
+        if (g_withTable.isEmpty())
             return;
-        std::printf("longest GUI-thread stall while a %d-row visitor table takes %d updates: %.1f ms (goal <= %.0f ms)\n",
-                    kRows, kUpdates, g_stallWithViewMs, kGoalMs);
-        std::printf("the same updates with the table / without it: %.1f ms / %.1f ms = %.1fx\n", g_totalWithViewMs,
-                    g_totalWithoutViewMs, g_totalWithoutViewMs > 0 ? g_totalWithViewMs / g_totalWithoutViewMs : 0.0);
+        std::printf("longest GUI-thread gap while the table of %d visitors takes %d updates: %.1f ms (goal <= %.0f "
+                    "ms)\n",
+                    int(g_withTable.value("rows")), MonitorScenario::kUpdates, g_withTable.value("gap_ms"), kGoalMs);
+        const double without = g_withoutTable.value("handling_ms", -1);
+        std::printf("handling the updates: %.1f ms with the table, %.1f ms without: ratio %.2f\n",
+                    g_withTable.value("handling_ms"), without,
+                    without > 0 ? g_withTable.value("handling_ms") / without : -1.0);
     });
 }

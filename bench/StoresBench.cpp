@@ -2,7 +2,8 @@
 // and compares each with the previous one by fingerprints. This measures a
 // batch that changes nothing and one that changes every chat, each with the
 // per-chat copy the protocol library hands the store, against the cost of the
-// fingerprints alone, and an unchanged batch of 1,000 to 100,000 chats per chat.
+// fingerprints alone, and an unchanged batch of 1,000 to 100,000 chats per chat
+// (the goal's figure: 100,000 against 1,000, timed in turn).
 
 #include "DbUiChatService.h"
 #include "DbUiChatServiceImpl.h"
@@ -158,6 +159,37 @@ void BM_FingerprintsScaled(benchmark::State& state)
 }
 BENCHMARK(BM_FingerprintsScaled)->Arg(kScales[0])->Arg(kScales[1])->Arg(kScales[2])->Unit(benchmark::kNanosecond);
 
+double g_scaledRatio = 0;
+int g_scaledPairs = 0;
+
+// The goal's figure: the time per chat of an unchanged batch of 100,000
+// chats against a hundred batches of 1,000, the two timed in turn so a
+// change in the machine's load falls on both alike.
+void BM_LargestAgainstSmallestInTurn(benchmark::State& state)
+{
+    const int small = kScales.front();
+    const int large = kScales.back();
+    const auto smallChats = MakeBatch(0, small);
+    const auto largeChats = MakeBatch(0, large);
+    DbUiChatService smallFacade(nullptr);
+    DbUiChatService largeFacade(nullptr);
+    SendBatch(smallFacade, smallChats);
+    SendBatch(largeFacade, largeChats);
+    BenchRatios::AlternatingRatio ratio;
+    for (auto _ : state) {
+        ratio.TimePair(
+            [&] {
+                for (int i = 0; i < large / small; ++i)
+                    SendBatch(smallFacade, smallChats);
+            },
+            [&] { SendBatch(largeFacade, largeChats); });
+    }
+    g_scaledRatio = ratio.Ratio();
+    g_scaledPairs = ratio.Pairs();
+    state.counters["ratio"] = g_scaledRatio;
+}
+BENCHMARK(BM_LargestAgainstSmallestInTurn)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,6 +206,11 @@ int main(int argc, char** argv)
                         kChats, g_unchangedRatio);
         }
         BenchRatios::PrintPerRecord(times, "BM_BatchUnchangedScaled", kScales);
+        if (g_scaledRatio > 0) {
+            std::printf("time per chat of an unchanged batch of %d / of %d, timed in turn (median of %d pairs): "
+                        "%.2f (goal <= 1.1)\n",
+                        kScales.back(), kScales.front(), g_scaledPairs, g_scaledRatio);
+        }
         BenchRatios::PrintPerRecord(times, "BM_FingerprintsScaled", kScales);
     });
 }

@@ -1,7 +1,10 @@
 // Lines per second that Corvane relays from one child to another, beside the
 // same lines through a plain pipe between the same two programs (batches
 // through each in turn, the figure the median of the pairs), and a burst of
-// 100,000 lines at once that counts the lines lost on the way.
+// 100,000 lines at once that counts the lines lost on the way. A batch is
+// 100,000 lines, so the files that start and end it (well under a
+// millisecond) weigh little against the some 50 ms the pipe takes: the figure
+// is the relay's steady state.
 #include "BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +24,7 @@ namespace {
 
 int g_burstLost = -1;
 BenchRatios::AlternatingRatio g_relayToPipe;
-const int kLines = 20000;
+const int kLines = 100000;
 const int kBurstLines = 100000;
 // The pairs of batches run at least this long, for a stable figure.
 const double kMinSeconds = 8.0;

@@ -63,6 +63,11 @@ void DbUiCommonWordService::InsertNewCommonWord(const UICommonWordInfo& word, QS
     Locked([&](Store* store) { store->InsertNewCommonWord(word, rootId, parentId); });
 }
 
+void DbUiCommonWordService::InsertCommonWordList(const QList<UICommonWordInfo*>& words, const QString& rootId)
+{
+    Locked([&](Store* store) { store->InsertCommonWordList(words, rootId); });
+}
+
 void DbUiCommonWordService::ModifyCommonWord(const UICommonWordInfo& word, QString rootId)
 {
     Locked([&](Store* store) { store->ModifyCommonWord(word, rootId); });
@@ -106,15 +111,15 @@ void DbUiCommonWordService::SetCommonWordInfoJsonArray(Json::Value& out)
 int DbUiCommonWordService::InitCommonWordByFileName(QString fileName, const QString& typeKey,
                                                     ConstructionData* factory, void* container)
 {
-    return Locked([&](Store* store) {
-        if (!factory)
-            return 0; // the nodes read live only during the call
-        const auto nodes = store->InitCommonWordByFileName(fileName);
-        QList<UICommonWordInfo*> pointers;
-        for (const auto& node : nodes)
-            pointers.append(node.get());
-        return CopyOut::List(pointers, typeKey, factory, container);
-    });
+    if (!factory)
+        return 0; // the nodes read live only during the call
+    // No lock: reading a file of the agent's choosing, which may be large,
+    // touches nothing of the store.
+    const auto nodes = Store::InitCommonWordByFileName(fileName);
+    QList<UICommonWordInfo*> pointers;
+    for (const auto& node : nodes)
+        pointers.append(node.get());
+    return CopyOut::List(pointers, typeKey, factory, container);
 }
 
 void* DbUiCommonWordService::GetCompanyCommonWordGroupById(const QString& id, const QString& typeKey,

@@ -28,6 +28,10 @@ public:
     void RemoveCommonWordGroupById(const QString& rootId, const QString& id);
     void MoveCommonWordIndex(const QString& rootId, const QString& parentId, const QString& id, bool up);
     void InsertNewCommonWord(const UICommonWordInfo& word, QString rootId, QString parentId);
+    // Puts the words, which the store takes with their subtrees, first under
+    // the group's root, in their order; every hot key inside them, at any
+    // depth, is bound when it is free. They must belong to the store's thread.
+    void InsertCommonWordList(const QList<UICommonWordInfo*>& words, const QString& rootId);
     void ModifyCommonWord(const UICommonWordInfo& word, QString rootId);
     void SaveCommonWordToLocal();
     void InitCommonWordFromLocal();

@@ -15,4 +15,14 @@ QString LocationText(const QString& country, const QString& province, const QStr
 // The word used for a visitor that has no location.
 QString VisitorWord();
 
+// Assigns from unless to already holds the very same text, so a store that
+// files the same texts batch after batch leaves their counters untouched:
+// in a batch of a hundred thousand records each would be one more read of
+// memory.
+inline void Refill(QString& to, const QString& from)
+{
+    if (!to.isSharedWith(from))
+        to = from;
+}
+
 } // namespace RecordText

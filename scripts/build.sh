@@ -28,7 +28,7 @@ fi
 # New sources picked up by a folder's glob can leave automoc's stamp stale
 # ("X.moc: No such file"); dropping the stamps makes automoc look again. Only
 # when the set of source files changed, so an unchanged tree builds nothing.
-sources=$(find client common data platform supervisor tvproto webbrowser launcher tests bench \
+sources=$(find client common data platform supervisor tvproto webbrowser launcher excelreader tests bench \
   \( -name '*.cpp' -o -name '*.h' -o -name '*.ui' -o -name '*.qrc' \) 2>/dev/null | LC_ALL=C sort | md5sum)
 if [ "$(cat "$dir/.source-set" 2>/dev/null)" != "$sources" ]; then
   find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true

@@ -26,6 +26,7 @@ MAY_USE = {
     "supervisor": ["common", "platform"],
     "webbrowser": ["common", "platform", "widgets"],
     "launcher": [],
+    "excelreader": ["common"],
 }
 LAYERS = sorted(MAY_USE, key=len, reverse=True)  # deepest folder first
 

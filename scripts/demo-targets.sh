@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
 # The build targets the running system needs: the five programs (the web-page
-# window program also gives the five window names) and the crash-dump library.
-echo Launcher Corvane ToviraClient_EP ToviraWebBrowser DumpTool
+# window program also gives the five window names), the crash-dump library
+# and the client's workbook helper.
+echo Launcher Corvane ToviraClient_EP ToviraWebBrowser DumpTool ToviraExcelReader

@@ -15,11 +15,6 @@ out="$dir/fuzz-out"
 rm -rf "$out"
 for corpus in tests/fuzz/corpus/*/; do
   name=$(basename "$corpus")
-  # FreeXL itself (Debian 12's 1.0.6) overruns a stack buffer in its text
-  # conversion on malformed workbooks (tests/fuzz/known/xls-freexl-iconv.xls);
-  # until the import reads workbooks some other way, this target runs only
-  # when asked for: TV_FUZZ_ALL=1.
-  if [ "$name" = xls ] && [ -z "${TV_FUZZ_ALL:-}" ]; then echo "-- fuzz_xls: skipped (known FreeXL fault)"; continue; fi
   mkdir -p "$out/$name/new"
   leaks=1
   # Qt 5.15's own JSON reader leaks on some documents with a repeated key

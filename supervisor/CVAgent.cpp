@@ -346,10 +346,10 @@ void CVAgent::PassTo(IAgent* from, int endpoint, const char* line, int size)
 void CVAgent::PraseProtocol(const QString& sender, const QString& text)
 {
     Log()->WriteLog(__FILE__, __LINE__, QStringLiteral("CVAgent::PraseProtocol \r\n%1").arg(text));
-    if (!XmlNesting::Within(text)) {
+    QString why;
+    if (XmlNesting::Check(text, XmlNesting::kMaxDepth, &why) != XmlNesting::Shallow) {
         Log()->WriteErrorLog(__FILE__, __LINE__,
-            QStringLiteral("CVAgent::PraseProtocol from %1 refused: XML nested deeper than %2 levels")
-                .arg(sender).arg(XmlNesting::kMaxDepth));
+                             QStringLiteral("CVAgent::PraseProtocol from %1 refused: %2").arg(sender, why));
         return;
     }
     const QString kind = GetMessageKind(text);

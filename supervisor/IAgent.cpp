@@ -24,11 +24,6 @@
 using Corvane::LogHelper;
 
 namespace {
-// The buffers of a child's output and of the lines queued for it are kept
-// from pass to pass; one that a burst made larger than this is given back.
-constexpr int kBufferBytes = 1 << 16;
-constexpr int kKeptBufferBytes = 1 << 20;
-
 // How deep the reading of children's output is nested, and the agents that
 // got lines meanwhile.
 int g_reading = 0;
@@ -39,24 +34,12 @@ QVector<QPointer<IAgent>>& Receivers()
     return receivers;
 }
 
-void EmptyBuffer(QByteArray& buffer)
-{
-    if (buffer.capacity() > kKeptBufferBytes)
-        buffer = QByteArray();
-    else
-        buffer.resize(0);
-    // Reserved memory stays when the buffer is emptied.
-    if (buffer.capacity() == 0)
-        buffer.reserve(kBufferBytes);
-}
 } // namespace
 
 IAgent::IAgent(const QString& name)
     : m_name(name)
     , m_stallTimer(new QTimer(this))
 {
-    EmptyBuffer(m_output);
-    EmptyBuffer(m_unsent);
     m_stallTimer->setSingleShot(true);
     m_stallTimer->setInterval(CorvaneTimings().stallMs);
     connect(m_stallTimer, &QTimer::timeout, this, &IAgent::Stalled);
@@ -157,13 +140,14 @@ void IAgent::WriteLine(const char* line, int size)
     // The lines relayed in one pass of the event loop go to the child in one
     // write, not one small write (and one wake-up of the child) each.
     static const QByteArray tail = '\n' + (QByteArray(ProcessLine::FillerLine()) + '\n').repeated(5);
-    if (m_unsent.isEmpty()) {
+    if (m_unsent.IsEmpty()) {
         if (g_reading > 0)
             Receivers().append(this);
         else
             QMetaObject::invokeMethod(this, &IAgent::SendUnsent, Qt::QueuedConnection);
     }
-    m_unsent.append(line, size).append(tail);
+    m_unsent.Append(line, size);
+    m_unsent.Append(tail.constData(), tail.size());
     if (IsBackedUp() && !m_stallTimer->isActive() && !m_stalled)
         m_stallTimer->start();
 }
@@ -188,28 +172,12 @@ void IAgent::WriteUnsent()
         return;
     // Straight into the pipe, as much as it takes; the rest waits for it to take more.
     bool wrote = false;
-    while (m_unsentAt < m_unsent.size()) {
-        const ssize_t written = ::write(m_process->InputFd(), m_unsent.constData() + m_unsentAt,
-                                        size_t(m_unsent.size() - m_unsentAt));
-        if (written > 0) {
-            m_unsentAt += int(written);
-            wrote = true;
-        } else if (written < 0 && errno == EAGAIN) {
-            break;
-        } else if (written == 0 || errno != EINTR) {
-            CloseInput();
-            return;
-        }
+    const Corvane::SendQueue::Written written = m_unsent.WriteTo(m_process->InputFd(), &wrote);
+    if (written == Corvane::SendQueue::Written::Closed) {
+        CloseInput();
+        return;
     }
-    if (m_unsentAt == m_unsent.size()) {
-        EmptyBuffer(m_unsent);
-        m_unsentAt = 0;
-    } else if (m_unsentAt > m_unsent.size() / 2) {
-        // Moved down once more than half is written: the lines added meanwhile go behind.
-        m_unsent.remove(0, m_unsentAt);
-        m_unsentAt = 0;
-    }
-    m_writable->setEnabled(m_unsentAt < m_unsent.size());
+    m_writable->setEnabled(written == Corvane::SendQueue::Written::Partly);
     if (wrote)
         Written();
 }
@@ -217,8 +185,7 @@ void IAgent::WriteUnsent()
 void IAgent::CloseInput()
 {
     // What was queued is lost with the child, as it would be in the pipe.
-    EmptyBuffer(m_unsent);
-    m_unsentAt = 0;
+    m_unsent.Clear();
     if (!m_writable)
         return;
     // Off before the pipe closes; it may be in the middle of its own signal.
@@ -233,7 +200,7 @@ void IAgent::CloseInput()
 
 qint64 IAgent::PendingBytes() const
 {
-    return m_process ? m_unsent.size() - m_unsentAt : 0;
+    return m_process ? m_unsent.Size() : 0;
 }
 
 bool IAgent::IsBackedUp() const
@@ -331,23 +298,21 @@ void IAgent::ReadLines()
     // then the rest waits.
     TakeOutput();
     while (m_process && !m_heldBy) {
-        const void* found = std::memchr(m_output.constData() + m_outputAt, '\n', size_t(m_output.size() - m_outputAt));
-        const int end = found ? int(static_cast<const char*>(found) - m_output.constData()) : -1;
-        if (end < 0) {
-            if (m_skipping)
-                DropOutput();
-            else if (m_output.size() - m_outputAt > ProcessLine::kMaxLineBytes)
-                SkipLongLine();
-            return;
-        }
         // In the buffer: the handlers copy what they keep.
-        const char* line = m_output.constData() + m_outputAt;
-        const int size = end + 1 - m_outputAt;
-        m_outputAt = end + 1;
-        if (m_skipping)
-            m_skipping = false; // the end of a line that was too long
-        else
+        const char* line = nullptr;
+        int size = 0;
+        switch (m_output.Next(&line, &size)) {
+        case LineBuffer::NeedMore:
+            return;
+        case LineBuffer::TooLong:
+            LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+                QStringLiteral("IAgent::Output %1 wrote more than %2 bytes without a line end, dropped up to the next one: %3")
+                    .arg(m_name).arg(m_output.MaxLineBytes()).arg(LineHead(QByteArray(line, size))));
+            break;
+        case LineBuffer::Line:
             ReadLine(line, size);
+            break;
+        }
     }
 }
 
@@ -357,31 +322,9 @@ void IAgent::TakeOutput()
     const qint64 available = m_process ? m_process->bytesAvailable() : 0;
     if (available <= 0)
         return;
-    if (m_outputAt == m_output.size())
-        EmptyBuffer(m_output);
-    else
-        m_output.remove(0, m_outputAt);
-    m_outputAt = 0;
     // Read straight behind what is left of a line.
-    const int at = m_output.size();
-    m_output.resize(at + int(available));
-    const qint64 got = m_process->read(m_output.data() + at, available);
-    m_output.resize(at + int(qMax<qint64>(got, 0)));
-}
-
-void IAgent::DropOutput()
-{
-    EmptyBuffer(m_output);
-    m_outputAt = 0;
-}
-
-void IAgent::SkipLongLine()
-{
-    LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
-        QStringLiteral("IAgent::Output %1 wrote more than %2 bytes without a line end, dropped up to the next one: %3")
-            .arg(m_name).arg(ProcessLine::kMaxLineBytes).arg(LineHead(m_output.mid(m_outputAt, 64))));
-    DropOutput();
-    m_skipping = true;
+    char* space = m_output.Space(int(available));
+    m_output.Added(int(m_process->read(space, available)));
 }
 
 void IAgent::ReadLine(const char* data, int size)

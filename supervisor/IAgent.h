@@ -1,7 +1,9 @@
 #pragma once
 
 #include "CorvaneTimings.h"
+#include "LineBuffer.h"
 #include "ProcessLine.h"
+#include "SendQueue.h"
 
 #include <QObject>
 #include <QPointer>
@@ -75,7 +77,6 @@ private:
     // One line up to and including its line end.
     void ReadLine(const char* line, int size);
     void ReadLines();
-    void SkipLongLine();
     // The start of a line for the log, cut before its body.
     static QString LineHead(const QByteArray& line);
     void WriteLine(const char* line, int size);
@@ -85,7 +86,6 @@ private:
     void CloseInput();
     // Moves what the child wrote into m_output.
     void TakeOutput();
-    void DropOutput();
     bool IsDrained() const;
     // Bytes written to the child but not yet read by it, queued ones included.
     qint64 PendingBytes() const;
@@ -98,17 +98,13 @@ private:
     QPointer<IAgent> m_heldBy;
     bool m_stalled = false;
     int m_dropped = 0;
-    // Output is being dropped up to the next line end (a line beyond ProcessLine::kMaxLineBytes).
-    bool m_skipping = false;
-    // Output read from the child; lines before m_outputAt are handled.
-    QByteArray m_output;
-    int m_outputAt = 0;
+    // Output read from the child, split into lines.
+    LineBuffer m_output;
     // The start of the child's last line in the exact relay form.
     ProcessLineHead m_lastHead;
     // Lines queued for the child until the event loop comes by, or until its
-    // input pipe takes more (m_writable); those before m_unsentAt are written.
-    QByteArray m_unsent;
-    int m_unsentAt = 0;
+    // input pipe takes more (m_writable).
+    Corvane::SendQueue m_unsent;
     QSocketNotifier* m_writable = nullptr;
 };
 

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace Corvane {
 
 LogHelper* LogHelper::GetInstance()
@@ -63,7 +65,25 @@ void LogHelper::WriteProtocolLog(const QString& fileName, int line, const QStrin
 
 void LogHelper::WriteErrorLog(const QString& fileName, int line, const QString& message)
 {
+    if (!m_on)
+        WriteStandardError(fileName, line, message);
     Queue(QStringLiteral("WriteErrorLog"), QStringLiteral("ErrorLog"), fileName, line, message, QStringLiteral("error"));
+}
+
+void LogHelper::WriteStandardError(const QString& fileName, int line, const QString& message)
+{
+    // One line each, and short: a child's flood must not become Corvane's.
+    constexpr int kMaxChars = 1000;
+    QString text = LogMask::Mask(message).simplified();
+    if (text.size() > kMaxChars)
+        text = text.left(kMaxChars) + QStringLiteral("...");
+    const QByteArray record = QStringLiteral("Corvane error (%1:%2): %3\n")
+                                  .arg(QFileInfo(fileName).fileName())
+                                  .arg(line)
+                                  .arg(text)
+                                  .toUtf8();
+    std::fwrite(record.constData(), 1, size_t(record.size()), stderr);
+    std::fflush(stderr);
 }
 
 bool LogHelper::Flush(int timeoutMs)

@@ -20,6 +20,8 @@ public:
 
     void WriteLog(const QString& fileName, int line, const QString& message);
     void WriteProtocolLog(const QString& fileName, int line, const QString& message, const QString& type);
+    // With the log off, an error record still goes out: one line on standard
+    // error, so that nothing Corvane drops or refuses goes unreported.
     void WriteErrorLog(const QString& fileName, int line, const QString& message);
 
     // Waits, at most timeoutMs, until the worker has written every queued record.
@@ -34,6 +36,7 @@ private:
     LogHelper() = default;
     void Queue(const QString& kind, const QString& heading, const QString& fileName, int line,
                const QString& message, const QString& type);
+    static void WriteStandardError(const QString& fileName, int line, const QString& message);
 
     bool m_on = false;
 };

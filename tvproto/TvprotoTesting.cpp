@@ -6,6 +6,7 @@
 #include "engine/DataSink.h"
 #include "engine/ScenarioEngine.h"
 #include "engine/ServiceHosts.h"
+#include "engine/ServiceState.h"
 
 QString TvprotoTesting::Command::Arg(const QString& key) const
 {
@@ -45,6 +46,7 @@ void TvprotoTesting::ClearCommands()
 {
     CommandRecord::GetInstance()->Clear();
     DataSink::GetInstance()->Reset();
+    ServiceState::GetInstance()->Reset();
 }
 
 void TvprotoTesting::Reset()
@@ -55,4 +57,5 @@ void TvprotoTesting::Reset()
     ServiceHosts::GetInstance()->Clear();
     CommandRecord::GetInstance()->Clear();
     DataSink::GetInstance()->Reset();
+    ServiceState::GetInstance()->Reset();
 }

@@ -1,7 +1,6 @@
 #include "DispathThread.h"
 
-#include <iostream>
-#include <string>
+#include <QtDebug>
 
 namespace {
 const char kPrefix[] = "TV: ";
@@ -19,14 +18,38 @@ QString DispathThread::CommandOf(const QByteArray& line)
     return cmd.isNull() ? QStringLiteral("") : cmd;
 }
 
+void DispathThread::TakeCommands(LineBuffer* input, bool ended, const std::function<void(const QString&)>& take)
+{
+    const char* line = nullptr;
+    int size = 0;
+    for (;;) {
+        const LineBuffer::Result next = input->Next(&line, &size);
+        if (next == LineBuffer::NeedMore)
+            break;
+        if (next == LineBuffer::TooLong) {
+            qWarning("DispathThread: a line longer than %d bytes was dropped", input->MaxLineBytes());
+            continue;
+        }
+        const QString cmd = CommandOf(QByteArray(line, size - 1)); // without its line end
+        if (!cmd.isNull())
+            take(cmd);
+    }
+    if (ended && input->Rest(&line, &size)) {
+        const QString cmd = CommandOf(QByteArray(line, size));
+        if (!cmd.isNull())
+            take(cmd);
+    }
+}
+
 void DispathThread::run()
 {
     // At the end of input the thread ends; the program goes on with its page
     // and its keep-alive.
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QString cmd = CommandOf(QByteArray::fromStdString(line));
-        if (!cmd.isNull())
-            emit ReceiveCmdData(cmd);
+    LineBuffer input;
+    const auto emitCommand = [this](const QString& cmd) { emit ReceiveCmdData(cmd); };
+    bool more = true;
+    while (more) {
+        more = input.ReadFrom(0);
+        TakeCommands(&input, !more, emitCommand);
     }
 }

@@ -63,6 +63,7 @@
 #include <QFile>
 #include <QProxyStyle>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QSslSocket>
 #include <QStyleFactory>
 #include <QWebFrame>
@@ -136,7 +137,6 @@ void GToviraFramework::Init()
     InitDump();
     InitStyle();
     LoadStyleSheet();
-    InitSslConfiguration();
     InitProtocolAgent();
     data->ExtendConfigService()->ProtocolAgent(IProtocolAgent::GetInstance());
     ConnectSessionAndSettings();
@@ -148,6 +148,10 @@ void GToviraFramework::Init()
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_OnShowPersonalSetting, this,
             &GToviraFramework::R_ShowPersonalSetting, Qt::UniqueConnection);
     ShowLoginWnd();
+    // Loading the TLS library for its defaults takes a while: done once the
+    // login window is up, on the first turn of the event loop, before any
+    // connection can start (which Qt's own defaults would verify too).
+    QTimer::singleShot(0, this, &GToviraFramework::InitSslConfiguration);
 }
 
 int GToviraFramework::ParseEdition(const QString& value)

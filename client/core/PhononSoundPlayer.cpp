@@ -1,14 +1,9 @@
 #include "PhononSoundPlayer.h"
 
 #include "LogHelper.h"
+#include "SoundLibrary.h"
 
 #include <QMetaObject>
-#include <QUrl>
-
-#ifdef TV_HAVE_PHONON
-#include <phonon/MediaObject>
-#include <phonon/MediaSource>
-#endif
 
 PhononSoundPlayer::PhononSoundPlayer(const QString& filePath, QObject* parent)
     : IUISoundPlayer(parent)
@@ -16,42 +11,39 @@ PhononSoundPlayer::PhononSoundPlayer(const QString& filePath, QObject* parent)
 {
 }
 
-PhononSoundPlayer::~PhononSoundPlayer()
-{
-    delete m_media;
-}
+PhononSoundPlayer::~PhononSoundPlayer() = default;
 
 void PhononSoundPlayer::Play()
 {
-#ifdef TV_HAVE_PHONON
-    if (!m_media) {
-        const Phonon::MediaSource source(QUrl::fromLocalFile(m_filePath));
-        m_media = Phonon::createPlayer(Phonon::NotificationCategory, source);
-        connect(m_media, &Phonon::MediaObject::finished, this, &IUISoundPlayer::S_Finished);
-        // A sound that cannot play ends too, or message tips would stay muted.
-        connect(m_media, &Phonon::MediaObject::stateChanged, this, [this](Phonon::State state) {
-            if (state == Phonon::ErrorState) {
-                LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), __LINE__,
-                                                   QStringLiteral("sound failed: %1 (%2)")
-                                                       .arg(m_filePath, m_media->errorString()));
-                emit S_Finished();
-            }
-        });
+    if (!m_tried) {
+        m_tried = true;
+        QString error;
+        m_sound = SoundLibrary::CreatePlayer(m_filePath, this, &error);
+        if (m_sound) {
+            // The library's player speaks through signals and slots only.
+            connect(m_sound, SIGNAL(finished()), this, SIGNAL(S_Finished()));
+            connect(m_sound, SIGNAL(failed(QString)), this, SLOT(R_Failed(QString)));
+        } else {
+            LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), __LINE__,
+                                               QStringLiteral("no sound output (%1): %2").arg(error, m_filePath));
+        }
     }
-    m_media->play();
-#else
-    LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), __LINE__,
-                                       QStringLiteral("built without sound output: %1").arg(m_filePath));
-    QMetaObject::invokeMethod(this, &IUISoundPlayer::S_Finished, Qt::QueuedConnection);
-#endif
+    if (m_sound)
+        QMetaObject::invokeMethod(m_sound, "play");
+    else
+        QMetaObject::invokeMethod(this, &IUISoundPlayer::S_Finished, Qt::QueuedConnection);
 }
 
 void PhononSoundPlayer::Stop()
 {
-#ifdef TV_HAVE_PHONON
-    if (m_media) {
-        m_media->stop();
-        m_media->clear();
-    }
-#endif
+    if (m_sound)
+        QMetaObject::invokeMethod(m_sound, "stop");
+}
+
+void PhononSoundPlayer::R_Failed(const QString& error)
+{
+    // A sound that cannot play ends too, or message tips would stay muted.
+    LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), __LINE__,
+                                       QStringLiteral("sound failed: %1 (%2)").arg(m_filePath, error));
+    emit S_Finished();
 }

@@ -4,12 +4,10 @@
 
 #include <QString>
 
-namespace Phonon {
-class MediaObject;
-}
-
-// A notification sound played through Phonon's notification category. Built
-// without Phonon it reports the end at once, so the caller never waits.
+// A notification sound played through Phonon's notification category, by
+// the sound library the client loads when it first plays one (SoundLibrary).
+// Without that library (a build without Phonon) it reports the end at once,
+// so the caller never waits.
 class PhononSoundPlayer : public IUISoundPlayer
 {
     Q_OBJECT
@@ -20,7 +18,11 @@ public:
     void Play() override;
     void Stop() override;
 
+private slots:
+    void R_Failed(const QString& error);
+
 private:
     QString m_filePath;
-    Phonon::MediaObject* m_media = nullptr;
+    QObject* m_sound = nullptr;
+    bool m_tried = false;
 };

@@ -1,95 +1,101 @@
 #include "ExcelHelper.h"
 
 #include "LogHelper.h"
+#include "UtilsHelper.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QLocale>
-#include <QRegularExpression>
-
-#include <freexl.h>
-
-#include <cmath>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
 
 namespace {
 
-QString CellText(const void* book, unsigned row, unsigned short col)
+QMutex g_programLock;
+QString g_program;
+
+void LogFailure(const QString& path, const QString& why)
 {
-    FreeXL_CellValue cell;
-    if (freexl_get_cell_value(book, row, col, &cell) != FREEXL_OK)
-        return QString();
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return ExcelHelper::NumberText(cell.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return QString::fromUtf8(cell.value.text_value);
-    default:
-        return QString();
-    }
+    LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__, QStringLiteral("读取表格失败 %1: %2").arg(path, why));
 }
 
-void LogFailure(const QString& path, int code)
+// What the helper said on its standard error, short: a sanitizer or crash
+// report can run to pages.
+QString Head(const QByteArray& text)
 {
-    LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
-                                            QStringLiteral("读取表格失败 %1 (%2)").arg(path).arg(code));
+    return QString::fromUtf8(text.left(300)).simplified();
 }
 
 } // namespace
 
+QString ExcelHelper::ReaderProgram()
+{
+    QMutexLocker lock(&g_programLock);
+    return g_program.isEmpty() ? UtilsHelper::GetAppDirPath() + QStringLiteral("/ToviraExcelReader") : g_program;
+}
+
+void ExcelHelper::SetReaderProgram(const QString& program)
+{
+    QMutexLocker lock(&g_programLock);
+    g_program = program;
+}
+
 QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path)
 {
+    return ReadExcel(path, ReaderProgram(), Limits());
+}
+
+QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path, const QString& program, const Limits& limits)
+{
     QList<Row> rows;
-    const QByteArray name = QFile::encodeName(QFileInfo(path).filePath());
-    const void* book = nullptr;
-    int code = freexl_open(name.constData(), &book);
-    unsigned rowCount = 0;
-    unsigned short colCount = 0;
-    if (code == FREEXL_OK)
-        code = freexl_select_active_worksheet(book, 0);
-    if (code == FREEXL_OK)
-        code = freexl_worksheet_dimensions(book, &rowCount, &colCount);
-    if (code != FREEXL_OK) {
-        LogFailure(path, code);
-        freexl_close(book);
+    if (path.isEmpty())
+        return rows;
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::SeparateChannels);
+    helper.setStandardInputFile(QProcess::nullDevice());
+    helper.start(program, {QStringLiteral("--memory-mb"), QString::number(limits.memoryMb),
+                           QStringLiteral("--cpu-seconds"), QString::number(limits.cpuSeconds), path});
+    QElapsedTimer clock;
+    clock.start();
+    if (!helper.waitForStarted(limits.wallMs)) {
+        LogFailure(path, QStringLiteral("表格读取程序无法启动 %1 (%2)").arg(program, helper.errorString()));
         return rows;
     }
-    if (rowCount < 1 || colCount < 1) {
-        freexl_close(book);
+    QByteArray output;
+    QByteArray errors;
+    QString failure;
+    // Read as it comes, so the helper never waits on a full pipe; stop it at
+    // the first limit it passes.
+    while (failure.isEmpty()) {
+        const bool running = helper.state() == QProcess::Running;
+        if (running)
+            helper.waitForReadyRead(int(qBound<qint64>(1, limits.wallMs - clock.elapsed(), 100)));
+        output += helper.readAllStandardOutput();
+        const QByteArray more = helper.readAllStandardError();
+        if (errors.size() < 4096)
+            errors += more.left(4096);
+        if (output.size() > limits.maxOutputBytes)
+            failure = QStringLiteral("表格读取程序输出超过%1字节").arg(limits.maxOutputBytes);
+        else if (clock.elapsed() > limits.wallMs)
+            failure = QStringLiteral("表格读取超过%1毫秒").arg(limits.wallMs);
+        else if (!running)
+            break;
+    }
+    if (!failure.isEmpty()) {
+        helper.kill();
+        helper.waitForFinished(5000);
+        LogFailure(path, failure);
         return rows;
     }
-    for (unsigned r = 0; r < rowCount; ++r) {
-        Row row;
-        for (unsigned short c = 0; c < colCount; ++c) {
-            const QString text = CellText(book, r, c);
-            if (!text.isEmpty())
-                row.insert(c, CleanMarkup(text));
-        }
-        rows.append(row);
+    helper.waitForFinished(int(qMax<qint64>(1, limits.wallMs - clock.elapsed())));
+    if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0) {
+        LogFailure(path, QStringLiteral("表格读取程序结束 (%1 %2): %3")
+                             .arg(helper.exitStatus() == QProcess::NormalExit ? QStringLiteral("code")
+                                                                              : QStringLiteral("crashed"))
+                             .arg(helper.exitCode())
+                             .arg(Head(errors)));
+        return rows;
     }
-    freexl_close(book);
+    if (!SheetRows::Decode(output, &rows))
+        LogFailure(path, QStringLiteral("表格读取程序的输出不完整或格式不对"));
     return rows;
-}
-
-QString ExcelHelper::NumberText(double value)
-{
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e17)
-        return QString::number(static_cast<qint64>(value));
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-QString ExcelHelper::CleanMarkup(const QString& text)
-{
-    if (text.isEmpty())
-        return text;
-    static const QRegularExpression tag(QStringLiteral("<(\"[^\"]*\"|'[^']*'|[^'\">])*>"));
-    QString out = text;
-    out.remove(tag);
-    out.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    return out.trimmed();
 }

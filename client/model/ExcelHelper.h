@@ -1,26 +1,40 @@
 #pragma once
 
+#include "SheetRows.h"
+
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QString>
 
 // Reads the first worksheet of an Excel 97-2003 workbook (".xls") into rows of
-// cell texts through FreeXL.
+// cell texts. The workbook is read by the helper program beside the client
+// (ToviraExcelReader), one short-lived process per workbook with limits on its
+// memory and time: whatever a hostile workbook does to the reader stays in
+// that process, and the client gets rows or nothing. It may be called on any thread.
 class ExcelHelper : public QObject
 {
     Q_OBJECT
 
 public:
-    using Row = QMap<int, QString>;
+    using Row = SheetRows::Row;
+
+    struct Limits
+    {
+        int memoryMb = 1024;
+        int cpuSeconds = 20;
+        int wallMs = 30000;
+        // Far beyond the cells of a full sheet of phrases.
+        qint64 maxOutputBytes = qint64(256) << 20;
+    };
 
     // One map per sheet row, from column to the cell's text with markup
     // removed; only cells with text have an entry. Empty when the file cannot
-    // be read or its first sheet holds no cells.
+    // be read (logged), its first sheet holds no cells, or the helper fails.
     static QList<Row> ReadExcel(const QString& path);
+    // The same through the given helper program and limits.
+    static QList<Row> ReadExcel(const QString& path, const QString& program, const Limits& limits);
 
-    // Integral numbers are written as integers, others at full precision, so
-    // phone numbers and ids come back as their digits.
-    static QString NumberText(double value);
-    static QString CleanMarkup(const QString& text);
+    // The helper beside the client; tests put the one of their build here.
+    static QString ReaderProgram();
+    static void SetReaderProgram(const QString& program);
 };

@@ -1,5 +1,7 @@
 #include "UIBaseCardDataModel.h"
 
+#include "AnswerBodies.h"
+
 #include "CommonSignalController.h"
 #include "IVisitorCardSaver.h"
 #include "MCardColData.h"
@@ -17,7 +19,6 @@
 #include "DbUiWaitVisitorService.h"
 #include "ExtendOrderInfo.h"
 #include "IProtocolAgent.h"
-#include "JsonHelper.h"
 #include "LogHelper.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
@@ -354,18 +355,15 @@ void UIBaseCardDataModel::UpdateCardNumber(MUICardInfoData* card, const QString&
 void UIBaseCardDataModel::R_PostHttpCardOrderExtendDataFinished(QString code, QString, QString body, QString,
                                                                 QString staticId, QString)
 {
-    if (code != QLatin1String("0") && code != QLatin1String("200"))
-        return;
-    // Only an object is an answer: anything else would read as every field
-    // missing and empty the fields the answer may cover.
-    Json::Value root;
-    if (!JsonHelper::Parse(body, root) || !root.isObject()) {
-        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
-                                                "card-order answer is no JSON object, ignored: " + staticId);
+    QMap<QString, QString> values;
+    if (!AnswerBodies::ReadCardOrder(code, body, &values)) {
+        // Only an object is an answer: anything else would read as every
+        // field missing and empty the fields the answer may cover.
+        if (code == QLatin1String("0") || code == QLatin1String("200"))
+            LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+                                                    "card-order answer is no JSON object, ignored: " + staticId);
         return;
     }
-    QMap<QString, QString> values;
-    JsonHelper::ToMap(root, values);
     MUICardInfoData* card = GetCachedCard(staticId);
     if (!card)
         return;

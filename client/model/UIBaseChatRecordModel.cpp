@@ -1,6 +1,7 @@
 #include "UIBaseChatRecordModel.h"
 
 #include "AgentRights.h"
+#include "AnswerBodies.h"
 
 #include "MobileNumberMask.h"
 
@@ -18,7 +19,6 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "IProtocolAgent.h"
-#include "JsonHelper.h"
 #include "LogHelper.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
@@ -715,18 +715,9 @@ void UIBaseChatRecordModel::R_GetBaiduBcpInfo()
 void UIBaseChatRecordModel::R_GetBaiduBcpInfoFinished(QString chatid, QString code, QString, QString body)
 {
     MChatItemData* item = GetChatItemByChatId(chatid);
-    if (!item || code != QLatin1String("200"))
-        return;
-    Json::Value root;
-    if (!JsonHelper::Parse(body, root) || !root.isObject())
-        return;
-    QString status;
-    JsonHelper::ValueToText(root["status"], &status);
-    const Json::Value& client = root["client"];
-    if ((status != QLatin1String("0") && status != QLatin1String("200")) || !client.isObject())
-        return;
     QMap<QString, QString> values;
-    JsonHelper::ToMap(client, values);
+    if (!item || !AnswerBodies::ReadBaiduBcp(code, body, &values))
+        return;
     static const char* const kParts[][2] = {
         {"百度用户标识：%1", "uid"}, {"搜索词：%1", "query"}, {"关键字：%1", "keyword"},
         {"百度推广账号：%1", "aduserid"}, {"地域：%1", "region"}, {"对话来源：%1", "from"},

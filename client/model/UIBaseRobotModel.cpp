@@ -1,5 +1,7 @@
 #include "UIBaseRobotModel.h"
 
+#include "AnswerBodies.h"
+
 #include "CommonSignalController.h"
 #include "IRobotStopper.h"
 #include "IUIController.h"
@@ -361,12 +363,9 @@ void UIBaseRobotModel::HandleAutoReplyResult(const QString& chatId, const QStrin
         item = GetChatItemByChatId(chatId);
         if (!item)
             return;
-        Json::Value root;
-        if (JsonHelper::Parse(body, root)) {
-            const QString server = JsonHelper::GetValueByKey(QStringLiteral("server"), root);
-            if (!server.isEmpty())
-                m_robotServers.insert(chatId, server);
-        }
+        const QString server = AnswerBodies::RobotServer(body);
+        if (!server.isEmpty())
+            m_robotServers.insert(chatId, server);
     } else if (type != QLatin1String("message") && type != QLatin1String("hold")) {
         return;
     }
@@ -383,27 +382,27 @@ bool UIBaseRobotModel::ParseAutoReplyActions(const QString& code, const QString&
         return true;
     }
     CancelRobotActions(item->GetUserId(), item->GetChatId());
-    Json::Value root;
-    if (!JsonHelper::Parse(body, root)) {
+    const AnswerBodies::RobotReply reply = AnswerBodies::ReadRobotReply(body);
+    switch (reply.kind) {
+    case AnswerBodies::RobotReply::Unreadable: {
         const int number = code.toInt();
         const QString pattern = number > 499 && number < 1000 ? QStringLiteral("code:10%1, reason:%2")
                                                               : QStringLiteral("code:%1, reason:%2");
         ReportRobotError(item, pattern.arg(code, QString::fromUtf8(kCommFailure)), code);
         return true;
     }
-    const QString answerCode = JsonHelper::GetValueByKey(QStringLiteral("code"), root);
-    if (answerCode != QLatin1String("0") && answerCode != QLatin1String("200")) {
+    case AnswerBodies::RobotReply::Refused:
         ReportRobotError(item,
                          QStringLiteral("code:%1  reason:AI机器人未学习此话术，请人工介入并联系AI客服补充话术。")
-                             .arg(answerCode),
+                             .arg(reply.answerCode),
                          code);
         return true;
-    }
-    static const char kActions[] = "Action";
-    const Json::Value* actions = root.isObject() ? root.find(kActions, kActions + sizeof kActions - 1) : nullptr;
-    if (!actions || !actions->isArray())
+    case AnswerBodies::RobotReply::NoActions:
         return false;
-    for (const Json::Value& action : *actions)
+    case AnswerBodies::RobotReply::Actions:
+        break;
+    }
+    for (const AnswerBodies::Fields& action : reply.actions)
         QueueRobotAction(action, item);
     return true;
 }
@@ -423,10 +422,8 @@ void UIBaseRobotModel::CancelRobotActions(const QString& userId, const QString& 
     }
 }
 
-void UIBaseRobotModel::QueueRobotAction(const Json::Value& action, MChatItemData* item)
+void UIBaseRobotModel::QueueRobotAction(const QMap<QString, QString>& values, MChatItemData* item)
 {
-    QMap<QString, QString> values;
-    JsonHelper::ToMap(action, values);
     auto* record = new RobotAutoReplyMessageData;
     record->content = values.value(QStringLiteral("content"));
     record->delayTime = values.value(QStringLiteral("delayTime")).toInt();

@@ -121,7 +121,7 @@ private:
     void CheckAutoJoin(MChatItemData* item, const QString& fromUserId);
     void SendMessageToRobot(const QString& fromUserId, const QString& chatId, const MMessageItemData& record);
     void CancelRobotActions(const QString& userId, const QString& chatId);
-    void QueueRobotAction(const Json::Value& action, MChatItemData* item);
+    void QueueRobotAction(const QMap<QString, QString>& values, MChatItemData* item);
 
     QMap<QString, MChatItemData*> m_chatItems;
     QMap<QString, QString> m_robotServers;

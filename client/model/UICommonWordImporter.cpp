@@ -3,62 +3,31 @@
 #include "UICommonDataModel.h"
 #include "UISingleton.h"
 
+#include "CommonWordLimits.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiService.h"
 #include "LogHelper.h"
 #include "UICommonWordInfo.h"
 #include "UtilsHelper.h"
 
-#include <QStringList>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
-#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
 const QString kCompanyId = QStringLiteral("company");
-const QString kRootParent = QStringLiteral("-1");
-
-DbUiCommonWordService* Store()
-{
-    return DbUiService::GetInstance()->CommonWordService();
-}
 
 void Log(int line, const QString& message)
 {
     LogHelper::GetInstance()->WriteLog(QStringLiteral("UICommonWordImporter"), line, message);
 }
 
-bool InGroup(const QString& groupId, const QString& id)
-{
-    UICommonWordInfo* copy = UISingleton<UICommonDataModel>::GetInstance()->GetCommonWordGroupById(groupId, id);
-    delete copy;
-    return copy != nullptr;
-}
-
-} // namespace
-
-QList<UICommonWordInfo*> UICommonWordImporter::ReadFile(const QString& fileName, const QString& kind)
-{
-    QList<UICommonWordInfo*> records;
-    if (kind == QLatin1String("me")) {
-        UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
-        QList<UICommonWordInfo*> read = cache->InitCommonWordByFileName(fileName);
-        for (const UICommonWordInfo* word : read)
-            records.append(new UICommonWordInfo(word));
-        cache->FreeCommonWordInfoList(&read);
-        return records;
-    }
-    if (kind == QLatin1String("swt"))
-        return ParseSwtRows(ExcelHelper::ReadExcel(fileName));
-    if (kind == QLatin1String("kst"))
-        return ParseKstRows(ExcelHelper::ReadExcel(fileName));
-    if (kind == QLatin1String("ws"))
-        return ParseWsRows(ExcelHelper::ReadExcel(fileName));
-    return records;
-}
-
-UICommonWordInfo* UICommonWordImporter::MakeRecord(const QString& id, const QString& title, const QString& pid,
-                                                   const QString& content)
+UICommonWordInfo* MakeRecord(const QString& id, const QString& title, const QString& pid, const QString& content)
 {
     auto* record = new UICommonWordInfo;
     record->IsDir(false);
@@ -69,77 +38,85 @@ UICommonWordInfo* UICommonWordImporter::MakeRecord(const QString& id, const QStr
     return record;
 }
 
-UICommonWordInfo* UICommonWordImporter::FindParent(const QList<UICommonWordInfo*>& topLevel, const QString& pid)
+// Records by id, each with its level, for placing later rows under them.
+class Placement
 {
-    for (UICommonWordInfo* node : topLevel) {
-        if (node->Id() == pid)
-            return node;
-        if (UICommonWordInfo* inner = node->GetChildById(pid))
-            return inner;
+public:
+    ~Placement() { qDeleteAll(m_topLevel); }
+
+    // Puts the record under the first record remembered with the id
+    // parentId, else at the top level; remember: later rows may name it as
+    // their parent. False once the tree grows beyond the limits.
+    bool Place(UICommonWordInfo* record, const QString& parentId, bool remember)
+    {
+        int level = 1;
+        const auto parent = m_byId.constFind(parentId);
+        if (parent != m_byId.constEnd()) {
+            parent->record->IsDir(true);
+            parent->record->AddChild(record);
+            level = parent->level + 1;
+        } else {
+            m_topLevel.append(record);
+        }
+        if (remember && !m_byId.contains(record->Id()))
+            m_byId.insert(record->Id(), {record, level});
+        return level <= CommonWordLimits::kMaxDepth && ++m_entries <= CommonWordLimits::kMaxEntries;
     }
-    return nullptr;
+
+    bool Knows(const QString& id) const { return m_byId.contains(id); }
+
+    UICommonWordImporter::Outcome HandOver(QList<UICommonWordInfo*>* records)
+    {
+        *records = std::exchange(m_topLevel, {});
+        return records->isEmpty() ? UICommonWordImporter::NothingRead : UICommonWordImporter::Read;
+    }
+
+private:
+    struct Placed
+    {
+        UICommonWordInfo* record;
+        int level;
+    };
+    QList<UICommonWordInfo*> m_topLevel;
+    QHash<QString, Placed> m_byId;
+    int m_entries = 0;
+};
+
+void LogError(int line, const QString& message)
+{
+    LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("UICommonWordImporter"), line, message);
 }
 
-void UICommonWordImporter::PlaceRecord(QList<UICommonWordInfo*>* topLevel, UICommonWordInfo* record)
+UICommonWordImporter::Outcome Refused(QList<UICommonWordInfo*>* records)
 {
-    UICommonWordInfo* parent = FindParent(*topLevel, record->Pid());
-    if (!parent) {
-        topLevel->append(record);
-        return;
-    }
-    parent->IsDir(true);
-    parent->AddChild(record);
+    records->clear();
+    LogError(__LINE__, QStringLiteral("导入的常用语超过%1层或%2条, 不导入").arg(CommonWordLimits::kMaxDepth)
+                      .arg(CommonWordLimits::kMaxEntries));
+    return UICommonWordImporter::TooLarge;
 }
 
-QList<UICommonWordInfo*> UICommonWordImporter::ParseSwtRows(const QList<ExcelHelper::Row>& rows)
+// Ids of the whole group, walked without recursion.
+QSet<QString> GroupIds(const QString& groupId, int* entries)
 {
-    QList<UICommonWordInfo*> topLevel;
-    for (int r = 1; r < rows.size(); ++r) {
-        const ExcelHelper::Row& row = rows.at(r);
-        PlaceRecord(&topLevel, MakeRecord(row.value(0), row.value(1), row.value(2), row.value(3)));
+    QSet<QString> ids;
+    std::unique_ptr<UICommonWordInfo> root(UISingleton<UICommonDataModel>::GetInstance()->GetCommonWordInfoById(groupId));
+    QList<const UICommonWordInfo*> open;
+    if (root)
+        open.append(root.get());
+    while (!open.isEmpty()) {
+        const UICommonWordInfo* node = open.takeLast();
+        for (const UICommonWordInfo* child : node->ChildList()) {
+            if (!child)
+                continue;
+            ids.insert(child->Id());
+            ++*entries;
+            open.append(child);
+        }
     }
-    return topLevel;
+    return ids;
 }
 
-QList<UICommonWordInfo*> UICommonWordImporter::ParseKstRows(const QList<ExcelHelper::Row>& rows)
-{
-    QList<UICommonWordInfo*> topLevel;
-    for (int r = 1; r < rows.size(); ++r) {
-        const ExcelHelper::Row& row = rows.at(r);
-        const QString id = row.value(0);
-        // A folder named on several rows is made once (top-level folders only).
-        auto same = std::find_if(topLevel.cbegin(), topLevel.cend(),
-                                 [&id](const UICommonWordInfo* node) { return node->Id() == id; });
-        if (same != topLevel.cend())
-            continue;
-        PlaceRecord(&topLevel, MakeRecord(id, row.value(1), row.value(2), QString()));
-    }
-    for (int r = 1; r < rows.size(); ++r) {
-        const ExcelHelper::Row& row = rows.at(r);
-        PlaceRecord(&topLevel, MakeRecord(UtilsHelper::CreateUuid(), row.value(3), row.value(0), row.value(4)));
-    }
-    return topLevel;
-}
-
-QList<UICommonWordInfo*> UICommonWordImporter::ParseWsRows(const QList<ExcelHelper::Row>& rows)
-{
-    QList<UICommonWordInfo*> topLevel;
-    for (int r = 1; r < rows.size(); ++r) {
-        const ExcelHelper::Row& row = rows.at(r);
-        const QString content = row.value(2);
-        const QString title = row.value(1).isEmpty() ? content : row.value(1);
-        topLevel.append(MakeRecord(UtilsHelper::CreateUuid(), title, QStringLiteral("personal"), content));
-    }
-    return topLevel;
-}
-
-void UICommonWordImporter::PrepareForGroup(QList<UICommonWordInfo*>* records, const QString& groupId)
-{
-    QStringList seen;
-    Prepare(records, groupId, &seen);
-}
-
-void UICommonWordImporter::Prepare(QList<UICommonWordInfo*>* records, const QString& groupId, QStringList* seen)
+void Prepare(QList<UICommonWordInfo*>* records, const QSet<QString>& groupIds, QSet<QString>* seen)
 {
     for (auto it = records->begin(); it != records->end();) {
         UICommonWordInfo* record = *it;
@@ -149,14 +126,14 @@ void UICommonWordImporter::Prepare(QList<UICommonWordInfo*>* records, const QStr
             it = records->erase(it);
             continue;
         }
-        const bool taken = record->Id().isEmpty() || seen->contains(record->Id()) || InGroup(groupId, record->Id());
-        if (taken) {
+        if (record->Id().isEmpty() || seen->contains(record->Id()) || groupIds.contains(record->Id())) {
             Log(__LINE__, QStringLiteral("导入的常用语编号已存在, 换用新编号: %1").arg(record->Id()));
             record->Id(UtilsHelper::CreateUuid());
         }
-        seen->append(record->Id());
+        seen->insert(record->Id());
+        // The levels are bounded, so is this recursion.
         QList<UICommonWordInfo*> children = record->ChildList();
-        Prepare(&children, groupId, seen);
+        Prepare(&children, groupIds, seen);
         for (UICommonWordInfo* child : children)
             child->Pid(record->Id());
         record->ChildList(children);
@@ -164,25 +141,134 @@ void UICommonWordImporter::Prepare(QList<UICommonWordInfo*>* records, const QStr
     }
 }
 
-void UICommonWordImporter::StoreInGroup(const QList<UICommonWordInfo*>& records, const QString& groupId)
+} // namespace
+
+UICommonWordImporter::Outcome UICommonWordImporter::ReadFile(const QString& fileName, const QString& kind,
+                                                             QList<UICommonWordInfo*>* records)
 {
-    // Each insertion goes first, so the last record goes in first.
-    for (int i = records.size() - 1; i >= 0; --i)
-        StoreUnder(*records.at(i), groupId, kRootParent);
+    records->clear();
+    if (kind == QLatin1String("me"))
+        return ReadPhraseFile(fileName, records);
+    if (kind == QLatin1String("swt"))
+        return ParseSwtRows(ExcelHelper::ReadExcel(fileName), records);
+    if (kind == QLatin1String("kst"))
+        return ParseKstRows(ExcelHelper::ReadExcel(fileName), records);
+    if (kind == QLatin1String("ws"))
+        return ParseWsRows(ExcelHelper::ReadExcel(fileName), records);
+    return NothingRead;
 }
 
-void UICommonWordImporter::StoreUnder(const UICommonWordInfo& record, const QString& groupId, const QString& parentId)
+bool UICommonWordImporter::PhraseFileWithinLimits(const QString& fileName)
 {
-    // The store binds only the hot key of the record it is given, so the
-    // subtree goes in record by record.
-    UICommonWordInfo shell;
-    shell.Id(record.Id());
-    shell.Title(record.Title());
-    shell.Content(record.Content());
-    shell.HotKey(record.HotKey());
-    shell.IsDir(record.IsDir());
-    Store()->InsertNewCommonWord(shell, groupId, parentId);
-    const QList<UICommonWordInfo*> children = record.ChildList();
-    for (int i = children.size() - 1; i >= 0; --i)
-        StoreUnder(*children.at(i), groupId, record.Id());
+    if (QFileInfo(fileName).size() > kMaxPhraseFileBytes)
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the reader finds nothing in it
+    // The values of the document, counted outside its strings: commas and
+    // openings. The reader spends memory per value, whatever the file says.
+    const QByteArray bytes = file.readAll();
+    constexpr qint64 kMaxValues = qint64(CommonWordLimits::kMaxEntries) * 10;
+    qint64 values = 0;
+    bool inString = false;
+    for (int i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if ((c == ',' || c == '[' || c == '{') && ++values > kMaxValues) {
+            return false;
+        }
+    }
+    return true;
+}
+
+UICommonWordImporter::Outcome UICommonWordImporter::ReadPhraseFile(const QString& fileName,
+                                                                   QList<UICommonWordInfo*>* records)
+{
+    if (!PhraseFileWithinLimits(fileName))
+        return Refused(records);
+    UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
+    QList<UICommonWordInfo*> read = cache->InitCommonWordByFileName(fileName);
+    if (!CommonWordLimits::Measure(read).Within()) {
+        cache->FreeCommonWordInfoList(&read);
+        return Refused(records);
+    }
+    // The cache's copies go back to it; the caller frees its own with qDeleteAll.
+    for (const UICommonWordInfo* word : read)
+        records->append(new UICommonWordInfo(word));
+    cache->FreeCommonWordInfoList(&read);
+    return records->isEmpty() ? NothingRead : Read;
+}
+
+UICommonWordImporter::Outcome UICommonWordImporter::ParseSwtRows(const QList<ExcelHelper::Row>& rows,
+                                                                 QList<UICommonWordInfo*>* records)
+{
+    Placement tree;
+    for (int r = 1; r < rows.size(); ++r) {
+        const ExcelHelper::Row& row = rows.at(r);
+        if (!tree.Place(MakeRecord(row.value(0), row.value(1), row.value(2), row.value(3)), row.value(2), true))
+            return Refused(records);
+    }
+    return tree.HandOver(records);
+}
+
+UICommonWordImporter::Outcome UICommonWordImporter::ParseKstRows(const QList<ExcelHelper::Row>& rows,
+                                                                 QList<UICommonWordInfo*>* records)
+{
+    Placement tree;
+    for (int r = 1; r < rows.size(); ++r) {
+        const ExcelHelper::Row& row = rows.at(r);
+        const QString id = row.value(0);
+        // Each phrase row names its folder again: a folder is made once.
+        if (tree.Knows(id))
+            continue;
+        if (!tree.Place(MakeRecord(id, row.value(1), row.value(2), QString()), row.value(2), true))
+            return Refused(records);
+    }
+    for (int r = 1; r < rows.size(); ++r) {
+        const ExcelHelper::Row& row = rows.at(r);
+        if (!tree.Place(MakeRecord(UtilsHelper::CreateUuid(), row.value(3), row.value(0), row.value(4)), row.value(0),
+                        false))
+            return Refused(records);
+    }
+    return tree.HandOver(records);
+}
+
+UICommonWordImporter::Outcome UICommonWordImporter::ParseWsRows(const QList<ExcelHelper::Row>& rows,
+                                                                QList<UICommonWordInfo*>* records)
+{
+    Placement tree;
+    for (int r = 1; r < rows.size(); ++r) {
+        const ExcelHelper::Row& row = rows.at(r);
+        const QString content = row.value(2);
+        const QString title = row.value(1).isEmpty() ? content : row.value(1);
+        if (!tree.Place(MakeRecord(UtilsHelper::CreateUuid(), title, QStringLiteral("personal"), content), QString(),
+                        false))
+            return Refused(records);
+    }
+    return tree.HandOver(records);
+}
+
+UICommonWordImporter::Outcome UICommonWordImporter::PrepareForGroup(QList<UICommonWordInfo*>* records,
+                                                                    const QString& groupId)
+{
+    int entries = 0;
+    const QSet<QString> groupIds = GroupIds(groupId, &entries);
+    if (entries + CommonWordLimits::Measure(*records).entries > CommonWordLimits::kMaxEntries) {
+        LogError(__LINE__, QStringLiteral("导入后常用语将超过%1条, 不导入").arg(CommonWordLimits::kMaxEntries));
+        return TooLarge;
+    }
+    QSet<QString> seen;
+    Prepare(records, groupIds, &seen);
+    return records->isEmpty() ? NothingRead : Read;
+}
+
+void UICommonWordImporter::StoreInGroup(const QList<UICommonWordInfo*>& records, const QString& groupId)
+{
+    DbUiService::GetInstance()->CommonWordService()->InsertCommonWordList(records, groupId);
 }

@@ -9,35 +9,49 @@ class UICommonWordInfo;
 
 // Reads phrases and folders from a phrase file or one of three workbook
 // layouts and puts them into a phrase group. The records handed out are the
-// caller's (free them with qDeleteAll); each owns its subtree.
+// caller's (free them with qDeleteAll); each owns its subtree. Reading and
+// preparing are linear in the rows, hold to CommonWordLimits, touch no window
+// and may run on a worker thread (the store is reached through its facade,
+// which locks).
 //
 // Workbook layouts, first row a header that is skipped:
 //   "swt": id, title, parent id, content
 //   "kst": folder id, folder title, parent folder id, phrase title, phrase content
 //   "ws":  (unused), title, content (also the title when the title is empty)
+// A row hangs under the first earlier row (folder row for "kst") with the
+// id it names as its parent.
 class UICommonWordImporter
 {
 public:
-    // kind: "me" (the client's own phrase file), "swt", "kst" or "ws".
-    static QList<UICommonWordInfo*> ReadFile(const QString& fileName, const QString& kind);
+    enum Outcome
+    {
+        Read,      // records to import
+        NothingRead, // no file, no workbook or phrase file, or no records in it
+        TooLarge,  // deeper or more entries than CommonWordLimits allow: nothing is taken
+    };
 
-    static QList<UICommonWordInfo*> ParseSwtRows(const QList<ExcelHelper::Row>& rows);
-    static QList<UICommonWordInfo*> ParseKstRows(const QList<ExcelHelper::Row>& rows);
-    static QList<UICommonWordInfo*> ParseWsRows(const QList<ExcelHelper::Row>& rows);
+    // The largest phrase file read, and how many JSON values it may hold (a
+    // phrase takes about nine): the reader's memory stays bounded.
+    static constexpr qint64 kMaxPhraseFileBytes = qint64(64) << 20;
+
+    // kind: "me" (the client's own phrase file), "swt", "kst" or "ws".
+    static Outcome ReadFile(const QString& fileName, const QString& kind, QList<UICommonWordInfo*>* records);
+
+    static Outcome ParseSwtRows(const QList<ExcelHelper::Row>& rows, QList<UICommonWordInfo*>* records);
+    static Outcome ParseKstRows(const QList<ExcelHelper::Row>& rows, QList<UICommonWordInfo*>* records);
+    static Outcome ParseWsRows(const QList<ExcelHelper::Row>& rows, QList<UICommonWordInfo*>* records);
 
     // Drops records with the reserved id "company" and gives a new id to
     // every record whose id the group or an earlier record already holds.
-    static void PrepareForGroup(QList<UICommonWordInfo*>* records, const QString& groupId);
+    // TooLarge (records untouched) when the group would grow beyond
+    // CommonWordLimits; NothingRead when no record is left.
+    static Outcome PrepareForGroup(QList<UICommonWordInfo*>* records, const QString& groupId);
     // Puts the records first under the group's root, in their order, and
-    // binds every hot key (at any depth) that is not bound yet.
+    // binds every hot key (at any depth) that is not bound yet. The store
+    // takes them: the caller no longer frees them.
     static void StoreInGroup(const QList<UICommonWordInfo*>& records, const QString& groupId);
 
 private:
-    static UICommonWordInfo* MakeRecord(const QString& id, const QString& title, const QString& pid,
-                                        const QString& content);
-    // The first top-level record that is, or holds, the parent; null for none.
-    static UICommonWordInfo* FindParent(const QList<UICommonWordInfo*>& topLevel, const QString& pid);
-    static void PlaceRecord(QList<UICommonWordInfo*>* topLevel, UICommonWordInfo* record);
-    static void Prepare(QList<UICommonWordInfo*>* records, const QString& groupId, QStringList* seen);
-    static void StoreUnder(const UICommonWordInfo& record, const QString& groupId, const QString& parentId);
+    static Outcome ReadPhraseFile(const QString& fileName, QList<UICommonWordInfo*>* records);
+    static bool PhraseFileWithinLimits(const QString& fileName);
 };

@@ -1,6 +1,8 @@
 #include "BaseWnd.h"
 #include "UIOwnedWindows.h"
 
+#include "UIPlainText.h"
+
 #include "ui_BaseWnd.h"
 
 #include "CommonSignalController.h"
@@ -188,7 +190,7 @@ void BaseWnd::R_Clicked()
 
 void BaseWnd::SetTitle(const QString& title)
 {
-    m_ui->m_titleTip->setText(title);
+    UIPlainText::Set(m_ui->m_titleTip, title, UIPlainText::kTextChars);
     setWindowTitle(title);
 }
 
@@ -378,10 +380,10 @@ void BaseWnd::FillStatusBar()
 {
     m_ui->m_bottomPanel->show();
     const UIUserInfo* user = Db()->UserInfoService()->UserInfo();
-    m_ui->m_lCompanyID->setText(user ? user->CompanyId() : QString());
+    UIPlainText::Set(m_ui->m_lCompanyID, user ? user->CompanyId() : QString());
     m_ui->m_lversion->setText(Db()->SystemConfigService()->GetCurrentVersion());
-    m_ui->m_lLoginName->setText(user ? user->UserId() : QString());
-    m_ui->m_lUserName->setText(user ? user->RealName() : QString());
+    UIPlainText::Set(m_ui->m_lLoginName, user ? user->UserId() : QString());
+    UIPlainText::Set(m_ui->m_lUserName, user ? user->RealName() : QString());
     const QString zero = QStringLiteral("0");
     m_ui->m_lTodayVisitorNumber->setText(zero);
     m_ui->m_lCurrentVisitorCount->setText(zero);
@@ -404,7 +406,7 @@ void BaseWnd::InitMenuButtons()
     connect(state, &UIMenuButton::S_ArrawBtnClicked, this, &BaseWnd::R_OnUserStateBtnClick);
 
     const UIUserInfo* user = Db()->UserInfoService()->UserInfo();
-    m_ui->m_lUserDisplayName->setText(user ? user->RealName() : QString());
+    UIPlainText::Set(m_ui->m_lUserDisplayName, user ? user->RealName() : QString());
 
     const UILoginData* login = Db()->UserInfoService()->LoginData();
     const int loginState = login ? login->UserState() : 0;

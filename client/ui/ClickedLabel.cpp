@@ -1,5 +1,7 @@
 #include "ClickedLabel.h"
 
+#include "UIPlainText.h"
+
 #include <QMouseEvent>
 
 namespace {
@@ -20,7 +22,7 @@ void ClickedLabel::SetLink(const QString& link)
     if (link == m_link)
         return;
     m_link = link;
-    setToolTip(link);
+    setToolTip(UIPlainText::ToolTip(link));
     ShowElided();
 }
 

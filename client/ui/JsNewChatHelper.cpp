@@ -1,5 +1,7 @@
 #include "JsNewChatHelper.h"
 
+#include "AnswerBodies.h"
+
 #include "DbUiCacheService.h"
 #include "DbUiEmotionService.h"
 #include "DbUiService.h"
@@ -184,17 +186,13 @@ void JsNewChatHelper::SendRecord(const JsChatRecord& record)
 
 void JsNewChatHelper::AddTransferMessages(const QString& hexText)
 {
-    Json::Value root;
-    const QString text = QString::fromUtf8(QByteArray::fromHex(hexText.toUtf8()));
-    if (!JsonHelper::Parse(text, root) || !root.isArray()) {
+    QList<AnswerBodies::Fields> elements;
+    if (!AnswerBodies::ReadHandedOverHistory(hexText, &elements)) {
         Log(__LINE__, QStringLiteral("handed-over history is no JSON array, ignored"));
         return;
     }
     const QString loading = ImagesPath() + QStringLiteral("loading.gif");
-    for (Json::ArrayIndex i = 0; i < root.size(); ++i) {
-        QMap<QString, QString> element;
-        if (root[i].isObject())
-            JsonHelper::ToMap(root[i], element);
+    for (const AnswerBodies::Fields& element : elements) {
         JsChatRecord record;
         record.messageId = UtilsHelper::CreateUuid();
         record.sendId = element.value(QStringLiteral("from"));

@@ -38,6 +38,7 @@
 #include "UICommonWordListPanel.h"
 #include "UICommonWordTreeModel.h"
 #include "UICommonWordTreePanel.h"
+#include "UISettingCommonWordWnd.h"
 #include "UIChatHistoryWidgetPanel.h"
 #include "UIOpenFileDialog.h"
 #include "UIVisitorTrackHistoryModel.h"
@@ -67,7 +68,6 @@
 #if __has_include("UIShieldVisitorWnd.h")
 #include "UIShieldVisitorWnd.h"
 #include "UILockWnd.h"
-#include "UISettingCommonWordWnd.h"
 #define TV_HAS_SHIELD_VISITOR_WND 1
 #endif
 
@@ -583,23 +583,33 @@ bool MedicalMainWnd::eventFilter(QObject* watched, QEvent* event)
 
 bool MedicalMainWnd::HandleSendKey(QKeyEvent* keyEvent)
 {
-    if (!SendKeyRule::Sends(keyEvent->modifiers(), GetSendType())) {
-        // The line break of the combination that does not send.
-        if (!keyEvent->isAutoRepeat())
-            ui->m_conversationEdit->appendPlainText(QString());
-        return false;
-    }
+    const QString sendType = GetSendType();
     if (keyEvent->type() == QEvent::KeyPress) {
+        if (!m_sendKey.Press(keyEvent->modifiers(), sendType, keyEvent->timestamp(), keyEvent->isAutoRepeat()))
+            return NonSendingKey(keyEvent);
         m_capturedText = ui->m_conversationEdit->toPlainText().trimmed();
         return true;
     }
+    // A release whose press went elsewhere does nothing here.
+    if (!m_sendKey.IsDown())
+        return false;
     // X11 reports a release for every auto-repeat: only the real one sends.
     if (keyEvent->isAutoRepeat())
-        return true;
+        return m_sendKey.PressSends();
+    if (!m_sendKey.Release(keyEvent->modifiers(), sendType, keyEvent->timestamp()))
+        return NonSendingKey(keyEvent);
     const QString text = m_capturedText;
     m_capturedText.clear();
     SendText(text, true);
     return true;
+}
+
+bool MedicalMainWnd::NonSendingKey(QKeyEvent* keyEvent)
+{
+    // The line break of the combination that does not send.
+    if (!keyEvent->isAutoRepeat())
+        ui->m_conversationEdit->appendPlainText(QString());
+    return false;
 }
 
 void MedicalMainWnd::HandleHotKey(QKeyEvent* keyEvent)
@@ -1359,10 +1369,7 @@ void MedicalMainWnd::ShowLockWnd()
 
 void MedicalMainWnd::ShowCommonWordSettingWnd()
 {
-    auto* window = new UISettingCommonWordWnd();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->InitCommonWordTree(QStringLiteral("-1"));
-    window->show();
+    UISettingCommonWordWnd::Open(QStringLiteral("-1"));
 }
 
 void MedicalMainWnd::GetMoreCountEnd(CommInfo* counts)

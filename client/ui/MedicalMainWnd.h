@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SendKeyTracker.h"
 #include "ToviraMainWnd.h"
 
 #include <QColor>
@@ -183,6 +184,7 @@ private:
     void ConnectCommonSignals();
 
     bool HandleSendKey(QKeyEvent* keyEvent);
+    bool NonSendingKey(QKeyEvent* keyEvent);
     void HandleHotKey(QKeyEvent* keyEvent);
     void ReplaceBoxText(const QString& text);
     void SendComposingNotice();
@@ -223,6 +225,7 @@ private:
 
     QMenu* m_sendMenu = nullptr;
     QString m_capturedText;
+    SendKeyTracker m_sendKey;
     QMenu* m_screenMenu = nullptr;
     QMap<QObject*, QString> m_navBtnKeyMap;
     QMenu* m_moreMenu = nullptr;

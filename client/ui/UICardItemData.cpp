@@ -1,5 +1,7 @@
 #include "UICardItemData.h"
 
+#include "UIPlainText.h"
+
 #include "ui_UICardItemData.h"
 
 #include "MCardColData.h"
@@ -74,7 +76,7 @@ void UICardItemData::SetColData(MCardColData* column)
     m_sortIndex = column->GetSortIndex();
     for (CommInfo* item : column->GetItemList())
         AddItem(item);
-    m_ui->m_label->setText(m_selfText);
+    UIPlainText::Set(m_ui->m_label, m_selfText);
     ChoosePage();
 }
 

@@ -1,4 +1,6 @@
 #include "UIChatItemData.h"
+
+#include "UIPlainText.h"
 #include "ui_UIChatItemData.h"
 
 #include "IUIController.h"
@@ -70,7 +72,7 @@ void UIChatItemData::SetChatItemData(MChatItemData* item)
         m_newVisitor = item->GetValueByKey(QStringLiteral("visitorCount")).toInt() <= 1;
         m_hasChatRecord = UISingleton<IUIController>::GetInstance()->HasChatRecord(m_chatId, m_userId);
     }
-    m_ui->m_lName->setText(m_name);
+    UIPlainText::Set(m_ui->m_lName, m_name);
     SetChatState(item->GetChatState());
 }
 
@@ -206,7 +208,7 @@ void UIChatItemData::SetName(const QString& name)
     if (name.isEmpty())
         return;
     m_name = name;
-    m_ui->m_lName->setText(name);
+    UIPlainText::Set(m_ui->m_lName, name);
 }
 
 void UIChatItemData::SetPictureStyle(const QString& style)

@@ -1,5 +1,7 @@
 #include "UICommonWordListPanel.h"
 
+#include "UIPlainText.h"
+
 #include "CommonSignalController.h"
 #include "MCommonWordData.h"
 #include "UICommonWordTreePanel.h"
@@ -47,7 +49,7 @@ void UICommonWordListPanel::CreateCommonWordItem(MCommonWordData* data)
         text = QStringLiteral("%1(%2)").arg(text, data->GetHotKey());
     auto* item = new QListWidgetItem(text);
     item->setData(kIdRole, data->GetId());
-    item->setToolTip(UICommonWordTreePanel::ToolTipOf(data));
+    item->setToolTip(UIPlainText::ToolTip(UICommonWordTreePanel::ToolTipOf(data)));
     addItem(item);
     m_itemMap.insert(data->GetId(), item);
     m_dataMap.insert(data->GetId(), data);

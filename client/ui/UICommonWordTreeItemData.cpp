@@ -1,5 +1,7 @@
 #include "UICommonWordTreeItemData.h"
 
+#include "UIPlainText.h"
+
 #include "MCommonWordData.h"
 #include "UIAddCommonWord.h"
 #include "UICommonDataModel.h"
@@ -63,8 +65,8 @@ void UICommonWordTreeItemData::SetCommonWordData(MCommonWordData* data)
 
 void UICommonWordTreeItemData::ShowTitle()
 {
-    m_ui->m_nameLable->setText(m_title);
-    m_ui->m_nameLable->setToolTip(QStringLiteral("内容：%1\n快捷键：%2").arg(m_content, m_hotKey));
+    UIPlainText::Set(m_ui->m_nameLable, m_title);
+    m_ui->m_nameLable->setToolTip(UIPlainText::ToolTip(QStringLiteral("内容：%1\n快捷键：%2").arg(m_content, m_hotKey)));
 }
 
 void UICommonWordTreeItemData::SetButtonVisible(bool visible)
@@ -110,9 +112,7 @@ void UICommonWordTreeItemData::R_OnAddCommonWord(UICommonWordInfo* info)
 
 void UICommonWordTreeItemData::R_OnAddMoreBtnClick()
 {
-    auto* window = new UISettingCommonWordWnd();
-    window->InitCommonWordTree(kOwnGroup);
-    window->show();
+    UISettingCommonWordWnd::Open(kOwnGroup);
 }
 
 void UICommonWordTreeItemData::R_OnModifyBtnClick()

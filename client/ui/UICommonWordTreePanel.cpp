@@ -1,5 +1,7 @@
 #include "UICommonWordTreePanel.h"
 
+#include "UIPlainText.h"
+
 #include "CommonSignalController.h"
 #include "MCommonWordData.h"
 #include "UIClickDisambiguator.h"
@@ -76,7 +78,7 @@ QStandardItem* UICommonWordTreePanel::CreateCommonWordItem(MCommonWordData* data
     auto* item = new QStandardItem(text);
     item->setEditable(false);
     item->setData(data->GetId(), kIdRole);
-    item->setToolTip(ToolTipOf(data));
+    item->setToolTip(UIPlainText::ToolTip(ToolTipOf(data)));
     m_itemMap.insert(data->GetId(), item);
     m_dataMap.insert(data->GetId(), data);
     return item;

@@ -1,4 +1,6 @@
 #include "UICompanyInfoWidgetPanel.h"
+
+#include "UIPlainText.h"
 #include "ui_UICompanyInfoWidgetPanel.h"
 
 #include "CommonSignalController.h"
@@ -28,10 +30,10 @@ void UICompanyInfoWidgetPanel::UpdateObject(QString type, QObject* info)
 
 void UICompanyInfoWidgetPanel::ShowCompanyInfo(const MCompanyInfoData* info)
 {
-    ui->m_lCompanyID->setText(info->GetCompanyId());
+    UIPlainText::Set(ui->m_lCompanyID, info->GetCompanyId());
     ui->m_lversion->setText(info->GetCurrentVersion());
-    ui->m_lLoginName->setText(info->GetUserId());
-    ui->m_lUserName->setText(info->GetRealName());
+    UIPlainText::Set(ui->m_lLoginName, info->GetUserId());
+    UIPlainText::Set(ui->m_lUserName, info->GetRealName());
     ui->m_lTodayVisitorNumber->setText(info->GetViewCount());
     ui->m_lCurrentVisitorCount->setText(info->GetVisitorCount());
     ui->m_lCurrentChatCount->setText(info->GetChatCount());

@@ -1,5 +1,7 @@
 #include "UICompletingLineEdit.h"
 
+#include "UIPlainText.h"
+
 #include <QKeyEvent>
 #include <QListView>
 #include <QStandardItem>
@@ -52,7 +54,7 @@ void UICompletingLineEdit::AddCandidate(const QString& name, const QString& id)
 {
     auto* row = new QStandardItem(name);
     row->setData(id, Qt::UserRole + 1);
-    row->setToolTip(name);
+    row->setToolTip(UIPlainText::ToolTip(name));
     m_model->appendRow(row);
 }
 

@@ -1,5 +1,6 @@
 #include "UIContactTreeItemData.h"
-#include "ui_UIContactTreeItemData.h"
+
+#include "UIPlainText.h"
 
 #include "MContactItemData.h"
 
@@ -8,100 +9,139 @@
 #include "DbUiSystemConfigService.h"
 #include "DbUiVisitorService.h"
 
-UIContactTreeItemData::UIContactTreeItemData(QWidget* parent)
-    : QWidget(parent)
-    , m_ui(new Ui::UIContactTreeItemData)
+namespace {
+// Every row of a kind shares these strings instead of building its own.
+const QString& ColleagueStateStyle(int presence)
 {
-    m_ui->setupUi(this);
-    for (QLabel* icon : {m_ui->m_visitorIcon, m_ui->m_visitorTypeIcon, m_ui->m_visitorSourceIcon, m_ui->m_searchIcon,
-                         m_ui->m_mobileIcon})
-        icon->hide();
-    setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0);"));
+    static const QString online = QStringLiteral("image: url(:/Resources/Image/a_colleague_online_state.png)");
+    static const QString busy = QStringLiteral("image: url(:/Resources/Image/a_colleague_busy_state.png)");
+    static const QString leave = QStringLiteral("image: url(:/Resources/Image/a_colleague_leave_state.png)");
+    static const QString offline = QStringLiteral("image: url(:/Resources/Image/a_colleague_offline_state.png)");
+    switch (presence) {
+    case 1:
+        return online;
+    case 2:
+        return busy;
+    case 3:
+        return leave;
+    default:
+        return offline;
+    }
 }
 
-UIContactTreeItemData::~UIContactTreeItemData()
+const QString& VisitorStateStyle(int state)
 {
-    delete m_ui;
+    static const QString browsing = QStringLiteral("image: url(:/Resources/Image/c_visitor_webbrowser.png)");
+    static const QString chatting = QStringLiteral("image: url(:/Resources/Image/c_visitor_chat.png)");
+    static const QString invited = QStringLiteral("image: url(:/Resources/Image/c_visitor_invite.png)");
+    static const QString other = QStringLiteral("image: url(:/Resources/Image/a_source_oftenvisitor_offline.png)");
+    switch (state) {
+    case 1:
+        return browsing;
+    case 2:
+        return chatting;
+    case 3:
+        return invited;
+    default:
+        return other;
+    }
 }
 
-void UIContactTreeItemData::SetIconStyle(QLabel* label, QString* stored, const QString& style)
+const QString& SearchEngineStyle(const QString& engine)
 {
+    static const QString google = QStringLiteral("border-image: url(:/Resources/Image/a_source_google_online.png);");
+    static const QString baidu = QStringLiteral("border-image: url(:/Resources/Image/a_source_baidu_online.png);");
+    static const QString soso = QStringLiteral("border-image: url(:/Resources/Image/a_source_soso_online.png);");
+    static const QString so360 = QStringLiteral("border-image: url(:/Resources/Image/360.png);");
+    static const QString keyword = QStringLiteral("border-image: url(:/Resources/Image/a_source_keyword_online.png);");
+    if (engine == QLatin1String("google"))
+        return google;
+    if (engine == QLatin1String("baidu"))
+        return baidu;
+    if (engine == QLatin1String("sogou") || engine == QLatin1String("soso"))
+        return soso;
+    if (engine == QLatin1String("360"))
+        return so360;
+    return keyword;
+}
+
+const QString& OnlineVisitorStyle()
+{
+    static const QString style = QStringLiteral("image: url(:/Resources/Image/c_visitor_online.png);");
+    return style;
+}
+
+const QString& PhoneStyle()
+{
+    static const QString style = QStringLiteral("image: url(:/Resources/Image/phone.png);");
+    return style;
+}
+
+const QString& WrittenTextStyle()
+{
+    static const QString style = QStringLiteral("color: rgb(0, 85, 255);");
+    return style;
+}
+} // namespace
+
+void UIContactTreeItemData::SetIconStyle(Icon icon, const QString& style)
+{
+    // An empty style hides the icon and keeps the one given before.
     if (style.isEmpty()) {
-        label->hide();
+        m_shownIcons &= ~(1u << icon);
         return;
     }
-    *stored = style;
-    label->setStyleSheet(style);
-    label->show();
-}
-
-bool UIContactTreeItemData::IsVisitorIconShown() const
-{
-    return !m_ui->m_visitorIcon->isHidden();
-}
-
-QString UIContactTreeItemData::TextStyle() const
-{
-    return m_ui->m_textLabel->styleSheet();
+    m_iconStyles[icon] = style;
+    m_shownIcons |= 1u << icon;
 }
 
 void UIContactTreeItemData::SetText(const QString& text)
 {
     m_text = text;
-    m_ui->m_textLabel->setText(text);
+}
+
+namespace {
+// A name and its counts.
+constexpr int kShownChars = UIPlainText::kNameChars + 12;
+} // namespace
+
+QString UIContactTreeItemData::ShownText() const
+{
+    return UIPlainText::Elided(m_text, kShownChars);
+}
+
+QString UIContactTreeItemData::ToolTip() const
+{
+    return m_text.size() > kShownChars ? UIPlainText::ToolTip(m_text) : QString();
 }
 
 void UIContactTreeItemData::SetColleagueState(int presence)
 {
-    QString name = QStringLiteral("a_colleague_offline_state");
-    if (presence == 1)
-        name = QStringLiteral("a_colleague_online_state");
-    else if (presence == 2)
-        name = QStringLiteral("a_colleague_busy_state");
-    else if (presence == 3)
-        name = QStringLiteral("a_colleague_leave_state");
-    SetIconStyle(m_ui->m_visitorIcon, &m_visitorIconStyle, QStringLiteral("image: url(:/Resources/Image/%1.png)").arg(name));
+    SetIconStyle(StatusIcon, ColleagueStateStyle(presence));
 }
 
 void UIContactTreeItemData::SetVisitorState(int state)
 {
-    QString name = QStringLiteral("a_source_oftenvisitor_offline");
-    if (state == 1)
-        name = QStringLiteral("c_visitor_webbrowser");
-    else if (state == 2)
-        name = QStringLiteral("c_visitor_chat");
-    else if (state == 3)
-        name = QStringLiteral("c_visitor_invite");
-    SetIconStyle(m_ui->m_visitorIcon, &m_visitorIconStyle, QStringLiteral("image: url(:/Resources/Image/%1.png)").arg(name));
+    SetIconStyle(StatusIcon, VisitorStateStyle(state));
 }
 
 void UIContactTreeItemData::SetVisitorMsgCount(int count)
 {
-    m_ui->m_textLabel->setStyleSheet(count >= 1 ? QStringLiteral("color: rgb(0, 85, 255);") : QString());
+    m_textStyle = count >= 1 ? WrittenTextStyle() : QString();
 }
 
 void UIContactTreeItemData::SetSearchIcon()
 {
     const QString engine = DbUiService::GetInstance()->SystemConfigService()->GetEngineNameById(
         m_data->GetValueByKey(QStringLiteral("SearchEngineId")));
-    if (engine.isEmpty())
-        return;
-    QString icon = QStringLiteral("a_source_keyword_online");
-    if (engine == QLatin1String("google"))
-        icon = QStringLiteral("a_source_google_online");
-    else if (engine == QLatin1String("baidu"))
-        icon = QStringLiteral("a_source_baidu_online");
-    else if (engine == QLatin1String("sogou") || engine == QLatin1String("soso"))
-        icon = QStringLiteral("a_source_soso_online");
-    else if (engine == QLatin1String("360"))
-        icon = QStringLiteral("360");
-    SetIconStyle(m_ui->m_searchIcon, &m_searchIconStyle, QStringLiteral("border-image: url(:/Resources/Image/%1.png);").arg(icon));
+    if (!engine.isEmpty())
+        SetIconStyle(SearchIcon, SearchEngineStyle(engine));
 }
 
 void UIContactTreeItemData::SetDeviceIcon()
 {
     if (m_data->GetValueByKey(QStringLiteral("Device")) == QLatin1String("phone"))
-        SetIconStyle(m_ui->m_mobileIcon, &m_mobileIconStyle, QStringLiteral("image: url(:/Resources/Image/phone.png);"));
+        SetIconStyle(MobileIcon, PhoneStyle());
 }
 
 void UIContactTreeItemData::SetContactItemData(MContactItemData* data)
@@ -123,8 +163,7 @@ void UIContactTreeItemData::SetContactItemData(MContactItemData* data)
     switch (m_nodeType) {
     case 2:
     case 5:
-        SetIconStyle(m_ui->m_visitorIcon, &m_visitorIconStyle,
-                     QStringLiteral("image: url(:/Resources/Image/c_visitor_online.png);"));
+        SetIconStyle(StatusIcon, OnlineVisitorStyle());
         SetSearchIcon();
         SetDeviceIcon();
         break;
@@ -133,7 +172,7 @@ void UIContactTreeItemData::SetContactItemData(MContactItemData* data)
         SetColleagueState(DbUiService::GetInstance()->ColleagueService()->GetPresenceStatusByID(m_staticId));
         break;
     case 7:
-        SetIconStyle(m_ui->m_visitorIcon, &m_visitorIconStyle, QString());
+        SetIconStyle(StatusIcon, QString());
         break;
     case 12:
     case 13:

@@ -4,6 +4,8 @@
 #include "MContactItemData.h"
 #include "ProcessUiLazyCall.h"
 #include "UIContactTreeItemData.h"
+#include "UIContactTreeRowDelegate.h"
+#include "UIContactTreeRowItem.h"
 #include "UISingleton.h"
 
 #include "BaseWnd.h"
@@ -15,10 +17,12 @@
 
 #include <QCursor>
 
-#include <climits>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTimer>
-#include <QTreeWidgetItemIterator>
+#include <cstdio>
+
+#include <climits>
 
 namespace {
 bool Is(const QString& word, const char* expected)
@@ -47,12 +51,16 @@ std::function<void(const QString&)>& TipPresenter()
 }
 
 const int kRegisterMenuData = qRegisterMetaType<UIContactMenuData>("UIContactMenuData");
+
+// The time between two layouts of the tree, in times the last layout took.
+constexpr qint64 kLayoutsPerInterval = 200;
 } // namespace
 
 UIContactTreePanel::UIContactTreePanel(QWidget* parent)
     : QTreeWidget(parent)
     , m_singleClickTimer(new QTimer)
     , m_doubleClickTimer(new QTimer)
+    , m_layoutTimer(new QTimer(this))
 {
     Q_UNUSED(kRegisterMenuData);
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
@@ -67,6 +75,13 @@ UIContactTreePanel::UIContactTreePanel(QWidget* parent)
     connect(m_singleClickTimer, &QTimer::timeout, this, &UIContactTreePanel::R_TimerContactSingleClick);
     connect(m_doubleClickTimer, &QTimer::timeout, this, &UIContactTreePanel::R_TimerContactDoubleClick);
     setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setItemDelegate(new UIContactTreeRowDelegate(
+        [this](const QModelIndex& index) -> const UIContactTreeItemData* { return RowOf(itemFromIndex(index)); },
+        this));
+    m_layoutTimer->setSingleShot(true);
+    m_layoutTimer->setInterval(MinLayoutIntervalMs);
+    connect(m_layoutTimer, &QTimer::timeout, this, &UIContactTreePanel::ApplyPending);
     expandAll();
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
@@ -79,84 +94,81 @@ UIContactTreePanel::~UIContactTreePanel()
     }
     if (m_contextMenu)
         m_contextMenu->deleteLater();
+    // Rows still waiting to go in are no item of the tree yet.
+    for (const PendingChange& change : qAsConst(m_pending)) {
+        if (change.parent && change.item)
+            delete change.item;
+    }
 }
 
 // ---- lookups ----
 
-QTreeWidgetItem* UIContactTreePanel::FindContactTreeItem(const QString& key, int nodeType) const
+UIContactTreeRowItem* UIContactTreePanel::FindItem(const QString& key, int nodeType) const
 {
-    for (auto it = m_itemMap.constFind(key); it != m_itemMap.constEnd() && it.key() == key; ++it) {
-        if (NodeTypeOf(it.value()) == nodeType)
+    for (auto it = m_items.constFind(key); it != m_items.constEnd() && it.key() == key; ++it) {
+        if (it.value()->Row().GetNodeType() == nodeType)
             return it.value();
     }
     return nullptr;
+}
+
+QTreeWidgetItem* UIContactTreePanel::FindContactTreeItem(const QString& key, int nodeType) const
+{
+    return FindItem(key, nodeType);
 }
 
 UIContactTreeItemData* UIContactTreePanel::FindContactItemWidget(const QString& key, int nodeType) const
 {
-    for (auto it = m_rowMap.constFind(key); it != m_rowMap.constEnd() && it.key() == key; ++it) {
-        if (it.value() && it.value()->GetNodeType() == nodeType)
-            return it.value();
-    }
-    return nullptr;
+    UIContactTreeRowItem* item = FindItem(key, nodeType);
+    return item ? &item->Row() : nullptr;
 }
 
 MContactItemData* UIContactTreePanel::FindContactItemData(const QString& key, int nodeType) const
 {
-    for (auto it = m_nodeMap.constFind(key); it != m_nodeMap.constEnd() && it.key() == key; ++it) {
-        if (it.value() && it.value()->GetNodeType() == nodeType)
-            return it.value();
-    }
-    return nullptr;
+    UIContactTreeRowItem* item = FindItem(key, nodeType);
+    return item ? item->Row().GetContactItemData() : nullptr;
 }
 
 int UIContactTreePanel::EntryCount() const
 {
-    return m_nodeMap.size() + m_rowMap.size() + m_itemMap.size();
+    return m_items.size();
 }
 
 UIContactTreeItemData* UIContactTreePanel::RowOf(QTreeWidgetItem* item) const
 {
-    return item ? qobject_cast<UIContactTreeItemData*>(itemWidget(item, 0)) : nullptr;
-}
-
-bool UIContactTreePanel::OwnsItem(const QTreeWidgetItem* item) const
-{
-    if (!item)
-        return false;
-    for (QTreeWidgetItemIterator it(const_cast<UIContactTreePanel*>(this)); *it; ++it) {
-        if (*it == item)
-            return true;
-    }
-    return false;
+    // Every item of this tree is a row item; one whose node was removed
+    // shows until the next layout but stands for nothing.
+    if (!item || !m_liveItems.contains(item))
+        return nullptr;
+    auto* row = static_cast<UIContactTreeRowItem*>(item);
+    return row->IsGone() ? nullptr : &row->Row();
 }
 
 // ---- adding ----
 
-QTreeWidgetItem* UIContactTreePanel::NewNode(MContactItemData* data)
+UIContactTreeRowItem* UIContactTreePanel::NewNode(MContactItemData* data)
 {
-    auto* item = new QTreeWidgetItem(0);
-    item->setData(0, Qt::UserRole, data->GetNodeType());
+    auto* item = new UIContactTreeRowItem(data);
+    m_liveItems.insert(item);
+    m_items.insert(data->GetKey(), item);
     return item;
 }
 
-void UIContactTreePanel::AttachRow(QTreeWidgetItem* item, MContactItemData* data)
+void UIContactTreePanel::AddNode(QTreeWidgetItem* parent, int index, MContactItemData* data)
 {
-    auto* row = new UIContactTreeItemData(nullptr);
-    row->SetContactItemData(data);
-    setItemWidget(item, 0, row);
-    m_itemMap.insert(data->GetKey(), item);
-    m_rowMap.insert(data->GetKey(), row);
-    m_nodeMap.insert(data->GetKey(), data);
+    UIContactTreeRowItem* item = NewNode(data);
+    if (parent->treeWidget() == this) {
+        Enqueue({parent, index, item});
+    } else {
+        // Under a row that waits itself: it goes in with that one.
+        parent->insertChild(qBound(0, index, parent->childCount()), item);
+    }
 }
 
 void UIContactTreePanel::AddRootContactItem(MContactItemData* data)
 {
-    if (!data)
-        return;
-    QTreeWidgetItem* item = NewNode(data);
-    addTopLevelItem(item);
-    AttachRow(item, data);
+    if (data)
+        AddNode(invisibleRootItem(), INT_MAX, data);
 }
 
 void UIContactTreePanel::InsertContactItem(QTreeWidgetItem* parent, int index, MContactItemData* data)
@@ -164,19 +176,17 @@ void UIContactTreePanel::InsertContactItem(QTreeWidgetItem* parent, int index, M
     if (!data)
         return;
     // A deferred insertion may arrive after its parent left the tree.
-    if (!OwnsItem(parent)) {
+    if (!parent || !m_liveItems.contains(parent) || !RowOf(parent)) {
         LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), __LINE__,
                                            QStringLiteral("contact row for a node no longer shown, dropped"));
         return;
     }
-    QTreeWidgetItem* item = NewNode(data);
-    parent->insertChild(qBound(0, index, parent->childCount()), item);
-    AttachRow(item, data);
+    AddNode(parent, index, data);
 }
 
 void UIContactTreePanel::AppendContactItem(QTreeWidgetItem* parent, MContactItemData* data)
 {
-    // INT_MAX clamps to the end without touching a parent that may have left the tree.
+    // INT_MAX clamps to the end when the row goes in.
     InsertContactItem(parent, INT_MAX, data);
 }
 
@@ -187,6 +197,9 @@ void UIContactTreePanel::InsertFirstContactItem(QTreeWidgetItem* parent, MContac
 
 void UIContactTreePanel::InsertContactItemByName(QTreeWidgetItem* parent, MContactItemData* data, bool deferred)
 {
+    // The order goes by the rows shown, so those waiting go in first.
+    if (HasPendingUnder(parent))
+        ApplyPending();
     int index = -1;
     for (int i = 0; i < parent->childCount(); ++i) {
         UIContactTreeItemData* row = RowOf(parent->child(i));
@@ -237,11 +250,86 @@ void UIContactTreePanel::AddContactSubItem(MContactItemData* data, int parentTyp
     }
 }
 
+// ---- the next layout ----
+
+void UIContactTreePanel::doItemsLayout()
+{
+    // A layout goes over every row: the bigger the tree, the more changes
+    // wait for the next one, so laying out takes the tree about half a
+    // percent of the time whatever its size.
+    QElapsedTimer layout;
+    layout.start();
+    QTreeWidget::doItemsLayout();
+    const qint64 intervalMs = layout.nsecsElapsed() * kLayoutsPerInterval / 1000000;
+    m_layoutTimer->setInterval(int(qBound<qint64>(MinLayoutIntervalMs, intervalMs, MaxLayoutIntervalMs)));
+    static int n = 0; static qint64 total = 0; static QElapsedTimer since;
+    if (!since.isValid()) since.start();
+    ++n; total += layout.nsecsElapsed();
+    if (since.elapsed() > 5000) {
+        fprintf(stderr, "DBG layouts %d in 5 s, %.2f ms each, interval %d\n", n, total / 1e6 / n, m_layoutTimer->interval());
+        n = 0; total = 0; since.restart();
+    }
+}
+
+QTreeWidgetItem* UIContactTreePanel::ParentOf(QTreeWidgetItem* item) const
+{
+    return item->parent() ? item->parent() : invisibleRootItem();
+}
+
+void UIContactTreePanel::Enqueue(const PendingChange& change)
+{
+    m_pendingAt.insert(change.item, m_pending.size());
+    ++m_pendingUnder[change.parent ? change.parent : ParentOf(change.item)];
+    m_pending.append(change);
+    if (!m_layoutTimer->isActive())
+        m_layoutTimer->start();
+}
+
+void UIContactTreePanel::CallOff(int index)
+{
+    PendingChange& change = m_pending[index];
+    m_pendingAt.remove(change.item);
+    const QTreeWidgetItem* parent = change.parent ? change.parent : ParentOf(change.item);
+    if (--m_pendingUnder[parent] <= 0)
+        m_pendingUnder.remove(parent);
+    change.item = nullptr;
+}
+
+bool UIContactTreePanel::HasPendingUnder(const QTreeWidgetItem* parent) const
+{
+    return m_pendingUnder.value(parent) > 0;
+}
+
+void UIContactTreePanel::ApplyPending()
+{
+    m_layoutTimer->stop();
+    // Taken first: a change may not add more while they are applied.
+    const QVector<PendingChange> changes = std::exchange(m_pending, {});
+    m_pendingAt.clear();
+    m_pendingUnder.clear();
+    for (const PendingChange& change : changes) {
+        QTreeWidgetItem* item = change.item;
+        if (!item)
+            continue;
+        if (change.parent) {
+            change.parent->insertChild(qBound(0, change.index, change.parent->childCount()), item);
+            continue;
+        }
+        if (QTreeWidgetItem* parent = item->parent())
+            parent->takeChild(parent->indexOfChild(item));
+        else
+            takeTopLevelItem(indexOfTopLevelItem(item));
+        DeleteItem(item);
+    }
+}
+
 // ---- model notifications ----
 
 void UIContactTreePanel::UpdateObject(QString type, QObject* info)
 {
     if (Is(type, "EXPANDALL")) {
+        // Rows still waiting would miss the expansion.
+        ApplyPending();
         expandAll();
         return;
     }
@@ -335,9 +423,10 @@ void UIContactTreePanel::UpdateNode(int nodeType, MContactItemData* data)
 {
     if (!data)
         return;
-    UIContactTreeItemData* row = FindContactItemWidget(data->GetKey(), nodeType);
-    if (!row)
+    UIContactTreeRowItem* item = FindItem(data->GetKey(), nodeType);
+    if (!item)
         return;
+    UIContactTreeItemData* row = &item->Row();
     const QString cmd = data->GetValueByKey(QStringLiteral("UICONTACTTREEMODEL_CMD"));
     const QString name = data->GetName();
     switch (nodeType) {
@@ -371,6 +460,7 @@ void UIContactTreePanel::UpdateNode(int nodeType, MContactItemData* data)
     default:
         break;
     }
+    item->RowChanged();
 }
 
 // ---- removing ----
@@ -381,45 +471,73 @@ void UIContactTreePanel::DropEntries(QTreeWidgetItem* item)
     // row that is no longer in the tree.
     for (int i = 0; i < item->childCount(); ++i)
         DropEntries(item->child(i));
-    UIContactTreeItemData* row = RowOf(item);
-    if (!row)
-        return;
-    const QString key = row->GetKey();
-    const int type = NodeTypeOf(item);
     if (m_clickedItem == item)
         m_clickedItem = nullptr;
-    for (auto it = m_itemMap.find(key); it != m_itemMap.end() && it.key() == key; ++it) {
-        if (it.value() == item) {
-            m_itemMap.erase(it);
-            break;
+    auto* node = static_cast<UIContactTreeRowItem*>(item);
+    node->MarkGone();
+    m_items.remove(node->Row().GetKey(), node);
+}
+
+bool UIContactTreePanel::CancelPending(QTreeWidgetItem* item)
+{
+    bool itemWaited = false;
+    const auto at = m_pendingAt.constFind(item);
+    if (at != m_pendingAt.constEnd()) {
+        itemWaited = m_pending.at(*at).parent != nullptr;
+        CallOff(*at);
+    }
+    // Only a node with rows, or rows waiting to go under it, has changes
+    // waiting inside its subtree: a waiting row there never goes in, a
+    // waiting removal goes with the subtree.
+    if (item->childCount() == 0 && !HasPendingUnder(item))
+        return itemWaited;
+    auto within = [item](const QTreeWidgetItem* other) {
+        for (; other; other = other->parent()) {
+            if (other == item)
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < m_pending.size(); ++i) {
+        const PendingChange change = m_pending.at(i);
+        if (!change.item || !within(change.parent ? change.parent : change.item))
+            continue;
+        CallOff(i);
+        if (change.parent) {
+            DropEntries(change.item);
+            DeleteItem(change.item);
         }
     }
-    for (auto it = m_rowMap.find(key); it != m_rowMap.end() && it.key() == key; ++it) {
-        if (it.value() == row) {
-            m_rowMap.erase(it);
-            break;
-        }
-    }
-    for (auto it = m_nodeMap.find(key); it != m_nodeMap.end() && it.key() == key; ++it) {
-        if (it.value() && it.value()->GetNodeType() == type) {
-            m_nodeMap.erase(it);
-            break;
-        }
-    }
+    return itemWaited;
+}
+
+void UIContactTreePanel::DeleteItem(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        DeleteItem(item->child(i));
+    m_liveItems.remove(item);
+    if (!item->parent())
+        delete item;
 }
 
 void UIContactTreePanel::RemoveNode(const QString& key, int nodeType)
 {
-    QTreeWidgetItem* item = FindContactTreeItem(key, nodeType);
+    UIContactTreeRowItem* item = FindItem(key, nodeType);
     if (!item)
         return;
     DropEntries(item);
+    if (CancelPending(item)) {
+        DeleteItem(item);
+        return;
+    }
     QTreeWidgetItem* parent = item->parent();
-    if (parent)
+    if (item->treeWidget() == this) {
+        Enqueue({nullptr, 0, item});
+    } else if (parent) {
+        // Inside a row that waits to go in: out at once.
         parent->takeChild(parent->indexOfChild(item));
-    else
-        takeTopLevelItem(indexOfTopLevelItem(item));
-    delete item;
+        DeleteItem(item);
+    }
 }
 
 // ---- clicks ----

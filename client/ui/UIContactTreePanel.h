@@ -3,17 +3,20 @@
 #include "ClientEnums.h"
 #include "IUIObserverImp.h"
 
+#include <QMenu>
 #include <QMetaType>
-#include <QMultiMap>
+#include <QMultiHash>
 #include <QPointer>
+#include <QSet>
 #include <QTreeWidget>
+#include <QVector>
 
 #include <functional>
 
 class MContactItemData;
-#include <QMenu>
 class QTimer;
 class UIContactTreeItemData;
+class UIContactTreeRowItem;
 
 // What a contact-tree menu entry carries: the action word and the node.
 struct UIContactMenuData
@@ -27,6 +30,13 @@ Q_DECLARE_METATYPE(UIContactMenuData)
 // The contact tree of editions 1 to 3: queued visitors, monitored chats,
 // colleagues by department and website visitors. A node is its key together
 // with its node type; the data stay the model's.
+//
+// Rows are painted by one delegate (UIContactTreeRowDelegate), all of one
+// height, so a row costs no widget. A node is found at once, but its row goes
+// into the tree, and a removed node's row out of it, with the next layout:
+// the tree lays out all its rows after each change, so in a crowd changes are
+// gathered, for longer the longer a layout takes (MinLayoutIntervalMs to
+// MaxLayoutIntervalMs).
 class UIContactTreePanel : public QTreeWidget, public IUIObserverImp
 {
     Q_OBJECT
@@ -41,13 +51,21 @@ public:
     void RemoveContactItem(QString cmd, MContactItemData* data);
 
     void UpdateObject(QString type, QObject* info) override;
+    void doItemsLayout() override;
     void UpdateValue(QString type, QString value) override;
 
     QTreeWidgetItem* FindContactTreeItem(const QString& key, int nodeType) const;
     UIContactTreeItemData* FindContactItemWidget(const QString& key, int nodeType) const;
     MContactItemData* FindContactItemData(const QString& key, int nodeType) const;
-    // Lookup entries of all maps, for checks that nothing dangles.
+    // The row an item shows; null for an item that is not a node of the tree.
+    UIContactTreeItemData* RowOf(QTreeWidgetItem* item) const;
+    // Nodes that can be found, for checks that nothing dangles.
     int EntryCount() const;
+    // Rows and removals that wait for the next layout.
+    int PendingCount() const { return m_pendingAt.size(); }
+    // How long changes gather before they go into the tree.
+    static constexpr int MinLayoutIntervalMs = 100;
+    static constexpr int MaxLayoutIntervalMs = 1000;
     QMenu* ContextMenu() const { return m_contextMenu; }
     // The double-click disambiguation interval; tests shorten it.
     void SetClickInterval(int ms) { m_clickInterval = ms; }
@@ -71,16 +89,33 @@ public slots:
     void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
 
 private:
-    QTreeWidgetItem* NewNode(MContactItemData* data);
-    void AttachRow(QTreeWidgetItem* item, MContactItemData* data);
+    // A change of the tree that waits for the next layout.
+    struct PendingChange
+    {
+        QTreeWidgetItem* parent = nullptr; // where the row goes in; null for a removal
+        int index = 0;
+        UIContactTreeRowItem* item = nullptr; // null once called off
+    };
+
+    UIContactTreeRowItem* NewNode(MContactItemData* data);
+    void AddNode(QTreeWidgetItem* parent, int index, MContactItemData* data);
     void AddRootContactItem(MContactItemData* data);
     void AddContactSubItem(MContactItemData* data, int parentType, const QString& parentKey);
     void InsertContactItemByName(QTreeWidgetItem* parent, MContactItemData* data, bool deferred);
     void UpdateNode(int nodeType, MContactItemData* data);
     void RemoveNode(const QString& key, int nodeType);
     void DropEntries(QTreeWidgetItem* item);
-    bool OwnsItem(const QTreeWidgetItem* item) const;
-    UIContactTreeItemData* RowOf(QTreeWidgetItem* item) const;
+    // Drops what waits for the subtree of a removed item; true when the
+    // item itself was still waiting to go in (it is deleted then).
+    bool CancelPending(QTreeWidgetItem* item);
+    void DeleteItem(QTreeWidgetItem* item);
+    void Enqueue(const PendingChange& change);
+    void CallOff(int index);
+    QTreeWidgetItem* ParentOf(QTreeWidgetItem* item) const;
+    bool HasPendingUnder(const QTreeWidgetItem* parent) const;
+    // Puts the waiting rows into the tree and takes the removed ones out.
+    void ApplyPending();
+    UIContactTreeRowItem* FindItem(const QString& key, int nodeType) const;
     MContactItemData* DataOfClicked() const;
     static void ShowTip(const QString& text);
     void AddContextMenuAction(QMenu* menu, const QString& icon, const QString& text, const QString& actionWord,
@@ -89,9 +124,16 @@ private:
     QTimer* m_singleClickTimer = nullptr;
     QTimer* m_doubleClickTimer = nullptr;
     QTreeWidgetItem* m_clickedItem = nullptr;
-    QMultiMap<QString, MContactItemData*> m_nodeMap;
-    QMultiMap<QString, UIContactTreeItemData*> m_rowMap;
-    QMultiMap<QString, QTreeWidgetItem*> m_itemMap;
+    // Every node that can be found, by key; its item holds its row and data.
+    QMultiHash<QString, UIContactTreeRowItem*> m_items;
+    // Every item made and not yet deleted, found or waiting to go.
+    QSet<const QTreeWidgetItem*> m_liveItems;
+    QVector<PendingChange> m_pending;
+    // Where each waiting item's change stands in m_pending, and how many
+    // changes wait under each parent.
+    QHash<const QTreeWidgetItem*, int> m_pendingAt;
+    QHash<const QTreeWidgetItem*, int> m_pendingUnder;
+    QTimer* m_layoutTimer = nullptr;
     QPointer<QMenu> m_contextMenu;
     int m_clickInterval = 200;
     std::function<void(QMenu*)> m_menuRunner;

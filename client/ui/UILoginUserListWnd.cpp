@@ -71,6 +71,7 @@ void UILoginUserListWnd::Slot_DeleteRow(QString userName)
     // The removal is saved at once by the data library, so the account and its
     // password do not come back at the next start.
     DbUiService::GetInstance()->SystemConfigService()->DelectAccount(userName);
+    emit S_AccountRemoved(userName);
     // The row widget that asked is among those cleared; let it finish first.
     QMetaObject::invokeMethod(
         this,

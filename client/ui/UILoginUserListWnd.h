@@ -29,6 +29,8 @@ public:
 signals:
     // The data library's record (not a copy), or null when it no longer knows the account.
     void S_OnItemClick(CommInfo* account);
+    // A saved account was removed from the machine's accounts.
+    void S_AccountRemoved(QString userName);
 
 public slots:
     void Slot_DeleteRow(QString userName);

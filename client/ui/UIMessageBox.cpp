@@ -1,5 +1,7 @@
 #include "UIMessageBox.h"
 
+#include "UIPlainText.h"
+
 #include "ui_UIMessageBox.h"
 
 UIMessageBox::UIMessageBox(QWidget* parent)
@@ -21,7 +23,7 @@ UIMessageBox::~UIMessageBox()
 
 void UIMessageBox::SetContent(const QString& text)
 {
-    m_ui->m_tipContent->setText(text);
+    UIPlainText::Set(m_ui->m_tipContent, text, UIPlainText::kTextChars);
 }
 
 QString UIMessageBox::Content() const

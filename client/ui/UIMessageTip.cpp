@@ -1,5 +1,7 @@
 #include "UIMessageTip.h"
 
+#include "UIPlainText.h"
+
 #include "BaseWnd.h"
 
 #include "ui_UIMessageTip.h"
@@ -32,7 +34,7 @@ UIMessageTip::~UIMessageTip()
 
 void UIMessageTip::SetContent(const QString& text)
 {
-    m_ui->m_tipContent->setText(text);
+    UIPlainText::Set(m_ui->m_tipContent, text, UIPlainText::kTextChars);
 }
 
 QString UIMessageTip::Content() const

@@ -1,5 +1,7 @@
 #include "UINotifyMessageBox.h"
 
+#include "UIPlainText.h"
+
 #include "UIIeWnd.h"
 #include "ui_UINotifyMessageBox.h"
 
@@ -32,7 +34,7 @@ UINotifyMessageBox::~UINotifyMessageBox()
 
 void UINotifyMessageBox::SetContent(const QString& text)
 {
-    m_ui->m_tipContent->setText(text);
+    UIPlainText::Set(m_ui->m_tipContent, text, UIPlainText::kTextChars);
 }
 
 QString UINotifyMessageBox::Content() const

@@ -1,5 +1,7 @@
 #include "UIOrderInfoWnd.h"
 
+#include "AnswerBodies.h"
+
 #include "ui_UIOrderInfoWnd.h"
 
 #include "UIMessageBox.h"
@@ -13,7 +15,6 @@
 #include "DbUiService.h"
 #include "ExtendOrderInfo.h"
 #include "IProtocolAgent.h"
-#include "JsonHelper.h"
 #include "UICardInfo.h"
 
 #include <QComboBox>
@@ -224,16 +225,7 @@ void UIOrderInfoWnd::R_PostHttpOrderExtendDataFinished(QString code, QString, QS
     if (chatid != m_chatId)
         return;
     m_created = code == QLatin1String("200");
-    QString text;
-    if (m_created) {
-        text = QStringLiteral("创建工单成功！");
-    } else {
-        QMap<QString, QString> answer;
-        if (JsonHelper::ParseToMap(body, answer))
-            text = answer.value(QStringLiteral("message"));
-        if (text.isEmpty())
-            text = QStringLiteral("创建工单失败！");
-    }
+    const QString text = AnswerBodies::OrderAnswerText(code, body);
     auto* box = new UIMessageBox();
     connect(box, &UIMessageBox::S_ResultOK, this, &UIOrderInfoWnd::R_ResultOK);
     box->setWindowTitle(QStringLiteral("提示"));

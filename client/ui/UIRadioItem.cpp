@@ -1,4 +1,6 @@
 #include "UIRadioItem.h"
+
+#include "UIPlainText.h"
 #include "ui_UIRadioItem.h"
 
 UIRadioItem::UIRadioItem(QWidget* parent)
@@ -46,7 +48,7 @@ bool UIRadioItem::IsIconShown() const
 void UIRadioItem::SetText(const QString& text)
 {
     m_text = text;
-    m_ui->m_textLabel->setText(text);
+    UIPlainText::Set(m_ui->m_textLabel, text, UIPlainText::kTextChars);
 }
 
 void UIRadioItem::SetId(const QString& id)

@@ -4,6 +4,8 @@
 #include "UIAddCommonWord.h"
 #include "UIAddCommonWordDir.h"
 #include "UICommonDataModel.h"
+#include "UICommonWordImportJob.h"
+#include "UICommonWordItemBuilder.h"
 #include "UICommonWordImporter.h"
 #include "UIMenuButton.h"
 #include "UIMessageBox.h"
@@ -12,6 +14,7 @@
 #include "UISaveFileDialog.h"
 #include "UISingleton.h"
 
+#include "CommonWordLimits.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
@@ -27,14 +30,20 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
 const QString kCompanyId = QStringLiteral("company");
 const QString kRootParent = QStringLiteral("-1");
+constexpr int kImportProgressDelayMs = 300;
+// The longest the GUI thread spends on one slice of an import's rows.
+constexpr int kImportSliceMs = 20;
 
 const QString kTplBtnStyle = QStringLiteral(
     "QToolButton{background-color: rgba(255, 255, 255, 0); border-image: url(:/Resources/Image/toolbtn_normal.png); "
@@ -77,10 +86,22 @@ UISettingCommonWordWnd::UISettingCommonWordWnd(QWidget*)
     InitDownloadTplMenu();
     InitImportMenu();
     InitButtons();
+    m_importJob = new UICommonWordImportJob(this);
+    connect(m_importJob, &UICommonWordImportJob::S_Read, this, &UISettingCommonWordWnd::R_OnImportRead);
+}
+
+UISettingCommonWordWnd* UISettingCommonWordWnd::Open(const QString& groupId)
+{
+    auto* window = new UISettingCommonWordWnd();
+    window->InitCommonWordTree(groupId);
+    window->show();
+    return window;
 }
 
 UISettingCommonWordWnd::~UISettingCommonWordWnd()
 {
+    m_itemBuilder.reset(); // before the records it reads
+    qDeleteAll(m_importRecords);
     delete m_downloadTplMenu;
     delete m_importMenu;
     delete m_ui;
@@ -171,8 +192,7 @@ void UISettingCommonWordWnd::AddImportMenuAction(QMenu* menu, const QString& ico
 
 QTreeWidgetItem* UISettingCommonWordWnd::MakeItem(const UICommonWordInfo* record)
 {
-    auto* item = new QTreeWidgetItem(QStringList{record->Title(), record->HotKey(), record->Content()});
-    item->setData(0, Qt::UserRole, record->Id());
+    QTreeWidgetItem* item = UICommonWordItemBuilder::MakeItem(record);
     for (const UICommonWordInfo* child : record->ChildList()) {
         if (child)
             item->addChild(MakeItem(child));
@@ -187,13 +207,19 @@ QString UISettingCommonWordWnd::ItemId(const QTreeWidgetItem* item)
 
 void UISettingCommonWordWnd::AddTopLevelItems(const QList<UICommonWordInfo*>& records)
 {
-    QList<QTreeWidgetItem*> items;
-    for (const UICommonWordInfo* record : records) {
-        if (record && record->Id() != kCompanyId)
-            items.append(MakeItem(record));
-    }
-    m_ui->m_commonWordTree->insertTopLevelItems(0, items);
-    m_ui->m_commonWordTree->expandAll();
+    UICommonWordItemBuilder builder(records);
+    builder.Build();
+    InsertBuiltItems(&builder);
+}
+
+void UISettingCommonWordWnd::InsertBuiltItems(UICommonWordItemBuilder* builder)
+{
+    QTreeWidget* tree = m_ui->m_commonWordTree;
+    tree->insertTopLevelItems(0, builder->TakeTopLevel());
+    // The tree lays its rows out once, later: expanding now only notes it,
+    // where expanding the whole tree would walk every row at once.
+    for (QTreeWidgetItem* folder : builder->Folders())
+        folder->setExpanded(true);
 }
 
 void UISettingCommonWordWnd::InitCommonWordTree(QString groupId)
@@ -504,14 +530,60 @@ void UISettingCommonWordWnd::ImportFromFile(const QString& kind)
 
 bool UISettingCommonWordWnd::ImportCommonWord(const QString& fileName, const QString& kind)
 {
-    QList<UICommonWordInfo*> records = UICommonWordImporter::ReadFile(fileName, kind);
-    UICommonWordImporter::PrepareForGroup(&records, m_rootId);
-    if (records.isEmpty()) {
-        ShowNote(QStringLiteral("没有从文件中读到常用语，请检查文件格式！"));
+    if (m_itemBuilder || !m_importJob->Start(fileName, kind, m_rootId))
         return false;
-    }
-    UICommonWordImporter::StoreInGroup(records, m_rootId);
-    AddTopLevelItems(records);
-    qDeleteAll(records);
+    ShowImportProgress(true);
     return true;
+}
+
+void UISettingCommonWordWnd::ShowImportProgress(bool on)
+{
+    m_ui->m_importBtn->setEnabled(!on);
+    if (!on) {
+        delete m_importProgress;
+        return;
+    }
+    // Shown only when the import takes more than a moment.
+    m_importProgress = new QProgressDialog(QStringLiteral("正在导入常用语，请稍候……"), QString(), 0, 0, this);
+    m_importProgress->setWindowTitle(QStringLiteral("导入"));
+    m_importProgress->setWindowModality(Qt::WindowModal);
+    m_importProgress->setCancelButton(nullptr);
+    m_importProgress->setMinimumDuration(kImportProgressDelayMs);
+    m_importProgress->setValue(0);
+}
+
+void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records)
+{
+    if (outcome != UICommonWordImporter::Read) {
+        qDeleteAll(records);
+        ShowImportProgress(false);
+        if (outcome == UICommonWordImporter::TooLarge)
+            ShowNote(QStringLiteral("常用语超过%1层目录或%2条，没有导入！")
+                         .arg(CommonWordLimits::kMaxDepth)
+                         .arg(CommonWordLimits::kMaxEntries));
+        else
+            ShowNote(QStringLiteral("没有从文件中读到常用语，请检查文件格式！"));
+        emit S_ImportFinished(false);
+        return;
+    }
+    // The rows are made in slices between which the window paints; then the
+    // store takes the records.
+    m_importRecords = records;
+    m_itemBuilder = std::make_unique<UICommonWordItemBuilder>(m_importRecords);
+    AddImportedItems();
+}
+
+void UISettingCommonWordWnd::AddImportedItems()
+{
+    if (!m_itemBuilder)
+        return;
+    if (!m_itemBuilder->Build(kImportSliceMs)) {
+        QTimer::singleShot(0, this, &UISettingCommonWordWnd::AddImportedItems);
+        return;
+    }
+    InsertBuiltItems(m_itemBuilder.get());
+    m_itemBuilder.reset();
+    UICommonWordImporter::StoreInGroup(std::exchange(m_importRecords, {}), m_rootId);
+    ShowImportProgress(false);
+    emit S_ImportFinished(true);
 }

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QMenu;
+class QProgressDialog;
 class QTreeWidgetItem;
+class UICommonWordImportJob;
+class UICommonWordItemBuilder;
 #include "UICommonWordInfo.h"
 class UIMenuButton;
 
@@ -23,13 +29,19 @@ public:
     explicit UISettingCommonWordWnd(QWidget* parent = nullptr);
     ~UISettingCommonWordWnd() override;
 
+    // A new window on the group, shown; it deletes itself when closed.
+    static UISettingCommonWordWnd* Open(const QString& groupId);
+
     void InitCommonWordTree(QString groupId);
-    // Reads, stores and shows; kind is "me", "swt", "kst" or "ws". False when
-    // the file gave no records (the agent is told).
+    // Reads the file on a worker thread while the window shows that it is
+    // busy, then stores and shows what it held; kind is "me", "swt", "kst" or
+    // "ws". One import at a time: false while one is under way.
     bool ImportCommonWord(const QString& fileName, const QString& kind);
 
 signals:
     void S_SaveCommonWordToLocal();
+    // An import ended: imported is false when nothing was taken (the agent was told why).
+    void S_ImportFinished(bool imported);
 
 private slots:
     void R_OnItemClicked(QTreeWidgetItem* item, int column);
@@ -55,6 +67,7 @@ private slots:
     void R_OnModifyCommonWord(UICommonWordInfo* info);
     // The protocol library reports the save done.
     void R_OnCommonWordSaved();
+    void R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records);
 
 private:
     void InitTree();
@@ -64,10 +77,13 @@ private:
     void AddDownloadTplMenuAction(QMenu* menu, const QString& iconFile, const QString& label, const QString& key);
     void AddImportMenuAction(QMenu* menu, const QString& iconFile, const QString& label, const QString& key);
     void ImportFromFile(const QString& kind);
+    void ShowImportProgress(bool on);
 
     static QTreeWidgetItem* MakeItem(const UICommonWordInfo* record);
     static QString ItemId(const QTreeWidgetItem* item);
     void AddTopLevelItems(const QList<UICommonWordInfo*>& records);
+    void InsertBuiltItems(UICommonWordItemBuilder* builder);
+    void AddImportedItems();
     void PlaceNewRecord(UICommonWordInfo* info);
     UICommonWordInfo* FindCurrentRecord() const;
     void MoveCurrentItem(bool up);
@@ -79,4 +95,9 @@ private:
     QMenu* m_downloadTplMenu = nullptr;
     QMenu* m_importMenu = nullptr;
     bool m_savePending = false;
+    UICommonWordImportJob* m_importJob = nullptr;
+    QPointer<QProgressDialog> m_importProgress;
+    // An import whose rows are being put into the tree.
+    QList<UICommonWordInfo*> m_importRecords;
+    std::unique_ptr<UICommonWordItemBuilder> m_itemBuilder;
 };

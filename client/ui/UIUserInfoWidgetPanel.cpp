@@ -1,4 +1,6 @@
 #include "UIUserInfoWidgetPanel.h"
+
+#include "UIPlainText.h"
 #include "ui_UIUserInfoWidgetPanel.h"
 
 #include "CommonSignalController.h"
@@ -14,7 +16,7 @@ UIUserInfoWidgetPanel::UIUserInfoWidgetPanel(QWidget* parent)
 {
     ui->setupUi(this);
     if (UIUserInfo* user = SessionService::GetInstance()->UserInfo())
-        ui->m_userNameLabel->setText(user->RealName());
+        UIPlainText::Set(ui->m_userNameLabel, user->RealName());
     connect(ui->m_lockBtn, &QToolButton::clicked, this, &UIUserInfoWidgetPanel::R_OnLockBtnClick);
     connect(ui->m_helpBtn, &QToolButton::clicked, this, &UIUserInfoWidgetPanel::R_OnHelpBtnClick);
     connect(ui->m_customerHelpBtn, &CustomToolBtn::S_MoveOnButton, this, &UIUserInfoWidgetPanel::R_MoveOnButton);

@@ -1,5 +1,7 @@
 #include "UIWSChatRowBase.h"
 
+#include "UIPlainText.h"
+
 #include "MChatItemData.h"
 
 #include "DbUiService.h"
@@ -72,7 +74,7 @@ QString UIWSChatRowBase::NameText(const QString& name, int visitorCount)
 
 void UIWSChatRowBase::SetVisitorName(const QString& name)
 {
-    m_name->setText(NameText(name, m_visitorCount));
+    UIPlainText::Set(m_name, NameText(name, m_visitorCount), UIPlainText::kNameChars + 8);
 }
 
 QString UIWSChatRowBase::PictureVariant(int chatState)

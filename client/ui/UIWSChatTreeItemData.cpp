@@ -1,4 +1,6 @@
 #include "UIWSChatTreeItemData.h"
+
+#include "UIPlainText.h"
 #include "ui_UIWSChatTreeItemData.h"
 
 #include "IUIController.h"
@@ -86,7 +88,7 @@ QString UIWSChatTreeItemData::MessageText(const QString& content)
 
 void UIWSChatTreeItemData::SetMessageContent(const QString& content)
 {
-    m_ui->m_noreadMessageLabel->setText(MessageText(content));
+    UIPlainText::Set(m_ui->m_noreadMessageLabel, MessageText(content), UIPlainText::kTextChars);
 }
 
 QString UIWSChatTreeItemData::UnreadText(int n)

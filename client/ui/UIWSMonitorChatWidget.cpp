@@ -416,7 +416,8 @@ bool UIWSMonitorChatWidget::eventFilter(QObject* watched, QEvent* event)
 
 bool UIWSMonitorChatWidget::OnSendKeyPress(QKeyEvent* event)
 {
-    if (!SendKeyRule::IsSendKey(event->key()) || !SendKeyRule::Sends(event->modifiers(), GetSendType()))
+    if (!SendKeyRule::IsSendKey(event->key())
+        || !m_sendKey.Press(event->modifiers(), GetSendType(), event->timestamp(), event->isAutoRepeat()))
         return false;
     if (IsCurrentTab())
         m_pendingText = m_ui->m_mc_conversationEdit->toPlainText().trimmed();
@@ -426,7 +427,7 @@ bool UIWSMonitorChatWidget::OnSendKeyPress(QKeyEvent* event)
 bool UIWSMonitorChatWidget::OnSendBoxKeyRelease(QKeyEvent* event)
 {
     if (SendKeyRule::IsSendKey(event->key())) {
-        if (SendKeyRule::Sends(event->modifiers(), GetSendType())) {
+        if (!event->isAutoRepeat() && m_sendKey.Release(event->modifiers(), GetSendType(), event->timestamp())) {
             const QString text = m_pendingText;
             m_pendingText.clear();
             SendText(text);

@@ -2,6 +2,7 @@
 
 #include "ClientEnums.h"
 #include "Im_Message.h"
+#include "SendKeyTracker.h"
 
 #include <QList>
 #include <QMap>
@@ -127,6 +128,7 @@ private:
     QPointer<UICommonWordSearchWnd> m_searchWnd;
     E_TABTYPE m_curTabType = E_TAB_NONE;
     QString m_pendingText;
+    SendKeyTracker m_sendKey;
     QString m_currentUserId;
     QMap<QString, QString> m_composingTexts;
     QMap<QString, QString> m_unsentTexts;

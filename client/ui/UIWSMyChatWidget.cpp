@@ -1,4 +1,6 @@
 #include "UIWSMyChatWidget.h"
+
+#include "UIPlainText.h"
 // The tool bar keeps its capture overlay in a guarded pointer.
 #include "fullScreenWidget.h"
 #include "ui_UIWSMyChatWidget.h"
@@ -332,9 +334,7 @@ void UIWSMyChatWidget::FillSendBox(const QString& text)
 
 void UIWSMyChatWidget::R_OnModifyCommonWordBtnClick()
 {
-    auto* wnd = new UISettingCommonWordWnd(nullptr);
-    wnd->InitCommonWordTree(QStringLiteral("-1"));
-    wnd->show();
+    UISettingCommonWordWnd::Open(QStringLiteral("-1"));
 }
 
 bool UIWSMyChatWidget::eventFilter(QObject* obj, QEvent* event)
@@ -437,7 +437,7 @@ bool UIWSMyChatWidget::HandleSendKeyPress(QKeyEvent* event)
 {
     if (!SendKeyRule::IsSendKey(event->key()))
         return false;
-    if (!SendKeyRule::Sends(event->modifiers(), GetSendType()))
+    if (!m_sendKey.Press(event->modifiers(), GetSendType(), event->timestamp(), event->isAutoRepeat()))
         return false;
     if (IsMyTab())
         m_pendingSendText = ui->m_my_chat_conversationEdit->toPlainText().trimmed();
@@ -449,7 +449,7 @@ bool UIWSMyChatWidget::HandleSendKeyRelease(QKeyEvent* event)
     if (SendKeyRule::IsSendKey(event->key())) {
         // X11 repeats a held key as press and release pairs: only the real
         // release sends.
-        if (!event->isAutoRepeat() && SendKeyRule::Sends(event->modifiers(), GetSendType())) {
+        if (!event->isAutoRepeat() && m_sendKey.Release(event->modifiers(), GetSendType(), event->timestamp())) {
             const QString text = m_pendingSendText;
             m_pendingSendText.clear();
             SendText(text);
@@ -582,7 +582,7 @@ void UIWSMyChatWidget::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* 
         ShowPreview(QString());
         return;
     }
-    ui->m_my_chat_visitorNameLabel->setText(DisplayName(currObj, true));
+    UIPlainText::Set(ui->m_my_chat_visitorNameLabel, DisplayName(currObj, true));
     const QString userId = currObj->GetUserId();
     if (userId == m_curChatUserId)
         return;
@@ -613,7 +613,7 @@ void UIWSMyChatWidget::R_OnSelectedChatItemData(MChatItemData* currObj)
         IsPreviewOn() ? ShowPreview(QString()) : HidePreview();
         return;
     }
-    ui->m_my_chat_visitorNameLabel->setText(DisplayName(currObj, false));
+    UIPlainText::Set(ui->m_my_chat_visitorNameLabel, DisplayName(currObj, false));
     const QString userId = currObj->GetUserId();
     const bool running = currObj->GetChatState() == E_CHATITEM_CHAT;
     // The transcript follows the program's selection, so the box does too:
@@ -638,8 +638,8 @@ void UIWSMyChatWidget::R_GetVisitorInfoResult(QString userid, UICardInfo* info)
         return;
     bool ok = false;
     const int visits = item->GetValueByKey(QStringLiteral("visitorCount")).toInt(&ok);
-    ui->m_my_chat_visitorNameLabel->setText(ok && visits > 0 ? QStringLiteral("%1%2").arg(QStringLiteral("[熟]"), info->Name())
-                                                             : info->Name());
+    UIPlainText::Set(ui->m_my_chat_visitorNameLabel,
+                     ok && visits > 0 ? QStringLiteral("%1%2").arg(QStringLiteral("[熟]"), info->Name()) : info->Name());
 }
 
 void UIWSMyChatWidget::R_SendAutoRobotReplyMessage(MChatItemData* objData, QString message, bool isJoin, QString)

@@ -2,6 +2,7 @@
 
 #include "ClientEnums.h"
 #include "Im_Message.h"
+#include "SendKeyTracker.h"
 
 #include <QMap>
 #include <QPointer>
@@ -123,6 +124,7 @@ private:
     QPointer<UICommonWordSearchWnd> m_commonWordSearchWnd;
     E_TABTYPE m_curTabType = E_TAB_NONE;
     QString m_pendingSendText;
+    SendKeyTracker m_sendKey;
     QString m_curChatUserId;
     QMap<QString, QString> m_composingTexts;
     QMap<QString, QString> m_savedInputs;

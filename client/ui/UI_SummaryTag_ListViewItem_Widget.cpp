@@ -1,5 +1,7 @@
 #include "UI_SummaryTag_ListViewItem_Widget.h"
 
+#include "UIPlainText.h"
+
 #include "ui_UI_SummaryTag_ListViewItem_Widget.h"
 
 #include <QFontMetrics>
@@ -30,13 +32,14 @@ void UI_SummaryTag_ListViewItem_Widget::SetItem(SummaryTagItem item)
     }
     m_ui->label_color->setStyleSheet(QStringLiteral("QLabel{background-color:") + item.Color + QStringLiteral(";}"));
     ElideTitle(item.Title);
-    m_ui->label_text->setToolTip(item.Title);
+    m_ui->label_text->setToolTip(UIPlainText::ToolTip(item.Title));
 }
 
 void UI_SummaryTag_ListViewItem_Widget::ElideTitle(const QString& title)
 {
     QLabel* label = m_ui->label_text;
-    label->setText(label->fontMetrics().elidedText(title, Qt::ElideRight, label->width()));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(label->fontMetrics().elidedText(UIPlainText::Elided(title, UIPlainText::kTextChars), Qt::ElideRight, label->width()));
 }
 
 void UI_SummaryTag_ListViewItem_Widget::resizeEvent(QResizeEvent* event)

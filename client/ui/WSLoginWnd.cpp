@@ -93,6 +93,7 @@ void WSLoginWnd::InitAccountList()
 {
     m_userListWnd = new UILoginUserListWnd();
     connect(m_userListWnd, &UILoginUserListWnd::S_OnItemClick, this, &WSLoginWnd::R_OnItemClick);
+    connect(m_userListWnd, &UILoginUserListWnd::S_AccountRemoved, this, &WSLoginWnd::R_AccountRemoved);
 }
 
 void WSLoginWnd::InitStatusMenu()
@@ -335,6 +336,13 @@ void WSLoginWnd::R_OnItemClick(CommInfo* account)
 {
     if (account)
         ApplyAccount(account, false);
+}
+
+// The removed account must not stay in the form, or the next login saves it again.
+void WSLoginWnd::R_AccountRemoved(const QString& userName)
+{
+    if (m_ui->edit_user_name->text().trimmed() == userName)
+        ClearForm();
 }
 
 bool WSLoginWnd::eventFilter(QObject* watched, QEvent* event)

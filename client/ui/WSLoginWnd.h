@@ -51,6 +51,7 @@ public slots:
     void Slot_Menu_Leave_Clicked();
     void InitUserStatusStyle(int index);
     void R_OnItemClick(CommInfo* account);
+    void R_AccountRemoved(const QString& userName);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "Widget_Login_UserList.h"
 
+#include "UIPlainText.h"
+
 #include "ui_Widget_Login_UserList.h"
 
 Widget_Login_UserList::Widget_Login_UserList(QWidget* parent, Qt::WindowFlags flags)
@@ -17,8 +19,8 @@ Widget_Login_UserList::~Widget_Login_UserList()
 
 void Widget_Login_UserList::SetAccount(const QString& displayText, const QString& userName, int index)
 {
-    m_ui->label_user->setText(displayText);
-    m_ui->label_id->setText(userName);
+    UIPlainText::Set(m_ui->label_user, displayText);
+    UIPlainText::Set(m_ui->label_id, userName);
     m_userName = userName;
     m_index = index;
 }

@@ -8,13 +8,12 @@
 namespace {
 QDomElement RootOf(const QString& xml)
 {
-    if (!XmlNesting::Within(xml)) {
-        qWarning("process message XML nested deeper than %d levels, refused", XmlNesting::kMaxDepth);
+    QDomDocument doc;
+    QString why;
+    if (!XmlNesting::Read(xml, &doc, &why)) {
+        qWarning("process message refused: %s", qPrintable(why));
         return QDomElement();
     }
-    QDomDocument doc;
-    if (!doc.setContent(xml))
-        return QDomElement();
     return doc.documentElement();
 }
 } // namespace

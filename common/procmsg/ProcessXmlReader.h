@@ -6,8 +6,8 @@
 #include <QString>
 
 // Reading the XML text of a process message, the same way in every reader.
-// A text that does not parse, or is nested deeper than XmlNesting allows
-// (refused with a warning), has an empty kind and no children.
+// A text that XmlNesting does not find shallow (refused with a warning) has
+// an empty kind and no children.
 class TVCOMMON_EXPORT ProcessXmlReader
 {
 public:

@@ -12,11 +12,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QUuid>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,11 +36,16 @@ void LogError(int line, const QString& message)
     LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSourceName), line, message);
 }
 
-// A writer killed while saving leaves its temporary "<name>.XXXXXX" beside the
-// file. One untouched for a minute belongs to no writer at work any more.
+// A save writes "<name>.tvsave-XXXXXX" beside the file and renames it over
+// the file. A writer killed meanwhile leaves that temporary behind; one
+// untouched for a minute belongs to no writer at work any more. Nothing else
+// beside the file is touched: the agent's own copies keep whatever name they have.
+const char kSaveMark[] = ".tvsave-";
+
 void RemoveStaleSaveFiles(const QFileInfo& target)
 {
-    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression suffix(QStringLiteral("^%1[A-Za-z0-9]{6}$")
+                                               .arg(QRegularExpression::escape(QLatin1String(kSaveMark))));
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-UtilsHelper::kStaleSaveFileSecs);
     const QString name = target.fileName();
     QDirIterator it(target.absolutePath(), QDir::Files | QDir::Hidden);
@@ -48,6 +58,37 @@ void RemoveStaleSaveFiles(const QFileInfo& target)
         if (QFile::remove(entry.absoluteFilePath()))
             LogError(__LINE__, QStringLiteral("删除上次未完成保存的临时文件: %1").arg(entry.absoluteFilePath()));
     }
+}
+
+// Writes the bytes into a temporary of the store's own name beside the file,
+// then renames it over the file: readers see the old file or the new one whole.
+bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QFileInfo given(path);
+    // As a save through a link does, the file the link names is replaced.
+    const QString target = given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath();
+    QTemporaryFile temp(target + QLatin1String(kSaveMark) + QStringLiteral("XXXXXX"));
+    if (!temp.open()) {
+        *error = temp.errorString();
+        return false;
+    }
+    // A replaced file keeps its permissions; a new one gets those of a plain new file.
+    const QFile::Permissions permissions = QFileInfo::exists(target)
+                                               ? QFile::permissions(target)
+                                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                                     | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+    if (temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0
+        || !temp.setPermissions(permissions)) {
+        *error = temp.errorString();
+        return false;
+    }
+    temp.close();
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    temp.setAutoRemove(false); // it is the file now
+    return true;
 }
 
 // Makes the folder when it is missing (one level).
@@ -328,14 +369,9 @@ bool UtilsHelper::WriteFile(const QString& path, const QString& text)
         return false;
     }
     RemoveStaleSaveFiles(QFileInfo(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        LogError(__LINE__, QStringLiteral("写文件失败: %1 %2").arg(path, file.errorString()));
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        LogError(__LINE__, QStringLiteral("写文件失败: %1 %2").arg(path, file.errorString()));
+    QString error;
+    if (!ReplaceFile(path, text.toUtf8(), &error)) {
+        LogError(__LINE__, QStringLiteral("写文件失败: %1 %2").arg(path, error));
         return false;
     }
     return true;

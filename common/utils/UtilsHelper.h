@@ -47,8 +47,9 @@ public:
     static QString GetExtendDir();
 
     // Files. WriteFile replaces the file atomically and never creates its folder;
-    // it answers false (and logs) when the file could not be written. Temporary
-    // files of earlier saves of the same file, untouched for kStaleSaveFileSecs, go first.
+    // it answers false (and logs) when the file could not be written. Its
+    // temporaries are named "<file>.tvsave-XXXXXX"; those that earlier saves of
+    // the same file left, untouched for kStaleSaveFileSecs, go first.
     static QString ReadFile(const QString& path);
     static bool WriteFile(const QString& path, const QString& text);
     static constexpr int kStaleSaveFileSecs = 60;

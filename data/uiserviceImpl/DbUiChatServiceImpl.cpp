@@ -1,6 +1,7 @@
 #include "DbUiChatServiceImpl.h"
 
 #include "DbUiChatSignalImpl.h"
+#include "RecordText.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
@@ -50,6 +51,19 @@ QString DbUiChatServiceImpl::Md5CountText(const UIChatInfo* chat)
     return QStringLiteral("%1,%2").arg(chat->UserMsgCount(), chat->VisitorMsgCount());
 }
 
+DbUiChatServiceImpl::ChatPrints DbUiChatServiceImpl::PrintsOf(const UIChatInfo* chat)
+{
+    // Taken as the copy comes in: at the batch's end it would be read from
+    // memory again, a hundred thousand records later.
+    return ChatPrints{Md5Key::Of(Md5Text(chat)), Md5Key::Of(Md5CountText(chat)), ViewIdOf(chat)};
+}
+
+QString DbUiChatServiceImpl::ViewIdOf(const UIChatInfo* chat)
+{
+    const UIChatUserInfo* visitor = chat->GetVisitorInfo();
+    return visitor ? visitor->UserId() : QString();
+}
+
 QString DbUiChatServiceImpl::Md5(const UIChatInfo* chat)
 {
     return UtilsHelper::GetMd5String(Md5Text(chat));
@@ -67,10 +81,11 @@ void DbUiChatServiceImpl::ClearNewInfo()
             return true;
         prints.previousChat = std::exchange(prints.chat, Md5Key());
         prints.previousCounts = std::exchange(prints.counts, Md5Key());
-        const UIChatInfo* filed = std::exchange(prints.lastFiled, nullptr);
-        const UIChatUserInfo* visitor = filed ? filed->GetVisitorInfo() : nullptr;
-        prints.previouslyFiled = filed != nullptr;
-        prints.previousViewId = visitor ? visitor->UserId() : QString();
+        // Noted as the chat came in: the records are not read again here.
+        prints.previouslyFiled = std::exchange(prints.lastFiled, nullptr) != nullptr;
+        // Swapped: the id left behind is most often the one the next
+        // batch files again.
+        std::swap(prints.previousViewId, prints.viewId);
         return false;
     });
 
@@ -156,33 +171,36 @@ bool DbUiChatServiceImpl::Collect(UIChatInfo* chat)
             // One chat per visitor: the newest one stays.
             if (earlier.chat->CreateTime() > chat->CreateTime())
                 return false;
-            m_collected[slot] = Collected();
+            Collected& lost = m_collected[slot];
+            lost.chat = nullptr;
+            lost.filed = false;
             m_collectedById.remove(indexed.chatId, slot);
             if (!earlier.filed)
                 delete earlier.chat;
         }
-        indexed.chatId = chat->ChatId();
+        RecordText::Refill(indexed.chatId, chat->ChatId());
         indexed.batch = m_batchNumber;
     }
     if (m_collectedIndexed)
         m_collectedById.insert(chat->ChatId(), m_collected.size());
-    m_collected.append(Collected{ chat, false });
+    m_collected.append(Collected{ chat, false, PrintsOf(chat) });
     return true;
 }
 
-void DbUiChatServiceImpl::AddNewInfo_b(UIChatInfo* chat)
+void DbUiChatServiceImpl::AddNewInfo_b(UIChatInfo* chat, const ChatPrints& chatPrints)
 {
     if (!chat)
         return;
     m_batchRecords.append(chat);
 
     const QString chatId = chat->ChatId();
-    const Md5Key fingerprint = Md5Key::Of(Md5Text(chat));
-    const Md5Key countFingerprint = Md5Key::Of(Md5CountText(chat));
+    const Md5Key& fingerprint = chatPrints.chat;
+    const Md5Key& countFingerprint = chatPrints.counts;
     Fingerprints& prints = m_fingerprints[chatId];
     prints.chat = fingerprint;
     prints.counts = countFingerprint;
     prints.lastFiled = chat;
+    RecordText::Refill(prints.viewId, chatPrints.viewId);
 
     if (prints.previousChat.IsNull()) {
         chat->Flash(true);
@@ -214,7 +232,7 @@ void DbUiChatServiceImpl::AddNewInfoEnd()
         if (!slot.chat || slot.filed)
             continue;
         slot.filed = true;
-        AddNewInfo_b(slot.chat);
+        AddNewInfo_b(slot.chat, slot.prints);
     }
 
     DbUiChatSignalImpl* signal = m_signal;
@@ -242,9 +260,12 @@ void DbUiChatServiceImpl::UpdateList(UIChatInfo* chat)
     }
     UIChatInfo* copy = m_spares.Copy(chat);
     // Announced even when a newer chat of its visitor wins.
-    if (Collect(copy))
+    if (Collect(copy)) {
         m_collected.last().filed = true;
-    AddNewInfo_b(copy);
+        AddNewInfo_b(copy, m_collected.last().prints);
+    } else {
+        AddNewInfo_b(copy, PrintsOf(copy));
+    }
 }
 
 void DbUiChatServiceImpl::ReplaceBatchRecord(int index, UIChatInfo* replacement)
@@ -252,8 +273,10 @@ void DbUiChatServiceImpl::ReplaceBatchRecord(int index, UIChatInfo* replacement)
     UIChatInfo* old = m_batchRecords.at(index);
     m_batchRecords[index] = replacement;
     Fingerprints* prints = m_fingerprints.Find(old->ChatId());
-    if (prints && prints->lastFiled == old)
+    if (prints && prints->lastFiled == old) {
         prints->lastFiled = replacement;
+        prints->viewId = ViewIdOf(replacement);
+    }
     const auto agent = m_perAgent.find(old->CustomerID());
     const int agentAt = agent != m_perAgent.end() ? agent->indexOf(old) : -1;
     if (agentAt >= 0) {

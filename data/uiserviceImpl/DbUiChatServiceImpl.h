@@ -67,9 +67,19 @@ public:
 private:
     // False when a newer chat of the same visitor is already collected.
     bool Collect(UIChatInfo* chat);
+    // What the store notes of a chat as it comes in: the fingerprints of
+    // what the lists show and of the message counters, and its visitor's id.
+    struct ChatPrints
+    {
+        Md5Key chat;
+        Md5Key counts;
+        QString viewId;
+    };
+    static ChatPrints PrintsOf(const UIChatInfo* chat);
     // Files one chat into the finished batch and announces it.
-    void AddNewInfo_b(UIChatInfo* chat);
+    void AddNewInfo_b(UIChatInfo* chat, const ChatPrints& prints);
     static QString Md5Text(const UIChatInfo* chat);
+    static QString ViewIdOf(const UIChatInfo* chat);
     static QString Md5CountText(const UIChatInfo* chat);
     // The oldest slot in m_collected of a chat id, or of that very record
     // when one is given (-1: none).
@@ -85,11 +95,13 @@ private:
     void ForgetOldVisitors(int expected);
 
     QList<UIChatInfo*> m_batchRecords;
-    // A collected chat, and whether it is among the batch records.
+    // A collected chat, whether it is among the batch records, and its
+    // fingerprints, taken as it comes in while the copy is fresh in memory.
     struct Collected
     {
         UIChatInfo* chat = nullptr;
         bool filed = false;
+        ChatPrints prints;
     };
     // In arrival order; a chat that lost to a newer one of its visitor
     // leaves a null, so removal needs no search.
@@ -111,8 +123,9 @@ private:
         Md5Key counts;
         Md5Key previousChat;
         Md5Key previousCounts;
-        // The batch record filed last under the id.
+        // The batch record filed last under the id, and its visitor's id.
         const UIChatInfo* lastFiled = nullptr;
+        QString viewId;
         // What a deletion announces of a chat of the previous batch is all
         // that is kept of it.
         bool previouslyFiled = false;

@@ -1,5 +1,7 @@
 #include "DbUiCommonWordServiceImpl.h"
 
+#include "CommonWordLimits.h"
+
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
 #include "JsonHelper.h"
@@ -105,6 +107,42 @@ void DbUiCommonWordServiceImpl::InsertNewCommonWord(const UICommonWordInfo& word
     BindHotKey(word);
     root.InsertNewCommonWord(word);
     SetCommonWordInfo(root, rootId);
+}
+
+void DbUiCommonWordServiceImpl::InsertCommonWordList(const QList<UICommonWordInfo*>& words, const QString& rootId)
+{
+    UICommonWordInfo* root = m_groups.value(rootId, nullptr);
+    if (!root) {
+        UICommonWordInfo empty;
+        empty.Id(rootId);
+        empty.IsDir(true);
+        SetCommonWordInfo(empty, rootId);
+        root = m_groups.value(rootId);
+    }
+    // Taken as they are, in front of the group's own: no copy of a large import.
+    QList<UICommonWordInfo*> children;
+    children.reserve(words.size() + root->ChildList().size());
+    for (UICommonWordInfo* word : words) {
+        if (!word)
+            continue;
+        word->Pid(root->Id());
+        children.append(word);
+    }
+    children.append(root->ChildList());
+    root->ChildList(children);
+    // The keys are bound in the words' own order, a key already bound keeping its text.
+    QList<const UICommonWordInfo*> open;
+    for (int i = words.size() - 1; i >= 0; --i)
+        open.append(words.at(i));
+    while (!open.isEmpty()) {
+        const UICommonWordInfo* word = open.takeLast();
+        if (!word)
+            continue;
+        BindHotKey(*word);
+        const QList<UICommonWordInfo*> below = word->ChildList();
+        for (int i = below.size() - 1; i >= 0; --i)
+            open.append(below.at(i));
+    }
 }
 
 void DbUiCommonWordServiceImpl::ModifyCommonWord(const UICommonWordInfo& word, QString rootId)
@@ -250,19 +288,20 @@ void DbUiCommonWordServiceImpl::ParseCommonWordInfo(const Json::Value& array, UI
         return;
     for (Json::ArrayIndex i = 0; i < array.size(); ++i) {
         const Json::Value& element = array[i];
-        UICommonWordInfo node;
-        node.Id(Member(element, "id"));
-        node.Content(Member(element, "content"));
-        node.Title(Member(element, "title"));
+        // Built in place: a copy per level would copy every subtree once per level above it.
+        auto* node = new UICommonWordInfo;
+        node->Id(Member(element, "id"));
+        node->Content(Member(element, "content"));
+        node->Title(Member(element, "title"));
+        parent.AddChild(node);
         if (IsFolderElement(element)) {
-            node.IsDir(true);
+            node->IsDir(true);
             if (element.isObject())
-                ParseCommonWordInfo(element["children"], node);
+                ParseCommonWordInfo(element["children"], *node);
         } else {
-            node.IsDir(false);
-            node.HotKey(Member(element, "hotkey"));
+            node->IsDir(false);
+            node->HotKey(Member(element, "hotkey"));
         }
-        parent.AddChild(new UICommonWordInfo(node));
     }
 }
 
@@ -290,12 +329,25 @@ QList<UICommonWordInfo*> DbUiCommonWordServiceImpl::ReadTopLevel(const Json::Val
 std::vector<std::unique_ptr<UICommonWordInfo>> DbUiCommonWordServiceImpl::InitCommonWordByFileName(QString fileName)
 {
     std::vector<std::unique_ptr<UICommonWordInfo>> result;
+    // A file of the agent's choosing, not one of the store's: it is only read.
     Json::Value root;
-    if (!m_files.ReadArray(fileName, root))
+    if (!JsonHelper::Parse(UtilsHelper::ReadFile(fileName), root) || (!root.isArray() && !root.isNull())) {
+        LogError(__LINE__, QStringLiteral("常用语文件不是JSON数组: %1").arg(fileName));
         return result;
+    }
     for (UICommonWordInfo* node : ReadTopLevel(root))
         result.emplace_back(node);
     return result;
+}
+
+bool DbUiCommonWordServiceImpl::WithinLimits(const Json::Value& array, const QString& what)
+{
+    const CommonWordLimits::Size size = CommonWordLimits::Measure(array);
+    if (size.Within())
+        return true;
+    LogError(__LINE__, QStringLiteral("%1的常用语超过%2层或%3条, 不读取").arg(what).arg(CommonWordLimits::kMaxDepth)
+                           .arg(CommonWordLimits::kMaxEntries));
+    return false;
 }
 
 void DbUiCommonWordServiceImpl::StoreOwnTree(const QList<UICommonWordInfo*>& nodes)
@@ -325,6 +377,13 @@ void DbUiCommonWordServiceImpl::SaveCommonWordToLocal()
     const QString path = LocalFilePath();
     if (path.isEmpty())
         return;
+    const UICommonWordInfo* root = m_groups.value(QLatin1String(kOwnRootId), nullptr);
+    if (root && !CommonWordLimits::Measure(root->ChildList()).Within()) {
+        // Such a file would not read back: the one on disk stays.
+        LogError(__LINE__, QStringLiteral("常用语超过%1层或%2条, 不保存: %3").arg(CommonWordLimits::kMaxDepth)
+                               .arg(CommonWordLimits::kMaxEntries).arg(path));
+        return;
+    }
     Json::Value document;
     SetCommonWordInfoJsonArray(document);
     m_files.Write(path, document, SettingsFile::OwnerOnly);
@@ -334,7 +393,7 @@ void DbUiCommonWordServiceImpl::InitCommonWordFromLocal()
 {
     const QString path = LocalFilePath();
     Json::Value root;
-    if (path.isEmpty() || !m_files.ReadArray(path, root))
+    if (path.isEmpty() || !m_files.ReadArray(path, root) || !WithinLimits(root, path))
         return;
     const QList<UICommonWordInfo*> nodes = ReadTopLevel(root);
     if (nodes.isEmpty())
@@ -359,5 +418,7 @@ void DbUiCommonWordServiceImpl::DoGetSettingFinished(QString code, QString reaso
         LogError(__LINE__, QStringLiteral("服务器返回的常用语不是数组, 忽略"));
         return;
     }
+    if (!WithinLimits(*phrases, QStringLiteral("服务器返回")))
+        return;
     StoreOwnTree(ReadTopLevel(*phrases));
 }

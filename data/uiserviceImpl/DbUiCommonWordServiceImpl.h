@@ -35,6 +35,10 @@ public:
     UICommonWordInfo* GetCommonWordInfoById(const QString& rootId) const;
     UICommonWordInfo* GetCommonWordGroupById(const QString& rootId, const QString& id) const;
     void InsertNewCommonWord(const UICommonWordInfo& word, QString rootId, QString parentId);
+    // Puts the words, which the store takes with their subtrees, first under
+    // the group's root, in their order; every hot key inside them, at any
+    // depth, is bound when it is free. They must belong to the store's thread.
+    void InsertCommonWordList(const QList<UICommonWordInfo*>& words, const QString& rootId);
     void ModifyCommonWord(const UICommonWordInfo& word, QString rootId);
     void RemoveCommonWordGroupById(const QString& rootId, const QString& id);
     void MoveCommonWordIndex(const QString& rootId, const QString& parentId, const QString& id, bool up);
@@ -49,8 +53,9 @@ public:
 
     void SaveCommonWordToLocal();
     void InitCommonWordFromLocal();
-    // The top-level nodes of a phrase file, each with its subtree.
-    std::vector<std::unique_ptr<UICommonWordInfo>> InitCommonWordByFileName(QString fileName);
+    // The top-level nodes of a phrase file, each with its subtree. It touches
+    // nothing of the store, so the facade calls it without its lock.
+    static std::vector<std::unique_ptr<UICommonWordInfo>> InitCommonWordByFileName(QString fileName);
     void SetCommonWordInfoJsonArray(Json::Value& out) const;
     void DoGetSettingFinished(QString code, QString reason, QString body);
 
@@ -62,6 +67,8 @@ private:
     static Json::Value NodeToJson(const UICommonWordInfo* node);
     static QList<UICommonWordInfo*> ReadTopLevel(const Json::Value& array);
     static void ParseCommonWordInfo(const Json::Value& array, UICommonWordInfo& parent);
+    // Logs and answers false for a document beyond CommonWordLimits.
+    static bool WithinLimits(const Json::Value& array, const QString& what);
     void RemoveHotKeyById(const UICommonWordInfo* node, const QString& id);
     void RemoveAllHotKey(const UICommonWordInfo* node);
     void RemoveOwnHotKey(const UICommonWordInfo* node);

@@ -200,15 +200,10 @@ void DbUiExtendConfigServiceImpl::InitCardInfoConfig()
         LogError(__LINE__, QStringLiteral("名片选项文件缺失或为空: %1").arg(path));
         return;
     }
-    if (!XmlNesting::Within(text)) {
-        LogError(__LINE__, QStringLiteral("名片选项文件嵌套超过%1层, 不读取: %2").arg(XmlNesting::kMaxDepth).arg(path));
-        return;
-    }
     QDomDocument document;
-    QString error;
-    int line = 0;
-    if (!document.setContent(text, &error, &line)) {
-        LogError(__LINE__, QStringLiteral("名片选项文件不是有效的XML(第%1行: %2): %3").arg(line).arg(error, path));
+    QString why;
+    if (!XmlNesting::Read(text, &document, &why)) {
+        LogError(__LINE__, QStringLiteral("名片选项文件不读取(%1): %2").arg(why, path));
         return;
     }
     const QDomElement root = document.documentElement();

@@ -67,6 +67,11 @@ bool SettingsFile::ReadArray(const QString& path, Json::Value& root)
 
 bool SettingsFile::Write(const QString& path, const Json::Value& root, Access access)
 {
+    const QString text = StyledText(root);
+    if (!ReadsBack(text)) {
+        Log(__LINE__, QStringLiteral("配置文件写出后无法读回, 不写入, 原文件保留: %1").arg(path));
+        return false;
+    }
     if (m_broken.contains(path)) {
         if (!KeepAside(path))
             return false; // never write over content that could not be kept
@@ -80,7 +85,7 @@ bool SettingsFile::Write(const QString& path, const Json::Value& root, Access ac
             file.close();
         QFile::setPermissions(path, kOwnerFile);
     }
-    const bool written = UtilsHelper::WriteFile(path, StyledText(root));
+    const bool written = UtilsHelper::WriteFile(path, text);
     if (access == OwnerOnly && QFileInfo::exists(path))
         QFile::setPermissions(path, kOwnerFile);
     return written;
@@ -93,6 +98,14 @@ QString SettingsFile::StyledText(const Json::Value& root)
     Json::StyledWriter writer;
 #pragma GCC diagnostic pop
     return QString::fromStdString(writer.write(root));
+}
+
+bool SettingsFile::ReadsBack(const QString& text)
+{
+    // The text the reader makes of it again: types the writer does not tell
+    // apart (a small unsigned and a signed number) compare alike.
+    Json::Value read;
+    return JsonHelper::Parse(text, read) && StyledText(read) == text;
 }
 
 QString SettingsFile::OwnerOnlyFolder(const QString& folder)

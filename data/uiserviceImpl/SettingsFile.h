@@ -32,12 +32,16 @@ public:
     bool ReadArray(const QString& path, Json::Value& root);
 
     // Writes the document in the styled layout, replacing the file atomically.
+    // A text that would not read back as the same document is not written
+    // (logged, false): the file on disk stays as it was.
     bool Write(const QString& path, const Json::Value& root, Access access);
 
     // The styled text of a document (members in ascending byte order of their names).
     static QString StyledText(const Json::Value& root);
     // Makes the folder when missing and keeps it owner-only (0700).
     static QString OwnerOnlyFolder(const QString& folder);
+    // True when the reader gives back what the writer wrote.
+    static bool ReadsBack(const QString& text);
 
 private:
     void MarkBroken(const QString& path, const QString& why);

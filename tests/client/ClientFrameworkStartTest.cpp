@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -62,13 +64,22 @@ TEST(ClientFrameworkStart, InitEndsWithThePlainLoginFrameWhichEndsTheClientWhenC
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(settings.isNull());
 
+    // The TLS defaults are set once the login window is up, on the first turn
+    // of the event loop: peers verified, secure protocols only.
+    const bool sslLater = QSslSocket::supportsSsl();
+    QSslSocket::PeerVerifyMode verify = QSslSocket::AutoVerifyPeer;
     // Before a login, closing the last window ends the event loop normally.
-    QTimer::singleShot(0, frame, [frame] { frame->close(); });
+    QTimer::singleShot(0, frame, [frame, &verify] {
+        verify = QSslConfiguration::defaultConfiguration().peerVerifyMode();
+        frame->close();
+    });
     QObject deadline; // a stop that outlived the test would end a later test's wait
     QTimer::singleShot(TvTestTime::Scaled(10000), &deadline, [] { QCoreApplication::exit(7); });
     EXPECT_EQ(QApplication::exec(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());
+    if (sslLater)
+        EXPECT_EQ(verify, QSslSocket::VerifyPeer);
 }
 
 } // namespace

@@ -93,29 +93,34 @@ TEST(ClientLazyThreads, DeliveryForADeletedObjectOrModelIsDropped)
 class ClientContactRows : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_group = new QTreeWidgetItem(QStringList{"我的同事"});
-        m_panel.addTopLevelItem(m_group);
-    }
+    void SetUp() override { m_group = AddGroup(&m_panel, QStringLiteral("ADD_E_UI_MODEL_COLLEAGUE"), 6); }
     void TearDown() override { qDeleteAll(m_records); }
 
+    // A group of the panel, as the model adds it.
+    QTreeWidgetItem* AddGroup(UIContactTreePanel* panel, const QString& command, int type)
+    {
+        panel->UpdateObject(command, Node(QString::number(type), type));
+        return panel->FindContactTreeItem(QString::number(type), type);
+    }
+    MContactItemData* Node(const QString& key, int type)
+    {
+        auto* node = new MContactItemData;
+        node->SetKey(key);
+        node->SetNodeType(type);
+        node->SetName(key);
+        m_records.insert(QStringLiteral("%1/%2").arg(type).arg(key), node);
+        return node;
+    }
     // A colleague record whose key is the number written in hex.
     MContactItemData* Record(quintptr n)
     {
         const QString key = QString::number(n, 16);
-        if (!m_records.contains(key)) {
-            auto* record = new MContactItemData;
-            record->SetKey(key);
-            record->SetNodeType(8);
-            record->SetName(key);
-            m_records.insert(key, record);
-        }
-        return m_records.value(key);
+        const QString filed = QStringLiteral("8/") + key;
+        return m_records.contains(filed) ? m_records.value(filed) : Node(key, 8);
     }
     static MContactItemData* RecordOf(UIContactTreePanel& panel, QTreeWidgetItem* item)
     {
-        auto* row = qobject_cast<UIContactTreeItemData*>(panel.itemWidget(item, 0));
+        UIContactTreeItemData* row = panel.RowOf(item);
         return row ? panel.FindContactItemData(row->GetKey(), row->GetNodeType()) : nullptr;
     }
 
@@ -143,8 +148,7 @@ TEST_F(ClientContactRows, RequestBeforeStartIsLost)
     relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x20));
     // Rows come in request order: once a later row in another group is there,
     // every earlier request that was going to come has come.
-    auto* marker = new QTreeWidgetItem(QStringList{"marker"});
-    m_panel.addTopLevelItem(marker);
+    QTreeWidgetItem* marker = AddGroup(&m_panel, QStringLiteral("ADD_E_UI_MODEL_QUEUE"), 1);
     relay->ContactTree_AppendSubNode(&m_panel, marker, Record(0x40));
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return marker->childCount() == 1; }, kWaitMs));
     ASSERT_EQ(m_group->childCount(), 1);
@@ -172,20 +176,24 @@ TEST_F(ClientContactRows, NullOrDeletedPanelAndRemovedGroupAreDropped)
     relay->ContactTree_AppendSubNode(nullptr, m_group, Record(0x10));
 
     auto* otherPanel = new UIContactTreePanel;
-    auto* otherGroup = new QTreeWidgetItem(QStringList{"排队访客"});
-    otherPanel->addTopLevelItem(otherGroup);
+    QTreeWidgetItem* otherGroup = AddGroup(otherPanel, QStringLiteral("ADD_E_UI_MODEL_QUEUE"), 1);
     relay->ContactTree_AppendSubNode(otherPanel, otherGroup, Record(0x20));
     delete otherPanel;
 
-    auto* removedGroup = new QTreeWidgetItem(QStringList{"监控对话"});
-    m_panel.addTopLevelItem(removedGroup);
+    // A monitored colleague removed while a row for it is on its way.
+    AddGroup(&m_panel, QStringLiteral("ADD_E_UI_MODEL_MONITOR_CHAT"), 3);
+    MContactItemData* colleague = Node(QStringLiteral("u1"), 4);
+    m_panel.UpdateObject(QStringLiteral("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE"), colleague);
+    QTreeWidgetItem* removedGroup = m_panel.FindContactTreeItem(QStringLiteral("u1"), 4);
+    ASSERT_NE(removedGroup, nullptr);
     relay->ContactTree_AppendSubNode(&m_panel, removedGroup, Record(0x30));
-    delete removedGroup;
+    m_panel.UpdateValue(QStringLiteral("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE"), QStringLiteral("u1"));
 
     relay->ContactTree_AppendSubNode(&m_panel, m_group, Record(0x40));
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return m_group->childCount() == 1; }, kWaitMs));
     EXPECT_EQ(RecordOf(m_panel, m_group->child(0)), Record(0x40));
-    EXPECT_EQ(m_panel.topLevelItemCount(), 1);
+    EXPECT_EQ(m_panel.FindContactItemData(QString::number(0x30, 16), 8), nullptr);
+    EXPECT_EQ(m_panel.FindContactTreeItem(QStringLiteral("u1"), 4), nullptr);
 }
 
 } // namespace

@@ -13,6 +13,14 @@ QProcessEnvironment DisplayEnvironment(const QByteArray& display)
     return env;
 }
 
+bool SaveAutoLogin(const QString& appData)
+{
+    QDir().mkpath(appData + "/TOVIRAIM");
+    return TestSupport::WriteAll(appData + "/TOVIRAIM/locSetting.conf",
+        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
+            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}");
+}
+
 // The client on the test display and a scenario, with the demo account 8001
 // saved for an automatic login in its application-data folder.
 bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const QByteArray& display,
@@ -23,10 +31,7 @@ bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const Q
         env->insert(key, onDisplay.value(key));
     env->insert("TVPROTO_SCENARIO", scenario);
     env->insert("APPDATA", appData);
-    QDir().mkpath(appData + "/TOVIRAIM");
-    return TestSupport::WriteAll(appData + "/TOVIRAIM/locSetting.conf",
-        "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
-            + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}");
+    return SaveAutoLogin(appData);
 }
 
 QByteArray AgentScenario(const QStringList& permissions, const QByteArray& events, bool answered)

@@ -109,6 +109,9 @@ private:
 // What a child needs to run on the test X display (sanitizer options kept).
 QProcessEnvironment DisplayEnvironment(const QByteArray& display);
 
+// The demo account 8001 saved for an automatic login in the application-data folder.
+bool SaveAutoLogin(const QString& appData);
+
 // The client on the test display and a scenario, with the demo account 8001
 // saved for an automatic login in its application-data folder.
 bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const QByteArray& display,

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int kWaitMs = 5000;
+
 class FurnitureContactTree : public ::testing::Test
 {
 protected:
@@ -46,12 +48,15 @@ protected:
         return m_nodes.back().get();
     }
     void Send(const QString& cmd, MContactItemData* node) { m_panel->UpdateObject(cmd, node); }
+    // The texts of the rows under a node as the tree shows them.
     QStringList ChildTexts(const QString& key, int type) const
     {
         QStringList texts;
         QTreeWidgetItem* parent = m_panel->FindContactTreeItem(key, type);
-        for (int i = 0; parent && i < parent->childCount(); ++i)
-            texts << qobject_cast<UIContactTreeItemData*>(m_panel->itemWidget(parent->child(i), 0))->GetText();
+        for (int i = 0; parent && i < parent->childCount(); ++i) {
+            UIContactTreeItemData* row = m_panel->RowOf(parent->child(i));
+            texts << (row ? row->GetText() : QStringLiteral("(no row)"));
+        }
         return texts;
     }
     QStringList MenuFor(const QString& key, int type)
@@ -84,7 +89,7 @@ TEST_F(FurnitureContactTree, OneKeyAsQueuedAndVisitingGivesTwoIndependentRows)
     EXPECT_FALSE(m_panel->FindContactItemData("v1", 2));
     EXPECT_EQ(m_panel->FindContactItemData("v1", 12), visiting);
     EXPECT_TRUE(m_panel->FindContactItemWidget("v1", 12));
-    EXPECT_EQ(m_panel->EntryCount(), entries - 3);
+    EXPECT_EQ(m_panel->EntryCount(), entries - 1);
 
     // DELETE_ removes like REMOVE_.
     m_panel->UpdateValue("DELETE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", "v1");
@@ -118,7 +123,7 @@ TEST_F(FurnitureContactTree, DepartmentsGoByTheirShownText)
     Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", Node("d-a", 7, "A"));
     Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", Node("d-e", 7, "E"));
     Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", Node("d-b2", 7, "B"));
-    EXPECT_EQ(ChildTexts("6", 6), (QStringList{"A", "B", "B(1/3)", "C", "D(0/2)", "E"}));
+    TV_TRY_ASSERT_EQ(ChildTexts("6", 6), (QStringList{"A", "B", "B(1/3)", "C", "D(0/2)", "E"}), kWaitMs);
 }
 
 TEST_F(FurnitureContactTree, ADeferredInsertionClampsItsIndex)
@@ -126,7 +131,7 @@ TEST_F(FurnitureContactTree, ADeferredInsertionClampsItsIndex)
     QTreeWidgetItem* group = m_panel->FindContactTreeItem("1", 1);
     m_panel->InsertContactItem(group, 99, Node("late", 2));
     m_panel->InsertContactItem(group, -5, Node("early", 2));
-    EXPECT_EQ(ChildTexts("1", 1), (QStringList{"early", "late"}));
+    TV_TRY_ASSERT_EQ(ChildTexts("1", 1), (QStringList{"early", "late"}), kWaitMs);
 }
 
 TEST_F(FurnitureContactTree, SingleAndDoubleClicksAreToldApart)
@@ -211,7 +216,7 @@ TEST_F(FurnitureContactTree, RemovingASubtreeLeavesNoDanglingEntry)
         watched->SetValueByKey("UserMsgCount", "2");
         Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", watched);
     }
-    EXPECT_EQ(ChildTexts("u1", 4), (QStringList{"w1(3/2)", "w2(3/2)"}));
+    TV_TRY_ASSERT_EQ(ChildTexts("u1", 4), (QStringList{"w1(3/2)", "w2(3/2)"}), kWaitMs);
     EXPECT_FALSE(m_panel->FindContactItemWidget("w1", 5)->TextStyle().isEmpty());
 
     QTreeWidgetItem* visitor = m_panel->FindContactTreeItem("w1", 5);
@@ -223,21 +228,66 @@ TEST_F(FurnitureContactTree, RemovingASubtreeLeavesNoDanglingEntry)
     // A click pending on a removed row reports nothing.
     QSignalSpy singles(m_panel.get(), &UIContactTreePanel::S_OnContactSingleClick);
     EXPECT_FALSE(singles.wait(60));
+
+    // Once in the tree: a row waiting to go in under the colleague and a
+    // removal waiting inside it are called off with it.
+    auto watchedBy = [&](const char* key, const char* colleague) {
+        MContactItemData* watched = Node(key, 5, key);
+        watched->SetValueByKey("CustomerID", colleague);
+        Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", watched);
+    };
+    Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", Node("u2", 4));
+    watchedBy("w3", "u2");
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    ASSERT_EQ(ChildTexts("3", 3).size(), 1);
+    watchedBy("w4", "u2");
+    m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", "w3");
+    EXPECT_EQ(m_panel->PendingCount(), 2);
+    m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", "u2");
+    EXPECT_EQ(m_panel->PendingCount(), 1);
+    EXPECT_EQ(m_panel->EntryCount(), before);
+    TV_TRY_ASSERT_EQ(ChildTexts("3", 3), QStringList(), kWaitMs);
+    EXPECT_EQ(m_panel->PendingCount(), 0);
+}
+
+TEST_F(FurnitureContactTree, ACrowdCostsNoWidgetPerRowAndLeavesWithTheNextLayout)
+{
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    for (int i = 0; i < 300; ++i)
+        Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node(QStringLiteral("v%1").arg(i), 12));
+    EXPECT_TRUE(ChildTexts("10", 10).isEmpty());
+    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), 300, kWaitMs);
+    EXPECT_EQ(ChildTexts("10", 10).first(), QStringLiteral("v299"));
+    EXPECT_TRUE(m_panel->uniformRowHeights());
+    EXPECT_LT(m_panel->viewport()->findChildren<QWidget*>().size(), 5);
+
+    // One who leaves before the next layout never shows; one who leaves after
+    // cannot be found at once and its row goes with the next layout.
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v300", 12));
+    m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", "v300");
+    m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", "v0");
+    EXPECT_FALSE(m_panel->FindContactTreeItem("v300", 12));
+    EXPECT_FALSE(m_panel->FindContactTreeItem("v0", 12));
+    EXPECT_EQ(ChildTexts("10", 10).last(), QStringLiteral("(no row)"));
+    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), 299, kWaitMs);
+    EXPECT_FALSE(ChildTexts("10", 10).contains(QStringLiteral("v0")));
+    EXPECT_EQ(ChildTexts("10", 10).first(), QStringLiteral("v299"));
+    EXPECT_EQ(m_panel->PendingCount(), 0);
 }
 
 TEST_F(FurnitureContactTree, RowsShowTheirIconsByNodeType)
 {
-    UIContactTreeItemData department(nullptr);
+    UIContactTreeItemData department;
     MContactItemData* dept = Node("d1", 7, "客服部");
     department.SetContactItemData(dept);
     EXPECT_EQ(department.GetText(), QStringLiteral("客服部"));
     EXPECT_FALSE(department.IsVisitorIconShown());
 
-    UIContactTreeItemData colleague(nullptr);
+    UIContactTreeItemData colleague;
     colleague.SetContactItemData(Node("nobody-here", 8));
     EXPECT_TRUE(colleague.VisitorIconStyle().contains(QStringLiteral("a_colleague_offline_state")));
 
-    UIContactTreeItemData watched(nullptr);
+    UIContactTreeItemData watched;
     MContactItemData* node = Node("w", 5, "访客");
     node->SetValueByKey("VisitorMsgCount", "0");
     node->SetValueByKey("UserMsgCount", "4");

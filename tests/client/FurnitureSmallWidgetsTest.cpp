@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QTextDocument>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,7 +46,10 @@ TEST(FurnitureClickedLabel, LongAddressIsCutWithAnEllipsisAndReportedWhole)
     EXPECT_TRUE(label.text().endsWith(QChar(0x2026))) << label.text().toStdString();
     EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width());
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
-    EXPECT_EQ(label.toolTip(), address);
+    // The tool tip too shows the address as it is, not its markup laid out.
+    QTextDocument tip;
+    tip.setHtml(label.toolTip());
+    EXPECT_EQ(tip.toPlainText(), address);
     label.resize(2000, 20);
     EXPECT_EQ(label.text(), address);
     label.resize(120, 20);

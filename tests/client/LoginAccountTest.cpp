@@ -164,6 +164,35 @@ TEST_F(LoginSavedAccountStart, FillsTheFormByTheAccountsFlags)
     }
 }
 
+// Removing the account the form shows empties the form, so a click on
+// "登录" cannot save it again; removing another account leaves the form.
+TEST_F(LoginSavedAccountStart, RemovingTheAccountInTheFormEmptiesTheForm)
+{
+    const QString shown = Account("8001", QStringLiteral("小林"), "demo8001", "0", "1");
+    WriteLocalSettings(shown, {shown, Account("8002", QStringLiteral("阿周"), "demo8002", "0", "1")});
+    WSLoginWnd form;
+    auto* name = form.findChild<QLineEdit*>(QStringLiteral("edit_user_name"));
+    auto* password = form.findChild<QLineEdit*>(QStringLiteral("edit_password"));
+    auto* login = form.findChild<QToolButton*>(QStringLiteral("btn_login"));
+    UILoginUserListWnd* list = form.UserListWnd();
+    ASSERT_EQ(list->ListWidget()->count(), 2);
+    ASSERT_EQ(name->text(), QStringLiteral("8001"));
+
+    QTest::mouseClick(Row(*list, 1)->RemoveButton(), Qt::LeftButton);
+    TV_TRY_ASSERT_EQ(list->ListWidget()->count(), 1, TvTestTime::Scaled(5000));
+    EXPECT_EQ(name->text(), QStringLiteral("8001"));
+    EXPECT_EQ(password->text(), QStringLiteral("demo8001"));
+    EXPECT_TRUE(login->isEnabled());
+
+    QTest::mouseClick(Row(*list, 0)->RemoveButton(), Qt::LeftButton);
+    TV_TRY_ASSERT_EQ(list->ListWidget()->count(), 0, TvTestTime::Scaled(5000));
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_FALSE(login->isEnabled());
+    EXPECT_FALSE(form.findChild<QCheckBox*>(QStringLiteral("checkBox_save_pw"))->isChecked());
+    EXPECT_EQ(DbUiService::GetInstance()->SystemConfigService()->LocalConfig(), nullptr);
+}
+
 TEST_F(LoginSavedAccountStart, ChoosingAnAutoLoginAccountFromTheListFillsButDoesNotLogIn)
 {
     WriteLocalSettings(QString(), {Account("8002", QStringLiteral("阿周"), "demo8002", "1", "1")});

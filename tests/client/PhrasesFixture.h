@@ -5,6 +5,7 @@
 #include "ChatModelsFixture.h"
 
 #include "DbUiCommonWordService.h"
+#include "ExcelHelper.h"
 #include "MCommonWordData.h"
 #include "DbUiService.h"
 #include "TestSupport.h"
@@ -116,6 +117,18 @@ private:
     QStringList m_texts;
 };
 
+// A workbook the build wrote for the tests (fixtures/make_phrase_sheets.py).
+inline QString Sheet(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/phrase_sheets/") + name;
+}
+
+// Workbooks are read by the helper of this build's programs folder.
+inline void UseBuiltWorkbookReader()
+{
+    ExcelHelper::SetReaderProgram(TestSupport::BinDir() + QStringLiteral("/ToviraExcelReader"));
+}
+
 // A fresh data library with the agent logged in, in a private home folder.
 class PhrasesTest : public ::testing::Test
 {
@@ -123,6 +136,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.IsValid());
+        UseBuiltWorkbookReader();
         qRegisterMetaType<MCommonWordData*>("MCommonWordData*");
         DbUiService::Release();
         ChatModels::LogInAgent();

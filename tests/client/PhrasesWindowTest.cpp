@@ -4,8 +4,12 @@
 #include "UISaveFileDialog.h"
 #include "UISettingCommonWordWnd.h"
 
+#include "TvTestTime.h"
+
 #include <QFile>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QSignalSpy>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -46,6 +50,14 @@ protected:
     void AnswerFileDialogs(const QString& path)
     {
         UISaveFileDialog::SetAnswerer([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+    }
+    // Runs one import to its end; what S_ImportFinished said.
+    bool Import(const QString& file, const QString& kind)
+    {
+        QSignalSpy finished(m_window.data(), &UISettingCommonWordWnd::S_ImportFinished);
+        EXPECT_TRUE(m_window->ImportCommonWord(file, kind));
+        EXPECT_TRUE(finished.count() > 0 || finished.wait(TvTestTime::Scaled(30000)));
+        return finished.value(0).value(0).toBool();
     }
 
     QPointer<UISettingCommonWordWnd> m_window;
@@ -146,7 +158,7 @@ TEST_F(PhrasesWindow, ExportThenImportGivesTheSamePhrasesInTheTreesOrder)
     delete m_window;
     m_window = new UISettingCommonWordWnd();
     Open();
-    ASSERT_TRUE(m_window->ImportCommonWord(file, "me"));
+    ASSERT_TRUE(Import(file, "me"));
     EXPECT_EQ(StoreOutline(), before);
     EXPECT_EQ(TreeOutline(Tree()), before);
     std::unique_ptr<UICommonWordInfo> p1(UISingleton<UICommonDataModel>::GetInstance()->GetCommonWordGroupById(kOwn, "P1"));
@@ -171,7 +183,7 @@ TEST_F(PhrasesWindow, ImportingAFileAgainGivesNewIdsAndRefusesTheCompanyId)
     AnswerFileDialogs(file);
     Click("m_exportBtn");
 
-    ASSERT_TRUE(m_window->ImportCommonWord(file, "me"));
+    ASSERT_TRUE(Import(file, "me"));
     const QStringList ids = StoreOutline();
     QStringList trimmed;
     for (const QString& id : ids)
@@ -192,12 +204,86 @@ TEST_F(PhrasesWindow, AFileWithoutPhrasesIsReportedAndChangesNothing)
     ASSERT_TRUE(TestSupport::WriteAll(text, "not a workbook"));
     BoxRecorder boxes;
     for (const char* kind : {"swt", "kst", "ws", "me"}) {
-        EXPECT_FALSE(m_window->ImportCommonWord(text, kind)) << kind;
+        EXPECT_FALSE(Import(text, kind)) << kind;
     }
     EXPECT_EQ(boxes.Texts().size(), 4);
     EXPECT_EQ(boxes.Texts().value(0), QStringLiteral("没有从文件中读到常用语，请检查文件格式！"));
     EXPECT_EQ(StoreOutline(), (QStringList{"F", "  p1", "T"}));
     EXPECT_EQ(TreeOutline(Tree()), StoreOutline());
+}
+
+// A workbook of 600 nested folders used to be taken whole, and the phrase
+// file saved after it read back as nothing. Now it is refused and the agent's
+// phrases stay, in the store and in the file a save writes.
+TEST_F(PhrasesWindow, AWorkbookBeyondTheDepthBoundIsRefusedAndThePhrasesSurviveASave)
+{
+    SeedFolderAndPhrase();
+    Open();
+    BoxRecorder boxes;
+    EXPECT_FALSE(Import(Sheet("chain600.xls"), "swt"));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("常用语超过32层目录或200000条，没有导入！")});
+    EXPECT_EQ(StoreOutline(), (QStringList{"F", "  p1", "T"}));
+    EXPECT_EQ(TreeOutline(Tree()), StoreOutline());
+    Store()->SaveCommonWordToLocal();
+    DbUiService::Release();
+    ChatModels::LogInAgent();
+    Store()->InitCommonWordFromLocal();
+    EXPECT_EQ(StoreOutline(), (QStringList{"F", "  p1", "T"}));
+
+    // At the bound the chain is taken, saved and read back whole.
+    ASSERT_TRUE(Import(Sheet("chain32.xls"), "swt"));
+    const QStringList withChain = StoreOutline();
+    EXPECT_EQ(withChain.size(), 3 + 32);
+    Store()->SaveCommonWordToLocal();
+    DbUiService::Release();
+    ChatModels::LogInAgent();
+    Store()->InitCommonWordFromLocal();
+    EXPECT_EQ(StoreOutline(), withChain);
+}
+
+// The workbook that overruns FreeXL's buffer: the window says the file gave
+// nothing, the phrases stay, and this process (the client's stand-in, under
+// the sanitizers in their pass) is unharmed.
+TEST_F(PhrasesWindow, AHostileWorkbookGivesTheFailureMessageAndChangesNothing)
+{
+    SeedFolderAndPhrase();
+    Open();
+    BoxRecorder boxes;
+    EXPECT_FALSE(Import(TestSupport::SourceDir() + "/tests/fuzz/known/xls-freexl-iconv.xls", "swt"));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("没有从文件中读到常用语，请检查文件格式！")});
+    EXPECT_EQ(StoreOutline(), (QStringList{"F", "  p1", "T"}));
+    EXPECT_EQ(TreeOutline(Tree()), StoreOutline());
+}
+
+// While a file is read the window keeps running its event loop: a read that
+// takes more than a moment shows the busy dialog, and the import button waits.
+TEST_F(PhrasesWindow, ALongImportShowsProgressAndKeepsTheWindowAlive)
+{
+    Open();
+    m_window->show();
+    // A workbook helper that answers one phrase once the test lets it.
+    QTemporaryDir dir;
+    const QString gate = dir.filePath("gate");
+    const QString program = dir.filePath("slow");
+    ASSERT_TRUE(TestSupport::WriteAll(program, "#!/bin/sh\nwhile [ ! -e '" + gate.toUtf8()
+                                                   + "' ]; do sleep 0.05; done\n"
+                                                     "printf 'TVSHEET 2\\n1 1 t\\n1 2 c\\nEND\\n'\n"));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+    ExcelHelper::SetReaderProgram(program);
+    QSignalSpy finished(m_window.data(), &UISettingCommonWordWnd::S_ImportFinished);
+    ASSERT_TRUE(m_window->ImportCommonWord(Sheet("zsb.xls"), "ws"));
+    EXPECT_FALSE(m_window->ImportCommonWord(Sheet("zsb.xls"), "ws")); // one at a time
+    EXPECT_FALSE(m_window->findChild<QWidget*>("m_importBtn")->isEnabled());
+    TV_TRY_ASSERT_TRUE(m_window->findChild<QProgressDialog*>() && m_window->findChild<QProgressDialog*>()->isVisible(),
+                       10000);
+    EXPECT_EQ(finished.count(), 0);
+
+    ASSERT_TRUE(TestSupport::WriteAll(gate, ""));
+    ASSERT_TRUE(finished.wait(TvTestTime::Scaled(30000)));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_EQ(Tree()->topLevelItem(0)->text(0), "t");
+    EXPECT_EQ(m_window->findChild<QProgressDialog*>(), nullptr);
+    EXPECT_TRUE(m_window->findChild<QWidget*>("m_importBtn")->isEnabled());
 }
 
 TEST_F(PhrasesWindow, AFailedCopyIsReportedAndLeavesTheFileAlone)

@@ -3,18 +3,34 @@
 #include "ExcelHelper.h"
 #include "UICommonWordImporter.h"
 
+#include "CommonWordLimits.h"
+#include "TvTestTime.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-// Workbooks read through FreeXL and the three import layouts, on sheets
-// written with xlwt by the build (tests/phrase_sheets).
+// Workbooks read through the helper program and the three import layouts, on
+// sheets written with xlwt by the build (tests/phrase_sheets).
 namespace {
 
-QString Sheet(const QString& name)
+using Phrases::Sheet;
+
+class PhrasesWorkbook : public ::testing::Test
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/phrase_sheets/") + name;
+protected:
+    void SetUp() override { Phrases::UseBuiltWorkbookReader(); }
+};
+
+// The records of a file, or nothing with the outcome it gave.
+QList<UICommonWordInfo*> Records(const QString& file, const QString& kind,
+                                 UICommonWordImporter::Outcome expected = UICommonWordImporter::Read)
+{
+    QList<UICommonWordInfo*> records;
+    EXPECT_EQ(UICommonWordImporter::ReadFile(file, kind, &records), expected) << file.toStdString();
+    return records;
 }
 
 // "title|content" per record, pre-order, indented by depth; folders end in "/".
@@ -33,33 +49,18 @@ QStringList Describe(const QList<UICommonWordInfo*>& records)
     return out;
 }
 
-TEST(PhrasesWorkbook, CellsComeBackAsTextsWithGapsAndNumbersAsDigits)
+TEST_F(PhrasesWorkbook, CellsComeBackAsTextsWithGapsAndNumbersAsDigits)
 {
     const QList<ExcelHelper::Row> rows = ExcelHelper::ReadExcel(Sheet("gaps.xls"));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], (ExcelHelper::Row{{0, "a"}, {2, "c"}}));
     EXPECT_TRUE(rows[1].isEmpty());
     EXPECT_EQ(rows[2], (ExcelHelper::Row{{0, "2500000"}, {1, "2500000.5"}, {2, "0.1"}}));
+    // Markup goes, as the helper cleans it.
+    EXPECT_EQ(ExcelHelper::ReadExcel(Sheet("swt.xls")).value(2).value(3), QStringLiteral("你好"));
 }
 
-TEST(PhrasesWorkbook, MarkupIsCleaned)
-{
-    const struct {
-        QString in;
-        QString out;
-    } cases[] = {
-        {QStringLiteral("<b>你好</b>&nbsp;"), QStringLiteral("你好")},
-        {"<a href=\"x>y\" title='p>q'>link</a>", "link"},
-        {"  a&nbsp;&nbsp;b ", "a  b"},
-        {"<br/>", ""},
-        {"", ""},
-        {"1 < 2", "1 < 2"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ExcelHelper::CleanMarkup(c.in), c.out) << c.in.toStdString();
-}
-
-TEST(PhrasesWorkbook, UnreadableFilesGiveNoRows)
+TEST_F(PhrasesWorkbook, UnreadableFilesGiveNoRows)
 {
     QTemporaryDir dir;
     const QString text = dir.path() + "/phrases.xls";
@@ -69,7 +70,7 @@ TEST(PhrasesWorkbook, UnreadableFilesGiveNoRows)
     EXPECT_TRUE(ExcelHelper::ReadExcel(QString()).isEmpty());
 }
 
-TEST(PhrasesWorkbook, EachLayoutSkipsItsHeaderAndBuildsItsTree)
+TEST_F(PhrasesWorkbook, EachLayoutSkipsItsHeaderAndBuildsItsTree)
 {
     const struct {
         QString kind;
@@ -90,15 +91,15 @@ TEST(PhrasesWorkbook, EachLayoutSkipsItsHeaderAndBuildsItsTree)
     };
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.kind.toStdString());
-        QList<UICommonWordInfo*> records = UICommonWordImporter::ReadFile(Sheet(layout.file), layout.kind);
+        QList<UICommonWordInfo*> records = Records(Sheet(layout.file), layout.kind);
         EXPECT_EQ(Describe(records), layout.expected);
         qDeleteAll(records);
     }
 }
 
-TEST(PhrasesWorkbook, SwtKeepsIdsAndParentsKstAndWsMakeNewIds)
+TEST_F(PhrasesWorkbook, SwtKeepsIdsAndParentsKstAndWsMakeNewIds)
 {
-    QList<UICommonWordInfo*> swt = UICommonWordImporter::ReadFile(Sheet("swt.xls"), "swt");
+    QList<UICommonWordInfo*> swt = Records(Sheet("swt.xls"), "swt");
     ASSERT_EQ(swt.size(), 4);
     EXPECT_EQ(swt[0]->Id(), "1");
     ASSERT_EQ(swt[0]->ChildList().size(), 1);
@@ -107,7 +108,7 @@ TEST(PhrasesWorkbook, SwtKeepsIdsAndParentsKstAndWsMakeNewIds)
     EXPECT_EQ(swt[2]->Pid(), "9");
     qDeleteAll(swt);
 
-    QList<UICommonWordInfo*> ws = UICommonWordImporter::ReadFile(Sheet("zsb.xls"), "ws");
+    QList<UICommonWordInfo*> ws = Records(Sheet("zsb.xls"), "ws");
     ASSERT_EQ(ws.size(), 2);
     EXPECT_EQ(ws[0]->Id().size(), 32);
     EXPECT_NE(ws[0]->Id(), ws[1]->Id());
@@ -115,7 +116,7 @@ TEST(PhrasesWorkbook, SwtKeepsIdsAndParentsKstAndWsMakeNewIds)
     qDeleteAll(ws);
 }
 
-TEST(PhrasesWorkbook, TheShippedTemplatesHoldOnlyTheirHeader)
+TEST_F(PhrasesWorkbook, TheShippedTemplatesHoldOnlyTheirHeader)
 {
     const QString bin = TestSupport::BinDir();
     const struct {
@@ -128,9 +129,60 @@ TEST(PhrasesWorkbook, TheShippedTemplatesHoldOnlyTheirHeader)
         const QList<ExcelHelper::Row> rows = ExcelHelper::ReadExcel(bin + "/" + t.file);
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].size(), t.columns);
-        QList<UICommonWordInfo*> records = UICommonWordImporter::ReadFile(bin + "/" + t.file, t.kind);
-        EXPECT_TRUE(records.isEmpty());
-        qDeleteAll(records);
+        EXPECT_TRUE(Records(bin + "/" + t.file, t.kind, UICommonWordImporter::NothingRead).isEmpty());
+    }
+}
+
+TEST_F(PhrasesWorkbook, FoldersBeyondTheDepthBoundRefuseTheWholeWorkbook)
+{
+    QList<UICommonWordInfo*> at = Records(Sheet("chain32.xls"), "swt");
+    ASSERT_EQ(at.size(), 1);
+    EXPECT_EQ(CommonWordLimits::Measure(at).depth, CommonWordLimits::kMaxDepth);
+    qDeleteAll(at);
+    EXPECT_TRUE(Records(Sheet("chain600.xls"), "swt", UICommonWordImporter::TooLarge).isEmpty());
+}
+
+// A hostile workbook upsets only the helper; here it gives no rows, and this
+// process, which stands for the client, goes on (with the sanitizers on, an
+// overrun inside this process would end the test).
+TEST_F(PhrasesWorkbook, AWorkbookThatUpsetsTheReaderGivesNoRowsAndLeavesThisProcessAlone)
+{
+    const QString known = TestSupport::SourceDir() + "/tests/fuzz/known/xls-freexl-iconv.xls";
+    ASSERT_TRUE(QFile::exists(known));
+    EXPECT_TRUE(ExcelHelper::ReadExcel(known).isEmpty());
+    EXPECT_TRUE(Records(known, "swt", UICommonWordImporter::NothingRead).isEmpty());
+    // The next workbook reads as ever.
+    EXPECT_EQ(ExcelHelper::ReadExcel(Sheet("gaps.xls")).size(), 3);
+    // The reader's library never comes into the client's process.
+    const QByteArray maps = TestSupport::ReadAll("/proc/self/maps");
+    ASSERT_TRUE(maps.contains("libQt5Core"));
+    EXPECT_FALSE(maps.contains("libfreexl"));
+}
+
+// Helpers that overrun the time limit, or answer in a broken form, give no rows.
+TEST_F(PhrasesWorkbook, AHelperThatHangsOrAnswersBadlyGivesNoRows)
+{
+    ExcelHelper::Limits limits;
+    limits.wallMs = TvTestTime::Scaled(300);
+    const struct
+    {
+        const char* name;
+        QByteArray body;
+    } helpers[] = {
+        {"hangs", "exec sleep 600\n"},
+        {"cut off", "printf 'TVSHEET 1\\n0 0 a\\n'\n"},
+        {"wrong form", "printf 'TVSHEET 1\\n0 x a\\nEND\\n'\n"},
+        {"crashes", "kill -SEGV $$\n"},
+        {"floods", "exec cat /dev/zero\n"},
+    };
+    limits.maxOutputBytes = 1 << 20;
+    QTemporaryDir dir;
+    for (const auto& helper : helpers) {
+        SCOPED_TRACE(helper.name);
+        const QString program = dir.filePath(helper.name);
+        ASSERT_TRUE(TestSupport::WriteAll(program, "#!/bin/sh\n" + helper.body));
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+        EXPECT_TRUE(ExcelHelper::ReadExcel(Sheet("gaps.xls"), program, limits).isEmpty());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "HotKeyText.h"
 #include "MChatItemData.h"
 #include "SendKeyRule.h"
+#include "SendKeyTracker.h"
 #include "StandardSendTarget.h"
 #include "TypingPreview.h"
 #include "WebPageAddress.h"
@@ -82,6 +83,51 @@ TEST(StandardWndRules, SendKeysFollowTheSendType)
     EXPECT_TRUE(SendKeyRule::IsSendKey(Qt::Key_Return));
     EXPECT_TRUE(SendKeyRule::IsSendKey(Qt::Key_Enter));
     EXPECT_FALSE(SendKeyRule::IsSendKey(Qt::Key_Space));
+}
+
+struct TapCase
+{
+    const char* name;
+    Qt::KeyboardModifiers press;
+    Qt::KeyboardModifiers release;
+    const char* sendType;
+    unsigned long heldMs;
+    bool sends;
+};
+
+// The combination is judged at the press: a quick Ctrl+Enter whose Ctrl goes
+// up a moment before Enter sends; letting Ctrl go while holding Enter does not.
+TEST(StandardWndRules, SendKeyReleaseFollowsItsPressWithinATap)
+{
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const unsigned long tap = SendKeyTracker::kTapMs;
+    const TapCase cases[] = {
+        {"held ctrl+enter", ctrl, ctrl, "ctrl_enter", 400, true},
+        {"quick tap, ctrl up first", ctrl, none, "ctrl_enter", 36, true},
+        {"tap at the limit", ctrl, none, "ctrl_enter", tap, true},
+        {"ctrl let go while holding", ctrl, none, "ctrl_enter", tap + 1, false},
+        {"plain enter in ctrl mode", none, none, "ctrl_enter", 30, false},
+        {"ctrl+enter tap in enter mode", ctrl, none, "enter", 30, false},
+        {"enter", none, none, "enter", 30, true},
+        {"ctrl added while holding enter", none, ctrl, "enter", 400, false},
+    };
+    for (const TapCase& c : cases) {
+        SendKeyTracker tracker;
+        const QString type = QString::fromUtf8(c.sendType);
+        EXPECT_EQ(tracker.Press(c.press, type, 1000, false), SendKeyRule::Sends(c.press, type)) << c.name;
+        EXPECT_EQ(tracker.Release(c.release, type, 1000 + c.heldMs), c.sends) << c.name;
+        EXPECT_FALSE(tracker.IsDown()) << c.name;
+    }
+
+    // Auto-repeated presses keep the first press's time; a release without a
+    // press sends nothing.
+    SendKeyTracker held;
+    held.Press(ctrl, QStringLiteral("ctrl_enter"), 1000, false);
+    held.Press(ctrl, QStringLiteral("ctrl_enter"), 1500, true);
+    EXPECT_TRUE(held.PressSends());
+    EXPECT_FALSE(held.Release(none, QStringLiteral("ctrl_enter"), 1520));
+    EXPECT_FALSE(held.Release(ctrl, QStringLiteral("ctrl_enter"), 1600));
 }
 
 struct ReceiveCase

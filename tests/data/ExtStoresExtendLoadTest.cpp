@@ -188,6 +188,12 @@ TEST_F(ExtStoresExtendLoad, CardItemsNestedBeyondTheBoundAreRefused)
         service.InitCardInfoConfig();
         EXPECT_FALSE(service.IsCardInfoExtByKey("area")) << depth;
     }
+    // The same behind an undeclared prefix, which the stream reader stops at
+    // and the DOM on its own reads through.
+    folder.Write("carditems.xml", items(30000).toUtf8().replace("SEX", "CITY").replace("<cards>", "<x:cards>")
+                                      .replace("</cards>", "</x:cards>"));
+    service.InitCardInfoConfig();
+    EXPECT_FALSE(service.IsCardInfoExtByKey("city"));
 }
 
 // Definitions name files of the extend folder only.

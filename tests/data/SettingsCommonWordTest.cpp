@@ -1,6 +1,7 @@
 #include "SettingsFakeAgent.h"
 #include "SettingsFixture.h"
 
+#include "CommonWordLimits.h"
 #include "ConstructionData.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiPersonalConfigService.h"
@@ -11,6 +12,7 @@
 #include "UtilsHelper.h"
 #include "TvTestTime.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <memory>
@@ -227,6 +229,75 @@ TEST_F(SettingsCommonWord, BrokenPhraseFileIsKeptAsideBeforeTheNextSave)
     EXPECT_EQ(TestSupport::ReadAll(PhraseFile() + ".bad"), "[{\"id\": ");
     Json::Value document;
     EXPECT_TRUE(JsonHelper::Parse(UtilsHelper::ReadFile(PhraseFile()), document));
+}
+
+// A chain of folders, each inside the one before, as the phrase document holds it.
+QByteArray ChainDocument(int levels)
+{
+    QByteArray text;
+    for (int level = 1; level < levels; ++level)
+        text += R"([{"id": "d)" + QByteArray::number(level) + R"(", "isdir": "1", "children": )";
+    text += R"([{"id": "deep", "isdir": "0", "content": "x"}])";
+    for (int level = 1; level < levels; ++level)
+        text += "}]";
+    return text;
+}
+
+// A tree that would save a file that reads back as nothing is not saved: the
+// file on disk stays; a document beyond the bound is not read in.
+TEST_F(SettingsCommonWord, TreesBeyondTheBoundsAreNeitherSavedNorRead)
+{
+    BuildOwnTree();
+    Words()->SaveCommonWordToLocal();
+    const QByteArray saved = TestSupport::ReadAll(PhraseFile());
+    ASSERT_FALSE(saved.isEmpty());
+    QString parent = kOwn;
+    for (int level = 1; level <= CommonWordLimits::kMaxDepth + 1; ++level) {
+        const QString id = QString("chain%1").arg(level);
+        Words()->InsertNewCommonWord(Folder(id), kOwn, parent);
+        parent = id;
+    }
+    Words()->SaveCommonWordToLocal();
+    EXPECT_EQ(TestSupport::ReadAll(PhraseFile()), saved);
+
+    for (const int levels : {CommonWordLimits::kMaxDepth + 1, 600}) {
+        ASSERT_TRUE(Write(PhraseFile(), ChainDocument(levels)));
+        Words()->InitCommonWordFromLocal();
+        EXPECT_EQ(Node("deep"), nullptr) << levels;
+        Words()->DoGetSettingFinished("200", "", "{\"commonword\": " + ChainDocument(levels) + "}");
+        EXPECT_EQ(Node("deep"), nullptr) << levels;
+        EXPECT_NE(Node("a1"), nullptr) << levels;
+    }
+    ASSERT_TRUE(Write(PhraseFile(), ChainDocument(CommonWordLimits::kMaxDepth)));
+    Words()->InitCommonWordFromLocal();
+    EXPECT_NE(Node("deep"), nullptr);
+}
+
+TEST_F(SettingsCommonWord, AListGoesInFirstInItsOrderWithEveryFreeKeyBound)
+{
+    BuildOwnTree();
+    auto* folder = new UICommonWordInfo(Folder("N"));
+    folder->AddChild(new UICommonWordInfo(Phrase("n1", "text n1", "F1"))); // F1 is a1's already
+    folder->AddChild(new UICommonWordInfo(Phrase("n2", "text n2", "F7")));
+    QPointer<UICommonWordInfo> last = new UICommonWordInfo(Phrase("m", "text m", "F8"));
+    Words()->InsertCommonWordList({folder, last.data()}, kOwn); // the store takes them
+    auto* root = static_cast<UICommonWordInfo*>(Words()->GetCommonWordInfoById(kOwn, "", nullptr));
+    ASSERT_NE(root, nullptr);
+    QStringList top;
+    for (const UICommonWordInfo* child : root->ChildList())
+        top.append(child->Id());
+    EXPECT_EQ(top, (QStringList{"N", "m", "A", "c"}));
+    EXPECT_EQ(Node("n2")->Pid(), "N");
+    EXPECT_EQ(Words()->GetContentByHotkey("F1"), "text a1");
+    EXPECT_EQ(Words()->GetContentByHotkey("F7"), "text n2");
+    EXPECT_EQ(Words()->GetContentByHotkey("F8"), "text m");
+    EXPECT_EQ(Node("m"), last.data());
+    // Into a group not held yet.
+    Words()->InsertCommonWordList({new UICommonWordInfo(Phrase("o", "text o"))}, "other");
+    EXPECT_NE(Words()->GetCommonWordGroupById("other", "o", "", nullptr), nullptr);
+    // The store frees what it took.
+    Words()->RemoveCommonWordGroupById(kOwn, "m");
+    EXPECT_TRUE(last.isNull());
 }
 
 struct AnswerCase

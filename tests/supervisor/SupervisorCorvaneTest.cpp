@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -448,17 +450,44 @@ TEST(SupervisorCorvane, ReceiverThatClosedItsInputReleasesTheSender)
     EndSystem(harness);
 }
 
+TEST(SupervisorCorvane, WithTheLogOffADroppedLineIsReportedOnStandardError)
+{
+    CorvaneHarness harness;
+    harness.CaptureStandardError();
+    StartSystem(harness);
+    // A message line one byte over the limit; whether Corvane meets its end
+    // before or after the limit, it says so.
+    ASSERT_TRUE(harness.Command("TVCrm", "part TV: Sender:webprocess;Receiver:Tovira;Body:\npad "
+                                             + QByteArray::number(ProcessLine::kMaxLineBytes) + "\nraw ;\n"));
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "record_webprocess", "<after/>"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor(
+        [&] { return harness.Received("TVRecord").contains(Relayed("webprocess", "record_webprocess", "<after/>")); }));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
+        return harness.StandardError().contains("Corvane error (IAgent.cpp")
+               && harness.StandardError().contains(QByteArray::number(ProcessLine::kMaxLineBytes));
+    })) << harness.StandardError().left(3000).constData();
+    EXPECT_FALSE(QFileInfo::exists(harness.Dir() + "/appdata/TOVIRAIM/CVLog"));
+    EndSystem(harness);
+}
+
 TEST(SupervisorCorvane, DeeplyNestedMessageIsRefusedWithALogLine)
 {
     CorvaneHarness harness;
     harness.EnableLog();
     StartSystem(harness);
-    // Deep enough to overflow the stack of a recursive XML reader.
+    // Deep enough to overflow the stack of a recursive XML reader: plainly,
+    // and behind starts that a namespace-aware stream reader or any stream
+    // reader gives up on (an undeclared prefix on the root, about 0.9 MB; an
+    // attribute given twice) while the DOM on its own would read every level.
+    const QString deep = TestSupport::NestedXml(30000);
     ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", TestSupport::NestedXml(100000, "bizsettingdir")));
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", QStringLiteral("<x:r>") + deep + QStringLiteral("</x:r>")));
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", QStringLiteral("<r a='1' a='2'>") + deep + QStringLiteral("</r>")));
     ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "record_webprocess", "<after/>"));
     ASSERT_TRUE(CorvaneHarness::WaitFor(
         [&] { return harness.Received("TVRecord").contains(Relayed("webprocess", "record_webprocess", "<after/>")); }));
     EXPECT_TRUE(harness.IsRunning());
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("nested deeper than 64 levels"); }));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("not well-formed XML"); }));
     EndSystem(harness);
 }

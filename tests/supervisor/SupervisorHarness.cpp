@@ -65,11 +65,18 @@ void CorvaneHarness::Prepare(const QString& program, const QString& suffix, cons
     TestSupport::WriteAll(Dir() + "/" + program + suffix, content);
 }
 
+QByteArray CorvaneHarness::StandardError() const
+{
+    return TestSupport::ReadAll(Dir() + "/corvane.err");
+}
+
 bool CorvaneHarness::Start()
 {
     m_corvane.setProcessEnvironment(m_env);
     m_corvane.setWorkingDirectory(Dir());
-    m_corvane.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_corvane.setProcessChannelMode(m_captureErrors ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
+    if (m_captureErrors)
+        m_corvane.setStandardErrorFile(Dir() + "/corvane.err");
     m_startedAt = NowMonotonicMs();
     m_corvane.start(Dir() + "/Corvane", QStringList());
     return m_corvane.waitForStarted(TvTestTime::Scaled(10000));

@@ -36,6 +36,9 @@ public:
     void SetEnv(const QString& key, const QString& value) { m_env.insert(key, value); }
     // Writes the switch file that turns Corvane's log on.
     void EnableLog();
+    // Corvane's standard error goes to a file, read by StandardError, instead of the test's.
+    void CaptureStandardError() { m_captureErrors = true; }
+    QByteArray StandardError() const;
     // A file next to a child that it reads at start (".exitnow", ".noanswer").
     void Prepare(const QString& program, const QString& suffix, const QByteArray& content = QByteArray());
 
@@ -88,4 +91,5 @@ private:
     QProcess m_corvane;
     QProcessEnvironment m_env;
     qint64 m_startedAt = 0;
+    bool m_captureErrors = false;
 };

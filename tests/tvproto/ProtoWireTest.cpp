@@ -359,13 +359,16 @@ TEST_F(ProtoWireTest, VisitorArrivesChangesAndLeavesThroughTheVisitorStore)
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("chatting")));
     EXPECT_EQ(Stores()->VisitorService()->GetVMStatus(QStringLiteral("v1")), E_VISITOR_STATUS_CHAT);
+    // The visitor's record says so too, for the views that show the record.
+    ASSERT_EQ(updated.count(), 1);
+    EXPECT_EQ(updated.at(0).at(0).value<UIVisitorInfo>().VisitorStatus(), E_VISITOR_STATUS_CHAT);
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("leaves")));
     ASSERT_EQ(gone.count(), 1);
     EXPECT_EQ(gone.at(0).at(0).toString(), QStringLiteral("v1"));
     EXPECT_EQ(Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v1"), QString(), nullptr), nullptr);
     EXPECT_NE(Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v0"), QString(), nullptr), nullptr);
-    EXPECT_TRUE(updated.isEmpty());
+    EXPECT_EQ(updated.count(), 1) << "a leave is no update";
 }
 
 TEST_F(ProtoWireTest, VisitorOfTheLoginListWhoLeavesAndComesBackIsAnnouncedAgain)

@@ -2,10 +2,13 @@
 
 #include "ChatRecordBook.h"
 #include "DataSink.h"
+#include "PasswordStore.h"
 #include "ProtoCommand.h"
 #include "RecordBuilder.h"
 #include "Scenario.h"
 #include "ServiceCards.h"
+#include "ServiceCommands.h"
+#include "ServiceState.h"
 
 #include "IProtocolAgent.h"
 #include "SessionService.h"
@@ -67,15 +70,15 @@ const QHash<QString, Handler>& Handlers()
         { QStringLiteral("ModifyPassword"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {
               UIUserInfo* user = SessionService::GetInstance()->UserInfo();
-              ScenarioAccount* account = user ? s->FindAccount(user->UserId()) : nullptr;
-              // A wrong old password is refused the way the server refuses it.
+              const ScenarioAccount* account = user ? s->FindAccount(user->UserId()) : nullptr;
+              // A wrong old password is refused the way the server refuses it;
+              // a new one holds for the next logins, also after a restart.
               QString code = a.code;
-              if (Ok(a) && account) {
-                  if (account->password == c.Arg("oldPassword"))
-                      account->password = c.Arg("newPassword");
-                  else
-                      code = QStringLiteral("403");
-              }
+              PasswordStore* passwords = PasswordStore::GetInstance();
+              if (Ok(a) && account && !passwords->Matches(*account, c.Arg("oldPassword")))
+                  code = QStringLiteral("403");
+              else if (Ok(a) && account && !passwords->Change(*account, c.Arg("newPassword")))
+                  code = QStringLiteral("500");
               emit Agent()->S_ModifyPasswordFinished(code, a.reason);
           } },
         { QStringLiteral("DoSaveSummary"),
@@ -89,6 +92,28 @@ const QHash<QString, Handler>& Handlers()
         { QStringLiteral("DoShieldVisitor"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
               emit Agent()->S_DoShieldVisitorFinished(c.Arg("id"), a.code, a.reason, a.body);
+              if (Ok(a))
+                  ServiceCommands::BlockVisitor(c);
+          } },
+        { QStringLiteral("DoExecCommChatMessageCmd"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              if (Ok(a) && c.Arg("action") == QString::number(E_CHATACTION_CLOSE))
+                  ServiceCommands::CloseChat(c);
+          } },
+        { QStringLiteral("DoTransChat"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {
+              if (Ok(a))
+                  ServiceCommands::TransferChat(c, *s);
+          } },
+        { QStringLiteral("DoExecSendMonitorChatCmd"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              if (Ok(a))
+                  ServiceState::GetInstance()->ChatWatched(c.Arg("chatId"));
+          } },
+        { QStringLiteral("DoSendRobotStopByChatID"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              if (Ok(a))
+                  ServiceState::GetInstance()->RobotStopped(c.Arg("chatId"));
           } },
         { QStringLiteral("DoUploadFile"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
@@ -115,8 +140,10 @@ const QHash<QString, Handler>& Handlers()
               emit Agent()->S_GetRebotResultEnd(RobotAnswers());
           } },
         { QStringLiteral("GetAutoReplyMessage"),
-          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
-              emit Agent()->S_GetAutoReplyMessageFinished(a.code, a.reason, a.body, c.Arg("type"), c.Arg("vid"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {
+              // The scenario's robot answers; a failure the scenario sets still wins.
+              const QString body = s->robot.present && Ok(a) ? ServiceCommands::RobotAnswer(c, *s) : a.body;
+              emit Agent()->S_GetAutoReplyMessageFinished(a.code, a.reason, body, c.Arg("type"), c.Arg("vid"),
                                                           c.Arg("chatId"));
           } },
         { QStringLiteral("GetMatchRuleAction"),

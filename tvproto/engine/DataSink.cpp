@@ -2,6 +2,7 @@
 
 #include "RecordBuilder.h"
 #include "Scenario.h"
+#include "ServiceState.h"
 
 #include "IProtocolAgent.h"
 
@@ -93,6 +94,7 @@ DataSink* DataSink::GetInstance()
 void DataSink::BeginSession(const QString& userId)
 {
     Reset();
+    ServiceState::GetInstance()->Reset();
     m_userId = userId;
 
     // Chats of an earlier session are announced gone by an empty batch, so
@@ -158,6 +160,12 @@ void DataSink::LoadServerSettings(const ScenarioAccount& account)
     if (account.companyInfo.GetInfoSize() > 0)
         settings->SetCompanyInfoSetting(account.companyInfo);
     settings->SetExtString(account.extString);
+    // The server's rule for the summary when the agent closes a chat.
+    bool known = false;
+    const int summarize = account.summarizeOnClose.toInt(&known);
+    settings->SummarizeStatus(known && summarize >= E_SUMMARIZE_NONE && summarize <= E_SUMMARIZE_ASK
+                                  ? ESUMMARIZEONCLOSE(summarize)
+                                  : E_SUMMARIZE_NONE);
     WriteProtocolLog(QStringLiteral("company configuration: %1 keys, %2 permissions")
                          .arg(account.companyConfig.GetInfoSize())
                          .arg(account.permissions.size()));
@@ -319,10 +327,15 @@ void DataSink::AddVisitor(const CommInfo& visitor)
 
 void DataSink::SetVisitorStatus(const QString& vid, EVISITORSTATUS status)
 {
+    DbUiVisitorService* store = Stores()->VisitorService();
     const auto it = m_visitors.find(vid);
-    if (it != m_visitors.end())
+    if (it != m_visitors.end()) {
         it->SetValueByKey(QStringLiteral("status"), QString::number(status));
-    Stores()->VisitorService()->SetVMStatus(vid, status);
+        // The visitor's record says it too, so every view of the visitor shows the new state.
+        const std::unique_ptr<UIVisitorInfo> record = RecordBuilder::Visitor(*it);
+        store->UpdateVisitorInfo(*record);
+    }
+    store->SetVMStatus(vid, status);
 }
 
 void DataSink::RemoveVisitor(const QString& vid)
@@ -330,7 +343,7 @@ void DataSink::RemoveVisitor(const QString& vid)
     if (!m_visitors.remove(vid))
         return;
     WriteProtocolLog(QStringLiteral("visitor leaves %1").arg(vid));
-    m_visitorOrder.removeOne(vid);
+    m_visitorOrder.remove(m_visitorArrival.take(vid));
     Stores()->VisitorService()->RemoveVisitorInfoByVid(vid);
 }
 
@@ -428,6 +441,38 @@ void DataSink::Reset()
     m_chats.clear();
     m_visitors.clear();
     m_visitorOrder.clear();
+    m_visitorArrival.clear();
+}
+
+bool DataSink::FindOpenChat(const QString& chatId, CommInfo* out) const
+{
+    const int index = FindChat(chatId);
+    if (index < 0)
+        return false;
+    *out = m_chats.at(index);
+    return true;
+}
+
+QList<CommInfo> DataSink::Visitors() const
+{
+    QList<CommInfo> visitors;
+    for (const QString& vid : m_visitorOrder)
+        visitors.append(m_visitors.value(vid));
+    return visitors;
+}
+
+void DataSink::ChangeChatOwner(const QString& chatId, const QString& ownerId, const QString& ownerName)
+{
+    const int index = FindChat(chatId);
+    if (index < 0)
+        return;
+    WriteProtocolLog(QStringLiteral("chat %1 moves to %2").arg(chatId, ownerId));
+    CommInfo chat = m_chats.at(index);
+    if (IsOwnChat(chat))
+        Stores()->ConversationService()->RemoveChatInfoByChatId(chatId, true);
+    chat.SetValueByKey(QStringLiteral("customerId"), ownerId);
+    chat.SetValueByKey(QStringLiteral("customerName"), ownerName);
+    KeepChat(chat);
 }
 
 bool DataSink::KeepChat(const CommInfo& chat)
@@ -481,8 +526,10 @@ bool DataSink::KeepVisitor(const CommInfo& visitor, const QString& now)
     // Fixed once, so the visitor is the same visitor in every later batch.
     if (Value(data, "createTime").isEmpty())
         data.SetValueByKey(QStringLiteral("createTime"), now);
-    if (!m_visitors.contains(vid))
-        m_visitorOrder.append(vid);
+    if (!m_visitors.contains(vid)) {
+        m_visitorArrival.insert(vid, m_nextArrival);
+        m_visitorOrder.insert(m_nextArrival++, vid);
+    }
     m_visitors.insert(vid, data);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "DataEnums.h"
 
 #include <QHash>
+#include <QMap>
 #include <QJsonArray>
 #include <QList>
 #include <QString>
@@ -90,6 +91,15 @@ public:
     // Forgets the open chats and visitors (tests).
     void Reset();
 
+    // What the service holds now, for the effects of the agent's commands.
+    QString UserId() const { return m_userId; }
+    // The open chat of that id into out; false when it is not open.
+    bool FindOpenChat(const QString& chatId, CommInfo* out) const;
+    QList<CommInfo> Visitors() const;
+    // The chat moves to another agent: its owner in the next batch, and the
+    // conversation store holds it only while it is the agent's own.
+    void ChangeChatOwner(const QString& chatId, const QString& ownerId, const QString& ownerName);
+
 private:
     DataSink() = default;
 
@@ -107,6 +117,8 @@ private:
     QString m_userId;
     QList<CommInfo> m_chats;    // open chats of every agent, in opening order
     QHash<QString, CommInfo> m_visitors; // visitors on the sites by vid
-    QStringList m_visitorOrder;          // their vids in arrival order
+    QMap<quint64, QString> m_visitorOrder; // their vids in arrival order
+    QHash<QString, quint64> m_visitorArrival; // where each stands in that order
+    quint64 m_nextArrival = 0;
     bool m_emotionsLoaded = false;       // "emotion.conf" read in this process
 };

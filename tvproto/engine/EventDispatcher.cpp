@@ -5,6 +5,7 @@
 #include "RecordBuilder.h"
 #include "Scenario.h"
 #include "ScenarioEngine.h"
+#include "ServiceState.h"
 
 #include "IProtocolAgent.h"
 #include "LoginService.h"
@@ -46,8 +47,12 @@ EVISITORSTATUS VisitorStatus(const QString& text)
 void CloseChat(const ScenarioEvent& event)
 {
     const QString chatId = Value(event, "chatId");
+    ServiceState* state = ServiceState::GetInstance();
+    state->ChatEnded(chatId);
     const QString closeType = Value(event, "closeType");
     DataSink::GetInstance()->RemoveChat(chatId);
+    if (state->HiddenFromAgent(chatId))
+        return;
     emit IProtocolAgent::GetInstance()->S_ReceiveChatCloseMsg(
         chatId, Value(event, "vid"), closeType.isEmpty() ? QStringLiteral("close") : closeType);
 }
@@ -70,12 +75,14 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("chatOpen"),
           [](const ScenarioEvent& e) {
+              ServiceState::GetInstance()->ChatOpened(Value(e, "chatId"));
               DataSink::GetInstance()->AddChat(e.data);
               emit IProtocolAgent::GetInstance()->S_CreateTempChat(RecordBuilder::Chat(e.data));
               ScenarioEngine::GetInstance()->PushVisitorCard(Value(e, "staticId"));
           } },
         { QStringLiteral("chatTransfer"),
           [](const ScenarioEvent& e) {
+              ServiceState::GetInstance()->ChatOpened(Value(e, "chatId"));
               DataSink::GetInstance()->AddChat(e.data);
               emit IProtocolAgent::GetInstance()->S_CreateTransferChat(RecordBuilder::Chat(e.data),
                                                                        Value(e, "msgData"));
@@ -90,7 +97,8 @@ const QHash<QString, Handler>& Handlers()
         { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChat(e); } },
         { QStringLiteral("visitorLeave"),
           [](const ScenarioEvent& e) {
-              if (!Value(e, "chatId").isEmpty())
+              // A chat that ended before ends no second time.
+              if (!Value(e, "chatId").isEmpty() && !ServiceState::GetInstance()->IsEnded(Value(e, "chatId")))
                   CloseChat(e);
               DataSink::GetInstance()->RemoveVisitor(Value(e, "vid"));
               emit IProtocolAgent::GetInstance()->S_VMVisitorRemove(QStringList { Value(e, "vid") });
@@ -157,6 +165,12 @@ bool EventDispatcher::Run(const ScenarioEvent& event)
     if (it == Handlers().constEnd()) {
         qCWarning(lcEvents) << "scenario event" << event.name << "has an unknown type" << event.type;
         return false;
+    }
+    const QString refusal = ServiceState::GetInstance()->RefusalOf(event);
+    if (!refusal.isEmpty()) {
+        DataSink::GetInstance()->WriteProtocolLog(
+            QStringLiteral("event %1 (%2) not played: %3").arg(event.name, event.type, refusal));
+        return true;
     }
     DataSink::GetInstance()->WriteProtocolLog(QStringLiteral("event %1 (%2)").arg(event.name, event.type));
     it.value()(event);

@@ -7,12 +7,24 @@
 
 #include <QMetaObject>
 
-#include <cstdio>
-#include <string>
 #include <thread>
 
 namespace {
-constexpr size_t kMaxLine = 1 << 20;
+constexpr int kMaxLine = 1 << 20;
+}
+
+QList<QByteArray> KeepAliveReader::TakeLines(LineBuffer* input, bool ended)
+{
+    QList<QByteArray> lines;
+    const char* line = nullptr;
+    int size = 0;
+    for (LineBuffer::Result next; (next = input->Next(&line, &size)) != LineBuffer::NeedMore;) {
+        if (next == LineBuffer::Line)
+            lines.append(QByteArray(line, size - 1)); // without its line end
+    }
+    if (ended && input->Rest(&line, &size))
+        lines.append(QByteArray(line, size));
+    return lines;
 }
 
 KeepAliveReader* KeepAliveReader::GetInstance()
@@ -31,30 +43,14 @@ void KeepAliveReader::Start()
     // A blocking read that cannot be interrupted: the thread is detached and
     // ends with the process.
     std::thread([receiver]() {
-        std::string line;
-        bool overlong = false;
-        int ch = 0;
-        while ((ch = std::fgetc(stdin)) != EOF) {
-            if (ch != '\n') {
-                // No process message is this long: the rest of such a line is dropped.
-                if (line.size() < kMaxLine)
-                    line.push_back(static_cast<char>(ch));
-                else
-                    overlong = true;
-                continue;
-            }
-            if (overlong) {
-                overlong = false;
-                line.clear();
-                continue;
-            }
-            QMetaObject::invokeMethod(receiver, "HandleLine", Qt::QueuedConnection,
-                                      Q_ARG(QByteArray, QByteArray::fromStdString(line)));
-            line.clear();
-        }
-        if (!line.empty()) {
-            QMetaObject::invokeMethod(receiver, "HandleLine", Qt::QueuedConnection,
-                                      Q_ARG(QByteArray, QByteArray::fromStdString(line)));
+        // No process message to the client is longer than this: the rest of
+        // such a line is dropped.
+        LineBuffer input(kMaxLine);
+        bool more = true;
+        while (more) {
+            more = input.ReadFrom(0);
+            for (const QByteArray& line : TakeLines(&input, !more))
+                QMetaObject::invokeMethod(receiver, "HandleLine", Qt::QueuedConnection, Q_ARG(QByteArray, line));
         }
         QMetaObject::invokeMethod(receiver, "S_InputClosed", Qt::QueuedConnection);
     }).detach();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "LineBuffer.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 
 // Reads the supervisor's lines from standard input on a thread of its own and
@@ -20,6 +23,10 @@ public:
     // One line as read from standard input; answers a keep-alive. Other lines
     // and the filler lines are skipped. Public for the reader thread.
     Q_INVOKABLE void HandleLine(const QByteArray& line);
+    // The whole lines the buffer holds, without their ends, and once the
+    // input has ended what follows the last line end; longer lines than the
+    // buffer's maximum are dropped.
+    static QList<QByteArray> TakeLines(LineBuffer* input, bool ended);
 
 signals:
     // Standard input reached its end (the supervisor is gone).

@@ -87,6 +87,27 @@ ScenarioAnswer ParseAnswer(const QJsonObject& object)
     return answer;
 }
 
+ScenarioRobot ParseRobot(const QJsonValue& value)
+{
+    ScenarioRobot robot;
+    if (!value.isObject())
+        return robot;
+    const QJsonObject object = value.toObject();
+    robot.present = true;
+    robot.greeting = Text(object.value(QStringLiteral("greeting")));
+    robot.fallback = Text(object.value(QStringLiteral("fallback")));
+    const QJsonValue delay = object.value(QStringLiteral("delaySeconds"));
+    if (delay.isDouble() && delay.toDouble() >= 0 && delay.toDouble() <= 600)
+        robot.delaySeconds = static_cast<int>(delay.toDouble());
+    for (const QJsonValue& entry : object.value(QStringLiteral("replies")).toArray()) {
+        const QJsonObject reply = entry.toObject();
+        const QString keyword = Text(reply.value(QStringLiteral("keyword")));
+        if (!keyword.isEmpty())
+            robot.replies.append(qMakePair(keyword, Text(reply.value(QStringLiteral("reply")))));
+    }
+    return robot;
+}
+
 } // namespace
 
 bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
@@ -120,6 +141,7 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
         account.companyConfig = Attributes(object.value(QStringLiteral("companyConfig")).toObject());
         account.companyInfo = Attributes(object.value(QStringLiteral("companyInfo")).toObject());
         account.extString = Text(object.value(QStringLiteral("extString")));
+        account.summarizeOnClose = Text(object.value(QStringLiteral("summarizeOnClose")));
         if (account.id.isEmpty()) {
             if (error)
                 *error = QStringLiteral("an account without an id");
@@ -138,6 +160,7 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
     scenario.companyPhrases = root.value(QStringLiteral("companyPhrases")).toArray();
     scenario.summaryCategories = root.value(QStringLiteral("summaryCategories")).toArray();
     scenario.menuIcons = root.value(QStringLiteral("menuIcons")).toArray();
+    scenario.robot = ParseRobot(root.value(QStringLiteral("robot")));
 
     for (const QJsonValue& entry : root.value(QStringLiteral("events")).toArray()) {
         const QJsonObject object = entry.toObject();

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,20 @@ struct ScenarioAccount
     CommInfo companyConfig;  // company-wide configuration: page and upload addresses
     CommInfo companyInfo;    // the company's figures ("viewCount", ...)
     QString extString;       // extra labels of visitor attributes: "label,key,label,key"
+    QString summarizeOnClose; // the server's summary rule when a chat is closed: "0", "1" or "2"
+};
+
+// The service's answering robot: what it says when a chat starts and to a
+// visitor's message (the first reply whose keyword the message holds, else
+// the fallback). Without one the scenario's answer to GetAutoReplyMessage
+// is played as it stands.
+struct ScenarioRobot
+{
+    bool present = false;
+    QString greeting;
+    QList<QPair<QString, QString>> replies; // keyword, reply
+    QString fallback;
+    int delaySeconds = 1;
 };
 
 // Something the service does by itself: a visitor arrives, writes, leaves...
@@ -70,6 +85,7 @@ public:
     QList<CommInfo> queue;
     QList<CommInfo> chats;
     QJsonArray companyPhrases;
+    ScenarioRobot robot;
     QList<ScenarioEvent> events;
     QMap<QString, ScenarioAnswer> answers;
     // The web side of the service and what it knows of the visitors.

@@ -5,10 +5,12 @@
 #include "CommandRecord.h"
 #include "DataSink.h"
 #include "EventDispatcher.h"
+#include "PasswordStore.h"
 #include "RecordBuilder.h"
 #include "ServiceCards.h"
 #include "ServiceHosts.h"
 #include "ServiceSite.h"
+#include "ServiceState.h"
 
 #include "IProtocolAgent.h"
 #include "LoginService.h"
@@ -79,6 +81,7 @@ bool ScenarioEngine::LoadFromText(const QByteArray& json, QString* error)
 void ScenarioEngine::Submit(const ProtoCommand& command)
 {
     CommandRecord::GetInstance()->Add(command);
+    ServiceState::GetInstance()->NoteSubmitted(command);
     Later(m_scenario.answerDelayMs, [this, command]() {
         NoteSentRecord(command);
         const ScenarioAnswer answer = m_scenario.AnswerFor(command.name);
@@ -102,7 +105,7 @@ void ScenarioEngine::FinishLogin(const QString& user, const QString& password)
 {
     SessionService* session = SessionService::GetInstance();
     const ScenarioAccount* found = m_scenario.FindAccount(user);
-    if (!found || found->password != password) {
+    if (!found || !PasswordStore::GetInstance()->Matches(*found, password)) {
         session->SetErrorMsg(m_scenario.loginError);
         session->ChangeStatus(E_LOGIN_OFFLINE);
         return;

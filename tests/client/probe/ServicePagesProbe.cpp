@@ -6,6 +6,8 @@
 // each ("pages probe: <what>: <text>"); the page requests the buttons make
 // go to standard output as the client writes them. With TV_PAGES_PROBE_SHOTS
 // set, the windows' pictures go to that folder.
+#include "ProbeWidgets.h"
+
 #include "BaseWnd.h"
 #include "ClientStartup.h"
 #include "IUIController.h"
@@ -137,20 +139,6 @@ QString PhraseTree(QWidget* panel, int* count)
         }
     }
     return roots.join(QLatin1Char(';'));
-}
-
-template <class T>
-T* Visible()
-{
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible())
-            continue;
-        if (auto* widget = qobject_cast<T*>(top))
-            return widget;
-        if (auto* widget = top->findChild<T*>())
-            return widget;
-    }
-    return nullptr;
 }
 
 class PagesHand : public QObject
@@ -310,7 +298,7 @@ private:
             return true;
         };
         m_steps << [] {
-            UINotifyMessageBox* notice = Visible<UINotifyMessageBox>();
+            UINotifyMessageBox* notice = FindShown<UINotifyMessageBox>();
             auto* view = notice ? notice->findChild<QAbstractButton*>(QStringLiteral("m_btnOk")) : nullptr;
             if (!view)
                 return false;
@@ -318,7 +306,7 @@ private:
             return true;
         };
         m_steps << [this] {
-            UIIeWnd* window = Visible<UIIeWnd>();
+            UIIeWnd* window = FindShown<UIIeWnd>();
             auto* web = window ? window->findChild<QWebView*>() : nullptr;
             if (!web || PageText(web).isEmpty() || web->title().isEmpty())
                 return false;
@@ -474,7 +462,7 @@ private:
                     return false;
                 QEvent enter(QEvent::Enter);
                 QApplication::sendEvent(centre, &enter);
-                UIWsMoreWnd* more = Visible<UIWsMoreWnd>();
+                UIWsMoreWnd* more = FindShown<UIWsMoreWnd>();
                 auto* button = more ? more->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
                 if (!button)
                     return false;

@@ -1,0 +1,140 @@
+#include "ClientRun.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+
+#include <csignal>
+
+#include <unistd.h>
+
+namespace ClientRun {
+
+namespace {
+const QString kBinDir = QStringLiteral(TV_BENCH_BIN_DIR);
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+} // namespace
+
+const char* EditionName(Edition edition)
+{
+    return edition == Edition::Standard ? "editions 1-3" : "edition 4";
+}
+
+ProgramFolder::ProgramFolder(Edition edition)
+{
+    if (edition == Edition::Standard) {
+        m_path = kBinDir;
+        return;
+    }
+    // Beside the programs' folder; programs are hard-linked, as they find
+    // their files in their own folder.
+    m_dir = std::make_unique<QTemporaryDir>(kBinDir + "/../bench-edition4-XXXXXX");
+    const QDir bin(kBinDir);
+    bool ok = m_dir->isValid();
+    for (const QString& name : bin.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString from = bin.filePath(name);
+        const QString to = m_dir->filePath(name);
+        if (name == QLatin1String("system.conf"))
+            continue;
+        if (QFileInfo(from).isExecutable() && QFileInfo(from).isFile())
+            ok = ok && ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+        else
+            ok = ok && QFile::link(from, to);
+    }
+    QFile system(bin.filePath("system.conf"));
+    QByteArray settings = system.open(QIODevice::ReadOnly) ? system.readAll() : QByteArray();
+    settings.replace("\"ismedical\" : \"0\"", "\"ismedical\" : \"4\"");
+    ok = ok && settings.contains("\"ismedical\" : \"4\"") && WriteFile(m_dir->filePath("system.conf"), settings);
+    if (ok)
+        m_path = m_dir->path();
+}
+
+Client::Client(Edition edition, const QByteArray& scenario, const QByteArray& probe,
+               const QMap<QString, QString>& environment)
+    : m_folder(edition)
+{
+    const QString data = m_home.path() + "/appdata";
+    QDir().mkpath(data + "/TOVIRAIM");
+    WriteFile(m_home.path() + "/scenario.json", scenario);
+    // The demo agent logs in by itself.
+    WriteFile(data + "/TOVIRAIM/locSetting.conf",
+              "{\"currentaccount\": {\"username\": \"8001\", \"password\": \"" + QByteArray("demo8001").toBase64()
+                  + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, \"accountlist\": []}");
+    QFile::setPermissions(data + "/TOVIRAIM/locSetting.conf", QFile::ReadOwner | QFile::WriteOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("APPDATA", data);
+    env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
+    env.insert("TVPROTO_SCENARIO", m_home.path() + "/scenario.json");
+    env.insert("TV_BENCH_PROBE", QString::fromLatin1(probe));
+    if (!env.contains("QT_QPA_PLATFORM"))
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    m_process.setProcessEnvironment(env);
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
+                     [this] { m_output += m_process.readAllStandardOutput(); });
+    QObject::connect(&m_process, &QProcess::readyReadStandardError,
+                     [this] { m_errors += m_process.readAllStandardError(); });
+    if (m_folder.IsValid())
+        m_process.start(m_folder.Program(QStringLiteral("tv_bench_client_probe")), QStringList());
+}
+
+Client::~Client()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool Client::Started()
+{
+    return m_folder.IsValid() && m_process.waitForStarted(10000);
+}
+
+QByteArray Client::WaitForLine(const QByteArray& prefix, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        const int at = m_output.indexOf(prefix);
+        const int end = at < 0 ? -1 : m_output.indexOf('\n', at);
+        if (end >= 0) {
+            const QByteArray line = m_output.mid(at + prefix.size(), end - at - prefix.size());
+            m_output.remove(0, end + 1);
+            return line;
+        }
+        m_process.waitForReadyRead(100);
+    }
+    return QByteArray();
+}
+
+QMap<QByteArray, double> Client::Values(const QByteArray& line)
+{
+    QMap<QByteArray, double> values;
+    for (const QByteArray& pair : line.simplified().split(' ')) {
+        const int equals = pair.indexOf('=');
+        if (equals > 0)
+            values.insert(pair.left(equals), pair.mid(equals + 1).toDouble());
+    }
+    return values;
+}
+
+double Client::Terminate(int timeoutMs, int* exitCode)
+{
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(pid_t(m_process.processId()), SIGTERM);
+    const bool ended = m_process.waitForFinished(timeoutMs);
+    *exitCode = ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    return ended ? ending.nsecsElapsed() / 1e6 : -1;
+}
+
+} // namespace ClientRun

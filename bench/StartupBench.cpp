@@ -1,0 +1,185 @@
+// Start-up of the client: from starting the real program (ToviraClient_EP,
+// no saved account) until the X server maps its login window ("登录"),
+// against a bare Qt widgets program until its one window is mapped, on an
+// Xvfb display, in pairs taken in turn; the figure is the median of the
+// pairs' ratios. The display is an Xvfb of the benchmark's own without the
+// GLX extension: with it, loading Mesa's software GL driver (the same for
+// both programs, some 150 ms on the shared build machine) would drown the
+// client's own start-up, as it does not where the issue was measured.
+#include "BenchRatios.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <poll.h>
+
+namespace {
+
+constexpr int kPairs = 9;
+constexpr int kSets = 2;
+constexpr double kGoal = 1.5;
+
+std::vector<double> g_ratios;
+std::vector<double> g_clientMs;
+std::vector<double> g_bareMs;
+
+int IgnoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// An Xvfb of its own unless the test display is given.
+class Screen
+{
+public:
+    Screen()
+    {
+        m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+        m_xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1600x900x24", "-nolisten", "tcp",
+                                               "-noreset", "-extension", "GLX"});
+        if (m_xvfb.waitForReadyRead(10000))
+            m_name = ":" + m_xvfb.readLine().trimmed();
+        if (!m_name.isEmpty())
+            m_display = XOpenDisplay(m_name.constData());
+        if (m_display) {
+            XSetErrorHandler(IgnoreErrors);
+            XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+        }
+    }
+    ~Screen()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+        if (m_xvfb.state() != QProcess::NotRunning) {
+            m_xvfb.terminate();
+            m_xvfb.waitForFinished(5000);
+        }
+    }
+    bool IsOpen() const { return m_display != nullptr; }
+    QByteArray Name() const { return m_name; }
+
+    // Milliseconds from starting the program until a window of that title is
+    // mapped; -1 when none is within the time-out.
+    double TimeToWindow(const QString& program, const QByteArray& title)
+    {
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString::fromLatin1(m_name));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("APPDATA", home.path() + "/appdata");
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        // Events of earlier programs do not count.
+        XSync(m_display, True);
+        QElapsedTimer started;
+        started.start();
+        process.start(program, QStringList());
+        double ms = -1;
+        while (ms < 0 && started.elapsed() < 30000) {
+            if (XPending(m_display) == 0) {
+                pollfd fd = {ConnectionNumber(m_display), POLLIN, 0};
+                ::poll(&fd, 1, 50);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == MapNotify && Title(event.xmap.window) == title)
+                ms = started.nsecsElapsed() / 1e6;
+        }
+        process.kill();
+        process.waitForFinished(5000);
+        return ms;
+    }
+
+private:
+    QByteArray Title(Window window)
+    {
+        static const Atom netName = XInternAtom(m_display, "_NET_WM_NAME", False);
+        static const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        QByteArray title;
+        if (XGetWindowProperty(m_display, window, netName, 0, 256, False, utf8, &type, &format, &items, &after, &data)
+                == Success
+            && data) {
+            title = QByteArray(reinterpret_cast<const char*>(data), int(items));
+            XFree(data);
+        }
+        return title;
+    }
+
+    QProcess m_xvfb;
+    QByteArray m_name;
+    Display* m_display = nullptr;
+};
+
+void BM_ClientStartAgainstBareWindow(benchmark::State& state)
+{
+    Screen screen;
+    if (!screen.IsOpen()) {
+        state.SkipWithError("no X display (Xvfb missing?)");
+        return;
+    }
+    const QString client = QStringLiteral(TV_BENCH_BIN_DIR "/ToviraClient_EP");
+    const QString bare = QStringLiteral(TV_BENCH_BARE_WINDOW);
+    // Each program once before the timing: the files are in the cache for both.
+    screen.TimeToWindow(bare, "bare");
+    screen.TimeToWindow(client, "登录");
+    for (auto _ : state) {
+        for (int pair = 0; pair < kPairs; ++pair) {
+            // Which goes first alternates.
+            const bool clientFirst = pair % 2 == 1;
+            double clientMs = clientFirst ? screen.TimeToWindow(client, "登录") : -1;
+            const double bareMs = screen.TimeToWindow(bare, "bare");
+            if (!clientFirst)
+                clientMs = screen.TimeToWindow(client, "登录");
+            if (clientMs < 0 || bareMs < 0) {
+                state.SkipWithError("a window was not shown");
+                return;
+            }
+            g_clientMs.push_back(clientMs);
+            g_bareMs.push_back(bareMs);
+            g_ratios.push_back(clientMs / bareMs);
+        }
+    }
+}
+BENCHMARK(BM_ClientStartAgainstBareWindow)->Iterations(kSets)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
+        if (g_ratios.empty())
+            return;
+        std::printf("client start to login window shown: %.1f ms; bare Qt widgets window: %.1f ms (medians of %zu)\n",
+                    Median(g_clientMs), Median(g_bareMs), g_ratios.size());
+        std::printf("client / bare window: %.2f (goal <= %.1f; median of %zu pairs, in %d sets)\n", Median(g_ratios),
+                    kGoal, g_ratios.size(), kSets);
+    });
+}

@@ -1,0 +1,56 @@
+#include "ChatPagesWatch.h"
+
+#include "ChatPagesScenario.h"
+#include "ProbeApplication.h"
+
+#include "IProtocolAgent.h"
+#include "Im_Message.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace ChatPagesScenario;
+
+namespace {
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+} // namespace
+
+ChatPagesWatch::ChatPagesWatch()
+{
+    m_clock.StartAtLogin([this] {
+        connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_ReceiveMessage, this,
+                [this](const Im_Message& message) {
+                    // Timed lines are numbered from 10,000 on; an event that
+                    // brought more than one line (the stand-in behind) counts
+                    // for none.
+                    const bool timed = message.GetValueByKey(QStringLiteral("msg")).section(' ', -1).toInt() >= 10000;
+                    if (!timed)
+                        return;
+                    ++m_timedSeen;
+                    m_chat = m_linesInEvent++ == 0 ? message.GetValueByKey(QStringLiteral("chatId")) : QString();
+                });
+        ProbeApplication::SetHandledObserver([this](qint64 ns) {
+            if (m_linesInEvent == 1 && m_chat == QLatin1String("c0"))
+                m_shortUs.push_back(ns / 1000.0);
+            else if (m_linesInEvent == 1 && m_chat == QLatin1String("c1"))
+                m_longUs.push_back(ns / 1000.0);
+            m_chat.clear();
+            m_linesInEvent = 0;
+            if (m_timedSeen == kTimed && !m_reported) {
+                m_reported = true;
+                // After this event: the report must not be timed itself.
+                QTimer::singleShot(0, this, [this] {
+                    std::printf("chatpages probe: report short_us=%.1f long_us=%.1f short=%zu long=%zu\n",
+                                Median(m_shortUs), Median(m_longUs), m_shortUs.size(), m_longUs.size());
+                    std::fflush(stdout);
+                });
+            }
+        });
+    });
+}

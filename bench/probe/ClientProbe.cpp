@@ -1,0 +1,34 @@
+// The client program with a watcher in it for the benchmarks: it starts as
+// the client does (ClientStartup::Run: the framework with its model steps and
+// the window of the edition its folder's system.conf names). The watcher is
+// chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch), "chatviews"
+// (ChatViewsWatch), "chatpages" (ChatPagesWatch) or "monitor"
+// (MonitorTableWatch); "webviews" runs no client but bare web views
+// (RunWebViewsFloor).
+#include "ChatPagesWatch.h"
+#include "ChatViewsWatch.h"
+#include "ClientStartup.h"
+#include "CrowdWatch.h"
+#include "MonitorTableWatch.h"
+#include "ProbeApplication.h"
+#include "WebViewsFloor.h"
+
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    ProbeApplication app(argc, argv);
+    std::unique_ptr<QObject> watch;
+    const QByteArray probe = qgetenv("TV_BENCH_PROBE");
+    if (probe == "webviews")
+        return RunWebViewsFloor(qEnvironmentVariableIntValue("TV_BENCH_CHATS"));
+    if (probe == "crowd")
+        watch = std::make_unique<CrowdWatch>();
+    else if (probe == "chatviews")
+        watch = std::make_unique<ChatViewsWatch>();
+    else if (probe == "chatpages")
+        watch = std::make_unique<ChatPagesWatch>();
+    else if (probe == "monitor")
+        watch = std::make_unique<MonitorTableWatch>();
+    return ClientStartup::Run(&app);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "UICommonWordImporter.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class UICommonWordInfo;
+
+// Reads one phrase file or workbook for an import on a worker thread and
+// prepares its records for the group (UICommonWordImporter), so the window
+// that asked keeps painting while a large file is read and parsed (a workbook
+// through its helper process). What was read comes back on this object's
+// thread with S_Read. A job that goes away first leaves the worker to finish
+// and free what it read.
+class UICommonWordImportJob : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UICommonWordImportJob(QObject* parent = nullptr);
+    ~UICommonWordImportJob() override;
+
+    // False while a read is still running.
+    bool Start(const QString& fileName, const QString& kind, const QString& groupId);
+    bool IsRunning() const { return m_running; }
+
+signals:
+    // outcome: UICommonWordImporter::Outcome; the records, prepared for the
+    // group, are the receiver's (free them with qDeleteAll), empty unless
+    // outcome is Read.
+    void S_Read(int outcome, const QList<UICommonWordInfo*>& records);
+
+private:
+    struct Work;
+    void Finish(const std::shared_ptr<Work>& work);
+
+    bool m_running = false;
+};

@@ -1,0 +1,30 @@
+#include "UIContactTreeRowItem.h"
+
+namespace {
+// Nodes of these types never hold others: visitors and colleagues.
+bool IsLeaf(int nodeType)
+{
+    return nodeType == 2 || nodeType == 5 || nodeType == 8 || nodeType == 12 || nodeType == 13;
+}
+} // namespace
+
+UIContactTreeRowItem::UIContactTreeRowItem(MContactItemData* data)
+    : QTreeWidgetItem(0)
+{
+    m_row.SetContactItemData(data);
+    // Said so, the tree's layout does not ask each of thousands of visitors.
+    if (IsLeaf(m_row.GetNodeType()))
+        setFlags(flags() | Qt::ItemNeverHasChildren);
+}
+
+QVariant UIContactTreeRowItem::data(int column, int role) const
+{
+    // The node type and the tool tip are the row's; the item holds no copy.
+    if (column == 0 && role == Qt::UserRole)
+        return m_row.GetNodeType();
+    if (column == 0 && role == Qt::ToolTipRole) {
+        const QString tip = m_row.ToolTip();
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    return QTreeWidgetItem::data(column, role);
+}

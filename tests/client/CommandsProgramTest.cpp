@@ -1,0 +1,329 @@
+// The agent's chat commands in the real client, in both window styles, on a
+// scenario of the stand-in: a hand inside the client (tv_client_commands_probe)
+// transfers, closes and blocks chats, has automatic replies and the robot
+// answer, takes a chat over and changes the password; the tests read what the
+// agent sees afterwards (the list, the counts, the transcript, the next
+// login). One client start serves every case of a window style. The pictures
+// stay in "shots" beside the test program.
+#include "ClientProgramSupport.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#ifdef TV_TEST_HAVE_X11
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using namespace ClientProgram;
+
+const QString kProbe = QStringLiteral("tv_client_commands_probe");
+
+// Each visitor N has a chat cN that opens, a first message "你好N" and a
+// later one "还在吗N"; visitor 4 asks the robot twice.
+QByteArray CommandsScenario()
+{
+    QByteArray visitors;
+    QByteArray events;
+    for (int n = 1; n <= 6; ++n) {
+        const QByteArray id = QByteArray::number(n);
+        if (n > 1) {
+            visitors += ",\n";
+            events += ",\n";
+        }
+        visitors += R"({"vid": "v)" + id + R"(", "staticId": "st)" + id + R"(", "siteId": "s1", "status": "1",
+                        "visitor_ip": "192.0.2.)" + id + R"("})";
+        events += R"({"name": "c)" + id + R"(-opens", "type": "chatOpen",
+                      "data": {"chatId": "c)" + id + R"(", "vid": "v)" + id + R"(", "staticId": "st)" + id
+            + R"(", "customerId": "8001", "customerName": "林晓", "siteId": "s1", "chat_type": "1",
+                               "visitor_ip": "192.0.2.)" + id + R"("}},
+                     {"name": "v)" + id + R"(-chatting", "type": "visitorStatus",
+                      "data": {"vid": "v)" + id + R"(", "newStatus": "2", "oldStatus": "1"}},
+                     {"name": "c)" + id + R"(-writes", "type": "message",
+                      "data": {"chatId": "c)" + id + R"(", "fromUserId": "v)" + id + R"(", "toUserId": "8001",
+                               "msg": "你好)" + id + R"(", "colleagueMessage": "0"}},
+                     {"name": "c)" + id + R"(-writes-again", "type": "message",
+                      "data": {"chatId": "c)" + id + R"(", "fromUserId": "v)" + id + R"(", "toUserId": "8001",
+                               "msg": "还在吗)" + id + R"(", "colleagueMessage": "0"}})";
+    }
+    events += R"(,
+        {"name": "c4-asks", "type": "message",
+         "data": {"chatId": "c4", "fromUserId": "v4", "toUserId": "8001", "msg": "请问退货怎么处理", "colleagueMessage": "0"}},
+        {"name": "c4-asks-again", "type": "message",
+         "data": {"chatId": "c4", "fromUserId": "v4", "toUserId": "8001", "msg": "退货运费谁出", "colleagueMessage": "0"}})";
+    return R"({"loginDelayMs": 20, "answerDelayMs": 20, "loginError": "用户名或密码错误",
+        "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+                      "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
+                      "permissions": ["AcceptChat", "TransChat", "InviteChat", "SendFile", "ShieldVisitor",
+                                      "KillChat", "MonitorVisitorChat"],
+                      "summarizeOnClose": "2"}],
+        "departments": [{"departmentId": "g1", "departmentName": "售前组"}],
+        "colleagues": [{"userId": "8002", "realName": "周宁", "nickName": "阿周", "departmentId": "g1",
+                        "departmentName": "售前组", "status": "1"}],
+        "sites": [{"siteId": "s1", "siteName": "示例科技官网"}],
+        "visitors": [)" + visitors + R"(],
+        "robot": {"greeting": "您好，我是机器人小T", "delaySeconds": 0,
+                  "replies": [{"keyword": "退货", "reply": "支持七天无理由退货。"}]},
+        "events": [)" + events + R"(],
+        "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})";
+}
+
+QString ShotsFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The value the probe told for "<key>=", up to the line's end.
+QString Told(const QByteArray& errors, const QString& key)
+{
+    const QString text = QString::fromUtf8(errors);
+    const QString marker = QStringLiteral("commands probe: ") + key + QLatin1Char('=');
+    const int at = text.lastIndexOf(marker);
+    if (at < 0)
+        return QString();
+    const int start = at + marker.size();
+    const int end = text.indexOf(QLatin1Char('\n'), start);
+    return text.mid(start, end < 0 ? -1 : end - start);
+}
+
+// The row of a visitor in the list the probe told: its state, or 0 when it has none.
+int RowState(const QString& rows, const QString& vid)
+{
+    for (const QString& row : rows.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (row.section(QLatin1Char(':'), 0, 0) == vid)
+            return row.section(QLatin1Char(':'), 1, 1).toInt();
+    }
+    return 0;
+}
+
+// Ctrl+Enter typed the way xdotool's "key" does: Ctrl goes up before Enter.
+void QuickCtrlEnter(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode enter = XKeysymToKeycode(display, XK_Return);
+    XTestFakeKeyEvent(display, ctrl, True, CurrentTime);
+    XTestFakeKeyEvent(display, enter, True, CurrentTime);
+    XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
+    XTestFakeKeyEvent(display, enter, False, CurrentTime);
+    XFlush(display);
+}
+
+struct Style
+{
+    const char* name;
+    bool merchants;
+};
+
+class CommandsProgram : public ::testing::TestWithParam<Style>
+{
+protected:
+    void SetUp() override
+    {
+        m_display = qgetenv("TV_XVFB_DISPLAY");
+        if (m_display.isEmpty())
+            GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    }
+    QByteArray m_display;
+};
+
+TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
+{
+    const Style style = GetParam();
+    Edition4ProgramDir edition4({QStringLiteral("ToviraClient_EP"), kProbe});
+    ASSERT_TRUE(!style.merchants || edition4.IsValid());
+    const QString program = style.merchants ? edition4.Program(kProbe) : TestSupport::BinDir() + QLatin1Char('/') + kProbe;
+    QProcessEnvironment extra;
+    extra.insert("TV_COMMANDS_PROBE", "transfer,close,block,autoreply,robot,ctrlenter");
+    extra.insert("TV_PROBE_SHOTS", ShotsFolder());
+    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(m_display, CommandsScenario(), program, extra));
+    RunningClient& client = running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return !Told(client.Errors(), "ctrlenter box").isEmpty(); }, 120000))
+        << client.Errors().constData();
+    const QByteArray told = client.Errors();
+
+    // Transfer: the chat leaves the agent (ended for him, as transferred) and
+    // is the colleague's; the visitor's later message does not reach him.
+    EXPECT_EQ(RowState(Told(told, "transfer rows"), "v1"), 5) << told.constData();
+    EXPECT_TRUE(Told(told, "transfer counts").contains("current=0/")) << told.constData();
+    if (!style.merchants) {
+        EXPECT_TRUE(Told(told, "transfer counts").contains("林晓(0个对话)")) << told.constData();
+        EXPECT_TRUE(Told(told, "transfer counts").contains("周宁(1个对话)")) << told.constData();
+        EXPECT_TRUE(Told(told, "transfer page").contains("您已经将对话转移给同事周宁")) << told.constData();
+    } else {
+        EXPECT_TRUE(Told(told, "transfer counts").contains("chats=0")) << told.constData();
+    }
+    EXPECT_TRUE(Told(told, "transfer page").contains("系统提示：对话已经转移，对话已结束")) << told.constData();
+    EXPECT_EQ(RowState(Told(told, "transfer after rows"), "v1"), 5) << told.constData();
+    EXPECT_FALSE(Told(told, "transfer after page").contains("还在吗1")) << told.constData();
+    EXPECT_TRUE(told.contains("event c1-writes-again (message) not played")) << told.constData();
+
+    // Close: the summary rule "2" asks first; "no" closes; the service ends
+    // the chat, so the visitor's next message brings no row back.
+    EXPECT_EQ(Told(told, "close asked"), QStringLiteral("是否对该对话进行总结？")) << told.constData();
+    EXPECT_TRUE(told.contains("command DoExecCommChatMessageCmd(chatId=c2, action=1")) << told.constData();
+    EXPECT_EQ(RowState(Told(told, "close rows"), "v2"), 0) << told.constData();
+    EXPECT_EQ(RowState(Told(told, "close after rows"), "v2"), 0) << told.constData();
+    EXPECT_TRUE(Told(told, "close after counts").contains("current=0/")) << told.constData();
+    if (style.merchants) {
+        EXPECT_TRUE(Told(told, "close after counts").contains("chats=0")) << told.constData();
+    }
+    EXPECT_TRUE(told.contains("event c2-writes-again (message) not played")) << told.constData();
+
+    // Block: the tip after the service's answer, the chat ended, the visitor
+    // gone from the visitors and heard no more.
+    EXPECT_EQ(Told(told, "block tip"), style.merchants ? QStringLiteral("您已屏蔽该访客。") : QStringLiteral("屏蔽访客成功！"))
+        << told.constData();
+    EXPECT_TRUE(told.contains("command DoShieldVisitor(id=st3, ip=192.0.2.3, type=0")) << told.constData();
+    EXPECT_EQ(RowState(Told(told, "block rows"), "v3"), 5) << told.constData();
+    EXPECT_EQ(Told(told, "block visitor shown"), QStringLiteral("0")) << told.constData();
+    EXPECT_EQ(RowState(Told(told, "block after rows"), "v3"), 5) << told.constData();
+    EXPECT_FALSE(Told(told, "block after page").contains("还在吗3")) << told.constData();
+    EXPECT_TRUE(Told(told, "block after counts").contains("current=0/")) << told.constData();
+
+    // Automatic replies: the greeting once, one agent-silence reply for the
+    // visitor's two messages, one visitor-silence reply after the agent's;
+    // they are sent on the agent's behalf as rich text.
+    EXPECT_EQ(Told(told, "autoreply greeting"), QStringLiteral("1 agentsilent=1 visitorsilent=1")) << told.constData();
+    EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=客服马上回复您, chatId=c5")) << told.constData();
+    EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=请问您还在吗, chatId=c5")) << told.constData();
+    // The visitor monitor shows the chatting visitor as chatting.
+    if (style.merchants) {
+        EXPECT_TRUE(Told(told, "autoreply visitor row").contains("会话中")) << told.constData();
+    }
+
+    // Robot: its greeting and its answer reach the visitor; after the
+    // take-over it stays silent, and the transcript says the chat was taken over.
+    EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=您好，我是机器人小T, chatId=c4")) << told.constData();
+    EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=支持七天无理由退货。, chatId=c4")) << told.constData();
+    EXPECT_TRUE(told.contains("command DoSendRobotStopByChatID(chatId=c4)")) << told.constData();
+    EXPECT_EQ(Told(told, "robot answers"), QStringLiteral("1 takeover=1")) << told.constData();
+
+    // Ctrl+Enter mode: a quick tap sends the draft.
+    const QString box = Told(told, "ctrlenter box");
+    TestDisplay screen(m_display);
+    ASSERT_NE(screen.Get(), nullptr);
+    QuickCtrlEnter(screen.Get(), box.section(QLatin1Char(','), 0, 0).toInt(), box.section(QLatin1Char(','), 1, 1).toInt());
+    screen.Close();
+    EXPECT_TRUE(TvTestTime::WaitFor(
+        [&] { return client.Errors().contains("command DoExecSendMsgCmd(text=ctrl-enter-draft, fileName=, chatId=c6"); },
+        15000))
+        << client.Errors().constData();
+}
+
+// The client as the supervisor restarts it: the same data folder each time.
+class RestartedClient
+{
+public:
+    RestartedClient(const QString& data, const QString& scenario, const QByteArray& display)
+        : m_data(data)
+        , m_scenario(scenario)
+        , m_display(display)
+    {
+    }
+    RunningClient* Start(const QString& program, const QString& cases, const QString& oldPassword,
+                         const QString& newPassword)
+    {
+        m_client.reset();
+        QProcessEnvironment env = DisplayEnvironment(m_display);
+        env.insert("TVPROTO_SCENARIO", m_scenario);
+        env.insert("APPDATA", m_data);
+        env.insert("TV_COMMANDS_PROBE", cases);
+        env.insert("TV_PROBE_OLD_PASSWORD", oldPassword);
+        env.insert("TV_PROBE_NEW_PASSWORD", newPassword);
+        m_client = std::make_unique<RunningClient>(env, program);
+        return m_client->Started() ? m_client.get() : nullptr;
+    }
+
+private:
+    QString m_data;
+    QString m_scenario;
+    QByteArray m_display;
+    std::unique_ptr<RunningClient> m_client;
+};
+
+QByteArray SavedAccount(const QByteArray& id, const QByteArray& password, bool autoLogin)
+{
+    return "{\"username\": \"" + id + "\", \"password\": \"" + password.toBase64() + "\", \"autologin\": \""
+        + (autoLogin ? "1" : "0") + "\", \"rememberpassword\": \"1\", \"state\": \"0\"}";
+}
+
+// A changed password holds for the next logins, after restarts of the
+// client, in both window styles; the old one is refused. The login window's
+// removal of a saved account leaves the form empty.
+TEST(CommandsPasswordProgram, ChangedPasswordHoldsAfterARestartAndTheOldOneIsRefused)
+{
+    const QByteArray display = qgetenv("TV_XVFB_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString scenario = data.path() + "/scenario.json";
+    ASSERT_TRUE(TestSupport::WriteAll(scenario, CommandsScenario()));
+    QDir().mkpath(data.path() + "/TOVIRAIM");
+    const QString accounts = data.path() + "/TOVIRAIM/locSetting.conf";
+    ASSERT_TRUE(TestSupport::WriteAll(accounts, "{\"currentaccount\": " + SavedAccount("8001", "demo8001", true)
+                                                    + ", \"accountlist\": []}"));
+    Edition4ProgramDir edition4({QStringLiteral("ToviraClient_EP"), kProbe});
+    ASSERT_TRUE(edition4.IsValid());
+    const QString standard = TestSupport::BinDir() + QLatin1Char('/') + kProbe;
+    RestartedClient restarts(data.path(), scenario, display);
+
+    // The standard window's dialog changes it.
+    RunningClient* client = restarts.Start(standard, "password", "demo8001", "Newpass1");
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: password tip="); }, 60000))
+        << client->Errors().constData();
+    EXPECT_EQ(Told(client->Errors(), "password tip"), QStringLiteral("密码修改成功!")) << client->Errors().constData();
+    // The service keeps a salted digest of its own, owner-only, never the password.
+    const QString kept = data.path() + "/TOVIRAIM/tvproto-passwords.json";
+    ASSERT_TRUE(QFile::exists(kept));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(kept) & others, QFile::Permissions());
+    EXPECT_FALSE(TestSupport::ReadAll(kept).contains("Newpass1"));
+
+    // After a restart the merchants window logs in with the new password and changes it again.
+    client = restarts.Start(edition4.Program(kProbe), "password", "Newpass1", "Newpass2");
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: password tip="); }, 60000))
+        << client->Errors().constData();
+    EXPECT_TRUE(client->Errors().contains("commands probe: login 3")) << client->Errors().constData();
+    EXPECT_EQ(Told(client->Errors(), "password tip"), QStringLiteral("密码修改成功!")) << client->Errors().constData();
+
+    // The old password is refused; the saved account removed from the list
+    // leaves the form; the new password typed in logs in.
+    ASSERT_TRUE(TestSupport::WriteAll(accounts, "{\"currentaccount\": " + SavedAccount("8001", "demo8001", false)
+                                                    + ", \"accountlist\": [" + SavedAccount("8001", "demo8001", false)
+                                                    + ", " + SavedAccount("8009", "demo8009", false) + "]}"));
+    client = restarts.Start(standard, "loginlist", QString(), "Newpass2");
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: step logged in"); }, 60000))
+        << client->Errors().constData();
+    const QByteArray told = client->Errors();
+    EXPECT_EQ(Told(told, "loginlist form"), QStringLiteral("8001")) << told.constData();
+    EXPECT_EQ(Told(told, "loginlist refused"), QStringLiteral("用户名或密码错误")) << told.constData();
+    EXPECT_EQ(Told(told, "loginlist cleared password"), QStringLiteral("empty button=0 listshown=1")) << told.constData();
+    EXPECT_FALSE(TestSupport::ReadAll(accounts).contains("ZGVtbzgwMDE=")) << TestSupport::ReadAll(accounts).constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, CommandsProgram,
+                         ::testing::Values(Style { "standard", false }, Style { "merchants", true }),
+                         [](const ::testing::TestParamInfo<Style>& info) { return std::string(info.param.name); });
+
+} // namespace
+#endif

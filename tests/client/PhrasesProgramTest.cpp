@@ -1,0 +1,99 @@
+// The real client on the test X display with a hand in it, in both window
+// styles: the agent opens the phrase management window from its own button
+// and imports a good workbook, the workbook that overruns FreeXL's buffer and
+// one of 600 nested folders. The good one's phrases arrive; the others give
+// the window's messages; the client goes on and never loads the workbook
+// reader. The window's picture is kept in "shots" beside the test program.
+#include "ClientProgramSupport.h"
+#include "ScreenshotSupport.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#ifdef TV_TEST_HAVE_X11
+#include <X11/Xlib.h>
+
+namespace {
+
+using namespace ClientProgram;
+using namespace ScreenshotSupport;
+
+const QString kProbe = QStringLiteral("tv_client_hands_probe");
+
+QString Sheet(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/phrase_sheets/") + name;
+}
+
+void ImportThreeWorkbooks(const QString& program, const QString& shot)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    const QString known = TestSupport::SourceDir() + QStringLiteral("/tests/fuzz/known/xls-freexl-iconv.xls");
+    QProcessEnvironment hand;
+    hand.insert("TV_PROBE_HAND", "phrases");
+    hand.insert("TV_PROBE_IMPORT", QStringLiteral("swt:%1;swt:%2;swt:%3")
+                                       .arg(Sheet("swt.xls"), known, Sheet("chain600.xls")));
+    ClientOnDisplay running;
+    // The agent's own phrases: one folder, whose row offers the import in editions 1 to 3.
+    ASSERT_TRUE(QDir().mkpath(running.DataPath() + "/TOVIRAIM/8001"));
+    ASSERT_TRUE(TestSupport::WriteAll(running.DataPath() + "/TOVIRAIM/8001/commonword.conf",
+                                      R"([{"id": "f1", "isdir": "1", "title": "我的", "content": "", "hotkey": "",
+                                          "pid": "", "children": [{"id": "p1", "isdir": "0", "title": "问好",
+                                          "content": "您好！", "hotkey": "", "pid": "f1"}]}])"));
+    ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat"}), program, hand));
+    RunningClient& client = running.Client();
+    const bool done = TvTestTime::WaitFor([&] { return client.Errors().contains("hands probe: done"); }, 90000);
+    const QString told = QString::fromUtf8(client.Errors());
+    ASSERT_TRUE(done) << told.toStdString();
+
+    // In the order of the imports: taken, then the two refusals with the window's messages.
+    const QStringList steps = {
+        QStringLiteral("hands probe: window open"),
+        QStringLiteral("hands probe: imported yes"),
+        QStringLiteral("hands probe: message 没有从文件中读到常用语，请检查文件格式！"),
+        QStringLiteral("hands probe: imported no"),
+        QStringLiteral("hands probe: message 常用语超过32层目录或200000条，没有导入！"),
+        QStringLiteral("hands probe: imported no"),
+        QStringLiteral("hands probe: rows 5"), // the good workbook's four top-level rows and the agent's folder
+    };
+    int at = 0;
+    for (const QString& step : steps) {
+        at = told.indexOf(step, at);
+        ASSERT_GE(at, 0) << step.toStdString() << "\n" << told.toStdString();
+    }
+    EXPECT_EQ(client.Process().state(), QProcess::Running);
+    const QByteArray maps = TestSupport::ReadAll(QStringLiteral("/proc/%1/maps").arg(client.Process().processId()));
+    ASSERT_TRUE(maps.contains("libQt5Core"));
+    EXPECT_FALSE(maps.contains("libfreexl"));
+
+    TestDisplay display(displayName);
+    ASSERT_NE(display.Get(), nullptr);
+    const unsigned long window = WaitForShownWindow(display.Get(), QByteArray("常用语设置"), 10000);
+    const QImage picture = window ? WindowPicture(display.Get(), window) : QImage();
+    display.Close();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(SampledColours(picture), 20);
+    EXPECT_TRUE(KeepShot(picture, shot));
+}
+
+TEST(PhrasesProgram, TheStandardWindowsPhraseImportTakesAGoodWorkbookAndRefusesHostileOnes)
+{
+    ImportThreeWorkbooks(TestSupport::BinDir() + "/" + kProbe, QStringLiteral("phrase-import-standard.png"));
+}
+
+TEST(PhrasesProgram, TheMerchantsWindowsPhraseImportTakesAGoodWorkbookAndRefusesHostileOnes)
+{
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe, QStringLiteral("ToviraExcelReader")});
+    ASSERT_TRUE(program.IsValid());
+    ImportThreeWorkbooks(program.Program(kProbe), QStringLiteral("phrase-import-merchants.png"));
+}
+
+} // namespace
+#endif

@@ -1,0 +1,111 @@
+// The real client on the test X display in both window styles, on the demo
+// scenario with every name, title and message of the service wrapped in
+// "<b>" and "</b>" (every third one very long as well): a hand goes through the
+// pages and tabs and looks at every label and tool tip. None may lay the
+// markup out as rich text; the names must show as text, long ones cut short.
+#include "ClientProgramSupport.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#ifdef TV_TEST_HAVE_X11
+
+namespace {
+
+using namespace ClientProgram;
+
+const QString kProbe = QStringLiteral("tv_client_hands_probe");
+
+// Names, titles and texts that the service or a visitor chooses.
+const QStringList kOutsideTexts = {"realName",  "nickName", "departmentName", "siteName",
+                                   "customerName", "companyName", "visitor_location_country",
+                                   "visitor_location_province", "visitor_location_city", "keyword",
+                                   "title", "colName", "msg", "userName", "name"};
+
+QJsonValue Hostile(const QJsonValue& value, const QString& key, int* count)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = Hostile(it.value(), it.key(), count);
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (int i = 0; i < array.size(); ++i)
+            array[i] = Hostile(array.at(i), key, count);
+        return array;
+    }
+    // The events' own names are the scenario's, not the service's.
+    if (!value.isString() || !kOutsideTexts.contains(key) || key == QLatin1String("name"))
+        return value;
+    // Every third one is long as well.
+    const QString padding = ++*count % 3 == 0 ? QString(3000, QLatin1Char('x')) : QString();
+    return QStringLiteral("<b>%1%2</b>").arg(value.toString(), padding);
+}
+
+QByteArray HostileScenario()
+{
+    QJsonObject scenario = QJsonDocument::fromJson(TestSupport::ReadAll(TestSupport::BinDir() + "/scenario/demo.json")).object();
+    int count = 0;
+    scenario = Hostile(scenario, QString(), &count).toObject();
+    // The demo's events, ten times as fast.
+    QJsonArray events = scenario.value("events").toArray();
+    for (int i = 0; i < events.size(); ++i) {
+        QJsonObject event = events.at(i).toObject();
+        if (event.contains("at")) // the others follow another event
+            event["at"] = event.value("at").toInt() / 10;
+        events[i] = event;
+    }
+    scenario["events"] = events;
+    scenario["loginDelayMs"] = 20;
+    scenario["answerDelayMs"] = 20;
+    return QJsonDocument(scenario).toJson();
+}
+
+void NoLabelLaysOutMarkup(const QString& program)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    QProcessEnvironment hand;
+    hand.insert("TV_PROBE_HAND", "plaintext");
+    hand.insert("TV_PROBE_SCAN_MS", QString::number(TvTestTime::Scaled(5000)));
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(displayName, HostileScenario(), program, hand));
+    RunningClient& client = running.Client();
+    const bool done = TvTestTime::WaitFor([&] { return client.Errors().contains("hands probe: done"); }, 120000);
+    const QString told = QString::fromUtf8(client.Errors());
+    ASSERT_TRUE(done) << told.toStdString();
+    QStringList rich;
+    for (const QString& line : told.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("hands probe: rich")))
+            rich.append(line);
+    }
+    EXPECT_TRUE(rich.isEmpty()) << rich.join('\n').toStdString();
+    // The hand did see the names, as text.
+    const int plainAt = told.indexOf(QStringLiteral("hands probe: plain labels "));
+    ASSERT_GE(plainAt, 0);
+    EXPECT_GE(told.mid(plainAt + 26).section(QLatin1Char('\n'), 0, 0).toInt(), 3) << told.toStdString();
+    EXPECT_EQ(client.Process().state(), QProcess::Running);
+}
+
+TEST(PlainTextProgram, TheStandardWindowShowsTheServicesNamesAsText)
+{
+    NoLabelLaysOutMarkup(TestSupport::BinDir() + "/" + kProbe);
+}
+
+TEST(PlainTextProgram, TheMerchantsWindowShowsTheServicesNamesAsText)
+{
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe});
+    ASSERT_TRUE(program.IsValid());
+    NoLabelLaysOutMarkup(program.Program(kProbe));
+}
+
+} // namespace
+#endif

@@ -1,0 +1,777 @@
+// The client program with a hand that gives the agent's chat commands in the
+// edition's main window (transfer, close, block, automatic replies, robot and
+// take-over, password change, the login window's saved accounts) and tells on
+// standard error what the agent sees afterwards: the chat list, the counts,
+// the transcript of the chat and the tips. TV_COMMANDS_PROBE names the cases
+// to run, in order, separated by commas. The scenario's visitors open their
+// chats and write when the hand fires their events, so nothing waits on a
+// clock of the scenario.
+#include "ProbeWidgets.h"
+
+#include "BaseWnd.h"
+#include "ClientStartup.h"
+#include "IProtocolAgent.h"
+#include "IUIController.h"
+#include "LoginService.h"
+#include "MedicalMainWnd.h"
+#include "MerchantsEditionMainWnd.h"
+#include "SessionService.h"
+#include "TvprotoTesting.h"
+#include "UIChatItemData.h"
+#include "UIChatRecordWidgetPanel.h"
+#include "UIChatToolBarPanel.h"
+#include "fullScreenWidget.h"
+#include "UIChatTreePanel.h"
+#include "UIContactTreeItemData.h"
+#include "UIContactTreePanel.h"
+#include "UILoginUserListWnd.h"
+#include "UIMainController.h"
+#include "UIMessageBox.h"
+#include "UIMessageTip.h"
+#include "UIModifyPasswordWnd.h"
+#include "UIPersonalSettingWnd.h"
+#include "UIPictureWidgetPanel.h"
+#include "UIRadioItem.h"
+#include "UIShieldVisitorWnd.h"
+#include "UITransitDialogueWnd.h"
+#include "UIWSChatTreeItemData.h"
+#include "UIWSChatTreePanel.h"
+#include "UIWSMonitorVisitorWidgetWnd.h"
+#include "UIWendelSetting.h"
+#include "WSLoginWnd.h"
+#include "WidgetButtonPanel.h"
+#include "Widget_Login_UserList.h"
+
+#include "CommInfo.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWebFrame>
+#include <QWebView>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+void Tell(const QString& text)
+{
+    std::fprintf(stderr, "commands probe: %s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+QString OneLine(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QStringLiteral(" | "));
+}
+
+template <class T>
+T* Child(QObject* parent, const char* name)
+{
+    return parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+bool Press(QAbstractButton* button)
+{
+    if (!button)
+        return false;
+    button->click();
+    return true;
+}
+
+// For a button whose click runs a modal box: the box's own loop then runs
+// the next steps, which answer it.
+bool PressLater(QAbstractButton* button)
+{
+    if (!button)
+        return false;
+    QTimer::singleShot(0, button, &QAbstractButton::click);
+    return true;
+}
+
+BaseWnd* Frame()
+{
+    BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+    return frame && frame->isVisible() ? frame : nullptr;
+}
+
+bool Merchants()
+{
+    return Frame() && Frame()->findChild<MerchantsEditionMainWnd*>();
+}
+
+// One row of the open-chat list as the agent sees it.
+struct Row
+{
+    QString userId;
+    int state = 0;
+    QWidget* widget = nullptr;
+    QListWidgetItem* item = nullptr;
+    QListWidget* list = nullptr;
+};
+
+QList<Row> Rows()
+{
+    QList<Row> rows;
+    QListWidget* list = nullptr;
+    if (Frame() && Merchants())
+        list = Frame()->findChild<UIWSChatTreePanel*>();
+    else if (Frame())
+        list = Frame()->findChild<UIChatTreePanel*>();
+    if (!list)
+        return rows;
+    for (int i = 0; i < list->count(); ++i) {
+        Row row;
+        row.list = list;
+        row.item = list->item(i);
+        row.widget = list->itemWidget(row.item);
+        if (auto* medical = qobject_cast<UIChatItemData*>(row.widget)) {
+            row.userId = medical->GetUserId();
+            row.state = medical->GetChatState();
+        } else if (auto* merchants = qobject_cast<UIWSChatTreeItemData*>(row.widget)) {
+            row.userId = merchants->GetId();
+            row.state = merchants->GetChatState();
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+Row FindRow(const QString& userId)
+{
+    for (const Row& row : Rows()) {
+        if (row.userId == userId)
+            return row;
+    }
+    return Row();
+}
+
+int RowState(const QString& userId)
+{
+    return FindRow(userId).state;
+}
+
+QString RowsText()
+{
+    QStringList parts;
+    for (const Row& row : Rows())
+        parts << QStringLiteral("%1:%2").arg(row.userId).arg(row.state);
+    return parts.join(QLatin1Char(','));
+}
+
+bool ClickRow(const QString& userId)
+{
+    const Row row = FindRow(userId);
+    if (!row.item)
+        return false;
+    row.list->scrollToItem(row.item);
+    QTest::mouseClick(row.list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      row.list->visualItemRect(row.item).center());
+    return true;
+}
+
+// The texts of the contact tree's rows, or of those on show (every group
+// above them open); the tree paints its rows, it has no label per row.
+QStringList ContactRowTexts(bool onlyShown = true)
+{
+    QStringList texts;
+    auto* tree = Frame() ? Frame()->findChild<UIContactTreePanel*>() : nullptr;
+    if (!tree || (onlyShown && !tree->isVisible()))
+        return texts;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        bool shown = !onlyShown || !(*it)->isHidden();
+        for (QTreeWidgetItem* up = (*it)->parent(); up && shown && onlyShown; up = up->parent())
+            shown = up->isExpanded();
+        if (UIContactTreeItemData* row = shown ? tree->RowOf(*it) : nullptr)
+            texts << row->ShownText();
+    }
+    return texts;
+}
+
+// The counters: the frame's or the status bar's current chats, the
+// merchants list's chat number and, in the standard window, the
+// supervision tree's colleague entries.
+QString CountsText()
+{
+    QStringList parts;
+    if (!Frame())
+        return QString();
+    for (QLabel* label : Frame()->findChildren<QLabel*>(QStringLiteral("m_lCurrentChatCount"))) {
+        if (label->isVisible())
+            parts << QStringLiteral("current=%1").arg(label->text());
+    }
+    if (auto* number = Child<QLabel>(Frame(), "m_chatNumberLabel"))
+        parts << QStringLiteral("chats=%1").arg(number->text());
+    for (QLabel* label : Frame()->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text().contains(QStringLiteral("个对话)")))
+            parts << label->text();
+    }
+    for (const QString& text : ContactRowTexts()) {
+        if (text.contains(QStringLiteral("个对话)")))
+            parts << text;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// Whether a visitor shows among the website visitors of the contact tree
+// (standard window) or in the visitor monitor's table (merchants window).
+bool VisitorShown(const QString& vid)
+{
+    for (const QString& text : ContactRowTexts(false)) {
+        if (text.endsWith(vid))
+            return true;
+    }
+    auto* monitor = Frame() ? Frame()->findChild<UIWSMonitorVisitorWidgetWnd*>() : nullptr;
+    if (!monitor)
+        return false;
+    for (QAbstractItemView* view : monitor->findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* model = view->model();
+        if (!model)
+            continue;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (model->index(r, c).data().toString().endsWith(vid))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The cells of the visitor's row in the merchants window's visitor monitor.
+QString VisitorRowText(const QString& vid)
+{
+    auto* monitor = Frame() ? Frame()->findChild<UIWSMonitorVisitorWidgetWnd*>() : nullptr;
+    if (!monitor)
+        return QString();
+    for (QAbstractItemView* view : monitor->findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* model = view->model();
+        for (int r = 0; model && r < model->rowCount(); ++r) {
+            QStringList cells;
+            bool mine = false;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QString text = model->index(r, c).data().toString();
+                mine = mine || text.endsWith(vid);
+                cells << text;
+            }
+            if (mine)
+                return cells.join(QLatin1Char('/'));
+        }
+    }
+    return QString();
+}
+
+// What the transcript of the chat on show says.
+QString PageText()
+{
+    if (!Frame())
+        return QString();
+    // The agent's own chats: the merchants window also holds the supervisor's transcript.
+    for (UIChatRecordWidgetPanel* panel : Frame()->findChildren<UIChatRecordWidgetPanel*>()) {
+        QWebView* view = panel->isVisible() ? panel->CurrentView() : nullptr;
+        if (view)
+            return view->page()->mainFrame()->toPlainText();
+    }
+    return QString();
+}
+
+int Occurrences(const QString& text, const QString& part)
+{
+    return text.count(part);
+}
+
+QString OpenTipText()
+{
+    UIMessageTip* tip = FindShown<UIMessageTip>();
+    return tip ? tip->Content() : QString();
+}
+
+bool CloseOpenTip()
+{
+    UIMessageTip* tip = FindShown<UIMessageTip>();
+    if (!tip)
+        return false;
+    tip->R_OKClicked();
+    return true;
+}
+
+QAbstractButton* ToolButton(const char* name)
+{
+    if (!Frame())
+        return nullptr;
+    if (Merchants()) {
+        // The chat page's tool bar; the supervisor's page has one too.
+        for (UIChatToolBarPanel* bar : Frame()->findChildren<UIChatToolBarPanel*>()) {
+            if (bar->isVisible())
+                return Child<QAbstractButton>(bar, name);
+        }
+        return nullptr;
+    }
+    return Child<QAbstractButton>(Frame(), name);
+}
+
+void SetOtherSettings(const QList<QPair<QString, QString>>& values)
+{
+    DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
+    CommInfo copy;
+    if (CommInfo* current = settings->GetUserOtherSetting())
+        copy = *current;
+    for (const auto& value : values)
+        copy.SetValueByKey(value.first, value.second);
+    settings->SetUserOtherSetting(copy);
+}
+
+// The scenario's events of a visitor, fired as the service would play them.
+void Fire(const QString& name)
+{
+    if (!TvprotoTesting::FireEvent(name))
+        Tell(QStringLiteral("no event %1").arg(name));
+}
+
+// Steps that run in turn; each is tried on every tick until it is done.
+class CommandsHand : public QObject
+{
+public:
+    CommandsHand()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
+        connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetAIChatSizeFinished, this, [this] { ++m_settled; });
+        connect(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged, this,
+                [](ELOGINSTATUS, ELOGINSTATUS now) { Tell(QStringLiteral("login %1").arg(int(now))); });
+        for (const QString& name : qEnvironmentVariable("TV_COMMANDS_PROBE").split(QLatin1Char(','), Qt::SkipEmptyParts))
+            AddCase(name.trimmed());
+        Step(QStringLiteral("done"), [] {
+            Tell(QStringLiteral("all done"));
+            return true;
+        });
+        m_timer.start(50);
+    }
+
+private:
+    using Run = std::function<bool()>;
+    void Step(const QString& name, Run run) { m_steps.append(qMakePair(name, run)); }
+    // A step that only waits for the condition, then tells.
+    void WaitFor(const QString& name, Run condition) { Step(name, condition); }
+
+    void Tick()
+    {
+        if (m_busy || m_next >= m_steps.size())
+            return;
+        // A step may open a modal box whose loop ticks again: no step inside another.
+        m_busy = true;
+        const bool done = m_steps.at(m_next).second();
+        m_busy = false;
+        if (!done)
+            return;
+        Tell(QStringLiteral("step %1").arg(m_steps.at(m_next).first));
+        ++m_next;
+        if (m_next >= m_steps.size())
+            m_timer.stop();
+    }
+
+    void AddCase(const QString& name)
+    {
+        if (name == QLatin1String("transfer"))
+            AddTransfer();
+        else if (name == QLatin1String("close"))
+            AddClose();
+        else if (name == QLatin1String("block"))
+            AddBlock();
+        else if (name == QLatin1String("autoreply"))
+            AddAutoReply();
+        else if (name == QLatin1String("robot"))
+            AddRobot();
+        else if (name == QLatin1String("ctrlenter"))
+            AddCtrlEnter();
+        else if (name == QLatin1String("password"))
+            AddPassword();
+        else if (name == QLatin1String("loginlist"))
+            AddLoginList();
+        else
+            Tell(QStringLiteral("unknown case %1").arg(name));
+    }
+
+    // The service has answered every command sent so far (it answers in the
+    // order it is asked), and what its answers started without delay (the
+    // robot's due actions, the pages' calls) has run too. Nothing is waited
+    // for that might never come: a missing effect shows in the report.
+    void Settle(const QString& name)
+    {
+        Step(name + QStringLiteral(" asks"), [this] {
+            m_settleAsked = m_settled + 1;
+            IProtocolAgent::GetInstance()->GetAIChatSize();
+            return true;
+        });
+        WaitFor(name + QStringLiteral(" answered"), [this] { return m_settled >= m_settleAsked; });
+        auto turns = std::make_shared<int>(0);
+        Step(name + QStringLiteral(" turns"), [turns] { return ++*turns > 2; });
+    }
+
+    // A visitor's chat opens and the visitor writes; the row comes with the message.
+    void OpenChat(const QString& number)
+    {
+        WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("open ") + number, [number] {
+            Fire(QStringLiteral("c%1-opens").arg(number));
+            Fire(QStringLiteral("v%1-chatting").arg(number));
+            Fire(QStringLiteral("c%1-writes").arg(number));
+            return true;
+        });
+        WaitFor(QStringLiteral("row ") + number,
+                [number] { return RowState(QStringLiteral("v") + number) == 2 && ClickRow(QStringLiteral("v") + number); });
+        WaitFor(QStringLiteral("page ") + number,
+                [number] { return PageText().contains(QStringLiteral("你好%1").arg(number)); });
+    }
+
+    void Report(const QString& name, const QString& vid)
+    {
+        // The window as the agent sees it, for a person to look at.
+        const QString shots = qEnvironmentVariable("TV_PROBE_SHOTS");
+        if (!shots.isEmpty() && Frame()) {
+            const QString file = QStringLiteral("%1/commands-%2-%3.png")
+                                     .arg(shots, Merchants() ? QStringLiteral("merchants") : QStringLiteral("standard"), name);
+            Frame()->grab().save(file);
+        }
+        Tell(QStringLiteral("%1 rows=%2").arg(name, RowsText()));
+        Tell(QStringLiteral("%1 counts=%2").arg(name, CountsText()));
+        Tell(QStringLiteral("%1 page=%2").arg(name, OneLine(PageText())));
+        Tell(QStringLiteral("%1 visitor shown=%2").arg(name).arg(VisitorShown(vid) ? 1 : 0));
+        Tell(QStringLiteral("%1 visitor row=%2").arg(name, VisitorRowText(vid)));
+    }
+
+    // What the agent sees after the command; then the visitor writes again:
+    // the service refuses the message of a chat that ended or left the
+    // agent, so the row does not come back.
+    void ReportThenWritesAgain(const QString& name, const QString& number)
+    {
+        Step(name + QStringLiteral(" report"), [this, name, number] {
+            Report(name, QStringLiteral("v") + number);
+            return true;
+        });
+        Step(name + QStringLiteral(" writes again"), [number] {
+            Fire(QStringLiteral("c%1-writes-again").arg(number));
+            return true;
+        });
+        Step(name + QStringLiteral(" after"), [this, name, number] {
+            Tell(QStringLiteral("%1 after rows=%2").arg(name, RowsText()));
+            Tell(QStringLiteral("%1 after page=%2").arg(name, OneLine(PageText())));
+            Tell(QStringLiteral("%1 after counts=%2").arg(name, CountsText()));
+            return true;
+        });
+    }
+
+    void AddTransfer()
+    {
+        OpenChat(QStringLiteral("1"));
+        Step(QStringLiteral("transfer button"), [] { return Press(ToolButton("m_btn_aa_transfer")); });
+        Step(QStringLiteral("transfer choice"), [] {
+            auto* dialog = FindShown<UITransitDialogueWnd>();
+            auto* tree = dialog ? dialog->findChild<QTreeWidget*>() : nullptr;
+            if (!tree)
+                return false;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                auto* radio = qobject_cast<UIRadioItem*>(tree->itemWidget(*it, 0));
+                if (radio && radio->GetId() == QLatin1String("8002")) {
+                    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      tree->visualItemRect(*it).center());
+                    return Press(Child<QAbstractButton>(dialog, "m_okBtn"));
+                }
+            }
+            return false;
+        });
+        Settle(QStringLiteral("transfer"));
+        ReportThenWritesAgain(QStringLiteral("transfer"), QStringLiteral("1"));
+    }
+
+    void AddClose()
+    {
+        OpenChat(QStringLiteral("2"));
+        Step(QStringLiteral("close button"), [] {
+            const Row row = FindRow(QStringLiteral("v2"));
+            return PressLater(Child<QAbstractButton>(row.widget, "m_closeBtn"));
+        });
+        // The summary question runs modally inside the click; the hand answers it.
+        Step(QStringLiteral("close question"), [] {
+            auto* box = FindShown<UIMessageBox>();
+            if (!box)
+                return FindRow(QStringLiteral("v2")).item == nullptr;
+            Tell(QStringLiteral("close asked=%1").arg(box->Content()));
+            box->R_CancelClicked();
+            return true;
+        });
+        WaitFor(QStringLiteral("closed"), [] { return FindRow(QStringLiteral("v2")).item == nullptr; });
+        ReportThenWritesAgain(QStringLiteral("close"), QStringLiteral("2"));
+    }
+
+    void AddBlock()
+    {
+        OpenChat(QStringLiteral("3"));
+        Step(QStringLiteral("block button"), [] { return Press(ToolButton("m_btn_aa_shield")); });
+        // "确定": the visitor is blocked; the service ends the chat.
+        Step(QStringLiteral("block ok"), [] {
+            auto* dialog = FindShown<UIShieldVisitorWnd>();
+            return dialog && Press(Child<QAbstractButton>(dialog, "m_okBtn"));
+        });
+        WaitFor(QStringLiteral("block tip"), [] {
+            const QString tip = OpenTipText();
+            if (tip.isEmpty())
+                return false;
+            Tell(QStringLiteral("block tip=%1").arg(tip));
+            return CloseOpenTip();
+        });
+        Settle(QStringLiteral("block"));
+        ReportThenWritesAgain(QStringLiteral("block"), QStringLiteral("3"));
+    }
+
+    void AddAutoReply()
+    {
+        WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("autoreply settings"), [] {
+            SetOtherSettings({{QStringLiteral("autoReplyAtConnected"), QStringLiteral("1")},
+                              {QStringLiteral("replyMsgAtConnected"), QStringLiteral("欢迎光临示例科技")},
+                              {QStringLiteral("replyTimerOfCustomer"), QStringLiteral("1")},
+                              {QStringLiteral("replyMsgOfCustomer"), QStringLiteral("客服马上回复您")},
+                              {QStringLiteral("replyTimerOfVisitor"), QStringLiteral("1")},
+                              {QStringLiteral("replyMsgOfVisitor"), QStringLiteral("请问您还在吗")}});
+            return true;
+        });
+        OpenChat(QStringLiteral("5"));
+        // Two messages before the agent answers: one reply for both.
+        Step(QStringLiteral("autoreply second message"), [] {
+            Fire(QStringLiteral("c5-writes-again"));
+            return true;
+        });
+        WaitFor(QStringLiteral("agent silent reply"),
+                [] { return PageText().contains(QStringLiteral("客服马上回复您")); });
+        Step(QStringLiteral("agent answers"), [] {
+            QPlainTextEdit* box = Frame()->findChild<QPlainTextEdit*>(
+                Merchants() ? QStringLiteral("m_my_chat_conversationEdit") : QStringLiteral("m_conversationEdit"));
+            if (!box)
+                return false;
+            box->setFocus();
+            box->setPlainText(QStringLiteral("好的"));
+            QTest::keyClick(box, Qt::Key_Return);
+            return true;
+        });
+        WaitFor(QStringLiteral("visitor silent reply"),
+                [] { return PageText().contains(QStringLiteral("请问您还在吗")); });
+        Step(QStringLiteral("autoreply report"), [this] {
+            const QString page = PageText();
+            Tell(QStringLiteral("autoreply greeting=%1 agentsilent=%2 visitorsilent=%3")
+                     .arg(Occurrences(page, QStringLiteral("欢迎光临示例科技")))
+                     .arg(Occurrences(page, QStringLiteral("客服马上回复您")))
+                     .arg(Occurrences(page, QStringLiteral("请问您还在吗"))));
+            Report(QStringLiteral("autoreply"), QStringLiteral("v5"));
+            SetOtherSettings({{QStringLiteral("autoReplyAtConnected"), QStringLiteral("0")}});
+            return true;
+        });
+    }
+
+    void AddRobot()
+    {
+        WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
+        // 机器人 -> 开启 -> 确定.
+        Step(QStringLiteral("robot button"), [] {
+            return Press(Child<QAbstractButton>(Frame(), Merchants() ? "m_settingBtn" : "m_btn_robot"));
+        });
+        Step(QStringLiteral("robot on"), [] {
+            auto* dialog = FindShown<UIWendelSetting>();
+            return dialog && Press(Child<QAbstractButton>(dialog, "m_autoRobotRBtn"))
+                && Press(Child<QAbstractButton>(dialog, "m_okBtn"));
+        });
+        WaitFor(QStringLiteral("robot switched on"), [] {
+            return UISingleton<IUIController>::GetInstance()->GetConfigValue(QStringLiteral("isautoreply"),
+                                                                            QStringLiteral("0"))
+                == QLatin1String("1");
+        });
+        // The robot greets first; a visitor's message answered before the
+        // greeting was shown would replace it, as a newer answer does.
+        Step(QStringLiteral("open 4"), [] {
+            Fire(QStringLiteral("c4-opens"));
+            return true;
+        });
+        WaitFor(QStringLiteral("row 4"), [] { return RowState(QStringLiteral("v4")) == 2 && ClickRow(QStringLiteral("v4")); });
+        Settle(QStringLiteral("robot greets"));
+        Step(QStringLiteral("robot question"), [] {
+            Fire(QStringLiteral("c4-asks"));
+            return true;
+        });
+        Settle(QStringLiteral("robot answers"));
+        Step(QStringLiteral("take over"), [this] {
+            Tell(QStringLiteral("robot page=%1").arg(OneLine(PageText())));
+            return Press(Child<QAbstractButton>(Frame(), "m_robot_joinInBtn"));
+        });
+        WaitFor(QStringLiteral("taken over"), [] { return PageText().contains(QStringLiteral("该通对话，已被人工接管！")); });
+        // The visitor asks again; the robot's answer to it is in before the page is read.
+        Step(QStringLiteral("robot asked again"), [] {
+            Fire(QStringLiteral("c4-asks-again"));
+            return true;
+        });
+        Settle(QStringLiteral("robot again"));
+        Step(QStringLiteral("robot report"), [this] {
+            const QString page = PageText();
+            Tell(QStringLiteral("robot answers=%1 takeover=%2")
+                     .arg(Occurrences(page, QStringLiteral("支持七天无理由退货")))
+                     .arg(Occurrences(page, QStringLiteral("该通对话，已被人工接管！"))));
+            Report(QStringLiteral("robot"), QStringLiteral("v4"));
+            return true;
+        });
+    }
+
+    // The send box holds a draft and "按Ctrl+Enter键发送消息" is chosen; the
+    // test then types Ctrl+Enter on the display as a quick tap.
+    void AddCtrlEnter()
+    {
+        OpenChat(QStringLiteral("6"));
+        Step(QStringLiteral("ctrl enter mode"), [] {
+            SetOtherSettings({{QStringLiteral("sendtype"), QStringLiteral("ctrl_enter")}});
+            QPlainTextEdit* box = Frame()->findChild<QPlainTextEdit*>(
+                Merchants() ? QStringLiteral("m_my_chat_conversationEdit") : QStringLiteral("m_conversationEdit"));
+            if (!box)
+                return false;
+            box->setPlainText(QStringLiteral("ctrl-enter-draft"));
+            Frame()->activateWindow();
+            box->setFocus();
+            const QPoint centre = box->mapToGlobal(box->rect().center());
+            Tell(QStringLiteral("ctrlenter box=%1,%2").arg(centre.x()).arg(centre.y()));
+            return true;
+        });
+    }
+
+    void AddPassword()
+    {
+        WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
+        const QString oldPassword = qEnvironmentVariable("TV_PROBE_OLD_PASSWORD");
+        const QString newPassword = qEnvironmentVariable("TV_PROBE_NEW_PASSWORD");
+        // The merchants window: the portrait opens the personal settings,
+        // whose password page changes it; the standard window: "个人设置" ->
+        // "密码重置".
+        Step(QStringLiteral("password open"), [] {
+            if (!Merchants()) {
+                for (QAction* action : Frame()->findChildren<QAction*>()) {
+                    if (action->data().toString() == QLatin1String("modifypassword")) {
+                        action->trigger();
+                        return true;
+                    }
+                }
+                return false;
+            }
+            WidgetButtonPanel* picture = nullptr;
+            for (UIPictureWidgetPanel* portrait : Frame()->findChildren<UIPictureWidgetPanel*>()) {
+                auto* icon = portrait->findChild<WidgetButtonPanel*>(QStringLiteral("m_pictureIcon"));
+                if (icon && icon->isVisible())
+                    picture = icon;
+            }
+            if (!picture)
+                return false;
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(picture, &enter);
+            QTest::mouseClick(picture, Qt::LeftButton);
+            return true;
+        });
+        Step(QStringLiteral("password change"), [oldPassword, newPassword] {
+            QWidget* form = FindShown<UIModifyPasswordWnd>();
+            QAbstractButton* confirm = Child<QAbstractButton>(form, "m_okBtn");
+            if (auto* window = FindShown<UIPersonalSettingWnd>()) {
+                if (!Press(Child<QAbstractButton>(window, "m_modifyPasswordBtn")))
+                    return false;
+                form = window;
+                confirm = Child<QAbstractButton>(window, "m_modifyBtn");
+            }
+            if (!form)
+                return false;
+            Child<QLineEdit>(form, "m_oldPassword")->setText(oldPassword);
+            Child<QLineEdit>(form, "m_newPassword")->setText(newPassword);
+            Child<QLineEdit>(form, "m_secPassword")->setText(newPassword);
+            return Press(confirm);
+        });
+        WaitFor(QStringLiteral("password tip"), [] {
+            const QString tip = OpenTipText();
+            if (tip.isEmpty())
+                return false;
+            Tell(QStringLiteral("password tip=%1").arg(tip));
+            return CloseOpenTip();
+        });
+    }
+
+    // The login form shows a saved account: a login with its password, then
+    // the account's removal from the drop-down list, then a login with the
+    // password of TV_PROBE_NEW_PASSWORD typed in.
+    void AddLoginList()
+    {
+        Step(QStringLiteral("login form"), [this] {
+            m_login = FindShown<WSLoginWnd>();
+            if (!m_login)
+                return false;
+            Tell(QStringLiteral("loginlist form=%1").arg(Child<QLineEdit>(m_login, "edit_user_name")->text()));
+            return Press(Child<QAbstractButton>(m_login, "btn_login"));
+        });
+        WaitFor(QStringLiteral("login refused"), [] {
+            auto* box = FindShown<UIMessageBox>();
+            if (!box)
+                return false;
+            Tell(QStringLiteral("loginlist refused=%1").arg(box->Content()));
+            box->R_OKClicked();
+            return true;
+        });
+        Step(QStringLiteral("account list"), [this] {
+            return m_login && Press(Child<QAbstractButton>(m_login, "btn_user_list"));
+        });
+        Step(QStringLiteral("remove account"), [this] {
+            UILoginUserListWnd* list = m_login ? m_login->UserListWnd() : nullptr;
+            if (!list || !list->isVisible())
+                return false;
+            for (int i = 0; i < list->ListWidget()->count(); ++i) {
+                auto* row = qobject_cast<Widget_Login_UserList*>(list->ListWidget()->itemWidget(list->ListWidget()->item(i)));
+                if (row && row->GetUserName() == QLatin1String("8001"))
+                    return Press(qobject_cast<QAbstractButton*>(row->RemoveButton()));
+            }
+            return false;
+        });
+        WaitFor(QStringLiteral("account removed"), [this] {
+            return m_login && Child<QLineEdit>(m_login, "edit_user_name")->text().isEmpty();
+        });
+        Step(QStringLiteral("login again"), [this] {
+            auto* login = Child<QAbstractButton>(m_login, "btn_login");
+            Tell(QStringLiteral("loginlist cleared password=%1 button=%2 listshown=%3")
+                     .arg(Child<QLineEdit>(m_login, "edit_password")->text().isEmpty() ? QStringLiteral("empty")
+                                                                                          : QStringLiteral("kept"))
+                     .arg(login->isEnabled() ? 1 : 0)
+                     .arg(m_login->UserListWnd()->isVisible() ? 1 : 0));
+            QTest::keyClicks(Child<QLineEdit>(m_login, "edit_user_name"), QStringLiteral("8001"));
+            QTest::keyClicks(Child<QLineEdit>(m_login, "edit_password"), qEnvironmentVariable("TV_PROBE_NEW_PASSWORD"));
+            return Press(login);
+        });
+        WaitFor(QStringLiteral("logged in"), [] { return Frame() != nullptr; });
+    }
+
+    QTimer m_timer;
+    QList<QPair<QString, Run>> m_steps;
+    int m_next = 0;
+    bool m_busy = false;
+    int m_settleAsked = 0;
+    int m_settled = 0;
+    QPointer<WSLoginWnd> m_login;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    CommandsHand hand;
+    return ClientStartup::Run(&app);
+}

@@ -1,0 +1,315 @@
+// The client program with a hand, chosen by TV_PROBE_HAND; each step is told
+// on standard error ("hands probe: ...") for the test to follow.
+//
+//   phrases    opens the phrase management window from its own button (the
+//              phrase tree's "批量添加" in editions 1 to 3, the chat page's
+//              phrase button in edition 4) and imports the files listed in
+//              TV_PROBE_IMPORT ("kind:path;kind:path"; kind "me", "swt",
+//              "kst" or "ws") through the import menu, answering the file
+//              dialog and clicking the message box's OK as the agent would.
+//   plaintext  looks at every label and tool tip while the scenario plays for
+//              TV_PROBE_SCAN_MS and tells each that lays out the marker "<b>"
+//              as rich text, and how many show it as plain text.
+#include "BaseWnd.h"
+#include "ClientStartup.h"
+#include "UIMainController.h"
+#include "UIMessageBox.h"
+#include "UISaveFileDialog.h"
+#include "UISettingCommonWordWnd.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QSet>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+void Tell(const QString& text)
+{
+    std::fprintf(stderr, "hands probe: %s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+template <class T>
+T* VisibleChild(const QString& name)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (T* child : top->findChildren<T*>(name)) {
+            if (child->isVisible())
+                return child;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T* VisibleTopLevel()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (auto* found = qobject_cast<T*>(top))
+            return found;
+        if (auto* inside = top->findChild<T*>())
+            return inside;
+    }
+    return nullptr;
+}
+
+bool MainFrameShown()
+{
+    BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+    return frame && frame->isVisible();
+}
+
+QString PathOf(const QObject* object)
+{
+    QStringList names;
+    for (; object; object = object->parent())
+        names.prepend(object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                                     : object->objectName());
+    return names.join(QLatin1Char('/'));
+}
+
+class PhrasesHand : public QObject
+{
+public:
+    PhrasesHand()
+    {
+        for (const QString& entry : qEnvironmentVariable("TV_PROBE_IMPORT").split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            m_imports.append(entry);
+        UISaveFileDialog::SetAnswerer([this](QWidget*, const QString&, const QString&, const QString&) {
+            return m_file;
+        });
+        connect(&m_timer, &QTimer::timeout, this, [this] { Step(); });
+        m_timer.start(100);
+    }
+
+private:
+    void Step()
+    {
+        if (!MainFrameShown())
+            return;
+        if (auto* box = VisibleTopLevel<UIMessageBox>()) {
+            Tell(QStringLiteral("message %1").arg(box->Content()));
+            box->R_OKClicked();
+            return;
+        }
+        if (!m_menuKey.isEmpty()) {
+            ChooseInMenu();
+            return;
+        }
+        if (!m_window) {
+            OpenWindow();
+            return;
+        }
+        if (m_importing)
+            return;
+        if (m_imports.isEmpty()) {
+            Tell(QStringLiteral("rows %1").arg(m_window->findChild<QTreeWidget*>()->topLevelItemCount()));
+            Tell(QStringLiteral("done"));
+            m_timer.stop();
+            return;
+        }
+        static const QMap<QString, QString> keys{{"me", "import"},
+                                                 {"swt", "swtimport"},
+                                                 {"kst", "kstimport"},
+                                                 {"ws", "wsimport"}};
+        const QString entry = m_imports.takeFirst();
+        m_menuKey = keys.value(entry.section(QLatin1Char(':'), 0, 0));
+        m_file = entry.section(QLatin1Char(':'), 1);
+        m_importing = true;
+        Tell(QStringLiteral("importing %1").arg(entry));
+        // The import button drops its menu (a modal one: the steps go on inside it).
+        auto* button = m_window->findChild<QWidget*>(QStringLiteral("m_importBtn"));
+        QToolButton* main = button ? button->findChild<QToolButton*>() : nullptr;
+        if (!main) {
+            Tell(QStringLiteral("no import button"));
+            return;
+        }
+        // From a timer of its own: the menu's loop must run this hand's timer,
+        // which does not fire again while its own step is still running.
+        QTimer::singleShot(0, main, [main] { QTest::mouseClick(main, Qt::LeftButton); });
+    }
+
+    // The entry, chosen in the dropped menu as with the keyboard.
+    void ChooseInMenu()
+    {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->data().toString() != m_menuKey)
+                continue;
+            m_menuKey.clear();
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
+        Tell(QStringLiteral("no menu entry %1").arg(m_menuKey));
+        m_menuKey.clear();
+        menu->close();
+    }
+
+    void OpenWindow()
+    {
+        m_window = VisibleTopLevel<UISettingCommonWordWnd>();
+        if (m_window) {
+            Tell(QStringLiteral("window open"));
+            connect(m_window.data(), &UISettingCommonWordWnd::S_ImportFinished, this, [this](bool imported) {
+                Tell(QStringLiteral("imported %1").arg(imported ? "yes" : "no"));
+                m_importing = false;
+            });
+            return;
+        }
+        if (m_clicked)
+            return;
+        // Edition 4: the chat page's phrase button. Editions 1 to 3: "常用语"
+        // in the personal-settings menu of the navigation bar.
+        if (QToolButton* button = VisibleChild<QToolButton>(QStringLiteral("m_my_chat_modifyCommonWordBtn"))) {
+            Tell(QStringLiteral("clicking %1").arg(button->objectName()));
+            m_clicked = true;
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+        QWidget* menuButton = VisibleChild<QWidget>(QStringLiteral("m_navPersonalSettingBtn"));
+        QToolButton* main = menuButton ? menuButton->findChild<QToolButton*>() : nullptr;
+        if (!main)
+            return;
+        Tell(QStringLiteral("clicking m_navPersonalSettingBtn"));
+        m_clicked = true;
+        m_menuKey = QStringLiteral("commonword");
+        QTimer::singleShot(0, main, [main] { QTest::mouseClick(main, Qt::LeftButton); });
+    }
+
+    QTimer m_timer;
+    QPointer<UISettingCommonWordWnd> m_window;
+    QStringList m_imports;
+    QString m_file;
+    QString m_menuKey; // the entry to choose once a menu is down
+    bool m_clicked = false;
+    bool m_importing = false;
+};
+
+// Whether Qt lays the text out as rich text in a label of that format.
+bool LaidOutRich(Qt::TextFormat format, const QString& text)
+{
+    return format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
+}
+
+class PlainTextHand : public QObject
+{
+public:
+    PlainTextHand()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Scan(); });
+        m_timer.start(200);
+    }
+
+private:
+    void Scan()
+    {
+        if (!MainFrameShown())
+            return;
+        if (!m_clock.isValid())
+            m_clock.start();
+        static const QString kMarker = QStringLiteral("<b>");
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            QList<QWidget*> widgets = top->findChildren<QWidget*>();
+            widgets.prepend(top);
+            for (const QWidget* widget : widgets) {
+                const QString path = PathOf(widget);
+                if (auto* label = qobject_cast<const QLabel*>(widget); label && label->text().contains(kMarker)) {
+                    if (LaidOutRich(label->textFormat(), label->text()))
+                        Note(&m_rich, QStringLiteral("rich label %1").arg(path));
+                    else
+                        m_plain.insert(path);
+                }
+                if (widget->toolTip().contains(kMarker) && Qt::mightBeRichText(widget->toolTip()))
+                    Note(&m_rich, QStringLiteral("rich tool tip %1").arg(path));
+            }
+        }
+        // A box that came up is read like any label, then answered.
+        if (auto* box = VisibleTopLevel<UIMessageBox>())
+            QTimer::singleShot(0, box, &UIMessageBox::R_OKClicked);
+        // The agent goes through the pages and tabs, so their rows and labels
+        // are made; from a timer of its own, in case one opens a modal window.
+        if (++m_scans % 5 == 0)
+            QTimer::singleShot(0, this, [this] { VisitNextPage(); });
+        if (m_clock.elapsed() >= qEnvironmentVariableIntValue("TV_PROBE_SCAN_MS")) {
+            Tell(QStringLiteral("plain labels %1").arg(m_plain.size()));
+            Tell(QStringLiteral("done"));
+            m_timer.stop();
+        }
+    }
+
+    void VisitNextPage()
+    {
+        static const QStringList pages = {"m_chatBtn",      "m_chatListBtn",       "m_recentListBtn",
+                                          "m_monitorChatBtn", "m_monitorVisitorBtn", "m_monitorCustomerBtn"};
+        for (int tried = 0; tried < pages.size(); ++tried) {
+            const QString name = pages.at(m_page++ % pages.size());
+            if (QToolButton* button = VisibleChild<QToolButton>(name)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            }
+        }
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QTabWidget* tabs : top->findChildren<QTabWidget*>()) {
+                if (tabs->isVisible() && tabs->count() > 1)
+                    tabs->setCurrentIndex((tabs->currentIndex() + 1) % tabs->count());
+            }
+        }
+        // A chat row chosen, so the chat's own labels fill in.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QAbstractItemView* view : top->findChildren<QAbstractItemView*>()) {
+                const QModelIndex first = view->model() ? view->model()->index(0, 0) : QModelIndex();
+                if (view->isVisible() && first.isValid() && !view->currentIndex().isValid())
+                    view->setCurrentIndex(first);
+            }
+        }
+    }
+
+    static void Note(QSet<QString>* seen, const QString& text)
+    {
+        if (seen->contains(text))
+            return;
+        seen->insert(text);
+        Tell(text);
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    QSet<QString> m_rich;
+    QSet<QString> m_plain;
+    int m_scans = 0;
+    int m_page = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QByteArray hand = qgetenv("TV_PROBE_HAND");
+    std::unique_ptr<QObject> probe;
+    if (hand == "phrases")
+        probe = std::make_unique<PhrasesHand>();
+    else if (hand == "plaintext")
+        probe = std::make_unique<PlainTextHand>();
+    return ClientStartup::Run(&app);
+}

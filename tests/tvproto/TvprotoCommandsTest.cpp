@@ -1,0 +1,317 @@
+// The stand-in's answers to the agent's chat commands: the service ends,
+// hands on and shuts out as it is told, its robot answers until it is
+// stopped, and a changed password holds for the next logins.
+#include "TvprotoFixture.h"
+
+#include "IProtocolAgent.h"
+#include "LoginService.h"
+#include "SessionService.h"
+
+#include "AppDataRoot.h"
+#include "DbUiChatService.h"
+#include "DbUiChatSignal.h"
+#include "DbUiConversationService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "DbUiVisitorService.h"
+#include "TvTestTime.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+namespace {
+
+QByteArray ServiceScenario()
+{
+    return QByteArrayLiteral(R"({
+      "answerDelayMs": 1, "loginDelayMs": 1, "loginError": "账号或密码错误",
+      "accounts": [ { "id": "8001", "password": "right", "agent": { "realName": "林晓" },
+                      "summarizeOnClose": "2" } ],
+      "colleagues": [
+        { "userId": "8002", "realName": "周宁", "departmentId": "g1", "status": "1" },
+        { "userId": "8003", "realName": "吴迪", "departmentId": "g2", "status": "4" },
+        { "userId": "8004", "realName": "陈梅", "departmentId": "g2", "status": "2" } ],
+      "visitors": [ { "vid": "v3", "staticId": "st3", "visitor_ip": "192.0.2.3", "status": "1" },
+                    { "vid": "v4", "staticId": "st4", "visitor_ip": "192.0.2.4", "status": "1" } ],
+      "robot": { "greeting": "我是机器人", "delaySeconds": 2,
+                 "replies": [ { "keyword": "退货", "reply": "七天无理由退货" } ], "fallback": "" },
+      "events": [
+        { "name": "c1-opens", "type": "chatOpen",
+          "data": { "chatId": "c1", "vid": "v1", "staticId": "st1", "customerId": "8001", "visitorMsgCount": "1" } },
+        { "name": "c1-writes", "type": "message",
+          "data": { "chatId": "c1", "fromUserId": "v1", "msg": "还在吗", "colleagueMessage": "0" } },
+        { "name": "c1-leaves", "type": "chatClose", "data": { "chatId": "c1", "vid": "v1" } },
+        { "name": "c3-opens", "type": "chatOpen",
+          "data": { "chatId": "c3", "vid": "v3", "staticId": "st3", "customerId": "8001", "visitor_ip": "192.0.2.3" } },
+        { "name": "c3-writes", "type": "message",
+          "data": { "chatId": "c3", "fromUserId": "v3", "msg": "在吗", "colleagueMessage": "0" } },
+        { "name": "v3-arrives", "type": "visitorArrive",
+          "data": { "vid": "v3", "staticId": "st3", "visitor_ip": "192.0.2.3" } },
+        { "name": "v3-chatting", "type": "visitorStatus", "data": { "vid": "v3", "newStatus": "2", "oldStatus": "1" } },
+        { "name": "c9-opens", "type": "chatOpen",
+          "data": { "chatId": "c9", "vid": "v9", "staticId": "st9", "customerId": "8002" } }
+      ],
+      "answers": { "default": { "code": "200", "reason": "ok", "body": "" },
+                   "DoExecSendMonitorChatCmd": { "code": "200" } }
+    })");
+}
+
+class CommandsServiceTest : public StandInTest
+{
+protected:
+    CommandsServiceTest()
+        : StandInTest(ServiceScenario())
+    {
+    }
+
+    static IProtocolAgent* Agent() { return IProtocolAgent::GetInstance(); }
+    static DbUiService* Stores() { return DbUiService::GetInstance(); }
+
+    // Every answer of the commands sent so far has been played.
+    static bool Answered()
+    {
+        QSignalSpy answered(Agent(), &IProtocolAgent::S_GetAIChatSizeFinished);
+        Agent()->GetAIChatSize();
+        return answered.wait(TvTestTime::Scaled(5000));
+    }
+
+    // True when this login succeeds, false when it is refused.
+    static bool LogIn(const QString& password = QStringLiteral("right"))
+    {
+        QSignalSpy states(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged);
+        SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), password);
+        SessionService::GetInstance()->Login();
+        const auto outcome = [&states] {
+            for (const QList<QVariant>& change : states) {
+                const auto now = change.at(1).value<ELOGINSTATUS>();
+                if (now == E_LOGIN_ONLINE || now == E_LOGIN_OFFLINE)
+                    return now;
+            }
+            return E_LOGIN_NONE;
+        };
+        TvTestTime::WaitFor([&] { return outcome() != E_LOGIN_NONE; }, 5000);
+        // The chats and visitors the service holds come right after the login.
+        return outcome() == E_LOGIN_ONLINE && Answered();
+    }
+
+    static void Close(const QString& chatId)
+    {
+        Agent()->DoExecCommChatMessageCmd(chatId, E_CHATACTION_CLOSE, QString());
+    }
+};
+
+TEST_F(CommandsServiceTest, AClosedChatEndsAndItsVisitorsLaterMessagesAreRefused)
+{
+    ASSERT_TRUE(LogIn());
+    EXPECT_EQ(Stores()->PersonalConfigService()->SummarizeStatus(), E_SUMMARIZE_ASK);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-opens")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-opens")));
+    QSignalSpy removed(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_DelChat);
+    QSignalSpy closes(Agent(), &IProtocolAgent::S_ReceiveChatCloseMsg);
+    QSignalSpy messages(Agent(), &IProtocolAgent::S_ReceiveMessage);
+
+    Close(QStringLiteral("c1"));
+    // A colleague's chat is not the agent's to close.
+    Close(QStringLiteral("c9"));
+    ASSERT_TRUE(Answered());
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(0).toString(), QStringLiteral("c1"));
+    EXPECT_TRUE(closes.isEmpty()) << "the agent closed it himself";
+
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-writes")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-leaves")));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(closes.isEmpty()) << "an ended chat ends once";
+
+    // The same chat opened again by the service is a chat again.
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-opens")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-writes")));
+    EXPECT_EQ(messages.count(), 1);
+}
+
+TEST_F(CommandsServiceTest, ATransferredChatLeavesTheAgentAndReachesTheColleague)
+{
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-opens")));
+    DbUiChatSignal* chats = Stores()->ChatService()->Signal();
+    QStringList order;
+    QObject guard;
+    QObject::connect(Agent(), &IProtocolAgent::S_ReceiveChatCloseMsg, &guard,
+                     [&](QString chatId, QString vid, QString type) { order << chatId + "/" + vid + "/" + type; });
+    QObject::connect(chats, &DbUiChatSignal::S_UpdateChat, &guard,
+                     [&](UIChatInfo chat) { order << chat.ChatId() + ":" + chat.CustomerID(); });
+    QSignalSpy messages(Agent(), &IProtocolAgent::S_ReceiveMessage);
+
+    Agent()->DoTransChat(QStringLiteral("visitorId=v1&u=8001&toId=8002&chatId=c1&msg=6e756c6c0a&hidden=false"));
+    ASSERT_TRUE(Answered());
+    // Closed for the agent as transferred before the chat shows as the colleague's.
+    EXPECT_EQ(order, (QStringList { "c1/v1/3", "c1:8002" }));
+    EXPECT_FALSE(Stores()->ConversationService()->CheckChat(QStringLiteral("c1")));
+
+    // Its visitor writes to the colleague now; the agent hears it only while he watches.
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-writes")));
+    EXPECT_TRUE(messages.isEmpty());
+    Agent()->DoExecSendMonitorChatCmd(QStringLiteral("c1"));
+    ASSERT_TRUE(Answered());
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-writes")));
+    EXPECT_EQ(messages.count(), 1);
+    // And closing it is the colleague's business.
+    QSignalSpy removed(chats, &DbUiChatSignal::S_DelChat);
+    Close(QStringLiteral("c1"));
+    ASSERT_TRUE(Answered());
+    EXPECT_TRUE(removed.isEmpty());
+}
+
+TEST_F(CommandsServiceTest, TransferTargetsAColleagueOrTheFirstPresentOfADepartment)
+{
+    struct Case
+    {
+        const char* toId;
+        const char* owner; // empty: the transfer is left alone
+    };
+    const Case cases[] = { { "8002", "8002" }, { "g2", "8004" }, { "8009", "" }, { "8001", "" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toId);
+        ASSERT_TRUE(LogIn());
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-opens")));
+        QSignalSpy updated(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_UpdateChat);
+        Agent()->DoTransChat(QStringLiteral("visitorId=v1&u=8001&toId=%1&chatId=c1&msg=&hidden=false").arg(c.toId));
+        ASSERT_TRUE(Answered());
+        if (*c.owner) {
+            ASSERT_EQ(updated.count(), 1);
+            EXPECT_EQ(updated.at(0).at(0).value<UIChatInfo>().CustomerID(), QLatin1String(c.owner));
+        } else {
+            EXPECT_TRUE(updated.isEmpty());
+            EXPECT_TRUE(Stores()->ConversationService()->CheckChat(QStringLiteral("c1")));
+        }
+    }
+}
+
+TEST_F(CommandsServiceTest, ABlockedVisitorsChatEndsAndNothingOfTheVisitorComesAnyMore)
+{
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c3-opens")));
+    QSignalSpy closes(Agent(), &IProtocolAgent::S_ReceiveChatCloseMsg);
+    QSignalSpy gone(Agent(), &IProtocolAgent::S_VMVisitorRemove);
+    QSignalSpy messages(Agent(), &IProtocolAgent::S_ReceiveMessage);
+    QSignalSpy arrivals(Agent(), &IProtocolAgent::S_AddMonitorVisitorList);
+
+    // By address: the visitor's ids follow from its visit and its chat.
+    Agent()->DoShieldVisitor(QStringLiteral("st3"), QStringLiteral("192.0.2.3"), QStringLiteral("1"),
+                             QStringLiteral("2026-12-31"), QString());
+    ASSERT_TRUE(Answered());
+    ASSERT_EQ(closes.count(), 1);
+    EXPECT_EQ(closes.at(0).at(0).toString(), QStringLiteral("c3"));
+    EXPECT_EQ(closes.at(0).at(2).toString(), QStringLiteral("2"));
+    ASSERT_EQ(gone.count(), 1);
+    EXPECT_EQ(gone.at(0).at(0).toStringList(), QStringList { QStringLiteral("v3") });
+    EXPECT_EQ(Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v3"), QString(), nullptr), nullptr);
+    EXPECT_NE(Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v4"), QString(), nullptr), nullptr);
+
+    for (const char* event : { "c3-writes", "v3-arrives", "v3-chatting", "c3-opens" })
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QLatin1String(event)));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(arrivals.isEmpty());
+    EXPECT_EQ(closes.count(), 1);
+}
+
+TEST_F(CommandsServiceTest, BlockingWithTheChatsCloseEndsItWithoutASecondCloseAndARefusedBlockChangesNothing)
+{
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c3-opens")));
+    QSignalSpy closes(Agent(), &IProtocolAgent::S_ReceiveChatCloseMsg);
+    QSignalSpy removed(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_DelChat);
+    // "一键屏蔽": the block and the close in one breath; the client announces the close itself.
+    Agent()->DoShieldVisitor(QStringLiteral("st3"), QStringLiteral("192.0.2.3"), QStringLiteral("0"),
+                             QStringLiteral("2026-12-31"), QString());
+    Close(QStringLiteral("c3"));
+    ASSERT_TRUE(Answered());
+    EXPECT_TRUE(closes.isEmpty());
+    EXPECT_EQ(removed.count(), 1);
+
+    QString error;
+    QByteArray refusing = ServiceScenario();
+    refusing.replace(R"("DoExecSendMonitorChatCmd": { "code": "200" })",
+                     R"("DoExecSendMonitorChatCmd": { "code": "200" }, "DoShieldVisitor": { "code": "500" })");
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(refusing, &error)) << error.toStdString();
+    ASSERT_TRUE(LogIn());
+    QSignalSpy refusedAnswer(Agent(), &IProtocolAgent::S_DoShieldVisitorFinished);
+    QSignalSpy gone(Agent(), &IProtocolAgent::S_VMVisitorRemove);
+    Agent()->DoShieldVisitor(QStringLiteral("st4"), QString(), QStringLiteral("0"), QStringLiteral("2026-12-31"),
+                             QString());
+    ASSERT_TRUE(Answered());
+    ASSERT_EQ(refusedAnswer.count(), 1);
+    EXPECT_EQ(refusedAnswer.at(0).at(1).toString(), QStringLiteral("500"));
+    EXPECT_TRUE(gone.isEmpty());
+}
+
+QJsonObject RobotAnswer(QSignalSpy& answers, int index)
+{
+    return QJsonDocument::fromJson(answers.at(index).at(2).toString().toUtf8()).object();
+}
+
+TEST_F(CommandsServiceTest, TheRobotGreetsAnswersByKeywordAndFallsSilentOnceStopped)
+{
+    ASSERT_TRUE(LogIn());
+    QSignalSpy answers(Agent(), &IProtocolAgent::S_GetAutoReplyMessageFinished);
+    const auto ask = [](const char* type, const char* content) {
+        Agent()->GetAutoReplyMessage(QLatin1String(type), QStringLiteral("v1"), QStringLiteral("c1"),
+                                     QString::fromUtf8(content), {});
+    };
+    ask("create", "{}");
+    ask("message", "请问退货怎么办");
+    ask("message", "你好");
+    Agent()->DoSendRobotStopByChatID(QStringLiteral("c1"));
+    ask("message", "退货");
+    ASSERT_TRUE(Answered());
+    ASSERT_EQ(answers.count(), 4);
+
+    const QJsonObject greeting = RobotAnswer(answers, 0);
+    EXPECT_EQ(greeting.value("code").toString(), QStringLiteral("200"));
+    EXPECT_FALSE(greeting.value("server").toString().isEmpty());
+    const QJsonObject greets = greeting.value("Action").toArray().at(0).toObject();
+    EXPECT_EQ(greets.value("actionType").toString(), QStringLiteral("replyMessage"));
+    EXPECT_EQ(greets.value("content").toString(), QStringLiteral("我是机器人"));
+    const QJsonObject reply = RobotAnswer(answers, 1).value("Action").toArray().at(0).toObject();
+    EXPECT_EQ(reply.value("content").toString(), QStringLiteral("七天无理由退货"));
+    EXPECT_EQ(reply.value("delayTime").toInt(), 2);
+    EXPECT_TRUE(RobotAnswer(answers, 2).value("Action").toArray().isEmpty()) << "no fallback, no reply";
+    EXPECT_TRUE(RobotAnswer(answers, 3).value("Action").toArray().isEmpty()) << "stopped";
+}
+
+TEST_F(CommandsServiceTest, AChangedPasswordHoldsForTheNextLoginsAndIsKeptOnlyAsASaltedDigest)
+{
+    ASSERT_TRUE(LogIn());
+    QSignalSpy changed(Agent(), &IProtocolAgent::S_ModifyPasswordFinished);
+    Agent()->ModifyPassword(QStringLiteral("wrong"), QStringLiteral("Secret-1"));
+    Agent()->ModifyPassword(QStringLiteral("right"), QStringLiteral("Secret-1"));
+    ASSERT_TRUE(Answered());
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.at(0).at(0).toString(), QStringLiteral("403"));
+    EXPECT_EQ(changed.at(1).at(0).toString(), QStringLiteral("200"));
+
+    const QString file = TvAppDataRoot() + QStringLiteral("/tvproto-passwords.json");
+    const QByteArray kept = TestSupport::ReadAll(file);
+    EXPECT_FALSE(kept.contains("Secret-1"));
+    EXPECT_TRUE(kept.contains("digest")) << kept.constData();
+    EXPECT_EQ(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+
+    // A new scenario load is what a restart of the client gives the stand-in.
+    TvprotoTesting::Reset();
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(ServiceScenario()));
+    EXPECT_FALSE(LogIn(QStringLiteral("right")));
+    EXPECT_EQ(SessionService::GetInstance()->GetErrorMsg(), QStringLiteral("账号或密码错误"));
+    EXPECT_TRUE(LogIn(QStringLiteral("Secret-1")));
+
+    // A file that is not the stand-in's leaves the scenario's password in force.
+    ASSERT_TRUE(TestSupport::WriteAll(file, "not json"));
+    TvprotoTesting::Reset();
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(ServiceScenario()));
+    EXPECT_TRUE(LogIn(QStringLiteral("right")));
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "ServiceCommands.h"
+
+#include "DataSink.h"
+#include "ProtoCommand.h"
+#include "Scenario.h"
+#include "ServiceState.h"
+
+#include "IProtocolAgent.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QUrlQuery>
+
+namespace {
+
+// Close types the client knows: "2" the agent closed, "3" transferred.
+const QString kClosedByAgent = QStringLiteral("2");
+const QString kTransferred = QStringLiteral("3");
+
+QString Value(const CommInfo& data, const char* key)
+{
+    return data.GetValueByKey(QLatin1String(key));
+}
+
+void Log(const QString& text)
+{
+    DataSink::GetInstance()->WriteProtocolLog(text);
+}
+
+bool IsOwn(const CommInfo& chat)
+{
+    const QString own = DataSink::GetInstance()->UserId();
+    return !own.isEmpty() && Value(chat, "customerId") == own;
+}
+
+// The chat ends for everybody: out of the open chats (a batch announces it
+// gone), and the agent hears of it unless he closed it himself.
+void EndChat(const CommInfo& chat, const QString& closeType, bool tellAgent)
+{
+    const QString chatId = Value(chat, "chatId");
+    ServiceState::GetInstance()->ChatEnded(chatId);
+    DataSink::GetInstance()->RemoveChat(chatId);
+    if (tellAgent)
+        emit IProtocolAgent::GetInstance()->S_ReceiveChatCloseMsg(chatId, Value(chat, "vid"), closeType);
+}
+
+bool IsPresent(const CommInfo& colleague)
+{
+    const int status = Value(colleague, "status").toInt();
+    return status >= E_PRESENCE_ONLINE && status <= E_PRESENCE_LEAVE;
+}
+
+// The colleague of that id, or the first one present of the department of
+// that id; false when there is none.
+bool FindTarget(const Scenario& scenario, const QString& id, CommInfo* target)
+{
+    for (const CommInfo& colleague : scenario.colleagues) {
+        if (Value(colleague, "userId") == id) {
+            *target = colleague;
+            return true;
+        }
+    }
+    for (const CommInfo& colleague : scenario.colleagues) {
+        if (Value(colleague, "departmentId") == id && IsPresent(colleague)) {
+            *target = colleague;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString DisplayName(const CommInfo& colleague)
+{
+    const QString real = Value(colleague, "realName");
+    return real.isEmpty() ? Value(colleague, "name") : real;
+}
+
+bool SameVisitor(const CommInfo& data, const QString& type, const QString& id, const QString& ip)
+{
+    // Type "0" blocks the visitor's id, any other the address.
+    if (type == QLatin1String("0"))
+        return !id.isEmpty() && Value(data, "staticId") == id;
+    return !ip.isEmpty() && Value(data, "visitor_ip") == ip;
+}
+
+QJsonObject Action(const QString& type, const QString& content, int delaySeconds, const QString& id)
+{
+    QJsonObject action;
+    action.insert(QStringLiteral("actionType"), type);
+    action.insert(QStringLiteral("content"), content);
+    action.insert(QStringLiteral("delayTime"), delaySeconds);
+    action.insert(QStringLiteral("id"), id);
+    return action;
+}
+
+QString RobotReplyTo(const ScenarioRobot& robot, const QString& message)
+{
+    for (const auto& reply : robot.replies) {
+        if (message.contains(reply.first))
+            return reply.second;
+    }
+    return robot.fallback;
+}
+
+} // namespace
+
+namespace ServiceCommands {
+
+void CloseChat(const ProtoCommand& command)
+{
+    const QString chatId = command.Arg(QStringLiteral("chatId"));
+    CommInfo chat;
+    if (!DataSink::GetInstance()->FindOpenChat(chatId, &chat) || !IsOwn(chat)) {
+        // A chat that ended, or that is a colleague's now, is not the agent's to close.
+        Log(QStringLiteral("close of chat %1 left alone: not an open chat of the agent").arg(chatId));
+        return;
+    }
+    EndChat(chat, kClosedByAgent, false);
+}
+
+void TransferChat(const ProtoCommand& command, const Scenario& scenario)
+{
+    const QUrlQuery form(command.Arg(QStringLiteral("form")));
+    const auto field = [&form](const char* key) {
+        return form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+    };
+    const QString chatId = field("chatId");
+    const QString from = field("u");
+    CommInfo chat;
+    if (!DataSink::GetInstance()->FindOpenChat(chatId, &chat) || !IsOwn(chat)
+        || Value(chat, "customerId") != from) {
+        Log(QStringLiteral("transfer of chat %1 left alone: not an open chat of the agent").arg(chatId));
+        return;
+    }
+    CommInfo target;
+    if (!FindTarget(scenario, field("toId"), &target) || Value(target, "userId") == from) {
+        Log(QStringLiteral("transfer of chat %1 left alone: no colleague %2").arg(chatId, field("toId")));
+        return;
+    }
+    ServiceState::GetInstance()->ChatGivenAway(chatId);
+    DataSink* sink = DataSink::GetInstance();
+    sink->ChangeChatOwner(chatId, Value(target, "userId"), DisplayName(target));
+    // Closed for the agent first, so his own counts drop before the
+    // colleague's rise with the chat's next batch.
+    emit IProtocolAgent::GetInstance()->S_ReceiveChatCloseMsg(chatId, Value(chat, "vid"), kTransferred);
+    sink->RefreshCurrentChats();
+}
+
+void BlockVisitor(const ProtoCommand& command)
+{
+    const QString type = command.Arg(QStringLiteral("type"));
+    const QString id = command.Arg(QStringLiteral("id"));
+    const QString ip = command.Arg(QStringLiteral("ip"));
+    DataSink* sink = DataSink::GetInstance();
+    ServiceState* state = ServiceState::GetInstance();
+    // The visitor's ids as the service knows them, from its chats and its visit.
+    QList<CommInfo> known = sink->Visitors();
+    known += sink->OpenChats();
+    QSet<QString> vids;
+    for (const CommInfo& data : qAsConst(known)) {
+        if (!SameVisitor(data, type, id, ip))
+            continue;
+        state->Block(Value(data, "vid"), Value(data, "staticId"), Value(data, "visitor_ip"));
+        vids.insert(Value(data, "vid"));
+    }
+    state->Block(QString(), type == QLatin1String("0") ? id : QString(), type == QLatin1String("0") ? QString() : ip);
+    Log(QStringLiteral("visitor blocked: %1 visit(s) known").arg(vids.size()));
+    // A copy: ending a chat takes it out of the open chats.
+    const QList<CommInfo> open = sink->OpenChats();
+    for (const CommInfo& chat : open) {
+        const QString chatId = Value(chat, "chatId");
+        if (vids.contains(Value(chat, "vid")))
+            EndChat(chat, kClosedByAgent, !state->AgentAskedToClose(chatId) && !state->HiddenFromAgent(chatId));
+    }
+    for (const QString& vid : qAsConst(vids)) {
+        sink->RemoveWaitQueueEntry(vid);
+        emit IProtocolAgent::GetInstance()->S_RemoveWaitQueueInfoByVid(vid);
+        sink->RemoveVisitor(vid);
+        emit IProtocolAgent::GetInstance()->S_VMVisitorRemove(QStringList { vid });
+    }
+}
+
+QString RobotAnswer(const ProtoCommand& command, const Scenario& scenario)
+{
+    const ScenarioRobot& robot = scenario.robot;
+    const QString type = command.Arg(QStringLiteral("type"));
+    const QString chatId = command.Arg(QStringLiteral("chatId"));
+    QJsonObject answer;
+    answer.insert(QStringLiteral("code"), QStringLiteral("200"));
+    QJsonArray actions;
+    // After a take-over the robot stays silent in that chat.
+    if (!ServiceState::GetInstance()->IsRobotStopped(chatId)) {
+        if (type == QLatin1String("create")) {
+            answer.insert(QStringLiteral("server"), QStringLiteral("robot-%1").arg(chatId));
+            if (!robot.greeting.isEmpty())
+                actions.append(Action(QStringLiteral("replyMessage"), robot.greeting, 0, chatId + QStringLiteral("-0")));
+        } else if (type == QLatin1String("message")) {
+            const QString reply = RobotReplyTo(robot, command.Arg(QStringLiteral("content")));
+            if (!reply.isEmpty())
+                actions.append(Action(QStringLiteral("replyMessage"), reply, robot.delaySeconds,
+                                      chatId + QStringLiteral("-") + QString::number(qHash(reply))));
+        }
+    }
+    answer.insert(QStringLiteral("Action"), actions);
+    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+} // namespace ServiceCommands
