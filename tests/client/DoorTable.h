@@ -151,7 +151,9 @@ inline const QVector<Door>& Table()
          "屏蔽访客|203.0.113.7"},
         {S, "我的访客 › 对话总结", O::ContextMenu, "m_contactTreeView > 林晓(/王先生 > 对话总结", E::Window,
          "对话总结|售前咨询|售后服务|无效对话"},
-        {S, "我的对话 · 清除", O::Click, "m_clearAllBtn", E::RowGone, "v1003"},
+        // Ended chats of the agent's own stay while a summary may still be asked
+        // for (the demo asks first); an ended monitored chat goes.
+        {S, "我的对话 · 清除", O::Click, "m_clearAllBtn", E::RowGone, "v0902", "", "fire:c4001-ends"},
 
         // ---- editions 1 to 3: the chat area ----
         {S, "对话区 · 历史", O::Tab, "tabWidget > 历史", E::Shows, "m_historyWidgetPanel|你们的退货运费谁承担？"},

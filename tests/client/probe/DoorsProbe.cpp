@@ -22,6 +22,7 @@
 #include "UIChatTreeModel.h"
 #include "UIChatTreePanel.h"
 #include "UIContactTreeItemData.h"
+#include "UIContactTreePanel.h"
 #include "UILockWnd.h"
 #include "UIMainController.h"
 #include "UIMessageTip.h"
@@ -602,7 +603,8 @@ private:
 
     static QString RowText(QTreeWidget* tree, QTreeWidgetItem* item)
     {
-        auto* row = qobject_cast<UIContactTreeItemData*>(tree->itemWidget(item, 0));
+        auto* panel = qobject_cast<UIContactTreePanel*>(tree);
+        const UIContactTreeItemData* row = panel ? panel->RowOf(item) : nullptr;
         return row ? row->GetText() : item->text(0);
     }
 
