@@ -8,6 +8,7 @@
 // standard error ("chattools probe: <step> ok", or "FAILED" with what was
 // seen) for the test to follow; the test reads the window stacking itself.
 #include "BaseWnd.h"
+#include "ProbeWidgets.h"
 #include "ClientStartup.h"
 #include "CommonSignalController.h"
 #include "ExtendToolBtn.h"
@@ -68,15 +69,12 @@ const QString kPhrase = QStringLiteral("支持七天无理由退货。");
 
 void Tell(const QString& text)
 {
-    std::fprintf(stderr, "chattools probe: %s\n", text.toUtf8().constData());
-    std::fflush(stderr);
+    ProbeTell("chattools", text);
 }
 
 int Scaled(int ms)
 {
-    bool ok = false;
-    const double factor = qEnvironmentVariable("TV_TEST_TIME_FACTOR").toDouble(&ok);
-    return ok && factor > 1 ? int(ms * factor) : ms;
+    return ProbeScaled(ms);
 }
 
 template <class T>

@@ -9,6 +9,7 @@
 // and "doors probe: done" ends the walk. With TV_DOORS_SHOTS set, the picture
 // of what each door opened is kept in that folder.
 #include "DoorTable.h"
+#include "ProbeWidgets.h"
 #include "ScreenshotSupport.h"
 
 #include "BaseWnd.h"
@@ -76,15 +77,12 @@ using namespace Doors;
 
 void Tell(const QString& text)
 {
-    std::fprintf(stderr, "doors probe: %s\n", text.toUtf8().constData());
-    std::fflush(stderr);
+    ProbeTell("doors", text);
 }
 
 int Scaled(int ms)
 {
-    bool ok = false;
-    const double factor = qEnvironmentVariable("TV_TEST_TIME_FACTOR").toDouble(&ok);
-    return ok && factor > 1 ? int(ms * factor) : ms;
+    return ProbeScaled(ms);
 }
 
 // ---- what the client writes on its standard output ----

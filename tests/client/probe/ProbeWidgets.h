@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdio>
+
 // A shown top-level window that is, or holds, a widget of that type; the
 // probes' hands look for the windows the agent sees this way.
 template <class T>
@@ -17,4 +19,19 @@ T* FindShown()
             return widget;
     }
     return nullptr;
+}
+
+// A period of the hand scaled as the tests scale theirs (TV_TEST_TIME_FACTOR).
+inline int ProbeScaled(int ms)
+{
+    bool ok = false;
+    const double factor = qEnvironmentVariable("TV_TEST_TIME_FACTOR").toDouble(&ok);
+    return ok && factor > 1 ? int(ms * factor) : ms;
+}
+
+// A line the hand tells the test on standard error, "<probe> probe: <text>".
+inline void ProbeTell(const char* probe, const QString& text)
+{
+    std::fprintf(stderr, "%s probe: %s\n", probe, text.toUtf8().constData());
+    std::fflush(stderr);
 }
