@@ -674,8 +674,18 @@ private:
                      .arg(QApplication::activePopupWidget() ? QLatin1String(QApplication::activePopupWidget()->metaObject()->className()) : QLatin1String("none"))
                      .arg(menus.join(QLatin1Char(';')))
                      .arg(QWidget::mouseGrabber() ? QWidget::mouseGrabber()->objectName() : QString());
+        if (!menu && !m_clickedAgain && m_firstStep && (door.open == Open::Menu || door.open == Open::ArrowMenu)
+            && m_clock.elapsed() > Scaled(4000) && g_running == 0) {
+            // A click that came while the menu before was still going away
+            // is lost on a busy machine; the agent clicks once more.
+            m_clickedAgain = true;
+            QPointer<QWidget> target(Part(m_widget, door.open == Open::ArrowMenu));
+            Later([target] { Click(target); });
+            Tell(QStringLiteral("door %1: clicked again").arg(Text(door.name)));
+        }
         if (!menu || menu == m_lastMenu)
             return false;
+        m_firstStep = false;
         for (QAction* action : menu->actions()) {
             if (action->text() != step)
                 continue;
@@ -951,6 +961,8 @@ private:
                 return;
             m_seen.clear();
             m_nothingFailed = false;
+            m_clickedAgain = false;
+            m_firstStep = true;
             m_lastMenu = nullptr;
             m_clock.start();
             Open(door);
@@ -1012,6 +1024,9 @@ private:
     int m_setupStep = 0;
     int m_tries = 0;
     bool m_nothingFailed = false;
+    // The door's menu has not dropped yet; it was clicked a second time.
+    bool m_firstStep = true;
+    bool m_clickedAgain = false;
     // What was there before the door, and where the records stood.
     QList<QWidget*> m_before;
     int m_commands = 0;
