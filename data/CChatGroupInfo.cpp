@@ -4,38 +4,15 @@
 
 using namespace RecordOwnership;
 
-CChatGroupInfo::CChatGroupInfo(const CChatGroupInfo& other)
-    : m_attrInfo(CloneOrNull(other.m_attrInfo))
-    , m_memberList(CloneList(other.m_memberList))
-    , m_memberIdList(other.m_memberIdList)
-{
-}
-
-CChatGroupInfo& CChatGroupInfo::operator=(const CChatGroupInfo& other)
-{
-    if (this != &other) {
-        AssignCopyOrClear(m_attrInfo, other.m_attrInfo);
-        AssignListCopy(m_memberList, other.m_memberList);
-        m_memberIdList = other.m_memberIdList;
-    }
-    return *this;
-}
-
-CChatGroupInfo::~CChatGroupInfo()
-{
-    delete m_attrInfo;
-    DeleteAll(m_memberList);
-}
-
 void CChatGroupInfo::SetAttrInfo(const CommInfo& info)
 {
-    AssignCopy(m_attrInfo, info);
+    m_attrInfo.Assign(info);
 }
 
 void CChatGroupInfo::AddMember(const CommInfo& member)
 {
     auto* copy = new CommInfo(member);
-    m_memberList.append(copy);
+    m_memberList.Append(copy);
 }
 
 QString CChatGroupInfo::GetChatGroupId() const

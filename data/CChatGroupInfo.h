@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 #include <QList>
@@ -11,16 +12,13 @@ class TVDATA_EXPORT CChatGroupInfo
 {
 public:
     CChatGroupInfo() = default;
-    CChatGroupInfo(const CChatGroupInfo& other);
-    CChatGroupInfo& operator=(const CChatGroupInfo& other);
-    ~CChatGroupInfo();
 
     // "id" and "name".
-    CommInfo* GetAttrInfo() const { return m_attrInfo; }
+    CommInfo* GetAttrInfo() const { return m_attrInfo.get(); }
     void SetAttrInfo(const CommInfo& info);
 
     // One map per member, in order of addition; they stay the group's.
-    QList<CommInfo*> GetMemberList() const { return m_memberList; }
+    QList<CommInfo*> GetMemberList() const { return m_memberList.Items(); }
     // Appends a copy of the member's map.
     void AddMember(const CommInfo& member);
     QStringList GetMemberIdList() const { return m_memberIdList; }
@@ -31,7 +29,7 @@ public:
     QString GetChatGroupName() const;
 
 private:
-    CommInfo* m_attrInfo = nullptr;
-    QList<CommInfo*> m_memberList;
+    RecordOwnership::Owned<CommInfo> m_attrInfo;
+    RecordOwnership::OwnedList<CommInfo> m_memberList;
     QStringList m_memberIdList;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 // One record of extension data: the object read from an extension file and
@@ -9,25 +10,22 @@ class TVDATA_EXPORT CExtendInfo
 {
 public:
     CExtendInfo() = default;
-    CExtendInfo(const CExtendInfo& other);
-    CExtendInfo& operator=(const CExtendInfo& other);
-    ~CExtendInfo();
 
-    CommInfo* GetExtendInfo() const { return m_extendInfo; }
+    CommInfo* GetExtendInfo() const { return m_extendInfo.get(); }
     void SetExtendInfo(const CommInfo& info);
-    CommInfo* GetDataInfo() const { return m_dataInfo; }
+    CommInfo* GetDataInfo() const { return m_dataInfo.get(); }
     void SetDataInfo(const CommInfo& info);
-    CommInfo* SeconddataInfo() const { return m_seconddataInfo; }
+    CommInfo* SeconddataInfo() const { return m_seconddataInfo.get(); }
     void SeconddataInfo(const CommInfo& info);
-    CommInfo* GetAttrInfo() const { return m_attrInfo; }
+    CommInfo* GetAttrInfo() const { return m_attrInfo.get(); }
     void SetAttrInfo(const CommInfo& info);
-    CommInfo* GetParamsInfo() const { return m_paramsInfo; }
+    CommInfo* GetParamsInfo() const { return m_paramsInfo.get(); }
     void SetParamsInfo(const CommInfo& info);
 
 private:
-    CommInfo* m_extendInfo = nullptr;
-    CommInfo* m_dataInfo = nullptr;
-    CommInfo* m_seconddataInfo = nullptr;
-    CommInfo* m_attrInfo = nullptr;
-    CommInfo* m_paramsInfo = nullptr;
+    RecordOwnership::Owned<CommInfo> m_extendInfo;
+    RecordOwnership::Owned<CommInfo> m_dataInfo;
+    RecordOwnership::Owned<CommInfo> m_seconddataInfo;
+    RecordOwnership::Owned<CommInfo> m_attrInfo;
+    RecordOwnership::Owned<CommInfo> m_paramsInfo;
 };

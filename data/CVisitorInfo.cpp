@@ -6,40 +6,19 @@
 
 using namespace RecordOwnership;
 
-CVisitorInfo::CVisitorInfo(const CVisitorInfo& other)
-    : m_extendInfo(CloneOrNull(other.m_extendInfo))
-    , m_attrInfo(CloneOrNull(other.m_attrInfo))
-{
-}
-
-CVisitorInfo& CVisitorInfo::operator=(const CVisitorInfo& other)
-{
-    if (this != &other) {
-        AssignCopyOrClear(m_extendInfo, other.m_extendInfo);
-        AssignCopyOrClear(m_attrInfo, other.m_attrInfo);
-    }
-    return *this;
-}
-
-CVisitorInfo::~CVisitorInfo()
-{
-    delete m_extendInfo;
-    delete m_attrInfo;
-}
-
 void CVisitorInfo::SetExtendInfo(const CommInfo& info)
 {
-    AssignCopy(m_extendInfo, info);
+    m_extendInfo.Assign(info);
 }
 
 void CVisitorInfo::SetAttrInfo(const CommInfo& info)
 {
-    AssignCopy(m_attrInfo, info);
+    m_attrInfo.Assign(info);
 }
 
 const CommInfo* CVisitorInfo::LookupMap() const
 {
-    return m_attrInfo ? m_attrInfo : m_extendInfo;
+    return m_attrInfo ? m_attrInfo.get() : m_extendInfo.get();
 }
 
 QString CVisitorInfo::GetValueByKey(const QString& key) const

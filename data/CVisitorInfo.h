@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 #include <QMetaType>
@@ -11,15 +12,12 @@ class TVDATA_EXPORT CVisitorInfo
 {
 public:
     CVisitorInfo() = default;
-    CVisitorInfo(const CVisitorInfo& other);
-    CVisitorInfo& operator=(const CVisitorInfo& other);
-    ~CVisitorInfo();
 
     // The attributes as a queue-change message brings them.
-    CommInfo* GetExtendInfo() const { return m_extendInfo; }
+    CommInfo* GetExtendInfo() const { return m_extendInfo.get(); }
     void SetExtendInfo(const CommInfo& info);
     // The attributes when the protocol layer supplies them directly.
-    CommInfo* GetAttrInfo() const { return m_attrInfo; }
+    CommInfo* GetAttrInfo() const { return m_attrInfo.get(); }
     void SetAttrInfo(const CommInfo& info);
 
     QString GetValueByKey(const QString& key) const;
@@ -35,8 +33,8 @@ public:
 private:
     const CommInfo* LookupMap() const;
 
-    CommInfo* m_extendInfo = nullptr;
-    CommInfo* m_attrInfo = nullptr;
+    RecordOwnership::Owned<CommInfo> m_extendInfo;
+    RecordOwnership::Owned<CommInfo> m_attrInfo;
 };
 
 Q_DECLARE_METATYPE(CVisitorInfo*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TreeAttributes.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 // One agent of the company in the colleague tree. Owns both maps.
@@ -8,13 +9,10 @@ class TVDATA_EXPORT Colleague
 {
 public:
     Colleague() = default;
-    Colleague(const Colleague& other);
-    Colleague& operator=(const Colleague& other);
-    ~Colleague();
 
     // The maps themselves (null when absent); they stay the record's.
-    ColleagueAttributes* GetAttributes() const { return m_attributes; }
-    CTreeNode_Data* GetTreeNodeData() const { return m_treeNodeData; }
+    ColleagueAttributes* GetAttributes() const { return m_attributes.get(); }
+    CTreeNode_Data* GetTreeNodeData() const { return m_treeNodeData.get(); }
     // Store copies; used by the protocol layer to fill the record.
     void SetAttributes(const ColleagueAttributes& attributes);
     void SetTreeNodeData(const CTreeNode_Data& data);
@@ -25,6 +23,6 @@ public:
     QString GetParentId() const;
 
 private:
-    ColleagueAttributes* m_attributes = nullptr;
-    CTreeNode_Data* m_treeNodeData = nullptr;
+    RecordOwnership::Owned<ColleagueAttributes> m_attributes;
+    RecordOwnership::Owned<CTreeNode_Data> m_treeNodeData;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TreeAttributes.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 // One group (department) of the colleague tree. Owns both maps.
@@ -8,12 +9,9 @@ class TVDATA_EXPORT ColleagueGroup
 {
 public:
     ColleagueGroup() = default;
-    ColleagueGroup(const ColleagueGroup& other);
-    ColleagueGroup& operator=(const ColleagueGroup& other);
-    ~ColleagueGroup();
 
-    ColleagueGroupAttributes* GetAttributes() const { return m_attributes; }
-    CTreeNode_Data* GetTreeNodeData() const { return m_treeNodeData; }
+    ColleagueGroupAttributes* GetAttributes() const { return m_attributes.get(); }
+    CTreeNode_Data* GetTreeNodeData() const { return m_treeNodeData.get(); }
     // Store copies; used by the protocol layer to fill the record.
     void SetAttributes(const ColleagueGroupAttributes& attributes);
     void SetTreeNodeData(const CTreeNode_Data& data);
@@ -24,6 +22,6 @@ public:
     QString GetGroupName() const;
 
 private:
-    ColleagueGroupAttributes* m_attributes = nullptr;
-    CTreeNode_Data* m_treeNodeData = nullptr;
+    RecordOwnership::Owned<ColleagueGroupAttributes> m_attributes;
+    RecordOwnership::Owned<CTreeNode_Data> m_treeNodeData;
 };

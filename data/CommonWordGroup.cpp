@@ -4,38 +4,14 @@
 
 using namespace RecordOwnership;
 
-CommonWordGroup::CommonWordGroup(const CommonWordGroup& other)
-    : m_treeNodeData(CloneOrNull(other.m_treeNodeData))
-    , m_attributes(CloneOrNull(other.m_attributes))
-    , m_children(CloneList(other.m_children))
-{
-}
-
-CommonWordGroup& CommonWordGroup::operator=(const CommonWordGroup& other)
-{
-    if (this != &other) {
-        AssignCopyOrClear(m_treeNodeData, other.m_treeNodeData);
-        AssignCopyOrClear(m_attributes, other.m_attributes);
-        AssignListCopy(m_children, other.m_children);
-    }
-    return *this;
-}
-
-CommonWordGroup::~CommonWordGroup()
-{
-    delete m_attributes;
-    delete m_treeNodeData;
-    DeleteAll(m_children);
-}
-
 void CommonWordGroup::SetTreeNodeData(const CommInfo& data)
 {
-    AssignCopy(m_treeNodeData, data);
+    m_treeNodeData.Assign(data);
 }
 
 void CommonWordGroup::SetAttributes(const CommInfo& attributes)
 {
-    AssignCopy(m_attributes, attributes);
+    m_attributes.Assign(attributes);
 }
 
 QString CommonWordGroup::GetDisplayName() const
@@ -51,19 +27,19 @@ QString CommonWordGroup::GetId() const
 
 bool CommonWordGroup::IsSubNode() const
 {
-    return m_children.isEmpty() && m_attributes && m_treeNodeData
+    return m_children.Items().isEmpty() && m_attributes && m_treeNodeData
         && m_attributes->GetInfoSize() > 0 && m_treeNodeData->GetInfoSize() > 0;
 }
 
 void CommonWordGroup::AddMember(const CommonWordGroup& member)
 {
     auto* copy = new CommonWordGroup(member);
-    m_children.append(copy);
+    m_children.Append(copy);
 }
 
 CommonWordGroup* CommonWordGroup::GetMemberById(const QString& id) const
 {
-    for (CommonWordGroup* child : m_children) {
+    for (CommonWordGroup* child : m_children.Items()) {
         if (!child)
             continue;
         if (child->GetId() == id)

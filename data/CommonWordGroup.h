@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 #include <QList>
@@ -11,17 +12,14 @@ class TVDATA_EXPORT CommonWordGroup
 {
 public:
     CommonWordGroup() = default;
-    CommonWordGroup(const CommonWordGroup& other);
-    CommonWordGroup& operator=(const CommonWordGroup& other);
-    ~CommonWordGroup();
 
     // "id" and "title" of the entry.
-    CommInfo* GetTreeNodeData() const { return m_treeNodeData; }
+    CommInfo* GetTreeNodeData() const { return m_treeNodeData.get(); }
     void SetTreeNodeData(const CommInfo& data);
-    CommInfo* GetAttributes() const { return m_attributes; }
+    CommInfo* GetAttributes() const { return m_attributes.get(); }
     void SetAttributes(const CommInfo& attributes);
 
-    QList<CommonWordGroup*> Childrenlist() const { return m_children; }
+    QList<CommonWordGroup*> Childrenlist() const { return m_children.Items(); }
     // "title"; "NONE" without node data.
     QString GetDisplayName() const;
     QString GetId() const;
@@ -33,7 +31,7 @@ public:
     CommonWordGroup* GetMemberById(const QString& id) const;
 
 private:
-    CommInfo* m_treeNodeData = nullptr;
-    CommInfo* m_attributes = nullptr;
-    QList<CommonWordGroup*> m_children;
+    RecordOwnership::Owned<CommInfo> m_treeNodeData;
+    RecordOwnership::Owned<CommInfo> m_attributes;
+    RecordOwnership::OwnedList<CommonWordGroup> m_children;
 };

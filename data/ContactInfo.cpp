@@ -6,35 +6,14 @@
 
 using namespace RecordOwnership;
 
-ContactInfo::ContactInfo(const ContactInfo& other)
-    : m_attrInfo(CloneOrNull(other.m_attrInfo))
-    , m_otherInfos(CloneOrNull(other.m_otherInfos))
-{
-}
-
-ContactInfo& ContactInfo::operator=(const ContactInfo& other)
-{
-    if (this != &other) {
-        AssignCopyOrClear(m_attrInfo, other.m_attrInfo);
-        AssignCopyOrClear(m_otherInfos, other.m_otherInfos);
-    }
-    return *this;
-}
-
-ContactInfo::~ContactInfo()
-{
-    delete m_attrInfo;
-    delete m_otherInfos;
-}
-
 void ContactInfo::SetAttrInfo(const CommInfo& info)
 {
-    AssignCopy(m_attrInfo, info);
+    m_attrInfo.Assign(info);
 }
 
 void ContactInfo::SetOtherInfos(const ContactOtherInfos& infos)
 {
-    AssignCopy(m_otherInfos, infos);
+    m_otherInfos.Assign(infos);
 }
 
 QString ContactInfo::AttrValue(const QString& key) const

@@ -3,6 +3,7 @@
 #include "CommInfo.h"
 #include "ContactOtherInfos.h"
 #include "DataEnums.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 // One participant of a chat, an agent or a visitor. Owns both maps.
@@ -10,13 +11,10 @@ class TVDATA_EXPORT ContactInfo
 {
 public:
     ContactInfo() = default;
-    ContactInfo(const ContactInfo& other);
-    ContactInfo& operator=(const ContactInfo& other);
-    ~ContactInfo();
 
     // "userId", "viewUserId", "userType", "isWatcher".
-    CommInfo* GetAttrInfo() const { return m_attrInfo; }
-    ContactOtherInfos* GetOtherInfos() const { return m_otherInfos; }
+    CommInfo* GetAttrInfo() const { return m_attrInfo.get(); }
+    ContactOtherInfos* GetOtherInfos() const { return m_otherInfos.get(); }
     // Store copies; used by the protocol layer to fill the record.
     void SetAttrInfo(const CommInfo& info);
     void SetOtherInfos(const ContactOtherInfos& infos);
@@ -35,6 +33,6 @@ public:
 private:
     QString AttrValue(const QString& key) const;
 
-    CommInfo* m_attrInfo = nullptr;
-    ContactOtherInfos* m_otherInfos = nullptr;
+    RecordOwnership::Owned<CommInfo> m_attrInfo;
+    RecordOwnership::Owned<ContactOtherInfos> m_otherInfos;
 };

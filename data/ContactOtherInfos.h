@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 // Holder of a chat participant's visitor-side fields ("visitor_name",
@@ -9,13 +10,10 @@ class TVDATA_EXPORT ContactOtherInfos
 {
 public:
     ContactOtherInfos() = default;
-    ContactOtherInfos(const ContactOtherInfos& other);
-    ContactOtherInfos& operator=(const ContactOtherInfos& other);
-    ~ContactOtherInfos();
 
-    CommInfo* GetAttrInfo() const { return m_attrInfo; }
+    CommInfo* GetAttrInfo() const { return m_attrInfo.get(); }
     void SetAttrInfo(const CommInfo& info);
 
 private:
-    CommInfo* m_attrInfo = nullptr;
+    RecordOwnership::Owned<CommInfo> m_attrInfo;
 };

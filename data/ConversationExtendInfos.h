@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 // Two further maps of a temporary chat. Owns both.
@@ -8,17 +9,14 @@ class TVDATA_EXPORT ConversationExtendInfos
 {
 public:
     ConversationExtendInfos() = default;
-    ConversationExtendInfos(const ConversationExtendInfos& other);
-    ConversationExtendInfos& operator=(const ConversationExtendInfos& other);
-    ~ConversationExtendInfos();
 
-    CommInfo* GetConversationViewInfo() const { return m_conversationViewInfo; }
+    CommInfo* GetConversationViewInfo() const { return m_conversationViewInfo.get(); }
     void SetConversationViewInfo(const CommInfo& info);
     // "chat_type" and the "visitor_location_*" fields of the invited visitor.
-    CommInfo* GetAttrExtendInfos() const { return m_attrExtendInfos; }
+    CommInfo* GetAttrExtendInfos() const { return m_attrExtendInfos.get(); }
     void SetAttrExtendInfos(const CommInfo& info);
 
 private:
-    CommInfo* m_conversationViewInfo = nullptr;
-    CommInfo* m_attrExtendInfos = nullptr;
+    RecordOwnership::Owned<CommInfo> m_conversationViewInfo;
+    RecordOwnership::Owned<CommInfo> m_attrExtendInfos;
 };

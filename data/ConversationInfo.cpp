@@ -6,37 +6,14 @@
 
 using namespace RecordOwnership;
 
-ConversationInfo::ConversationInfo(const ConversationInfo& other)
-    : m_extendInfos(CloneOrNull(other.m_extendInfos))
-    , m_attrInfo(CloneOrNull(other.m_attrInfo))
-    , m_flag(other.m_flag)
-{
-}
-
-ConversationInfo& ConversationInfo::operator=(const ConversationInfo& other)
-{
-    if (this != &other) {
-        AssignCopyOrClear(m_extendInfos, other.m_extendInfos);
-        AssignCopyOrClear(m_attrInfo, other.m_attrInfo);
-        m_flag = other.m_flag;
-    }
-    return *this;
-}
-
-ConversationInfo::~ConversationInfo()
-{
-    delete m_extendInfos;
-    delete m_attrInfo;
-}
-
 void ConversationInfo::SetExtendInfos(const ConversationExtendInfos& infos)
 {
-    AssignCopy(m_extendInfos, infos);
+    m_extendInfos.Assign(infos);
 }
 
 void ConversationInfo::SetAttrInfo(const CommInfo& info)
 {
-    AssignCopy(m_attrInfo, info);
+    m_attrInfo.Assign(info);
 }
 
 QString ConversationInfo::AttrValue(const QString& key) const

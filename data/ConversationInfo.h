@@ -2,6 +2,7 @@
 
 #include "CommInfo.h"
 #include "ConversationExtendInfos.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 // A temporary chat, one being set up by an invitation. Owns its maps.
@@ -9,14 +10,11 @@ class TVDATA_EXPORT ConversationInfo
 {
 public:
     ConversationInfo() = default;
-    ConversationInfo(const ConversationInfo& other);
-    ConversationInfo& operator=(const ConversationInfo& other);
-    ~ConversationInfo();
 
-    ConversationExtendInfos* GetExtendInfos() const { return m_extendInfos; }
+    ConversationExtendInfos* GetExtendInfos() const { return m_extendInfos.get(); }
     void SetExtendInfos(const ConversationExtendInfos& infos);
     // "chatId", "viewId", "viewUserId".
-    CommInfo* GetAttrInfo() const { return m_attrInfo; }
+    CommInfo* GetAttrInfo() const { return m_attrInfo.get(); }
     void SetAttrInfo(const CommInfo& info);
     // A mark of the protocol layer; the conversation service matches it.
     bool GetFlag() const { return m_flag; }
@@ -32,7 +30,7 @@ private:
     QString AttrValue(const QString& key) const;
     QString ExtendValue(const QString& key) const;
 
-    ConversationExtendInfos* m_extendInfos = nullptr;
-    CommInfo* m_attrInfo = nullptr;
+    RecordOwnership::Owned<ConversationExtendInfos> m_extendInfos;
+    RecordOwnership::Owned<CommInfo> m_attrInfo;
     bool m_flag = false;
 };

@@ -6,35 +6,14 @@
 
 using namespace RecordOwnership;
 
-ConversationTransData::ConversationTransData(const ConversationTransData& other)
-    : m_attrInfo(CloneOrNull(other.m_attrInfo))
-    , m_otherInfos(CloneOrNull(other.m_otherInfos))
-{
-}
-
-ConversationTransData& ConversationTransData::operator=(const ConversationTransData& other)
-{
-    if (this != &other) {
-        AssignCopyOrClear(m_attrInfo, other.m_attrInfo);
-        AssignCopyOrClear(m_otherInfos, other.m_otherInfos);
-    }
-    return *this;
-}
-
-ConversationTransData::~ConversationTransData()
-{
-    delete m_attrInfo;
-    delete m_otherInfos;
-}
-
 void ConversationTransData::SetAttrInfo(const CommInfo& info)
 {
-    AssignCopy(m_attrInfo, info);
+    m_attrInfo.Assign(info);
 }
 
 void ConversationTransData::SetOtherInfos(const CommInfo& info)
 {
-    AssignCopy(m_otherInfos, info);
+    m_otherInfos.Assign(info);
 }
 
 QString ConversationTransData::AttrValue(const QString& key) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 // A chat transferred to the agent. Owns both maps.
@@ -8,14 +9,11 @@ class TVDATA_EXPORT ConversationTransData
 {
 public:
     ConversationTransData() = default;
-    ConversationTransData(const ConversationTransData& other);
-    ConversationTransData& operator=(const ConversationTransData& other);
-    ~ConversationTransData();
 
     // "userId" (the visitor's view id), "chatId", "viewUserId".
-    CommInfo* GetAttrInfo() const { return m_attrInfo; }
+    CommInfo* GetAttrInfo() const { return m_attrInfo.get(); }
     // "visitor_name", "chat_type".
-    CommInfo* GetOtherInfos() const { return m_otherInfos; }
+    CommInfo* GetOtherInfos() const { return m_otherInfos.get(); }
     // Store copies; used by the protocol layer to fill the record.
     void SetAttrInfo(const CommInfo& info);
     void SetOtherInfos(const CommInfo& info);
@@ -30,6 +28,6 @@ private:
     QString AttrValue(const QString& key) const;
     QString OtherValue(const QString& key) const;
 
-    CommInfo* m_attrInfo = nullptr;
-    CommInfo* m_otherInfos = nullptr;
+    RecordOwnership::Owned<CommInfo> m_attrInfo;
+    RecordOwnership::Owned<CommInfo> m_otherInfos;
 };

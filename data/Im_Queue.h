@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Im_VisitorInfo.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 #include <QString>
@@ -11,9 +12,6 @@ class TVDATA_EXPORT Im_Queue
 {
 public:
     Im_Queue() = default;
-    Im_Queue(const Im_Queue& other);
-    Im_Queue& operator=(const Im_Queue& other);
-    ~Im_Queue();
 
     QString GetFirstText() const { return m_firstText; }
     void SetFirstText(const QString& text) { m_firstText = text; }
@@ -26,7 +24,7 @@ public:
     void SetFourthText(const QString& text) { m_fourthText = text; }
 
     // Null when the message carries no visitor data; stays the message's.
-    Im_VisitorInfo* GetVisitorInfo() const { return m_visitorInfo; }
+    Im_VisitorInfo* GetVisitorInfo() const { return m_visitorInfo.get(); }
     // Stores a copy; used by the protocol layer to fill the message.
     void SetVisitorInfo(const Im_VisitorInfo& info);
 
@@ -35,5 +33,5 @@ private:
     QString m_action;
     QString m_vid;
     QString m_fourthText;
-    Im_VisitorInfo* m_visitorInfo = nullptr;
+    RecordOwnership::Owned<Im_VisitorInfo> m_visitorInfo;
 };

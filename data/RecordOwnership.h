@@ -4,7 +4,7 @@
 #include <QSet>
 
 // Helpers for the protocol-side records, which own every map and sub-record
-// they point to. Internal to the library.
+// they point to.
 namespace RecordOwnership {
 
 // A new copy of *source, or null when the source map is absent.
@@ -72,6 +72,68 @@ void AssignListCopy(QList<T*>& member, const QList<T*>& source)
     DeleteAll(member);
     member = copies;
 }
+
+// A map or sub-record that a record owns, null when absent. Copying the
+// record copies it; assigning the record overwrites it in place (pointers taken
+// from the record's getter stay valid) or drops it; it goes with the record.
+template <class T>
+class Owned
+{
+public:
+    Owned() = default;
+    Owned(const Owned& other)
+        : m_item(CloneOrNull(other.m_item))
+    {
+    }
+    Owned& operator=(const Owned& other)
+    {
+        if (this != &other)
+            AssignCopyOrClear(m_item, other.m_item);
+        return *this;
+    }
+    ~Owned() { delete m_item; }
+
+    T* get() const { return m_item; }
+    T* operator->() const { return m_item; }
+    explicit operator bool() const { return m_item != nullptr; }
+
+    // Stores a copy of value, in place when one is held (value may be it).
+    template <class V>
+    void Assign(const V& value)
+    {
+        AssignCopy(m_item, value);
+    }
+
+private:
+    T* m_item = nullptr;
+};
+
+// A list of sub-records that a record owns, copied and freed with it.
+template <class T>
+class OwnedList
+{
+public:
+    OwnedList() = default;
+    OwnedList(const OwnedList& other)
+        : m_items(CloneList(other.m_items))
+    {
+    }
+    OwnedList& operator=(const OwnedList& other)
+    {
+        if (this != &other)
+            AssignListCopy(m_items, other.m_items);
+        return *this;
+    }
+    ~OwnedList() { DeleteAll(m_items); }
+
+    const QList<T*>& Items() const { return m_items; }
+    // Both take the items over.
+    void Append(T* item) { m_items.append(item); }
+    void Prepend(const QList<T*>& items) { m_items = items + m_items; }
+
+private:
+    QList<T*> m_items;
+};
 
 // The given pointers without nulls and without repeats, in first-seen order.
 template <class T>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TreeAttributes.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 #include <QList>
@@ -11,25 +12,22 @@ class TVDATA_EXPORT TreeNodeBase
 {
 public:
     TreeNodeBase() = default;
-    TreeNodeBase(const TreeNodeBase& other);
-    TreeNodeBase& operator=(const TreeNodeBase& other);
-    ~TreeNodeBase();
 
-    CTreeNode_Data* TreeNodeData() const { return m_treeNodeData; }
-    TreeNodeAttributes* Attributes() const { return m_attributes; }
+    CTreeNode_Data* TreeNodeData() const { return m_treeNodeData.get(); }
+    TreeNodeAttributes* Attributes() const { return m_attributes.get(); }
     void TreeNodeData(CTreeNode_Data data);
     void Attributes(TreeNodeAttributes attributes);
 
     // The child nodes in order; they stay this node's.
-    QList<TreeNodeBase*> Children() const { return m_children; }
-    bool HasChildren() const { return !m_children.isEmpty(); }
+    QList<TreeNodeBase*> Children() const { return m_children.Items(); }
+    bool HasChildren() const { return !m_children.Items().isEmpty(); }
     // Appends a deep copy of node and its subtree.
     void AddChildren(const TreeNodeBase& node);
 
 private:
-    CTreeNode_Data* m_treeNodeData = nullptr;
-    TreeNodeAttributes* m_attributes = nullptr;
-    QList<TreeNodeBase*> m_children;
+    RecordOwnership::Owned<CTreeNode_Data> m_treeNodeData;
+    RecordOwnership::Owned<TreeNodeAttributes> m_attributes;
+    RecordOwnership::OwnedList<TreeNodeBase> m_children;
 };
 
 // A node of the summary-tag tree.

@@ -4,43 +4,19 @@
 
 using namespace RecordOwnership;
 
-VisitorCols::VisitorCols(const VisitorCols& other)
-    : m_attrInfo(CloneOrNull(other.m_attrInfo))
-    , m_dataInfo(CloneOrNull(other.m_dataInfo))
-    , m_items(CloneList(other.m_items))
-{
-}
-
-VisitorCols& VisitorCols::operator=(const VisitorCols& other)
-{
-    if (this != &other) {
-        AssignCopyOrClear(m_attrInfo, other.m_attrInfo);
-        AssignCopyOrClear(m_dataInfo, other.m_dataInfo);
-        AssignListCopy(m_items, other.m_items);
-    }
-    return *this;
-}
-
-VisitorCols::~VisitorCols()
-{
-    delete m_attrInfo;
-    delete m_dataInfo;
-    DeleteAll(m_items);
-}
-
 void VisitorCols::SetAttrInfo(const CommInfo& info)
 {
-    AssignCopy(m_attrInfo, info);
+    m_attrInfo.Assign(info);
 }
 
 void VisitorCols::SetDataInfo(const CommInfo& info)
 {
-    AssignCopy(m_dataInfo, info);
+    m_dataInfo.Assign(info);
 }
 
 void VisitorCols::AddItem(const CommInfo& item)
 {
-    m_items.append(new CommInfo(item));
+    m_items.Append(new CommInfo(item));
 }
 
 QString VisitorCols::AttrValue(const QString& key) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommInfo.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 #include <QList>
@@ -11,18 +12,15 @@ class TVDATA_EXPORT VisitorCols
 {
 public:
     VisitorCols() = default;
-    VisitorCols(const VisitorCols& other);
-    VisitorCols& operator=(const VisitorCols& other);
-    ~VisitorCols();
 
     // "selfText", "colType", "sortIndex", "hidden".
-    CommInfo* GetAttrInfo() const { return m_attrInfo; }
+    CommInfo* GetAttrInfo() const { return m_attrInfo.get(); }
     void SetAttrInfo(const CommInfo& info);
     // "colName".
-    CommInfo* GetDataInfo() const { return m_dataInfo; }
+    CommInfo* GetDataInfo() const { return m_dataInfo.get(); }
     void SetDataInfo(const CommInfo& info);
 
-    QList<CommInfo*> GetItems() const { return m_items; }
+    QList<CommInfo*> GetItems() const { return m_items.Items(); }
     void AddItem(const CommInfo& item);
 
     QString GetText() const;
@@ -36,7 +34,7 @@ public:
 private:
     QString AttrValue(const QString& key) const;
 
-    CommInfo* m_attrInfo = nullptr;
-    CommInfo* m_dataInfo = nullptr;
-    QList<CommInfo*> m_items;
+    RecordOwnership::Owned<CommInfo> m_attrInfo;
+    RecordOwnership::Owned<CommInfo> m_dataInfo;
+    RecordOwnership::OwnedList<CommInfo> m_items;
 };

@@ -6,76 +6,50 @@
 
 using namespace RecordOwnership;
 
-VisitorMonitorData::VisitorMonitorData(const VisitorMonitorData& other)
-    : m_attrInfo(CloneOrNull(other.m_attrInfo))
-    , m_otherInfos(CloneOrNull(other.m_otherInfos))
-    , m_visitorInfo(CloneOrNull(other.m_visitorInfo))
-    , m_pages(CloneList(other.m_pages))
-{
-}
-
-VisitorMonitorData& VisitorMonitorData::operator=(const VisitorMonitorData& other)
-{
-    if (this != &other) {
-        AssignCopyOrClear(m_attrInfo, other.m_attrInfo);
-        AssignCopyOrClear(m_otherInfos, other.m_otherInfos);
-        AssignCopyOrClear(m_visitorInfo, other.m_visitorInfo);
-        AssignListCopy(m_pages, other.m_pages);
-    }
-    return *this;
-}
-
-VisitorMonitorData::~VisitorMonitorData()
-{
-    delete m_attrInfo;
-    delete m_otherInfos;
-    delete m_visitorInfo;
-    DeleteAll(m_pages);
-}
-
 void VisitorMonitorData::SetAttrInfo(const CommInfo& info)
 {
-    AssignCopy(m_attrInfo, info);
+    m_attrInfo.Assign(info);
 }
 
 void VisitorMonitorData::SetOtherInfos(const CommInfo& info)
 {
-    AssignCopy(m_otherInfos, info);
+    m_otherInfos.Assign(info);
 }
 
 void VisitorMonitorData::SetVisitorInfo(const CommInfo& info)
 {
-    AssignCopy(m_visitorInfo, info);
+    m_visitorInfo.Assign(info);
 }
 
 void VisitorMonitorData::AddPage(const CommInfo& page)
 {
     auto* copy = new CommInfo(page);
-    if (m_pages.isEmpty())
-        m_pages.append(new TrackPage);
-    m_pages.last()->PageList.append(copy);
+    if (m_pages.Items().isEmpty())
+        m_pages.Append(new TrackPage);
+    m_pages.Items().last()->PageList.append(copy);
 }
 
 void VisitorMonitorData::AddTrackList(const QList<TrackPage*>& visits)
 {
     // Copied first: the given visits may be this record's own.
     const QList<TrackPage*> copies = CloneList(visits);
-    m_pages = copies + m_pages;
+    m_pages.Prepend(copies);
 }
 
 CommInfo* VisitorMonitorData::CurrentPage() const
 {
-    if (m_pages.isEmpty() || m_pages.last()->PageList.isEmpty())
+    if (m_pages.Items().isEmpty() || m_pages.Items().last()->PageList.isEmpty())
         return nullptr;
-    return m_pages.last()->PageList.last();
+    return m_pages.Items().last()->PageList.last();
 }
 
 void VisitorMonitorData::EndBrowser()
 {
-    if (m_pages.isEmpty())
+    if (m_pages.Items().isEmpty())
         return;
-    m_pages.last()->IsEnd = true;
-    m_pages.last()->EndTime = QDateTime::currentDateTime();
+    TrackPage* last = m_pages.Items().last();
+    last->IsEnd = true;
+    last->EndTime = QDateTime::currentDateTime();
 }
 
 QString VisitorMonitorData::AttrValue(const QString& key) const

@@ -3,6 +3,7 @@
 #include "CommInfo.h"
 #include "DataEnums.h"
 #include "TrackPage.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 #include <QList>
@@ -13,21 +14,18 @@ class TVDATA_EXPORT VisitorMonitorData
 {
 public:
     VisitorMonitorData() = default;
-    VisitorMonitorData(const VisitorMonitorData& other);
-    VisitorMonitorData& operator=(const VisitorMonitorData& other);
-    ~VisitorMonitorData();
 
     // "visitorId", "userId", "status", "isDeleted", "visitorName", "city", ...
-    CommInfo* GetAttrInfo() const { return m_attrInfo; }
+    CommInfo* GetAttrInfo() const { return m_attrInfo.get(); }
     void SetAttrInfo(const CommInfo& info);
-    CommInfo* GetOtherInfos() const { return m_otherInfos; }
+    CommInfo* GetOtherInfos() const { return m_otherInfos.get(); }
     void SetOtherInfos(const CommInfo& info);
     // The visitor's own data; "name" is read.
-    CommInfo* GetVisitorInfo() const { return m_visitorInfo; }
+    CommInfo* GetVisitorInfo() const { return m_visitorInfo.get(); }
     void SetVisitorInfo(const CommInfo& info);
 
     // The visits; they stay the record's.
-    QList<TrackPage*> GetPagesList() const { return m_pages; }
+    QList<TrackPage*> GetPagesList() const { return m_pages.Items(); }
     // Appends a copy of the page to the last visit (ended or not), or to a
     // new visit when there is none.
     void AddPage(const CommInfo& page);
@@ -50,8 +48,8 @@ public:
 private:
     QString AttrValue(const QString& key) const;
 
-    CommInfo* m_attrInfo = nullptr;
-    CommInfo* m_otherInfos = nullptr;
-    CommInfo* m_visitorInfo = nullptr;
-    QList<TrackPage*> m_pages;
+    RecordOwnership::Owned<CommInfo> m_attrInfo;
+    RecordOwnership::Owned<CommInfo> m_otherInfos;
+    RecordOwnership::Owned<CommInfo> m_visitorInfo;
+    RecordOwnership::OwnedList<TrackPage> m_pages;
 };

@@ -184,8 +184,7 @@ void GToviraFramework::SetApplicationNameByEdition(int edition)
 
 QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
 {
-    // An entry without an initialisation is a model still to be written; its
-    // place in the order is kept.
+    // In this order: a step may hand one model to another made before it.
     static const QList<ModelStep> standardSet = {
         {"UIRobotModel", [] { InitModel<UIRobotModel>(&UIRobotModel::Init); }},
         {"UIMatchRuleModel", [] { InitModel(&UIMatchRuleModel::Init); }},
@@ -247,10 +246,8 @@ QList<GToviraFramework::ModelStep> GToviraFramework::ModelSteps(int edition)
 
 void GToviraFramework::RunModelSteps(const QList<ModelStep>& steps)
 {
-    for (const ModelStep& step : steps) {
-        if (step.init)
-            step.init();
-    }
+    for (const ModelStep& step : steps)
+        step.init();
 }
 
 void GToviraFramework::InitModels(int edition)

@@ -48,11 +48,6 @@ public:
 
     int GetEdition() const { return m_edition; }
 
-    // Told the name of each step of an event's fan-out just before it runs
-    // ("conversion:...", "main:...", "bus:S_..."); for tests of the routing.
-    using RouteTracer = std::function<void(const QString& step)>;
-    static void SetRouteTracer(RouteTracer tracer);
-
     // Address of one of the client's web pages, local or served; empty for an
     // unknown page name.
     QString GetHtmlPagePath(const QString& page) override;

@@ -83,9 +83,9 @@ void HistoryMessageController::R_OnAddChatItemData(MChatItemData* row)
 {
     if (!row)
         return;
-    const bool monitored = row->GetItemType() == 4 && row->GetChatState() == E_CHATITEM_MONITOR;
+    const bool monitored = row->GetItemType() == E_CHATITEMTYPE_MONITOR && row->GetChatState() == E_CHATITEM_MONITOR;
     // A chat that has just begun has no earlier records.
-    const bool ownChat = row->GetItemType() == E_USER_VISITOR && row->GetChatState() == E_CHATITEM_CHAT
+    const bool ownChat = row->GetItemType() == E_CHATITEMTYPE_VISITOR && row->GetChatState() == E_CHATITEM_CHAT
                          && !row->IsNewChat();
     if (monitored || ownChat)
         GetCurrentChatRecord(row->GetChatId());

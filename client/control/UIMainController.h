@@ -79,6 +79,11 @@ public:
     int HotKeyId() const { return m_hotKeyId; }
     // Presence of the main frame for a login presence index.
     static EPRESENCESTATUS PresenceOfLoginState(int state);
+    // The window becomes the edition page and takes the framework's events
+    // (GetMainWnd builds it; frame may be null).
+    void ConnectEditionWnd(ToviraMainWnd* wnd, BaseWnd* frame);
+    // Takes the logged-in agent's id from the session and hands it on.
+    void HandOutUserId();
 
 public slots:
     void R_OnSetMainWndVisible(bool isShow);
@@ -86,11 +91,8 @@ public slots:
     void R_DoSetState(EPRESENCESTATUS state);
 
 private:
-    // The window becomes the edition page and takes the framework's events.
-    void ConnectEditionWnd(ToviraMainWnd* wnd, BaseWnd* frame);
     void BuildMainFrame();
     void InitTabPages();
-    void HandOutUserId();
 
     QPointer<BaseWnd> m_mainFrame;
     QPointer<QWidget> m_mainWnd;

@@ -46,7 +46,7 @@ void VisitorController::R_AddSummaryTag(const UISummarizeInfo& tag)
 
 void VisitorController::R_OnAddChatItemData(MChatItemData* row)
 {
-    if (!row || (row->GetItemType() != 2 && row->GetItemType() != 4))
+    if (!row || (row->GetItemType() != E_CHATITEMTYPE_VISITOR && row->GetItemType() != E_CHATITEMTYPE_MONITOR))
         return;
     GetVisitorInfo(row->GetStaticId());
 }

@@ -19,6 +19,17 @@ enum ECHATITEMSTATE
     E_CHATITEM_MONITOR_CLOSED = 7,
 };
 
+// Kind of a chat-list entry (MChatItemData::GetItemType); passed on where
+// the protocol expects an EUSERTYPE (1 agent, 2 visitor).
+enum ECHATITEMTYPE
+{
+    E_CHATITEMTYPE_NONE = 0,
+    E_CHATITEMTYPE_COLLEAGUE = 1,
+    E_CHATITEMTYPE_VISITOR = 2, // a visitor, or the agent's own chat with one
+    E_CHATITEMTYPE_NOTICE = 3,  // a notice of the service, shown as its web page
+    E_CHATITEMTYPE_MONITOR = 4, // a colleague's chat being watched
+};
+
 // The tab page a panel belongs to; 0 for panels on no tab.
 enum E_TABTYPE
 {

@@ -11,7 +11,6 @@ const int kRegistered = qRegisterMetaType<MChatItemData*>("MChatItemData*");
 } // namespace
 
 namespace {
-constexpr int kMonitoredItemType = 4;
 }
 
 MChatItemData::MChatItemData() = default;
@@ -69,7 +68,7 @@ void MChatItemData::CopyFromMonitorChatData(const MMonitorChatData& row)
     SetValueMap(row.GetInfoMap());
     SetName(row.GetName());
     SetChatState(E_CHATITEM_MONITOR);
-    m_itemType = kMonitoredItemType;
+    m_itemType = E_CHATITEMTYPE_MONITOR;
     m_staticId = row.GetStaticId();
     m_userId = row.GetUserId();
     m_chatId = row.GetChatId();

@@ -12,9 +12,9 @@ bool StandardSendTarget::CanReceive(const MChatItemData* item, const Lookup& isC
         return false;
     switch (item->GetChatState()) {
     case E_CHATITEM_CHAT:
-        if (item->GetItemType() == 2)
+        if (item->GetItemType() == E_CHATITEMTYPE_VISITOR)
             return !item->GetChatId().isEmpty();
-        if (item->GetItemType() == 1)
+        if (item->GetItemType() == E_CHATITEMTYPE_COLLEAGUE)
             return isColleague(item->GetUserId());
         return false;
     case E_CHATITEM_MONITOR:

@@ -1,4 +1,6 @@
 #include "UIBaseCardDataModel.h"
+#include "GlobalConstants.h"
+#include "ObserverCommands.h"
 
 #include "AnswerBodies.h"
 
@@ -69,7 +71,7 @@ const std::pair<const char*, void (UICardInfo::*)(QString)> kChatAttributes[] = 
 void FillFromChat(UICardInfo& card, const QString& chatId, ConstructionData* factory)
 {
     auto* chat = static_cast<UIChatInfo*>(
-        DbUiService::GetInstance()->ConversationService()->GetChatByChatId(chatId, QStringLiteral("UICHATINFO"),
+        DbUiService::GetInstance()->ConversationService()->GetChatByChatId(chatId, GlobalConst::TypeChatInfo,
                                                                            factory));
     if (!chat)
         return;
@@ -86,7 +88,7 @@ void FillFromQueue(UICardInfo& card, const QString& userId, ConstructionData* fa
 {
     auto* waiting = static_cast<UIWaitVisitorInfo*>(
         DbUiService::GetInstance()->WaitVisitorInfoService()->GetWaitQueueInfoById(
-            userId, QStringLiteral("UIWAITVISITORINFO"), factory));
+            userId, GlobalConst::TypeWaitVisitorInfo, factory));
     if (!waiting)
         return;
     card.KeyWord(waiting->KeyWord());
@@ -105,7 +107,7 @@ void FillFromQueue(UICardInfo& card, const QString& userId, ConstructionData* fa
 void FillFromVisitor(UICardInfo& card, const QString& userId, ConstructionData* factory)
 {
     auto* visitor = static_cast<UIVisitorInfo*>(DbUiService::GetInstance()->VisitorService()->GetVisitorInfoById(
-        userId, QStringLiteral("UIVISITORINFO"), factory));
+        userId, GlobalConst::TypeVisitorInfo, factory));
     if (!visitor)
         return;
     card.VisitorStaticId(visitor->StaticId());
@@ -154,11 +156,11 @@ void UIBaseCardDataModel::Lazy_RemoveCache(QString, QString, QObject*) {}
 
 bool UIBaseCardDataModel::IsCheckByKey(QString type, QString strKey, QObject* info)
 {
-    if (type == QLatin1String("ADD_COL_DATA"))
+    if (type == ObserverCmd::AddColData)
         return m_colDataMap.value(strKey, nullptr) == info;
-    if (type == QLatin1String("UPDATE_CARDINFO") || type == QLatin1String("SHOW_CARDINFO"))
+    if (type == ObserverCmd::UpdateCardInfo || type == ObserverCmd::ShowCardInfo)
         return m_cardInfoMap.value(strKey, nullptr) == info;
-    return type == QLatin1String("CLEAR_EXTENDCARDINFO") || type == QLatin1String("CLEAR_CARDINFO");
+    return type == ObserverCmd::ClearExtendCardInfo || type == ObserverCmd::ClearCardInfo;
 }
 
 void UIBaseCardDataModel::R_TempCacheMCardInfo(E_TABTYPE, const MUICardInfoData&) {}
@@ -190,7 +192,7 @@ void UIBaseCardDataModel::AddColData(MCardColData* column)
 {
     m_colDataList.append(column);
     m_colDataMap.insert(column->GetId(), column);
-    AsyncNotifyObjectChange(QStringLiteral("ADD_COL_DATA"), column->GetId(), column);
+    AsyncNotifyObjectChange(ObserverCmd::AddColData, column->GetId(), column);
 }
 
 // --- the cache --------------------------------------------------------------
@@ -237,8 +239,8 @@ void UIBaseCardDataModel::ShowMonitorRow(QObject* row, const QString& staticId, 
 {
     if (!row) {
         m_currentStaticId.clear();
-        AsyncNotifyObjectChange(QStringLiteral("CLEAR_CARDINFO"), QString(), nullptr);
-        AsyncNotifyObjectChange(QStringLiteral("CLEAR_EXTENDCARDINFO"), QString(), nullptr);
+        AsyncNotifyObjectChange(ObserverCmd::ClearCardInfo, QString(), nullptr);
+        AsyncNotifyObjectChange(ObserverCmd::ClearExtendCardInfo, QString(), nullptr);
         return;
     }
     m_currentStaticId = staticId;
@@ -247,7 +249,7 @@ void UIBaseCardDataModel::ShowMonitorRow(QObject* row, const QString& staticId, 
         refreshCard(card);
     else
         card = makeCard();
-    AsyncNotifyObjectChange(QStringLiteral("SHOW_CARDINFO"), staticId, card);
+    AsyncNotifyObjectChange(ObserverCmd::ShowCardInfo, staticId, card);
     // The extension command goes first: the card follows deferred.
     NotifyObjectChange(extendCommand, QString(), row);
 }
@@ -256,7 +258,7 @@ void UIBaseCardDataModel::AnnounceIfCurrent(MUICardInfoData* card)
 {
     // No card on show: a card without a static id is not it either.
     if (!m_currentStaticId.isEmpty() && card->GetStaticId() == m_currentStaticId)
-        AsyncNotifyObjectChange(QStringLiteral("UPDATE_CARDINFO"), card->GetStaticId(), card);
+        AsyncNotifyObjectChange(ObserverCmd::UpdateCardInfo, card->GetStaticId(), card);
 }
 
 void UIBaseCardDataModel::KeepEdits(const MUICardInfoData& data)
@@ -404,7 +406,7 @@ void UIBaseCardDataModel::SaveCard(const MUICardInfoData& data, bool isNew, cons
                                    const QString& secondFlag)
 {
     auto* card = static_cast<UICardInfo*>(DbUiService::GetInstance()->VisitorService()->GetVisitorCardByUserId(
-        data.GetStaticId(), QStringLiteral("UICARDINFO"), this));
+        data.GetStaticId(), GlobalConst::TypeCardInfo, this));
     if (!card)
         card = new UICardInfo;
     const bool hasId = !card->Id().isEmpty();

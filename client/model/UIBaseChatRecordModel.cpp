@@ -1,4 +1,5 @@
 #include "UIBaseChatRecordModel.h"
+#include "ObserverCommands.h"
 
 #include "AgentRights.h"
 #include "AnswerBodies.h"
@@ -30,12 +31,6 @@
 
 namespace {
 
-const QString kCmdKey = QStringLiteral("UIBaseChatRecordModel_CMD");
-const QString kJsChat = QStringLiteral("NOTIFY_JSCHAT");
-const QString kUpdate = QStringLiteral("UPDATECHATITEM");
-
-constexpr int kColleagueItem = 1;
-constexpr int kVisitorItem = 2;
 constexpr int kBaiduDelayMs = 5000;
 constexpr int kDefaultReplySeconds = 60;
 
@@ -171,26 +166,26 @@ void UIBaseChatRecordModel::AddSystemInfo(MChatItemData* item, const QString& te
 {
     if (!item)
         return;
-    item->SetValueByKey(kCmdKey, QStringLiteral("AddSystemInfo"));
+    item->SetValueByKey(ObserverCmd::ChatRecordChangeKey, ObserverCmd::AddSystemInfo);
     item->SetValueByKey(QStringLiteral("arg"), text);
-    NotifyObject(kJsChat, item);
+    NotifyObject(ObserverCmd::NotifyJsChat, item);
 }
 
 void UIBaseChatRecordModel::AddSystemLog(MChatItemData* item, const QString& text)
 {
     if (!item)
         return;
-    item->SetValueByKey(kCmdKey, QStringLiteral("AddSystemLog"));
+    item->SetValueByKey(ObserverCmd::ChatRecordChangeKey, ObserverCmd::AddSystemLog);
     item->SetValueByKey(QStringLiteral("arg"), text);
-    NotifyObject(kJsChat, item);
+    NotifyObject(ObserverCmd::NotifyJsChat, item);
 }
 
 void UIBaseChatRecordModel::DoCopyAll(MChatItemData* item)
 {
     if (!item)
         return;
-    item->SetValueByKey(kCmdKey, QStringLiteral("DoCopyAll"));
-    NotifyObject(kJsChat, item);
+    item->SetValueByKey(ObserverCmd::ChatRecordChangeKey, ObserverCmd::DoCopyAll);
+    NotifyObject(ObserverCmd::NotifyJsChat, item);
 }
 
 // ---- virtual operations ----
@@ -226,7 +221,7 @@ void UIBaseChatRecordModel::AutoJoinChat(const QString& vid, const QString& chat
     item->SetTakeOver(true);
     if (m_chatListModel)
         m_chatListModel->NotifyRobotTakeOver(item);
-    NotifyObject(QStringLiteral("AUTOJOIN_CHATITEM"), item);
+    NotifyObject(ObserverCmd::AutoJoinChatItem, item);
 }
 
 void UIBaseChatRecordModel::AddChat(UIChatInfo* info)
@@ -253,13 +248,13 @@ void UIBaseChatRecordModel::AddChat(UIChatInfo* info)
         RemoveChatItem(temp->GetUserId());
         AddChatItem(temp);
         kept = GetChatItem(temp->GetUserId());
-        kept->SetValueByKey(kCmdKey, QStringLiteral("MChatItemDataChanged"));
-        NotifyObject(kUpdate, kept);
+        kept->SetValueByKey(ObserverCmd::ChatRecordChangeKey, ObserverCmd::ChatItemDataChanged);
+        NotifyObject(ObserverCmd::UpdateChatItem, kept);
         SendAutoReplyAtConnected(kept);
     } else {
         AddChatItem(temp);
         kept = GetChatItem(temp->GetUserId());
-        NotifyObject(QStringLiteral("ADD_CHATRECORDVIEW"), kept);
+        NotifyObject(ObserverCmd::AddChatRecordView, kept);
         StartBaiduBcpTimer(kept);
         SendAutoReplyAtConnected(kept);
         FlushPendingMessages(kept->GetChatId());
@@ -275,14 +270,14 @@ void UIBaseChatRecordModel::CreateTransferChat(UIChatInfo* info, const QString& 
     if (MChatItemData* kept = GetChatItem(temp->GetUserId())) {
         kept->SetChatId(temp->GetChatId());
         kept->SetValueByKey(QStringLiteral("TransferMessage"), msgData);
-        kept->SetValueByKey(kCmdKey, QStringLiteral("DoCreateTransferChat"));
-        NotifyObject(kUpdate, kept);
+        kept->SetValueByKey(ObserverCmd::ChatRecordChangeKey, ObserverCmd::DoCreateTransferChat);
+        NotifyObject(ObserverCmd::UpdateChatItem, kept);
         SendAutoReplyAtConnected(kept);
     } else {
         AddChatItem(temp);
         kept = GetChatItem(temp->GetUserId());
         kept->SetValueByKey(QStringLiteral("TransferMessage"), msgData);
-        NotifyObject(QStringLiteral("CREATE_TRANSFERCHAT"), kept);
+        NotifyObject(ObserverCmd::CreateTransferChat, kept);
         StartBaiduBcpTimer(kept);
         SendAutoReplyAtConnected(kept);
         FlushPendingMessages(kept->GetChatId());
@@ -299,9 +294,9 @@ void UIBaseChatRecordModel::UpdateVisitorName(const QString& staticId, const QSt
         if (item->GetStaticId().compare(staticId, Qt::CaseInsensitive) != 0
             || item->GetName().compare(name, Qt::CaseInsensitive) == 0)
             continue;
-        item->SetValueByKey(kCmdKey, QStringLiteral("VisitorNameChange"));
+        item->SetValueByKey(ObserverCmd::ChatRecordChangeKey, ObserverCmd::VisitorNameChange);
         item->SetName(name);
-        NotifyObject(kUpdate, item);
+        NotifyObject(ObserverCmd::UpdateChatItem, item);
     }
 }
 
@@ -340,7 +335,7 @@ void UIBaseChatRecordModel::AddSendFileMessage(MChatItemData* item, const QStrin
     record.SetMsgTime(QDateTime::currentDateTime());
     record.SetChatUserId(item->GetUserId());
     record.SetFileName(fileName);
-    NotifyObject(QStringLiteral("SendFileMsg"), &record);
+    NotifyObject(ObserverCmd::SendFileMsg, &record);
 }
 
 void UIBaseChatRecordModel::AddSendFileMessageByChatId(const QString& chatId, const QString& fileName,
@@ -360,9 +355,9 @@ void UIBaseChatRecordModel::SetChatRecordResult(const QString& chatId, const QSt
     MChatItemData* item = GetChatItemByChatId(chatId);
     if (!item)
         return;
-    item->SetValueByKey(kCmdKey, QStringLiteral("GetCurrentChatRecordResult"));
+    item->SetValueByKey(ObserverCmd::ChatRecordChangeKey, ObserverCmd::GetCurrentChatRecordResult);
     item->SetValueByKey(QStringLiteral("ChatRecordResult"), body);
-    NotifyObject(kUpdate, item);
+    NotifyObject(ObserverCmd::UpdateChatItem, item);
 }
 
 // ---- observer hooks ----
@@ -376,7 +371,7 @@ void UIBaseChatRecordModel::Lazy_RemoveCache(QString type, QString, QObject* inf
     auto* item = qobject_cast<MChatItemData*>(info);
     if (!item)
         return;
-    if (type.compare(QLatin1String("DELETE_CHATRECORDVIEW"), Qt::CaseInsensitive) == 0
+    if (ObserverCmd::Is(type, ObserverCmd::DeleteChatRecordView)
         || type.contains(QLatin1String("remove"), Qt::CaseInsensitive)
         || type.contains(QLatin1String("delete"), Qt::CaseInsensitive))
         RemoveChatItem(item->GetUserId());
@@ -425,7 +420,7 @@ void UIBaseChatRecordModel::ReceiveVisitorMessage(const Im_Message& msg)
         AddSystemInfo(item, QStringLiteral("%1 访客已经对你的对话做出了评价！").arg(now));
         return;
     }
-    NotifyObject(QStringLiteral("DoReceiveVisitorMessage"), &record);
+    NotifyObject(ObserverCmd::DoReceiveVisitorMessage, &record);
 }
 
 void UIBaseChatRecordModel::ReceiveColleagueMessage(const Im_Message& msg)
@@ -439,7 +434,7 @@ void UIBaseChatRecordModel::ReceiveColleagueMessage(const Im_Message& msg)
     }
     MMessageItemData record;
     record.FillFromMessage(msg);
-    NotifyObject(QStringLiteral("DoReceiveColleagueMessage"), &record);
+    NotifyObject(ObserverCmd::DoReceiveColleagueMessage, &record);
 }
 
 void UIBaseChatRecordModel::QueuePendingMessage(const QString& key, const Im_Message& msg)
@@ -509,8 +504,8 @@ bool UIBaseChatRecordModel::CanSendToChat(MChatItemData* item) const
     if (!item)
         return false;
     if (item->GetChatState() == E_CHATITEM_CHAT)
-        return item->GetItemType() == kColleagueItem
-               || (item->GetItemType() == kVisitorItem && !item->GetChatId().isEmpty());
+        return item->GetItemType() == E_CHATITEMTYPE_COLLEAGUE
+               || (item->GetItemType() == E_CHATITEMTYPE_VISITOR && !item->GetChatId().isEmpty());
     return item->GetChatState() == E_CHATITEM_MONITOR;
 }
 
@@ -541,7 +536,7 @@ void UIBaseChatRecordModel::AddSendMessage(MChatItemData* item, const QString& t
     if (!CanSendToChat(item))
         return;
     TellEdition4Lists(item, text);
-    NotifyOwnMessage(item, QStringLiteral("SendMsg"), text);
+    NotifyOwnMessage(item, ObserverCmd::SendMsg, text);
 }
 
 void UIBaseChatRecordModel::AddSendRichTextMessage(MChatItemData* item, const QString& text)
@@ -549,7 +544,7 @@ void UIBaseChatRecordModel::AddSendRichTextMessage(MChatItemData* item, const QS
     if (!CanSendToChat(item))
         return;
     TellEdition4Lists(item, text);
-    NotifyOwnMessage(item, QStringLiteral("SendRichTextMsg"), text);
+    NotifyOwnMessage(item, ObserverCmd::SendRichTextMsg, text);
 }
 
 void UIBaseChatRecordModel::PostMessage(MChatItemData* item, const QString& text, const QString& kind,
@@ -576,16 +571,16 @@ void UIBaseChatRecordModel::DoCloseChat(const QString& chatId, const QString&, c
     if (!item)
         return;
     StopReplyTimers(item->GetUserId());
-    item->SetValueByKey(kCmdKey, QStringLiteral("DoCloseChat"));
+    item->SetValueByKey(ObserverCmd::ChatRecordChangeKey, ObserverCmd::DoCloseChat);
     item->SetValueByKey(QStringLiteral("closeType"), closeType);
-    NotifyObject(kJsChat, item);
+    NotifyObject(ObserverCmd::NotifyJsChat, item);
 }
 
 // ---- list-driven items ----
 
 void UIBaseChatRecordModel::RemoveListedChatItem(const QString& vid)
 {
-    NotifyValue(QStringLiteral("DELETE_CHATRECORDVIEW"), vid);
+    NotifyValue(ObserverCmd::DeleteChatRecordView, vid);
     RemoveChatItem(vid);
 }
 
@@ -595,7 +590,7 @@ void UIBaseChatRecordModel::AddListedChatItem(MChatItemData* obj)
         return;
     AddChatItem(obj);
     MChatItemData* kept = GetChatItem(obj->GetUserId());
-    NotifyObject(QStringLiteral("ADD_CHATRECORDVIEW"), kept);
+    NotifyObject(ObserverCmd::AddChatRecordView, kept);
     StartBaiduBcpTimer(kept);
     SendAutoReplyAtConnected(kept);
     FlushPendingMessages(kept->GetChatId());
@@ -603,7 +598,7 @@ void UIBaseChatRecordModel::AddListedChatItem(MChatItemData* obj)
 
 void UIBaseChatRecordModel::ShowDefaultView()
 {
-    NotifyObject(QStringLiteral("DEFAULT_CHATRECORDVIEW"), nullptr);
+    NotifyObject(ObserverCmd::DefaultChatRecordView, nullptr);
     m_currentChatUserId.clear();
 }
 
@@ -614,7 +609,7 @@ void UIBaseChatRecordModel::SelectListedChatItem(MChatItemData* obj)
         ShowDefaultView();
         return;
     }
-    NotifyObject(QStringLiteral("SELECT_CHATRECORDVIEW"), kept);
+    NotifyObject(ObserverCmd::SelectChatRecordView, kept);
     m_currentChatUserId = kept->GetUserId();
 }
 
@@ -628,11 +623,11 @@ void UIBaseChatRecordModel::ChangeListedSelection(MChatItemData* currObj)
     if (!HasChatItem(userId)) {
         // Added by a selection: no Baidu timer, greeting or flush here.
         AddChatItem(currObj);
-        NotifyObject(QStringLiteral("ADD_CHATRECORDVIEW"), GetChatItem(userId));
+        NotifyObject(ObserverCmd::AddChatRecordView, GetChatItem(userId));
         m_currentChatUserId = userId;
     }
     if (MChatItemData* kept = GetChatItem(userId)) {
-        NotifyObject(QStringLiteral("SELECT_CHATRECORDVIEW"), kept);
+        NotifyObject(ObserverCmd::SelectChatRecordView, kept);
         m_currentChatUserId = userId;
     }
 }
@@ -764,12 +759,12 @@ void UIBaseChatRecordModel::R_ReceiveMessage(Im_Message msg)
 void UIBaseChatRecordModel::R_OnFontChanged(MFontData* obj)
 {
     if (obj)
-        NotifyObject(QStringLiteral("NOTIFY_FONTCHANGED"), obj);
+        NotifyObject(ObserverCmd::NotifyFontChanged, obj);
 }
 
 void UIBaseChatRecordModel::R_OtherSettingChanged()
 {
-    NotifyObject(QStringLiteral("OTHERSETTINGCHANGED"), nullptr);
+    NotifyObject(ObserverCmd::OtherSettingChanged, nullptr);
 }
 
 void UIBaseChatRecordModel::R_OnInviteEvaluationBtnClick(QString, QString vid)
@@ -788,7 +783,7 @@ void UIBaseChatRecordModel::R_SummaryResult(QString vid, QString, bool isOk)
 
 bool UIBaseChatRecordModel::IsRunningVisitorChat(const MChatItemData* item)
 {
-    return item && item->GetItemType() == kVisitorItem && item->GetChatState() == E_CHATITEM_CHAT;
+    return item && item->GetItemType() == E_CHATITEMTYPE_VISITOR && item->GetChatState() == E_CHATITEM_CHAT;
 }
 
 int UIBaseChatRecordModel::ReplyTimerInterval(const QString& key) const

@@ -1,4 +1,5 @@
 #include "UIBaseChatTreeModel.h"
+#include "ObserverCommands.h"
 
 #include "AgentRights.h"
 
@@ -16,18 +17,6 @@
 #include "UIContactInfo.h"
 
 namespace {
-
-const QString kAdd = QStringLiteral("ADD_CHATITEM");
-const QString kSelect = QStringLiteral("SELECT_CHATITEM");
-const QString kTwinkle = QStringLiteral("TWINKLE_CHATITEM");
-const QString kModify = QStringLiteral("MODIFY_CHATITEM");
-const QString kReceive = QStringLiteral("RECEIVEMESSAGE_CHATITEM");
-const QString kRemove = QStringLiteral("REMOVE_CHATITEM");
-const QString kCmdKey = QStringLiteral("UICHATTREEMODEL_CMD");
-
-constexpr int kVisitorItem = 2;
-constexpr int kNoticeItem = 3;
-constexpr int kMonitoredItem = 4;
 
 bool IsAction(const QString& action, const char* word)
 {
@@ -318,14 +307,15 @@ void UIBaseChatTreeModel::Lazy_RemoveCache(QString type, QString, QObject* info)
 {
     if (!info)
         return;
-    if (type == kRemove || type.contains(QLatin1String("remove"), Qt::CaseInsensitive)
+    if (type == ObserverCmd::RemoveChatItem || type.contains(QLatin1String("remove"), Qt::CaseInsensitive)
         || type.contains(QLatin1String("delete"), Qt::CaseInsensitive))
         DropChatItemByData(info);
 }
 
 bool UIBaseChatTreeModel::IsCheckByKey(QString type, QString strKey, QObject* info)
 {
-    static const QStringList checked = {kAdd, kSelect, kTwinkle, kReceive};
+    static const QStringList checked = {ObserverCmd::AddChatItem, ObserverCmd::SelectChatItem,
+                                        ObserverCmd::TwinkleChatItem, ObserverCmd::ReceiveMessageChatItem};
     bool listed = false;
     for (const QString& word : checked)
         listed = listed || type.compare(word, Qt::CaseInsensitive) == 0;
@@ -335,7 +325,7 @@ bool UIBaseChatTreeModel::IsCheckByKey(QString type, QString strKey, QObject* in
 void UIBaseChatTreeModel::NotifyObjectChange(QString type, QString strKey, QObject* info)
 {
     // Only the twinkle travels deferred; everything else is sent at once.
-    if (type == kTwinkle && !IsCheckByKey(type, strKey, info))
+    if (type == ObserverCmd::TwinkleChatItem && !IsCheckByKey(type, strKey, info))
         return;
     UIModelBase::NotifyObjectChange(type, strKey, info);
 }
@@ -361,13 +351,13 @@ void UIBaseChatTreeModel::SetCurrentChatItem(MChatItemData* item)
 void UIBaseChatTreeModel::SelectChatItem(MChatItemData* item)
 {
     m_currentItem = item;
-    NotifyObject(kSelect, item);
+    NotifyObject(ObserverCmd::SelectChatItem, item);
 }
 
 void UIBaseChatTreeModel::TwinkleChatItem(MChatItemData* item)
 {
     if (item)
-        AsyncNotifyObjectChange(kTwinkle, item->GetUserId(), item);
+        AsyncNotifyObjectChange(ObserverCmd::TwinkleChatItem, item->GetUserId(), item);
 }
 
 void UIBaseChatTreeModel::TwinkleChatItemByChatId(const QString& chatId)
@@ -381,7 +371,7 @@ void UIBaseChatTreeModel::TwinkleChatItemByChatId(const QString& chatId)
 void UIBaseChatTreeModel::RemoveChatItem(const QString& userId)
 {
     emit S_RemoveChatItem(userId);
-    NotifyValue(kRemove, userId);
+    NotifyValue(ObserverCmd::RemoveChatItem, userId);
     DropChatItem(userId);
 }
 
@@ -468,7 +458,7 @@ void UIBaseChatTreeModel::InsertNewChatItem(UIChatInfo* info, const QString& act
     if (!item)
         return;
     InsertChatItem(item);
-    NotifyObject(kAdd, item);
+    NotifyObject(ObserverCmd::AddChatItem, item);
 }
 
 void UIBaseChatTreeModel::ChangeChatItemState(const QString& userId, const QString& chatId, ECHATITEMSTATE state)
@@ -486,28 +476,28 @@ void UIBaseChatTreeModel::SetChatItemState(MChatItemData* item, ECHATITEMSTATE s
         return;
     int itemType = 0;
     if (state == E_CHATITEM_CHAT || state == E_CHATITEM_INVITE || state == E_CHATITEM_CLOSED)
-        itemType = kVisitorItem;
+        itemType = E_CHATITEMTYPE_VISITOR;
     else if (state == E_CHATITEM_MONITOR || state == E_CHATITEM_MONITOR_CLOSED)
-        itemType = kMonitoredItem;
+        itemType = E_CHATITEMTYPE_MONITOR;
     else
         return;
     if (item->GetChatState() == state)
         return;
-    item->SetValueByKey(kCmdKey, QStringLiteral("VisitorChatStateChange"));
+    item->SetValueByKey(ObserverCmd::ChatTreeChangeKey, ObserverCmd::VisitorChatStateChange);
     item->SetValueByKey(QStringLiteral("oldState"), Number(item->GetChatState()));
     item->SetValueByKey(QStringLiteral("newState"), Number(state));
     item->SetChatState(state);
     item->SetItemType(itemType);
-    NotifyObject(kModify, item);
+    NotifyObject(ObserverCmd::ModifyChatItem, item);
 }
 
 void UIBaseChatTreeModel::CloseChatItem(MChatItemData* item)
 {
     if (!item)
         return;
-    if (item->GetItemType() == kVisitorItem)
+    if (item->GetItemType() == E_CHATITEMTYPE_VISITOR)
         SetChatItemState(item, E_CHATITEM_CLOSED);
-    else if (item->GetItemType() == kMonitoredItem)
+    else if (item->GetItemType() == E_CHATITEMTYPE_MONITOR)
         SetChatItemState(item, E_CHATITEM_MONITOR_CLOSED);
 }
 
@@ -554,7 +544,7 @@ void UIBaseChatTreeModel::OpenColleagueChatItem(UIContactInfo* contact)
     if (!item)
         return;
     InsertChatItem(item);
-    NotifyObject(kAdd, item);
+    NotifyObject(ObserverCmd::AddChatItem, item);
     TwinkleChatItem(item);
 }
 
@@ -563,11 +553,11 @@ void UIBaseChatTreeModel::ModifyReopenedItem(MChatItemData* item, ECHATITEMSTATE
     // The panels compare the copy with the row they hold; the copy is ours
     // to free once they have returned.
     MChatItemData copy(*item);
-    copy.SetValueByKey(kCmdKey, QStringLiteral("VisitorChatStateChange"));
+    copy.SetValueByKey(ObserverCmd::ChatTreeChangeKey, ObserverCmd::VisitorChatStateChange);
     copy.SetValueByKey(QStringLiteral("oldState"), Number(oldState));
     copy.SetValueByKey(QStringLiteral("newState"), Number(newState));
     copy.SetChatState(newState);
-    NotifyObject(kModify, &copy);
+    NotifyObject(ObserverCmd::ModifyChatItem, &copy);
     item->SetChatState(newState);
 }
 
@@ -578,7 +568,7 @@ void UIBaseChatTreeModel::UpdateChatItemOnMessage(const QString& chatId)
             ModifyReopenedItem(item, E_CHATITEM_MONITOR_CLOSED, E_CHATITEM_MONITOR);
         else if (item->GetChatState() == E_CHATITEM_CLOSED)
             ModifyReopenedItem(item, E_CHATITEM_CLOSED, E_CHATITEM_CHAT);
-        NotifyObject(kReceive, item);
+        NotifyObject(ObserverCmd::ReceiveMessageChatItem, item);
         return;
     }
     if (m_heldBackChatIds.contains(chatId))
@@ -616,13 +606,13 @@ void UIBaseChatTreeModel::ReleaseHeldBackChat(const QString& chatId)
     // node): that item takes the chat instead of a second one.
     if (MChatItemData* existing = GetChatItemByUserId(built->GetUserId())) {
         MergeBuiltItem(existing, built);
-        NotifyObject(kReceive, existing);
+        NotifyObject(ObserverCmd::ReceiveMessageChatItem, existing);
         return;
     }
     InsertChatItem(built);
-    NotifyObject(kAdd, built);
+    NotifyObject(ObserverCmd::AddChatItem, built);
     TwinkleChatItem(built);
-    NotifyObject(kReceive, built);
+    NotifyObject(ObserverCmd::ReceiveMessageChatItem, built);
 }
 
 // ---- colleagues, names, notices, robot ----
@@ -635,7 +625,7 @@ void UIBaseChatTreeModel::UpdateColleagueState(const QString& userId, EPRESENCES
         return;
     item->SetValueByKey(QStringLiteral("oldState"), Number(oldStatus));
     item->SetValueByKey(QStringLiteral("newState"), Number(newStatus));
-    NotifyModify(item, QStringLiteral("ColleagueStateChange"));
+    NotifyModify(item, ObserverCmd::ColleagueStateChange);
 }
 
 void UIBaseChatTreeModel::UpdateVisitorName(const QString& staticId, const QString& name)
@@ -648,9 +638,9 @@ void UIBaseChatTreeModel::UpdateVisitorName(const QString& staticId, const QStri
         if (item->GetStaticId().compare(staticId, Qt::CaseInsensitive) != 0
             || item->GetName().compare(shown, Qt::CaseInsensitive) == 0)
             continue;
-        item->SetValueByKey(kCmdKey, QStringLiteral("VisitorNameChange"));
+        item->SetValueByKey(ObserverCmd::ChatTreeChangeKey, ObserverCmd::VisitorNameChange);
         item->SetName(shown);
-        NotifyObject(kModify, item);
+        NotifyObject(ObserverCmd::ModifyChatItem, item);
     }
 }
 
@@ -662,11 +652,11 @@ void UIBaseChatTreeModel::AddNoticeItem(CommInfo* notice)
     MChatItemData* item = GetChatItemByUserId(key);
     if (!item) {
         item = new MChatItemData;
-        item->SetBaseInfo(key, key, QString(), notice->GetValueByKey(QStringLiteral("subject")), kNoticeItem,
+        item->SetBaseInfo(key, key, QString(), notice->GetValueByKey(QStringLiteral("subject")), E_CHATITEMTYPE_NOTICE,
                           E_CHATITEM_NONE);
         item->SetValueByKey(QStringLiteral("url"), notice->GetValueByKey(QStringLiteral("url")));
         InsertChatItem(item);
-        NotifyObject(kAdd, item);
+        NotifyObject(ObserverCmd::AddChatItem, item);
     }
     TwinkleChatItem(item);
 }
@@ -677,7 +667,7 @@ void UIBaseChatTreeModel::NotifyRobotTakeOver(MChatItemData* item)
         return;
     if (MChatItemData* own = GetChatItemByUserId(item->GetUserId())) {
         own->SetTakeOver(true);
-        NotifyModify(own, QStringLiteral("NotifyRobotTakeOver"));
+        NotifyModify(own, ObserverCmd::NotifyRobotTakeOver);
     }
 }
 
@@ -686,13 +676,13 @@ void UIBaseChatTreeModel::NotifyRobotAutoReplayError(MChatItemData* item)
     if (!item)
         return;
     if (MChatItemData* own = GetChatItemByUserId(item->GetUserId()))
-        NotifyModify(own, QStringLiteral("NotifyRobotAutoReplayError"));
+        NotifyModify(own, ObserverCmd::NotifyRobotAutoReplayError);
 }
 
 void UIBaseChatTreeModel::NotifyModify(MChatItemData* item, const QString& cmd)
 {
-    item->SetValueByKey(kCmdKey, cmd);
-    NotifyObject(kModify, item);
+    item->SetValueByKey(ObserverCmd::ChatTreeChangeKey, cmd);
+    NotifyObject(ObserverCmd::ModifyChatItem, item);
 }
 
 // ---- the "noShowVisitor" setting ----
@@ -709,7 +699,7 @@ void UIBaseChatTreeModel::ApplyNoShowVisitorSetting()
                 MergeBuiltItem(existing, built);
             } else {
                 InsertChatItem(built);
-                NotifyObject(kAdd, built);
+                NotifyObject(ObserverCmd::AddChatItem, built);
                 TwinkleChatItem(built);
             }
         }
@@ -718,7 +708,7 @@ void UIBaseChatTreeModel::ApplyNoShowVisitorSetting()
     }
     const QList<MChatItemData*> items = m_itemList;
     for (MChatItemData* item : items) {
-        if (item->GetChatState() != E_CHATITEM_CHAT || item->GetItemType() != kVisitorItem)
+        if (item->GetChatState() != E_CHATITEM_CHAT || item->GetItemType() != E_CHATITEMTYPE_VISITOR)
             continue;
         if (IUIController::GetInstance()->HasChatRecord(item->GetChatId(), item->GetUserId()))
             continue;
@@ -733,7 +723,7 @@ void UIBaseChatTreeModel::ApplyNoShowVisitorSetting()
 void UIBaseChatTreeModel::NotifyMessageTime(const QString& userId)
 {
     if (MChatItemData* item = GetChatItemByUserId(userId))
-        NotifyObject(QStringLiteral("UPDATE_MESSAGETIME"), item);
+        NotifyObject(ObserverCmd::UpdateMessageTime, item);
 }
 
 void UIBaseChatTreeModel::ReceiveEdition4Message(const Im_Message& msg, bool announceContent)
@@ -755,9 +745,9 @@ void UIBaseChatTreeModel::ReceiveEdition4Message(const Im_Message& msg, bool ann
 
 void UIBaseChatTreeModel::AnnounceReceivedContent(MChatItemData* item, bool announceContent)
 {
-    NotifyObject(QStringLiteral("UPDATE_MESSAGETIME"), item);
+    NotifyObject(ObserverCmd::UpdateMessageTime, item);
     if (announceContent)
-        NotifyObject(QStringLiteral("UPDATE_RECEIVEMESSAGECONTENT"), item);
+        NotifyObject(ObserverCmd::UpdateReceiveMessageContent, item);
 }
 
 void UIBaseChatTreeModel::ReceiveEdition4VisitorMessage(const QString& chatId, const QString& text,
@@ -766,7 +756,7 @@ void UIBaseChatTreeModel::ReceiveEdition4VisitorMessage(const QString& chatId, c
     if (MChatItemData* item = GetChatItemByChatId(chatId)) {
         // Closed items stay closed; the current chat blinks too.
         item->SetValueByKey(QStringLiteral("messagecontent"), MaskMobileNumbers(text));
-        NotifyObject(kReceive, item);
+        NotifyObject(ObserverCmd::ReceiveMessageChatItem, item);
         TwinkleChatItem(item);
         AnnounceReceivedContent(item, announceContent);
         return;
@@ -787,12 +777,12 @@ void UIBaseChatTreeModel::ReceiveEdition4ColleagueMessage(const QString& sender)
     if (!colleague)
         return;
     if (MChatItemData* item = GetChatItemByUserId(colleague->UserId())) {
-        NotifyObject(kReceive, item);
+        NotifyObject(ObserverCmd::ReceiveMessageChatItem, item);
         return;
     }
     MChatItemData* item = CreateColleagueChatItem(colleague);
     if (!item)
         return;
     InsertChatItem(item);
-    NotifyObject(QStringLiteral("ADD_CHAT"), item);
+    NotifyObject(ObserverCmd::AddChat, item);
 }

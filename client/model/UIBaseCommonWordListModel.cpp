@@ -1,4 +1,6 @@
 #include "UIBaseCommonWordListModel.h"
+#include "GlobalConstants.h"
+#include "ObserverCommands.h"
 
 #include "MCommonWordData.h"
 
@@ -7,7 +9,6 @@
 #include "UICommonWordInfo.h"
 
 namespace {
-const QString kRecordKey = QStringLiteral("UICOMMONWORDINFO");
 }
 
 UIBaseCommonWordListModel::UIBaseCommonWordListModel() = default;
@@ -21,10 +22,11 @@ void UIBaseCommonWordListModel::Init() {}
 
 void UIBaseCommonWordListModel::Refresh(const QString& searchText)
 {
-    NotifyObjectChange(QStringLiteral("CLEAR_ALL_NODE"), QString(), nullptr);
+    NotifyObjectChange(ObserverCmd::ClearAllNode, QString(), nullptr);
     ClearRecords();
     DbUiCommonWordService* store = DbUiService::GetInstance()->CommonWordService();
-    auto* group = static_cast<UICommonWordInfo*>(store->GetCommonWordInfoById(m_groupId, kRecordKey, this));
+    auto* group = static_cast<UICommonWordInfo*>(
+        store->GetCommonWordInfoById(m_groupId, GlobalConst::TypeCommonWordInfo, this));
     if (group) {
         AddMatches(group->ChildList(), searchText);
         group->deleteLater();
@@ -54,7 +56,7 @@ void UIBaseCommonWordListModel::AddMatches(const QList<UICommonWordInfo*>& child
         MCommonWordData* record = CreateCommonWord(item);
         m_wordDataList.append(record);
         m_wordDataMap.insert(record->GetId(), record);
-        NotifyObjectChange(QStringLiteral("ADD_NODE"), record->GetId(), record);
+        NotifyObjectChange(ObserverCmd::AddNode, record->GetId(), record);
     }
 }
 

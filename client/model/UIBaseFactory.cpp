@@ -1,4 +1,5 @@
 #include "UIBaseFactory.h"
+#include "GlobalConstants.h"
 
 #include "CommInfo.h"
 #include "DbUiCacheService.h"
@@ -24,10 +25,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int kColleagueItem = 1;
-constexpr int kVisitorItem = 2;
-constexpr int kMonitoredItem = 4;
 
 DbUiCacheService* Names()
 {
@@ -239,7 +236,7 @@ MChatItemData* UIBaseFactory::CreateWaitVisitorChatItem(const UIWaitVisitorInfo*
         return nullptr;
     auto* item = new MChatItemData;
     item->SetBaseInfo(visitor->UserId(), visitor->ViewVid(), QString(), Names()->GetDisplayName(visitor),
-                      kVisitorItem, E_CHATITEM_VISITOR);
+                      E_CHATITEMTYPE_VISITOR, E_CHATITEM_VISITOR);
     item->SetValueByKey(QStringLiteral("ip"), visitor->Visitor_ip());
     return item;
 }
@@ -250,7 +247,8 @@ MChatItemData* UIBaseFactory::CreateVisitorChatItem(const UIVisitorInfo* visitor
         return nullptr;
     auto* item = new MChatItemData;
     const QString name = Names()->GetDisplayName(visitor);
-    item->SetBaseInfo(visitor->Vid(), visitor->StaticId(), QString(), name, kVisitorItem, E_CHATITEM_VISITOR);
+    item->SetBaseInfo(visitor->Vid(), visitor->StaticId(), QString(), name, E_CHATITEMTYPE_VISITOR,
+                      E_CHATITEM_VISITOR);
     SetVisitorValues(*item, *visitor, name);
     return item;
 }
@@ -261,7 +259,7 @@ MChatItemData* UIBaseFactory::CreateColleagueChatItem(const UIContactInfo* colle
         return nullptr;
     auto* item = new MChatItemData;
     item->SetBaseInfo(colleague->UserId(), colleague->UserId(), colleague->UserId(), colleague->DisplayInnerName(),
-                      kColleagueItem, E_CHATITEM_CHAT);
+                      E_CHATITEMTYPE_COLLEAGUE, E_CHATITEM_CHAT);
     return item;
 }
 
@@ -271,7 +269,7 @@ QString UIBaseFactory::VisitorDisplayName(const UIChatInfo& chat)
     const QString userId = chat.GetVisitorInfo()->UserId();
     DbUiVisitorService* visitors = DbUiService::GetInstance()->VisitorService();
     auto* visitor =
-        static_cast<UIVisitorInfo*>(visitors->GetVisitorInfoById(userId, QStringLiteral("UIVISITORINFO"), this));
+        static_cast<UIVisitorInfo*>(visitors->GetVisitorInfoById(userId, GlobalConst::TypeVisitorInfo, this));
     if (visitor) {
         name = Names()->GetDisplayName(visitor);
         visitor->deleteLater();
@@ -288,7 +286,7 @@ MChatItemData* UIBaseFactory::CreateChatItem(const UIChatInfo* chat, ECHATITEMST
     const QString name = monitored ? MonitorRoomName(*chat) : VisitorDisplayName(*chat);
     auto* item = new MChatItemData;
     item->SetBaseInfo(participant->UserId(), participant->StaticId(), chat->ChatId(), name,
-                      monitored ? kMonitoredItem : kVisitorItem, state);
+                      monitored ? E_CHATITEMTYPE_MONITOR : E_CHATITEMTYPE_VISITOR, state);
     SetChatValues(*item, *chat, true);
     item->SetNewChat(chat->NewChat());
     return item;
@@ -304,11 +302,11 @@ MChatItemData* UIBaseFactory::CreateCacheChatItem(const UIChatInfo* chat)
     auto* item = new MChatItemData;
     if (!agentId.isEmpty() && chat->CustomerID() == agentId) {
         item->SetBaseInfo(participant->UserId(), participant->StaticId(), chat->ChatId(),
-                          Names()->GetDisplayName(chat), kVisitorItem, E_CHATITEM_CHAT);
+                          Names()->GetDisplayName(chat), E_CHATITEMTYPE_VISITOR, E_CHATITEM_CHAT);
         SetChatValues(*item, *chat, true);
     } else if (chat->IsWatch(agentId)) {
         item->SetBaseInfo(participant->UserId(), participant->StaticId(), chat->ChatId(), MonitorRoomName(*chat),
-                          kMonitoredItem, E_CHATITEM_MONITOR);
+                          E_CHATITEMTYPE_MONITOR, E_CHATITEM_MONITOR);
         SetChatValues(*item, *chat, false);
     } else {
         delete item;

@@ -131,7 +131,7 @@ MChatItemData* UIBaseRobotModel::GetChatItem(const QString& userId) const
 
 void UIBaseRobotModel::AddChatItem(MChatItemData* item)
 {
-    if (!item || item->GetItemType() != 2)
+    if (!item || item->GetItemType() != E_CHATITEMTYPE_VISITOR)
         return;
     RemoveChatItem(item->GetUserId());
     m_chatItems.insert(item->GetUserId(), new MChatItemData(*item));

@@ -1,9 +1,9 @@
 #include "UIBaseToolBarModel.h"
+#include "ObserverCommands.h"
 
 #include "MChatItemData.h"
 
 namespace {
-const QString kCurrentChatItem = QStringLiteral("CURRENTCHATITEM");
 }
 
 UIBaseToolBarModel::UIBaseToolBarModel() = default;
@@ -23,7 +23,7 @@ void UIBaseToolBarModel::SetCurrentChatItem(MChatItemData* item)
     MChatItemData* replaced = m_currentItem;
     m_currentItem = item ? new MChatItemData(*item) : nullptr;
     m_currentKey = m_currentItem ? KeyOf(*m_currentItem) : QString();
-    NotifyObject(kCurrentChatItem, m_currentItem);
+    NotifyObject(ObserverCmd::CurrentChatItem, m_currentItem);
     if (replaced)
         replaced->deleteLater();
 }

@@ -1,4 +1,5 @@
 #include "UICardDataModel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
@@ -8,7 +9,7 @@ namespace {
 
 bool IsVisitorItem(const MChatItemData* item)
 {
-    return item && (item->GetItemType() == 2 || item->GetItemType() == 4);
+    return item && (item->GetItemType() == E_CHATITEMTYPE_VISITOR || item->GetItemType() == E_CHATITEMTYPE_MONITOR);
 }
 
 } // namespace
@@ -56,21 +57,21 @@ void UICardDataModel::ShowChatItem(MChatItemData* item)
 {
     if (!IsVisitorItem(item)) {
         ClearCard();
-        NotifyObjectChange(QStringLiteral("CLEAR_EXTENDCARDINFO"), QString(), nullptr);
+        NotifyObjectChange(ObserverCmd::ClearExtendCardInfo, QString(), nullptr);
         return;
     }
     m_currentStaticId = item->GetStaticId();
     MUICardInfoData* card = CardOfChatItem(item);
     card->SetUserId(item->GetUserId());
     card->SetChatId(item->GetChatId());
-    NotifyObjectChange(QStringLiteral("SHOW_CARDINFO"), m_currentStaticId, card);
-    NotifyObjectChange(QStringLiteral("SHOW_EXTENDCARDINFO"), QString(), item);
+    NotifyObjectChange(ObserverCmd::ShowCardInfo, m_currentStaticId, card);
+    NotifyObjectChange(ObserverCmd::ShowExtendCardInfo, QString(), item);
 }
 
 void UICardDataModel::ClearCard()
 {
     m_currentStaticId.clear();
-    NotifyObjectChange(QStringLiteral("CLEAR_CARDINFO"), QString(), nullptr);
+    NotifyObjectChange(ObserverCmd::ClearCardInfo, QString(), nullptr);
 }
 
 void UICardDataModel::R_OnChatItemCloseClicked(QString vid, QString cid)

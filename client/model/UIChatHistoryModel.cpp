@@ -1,4 +1,5 @@
 #include "UIChatHistoryModel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
@@ -17,7 +18,7 @@ void UIChatHistoryModel::Init()
 void UIChatHistoryModel::R_OnSelectedChatItemData(MChatItemData* currObj)
 {
     if (currObj)
-        NotifyObject(QStringLiteral("SELECT_CHATITEM"), currObj);
+        NotifyObject(ObserverCmd::SelectChatItem, currObj);
 }
 
 void UIChatHistoryModel::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* currObj)

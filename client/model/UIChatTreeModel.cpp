@@ -1,4 +1,5 @@
 #include "UIChatTreeModel.h"
+#include "ObserverCommands.h"
 
 #include "AgentRights.h"
 #include "CommonSignalController.h"
@@ -11,10 +12,6 @@
 #include "DbUiService.h"
 
 namespace {
-
-constexpr int kColleagueItem = 1;
-constexpr int kVisitorItem = 2;
-constexpr int kMonitoredItem = 4;
 
 bool Is(const QString& word, const QString& known)
 {
@@ -102,7 +99,7 @@ void UIChatTreeModel::TurnIntoMonitoredChat(MChatItemData* item)
 {
     if (!AgentRights::MayMonitor())
         return;
-    item->SetItemType(kMonitoredItem);
+    item->SetItemType(E_CHATITEMTYPE_MONITOR);
     ChangeChatItemState(item->GetUserId(), item->GetChatId(), E_CHATITEM_MONITOR);
 }
 
@@ -117,7 +114,7 @@ MChatItemData* UIChatTreeModel::CreateItemFromNode(MContactItemData* node, int i
 
 void UIChatTreeModel::AnnounceAndSelect(MChatItemData* item)
 {
-    NotifyObject(QStringLiteral("ADD_CHATITEM"), item);
+    NotifyObject(ObserverCmd::AddChatItem, item);
     SelectChatItem(item);
 }
 
@@ -127,7 +124,7 @@ void UIChatTreeModel::OpenColleagueNodeItem(MContactItemData* node)
         SelectChatItem(existing);
         return;
     }
-    AnnounceAndSelect(CreateItemFromNode(node, kColleagueItem, E_CHATITEM_CHAT));
+    AnnounceAndSelect(CreateItemFromNode(node, E_CHATITEMTYPE_COLLEAGUE, E_CHATITEM_CHAT));
 }
 
 void UIChatTreeModel::OpenVisitorNodeItem(MContactItemData* node)
@@ -136,7 +133,7 @@ void UIChatTreeModel::OpenVisitorNodeItem(MContactItemData* node)
         SelectChatItem(existing);
         return;
     }
-    MChatItemData* item = CreateItemFromNode(node, kVisitorItem, E_CHATITEM_VISITOR);
+    MChatItemData* item = CreateItemFromNode(node, E_CHATITEMTYPE_VISITOR, E_CHATITEM_VISITOR);
     if (node->GetNodeType() != E_UI_MODEL_QUEUE_VISITOR)
         item->SetValueByKey(QStringLiteral("ip"), node->GetValueByKey(QStringLiteral("ip")));
     AnnounceAndSelect(item);
@@ -156,7 +153,7 @@ void UIChatTreeModel::OpenMonitoredChatItem(MContactItemData* node)
     MChatItemData* item = nullptr;
     if (!IsColleaguesChat(node)) {
         const bool invitation = node->GetValueByKey(QStringLiteral("TempChat")) == QLatin1String("1");
-        item = CreateItemFromNode(node, kVisitorItem, invitation ? E_CHATITEM_INVITE : E_CHATITEM_CHAT);
+        item = CreateItemFromNode(node, E_CHATITEMTYPE_VISITOR, invitation ? E_CHATITEM_INVITE : E_CHATITEM_CHAT);
         if (!invitation)
             item->SetValueByKey(QStringLiteral("ip"), node->GetValueByKey(QStringLiteral("ip")));
     } else {
@@ -165,7 +162,7 @@ void UIChatTreeModel::OpenMonitoredChatItem(MContactItemData* node)
         QString owner = node->GetValueByKey(QStringLiteral("CustomerName"));
         if (owner.isEmpty())
             owner = node->GetValueByKey(QStringLiteral("CustomerID"));
-        item = CreateItemFromNode(node, kMonitoredItem, E_CHATITEM_MONITOR);
+        item = CreateItemFromNode(node, E_CHATITEMTYPE_MONITOR, E_CHATITEM_MONITOR);
         item->SetName(QStringLiteral("监控室%1%2").arg(owner, node->GetChatId().right(4)));
     }
     AnnounceAndSelect(item);

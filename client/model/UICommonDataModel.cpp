@@ -1,5 +1,7 @@
 #include "UICommonDataModel.h"
 
+#include "GlobalConstants.h"
+
 #include "CTabItemInfo.h"
 #include "CommInfo.h"
 #include "CommonSignalController.h"
@@ -46,11 +48,21 @@ void ReleaseLater(QObject* record)
         record->deleteLater();
 }
 
-const QString kSystemTip = QStringLiteral("UISYSTEMTIPDATA");
-const QString kChat = QStringLiteral("UICHATINFO");
-const QString kVisitor = QStringLiteral("UIVISITORINFO");
-const QString kContact = QStringLiteral("UICONTACTINFO");
-const QString kContactGroup = QStringLiteral("UICONTACTGROUPINFO");
+using GlobalConst::MapChat;
+using GlobalConst::MapSummarize;
+using GlobalConst::MapVisitor;
+using GlobalConst::TypeCardInfo;
+using GlobalConst::TypeChatInfo;
+using GlobalConst::TypeCommInfo;
+using GlobalConst::TypeCommonWordInfo;
+using GlobalConst::TypeContactGroupInfo;
+using GlobalConst::TypeContactInfo;
+using GlobalConst::TypeExtendOrderInfo;
+using GlobalConst::TypeSummarizeInfo;
+using GlobalConst::TypeSystemTipData;
+using GlobalConst::TypeTrackInfo;
+using GlobalConst::TypeVisitorInfo;
+using GlobalConst::TypeWaitVisitorInfo;
 
 const QString kHistoryList = QStringLiteral("UIHISTORYINFO-LIST");
 const QString kTabList = QStringLiteral("CTABITEMINFO-LIST");
@@ -64,9 +76,6 @@ const QString kWaitVisitorList = QStringLiteral("UIWAITVISITORINFO-LIST");
 const QString kCommonWordList = QStringLiteral("UICOMMONWORDINFO-LIST");
 const QString kColleagueNodeList = QStringLiteral("E_UI_MODEL_COLLEAGUE_CUSTOMER-LIST");
 const QString kColleagueGroupNodeMap = QStringLiteral("E_UI_MODEL_COLLEAGUE_GROUP-GROUPMAP");
-const QString kChatMap = QStringLiteral("UICHATINFO-CHATMAP");
-const QString kVisitorMap = QStringLiteral("UIVISITORINFO-VISITORMAP");
-const QString kSummaryMap = QStringLiteral("UISUMMARIZEINFO-MAP");
 
 // The view services read the shared records through IUICommonData.
 const bool kInstalled = UIServiceSlot<IUICommonData>::InstallSingleton<UICommonDataModel>();
@@ -104,10 +113,11 @@ UISystemTipData* UICommonDataModel::GetSystemTipByKey(const QString& key)
             return cached;
     }
     // The agent's own setting wins over the system default.
-    auto* tip =
-        static_cast<UISystemTipData*>(Data()->PersonalConfigService()->GetSystemTipByKey(key, kSystemTip, this));
+    auto* tip = static_cast<UISystemTipData*>(
+        Data()->PersonalConfigService()->GetSystemTipByKey(key, TypeSystemTipData, this));
     if (!tip)
-        tip = static_cast<UISystemTipData*>(Data()->SystemConfigService()->GetSystemTipByKey(key, kSystemTip, this));
+        tip = static_cast<UISystemTipData*>(
+            Data()->SystemConfigService()->GetSystemTipByKey(key, TypeSystemTipData, this));
     if (tip) {
         QMutexLocker lock(&m_mutex);
         m_systemTipCache.insert(key, tip);
@@ -128,7 +138,7 @@ UIChatInfo* UICommonDataModel::GetChatByChatId(const QString& chatId, bool reloa
     QMutexLocker lock(&m_mutex);
     if (!reload && m_chatCache.contains(chatId))
         return m_chatCache.value(chatId);
-    auto* chat = static_cast<UIChatInfo*>(Data()->ConversationService()->GetChatByChatId(chatId, kChat, this));
+    auto* chat = static_cast<UIChatInfo*>(Data()->ConversationService()->GetChatByChatId(chatId, TypeChatInfo, this));
     if (chat)
         FileChatLocked(chatId, chat);
     return chat;
@@ -137,7 +147,7 @@ UIChatInfo* UICommonDataModel::GetChatByChatId(const QString& chatId, bool reloa
 UIChatInfo* UICommonDataModel::GetChatByVid(const QString& vid)
 {
     QMutexLocker lock(&m_mutex);
-    auto* chat = static_cast<UIChatInfo*>(Data()->ConversationService()->GetChatByVid(vid, kChat, this));
+    auto* chat = static_cast<UIChatInfo*>(Data()->ConversationService()->GetChatByVid(vid, TypeChatInfo, this));
     if (chat)
         FileChatLocked(chat->ChatId(), chat);
     return chat;
@@ -148,7 +158,8 @@ UIChatInfo* UICommonDataModel::GetChatInfoByChatId(const QString& chatId)
     QMutexLocker lock(&m_mutex);
     if (UIChatInfo* cached = m_chatCache.value(chatId, nullptr))
         return cached;
-    auto* chat = static_cast<UIChatInfo*>(Data()->ConversationService()->GetChatInfoByChatId(chatId, kChat, this));
+    auto* chat =
+        static_cast<UIChatInfo*>(Data()->ConversationService()->GetChatInfoByChatId(chatId, TypeChatInfo, this));
     if (chat)
         FileChatLocked(chatId, chat);
     return chat;
@@ -158,7 +169,8 @@ UIVisitorInfo* UICommonDataModel::GetVisitorInfoById(const QString& vid)
 {
     if (UIVisitorInfo* cached = m_visitorCache.value(vid, nullptr))
         return cached;
-    auto* visitor = static_cast<UIVisitorInfo*>(Data()->VisitorService()->GetVisitorInfoById(vid, kVisitor, this));
+    auto* visitor =
+        static_cast<UIVisitorInfo*>(Data()->VisitorService()->GetVisitorInfoById(vid, TypeVisitorInfo, this));
     if (visitor)
         m_visitorCache.insert(vid, visitor);
     return visitor;
@@ -169,7 +181,7 @@ UIContactInfo* UICommonDataModel::GetColleagueMemberByID(const QString& userId)
     if (UIContactInfo* cached = m_colleagueCache.value(userId, nullptr))
         return cached;
     auto* colleague =
-        static_cast<UIContactInfo*>(Data()->ColleagueService()->GetColleagueMemberByID(userId, kContact, this));
+        static_cast<UIContactInfo*>(Data()->ColleagueService()->GetColleagueMemberByID(userId, TypeContactInfo, this));
     if (colleague)
         m_colleagueCache.insert(userId, colleague);
     return colleague;
@@ -180,7 +192,7 @@ UIContactGroupInfo* UICommonDataModel::GetColleagueGroupByID(const QString& grou
     if (UIContactGroupInfo* cached = m_colleagueGroupCache.value(groupId, nullptr))
         return cached;
     auto* group = static_cast<UIContactGroupInfo*>(
-        Data()->ColleagueService()->GetColleagueGroupByID(groupId, kContactGroup, this));
+        Data()->ColleagueService()->GetColleagueGroupByID(groupId, TypeContactGroupInfo, this));
     if (group)
         m_colleagueGroupCache.insert(groupId, group);
     return group;
@@ -215,49 +227,49 @@ void UICommonDataModel::DropSystemTips()
 UITrackInfo* UICommonDataModel::GetCurrentTrackByVid(const QString& vid)
 {
     return static_cast<UITrackInfo*>(
-        Data()->TrackInfoService()->GetCurrentTrackByVid(vid, QStringLiteral("UITRACKINFO"), this));
+        Data()->TrackInfoService()->GetCurrentTrackByVid(vid, TypeTrackInfo, this));
 }
 
 UICardInfo* UICommonDataModel::GetVisitorCardByUserId(const QString& userId)
 {
     return static_cast<UICardInfo*>(
-        Data()->VisitorService()->GetVisitorCardByUserId(userId, QStringLiteral("UICARDINFO"), this));
+        Data()->VisitorService()->GetVisitorCardByUserId(userId, TypeCardInfo, this));
 }
 
 UIWaitVisitorInfo* UICommonDataModel::GetWaitQueueInfoById(const QString& id)
 {
     return static_cast<UIWaitVisitorInfo*>(
-        Data()->WaitVisitorInfoService()->GetWaitQueueInfoById(id, QStringLiteral("UIWAITVISITORINFO"), this));
+        Data()->WaitVisitorInfoService()->GetWaitQueueInfoById(id, TypeWaitVisitorInfo, this));
 }
 
 ExtendOrderInfo* UICommonDataModel::GetExtendInfoByKey(const QString& key)
 {
     return static_cast<ExtendOrderInfo*>(
-        Data()->ExtendConfigService()->GetExtendInfoByKey(key, QStringLiteral("EXTENDORDERINFO"), this));
+        Data()->ExtendConfigService()->GetExtendInfoByKey(key, TypeExtendOrderInfo, this));
 }
 
 CommInfo* UICommonDataModel::GetIconInfoByKey(const QString& key)
 {
     return static_cast<CommInfo*>(
-        Data()->PersonalConfigService()->GetIconInfoByKey(key, QStringLiteral("COMMINFO"), this));
+        Data()->PersonalConfigService()->GetIconInfoByKey(key, TypeCommInfo, this));
 }
 
 UICommonWordInfo* UICommonDataModel::GetCommonWordInfoById(const QString& id)
 {
     return static_cast<UICommonWordInfo*>(
-        Data()->CommonWordService()->GetCommonWordInfoById(id, QStringLiteral("UICOMMONWORDINFO"), this));
+        Data()->CommonWordService()->GetCommonWordInfoById(id, TypeCommonWordInfo, this));
 }
 
 UICommonWordInfo* UICommonDataModel::GetCommonWordGroupById(const QString& rootId, const QString& id)
 {
     return static_cast<UICommonWordInfo*>(
-        Data()->CommonWordService()->GetCommonWordGroupById(rootId, id, QStringLiteral("UICOMMONWORDINFO"), this));
+        Data()->CommonWordService()->GetCommonWordGroupById(rootId, id, TypeCommonWordInfo, this));
 }
 
 UISummarizeInfo* UICommonDataModel::FindSummaryTagById(const QString& id)
 {
     return static_cast<UISummarizeInfo*>(
-        Data()->OtherService()->findSummaryTagById(id, QStringLiteral("UISUMMARIZEINFO"), this));
+        Data()->OtherService()->findSummaryTagById(id, TypeSummarizeInfo, this));
 }
 
 bool UICommonDataModel::FindSummaryTagByName(const QString& name)
@@ -442,31 +454,31 @@ void UICommonDataModel::FreeCommonWordInfoList(QList<UICommonWordInfo*>* list)
 QMap<QString, UIChatInfo*> UICommonDataModel::GetAllCacheChatList()
 {
     QMap<QString, UIChatInfo*> map;
-    Data()->ConversationService()->GetAllCacheChatList(kChatMap, this, &map);
+    Data()->ConversationService()->GetAllCacheChatList(MapChat, this, &map);
     return map;
 }
 
 void UICommonDataModel::FreeAllCacheChatMap(QMap<QString, UIChatInfo*>* map)
 {
-    Destroy(kChatMap, map);
+    Destroy(MapChat, map);
 }
 
 QMap<QString, UIVisitorInfo*> UICommonDataModel::GetCurrentVisitorInfo()
 {
     QMap<QString, UIVisitorInfo*> map;
-    Data()->VisitorService()->GetCurrentVisitorInfo(kVisitorMap, this, &map);
+    Data()->VisitorService()->GetCurrentVisitorInfo(MapVisitor, this, &map);
     return map;
 }
 
 void UICommonDataModel::FreeCurrentVisitorMap(QMap<QString, UIVisitorInfo*>* map)
 {
-    Destroy(kVisitorMap, map);
+    Destroy(MapVisitor, map);
 }
 
 QMap<QString, UISummarizeInfo*> UICommonDataModel::GetSummaryTag()
 {
     QMap<QString, UISummarizeInfo*> map;
-    Data()->OtherService()->GetSummaryTag(kSummaryMap, this, &map);
+    Data()->OtherService()->GetSummaryTag(MapSummarize, this, &map);
     return map;
 }
 

@@ -1,4 +1,6 @@
 #include "UICommonWordTreeModel.h"
+#include "GlobalConstants.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MCommonWordData.h"
@@ -10,7 +12,6 @@
 #include "UICommonWordInfo.h"
 
 namespace {
-const QString kRecordKey = QStringLiteral("UICOMMONWORDINFO");
 const QString kPersonal = QStringLiteral("personal");
 const QString kCompany = QStringLiteral("company");
 const QString kOwnGroup = QStringLiteral("-1");
@@ -39,7 +40,8 @@ void UICommonWordTreeModel::Init()
 
 void UICommonWordTreeModel::LoadPersonalCommonWords()
 {
-    auto* group = static_cast<UICommonWordInfo*>(Store()->GetCommonWordInfoById(m_groupId, kRecordKey, this));
+    auto* group = static_cast<UICommonWordInfo*>(
+        Store()->GetCommonWordInfoById(m_groupId, GlobalConst::TypeCommonWordInfo, this));
     if (!group)
         group = new UICommonWordInfo;
     group->Pid(QString());
@@ -59,7 +61,7 @@ void UICommonWordTreeModel::LoadCompanyCommonWords()
 void UICommonWordTreeModel::AddRoot(const UICommonWordInfo* root, const QString& treeType)
 {
     if (MCommonWordData* node = MakeNode(root, treeType))
-        NotifyObjectChange(QStringLiteral("ADD_ROOT"), NodeKey(treeType, node->GetId()), node);
+        NotifyObjectChange(ObserverCmd::AddRoot, NodeKey(treeType, node->GetId()), node);
     AddChildren(root, treeType);
 }
 
@@ -74,7 +76,7 @@ void UICommonWordTreeModel::AddChildren(const UICommonWordInfo* parent, const QS
         // The stored parent id of a top-level entry is the group's id, which
         // the tree shows as its root.
         node->SetPid(parent->Id());
-        NotifyObjectChange(QStringLiteral("ADD_SUBNODE"), NodeKey(treeType, node->GetId()), node);
+        NotifyObjectChange(ObserverCmd::AddSubNode, NodeKey(treeType, node->GetId()), node);
         AddChildren(child, treeType);
     }
 }
@@ -99,9 +101,9 @@ MCommonWordData* UICommonWordTreeModel::MakeNode(const UICommonWordInfo* word, c
 void UICommonWordTreeModel::ClearTree(const QString& treeType)
 {
     if (treeType == kPersonal)
-        NotifyObjectChange(QStringLiteral("CLEAR_PERSONAL_NODE"), QString(), nullptr);
+        NotifyObjectChange(ObserverCmd::ClearPersonalNode, QString(), nullptr);
     else if (treeType == kCompany)
-        NotifyObjectChange(QStringLiteral("CLEAR_COMPANY_NODE"), QString(), nullptr);
+        NotifyObjectChange(ObserverCmd::ClearCompanyNode, QString(), nullptr);
     else
         return;
     for (auto it = m_nodeMap.begin(); it != m_nodeMap.end();) {
@@ -125,7 +127,7 @@ void UICommonWordTreeModel::R_SaveCommonWordToLocal()
     m_groupId = kOwnGroup;
     ClearTree(kPersonal);
     LoadPersonalCommonWords();
-    NotifyObjectChange(QStringLiteral("EXPANDALL"), QString(), nullptr);
+    NotifyObjectChange(ObserverCmd::ExpandAll, QString(), nullptr);
 }
 
 void UICommonWordTreeModel::R_SetCommonWordinfo(QString id)
@@ -133,7 +135,7 @@ void UICommonWordTreeModel::R_SetCommonWordinfo(QString id)
     m_groupId = id;
     ClearTree(kCompany);
     LoadCompanyCommonWords();
-    NotifyObjectChange(QStringLiteral("EXPANDALL"), QString(), nullptr);
+    NotifyObjectChange(ObserverCmd::ExpandAll, QString(), nullptr);
 }
 
 void UICommonWordTreeModel::R_OnAddCommonWord(QString gid, UICommonWordInfo* info)
@@ -157,5 +159,5 @@ void UICommonWordTreeModel::Lazy_RemoveCache(QString, QString, QObject*) {}
 
 bool UICommonWordTreeModel::IsCheckByKey(QString type, QString strKey, QObject* info)
 {
-    return type == QLatin1String("ADD_SUBNODE") && info && m_nodeMap.value(strKey) == info;
+    return type == ObserverCmd::AddSubNode && info && m_nodeMap.value(strKey) == info;
 }

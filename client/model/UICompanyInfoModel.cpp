@@ -1,4 +1,5 @@
 #include "UICompanyInfoModel.h"
+#include "ObserverCommands.h"
 
 #include "CommInfo.h"
 #include "CommonSignalController.h"
@@ -14,9 +15,6 @@
 #include "UIUserInfo.h"
 
 namespace {
-
-const QString kInit = QStringLiteral("INIT");
-const QString kUpdate = QStringLiteral("UPDATE");
 
 DbUiService* Data()
 {
@@ -71,7 +69,7 @@ void UICompanyInfoModel::InitCompanyInfo()
         }
         m_info->SetCurrentVersion(Data()->SystemConfigService()->GetCurrentVersion());
     }
-    NotifyObject(kInit, m_info);
+    NotifyObject(ObserverCmd::Init, m_info);
 }
 
 void UICompanyInfoModel::RefreshChatCount()
@@ -80,7 +78,7 @@ void UICompanyInfoModel::RefreshChatCount()
         return;
     DbUiConversationService* chats = Data()->ConversationService();
     m_info->SetChatCount(QStringLiteral("%1/%2").arg(chats->GetChatSize()).arg(chats->GetALLCacheChatSize()));
-    NotifyObject(kUpdate, m_info);
+    NotifyObject(ObserverCmd::Update, m_info);
 }
 
 void UICompanyInfoModel::RefreshVisitorCount()
@@ -89,7 +87,7 @@ void UICompanyInfoModel::RefreshVisitorCount()
         return;
     m_info->SetViewCount(QString::number(m_info->GetViewCount().toLongLong() + 1));
     m_info->SetVisitorCount(QString::number(Data()->VisitorService()->GetVisitorInfoCount()));
-    NotifyObject(kUpdate, m_info);
+    NotifyObject(ObserverCmd::Update, m_info);
 }
 
 void UICompanyInfoModel::RefreshQueueCount()
@@ -97,7 +95,7 @@ void UICompanyInfoModel::RefreshQueueCount()
     if (!m_info)
         return;
     m_info->SetQueueCount(QString::number(Data()->WaitVisitorInfoService()->GetQueueVisitorCount()));
-    NotifyObject(kUpdate, m_info);
+    NotifyObject(ObserverCmd::Update, m_info);
 }
 
 void UICompanyInfoModel::R_AddVisitor(UIVisitorInfo)
@@ -176,5 +174,5 @@ void UICompanyInfoModel::R_GetCompanyInfoEnd()
         if (stored > current)
             m_info->SetViewCount(QString::number(stored));
     }
-    NotifyObject(kUpdate, m_info);
+    NotifyObject(ObserverCmd::Update, m_info);
 }

@@ -1,4 +1,5 @@
 #include "UIContactTreeModel.h"
+#include "ObserverCommands.h"
 
 #include "AgentRights.h"
 
@@ -23,29 +24,6 @@
 
 namespace {
 
-const QString kCmdKey = QStringLiteral("UICONTACTTREEMODEL_CMD");
-const QString kExpandAll = QStringLiteral("EXPANDALL");
-const QString kAddQueueVisitor = QStringLiteral("ADD_E_UI_MODEL_QUEUE_VISITOR");
-const QString kUpdateQueueVisitor = QStringLiteral("UPDATE_E_UI_MODEL_QUEUE_VISITOR");
-const QString kRemoveQueueVisitor = QStringLiteral("REMOVE_E_UI_MODEL_QUEUE_VISITOR");
-const QString kAddGroup = QStringLiteral("ADD_E_UI_MODEL_COLLEAGUE_GROUP");
-const QString kUpdateGroup = QStringLiteral("UPDATE_E_UI_MODEL_COLLEAGUE_GROUP");
-const QString kAddCustomer = QStringLiteral("ADD_E_UI_MODEL_COLLEAGUE_GROUP_CUSTOMER");
-const QString kUpdateCustomer = QStringLiteral("UPDATE_E_UI_MODEL_COLLEAGUE_GROUP_CUSTOMER");
-const QString kAddMonitorColleague = QStringLiteral("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE");
-const QString kUpdateMonitorColleague = QStringLiteral("UPDATE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE");
-const QString kAddMonitorVisitor = QStringLiteral("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR");
-const QString kUpdateMonitorVisitor = QStringLiteral("UPDATE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR");
-const QString kRemoveMonitorVisitor = QStringLiteral("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR");
-const QString kAddOnline = QStringLiteral("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR");
-const QString kUpdateOnline = QStringLiteral("UPDATE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR");
-const QString kRemoveOnline = QStringLiteral("REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR");
-const QString kDeleteOnline = QStringLiteral("DELETE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR");
-const QString kAddOffline = QStringLiteral("ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR");
-const QString kUpdateOffline = QStringLiteral("UPDATE_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR");
-const QString kRemoveOffline = QStringLiteral("REMOVE_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR");
-const QString kDeleteOffline = QStringLiteral("DELETE_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR");
-
 bool Is(const QString& word, const QString& known)
 {
     return word.compare(known, Qt::CaseInsensitive) == 0;
@@ -55,22 +33,22 @@ bool Is(const QString& word, const QString& known)
 int NodeTypeOfCommand(const QString& cmd)
 {
     static const QList<QPair<QString, int>> table = {
-        {kUpdateOffline, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR},
-        {kRemoveOffline, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR},
-        {kAddQueueVisitor, E_UI_MODEL_QUEUE_VISITOR},
-        {kUpdateQueueVisitor, E_UI_MODEL_QUEUE_VISITOR},
-        {kAddOnline, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR},
-        {kUpdateOnline, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR},
-        {kAddMonitorVisitor, E_UI_MODEL_MONITOR_CHAT_VISITOR},
-        {kUpdateMonitorVisitor, E_UI_MODEL_MONITOR_CHAT_VISITOR},
-        {kUpdateMonitorColleague, E_UI_MODEL_MONITOR_CHAT_COLLEAGUE},
-        {kAddMonitorColleague, E_UI_MODEL_MONITOR_CHAT_COLLEAGUE},
-        {kAddCustomer, E_UI_MODEL_COLLEAGUE_CUSTOMER},
-        {kUpdateCustomer, E_UI_MODEL_COLLEAGUE_CUSTOMER},
-        {kAddGroup, E_UI_MODEL_COLLEAGUE_GROUP},
+        {ObserverCmd::UpdateOfflineVisitor, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR},
+        {ObserverCmd::RemoveOfflineVisitor, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR},
+        {ObserverCmd::AddQueueVisitor, E_UI_MODEL_QUEUE_VISITOR},
+        {ObserverCmd::UpdateQueueVisitor, E_UI_MODEL_QUEUE_VISITOR},
+        {ObserverCmd::AddOnlineVisitor, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR},
+        {ObserverCmd::UpdateOnlineVisitor, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR},
+        {ObserverCmd::AddMonitorChatVisitor, E_UI_MODEL_MONITOR_CHAT_VISITOR},
+        {ObserverCmd::UpdateMonitorChatVisitor, E_UI_MODEL_MONITOR_CHAT_VISITOR},
+        {ObserverCmd::UpdateMonitorColleague, E_UI_MODEL_MONITOR_CHAT_COLLEAGUE},
+        {ObserverCmd::AddMonitorColleague, E_UI_MODEL_MONITOR_CHAT_COLLEAGUE},
+        {ObserverCmd::AddColleague, E_UI_MODEL_COLLEAGUE_CUSTOMER},
+        {ObserverCmd::UpdateColleague, E_UI_MODEL_COLLEAGUE_CUSTOMER},
+        {ObserverCmd::AddColleagueGroup, E_UI_MODEL_COLLEAGUE_GROUP},
     };
     for (const auto& row : table) {
-        if (Is(cmd, row.first))
+        if (ObserverCmd::Is(cmd, row.first))
             return row.second;
     }
     return 0;
@@ -156,13 +134,13 @@ void UIContactTreeModel::Init()
 
 void UIContactTreeModel::InitTree()
 {
-    AddRootNode(QStringLiteral("ADD_E_UI_MODEL_QUEUE"), E_UI_MODEL_QUEUE);
-    AddRootNode(QStringLiteral("ADD_E_UI_MODEL_MONITOR_CHAT"), E_UI_MODEL_MONITOR_CHAT);
-    AddRootNode(QStringLiteral("ADD_E_UI_MODEL_COLLEAGUE"), E_UI_MODEL_COLLEAGUE);
-    AddRootNode(QStringLiteral("ADD_E_UI_MODEL_MONITOR_VISITOR"), E_UI_MODEL_MONITOR_VISITOR);
-    AddRootNode(QStringLiteral("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE"), E_UI_MODEL_MONITOR_VISITOR_ONLINE);
-    AddRootNode(QStringLiteral("ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE"), E_UI_MODEL_MONITOR_VISITOR_OFFLINE);
-    AsyncNotifyObjectChange(kExpandAll, QString(), nullptr);
+    AddRootNode(ObserverCmd::AddQueueRoot, E_UI_MODEL_QUEUE);
+    AddRootNode(ObserverCmd::AddMonitorChatRoot, E_UI_MODEL_MONITOR_CHAT);
+    AddRootNode(ObserverCmd::AddColleagueRoot, E_UI_MODEL_COLLEAGUE);
+    AddRootNode(ObserverCmd::AddMonitorVisitorRoot, E_UI_MODEL_MONITOR_VISITOR);
+    AddRootNode(ObserverCmd::AddOnlineRoot, E_UI_MODEL_MONITOR_VISITOR_ONLINE);
+    AddRootNode(ObserverCmd::AddOfflineRoot, E_UI_MODEL_MONITOR_VISITOR_OFFLINE);
+    AsyncNotifyObjectChange(ObserverCmd::ExpandAll, QString(), nullptr);
 }
 
 void UIContactTreeModel::AddRootNode(const QString& cmd, int nodeType)
@@ -232,7 +210,7 @@ void UIContactTreeModel::NotifyDeferred(const QString& cmd, MContactItemData* no
 
 void UIContactTreeModel::NotifyUpdate(const QString& cmd, MContactItemData* node, const QString& subCmd)
 {
-    node->SetValueByKey(kCmdKey, subCmd);
+    node->SetValueByKey(ObserverCmd::ContactTreeChangeKey, subCmd);
     NotifyDeferred(cmd, node);
 }
 
@@ -254,7 +232,7 @@ void UIContactTreeModel::Lazy_RemoveCache(QString type, QString, QObject* info)
 
 bool UIContactTreeModel::IsCheckByKey(QString type, QString strKey, QObject* info)
 {
-    if (type == kExpandAll)
+    if (type == ObserverCmd::ExpandAll)
         return true;
     const int nodeType = NodeTypeOfCommand(type);
     return nodeType != 0 && info && FindContactItem(strKey, nodeType) == info;
@@ -408,7 +386,7 @@ void UIContactTreeModel::R_DelVisitor(QString uid)
 
 void UIContactTreeModel::RemoveQueueVisitor(QString vid)
 {
-    NotifyValue(kRemoveQueueVisitor, vid);
+    NotifyValue(ObserverCmd::RemoveQueueVisitor, vid);
     RemoveContactNode(vid, E_UI_MODEL_QUEUE_VISITOR);
 }
 
@@ -423,7 +401,7 @@ void UIContactTreeModel::LoadColleagueGroups()
         if (!group)
             continue;
         FileNode(group);
-        NotifyDeferred(kAddGroup, group);
+        NotifyDeferred(ObserverCmd::AddColleagueGroup, group);
         LoadColleaguesOfGroup(group);
     }
 }
@@ -440,7 +418,7 @@ void UIContactTreeModel::LoadColleaguesOfGroup(MContactItemData* group)
         if (!colleague)
             continue;
         FileNode(colleague);
-        NotifyDeferred(kAddCustomer, colleague);
+        NotifyDeferred(ObserverCmd::AddColleague, colleague);
         ++all;
         const int status = NumberOf(colleague, "Status");
         if (status == E_PRESENCE_ONLINE || status == E_PRESENCE_BUSY || status == E_PRESENCE_LEAVE)
@@ -448,7 +426,7 @@ void UIContactTreeModel::LoadColleaguesOfGroup(MContactItemData* group)
     }
     group->SetValueByKey(QStringLiteral("allcount"), QString::number(all));
     group->SetValueByKey(QStringLiteral("online"), QString::number(online));
-    NotifyUpdate(kUpdateGroup, group, QStringLiteral("onlinecount"));
+    NotifyUpdate(ObserverCmd::UpdateColleagueGroup, group, ObserverCmd::OnlineCountChange);
 }
 
 void UIContactTreeModel::OwnPresenceChanged(EPRESENCESTATUS oldStatus, EPRESENCESTATUS newStatus)
@@ -466,13 +444,13 @@ void UIContactTreeModel::OnColleaguePresenceChanged(const QString& userId, EPRES
     };
     if (MContactItemData* monitored = FindContactItem(userId, E_UI_MODEL_MONITOR_CHAT_COLLEAGUE)) {
         setState(monitored);
-        NotifyUpdate(kUpdateMonitorColleague, monitored, QStringLiteral("ColleagueStateChange"));
+        NotifyUpdate(ObserverCmd::UpdateMonitorColleague, monitored, ObserverCmd::ColleagueStateChange);
     }
     MContactItemData* colleague = FindContactItem(userId, E_UI_MODEL_COLLEAGUE_CUSTOMER);
     if (!colleague)
         return;
     setState(colleague);
-    NotifyUpdate(kUpdateCustomer, colleague, QStringLiteral("ColleagueStateChange"));
+    NotifyUpdate(ObserverCmd::UpdateColleague, colleague, ObserverCmd::ColleagueStateChange);
     MContactItemData* group = FindContactItem(colleague->GetParentId(), E_UI_MODEL_COLLEAGUE_GROUP);
     if (!group)
         return;
@@ -483,7 +461,7 @@ void UIContactTreeModel::OnColleaguePresenceChanged(const QString& userId, EPRES
     // A count shown to the agent never falls below 0.
     const int online = qMax(0, NumberOf(group, "online") + (wasOffline ? 1 : -1));
     group->SetValueByKey(QStringLiteral("online"), QString::number(online));
-    NotifyUpdate(kUpdateGroup, group, QStringLiteral("onlinecount"));
+    NotifyUpdate(ObserverCmd::UpdateColleagueGroup, group, ObserverCmd::OnlineCountChange);
 }
 
 // ---- queue ----
@@ -496,7 +474,7 @@ void UIContactTreeModel::AddQueueVisitor(UIWaitVisitorInfo* info)
     if (!node)
         return;
     FileNode(node);
-    NotifyDeferred(kAddQueueVisitor, node);
+    NotifyDeferred(ObserverCmd::AddQueueVisitor, node);
 }
 
 void UIContactTreeModel::LoadWaitQueue()
@@ -509,7 +487,7 @@ void UIContactTreeModel::LoadWaitQueue()
             continue;
         auto* node = new MContactItemData(*fetched);
         FileNode(node);
-        NotifyDeferred(kAddQueueVisitor, node);
+        NotifyDeferred(ObserverCmd::AddQueueVisitor, node);
     }
     Destroy(typeKey, &queue);
 }
@@ -534,7 +512,7 @@ void UIContactTreeModel::AddMonitorChatVisitor(const UIChatInfo& chat, bool into
     node->SetValueByKey(QStringLiteral("CustomerID"), chat.CustomerID());
     node->SetValueByKey(QStringLiteral("UserMsgCount"), chat.UserMsgCount());
     node->SetValueByKey(QStringLiteral("VisitorMsgCount"), chat.VisitorMsgCount());
-    NotifyDeferred(kAddMonitorVisitor, node);
+    NotifyDeferred(ObserverCmd::AddMonitorChatVisitor, node);
     UpdateColleagueChatCount(chat.CustomerID(), true);
 }
 
@@ -543,7 +521,7 @@ void UIContactTreeModel::UpdateMonitorChatVisitor(MContactItemData* node, const 
     node->SetValueByKey(QStringLiteral("CustomerID"), chat.CustomerID());
     node->SetValueByKey(QStringLiteral("UserMsgCount"), chat.UserMsgCount());
     node->SetValueByKey(QStringLiteral("VisitorMsgCount"), chat.VisitorMsgCount());
-    NotifyUpdate(kUpdateMonitorVisitor, node, QStringLiteral("msgcount"));
+    NotifyUpdate(ObserverCmd::UpdateMonitorChatVisitor, node, ObserverCmd::MessageCountChange);
 }
 
 void UIContactTreeModel::AddOrUpdateMonitorChat(const UIChatInfo& chat)
@@ -561,7 +539,7 @@ void UIContactTreeModel::AddOrUpdateMonitorChat(const UIChatInfo& chat)
     MContactItemData* colleague = CreateNode(chat.CustomerID(), chat.CustomerID(), chat.CustomerID(),
                                              chat.CustomerID(), QString(), QString(),
                                              E_UI_MODEL_MONITOR_CHAT_COLLEAGUE, chat.CustomerName());
-    NotifyDeferred(kAddMonitorColleague, colleague);
+    NotifyDeferred(ObserverCmd::AddMonitorColleague, colleague);
     if (!visitor || HasContactItem(visitor->UserId(), E_UI_MODEL_MONITOR_CHAT_VISITOR) || IsHiddenSilentChat(chat))
         return;
     AddMonitorChatVisitor(chat, true);
@@ -591,7 +569,7 @@ void UIContactTreeModel::AddOwnChat(UIChatInfo* chat)
     }
     MContactItemData* own = CreateNode(m_userId, m_userId, m_userId, QString(), QString(), QString(),
                                        E_UI_MODEL_MONITOR_CHAT_COLLEAGUE, OwnDisplayName());
-    NotifyDeferred(kAddMonitorColleague, own);
+    NotifyDeferred(ObserverCmd::AddMonitorColleague, own);
     if (visitor && !HasContactItem(visitor->UserId(), E_UI_MODEL_MONITOR_CHAT_VISITOR))
         AddMonitorChatVisitor(*chat, false);
 }
@@ -603,12 +581,12 @@ void UIContactTreeModel::UpdateColleagueChatCount(const QString& colleagueId, bo
         return;
     const int count = qMax(0, NumberOf(colleague, "chatcount") + (up ? 1 : -1));
     colleague->SetValueByKey(QStringLiteral("chatcount"), QString::number(count));
-    NotifyUpdate(kUpdateMonitorColleague, colleague, QStringLiteral("chatcount"));
+    NotifyUpdate(ObserverCmd::UpdateMonitorColleague, colleague, ObserverCmd::ChatCountChange);
 }
 
 void UIContactTreeModel::RemoveMonitorChatVisitor(const QString& vid)
 {
-    NotifyValue(kRemoveMonitorVisitor, vid);
+    NotifyValue(ObserverCmd::RemoveMonitorChatVisitor, vid);
     RemoveContactNode(vid, E_UI_MODEL_MONITOR_CHAT_VISITOR);
 }
 
@@ -626,8 +604,8 @@ void UIContactTreeModel::OnChatClosed(const QString& vid)
 
 void UIContactTreeModel::AddMonitorVisitor(const UIVisitorInfo& visitor)
 {
-    ApplyVisitorCommand(kAddOnline, visitor, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
-    ApplyVisitorCommand(kRemoveOffline, visitor, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR);
+    ApplyVisitorCommand(ObserverCmd::AddOnlineVisitor, visitor, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
+    ApplyVisitorCommand(ObserverCmd::RemoveOfflineVisitor, visitor, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR);
 }
 
 void UIContactTreeModel::ApplyVisitorCommand(const QString& cmd, const UIVisitorInfo& visitor, int nodeType)
@@ -654,8 +632,8 @@ void UIContactTreeModel::RemoveVisitorNode(const QString& vid, const QString& cm
 
 void UIContactTreeModel::DeleteVisitor(const QString& vid)
 {
-    RemoveVisitorNode(vid, kDeleteOnline, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
-    RemoveVisitorNode(vid, kDeleteOffline, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR);
+    RemoveVisitorNode(vid, ObserverCmd::DeleteOnlineVisitor, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
+    RemoveVisitorNode(vid, ObserverCmd::DeleteOfflineVisitor, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR);
 }
 
 void UIContactTreeModel::AddCopiedVisitorNode(MContactItemData* fetched, const QString& cmd, int nodeType)
@@ -670,11 +648,11 @@ void UIContactTreeModel::AddCopiedVisitorNode(MContactItemData* fetched, const Q
 
 void UIContactTreeModel::MoveVisitorOffline(const QString& vid)
 {
-    RemoveVisitorNode(vid, kRemoveOnline, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
+    RemoveVisitorNode(vid, ObserverCmd::RemoveOnlineVisitor, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
     auto* fetched = static_cast<MContactItemData*>(DbUiService::GetInstance()->VisitorService()->GetVisitorInfoById(
         vid, QStringLiteral("E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR"), this));
     if (fetched)
-        AddCopiedVisitorNode(fetched, kAddOffline, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR);
+        AddCopiedVisitorNode(fetched, ObserverCmd::AddOfflineVisitor, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR);
 }
 
 void UIContactTreeModel::MoveVisitorOnline(const QString& vid)
@@ -682,8 +660,8 @@ void UIContactTreeModel::MoveVisitorOnline(const QString& vid)
     auto* fetched = static_cast<MContactItemData*>(DbUiService::GetInstance()->VisitorService()->GetVisitorInfoById(
         vid, QStringLiteral("E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR"), this));
     if (fetched)
-        AddCopiedVisitorNode(fetched, kAddOnline, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
-    RemoveVisitorNode(vid, kRemoveOffline, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR);
+        AddCopiedVisitorNode(fetched, ObserverCmd::AddOnlineVisitor, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
+    RemoveVisitorNode(vid, ObserverCmd::RemoveOfflineVisitor, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR);
 }
 
 void UIContactTreeModel::OnVisitorStatusChanged(const QString& vid, EVISITORSTATUS newStatus,
@@ -703,7 +681,7 @@ void UIContactTreeModel::ShowVisitorStateChange(const QString& vid, int status)
     if (!node)
         return;
     node->SetValueByKey(QStringLiteral("NEWEVISITORSTATUS"), QString::number(status));
-    NotifyUpdate(kUpdateOnline, node, QStringLiteral("MonitorVisitorStateChange"));
+    NotifyUpdate(ObserverCmd::UpdateOnlineVisitor, node, ObserverCmd::MonitorVisitorStateChange);
 }
 
 void UIContactTreeModel::InviteFromNode(MContactItemData* node)
@@ -725,20 +703,20 @@ void UIContactTreeModel::OnVisitorNameChanged(const QString& userId, const QStri
         if (node->GetStaticId().compare(userId, Qt::CaseInsensitive) != 0
             || node->GetName().compare(shown, Qt::CaseInsensitive) == 0)
             continue;
-        node->SetValueByKey(kCmdKey, QStringLiteral("VisitorNameChange"));
+        node->SetValueByKey(ObserverCmd::ContactTreeChangeKey, ObserverCmd::VisitorNameChange);
         node->SetName(shown);
         switch (node->GetNodeType()) {
         case E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR:
-            NotifyDeferred(kUpdateOnline, node);
+            NotifyDeferred(ObserverCmd::UpdateOnlineVisitor, node);
             break;
         case E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR:
-            NotifyDeferred(kUpdateOffline, node);
+            NotifyDeferred(ObserverCmd::UpdateOfflineVisitor, node);
             break;
         case E_UI_MODEL_MONITOR_CHAT_VISITOR:
-            NotifyDeferred(kUpdateMonitorVisitor, node);
+            NotifyDeferred(ObserverCmd::UpdateMonitorChatVisitor, node);
             break;
         case E_UI_MODEL_QUEUE_VISITOR:
-            NotifyDeferred(kUpdateQueueVisitor, node);
+            NotifyDeferred(ObserverCmd::UpdateQueueVisitor, node);
             break;
         default:
             break;

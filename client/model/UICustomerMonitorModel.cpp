@@ -1,4 +1,5 @@
 #include "UICustomerMonitorModel.h"
+#include "ObserverCommands.h"
 
 UICustomerMonitorModel::UICustomerMonitorModel() = default;
 
@@ -8,5 +9,5 @@ void UICustomerMonitorModel::Init()
 
 void UICustomerMonitorModel::InitData()
 {
-    NotifyObject(QStringLiteral("INIT_DATA"), nullptr);
+    NotifyObject(ObserverCmd::InitData, nullptr);
 }

@@ -1,12 +1,11 @@
 #include "UIFontModel.h"
+#include "ObserverCommands.h"
 
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "MFontData.h"
 
 namespace {
-
-const QString kInitFont = QStringLiteral("INITFONT");
 
 MFontData* NewFont(const QFont& font, const QString& colorName, int fontType)
 {
@@ -40,8 +39,8 @@ void UIFontModel::InitFont()
     MFontData* oldUser = m_userFont;
     m_visitorFont = NewFont(config->GetVisitorFontStyle(), config->GetVisitorColor(), 2);
     m_userFont = NewFont(config->GetUserFontStyle(), config->GetUserColor(), 1);
-    NotifyObject(kInitFont, m_visitorFont);
-    NotifyObject(kInitFont, m_userFont);
+    NotifyObject(ObserverCmd::InitFont, m_visitorFont);
+    NotifyObject(ObserverCmd::InitFont, m_userFont);
     // The bars keep copies; a record from an earlier login is no one's now.
     if (oldVisitor)
         oldVisitor->deleteLater();

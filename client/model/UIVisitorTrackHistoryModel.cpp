@@ -1,4 +1,5 @@
 #include "UIVisitorTrackHistoryModel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
@@ -17,7 +18,7 @@ void UIVisitorTrackHistoryModel::Init()
 void UIVisitorTrackHistoryModel::R_OnSelectedChatItemData(MChatItemData* currObj)
 {
     if (currObj)
-        NotifyObject(QStringLiteral("SELECT_CHATITEM"), currObj);
+        NotifyObject(ObserverCmd::SelectChatItem, currObj);
 }
 
 void UIVisitorTrackHistoryModel::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* currObj)

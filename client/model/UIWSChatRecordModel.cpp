@@ -1,4 +1,5 @@
 #include "UIWSChatRecordModel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
@@ -19,5 +20,5 @@ void UIWSChatRecordModel::R_OnChatItemUnreadNumber(MChatItemData* curObj, int un
     if (!kept)
         return;
     kept->SetValueByKey(QStringLiteral("unread_message_number"), QString::number(unreadNumber));
-    NotifyObject(QStringLiteral("SETUNREADMESSAGE"), kept);
+    NotifyObject(ObserverCmd::SetUnreadMessage, kept);
 }

@@ -1,4 +1,5 @@
 #include "UIWSChatTreeModel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "IUIController.h"
@@ -10,14 +11,6 @@
 #include "UIChatUserInfo.h"
 
 namespace {
-
-const QString kAddChat = QStringLiteral("ADD_CHAT");
-const QString kUpdateChat = QStringLiteral("UPDATE_CHAT");
-const QString kCmdKey = QStringLiteral("UIWSCHATTREEMODEL_CMD");
-const QString kStateChange = QStringLiteral("VisitorChatStateChange");
-
-constexpr int kVisitorItem = 2;
-constexpr int kMonitoredItem = 4;
 
 int SortOf(const QString& value)
 {
@@ -70,11 +63,11 @@ void UIWSChatTreeModel::ApplyChatSetting(CommInfo* setting)
     const int sort = SortOf(setting->GetValueByKey(QStringLiteral("sort")));
     const QString chatEnd = setting->GetValueByKey(QStringLiteral("chatend"));
     if (picture != m_picture) {
-        NotifyObject(QStringLiteral("CHAT_SETTING_PICTURE_CHANGED"), nullptr);
+        NotifyObject(ObserverCmd::ChatSettingPictureChanged, nullptr);
         m_picture = picture;
     }
     if (sort != m_sort) {
-        NotifyObject(QStringLiteral("CHAT_SETTING_SORT_CHANGED"), nullptr);
+        NotifyObject(ObserverCmd::ChatSettingSortChanged, nullptr);
         m_sort = sort;
     }
     if (chatEnd != m_chatEnd)
@@ -89,7 +82,7 @@ void UIWSChatTreeModel::ApplyChatEndSetting(const QString& chatEnd)
     m_chatEnd = chatEnd;
     if (chatEnd != QLatin1String("1") && chatEnd != QLatin1String("2"))
         return;
-    NotifyObject(QStringLiteral("CHAT_SETTING_CHATEND_CHANGED"), nullptr);
+    NotifyObject(ObserverCmd::ChatSettingChatEndChanged, nullptr);
     if (chatEnd == QLatin1String("2"))
         RemoveClosedVisitorChats();
 }
@@ -111,7 +104,7 @@ void UIWSChatTreeModel::SetOnlyShowSpeakVisitor(bool on)
     if (on) {
         const QList<MChatItemData*> items = m_itemList;
         for (MChatItemData* item : items) {
-            if (item->GetChatState() != E_CHATITEM_CHAT || item->GetItemType() != kVisitorItem
+            if (item->GetChatState() != E_CHATITEM_CHAT || item->GetItemType() != E_CHATITEMTYPE_VISITOR
                 || HasRecord(item->GetChatId(), item->GetUserId()))
                 continue;
             if (!m_heldBackChatIds.contains(item->GetChatId()))
@@ -171,14 +164,14 @@ void UIWSChatTreeModel::AddWSChatItem(UIChatInfo* chat, bool holdBack)
     if (!item)
         return;
     InsertChatItem(item);
-    NotifyObject(kAddChat, item);
+    NotifyObject(ObserverCmd::AddChat, item);
     TwinkleChatItem(item);
 }
 
 void UIWSChatTreeModel::NotifyUpdateChat(MChatItemData* item, const QString& cmd)
 {
-    item->SetValueByKey(kCmdKey, cmd);
-    NotifyObject(kUpdateChat, item);
+    item->SetValueByKey(ObserverCmd::WsChatTreeChangeKey, cmd);
+    NotifyObject(ObserverCmd::UpdateChat, item);
 }
 
 void UIWSChatTreeModel::RefreshWSChatItem(MChatItemData* item, UIChatInfo* chat)
@@ -191,19 +184,19 @@ void UIWSChatTreeModel::RefreshWSChatItem(MChatItemData* item, UIChatInfo* chat)
     item->SetValueByKey(QStringLiteral("CustomerName"), chat->CustomerName());
     item->SetValueByKey(QStringLiteral("VisitorMsgCount"), chat->VisitorMsgCount());
     item->SetValueByKey(QStringLiteral("UserMsgCount"), chat->UserMsgCount());
-    NotifyUpdateChat(item, QStringLiteral("InfoChange"));
+    NotifyUpdateChat(item, ObserverCmd::InfoChange);
     if (item->GetChatState() != E_CHATITEM_CHAT) {
         // Active again: no old and new state, unlike an ended chat.
         item->SetValueByKey(QStringLiteral("oldState"), QString());
         item->SetValueByKey(QStringLiteral("newState"), QString());
         item->SetChatState(E_CHATITEM_CHAT);
-        NotifyUpdateChat(item, kStateChange);
+        NotifyUpdateChat(item, ObserverCmd::VisitorChatStateChange);
     }
     const QString createTime = fresh->GetValueByKey(QStringLiteral("CreateTime"));
     if (createTime != item->GetValueByKey(QStringLiteral("CreateTime"))) {
         item->SetValueByKey(QStringLiteral("CreateTime"), createTime);
         item->SetChatState(E_CHATITEM_CHAT);
-        NotifyUpdateChat(item, QStringLiteral("CreateTimeChange"));
+        NotifyUpdateChat(item, ObserverCmd::CreateTimeChange);
     }
 }
 
@@ -233,7 +226,7 @@ void UIWSChatTreeModel::MarkEnded(MChatItemData* item, ECHATITEMSTATE endState, 
     item->SetValueByKey(QStringLiteral("newState"), QString::number(endState));
     item->SetChatState(endState);
     item->SetItemType(itemType);
-    NotifyUpdateChat(item, kStateChange);
+    NotifyUpdateChat(item, ObserverCmd::VisitorChatStateChange);
 }
 
 void UIWSChatTreeModel::CloseWSChatItem(const QString& chatId)
@@ -242,10 +235,10 @@ void UIWSChatTreeModel::CloseWSChatItem(const QString& chatId)
     if (!item)
         return;
     if (m_chatEnd == QLatin1String("1")) {
-        if (item->GetItemType() == kVisitorItem)
-            MarkEnded(item, E_CHATITEM_CLOSED, kVisitorItem);
-        else if (item->GetItemType() == kMonitoredItem)
-            MarkEnded(item, E_CHATITEM_MONITOR_CLOSED, kMonitoredItem);
+        if (item->GetItemType() == E_CHATITEMTYPE_VISITOR)
+            MarkEnded(item, E_CHATITEM_CLOSED, E_CHATITEMTYPE_VISITOR);
+        else if (item->GetItemType() == E_CHATITEMTYPE_MONITOR)
+            MarkEnded(item, E_CHATITEM_MONITOR_CLOSED, E_CHATITEMTYPE_MONITOR);
     } else if (m_chatEnd == QLatin1String("2")) {
         const bool wasCurrent = item == m_currentItem;
         RemoveChatItem(item->GetUserId());
@@ -258,7 +251,7 @@ void UIWSChatTreeModel::RemoveClosedVisitorChats()
 {
     QStringList ended;
     for (MChatItemData* item : qAsConst(m_itemList)) {
-        if (item->GetChatState() == E_CHATITEM_CLOSED && item->GetItemType() == kVisitorItem)
+        if (item->GetChatState() == E_CHATITEM_CLOSED && item->GetItemType() == E_CHATITEMTYPE_VISITOR)
             ended.append(item->GetUserId());
     }
     for (const QString& userId : qAsConst(ended))
@@ -283,7 +276,7 @@ void UIWSChatTreeModel::UpdateMessageContent(const QString& userId, const QStrin
     if (!item)
         return;
     item->SetValueByKey(QStringLiteral("messagecontent"), MaskMobileNumbers(content));
-    NotifyObject(QStringLiteral("UPDATE_MESSAGECONTENT"), item);
+    NotifyObject(ObserverCmd::UpdateMessageContent, item);
 }
 
 void UIWSChatTreeModel::R_OnRecentChatItemSelectChanged(MChatItemData*, MChatItemData* currObj)
@@ -296,6 +289,6 @@ void UIWSChatTreeModel::R_OnRecentChatItemSelectChanged(MChatItemData*, MChatIte
     }
     auto* item = new MChatItemData(*currObj);
     InsertChatItem(item);
-    NotifyObject(kAddChat, item);
+    NotifyObject(ObserverCmd::AddChat, item);
     SelectChatItem(item);
 }

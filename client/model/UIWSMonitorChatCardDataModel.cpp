@@ -1,4 +1,5 @@
 #include "UIWSMonitorChatCardDataModel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MMonitorChatData.h"
@@ -18,7 +19,7 @@ void UIWSMonitorChatCardDataModel::Init()
 void UIWSMonitorChatCardDataModel::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
 {
     const QString staticId = dataObj ? dataObj->GetStaticId() : QString();
-    ShowMonitorRow(dataObj, staticId, QStringLiteral("SHOW_WS_MONITORCHAT_EXTENDCARDINFO"),
+    ShowMonitorRow(dataObj, staticId, ObserverCmd::ShowMonitorChatExtendCardInfo,
                    [this, dataObj] { return CardOfMonitorChat(dataObj); },
                    [dataObj](MUICardInfoData* card) {
                        // A cached card takes the ids of the row clicked now.

@@ -1,4 +1,5 @@
 #include "UIWSMonitorChatHistoryModel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MMonitorChatData.h"
@@ -15,5 +16,5 @@ void UIWSMonitorChatHistoryModel::Init()
 
 void UIWSMonitorChatHistoryModel::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
 {
-    NotifyObject(QStringLiteral("SELECT_MONITORCHAT_ITEM"), dataObj);
+    NotifyObject(ObserverCmd::SelectMonitorChatItem, dataObj);
 }

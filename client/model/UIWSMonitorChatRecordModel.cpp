@@ -1,4 +1,5 @@
 #include "UIWSMonitorChatRecordModel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "IUIChatRecordRequester.h"
@@ -38,20 +39,20 @@ void UIWSMonitorChatRecordModel::R_OnClickMonitorChatItem(MMonitorChatData* data
     if (!dataObj)
         return;
     if (MChatItemData* kept = GetChatItem(dataObj->GetUserId())) {
-        NotifyObject(QStringLiteral("SELECT_CHATRECORDVIEW"), kept);
+        NotifyObject(ObserverCmd::SelectChatRecordView, kept);
         m_currentChatUserId = kept->GetUserId();
         return;
     }
     MChatItemData* item = AddMonitorChatItem(dataObj);
     if (!item)
         return;
-    NotifyObject(QStringLiteral("ADD_CHATRECORDVIEW"), item);
+    NotifyObject(ObserverCmd::AddChatRecordView, item);
     StartBaiduBcpTimer(item);
     SendAutoReplyAtConnected(item);
     FlushPendingMessages(item->GetChatId());
     if (IUIChatRecordRequester* records = UIServiceSlot<IUIChatRecordRequester>::Get())
         records->GetCurrentChatRecord(item->GetChatId());
-    NotifyObject(QStringLiteral("SELECT_CHATRECORDVIEW"), item);
+    NotifyObject(ObserverCmd::SelectChatRecordView, item);
     m_currentChatUserId = item->GetUserId();
 }
 

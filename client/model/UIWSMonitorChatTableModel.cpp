@@ -1,27 +1,18 @@
 #include "UIWSMonitorChatTableModel.h"
 
-#include "CommInfo.h"
 #include "CommonSignalController.h"
-#include "DbUiPersonalConfigService.h"
-#include "DbUiService.h"
-#include "MMonitorChatData.h"
-#include "UIChatInfo.h"
-#include "UIChatUserInfo.h"
+#include "ObserverCommands.h"
 #include "UICommonDataModel.h"
 
-namespace {
-const QString kAddRow = QStringLiteral("ADD_CHAT_INFO");
-const QString kClearTable = QStringLiteral("CLEAR_TABLE");
-const QString kRemoveRow = QStringLiteral("REMOVE_ITEM");
-} // namespace
+#include "CommInfo.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "UIChatInfo.h"
+#include "UIChatUserInfo.h"
 
 UIWSMonitorChatTableModel::UIWSMonitorChatTableModel() = default;
 
-UIWSMonitorChatTableModel::~UIWSMonitorChatTableModel()
-{
-    qDeleteAll(m_rowList);
-    delete m_filter;
-}
+UIWSMonitorChatTableModel::~UIWSMonitorChatTableModel() = default;
 
 void UIWSMonitorChatTableModel::Init()
 {
@@ -36,40 +27,23 @@ void UIWSMonitorChatTableModel::Init()
 
 bool UIWSMonitorChatTableModel::IsCheckByKey(QString type, QString, QObject*)
 {
-    return type == kAddRow;
+    return type == ObserverCmd::AddChatInfo;
 }
 
 void UIWSMonitorChatTableModel::InitFilterSetting()
 {
-    CommInfo* saved = DbUiService::GetInstance()->PersonalConfigService()->GetMonitorChatFilterSetting();
-    delete m_filter;
-    m_filter = saved ? new CommInfo(*saved) : nullptr;
+    m_rows.LoadFilter(DbUiService::GetInstance()->PersonalConfigService()->GetMonitorChatFilterSetting());
 }
 
 void UIWSMonitorChatTableModel::ApplyFilter(const QString& searchText, const CommInfo& filter)
 {
-    m_filterKey = searchText;
-    delete m_filter;
-    m_filter = new CommInfo(filter);
-    NotifyObject(kClearTable, nullptr);
-    for (MMonitorChatData* row : qAsConst(m_rowMap)) {
-        if (Passes(row))
-            NotifyObject(kAddRow, row);
-    }
-}
-
-bool UIWSMonitorChatTableModel::Passes(const MMonitorChatData* row) const
-{
-    return row->IsMatch(m_filterKey, m_filter ? *m_filter : CommInfo());
+    m_rows.ApplyFilter(this, ObserverCmd::AddChatInfo, searchText, filter);
 }
 
 void UIWSMonitorChatTableModel::ClearRows()
 {
-    NotifyObject(kClearTable, nullptr);
     m_currentItem.clear();
-    qDeleteAll(m_rowList);
-    m_rowList.clear();
-    m_rowMap.clear();
+    m_rows.Clear(this);
 }
 
 void UIWSMonitorChatTableModel::ReloadAllChats()
@@ -90,14 +64,11 @@ void UIWSMonitorChatTableModel::AddChatRow(const UIChatInfo& info)
     if (!visitor || info.CustomerID() == m_userId)
         return;
     const QString key = visitor->UserId();
-    if (m_rowMap.contains(key))
+    if (m_rows.Find(key))
         return;
     auto* row = new MMonitorChatData();
     row->FillFromChatInfo(info);
-    m_rowMap.insert(key, row);
-    m_rowList.append(row);
-    if (Passes(row))
-        NotifyObject(kAddRow, row);
+    m_rows.Add(this, ObserverCmd::AddChatInfo, key, row);
 }
 
 void UIWSMonitorChatTableModel::R_AddChat(UIChatInfo info)
@@ -112,13 +83,7 @@ void UIWSMonitorChatTableModel::R_UpdateChat(UIChatInfo info)
 
 void UIWSMonitorChatTableModel::R_DelChat(QString, QString vid)
 {
-    MMonitorChatData* row = m_rowMap.value(vid);
-    if (!row)
-        return;
-    NotifyValue(kRemoveRow, vid);
-    m_rowList.removeOne(row);
-    m_rowMap.remove(vid);
-    row->deleteLater();
+    m_rows.Remove(this, vid);
 }
 
 MMonitorChatData* UIWSMonitorChatTableModel::GetCurrentItem() const

@@ -1,20 +1,19 @@
 #pragma once
 
+#include "MMonitorChatData.h"
 #include "UIModelBase.h"
+#include "UIMonitorRowSet.h"
 #include "UISingleton.h"
 
-#include <QList>
-#include <QMap>
 #include <QPointer>
 #include <QString>
 
 class CommInfo;
-class MMonitorChatData;
 class UIChatInfo;
 
 // Rows of the edition-4 table of colleagues' chats: follows the chat events of
 // the bus, applies the supervisor's search text and filter and drives the
-// table views with "CLEAR_TABLE", "ADD_CHAT_INFO" and "REMOVE_ITEM".
+// table views (ObserverCmd::ClearTable, AddChatInfo, RemoveItem).
 class UIWSMonitorChatTableModel : public UIModelBase, public UISingleton<UIWSMonitorChatTableModel>
 {
     Q_OBJECT
@@ -33,7 +32,7 @@ public:
     void InitFilterSetting();
     void ApplyFilter(const QString& searchText, const CommInfo& filter);
     void ReloadAllChats();
-    int GetItemCount() const { return m_rowList.size(); }
+    int GetItemCount() const { return m_rows.Count(); }
     // The row clicked last; none after the table was cleared.
     MMonitorChatData* GetCurrentItem() const;
 
@@ -45,13 +44,9 @@ public slots:
 
 private:
     void AddChatRow(const UIChatInfo& info);
-    bool Passes(const MMonitorChatData* row) const;
     void ClearRows();
 
     QString m_userId;
-    QList<MMonitorChatData*> m_rowList;
-    QMap<QString, MMonitorChatData*> m_rowMap;
-    QString m_filterKey;
-    CommInfo* m_filter = nullptr;
+    UIMonitorRowSet<MMonitorChatData> m_rows;
     QPointer<MMonitorChatData> m_currentItem;
 };

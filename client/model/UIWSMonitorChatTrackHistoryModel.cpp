@@ -1,4 +1,5 @@
 #include "UIWSMonitorChatTrackHistoryModel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MMonitorChatData.h"
@@ -16,5 +17,5 @@ void UIWSMonitorChatTrackHistoryModel::Init()
 void UIWSMonitorChatTrackHistoryModel::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
 {
     if (dataObj)
-        NotifyObject(QStringLiteral("SELECT_WSMONITORCHAT_CHATITEM"), dataObj);
+        NotifyObject(ObserverCmd::SelectWsMonitorChatChatItem, dataObj);
 }

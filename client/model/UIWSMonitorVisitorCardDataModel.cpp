@@ -1,4 +1,5 @@
 #include "UIWSMonitorVisitorCardDataModel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MMonitorVisitorData.h"
@@ -18,7 +19,7 @@ void UIWSMonitorVisitorCardDataModel::Init()
 void UIWSMonitorVisitorCardDataModel::R_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj)
 {
     const QString staticId = dataObj ? dataObj->GetStaticId() : QString();
-    ShowMonitorRow(dataObj, staticId, QStringLiteral("SHOW_WS_MONITORVISITOR_EXTENDCARDINFO"),
+    ShowMonitorRow(dataObj, staticId, ObserverCmd::ShowMonitorVisitorExtendCardInfo,
                    [this, dataObj] { return CardOfMonitorVisitor(dataObj); },
                    [dataObj](MUICardInfoData* card) {
                        // A cached card takes the ids of the row clicked now.

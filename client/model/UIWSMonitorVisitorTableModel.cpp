@@ -1,30 +1,23 @@
 #include "UIWSMonitorVisitorTableModel.h"
 
-#include "CommInfo.h"
 #include "CommonSignalController.h"
+#include "ObserverCommands.h"
+#include "UICommonDataModel.h"
+
+#include "CommInfo.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "LogHelper.h"
-#include "MMonitorVisitorData.h"
-#include "UICommonDataModel.h"
 #include "UIVisitorInfo.h"
 
 namespace {
-const QString kAddRow = QStringLiteral("ADD_VISITOR_INFO");
-const QString kUpdateRow = QStringLiteral("UPDATE_VISITOR_INFO");
-const QString kClearTable = QStringLiteral("CLEAR_TABLE");
-const QString kRemoveRow = QStringLiteral("REMOVE_ITEM");
 const QString kInvite = QStringLiteral("invite");
 const QString kDirect = QStringLiteral("direct");
 } // namespace
 
 UIWSMonitorVisitorTableModel::UIWSMonitorVisitorTableModel() = default;
 
-UIWSMonitorVisitorTableModel::~UIWSMonitorVisitorTableModel()
-{
-    qDeleteAll(m_rowList);
-    delete m_filter;
-}
+UIWSMonitorVisitorTableModel::~UIWSMonitorVisitorTableModel() = default;
 
 void UIWSMonitorVisitorTableModel::Init()
 {
@@ -39,35 +32,18 @@ void UIWSMonitorVisitorTableModel::Init()
 
 void UIWSMonitorVisitorTableModel::InitFilterSetting()
 {
-    CommInfo* saved = DbUiService::GetInstance()->PersonalConfigService()->GetMonitorVisitorFilterSetting();
-    delete m_filter;
-    m_filter = saved ? new CommInfo(*saved) : nullptr;
+    m_rows.LoadFilter(DbUiService::GetInstance()->PersonalConfigService()->GetMonitorVisitorFilterSetting());
 }
 
 void UIWSMonitorVisitorTableModel::ApplyFilter(const QString& searchText, const CommInfo& filter)
 {
-    m_filterKey = searchText;
-    delete m_filter;
-    m_filter = new CommInfo(filter);
-    NotifyObject(kClearTable, nullptr);
-    for (MMonitorVisitorData* row : qAsConst(m_rowMap)) {
-        if (Passes(row))
-            NotifyObject(kAddRow, row);
-    }
-}
-
-bool UIWSMonitorVisitorTableModel::Passes(const MMonitorVisitorData* row) const
-{
-    return row->IsMatch(m_filterKey, m_filter ? *m_filter : CommInfo());
+    m_rows.ApplyFilter(this, ObserverCmd::AddVisitorInfo, searchText, filter);
 }
 
 void UIWSMonitorVisitorTableModel::ClearRows()
 {
-    NotifyObject(kClearTable, nullptr);
     m_selectedVid.clear();
-    qDeleteAll(m_rowList);
-    m_rowList.clear();
-    m_rowMap.clear();
+    m_rows.Clear(this);
 }
 
 void UIWSMonitorVisitorTableModel::ReloadAllVisitors()
@@ -87,18 +63,15 @@ void UIWSMonitorVisitorTableModel::AddVisitorRow(const UIVisitorInfo& info)
     const QString key = info.Vid();
     if (key.isEmpty())
         return;
-    if (MMonitorVisitorData* row = m_rowMap.value(key)) {
+    if (MMonitorVisitorData* row = m_rows.Find(key)) {
         row->FillFromVisitorInfo(info);
-        if (Passes(row))
-            NotifyObject(kUpdateRow, row);
+        if (m_rows.Passes(row))
+            NotifyObject(ObserverCmd::UpdateVisitorInfo, row);
         return;
     }
     auto* row = new MMonitorVisitorData();
     row->FillFromVisitorInfo(info);
-    m_rowMap.insert(key, row);
-    m_rowList.append(row);
-    if (Passes(row))
-        NotifyObject(kAddRow, row);
+    m_rows.Add(this, ObserverCmd::AddVisitorInfo, key, row);
 }
 
 void UIWSMonitorVisitorTableModel::R_AddVisitor(UIVisitorInfo info)
@@ -113,13 +86,7 @@ void UIWSMonitorVisitorTableModel::R_UpdateVisitor(UIVisitorInfo info)
 
 void UIWSMonitorVisitorTableModel::R_DelVisitor(QString uid)
 {
-    MMonitorVisitorData* row = m_rowMap.value(uid);
-    if (!row)
-        return;
-    NotifyValue(kRemoveRow, uid);
-    m_rowList.removeOne(row);
-    m_rowMap.remove(uid);
-    row->deleteLater();
+    m_rows.Remove(this, uid);
 }
 
 void UIWSMonitorVisitorTableModel::R_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj)
@@ -136,13 +103,13 @@ void UIWSMonitorVisitorTableModel::Invite(MMonitorVisitorData* row, const QStrin
 
 void UIWSMonitorVisitorTableModel::InviteSelectedVisitor()
 {
-    if (MMonitorVisitorData* row = m_rowMap.value(m_selectedVid))
+    if (MMonitorVisitorData* row = m_rows.Find(m_selectedVid))
         Invite(row, kInvite);
 }
 
 void UIWSMonitorVisitorTableModel::ForceInviteSelectedVisitor()
 {
-    if (MMonitorVisitorData* row = m_rowMap.value(m_selectedVid))
+    if (MMonitorVisitorData* row = m_rows.Find(m_selectedVid))
         Invite(row, kDirect);
 }
 
@@ -151,7 +118,7 @@ void UIWSMonitorVisitorTableModel::InviteVisitorsByUrl(const QString& firstActiv
 {
     // Every held row counts, whatever the page's filter; empty texts match all.
     int count = 0;
-    for (MMonitorVisitorData* row : qAsConst(m_rowList)) {
+    for (MMonitorVisitorData* row : m_rows.All()) {
         const bool lastOk = lastActiveUrl.isEmpty() || row->InfoContains(QStringLiteral("lastActiveUrl"), lastActiveUrl);
         const bool firstOk =
             firstActiveUrl.isEmpty() || row->InfoContains(QStringLiteral("firstActiveUrl"), firstActiveUrl);

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "MMonitorVisitorData.h"
 #include "UIModelBase.h"
+#include "UIMonitorRowSet.h"
 #include "UISingleton.h"
 #include "UIVisitorInfo.h"
 
-#include <QList>
-#include <QMap>
 #include <QString>
 
 #include <functional>
 
 class CommInfo;
-class MMonitorVisitorData;
 
 // Rows of the edition-4 table of website visitors: follows the visitor events
 // of the bus, applies the supervisor's search text and filter, drives the
@@ -37,7 +36,7 @@ public:
     void InitFilterSetting();
     void ApplyFilter(const QString& searchText, const CommInfo& filter);
     void ReloadAllVisitors();
-    int GetItemCount() const { return m_rowList.size(); }
+    int GetItemCount() const { return m_rows.Count(); }
     void InviteSelectedVisitor();
     void ForceInviteSelectedVisitor();
     void SetMessageFunction(MessageFunction message) { m_message = std::move(message); }
@@ -55,15 +54,11 @@ public slots:
 
 private:
     void AddVisitorRow(const UIVisitorInfo& info);
-    bool Passes(const MMonitorVisitorData* row) const;
     void ClearRows();
     void Invite(MMonitorVisitorData* row, const QString& how);
     void Tell(const QString& text) const;
 
-    QList<MMonitorVisitorData*> m_rowList;
-    QMap<QString, MMonitorVisitorData*> m_rowMap;
-    QString m_filterKey;
-    CommInfo* m_filter = nullptr;
+    UIMonitorRowSet<MMonitorVisitorData> m_rows;
     QString m_selectedVid;
     MessageFunction m_message;
 };

@@ -1,4 +1,5 @@
 #include "UIWSMonitorVisitorTrackHistoryModel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MMonitorVisitorData.h"
@@ -16,5 +17,5 @@ void UIWSMonitorVisitorTrackHistoryModel::Init()
 void UIWSMonitorVisitorTrackHistoryModel::R_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj)
 {
     if (dataObj)
-        NotifyObject(QStringLiteral("SELECT_WSMONITORVISITOR_CHATITEM"), dataObj);
+        NotifyObject(ObserverCmd::SelectWsMonitorVisitorChatItem, dataObj);
 }

@@ -1,4 +1,6 @@
 #include "UIWSRecentChatTreeModel.h"
+#include "GlobalConstants.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
@@ -99,7 +101,7 @@ void UIWSRecentChatTreeModel::AddRecentChatItem(UIChatInfo* chat)
         if (!item)
             return;
         InsertChatItem(item);
-        NotifyObject(QStringLiteral("ADD_CHAT"), item);
+        NotifyObject(ObserverCmd::AddChat, item);
         TwinkleChatItem(item);
         return;
     }
@@ -114,7 +116,7 @@ void UIWSRecentChatTreeModel::AddRecentChatItem(UIChatInfo* chat)
 
 void UIWSRecentChatTreeModel::R_GetChatHistoryRecordFinished()
 {
-    const QString typeKey = QStringLiteral("UICHATINFO-CHATMAP");
+    const QString typeKey = GlobalConst::MapChat;
     QMap<QString, UIChatInfo*> records;
     DbUiService::GetInstance()->ChatRecordService()->GetChatRecord(typeKey, this, &records);
     for (UIChatInfo* record : qAsConst(records)) {

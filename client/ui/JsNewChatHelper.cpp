@@ -76,17 +76,17 @@ void JsNewChatHelper::JsInit(MChatItemData* item)
     }
     m_item.reset(new MChatItemData(*item));
     QString type;
-    switch (static_cast<int>(item->GetItemType())) {
-    case 1:
+    switch (item->GetItemType()) {
+    case E_CHATITEMTYPE_COLLEAGUE:
         type = QStringLiteral("customer");
         break;
-    case 2:
+    case E_CHATITEMTYPE_VISITOR:
         type = QStringLiteral("visitor");
         break;
-    case 4:
+    case E_CHATITEMTYPE_MONITOR:
         type = QStringLiteral("monitor");
         break;
-    case 3:
+    case E_CHATITEMTYPE_NOTICE:
         if (QWebView* view = WebView()) {
             // A page of its own opens its links in the desktop's browser, not in the view.
             view->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
@@ -114,7 +114,7 @@ void JsNewChatHelper::Load(const QString& path)
     QWebView* view = WebView();
     if (!m_item || !view)
         return;
-    if (static_cast<int>(m_item->GetItemType()) == 3)
+    if (m_item->GetItemType() == E_CHATITEMTYPE_NOTICE)
         view->setUrl(QUrl(path));
     else
         view->setUrl(QUrl::fromLocalFile(path));
@@ -151,12 +151,12 @@ bool JsNewChatHelper::FillRecord(MMessageItemData* message, bool received, JsCha
     record->sendId = message->GetFromUserId();
     record->time = message->GetMsgTime().toString(QStringLiteral("hh:mm:ss"));
     const QString loading = ImagesPath() + QStringLiteral("loading.gif");
-    switch (static_cast<int>(message->GetMsgType())) {
-    case 7:
+    switch (static_cast<EMESSAGETYPE>(message->GetMsgType())) {
+    case E_MSG_MESSAGE:
         record->msgType = QStringLiteral("message");
         record->body = ReplaceEmotions(message->GetContent());
         return true;
-    case 6:
+    case E_MSG_FILE:
         record->fileUrl = message->GetFileName();
         if (received && UtilsHelper::IsImageUrl(record->fileUrl)) {
             record->msgType = QStringLiteral("screenShots");
@@ -166,7 +166,7 @@ bool JsNewChatHelper::FillRecord(MMessageItemData* message, bool received, JsCha
             record->msgType = QStringLiteral("file");
         }
         return true;
-    case 10:
+    case E_MSG_SCREENSHOTS:
         record->msgType = QStringLiteral("screenShots");
         record->fileUrl = message->GetFileName();
         if (received) {

@@ -2,6 +2,7 @@
 
 #include "ui_MedicalMainWnd.h"
 
+#include "ChatListRefresh.h"
 #include "CommonSignalController.h"
 #include "HotKeyText.h"
 #include "IUIController.h"
@@ -28,6 +29,8 @@
 #include "UIMessageBox.h"
 #include "UIRobotModel.h"
 #include "UISendTypeMenu.h"
+#include "UIShieldVisitorWnd.h"
+#include "UILockWnd.h"
 #include "UITransitDialogueWnd.h"
 #include "BaseWnd.h"
 #include "WebPageAddress.h"
@@ -65,11 +68,6 @@
 #include "UIWaitVisitorInfo.h"
 #include "UtilsHelper.h"
 
-#if __has_include("UIShieldVisitorWnd.h")
-#include "UIShieldVisitorWnd.h"
-#include "UILockWnd.h"
-#define TV_HAS_SHIELD_VISITOR_WND 1
-#endif
 
 #include <QApplication>
 #include <QClipboard>
@@ -89,8 +87,6 @@ const QStringList kSettingWindows = {QStringLiteral("localsetting"), QStringLite
                                      QStringLiteral("tipsetting")};
 
 const char kTipTitle[] = "提示";
-// Used only where a dialog is not built in.
-[[maybe_unused]] const char kSource[] = "ui\\MedicalMainWnd";
 const char kMenuMark[] = ":/Resources/Image/menu_select.png";
 const int kComposingMs = 5000;
 const int kAutoLeaveMs = 60000;
@@ -266,14 +262,7 @@ void MedicalMainWnd::InitScreenShotButton()
 void MedicalMainWnd::InitSendButton()
 {
     m_sendMenu = new QMenu();
-    (new UISendTypeMenu(this))->Attach(m_sendMenu, ui->m_sendBtn);
-    ui->m_sendBtn->SetMainBtnStyleSheet(QStringLiteral(
-        "QToolButton{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#FFFFFF;}"
-        "QToolButton:hover{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#FFFFFF;}"
-        "QToolButton:pressed{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#FFFFFF;}"));
-    ui->m_sendBtn->SetInnerPanelStyleSheet(QStringLiteral("background-color: #259de2;"));
-    ui->m_sendBtn->SetMainBtnIconText(QString(), QStringLiteral("发送"), Qt::ToolButtonTextOnly);
-    ui->m_sendBtn->SetArrawBtnIcon(QStringLiteral(":/Resources/Image/a_arraw_1.png"));
+    UISendTypeMenu::SetUpSendButton(this, ui->m_sendBtn, m_sendMenu, QStringLiteral("#259de2"));
     connect(ui->m_sendBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnSendMenuButton);
     connect(ui->m_sendBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnSendBtnClick);
     connect(ui->m_sendBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnSendBtnMenuClick);
@@ -1107,7 +1096,7 @@ void MedicalMainWnd::Tip(const QString& text)
 
 bool MedicalMainWnd::CheckTransferChat(const MChatItemData* item) const
 {
-    if (!item || item->GetChatState() != E_CHATITEM_CHAT || item->GetItemType() != 2)
+    if (!item || item->GetChatState() != E_CHATITEM_CHAT || item->GetItemType() != E_CHATITEMTYPE_VISITOR)
         return false;
     // The chat record is kept under its chat id.
     const UIChatInfo* chat = UISingleton<UICommonDataModel>::GetInstance()->GetChatByChatId(item->GetChatId());
@@ -1198,7 +1187,7 @@ void MedicalMainWnd::ShowChatSummaryWnd(const QString& chatId)
 void MedicalMainWnd::R_OnShieldVisitorBtnClick()
 {
     MChatItemData* item = GetCurrentChatItem();
-    if (!item || item->GetItemType() != 2) {
+    if (!item || item->GetItemType() != E_CHATITEMTYPE_VISITOR) {
         Tip(QStringLiteral("请先选择相应的访客!"));
         return;
     }
@@ -1207,7 +1196,6 @@ void MedicalMainWnd::R_OnShieldVisitorBtnClick()
 
 void MedicalMainWnd::ShowShieldVisitorWnd(const QString& staticId, const QString& chatId, const QString& ip)
 {
-#ifdef TV_HAS_SHIELD_VISITOR_WND
     auto* shield = new UIShieldVisitorWnd();
     connect(shield, &UIShieldVisitorWnd::S_ShieldVisitorFinished, this, &MedicalMainWnd::R_ShieldVisitorFinished);
     shield->SetVisitorInfo(staticId, ip, chatId);
@@ -1216,13 +1204,6 @@ void MedicalMainWnd::ShowShieldVisitorWnd(const QString& staticId, const QString
     frame->SetTitle(QStringLiteral("屏蔽访客"));
     frame->setWindowModality(Qt::ApplicationModal);
     frame->CenterShow();
-#else
-    Q_UNUSED(staticId)
-    Q_UNUSED(chatId)
-    Q_UNUSED(ip)
-    LogHelper::GetInstance()->WriteLog(QString::fromLatin1(kSource), __LINE__,
-                                       QStringLiteral("no block-visitor dialog in this build"));
-#endif
 }
 
 void MedicalMainWnd::R_ShieldVisitorFinished(QString id, QString ip, QString type, QString expires, QString note,
@@ -1252,13 +1233,7 @@ void MedicalMainWnd::R_OnCopyBtnClick()
 
 void MedicalMainWnd::R_OnRefreshBtnClick()
 {
-    IProtocolAgent* agent = IProtocolAgent::GetInstance();
-    const int index = agent->CurrentChatListIndex();
-    if (!agent->CanGetChatList() && index % 10 != 0)
-        return;
-    agent->CurrentChatListIndex(index + 1);
-    agent->CanGetChatList(false);
-    agent->GetCurrentChat();
+    ChatListRefresh::Request();
 }
 
 void MedicalMainWnd::R_CardCheckClicked()

@@ -325,12 +325,10 @@ void MerchantsEditionMainWnd::ShowUnreadLook()
     SetNavButtonStyle(ui->m_chatBtn, QStringLiteral("nav_noread_visitor_chat"));
 }
 
-void MerchantsEditionMainWnd::R_ReceiveMessage(Im_Message msg)
+void MerchantsEditionMainWnd::R_ReceiveMessage(Im_Message)
 {
-    if (m_curTabType == E_TAB_CHATLIST || m_curTabType == E_TAB_RECENTCHAT)
-        return;
-    if (UIWSChatTreeModel::GetInstance()->HasChatId(msg.GetValueByKey(QStringLiteral("chatId"))))
-        ShowUnreadLook();
+    // The main controller has already handed this window the same message
+    // (ReceiveMessage), which does all the window does with it.
 }
 
 void MerchantsEditionMainWnd::CreateTempChat(UIChatInfo*)
@@ -383,6 +381,10 @@ void MerchantsEditionMainWnd::ReceiveMessage(CommInfo* message)
     m_notifier->SetDisconnected(false, false);
     if (!message)
         return;
+    const QString chatId = message->GetValueByKey(QStringLiteral("chatId"));
+    const bool listed = UIWSChatTreeModel::GetInstance()->HasChatId(chatId);
+    if (listed)
+        ShowUnreadLook();
     const QString colleague = message->GetValueByKey(QStringLiteral("colleagueMessage"));
     if (colleague == QLatin1String("1")) {
         ShowTip(QStringLiteral("innerContact"));
@@ -390,8 +392,7 @@ void MerchantsEditionMainWnd::ReceiveMessage(CommInfo* message)
     }
     const int type = UtilsHelper::GetMessageTypeByString(message->GetValueByKey(QStringLiteral("type")));
     const bool shown = type == E_MSG_MESSAGE || type == E_MSG_FILE || type == E_MSG_SCREENSHOTS;
-    if (colleague == QLatin1String("0") && shown
-        && UIWSChatTreeModel::GetInstance()->HasChatId(message->GetValueByKey(QStringLiteral("chatId"))))
+    if (colleague == QLatin1String("0") && shown && listed)
         ShowTip(QStringLiteral("receiveMessage"));
 }
 

@@ -1,4 +1,5 @@
 #include "UICardDataWidgetPanel.h"
+#include "ObserverCommands.h"
 
 #include "ui_UICardDataWidgetPanel.h"
 
@@ -33,11 +34,6 @@ namespace {
 
 const char kDateFormat[] = "yyyy-MM-dd HH:mm:ss";
 const char kLineStyle[] = "QLineEdit {border:1px solid #dddddd;color:#333333;}";
-
-bool Is(const QString& type, const char* word)
-{
-    return type.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -82,24 +78,24 @@ void UICardDataWidgetPanel::UpdateValue(QString, QString) {}
 
 void UICardDataWidgetPanel::UpdateObject(QString type, QObject* info)
 {
-    if (Is(type, "ADD_COL_DATA")) {
+    if (ObserverCmd::Is(type, ObserverCmd::AddColData)) {
         AddColData(qobject_cast<MCardColData*>(info));
-    } else if (Is(type, "SHOW_CARDINFO")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::ShowCardInfo)) {
         ShowCardInfo(qobject_cast<MUICardInfoData*>(info));
-    } else if (Is(type, "CLEAR_CARDINFO")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::ClearCardInfo)) {
         ClearCardInfo();
-    } else if (Is(type, "UPDATE_CARDINFO")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::UpdateCardInfo)) {
         UpdateCardInfo(qobject_cast<MUICardInfoData*>(info));
-    } else if (Is(type, "SHOW_EXTENDCARDINFO")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::ShowExtendCardInfo)) {
         auto* item = qobject_cast<MChatItemData*>(info);
-        if (item && (item->GetItemType() == 2 || item->GetItemType() == 4))
+        if (item && (item->GetItemType() == E_CHATITEMTYPE_VISITOR || item->GetItemType() == E_CHATITEMTYPE_MONITOR))
             ShowExtendCardInfo(item->GetChatId());
-    } else if (Is(type, "CLEAR_EXTENDCARDINFO")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::ClearExtendCardInfo)) {
         ClearExtendCardInfo();
-    } else if (Is(type, "SHOW_WS_MONITORCHAT_EXTENDCARDINFO")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::ShowMonitorChatExtendCardInfo)) {
         if (auto* row = qobject_cast<MMonitorChatData*>(info))
             ShowExtendCardInfo(row->GetChatId());
-    } else if (Is(type, "SHOW_WS_MONITORVISITOR_EXTENDCARDINFO")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::ShowMonitorVisitorExtendCardInfo)) {
         if (auto* row = qobject_cast<MMonitorVisitorData*>(info))
             ShowExtendCardInfo(row->GetInfoByKey(QStringLiteral("inviteChatId")));
     }

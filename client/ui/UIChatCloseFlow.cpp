@@ -1,5 +1,7 @@
 #include "UIChatCloseFlow.h"
 
+#include "ClientEnums.h"
+
 #include "UIChatSummaryWnd.h"
 #include "UIMessageBox.h"
 
@@ -21,7 +23,7 @@ int UIChatCloseFlow::SummaryStatus()
 void UIChatCloseFlow::Start(const QString& chatId, int itemType, int chatState)
 {
     m_chatId = chatId;
-    if (itemType != 2 || (chatState != 2 && chatState != 5)) {
+    if (itemType != E_CHATITEMTYPE_VISITOR || (chatState != E_CHATITEM_CHAT && chatState != E_CHATITEM_CLOSED)) {
         emit S_Close();
         return;
     }

@@ -1,4 +1,5 @@
 #include "UIChatHistoryWidgetPanel.h"
+#include "ObserverCommands.h"
 
 #include "JsHistoryHelper.h"
 #include "MChatItemData.h"
@@ -14,11 +15,11 @@ UIChatHistoryWidgetPanel::UIChatHistoryWidgetPanel(QWidget*)
 
 void UIChatHistoryWidgetPanel::UpdateObject(QString type, QObject* info)
 {
-    if (IsWord(type, "SELECT_CHATITEM")) {
+    if (ObserverCmd::Is(type, ObserverCmd::SelectChatItem)) {
         if (auto* item = qobject_cast<MChatItemData*>(info))
             m_helper->InitData(item->GetChatId(), item->GetStaticId(), item->GetUserId(),
                                item->GetValueByKey(QStringLiteral("ip")));
-    } else if (IsWord(type, "SELECT_MONITORCHAT_ITEM")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::SelectMonitorChatItem)) {
         if (auto* row = qobject_cast<MMonitorChatData*>(info))
             m_helper->InitData(row->GetChatId(), row->GetStaticId(), row->GetUserId(),
                                row->GetInfoByKey(QStringLiteral("visitor_ip")));

@@ -68,7 +68,7 @@ void UIChatItemData::SetChatItemData(MChatItemData* item)
     m_chatId = item->GetChatId();
     m_name = item->GetName();
     m_takeOver = item->IsTakeOver();
-    if (m_itemType == 2) {
+    if (m_itemType == E_CHATITEMTYPE_VISITOR) {
         m_newVisitor = item->GetValueByKey(QStringLiteral("visitorCount")).toInt() <= 1;
         m_hasChatRecord = UISingleton<IUIController>::GetInstance()->HasChatRecord(m_chatId, m_userId);
     }
@@ -84,7 +84,7 @@ QString UIChatItemData::PictureName() const
                    ? QStringLiteral("a_colleague_offline_state")
                    : QStringLiteral("a_colleague_online_state");
     case 2:
-        if (m_chatState == 1)
+        if (m_chatState == E_CHATITEM_VISITOR)
             return QStringLiteral("c_visitor_webbrowser");
         if (m_chatState != 2 || m_chatId.isEmpty())
             return QStringLiteral("a_source_oftenvisitor_offline");
@@ -106,7 +106,7 @@ QString UIChatItemData::PictureName() const
 
 void UIChatItemData::UpdateSourceIcon()
 {
-    if (m_itemType != 2 || m_chatState == 1 || !m_item)
+    if (m_itemType != E_CHATITEMTYPE_VISITOR || m_chatState == E_CHATITEM_VISITOR || !m_item)
         return;
     const QString engine =
         Db()->SystemConfigService()->GetEngineNameById(m_item->GetValueByKey(QStringLiteral("SearchEngineId")));
@@ -123,7 +123,7 @@ void UIChatItemData::UpdateSourceIcon()
 void UIChatItemData::UpdateAutoClose()
 {
     const bool ended = m_chatState == 3 || m_chatState == 5 || m_chatState == 7;
-    if (!ended || (m_itemType != 2 && m_itemType != 4)) {
+    if (!ended || (m_itemType != E_CHATITEMTYPE_VISITOR && m_itemType != E_CHATITEMTYPE_MONITOR)) {
         if (m_autoCloseTimer)
             m_autoCloseTimer->stop();
         return;

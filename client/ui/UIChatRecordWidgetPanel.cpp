@@ -1,4 +1,5 @@
 #include "UIChatRecordWidgetPanel.h"
+#include "ObserverCommands.h"
 #include "ui_UIChatRecordWidgetPanel.h"
 
 #include "CommInfo.h"
@@ -24,7 +25,6 @@
 #include "UIVisitorInfo.h"
 #include "UtilsHelper.h"
 
-
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
@@ -36,20 +36,6 @@ namespace {
 bool IsInChatList(const QString& chatId)
 {
     return UISingleton<UIChatTreeModel>::GetInstance()->GetChatItemByChatId(chatId) != nullptr;
-}
-
-bool Is(const QString& word, const char* known)
-{
-    return word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
-}
-
-bool IsOneOf(const QString& word, std::initializer_list<const char*> known)
-{
-    for (const char* k : known) {
-        if (Is(word, k))
-            return true;
-    }
-    return false;
 }
 
 int NumberOrZero(const QString& text)
@@ -140,53 +126,56 @@ void UIChatRecordWidgetPanel::UpdateObject(QString type, QObject* info)
 {
     MChatItemData* item = qobject_cast<MChatItemData*>(info);
     MMessageItemData* message = qobject_cast<MMessageItemData*>(info);
-    if (Is(type, "ADD_CHATRECORDVIEW")) {
+    if (ObserverCmd::Is(type, ObserverCmd::AddChatRecordView)) {
         AddChatRecordView(item);
-    } else if (Is(type, "SELECT_CHATRECORDVIEW")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::SelectChatRecordView)) {
         SelectChatRecordView(item);
-    } else if (Is(type, "DEFAULT_CHATRECORDVIEW")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::DefaultChatRecordView)) {
         ShowDefaultView();
-    } else if (Is(type, "UPDATECHATITEM")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::UpdateChatItem)) {
         UpdateChatItem(item);
-    } else if (Is(type, "CREATE_TRANSFERCHAT")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::CreateTransferChat)) {
         AddChatRecordView(item);
         AddTransferHistory(item);
-    } else if (Is(type, "ReceiveOfflineMessage")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::ReceiveOfflineMessage)) {
         ShowReceiveMessage(message);
-    } else if (Is(type, "DoReceiveColleagueMessage")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::DoReceiveColleagueMessage)) {
         ShowSendMessage(message);
-    } else if (Is(type, "DoReceiveVisitorMessage")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::DoReceiveVisitorMessage)) {
         ShowReceiveMessage(message);
-    } else if (Is(type, "AUTOJOIN_CHATITEM")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::AutoJoinChatItem)) {
         if (item) {
             if (JsNewChatHelper* page = FindChatPage(item->GetUserId()))
                 page->SetTakeOver(true);
         }
-    } else if (Is(type, "NOTIFY_JSCHAT")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::NotifyJsChat)) {
         NotifyJsChat(item);
-    } else if (Is(type, "NOTIFY_FONTCHANGED")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::NotifyFontChanged)) {
         ApplyFontData(qobject_cast<MFontData*>(info));
-    } else if (Is(type, "R_RecvReplyMsgOfVisitor") || Is(type, "R_SendReplyMsgOfCustomer")) {
+    } else if (ObserverCmd::IsOneOf(type, {ObserverCmd::RecvReplyMsgOfVisitor, ObserverCmd::SendReplyMsgOfCustomer})) {
         // Robot replies are shown through their own messages.
-    } else if (Is(type, "SendMsg") || Is(type, "SendRichTextMsg") || Is(type, "SendFileMsg")) {
+    } else if (ObserverCmd::IsOneOf(type, {ObserverCmd::SendMsg, ObserverCmd::SendRichTextMsg,
+                                           ObserverCmd::SendFileMsg})) {
         ShowSendMessage(message);
-    } else if (Is(type, "OTHERSETTINGCHANGED")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::OtherSettingChanged)) {
         ApplyBubbleSetting();
     }
 }
 
 bool UIChatRecordWidgetPanel::UpdateFilteredObject(const QString& type, QObject* info)
 {
-    if (IsOneOf(type, {"ADD_CHATRECORDVIEW", "SELECT_CHATRECORDVIEW", "UPDATECHATITEM", "CREATE_TRANSFERCHAT",
-                       "AUTOJOIN_CHATITEM", "NOTIFY_JSCHAT"})) {
+    namespace Cmd = ObserverCmd;
+    if (Cmd::IsOneOf(type, {Cmd::AddChatRecordView, Cmd::SelectChatRecordView, Cmd::UpdateChatItem,
+                            Cmd::CreateTransferChat, Cmd::AutoJoinChatItem, Cmd::NotifyJsChat})) {
         if (ShowsChatItem(qobject_cast<MChatItemData*>(info)))
             UIChatRecordWidgetPanel::UpdateObject(type, info);
-    } else if (IsOneOf(type, {"ReceiveOfflineMessage", "DoReceiveColleagueMessage", "DoReceiveVisitorMessage",
-                              "SendMsg", "SendRichTextMsg", "SendFileMsg"})) {
+    } else if (Cmd::IsOneOf(type, {Cmd::ReceiveOfflineMessage, Cmd::DoReceiveColleagueMessage,
+                                   Cmd::DoReceiveVisitorMessage, Cmd::SendMsg, Cmd::SendRichTextMsg,
+                                   Cmd::SendFileMsg})) {
         if (HasChatPage(qobject_cast<MMessageItemData*>(info)))
             UIChatRecordWidgetPanel::UpdateObject(type, info);
-    } else if (IsOneOf(type, {"DEFAULT_CHATRECORDVIEW", "NOTIFY_FONTCHANGED", "R_RecvReplyMsgOfVisitor",
-                              "R_SendReplyMsgOfCustomer", "OTHERSETTINGCHANGED"})) {
+    } else if (Cmd::IsOneOf(type, {Cmd::DefaultChatRecordView, Cmd::NotifyFontChanged, Cmd::RecvReplyMsgOfVisitor,
+                                   Cmd::SendReplyMsgOfCustomer, Cmd::OtherSettingChanged})) {
         UIChatRecordWidgetPanel::UpdateObject(type, info);
     } else {
         return false;
@@ -206,7 +195,7 @@ bool UIChatRecordWidgetPanel::HasChatPage(MMessageItemData* message) const
 
 void UIChatRecordWidgetPanel::UpdateValue(QString type, QString value)
 {
-    if (Is(type, "DELETE_CHATRECORDVIEW"))
+    if (ObserverCmd::Is(type, ObserverCmd::DeleteChatRecordView))
         RemoveChatRecordView(value);
 }
 
@@ -284,18 +273,18 @@ void UIChatRecordWidgetPanel::AddChatRecordView(MChatItemData* item)
     InitChatPage(page, item);
 
     switch (item->GetItemType()) {
-    case 1:
+    case E_CHATITEMTYPE_COLLEAGUE:
         page->Load(ChatPagePath());
         break;
-    case 2:
-    case 4:
+    case E_CHATITEMTYPE_VISITOR:
+    case E_CHATITEMTYPE_MONITOR:
         page->Load(ChatPagePath());
         page->SearchRules(UISingleton<UICommonDataModel>::GetInstance()->GetCurrentTrackByVid(key));
         SendVisitorInfo(page, item);
-        if (item->GetItemType() == 2)
+        if (item->GetItemType() == E_CHATITEMTYPE_VISITOR)
             AddChatStateLines(page, item);
         break;
-    case 3:
+    case E_CHATITEMTYPE_NOTICE:
         page->Load(item->GetValueByKey(QStringLiteral("url")));
         break;
     default:
@@ -319,7 +308,7 @@ void UIChatRecordWidgetPanel::InitChatPage(JsNewChatHelper* page, MChatItemData*
     page->JsSetUserInfo(user ? user->UserId() : QString(), user ? user->GetDisplayName() : QString());
     page->OnSizeChanged(width(), height());
     const int type = item->GetItemType();
-    if (type >= 1 && type <= 4)
+    if (type >= E_CHATITEMTYPE_COLLEAGUE && type <= E_CHATITEMTYPE_MONITOR)
         page->JsInit(item);
 }
 
@@ -433,14 +422,14 @@ void UIChatRecordWidgetPanel::UpdateChatItem(MChatItemData* item)
     JsNewChatHelper* page = FindChatPage(item->GetUserId());
     if (!page)
         return;
-    const QString command = item->GetValueByKey(QStringLiteral("UIBaseChatRecordModel_CMD"));
-    if (Is(command, "GetCurrentChatRecordResult")) {
+    const QString command = item->GetValueByKey(ObserverCmd::ChatRecordChangeKey);
+    if (ObserverCmd::Is(command, ObserverCmd::GetCurrentChatRecordResult)) {
         ShowChatRecordResult(page, item);
-    } else if (Is(command, "MChatItemDataChanged")) {
+    } else if (ObserverCmd::Is(command, ObserverCmd::ChatItemDataChanged)) {
         AddChatStateLines(page, item);
-    } else if (Is(command, "VisitorNameChange")) {
+    } else if (ObserverCmd::Is(command, ObserverCmd::VisitorNameChange)) {
         page->SetVisitorName(item->GetUserId(), item->GetName());
-    } else if (Is(command, "DoCreateTransferChat")) {
+    } else if (ObserverCmd::Is(command, ObserverCmd::DoCreateTransferChat)) {
         page->AddTransferMessages(item->GetValueByKey(QStringLiteral("TransferMessage")));
     }
 }
@@ -469,14 +458,14 @@ void UIChatRecordWidgetPanel::NotifyJsChat(MChatItemData* item)
     JsNewChatHelper* page = FindChatPage(key);
     if (!page)
         return;
-    const QString command = item->GetValueByKey(QStringLiteral("UIBaseChatRecordModel_CMD"));
-    if (Is(command, "AddSystemInfo")) {
+    const QString command = item->GetValueByKey(ObserverCmd::ChatRecordChangeKey);
+    if (ObserverCmd::Is(command, ObserverCmd::AddSystemInfo)) {
         page->AddSystemInfo(item->GetValueByKey(QStringLiteral("arg")));
-    } else if (Is(command, "AddSystemLog")) {
+    } else if (ObserverCmd::Is(command, ObserverCmd::AddSystemLog)) {
         page->AddSystemLog(item->GetValueByKey(QStringLiteral("arg")));
-    } else if (Is(command, "DoCopyAll")) {
+    } else if (ObserverCmd::Is(command, ObserverCmd::DoCopyAll)) {
         page->CopyAllText();
-    } else if (Is(command, "DoCloseChat")) {
+    } else if (ObserverCmd::Is(command, ObserverCmd::DoCloseChat)) {
         page->AddCloseChatInfo(item->GetValueByKey(QStringLiteral("closeType")));
         page->SetTakeOver(false);
         if (!DropsPageOnClose())
@@ -538,7 +527,7 @@ bool UIChatRecordWidgetPanel::BuildVisitorInfo(MChatItemData* item, JsVisitorPag
     if (!item)
         return false;
     const int type = item->GetItemType();
-    if (type != 2 && type != 4)
+    if (type != E_CHATITEMTYPE_VISITOR && type != E_CHATITEMTYPE_MONITOR)
         return false;
     UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
 

@@ -1,4 +1,5 @@
 #include "UIChatToolBarPanel.h"
+#include "ObserverCommands.h"
 #include "ui_UIChatToolBarPanel.h"
 
 #include "BaseWnd.h"
@@ -16,21 +17,15 @@
 #include "UICommUtilsHelper.h"
 #include "UICommonDataModel.h"
 #include "UIMessageBox.h"
+#include "UIEmotionWnd.h"
 #include "UIOpenFileDialog.h"
+#include "UIShieldVisitorWnd.h"
 #include "UISingleton.h"
 #include "UITransitDialogueWnd.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
 #include "fullScreenWidget.h"
 
-#if __has_include("UIEmotionWnd.h")
-#include "UIEmotionWnd.h"
-#define TV_HAS_EMOTION_WND 1
-#endif
-#if __has_include("UIShieldVisitorWnd.h")
-#include "UIShieldVisitorWnd.h"
-#define TV_HAS_SHIELD_VISITOR_WND 1
-#endif
 
 #include <QAction>
 #include <QMenu>
@@ -169,7 +164,7 @@ void UIChatToolBarPanel::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
 
 void UIChatToolBarPanel::UpdateObject(QString type, QObject* info)
 {
-    if (type.compare(QLatin1String("CURRENTCHATITEM"), Qt::CaseInsensitive) == 0)
+    if (ObserverCmd::Is(type, ObserverCmd::CurrentChatItem))
         SetCurrentChatItem(qobject_cast<MChatItemData*>(info));
 }
 
@@ -192,9 +187,9 @@ bool UIChatToolBarPanel::CanSendFile(const MChatItemData* item)
         return true;
     if (item->GetChatState() != E_CHATITEM_CHAT)
         return false;
-    if (item->GetItemType() == 2)
+    if (item->GetItemType() == E_CHATITEMTYPE_VISITOR)
         return !item->GetChatId().isEmpty();
-    return item->GetItemType() == 1;
+    return item->GetItemType() == E_CHATITEMTYPE_COLLEAGUE;
 }
 
 // ---- files and pictures ----
@@ -354,7 +349,6 @@ void UIChatToolBarPanel::R_OnFontBtnClick()
 
 void UIChatToolBarPanel::R_OnEmotionBtnClick()
 {
-#ifdef TV_HAS_EMOTION_WND
     if (!m_emotionWnd) {
         auto* picker = new UIEmotionWnd();
         connect(picker, &UIEmotionWnd::SelectFace, this, &UIChatToolBarPanel::R_SelectFace);
@@ -364,10 +358,6 @@ void UIChatToolBarPanel::R_OnEmotionBtnClick()
     m_emotionWnd->move(g.x() - 112, g.y() - 198);
     m_emotionWnd->show();
     m_emotionWnd->activateWindow();
-#else
-    LogHelper::GetInstance()->WriteLog(QString::fromLatin1(kSource), __LINE__,
-                                       QStringLiteral("no emoticon picker in this build"));
-#endif
 }
 
 void UIChatToolBarPanel::R_SelectFace(QString key)
@@ -433,7 +423,7 @@ void UIChatToolBarPanel::R_OnTransferBtnClick()
 void UIChatToolBarPanel::TransferChatItem(MChatItemData* item)
 {
     const QString refused = QStringLiteral("对话已经结束或者尚未开始, 不能进行该对话的转移!");
-    if (!IsState(item, E_CHATITEM_CHAT) || item->GetItemType() != 2) {
+    if (!IsState(item, E_CHATITEM_CHAT) || item->GetItemType() != E_CHATITEMTYPE_VISITOR) {
         ShowTip(refused);
         return;
     }
@@ -465,7 +455,7 @@ void UIChatToolBarPanel::R_TransferChat(QString vid, QString userid, bool hasHis
 
 void UIChatToolBarPanel::R_OnShieldVisitorBtnClick()
 {
-    if (!m_currentChatItem || m_currentChatItem->GetItemType() != 2) {
+    if (!m_currentChatItem || m_currentChatItem->GetItemType() != E_CHATITEMTYPE_VISITOR) {
         ShowTip(QStringLiteral("请先选择相应的访客!"));
         return;
     }
@@ -475,7 +465,6 @@ void UIChatToolBarPanel::R_OnShieldVisitorBtnClick()
 
 void UIChatToolBarPanel::ShowShieldVisitorWnd(const QString& staticId, const QString& chatId, const QString& ip)
 {
-#ifdef TV_HAS_SHIELD_VISITOR_WND
     auto* shield = new UIShieldVisitorWnd();
     connect(shield, &UIShieldVisitorWnd::S_ShieldVisitorFinished, this, &UIChatToolBarPanel::R_ShieldVisitorFinished);
     shield->SetVisitorInfo(staticId, ip, chatId);
@@ -484,13 +473,6 @@ void UIChatToolBarPanel::ShowShieldVisitorWnd(const QString& staticId, const QSt
     frame->SetTitle(QStringLiteral("屏蔽访客"));
     frame->setWindowModality(Qt::ApplicationModal);
     frame->CenterShow();
-#else
-    Q_UNUSED(staticId);
-    Q_UNUSED(chatId);
-    Q_UNUSED(ip);
-    LogHelper::GetInstance()->WriteLog(QString::fromLatin1(kSource), __LINE__,
-                                       QStringLiteral("no block-visitor dialog in this build"));
-#endif
 }
 
 void UIChatToolBarPanel::R_ShieldVisitorFinished(QString id, QString ip, QString type, QString expires,

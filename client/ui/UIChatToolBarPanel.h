@@ -12,6 +12,7 @@
 
 class MChatItemData;
 class QMenu;
+class UIEmotionWnd;
 class fullScreenWidget;
 
 namespace Ui {
@@ -100,7 +101,7 @@ private:
 
     Ui::UIChatToolBarPanel* m_ui;
     QPointer<fullScreenWidget> m_screenWidget;
-    QPointer<QWidget> m_emotionWnd;
+    QPointer<UIEmotionWnd> m_emotionWnd;
     MChatItemData* m_currentChatItem = nullptr;
     // The chat that was current when the capture began: the screenshot goes there.
     MChatItemData* m_captureChatItem = nullptr;

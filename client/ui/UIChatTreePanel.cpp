@@ -1,4 +1,5 @@
 #include "UIChatTreePanel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
@@ -12,11 +13,6 @@
 
 namespace {
 const QString kTakenOver = QStringLiteral("(已接管)");
-
-bool Is(const QString& word, const char* expected)
-{
-    return word.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
-}
 
 QString ColleagueStateStyle(int state)
 {
@@ -161,39 +157,39 @@ void UIChatTreePanel::UpdateObject(QString type, QObject* info)
     auto* item = qobject_cast<MChatItemData*>(info);
     if (!item)
         return;
-    if (Is(type, "ADD_CHATITEM"))
+    if (ObserverCmd::Is(type, ObserverCmd::AddChatItem))
         AddChatItem(item, true);
-    else if (Is(type, "MODIFY_CHATITEM"))
+    else if (ObserverCmd::Is(type, ObserverCmd::ModifyChatItem))
         ModifyChatItem(item);
-    else if (Is(type, "SELECT_CHATITEM"))
+    else if (ObserverCmd::Is(type, ObserverCmd::SelectChatItem))
         SelectChatItem(item);
-    else if (Is(type, "TWINKLE_CHATITEM"))
+    else if (ObserverCmd::Is(type, ObserverCmd::TwinkleChatItem))
         TwinkleChatItem(item);
-    else if (Is(type, "RECEIVEMESSAGE_CHATITEM"))
+    else if (ObserverCmd::Is(type, ObserverCmd::ReceiveMessageChatItem))
         ReceiveMessageChatItem(item);
 }
 
 void UIChatTreePanel::UpdateValue(QString type, QString value)
 {
-    if (Is(type, "REMOVE_CHATITEM") && IsCurrentTab())
+    if (ObserverCmd::Is(type, ObserverCmd::RemoveChatItem) && IsCurrentTab())
         RemoveChatItem(value);
 }
 
 void UIChatTreePanel::ModifyChatItem(MChatItemData* item)
 {
-    const QString cmd = item->GetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD"));
+    const QString cmd = item->GetValueByKey(ObserverCmd::ChatTreeChangeKey);
     UIChatItemData* row = m_rowWidgets.value(item->GetUserId());
-    if (Is(cmd, "ColleagueStateChange")) {
+    if (ObserverCmd::Is(cmd, ObserverCmd::ColleagueStateChange)) {
         const int oldState = item->GetValueByKey(QStringLiteral("oldState")).toInt();
         const int newState = item->GetValueByKey(QStringLiteral("newState")).toInt();
         if (oldState != newState && row)
             row->SetPictureStyle(ColleagueStateStyle(newState));
-    } else if (Is(cmd, "VisitorNameChange")) {
+    } else if (ObserverCmd::Is(cmd, ObserverCmd::VisitorNameChange)) {
         if (row)
             row->SetName(item->GetName());
-    } else if (Is(cmd, "VisitorChatStateChange") || Is(cmd, "NotifyRobotTakeOver")) {
+    } else if (ObserverCmd::IsOneOf(cmd, {ObserverCmd::VisitorChatStateChange, ObserverCmd::NotifyRobotTakeOver})) {
         RefreshChatItem(item);
-    } else if (Is(cmd, "NotifyRobotAutoReplayError")) {
+    } else if (ObserverCmd::Is(cmd, ObserverCmd::NotifyRobotAutoReplayError)) {
         if (row)
             row->SetHighlight(true);
     }
@@ -223,7 +219,7 @@ void UIChatTreePanel::ReceiveMessageChatItem(MChatItemData* item)
     UIChatItemData* row = m_rowWidgets.value(item->GetUserId());
     if (!row)
         return;
-    if (item->GetItemType() != 2 || row->HasChatRecord()) {
+    if (item->GetItemType() != E_CHATITEMTYPE_VISITOR || row->HasChatRecord()) {
         if (item->GetUserId() != m_currentUserId)
             row->SetTwinkle(true);
         return;

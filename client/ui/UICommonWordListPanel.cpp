@@ -1,4 +1,5 @@
 #include "UICommonWordListPanel.h"
+#include "ObserverCommands.h"
 
 #include "UIPlainText.h"
 
@@ -30,10 +31,10 @@ UICommonWordListPanel::~UICommonWordListPanel() = default;
 
 void UICommonWordListPanel::UpdateObject(QString type, QObject* info)
 {
-    if (type == QLatin1String("ADD_NODE")) {
+    if (type == ObserverCmd::AddNode) {
         if (auto* data = qobject_cast<MCommonWordData*>(info))
             CreateCommonWordItem(data);
-    } else if (type == QLatin1String("CLEAR_ALL_NODE")) {
+    } else if (type == ObserverCmd::ClearAllNode) {
         clear();
         m_itemMap.clear();
         m_dataMap.clear();

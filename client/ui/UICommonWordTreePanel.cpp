@@ -1,4 +1,5 @@
 #include "UICommonWordTreePanel.h"
+#include "ObserverCommands.h"
 
 #include "UIPlainText.h"
 
@@ -54,19 +55,19 @@ QString UICommonWordTreePanel::ToolTipOf(const MCommonWordData* data)
 void UICommonWordTreePanel::UpdateObject(QString type, QObject* info)
 {
     auto* data = qobject_cast<MCommonWordData*>(info);
-    if (type == QLatin1String("ADD_ROOT"))
+    if (type == ObserverCmd::AddRoot)
         AddRootItem(data);
-    else if (type == QLatin1String("ADD_SUBNODE"))
+    else if (type == ObserverCmd::AddSubNode)
         AddSubItem(data);
-    else if (type == QLatin1String("EXPANDALL"))
+    else if (type == ObserverCmd::ExpandAll)
         expandToDepth(0);
     else if (type == QLatin1String("CLEAR_NODE")) {
         m_model->removeRows(0, m_model->rowCount());
         m_itemMap.clear();
         m_dataMap.clear();
-    } else if (type == QLatin1String("CLEAR_PERSONAL_NODE"))
+    } else if (type == ObserverCmd::ClearPersonalNode)
         ClearGroup(QStringLiteral("personal"));
-    else if (type == QLatin1String("CLEAR_COMPANY_NODE"))
+    else if (type == ObserverCmd::ClearCompanyNode)
         ClearGroup(QStringLiteral("company"));
 }
 

@@ -1,4 +1,5 @@
 #include "UICompanyInfoWidgetPanel.h"
+#include "ObserverCommands.h"
 
 #include "UIPlainText.h"
 #include "ui_UICompanyInfoWidgetPanel.h"
@@ -22,7 +23,7 @@ UICompanyInfoWidgetPanel::~UICompanyInfoWidgetPanel()
 
 void UICompanyInfoWidgetPanel::UpdateObject(QString type, QObject* info)
 {
-    if (type != QLatin1String("INIT") && type != QLatin1String("UPDATE"))
+    if (type != ObserverCmd::Init && type != ObserverCmd::Update)
         return;
     if (auto* record = qobject_cast<MCompanyInfoData*>(info))
         ShowCompanyInfo(record);

@@ -1,4 +1,5 @@
 #include "UICustomerMonitorWidgetPanel.h"
+#include "ObserverCommands.h"
 
 #include "DbUiColleagueService.h"
 #include "DbUiService.h"
@@ -26,7 +27,7 @@ UICustomerMonitorWidgetPanel::UICustomerMonitorWidgetPanel(QWidget*)
 
 void UICustomerMonitorWidgetPanel::UpdateObject(QString type, QObject*)
 {
-    if (IsWord(type, "INIT_DATA") && IsCurrentTab())
+    if (ObserverCmd::Is(type, ObserverCmd::InitData) && IsCurrentTab())
         InitMonitorPage();
 }
 

@@ -1,4 +1,5 @@
 #include "UIFontWidgetPanel.h"
+#include "ObserverCommands.h"
 #include "ui_UIFontWidgetPanel.h"
 
 #include "CommonSignalController.h"
@@ -57,7 +58,7 @@ void UIFontWidgetPanel::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
 
 void UIFontWidgetPanel::UpdateObject(QString type, QObject* info)
 {
-    if (type.compare(QLatin1String("INITFONT"), Qt::CaseInsensitive) == 0)
+    if (ObserverCmd::Is(type, ObserverCmd::InitFont))
         InitFont(qobject_cast<MFontData*>(info));
 }
 

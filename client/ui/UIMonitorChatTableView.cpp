@@ -1,4 +1,5 @@
 #include "UIMonitorChatTableView.h"
+#include "ObserverCommands.h"
 
 #include "ChatTableViewItemDelegate.h"
 #include "CommonSignalController.h"
@@ -12,7 +13,7 @@ const int kMinimumColumnWidth = 120;
 } // namespace
 
 UIMonitorChatTableView::UIMonitorChatTableView(QWidget* parent)
-    : UIMonitorRecordTableView(parent, {"ADD_CHAT_INFO"}, kUserIdColumn,
+    : UIMonitorRecordTableView(parent, {ObserverCmd::AddChatInfo}, kUserIdColumn,
                                {QStringLiteral("urlRefer"), QStringLiteral("chatUrl")})
 {
     m_delegate = new ChatTableViewItemDelegate(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObserverCommands.h"
 #include "UIMonitorTableViewBase.h"
 
 #include <QStringList>
@@ -23,11 +24,11 @@ public:
 protected:
     // addWords: the commands that add or refresh a row; idColumn: the column
     // whose user value is the row's id; linkKeys: the columns drawn as links.
-    UIMonitorRecordTableView(QWidget* parent, std::initializer_list<const char*> addWords, int idColumn,
+    UIMonitorRecordTableView(QWidget* parent, QStringList addWords, int idColumn,
                              QStringList linkKeys)
         : UIMonitorTableViewBase(parent)
         , m_model(new Model(this))
-        , m_addWords(addWords)
+        , m_addWords(std::move(addWords))
         , m_idColumn(idColumn)
         , m_linkKeys(std::move(linkKeys))
     {
@@ -35,7 +36,8 @@ protected:
 
     bool AddRecord(const QString& type, QObject* info) override
     {
-        if (std::none_of(m_addWords.begin(), m_addWords.end(), [&](const char* word) { return IsCommand(type, word); }))
+        if (std::none_of(m_addWords.begin(), m_addWords.end(),
+                         [&](const QString& word) { return ObserverCmd::Is(type, word); }))
             return false;
         auto* record = qobject_cast<Record*>(info);
         if (!record)
@@ -64,7 +66,7 @@ protected:
 
 private:
     Model* m_model;
-    std::vector<const char*> m_addWords;
+    QStringList m_addWords;
     int m_idColumn;
     QStringList m_linkKeys;
 };

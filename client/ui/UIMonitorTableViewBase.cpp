@@ -1,4 +1,5 @@
 #include "UIMonitorTableViewBase.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 
@@ -40,14 +41,9 @@ void UIMonitorTableViewBase::SetUpTable()
     verticalHeader()->setDefaultSectionSize(kRowHeight);
 }
 
-bool UIMonitorTableViewBase::IsCommand(const QString& type, const char* word)
-{
-    return type.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
 void UIMonitorTableViewBase::UpdateObject(QString type, QObject* info)
 {
-    if (IsCommand(type, "CLEAR_TABLE"))
+    if (ObserverCmd::Is(type, ObserverCmd::ClearTable))
         ClearRows();
     else if (!AddRecord(type, info))
         return;
@@ -56,7 +52,7 @@ void UIMonitorTableViewBase::UpdateObject(QString type, QObject* info)
 
 void UIMonitorTableViewBase::UpdateValue(QString type, QString value)
 {
-    if (!IsCommand(type, "REMOVE_ITEM"))
+    if (!ObserverCmd::Is(type, ObserverCmd::RemoveItem))
         return;
     RemoveRow(value);
     ReportRowCount();

@@ -31,7 +31,6 @@ protected:
 
     // The settings both tables share; call once the model is set.
     void SetUpTable();
-    static bool IsCommand(const QString& type, const char* word);
 
     // True when the command word adds or refreshes a row and the record was taken.
     virtual bool AddRecord(const QString& type, QObject* info) = 0;

@@ -1,4 +1,5 @@
 #include "UIMonitorVisitorTableView.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "TableViewItemDelegate.h"
@@ -9,7 +10,7 @@ const int kButtonsColumn = 10;
 } // namespace
 
 UIMonitorVisitorTableView::UIMonitorVisitorTableView(QWidget* parent)
-    : UIMonitorRecordTableView(parent, {"ADD_VISITOR_INFO", "UPDATE_VISITOR_INFO"}, kVidColumn,
+    : UIMonitorRecordTableView(parent, {ObserverCmd::AddVisitorInfo, ObserverCmd::UpdateVisitorInfo}, kVidColumn,
                                {QStringLiteral("firstActiveUrl"), QStringLiteral("lastActiveUrl")})
 {
     m_delegate = new TableViewItemDelegate(this);

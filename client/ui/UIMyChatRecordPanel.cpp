@@ -1,4 +1,5 @@
 #include "UIMyChatRecordPanel.h"
+#include "ObserverCommands.h"
 
 #include "JsNewChatHelper.h"
 #include "MChatItemData.h"
@@ -25,7 +26,7 @@ void UIMyChatRecordPanel::UpdateObject(QString type, QObject* info)
 {
     if (UpdateFilteredObject(type, info))
         return;
-    if (type.compare(QLatin1String("SETUNREADMESSAGE"), Qt::CaseInsensitive) == 0)
+    if (ObserverCmd::Is(type, ObserverCmd::SetUnreadMessage))
         SetUnreadMessage(qobject_cast<MChatItemData*>(info));
 }
 

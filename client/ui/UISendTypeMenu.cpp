@@ -55,6 +55,19 @@ QList<QAction*> UISendTypeMenu::Entries() const
     return entries;
 }
 
+void UISendTypeMenu::SetUpSendButton(QObject* owner, UITwoPartMenuButton* button, QMenu* menu,
+                                     const QString& panelColour)
+{
+    (new UISendTypeMenu(owner))->Attach(menu, button);
+    const QString rule =
+        QStringLiteral("QToolButton%1{border-image: url(:/Resources/Image/toolbtn_normal.png);color:#FFFFFF;}");
+    button->SetMainBtnStyleSheet(rule.arg(QString()) + rule.arg(QStringLiteral(":hover"))
+                                 + rule.arg(QStringLiteral(":pressed")));
+    button->SetInnerPanelStyleSheet(QStringLiteral("background-color: %1;").arg(panelColour));
+    button->SetMainBtnIconText(QString(), QStringLiteral("发送"), Qt::ToolButtonTextOnly);
+    button->SetArrawBtnIcon(QStringLiteral(":/Resources/Image/a_arraw_1.png"));
+}
+
 QString UISendTypeMenu::Current()
 {
     return UISingleton<IUIController>::GetInstance()->GetConfigValue(QLatin1String(kSettingKey),

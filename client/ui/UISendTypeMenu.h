@@ -30,6 +30,12 @@ public:
     // The agent's "sendtype", else the system's, else "enter"; read afresh.
     static QString Current();
 
+    // A send box's button: white "发送" on the tool-button picture over
+    // panelColour, the arrow, and menu with owner's entries. The caller keeps
+    // the menu and connects the clicks.
+    static void SetUpSendButton(QObject* owner, UITwoPartMenuButton* button, QMenu* menu,
+                                const QString& panelColour);
+
 signals:
     void S_SendTypeChosen(const QString& sendType);
 

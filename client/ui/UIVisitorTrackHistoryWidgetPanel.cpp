@@ -1,4 +1,5 @@
 #include "UIVisitorTrackHistoryWidgetPanel.h"
+#include "ObserverCommands.h"
 
 #include "JsNewTrackHelper.h"
 #include "MChatItemData.h"
@@ -15,13 +16,13 @@ UIVisitorTrackHistoryWidgetPanel::UIVisitorTrackHistoryWidgetPanel(QWidget*)
 
 void UIVisitorTrackHistoryWidgetPanel::UpdateObject(QString type, QObject* info)
 {
-    if (IsWord(type, "SELECT_CHATITEM")) {
+    if (ObserverCmd::Is(type, ObserverCmd::SelectChatItem)) {
         if (auto* item = qobject_cast<MChatItemData*>(info))
             m_helper->InitData(item->GetStaticId(), item->GetUserId(), item->GetValueByKey(QStringLiteral("ip")));
-    } else if (IsWord(type, "SELECT_WSMONITORCHAT_CHATITEM")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::SelectWsMonitorChatChatItem)) {
         if (auto* row = qobject_cast<MMonitorChatData*>(info))
             m_helper->InitData(row->GetStaticId(), row->GetUserId(), row->GetInfoByKey(QStringLiteral("visitor_ip")));
-    } else if (IsWord(type, "SELECT_WSMONITORVISITOR_CHATITEM")) {
+    } else if (ObserverCmd::Is(type, ObserverCmd::SelectWsMonitorVisitorChatItem)) {
         if (auto* row = qobject_cast<MMonitorVisitorData*>(info))
             m_helper->InitData(row->GetStaticId(), row->GetVid(), row->GetInfoByKey(QStringLiteral("ip")));
     }

@@ -1,4 +1,5 @@
 #include "UIWSChatListPanelBase.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MWSChatItemData.h"
@@ -8,7 +9,6 @@
 #include <QDateTime>
 
 namespace {
-const int kVisitorChat = 2;
 
 QString ColleaguePicture(int state)
 {
@@ -39,7 +39,7 @@ UIWSChatListPanelBase::~UIWSChatListPanelBase()
 
 void UIWSChatListPanelBase::AddChatItem(MChatItemData* item, bool notify)
 {
-    if (!item || item->GetItemType() != kVisitorChat)
+    if (!item || item->GetItemType() != E_CHATITEMTYPE_VISITOR)
         return;
     const QString userId = item->GetUserId();
     UIWSChatRowBase* row = CreateRow();
@@ -128,12 +128,12 @@ void UIWSChatListPanelBase::ApplyRowChange(MChatItemData* item, const QString& c
     UIWSChatRowBase* row = item ? m_rows.value(item->GetUserId()) : nullptr;
     if (!row)
         return;
-    if (change == QLatin1String("ColleagueStateChange")) {
+    if (change == ObserverCmd::ColleagueStateChange) {
         const int oldState = item->GetValueByKey(QStringLiteral("oldState")).toInt();
         const int newState = item->GetValueByKey(QStringLiteral("newState")).toInt();
         if (oldState != newState)
             row->SetStateIconStyle(ColleaguePicture(newState));
-    } else if (change == QLatin1String("VisitorNameChange")) {
+    } else if (change == ObserverCmd::VisitorNameChange) {
         row->SetVisitorName(item->GetName());
     }
 }

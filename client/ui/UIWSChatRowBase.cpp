@@ -90,7 +90,7 @@ void UIWSChatRowBase::SetChatState(int state)
 
 void UIWSChatRowBase::ShowStatePictures()
 {
-    if (m_itemType == 2)
+    if (m_itemType == E_CHATITEMTYPE_VISITOR)
         SetSearchEngineIcon(m_searchEngineId);
     SetDeviceIcon(m_device);
 }

@@ -41,7 +41,7 @@ UIWSChatTreeItemData::~UIWSChatTreeItemData()
 void UIWSChatTreeItemData::SetChatState(int state)
 {
     m_chatState = state;
-    if (m_itemType == 2) {
+    if (m_itemType == E_CHATITEMTYPE_VISITOR) {
         SetSearchEngineIcon(m_searchEngineId);
         SetAutoClearTimer(state);
     }

@@ -1,4 +1,5 @@
 #include "UIWSChatTreePanel.h"
+#include "ObserverCommands.h"
 
 #include "CommInfo.h"
 #include "CommonSignalController.h"
@@ -82,21 +83,21 @@ UIWSChatTreeItemData* UIWSChatTreePanel::OpenRow(const QString& userId) const
 void UIWSChatTreePanel::UpdateObject(QString type, QObject* info)
 {
     auto* item = qobject_cast<MChatItemData*>(info);
-    if (type == QLatin1String("ADD_CHAT") || type == QLatin1String("ADD_CHATITEM"))
+    if (type == ObserverCmd::AddChat || type == ObserverCmd::AddChatItem)
         AddChatItem(item, true);
-    else if (type == QLatin1String("UPDATE_CHAT") && item)
-        ApplyChange(item, item->GetValueByKey(QStringLiteral("UIWSCHATTREEMODEL_CMD")));
-    else if (type == QLatin1String("MODIFY_CHATITEM") && item)
-        ApplyChange(item, item->GetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD")));
-    else if (type == QLatin1String("SELECT_CHATITEM"))
+    else if (type == ObserverCmd::UpdateChat && item)
+        ApplyChange(item, item->GetValueByKey(ObserverCmd::WsChatTreeChangeKey));
+    else if (type == ObserverCmd::ModifyChatItem && item)
+        ApplyChange(item, item->GetValueByKey(ObserverCmd::ChatTreeChangeKey));
+    else if (type == ObserverCmd::SelectChatItem)
         SelectChatItem(item);
-    else if (type == QLatin1String("RECEIVEMESSAGE_CHATITEM"))
+    else if (type == ObserverCmd::ReceiveMessageChatItem)
         ReceiveMessage(item);
-    else if (type == QLatin1String("UPDATE_MESSAGETIME") && HasRow(item))
+    else if (type == ObserverCmd::UpdateMessageTime && HasRow(item))
         OpenRow(item->GetUserId())->UpdateMessageTime();
-    else if (type == QLatin1String("UPDATE_MESSAGECONTENT"))
+    else if (type == ObserverCmd::UpdateMessageContent)
         UpdateMessageContent(item);
-    else if (type == QLatin1String("UPDATE_RECEIVEMESSAGECONTENT"))
+    else if (type == ObserverCmd::UpdateReceiveMessageContent)
         ReceiveVisitorMessage(item);
     else if (type.startsWith(QLatin1String("CHAT_SETTING_")))
         ApplySettingChange(type);
@@ -104,7 +105,7 @@ void UIWSChatTreePanel::UpdateObject(QString type, QObject* info)
 
 void UIWSChatTreePanel::UpdateValue(QString type, QString value)
 {
-    if (type != QLatin1String("REMOVE_CHAT") && type != QLatin1String("REMOVE_CHATITEM"))
+    if (type != ObserverCmd::RemoveChat && type != ObserverCmd::RemoveChatItem)
         return;
     RemoveChatItem(value, true);
     UpdateChatCount();
@@ -112,10 +113,10 @@ void UIWSChatTreePanel::UpdateValue(QString type, QString value)
 
 void UIWSChatTreePanel::ApplyChange(MChatItemData* item, const QString& change)
 {
-    if (change == QLatin1String("VisitorChatStateChange")) {
+    if (change == ObserverCmd::VisitorChatStateChange) {
         RefreshChatItem(item);
         UpdateChatCount();
-    } else if (change == QLatin1String("CreateTimeChange")) {
+    } else if (change == ObserverCmd::CreateTimeChange) {
         RefreshChatItem(item);
     } else {
         ApplyRowChange(item, change);
@@ -127,14 +128,14 @@ void UIWSChatTreePanel::ApplySettingChange(const QString& type)
     const CommInfo* setting = ChatSetting();
     if (!setting)
         return;
-    if (type == QLatin1String("CHAT_SETTING_SORT_CHANGED")) {
+    if (type == ObserverCmd::ChatSettingSortChanged) {
         const QString sort = setting->GetValueByKey(QStringLiteral("sort"));
         const int sortType = (sort == QLatin1String("2") || sort == QLatin1String("3")) ? sort.toInt() : 1;
         if (sortType == m_sortType)
             return;
         m_sortType = sortType;
         ReloadChatItems();
-    } else if (type == QLatin1String("CHAT_SETTING_CHATEND_CHANGED")) {
+    } else if (type == ObserverCmd::ChatSettingChatEndChanged) {
         const QString chatEnd = setting->GetValueByKey(QStringLiteral("chatend"));
         if (chatEnd == m_chatEnd)
             return;

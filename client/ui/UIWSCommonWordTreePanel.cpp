@@ -1,4 +1,5 @@
 #include "UIWSCommonWordTreePanel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MCommonWordData.h"
@@ -42,17 +43,17 @@ void UIWSCommonWordTreePanel::SetClickInterval(int ms)
 void UIWSCommonWordTreePanel::UpdateObject(QString type, QObject* info)
 {
     auto* data = qobject_cast<MCommonWordData*>(info);
-    if (type == QLatin1String("ADD_ROOT"))
+    if (type == ObserverCmd::AddRoot)
         AddNode(data, true);
-    else if (type == QLatin1String("ADD_SUBNODE"))
+    else if (type == ObserverCmd::AddSubNode)
         AddNode(data, false);
-    else if (type == QLatin1String("EXPANDALL"))
+    else if (type == ObserverCmd::ExpandAll)
         expandToDepth(0);
     else if (type == QLatin1String("CLEAR_NODE"))
         ClearAll();
-    else if (type == QLatin1String("CLEAR_PERSONAL_NODE"))
+    else if (type == ObserverCmd::ClearPersonalNode)
         ClearGroup(QStringLiteral("personal"));
-    else if (type == QLatin1String("CLEAR_COMPANY_NODE"))
+    else if (type == ObserverCmd::ClearCompanyNode)
         ClearGroup(QStringLiteral("company"));
 }
 

@@ -12,12 +12,12 @@
 #include "DbUiService.h"
 #include "GlobalConstants.h"
 #include "HotKeyText.h"
-#include "IProtocolAgent.h"
+#include "ChatListRefresh.h"
 #include "IUIController.h"
 #include "MCommonWordData.h"
 #include "MFontData.h"
 #include "MMonitorChatData.h"
-#include "MobileNumberMask.h"
+#include "TypingPreview.h"
 #include "SendKeyRule.h"
 #include "UIChatInfo.h"
 #include "UICommonDataModel.h"
@@ -35,7 +35,6 @@
 #include "UIWSMonitorChatTableModel.h"
 #include "UIWSMonitorChatTrackHistoryModel.h"
 #include "UIWSToolBarModel.h"
-#include "UtilsHelper.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -303,13 +302,7 @@ void UIWSMonitorChatWidget::R_OnMC_ClearFilterBtnClick()
 void UIWSMonitorChatWidget::R_OnMC_RefreshBtnClick()
 {
     ChatTable()->ReloadAllChats();
-    IProtocolAgent* agent = IProtocolAgent::GetInstance();
-    const int index = agent->CurrentChatListIndex();
-    if (!agent->CanGetChatList() && index % 10 != 0)
-        return;
-    agent->CurrentChatListIndex(index + 1);
-    agent->CanGetChatList(false);
-    agent->GetCurrentChat();
+    ChatListRefresh::Request();
 }
 
 void UIWSMonitorChatWidget::StoreOtherSetting(const QString& key, const QString& value)
@@ -477,7 +470,6 @@ void UIWSMonitorChatWidget::R_OnSendBtnClick()
 void UIWSMonitorChatWidget::InitSendButton()
 {
     m_sendMenu = new QMenu(this);
-    (new UISendTypeMenu(this))->Attach(m_sendMenu, m_ui->m_mc_sendBtn);
     SetupSendButton(m_ui->m_mc_sendBtn);
 }
 
@@ -485,12 +477,7 @@ void UIWSMonitorChatWidget::SetupSendButton(UIMenuButton* button)
 {
     if (!button)
         return;
-    button->SetMainBtnStyleSheet(QStringLiteral(
-        "QToolButton,QToolButton:hover,QToolButton:pressed{border-image: url(:/Resources/Image/toolbtn_normal.png);"
-        "color:#FFFFFF;}"));
-    button->SetInnerPanelStyleSheet(QStringLiteral("background-color: #279af2;"));
-    button->SetMainBtnIconText(QString(), QStringLiteral("发送"), Qt::ToolButtonTextOnly);
-    button->SetArrawBtnIcon(QStringLiteral(":/Resources/Image/a_arraw_1.png"));
+    UISendTypeMenu::SetUpSendButton(this, button, m_sendMenu, QStringLiteral("#279af2"));
     connect(button, &UIMenuButton::S_MoveOnButton, this, &UIWSMonitorChatWidget::R_MoveOnSendMenuButton);
     connect(button, &UIMenuButton::S_MainBtnClicked, this, &UIWSMonitorChatWidget::R_OnSendBtnClick);
     connect(button, &UIMenuButton::S_ArrawBtnClicked, this, &UIWSMonitorChatWidget::R_OnSendBtnMenuClick);
@@ -617,28 +604,13 @@ void UIWSMonitorChatWidget::R_ReceiveMessage(Im_Message msg)
     if (msg.GetMsgType() != E_MSG_COMPOSING)
         return;
     const QString sender = msg.GetValueByKey(QStringLiteral("fromUserId"));
-    const QString preview = PreviewText(msg.GetValueByKey(QStringLiteral("text")));
+    const QString preview = TypingPreview::Text(msg.GetValueByKey(QStringLiteral("text")));
     if (sender == m_currentUserId) {
         m_ui->m_composingPanel->show();
         m_ui->m_composingLabel->setText(preview);
     } else if (!UICommonDataModel::GetInstance()->GetColleagueMemberByID(sender)) {
         m_composingTexts.insert(sender, preview);
     }
-}
-
-QString UIWSMonitorChatWidget::HideMobileNumber(const QString& text)
-{
-    return MaskMobileNumbers(text);
-}
-
-QString UIWSMonitorChatWidget::PreviewText(const QString& text)
-{
-    if (text.size() <= 40)
-        return QStringLiteral("正在输入：%1").arg(HideMobileNumber(text));
-    const QString mobile = UtilsHelper::FindMobileNumber(text);
-    if (mobile.isEmpty())
-        return QStringLiteral("正在输入：%1...").arg(text.left(60));
-    return QStringLiteral("正在输入：[%1]%2...").arg(HideMobileNumber(mobile), HideMobileNumber(text).left(50));
 }
 
 void UIWSMonitorChatWidget::R_OnCheckBoxClick()

@@ -120,8 +120,6 @@ private:
     void StartLazyHide();
     void InitFontPanels();
     void StoreOtherSetting(const QString& key, const QString& value);
-    static QString HideMobileNumber(const QString& text);
-    static QString PreviewText(const QString& text);
 
     Ui::UIWSMonitorChatWidget* m_ui;
     CommInfo* m_filter = nullptr;

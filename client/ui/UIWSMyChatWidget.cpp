@@ -11,7 +11,7 @@
 #include "MChatItemData.h"
 #include "MCommonWordData.h"
 #include "MFontData.h"
-#include "MobileNumberMask.h"
+#include "TypingPreview.h"
 #include "SendKeyRule.h"
 #include "SwitchButton.h"
 #include "UICardDataModel.h"
@@ -35,7 +35,6 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "UICardInfo.h"
-#include "UtilsHelper.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -43,9 +42,6 @@
 #include <QToolTip>
 
 namespace {
-const int kShortPreview = 40;
-const int kLongPreview = 60;
-const int kMaskedPreview = 50;
 const int kLazyHideMs = 100;
 
 CommonSignalController* Bus()
@@ -365,21 +361,8 @@ void UIWSMyChatWidget::SetOtherSetting(const QString& key, const QString& value)
 void UIWSMyChatWidget::InitSendButton()
 {
     m_sendMenu = new QMenu(nullptr);
-    (new UISendTypeMenu(this))->Attach(m_sendMenu, ui->m_my_chat_sendBtn);
-    StyleSendButton(ui->m_my_chat_sendBtn);
-}
-
-void UIWSMyChatWidget::StyleSendButton(UIMenuButton* button)
-{
-    if (!button)
-        return;
-    const QString rule = QStringLiteral(
-        "QToolButton%1{border-image: url(:/Resources/Image/toolbtn_normal.png);color: #FFFFFF;}");
-    button->SetMainBtnStyleSheet(rule.arg(QString()) + rule.arg(QStringLiteral(":hover"))
-                                 + rule.arg(QStringLiteral(":pressed")));
-    button->SetInnerPanelStyleSheet(QStringLiteral("background-color: #279af2;"));
-    button->SetMainBtnIconText(QString(), QStringLiteral("发送"), Qt::ToolButtonTextOnly);
-    button->SetArrawBtnIcon(QStringLiteral(":/Resources/Image/a_arraw_1.png"));
+    UIMenuButton* button = ui->m_my_chat_sendBtn;
+    UISendTypeMenu::SetUpSendButton(this, button, m_sendMenu, QStringLiteral("#279af2"));
     connect(button, &UIMenuButton::S_MoveOnButton, this, &UIWSMyChatWidget::R_MoveOnSendMenuButton);
     connect(button, &UIMenuButton::S_MainBtnClicked, this, &UIWSMyChatWidget::R_OnSendBtnClick);
     connect(button, &UIMenuButton::S_ArrawBtnClicked, this, &UIWSMyChatWidget::R_OnSendBtnMenuClick);
@@ -408,9 +391,9 @@ bool UIWSMyChatWidget::CanSendToChatItem(MChatItemData* item) const
     if (!item)
         return false;
     if (item->GetChatState() == E_CHATITEM_CHAT) {
-        if (item->GetItemType() == 2)
+        if (item->GetItemType() == E_CHATITEMTYPE_VISITOR)
             return !item->GetChatId().isEmpty();
-        if (item->GetItemType() == 1)
+        if (item->GetItemType() == E_CHATITEMTYPE_COLLEAGUE)
             return UISingleton<UICommonDataModel>::GetInstance()->GetColleagueMemberByID(item->GetUserId()) != nullptr;
         return false;
     }
@@ -496,19 +479,9 @@ void UIWSMyChatWidget::R_OnTxtBtnClick()
 
 // ---- typing preview, selection, robot ----
 
-QString UIWSMyChatWidget::HideMobileNumber(const QString& text)
-{
-    return MaskMobileNumbers(text);
-}
-
 QString UIWSMyChatWidget::BuildComposingText(const QString& text)
 {
-    if (text.size() <= kShortPreview)
-        return QStringLiteral("正在输入：%1").arg(HideMobileNumber(text));
-    const QString number = UtilsHelper::FindMobileNumber(text);
-    if (number.isEmpty())
-        return QStringLiteral("正在输入：%1...").arg(text.left(kLongPreview));
-    return QStringLiteral("正在输入：[%1]%2...").arg(HideMobileNumber(number), HideMobileNumber(text).left(kMaskedPreview));
+    return TypingPreview::Text(text);
 }
 
 bool UIWSMyChatWidget::IsPreviewOn() const

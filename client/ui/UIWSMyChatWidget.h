@@ -39,10 +39,8 @@ public:
 
     bool eventFilter(QObject* obj, QEvent* event) override;
 
-    // The preview line of a composing notice, mobile numbers masked as the
-    // company's settings ask.
+    // The preview line of a composing notice (TypingPreview).
     static QString BuildComposingText(const QString& text);
-    static QString HideMobileNumber(const QString& text);
     static QString GetSendType();
 
 protected:
@@ -103,7 +101,6 @@ private:
 
     // Send box and sending.
     void InitSendButton();
-    void StyleSendButton(UIMenuButton* button);
     void SendText(const QString& text);
     MChatItemData* GetCurrentChatItem() const;
     bool CanSendToChatItem(MChatItemData* item) const;

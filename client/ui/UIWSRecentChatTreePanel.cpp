@@ -1,4 +1,5 @@
 #include "UIWSRecentChatTreePanel.h"
+#include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
@@ -45,21 +46,21 @@ void UIWSRecentChatTreePanel::UpdateObject(QString type, QObject* info)
     auto* item = qobject_cast<MChatItemData*>(info);
     if (!item)
         return;
-    if (type == QLatin1String("ADD_CHATITEM") || type == QLatin1String("ADD_CHAT")) {
+    if (type == ObserverCmd::AddChatItem || type == ObserverCmd::AddChat) {
         AddChatItem(item, true);
-    } else if (type == QLatin1String("RECEIVEMESSAGE_CHATITEM")) {
+    } else if (type == ObserverCmd::ReceiveMessageChatItem) {
         TouchChatItem(item);
         if (ChatItem(item->GetUserId()))
             MoveToItsPlace(item);
         else
             AddChatItem(item, true);
-    } else if (type == QLatin1String("UPDATE_MESSAGETIME") || type == QLatin1String("UPDATE_MESSAGECONTENT")) {
+    } else if (type == ObserverCmd::UpdateMessageTime || type == ObserverCmd::UpdateMessageContent) {
         TouchChatItem(item);
         MoveToItsPlace(item);
-    } else if (type == QLatin1String("UPDATE_CHATITEM")) {
-        ApplyChange(item, item->GetValueByKey(QStringLiteral("UIWSRECENTCHATTREEMODEL_CMD")));
-    } else if (type == QLatin1String("MODIFY_CHATITEM")) {
-        ApplyChange(item, item->GetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD")));
+    } else if (type == ObserverCmd::UpdateChatItemRow) {
+        ApplyChange(item, item->GetValueByKey(ObserverCmd::WsRecentChatTreeChangeKey));
+    } else if (type == ObserverCmd::ModifyChatItem) {
+        ApplyChange(item, item->GetValueByKey(ObserverCmd::ChatTreeChangeKey));
     }
 }
 
@@ -67,13 +68,13 @@ void UIWSRecentChatTreePanel::UpdateValue(QString type, QString value)
 {
     // The model frees the item it trims past its cap right after "REMOVE_CHATITEM":
     // a row kept for it would hand the freed item on when clicked.
-    if (type == QLatin1String("REMOVE_CHAT") || type == QLatin1String("REMOVE_CHATITEM"))
+    if (type == ObserverCmd::RemoveChat || type == ObserverCmd::RemoveChatItem)
         RemoveChatItem(value, true);
 }
 
 void UIWSRecentChatTreePanel::ApplyChange(MChatItemData* item, const QString& change)
 {
-    if (change == QLatin1String("VisitorChatStateChange")) {
+    if (change == ObserverCmd::VisitorChatStateChange) {
         if (UIWSChatRowBase* row = Row(item->GetUserId()))
             row->SetChatState(item->GetChatState());
     } else {

@@ -28,11 +28,6 @@ QWebView* UIWebPagePanel::WebView() const
     return m_ui->m_defaultWebView;
 }
 
-bool UIWebPagePanel::IsWord(const QString& word, const char* known)
-{
-    return word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
-}
-
 void UIWebPagePanel::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
 {
     SetCurrentTabType(curType);

@@ -26,7 +26,6 @@ public:
     QWebView* WebView() const;
 
     // Case-insensitive, as panels compare command words.
-    static bool IsWord(const QString& word, const char* known);
 
 public slots:
     void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);

@@ -32,6 +32,16 @@ namespace Cards {
 
 struct ColSeed
 {
+    ColSeed() = default;
+    ColSeed(QString name_, QString type_, int sortIndex_ = 0, QStringList choices_ = {}, QString caption_ = {})
+        : name(std::move(name_))
+        , type(std::move(type_))
+        , sortIndex(sortIndex_)
+        , choices(std::move(choices_))
+        , caption(std::move(caption_))
+    {
+    }
+
     QString name;
     QString type;
     int sortIndex = 0;

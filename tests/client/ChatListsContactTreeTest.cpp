@@ -313,8 +313,9 @@ TEST_F(ChatListsContactTree, InvitationsAndAcceptingNeedTheirRights)
         Settle();
         const QList<HeardNode> invited = m_observer.OfType("UPDATE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR");
         EXPECT_EQ(invited.size(), granted ? 3 : 0);
-        if (granted)
+        if (granted) {
             EXPECT_EQ(invited[0].Val("NEWEVISITORSTATUS"), QStringLiteral("3"));
+        }
         EXPECT_EQ(m_observer.ValuesOf("REMOVE_E_UI_MODEL_QUEUE_VISITOR").size(), granted ? 1 : 0);
     }
     Grant({});

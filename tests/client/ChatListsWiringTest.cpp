@@ -23,7 +23,7 @@ namespace {
 void RunStep(int edition, const QString& name)
 {
     for (const GToviraFramework::ModelStep& step : GToviraFramework::ModelSteps(edition)) {
-        if (step.name == name && step.init)
+        if (step.name == name)
             step.init();
     }
 }

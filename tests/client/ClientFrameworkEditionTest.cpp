@@ -100,17 +100,20 @@ TEST(ClientFrameworkModels, EditionFourCreatesItsOwnSetInOrder)
     EXPECT_FALSE(names.contains("UIChatRecordModel"));
 }
 
-TEST(ClientFrameworkModels, StepsRunInTableOrderAndUnwrittenModelsAreSkipped)
+TEST(ClientFrameworkModels, StepsRunInTableOrderAndEveryStepOfBothEditionsInitialisesItsModel)
 {
     QStringList ran;
     const QList<GToviraFramework::ModelStep> steps = {
         {"First", [&] { ran << "First"; }},
-        {"NotYetWritten", nullptr},
         {"Second", [&] { ran << "Second"; }},
         {"Third", [&] { ran << "Third"; }},
     };
     GToviraFramework::RunModelSteps(steps);
     EXPECT_EQ(ran, (QStringList{"First", "Second", "Third"}));
+    for (int edition : {3, 4}) {
+        for (const GToviraFramework::ModelStep& step : GToviraFramework::ModelSteps(edition))
+            EXPECT_TRUE(bool(step.init)) << step.name.toStdString();
+    }
 }
 
 } // namespace

@@ -78,8 +78,9 @@ TEST(ClientFrameworkStart, InitEndsWithThePlainLoginFrameWhichEndsTheClientWhenC
     EXPECT_EQ(QApplication::exec(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());
-    if (sslLater)
+    if (sslLater) {
         EXPECT_EQ(verify, QSslSocket::VerifyPeer);
+    }
 }
 
 } // namespace

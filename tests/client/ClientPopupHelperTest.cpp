@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopWidget>
+#include <QScreen>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -36,7 +37,7 @@ protected:
         m_earlierWindows.DeleteLaterTheNewOnes();
         RunDeferredDeletes();
     }
-    static QRect Available() { return QApplication::desktop()->availableGeometry(); }
+    static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
     // The visible frames this test opened; earlier tests' windows are theirs.
     QList<BaseWnd*> VisibleFrames() const

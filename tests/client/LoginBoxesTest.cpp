@@ -40,8 +40,9 @@ TEST(LoginMessageBox, AnswersOnlyThroughItsButtons)
         else
             box->close();
         ASSERT_EQ(answers.size(), c.answers.isEmpty() ? 0 : 1) << (c.button ? c.button : "title bar");
-        if (!c.answers.isEmpty())
+        if (!c.answers.isEmpty()) {
             EXPECT_EQ(answers.at(0).at(0), c.answers.at(0));
+        }
         TV_TRY_ASSERT_TRUE(box.isNull(), TvTestTime::Scaled(2000)); // deletes itself once closed
     }
 }

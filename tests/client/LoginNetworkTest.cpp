@@ -90,8 +90,9 @@ bool HasToken(const QByteArray& head)
 void Finish(QNetworkReply* reply)
 {
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (!reply->isFinished())
+    if (!reply->isFinished()) {
         ASSERT_TRUE(finished.wait(TvTestTime::Scaled(5000)));
+    }
     EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
     reply->deleteLater();
 }

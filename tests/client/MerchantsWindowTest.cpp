@@ -8,8 +8,14 @@
 #include "CommonSignalController.h"
 #include "DbUiSystemConfigService.h"
 #include "MerchantsEditionMainWnd.h"
+#include "UICommonDataModel.h"
+#include "UIMainController.h"
+#include "UISystemTipData.h"
+#include "UIWSChatTreeModel.h"
+#include "ViewModelsTestSupport.h"
 #include "SwitchButton.h"
 #include "UILockWnd.h"
+#include "UIChatInfo.h"
 #include "UILoginData.h"
 #include "UIPictureWidgetPanel.h"
 #include "UIUserInfoWidgetPanel.h"
@@ -248,7 +254,7 @@ TEST_F(MerchantsWindow, ANewChatWhileAMonitorIsShownMarksTheChatButtonUntilItIsP
     parts.m_monitorChatBtn->click();
     Im_Message elsewhere;
     elsewhere.SetValueByKey(QStringLiteral("chatId"), QStringLiteral("not-listed"));
-    wnd->R_ReceiveMessage(elsewhere);
+    wnd->ReceiveMessage(&elsewhere);
     EXPECT_FALSE(unread());
     wnd->CreateTempChat(nullptr);
     EXPECT_TRUE(unread());
@@ -256,6 +262,47 @@ TEST_F(MerchantsWindow, ANewChatWhileAMonitorIsShownMarksTheChatButtonUntilItIsP
     parts.m_chatBtn->click();
     EXPECT_FALSE(unread());
     EXPECT_TRUE(parts.m_chatBtn->IsChecked());
+}
+
+TEST_F(MerchantsWindow, AReceivedMessageIsHandledOnceFromTheMainControllerAndNotAgainFromTheBus)
+{
+    auto* tip = new UISystemTipData;
+    tip->SetType(QStringLiteral("receiveMessage"));
+    tip->IsEnable(true);
+    tip->IsBubbleTip(true);
+    tip->SetVoiceType(QStringLiteral("0"));
+    Personal()->CustomSystemTipList({tip});
+    ASSERT_TRUE(QMetaObject::invokeMethod(UICommonDataModel::GetInstance(), "R_MessageTipSettingChanged"));
+    UIWSChatTreeModel* list = UIWSChatTreeModel::GetInstance();
+    list->SetUserId(QString::fromLatin1(PagesTest::kAgent));
+    std::unique_ptr<UIChatInfo> chat(ViewModelsTest::MakeChat(QStringLiteral("c-once"), QString::fromLatin1(PagesTest::kAgent),
+                                                              QStringLiteral("v-once")));
+    list->R_AddChat(*chat);
+    ASSERT_TRUE(list->HasChatId(QStringLiteral("c-once")));
+    auto wnd = MakeWindow();
+    WindowParts parts(wnd.get());
+    auto unread = [&] { return parts.m_chatBtn->styleSheet().contains(QStringLiteral("nav_noread_visitor_chat")); };
+    parts.m_monitorChatBtn->click();
+    QSignalSpy balloons(wnd.get(), &MerchantsEditionMainWnd::S_BubbleTipShowMessage);
+    Im_Message message;
+    message.SetValueByKey(QStringLiteral("type"), QStringLiteral("message"));
+    message.SetValueByKey(QStringLiteral("chatId"), QStringLiteral("c-once"));
+    message.SetValueByKey(QStringLiteral("colleagueMessage"), QStringLiteral("0"));
+
+    // The framework hands the message to the main controller first, then to the bus.
+    UIMainController* controller = UISingleton<UIMainController>::GetInstance();
+    controller->ConnectEditionWnd(wnd.get(), nullptr);
+    controller->ReceiveMessage(message);
+    EXPECT_TRUE(unread());
+    EXPECT_EQ(balloons.count(), 1);
+    parts.m_chatBtn->click();
+    parts.m_monitorChatBtn->click();
+    emit CommonSignalController::GetInstance()->S_ReceiveMessage(message);
+    EXPECT_FALSE(unread());
+    EXPECT_EQ(balloons.count(), 1);
+    list->R_DelChat(QStringLiteral("c-once"), QStringLiteral("v-once"));
+    Personal()->CustomSystemTipList({});
+    ASSERT_TRUE(QMetaObject::invokeMethod(UICommonDataModel::GetInstance(), "R_MessageTipSettingChanged"));
 }
 
 TEST_F(MerchantsWindow, DisconnectShowsTheNoticeStripUntilAMessageArrives)

@@ -208,14 +208,16 @@ TEST_F(MonitorChatPage, SendKeysFollowTheSendType)
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, c.modifiers);
         QApplication::sendEvent(m_box, &press);
         // A send key never reaches the box; the others are the box's own.
-        if (c.sends)
+        if (c.sends) {
             EXPECT_EQ(m_box->toPlainText(), QStringLiteral(" 您好 ")) << c.sendType;
+        }
         m_box->setPlainText(QStringLiteral(" 您好 "));
         Key(QEvent::KeyRelease, Qt::Key_Return, c.modifiers);
         // No row is chosen: a send is refused with a tip and the text stays.
         EXPECT_EQ(!Tips().isEmpty(), c.sends) << c.sendType << " " << int(c.modifiers);
-        if (c.sends)
+        if (c.sends) {
             EXPECT_EQ(m_box->toPlainText(), QStringLiteral(" 您好 "));
+        }
     }
     CloseTips();
     m_box->setPlainText(QStringLiteral("   "));
@@ -363,8 +365,25 @@ TEST_F(MonitorChatScreenshotChild, DrawsThePage)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 5)).center());
     m_box->setPlainText(QStringLiteral("您好，我是主管。"));
     QTest::qWait(50);
+    // Where the rows' agent and visitor cells, the table's empty space and the
+    // send box lie in the page.
+    QMap<QString, QRect> parts;
+    auto inPage = [&](QWidget* widget, const QRect& rect) {
+        return QRect(widget->mapTo(m_page.get(), rect.topLeft()), rect.size());
+    };
+    // Column 0 holds the row's id and is hidden; 1 and 2 are the agent and the visitor.
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 1; column <= 2; ++column)
+            parts.insert(QStringLiteral("%1/%2").arg(row).arg(column),
+                         inPage(table->viewport(), table->visualRect(table->model()->index(row, column))));
+    }
+    const QRect lastRow = table->visualRect(table->model()->index(1, 1));
+    parts.insert(QStringLiteral("below"), inPage(table->viewport(), QRect(0, lastRow.bottom() + 4, table->viewport()->width(),
+                                                                          table->viewport()->height() - lastRow.bottom() - 8)));
+    parts.insert(QStringLiteral("send box"), inPage(m_box->viewport(), m_box->viewport()->rect()));
     const QImage image = m_page->grab().toImage();
     ASSERT_TRUE(image.save(shot));
+    ASSERT_TRUE(ScreenshotSupport::SaveParts(shot, parts));
 }
 
 TEST(MonitorChatScreenshot, PageRenders)
@@ -381,7 +400,17 @@ TEST(MonitorChatScreenshot, PageRenders)
     const QImage image(shot);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(1400, 800));
-    EXPECT_GT(ScreenshotSupport::SampledColours(image), 10);
+    const QMap<QString, QRect> parts = ScreenshotSupport::LoadParts(shot);
+    // Both chats show their agent and visitor, nothing shows under them, the
+    // chosen chat stands out from the other, and the send box shows the text.
+    for (const char* part : {"0/1", "0/2", "1/1", "1/2", "send box"}) {
+        ASSERT_TRUE(parts.contains(part)) << part;
+        EXPECT_GT(ScreenshotSupport::InkPixels(image, parts.value(part)), 20) << part;
+    }
+    ASSERT_TRUE(parts.contains("below"));
+    EXPECT_EQ(ScreenshotSupport::InkPixels(image, parts.value("below")), 0);
+    EXPECT_NE(ScreenshotSupport::Background(image, parts.value("0/2")),
+              ScreenshotSupport::Background(image, parts.value("1/2")));
 }
 
 } // namespace

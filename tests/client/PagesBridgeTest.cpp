@@ -14,6 +14,7 @@
 #include "MMonitorVisitorData.h"
 #include "UIChatHistoryWidgetPanel.h"
 #include "UIContactInfo.h"
+#include "CommonSignalController.h"
 #include "UICustomerMonitorWidgetPanel.h"
 #include "UIVisitorInfo.h"
 #include "UIVisitorTrackHistoryWidgetPanel.h"
@@ -223,10 +224,19 @@ TEST_F(PagesBridge, MonitorPageOnAnotherTabWaitsForItsTab)
 {
     UICustomerMonitorWidgetPanel panel;
     QSignalSpy texts(&panel, &UICustomerMonitorWidgetPanel::S_CustomerViewCountChanged);
-    panel.SetTabType(E_TABTYPE(4));
-    panel.SetCurrentTabType(E_TABTYPE(1));
+    panel.SetTabType(E_TAB_MONITORCUSTOMER);
+    panel.SetCurrentTabType(E_TAB_CHATLIST);
+    const int before = panel.Bridge()->PendingCount();
     panel.UpdateObject(QStringLiteral("INIT_DATA"), nullptr);
     EXPECT_EQ(texts.count(), 0);
+    EXPECT_EQ(panel.Bridge()->PendingCount(), before);
+
+    // Once the bus announces its tab, the page takes the data.
+    emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_CHATLIST, E_TAB_MONITORCUSTOMER);
+    panel.UpdateObject(QStringLiteral("INIT_DATA"), nullptr);
+    EXPECT_EQ(texts.count(), 1);
+    EXPECT_EQ(WaitingNames(panel.Bridge()).mid(before),
+              QStringList({"InitData", "SetFilterSetting", "SetRefreshSetting"}));
 }
 
 TEST_F(PagesBridge, FilterChangesMergeIntoTheStoredFilter)

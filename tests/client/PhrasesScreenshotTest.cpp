@@ -4,9 +4,11 @@
 #include "UISettingCommonWordWnd.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,28 @@ class PhrasesScreenshotChild : public PhrasesTest
 {
 };
 
+// The leftmost column of a part with ink in it; the part's right edge when none.
+int FirstInkColumn(const QImage& image, const QRect& part)
+{
+    for (int x = part.left(); x <= part.right(); ++x) {
+        if (ScreenshotSupport::InkPixels(image, QRect(x, part.top(), 1, part.height())) > 0)
+            return x;
+    }
+    return part.right();
+}
+
+// Where a cell of the row titled title lies in the window.
+QRect CellOf(QTreeWidget* tree, QWidget* window, const QString& title, int column)
+{
+    const QList<QTreeWidgetItem*> found = tree->findItems(title, Qt::MatchExactly | Qt::MatchRecursive, 0);
+    if (found.size() != 1)
+        return QRect();
+    const QRect row = tree->visualItemRect(found.first());
+    const QRect cell(tree->header()->sectionViewportPosition(column), row.top(), tree->header()->sectionSize(column),
+                     row.height());
+    return QRect(tree->viewport()->mapTo(window, cell.topLeft()), cell.size());
+}
+
 TEST_F(PhrasesScreenshotChild, DrawsTheWindow)
 {
     const QString shot = qEnvironmentVariable(kShotVariable);
@@ -35,9 +59,23 @@ TEST_F(PhrasesScreenshotChild, DrawsTheWindow)
     window->InitCommonWordTree(kOwn);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("m_commonWordTree"));
+    ASSERT_NE(tree, nullptr);
+    QMap<QString, QRect> parts;
+    for (const QString& title : {QStringLiteral("售前问候"), QStringLiteral("您好"), QStringLiteral("电话"),
+                                 QStringLiteral("再见")}) {
+        for (int column = 0; column < 3; ++column)
+            parts.insert(QStringLiteral("%1/%2").arg(title).arg(column), CellOf(tree, window, title, column));
+    }
+    // The tree's empty space under its last row.
+    const QRect last = parts.value(QStringLiteral("再见/0"));
+    const QRect viewport(tree->viewport()->mapTo(window, QPoint(0, 0)), tree->viewport()->size());
+    parts.insert(QStringLiteral("below"), QRect(viewport.left(), last.bottom() + 4, viewport.width(),
+                                                viewport.bottom() - last.bottom() - 8));
     const QImage image = window->grab().toImage();
     window->close();
     ASSERT_TRUE(image.save(shot));
+    ASSERT_TRUE(ScreenshotSupport::SaveParts(shot, parts));
 }
 
 TEST(PhrasesScreenshot, ManagementWindowRenders)
@@ -55,7 +93,21 @@ TEST(PhrasesScreenshot, ManagementWindowRenders)
     const QImage image(shot);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(933, 657));
-    EXPECT_GT(ScreenshotSupport::SampledColours(image), 10);
+    const QMap<QString, QRect> parts = ScreenshotSupport::LoadParts(shot);
+    // Each phrase shows its title and content; the folder, opened, only its
+    // title; the hot key where one is set; nothing under the last row.
+    const QStringList written = {"售前问候/0", "您好/0", "您好/1", "您好/2", "电话/0", "电话/2", "再见/0", "再见/1", "再见/2"};
+    const QStringList blank = {"售前问候/1", "售前问候/2", "电话/1", "below"};
+    for (const QString& part : written) {
+        ASSERT_TRUE(parts.contains(part)) << part.toStdString();
+        EXPECT_GT(ScreenshotSupport::InkPixels(image, parts.value(part)), 20) << part.toStdString();
+    }
+    for (const QString& part : blank) {
+        ASSERT_TRUE(parts.contains(part)) << part.toStdString();
+        EXPECT_EQ(ScreenshotSupport::InkPixels(image, parts.value(part)), 0) << part.toStdString();
+    }
+    // The phrases sit inside the folder, further right than its title.
+    EXPECT_LT(FirstInkColumn(image, parts.value("售前问候/0")), FirstInkColumn(image, parts.value("您好/0")));
 }
 
 } // namespace

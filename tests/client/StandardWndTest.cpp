@@ -543,7 +543,11 @@ TEST_F(StandardWnd, WeakPasswordPromptWhateverTheRobotSetting)
 TEST_F(StandardWnd, MendedFaults)
 {
     // The transfer check finds the chat record by its chat id.
-    ChatModels::StoreChat({QStringLiteral("c7"), QStringLiteral("v7"), QStringLiteral("other-agent")});
+    ChatModels::ChatSeed seed;
+    seed.chatId = QStringLiteral("c7");
+    seed.vid = QStringLiteral("v7");
+    seed.customerId = QStringLiteral("other-agent");
+    ChatModels::StoreChat(seed);
     MChatItemData* foreign = Chat(QStringLiteral("v7"), QStringLiteral("c7"));
     Wnd();
     Select(foreign);

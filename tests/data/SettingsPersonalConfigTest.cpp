@@ -466,12 +466,20 @@ TEST_F(SettingsPersonal, SavingHandsTheDocumentToTheAgent)
     EXPECT_EQ(agent.getSettingCalls, 0);
 }
 
-TEST_F(SettingsPersonal, AnAgentWithoutOverridesIsValid)
+TEST_F(SettingsPersonal, AnAgentWithoutOverridesLeavesTheAgentsOwnFileWorking)
 {
+    // The base agent asks nothing of the server and answers nothing: the
+    // settings are written and read back from the agent's folder all the same.
     IBaseProtocolAgent plain;
     Personal()->ProtocolAgent(&plain);
+    CommInfo other(*Personal()->GetUserOtherSetting());
+    other.SetValueByKey("sendtype", "ctrl_enter");
+    Personal()->SetUserOtherSetting(other);
+    EXPECT_EQ(FileMap("userothersetting.conf").value("sendtype"), "ctrl_enter");
+    other.SetValueByKey("sendtype", "enter");
+    Personal()->SetUserOtherSetting(other);
     Personal()->LoadOtherSetting();
-    Personal()->SaveSettingToServer();
+    EXPECT_EQ(Personal()->GetUserOtherSetting()->GetValueByKey("sendtype"), "enter");
     Personal()->ProtocolAgent(nullptr);
 }
 

@@ -31,8 +31,9 @@ TEST(StoresDenseHash, AgreesWithQHashThroughRandomChanges)
         default: {
             const int* found = dense.Find(key);
             ASSERT_EQ(found != nullptr, reference.contains(key)) << key.toStdString();
-            if (found)
+            if (found) {
                 EXPECT_EQ(*found, reference.value(key));
+            }
         }
         }
         if (step % 5000 == 4999) {

@@ -36,8 +36,9 @@ TEST_P(SupervisorClientQuit, ClientEndsWithZeroAndCorvaneEndsTheSystem)
     ASSERT_TRUE(QFile::link(QStringLiteral(TV_CLIENT_QUIT_PROBE), harness.Dir() + "/" + kClient));
 
     ASSERT_TRUE(harness.UseClientScenario(given.events));
-    if (given.savedLogin)
+    if (given.savedLogin) {
         ASSERT_TRUE(harness.SaveAutoLoginAccount());
+    }
     harness.SetEnv("QT_QPA_PLATFORM", "offscreen");
     harness.SetEnv("TV_QUIT_PROBE", given.plan);
     harness.EnableLog();

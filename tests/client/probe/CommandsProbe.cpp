@@ -465,7 +465,7 @@ private:
             Fire(QStringLiteral("c%1-writes-again").arg(number));
             return true;
         });
-        Step(name + QStringLiteral(" after"), [this, name, number] {
+        Step(name + QStringLiteral(" after"), [name] {
             Tell(QStringLiteral("%1 after rows=%2").arg(name, RowsText()));
             Tell(QStringLiteral("%1 after page=%2").arg(name, OneLine(PageText())));
             Tell(QStringLiteral("%1 after counts=%2").arg(name, CountsText()));
@@ -610,7 +610,7 @@ private:
             return true;
         });
         Settle(QStringLiteral("robot answers"));
-        Step(QStringLiteral("take over"), [this] {
+        Step(QStringLiteral("take over"), [] {
             Tell(QStringLiteral("robot page=%1").arg(OneLine(PageText())));
             return Press(Child<QAbstractButton>(Frame(), "m_robot_joinInBtn"));
         });

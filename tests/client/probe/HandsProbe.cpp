@@ -141,17 +141,36 @@ private:
             Tell(QStringLiteral("no import button"));
             return;
         }
-        // From a timer of its own: the menu's loop must run this hand's timer,
-        // which does not fire again while its own step is still running.
-        QTimer::singleShot(0, main, [main] { QTest::mouseClick(main, Qt::LeftButton); });
+        DropMenu(main);
+    }
+
+    // From a timer of its own: the menu's loop must run this hand's timer,
+    // which does not fire again while its own step is still running. The
+    // window is made active first, as the agent's click on it would: the
+    // main window may have come forward for a chat meanwhile, and a menu of
+    // an inactive window can close as it opens.
+    void DropMenu(QToolButton* button)
+    {
+        m_dropMenu = button;
+        m_menuWaits = 0;
+        QTimer::singleShot(0, button, [button] {
+            button->window()->activateWindow();
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
     }
 
     // The entry, chosen in the dropped menu as with the keyboard.
     void ChooseInMenu()
     {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
+        if (!menu) {
+            // A second click when the first dropped no menu within a second.
+            if (++m_menuWaits >= 10 && m_dropMenu) {
+                Tell(QStringLiteral("no menu yet, clicking again"));
+                DropMenu(m_dropMenu);
+            }
             return;
+        }
         for (QAction* action : menu->actions()) {
             if (action->data().toString() != m_menuKey)
                 continue;
@@ -193,7 +212,7 @@ private:
         Tell(QStringLiteral("clicking m_navPersonalSettingBtn"));
         m_clicked = true;
         m_menuKey = QStringLiteral("commonword");
-        QTimer::singleShot(0, main, [main] { QTest::mouseClick(main, Qt::LeftButton); });
+        DropMenu(main);
     }
 
     QTimer m_timer;
@@ -201,6 +220,8 @@ private:
     QStringList m_imports;
     QString m_file;
     QString m_menuKey; // the entry to choose once a menu is down
+    QPointer<QToolButton> m_dropMenu; // the button that drops it
+    int m_menuWaits = 0;
     bool m_clicked = false;
     bool m_importing = false;
 };
