@@ -607,36 +607,68 @@ private:
     }
 
     // "parent/row": the row under a row whose text starts with parent.
-    void OpenContextMenu(QWidget* widget, const QString& rowSpec)
+    static QTreeWidgetItem* FindRow(QTreeWidget* tree, const QString& rowSpec, QStringList* rows)
     {
-        auto* tree = qobject_cast<QTreeWidget*>(widget);
         const QString parent = rowSpec.contains(QLatin1Char('/')) ? rowSpec.section(QLatin1Char('/'), 0, 0) : QString();
         const QString rowText = rowSpec.section(QLatin1Char('/'), -1);
-        QTreeWidgetItem* found = nullptr;
-        QStringList rows;
-        for (QTreeWidgetItemIterator it(tree); tree && *it && !found; ++it) {
+        for (QTreeWidgetItemIterator it(tree); tree && *it; ++it) {
             const QString text = RowText(tree, *it);
-            rows << text;
+            *rows << text;
             const bool under = parent.isEmpty() || ((*it)->parent() && RowText(tree, (*it)->parent()).startsWith(parent));
             if (under && text.startsWith(rowText))
-                found = *it;
+                return *it;
         }
-        if (!found) {
+        return nullptr;
+    }
+
+    void OpenContextMenu(QWidget* widget, const QString& rowSpec)
+    {
+        m_contextTree = qobject_cast<QTreeWidget*>(widget);
+        m_contextRow = rowSpec;
+        QStringList rows;
+        if (!FindRow(m_contextTree, rowSpec, &rows)) {
             m_seen = QStringLiteral("no row %1 in the tree: %2").arg(rowSpec, rows.join(QLatin1Char(',')));
             return;
         }
+        Later([this] { RightClickRow(); });
+    }
+
+    // The right click lands where the row is at that moment: the tree lays
+    // its rows out on a timer of its own.
+    void RightClickRow()
+    {
+        QStringList rows;
+        QTreeWidgetItem* found = m_contextTree ? FindRow(m_contextTree, m_contextRow, &rows) : nullptr;
+        if (!found)
+            return;
         for (QTreeWidgetItem* up = found->parent(); up; up = up->parent())
             up->setExpanded(true);
-        tree->scrollToItem(found);
-        tree->setCurrentItem(found);
-        QPointer<QWidget> viewport(tree->viewport());
-        const QPoint at = tree->visualItemRect(found).center();
-        Later([viewport, at] {
-            if (!viewport)
-                return;
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-            QApplication::sendEvent(viewport, &event);
-        });
+        m_contextTree->scrollToItem(found);
+        m_contextTree->setCurrentItem(found);
+        QWidget* viewport = m_contextTree->viewport();
+        const QPoint at = m_contextTree->visualItemRect(found).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    // A click or right click that came while what the door before opened was
+    // still going away is lost on a busy machine: once the door's menu has
+    // not dropped for a while, the agent clicks once more.
+    void ClickAgainOnce(const Door& door)
+    {
+        const bool menuDoor = door.open == Open::Menu || door.open == Open::ArrowMenu || door.open == Open::ContextMenu
+                              || (door.effect == Effect::Menu && (door.open == Open::Click || door.open == Open::Arrow));
+        if (m_clickedAgain || !m_firstStep || !menuDoor || QApplication::activePopupWidget() || g_running != 0
+            || m_clock.elapsed() < Scaled(4000))
+            return;
+        m_clickedAgain = true;
+        Tell(QStringLiteral("door %1: clicked again").arg(Text(door.name)));
+        if (door.open == Open::ContextMenu) {
+            Later([this] { RightClickRow(); });
+            return;
+        }
+        QPointer<QWidget> target(Part(m_widget, door.open == Open::Arrow || door.open == Open::ArrowMenu));
+        Later([target] { Click(target); });
     }
 
     // The next entry of the menu on show, or the next button of the pop-up.
@@ -674,15 +706,8 @@ private:
                      .arg(QApplication::activePopupWidget() ? QLatin1String(QApplication::activePopupWidget()->metaObject()->className()) : QLatin1String("none"))
                      .arg(menus.join(QLatin1Char(';')))
                      .arg(QWidget::mouseGrabber() ? QWidget::mouseGrabber()->objectName() : QString());
-        if (!menu && !m_clickedAgain && m_firstStep && (door.open == Open::Menu || door.open == Open::ArrowMenu)
-            && m_clock.elapsed() > Scaled(4000) && g_running == 0) {
-            // A click that came while the menu before was still going away
-            // is lost on a busy machine; the agent clicks once more.
-            m_clickedAgain = true;
-            QPointer<QWidget> target(Part(m_widget, door.open == Open::ArrowMenu));
-            Later([target] { Click(target); });
-            Tell(QStringLiteral("door %1: clicked again").arg(Text(door.name)));
-        }
+        if (!menu)
+            ClickAgainOnce(door);
         if (!menu || menu == m_lastMenu)
             return false;
         m_firstStep = false;
@@ -811,6 +836,8 @@ private:
             const QStringList entries = menu ? MenuEntries(menu) : QStringList();
             done = menu && entries == parts;
             seen = menu ? QStringLiteral("menu: %1").arg(entries.join(QLatin1Char('|'))) : QStringLiteral("no menu");
+            if (!menu)
+                ClickAgainOnce(door);
             if (done)
                 Keep(Text(door.name), menu);
             break;
@@ -1035,6 +1062,9 @@ private:
     QStringList m_path;
     QPointer<QWidget> m_widget;
     QPointer<QMenu> m_lastMenu;
+    // The tree and row of the door's right click.
+    QPointer<QTreeWidget> m_contextTree;
+    QString m_contextRow;
     QString m_seen;
 };
 
