@@ -118,17 +118,6 @@ void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
 }
 
-// Typed as key events carrying the text: QTest's key clicks know ASCII only.
-void TypeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 void SendMouse(QWidget* w, QEvent::Type type, const QPoint& pos)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick

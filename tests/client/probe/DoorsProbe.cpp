@@ -257,16 +257,6 @@ void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
     }
 }
 
-void TypeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 // Everything a window shows as text.
 void CollectTexts(QWidget* widget, QStringList* texts)
 {

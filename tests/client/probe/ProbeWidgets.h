@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <cstdio>
@@ -34,4 +35,15 @@ inline void ProbeTell(const char* probe, const QString& text)
 {
     std::fprintf(stderr, "%s probe: %s\n", probe, text.toUtf8().constData());
     std::fflush(stderr);
+}
+
+// Typed as key events carrying the text: QTest's key clicks know ASCII only.
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
 }
