@@ -73,9 +73,9 @@ void DbUiCommonWordService::ModifyCommonWord(const UICommonWordInfo& word, QStri
     Locked([&](Store* store) { store->ModifyCommonWord(word, rootId); });
 }
 
-void DbUiCommonWordService::SaveCommonWordToLocal()
+bool DbUiCommonWordService::SaveCommonWordToLocal()
 {
-    Locked([](Store* store) { store->SaveCommonWordToLocal(); });
+    return Locked([](Store* store) { return store->SaveCommonWordToLocal(); });
 }
 
 void DbUiCommonWordService::InitCommonWordFromLocal()

@@ -33,7 +33,8 @@ public:
     // depth, is bound when it is free. They must belong to the store's thread.
     void InsertCommonWordList(const QList<UICommonWordInfo*>& words, const QString& rootId);
     void ModifyCommonWord(const UICommonWordInfo& word, QString rootId);
-    void SaveCommonWordToLocal();
+    // True once "commonword.conf" holds the agent's phrases.
+    bool SaveCommonWordToLocal();
     void InitCommonWordFromLocal();
     void AddHotKey(UICommonWordInfo* node);
     QString GetContentByHotkey(QString hotKey);

@@ -57,6 +57,7 @@ const QString ClearCompanyNode = QStringLiteral("CLEAR_COMPANY_NODE");
 const QString ExpandAll = QStringLiteral("EXPANDALL");
 
 const QString AddChatInfo = QStringLiteral("ADD_CHAT_INFO");
+const QString UpdateChatInfo = QStringLiteral("UPDATE_CHAT_INFO");
 const QString AddVisitorInfo = QStringLiteral("ADD_VISITOR_INFO");
 const QString UpdateVisitorInfo = QStringLiteral("UPDATE_VISITOR_INFO");
 const QString ClearTable = QStringLiteral("CLEAR_TABLE");

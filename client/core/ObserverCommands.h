@@ -70,6 +70,7 @@ extern const QString ExpandAll;
 
 // Supervision tables.
 extern const QString AddChatInfo;
+extern const QString UpdateChatInfo;
 extern const QString AddVisitorInfo;
 extern const QString UpdateVisitorInfo;
 extern const QString ClearTable;

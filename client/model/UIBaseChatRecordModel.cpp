@@ -31,6 +31,8 @@
 
 namespace {
 
+const QString kCustomerId = QStringLiteral("CustomerID");
+
 constexpr int kBaiduDelayMs = 5000;
 constexpr int kDefaultReplySeconds = 60;
 
@@ -267,6 +269,11 @@ void UIBaseChatRecordModel::CreateTransferChat(UIChatInfo* info, const QString& 
     MChatItemData* temp = CreateCacheChatItem(info);
     if (!temp)
         return;
+    // A colleague's chat kept here as watched is the agent's own now (taken
+    // over): its watched page goes, and the chat comes as a new one.
+    if (MChatItemData* kept = GetChatItem(temp->GetUserId());
+        kept && kept->GetValueByKey(kCustomerId) != temp->GetValueByKey(kCustomerId))
+        RemoveListedChatItem(temp->GetUserId());
     if (MChatItemData* kept = GetChatItem(temp->GetUserId())) {
         kept->SetChatId(temp->GetChatId());
         kept->SetValueByKey(QStringLiteral("TransferMessage"), msgData);

@@ -67,6 +67,12 @@ void UIMonitorChatTableModel::AddData(MMonitorChatData* record)
         AppendRow(record);
 }
 
+void UIMonitorChatTableModel::UpdateData(MMonitorChatData* record)
+{
+    if (record && !RefreshRowOf(record))
+        AppendRow(record);
+}
+
 MMonitorChatData* UIMonitorChatTableModel::GetDataById(QString userId) const
 {
     return RecordById(userId);

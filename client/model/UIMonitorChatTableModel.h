@@ -14,6 +14,9 @@ public:
     explicit UIMonitorChatTableModel(QObject* parent = nullptr);
 
     void AddData(MMonitorChatData* record);
+    // A refilled record: its row shows the new fields, or it is added when
+    // the table did not show it.
+    void UpdateData(MMonitorChatData* record);
     // The cell delegate reaches these two through the meta-object.
     Q_INVOKABLE MMonitorChatData* GetDataById(QString userId) const;
     Q_INVOKABLE QString GetColumnKey(int column) const;

@@ -56,16 +56,22 @@ public:
             subject->NotifyObject(addWord, row);
     }
 
-    // The tables drop the row of key, then it goes (once control is back in
-    // the event loop: a table may still point at it).
+    // Tells the tables that the row changed in place, when they show it.
+    void Update(IUISubjectImp* subject, const QString& updateWord, Row* row)
+    {
+        if (Passes(row))
+            subject->NotifyObject(updateWord, row);
+    }
+    // The row of key leaves the rows, then the tables drop it, so the count
+    // they show with the removal is the new one; it goes once control is back
+    // in the event loop (a table may still point at it).
     void Remove(IUISubjectImp* subject, const QString& key)
     {
-        Row* row = m_map.value(key);
+        Row* row = m_map.take(key);
         if (!row)
             return;
-        subject->NotifyValue(ObserverCmd::RemoveItem, key);
         m_list.removeOne(row);
-        m_map.remove(key);
+        subject->NotifyValue(ObserverCmd::RemoveItem, key);
         row->deleteLater();
     }
 

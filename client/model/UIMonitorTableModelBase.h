@@ -94,6 +94,17 @@ public:
 
     bool ContainsId(const QString& id) const { return m_index.contains(id); }
 
+    // The record's row shows its fields anew; no reset, so the selection and
+    // the cell widgets stay. False when the table has no row of its id.
+    bool RefreshRowOf(const Record* record)
+    {
+        const int row = record ? RowOfId(IdOf(record)) : -1;
+        if (row < 0)
+            return false;
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        return true;
+    }
+
 protected:
     explicit UIMonitorTableModelBase(QObject* parent)
         : QAbstractTableModel(parent)

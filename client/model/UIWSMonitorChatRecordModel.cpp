@@ -5,6 +5,8 @@
 #include "IUIChatRecordRequester.h"
 #include "MChatItemData.h"
 #include "MMonitorChatData.h"
+#include "UIChatInfo.h"
+#include "UIChatUserInfo.h"
 
 UIWSMonitorChatRecordModel::UIWSMonitorChatRecordModel() = default;
 
@@ -14,6 +16,7 @@ void UIWSMonitorChatRecordModel::Init()
     using M = UIWSMonitorChatRecordModel;
     using B = CommonSignalController;
     connect(bus, &B::S_DelChat, this, &M::R_DelChat);
+    connect(bus, &B::S_CreateTransferChat, this, &M::R_OnChatTransferredIn);
     connect(bus, &B::S_OnClickMonitorChatItem, this, &M::R_OnClickMonitorChatItem);
     connect(bus, &B::S_OnCopyAllByVid, this, &M::R_OnCopyAllByVid);
     InitBaseConnections();
@@ -61,4 +64,11 @@ void UIWSMonitorChatRecordModel::R_DelChat(QString, QString vid)
     RemoveListedChatItem(vid);
     if (vid == m_currentChatUserId)
         ShowDefaultView();
+}
+
+void UIWSMonitorChatRecordModel::R_OnChatTransferredIn(UIChatInfo* info, QString)
+{
+    const UIChatUserInfo* visitor = info ? info->GetVisitorInfo() : nullptr;
+    if (visitor && HasChatItem(visitor->UserId()))
+        R_DelChat(info->ChatId(), visitor->UserId());
 }

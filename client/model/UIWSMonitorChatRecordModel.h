@@ -4,6 +4,7 @@
 #include "UISingleton.h"
 
 class MChatItemData;
+class UIChatInfo;
 class MMonitorChatData;
 
 // The transcript of a colleague's chat that an edition-4 supervisor watches:
@@ -23,6 +24,8 @@ public:
 public slots:
     void R_OnClickMonitorChatItem(MMonitorChatData* dataObj);
     void R_DelChat(QString chatID, QString vid);
+    // A watched chat transferred to the agent (taken over) is watched no more.
+    void R_OnChatTransferredIn(UIChatInfo* info, QString msgData);
 
 private:
     MChatItemData* AddMonitorChatItem(MMonitorChatData* dataObj);

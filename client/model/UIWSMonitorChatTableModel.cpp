@@ -78,7 +78,20 @@ void UIWSMonitorChatTableModel::R_AddChat(UIChatInfo info)
 
 void UIWSMonitorChatTableModel::R_UpdateChat(UIChatInfo info)
 {
-    AddChatRow(info);
+    const UIChatUserInfo* visitor = info.GetVisitorInfo();
+    MMonitorChatData* row = visitor ? m_rows.Find(visitor->UserId()) : nullptr;
+    if (!row) {
+        AddChatRow(info);
+        return;
+    }
+    // Taken over: the agent's own chats are not listed.
+    if (info.CustomerID() == m_userId) {
+        m_rows.Remove(this, visitor->UserId());
+        return;
+    }
+    // The chat's message counts and holder as the service has them now.
+    row->FillFromChatInfo(info);
+    m_rows.Update(this, ObserverCmd::UpdateChatInfo, row);
 }
 
 void UIWSMonitorChatTableModel::R_DelChat(QString, QString vid)

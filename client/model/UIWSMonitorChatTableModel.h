@@ -13,7 +13,7 @@ class UIChatInfo;
 
 // Rows of the edition-4 table of colleagues' chats: follows the chat events of
 // the bus, applies the supervisor's search text and filter and drives the
-// table views (ObserverCmd::ClearTable, AddChatInfo, RemoveItem).
+// table views (ObserverCmd::ClearTable, AddChatInfo, UpdateChatInfo, RemoveItem).
 class UIWSMonitorChatTableModel : public UIModelBase, public UISingleton<UIWSMonitorChatTableModel>
 {
     Q_OBJECT

@@ -28,6 +28,8 @@ protected:
     void SendInitData(const QMap<QString, QString>& members);
     // The logged-in agent's token now; empty before login.
     static QString CurrentToken();
+    // The agent's user id as copied.
+    QString UserId() const { return m_userId; }
 
     QString m_token;
 

@@ -4,6 +4,7 @@
 #include "MMonitorChatData.h"
 
 #include <QDesktopServices>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QTableView>
 #include <QUrl>
@@ -54,7 +55,9 @@ void ChatTableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex&
                               Q_RETURN_ARG(QString, columnKey), Q_ARG(int, index.column()));
     const QString text = record->GetInfoByKey(columnKey);
     label->SetLink(text);
-    label->SetSelected(index.row() == currentRow && active);
+    // The current row without the selection (as after a reset) is no selected row.
+    const bool selected = view->selectionModel() && view->selectionModel()->isSelected(index);
+    label->SetSelected(index.row() == currentRow && selected && active);
 }
 
 void ChatTableViewItemDelegate::R_OnLinkClicked(QString url)

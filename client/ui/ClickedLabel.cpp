@@ -6,7 +6,9 @@
 
 namespace {
 const char* const kNormalStyle = "QLabel{background-color:rgba(0, 0, 255, 0);\tcolor: #279af2;}";
-const char* const kSelectedStyle = "QLabel{background-color:rgba(0, 0, 255, 0);\tcolor: #dddddd;}";
+// The text of a selected row of the monitor tables (#333333 on #e6e9ef):
+// the link stays readable on the light selection.
+const char* const kSelectedStyle = "QLabel{background-color:rgba(0, 0, 255, 0);\tcolor: #333333;}";
 }
 
 ClickedLabel::ClickedLabel(QWidget* parent)

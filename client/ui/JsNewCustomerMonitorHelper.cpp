@@ -83,6 +83,11 @@ void JsNewCustomerMonitorHelper::OnLogout(QString userid)
         LogError(__LINE__, QStringLiteral("OnLogout without an agent id, ignored"));
         return;
     }
+    // Colleagues may be forced offline; the agent leaves by his own menu.
+    if (id == UserId()) {
+        LogError(__LINE__, QStringLiteral("OnLogout of the agent himself, refused"));
+        return;
+    }
     if (!PersonalConfig()->HasPermissionByKey(GlobalConst::PermChatMonitor)) {
         Log(__LINE__, QStringLiteral("forced logout refused, missing permission %1").arg(GlobalConst::PermChatMonitor));
         UICommUtilsHelper::ShowMessageTip(QStringLiteral("提示"), QStringLiteral("您没有该操作的权限！"));

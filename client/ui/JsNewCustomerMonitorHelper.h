@@ -6,7 +6,8 @@
 
 // The bridge of the colleague-monitor page, published as "customerMonitorObj":
 // hands the page its filter and refresh settings, keeps what the page changes,
-// and forces a colleague offline once the agent has confirmed it.
+// and forces a colleague (never the agent himself) offline once the agent has
+// confirmed it.
 class JsNewCustomerMonitorHelper : public BaseJsPageHelper
 {
     Q_OBJECT

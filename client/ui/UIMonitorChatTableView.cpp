@@ -43,3 +43,14 @@ void UIMonitorChatTableView::ReportRow(const QModelIndex& index)
         return;
     emit S_OnClickMonitorChatItem(record);
 }
+
+bool UIMonitorChatTableView::AddRecord(const QString& type, QObject* info)
+{
+    if (!ObserverCmd::Is(type, ObserverCmd::UpdateChatInfo))
+        return UIMonitorRecordTableView::AddRecord(type, info);
+    auto* record = qobject_cast<MMonitorChatData*>(info);
+    if (!record)
+        return false;
+    TableModel()->UpdateData(record);
+    return true;
+}

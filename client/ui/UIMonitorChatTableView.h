@@ -21,6 +21,7 @@ signals:
 protected:
     void verticalScrollbarValueChanged(int value) override;
     void ReportRow(const QModelIndex& index) override;
+    bool AddRecord(const QString& type, QObject* info) override;
 
 private:
     ChatTableViewItemDelegate* m_delegate = nullptr;

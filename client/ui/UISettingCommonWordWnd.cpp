@@ -41,6 +41,7 @@ namespace {
 
 const QString kCompanyId = QStringLiteral("company");
 const QString kRootParent = QStringLiteral("-1");
+const QString kSaveFailed = QStringLiteral("保存常用语失败！");
 constexpr int kImportProgressDelayMs = 300;
 // The longest the GUI thread spends on one slice of an import's rows.
 constexpr int kImportSliceMs = 20;
@@ -82,6 +83,8 @@ UISettingCommonWordWnd::UISettingCommonWordWnd(QWidget*)
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(this, &UISettingCommonWordWnd::S_SaveCommonWordToLocal, bus, &CommonSignalController::S_SaveCommonWordToLocal);
     connect(bus, &CommonSignalController::S_SaveCommonWordToLocal, this, &UISettingCommonWordWnd::R_OnCommonWordSaved);
+    connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_SaveCommonWordToLocalFailed, this,
+            &UISettingCommonWordWnd::R_OnCommonWordSaveFailed);
     InitTree();
     InitDownloadTplMenu();
     InitImportMenu();
@@ -412,6 +415,15 @@ void UISettingCommonWordWnd::R_OnCommonWordSaved()
     ShowNote(QStringLiteral("保存常用语成功！"));
 }
 
+void UISettingCommonWordWnd::R_OnCommonWordSaveFailed()
+{
+    if (!m_savePending)
+        return;
+    m_savePending = false;
+    // The window and the phrases in it stay as they are: the agent may save again.
+    ShowNote(kSaveFailed);
+}
+
 void UISettingCommonWordWnd::R_OnCloseBtnClick()
 {
     close();
@@ -490,7 +502,10 @@ void UISettingCommonWordWnd::R_OnExportBtnClick()
         return;
     }
     // The file on disk must hold the changes not saved yet.
-    Store()->SaveCommonWordToLocal();
+    if (!Store()->SaveCommonWordToLocal()) {
+        ShowNote(kSaveFailed);
+        return;
+    }
     CopyOut(QStringLiteral("%1/%2").arg(UtilsHelper::GetUserDataDir(user->UserId()), QStringLiteral("commonword.conf")),
             target);
 }

@@ -67,6 +67,7 @@ private slots:
     void R_OnModifyCommonWord(UICommonWordInfo* info);
     // The protocol library reports the save done.
     void R_OnCommonWordSaved();
+    void R_OnCommonWordSaveFailed();
     void R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records);
 
 private:

@@ -372,21 +372,21 @@ QString DbUiCommonWordServiceImpl::LocalFilePath() const
     return QStringLiteral("%1/%2").arg(folder, QStringLiteral("commonword.conf"));
 }
 
-void DbUiCommonWordServiceImpl::SaveCommonWordToLocal()
+bool DbUiCommonWordServiceImpl::SaveCommonWordToLocal()
 {
     const QString path = LocalFilePath();
     if (path.isEmpty())
-        return;
+        return false;
     const UICommonWordInfo* root = m_groups.value(QLatin1String(kOwnRootId), nullptr);
     if (root && !CommonWordLimits::Measure(root->ChildList()).Within()) {
         // Such a file would not read back: the one on disk stays.
         LogError(__LINE__, QStringLiteral("常用语超过%1层或%2条, 不保存: %3").arg(CommonWordLimits::kMaxDepth)
                                .arg(CommonWordLimits::kMaxEntries).arg(path));
-        return;
+        return false;
     }
     Json::Value document;
     SetCommonWordInfoJsonArray(document);
-    m_files.Write(path, document, SettingsFile::OwnerOnly);
+    return m_files.Write(path, document, SettingsFile::OwnerOnly);
 }
 
 void DbUiCommonWordServiceImpl::InitCommonWordFromLocal()

@@ -51,7 +51,7 @@ public:
     bool FindHotkey(QString hotKey) const { return m_hotKeys.contains(hotKey); }
     QString GetContentByHotkey(QString hotKey) const { return m_hotKeys.value(hotKey); }
 
-    void SaveCommonWordToLocal();
+    bool SaveCommonWordToLocal();
     void InitCommonWordFromLocal();
     // The top-level nodes of a phrase file, each with its subtree. It touches
     // nothing of the store, so the facade calls it without its lock.

@@ -55,6 +55,19 @@ QByteArray CommandsScenario()
                       "data": {"chatId": "c)" + id + R"(", "fromUserId": "v)" + id + R"(", "toUserId": "8001",
                                "msg": "还在吗)" + id + R"(", "colleagueMessage": "0"}})";
     }
+    // Visitor 7 chats with the colleague 8002; the supervisor takes it over.
+    visitors += R"(,
+        {"vid": "v7", "staticId": "st7", "siteId": "s1", "status": "2", "visitor_ip": "192.0.2.7"})";
+    events += R"(,
+        {"name": "c7-opens", "type": "chatOpen",
+         "data": {"chatId": "c7", "vid": "v7", "staticId": "st7", "customerId": "8002", "customerName": "周宁",
+                  "siteId": "s1", "chat_type": "1", "visitor_ip": "192.0.2.7"}},
+        {"name": "c7-writes", "type": "message",
+         "data": {"chatId": "c7", "fromUserId": "v7", "toUserId": "8002", "msg": "你好7", "colleagueMessage": "0"}},
+        {"name": "c7-answers", "type": "message",
+         "data": {"chatId": "c7", "fromUserId": "8002", "toUserId": "v7", "msg": "我是周宁7", "colleagueMessage": "0"}},
+        {"name": "c7-writes-again", "type": "message",
+         "data": {"chatId": "c7", "fromUserId": "v7", "toUserId": "8002", "msg": "还在吗7", "colleagueMessage": "0"}})";
     events += R"(,
         {"name": "c4-asks", "type": "message",
          "data": {"chatId": "c4", "fromUserId": "v4", "toUserId": "8001", "msg": "请问退货怎么处理", "colleagueMessage": "0"}},
@@ -147,7 +160,9 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     ASSERT_TRUE(!style.merchants || edition4.IsValid());
     const QString program = style.merchants ? edition4.Program(kProbe) : TestSupport::BinDir() + QLatin1Char('/') + kProbe;
     QProcessEnvironment extra;
-    extra.insert("TV_COMMANDS_PROBE", "transfer,close,block,autoreply,robot,ctrlenter");
+    // Taking a colleague's chat over exists in the merchants window only.
+    extra.insert("TV_COMMANDS_PROBE", style.merchants ? "transfer,close,block,autoreply,robot,takeover,ctrlenter"
+                                                      : "transfer,close,block,autoreply,robot,ctrlenter");
     extra.insert("TV_PROBE_SHOTS", ShotsFolder());
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
     ClientOnDisplay running;
@@ -213,6 +228,32 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=支持七天无理由退货。, chatId=c4")) << told.constData();
     EXPECT_TRUE(told.contains("command DoSendRobotStopByChatID(chatId=c4)")) << told.constData();
     EXPECT_EQ(Told(told, "robot answers"), QStringLiteral("1 takeover=1")) << told.constData();
+
+    // Take-over (merchants window): the colleague's chat leaves the chat
+    // monitor and is the agent's own open chat, with its earlier lines and
+    // the visitor's next message.
+    if (style.merchants) {
+        // The chat transferred in the first case is 周宁's too: two rows, the
+        // counts of each as the service has them.
+        EXPECT_EQ(Told(told, "takeover watched"), QStringLiteral("label=2/2 rows=周宁/v1/1/0,周宁/v7/1/1"))
+            << told.constData();
+        EXPECT_EQ(Told(told, "takeover asked"), QStringLiteral("确认要抢接吗？")) << told.constData();
+        EXPECT_TRUE(told.contains("command DoTransChat(form=visitorId=v7&u=8002&toId=8001&chatId=c7&msg=")) << told.constData();
+        EXPECT_EQ(Told(told, "takeover monitor"), QStringLiteral("label=1/1 rows=周宁/v1/1/0")) << told.constData();
+        EXPECT_EQ(RowState(Told(told, "takeover rows"), "v7"), 2) << told.constData();
+        // Its own chats are c4 and c5 of the cases before, and now c7.
+        EXPECT_TRUE(Told(told, "takeover counts").contains("current=3/")) << told.constData();
+        EXPECT_TRUE(Told(told, "takeover counts").contains("chats=3")) << told.constData();
+        const QString page = Told(told, "takeover page");
+        EXPECT_TRUE(page.contains("你好7") && page.contains("我是周宁7")) << told.constData();
+        EXPECT_EQ(Told(told, "takeover after page").count("你好7"), 1) << told.constData();
+        EXPECT_TRUE(Told(told, "takeover after page").contains("还在吗7")) << told.constData();
+        EXPECT_EQ(RowState(Told(told, "takeover after rows"), "v7"), 2) << told.constData();
+        // The robot, switched on in the case before, leaves a chat that people
+        // already answer: nothing of it is sent there.
+        const QRegularExpression robotInC7(QStringLiteral("DoExecSendRichTextMsgCmd\\(text=[^\\n]*, chatId=c7\\b"));
+        EXPECT_FALSE(QString::fromUtf8(told).contains(robotInC7)) << told.constData();
+    }
 
     // Ctrl+Enter mode: a quick tap sends the draft.
     const QString box = Told(told, "ctrlenter box");

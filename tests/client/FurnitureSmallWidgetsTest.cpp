@@ -64,7 +64,7 @@ TEST(FurnitureClickedLabel, SelectionSwitchesTheLinkColour)
     ClickedLabel label(nullptr);
     EXPECT_TRUE(label.styleSheet().contains(QStringLiteral("#279af2")));
     label.SetSelected(true);
-    EXPECT_TRUE(label.styleSheet().contains(QStringLiteral("#dddddd")));
+    EXPECT_TRUE(label.styleSheet().contains(QStringLiteral("#333333")));
     label.SetSelected(false);
     EXPECT_TRUE(label.styleSheet().contains(QStringLiteral("#279af2")));
     Hover(&label, true);

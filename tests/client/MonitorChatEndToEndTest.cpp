@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTest>
@@ -41,6 +42,12 @@ const char kScenario[] = R"({
       "data": { "chatId": "c6001", "vid": "v2001", "staticId": "st2001", "customerId": "8002",
                 "customerName": "陈梅", "siteId": "s1", "chat_type": "1",
                 "chatUrl": "https://shop.example/item/42?from=ad" } },
+    { "name": "colleague-chat-writes", "type": "message",
+      "data": { "chatId": "c6001", "fromUserId": "v2001", "toUserId": "8002", "msg": "有现货吗",
+                "colleagueMessage": "0" } },
+    { "name": "colleague-answers", "type": "message",
+      "data": { "chatId": "c6001", "fromUserId": "8002", "toUserId": "v2001", "msg": "有的",
+                "colleagueMessage": "0" } },
     { "name": "own-chat", "type": "chatOpen",
       "data": { "chatId": "c6002", "vid": "v2002", "staticId": "st2002", "customerId": "8001",
                 "customerName": "林晓", "siteId": "s1", "chat_type": "1" } }
@@ -71,6 +78,8 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     InProcessWiring::MonitorChats();
     const auto unplug = qScopeGuard([] { InProcessWiring::UnplugMonitorChats(); });
     ASSERT_NO_FATAL_FAILURE(AgentSession::LoadScenario(kScenario));
+    // Clearing the commands also clears what the service holds: done before the login.
+    TvprotoTesting::ClearCommands();
     ASSERT_NO_FATAL_FAILURE(AgentSession::LogIn(QStringLiteral("8001"), QStringLiteral("pw"), TvTestTime::Scaled(5000)));
     IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
     UIWSMonitorChatTableModel::GetInstance()->SetUserId(QStringLiteral("8001"));
@@ -93,7 +102,6 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     EXPECT_EQ(table->model()->index(0, 1).data().toString(), QStringLiteral("陈梅"));
 
     // Opening it shows its transcript and asks to watch it.
-    TvprotoTesting::ClearCommands();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 5)).center());
     auto* panel = page->findChild<UIMonitorChatRecordPanel*>(QStringLiteral("m_mc_chatRecordWidgetPanel"));
@@ -107,6 +115,13 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     for (const TvprotoTesting::Command& c : watched)
         EXPECT_TRUE(TvprotoTesting::LogLine(c).contains(QStringLiteral("c6001")));
     TV_TRY_ASSERT_EQ(Named(QStringLiteral("GetCurrentChatRecord")).size(), 1, TvTestTime::Scaled(5000));
+
+    // Its messages are counted in its row as they come; the row stays selected.
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("colleague-chat-writes")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("colleague-answers")));
+    TV_TRY_ASSERT_EQ(table->model()->index(0, 9).data().toString(), QStringLiteral("1"), TvTestTime::Scaled(5000));
+    TV_TRY_ASSERT_EQ(table->model()->index(0, 10).data().toString(), QStringLiteral("1"), TvTestTime::Scaled(5000));
+    EXPECT_EQ(table->selectionModel()->selectedRows().value(0).row(), 0);
 
     // A line written into it goes out in that chat.
     auto* box = page->findChild<QPlainTextEdit*>(QStringLiteral("m_mc_conversationEdit"));
@@ -129,6 +144,13 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     ASSERT_FALSE(taken.isEmpty());
     for (const TvprotoTesting::Command& c : taken)
         EXPECT_TRUE(TvprotoTesting::LogLine(c).contains(QStringLiteral("c6001")));
+    // The service hands it over: the agent's own chats are not listed, and
+    // the count the page shows agrees.
+    TV_TRY_ASSERT_EQ(table->model()->rowCount(), 0, TvTestTime::Scaled(5000));
+    EXPECT_EQ(UIWSMonitorChatTableModel::GetInstance()->GetItemCount(), 0);
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("m_mc_chatnumberLabel"))->text(), QStringLiteral("0/0"));
+    // It is no longer watched: the conversation shows no transcript of it.
+    TV_TRY_ASSERT_TRUE(panel->CurrentView() == panel->DefaultView(), TvTestTime::Scaled(5000));
 
     page.reset();
     TvprotoTesting::Reset();

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -349,6 +351,35 @@ std::unique_ptr<MMonitorChatData> ShotRow(const char* userId, const char* name, 
     return row;
 }
 
+// WCAG's contrast of the darkest pixel of a link cell (its text) against the
+// cell's commonest colour (its background).
+double LinkContrast(UIMonitorChatTableView* table, int row)
+{
+    const QRect cell = table->visualRect(table->model()->index(row, 4));
+    const QImage image = table->viewport()->grab(cell).toImage();
+    const auto luminance = [](QRgb pixel) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) + 0.0722 * channel(qBlue(pixel));
+    };
+    QHash<QRgb, int> counts;
+    double darkest = 1.0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ++counts[image.pixel(x, y)];
+            darkest = std::min(darkest, luminance(image.pixel(x, y)));
+        }
+    }
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(background))
+            background = it.key();
+    }
+    return (luminance(background) + 0.05) / (darkest + 0.05);
+}
+
 TEST_F(MonitorChatScreenshotChild, DrawsThePage)
 {
     const QString shot = qEnvironmentVariable(kShotVariable);
@@ -362,6 +393,8 @@ TEST_F(MonitorChatScreenshotChild, DrawsThePage)
     m_page->resize(1400, 800);
     m_page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_page.get(), 10000));
+    m_page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_page.get(), 10000));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 5)).center());
     m_box->setPlainText(QStringLiteral("您好，我是主管。"));
     QTest::qWait(50);
@@ -384,6 +417,21 @@ TEST_F(MonitorChatScreenshotChild, DrawsThePage)
     const QImage image = m_page->grab().toImage();
     ASSERT_TRUE(image.save(shot));
     ASSERT_TRUE(ScreenshotSupport::SaveParts(shot, parts));
+    // The addresses read on the selected row's light background as on the others.
+    EXPECT_GE(LinkContrast(table, 0), 4.5);
+    EXPECT_GE(LinkContrast(table, 1), 2.5);
+    // A removal resets the table; the focus coming back makes its first row
+    // current without selecting it: that row keeps its link colour.
+    m_box->setFocus();
+    table->UpdateValue(QStringLiteral("REMOVE_ITEM"), QStringLiteral("v-1"));
+    table->setFocus();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return table->currentIndex().isValid(); }, 5000));
+    EXPECT_TRUE(table->selectionModel()->selectedRows().isEmpty());
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    table->viewport()->repaint();
+    auto* link = qobject_cast<QLabel*>(table->indexWidget(table->model()->index(0, 4)));
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->styleSheet().contains(QStringLiteral("#279af2"))) << link->styleSheet().toStdString();
 }
 
 TEST(MonitorChatScreenshot, PageRenders)

@@ -210,6 +210,38 @@ TEST_F(MonitorChatTableViewTest, CountsFollowCommands)
     EXPECT_EQ(counts.at(6).at(0).toInt(), 0);
 }
 
+// A refilled record's row shows its new counts in place: no reset, so the
+// supervisor's selection stays; a record the table did not show is added.
+TEST_F(MonitorChatTableViewTest, AnUpdatedRecordShowsItsNewCountsAndKeepsTheSelection)
+{
+    m_view.UpdateObject(QStringLiteral("ADD_CHAT_INFO"), m_records[0].get());
+    m_view.UpdateObject(QStringLiteral("ADD_CHAT_INFO"), m_records[1].get());
+    m_view.selectRow(1);
+    QSignalSpy reset(m_view.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(m_view.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy counts(&m_view, &UIMonitorChatTableView::S_OnViewCountChanged);
+
+    Fields fields = m_records[1]->GetInfoMap();
+    fields.insert(QStringLiteral("visitorMsgCount"), QStringLiteral("3"));
+    fields.insert(QStringLiteral("userMsgCount"), QStringLiteral("2"));
+    m_records[1]->SetInfoMap(fields);
+    m_view.UpdateObject(QStringLiteral("update_chat_info"), m_records[1].get());
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(Column(*m_view.model(), 9), (QStringList{"", "3"}));
+    EXPECT_EQ(Column(*m_view.model(), 10), (QStringList{"", "2"}));
+    EXPECT_EQ(m_view.selectionModel()->selectedRows().value(0).row(), 1);
+
+    m_view.UpdateObject(QStringLiteral("UPDATE_CHAT_INFO"), m_records[2].get());
+    m_view.UpdateObject(QStringLiteral("UPDATE_CHAT_INFO"), nullptr);
+    EXPECT_EQ(Column(*m_view.model(), 2, Qt::UserRole), (QStringList{"v1", "v2", "v3"}));
+    QList<int> seen;
+    for (const QList<QVariant>& args : counts)
+        seen << args.at(0).toInt();
+    EXPECT_EQ(seen, (QList<int>{2, 3}));
+}
+
 TEST_F(MonitorChatTableViewTest, LeftClickReportsRowRightClickCopiesWholeAddress)
 {
     AddAll();

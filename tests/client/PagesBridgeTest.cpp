@@ -314,6 +314,20 @@ TEST_F(PagesBridge, ForcedLogoutNeedsThePermissionAndAnId)
     EXPECT_EQ(Tips(), QStringList({QStringLiteral("您没有该操作的权限！")}));
 }
 
+// Colleagues may be forced offline, not the agent himself: the bridge refuses
+// his id without asking (his row of the page offers no button either).
+TEST_F(PagesBridge, TheAgentCannotForceHimselfOffline)
+{
+    Grant({QStringLiteral("chatMonitor")});
+    AnswerQuestions(true);
+    MonitorBridge monitor;
+    monitor.bridge.OnLogout(QStringLiteral(" ") + QString::fromLatin1(PagesTest::kAgent));
+    EXPECT_TRUE(m_questions.isEmpty());
+    EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_TRUE(Waiting(&monitor.bridge).isEmpty());
+
+}
+
 TEST_F(PagesBridge, TheLogoutAnswerIsNotCallableFromThePage)
 {
     Grant({QStringLiteral("chatMonitor")});

@@ -3,7 +3,8 @@
 // and imports a good workbook, the workbook that overruns FreeXL's buffer and
 // one of 600 nested folders. The good one's phrases arrive; the others give
 // the window's messages; the client goes on and never loads the workbook
-// reader. The window's picture is kept in "shots" beside the test program.
+// reader. Then "保存" says saved only when the phrase file was written. The
+// window's picture is kept in "shots" beside the test program.
 #include "ClientProgramSupport.h"
 #include "ScreenshotSupport.h"
 #include "TestSupport.h"
@@ -40,7 +41,10 @@ void ImportThreeWorkbooks(const QString& program, const QString& shot)
     hand.insert("TV_PROBE_HAND", "phrases");
     hand.insert("TV_PROBE_IMPORT", QStringLiteral("swt:%1;swt:%2;swt:%3")
                                        .arg(Sheet("swt.xls"), known, Sheet("chain600.xls")));
+    // Then 保存, once as it should go, once with a folder where the file goes.
+    hand.insert("TV_PROBE_SAVE", "ok,blocked");
     ClientOnDisplay running;
+    hand.insert("TV_PROBE_PHRASE_FILE", running.DataPath() + "/TOVIRAIM/8001/commonword.conf");
     // The agent's own phrases: one folder, whose row offers the import in editions 1 to 3.
     ASSERT_TRUE(QDir().mkpath(running.DataPath() + "/TOVIRAIM/8001"));
     ASSERT_TRUE(TestSupport::WriteAll(running.DataPath() + "/TOVIRAIM/8001/commonword.conf",
@@ -61,6 +65,10 @@ void ImportThreeWorkbooks(const QString& program, const QString& shot)
         QStringLiteral("hands probe: imported no"),
         QStringLiteral("hands probe: message 常用语超过32层目录或200000条，没有导入！"),
         QStringLiteral("hands probe: imported no"),
+        QStringLiteral("hands probe: message 保存常用语成功！"),
+        // Not written: no success, and the window keeps its phrases.
+        QStringLiteral("hands probe: saving blocked"),
+        QStringLiteral("hands probe: message 保存常用语失败！"),
         QStringLiteral("hands probe: rows 5"), // the good workbook's four top-level rows and the agent's folder
     };
     int at = 0;
@@ -68,6 +76,7 @@ void ImportThreeWorkbooks(const QString& program, const QString& shot)
         at = told.indexOf(step, at);
         ASSERT_GE(at, 0) << step.toStdString() << "\n" << told.toStdString();
     }
+    EXPECT_EQ(told.count(QStringLiteral("保存常用语成功！")), 1) << told.toStdString();
     EXPECT_EQ(client.Process().state(), QProcess::Running);
     const QByteArray maps = TestSupport::ReadAll(QStringLiteral("/proc/%1/maps").arg(client.Process().processId()));
     ASSERT_TRUE(maps.contains("libQt5Core"));

@@ -4,8 +4,14 @@
 #include "UISaveFileDialog.h"
 #include "UISettingCommonWordWnd.h"
 
+#include "DbUiUserInfoService.h"
+#include "IProtocolAgent.h"
+#include "UIUserInfo.h"
+#include "UtilsHelper.h"
+
 #include "TvTestTime.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QProgressDialog>
@@ -311,6 +317,37 @@ TEST_F(PhrasesWindow, SaveSuccessIsShownOnlyWhenTheSaveIsReported)
     // A save reported for someone else's request shows nothing here.
     emit UISingleton<CommonSignalController>::GetInstance()->S_SaveCommonWordToLocal();
     EXPECT_EQ(boxes.Texts().size(), 1);
+}
+
+// A save the protocol side reports failed says so and leaves the window and
+// its phrases as they are; the export does not copy a file the store could
+// not write first.
+TEST_F(PhrasesWindow, AFailedSaveSaysSoAndKeepsTheWindow)
+{
+    SeedFolderAndPhrase();
+    Open();
+    BoxRecorder boxes;
+    Click("m_saveLocBtn");
+    emit IProtocolAgent::GetInstance()->S_SaveCommonWordToLocalFailed(QStringLiteral("500"), QStringLiteral("x"));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("保存常用语失败！")});
+    EXPECT_FALSE(m_window.isNull());
+    EXPECT_EQ(TreeOutline(Tree()), (QStringList{"F", "  p1", "T"}));
+    // Neither a late success nor another failure belongs to that click any more.
+    emit UISingleton<CommonSignalController>::GetInstance()->S_SaveCommonWordToLocal();
+    emit IProtocolAgent::GetInstance()->S_SaveCommonWordToLocalFailed(QStringLiteral("500"), QStringLiteral("x"));
+    EXPECT_EQ(boxes.Texts().size(), 1);
+
+    const QString phraseFile =
+        UtilsHelper::GetUserDataDir(DbUiService::GetInstance()->UserInfoService()->UserInfo()->UserId())
+        + QStringLiteral("/commonword.conf");
+    QFile::remove(phraseFile);
+    ASSERT_TRUE(QDir().mkpath(phraseFile));
+    QTemporaryDir dir;
+    AnswerFileDialogs(dir.path() + "/out.conf");
+    Click("m_exportBtn");
+    EXPECT_EQ(boxes.Texts().last(), QStringLiteral("保存常用语失败！"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/out.conf"));
+    QDir(phraseFile).removeRecursively();
 }
 
 TEST_F(PhrasesWindow, MovingStopsAtTheEdgesInTreeAndStore)

@@ -257,6 +257,8 @@ protected:
                                 "郑凯\\s+售前组\\s+离开\\s+0\\s"})
             EXPECT_TRUE(monitor.contains(QRegularExpression(QString::fromUtf8(row)))) << row << "\n"
                                                                                         << monitor.toStdString();
+        // Colleagues may be forced offline, the agent himself not.
+        EXPECT_EQ(Told(errors, QStringLiteral("monitor logout buttons")), QStringLiteral("8001=0 8002=1 8005=1"));
     }
 
     QList<PageRequest> CheckPageRequests()

@@ -3,6 +3,7 @@
 // offline from the colleague-monitor page): an agent without the right is refused
 // with the tip and sends nothing; an agent with it gets the action done, sees
 // a colleague's chat with its earlier messages and a new one as it arrives,
+// after a take-over (edition 4) has it as his own chat with the lines he saw,
 // and (editions 1 to 3) opens the lock and phrase windows from the menu.
 #include "ClientProgramSupport.h"
 #include "TestSupport.h"
@@ -160,6 +161,7 @@ TEST(SupervisionProgram, MerchantsWindowRefusesEveryGatedActionWithoutItsRightAn
                    {"arriving", "", "new=1", "new=0", false},
                    {"write", "DoExecSendMsgCmd", "", "", true},
                    {"takeover", "DoTransChat", "", "", true},
+                   {"takenover", "", "own=1 watched=0 lines=1", "own=0 watched=1 lines=0", false},
                    {"invite", "DoExecConversationCmd", "", "", true},
                    {"block", "DoShieldVisitor", "", "", true},
                    {"pushed", "", "item=0", "item=0 page=0", false},

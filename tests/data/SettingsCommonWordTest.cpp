@@ -12,6 +12,9 @@
 #include "UtilsHelper.h"
 #include "TvTestTime.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -171,6 +174,21 @@ TEST_F(SettingsCommonWord, PhraseFileIsWrittenAndReadBack)
     EXPECT_EQ(Words()->GetContentByHotkey("F3"), "text c");
 }
 
+// The save tells whether the file holds the phrases: its caller says saved
+// only then.
+TEST_F(SettingsCommonWord, SaveTellsWhetherThePhraseFileWasWritten)
+{
+    BuildOwnTree();
+    EXPECT_TRUE(Words()->SaveCommonWordToLocal());
+    ASSERT_TRUE(QFile::remove(PhraseFile()));
+    // A folder where the file goes: nothing can be written there.
+    ASSERT_TRUE(QDir().mkpath(PhraseFile()));
+    EXPECT_FALSE(Words()->SaveCommonWordToLocal());
+    EXPECT_TRUE(QFileInfo(PhraseFile()).isDir());
+    ASSERT_TRUE(QDir(PhraseFile()).removeRecursively());
+    EXPECT_TRUE(Words()->SaveCommonWordToLocal());
+}
+
 TEST_F(SettingsCommonWord, ReadingRulesOfPhraseFiles)
 {
     const QString path = m_home.Path() + "/import.conf";
@@ -257,7 +275,7 @@ TEST_F(SettingsCommonWord, TreesBeyondTheBoundsAreNeitherSavedNorRead)
         Words()->InsertNewCommonWord(Folder(id), kOwn, parent);
         parent = id;
     }
-    Words()->SaveCommonWordToLocal();
+    EXPECT_FALSE(Words()->SaveCommonWordToLocal());
     EXPECT_EQ(TestSupport::ReadAll(PhraseFile()), saved);
 
     for (const int levels : {CommonWordLimits::kMaxDepth + 1, 600}) {

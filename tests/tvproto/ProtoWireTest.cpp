@@ -328,9 +328,8 @@ TEST_F(ProtoWireTest, ChatAndMessageArriveThroughTheStores)
     EXPECT_EQ(history.last()->text, QStringLiteral("你好"));
     EXPECT_EQ(history.last()->vid, QStringLiteral("v1"));
 
-    // The next chat list carries the new count.
-    Agent()->GetCurrentChat();
-    ASSERT_TRUE(updated.wait(TvTestTime::Scaled(5000)));
+    // The chat list carries the new count at once.
+    ASSERT_EQ(updated.count(), 1);
     EXPECT_EQ(updated.last().at(0).value<UIChatInfo>().VisitorMsgCount(), QStringLiteral("1"));
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("leaves")));

@@ -22,6 +22,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
 
 QByteArray ServiceScenario()
@@ -52,7 +54,13 @@ QByteArray ServiceScenario()
           "data": { "vid": "v3", "staticId": "st3", "visitor_ip": "192.0.2.3" } },
         { "name": "v3-chatting", "type": "visitorStatus", "data": { "vid": "v3", "newStatus": "2", "oldStatus": "1" } },
         { "name": "c9-opens", "type": "chatOpen",
-          "data": { "chatId": "c9", "vid": "v9", "staticId": "st9", "customerId": "8002" } }
+          "data": { "chatId": "c9", "vid": "v9", "staticId": "st9", "customerId": "8002" } },
+        { "name": "c9-writes", "type": "message",
+          "data": { "chatId": "c9", "fromUserId": "v9", "msg": "有人吗", "colleagueMessage": "0" } },
+        { "name": "c5-handed-over", "type": "chatTransfer",
+          "data": { "chatId": "c5", "vid": "v5", "staticId": "st5", "customerId": "8001", "transferUserId": "8002" } },
+        { "name": "c9-answers", "type": "message",
+          "data": { "chatId": "c9", "fromUserId": "8002", "msg": "您好", "colleagueMessage": "0" } }
       ],
       "answers": { "default": { "code": "200", "reason": "ok", "body": "" },
                    "DoExecSendMonitorChatCmd": { "code": "200" } }
@@ -163,6 +171,71 @@ TEST_F(CommandsServiceTest, ATransferredChatLeavesTheAgentAndReachesTheColleague
     Close(QStringLiteral("c1"));
     ASSERT_TRUE(Answered());
     EXPECT_TRUE(removed.isEmpty());
+}
+
+TEST_F(CommandsServiceTest, ATakenOverChatBecomesTheAgentsOwnWithTheHistoryHisClientSent)
+{
+    struct Case
+    {
+        const char* form;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "visitorId=v9&u=8002&toId=8001&chatId=c9&msg=6e756c6c0a&hidden=true", true },
+        // Only the colleague who holds it hands it over, and only to the agent.
+        { "visitorId=v9&u=8004&toId=8001&chatId=c9&msg=&hidden=true", false },
+        { "visitorId=v9&u=8002&toId=8004&chatId=c9&msg=&hidden=true", false },
+        { "visitorId=v9&u=8002&toId=8001&chatId=c8&msg=&hidden=true", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        ASSERT_TRUE(LogIn());
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-opens")));
+        QStringList order;
+        QObject guard;
+        QObject::connect(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_UpdateChat, &guard,
+                         [&](UIChatInfo chat) { order << chat.ChatId() + ":" + chat.CustomerID(); });
+        QObject::connect(Agent(), &IProtocolAgent::S_CreateTransferChat, &guard, [&](UIChatInfo chat, QString msg) {
+            order << chat.ChatId() + "/" + chat.CustomerID() + "/" + chat.CustomerName() + "/" + msg;
+        });
+        QSignalSpy closes(Agent(), &IProtocolAgent::S_ReceiveChatCloseMsg);
+        Agent()->DoTransChat(QString::fromLatin1(c.form));
+        ASSERT_TRUE(Answered());
+        EXPECT_TRUE(closes.isEmpty());
+        if (!c.taken) {
+            EXPECT_TRUE(order.isEmpty());
+            EXPECT_FALSE(Stores()->ConversationService()->CheckChat(QStringLiteral("c9")));
+            continue;
+        }
+        // The batch shows it leaving the colleague, then it comes to the agent.
+        EXPECT_EQ(order, (QStringList { "c9:8001", "c9/8001/林晓/6e756c6c0a" }));
+        EXPECT_TRUE(Stores()->ConversationService()->CheckChat(QStringLiteral("c9")));
+        // His now: the visitor's messages reach him, and he may close it.
+        QSignalSpy messages(Agent(), &IProtocolAgent::S_ReceiveMessage);
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-writes")));
+        EXPECT_EQ(messages.count(), 1);
+        QSignalSpy removed(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_DelChat);
+        Close(QStringLiteral("c9"));
+        ASSERT_TRUE(Answered());
+        EXPECT_EQ(removed.count(), 1);
+    }
+}
+
+TEST_F(CommandsServiceTest, AMessageReachesTheChatListAsTheChatsNewCounts)
+{
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-opens")));
+    QStringList seen;
+    QObject guard;
+    QObject::connect(Agent(), &IProtocolAgent::S_ReceiveMessage, &guard, [&](Im_Message) { seen << "message"; });
+    QObject::connect(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_UpdateChat, &guard, [&](UIChatInfo chat) {
+        seen << chat.ChatId() + ":" + chat.VisitorMsgCount() + "/" + chat.UserMsgCount();
+    });
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-writes")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-answers")));
+    // A message of no open chat changes no count.
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-writes")));
+    EXPECT_EQ(seen, (QStringList { "message", "c9:1/0", "message", "c9:1/1", "message" }));
 }
 
 TEST_F(CommandsServiceTest, TransferTargetsAColleagueOrTheFirstPresentOfADepartment)
@@ -280,6 +353,57 @@ TEST_F(CommandsServiceTest, TheRobotGreetsAnswersByKeywordAndFallsSilentOnceStop
     EXPECT_EQ(reply.value("delayTime").toInt(), 2);
     EXPECT_TRUE(RobotAnswer(answers, 2).value("Action").toArray().isEmpty()) << "no fallback, no reply";
     EXPECT_TRUE(RobotAnswer(answers, 3).value("Action").toArray().isEmpty()) << "stopped";
+}
+
+TEST_F(CommandsServiceTest, TheRobotFallsSilentInAChatHandedFromOneAgentToAnother)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> hand;
+        const char* chatId;
+        bool robotAnswers;
+    };
+    const auto fire = [](const char* event) { ASSERT_TRUE(TvprotoTesting::FireEvent(QLatin1String(event))); };
+    const auto transfer = [](const char* form) { Agent()->DoTransChat(QLatin1String(form)); };
+    const Case cases[] = {
+        { "a chat of his own", [&] { fire("c1-opens"); }, "c1", true },
+        { "transferred to a colleague",
+          [&] {
+              fire("c1-opens");
+              transfer("visitorId=v1&u=8001&toId=8002&chatId=c1&msg=&hidden=false");
+          },
+          "c1", false },
+        { "taken over from a colleague",
+          [&] {
+              fire("c9-opens");
+              transfer("visitorId=v9&u=8002&toId=8001&chatId=c9&msg=&hidden=true");
+          },
+          "c9", false },
+        { "handed over by a colleague", [&] { fire("c5-handed-over"); }, "c5", false },
+        { "opened afresh after a transfer",
+          [&] {
+              fire("c1-opens");
+              transfer("visitorId=v1&u=8001&toId=8002&chatId=c1&msg=&hidden=false");
+              ASSERT_TRUE(Answered());
+              fire("c1-opens");
+          },
+          "c1", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LogIn());
+        c.hand();
+        ASSERT_TRUE(Answered());
+        QSignalSpy answers(Agent(), &IProtocolAgent::S_GetAutoReplyMessageFinished);
+        const QString chatId = QLatin1String(c.chatId);
+        Agent()->GetAutoReplyMessage(QStringLiteral("create"), QStringLiteral("v"), chatId, QStringLiteral("{}"), {});
+        Agent()->GetAutoReplyMessage(QStringLiteral("message"), QStringLiteral("v"), chatId, QStringLiteral("退货"), {});
+        ASSERT_TRUE(Answered());
+        ASSERT_EQ(answers.count(), 2);
+        EXPECT_EQ(!RobotAnswer(answers, 0).value("Action").toArray().isEmpty(), c.robotAnswers) << "greeting";
+        EXPECT_EQ(!RobotAnswer(answers, 1).value("Action").toArray().isEmpty(), c.robotAnswers) << "reply";
+    }
 }
 
 TEST_F(CommandsServiceTest, AChangedPasswordHoldsForTheNextLoginsAndIsKeptOnlyAsASaltedDigest)

@@ -14,6 +14,8 @@
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTest>
@@ -185,8 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { A()->GetMatchRuleAction("create", "v1", "c1", "{}", {}); } },
         AnswerCase { "SaveVisitorInfo", SpyOn(&IProtocolAgent::S_SaveVisitorInfoFinished),
                      [] { A()->SaveVisitorInfo("visitorId=v1", "v1", "0", "s1", "0", true); } },
-        AnswerCase { "SaveCommonWordToLocal", SpyOn(&IProtocolAgent::S_SaveCommonWordToLocal),
-                     [] { A()->SaveCommonWordToLocal(); } },
+        // Fresh stores hold no agent: there is no phrase file to write.
+        AnswerCase { "SaveCommonWordToLocal", SpyOn(&IProtocolAgent::S_SaveCommonWordToLocalFailed),
+                     [] {
+                         DbUiService::Release();
+                         A()->SaveCommonWordToLocal();
+                     } },
         AnswerCase { "ModifyPassword", SpyOn(&IProtocolAgent::S_ModifyPasswordFinished),
                      [] { A()->ModifyPassword("old-secret", "new-secret"); } },
         AnswerCase { "GetCurrentChat", SpyOn(&IProtocolAgent::S_GetCurrentChatEnd), [] { A()->GetCurrentChat(); } },
@@ -322,11 +328,23 @@ TEST_F(ScenarioTest, SavedPhrasesReachTheAgentsPhraseFile)
     DbUiService::GetInstance()->CommonWordService()->InsertNewCommonWord(phrase, QStringLiteral("-1"),
                                                                           QStringLiteral("-1"));
     QSignalSpy saved(IProtocolAgent::GetInstance(), &IProtocolAgent::S_SaveCommonWordToLocal);
+    QSignalSpy failed(IProtocolAgent::GetInstance(), &IProtocolAgent::S_SaveCommonWordToLocalFailed);
     IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
     ASSERT_TRUE(saved.wait(TvTestTime::Scaled(5000)));
-    const QByteArray file =
-        TestSupport::ReadAll(UtilsHelper::GetUserDataDir(QStringLiteral("8001")) + QStringLiteral("/commonword.conf"));
+    const QString path = UtilsHelper::GetUserDataDir(QStringLiteral("8001")) + QStringLiteral("/commonword.conf");
+    const QByteArray file = TestSupport::ReadAll(path);
     EXPECT_TRUE(file.contains("\"p1\"")) << file.toStdString();
+    EXPECT_TRUE(failed.isEmpty());
+
+    // A file that cannot be written is no saved phrase: the answer says so.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    saved.clear();
+    IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
+    ASSERT_TRUE(failed.wait(TvTestTime::Scaled(5000)));
+    EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("500"));
+    EXPECT_TRUE(saved.isEmpty());
+    QDir(path).removeRecursively();
 }
 
 // Numbers beyond an integer were once converted unchecked (undefined behaviour).

@@ -194,10 +194,16 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("SaveCommonWordToLocal"),
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
-              if (!Ok(a))
-                  return;
-              DataSink::GetInstance()->SaveCommonWords();
-              emit Agent()->S_SaveCommonWordToLocal();
+              // Saved is said only once the file holds the phrases.
+              if (!Ok(a)) {
+                  emit Agent()->S_SaveCommonWordToLocalFailed(a.code, a.reason);
+              } else if (!DataSink::GetInstance()->SaveCommonWords()) {
+                  DataSink::GetInstance()->WriteProtocolLog(QStringLiteral("phrases not saved: the file was not written"));
+                  emit Agent()->S_SaveCommonWordToLocalFailed(QStringLiteral("500"),
+                                                              QStringLiteral("the phrases could not be written"));
+              } else {
+                  emit Agent()->S_SaveCommonWordToLocal();
+              }
           } },
         { QStringLiteral("GetCurrentChat"),
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {

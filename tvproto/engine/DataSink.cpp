@@ -204,9 +204,9 @@ void DataSink::StoreCompanyPhrases(const QJsonArray& companyPhrases)
     Stores()->CommonWordService()->CompanyCommonWordInfo(tree.get());
 }
 
-void DataSink::SaveCommonWords()
+bool DataSink::SaveCommonWords()
 {
-    Stores()->CommonWordService()->SaveCommonWordToLocal();
+    return Stores()->CommonWordService()->SaveCommonWordToLocal();
 }
 
 void DataSink::FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues)
@@ -365,7 +365,7 @@ void DataSink::RemoveChat(const QString& chatId)
     AnnounceChats();
 }
 
-void DataSink::AddMessage(const CommInfo& message)
+bool DataSink::AddMessage(const CommInfo& message)
 {
     const QString chatId = Value(message, "chatId");
     const QString from = Value(message, "fromUserId");
@@ -385,6 +385,7 @@ void DataSink::AddMessage(const CommInfo& message)
     entry.text = Value(message, "msg");
     entry.time = QDateTime::currentDateTime();
     DbImService::GetInstance()->HistoryService()->AddHistoryMessage(entry);
+    return index >= 0;
 }
 
 void DataSink::AddWaitQueueEntry(const CommInfo& entry)

@@ -50,8 +50,8 @@ public:
     void LoadMenuIcons(const QJsonArray& icons);
     // The company's phrase tree in place of the one held (none: unchanged).
     void StoreCompanyPhrases(const QJsonArray& companyPhrases);
-    // Writes the agent's own phrases to their file.
-    void SaveCommonWords();
+    // Writes the agent's own phrases to their file; false when it was not written.
+    bool SaveCommonWords();
     void FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues);
     void FillSites(const QList<CommInfo>& sites);
     void FillSummaryTags(const QList<CommInfo>& tags);
@@ -70,7 +70,8 @@ public:
     void RemoveVisitor(const QString& vid);
     void AddChat(const CommInfo& chat);
     void RemoveChat(const QString& chatId);
-    void AddMessage(const CommInfo& message);
+    // True when the message was counted on an open chat.
+    bool AddMessage(const CommInfo& message);
     void AddWaitQueueEntry(const CommInfo& entry);
     void RemoveWaitQueueEntry(const QString& vid);
     void PresenceChanged(const QString& userId, EPRESENCESTATUS status);

@@ -83,6 +83,8 @@ const QHash<QString, Handler>& Handlers()
         { QStringLiteral("chatTransfer"),
           [](const ScenarioEvent& e) {
               ServiceState::GetInstance()->ChatOpened(Value(e, "chatId"));
+              // A colleague hands it over: people answer it, not the robot.
+              ServiceState::GetInstance()->RobotStopped(Value(e, "chatId"));
               DataSink::GetInstance()->AddChat(e.data);
               emit IProtocolAgent::GetInstance()->S_CreateTransferChat(RecordBuilder::Chat(e.data),
                                                                        Value(e, "msgData"));
@@ -90,9 +92,12 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("message"),
           [](const ScenarioEvent& e) {
-              DataSink::GetInstance()->AddMessage(e.data);
+              const bool counted = DataSink::GetInstance()->AddMessage(e.data);
               ChatRecordBook::GetInstance()->AddPlayedMessage(e.data);
               emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
+              // The chat list carries the chat's new counts, as the service's does.
+              if (counted)
+                  DataSink::GetInstance()->RefreshCurrentChats();
           } },
         { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChat(e); } },
         { QStringLiteral("visitorLeave"),

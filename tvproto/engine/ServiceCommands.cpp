@@ -2,7 +2,9 @@
 
 #include "DataSink.h"
 #include "ProtoCommand.h"
+#include "RecordBuilder.h"
 #include "Scenario.h"
+#include "ScenarioEngine.h"
 #include "ServiceState.h"
 
 #include "IProtocolAgent.h"
@@ -85,6 +87,48 @@ bool SameVisitor(const CommInfo& data, const QString& type, const QString& id, c
     return !ip.isEmpty() && Value(data, "visitor_ip") == ip;
 }
 
+// The agent's own chat to a colleague: closed for him as transferred, then
+// shown as the colleague's.
+void GiveAway(const CommInfo& chat, const QString& toId, const Scenario& scenario)
+{
+    const QString chatId = Value(chat, "chatId");
+    CommInfo target;
+    if (!FindTarget(scenario, toId, &target) || Value(target, "userId") == Value(chat, "customerId")) {
+        Log(QStringLiteral("transfer of chat %1 left alone: no colleague %2").arg(chatId, toId));
+        return;
+    }
+    ServiceState::GetInstance()->ChatGivenAway(chatId);
+    // A chat handed from one agent to another has a person in it: the robot
+    // says nothing more there.
+    ServiceState::GetInstance()->RobotStopped(chatId);
+    DataSink* sink = DataSink::GetInstance();
+    sink->ChangeChatOwner(chatId, Value(target, "userId"), DisplayName(target));
+    // Closed for the agent first, so his own counts drop before the
+    // colleague's rise with the chat's next batch.
+    emit IProtocolAgent::GetInstance()->S_ReceiveChatCloseMsg(chatId, Value(chat, "vid"), kTransferred);
+    sink->RefreshCurrentChats();
+}
+
+// A colleague's chat the agent takes over: it is his own from now on (the
+// batch shows it leaving the colleague), and it comes to him as a chat
+// transferred to him, with the history his client sent along.
+void TakeOver(const CommInfo& chat, const QString& history, const Scenario& scenario)
+{
+    const QString chatId = Value(chat, "chatId");
+    DataSink* sink = DataSink::GetInstance();
+    const ScenarioAccount* account = scenario.FindAccount(sink->UserId());
+    const QString real = account ? Value(account->agent, "realName") : QString();
+    const QString name = !real.isEmpty() ? real : account ? Value(account->agent, "nickName") : QString();
+    ServiceState::GetInstance()->ChatOpened(chatId);
+    ServiceState::GetInstance()->RobotStopped(chatId);
+    sink->ChangeChatOwner(chatId, sink->UserId(), name);
+    sink->RefreshCurrentChats();
+    CommInfo taken;
+    sink->FindOpenChat(chatId, &taken);
+    emit IProtocolAgent::GetInstance()->S_CreateTransferChat(RecordBuilder::Chat(taken), history);
+    ScenarioEngine::GetInstance()->PushVisitorCard(Value(taken, "staticId"));
+}
+
 QJsonObject Action(const QString& type, const QString& content, int delaySeconds, const QString& id)
 {
     QJsonObject action;
@@ -129,23 +173,16 @@ void TransferChat(const ProtoCommand& command, const Scenario& scenario)
     const QString chatId = field("chatId");
     const QString from = field("u");
     CommInfo chat;
-    if (!DataSink::GetInstance()->FindOpenChat(chatId, &chat) || !IsOwn(chat)
-        || Value(chat, "customerId") != from) {
-        Log(QStringLiteral("transfer of chat %1 left alone: not an open chat of the agent").arg(chatId));
+    if (!DataSink::GetInstance()->FindOpenChat(chatId, &chat) || Value(chat, "customerId") != from) {
+        Log(QStringLiteral("transfer of chat %1 left alone: not an open chat of %2").arg(chatId, from));
         return;
     }
-    CommInfo target;
-    if (!FindTarget(scenario, field("toId"), &target) || Value(target, "userId") == from) {
-        Log(QStringLiteral("transfer of chat %1 left alone: no colleague %2").arg(chatId, field("toId")));
-        return;
-    }
-    ServiceState::GetInstance()->ChatGivenAway(chatId);
-    DataSink* sink = DataSink::GetInstance();
-    sink->ChangeChatOwner(chatId, Value(target, "userId"), DisplayName(target));
-    // Closed for the agent first, so his own counts drop before the
-    // colleague's rise with the chat's next batch.
-    emit IProtocolAgent::GetInstance()->S_ReceiveChatCloseMsg(chatId, Value(chat, "vid"), kTransferred);
-    sink->RefreshCurrentChats();
+    if (IsOwn(chat))
+        GiveAway(chat, field("toId"), scenario);
+    else if (field("toId") == DataSink::GetInstance()->UserId())
+        TakeOver(chat, field("msg"), scenario);
+    else
+        Log(QStringLiteral("transfer of chat %1 left alone: neither from nor to the agent").arg(chatId));
 }
 
 void BlockVisitor(const ProtoCommand& command)

@@ -16,7 +16,8 @@ namespace ServiceCommands {
 void CloseChat(const ProtoCommand& command);
 // "DoTransChat" of the agent's own chat: it leaves him (closed for him as
 // transferred) and reaches the colleague, or the first colleague present of
-// the department named.
+// the department named. Of a colleague's chat to the agent (a take-over):
+// it becomes the agent's, arriving as a chat transferred to him.
 void TransferChat(const ProtoCommand& command, const Scenario& scenario);
 // "DoShieldVisitor", once accepted: the visitor's chats end, the visitor
 // leaves the sites and the queue, and nothing of the visitor comes any more.

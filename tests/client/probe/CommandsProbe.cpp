@@ -29,6 +29,7 @@
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
 #include "UIModifyPasswordWnd.h"
+#include "UIMonitorChatTableView.h"
 #include "UIPersonalSettingWnd.h"
 #include "UIPictureWidgetPanel.h"
 #include "UIRadioItem.h"
@@ -36,6 +37,7 @@
 #include "UITransitDialogueWnd.h"
 #include "UIWSChatTreeItemData.h"
 #include "UIWSChatTreePanel.h"
+#include "UIWSMonitorChatWidget.h"
 #include "UIWSMonitorVisitorWidgetWnd.h"
 #include "UIWendelSetting.h"
 #include "WSLoginWnd.h"
@@ -48,6 +50,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,6 +74,13 @@ void Tell(const QString& text)
 {
     std::fprintf(stderr, "commands probe: %s\n", text.toUtf8().constData());
     std::fflush(stderr);
+}
+
+int Scaled(int ms)
+{
+    bool ok = false;
+    const int factor = qEnvironmentVariableIntValue("TV_TEST_TIME_FACTOR", &ok);
+    return ok && factor > 1 ? ms * factor : ms;
 }
 
 QString OneLine(QString text)
@@ -274,6 +284,40 @@ QString VisitorRowText(const QString& vid)
     return QString();
 }
 
+UIWSMonitorChatWidget* MonitorPage()
+{
+    return Frame() ? Frame()->findChild<UIWSMonitorChatWidget*>() : nullptr;
+}
+
+// The row of the visitor in the chat monitor's table; -1 when it is not there.
+int MonitorRow(const QString& vid)
+{
+    UIMonitorChatTableView* table = MonitorPage() ? MonitorPage()->TableView() : nullptr;
+    for (int r = 0; table && r < table->model()->rowCount(); ++r) {
+        if (table->model()->index(r, 2).data(Qt::UserRole).toString() == vid)
+            return r;
+    }
+    return -1;
+}
+
+// The chat monitor's rows as the supervisor reads them: holder, visitor and
+// the two message counts, and the page's count label.
+QString MonitorText()
+{
+    UIWSMonitorChatWidget* page = MonitorPage();
+    if (!page)
+        return QString();
+    QStringList rows;
+    QAbstractItemModel* model = page->TableView()->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        rows << QStringLiteral("%1/%2/%3/%4")
+                    .arg(model->index(r, 1).data().toString(), model->index(r, 2).data(Qt::UserRole).toString(),
+                         model->index(r, 9).data().toString(), model->index(r, 10).data().toString());
+    }
+    auto* label = Child<QLabel>(page, "m_mc_chatnumberLabel");
+    return QStringLiteral("label=%1 rows=%2").arg(label ? label->text() : QString(), rows.join(QLatin1Char(',')));
+}
+
 // What the transcript of the chat on show says.
 QString PageText()
 {
@@ -297,6 +341,18 @@ QString OpenTipText()
 {
     UIMessageTip* tip = FindShown<UIMessageTip>();
     return tip ? tip->Content() : QString();
+}
+
+// The message box on show, told as "<name>=<its text>" and answered OK;
+// false while there is none.
+bool ConfirmShownBox(const QString& name)
+{
+    auto* box = FindShown<UIMessageBox>();
+    if (!box)
+        return false;
+    Tell(QStringLiteral("%1=%2").arg(name, box->Content()));
+    box->R_OKClicked();
+    return true;
 }
 
 bool CloseOpenTip()
@@ -365,6 +421,17 @@ private:
     void Step(const QString& name, Run run) { m_steps.append(qMakePair(name, run)); }
     // A step that only waits for the condition, then tells.
     void WaitFor(const QString& name, Run condition) { Step(name, condition); }
+    // The same for what may never come: the step gives up after a while, and
+    // the report shows what is missing.
+    void WaitAtMost(const QString& name, Run condition)
+    {
+        auto since = std::make_shared<QElapsedTimer>();
+        Step(name, [since, condition] {
+            if (!since->isValid())
+                since->start();
+            return condition() || since->elapsed() > Scaled(10000);
+        });
+    }
 
     void Tick()
     {
@@ -396,6 +463,8 @@ private:
             AddRobot();
         else if (name == QLatin1String("ctrlenter"))
             AddCtrlEnter();
+        else if (name == QLatin1String("takeover"))
+            AddTakeOver();
         else if (name == QLatin1String("password"))
             AddPassword();
         else if (name == QLatin1String("loginlist"))
@@ -651,6 +720,55 @@ private:
         });
     }
 
+    // Edition 4's chat monitor: a colleague's chat with earlier lines is
+    // watched and taken over ("抢接"); it becomes the agent's own open chat.
+    void AddTakeOver()
+    {
+        WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("colleague chat"), [] {
+            Fire(QStringLiteral("c7-opens"));
+            Fire(QStringLiteral("c7-writes"));
+            Fire(QStringLiteral("c7-answers"));
+            return true;
+        });
+        Step(QStringLiteral("monitor page"),
+             [] { return Press(Child<QAbstractButton>(Frame(), "m_monitorChatBtn")) && MonitorPage(); });
+        WaitFor(QStringLiteral("monitor counts"), [] { return MonitorText().contains(QStringLiteral("v7/1/1")); });
+        Step(QStringLiteral("watch"), [] {
+            const int row = MonitorRow(QStringLiteral("v7"));
+            if (row < 0)
+                return false;
+            UIMonitorChatTableView* table = MonitorPage()->TableView();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              table->visualRect(table->model()->index(row, 2)).center());
+            Tell(QStringLiteral("takeover watched=%1").arg(MonitorText()));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("watched page"), [] { return PageText().contains(QStringLiteral("你好7")); });
+        Step(QStringLiteral("takeover button"),
+             [] { return PressLater(Child<QAbstractButton>(MonitorPage(), "m_mc_transferMeBtn")); });
+        Step(QStringLiteral("takeover question"), [] { return ConfirmShownBox(QStringLiteral("takeover asked")); });
+        Settle(QStringLiteral("takeover"));
+        Step(QStringLiteral("takeover monitor"), [] {
+            Tell(QStringLiteral("takeover monitor=%1").arg(MonitorText()));
+            return Press(Child<QAbstractButton>(Frame(), "m_chatBtn"));
+        });
+        WaitAtMost(QStringLiteral("takeover row"), [] { return ClickRow(QStringLiteral("v7")); });
+        WaitAtMost(QStringLiteral("takeover page"), [] { return PageText().contains(QStringLiteral("我是周宁7")); });
+        Step(QStringLiteral("takeover report"), [this] {
+            Report(QStringLiteral("takeover"), QStringLiteral("v7"));
+            Fire(QStringLiteral("c7-writes-again"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("takeover arrives"), [] { return PageText().contains(QStringLiteral("还在吗7")); });
+        Step(QStringLiteral("takeover after"), [] {
+            Tell(QStringLiteral("takeover after rows=%1").arg(RowsText()));
+            Tell(QStringLiteral("takeover after page=%1").arg(OneLine(PageText())));
+            Tell(QStringLiteral("takeover after counts=%1").arg(CountsText()));
+            return true;
+        });
+    }
+
     void AddPassword()
     {
         WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
@@ -719,14 +837,7 @@ private:
             Tell(QStringLiteral("loginlist form=%1").arg(Child<QLineEdit>(m_login, "edit_user_name")->text()));
             return Press(Child<QAbstractButton>(m_login, "btn_login"));
         });
-        WaitFor(QStringLiteral("login refused"), [] {
-            auto* box = FindShown<UIMessageBox>();
-            if (!box)
-                return false;
-            Tell(QStringLiteral("loginlist refused=%1").arg(box->Content()));
-            box->R_OKClicked();
-            return true;
-        });
+        WaitFor(QStringLiteral("login refused"), [] { return ConfirmShownBox(QStringLiteral("loginlist refused")); });
         Step(QStringLiteral("account list"), [this] {
             return m_login && Press(Child<QAbstractButton>(m_login, "btn_user_list"));
         });

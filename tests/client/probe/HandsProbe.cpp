@@ -6,7 +6,10 @@
 //              phrase button in edition 4) and imports the files listed in
 //              TV_PROBE_IMPORT ("kind:path;kind:path"; kind "me", "swt",
 //              "kst" or "ws") through the import menu, answering the file
-//              dialog and clicking the message box's OK as the agent would.
+//              dialog and clicking the message box's OK as the agent would;
+//              then clicks "保存" once for each entry of TV_PROBE_SAVE
+//              ("ok", or "blocked": first a folder takes the place of the
+//              phrase file TV_PROBE_PHRASE_FILE, so it cannot be written).
 //   plaintext  looks at every label and tool tip while the scenario plays for
 //              TV_PROBE_SCAN_MS and tells each that lays out the marker "<b>"
 //              as rich text, and how many show it as plain text.
@@ -20,6 +23,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -92,6 +97,7 @@ public:
     {
         for (const QString& entry : qEnvironmentVariable("TV_PROBE_IMPORT").split(QLatin1Char(';'), Qt::SkipEmptyParts))
             m_imports.append(entry);
+        m_saves = qEnvironmentVariable("TV_PROBE_SAVE").split(QLatin1Char(','), Qt::SkipEmptyParts);
         UISaveFileDialog::SetAnswerer([this](QWidget*, const QString&, const QString&, const QString&) {
             return m_file;
         });
@@ -107,6 +113,7 @@ private:
         if (auto* box = VisibleTopLevel<UIMessageBox>()) {
             Tell(QStringLiteral("message %1").arg(box->Content()));
             box->R_OKClicked();
+            m_saving = false;
             return;
         }
         if (!m_menuKey.isEmpty()) {
@@ -117,8 +124,12 @@ private:
             OpenWindow();
             return;
         }
-        if (m_importing)
+        if (m_importing || m_saving)
             return;
+        if (m_imports.isEmpty() && !m_saves.isEmpty()) {
+            Save(m_saves.takeFirst());
+            return;
+        }
         if (m_imports.isEmpty()) {
             Tell(QStringLiteral("rows %1").arg(m_window->findChild<QTreeWidget*>()->topLevelItemCount()));
             Tell(QStringLiteral("done"));
@@ -157,6 +168,23 @@ private:
             button->window()->activateWindow();
             QTest::mouseClick(button, Qt::LeftButton);
         });
+    }
+
+    void Save(const QString& how)
+    {
+        if (how == QLatin1String("blocked")) {
+            const QString file = qEnvironmentVariable("TV_PROBE_PHRASE_FILE");
+            QFile::remove(file);
+            QDir().mkpath(file);
+        }
+        Tell(QStringLiteral("saving %1").arg(how));
+        auto* button = m_window->findChild<QAbstractButton*>(QStringLiteral("m_saveLocBtn"));
+        if (!button) {
+            Tell(QStringLiteral("no save button"));
+            return;
+        }
+        m_saving = true;
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     // The entry, chosen in the dropped menu as with the keyboard.
@@ -218,12 +246,14 @@ private:
     QTimer m_timer;
     QPointer<UISettingCommonWordWnd> m_window;
     QStringList m_imports;
+    QStringList m_saves;
     QString m_file;
     QString m_menuKey; // the entry to choose once a menu is down
     QPointer<QToolButton> m_dropMenu; // the button that drops it
     int m_menuWaits = 0;
     bool m_clicked = false;
     bool m_importing = false;
+    bool m_saving = false;
 };
 
 // Whether Qt lays the text out as rich text in a label of that format.

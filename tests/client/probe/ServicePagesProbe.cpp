@@ -452,6 +452,18 @@ private:
             return true;
         };
         m_steps << ReadPage(QStringLiteral("monitor"), Panel("m_customerMonitorPanel"));
+        // Which agents' rows offer the forced logout.
+        m_steps << [this] {
+            QWebFrame* frame = Find<UIWebPagePanel>("m_customerMonitorPanel")->WebView()->page()->mainFrame();
+            QStringList offered;
+            for (const char* id : {"8001", "8002", "8005"}) {
+                const QString script =
+                    QStringLiteral("document.querySelectorAll('tr[data-userid=\"%1\"] button').length").arg(id);
+                offered << QStringLiteral("%1=%2").arg(id).arg(frame->evaluateJavaScript(script).toInt());
+            }
+            Tell(QStringLiteral("monitor logout buttons"), offered.join(QLatin1Char(' ')));
+            return true;
+        };
         m_steps << ClickButton("m_consoleCenterBtn");
         for (const char* name : {"m_viewCardBtn", "m_viewMessageBtn", "m_viewChatRecordBtn", "m_registformBtn",
                                  "m_data_report_Btn", "m_process_dianosis_Btn"}) {

@@ -16,6 +16,7 @@
 #include "TvprotoTesting.h"
 #include "JsNewCustomerMonitorHelper.h"
 #include "UICustomerMonitorWidgetPanel.h"
+#include "UIChatRecordWidgetPanel.h"
 #include "UIChatTreeModel.h"
 #include "UIContactTreeModel.h"
 #include "UILockWnd.h"
@@ -25,13 +26,16 @@
 #include "UIMonitorChatTableView.h"
 #include "UIMonitorVisitorTableView.h"
 #include "UISettingCommonWordWnd.h"
+#include "UIWSChatTreeItemData.h"
 #include "UIWSChatTreeModel.h"
+#include "UIWSChatTreePanel.h"
 #include "UIWSMonitorChatWidget.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -82,10 +86,13 @@ QString PageTexts()
     return all;
 }
 
-QString CommandNames()
+// The commands sent from the first'th on; the record is only read, since
+// clearing it would also reset what the service knows (its open chats).
+QString CommandNames(int first)
 {
     QStringList names;
-    for (const TvprotoTesting::Command& command : TvprotoTesting::Commands()) {
+    const QList<TvprotoTesting::Command> commands = TvprotoTesting::Commands();
+    for (const TvprotoTesting::Command& command : commands.mid(first)) {
         // What the client sends by itself on a timer or for its pages.
         if (command.name.startsWith(QLatin1String("Get")) || command.name.startsWith(QLatin1String("Post"))
             || command.name == QLatin1String("DoGetSetting"))
@@ -243,14 +250,19 @@ private:
         });
     }
 
+    // A button of the merchants window's navigation bar, clicked.
+    void Navigate(const char* button) const
+    {
+        QTest::mouseClick(m_window->findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
+    }
+
     UIWSMonitorChatWidget* MonitorPage() const { return m_window->findChild<UIWSMonitorChatWidget*>(); }
 
     void BuildMerchantsCases()
     {
         m_cases << Case{QStringLiteral("watch"),
                         [this] {
-                            QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("m_monitorChatBtn")),
-                                              Qt::LeftButton);
+                            Navigate("m_monitorChatBtn");
                             auto* table = m_window->findChild<UIMonitorChatTableView*>();
                             const QRect cell = table->visualRect(table->model()->index(0, 1));
                             QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -281,6 +293,7 @@ private:
                         },
                         [] { return QString(); },
                         {}};
+        AddTakenOverCase();
         m_cases << Case{QStringLiteral("invite"),
                         [this] {
                             auto* visitors = m_window->findChild<UIMonitorVisitorTableView*>();
@@ -295,8 +308,7 @@ private:
         });
         m_cases << Case{QStringLiteral("offline"),
                         [this] {
-                            QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("m_monitorCustomerBtn")),
-                                              Qt::LeftButton);
+                            Navigate("m_monitorCustomerBtn");
                             m_asked = false;
                             // The question box runs modally: answered from the timer.
                             QTimer::singleShot(Scaled(300), [this] {
@@ -311,6 +323,48 @@ private:
                         },
                         [this] { return QStringLiteral("asked=") + Flag(m_asked); },
                         {}};
+    }
+
+    // The own transcript on show in the chat page (not the watched one).
+    QString OwnPageText() const
+    {
+        for (UIChatRecordWidgetPanel* panel : m_window->findChildren<UIChatRecordWidgetPanel*>()) {
+            QWebView* view = panel->isVisible() ? panel->CurrentView() : nullptr;
+            if (view)
+                return view->page()->mainFrame()->toPlainText();
+        }
+        return QString();
+    }
+
+    // After the take-over the chat is the agent's own: in his chat list (and
+    // no longer in the chat monitor), with the lines he saw while watching
+    // (the visitor's and his own) in his transcript.
+    void AddTakenOverCase()
+    {
+        m_cases << Case{QStringLiteral("takenover"),
+                        [this] {
+                            Navigate("m_chatBtn");
+                            auto* list = m_window->findChild<UIWSChatTreePanel*>();
+                            for (int i = 0; list && i < list->count(); ++i) {
+                                auto* row = qobject_cast<UIWSChatTreeItemData*>(list->itemWidget(list->item(i)));
+                                if (row && row->GetId() == QLatin1String("v7001"))
+                                    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                                      list->visualItemRect(list->item(i)).center());
+                            }
+                        },
+                        [this] {
+                            MChatItemData* own = UIWSChatTreeModel::GetInstance()->GetChatItemByUserId(QStringLiteral("v7001"));
+                            UIMonitorChatTableView* table = MonitorPage()->TableView();
+                            bool watched = false;
+                            for (int r = 0; r < table->model()->rowCount(); ++r)
+                                watched = watched || table->model()->index(r, 2).data(Qt::UserRole) == QStringLiteral("v7001");
+                            const QString page = OwnPageText();
+                            return QStringLiteral("own=%1 watched=%2 lines=%3")
+                                .arg(Flag(own && own->GetChatId() == QLatin1String("c7001")), Flag(watched),
+                                     Flag(page.contains(QStringLiteral("周末能到吗"))
+                                          && page.contains(QStringLiteral("主管插话"))));
+                        },
+                        [this] { return !m_watching || OwnPageText().contains(QStringLiteral("主管插话")); }};
     }
 
     void AddHistoryCases()
@@ -372,7 +426,7 @@ private:
         const Case& current = m_cases.at(m_next);
         if (!m_acted) {
             CloseTips();
-            TvprotoTesting::ClearCommands();
+            m_firstCommand = TvprotoTesting::Commands().size();
             m_acted = true;
             m_since.start();
             current.act();
@@ -384,7 +438,7 @@ private:
         if (current.until && !current.until() && m_since.elapsed() < Scaled(8000))
             return;
         Tell(QStringLiteral("case %1 tips=[%2] sent=[%3] %4")
-                 .arg(current.name, TipTexts(), CommandNames(), current.seen()));
+                 .arg(current.name, TipTexts(), CommandNames(m_firstCommand), current.seen()));
         m_acted = false;
         if (++m_next == m_cases.size())
             Tell(QStringLiteral("done"));
@@ -394,6 +448,7 @@ private:
     QPointer<ToviraMainWnd> m_window;
     QList<Case> m_cases;
     int m_next = 0;
+    int m_firstCommand = 0;
     bool m_acted = false;
     bool m_watching = false;
     bool m_asked = false;
