@@ -15,21 +15,7 @@ if [ -n "$edition" ]; then
     0|1|2|3|4) ;;
     *) echo "TV_DEMO_EDITION must be 0, 1, 2, 3 or 4." >&2; exit 2 ;;
   esac
-  folder=build/demo-edition$edition
-  rm -rf "$folder"
-  mkdir -p "$folder"
-  for file in "$bin"/*; do
-    name=$(basename "$file")
-    case "$name" in
-      system.conf)
-        sed 's/"ismedical" *: *"[^"]*"/"ismedical" : "'"$edition"'"/' "$file" >"$folder/$name" ;;
-      # The programs find their files in their own folder: linked, not symlinked.
-      Launcher|Corvane|ToviraClient_EP|ToviraWebBrowser|TVConsole|TVCrm|TVRecord|TVReport|TVWeb)
-        ln "$file" "$folder/$name" 2>/dev/null || cp -P "$file" "$folder/$name" ;;
-      *) ln -s "$PWD/$file" "$folder/$name" ;;
-    esac
-  done
-  bin=$folder
+  bin=$(bash scripts/demo-edition.sh "$edition")
 fi
 if [ -x "$bin/Launcher" ]; then
   # The demo keeps its data apart from a real installation.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Starts the demo system on a private Xvfb display and saves pictures of the
-# login window and, after a login, the main window into docs/.
+# Starts the demo system on a private Xvfb display and saves pictures into
+# docs/: the login window; after a login, the main window of editions 1 to 3
+# with its phrases, card, emoticon picker and summary dialog; the main window
+# of edition 4.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -27,14 +29,14 @@ export DISPLAY=":$number"
 export QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME="$work/config"
 
-# Runs the system in its own application-data folder until the window of the
-# title is saved, then ends it the desktop's way (SIGTERM to the Launcher).
-shoot() {
-  local title=$1 file=$2
-  shift 2
-  "$bin/Launcher" >"$work/launcher.log" 2>&1 &
+# Starts the system from a program folder in its own application-data folder.
+start() {
+  "$1/Launcher" >"$work/launcher.log" 2>&1 &
   launcher_pid=$!
-  "$grab" "$title" "$file" 60000 "$@"
+}
+
+# Ends it the desktop's way (SIGTERM to the Launcher).
+stop() {
   kill -TERM "$launcher_pid"
   wait "$launcher_pid" || true
   launcher_pid=""
@@ -43,17 +45,38 @@ shoot() {
 # The login window: no saved account yet.
 export APPDATA="$work/first"
 mkdir -p "$APPDATA"
-shoot "登录" docs/login-window.png
+start "$bin"
+"$grab" "登录" docs/login-window.png 60000
+stop
 
-# The main window: the demo account 8001 logs in by itself.
-export APPDATA="$work/second"
-mkdir -p "$APPDATA/TOVIRAIM"
-password=$(printf '%s' demo8001 | base64)
-cat >"$APPDATA/TOVIRAIM/locSetting.conf" <<JSON
+# The demo account 8001 logs in by itself.
+autologin() {
+  export APPDATA=$1
+  mkdir -p "$APPDATA/TOVIRAIM"
+  local password
+  password=$(printf '%s' demo8001 | base64)
+  cat >"$APPDATA/TOVIRAIM/locSetting.conf" <<JSON
 {"currentaccount": {"username": "8001", "password": "$password", "autologin": "1",
  "rememberpassword": "1", "state": "0"}, "accountlist": []}
 JSON
-chmod 600 "$APPDATA/TOVIRAIM/locSetting.conf"
-# The demo's chats arrive over the first 40 seconds; then the first open chat
-# is clicked so that its transcript shows.
-shoot "Tovira智能在线客服系统" docs/main-window.png 40000 375,150
+  chmod 600 "$APPDATA/TOVIRAIM/locSetting.conf"
+}
+
+# The main window of editions 1 to 3, which fills the screen. The demo's chats
+# arrive over the first 40 seconds; then the first open chat is clicked so that
+# its transcript shows, and the agent's tools are opened one after the other.
+main="Tovira智能在线客服系统"
+autologin "$work/second"
+start "$bin"
+"$grab" "$main" docs/main-window.png 60000 40000 375,150
+"$grab" "$main" docs/phrases.png 5000 0 1356,113 crop=1310,92,290,650
+"$grab" "$main" docs/card.png 5000 0 1444,113 crop=1310,92,290,650
+"$grab" "$main" docs/emoticons.png 5000 0 662,670
+"$grab" "$main" docs/summary.png 5000 0 esc 833,670 save=对话总结
+stop
+
+# The main window of edition 4, with the first chat of its list open.
+autologin "$work/third"
+start "$(bash scripts/demo-edition.sh 4)"
+"$grab" "$main" docs/merchants-window.png 60000 40000 176,130
+stop

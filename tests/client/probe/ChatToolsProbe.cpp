@@ -8,6 +8,7 @@
 // standard error ("chattools probe: <step> ok", or "FAILED" with what was
 // seen) for the test to follow; the test reads the window stacking itself.
 #include "BaseWnd.h"
+#include "ProbeWidgets.h"
 #include "ClientStartup.h"
 #include "CommonSignalController.h"
 #include "ExtendToolBtn.h"
@@ -68,15 +69,12 @@ const QString kPhrase = QStringLiteral("支持七天无理由退货。");
 
 void Tell(const QString& text)
 {
-    std::fprintf(stderr, "chattools probe: %s\n", text.toUtf8().constData());
-    std::fflush(stderr);
+    ProbeTell("chattools", text);
 }
 
 int Scaled(int ms)
 {
-    bool ok = false;
-    const double factor = qEnvironmentVariable("TV_TEST_TIME_FACTOR").toDouble(&ok);
-    return ok && factor > 1 ? int(ms * factor) : ms;
+    return ProbeScaled(ms);
 }
 
 template <class T>
@@ -118,17 +116,6 @@ void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
     if (at.x() < 0)
         at = widget->rect().center();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-}
-
-// Typed as key events carrying the text: QTest's key clicks know ASCII only.
-void TypeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 void SendMouse(QWidget* w, QEvent::Type type, const QPoint& pos)

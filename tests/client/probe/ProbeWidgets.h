@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
+
+#include <cstdio>
 
 // A shown top-level window that is, or holds, a widget of that type; the
 // probes' hands look for the windows the agent sees this way.
@@ -17,4 +20,30 @@ T* FindShown()
             return widget;
     }
     return nullptr;
+}
+
+// A period of the hand scaled as the tests scale theirs (TV_TEST_TIME_FACTOR).
+inline int ProbeScaled(int ms)
+{
+    bool ok = false;
+    const double factor = qEnvironmentVariable("TV_TEST_TIME_FACTOR").toDouble(&ok);
+    return ok && factor > 1 ? int(ms * factor) : ms;
+}
+
+// A line the hand tells the test on standard error, "<probe> probe: <text>".
+inline void ProbeTell(const char* probe, const QString& text)
+{
+    std::fprintf(stderr, "%s probe: %s\n", probe, text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+// Typed as key events carrying the text: QTest's key clicks know ASCII only.
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
 }

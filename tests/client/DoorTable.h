@@ -1,0 +1,351 @@
+#pragma once
+
+// Every door of the agent's windows on the demo scenario: each navigation
+// button, menu entry and tool-bar button of the main window of editions 1 to 3
+// and of edition 4, and of the chat page, with how the agent opens it and what
+// it must do. tv_client_doors_probe walks the rows of its window style inside
+// the client, in this order, and closes what a door opened before the next;
+// DoorsProgram checks that every row was walked and did its part.
+//
+// `where` names widgets by object name (or class), "outer/inner" when one
+// name alone is not unique; " > " leads from a button or a pop-up to its menu
+// entry or button, from a tree to its row ("parent/row": under that parent)
+// and on to the entry. The rows are walked with the visitor 王先生 (v1001)
+// selected.
+
+#include <QString>
+#include <QVector>
+
+namespace Doors {
+
+enum class Style { Standard, Merchants };
+
+enum class Open {
+    Click,       // a click on the widget, or on the main part of a two-part button
+    Arrow,       // a click on the arrow part of a two-part button
+    Menu,        // "button > entry [> entry]": the menu the button drops, then its entries
+    ArrowMenu,   // the same, the menu dropped by the button's arrow
+    Hover,       // the pointer rests on the widget
+    HoverClick,  // "widget > button": the pointer rests on the widget, then a click on the pop-up's button
+    Tab,         // "tab widget > caption"
+    ContextMenu, // "tree > row text > entry": a right click on the row, then the entry
+    TrayMenu,    // "entry": the entry of the main frame's tray menu
+    Look,        // nothing is done: the agent reads what the widget shows
+};
+
+enum class Effect {
+    Window,    // "title|text|…": a window of that title (or class) opens, drawn, with these texts in it
+    Page,      // "receiver|address part": the page window program is asked for the page
+    Browser,   // "address part": the system browser is asked for the address
+    Command,   // "command|text": the service receives the command
+    Menu,      // "entry|entry|…": a menu drops with exactly these entries
+    Sent,      // "text": the text the agent typed goes to the chat
+    Setting,   // "key=value": the agent's setting holds the value ("chat:key=value": the chat-list setting)
+    Font,      // "agent|bold" or "visitor|-italic": the stored chat font has (or has lost) the style
+    Shows,     // "widget|text|…": the widget is shown and shows these texts
+    Lacks,     // "widget|text": the widget is shown without the text
+    Hides,     // "widget": the widget is no longer shown
+    Clipboard, // "text": the clipboard holds the text
+    RowGone,   // "user id": the chat's row leaves the chat list
+    Hidden,    // the door is not shown; `expect` says why
+    Nothing,   // the door is shown and does nothing; `expect` says why
+};
+
+struct Door
+{
+    Style style;
+    const char* name;
+    Open open;
+    const char* where;
+    Effect effect;
+    const char* expect;
+    // A second effect of the same door, a setting "key=value" or "", for none.
+    const char* also = "";
+    // What comes first: "widget=text" the agent types, "fire:event" a scenario
+    // event the service plays, or "".
+    const char* input = "";
+};
+
+inline QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The chat every row is walked with, and what the demo shows of its visitor.
+inline const char* const kChatUser = "v1001";
+inline const char* const kFirstMessage = "你好，请问这款产品支持七天无理由退货吗？";
+
+inline const QVector<Door>& Table()
+{
+    using O = Open;
+    using E = Effect;
+    const Style S = Style::Standard;
+    const Style M = Style::Merchants;
+    static const QVector<Door> doors = {
+        // ---- editions 1 to 3: the main frame's header and tray ----
+        {S, "页眉 · 状态", O::Click, "m_titleWidget/m_stateBtn", E::Menu, "上线|忙碌|离开|退出"},
+        {S, "页眉 · 状态 › 忙碌", O::Menu, "m_titleWidget/m_stateBtn > 忙碌", E::Command, "SetUserState|state=2"},
+        {S, "页眉 · 状态 › 离开", O::Menu, "m_titleWidget/m_stateBtn > 离开", E::Command, "SetUserState|state=3"},
+        {S, "页眉 · 状态 › 上线", O::Menu, "m_titleWidget/m_stateBtn > 上线", E::Command, "SetUserState|state=1"},
+        {S, "页眉 · 状态 › 退出", O::Menu, "m_titleWidget/m_stateBtn > 退出", E::Window, "提示|确定退出当前系统。"},
+        {S, "托盘 › 打开主窗口", O::TrayMenu, "打开主窗口", E::Shows, "m_chatListView"},
+        {S, "托盘 › 忙碌", O::TrayMenu, "忙碌", E::Command, "SetUserState|state=2"},
+        {S, "托盘 › 离开", O::TrayMenu, "离开", E::Command, "SetUserState|state=3"},
+        {S, "托盘 › 上线", O::TrayMenu, "上线", E::Command, "SetUserState|state=1"},
+        {S, "托盘 › 退出", O::TrayMenu, "退出", E::Window, "提示|确定退出当前系统。"},
+
+        // ---- editions 1 to 3: the navigation bar ----
+        {S, "导航 · 查看名片", O::Click, "m_btn_view_card", E::Page, "crm_webprocess|url=cardsMan"},
+        {S, "导航 · 查看留言", O::Click, "m_btn_view_message", E::Page, "crm_webprocess|url=leaveMsgMan"},
+        {S, "导航 · 查看表单", O::Click, "m_btn_view_register", E::Hidden, "the demo agent has no registryForm right"},
+        {S, "导航 · 查看对话", O::Click, "m_btn_view_conversation", E::Page, "record_webprocess|url=/ChatInfo/ChatInfo"},
+        {S, "导航 · CRM", O::Click, "m_btn_crm", E::Page, "crm_webprocess|url=home"},
+        {S, "导航 · 管理中心", O::Click, "m_btn_centerManager", E::Page, "console_webprocess|url=/Console/Index"},
+        {S, "导航 · 过程诊断", O::Click, "m_btn_process_diagnosis", E::Page, "webprocess|/visitor/login?"},
+        {S, "导航 · 数据分析", O::Click, "m_btn_report_analysis", E::Page, "report_webprocess|/report/login?"},
+        {S, "导航 · Tovira客服", O::Click, "m_btn_help", E::Browser, "bzxq.html"},
+        {S, "导航 · 机器人", O::Click, "m_btn_robot", E::Window, "Wendel设置"},
+        {S, "导航 · 个人设置", O::Click, "m_navPersonalSettingBtn", E::Menu,
+         "锁屏|密码重置|自动回复|常用语|访客屏蔽|本地设置|提示设置|其他设置"},
+        {S, "个人设置 › 锁屏", O::Menu, "m_navPersonalSettingBtn > 锁屏", E::Window, "UILockWnd|解锁"},
+        {S, "个人设置 › 密码重置", O::Menu, "m_navPersonalSettingBtn > 密码重置", E::Window, "修改密码"},
+        {S, "个人设置 › 自动回复", O::Menu, "m_navPersonalSettingBtn > 自动回复", E::Window, "UiCommonApplyWidget"},
+        {S, "个人设置 › 常用语", O::Menu, "m_navPersonalSettingBtn > 常用语", E::Window, "UISettingCommonWordWnd"},
+        {S, "个人设置 › 访客屏蔽", O::Menu, "m_navPersonalSettingBtn > 访客屏蔽", E::Page,
+         "console_webprocess|url=/Visitor/VisitorFilter"},
+        {S, "个人设置 › 本地设置", O::Menu, "m_navPersonalSettingBtn > 本地设置", E::Window, "本地设置"},
+        {S, "个人设置 › 提示设置", O::Menu, "m_navPersonalSettingBtn > 提示设置", E::Window, "消息通知"},
+        {S, "个人设置 › 其他设置", O::Menu, "m_navPersonalSettingBtn > 其他设置", E::Window, "其他设置"},
+        {S, "导航 · 更多", O::Click, "m_moreBtn", E::Menu, "查看名片|查看留言|工单"},
+        {S, "更多 › 查看名片", O::Menu, "m_moreBtn > 查看名片", E::Page, "crm_webprocess|url=cardsMan"},
+        {S, "更多 › 查看留言", O::Menu, "m_moreBtn > 查看留言", E::Page, "crm_webprocess|url=leaveMsgMan"},
+        {S, "更多 › 工单", O::Menu, "m_moreBtn > 工单", E::Page, "webprocess|/workorder/login?"},
+        {S, "导航 · 计费查询", O::Click, "m_WendelAIBtn", E::Hidden,
+         "its robot row is shown only while the robot answers (isautoreply, off in the demo), and the demo agent has no AI right"},
+        {S, "导航 · 提交问答", O::Click, "m_commitQuestionBtn", E::Hidden,
+         "shown only while the robot answers (isautoreply), which is off in the demo"},
+        {S, "导航 · 创建工单", O::Click, "widget_3/ExtendToolBtn", E::Window, "创建工单|保存"},
+        {S, "窗口标题栏", O::Click, "MedicalMainWnd/m_titleWidget", E::Hidden,
+         "the window's own title bar stays hidden: the frame's header carries presence and quitting"},
+        {S, "对话操作文字行", O::Click, "MedicalMainWnd/widget_34", E::Hidden,
+         "the text row of chat actions stays hidden: the icon row of the tool bar carries them"},
+
+        // ---- editions 1 to 3: contact column and chat list ----
+        {S, "联系列表 · 刷新", O::Click, "m_refreshBtn", E::Command, "GetCurrentChat"},
+        {S, "联系列表 · 网站访客", O::ContextMenu, "m_contactTreeView > 上海v0901", E::Menu, "邀请对话|直接对话|屏蔽访客"},
+        {S, "网站访客 › 屏蔽访客", O::ContextMenu, "m_contactTreeView > 上海v0901 > 屏蔽访客", E::Window,
+         "屏蔽访客|192.0.2.15"},
+        {S, "网站访客 › 邀请对话", O::ContextMenu, "m_contactTreeView > 上海v0901 > 邀请对话", E::Command,
+         "DoExecConversationCmd|command=invite"},
+        {S, "网站访客 › 直接对话", O::ContextMenu, "m_contactTreeView > 上海v0901 > 直接对话", E::Command,
+         "DoExecConversationCmd|command=forceInvite"},
+        {S, "联系列表 · 同事", O::ContextMenu, "m_contactTreeView > 周宁", E::Menu, "内部对话"},
+        {S, "同事 › 内部对话", O::ContextMenu, "m_contactTreeView > 周宁 > 内部对话", E::Shows, "m_chatListView|周宁"},
+        {S, "联系列表 · 监控对话", O::ContextMenu, "m_contactTreeView > 陈梅(", E::Menu, "监控对话|内部对话"},
+        {S, "监控对话 › 监控对话", O::ContextMenu, "m_contactTreeView > 陈梅( > 监控对话", E::Shows,
+         "m_chatListView|陈梅"},
+        {S, "联系列表 · 我的访客", O::ContextMenu, "m_contactTreeView > 林晓(/王先生", E::Menu, "备注名片|屏蔽访客|对话总结"},
+        {S, "我的访客 › 备注名片", O::ContextMenu, "m_contactTreeView > 林晓(/王先生 > 备注名片", E::Shows,
+         "m_cardPanel|王先生"},
+        {S, "我的访客 › 屏蔽访客", O::ContextMenu, "m_contactTreeView > 林晓(/王先生 > 屏蔽访客", E::Window,
+         "屏蔽访客|203.0.113.7"},
+        {S, "我的访客 › 对话总结", O::ContextMenu, "m_contactTreeView > 林晓(/王先生 > 对话总结", E::Window,
+         "对话总结|售前咨询|售后服务|无效对话"},
+        // Ended chats of the agent's own stay while a summary may still be asked
+        // for (the demo asks first); an ended monitored chat goes.
+        {S, "我的对话 · 清除", O::Click, "m_clearAllBtn", E::RowGone, "v0902", "", "fire:c4001-ends"},
+
+        // ---- editions 1 to 3: the chat area ----
+        {S, "对话区 · 历史", O::Tab, "tabWidget > 历史", E::Shows, "m_historyWidgetPanel|你们的退货运费谁承担？"},
+        {S, "对话区 · 轨迹", O::Tab, "tabWidget > 轨迹", E::Shows, "m_tarckWidgetPanel|产品列表"},
+        {S, "对话区 · 对话", O::Tab, "tabWidget > 对话", E::Shows, "m_chatRecordWidgetPanel|你好，请问这款产品支持七天无理由退货吗？"},
+        {S, "工具栏 · 发送", O::Click, "m_sendBtn", E::Sent, "稍等，我帮您查一下。"},
+        {S, "工具栏 · 发送方式", O::Arrow, "m_sendBtn", E::Menu, "按Enter键发送消息|按Ctrl+Enter键发送消息"},
+        {S, "发送方式 › Ctrl+Enter", O::ArrowMenu, "m_sendBtn > 按Ctrl+Enter键发送消息", E::Setting, "sendtype=ctrl_enter"},
+        {S, "发送方式 › Enter", O::ArrowMenu, "m_sendBtn > 按Enter键发送消息", E::Setting, "sendtype=enter"},
+        {S, "工具栏 · 字体", O::Click, "widget_44/m_fontBtn", E::Shows, "m_fontPanel|客服字体：|访客字体："},
+        {S, "字体 · 客服加粗", O::Click, "m_fontBoldBtn", E::Font, "agent|bold"},
+        {S, "字体 · 客服加粗（取消）", O::Click, "m_fontBoldBtn", E::Font, "agent|-bold"},
+        {S, "字体 · 客服斜体", O::Click, "m_fontItalicBtn", E::Font, "agent|italic"},
+        {S, "字体 · 客服斜体（取消）", O::Click, "m_fontItalicBtn", E::Font, "agent|-italic"},
+        {S, "字体 · 客服下划线", O::Click, "m_fontUnderLineBtn", E::Font, "agent|underline"},
+        {S, "字体 · 客服下划线（取消）", O::Click, "m_fontUnderLineBtn", E::Font, "agent|-underline"},
+        {S, "字体 · 客服颜色", O::Click, "m_fontColorBtn", E::Window, "QColorDialog"},
+        {S, "字体 · 访客加粗", O::Click, "m_visitor_fontBoldBtn", E::Font, "visitor|bold"},
+        {S, "字体 · 访客加粗（取消）", O::Click, "m_visitor_fontBoldBtn", E::Font, "visitor|-bold"},
+        {S, "字体 · 访客斜体", O::Click, "m_visitor_fontItalicBtn", E::Font, "visitor|italic"},
+        {S, "字体 · 访客斜体（取消）", O::Click, "m_visitor_fontItalicBtn", E::Font, "visitor|-italic"},
+        {S, "字体 · 访客下划线", O::Click, "m_visitor_fontUnderLineBtn", E::Font, "visitor|underline"},
+        {S, "字体 · 访客下划线（取消）", O::Click, "m_visitor_fontUnderLineBtn", E::Font, "visitor|-underline"},
+        {S, "字体 · 访客颜色", O::Click, "m_visitor_fontColorBtn", E::Window, "QColorDialog"},
+        {S, "工具栏 · 字体（收起）", O::Click, "widget_44/m_fontBtn", E::Hides, "m_fontPanel"},
+        {S, "工具栏 · 表情", O::Click, "widget_44/m_emotionBtn", E::Window, "UIEmotionWnd"},
+        {S, "工具栏 · 文件", O::Click, "widget_44/m_fileBtn", E::Window, "QFileDialog|打开"},
+        {S, "工具栏 · 截图", O::Click, "widget_44/m_screenShotBtn", E::Window, "fullScreenWidget"},
+        {S, "工具栏 · 截图选项", O::Arrow, "widget_44/m_screenShotBtn", E::Menu, "截图时隐藏当前窗口"},
+        {S, "截图选项 › 截图时隐藏当前窗口", O::ArrowMenu, "widget_44/m_screenShotBtn > 截图时隐藏当前窗口", E::Window,
+         "fullScreenWidget", "screentype=hide"},
+        {S, "截图选项 › 截图时隐藏当前窗口（取消）", O::ArrowMenu, "widget_44/m_screenShotBtn > 截图时隐藏当前窗口",
+         E::Window, "fullScreenWidget", "screentype="},
+        {S, "工具栏 · 对话转移", O::Click, "widget_44/m_btn_aa_transfer", E::Window, "对话转移|周宁"},
+        {S, "工具栏 · 邀请评价", O::Click, "widget_44/m_btn_aa_invite", E::Command, "DoExecCommChatMessageCmd|action=3"},
+        {S, "工具栏 · 总结对话", O::Click, "widget_44/m_btn_aa_summary", E::Window, "对话总结|售前咨询|售后服务|无效对话"},
+        {S, "工具栏 · 屏蔽访客", O::Click, "widget_44/m_btn_aa_shield", E::Window, "屏蔽访客|203.0.113.7"},
+        {S, "工具栏 · 复制", O::Click, "widget_44/m_btn_aa_copy", E::Clipboard, "你好，请问这款产品支持七天无理由退货吗？"},
+        {S, "工具栏 · 启用名片", O::Click, "widget_44/m_checkBox", E::Hidden, "the card panel is always on in this window"},
+        {S, "输入区 · 人工接管", O::Click, "m_moreBtnPanel/m_robot_joinInBtn", E::Command, "DoSendRobotStopByChatID|c5001"},
+
+        // ---- editions 1 to 3: phrases and card ----
+        {S, "侧栏 · 常用语", O::Tab, "tabWidget_2 > 常用语", E::Shows, "m_commonWordTreeView|公司常用语|问候|售后"},
+        {S, "侧栏 · 启用知识库", O::Click, "m_rebotChecked", E::Hidden, "the robot's knowledge-base panel stays hidden in this window"},
+        {S, "侧栏 · 名片", O::Tab, "tabWidget_2 > 名片", E::Shows, "m_cardPanel|王先生|13800000000|杭州云帆贸易"},
+        {S, "名片 · 保存", O::Click, "m_cardPanel/m_saveBtn", E::Command, "SaveVisitorInfo|st1001"},
+
+        // ---- edition 4: the navigation column ----
+        {M, "头像", O::Click, "m_pictureIcon/m_pictureIcon", E::Window, "个人设置|消息通知"},
+        {M, "头像 · 状态", O::Click, "m_pictureIcon/m_stateBtn", E::Menu, "上线|忙碌|离开|退出"},
+        {M, "状态 › 忙碌", O::Menu, "m_pictureIcon/m_stateBtn > 忙碌", E::Command, "SetUserState|state=2"},
+        {M, "状态 › 离开", O::Menu, "m_pictureIcon/m_stateBtn > 离开", E::Command, "SetUserState|state=3"},
+        {M, "状态 › 上线", O::Menu, "m_pictureIcon/m_stateBtn > 上线", E::Command, "SetUserState|state=1"},
+        {M, "状态 › 退出", O::Menu, "m_pictureIcon/m_stateBtn > 退出", E::Window, "提示|确定退出当前系统。"},
+        {M, "导航 · 实时访客", O::Click, "m_monitorVisitorBtn", E::Shows, "m_monitorVisitorPanel|v0901|v1001"},
+        {M, "实时访客 · 锁屏", O::Click, "m_mv_userInfoWidget/m_lockBtn", E::Window, "UILockWnd|解锁"},
+        {M, "实时访客 · 查询", O::Click, "m_mv_searchBtn", E::Lacks, "m_monitorVisitorPanel|v1001", "", "m_mv_searchLine=v0901"},
+        {M, "实时访客 · 查询（全部）", O::Click, "m_mv_searchBtn", E::Shows, "m_monitorVisitorPanel|v0901|v1001", "",
+         "m_mv_searchLine="},
+        {M, "实时访客 · 更多筛选", O::Click, "m_mv_moreFilterBtn", E::Window, "访客监测过滤设置"},
+        {M, "实时访客 · 清除筛选", O::Click, "m_mv_clearFilterBtn", E::Shows, "m_monitorVisitorPanel|v0901|v1001"},
+        {M, "实时访客 · 一键邀请", O::Click, "m_mv_inviteBtn", E::Window, "一键邀请"},
+        {M, "实时访客 · 一键接受", O::Click, "m_mv_acceptBtn", E::Command, "DoExecRandomSendAcceptActionCmd"},
+        {M, "实时访客 · 手动刷新", O::Click, "m_monitorVisitorPanel/m_refreshCheckbox", E::Setting, "monitorvisitor_refresh=0"},
+        {M, "实时访客 · 刷新", O::Click, "m_monitorVisitorPanel/m_refreshBtn", E::Shows, "m_monitorVisitorPanel|v1004", "",
+         "fire:v1004-arrives"},
+        {M, "实时访客 · 自动刷新", O::Click, "m_monitorVisitorPanel/m_refreshCheckbox", E::Setting, "monitorvisitor_refresh=1"},
+        {M, "导航 · 客服监控", O::Click, "m_monitorCustomerBtn", E::Shows, "m_customerMonitorPanel|周宁"},
+        {M, "客服监控 · 锁屏", O::Click, "m_customer_userInfoWidget/m_lockBtn", E::Window, "UILockWnd|解锁"},
+        {M, "导航 · 对话监控", O::Click, "m_monitorChatBtn", E::Shows, "m_monitorChatPanel|c4001"},
+        {M, "对话监控 · 锁屏", O::Click, "m_mc_userInfoWidget/m_lockBtn", E::Window, "UILockWnd|解锁"},
+        {M, "对话监控 · 查询", O::Click, "m_mc_searchBtn", E::Lacks, "m_monitorChatPanel|c4001", "", "m_mc_searchLine=v9999"},
+        {M, "对话监控 · 查询（全部）", O::Click, "m_mc_searchBtn", E::Shows, "m_monitorChatPanel|c4001", "", "m_mc_searchLine="},
+        {M, "对话监控 · 更多筛选", O::Click, "m_mc_moreFilterBtn", E::Window, "对话监控过滤设置"},
+        {M, "对话监控 · 清除筛选", O::Click, "m_mc_clearFilterBtn", E::Shows, "m_monitorChatPanel|c4001"},
+        {M, "对话监控 · 手动刷新", O::Click, "m_monitorChatPanel/m_refreshCheckbox", E::Setting, "monitorchat_refresh=0"},
+        {M, "对话监控 · 刷新", O::Click, "m_monitorChatPanel/m_refreshBtn", E::Shows, "m_monitorChatPanel|c5004", "",
+         "fire:c5004-opens"},
+        {M, "对话监控 · 自动刷新", O::Click, "m_monitorChatPanel/m_refreshCheckbox", E::Setting, "monitorchat_refresh=1"},
+        {M, "导航 · 访客对话", O::Click, "m_chatBtn", E::Shows, "m_my_chat_chatRecordWidgetPanel|你好，请问这款产品支持七天无理由退货吗？"},
+        {M, "导航 · AI机器人", O::Click, "m_settingBtn", E::Window, "Wendel设置"},
+        {M, "导航 · 数据中心", O::Click, "m_dataCenterBtn", E::Nothing, "a click does nothing: the pointer on it opens the shortcuts"},
+        {M, "导航 · 数据中心（指向）", O::Hover, "m_dataCenterBtn", E::Window, "UIWsMoreWnd|查看对话|查看名片|查看留言|数据统计|过程诊断|计费查询"},
+        {M, "数据中心 › 查看对话", O::HoverClick, "m_dataCenterBtn > m_viewChatRecordBtn", E::Page,
+         "record_webprocess|url=/ChatInfo/ChatInfo"},
+        {M, "数据中心 › 查看名片", O::HoverClick, "m_dataCenterBtn > m_viewCardBtn", E::Page, "crm_webprocess|url=cardsMan"},
+        {M, "数据中心 › 查看留言", O::HoverClick, "m_dataCenterBtn > m_viewMessageBtn", E::Page,
+         "crm_webprocess|url=leaveMsgMan"},
+        {M, "数据中心 › 数据统计", O::HoverClick, "m_dataCenterBtn > m_data_report_Btn", E::Page,
+         "report_webprocess|/report/login?"},
+        {M, "数据中心 › 过程诊断", O::HoverClick, "m_dataCenterBtn > m_process_dianosis_Btn", E::Page,
+         "webprocess|/visitor/login?"},
+        {M, "数据中心 › 计费查询", O::HoverClick, "m_dataCenterBtn > m_bill_queryBtn", E::Page, "webprocess|/ai/login?"},
+        {M, "数据中心 › 查看表单", O::HoverClick, "m_dataCenterBtn > m_registformBtn", E::Hidden,
+         "the demo agent has no registryForm right"},
+        {M, "数据中心 › 名片分配", O::HoverClick, "m_dataCenterBtn > m_cardAssignBtn", E::Hidden,
+         "the demo agent has no CARD_ALLOCATION right"},
+        {M, "导航 · 管理中心", O::Click, "m_consoleCenterBtn", E::Page, "console_webprocess|url=/Console/Index"},
+
+        // ---- edition 4: the chat lists ----
+        {M, "对话列表 · 历史对话", O::Click, "m_recentListBtn", E::Shows, "m_recentChatPage|王先生"},
+        {M, "对话列表 · 访客对话", O::Click, "m_chatListBtn", E::Shows, "m_currentChatPage|王先生"},
+        {M, "对话列表 · 选项", O::Arrow, "m_chatListBtn", E::Menu, "对话排序|对话结束|只显示说话的访客|清空已结束的对话"},
+        {M, "选项 › 对话排序 › 访客最新消息时间", O::ArrowMenu, "m_chatListBtn > 对话排序 > 访客最新消息时间", E::Setting,
+         "chat:sort=2"},
+        {M, "选项 › 对话排序 › 最新动作时间", O::ArrowMenu, "m_chatListBtn > 对话排序 > 最新动作时间", E::Setting,
+         "chat:sort=3"},
+        {M, "选项 › 对话排序 › 建立对话时间", O::ArrowMenu, "m_chatListBtn > 对话排序 > 建立对话时间", E::Setting,
+         "chat:sort=1"},
+        {M, "选项 › 对话结束 › 自动关闭", O::ArrowMenu, "m_chatListBtn > 对话结束 > 自动关闭", E::Setting, "chat:chatend=2"},
+        {M, "选项 › 对话结束 › 自动置后", O::ArrowMenu, "m_chatListBtn > 对话结束 > 自动置后", E::Setting, "chat:chatend=1"},
+        {M, "选项 › 只显示说话的访客", O::ArrowMenu, "m_chatListBtn > 只显示说话的访客", E::Setting, "OnlyShowSpeakVisitor=1"},
+        {M, "选项 › 只显示说话的访客（取消）", O::ArrowMenu, "m_chatListBtn > 只显示说话的访客", E::Setting,
+         "OnlyShowSpeakVisitor=0"},
+        {M, "选项 › 清空已结束的对话", O::ArrowMenu, "m_chatListBtn > 清空已结束的对话", E::RowGone, "v1003"},
+
+        // ---- edition 4: the agent's panel on the chat page ----
+        {M, "用户栏 · 锁屏", O::Click, "m_my_chat_userInfoWidget/m_lockBtn", E::Window, "UILockWnd|解锁"},
+        {M, "用户栏 · 产品帮助文档", O::Click, "m_my_chat_userInfoWidget/m_helpBtn", E::Browser, "bzxq.html"},
+        {M, "用户栏 · 获取更多资讯", O::Click, "m_my_chat_userInfoWidget/m_customerHelpBtn", E::Nothing,
+         "a click does nothing: the pointer on it opens the pop-up"},
+        {M, "用户栏 · 获取更多资讯（指向）", O::Hover, "m_my_chat_userInfoWidget/m_customerHelpBtn", E::Window,
+         "UIWSMoreInfoWnd|查看"},
+        {M, "更多资讯 › 系统", O::HoverClick, "m_my_chat_userInfoWidget/m_customerHelpBtn > m_systemBtn", E::Browser, "http"},
+        {M, "更多资讯 › 机器人", O::HoverClick, "m_my_chat_userInfoWidget/m_customerHelpBtn > m_robotBtn", E::Browser, "http"},
+        {M, "更多资讯 › Wendel机器人", O::HoverClick, "m_my_chat_userInfoWidget/m_customerHelpBtn > m_wendelRobotBtn",
+         E::Browser, "http"},
+        {M, "更多资讯 › Tovira系统", O::HoverClick, "m_my_chat_userInfoWidget/m_customerHelpBtn > m_toviraSystemBtn",
+         E::Browser, "http"},
+        {M, "更多资讯 › 关于", O::HoverClick, "m_my_chat_userInfoWidget/m_customerHelpBtn > m_aboutBtn", E::Browser, "http"},
+
+        // ---- edition 4: the chat page's tool bar ----
+        {M, "工具栏 · 字体", O::Click, "m_my_chat_toolBarPanel/m_fontBtn", E::Shows, "m_my_chat_fontPanel|客服字体：|访客字体："},
+        {M, "字体 · 客服加粗", O::Click, "m_my_chat_customerFontPanel/m_fontBoldBtn", E::Font, "agent|bold"},
+        {M, "字体 · 客服加粗（取消）", O::Click, "m_my_chat_customerFontPanel/m_fontBoldBtn", E::Font, "agent|-bold"},
+        {M, "字体 · 客服斜体", O::Click, "m_my_chat_customerFontPanel/m_fontItalicBtn", E::Font, "agent|italic"},
+        {M, "字体 · 客服斜体（取消）", O::Click, "m_my_chat_customerFontPanel/m_fontItalicBtn", E::Font, "agent|-italic"},
+        {M, "字体 · 客服下划线", O::Click, "m_my_chat_customerFontPanel/m_fontUnderLineBtn", E::Font, "agent|underline"},
+        {M, "字体 · 客服下划线（取消）", O::Click, "m_my_chat_customerFontPanel/m_fontUnderLineBtn", E::Font, "agent|-underline"},
+        {M, "字体 · 客服颜色", O::Click, "m_my_chat_customerFontPanel/m_fontColorBtn", E::Window, "QColorDialog"},
+        {M, "字体 · 访客加粗", O::Click, "m_my_chat_visitorFontPanel/m_fontBoldBtn", E::Font, "visitor|bold"},
+        {M, "字体 · 访客加粗（取消）", O::Click, "m_my_chat_visitorFontPanel/m_fontBoldBtn", E::Font, "visitor|-bold"},
+        {M, "字体 · 访客斜体", O::Click, "m_my_chat_visitorFontPanel/m_fontItalicBtn", E::Font, "visitor|italic"},
+        {M, "字体 · 访客斜体（取消）", O::Click, "m_my_chat_visitorFontPanel/m_fontItalicBtn", E::Font, "visitor|-italic"},
+        {M, "字体 · 访客下划线", O::Click, "m_my_chat_visitorFontPanel/m_fontUnderLineBtn", E::Font, "visitor|underline"},
+        {M, "字体 · 访客下划线（取消）", O::Click, "m_my_chat_visitorFontPanel/m_fontUnderLineBtn", E::Font, "visitor|-underline"},
+        {M, "字体 · 访客颜色", O::Click, "m_my_chat_visitorFontPanel/m_fontColorBtn", E::Window, "QColorDialog"},
+        {M, "字体 · 文本模式", O::Click, "m_my_chat_txtBtn", E::Setting, "isBubble=0"},
+        {M, "字体 · 气泡模式", O::Click, "m_my_chat_bubblebtn", E::Setting, "isBubble=1"},
+        {M, "工具栏 · 字体（收起）", O::Click, "m_my_chat_toolBarPanel/m_fontBtn", E::Hides, "m_my_chat_fontPanel"},
+        {M, "工具栏 · 表情", O::Click, "m_my_chat_toolBarPanel/m_emotionBtn", E::Window, "UIEmotionWnd"},
+        {M, "工具栏 · 发送图片", O::Click, "m_my_chat_toolBarPanel/m_pictureBtn", E::Window, "QFileDialog|打开"},
+        {M, "工具栏 · 发送文件", O::Click, "m_my_chat_toolBarPanel/m_fileBtn", E::Window, "QFileDialog|打开"},
+        {M, "工具栏 · 截图", O::Click, "m_my_chat_toolBarPanel/m_screenShotBtn", E::Window, "fullScreenWidget"},
+        {M, "工具栏 · 截图选项", O::Arrow, "m_my_chat_toolBarPanel/m_screenShotBtn", E::Menu,
+         "截图时隐藏当前窗口|双击后直接发送|双击后询问是否发送"},
+        {M, "截图选项 › 截图时隐藏当前窗口", O::ArrowMenu, "m_my_chat_toolBarPanel/m_screenShotBtn > 截图时隐藏当前窗口",
+         E::Setting, "screentype=hide"},
+        {M, "截图选项 › 截图时隐藏当前窗口（取消）", O::ArrowMenu,
+         "m_my_chat_toolBarPanel/m_screenShotBtn > 截图时隐藏当前窗口", E::Setting, "screentype="},
+        {M, "截图选项 › 双击后直接发送", O::ArrowMenu, "m_my_chat_toolBarPanel/m_screenShotBtn > 双击后直接发送",
+         E::Setting, "isasksend=0"},
+        {M, "截图选项 › 双击后询问是否发送", O::ArrowMenu, "m_my_chat_toolBarPanel/m_screenShotBtn > 双击后询问是否发送",
+         E::Setting, "isasksend=1"},
+        {M, "工具栏 · 总结对话", O::Click, "m_my_chat_toolBarPanel/m_btn_aa_summary", E::Window,
+         "对话总结|售前咨询|售后服务|无效对话"},
+        {M, "工具栏 · 请求评分", O::Click, "m_my_chat_toolBarPanel/m_btn_aa_invite", E::Command, "DoExecCommChatMessageCmd|action=3"},
+        {M, "工具栏 · 转移", O::Click, "m_my_chat_toolBarPanel/m_btn_aa_transfer", E::Window, "对话转移|周宁"},
+        {M, "工具栏 · 屏蔽访客", O::Click, "m_my_chat_toolBarPanel/m_btn_aa_shield", E::Window, "屏蔽访客|203.0.113.7"},
+        {M, "工具栏 · 复制对话", O::Click, "m_my_chat_toolBarPanel/m_btn_aa_copy", E::Clipboard,
+         "你好，请问这款产品支持七天无理由退货吗？"},
+        {M, "工具栏 · 消息记录", O::Click, "m_my_chat_toolBarPanel/m_btn_aa_history", E::Shows,
+         "m_my_chat_widget/m_mc_historyWidgetPanel|你们的退货运费谁承担？"},
+        {M, "工具栏 · 消息记录（收起）", O::Click, "m_my_chat_toolBarPanel/m_btn_aa_history", E::Hides,
+         "m_my_chat_widget/m_mc_historyWidgetPanel"},
+
+        // ---- edition 4: the rest of the chat page ----
+        {M, "发送", O::Click, "m_my_chat_sendBtn", E::Sent, "稍等，我帮您查一下。"},
+        {M, "发送方式", O::Arrow, "m_my_chat_sendBtn", E::Menu, "按Enter键发送消息|按Ctrl+Enter键发送消息"},
+        {M, "发送方式 › Ctrl+Enter", O::ArrowMenu, "m_my_chat_sendBtn > 按Ctrl+Enter键发送消息", E::Setting,
+         "sendtype=ctrl_enter"},
+        {M, "发送方式 › Enter", O::ArrowMenu, "m_my_chat_sendBtn > 按Enter键发送消息", E::Setting, "sendtype=enter"},
+        {M, "消息预览（关）", O::Click, "m_my_chat_checkBox", E::Setting, "composing=0"},
+        {M, "消息预览（开）", O::Click, "m_my_chat_checkBox", E::Setting, "composing=1"},
+        {M, "人工接管", O::Click, "m_my_chat_widget/m_robot_joinInBtn", E::Command, "DoSendRobotStopByChatID|c5001"},
+        {M, "访客轨迹", O::Click, "m_my_chat_visitorTrackBtn", E::Shows, "m_my_chat_tarckWidgetPanel|产品列表"},
+        {M, "访客名片", O::Click, "m_my_chat_visitorCardBtn", E::Shows, "m_my_chat_cardPanel|王先生|13800000000|杭州云帆贸易"},
+        {M, "名片 · 保存", O::Click, "m_my_chat_cardPanel/m_saveBtn", E::Command, "SaveVisitorInfo|st1001"},
+        {M, "常用语", O::Look, "m_my_chat_commonWordTreeWidget", E::Shows, "m_my_chat_commonWordTreeWidget|公司常用语|问候|售后"},
+        {M, "常用语 · 编辑", O::Click, "m_my_chat_modifyCommonWordBtn", E::Window, "UISettingCommonWordWnd"},
+    };
+    return doors;
+}
+
+} // namespace Doors

@@ -1,0 +1,110 @@
+// Every door of the agent's windows (DoorTable.h) in the real client on the
+// demo scenario, once per window style on the test X display: a hand inside
+// the client (tv_client_doors_probe) walks the table and tells what each door
+// did; a door that does nothing fails here, named. The pictures of what the
+// doors opened stay in "shots/doors-<style>" beside the test program.
+#include "ClientProgramSupport.h"
+#include "DoorTable.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ClientProgram;
+
+const QString kProbe = QStringLiteral("tv_client_doors_probe");
+
+// The shipped demo scenario on a quicker clock: the events of its first half
+// minute come five times sooner, the later ones only when the hand fires them,
+// and the service's web side takes a free port.
+QByteArray DemoScenario()
+{
+    QByteArray text = TestSupport::ReadAll(TestSupport::BinDir() + QStringLiteral("/scenario/demo.json"));
+    text.replace("127.0.0.1:8080", "127.0.0.1:0");
+    QJsonObject scenario = QJsonDocument::fromJson(text).object();
+    QJsonArray events;
+    for (const QJsonValue& value : scenario.value(QStringLiteral("events")).toArray()) {
+        QJsonObject event = value.toObject();
+        const int at = event.value(QStringLiteral("at")).toInt(-1);
+        if (at > 30000)
+            event.remove(QStringLiteral("at"));
+        else if (at >= 0)
+            event.insert(QStringLiteral("at"), at / 5);
+        events.append(event);
+    }
+    scenario.insert(QStringLiteral("events"), events);
+    return QJsonDocument(scenario).toJson();
+}
+
+// What the hand told of a door: the text after "doors probe: door <name>: ".
+QString Told(const QByteArray& errors, const QString& name)
+{
+    const QString prefix = QStringLiteral("doors probe: door %1: ").arg(name);
+    QString told;
+    for (const QString& line : QString::fromUtf8(errors).split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix))
+            told = line.mid(prefix.size());
+    }
+    return told;
+}
+
+struct StyleCase
+{
+    const char* name;
+    Doors::Style style;
+};
+
+class DoorsProgram : public ::testing::TestWithParam<StyleCase>
+{
+};
+
+TEST_P(DoorsProgram, EveryDoorDoesItsPart)
+{
+    const QByteArray display = qgetenv("TV_XVFB_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    const StyleCase style = GetParam();
+    std::unique_ptr<Edition4ProgramDir> edition4;
+    QString program = TestSupport::BinDir() + QLatin1Char('/') + kProbe;
+    if (style.style == Doors::Style::Merchants) {
+        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kProbe});
+        ASSERT_TRUE(edition4->IsValid());
+        program = edition4->Program(kProbe);
+    }
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("TV_DOORS_SHOTS"),
+                 TestSupport::BinDir() + QStringLiteral("/../tests/shots/doors-") + QLatin1String(style.name));
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(display, DemoScenario(), program, extra));
+    RunningClient& client = running.Client();
+    const bool walked = TvTestTime::WaitFor(
+        [&] {
+            return client.Errors().contains("doors probe: done") || client.Process().state() == QProcess::NotRunning;
+        },
+        240000);
+    ASSERT_TRUE(walked && client.Errors().contains("doors probe: done")) << client.Errors().constData();
+
+    for (const Doors::Door& door : Doors::Table()) {
+        if (door.style != style.style)
+            continue;
+        const QString name = Doors::Text(door.name);
+        const QString told = Told(client.Errors(), name);
+        EXPECT_EQ(told, QStringLiteral("ok"))
+            << "door " << name.toStdString() << " (" << door.where << "): "
+            << (told.isEmpty() ? std::string("not walked") : told.toStdString());
+    }
+    EXPECT_FALSE(client.Errors().contains(": left open")) << client.Errors().constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, DoorsProgram,
+                         ::testing::Values(StyleCase{"standard", Doors::Style::Standard},
+                                           StyleCase{"merchants", Doors::Style::Merchants}),
+                         [](const ::testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
+
+} // namespace
