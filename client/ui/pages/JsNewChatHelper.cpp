@@ -200,14 +200,14 @@ void JsNewChatHelper::AddTransferMessages(const QString& hexText)
         record.msgType = element.value(QStringLiteral("type"));
         record.time = element.value(QStringLiteral("time"));
         const QString body = element.value(QStringLiteral("body"));
-        switch (static_cast<int>(UtilsHelper::GetMessageTypeByString(record.msgType))) {
-        case 7:
+        switch (UtilsHelper::GetMessageTypeByString(record.msgType)) {
+        case E_MSG_MESSAGE:
             record.body = ReplaceEmotions(body);
             break;
-        case 6:
+        case E_MSG_FILE:
             record.fileUrl = body;
             break;
-        case 10:
+        case E_MSG_SCREENSHOTS:
             DownloadPictureUrl(record.messageId, body);
             record.fileUrl = loading;
             break;
