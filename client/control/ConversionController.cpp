@@ -13,6 +13,7 @@
 #include "UICommUtilsHelper.h"
 #include "UICommonDataModel.h"
 #include "UIMainController.h"
+#include "UtilsHelper.h"
 
 #include "DbUiConversationService.h"
 #include "DbUiExtendConfigService.h"
@@ -46,21 +47,6 @@ IProtocolAgent* Agent()
 DbUiService* Data()
 {
     return DbUiService::GetInstance();
-}
-
-// The history form's name of a message type; empty for the others.
-QString HistoryTypeName(EMESSAGETYPE type)
-{
-    switch (type) {
-    case E_MSG_MESSAGE:
-        return QStringLiteral("message");
-    case E_MSG_FILE:
-        return QStringLiteral("file");
-    case E_MSG_SCREENSHOTS:
-        return QStringLiteral("screenShots");
-    default:
-        return QString();
-    }
 }
 
 Json::Value ToJson(const QString& text)
@@ -321,7 +307,7 @@ QString ConversionController::BuildHistoryText(const QString& chatId)
         Json::Value entry(Json::objectValue);
         entry["from"] = ToJson(record->From());
         entry["chatid"] = ToJson(record->ChatId());
-        const QString typeName = HistoryTypeName(record->Type());
+        const QString typeName = UtilsHelper::RecordKindOfMessageType(record->Type());
         if (!typeName.isEmpty())
             entry["type"] = ToJson(typeName);
         entry["body"] = ToJson(record->Body());

@@ -154,6 +154,20 @@ bool IsPlainFileName(const QString& name)
 
 // ---- server texts to enumerations ----
 
+QString UtilsHelper::RecordKindOfMessageType(EMESSAGETYPE type)
+{
+    switch (type) {
+    case E_MSG_MESSAGE:
+        return QStringLiteral("message");
+    case E_MSG_FILE:
+        return QStringLiteral("file");
+    case E_MSG_SCREENSHOTS:
+        return QStringLiteral("screenShots");
+    default:
+        return QString();
+    }
+}
+
 EMESSAGETYPE UtilsHelper::GetMessageTypeByString(const QString& text)
 {
     struct Entry

@@ -21,6 +21,9 @@ public:
     static EPRESENCESTATUS GetPresenceStatusByString(const QString& text);
     static EPRESENCESTATUS GetPresenceStatusByState(const QString& online, const QString& state);
     static EVISITORSTATUS GetVisitorStatusByString(const QString& text);
+    // The chat record's kind of a message type ("message", "file",
+    // "screenShots"); empty for what is no chat content.
+    static QString RecordKindOfMessageType(EMESSAGETYPE type);
 
     // Identifiers, digests and encodings.
     static QString CreateUuid();

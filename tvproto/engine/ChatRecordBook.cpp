@@ -1,6 +1,7 @@
 #include "ChatRecordBook.h"
 
 #include "DataEnums.h"
+#include "UtilsHelper.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -31,20 +32,6 @@ QString KindOfType(const QString& type)
     if (type == QLatin1String("file") || type == QLatin1String("screenShots"))
         return type;
     return QString();
-}
-
-QString KindOfMessageType(int msgType)
-{
-    switch (msgType) {
-    case E_MSG_MESSAGE:
-        return QStringLiteral("message");
-    case E_MSG_FILE:
-        return QStringLiteral("file");
-    case E_MSG_SCREENSHOTS:
-        return QStringLiteral("screenShots");
-    default:
-        return QString();
-    }
 }
 
 } // namespace
@@ -93,7 +80,7 @@ void ChatRecordBook::NoteCommand(const ProtoCommand& command, const QString& age
 {
     if (command.name != QLatin1String("DoExecSendMsgCmd") && command.name != QLatin1String("DoExecSendRichTextMsgCmd"))
         return;
-    const QString kind = KindOfMessageType(command.Arg(QStringLiteral("msgType")).toInt());
+    const QString kind = UtilsHelper::RecordKindOfMessageType(static_cast<EMESSAGETYPE>(command.Arg(QStringLiteral("msgType")).toInt()));
     if (kind.isEmpty())
         return;
     const QString file = command.Arg(QStringLiteral("fileName"));
