@@ -110,6 +110,7 @@ void CheckStyle(const QString& program, const QList<Row>& rows)
     QString errorsWithout;
     const QMap<QString, QString> with = RunProbe(program, all, &errorsWith);
     const QMap<QString, QString> without = RunProbe(program, few, &errorsWithout);
+    std::fprintf(stderr, "DEBUGERR %s\n", errorsWith.toUtf8().constData());
     ASSERT_TRUE(errorsWith.contains(QStringLiteral("supervision probe: done"))) << errorsWith.toStdString();
     ASSERT_TRUE(errorsWithout.contains(QStringLiteral("supervision probe: done"))) << errorsWithout.toStdString();
     for (const Row& row : rows) {
@@ -161,7 +162,7 @@ TEST(SupervisionProgram, MerchantsWindowRefusesEveryGatedActionWithoutItsRightAn
                    {"arriving", "", "new=1", "new=0", false},
                    {"write", "DoExecSendMsgCmd", "", "", true},
                    {"takeover", "DoTransChat", "", "", true},
-                   {"takenover", "", "own=1 watched=0 lines=1", "own=0 watched=1 lines=0", false},
+                   {"takenover", "", "own=1 watched=0 lines=1 twice=[]", "own=0 watched=1 lines=0 twice=[]", false},
                    {"invite", "DoExecConversationCmd", "", "", true},
                    {"block", "DoShieldVisitor", "", "", true},
                    {"pushed", "", "item=0", "item=0 page=0", false},
