@@ -4,7 +4,8 @@
 // with the tip and sends nothing; an agent with it gets the action done, sees
 // a colleague's chat with its earlier messages and a new one as it arrives,
 // after a take-over (edition 4) has it as his own chat with the lines he saw,
-// and (editions 1 to 3) opens the lock and phrase windows from the menu.
+// each once, and (editions 1 to 3) opens the lock and phrase windows from the
+// menu.
 #include "ClientProgramSupport.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"

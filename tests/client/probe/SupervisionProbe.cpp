@@ -338,7 +338,7 @@ private:
 
     // After the take-over the chat is the agent's own: in his chat list (and
     // no longer in the chat monitor), with the lines he saw while watching
-    // (the visitor's and his own) in his transcript.
+    // (the visitor's and his own) in his transcript, each once.
     void AddTakenOverCase()
     {
         m_cases << Case{QStringLiteral("takenover"),
