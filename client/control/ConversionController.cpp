@@ -13,6 +13,7 @@
 #include "UICommUtilsHelper.h"
 #include "UICommonDataModel.h"
 #include "UIMainController.h"
+#include "UIWSChatRecordModel.h"
 #include "UtilsHelper.h"
 
 #include "DbUiConversationService.h"
@@ -268,6 +269,9 @@ void ConversionController::TransferChatToMe(const QString& visitorId, const QStr
         return;
     Agent()->DoTransChat(
         BuildTransferForm(visitorId, agentId, ControllerUserId(), chatId, BuildHistoryText(chatId), true));
+    // Every message of the chat received so far is in that history: still
+    // queued for the chat's arrival as the agent's own, it would show twice.
+    UISingleton<UIWSChatRecordModel>::GetInstance()->DropPendingMessages(chatId);
 }
 
 void ConversionController::AcceptQueuedVisitor(MContactItemData* node)

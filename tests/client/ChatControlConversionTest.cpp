@@ -9,8 +9,10 @@
 #include "MMonitorVisitorData.h"
 #include "UICommonDataModel.h"
 #include "UIMessageTip.h"
+#include "UIWSChatRecordModel.h"
 
 #include "DbUiVisitorService.h"
+#include "Im_Message.h"
 #include "LogHelper.h"
 #include "UIVisitorInfo.h"
 
@@ -267,6 +269,55 @@ TEST_F(ChatControlConversion, TakeOverAskesForTheColleaguesChat)
     EXPECT_EQ(Value(form, "chatId"), QStringLiteral("c7"));
     EXPECT_EQ(Value(form, "msg"), QStringLiteral("6e756c6c0a"));
     EXPECT_EQ(Value(form, "hidden"), QStringLiteral("true"));
+}
+
+Im_Message VisitorLine(const QString& chatId, const QString& vid, const QString& text)
+{
+    Im_Message msg;
+    msg.SetValueByKey(QStringLiteral("colleagueMessage"), QStringLiteral("0"));
+    msg.SetValueByKey(QStringLiteral("type"), QStringLiteral("message"));
+    msg.SetValueByKey(QStringLiteral("chatId"), chatId);
+    msg.SetValueByKey(QStringLiteral("fromUserId"), vid);
+    msg.SetValueByKey(QStringLiteral("msg"), text);
+    return msg;
+}
+
+// A watched chat's visitor lines wait in the own transcript model for the
+// chat to become the agent's; the take-over's history carries those received
+// so far, so only the ones after the request are still to come from there.
+TEST_F(ChatControlConversion, TakeOverLeavesTheLinesItsHistoryCarriesToTheHistory)
+{
+    UIWSChatRecordModel* own = UISingleton<UIWSChatRecordModel>::GetInstance();
+    const auto receive = [own](const QString& chatId, const QString& text) {
+        const Im_Message msg = VisitorLine(chatId, QStringLiteral("v-") + chatId, text);
+        // What the framework does with every received message.
+        UISingleton<HistoryMessageController>::GetInstance()->StoreReceivedMessage(msg);
+        own->ReceiveMessage(msg);
+    };
+    receive(QStringLiteral("c7"), QStringLiteral("周末能到吗"));
+    receive(QStringLiteral("c8"), QStringLiteral("别的对话"));
+    ASSERT_EQ(own->PendingMessageCount(QStringLiteral("c7")), 1);
+
+    // Refused without the right: nothing sent, nothing forgotten.
+    Grant({QStringLiteral("MonitorVisitorChat")});
+    Conversion()->TransferChatToMe(QStringLiteral("v-c7"), QStringLiteral("c7"), QStringLiteral("8002"));
+    EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_EQ(own->PendingMessageCount(QStringLiteral("c7")), 1);
+
+    Grant(ChatControlTest::AllPermissions());
+    Conversion()->TransferChatToMe(QStringLiteral("v-c7"), QStringLiteral("c7"), QStringLiteral("8002"));
+    ASSERT_EQ(TvprotoTesting::Commands().size(), 1);
+    const QByteArray history = QByteArray::fromHex(Value(FormOf(TvprotoTesting::Commands()[0]), "msg").toLatin1());
+    const QJsonArray lines = QJsonDocument::fromJson(history).array();
+    ASSERT_EQ(lines.size(), 1) << history.constData();
+    EXPECT_EQ(lines[0].toObject().value(QStringLiteral("body")).toString(), QStringLiteral("周末能到吗"));
+    EXPECT_EQ(own->PendingMessageCount(QStringLiteral("c7")), 0);
+    EXPECT_EQ(own->PendingMessageCount(QStringLiteral("c8")), 1);
+
+    receive(QStringLiteral("c7"), QStringLiteral("还在吗"));
+    EXPECT_EQ(own->PendingMessageCount(QStringLiteral("c7")), 1);
+    own->DropPendingMessages(QStringLiteral("c7"));
+    own->DropPendingMessages(QStringLiteral("c8"));
 }
 
 TEST_F(ChatControlConversion, BlockingWithoutAndWithEndingTheChat)

@@ -4,7 +4,8 @@
 // with the tip and sends nothing; an agent with it gets the action done, sees
 // a colleague's chat with its earlier messages and a new one as it arrives,
 // after a take-over (edition 4) has it as his own chat with the lines he saw,
-// and (editions 1 to 3) opens the lock and phrase windows from the menu.
+// each once, and (editions 1 to 3) opens the lock and phrase windows from the
+// menu.
 #include "ClientProgramSupport.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
@@ -110,6 +111,7 @@ void CheckStyle(const QString& program, const QList<Row>& rows)
     QString errorsWithout;
     const QMap<QString, QString> with = RunProbe(program, all, &errorsWith);
     const QMap<QString, QString> without = RunProbe(program, few, &errorsWithout);
+    std::fprintf(stderr, "DEBUGERR %s\n", errorsWith.toUtf8().constData());
     ASSERT_TRUE(errorsWith.contains(QStringLiteral("supervision probe: done"))) << errorsWith.toStdString();
     ASSERT_TRUE(errorsWithout.contains(QStringLiteral("supervision probe: done"))) << errorsWithout.toStdString();
     for (const Row& row : rows) {
@@ -161,7 +163,7 @@ TEST(SupervisionProgram, MerchantsWindowRefusesEveryGatedActionWithoutItsRightAn
                    {"arriving", "", "new=1", "new=0", false},
                    {"write", "DoExecSendMsgCmd", "", "", true},
                    {"takeover", "DoTransChat", "", "", true},
-                   {"takenover", "", "own=1 watched=0 lines=1", "own=0 watched=1 lines=0", false},
+                   {"takenover", "", "own=1 watched=0 lines=1 twice=[]", "own=0 watched=1 lines=0 twice=[]", false},
                    {"invite", "DoExecConversationCmd", "", "", true},
                    {"block", "DoShieldVisitor", "", "", true},
                    {"pushed", "", "item=0", "item=0 page=0", false},

@@ -464,6 +464,12 @@ void UIBaseChatRecordModel::QueuePendingMessage(const QString& key, const Im_Mes
     }
 }
 
+void UIBaseChatRecordModel::DropPendingMessages(const QString& key)
+{
+    qDeleteAll(m_pendingMessages.take(key));
+    m_pendingOrder.removeAll(key);
+}
+
 void UIBaseChatRecordModel::FlushPendingMessages(const QString& key)
 {
     if (!m_pendingMessages.contains(key))

@@ -338,7 +338,7 @@ private:
 
     // After the take-over the chat is the agent's own: in his chat list (and
     // no longer in the chat monitor), with the lines he saw while watching
-    // (the visitor's and his own) in his transcript.
+    // (the visitor's and his own) in his transcript, each once.
     void AddTakenOverCase()
     {
         m_cases << Case{QStringLiteral("takenover"),
@@ -359,10 +359,19 @@ private:
                             for (int r = 0; r < table->model()->rowCount(); ++r)
                                 watched = watched || table->model()->index(r, 2).data(Qt::UserRole) == QStringLiteral("v7001");
                             const QString page = OwnPageText();
-                            return QStringLiteral("own=%1 watched=%2 lines=%3")
+                            // A line of the handed-over history shown more than once.
+                            QStringList twice;
+                            for (const QString& line : {QStringLiteral("这款有现货吗"), QStringLiteral("有的，今天能发"),
+                                                        QStringLiteral("还有白色的吗"), QStringLiteral("周末能到吗"),
+                                                        QStringLiteral("主管插话")}) {
+                                if (page.count(line) > 1)
+                                    twice << line;
+                            }
+                            return QStringLiteral("own=%1 watched=%2 lines=%3 twice=[%4]")
                                 .arg(Flag(own && own->GetChatId() == QLatin1String("c7001")), Flag(watched),
                                      Flag(page.contains(QStringLiteral("周末能到吗"))
-                                          && page.contains(QStringLiteral("主管插话"))));
+                                          && page.contains(QStringLiteral("主管插话"))),
+                                     twice.join(QLatin1Char(',')));
                         },
                         [this] { return !m_watching || OwnPageText().contains(QStringLiteral("主管插话")); }};
     }
