@@ -4,12 +4,12 @@ bench_phrase_import. Usage: make_bench_workbooks.py OUTDIR"""
 import os
 import sys
 
-import importlib.util
+import runpy
+import types
 
-spec = importlib.util.spec_from_file_location(
-    "workbooks", os.path.join(os.path.dirname(__file__), "..", "scripts", "make-phrase-workbooks.py"))
-workbooks = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(workbooks)
+# The shared workbook writer, a script whose file name is no module name.
+workbooks = types.SimpleNamespace(**runpy.run_path(
+    os.path.join(os.path.dirname(__file__), "..", "scripts", "make-phrase-workbooks.py")))
 
 
 def main():

@@ -18,7 +18,7 @@ using namespace StoresTest;
 
 namespace {
 
-struct VisitorSpec
+struct VisitorSeed
 {
     QString vid;
     QString name = QStringLiteral("访客");
@@ -26,22 +26,22 @@ struct VisitorSpec
     EVISITORSTATUS status = E_VISITOR_STATUS_BROWSE;
 };
 
-VisitorSpec V(const QString& vid)
+VisitorSeed V(const QString& vid)
 {
-    VisitorSpec seed;
+    VisitorSeed seed;
     seed.vid = vid;
     return seed;
 }
 
-VisitorSpec Named(const QString& vid, const QString& name)
+VisitorSeed Named(const QString& vid, const QString& name)
 {
-    VisitorSpec seed = V(vid);
+    VisitorSeed seed = V(vid);
     seed.name = name;
     return seed;
 }
 
 // A visitor as the server describes it: its static id differs from its view id.
-std::unique_ptr<UIVisitorInfo> MakeVisitor(const VisitorSpec& seed)
+std::unique_ptr<UIVisitorInfo> MakeVisitor(const VisitorSeed& seed)
 {
     auto visitor = std::make_unique<UIVisitorInfo>();
     visitor->Vid(seed.vid);
@@ -54,10 +54,10 @@ std::unique_ptr<UIVisitorInfo> MakeVisitor(const VisitorSpec& seed)
     return visitor;
 }
 
-void SendBatch(DbUiVisitorService& facade, const QList<VisitorSpec>& seeds)
+void SendBatch(DbUiVisitorService& facade, const QList<VisitorSeed>& seeds)
 {
     facade.ClearNew();
-    for (const VisitorSpec& seed : seeds)
+    for (const VisitorSeed& seed : seeds)
         facade.AddVisitorInfo(*MakeVisitor(seed));
     facade.AddVisitorInfoEnd();
 }
@@ -91,8 +91,8 @@ private:
 struct BatchCase
 {
     const char* name;
-    QList<VisitorSpec> previous; // empty: the first batch after start-up
-    QList<VisitorSpec> batch;
+    QList<VisitorSeed> previous; // empty: the first batch after start-up
+    QList<VisitorSeed> batch;
     QStringList expected;
 };
 
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"OtherFieldsAndStatusAreNoChange",
                   {V("v1")},
                   {[] {
-                      VisitorSpec s = V("v1");
+                      VisitorSeed s = V("v1");
                       s.os = "Windows";
                       s.status = E_VISITOR_STATUS_CHAT;
                       return s;
@@ -158,7 +158,7 @@ TEST(VisitorStoresVisitor, BatchKeepsTheRecordOfAnUnchangedVisitorAndRefreshesTh
     DbUiVisitorService facade(nullptr);
     SendBatch(facade, {V("v1"), V("v2")});
     auto* v1 = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById(QStringLiteral("v1"), QString(), nullptr));
-    VisitorSpec moved = V("v2");
+    VisitorSeed moved = V("v2");
     moved.os = QStringLiteral("Windows");
     moved.status = E_VISITOR_STATUS_CHAT;
     SendBatch(facade, {V("v1"), moved});

@@ -597,10 +597,10 @@ private:
     }
 
     // "parent/row": the row under a row whose text starts with parent.
-    static QTreeWidgetItem* FindRow(QTreeWidget* tree, const QString& rowSpec, QStringList* rows)
+    static QTreeWidgetItem* FindRow(QTreeWidget* tree, const QString& rowPath, QStringList* rows)
     {
-        const QString parent = rowSpec.contains(QLatin1Char('/')) ? rowSpec.section(QLatin1Char('/'), 0, 0) : QString();
-        const QString rowText = rowSpec.section(QLatin1Char('/'), -1);
+        const QString parent = rowPath.contains(QLatin1Char('/')) ? rowPath.section(QLatin1Char('/'), 0, 0) : QString();
+        const QString rowText = rowPath.section(QLatin1Char('/'), -1);
         for (QTreeWidgetItemIterator it(tree); tree && *it; ++it) {
             const QString text = RowText(tree, *it);
             *rows << text;
@@ -611,13 +611,13 @@ private:
         return nullptr;
     }
 
-    void OpenContextMenu(QWidget* widget, const QString& rowSpec)
+    void OpenContextMenu(QWidget* widget, const QString& rowPath)
     {
         m_contextTree = qobject_cast<QTreeWidget*>(widget);
-        m_contextRow = rowSpec;
+        m_contextRow = rowPath;
         QStringList rows;
-        if (!FindRow(m_contextTree, rowSpec, &rows)) {
-            m_seen = QStringLiteral("no row %1 in the tree: %2").arg(rowSpec, rows.join(QLatin1Char(',')));
+        if (!FindRow(m_contextTree, rowPath, &rows)) {
+            m_seen = QStringLiteral("no row %1 in the tree: %2").arg(rowPath, rows.join(QLatin1Char(',')));
             return;
         }
         Later([this] { RightClickRow(); });
