@@ -44,20 +44,31 @@ void ChatTableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex&
                                             int currentRow) const
 {
     const bool active = view->window()->isActiveWindow();
+    ClickedLabel* label = LinkLabel(view, index, record->GetInfoByKey(ColumnKey(index)));
+    // The current row without the selection (as after a reset) is no selected row.
+    const bool selected = view->selectionModel() && view->selectionModel()->isSelected(index);
+    label->SetSelected(index.row() == currentRow && selected && active);
+}
+
+ClickedLabel* ChatTableViewItemDelegate::LinkLabel(QTableView* view, const QModelIndex& index,
+                                                   const QString& text) const
+{
     auto* label = qobject_cast<ClickedLabel*>(view->indexWidget(index));
     if (!label) {
         label = new ClickedLabel(nullptr);
         connect(label, &ClickedLabel::S_OnClicked, this, &ChatTableViewItemDelegate::R_OnLinkClicked);
         view->setIndexWidget(index, label);
     }
+    label->SetLink(text);
+    return label;
+}
+
+QString ChatTableViewItemDelegate::ColumnKey(const QModelIndex& index)
+{
     QString columnKey;
     QMetaObject::invokeMethod(const_cast<QAbstractItemModel*>(index.model()), "GetColumnKey",
                               Q_RETURN_ARG(QString, columnKey), Q_ARG(int, index.column()));
-    const QString text = record->GetInfoByKey(columnKey);
-    label->SetLink(text);
-    // The current row without the selection (as after a reset) is no selected row.
-    const bool selected = view->selectionModel() && view->selectionModel()->isSelected(index);
-    label->SetSelected(index.row() == currentRow && selected && active);
+    return columnKey;
 }
 
 void ChatTableViewItemDelegate::R_OnLinkClicked(QString url)

@@ -2,6 +2,7 @@
 
 #include <QStyledItemDelegate>
 
+class ClickedLabel;
 class MMonitorChatData;
 class QTableView;
 
@@ -24,6 +25,13 @@ public:
 public slots:
     void R_OnLinkClicked(QString url);
     void R_OnButtonClicked(QString key, QString type);
+
+protected:
+    // The cell's link label, made and connected to R_OnLinkClicked on first
+    // use, showing `text`.
+    ClickedLabel* LinkLabel(QTableView* view, const QModelIndex& index, const QString& text) const;
+    // The record key of the cell's column, from the table model.
+    static QString ColumnKey(const QModelIndex& index);
 
 private:
     void SetLinkCell(QTableView* view, const QModelIndex& index, MMonitorChatData* record, int currentRow) const;

@@ -40,17 +40,7 @@ void TableViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
 void TableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex& index, MMonitorVisitorData* record) const
 {
-    auto* label = qobject_cast<ClickedLabel*>(view->indexWidget(index));
-    if (!label) {
-        label = new ClickedLabel(nullptr);
-        connect(label, &ClickedLabel::S_OnClicked, this, &TableViewItemDelegate::R_OnLinkClicked);
-        view->setIndexWidget(index, label);
-    }
-    QString columnKey;
-    QMetaObject::invokeMethod(const_cast<QAbstractItemModel*>(index.model()), "GetColumnKey",
-                              Q_RETURN_ARG(QString, columnKey), Q_ARG(int, index.column()));
-    const QString text = record->GetInfoByKey(columnKey);
-    label->SetLink(text);
+    ClickedLabel* label = LinkLabel(view, index, record->GetInfoByKey(ColumnKey(index)));
     label->SetSelected(index.row() == view->currentIndex().row() && view->window()->isActiveWindow());
 }
 
