@@ -1006,7 +1006,7 @@ private:
             // A moment for what closed to settle, as the agent moves on.
             if (!m_closedAt.isValid())
                 m_closedAt.start();
-            if (m_closedAt.elapsed() >= 300) {
+            if (m_closedAt.elapsed() >= Scaled(300)) {
                 if (!CloseOpened())
                     Tell(QStringLiteral("door %1: left open").arg(Text(door.name)));
                 ++m_index;
