@@ -38,6 +38,7 @@
 #include "UIWSMonitorVisitorCardDataModel.h"
 #include "UIWSMonitorVisitorTableModel.h"
 #include "UICommUtilsHelper.h"
+#include "UIHiddenBarScroller.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWSRobotModel.h"
 #include "VisitorController.h"
@@ -445,4 +446,6 @@ void GToviraFramework::SetWebViewScrollBar(QWebView* view)
     if (m_edition != 4 || !view)
         return;
     view->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
+    // Without its bar the page cannot be scrolled by the agent any more.
+    UIHiddenBarScroller::Install(view);
 }

@@ -9,6 +9,7 @@
 #include "UIWSMonitorChatCardDataModel.h"
 #include "UIWSMonitorVisitorCardDataModel.h"
 
+#include "DbUiCacheService.h"
 #include "DbUiConversationService.h"
 #include "DbUiOtherService.h"
 #include "DbUiWaitVisitorService.h"
@@ -244,6 +245,25 @@ TEST_F(CardsModelTest, AColleagueClearsTheCardAMonitoredChatShowsIt)
     m_observer.Clear();
     Select(watched.get());
     EXPECT_EQ(m_observer.Types(), (QStringList{"SHOW_CARDINFO", "SHOW_EXTENDCARDINFO"}));
+}
+
+// A watched chat's row shows the colleague who holds it; its card is the
+// visitor's and shows the visitor's own name, so a save keeps it too.
+TEST_F(CardsModelTest, AWatchedChatsCardNamesTheVisitorNotTheRow)
+{
+    std::unique_ptr<MChatItemData> watched(NewVisitorItem(QStringLiteral("vw2"), 4));
+    const QString row = QStringLiteral("监控室8002周宁");
+    watched->SetName(row);
+    const QString visitorName = DbUiService::GetInstance()->CacheService()->GetDisplayName(QStringLiteral("vw2"));
+    ASSERT_NE(visitorName, row);
+    // Kept when the row is added, then shown when the agent opens it.
+    CommonSignalController::GetInstance()->S_OnAddChatItemData(watched.get());
+    Select(watched.get());
+    ASSERT_TRUE(LastShown());
+    EXPECT_EQ(LastShown()->GetInfoByKey(QStringLiteral("name")), visitorName);
+
+    CommonSignalController::GetInstance()->S_OnSaveVisitorCardBtnClick(E_TAB_CHATLIST, false, *LastShown());
+    EXPECT_EQ(SavedValue(QStringLiteral("name")), visitorName);
 }
 
 TEST_F(CardsModelTest, ColumnsArriveAfterTheServiceAndEndWithTheAuditColumns)

@@ -124,7 +124,8 @@ TEST_F(ChatPagesPanelTest, ANewVisitorChatQueuesItsPageCallsInOrder)
     ASSERT_TRUE(panel.HasChatItem("v-order"));
     EXPECT_EQ(panel.Waiting("v-order"),
               QStringList({"JsSetUserInfo", "OnSizeChanged", "jsInit", "JsSetVisitorInfo", "AddSystemInfo",
-                           "AddSystemInfo", "JsSetFont", "JsSetFontColor", "JsSetFont", "JsSetFontColor"}));
+                           "AddSystemInfo", "JsSetFont", "JsSetFontColor", "JsSetFont", "JsSetFontColor",
+                           "bubbleFlag"}));
     QStringList scripts = panel.FindChatPage("v-order")->PendingScripts();
     EXPECT_TRUE(scripts[3].contains("\"visitorUserId\" : \"v-order-static\"")) << scripts[3].toStdString();
     EXPECT_TRUE(scripts[3].endsWith(",{})")) << scripts[3].toStdString();
@@ -247,6 +248,25 @@ TEST_F(ChatPagesPanelTest, MessagesFontsAndBubbleReachTheirPages)
     auto autoJoin = Item("v-a", 2, 2);
     panel.UpdateObject("AUTOJOIN_CHATITEM", autoJoin.get());
     EXPECT_TRUE(panel.FindChatPage("v-a")->IsTakeOver());
+}
+
+// The stored message style holds for every page from its first line, not
+// only for the pages open when a setting is next saved.
+TEST_F(ChatPagesPanelTest, ANewPageTakesTheStoredMessageStyle)
+{
+    for (const char* stored : {"1", "0"}) {
+        SCOPED_TRACE(stored);
+        ScopedOtherSetting style("isBubble", stored);
+        Probe<UIChatRecordWidgetPanel> panel;
+        auto item = Item("v-style", 2, 2);
+        panel.UpdateObject("ADD_CHATRECORDVIEW", item.get());
+        const bool bubble = QLatin1String(stored) == QLatin1String("1");
+        EXPECT_EQ(panel.LastWaiting("v-style"), bubble ? "bubbleFlag(true)" : "bubbleFlag(false)");
+        JsNewChatHelper* page = panel.FindChatPage("v-style");
+        TV_TRY_ASSERT_TRUE(page->IsLoaded(), TvTestTime::Scaled(10000));
+        EXPECT_EQ(Js(panel.FindChatView("v-style"), "document.body.className").toString(),
+                  bubble ? "bubble" : "");
+    }
 }
 
 TEST_F(ChatPagesPanelTest, AClosedChatOutsideTheChatListLosesItsPageButKeepsItsView)

@@ -30,8 +30,9 @@ using TestSupport::FindWindowByTitle;
 
 const QString kProbe = QStringLiteral("tv_client_chattools_probe");
 
-// The company's data the tools need, two visitors' chats, and two later
-// messages the hand fires when it needs them.
+// The company's data the tools need, two visitors' chats, a third chat the
+// service holds open at login, and later messages the hand fires when it
+// needs them.
 QByteArray ChatToolsScenario()
 {
     return R"({"loginDelayMs": 20, "answerDelayMs": 20,
@@ -49,7 +50,12 @@ QByteArray ChatToolsScenario()
   "menuIcons": [{"menuId": "WORK_ORDER", "auth": "http://127.0.0.1:8080/workorder/login", "url": "/index"}],
   "companyPhrases": [{"id": "d1", "title": "售后", "isdir": "1",
                       "children": [{"id": "p1", "title": "退货政策", "content": "支持七天无理由退货。"}]}],
+  "chats": [{"chatId": "c6003", "vid": "v6003", "staticId": "st6003", "customerId": "8001",
+             "customerName": "林晓", "siteId": "s1", "chat_type": "pc"}],
   "events": [
+    {"name": "held-writes", "type": "message",
+     "data": {"type": "message", "chatId": "c6003", "fromUserId": "v6003", "toUserId": "8001",
+              "msg": "我一早就在等", "colleagueMessage": "0"}},
     {"name": "a-opens", "type": "chatOpen", "at": 1500,
      "data": {"chatId": "c6001", "vid": "v6001", "staticId": "st6001", "customerId": "8001",
               "customerName": "林晓", "siteId": "s1", "chat_type": "pc"}},
@@ -161,6 +167,17 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     };
 
     ASSERT_TRUE(waitTold(QStringLiteral("chattools probe: chat ok"))) << client.Errors().constData();
+    // The stored message style (bubbles unless the agent chose text) from the first chat on.
+    EXPECT_TRUE(told(QStringLiteral("chat style bubble\n"))) << client.Errors().constData();
+    // A chat held open at login shows the visitor's message that came before
+    // the agent first opened it.
+    EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: held ok"))) << client.Errors().constData();
+    // A long transcript reads back to its first lines by wheel, keys and
+    // dragging, in both styles; edition 4 keeps the page's bar hidden.
+    EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: scroll ok"))) << client.Errors().constData();
+    EXPECT_TRUE(told(QStringLiteral(": wheel up, home top, end end, page up up, drag up, bar %1\n")
+                         .arg(style.edition4 ? QStringLiteral("hidden") : QStringLiteral("shown"))))
+        << client.Errors().constData();
     // Edition 4's open-chat button has no white box on its image.
     if (style.edition4) {
         EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: listbutton ok"))) << client.Errors().constData();

@@ -68,6 +68,17 @@ QByteArray CommandsScenario()
          "data": {"chatId": "c7", "fromUserId": "8002", "toUserId": "v7", "msg": "我是周宁7", "colleagueMessage": "0"}},
         {"name": "c7-writes-again", "type": "message",
          "data": {"chatId": "c7", "fromUserId": "v7", "toUserId": "8002", "msg": "还在吗7", "colleagueMessage": "0"}})";
+    // Visitor 8 asks the robot, then the agent writes and the visitor asks again.
+    visitors += R"(,
+        {"vid": "v8", "staticId": "st8", "siteId": "s1", "status": "1", "visitor_ip": "192.0.2.8"})";
+    events += R"(,
+        {"name": "c8-opens", "type": "chatOpen",
+         "data": {"chatId": "c8", "vid": "v8", "staticId": "st8", "customerId": "8001", "customerName": "林晓",
+                  "siteId": "s1", "chat_type": "1", "visitor_ip": "192.0.2.8"}},
+        {"name": "c8-asks", "type": "message",
+         "data": {"chatId": "c8", "fromUserId": "v8", "toUserId": "8001", "msg": "退货要几天", "colleagueMessage": "0"}},
+        {"name": "c8-asks-again", "type": "message",
+         "data": {"chatId": "c8", "fromUserId": "v8", "toUserId": "8001", "msg": "退货地址呢", "colleagueMessage": "0"}})";
     events += R"(,
         {"name": "c4-asks", "type": "message",
          "data": {"chatId": "c4", "fromUserId": "v4", "toUserId": "8001", "msg": "请问退货怎么处理", "colleagueMessage": "0"}},
@@ -161,8 +172,8 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     const QString program = style.merchants ? edition4.Program(kProbe) : TestSupport::BinDir() + QLatin1Char('/') + kProbe;
     QProcessEnvironment extra;
     // Taking a colleague's chat over exists in the merchants window only.
-    extra.insert("TV_COMMANDS_PROBE", style.merchants ? "transfer,close,block,autoreply,robot,takeover,ctrlenter"
-                                                      : "transfer,close,block,autoreply,robot,ctrlenter");
+    extra.insert("TV_COMMANDS_PROBE", style.merchants ? "transfer,close,block,autoreply,robot,robottyped,takeover,ctrlenter"
+                                                      : "transfer,close,block,autoreply,robot,robottyped,ctrlenter");
     extra.insert("TV_PROBE_SHOTS", ShotsFolder());
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
     ClientOnDisplay running;
@@ -229,6 +240,13 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     EXPECT_TRUE(told.contains("command DoSendRobotStopByChatID(chatId=c4)")) << told.constData();
     EXPECT_EQ(Told(told, "robot answers"), QStringLiteral("1 takeover=1")) << told.constData();
 
+    // "客服手动发送文字后机器人停止发送回复" on: the robot answers the visitor
+    // until the agent writes himself, then says nothing more in that chat.
+    EXPECT_EQ(Told(told, "robottyped answers"), QStringLiteral("1 typed=1 takeover=1")) << told.constData();
+    EXPECT_TRUE(told.contains("command DoSendRobotStopByChatID(chatId=c8)")) << told.constData();
+    EXPECT_EQ(QString::fromUtf8(told).count(QStringLiteral("command DoExecSendRichTextMsgCmd(text=支持七天无理由退货。, chatId=c8")), 1)
+        << told.constData();
+
     // Take-over (merchants window): the colleague's chat leaves the chat
     // monitor and is the agent's own open chat, with its earlier lines and
     // the visitor's next message.
@@ -241,9 +259,9 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
         EXPECT_TRUE(told.contains("command DoTransChat(form=visitorId=v7&u=8002&toId=8001&chatId=c7&msg=")) << told.constData();
         EXPECT_EQ(Told(told, "takeover monitor"), QStringLiteral("label=1/1 rows=周宁/v1/1/0")) << told.constData();
         EXPECT_EQ(RowState(Told(told, "takeover rows"), "v7"), 2) << told.constData();
-        // Its own chats are c4 and c5 of the cases before, and now c7.
-        EXPECT_TRUE(Told(told, "takeover counts").contains("current=3/")) << told.constData();
-        EXPECT_TRUE(Told(told, "takeover counts").contains("chats=3")) << told.constData();
+        // Its own chats are c4, c5 and c8 of the cases before, and now c7.
+        EXPECT_TRUE(Told(told, "takeover counts").contains("current=4/")) << told.constData();
+        EXPECT_TRUE(Told(told, "takeover counts").contains("chats=4")) << told.constData();
         const QString page = Told(told, "takeover page");
         EXPECT_TRUE(page.contains("你好7") && page.contains("我是周宁7")) << told.constData();
         EXPECT_EQ(Told(told, "takeover after page").count("你好7"), 1) << told.constData();

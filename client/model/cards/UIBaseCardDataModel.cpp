@@ -14,6 +14,7 @@
 #include "UICommonDataModel.h"
 
 #include "CommInfo.h"
+#include "DbUiCacheService.h"
 #include "DbUiConversationService.h"
 #include "DbUiService.h"
 #include "DbUiVisitorColService.h"
@@ -219,7 +220,12 @@ MUICardInfoData* UIBaseCardDataModel::CachedOrNewCard(const QString& staticId, c
 
 MUICardInfoData* UIBaseCardDataModel::CardOfChatItem(MChatItemData* item)
 {
-    return CachedOrNewCard(item->GetStaticId(), item->GetChatId(), item->GetUserId(), item->GetName());
+    // A watched chat's row names the colleague who holds it; the card is the
+    // visitor's and takes the visitor's own name.
+    const QString name = item->GetItemType() == E_CHATITEMTYPE_MONITOR
+                             ? DbUiService::GetInstance()->CacheService()->GetDisplayName(item->GetUserId())
+                             : item->GetName();
+    return CachedOrNewCard(item->GetStaticId(), item->GetChatId(), item->GetUserId(), name);
 }
 
 MUICardInfoData* UIBaseCardDataModel::CardOfMonitorChat(MMonitorChatData* row)

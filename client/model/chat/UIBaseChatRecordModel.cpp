@@ -321,6 +321,8 @@ void UIBaseChatRecordModel::SendMessage(const QString& text)
     MChatItemData* item = GetCurrentChatItem();
     AddSendMessage(item, text);
     PostMessage(item, text, QStringLiteral("message"), E_MSG_MESSAGE, QString());
+    if (CanSendToChat(item))
+        emit S_AgentSentText(item->GetChatId());
 }
 
 void UIBaseChatRecordModel::SendRichTextMessage(const QString& text)
@@ -634,10 +636,13 @@ void UIBaseChatRecordModel::ChangeListedSelection(MChatItemData* currObj)
     }
     const QString userId = currObj->GetUserId();
     if (!HasChatItem(userId)) {
-        // Added by a selection: no Baidu timer, greeting or flush here.
+        // Added by a selection: no Baidu timer or greeting here. What reached
+        // the client for the chat before its page existed is shown on it.
         AddChatItem(currObj);
-        NotifyObject(ObserverCmd::AddChatRecordView, GetChatItem(userId));
+        MChatItemData* added = GetChatItem(userId);
+        NotifyObject(ObserverCmd::AddChatRecordView, added);
         m_currentChatUserId = userId;
+        FlushPendingMessages(added->GetChatId());
     }
     if (MChatItemData* kept = GetChatItem(userId)) {
         NotifyObject(ObserverCmd::SelectChatRecordView, kept);

@@ -78,6 +78,9 @@ public:
 
 signals:
     void S_SystemGetCard(MChatItemData* objData, QString mobile, QString tel, QString type);
+    // The agent sent text he wrote himself into the chat (not a robot's or an
+    // automatic reply).
+    void S_AgentSentText(QString chatId);
 
 public slots:
     void R_SetAutoJoinTag(QString vid, QString chatId);

@@ -97,6 +97,8 @@ void UIBaseRobotModel::Init()
     connect(bus, &B::S_CreateTempChat, this, &M::R_CreateTempChat);
     connect(bus, &B::S_CreateTransferChat, this, &M::R_CreateTransferChat);
     connect(bus, &B::S_ReceiveAIMessage, this, &M::R_ReceiveAIMessage);
+    if (UIBaseChatRecordModel* transcript = AgentTranscript())
+        connect(transcript, &UIBaseChatRecordModel::S_AgentSentText, this, &M::R_AgentSentText);
 }
 
 bool UIBaseRobotModel::IsSettingOn(const QString& key)
@@ -295,6 +297,16 @@ void UIBaseRobotModel::FlushRobotMessages(const QString& chatId)
         ReceiveRobotMessage(*msg);
         delete msg;
     }
+}
+
+// "客服手动发送文字后机器人停止发送回复": the agent's own text takes the chat over.
+void UIBaseRobotModel::R_AgentSentText(QString chatId)
+{
+    MChatItemData* item = GetChatItemByChatId(chatId);
+    if (!item || IsJoinedChat(item) || !IsSettingOn(QStringLiteral("isautoreply"))
+        || !IsSettingOn(QStringLiteral("autojoinchat")))
+        return;
+    JoinInChat(item);
 }
 
 void UIBaseRobotModel::CheckAutoJoin(MChatItemData* item, const QString& fromUserId)

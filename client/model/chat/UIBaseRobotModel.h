@@ -47,6 +47,8 @@ public:
                                          const QString& reason, const QString& body);
     virtual void HandleAutoReplyResult(const QString& chatId, const QString& type, const QString& code,
                                        const QString& reason, const QString& body);
+    // The transcript model whose sends by the agent the robot hears of; none in the base.
+    virtual UIBaseChatRecordModel* AgentTranscript() const { return nullptr; }
 
     void Init();
     void JoinInChat(MChatItemData* item);
@@ -94,6 +96,7 @@ public slots:
     void R_CreateTempChat(UIChatInfo* pInfo);
     void R_CreateTransferChat(UIChatInfo* pinfo, QString msgData);
     void R_ReceiveAIMessage(QString vid, QString chatId, QString body);
+    void R_AgentSentText(QString chatId);
 
 protected:
     // The edition models' error report: the list item is marked and the

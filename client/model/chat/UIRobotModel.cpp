@@ -6,3 +6,8 @@ void UIRobotModel::ReportRobotError(MChatItemData* item, const QString& text, co
 {
     ShowRobotError(UIChatRecordModel::GetInstance(), item, text);
 }
+
+UIBaseChatRecordModel* UIRobotModel::AgentTranscript() const
+{
+    return UIChatRecordModel::GetInstance();
+}

@@ -10,4 +10,5 @@ class UIRobotModel : public UIBaseRobotModel, public UISingleton<UIRobotModel>
 
 public:
     void ReportRobotError(MChatItemData* item, const QString& text, const QString& code) override;
+    UIBaseChatRecordModel* AgentTranscript() const override;
 };

@@ -6,3 +6,8 @@ void UIWSRobotModel::ReportRobotError(MChatItemData* item, const QString& text, 
 {
     ShowRobotError(UIWSChatRecordModel::GetInstance(), item, text);
 }
+
+UIBaseChatRecordModel* UIWSRobotModel::AgentTranscript() const
+{
+    return UIWSChatRecordModel::GetInstance();
+}

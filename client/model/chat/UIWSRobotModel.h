@@ -10,4 +10,5 @@ class UIWSRobotModel : public UIBaseRobotModel, public UISingleton<UIWSRobotMode
 
 public:
     void ReportRobotError(MChatItemData* item, const QString& text, const QString& code) override;
+    UIBaseChatRecordModel* AgentTranscript() const override;
 };

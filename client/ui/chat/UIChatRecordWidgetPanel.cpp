@@ -248,11 +248,15 @@ void UIChatRecordWidgetPanel::ApplyFontData(MFontData* font)
     SetChatFontColor(font->GetColor(), type);
 }
 
+bool UIChatRecordWidgetPanel::IsBubbleOn()
+{
+    return UISingleton<IUIController>::GetInstance()->GetConfigValue(QStringLiteral("isBubble"), QStringLiteral("1"))
+           == QLatin1String("1");
+}
+
 void UIChatRecordWidgetPanel::ApplyBubbleSetting()
 {
-    const bool bubble =
-        UISingleton<IUIController>::GetInstance()->GetConfigValue(QStringLiteral("isBubble"), QStringLiteral("1"))
-        == QLatin1String("1");
+    const bool bubble = IsBubbleOn();
     for (JsNewChatHelper* page : qAsConst(m_pageMap))
         page->BubbleFlag(bubble);
 }
@@ -300,6 +304,8 @@ void UIChatRecordWidgetPanel::AddChatRecordView(MChatItemData* item)
     page->JsSetFontColor(m_agentColor.name(), 1);
     page->JsSetFont(m_visitorFont, 2);
     page->JsSetFontColor(m_visitorColor.name(), 2);
+    // The stored message style holds from the first line: a page starts plain.
+    page->BubbleFlag(IsBubbleOn());
 }
 
 void UIChatRecordWidgetPanel::InitChatPage(JsNewChatHelper* page, MChatItemData* item)

@@ -97,6 +97,7 @@ private:
     void ShowReceiveMessage(MMessageItemData* message);
     void ApplyFontData(MFontData* font);
     void ApplyBubbleSetting();
+    static bool IsBubbleOn();
     QString ChatPagePath() const;
 
     Ui::UIChatRecordWidgetPanel* m_ui;

@@ -57,6 +57,7 @@
 #include <QTreeWidget>
 #include <QWebFrame>
 #include <QWebView>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <functional>
@@ -65,6 +66,7 @@ namespace {
 
 const QString kChatA = QStringLiteral("v6001");
 const QString kChatB = QStringLiteral("v6002");
+const QString kHeldChat = QStringLiteral("v6003");
 const QString kPhrase = QStringLiteral("支持七天无理由退货。");
 
 void Tell(const QString& text)
@@ -291,9 +293,14 @@ private:
                               return false;
                           if (m_tries++ % 20 == 0)
                               ClickChat(kChatA);
-                          return PageShows(QStringLiteral("请问有货吗"));
+                          if (!PageShows(QStringLiteral("请问有货吗")))
+                              return false;
+                          Tell(QStringLiteral("chat style ") + PageEval(QStringLiteral("document.body.className")));
+                          return true;
                       },
                       90000};
+        steps << Step{QStringLiteral("held"), [this] { return HeldChat(); }};
+        steps << Step{QStringLiteral("scroll"), [this] { return ScrollBack(); }};
         if (Edition4())
             steps << Step{QStringLiteral("listbutton"), [this] { return ChatListButton(); }};
         steps << Step{QStringLiteral("emoticon"), [this] { return Emoticon(); }};
@@ -342,6 +349,117 @@ private:
         m_tries = 0;
         m_seen.clear();
         m_clock.restart();
+    }
+
+    // The chat the service held open at login: the visitor writes before the
+    // agent has opened it; opening it shows the message. Then back to chat A.
+    bool HeldChat()
+    {
+        switch (m_phase) {
+        case 0:
+            m_seen = QStringLiteral("no row of the held chat");
+            if (!ChatRow(kHeldChat))
+                return false;
+            m_arrived = false;
+            connect(CommonSignalController::GetInstance(), &CommonSignalController::S_ReceiveMessage, this,
+                    [this](const Im_Message& msg) {
+                        if (msg.GetValueByKey(QStringLiteral("chatId")) == QLatin1String("c6003"))
+                            m_arrived = true;
+                    });
+            TvprotoTesting::FireEvent(QStringLiteral("held-writes"));
+            ++m_phase;
+            return false;
+        case 1:
+            m_seen = QStringLiteral("the message did not arrive");
+            if (!m_arrived)
+                return false;
+            ++m_phase;
+            return false;
+        case 2:
+            if (m_tries++ % 20 == 0)
+                ClickChat(kHeldChat);
+            m_seen = QStringLiteral("page '%1'").arg(PageEval(QStringLiteral("document.body.textContent")).left(120));
+            if (!PageShows(QStringLiteral("我一早就在等")))
+                return false;
+            m_tries = 0;
+            ++m_phase;
+            return false;
+        default:
+            if (m_tries++ % 20 == 0)
+                ClickChat(kChatA);
+            m_seen = QStringLiteral("back to chat A: page '%1'").arg(PageEval(QStringLiteral("document.body.textContent")).left(120));
+            return PageShows(QStringLiteral("请问有货吗")) && !PageShows(QStringLiteral("我一早就在等"));
+        }
+    }
+
+    int PageOffset() const { return PageEval(QStringLiteral("String(window.pageYOffset)")).toInt(); }
+
+    // A chat longer than its view is read back to its first lines: by the
+    // wheel, the keys and a selection dragged past the top edge.
+    bool ScrollBack()
+    {
+        QWebView* view = ChatPage();
+        if (!view)
+            return false;
+        const QPoint middle = view->rect().center();
+        switch (m_phase) {
+        case 0:
+            for (int i = 1; i <= 30; ++i)
+                TypeAndSend(QStringLiteral("第%1行").arg(i));
+            ++m_phase;
+            return false;
+        case 1:
+            m_seen = QStringLiteral("offset %1, page height %2")
+                         .arg(PageOffset())
+                         .arg(PageEval(QStringLiteral("String(document.body.scrollHeight)")));
+            // The page follows the newest line.
+            if (!PageShows(QStringLiteral("第30行")) || PageOffset() <= 0)
+                return false;
+            ++m_phase;
+            return false;
+        case 2: {
+            m_scrollEnd = PageOffset();
+            QWheelEvent wheel(QPointF(middle), QPointF(view->mapToGlobal(middle)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &wheel);
+            const int afterWheel = PageOffset();
+            QTest::keyClick(view, Qt::Key_Home);
+            const int afterHome = PageOffset();
+            QTest::keyClick(view, Qt::Key_End);
+            const int afterEnd = PageOffset();
+            QTest::keyClick(view, Qt::Key_PageUp);
+            const int afterPageUp = PageOffset();
+            QTest::keyClick(view, Qt::Key_End);
+            m_scrollSeen = QStringLiteral("scroll from %1: wheel %2, home %3, end %4, page up %5")
+                               .arg(m_scrollEnd)
+                               .arg(afterWheel < m_scrollEnd ? QStringLiteral("up") : QStringLiteral("stays"))
+                               .arg(afterHome == 0 ? QStringLiteral("top") : QString::number(afterHome))
+                               .arg(afterEnd == m_scrollEnd ? QStringLiteral("end") : QString::number(afterEnd))
+                               .arg(afterPageUp < m_scrollEnd ? QStringLiteral("up") : QStringLiteral("stays"));
+            // A selection from the middle dragged above the view.
+            QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, middle);
+            const QPoint above(middle.x(), -30);
+            QMouseEvent move(QEvent::MouseMove, QPointF(above), QPointF(view->mapToGlobal(above)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &move);
+            m_dragging.start();
+            ++m_phase;
+            return false;
+        }
+        default: {
+            // The drag scrolls on while the pointer stays above the view.
+            const bool moved = PageOffset() < m_scrollEnd;
+            if (!moved && m_dragging.elapsed() < Scaled(3000))
+                return false;
+            QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(middle.x(), 1));
+            const bool barOff = view->page()->mainFrame()->scrollBarPolicy(Qt::Vertical) == Qt::ScrollBarAlwaysOff;
+            Tell(m_scrollSeen + QStringLiteral(", drag %1, bar %2")
+                                    .arg(moved ? QStringLiteral("up") : QStringLiteral("stays"))
+                                    .arg(barOff ? QStringLiteral("hidden") : QStringLiteral("shown")));
+            QTest::keyClick(view, Qt::Key_End);
+            return true;
+        }
+        }
     }
 
     // Edition 4's open-chat button shows its blue image through both parts.
@@ -835,6 +953,9 @@ private:
 
     QTimer m_timer;
     QElapsedTimer m_clock;
+    QElapsedTimer m_dragging;
+    int m_scrollEnd = 0;
+    QString m_scrollSeen;
     QElapsedTimer m_waited;
     QList<Step> m_steps;
     int m_index = 0;

@@ -461,6 +461,8 @@ private:
             AddAutoReply();
         else if (name == QLatin1String("robot"))
             AddRobot();
+        else if (name == QLatin1String("robottyped"))
+            AddRobotTyped();
         else if (name == QLatin1String("ctrlenter"))
             AddCtrlEnter();
         else if (name == QLatin1String("takeover"))
@@ -696,6 +698,63 @@ private:
                      .arg(Occurrences(page, QStringLiteral("支持七天无理由退货")))
                      .arg(Occurrences(page, QStringLiteral("该通对话，已被人工接管！"))));
             Report(QStringLiteral("robot"), QStringLiteral("v4"));
+            return true;
+        });
+    }
+
+    // "客服手动发送文字后机器人停止发送回复" switched on in the robot's dialog: the
+    // robot answers the visitor until the agent has written into the chat himself.
+    void AddRobotTyped()
+    {
+        WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("robottyped button"), [] {
+            return Press(Child<QAbstractButton>(Frame(), Merchants() ? "m_settingBtn" : "m_btn_robot"));
+        });
+        Step(QStringLiteral("robottyped on"), [] {
+            auto* dialog = FindShown<UIWendelSetting>();
+            return dialog && Press(Child<QAbstractButton>(dialog, "m_autoRobotRBtn"))
+                && Press(Child<QAbstractButton>(dialog, "m_joinInBtn"))
+                && Press(Child<QAbstractButton>(dialog, "m_okBtn"));
+        });
+        WaitFor(QStringLiteral("robottyped switched on"), [] {
+            return UISingleton<IUIController>::GetInstance()->GetConfigValue(QStringLiteral("autojoinchat"),
+                                                                            QStringLiteral("0"))
+                == QLatin1String("1");
+        });
+        Step(QStringLiteral("open 8"), [] {
+            Fire(QStringLiteral("c8-opens"));
+            return true;
+        });
+        WaitFor(QStringLiteral("row 8"), [] { return RowState(QStringLiteral("v8")) == 2 && ClickRow(QStringLiteral("v8")); });
+        Settle(QStringLiteral("robottyped greets"));
+        Step(QStringLiteral("robottyped question"), [] {
+            Fire(QStringLiteral("c8-asks"));
+            return true;
+        });
+        Settle(QStringLiteral("robottyped answers"));
+        Step(QStringLiteral("robottyped agent writes"), [] {
+            QPlainTextEdit* box = Frame()->findChild<QPlainTextEdit*>(
+                Merchants() ? QStringLiteral("m_my_chat_conversationEdit") : QStringLiteral("m_conversationEdit"));
+            if (!box)
+                return false;
+            box->setFocus();
+            TypeText(box, QStringLiteral("我来回答"));
+            QTest::keyClick(box, Qt::Key_Return);
+            return true;
+        });
+        Settle(QStringLiteral("robottyped written"));
+        Step(QStringLiteral("robottyped asked again"), [] {
+            Fire(QStringLiteral("c8-asks-again"));
+            return true;
+        });
+        Settle(QStringLiteral("robottyped again"));
+        Step(QStringLiteral("robottyped report"), [this] {
+            const QString page = PageText();
+            Tell(QStringLiteral("robottyped answers=%1 typed=%2 takeover=%3")
+                     .arg(Occurrences(page, QStringLiteral("支持七天无理由退货")))
+                     .arg(Occurrences(page, QStringLiteral("我来回答")))
+                     .arg(Occurrences(page, QStringLiteral("该通对话，已被人工接管！"))));
+            Report(QStringLiteral("robottyped"), QStringLiteral("v8"));
             return true;
         });
     }
