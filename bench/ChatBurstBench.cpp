@@ -61,6 +61,9 @@ void PrintEdition(Edition edition)
                 "ms, the median %.0f ms: ratio %.2f (goal <= 1, a line within %.0f ms)\n",
                 name, int(v("lines")), BurstScenario::kLines, v("late_max_ms"), v("last_line_late_ms"),
                 v("late_median_ms"), v("late_max_ms") / kLateGoalMs, kLateGoalMs);
+    std::printf("%s: the stand-in handed a line over at most %.0f ms after its time; from there to the chat area "
+                "at most %.1f ms\n",
+                name, v("played_late_ms"), v("own_late_ms"));
     std::printf("%s: longest GUI-thread gap during the burst %.1f ms at %.1f s, %d gaps over 50 ms: ratio %.2f "
                 "(goal <= 1, no gap over %.0f ms)\n",
                 name, v("gap_ms"), v("gap_at_ms") / 1000, int(v("gaps_over_50")), v("gap_ms") / kGapGoalMs,

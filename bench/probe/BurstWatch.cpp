@@ -3,6 +3,8 @@
 #include "BurstScenario.h"
 #include "ProbeChats.h"
 
+#include "IProtocolAgent.h"
+#include "Im_Message.h"
 #include "MMessageItemData.h"
 #include "ObserverCommands.h"
 
@@ -17,6 +19,7 @@ constexpr int kReportAfterMs = kLastLineAtMs + 60000;
 } // namespace
 
 BurstWatch::BurstWatch()
+    : m_handedAtMs(size_t(kLines), -1)
 {
     m_tick.setTimerType(Qt::PreciseTimer);
     m_tick.setInterval(1);
@@ -26,6 +29,15 @@ BurstWatch::BurstWatch()
 
 void BurstWatch::Started()
 {
+    // How late the stand-in hands the lines over, apart from the client's own way.
+    connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_ReceiveMessage, this, [this](const Im_Message& message) {
+        bool ok = false;
+        const int line = message.GetValueByKey(QStringLiteral("msg")).section(' ', -1).toInt(&ok);
+        if (ok && line >= 0 && line < kLines) {
+            m_handedAtMs[size_t(line)] = m_clock.SinceLoginExactMs();
+            m_playedLateMs = qMax(m_playedLateMs, m_handedAtMs[size_t(line)] - LineAt(line));
+        }
+    });
     m_sinceTick.start();
     m_tick.start();
 }
@@ -66,6 +78,8 @@ void BurstWatch::UpdateObject(QString type, QObject* info)
     if (!ok || line < 0 || line >= kLines)
         return;
     const double late = m_clock.SinceLoginExactMs() - LineAt(line);
+    if (m_handedAtMs[size_t(line)] >= 0)
+        m_ownLateMs = qMax(m_ownLateMs, m_clock.SinceLoginExactMs() - m_handedAtMs[size_t(line)]);
     m_lateMs.push_back(late);
     if (line == kLines - 1)
         m_lastLineLateMs = late;
@@ -82,8 +96,8 @@ void BurstWatch::Report()
     const double median = late.empty() ? -1 : late[late.size() / 2];
     const double latest = late.empty() ? -1 : late.back();
     std::printf("burst probe: report lines=%zu late_median_ms=%.1f late_max_ms=%.1f last_line_late_ms=%.1f "
-                "gap_ms=%.1f gap_at_ms=%.0f gaps_over_50=%d shown=%d\n",
+                "gap_ms=%.1f gap_at_ms=%.0f gaps_over_50=%d shown=%d played_late_ms=%.1f own_late_ms=%.1f\n",
                 m_lateMs.size(), median, latest, m_lastLineLateMs, m_longestGapMs, m_longestGapAtMs, m_gapsOver50,
-                m_shown ? 1 : 0);
+                m_shown ? 1 : 0, m_playedLateMs, m_ownLateMs);
     std::fflush(stdout);
 }
