@@ -2,6 +2,7 @@
 
 #include "ChatPagesScenario.h"
 #include "ProbeApplication.h"
+#include "ProbeChats.h"
 
 #include "IProtocolAgent.h"
 #include "Im_Message.h"
@@ -21,9 +22,20 @@ double Median(std::vector<double> values)
 }
 } // namespace
 
+void ChatPagesWatch::ShowChats()
+{
+    // The long chat last: the one on show, the other's page hidden behind it.
+    const QString chat = QStringLiteral("c%1").arg(m_chatsShown);
+    if (ProbeChats::ShowChat(chat) && ++m_chatsShown == 2)
+        m_showTimer.stop();
+}
+
 ChatPagesWatch::ChatPagesWatch()
 {
+    m_showTimer.setInterval(20);
+    connect(&m_showTimer, &QTimer::timeout, this, &ChatPagesWatch::ShowChats);
     m_clock.StartAtLogin([this] {
+        m_showTimer.start();
         connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_ReceiveMessage, this,
                 [this](const Im_Message& message) {
                     // Timed lines are numbered from 10,000 on; an event that

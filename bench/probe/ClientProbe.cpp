@@ -2,12 +2,14 @@
 // the client does (ClientStartup::Run: the framework with its model steps and
 // the window of the edition its folder's system.conf names). The watcher is
 // chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch), "chatviews"
-// (ChatViewsWatch), "chatpages" (ChatPagesWatch) or "monitor"
-// (MonitorTableWatch); "webviews" runs no client but bare web views
-// (RunWebViewsFloor).
+// (ChatViewsWatch), "chatpages" (ChatPagesWatch), "monitor"
+// (MonitorTableWatch), "burst" (BurstWatch) or "tree" (ContactTreeWatch);
+// "webviews" runs no client but bare web views (RunWebViewsFloor).
+#include "BurstWatch.h"
 #include "ChatPagesWatch.h"
 #include "ChatViewsWatch.h"
 #include "ClientStartup.h"
+#include "ContactTreeWatch.h"
 #include "CrowdWatch.h"
 #include "MonitorTableWatch.h"
 #include "ProbeApplication.h"
@@ -30,5 +32,9 @@ int main(int argc, char* argv[])
         watch = std::make_unique<ChatPagesWatch>();
     else if (probe == "monitor")
         watch = std::make_unique<MonitorTableWatch>();
+    else if (probe == "burst")
+        watch = std::make_unique<BurstWatch>();
+    else if (probe == "tree")
+        watch = std::make_unique<ContactTreeWatch>();
     return ClientStartup::Run(&app);
 }

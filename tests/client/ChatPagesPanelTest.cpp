@@ -138,7 +138,10 @@ TEST_F(ChatPagesPanelTest, ANewVisitorChatQueuesItsPageCallsInOrder)
     EXPECT_TRUE(scripts[6].endsWith("\"customer\")")) << scripts[6].toStdString();
     EXPECT_TRUE(scripts[7].endsWith("\"visitor\")")) << scripts[7].toStdString();
     EXPECT_EQ(panel.ShownViews(), 1); // the default view; the new one waits for its selection
+    EXPECT_EQ(panel.FindChatView("v-order"), nullptr);
+    EXPECT_EQ(panel.ViewsCreated(), 0);
 
+    panel.UpdateObject("SELECT_CHATRECORDVIEW", item.get());
     JsNewChatHelper* page = panel.FindChatPage("v-order");
     TV_TRY_ASSERT_TRUE(page->IsLoaded(), TvTestTime::Scaled(10000));
     EXPECT_EQ(page->PendingCount(), 0);
@@ -146,6 +149,53 @@ TEST_F(ChatPagesPanelTest, ANewVisitorChatQueuesItsPageCallsInOrder)
     EXPECT_TRUE(Js(panel.FindChatView("v-order"), "document.getElementById('visitorInfo').textContent")
                     .toString()
                     .contains("v-order-static"));
+}
+
+TEST_F(ChatPagesPanelTest, AChatsViewIsMadeWhenFirstShownWithTheLinesThatCameBefore)
+{
+    Probe<UIChatRecordWidgetPanel> panel;
+    panel.resize(500, 400);
+    auto early = Item("v-early", 2, 1);
+    auto other = Item("v-other", 2, 1);
+    panel.UpdateObject("ADD_CHATRECORDVIEW", early.get());
+    panel.UpdateObject("ADD_CHATRECORDVIEW", other.get());
+    auto line = TextTo("v-early");
+    line->SetContent("before the view");
+    panel.UpdateObject("DoReceiveVisitorMessage", line.get());
+    EXPECT_EQ(panel.ViewsCreated(), 0);
+    EXPECT_EQ(panel.PageCount(), 2);
+
+    // A page without a view gets no size calls; it learns the size when shown.
+    const int waiting = panel.FindChatPage("v-early")->PendingCount();
+    panel.resize(520, 410);
+    EXPECT_EQ(panel.FindChatPage("v-early")->PendingCount(), waiting);
+
+    panel.UpdateObject("SELECT_CHATRECORDVIEW", early.get());
+    QWebView* view = panel.FindChatView("v-early");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(panel.CurrentView(), view);
+    EXPECT_EQ(panel.ViewsCreated(), 1);
+    EXPECT_EQ(panel.FindChatView("v-other"), nullptr);
+    JsNewChatHelper* page = panel.FindChatPage("v-early");
+    TV_TRY_ASSERT_TRUE(page->IsLoaded(), TvTestTime::Scaled(10000));
+    EXPECT_EQ(page->PendingCount(), 0);
+    EXPECT_EQ(Js(view, "document.querySelectorAll('#records .line').length").toInt(), 1);
+    EXPECT_TRUE(Js(view, "document.getElementById('records').textContent").toString().contains("before the view"));
+
+    // A line once the view is there goes straight in; showing again makes no other view.
+    line->SetContent("after the view");
+    panel.UpdateObject("DoReceiveVisitorMessage", line.get());
+    EXPECT_EQ(Js(view, "document.querySelectorAll('#records .line').length").toInt(), 2);
+    panel.UpdateObject("DEFAULT_CHATRECORDVIEW", nullptr);
+    panel.UpdateObject("SELECT_CHATRECORDVIEW", early.get());
+    EXPECT_EQ(panel.ViewsCreated(), 1);
+    EXPECT_EQ(panel.CurrentView(), view);
+
+    // A chat that goes before it was ever shown leaves nothing behind.
+    panel.UpdateValue("DELETE_CHATRECORDVIEW", "v-other");
+    EXPECT_FALSE(panel.HasChatItem("v-other"));
+    EXPECT_EQ(panel.PageCount(), 1);
+    EXPECT_EQ(panel.ViewsCreated(), 1);
 }
 
 TEST_F(ChatPagesPanelTest, SelectionDefaultViewAndDeletion)
@@ -274,6 +324,7 @@ TEST_F(ChatPagesPanelTest, AClosedChatOutsideTheChatListLosesItsPageButKeepsItsV
     Probe<UIChatRecordWidgetPanel> panel;
     auto item = Item("v-close", 2, 2);
     panel.UpdateObject("ADD_CHATRECORDVIEW", item.get());
+    panel.UpdateObject("SELECT_CHATRECORDVIEW", item.get());
     item->SetValueByKey("UIBaseChatRecordModel_CMD", "AddSystemInfo");
     item->SetValueByKey("arg", "a line");
     panel.UpdateObject("NOTIFY_JSCHAT", item.get());
@@ -295,6 +346,7 @@ TEST_F(ChatPagesPanelTest, TheLogLineCountsViewsCreatedAndPagesAlive)
     Probe<UIChatRecordWidgetPanel> panel;
     auto a = Item("v-log", 2, 1);
     panel.UpdateObject("ADD_CHATRECORDVIEW", a.get());
+    panel.UpdateObject("SELECT_CHATRECORDVIEW", a.get());
     panel.UpdateValue("DELETE_CHATRECORDVIEW", "v-log");
     LogHelper::GetInstance()->SetIsLog(true);
     panel.R_LogTimeOut();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 
 namespace {
@@ -132,6 +134,45 @@ TEST_F(FurnitureContactTree, ADeferredInsertionClampsItsIndex)
     m_panel->InsertContactItem(group, 99, Node("late", 2));
     m_panel->InsertContactItem(group, -5, Node("early", 2));
     TV_TRY_ASSERT_EQ(ChildTexts("1", 1), (QStringList{"early", "late"}), kWaitMs);
+}
+
+TEST_F(FurnitureContactTree, RowsWaitingTogetherGoInAsOneAfterTheOtherWould)
+{
+    constexpr int kEnd = INT_MAX;
+    constexpr int kRemoveA = -1000; // not an index: the row "a" leaves here
+    const struct
+    {
+        const char* name;
+        QVector<int> indexes; // of x, y, z in turn
+        QStringList rows;
+    } cases[] = {
+        {"all first", {0, 0, 0}, {"z", "y", "x", "a", "b"}},
+        {"all last", {kEnd, kEnd, kEnd}, {"a", "b", "x", "y", "z"}},
+        {"all between", {1, 1, 1}, {"a", "z", "y", "x", "b"}},
+        {"all at the end's index", {2, 2, 2}, {"a", "b", "z", "y", "x"}},
+        {"past the end, then reached", {3, 3, 3}, {"a", "b", "x", "z", "y"}},
+        {"before the start", {-5, -5, -5}, {"z", "y", "x", "a", "b"}},
+        {"first, last, first", {0, kEnd, 0}, {"z", "x", "a", "b", "y"}},
+        {"a removal between", {0, kRemoveA, 0}, {"z", "x", "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        QTreeWidgetItem* group = m_panel->FindContactTreeItem("1", 1);
+        Send("ADD_E_UI_MODEL_QUEUE_VISITOR", Node("b", 2));
+        Send("ADD_E_UI_MODEL_QUEUE_VISITOR", Node("a", 2));
+        TV_TRY_ASSERT_EQ(ChildTexts("1", 1), (QStringList{"a", "b"}), kWaitMs);
+        const char* keys[] = {"x", "y", "z"};
+        for (int i = 0; i < c.indexes.size(); ++i) {
+            if (c.indexes[i] == kRemoveA)
+                m_panel->UpdateValue("REMOVE_E_UI_MODEL_QUEUE_VISITOR", "a");
+            else
+                m_panel->InsertContactItem(group, c.indexes[i], Node(keys[i], 2));
+        }
+        EXPECT_GT(m_panel->PendingCount(), 0);
+        TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+        EXPECT_EQ(ChildTexts("1", 1), c.rows);
+    }
 }
 
 TEST_F(FurnitureContactTree, SingleAndDoubleClicksAreToldApart)

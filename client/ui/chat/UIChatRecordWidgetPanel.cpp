@@ -268,37 +268,36 @@ void UIChatRecordWidgetPanel::AddChatRecordView(MChatItemData* item)
     if (!item)
         return;
     const QString key = item->GetUserId();
+    if (HasChatItem(key))
+        RemoveChatRecordView(key);
     m_chatItemMap.insert(key, item);
 
-    QWebView* view = new QWebView;
-    ++m_viewsCreated;
+    // The page's web view is made when the chat is first shown
+    // (EnsureChatView): a view costs far more than the calls that wait for
+    // it, and many chats of a busy day are never looked at.
     JsNewChatHelper* page = new JsNewChatHelper;
-    page->BindWebView(view, QStringLiteral("chatHistory"));
+    page->AwaitWebView();
     InitChatPage(page, item);
 
     switch (item->GetItemType()) {
     case E_CHATITEMTYPE_COLLEAGUE:
-        page->Load(ChatPagePath());
+        m_sourceMap.insert(key, ChatPagePath());
         break;
     case E_CHATITEMTYPE_VISITOR:
     case E_CHATITEMTYPE_MONITOR:
-        page->Load(ChatPagePath());
+        m_sourceMap.insert(key, ChatPagePath());
         page->SearchRules(UISingleton<UICommonDataModel>::GetInstance()->GetCurrentTrackByVid(key));
         SendVisitorInfo(page, item);
         if (item->GetItemType() == E_CHATITEMTYPE_VISITOR)
             AddChatStateLines(page, item);
         break;
     case E_CHATITEMTYPE_NOTICE:
-        page->Load(item->GetValueByKey(QStringLiteral("url")));
+        m_sourceMap.insert(key, item->GetValueByKey(QStringLiteral("url")));
         break;
     default:
         break;
     }
-
-    m_ui->m_gridLayout->addWidget(view, 0, 0, 1, 1);
-    m_viewMap.insert(key, view);
     m_pageMap.insert(key, page);
-    view->hide();
 
     page->JsSetFont(m_agentFont, 1);
     page->JsSetFontColor(m_agentColor.name(), 1);
@@ -306,6 +305,24 @@ void UIChatRecordWidgetPanel::AddChatRecordView(MChatItemData* item)
     page->JsSetFontColor(m_visitorColor.name(), 2);
     // The stored message style holds from the first line: a page starts plain.
     page->BubbleFlag(IsBubbleOn());
+}
+
+QWebView* UIChatRecordWidgetPanel::EnsureChatView(const QString& key)
+{
+    if (QWebView* view = FindChatView(key))
+        return view;
+    JsNewChatHelper* page = FindChatPage(key);
+    if (!page || !m_sourceMap.contains(key))
+        return nullptr;
+    QWebView* view = new QWebView;
+    ++m_viewsCreated;
+    m_ui->m_gridLayout->addWidget(view, 0, 0, 1, 1);
+    m_viewMap.insert(key, view);
+    view->hide();
+    // The area may have changed its size since the page's first calls.
+    page->OnSizeChanged(width(), height());
+    page->AttachWebView(view, m_sourceMap.value(key));
+    return view;
 }
 
 void UIChatRecordWidgetPanel::InitChatPage(JsNewChatHelper* page, MChatItemData* item)
@@ -354,11 +371,8 @@ void UIChatRecordWidgetPanel::SelectChatRecordView(MChatItemData* item)
     }
     if (!HasChatItem(item->GetUserId()))
         return;
-    HideCurrentView();
-    if (QWebView* view = FindChatView(item->GetUserId()))
-        m_currentView = view;
-    if (m_currentView)
-        m_currentView->show();
+    // A closed chat whose page went before it was ever shown has nothing to show.
+    ShowView(EnsureChatView(item->GetUserId()));
 }
 
 void UIChatRecordWidgetPanel::ShowDefaultView()
@@ -368,17 +382,19 @@ void UIChatRecordWidgetPanel::ShowDefaultView()
 
 void UIChatRecordWidgetPanel::RemoveChatRecordView(const QString& key)
 {
-    QWebView* view = FindChatView(key);
-    if (key.isEmpty() || !view)
+    if (key.isEmpty() || !HasChatItem(key))
         return;
     RemoveChatPage(key);
+    m_chatItemMap.remove(key);
+    m_sourceMap.remove(key);
+    QWebView* view = m_viewMap.take(key);
+    if (!view)
+        return;
     if (view == m_currentView)
         m_currentView = m_ui->m_defaultWebView;
     m_ui->m_gridLayout->removeWidget(view);
-    m_viewMap.remove(key);
     view->hide();
     view->deleteLater();
-    m_chatItemMap.remove(key);
 }
 
 void UIChatRecordWidgetPanel::RemoveChatPage(const QString& key)
@@ -415,8 +431,11 @@ QString UIChatRecordWidgetPanel::FindKeyOfView(QWebView* view) const
 void UIChatRecordWidgetPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    for (JsNewChatHelper* page : qAsConst(m_pageMap))
-        page->OnSizeChanged(event->size().width(), event->size().height());
+    // A page without its view yet learns the size when the view comes.
+    for (JsNewChatHelper* page : qAsConst(m_pageMap)) {
+        if (page->HasWebView())
+            page->OnSizeChanged(event->size().width(), event->size().height());
+    }
 }
 
 // ---- chat changes ----

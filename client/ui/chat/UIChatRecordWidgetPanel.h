@@ -21,7 +21,8 @@ class UIChatRecordWidgetPanel;
 }
 
 // The chat area: one web view with its own chat page and bridge per open chat,
-// only the selected one visible, and a default view when no chat is selected.
+// made when the chat is first shown, only the selected one visible, and a
+// default view when no chat is selected.
 // It turns the transcript model's notifications into calls of the pages.
 class UIChatRecordWidgetPanel : public QWidget, public IUIObserverImp
 {
@@ -62,6 +63,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     QWebView* FindChatView(const QString& key) const;
+    // The chat's view, made (and its page loaded) when first asked for.
+    QWebView* EnsureChatView(const QString& key);
     JsNewChatHelper* FindChatPage(const QString& key) const;
     bool HasChatItem(const QString& key) const;
     QString FindKeyOfView(QWebView* view) const;
@@ -104,6 +107,8 @@ private:
     QWebView* m_currentView = nullptr;
     QMap<QString, QWebView*> m_viewMap;
     QMap<QString, JsNewChatHelper*> m_pageMap;
+    // The address each chat's page loads once its view is made.
+    QMap<QString, QString> m_sourceMap;
     QFont m_agentFont;
     QFont m_visitorFont;
     QColor m_agentColor;

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include <climits>
@@ -300,6 +301,36 @@ bool UIContactTreePanel::HasPendingUnder(const QTreeWidgetItem* parent) const
     return m_pendingUnder.value(parent) > 0;
 }
 
+int UIContactTreePanel::InsertRun(const QVector<PendingChange>& changes, int first)
+{
+    // Rows waiting for the same place of the same parent go in as one
+    // insertion: the tree then hears of them once, not once a row.
+    const PendingChange& head = changes.at(first);
+    QList<QTreeWidgetItem*> items;
+    int next = first;
+    for (; next < changes.size(); ++next) {
+        const PendingChange& change = changes.at(next);
+        if (!change.item)
+            continue;
+        if (change.parent != head.parent || change.index != head.index)
+            break;
+        items.append(change.item);
+    }
+    // As one after the other: rows put at the same place among the rows come
+    // out last first, rows put past the end in their order.
+    const int count = head.parent->childCount();
+    if (head.index <= count) {
+        std::reverse(items.begin(), items.end());
+        head.parent->insertChildren(qMax(0, head.index), items);
+    } else if (head.index >= count + items.size()) {
+        head.parent->insertChildren(count, items);
+    } else {
+        for (QTreeWidgetItem* item : qAsConst(items))
+            head.parent->insertChild(qBound(0, head.index, head.parent->childCount()), item);
+    }
+    return next;
+}
+
 void UIContactTreePanel::ApplyPending()
 {
     m_layoutTimer->stop();
@@ -307,14 +338,15 @@ void UIContactTreePanel::ApplyPending()
     const QVector<PendingChange> changes = std::exchange(m_pending, {});
     m_pendingAt.clear();
     m_pendingUnder.clear();
-    for (const PendingChange& change : changes) {
-        QTreeWidgetItem* item = change.item;
-        if (!item)
-            continue;
-        if (change.parent) {
-            change.parent->insertChild(qBound(0, change.index, change.parent->childCount()), item);
+    for (int i = 0; i < changes.size();) {
+        QTreeWidgetItem* item = changes.at(i).item;
+        if (item && changes.at(i).parent) {
+            i = InsertRun(changes, i);
             continue;
         }
+        ++i;
+        if (!item)
+            continue;
         if (QTreeWidgetItem* parent = item->parent())
             parent->takeChild(parent->indexOfChild(item));
         else

@@ -115,6 +115,9 @@ private:
     bool HasPendingUnder(const QTreeWidgetItem* parent) const;
     // Puts the waiting rows into the tree and takes the removed ones out.
     void ApplyPending();
+    // Inserts the rows from changes[first] on that wait for the same place;
+    // the index of the first change after them.
+    int InsertRun(const QVector<PendingChange>& changes, int first);
     UIContactTreeRowItem* FindItem(const QString& key, int nodeType) const;
     MContactItemData* DataOfClicked() const;
     static void ShowTip(const QString& text);

@@ -54,6 +54,7 @@ void BaseJsCommonHelper::BindWebView(QWebView* view, const QString& objectName)
         return;
     m_objectName = objectName;
     m_view = view;
+    m_awaitingView = false;
     if (IUIPageHost* host = UIServiceSlot<IUIPageHost>::Get())
         host->SetWebViewScrollBar(view);
 
@@ -139,7 +140,7 @@ void BaseJsCommonHelper::Load(const QString& path)
 
 void BaseJsCommonHelper::CallJs(const QString& script)
 {
-    if (!m_view)
+    if (!m_view && !m_awaitingView)
         return;
     Log(__LINE__, script);
     if (!m_loaded) {

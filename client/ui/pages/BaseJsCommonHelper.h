@@ -23,6 +23,10 @@ public:
     ~BaseJsCommonHelper() override;
 
     void BindWebView(QWebView* view, const QString& objectName);
+    // The view comes later (when its page is first shown): calls made before
+    // then wait for it as they wait for the page's handshake.
+    void AwaitWebView() { m_awaitingView = true; }
+    bool HasWebView() const { return !m_view.isNull(); }
     virtual void Load(const QString& path);
 
     // Runs one page call, or queues it until the page has reported that it is ready.
@@ -102,6 +106,7 @@ private:
     bool m_readyBeforeLoad = false;
     bool m_documentReplaced = false;
     bool m_releaseRequested = false;
+    bool m_awaitingView = false;
     QString m_objectName;
     QStringList m_pending;
 };

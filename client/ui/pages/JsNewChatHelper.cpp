@@ -87,12 +87,7 @@ void JsNewChatHelper::JsInit(MChatItemData* item)
         type = QStringLiteral("monitor");
         break;
     case E_CHATITEMTYPE_NOTICE:
-        if (QWebView* view = WebView()) {
-            // A page of its own opens its links in the desktop's browser, not in the view.
-            view->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
-            connect(view, &QWebView::linkClicked, this, &JsNewChatHelper::R_NewsOnLinkClicked,
-                    Qt::UniqueConnection);
-        }
+        DelegateLinks();
         return;
     default:
         return;
@@ -107,6 +102,23 @@ void JsNewChatHelper::JsInit(MChatItemData* item)
         {QStringLiteral("customername"), item->GetValueByKey(QStringLiteral("CustomerName"))},
         {QStringLiteral("searchengineid"), engine}};
     CallJs(JsCall(QStringLiteral("jsInit"), {JsonObjectText(info)}));
+}
+
+void JsNewChatHelper::DelegateLinks()
+{
+    QWebView* view = WebView();
+    if (!view || !m_item || m_item->GetItemType() != E_CHATITEMTYPE_NOTICE)
+        return;
+    // A page of its own opens its links in the desktop's browser, not in the view.
+    view->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    connect(view, &QWebView::linkClicked, this, &JsNewChatHelper::R_NewsOnLinkClicked, Qt::UniqueConnection);
+}
+
+void JsNewChatHelper::AttachWebView(QWebView* view, const QString& path)
+{
+    BindWebView(view, QStringLiteral("chatHistory"));
+    DelegateLinks();
+    Load(path);
 }
 
 void JsNewChatHelper::Load(const QString& path)

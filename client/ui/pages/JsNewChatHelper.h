@@ -28,6 +28,9 @@ public:
     void JsSetUserInfo(const QString& userId, const QString& displayName);
     void JsInit(MChatItemData* item);
     void Load(const QString& path) override;
+    // Gives the page its view, made when the chat is first shown, and loads
+    // the address into it; the calls made meanwhile wait for the page.
+    void AttachWebView(QWebView* view, const QString& path);
 
     void AddSendMessage(MMessageItemData* message);
     void AddReceiveMessage(MMessageItemData* message);
@@ -70,6 +73,7 @@ private:
     void SendRecord(const JsChatRecord& record);
     bool FillRecord(MMessageItemData* message, bool received, JsChatRecord* record);
     void SendUserInfo();
+    void DelegateLinks();
 
     std::unique_ptr<MChatItemData> m_item;
     bool m_takeOver = false;

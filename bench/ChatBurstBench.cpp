@@ -1,0 +1,81 @@
+// A burst of chats during a crowd, in the real client: the benchmarks' probe
+// program starts as the client does (the framework with its model steps,
+// the login, the window of its edition) on BurstScenario: 10,000 visitors on
+// the site, then 200 of them open chats with the agent within 4 s and write
+// 1,000 lines within 5 s; the agent looks at the first chat. Once in
+// editions 1 to 3 and once in edition 4. The probe times each line from its
+// time in the scenario until the chat area has it, and the GUI thread's gaps
+// (a 1 ms timer) from the first chat to a second after the last line.
+#include "BenchRatios.h"
+#include "BurstScenario.h"
+#include "ClientRun.h"
+
+#include <cstdio>
+
+namespace {
+
+using ClientRun::Edition;
+
+constexpr double kLateGoalMs = 1000;
+constexpr double kGapGoalMs = 50;
+
+QMap<Edition, QMap<QByteArray, double>> g_readings;
+
+void BM_ChatBurst(benchmark::State& state)
+{
+    const Edition edition = Edition(state.range(0));
+    const QByteArray scenario = BurstScenario::Json();
+    for (auto _ : state) {
+        ClientRun::Client client(edition, scenario, "burst");
+        if (!client.Started()) {
+            state.SkipWithError("the probe program did not start");
+            return;
+        }
+        const QByteArray report = client.WaitForLine("burst probe: report", BurstScenario::kLastLineAtMs + 120000);
+        int code = 0;
+        client.Terminate(10000, &code);
+        if (report.isEmpty()) {
+            std::fprintf(stderr, "%s\n", client.Errors().right(4000).constData());
+            state.SkipWithError("no report from the probe");
+            return;
+        }
+        g_readings[edition] = ClientRun::Client::Values(report);
+        for (auto it = g_readings[edition].cbegin(); it != g_readings[edition].cend(); ++it)
+            state.counters[it.key().toStdString()] = it.value();
+    }
+}
+BENCHMARK(BM_ChatBurst)
+    ->Arg(int(Edition::Standard))
+    ->Arg(int(Edition::Merchants))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+void PrintEdition(Edition edition)
+{
+    if (!g_readings.contains(edition))
+        return;
+    const auto v = [&](const char* key) { return g_readings[edition].value(key, -1); };
+    const char* name = ClientRun::EditionName(edition);
+    std::printf("%s: %d of %d lines reached the chat area; the latest %.0f ms after its time, the last line %.0f "
+                "ms, the median %.0f ms: ratio %.2f (goal <= 1, a line within %.0f ms)\n",
+                name, int(v("lines")), BurstScenario::kLines, v("late_max_ms"), v("last_line_late_ms"),
+                v("late_median_ms"), v("late_max_ms") / kLateGoalMs, kLateGoalMs);
+    std::printf("%s: the stand-in handed a line over at most %.0f ms after its time; from there to the chat area "
+                "at most %.1f ms\n",
+                name, v("played_late_ms"), v("own_late_ms"));
+    std::printf("%s: longest GUI-thread gap during the burst %.1f ms at %.1f s, %d gaps over 50 ms: ratio %.2f "
+                "(goal <= 1, no gap over %.0f ms)\n",
+                name, v("gap_ms"), v("gap_at_ms") / 1000, int(v("gaps_over_50")), v("gap_ms") / kGapGoalMs,
+                kGapGoalMs);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
+        PrintEdition(Edition::Standard);
+        PrintEdition(Edition::Merchants);
+    });
+}

@@ -1,0 +1,103 @@
+#include "BurstWatch.h"
+
+#include "BurstScenario.h"
+#include "ProbeChats.h"
+
+#include "IProtocolAgent.h"
+#include "Im_Message.h"
+#include "MMessageItemData.h"
+#include "ObserverCommands.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace BurstScenario;
+
+namespace {
+constexpr double kGapLimitMs = 50;
+constexpr int kReportAfterMs = kLastLineAtMs + 60000;
+} // namespace
+
+BurstWatch::BurstWatch()
+    : m_handedAtMs(size_t(kLines), -1)
+{
+    m_tick.setTimerType(Qt::PreciseTimer);
+    m_tick.setInterval(1);
+    connect(&m_tick, &QTimer::timeout, this, &BurstWatch::Tick);
+    m_clock.StartAtLogin([this] { Started(); });
+}
+
+void BurstWatch::Started()
+{
+    // How late the stand-in hands the lines over, apart from the client's own way.
+    connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_ReceiveMessage, this, [this](const Im_Message& message) {
+        bool ok = false;
+        const int line = message.GetValueByKey(QStringLiteral("msg")).section(' ', -1).toInt(&ok);
+        if (ok && line >= 0 && line < kLines) {
+            m_handedAtMs[size_t(line)] = m_clock.SinceLoginExactMs();
+            m_playedLateMs = qMax(m_playedLateMs, m_handedAtMs[size_t(line)] - LineAt(line));
+        }
+    });
+    m_sinceTick.start();
+    m_tick.start();
+}
+
+void BurstWatch::Tick()
+{
+    const double at = m_clock.SinceLoginExactMs();
+    const double gap = m_sinceTick.nsecsElapsed() / 1e6;
+    m_sinceTick.restart();
+    if (at >= kChatsAtMs && at <= kLastLineAtMs + 1000) {
+        if (gap > m_longestGapMs) {
+            m_longestGapMs = gap;
+            m_longestGapAtMs = at;
+        }
+        if (gap > kGapLimitMs)
+            ++m_gapsOver50;
+    }
+    // The chat area is there once the window has built its pages.
+    if (!m_attached && ++m_ticks % 100 == 0 && at < kChatsAtMs && at > 2500) {
+        ProbeChats::AttachToTranscript(this);
+        m_attached = true;
+    }
+    if (!m_shown && at >= OpenAt(0) + 200)
+        m_shown = ProbeChats::ShowChat(QStringLiteral("c0"));
+    if (int(m_lateMs.size()) >= kLines || at >= kReportAfterMs)
+        Report();
+}
+
+void BurstWatch::UpdateObject(QString type, QObject* info)
+{
+    if (!ObserverCmd::Is(type, ObserverCmd::DoReceiveVisitorMessage))
+        return;
+    auto* message = qobject_cast<MMessageItemData*>(info);
+    if (!message)
+        return;
+    bool ok = false;
+    const int line = message->GetContent().section(' ', -1).toInt(&ok);
+    if (!ok || line < 0 || line >= kLines)
+        return;
+    const double late = m_clock.SinceLoginExactMs() - LineAt(line);
+    if (m_handedAtMs[size_t(line)] >= 0)
+        m_ownLateMs = qMax(m_ownLateMs, m_clock.SinceLoginExactMs() - m_handedAtMs[size_t(line)]);
+    m_lateMs.push_back(late);
+    if (line == kLines - 1)
+        m_lastLineLateMs = late;
+}
+
+void BurstWatch::Report()
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    m_tick.stop();
+    std::vector<double> late = m_lateMs;
+    std::sort(late.begin(), late.end());
+    const double median = late.empty() ? -1 : late[late.size() / 2];
+    const double latest = late.empty() ? -1 : late.back();
+    std::printf("burst probe: report lines=%zu late_median_ms=%.1f late_max_ms=%.1f last_line_late_ms=%.1f "
+                "gap_ms=%.1f gap_at_ms=%.0f gaps_over_50=%d shown=%d played_late_ms=%.1f own_late_ms=%.1f\n",
+                m_lateMs.size(), median, latest, m_lastLineLateMs, m_longestGapMs, m_longestGapAtMs, m_gapsOver50,
+                m_shown ? 1 : 0, m_playedLateMs, m_ownLateMs);
+    std::fflush(stdout);
+}

@@ -1,0 +1,51 @@
+#include "ProbeChats.h"
+
+#include "BaseWnd.h"
+#include "MChatItemData.h"
+#include "UIChatRecordModel.h"
+#include "UIChatTreeModel.h"
+#include "UIChatTreePanel.h"
+#include "UIMainController.h"
+#include "UIWSChatRecordModel.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSChatTreePanel.h"
+#include "UIWSMyChatWidget.h"
+
+namespace ProbeChats {
+
+bool IsMerchantsWindow()
+{
+    BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+    return frame && frame->findChild<UIWSMyChatWidget*>();
+}
+
+bool ShowChat(const QString& chatId)
+{
+    BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+    if (!frame)
+        return false;
+    if (IsMerchantsWindow()) {
+        auto* list = frame->findChild<UIWSChatTreePanel*>();
+        MChatItemData* item = UISingleton<UIWSChatTreeModel>::GetInstance()->GetChatItemByChatId(chatId);
+        if (!list || !item)
+            return false;
+        list->SelectChatItem(item);
+        return true;
+    }
+    auto* list = frame->findChild<UIChatTreePanel*>();
+    MChatItemData* item = UISingleton<UIChatTreeModel>::GetInstance()->GetChatItemByChatId(chatId);
+    if (!list || !item)
+        return false;
+    list->SelectChatItem(item);
+    return true;
+}
+
+void AttachToTranscript(IUIObserver* observer)
+{
+    if (IsMerchantsWindow())
+        UISingleton<UIWSChatRecordModel>::GetInstance()->Attach(observer);
+    else
+        UISingleton<UIChatRecordModel>::GetInstance()->Attach(observer);
+}
+
+} // namespace ProbeChats
