@@ -23,6 +23,7 @@
 #include "MContactItemData.h"
 #include "MMonitorVisitorData.h"
 #include "UICardDataWidgetPanel.h"
+#include "UICardItemData.h"
 #include "UIChatTreeModel.h"
 #include "UIContactTreeModel.h"
 #include "UIMonitorVisitorTableView.h"
@@ -420,9 +421,10 @@ QString CardName()
     for (UICardDataWidgetPanel* card : Frame() ? Frame()->findChildren<UICardDataWidgetPanel*>() : QList<UICardDataWidgetPanel*>()) {
         if (!card->isVisible())
             continue;
-        const QList<QLineEdit*> fields = card->findChildren<QLineEdit*>();
-        if (!fields.isEmpty())
-            return fields.first()->text();
+        for (UICardItemData* row : card->findChildren<UICardItemData*>()) {
+            if (row->isVisible() && row->GetColName() == QLatin1String("name"))
+                return row->GetValue();
+        }
     }
     return QString();
 }
