@@ -85,8 +85,6 @@ void HistoryMessageController::R_OnAddChatItemData(MChatItemData* row)
         return;
     const bool monitored = row->GetItemType() == E_CHATITEMTYPE_MONITOR && row->GetChatState() == E_CHATITEM_MONITOR;
     // A chat that has just begun has no earlier records.
-    const bool ownChat = row->GetItemType() == E_CHATITEMTYPE_VISITOR && row->GetChatState() == E_CHATITEM_CHAT
-                         && !row->IsNewChat();
-    if (monitored || ownChat)
+    if (monitored || row->AsksForEarlierRecord())
         GetCurrentChatRecord(row->GetChatId());
 }

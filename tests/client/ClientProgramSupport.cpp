@@ -2,8 +2,30 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace ClientProgram {
+
+QByteArray DemoScenario()
+{
+    QByteArray text = TestSupport::ReadAll(TestSupport::BinDir() + QStringLiteral("/scenario/demo.json"));
+    text.replace("127.0.0.1:8080", "127.0.0.1:0");
+    QJsonObject scenario = QJsonDocument::fromJson(text).object();
+    QJsonArray events;
+    for (const QJsonValue& value : scenario.value(QStringLiteral("events")).toArray()) {
+        QJsonObject event = value.toObject();
+        const int at = event.value(QStringLiteral("at")).toInt(-1);
+        if (at > 30000)
+            event.remove(QStringLiteral("at"));
+        else if (at >= 0)
+            event.insert(QStringLiteral("at"), at / 5);
+        events.append(event);
+    }
+    scenario.insert(QStringLiteral("events"), events);
+    return QJsonDocument(scenario).toJson();
+}
 
 QProcessEnvironment DisplayEnvironment(const QByteArray& display)
 {

@@ -122,6 +122,10 @@ bool AutoLoginOnDisplay(const QString& appData, const QString& scenario, const Q
 // to every command.
 QByteArray AgentScenario(const QStringList& permissions = QStringList(), const QByteArray& events = QByteArray(),
                          bool answered = true);
+// The shipped demo scenario on a quicker clock: the events of its first half
+// minute come five times sooner, the later ones only when the hand fires them,
+// and the service's web side takes a free port.
+QByteArray DemoScenario();
 // A visitor's chat "c<number>" that opens at 1.5 s ("opens") and the visitor's
 // message in it at 2 s ("writes").
 QByteArray VisitorChatEvents(const QString& number, const QString& message);

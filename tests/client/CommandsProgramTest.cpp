@@ -12,10 +12,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #ifdef TV_TEST_HAVE_X11
 #include <X11/Xlib.h>
@@ -161,24 +166,40 @@ protected:
         if (m_display.isEmpty())
             GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
     }
+
+    // The client with the hand started on the scenario in the style's program
+    // folder, the hand going through the cases named.
+    ::testing::AssertionResult Start(const Style& style, const QByteArray& scenario, const char* cases,
+                                     QProcessEnvironment extra = QProcessEnvironment())
+    {
+        QString program = TestSupport::BinDir() + QLatin1Char('/') + kProbe;
+        if (style.merchants) {
+            m_edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kProbe});
+            if (!m_edition4->IsValid())
+                return ::testing::AssertionFailure() << "no edition 4 folder";
+            program = m_edition4->Program(kProbe);
+        }
+        extra.insert("TV_COMMANDS_PROBE", QLatin1String(cases));
+        extra.insert("TV_PROBE_SHOTS", ShotsFolder());
+        return m_running.Start(m_display, scenario, program, extra);
+    }
+
     QByteArray m_display;
+    std::unique_ptr<Edition4ProgramDir> m_edition4;
+    ClientOnDisplay m_running;
 };
 
 TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
 {
     const Style style = GetParam();
-    Edition4ProgramDir edition4({QStringLiteral("ToviraClient_EP"), kProbe});
-    ASSERT_TRUE(!style.merchants || edition4.IsValid());
-    const QString program = style.merchants ? edition4.Program(kProbe) : TestSupport::BinDir() + QLatin1Char('/') + kProbe;
     QProcessEnvironment extra;
-    // Taking a colleague's chat over exists in the merchants window only.
-    extra.insert("TV_COMMANDS_PROBE", style.merchants ? "transfer,close,block,autoreply,robot,robottyped,takeover,ctrlenter"
-                                                      : "transfer,close,block,autoreply,robot,robottyped,ctrlenter");
-    extra.insert("TV_PROBE_SHOTS", ShotsFolder());
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
-    ClientOnDisplay running;
-    ASSERT_TRUE(running.Start(m_display, CommandsScenario(), program, extra));
-    RunningClient& client = running.Client();
+    // Taking a colleague's chat over exists in the merchants window only.
+    ASSERT_TRUE(Start(style, CommandsScenario(),
+                      style.merchants ? "transfer,close,block,autoreply,robot,robottyped,takeover,ctrlenter"
+                                      : "transfer,close,block,autoreply,robot,robottyped,ctrlenter",
+                      extra));
+    RunningClient& client = m_running.Client();
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return !Told(client.Errors(), "ctrlenter box").isEmpty(); }, 120000))
         << client.Errors().constData();
     const QByteArray told = client.Errors();
@@ -283,6 +304,57 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
         [&] { return client.Errors().contains("command DoExecSendMsgCmd(text=ctrl-enter-draft, fileName=, chatId=c6"); },
         15000))
         << client.Errors().constData();
+}
+
+// The demo scenario, whose queued visitor's chat names another agent: the
+// service gives it to whoever accepts the visitor.
+QByteArray DemoWithQueuedChatOfAColleague()
+{
+    QJsonObject scenario = QJsonDocument::fromJson(DemoScenario()).object();
+    QJsonArray events;
+    for (const QJsonValue& value : scenario.value(QStringLiteral("events")).toArray()) {
+        QJsonObject event = value.toObject();
+        if (event.value(QStringLiteral("name")).toString() == QLatin1String("queue-visitor-chat")) {
+            QJsonObject data = event.value(QStringLiteral("data")).toObject();
+            data.insert(QStringLiteral("customerId"), QStringLiteral("8004"));
+            data.insert(QStringLiteral("customerName"), QStringLiteral("陈梅"));
+            event.insert(QStringLiteral("data"), data);
+        }
+        events.append(event);
+    }
+    scenario.insert(QStringLiteral("events"), events);
+    return QJsonDocument(scenario).toJson();
+}
+
+// On the demo scenario: the queued visitor accepted is the accepting agent's
+// chat, chatting, with one name wherever the window names him; a colleague's
+// chat taken over (merchants window) brings its whole record into the
+// agent's transcript, and the chat monitor's pane closes.
+TEST_P(CommandsProgram, DemoVisitorsTellOneStory)
+{
+    const Style style = GetParam();
+    ASSERT_TRUE(Start(style, DemoWithQueuedChatOfAColleague(), style.merchants ? "accept,takeoverdemo" : "accept"));
+    RunningClient& client = m_running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
+        << client.Errors().constData();
+    const QByteArray told = client.Errors();
+
+    EXPECT_EQ(RowState(Told(told, "accept rows"), "v1002"), 2) << told.constData();
+    EXPECT_EQ(Told(told, "accept status"), QStringLiteral("2")) << told.constData();
+    const QStringList names = Told(told, "accept names").split(QLatin1Char('|'));
+    EXPECT_EQ(names.size(), 4) << told.constData();
+    for (const QString& name : names)
+        EXPECT_EQ(name.section(QLatin1Char(':'), 1), QStringLiteral("周经理")) << told.constData();
+    if (style.merchants) {
+        EXPECT_TRUE(Told(told, "accept visitor row").contains("会话中")) << told.constData();
+        EXPECT_EQ(Told(told, "takeoverdemo pane"), QStringLiteral("0")) << told.constData();
+        EXPECT_EQ(RowState(Told(told, "takeoverdemo rows"), "v0902"), 2) << told.constData();
+        const QString page = Told(told, "takeoverdemo page");
+        for (const QString& line : {QStringLiteral("你好，我的快递显示已签收但我没收到。"),
+                                    QStringLiteral("您好，请提供一下订单号，我帮您查询。"), QStringLiteral("订单号 20261211088。"),
+                                    QStringLiteral("已联系快递员，今天下午重新派送。"), QStringLiteral("好的，谢谢。")})
+            EXPECT_EQ(page.count(line), 1) << line.toStdString() << "\n" << told.constData();
+    }
 }
 
 // The client as the supervisor restarts it: the same data folder each time.

@@ -8,10 +8,6 @@
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,28 +15,6 @@ namespace {
 using namespace ClientProgram;
 
 const QString kProbe = QStringLiteral("tv_client_doors_probe");
-
-// The shipped demo scenario on a quicker clock: the events of its first half
-// minute come five times sooner, the later ones only when the hand fires them,
-// and the service's web side takes a free port.
-QByteArray DemoScenario()
-{
-    QByteArray text = TestSupport::ReadAll(TestSupport::BinDir() + QStringLiteral("/scenario/demo.json"));
-    text.replace("127.0.0.1:8080", "127.0.0.1:0");
-    QJsonObject scenario = QJsonDocument::fromJson(text).object();
-    QJsonArray events;
-    for (const QJsonValue& value : scenario.value(QStringLiteral("events")).toArray()) {
-        QJsonObject event = value.toObject();
-        const int at = event.value(QStringLiteral("at")).toInt(-1);
-        if (at > 30000)
-            event.remove(QStringLiteral("at"));
-        else if (at >= 0)
-            event.insert(QStringLiteral("at"), at / 5);
-        events.append(event);
-    }
-    scenario.insert(QStringLiteral("events"), events);
-    return QJsonDocument(scenario).toJson();
-}
 
 // What the hand told of a door: the text after "doors probe: door <name>: ".
 QString Told(const QByteArray& errors, const QString& name)

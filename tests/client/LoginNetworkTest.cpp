@@ -3,7 +3,9 @@
 #include "DbUiService.h"
 #include "UIIeWnd.h"
 #include "UINetworkAccessManager.h"
+#include "UIMessageTip.h"
 #include "UISaveFileDialog.h"
+#include "WebTestHttpServer.h"
 
 #include <QBuffer>
 #include <QNetworkReply>
@@ -11,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QWebView>
 #include <QTest>
@@ -219,6 +222,51 @@ TEST_F(LoginWebWindow, SavesTheBodyUnderTheChosenPathWithTheNamesExtension)
     m_answer.clear();
     Download(window, QString(), base + QStringLiteral("/c"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+}
+
+// The tips on show, closed once read.
+QStringList TakeShownTips()
+{
+    QStringList texts;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        const QList<UIMessageTip*> tips = window->findChildren<UIMessageTip*>();
+        for (UIMessageTip* tip : tips)
+            texts << tip->Content();
+        if (!tips.isEmpty())
+            window->close();
+    }
+    return texts;
+}
+
+TEST_F(LoginWebWindow, FailedDownloadWritesNoFileAndTellsTheAgent)
+{
+    WebTestHttpServer server;
+    ASSERT_TRUE(server.Listen());
+    server.Route("/loop", WebTestHttpServer::Redirect("/loop"));
+    server.Route("/denied", TestHttpResponse{403, "Forbidden", {}, "no"});
+    QTcpServer closed; // a loopback port where nobody listens any more
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/file").arg(closed.serverPort());
+    closed.close();
+    QTemporaryDir folder;
+    m_answer = folder.filePath(QStringLiteral("saved"));
+    UIIeWnd window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    TakeShownTips();
+    for (const QString& url : {server.Url(QStringLiteral("/gone")), server.Url(QStringLiteral("/loop")),
+                               server.Url(QStringLiteral("/denied")), refused}) {
+        SCOPED_TRACE(url.toStdString());
+        QMetaObject::invokeMethod(&window, "R_HandleDownloadUrl", Q_ARG(QString, QStringLiteral("attachment; filename=a.zip")),
+                                  Q_ARG(QString, url));
+        QStringList tips;
+        TV_TRY_ASSERT_EQ((tips += TakeShownTips()).size(), 1, TvTestTime::Scaled(10000));
+        EXPECT_EQ(tips.first(), QStringLiteral("文件下载失败，未保存文件！"));
+        EXPECT_FALSE(window.IsDownloadPending(url));
+    }
+    EXPECT_TRUE(m_proposed.isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(LoginWebWindow, ProposedNamesAndPendingDownloads)

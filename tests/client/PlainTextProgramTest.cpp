@@ -54,6 +54,15 @@ QByteArray HostileScenario()
     QJsonObject scenario = QJsonDocument::fromJson(TestSupport::ReadAll(TestSupport::BinDir() + "/scenario/demo.json")).object();
     int count = 0;
     scenario = Hostile(scenario, QString(), &count).toObject();
+    // A card's name is the service's too: the visitor goes by it in the lists.
+    QJsonObject cards = scenario.value("cards").toObject();
+    for (auto it = cards.begin(); it != cards.end(); ++it) {
+        QJsonObject card = it.value().toObject();
+        if (card.contains("name"))
+            card["name"] = QStringLiteral("<b>%1</b>").arg(card.value("name").toString());
+        it.value() = card;
+    }
+    scenario["cards"] = cards;
     // The demo's events, ten times as fast.
     QJsonArray events = scenario.value("events").toArray();
     for (int i = 0; i < events.size(); ++i) {

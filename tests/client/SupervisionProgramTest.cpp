@@ -146,7 +146,8 @@ TEST(SupervisionProgram, StandardWindowRefusesEveryGatedActionWithoutItsRightAnd
                    {"write", "DoExecSendMsgCmd", "", "", false},
                    {"invite", "DoExecConversationCmd", "", "", true},
                    {"block", "DoShieldVisitor", "", "", true},
-                   {"pushed", "", "item=1", "item=0 page=0", false},
+                   // A colleague's new chat stays out of the supervisor's own list.
+                   {"pushed", "", "item=0 page=0", "item=0 page=0", false},
                    {"lock", "", "shown=1 unlocked=1", "shown=1 unlocked=1", false},
                    {"phrases", "", "shown=1", "shown=1", false},
                });
@@ -166,7 +167,7 @@ TEST(SupervisionProgram, MerchantsWindowRefusesEveryGatedActionWithoutItsRightAn
                    {"takenover", "", "own=1 watched=0 lines=1 twice=[]", "own=0 watched=1 lines=0 twice=[]", false},
                    {"invite", "DoExecConversationCmd", "", "", true},
                    {"block", "DoShieldVisitor", "", "", true},
-                   {"pushed", "", "item=0", "item=0 page=0", false},
+                   {"pushed", "", "item=0 page=0", "item=0 page=0", false},
                    {"offline", "DoLogoutSystem", "asked=1", "asked=0", true},
                });
 }

@@ -10,10 +10,12 @@
 #include "AppDataRoot.h"
 #include "DbUiChatService.h"
 #include "DbUiChatSignal.h"
+#include "DbUiColleagueService.h"
 #include "DbUiConversationService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiVisitorService.h"
+#include "UIVisitorInfo.h"
 #include "TvTestTime.h"
 
 #include <QFile>
@@ -196,7 +198,9 @@ TEST_F(CommandsServiceTest, ATakenOverChatBecomesTheAgentsOwnWithTheHistoryHisCl
         QObject::connect(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_UpdateChat, &guard,
                          [&](UIChatInfo chat) { order << chat.ChatId() + ":" + chat.CustomerID(); });
         QObject::connect(Agent(), &IProtocolAgent::S_CreateTransferChat, &guard, [&](UIChatInfo chat, QString msg) {
-            order << chat.ChatId() + "/" + chat.CustomerID() + "/" + chat.CustomerName() + "/" + msg;
+            // Begun with the colleague: not new to the agent, whose client asks for its record.
+            order << chat.ChatId() + "/" + chat.CustomerID() + "/" + chat.CustomerName() + "/" + msg
+                    + (chat.NewChat() ? "/new" : "");
         });
         QSignalSpy closes(Agent(), &IProtocolAgent::S_ReceiveChatCloseMsg);
         Agent()->DoTransChat(QString::fromLatin1(c.form));
@@ -219,6 +223,93 @@ TEST_F(CommandsServiceTest, ATakenOverChatBecomesTheAgentsOwnWithTheHistoryHisCl
         ASSERT_TRUE(Answered());
         EXPECT_EQ(removed.count(), 1);
     }
+}
+
+TEST_F(CommandsServiceTest, OnlyTheAgentsOwnNewChatIsHandedToHim)
+{
+    ASSERT_TRUE(LogIn());
+    QSignalSpy created(Agent(), &IProtocolAgent::S_CreateTempChat);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-opens")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-opens")));
+    ASSERT_EQ(created.count(), 1);
+    const auto chat = created.at(0).at(0).value<UIChatInfo>();
+    EXPECT_EQ(chat.ChatId(), QStringLiteral("c1"));
+    EXPECT_TRUE(chat.NewChat());
+    // The colleague's chat is in the chat batch all the same.
+    QList<UIChatInfo*> colleagues;
+    Stores()->ChatService()->GetCustomerNewChatListByCustomerId(QStringLiteral("8002"), QString(), nullptr, &colleagues);
+    ASSERT_EQ(colleagues.size(), 1);
+    EXPECT_EQ(colleagues.at(0)->ChatId(), QStringLiteral("c9"));
+}
+
+TEST_F(CommandsServiceTest, AQueuedVisitorAcceptedChatsWithTheAcceptingAgent)
+{
+    // The scenario's chat for the queued visitor names a colleague.
+    QByteArray scenario = ServiceScenario();
+    scenario.replace(R"("DoExecSendMonitorChatCmd": { "code": "200" })",
+                     R"("DoExecSendMonitorChatCmd": { "code": "200" },
+                        "DoExecRandomSendAcceptActionCmd": { "code": "200", "fire": [ "v3-arrives", "c3-by-8002" ] })");
+    scenario.replace(R"("events": [)", R"("events": [
+        { "name": "c3-by-8002", "type": "chatOpen",
+          "data": { "chatId": "c3", "vid": "v3", "staticId": "st3", "customerId": "8002", "customerName": "周宁" } },)");
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(scenario));
+    ASSERT_TRUE(LogIn());
+    QSignalSpy created(Agent(), &IProtocolAgent::S_CreateTempChat);
+    QSignalSpy status(Agent(), &IProtocolAgent::S_SetVisitorStatus);
+    Agent()->DoExecRandomSendAcceptActionCmd();
+    ASSERT_TRUE(Answered());
+    ASSERT_EQ(created.count(), 1);
+    const auto chat = created.at(0).at(0).value<UIChatInfo>();
+    EXPECT_EQ(chat.CustomerID(), QStringLiteral("8001"));
+    EXPECT_EQ(chat.CustomerName(), QStringLiteral("林晓"));
+    EXPECT_TRUE(Stores()->ConversationService()->CheckChat(QStringLiteral("c3")));
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_EQ(status.at(0).at(0).toString(), QStringLiteral("v3"));
+    EXPECT_EQ(status.at(0).at(1).value<EVISITORSTATUS>(), E_VISITOR_STATUS_CHAT);
+    EXPECT_EQ(status.at(0).at(2).value<EVISITORSTATUS>(), E_VISITOR_STATUS_BROWSE);
+    EXPECT_EQ(Stores()->VisitorService()->GetVMStatus(QStringLiteral("v3")), E_VISITOR_STATUS_CHAT);
+    // Fired by hand, the same event is played as the scenario has it.
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-opens")));
+    EXPECT_EQ(created.count(), 1);
+}
+
+TEST_F(CommandsServiceTest, AColleagueForcedOfflineIsOfflineAndTheAgentIsNoColleagueOfHisOwn)
+{
+    // The company's list of agents names the agent too.
+    QByteArray scenario = ServiceScenario();
+    scenario.replace(R"("colleagues": [)", R"("colleagues": [
+        { "userId": "8001", "realName": "林晓", "departmentId": "g1", "status": "1" },)");
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(scenario));
+    ASSERT_TRUE(LogIn());
+    EXPECT_FALSE(Stores()->ColleagueService()->GetColleagueMemberByID(QStringLiteral("8001"), QString(), nullptr));
+    EXPECT_TRUE(Stores()->ColleagueService()->GetColleagueMemberByID(QStringLiteral("8002"), QString(), nullptr));
+    QSignalSpy presence(Agent(), &IProtocolAgent::S_CustomerPresenceChanged);
+    Agent()->DoLogoutSystem(QStringLiteral("8002"));
+    Agent()->DoLogoutSystem(QStringLiteral("8003")); // offline already: nothing changes
+    Agent()->DoLogoutSystem(QStringLiteral("8001")); // not himself
+    ASSERT_TRUE(Answered());
+    ASSERT_EQ(presence.count(), 1);
+    EXPECT_EQ(presence.at(0).at(0).toString(), QStringLiteral("8002"));
+    EXPECT_EQ(presence.at(0).at(1).value<EPRESENCESTATUS>(), E_PRESENCE_OFFLINE);
+    EXPECT_EQ(presence.at(0).at(2).value<EPRESENCESTATUS>(), E_PRESENCE_ONLINE);
+    EXPECT_EQ(Stores()->ColleagueService()->GetPresenceStatusByID(QStringLiteral("8002")), E_PRESENCE_OFFLINE);
+}
+
+TEST_F(CommandsServiceTest, AVisitorWithACardIsNamedByItWhereverTheServiceSendsHim)
+{
+    QByteArray scenario = ServiceScenario();
+    scenario.replace(R"("events": [)", R"("cards": { "st3": { "name": "王先生" } },
+      "events": [)");
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(scenario));
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("v3-arrives")));
+    const auto name = [](const char* vid) {
+        auto* visitor = static_cast<UIVisitorInfo*>(
+            Stores()->VisitorService()->GetVisitorInfoById(QLatin1String(vid), QStringLiteral("UIVISITORINFO"), nullptr));
+        return visitor ? visitor->VisitorName() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(name("v3"), QStringLiteral("王先生"));
+    EXPECT_EQ(name("v4"), QString());
 }
 
 TEST_F(CommandsServiceTest, AMessageReachesTheChatListAsTheChatsNewCounts)

@@ -232,6 +232,19 @@ TEST_F(ServiceTest, ColleagueMonitorHoldsEveryAgentWithPresenceAndOpenChats)
     EXPECT_EQ(agents.value("8002").value("state").toString(), QStringLiteral("3"));
     EXPECT_EQ(agents.value("8002").value("chats").toString(), QStringLiteral("1"));
     EXPECT_EQ(agents.value("8003").value("state").toString(), QStringLiteral("4"));
+    EXPECT_EQ(agents.value("8001").value("state").toString(), QStringLiteral("1"));
+
+    // The agent's own presence as he set it; a colleague forced offline is offline.
+    QSignalSpy presence(IProtocolAgent::GetInstance(), &IProtocolAgent::S_CustomerPresenceChanged);
+    IProtocolAgent::GetInstance()->SetUserState(E_PRESENCE_BUSY);
+    IProtocolAgent::GetInstance()->DoLogoutSystem(QStringLiteral("8002"));
+    // Answered in the order asked: the presence comes last.
+    ASSERT_TRUE(presence.wait(TvTestTime::Scaled(5000)));
+    agents.clear();
+    for (const QJsonValue& agent : List(Fetch(ApiUrl(QStringLiteral("getCustomerMonitor")), m_token)))
+        agents.insert(agent.toObject().value("userid").toString(), agent.toObject());
+    EXPECT_EQ(agents.value("8001").value("state").toString(), QStringLiteral("2"));
+    EXPECT_EQ(agents.value("8002").value("state").toString(), QStringLiteral("4"));
 }
 
 TEST_F(ServiceTest, PagesOfTheClientsOwnFilesAskTheApiAcrossOriginsOnlyFromThem)

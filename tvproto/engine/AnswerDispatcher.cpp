@@ -64,8 +64,16 @@ const QHash<QString, Handler>& Handlers()
     static const QHash<QString, Handler> handlers = {
         { QStringLiteral("SetUserState"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              if (!Ok(a))
+                  return;
+              const auto state = static_cast<EPRESENCESTATUS>(c.Arg("state").toInt());
+              ServiceState::GetInstance()->AgentPresence(state);
+              emit Agent()->S_Received_KeepAlive_State(state);
+          } },
+        { QStringLiteral("DoLogoutSystem"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
               if (Ok(a))
-                  emit Agent()->S_Received_KeepAlive_State(static_cast<EPRESENCESTATUS>(c.Arg("state").toInt()));
+                  ServiceCommands::ForceOffline(c);
           } },
         { QStringLiteral("ModifyPassword"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {

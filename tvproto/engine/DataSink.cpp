@@ -229,6 +229,9 @@ void DataSink::FillColleagues(const QList<CommInfo>& departments, const QList<Co
             ReportLeftOut(QStringLiteral("a colleague without userId"));
             continue;
         }
+        // The agent is no colleague of his own.
+        if (colleague->UserId() == m_userId)
+            continue;
         store->AddColleagueMember(colleague.get());
         store->CustomerPresenceChanged(colleague->UserId(), colleague->Status());
         own->SetPresenceStatus(colleague->UserId(), colleague->Status());
@@ -412,6 +415,11 @@ void DataSink::PresenceChanged(const QString& userId, EPRESENCESTATUS status)
     DbImService::GetInstance()->ColleagueService()->SetPresenceStatus(userId, status);
 }
 
+EPRESENCESTATUS DataSink::PresenceOf(const QString& userId) const
+{
+    return Stores()->ColleagueService()->GetPresenceStatusByID(userId);
+}
+
 void DataSink::StoreVisitorCard(const UICardInfo& card)
 {
     if (card.VisitorStaticId().isEmpty())
@@ -473,6 +481,8 @@ void DataSink::ChangeChatOwner(const QString& chatId, const QString& ownerId, co
         Stores()->ConversationService()->RemoveChatInfoByChatId(chatId, true);
     chat.SetValueByKey(QStringLiteral("customerId"), ownerId);
     chat.SetValueByKey(QStringLiteral("customerName"), ownerName);
+    // It began with another agent: its new one asks for its earlier record.
+    chat.SetValueByKey(QStringLiteral("newChat"), QStringLiteral("0"));
     KeepChat(chat);
 }
 

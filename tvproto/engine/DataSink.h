@@ -75,6 +75,7 @@ public:
     void AddWaitQueueEntry(const CommInfo& entry);
     void RemoveWaitQueueEntry(const QString& vid);
     void PresenceChanged(const QString& userId, EPRESENCESTATUS status);
+    EPRESENCESTATUS PresenceOf(const QString& userId) const;
     // A visitor's card from the service: the visitor store keeps it, and the
     // names shown for the visitor take its name.
     void StoreVisitorCard(const UICardInfo& card);

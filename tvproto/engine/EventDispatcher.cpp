@@ -57,6 +57,14 @@ void CloseChat(const ScenarioEvent& event)
         chatId, Value(event, "vid"), closeType.isEmpty() ? QStringLiteral("close") : closeType);
 }
 
+// A chat that names an agent other than the one logged in.
+bool IsColleaguesChat(const ScenarioEvent& event)
+{
+    const QString owner = Value(event, "customerId");
+    const QString own = DataSink::GetInstance()->UserId();
+    return !owner.isEmpty() && !own.isEmpty() && owner != own;
+}
+
 using Handler = std::function<void(const ScenarioEvent&)>;
 
 const QHash<QString, Handler>& Handlers()
@@ -77,7 +85,10 @@ const QHash<QString, Handler>& Handlers()
           [](const ScenarioEvent& e) {
               ServiceState::GetInstance()->ChatOpened(Value(e, "chatId"));
               DataSink::GetInstance()->AddChat(e.data);
-              emit IProtocolAgent::GetInstance()->S_CreateTempChat(RecordBuilder::Chat(e.data));
+              // A colleague's new chat reaches the agent in the chat batch only:
+              // the service hands him no chat that is not his.
+              if (!IsColleaguesChat(e))
+                  emit IProtocolAgent::GetInstance()->S_CreateTempChat(RecordBuilder::Chat(e.data));
               ScenarioEngine::GetInstance()->PushVisitorCard(Value(e, "staticId"));
           } },
         { QStringLiteral("chatTransfer"),

@@ -1,6 +1,7 @@
 #include "RecordBuilder.h"
 
 #include "Scenario.h"
+#include "ScenarioEngine.h"
 #include "ServiceCards.h"
 
 #include "UIChatUserInfo.h"
@@ -146,7 +147,8 @@ UIChatInfo RecordBuilder::Chat(const CommInfo& data)
     chat.UserMsgCount(ValueOr(data, "userMsgCount", QStringLiteral("0")));
     chat.VisitorMsgCount(ValueOr(data, "visitorMsgCount", QStringLiteral("0")));
     chat.TempChat(Value(data, "tempChat") == QLatin1String("1"));
-    chat.NewChat(true);
+    // A chat is new to its agent unless it began with another one.
+    chat.NewChat(Value(data, "newChat") != QLatin1String("0"));
 
     auto* agent = new UIChatUserInfo();
     agent->UserId(Value(data, "customerId"));
@@ -211,7 +213,8 @@ std::unique_ptr<UIVisitorInfo> RecordBuilder::Visitor(const CommInfo& data)
     visitor->KeyWord(Value(data, "keyword"));
     visitor->SearchEngineName(Value(data, "searchEngineName"));
     visitor->SearchEngineId(Value(data, "searchEngineId"));
-    visitor->VisitorName(Value(data, "visitorName"));
+    // The service knows a visitor with a card by the card's name, wherever it shows him.
+    visitor->VisitorName(ValueOr(data, "visitorName", ServiceCards::NameOf(Value(data, "staticId"), ScenarioEngine::GetInstance()->Current())));
     visitor->VisitorType(Value(data, "visitorType"));
     visitor->CustomerId(Value(data, "customerId"));
     visitor->CustomerName(Value(data, "customerName"));

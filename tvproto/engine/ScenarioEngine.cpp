@@ -8,6 +8,7 @@
 #include "PasswordStore.h"
 #include "RecordBuilder.h"
 #include "ServiceCards.h"
+#include "ServiceCommands.h"
 #include "ServiceHosts.h"
 #include "ServiceSite.h"
 #include "ServiceState.h"
@@ -86,8 +87,15 @@ void ScenarioEngine::Submit(const ProtoCommand& command)
         NoteSentRecord(command);
         const ScenarioAnswer answer = m_scenario.AnswerFor(command.name);
         AnswerDispatcher::Deliver(command, answer, &m_scenario);
-        for (const QString& name : answer.fire)
-            FireEvent(name);
+        const bool accepting = answer.code == QLatin1String("200")
+            && (command.name == QLatin1String("DoExecSendAcceptActionCmd")
+                || command.name == QLatin1String("DoExecRandomSendAcceptActionCmd"));
+        for (const QString& name : answer.fire) {
+            if (accepting)
+                FireAccepted(name);
+            else
+                FireEvent(name);
+        }
     });
 }
 
@@ -173,6 +181,19 @@ bool ScenarioEngine::FireEvent(const QString& name)
         return false;
     }
     return EventDispatcher::Run(*event);
+}
+
+void ScenarioEngine::FireAccepted(const QString& name)
+{
+    const ScenarioEvent* event = m_scenario.FindEvent(name);
+    if (!event) {
+        qCWarning(lcScenario) << "no scenario event named" << name;
+        return;
+    }
+    const ScenarioEvent accepted = ServiceCommands::AcceptedEvent(*event, m_scenario);
+    const bool played = ServiceState::GetInstance()->RefusalOf(accepted).isEmpty();
+    if (EventDispatcher::Run(accepted) && played)
+        ServiceCommands::AcceptedChatOpened(accepted);
 }
 
 void ScenarioEngine::PushVisitorCard(const QString& staticId)

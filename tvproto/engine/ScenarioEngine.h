@@ -44,6 +44,9 @@ private:
     ScenarioEngine() = default;
 
     void Later(int delayMs, std::function<void()> work);
+    // An event the agent's acceptance from the queue sets off: the chat it
+    // opens is his.
+    void FireAccepted(const QString& name);
     void FinishLogin(const QString& user, const QString& password);
     void AnnounceInitialData();
     // What the agent sends into a chat joins that chat's records.

@@ -3,6 +3,8 @@
 #include "ChatRecordBook.h"
 #include "DataSink.h"
 #include "Scenario.h"
+#include "ServiceCards.h"
+#include "ServiceState.h"
 
 #include "SessionService.h"
 
@@ -47,7 +49,7 @@ QByteArray ListAnswer(const QJsonArray& list)
 
 QString VisitorName(const Scenario& scenario, const QString& staticId)
 {
-    const QString name = Value(scenario.service.cards.value(staticId), "name");
+    const QString name = ServiceCards::NameOf(staticId, scenario);
     return name.isEmpty() ? QStringLiteral("访客") : name;
 }
 
@@ -185,7 +187,7 @@ QByteArray ServiceApi::CustomerMonitor(const Scenario& scenario)
         const ScenarioAccount* account = scenario.FindAccount(ownId);
         const CommInfo agent = account ? account->agent : CommInfo();
         add(ownId, user->RealName(), Value(agent, "departmentId"), Value(agent, "departmentName"),
-            QStringLiteral("1"));
+            QString::number(ServiceState::GetInstance()->AgentPresence()));
     }
     for (const CommInfo& colleague : scenario.colleagues) {
         const QString userId = Value(colleague, "userId");

@@ -46,3 +46,8 @@ void ServiceCards::Attach(UIChatUserInfo* visitor)
     UICardInfo card = CardOf(visitor->StaticId(), ScenarioAnswer(), scenario);
     visitor->CardInfo(&card);
 }
+
+QString ServiceCards::NameOf(const QString& staticId, const Scenario& scenario)
+{
+    return scenario.service.cards.value(staticId).GetValueByKey(QStringLiteral("name"));
+}

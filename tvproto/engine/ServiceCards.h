@@ -18,6 +18,8 @@ public:
     static UICardInfo CardOf(const QString& staticId, const ScenarioAnswer& answer, const Scenario& scenario);
     // A chat's visitor carries the card the service has of the visitor.
     static void Attach(UIChatUserInfo* visitor);
+    // The name on the card the service keeps of the visitor; empty without one.
+    static QString NameOf(const QString& staticId, const Scenario& scenario);
     // The card into the data library, then to the agent.
     static void Deliver(const QString& staticId, const ScenarioAnswer& answer, const Scenario& scenario);
 };

@@ -116,9 +116,7 @@ void TakeOver(const CommInfo& chat, const QString& history, const Scenario& scen
 {
     const QString chatId = Value(chat, "chatId");
     DataSink* sink = DataSink::GetInstance();
-    const ScenarioAccount* account = scenario.FindAccount(sink->UserId());
-    const QString real = account ? Value(account->agent, "realName") : QString();
-    const QString name = !real.isEmpty() ? real : account ? Value(account->agent, "nickName") : QString();
+    const QString name = ServiceCommands::AgentName(scenario);
     ServiceState::GetInstance()->ChatOpened(chatId);
     ServiceState::GetInstance()->RobotStopped(chatId);
     sink->ChangeChatOwner(chatId, sink->UserId(), name);
@@ -217,6 +215,57 @@ void BlockVisitor(const ProtoCommand& command)
         sink->RemoveVisitor(vid);
         emit IProtocolAgent::GetInstance()->S_VMVisitorRemove(QStringList { vid });
     }
+}
+
+QString AgentName(const Scenario& scenario)
+{
+    const ScenarioAccount* account = scenario.FindAccount(DataSink::GetInstance()->UserId());
+    if (!account)
+        return QString();
+    const QString real = Value(account->agent, "realName");
+    return real.isEmpty() ? Value(account->agent, "nickName") : real;
+}
+
+ScenarioEvent AcceptedEvent(const ScenarioEvent& event, const Scenario& scenario)
+{
+    ScenarioEvent accepted = event;
+    if (event.type == QLatin1String("chatOpen")) {
+        accepted.data.SetValueByKey(QStringLiteral("customerId"), DataSink::GetInstance()->UserId());
+        accepted.data.SetValueByKey(QStringLiteral("customerName"), AgentName(scenario));
+    }
+    return accepted;
+}
+
+void AcceptedChatOpened(const ScenarioEvent& event)
+{
+    const QString vid = Value(event.data, "vid");
+    if (event.type != QLatin1String("chatOpen") || vid.isEmpty())
+        return;
+    DataSink* sink = DataSink::GetInstance();
+    // A visitor on the sites without a state is browsing.
+    EVISITORSTATUS old = E_VISITOR_STATUS_BROWSE;
+    for (const CommInfo& visitor : sink->Visitors()) {
+        const int status = Value(visitor, "status").toInt();
+        if (Value(visitor, "vid") == vid && status > E_VISITOR_STATUS_NONE && status <= E_VISITOR_STATUS_OTHER5)
+            old = static_cast<EVISITORSTATUS>(status);
+    }
+    if (old == E_VISITOR_STATUS_CHAT)
+        return;
+    sink->SetVisitorStatus(vid, E_VISITOR_STATUS_CHAT);
+    emit IProtocolAgent::GetInstance()->S_SetVisitorStatus(vid, E_VISITOR_STATUS_CHAT, old);
+}
+
+void ForceOffline(const ProtoCommand& command)
+{
+    const QString userId = command.Arg(QStringLiteral("userId"));
+    DataSink* sink = DataSink::GetInstance();
+    if (userId.isEmpty() || userId == sink->UserId())
+        return;
+    const EPRESENCESTATUS old = sink->PresenceOf(userId);
+    if (old == E_PRESENCE_OFFLINE)
+        return;
+    sink->PresenceChanged(userId, E_PRESENCE_OFFLINE);
+    emit IProtocolAgent::GetInstance()->S_CustomerPresenceChanged(userId, E_PRESENCE_OFFLINE, old);
 }
 
 QString RobotAnswer(const ProtoCommand& command, const Scenario& scenario)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Scenario.h"
+
 #include <QString>
 
-class Scenario;
 struct ProtoCommand;
 struct ScenarioAnswer;
 
@@ -22,6 +23,15 @@ void TransferChat(const ProtoCommand& command, const Scenario& scenario);
 // "DoShieldVisitor", once accepted: the visitor's chats end, the visitor
 // leaves the sites and the queue, and nothing of the visitor comes any more.
 void BlockVisitor(const ProtoCommand& command);
+// An event the service plays because the agent took a visitor from the
+// queue: a chat it opens is the accepting agent's.
+ScenarioEvent AcceptedEvent(const ScenarioEvent& event, const Scenario& scenario);
+// After an accepted chat opened: its visitor is chatting now.
+void AcceptedChatOpened(const ScenarioEvent& event);
+// "DoLogoutSystem" of a colleague: he is offline from now on.
+void ForceOffline(const ProtoCommand& command);
+// The agent's name as the service gives it: real name, else nickname.
+QString AgentName(const Scenario& scenario);
 // The robot's answer to "GetAutoReplyMessage" when the scenario has a robot.
 QString RobotAnswer(const ProtoCommand& command, const Scenario& scenario);
 

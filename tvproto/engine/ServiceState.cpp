@@ -36,6 +36,7 @@ void ServiceState::Reset()
     m_blockedStaticIds.clear();
     m_blockedIps.clear();
     m_robotStopped.clear();
+    m_agentPresence = E_PRESENCE_ONLINE;
 }
 
 void ServiceState::ChatOpened(const QString& chatId)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataEnums.h"
+
 #include <QSet>
 #include <QString>
 
@@ -42,6 +44,10 @@ public:
     void RobotStopped(const QString& chatId) { m_robotStopped.insert(chatId); }
     bool IsRobotStopped(const QString& chatId) const { return m_robotStopped.contains(chatId); }
 
+    // The agent's own presence as he last set it (online after a login).
+    void AgentPresence(EPRESENCESTATUS state) { m_agentPresence = state; }
+    EPRESENCESTATUS AgentPresence() const { return m_agentPresence; }
+
     // Why the service does not play this event to the agent; empty when it does.
     QString RefusalOf(const ScenarioEvent& event) const;
 
@@ -58,4 +64,5 @@ private:
     QSet<QString> m_blockedStaticIds;
     QSet<QString> m_blockedIps;
     QSet<QString> m_robotStopped;
+    EPRESENCESTATUS m_agentPresence = E_PRESENCE_ONLINE;
 };

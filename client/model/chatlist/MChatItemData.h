@@ -33,6 +33,12 @@ public:
     void SetTakeOver(bool on) { m_takeOver = on; }
     bool IsNewChat() const { return m_newChat; }
     void SetNewChat(bool on) { m_newChat = on; }
+    // The agent's own running chat that began before it reached him: its
+    // earlier record is asked for.
+    bool AsksForEarlierRecord() const
+    {
+        return m_itemType == E_CHATITEMTYPE_VISITOR && m_chatState == E_CHATITEM_CHAT && !m_newChat;
+    }
 
     // Stores the six fields without any signal (the builders' entry point).
     void SetBaseInfo(const QString& userId, const QString& staticId, const QString& chatId, const QString& name,

@@ -399,6 +399,7 @@ void UIChatRecordWidgetPanel::RemoveChatRecordView(const QString& key)
 
 void UIChatRecordWidgetPanel::RemoveChatPage(const QString& key)
 {
+    m_heldHistory.remove(key);
     JsNewChatHelper* page = m_pageMap.take(key);
     if (page)
         page->Release();
@@ -455,15 +456,21 @@ void UIChatRecordWidgetPanel::UpdateChatItem(MChatItemData* item)
     } else if (ObserverCmd::Is(command, ObserverCmd::VisitorNameChange)) {
         page->SetVisitorName(item->GetUserId(), item->GetName());
     } else if (ObserverCmd::Is(command, ObserverCmd::DoCreateTransferChat)) {
-        page->AddTransferMessages(item->GetValueByKey(QStringLiteral("TransferMessage")));
+        ShowTransferMessages(page, item);
     }
 }
 
 void UIChatRecordWidgetPanel::ShowChatRecordResult(JsNewChatHelper* page, MChatItemData* item)
 {
     const QString records = item->GetValueByKey(QStringLiteral("ChatRecordResult"));
+    const QString held = m_heldHistory.take(item->GetUserId());
     if (!records.isEmpty() && records != QLatin1String("[]")) {
         page->JsCurrentChatRecorder(item->GetChatId(), records);
+        return;
+    }
+    // No record came: the lines the previous agent handed over are all there is.
+    if (!held.isEmpty()) {
+        page->AddTransferMessages(held);
         return;
     }
     if (static_cast<int>(item->GetChatState()) != 6)
@@ -509,7 +516,20 @@ void UIChatRecordWidgetPanel::AddTransferHistory(MChatItemData* item)
     if (!item)
         return;
     if (JsNewChatHelper* page = FindChatPage(item->GetUserId()))
-        page->AddTransferMessages(item->GetValueByKey(QStringLiteral("TransferMessage")));
+        ShowTransferMessages(page, item);
+}
+
+void UIChatRecordWidgetPanel::ShowTransferMessages(JsNewChatHelper* page, MChatItemData* item)
+{
+    const QString history = item->GetValueByKey(QStringLiteral("TransferMessage"));
+    // A chat that began with another agent gets its whole record, in order,
+    // which holds the handed-over lines too: they wait for it, so each line
+    // shows once.
+    if (item->AsksForEarlierRecord()) {
+        m_heldHistory.insert(item->GetUserId(), history);
+        return;
+    }
+    page->AddTransferMessages(history);
 }
 
 void UIChatRecordWidgetPanel::ShowSendMessage(MMessageItemData* message)

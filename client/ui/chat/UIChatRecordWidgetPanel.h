@@ -96,6 +96,7 @@ private:
     void ShowDefaultView();
     void RemoveChatRecordView(const QString& key);
     void AddTransferHistory(MChatItemData* item);
+    void ShowTransferMessages(JsNewChatHelper* page, MChatItemData* item);
     void ShowSendMessage(MMessageItemData* message);
     void ShowReceiveMessage(MMessageItemData* message);
     void ApplyFontData(MFontData* font);
@@ -117,4 +118,6 @@ private:
     int m_viewsCreated = 0;
     // Only its keys are read: which items got a view.
     QMap<QString, MChatItemData*> m_chatItemMap;
+    // Handed-over lines of chats whose whole record is on its way, by item key.
+    QMap<QString, QString> m_heldHistory;
 };

@@ -8,6 +8,7 @@
 #include "HttpImp.h"
 #include "LogHelper.h"
 #include "ServiceAddressManager.h"
+#include "UICommUtilsHelper.h"
 #include "UIErrorPageWebPage.h"
 #include "UINetworkAccessManager.h"
 #include "UISaveFileDialog.h"
@@ -200,8 +201,14 @@ void UIIeWnd::R_HandleDownloadUrl(QString strDisposition, QString url)
 
 void UIIeWnd::R_Finished(QString code, QString reason, QByteArray body)
 {
-    Q_UNUSED(code)
-    Q_UNUSED(reason)
+    if (code != QLatin1String("200")) {
+        // A failed fetch has no file to offer: nothing is written, and the agent hears why.
+        m_pending.clear();
+        LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kLogSource), __LINE__,
+                                                QStringLiteral("下载失败, 未保存文件: %1 %2").arg(code, reason));
+        UICommUtilsHelper::ShowMessageTip(QStringLiteral("提示"), QStringLiteral("文件下载失败，未保存文件！"));
+        return;
+    }
     const QString extension = ExtensionOf(m_fileName, m_fileName);
     const QString chosen = UISaveFileDialog::Ask(this, QStringLiteral("另存为"), QStringLiteral("/%1").arg(m_fileName),
                                                  QStringLiteral("Zip file(*.zip);;All file(*.*)"));

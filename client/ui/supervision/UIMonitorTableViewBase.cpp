@@ -56,6 +56,7 @@ void UIMonitorTableViewBase::UpdateValue(QString type, QString value)
         return;
     RemoveRow(value);
     ReportRowCount();
+    emit S_OnRowRemoved(value);
 }
 
 void UIMonitorTableViewBase::ReportRowCount()

@@ -24,6 +24,8 @@ public:
 
 signals:
     void S_OnViewCountChanged(int number);
+    // A row the model took away (not a whole table cleared for a reload).
+    void S_OnRowRemoved(QString id);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -29,6 +29,7 @@
 #include "UIPermissionGuard.h"
 #include "UISendTypeMenu.h"
 #include "UISingleton.h"
+#include "UIWSChatTreeModel.h"
 #include "UIWSMonitorChatCardDataModel.h"
 #include "UIWSMonitorChatHistoryModel.h"
 #include "UIWSMonitorChatRecordModel.h"
@@ -83,6 +84,8 @@ UIWSMonitorChatWidget::UIWSMonitorChatWidget(QWidget* parent)
     Init();
     connect(m_ui->m_monitorChatTableView, &UIMonitorChatTableView::S_OnViewCountChanged, this,
             &UIWSMonitorChatWidget::R_OnViewCountChanged);
+    connect(m_ui->m_monitorChatTableView, &UIMonitorChatTableView::S_OnRowRemoved, this,
+            &UIWSMonitorChatWidget::R_OnMonitorRowRemoved);
 }
 
 UIWSMonitorChatWidget::~UIWSMonitorChatWidget()
@@ -321,6 +324,14 @@ void UIWSMonitorChatWidget::R_OnViewCountChanged(int number)
     m_ui->m_mc_chatnumberLabel->setText(QStringLiteral("%1/%2").arg(number).arg(total));
 }
 
+void UIWSMonitorChatWidget::R_OnMonitorRowRemoved(const QString& userId)
+{
+    // The chat on show left the table (taken over, ended): its pane goes with
+    // it, so nothing is sent into or taken from a chat no longer watched.
+    if (userId == m_currentUserId)
+        m_ui->m_mc_panel->hide();
+}
+
 // Conversation tabs and take-over ------------------------------------------
 
 void UIWSMonitorChatWidget::R_OnMC_ChatBtnClick()
@@ -365,6 +376,11 @@ void UIWSMonitorChatWidget::R_OnTransferMeResultOK(bool isOk)
     MMonitorChatData* record = GetCurrentMonitorChat();
     if (!record)
         return;
+    // A chat the agent holds already is taken once only.
+    if (UIWSChatTreeModel::GetInstance()->GetChatItemByChatId(record->GetChatId())) {
+        UIMessageTip::Show(QStringLiteral("提示"), QStringLiteral("该对话已被抢接！"));
+        return;
+    }
     emit CommonSignalController::GetInstance()->S_OnTransferChatToMe(record->GetUserId(), record->GetChatId(),
                                                                       record->GetCustomerId());
 }

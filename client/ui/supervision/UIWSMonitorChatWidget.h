@@ -58,6 +58,7 @@ private slots:
     void R_OnMC_RefreshBtnClick();
     void R_OnRefreshSetting(bool isAuto);
     void R_OnViewCountChanged(int number);
+    void R_OnMonitorRowRemoved(const QString& userId);
     void R_OnMC_ChatBtnClick();
     void R_OnMC_TrackBtnClick();
     void R_OnMC_CardBtnClick();

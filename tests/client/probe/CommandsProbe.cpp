@@ -18,6 +18,16 @@
 #include "SessionService.h"
 #include "TvprotoTesting.h"
 #include "UIChatItemData.h"
+#include "CommonSignalController.h"
+#include "MChatItemData.h"
+#include "MContactItemData.h"
+#include "MMonitorVisitorData.h"
+#include "UICardDataWidgetPanel.h"
+#include "UICardItemData.h"
+#include "UIChatTreeModel.h"
+#include "UIContactTreeModel.h"
+#include "UIMonitorVisitorTableView.h"
+#include "UIWSChatTreeModel.h"
 #include "UIChatRecordWidgetPanel.h"
 #include "UIChatToolBarPanel.h"
 #include "fullScreenWidget.h"
@@ -47,6 +57,8 @@
 #include "CommInfo.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiVisitorService.h"
+#include "DbUiWaitVisitorService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +68,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -300,6 +313,18 @@ int MonitorRow(const QString& vid)
     return -1;
 }
 
+// The visitor's row of the chat monitor, clicked; false while it is not there.
+bool ClickMonitorRow(const QString& vid)
+{
+    const int row = MonitorRow(vid);
+    if (row < 0)
+        return false;
+    UIMonitorChatTableView* table = MonitorPage()->TableView();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(row, 2)).center());
+    return true;
+}
+
 // The chat monitor's rows as the supervisor reads them: holder, visitor and
 // the two message counts, and the page's count label.
 QString MonitorText()
@@ -390,6 +415,44 @@ void SetOtherSettings(const QList<QPair<QString, QString>>& values)
     settings->SetUserOtherSetting(copy);
 }
 
+// The name field of the visitor's card on show.
+QString CardName()
+{
+    for (UICardDataWidgetPanel* card : Frame() ? Frame()->findChildren<UICardDataWidgetPanel*>() : QList<UICardDataWidgetPanel*>()) {
+        if (!card->isVisible())
+            continue;
+        for (UICardItemData* row : card->findChildren<UICardItemData*>()) {
+            if (row->isVisible() && row->GetColName() == QLatin1String("name"))
+                return row->GetValue();
+        }
+    }
+    return QString();
+}
+
+// The names the window gives the visitor: the chat list, the contact tree
+// (standard window), the transcript's heading, the card and the visitor
+// monitor's table (merchants window).
+QStringList VisitorNames(const QString& vid)
+{
+    QStringList names;
+    MChatItemData* row = Merchants() ? UIWSChatTreeModel::GetInstance()->GetChatItemByUserId(vid)
+                                     : UIChatTreeModel::GetInstance()->GetChatItemByUserId(vid);
+    names << QStringLiteral("list:") + (row ? row->GetName() : QString());
+    if (!Merchants()) {
+        MContactItemData* node =
+            UIContactTreeModel::GetInstance()->FindContactItem(vid, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
+        names << QStringLiteral("tree:") + (node ? node->GetName() : QString());
+    } else if (auto* table = Frame()->findChild<UIMonitorVisitorTableView*>()) {
+        MMonitorVisitorData* visitor = table->TableModel()->GetDataById(vid);
+        names << QStringLiteral("monitor:") + (visitor ? visitor->GetName() : QString());
+    }
+    const QRegularExpressionMatch heading =
+        QRegularExpression(QStringLiteral("访客名称：(\\S+)")).match(PageText());
+    names << QStringLiteral("heading:") + heading.captured(1);
+    names << QStringLiteral("card:") + CardName();
+    return names;
+}
+
 // The scenario's events of a visitor, fired as the service would play them.
 void Fire(const QString& name)
 {
@@ -471,6 +534,10 @@ private:
             AddPassword();
         else if (name == QLatin1String("loginlist"))
             AddLoginList();
+        else if (name == QLatin1String("accept"))
+            AddAccept();
+        else if (name == QLatin1String("takeoverdemo"))
+            AddTakeOverOnDemo();
         else
             Tell(QStringLiteral("unknown case %1").arg(name));
     }
@@ -794,20 +861,13 @@ private:
              [] { return Press(Child<QAbstractButton>(Frame(), "m_monitorChatBtn")) && MonitorPage(); });
         WaitFor(QStringLiteral("monitor counts"), [] { return MonitorText().contains(QStringLiteral("v7/1/1")); });
         Step(QStringLiteral("watch"), [] {
-            const int row = MonitorRow(QStringLiteral("v7"));
-            if (row < 0)
+            if (!ClickMonitorRow(QStringLiteral("v7")))
                 return false;
-            UIMonitorChatTableView* table = MonitorPage()->TableView();
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              table->visualRect(table->model()->index(row, 2)).center());
             Tell(QStringLiteral("takeover watched=%1").arg(MonitorText()));
             return true;
         });
         WaitAtMost(QStringLiteral("watched page"), [] { return PageText().contains(QStringLiteral("你好7")); });
-        Step(QStringLiteral("takeover button"),
-             [] { return PressLater(Child<QAbstractButton>(MonitorPage(), "m_mc_transferMeBtn")); });
-        Step(QStringLiteral("takeover question"), [] { return ConfirmShownBox(QStringLiteral("takeover asked")); });
-        Settle(QStringLiteral("takeover"));
+        TakeOverWatched(QStringLiteral("takeover"));
         Step(QStringLiteral("takeover monitor"), [] {
             Tell(QStringLiteral("takeover monitor=%1").arg(MonitorText()));
             return Press(Child<QAbstractButton>(Frame(), "m_chatBtn"));
@@ -926,6 +986,70 @@ private:
             return Press(login);
         });
         WaitFor(QStringLiteral("logged in"), [] { return Frame() != nullptr; });
+    }
+
+    // The demo's queued visitor, accepted as the agent accepts: a double click
+    // on the queue's row (standard window) or 一键接受 (merchants window).
+    void AddAccept()
+    {
+        WaitFor(QStringLiteral("accept queue"), [] {
+            return Frame()
+                && DbUiService::GetInstance()->WaitVisitorInfoService()->GetWaitQueueInfoById(
+                    QStringLiteral("v1002"), QStringLiteral("UIWAITVISITORINFO"), nullptr);
+        });
+        Step(QStringLiteral("accept press"), [] {
+            if (Merchants())
+                return Press(Child<QAbstractButton>(Frame(), "m_mv_acceptBtn"));
+            MContactItemData* node = UIContactTreeModel::GetInstance()->FindContactItem(QStringLiteral("v1002"),
+                                                                                         E_UI_MODEL_QUEUE_VISITOR);
+            if (node)
+                emit CommonSignalController::GetInstance()->S_OnContactDoubleClick(node);
+            return node != nullptr;
+        });
+        Settle(QStringLiteral("accept"));
+        Step(QStringLiteral("accept chat page"), [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) || !Merchants(); });
+        WaitAtMost(QStringLiteral("accept row"), [] { return ClickRow(QStringLiteral("v1002")); });
+        WaitAtMost(QStringLiteral("accept page"), [] { return PageText().contains(QStringLiteral("终于排到了")); });
+        WaitAtMost(QStringLiteral("accept card"), [] { return CardName() == QStringLiteral("周经理"); });
+        Step(QStringLiteral("accept report"), [this] {
+            Report(QStringLiteral("accept"), QStringLiteral("v1002"));
+            Tell(QStringLiteral("accept names=%1").arg(VisitorNames(QStringLiteral("v1002")).join(QLatin1Char('|'))));
+            Tell(QStringLiteral("accept status=%1")
+                     .arg(int(DbUiService::GetInstance()->VisitorService()->GetVMStatus(QStringLiteral("v1002")))));
+            return true;
+        });
+    }
+
+    // 抢接 on the watched chat, confirmed; told as "<name> asked".
+    void TakeOverWatched(const QString& name)
+    {
+        Step(name + QStringLiteral(" button"),
+             [] { return PressLater(Child<QAbstractButton>(MonitorPage(), "m_mc_transferMeBtn")); });
+        Step(name + QStringLiteral(" question"), [name] { return ConfirmShownBox(name + QStringLiteral(" asked")); });
+        Settle(name);
+    }
+
+    // A colleague's chat of the demo, held since before the login, taken over
+    // from the chat monitor: the agent's transcript holds its whole record.
+    void AddTakeOverOnDemo()
+    {
+        Step(QStringLiteral("takeoverdemo monitor"),
+             [] { return Press(Child<QAbstractButton>(Frame(), "m_monitorChatBtn")) && MonitorRow(QStringLiteral("v0902")) >= 0; });
+        Step(QStringLiteral("takeoverdemo watch"), [] { return ClickMonitorRow(QStringLiteral("v0902")); });
+        WaitAtMost(QStringLiteral("takeoverdemo watched"), [] { return PageText().contains(QStringLiteral("20261211088")); });
+        TakeOverWatched(QStringLiteral("takeoverdemo"));
+        WaitAtMost(QStringLiteral("takeoverdemo gone"), [] { return MonitorRow(QStringLiteral("v0902")) < 0; });
+        Step(QStringLiteral("takeoverdemo pane"), [] {
+            auto* pane = Child<QWidget>(MonitorPage(), "m_mc_panel");
+            Tell(QStringLiteral("takeoverdemo pane=%1").arg(pane && pane->isVisible() ? 1 : 0));
+            return Press(Child<QAbstractButton>(Frame(), "m_chatBtn"));
+        });
+        WaitAtMost(QStringLiteral("takeoverdemo row"), [] { return ClickRow(QStringLiteral("v0902")); });
+        WaitAtMost(QStringLiteral("takeoverdemo page"), [] { return PageText().contains(QStringLiteral("好的，谢谢。")); });
+        Step(QStringLiteral("takeoverdemo report"), [this] {
+            Report(QStringLiteral("takeoverdemo"), QStringLiteral("v0902"));
+            return true;
+        });
     }
 
     QTimer m_timer;

@@ -389,8 +389,8 @@ private:
                         [this] { return !m_watching || PageTexts().contains(QStringLiteral("周末能到吗")); }};
     }
 
-    // A colleague's chat the service pushes as created: a watched chat with
-    // the right, nothing at all without it.
+    // A colleague's chat that opens: the service hands it to nobody but its
+    // agent, so it reaches no list of the supervisor's, with or without the right.
     void AddPushedCase(std::function<bool()> listed)
     {
         m_cases << Case{QStringLiteral("pushed"),
