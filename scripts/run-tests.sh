@@ -22,8 +22,15 @@ stage_build() {
   bash scripts/build.sh release
 }
 
+# Each test pass keeps its output, so the slowest tests can be named at the end.
+run_ctest() {
+  local dir=$1
+  # pipefail: the pipeline fails when ctest does.
+  (cd "$dir" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$dir/ctest-run.log"
+}
+
 stage_tests() {
-  (cd build && ctest --output-on-failure -j "$jobs")
+  run_ctest build
 }
 
 sanitizer_env() {
@@ -43,7 +50,19 @@ stage_sanitizer_build() {
 }
 
 stage_sanitizer_tests() {
-  (cd build-asan && ctest --output-on-failure -j "$jobs")
+  run_ctest build-asan
+}
+
+# The ten tests that took longest in each pass, from ctest's own lines
+# ("… Test #12: Name ....   Passed   3.21 sec").
+print_slowest_tests() {
+  local dir
+  for dir in build build-asan; do
+    [ -f "$dir/ctest-run.log" ] || continue
+    echo "== slowest tests ($dir)"
+    grep -E 'Test +#[0-9]+: .* sec$' "$dir/ctest-run.log" \
+      | awk '{ printf "%8.2f s  %s\n", $(NF-1), $4 }' | sort -rn | head -n 10
+  done
 }
 
 # The libFuzzer targets of the sanitizer tree, each run on its seed corpus
@@ -75,6 +94,7 @@ print_stage_times() {
     stage_names+=("$current_stage (failed)")
     stage_seconds+=($((SECONDS - current_start)))
   fi
+  print_slowest_tests
   echo "== stage times"
   local i
   for i in "${!stage_names[@]}"; do
@@ -85,6 +105,7 @@ print_stage_times() {
   return $status
 }
 
+rm -f build/ctest-run.log build-asan/ctest-run.log
 run_stage install stage_install
 run_stage "layer check" stage_layers
 

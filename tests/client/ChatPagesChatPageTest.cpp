@@ -127,6 +127,50 @@ TEST_F(ChatPagesChatPageTest, SentAndReceivedTextsAppendLinesOnTheirSides)
     EXPECT_EQ(LastLine("e.querySelector('.content').textContent").toString(), QStringLiteral("我想问  价格 "));
 }
 
+// A name of a million characters reaches every page it appears on: each page
+// gets what it can show of it, never the whole.
+TEST_F(ChatPagesChatPageTest, NamesReachThePageCutToWhatItShows)
+{
+    const QString huge(1000000, QChar(0x540D));
+    const QString shown = QString(BaseJsCommonHelper::kPageNameLength - 1, QChar(0x540D)) + QChar(0x2026);
+    ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent(kAgentId, huge));
+    m_page->JsSetUserInfo(kAgentId, "ignored");
+    m_page->AddSendMessage(Message(7, kAgentId, QStringLiteral("您好")).get());
+    EXPECT_EQ(LastLine("e.querySelector('.head').textContent").toString(), shown + QStringLiteral("  09:08:07"));
+    EXPECT_EQ(m_page->GetUserInfo(), BaseJsCommonHelper::JsonObjectText({{"userid", kAgentId}, {"name", shown}}));
+
+    m_page->AddChatActionInfo(3, huge);
+    EXPECT_TRUE(LastLine("e.textContent").toString().endsWith(shown + QStringLiteral("接受了您的对话邀请。")));
+
+    JsVisitorPageInfo info;
+    info.cusName = huge;
+    m_page->JsSetVisitorInfo(info, {});
+    const QString details = Js(m_view.get(), "document.getElementById('visitorInfo').textContent").toString();
+    EXPECT_TRUE(details.contains(shown));
+    EXPECT_LT(details.size(), 10000);
+}
+
+TEST(ChatPagesPageName, CutsLongNamesOnACharacterBoundary)
+{
+    const int n = BaseJsCommonHelper::kPageNameLength;
+    const QString pair = QString::fromUtf8(u8"\U0001F600");
+    const struct
+    {
+        const char* name;
+        QString in;
+        QString out;
+    } cases[] = {
+        {"empty", QString(), QString()},
+        {"short", QStringLiteral("访客A"), QStringLiteral("访客A")},
+        {"exactly the length", QString(n, 'a'), QString(n, 'a')},
+        {"one more", QString(n + 1, 'a'), QString(n - 1, 'a') + QChar(0x2026)},
+        {"pair across the cut", QString(n - 2, 'a') + pair + pair, QString(n - 2, 'a') + QChar(0x2026)},
+        {"pair before the cut", QString(n - 3, 'a') + pair + pair, QString(n - 3, 'a') + pair + QChar(0x2026)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BaseJsCommonHelper::PageName(c.in), c.out) << c.name;
+}
+
 TEST_F(ChatPagesChatPageTest, ALongChatKeepsEveryLineOnceAndInOrder)
 {
     // Enough lines to fill several of the page's blocks at each level.

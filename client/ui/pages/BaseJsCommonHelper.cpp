@@ -209,6 +209,17 @@ QString BaseJsCommonHelper::JsonText(const QString& text)
     return JsonHelper::ToScriptText(Json::Value(text.toStdString()));
 }
 
+QString BaseJsCommonHelper::PageName(const QString& name)
+{
+    if (name.size() <= kPageNameLength)
+        return name;
+    int length = kPageNameLength - 1;
+    // Never half of a surrogate pair.
+    if (name.at(length - 1).isHighSurrogate())
+        --length;
+    return name.left(length) + QChar(0x2026);
+}
+
 QString BaseJsCommonHelper::JsCall(const QString& function, const QStringList& jsonArguments)
 {
     return QStringLiteral("%1(%2)").arg(function, jsonArguments.join(QStringLiteral(", ")));
@@ -306,10 +317,15 @@ int BaseJsCommonHelper::GetMemberTypeById(QString id)
 QString BaseJsCommonHelper::GetCustomerNameById(QString userid)
 {
     UIContactInfo* colleague = UISingleton<UICommonDataModel>::GetInstance()->GetColleagueMemberByID(userid);
-    return colleague ? colleague->DisplayOutterName() : userid;
+    return PageName(colleague ? colleague->DisplayOutterName() : userid);
 }
 
 QString BaseJsCommonHelper::GetDisplayNameById(QString vid)
+{
+    return PageName(DisplayNameOf(vid));
+}
+
+QString BaseJsCommonHelper::DisplayNameOf(const QString& vid)
 {
     Log(__LINE__, vid);
     if (vid.isEmpty())

@@ -51,6 +51,11 @@ public:
     static QString JsonText(const QString& text);
     // A page call "name(arg1, arg2, ...)" from arguments that are JSON literals already.
     static QString JsCall(const QString& function, const QStringList& jsonArguments);
+    // A name as a page gets it: no page shows more than kPageNameLength
+    // characters of a name, and a name of a million would stall every page it
+    // reaches.
+    static constexpr int kPageNameLength = 256;
+    static QString PageName(const QString& name);
 
     // Ids that name files in the download folder: letters, digits, "_", "-" and
     // inner dots, at most 128 characters.
@@ -95,6 +100,7 @@ private slots:
     void R_DownloadUrlByTypeFinished(QString code, QString reason, QByteArray body);
 
 private:
+    static QString DisplayNameOf(const QString& vid);
     void Publish();
     void RunScript(const QString& script);
     void PictureReady(const QString& id, const QString& path);

@@ -64,7 +64,7 @@ void JsNewChatHelper::SendUserInfo()
     // The page always learns the logged-in agent, whatever the caller passed.
     UIUserInfo* user = LoggedInUser();
     const QMap<QString, QString> info{{QStringLiteral("userid"), user ? user->UserId() : QString()},
-                                      {QStringLiteral("name"), user ? user->RealName() : QString()}};
+                                      {QStringLiteral("name"), PageName(user ? user->RealName() : QString())}};
     CallJs(JsCall(QStringLiteral("JsSetUserInfo"), {JsonObjectText(info)}));
 }
 
@@ -97,9 +97,9 @@ void JsNewChatHelper::JsInit(MChatItemData* item)
     const QMap<QString, QString> info{
         {QStringLiteral("type"), type},
         {QStringLiteral("userid"), item->GetUserId()},
-        {QStringLiteral("name"), item->GetName()},
+        {QStringLiteral("name"), PageName(item->GetName())},
         {QStringLiteral("customerid"), item->GetValueByKey(QStringLiteral("CustomerID"))},
-        {QStringLiteral("customername"), item->GetValueByKey(QStringLiteral("CustomerName"))},
+        {QStringLiteral("customername"), PageName(item->GetValueByKey(QStringLiteral("CustomerName")))},
         {QStringLiteral("searchengineid"), engine}};
     CallJs(JsCall(QStringLiteral("jsInit"), {JsonObjectText(info)}));
 }
@@ -208,7 +208,7 @@ void JsNewChatHelper::AddTransferMessages(const QString& hexText)
         JsChatRecord record;
         record.messageId = UtilsHelper::CreateUuid();
         record.sendId = element.value(QStringLiteral("from"));
-        record.senderDisplayName = record.sendId;
+        record.senderDisplayName = PageName(record.sendId);
         record.msgType = element.value(QStringLiteral("type"));
         record.time = element.value(QStringLiteral("time"));
         const QString body = element.value(QStringLiteral("body"));
@@ -294,15 +294,15 @@ QString JsNewChatHelper::ChatActionLine(int action, const QString& name)
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("MM-dd hh:mm:ss"));
     switch (action) {
     case 0:
-        return QStringLiteral("%1 %2正在和您进行对话...").arg(now, name);
+        return QStringLiteral("%1 %2正在和您进行对话...").arg(now, PageName(name));
     case 1:
         return QStringLiteral("%1 对话转移成功。").arg(now);
     case 2:
-        return QStringLiteral("%1 您正在邀请%2进行对话...").arg(now, name);
+        return QStringLiteral("%1 您正在邀请%2进行对话...").arg(now, PageName(name));
     case 3:
-        return QStringLiteral("%1 %2接受了您的对话邀请。").arg(now, name);
+        return QStringLiteral("%1 %2接受了您的对话邀请。").arg(now, PageName(name));
     case 4:
-        return QStringLiteral("%1 %2拒绝了您的对话邀请。").arg(now, name);
+        return QStringLiteral("%1 %2拒绝了您的对话邀请。").arg(now, PageName(name));
     case 5:
         return QStringLiteral("%1 客服主动关闭对话窗口，对话已结束。").arg(now);
     default:
@@ -361,7 +361,9 @@ void JsNewChatHelper::JsSetFontColor(const QString& colorName, int userType)
 
 void JsNewChatHelper::JsSetVisitorInfo(const JsVisitorPageInfo& info, const QMap<QString, QString>& extra)
 {
-    CallJs(QStringLiteral("JsSetVisitorInfo(%1,%2)").arg(JsonObjectText(info.ToMap()), JsonObjectText(extra)));
+    JsVisitorPageInfo shown = info;
+    shown.cusName = PageName(info.cusName);
+    CallJs(JsCall(QStringLiteral("JsSetVisitorInfo"), {JsonObjectText(shown.ToMap()), JsonObjectText(extra)}));
 }
 
 void JsNewChatHelper::SearchRules(UITrackInfo* track)
@@ -405,7 +407,7 @@ void JsNewChatHelper::BubbleFlag(bool bubble)
 
 void JsNewChatHelper::SetVisitorName(const QString& id, const QString& name)
 {
-    m_visitorNames.insert(id, name);
+    m_visitorNames.insert(id, PageName(name));
 }
 
 // ---- calls from the page ----
@@ -414,13 +416,13 @@ QString JsNewChatHelper::GetUserInfo()
 {
     UIUserInfo* user = LoggedInUser();
     const QMap<QString, QString> info{{QStringLiteral("userid"), user ? user->UserId() : QString()},
-                                      {QStringLiteral("name"), user ? user->RealName() : QString()}};
+                                      {QStringLiteral("name"), PageName(user ? user->RealName() : QString())}};
     return JsonObjectText(info);
 }
 
 QString JsNewChatHelper::GetDisplayNameById(QString id)
 {
-    return DbUiService::GetInstance()->CacheService()->GetDisplayName(id);
+    return PageName(DbUiService::GetInstance()->CacheService()->GetDisplayName(id));
 }
 
 void JsNewChatHelper::R_NewsOnLinkClicked(const QUrl& url)
