@@ -17,8 +17,9 @@ const QFile::Permissions kOwnerFolder = QFile::ReadOwner | QFile::WriteOwner | Q
 
 } // namespace
 
-SettingsFile::SettingsFile(const char* sourceName)
+SettingsFile::SettingsFile(const char* sourceName, qint64 maxBytes)
     : m_sourceName(sourceName)
+    , m_maxBytes(maxBytes)
 {
 }
 
@@ -28,6 +29,10 @@ bool SettingsFile::Read(const QString& path, Json::Value& root)
     const QFileInfo info(path);
     if (info.exists() && !info.isReadable()) {
         MarkBroken(path, QStringLiteral("无法读取"));
+        return false;
+    }
+    if (info.exists() && info.size() > m_maxBytes) {
+        MarkBroken(path, QStringLiteral("文件过大, %1字节, 最多%2字节").arg(info.size()).arg(m_maxBytes));
         return false;
     }
     const QString text = UtilsHelper::ReadFile(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TvdataGlobal.h"
+#include "UtilsHelper.h"
 
 #include <QSet>
 #include <QString>
@@ -19,7 +20,8 @@ public:
         OwnerOnly, // 0600: files that may hold a password or the agent's own data
     };
 
-    explicit SettingsFile(const char* sourceName);
+    // maxBytes: the largest file read; a larger one counts as broken unread.
+    explicit SettingsFile(const char* sourceName, qint64 maxBytes = UtilsHelper::kMaxSettingsFileBytes);
 
     // True and the document in root when the file holds JSON. A missing or
     // empty file gives false quietly; other content gives false and counts
@@ -49,5 +51,6 @@ private:
     void Log(int line, const QString& message) const;
 
     const char* m_sourceName;
+    const qint64 m_maxBytes;
     QSet<QString> m_broken;
 };

@@ -4,7 +4,9 @@
 // one of 600 nested folders. The good one's phrases arrive; the others give
 // the window's messages; the client goes on and never loads the workbook
 // reader. Then "保存" says saved only when the phrase file was written. The
-// window's picture is kept in "shots" beside the test program.
+// window's picture is kept in "shots" beside the test program. A second
+// client started on the same agent's data folder meanwhile is refused at its
+// login, so it can never save its own copy of the phrases over these.
 #include "ClientProgramSupport.h"
 #include "ScreenshotSupport.h"
 #include "TestSupport.h"
@@ -31,7 +33,24 @@ QString Sheet(const QString& name)
     return QCoreApplication::applicationDirPath() + QStringLiteral("/phrase_sheets/") + name;
 }
 
-void ImportThreeWorkbooks(const QString& program, const QString& shot)
+// A second client on the agent's folder while the first is logged in: told
+// so at its login, it never gets in.
+void SecondClientIsRefused(const QString& program, const QString& dataPath, const QByteArray& displayName)
+{
+    QProcessEnvironment env;
+    ASSERT_TRUE(AutoLoginOnDisplay(dataPath, dataPath + "/scenario.json", displayName, &env));
+    env.insert("TV_PROBE_HAND", "login");
+    RunningClient second(env, program);
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return second.Errors().contains("hands probe: done"); }, 60000))
+        << second.Errors().constData();
+    const QString told = QString::fromUtf8(second.Errors());
+    EXPECT_TRUE(told.contains(QStringLiteral("hands probe: message 账号8001已在本机的另一个客户端中登录")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("logged in"))) << told.toStdString();
+}
+
+void ImportThreeWorkbooks(const QString& program, const QString& shot, bool secondClient = false)
 {
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
@@ -53,6 +72,11 @@ void ImportThreeWorkbooks(const QString& program, const QString& shot)
                                           "content": "您好！", "hotkey": "", "pid": "f1"}]}])"));
     ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat"}), program, hand));
     RunningClient& client = running.Client();
+    if (secondClient) {
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("hands probe: window open"); }, 90000))
+            << client.Errors().constData();
+        ASSERT_NO_FATAL_FAILURE(SecondClientIsRefused(program, running.DataPath(), displayName));
+    }
     const bool done = TvTestTime::WaitFor([&] { return client.Errors().contains("hands probe: done"); }, 90000);
     const QString told = QString::fromUtf8(client.Errors());
     ASSERT_TRUE(done) << told.toStdString();
@@ -94,7 +118,7 @@ void ImportThreeWorkbooks(const QString& program, const QString& shot)
 
 TEST(PhrasesProgram, TheStandardWindowsPhraseImportTakesAGoodWorkbookAndRefusesHostileOnes)
 {
-    ImportThreeWorkbooks(TestSupport::BinDir() + "/" + kProbe, QStringLiteral("phrase-import-standard.png"));
+    ImportThreeWorkbooks(TestSupport::BinDir() + "/" + kProbe, QStringLiteral("phrase-import-standard.png"), true);
 }
 
 TEST(PhrasesProgram, TheMerchantsWindowsPhraseImportTakesAGoodWorkbookAndRefusesHostileOnes)

@@ -12,6 +12,8 @@
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
 
+#include <QFile>
+
 #include <json/value.h>
 
 #include <ostream>
@@ -331,6 +333,8 @@ struct BrokenLocalCase
 {
     const char* name;
     const char* content;
+    // When given, the file is grown to this size (with zeros, sparse).
+    qint64 size = 0;
 };
 
 void PrintTo(const BrokenLocalCase& c, std::ostream* os)
@@ -344,8 +348,10 @@ class SettingsSystemBrokenLocal : public SettingsSystemConfig, public ::testing:
 
 TEST_P(SettingsSystemBrokenLocal, IsKeptAsideBeforeTheNextSave)
 {
-    const QByteArray content = GetParam().content;
-    ASSERT_TRUE(Write(LocPath(), content));
+    ASSERT_TRUE(Write(LocPath(), GetParam().content));
+    if (GetParam().size > 0)
+        ASSERT_TRUE(QFile::resize(LocPath(), GetParam().size));
+    const QByteArray content = TestSupport::ReadAll(LocPath());
     System()->LoadLocalConfig();
     EXPECT_EQ(System()->LocalConfig(), nullptr);
     EXPECT_TRUE(System()->GetAccountList().isEmpty());
@@ -357,7 +363,10 @@ TEST_P(SettingsSystemBrokenLocal, IsKeptAsideBeforeTheNextSave)
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsSystemBrokenLocal,
                          ::testing::Values(BrokenLocalCase{"notJson", "{\"currentaccount\": {"},
                                            BrokenLocalCase{"array", "[1, 2]"},
-                                           BrokenLocalCase{"bareText", "\"text\""}),
+                                           BrokenLocalCase{"bareText", "\"text\""},
+                                           // Larger than any real one: not read at all.
+                                           BrokenLocalCase{"oversized", "{\"currentaccount\": {\"username\": \"bob\"}}",
+                                                           UtilsHelper::kMaxSettingsFileBytes + 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsSystemConfig, LoginFlagsAreKept)
