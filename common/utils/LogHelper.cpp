@@ -155,6 +155,8 @@ QFile* LogHelper::OpenLogFile(const QString& path)
         delete file;
         return nullptr;
     }
+    // The records hold chats and visitors' details: the agent's modes, as its other data has.
+    TvOwnerOnlyFile(path);
     m_files.insert(path, file);
     return file;
 }
@@ -165,12 +167,12 @@ void LogHelper::R_MsgLogHandle(QString msgLog, QString type)
         return;
     QMutexLocker locker(&m_fileLock);
     const QString folder = TvAppDataRoot() + QStringLiteral("/Log");
-    if (!QFileInfo::exists(folder))
-        QDir().mkdir(folder);
     const QString path = QStringLiteral("%1/Log_%2.log").arg(folder, FileNameToken(type));
     QFile* file = m_files.value(path);
-    if (!file)
+    if (!file) {
+        TvOwnerOnlyFolder(folder);
         file = OpenLogFile(path);
+    }
     if (!file)
         return;
     file->write(msgLog.toUtf8());

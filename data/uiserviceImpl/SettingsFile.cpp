@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "AppDataRoot.h"
 #include "JsonHelper.h"
 #include "LogHelper.h"
 #include "UtilsHelper.h"
@@ -73,6 +74,11 @@ bool SettingsFile::ReadArray(const QString& path, Json::Value& root)
 bool SettingsFile::Write(const QString& path, const Json::Value& root, Access access)
 {
     const QString text = StyledText(root);
+    // Nothing is written that the next start would refuse to read.
+    if (qint64(text.size()) > m_maxBytes || text.toUtf8().size() > m_maxBytes) {
+        Log(__LINE__, QStringLiteral("配置文件超过%1字节, 不写入, 原文件保留: %2").arg(m_maxBytes).arg(path));
+        return false;
+    }
     if (!ReadsBack(text)) {
         Log(__LINE__, QStringLiteral("配置文件写出后无法读回, 不写入, 原文件保留: %1").arg(path));
         return false;
@@ -115,10 +121,7 @@ bool SettingsFile::ReadsBack(const QString& text)
 
 QString SettingsFile::OwnerOnlyFolder(const QString& folder)
 {
-    if (!QFileInfo::exists(folder))
-        QDir().mkpath(folder);
-    QFile::setPermissions(folder, kOwnerFolder);
-    return folder;
+    return TvOwnerOnlyFolder(folder);
 }
 
 void SettingsFile::MarkBroken(const QString& path, const QString& why)

@@ -34,8 +34,9 @@ public:
     bool ReadArray(const QString& path, Json::Value& root);
 
     // Writes the document in the styled layout, replacing the file atomically.
-    // A text that would not read back as the same document is not written
-    // (logged, false): the file on disk stays as it was.
+    // A text that would not read back as the same document, or that is
+    // larger than the files read, is not written (logged, false): the file
+    // on disk stays as it was.
     bool Write(const QString& path, const Json::Value& root, Access access);
 
     // The styled text of a document (members in ascending byte order of their names).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommonWordLimits.h"
 #include "ExcelHelper.h"
 
 #include <QList>
@@ -32,7 +33,7 @@ public:
 
     // The largest phrase file read, and how many JSON values it may hold (a
     // phrase takes about nine): the reader's memory stays bounded.
-    static constexpr qint64 kMaxPhraseFileBytes = qint64(64) << 20;
+    static constexpr qint64 kMaxPhraseFileBytes = CommonWordLimits::kMaxFileBytes;
 
     // kind: "me" (the client's own phrase file), "swt", "kst" or "ws".
     static Outcome ReadFile(const QString& fileName, const QString& kind, QList<UICommonWordInfo*>* records);
