@@ -1,8 +1,9 @@
 #include "ChildProcess.h"
 
+#include "ParentDeath.h"
+
 #include <csignal>
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -66,10 +67,7 @@ void ChildProcess::CloseChildEnd()
 void ChildProcess::setupChildProcess()
 {
     // Runs in the forked child before exec: only async-signal-safe calls.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    // Corvane may have died between the fork and the line above.
-    if (::getppid() != pid_t(m_parentPid))
-        ::raise(SIGTERM);
+    ParentDeath::EndWithParent(m_parentPid, SIGTERM);
     // The input pipe in place of Corvane's own standard input.
     if (m_input[0] < 0 || ::dup2(m_input[0], STDIN_FILENO) < 0)
         ::_exit(127);

@@ -344,10 +344,12 @@ bool IAgent::TakeOutput()
     do {
         got = ::read(m_process->OutputFd(), space, size_t(kReadBytes));
     } while (got < 0 && errno == EINTR);
+    const int error = got < 0 ? errno : 0;
     m_output.Added(int(std::max<ssize_t>(got, 0)));
     if (got > 0)
         return true;
-    if (got == 0 || errno != EAGAIN)
+    // The end of the output (the child and what it started are gone), or a broken pipe.
+    if (got == 0 || error != EAGAIN)
         StopReading();
     return false;
 }

@@ -6,6 +6,10 @@
 
 #include <QLockFile>
 
+namespace {
+constexpr int kWaitForHolderMs = 5000;
+} // namespace
+
 AgentFolderLock::AgentFolderLock() = default;
 
 AgentFolderLock::~AgentFolderLock() = default;
@@ -20,7 +24,8 @@ AgentFolderLock::Result AgentFolderLock::Take(const QString& userId)
     auto lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + LockFileName());
     // Only a dead holder makes a lock stale, never its age: a client runs for days.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    // The client Corvane has just stopped for a restart may hold it a moment longer.
+    if (lock->tryLock(kWaitForHolderMs)) {
         m_lock = std::move(lock);
         return Taken;
     }

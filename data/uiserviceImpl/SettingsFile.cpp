@@ -3,9 +3,9 @@
 #include "AppDataRoot.h"
 #include "JsonHelper.h"
 #include "LogHelper.h"
+#include "SettingsFileSignal.h"
 #include "UtilsHelper.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,7 +14,6 @@
 namespace {
 
 const QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
-const QFile::Permissions kOwnerFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 } // namespace
 
@@ -127,7 +126,11 @@ QString SettingsFile::OwnerOnlyFolder(const QString& folder)
 void SettingsFile::MarkBroken(const QString& path, const QString& why)
 {
     m_broken.insert(path);
-    Log(__LINE__, QStringLiteral("配置文件无法使用(%1), 使用默认值, 下次保存前另存为.bad: %2").arg(why, path));
+    const QString text = QStringLiteral("配置文件无法使用(%1), 使用默认值, 下次保存前另存为.bad: %2").arg(why, path);
+    Log(__LINE__, text);
+    // Also with logging off, and the agent is told.
+    LogHelper::GetInstance()->WriteNoticeLog(QLatin1String(m_sourceName), __LINE__, text);
+    SettingsFileSignal::GetInstance()->Damaged(path);
 }
 
 bool SettingsFile::KeepAside(const QString& path)

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #ifdef TV_TEST_HAVE_X11
@@ -82,10 +84,16 @@ void ImportThreeWorkbooks(const QString& program, const QString& shot, bool seco
     ASSERT_TRUE(done) << told.toStdString();
 
     // In the order of the imports: taken, then the two refusals with the window's messages.
+    const QString noWorkbook = QStringLiteral("hands probe: message 文件不是Excel 97-2003工作簿(.xls)或已损坏，没有导入！");
+    const QString brokenNote =
+        told.contains(noWorkbook)
+            ? noWorkbook
+            : QStringLiteral("hands probe: message 表格读取程序没能读完这个文件（程序出错或超时），没有导入！");
     const QStringList steps = {
         QStringLiteral("hands probe: window open"),
         QStringLiteral("hands probe: imported yes"),
-        QStringLiteral("hands probe: message 没有从文件中读到常用语，请检查文件格式！"),
+        // FreeXL refuses the workbook, or (with the sanitizers) the helper ends on its overrun.
+        brokenNote,
         QStringLiteral("hands probe: imported no"),
         QStringLiteral("hands probe: message 常用语超过32层目录或200000条，没有导入！"),
         QStringLiteral("hands probe: imported no"),
@@ -126,6 +134,45 @@ TEST(PhrasesProgram, TheMerchantsWindowsPhraseImportTakesAGoodWorkbookAndRefuses
     Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe, QStringLiteral("ToviraExcelReader")});
     ASSERT_TRUE(program.IsValid());
     ImportThreeWorkbooks(program.Program(kProbe), QStringLiteral("phrase-import-merchants.png"));
+}
+
+// The client ended by SIGTERM in the middle of an import takes its workbook
+// helper with it, rather than leaving it to run to its own time limit.
+TEST(PhrasesProgram, AWorkbookHelperEndsWithTheClient)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe});
+    ASSERT_TRUE(program.IsValid());
+    // A helper that tells its id and never answers.
+    const QString helper = program.Program(QStringLiteral("ToviraExcelReader"));
+    const QString pidFile = helper + QStringLiteral(".pid");
+    ASSERT_TRUE(QFile::remove(helper));
+    ASSERT_TRUE(TestSupport::WriteAll(helper, "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 600\n"));
+    ASSERT_TRUE(QFile::setPermissions(helper, QFile::ReadOwner | QFile::ExeOwner));
+
+    QProcessEnvironment hand;
+    hand.insert("TV_PROBE_HAND", "phrases");
+    hand.insert("TV_PROBE_IMPORT", QStringLiteral("swt:%1").arg(Sheet("swt.xls")));
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat"}), program.Program(kProbe), hand));
+    RunningClient& client = running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return TestSupport::ReadAll(pidFile).trimmed().toLongLong() > 0; }, 90000))
+        << client.Errors().constData();
+    const qint64 helperPid = TestSupport::ReadAll(pidFile).trimmed().toLongLong();
+    const auto helperRuns = [helperPid] {
+        const QByteArray stat = TestSupport::ReadAll(QStringLiteral("/proc/%1/stat").arg(helperPid));
+        const int close = stat.lastIndexOf(')');
+        return close > 0 && close + 2 < stat.size() && stat.at(close + 2) != 'Z' && stat.at(close + 2) != 'X';
+    };
+    ASSERT_TRUE(helperRuns());
+
+    ASSERT_EQ(::kill(pid_t(client.Process().processId()), SIGTERM), 0);
+    EXPECT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(30000)));
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return !helperRuns(); }, 10000)) << "the helper outlived the client";
+    if (helperRuns())
+        ::kill(pid_t(helperPid), SIGKILL);
 }
 
 } // namespace

@@ -293,8 +293,9 @@ class SettingsPersonalBroken : public SettingsPersonal, public ::testing::WithPa
 TEST_P(SettingsPersonalBroken, BrokenFileStartsWithDefaultsAndIsKeptAside)
 {
     ASSERT_TRUE(Write(File("userothersetting.conf"), GetParam().content));
-    if (GetParam().size > 0)
+    if (GetParam().size > 0) {
         ASSERT_TRUE(QFile::resize(File("userothersetting.conf"), GetParam().size));
+    }
     const QByteArray content = TestSupport::ReadAll(File("userothersetting.conf"));
     Personal()->InitPersonalConfig();
     EXPECT_EQ(Personal()->GetUserOtherSetting()->InfoMap(), InitialOtherSettings(false));

@@ -7,12 +7,14 @@
 #include "DbUiUserInfoService.h"
 #include "JsonHelper.h"
 #include "LogHelper.h"
+#include "SettingsFileSignal.h"
 #include "UILoginData.h"
 #include "UISystemTipData.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 #include <json/value.h>
 
@@ -349,10 +351,19 @@ class SettingsSystemBrokenLocal : public SettingsSystemConfig, public ::testing:
 TEST_P(SettingsSystemBrokenLocal, IsKeptAsideBeforeTheNextSave)
 {
     ASSERT_TRUE(Write(LocPath(), GetParam().content));
-    if (GetParam().size > 0)
+    if (GetParam().size > 0) {
         ASSERT_TRUE(QFile::resize(LocPath(), GetParam().size));
+    }
     const QByteArray content = TestSupport::ReadAll(LocPath());
+    // The agent hears of it, and it is recorded with logging off too.
+    LogHelper::GetInstance()->SetIsLog(false);
+    SettingsFileSignal::GetInstance()->TakeDamaged();
+    QSignalSpy damaged(SettingsFileSignal::GetInstance(), &SettingsFileSignal::S_FileDamaged);
     System()->LoadLocalConfig();
+    EXPECT_EQ(damaged.count(), 1);
+    EXPECT_EQ(SettingsFileSignal::GetInstance()->TakeDamaged(), QStringList{LocPath()});
+    EXPECT_TRUE(TestSupport::ReadAll(AppDataRoot() + "/Log/Log_Notice.log").contains(LocPath().toUtf8()));
+    EXPECT_FALSE(QFile::exists(AppDataRoot() + "/Log/Log_Error.log"));
     EXPECT_EQ(System()->LocalConfig(), nullptr);
     EXPECT_TRUE(System()->GetAccountList().isEmpty());
     LogIn("alice", "", false, false);

@@ -454,8 +454,9 @@ TEST_F(CommandsServiceTest, AChangedPasswordHoldsForTheNextLoginsAndIsKeptOnlyAs
         ASSERT_TRUE(TvprotoTesting::LoadScenario(ServiceScenario()));
         EXPECT_FALSE(LogIn(QStringLiteral("right"))) << damaged.constData();
         EXPECT_EQ(TestSupport::ReadAll(file), damaged);
-        if (damaged == "not json")
+        if (damaged == "not json") {
             EXPECT_EQ(TestSupport::ReadAll(file + ".bad"), damaged);
+        }
     }
 }
 

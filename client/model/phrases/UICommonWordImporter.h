@@ -29,6 +29,11 @@ public:
         Read,      // records to import
         NothingRead, // no file, no workbook or phrase file, or no records in it
         TooLarge,  // deeper or more entries than CommonWordLimits allow: nothing is taken
+        // A workbook that could not be read, and why (ExcelHelper::Failure).
+        NoWorkbook,
+        ReaderMissing,
+        ReaderOutOfMemory,
+        ReaderFailed,
     };
 
     // The largest phrase file read, and how many JSON values it may hold (a
@@ -53,6 +58,7 @@ public:
     static void StoreInGroup(const QList<UICommonWordInfo*>& records, const QString& groupId);
 
 private:
+    static Outcome ReadWorkbook(const QString& fileName, const QString& kind, QList<UICommonWordInfo*>* records);
     static Outcome ReadPhraseFile(const QString& fileName, QList<UICommonWordInfo*>* records);
     static bool PhraseFileWithinLimits(const QString& fileName);
 };
