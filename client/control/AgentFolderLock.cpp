@@ -1,7 +1,7 @@
 #include "AgentFolderLock.h"
 
+#include "AppDataRoot.h"
 #include "LogHelper.h"
-#include "SettingsFile.h"
 #include "UtilsHelper.h"
 
 #include <QLockFile>
@@ -20,7 +20,7 @@ AgentFolderLock::Result AgentFolderLock::Take(const QString& userId)
         return Taken;
     m_lock.reset();
     m_userId = userId;
-    const QString folder = SettingsFile::OwnerOnlyFolder(UtilsHelper::GetUserDataDir(userId));
+    const QString folder = TvOwnerOnlyFolder(UtilsHelper::GetUserDataDir(userId));
     auto lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + LockFileName());
     // Only a dead holder makes a lock stale, never its age: a client runs for days.
     lock->setStaleLockTime(0);
