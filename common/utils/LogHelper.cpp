@@ -95,16 +95,6 @@ void LogHelper::WriteProtocolLog(const QString& fileName, int line, const QStrin
     emit S_MsgLogSend(FormatEntry(QStringLiteral("MessageLog"), fileName, line, message), type);
 }
 
-void LogHelper::WriteNoticeLog(const QString& fileName, int line, const QString& message)
-{
-    emit S_MsgLogSend(FormatEntry(QStringLiteral("NoticeLog"), fileName, line, message), NoticeType());
-}
-
-QString LogHelper::NoticeType()
-{
-    return QStringLiteral("Notice");
-}
-
 QString LogHelper::MaskSecrets(const QString& text)
 {
     // Names that hold a secret: anything with password, pwd or token in it, the "check" digest, and
@@ -173,7 +163,9 @@ QFile* LogHelper::OpenLogFile(const QString& path)
 
 void LogHelper::R_MsgLogHandle(QString msgLog, QString type)
 {
-    if (!m_isLog && type != NoticeType())
+    // "Log_Notice.log" is written with logging off too: the few records the
+    // agent must be able to find afterwards (a damaged settings file replaced by defaults).
+    if (!m_isLog && type != QLatin1String("Notice"))
         return;
     QMutexLocker locker(&m_fileLock);
     const QString folder = TvAppDataRoot() + QStringLiteral("/Log");

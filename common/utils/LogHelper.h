@@ -30,10 +30,6 @@ public:
     void WriteLog(const QString& fileName, int line, const QString& message);
     void WriteErrorLog(const QString& fileName, int line, const QString& message);
     void WriteProtocolLog(const QString& fileName, int line, const QString& message, const QString& type);
-    // Written to "Log_Notice.log" whether logging is on or not: the few
-    // records the agent must be able to find afterwards (a damaged settings
-    // file replaced by defaults).
-    void WriteNoticeLog(const QString& fileName, int line, const QString& message);
 
     // Passwords, tokens and "check=" values replaced by "***": such secrets never reach a log file.
     static QString MaskSecrets(const QString& text);
@@ -49,7 +45,6 @@ private slots:
 
 private:
     LogHelper();
-    static QString NoticeType();
     static QString FormatEntry(const QString& heading, const QString& fileName, int line, const QString& message);
     static void RollOver(const QString& path);
     QFile* OpenLogFile(const QString& path);

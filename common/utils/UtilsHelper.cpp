@@ -376,12 +376,6 @@ QString UtilsHelper::ReadFile(const QString& path)
     return QString::fromUtf8(content);
 }
 
-bool UtilsHelper::IsOversized(const QString& path, qint64 maxBytes)
-{
-    const QFileInfo info(path);
-    return info.exists() && info.size() > maxBytes;
-}
-
 bool UtilsHelper::WriteFile(const QString& path, const QString& text)
 {
     if (!QFileInfo(path).absoluteDir().exists()) {

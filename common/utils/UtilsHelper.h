@@ -56,10 +56,6 @@ public:
     static QString ReadFile(const QString& path);
     static bool WriteFile(const QString& path, const QString& text);
     static constexpr int kStaleSaveFileSecs = 60;
-    // No settings file the client writes comes near this; a larger one is
-    // damaged and its reader sets it aside unread rather than load it whole.
-    static constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
-    static bool IsOversized(const QString& path, qint64 maxBytes = kMaxSettingsFileBytes);
 
     // Text finders.
     static QString FindMobileNumber(const QString& text);

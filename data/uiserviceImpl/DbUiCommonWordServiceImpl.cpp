@@ -6,6 +6,7 @@
 #include "DbUiUserInfoService.h"
 #include "JsonHelper.h"
 #include "LogHelper.h"
+#include "SettingsFileSize.h"
 #include "UICommonWordInfo.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
@@ -331,7 +332,7 @@ std::vector<std::unique_ptr<UICommonWordInfo>> DbUiCommonWordServiceImpl::InitCo
     std::vector<std::unique_ptr<UICommonWordInfo>> result;
     // A file of the agent's choosing, not one of the store's: it is only read.
     Json::Value root;
-    if (UtilsHelper::IsOversized(fileName, CommonWordLimits::kMaxFileBytes)) {
+    if (TvIsOversized(fileName, CommonWordLimits::kMaxFileBytes)) {
         LogError(__LINE__, QStringLiteral("常用语文件超过%1字节, 不读取: %2").arg(CommonWordLimits::kMaxFileBytes).arg(fileName));
         return result;
     }

@@ -129,7 +129,7 @@ void SettingsFile::MarkBroken(const QString& path, const QString& why)
     const QString text = QStringLiteral("配置文件无法使用(%1), 使用默认值, 下次保存前另存为.bad: %2").arg(why, path);
     Log(__LINE__, text);
     // Also with logging off, and the agent is told.
-    LogHelper::GetInstance()->WriteNoticeLog(QLatin1String(m_sourceName), __LINE__, text);
+    LogHelper::GetInstance()->WriteProtocolLog(QLatin1String(m_sourceName), __LINE__, text, QStringLiteral("Notice"));
     SettingsFileSignal::GetInstance()->Damaged(path);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "SettingsFileSize.h"
 #include "TvdataGlobal.h"
-#include "UtilsHelper.h"
 
 #include <QSet>
 #include <QString>
@@ -21,7 +21,7 @@ public:
     };
 
     // maxBytes: the largest file read; a larger one counts as broken unread.
-    explicit SettingsFile(const char* sourceName, qint64 maxBytes = UtilsHelper::kMaxSettingsFileBytes);
+    explicit SettingsFile(const char* sourceName, qint64 maxBytes = kTvMaxSettingsFileBytes);
 
     // True and the document in root when the file holds JSON. A missing or
     // empty file gives false quietly; other content gives false and counts

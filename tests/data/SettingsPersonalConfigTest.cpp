@@ -11,6 +11,7 @@
 #include "JsonHelper.h"
 #include "PermissionsSetting.h"
 #include "UISystemTipData.h"
+#include "SettingsFileSize.h"
 #include "UtilsHelper.h"
 #include "TvTestTime.h"
 
@@ -313,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsPersonalBroken,
                                            BrokenFileCase{"number", "42"},
                                            // Larger than any real one: not read at all.
                                            BrokenFileCase{"oversized", "{\"sendtype\": \"ctrl_enter\"}",
-                                                          UtilsHelper::kMaxSettingsFileBytes + 1}),
+                                                          kTvMaxSettingsFileBytes + 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- change signals ----

@@ -11,6 +11,7 @@
 #include "UILoginData.h"
 #include "UISystemTipData.h"
 #include "UIUserInfo.h"
+#include "SettingsFileSize.h"
 #include "UtilsHelper.h"
 
 #include <QFile>
@@ -377,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsSystemBrokenLocal,
                                            BrokenLocalCase{"bareText", "\"text\""},
                                            // Larger than any real one: not read at all.
                                            BrokenLocalCase{"oversized", "{\"currentaccount\": {\"username\": \"bob\"}}",
-                                                           UtilsHelper::kMaxSettingsFileBytes + 1}),
+                                                           kTvMaxSettingsFileBytes + 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsSystemConfig, LoginFlagsAreKept)
