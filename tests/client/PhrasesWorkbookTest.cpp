@@ -158,7 +158,11 @@ TEST_F(PhrasesWorkbook, AWorkbookThatUpsetsTheReaderGivesNoRowsAndLeavesThisProc
     const QString known = TestSupport::SourceDir() + "/tests/fuzz/known/xls-freexl-iconv.xls";
     ASSERT_TRUE(QFile::exists(known));
     EXPECT_TRUE(ExcelHelper::ReadExcel(known).isEmpty());
-    EXPECT_TRUE(Records(known, "swt", UICommonWordImporter::NothingRead).isEmpty());
+    // FreeXL refuses it, or (with the sanitizers) the helper ends on its overrun.
+    QList<UICommonWordInfo*> records;
+    const UICommonWordImporter::Outcome outcome = UICommonWordImporter::ReadFile(known, "swt", &records);
+    EXPECT_TRUE(outcome == UICommonWordImporter::NoWorkbook || outcome == UICommonWordImporter::ReaderFailed) << outcome;
+    EXPECT_TRUE(records.isEmpty());
     // The next workbook reads as ever.
     EXPECT_EQ(ExcelHelper::ReadExcel(Sheet("gaps.xls")).size(), 3);
     // The reader's library never comes into the client's process.

@@ -1,6 +1,8 @@
 // Whole-program tests: the real Corvane with fake children in a temporary folder.
 #include "SupervisorHarness.h"
 
+#include "CVAgent.h"
+
 #include "ProcessLine.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
@@ -537,12 +539,16 @@ TEST(SupervisorCorvane, DeeplyNestedMessageIsRefusedWithALogLine)
     CorvaneHarness harness;
     harness.EnableLog();
     StartSystem(harness);
-    // Deep enough to overflow the stack of a recursive XML reader: plainly,
-    // and behind starts that a namespace-aware stream reader or any stream
-    // reader gives up on (an undeclared prefix on the root, about 0.9 MB; an
-    // attribute given twice) while the DOM on its own would read every level.
-    const QString deep = TestSupport::NestedXml(30000);
+    // Deep enough to overflow the stack of a recursive XML reader: such a
+    // message is larger than any message to Corvane and refused unread.
     ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", TestSupport::NestedXml(100000, "bizsettingdir")));
+    // Within that size, far deeper than the bound: plainly, and behind starts
+    // that a namespace-aware stream reader or any stream reader gives up on
+    // (an undeclared prefix on the root; an attribute given twice) while the
+    // DOM on its own would read every level.
+    const QString deep = TestSupport::NestedXml(9000);
+    ASSERT_LT(deep.size() + 32, CVAgent::kMaxOwnMessageBytes);
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", TestSupport::NestedXml(9000, "bizsettingdir")));
     ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", QStringLiteral("<x:r>") + deep + QStringLiteral("</x:r>")));
     ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", QStringLiteral("<r a='1' a='2'>") + deep + QStringLiteral("</r>")));
     ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "record_webprocess", "<after/>"));
@@ -551,5 +557,6 @@ TEST(SupervisorCorvane, DeeplyNestedMessageIsRefusedWithALogLine)
     EXPECT_TRUE(harness.IsRunning());
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("nested deeper than 64 levels"); }));
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("not well-formed XML"); }));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("more than its messages hold"); }));
     EndSystem(harness);
 }
