@@ -19,6 +19,8 @@ public:
     static constexpr int kMaxDepth = 32;
     // Folders and phrases together.
     static constexpr int kMaxEntries = 200000;
+    // The largest phrase file read (and written): the reader's memory stays bounded.
+    static constexpr qint64 kMaxFileBytes = qint64(64) << 20;
 
     struct Size
     {

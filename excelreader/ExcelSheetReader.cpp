@@ -34,8 +34,10 @@ QString CellText(const void* book, unsigned row, unsigned short col)
 
 } // namespace
 
-bool ExcelSheetReader::Read(const QString& path, QList<SheetRows::Row>* rows, QString* why)
+bool ExcelSheetReader::Read(const QString& path, QList<SheetRows::Row>* rows, QString* why, bool* outOfMemory)
 {
+    if (outOfMemory)
+        *outOfMemory = false;
     rows->clear();
     const QByteArray name = QFile::encodeName(QFileInfo(path).filePath());
     const void* book = nullptr;
@@ -48,6 +50,8 @@ bool ExcelSheetReader::Read(const QString& path, QList<SheetRows::Row>* rows, QS
         code = freexl_worksheet_dimensions(book, &rowCount, &colCount);
     if (code != FREEXL_OK) {
         *why = QStringLiteral("FreeXL code %1").arg(code);
+        if (outOfMemory)
+            *outOfMemory = code == FREEXL_INSUFFICIENT_MEMORY;
         freexl_close(book);
         return false;
     }

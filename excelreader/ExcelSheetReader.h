@@ -13,8 +13,9 @@ class ExcelSheetReader
 public:
     // One map per sheet row, from column to the cell's text with markup
     // removed. False, with a reason, when the file cannot be read as a
-    // workbook; a sheet without cells gives true and no rows.
-    static bool Read(const QString& path, QList<SheetRows::Row>* rows, QString* why);
+    // workbook; a sheet without cells gives true and no rows. outOfMemory,
+    // when given, tells a reader that ran out of memory from a file that is no workbook.
+    static bool Read(const QString& path, QList<SheetRows::Row>* rows, QString* why, bool* outOfMemory = nullptr);
 
     // Integral numbers are written as integers, others at full precision, so
     // phone numbers and ids come back as their digits.

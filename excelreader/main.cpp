@@ -6,7 +6,8 @@
 //   ToviraExcelReader --memory-mb <n> --cpu-seconds <n> <workbook>
 //
 // Exit status 0 with the cells written; 1 for a wrong command line; 2 for a
-// file that is no readable workbook.
+// file that is no readable workbook; 3 when the workbook needs more memory
+// than the helper may have.
 #include "ExcelSheetReader.h"
 #include "SheetRows.h"
 
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <new>
 
 #include <sys/resource.h>
 
@@ -69,9 +71,15 @@ int main(int argc, char* argv[])
     const QString path = QCoreApplication::arguments().value(5);
     QList<SheetRows::Row> rows;
     QString why;
-    if (!ExcelSheetReader::Read(path, &rows, &why))
-        return Fail(2, QStringLiteral("cannot read %1: %2").arg(path, why));
-    const QByteArray out = SheetRows::Encode(rows);
+    bool outOfMemory = false;
+    QByteArray out;
+    try {
+        if (!ExcelSheetReader::Read(path, &rows, &why, &outOfMemory))
+            return Fail(outOfMemory ? 3 : 2, QStringLiteral("cannot read %1: %2").arg(path, why));
+        out = SheetRows::Encode(rows);
+    } catch (const std::bad_alloc&) {
+        return Fail(3, QStringLiteral("out of memory reading %1").arg(path));
+    }
     if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) || std::fflush(stdout) != 0)
         return Fail(2, QStringLiteral("cannot write the cells"));
     return 0;

@@ -10,10 +10,10 @@
 #include "ProcessXmlReader.h"
 #include "RequestKeepLive.h"
 #include "ThreadHandle.h"
-#include "XmlNesting.h"
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 
 #include <unistd.h>
@@ -297,6 +297,8 @@ void CVAgent::DoReceive(QString sender, QString receiver, QString body)
     // Relayed lines are passed on as they came; only Corvane's own messages
     // and the log need the decoded text.
     const bool toCorvane = SameName(receiver, ProcessEndpoints::kCorvane);
+    if (toCorvane && DropOverlong(from, sender, body.size()))
+        return;
     if (toCorvane || Log()->IsOn()) {
         const QString text = ProcessLine::DecodeBody(body);
         Log()->WriteLog(__FILE__, __LINE__,
@@ -312,6 +314,11 @@ void CVAgent::DoReceive(QString sender, QString receiver, QString body)
 
 bool CVAgent::PassOn(IAgent* from, const char* line, const ProcessLineFields& fields)
 {
+    // Before anything makes text of its body.
+    const int bodyAt = fields.receiverAt + fields.receiverSize + int(sizeof(";Body:")) - 1;
+    if (SameName(QLatin1String(line + fields.receiverAt, fields.receiverSize), ProcessEndpoints::kCorvane)
+        && DropOverlong(from, QLatin1String(line + fields.senderAt, std::min(fields.senderSize, 64)), fields.size - 1 - bodyAt))
+        return true;
     // The log wants the decoded text, and Corvane's own messages and forged
     // senders their handling: those take the long way through DoReceive.
     if (Log()->IsOn())
@@ -331,6 +338,18 @@ bool CVAgent::PassOn(IAgent* from, const char* line, const ProcessLineFields& fi
     return true;
 }
 
+bool CVAgent::DropOverlong(const IAgent* from, const QString& sender, qint64 bodySize)
+{
+    // Base64: four characters for three bytes.
+    if (bodySize <= (qint64(kMaxOwnMessageBytes) + 2) / 3 * 4)
+        return false;
+    Log()->WriteErrorLog(__FILE__, __LINE__,
+        QStringLiteral("CVAgent::DoReceive dropped: child %1 (sender:%2) wrote a message to Corvane of %3 body bytes, "
+                       "more than its messages hold (%4 bytes of text)")
+            .arg(from ? from->Name() : QStringLiteral("?"), sender.left(64)).arg(bodySize).arg(kMaxOwnMessageBytes));
+    return true;
+}
+
 void CVAgent::PassTo(IAgent* from, int endpoint, const char* line, int size)
 {
     if (endpoint < 0)
@@ -347,12 +366,13 @@ void CVAgent::PraseProtocol(const QString& sender, const QString& text)
 {
     Log()->WriteLog(__FILE__, __LINE__, QStringLiteral("CVAgent::PraseProtocol \r\n%1").arg(text));
     QString why;
-    if (XmlNesting::Check(text, XmlNesting::kMaxDepth, &why) != XmlNesting::Shallow) {
+    ProcessXmlMessage message;
+    if (!ProcessXmlReader::Read(text, &message, &why)) {
         Log()->WriteErrorLog(__FILE__, __LINE__,
                              QStringLiteral("CVAgent::PraseProtocol from %1 refused: %2").arg(sender, why));
         return;
     }
-    const QString kind = GetMessageKind(text);
+    const QString& kind = message.kind;
     auto is = [&kind](const char* name) { return SameName(kind, name); };
 
     const bool command = is("bizexitlogin") || is("bizlogoff") || is("bizlogininfo") || is("bizlogoutinfo");
@@ -368,13 +388,13 @@ void CVAgent::PraseProtocol(const QString& sender, const QString& text)
         if (m_holders[Client].agent)
             RestartClient();
     } else if (is("bizsettingdir")) {
-        Do_SettingDir(text);
+        Do_SettingDir(message);
     } else if (is("bizresponse")) {
-        Do_Response(text);
+        Do_Response(message);
     } else if (is("bizlogininfo")) {
-        Do_LoginInfo(text);
+        Do_LoginInfo(message);
     } else if (is("bizlogoutinfo")) {
-        Do_LogoutInfo(text);
+        Do_LogoutInfo(message);
     } else if (is("bizkeepalive")) {
         if (IsClientName(sender))
             ++m_keepAliveCount;
@@ -382,12 +402,12 @@ void CVAgent::PraseProtocol(const QString& sender, const QString& text)
     // "bizcancellogin", "bizflushfinish", "bizuploadfinish" and unknown kinds: nothing to do.
 }
 
-void CVAgent::Do_LoginInfo(const QString& text)
+void CVAgent::Do_LoginInfo(const ProcessXmlMessage& message)
 {
     if (m_watchdogTimer)
         m_watchdogTimer->start(m_timings.checkMs);
     // A child the message leaves out keeps the value already held.
-    const QMap<QString, QString> values = ReadChildTexts(text);
+    const QMap<QString, QString>& values = message.children;
     auto take = [&values](const char* key, QString* value) {
         const auto it = values.constFind(QLatin1String(key));
         if (it != values.constEnd())
@@ -399,23 +419,24 @@ void CVAgent::Do_LoginInfo(const QString& text)
     take("port", &m_port);
 }
 
-void CVAgent::Do_LogoutInfo(const QString& text)
+void CVAgent::Do_LogoutInfo(const ProcessXmlMessage& message)
 {
-    Q_UNUSED(text)
+    Q_UNUSED(message)
     Log()->WriteProtocolLog(__FILE__, __LINE__, QStringLiteral("CVAgent::Do_LogoutInfo\r\n"),
                             QStringLiteral("Do_LogoutInfo"));
     RunExit(kClientNormalEnd, false);
 }
 
-void CVAgent::Do_Response(const QString& text)
+void CVAgent::Do_Response(const ProcessXmlMessage& message)
 {
-    // Corvane sends no requests that wait for an answer.
-    ProcessXmlReader::RootAttribute(text, QStringLiteral("req"));
+    // Corvane sends no requests that wait for an answer: the "req" attribute is read and left.
+    Q_UNUSED(message)
 }
 
-void CVAgent::Do_SettingDir(const QString& text)
+void CVAgent::Do_SettingDir(const ProcessXmlMessage& message)
 {
-    ReadChildTexts(text);
+    // Its children ("dir" among them) were read with the message; nothing follows.
+    Q_UNUSED(message)
 }
 
 void CVAgent::DoExit(int ncode, bool isCrash)

@@ -10,6 +10,7 @@
 
 class IAgent;
 class QTimer;
+struct ProcessXmlMessage;
 class ThreadHandle;
 
 // Corvane's core: starts the children, relays their lines, answers the
@@ -34,6 +35,9 @@ public:
     static constexpr int kClientNormalEndWindows = 0x40010004;
     static constexpr int kClientCannotStart = 122;
     static constexpr int kExitLogin = 125;
+    // The largest text a message to Corvane itself may have: its messages
+    // hold a few names and values, so anything near this is no such message.
+    static constexpr int kMaxOwnMessageBytes = 64 * 1024;
 
 public slots:
     void KeepAlive();
@@ -89,10 +93,15 @@ private:
     void PassTo(IAgent* from, int endpoint, const char* line, int size);
     static bool IsClientName(const QString& name);
 
-    void Do_LoginInfo(const QString& text);
-    void Do_LogoutInfo(const QString& text);
-    void Do_Response(const QString& text);
-    void Do_SettingDir(const QString& text);
+    // A message to Corvane whose body could hold more than its messages do is
+    // dropped with a log line before it is decoded; true when it was.
+    bool DropOverlong(const IAgent* from, const QString& sender, qint64 bodySize);
+
+    // The handlers get the message as read once.
+    void Do_LoginInfo(const ProcessXmlMessage& message);
+    void Do_LogoutInfo(const ProcessXmlMessage& message);
+    void Do_Response(const ProcessXmlMessage& message);
+    void Do_SettingDir(const ProcessXmlMessage& message);
 
     // Where the last line passed on as it stands went, by its sender agent and
     // its start up to the end of the receiver's name; forgotten whenever an agent goes.

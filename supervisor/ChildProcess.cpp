@@ -1,11 +1,31 @@
 #include "ChildProcess.h"
 
+#include "ParentDeath.h"
+
 #include <csignal>
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
+bool MakePipe(int ends[2], int nonBlockingEnd)
+{
+    // Both ends closed on exec: only the ends moved onto the child's standard
+    // channels stay open in it.
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        ends[0] = ends[1] = -1;
+        return false;
+    }
+    ::fcntl(ends[nonBlockingEnd], F_SETFL, ::fcntl(ends[nonBlockingEnd], F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+void CloseEnd(int& end)
+{
+    if (end >= 0)
+        ::close(end);
+    end = -1;
+}
+
 // Pipes to and from a child: large enough that a relayed burst moves in a few
 // large reads and writes (each a pass of Corvane's event loop and a wake-up
 // of the child), small enough to stay in the processor's cache.
@@ -16,44 +36,43 @@ ChildProcess::ChildProcess(QObject* parent)
     : QProcess(parent)
     , m_parentPid(::getpid())
 {
-    // Both ends closed on exec: only the child's standard input stays open in it.
-    if (::pipe2(m_input, O_CLOEXEC) != 0)
-        m_input[0] = m_input[1] = -1;
-    else
-        ::fcntl(m_input[1], F_SETFL, ::fcntl(m_input[1], F_GETFL) | O_NONBLOCK);
-    // QProcess makes no pipe of its own for the input.
+    // A child without both pipes is not started (IAgent::Create).
+    if (MakePipe(m_input, 1) && !MakePipe(m_output, 0)) {
+        CloseEnd(m_input[0]);
+        CloseEnd(m_input[1]);
+    }
+    // QProcess makes no pipes of its own.
     setInputChannelMode(QProcess::ForwardedInputChannel);
+    setProcessChannelMode(QProcess::ForwardedChannels);
 }
 
 ChildProcess::~ChildProcess()
 {
     CloseChildEnd();
     CloseInput();
+    CloseEnd(m_output[0]);
 }
 
 void ChildProcess::CloseInput()
 {
-    if (m_input[1] >= 0)
-        ::close(m_input[1]);
-    m_input[1] = -1;
+    CloseEnd(m_input[1]);
 }
 
 void ChildProcess::CloseChildEnd()
 {
-    if (m_input[0] >= 0)
-        ::close(m_input[0]);
-    m_input[0] = -1;
+    CloseEnd(m_input[0]);
+    CloseEnd(m_output[1]);
 }
 
 void ChildProcess::setupChildProcess()
 {
     // Runs in the forked child before exec: only async-signal-safe calls.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    // Corvane may have died between the fork and the line above.
-    if (::getppid() != pid_t(m_parentPid))
-        ::raise(SIGTERM);
+    ParentDeath::EndWithParent(m_parentPid, SIGTERM);
     // The input pipe in place of Corvane's own standard input.
     if (m_input[0] < 0 || ::dup2(m_input[0], STDIN_FILENO) < 0)
+        ::_exit(127);
+    // Standard error goes with the output, as the lines and what the child prints for itself are read together.
+    if (m_output[1] < 0 || ::dup2(m_output[1], STDOUT_FILENO) < 0 || ::dup2(m_output[1], STDERR_FILENO) < 0)
         ::_exit(127);
     // Larger pipes (best effort: the user's pipe memory may be used up).
     ::fcntl(STDIN_FILENO, F_SETPIPE_SZ, kPipeBytes);

@@ -4,8 +4,10 @@
 
 // A child program's process that does not outlive Corvane: the kernel sends
 // it SIGTERM when Corvane dies, however Corvane ends (kill -9 included).
-// Its standard input is a pipe of its own that Corvane writes straight to,
-// without QProcess's buffer in between.
+// Its standard input and its output (standard error merged) are pipes of its
+// own that Corvane writes to and reads from straight, without QProcess's
+// buffers in between: a child whose lines cannot be passed on yet is simply
+// not read, and waits on its full pipe.
 class ChildProcess : public QProcess
 {
     Q_OBJECT
@@ -16,9 +18,12 @@ public:
     // The non-blocking end Corvane writes the child's input to; -1 when the
     // pipe could not be made or is closed.
     int InputFd() const { return m_input[1]; }
+    // The non-blocking end Corvane reads the child's output from; -1 when the
+    // pipe could not be made.
+    int OutputFd() const { return m_output[0]; }
     // The child reads its input to the end; nothing more is written.
     void CloseInput();
-    // After the start: only the child reads the pipe.
+    // After the start: only the child holds its ends of the pipes.
     void CloseChildEnd();
 
 protected:
@@ -27,4 +32,5 @@ protected:
 private:
     qint64 m_parentPid = 0;
     int m_input[2] = {-1, -1};
+    int m_output[2] = {-1, -1};
 };

@@ -14,6 +14,7 @@
 
 #include <QVector>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -24,6 +25,13 @@
 using Corvane::LogHelper;
 
 namespace {
+// One read from a child's output pipe takes up to the pipe's size; a pass
+// reads a few times, so a child that writes without pause does not keep the
+// others waiting. Between reads the lines already read are passed on, so
+// what is held here stays within a line and a read.
+constexpr int kReadBytes = 1 << 18;
+constexpr int kReadsPerPass = 8;
+
 // How deep the reading of children's output is nested, and the agents that
 // got lines meanwhile.
 int g_reading = 0;
@@ -56,12 +64,10 @@ IAgent* IAgent::Create(const QString& name, const QString& program, const QStrin
     std::signal(SIGPIPE, SIG_IGN);
     auto* agent = new IAgent(name);
     agent->m_process = new ChildProcess(agent);
-    if (agent->m_process->InputFd() < 0) {
+    if (agent->m_process->InputFd() < 0 || agent->m_process->OutputFd() < 0) {
         delete agent;
         return nullptr;
     }
-    agent->m_process->setProcessChannelMode(QProcess::MergedChannels);
-    connect(agent->m_process, &QProcess::readyReadStandardOutput, agent, &IAgent::Output);
     connect(agent->m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), agent,
             &IAgent::Finished);
     agent->m_process->start(program, arguments, QIODevice::ReadOnly);
@@ -73,6 +79,8 @@ IAgent* IAgent::Create(const QString& name, const QString& program, const QStrin
     agent->m_writable = new QSocketNotifier(agent->m_process->InputFd(), QSocketNotifier::Write, agent);
     agent->m_writable->setEnabled(false);
     connect(agent->m_writable, &QSocketNotifier::activated, agent, &IAgent::WriteUnsent);
+    agent->m_readable = new QSocketNotifier(agent->m_process->OutputFd(), QSocketNotifier::Read, agent);
+    connect(agent->m_readable, &QSocketNotifier::activated, agent, &IAgent::Output);
     return agent;
 }
 
@@ -86,6 +94,7 @@ void IAgent::Stop()
     if (!m_process)
         return;
     CloseInput();
+    StopReading();
     ChildProcess* process = m_process;
     m_process = nullptr;
     disconnect(process, nullptr, this, nullptr);
@@ -213,6 +222,9 @@ void IAgent::HoldFor(IAgent* receiver)
     if (!receiver || receiver == this || receiver->m_stalled || m_heldBy)
         return;
     m_heldBy = receiver;
+    // What the child writes meanwhile stays in its pipe.
+    if (m_readable)
+        m_readable->setEnabled(false);
     LogHelper* log = LogHelper::GetInstance();
     if (log->IsOn()) {
         log->WriteLog(__FILE__, __LINE__,
@@ -227,6 +239,8 @@ void IAgent::Release()
     if (m_heldBy)
         disconnect(m_heldBy, nullptr, this, nullptr);
     m_heldBy = nullptr;
+    if (m_readable)
+        m_readable->setEnabled(true);
     // Queued: the receiver may be in the middle of its own write.
     QMetaObject::invokeMethod(this, &IAgent::Output, Qt::QueuedConnection);
 }
@@ -274,6 +288,8 @@ void IAgent::Kill()
 
 void IAgent::Finished(int exitCode, QProcess::ExitStatus status)
 {
+    // The lines the child wrote before its end come before its end.
+    Output();
     emit DoExit(exitCode, status == QProcess::CrashExit);
 }
 
@@ -296,14 +312,16 @@ void IAgent::ReadLines()
 {
     // A handler may stop this very agent, or hold it for a slow receiver;
     // then the rest waits.
-    TakeOutput();
+    int reads = 0;
     while (m_process && !m_heldBy) {
         // In the buffer: the handlers copy what they keep.
         const char* line = nullptr;
         int size = 0;
         switch (m_output.Next(&line, &size)) {
         case LineBuffer::NeedMore:
-            return;
+            if (reads++ == kReadsPerPass || !TakeOutput())
+                return;
+            break;
         case LineBuffer::TooLong:
             LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
                 QStringLiteral("IAgent::Output %1 wrote more than %2 bytes without a line end, dropped up to the next one: %3")
@@ -316,15 +334,34 @@ void IAgent::ReadLines()
     }
 }
 
-void IAgent::TakeOutput()
+bool IAgent::TakeOutput()
 {
-    // Everything the child wrote at once, split here rather than line by line through QProcess.
-    const qint64 available = m_process ? m_process->bytesAvailable() : 0;
-    if (available <= 0)
-        return;
+    if (!m_process || !m_readable)
+        return false;
     // Read straight behind what is left of a line.
-    char* space = m_output.Space(int(available));
-    m_output.Added(int(m_process->read(space, available)));
+    char* space = m_output.Space(kReadBytes);
+    ssize_t got = 0;
+    do {
+        got = ::read(m_process->OutputFd(), space, size_t(kReadBytes));
+    } while (got < 0 && errno == EINTR);
+    const int error = got < 0 ? errno : 0;
+    m_output.Added(int(std::max<ssize_t>(got, 0)));
+    if (got > 0)
+        return true;
+    // The end of the output (the child and what it started are gone), or a broken pipe.
+    if (got == 0 || error != EAGAIN)
+        StopReading();
+    return false;
+}
+
+void IAgent::StopReading()
+{
+    if (!m_readable)
+        return;
+    // Off at once, freed later: it may be in the middle of its own signal.
+    m_readable->setEnabled(false);
+    m_readable->deleteLater();
+    m_readable = nullptr;
 }
 
 void IAgent::ReadLine(const char* data, int size)

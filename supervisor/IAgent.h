@@ -55,7 +55,8 @@ public:
     // More waits for the child than the limit allows.
     bool IsBackedUp() const;
     // Reads no further line of this child until the receiver has drained
-    // (or is gone, or stopped reading for good).
+    // (or is gone, or stopped reading for good); meanwhile what the child
+    // writes waits in its own pipe, and the child waits once that is full.
     void HoldFor(IAgent* receiver);
 
 signals:
@@ -84,8 +85,11 @@ private:
     void Written();
     // Nothing more reaches the child's input (it closed it or is gone).
     void CloseInput();
-    // Moves what the child wrote into m_output.
-    void TakeOutput();
+    // Reads once from the child's output pipe into m_output; false when
+    // nothing came (for now, or ever again).
+    bool TakeOutput();
+    // The child's output has ended or failed: nothing more to read.
+    void StopReading();
     bool IsDrained() const;
     // Bytes written to the child but not yet read by it, queued ones included.
     qint64 PendingBytes() const;
@@ -106,6 +110,8 @@ private:
     // input pipe takes more (m_writable).
     Corvane::SendQueue m_unsent;
     QSocketNotifier* m_writable = nullptr;
+    // Off while the child is held.
+    QSocketNotifier* m_readable = nullptr;
 };
 
 // The agent for an endpoint name (letter case counts), started with the

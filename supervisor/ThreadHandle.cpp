@@ -1,9 +1,9 @@
 #include "ThreadHandle.h"
 
+#include "AppDataRoot.h"
 #include "LogHelper.h"
 #include "ThreadHandleQueue.h"
 
-#include <QDir>
 #include <QFile>
 
 using Corvane::LogHelper;
@@ -33,12 +33,15 @@ void ThreadHandle::WriteLogFile(const QString& text, const QString& type)
 {
     if (!LogHelper::GetInstance()->IsOn())
         return;
-    const QString dir = LogHelper::LogDir();
-    QDir().mkpath(dir);
+    // The records hold what the agent and the visitors wrote: the agent's modes, as its other data has.
+    const QString dir = TvOwnerOnlyFolder(LogHelper::LogDir());
     // Opened and closed per record, so the files can be moved while Corvane runs.
     QFile file(dir + QStringLiteral("/Log_") + type + QStringLiteral(".log"));
+    const bool made = !file.exists();
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return;
+    if (made)
+        TvOwnerOnlyFile(file.fileName());
     QByteArray bytes = text.toUtf8();
     bytes.append('\n');
     file.write(bytes);

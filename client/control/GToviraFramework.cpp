@@ -9,6 +9,7 @@
 #include "IUIController.h"
 #include "ProcessUiLazyCall.h"
 #include "QueueVisitorController.h"
+#include "SettingsDamageNotice.h"
 #include "UICardDataModel.h"
 #include "UIChatCommonWordListModel.h"
 #include "UIChatHistoryModel.h"
@@ -122,6 +123,7 @@ GToviraFramework::GToviraFramework()
 void GToviraFramework::Init()
 {
     ClientMetaTypes::Register();
+    SettingsDamageNotice::Install();
     DbUiService* data = DbUiService::GetInstance();
     data->SystemConfigService()->Init();
     data->ExtendConfigService()->Init();

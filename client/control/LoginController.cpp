@@ -18,6 +18,7 @@
 #include "WSLoginWnd.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace {
 const char kLogSource[] = "control\\logincontroller";
@@ -74,6 +75,15 @@ void LoginController::Login(UILoginData* data)
     SessionService* session = SessionService::GetInstance();
     if (session->Status() == E_LOGIN_LOGGING_IN) {
         delete data;
+        return;
+    }
+    if (!data->UserName().isEmpty() && m_folderLock.Take(data->UserName()) == AgentFolderLock::HeldElsewhere) {
+        const QString text = QStringLiteral("账号%1已在本机的另一个客户端中登录，请先退出那个客户端再登录。")
+                                 .arg(data->UserName());
+        delete data;
+        LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kLogSource), __LINE__, text);
+        // Later: the login window may be asking from its own construction.
+        QTimer::singleShot(0, this, [this, text] { ShowInformation(text); });
         return;
     }
     DbUiSystemConfigService* system = DbUiService::GetInstance()->SystemConfigService();

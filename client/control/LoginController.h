@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgentFolderLock.h"
 #include "DataEnums.h"
 #include "IUILoginRequester.h"
 #include "UISingleton.h"
@@ -41,5 +42,6 @@ private:
     void ShowInformation(const QString& text);
 
     QPointer<BaseWnd> m_loginFrame;
+    AgentFolderLock m_folderLock;
     QPointer<WSLoginWnd> m_loginWnd;
 };

@@ -16,6 +16,14 @@ QDomElement RootOf(const QString& xml)
     }
     return doc.documentElement();
 }
+
+QMap<QString, QString> ChildTextsOf(const QDomElement& root)
+{
+    QMap<QString, QString> children;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        children.insert(child.tagName().trimmed(), child.text().trimmed());
+    return children;
+}
 } // namespace
 
 QString ProcessXmlReader::MessageKind(const QString& xml)
@@ -25,14 +33,27 @@ QString ProcessXmlReader::MessageKind(const QString& xml)
 
 QMap<QString, QString> ProcessXmlReader::ChildTexts(const QString& xml)
 {
-    QMap<QString, QString> children;
-    const QDomElement root = RootOf(xml);
-    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        children.insert(child.tagName().trimmed(), child.text().trimmed());
-    return children;
+    return ChildTextsOf(RootOf(xml));
 }
 
 QString ProcessXmlReader::RootAttribute(const QString& xml, const QString& name)
 {
     return RootOf(xml).attribute(name);
+}
+
+bool ProcessXmlReader::Read(const QString& xml, ProcessXmlMessage* message, QString* why)
+{
+    *message = ProcessXmlMessage();
+    QDomDocument doc;
+    if (!XmlNesting::Read(xml, &doc, why))
+        return false;
+    const QDomElement root = doc.documentElement();
+    message->kind = root.tagName().trimmed();
+    message->children = ChildTextsOf(root);
+    const QDomNamedNodeMap attributes = root.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        message->attributes.insert(attribute.name(), attribute.value());
+    }
+    return true;
 }

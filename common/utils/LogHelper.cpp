@@ -155,22 +155,26 @@ QFile* LogHelper::OpenLogFile(const QString& path)
         delete file;
         return nullptr;
     }
+    // The records hold chats and visitors' details: the agent's modes, as its other data has.
+    TvOwnerOnlyFile(path);
     m_files.insert(path, file);
     return file;
 }
 
 void LogHelper::R_MsgLogHandle(QString msgLog, QString type)
 {
-    if (!m_isLog)
+    // "Log_Notice.log" is written with logging off too: the few records the
+    // agent must be able to find afterwards (a damaged settings file replaced by defaults).
+    if (!m_isLog && type != QLatin1String("Notice"))
         return;
     QMutexLocker locker(&m_fileLock);
     const QString folder = TvAppDataRoot() + QStringLiteral("/Log");
-    if (!QFileInfo::exists(folder))
-        QDir().mkdir(folder);
     const QString path = QStringLiteral("%1/Log_%2.log").arg(folder, FileNameToken(type));
     QFile* file = m_files.value(path);
-    if (!file)
+    if (!file) {
+        TvOwnerOnlyFolder(folder);
         file = OpenLogFile(path);
+    }
     if (!file)
         return;
     file->write(msgLog.toUtf8());

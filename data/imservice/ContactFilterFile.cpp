@@ -2,6 +2,7 @@
 
 #include "JsonHelper.h"
 #include "LogHelper.h"
+#include "SettingsFileSize.h"
 #include "UtilsHelper.h"
 
 #include <QDir>
@@ -59,6 +60,10 @@ bool ContactFilterFile::FromText(const QString& text, QMap<QString, bool>& out)
 void ContactFilterFile::Load(const QString& userId, QMap<QString, bool>& filter)
 {
     const QString path = FilePath(userId);
+    if (TvIsOversized(path)) {
+        LogError(__LINE__, QStringLiteral("联系人过滤文件过大, 已忽略, 下次保存前另存为.bad: %1").arg(path));
+        return;
+    }
     const QString text = UtilsHelper::ReadFile(path);
     if (text.trimmed().isEmpty())
         return;
@@ -69,9 +74,10 @@ void ContactFilterFile::Load(const QString& userId, QMap<QString, bool>& filter)
 bool ContactFilterFile::Save(const QString& userId, const QMap<QString, bool>& filter)
 {
     const QString path = FilePath(userId);
-    const QString old = UtilsHelper::ReadFile(path);
+    const bool oversized = TvIsOversized(path);
+    const QString old = oversized ? QString() : UtilsHelper::ReadFile(path);
     QMap<QString, bool> probe;
-    if (!old.trimmed().isEmpty() && !FromText(old, probe)) {
+    if (oversized || (!old.trimmed().isEmpty() && !FromText(old, probe))) {
         // Keep what the agent had, in case it can be mended by hand.
         const QString bad = path + QStringLiteral(".bad");
         QFile::remove(bad);

@@ -6,6 +6,7 @@
 #include "DbUiUserInfoService.h"
 #include "JsonHelper.h"
 #include "LogHelper.h"
+#include "SettingsFileSize.h"
 #include "UICommonWordInfo.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
@@ -37,7 +38,7 @@ const char DbUiCommonWordServiceImpl::kOwnRootId[] = "-1";
 DbUiCommonWordServiceImpl::DbUiCommonWordServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
     , BaseLazyFree(nullptr)
-    , m_files(kSourceName)
+    , m_files(kSourceName, CommonWordLimits::kMaxFileBytes)
 {
 }
 
@@ -331,6 +332,10 @@ std::vector<std::unique_ptr<UICommonWordInfo>> DbUiCommonWordServiceImpl::InitCo
     std::vector<std::unique_ptr<UICommonWordInfo>> result;
     // A file of the agent's choosing, not one of the store's: it is only read.
     Json::Value root;
+    if (TvIsOversized(fileName, CommonWordLimits::kMaxFileBytes)) {
+        LogError(__LINE__, QStringLiteral("常用语文件超过%1字节, 不读取: %2").arg(CommonWordLimits::kMaxFileBytes).arg(fileName));
+        return result;
+    }
     if (!JsonHelper::Parse(UtilsHelper::ReadFile(fileName), root) || (!root.isArray() && !root.isNull())) {
         LogError(__LINE__, QStringLiteral("常用语文件不是JSON数组: %1").arg(fileName));
         return result;

@@ -1,10 +1,11 @@
 #include "SettingsFile.h"
 
+#include "AppDataRoot.h"
 #include "JsonHelper.h"
 #include "LogHelper.h"
+#include "SettingsFileSignal.h"
 #include "UtilsHelper.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,12 +14,12 @@
 namespace {
 
 const QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
-const QFile::Permissions kOwnerFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 } // namespace
 
-SettingsFile::SettingsFile(const char* sourceName)
+SettingsFile::SettingsFile(const char* sourceName, qint64 maxBytes)
     : m_sourceName(sourceName)
+    , m_maxBytes(maxBytes)
 {
 }
 
@@ -28,6 +29,10 @@ bool SettingsFile::Read(const QString& path, Json::Value& root)
     const QFileInfo info(path);
     if (info.exists() && !info.isReadable()) {
         MarkBroken(path, QStringLiteral("无法读取"));
+        return false;
+    }
+    if (info.exists() && info.size() > m_maxBytes) {
+        MarkBroken(path, QStringLiteral("文件过大, %1字节, 最多%2字节").arg(info.size()).arg(m_maxBytes));
         return false;
     }
     const QString text = UtilsHelper::ReadFile(path);
@@ -68,6 +73,11 @@ bool SettingsFile::ReadArray(const QString& path, Json::Value& root)
 bool SettingsFile::Write(const QString& path, const Json::Value& root, Access access)
 {
     const QString text = StyledText(root);
+    // Nothing is written that the next start would refuse to read.
+    if (qint64(text.size()) > m_maxBytes || text.toUtf8().size() > m_maxBytes) {
+        Log(__LINE__, QStringLiteral("配置文件超过%1字节, 不写入, 原文件保留: %2").arg(m_maxBytes).arg(path));
+        return false;
+    }
     if (!ReadsBack(text)) {
         Log(__LINE__, QStringLiteral("配置文件写出后无法读回, 不写入, 原文件保留: %1").arg(path));
         return false;
@@ -110,16 +120,17 @@ bool SettingsFile::ReadsBack(const QString& text)
 
 QString SettingsFile::OwnerOnlyFolder(const QString& folder)
 {
-    if (!QFileInfo::exists(folder))
-        QDir().mkpath(folder);
-    QFile::setPermissions(folder, kOwnerFolder);
-    return folder;
+    return TvOwnerOnlyFolder(folder);
 }
 
 void SettingsFile::MarkBroken(const QString& path, const QString& why)
 {
     m_broken.insert(path);
-    Log(__LINE__, QStringLiteral("配置文件无法使用(%1), 使用默认值, 下次保存前另存为.bad: %2").arg(why, path));
+    const QString text = QStringLiteral("配置文件无法使用(%1), 使用默认值, 下次保存前另存为.bad: %2").arg(why, path);
+    Log(__LINE__, text);
+    // Also with logging off, and the agent is told.
+    LogHelper::GetInstance()->WriteProtocolLog(QLatin1String(m_sourceName), __LINE__, text, QStringLiteral("Notice"));
+    SettingsFileSignal::GetInstance()->Damaged(path);
 }
 
 bool SettingsFile::KeepAside(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettingsFileSize.h"
 #include "TvdataGlobal.h"
 
 #include <QSet>
@@ -19,7 +20,8 @@ public:
         OwnerOnly, // 0600: files that may hold a password or the agent's own data
     };
 
-    explicit SettingsFile(const char* sourceName);
+    // maxBytes: the largest file read; a larger one counts as broken unread.
+    explicit SettingsFile(const char* sourceName, qint64 maxBytes = kTvMaxSettingsFileBytes);
 
     // True and the document in root when the file holds JSON. A missing or
     // empty file gives false quietly; other content gives false and counts
@@ -32,8 +34,9 @@ public:
     bool ReadArray(const QString& path, Json::Value& root);
 
     // Writes the document in the styled layout, replacing the file atomically.
-    // A text that would not read back as the same document is not written
-    // (logged, false): the file on disk stays as it was.
+    // A text that would not read back as the same document, or that is
+    // larger than the files read, is not written (logged, false): the file
+    // on disk stays as it was.
     bool Write(const QString& path, const Json::Value& root, Access access);
 
     // The styled text of a document (members in ascending byte order of their names).
@@ -49,5 +52,6 @@ private:
     void Log(int line, const QString& message) const;
 
     const char* m_sourceName;
+    const qint64 m_maxBytes;
     QSet<QString> m_broken;
 };

@@ -4,7 +4,9 @@
 // one of 600 nested folders. The good one's phrases arrive; the others give
 // the window's messages; the client goes on and never loads the workbook
 // reader. Then "保存" says saved only when the phrase file was written. The
-// window's picture is kept in "shots" beside the test program.
+// window's picture is kept in "shots" beside the test program. A second
+// client started on the same agent's data folder meanwhile is refused at its
+// login, so it can never save its own copy of the phrases over these.
 #include "ClientProgramSupport.h"
 #include "ScreenshotSupport.h"
 #include "TestSupport.h"
@@ -13,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +35,24 @@ QString Sheet(const QString& name)
     return QCoreApplication::applicationDirPath() + QStringLiteral("/phrase_sheets/") + name;
 }
 
-void ImportThreeWorkbooks(const QString& program, const QString& shot)
+// A second client on the agent's folder while the first is logged in: told
+// so at its login, it never gets in.
+void SecondClientIsRefused(const QString& program, const QString& dataPath, const QByteArray& displayName)
+{
+    QProcessEnvironment env;
+    ASSERT_TRUE(AutoLoginOnDisplay(dataPath, dataPath + "/scenario.json", displayName, &env));
+    env.insert("TV_PROBE_HAND", "login");
+    RunningClient second(env, program);
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return second.Errors().contains("hands probe: done"); }, 60000))
+        << second.Errors().constData();
+    const QString told = QString::fromUtf8(second.Errors());
+    EXPECT_TRUE(told.contains(QStringLiteral("hands probe: message 账号8001已在本机的另一个客户端中登录")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("logged in"))) << told.toStdString();
+}
+
+void ImportThreeWorkbooks(const QString& program, const QString& shot, bool secondClient = false)
 {
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
@@ -53,15 +74,26 @@ void ImportThreeWorkbooks(const QString& program, const QString& shot)
                                           "content": "您好！", "hotkey": "", "pid": "f1"}]}])"));
     ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat"}), program, hand));
     RunningClient& client = running.Client();
+    if (secondClient) {
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("hands probe: window open"); }, 90000))
+            << client.Errors().constData();
+        ASSERT_NO_FATAL_FAILURE(SecondClientIsRefused(program, running.DataPath(), displayName));
+    }
     const bool done = TvTestTime::WaitFor([&] { return client.Errors().contains("hands probe: done"); }, 90000);
     const QString told = QString::fromUtf8(client.Errors());
     ASSERT_TRUE(done) << told.toStdString();
 
     // In the order of the imports: taken, then the two refusals with the window's messages.
+    const QString noWorkbook = QStringLiteral("hands probe: message 文件不是Excel 97-2003工作簿(.xls)或已损坏，没有导入！");
+    const QString brokenNote =
+        told.contains(noWorkbook)
+            ? noWorkbook
+            : QStringLiteral("hands probe: message 表格读取程序没能读完这个文件（程序出错或超时），没有导入！");
     const QStringList steps = {
         QStringLiteral("hands probe: window open"),
         QStringLiteral("hands probe: imported yes"),
-        QStringLiteral("hands probe: message 没有从文件中读到常用语，请检查文件格式！"),
+        // FreeXL refuses the workbook, or (with the sanitizers) the helper ends on its overrun.
+        brokenNote,
         QStringLiteral("hands probe: imported no"),
         QStringLiteral("hands probe: message 常用语超过32层目录或200000条，没有导入！"),
         QStringLiteral("hands probe: imported no"),
@@ -94,7 +126,7 @@ void ImportThreeWorkbooks(const QString& program, const QString& shot)
 
 TEST(PhrasesProgram, TheStandardWindowsPhraseImportTakesAGoodWorkbookAndRefusesHostileOnes)
 {
-    ImportThreeWorkbooks(TestSupport::BinDir() + "/" + kProbe, QStringLiteral("phrase-import-standard.png"));
+    ImportThreeWorkbooks(TestSupport::BinDir() + "/" + kProbe, QStringLiteral("phrase-import-standard.png"), true);
 }
 
 TEST(PhrasesProgram, TheMerchantsWindowsPhraseImportTakesAGoodWorkbookAndRefusesHostileOnes)
@@ -102,6 +134,45 @@ TEST(PhrasesProgram, TheMerchantsWindowsPhraseImportTakesAGoodWorkbookAndRefuses
     Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe, QStringLiteral("ToviraExcelReader")});
     ASSERT_TRUE(program.IsValid());
     ImportThreeWorkbooks(program.Program(kProbe), QStringLiteral("phrase-import-merchants.png"));
+}
+
+// The client ended by SIGTERM in the middle of an import takes its workbook
+// helper with it, rather than leaving it to run to its own time limit.
+TEST(PhrasesProgram, AWorkbookHelperEndsWithTheClient)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe});
+    ASSERT_TRUE(program.IsValid());
+    // A helper that tells its id and never answers.
+    const QString helper = program.Program(QStringLiteral("ToviraExcelReader"));
+    const QString pidFile = helper + QStringLiteral(".pid");
+    ASSERT_TRUE(QFile::remove(helper));
+    ASSERT_TRUE(TestSupport::WriteAll(helper, "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 600\n"));
+    ASSERT_TRUE(QFile::setPermissions(helper, QFile::ReadOwner | QFile::ExeOwner));
+
+    QProcessEnvironment hand;
+    hand.insert("TV_PROBE_HAND", "phrases");
+    hand.insert("TV_PROBE_IMPORT", QStringLiteral("swt:%1").arg(Sheet("swt.xls")));
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat"}), program.Program(kProbe), hand));
+    RunningClient& client = running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return TestSupport::ReadAll(pidFile).trimmed().toLongLong() > 0; }, 90000))
+        << client.Errors().constData();
+    const qint64 helperPid = TestSupport::ReadAll(pidFile).trimmed().toLongLong();
+    const auto helperRuns = [helperPid] {
+        const QByteArray stat = TestSupport::ReadAll(QStringLiteral("/proc/%1/stat").arg(helperPid));
+        const int close = stat.lastIndexOf(')');
+        return close > 0 && close + 2 < stat.size() && stat.at(close + 2) != 'Z' && stat.at(close + 2) != 'X';
+    };
+    ASSERT_TRUE(helperRuns());
+
+    ASSERT_EQ(::kill(pid_t(client.Process().processId()), SIGTERM), 0);
+    EXPECT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(30000)));
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return !helperRuns(); }, 10000)) << "the helper outlived the client";
+    if (helperRuns())
+        ::kill(pid_t(helperPid), SIGKILL);
 }
 
 } // namespace

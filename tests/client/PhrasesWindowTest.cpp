@@ -212,10 +212,45 @@ TEST_F(PhrasesWindow, AFileWithoutPhrasesIsReportedAndChangesNothing)
     for (const char* kind : {"swt", "kst", "ws", "me"}) {
         EXPECT_FALSE(Import(text, kind)) << kind;
     }
-    EXPECT_EQ(boxes.Texts().size(), 4);
-    EXPECT_EQ(boxes.Texts().value(0), QStringLiteral("没有从文件中读到常用语，请检查文件格式！"));
+    // The workbook layouts say the file is no workbook; the phrase file reader found nothing in it.
+    const QString noWorkbook = QStringLiteral("文件不是Excel 97-2003工作簿(.xls)或已损坏，没有导入！");
+    EXPECT_EQ(boxes.Texts(), (QStringList{noWorkbook, noWorkbook, noWorkbook,
+                                          QStringLiteral("没有从文件中读到常用语，请检查文件格式！")}));
     EXPECT_EQ(StoreOutline(), (QStringList{"F", "  p1", "T"}));
     EXPECT_EQ(TreeOutline(Tree()), StoreOutline());
+}
+
+// A reader that cannot start, runs out of memory or breaks down: each gets a
+// note of its own, never the one for a file without phrases.
+TEST_F(PhrasesWindow, EachWayTheWorkbookReaderFailsHasItsOwnNote)
+{
+    SeedFolderAndPhrase();
+    Open();
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* name;
+        QByteArray script; // empty: no program at all
+        const char* note;
+    } readers[] = {
+        {"missing", QByteArray(), "找不到表格读取程序ToviraExcelReader，无法导入表格，请重新安装客户端！"},
+        {"out of memory", "exit 3\n", "表格太大，读取时超出了内存限制，没有导入！"},
+        {"crashes", "kill -SEGV $$\n", "表格读取程序没能读完这个文件（程序出错或超时），没有导入！"},
+    };
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        const QString program = dir.filePath(reader.name);
+        if (!reader.script.isEmpty()) {
+            ASSERT_TRUE(TestSupport::WriteAll(program, "#!/bin/sh\n" + reader.script));
+            ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        ExcelHelper::SetReaderProgram(program);
+        BoxRecorder boxes;
+        EXPECT_FALSE(Import(Sheet("swt.xls"), "swt"));
+        EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(reader.note)});
+    }
+    UseBuiltWorkbookReader();
+    EXPECT_EQ(StoreOutline(), (QStringList{"F", "  p1", "T"}));
 }
 
 // A workbook of 600 nested folders used to be taken whole, and the phrase
@@ -247,16 +282,19 @@ TEST_F(PhrasesWindow, AWorkbookBeyondTheDepthBoundIsRefusedAndThePhrasesSurviveA
     EXPECT_EQ(StoreOutline(), withChain);
 }
 
-// The workbook that overruns FreeXL's buffer: the window says the file gave
-// nothing, the phrases stay, and this process (the client's stand-in, under
-// the sanitizers in their pass) is unharmed.
+// The workbook that overruns FreeXL's buffer: the window says the file is no
+// workbook (or, under the sanitizers, that the reader failed), the phrases
+// stay, and this process (the client's stand-in) is unharmed.
 TEST_F(PhrasesWindow, AHostileWorkbookGivesTheFailureMessageAndChangesNothing)
 {
     SeedFolderAndPhrase();
     Open();
     BoxRecorder boxes;
     EXPECT_FALSE(Import(TestSupport::SourceDir() + "/tests/fuzz/known/xls-freexl-iconv.xls", "swt"));
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("没有从文件中读到常用语，请检查文件格式！")});
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts().value(0) == QStringLiteral("文件不是Excel 97-2003工作簿(.xls)或已损坏，没有导入！")
+                || boxes.Texts().value(0) == QStringLiteral("表格读取程序没能读完这个文件（程序出错或超时），没有导入！"))
+        << boxes.Texts().value(0).toStdString();
     EXPECT_EQ(StoreOutline(), (QStringList{"F", "  p1", "T"}));
     EXPECT_EQ(TreeOutline(Tree()), StoreOutline());
 }

@@ -65,9 +65,17 @@ TEST_F(PhrasesWorkbook, UnreadableFilesGiveNoRows)
     QTemporaryDir dir;
     const QString text = dir.path() + "/phrases.xls";
     ASSERT_TRUE(TestSupport::WriteAll(text, "id,title\n1,hello\n"));
-    EXPECT_TRUE(ExcelHelper::ReadExcel(text).isEmpty());
-    EXPECT_TRUE(ExcelHelper::ReadExcel(dir.path() + "/missing.xls").isEmpty());
+    ExcelHelper::Failure failure = ExcelHelper::Failure::None;
+    EXPECT_TRUE(ExcelHelper::ReadExcel(text, &failure).isEmpty());
+    EXPECT_EQ(failure, ExcelHelper::Failure::NoWorkbook);
+    EXPECT_TRUE(ExcelHelper::ReadExcel(dir.path() + "/missing.xls", &failure).isEmpty());
+    EXPECT_EQ(failure, ExcelHelper::Failure::NoWorkbook);
     EXPECT_TRUE(ExcelHelper::ReadExcel(QString()).isEmpty());
+    // Without its helper program the client cannot read any workbook: said so, not "no workbook".
+    EXPECT_TRUE(ExcelHelper::ReadExcel(Sheet("gaps.xls"), dir.path() + "/ToviraExcelReader", ExcelHelper::Limits(),
+                                       &failure).isEmpty());
+    EXPECT_EQ(failure, ExcelHelper::Failure::ReaderMissing);
+    EXPECT_TRUE(Records(text, "swt", UICommonWordImporter::NoWorkbook).isEmpty());
 }
 
 TEST_F(PhrasesWorkbook, EachLayoutSkipsItsHeaderAndBuildsItsTree)
@@ -150,7 +158,11 @@ TEST_F(PhrasesWorkbook, AWorkbookThatUpsetsTheReaderGivesNoRowsAndLeavesThisProc
     const QString known = TestSupport::SourceDir() + "/tests/fuzz/known/xls-freexl-iconv.xls";
     ASSERT_TRUE(QFile::exists(known));
     EXPECT_TRUE(ExcelHelper::ReadExcel(known).isEmpty());
-    EXPECT_TRUE(Records(known, "swt", UICommonWordImporter::NothingRead).isEmpty());
+    // FreeXL refuses it, or (with the sanitizers) the helper ends on its overrun.
+    QList<UICommonWordInfo*> records;
+    const UICommonWordImporter::Outcome outcome = UICommonWordImporter::ReadFile(known, "swt", &records);
+    EXPECT_TRUE(outcome == UICommonWordImporter::NoWorkbook || outcome == UICommonWordImporter::ReaderFailed) << outcome;
+    EXPECT_TRUE(records.isEmpty());
     // The next workbook reads as ever.
     EXPECT_EQ(ExcelHelper::ReadExcel(Sheet("gaps.xls")).size(), 3);
     // The reader's library never comes into the client's process.
@@ -159,8 +171,9 @@ TEST_F(PhrasesWorkbook, AWorkbookThatUpsetsTheReaderGivesNoRowsAndLeavesThisProc
     EXPECT_FALSE(maps.contains("libfreexl"));
 }
 
-// Helpers that overrun the time limit, or answer in a broken form, give no rows.
-TEST_F(PhrasesWorkbook, AHelperThatHangsOrAnswersBadlyGivesNoRows)
+// Helpers that overrun the time limit, answer in a broken form or give up give
+// no rows, and the failure says which.
+TEST_F(PhrasesWorkbook, AHelperThatFailsGivesNoRowsAndSaysHow)
 {
     ExcelHelper::Limits limits;
     limits.wallMs = TvTestTime::Scaled(300);
@@ -168,12 +181,15 @@ TEST_F(PhrasesWorkbook, AHelperThatHangsOrAnswersBadlyGivesNoRows)
     {
         const char* name;
         QByteArray body;
+        ExcelHelper::Failure failure;
     } helpers[] = {
-        {"hangs", "exec sleep 600\n"},
-        {"cut off", "printf 'TVSHEET 1\\n0 0 a\\n'\n"},
-        {"wrong form", "printf 'TVSHEET 1\\n0 x a\\nEND\\n'\n"},
-        {"crashes", "kill -SEGV $$\n"},
-        {"floods", "exec cat /dev/zero\n"},
+        {"hangs", "exec sleep 600\n", ExcelHelper::Failure::ReaderFailed},
+        {"cut off", "printf 'TVSHEET 1\\n0 0 a\\n'\n", ExcelHelper::Failure::ReaderFailed},
+        {"wrong form", "printf 'TVSHEET 1\\n0 x a\\nEND\\n'\n", ExcelHelper::Failure::ReaderFailed},
+        {"crashes", "kill -SEGV $$\n", ExcelHelper::Failure::ReaderFailed},
+        {"floods", "exec cat /dev/zero\n", ExcelHelper::Failure::ReaderFailed},
+        {"out of memory", "exit 3\n", ExcelHelper::Failure::ReaderOutOfMemory},
+        {"no workbook", "exit 2\n", ExcelHelper::Failure::NoWorkbook},
     };
     limits.maxOutputBytes = 1 << 20;
     QTemporaryDir dir;
@@ -182,7 +198,9 @@ TEST_F(PhrasesWorkbook, AHelperThatHangsOrAnswersBadlyGivesNoRows)
         const QString program = dir.filePath(helper.name);
         ASSERT_TRUE(TestSupport::WriteAll(program, "#!/bin/sh\n" + helper.body));
         ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
-        EXPECT_TRUE(ExcelHelper::ReadExcel(Sheet("gaps.xls"), program, limits).isEmpty());
+        ExcelHelper::Failure failure = ExcelHelper::Failure::None;
+        EXPECT_TRUE(ExcelHelper::ReadExcel(Sheet("gaps.xls"), program, limits, &failure).isEmpty());
+        EXPECT_EQ(failure, helper.failure);
     }
 }
 

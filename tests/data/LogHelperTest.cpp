@@ -75,6 +75,20 @@ TEST_F(LogHelperTest, OneFilePerTypeWithItsHeading)
         << Read("Proto").toStdString();
 }
 
+// The records hold chats and visitors' details: no other local user reads
+// them, even where the folder was made readable before.
+TEST_F(LogHelperTest, FolderAndFilesAreTheAgentsOwn)
+{
+    ASSERT_TRUE(QDir().mkpath(LogFolder()));
+    ASSERT_TRUE(QFile::setPermissions(LogFolder(), QFile::permissions(LogFolder()) | QFile::ReadOther | QFile::ExeOther));
+    LogHelper::GetInstance()->WriteLog("data/DbUiChatService", 1, QStringLiteral("访客: 您好"));
+    ASSERT_TRUE(QFile::exists(LogFile("")));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(LogFolder()) & others, QFile::Permissions());
+    EXPECT_EQ(QFile::permissions(LogFile("")) & others, QFile::Permissions());
+}
+
 TEST_F(LogHelperTest, ProtocolLogOfTypeErrorSharesTheErrorFile)
 {
     LogHelper* log = LogHelper::GetInstance();

@@ -249,6 +249,17 @@ TEST_F(SettingsCommonWord, BrokenPhraseFileIsKeptAsideBeforeTheNextSave)
     EXPECT_TRUE(JsonHelper::Parse(UtilsHelper::ReadFile(PhraseFile()), document));
 }
 
+TEST_F(SettingsCommonWord, PhraseFileLargerThanAnyRealOneIsKeptAsideUnread)
+{
+    ASSERT_TRUE(Write(PhraseFile(), R"([{"id": "p1", "isdir": "0", "title": "问好", "content": "您好"}])"));
+    ASSERT_TRUE(QFile::resize(PhraseFile(), CommonWordLimits::kMaxFileBytes + 1));
+    Words()->InitCommonWordFromLocal();
+    EXPECT_EQ(Words()->GetCommonWordInfoById(kOwn, "p1", nullptr), nullptr);
+    BuildOwnTree();
+    ASSERT_TRUE(Words()->SaveCommonWordToLocal());
+    EXPECT_EQ(QFileInfo(PhraseFile() + ".bad").size(), CommonWordLimits::kMaxFileBytes + 1);
+}
+
 // A chain of folders, each inside the one before, as the phrase document holds it.
 QByteArray ChainDocument(int levels)
 {

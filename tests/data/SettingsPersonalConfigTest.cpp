@@ -11,9 +11,11 @@
 #include "JsonHelper.h"
 #include "PermissionsSetting.h"
 #include "UISystemTipData.h"
+#include "SettingsFileSize.h"
 #include "UtilsHelper.h"
 #include "TvTestTime.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <ostream>
@@ -276,6 +278,8 @@ struct BrokenFileCase
 {
     const char* name;
     const char* content;
+    // When given, the file is grown to this size (with zeros, sparse).
+    qint64 size = 0;
 };
 
 void PrintTo(const BrokenFileCase& c, std::ostream* os)
@@ -289,8 +293,11 @@ class SettingsPersonalBroken : public SettingsPersonal, public ::testing::WithPa
 
 TEST_P(SettingsPersonalBroken, BrokenFileStartsWithDefaultsAndIsKeptAside)
 {
-    const QByteArray content = GetParam().content;
-    ASSERT_TRUE(Write(File("userothersetting.conf"), content));
+    ASSERT_TRUE(Write(File("userothersetting.conf"), GetParam().content));
+    if (GetParam().size > 0) {
+        ASSERT_TRUE(QFile::resize(File("userothersetting.conf"), GetParam().size));
+    }
+    const QByteArray content = TestSupport::ReadAll(File("userothersetting.conf"));
     Personal()->InitPersonalConfig();
     EXPECT_EQ(Personal()->GetUserOtherSetting()->InfoMap(), InitialOtherSettings(false));
 
@@ -304,7 +311,10 @@ TEST_P(SettingsPersonalBroken, BrokenFileStartsWithDefaultsAndIsKeptAside)
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsPersonalBroken,
                          ::testing::Values(BrokenFileCase{"notJson", "{\"sendtype\": \"ctrl_enter\","},
                                            BrokenFileCase{"array", "[\"sendtype\"]"},
-                                           BrokenFileCase{"number", "42"}),
+                                           BrokenFileCase{"number", "42"},
+                                           // Larger than any real one: not read at all.
+                                           BrokenFileCase{"oversized", "{\"sendtype\": \"ctrl_enter\"}",
+                                                          kTvMaxSettingsFileBytes + 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- change signals ----

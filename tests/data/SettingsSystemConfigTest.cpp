@@ -7,10 +7,15 @@
 #include "DbUiUserInfoService.h"
 #include "JsonHelper.h"
 #include "LogHelper.h"
+#include "SettingsFileSignal.h"
 #include "UILoginData.h"
 #include "UISystemTipData.h"
 #include "UIUserInfo.h"
+#include "SettingsFileSize.h"
 #include "UtilsHelper.h"
+
+#include <QFile>
+#include <QSignalSpy>
 
 #include <json/value.h>
 
@@ -331,6 +336,8 @@ struct BrokenLocalCase
 {
     const char* name;
     const char* content;
+    // When given, the file is grown to this size (with zeros, sparse).
+    qint64 size = 0;
 };
 
 void PrintTo(const BrokenLocalCase& c, std::ostream* os)
@@ -344,9 +351,20 @@ class SettingsSystemBrokenLocal : public SettingsSystemConfig, public ::testing:
 
 TEST_P(SettingsSystemBrokenLocal, IsKeptAsideBeforeTheNextSave)
 {
-    const QByteArray content = GetParam().content;
-    ASSERT_TRUE(Write(LocPath(), content));
+    ASSERT_TRUE(Write(LocPath(), GetParam().content));
+    if (GetParam().size > 0) {
+        ASSERT_TRUE(QFile::resize(LocPath(), GetParam().size));
+    }
+    const QByteArray content = TestSupport::ReadAll(LocPath());
+    // The agent hears of it, and it is recorded with logging off too.
+    LogHelper::GetInstance()->SetIsLog(false);
+    SettingsFileSignal::GetInstance()->TakeDamaged();
+    QSignalSpy damaged(SettingsFileSignal::GetInstance(), &SettingsFileSignal::S_FileDamaged);
     System()->LoadLocalConfig();
+    EXPECT_EQ(damaged.count(), 1);
+    EXPECT_EQ(SettingsFileSignal::GetInstance()->TakeDamaged(), QStringList{LocPath()});
+    EXPECT_TRUE(TestSupport::ReadAll(AppDataRoot() + "/Log/Log_Notice.log").contains(LocPath().toUtf8()));
+    EXPECT_FALSE(QFile::exists(AppDataRoot() + "/Log/Log_Error.log"));
     EXPECT_EQ(System()->LocalConfig(), nullptr);
     EXPECT_TRUE(System()->GetAccountList().isEmpty());
     LogIn("alice", "", false, false);
@@ -357,7 +375,10 @@ TEST_P(SettingsSystemBrokenLocal, IsKeptAsideBeforeTheNextSave)
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsSystemBrokenLocal,
                          ::testing::Values(BrokenLocalCase{"notJson", "{\"currentaccount\": {"},
                                            BrokenLocalCase{"array", "[1, 2]"},
-                                           BrokenLocalCase{"bareText", "\"text\""}),
+                                           BrokenLocalCase{"bareText", "\"text\""},
+                                           // Larger than any real one: not read at all.
+                                           BrokenLocalCase{"oversized", "{\"currentaccount\": {\"username\": \"bob\"}}",
+                                                           kTvMaxSettingsFileBytes + 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsSystemConfig, LoginFlagsAreKept)

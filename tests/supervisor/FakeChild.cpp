@@ -9,13 +9,20 @@
 //      raw <text>                       writes the text as one line
 //      burst <count> <sender> <receiver> writes count messages "<n>i</n>" at once
 //      part <text> | pad <count>        writes the text, or count letters "A", without a line end
+//      flood <bytes> <sender> <receiver> writes lines of "<f>AAA…</f>" messages, about
+//                                       64 KiB each, until that many bytes went out; once its
+//                                       output stayed full for a (scaled) second it appends
+//                                       "stuck <name> <bytes so far>" to events.log, at the
+//                                       end "flooded <name> <bytes> <lines>"; it obeys nothing meanwhile
 //      exit <code> | abort | noanswer | answer
+//      listen                           a deaf child reads its input from now on
 //      closein                          closes its standard input and runs on
 //  - it reads its input slowly (small pieces with pauses) when <name>.slow exists,
-//    and never when <name>.deaf exists (it still obeys its commands);
+//    and not before the command "listen" when <name>.deaf exists (it still obeys its commands);
 //  - it ends when its standard input closes (Corvane gone), unless <name>.holdon
 //    exists: then it runs on like a child that never watches its pipe.
 #include "ProcessLine.h"
+#include "TvTestTime.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -35,6 +42,7 @@ namespace {
 QByteArray g_dir;
 QByteArray g_name;
 bool g_answer = true;
+bool g_deaf = false;
 
 QByteArray PathOf(const char* suffix)
 {
@@ -72,6 +80,44 @@ void WriteOut(const QByteArray& line)
     std::fflush(stdout);
 }
 
+// One flood line: a message whose body is the Base64 of "<f>" and letters.
+QByteArray FloodLine(const QByteArray& sender, const QByteArray& receiver, int n)
+{
+    return ProcessLine::Format(QString::fromUtf8(sender), QString::fromUtf8(receiver),
+                               QStringLiteral("<f>%1").arg(n) + QString(49000, QLatin1Char('A'))
+                                   + QStringLiteral("</f>")) + '\n';
+}
+
+void Flood(qint64 bytes, const QByteArray& sender, const QByteArray& receiver)
+{
+    std::fflush(stdout);
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    qint64 written = 0;
+    bool told = false;
+    int n = 0;
+    for (; written < bytes; ++n) {
+        const QByteArray line = FloodLine(sender, receiver, n);
+        for (int at = 0; at < line.size();) {
+            const ssize_t put = ::write(STDOUT_FILENO, line.constData() + at, size_t(line.size() - at));
+            if (put > 0) {
+                at += int(put);
+                continue;
+            }
+            if (put < 0 && errno != EAGAIN && errno != EINTR)
+                return;
+            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            if (::poll(&out, 1, told ? -1 : TvTestTime::Scaled(1000)) == 0 && !told) {
+                told = true;
+                AppendFile(g_dir + "/events.log", "stuck " + g_name + ' ' + QByteArray::number(written + at) + '\n');
+            }
+        }
+        written += line.size();
+    }
+    ::fcntl(STDOUT_FILENO, F_SETFL, flags);
+    AppendFile(g_dir + "/events.log", "flooded " + g_name + ' ' + QByteArray::number(written) + ' ' + QByteArray::number(n) + '\n');
+}
+
 void RunCommand(const QByteArray& command)
 {
     if (command.startsWith("send ")) {
@@ -93,6 +139,12 @@ void RunCommand(const QByteArray& command)
         }
         std::fwrite(lines.constData(), 1, static_cast<size_t>(lines.size()), stdout);
         std::fflush(stdout);
+    } else if (command.startsWith("flood ")) {
+        const QList<QByteArray> parts = command.mid(6).trimmed().split(' ');
+        if (parts.size() >= 3)
+            Flood(parts[0].toLongLong(), parts[1], parts[2]);
+    } else if (command == "listen") {
+        g_deaf = false;
     } else if (command.startsWith("raw ")) {
         WriteOut(command.mid(4));
     } else if (command.startsWith("part ")) {
@@ -150,6 +202,15 @@ void HandleLine(const QByteArray& line)
     }
 }
 
+// Reads no input until told to listen.
+void ObeyCommandsUntilListening()
+{
+    while (g_deaf) {
+        ::poll(nullptr, 0, 20);
+        TakeCommands();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,8 +235,8 @@ int main(int argc, char** argv)
     g_answer = !Exists(PathOf(".noanswer"));
     const bool slow = Exists(PathOf(".slow"));
     const bool holdOn = Exists(PathOf(".holdon"));
-    if (Exists(PathOf(".deaf")))
-        ObeyCommandsOnly();
+    g_deaf = Exists(PathOf(".deaf"));
+    ObeyCommandsUntilListening();
 
     QByteArray pending;
     char buffer[65536];

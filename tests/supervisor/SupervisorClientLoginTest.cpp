@@ -55,7 +55,7 @@ qint64 KillAndWaitForRestart(const QString& clientPath, qint64 first)
         const QList<qint64> now = CorvaneHarness::ProcessesOf(clientPath);
         second = now.size() == 1 && now.first() != first ? now.first() : 0;
         return second != 0;
-    }, 20000);
+    }, 60000);
     return second;
 }
 
@@ -74,29 +74,36 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
     ASSERT_TRUE(harness.UseClientScenario());
     ASSERT_TRUE(harness.SaveAutoLoginAccount());
     harness.SetEnv("QT_QPA_PLATFORM", "offscreen");
+    // Keep-alives come often; the watchdog keeps the harness's long period:
+    // that every keep-alive is answered is what counts here, however long a
+    // loaded machine keeps the client from answering (the restart rule itself
+    // is the fake-child tests').
     harness.SetEnv("CORVANE_KEEPALIVE_MS", TvTestTime::ScaledText(300));
-    harness.SetEnv("CORVANE_CHECK_MS", TvTestTime::ScaledText(1500));
     harness.EnableLog();
     ASSERT_TRUE(harness.Start());
 
-    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 1; }, 20000))
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 1; }, 60000))
         << harness.Log("info").constData();
     QList<qint64> clients = CorvaneHarness::ProcessesOf(clientPath);
     ASSERT_EQ(clients.size(), 1);
     const qint64 first = clients.first();
     EXPECT_TRUE(ArgumentsOf(first).isEmpty());
 
-    // Over two watchdog periods the client answers every keep-alive and runs on.
+    // Every keep-alive sent gets its answer, and the client runs on.
     const auto answers = [&] { return harness.Log("info").count("sender:Tovira receiver:Corvane body:\r\n<bizkeepalive"); };
-    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return answers() >= 12; }, 20000)) << harness.Log("info").constData();
-    EXPECT_FALSE(harness.Log("info").contains("CVAgent::SubKeepAlive")); // logged only when restarting
+    const auto sent = [&] { return harness.Log("CV_Send").count("Receiver:Tovira;Body:PGJpemtlZXBhbGl2ZS8+Cg==;"); };
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return answers() >= 12; }, 60000)) << harness.Log("info").constData();
+    const int sentBefore = sent();
+    EXPECT_GE(sentBefore, 12);
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return answers() >= sentBefore; }, 60000))
+        << answers() << " answers to " << sentBefore << " keep-alives";
     EXPECT_EQ(CorvaneHarness::ProcessesOf(clientPath), QList<qint64>{first});
 
     // Killed, it comes back with the four login values and logs in at once.
     const qint64 second = KillAndWaitForRestart(clientPath, first);
     ASSERT_NE(second, 0);
     EXPECT_EQ(ArgumentsOf(second), (QStringList{"8001", "demo8001", "127.0.0.1", "1890"}));
-    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 2; }, 20000));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 2; }, 60000));
     // The password of the login values stays out of Corvane's logs.
     EXPECT_FALSE((harness.Log("info") + harness.Log("error")).contains("demo8001"));
 }

@@ -1,6 +1,8 @@
 // Whole-program tests: the real Corvane with fake children in a temporary folder.
 #include "SupervisorHarness.h"
 
+#include "CVAgent.h"
+
 #include "ProcessLine.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
@@ -414,6 +416,68 @@ TEST_P(SupervisorBurst, BurstToASlowReaderHoldsTheSenderAndLosesNoLine)
 INSTANTIATE_TEST_SUITE_P(, SupervisorBurst, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Log" : "NoLog"; });
 
+// What a child writes beyond what its receiver takes stays in the child's
+// pipe, not in Corvane; a message to Corvane larger than its messages can be
+// is dropped unread. Corvane's memory is measured, not timed.
+TEST(SupervisorCorvane, WhatChildrenWriteBeyondTheLimitsNeverGrowsCorvane)
+{
+    CorvaneHarness harness;
+    // Log off: each relayed line takes the short way and no record is queued.
+    harness.CaptureStandardError();
+    const int limit = 1 << 20;
+    harness.SetEnv(QStringLiteral("CORVANE_MAX_PENDING_BYTES"), QString::number(limit));
+    harness.SetEnv(QStringLiteral("CORVANE_STALL_MS"), QStringLiteral("3600000"));
+    harness.Prepare(QStringLiteral("TVRecord"), QStringLiteral(".deaf"));
+    StartSystem(harness);
+    const qint64 startKb = harness.CorvaneMemoryKb("VmRSS");
+    ASSERT_GT(startKb, 0);
+
+    // About 11 MiB of Base64 addressed to Corvane, then a line to relay.
+    const QString huge = QStringLiteral("<bizsettingdir><dir>") + QString(8 << 20, QLatin1Char('d'))
+                         + QStringLiteral("</dir></bizsettingdir>");
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", huge));
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "console_webprocess", "<after/>"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] {
+        return harness.Received("TVConsole").contains(Relayed("webprocess", "console_webprocess", "<after/>"));
+    }, 60000));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StandardError().contains("more than its messages hold"); }))
+        << harness.StandardError().left(2000).constData();
+
+    // 32 MiB to a receiver that reads nothing: the sender ends up waiting on its full pipe.
+    const qint64 beforeFloodKb = harness.CorvaneMemoryKb("VmRSS");
+    const qint64 flood = 32 << 20;
+    ASSERT_TRUE(harness.Command("TVCrm", "flood " + QByteArray::number(flood) + " crm_webprocess record_webprocess"));
+    auto events = [&] { return TestSupport::ReadAll(harness.Dir() + "/events.log"); };
+    ASSERT_TRUE(CorvaneHarness::WaitFor(
+        [&] { return events().contains("stuck TVCrm") || events().contains("flooded TVCrm"); }, 120000));
+    EXPECT_FALSE(events().contains("flooded TVCrm")) << "Corvane took the whole flood in";
+    const qint64 stuckKb = harness.CorvaneMemoryKb("VmRSS");
+    EXPECT_LT(stuckKb - beforeFloodKb, 16 * 1024) << beforeFloodKb << " kB before, " << stuckKb << " kB held";
+
+    // Once the receiver reads, every line arrives, in order, and the sender goes on.
+    ASSERT_TRUE(harness.Command("TVRecord", "listen"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return events().contains("flooded TVCrm"); }, 120000));
+    const QList<QByteArray> done = events().mid(events().indexOf("flooded TVCrm")).split('\n').value(0).split(' ');
+    const qint64 written = done.value(2).toLongLong();
+    const qint64 lines = done.value(3).toLongLong();
+    ASSERT_GE(written, flood);
+    const qint64 fillers = lines * 5 * (qstrlen(ProcessLine::FillerLine()) + 1);
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVRecord").size() >= written + fillers; }, 120000))
+        << harness.Received("TVRecord").size() << " of " << written + fillers;
+    const QByteArray received = harness.Received("TVRecord");
+    EXPECT_EQ(received.size(), written + fillers);
+    EXPECT_EQ(received.count("TV: Sender:crm_webprocess;Receiver:record_webprocess;Body:"), lines);
+    const int lastAt = received.lastIndexOf("TV: Sender:");
+    ProcessMessage last;
+    ASSERT_TRUE(ProcessLine::Parse(received.mid(lastAt, received.indexOf('\n', lastAt) + 1 - lastAt), &last));
+    EXPECT_TRUE(ProcessLine::DecodeBody(last.body).startsWith(QStringLiteral("<f>%1A").arg(lines - 1)));
+
+    // Nothing on the way, the huge message included, took Corvane far beyond its limits.
+    const qint64 peakKb = harness.CorvaneMemoryKb("VmHWM");
+    EXPECT_LT(peakKb - startKb, 64 * 1024) << startKb << " kB at the start, " << peakKb << " kB at the peak";
+    EndSystem(harness);
+}
+
 TEST(SupervisorCorvane, ReceiverThatStoppedReadingForGoodLosesLinesAndReleasesTheSender)
 {
     CorvaneHarness harness;
@@ -475,12 +539,16 @@ TEST(SupervisorCorvane, DeeplyNestedMessageIsRefusedWithALogLine)
     CorvaneHarness harness;
     harness.EnableLog();
     StartSystem(harness);
-    // Deep enough to overflow the stack of a recursive XML reader: plainly,
-    // and behind starts that a namespace-aware stream reader or any stream
-    // reader gives up on (an undeclared prefix on the root, about 0.9 MB; an
-    // attribute given twice) while the DOM on its own would read every level.
-    const QString deep = TestSupport::NestedXml(30000);
+    // Deep enough to overflow the stack of a recursive XML reader: such a
+    // message is larger than any message to Corvane and refused unread.
     ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", TestSupport::NestedXml(100000, "bizsettingdir")));
+    // Within that size, far deeper than the bound: plainly, and behind starts
+    // that a namespace-aware stream reader or any stream reader gives up on
+    // (an undeclared prefix on the root; an attribute given twice) while the
+    // DOM on its own would read every level.
+    const QString deep = TestSupport::NestedXml(9000);
+    ASSERT_LT(deep.size() + 32, CVAgent::kMaxOwnMessageBytes);
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", TestSupport::NestedXml(9000, "bizsettingdir")));
     ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", QStringLiteral("<x:r>") + deep + QStringLiteral("</x:r>")));
     ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "Corvane", QStringLiteral("<r a='1' a='2'>") + deep + QStringLiteral("</r>")));
     ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "record_webprocess", "<after/>"));
@@ -489,5 +557,6 @@ TEST(SupervisorCorvane, DeeplyNestedMessageIsRefusedWithALogLine)
     EXPECT_TRUE(harness.IsRunning());
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("nested deeper than 64 levels"); }));
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("not well-formed XML"); }));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("more than its messages hold"); }));
     EndSystem(harness);
 }

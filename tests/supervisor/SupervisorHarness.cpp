@@ -103,6 +103,19 @@ qint64 CorvaneHarness::CorvanePid() const
     return pids.isEmpty() ? 0 : pids.first();
 }
 
+qint64 CorvaneHarness::CorvaneMemoryKb(const char* field) const
+{
+    const qint64 pid = CorvanePid();
+    if (pid <= 0)
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : TestSupport::ReadAll(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 QList<qint64> CorvaneHarness::ProcessesOf(const QString& programPath)
 {
     QList<qint64> pids;

@@ -55,6 +55,8 @@ public:
     static QList<qint64> ProcessesOf(const QString& programPath);
     // Process id of the harness's running Corvane, or 0.
     qint64 CorvanePid() const;
+    // A size in kB of Corvane's /proc status ("VmRSS", "VmHWM"), or -1.
+    qint64 CorvaneMemoryKb(const char* field) const;
     // Process id of what Start or StartThroughLauncher started.
     qint64 StartedPid() const { return m_corvane.processId(); }
     bool IsRunning() const { return m_corvane.state() != QProcess::NotRunning; }

@@ -90,6 +90,11 @@ TEST(SupervisorLog, RecordsReachTheirTypeFileInOrderWithSecretsMasked)
     const QByteArray error = TestSupport::ReadAll(LogHelper::LogDir() + "/Log_error.log");
     EXPECT_TRUE(error.contains("****fileName****: IAgent.cpp\r\n****Line****:7\r\n****ErrorLog****:\r\ngone\n"));
     EXPECT_TRUE(TestSupport::ReadAll(LogHelper::LogDir() + "/Log_CV_Send.log").contains("sent"));
+    // The records hold what agents and visitors wrote: for the agent's eyes only.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(LogHelper::LogDir()) & others, QFile::Permissions());
+    EXPECT_EQ(QFile::permissions(LogHelper::LogDir() + "/Log_info.log") & others, QFile::Permissions());
 
     QFile::remove(LogHelper::SwitchFilePath());
     log->Init();

@@ -522,11 +522,33 @@ TEST_F(CommandsServiceTest, AChangedPasswordHoldsForTheNextLoginsAndIsKeptOnlyAs
     EXPECT_EQ(SessionService::GetInstance()->GetErrorMsg(), QStringLiteral("账号或密码错误"));
     EXPECT_TRUE(LogIn(QStringLiteral("Secret-1")));
 
-    // A file that is not the stand-in's leaves the scenario's password in force.
-    ASSERT_TRUE(TestSupport::WriteAll(file, "not json"));
+    // Another account's entry, whatever it holds, outlives the next change.
+    QByteArray withOther = kept;
+    withOther.insert(withOther.indexOf('{') + 1, "\"8999\": [\"kept\"], ");
+    ASSERT_TRUE(TestSupport::WriteAll(file, withOther));
     TvprotoTesting::Reset();
     ASSERT_TRUE(TvprotoTesting::LoadScenario(ServiceScenario()));
-    EXPECT_TRUE(LogIn(QStringLiteral("right")));
+    ASSERT_TRUE(LogIn(QStringLiteral("Secret-1")));
+    QSignalSpy changedAgain(Agent(), &IProtocolAgent::S_ModifyPasswordFinished);
+    Agent()->ModifyPassword(QStringLiteral("Secret-1"), QStringLiteral("Secret-2"));
+    ASSERT_TRUE(Answered());
+    ASSERT_EQ(changedAgain.count(), 1);
+    EXPECT_EQ(changedAgain.at(0).at(0).toString(), QStringLiteral("200"));
+    EXPECT_TRUE(TestSupport::ReadAll(file).contains("\"kept\"")) << TestSupport::ReadAll(file).constData();
+
+    // A damaged file or entry never brings the scenario's password back; the
+    // file stays, and a copy of it beside it.
+    for (const QByteArray& damaged : {QByteArray("not json"), QByteArray(R"({"8001": 42})")}) {
+        QFile::remove(file + ".bad");
+        ASSERT_TRUE(TestSupport::WriteAll(file, damaged));
+        TvprotoTesting::Reset();
+        ASSERT_TRUE(TvprotoTesting::LoadScenario(ServiceScenario()));
+        EXPECT_FALSE(LogIn(QStringLiteral("right"))) << damaged.constData();
+        EXPECT_EQ(TestSupport::ReadAll(file), damaged);
+        if (damaged == "not json") {
+            EXPECT_EQ(TestSupport::ReadAll(file + ".bad"), damaged);
+        }
+    }
 }
 
 } // namespace

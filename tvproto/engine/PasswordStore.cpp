@@ -35,22 +35,33 @@ void Report(const QString& text)
     LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("tvproto/PasswordStore"), __LINE__, text);
 }
 
-// A file that cannot be read counts as empty; it is replaced at the next change.
-QJsonObject ReadEntries()
+// False for a file that cannot be read or holds no object: it is damaged,
+// kept as it is (a copy beside it as ".bad") and no password is taken from
+// the scenario in its place, as a damaged account store refuses logins.
+bool ReadEntries(QJsonObject* entries)
 {
-    QFile file(PasswordStore::FilePath());
+    *entries = QJsonObject();
+    const QString path = PasswordStore::FilePath();
+    QFile file(path);
     if (!file.exists())
-        return QJsonObject();
+        return true;
+    QString why;
     if (!file.open(QIODevice::ReadOnly)) {
-        Report(QStringLiteral("changed passwords not readable: %1").arg(file.errorString()));
-        return QJsonObject();
+        why = file.errorString();
+    } else {
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        if (document.isObject()) {
+            *entries = document.object();
+            return true;
+        }
+        why = QStringLiteral("not a JSON object");
     }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isObject()) {
-        Report(QStringLiteral("changed passwords file is not a JSON object; scenario passwords apply"));
-        return QJsonObject();
-    }
-    return document.object();
+    const QString bad = path + QStringLiteral(".bad");
+    if (!QFile::exists(bad) && QFile::copy(path, bad))
+        QFile::setPermissions(bad, kOwnerOnly);
+    Report(QStringLiteral("changed passwords file damaged (%1), kept as it is and beside it as %2; "
+                          "no login or change until it is mended").arg(why, bad));
+    return false;
 }
 
 bool WriteEntries(const QJsonObject& entries)
@@ -86,17 +97,27 @@ QString PasswordStore::FilePath()
 
 bool PasswordStore::Matches(const ScenarioAccount& account, const QString& password) const
 {
-    const QJsonObject entry = ReadEntries().value(account.id).toObject();
-    if (entry.isEmpty())
+    QJsonObject entries;
+    if (!ReadEntries(&entries))
+        return false;
+    if (!entries.contains(account.id))
         return account.password == password;
+    const QJsonObject entry = entries.value(account.id).toObject();
     const QByteArray salt = entry.value(QStringLiteral("salt")).toString().toLatin1();
     const QByteArray digest = entry.value(QStringLiteral("digest")).toString().toLatin1();
-    return !salt.isEmpty() && Digest(salt, password) == digest;
+    if (salt.isEmpty() || digest.isEmpty()) {
+        Report(QStringLiteral("changed password entry of %1 damaged; login refused").arg(account.id));
+        return false;
+    }
+    return Digest(salt, password) == digest;
 }
 
 bool PasswordStore::Change(const ScenarioAccount& account, const QString& newPassword)
 {
-    QJsonObject entries = ReadEntries();
+    // The other accounts' entries stay as they are, whatever they hold.
+    QJsonObject entries;
+    if (!ReadEntries(&entries))
+        return false;
     const QByteArray salt = NewSalt();
     QJsonObject entry;
     entry.insert(QStringLiteral("salt"), QString::fromLatin1(salt));

@@ -7,7 +7,8 @@ struct ScenarioAccount;
 // Passwords the agents changed, kept by the service across restarts of the
 // client: a small file of the stand-in's own in the application-data root,
 // owner-only, holding a salted digest per account, never the password.
-// An account without an entry still has its scenario password.
+// An account without an entry still has its scenario password; a damaged
+// file or entry refuses the login instead.
 class PasswordStore
 {
 public:

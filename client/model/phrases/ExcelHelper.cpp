@@ -1,12 +1,13 @@
 #include "ExcelHelper.h"
 
+#include "ExcelReaderProcess.h"
+
 #include "LogHelper.h"
 #include "UtilsHelper.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QProcess>
 
 namespace {
 
@@ -39,17 +40,21 @@ void ExcelHelper::SetReaderProgram(const QString& program)
     g_program = program;
 }
 
-QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path)
+QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path, Failure* failure)
 {
-    return ReadExcel(path, ReaderProgram(), Limits());
+    return ReadExcel(path, ReaderProgram(), Limits(), failure);
 }
 
-QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path, const QString& program, const Limits& limits)
+QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path, const QString& program, const Limits& limits,
+                                               Failure* failure)
 {
+    Failure ignored = Failure::None;
+    Failure& why = failure ? *failure : ignored;
+    why = Failure::None;
     QList<Row> rows;
     if (path.isEmpty())
         return rows;
-    QProcess helper;
+    ExcelReaderProcess helper;
     helper.setProcessChannelMode(QProcess::SeparateChannels);
     helper.setStandardInputFile(QProcess::nullDevice());
     helper.start(program, {QStringLiteral("--memory-mb"), QString::number(limits.memoryMb),
@@ -58,14 +63,15 @@ QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path, const QStrin
     clock.start();
     if (!helper.waitForStarted(limits.wallMs)) {
         LogFailure(path, QStringLiteral("表格读取程序无法启动 %1 (%2)").arg(program, helper.errorString()));
+        why = Failure::ReaderMissing;
         return rows;
     }
     QByteArray output;
     QByteArray errors;
-    QString failure;
+    QString overrun;
     // Read as it comes, so the helper never waits on a full pipe; stop it at
     // the first limit it passes.
-    while (failure.isEmpty()) {
+    while (overrun.isEmpty()) {
         const bool running = helper.state() == QProcess::Running;
         if (running)
             helper.waitForReadyRead(int(qBound<qint64>(1, limits.wallMs - clock.elapsed(), 100)));
@@ -74,16 +80,17 @@ QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path, const QStrin
         if (errors.size() < 4096)
             errors += more.left(4096);
         if (output.size() > limits.maxOutputBytes)
-            failure = QStringLiteral("表格读取程序输出超过%1字节").arg(limits.maxOutputBytes);
+            overrun = QStringLiteral("表格读取程序输出超过%1字节").arg(limits.maxOutputBytes);
         else if (clock.elapsed() > limits.wallMs)
-            failure = QStringLiteral("表格读取超过%1毫秒").arg(limits.wallMs);
+            overrun = QStringLiteral("表格读取超过%1毫秒").arg(limits.wallMs);
         else if (!running)
             break;
     }
-    if (!failure.isEmpty()) {
+    if (!overrun.isEmpty()) {
         helper.kill();
         helper.waitForFinished(5000);
-        LogFailure(path, failure);
+        LogFailure(path, overrun);
+        why = Failure::ReaderFailed;
         return rows;
     }
     helper.waitForFinished(int(qMax<qint64>(1, limits.wallMs - clock.elapsed())));
@@ -93,9 +100,15 @@ QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path, const QStrin
                                                                               : QStringLiteral("crashed"))
                              .arg(helper.exitCode())
                              .arg(Head(errors)));
+        const bool exited = helper.exitStatus() == QProcess::NormalExit;
+        why = exited && helper.exitCode() == kExitNoWorkbook     ? Failure::NoWorkbook
+              : exited && helper.exitCode() == kExitOutOfMemory ? Failure::ReaderOutOfMemory
+                                                                 : Failure::ReaderFailed;
         return rows;
     }
-    if (!SheetRows::Decode(output, &rows))
+    if (!SheetRows::Decode(output, &rows)) {
         LogFailure(path, QStringLiteral("表格读取程序的输出不完整或格式不对"));
+        why = Failure::ReaderFailed;
+    }
     return rows;
 }

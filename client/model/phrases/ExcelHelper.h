@@ -27,12 +27,28 @@ public:
         qint64 maxOutputBytes = qint64(256) << 20;
     };
 
+    // Why no rows came, when they did not because of the file or the helper.
+    enum class Failure
+    {
+        None,            // rows, or a sheet without cells
+        NoWorkbook,      // the file is no readable workbook
+        ReaderMissing,   // the helper program could not be started
+        ReaderOutOfMemory, // the helper needed more memory than it may have
+        ReaderFailed,    // the helper crashed, ran out of time or answered badly
+    };
+
     // One map per sheet row, from column to the cell's text with markup
     // removed; only cells with text have an entry. Empty when the file cannot
-    // be read (logged), its first sheet holds no cells, or the helper fails.
-    static QList<Row> ReadExcel(const QString& path);
+    // be read (logged), its first sheet holds no cells, or the helper fails;
+    // failure, when given, says which.
+    static QList<Row> ReadExcel(const QString& path, Failure* failure = nullptr);
     // The same through the given helper program and limits.
-    static QList<Row> ReadExcel(const QString& path, const QString& program, const Limits& limits);
+    static QList<Row> ReadExcel(const QString& path, const QString& program, const Limits& limits,
+                                Failure* failure = nullptr);
+
+    // The helper's exit codes besides 0.
+    static constexpr int kExitNoWorkbook = 2;
+    static constexpr int kExitOutOfMemory = 3;
 
     // The helper beside the client; tests put the one of their build here.
     static QString ReaderProgram();

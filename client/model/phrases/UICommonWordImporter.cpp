@@ -149,13 +149,33 @@ UICommonWordImporter::Outcome UICommonWordImporter::ReadFile(const QString& file
     records->clear();
     if (kind == QLatin1String("me"))
         return ReadPhraseFile(fileName, records);
-    if (kind == QLatin1String("swt"))
-        return ParseSwtRows(ExcelHelper::ReadExcel(fileName), records);
-    if (kind == QLatin1String("kst"))
-        return ParseKstRows(ExcelHelper::ReadExcel(fileName), records);
-    if (kind == QLatin1String("ws"))
-        return ParseWsRows(ExcelHelper::ReadExcel(fileName), records);
+    if (kind == QLatin1String("swt") || kind == QLatin1String("kst") || kind == QLatin1String("ws"))
+        return ReadWorkbook(fileName, kind, records);
     return NothingRead;
+}
+
+UICommonWordImporter::Outcome UICommonWordImporter::ReadWorkbook(const QString& fileName, const QString& kind,
+                                                                 QList<UICommonWordInfo*>* records)
+{
+    ExcelHelper::Failure failure = ExcelHelper::Failure::None;
+    const QList<ExcelHelper::Row> rows = ExcelHelper::ReadExcel(fileName, &failure);
+    switch (failure) {
+    case ExcelHelper::Failure::None:
+        break;
+    case ExcelHelper::Failure::NoWorkbook:
+        return NoWorkbook;
+    case ExcelHelper::Failure::ReaderMissing:
+        return ReaderMissing;
+    case ExcelHelper::Failure::ReaderOutOfMemory:
+        return ReaderOutOfMemory;
+    case ExcelHelper::Failure::ReaderFailed:
+        return ReaderFailed;
+    }
+    if (kind == QLatin1String("swt"))
+        return ParseSwtRows(rows, records);
+    if (kind == QLatin1String("kst"))
+        return ParseKstRows(rows, records);
+    return ParseWsRows(rows, records);
 }
 
 bool UICommonWordImporter::PhraseFileWithinLimits(const QString& fileName)

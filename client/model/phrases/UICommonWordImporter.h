@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommonWordLimits.h"
 #include "ExcelHelper.h"
 
 #include <QList>
@@ -28,11 +29,16 @@ public:
         Read,      // records to import
         NothingRead, // no file, no workbook or phrase file, or no records in it
         TooLarge,  // deeper or more entries than CommonWordLimits allow: nothing is taken
+        // A workbook that could not be read, and why (ExcelHelper::Failure).
+        NoWorkbook,
+        ReaderMissing,
+        ReaderOutOfMemory,
+        ReaderFailed,
     };
 
     // The largest phrase file read, and how many JSON values it may hold (a
     // phrase takes about nine): the reader's memory stays bounded.
-    static constexpr qint64 kMaxPhraseFileBytes = qint64(64) << 20;
+    static constexpr qint64 kMaxPhraseFileBytes = CommonWordLimits::kMaxFileBytes;
 
     // kind: "me" (the client's own phrase file), "swt", "kst" or "ws".
     static Outcome ReadFile(const QString& fileName, const QString& kind, QList<UICommonWordInfo*>* records);
@@ -52,6 +58,7 @@ public:
     static void StoreInGroup(const QList<UICommonWordInfo*>& records, const QString& groupId);
 
 private:
+    static Outcome ReadWorkbook(const QString& fileName, const QString& kind, QList<UICommonWordInfo*>* records);
     static Outcome ReadPhraseFile(const QString& fileName, QList<UICommonWordInfo*>* records);
     static bool PhraseFileWithinLimits(const QString& fileName);
 };

@@ -72,6 +72,28 @@ QString ActionKey(QObject* sender)
     return action ? action->data().toString() : QString();
 }
 
+// What the agent is told when an import takes nothing: the cause, so a
+// broken installation or a workbook too large is not taken for a wrong file.
+QString ImportFailureNote(int outcome)
+{
+    switch (outcome) {
+    case UICommonWordImporter::TooLarge:
+        return QStringLiteral("常用语超过%1层目录或%2条，没有导入！")
+            .arg(CommonWordLimits::kMaxDepth)
+            .arg(CommonWordLimits::kMaxEntries);
+    case UICommonWordImporter::NoWorkbook:
+        return QStringLiteral("文件不是Excel 97-2003工作簿(.xls)或已损坏，没有导入！");
+    case UICommonWordImporter::ReaderMissing:
+        return QStringLiteral("找不到表格读取程序ToviraExcelReader，无法导入表格，请重新安装客户端！");
+    case UICommonWordImporter::ReaderOutOfMemory:
+        return QStringLiteral("表格太大，读取时超出了内存限制，没有导入！");
+    case UICommonWordImporter::ReaderFailed:
+        return QStringLiteral("表格读取程序没能读完这个文件（程序出错或超时），没有导入！");
+    default:
+        return QStringLiteral("没有从文件中读到常用语，请检查文件格式！");
+    }
+}
+
 } // namespace
 
 UISettingCommonWordWnd::UISettingCommonWordWnd(QWidget*)
@@ -572,12 +594,7 @@ void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWor
     if (outcome != UICommonWordImporter::Read) {
         qDeleteAll(records);
         ShowImportProgress(false);
-        if (outcome == UICommonWordImporter::TooLarge)
-            ShowNote(QStringLiteral("常用语超过%1层目录或%2条，没有导入！")
-                         .arg(CommonWordLimits::kMaxDepth)
-                         .arg(CommonWordLimits::kMaxEntries));
-        else
-            ShowNote(QStringLiteral("没有从文件中读到常用语，请检查文件格式！"));
+        ShowNote(ImportFailureNote(outcome));
         emit S_ImportFinished(false);
         return;
     }

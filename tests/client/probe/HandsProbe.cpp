@@ -10,6 +10,8 @@
 //              then clicks "保存" once for each entry of TV_PROBE_SAVE
 //              ("ok", or "blocked": first a folder takes the place of the
 //              phrase file TV_PROBE_PHRASE_FILE, so it cannot be written).
+//   login      waits for the login to end: tells each message box (and
+//              clicks its OK) or "logged in" once the main frame shows.
 //   plaintext  looks at every label and tool tip while the scenario plays for
 //              TV_PROBE_SCAN_MS and tells each that lays out the marker "<b>"
 //              as rich text, and how many show it as plain text.
@@ -256,6 +258,33 @@ private:
     bool m_saving = false;
 };
 
+class LoginHand : public QObject
+{
+public:
+    LoginHand()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Step(); });
+        m_timer.start(100);
+    }
+
+private:
+    void Step()
+    {
+        if (auto* box = VisibleTopLevel<UIMessageBox>()) {
+            Tell(QStringLiteral("message %1").arg(box->Content()));
+            box->R_OKClicked();
+        } else if (MainFrameShown()) {
+            Tell(QStringLiteral("logged in"));
+        } else {
+            return;
+        }
+        Tell(QStringLiteral("done"));
+        m_timer.stop();
+    }
+
+    QTimer m_timer;
+};
+
 // Whether Qt lays the text out as rich text in a label of that format.
 bool LaidOutRich(Qt::TextFormat format, const QString& text)
 {
@@ -360,6 +389,8 @@ int main(int argc, char* argv[])
     std::unique_ptr<QObject> probe;
     if (hand == "phrases")
         probe = std::make_unique<PhrasesHand>();
+    else if (hand == "login")
+        probe = std::make_unique<LoginHand>();
     else if (hand == "plaintext")
         probe = std::make_unique<PlainTextHand>();
     return ClientStartup::Run(&app);
