@@ -146,7 +146,8 @@ UIChatInfo RecordBuilder::Chat(const CommInfo& data)
     chat.UserMsgCount(ValueOr(data, "userMsgCount", QStringLiteral("0")));
     chat.VisitorMsgCount(ValueOr(data, "visitorMsgCount", QStringLiteral("0")));
     chat.TempChat(Value(data, "tempChat") == QLatin1String("1"));
-    chat.NewChat(true);
+    // "0": a chat that began before the agent heard of it (held at login, an earlier chat).
+    chat.NewChat(Value(data, "newChat") != QLatin1String("0"));
 
     auto* agent = new UIChatUserInfo();
     agent->UserId(Value(data, "customerId"));

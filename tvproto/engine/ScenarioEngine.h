@@ -46,6 +46,8 @@ private:
     void Later(int delayMs, std::function<void()> work);
     void FinishLogin(const QString& user, const QString& password);
     void AnnounceInitialData();
+    // The chats open at login, then their records.
+    void AnnounceCurrentChats();
     // What the agent sends into a chat joins that chat's records.
     void NoteSentRecord(const ProtoCommand& command);
     void StartTimedEvents();
