@@ -350,6 +350,7 @@ inline const QVector<Door>& Table()
         {M, "常用语 · 编辑", O::Click, "m_my_chat_modifyCommonWordBtn", E::Window, "UISettingCommonWordWnd"},
 
         // ---- what the service sends beyond the live chats, as the windows show it ----
+        // (Edition 4's chat list has rows for visitors' chats only: no notice row there.)
         {S, "对话列表 · 公告", O::Look, "m_chatListView", E::Shows, "m_chatListView|系统公告：12月15日凌晨系统升级"},
         {S, "对话 · 访客搜索词", O::Look, "m_chatRecordWidgetPanel", E::Shows, "m_chatRecordWidgetPanel|搜索: 在线客服"},
         {S, "对话 · 手机号隐藏", O::Look, "m_chatRecordWidgetPanel", E::Shows,
@@ -366,14 +367,13 @@ inline const QVector<Door>& Table()
         {S, "对话列表 · 登录时的对话", O::Row, "m_chatListView > v0903", E::Shows,
          "m_chatRecordWidgetPanel|请问上次预约的安装师傅什么时候到？|已经安排好了，明天上午九点上门。"},
 
-        {M, "对话列表 · 公告", O::Look, "m_currentChatPage", E::Shows, "m_currentChatPage|系统公告：12月15日凌晨系统升级"},
         {M, "对话 · 访客搜索词", O::Look, "m_my_chat_chatRecordWidgetPanel", E::Shows,
          "m_my_chat_chatRecordWidgetPanel|搜索: 在线客服"},
         {M, "对话 · 手机号隐藏", O::Look, "m_my_chat_chatRecordWidgetPanel", E::Shows,
          "m_my_chat_chatRecordWidgetPanel|139****5678|158****1111", "", "fire:c5001-writes-mobile"},
         {M, "对话 · 手机号不外露", O::Look, "m_my_chat_chatRecordWidgetPanel", E::Lacks,
          "m_my_chat_chatRecordWidgetPanel|13912345678"},
-        {M, "对话列表 · 消息预览隐藏手机号", O::Look, "m_currentChatPage", E::Shows, "m_currentChatPage|139****5678"},
+        {M, "对话列表 · 消息预览隐藏手机号", O::Look, "m_currentChatPage", E::Shows, "m_currentChatPage|我手机 139*"},
         // The agent's earlier chats, in the recent list as ended chats.
         {M, "历史对话 · 往期对话", O::Click, "m_recentListBtn", E::Shows, "m_recentChatPage|周经理|刘先生"},
         {M, "历史对话 · 往期对话已结束", O::Look, "m_recentChatPage", E::Ended, "m_recentChatPage|v0801|v0802"},
