@@ -14,6 +14,7 @@
 #include "CTabItemInfo.h"
 #include "ConstructionData.h"
 #include "DbUiChatRecordService.h"
+#include "DbUiChatService.h"
 #include "DbUiConversationService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
@@ -200,12 +201,16 @@ TEST_F(AccountDataTest, TheChatsOpenAtLoginComeAsTheParsedListThenTheirRecords)
     EXPECT_EQ(own.at(1).toObject().value(QStringLiteral("sendId")).toString(), QStringLiteral("8001"));
     EXPECT_TRUE(body.value(QStringLiteral("c2")).toArray().isEmpty());
 
-    // A chat held at login began before: the client asks for its records.
+    // The agent's own chat held at login began before: his client asks for its
+    // records. A colleague's chat is the colleague's to tell.
     ConstructionData factory;
-    std::unique_ptr<UIChatInfo> held(static_cast<UIChatInfo*>(Stores()->ConversationService()->GetChatInfoByChatId(
-        QStringLiteral("c1"), QStringLiteral("UICHATINFO"), &factory)));
-    ASSERT_NE(held, nullptr);
-    EXPECT_FALSE(held->NewChat());
+    QList<UIChatInfo*> listed;
+    Stores()->ChatService()->GetChatListData(QStringLiteral("UICHATINFO-LIST"), &factory, &listed);
+    QMap<QString, bool> isNew;
+    for (const UIChatInfo* chat : qAsConst(listed))
+        isNew.insert(chat->ChatId(), chat->NewChat());
+    factory.Destroy(QStringLiteral("UICHATINFO-LIST"), &listed);
+    EXPECT_EQ(isNew, (QMap<QString, bool>{{"c1", false}, {"c2", true}}));
 }
 
 TEST_F(AccountDataTest, TheAgentsEarlierChatsAreInTheRecordStoreWhenTheHistoryIsAnnounced)

@@ -330,7 +330,8 @@ void DataSink::FillWaitQueue(const QList<CommInfo>& entries)
 void DataSink::FillCurrentChats(const QList<CommInfo>& chats)
 {
     for (CommInfo chat : chats) {
-        if (Value(chat, "newChat").isEmpty())
+        // The agent's own chats began before he logged in: his client asks for their records.
+        if (IsOwnChat(chat) && Value(chat, "newChat").isEmpty())
             chat.SetValueByKey(QStringLiteral("newChat"), QStringLiteral("0"));
         KeepChat(chat);
     }

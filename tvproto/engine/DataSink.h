@@ -62,7 +62,7 @@ public:
     // After state 3, each before its end signal.
     void FillVisitorColumns(const QList<CommInfo>& columns);
     void FillWaitQueue(const QList<CommInfo>& entries);
-    // The chats open at login: chats that began before, not new ones.
+    // The chats open at login; the agent's own began before, they are not new.
     void FillCurrentChats(const QList<CommInfo>& chats);
     void FillVisitors(const QList<CommInfo>& visitors);
     // The agent's earlier chats into the chat-record store (a chat without
