@@ -31,6 +31,7 @@ enum class Open {
     ContextMenu, // "tree > row text > entry": a right click on the row, then the entry
     TrayMenu,    // "entry": the entry of the main frame's tray menu
     Look,        // nothing is done: the agent reads what the widget shows
+    Row,         // "list > user id": a click on the chat's row in the chat list
 };
 
 enum class Effect {
@@ -47,6 +48,9 @@ enum class Effect {
     Hides,     // "widget": the widget is no longer shown
     Clipboard, // "text": the clipboard holds the text
     RowGone,   // "user id": the chat's row leaves the chat list
+    Ended,     // "list|user id|…": the list holds these users' rows, each an ended chat
+    TreeRow,   // "tree|parent/row": the tree holds the row under that parent
+    Counted,   // "label|change|…": the number each label shows moved by its change since the door opened
     Hidden,    // the door is not shown; `expect` says why
     Nothing,   // the door is shown and does nothing; `expect` says why
 };
@@ -344,6 +348,38 @@ inline const QVector<Door>& Table()
         {M, "名片 · 保存", O::Click, "m_my_chat_cardPanel/m_saveBtn", E::Command, "SaveVisitorInfo|st1001"},
         {M, "常用语", O::Look, "m_my_chat_commonWordTreeWidget", E::Shows, "m_my_chat_commonWordTreeWidget|公司常用语|问候|售后"},
         {M, "常用语 · 编辑", O::Click, "m_my_chat_modifyCommonWordBtn", E::Window, "UISettingCommonWordWnd"},
+
+        // ---- what the service sends beyond the live chats, as the windows show it ----
+        // (Edition 4's chat list has rows for visitors' chats only: no notice row there.)
+        {S, "对话列表 · 公告", O::Look, "m_chatListView", E::Shows, "m_chatListView|系统公告：12月15日凌晨系统升级"},
+        {S, "对话 · 访客搜索词", O::Look, "m_chatRecordWidgetPanel", E::Shows, "m_chatRecordWidgetPanel|搜索: 在线客服"},
+        {S, "对话 · 手机号隐藏", O::Look, "m_chatRecordWidgetPanel", E::Shows,
+         "m_chatRecordWidgetPanel|139****5678|158****1111", "", "fire:c5001-writes-mobile"},
+        {S, "对话 · 手机号不外露", O::Look, "m_chatRecordWidgetPanel", E::Lacks, "m_chatRecordWidgetPanel|13912345678"},
+        {S, "个人设置 › 自动回复（服务器设置）", O::Menu, "m_navPersonalSettingBtn > 自动回复", E::Window,
+         "UiCommonApplyWidget|您好，示例科技客服很高兴为您服务！|请问您还在吗？有问题随时告诉我。|180"},
+        // A visitor off the sites for a while leaves the count of visitors on
+        // the sites and moves to the left ones; the frame counts the event.
+        {S, "状态栏 · 访客暂时离开", O::Look, "m_lCurrentVisitorCount", E::Counted,
+         "m_lCurrentVisitorCount|-1|m_lTodayVisitorNumber|1", "", "fire:v0901-steps-away"},
+        {S, "联系列表 · 暂时离开的访客", O::Look, "m_contactTreeView", E::TreeRow, "m_contactTreeView|已离开/上海v0901"},
+        // The chat held at login comes with its records (last: it changes the chat on show).
+        {S, "对话列表 · 登录时的对话", O::Row, "m_chatListView > v0903", E::Shows,
+         "m_chatRecordWidgetPanel|请问上次预约的安装师傅什么时候到？|已经安排好了，明天上午九点上门。"},
+
+        {M, "对话 · 访客搜索词", O::Look, "m_my_chat_chatRecordWidgetPanel", E::Shows,
+         "m_my_chat_chatRecordWidgetPanel|搜索: 在线客服"},
+        {M, "对话 · 手机号隐藏", O::Look, "m_my_chat_chatRecordWidgetPanel", E::Shows,
+         "m_my_chat_chatRecordWidgetPanel|139****5678|158****1111", "", "fire:c5001-writes-mobile"},
+        {M, "对话 · 手机号不外露", O::Look, "m_my_chat_chatRecordWidgetPanel", E::Lacks,
+         "m_my_chat_chatRecordWidgetPanel|13912345678"},
+        {M, "对话列表 · 消息预览隐藏手机号", O::Look, "m_currentChatPage", E::Shows, "m_currentChatPage|我手机 139*"},
+        // The agent's earlier chats, in the recent list as ended chats.
+        {M, "历史对话 · 往期对话", O::Click, "m_recentListBtn", E::Shows, "m_recentChatPage|周经理|刘先生"},
+        {M, "历史对话 · 往期对话已结束", O::Look, "m_recentChatPage", E::Ended, "m_recentChatPage|v0801|v0802"},
+        {M, "对话列表 · 访客对话（回到）", O::Click, "m_chatListBtn", E::Shows, "m_currentChatPage|王先生"},
+        {M, "对话列表 · 登录时的对话", O::Row, "m_currentChatPage > v0903", E::Shows,
+         "m_my_chat_chatRecordWidgetPanel|请问上次预约的安装师傅什么时候到？|已经安排好了，明天上午九点上门。"},
     };
     return doors;
 }

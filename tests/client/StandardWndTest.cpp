@@ -28,6 +28,8 @@
 #include "DbUiUserInfoService.h"
 #include "FakeIdleTime.h"
 #include "IIdleTime.h"
+#include "LogHelper.h"
+#include "TestSupport.h"
 #include "UILoginData.h"
 #include "UISystemTipData.h"
 #include "UIWaitVisitorInfo.h"
@@ -572,6 +574,19 @@ TEST_F(StandardWnd, MendedFaults)
     hide->trigger();
     EXPECT_TRUE(IUIController::GetInstance()->GetConfigValue(QStringLiteral("screentype"), QString()).isEmpty());
     EXPECT_TRUE(hide->icon().isNull());
+}
+
+// Filling the phrase owners is one of the window's slow steps: with the log
+// on, its time is written there.
+TEST_F(StandardWnd, FillingThePhraseOwnersLeavesATimingLine)
+{
+    LogHelper::GetInstance()->SetIsLog(true);
+    Wnd().ShowColleagueList();
+    LogHelper::GetInstance()->SetIsLog(false);
+    const QString log = m_home.Path() + QStringLiteral("/appdata/TOVIRAIM/Log/Log_.log");
+    EXPECT_TRUE(TvTestTime::WaitFor(
+        [&] { return TestSupport::ReadAll(log).contains("MedicalMainWnd::InitCustomComBoBox time: "); }, 5000))
+        << TestSupport::ReadAll(log).right(600).constData();
 }
 
 // The counts of new cards, forms and messages switch their navigation

@@ -93,6 +93,14 @@ QString ChatRecordBook::RecordsOf(const QString& chatId) const
     return QString::fromUtf8(QJsonDocument(m_records.value(chatId)).toJson(QJsonDocument::Compact));
 }
 
+QString ChatRecordBook::RecordListOf(const QStringList& chatIds) const
+{
+    QJsonObject list;
+    for (const QString& chatId : chatIds)
+        list.insert(chatId, m_records.value(chatId));
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
 void ChatRecordBook::Reset()
 {
     m_records.clear();

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The messages of each chat as the service keeps them, for the chat record
 // answers: those the scenario gives a chat held at login ("messages"), every
@@ -25,6 +26,9 @@ public:
     void NoteCommand(const ProtoCommand& command, const QString& agentId);
     // The chat's records in the page's layout, oldest first: a JSON array text.
     QString RecordsOf(const QString& chatId) const;
+    // The records of several chats at once: a JSON object text of each chat
+    // id and its records, as RecordsOf gives them.
+    QString RecordListOf(const QStringList& chatIds) const;
     void Reset();
 
 private:

@@ -3,10 +3,14 @@
 #include "RecordBuilder.h"
 #include "Scenario.h"
 #include "ServiceState.h"
+#include "ServiceTracks.h"
 
 #include "IProtocolAgent.h"
 
+#include "AutoReplaySetting.h"
+#include "CTabItemInfo.h"
 #include "DbUiCacheService.h"
+#include "DbUiChatRecordService.h"
 #include "DbUiChatService.h"
 #include "DbUiColleagueService.h"
 #include "DbUiCommonWordService.h"
@@ -52,17 +56,9 @@ namespace {
 // Quiet unless QT_LOGGING_RULES asks: the client's output goes to the supervisor.
 Q_LOGGING_CATEGORY(lcProtocol, "tvproto.protocol", QtWarningMsg)
 
-// Odd scenario data: a warning and an error-log line, nothing stored.
 QString NowText()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
-
-void ReportLeftOut(const QString& what)
-{
-    const QString text = QStringLiteral("scenario data left out: %1").arg(what);
-    qCWarning(lcProtocol).noquote() << text;
-    LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("tvproto/DataSink"), __LINE__, text);
 }
 
 DbUiService* Stores()
@@ -75,6 +71,19 @@ QString Value(const CommInfo& data, const char* key)
     return data.GetValueByKey(QLatin1String(key));
 }
 
+// The server's automatic-reply setting from the account's fields.
+AutoReplaySetting AutoReply(const CommInfo& data)
+{
+    AutoReplaySetting setting;
+    setting.AutoReplyAtConnected(Value(data, "autoReplyAtConnected"));
+    setting.ReplyMsgAtConnected(Value(data, "replyMsgAtConnected"));
+    setting.ReplyTimerOfVisitor(Value(data, "replyTimerOfVisitor"));
+    setting.ReplyMsgOfVisitor(Value(data, "replyMsgOfVisitor"));
+    setting.ReplyTimerOfCustomer(Value(data, "replyTimerOfCustomer"));
+    setting.ReplyMsgOfCustomer(Value(data, "replyMsgOfCustomer"));
+    return setting;
+}
+
 // A counter of the scenario's data, one up.
 QString Incremented(const QString& text)
 {
@@ -84,6 +93,14 @@ QString Incremented(const QString& text)
 }
 
 } // namespace
+
+// Odd scenario data: a warning and an error-log line, nothing stored.
+void DataSink::ReportLeftOut(const QString& what)
+{
+    const QString text = QStringLiteral("scenario data left out: %1").arg(what);
+    qCWarning(lcProtocol).noquote() << text;
+    LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("tvproto/DataSink"), __LINE__, text);
+}
 
 DataSink* DataSink::GetInstance()
 {
@@ -166,9 +183,31 @@ void DataSink::LoadServerSettings(const ScenarioAccount& account)
     settings->SummarizeStatus(known && summarize >= E_SUMMARIZE_NONE && summarize <= E_SUMMARIZE_ASK
                                   ? ESUMMARIZEONCLOSE(summarize)
                                   : E_SUMMARIZE_NONE);
+    LoadAccountSettings(account.server);
     WriteProtocolLog(QStringLiteral("company configuration: %1 keys, %2 permissions")
                          .arg(account.companyConfig.GetInfoSize())
                          .arg(account.permissions.size()));
+}
+
+void DataSink::LoadAccountSettings(const ScenarioServerSettings& server)
+{
+    DbUiPersonalConfigService* settings = Stores()->PersonalConfigService();
+    // Without one the agent's own settings and the client's defaults hold.
+    if (server.hasAutoReply)
+        settings->SetAutoReplaySetting(AutoReply(server.autoReply));
+    // Given for every account, so one account's switches never hold for the next.
+    settings->MobileHidden(server.mobileHidden);
+    settings->MobileHiddenTime(server.mobileHiddenTime);
+    QList<CTabItemInfo> tabs;
+    for (const CommInfo& data : server.tabs) {
+        CTabItemInfo tab;
+        tab.SetAttrInfo(data);
+        tabs.append(tab);
+    }
+    settings->SetTabInfoList(tabs);
+    const QMap<QString, QString> initial = server.extendInitData.InfoMap();
+    for (auto it = initial.begin(); it != initial.end(); ++it)
+        settings->AddExtendMap(it.key(), it.value());
 }
 
 void DataSink::LoadMenuIcons(const QJsonArray& icons)
@@ -293,8 +332,12 @@ void DataSink::FillWaitQueue(const QList<CommInfo>& entries)
 
 void DataSink::FillCurrentChats(const QList<CommInfo>& chats)
 {
-    for (const CommInfo& chat : chats)
+    for (CommInfo chat : chats) {
+        // The agent's own chats began before he logged in: his client asks for their records.
+        if (IsOwnChat(chat) && Value(chat, "newChat").isEmpty())
+            chat.SetValueByKey(QStringLiteral("newChat"), QStringLiteral("0"));
         KeepChat(chat);
+    }
     // One batch for the whole list, also when it is empty.
     AnnounceChats();
 }
@@ -305,6 +348,27 @@ void DataSink::FillVisitors(const QList<CommInfo>& visitors)
     for (const CommInfo& visitor : visitors)
         KeepVisitor(visitor, now);
     AnnounceVisitors();
+}
+
+void DataSink::FillChatRecords(const QList<CommInfo>& pastChats)
+{
+    DbUiChatRecordService* records = Stores()->ChatRecordService();
+    records->ClearChatRecordInfo();
+    int kept = 0;
+    for (CommInfo chat : pastChats) {
+        if (Value(chat, "chatId").isEmpty() || Value(chat, "vid").isEmpty()) {
+            ReportLeftOut(QStringLiteral("an earlier chat without chatId or vid"));
+            continue;
+        }
+        if (Value(chat, "customerId").isEmpty())
+            chat.SetValueByKey(QStringLiteral("customerId"), m_userId);
+        if (!IsOwnChat(chat))
+            continue;
+        chat.SetValueByKey(QStringLiteral("newChat"), QStringLiteral("0"));
+        records->AddChatRecordInfo(new UIChatInfo(RecordBuilder::Chat(chat)));
+        ++kept;
+    }
+    WriteProtocolLog(QStringLiteral("earlier chats: %1").arg(kept));
 }
 
 void DataSink::RefreshCurrentChats()
@@ -321,6 +385,8 @@ void DataSink::AddVisitor(const CommInfo& visitor)
         return;
     // Only the visitor that changed goes to the store, not the whole list.
     DbUiVisitorService* store = Stores()->VisitorService();
+    // A visitor who was away is back on the sites.
+    store->RemoveLeaveVisitorByID(vid);
     const std::unique_ptr<UIVisitorInfo> record = RecordBuilder::Visitor(m_visitors.value(vid));
     if (known)
         store->UpdateVisitorInfo(*record);
@@ -348,6 +414,19 @@ void DataSink::RemoveVisitor(const QString& vid)
     WriteProtocolLog(QStringLiteral("visitor leaves %1").arg(vid));
     m_visitorOrder.remove(m_visitorArrival.take(vid));
     Stores()->VisitorService()->RemoveVisitorInfoByVid(vid);
+}
+
+void DataSink::TempRemoveVisitors(const QStringList& vids)
+{
+    WriteProtocolLog(QStringLiteral("visitors away %1").arg(vids.join(QLatin1Char(','))));
+    const QString left = QString::number(E_VISITOR_STATUS_OTHER4);
+    for (const QString& vid : vids) {
+        const auto it = m_visitors.find(vid);
+        if (it != m_visitors.end())
+            it->SetValueByKey(QStringLiteral("status"), left);
+    }
+    // The store keeps them, as having left, and no longer counts them as on the sites.
+    Stores()->VisitorService()->AddTempIdList(vids);
 }
 
 void DataSink::AddChat(const CommInfo& chat)
@@ -446,6 +525,7 @@ void DataSink::WriteProtocolLog(const QString& line)
 
 void DataSink::Reset()
 {
+    ServiceTracks::GetInstance()->Reset();
     m_userId.clear();
     m_chats.clear();
     m_visitors.clear();

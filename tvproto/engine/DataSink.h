@@ -14,6 +14,7 @@ class UICardInfo;
 class UILoginData;
 class UIUserInfo;
 struct ScenarioAccount;
+struct ScenarioServerSettings;
 
 // Where the protocol layer hands what the service sends to the data library:
 // the stores and facades are written here, always before the agent's signal
@@ -39,7 +40,9 @@ public:
     // then every per-user file.
     void InitPersonalConfig(const QString& userId);
     // The server-given settings: company configuration, permissions,
-    // company figures and the extra attribute labels.
+    // company figures, the extra attribute labels, the automatic-reply
+    // setting, mobile-number hiding, the main window's tabs and the initial
+    // values of extension fields.
     void LoadServerSettings(const ScenarioAccount& account);
     // The agent's own phrases from the local file and the company's tree.
     void LoadCommonWords(const QJsonArray& companyPhrases);
@@ -59,8 +62,12 @@ public:
     // After state 3, each before its end signal.
     void FillVisitorColumns(const QList<CommInfo>& columns);
     void FillWaitQueue(const QList<CommInfo>& entries);
+    // The chats open at login; the agent's own began before, they are not new.
     void FillCurrentChats(const QList<CommInfo>& chats);
     void FillVisitors(const QList<CommInfo>& visitors);
+    // The agent's earlier chats into the chat-record store (a chat without
+    // an agent is the agent's own; other agents' chats are not his records).
+    void FillChatRecords(const QList<CommInfo>& pastChats);
     // A new chat-list batch of the chats open now (answer of GetCurrentChat).
     void RefreshCurrentChats();
 
@@ -68,6 +75,9 @@ public:
     void AddVisitor(const CommInfo& visitor);
     void SetVisitorStatus(const QString& vid, EVISITORSTATUS status);
     void RemoveVisitor(const QString& vid);
+    // Visitors gone from the sites for a while: the service still knows
+    // them, as having left (status 4), until they arrive again.
+    void TempRemoveVisitors(const QStringList& vids);
     void AddChat(const CommInfo& chat);
     void RemoveChat(const QString& chatId);
     // True when the message was counted on an open chat.
@@ -89,6 +99,8 @@ public:
 
     // The protocol log (LogHelper, type "Protocol"); the line holds no secret.
     void WriteProtocolLog(const QString& line);
+    // Scenario data that cannot be stored: a warning and an error-log line.
+    static void ReportLeftOut(const QString& what);
 
     // Forgets the open chats and visitors (tests).
     void Reset();
@@ -105,6 +117,7 @@ public:
 private:
     DataSink() = default;
 
+    void LoadAccountSettings(const ScenarioServerSettings& server);
     // Remembers an open chat (the agent's own also in the conversation
     // store) without announcing it; false for a chat without id.
     bool KeepChat(const CommInfo& chat);

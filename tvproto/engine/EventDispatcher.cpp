@@ -6,6 +6,7 @@
 #include "Scenario.h"
 #include "ScenarioEngine.h"
 #include "ServiceState.h"
+#include "ServiceTracks.h"
 
 #include "IProtocolAgent.h"
 #include "LoginService.h"
@@ -65,6 +66,34 @@ bool IsColleaguesChat(const ScenarioEvent& event)
     return !owner.isEmpty() && !own.isEmpty() && owner != own;
 }
 
+// The visitor is on the page the event names, before anything shows it.
+void TrackPage(const ScenarioEvent& event)
+{
+    ServiceTracks::GetInstance()->VisitorOnPage(event.data, ScenarioEngine::GetInstance()->Current().service);
+}
+
+// "vid": one visitor id, or several separated by commas.
+QStringList VisitorIds(const ScenarioEvent& event)
+{
+    QStringList vids;
+    for (const QString& vid : Value(event, "vid").split(QLatin1Char(','))) {
+        if (!vid.trimmed().isEmpty())
+            vids << vid.trimmed();
+    }
+    return vids;
+}
+
+void TempRemoveVisitors(const ScenarioEvent& event)
+{
+    const QStringList vids = VisitorIds(event);
+    if (vids.isEmpty()) {
+        DataSink::ReportLeftOut(QStringLiteral("event %1 names no visitor").arg(event.name));
+        return;
+    }
+    DataSink::GetInstance()->TempRemoveVisitors(vids);
+    emit IProtocolAgent::GetInstance()->S_VMVisitorTempRemove(vids);
+}
+
 using Handler = std::function<void(const ScenarioEvent&)>;
 
 const QHash<QString, Handler>& Handlers()
@@ -72,6 +101,7 @@ const QHash<QString, Handler>& Handlers()
     static const QHash<QString, Handler> handlers = {
         { QStringLiteral("visitorArrive"),
           [](const ScenarioEvent& e) {
+              TrackPage(e);
               DataSink::GetInstance()->AddVisitor(e.data);
               emit IProtocolAgent::GetInstance()->S_AddMonitorVisitorList();
           } },
@@ -84,6 +114,7 @@ const QHash<QString, Handler>& Handlers()
         { QStringLiteral("chatOpen"),
           [](const ScenarioEvent& e) {
               ServiceState::GetInstance()->ChatOpened(Value(e, "chatId"));
+              TrackPage(e);
               DataSink::GetInstance()->AddChat(e.data);
               // A colleague's new chat reaches the agent in the chat batch only:
               // the service hands him no chat that is not his.
@@ -96,6 +127,7 @@ const QHash<QString, Handler>& Handlers()
               ServiceState::GetInstance()->ChatOpened(Value(e, "chatId"));
               // A colleague hands it over: people answer it, not the robot.
               ServiceState::GetInstance()->RobotStopped(Value(e, "chatId"));
+              TrackPage(e);
               DataSink::GetInstance()->AddChat(e.data);
               emit IProtocolAgent::GetInstance()->S_CreateTransferChat(RecordBuilder::Chat(e.data),
                                                                        Value(e, "msgData"));
@@ -117,8 +149,10 @@ const QHash<QString, Handler>& Handlers()
               if (!Value(e, "chatId").isEmpty() && !ServiceState::GetInstance()->IsEnded(Value(e, "chatId")))
                   CloseChat(e);
               DataSink::GetInstance()->RemoveVisitor(Value(e, "vid"));
+              ServiceTracks::GetInstance()->VisitEnded(Value(e, "vid"));
               emit IProtocolAgent::GetInstance()->S_VMVisitorRemove(QStringList { Value(e, "vid") });
           } },
+        { QStringLiteral("visitorTempRemove"), [](const ScenarioEvent& e) { TempRemoveVisitors(e); } },
         { QStringLiteral("queueAdd"),
           [](const ScenarioEvent& e) {
               DataSink::GetInstance()->AddWaitQueueEntry(e.data);

@@ -147,7 +147,8 @@ UIChatInfo RecordBuilder::Chat(const CommInfo& data)
     chat.UserMsgCount(ValueOr(data, "userMsgCount", QStringLiteral("0")));
     chat.VisitorMsgCount(ValueOr(data, "visitorMsgCount", QStringLiteral("0")));
     chat.TempChat(Value(data, "tempChat") == QLatin1String("1"));
-    // A chat is new to its agent unless it began with another one.
+    // "0": a chat that began before the agent heard of it (held at login, an
+    // earlier chat, one that began with another agent).
     chat.NewChat(Value(data, "newChat") != QLatin1String("0"));
 
     auto* agent = new UIChatUserInfo();

@@ -87,6 +87,70 @@ ScenarioAnswer ParseAnswer(const QJsonObject& object)
     return answer;
 }
 
+// A list of objects under key; a value of another shape, or an entry that is
+// no object, is left out and named in problems.
+QList<CommInfo> ObjectList(const QJsonObject& parent, const QString& key, const QString& where,
+                           QStringList* problems)
+{
+    QList<CommInfo> list;
+    const QJsonValue value = parent.value(key);
+    if (value.isUndefined() || value.isNull())
+        return list;
+    if (!value.isArray()) {
+        problems->append(QStringLiteral("%1 is not a list").arg(where));
+        return list;
+    }
+    for (const QJsonValue& entry : value.toArray()) {
+        if (entry.isObject())
+            list.append(Attributes(entry.toObject()));
+        else
+            problems->append(QStringLiteral("an entry of %1 is not an object").arg(where));
+    }
+    return list;
+}
+
+// An object under key, or nothing (and a problem) for any other shape.
+bool ObjectValue(const QJsonObject& parent, const QString& key, const QString& where, QStringList* problems,
+                 CommInfo* out)
+{
+    const QJsonValue value = parent.value(key);
+    if (value.isUndefined() || value.isNull())
+        return false;
+    if (!value.isObject()) {
+        problems->append(QStringLiteral("%1 is not an object").arg(where));
+        return false;
+    }
+    *out = Attributes(value.toObject());
+    return true;
+}
+
+// A switch "0" or "1" (a boolean or the numbers 0 and 1 too), else "0".
+QString Switch(const QJsonObject& parent, const QString& key, const QString& where, QStringList* problems)
+{
+    const QJsonValue value = parent.value(key);
+    if (value.isUndefined() || value.isNull())
+        return QStringLiteral("0");
+    const QString text = Text(value);
+    if (text == QLatin1String("0") || text == QLatin1String("1"))
+        return text;
+    problems->append(QStringLiteral("%1 is neither \"0\" nor \"1\"").arg(where));
+    return QStringLiteral("0");
+}
+
+ScenarioServerSettings ParseServerSettings(const QJsonObject& account, QStringList* problems)
+{
+    const QString id = Text(account.value(QStringLiteral("id")));
+    auto where = [&id](const char* key) { return QStringLiteral("%1 of account %2").arg(QLatin1String(key), id); };
+    ScenarioServerSettings server;
+    server.hasAutoReply =
+        ObjectValue(account, QStringLiteral("autoReply"), where("autoReply"), problems, &server.autoReply);
+    server.mobileHidden = Switch(account, QStringLiteral("mobileHidden"), where("mobileHidden"), problems);
+    server.mobileHiddenTime = Switch(account, QStringLiteral("mobileHiddenTime"), where("mobileHiddenTime"), problems);
+    server.tabs = ObjectList(account, QStringLiteral("tabs"), where("tabs"), problems);
+    ObjectValue(account, QStringLiteral("extendInitData"), where("extendInitData"), problems, &server.extendInitData);
+    return server;
+}
+
 ScenarioRobot ParseRobot(const QJsonValue& value)
 {
     ScenarioRobot robot;
@@ -142,6 +206,7 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
         account.companyInfo = Attributes(object.value(QStringLiteral("companyInfo")).toObject());
         account.extString = Text(object.value(QStringLiteral("extString")));
         account.summarizeOnClose = Text(object.value(QStringLiteral("summarizeOnClose")));
+        account.server = ParseServerSettings(object, &scenario.problems);
         if (account.id.isEmpty()) {
             if (error)
                 *error = QStringLiteral("an account without an id");
@@ -157,6 +222,8 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
     scenario.visitors = AttributeList(root.value(QStringLiteral("visitors")));
     scenario.queue = AttributeList(root.value(QStringLiteral("queue")));
     scenario.chats = AttributeList(root.value(QStringLiteral("chats")));
+    scenario.pastChats = ObjectList(root, QStringLiteral("pastChats"), QStringLiteral("pastChats"), &scenario.problems);
+    scenario.notices = ObjectList(root, QStringLiteral("notices"), QStringLiteral("notices"), &scenario.problems);
     scenario.companyPhrases = root.value(QStringLiteral("companyPhrases")).toArray();
     scenario.summaryCategories = root.value(QStringLiteral("summaryCategories")).toArray();
     scenario.menuIcons = root.value(QStringLiteral("menuIcons")).toArray();

@@ -21,6 +21,23 @@ struct ScenarioAnswer
     QStringList fire;
 };
 
+// What the server tells the agent's client about his account at login besides
+// the company configuration.
+struct ScenarioServerSettings
+{
+    // The server's automatic-reply texts and timers (minutes), by field name;
+    // unset when the account names none.
+    bool hasAutoReply = false;
+    CommInfo autoReply;
+    // The company's switches for hiding mobile numbers.
+    QString mobileHidden = QStringLiteral("0");
+    QString mobileHiddenTime = QStringLiteral("0");
+    // The main window's tabs ("name", "type", "url"), in order.
+    QList<CommInfo> tabs;
+    // Initial values of extension fields, by key.
+    CommInfo extendInitData;
+};
+
 struct ScenarioAccount
 {
     QString id;
@@ -32,6 +49,7 @@ struct ScenarioAccount
     CommInfo companyInfo;    // the company's figures ("viewCount", ...)
     QString extString;       // extra labels of visitor attributes: "label,key,label,key"
     QString summarizeOnClose; // the server's summary rule when a chat is closed: "0", "1" or "2"
+    ScenarioServerSettings server;
 };
 
 // The service's answering robot: what it says when a chat starts and to a
@@ -84,10 +102,16 @@ public:
     QList<CommInfo> visitors;
     QList<CommInfo> queue;
     QList<CommInfo> chats;
+    // The agent's earlier chats, which the service lists as chat records.
+    QList<CommInfo> pastChats;
+    // The service's notices ("noticeId", "subject", "url").
+    QList<CommInfo> notices;
     QJsonArray companyPhrases;
     ScenarioRobot robot;
     QList<ScenarioEvent> events;
     QMap<QString, ScenarioAnswer> answers;
     // The web side of the service and what it knows of the visitors.
     ServiceData service;
+    // Values of the file that were left out, each with why.
+    QStringList problems;
 };

@@ -10,8 +10,10 @@
 #include "ServiceCards.h"
 #include "ServiceCommands.h"
 #include "ServiceHosts.h"
+#include "ServiceNotices.h"
 #include "ServiceSite.h"
 #include "ServiceState.h"
+#include "ServiceTracks.h"
 
 #include "IProtocolAgent.h"
 #include "LoginService.h"
@@ -75,6 +77,8 @@ bool ScenarioEngine::LoadFromText(const QByteArray& json, QString* error)
         return false;
     Reset();
     m_scenario = parsed;
+    for (const QString& problem : qAsConst(m_scenario.problems))
+        ReportBadScenario(QStringLiteral("scenario value left out: %1").arg(problem));
     ServiceSite::GetInstance()->Start(m_scenario.service.web);
     return true;
 }
@@ -164,13 +168,40 @@ void ScenarioEngine::AnnounceInitialData()
     emit agent->S_GetVisitorColsEnd();
     sink->FillWaitQueue(m_scenario.queue);
     emit agent->S_GetWaitQueueEnd();
-    ChatRecordBook::GetInstance()->Begin(m_scenario.chats);
-    sink->FillCurrentChats(m_scenario.chats);
-    emit agent->S_GetCurrentChatEnd();
-    for (const CommInfo& chat : m_scenario.chats)
-        PushVisitorCard(chat.GetValueByKey(QStringLiteral("staticId")));
+    AnnounceCurrentChats();
     sink->FillVisitors(m_scenario.visitors);
     emit agent->S_AddMonitorVisitorList();
+    sink->FillChatRecords(m_scenario.pastChats);
+    emit agent->S_GetChatHistoryRecordFinished();
+    ServiceNotices::Announce(m_scenario.notices);
+}
+
+void ScenarioEngine::AnnounceCurrentChats()
+{
+    IProtocolAgent* agent = IProtocolAgent::GetInstance();
+    // The visitors' pages are tracked before their chats show: a chat's page
+    // tells what the visitor searched for.
+    ServiceTracks* tracks = ServiceTracks::GetInstance();
+    for (const CommInfo& visitor : qAsConst(m_scenario.visitors))
+        tracks->VisitorOnPage(visitor, m_scenario.service);
+    for (const CommInfo& chat : qAsConst(m_scenario.chats))
+        tracks->VisitorOnPage(chat, m_scenario.service);
+    ChatRecordBook* records = ChatRecordBook::GetInstance();
+    records->Begin(m_scenario.chats);
+    DataSink::GetInstance()->FillCurrentChats(m_scenario.chats);
+    emit agent->S_ParseGetCurrentChatList();
+    emit agent->S_GetCurrentChatEnd();
+    // The records of the listed chats follow the list.
+    QStringList chatIds;
+    for (const CommInfo& chat : qAsConst(m_scenario.chats)) {
+        const QString chatId = chat.GetValueByKey(QStringLiteral("chatId"));
+        if (!chatId.isEmpty())
+            chatIds << chatId;
+    }
+    emit agent->S_GetCurrentChatRecordListResult(QStringLiteral("200"), QStringLiteral("ok"),
+                                                 records->RecordListOf(chatIds), chatIds.join(QLatin1Char(',')));
+    for (const CommInfo& chat : qAsConst(m_scenario.chats))
+        PushVisitorCard(chat.GetValueByKey(QStringLiteral("staticId")));
 }
 
 bool ScenarioEngine::FireEvent(const QString& name)

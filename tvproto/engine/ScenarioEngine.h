@@ -49,6 +49,8 @@ private:
     void FireAccepted(const QString& name);
     void FinishLogin(const QString& user, const QString& password);
     void AnnounceInitialData();
+    // The chats open at login, then their records.
+    void AnnounceCurrentChats();
     // What the agent sends into a chat joins that chat's records.
     void NoteSentRecord(const ProtoCommand& command);
     void StartTimedEvents();

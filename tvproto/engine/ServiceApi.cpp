@@ -5,25 +5,20 @@
 #include "Scenario.h"
 #include "ServiceCards.h"
 #include "ServiceState.h"
+#include "ServiceTracks.h"
 
 #include "SessionService.h"
 
 #include "DbUiColleagueService.h"
 #include "DbUiService.h"
-#include "DbUiVisitorService.h"
 #include "UIUserInfo.h"
-#include "UIVisitorInfo.h"
-#include "UtilsHelper.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
-
-const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
 
 QString Value(const CommInfo& info, const char* key)
 {
@@ -128,31 +123,23 @@ QByteArray ServiceApi::VisitorRecords(const Scenario& scenario, const QUrlQuery&
     return ListAnswer(list);
 }
 
-// The pages the visitor viewed before, from the scenario, then the page the
-// visitor is on now.
+// The pages the visitor viewed as the service tracks them, the page the
+// visitor is on now last; for a visitor not seen on the sites, the
+// scenario's earlier pages.
 QByteArray ServiceApi::VisitorTrack(const Scenario& scenario, const QUrlQuery& query)
 {
     const QString staticId = query.queryItemValue(QStringLiteral("staticid"), QUrl::FullyDecoded);
     const QString vid = query.queryItemValue(QStringLiteral("vid"), QUrl::FullyDecoded);
+    QList<CommInfo> pages = vid.isEmpty() ? QList<CommInfo>() : ServiceTracks::GetInstance()->PagesOf(vid);
+    if (pages.isEmpty() && !staticId.isEmpty())
+        pages = scenario.service.tracks.value(staticId);
     QJsonArray list;
-    QString lastUrl;
-    if (!staticId.isEmpty()) {
-        for (const CommInfo& page : scenario.service.tracks.value(staticId)) {
-            list.append(Object(page));
-            lastUrl = Value(page, "url");
-        }
-    }
-    auto* visitor = vid.isEmpty() ? nullptr
-                                  : static_cast<UIVisitorInfo*>(DbUiService::GetInstance()->VisitorService()->GetVisitorInfoById(
-                                        vid, QStringLiteral("UIVISITORINFO"), nullptr));
-    if (visitor && !visitor->LastActiveUrl().isEmpty() && visitor->LastActiveUrl() != lastUrl) {
-        const QDateTime since = UtilsHelper::MSecsToDateTime(visitor->CreateTime());
-        QJsonObject page;
-        page.insert(QStringLiteral("time"), (since.isValid() && since.toMSecsSinceEpoch() > 0 ? since : QDateTime::currentDateTime())
-                                                .toString(QLatin1String(kTimeFormat)));
-        page.insert(QStringLiteral("title"), visitor->LastActiveUrlTitle());
-        page.insert(QStringLiteral("url"), visitor->LastActiveUrl());
-        list.append(page);
+    for (const CommInfo& page : qAsConst(pages)) {
+        QJsonObject entry;
+        entry.insert(QStringLiteral("time"), Value(page, "time"));
+        entry.insert(QStringLiteral("title"), Value(page, "title"));
+        entry.insert(QStringLiteral("url"), Value(page, "url"));
+        list.append(entry);
     }
     return ListAnswer(list);
 }

@@ -60,6 +60,7 @@
 #include "IIdleTime.h"
 #include "IProtocolAgent.h"
 #include "LogHelper.h"
+#include "TV_Util_Time.h"
 #include "UIChatInfo.h"
 #include "UIContactInfo.h"
 #include "UILoginData.h"
@@ -673,8 +674,14 @@ void MedicalMainWnd::R_customerTextChanged()
 void MedicalMainWnd::ShowColleagueList()
 {
     // Filled once: a second colleague list leaves the entries as they are.
-    if (ui->m_customCBox->count() > 0)
-        return;
+    if (ui->m_customCBox->count() == 0)
+        InitCustomComBoBox();
+}
+
+void MedicalMainWnd::InitCustomComBoBox()
+{
+    // A long colleague list makes this a slow step of filling the window.
+    TV_Util_Time timer(QStringLiteral("MedicalMainWnd::InitCustomComBoBox"));
     ui->m_customCBox->addItem(QStringLiteral("通用常用语"), QStringLiteral("-1"));
     UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
     QList<MContactItemData*> colleagues = cache->GetColleagueMemberList();

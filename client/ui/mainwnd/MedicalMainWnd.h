@@ -190,6 +190,8 @@ private:
     void SendComposingNotice();
     void SwitchChat(MChatItemData* item, bool withInput);
 
+    // The phrase owners: the company's phrases, then each colleague's.
+    void InitCustomComBoBox();
     void PutCommonWordIntoEdit(MCommonWordData* data);
     void DoubleClickCommonWord(MCommonWordData* data, bool inTree);
     void SearchCommonWord(const QString& text);

@@ -50,6 +50,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QListWidget>
 #include <QMenu>
 #include <QMutex>
@@ -334,17 +335,40 @@ QListWidget* ChatList()
     return nullptr;
 }
 
-QListWidgetItem* ChatRow(const QString& userId)
+// The chat state a row of either window style shows, or -1 for no chat row.
+int RowChatState(QWidget* row, QString* userId)
 {
-    QListWidget* list = ChatList();
+    if (auto* standard = qobject_cast<UIChatItemData*>(row)) {
+        *userId = standard->GetUserId();
+        return standard->GetChatState();
+    }
+    if (auto* merchants = qobject_cast<UIWSChatRowBase*>(row)) {
+        *userId = merchants->GetId();
+        return merchants->GetChatState();
+    }
+    return -1;
+}
+
+QListWidgetItem* RowIn(QListWidget* list, const QString& userId)
+{
     for (int i = 0; list && i < list->count(); ++i) {
-        QWidget* row = list->itemWidget(list->item(i));
-        auto* standard = qobject_cast<UIChatItemData*>(row);
-        auto* merchants = qobject_cast<UIWSChatRowBase*>(row);
-        if ((standard && standard->GetUserId() == userId) || (merchants && merchants->GetId() == userId))
+        QString rowUser;
+        if (RowChatState(list->itemWidget(list->item(i)), &rowUser) >= 0 && rowUser == userId)
             return list->item(i);
     }
     return nullptr;
+}
+
+QListWidgetItem* ChatRow(const QString& userId)
+{
+    return RowIn(ChatList(), userId);
+}
+
+// The number a label shows.
+int Number(const QString& labelName)
+{
+    auto* label = qobject_cast<QLabel*>(Find(labelName));
+    return label ? label->text().trimmed().toInt() : 0;
 }
 
 MChatItemData* CurrentChat(bool merchants)
@@ -509,6 +533,12 @@ private:
     void Open(const Door& door)
     {
         m_before = ShownWindows();
+        m_numbers.clear();
+        if (door.effect == Effect::Counted) {
+            const QStringList parts = Text(door.expect).split(QLatin1Char('|'));
+            for (int i = 0; i + 1 < parts.size(); i += 2)
+                m_numbers.insert(parts.at(i), Number(parts.at(i)));
+        }
         m_commands = TvprotoTesting::Commands().size();
         m_outputOffset = OutputSize();
         m_browserOpened = m_browser.opened.size();
@@ -582,6 +612,19 @@ private:
             OpenContextMenu(widget, m_path.value(1));
             m_path.removeAt(1);
             break;
+        case Open::Row: {
+            auto* list = qobject_cast<QListWidget*>(widget);
+            QListWidgetItem* row = RowIn(list, m_path.value(1));
+            if (!row) {
+                m_seen = QStringLiteral("no row of %1 in %2").arg(m_path.value(1), m_path.first());
+                return;
+            }
+            QPointer<QWidget> viewport(list->viewport());
+            const QPoint at = list->visualItemRect(row).center();
+            Later([viewport, at] { Click(viewport, at); });
+            m_path = m_path.mid(0, 1);
+            break;
+        }
         case Open::TrayMenu:
         case Open::Look:
             break;
@@ -881,6 +924,38 @@ private:
             done = !ChatRow(parts.first());
             seen = QStringLiteral("the row of %1 is still listed").arg(parts.first());
             break;
+        case Effect::Ended: {
+            auto* list = qobject_cast<QListWidget*>(Find(parts.first()));
+            QStringList states;
+            done = list != nullptr;
+            for (const QString& user : parts.mid(1)) {
+                QString rowUser;
+                QListWidgetItem* row = RowIn(list, user);
+                const int state = row ? RowChatState(list->itemWidget(row), &rowUser) : -1;
+                states << QStringLiteral("%1=%2").arg(user).arg(state);
+                done = done && state == E_CHATITEM_CLOSED;
+            }
+            seen = QStringLiteral("row states in %1: %2").arg(parts.first(), states.join(QLatin1Char(' ')));
+            break;
+        }
+        case Effect::TreeRow: {
+            QStringList rows;
+            auto* tree = qobject_cast<QTreeWidget*>(Find(parts.first()));
+            done = tree && FindRow(tree, parts.value(1), &rows);
+            seen = QStringLiteral("no row %1: %2").arg(parts.value(1), rows.join(QLatin1Char(',')));
+            break;
+        }
+        case Effect::Counted: {
+            QStringList moves;
+            done = true;
+            for (int i = 0; i + 1 < parts.size(); i += 2) {
+                const int moved = Number(parts.at(i)) - m_numbers.value(parts.at(i));
+                moves << QStringLiteral("%1 %2").arg(parts.at(i)).arg(moved);
+                done = done && moved == parts.at(i + 1).toInt();
+            }
+            seen = QStringLiteral("moved: %1").arg(moves.join(QStringLiteral(", ")));
+            break;
+        }
         case Effect::Hidden:
             done = m_widget && !m_widget->isVisible();
             seen = m_widget ? QStringLiteral("shown") : QStringLiteral("no widget %1").arg(m_path.first());
@@ -1050,6 +1125,8 @@ private:
     int m_outputOffset = 0;
     int m_browserOpened = 0;
     QStringList m_path;
+    // The numbers of the labels a counting door watches, as the door opened.
+    QMap<QString, int> m_numbers;
     QPointer<QWidget> m_widget;
     QPointer<QMenu> m_lastMenu;
     // The tree and row of the door's right click.

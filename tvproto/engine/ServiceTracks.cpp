@@ -1,0 +1,114 @@
+#include "ServiceTracks.h"
+
+#include "ServiceData.h"
+
+#include "DbUiService.h"
+#include "DbUiTrackInfoService.h"
+#include "UITrackInfo.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+QString Value(const CommInfo& data, const char* key)
+{
+    return data.GetValueByKey(QLatin1String(key));
+}
+
+// The first of the keys that holds a value: visitors and chats name the same
+// thing differently.
+QString FirstValue(const CommInfo& data, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        const QString value = Value(data, key);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString();
+}
+
+QString EpochMs(const QString& time)
+{
+    const QDateTime parsed = QDateTime::fromString(time, kTimeFormat);
+    return QString::number(parsed.isValid() ? parsed.toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch());
+}
+
+CommInfo Page(const QString& time, const QString& title, const QString& url, const QString& keyword,
+              const QString& searching)
+{
+    CommInfo page;
+    page.SetValueByKey(QStringLiteral("time"), time);
+    page.SetValueByKey(QStringLiteral("title"), title);
+    page.SetValueByKey(QStringLiteral("url"), url);
+    page.SetValueByKey(QStringLiteral("keyword"), keyword);
+    page.SetValueByKey(QStringLiteral("searching"), searching);
+    return page;
+}
+
+} // namespace
+
+ServiceTracks* ServiceTracks::GetInstance()
+{
+    static ServiceTracks* instance = new ServiceTracks();
+    return instance;
+}
+
+void ServiceTracks::VisitorOnPage(const CommInfo& data, const ServiceData& service)
+{
+    const QString vid = Value(data, "vid");
+    if (vid.isEmpty())
+        return;
+    const QString staticId = Value(data, "staticId");
+    if (!m_pages.contains(vid)) {
+        m_pages.insert(vid, QList<CommInfo>());
+        for (const CommInfo& earlier : service.tracks.value(staticId)) {
+            Add(vid, staticId,
+                Page(Value(earlier, "time"), Value(earlier, "title"), Value(earlier, "url"),
+                     FirstValue(earlier, {"keyword", "keyWord"}), FirstValue(earlier, {"searching", "searchEngineName"})));
+        }
+    }
+    const QString url = FirstValue(data, {"lastUrl", "chatUrl"});
+    const QList<CommInfo>& pages = m_pages[vid];
+    if (url.isEmpty() || (!pages.isEmpty() && Value(pages.last(), "url") == url))
+        return;
+    Add(vid, staticId,
+        Page(QDateTime::currentDateTime().toString(kTimeFormat), Value(data, "urlTitle"), url,
+             FirstValue(data, {"keyword", "keyWord"}), FirstValue(data, {"searchEngineName", "searching"})));
+}
+
+void ServiceTracks::VisitEnded(const QString& vid)
+{
+    if (m_pages.value(vid).isEmpty())
+        return;
+    DbUiService::GetInstance()->TrackInfoService()->SetTrackInfoEndBrowser(vid);
+}
+
+QList<CommInfo> ServiceTracks::PagesOf(const QString& vid) const
+{
+    return m_pages.value(vid);
+}
+
+void ServiceTracks::Reset()
+{
+    m_pages.clear();
+}
+
+void ServiceTracks::Add(const QString& vid, const QString& staticId, const CommInfo& page)
+{
+    QList<CommInfo>& pages = m_pages[vid];
+    pages.append(page);
+    UITrackInfo track;
+    // The same page at the same place of a visit is the same track: a new
+    // session that tells the visit again adds nothing twice.
+    track.Id(QStringLiteral("%1#%2#%3").arg(vid).arg(pages.size()).arg(Value(page, "url")));
+    track.ViewerId(vid);
+    track.StaticId(staticId);
+    track.Url(Value(page, "url"));
+    track.HtmlName(Value(page, "title"));
+    track.KeyWord(Value(page, "keyword"));
+    track.Searching(Value(page, "searching"));
+    track.CreateTime(EpochMs(Value(page, "time")));
+    DbUiService::GetInstance()->TrackInfoService()->AddTrackInfo(track);
+}
