@@ -63,7 +63,9 @@ TEST(LoginMessageBox, AnswersFromTheKeyboard)
         box->SetCancelBtnVisible(true);
         QSignalSpy answers(box.data(), &UIMessageBox::S_ResultOK);
         box->show();
-        EXPECT_TRUE(Button(box, "m_btnOk")->hasFocus()) << c.keys;
+        // As a window manager (or the box itself) makes the shown box active.
+        QApplication::setActiveWindow(box);
+        EXPECT_EQ(box->focusWidget(), Button(box, "m_btnOk")) << c.keys;
         for (const QString& key : QString::fromLatin1(c.keys).split(' ')) {
             const Qt::Key code = key == "return" ? Qt::Key_Return
                 : key == "enter"                 ? Qt::Key_Enter

@@ -240,9 +240,11 @@ void BaseWnd::ShowOwnTitleBarWithoutManager()
     m_ui->m_closeBtn->setToolTip(QStringLiteral("关闭"));
     m_ui->m_closeBtn->setStyleSheet(QStringLiteral("color: white; font-size: 18px; min-width: 30px;"));
     connect(m_ui->m_closeBtn, &QPushButton::clicked, this, &QWidget::close, Qt::UniqueConnection);
+    constexpr int kTitleHeight = 30;
+    m_ui->m_titlePanel->setFixedHeight(kTitleHeight);
     m_ui->m_titlePanel->show();
     if (m_contentHeight > 0 && minimumHeight() == maximumHeight())
-        setFixedHeight(m_contentHeight + m_ui->m_titlePanel->sizeHint().height());
+        setFixedHeight(m_contentHeight + kTitleHeight);
 }
 
 void BaseWnd::keyPressEvent(QKeyEvent* event)
@@ -252,7 +254,7 @@ void BaseWnd::keyPressEvent(QKeyEvent* event)
         return;
     }
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-        if (button->isVisibleTo(this) && button->isEnabled() && button->text() == QLatin1String("取消")) {
+        if (button->isVisibleTo(this) && button->isEnabled() && button->text() == QStringLiteral("取消")) {
             button->click();
             return;
         }
