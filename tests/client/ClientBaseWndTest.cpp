@@ -163,6 +163,27 @@ TEST(ClientBaseWnd, MainFrameOnlyHidesWhenClosed)
     delete frame;
 }
 
+// ✕ or Alt+F4 on the main frame: hidden while the tray can bring it back;
+// without a tray it is minimised instead, so the agent can still reach it.
+TEST(ClientBaseWnd, MainFrameWithoutATrayIsMinimisedOnClose)
+{
+    QPointer<BaseWnd> frame = new BaseWnd();
+    frame->AddContentPage(new ClosingContent(), true);
+    frame->SetDeleteOnClose(false);
+    frame->CreateTrayIcon(true);
+    frame->show();
+    frame->close();
+    RunDeferredDeletes();
+    ASSERT_FALSE(frame.isNull());
+    if (frame->HasTrayIcon()) {
+        EXPECT_FALSE(frame->isVisible());
+    } else {
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(frame->isMinimized());
+    }
+    delete frame;
+}
+
 TEST(ClientBaseWnd, HotKeyMessageBecomesActivateShortcut)
 {
     BaseWnd frame;

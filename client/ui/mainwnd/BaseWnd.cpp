@@ -29,6 +29,7 @@
 #include <QDebug>
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QGuiApplication>
@@ -245,6 +246,16 @@ void BaseWnd::ShowOwnTitleBarWithoutManager()
     m_ui->m_titlePanel->show();
     if (m_contentHeight > 0 && minimumHeight() == maximumHeight())
         setFixedHeight(m_contentHeight + kTitleHeight);
+}
+
+void BaseWnd::closeEvent(QCloseEvent* event)
+{
+    if (!m_trayFrame || testAttribute(Qt::WA_DeleteOnClose) || HasTrayIcon()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    showMinimized();
 }
 
 void BaseWnd::keyPressEvent(QKeyEvent* event)

@@ -16,6 +16,7 @@
 #include <QSystemTrayIcon>
 
 class QAction;
+class QCloseEvent;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -125,6 +126,9 @@ protected:
     bool event(QEvent* event) override;
     // Escape leaves a pop-up as its 取消 does, or as its close button does.
     void keyPressEvent(QKeyEvent* event) override;
+    // The main frame hides on close while a tray icon can bring it back;
+    // without one it is minimised, so the window manager still offers it.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void AddToContent(QWidget* content);
