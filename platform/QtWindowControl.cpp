@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QX11Info>
+
+// X headers last: their macros clash with Qt's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 void QtWindowControl::Alert(QWidget* window)
 {
@@ -20,4 +25,40 @@ void QtWindowControl::BringToFront(QWidget* window)
         topLevel->show();
     topLevel->raise();
     topLevel->activateWindow();
+}
+
+namespace {
+// The window named by the property on the given window, or 0.
+Window CheckWindow(Display* display, Window on, Atom property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Window found = 0;
+    if (XGetWindowProperty(display, on, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data)
+            == Success
+        && data && type == XA_WINDOW && format == 32 && count == 1)
+        found = *reinterpret_cast<Window*>(data);
+    if (data)
+        XFree(data);
+    return found;
+}
+} // namespace
+
+bool QtWindowControl::HasWindowManager()
+{
+    if (!QX11Info::isPlatformX11())
+        return true;
+    Display* display = QX11Info::display();
+    if (!display)
+        return true;
+    const Atom property = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (property == None)
+        return false;
+    // A manager that died leaves its property behind: the check window must
+    // name itself.
+    const Window check = CheckWindow(display, QX11Info::appRootWindow(), property);
+    return check != 0 && CheckWindow(display, check, property) == check;
 }

@@ -8,4 +8,7 @@ class QtWindowControl : public IWindowControl
 public:
     void Alert(QWidget* window) override;
     void BringToFront(QWidget* window) override;
+    // On X11: a manager that follows the desktop conventions names its check
+    // window on the root window. Elsewhere the platform draws the frames.
+    bool HasWindowManager() override;
 };

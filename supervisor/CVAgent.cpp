@@ -442,10 +442,13 @@ void CVAgent::Do_SettingDir(const ProcessXmlMessage& message)
 void CVAgent::DoExit(int ncode, bool isCrash)
 {
     const auto* agent = qobject_cast<const IAgent*>(QObject::sender());
-    Log()->WriteErrorLog(__FILE__, __LINE__, QStringLiteral("CVAgent::DoExit code:  %1").arg(ncode));
+    const int endpoint = HolderOf(agent);
+    const bool normalEnd =
+        endpoint == Client && !isCrash && (ncode == kClientNormalEnd || ncode == kClientNormalEndWindows);
+    // The agent quitting is no fault: its record goes to the log only.
+    Log()->WriteErrorLog(__FILE__, __LINE__, QStringLiteral("CVAgent::DoExit code:  %1").arg(ncode), !normalEnd);
     const QString exitRecord = QStringLiteral("CVAgent::Exit ncode:%1 isCrash:%2").arg(ncode).arg(isCrash ? 1 : 0);
 
-    const int endpoint = HolderOf(agent);
     if (endpoint < 0) {
         Log()->WriteErrorLog(__FILE__, __LINE__, exitRecord);
         return;

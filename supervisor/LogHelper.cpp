@@ -63,9 +63,9 @@ void LogHelper::WriteProtocolLog(const QString& fileName, int line, const QStrin
     Queue(QStringLiteral("WriteProtocolLog"), QStringLiteral("MessageLog"), fileName, line, message, type);
 }
 
-void LogHelper::WriteErrorLog(const QString& fileName, int line, const QString& message)
+void LogHelper::WriteErrorLog(const QString& fileName, int line, const QString& message, bool tell)
 {
-    if (!m_on)
+    if (!m_on && tell)
         WriteStandardError(fileName, line, message);
     Queue(QStringLiteral("WriteErrorLog"), QStringLiteral("ErrorLog"), fileName, line, message, QStringLiteral("error"));
 }

@@ -1,4 +1,5 @@
 #include "GFramework.h"
+#include "UIPageFonts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
         || translator->load(QStringLiteral("qt_zh_CN"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         app.installTranslator(translator);
 
+    UIPageFonts::UseSans();
     GFramework::GetInstance()->Start();
     return app.exec();
 }

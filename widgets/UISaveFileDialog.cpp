@@ -1,21 +1,44 @@
 #include "UISaveFileDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 QString UISaveFileDialog::Ask(QWidget* parent, const QString& caption, const QString& proposedPath,
                               const QString& filter)
 {
-    if (Current())
-        return Current()(parent, caption, proposedPath, filter);
-    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+    const QString start = StartFolder(proposedPath);
+    return Remember(Current() ? Current()(parent, caption, start, filter)
+                              : QFileDialog::getSaveFileName(parent, caption, start, filter));
 }
 
 QString UISaveFileDialog::AskOpen(QWidget* parent, const QString& caption, const QString& folder,
                                   const QString& filter)
 {
-    if (Current())
-        return Current()(parent, caption, folder, filter);
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    const QString start = StartFolder(folder);
+    return Remember(Current() ? Current()(parent, caption, start, filter)
+                              : QFileDialog::getOpenFileName(parent, caption, start, filter));
+}
+
+QString UISaveFileDialog::StartFolder(const QString& proposed)
+{
+    // The working folder is the program's own: the agent's files are not there.
+    if (!proposed.isEmpty() && QDir(proposed) != QDir(QDir::currentPath()))
+        return proposed;
+    return LastFolder().isEmpty() ? QDir::homePath() : LastFolder();
+}
+
+QString UISaveFileDialog::Remember(const QString& chosen)
+{
+    if (!chosen.isEmpty())
+        LastFolder() = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
+QString& UISaveFileDialog::LastFolder()
+{
+    static QString folder;
+    return folder;
 }
 
 void UISaveFileDialog::SetAnswerer(Answerer answerer)

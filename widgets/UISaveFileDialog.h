@@ -22,7 +22,13 @@ public:
     static QString AskOpen(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
     // An empty answerer brings the real dialog back.
     static void SetAnswerer(Answerer answerer);
+    // Where a dialog opens: the proposed place, or, for none or the program's
+    // working folder, the folder last chosen in, else the agent's home.
+    static QString StartFolder(const QString& proposed);
+    // Notes the folder of a chosen path; gives the path back.
+    static QString Remember(const QString& chosen);
 
 private:
     static Answerer& Current();
+    static QString& LastFolder();
 };

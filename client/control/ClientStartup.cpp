@@ -3,6 +3,7 @@
 #include "GToviraFramework.h"
 #include "TerminationSignals.h"
 #include "UIMainController.h"
+#include "UIPageFonts.h"
 
 #include <QApplication>
 #include <QFont>
@@ -52,11 +53,20 @@ void ApplyScreenFont(int screenWidth)
     if (!NeedsSmallFont(screenWidth))
         return;
     QFont font(QStringLiteral("微软雅黑"));
+    // Where that family is missing, a sans one stands in, not a serif.
+    font.setStyleHint(QFont::SansSerif);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     font.setPixelSize(12);
     QToolTip::setFont(font);
     QApplication::setFont(font);
+}
+
+void SetupFonts(int screenWidth)
+{
+    if (screenWidth > 0)
+        ApplyScreenFont(screenWidth);
+    UIPageFonts::UseSans();
 }
 
 void EndOnTerminationSignals()
@@ -72,8 +82,8 @@ int Run(QApplication* app)
     std::srand(RandomSeed(QTime::currentTime()));
     InstallTranslator(app);
     SetupToolTipPalette();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        ApplyScreenFont(screen->geometry().width());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    SetupFonts(screen ? screen->geometry().width() : 0);
     EndOnTerminationSignals();
 
     UISingleton<GToviraFramework>::GetInstance()->Init();

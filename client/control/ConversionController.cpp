@@ -335,8 +335,18 @@ QString ConversionController::BuildTransferForm(const QString& visitorId, const 
 
 void ConversionController::R_CloseChat(MChatItemData* dataObj)
 {
-    if (dataObj)
-        CloseChat(dataObj->GetChatId(), true);
+    if (!dataObj)
+        return;
+    const bool ended = dataObj->GetChatState() == E_CHATITEM_CLOSED
+        || dataObj->GetChatState() == E_CHATITEM_MONITOR_CLOSED;
+    // Clearing the row of a chat that has already ended ends nothing: it needs
+    // no right, and the row goes without a refusal beside it.
+    if (ended && !Data()->PersonalConfigService()->HasPermissionByKey(GlobalConst::PermKillChat)) {
+        Data()->ConversationService()->RemoveChatInfoByChatId(dataObj->GetChatId(), true);
+        UISingleton<UIMainController>::GetInstance()->UpdateChatCount();
+        return;
+    }
+    CloseChat(dataObj->GetChatId(), true);
 }
 
 void ConversionController::R_OnChatItemCloseClicked(QString vid, QString cid)

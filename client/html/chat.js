@@ -175,6 +175,25 @@
     // a page, and elements of their own for the two cost each line about 1 KB.
     var kHeadGap = "  ";
 
+    // A name is one line, and its writing direction stays inside it: one with
+    // right-to-left letters or direction marks gets an isolating element of its
+    // own, so the time beside it keeps its order. Other heads stay one text.
+    var kLineBreaks = /[\n\r\u000b\u000c\u0085\u2028\u2029]/g;
+    var kDirectional = /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufeff\u200e\u200f\u061c\u202a-\u202e\u2066-\u2069]|\ud802[\udc00-\udfff]|\ud83a/;
+    function setHead(head, name, time) {
+        name = name.replace(kLineBreaks, " ");
+        if (!kDirectional.test(name)) {
+            head.textContent = name + kHeadGap + time;
+            return;
+        }
+        var isolated = document.createElement("span");
+        isolated.className = "name";
+        isolated.textContent = name;
+        head.textContent = "";
+        head.appendChild(isolated);
+        head.appendChild(document.createTextNode(kHeadGap + time));
+    }
+
     // One transcript line. The body of a text message is markup made by the client
     // (escaped text with emotion pictures); everything else is set as plain text.
     function line(record, trustedBody) {
@@ -182,8 +201,7 @@
         var own = sendId !== "" && sendId === state.agent.userid;
         var element = lineSkeleton(own ? "customer" : "visitor").cloneNode(true);
         element.setAttribute("data-msgid", text(record.messageId));
-        element.firstChild.textContent = displayName(sendId, text(record.senderDisplayName)) + kHeadGap
-            + text(record.time);
+        setHead(element.firstChild, displayName(sendId, text(record.senderDisplayName)), text(record.time));
 
         var content = element.lastChild;
         switch (kindOf(record.msgType)) {

@@ -19,10 +19,13 @@ public:
 
     void Alert(QWidget* window) override;
     void BringToFront(QWidget* window) override;
+    bool HasWindowManager() override { return m_hasWindowManager; }
+    void SetHasWindowManager(bool has) { m_hasWindowManager = has; }
 
     const QList<Call>& Calls() const { return m_calls; }
     int Count(Op op) const;
 
 private:
     QList<Call> m_calls;
+    bool m_hasWindowManager = true;
 };

@@ -192,6 +192,31 @@ TEST_F(ChatControlConversion, CloseEvaluationAndComposing)
     EXPECT_FALSE(Data()->ConversationService()->CheckChat(QStringLiteral("c2")));
 }
 
+// The ✕ of a chat that has already ended clears its row: without the right to
+// end chats nothing goes to the service and no refusal is shown beside it.
+TEST_F(ChatControlConversion, ClearingAnEndedChatNeedsNoRight)
+{
+    AddChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    QStringList others = ChatControlTest::AllPermissions();
+    others.removeAll(QStringLiteral("KillChat"));
+    Grant(others);
+    MChatItemData ended;
+    MakeRow(&ended, QStringLiteral("v1"), QStringLiteral("c1"));
+    ended.SetChatState(E_CHATITEM_CLOSED);
+    emit Bus()->S_CloseChat(&ended);
+    EXPECT_TRUE(Commands().isEmpty()) << Commands().join(';').toStdString();
+    EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join(';').toStdString();
+    EXPECT_FALSE(Data()->ConversationService()->CheckChat(QStringLiteral("c1")));
+
+    // A chat still open is not ended without the right.
+    AddChat(QStringLiteral("c2"), QStringLiteral("v2"));
+    MChatItemData open;
+    MakeRow(&open, QStringLiteral("v2"), QStringLiteral("c2"));
+    emit Bus()->S_CloseChat(&open);
+    EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_EQ(m_tips.size(), 1);
+}
+
 TEST_F(ChatControlConversion, TransferCarriesTheHistoryInHexAndEncodesTheIds)
 {
     AddChat(QStringLiteral("c1"), QStringLiteral("v1&x=1"));

@@ -478,7 +478,11 @@ TEST_P(ChatPagesHostileTextTest, AsSenderNameOfHandedOverHistory)
     history.append(line);
     m_page->AddTransferMessages(QString::fromLatin1(QByteArray::fromStdString(Json::FastWriter().write(history)).toHex()));
     ASSERT_EQ(LineCount(), 1);
-    ExpectShownAsText(".querySelector('.head')", Text() + "  " + Text());
+    // The name stands on one line: its line breaks show as blanks.
+    QString name = Text();
+    for (const QChar lineBreak : {QChar('\r'), QChar('\n'), QChar(0x2028), QChar(0x2029)})
+        name.replace(lineBreak, QLatin1Char(' '));
+    ExpectShownAsText(".querySelector('.head')", name + "  " + Text());
 }
 
 TEST_P(ChatPagesHostileTextTest, AsSystemAndActionLine)

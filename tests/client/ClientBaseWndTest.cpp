@@ -1,6 +1,7 @@
 #include "BaseWnd.h"
 #include "CommonSignalController.h"
 
+#include "FakeWindowControl.h"
 #include "HotKeyEvent.h"
 #include "IGlobalHotKey.h"
 
@@ -8,7 +9,10 @@
 #include <QCoreApplication>
 #include <QDesktopWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,69 @@ TEST(ClientBaseWnd, PopupClosesAndDeletesItselfWithItsContent)
     EXPECT_TRUE(content.isNull());
 }
 
+// Without a window manager the frame draws its title and close button itself.
+TEST(ClientBaseWnd, PopupWithoutWindowManagerGetsItsOwnCloseButton)
+{
+    for (const bool manager : {true, false}) {
+        FakeWindowControl windows;
+        windows.SetHasWindowManager(manager);
+        IWindowControl* before = IWindowControl::SetInstance(&windows);
+        QPointer<BaseWnd> frame = new BaseWnd();
+        auto* content = new ClosingContent();
+        content->resize(300, 200);
+        frame->SetContentWidget(content);
+        frame->SetTitle(QStringLiteral("个人设置"));
+        frame->CenterShow();
+        IWindowControl::SetInstance(before);
+        auto* close = frame->findChild<QPushButton*>(QStringLiteral("m_closeBtn"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->isVisible(), !manager);
+        EXPECT_EQ(content->height(), 200) << "the title bar comes on top of the content";
+        if (manager) {
+            delete frame;
+            continue;
+        }
+        QTest::mouseClick(close, Qt::LeftButton);
+        RunDeferredDeletes();
+        EXPECT_TRUE(frame.isNull());
+    }
+}
+
+// Escape in a pop-up does what its 取消 does, or closes it when it has none;
+// the login and the main frame stay.
+TEST(ClientBaseWnd, EscapeLeavesAPopupByItsCancel)
+{
+    QPointer<BaseWnd> frame = new BaseWnd();
+    auto* content = new ClosingContent();
+    auto* cancel = new QToolButton(content);
+    cancel->setText(QStringLiteral("取消"));
+    QObject::connect(cancel, &QToolButton::clicked, content, &ClosingContent::Finish);
+    QSignalSpy cancelled(cancel, &QToolButton::clicked);
+    frame->SetContentWidget(content);
+    frame->CenterShow();
+    QTest::keyClick(frame, Qt::Key_Escape);
+    RunDeferredDeletes();
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_TRUE(frame.isNull());
+
+    QPointer<BaseWnd> plain = new BaseWnd();
+    plain->SetContentWidget(new QWidget());
+    plain->CenterShow();
+    QTest::keyClick(plain, Qt::Key_Escape);
+    RunDeferredDeletes();
+    EXPECT_TRUE(plain.isNull());
+
+    QPointer<BaseWnd> login = new BaseWnd();
+    login->CreateTrayIcon(false);
+    login->SetContentWidget(new QWidget());
+    login->CenterShow();
+    QTest::keyClick(login, Qt::Key_Escape);
+    RunDeferredDeletes();
+    ASSERT_FALSE(login.isNull());
+    EXPECT_TRUE(login->isVisible());
+    delete login;
+}
+
 TEST(ClientBaseWnd, MainFrameOnlyHidesWhenClosed)
 {
     QPointer<BaseWnd> frame = new BaseWnd();
@@ -93,6 +160,27 @@ TEST(ClientBaseWnd, MainFrameOnlyHidesWhenClosed)
     RunDeferredDeletes();
     ASSERT_FALSE(frame.isNull());
     EXPECT_FALSE(frame->isVisible());
+    delete frame;
+}
+
+// ✕ or Alt+F4 on the main frame: hidden while the tray can bring it back;
+// without a tray it is minimised instead, so the agent can still reach it.
+TEST(ClientBaseWnd, MainFrameWithoutATrayIsMinimisedOnClose)
+{
+    QPointer<BaseWnd> frame = new BaseWnd();
+    frame->AddContentPage(new ClosingContent(), true);
+    frame->SetDeleteOnClose(false);
+    frame->CreateTrayIcon(true);
+    frame->show();
+    frame->close();
+    RunDeferredDeletes();
+    ASSERT_FALSE(frame.isNull());
+    if (frame->HasTrayIcon()) {
+        EXPECT_FALSE(frame->isVisible());
+    } else {
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(frame->isMinimized());
+    }
     delete frame;
 }
 

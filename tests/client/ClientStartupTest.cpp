@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QFontInfo>
 #include <QToolTip>
+#include <QWebSettings>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,18 @@ TEST(ClientStartup, NarrowScreenGetsTwelvePixelFontForAppAndTooltips)
     EXPECT_EQ(QApplication::font().pixelSize(), 12);
     EXPECT_EQ(QApplication::font().weight(), QFont::Normal);
     EXPECT_EQ(QToolTip::font().pixelSize(), 12);
+}
+
+// Latin letters and digits of the windows and the pages are set in a sans
+// family, also where the chosen family is missing or a page names none.
+TEST(ClientStartup, WindowsAndPagesFallBackToASans)
+{
+    ClientStartup::SetupFonts(1999);
+    QWebSettings* pages = QWebSettings::globalSettings();
+    EXPECT_EQ(pages->fontFamily(QWebSettings::StandardFont), pages->fontFamily(QWebSettings::SansSerifFont));
+    EXPECT_EQ(QApplication::font().styleHint(), QFont::SansSerif);
+    for (const QString& family : {QFontInfo(QApplication::font()).family(), pages->fontFamily(QWebSettings::StandardFont)})
+        EXPECT_FALSE(family.contains(QLatin1String("Serif"))) << family.toStdString();
 }
 
 TEST(ClientStartup, ToolTipsAreGreyWithBlackText)

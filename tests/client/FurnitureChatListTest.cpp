@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -119,6 +120,44 @@ TEST_F(FurnitureChatList, SecondVisitorWithoutChatReplacesTheFirstInPlace)
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.at(0).at(0).value<MChatItemData*>(), first);
     EXPECT_FALSE(Panel().RowWidget(QStringLiteral("v1")));
+}
+
+// A chat that arrives while the agent clicks moves the rows: the row pressed
+// is not the one released on, so no chat opens, and the marked row stays the
+// open chat's row rather than the row number.
+TEST_F(FurnitureChatList, ARowThatMovesUnderTheClickIsNotOpened)
+{
+    Panel().resize(240, 400);
+    Panel().show();
+    Panel().AddChatItem(Item("open-a", E_CHATITEM_CHAT), true);
+    Panel().AddChatItem(Item("aimed-b", E_CHATITEM_CHAT), true);
+    auto rowOf = [&](const char* userId) {
+        for (int i = 0; i < Panel().count(); ++i) {
+            if (Panel().itemWidget(Panel().item(i)) == Panel().RowWidget(QString::fromLatin1(userId)))
+                return Panel().item(i);
+        }
+        return static_cast<QListWidgetItem*>(nullptr);
+    };
+    QWidget* viewport = Panel().viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, Panel().visualItemRect(rowOf("open-a")).center());
+    ASSERT_EQ(Panel().CurrentUserId(), QStringLiteral("open-a"));
+    QSignalSpy opened(&Panel(), &UIChatTreePanel::S_OnChatItemSelectChanged);
+
+    const QPoint aim = Panel().visualItemRect(rowOf("aimed-b")).center();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, aim);
+    Panel().AddChatItem(Item("arrives", E_CHATITEM_VISITOR), true); // goes on top
+    ASSERT_NE(Panel().itemAt(aim), rowOf("aimed-b"));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, aim);
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_EQ(Panel().CurrentUserId(), QStringLiteral("open-a"));
+    EXPECT_EQ(Panel().currentItem(), rowOf("open-a"));
+
+    // A click on a row that stays put opens its chat.
+    const QPoint still = Panel().visualItemRect(rowOf("aimed-b")).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, still);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(Panel().CurrentUserId(), QStringLiteral("aimed-b"));
+    EXPECT_EQ(Panel().currentItem(), rowOf("aimed-b"));
 }
 
 TEST_F(FurnitureChatList, BlinkTotalCountsBlinkingRows)

@@ -164,6 +164,33 @@ TEST_F(LoginSavedAccountStart, FillsTheFormByTheAccountsFlags)
     }
 }
 
+// The saved account's ticks are its own: typing another id unticks them, so
+// that account's password is kept only when the agent ticks the box for it.
+TEST_F(LoginSavedAccountStart, AnotherIdTypedLosesTheSavedAccountsTicks)
+{
+    const QString account = Account("8001", QStringLiteral("小林"), "demo8001", "1", "1");
+    WriteLocalSettings(QString(), {account});
+    WSLoginWnd form;
+    form.show();
+    auto* name = form.findChild<QLineEdit*>(QStringLiteral("edit_user_name"));
+    auto* remember = form.findChild<QCheckBox*>(QStringLiteral("checkBox_save_pw"));
+    auto* autoLogin = form.findChild<QCheckBox*>(QStringLiteral("checkBox_auto_login"));
+    form.UserListWnd()->R_OnItemClicked(form.UserListWnd()->ListWidget()->item(0));
+    ASSERT_TRUE(remember->isChecked());
+    ASSERT_TRUE(autoLogin->isChecked());
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("8002"));
+    EXPECT_FALSE(remember->isChecked());
+    EXPECT_FALSE(autoLogin->isChecked());
+
+    // Ticked by the agent for the account typed, the box stays ticked while
+    // the id is corrected.
+    remember->setChecked(true);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClicks(name, QStringLiteral("3"));
+    EXPECT_TRUE(remember->isChecked());
+}
+
 // Removing the account the form shows empties the form, so a click on
 // "登录" cannot save it again; removing another account leaves the form.
 TEST_F(LoginSavedAccountStart, RemovingTheAccountInTheFormEmptiesTheForm)

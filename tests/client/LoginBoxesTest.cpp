@@ -4,6 +4,7 @@
 #include "UINotifyMessageBox.h"
 #include "TvTestTime.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -44,6 +45,42 @@ TEST(LoginMessageBox, AnswersOnlyThroughItsButtons)
             EXPECT_EQ(answers.at(0).at(0), c.answers.at(0));
         }
         TV_TRY_ASSERT_TRUE(box.isNull(), TvTestTime::Scaled(2000)); // deletes itself once closed
+    }
+}
+
+// The box has the keyboard when shown: Return answers with the focused button
+// (OK, or Cancel once Tab moved there); Escape closes it without an answer.
+TEST(LoginMessageBox, AnswersFromTheKeyboard)
+{
+    struct Case
+    {
+        const char* keys;
+        QList<QVariant> answers;
+    };
+    const Case cases[] = {{"return", {true}}, {"enter", {true}}, {"tab return", {false}}, {"escape", {}}};
+    for (const Case& c : cases) {
+        QPointer<UIMessageBox> box = new UIMessageBox();
+        box->SetCancelBtnVisible(true);
+        QSignalSpy answers(box.data(), &UIMessageBox::S_ResultOK);
+        box->show();
+        // As a window manager (or the box itself) makes the shown box active.
+        QApplication::setActiveWindow(box);
+        EXPECT_EQ(box->focusWidget(), Button(box, "m_btnOk")) << c.keys;
+        for (const QString& key : QString::fromLatin1(c.keys).split(' ')) {
+            const Qt::Key code = key == "return" ? Qt::Key_Return
+                : key == "enter"                 ? Qt::Key_Enter
+                : key == "tab"                   ? Qt::Key_Tab
+                                                 : Qt::Key_Escape;
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box.data(), code);
+        }
+        ASSERT_EQ(answers.size(), c.answers.size()) << c.keys;
+        if (!c.answers.isEmpty()) {
+            EXPECT_EQ(answers.at(0).at(0), c.answers.at(0)) << c.keys;
+        }
+        if (box) {
+            EXPECT_FALSE(box->isVisible()) << c.keys;
+        }
+        delete box;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "UIWSRecentChatTreePanel.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -136,6 +137,36 @@ TEST_F(MerchantsChatLists, OpenListCountsRunningAndAllChats)
     EXPECT_EQ(closed.at(0).at(1).toString(), QStringLiteral("c-c"));
     EXPECT_EQ(last(), qMakePair(0, 1));
     EXPECT_EQ(list.RowOrder(), QStringList({"a"}));
+}
+
+// A chat that arrives on top while the agent clicks: the row pressed moved, so
+// no chat opens, and the marked row stays the open chat's.
+TEST_F(MerchantsChatLists, ARowThatMovesUnderTheClickIsNotOpened)
+{
+    UIWSChatTreePanel list;
+    list.resize(240, 400);
+    list.show();
+    Tell(list, "ADD_CHAT", Chat("b", 2000));
+    Tell(list, "ADD_CHAT", Chat("a", 1000));
+    auto rowOf = [&](const char* userId) {
+        for (int i = 0; i < list.count(); ++i) {
+            if (list.itemWidget(list.item(i)) == list.Row(QString::fromLatin1(userId)))
+                return list.item(i);
+        }
+        return static_cast<QListWidgetItem*>(nullptr);
+    };
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(rowOf("b")).center());
+    ASSERT_EQ(list.CurrentUserId(), QStringLiteral("b"));
+    QSignalSpy opened(&list, &UIWSChatTreePanel::S_OnChatItemSelectChanged);
+
+    const QPoint aim = list.visualItemRect(rowOf("a")).center();
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, aim);
+    Tell(list, "ADD_CHAT", Chat("new", 9000)); // the newest goes on top
+    ASSERT_NE(list.itemAt(aim), rowOf("a"));
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, aim);
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_EQ(list.CurrentUserId(), QStringLiteral("b"));
+    EXPECT_EQ(list.currentItem(), rowOf("b"));
 }
 
 TEST_F(MerchantsChatLists, UnreadMessagesCountForOtherChatsAndClearOnSelection)

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -211,22 +212,37 @@ TEST_F(PagesCapture, SavingWritesTheSelectionAndCancellingKeepsEverything)
     Select(QPoint(10, 10), QPoint(60, 40));
     QSignalSpy hidden(&overlay, &fullScreenWidget::HideScreenWnd);
     QString caption;
-    UISaveFileDialog::SetAnswerer([&](QWidget*, const QString& c, const QString&, const QString&) {
+    QString folder;
+    UISaveFileDialog::SetAnswerer([&](QWidget*, const QString& c, const QString& f, const QString&) {
         caption = c;
+        folder = f;
         return QString();
     });
     overlay.savePixmap();
     EXPECT_EQ(caption, QStringLiteral("保存图片"));
     EXPECT_TRUE(overlay.isVisible());
     EXPECT_EQ(overlay.GetState(), fullScreenWidget::Selected);
+    // Not the program's working folder: the agent's own, or the one last used.
+    EXPECT_EQ(QDir(folder), QDir(QDir::homePath()));
 
     const QString path = dir.path() + "/cut.png";
-    UISaveFileDialog::SetAnswerer([&](QWidget*, const QString&, const QString&, const QString&) { return path; });
+    UISaveFileDialog::SetAnswerer([&](QWidget*, const QString&, const QString& f, const QString&) {
+        folder = f;
+        return path;
+    });
     overlay.savePixmap();
-    UISaveFileDialog::SetAnswerer(nullptr);
     EXPECT_EQ(QImage(path).size(), QSize(50, 30));
     EXPECT_FALSE(overlay.isVisible());
     EXPECT_EQ(hidden.count(), 1);
+    overlay.loadBackgroundPixmap(Background(), 0, 0, kWidth, kHeight);
+    Select(QPoint(10, 10), QPoint(60, 40));
+    UISaveFileDialog::SetAnswerer([&](QWidget*, const QString&, const QString& f, const QString&) {
+        folder = f;
+        return QString();
+    });
+    overlay.savePixmap();
+    UISaveFileDialog::SetAnswerer(nullptr);
+    EXPECT_EQ(QDir(folder), QDir(dir.path()));
 }
 
 TEST_F(PagesCapture, APictureOfTwiceTheDevicePixelsIsCutInItsOwnPixels)

@@ -8,6 +8,7 @@
 #include "MChatItemData.h"
 #include "UIChatSummaryWnd.h"
 #include "UIChatToolBarPanel.h"
+#include "UIShieldVisitorWnd.h"
 #include "UIMenuButton.h"
 #include "UIOpenFileDialog.h"
 #include "UITransitDialogueWnd.h"
@@ -162,6 +163,9 @@ TEST_P(PagesToolBarStates, EachButtonActsOrRefusesByTheCurrentItem)
     }
 
     QStringList tips;
+    // A file or picture the chat cannot take is not lost without a word.
+    if (!kind.sends)
+        tips << QStringLiteral("当前对话不能发送消息") << QStringLiteral("当前对话不能发送消息");
     Click("m_btn_aa_summary");
     EXPECT_EQ(ShownWindows<UIChatSummaryWnd>(), kind.summary ? 1 : 0);
     if (!kind.summary)
@@ -251,6 +255,17 @@ TEST_F(PagesToolBar, BlockIsReportedOnlyOnceTheServiceHasAnswered)
     ASSERT_EQ(tips.size(), 1);
     EXPECT_FALSE(tips.contains(QStringLiteral("您已屏蔽该访客。")));
     EXPECT_TRUE(tips.first().contains(QStringLiteral("denied")));
+}
+
+// Without the right to block, the block dialog is not offered: the refusal
+// comes at once, not after the agent has filled it in.
+TEST_F(PagesToolBar, BlockWithoutTheRightIsRefusedBeforeTheDialog)
+{
+    Grant({"AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat", "MonitorVisitorChat"});
+    MakeCurrent(QStringLiteral("v-block"), QStringLiteral("c-block"));
+    Click("m_btn_aa_shield");
+    EXPECT_EQ(ShownWindows<UIShieldVisitorWnd>(), 0);
+    EXPECT_EQ(Tips(), QStringList({QStringLiteral("您没有该操作的权限！")}));
 }
 
 TEST_F(PagesToolBar, AScreenshotGoesToTheChatThatWasCurrentWhenTheCaptureBegan)

@@ -23,6 +23,34 @@ QString Shown(const QLabel* label)
     return document.toPlainText();
 }
 
+// A name keeps its direction to itself and stays on one line; names without
+// right-to-left letters or marks stay as they are.
+TEST(PlainTextLabels, ANameIsIsolatedAndOnOneLine)
+{
+    struct Case
+    {
+        QString name;
+        QString shown;
+    };
+    // U+2068 … U+2069 isolate; U+202E overrides to right-to-left.
+    const Case cases[] = {
+        {QStringLiteral("王先生"), QStringLiteral("王先生")},
+        {QStringLiteral("王\u2028先生\n"), QStringLiteral("王 先生 ")},
+        {QStringLiteral("王\u202e先生"), QStringLiteral("\u2068王\u202e先生\u2069")},
+        {QStringLiteral("\u05e9\u05dc\u05d5\u05dd"), QStringLiteral("\u2068\u05e9\u05dc\u05d5\u05dd\u2069")},
+        // A closing mark of its own cannot end the isolate early; an opening one is closed.
+        {QStringLiteral("\u2069\u202eab"), QStringLiteral("\u2068\u202eab\u2069")},
+        {QStringLiteral("\u2067ab"), QStringLiteral("\u2068\u2067ab\u2069\u2069")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UIPlainText::Name(c.name), c.shown) << c.name.toStdString();
+
+    // A label of a name shows it so.
+    QLabel label;
+    UIPlainText::Set(&label, QStringLiteral("陈梅\u202e\u2028"));
+    EXPECT_EQ(label.text(), QStringLiteral("\u2068陈梅\u202e \u2069"));
+}
+
 TEST(PlainTextLabels, MarkupInANameShowsAsText)
 {
     UIChatItemData chat;

@@ -3,6 +3,9 @@
 // "<b>" and "</b>" (every third one very long as well): a hand goes through the
 // pages and tabs and looks at every label and tool tip. None may lay the
 // markup out as rich text; the names must show as text, long ones cut short.
+// The people's names carry a right-to-left override and a line separator as
+// well: each label shows such a name on one line, isolated, so its direction
+// cannot reverse the text beside it.
 #include "ClientProgramSupport.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
@@ -27,6 +30,8 @@ const QStringList kOutsideTexts = {"realName",  "nickName", "departmentName", "s
                                    "visitor_location_province", "visitor_location_city", "keyword",
                                    "title", "colName", "msg", "userName", "name"};
 
+const QStringList kPeoplesNames = {"realName", "nickName", "customerName", "userName"};
+
 QJsonValue Hostile(const QJsonValue& value, const QString& key, int* count)
 {
     if (value.isObject()) {
@@ -46,7 +51,8 @@ QJsonValue Hostile(const QJsonValue& value, const QString& key, int* count)
         return value;
     // Every third one is long as well.
     const QString padding = ++*count % 3 == 0 ? QString(3000, QLatin1Char('x')) : QString();
-    return QStringLiteral("<b>%1%2</b>").arg(value.toString(), padding);
+    const QString turn = kPeoplesNames.contains(key) ? QStringLiteral("\u202e\u2028") : QString();
+    return QStringLiteral("<b>%1%2%3</b>").arg(value.toString(), turn, padding);
 }
 
 QByteArray HostileScenario()
@@ -97,6 +103,10 @@ void NoLabelLaysOutMarkup(const QString& program)
             rich.append(line);
     }
     EXPECT_TRUE(rich.isEmpty()) << rich.join('\n').toStdString();
+    // And saw names with the override, each isolated on one line.
+    const int isolatedAt = told.indexOf(QStringLiteral("hands probe: isolated names "));
+    ASSERT_GE(isolatedAt, 0);
+    EXPECT_GE(told.mid(isolatedAt + 28).section(QLatin1Char('\n'), 0, 0).toInt(), 2) << told.toStdString();
     // The hand did see the names, as text.
     const int plainAt = told.indexOf(QStringLiteral("hands probe: plain labels "));
     ASSERT_GE(plainAt, 0);

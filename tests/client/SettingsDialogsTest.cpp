@@ -553,6 +553,17 @@ TEST_F(AutoReplies, FrameClosedByItsTitleBarIsDeletedAndSavesNothing)
     EXPECT_TRUE(changed.isEmpty());
 }
 
+TEST_F(AutoReplies, EscapeIsTheFramesCancel)
+{
+    Store({});
+    QPointer<UiCommonApplyWidget> frame = UISettingsOpener::OpenAutoReplySetting();
+    QSignalSpy changed(Personal()->PersonalConfigSign(), &DbPersonalConfigSign::S_OtherSettingChanged);
+    QTest::keyClick(frame.data(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_TRUE(changed.isEmpty());
+}
+
 TEST_F(AutoReplies, TimersTakeDigitsOnly)
 {
     Store({});

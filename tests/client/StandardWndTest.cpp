@@ -20,6 +20,8 @@
 #include "UIFontWidgetPanel.h"
 #include "UIMenuButton.h"
 #include "UIMessageBox.h"
+#include "UIOpenFileDialog.h"
+#include "UITextOnlyPaste.h"
 
 #include "DbUiCommonWordService.h"
 #include "DbUiPersonalConfigService.h"
@@ -37,6 +39,11 @@
 #include "TvTestTime.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QToolTip>
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
@@ -361,6 +368,38 @@ TEST_F(StandardWnd, SendKeysSendOnceAndKeepWhatCannotBeSent)
     EXPECT_EQ(Sent().size(), 2);
 }
 
+// Nothing the agent sends vanishes without a word: a file for a chat that
+// has ended gets the text's tip, and a picture pasted into the box, which
+// takes text only, is answered at the box.
+TEST_F(StandardWnd, AFileForAnEndedChatAndAPastedPictureAreAnswered)
+{
+    MChatItemData* ended = Chat(QStringLiteral("v9"), QStringLiteral("c9"), E_CHATITEM_CLOSED);
+    Wnd();
+    Select(ended);
+    QSignalSpy files(Bus(), &CommonSignalController::S_OnSendFile);
+    UIOpenFileDialog::SetAnswerer([](QWidget*, const QString&, const QString&, const QString&) {
+        return QStringLiteral("/tmp/offer.pdf");
+    });
+    W<QToolButton>("m_fileBtn")->click();
+    UIOpenFileDialog::SetAnswerer(nullptr);
+    EXPECT_EQ(files.count(), 0);
+    ASSERT_EQ(m_tips.size(), 1);
+    EXPECT_EQ(m_tips[0].text, QStringLiteral("当前对话不能发送消息!"));
+
+    Wnd().show();
+    auto* picture = new QMimeData;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    picture->setImageData(image);
+    QApplication::clipboard()->setMimeData(picture);
+    Box()->setPlainText(QStringLiteral("草稿"));
+    Key(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Box()->toPlainText(), QStringLiteral("草稿"));
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(UITextOnlyPaste::TipText()));
+    QToolTip::hideText();
+    QApplication::clipboard()->clear();
+}
+
 TEST_F(StandardWnd, PhraseHotKeysFillTheBoxAndDoubleClicksKeepTheDraft)
 {
     MChatItemData* chat = Chat(QStringLiteral("v1"), QStringLiteral("c1"));
@@ -376,6 +415,13 @@ TEST_F(StandardWnd, PhraseHotKeysFillTheBoxAndDoubleClicksKeepTheDraft)
     emit Bus()->S_OnCommonWordListItemClick(&phrase);
     EXPECT_EQ(Box()->toPlainText(), QStringLiteral("欢迎光临"));
     EXPECT_EQ(Sent().size(), 1);
+    // A phrase clicked earlier goes when another is sent at once by a double click.
+    MCommonWordData other;
+    other.SetWordInfo(QStringLiteral("w2"), QStringLiteral("-1"), QStringLiteral("再见"), QStringLiteral("再见！"),
+                      QString(), false);
+    emit Bus()->S_OnCommonWordTreeItemDoubleClick(&other);
+    EXPECT_EQ(Sent().last(), QStringLiteral("再见！"));
+    EXPECT_TRUE(Box()->toPlainText().isEmpty());
 }
 
 TEST_F(StandardWnd, HotKeysPutTheirPhraseIntoTheBoxWithoutSending)

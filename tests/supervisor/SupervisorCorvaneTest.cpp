@@ -534,6 +534,16 @@ TEST(SupervisorCorvane, WithTheLogOffADroppedLineIsReportedOnStandardError)
     EndSystem(harness);
 }
 
+// The agent quitting is no fault: with the log off Corvane says nothing of it.
+TEST(SupervisorCorvane, ANormalQuitPrintsNoError)
+{
+    CorvaneHarness harness;
+    harness.CaptureStandardError();
+    StartSystem(harness);
+    EndSystem(harness);
+    EXPECT_FALSE(harness.StandardError().contains("Corvane error")) << harness.StandardError().left(3000).constData();
+}
+
 TEST(SupervisorCorvane, DeeplyNestedMessageIsRefusedWithALogLine)
 {
     CorvaneHarness harness;

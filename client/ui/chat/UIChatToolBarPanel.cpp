@@ -19,6 +19,8 @@
 #include "UIMessageBox.h"
 #include "UIEmotionWnd.h"
 #include "UIOpenFileDialog.h"
+#include "GlobalConstants.h"
+#include "UIPermissionGuard.h"
 #include "UIShieldVisitorWnd.h"
 #include "UISingleton.h"
 #include "UITransitDialogueWnd.h"
@@ -33,6 +35,8 @@
 namespace {
 
 const char kSource[] = "ui\\UIChatToolBarPanel";
+// The words the send box gives a text the chat cannot take.
+const char kCannotSend[] = "当前对话不能发送消息";
 const QString kScreenType = QStringLiteral("screentype");
 const QString kAskSend = QStringLiteral("isasksend");
 const QString kMenuSelectIcon = QStringLiteral(":/Resources/Image/menu_select.png");
@@ -197,8 +201,13 @@ bool UIChatToolBarPanel::CanSendFile(const MChatItemData* item)
 void UIChatToolBarPanel::SendChosenFile(const QString& filter, EMESSAGETYPE type)
 {
     const QString path = UIOpenFileDialog::Ask(this, QStringLiteral("打开"), QString(), filter);
-    if (!path.isEmpty() && CanSendFile(m_currentChatItem))
-        emit S_OnSendFile(m_currentChatItem, path, type);
+    if (path.isEmpty())
+        return;
+    if (!CanSendFile(m_currentChatItem)) {
+        ShowTip(QString::fromUtf8(kCannotSend));
+        return;
+    }
+    emit S_OnSendFile(m_currentChatItem, path, type);
 }
 
 void UIChatToolBarPanel::R_OnPictureBtnClick()
@@ -253,8 +262,10 @@ void UIChatToolBarPanel::R_HideScreenWnd()
 
 void UIChatToolBarPanel::R_FinishPixmap(QPixmap pixmap)
 {
-    if (!CanSendFile(m_captureChatItem))
+    if (!CanSendFile(m_captureChatItem)) {
+        ShowTip(QString::fromUtf8(kCannotSend));
         return;
+    }
     m_screenShotFile = UtilsHelper::GetScreenShotFilePath(m_userId);
     if (!pixmap.save(m_screenShotFile, "PNG")) {
         LogHelper::GetInstance()->WriteErrorLog(QString::fromLatin1(kSource), __LINE__,
@@ -276,8 +287,11 @@ void UIChatToolBarPanel::R_ResultOK(bool isOk)
 
 void UIChatToolBarPanel::SendScreenShot()
 {
-    if (CanSendFile(m_captureChatItem))
-        emit S_OnSendFile(m_captureChatItem, m_screenShotFile, E_MSG_SCREENSHOTS);
+    if (!CanSendFile(m_captureChatItem)) {
+        ShowTip(QString::fromUtf8(kCannotSend));
+        return;
+    }
+    emit S_OnSendFile(m_captureChatItem, m_screenShotFile, E_MSG_SCREENSHOTS);
 }
 
 void UIChatToolBarPanel::R_OnScreenShotMenuClick()
@@ -465,6 +479,9 @@ void UIChatToolBarPanel::R_OnShieldVisitorBtnClick()
 
 void UIChatToolBarPanel::ShowShieldVisitorWnd(const QString& staticId, const QString& chatId, const QString& ip)
 {
+    // Refused before the agent fills the dialog in, not after.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermShieldVisitor))
+        return;
     auto* shield = new UIShieldVisitorWnd();
     connect(shield, &UIShieldVisitorWnd::S_ShieldVisitorFinished, this, &UIChatToolBarPanel::R_ShieldVisitorFinished);
     shield->SetVisitorInfo(staticId, ip, chatId);

@@ -1,6 +1,7 @@
 #include "UIWSMyChatWidget.h"
 
 #include "UIPlainText.h"
+#include "UITextOnlyPaste.h"
 // The tool bar keeps its capture overlay in a guarded pointer.
 #include "fullScreenWidget.h"
 #include "ui_UIWSMyChatWidget.h"
@@ -86,6 +87,7 @@ UIWSMyChatWidget::UIWSMyChatWidget(QWidget* parent)
 {
     ui->setupUi(this);
     ui->m_my_chat_conversationEdit->installEventFilter(this);
+    UITextOnlyPaste::Install(ui->m_my_chat_conversationEdit);
     connect(Bus(), &CommonSignalController::S_SendAutoRobotReplyMessage, this,
             &UIWSMyChatWidget::R_SendAutoRobotReplyMessage);
     InitPage();

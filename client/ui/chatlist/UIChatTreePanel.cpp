@@ -1,4 +1,5 @@
 #include "UIChatTreePanel.h"
+#include "UIChatListSelection.h"
 #include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
@@ -260,4 +261,12 @@ void UIChatTreePanel::R_ChatItemCloseClicked(QString id, EUSERTYPE, ECHATITEMSTA
 void UIChatTreePanel::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
 {
     SetCurrentTabType(curType);
+}
+
+void UIChatTreePanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The view clicks only the row pressed, followed through moves; then the
+    // mark follows the open chat, whichever row number it has now.
+    QListWidget::mouseReleaseEvent(event);
+    UIChatListSelection::FollowChat(this, m_listItems.value(m_currentUserId));
 }

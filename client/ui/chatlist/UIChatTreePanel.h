@@ -47,6 +47,11 @@ public slots:
     void R_MsgNumberChanged(int n);
     void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
 
+protected:
+    // A row that moved between press and release is not clicked: the open
+    // chat's row stays marked.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     void InsertChatItem(QListWidgetItem* listItem, UIChatItemData* row);
     void ModifyChatItem(MChatItemData* item);

@@ -1,4 +1,5 @@
 #include "UIWSChatListPanelBase.h"
+#include "UIChatListSelection.h"
 #include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
@@ -153,4 +154,12 @@ void UIWSChatListPanelBase::R_MessageTimeChanged(QString id)
 {
     if (MWSChatItemData* record = m_records.value(id))
         record->SetReceiveMessageTime(QDateTime::currentDateTime());
+}
+
+void UIWSChatListPanelBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The view clicks only the row pressed, followed through moves; then the
+    // mark follows the open chat, whichever row number it has now.
+    QListWidget::mouseReleaseEvent(event);
+    UIChatListSelection::FollowChat(this, m_listItems.value(m_currentUserId));
 }

@@ -55,6 +55,10 @@ protected:
 
     QString m_currentUserId;
 
+    // A row that moved between press and release is not clicked: the open
+    // chat's row stays marked.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 protected slots:
     void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
     void R_ActiveTimeChanged(QString id);

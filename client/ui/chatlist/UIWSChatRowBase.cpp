@@ -66,7 +66,7 @@ void UIWSChatRowBase::SetChatItemData(MChatItemData* item)
 QString UIWSChatRowBase::NameText(const QString& name, int visitorCount)
 {
     const bool cut = name.size() > kNameLimit;
-    const QString shown = cut ? name.left(kNameKept) : name;
+    const QString shown = UIPlainText::Name(cut ? name.left(kNameKept) : name);
     if (visitorCount > 0)
         return (cut ? QStringLiteral("[熟]%1...") : QStringLiteral("[熟]%1")).arg(shown);
     return cut ? QStringLiteral("%1...").arg(shown) : shown;

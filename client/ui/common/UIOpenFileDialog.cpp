@@ -1,12 +1,14 @@
 #include "UIOpenFileDialog.h"
 
+#include "UISaveFileDialog.h"
+
 #include <QFileDialog>
 
 QString UIOpenFileDialog::Ask(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
 {
-    if (Current())
-        return Current()(parent, caption, folder, filter);
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    const QString start = UISaveFileDialog::StartFolder(folder);
+    return UISaveFileDialog::Remember(Current() ? Current()(parent, caption, start, filter)
+                                                : QFileDialog::getOpenFileName(parent, caption, start, filter));
 }
 
 void UIOpenFileDialog::SetAnswerer(Answerer answerer)

@@ -23,4 +23,9 @@ public:
     static QString Elided(const QString& text, int maxChars = kNameChars);
     // A tool tip that shows the text as it is: tool tips guess rich text.
     static QString ToolTip(const QString& text);
+    // A name as one line whose writing direction stays inside it: line and
+    // paragraph separators become blanks, and a name with direction controls
+    // or right-to-left letters is isolated, so the text beside it (a time,
+    // an id, a count) keeps its order.
+    static QString Name(const QString& name);
 };

@@ -149,7 +149,7 @@ void UIContactTreeItemData::SetContactItemData(MContactItemData* data)
     m_data = data;
     if (!data)
         return;
-    QString text = data->GetName();
+    QString text = UIPlainText::Name(data->GetName());
     if (data->GetNodeType() == 5) {
         const QString visitorCount = data->GetValueByKey(QStringLiteral("VisitorMsgCount"));
         text = QStringLiteral("%1(%2/%3)").arg(text, visitorCount, data->GetValueByKey(QStringLiteral("UserMsgCount")));

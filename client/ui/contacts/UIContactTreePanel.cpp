@@ -6,6 +6,7 @@
 #include "UIContactTreeItemData.h"
 #include "UIContactTreeRowDelegate.h"
 #include "UIContactTreeRowItem.h"
+#include "UIPlainText.h"
 #include "UISingleton.h"
 
 #include "BaseWnd.h"
@@ -460,7 +461,7 @@ void UIContactTreePanel::UpdateNode(int nodeType, MContactItemData* data)
         return;
     UIContactTreeItemData* row = &item->Row();
     const QString cmd = data->GetValueByKey(QStringLiteral("UICONTACTTREEMODEL_CMD"));
-    const QString name = data->GetName();
+    const QString name = UIPlainText::Name(data->GetName());
     switch (nodeType) {
     case 2:
     case 12:

@@ -5,6 +5,7 @@
 #include "CommInfo.h"
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
+#include "UIPlainText.h"
 #include "Widget_Login_UserList.h"
 #include "ui_UILoginUserListWnd.h"
 
@@ -50,7 +51,8 @@ void UILoginUserListWnd::AddAccountRow(CommInfo* account, int index)
     Widget_Login_UserList* row = new Widget_Login_UserList();
     const QString userName = account->GetValueByKey(QStringLiteral("username"));
     const QString display =
-        QStringLiteral("%1(%2)").arg(userName, account->GetValueByKey(QStringLiteral("nickname")));
+        QStringLiteral("%1(%2)").arg(UIPlainText::Name(userName),
+                                    UIPlainText::Name(account->GetValueByKey(QStringLiteral("nickname"))));
     row->SetAccount(display, userName, index);
     m_ui->m_userWordListWidget->setItemWidget(item, row);
     connect(row, &Widget_Login_UserList::Signal_DeleteRow, this, &UILoginUserListWnd::Slot_DeleteRow);

@@ -157,6 +157,7 @@ bool WSLoginWnd::LoginByCommandLine()
     m_ui->checkBox_auto_login->setChecked(autoLogin);
     m_ui->edit_user_name->setText(userName);
     m_ui->edit_password->setText(password);
+    m_ticksOf = remember ? userName : QString();
     SetUserStatus(0);
     InitUserStatusStyle(0);
 
@@ -213,6 +214,7 @@ bool WSLoginWnd::ApplyAccount(CommInfo* account, bool allowAutoLogin)
         SetUserStatus(0);
         InitUserStatusStyle(0);
     }
+    m_ticksOf = autoLogin || remember ? userName : QString();
     if (autoLogin && allowAutoLogin)
         RequestLogin(NewLoginData(true, true, password, userName, state));
     return true;
@@ -239,9 +241,16 @@ void WSLoginWnd::DoLoginClick()
     RequestLogin(NewLoginData(autoLogin, remember, password, userName, m_userState - 1));
 }
 
-void WSLoginWnd::R_UserNameTextChanged(const QString&)
+void WSLoginWnd::R_UserNameTextChanged(const QString& text)
 {
     m_ui->edit_password->clear();
+    // Ticks that a saved account brought along are its own: another account
+    // keeps its password only when the agent ticks the box for it.
+    if (m_ticksOf.isEmpty() || text == m_ticksOf)
+        return;
+    m_ticksOf.clear();
+    m_ui->checkBox_save_pw->setChecked(false);
+    m_ui->checkBox_auto_login->setChecked(false);
 }
 
 void WSLoginWnd::R_PasswordTextChanged(const QString& text)

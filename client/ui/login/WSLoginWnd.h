@@ -74,6 +74,8 @@ private:
 
     Ui::WSLoginWndClass* m_ui;
     int m_userState = 1;
+    // The account whose saved choices ticked 记住密码 (and 自动登录), or "".
+    QString m_ticksOf;
     UILoginUserListWnd* m_userListWnd = nullptr;
     // The account list was open when the arrow button was pressed.
     bool m_listOpenAtPress = false;

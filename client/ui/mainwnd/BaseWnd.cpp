@@ -23,11 +23,15 @@
 #include "UIUserInfo.h"
 
 #include "HotKeyEvent.h"
+#include "IWindowControl.h"
 #include "UtilsHelper.h"
 
 #include <QDebug>
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -201,6 +205,7 @@ QPoint BaseWnd::CenterPosition(const QSize& desktop, const QSize& content)
 
 void BaseWnd::CenterShow()
 {
+    ShowOwnTitleBarWithoutManager();
     show();
     const QWidget* desktop = QApplication::desktop();
     move(CenterPosition(desktop->size(), QSize(m_contentWidth, m_contentHeight)));
@@ -218,6 +223,54 @@ QRect BaseWnd::FitInto(const QRect& frame, const QRect& area, const QSize& minim
     fitted.moveLeft(qMax(area.left(), qMin(fitted.left(), area.right() + 1 - fitted.width())));
     fitted.moveTop(qMax(area.top(), qMin(fitted.top(), area.bottom() + 1 - fitted.height())));
     return fitted;
+}
+
+bool BaseWnd::IsPopup() const
+{
+    return !m_trayFrame && testAttribute(Qt::WA_DeleteOnClose);
+}
+
+void BaseWnd::ShowOwnTitleBarWithoutManager()
+{
+    if (m_trayFrame || !m_ui->m_titlePanel->isHidden() || IWindowControl::Instance().HasWindowManager())
+        return;
+    m_ui->m_minBtn->hide();
+    m_ui->m_storeBtn->hide();
+    m_ui->m_maxBtn->hide();
+    m_ui->m_closeBtn->setText(QStringLiteral("\u00d7"));
+    m_ui->m_closeBtn->setToolTip(QStringLiteral("关闭"));
+    m_ui->m_closeBtn->setStyleSheet(QStringLiteral("color: white; font-size: 18px; min-width: 30px;"));
+    connect(m_ui->m_closeBtn, &QPushButton::clicked, this, &QWidget::close, Qt::UniqueConnection);
+    constexpr int kTitleHeight = 30;
+    m_ui->m_titlePanel->setFixedHeight(kTitleHeight);
+    m_ui->m_titlePanel->show();
+    if (m_contentHeight > 0 && minimumHeight() == maximumHeight())
+        setFixedHeight(m_contentHeight + kTitleHeight);
+}
+
+void BaseWnd::closeEvent(QCloseEvent* event)
+{
+    if (!m_trayFrame || testAttribute(Qt::WA_DeleteOnClose) || HasTrayIcon()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    showMinimized();
+}
+
+void BaseWnd::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !IsPopup()) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(this) && button->isEnabled() && button->text() == QStringLiteral("取消")) {
+            button->click();
+            return;
+        }
+    }
+    close();
 }
 
 void BaseWnd::ShowMaximizedInScreen()
@@ -281,6 +334,7 @@ QMenu* BaseWnd::BuildTrayMenu(bool mainVariant)
 
 void BaseWnd::CreateTrayIcon(bool mainVariant)
 {
+    m_trayFrame = true;
     if (m_trayIcon || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     setWindowIcon(QIcon(kTrayOnline));

@@ -16,6 +16,8 @@
 #include <QSystemTrayIcon>
 
 class QAction;
+class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class SwitchButton;
@@ -122,9 +124,18 @@ private slots:
 protected:
     // The platform layer delivers a pressed global hot key as a HotKeyEvent.
     bool event(QEvent* event) override;
+    // Escape leaves a pop-up as its 取消 does, or as its close button does.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The main frame hides on close while a tray icon can bring it back;
+    // without one it is minimised, so the window manager still offers it.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void AddToContent(QWidget* content);
+    // Without a window manager nothing draws a title bar: the frame shows its
+    // own, with its title and a close button.
+    void ShowOwnTitleBarWithoutManager();
+    bool IsPopup() const;
     QAction* AddKeyedAction(QMenu* menu, const QString& icon, const QString& text, const QString& key,
                             const char* slot);
     void PlayConnectionSound(const QString& settingKey, const QString& type);
@@ -144,4 +155,6 @@ private:
     EPRESENCESTATUS m_presence = E_PRESENCE_NONE;
     bool m_disconnected = false;
     bool m_robotOn = false;
+    // The login and the main frame carry a tray icon variant; pop-ups none.
+    bool m_trayFrame = false;
 };

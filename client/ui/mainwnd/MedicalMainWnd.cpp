@@ -44,6 +44,9 @@
 #include "UISettingCommonWordWnd.h"
 #include "UIChatHistoryWidgetPanel.h"
 #include "UIOpenFileDialog.h"
+#include "GlobalConstants.h"
+#include "UIPermissionGuard.h"
+#include "UITextOnlyPaste.h"
 #include "UIVisitorTrackHistoryModel.h"
 #include "UIVisitorTrackHistoryWidgetPanel.h"
 #include "fullScreenWidget.h"
@@ -136,6 +139,7 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     R_CardCheckClicked();
     ConnectFormSignals();
     ui->m_conversationEdit->installEventFilter(this);
+    UITextOnlyPaste::Install(ui->m_conversationEdit);
     // Room the frame gains goes to the chat area.
     ui->splitter_2->setStretchFactor(2, 1);
     InitFontBars();
@@ -618,6 +622,7 @@ void MedicalMainWnd::ReplaceBoxText(const QString& text)
 {
     ui->m_conversationEdit->clear();
     ui->m_conversationEdit->appendPlainText(text);
+    m_textPutInBox = text;
 }
 
 void MedicalMainWnd::R_OnSendBtnClick()
@@ -755,10 +760,11 @@ void MedicalMainWnd::DoubleClickCommonWord(MCommonWordData* data, bool inTree)
         PutCommonWordIntoEdit(data);
         return;
     }
-    // Sent at once. The double click's first click put the phrase into the
-    // box: it goes with this send, or Return would send it a second time. A
-    // draft of the agent's own stays.
-    const bool boxHoldsPhrase = ui->m_conversationEdit->toPlainText().trimmed() == data->GetContent().trimmed();
+    // Sent at once. Whatever a click put into the box (this phrase, an earlier
+    // one, a hot key's or the robot's text) goes with this send; a draft the
+    // agent typed stays.
+    const QString box = ui->m_conversationEdit->toPlainText().trimmed();
+    const bool boxHoldsPhrase = box == data->GetContent().trimmed() || box == m_textPutInBox.trimmed();
     SendText(data->GetContent(), boxHoldsPhrase);
 }
 
@@ -907,8 +913,11 @@ void MedicalMainWnd::R_OnSendFileBtnClick()
     if (path.isEmpty())
         return;
     MChatItemData* item = GetCurrentChatItem();
-    if (CanSendToChatItem(item))
-        emit UISingleton<CommonSignalController>::GetInstance()->S_OnSendFile(item, path, E_MSG_FILE);
+    if (!CanSendToChatItem(item)) {
+        Tip(QStringLiteral("当前对话不能发送消息!"));
+        return;
+    }
+    emit UISingleton<CommonSignalController>::GetInstance()->S_OnSendFile(item, path, E_MSG_FILE);
 }
 
 void MedicalMainWnd::R_ActivateShortcut(quint32 keyCode, quint32 modifier)
@@ -947,8 +956,10 @@ void MedicalMainWnd::DoScreen()
 void MedicalMainWnd::R_FinishPixmap(QPixmap pixmap)
 {
     MChatItemData* item = GetCurrentChatItem();
-    if (!CanSendToChatItem(item))
+    if (!CanSendToChatItem(item)) {
+        Tip(QStringLiteral("当前对话不能发送消息!"));
         return;
+    }
     const QString path = UtilsHelper::GetScreenShotFilePath(m_userId);
     if (pixmap.save(path, "PNG"))
         emit UISingleton<CommonSignalController>::GetInstance()->S_OnSendFile(item, path, E_MSG_SCREENSHOTS);
@@ -1203,6 +1214,9 @@ void MedicalMainWnd::R_OnShieldVisitorBtnClick()
 
 void MedicalMainWnd::ShowShieldVisitorWnd(const QString& staticId, const QString& chatId, const QString& ip)
 {
+    // Refused before the agent fills the dialog in, not after.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermShieldVisitor))
+        return;
     auto* shield = new UIShieldVisitorWnd();
     connect(shield, &UIShieldVisitorWnd::S_ShieldVisitorFinished, this, &MedicalMainWnd::R_ShieldVisitorFinished);
     shield->SetVisitorInfo(staticId, ip, chatId);

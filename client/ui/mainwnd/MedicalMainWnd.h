@@ -227,6 +227,8 @@ private:
 
     QMenu* m_sendMenu = nullptr;
     QString m_capturedText;
+    // The last text a phrase, hot key or robot answer put into the send box.
+    QString m_textPutInBox;
     SendKeyTracker m_sendKey;
     QMenu* m_screenMenu = nullptr;
     QMap<QObject*, QString> m_navBtnKeyMap;

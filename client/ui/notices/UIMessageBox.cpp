@@ -4,6 +4,8 @@
 
 #include "ui_UIMessageBox.h"
 
+#include <QKeyEvent>
+
 UIMessageBox::UIMessageBox(QWidget* parent)
     : QDialog(parent)
     , m_ui(new Ui::UIMessageBox)
@@ -52,6 +54,26 @@ int UIMessageBox::exec()
     if (deleteOnClose)
         delete this;
     return result;
+}
+
+void UIMessageBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The agent answers with the keyboard at once, window manager or not.
+    activateWindow();
+    m_ui->m_btnOk->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void UIMessageBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (m_ui->m_btnCancel->isVisible() && m_ui->m_btnCancel->hasFocus())
+        R_CancelClicked();
+    else
+        R_OKClicked();
 }
 
 void UIMessageBox::SetModalRunner(ModalRunner runner)

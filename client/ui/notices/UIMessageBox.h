@@ -49,6 +49,12 @@ public slots:
     void R_OKClicked();
     void R_CancelClicked();
 
+protected:
+    // Takes the keyboard focus on its OK button when shown.
+    void showEvent(QShowEvent* event) override;
+    // Return and Enter answer with the focused button (OK unless Cancel has it).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     static ModalRunner& Runner();
 

@@ -1,5 +1,8 @@
 #include "UiCommonApplyWidget.h"
+
 #include "ui_UiCommonApplyWidget.h"
+
+#include <QKeyEvent>
 
 UiCommonApplyWidget::UiCommonApplyWidget(QWidget* parent)
     : QWidget(parent)
@@ -57,4 +60,13 @@ void UiCommonApplyWidget::onOkClicked()
 {
     emit S_ClickSave();
     onCancelClicked();
+}
+
+void UiCommonApplyWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        onCancelClicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -25,6 +25,10 @@ signals:
     void S_ClickApply();
     void S_SetConnect(QWidget* frame);
 
+protected:
+    // Escape is the same as 取消.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private slots:
     void R_Clicked();
     void onCancelClicked();

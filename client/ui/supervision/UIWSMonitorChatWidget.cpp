@@ -29,6 +29,7 @@
 #include "UIPermissionGuard.h"
 #include "UISendTypeMenu.h"
 #include "UISingleton.h"
+#include "UITextOnlyPaste.h"
 #include "UIWSChatTreeModel.h"
 #include "UIWSMonitorChatCardDataModel.h"
 #include "UIWSMonitorChatHistoryModel.h"
@@ -78,6 +79,7 @@ UIWSMonitorChatWidget::UIWSMonitorChatWidget(QWidget* parent)
 {
     m_ui->setupUi(this);
     m_ui->m_mc_conversationEdit->installEventFilter(this);
+    UITextOnlyPaste::Install(m_ui->m_mc_conversationEdit);
     m_ui->m_mc_searchLine->installEventFilter(this);
     m_ui->m_composingLabel->clear();
     m_ui->m_composingPanel->show();

@@ -318,6 +318,7 @@ private:
                         Note(&m_rich, QStringLiteral("rich label %1").arg(path));
                     else
                         m_plain.insert(path);
+                    CheckDirection(label, path);
                 }
                 if (widget->toolTip().contains(kMarker) && Qt::mightBeRichText(widget->toolTip()))
                     Note(&m_rich, QStringLiteral("rich tool tip %1").arg(path));
@@ -332,6 +333,7 @@ private:
             QTimer::singleShot(0, this, [this] { VisitNextPage(); });
         if (m_clock.elapsed() >= qEnvironmentVariableIntValue("TV_PROBE_SCAN_MS")) {
             Tell(QStringLiteral("plain labels %1").arg(m_plain.size()));
+            Tell(QStringLiteral("isolated names %1").arg(m_isolated.size()));
             Tell(QStringLiteral("done"));
             m_timer.stop();
         }
@@ -364,6 +366,31 @@ private:
         }
     }
 
+    // A name's override must sit inside an isolate that closes before the
+    // text beside it; its line separator must be gone.
+    void CheckDirection(const QLabel* label, const QString& path)
+    {
+        const QString text = label->text();
+        if (text.contains(QChar(0x2028)) || text.contains(QChar(0x2029)))
+            Note(&m_rich, QStringLiteral("rich two-line name %1").arg(path));
+        if (!text.contains(QChar(0x202e)))
+            return;
+        int isolates = 0;
+        bool leaks = false;
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068)
+                ++isolates;
+            else if (c.unicode() == 0x2069 && isolates > 0)
+                --isolates;
+            else if (c.unicode() == 0x202e && isolates == 0)
+                leaks = true;
+        }
+        if (leaks || isolates != 0)
+            Note(&m_rich, QStringLiteral("rich name not isolated %1").arg(path));
+        else
+            m_isolated.insert(path);
+    }
+
     static void Note(QSet<QString>* seen, const QString& text)
     {
         if (seen->contains(text))
@@ -376,6 +403,7 @@ private:
     QElapsedTimer m_clock;
     QSet<QString> m_rich;
     QSet<QString> m_plain;
+    QSet<QString> m_isolated;
     int m_scans = 0;
     int m_page = 0;
 };
