@@ -14,6 +14,8 @@
 //              TV_PROBE_SCAN_MS and tells each that lays out the marker "<b>"
 //              as rich text, and how many show it as plain text.
 #include "BaseWnd.h"
+#include "ProbeWidgets.h"
+
 #include "ClientStartup.h"
 #include "UIMainController.h"
 #include "UIMessageBox.h"
@@ -37,14 +39,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <cstdio>
 
 namespace {
 
 void Tell(const QString& text)
 {
-    std::fprintf(stderr, "hands probe: %s\n", text.toUtf8().constData());
-    std::fflush(stderr);
+    ProbeTell("hands", text);
 }
 
 template <class T>
