@@ -184,7 +184,12 @@ private:
             return;
         }
         m_saving = true;
-        QTest::mouseClick(button, Qt::LeftButton);
+        // Its answer is a modal box: clicked once this step has returned.
+        QPointer<QAbstractButton> target(button);
+        QTimer::singleShot(0, this, [target] {
+            if (target)
+                QTest::mouseClick(target, Qt::LeftButton);
+        });
     }
 
     // The entry, chosen in the dropped menu as with the keyboard.
