@@ -2,14 +2,15 @@
 // the client does (ClientStartup::Run: the framework with its model steps and
 // the window of the edition its folder's system.conf names). The watcher is
 // chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch), "chatviews"
-// (ChatViewsWatch), "chatpages" (ChatPagesWatch) or "monitor"
-// (MonitorTableWatch); "webviews" runs no client but bare web views
-// (RunWebViewsFloor).
+// (ChatViewsWatch), "chatpages" (ChatPagesWatch), "monitor"
+// (MonitorTableWatch) or "phrases" (PhraseImportWatch); "webviews" runs no
+// client but bare web views (RunWebViewsFloor).
 #include "ChatPagesWatch.h"
 #include "ChatViewsWatch.h"
 #include "ClientStartup.h"
 #include "CrowdWatch.h"
 #include "MonitorTableWatch.h"
+#include "PhraseImportWatch.h"
 #include "ProbeApplication.h"
 #include "WebViewsFloor.h"
 
@@ -30,5 +31,7 @@ int main(int argc, char* argv[])
         watch = std::make_unique<ChatPagesWatch>();
     else if (probe == "monitor")
         watch = std::make_unique<MonitorTableWatch>();
+    else if (probe == "phrases")
+        watch = std::make_unique<PhraseImportWatch>();
     return ClientStartup::Run(&app);
 }
