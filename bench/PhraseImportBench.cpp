@@ -1,176 +1,143 @@
-// The phrase import as the agent runs it: the framework started and logged in
-// through the protocol stand-in, the phrase management window opened on the
-// agent's own group, and a workbook (through the helper program) or a phrase
-// file imported into it. Each run takes a fresh group. Per row the time should
-// stay the same from 1,000 to 65,535 rows (linear), and the GUI thread, where
-// a 1 ms timer notes the longest gap between its ticks, should never stall long.
+// The phrase import as the agent runs it, in the real client: the benchmarks'
+// probe program starts as the client does (the framework with its model
+// steps, the login through the protocol stand-in, the window of editions 1 to
+// 3), opens the phrase management window on the agent's own group, and
+// imports a workbook (through the helper program) or a phrase file into it
+// (PhraseImportWatch). Each run takes a fresh group; one client serves every
+// run. Per row the time should stay the same from 1,000 to 65,535 rows
+// (linear), and the GUI thread, where a 1 ms timer notes the longest gap
+// between its ticks, should never stall long.
 #include "BenchRatios.h"
-#include "GuiStallProbe.h"
+#include "ClientRun.h"
 
-#include "ClientMetaTypes.h"
-#include "CommonSignalController.h"
-#include "DbUiCommonWordService.h"
-#include "DbUiService.h"
-#include "ExcelHelper.h"
-#include "GToviraFramework.h"
-#include "SessionService.h"
-#include "TvprotoTesting.h"
-#include "UICommonDataModel.h"
-#include "UICommonWordInfo.h"
-#include "UIMainController.h"
-#include "UISettingCommonWordWnd.h"
-
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr double kStallGoalMs = 100;
-std::map<std::string, double> g_perRowUs;
-std::map<std::string, double> g_stallMs;
-QTemporaryDir* g_home = nullptr;
+constexpr int kRuns = 3;
+const std::vector<int> kWorkbookRows = {1000, 10000, 65535};
+const std::vector<int> kFilePhrases = {1000, 100000};
+
+// What the probe told of one import's runs.
+struct Import
+{
+    std::vector<double> ms;
+    double stallMs = 0;
+    bool imported = true;
+};
+std::map<std::string, Import> g_imports;
+QString g_failure;
 
 QByteArray Scenario()
 {
-    const QJsonObject account{ { "id", "8001" }, { "password", "pw" }, { "token", "t" },
-                               { "agent", QJsonObject{ { "nickName", "小林" }, { "realName", "林晓" },
-                                                       { "companyId", "1001" } } } };
-    const QJsonObject scenario{ { "answerDelayMs", 1 }, { "loginDelayMs", 1 },
-                                { "accounts", QJsonArray{ account } },
-                                { "answers", QJsonObject{ { "default", QJsonObject{ { "code", "200" },
-                                                                                     { "reason", "ok" } } } } } };
+    const QJsonObject account{{"id", "8001"}, {"password", "demo8001"}, {"token", "t"},
+                              {"agent", QJsonObject{{"nickName", "小林"}, {"realName", "林晓"}, {"companyId", "1001"}}}};
+    const QJsonObject scenario{{"answerDelayMs", 1}, {"loginDelayMs", 1}, {"accounts", QJsonArray{account}},
+                               {"answers", QJsonObject{{"default", QJsonObject{{"code", "200"}, {"reason", "ok"}}}}}};
     return QJsonDocument(scenario).toJson(QJsonDocument::Compact);
 }
 
-bool StartAndLogIn(QString* error)
-{
-    g_home = new QTemporaryDir;
-    qputenv("APPDATA", QFile::encodeName(g_home->path() + "/appdata"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(g_home->path() + "/config"));
-    TvprotoTesting::Reset();
-    ClientMetaTypes::Register();
-    GToviraFramework::GetInstance()->InitProtocolAgent();
-    if (!TvprotoTesting::LoadScenario(Scenario(), error))
-        return false;
-    CommonSignalController::GetInstance()->Init();
-    UICommonDataModel::GetInstance()->Init();
-    UIMainController::GetInstance()->Init();
-    SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("pw"));
-    SessionService::GetInstance()->Login();
-    const QDeadlineTimer online(10000);
-    while (SessionService::GetInstance()->Status() != E_LOGIN_ONLINE && !online.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (SessionService::GetInstance()->Status() != E_LOGIN_ONLINE) {
-        *error = QStringLiteral("no login");
-        return false;
-    }
-    UIMainController::GetInstance()->ShowMainWnd();
-    // The helper the build made (this program is not in the programs' folder).
-    ExcelHelper::SetReaderProgram(qEnvironmentVariable("TV_BIN_DIR", QStringLiteral(TV_BIN_DIR))
-                                  + QStringLiteral("/ToviraExcelReader"));
-    return true;
-}
-
 // A phrase file of the client's own layout with this many phrases.
-QString PhraseFile(int phrases)
+QString PhraseFile(const QTemporaryDir& dir, int phrases)
 {
-    const QString path = g_home->filePath(QStringLiteral("phrases-%1.conf").arg(phrases));
-    if (QFile::exists(path))
-        return path;
+    const QString path = dir.filePath(QStringLiteral("phrases-%1.conf").arg(phrases));
     QJsonArray array;
     for (int i = 0; i < phrases; ++i)
-        array.append(QJsonObject{ { "id", QStringLiteral("p%1").arg(i) }, { "isdir", "0" },
-                                  { "title", QStringLiteral("常用语%1").arg(i) }, { "pid", "" }, { "hotkey", "" },
-                                  { "content", QStringLiteral("您好，这是第%1条常用语。").arg(i) } });
+        array.append(QJsonObject{{"id", QStringLiteral("p%1").arg(i)}, {"isdir", "0"},
+                                 {"title", QStringLiteral("常用语%1").arg(i)}, {"pid", ""}, {"hotkey", ""},
+                                 {"content", QStringLiteral("您好，这是第%1条常用语。").arg(i)}});
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(QJsonDocument(array).toJson(QJsonDocument::Indented));
     return path;
 }
 
-// The framework, once for all runs.
-bool Started(benchmark::State& state)
+// Every import of every benchmark in one client, run once for all.
+bool RunImports()
 {
-    static QString error;
-    static const bool started = StartAndLogIn(&error);
-    if (!started)
-        state.SkipWithError(qPrintable(error));
-    return started;
+    static bool ran = false;
+    if (ran)
+        return g_failure.isEmpty();
+    ran = true;
+    QTemporaryDir files;
+    QStringList imports;
+    for (int rows : kWorkbookRows)
+        imports << QStringLiteral("workbook/%1=swt:" TV_BENCH_WORKBOOKS "/flat-%1.xls").arg(rows);
+    for (int phrases : kFilePhrases)
+        imports << QStringLiteral("file/%1=me:%2").arg(phrases).arg(PhraseFile(files, phrases));
+    ClientRun::Client client(ClientRun::Edition::Standard, Scenario(), "phrases",
+                             {{QStringLiteral("TV_BENCH_IMPORTS"), imports.join(QLatin1Char(';'))},
+                              {QStringLiteral("TV_BENCH_RUNS"), QString::number(kRuns)}});
+    if (!client.Started()) {
+        g_failure = QStringLiteral("the client did not start");
+        return false;
+    }
+    for (int i = 0; i < imports.size() * kRuns; ++i) {
+        const QByteArray line = client.WaitForLine("phrases probe: report ", 600000);
+        if (line.isEmpty()) {
+            g_failure = QStringLiteral("no report: ") + QString::fromUtf8(client.Errors().right(2000));
+            return false;
+        }
+        const QByteArray name = line.split(' ').value(0).mid(int(qstrlen("name=")));
+        const QMap<QByteArray, double> values = ClientRun::Client::Values(line);
+        Import& import = g_imports[name.toStdString()];
+        import.ms.push_back(values.value("ms"));
+        import.stallMs = std::max(import.stallMs, values.value("stall_ms"));
+        import.imported = import.imported && values.value("imported") > 0;
+    }
+    int code = 0;
+    client.Terminate(10000, &code);
+    return true;
 }
 
-// One import into a fresh group: its time, and the longest GUI stall meanwhile.
-void Import(benchmark::State& state, const QString& file, const QString& kind, int rows, const std::string& name)
+void Report(benchmark::State& state, const std::string& name, int rows)
 {
-    double longestMs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        DbUiService::GetInstance()->CommonWordService()->SetCommonWordInfo(UICommonWordInfo(), QStringLiteral("-1"));
-        QPointer<UISettingCommonWordWnd> window = new UISettingCommonWordWnd();
-        window->InitCommonWordTree(QStringLiteral("-1"));
-        window->show();
-        QCoreApplication::processEvents();
-        bool done = false;
-        bool imported = false;
-        QObject::connect(window.data(), &UISettingCommonWordWnd::S_ImportFinished, [&](bool ok) {
-            done = true;
-            imported = ok;
-        });
-        GuiStallProbe probe;
-        state.ResumeTiming();
-        probe.Start();
-        window->ImportCommonWord(file, kind);
-        const QDeadlineTimer deadline(600000);
-        while (!done && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        // The import ends inside a GUI-thread step: its gap counts too.
-        const double longest = probe.Stop();
-        state.PauseTiming();
-        longestMs = std::max(longestMs, longest);
-        if (!imported)
-            state.SkipWithError("the import took nothing");
-        delete window;
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+    if (!RunImports()) {
+        state.SkipWithError(qPrintable(g_failure));
+        return;
     }
-    state.counters["longest_stall_ms"] = longestMs;
+    const Import& import = g_imports[name];
+    size_t run = 0;
+    for (auto _ : state)
+        state.SetIterationTime(run < import.ms.size() ? import.ms[run++] / 1000.0 : 0.0);
+    if (!import.imported)
+        state.SkipWithError("the import took nothing");
+    state.counters["longest_stall_ms"] = import.stallMs;
     state.SetItemsProcessed(state.iterations() * rows);
-    g_stallMs[name] = longestMs;
 }
 
 void BM_ImportFlatWorkbook(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    if (Started(state))
-        Import(state, QStringLiteral(TV_BENCH_WORKBOOKS "/flat-%1.xls").arg(rows), QStringLiteral("swt"), rows,
-           "workbook/" + std::to_string(rows));
+    Report(state, "workbook/" + std::to_string(rows), rows);
 }
-BENCHMARK(BM_ImportFlatWorkbook)->Arg(1000)->Arg(10000)->Arg(65535)->Iterations(3)->UseRealTime()
+BENCHMARK(BM_ImportFlatWorkbook)->Arg(1000)->Arg(10000)->Arg(65535)->Iterations(kRuns)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_ImportPhraseFile(benchmark::State& state)
 {
     const int phrases = int(state.range(0));
-    if (Started(state))
-        Import(state, PhraseFile(phrases), QStringLiteral("me"), phrases, "file/" + std::to_string(phrases));
+    Report(state, "file/" + std::to_string(phrases), phrases);
 }
-BENCHMARK(BM_ImportPhraseFile)->Arg(1000)->Arg(100000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPhraseFile)->Arg(1000)->Arg(100000)->Iterations(kRuns)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchRatios::RunAndPrintRatios<QApplication>(argc, argv, [](const BenchRatios::TimeKeepingReporter& r) {
+    return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter& r) {
         const auto perRow = [&r](const std::string& name, int rows) { return r.Time(name) / rows; };
         const double small = perRow("BM_ImportFlatWorkbook/1000", 1000);
         const double large = perRow("BM_ImportFlatWorkbook/65535", 65535);
@@ -182,8 +149,8 @@ int main(int argc, char** argv)
         if (fileSmall > 0 && fileLarge > 0)
             std::printf("phrase file import, time per phrase of 100,000 / of 1,000: %.2f (goal: linear, about 1)\n",
                         fileLarge / fileSmall);
-        for (const auto& stall : g_stallMs)
-            std::printf("longest GUI-thread stall, %s: %.1f ms (goal <= %.0f ms)\n", stall.first.c_str(), stall.second,
-                        kStallGoalMs);
+        for (const auto& import : g_imports)
+            std::printf("longest GUI-thread stall, %s: %.1f ms (goal <= %.0f ms)\n", import.first.c_str(),
+                        import.second.stallMs, kStallGoalMs);
     });
 }

@@ -2,39 +2,20 @@
 
 #include "CommInfo.h"
 
+// Defined here, where the map's type is complete.
 CTabItemInfo::CTabItemInfo() = default;
-
-CTabItemInfo::CTabItemInfo(const CTabItemInfo& other)
-    : m_attrInfo(other.m_attrInfo ? new CommInfo(*other.m_attrInfo) : nullptr)
-{
-}
-
-CTabItemInfo& CTabItemInfo::operator=(const CTabItemInfo& other)
-{
-    if (this != &other) {
-        CommInfo* copy = other.m_attrInfo ? new CommInfo(*other.m_attrInfo) : nullptr;
-        delete m_attrInfo;
-        m_attrInfo = copy;
-    }
-    return *this;
-}
-
-CTabItemInfo::~CTabItemInfo()
-{
-    delete m_attrInfo;
-}
+CTabItemInfo::CTabItemInfo(const CTabItemInfo& other) = default;
+CTabItemInfo& CTabItemInfo::operator=(const CTabItemInfo& other) = default;
+CTabItemInfo::~CTabItemInfo() = default;
 
 void CTabItemInfo::SetAttrInfo(const CommInfo& info)
 {
-    // Copy before freeing: info may be this tab's own map.
-    CommInfo* copy = new CommInfo(info);
-    delete m_attrInfo;
-    m_attrInfo = copy;
+    m_attrInfo.Assign(info);
 }
 
 CommInfo* CTabItemInfo::GetAttrInfo() const
 {
-    return m_attrInfo;
+    return m_attrInfo.get();
 }
 
 QString CTabItemInfo::GetName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 #include <QString>
@@ -11,9 +12,9 @@ class CommInfo;
 class TVDATA_EXPORT CTabItemInfo
 {
 public:
+    // Copies are deep: the map goes with the tab.
     CTabItemInfo();
     CTabItemInfo(const CTabItemInfo& other);
-    // Deep copies; QList<CTabItemInfo> needs the assignment in unoptimised builds.
     CTabItemInfo& operator=(const CTabItemInfo& other);
     ~CTabItemInfo();
 
@@ -29,5 +30,5 @@ public:
 private:
     QString ValueOf(const QString& key) const;
 
-    CommInfo* m_attrInfo = nullptr;
+    RecordOwnership::Owned<CommInfo> m_attrInfo;
 };

@@ -37,7 +37,7 @@ const CommInfo* OtherInfosMap(const ContactInfo* user)
 } // namespace
 
 ChatInfo::ChatInfo(const ChatInfo& other)
-    : m_attrInfo(CloneOrNull(other.m_attrInfo))
+    : m_attrInfo(other.m_attrInfo)
     , m_userList(CopyParticipants(other.m_userList))
 {
 }
@@ -45,7 +45,7 @@ ChatInfo::ChatInfo(const ChatInfo& other)
 ChatInfo& ChatInfo::operator=(const ChatInfo& other)
 {
     if (this != &other) {
-        AssignCopyOrClear(m_attrInfo, other.m_attrInfo);
+        m_attrInfo = other.m_attrInfo;
         QMap<QString, ContactInfo*> users = CopyParticipants(other.m_userList);
         DeleteParticipants(m_userList);
         m_userList = users;
@@ -56,13 +56,12 @@ ChatInfo& ChatInfo::operator=(const ChatInfo& other)
 
 ChatInfo::~ChatInfo()
 {
-    delete m_attrInfo;
     DeleteParticipants(m_userList);
 }
 
 void ChatInfo::SetAttrInfo(const CommInfo& info)
 {
-    AssignCopy(m_attrInfo, info);
+    m_attrInfo.Assign(info);
 }
 
 void ChatInfo::AddUserInfo(const ContactInfo& user)

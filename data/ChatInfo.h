@@ -18,7 +18,7 @@ public:
     ChatInfo& operator=(const ChatInfo& other);
     ~ChatInfo();
 
-    CommInfo* GetAttrInfo() const { return m_attrInfo; }
+    CommInfo* GetAttrInfo() const { return m_attrInfo.get(); }
     void SetAttrInfo(const CommInfo& info);
 
     // The participants; the pointers stay the chat's.
@@ -48,7 +48,7 @@ private:
     // The first visitor whose other infos hold a map, and that map.
     const CommInfo* FirstVisitorOtherInfos() const;
 
-    CommInfo* m_attrInfo = nullptr;
+    RecordOwnership::Owned<CommInfo> m_attrInfo;
     QMap<QString, ContactInfo*> m_userList;
     QStringList m_watchAdminUsers;
 };

@@ -104,6 +104,16 @@ public:
         AssignCopy(m_item, value);
     }
 
+    // Holds a new copy of *source, or nothing for null, for records that are
+    // copied only by construction. The copy is made before the one held goes,
+    // so source may be it.
+    void Replace(const T* source)
+    {
+        T* copy = CloneOrNull(source);
+        delete m_item;
+        m_item = copy;
+    }
+
 private:
     T* m_item = nullptr;
 };

@@ -22,16 +22,12 @@ UIChatUserInfo::UIChatUserInfo(const UIChatUserInfo& other)
     , m_staticId(other.m_staticId)
     , m_userType(other.m_userType)
     , m_watcher(other.m_watcher)
-    , m_otherInfos(other.m_otherInfos ? new CommInfo(*other.m_otherInfos) : nullptr)
-    , m_cardInfo(other.m_cardInfo ? new UICardInfo(*other.m_cardInfo) : nullptr)
+    , m_otherInfos(other.m_otherInfos)
+    , m_cardInfo(other.m_cardInfo)
 {
 }
 
-UIChatUserInfo::~UIChatUserInfo()
-{
-    delete m_otherInfos;
-    delete m_cardInfo;
-}
+UIChatUserInfo::~UIChatUserInfo() = default;
 
 void UIChatUserInfo::CopyFrom(const UIChatUserInfo& other)
 {
@@ -45,13 +41,8 @@ void UIChatUserInfo::CopyFrom(const UIChatUserInfo& other)
     m_staticId = other.m_staticId;
     m_userType = other.m_userType;
     m_watcher = other.m_watcher;
-    if (other.m_otherInfos) {
-        OtherInfos(*other.m_otherInfos);
-    } else {
-        delete m_otherInfos;
-        m_otherInfos = nullptr;
-    }
-    CardInfo(other.m_cardInfo);
+    m_otherInfos = other.m_otherInfos;
+    m_cardInfo.Replace(other.m_cardInfo.get());
 }
 
 QString UIChatUserInfo::AutoAccept() const { return m_autoAccept; }
@@ -73,28 +64,22 @@ void UIChatUserInfo::Watcher(QString value) { m_watcher = std::move(value); }
 
 CommInfo* UIChatUserInfo::OtherInfos() const
 {
-    return m_otherInfos;
+    return m_otherInfos.get();
 }
 
 void UIChatUserInfo::OtherInfos(const CommInfo& infos)
 {
-    // Copy before freeing: the argument may be our own map.
-    CommInfo* copy = new CommInfo(infos);
-    delete m_otherInfos;
-    m_otherInfos = copy;
+    m_otherInfos.Assign(infos);
 }
 
 UICardInfo* UIChatUserInfo::CardInfo() const
 {
-    return m_cardInfo;
+    return m_cardInfo.get();
 }
 
 void UIChatUserInfo::CardInfo(UICardInfo* card)
 {
-    // Copy before freeing: the argument may be our own card.
-    UICardInfo* copy = card ? new UICardInfo(*card) : nullptr;
-    delete m_cardInfo;
-    m_cardInfo = copy;
+    m_cardInfo.Replace(card);
 }
 
 QString UIChatUserInfo::OtherInfoValue(const QString& key) const

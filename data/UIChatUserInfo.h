@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataEnums.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 #include <QObject>
@@ -71,6 +72,6 @@ private:
     QString m_staticId;
     EUSERTYPE m_userType = E_USER_UNKNOWN;
     QString m_watcher;
-    CommInfo* m_otherInfos = nullptr;
-    UICardInfo* m_cardInfo = nullptr;
+    RecordOwnership::Owned<CommInfo> m_otherInfos;
+    RecordOwnership::Owned<UICardInfo> m_cardInfo;
 };

@@ -24,31 +24,22 @@ UIVisitorInfo::UIVisitorInfo(const UIVisitorInfo* other)
         CopyFrom(*other);
 }
 
-UIVisitorInfo::~UIVisitorInfo()
-{
-    delete m_createdCard;
-}
+UIVisitorInfo::~UIVisitorInfo() = default;
 
 void UIVisitorInfo::CopyFrom(const UIVisitorInfo& other)
 {
     m_visitorStatus = other.m_visitorStatus;
     m_texts = other.m_texts;
     m_isHide = other.m_isHide;
-    if (other.m_cardInfo) {
-        m_createdCard = new UICardInfo(*other.m_cardInfo);
-        m_cardInfo = m_createdCard;
-    }
+    // Copied before the card this row made goes: other may show it.
+    m_createdCard.Replace(other.m_cardInfo);
+    m_cardInfo = m_createdCard.get();
 }
 
 void UIVisitorInfo::Refill(const UIVisitorInfo& other)
 {
-    if (&other == this)
-        return;
-    // Freed after copying: other may show the card this row made.
-    UICardInfo* created = std::exchange(m_createdCard, nullptr);
-    m_cardInfo = nullptr;
-    CopyFrom(other);
-    delete created;
+    if (&other != this)
+        CopyFrom(other);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataEnums.h"
+#include "RecordOwnership.h"
 #include "TvdataGlobal.h"
 
 #include <QMetaType>
@@ -172,7 +173,7 @@ private:
     bool m_isHide = false;
     UICardInfo* m_cardInfo = nullptr;
     // The card that a copy made for itself; freed with the row.
-    UICardInfo* m_createdCard = nullptr;
+    RecordOwnership::Owned<UICardInfo> m_createdCard;
 };
 
 Q_DECLARE_METATYPE(UIVisitorInfo)

@@ -144,8 +144,6 @@ signals:
     void S_ModifyPasswordFinished(QString code, QString reason);
     void S_GetCurrentChatRecordListResult(QString code, QString reason, QString body, QString chatIdList);
     void S_SaveCommonWordToLocal();
-    // The phrases could not be saved: the service refused, or the file was not written.
-    void S_SaveCommonWordToLocalFailed(QString code, QString reason);
     void S_GetChatHistoryRecordFinished();
 
     // Answers to the requests of single models and dialogs (the argument

@@ -3,8 +3,9 @@
 // the window of the edition its folder's system.conf names). The watcher is
 // chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch), "chatviews"
 // (ChatViewsWatch), "chatpages" (ChatPagesWatch), "monitor"
-// (MonitorTableWatch), "burst" (BurstWatch) or "tree" (ContactTreeWatch);
-// "webviews" runs no client but bare web views (RunWebViewsFloor).
+// (MonitorTableWatch), "burst" (BurstWatch), "tree" (ContactTreeWatch) or
+// "phrases" (PhraseImportWatch); "webviews" runs no client but bare web views
+// (RunWebViewsFloor).
 #include "BurstWatch.h"
 #include "ChatPagesWatch.h"
 #include "ChatViewsWatch.h"
@@ -12,6 +13,7 @@
 #include "ContactTreeWatch.h"
 #include "CrowdWatch.h"
 #include "MonitorTableWatch.h"
+#include "PhraseImportWatch.h"
 #include "ProbeApplication.h"
 #include "WebViewsFloor.h"
 
@@ -36,5 +38,7 @@ int main(int argc, char* argv[])
         watch = std::make_unique<BurstWatch>();
     else if (probe == "tree")
         watch = std::make_unique<ContactTreeWatch>();
+    else if (probe == "phrases")
+        watch = std::make_unique<PhraseImportWatch>();
     return ClientStartup::Run(&app);
 }

@@ -2,6 +2,8 @@
 
 #include "UIContactTreeModel.h"
 
+#include "AgentRights.h"
+
 #include "CommonSignalController.h"
 #include "GlobalConstants.h"
 #include "HistoryMessageController.h"
@@ -38,7 +40,6 @@
 namespace {
 
 const char kTipTitle[] = "提示";
-const char kRefusedText[] = "您没有该操作的权限！";
 
 IProtocolAgent* Agent()
 {
@@ -102,13 +103,7 @@ void ConversionController::Init()
 
 bool ConversionController::Permitted(const QString& key)
 {
-    if (Data()->PersonalConfigService()->HasPermissionByKey(key))
-        return true;
-    LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__,
-                                       QStringLiteral("action refused, missing permission %1").arg(key));
-    if (m_tip)
-        m_tip(QString::fromUtf8(kTipTitle), QString::fromUtf8(kRefusedText));
-    return false;
+    return AgentRights::Permitted(key, m_tip);
 }
 
 QString ConversionController::SessionUserId()

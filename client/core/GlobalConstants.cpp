@@ -99,4 +99,6 @@ const QString PermKillChat = QStringLiteral("KillChat");
 const QString PermMonitorVisitorChat = QStringLiteral("MonitorVisitorChat");
 const QString PermChatMonitor = QStringLiteral("chatMonitor");
 
+const QString OwnPhraseGroup = QStringLiteral("-1");
+
 } // namespace GlobalConst

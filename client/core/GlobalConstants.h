@@ -104,4 +104,8 @@ extern const QString PermMonitorVisitorChat;
 // Supervising colleagues: their monitor page and forcing one offline.
 extern const QString PermChatMonitor;
 
+// The phrase group of the agent's own phrases; as the group chosen in the
+// phrase lists it stands for all the agent may use (his own and the company's).
+extern const QString OwnPhraseGroup;
+
 } // namespace GlobalConst

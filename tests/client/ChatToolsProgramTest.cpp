@@ -135,6 +135,11 @@ struct Style
     const char* dialogTitle; // the dialog left open while the main window comes forward
 };
 
+void PrintTo(const Style& style, std::ostream* os)
+{
+    *os << style.name;
+}
+
 class ChatToolsProgram : public ::testing::TestWithParam<Style>
 {
 };
@@ -157,61 +162,58 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
     ASSERT_TRUE(running.Start(displayName, ChatToolsScenario(), program, extra));
     RunningClient& client = running.Client();
-    auto told = [&](const QString& line) { return QString::fromUtf8(client.Errors()).contains(line); };
-    auto failed = [&] {
-        return client.Process().state() == QProcess::NotRunning
-               || (client.Errors().contains("chattools probe: ") && client.Errors().contains(" FAILED: "));
+    // The hand tries every tool, also after one failed, and says when it is done.
+    const bool done = TvTestTime::WaitFor(
+        [&] {
+            return client.Errors().contains("chattools probe: done") || client.Process().state() == QProcess::NotRunning;
+        },
+        300000);
+    const QString errors = QString::fromUtf8(client.Errors());
+    auto told = [&](const QString& line) { return errors.contains(line); };
+    // What the hand told of a tool: "ok", or "FAILED: " and what it saw.
+    auto result = [&](const QString& tool) {
+        const QString prefix = QStringLiteral("chattools probe: %1 ").arg(tool);
+        QString last = QStringLiteral("not tried");
+        for (const QString& line : errors.split(QLatin1Char('\n'))) {
+            const QString told = line.startsWith(prefix) ? line.mid(prefix.size()) : QString();
+            if (told == QLatin1String("ok") || told.startsWith(QLatin1String("FAILED: ")))
+                last = told;
+        }
+        return last;
     };
-    auto waitTold = [&](const QString& line) {
-        return TvTestTime::WaitFor([&] { return told(line) || failed(); }, 90000) && told(line);
-    };
+    QStringList tools = {"chat", "held", "scroll", "emoticon", "capture", "phrase", "summary", "tag", "picker", "raised"};
+    tools += style.edition4 ? QStringList{"listbutton", "picture", "unread"}
+                            : QStringList{"workorder", "question", "more-workorder"};
+    for (const QString& tool : tools)
+        EXPECT_EQ(Printable(result(tool)), "ok") << "tool " << tool.toStdString();
+    ASSERT_TRUE(done) << errors.toStdString();
 
-    ASSERT_TRUE(waitTold(QStringLiteral("chattools probe: chat ok"))) << client.Errors().constData();
-    // The stored message style (bubbles unless the agent chose text) from the first chat on.
-    EXPECT_TRUE(told(QStringLiteral("chat style bubble\n"))) << client.Errors().constData();
-    // A chat held open at login shows the visitor's message that came before
-    // the agent first opened it.
-    EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: held ok"))) << client.Errors().constData();
-    // A long transcript reads back to its first lines by wheel, keys and
-    // dragging, in both styles; edition 4 keeps the page's bar hidden.
-    EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: scroll ok"))) << client.Errors().constData();
+    // The stored message style (bubbles unless the agent chose text) from the
+    // first chat on; a chat held open at login shows the visitor's message that
+    // came before the agent first opened it ("held"); a long transcript reads
+    // back to its first lines by wheel, keys and dragging, in both styles, and
+    // edition 4 keeps the page's bar hidden ("scroll").
+    EXPECT_TRUE(told(QStringLiteral("chat style bubble\n"))) << errors.toStdString();
     EXPECT_TRUE(told(QStringLiteral(": wheel up, home top, end end, page up up, drag up, bar %1\n")
                          .arg(style.edition4 ? QStringLiteral("hidden") : QStringLiteral("shown"))))
-        << client.Errors().constData();
+        << errors.toStdString();
     // Edition 4's open-chat button has no white box on its image.
     if (style.edition4) {
-        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: listbutton ok"))) << client.Errors().constData();
-        EXPECT_TRUE(told(QStringLiteral("chat list button white pixels 0\n"))) << client.Errors().constData();
+        EXPECT_TRUE(told(QStringLiteral("chat list button white pixels 0\n"))) << errors.toStdString();
     }
-    // The emoticon's picture in the sent line.
-    EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: emoticon ok"))) << client.Errors().constData();
     // The capture is saved in the agent's screen folder and shown as a picture.
-    ASSERT_TRUE(waitTold(QStringLiteral("chattools probe: capture ok"))) << client.Errors().constData();
     QStringList shots = QDir(running.DataPath() + "/TOVIRAIM/8001/screen").entryList({"screen_*.png"}, QDir::Files);
     EXPECT_EQ(shots.size(), 1);
-    if (style.edition4) {
-        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: picture ok"))) << client.Errors().constData();
-    }
-
     // Edition 3 sends a double-clicked phrase at once, and only once; edition 4 fills the box.
-    ASSERT_TRUE(waitTold(QStringLiteral("chattools probe: phrase ok"))) << client.Errors().constData();
     EXPECT_TRUE(told(style.edition4 ? QStringLiteral("phrase edition 4: sent 0, box '支持七天无理由退货。'")
                                     : QStringLiteral("phrase edition 3: sent 1, box '', after Return 1\n")))
-        << client.Errors().constData();
-
-    ASSERT_TRUE(waitTold(QStringLiteral("chattools probe: summary ok"))) << client.Errors().constData();
+        << errors.toStdString();
     EXPECT_TRUE(told(QStringLiteral("summary categories 售前咨询,售后服务,无效对话, header hidden, inside the frame yes")))
-        << client.Errors().constData();
-    EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: tag ok"))) << client.Errors().constData();
-
+        << errors.toStdString();
     if (style.edition4) {
-        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: unread ok"))) << client.Errors().constData();
-        EXPECT_TRUE(told(QStringLiteral("unread badge 2 条未读消息"))) << client.Errors().constData();
+        EXPECT_TRUE(told(QStringLiteral("unread badge 2 条未读消息"))) << errors.toStdString();
     } else {
-        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: workorder ok"))) << client.Errors().constData();
-        EXPECT_TRUE(told(QStringLiteral("work order answer 创建工单成功！"))) << client.Errors().constData();
-        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: question ok"))) << client.Errors().constData();
-        EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: more-workorder ok"))) << client.Errors().constData();
+        EXPECT_TRUE(told(QStringLiteral("work order answer 创建工单成功！"))) << errors.toStdString();
         EXPECT_TRUE(TvTestTime::WaitFor(
             [&] {
                 for (const QByteArray& body : LinesTo(client.Output(), "webprocess")) {
@@ -221,17 +223,16 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
                 return false;
             },
             15000))
-            << client.Output().constData();
+            << client.Output().toStdString();
     }
 
     // The emoticon picker the agent has open stays open and in front when a
     // visitor's message brings the main window forward.
-    EXPECT_TRUE(waitTold(QStringLiteral("chattools probe: picker ok"))) << client.Errors().constData();
-    EXPECT_TRUE(told(QStringLiteral("picker after the message: shown\n"))) << client.Errors().constData();
+    EXPECT_TRUE(told(QStringLiteral("picker after the message: shown\n"))) << errors.toStdString();
 
     // A dialog of the client stays above the main window that a visitor's
     // message brings forward, and names it as its parent window.
-    ASSERT_TRUE(waitTold(QStringLiteral("chattools probe: raised ok"))) << client.Errors().constData();
+    ASSERT_EQ(Printable(result(QStringLiteral("raised"))), "ok");
     TestDisplay screen(displayName);
     Display* display = screen.Get();
     ASSERT_NE(display, nullptr);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include <unistd.h>
 
@@ -24,6 +25,17 @@
 struct _XDisplay;
 
 namespace ClientProgram {
+
+// A string as a check compares it: a failure prints it as text (GoogleTest
+// prints Qt's strings as the bytes of the object).
+inline std::string Printable(const QString& text)
+{
+    return text.toStdString();
+}
+inline std::string Printable(const QStringList& texts)
+{
+    return texts.join(QStringLiteral(" | ")).toStdString();
+}
 
 // The real client with the shipped demo scenario, in a home of its own.
 class RunningClient

@@ -157,6 +157,11 @@ struct Style
     bool merchants;
 };
 
+void PrintTo(const Style& style, std::ostream* os)
+{
+    *os << style.name;
+}
+
 class CommandsProgram : public ::testing::TestWithParam<Style>
 {
 protected:
@@ -222,7 +227,7 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
 
     // Close: the summary rule "2" asks first; "no" closes; the service ends
     // the chat, so the visitor's next message brings no row back.
-    EXPECT_EQ(Told(told, "close asked"), QStringLiteral("是否对该对话进行总结？")) << told.constData();
+    EXPECT_EQ(Printable(Told(told, "close asked")), "是否对该对话进行总结？") << told.constData();
     EXPECT_TRUE(told.contains("command DoExecCommChatMessageCmd(chatId=c2, action=1")) << told.constData();
     EXPECT_EQ(RowState(Told(told, "close rows"), "v2"), 0) << told.constData();
     EXPECT_EQ(RowState(Told(told, "close after rows"), "v2"), 0) << told.constData();
@@ -234,11 +239,11 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
 
     // Block: the tip after the service's answer, the chat ended, the visitor
     // gone from the visitors and heard no more.
-    EXPECT_EQ(Told(told, "block tip"), style.merchants ? QStringLiteral("您已屏蔽该访客。") : QStringLiteral("屏蔽访客成功！"))
+    EXPECT_EQ(Printable(Told(told, "block tip")), style.merchants ? "您已屏蔽该访客。" : "屏蔽访客成功！")
         << told.constData();
     EXPECT_TRUE(told.contains("command DoShieldVisitor(id=st3, ip=192.0.2.3, type=0")) << told.constData();
     EXPECT_EQ(RowState(Told(told, "block rows"), "v3"), 5) << told.constData();
-    EXPECT_EQ(Told(told, "block visitor shown"), QStringLiteral("0")) << told.constData();
+    EXPECT_EQ(Printable(Told(told, "block visitor shown")), "0") << told.constData();
     EXPECT_EQ(RowState(Told(told, "block after rows"), "v3"), 5) << told.constData();
     EXPECT_FALSE(Told(told, "block after page").contains("还在吗3")) << told.constData();
     EXPECT_TRUE(Told(told, "block after counts").contains("current=0/")) << told.constData();
@@ -246,7 +251,7 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     // Automatic replies: the greeting once, one agent-silence reply for the
     // visitor's two messages, one visitor-silence reply after the agent's;
     // they are sent on the agent's behalf as rich text.
-    EXPECT_EQ(Told(told, "autoreply greeting"), QStringLiteral("1 agentsilent=1 visitorsilent=1")) << told.constData();
+    EXPECT_EQ(Printable(Told(told, "autoreply greeting")), "1 agentsilent=1 visitorsilent=1") << told.constData();
     EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=客服马上回复您, chatId=c5")) << told.constData();
     EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=请问您还在吗, chatId=c5")) << told.constData();
     // The visitor monitor shows the chatting visitor as chatting.
@@ -259,7 +264,7 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=您好，我是机器人小T, chatId=c4")) << told.constData();
     EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=支持七天无理由退货。, chatId=c4")) << told.constData();
     EXPECT_TRUE(told.contains("command DoSendRobotStopByChatID(chatId=c4)")) << told.constData();
-    EXPECT_EQ(Told(told, "robot answers"), QStringLiteral("1 takeover=1")) << told.constData();
+    EXPECT_EQ(Printable(Told(told, "robot answers")), "1 takeover=1") << told.constData();
 
     // "客服手动发送文字后机器人停止发送回复" on: the robot answers the visitor
     // until the agent writes himself, then says nothing more in that chat.
@@ -274,11 +279,11 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     if (style.merchants) {
         // The chat transferred in the first case is 周宁's too: two rows, the
         // counts of each as the service has them.
-        EXPECT_EQ(Told(told, "takeover watched"), QStringLiteral("label=2/2 rows=周宁/v1/1/0,周宁/v7/1/1"))
+        EXPECT_EQ(Printable(Told(told, "takeover watched")), "label=2/2 rows=周宁/v1/1/0,周宁/v7/1/1")
             << told.constData();
-        EXPECT_EQ(Told(told, "takeover asked"), QStringLiteral("确认要抢接吗？")) << told.constData();
+        EXPECT_EQ(Printable(Told(told, "takeover asked")), "确认要抢接吗？") << told.constData();
         EXPECT_TRUE(told.contains("command DoTransChat(form=visitorId=v7&u=8002&toId=8001&chatId=c7&msg=")) << told.constData();
-        EXPECT_EQ(Told(told, "takeover monitor"), QStringLiteral("label=1/1 rows=周宁/v1/1/0")) << told.constData();
+        EXPECT_EQ(Printable(Told(told, "takeover monitor")), "label=1/1 rows=周宁/v1/1/0") << told.constData();
         EXPECT_EQ(RowState(Told(told, "takeover rows"), "v7"), 2) << told.constData();
         // Its own chats are c4, c5 and c8 of the cases before, and now c7.
         EXPECT_TRUE(Told(told, "takeover counts").contains("current=4/")) << told.constData();
@@ -420,7 +425,7 @@ TEST(CommandsPasswordProgram, ChangedPasswordHoldsAfterARestartAndTheOldOneIsRef
     ASSERT_NE(client, nullptr);
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: password tip="); }, 60000))
         << client->Errors().constData();
-    EXPECT_EQ(Told(client->Errors(), "password tip"), QStringLiteral("密码修改成功!")) << client->Errors().constData();
+    EXPECT_EQ(Printable(Told(client->Errors(), "password tip")), "密码修改成功!") << client->Errors().constData();
     // The service keeps a salted digest of its own, owner-only, never the password.
     const QString kept = data.path() + "/TOVIRAIM/tvproto-passwords.json";
     ASSERT_TRUE(QFile::exists(kept));
@@ -434,7 +439,7 @@ TEST(CommandsPasswordProgram, ChangedPasswordHoldsAfterARestartAndTheOldOneIsRef
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: password tip="); }, 60000))
         << client->Errors().constData();
     EXPECT_TRUE(client->Errors().contains("commands probe: login 3")) << client->Errors().constData();
-    EXPECT_EQ(Told(client->Errors(), "password tip"), QStringLiteral("密码修改成功!")) << client->Errors().constData();
+    EXPECT_EQ(Printable(Told(client->Errors(), "password tip")), "密码修改成功!") << client->Errors().constData();
 
     // The old password is refused; the saved account removed from the list
     // leaves the form; the new password typed in logs in.
@@ -446,9 +451,9 @@ TEST(CommandsPasswordProgram, ChangedPasswordHoldsAfterARestartAndTheOldOneIsRef
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: step logged in"); }, 60000))
         << client->Errors().constData();
     const QByteArray told = client->Errors();
-    EXPECT_EQ(Told(told, "loginlist form"), QStringLiteral("8001")) << told.constData();
-    EXPECT_EQ(Told(told, "loginlist refused"), QStringLiteral("用户名或密码错误")) << told.constData();
-    EXPECT_EQ(Told(told, "loginlist cleared password"), QStringLiteral("empty button=0 listshown=1")) << told.constData();
+    EXPECT_EQ(Printable(Told(told, "loginlist form")), "8001") << told.constData();
+    EXPECT_EQ(Printable(Told(told, "loginlist refused")), "用户名或密码错误") << told.constData();
+    EXPECT_EQ(Printable(Told(told, "loginlist cleared password")), "empty button=0 listshown=1") << told.constData();
     EXPECT_FALSE(TestSupport::ReadAll(accounts).contains("ZGVtbzgwMDE=")) << TestSupport::ReadAll(accounts).constData();
 }
 

@@ -34,6 +34,11 @@ struct StyleCase
     Doors::Style style;
 };
 
+void PrintTo(const StyleCase& style, std::ostream* os)
+{
+    *os << style.name;
+}
+
 class DoorsProgram : public ::testing::TestWithParam<StyleCase>
 {
 };
@@ -69,7 +74,7 @@ TEST_P(DoorsProgram, EveryDoorDoesItsPart)
             continue;
         const QString name = Doors::Text(door.name);
         const QString told = Told(client.Errors(), name);
-        EXPECT_EQ(told, QStringLiteral("ok"))
+        EXPECT_EQ(Printable(told), "ok")
             << "door " << name.toStdString() << " (" << door.where << "): "
             << (told.isEmpty() ? std::string("not walked") : told.toStdString());
     }

@@ -344,42 +344,46 @@ TEST_F(PhrasesWindow, AFailedCopyIsReportedAndLeavesTheFileAlone)
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("文件保存失败，请确认该文件不存在且目录可写！")});
 }
 
-TEST_F(PhrasesWindow, SaveSuccessIsShownOnlyWhenTheSaveIsReported)
+// Saved is said once the phrase file holds the phrases, and the library is
+// asked to save; a save announced later for someone else shows nothing here.
+TEST_F(PhrasesWindow, SaveSuccessIsShownOnlyWhenThePhraseFileWasWritten)
 {
+    SeedFolderAndPhrase();
     Open();
+    const QString phraseFile =
+        UtilsHelper::GetUserDataDir(DbUiService::GetInstance()->UserInfoService()->UserInfo()->UserId())
+        + QStringLiteral("/commonword.conf");
+    QFile::remove(phraseFile);
+    const int sent = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
     BoxRecorder boxes;
     Click("m_saveLocBtn");
-    EXPECT_TRUE(boxes.Texts().isEmpty());
-    emit UISingleton<CommonSignalController>::GetInstance()->S_SaveCommonWordToLocal();
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("保存常用语成功！")});
-    // A save reported for someone else's request shows nothing here.
+    EXPECT_TRUE(TestSupport::ReadAll(phraseFile).contains("\"p1\""));
+    EXPECT_EQ(int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size()), sent + 1);
     emit UISingleton<CommonSignalController>::GetInstance()->S_SaveCommonWordToLocal();
     EXPECT_EQ(boxes.Texts().size(), 1);
 }
 
-// A save the protocol side reports failed says so and leaves the window and
-// its phrases as they are; the export does not copy a file the store could
-// not write first.
+// A phrase file the store could not write says so and leaves the window and
+// its phrases as they are, and the library is not asked to save; the export
+// does not copy a file the store could not write first.
 TEST_F(PhrasesWindow, AFailedSaveSaysSoAndKeepsTheWindow)
 {
     SeedFolderAndPhrase();
     Open();
-    BoxRecorder boxes;
-    Click("m_saveLocBtn");
-    emit IProtocolAgent::GetInstance()->S_SaveCommonWordToLocalFailed(QStringLiteral("500"), QStringLiteral("x"));
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("保存常用语失败！")});
-    EXPECT_FALSE(m_window.isNull());
-    EXPECT_EQ(TreeOutline(Tree()), (QStringList{"F", "  p1", "T"}));
-    // Neither a late success nor another failure belongs to that click any more.
-    emit UISingleton<CommonSignalController>::GetInstance()->S_SaveCommonWordToLocal();
-    emit IProtocolAgent::GetInstance()->S_SaveCommonWordToLocalFailed(QStringLiteral("500"), QStringLiteral("x"));
-    EXPECT_EQ(boxes.Texts().size(), 1);
-
     const QString phraseFile =
         UtilsHelper::GetUserDataDir(DbUiService::GetInstance()->UserInfoService()->UserInfo()->UserId())
         + QStringLiteral("/commonword.conf");
     QFile::remove(phraseFile);
     ASSERT_TRUE(QDir().mkpath(phraseFile));
+    const int sent = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
+    BoxRecorder boxes;
+    Click("m_saveLocBtn");
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("保存常用语失败！")});
+    EXPECT_FALSE(m_window.isNull());
+    EXPECT_EQ(TreeOutline(Tree()), (QStringList{"F", "  p1", "T"}));
+    EXPECT_EQ(int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size()), sent);
+
     QTemporaryDir dir;
     AnswerFileDialogs(dir.path() + "/out.conf");
     Click("m_exportBtn");

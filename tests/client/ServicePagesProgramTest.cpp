@@ -222,11 +222,11 @@ protected:
 
         const QString phrases = Told(errors, QStringLiteral("phrases"));
         EXPECT_TRUE(phrases.contains(QStringLiteral("公司常用语[问候[欢迎]]"))) << phrases.toStdString();
-        EXPECT_EQ(Told(errors, QStringLiteral("phrases reloaded")), phrases);
-        EXPECT_EQ(Told(errors, QStringLiteral("phrase items reloaded")), Told(errors, QStringLiteral("phrase items")));
+        EXPECT_EQ(Printable(Told(errors, QStringLiteral("phrases reloaded"))), Printable(phrases));
+        EXPECT_EQ(Printable(Told(errors, QStringLiteral("phrase items reloaded"))), Printable(Told(errors, QStringLiteral("phrase items"))));
 
         // The notice's web window shows the stand-in's page, not its address with the token.
-        EXPECT_EQ(Told(errors, QStringLiteral("web window title")), QStringLiteral("CRM - 留言管理")) << errors.constData();
+        EXPECT_EQ(Printable(Told(errors, QStringLiteral("web window title"))), "CRM - 留言管理") << errors.constData();
         const QString window = Told(errors, QStringLiteral("web window"));
         EXPECT_TRUE(window.contains(QStringLiteral("留言管理"))) << window.toStdString();
         EXPECT_FALSE(window.contains(QString::fromLatin1(kToken))) << window.toStdString();
@@ -246,7 +246,7 @@ protected:
         const QRegularExpression third(QStringLiteral("v1005=(\\S+) "));
         const QString thirdName = third.match(rows).captured(1);
         EXPECT_TRUE(thirdName.startsWith(QStringLiteral("广州"))) << rows.toStdString();
-        EXPECT_EQ(Told(errors, QStringLiteral("header")), QStringLiteral("王先生"));
+        EXPECT_EQ(Printable(Told(errors, QStringLiteral("header"))), "王先生");
         EXPECT_TRUE(Told(errors, QStringLiteral("transcript")).contains(QStringLiteral("访客名称：王先生")))
             << errors.constData();
 
@@ -258,7 +258,7 @@ protected:
             EXPECT_TRUE(monitor.contains(QRegularExpression(QString::fromUtf8(row)))) << row << "\n"
                                                                                         << monitor.toStdString();
         // Colleagues may be forced offline, the agent himself not.
-        EXPECT_EQ(Told(errors, QStringLiteral("monitor logout buttons")), QStringLiteral("8001=0 8002=1 8005=1"));
+        EXPECT_EQ(Printable(Told(errors, QStringLiteral("monitor logout buttons"))), "8001=0 8002=1 8005=1");
     }
 
     QList<PageRequest> CheckPageRequests()
@@ -279,7 +279,7 @@ protected:
                           QStringLiteral("对话记录 - 对话记录查询"), QStringLiteral("CRM - 客户管理首页"),
                           QStringLiteral("管理中心 - 控制台首页"), QStringLiteral("过程诊断"), QStringLiteral("数据分析"),
                           QStringLiteral("管理中心 - 控制台首页"), QStringLiteral("管理中心 - 访客屏蔽")};
-        EXPECT_EQ(titles, expected);
+        EXPECT_EQ(Printable(titles), Printable(expected));
         return requests;
     }
 

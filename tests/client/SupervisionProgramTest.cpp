@@ -111,7 +111,6 @@ void CheckStyle(const QString& program, const QList<Row>& rows)
     QString errorsWithout;
     const QMap<QString, QString> with = RunProbe(program, all, &errorsWith);
     const QMap<QString, QString> without = RunProbe(program, few, &errorsWithout);
-    std::fprintf(stderr, "DEBUGERR %s\n", errorsWith.toUtf8().constData());
     ASSERT_TRUE(errorsWith.contains(QStringLiteral("supervision probe: done"))) << errorsWith.toStdString();
     ASSERT_TRUE(errorsWithout.contains(QStringLiteral("supervision probe: done"))) << errorsWithout.toStdString();
     for (const Row& row : rows) {
@@ -167,7 +166,10 @@ TEST(SupervisionProgram, MerchantsWindowRefusesEveryGatedActionWithoutItsRightAn
                    {"takenover", "", "own=1 watched=0 lines=1 twice=[]", "own=0 watched=1 lines=0 twice=[]", false},
                    {"invite", "DoExecConversationCmd", "", "", true},
                    {"block", "DoShieldVisitor", "", "", true},
-                   {"pushed", "", "item=0 page=0", "item=0 page=0", false},
+                   // A pushed colleague's chat is listed in the chat monitor either
+                   // way; only with the right does its row show the chat.
+                   {"pushed", "", "item=0", "item=0 page=0", false},
+                   {"pushedwatch", "DoExecSendMonitorChatCmd", "listed=1 page=1", "listed=1 page=0", true},
                    {"offline", "DoLogoutSystem", "asked=1", "asked=0", true},
                });
 }

@@ -187,12 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { A()->GetMatchRuleAction("create", "v1", "c1", "{}", {}); } },
         AnswerCase { "SaveVisitorInfo", SpyOn(&IProtocolAgent::S_SaveVisitorInfoFinished),
                      [] { A()->SaveVisitorInfo("visitorId=v1", "v1", "0", "s1", "0", true); } },
-        // Fresh stores hold no agent: there is no phrase file to write.
-        AnswerCase { "SaveCommonWordToLocal", SpyOn(&IProtocolAgent::S_SaveCommonWordToLocalFailed),
-                     [] {
-                         DbUiService::Release();
-                         A()->SaveCommonWordToLocal();
-                     } },
         AnswerCase { "ModifyPassword", SpyOn(&IProtocolAgent::S_ModifyPasswordFinished),
                      [] { A()->ModifyPassword("old-secret", "new-secret"); } },
         AnswerCase { "GetCurrentChat", SpyOn(&IProtocolAgent::S_GetCurrentChatEnd), [] { A()->GetCurrentChat(); } },
@@ -328,21 +322,22 @@ TEST_F(ScenarioTest, SavedPhrasesReachTheAgentsPhraseFile)
     DbUiService::GetInstance()->CommonWordService()->InsertNewCommonWord(phrase, QStringLiteral("-1"),
                                                                           QStringLiteral("-1"));
     QSignalSpy saved(IProtocolAgent::GetInstance(), &IProtocolAgent::S_SaveCommonWordToLocal);
-    QSignalSpy failed(IProtocolAgent::GetInstance(), &IProtocolAgent::S_SaveCommonWordToLocalFailed);
     IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
+    EXPECT_TRUE(saved.isEmpty()) << "answered inside the call";
     ASSERT_TRUE(saved.wait(TvTestTime::Scaled(5000)));
     const QString path = UtilsHelper::GetUserDataDir(QStringLiteral("8001")) + QStringLiteral("/commonword.conf");
     const QByteArray file = TestSupport::ReadAll(path);
     EXPECT_TRUE(file.contains("\"p1\"")) << file.toStdString();
-    EXPECT_TRUE(failed.isEmpty());
 
-    // A file that cannot be written is no saved phrase: the answer says so.
+    // A file that cannot be written is no saved phrase: no announcement. The
+    // next command's answer comes after the save's, so by then it would have.
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path));
     saved.clear();
+    QSignalSpy later(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetAIChatSizeFinished);
     IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
-    ASSERT_TRUE(failed.wait(TvTestTime::Scaled(5000)));
-    EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("500"));
+    IProtocolAgent::GetInstance()->GetAIChatSize();
+    ASSERT_TRUE(later.wait(TvTestTime::Scaled(5000)));
     EXPECT_TRUE(saved.isEmpty());
     QDir(path).removeRecursively();
 }

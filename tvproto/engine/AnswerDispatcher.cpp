@@ -202,13 +202,13 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("SaveCommonWordToLocal"),
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
-              // Saved is said only once the file holds the phrases.
+              // Saved is said only once the file holds the phrases; the
+              // library has no word for a failure, only the log line.
               if (!Ok(a)) {
-                  emit Agent()->S_SaveCommonWordToLocalFailed(a.code, a.reason);
+                  DataSink::GetInstance()->WriteProtocolLog(
+                      QStringLiteral("phrases not saved: the service refused (%1)").arg(a.code));
               } else if (!DataSink::GetInstance()->SaveCommonWords()) {
                   DataSink::GetInstance()->WriteProtocolLog(QStringLiteral("phrases not saved: the file was not written"));
-                  emit Agent()->S_SaveCommonWordToLocalFailed(QStringLiteral("500"),
-                                                              QStringLiteral("the phrases could not be written"));
               } else {
                   emit Agent()->S_SaveCommonWordToLocal();
               }

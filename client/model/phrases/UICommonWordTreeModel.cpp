@@ -14,7 +14,6 @@
 namespace {
 const QString kPersonal = QStringLiteral("personal");
 const QString kCompany = QStringLiteral("company");
-const QString kOwnGroup = QStringLiteral("-1");
 
 DbUiCommonWordService* Store()
 {
@@ -124,7 +123,7 @@ QString UICommonWordTreeModel::NodeKey(const QString& treeType, const QString& i
 
 void UICommonWordTreeModel::R_SaveCommonWordToLocal()
 {
-    m_groupId = kOwnGroup;
+    m_groupId = GlobalConst::OwnPhraseGroup;
     ClearTree(kPersonal);
     LoadPersonalCommonWords();
     NotifyObjectChange(ObserverCmd::ExpandAll, QString(), nullptr);
@@ -143,13 +142,13 @@ void UICommonWordTreeModel::R_OnAddCommonWord(QString gid, UICommonWordInfo* inf
     if (!info)
         return;
     info->Pid(gid);
-    Store()->InsertNewCommonWord(*info, kOwnGroup, gid);
+    Store()->InsertNewCommonWord(*info, GlobalConst::OwnPhraseGroup, gid);
     IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
 }
 
 void UICommonWordTreeModel::R_OnDeleteCommonWord(QString, QString id)
 {
-    Store()->RemoveCommonWordGroupById(kOwnGroup, id);
+    Store()->RemoveCommonWordGroupById(GlobalConst::OwnPhraseGroup, id);
     IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
 }
 

@@ -4,6 +4,7 @@
 #include "UITextOnlyPaste.h"
 // The tool bar keeps its capture overlay in a guarded pointer.
 #include "fullScreenWidget.h"
+#include "GlobalConstants.h"
 #include "ui_UIWSMyChatWidget.h"
 
 #include "CommonSignalController.h"
@@ -332,7 +333,7 @@ void UIWSMyChatWidget::FillSendBox(const QString& text)
 
 void UIWSMyChatWidget::R_OnModifyCommonWordBtnClick()
 {
-    UISettingCommonWordWnd::Open(QStringLiteral("-1"));
+    UISettingCommonWordWnd::Open(GlobalConst::OwnPhraseGroup);
 }
 
 bool UIWSMyChatWidget::eventFilter(QObject* obj, QEvent* event)

@@ -1,7 +1,10 @@
 #include "UIContactTreePanel.h"
 
+#include "AgentRights.h"
 #include "CommonSignalController.h"
+#include "GlobalConstants.h"
 #include "MContactItemData.h"
+#include "ObserverCommands.h"
 #include "ProcessUiLazyCall.h"
 #include "UIContactTreeItemData.h"
 #include "UIContactTreeRowDelegate.h"
@@ -22,15 +25,11 @@
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
 
 #include <climits>
 
 namespace {
-bool Is(const QString& word, const char* expected)
-{
-    return word.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
-}
+using ObserverCmd::Is;
 
 int NodeTypeOf(const QTreeWidgetItem* item)
 {
@@ -50,6 +49,76 @@ std::function<void(const QString&)>& TipPresenter()
 {
     static std::function<void(const QString&)> presenter;
     return presenter;
+}
+
+// The node type each update and removal of the model touches.
+const QList<QPair<QString, int>>& UpdatedNodeTypes()
+{
+    static const QList<QPair<QString, int>> table = {
+        {ObserverCmd::UpdateQueueVisitor, E_UI_MODEL_QUEUE_VISITOR},
+        {ObserverCmd::UpdateMonitorColleague, E_UI_MODEL_MONITOR_CHAT_COLLEAGUE},
+        {ObserverCmd::UpdateMonitorChatVisitor, E_UI_MODEL_MONITOR_CHAT_VISITOR},
+        {ObserverCmd::UpdateColleagueGroup, E_UI_MODEL_COLLEAGUE_GROUP},
+        {ObserverCmd::UpdateColleague, E_UI_MODEL_COLLEAGUE_CUSTOMER},
+        {ObserverCmd::UpdateOnlineVisitor, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR},
+        {ObserverCmd::UpdateOfflineVisitor, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR},
+    };
+    return table;
+}
+
+const QList<QPair<QString, int>>& RemovedNodeTypes()
+{
+    static const QList<QPair<QString, int>> table = {
+        {ObserverCmd::RemoveQueueVisitor, E_UI_MODEL_QUEUE_VISITOR},
+        {ObserverCmd::RemoveMonitorColleague, E_UI_MODEL_MONITOR_CHAT_COLLEAGUE},
+        {ObserverCmd::RemoveMonitorChatVisitor, E_UI_MODEL_MONITOR_CHAT_VISITOR},
+        {ObserverCmd::RemoveOnlineVisitor, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR},
+        {ObserverCmd::DeleteOnlineVisitor, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR},
+        {ObserverCmd::RemoveOfflineVisitor, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR},
+        {ObserverCmd::DeleteOfflineVisitor, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR},
+    };
+    return table;
+}
+
+// The words of the panel's own update and remove calls.
+const QList<QPair<QString, int>>& CalledUpdates()
+{
+    static const QList<QPair<QString, int>> table = {
+        {QStringLiteral("UpdateColleagueGroupCustomer"), E_UI_MODEL_COLLEAGUE_CUSTOMER},
+        {QStringLiteral("UpdateMonitorChatColleagueVisitor"), E_UI_MODEL_MONITOR_CHAT_VISITOR},
+        {QStringLiteral("UpdateMonitorVisitorOnlineVisitor"), E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR},
+        {QStringLiteral("UpdateMonitorVisitorOfflineVisitor"), E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR},
+        {QStringLiteral("UpdateQueueVisitor"), E_UI_MODEL_QUEUE_VISITOR},
+    };
+    return table;
+}
+
+const QList<QPair<QString, int>>& CalledRemovals()
+{
+    static const QList<QPair<QString, int>> table = {
+        {QStringLiteral("RemoveQueueVisitor"), E_UI_MODEL_QUEUE_VISITOR},
+        {QStringLiteral("RemoveMonitorChatColleague"), E_UI_MODEL_MONITOR_CHAT_COLLEAGUE},
+        {QStringLiteral("RemoveMonitorChatColleagueVisitor"), E_UI_MODEL_MONITOR_CHAT_VISITOR},
+        {QStringLiteral("RemoveMonitorVisitorOfflineVisitor"), E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR},
+        {QStringLiteral("RemoveMonitorVisitorOnlineVisitor"), E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR},
+    };
+    return table;
+}
+
+// The node type a table gives the word; E_UI_MODEL_NONE for another word.
+int NodeTypeIn(const QList<QPair<QString, int>>& table, const QString& word)
+{
+    for (const auto& row : table) {
+        if (Is(word, row.first))
+            return row.second;
+    }
+    return E_UI_MODEL_NONE;
+}
+
+// A top node's key is its node type.
+QString RootKey(int nodeType)
+{
+    return QString::number(nodeType);
 }
 
 const int kRegisterMenuData = qRegisterMetaType<UIContactMenuData>("UIContactMenuData");
@@ -224,26 +293,31 @@ void UIContactTreePanel::InsertContactItemByName(QTreeWidgetItem* parent, MConta
     }
 }
 
+void UIContactTreePanel::AddUnderRoot(MContactItemData* data, int rootType)
+{
+    AddContactSubItem(data, rootType, RootKey(rootType));
+}
+
 void UIContactTreePanel::AddContactSubItem(MContactItemData* data, int parentType, const QString& parentKey)
 {
     QTreeWidgetItem* parent = FindContactTreeItem(parentKey, parentType);
     if (!parent || !data)
         return;
     switch (parentType) {
-    case 1:
-    case 10:
-    case 11:
+    case E_UI_MODEL_QUEUE:
+    case E_UI_MODEL_MONITOR_VISITOR_ONLINE:
+    case E_UI_MODEL_MONITOR_VISITOR_OFFLINE:
         InsertFirstContactItem(parent, data);
         break;
-    case 4:
-    case 9:
+    case E_UI_MODEL_MONITOR_CHAT_COLLEAGUE:
+    case E_UI_MODEL_MONITOR_VISITOR:
         AppendContactItem(parent, data);
         break;
-    case 3:
-    case 6:
+    case E_UI_MODEL_MONITOR_CHAT:
+    case E_UI_MODEL_COLLEAGUE:
         InsertContactItemByName(parent, data, false);
         break;
-    case 7:
+    case E_UI_MODEL_COLLEAGUE_GROUP:
         InsertContactItemByName(parent, data, true);
         break;
     default:
@@ -264,13 +338,6 @@ void UIContactTreePanel::doItemsLayout()
     QTreeWidget::doItemsLayout();
     const qint64 intervalMs = layout.nsecsElapsed() * kLayoutsPerInterval / 1000000;
     m_layoutTimer->setInterval(int(qBound<qint64>(MinLayoutIntervalMs, intervalMs, MaxLayoutIntervalMs)));
-    static int n = 0; static qint64 total = 0; static QElapsedTimer since;
-    if (!since.isValid()) since.start();
-    ++n; total += layout.nsecsElapsed();
-    if (since.elapsed() > 5000) {
-        fprintf(stderr, "DBG layouts %d in 5 s, %.2f ms each, interval %d\n", n, total / 1e6 / n, m_layoutTimer->interval());
-        n = 0; total = 0; since.restart();
-    }
 }
 
 QTreeWidgetItem* UIContactTreePanel::ParentOf(QTreeWidgetItem* item) const
@@ -360,7 +427,7 @@ void UIContactTreePanel::ApplyPending()
 
 void UIContactTreePanel::UpdateObject(QString type, QObject* info)
 {
-    if (Is(type, "EXPANDALL")) {
+    if (Is(type, ObserverCmd::ExpandAll)) {
         // Rows still waiting would miss the expansion.
         ApplyPending();
         expandAll();
@@ -369,87 +436,49 @@ void UIContactTreePanel::UpdateObject(QString type, QObject* info)
     auto* data = qobject_cast<MContactItemData*>(info);
     if (!data)
         return;
-    if (Is(type, "ADD_E_UI_MODEL_QUEUE") || Is(type, "ADD_E_UI_MODEL_MONITOR_CHAT") || Is(type, "ADD_E_UI_MODEL_COLLEAGUE")
-        || Is(type, "ADD_E_UI_MODEL_MONITOR_VISITOR"))
+    if (ObserverCmd::IsOneOf(type, {ObserverCmd::AddQueueRoot, ObserverCmd::AddMonitorChatRoot,
+                                    ObserverCmd::AddColleagueRoot, ObserverCmd::AddMonitorVisitorRoot}))
         AddRootContactItem(data);
-    else if (Is(type, "ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE") || Is(type, "ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE"))
-        AddContactSubItem(data, 9, QStringLiteral("9"));
-    else if (Is(type, "ADD_E_UI_MODEL_QUEUE_VISITOR"))
-        AddContactSubItem(data, 1, QStringLiteral("1"));
-    else if (Is(type, "ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE"))
-        AddContactSubItem(data, 3, QStringLiteral("3"));
-    else if (Is(type, "ADD_E_UI_MODEL_COLLEAGUE_GROUP"))
-        AddContactSubItem(data, 6, QStringLiteral("6"));
-    else if (Is(type, "ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR"))
-        AddContactSubItem(data, 4, data->GetValueByKey(QStringLiteral("CustomerID")));
-    else if (Is(type, "ADD_E_UI_MODEL_COLLEAGUE_GROUP_CUSTOMER"))
-        AddContactSubItem(data, 7, data->GetParentId());
-    else if (Is(type, "ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR"))
-        AddContactSubItem(data, 10, QStringLiteral("10"));
-    else if (Is(type, "ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR"))
-        AddContactSubItem(data, 11, QStringLiteral("11"));
-    else if (Is(type, "UPDATE_E_UI_MODEL_QUEUE_VISITOR"))
-        UpdateNode(2, data);
-    else if (Is(type, "UPDATE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE"))
-        UpdateNode(4, data);
-    else if (Is(type, "UPDATE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR"))
-        UpdateNode(5, data);
-    else if (Is(type, "UPDATE_E_UI_MODEL_COLLEAGUE_GROUP"))
-        UpdateNode(7, data);
-    else if (Is(type, "UPDATE_E_UI_MODEL_COLLEAGUE_GROUP_CUSTOMER"))
-        UpdateNode(8, data);
-    else if (Is(type, "UPDATE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR"))
-        UpdateNode(12, data);
-    else if (Is(type, "UPDATE_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR"))
-        UpdateNode(13, data);
+    else if (ObserverCmd::IsOneOf(type, {ObserverCmd::AddOnlineRoot, ObserverCmd::AddOfflineRoot}))
+        AddUnderRoot(data, E_UI_MODEL_MONITOR_VISITOR);
+    else if (Is(type, ObserverCmd::AddQueueVisitor))
+        AddUnderRoot(data, E_UI_MODEL_QUEUE);
+    else if (Is(type, ObserverCmd::AddMonitorColleague))
+        AddUnderRoot(data, E_UI_MODEL_MONITOR_CHAT);
+    else if (Is(type, ObserverCmd::AddColleagueGroup))
+        AddUnderRoot(data, E_UI_MODEL_COLLEAGUE);
+    else if (Is(type, ObserverCmd::AddMonitorChatVisitor))
+        AddContactSubItem(data, E_UI_MODEL_MONITOR_CHAT_COLLEAGUE, data->GetValueByKey(QStringLiteral("CustomerID")));
+    else if (Is(type, ObserverCmd::AddColleague))
+        AddContactSubItem(data, E_UI_MODEL_COLLEAGUE_GROUP, data->GetParentId());
+    else if (Is(type, ObserverCmd::AddOnlineVisitor))
+        AddUnderRoot(data, E_UI_MODEL_MONITOR_VISITOR_ONLINE);
+    else if (Is(type, ObserverCmd::AddOfflineVisitor))
+        AddUnderRoot(data, E_UI_MODEL_MONITOR_VISITOR_OFFLINE);
+    else if (const int nodeType = NodeTypeIn(UpdatedNodeTypes(), type))
+        UpdateNode(nodeType, data);
 }
 
 void UIContactTreePanel::UpdateValue(QString type, QString value)
 {
     if (!IsCurrentTab())
         return;
-    if (Is(type, "REMOVE_E_UI_MODEL_QUEUE_VISITOR"))
-        RemoveNode(value, 2);
-    else if (Is(type, "REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE"))
-        RemoveNode(value, 4);
-    else if (Is(type, "REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR"))
-        RemoveNode(value, 5);
-    else if (Is(type, "REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR")
-             || Is(type, "DELETE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR"))
-        RemoveNode(value, 12);
-    else if (Is(type, "REMOVE_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR")
-             || Is(type, "DELETE_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR"))
-        RemoveNode(value, 13);
+    if (const int nodeType = NodeTypeIn(RemovedNodeTypes(), type))
+        RemoveNode(value, nodeType);
 }
 
 void UIContactTreePanel::UpdateContactItem(QString cmd, MContactItemData* data)
 {
-    if (Is(cmd, "UpdateColleagueGroupCustomer"))
-        UpdateNode(8, data);
-    else if (Is(cmd, "UpdateMonitorChatColleagueVisitor"))
-        UpdateNode(5, data);
-    else if (Is(cmd, "UpdateMonitorVisitorOnlineVisitor"))
-        UpdateNode(12, data);
-    else if (Is(cmd, "UpdateMonitorVisitorOfflineVisitor"))
-        UpdateNode(13, data);
-    else if (Is(cmd, "UpdateQueueVisitor"))
-        UpdateNode(2, data);
+    if (const int nodeType = NodeTypeIn(CalledUpdates(), cmd))
+        UpdateNode(nodeType, data);
 }
 
 void UIContactTreePanel::RemoveContactItem(QString cmd, MContactItemData* data)
 {
     if (!data)
         return;
-    if (Is(cmd, "RemoveQueueVisitor"))
-        RemoveNode(data->GetKey(), 2);
-    else if (Is(cmd, "RemoveMonitorChatColleague"))
-        RemoveNode(data->GetKey(), 4);
-    else if (Is(cmd, "RemoveMonitorChatColleagueVisitor"))
-        RemoveNode(data->GetKey(), 5);
-    else if (Is(cmd, "RemoveMonitorVisitorOfflineVisitor"))
-        RemoveNode(data->GetKey(), 13);
-    else if (Is(cmd, "RemoveMonitorVisitorOnlineVisitor"))
-        RemoveNode(data->GetKey(), 12);
+    if (const int nodeType = NodeTypeIn(CalledRemovals(), cmd))
+        RemoveNode(data->GetKey(), nodeType);
 }
 
 void UIContactTreePanel::UpdateNode(int nodeType, MContactItemData* data)
@@ -460,33 +489,34 @@ void UIContactTreePanel::UpdateNode(int nodeType, MContactItemData* data)
     if (!item)
         return;
     UIContactTreeItemData* row = &item->Row();
-    const QString cmd = data->GetValueByKey(QStringLiteral("UICONTACTTREEMODEL_CMD"));
+    const QString cmd = data->GetValueByKey(ObserverCmd::ContactTreeChangeKey);
     const QString name = UIPlainText::Name(data->GetName());
     switch (nodeType) {
-    case 2:
-    case 12:
-    case 13:
-        if (Is(cmd, "VisitorNameChange"))
+    case E_UI_MODEL_QUEUE_VISITOR:
+    case E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR:
+    case E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR:
+        if (Is(cmd, ObserverCmd::VisitorNameChange))
             row->SetText(name);
-        else if (nodeType == 12 && Is(cmd, "MonitorVisitorStateChange"))
+        else if (nodeType == E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR
+                 && Is(cmd, ObserverCmd::MonitorVisitorStateChange))
             row->SetVisitorState(Number(data, "NEWEVISITORSTATUS"));
         break;
-    case 4:
-    case 8:
-        if (nodeType == 4 && Is(cmd, "chatcount"))
+    case E_UI_MODEL_MONITOR_CHAT_COLLEAGUE:
+    case E_UI_MODEL_COLLEAGUE_CUSTOMER:
+        if (nodeType == E_UI_MODEL_MONITOR_CHAT_COLLEAGUE && Is(cmd, ObserverCmd::ChatCountChange))
             row->SetText(QStringLiteral("%1(%2个对话)").arg(name, data->GetValueByKey(QStringLiteral("chatcount"))));
-        else if (Is(cmd, "ColleagueStateChange"))
+        else if (Is(cmd, ObserverCmd::ColleagueStateChange))
             row->SetColleagueState(Number(data, "newState"));
         break;
-    case 5:
-        if (Is(cmd, "msgcount") || Is(cmd, "VisitorNameChange")) {
+    case E_UI_MODEL_MONITOR_CHAT_VISITOR:
+        if (ObserverCmd::IsOneOf(cmd, {ObserverCmd::MessageCountChange, ObserverCmd::VisitorNameChange})) {
             row->SetText(QStringLiteral("%1(%2/%3)").arg(name, data->GetValueByKey(QStringLiteral("VisitorMsgCount")),
                                                          data->GetValueByKey(QStringLiteral("UserMsgCount"))));
             row->SetVisitorMsgCount(Number(data, "VisitorMsgCount"));
         }
         break;
-    case 7:
-        if (Is(cmd, "onlinecount"))
+    case E_UI_MODEL_COLLEAGUE_GROUP:
+        if (Is(cmd, ObserverCmd::OnlineCountChange))
             row->SetText(QStringLiteral("%1(%2/%3)").arg(name, data->GetValueByKey(QStringLiteral("online")),
                                                          data->GetValueByKey(QStringLiteral("allcount"))));
         break;
@@ -641,22 +671,22 @@ void UIContactTreePanel::R_ContactTree_CustomContextMenu(const QPoint&)
         AddContextMenuAction(m_contextMenu, QString(), text, word, key, type, QString());
     };
     switch (type) {
-    case 4:
-        add(QStringLiteral("监控对话"), QStringLiteral("MonitorVisitorChat"));
-        add(QStringLiteral("内部对话"), QStringLiteral("InnerContactChat"));
+    case E_UI_MODEL_MONITOR_CHAT_COLLEAGUE:
+        add(QStringLiteral("监控对话"), GlobalConst::MonitorVisitorChat);
+        add(QStringLiteral("内部对话"), GlobalConst::InnerContactChat);
         break;
-    case 8:
-        add(QStringLiteral("内部对话"), QStringLiteral("InnerContactChat"));
+    case E_UI_MODEL_COLLEAGUE_CUSTOMER:
+        add(QStringLiteral("内部对话"), GlobalConst::InnerContactChat);
         break;
-    case 12:
-        add(QStringLiteral("邀请对话"), QStringLiteral("InviteChat"));
-        add(QStringLiteral("直接对话"), QStringLiteral("DirectChat"));
-        add(QStringLiteral("屏蔽访客"), QStringLiteral("ShieldVisitor"));
+    case E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR:
+        add(QStringLiteral("邀请对话"), GlobalConst::InviteChat);
+        add(QStringLiteral("直接对话"), GlobalConst::DirectChat);
+        add(QStringLiteral("屏蔽访客"), GlobalConst::ShieldVisitor);
         break;
-    case 5:
-        add(QStringLiteral("备注名片"), QStringLiteral("EditCard"));
-        add(QStringLiteral("屏蔽访客"), QStringLiteral("ShieldVisitor"));
-        add(QStringLiteral("对话总结"), QStringLiteral("ChatSummary"));
+    case E_UI_MODEL_MONITOR_CHAT_VISITOR:
+        add(QStringLiteral("备注名片"), GlobalConst::EditCard);
+        add(QStringLiteral("屏蔽访客"), GlobalConst::ShieldVisitor);
+        add(QStringLiteral("对话总结"), GlobalConst::ChatSummary);
         break;
     default:
         break;
@@ -674,10 +704,8 @@ void UIContactTreePanel::R_OnCommonTreeMenuClicked()
         return;
     const auto menuData = action->data().value<UIContactMenuData>();
     if (kPermissionWords.contains(menuData.actionWord)
-        && !DbUiService::GetInstance()->PersonalConfigService()->HasPermissionByKey(menuData.actionWord)) {
-        ShowTip(QStringLiteral("您没有该操作的权限！"));
+        && !AgentRights::Permitted(menuData.actionWord, [](const QString&, const QString& text) { ShowTip(text); }))
         return;
-    }
     emit S_OnCommonTreeMenuClick(menuData.actionWord, FindContactItemData(menuData.key, menuData.nodeType));
 }
 

@@ -101,6 +101,7 @@ private:
     void AddNode(QTreeWidgetItem* parent, int index, MContactItemData* data);
     void AddRootContactItem(MContactItemData* data);
     void AddContactSubItem(MContactItemData* data, int parentType, const QString& parentKey);
+    void AddUnderRoot(MContactItemData* data, int rootType);
     void InsertContactItemByName(QTreeWidgetItem* parent, MContactItemData* data, bool deferred);
     void UpdateNode(int nodeType, MContactItemData* data);
     void RemoveNode(const QString& key, int nodeType);

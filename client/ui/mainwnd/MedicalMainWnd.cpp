@@ -3,6 +3,7 @@
 #include "ui_MedicalMainWnd.h"
 
 #include "ChatListRefresh.h"
+#include "GlobalConstants.h"
 #include "CommonSignalController.h"
 #include "HotKeyText.h"
 #include "IUIController.h"
@@ -30,7 +31,6 @@
 #include "UIRobotModel.h"
 #include "UISendTypeMenu.h"
 #include "UIShieldVisitorWnd.h"
-#include "UILockWnd.h"
 #include "UITransitDialogueWnd.h"
 #include "BaseWnd.h"
 #include "WebPageAddress.h"
@@ -687,7 +687,7 @@ void MedicalMainWnd::InitCustomComBoBox()
 {
     // A long colleague list makes this a slow step of filling the window.
     TV_Util_Time timer(QStringLiteral("MedicalMainWnd::InitCustomComBoBox"));
-    ui->m_customCBox->addItem(QStringLiteral("通用常用语"), QStringLiteral("-1"));
+    ui->m_customCBox->addItem(QStringLiteral("通用常用语"), GlobalConst::OwnPhraseGroup);
     UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
     QList<MContactItemData*> colleagues = cache->GetColleagueMemberList();
     for (const MContactItemData* colleague : qAsConst(colleagues)) {
@@ -704,7 +704,7 @@ void MedicalMainWnd::R_CustomSelectIndexChanged(int index)
     UISingleton<UIChatCommonWordListModel>::GetInstance()->SetGroupId(id);
     UISingleton<UICommonWordTreeModel>::GetInstance()->SetGroupId(id);
     UISingleton<UICommonWordTreeModel>::GetInstance()->LoadPersonalCommonWords();
-    if (id == QLatin1String("-1") && !Data()->CommonWordService()->CompanyCommonWordInfo())
+    if (id == GlobalConst::OwnPhraseGroup && !Data()->CommonWordService()->CompanyCommonWordInfo())
         Controller()->GetCommonWord(id);
 }
 
@@ -1348,24 +1348,16 @@ void MedicalMainWnd::R_OnPersonalSettingMenuClicked()
     else if (key == QLatin1String("modifypassword"))
         R_PasswordResultOK(true);
     else if (key == QLatin1String("LockWnd"))
-        ShowLockWnd();
+        ShowLockWnd(m_tip);
     else if (key == QLatin1String("commonword"))
         ShowCommonWordSettingWnd();
     else if (kSettingWindows.contains(key))
         emit UISingleton<CommonSignalController>::GetInstance()->S_OpenSettingWindow(key);
 }
 
-void MedicalMainWnd::ShowLockWnd()
-{
-    auto* lock = new UILockWnd(nullptr);
-    lock->setAttribute(Qt::WA_DeleteOnClose);
-    lock->SetTipFunction(m_tip);
-    lock->show();
-}
-
 void MedicalMainWnd::ShowCommonWordSettingWnd()
 {
-    UISettingCommonWordWnd::Open(QStringLiteral("-1"));
+    UISettingCommonWordWnd::Open(GlobalConst::OwnPhraseGroup);
 }
 
 void MedicalMainWnd::GetMoreCountEnd(CommInfo* counts)
@@ -1397,14 +1389,6 @@ void MedicalMainWnd::R_MoveOnNavMenuButton(bool isOn)
     auto* button = qobject_cast<UIMenuButton*>(sender());
     if (button && !isOn)
         button->SetBkPanelStyleSheet(QStringLiteral("border-image: url(:/Resources/Image/toolbtn_normal.png);"));
-}
-
-void MedicalMainWnd::ShowWebPageByType(int type)
-{
-    const QUrl address = WebPageAddress::Build(type);
-    if (address.isEmpty())
-        return;
-    Controller()->SendGotoUrl(WebPageAddress::ProcessName(type), address.toString(QUrl::FullyEncoded));
 }
 
 void MedicalMainWnd::OpenUrlInBrowser(const QString& address)

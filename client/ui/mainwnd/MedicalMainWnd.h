@@ -35,9 +35,6 @@ class MedicalMainWnd : public ToviraMainWnd
 {
     Q_OBJECT
 public:
-    // Shows a tip (title, text); the window is given the client's helpers.
-    using TipFunction = std::function<void(const QString&, const QString&)>;
-
     explicit MedicalMainWnd(QWidget* parent = nullptr);
     ~MedicalMainWnd() override;
 
@@ -73,9 +70,7 @@ public:
     MChatItemData* GetCurrentChatItem() const;
     static bool CanSendToChatItem(const MChatItemData* item);
     static QString GetSendType();
-    void ShowWebPageByType(int type);
-    // The personal menu's lock and phrase windows, each new and shown on its own.
-    void ShowLockWnd();
+    // The personal menu's phrase window, new and shown on its own.
     void ShowCommonWordSettingWnd();
     static void OpenUrlInBrowser(const QString& address);
     void ShowTip(const QString& key);

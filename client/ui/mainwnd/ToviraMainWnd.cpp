@@ -1,6 +1,10 @@
 #include "ToviraMainWnd.h"
 
+#include "IUIController.h"
 #include "MobileNumberMask.h"
+#include "UILockWnd.h"
+#include "UISingleton.h"
+#include "WebPageAddress.h"
 #include "ui_ToviraMainWnd.h"
 
 #include "DbUiPersonalConfigService.h"
@@ -42,4 +46,21 @@ void ToviraMainWnd::R_ActivateShortcut(quint32, quint32) {}
 QString ToviraMainWnd::HideMobileNumber(const QString& text)
 {
     return MaskMobileNumbers(text);
+}
+
+void ToviraMainWnd::ShowWebPageByType(int type)
+{
+    const QUrl address = WebPageAddress::Build(type);
+    if (address.isEmpty())
+        return;
+    UISingleton<IUIController>::GetInstance()->SendGotoUrl(WebPageAddress::ProcessName(type),
+                                                             address.toString(QUrl::FullyEncoded));
+}
+
+void ToviraMainWnd::ShowLockWnd(const TipFunction& tip)
+{
+    auto* lock = new UILockWnd(nullptr);
+    lock->setAttribute(Qt::WA_DeleteOnClose);
+    lock->SetTipFunction(tip);
+    lock->show();
 }

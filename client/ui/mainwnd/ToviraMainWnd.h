@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class CommInfo;
 class UICardInfo;
 class UIChatInfo;
@@ -24,6 +26,9 @@ class ToviraMainWnd : public QWidget
 {
     Q_OBJECT
 public:
+    // Shows a tip (title, text); the window is given the client's helpers.
+    using TipFunction = std::function<void(const QString&, const QString&)>;
+
     explicit ToviraMainWnd(QWidget* parent = nullptr);
     ~ToviraMainWnd() override;
 
@@ -59,6 +64,10 @@ public:
 
     // Masks every mobile number in the text when the agent's settings hide them.
     static QString HideMobileNumber(const QString& text);
+    // Opens the service page of the kind (EURITYPE) in its web-page window.
+    virtual void ShowWebPageByType(int type);
+    // A new lock window, deleted when closed; tip shows what it refuses.
+    static void ShowLockWnd(const TipFunction& tip);
 
 signals:
     void S_OpenMainwnd();

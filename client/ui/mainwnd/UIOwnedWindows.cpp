@@ -107,9 +107,4 @@ bool OwnWindowIsActive(QWidget* frame)
     return frame && active && active != frame && BelongsTo(active, frame);
 }
 
-QWidget* MainFrame()
-{
-    return Frame();
-}
-
 } // namespace UIOwnedWindows

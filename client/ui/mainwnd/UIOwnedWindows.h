@@ -17,7 +17,5 @@ void Adopt(QWidget* mainFrame);
 void RaiseAbove(QWidget* frame);
 // One of the frame's own windows has the keyboard (the agent is using it).
 bool OwnWindowIsActive(QWidget* frame);
-// The frame that owns them, or null.
-QWidget* MainFrame();
 
 } // namespace UIOwnedWindows

@@ -1,6 +1,7 @@
 #include "MerchantsEditionMainWnd.h"
 #include "ui_MerchantsEditionMainWnd.h"
 
+#include "AgentRights.h"
 #include "CommInfo.h"
 #include "CommonSignalController.h"
 #include "DbUiCommonWordService.h"
@@ -9,7 +10,6 @@
 #include "DbUiWaitVisitorService.h"
 #include "GlobalConstants.h"
 #include "IUIController.h"
-#include "WebPageAddress.h"
 #include "SessionService.h"
 #include "UIChatCommonWordListModel.h"
 #include "UICompanyInfoModel.h"
@@ -19,7 +19,6 @@
 #include "UIFontModel.h"
 #include "UIEditionNotifier.h"
 #include "UIHoverPopup.h"
-#include "UILockWnd.h"
 #include "UISingleton.h"
 #include "UIUserInfo.h"
 #include "UIWaitVisitorInfo.h"
@@ -174,7 +173,7 @@ void MerchantsEditionMainWnd::InitChatList()
 
 void MerchantsEditionMainWnd::PrimeCommonWords()
 {
-    const QString allGroups = QStringLiteral("-1");
+    const QString& allGroups = GlobalConst::OwnPhraseGroup;
     UICommonWordListModel::GetInstance()->SetGroupId(allGroups);
     UIChatCommonWordListModel::GetInstance()->SetGroupId(allGroups);
     UICommonWordTreeModel::GetInstance()->SetGroupId(allGroups);
@@ -537,23 +536,10 @@ void MerchantsEditionMainWnd::R_OnShowUriByType(int type)
     static const QMap<int, QString> gated = {{6, QStringLiteral("visitorCard")},
                                              {4, QStringLiteral("registryForm")},
                                              {14, QStringLiteral("CARD_ALLOCATION")}};
-    if (gated.contains(type) && !PersonalConfig()->HasPermissionByKey(gated.value(type))) {
-        if (m_tip)
-            m_tip(QStringLiteral("提示"), QStringLiteral("您没有该操作的权限！"));
-    } else {
+    if (!gated.contains(type) || AgentRights::Permitted(gated.value(type), m_tip))
         ShowWebPageByType(type);
-    }
     if (m_moreWnd)
         m_moreWnd->hide();
-}
-
-void MerchantsEditionMainWnd::ShowWebPageByType(int type)
-{
-    const QUrl address = WebPageAddress::Build(type);
-    if (address.isEmpty())
-        return;
-    UISingleton<IUIController>::GetInstance()->SendGotoUrl(WebPageAddress::ProcessName(type),
-                                                             address.toString(QUrl::FullyEncoded));
 }
 
 void MerchantsEditionMainWnd::R_OnNavConsoleCenterBtnClick()
@@ -577,10 +563,7 @@ void MerchantsEditionMainWnd::ShowPersonalSettingWnd(const QString& page)
 
 void MerchantsEditionMainWnd::R_OnLockBtnClick()
 {
-    auto* lock = new UILockWnd(nullptr);
-    lock->setAttribute(Qt::WA_DeleteOnClose);
-    lock->SetTipFunction(m_tip);
-    lock->show();
+    ShowLockWnd(m_tip);
 }
 
 void MerchantsEditionMainWnd::R_OnHelpBtnClick()

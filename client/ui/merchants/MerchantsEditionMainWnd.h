@@ -27,9 +27,6 @@ class MerchantsEditionMainWnd : public ToviraMainWnd
 {
     Q_OBJECT
 public:
-    // Shows a tip (title, text); the window is given the client's helper.
-    using TipFunction = std::function<void(const QString&, const QString&)>;
-
     explicit MerchantsEditionMainWnd(QWidget* parent = nullptr);
     ~MerchantsEditionMainWnd() override;
 
@@ -56,7 +53,6 @@ public:
     void CreateTempChat(UIChatInfo* chat) override;
     void AddWaitQueueInfo(UIWaitVisitorInfo* visitor) override;
     void RemoveWaitQueueInfoByVid(QString visitorId) override;
-    virtual void ShowWebPageByType(int type);
 
     void SetNavButtonStyle(SwitchButton* button, const QString& imageName);
     void SetNavButtonChecked(const QString& objectName);

@@ -1,5 +1,6 @@
 #include "JsNewCustomerMonitorHelper.h"
 
+#include "AgentRights.h"
 #include "CommInfo.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
@@ -88,11 +89,8 @@ void JsNewCustomerMonitorHelper::OnLogout(QString userid)
         LogError(__LINE__, QStringLiteral("OnLogout of the agent himself, refused"));
         return;
     }
-    if (!PersonalConfig()->HasPermissionByKey(GlobalConst::PermChatMonitor)) {
-        Log(__LINE__, QStringLiteral("forced logout refused, missing permission %1").arg(GlobalConst::PermChatMonitor));
-        UICommUtilsHelper::ShowMessageTip(QStringLiteral("提示"), QStringLiteral("您没有该操作的权限！"));
+    if (!AgentRights::Permitted(GlobalConst::PermChatMonitor, &UICommUtilsHelper::ShowMessageTip))
         return;
-    }
     m_logoutUserId = id;
     UIMessageBox::Ask(QStringLiteral("提示"), QStringLiteral("确认强制该客服下线？"), this,
                       &JsNewCustomerMonitorHelper::R_OnLogoutResultOK);

@@ -2,6 +2,7 @@
 
 #include "UIPlainText.h"
 
+#include "GlobalConstants.h"
 #include "MCommonWordData.h"
 #include "UIAddCommonWord.h"
 #include "UICommonDataModel.h"
@@ -20,7 +21,6 @@
 #include <memory>
 
 namespace {
-const QString kOwnGroup = QStringLiteral("-1");
 const QString kDirIcon = QStringLiteral("QLabel{ border-image: url(:/Resources/Ws/comm_dir.png);}");
 const QString kPhraseIcon = QStringLiteral("QLabel{ border-image: url(:/Resources/Ws/comm_node.png);}");
 } // namespace
@@ -112,13 +112,13 @@ void UICommonWordTreeItemData::R_OnAddCommonWord(UICommonWordInfo* info)
 
 void UICommonWordTreeItemData::R_OnAddMoreBtnClick()
 {
-    UISettingCommonWordWnd::Open(kOwnGroup);
+    UISettingCommonWordWnd::Open(GlobalConst::OwnPhraseGroup);
 }
 
 void UICommonWordTreeItemData::R_OnModifyBtnClick()
 {
     std::unique_ptr<UICommonWordInfo> found(
-        UISingleton<UICommonDataModel>::GetInstance()->GetCommonWordGroupById(kOwnGroup, m_id));
+        UISingleton<UICommonDataModel>::GetInstance()->GetCommonWordGroupById(GlobalConst::OwnPhraseGroup, m_id));
     if (!found)
         return;
     auto* dialog = new UIModifyCommonWord();
@@ -131,7 +131,7 @@ void UICommonWordTreeItemData::R_OnModifyCommonWord(UICommonWordInfo* info)
 {
     if (!info)
         return;
-    DbUiService::GetInstance()->CommonWordService()->ModifyCommonWord(*info, kOwnGroup);
+    DbUiService::GetInstance()->CommonWordService()->ModifyCommonWord(*info, GlobalConst::OwnPhraseGroup);
     IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
     m_title = info->Title();
     m_hotKey = info->HotKey();

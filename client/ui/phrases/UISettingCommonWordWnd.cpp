@@ -104,9 +104,6 @@ UISettingCommonWordWnd::UISettingCommonWordWnd(QWidget*)
     setAttribute(Qt::WA_DeleteOnClose);
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(this, &UISettingCommonWordWnd::S_SaveCommonWordToLocal, bus, &CommonSignalController::S_SaveCommonWordToLocal);
-    connect(bus, &CommonSignalController::S_SaveCommonWordToLocal, this, &UISettingCommonWordWnd::R_OnCommonWordSaved);
-    connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_SaveCommonWordToLocalFailed, this,
-            &UISettingCommonWordWnd::R_OnCommonWordSaveFailed);
     InitTree();
     InitDownloadTplMenu();
     InitImportMenu();
@@ -425,25 +422,21 @@ void UISettingCommonWordWnd::MoveCurrentItem(bool up)
 
 void UISettingCommonWordWnd::R_OnSaveLocBtnClick()
 {
-    m_savePending = true;
-    IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
-}
-
-void UISettingCommonWordWnd::R_OnCommonWordSaved()
-{
-    if (!m_savePending)
+    // The library announces a save but never a failure: the store's own
+    // write tells whether the phrases reached the file. The window and the
+    // phrases in it stay as they are after a failure: the agent may save again.
+    if (!WritePhraseFile())
         return;
-    m_savePending = false;
+    IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
     ShowNote(QStringLiteral("保存常用语成功！"));
 }
 
-void UISettingCommonWordWnd::R_OnCommonWordSaveFailed()
+bool UISettingCommonWordWnd::WritePhraseFile()
 {
-    if (!m_savePending)
-        return;
-    m_savePending = false;
-    // The window and the phrases in it stay as they are: the agent may save again.
+    if (Store()->SaveCommonWordToLocal())
+        return true;
     ShowNote(kSaveFailed);
+    return false;
 }
 
 void UISettingCommonWordWnd::R_OnCloseBtnClick()
@@ -524,10 +517,8 @@ void UISettingCommonWordWnd::R_OnExportBtnClick()
         return;
     }
     // The file on disk must hold the changes not saved yet.
-    if (!Store()->SaveCommonWordToLocal()) {
-        ShowNote(kSaveFailed);
+    if (!WritePhraseFile())
         return;
-    }
     CopyOut(QStringLiteral("%1/%2").arg(UtilsHelper::GetUserDataDir(user->UserId()), QStringLiteral("commonword.conf")),
             target);
 }

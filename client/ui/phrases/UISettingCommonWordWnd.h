@@ -65,13 +65,12 @@ private slots:
     void R_OnAddCommonWord(UICommonWordInfo* info);
     void R_OnAddCommonWordDir(UICommonWordInfo* info, bool isTopLevel);
     void R_OnModifyCommonWord(UICommonWordInfo* info);
-    // The protocol library reports the save done.
-    void R_OnCommonWordSaved();
-    void R_OnCommonWordSaveFailed();
     void R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records);
 
 private:
     void InitTree();
+    // Writes the store's phrase file; says "保存常用语失败！" when it was not written.
+    bool WritePhraseFile();
     void InitButtons();
     void InitDownloadTplMenu();
     void InitImportMenu();
@@ -95,7 +94,6 @@ private:
     QString m_rootId;
     QMenu* m_downloadTplMenu = nullptr;
     QMenu* m_importMenu = nullptr;
-    bool m_savePending = false;
     UICommonWordImportJob* m_importJob = nullptr;
     QPointer<QProgressDialog> m_importProgress;
     // An import whose rows are being put into the tree.

@@ -74,10 +74,6 @@ void Tell(const QString& text)
     ProbeTell("chattools", text);
 }
 
-int Scaled(int ms)
-{
-    return ProbeScaled(ms);
-}
 
 template <class T>
 T* Visible(const QString& name = QString())
@@ -329,6 +325,7 @@ private:
             m_clock.start();
         }
         if (m_index >= m_steps.size()) {
+            Tell(QStringLiteral("done"));
             m_timer.stop();
             return;
         }
@@ -336,10 +333,21 @@ private:
         if (step.run()) {
             Tell(step.name + QStringLiteral(" ok"));
             Next();
-        } else if (m_clock.elapsed() > Scaled(step.timeoutMs)) {
+        } else if (m_clock.elapsed() > ProbeScaled(step.timeoutMs)) {
+            // The next tools are still tried: one run tells every tool's result.
             Tell(step.name + QStringLiteral(" FAILED: ") + m_seen);
-            m_timer.stop();
+            CloseLeftOpen();
+            Next();
         }
+    }
+
+    // What a failed tool left open would hold up the next one.
+    static void CloseLeftOpen()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->window()->close();
     }
 
     void Next()
@@ -905,7 +913,7 @@ private:
         default:
             // The window system tells of a change of the active window soon
             // after; a closed picker is seen then.
-            if (picker && QApplication::activeWindow() == picker && m_waited.elapsed() < Scaled(1500))
+            if (picker && QApplication::activeWindow() == picker && m_waited.elapsed() < ProbeScaled(1500))
                 return false;
             Tell(QStringLiteral("picker after the message: %1").arg(picker ? QStringLiteral("shown") : QStringLiteral("closed")));
             if (picker)

@@ -77,7 +77,6 @@
 #include <QWebFrame>
 #include <QWebView>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -85,15 +84,7 @@ namespace {
 
 void Tell(const QString& text)
 {
-    std::fprintf(stderr, "commands probe: %s\n", text.toUtf8().constData());
-    std::fflush(stderr);
-}
-
-int Scaled(int ms)
-{
-    bool ok = false;
-    const int factor = qEnvironmentVariableIntValue("TV_TEST_TIME_FACTOR", &ok);
-    return ok && factor > 1 ? ms * factor : ms;
+    ProbeTell("commands", text);
 }
 
 QString OneLine(QString text)
@@ -492,7 +483,7 @@ private:
         Step(name, [since, condition] {
             if (!since->isValid())
                 since->start();
-            return condition() || since->elapsed() > Scaled(10000);
+            return condition() || since->elapsed() > ProbeScaled(10000);
         });
     }
 

@@ -2,6 +2,8 @@
 // 250 ms it tells on standard error how many of the visitors "v0" to
 // "v<n-1>" (n from TV_CROWD_VISITORS) are rows of the tree, and once all are,
 // how many visitors had arrived by then.
+#include "ProbeWidgets.h"
+
 #include "ClientStartup.h"
 
 #include "BaseWnd.h"
@@ -12,8 +14,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace {
 
@@ -47,9 +47,9 @@ private:
             shown += row && row->treeWidget() == m_panel ? 1 : 0;
         }
         if (shown != m_shown)
-            std::fprintf(stderr, "crowd probe: shown %d of %d\n", shown, m_visitors);
+            ProbeTell("crowd", QStringLiteral("shown %1 of %2").arg(shown).arg(m_visitors));
         if (shown == m_visitors && m_shown != m_visitors)
-            std::fprintf(stderr, "crowd probe: all %d shown after %d arrivals\n", m_visitors, m_arrivals);
+            ProbeTell("crowd", QStringLiteral("all %1 shown after %2 arrivals").arg(m_visitors).arg(m_arrivals));
         m_shown = shown;
     }
 

@@ -57,6 +57,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -81,10 +82,6 @@ void Tell(const QString& text)
     ProbeTell("doors", text);
 }
 
-int Scaled(int ms)
-{
-    return ProbeScaled(ms);
-}
 
 // ---- what the client writes on its standard output ----
 
@@ -263,10 +260,11 @@ void CollectTexts(QWidget* widget, QStringList* texts)
 {
     if (!widget->isVisible())
         return;
+    *texts << widget->toolTip();
     if (auto* label = qobject_cast<QLabel*>(widget))
         *texts << label->text();
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        *texts << button->text() << button->toolTip();
+        *texts << button->text();
     else if (auto* line = qobject_cast<QLineEdit*>(widget))
         *texts << line->text();
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
@@ -306,11 +304,15 @@ QString TextOf(QWidget* widget)
     return texts.join(QLatin1Char('\n'));
 }
 
+// "@screen" wants the window to cover its screen.
 bool ShowsAll(QWidget* widget, const QStringList& wanted, QString* missing)
 {
     const QString shown = TextOf(widget);
     for (const QString& text : wanted) {
-        if (!shown.contains(text)) {
+        const bool there = text == QLatin1String("@screen")
+                               ? widget->screen() && widget->geometry() == widget->screen()->geometry()
+                               : shown.contains(text);
+        if (!there) {
             *missing = text;
             return false;
         }
@@ -456,7 +458,7 @@ private:
     {
         if (!m_setupClock.isValid())
             m_setupClock.start();
-        if (m_setupClock.elapsed() > Scaled(20000)) {
+        if (m_setupClock.elapsed() > ProbeScaled(20000)) {
             Tell(QStringLiteral("setting up, step %1: frame %2, chat list %3, chat rows %4")
                      .arg(m_setupStep)
                      .arg(Frame() && Frame()->isVisible())
@@ -612,7 +614,7 @@ private:
             OpenContextMenu(widget, m_path.value(1));
             m_path.removeAt(1);
             break;
-        case Open::Row: {
+        case Open::ChatRow: {
             auto* list = qobject_cast<QListWidget*>(widget);
             QListWidgetItem* row = RowIn(list, m_path.value(1));
             if (!row) {
@@ -625,6 +627,10 @@ private:
             m_path = m_path.mid(0, 1);
             break;
         }
+        case Open::Row:
+            ClickRow(qobject_cast<QAbstractItemView*>(widget), m_path.value(1));
+            m_path.removeAt(1);
+            break;
         case Open::TrayMenu:
         case Open::Look:
             break;
@@ -652,6 +658,28 @@ private:
                 return *it;
         }
         return nullptr;
+    }
+
+    // The first shown cell of the row is where the agent clicks: the later
+    // cells may hold links or buttons of their own.
+    void ClickRow(QAbstractItemView* view, const QString& text)
+    {
+        QAbstractItemModel* model = view ? view->model() : nullptr;
+        QStringList rows;
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            rows << model->index(row, 0).data().toString();
+            if (!rows.last().contains(text))
+                continue;
+            QModelIndex index = model->index(row, 0);
+            view->scrollTo(index);
+            for (int column = 0; view->visualRect(index).isEmpty() && column + 1 < model->columnCount(); )
+                index = model->index(row, ++column);
+            QPointer<QWidget> viewport(view->viewport());
+            const QPoint at = view->visualRect(index).center();
+            Later([viewport, at] { Click(viewport, at); });
+            return;
+        }
+        m_seen = QStringLiteral("no row %1 in the view: %2").arg(text, rows.join(QLatin1Char(',')));
     }
 
     void OpenContextMenu(QWidget* widget, const QString& rowPath)
@@ -692,7 +720,7 @@ private:
         const bool menuDoor = door.open == Open::Menu || door.open == Open::ArrowMenu || door.open == Open::ContextMenu
                               || (door.effect == Effect::Menu && (door.open == Open::Click || door.open == Open::Arrow));
         if (m_clickedAgain || !m_firstStep || !menuDoor || QApplication::activePopupWidget() || g_running != 0
-            || m_clock.elapsed() < Scaled(4000))
+            || m_clock.elapsed() < ProbeScaled(4000))
             return;
         m_clickedAgain = true;
         Tell(QStringLiteral("door %1: clicked again").arg(Text(door.name)));
@@ -975,7 +1003,7 @@ private:
     // After a moment: no window, menu, page, browser or command came of it.
     bool CheckNothing()
     {
-        if (m_clock.elapsed() < Scaled(800))
+        if (m_clock.elapsed() < ProbeScaled(800))
             return false;
         QStringList happened;
         for (QWidget* window : NewWindows()) {
@@ -1049,7 +1077,7 @@ private:
         const Door& door = m_doors.at(m_index);
         switch (m_phase) {
         case Phase::Open:
-            if (!SelectChat() && m_clock.isValid() && m_clock.elapsed() < Scaled(10000))
+            if (!SelectChat() && m_clock.isValid() && m_clock.elapsed() < ProbeScaled(10000))
                 return;
             m_seen.clear();
             m_nothingFailed = false;
@@ -1064,24 +1092,24 @@ private:
         case Phase::Navigate:
             if (Navigate(door) && m_path.size() <= 1)
                 m_phase = Phase::Check;
-            else if (m_clock.elapsed() > Scaled(15000))
+            else if (m_clock.elapsed() > ProbeScaled(15000))
                 Finish(door, false);
             return;
         case Phase::Check:
             if (Check(door))
                 Finish(door, door.effect != Effect::Nothing || !m_nothingFailed);
-            else if (m_clock.elapsed() > Scaled(15000))
+            else if (m_clock.elapsed() > ProbeScaled(15000))
                 Finish(door, false);
             return;
         case Phase::Close:
-            if (!CloseOpened() && m_clock.elapsed() < Scaled(10000)) {
+            if (!CloseOpened() && m_clock.elapsed() < ProbeScaled(10000)) {
                 m_closedAt.invalidate();
                 return;
             }
             // A moment for what closed to settle, as the agent moves on.
             if (!m_closedAt.isValid())
                 m_closedAt.start();
-            if (m_closedAt.elapsed() >= Scaled(300)) {
+            if (m_closedAt.elapsed() >= ProbeScaled(300)) {
                 if (!CloseOpened())
                     Tell(QStringLiteral("door %1: left open").arg(Text(door.name)));
                 ++m_index;

@@ -16,6 +16,8 @@
 //              TV_PROBE_SCAN_MS and tells each that lays out the marker "<b>"
 //              as rich text, and how many show it as plain text.
 #include "BaseWnd.h"
+#include "ProbeWidgets.h"
+
 #include "ClientStartup.h"
 #include "UIMainController.h"
 #include "UIMessageBox.h"
@@ -39,14 +41,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <cstdio>
 
 namespace {
 
 void Tell(const QString& text)
 {
-    std::fprintf(stderr, "hands probe: %s\n", text.toUtf8().constData());
-    std::fflush(stderr);
+    ProbeTell("hands", text);
 }
 
 template <class T>
@@ -186,7 +186,12 @@ private:
             return;
         }
         m_saving = true;
-        QTest::mouseClick(button, Qt::LeftButton);
+        // Its answer is a modal box: clicked once this step has returned.
+        QPointer<QAbstractButton> target(button);
+        QTimer::singleShot(0, this, [target] {
+            if (target)
+                QTest::mouseClick(target, Qt::LeftButton);
+        });
     }
 
     // The entry, chosen in the dropped menu as with the keyboard.

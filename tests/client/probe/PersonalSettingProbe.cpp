@@ -4,6 +4,8 @@
 // switches "系统日志" on and saves. Each step is told on
 // standard error for the test to follow.
 #include "BaseWnd.h"
+#include "ProbeWidgets.h"
+
 #include "ClientStartup.h"
 #include "UIMainController.h"
 #include "UIMessageTip.h"
@@ -19,13 +21,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cstdio>
 
 namespace {
 
 void Tell(const QString& text)
 {
-    std::fprintf(stderr, "personal probe: %s\n", text.toUtf8().constData());
+    ProbeTell("personal", text);
 }
 
 class PersonalHand : public QObject

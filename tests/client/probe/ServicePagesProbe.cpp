@@ -46,7 +46,6 @@
 #include <QWebFrame>
 #include <QWebView>
 
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -55,8 +54,7 @@ void Tell(const QString& what, const QString& text = QString())
 {
     QString line = text;
     line.replace(QLatin1Char('\n'), QStringLiteral(" | "));
-    std::fprintf(stderr, "pages probe: %s: %s\n", what.toUtf8().constData(), line.toUtf8().constData());
-    std::fflush(stderr);
+    ProbeTell("pages", what + QStringLiteral(": ") + line);
 }
 
 void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
@@ -146,8 +144,7 @@ class PagesHand : public QObject
 public:
     PagesHand()
     {
-        const int factor = qMax(1, qEnvironmentVariableIntValue("TV_TEST_TIME_FACTOR"));
-        m_patienceTicks = 300 * factor; // 30 s at 100 ms
+        m_patienceTicks = ProbeScaled(300); // 30 s at 100 ms
         connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_SetCommonWordinfo,
                 this, [this] { ++m_phraseLoads; });
         connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_ReceiveMessage, this,

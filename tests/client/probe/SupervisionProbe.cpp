@@ -5,6 +5,8 @@
 // offline from the colleague-monitor page (edition 4), and (editions 1 to 3)
 // the personal menu's lock and phrase windows. For each it tells on standard
 // error what the agent was told and which commands reached the service.
+#include "ProbeWidgets.h"
+
 #include "ClientStartup.h"
 #include "CommonSignalController.h"
 #include "GlobalConstants.h"
@@ -46,22 +48,13 @@
 #include <QWebFrame>
 #include <QWebView>
 
-#include <cstdio>
 #include <functional>
 
 namespace {
 
 void Tell(const QString& text)
 {
-    std::fprintf(stderr, "supervision probe: %s\n", text.toUtf8().constData());
-    std::fflush(stderr);
-}
-
-int Scaled(int ms)
-{
-    bool ok = false;
-    const int factor = qEnvironmentVariableIntValue("TV_TEST_TIME_FACTOR", &ok);
-    return ok && factor > 1 ? ms * factor : ms;
+    ProbeTell("supervision", text);
 }
 
 template <class T>
@@ -285,7 +278,7 @@ private:
         m_cases << Case{QStringLiteral("takeover"),
                         [this] {
                             // The question box runs modally: answered from the timer.
-                            QTimer::singleShot(Scaled(300), [] {
+                            QTimer::singleShot(ProbeScaled(300), [] {
                                 for (UIMessageBox* box : Shown<UIMessageBox>())
                                     box->R_OKClicked();
                             });
@@ -306,12 +299,13 @@ private:
         AddPushedCase([] {
             return UIWSChatTreeModel::GetInstance()->GetChatItemByUserId(QStringLiteral("v7004")) != nullptr;
         });
+        AddPushedWatchCase();
         m_cases << Case{QStringLiteral("offline"),
                         [this] {
                             Navigate("m_monitorCustomerBtn");
                             m_asked = false;
                             // The question box runs modally: answered from the timer.
-                            QTimer::singleShot(Scaled(300), [this] {
+                            QTimer::singleShot(ProbeScaled(300), [this] {
                                 for (UIMessageBox* box : Shown<UIMessageBox>()) {
                                     m_asked = true;
                                     box->R_OKClicked();
@@ -405,6 +399,42 @@ private:
                         {}};
     }
 
+    // The chat monitor's row of a visitor's chat, or -1.
+    int MonitorRow(const QString& visitorId) const
+    {
+        UIMonitorChatTableView* table = MonitorPage()->TableView();
+        for (int r = 0; r < table->model()->rowCount(); ++r) {
+            if (table->model()->index(r, 2).data(Qt::UserRole) == visitorId)
+                return r;
+        }
+        return -1;
+    }
+
+    // Edition 4 lists a pushed colleague's chat in the chat monitor whatever
+    // the agent's rights (the own chat list never holds it): the right decides
+    // whether a click on its row shows the chat.
+    void AddPushedWatchCase()
+    {
+        m_cases << Case{QStringLiteral("pushedwatch"),
+                        [this] {
+                            Navigate("m_monitorChatBtn");
+                            m_pushedListed = MonitorRow(QStringLiteral("v7004")) >= 0;
+                            if (!m_pushedListed)
+                                return;
+                            UIMonitorChatTableView* table = MonitorPage()->TableView();
+                            const QModelIndex cell = table->model()->index(MonitorRow(QStringLiteral("v7004")), 1);
+                            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                              table->visualRect(cell).center());
+                            // A line of the chat once it is watched.
+                            TvprotoTesting::FireEvent(QStringLiteral("c7004-writes"));
+                        },
+                        [this] {
+                            return QStringLiteral("listed=%1 page=%2")
+                                .arg(Flag(m_pushedListed), Flag(PageTexts().contains(QStringLiteral("c7004-visitor-line"))));
+                        },
+                        [this] { return !m_watching || PageTexts().contains(QStringLiteral("c7004-visitor-line")); }};
+    }
+
     static void CloseTips()
     {
         for (UIMessageTip* tip : Shown<UIMessageTip>())
@@ -442,9 +472,9 @@ private:
             return;
         }
         // Every answer of the scenario comes after 1 ms; a page line a little later.
-        if (m_since.elapsed() < Scaled(400))
+        if (m_since.elapsed() < ProbeScaled(400))
             return;
-        if (current.until && !current.until() && m_since.elapsed() < Scaled(8000))
+        if (current.until && !current.until() && m_since.elapsed() < ProbeScaled(8000))
             return;
         Tell(QStringLiteral("case %1 tips=[%2] sent=[%3] %4")
                  .arg(current.name, TipTexts(), CommandNames(m_firstCommand), current.seen()));
@@ -460,6 +490,7 @@ private:
     int m_firstCommand = 0;
     bool m_acted = false;
     bool m_watching = false;
+    bool m_pushedListed = false;
     bool m_asked = false;
     QElapsedTimer m_since;
 };

@@ -1,0 +1,59 @@
+#include "PhraseImportWatch.h"
+
+#include "GlobalConstants.h"
+#include "UISettingCommonWordWnd.h"
+
+#include "DbUiCommonWordService.h"
+#include "DbUiService.h"
+#include "UICommonWordInfo.h"
+
+#include <QTimer>
+
+#include <cstdio>
+
+PhraseImportWatch::PhraseImportWatch()
+    : m_imports(qEnvironmentVariable("TV_BENCH_IMPORTS").split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    , m_runs(qMax(1, qEnvironmentVariableIntValue("TV_BENCH_RUNS")))
+{
+    // The main window builds its panels after the login: the first import
+    // waits for the event loop to be free of that.
+    m_clock.StartAtLogin([this] { QTimer::singleShot(1000, this, [this] { StartNext(); }); });
+}
+
+void PhraseImportWatch::StartNext()
+{
+    if (m_imports.isEmpty()) {
+        std::printf("phrases probe: done\n");
+        std::fflush(stdout);
+        return;
+    }
+    // "name=kind:file"
+    const QString import = m_imports.first();
+    const QString what = import.section(QLatin1Char('='), 1);
+    DbUiService::GetInstance()->CommonWordService()->SetCommonWordInfo(UICommonWordInfo(),
+                                                                        GlobalConst::OwnPhraseGroup);
+    m_window = UISettingCommonWordWnd::Open(GlobalConst::OwnPhraseGroup);
+    connect(m_window, &UISettingCommonWordWnd::S_ImportFinished, this, &PhraseImportWatch::Finished);
+    m_stall.Start();
+    m_took.start();
+    if (!m_window->ImportCommonWord(what.section(QLatin1Char(':'), 1), what.section(QLatin1Char(':'), 0, 0)))
+        Finished(false);
+}
+
+void PhraseImportWatch::Finished(bool imported)
+{
+    const double ms = m_took.nsecsElapsed() / 1e6;
+    // The import ends inside a GUI-thread step: its gap counts too.
+    const double stallMs = m_stall.Stop();
+    std::printf("phrases probe: report name=%s ms=%.1f stall_ms=%.1f imported=%d\n",
+                qPrintable(m_imports.first().section(QLatin1Char('='), 0, 0)), ms, stallMs, imported ? 1 : 0);
+    std::fflush(stdout);
+    if (m_window)
+        m_window->close();
+    if (++m_run >= m_runs) {
+        m_run = 0;
+        m_imports.removeFirst();
+    }
+    // The closed window goes before the next opens.
+    QTimer::singleShot(0, this, [this] { StartNext(); });
+}
