@@ -457,7 +457,7 @@ private:
         default: {
             // The drag scrolls on while the pointer stays above the view.
             const bool moved = PageOffset() < m_scrollEnd;
-            if (!moved && m_dragging.elapsed() < Scaled(3000))
+            if (!moved && m_dragging.elapsed() < ProbeScaled(3000))
                 return false;
             QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(middle.x(), 1));
             const bool barOff = view->page()->mainFrame()->scrollBarPolicy(Qt::Vertical) == Qt::ScrollBarAlwaysOff;
