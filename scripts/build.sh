@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 kind=${1:-release}
 shift || true
 jobs=${TV_JOBS:-$(nproc)}
+# The compiler cache hashes paths below the checkout relative to it, so another
+# clone of the same sources (CI's) finds what this one compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"
+export CCACHE_NOHASHDIR=1
 # The sanitizer tree is built by clang with the fuzzer's coverage hooks as
 # well: the same objects serve the sanitized tests and the fuzz targets, and
 # building the tests with clang keeps them buildable by both compilers.
