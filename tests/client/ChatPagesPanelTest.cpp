@@ -312,6 +312,8 @@ TEST_F(ChatPagesPanelTest, ANewPageTakesTheStoredMessageStyle)
         panel.UpdateObject("ADD_CHATRECORDVIEW", item.get());
         const bool bubble = QLatin1String(stored) == QLatin1String("1");
         EXPECT_EQ(panel.LastWaiting("v-style"), bubble ? "bubbleFlag(true)" : "bubbleFlag(false)");
+        // The chat's view is made when the agent first shows the chat.
+        panel.UpdateObject("SELECT_CHATRECORDVIEW", item.get());
         JsNewChatHelper* page = panel.FindChatPage("v-style");
         TV_TRY_ASSERT_TRUE(page->IsLoaded(), TvTestTime::Scaled(10000));
         EXPECT_EQ(Js(panel.FindChatView("v-style"), "document.body.className").toString(),

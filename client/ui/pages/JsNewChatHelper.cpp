@@ -363,7 +363,7 @@ void JsNewChatHelper::JsSetVisitorInfo(const JsVisitorPageInfo& info, const QMap
 {
     JsVisitorPageInfo shown = info;
     shown.cusName = PageName(info.cusName);
-    CallJs(JsCall(QStringLiteral("JsSetVisitorInfo"), {JsonObjectText(shown.ToMap()), JsonObjectText(extra)}));
+    CallJs(QStringLiteral("JsSetVisitorInfo(%1,%2)").arg(JsonObjectText(shown.ToMap()), JsonObjectText(extra)));
 }
 
 void JsNewChatHelper::SearchRules(UITrackInfo* track)
