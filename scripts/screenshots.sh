@@ -63,12 +63,13 @@ JSON
 }
 
 # The main window of editions 1 to 3, which fills the screen. The demo's chats
-# arrive over the first 40 seconds; then the first open chat is clicked so that
-# its transcript shows, and the agent's tools are opened one after the other.
+# arrive over the first 40 seconds; then an open chat is clicked (the third row:
+# the service's notice and the chat held at login come first) so that its
+# transcript shows, and the agent's tools are opened one after the other.
 main="Tovira智能在线客服系统"
 autologin "$work/second"
 start "$bin"
-"$grab" "$main" docs/main-window.png 60000 40000 375,150
+"$grab" "$main" docs/main-window.png 60000 40000 375,201
 "$grab" "$main" docs/phrases.png 5000 0 1356,113 crop=1310,92,290,650
 "$grab" "$main" docs/card.png 5000 0 1444,113 crop=1310,92,290,650
 "$grab" "$main" docs/emoticons.png 5000 0 662,670
