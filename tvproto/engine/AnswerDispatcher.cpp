@@ -2,6 +2,7 @@
 
 #include "ChatRecordBook.h"
 #include "DataSink.h"
+#include "HeldRecords.h"
 #include "PasswordStore.h"
 #include "ProtoCommand.h"
 #include "RecordBuilder.h"
@@ -46,9 +47,9 @@ CommInfo ObjectAttributes(const QJsonObject& object)
 }
 
 // The robot's answers stay the agent's until the next answer replaces them.
-QList<CommInfo*>& RobotAnswers()
+HeldRecords<CommInfo>& RobotAnswers()
 {
-    static QList<CommInfo*> answers;
+    static HeldRecords<CommInfo> answers;
     return answers;
 }
 
@@ -141,11 +142,10 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("GetRebotResultByKey"),
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {
-              qDeleteAll(RobotAnswers());
-              RobotAnswers().clear();
+              QList<CommInfo*> answers;
               for (const QJsonValue& entry : QJsonDocument::fromJson(a.body.toUtf8()).array())
-                  RobotAnswers().append(new CommInfo(ObjectAttributes(entry.toObject())));
-              emit Agent()->S_GetRebotResultEnd(RobotAnswers());
+                  answers.append(new CommInfo(ObjectAttributes(entry.toObject())));
+              emit Agent()->S_GetRebotResultEnd(RobotAnswers().Replace(answers));
           } },
         { QStringLiteral("GetAutoReplyMessage"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {

@@ -1,15 +1,17 @@
 #include "ServiceNotices.h"
 
 #include "DataSink.h"
+#include "HeldRecords.h"
 #include "ServiceSite.h"
 
 #include "IProtocolAgent.h"
 
 namespace {
 
-QList<CommInfo*>& Announced()
+// The notices last announced, for the client until the next ones.
+HeldRecords<CommInfo>& Announced()
 {
-    static QList<CommInfo*> notices;
+    static HeldRecords<CommInfo> notices;
     return notices;
 }
 
@@ -35,7 +37,5 @@ void ServiceNotices::Announce(const QList<CommInfo>& notices)
         return;
     }
     DataSink::GetInstance()->WriteProtocolLog(QStringLiteral("notices: %1").arg(fresh.size()));
-    emit IProtocolAgent::GetInstance()->S_GetNoticeEnd(fresh);
-    qDeleteAll(Announced());
-    Announced() = fresh;
+    emit IProtocolAgent::GetInstance()->S_GetNoticeEnd(Announced().Replace(fresh));
 }
