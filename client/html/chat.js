@@ -194,6 +194,55 @@
         head.appendChild(document.createTextNode(kHeadGap + time));
     }
 
+    // WebKit lays out an unbroken run of thousands of characters in time that
+    // grows with the square of its length: a line of one long word or address
+    // opened a chat seconds late. A break chance every kRunBreak characters
+    // inside such runs keeps it as fast as ordinary text; <wbr> adds no
+    // character, so what the agent copies stays the text as written.
+    var kRunBreak = 24;
+    var kLongRun = /[^\s]{25,}/;
+    function isLowSurrogate(code) { return code >= 0xdc00 && code <= 0xdfff; }
+    function isMark(code) { return (code >= 0x0300 && code <= 0x036f) || code === 0x200d || (code >= 0xfe00 && code <= 0xfe0f); }
+
+    function breakTextNode(node) {
+        var value = node.data;
+        if (!kLongRun.test(value))
+            return;
+        var parent = node.parentNode;
+        var pieces = document.createDocumentFragment();
+        var start = 0, run = 0;
+        for (var i = 0; i < value.length; ++i) {
+            var code = value.charCodeAt(i);
+            if (/\s/.test(value.charAt(i))) {
+                run = 0;
+                continue;
+            }
+            // Never between the halves of a pair or before a joining mark.
+            if (run >= kRunBreak && !isLowSurrogate(code) && !isMark(code)) {
+                pieces.appendChild(document.createTextNode(value.substring(start, i)));
+                pieces.appendChild(document.createElement("wbr"));
+                start = i;
+                run = 0;
+            }
+            ++run;
+        }
+        pieces.appendChild(document.createTextNode(value.substring(start)));
+        parent.replaceChild(pieces, node);
+    }
+
+    // Break chances in the long runs of every text below the element; the
+    // markup itself is left as it is.
+    function breakLongRuns(element) {
+        if (!kLongRun.test(element.textContent))
+            return;
+        var texts = [];
+        var walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT, null, false);
+        for (var node = walker.nextNode(); node; node = walker.nextNode())
+            texts.push(node);
+        for (var i = 0; i < texts.length; ++i)
+            breakTextNode(texts[i]);
+    }
+
     // One transcript line. The body of a text message is markup made by the client
     // (escaped text with emotion pictures); everything else is set as plain text.
     function line(record, trustedBody) {
@@ -221,6 +270,7 @@
             content.textContent = text(record.body);
             break;
         }
+        breakLongRuns(content);
         return element;
     }
 
@@ -298,6 +348,7 @@
         var element = document.createElement("div");
         element.className = "system";
         element.textContent = text(message);
+        breakLongRuns(element);
         append(element);
     };
 

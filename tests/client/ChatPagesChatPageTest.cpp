@@ -192,6 +192,66 @@ TEST_F(ChatPagesChatPageTest, ALongChatKeepsEveryLineOnceAndInOrder)
     EXPECT_EQ(shown, expected.join(','));
 }
 
+// A line of thousands of characters without a blank, in either style: it
+// wraps inside the view, and the text shown and copied is the text as written
+// (markup, entities, emoticons and character pairs included).
+TEST_F(ChatPagesChatPageTest, LongRunsWithoutABreakWrapInsideTheViewAndCopyUnchanged)
+{
+    const QString pair = QString::fromUtf8(u8"\U0001F600");
+    QString pairs;
+    for (int i = 0; i < 2500; ++i)
+        pairs += pair;
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString shown; // empty: the text
+        int pictures;
+    } cases[] = {
+        {"letters", QString(5000, QLatin1Char('a')), QString(), 0},
+        {"address", QStringLiteral("http://shop.example/") + QString(4980, QLatin1Char('q')), QString(), 0},
+        {"markup and emoticon inside", QString(2000, QLatin1Char('x')) + QStringLiteral("&amp;<b>\"'/smile")
+                                           + QString(2000, QLatin1Char('y')),
+         QString(2000, QLatin1Char('x')) + QStringLiteral("&amp;<b>\"'") + QString(2000, QLatin1Char('y')), 1},
+        {"pairs", pairs, QString(), 0},
+        {"short words around", QStringLiteral("看这个 ") + QString(5000, QLatin1Char('z')) + QStringLiteral(" 好吗"), QString(), 0},
+    };
+    const QString lastContent = "e.querySelector('.content')";
+    for (const bool bubble : {true, false}) {
+        m_page->BubbleFlag(bubble);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (bubble ? " bubble" : " text"));
+            m_page->AddReceiveMessage(Message(7, kVisitorId, c.text).get());
+            const QString shown = c.shown.isEmpty() ? c.text : c.shown;
+            EXPECT_EQ(LastLine(lastContent + ".textContent").toString(), shown);
+            EXPECT_EQ(LastLine(lastContent + ".querySelectorAll('img').length").toInt(), c.pictures);
+            // Nothing reaches past the view's right edge, and the line wraps.
+            const int width = Js(m_view.get(), "window.innerWidth").toInt();
+            EXPECT_LE(Js(m_view.get(), "document.documentElement.scrollWidth").toInt(), width);
+            EXPECT_LE(LastLine(lastContent + ".getBoundingClientRect().right").toDouble(), width);
+            EXPECT_GT(LastLine(lastContent + ".getBoundingClientRect().height").toDouble(),
+                      10 * LastLine("e.querySelector('.head').getBoundingClientRect().height").toDouble());
+            // No piece of the text ends inside a character pair.
+            EXPECT_EQ(LastLine("(function(){ var w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT, null, false),"
+                               " bad = 0; for (var n = w.nextNode(); n; n = w.nextNode()) {"
+                               " var d = n.data; if (/^[\\udc00-\\udfff]|[\\ud800-\\udbff]$/.test(d)) ++bad; }"
+                               " return bad; })()")
+                          .toInt(),
+                      0);
+            // What the agent copies of the line is what was written.
+            Js(m_view.get(), QString("(function(){ var all = document.querySelectorAll(%1), e = all[all.length - 1];"
+                                     " window.getSelection().selectAllChildren(e.querySelector('.content')); })()")
+                                 .arg(kLines));
+            EXPECT_EQ(m_view->page()->selectedText(), shown);
+        }
+    }
+    // A long system line wraps inside the view as well.
+    m_page->AddSystemInfo(QString(5000, QLatin1Char('s')));
+    EXPECT_EQ(LastLine("e.textContent").toString(), QString(5000, QLatin1Char('s')));
+    EXPECT_LE(Js(m_view.get(), "document.documentElement.scrollWidth").toInt(),
+              Js(m_view.get(), "window.innerWidth").toInt());
+}
+
 TEST_F(ChatPagesChatPageTest, FilesPicturesAndOtherTypes)
 {
     m_page->AddSendMessage(Message(6, kAgentId, "http://files.example.com/docs/offer.pdf").get());

@@ -74,6 +74,15 @@ QByteArray ChatToolsScenario()
     {"name": "b-writes-late", "type": "message",
      "data": {"type": "message", "chatId": "c6002", "fromUserId": "v6002", "toUserId": "8001",
               "msg": "人呢", "colleagueMessage": "0"}},
+    {"name": "d-opens", "type": "chatOpen",
+     "data": {"chatId": "c6004", "vid": "v6004", "staticId": "st6004", "customerId": "8001",
+              "customerName": "林晓", "siteId": "s1", "chat_type": "pc"}},
+    {"name": "d-writes", "type": "message",
+     "data": {"type": "message", "chatId": "c6004", "fromUserId": "v6004", "toUserId": "8001",
+              "msg": "第一句话", "colleagueMessage": "0"}},
+    {"name": "d-writes-again", "type": "message",
+     "data": {"type": "message", "chatId": "c6004", "fromUserId": "v6004", "toUserId": "8001",
+              "msg": "第二句话", "colleagueMessage": "0"}},
     {"name": "a-writes-again", "type": "message",
      "data": {"type": "message", "chatId": "c6001", "fromUserId": "v6001", "toUserId": "8001",
               "msg": "发票呢", "colleagueMessage": "0"}}],
@@ -181,7 +190,7 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
         }
         return last;
     };
-    QStringList tools = {"chat", "held", "scroll", "emoticon", "capture", "phrase", "summary", "tag", "picker", "raised"};
+    QStringList tools = {"chat", "held", "firstline", "scroll", "emoticon", "capture", "phrase", "summary", "tag", "picker", "raised"};
     tools += style.edition4 ? QStringList{"listbutton", "picture", "unread"}
                             : QStringList{"workorder", "question", "more-workorder"};
     for (const QString& tool : tools)

@@ -2,7 +2,8 @@
 // every right-gated supervision action (edition 4 also forcing a colleague
 // offline from the colleague-monitor page): an agent without the right is refused
 // with the tip and sends nothing; an agent with it gets the action done, sees
-// a colleague's chat with its earlier messages and a new one as it arrives,
+// a colleague's chat with its earlier messages (lines of 5,000 characters
+// among them, inside the view) and a new one as it arrives,
 // after a take-over (edition 4) has it as his own chat with the lines he saw,
 // each once, and (editions 1 to 3) opens the lock and phrase windows from the
 // menu.
@@ -42,7 +43,9 @@ QByteArray Scenario(const QStringList& permissions)
      "messages": [
        {"type": "message", "fromUserId": "v7001", "msg": "这款有现货吗", "time": "2026-12-12 09:00:01"},
        {"type": "message", "fromUserId": "8002", "msg": "有的，今天能发", "time": "2026-12-12 09:00:09"},
-       {"type": "message", "fromUserId": "v7001", "msg": "还有白色的吗", "time": "2026-12-12 09:00:30"}]}],
+       {"type": "message", "fromUserId": "v7001", "msg": "还有白色的吗", "time": "2026-12-12 09:00:30"},
+       {"type": "message", "fromUserId": "v7001", "msg": "LONG_A", "time": "2026-12-12 09:00:41"},
+       {"type": "message", "fromUserId": "8002", "msg": "LONG_B", "time": "2026-12-12 09:00:52"}]}],
   "events": [
     {"name": "c7001-later", "type": "message",
      "data": {"type": "message", "chatId": "c7001", "fromUserId": "v7001", "toUserId": "8002",
@@ -59,6 +62,9 @@ QByteArray Scenario(const QStringList& permissions)
     for (const QString& key : permissions)
         quoted << QLatin1Char('"') + key + QLatin1Char('"');
     scenario.replace("PERMISSIONS", quoted.join(QStringLiteral(", ")).toUtf8());
+    // Two lines of 5,000 characters without a blank, as a pasted address or code.
+    scenario.replace("LONG_A", QByteArray(5000, 'a'));
+    scenario.replace("LONG_B", QByteArray(5000, 'b'));
     return scenario;
 }
 
@@ -140,6 +146,8 @@ TEST(SupervisionProgram, StandardWindowRefusesEveryGatedActionWithoutItsRightAnd
                {
                    {"watch", "DoExecSendMonitorChatCmd", "item=1", "item=0", true},
                    {"history", "", "earlier=1", "earlier=0", false},
+                   // A watched chat's lines of 5,000 characters show, inside the view.
+                   {"longline", "", "lines=2 wide=0", "lines=0 wide=0", false},
                    {"arriving", "", "new=1", "new=0", false},
                    // Without the right no watched chat is there to write into.
                    {"write", "DoExecSendMsgCmd", "", "", false},
@@ -160,6 +168,8 @@ TEST(SupervisionProgram, MerchantsWindowRefusesEveryGatedActionWithoutItsRightAn
                {
                    {"watch", "DoExecSendMonitorChatCmd", "item=1", "item=0", true},
                    {"history", "", "earlier=1", "earlier=0", false},
+                   // A watched chat's lines of 5,000 characters show, inside the view.
+                   {"longline", "", "lines=2 wide=0", "lines=0 wide=0", false},
                    {"arriving", "", "new=1", "new=0", false},
                    {"write", "DoExecSendMsgCmd", "", "", true},
                    {"takeover", "DoTransChat", "", "", true},

@@ -1,6 +1,7 @@
 // The client program with a hand that uses the chat tools as an agent does,
 // in the window of the edition its folder names: it selects the visitor's
-// chat, picks an emoticon and sends it, captures the screen, double-clicks a
+// chat, reads the first line of a chat it had open before the visitor wrote,
+// picks an emoticon and sends it, captures the screen, double-clicks a
 // phrase, writes the chat summary, picks the card's summary tag, creates a
 // work order and teaches the robot (standard window), or sends a picture and
 // reads a chat's unread count (edition 4), and last leaves a dialog open while
@@ -49,6 +50,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTabBar>
 #include <QTextEdit>
@@ -67,6 +69,7 @@ namespace {
 const QString kChatA = QStringLiteral("v6001");
 const QString kChatB = QStringLiteral("v6002");
 const QString kHeldChat = QStringLiteral("v6003");
+const QString kFirstLineChat = QStringLiteral("v6004");
 const QString kPhrase = QStringLiteral("支持七天无理由退货。");
 
 void Tell(const QString& text)
@@ -296,6 +299,7 @@ private:
                       },
                       90000};
         steps << Step{QStringLiteral("held"), [this] { return HeldChat(); }};
+        steps << Step{QStringLiteral("firstline"), [this] { return FirstLine(); }};
         steps << Step{QStringLiteral("scroll"), [this] { return ScrollBack(); }};
         if (Edition4())
             steps << Step{QStringLiteral("listbutton"), [this] { return ChatListButton(); }};
@@ -397,6 +401,112 @@ private:
                 ClickChat(kChatA);
             m_seen = QStringLiteral("back to chat A: page '%1'").arg(PageEval(QStringLiteral("document.body.textContent")).left(120));
             return PageShows(QStringLiteral("请问有货吗")) && !PageShows(QStringLiteral("我一早就在等"));
+        }
+    }
+
+    // The text of the head rows (name and time) of the page's first two
+    // lines: each as "left,top,width,height" in view coordinates.
+    static QStringList HeadRects()
+    {
+        const QString rects = PageEval(QStringLiteral(
+            "(function(){var h=document.querySelectorAll('#records .line .head'),r=[];"
+            "for(var i=0;i<h.length&&i<2;++i){var g=document.createRange();g.selectNodeContents(h[i]);"
+            "var b=g.getBoundingClientRect();r.push([b.left,b.top,b.width,b.height].map(Math.round).join(','));}"
+            "return r.join(';');})()"));
+        return rects.isEmpty() ? QStringList() : rects.split(QLatin1Char(';'));
+    }
+
+    // The rows of a head's area on the screen that show any of its text: the
+    // count of rows between the first and the last inked one, 0 for none.
+    static int InkedRows(QWebView* view, const QString& rect)
+    {
+        const QStringList parts = rect.split(QLatin1Char(','));
+        if (parts.size() != 4)
+            return 0;
+        const QRect inView = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()) & view->rect();
+        if (inView.isEmpty())
+            return 0;
+        const QRect area(view->mapToGlobal(inView.topLeft()), inView.size());
+        // What the display shows there, not what the page would paint now.
+        const QImage shown = view->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (qGray(shown.pixel(x, y)) < 200) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        return first < 0 ? 0 : last - first + 1;
+    }
+
+    // A chat shown before its visitor has written: the first line that
+    // arrives shows its name and time whole, as the next line does, both in
+    // the page's layout and on the screen.
+    bool FirstLine()
+    {
+        switch (m_phase) {
+        case 0:
+            TvprotoTesting::FireEvent(QStringLiteral("d-opens"));
+            ++m_phase;
+            return false;
+        case 1:
+            m_seen = QStringLiteral("no row of the new chat, or its page not shown");
+            if (m_tries++ % 20 == 0)
+                ClickChat(kFirstLineChat);
+            if (PageEval(QStringLiteral("document.body.getAttribute('data-chatuserid')")) != kFirstLineChat)
+                return false;
+            m_tries = 0;
+            TvprotoTesting::FireEvent(QStringLiteral("d-writes"));
+            ++m_phase;
+            return false;
+        case 2:
+            m_seen = QStringLiteral("the first line did not show");
+            if (!PageShows(QStringLiteral("第一句话")))
+                return false;
+            m_waited.start();
+            ++m_phase;
+            return false;
+        case 3:
+            // The first line stays alone on show a moment, as the agent reads it.
+            if (m_waited.elapsed() < ProbeScaled(500))
+                return false;
+            m_firstInk = InkedRows(ChatPage(), HeadRects().value(0));
+            TvprotoTesting::FireEvent(QStringLiteral("d-writes-again"));
+            ++m_phase;
+            return false;
+        case 4: {
+            const QStringList heads = HeadRects();
+            QWebView* view = ChatPage();
+            const int secondInk = heads.size() == 2 && view ? InkedRows(view, heads[1]) : 0;
+            const auto height = [](const QString& rect) { return rect.section(QLatin1Char(','), 3, 3).toInt(); };
+            m_seen = QStringLiteral("heads [%1], inked rows alone %2, then %3 and %4")
+                         .arg(heads.join(QStringLiteral("; ")))
+                         .arg(m_firstInk)
+                         .arg(heads.isEmpty() || !view ? 0 : InkedRows(view, heads[0]))
+                         .arg(secondInk);
+            if (heads.size() != 2 || secondInk == 0)
+                return false;
+            const int firstInk = InkedRows(view, heads[0]);
+            // The times may differ in a digit: a row of antialiasing at most.
+            const auto same = [secondInk](int ink) { return qAbs(ink - secondInk) <= 1; };
+            if (height(heads[0]) != height(heads[1]) || height(heads[0]) <= 0 || !same(m_firstInk) || !same(firstInk))
+                return false;
+            Tell(QStringLiteral("first line head whole: height %1, inked rows %2").arg(height(heads[0])).arg(secondInk));
+            m_tries = 0;
+            ++m_phase;
+            return false;
+        }
+        default:
+            // Back to chat A for the next tools.
+            if (m_tries++ % 20 == 0)
+                ClickChat(kChatA);
+            m_seen = QStringLiteral("back to chat A: page '%1'").arg(PageEval(QStringLiteral("document.body.textContent")).left(120));
+            return PageShows(QStringLiteral("请问有货吗")) && !PageShows(QStringLiteral("第一句话"));
         }
     }
 
@@ -963,6 +1073,7 @@ private:
     QElapsedTimer m_clock;
     QElapsedTimer m_dragging;
     int m_scrollEnd = 0;
+    int m_firstInk = 0;
     QString m_scrollSeen;
     QElapsedTimer m_waited;
     QList<Step> m_steps;

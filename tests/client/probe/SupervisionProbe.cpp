@@ -79,6 +79,29 @@ QString PageTexts()
     return all;
 }
 
+// A line of the watched chat without a blank, as long as a pasted address or code.
+QString LongLine(QChar letter)
+{
+    return QString(5000, letter);
+}
+
+// How many of the watched chat's two long lines the pages show, and whether
+// a page reaches past its view's right edge.
+QString LongLines()
+{
+    int lines = 0;
+    bool wide = false;
+    const QString all = PageTexts();
+    for (const QChar letter : {QLatin1Char('a'), QLatin1Char('b')})
+        lines += all.contains(LongLine(letter)) ? 1 : 0;
+    for (QWebView* view : Shown<QWebView>()) {
+        QWebFrame* frame = view->page()->mainFrame();
+        if (frame->toPlainText().contains(LongLine(QLatin1Char('a'))))
+            wide = wide || frame->contentsSize().width() > frame->geometry().width();
+    }
+    return QStringLiteral("lines=%1 wide=%2").arg(lines).arg(wide ? 1 : 0);
+}
+
 // The commands sent from the first'th on; the record is only read, since
 // clearing it would also reset what the service knows (its open chats).
 QString CommandNames(int first)
@@ -377,6 +400,10 @@ private:
                         [] { return QStringLiteral("earlier=") + Flag(PageTexts().contains(QStringLiteral("还有白色的吗"))); },
                         // Nothing is watched without the right: nothing to wait for.
                         [this] { return !m_watching || PageTexts().contains(QStringLiteral("还有白色的吗")); }};
+        m_cases << Case{QStringLiteral("longline"),
+                        [] {},
+                        [] { return LongLines(); },
+                        [this] { return !m_watching || PageTexts().count(LongLine(QLatin1Char('a'))) >= 1; }};
         m_cases << Case{QStringLiteral("arriving"),
                         [] { TvprotoTesting::FireEvent(QStringLiteral("c7001-later")); },
                         [] { return QStringLiteral("new=") + Flag(PageTexts().contains(QStringLiteral("周末能到吗"))); },
