@@ -194,13 +194,16 @@
         head.appendChild(document.createTextNode(kHeadGap + time));
     }
 
-    // WebKit lays out an unbroken run of thousands of characters in time that
-    // grows with the square of its length: a line of one long word or address
-    // opened a chat seconds late. A break chance every kRunBreak characters
-    // inside such runs keeps it as fast as ordinary text; <wbr> adds no
-    // character, so what the agent copies stays the text as written.
+    // An unbroken run of thousands of characters (a pasted address or code)
+    // is slow for WebKit to break into lines, and a bubble cannot break it at
+    // all. A break chance every kRunBreak characters inside such runs lays it
+    // out as ordinary text; <wbr> adds no character, so what the agent copies
+    // stays the text as written.
     var kRunBreak = 24;
-    var kLongRun = /[^\s]{25,}/;
+    // Blanks end a run; so do Chinese, Japanese and Korean letters, between
+    // which lines break anyway.
+    var kRunEnd = /[\s\u2e80-\u9fff\uac00-\ud7af\uf900-\ufaff\uff00-\uffef]/;
+    var kLongRun = /[^\s\u2e80-\u9fff\uac00-\ud7af\uf900-\ufaff\uff00-\uffef]{25,}/;
     function isLowSurrogate(code) { return code >= 0xdc00 && code <= 0xdfff; }
     function isMark(code) { return (code >= 0x0300 && code <= 0x036f) || code === 0x200d || (code >= 0xfe00 && code <= 0xfe0f); }
 
@@ -213,7 +216,7 @@
         var start = 0, run = 0;
         for (var i = 0; i < value.length; ++i) {
             var code = value.charCodeAt(i);
-            if (/\s/.test(value.charAt(i))) {
+            if (kRunEnd.test(value.charAt(i))) {
                 run = 0;
                 continue;
             }

@@ -214,6 +214,7 @@ TEST_F(ChatPagesChatPageTest, LongRunsWithoutABreakWrapInsideTheViewAndCopyUncha
                                            + QString(2000, QLatin1Char('y')),
          QString(2000, QLatin1Char('x')) + QStringLiteral("&amp;<b>\"'") + QString(2000, QLatin1Char('y')), 1},
         {"pairs", pairs, QString(), 0},
+        {"chinese", QString(5000, QChar(0x5B57)), QString(), 0},
         {"short words around", QStringLiteral("看这个 ") + QString(5000, QLatin1Char('z')) + QStringLiteral(" 好吗"), QString(), 0},
     };
     const QString lastContent = "e.querySelector('.content')";
