@@ -83,6 +83,7 @@ void ConversionController::Init()
     connect(bus, &CommonSignalController::S_OnChatItemCloseClicked, this,
             &ConversionController::R_OnChatItemCloseClicked);
     connect(bus, &CommonSignalController::S_CloseChat, this, &ConversionController::R_CloseChat);
+    connect(bus, &CommonSignalController::S_ReceiveChatCloseMsg, this, &ConversionController::R_ReceiveChatCloseMsg);
     connect(bus, &CommonSignalController::S_Inputting, this, &ConversionController::R_Inputting);
     connect(bus, &CommonSignalController::S_OnSendComposingToVisitor, this,
             &ConversionController::R_OnSendComposingToVisitor);
@@ -207,6 +208,7 @@ void ConversionController::CloseChat(const QString& chatId, bool keepCached)
 {
     if (!Permitted(GlobalConst::PermKillChat))
         return;
+    m_endedChats.remove(chatId);
     Agent()->DoExecCommChatMessageCmd(chatId, E_CHATACTION_CLOSE, QString());
     Data()->ConversationService()->RemoveChatInfoByChatId(chatId, keepCached);
     UISingleton<UIMainController>::GetInstance()->UpdateChatCount();
@@ -334,24 +336,39 @@ void ConversionController::R_CloseChat(MChatItemData* dataObj)
         return;
     const bool ended = dataObj->GetChatState() == E_CHATITEM_CLOSED
         || dataObj->GetChatState() == E_CHATITEM_MONITOR_CLOSED;
-    // Clearing the row of a chat that has already ended ends nothing: it needs
-    // no right, and the row goes without a refusal beside it.
-    if (ended && !Data()->PersonalConfigService()->HasPermissionByKey(GlobalConst::PermKillChat)) {
-        Data()->ConversationService()->RemoveChatInfoByChatId(dataObj->GetChatId(), true);
-        UISingleton<UIMainController>::GetInstance()->UpdateChatCount();
-        return;
-    }
-    CloseChat(dataObj->GetChatId(), true);
+    if (!ClearEndedChat(dataObj->GetChatId(), ended, true))
+        CloseChat(dataObj->GetChatId(), true);
 }
 
 void ConversionController::R_OnChatItemCloseClicked(QString vid, QString cid)
 {
-    if (!cid.isEmpty()) {
-        CloseChat(cid, false);
-        return;
+    if (cid.isEmpty()) {
+        if (UIChatInfo* chat = UISingleton<UICommonDataModel>::GetInstance()->GetChatByVid(vid))
+            cid = chat->ChatId();
     }
-    if (UIChatInfo* chat = UISingleton<UICommonDataModel>::GetInstance()->GetChatByVid(vid))
-        CloseChat(chat->ChatId(), false);
+    if (cid.isEmpty())
+        return;
+    // The row's ✕ tells no state: a chat the service ended is known from its end.
+    if (!ClearEndedChat(cid, m_endedChats.contains(cid), false))
+        CloseChat(cid, false);
+}
+
+void ConversionController::R_ReceiveChatCloseMsg(QString chatId, QString, QString)
+{
+    if (!chatId.isEmpty())
+        m_endedChats.insert(chatId);
+}
+
+bool ConversionController::ClearEndedChat(const QString& chatId, bool ended, bool keepCached)
+{
+    // Clearing the row of a chat that has already ended ends nothing: it needs
+    // no right, and the row goes without a refusal beside it.
+    if (!ended || Data()->PersonalConfigService()->HasPermissionByKey(GlobalConst::PermKillChat))
+        return false;
+    m_endedChats.remove(chatId);
+    Data()->ConversationService()->RemoveChatInfoByChatId(chatId, keepCached);
+    UISingleton<UIMainController>::GetInstance()->UpdateChatCount();
+    return true;
 }
 
 void ConversionController::R_Inputting(MChatItemData* objData, QString)

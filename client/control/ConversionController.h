@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -86,10 +87,14 @@ private slots:
     void R_OnTransferChat(QString vid, QString userid, bool hasHistory, QString summary);
     void R_OnClickButtonMonitorVisitorItem(QString type, MMonitorVisitorData* dataObj);
     void R_ConversationCmdFinished(QString visitorId, QString command, QString code, QString reason);
+    void R_ReceiveChatCloseMsg(QString chatId, QString vid, QString closeType);
 
 private:
     // True when the agent holds the key; otherwise tells the agent and logs.
     bool Permitted(const QString& key);
+    // The ✕ of a chat that has already ended: without the right to end chats
+    // its row is cleared (nothing to end, no refusal); true when done so.
+    bool ClearEndedChat(const QString& chatId, bool ended, bool keepCached);
     void DoTransferChat(const QString& viewId, const QString& userId, bool hidden);
     static QString SessionUserId();
     static QString StoreUserId();
@@ -100,4 +105,6 @@ private:
     bool m_wired = false;
     // Visitor id -> the success text awaiting the service's answer.
     QHash<QString, QString> m_pendingInviteTexts;
+    // Chats the service ended while their rows stay on show.
+    QSet<QString> m_endedChats;
 };

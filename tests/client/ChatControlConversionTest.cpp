@@ -217,6 +217,27 @@ TEST_F(ChatControlConversion, ClearingAnEndedChatNeedsNoRight)
     EXPECT_EQ(m_tips.size(), 1);
 }
 
+// The row's ✕ of a chat the service ended clears it without the right to end
+// chats and without a refusal; an open chat's ✕ is still refused.
+TEST_F(ChatControlConversion, TheRowsCloseButtonClearsAChatTheServiceEnded)
+{
+    AddChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    AddChat(QStringLiteral("c2"), QStringLiteral("v2"));
+    QStringList others = ChatControlTest::AllPermissions();
+    others.removeAll(QStringLiteral("KillChat"));
+    Grant(others);
+    Bus()->EmitReceiveChatCloseMsg(QStringLiteral("c1"), QStringLiteral("v1"), QStringLiteral("close"));
+    emit Bus()->S_OnChatItemCloseClicked(QStringLiteral("v1"), QStringLiteral("c1"));
+    EXPECT_TRUE(Commands().isEmpty()) << Commands().join(';').toStdString();
+    EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join(';').toStdString();
+    EXPECT_FALSE(Data()->ConversationService()->CheckChat(QStringLiteral("c1")));
+
+    emit Bus()->S_OnChatItemCloseClicked(QStringLiteral("v2"), QStringLiteral("c2"));
+    EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_EQ(m_tips.size(), 1);
+    EXPECT_TRUE(Data()->ConversationService()->CheckChat(QStringLiteral("c2")));
+}
+
 TEST_F(ChatControlConversion, TransferCarriesTheHistoryInHexAndEncodesTheIds)
 {
     AddChat(QStringLiteral("c1"), QStringLiteral("v1&x=1"));

@@ -38,7 +38,7 @@ QByteArray ChatToolsScenario()
     return R"({"loginDelayMs": 20, "answerDelayMs": 20,
   "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
     "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
-    "permissions": ["AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat", "WORK_ORDER"]}],
+    "permissions": ["AcceptChat", "TransChat", "InviteChat", "SendFile", "WORK_ORDER"]}],
   "colleagues": [{"userId": "8002", "realName": "周宁", "departmentId": "d1", "departmentName": "售前组", "status": "1"}],
   "departments": [{"departmentId": "d1", "departmentName": "售前组", "parentId": "0"}],
   "summaryTags": [{"id": "t1", "title": "售后回访", "type": "0", "sortIndex": "1", "color": "#ff761f"},
@@ -49,10 +49,20 @@ QByteArray ChatToolsScenario()
   "visitorColumns": [{"id": "9", "colName": "ntag", "colType": "5", "selfText": "标签", "sortIndex": 1, "hidden": "1"}],
   "menuIcons": [{"menuId": "WORK_ORDER", "auth": "http://127.0.0.1:8080/workorder/login", "url": "/index"}],
   "companyPhrases": [{"id": "d1", "title": "售后", "isdir": "1",
-                      "children": [{"id": "p1", "title": "退货政策", "content": "支持七天无理由退货。"}]}],
+                      "children": [{"id": "p1", "title": "退货政策", "content": "支持七天无理由退货。"},
+                                   {"id": "p2", "title": "换货政策", "content": "支持换货。"}]}],
   "chats": [{"chatId": "c6003", "vid": "v6003", "staticId": "st6003", "customerId": "8001",
+             "customerName": "林晓", "siteId": "s1", "chat_type": "pc"},
+            {"chatId": "c7001", "vid": "v7001", "staticId": "st7001", "customerId": "8001",
              "customerName": "林晓", "siteId": "s1", "chat_type": "pc"}],
   "events": [
+    {"name": "c7001-ends", "type": "chatClose", "data": {"chatId": "c7001", "vid": "v7001", "closeType": "close"}},
+    {"name": "c7002-opens", "type": "chatOpen",
+     "data": {"chatId": "c7002", "vid": "v7002", "staticId": "st7002", "customerId": "8001",
+              "customerName": "林晓", "siteId": "s1", "chat_type": "pc"}},
+    {"name": "c7002-writes", "type": "message",
+     "data": {"type": "message", "chatId": "c7002", "fromUserId": "v7002", "toUserId": "8001",
+              "msg": "我刚到", "colleagueMessage": "0"}},
     {"name": "held-writes", "type": "message",
      "data": {"type": "message", "chatId": "c6003", "fromUserId": "v6003", "toUserId": "8001",
               "msg": "我一早就在等", "colleagueMessage": "0"}},
@@ -193,6 +203,7 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     QStringList tools = {"chat", "held", "firstline", "scroll", "emoticon", "capture", "phrase", "summary", "tag", "picker", "raised"};
     tools += style.edition4 ? QStringList{"listbutton", "picture", "unread"}
                             : QStringList{"workorder", "question", "more-workorder"};
+    tools += QStringList{"phrase-tree", "paste", "dialog-keys", "shield", "moving", "ended", "close-ended", "page-font"};
     for (const QString& tool : tools)
         EXPECT_EQ(Printable(result(tool)), "ok") << "tool " << tool.toStdString();
     ASSERT_TRUE(done) << errors.toStdString();
@@ -223,6 +234,8 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
         EXPECT_TRUE(told(QStringLiteral("unread badge 2 条未读消息"))) << errors.toStdString();
     } else {
         EXPECT_TRUE(told(QStringLiteral("work order answer 创建工单成功！"))) << errors.toStdString();
+        // An answer that asks nothing offers no 取消.
+        EXPECT_TRUE(told(QStringLiteral("work order answer cancel hidden\n"))) << errors.toStdString();
         EXPECT_TRUE(TvTestTime::WaitFor(
             [&] {
                 for (const QByteArray& body : LinesTo(client.Output(), "webprocess")) {
@@ -234,6 +247,37 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
             15000))
             << client.Output().toStdString();
     }
+
+    // Nothing the agent does vanishes without a word: a picture pasted into
+    // the send box, the block button without the right, a file or picture
+    // sent into a chat the service ended, the ✕ of that chat (cleared
+    // without a refusal, though the agent may not end chats).
+    EXPECT_TRUE(told(QStringLiteral("paste: box '', tip '这里只能发送文字，图片请用截图或文件发送'\n")))
+        << errors.toStdString();
+    EXPECT_TRUE(told(QStringLiteral("shield: dialog none, tip '您没有该操作的权限！'\n"))) << errors.toStdString();
+    EXPECT_TRUE(told(style.edition4
+                         ? QStringLiteral("ended: file '当前对话不能发送消息', picture '当前对话不能发送消息', uploads 0\n")
+                         : QStringLiteral("ended: file '当前对话不能发送消息!', uploads 0\n")))
+        << errors.toStdString();
+    EXPECT_TRUE(told(QStringLiteral("close ended: row gone, tip ''\n"))) << errors.toStdString();
+    // A file dialog opens in the agent's own folder, then where a file was last chosen.
+    EXPECT_TRUE(told(style.edition4 ? QStringLiteral("file dialogs open in last,last\n")
+                                    : QStringLiteral("file dialogs open in home\n")))
+        << errors.toStdString();
+    // A row that moved between press and release is not opened; the mark
+    // stays on the open chat.
+    EXPECT_TRUE(told(QStringLiteral("moving: rows moved yes, chat A open yes, mark on chat A yes\n")))
+        << errors.toStdString();
+    // Escape closes the dialogs, Return answers a tip, which has the keyboard.
+    EXPECT_TRUE(told(QStringLiteral(
+                    "dialog keys: summary closed, 本地设置 closed, tip active, escape closed, tip active, return closed\n")))
+        << errors.toStdString();
+    // A double-clicked phrase of the tree leaves no phrase clicked earlier in the box.
+    EXPECT_TRUE(told(style.edition4 ? QStringLiteral("phrase tree: sent 0, box '支持换货。'\n")
+                                    : QStringLiteral("phrase tree: sent 1, box ''\n")))
+        << errors.toStdString();
+    // Latin letters fall back to a sans in the pages and the widgets.
+    EXPECT_TRUE(told(QStringLiteral("fonts: page sans, widgets sans\n"))) << errors.toStdString();
 
     // The emoticon picker the agent has open stays open and in front when a
     // visitor's message brings the main window forward.

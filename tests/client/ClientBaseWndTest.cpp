@@ -184,6 +184,36 @@ TEST(ClientBaseWnd, MainFrameWithoutATrayIsMinimisedOnClose)
     delete frame;
 }
 
+// A window manager's iconify (or a minimise of its own) may drop the
+// maximised mark: brought back, the frame is maximised as it was, and a frame
+// shown normal before comes back normal.
+TEST(ClientBaseWnd, MaximisedFrameComesBackMaximisedAfterAMinimise)
+{
+    struct Case
+    {
+        bool maximised;
+        Qt::WindowStates minimised; // the state the minimise leaves
+    };
+    const Case cases[] = {{true, Qt::WindowMinimized},
+                          {true, Qt::WindowMinimized | Qt::WindowMaximized},
+                          {false, Qt::WindowMinimized}};
+    for (const Case& c : cases) {
+        BaseWnd frame;
+        frame.AddContentPage(new ClosingContent(), true);
+        frame.SetDeleteOnClose(false);
+        if (c.maximised)
+            frame.ShowMaximizedInScreen();
+        else
+            frame.show();
+        ASSERT_EQ(frame.isMaximized(), c.maximised);
+        frame.setWindowState(c.minimised);
+        ASSERT_TRUE(frame.isMinimized());
+        frame.slotShowWnd();
+        EXPECT_FALSE(frame.isMinimized()) << c.maximised << " " << int(c.minimised);
+        EXPECT_EQ(frame.isMaximized(), c.maximised) << int(c.minimised);
+    }
+}
+
 TEST(ClientBaseWnd, HotKeyMessageBecomesActivateShortcut)
 {
     BaseWnd frame;

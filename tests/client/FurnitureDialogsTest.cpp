@@ -13,6 +13,7 @@
 #include "UISummarizeInfo.h"
 #include "TvTestTime.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -186,6 +187,31 @@ TEST_F(FurnitureSummaryDialog, SpaceSavesUnlessTheNoteHasTheFocusWhichTakesIt)
     EXPECT_EQ(m_saves.size(), 1);
     EXPECT_EQ(note->toPlainText(), QStringLiteral("a \nb"));
     wnd->findChild<QToolButton*>(QStringLiteral("m_cancelBtn"))->click();
+}
+
+// Escape is the same as 取消, whether the categories or the note have the focus:
+// nothing is saved and the dialog closes.
+TEST_F(FurnitureSummaryDialog, EscapeCancels)
+{
+    for (const bool inNote : {false, true}) {
+        QPointer<UIChatSummaryWnd> wnd = new UIChatSummaryWnd(nullptr);
+        wnd->SetChatId(QStringLiteral("c1"));
+        QSignalSpy result(wnd.data(), &UIChatSummaryWnd::S_Result);
+        wnd->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(wnd, TvTestTime::Scaled(5000)));
+        if (inNote) {
+            auto* note = wnd->findChild<UITextEdit*>(QStringLiteral("m_textEdit"));
+            note->setFocus();
+            ASSERT_TRUE(TvTestTime::WaitFor([&] { return note->hasFocus(); }));
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : wnd.data(), Qt::Key_Escape);
+        FlushDeletes();
+        EXPECT_TRUE(wnd.isNull()) << inNote;
+        EXPECT_TRUE(m_saves.isEmpty()) << inNote;
+        ASSERT_EQ(result.count(), 1) << inNote;
+        EXPECT_FALSE(result.at(0).at(0).toBool());
+        delete wnd;
+    }
 }
 
 class FurnitureTransferDialog : public ::testing::Test

@@ -117,6 +117,23 @@ TEST(LoginMessageTip, AsksToCloseOnOkAndOnEveryTimeoutWithoutClosingItself)
     EXPECT_TRUE(tip.isVisible());
 }
 
+// A tip has the keyboard when shown: Return and Enter answer as OK does.
+TEST(LoginMessageTip, AnswersReturnWithOk)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        UIMessageTip tip;
+        tip.setAttribute(Qt::WA_DeleteOnClose, false);
+        tip.SetInterval(600000);
+        QSignalSpy closed(&tip, &UIMessageTip::S_Closed);
+        tip.show();
+        // As a window manager (or the tip itself) makes the shown window active.
+        QApplication::setActiveWindow(&tip);
+        EXPECT_EQ(tip.focusWidget(), Button(&tip, "m_btnOk")) << key;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &tip, key);
+        EXPECT_EQ(closed.size(), 1) << key;
+    }
+}
+
 TEST(LoginNotifyMessageBox, ViewWithoutAddressOpensNothingAndReportsItsCategory)
 {
     UINotifyMessageBox notice;

@@ -95,5 +95,27 @@ TEST(PersonalSettingProgram, PortraitOpensThePersonalSettingsAndSavingWritesTheF
     EXPECT_TRUE(KeepShot(picture, QStringLiteral("personal-settings-window.png")));
 }
 
+// Without a window manager nothing else draws a title bar: the window has its
+// own × with its title, and Escape closes it too.
+TEST(PersonalSettingProgram, TheWindowClosesByItsOwnCloseButtonAndByEscapeWithoutAWindowManager)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe});
+    ASSERT_TRUE(program.IsValid());
+    ClientOnDisplay running;
+    QProcessEnvironment extra;
+    extra.insert("TV_PERSONAL_PROBE_CLOSE", "1");
+    ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat", "TransChat"}), program.Program(kProbe), extra));
+    RunningClient& client = running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("personal probe: closed"); }, 60000))
+        << client.Errors().constData();
+    const QString errors = QString::fromUtf8(client.Errors());
+    EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: close button shown '\u00d7'\n"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: after the close button closed\n"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("personal probe: after Escape closed\n"))) << errors.toStdString();
+}
+
 } // namespace
 #endif

@@ -28,6 +28,20 @@ QByteArray Ninja(const QStringList& arguments)
     return ninja.readAll();
 }
 
+// Whether a build input lies in a folder named tests or bench of the checkout
+// (whose own folder name may hold those letters, as "wt-daytests" does).
+bool InTestsOrBench(QByteArray path)
+{
+    const QByteArray source = TestSupport::SourceDir().toUtf8() + '/';
+    if (path.startsWith(source))
+        path = path.mid(source.size());
+    for (const QByteArray& part : path.split('/')) {
+        if (part == "tests" || part == "bench")
+            return true;
+    }
+    return false;
+}
+
 class ScriptsDemoBuild : public ::testing::Test
 {
 protected:
@@ -45,7 +59,7 @@ TEST_F(ScriptsDemoBuild, BuildsTheProgramsAndNothingOfTheTests)
 {
     const QByteArray inputs = Ninja(QStringList{"-t", "inputs"} + m_targets);
     for (const QByteArray& line : inputs.split('\n'))
-        EXPECT_FALSE(line.contains("tests/") || line.contains("bench/")) << line.constData();
+        EXPECT_FALSE(InTestsOrBench(line.trimmed())) << line.constData();
 }
 
 TEST_F(ScriptsDemoBuild, AnUnchangedTreeHasNoBuildStep)

@@ -211,6 +211,11 @@ bool UIChatSummaryWnd::IsOkKey(int key)
 
 void UIChatSummaryWnd::keyPressEvent(QKeyEvent* event)
 {
+    // Escape is the same as 取消, wherever the focus is.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        R_OnCancelClick();
+        return;
+    }
     // With the keyboard grabbed every key arrives here; the note takes all of
     // its keys, spaces and line breaks included.
     if (m_ui->m_textEdit->hasFocus()) {

@@ -258,6 +258,13 @@ void BaseWnd::closeEvent(QCloseEvent* event)
     showMinimized();
 }
 
+void BaseWnd::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        m_restoreMaximized = isMaximized();
+    QMainWindow::changeEvent(event);
+}
+
 void BaseWnd::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !IsPopup()) {
@@ -381,7 +388,7 @@ void BaseWnd::R_OnTrayMenuClicked()
 
 void BaseWnd::slotShowWnd()
 {
-    if (isMaximized())
+    if (isMaximized() || (isMinimized() && m_restoreMaximized))
         showMaximized();
     else
         showNormal();

@@ -129,6 +129,8 @@ protected:
     // The main frame hides on close while a tray icon can bring it back;
     // without one it is minimised, so the window manager still offers it.
     void closeEvent(QCloseEvent* event) override;
+    // Remembers whether the frame was maximised before it was minimised.
+    void changeEvent(QEvent* event) override;
 
 private:
     void AddToContent(QWidget* content);
@@ -157,4 +159,7 @@ private:
     bool m_robotOn = false;
     // The login and the main frame carry a tray icon variant; pop-ups none.
     bool m_trayFrame = false;
+    // The frame's state before a minimise: a window manager's iconify may drop
+    // the maximised mark.
+    bool m_restoreMaximized = false;
 };

@@ -6,6 +6,7 @@
 
 #include "ui_UIMessageTip.h"
 
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -53,6 +54,23 @@ void UIMessageTip::SetInterval(int msec)
 int UIMessageTip::Interval() const
 {
     return m_timer->interval();
+}
+
+void UIMessageTip::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The agent answers with the keyboard at once, window manager or not.
+    window()->activateWindow();
+    m_ui->m_btnOk->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void UIMessageTip::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    R_OKClicked();
 }
 
 void UIMessageTip::R_OKClicked()

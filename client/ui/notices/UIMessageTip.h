@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+class QShowEvent;
 class QTimer;
 
 namespace Ui {
@@ -32,6 +34,12 @@ signals:
 public slots:
     void R_OKClicked();
     void R_OnTimeOut();
+
+protected:
+    // Takes the keyboard focus on its OK button when shown.
+    void showEvent(QShowEvent* event) override;
+    // Return and Enter are the same as OK.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Ui::UIMessageTip* m_ui;

@@ -22,6 +22,14 @@
 #include "UIChatTreePanel.h"
 #include "UIChatItemData.h"
 #include "UIWSChatRowBase.h"
+#include "UIChatItemData.h"
+#include "UICommonWordTreePanel.h"
+#include "UICommUtilsHelper.h"
+#include "UIMessageTip.h"
+#include "UISettingsOpener.h"
+#include "UITextOnlyPaste.h"
+#include "UIWSCommonWordTreePanel.h"
+#include "GlobalConstants.h"
 #include "UIEmotionWnd.h"
 #include "UIMainController.h"
 #include "UIMessageBox.h"
@@ -38,14 +46,21 @@
 #include "DbUiService.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QStandardItemModel>
+#include <QToolTip>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QMovie>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -71,6 +86,10 @@ const QString kChatB = QStringLiteral("v6002");
 const QString kHeldChat = QStringLiteral("v6003");
 const QString kFirstLineChat = QStringLiteral("v6004");
 const QString kPhrase = QStringLiteral("支持七天无理由退货。");
+// The agent's day: a chat the service ends while its row stays, a chat that
+// arrives under the pointer, and a second phrase of the company's.
+const QString kEndedChat = QStringLiteral("v7001");
+const QString kPhraseB = QStringLiteral("支持换货。");
 
 void Tell(const QString& text)
 {
@@ -317,6 +336,7 @@ private:
             steps << Step{QStringLiteral("question"), [this] { return Question(); }};
             steps << Step{QStringLiteral("more-workorder"), [this] { return MoreWorkOrder(); }};
         }
+        steps += DaySteps();
         steps << Step{QStringLiteral("picker"), [this] { return PickerStaysOpen(); }};
         steps << Step{QStringLiteral("raised"), [this] { return RaisedOverDialog(); }};
         return steps;
@@ -884,6 +904,9 @@ private:
             if (!box || !m_seen.contains(QLatin1String("title=%E9%80%80%E6%AC%BE")))
                 return false;
             Tell(QStringLiteral("work order answer ") + box->Content());
+            auto* cancel = box->findChild<QToolButton*>(QStringLiteral("m_btnCancel"));
+            Tell(QStringLiteral("work order answer cancel %1")
+                     .arg(cancel && cancel->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden")));
             box->R_OKClicked();
             ++m_phase;
             return false;
@@ -1069,6 +1092,453 @@ private:
         }
     }
 
+    // ---- The agent's day: nothing vanishes without a word, a click lands
+    // where it was aimed, dialogs answer the keyboard. ----
+
+    QList<Step> DaySteps()
+    {
+        return {Step{QStringLiteral("phrase-tree"), [this] { return PhraseTreeDoubleClick(); }},
+                Step{QStringLiteral("paste"), [this] { return PastePicture(); }},
+                Step{QStringLiteral("dialog-keys"), [this] { return DialogKeys(); }},
+                Step{QStringLiteral("shield"), [this] { return ShieldRefusedFirst(); }},
+                Step{QStringLiteral("moving"), [this] { return RowMovesUnderTheClick(); }},
+                Step{QStringLiteral("ended"), [this] { return FilesIntoEndedChat(); }},
+                Step{QStringLiteral("close-ended"), [this] { return CloseEndedChat(); }},
+                Step{QStringLiteral("page-font"), [this] { return Fonts(); }}};
+    }
+
+    static UIMessageTip* ShownTip() { return Visible<UIMessageTip>(); }
+
+    // Answers a tip on show; its text, or "" without one.
+    static QString TakeTip()
+    {
+        UIMessageTip* tip = ShownTip();
+        if (!tip)
+            return QString();
+        const QString text = tip->Content();
+        tip->R_OKClicked();
+        return text;
+    }
+
+    // A key where the agent's keyboard goes: the focus of that window.
+    static void KeyTo(QWidget* window, Qt::Key key)
+    {
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(target, key);
+    }
+
+    QTreeView* PhraseTree() const
+    {
+        return InFrame<QTreeView>(Edition4() ? QStringLiteral("m_my_chat_commonWordTreeWidget")
+                                             : QStringLiteral("m_commonWordTreeView"));
+    }
+
+    static QRect PhraseRect(QTreeView* tree, const QString& id)
+    {
+        if (auto* standard = qobject_cast<UICommonWordTreePanel*>(tree)) {
+            QStandardItem* item = standard->FindItem(id);
+            return item ? tree->visualRect(item->index()) : QRect();
+        }
+        auto* merchants = qobject_cast<UIWSCommonWordTreePanel*>(tree);
+        QTreeWidgetItem* item = merchants ? merchants->FindItem(id) : nullptr;
+        return item ? merchants->visualItemRect(item) : QRect();
+    }
+
+    // A phrase of the tree clicked, then another double-clicked: edition 3
+    // sends the second at once and leaves the box empty, whatever the first
+    // click put there; edition 4 puts the second into the box in its place.
+    bool PhraseTreeDoubleClick()
+    {
+        QTreeView* tree = PhraseTree();
+        m_seen = QStringLiteral("no phrase tree");
+        if (!tree) {
+            OpenTab(QStringLiteral("常用语"));
+            return false;
+        }
+        tree->expandAll();
+        const QRect first = PhraseRect(tree, QStringLiteral("p1"));
+        const QRect second = PhraseRect(tree, QStringLiteral("p2"));
+        m_seen = QStringLiteral("phrase rows %1 %2").arg(first.isValid()).arg(second.isValid());
+        if (!first.isValid() || !second.isValid())
+            return false;
+        switch (m_phase) {
+        case 0:
+            SendBox()->clear();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+            ++m_phase;
+            return false;
+        case 1:
+            m_seen = QStringLiteral("box after the click '%1'").arg(SendBox()->toPlainText());
+            if (SendBox()->toPlainText() != kPhrase)
+                return false;
+            m_sentBefore = Count("DoExecSendMsgCmd", kPhraseB);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+            m_waited.start();
+            ++m_phase;
+            return false;
+        default: {
+            const int sent = Count("DoExecSendMsgCmd", kPhraseB) - m_sentBefore;
+            const QString box = SendBox()->toPlainText();
+            // The double click is told once its interval is over.
+            if (sent == 0 && box != kPhraseB && m_waited.elapsed() < ProbeScaled(3000))
+                return false;
+            Tell(QStringLiteral("phrase tree: sent %1, box '%2'").arg(sent).arg(box));
+            SendBox()->clear();
+            return true;
+        }
+        }
+    }
+
+    // A picture pasted into the send box, which takes text only: the box
+    // stays as it was and a tip says why.
+    bool PastePicture()
+    {
+        QPlainTextEdit* box = SendBox();
+        m_seen = QStringLiteral("no send box");
+        if (!box)
+            return false;
+        if (m_phase == 0) {
+            QImage picture(32, 24, QImage::Format_RGB32);
+            picture.fill(Qt::darkBlue);
+            QApplication::clipboard()->setImage(picture);
+            ++m_phase;
+            return false;
+        }
+        const QMimeData* held = QApplication::clipboard()->mimeData();
+        m_seen = QStringLiteral("the clipboard holds no picture");
+        if (!held || !held->hasImage())
+            return false;
+        box->clear();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        Tell(QStringLiteral("paste: box '%1', tip '%2'")
+                 .arg(box->toPlainText(), QToolTip::isVisible() ? QToolTip::text() : QString()));
+        QToolTip::hideText();
+        return true;
+    }
+
+    // Escape closes the summary dialog, 本地设置 and a message tip; Return
+    // answers a message tip, which has the keyboard once shown.
+    bool DialogKeys()
+    {
+        auto state = [](QWidget* window) {
+            return window && window->isVisible() ? QStringLiteral("open") : QStringLiteral("closed");
+        };
+        switch (m_phase) {
+        case 0: {
+            auto* button = InFrame<QToolButton>(QStringLiteral("m_btn_aa_summary"));
+            return Press(button ? button : InFrame<QToolButton>(QStringLiteral("m_chatSummaryBtn")),
+                         QStringLiteral("no visible summary button"));
+        }
+        case 1: {
+            auto* summary = Visible<UIChatSummaryWnd>();
+            m_seen = QStringLiteral("no summary dialog");
+            if (!summary)
+                return false;
+            m_dialog = summary->window();
+            KeyTo(m_dialog, Qt::Key_Escape);
+            ++m_phase;
+            return false;
+        }
+        case 2:
+            m_keysSeen = QStringLiteral("summary ") + state(m_dialog);
+            if (m_dialog && m_dialog->isVisible())
+                m_dialog->close();
+            m_dialog = UISettingsOpener::OpenByKey(GlobalConst::SettingLocal);
+            ++m_phase;
+            return false;
+        case 3:
+            m_seen = QStringLiteral("no 本地设置");
+            if (!m_dialog || !m_dialog->isVisible())
+                return false;
+            KeyTo(m_dialog, Qt::Key_Escape);
+            ++m_phase;
+            return false;
+        case 4:
+        case 7:
+            if (m_phase == 4) {
+                m_keysSeen += QStringLiteral(", 本地设置 ") + state(m_dialog);
+                if (m_dialog && m_dialog->isVisible())
+                    m_dialog->close();
+            }
+            UICommUtilsHelper::ShowMessageTip(QStringLiteral("提示"), QStringLiteral("按键试一试"));
+            m_waited.start();
+            ++m_phase;
+            return false;
+        case 5:
+        case 8: {
+            UIMessageTip* tip = ShownTip();
+            m_seen = QStringLiteral("no tip");
+            if (!tip)
+                return false;
+            // The window system makes the shown tip active soon after.
+            const bool active = QApplication::activeWindow() == tip->window();
+            if (!active && m_waited.elapsed() < ProbeScaled(3000))
+                return false;
+            m_keysSeen += QStringLiteral(", tip %1").arg(active ? QStringLiteral("active") : QStringLiteral("inactive"));
+            m_dialog = tip->window();
+            KeyTo(m_dialog, m_phase == 5 ? Qt::Key_Escape : Qt::Key_Return);
+            ++m_phase;
+            return false;
+        }
+        default:
+            m_keysSeen += QStringLiteral(", %1 ").arg(m_phase == 6 ? QStringLiteral("escape") : QStringLiteral("return"))
+                + state(m_dialog);
+            if (m_dialog && m_dialog->isVisible())
+                m_dialog->close();
+            if (m_phase == 6) {
+                ++m_phase;
+                return false;
+            }
+            Tell(QStringLiteral("dialog keys: ") + m_keysSeen);
+            return true;
+        }
+    }
+
+    // Without the right to block visitors the block button says so at once,
+    // instead of opening a dialog that refuses only after 确定.
+    bool ShieldRefusedFirst()
+    {
+        switch (m_phase) {
+        case 0:
+            if (m_tries++ % 20 == 0)
+                ClickChat(kChatA);
+            m_seen = QStringLiteral("chat A not open");
+            if (!PageShows(QStringLiteral("请问有货吗")))
+                return false;
+            ++m_phase;
+            return false;
+        case 1: {
+            auto* button = InFrame<QToolButton>(QStringLiteral("m_btn_aa_shield"));
+            return Press(button ? button : InFrame<QToolButton>(QStringLiteral("m_shield_visitorBtn")),
+                         QStringLiteral("no visible block button"));
+        }
+        default: {
+            QWidget* dialog = Visible<QWidget>(QStringLiteral("UIShieldVisitorWnd"));
+            const QString tip = TakeTip();
+            m_seen = QStringLiteral("neither a tip nor a dialog");
+            if (tip.isEmpty() && !dialog)
+                return false;
+            Tell(QStringLiteral("shield: dialog %1, tip '%2'").arg(dialog ? QStringLiteral("shown") : QStringLiteral("none"), tip));
+            if (dialog)
+                dialog->window()->close();
+            return true;
+        }
+        }
+    }
+
+    QListWidgetItem* OpenChatRow() const
+    {
+        QListWidget* list = ChatList();
+        return list ? list->currentItem() : nullptr;
+    }
+
+    // A press on one chat's row, a chat arriving that moves the rows, the
+    // release where the pointer stayed: no chat opens, the open chat keeps
+    // its mark.
+    bool RowMovesUnderTheClick()
+    {
+        QListWidget* list = ChatList();
+        m_seen = QStringLiteral("no chat list");
+        if (!list)
+            return false;
+        switch (m_phase) {
+        case 0:
+            if (m_tries++ % 20 == 0)
+                ClickChat(kChatA);
+            m_seen = QStringLiteral("chat A not open");
+            if (!PageShows(QStringLiteral("请问有货吗")) || OpenChatRow() != ChatRow(kChatA))
+                return false;
+            m_tries = 0;
+            ++m_phase;
+            return false;
+        case 1: {
+            // The row of a chat without messages yet: the new chat's row
+            // comes in above it in both styles.
+            QListWidgetItem* row = ChatRow(kEndedChat);
+            m_seen = QStringLiteral("no row of the quiet chat");
+            if (!row)
+                return false;
+            m_pressedAt = list->visualItemRect(row).center();
+            m_pressedRow = row;
+            QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, m_pressedAt);
+            // A new chat's row comes in (edition 4), its visitor's first
+            // message lifts it among the chats (the standard window).
+            TvprotoTesting::FireEvent(QStringLiteral("c7002-opens"));
+            TvprotoTesting::FireEvent(QStringLiteral("c7002-writes"));
+            m_waited.start();
+            ++m_phase;
+            return false;
+        }
+        case 2:
+            m_seen = QStringLiteral("the rows did not move");
+            // The new chat's row has come and the pressed one moved away.
+            if (!ChatRow(QStringLiteral("v7002")) || list->itemAt(m_pressedAt) == m_pressedRow)
+                return m_waited.elapsed() > ProbeScaled(20000) ? ReleaseAndTell(list, false) : false;
+            return ReleaseAndTell(list, true);
+        default: {
+            // A click opens its chat soon after; none may.
+            const QString page = PageEval(QStringLiteral("document.body.textContent"));
+            if (m_waited.elapsed() < ProbeScaled(1000) && page.contains(QStringLiteral("请问有货吗")))
+                return false;
+            Tell(QStringLiteral("moving: rows moved %1, chat A open %2, mark on chat A %3")
+                     .arg(m_rowsMoved ? QStringLiteral("yes") : QStringLiteral("no"))
+                     .arg(page.contains(QStringLiteral("请问有货吗")) ? QStringLiteral("yes") : QStringLiteral("no"))
+                     .arg(OpenChatRow() && OpenChatRow() == ChatRow(kChatA) ? QStringLiteral("yes") : QStringLiteral("no")));
+            return true;
+        }
+        }
+    }
+
+    bool ReleaseAndTell(QListWidget* list, bool moved)
+    {
+        m_rowsMoved = moved;
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, m_pressedAt);
+        m_waited.start();
+        ++m_phase;
+        return false;
+    }
+
+    QToolButton* FileButton() const { return InFrame<QToolButton>(QStringLiteral("m_fileBtn")); }
+
+    // A file (and in edition 4 a picture) sent into a chat the service ended
+    // gets the tip that the chat takes no messages; nothing is uploaded.
+    bool FilesIntoEndedChat()
+    {
+        switch (m_phase) {
+        case 0:
+            m_seen = QStringLiteral("no row of the chat to end");
+            if (!ChatRow(kEndedChat))
+                return false;
+            m_arrived = false;
+            connect(CommonSignalController::GetInstance(), &CommonSignalController::S_ReceiveChatCloseMsg, this,
+                    [this](QString chatId) { m_arrived = m_arrived || chatId == QLatin1String("c7001"); });
+            TvprotoTesting::FireEvent(QStringLiteral("c7001-ends"));
+            ++m_phase;
+            return false;
+        case 1:
+            m_seen = QStringLiteral("the chat did not end");
+            if (!m_arrived)
+                return false;
+            m_tries = 0;
+            ++m_phase;
+            return false;
+        case 2:
+            if (m_tries++ % 20 == 0)
+                ClickChat(kEndedChat);
+            m_seen = QStringLiteral("the ended chat is not open");
+            if (OpenChatRow() != ChatRow(kEndedChat) || PageShows(QStringLiteral("请问有货吗")))
+                return false;
+            ++m_phase;
+            return false;
+        default: {
+            m_picture = QDir::temp().filePath(
+                QStringLiteral("chattools-probe-ended-%1.png").arg(QCoreApplication::applicationPid()));
+            QImage image(20, 20, QImage::Format_RGB32);
+            image.fill(Qt::darkRed);
+            image.save(m_picture);
+            const QString file = m_picture;
+            // Where each file dialog would open: the agent's own folder, or
+            // the one a file was last chosen from (this probe's pictures).
+            QStringList folders;
+            UIOpenFileDialog::SetAnswerer([file, &folders](QWidget*, const QString&, const QString& folder, const QString&) {
+                folders << (folder == QDir::homePath()                       ? QStringLiteral("home")
+                                : folder == QFileInfo(file).absolutePath() ? QStringLiteral("last")
+                                                                           : folder);
+                return file;
+            });
+            const int uploads = Count("DoUploadFile");
+            QStringList told;
+            const QStringList buttons = Edition4() ? QStringList{"m_fileBtn", "m_pictureBtn"} : QStringList{"m_fileBtn"};
+            for (const QString& name : buttons) {
+                auto* button = InFrame<QToolButton>(name);
+                if (!button) {
+                    told << name + QStringLiteral(" missing");
+                    continue;
+                }
+                Click(button);
+                told << QStringLiteral("%1 '%2'").arg(name == QLatin1String("m_fileBtn") ? QStringLiteral("file") : QStringLiteral("picture"), TakeTip());
+            }
+            UIOpenFileDialog::SetAnswerer({});
+            QFile::remove(m_picture);
+            Tell(QStringLiteral("ended: %1, uploads %2").arg(told.join(QStringLiteral(", "))).arg(Count("DoUploadFile") - uploads));
+            Tell(QStringLiteral("file dialogs open in ") + folders.join(QLatin1Char(',')));
+            return true;
+        }
+        }
+    }
+
+    // The ✕ of the chat the service ended, without the right to end chats:
+    // the row goes, without a refusal beside it.
+    bool CloseEndedChat()
+    {
+        switch (m_phase) {
+        case 0: {
+            QListWidgetItem* item = ChatRow(kEndedChat);
+            m_seen = QStringLiteral("no row of the ended chat");
+            if (!item)
+                return false;
+            QWidget* row = ChatList()->itemWidget(item);
+            auto* close = row ? row->findChild<QToolButton*>(QStringLiteral("m_closeBtn")) : nullptr;
+            m_seen = QStringLiteral("no close button on the row");
+            if (!close)
+                return false;
+            // The pointer comes over the row first, as the agent's does.
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(row, &enter);
+            Click(close);
+            m_keysSeen = TakeTip();
+            m_waited.start();
+            ++m_phase;
+            return false;
+        }
+        default: {
+            // Closing may first ask for the summary: the agent says no.
+            if (auto* box = Visible<UIMessageBox>()) {
+                m_keysSeen += QStringLiteral(" asked '%1'").arg(box->Content());
+                box->R_CancelClicked();
+                return false;
+            }
+            if (m_keysSeen.isEmpty())
+                m_keysSeen = TakeTip();
+            const bool rowGone = !ChatRow(kEndedChat);
+            if (!rowGone && m_waited.elapsed() < ProbeScaled(3000))
+                return false;
+            Tell(QStringLiteral("close ended: row %1, tip '%2'")
+                     .arg(rowGone ? QStringLiteral("gone") : QStringLiteral("stays"), m_keysSeen));
+            return true;
+        }
+        }
+    }
+
+    // Latin letters and digits of the pages and widgets fall back to a sans
+    // family where the named one is missing, never to a serif.
+    bool Fonts()
+    {
+        m_seen = QStringLiteral("no chat page");
+        if (!ChatPage())
+            return false;
+        // Widths of one Latin text: outside the body's fonts (the page's
+        // standard family), in the generic sans and in the generic serif.
+        const QString widths = PageEval(QStringLiteral(
+            "(function(){function w(f){var s=document.createElement('span');"
+            "if(f)s.style.fontFamily=f;s.style.fontSize='40px';s.textContent='Tovira 2026 iIlWmw';"
+            "document.documentElement.appendChild(s);var r=s.offsetWidth;"
+            "document.documentElement.removeChild(s);return r;}"
+            "return w('')+','+w('sans-serif')+','+w('serif');})()"));
+        const QStringList parts = widths.split(QLatin1Char(','));
+        m_seen = QStringLiteral("widths '%1'").arg(widths);
+        if (parts.size() != 3)
+            return false;
+        const QString serif = QFontInfo(QFont(QStringLiteral("serif"))).family();
+        const QString widgets = QFontInfo(QApplication::font()).family();
+        Tell(QStringLiteral("fonts: page %1, widgets %2")
+                 .arg(parts.at(0) == parts.at(1) && parts.at(0) != parts.at(2) ? QStringLiteral("sans") : QStringLiteral("not sans (") + widths + QLatin1Char(')'))
+                 .arg(widgets != serif ? QStringLiteral("sans") : QStringLiteral("serif ") + widgets));
+        return true;
+    }
+
     QTimer m_timer;
     QElapsedTimer m_clock;
     QElapsedTimer m_dragging;
@@ -1085,6 +1555,12 @@ private:
     QString m_key;
     QString m_picture;
     QString m_seen;
+    // The agent's day steps.
+    QPointer<QWidget> m_dialog;
+    QString m_keysSeen;
+    QPoint m_pressedAt;
+    QListWidgetItem* m_pressedRow = nullptr;
+    bool m_rowsMoved = false;
 };
 
 } // namespace

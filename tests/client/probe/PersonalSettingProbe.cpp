@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -34,7 +35,9 @@ class PersonalHand : public QObject
 public:
     PersonalHand()
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] { Step(); });
+        // The other walk: the window's own × and Escape close it.
+        m_closing = qEnvironmentVariableIsSet("TV_PERSONAL_PROBE_CLOSE");
+        connect(&m_timer, &QTimer::timeout, this, [this] { m_closing ? CloseStep() : Step(); });
         m_timer.start(50);
     }
 
@@ -64,6 +67,71 @@ private:
     {
         auto* child = parent->findChild<T*>(QLatin1String(name));
         QTest::mouseClick(child, Qt::LeftButton, Qt::NoModifier, QPoint(child->width() / 2, child->height() / 2));
+    }
+
+    // Clicks the agent's portrait once the main window shows it; false before.
+    static bool ClickPortrait()
+    {
+        BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+        auto* portrait = frame && frame->isVisible() ? frame->findChild<UIPictureWidgetPanel*>() : nullptr;
+        auto* picture = portrait ? portrait->findChild<WidgetButtonPanel*>(QStringLiteral("m_pictureIcon")) : nullptr;
+        if (!picture || !picture->isVisible())
+            return false;
+        // The pointer comes over the picture first, as the agent's does.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(picture, &enter);
+        QTest::mouseClick(picture, Qt::LeftButton);
+        return true;
+    }
+
+    // Opens the window, closes it with the frame's ×, opens it again and
+    // closes it with Escape; tells what the frame offered and did.
+    void CloseStep()
+    {
+        switch (m_step) {
+        case 0:
+        case 2:
+            if (!ClickPortrait())
+                return;
+            break;
+        case 1: {
+            m_window = OpenWindow();
+            if (!m_window)
+                return;
+            QWidget* frame = m_window->window();
+            auto* close = frame->findChild<QPushButton*>(QStringLiteral("m_closeBtn"));
+            const bool shown = close && close->isVisible();
+            Tell(QStringLiteral("close button %1 '%2'")
+                     .arg(shown ? QStringLiteral("shown") : QStringLiteral("hidden"), close ? close->text() : QString()));
+            if (shown)
+                QTest::mouseClick(close, Qt::LeftButton);
+            Tell(QStringLiteral("after the close button %1")
+                     .arg(OpenWindow() ? QStringLiteral("open") : QStringLiteral("closed")));
+            if (QWidget* left = OpenWindow())
+                left->window()->close();
+            break;
+        }
+        case 3: {
+            m_window = OpenWindow();
+            if (!m_window)
+                return;
+            QWidget* frame = m_window->window();
+            QWidget* target = frame->focusWidget() ? frame->focusWidget() : frame;
+            QTest::keyClick(target, Qt::Key_Escape);
+            break;
+        }
+        case 4:
+            // Closing may be queued behind the key.
+            if (OpenWindow() && ++m_waits < 20)
+                return;
+            Tell(QStringLiteral("after Escape %1").arg(OpenWindow() ? QStringLiteral("open") : QStringLiteral("closed")));
+            Tell(QStringLiteral("closed"));
+            m_timer.stop();
+            break;
+        default:
+            return;
+        }
+        ++m_step;
     }
 
     void Step()
@@ -142,6 +210,8 @@ private:
     QTimer m_timer;
     QPointer<UIPersonalSettingWnd> m_window;
     int m_step = 0;
+    bool m_closing = false;
+    int m_waits = 0;
 };
 
 } // namespace
