@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+using ChatPagesTest::EngineOf;
 using ChatPagesTest::Js;
 
 namespace {

@@ -106,7 +106,8 @@ TEST(ClientWebViews, TheViewPassesOnWhatItsPageReportsAlsoAfterItsPageIsReplaced
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/page.html");
-    ASSERT_TRUE(TestSupport::WriteAll(path, "<html><head><title>标题</title></head><body>text</body></html>"));
+    ASSERT_TRUE(TestSupport::WriteAll(path, "<html><head><meta charset=\"utf-8\"><title>标题</title>"
+                                                  "<script>var ready = 1;</script></head><body>text</body></html>"));
     for (const bool errorPages : {false, true}) {
         UIWebView view;
         if (errorPages)
