@@ -6,6 +6,7 @@
 // GLX extension: with it, loading Mesa's software GL driver (the same for
 // both programs, some 150 ms on the shared build machine) would drown the
 // client's own start-up, as it does not where the issue was measured.
+// TV_BENCH_STARTUP_GLX=1 measures with the extension.
 #include "BenchRatios.h"
 
 #include <QByteArray>
@@ -46,8 +47,11 @@ public:
     Screen()
     {
         m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-        m_xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1600x900x24", "-nolisten", "tcp",
-                                               "-noreset", "-extension", "GLX"});
+        QStringList arguments = {"-displayfd", "1", "-screen", "0", "1600x900x24", "-nolisten", "tcp", "-noreset"};
+        // TV_BENCH_STARTUP_GLX=1 keeps the extension, as a desktop's server has it.
+        if (qEnvironmentVariableIntValue("TV_BENCH_STARTUP_GLX") != 1)
+            arguments << "-extension" << "GLX";
+        m_xvfb.start(QStringLiteral("Xvfb"), arguments);
         if (m_xvfb.waitForReadyRead(10000))
             m_name = ":" + m_xvfb.readLine().trimmed();
         if (!m_name.isEmpty())

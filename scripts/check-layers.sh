@@ -19,6 +19,7 @@ MAY_USE = {
     "client/core": ["common", "platform", "data", "tvproto"],
     "client/model": ["common", "platform", "data", "tvproto", "client/core"],
     "client/ui": ["common", "platform", "data", "tvproto", "widgets", "client/core", "client/model"],
+    "client/web": ["common", "widgets", "client/core"],
     "client/control": ["common", "platform", "data", "tvproto", "widgets", "client/core", "client/model",
                        "client/ui"],
     "client": ["common", "platform", "data", "tvproto", "widgets", "client/core", "client/model",

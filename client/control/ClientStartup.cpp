@@ -3,7 +3,6 @@
 #include "GToviraFramework.h"
 #include "TerminationSignals.h"
 #include "UIMainController.h"
-#include "UIPageFonts.h"
 
 #include <QApplication>
 #include <QFont>
@@ -66,7 +65,6 @@ void SetupFonts(int screenWidth)
 {
     if (screenWidth > 0)
         ApplyScreenFont(screenWidth);
-    UIPageFonts::UseSans();
 }
 
 void EndOnTerminationSignals()

@@ -19,7 +19,8 @@ void SetupToolTipPalette();
 // whole application; wider ones keep Qt's.
 bool NeedsSmallFont(int screenWidth);
 void ApplyScreenFont(int screenWidth);
-// The screen's font (0: no screen) and the sans family for the pages.
+// The screen's font (0: no screen); the pages get the sans family from
+// their engine when it is installed.
 void SetupFonts(int screenWidth);
 // SIGTERM, SIGINT and SIGHUP take the agent's own way out (exit code 0).
 void EndOnTerminationSignals();

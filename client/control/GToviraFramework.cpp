@@ -39,7 +39,7 @@
 #include "UIWSMonitorVisitorCardDataModel.h"
 #include "UIWSMonitorVisitorTableModel.h"
 #include "UICommUtilsHelper.h"
-#include "UIHiddenBarScroller.h"
+#include "UIWebEngineLoader.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWSRobotModel.h"
 #include "VisitorController.h"
@@ -68,9 +68,6 @@
 #include <QTimer>
 #include <QSslSocket>
 #include <QStyleFactory>
-#include <QWebFrame>
-#include <QWebPage>
-#include <QWebView>
 
 namespace {
 
@@ -443,11 +440,12 @@ QString GToviraFramework::HtmlPagePath(const QString& page, int edition, const Q
     return QString();
 }
 
-void GToviraFramework::SetWebViewScrollBar(QWebView* view)
+void GToviraFramework::SetWebViewScrollBar(QWidget* view)
 {
     if (m_edition != 4 || !view)
         return;
-    view->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
-    // Without its bar the page cannot be scrolled by the agent any more.
-    UIHiddenBarScroller::Install(view);
+    // Without its bar the page cannot be scrolled by the agent any more: the
+    // engine scrolls it for the agent.
+    if (IUIWebEngine* engine = UIWebEngineLoader::GetInstance()->Engine())
+        engine->HideVerticalScrollBar(view);
 }

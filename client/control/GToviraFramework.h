@@ -19,8 +19,8 @@
 #include <functional>
 
 class BaseWnd;
+class QWidget;
 class IDumpTool;
-class QWebView;
 
 // Loads the crash-dump library and looks up its two entry points; false when
 // the library or an entry point is missing.
@@ -56,7 +56,7 @@ public:
     static QString HtmlPagePath(const QString& page, int edition, const QString& htmlDir,
                                 const std::function<QString()>& isLoc, const std::function<QString()>& apiUrl);
     // Edition 4 keeps the vertical scroll bar of its web views off.
-    void SetWebViewScrollBar(QWebView* view) override;
+    void SetWebViewScrollBar(QWidget* view) override;
 
     // Start-up steps.
     static int ParseEdition(const QString& value);

@@ -14,6 +14,7 @@
 #include "UIMainController.h"
 #include "UIMessageBox.h"
 #include "UIUserInfo.h"
+#include "UIWebEngineLoader.h"
 #include "UtilsHelper.h"
 #include "WSLoginWnd.h"
 
@@ -54,6 +55,9 @@ void LoginController::ShowLoginWnd()
         m_loginFrame->SetTitle(QStringLiteral("登录"));
     }
     m_loginFrame->CenterShow();
+    // The web pages' engine is loaded once the window is on the screen, so
+    // the agent does not wait for it to see the login.
+    UIWebEngineLoader::GetInstance()->LoadAfterFirstPaint(m_loginFrame);
 }
 
 void LoginController::CloseLoginWnd()

@@ -3,7 +3,7 @@
 #include "UIServiceSlot.h"
 
 class QString;
-class QWebView;
+class QWidget;
 
 // What the views ask of the framework about the client's web pages.
 // Provided by GToviraFramework.
@@ -14,5 +14,6 @@ public:
 
     // Address of one of the client's web pages; empty for an unknown name.
     virtual QString GetHtmlPagePath(const QString& page) = 0;
-    virtual void SetWebViewScrollBar(QWebView* view) = 0;
+    // The view is the web engine's own (UIWebView::EngineView).
+    virtual void SetWebViewScrollBar(QWidget* view) = 0;
 };

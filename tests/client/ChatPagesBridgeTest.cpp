@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+using ChatPagesTest::EngineOf;
 using ChatPagesTest::Js;
 
 namespace {
@@ -46,7 +47,7 @@ protected:
         ASSERT_TRUE(m_pages.isValid());
         m_pagePath = m_pages.path() + "/probe.html";
         ASSERT_TRUE(TestSupport::WriteAll(m_pagePath, kProbePage));
-        m_view = new QWebView;
+        m_view = new UIWebView;
         m_bridge = new BaseJsCommonHelper;
     }
 
@@ -59,7 +60,7 @@ protected:
     void BindAndLoad()
     {
         m_bridge->BindWebView(m_view, "probe");
-        QSignalSpy loaded(m_view, &QWebView::loadFinished);
+        QSignalSpy loaded(m_view, &UIWebView::S_LoadFinished);
         m_bridge->Load(m_pagePath);
         ASSERT_TRUE(loaded.wait(TvTestTime::Scaled(5000)));
     }
@@ -70,7 +71,7 @@ protected:
     TestSupport::ScopedHome m_home;
     QTemporaryDir m_pages;
     QString m_pagePath;
-    QWebView* m_view = nullptr;
+    UIWebView* m_view = nullptr;
     QPointer<BaseJsCommonHelper> m_bridge;
 };
 
@@ -79,7 +80,7 @@ TEST_F(ChatPagesBridgeTest, CallsBeforeTheHandshakeRunOnceEachInOrderAfterIt)
     m_bridge->BindWebView(m_view, "probe");
     m_bridge->CallJs("record('a')");
     m_bridge->CallJs("record('b')");
-    QSignalSpy loaded(m_view, &QWebView::loadFinished);
+    QSignalSpy loaded(m_view, &UIWebView::S_LoadFinished);
     m_bridge->Load(m_pagePath);
     m_bridge->CallJs("record('c')");
     ASSERT_TRUE(loaded.wait(TvTestTime::Scaled(5000)));
@@ -104,8 +105,8 @@ TEST_F(ChatPagesBridgeTest, AReloadedPageGetsTheObjectAgainAndCallsWaitForItsOwn
     m_bridge->CallJs("record('old')");
     ASSERT_EQ(Calls(), QStringList({"old"}));
 
-    QSignalSpy loaded(m_view, &QWebView::loadFinished);
-    m_view->reload();
+    QSignalSpy loaded(m_view, &UIWebView::S_LoadFinished);
+    EngineOf(m_view)->reload();
     m_bridge->CallJs("record('during reload')");
     ASSERT_TRUE(loaded.wait(TvTestTime::Scaled(5000)));
     m_bridge->CallJs("record('after reload')");
@@ -159,7 +160,7 @@ TEST_F(ChatPagesBridgeTest, PagesSeeOnlyTheirCallsNotTheClientsResultSlots)
 TEST_F(ChatPagesBridgeTest, PluginsJavaAndDeveloperExtrasAreOff)
 {
     m_bridge->BindWebView(m_view, "probe");
-    QWebSettings* settings = m_view->page()->settings();
+    QWebSettings* settings = EngineOf(m_view)->page()->settings();
     EXPECT_FALSE(settings->testAttribute(QWebSettings::PluginsEnabled));
     EXPECT_FALSE(settings->testAttribute(QWebSettings::JavaEnabled));
     EXPECT_FALSE(settings->testAttribute(QWebSettings::DeveloperExtrasEnabled));

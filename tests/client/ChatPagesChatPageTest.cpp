@@ -45,11 +45,15 @@ protected:
         ASSERT_TRUE(m_emotionDir.isValid());
         ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent(kAgentId, QStringLiteral("王小明")));
         ChatPagesTest::SetEmotions(m_emotionDir.path(), {{"/smile", "smile.gif"}, {"<3", "heart.gif"}});
-        m_view.reset(new QWebView);
-        // The view's child, so it goes with the view.
-        m_console = new ChatPagesTest::ConsoleRecordingPage(m_view.get());
-        m_view->setPage(m_console);
+        m_view.reset(new UIWebView);
         m_view->resize(600, 400);
+        // The engine's view is laid out only when shown: sized before its page comes.
+        QWebView* engine = ChatPagesTest::EngineOf(m_view.get());
+        engine->resize(600, 400);
+        // The view's child, so it goes with the view.
+        m_console = new ChatPagesTest::ConsoleRecordingPage(engine);
+        engine->setPage(m_console);
+        m_view->FollowPage();
         m_page.reset(new JsNewChatHelper);
         m_page->BindWebView(m_view.get(), "chatHistory");
         m_page->JsSetUserInfo(kAgentId, "ignored");
@@ -93,7 +97,7 @@ protected:
 
     TestSupport::ScopedHome m_home;
     QTemporaryDir m_emotionDir;
-    std::unique_ptr<QWebView> m_view;
+    std::unique_ptr<UIWebView> m_view;
     ChatPagesTest::ConsoleRecordingPage* m_console = nullptr;
     std::unique_ptr<JsNewChatHelper> m_page;
     MChatItemData m_item;
@@ -373,25 +377,26 @@ TEST_F(ChatPagesChatPageTest, CardTipOffHidesLogLinesButNotSystemLines)
 TEST_F(ChatPagesChatPageTest, APageOfItsOwnGetsNoInitAndOpensItsLinksOutside)
 {
     ChatPagesTest::OpenedUrls opened;
-    QWebView view;
+    UIWebView view;
     JsNewChatHelper page;
     page.BindWebView(&view, "chatHistory");
     page.Load("http://127.0.0.1:1/never"); // no item yet: nothing loads
-    EXPECT_TRUE(view.url().isEmpty());
+    EXPECT_TRUE(view.Url().isEmpty());
 
     MChatItemData news;
     news.SetBaseInfo("news-1", "", "", "news", 3, ECHATITEMSTATE(1));
     page.JsInit(&news);
     EXPECT_EQ(page.PendingCount(), 0);
-    EXPECT_EQ(view.page()->linkDelegationPolicy(), QWebPage::DelegateAllLinks);
+    EXPECT_EQ(ChatPagesTest::EngineOf(&view)->page()->linkDelegationPolicy(), QWebPage::DelegateAllLinks);
     QTemporaryDir dir;
     const QString address = QUrl::fromLocalFile(dir.path() + "/news.html").toString();
     TestSupport::WriteAll(dir.path() + "/news.html", "<html><body>news</body></html>");
     page.Load(address);
-    EXPECT_EQ(view.url().toString(), address);
+    EXPECT_EQ(view.Url().toString(), address);
 
-    emit view.linkClicked(QUrl("https://news.example/item?id=1"));
-    emit view.linkClicked(QUrl("file:///etc/passwd"));
+    QWebPage* engine = ChatPagesTest::EngineOf(&view)->page();
+    emit engine->linkClicked(QUrl("https://news.example/item?id=1"));
+    emit engine->linkClicked(QUrl("file:///etc/passwd"));
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0], QUrl("https://news.example/item?id=1"));
 

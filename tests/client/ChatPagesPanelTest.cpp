@@ -57,7 +57,7 @@ public:
     int ShownViews() const
     {
         int shown = 0;
-        for (QWebView* view : this->template findChildren<QWebView*>())
+        for (UIWebView* view : this->template findChildren<UIWebView*>())
             shown += view->isHidden() ? 0 : 1;
         return shown;
     }
@@ -171,7 +171,7 @@ TEST_F(ChatPagesPanelTest, AChatsViewIsMadeWhenFirstShownWithTheLinesThatCameBef
     EXPECT_EQ(panel.FindChatPage("v-early")->PendingCount(), waiting);
 
     panel.UpdateObject("SELECT_CHATRECORDVIEW", early.get());
-    QWebView* view = panel.FindChatView("v-early");
+    UIWebView* view = panel.FindChatView("v-early");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(panel.CurrentView(), view);
     EXPECT_EQ(panel.ViewsCreated(), 1);

@@ -42,7 +42,7 @@ TEST(ChatPagesScreenshotChild, DrawsTheChat)
     ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent("shot-agent", QStringLiteral("客服小李")));
     ChatPagesTest::SetEmotions(conf.path(), {{"/:)", "tvtest_smile.png"}});
 
-    QWebView view;
+    UIWebView view;
     view.resize(480, 320);
     view.show();
     JsNewChatHelper page;

@@ -11,13 +11,26 @@
 #include <QWebPage>
 #include <QWebView>
 
+#include "UIWebView.h"
+
 // Helpers of the chat page tests: page evaluation, the logged-in agent, the
 // emotion table and a recorder of addresses handed to the desktop.
 namespace ChatPagesTest {
 
+// The engine's own view behind the client's view.
+inline QWebView* EngineOf(const UIWebView* view)
+{
+    return view ? qobject_cast<QWebView*>(view->EngineView()) : nullptr;
+}
+
 inline QVariant Js(QWebView* view, const QString& script)
 {
     return view->page()->mainFrame()->evaluateJavaScript(script);
+}
+
+inline QVariant Js(const UIWebView* view, const QString& script)
+{
+    return Js(EngineOf(view), script);
 }
 
 // Logs the agent in (the session's record) and sets the user information

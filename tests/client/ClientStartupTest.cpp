@@ -1,5 +1,6 @@
 #include "ClientStartup.h"
 #include "GToviraFramework.h"
+#include "UIWebEngineLoader.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,6 +42,8 @@ TEST(ClientStartup, NarrowScreenGetsTwelvePixelFontForAppAndTooltips)
 TEST(ClientStartup, WindowsAndPagesFallBackToASans)
 {
     ClientStartup::SetupFonts(1999);
+    // The pages' fonts come with their engine.
+    ASSERT_NE(UIWebEngineLoader::GetInstance()->Engine(), nullptr);
     QWebSettings* pages = QWebSettings::globalSettings();
     EXPECT_EQ(pages->fontFamily(QWebSettings::StandardFont), pages->fontFamily(QWebSettings::SansSerifFont));
     EXPECT_EQ(QApplication::font().styleHint(), QFont::SansSerif);

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWebView>
+
+#include "UIWebView.h"
 #include <QTest>
 
 #include "TestSupport.h"
@@ -188,7 +190,7 @@ TEST_F(LoginWebWindow, EmptyPageTitleGivesTheProductNameWithoutTellingAnyone)
     UIIeWnd window;
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     QSignalSpy titles(&window, &UIIeWnd::S_SetWndTitle);
-    QWebView* view = window.findChild<QWebView*>(QStringLiteral("m_webView"));
+    auto* view = qobject_cast<QWebView*>(window.findChild<UIWebView*>(QStringLiteral("m_webView"))->EngineView());
     view->setHtml(QStringLiteral("<html><head><title>工单</title></head></html>"));
     TV_TRY_ASSERT_EQ(window.windowTitle(), QStringLiteral("工单"), TvTestTime::Scaled(5000));
     EXPECT_EQ(titles.size(), 1);

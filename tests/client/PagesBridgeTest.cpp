@@ -91,7 +91,7 @@ protected:
     struct MonitorBridge
     {
         MonitorBridge() { bridge.BindWebView(&view, QStringLiteral("customerMonitorObj")); }
-        QWebView view;
+        UIWebView view;
         JsNewCustomerMonitorHelper bridge;
     };
 
@@ -109,7 +109,7 @@ TEST_F(PagesBridge, HistoryPageGetsTheSelectedChatAndKeepsItsFirstToken)
 {
     UIChatHistoryWidgetPanel panel;
     EXPECT_EQ(panel.Bridge()->ObjectName(), QStringLiteral("historyObj"));
-    EXPECT_TRUE(panel.WebView()->url().toLocalFile().endsWith(QStringLiteral("/html/messageRecordAll.html")));
+    EXPECT_TRUE(panel.WebView()->Url().toLocalFile().endsWith(QStringLiteral("/html/messageRecordAll.html")));
     // Not gated by the tab: its own tab 3 while tab 1 is shown.
     panel.SetTabType(E_TABTYPE(3));
     panel.SetCurrentTabType(E_TABTYPE(1));
@@ -154,7 +154,7 @@ TEST_F(PagesBridge, TrackPageGetsTheCurrentTokenAndTheRightAddressOfEachKind)
 {
     UIVisitorTrackHistoryWidgetPanel panel;
     EXPECT_EQ(panel.Bridge()->ObjectName(), QStringLiteral("trackObj"));
-    EXPECT_TRUE(panel.WebView()->url().toLocalFile().endsWith(QStringLiteral("/html/vistorTrack.html")));
+    EXPECT_TRUE(panel.WebView()->Url().toLocalFile().endsWith(QStringLiteral("/html/vistorTrack.html")));
 
     auto chat = Chat();
     panel.UpdateObject(QStringLiteral("SELECT_CHATITEM"), chat.get());
@@ -333,7 +333,7 @@ TEST_F(PagesBridge, TheLogoutAnswerIsNotCallableFromThePage)
     Grant({QStringLiteral("chatMonitor")});
     UICustomerMonitorWidgetPanel panel;
     TV_TRY_ASSERT_TRUE(panel.Bridge()->IsLoaded(), TvTestTime::Scaled(10000));
-    QWebView* view = panel.WebView();
+    UIWebView* view = panel.WebView();
     EXPECT_EQ(ChatPagesTest::Js(view, "typeof customerMonitorObj.OnLogout").toString(), QStringLiteral("function"));
     EXPECT_EQ(ChatPagesTest::Js(view, "typeof customerMonitorObj.R_OnLogoutResultOK").toString(),
               QStringLiteral("undefined"));

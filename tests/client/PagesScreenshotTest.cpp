@@ -106,7 +106,7 @@ TEST_F(PagesScreenshotChild, HistoryPage)
     item.SetValueByKey(QStringLiteral("ip"), QStringLiteral("203.0.113.7"));
     panel.UpdateObject(QStringLiteral("SELECT_CHATITEM"), &item);
 
-    QWebView* view = panel.WebView();
+    UIWebView* view = panel.WebView();
     TV_TRY_ASSERT_EQ(ChatPagesTest::Js(view, "document.querySelectorAll('.line').length").toInt(), 3, TvTestTime::Scaled(10000));
     // Outside text stays text.
     EXPECT_EQ(ChatPagesTest::Js(view, "document.querySelectorAll('.line b').length").toInt(), 0);

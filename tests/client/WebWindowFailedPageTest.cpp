@@ -2,6 +2,7 @@
 // be loaded, never the address's token.
 #include "UIErrorPageWebPage.h"
 #include "UIIeWnd.h"
+#include "UIWebView.h"
 
 #include "DbUiService.h"
 #include "TestSupport.h"
@@ -28,7 +29,7 @@ TEST(WebWindowFailedPage, AnAddressThatCannotLoadShowsOurPageWithoutTheToken)
     window.LoadUrl(QStringLiteral("http://127.0.0.1:%1/crm/login?userName=8001&check=secret-token-7&url=leaveMsgMan")
                        .arg(port));
     TV_TRY_ASSERT_EQ(window.windowTitle(), UIErrorPageWebPage::Title(), TvTestTime::Scaled(10000));
-    const QString text = window.findChild<QWebView*>(QStringLiteral("m_webView"))->page()->mainFrame()->toPlainText();
+    const QString text = qobject_cast<QWebView*>(window.findChild<UIWebView*>(QStringLiteral("m_webView"))->EngineView())->page()->mainFrame()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("/crm/login"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("secret-token-7"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Failed to load"))) << text.toStdString();

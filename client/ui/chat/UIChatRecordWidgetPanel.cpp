@@ -28,7 +28,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
-#include <QWebView>
+#include "UIWebView.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ UIChatRecordWidgetPanel::UIChatRecordWidgetPanel(QWidget* parent)
             this, &UIChatRecordWidgetPanel::R_CurrentTabPageChanged);
 
     m_currentView = m_ui->m_defaultWebView;
-    m_currentView->setUrl(QUrl::fromLocalFile(ChatPagePath()));
+    m_currentView->Load(QUrl::fromLocalFile(ChatPagePath()));
 
     m_logTimer = new QTimer(this);
     connect(m_logTimer, &QTimer::timeout, this, &UIChatRecordWidgetPanel::R_LogTimeOut);
@@ -109,7 +109,7 @@ UIChatRecordWidgetPanel::~UIChatRecordWidgetPanel()
     delete m_ui;
 }
 
-QWebView* UIChatRecordWidgetPanel::DefaultView() const
+UIWebView* UIChatRecordWidgetPanel::DefaultView() const
 {
     return m_ui->m_defaultWebView;
 }
@@ -307,14 +307,14 @@ void UIChatRecordWidgetPanel::AddChatRecordView(MChatItemData* item)
     page->BubbleFlag(IsBubbleOn());
 }
 
-QWebView* UIChatRecordWidgetPanel::EnsureChatView(const QString& key)
+UIWebView* UIChatRecordWidgetPanel::EnsureChatView(const QString& key)
 {
-    if (QWebView* view = FindChatView(key))
+    if (UIWebView* view = FindChatView(key))
         return view;
     JsNewChatHelper* page = FindChatPage(key);
     if (!page || !m_sourceMap.contains(key))
         return nullptr;
-    QWebView* view = new QWebView;
+    UIWebView* view = new UIWebView;
     ++m_viewsCreated;
     m_ui->m_gridLayout->addWidget(view, 0, 0, 1, 1);
     m_viewMap.insert(key, view);
@@ -356,7 +356,7 @@ void UIChatRecordWidgetPanel::HideCurrentView()
         m_currentView->hide();
 }
 
-void UIChatRecordWidgetPanel::ShowView(QWebView* view)
+void UIChatRecordWidgetPanel::ShowView(UIWebView* view)
 {
     HideCurrentView();
     m_currentView = view ? view : m_ui->m_defaultWebView;
@@ -387,7 +387,7 @@ void UIChatRecordWidgetPanel::RemoveChatRecordView(const QString& key)
     RemoveChatPage(key);
     m_chatItemMap.remove(key);
     m_sourceMap.remove(key);
-    QWebView* view = m_viewMap.take(key);
+    UIWebView* view = m_viewMap.take(key);
     if (!view)
         return;
     if (view == m_currentView)
@@ -405,7 +405,7 @@ void UIChatRecordWidgetPanel::RemoveChatPage(const QString& key)
         page->Release();
 }
 
-QWebView* UIChatRecordWidgetPanel::FindChatView(const QString& key) const
+UIWebView* UIChatRecordWidgetPanel::FindChatView(const QString& key) const
 {
     return m_viewMap.value(key, nullptr);
 }
@@ -420,7 +420,7 @@ bool UIChatRecordWidgetPanel::HasChatItem(const QString& key) const
     return m_chatItemMap.contains(key);
 }
 
-QString UIChatRecordWidgetPanel::FindKeyOfView(QWebView* view) const
+QString UIChatRecordWidgetPanel::FindKeyOfView(UIWebView* view) const
 {
     for (auto it = m_viewMap.cbegin(); it != m_viewMap.cend(); ++it) {
         if (it.value() == view)

@@ -14,7 +14,7 @@ class MChatItemData;
 class MFontData;
 class MMessageItemData;
 class QTimer;
-class QWebView;
+class UIWebView;
 
 namespace Ui {
 class UIChatRecordWidgetPanel;
@@ -43,8 +43,8 @@ public:
     // attaches it to its card model and hands it over.
     void SetCardPanel(QWidget* cardPanel);
 
-    QWebView* CurrentView() const { return m_currentView; }
-    QWebView* DefaultView() const;
+    UIWebView* CurrentView() const { return m_currentView; }
+    UIWebView* DefaultView() const;
     int ViewsCreated() const { return m_viewsCreated; }
     int PageCount() const { return m_pageMap.size(); }
 
@@ -62,16 +62,16 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
-    QWebView* FindChatView(const QString& key) const;
+    UIWebView* FindChatView(const QString& key) const;
     // The chat's view, made (and its page loaded) when first asked for.
-    QWebView* EnsureChatView(const QString& key);
+    UIWebView* EnsureChatView(const QString& key);
     JsNewChatHelper* FindChatPage(const QString& key) const;
     bool HasChatItem(const QString& key) const;
-    QString FindKeyOfView(QWebView* view) const;
+    QString FindKeyOfView(UIWebView* view) const;
     void RemoveChatPage(const QString& key);
 
     // Hides the current view and shows the given one (the default view for null).
-    void ShowView(QWebView* view);
+    void ShowView(UIWebView* view);
     void HideCurrentView();
 
     void UpdateChatItem(MChatItemData* item);
@@ -105,8 +105,8 @@ private:
     QString ChatPagePath() const;
 
     Ui::UIChatRecordWidgetPanel* m_ui;
-    QWebView* m_currentView = nullptr;
-    QMap<QString, QWebView*> m_viewMap;
+    UIWebView* m_currentView = nullptr;
+    QMap<QString, UIWebView*> m_viewMap;
     QMap<QString, JsNewChatHelper*> m_pageMap;
     // The address each chat's page loads once its view is made.
     QMap<QString, QString> m_sourceMap;

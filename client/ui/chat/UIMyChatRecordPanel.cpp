@@ -7,7 +7,7 @@
 #include "SessionService.h"
 #include "UIUserInfo.h"
 
-#include <QWebView>
+#include "UIWebView.h"
 
 UIMyChatRecordPanel::UIMyChatRecordPanel(QWidget* parent)
     : UIChatRecordWidgetPanel(parent)

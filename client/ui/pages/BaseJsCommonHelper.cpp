@@ -26,10 +26,6 @@
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QWebFrame>
-#include <QWebPage>
-#include <QWebSettings>
-#include <QWebView>
 
 #include <json/value.h>
 
@@ -48,40 +44,33 @@ BaseJsCommonHelper::~BaseJsCommonHelper() = default;
 
 // ---- binding ----
 
-void BaseJsCommonHelper::BindWebView(QWebView* view, const QString& objectName)
+void BaseJsCommonHelper::BindWebView(UIWebView* view, const QString& objectName)
 {
-    if (!view || !view->page())
+    if (!view || !view->EngineView())
         return;
     m_objectName = objectName;
     m_view = view;
     m_awaitingView = false;
     if (IUIPageHost* host = UIServiceSlot<IUIPageHost>::Get())
-        host->SetWebViewScrollBar(view);
+        host->SetWebViewScrollBar(view->EngineView());
 
     // Pages show outside text: nothing beyond plain scripts runs in them.
-    QWebSettings* settings = view->page()->settings();
-    settings->setAttribute(QWebSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
-    settings->setAttribute(QWebSettings::JavascriptCanOpenWindows, true);
-    settings->setAttribute(QWebSettings::JavaEnabled, false);
+    view->RestrictContent(true);
 
-    QWebFrame* frame = view->page()->mainFrame();
     // A view without a document yet gets the object when its first one
     // clears the window object; publishing now would build a script
     // context for the empty start page only to throw it away.
-    if (!frame->url().isEmpty())
+    if (!view->DocumentUrl().isEmpty())
         Publish();
-    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this,
-            &BaseJsCommonHelper::R_populateJavaScriptWindowObject);
-    connect(frame, &QWebFrame::loadStarted, this, &BaseJsCommonHelper::R_WebLoadStarted);
-    connect(view, &QWebView::loadFinished, this, &BaseJsCommonHelper::R_WebLoadfinished);
+    connect(view, &UIWebView::S_WindowObjectCleared, this, &BaseJsCommonHelper::R_populateJavaScriptWindowObject);
+    connect(view, &UIWebView::S_LoadStarted, this, &BaseJsCommonHelper::R_WebLoadStarted);
+    connect(view, &UIWebView::S_LoadFinished, this, &BaseJsCommonHelper::R_WebLoadfinished);
 }
 
 void BaseJsCommonHelper::Publish()
 {
-    if (m_view && m_view->page() && m_view->page()->mainFrame())
-        m_view->page()->mainFrame()->addToJavaScriptWindowObject(m_objectName, this);
+    if (m_view)
+        m_view->Publish(m_objectName, this);
 }
 
 void BaseJsCommonHelper::R_WebLoadStarted()
@@ -133,7 +122,7 @@ bool BaseJsCommonHelper::event(QEvent* event)
 void BaseJsCommonHelper::Load(const QString& path)
 {
     if (m_view)
-        m_view->setUrl(QUrl::fromLocalFile(path));
+        m_view->Load(QUrl::fromLocalFile(path));
 }
 
 // ---- page calls ----
@@ -152,11 +141,11 @@ void BaseJsCommonHelper::CallJs(const QString& script)
 
 void BaseJsCommonHelper::RunScript(const QString& script)
 {
-    if (!m_view || !m_view->page() || !m_view->page()->mainFrame()) {
+    if (!m_view || !m_view->EngineView()) {
         Log(__LINE__, QStringLiteral("CallJs dropped, the view has no page"));
         return;
     }
-    m_view->page()->mainFrame()->evaluateJavaScript(script);
+    m_view->Evaluate(script);
     Log(__LINE__, QStringLiteral("CallJs ok"));
 }
 
@@ -175,11 +164,8 @@ void BaseJsCommonHelper::RunPending()
 
 void BaseJsCommonHelper::CopyAllText()
 {
-    if (!m_view || !m_view->page())
-        return;
-    m_view->page()->triggerAction(QWebPage::SelectAll);
-    m_view->page()->triggerAction(QWebPage::Copy);
-    m_view->page()->triggerAction(QWebPage::SelectStartOfDocument);
+    if (m_view)
+        m_view->CopyAllText();
 }
 
 void BaseJsCommonHelper::OnSizeChanged(int width, int height)

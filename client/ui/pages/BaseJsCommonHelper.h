@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <QWebView>
+#include "UIWebView.h"
 
 // Base of the objects published into the client's HTML pages. It binds to one
 // web view, publishes itself again whenever the page clears its window object,
@@ -22,7 +22,7 @@ public:
     BaseJsCommonHelper();
     ~BaseJsCommonHelper() override;
 
-    void BindWebView(QWebView* view, const QString& objectName);
+    void BindWebView(UIWebView* view, const QString& objectName);
     // The view comes later (when its page is first shown): calls made before
     // then wait for it as they wait for the page's handshake.
     void AwaitWebView() { m_awaitingView = true; }
@@ -81,7 +81,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
-    QWebView* WebView() const { return m_view.data(); }
+    UIWebView* WebView() const { return m_view.data(); }
     // Opens an address with the desktop's handler when it is a web address; logs a refusal otherwise.
     static bool OpenWebAddress(const QUrl& url, const QString& caller);
     // The "images" folder of the pages, ending in "/".
@@ -106,7 +106,7 @@ private:
     void PictureReady(const QString& id, const QString& path);
     static bool WriteDownload(const QString& path, const QByteArray& body);
 
-    QPointer<QWebView> m_view;
+    QPointer<UIWebView> m_view;
     bool m_loaded = false;
     // A load that ends without a new document leaves the earlier, ready page in place.
     bool m_readyBeforeLoad = false;

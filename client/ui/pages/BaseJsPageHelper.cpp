@@ -6,7 +6,6 @@
 #include "UIUserInfo.h"
 
 #include <QDir>
-#include <QWebView>
 
 BaseJsPageHelper::BaseJsPageHelper()
 {
@@ -32,8 +31,8 @@ QUrl BaseJsPageHelper::PageUrl(const QString& path)
 
 void BaseJsPageHelper::Load(const QString& path)
 {
-    if (QWebView* view = WebView())
-        view->setUrl(PageUrl(path));
+    if (UIWebView* view = WebView())
+        view->Load(PageUrl(path));
 }
 
 QMap<QString, QString> BaseJsPageHelper::AgentMembers() const

@@ -19,8 +19,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QWebPage>
-#include <QWebView>
 
 #include <json/value.h>
 
@@ -106,15 +104,15 @@ void JsNewChatHelper::JsInit(MChatItemData* item)
 
 void JsNewChatHelper::DelegateLinks()
 {
-    QWebView* view = WebView();
+    UIWebView* view = WebView();
     if (!view || !m_item || m_item->GetItemType() != E_CHATITEMTYPE_NOTICE)
         return;
     // A page of its own opens its links in the desktop's browser, not in the view.
-    view->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
-    connect(view, &QWebView::linkClicked, this, &JsNewChatHelper::R_NewsOnLinkClicked, Qt::UniqueConnection);
+    view->DelegateLinks();
+    connect(view, &UIWebView::S_LinkClicked, this, &JsNewChatHelper::R_NewsOnLinkClicked, Qt::UniqueConnection);
 }
 
-void JsNewChatHelper::AttachWebView(QWebView* view, const QString& path)
+void JsNewChatHelper::AttachWebView(UIWebView* view, const QString& path)
 {
     BindWebView(view, QStringLiteral("chatHistory"));
     DelegateLinks();
@@ -123,13 +121,13 @@ void JsNewChatHelper::AttachWebView(QWebView* view, const QString& path)
 
 void JsNewChatHelper::Load(const QString& path)
 {
-    QWebView* view = WebView();
+    UIWebView* view = WebView();
     if (!m_item || !view)
         return;
     if (m_item->GetItemType() == E_CHATITEMTYPE_NOTICE)
-        view->setUrl(QUrl(path));
+        view->Load(QUrl(path));
     else
-        view->setUrl(QUrl::fromLocalFile(path));
+        view->Load(QUrl::fromLocalFile(path));
 }
 
 void JsNewChatHelper::IsLoadFinished()

@@ -30,7 +30,7 @@ public:
     void Load(const QString& path) override;
     // Gives the page its view, made when the chat is first shown, and loads
     // the address into it; the calls made meanwhile wait for the page.
-    void AttachWebView(QWebView* view, const QString& path);
+    void AttachWebView(UIWebView* view, const QString& path);
 
     void AddSendMessage(MMessageItemData* message);
     void AddReceiveMessage(MMessageItemData* message);

@@ -9,7 +9,6 @@
 #include "LogHelper.h"
 #include "ServiceAddressManager.h"
 #include "UICommUtilsHelper.h"
-#include "UIErrorPageWebPage.h"
 #include "UINetworkAccessManager.h"
 #include "UISaveFileDialog.h"
 #include "UIUserInfo.h"
@@ -20,9 +19,7 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QUuid>
-#include <QWebFrame>
-#include <QWebPage>
-#include <QWebSettings>
+#include "UIWebEngineLoader.h"
 
 namespace {
 const char kLogSource[] = "ui\\uiiewnd";
@@ -67,20 +64,17 @@ UIIeWnd::UIIeWnd(QWidget* parent)
 {
     m_ui->setupUi(this);
     // A page that fails shows our page, never its address with the token.
-    UIErrorPageWebPage::Install(m_ui->m_webView);
-    connect(m_ui->m_webView, &QWebView::loadFinished, this, &UIIeWnd::R_loadFinished);
-    connect(m_ui->m_webView, &QWebView::urlChanged, this, &UIIeWnd::R_urlChanged);
-    connect(m_ui->m_webView, &QWebView::titleChanged, this, &UIIeWnd::adjustTitle);
+    UIWebView* view = m_ui->m_webView;
+    view->ShowErrorPages();
+    connect(view, &UIWebView::S_LoadFinished, this, &UIIeWnd::R_loadFinished);
+    connect(view, &UIWebView::S_UrlChanged, this, &UIIeWnd::R_urlChanged);
+    connect(view, &UIWebView::S_TitleChanged, this, &UIIeWnd::adjustTitle);
     setWindowIcon(QIcon(QStringLiteral(":/Resources/Image/vantel.ico")));
 
-    QWebPage* page = m_ui->m_webView->page();
-    QWebSettings* settings = page->settings();
-    settings->setAttribute(QWebSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebSettings::JavaEnabled, false);
-    settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
-    page->setForwardUnsupportedContent(true);
-    connect(page, &QWebPage::unsupportedContent, this, &UIIeWnd::R_unsupportedContent);
-    connect(page, &QWebPage::linkClicked, this, &UIIeWnd::R_NewsOnLinkClicked);
+    view->RestrictContent(false);
+    view->ForwardUnsupportedContent();
+    connect(view, &UIWebView::S_UnsupportedContent, this, &UIIeWnd::R_unsupportedContent);
+    connect(view, &UIWebView::S_LinkClicked, this, &UIIeWnd::R_NewsOnLinkClicked);
     connect(this, &UIIeWnd::S_HandleDownloadUrl, this, &UIIeWnd::R_HandleDownloadUrl);
     setAttribute(Qt::WA_DeleteOnClose);
     SetUpTokenManager();
@@ -88,9 +82,10 @@ UIIeWnd::UIIeWnd(QWidget* parent)
 
 UIIeWnd::~UIIeWnd()
 {
-    m_ui->m_webView->setUrl(QUrl());
-    QWebSettings::clearMemoryCaches();
-    m_ui->m_webView->stop();
+    m_ui->m_webView->Load(QUrl());
+    if (IUIWebEngine* engine = UIWebEngineLoader::GetInstance()->Engine())
+        engine->ClearMemoryCaches();
+    m_ui->m_webView->Stop();
     m_ui->m_webView->close();
     m_ui->m_webView->setParent(nullptr);
     m_ui->m_webView->deleteLater();
@@ -113,7 +108,7 @@ void UIIeWnd::SetUpTokenManager()
         m_manager->AddServiceHost(address->host);
     for (const QString& value : ServiceAddresses())
         m_manager->AddServiceHostOfAddress(value);
-    m_ui->m_webView->page()->setNetworkAccessManager(m_manager);
+    m_ui->m_webView->SetNetworkAccessManager(m_manager);
 }
 
 QStringList UIIeWnd::FileServerHosts()
@@ -131,7 +126,7 @@ void UIIeWnd::LoadUrl(const QString& url)
                                                 QStringLiteral("网页窗口只打开 http 和 https 地址"));
         return;
     }
-    m_ui->m_webView->load(address);
+    m_ui->m_webView->Load(address);
 }
 
 void UIIeWnd::closeEvent(QCloseEvent* event)
@@ -148,7 +143,7 @@ void UIIeWnd::R_NewsOnLinkClicked(const QUrl&) {}
 
 void UIIeWnd::adjustTitle()
 {
-    const QString title = m_ui->m_webView->title();
+    const QString title = m_ui->m_webView->Title();
     if (title.isEmpty()) {
         setWindowTitle(QString::fromUtf8(kDefaultTitle));
         return;

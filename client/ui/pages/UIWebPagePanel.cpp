@@ -23,7 +23,7 @@ UIWebPagePanel::~UIWebPagePanel()
     delete m_ui;
 }
 
-QWebView* UIWebPagePanel::WebView() const
+UIWebView* UIWebPagePanel::WebView() const
 {
     return m_ui->m_defaultWebView;
 }

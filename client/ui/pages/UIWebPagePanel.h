@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class BaseJsPageHelper;
-class QWebView;
+class UIWebView;
 
 namespace Ui {
 class UIWebPagePanel;
@@ -23,7 +23,7 @@ public:
     UIWebPagePanel();
     ~UIWebPagePanel() override;
 
-    QWebView* WebView() const;
+    UIWebView* WebView() const;
 
     // Case-insensitive, as panels compare command words.
 

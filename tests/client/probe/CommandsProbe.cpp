@@ -77,6 +77,8 @@
 #include <QWebFrame>
 #include <QWebView>
 
+#include "ProbeWebViews.h"
+
 #include <functional>
 #include <memory>
 
@@ -341,7 +343,7 @@ QString PageText()
         return QString();
     // The agent's own chats: the merchants window also holds the supervisor's transcript.
     for (UIChatRecordWidgetPanel* panel : Frame()->findChildren<UIChatRecordWidgetPanel*>()) {
-        QWebView* view = panel->isVisible() ? panel->CurrentView() : nullptr;
+        QWebView* view = panel->isVisible() ? EngineOf(panel->CurrentView()) : nullptr;
         if (view)
             return view->page()->mainFrame()->toPlainText();
     }

@@ -46,6 +46,8 @@
 #include <QWebFrame>
 #include <QWebView>
 
+#include "ProbeWebViews.h"
+
 #include <functional>
 
 namespace {
@@ -209,7 +211,7 @@ private:
     {
         return [this, what, panel] {
             UIWebPagePanel* found = panel();
-            QWebView* web = found ? found->WebView() : nullptr;
+            QWebView* web = found ? EngineOf(found->WebView()) : nullptr;
             m_seen = web ? web->url().toString() + QStringLiteral(" ") + PageText(web) : QStringLiteral("no page");
             if (!PageSettled(web))
                 return false;
@@ -415,7 +417,7 @@ private:
         m_steps << [this] {
             auto* header = Find<QLabel>("m_my_chat_visitorNameLabel");
             auto* record = Find<UIChatRecordWidgetPanel>("m_my_chat_chatRecordWidgetPanel");
-            const QString transcript = record ? PageText(record->CurrentView()) : QString();
+            const QString transcript = record ? PageText(EngineOf(record->CurrentView())) : QString();
             if (!header || header->text().isEmpty() || !transcript.contains(QStringLiteral("访客名称")))
                 return false;
             Tell(QStringLiteral("header"), header->text());
@@ -451,7 +453,7 @@ private:
         m_steps << ReadPage(QStringLiteral("monitor"), Panel("m_customerMonitorPanel"));
         // Which agents' rows offer the forced logout.
         m_steps << [this] {
-            QWebFrame* frame = Find<UIWebPagePanel>("m_customerMonitorPanel")->WebView()->page()->mainFrame();
+            QWebFrame* frame = EngineOf(Find<UIWebPagePanel>("m_customerMonitorPanel")->WebView())->page()->mainFrame();
             QStringList offered;
             for (const char* id : {"8001", "8002", "8005"}) {
                 const QString script =

@@ -48,6 +48,8 @@
 #include <QWebFrame>
 #include <QWebView>
 
+#include "ProbeWebViews.h"
+
 #include <functional>
 
 namespace {
@@ -335,7 +337,7 @@ private:
                                 }
                             });
                             // What the page's button of a colleague's row does.
-                            m_window->findChild<UICustomerMonitorWidgetPanel*>()->WebView()->page()->mainFrame()
+                            EngineOf(m_window->findChild<UICustomerMonitorWidgetPanel*>()->WebView())->page()->mainFrame()
                                 ->evaluateJavaScript(QStringLiteral("customerMonitorObj.OnLogout('8002')"));
                         },
                         [this] { return QStringLiteral("asked=") + Flag(m_asked); },
@@ -346,7 +348,7 @@ private:
     QString OwnPageText() const
     {
         for (UIChatRecordWidgetPanel* panel : m_window->findChildren<UIChatRecordWidgetPanel*>()) {
-            QWebView* view = panel->isVisible() ? panel->CurrentView() : nullptr;
+            QWebView* view = panel->isVisible() ? EngineOf(panel->CurrentView()) : nullptr;
             if (view)
                 return view->page()->mainFrame()->toPlainText();
         }

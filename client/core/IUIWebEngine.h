@@ -1,0 +1,60 @@
+#pragma once
+
+class QNetworkAccessManager;
+class QObject;
+class QString;
+class QUrl;
+class QVariant;
+class QWidget;
+
+// The web engine of the client's pages, in a library of its own that the
+// client loads at run time (UIWebEngineLoader): the program itself never
+// links the engine, whose loading would otherwise come before the first
+// window. Views are the engine's own widgets, seen here as QWidget; every
+// call takes such a view and does nothing with null or a foreign widget.
+// Header only, so the library needs nothing of the program.
+class IUIWebEngine
+{
+public:
+    virtual ~IUIWebEngine() = default;
+
+    // Called once on the GUI thread when the engine is installed.
+    virtual void Start() = 0;
+
+    virtual QWidget* NewView(QWidget* parent) = 0;
+    // The objects whose signals a view's holder follows: the page
+    // (linkClicked(QUrl), unsupportedContent(QNetworkReply*)) and its main
+    // frame (loadStarted(), javaScriptWindowObjectCleared()).
+    virtual QObject* PageOf(QWidget* view) = 0;
+    virtual QObject* MainFrameOf(QWidget* view) = 0;
+
+    virtual void Load(QWidget* view, const QUrl& url) = 0;
+    virtual void Stop(QWidget* view) = 0;
+    // The address the view was asked for, and that of the document it shows.
+    virtual QUrl Url(QWidget* view) = 0;
+    virtual QUrl DocumentUrl(QWidget* view) = 0;
+    virtual QString Title(QWidget* view) = 0;
+    virtual QVariant Evaluate(QWidget* view, const QString& script) = 0;
+    // Publishes the object into the view's document under the name.
+    virtual void Publish(QWidget* view, const QString& name, QObject* object) = 0;
+
+    // Pages show outside text: no plug-ins, no Java, no developer extras;
+    // scripts on, and allowed to open windows when scriptWindows.
+    virtual void RestrictContent(QWidget* view, bool scriptWindows) = 0;
+    virtual void CopyAllText(QWidget* view) = 0;
+    // Links are reported (linkClicked) instead of followed.
+    virtual void DelegateLinks(QWidget* view) = 0;
+    // Content the engine cannot show is reported (unsupportedContent).
+    virtual void ForwardUnsupportedContent(QWidget* view) = 0;
+    virtual void SetNetworkAccessManager(QWidget* view, QNetworkAccessManager* manager) = 0;
+    // Failed loads show a page of ours instead of the engine's. Replaces the
+    // view's page: its holder follows the new one's signals afterwards.
+    virtual void ShowErrorPages(QWidget* view) = 0;
+    // Turns off the page's vertical scroll bar and scrolls it for the agent instead.
+    virtual void HideVerticalScrollBar(QWidget* view) = 0;
+    virtual void ClearMemoryCaches() = 0;
+};
+
+// The library's one entry, resolved by name.
+using TvClientWebEngineFn = IUIWebEngine* (*)();
+#define TV_CLIENT_WEB_ENGINE "TvClientWebEngine"

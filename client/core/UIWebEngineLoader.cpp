@@ -1,0 +1,125 @@
+#include "UIWebEngineLoader.h"
+
+#include "LogHelper.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+const char kSource[] = "core\\UIWebEngineLoader";
+TvClientWebEngineFn g_linkedEntry = nullptr;
+} // namespace
+
+UIWebEngineLoader* UIWebEngineLoader::GetInstance()
+{
+    static UIWebEngineLoader* instance = new UIWebEngineLoader(DefaultPath(), g_linkedEntry);
+    return instance;
+}
+
+UIWebEngineLoader::UIWebEngineLoader(const QString& path, TvClientWebEngineFn linked)
+    : QObject(nullptr)
+    , m_path(path)
+    , m_linked(linked)
+{
+}
+
+UIWebEngineLoader::~UIWebEngineLoader()
+{
+    // The library stays loaded: its engine may still have views.
+    if (m_worker)
+        m_worker->wait();
+}
+
+QString UIWebEngineLoader::DefaultPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/libTvClientWeb.so");
+}
+
+void UIWebEngineLoader::UseLinkedEngine(TvClientWebEngineFn entry)
+{
+    g_linkedEntry = entry;
+}
+
+void UIWebEngineLoader::LoadAfterFirstPaint(QObject* window)
+{
+    if (!window || m_engine || m_worker || m_failed)
+        return;
+    window->installEventFilter(this);
+}
+
+bool UIWebEngineLoader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, &UIWebEngineLoader::LoadInBackground);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void UIWebEngineLoader::LoadInBackground()
+{
+    if (m_engine || m_worker || m_failed || m_linked)
+        return;
+    if (!QFileInfo(m_path).isAbsolute() || !QFileInfo(m_path).isFile()) {
+        Fail(QStringLiteral("not found: %1").arg(m_path));
+        return;
+    }
+    m_library.setFileName(m_path);
+    m_worker = QThread::create([this] { m_loaded = m_library.load(); });
+    connect(m_worker, &QThread::finished, this, &UIWebEngineLoader::R_WorkerFinished);
+    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_worker->start();
+}
+
+void UIWebEngineLoader::R_WorkerFinished()
+{
+    Install();
+}
+
+IUIWebEngine* UIWebEngineLoader::Engine()
+{
+    if (m_engine || m_failed)
+        return m_engine;
+    if (!m_worker)
+        LoadInBackground();
+    if (m_worker)
+        m_worker->wait();
+    Install();
+    return m_engine;
+}
+
+void UIWebEngineLoader::Install()
+{
+    if (m_engine || m_failed)
+        return;
+    TvClientWebEngineFn entry = m_linked;
+    if (!entry) {
+        if (!m_loaded) {
+            Fail(m_library.errorString());
+            return;
+        }
+        entry = reinterpret_cast<TvClientWebEngineFn>(m_library.resolve(TV_CLIENT_WEB_ENGINE));
+        if (!entry) {
+            Fail(QStringLiteral("%1 lacks %2").arg(m_path, QStringLiteral(TV_CLIENT_WEB_ENGINE)));
+            return;
+        }
+    }
+    m_engine = entry();
+    if (!m_engine) {
+        Fail(QStringLiteral("%1 gave no engine").arg(m_path));
+        return;
+    }
+    m_engine->Start();
+    emit S_Installed();
+}
+
+void UIWebEngineLoader::Fail(const QString& reason)
+{
+    m_failed = true;
+    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSource), __LINE__,
+                                            QStringLiteral("web pages cannot be shown: %1").arg(reason));
+}

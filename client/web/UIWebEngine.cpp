@@ -1,0 +1,156 @@
+#include "UIWebEngine.h"
+
+#include "UIErrorPageWebPage.h"
+#include "UIHiddenBarScroller.h"
+#include "UIPageFonts.h"
+
+#include <QUrl>
+#include <QVariant>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebSettings>
+#include <QWebView>
+
+namespace {
+QWebPage* PageOfView(QWidget* view)
+{
+    auto* web = qobject_cast<QWebView*>(view);
+    return web ? web->page() : nullptr;
+}
+
+QWebFrame* FrameOfView(QWidget* view)
+{
+    QWebPage* page = PageOfView(view);
+    return page ? page->mainFrame() : nullptr;
+}
+} // namespace
+
+void UIWebEngine::Start()
+{
+    UIPageFonts::UseSans();
+}
+
+QWidget* UIWebEngine::NewView(QWidget* parent)
+{
+    return new QWebView(parent);
+}
+
+QObject* UIWebEngine::PageOf(QWidget* view)
+{
+    return PageOfView(view);
+}
+
+QObject* UIWebEngine::MainFrameOf(QWidget* view)
+{
+    return FrameOfView(view);
+}
+
+void UIWebEngine::Load(QWidget* view, const QUrl& url)
+{
+    if (auto* web = qobject_cast<QWebView*>(view))
+        web->setUrl(url);
+}
+
+void UIWebEngine::Stop(QWidget* view)
+{
+    if (auto* web = qobject_cast<QWebView*>(view))
+        web->stop();
+}
+
+QUrl UIWebEngine::Url(QWidget* view)
+{
+    auto* web = qobject_cast<QWebView*>(view);
+    return web ? web->url() : QUrl();
+}
+
+QUrl UIWebEngine::DocumentUrl(QWidget* view)
+{
+    QWebFrame* frame = FrameOfView(view);
+    return frame ? frame->url() : QUrl();
+}
+
+QString UIWebEngine::Title(QWidget* view)
+{
+    auto* web = qobject_cast<QWebView*>(view);
+    return web ? web->title() : QString();
+}
+
+QVariant UIWebEngine::Evaluate(QWidget* view, const QString& script)
+{
+    QWebFrame* frame = FrameOfView(view);
+    return frame ? frame->evaluateJavaScript(script) : QVariant();
+}
+
+void UIWebEngine::Publish(QWidget* view, const QString& name, QObject* object)
+{
+    if (QWebFrame* frame = FrameOfView(view))
+        frame->addToJavaScriptWindowObject(name, object);
+}
+
+void UIWebEngine::RestrictContent(QWidget* view, bool scriptWindows)
+{
+    QWebPage* page = PageOfView(view);
+    if (!page)
+        return;
+    QWebSettings* settings = page->settings();
+    settings->setAttribute(QWebSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
+    settings->setAttribute(QWebSettings::JavascriptCanOpenWindows, scriptWindows);
+    settings->setAttribute(QWebSettings::JavaEnabled, false);
+}
+
+void UIWebEngine::CopyAllText(QWidget* view)
+{
+    QWebPage* page = PageOfView(view);
+    if (!page)
+        return;
+    page->triggerAction(QWebPage::SelectAll);
+    page->triggerAction(QWebPage::Copy);
+    page->triggerAction(QWebPage::SelectStartOfDocument);
+}
+
+void UIWebEngine::DelegateLinks(QWidget* view)
+{
+    if (QWebPage* page = PageOfView(view))
+        page->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+}
+
+void UIWebEngine::ForwardUnsupportedContent(QWidget* view)
+{
+    if (QWebPage* page = PageOfView(view))
+        page->setForwardUnsupportedContent(true);
+}
+
+void UIWebEngine::SetNetworkAccessManager(QWidget* view, QNetworkAccessManager* manager)
+{
+    if (QWebPage* page = PageOfView(view))
+        page->setNetworkAccessManager(manager);
+}
+
+void UIWebEngine::ShowErrorPages(QWidget* view)
+{
+    if (auto* web = qobject_cast<QWebView*>(view))
+        UIErrorPageWebPage::Install(web);
+}
+
+void UIWebEngine::HideVerticalScrollBar(QWidget* view)
+{
+    QWebFrame* frame = FrameOfView(view);
+    if (!frame)
+        return;
+    frame->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
+    // Without its bar the page cannot be scrolled by the agent any more.
+    UIHiddenBarScroller::Install(qobject_cast<QWebView*>(view));
+}
+
+void UIWebEngine::ClearMemoryCaches()
+{
+    QWebSettings::clearMemoryCaches();
+}
+
+IUIWebEngine* TvClientWebEngine()
+{
+    static UIWebEngine engine;
+    return &engine;
+}

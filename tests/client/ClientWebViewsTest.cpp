@@ -1,0 +1,141 @@
+#include "ChatPagesTestSupport.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+#include "UIWebEngineLoader.h"
+#include "UIWebView.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QWebView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString BinDir()
+{
+    return qEnvironmentVariable("TV_BIN_DIR");
+}
+
+QString EngineLibrary()
+{
+    return BinDir() + QStringLiteral("/libTvClientWeb.so");
+}
+
+} // namespace
+
+TEST(ClientWebViews, TheLibraryLoadsOnAWorkerAndTheEngineIsInstalledOnTheGuiThread)
+{
+    UIWebEngineLoader loader(EngineLibrary());
+    QSignalSpy installed(&loader, &UIWebEngineLoader::S_Installed);
+    loader.LoadInBackground();
+    // Installed only when the GUI thread takes it.
+    EXPECT_FALSE(loader.IsInstalled());
+    ASSERT_TRUE(installed.wait(TvTestTime::Scaled(10000)));
+    ASSERT_TRUE(loader.IsInstalled());
+    IUIWebEngine* engine = loader.Engine();
+    ASSERT_NE(engine, nullptr);
+    std::unique_ptr<QWidget> view(engine->NewView(nullptr));
+    EXPECT_NE(qobject_cast<QWebView*>(view.get()), nullptr);
+    EXPECT_EQ(installed.size(), 1);
+}
+
+TEST(ClientWebViews, AnEngineAskedForWhileLoadingWaitsForTheLoadAndIsInstalledOnce)
+{
+    UIWebEngineLoader loader(EngineLibrary());
+    QSignalSpy installed(&loader, &UIWebEngineLoader::S_Installed);
+    loader.LoadInBackground();
+    EXPECT_NE(loader.Engine(), nullptr);
+    EXPECT_EQ(installed.size(), 1);
+    // The worker's own report, which comes afterwards, installs nothing again.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(installed.size(), 1);
+}
+
+TEST(ClientWebViews, AMissingOrForeignLibraryGivesNoEngine)
+{
+    TestSupport::ScopedHome home;
+    // The crash-dump library lies beside the client but is no engine.
+    for (const QString& path : {QStringLiteral("/nonexistent/libTvClientWeb.so"), QStringLiteral("libTvClientWeb.so"),
+                                BinDir() + QStringLiteral("/libDumpTool.so")}) {
+        UIWebEngineLoader loader(path);
+        EXPECT_EQ(loader.Engine(), nullptr) << path.toStdString();
+        EXPECT_EQ(loader.Engine(), nullptr) << path.toStdString();
+        EXPECT_FALSE(loader.IsInstalled()) << path.toStdString();
+    }
+}
+
+TEST(ClientWebViews, TheLibraryLoadsOnceTheWindowHasPainted)
+{
+    UIWebEngineLoader loader(EngineLibrary());
+    QSignalSpy installed(&loader, &UIWebEngineLoader::S_Installed);
+    QWidget window;
+    window.resize(200, 100);
+    loader.LoadAfterFirstPaint(&window);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(loader.IsInstalled());
+    window.show();
+    ASSERT_TRUE(installed.wait(TvTestTime::Scaled(10000)));
+    EXPECT_TRUE(loader.IsInstalled());
+}
+
+TEST(ClientWebViews, AViewThatGoesWhileLoadingReportsNothing)
+{
+    // A server that takes the request and never answers: the load stays open.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    auto* view = new UIWebView;
+    ASSERT_NE(view->EngineView(), nullptr);
+    QSignalSpy finished(view, &UIWebView::S_LoadFinished);
+    QSignalSpy started(view, &UIWebView::S_LoadStarted);
+    QSignalSpy connected(&silent, &QTcpServer::newConnection);
+    view->Load(QUrl(QStringLiteral("http://127.0.0.1:%1/slow").arg(silent.serverPort())));
+    ASSERT_TRUE(connected.wait(TvTestTime::Scaled(10000)));
+    EXPECT_EQ(started.size(), 1);
+    delete view;
+    EXPECT_EQ(finished.size(), 0);
+}
+
+TEST(ClientWebViews, TheViewPassesOnWhatItsPageReportsAlsoAfterItsPageIsReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/page.html");
+    ASSERT_TRUE(TestSupport::WriteAll(path, "<html><head><meta charset=\"utf-8\"><title>标题</title>"
+                                                  "<script>var ready = 1;</script></head><body>text</body></html>"));
+    for (const bool errorPages : {false, true}) {
+        UIWebView view;
+        if (errorPages)
+            view.ShowErrorPages();
+        QSignalSpy started(&view, &UIWebView::S_LoadStarted);
+        QSignalSpy finished(&view, &UIWebView::S_LoadFinished);
+        QSignalSpy cleared(&view, &UIWebView::S_WindowObjectCleared);
+        QSignalSpy titles(&view, &UIWebView::S_TitleChanged);
+        QSignalSpy urls(&view, &UIWebView::S_UrlChanged);
+        view.Load(QUrl::fromLocalFile(path));
+        ASSERT_TRUE(finished.wait(TvTestTime::Scaled(10000))) << errorPages;
+        EXPECT_TRUE(finished.first().first().toBool()) << errorPages;
+        EXPECT_EQ(started.size(), 1) << errorPages;
+        EXPECT_GE(cleared.size(), 1) << errorPages;
+        EXPECT_EQ(view.Title(), QStringLiteral("标题")) << errorPages;
+        ASSERT_FALSE(titles.isEmpty()) << errorPages;
+        EXPECT_EQ(titles.last().first().toString(), QStringLiteral("标题")) << errorPages;
+        ASSERT_FALSE(urls.isEmpty()) << errorPages;
+        EXPECT_EQ(view.DocumentUrl(), QUrl::fromLocalFile(path)) << errorPages;
+        EXPECT_EQ(view.Evaluate(QStringLiteral("document.body.textContent")).toString(), QStringLiteral("text"));
+    }
+}
+
+TEST(ClientWebViews, TheProgramDoesNotLinkTheWebEngine)
+{
+    QFile program(BinDir() + QStringLiteral("/ToviraClient_EP"));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray bytes = program.readAll();
+    EXPECT_FALSE(bytes.contains("libQt5WebKit")) << "the client names the engine's libraries";
+    EXPECT_TRUE(QFile::exists(EngineLibrary()));
+}
