@@ -247,7 +247,7 @@ TEST_F(ChatPagesChatPageTest, LongRunsWithoutABreakWrapInsideTheViewAndCopyUncha
             Js(m_view.get(), QString("(function(){ var all = document.querySelectorAll(%1), e = all[all.length - 1];"
                                      " window.getSelection().selectAllChildren(e.querySelector('.content')); })()")
                                  .arg(kLines));
-            EXPECT_EQ(m_view->page()->selectedText(), shown);
+            EXPECT_EQ(ChatPagesTest::EngineOf(m_view.get())->page()->selectedText(), shown);
         }
     }
     // A long system line wraps inside the view as well.
