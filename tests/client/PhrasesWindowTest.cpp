@@ -195,7 +195,7 @@ TEST_F(PhrasesWindow, ImportingAFileAgainGivesNewIdsAndRefusesTheCompanyId)
     QTemporaryDir dir;
     const QString file = dir.path() + "/phrases.conf";
     AnswerFileDialogs(file);
-    Click("m_exportBtn");
+    ClickAndWaitForTheSave("m_exportBtn");
 
     ASSERT_TRUE(Import(file, "me"));
     const QStringList ids = StoreOutline();
