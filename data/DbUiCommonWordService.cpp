@@ -78,6 +78,16 @@ bool DbUiCommonWordService::SaveCommonWordToLocal()
     return Locked([](Store* store) { return store->SaveCommonWordToLocal(); });
 }
 
+quint64 DbUiCommonWordService::SaveCommonWordInBackground(QObject* context, std::function<void(bool)> done)
+{
+    return Locked([&](Store* store) { return store->SaveCommonWordInBackground(context, std::move(done)); });
+}
+
+quint64 DbUiCommonWordService::OwnTreeRevision()
+{
+    return Locked([](Store* store) { return store->OwnTreeRevision(); });
+}
+
 void DbUiCommonWordService::InitCommonWordFromLocal()
 {
     Locked([](Store* store) { store->InitCommonWordFromLocal(); });

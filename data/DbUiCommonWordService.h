@@ -6,7 +6,10 @@
 
 #include <json/value.h>
 
+#include <functional>
+
 class ConstructionData;
+class QObject;
 class DbUiCommonWordServiceImpl;
 class UICommonWordInfo;
 
@@ -35,6 +38,13 @@ public:
     void ModifyCommonWord(const UICommonWordInfo& word, QString rootId);
     // True once "commonword.conf" holds the agent's phrases.
     bool SaveCommonWordToLocal();
+    // Takes a copy of the agent's phrases as they are now and writes it on
+    // the data library's writer thread; done learns on context's thread
+    // whether "commonword.conf" holds them (not when context is gone by
+    // then). The caller's thread is free meanwhile.
+    quint64 SaveCommonWordInBackground(QObject* context, std::function<void(bool written)> done);
+    // Changes with every change of the agent's own phrases.
+    quint64 OwnTreeRevision();
     void InitCommonWordFromLocal();
     void AddHotKey(UICommonWordInfo* node);
     QString GetContentByHotkey(QString hotKey);

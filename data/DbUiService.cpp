@@ -20,6 +20,7 @@
 #include "DbUiVisitorColService.h"
 #include "DbUiVisitorService.h"
 #include "DbUiWaitVisitorService.h"
+#include "SerialWriter.h"
 
 #include <QList>
 
@@ -50,6 +51,8 @@ DbUiService* DbUiService::GetInstance()
 
 void DbUiService::Release()
 {
+    // What the stores asked to write is on disk before a new registry reads it.
+    SerialWriter::GetInstance()->Drain();
     delete s_instance;
     s_instance = nullptr;
 }

@@ -3,9 +3,9 @@
 // the window of the edition its folder's system.conf names). The watcher is
 // chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch), "chatviews"
 // (ChatViewsWatch), "chatpages" (ChatPagesWatch), "monitor"
-// (MonitorTableWatch), "burst" (BurstWatch), "tree" (ContactTreeWatch) or
-// "phrases" (PhraseImportWatch); "webviews" runs no client but bare web views
-// (RunWebViewsFloor).
+// (MonitorTableWatch), "burst" (BurstWatch), "tree" (ContactTreeWatch),
+// "phrases" (PhraseImportWatch) or "phrasesave" (PhraseSaveWatch); "webviews"
+// runs no client but bare web views (RunWebViewsFloor).
 #include "BurstWatch.h"
 #include "ChatPagesWatch.h"
 #include "ChatViewsWatch.h"
@@ -14,6 +14,7 @@
 #include "CrowdWatch.h"
 #include "MonitorTableWatch.h"
 #include "PhraseImportWatch.h"
+#include "PhraseSaveWatch.h"
 #include "ProbeApplication.h"
 #include "WebViewsFloor.h"
 
@@ -40,5 +41,7 @@ int main(int argc, char* argv[])
         watch = std::make_unique<ContactTreeWatch>();
     else if (probe == "phrases")
         watch = std::make_unique<PhraseImportWatch>();
+    else if (probe == "phrasesave")
+        watch = std::make_unique<PhraseSaveWatch>();
     return ClientStartup::Run(&app);
 }

@@ -184,6 +184,9 @@ signals:
     // A personal-settings menu asks for the settings window of its action
     // key ("localsetting", "modifypassword", "autoresponse", "wendelSetting").
     void S_OpenSettingWindow(QString key);
+    // A row of the phrase tree changed one of the agent's own phrases; the
+    // record lives only while the emission runs.
+    void S_OnModifyCommonWord(UICommonWordInfo* info);
 
 private:
     bool PassesChatFilter(const UIChatInfo& info) const;

@@ -55,6 +55,9 @@ const QString AddSubNode = QStringLiteral("ADD_SUBNODE");
 const QString ClearPersonalNode = QStringLiteral("CLEAR_PERSONAL_NODE");
 const QString ClearCompanyNode = QStringLiteral("CLEAR_COMPANY_NODE");
 const QString ExpandAll = QStringLiteral("EXPANDALL");
+const QString InsertSubNode = QStringLiteral("INSERT_SUBNODE");
+const QString RemoveNode = QStringLiteral("REMOVE_NODE");
+const QString UpdateNode = QStringLiteral("UPDATE_NODE");
 
 const QString AddChatInfo = QStringLiteral("ADD_CHAT_INFO");
 const QString UpdateChatInfo = QStringLiteral("UPDATE_CHAT_INFO");

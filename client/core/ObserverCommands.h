@@ -67,6 +67,11 @@ extern const QString AddSubNode;
 extern const QString ClearPersonalNode;
 extern const QString ClearCompanyNode;
 extern const QString ExpandAll;
+// One entry of a tree changed in place: put first under its parent, taken
+// out with everything below it, shown with its new texts.
+extern const QString InsertSubNode;
+extern const QString RemoveNode;
+extern const QString UpdateNode;
 
 // Supervision tables.
 extern const QString AddChatInfo;

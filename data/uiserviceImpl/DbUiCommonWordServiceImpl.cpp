@@ -1,6 +1,8 @@
 #include "DbUiCommonWordServiceImpl.h"
 
 #include "CommonWordLimits.h"
+#include "CommonWordSnapshot.h"
+#include "SerialWriter.h"
 
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
@@ -31,6 +33,22 @@ bool IsFolderElement(const Json::Value& element)
     return Member(element, "isdir") == QLatin1String("1");
 }
 
+// Runs on the writer's thread, on the copy taken when the save was asked for.
+bool WritePhraseFile(SettingsFile& files, const QString& path, const CommonWordSnapshot& snapshot)
+{
+    if (path.isEmpty())
+        return false;
+    if (!snapshot.Size().Within()) {
+        // Such a file would not read back: the one on disk stays.
+        LogError(__LINE__, QStringLiteral("常用语超过%1层或%2条, 不保存: %3").arg(CommonWordLimits::kMaxDepth)
+                               .arg(CommonWordLimits::kMaxEntries).arg(path));
+        return false;
+    }
+    Json::Value document;
+    snapshot.AppendTo(document);
+    return files.Write(path, document, SettingsFile::OwnerOnly);
+}
+
 } // namespace
 
 const char DbUiCommonWordServiceImpl::kOwnRootId[] = "-1";
@@ -38,7 +56,7 @@ const char DbUiCommonWordServiceImpl::kOwnRootId[] = "-1";
 DbUiCommonWordServiceImpl::DbUiCommonWordServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
     , BaseLazyFree(nullptr)
-    , m_files(kSourceName, CommonWordLimits::kMaxFileBytes)
+    , m_files(std::make_shared<SettingsFile>(kSourceName, CommonWordLimits::kMaxFileBytes))
 {
 }
 
@@ -66,8 +84,15 @@ void DbUiCommonWordServiceImpl::SetCommonWordInfo(const UICommonWordInfo& tree, 
     if (UICommonWordInfo* old = m_groups.value(rootId, nullptr))
         old->deleteLater(); // views may still show its nodes until the event loop runs
     m_groups.insert(rootId, copy);
+    OwnTreeChanged(rootId);
     if (rootId == QLatin1String(kOwnRootId))
         AddHotKey(copy);
+}
+
+void DbUiCommonWordServiceImpl::OwnTreeChanged(const QString& rootId)
+{
+    if (rootId == QLatin1String(kOwnRootId))
+        ++m_ownRevision;
 }
 
 UICommonWordInfo* DbUiCommonWordServiceImpl::GetCommonWordInfoById(const QString& rootId) const
@@ -100,6 +125,7 @@ void DbUiCommonWordServiceImpl::InsertNewCommonWord(const UICommonWordInfo& word
     if (parent) {
         BindHotKey(word);
         parent->InsertNewCommonWord(word);
+        OwnTreeChanged(rootId);
         return;
     }
     UICommonWordInfo root;
@@ -131,6 +157,7 @@ void DbUiCommonWordServiceImpl::InsertCommonWordList(const QList<UICommonWordInf
     }
     children.append(root->ChildList());
     root->ChildList(children);
+    OwnTreeChanged(rootId);
     // The keys are bound in the words' own order, a key already bound keeping its text.
     QList<const UICommonWordInfo*> open;
     for (int i = words.size() - 1; i >= 0; --i)
@@ -151,6 +178,7 @@ void DbUiCommonWordServiceImpl::ModifyCommonWord(const UICommonWordInfo& word, Q
     UICommonWordInfo* node = GetCommonWordGroupById(rootId, word.Id());
     if (!node)
         return;
+    OwnTreeChanged(rootId);
     const QString oldContent = node->Content();
     node->Title(word.Title());
     node->Content(word.Content());
@@ -172,13 +200,16 @@ void DbUiCommonWordServiceImpl::RemoveCommonWordGroupById(const QString& rootId,
         return;
     RemoveHotKeyById(root, id);
     root->RemoveChildById(id);
+    OwnTreeChanged(rootId);
 }
 
 void DbUiCommonWordServiceImpl::MoveCommonWordIndex(const QString& rootId, const QString& parentId,
                                                     const QString& id, bool up)
 {
-    if (UICommonWordInfo* parent = GetCommonWordGroupById(rootId, parentId))
+    if (UICommonWordInfo* parent = GetCommonWordGroupById(rootId, parentId)) {
         parent->MoveItemById(id, up);
+        OwnTreeChanged(rootId);
+    }
 }
 
 // ---- company tree ----
@@ -246,41 +277,10 @@ void DbUiCommonWordServiceImpl::RemoveHotKeyById(const UICommonWordInfo* node, c
 
 // ---- documents ----
 
-Json::Value DbUiCommonWordServiceImpl::NodeToJson(const UICommonWordInfo* node)
-{
-    Json::Value object(Json::objectValue);
-    object["content"] = node->Content().toStdString();
-    object["title"] = node->Title().toStdString();
-    object["hotkey"] = node->HotKey().toStdString();
-    object["id"] = node->Id().toStdString();
-    object["pid"] = node->Pid().toStdString();
-    object["isdir"] = node->IsDir() ? "1" : "0";
-    if (node->IsDir()) {
-        Json::Value children(Json::arrayValue);
-        AddChildren(node, children);
-        object["children"] = children;
-    }
-    return object;
-}
-
-void DbUiCommonWordServiceImpl::AddChildren(const UICommonWordInfo* node, Json::Value& out)
-{
-    for (const UICommonWordInfo* child : node->ChildList()) {
-        if (child)
-            out.append(NodeToJson(child));
-    }
-}
-
 void DbUiCommonWordServiceImpl::SetCommonWordInfoJsonArray(Json::Value& out) const
 {
     const UICommonWordInfo* root = m_groups.value(QLatin1String(kOwnRootId), nullptr);
-    if (!root)
-        return;
-    for (const UICommonWordInfo* child : root->ChildList()) {
-        if (!child || child->Id() == QLatin1String(kCompanyId))
-            continue;
-        out.append(NodeToJson(child));
-    }
+    CommonWordSnapshot::OfChildren(root, QLatin1String(kCompanyId)).AppendTo(out);
 }
 
 void DbUiCommonWordServiceImpl::ParseCommonWordInfo(const Json::Value& array, UICommonWordInfo& parent)
@@ -379,26 +379,32 @@ QString DbUiCommonWordServiceImpl::LocalFilePath() const
 
 bool DbUiCommonWordServiceImpl::SaveCommonWordToLocal()
 {
+    // Through the writer as well: a write queued earlier never lands after this one.
     const QString path = LocalFilePath();
-    if (path.isEmpty())
-        return false;
-    const UICommonWordInfo* root = m_groups.value(QLatin1String(kOwnRootId), nullptr);
-    if (root && !CommonWordLimits::Measure(root->ChildList()).Within()) {
-        // Such a file would not read back: the one on disk stays.
-        LogError(__LINE__, QStringLiteral("常用语超过%1层或%2条, 不保存: %3").arg(CommonWordLimits::kMaxDepth)
-                               .arg(CommonWordLimits::kMaxEntries).arg(path));
-        return false;
-    }
-    Json::Value document;
-    SetCommonWordInfoJsonArray(document);
-    return m_files.Write(path, document, SettingsFile::OwnerOnly);
+    auto snapshot = std::make_shared<const CommonWordSnapshot>(
+        CommonWordSnapshot::OfChildren(m_groups.value(QLatin1String(kOwnRootId), nullptr), QLatin1String(kCompanyId)));
+    std::shared_ptr<SettingsFile> files = m_files;
+    return SerialWriter::GetInstance()->RunAndWait(path, [files, path, snapshot] {
+        return WritePhraseFile(*files, path, *snapshot);
+    });
+}
+
+quint64 DbUiCommonWordServiceImpl::SaveCommonWordInBackground(QObject* context, std::function<void(bool)> done)
+{
+    // Only the copy is taken here; the document is made and written on the writer's thread.
+    const QString path = LocalFilePath();
+    auto snapshot = std::make_shared<const CommonWordSnapshot>(
+        CommonWordSnapshot::OfChildren(m_groups.value(QLatin1String(kOwnRootId), nullptr), QLatin1String(kCompanyId)));
+    std::shared_ptr<SettingsFile> files = m_files;
+    return SerialWriter::GetInstance()->Enqueue(
+        path, [files, path, snapshot] { return WritePhraseFile(*files, path, *snapshot); }, context, std::move(done));
 }
 
 void DbUiCommonWordServiceImpl::InitCommonWordFromLocal()
 {
     const QString path = LocalFilePath();
     Json::Value root;
-    if (path.isEmpty() || !m_files.ReadArray(path, root) || !WithinLimits(root, path))
+    if (path.isEmpty() || !m_files->ReadArray(path, root) || !WithinLimits(root, path))
         return;
     const QList<UICommonWordInfo*> nodes = ReadTopLevel(root);
     if (nodes.isEmpty())

@@ -10,9 +10,11 @@
 
 #include <json/value.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QObject;
 class UICommonWordInfo;
 
 // Common phrases: trees of folders and phrases under root ids (the agent's
@@ -51,8 +53,15 @@ public:
     bool FindHotkey(QString hotKey) const { return m_hotKeys.contains(hotKey); }
     QString GetContentByHotkey(QString hotKey) const { return m_hotKeys.value(hotKey); }
 
+    // Writes "commonword.conf" and answers whether it now holds the own tree.
     bool SaveCommonWordToLocal();
+    // The same write on the writer's thread, of the tree as it is now: done
+    // gets the result on context's thread. Answers the write's ticket.
+    quint64 SaveCommonWordInBackground(QObject* context, std::function<void(bool written)> done);
     void InitCommonWordFromLocal();
+    // Grows with every change made to the own tree ("-1"), so a view can
+    // tell whether it still shows what the store holds.
+    quint64 OwnTreeRevision() const { return m_ownRevision; }
     // The top-level nodes of a phrase file, each with its subtree. It touches
     // nothing of the store, so the facade calls it without its lock.
     static std::vector<std::unique_ptr<UICommonWordInfo>> InitCommonWordByFileName(QString fileName);
@@ -62,9 +71,8 @@ public:
 private:
     QString LocalFilePath() const;
     void BindHotKey(const UICommonWordInfo& word);
+    void OwnTreeChanged(const QString& rootId);
     void StoreOwnTree(const QList<UICommonWordInfo*>& nodes);
-    static void AddChildren(const UICommonWordInfo* node, Json::Value& out);
-    static Json::Value NodeToJson(const UICommonWordInfo* node);
     static QList<UICommonWordInfo*> ReadTopLevel(const Json::Value& array);
     static void ParseCommonWordInfo(const Json::Value& array, UICommonWordInfo& parent);
     // Logs and answers false for a document beyond CommonWordLimits.
@@ -76,5 +84,7 @@ private:
     QMap<QString, UICommonWordInfo*> m_groups;
     UICommonWordInfo* m_companyTree = nullptr;
     QMap<QString, QString> m_hotKeys;
-    mutable SettingsFile m_files;
+    quint64 m_ownRevision = 1;
+    // Shared with the writes still queued.
+    std::shared_ptr<SettingsFile> m_files;
 };

@@ -82,10 +82,10 @@ bool SettingsFile::Write(const QString& path, const Json::Value& root, Access ac
         Log(__LINE__, QStringLiteral("配置文件写出后无法读回, 不写入, 原文件保留: %1").arg(path));
         return false;
     }
-    if (m_broken.contains(path)) {
+    if (IsBroken(path)) {
         if (!KeepAside(path))
             return false; // never write over content that could not be kept
-        m_broken.remove(path);
+        Mended(path);
     }
     if (access == OwnerOnly && !QFileInfo::exists(path)) {
         // Create the file owner-only before anything is written into it; the
@@ -123,9 +123,24 @@ QString SettingsFile::OwnerOnlyFolder(const QString& folder)
     return TvOwnerOnlyFolder(folder);
 }
 
+bool SettingsFile::IsBroken(const QString& path)
+{
+    QMutexLocker locker(&m_brokenLock);
+    return m_broken.contains(path);
+}
+
+void SettingsFile::Mended(const QString& path)
+{
+    QMutexLocker locker(&m_brokenLock);
+    m_broken.remove(path);
+}
+
 void SettingsFile::MarkBroken(const QString& path, const QString& why)
 {
-    m_broken.insert(path);
+    {
+        QMutexLocker locker(&m_brokenLock);
+        m_broken.insert(path);
+    }
     const QString text = QStringLiteral("配置文件无法使用(%1), 使用默认值, 下次保存前另存为.bad: %2").arg(why, path);
     Log(__LINE__, text);
     // Also with logging off, and the agent is told.

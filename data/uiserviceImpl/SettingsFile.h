@@ -3,6 +3,7 @@
 #include "SettingsFileSize.h"
 #include "TvdataGlobal.h"
 
+#include <QMutex>
 #include <QSet>
 #include <QString>
 
@@ -11,6 +12,7 @@
 // Reading and writing the JSON settings files of one store. A file whose
 // content cannot be used is logged and never overwritten: the next write
 // first moves it aside as "<name>.bad", so whatever it held stays on disk.
+// A write may run on a writer thread while the store's thread reads.
 class TVDATA_EXPORT SettingsFile
 {
 public:
@@ -48,10 +50,13 @@ public:
 
 private:
     void MarkBroken(const QString& path, const QString& why);
+    bool IsBroken(const QString& path);
+    void Mended(const QString& path);
     bool KeepAside(const QString& path);
     void Log(int line, const QString& message) const;
 
     const char* m_sourceName;
     const qint64 m_maxBytes;
+    QMutex m_brokenLock;
     QSet<QString> m_broken;
 };

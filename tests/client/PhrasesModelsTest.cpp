@@ -15,6 +15,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -178,6 +179,96 @@ TEST_F(PhrasesModels, TreeAdditionsAndDeletionsGoToTheOwnGroup)
     EXPECT_EQ(StoreOutline().mid(0, 2), (QStringList{"F", "  n"}));
     emit UISingleton<CommonSignalController>::GetInstance()->S_OnDeleteCommonWord("F", "a");
     EXPECT_FALSE(StoreOutline().contains("  a"));
+}
+
+// The agent's own additions, changes and deletions in the phrase tree are
+// shown in place in both window styles; the save announced after each does
+// not rebuild the tree. A change made elsewhere (the management window) is
+// shown by rebuilding the tree when its save is announced.
+TEST_F(PhrasesModels, OwnChangesAreShownInPlaceAndOnlyOutsideChangesRebuild)
+{
+    SeedGroupAndCompany();
+    UICommonWordTreeModel model;
+    model.Init();
+    UICommonWordTreePanel standard;
+    QAbstractItemModelTester tester(standard.ItemModel(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    UIWSCommonWordTreePanel merchants;
+    QStringList journal;
+    JournalObserver heard("heard", &journal);
+    model.Attach(&standard);
+    model.Attach(&merchants);
+    model.Attach(&heard);
+    model.SetGroupId(kOwn);
+    model.LoadPersonalCommonWords();
+    QMetaObject::invokeMethod(&model, "R_SetCommonWordinfo", Q_ARG(QString, kOwn));
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    const auto rebuilds = [&journal] { return journal.count("heard:CLEAR_PERSONAL_NODE"); };
+    const auto saveAnnounced = [bus] { emit bus->S_SaveCommonWordToLocal(); };
+
+    // Added under F by a row's "逐条添加": first under F in both trees.
+    UICommonWordInfo added = Word("n", "New", "new text", "Alt + 7");
+    emit merchants.FindRow("F")->S_OnAddCommonWord("F", &added);
+    EXPECT_EQ(StoreOutline().mid(0, 2), (QStringList{"F", "  n"}));
+    ASSERT_NE(standard.FindItem("n"), nullptr);
+    EXPECT_EQ(standard.FindItem("F")->child(0), standard.FindItem("n"));
+    EXPECT_EQ(standard.FindItem("n")->text(), "New(Alt + 7)");
+    ASSERT_NE(merchants.FindItem("n"), nullptr);
+    EXPECT_EQ(merchants.FindItem("F")->child(0), merchants.FindItem("n"));
+    EXPECT_EQ(merchants.FindRow("n")->GetTitle(), "New");
+    saveAnnounced();
+    EXPECT_EQ(rebuilds(), 0);
+
+    // Changed by a row's "编辑": title, hot key and content everywhere.
+    UICommonWordInfo changed = Word("b", "Blueberry", "blue", "Alt + 9");
+    QMetaObject::invokeMethod(merchants.FindRow("b"), "R_OnModifyCommonWord", Q_ARG(UICommonWordInfo*, &changed));
+    EXPECT_EQ(Store()->GetContentByHotkey("Alt + 9"), "blue");
+    EXPECT_FALSE(Store()->FindHotkey("Alt + 2"));
+    EXPECT_EQ(standard.FindItem("b")->text(), "Blueberry(Alt + 9)");
+    EXPECT_EQ(standard.FindItem("b")->toolTip(), QStringLiteral("快捷键：Alt + 9\r\n大致内容：blue"));
+    EXPECT_EQ(merchants.FindRow("b")->GetTitle(), "Blueberry");
+    EXPECT_EQ(merchants.FindRow("b")->NameToolTip(), QStringLiteral("内容：blue\n快捷键：Alt + 9"));
+    saveAnnounced();
+    EXPECT_EQ(rebuilds(), 0);
+
+    // Folder F deleted: its rows go with it; the company's entry of the same
+    // id as one inside F stays.
+    const int items = standard.ItemModel()->rowCount(standard.FindItem("personal")->index());
+    emit bus->S_OnDeleteCommonWord("personal", "F");
+    EXPECT_EQ(StoreOutline(), (QStringList{"E", "c"}));
+    for (const char* id : {"F", "n", "b"}) {
+        EXPECT_EQ(standard.FindItem(id), nullptr) << id;
+        EXPECT_EQ(merchants.FindItem(id), nullptr) << id;
+    }
+    EXPECT_EQ(standard.ItemModel()->rowCount(standard.FindItem("personal")->index()), items - 1);
+    ASSERT_NE(standard.FindItem("a"), nullptr);
+    EXPECT_EQ(standard.FindItem("a")->text(), "Apricot");
+    EXPECT_FALSE(Store()->FindHotkey("Alt + 9"));
+    saveAnnounced();
+    EXPECT_EQ(rebuilds(), 0);
+    EXPECT_EQ(journal.filter("heard:").filter(QRegularExpression("INSERT_SUBNODE|UPDATE_NODE|REMOVE_NODE")),
+              (QStringList{"heard:INSERT_SUBNODE", "heard:UPDATE_NODE", "heard:REMOVE_NODE"}));
+
+    // The management window changes the store itself: its save rebuilds.
+    Append(Word("w", "Window"), kOwn);
+    saveAnnounced();
+    EXPECT_EQ(rebuilds(), 1);
+    ASSERT_NE(standard.FindItem("w"), nullptr);
+    ASSERT_NE(merchants.FindItem("w"), nullptr);
+
+    // An own change while the tree is behind such a change is not shown
+    // alone: the save rebuilds and shows both.
+    Append(Word("x", "Outside"), kOwn);
+    UICommonWordInfo mine = Word("y", "Mine");
+    emit bus->S_OnAddCommonWord("personal", &mine);
+    EXPECT_EQ(standard.FindItem("y"), nullptr);
+    saveAnnounced();
+    EXPECT_EQ(rebuilds(), 2);
+    EXPECT_NE(standard.FindItem("x"), nullptr);
+    EXPECT_NE(standard.FindItem("y"), nullptr);
+    EXPECT_EQ(merchants.FindItem("personal")->childCount(), StoreOutline().filter(QRegularExpression("^\\S")).size());
+    model.Detach(&standard);
+    model.Detach(&merchants);
+    model.Detach(&heard);
 }
 
 TEST_F(PhrasesModels, TreeClicksAreToldFromDoubleClicks)

@@ -44,6 +44,14 @@ protected:
 
     QTreeWidget* Tree() const { return m_window->findChild<QTreeWidget*>("m_commonWordTree"); }
     void Click(const char* button) { m_window->findChild<QToolButton*>(button)->click(); }
+    // "保存" and the export write the phrase file off the GUI thread: clicks
+    // one of them and waits until the store's result has been handled.
+    void ClickAndWaitForTheSave(const char* button)
+    {
+        QSignalSpy finished(m_window.data(), &UISettingCommonWordWnd::S_SaveFinished);
+        Click(button);
+        EXPECT_TRUE(finished.count() > 0 || finished.wait(TvTestTime::Scaled(30000))) << button;
+    }
     QTreeWidgetItem* Item(const QString& id) const
     {
         for (QTreeWidgetItemIterator it(Tree()); *it; ++it) {
@@ -155,7 +163,7 @@ TEST_F(PhrasesWindow, ExportThenImportGivesTheSamePhrasesInTheTreesOrder)
     const QString file = dir.path() + "/phrases.conf";
     AnswerFileDialogs(file);
     BoxRecorder boxes;
-    Click("m_exportBtn");
+    ClickAndWaitForTheSave("m_exportBtn");
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_TRUE(boxes.Texts().isEmpty());
 
@@ -187,7 +195,7 @@ TEST_F(PhrasesWindow, ImportingAFileAgainGivesNewIdsAndRefusesTheCompanyId)
     QTemporaryDir dir;
     const QString file = dir.path() + "/phrases.conf";
     AnswerFileDialogs(file);
-    Click("m_exportBtn");
+    ClickAndWaitForTheSave("m_exportBtn");
 
     ASSERT_TRUE(Import(file, "me"));
     const QStringList ids = StoreOutline();
@@ -339,7 +347,7 @@ TEST_F(PhrasesWindow, AFailedCopyIsReportedAndLeavesTheFileAlone)
     ASSERT_TRUE(TestSupport::WriteAll(existing, "mine"));
     AnswerFileDialogs(existing);
     BoxRecorder boxes;
-    Click("m_exportBtn");
+    ClickAndWaitForTheSave("m_exportBtn");
     EXPECT_EQ(TestSupport::ReadAll(existing), QByteArray("mine"));
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("文件保存失败，请确认该文件不存在且目录可写！")});
 }
@@ -357,6 +365,10 @@ TEST_F(PhrasesWindow, SaveSuccessIsShownOnlyWhenThePhraseFileWasWritten)
     const int sent = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
     BoxRecorder boxes;
     Click("m_saveLocBtn");
+    // Said once the store is back from writing, not before.
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    QSignalSpy finished(m_window.data(), &UISettingCommonWordWnd::S_SaveFinished);
+    ASSERT_TRUE(finished.wait(TvTestTime::Scaled(30000)));
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("保存常用语成功！")});
     EXPECT_TRUE(TestSupport::ReadAll(phraseFile).contains("\"p1\""));
     EXPECT_EQ(int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size()), sent + 1);
@@ -378,7 +390,7 @@ TEST_F(PhrasesWindow, AFailedSaveSaysSoAndKeepsTheWindow)
     ASSERT_TRUE(QDir().mkpath(phraseFile));
     const int sent = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
     BoxRecorder boxes;
-    Click("m_saveLocBtn");
+    ClickAndWaitForTheSave("m_saveLocBtn");
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("保存常用语失败！")});
     EXPECT_FALSE(m_window.isNull());
     EXPECT_EQ(TreeOutline(Tree()), (QStringList{"F", "  p1", "T"}));
@@ -386,7 +398,7 @@ TEST_F(PhrasesWindow, AFailedSaveSaysSoAndKeepsTheWindow)
 
     QTemporaryDir dir;
     AnswerFileDialogs(dir.path() + "/out.conf");
-    Click("m_exportBtn");
+    ClickAndWaitForTheSave("m_exportBtn");
     EXPECT_EQ(boxes.Texts().last(), QStringLiteral("保存常用语失败！"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/out.conf"));
     QDir(phraseFile).removeRecursively();

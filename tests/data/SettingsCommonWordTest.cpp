@@ -16,9 +16,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -420,6 +424,160 @@ TEST_F(SettingsCommonWord, WithoutALoggedInAgentNoFileIsTouched)
     Words()->SaveCommonWordToLocal();
     Words()->InitCommonWordFromLocal();
     EXPECT_FALSE(QFile::exists(PhraseFile()));
+}
+
+// A save asked for writes the phrases as they were when it was asked, off the
+// asking thread; its result comes back through the event loop, and the file
+// is the same as a save made at once would write.
+TEST_F(SettingsCommonWord, BackgroundSaveWritesThePhrasesAsTheyWereWhenAsked)
+{
+    BuildOwnTree();
+    ASSERT_TRUE(Words()->SaveCommonWordToLocal());
+    const QByteArray atOnce = TestSupport::ReadAll(PhraseFile());
+    ASSERT_TRUE(QFile::remove(PhraseFile()));
+    const quint64 revision = Words()->OwnTreeRevision();
+
+    std::vector<bool> results;
+    QObject receiver;
+    Words()->SaveCommonWordInBackground(&receiver, [&results](bool written) { results.push_back(written); });
+    // Changed while the save is under way: the next save takes it.
+    Words()->InsertNewCommonWord(Phrase("later", "text later"), kOwn, kOwn);
+    EXPECT_GT(Words()->OwnTreeRevision(), revision);
+    TV_TRY_ASSERT_EQ(results.size(), 1u, 10000);
+    EXPECT_TRUE(results[0]);
+    EXPECT_EQ(TestSupport::ReadAll(PhraseFile()), atOnce);
+    EXPECT_EQ(QFile::permissions(PhraseFile()) & GroupOrOther(), QFile::Permissions());
+
+    Words()->SaveCommonWordInBackground(&receiver, [&results](bool written) { results.push_back(written); });
+    TV_TRY_ASSERT_EQ(results.size(), 2u, 10000);
+    EXPECT_TRUE(TestSupport::ReadAll(PhraseFile()).contains("\"later\""));
+}
+
+// A file that cannot be written, a tree beyond the bounds and a missing agent
+// come back as not written; what is on disk stays.
+TEST_F(SettingsCommonWord, BackgroundSaveReportsWhatWasNotWritten)
+{
+    BuildOwnTree();
+    std::vector<bool> results;
+    QObject receiver;
+    const auto save = [&] {
+        Words()->SaveCommonWordInBackground(&receiver, [&results](bool written) { results.push_back(written); });
+    };
+    ASSERT_TRUE(QDir().mkpath(PhraseFile()));
+    save();
+    TV_TRY_ASSERT_EQ(results.size(), 1u, 10000);
+    EXPECT_FALSE(results[0]);
+    EXPECT_TRUE(QFileInfo(PhraseFile()).isDir());
+    ASSERT_TRUE(QDir(PhraseFile()).removeRecursively());
+
+    ASSERT_TRUE(Words()->SaveCommonWordToLocal());
+    const QByteArray saved = TestSupport::ReadAll(PhraseFile());
+    for (int level = 0; level <= CommonWordLimits::kMaxDepth; ++level)
+        Words()->InsertNewCommonWord(Folder(QStringLiteral("deep%1").arg(level)), kOwn,
+                                     level ? QStringLiteral("deep%1").arg(level - 1) : kOwn);
+    save();
+    TV_TRY_ASSERT_EQ(results.size(), 2u, 10000);
+    EXPECT_FALSE(results[1]);
+    EXPECT_EQ(TestSupport::ReadAll(PhraseFile()), saved);
+
+    m_registry->UserInfoService()->Clear();
+    save();
+    TV_TRY_ASSERT_EQ(results.size(), 3u, 10000);
+    EXPECT_FALSE(results[2]);
+}
+
+// Saves still queued when the stores are released are written first.
+TEST_F(SettingsCommonWord, QueuedSavesReachTheFileBeforeTheStoresAreReleased)
+{
+    BuildOwnTree();
+    Words()->SaveCommonWordInBackground(nullptr, nullptr);
+    Words()->InsertNewCommonWord(Phrase("last", "text last"), kOwn, kOwn);
+    Words()->SaveCommonWordInBackground(nullptr, nullptr);
+    DbUiService::Release();
+    m_registry = DbUiService::GetInstance();
+    EXPECT_TRUE(TestSupport::ReadAll(PhraseFile()).contains("\"last\""));
+}
+
+// The saving program killed (SIGKILL) in the middle of its saves leaves the
+// old file or the new one, whole; ended by SIGTERM it first finishes the save
+// it had queued.
+class PhraseSaveLoop
+{
+public:
+    explicit PhraseSaveLoop(const QString& appData)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("APPDATA", appData);
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QCoreApplication::applicationDirPath() + "/PhraseSaveLoop", QStringList());
+    }
+    ~PhraseSaveLoop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(TvTestTime::Scaled(10000));
+        }
+    }
+    QProcess& Process() { return m_process; }
+    // Waits until count saves have come back.
+    bool WaitForSaves(int count)
+    {
+        while (m_output.count("saved ") < count) {
+            if (!m_process.waitForReadyRead(TvTestTime::Scaled(10000)))
+                return false;
+            m_output += m_process.readAll();
+        }
+        return true;
+    }
+    // The round of the last "queued" line.
+    long LastQueued()
+    {
+        m_output += m_process.readAll();
+        const int at = m_output.lastIndexOf("queued ");
+        return at < 0 ? -1 : m_output.mid(at + 7).split('\n').value(0).toLong();
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// The round a whole phrase file holds, or -1 for a file that is not whole.
+long RoundOfPhraseFile(const QString& path)
+{
+    Json::Value document;
+    if (!JsonHelper::Parse(UtilsHelper::ReadFile(path), document) || !document.isArray() || document.size() != 2)
+        return -1;
+    const std::string large = document[0]["content"].asString();
+    const std::string marker = document[1]["id"].asString();
+    if (marker.rfind("round-", 0) != 0)
+        return -1;
+    const long round = std::stol(marker.substr(6));
+    return large == std::string(400000, round % 2 ? 'b' : 'a') ? round : -1;
+}
+
+TEST_F(SettingsCommonWord, KilledOrEndedWhileSavingLeavesAWholePhraseFile)
+{
+    const QString path = m_home.Path() + "/appdata/TOVIRAIM/loop/commonword.conf";
+    for (int round = 0; round < 5; ++round) {
+        PhraseSaveLoop loop(m_home.Path() + "/appdata");
+        ASSERT_TRUE(loop.Process().waitForStarted(TvTestTime::Scaled(10000)));
+        ASSERT_TRUE(loop.WaitForSaves(3 + round * 2));
+        loop.Process().kill();
+        ASSERT_TRUE(loop.Process().waitForFinished(TvTestTime::Scaled(10000)));
+        EXPECT_GE(RoundOfPhraseFile(path), 0) << "kill " << round;
+        EXPECT_EQ(QFile::permissions(path) & GroupOrOther(), QFile::Permissions());
+    }
+    for (int round = 0; round < 3; ++round) {
+        PhraseSaveLoop loop(m_home.Path() + "/appdata");
+        ASSERT_TRUE(loop.Process().waitForStarted(TvTestTime::Scaled(10000)));
+        ASSERT_TRUE(loop.WaitForSaves(2 + round));
+        loop.Process().terminate();
+        ASSERT_TRUE(loop.Process().waitForFinished(TvTestTime::Scaled(10000)));
+        EXPECT_EQ(loop.Process().exitCode(), 0);
+        // Every round queued was written, the last one included.
+        EXPECT_EQ(RoundOfPhraseFile(path), loop.LastQueued()) << "end " << round;
+    }
 }
 
 } // namespace

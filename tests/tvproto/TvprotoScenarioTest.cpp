@@ -7,6 +7,7 @@
 
 #include "DbUiCommonWordService.h"
 #include "DbUiService.h"
+#include "SerialWriter.h"
 #include "UICommonWordInfo.h"
 #include "UtilsHelper.h"
 
@@ -14,6 +15,7 @@
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -330,7 +332,8 @@ TEST_F(ScenarioTest, SavedPhrasesReachTheAgentsPhraseFile)
     EXPECT_TRUE(file.contains("\"p1\"")) << file.toStdString();
 
     // A file that cannot be written is no saved phrase: no announcement. The
-    // next command's answer comes after the save's, so by then it would have.
+    // next command's answer comes after the save was asked for; once the
+    // writer is done and its result delivered, it would have come.
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path));
     saved.clear();
@@ -338,6 +341,8 @@ TEST_F(ScenarioTest, SavedPhrasesReachTheAgentsPhraseFile)
     IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
     IProtocolAgent::GetInstance()->GetAIChatSize();
     ASSERT_TRUE(later.wait(TvTestTime::Scaled(5000)));
+    SerialWriter::GetInstance()->Drain();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(saved.isEmpty());
     QDir(path).removeRecursively();
 }

@@ -207,11 +207,15 @@ const QHash<QString, Handler>& Handlers()
               if (!Ok(a)) {
                   DataSink::GetInstance()->WriteProtocolLog(
                       QStringLiteral("phrases not saved: the service refused (%1)").arg(a.code));
-              } else if (!DataSink::GetInstance()->SaveCommonWords()) {
-                  DataSink::GetInstance()->WriteProtocolLog(QStringLiteral("phrases not saved: the file was not written"));
-              } else {
-                  emit Agent()->S_SaveCommonWordToLocal();
+                  return;
               }
+              DataSink::GetInstance()->SaveCommonWords(Agent(), [](bool written) {
+                  if (written)
+                      emit Agent()->S_SaveCommonWordToLocal();
+                  else
+                      DataSink::GetInstance()->WriteProtocolLog(
+                          QStringLiteral("phrases not saved: the file was not written"));
+              });
           } },
         { QStringLiteral("GetCurrentChat"),
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {

@@ -243,9 +243,9 @@ void DataSink::StoreCompanyPhrases(const QJsonArray& companyPhrases)
     Stores()->CommonWordService()->CompanyCommonWordInfo(tree.get());
 }
 
-bool DataSink::SaveCommonWords()
+void DataSink::SaveCommonWords(QObject* context, std::function<void(bool)> done)
 {
-    return Stores()->CommonWordService()->SaveCommonWordToLocal();
+    Stores()->CommonWordService()->SaveCommonWordInBackground(context, std::move(done));
 }
 
 void DataSink::FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues)

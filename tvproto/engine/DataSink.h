@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+
 class UICardInfo;
 class UILoginData;
 class UIUserInfo;
@@ -53,8 +57,10 @@ public:
     void LoadMenuIcons(const QJsonArray& icons);
     // The company's phrase tree in place of the one held (none: unchanged).
     void StoreCompanyPhrases(const QJsonArray& companyPhrases);
-    // Writes the agent's own phrases to their file; false when it was not written.
-    bool SaveCommonWords();
+    // Writes the agent's own phrases, as they are now, to their file on the
+    // data library's writer thread; done learns on context's thread whether
+    // the file holds them.
+    void SaveCommonWords(QObject* context, std::function<void(bool written)> done);
     void FillColleagues(const QList<CommInfo>& departments, const QList<CommInfo>& colleagues);
     void FillSites(const QList<CommInfo>& sites);
     void FillSummaryTags(const QList<CommInfo>& tags);

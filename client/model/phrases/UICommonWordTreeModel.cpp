@@ -11,6 +11,8 @@
 #include "LogHelper.h"
 #include "UICommonWordInfo.h"
 
+#include <QSet>
+
 namespace {
 const QString kPersonal = QStringLiteral("personal");
 const QString kCompany = QStringLiteral("company");
@@ -35,10 +37,12 @@ void UICommonWordTreeModel::Init()
     connect(bus, &CommonSignalController::S_SetCommonWordinfo, this, &UICommonWordTreeModel::R_SetCommonWordinfo);
     connect(bus, &CommonSignalController::S_OnAddCommonWord, this, &UICommonWordTreeModel::R_OnAddCommonWord);
     connect(bus, &CommonSignalController::S_OnDeleteCommonWord, this, &UICommonWordTreeModel::R_OnDeleteCommonWord);
+    connect(bus, &CommonSignalController::S_OnModifyCommonWord, this, &UICommonWordTreeModel::R_OnModifyCommonWord);
 }
 
 void UICommonWordTreeModel::LoadPersonalCommonWords()
 {
+    m_shownRevision = m_groupId == GlobalConst::OwnPhraseGroup ? Store()->OwnTreeRevision() : 0;
     auto* group = static_cast<UICommonWordInfo*>(
         Store()->GetCommonWordInfoById(m_groupId, GlobalConst::TypeCommonWordInfo, this));
     if (!group)
@@ -123,7 +127,12 @@ QString UICommonWordTreeModel::NodeKey(const QString& treeType, const QString& i
 
 void UICommonWordTreeModel::R_SaveCommonWordToLocal()
 {
+    // The tree's own changes are shown already: only a change made elsewhere
+    // rebuilds it (with many phrases that is what takes the time).
+    const bool wasOwn = m_groupId == GlobalConst::OwnPhraseGroup;
     m_groupId = GlobalConst::OwnPhraseGroup;
+    if (wasOwn && ShowsOwnPhrases())
+        return;
     ClearTree(kPersonal);
     LoadPersonalCommonWords();
     NotifyObjectChange(ObserverCmd::ExpandAll, QString(), nullptr);
@@ -142,14 +151,90 @@ void UICommonWordTreeModel::R_OnAddCommonWord(QString gid, UICommonWordInfo* inf
     if (!info)
         return;
     info->Pid(gid);
+    const bool shown = ShowsOwnPhrases();
     Store()->InsertNewCommonWord(*info, GlobalConst::OwnPhraseGroup, gid);
+    m_shownRevision = shown && ShowInserted(*info, gid) ? Store()->OwnTreeRevision() : 0;
     IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
 }
 
 void UICommonWordTreeModel::R_OnDeleteCommonWord(QString, QString id)
 {
+    const bool shown = ShowsOwnPhrases();
     Store()->RemoveCommonWordGroupById(GlobalConst::OwnPhraseGroup, id);
+    if (shown)
+        ShowRemoved(id);
+    m_shownRevision = shown ? Store()->OwnTreeRevision() : 0;
     IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
+}
+
+void UICommonWordTreeModel::R_OnModifyCommonWord(UICommonWordInfo* info)
+{
+    if (!info)
+        return;
+    const bool shown = ShowsOwnPhrases();
+    Store()->ModifyCommonWord(*info, GlobalConst::OwnPhraseGroup);
+    if (shown)
+        ShowModified(*info);
+    m_shownRevision = shown ? Store()->OwnTreeRevision() : 0;
+    IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
+}
+
+bool UICommonWordTreeModel::ShowsOwnPhrases() const
+{
+    return m_groupId == GlobalConst::OwnPhraseGroup && m_shownRevision != 0
+        && m_shownRevision == Store()->OwnTreeRevision();
+}
+
+bool UICommonWordTreeModel::ShowInserted(const UICommonWordInfo& word, const QString& parentId)
+{
+    // The store puts the word first under the entry parentId, or first under
+    // the root when it has no such entry.
+    const QString parent = parentId != kPersonal && m_nodeMap.contains(NodeKey(kPersonal, parentId)) ? parentId
+                                                                                                    : kPersonal;
+    MCommonWordData* node = MakeNode(&word, kPersonal);
+    if (!node)
+        return false; // an id shown already: the store holds what the tree cannot tell apart
+    node->SetPid(parent);
+    NotifyObjectChange(ObserverCmd::InsertSubNode, NodeKey(kPersonal, node->GetId()), node);
+    AddChildren(&word, kPersonal);
+    return true;
+}
+
+void UICommonWordTreeModel::ShowRemoved(const QString& id)
+{
+    MCommonWordData* node = m_nodeMap.value(NodeKey(kPersonal, id));
+    if (!node || id == kPersonal)
+        return; // the store never removes the root
+    // Parents come before their children in the list: one pass finds the subtree.
+    QSet<QString> goneIds{id};
+    QSet<MCommonWordData*> gone;
+    for (MCommonWordData* entry : qAsConst(m_nodeList)) {
+        if (entry->GetTreeType() == kPersonal && (entry == node || goneIds.contains(entry->GetPid()))) {
+            goneIds.insert(entry->GetId());
+            gone.insert(entry);
+        }
+    }
+    NotifyObjectChange(ObserverCmd::RemoveNode, NodeKey(kPersonal, id), node);
+    QList<MCommonWordData*> kept;
+    kept.reserve(m_nodeList.size() - gone.size());
+    for (MCommonWordData* entry : qAsConst(m_nodeList)) {
+        if (!gone.contains(entry)) {
+            kept.append(entry);
+            continue;
+        }
+        m_nodeMap.remove(NodeKey(kPersonal, entry->GetId()));
+        entry->deleteLater(); // observers may still hold it until the event loop runs
+    }
+    m_nodeList = kept;
+}
+
+void UICommonWordTreeModel::ShowModified(const UICommonWordInfo& word)
+{
+    MCommonWordData* node = m_nodeMap.value(NodeKey(kPersonal, word.Id()));
+    if (!node || word.Id() == kPersonal)
+        return;
+    node->SetWordInfo(node->GetId(), node->GetPid(), word.Title(), word.Content(), word.HotKey(), node->IsDir());
+    NotifyObjectChange(ObserverCmd::UpdateNode, NodeKey(kPersonal, node->GetId()), node);
 }
 
 void UICommonWordTreeModel::Lazy_RemoveCache(QString, QString, QList<QObject*>) {}

@@ -11,10 +11,12 @@ class MCommonWordData;
 #include "UICommonWordInfo.h"
 
 // Two phrase trees for the phrase panels: the selected group under the root
-// "personal" and the company tree. Carries the agent's additions and
-// deletions into the store; the personal tree is rebuilt when the save is
-// reported. Nodes are filed by tree and id, so the same id in both trees does
-// not mix them up; a second node with an id already in its tree is dropped.
+// "personal" and the company tree. Carries the agent's additions, changes and
+// deletions into the store and shows each in place; the personal tree is
+// rebuilt when a save is reported only if the store's own phrases changed
+// otherwise meanwhile (the management window, an import, the server). Nodes
+// are filed by tree and id, so the same id in both trees does not mix them
+// up; a second node with an id already in its tree is dropped.
 class UICommonWordTreeModel : public UIModelBase, public UISingleton<UICommonWordTreeModel>
 {
     Q_OBJECT
@@ -38,6 +40,7 @@ private slots:
     void R_SetCommonWordinfo(QString id);
     void R_OnAddCommonWord(QString gid, UICommonWordInfo* info);
     void R_OnDeleteCommonWord(QString pid, QString id);
+    void R_OnModifyCommonWord(UICommonWordInfo* info);
 
 private:
     static QString NodeKey(const QString& treeType, const QString& id);
@@ -46,8 +49,15 @@ private:
     void AddChildren(const UICommonWordInfo* parent, const QString& treeType);
     MCommonWordData* MakeNode(const UICommonWordInfo* word, const QString& treeType);
     void ClearTree(const QString& treeType);
+    // Whether the personal tree shows the store's own phrases as they are.
+    bool ShowsOwnPhrases() const;
+    bool ShowInserted(const UICommonWordInfo& word, const QString& parentId);
+    void ShowRemoved(const QString& id);
+    void ShowModified(const UICommonWordInfo& word);
 
     QString m_groupId;
     QList<MCommonWordData*> m_nodeList;
     QMap<QString, MCommonWordData*> m_nodeMap;
+    // The store's revision of the own phrases the personal tree shows; 0: none.
+    quint64 m_shownRevision = 0;
 };

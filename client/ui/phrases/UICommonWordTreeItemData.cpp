@@ -11,9 +11,6 @@
 #include "UISettingCommonWordWnd.h"
 #include "UISingleton.h"
 
-#include "DbUiCommonWordService.h"
-#include "DbUiService.h"
-#include "IProtocolAgent.h"
 #include "UICommonWordInfo.h"
 
 #include "ui_UICommonWordTreeItemData.h"
@@ -131,11 +128,20 @@ void UICommonWordTreeItemData::R_OnModifyCommonWord(UICommonWordInfo* info)
 {
     if (!info)
         return;
-    DbUiService::GetInstance()->CommonWordService()->ModifyCommonWord(*info, GlobalConst::OwnPhraseGroup);
-    IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
-    m_title = info->Title();
-    m_hotKey = info->HotKey();
-    m_content = info->Content();
+    // The phrase tree's model stores and saves the change, and shows it in
+    // every phrase tree without rebuilding them.
+    const QString title = info->Title();
+    const QString content = info->Content();
+    const QString hotKey = info->HotKey();
+    emit S_OnModifyCommonWord(info);
+    ShowTexts(title, content, hotKey);
+}
+
+void UICommonWordTreeItemData::ShowTexts(const QString& title, const QString& content, const QString& hotKey)
+{
+    m_title = title;
+    m_content = content;
+    m_hotKey = hotKey;
     ShowTitle();
 }
 

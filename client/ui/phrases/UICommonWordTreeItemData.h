@@ -27,10 +27,14 @@ public:
     QString NameToolTip() const;
     QString GetId() const { return m_id; }
     QString GetTitle() const { return m_title; }
+    // The entry's new texts, after an edit; id, kind and buttons stay.
+    void ShowTexts(const QString& title, const QString& content, const QString& hotKey);
 
 signals:
     void S_OnAddCommonWord(QString gid, UICommonWordInfo* info);
     void S_OnDeleteCommonWord(QString pid, QString id);
+    // The agent changed this phrase; the record lives while the emission runs.
+    void S_OnModifyCommonWord(UICommonWordInfo* info);
 
 private slots:
     void R_OnAddBtnClick();

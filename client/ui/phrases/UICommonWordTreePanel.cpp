@@ -59,6 +59,12 @@ void UICommonWordTreePanel::UpdateObject(QString type, QObject* info)
         AddRootItem(data);
     else if (type == ObserverCmd::AddSubNode)
         AddSubItem(data);
+    else if (type == ObserverCmd::InsertSubNode)
+        InsertSubItem(data);
+    else if (type == ObserverCmd::RemoveNode)
+        RemoveItem(data);
+    else if (type == ObserverCmd::UpdateNode)
+        UpdateItem(data);
     else if (type == ObserverCmd::ExpandAll)
         expandToDepth(0);
     else if (type == QLatin1String("CLEAR_NODE")) {
@@ -71,12 +77,15 @@ void UICommonWordTreePanel::UpdateObject(QString type, QObject* info)
         ClearGroup(QStringLiteral("company"));
 }
 
+QString UICommonWordTreePanel::TextOf(const MCommonWordData* data)
+{
+    return data->GetHotKey().isEmpty() ? data->GetTitle()
+                                       : QStringLiteral("%1(%2)").arg(data->GetTitle(), data->GetHotKey());
+}
+
 QStandardItem* UICommonWordTreePanel::CreateCommonWordItem(MCommonWordData* data)
 {
-    const QString text = data->GetHotKey().isEmpty()
-        ? data->GetTitle()
-        : QStringLiteral("%1(%2)").arg(data->GetTitle(), data->GetHotKey());
-    auto* item = new QStandardItem(text);
+    auto* item = new QStandardItem(TextOf(data));
     item->setEditable(false);
     item->setData(data->GetId(), kIdRole);
     item->setToolTip(UIPlainText::ToolTip(ToolTipOf(data)));
@@ -98,6 +107,46 @@ void UICommonWordTreePanel::AddSubItem(MCommonWordData* data)
     QStandardItem* parent = m_itemMap.value(data->GetPid());
     if (parent)
         parent->appendRow(CreateCommonWordItem(data));
+}
+
+void UICommonWordTreePanel::InsertSubItem(MCommonWordData* data)
+{
+    if (!data)
+        return;
+    if (QStandardItem* parent = m_itemMap.value(data->GetPid()))
+        parent->insertRow(0, CreateCommonWordItem(data));
+}
+
+void UICommonWordTreePanel::RemoveItem(MCommonWordData* data)
+{
+    QStandardItem* item = data ? m_itemMap.value(data->GetId()) : nullptr;
+    if (!item)
+        return;
+    // The maps forget the rows going away, not a row of the same id in the other tree.
+    QList<QStandardItem*> open{item};
+    while (!open.isEmpty()) {
+        QStandardItem* next = open.takeLast();
+        const QString id = next->data(kIdRole).toString();
+        if (m_itemMap.value(id) == next) {
+            m_itemMap.remove(id);
+            m_dataMap.remove(id);
+        }
+        for (int row = 0; row < next->rowCount(); ++row)
+            open.append(next->child(row));
+    }
+    if (QStandardItem* parent = item->parent())
+        parent->removeRow(item->row());
+    else
+        m_model->removeRow(item->row());
+}
+
+void UICommonWordTreePanel::UpdateItem(MCommonWordData* data)
+{
+    QStandardItem* item = data ? m_itemMap.value(data->GetId()) : nullptr;
+    if (!item || m_dataMap.value(data->GetId()) != data)
+        return;
+    item->setText(TextOf(data));
+    item->setToolTip(UIPlainText::ToolTip(ToolTipOf(data)));
 }
 
 void UICommonWordTreePanel::ClearGroup(const QString& kind)

@@ -46,6 +46,10 @@ private:
     QStandardItem* CreateCommonWordItem(MCommonWordData* data);
     void AddRootItem(MCommonWordData* data);
     void AddSubItem(MCommonWordData* data);
+    void InsertSubItem(MCommonWordData* data);
+    void RemoveItem(MCommonWordData* data);
+    void UpdateItem(MCommonWordData* data);
+    static QString TextOf(const MCommonWordData* data);
     void ClearGroup(const QString& kind);
     MCommonWordData* ClickedData() const;
 

@@ -425,18 +425,26 @@ void UISettingCommonWordWnd::R_OnSaveLocBtnClick()
     // The library announces a save but never a failure: the store's own
     // write tells whether the phrases reached the file. The window and the
     // phrases in it stay as they are after a failure: the agent may save again.
-    if (!WritePhraseFile())
-        return;
-    IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
-    ShowNote(QStringLiteral("保存常用语成功！"));
+    // The file is written off the GUI thread; the answer comes when it is done.
+    WritePhraseFile([](bool written) {
+        if (!written)
+            return;
+        IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
+        ShowNote(QStringLiteral("保存常用语成功！"));
+    });
 }
 
-bool UISettingCommonWordWnd::WritePhraseFile()
+void UISettingCommonWordWnd::WritePhraseFile(std::function<void(bool written)> then)
 {
-    if (Store()->SaveCommonWordToLocal())
-        return true;
-    ShowNote(kSaveFailed);
-    return false;
+    QPointer<UISettingCommonWordWnd> window(this);
+    // The note does not need the window: it comes also when it was closed meanwhile.
+    Store()->SaveCommonWordInBackground(IProtocolAgent::GetInstance(), [window, then](bool written) {
+        if (!written)
+            ShowNote(kSaveFailed);
+        then(written);
+        if (window)
+            emit window->S_SaveFinished(written);
+    });
 }
 
 void UISettingCommonWordWnd::R_OnCloseBtnClick()
@@ -517,10 +525,12 @@ void UISettingCommonWordWnd::R_OnExportBtnClick()
         return;
     }
     // The file on disk must hold the changes not saved yet.
-    if (!WritePhraseFile())
-        return;
-    CopyOut(QStringLiteral("%1/%2").arg(UtilsHelper::GetUserDataDir(user->UserId()), QStringLiteral("commonword.conf")),
-            target);
+    const QString source =
+        QStringLiteral("%1/%2").arg(UtilsHelper::GetUserDataDir(user->UserId()), QStringLiteral("commonword.conf"));
+    WritePhraseFile([source, target](bool written) {
+        if (written)
+            CopyOut(source, target);
+    });
 }
 
 bool UISettingCommonWordWnd::CopyOut(const QString& source, const QString& target)

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -42,6 +43,8 @@ signals:
     void S_SaveCommonWordToLocal();
     // An import ended: imported is false when nothing was taken (the agent was told why).
     void S_ImportFinished(bool imported);
+    // A save of "保存" or of the export came back: written is the store's result.
+    void S_SaveFinished(bool written);
 
 private slots:
     void R_OnItemClicked(QTreeWidgetItem* item, int column);
@@ -69,8 +72,9 @@ private slots:
 
 private:
     void InitTree();
-    // Writes the store's phrase file; says "保存常用语失败！" when it was not written.
-    bool WritePhraseFile();
+    // Has the store write its phrase file off the GUI thread; when it is
+    // done, says "保存常用语失败！" if it was not written, then runs then.
+    void WritePhraseFile(std::function<void(bool written)> then);
     void InitButtons();
     void InitDownloadTplMenu();
     void InitImportMenu();
@@ -87,7 +91,7 @@ private:
     void PlaceNewRecord(UICommonWordInfo* info);
     UICommonWordInfo* FindCurrentRecord() const;
     void MoveCurrentItem(bool up);
-    bool CopyOut(const QString& source, const QString& target);
+    static bool CopyOut(const QString& source, const QString& target);
     static void ShowNote(const QString& text);
 
     Ui::UISettingCommonWordWnd* m_ui;

@@ -24,6 +24,7 @@ UIWSCommonWordTreePanel::UIWSCommonWordTreePanel(QWidget* parent)
     connect(this, &P::S_OnCommonWordTreeItemDoubleClick, bus, &CommonSignalController::S_OnCommonWordTreeItemDoubleClick);
     connect(this, &P::S_OnAddCommonWord, bus, &CommonSignalController::S_OnAddCommonWord);
     connect(this, &P::S_OnDeleteCommonWord, bus, &CommonSignalController::S_OnDeleteCommonWord);
+    connect(this, &P::S_OnModifyCommonWord, bus, &CommonSignalController::S_OnModifyCommonWord);
     connect(m_clicks, &UIClickDisambiguator::S_SingleClick, this, &P::R_TimerSingleClick);
     connect(m_clicks, &UIClickDisambiguator::S_DoubleClick, this, &P::R_TimerDoubleClick);
     connect(this, &QTreeWidget::itemClicked, this, &P::R_OnCommWordClicked);
@@ -47,6 +48,12 @@ void UIWSCommonWordTreePanel::UpdateObject(QString type, QObject* info)
         AddNode(data, true);
     else if (type == ObserverCmd::AddSubNode)
         AddNode(data, false);
+    else if (type == ObserverCmd::InsertSubNode)
+        AddNode(data, false, true);
+    else if (type == ObserverCmd::RemoveNode)
+        RemoveNode(data);
+    else if (type == ObserverCmd::UpdateNode)
+        UpdateNode(data);
     else if (type == ObserverCmd::ExpandAll)
         expandToDepth(0);
     else if (type == QLatin1String("CLEAR_NODE"))
@@ -57,7 +64,7 @@ void UIWSCommonWordTreePanel::UpdateObject(QString type, QObject* info)
         ClearGroup(QStringLiteral("company"));
 }
 
-void UIWSCommonWordTreePanel::AddNode(MCommonWordData* data, bool isRoot)
+void UIWSCommonWordTreePanel::AddNode(MCommonWordData* data, bool isRoot, bool first)
 {
     if (!data)
         return;
@@ -66,7 +73,9 @@ void UIWSCommonWordTreePanel::AddNode(MCommonWordData* data, bool isRoot)
         return;
     auto* item = new QTreeWidgetItem(0);
     item->setData(0, Qt::UserRole, data->GetId());
-    if (parent)
+    if (parent && first)
+        parent->insertChild(0, item);
+    else if (parent)
         parent->addChild(item);
     else
         addTopLevelItem(item);
@@ -74,10 +83,44 @@ void UIWSCommonWordTreePanel::AddNode(MCommonWordData* data, bool isRoot)
     row->SetCommonWordData(data);
     connect(row, &UICommonWordTreeItemData::S_OnAddCommonWord, this, &UIWSCommonWordTreePanel::S_OnAddCommonWord);
     connect(row, &UICommonWordTreeItemData::S_OnDeleteCommonWord, this, &UIWSCommonWordTreePanel::S_OnDeleteCommonWord);
+    connect(row, &UICommonWordTreeItemData::S_OnModifyCommonWord, this, &UIWSCommonWordTreePanel::S_OnModifyCommonWord);
     setItemWidget(item, 0, row);
     m_itemMap.insert(data->GetId(), item);
     m_rowMap.insert(data->GetId(), row);
     m_dataMap.insert(data->GetId(), data);
+}
+
+void UIWSCommonWordTreePanel::RemoveNode(MCommonWordData* data)
+{
+    QTreeWidgetItem* item = data ? m_itemMap.value(data->GetId()) : nullptr;
+    if (!item)
+        return;
+    // The maps forget the rows going away, not a row of the same id in the other tree.
+    QList<QTreeWidgetItem*> open{item};
+    while (!open.isEmpty()) {
+        QTreeWidgetItem* next = open.takeLast();
+        if (next == m_clickedItem)
+            m_clickedItem = nullptr;
+        if (next == m_hoveredItem)
+            m_hoveredItem = nullptr;
+        const QString id = next->data(0, Qt::UserRole).toString();
+        if (m_itemMap.value(id) == next) {
+            m_itemMap.remove(id);
+            m_rowMap.remove(id);
+            m_dataMap.remove(id);
+        }
+        for (int i = 0; i < next->childCount(); ++i)
+            open.append(next->child(i));
+    }
+    // The row widgets go later: the one whose button asked for this is still in its click.
+    delete item;
+}
+
+void UIWSCommonWordTreePanel::UpdateNode(MCommonWordData* data)
+{
+    UICommonWordTreeItemData* row = data ? m_rowMap.value(data->GetId()) : nullptr;
+    if (row && m_dataMap.value(data->GetId()) == data)
+        row->ShowTexts(data->GetTitle(), data->GetContent(), data->GetHotKey());
 }
 
 void UIWSCommonWordTreePanel::ClearAll()

@@ -33,6 +33,7 @@ signals:
     void S_OnCommonWordTreeItemDoubleClick(MCommonWordData* dataObj);
     void S_OnAddCommonWord(QString gid, UICommonWordInfo* info);
     void S_OnDeleteCommonWord(QString pid, QString id);
+    void S_OnModifyCommonWord(UICommonWordInfo* info);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -45,7 +46,11 @@ private slots:
     void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
 
 private:
-    void AddNode(MCommonWordData* data, bool isRoot);
+    // A new row: the last top-level one, the last child of its parent, or
+    // with first set the first child of its parent.
+    void AddNode(MCommonWordData* data, bool isRoot, bool first = false);
+    void RemoveNode(MCommonWordData* data);
+    void UpdateNode(MCommonWordData* data);
     void ClearGroup(const QString& kind);
     void ClearAll();
     UICommonWordTreeItemData* RowOf(QTreeWidgetItem* item) const;

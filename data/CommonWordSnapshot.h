@@ -1,0 +1,49 @@
+#pragma once
+
+#include "CommonWordLimits.h"
+#include "TvdataGlobal.h"
+
+#include <QString>
+
+#include <json/value.h>
+
+#include <vector>
+
+class UICommonWordInfo;
+
+// A plain copy of the entries below a phrase tree's root, taken where the
+// tree lives (the texts are shared, not copied) and turned into the phrase
+// document elsewhere, while the tree goes on changing.
+class TVDATA_EXPORT CommonWordSnapshot
+{
+public:
+    CommonWordSnapshot() = default;
+
+    // The root's children with their subtrees; a top-level child whose id is
+    // skipTopLevelId is left out with its subtree. A null root gives nothing.
+    static CommonWordSnapshot OfChildren(const UICommonWordInfo* root, const QString& skipTopLevelId);
+
+    bool IsEmpty() const { return m_nodes.empty(); }
+    int Entries() const { return int(m_nodes.size()); }
+    CommonWordLimits::Size Size() const;
+
+    // Appends one element per top-level entry to out, in order; a folder
+    // carries "children". Nothing is appended when there are no entries.
+    void AppendTo(Json::Value& out) const;
+
+private:
+    struct Node
+    {
+        QString content;
+        QString title;
+        QString hotKey;
+        QString id;
+        QString pid;
+        bool isDir = false;
+        int children = 0;
+    };
+
+    std::vector<Node> m_nodes; // pre-order
+    int m_topLevel = 0;
+    int m_depth = 0;
+};
