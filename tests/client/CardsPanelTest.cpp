@@ -211,6 +211,10 @@ TEST_F(CardsPanelTest, RowsAreBuiltOnLaterTurnsAndHandedOverWhenAsked)
     EXPECT_EQ(saved.GetInfoByKey(QStringLiteral("name")), QStringLiteral("甲"));
     EXPECT_TRUE(m_panel->GetRow(QStringLiteral("qq")));
     EXPECT_EQ(RowOrder().size(), 5);
+    // The turn queued for them finds nothing left to build.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RowOrder().size(), 5);
 
     // A column the model dropped before its turn makes no row.
     m_columns.emplace_back(MakeCol({QStringLiteral("fax"), QStringLiteral("0"), 5}));

@@ -135,6 +135,9 @@ void UICardDataWidgetPanel::QueueRowBuilding()
 void UICardDataWidgetPanel::BuildSomeRows()
 {
     m_rowBuildingQueued = false;
+    // Someone who needed the rows may have built them meanwhile.
+    if (m_pendingColumns.isEmpty())
+        return;
     QElapsedTimer spent;
     spent.start();
     do {
