@@ -5,7 +5,8 @@
 // 1,000 lines within 5 s; the agent looks at the first chat. Once in
 // editions 1 to 3 and once in edition 4. The probe times each line from its
 // time in the scenario until the chat area has it, and the GUI thread's gaps
-// (a 1 ms timer) from the first chat to a second after the last line.
+// (a 1 ms timer) from the first chat to a second after the last line, and
+// from the login until the crowd comes, while the window builds.
 #include "BenchRatios.h"
 #include "BurstScenario.h"
 #include "ClientRun.h"
@@ -68,6 +69,10 @@ void PrintEdition(Edition edition)
                 "(goal <= 1, no gap over %.0f ms)\n",
                 name, v("gap_ms"), v("gap_at_ms") / 1000, int(v("gaps_over_50")), v("gap_ms") / kGapGoalMs,
                 kGapGoalMs);
+    std::printf("%s: longest GUI-thread gap after the login (until the crowd comes) %.1f ms at %.1f s, %d gaps "
+                "over 50 ms: ratio %.2f (goal <= 1, no gap over %.0f ms)\n",
+                name, v("login_gap_ms"), v("login_gap_at_ms") / 1000, int(v("login_gaps_over_50")),
+                v("login_gap_ms") / kGapGoalMs, kGapGoalMs);
 }
 
 } // namespace

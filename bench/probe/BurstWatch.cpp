@@ -6,7 +6,9 @@
 #include "IProtocolAgent.h"
 #include "Im_Message.h"
 #include "MMessageItemData.h"
+#include "LoginService.h"
 #include "ObserverCommands.h"
+#include "SessionService.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +27,21 @@ BurstWatch::BurstWatch()
     m_tick.setInterval(1);
     connect(&m_tick, &QTimer::timeout, this, &BurstWatch::Tick);
     m_clock.StartAtLogin([this] { Started(); });
+    // Connected before the client's own receivers, so the timer runs while
+    // they build the window.
+    connect(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged, this,
+            [this](ELOGINSTATUS, ELOGINSTATUS status) {
+                if (status == E_LOGIN_ONLINE)
+                    LoggedIn();
+            });
+}
+
+void BurstWatch::LoggedIn()
+{
+    if (m_tick.isActive())
+        return;
+    m_sinceTick.start();
+    m_tick.start();
 }
 
 void BurstWatch::Started()
@@ -38,8 +55,6 @@ void BurstWatch::Started()
             m_playedLateMs = qMax(m_playedLateMs, m_handedAtMs[size_t(line)] - LineAt(line));
         }
     });
-    m_sinceTick.start();
-    m_tick.start();
 }
 
 void BurstWatch::Tick()
@@ -47,14 +62,7 @@ void BurstWatch::Tick()
     const double at = m_clock.SinceLoginExactMs();
     const double gap = m_sinceTick.nsecsElapsed() / 1e6;
     m_sinceTick.restart();
-    if (at >= kChatsAtMs && at <= kLastLineAtMs + 1000) {
-        if (gap > m_longestGapMs) {
-            m_longestGapMs = gap;
-            m_longestGapAtMs = at;
-        }
-        if (gap > kGapLimitMs)
-            ++m_gapsOver50;
-    }
+    NoteGap(at, gap);
     // The chat area is there once the window has built its pages.
     if (!m_attached && ++m_ticks % 100 == 0 && at < kChatsAtMs && at > 2500) {
         ProbeChats::AttachToTranscript(this);
@@ -64,6 +72,27 @@ void BurstWatch::Tick()
         m_shown = ProbeChats::ShowChat(QStringLiteral("c0"));
     if (int(m_lateMs.size()) >= kLines || at >= kReportAfterMs)
         Report();
+}
+
+void BurstWatch::NoteGap(double at, double gap)
+{
+    // Before the clock starts (the turn after the login's report) at is -1.
+    if (at < kCrowdAtMs) {
+        if (gap > m_loginGapMs) {
+            m_loginGapMs = gap;
+            m_loginGapAtMs = qMax(0.0, at);
+        }
+        if (gap > kGapLimitMs)
+            ++m_loginGapsOver50;
+    }
+    if (at >= kChatsAtMs && at <= kLastLineAtMs + 1000) {
+        if (gap > m_longestGapMs) {
+            m_longestGapMs = gap;
+            m_longestGapAtMs = at;
+        }
+        if (gap > kGapLimitMs)
+            ++m_gapsOver50;
+    }
 }
 
 void BurstWatch::UpdateObject(QString type, QObject* info)
@@ -96,8 +125,9 @@ void BurstWatch::Report()
     const double median = late.empty() ? -1 : late[late.size() / 2];
     const double latest = late.empty() ? -1 : late.back();
     std::printf("burst probe: report lines=%zu late_median_ms=%.1f late_max_ms=%.1f last_line_late_ms=%.1f "
-                "gap_ms=%.1f gap_at_ms=%.0f gaps_over_50=%d shown=%d played_late_ms=%.1f own_late_ms=%.1f\n",
+                "gap_ms=%.1f gap_at_ms=%.0f gaps_over_50=%d shown=%d played_late_ms=%.1f own_late_ms=%.1f "
+                "login_gap_ms=%.1f login_gap_at_ms=%.0f login_gaps_over_50=%d\n",
                 m_lateMs.size(), median, latest, m_lastLineLateMs, m_longestGapMs, m_longestGapAtMs, m_gapsOver50,
-                m_shown ? 1 : 0, m_playedLateMs, m_ownLateMs);
+                m_shown ? 1 : 0, m_playedLateMs, m_ownLateMs, m_loginGapMs, m_loginGapAtMs, m_loginGapsOver50);
     std::fflush(stdout);
 }

@@ -15,8 +15,10 @@
 // scenario until the chat area has it (the probe hears the transcript model
 // right after the chat area), and from when the stand-in handed it over,
 // which tells the client's own delay from the stand-in's. The agent looks at the first chat once it is
-// open, as an agent at work does. Prints "burst probe: report ..." once all
-// lines are in or the time is up.
+// open, as an agent at work does. The timer runs from the login's report on,
+// so the gaps while the window builds after the login (until the crowd
+// comes) are noted too. Prints "burst probe: report ..." once all lines are
+// in or the time is up.
 class BurstWatch : public QObject, public IUIObserverImp
 {
 public:
@@ -25,8 +27,10 @@ public:
     void UpdateObject(QString type, QObject* info) override;
 
 private:
+    void LoggedIn();
     void Started();
     void Tick();
+    void NoteGap(double at, double gap);
     void Report();
 
     ProbeClock m_clock;
@@ -37,6 +41,10 @@ private:
     double m_longestGapMs = 0;
     double m_longestGapAtMs = 0;
     int m_gapsOver50 = 0;
+    // From the login's report until the crowd comes.
+    double m_loginGapMs = 0;
+    double m_loginGapAtMs = 0;
+    int m_loginGapsOver50 = 0;
     std::vector<double> m_lateMs;
     double m_lastLineLateMs = -1;
     // When the stand-in handed each line over, and the most the client took

@@ -180,7 +180,48 @@ TEST_F(CardsPanelTest, RowsStandInTheOrderOfTheirSortIndex)
                 {QStringLiteral("note"), QStringLiteral("2"), 1},
                 {QStringLiteral("createUserId"), QStringLiteral("0"), 200},
                 {QStringLiteral("createTime"), QStringLiteral("0"), 201}});
-    EXPECT_EQ(RowOrder(), (QStringList{"name", "note", "mobile", "createUserId", "createTime"}));
+    TV_TRY_ASSERT_EQ(RowOrder(), (QStringList{"name", "note", "mobile", "createUserId", "createTime"}),
+                     TvTestTime::Scaled(5000));
+}
+
+// The columns come all at once after the login: their rows are built on
+// later turns of the event loop, or at once when someone needs them.
+TEST_F(CardsPanelTest, RowsAreBuiltOnLaterTurnsAndHandedOverWhenAsked)
+{
+    AddColumns({{QStringLiteral("name"), QStringLiteral("0"), 0}, {QStringLiteral("mobile"), QStringLiteral("0"), 1}});
+    EXPECT_EQ(m_panel->PendingRowCount(), 2);
+    EXPECT_TRUE(RowOrder().isEmpty());
+    TV_TRY_ASSERT_EQ(RowOrder(), (QStringList{"name", "mobile"}), TvTestTime::Scaled(5000));
+    EXPECT_EQ(m_panel->PendingRowCount(), 0);
+
+    // A card shown before its rows are there fills every one of them.
+    AddColumns({{QStringLiteral("note"), QStringLiteral("2"), 2}, {QStringLiteral("email"), QStringLiteral("0"), 3}});
+    MUICardInfoData a = Card(QStringLiteral("va"), {{"name", QStringLiteral("甲")}, {"email", QStringLiteral("a@b.c")}});
+    m_panel->UpdateObject(QStringLiteral("SHOW_CARDINFO"), &a);
+    EXPECT_EQ(m_panel->PendingRowCount(), 0);
+    EXPECT_EQ(RowOrder(), (QStringList{"name", "mobile", "note", "email"}));
+    EXPECT_EQ(m_panel->GetRow(QStringLiteral("email"))->GetValue(), QStringLiteral("a@b.c"));
+
+    // A save right after a column came saves that column's row too.
+    AddColumns({{QStringLiteral("qq"), QStringLiteral("0"), 4}});
+    QSignalSpy saves(m_panel.get(), &UICardDataWidgetPanel::S_OnSaveVisitorCardBtnClick);
+    QTest::mouseClick(Button("m_saveBtn"), Qt::LeftButton);
+    ASSERT_EQ(saves.count(), 1);
+    const MUICardInfoData saved = saves.first().at(2).value<MUICardInfoData>();
+    EXPECT_EQ(saved.GetInfoByKey(QStringLiteral("name")), QStringLiteral("甲"));
+    EXPECT_TRUE(m_panel->GetRow(QStringLiteral("qq")));
+    EXPECT_EQ(RowOrder().size(), 5);
+    // The turn queued for them finds nothing left to build.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RowOrder().size(), 5);
+
+    // A column the model dropped before its turn makes no row.
+    m_columns.emplace_back(MakeCol({QStringLiteral("fax"), QStringLiteral("0"), 5}));
+    m_panel->UpdateObject(QStringLiteral("ADD_COL_DATA"), m_columns.back().get());
+    m_columns.pop_back();
+    EXPECT_FALSE(m_panel->GetRow(QStringLiteral("fax")));
+    EXPECT_EQ(m_panel->PendingRowCount(), 0);
 }
 
 TEST_F(CardsPanelTest, AColumnSentAgainKeepsOneRowWhoseEditsAreSaved)

@@ -10,6 +10,7 @@
 #include "UIWSChatTreePanel.h"
 #include "UIWSRecentChatTreePanel.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -202,6 +203,49 @@ TEST_F(MerchantsChatLists, UnreadMessagesCountForOtherChatsAndClearOnSelection)
     list.UpdateValue(QStringLiteral("REMOVE_CHATITEM"), QStringLiteral("a"));
     Tell(list, "ADD_CHAT", a);
     EXPECT_EQ(list.Record(QStringLiteral("a"))->GetUnreadMessageNumber(), 0);
+}
+
+// A line moves its chat's row where the order puts it with the row it has:
+// a burst of lines makes no row again, and the open chat stays marked
+// without being opened again.
+TEST_F(MerchantsChatLists, ALineMovesItsChatsRowWithoutMakingItAgain)
+{
+    SetSort("2");
+    UIWSChatTreePanel list;
+    list.UpdateObject(QStringLiteral("CHAT_SETTING_SORT_CHANGED"), nullptr);
+    ASSERT_EQ(list.SortType(), 2);
+    MChatItemData* a = Chat("a", 1000);
+    MChatItemData* b = Chat("b", 2000);
+    for (MChatItemData* item : {a, b, Chat("c", 3000)})
+        Tell(list, "ADD_CHAT", item);
+    ASSERT_EQ(list.RowOrder(), QStringList({"c", "b", "a"}));
+    list.SelectChatItem(b);
+    const QPointer<UIWSChatRowBase> rowA = list.Row(QStringLiteral("a"));
+    const QPointer<UIWSChatRowBase> rowB = list.Row(QStringLiteral("b"));
+    a->SetValueByKey(QStringLiteral("messagecontent"), QStringLiteral("在吗"));
+    Tell(list, "UPDATE_RECEIVEMESSAGECONTENT", a);
+    QSignalSpy selected(&list, &UIWSChatTreePanel::S_OnSelectedChatItemData);
+
+    Tell(list, "RECEIVEMESSAGE_CHATITEM", a);
+    EXPECT_EQ(list.RowOrder(), QStringList({"a", "c", "b"}));
+    ASSERT_TRUE(rowA);
+    EXPECT_EQ(list.Row(QStringLiteral("a")), rowA.data());
+    EXPECT_EQ(list.itemWidget(list.item(0)), rowA.data());
+    EXPECT_EQ(list.itemWidget(list.item(2)), rowB.data());
+    EXPECT_EQ(list.itemWidget(list.currentItem()), rowB.data());
+    EXPECT_EQ(selected.count(), 0);
+
+    UIWSRecentChatTreePanel recent;
+    MChatItemData* old = Chat("old", 1000);
+    Tell(recent, "ADD_CHATITEM", old);
+    Tell(recent, "ADD_CHATITEM", Chat("mid", 2000));
+    Tell(recent, "ADD_CHATITEM", Chat("new", 3000));
+    const QPointer<UIWSChatRowBase> rowOld = recent.Row(QStringLiteral("old"));
+    Tell(recent, "RECEIVEMESSAGE_CHATITEM", old);
+    Tell(recent, "UPDATE_MESSAGETIME", old);
+    EXPECT_EQ(recent.RowOrder(), QStringList({"old", "new", "mid"}));
+    ASSERT_TRUE(rowOld);
+    EXPECT_EQ(recent.itemWidget(recent.item(0)), rowOld.data());
 }
 
 TEST_F(MerchantsChatLists, RecentListPutsTheLatestActivityOnTopAndKeepsARowOnACloseRequest)

@@ -14,7 +14,9 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -138,6 +140,56 @@ TEST_F(WsChatRows, RowShowsReturningVisitorSourceAndDevice)
     UIWSRecentChatTreeItemData recent;
     recent.SetChatItemData(item);
     EXPECT_TRUE(recent.findChild<QLabel*>(QStringLiteral("m_deviceIcon"))->isHidden());
+}
+
+// "<widget> <picture>" for each picture the style sheets of a widget and its
+// children name; an empty picture stands for "url()".
+QStringList StylePictures(QWidget* widget)
+{
+    static const QRegularExpression picture(QStringLiteral("url\\(\\s*([^)]*?)\\s*\\)"));
+    QStringList names;
+    QList<QWidget*> widgets = widget->findChildren<QWidget*>();
+    widgets.prepend(widget);
+    for (QWidget* w : widgets) {
+        auto found = picture.globalMatch(w->styleSheet());
+        while (found.hasNext())
+            names.append(w->objectName() + QLatin1Char(' ') + found.next().captured(1));
+    }
+    return names;
+}
+
+// A row restyled at every line of a burst must not look for pictures it
+// does not have: each one would be a failed file open.
+TEST_F(WsChatRows, StylingARowLooksForNoFile)
+{
+    const struct
+    {
+        const char* device;
+        ECHATITEMSTATE state;
+        bool noReply;
+    } cases[] = {{"", E_CHATITEM_CHAT, false},     {"phone", E_CHATITEM_CHAT, true}, {"wx", E_CHATITEM_CLOSED, false},
+                 {"pc", E_CHATITEM_CLOSED, true}, {"", E_CHATITEM_INVITE, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + "/" + std::to_string(int(c.state)) + "/" + std::to_string(c.noReply));
+        MChatItemData* item = Item(QStringLiteral("p"), c.state);
+        item->SetValueByKey(QStringLiteral("Device"), QString::fromLatin1(c.device));
+        UIWSChatTreeItemData open;
+        open.SetChatItemData(item);
+        open.AddUnreadMessage(QStringLiteral("你好"));
+        open.SetNoReplyState(c.noReply);
+        UIWSRecentChatTreeItemData recent;
+        recent.SetChatItemData(item);
+        recent.SetNoReplyState(c.noReply);
+        for (QWidget* row : {static_cast<QWidget*>(&open), static_cast<QWidget*>(&recent)}) {
+            const QStringList pictures = StylePictures(row);
+            EXPECT_FALSE(pictures.isEmpty());
+            for (const QString& named : pictures) {
+                const QString name = named.section(QLatin1Char(' '), 1);
+                EXPECT_TRUE(!name.isEmpty() && QFile::exists(name))
+                    << named.section(QLatin1Char(' '), 0, 0).toStdString() << ": url(" << name.toStdString() << ")";
+            }
+        }
+    }
 }
 
 TEST_F(WsChatRows, OpenChatOrder)

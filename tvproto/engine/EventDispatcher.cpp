@@ -45,6 +45,14 @@ EVISITORSTATUS VisitorStatus(const QString& text)
         Number(text, E_VISITOR_STATUS_BROWSE, E_VISITOR_STATUS_OTHER5, E_VISITOR_STATUS_NONE));
 }
 
+// The chat as the service keeps it once opened: with the creation time it
+// fixed then, which every later batch carries too.
+UIChatInfo KeptChat(const ScenarioEvent& event)
+{
+    CommInfo kept;
+    return RecordBuilder::Chat(DataSink::GetInstance()->FindOpenChat(Value(event, "chatId"), &kept) ? kept : event.data);
+}
+
 void CloseChat(const ScenarioEvent& event)
 {
     const QString chatId = Value(event, "chatId");
@@ -119,7 +127,7 @@ const QHash<QString, Handler>& Handlers()
               // A colleague's new chat reaches the agent in the chat batch only:
               // the service hands him no chat that is not his.
               if (!IsColleaguesChat(e))
-                  emit IProtocolAgent::GetInstance()->S_CreateTempChat(RecordBuilder::Chat(e.data));
+                  emit IProtocolAgent::GetInstance()->S_CreateTempChat(KeptChat(e));
               ScenarioEngine::GetInstance()->PushVisitorCard(Value(e, "staticId"));
           } },
         { QStringLiteral("chatTransfer"),
@@ -129,8 +137,7 @@ const QHash<QString, Handler>& Handlers()
               ServiceState::GetInstance()->RobotStopped(Value(e, "chatId"));
               TrackPage(e);
               DataSink::GetInstance()->AddChat(e.data);
-              emit IProtocolAgent::GetInstance()->S_CreateTransferChat(RecordBuilder::Chat(e.data),
-                                                                       Value(e, "msgData"));
+              emit IProtocolAgent::GetInstance()->S_CreateTransferChat(KeptChat(e), Value(e, "msgData"));
               ScenarioEngine::GetInstance()->PushVisitorCard(Value(e, "staticId"));
           } },
         { QStringLiteral("message"),

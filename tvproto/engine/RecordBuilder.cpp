@@ -16,6 +16,7 @@
 #include "UtilsHelper.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 
 namespace {
@@ -32,12 +33,22 @@ QString Now()
 
 // Chat and visitor times travel as decimal milliseconds since the epoch; a
 // scenario may write them as "yyyy-MM-dd hh:mm:ss" for readability.
+// Every batch of chats builds each chat's record again, so the few distinct
+// times are parsed once.
 QString EpochMsText(const QString& given)
 {
     if (given.isEmpty())
         return QString::number(QDateTime::currentMSecsSinceEpoch());
+    thread_local QHash<QString, QString> known;
+    const auto found = known.constFind(given);
+    if (found != known.constEnd())
+        return found.value();
     const QDateTime asText = QDateTime::fromString(given, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    return asText.isValid() ? QString::number(asText.toMSecsSinceEpoch()) : given;
+    const QString text = asText.isValid() ? QString::number(asText.toMSecsSinceEpoch()) : given;
+    if (known.size() >= 4096)
+        known.clear();
+    known.insert(given, text);
+    return text;
 }
 
 QString ValueOr(const CommInfo& data, const char* key, const QString& fallback)

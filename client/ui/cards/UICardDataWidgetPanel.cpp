@@ -24,16 +24,20 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpacerItem>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
 const char kDateFormat[] = "yyyy-MM-dd HH:mm:ss";
 const char kLineStyle[] = "QLineEdit {border:1px solid #dddddd;color:#333333;}";
+// How long one turn of the event loop may spend building card rows.
+const qint64 kRowSliceMs = 8;
 
 } // namespace
 
@@ -110,8 +114,53 @@ void UICardDataWidgetPanel::resizeEvent(QResizeEvent* event)
 
 // --- card rows --------------------------------------------------------------
 
+// The columns come all at once after the login; their rows are built a few
+// at a time on later turns, so the window stays responsive meanwhile.
 void UICardDataWidgetPanel::AddColData(MCardColData* column)
 {
+    if (!column)
+        return;
+    m_pendingColumns.append(column);
+    QueueRowBuilding();
+}
+
+void UICardDataWidgetPanel::QueueRowBuilding()
+{
+    if (m_rowBuildingQueued || m_pendingColumns.isEmpty())
+        return;
+    m_rowBuildingQueued = true;
+    QTimer::singleShot(0, this, &UICardDataWidgetPanel::BuildSomeRows);
+}
+
+void UICardDataWidgetPanel::BuildSomeRows()
+{
+    m_rowBuildingQueued = false;
+    // Someone who needed the rows may have built them meanwhile.
+    if (m_pendingColumns.isEmpty())
+        return;
+    QElapsedTimer spent;
+    spent.start();
+    do {
+        BuildRow(m_pendingColumns.takeFirst());
+    } while (!m_pendingColumns.isEmpty() && spent.elapsed() < kRowSliceMs);
+    QueueRowBuilding();
+}
+
+void UICardDataWidgetPanel::BuildPendingRows()
+{
+    while (!m_pendingColumns.isEmpty())
+        BuildRow(m_pendingColumns.takeFirst());
+}
+
+UICardItemData* UICardDataWidgetPanel::GetRow(const QString& colName)
+{
+    BuildPendingRows();
+    return m_rows.value(colName, nullptr);
+}
+
+void UICardDataWidgetPanel::BuildRow(MCardColData* column)
+{
+    // The model may have dropped the column meanwhile.
     if (!column)
         return;
     auto* row = new UICardItemData;
@@ -146,6 +195,7 @@ void UICardDataWidgetPanel::SaveCardInfo(bool isNew)
 {
     if (m_staticId.isEmpty())
         return;
+    BuildPendingRows();
     MUICardInfoData card;
     CollectCardInfo(card);
     emit S_OnSaveVisitorCardBtnClick(GetTabType(), isNew, card);
@@ -165,6 +215,7 @@ void UICardDataWidgetPanel::TempCacheCardInfo()
 {
     if (m_staticId.isEmpty())
         return;
+    BuildPendingRows();
     MUICardInfoData card;
     CollectCardInfo(card);
     emit S_TempCacheMCardInfo(GetTabType(), card);
@@ -174,6 +225,7 @@ void UICardDataWidgetPanel::ShowCardInfo(MUICardInfoData* card)
 {
     if (!card)
         return;
+    BuildPendingRows();
     if (!m_staticId.isEmpty() && m_staticId != card->GetStaticId()) {
         TempCacheCardInfo();
         ResetRows();
@@ -198,8 +250,10 @@ void UICardDataWidgetPanel::FillCardInfo(MUICardInfoData* card)
 
 void UICardDataWidgetPanel::UpdateCardInfo(MUICardInfoData* card)
 {
-    if (card && card->GetStaticId() == m_staticId)
-        FillCardInfo(card);
+    if (!card || card->GetStaticId() != m_staticId)
+        return;
+    BuildPendingRows();
+    FillCardInfo(card);
 }
 
 void UICardDataWidgetPanel::ClearCardInfo()

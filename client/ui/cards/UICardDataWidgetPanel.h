@@ -3,6 +3,7 @@
 #include "ClientEnums.h"
 #include "IUIObserverImp.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -35,8 +36,11 @@ public:
 
     void UpdateNewCardBtn();
 
-    // For hosts and tests: the row of a card field, null when none.
-    UICardItemData* GetRow(const QString& colName) const { return m_rows.value(colName, nullptr); }
+    // For hosts and tests: the row of a card field, null when none. Rows
+    // still waiting to be built are built first.
+    UICardItemData* GetRow(const QString& colName);
+    // Columns whose rows are built on later turns of the event loop.
+    int PendingRowCount() const { return m_pendingColumns.size(); }
     QString GetStaticId() const { return m_staticId; }
     // The extension editor of a field key, null when none.
     QWidget* GetExtendEditor(const QString& key) const;
@@ -64,6 +68,10 @@ private:
     };
 
     void AddColData(MCardColData* column);
+    void BuildRow(MCardColData* column);
+    void QueueRowBuilding();
+    void BuildSomeRows();
+    void BuildPendingRows();
     void ShowCardInfo(MUICardInfoData* card);
     void FillCardInfo(MUICardInfoData* card);
     void UpdateCardInfo(MUICardInfoData* card);
@@ -82,6 +90,8 @@ private:
 
     Ui::UICardDataWidgetPanel* m_ui;
     QMap<QString, UICardItemData*> m_rows;
+    QList<QPointer<MCardColData>> m_pendingColumns;
+    bool m_rowBuildingQueued = false;
     QMap<QString, ExtendField> m_extendFields;
     QString m_staticId;
     QString m_chatId;

@@ -89,6 +89,32 @@ void UIWSChatListPanelBase::Place(QListWidgetItem* listItem, UIWSChatRowBase* ro
     setItemWidget(listItem, row);
 }
 
+bool UIWSChatListPanelBase::MoveRowToItsPlace(const QString& userId)
+{
+    QListWidgetItem* listItem = m_listItems.value(userId);
+    UIWSChatRowBase* moving = m_rows.value(userId);
+    if (!listItem || !moving)
+        return false;
+    // Where it goes among the other rows, as if taken out and placed again.
+    const int from = row(listItem);
+    int place = count() - 1;
+    for (int i = 0, other = 0; i < count(); ++i) {
+        if (i == from)
+            continue;
+        auto* existing = qobject_cast<UIWSChatRowBase*>(itemWidget(item(i)));
+        if (existing && GoesBefore(moving, existing)) {
+            place = other;
+            break;
+        }
+        ++other;
+    }
+    // Moved in the model, the row keeps its widget: making it again for
+    // every line of a busy chat costs more than the line itself.
+    if (place != from)
+        model()->moveRow(QModelIndex(), from, QModelIndex(), place < from ? place : place + 1);
+    return true;
+}
+
 void UIWSChatListPanelBase::RemoveChatItem(const QString& userId, bool dropRecord)
 {
     if (QListWidgetItem* listItem = m_listItems.take(userId))

@@ -43,6 +43,9 @@ protected:
     // After a row was added with notify.
     virtual void OnChatAdded(MChatItemData*) {}
 
+    // Moves the row of a chat where the order puts it now, keeping its row
+    // widget; false when the chat has no row.
+    bool MoveRowToItsPlace(const QString& userId);
     // The colleague-presence and visitor-name changes both lists apply alike.
     void ApplyRowChange(MChatItemData* item, const QString& change);
     // Clears the list and adds every chat again in user-id order.

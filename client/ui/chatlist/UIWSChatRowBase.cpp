@@ -14,10 +14,10 @@ namespace {
 const int kNameLimit = 30;
 const int kNameKept = 28;
 const QString kNoReplyShown = QStringLiteral(
-    "image: url();border-image: url(:/Resources/Ws/noreply_over.png);background-color: rgba(255, 255, 255,0);");
+    "image: none;border-image: url(:/Resources/Ws/noreply_over.png);background-color: rgba(255, 255, 255,0);");
 const QString kNoReplyCleared =
-    QStringLiteral("image: url();border-image: url();background-color: rgba(255, 255, 255,0);");
-const QString kNoDevice = QStringLiteral("image: url();border-image: url();background-color: rgba(255, 255, 255,255);");
+    QStringLiteral("image: none;border-image: none;background-color: rgba(255, 255, 255,0);");
+const QString kNoDevice = QStringLiteral("image: none;border-image: none;background-color: rgba(255, 255, 255,255);");
 } // namespace
 
 UIWSChatRowBase::UIWSChatRowBase(QWidget* parent)
@@ -123,7 +123,7 @@ void UIWSChatRowBase::SetDeviceIcon(const QString& device)
     }
     const QString picture = device + QLatin1Char('_') + PictureVariant(m_chatState);
     SetDeviceIconStyle(QStringLiteral("image: url(:/Resources/Ws/%1.png);").arg(picture)
-                       + QStringLiteral("border-image: url();background-color: rgba(255, 255, 255,255);"));
+                       + QStringLiteral("border-image: none;background-color: rgba(255, 255, 255,255);"));
 }
 
 void UIWSChatRowBase::SetDeviceIconStyle(const QString& style)

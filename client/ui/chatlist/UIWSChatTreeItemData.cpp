@@ -16,7 +16,7 @@ namespace {
 const int kMessageLimit = 10;
 const QString kRowStyle = QStringLiteral("background-color: rgba(255, 255, 255,0);");
 const QString kBadgeStyle =
-    QStringLiteral("border-image: url(:/Resources/Ws/noread.png);image: url();color: rgb(255, 255, 255);");
+    QStringLiteral("border-image: url(:/Resources/Ws/noread.png);image: none;color: rgb(255, 255, 255);");
 } // namespace
 
 UIWSChatTreeItemData::UIWSChatTreeItemData()

@@ -156,7 +156,7 @@ void UIWSChatTreePanel::ReceiveMessage(MChatItemData* item)
         row->SetTimeText(QDateTime::currentDateTime());
     }
     if (m_sortType != 1)
-        RefreshChatItem(item);
+        MoveToItsPlace(item);
 }
 
 void UIWSChatTreePanel::UpdateMessageContent(MChatItemData* item)
@@ -170,7 +170,7 @@ void UIWSChatTreePanel::UpdateMessageContent(MChatItemData* item)
         row->SetTimeText(QDateTime::currentDateTime());
     }
     if (m_sortType == 3)
-        RefreshChatItem(item);
+        MoveToItsPlace(item);
 }
 
 void UIWSChatTreePanel::ReceiveVisitorMessage(MChatItemData* item)
@@ -211,6 +211,13 @@ void UIWSChatTreePanel::RefreshChatItem(MChatItemData* item)
     AddChatItem(item, false);
     if (wasCurrent)
         SelectChatItem(item);
+}
+
+void UIWSChatTreePanel::MoveToItsPlace(MChatItemData* item)
+{
+    // The row is up to date already; only its place changes.
+    if (!HasRow(item) || !MoveRowToItsPlace(item->GetUserId()))
+        RefreshChatItem(item);
 }
 
 void UIWSChatTreePanel::ReloadChatItems()

@@ -52,6 +52,8 @@ private:
     void ReceiveMessage(MChatItemData* item);
     void UpdateMessageContent(MChatItemData* item);
     void ReceiveVisitorMessage(MChatItemData* item);
+    // A row whose order may have changed goes to its new place.
+    void MoveToItsPlace(MChatItemData* item);
 
     int m_sortType = 1;
     QString m_chatEnd;

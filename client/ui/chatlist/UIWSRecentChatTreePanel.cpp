@@ -93,8 +93,8 @@ void UIWSRecentChatTreePanel::TouchChatItem(MChatItemData* item)
 
 void UIWSRecentChatTreePanel::MoveToItsPlace(MChatItemData* item)
 {
-    RemoveChatItem(item->GetUserId(), false);
-    AddChatItem(item, false);
+    if (!HasRow(item) || !MoveRowToItsPlace(item->GetUserId()))
+        AddChatItem(item, false);
 }
 
 void UIWSRecentChatTreePanel::R_ChatItemClicked(QListWidgetItem* listItem)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -14,11 +15,33 @@ QPointer<QWidget>& Frame()
     return frame;
 }
 
+// The windows of our kind that were shown: a line of a busy chat raises the
+// frame, and going through every widget of the program to find the few
+// windows among them would cost more than the line.
+QList<QPointer<QWidget>>& ShownWindows()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
 // Dialogs and pop-up windows; menus, tool tips and the like are Qt's own.
 bool IsOwnWindowKind(const QWidget* widget)
 {
     const Qt::WindowType type = widget->windowType();
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet;
+}
+
+void NoteShown(QWidget* widget)
+{
+    if (!widget->isWindow() || !IsOwnWindowKind(widget))
+        return;
+    QList<QPointer<QWidget>>& windows = ShownWindows();
+    windows.removeAll(QPointer<QWidget>());
+    for (const QPointer<QWidget>& known : qAsConst(windows)) {
+        if (known == widget)
+            return;
+    }
+    windows.append(widget);
 }
 
 bool BelongsTo(const QWidget* widget, const QWidget* frame)
@@ -50,6 +73,7 @@ protected:
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
+        NoteShown(widget);
         QWidget* frame = Frame();
         if (!frame || widget == frame || !widget->isWindow() || widget->parentWidget() || !IsOwnWindowKind(widget))
             return false;
@@ -76,6 +100,11 @@ void Adopt(QWidget* mainFrame)
     if (!filter) {
         filter = new OwnershipFilter(qApp);
         qApp->installEventFilter(filter);
+        // Those shown before; the filter notes the others.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible())
+                NoteShown(widget);
+        }
     }
     if (mainFrame)
         mainFrame->winId(); // the native window the others name as their parent
@@ -87,8 +116,9 @@ void RaiseAbove(QWidget* frame)
     if (!frame)
         return;
     QList<QWidget*> modal;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible() || !BelongsTo(widget, frame))
+    const QList<QPointer<QWidget>> windows = ShownWindows();
+    for (QWidget* widget : windows) {
+        if (!widget || !widget->isVisible() || !BelongsTo(widget, frame))
             continue;
         if (widget->isModal())
             modal.append(widget);
