@@ -6,7 +6,8 @@
 // it can take them. For the 10,000 rows before 20,000 and the 10,000 before
 // the last, the probe reads the wall time per row going in, the GUI thread's
 // busy time per row, how long after its arrival the band's last row went in
-// and the resident memory the band added. TV_BENCH_VISITORS asks for fewer
+// and the memory the band added: in use on the heap, which counts each
+// row whether or not it took memory freed before, and resident. TV_BENCH_VISITORS asks for fewer
 // visitors (the run takes 7 ms a visitor).
 #include "BenchRatios.h"
 #include "ClientRun.h"
@@ -81,10 +82,13 @@ void PrintFigures()
     std::printf("contact tree: the last row went in %.0f ms after its arrival at %d rows, %.0f ms at %d (goal <= "
                 "%.0f ms)\n",
                 v("small_lag_ms"), small, v("full_lag_ms"), all, kLagGoalMs);
-    std::printf("contact tree: resident memory per 10,000 rows %.1f MB up to %d rows, %.1f MB up to %d: ratio %.2f "
+    std::printf("contact tree: heap in use per 10,000 rows %.1f MB up to %d rows, %.1f MB up to %d: ratio %.2f "
                 "(goal <= %.1f); %.0f MB in all\n",
-                v("small_kb") / 1024, small, v("full_kb") / 1024, all, Ratio(v("full_kb"), v("small_kb")), kFlatGoal,
-                v("resident_kb") / 1024);
+                v("small_heap_kb") / 1024, small, v("full_heap_kb") / 1024, all,
+                Ratio(v("full_heap_kb"), v("small_heap_kb")), kFlatGoal, v("heap_kb") / 1024);
+    std::printf("contact tree: resident memory per 10,000 rows %.1f MB up to %d rows, %.1f MB up to %d; %.0f MB in "
+                "all\n",
+                v("small_kb") / 1024, small, v("full_kb") / 1024, all, v("resident_kb") / 1024);
     std::printf("contact tree: longest gap of the probe's 10 ms timer during the arrivals %.1f ms\n", v("tick_gap_ms"));
 }
 

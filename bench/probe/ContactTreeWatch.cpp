@@ -31,8 +31,13 @@ ContactTreeWatch::ContactTreeWatch()
 
 ContactTreeWatch::Mark ContactTreeWatch::Now() const
 {
-    return Mark{m_clock.SinceLoginExactMs(), ProbeApplication::HandlingNs(), ProbeClock::ResidentKb(),
-                int(m_arrivedAtMs.size())};
+    Mark mark;
+    mark.atMs = m_clock.SinceLoginExactMs();
+    mark.busyNs = ProbeApplication::HandlingNs();
+    mark.residentKb = ProbeClock::ResidentKb();
+    mark.heapKb = ProbeClock::HeapInUseKb();
+    mark.arrivals = int(m_arrivedAtMs.size());
+    return mark;
 }
 
 void ContactTreeWatch::MarkOnce(Mark* mark, bool condition) const
@@ -92,6 +97,9 @@ void ContactTreeWatch::Report()
     const auto kb = [](const Mark& from, const Mark& to) {
         return from.IsSet() && to.IsSet() ? double(to.residentKb - from.residentKb) : -1.0;
     };
+    const auto heapKb = [](const Mark& from, const Mark& to) {
+        return from.IsSet() && to.IsSet() && from.heapKb >= 0 ? double(to.heapKb - from.heapKb) : -1.0;
+    };
     // How long after its arrival the last row of a band went in.
     const auto lagMs = [&](const Mark& to, int row) {
         return to.IsSet() && row > 0 && row <= int(m_arrivedAtMs.size()) ? to.atMs - m_arrivedAtMs[size_t(row - 1)]
@@ -100,10 +108,12 @@ void ContactTreeWatch::Report()
     const int small = qMin(kSmallRows, m_visitors);
     std::printf("tree probe: report visitors=%d arrivals=%zu rows=%d small_rows=%d small_wall_ms=%.3f "
                 "full_wall_ms=%.3f small_busy_us=%.1f full_busy_us=%.1f small_lag_ms=%.0f full_lag_ms=%.0f "
-                "small_kb=%.0f full_kb=%.0f tick_gap_ms=%.1f resident_kb=%lld\n",
+                "small_kb=%.0f full_kb=%.0f small_heap_kb=%.0f full_heap_kb=%.0f tick_gap_ms=%.1f resident_kb=%lld "
+                "heap_kb=%lld\n",
                 m_visitors, m_arrivedAtMs.size(), Rows(), small, wallMs(m_smallFrom, m_smallTo),
                 wallMs(m_fullFrom, m_fullTo), busyUs(m_smallFrom, m_smallTo), busyUs(m_fullFrom, m_fullTo),
                 lagMs(m_smallTo, small), lagMs(m_fullTo, m_visitors), kb(m_smallFrom, m_smallTo),
-                kb(m_fullFrom, m_fullTo), m_longestTickGapMs, ProbeClock::ResidentKb());
+                kb(m_fullFrom, m_fullTo), heapKb(m_smallFrom, m_smallTo), heapKb(m_fullFrom, m_fullTo),
+                m_longestTickGapMs, ProbeClock::ResidentKb(), ProbeClock::HeapInUseKb());
     std::fflush(stdout);
 }

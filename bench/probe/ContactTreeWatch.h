@@ -16,8 +16,8 @@ class UIContactTreePanel;
 // of the visiting visitors, and for two bands of rows, the 10,000 before
 // kSmallRows and the 10,000 before the last, it reads the wall time per row
 // going in, the GUI thread's busy time per row (less its idle cost), how
-// long after its arrival the band's last row went in, and the resident
-// memory each 10,000 rows add. Prints "tree probe: report ..." once all rows
+// long after its arrival the band's last row went in, and the memory each
+// 10,000 rows add, resident and in use on the heap. Prints "tree probe: report ..." once all rows
 // are in or the time is up.
 class ContactTreeWatch : public QObject
 {
@@ -30,6 +30,7 @@ private:
         double atMs = -1;
         qint64 busyNs = -1;
         qint64 residentKb = -1;
+        qint64 heapKb = -1;
         int arrivals = 0;
         bool IsSet() const { return atMs >= 0; }
     };

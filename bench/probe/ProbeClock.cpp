@@ -8,6 +8,8 @@
 
 #include <ctime>
 
+#include <malloc.h>
+
 namespace {
 qint64 StatusKb(const char* field)
 {
@@ -56,4 +58,10 @@ qint64 ProbeClock::ResidentKb()
 qint64 ProbeClock::PeakResidentKb()
 {
     return StatusKb("VmHWM:");
+}
+
+qint64 ProbeClock::HeapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
 }

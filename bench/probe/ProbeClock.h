@@ -25,6 +25,10 @@ public:
 
     static qint64 ResidentKb();
     static qint64 PeakResidentKb();
+    // What the process's heap holds in use (small blocks and mapped ones):
+    // unlike the resident memory, it does not stand still while freed
+    // memory is used again.
+    static qint64 HeapInUseKb();
 
 private:
     QElapsedTimer m_sinceLogin;

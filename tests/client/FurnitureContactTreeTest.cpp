@@ -1,5 +1,6 @@
 #include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
+#include "UIContactTreeRowPool.h"
 
 #include "MContactItemData.h"
 
@@ -337,6 +338,39 @@ TEST_F(FurnitureContactTree, RowsShowTheirIconsByNodeType)
     EXPECT_EQ(watched.GetText(), QStringLiteral("访客(0/4)"));
     EXPECT_TRUE(watched.TextStyle().isEmpty());
     EXPECT_TRUE(watched.MobileIconStyle().contains(QStringLiteral("phone.png")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FurnitureContactTree, RowsComeFromTheirPoolAndGoBackToIt)
+{
+    UIContactTreeRowPool& pool = UIContactTreeRowPool::Rows();
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    const int before = pool.InUse();
+    const int fixtureRows = m_panel->EntryCount();
+    const int visitors = UIContactTreeRowPool::SlotsPerBlock + 200;
+    for (int i = 0; i < visitors; ++i)
+        Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node(QStringLiteral("v%1").arg(i), 12));
+    EXPECT_EQ(pool.InUse(), before + visitors);
+    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), visitors, kWaitMs);
+
+    // Visitors who leave give their slots back once their rows are out;
+    // the next crowd takes those slots again.
+    for (int i = 0; i < 500; ++i)
+        m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", QStringLiteral("v%1").arg(i));
+    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), visitors - 500, kWaitMs);
+    EXPECT_EQ(pool.InUse(), before + visitors - 500);
+    const int blocks = pool.Blocks();
+    for (int i = 0; i < 500; ++i)
+        Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node(QStringLiteral("w%1").arg(i), 12));
+    EXPECT_EQ(pool.InUse(), before + visitors);
+    EXPECT_EQ(pool.Blocks(), blocks);
+
+    // The tree gives back every row it holds, waiting ones too.
+    m_panel.reset();
+    EXPECT_EQ(pool.InUse(), before - fixtureRows);
 }
 
 } // namespace

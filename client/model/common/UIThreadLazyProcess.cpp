@@ -2,6 +2,7 @@
 
 UIThreadLazyProcess::UIThreadLazyProcess()
     : QThread(nullptr)
+    , m_pace(kLeadMs * 1000000, kPeriodMs * 1000000)
 {
     // The thread object belongs to the thread it runs, so its slots run there.
     moveToThread(this);
@@ -15,15 +16,13 @@ void UIThreadLazyProcess::run()
 void UIThreadLazyProcess::R_Model_AsyncNotifyObjectChange(UIModelBase* objData, QString type, QString strKey,
                                                           QObject* info)
 {
-    msleep(kSleepBeforeMs);
+    m_pace.WaitForTurn();
     emit S_Model_AsyncNotifyObjectChange_Lazy(objData, type, strKey, info);
-    msleep(kSleepAfterMs);
 }
 
 void UIThreadLazyProcess::R_Model_AsyncNotifyObjectListChange(UIModelBase* objData, QString type, QString strKey,
                                                               QList<QObject*> info)
 {
-    msleep(kSleepBeforeMs);
+    m_pace.WaitForTurn();
     emit S_Model_AsyncNotifyObjectListChange_Lazy(objData, type, strKey, info);
-    msleep(kSleepAfterMs);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeferredPace.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -8,7 +10,7 @@
 class UIModelBase;
 
 // The worker of the deferred model notifications. It lives in its own thread
-// and only paces: it never touches a model or a record, it sleeps and
+// and only paces: it never touches a model or a record, it rests and
 // re-emits what it receives.
 class UIThreadLazyProcess : public QThread
 {
@@ -17,10 +19,12 @@ class UIThreadLazyProcess : public QThread
 public:
     UIThreadLazyProcess();
 
-    // Pause before and after each re-emission; at most one deferred
-    // notification per 6 ms reaches the GUI thread.
-    static constexpr unsigned long kSleepBeforeMs = 1;
-    static constexpr unsigned long kSleepAfterMs = 5;
+    // A re-emission 1 ms into its turn, a turn every 6 ms: one deferred
+    // notification per 6 ms reaches the GUI thread, kept on schedule.
+    static constexpr qint64 kLeadMs = 1;
+    static constexpr qint64 kPeriodMs = 6;
+
+    DeferredPace& Pace() { return m_pace; }
 
 signals:
     void S_Model_AsyncNotifyObjectChange_Lazy(UIModelBase* objData, QString type, QString strKey, QObject* info);
@@ -34,4 +38,7 @@ public slots:
 
 protected:
     void run() override;
+
+private:
+    DeferredPace m_pace;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeferredPace.h"
+
 #include <QObject>
 #include <QThread>
 
@@ -7,8 +9,9 @@ class MContactItemData;
 class QTreeWidgetItem;
 class UIContactTreePanel;
 
-// The worker of the deferred contact-tree rows: re-emits each request at once
-// and then rests, so at most one row per 8 ms reaches the GUI thread.
+// The worker of the deferred contact-tree rows: re-emits each request at the
+// start of its turn, a turn every 8 ms, so one row per 8 ms reaches the GUI
+// thread, kept on schedule.
 class ProcessUiThread : public QThread
 {
     Q_OBJECT
@@ -16,7 +19,9 @@ class ProcessUiThread : public QThread
 public:
     ProcessUiThread();
 
-    static constexpr unsigned long kSleepAfterMs = 8;
+    static constexpr qint64 kPeriodMs = 8;
+
+    DeferredPace& Pace() { return m_pace; }
 
 signals:
     void S_ContactTree_AppendSubNode_Lazy(UIContactTreePanel* contactTreePanel, QTreeWidgetItem* pNode,
@@ -32,4 +37,7 @@ public slots:
 
 protected:
     void run() override;
+
+private:
+    DeferredPace m_pace;
 };

@@ -1,5 +1,7 @@
 #include "UIContactTreeRowItem.h"
 
+#include "UIContactTreeRowPool.h"
+
 namespace {
 // Nodes of these types never hold others: visitors and colleagues.
 bool IsLeaf(int nodeType)
@@ -15,6 +17,16 @@ UIContactTreeRowItem::UIContactTreeRowItem(MContactItemData* data)
     // Said so, the tree's layout does not ask each of thousands of visitors.
     if (IsLeaf(m_row.GetNodeType()))
         setFlags(flags() | Qt::ItemNeverHasChildren);
+}
+
+void* UIContactTreeRowItem::operator new(std::size_t size)
+{
+    return UIContactTreeRowPool::Rows().Take(size);
+}
+
+void UIContactTreeRowItem::operator delete(void* slot)
+{
+    UIContactTreeRowPool::Rows().Give(slot);
 }
 
 QVariant UIContactTreeRowItem::data(int column, int role) const

@@ -4,12 +4,18 @@
 
 #include <QTreeWidgetItem>
 
+#include <cstddef>
+
 // A contact-tree node in the tree: an item of type 0 that carries its row and
-// answers its node type under Qt::UserRole of column 0.
-class UIContactTreeRowItem : public QTreeWidgetItem
+// answers its node type under Qt::UserRole of column 0. Its memory comes from
+// the rows' pool (UIContactTreeRowPool::Rows), wherever it is deleted.
+class UIContactTreeRowItem final : public QTreeWidgetItem
 {
 public:
     explicit UIContactTreeRowItem(MContactItemData* data);
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* slot);
 
     QVariant data(int column, int role) const override;
 
