@@ -21,8 +21,9 @@ function(tv_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Qt5::Test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Test code gains nothing from the optimiser and compiles in about half the
-  # time without it; the code under test keeps the build's own flags.
-  target_compile_options(${T_NAME} PRIVATE -O0)
+  # time without it, and line tables name a failing line as well as full
+  # debug information does; the code under test keeps the build's own flags.
+  target_compile_options(${T_NAME} PRIVATE -O0 -g1)
   if(NOT TARGET tv_tests)
     add_custom_target(tv_tests)
   endif()

@@ -67,6 +67,7 @@
 #include <QUrl>
 #include <QWebFrame>
 #include <QWebView>
+#include <QX11Info>
 
 #include <cstdio>
 #include <functional>
@@ -426,6 +427,21 @@ bool SettingHolds(const QString& pair, QString* seen)
     const QString value = pair.section(QLatin1Char('='), 1);
     *seen = QStringLiteral("%1 is '%2'").arg(key, SettingValue(key));
     return SettingValue(key) == value;
+}
+
+} // namespace
+
+// Xlib's own header is left out: its macros (KeyPress, None, ...) clash with Qt's names.
+extern "C" int XSync(Display* display, int discard);
+
+namespace {
+
+// Returns once the X server has done every request made so far (windows
+// unmapped, focus moved); the events it sent meanwhile are queued.
+void SyncDisplay()
+{
+    if (QX11Info::isPlatformX11())
+        XSync(QX11Info::display(), 0);
 }
 
 // ---- the hand ----
@@ -1103,20 +1119,24 @@ private:
             return;
         case Phase::Close:
             if (!CloseOpened() && m_clock.elapsed() < ProbeScaled(10000)) {
-                m_closedAt.invalidate();
+                m_synced = false;
                 return;
             }
-            // A moment for what closed to settle, as the agent moves on.
-            if (!m_closedAt.isValid())
-                m_closedAt.start();
-            if (m_closedAt.elapsed() >= ProbeScaled(300)) {
-                if (!CloseOpened())
-                    Tell(QStringLiteral("door %1: left open").arg(Text(door.name)));
-                ++m_index;
-                m_phase = Phase::Open;
-                m_clock.invalidate();
-                m_tries = 0;
+            // What closed has gone from the display, and its events have come
+            // back, before the next door: one round trip to the X server, then
+            // the events of one more pass.
+            if (!m_synced) {
+                SyncDisplay();
+                m_synced = true;
+                return;
             }
+            if (!CloseOpened())
+                Tell(QStringLiteral("door %1: left open").arg(Text(door.name)));
+            ++m_index;
+            m_phase = Phase::Open;
+            m_clock.invalidate();
+            m_tries = 0;
+            m_synced = false;
             return;
         default:
             return;
@@ -1134,7 +1154,7 @@ private:
 
     QTimer m_timer;
     QElapsedTimer m_clock;
-    QElapsedTimer m_closedAt;
+    bool m_synced = false;
     QElapsedTimer m_setupClock;
     BrowserCatcher m_browser;
     Phase m_phase = Phase::Setup;
