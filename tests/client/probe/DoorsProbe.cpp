@@ -454,7 +454,7 @@ public:
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "Open");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "Open");
         connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
-        m_timer.start(50);
+        m_timer.start(20);
     }
 
 private:
@@ -546,6 +546,15 @@ private:
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
             plain->clear();
         TypeText(box, text);
+    }
+
+    // False while the button a door clicks for an effect is shown but disabled.
+    static bool Enabled(const Door& door)
+    {
+        if (door.open != Open::Click || door.effect == Effect::Nothing || door.effect == Effect::Hidden)
+            return true;
+        QWidget* widget = Find(QString::fromUtf8(door.where).split(QStringLiteral(" > ")).first());
+        return !widget || widget->isEnabled();
     }
 
     void Open(const Door& door)
@@ -1095,6 +1104,13 @@ private:
         case Phase::Open:
             if (!SelectChat() && m_clock.isValid() && m_clock.elapsed() < ProbeScaled(10000))
                 return;
+            // A button the service has not enabled yet (no visitor waiting)
+            // is waited for, as the agent waits for it.
+            if (!m_readyClock.isValid())
+                m_readyClock.start();
+            if (!Enabled(door) && m_readyClock.elapsed() < ProbeScaled(10000))
+                return;
+            m_readyClock.invalidate();
             m_seen.clear();
             m_nothingFailed = false;
             m_clickedAgain = false;
@@ -1155,6 +1171,7 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     bool m_synced = false;
+    QElapsedTimer m_readyClock;
     QElapsedTimer m_setupClock;
     BrowserCatcher m_browser;
     Phase m_phase = Phase::Setup;
