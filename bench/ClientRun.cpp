@@ -137,4 +137,17 @@ double Client::Terminate(int timeoutMs, int* exitCode)
     return ended ? ending.nsecsElapsed() / 1e6 : -1;
 }
 
+QString Client::ReadReports(const QByteArray& prefix, int count, int timeoutMs,
+                            const std::function<void(const std::string&, const QMap<QByteArray, double>&)>& take)
+{
+    for (int i = 0; i < count; ++i) {
+        const QByteArray line = WaitForLine(prefix, timeoutMs);
+        if (line.isEmpty())
+            return QStringLiteral("no report: ") + QString::fromUtf8(Errors().right(2000));
+        const QByteArray name = line.split(' ').value(0).mid(int(qstrlen("name=")));
+        take(name.toStdString(), Values(line));
+    }
+    return {};
+}
+
 } // namespace ClientRun

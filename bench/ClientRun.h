@@ -11,7 +11,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace ClientRun {
 
@@ -45,6 +47,10 @@ public:
     QByteArray WaitForLine(const QByteArray& prefix, int timeoutMs);
     // The values of a "key=value ..." line.
     static QMap<QByteArray, double> Values(const QByteArray& line);
+    // Reads count report lines ("<prefix>name=<name> key=value ...") and
+    // hands each one's name and values to take; empty, or what went wrong.
+    QString ReadReports(const QByteArray& prefix, int count, int timeoutMs,
+                        const std::function<void(const std::string&, const QMap<QByteArray, double>&)>& take);
     // Sends SIGTERM; the milliseconds until the process ended (-1: not
     // within timeoutMs) and its exit code.
     double Terminate(int timeoutMs, int* exitCode);

@@ -8,6 +8,7 @@
 // (linear), and the GUI thread, where a 1 ms timer notes the longest gap
 // between its ticks, should never stall long.
 #include "BenchRatios.h"
+#include "BenchScenario.h"
 #include "ClientRun.h"
 
 #include <QCoreApplication>
@@ -39,15 +40,6 @@ struct Import
 std::map<std::string, Import> g_imports;
 QString g_failure;
 
-QByteArray Scenario()
-{
-    const QJsonObject account{{"id", "8001"}, {"password", "demo8001"}, {"token", "t"},
-                              {"agent", QJsonObject{{"nickName", "小林"}, {"realName", "林晓"}, {"companyId", "1001"}}}};
-    const QJsonObject scenario{{"answerDelayMs", 1}, {"loginDelayMs", 1}, {"accounts", QJsonArray{account}},
-                               {"answers", QJsonObject{{"default", QJsonObject{{"code", "200"}, {"reason", "ok"}}}}}};
-    return QJsonDocument(scenario).toJson(QJsonDocument::Compact);
-}
-
 // A phrase file of the client's own layout with this many phrases.
 QString PhraseFile(const QTemporaryDir& dir, int phrases)
 {
@@ -76,26 +68,22 @@ bool RunImports()
         imports << QStringLiteral("workbook/%1=swt:" TV_BENCH_WORKBOOKS "/flat-%1.xls").arg(rows);
     for (int phrases : kFilePhrases)
         imports << QStringLiteral("file/%1=me:%2").arg(phrases).arg(PhraseFile(files, phrases));
-    ClientRun::Client client(ClientRun::Edition::Standard, Scenario(), "phrases",
+    ClientRun::Client client(ClientRun::Edition::Standard, BenchScenario::Json({}), "phrases",
                              {{QStringLiteral("TV_BENCH_IMPORTS"), imports.join(QLatin1Char(';'))},
                               {QStringLiteral("TV_BENCH_RUNS"), QString::number(kRuns)}});
     if (!client.Started()) {
         g_failure = QStringLiteral("the client did not start");
         return false;
     }
-    for (int i = 0; i < imports.size() * kRuns; ++i) {
-        const QByteArray line = client.WaitForLine("phrases probe: report ", 600000);
-        if (line.isEmpty()) {
-            g_failure = QStringLiteral("no report: ") + QString::fromUtf8(client.Errors().right(2000));
-            return false;
-        }
-        const QByteArray name = line.split(' ').value(0).mid(int(qstrlen("name=")));
-        const QMap<QByteArray, double> values = ClientRun::Client::Values(line);
-        Import& import = g_imports[name.toStdString()];
-        import.ms.push_back(values.value("ms"));
-        import.stallMs = std::max(import.stallMs, values.value("stall_ms"));
-        import.imported = import.imported && values.value("imported") > 0;
-    }
+    g_failure = client.ReadReports("phrases probe: report ", int(imports.size() * kRuns), 600000,
+                                   [](const std::string& name, const QMap<QByteArray, double>& values) {
+            Import& import = g_imports[name];
+            import.ms.push_back(values.value("ms"));
+            import.stallMs = std::max(import.stallMs, values.value("stall_ms"));
+            import.imported = import.imported && values.value("imported") > 0;
+                                   });
+    if (!g_failure.isEmpty())
+        return false;
     int code = 0;
     client.Terminate(10000, &code);
     return true;

@@ -10,11 +10,9 @@
 // between its ticks) should stay short however many phrases there are, and a
 // change of one phrase should not build the phrase tree again.
 #include "BenchRatios.h"
+#include "BenchScenario.h"
 #include "ClientRun.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,15 +37,6 @@ struct Save
 std::map<std::string, Save> g_saves;
 QString g_failure;
 
-QByteArray Scenario()
-{
-    const QJsonObject account{{"id", "8001"}, {"password", "demo8001"}, {"token", "t"},
-                              {"agent", QJsonObject{{"nickName", "小林"}, {"realName", "林晓"}, {"companyId", "1001"}}}};
-    const QJsonObject scenario{{"answerDelayMs", 1}, {"loginDelayMs", 1}, {"accounts", QJsonArray{account}},
-                               {"answers", QJsonObject{{"default", QJsonObject{{"code", "200"}, {"reason", "ok"}}}}}};
-    return QJsonDocument(scenario).toJson(QJsonDocument::Compact);
-}
-
 // Every save of every benchmark in one client, run once for all.
 bool RunSaves()
 {
@@ -58,26 +47,22 @@ bool RunSaves()
     QStringList counts;
     for (int count : kPhraseCounts)
         counts << QString::number(count);
-    ClientRun::Client client(ClientRun::Edition::Standard, Scenario(), "phrasesave",
+    ClientRun::Client client(ClientRun::Edition::Standard, BenchScenario::Json({}), "phrasesave",
                              {{QStringLiteral("TV_BENCH_PHRASE_COUNTS"), counts.join(QLatin1Char(','))},
                               {QStringLiteral("TV_BENCH_RUNS"), QString::number(kRuns)}});
     if (!client.Started()) {
         g_failure = QStringLiteral("the client did not start");
         return false;
     }
-    for (size_t i = 0; i < kPhraseCounts.size() * kKinds.size() * kRuns; ++i) {
-        const QByteArray line = client.WaitForLine("phrasesave probe: report ", 900000);
-        if (line.isEmpty()) {
-            g_failure = QStringLiteral("no report: ") + QString::fromUtf8(client.Errors().right(2000));
-            return false;
-        }
-        const QByteArray name = line.split(' ').value(0).mid(int(qstrlen("name=")));
-        const QMap<QByteArray, double> values = ClientRun::Client::Values(line);
-        Save& save = g_saves[name.toStdString()];
-        save.ms.push_back(values.value("ms"));
-        save.stallMs = std::max(save.stallMs, values.value("stall_ms"));
-        save.rebuilt = save.rebuilt || values.value("rebuilt") > 0;
-    }
+    g_failure = client.ReadReports("phrasesave probe: report ", int(kPhraseCounts.size() * kKinds.size() * kRuns), 900000,
+                                   [](const std::string& name, const QMap<QByteArray, double>& values) {
+            Save& save = g_saves[name];
+            save.ms.push_back(values.value("ms"));
+            save.stallMs = std::max(save.stallMs, values.value("stall_ms"));
+            save.rebuilt = save.rebuilt || values.value("rebuilt") > 0;
+                                   });
+    if (!g_failure.isEmpty())
+        return false;
     int code = 0;
     client.Terminate(10000, &code);
     return true;
