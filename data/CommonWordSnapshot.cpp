@@ -5,6 +5,26 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The entries in the given subtrees, without recursion.
+size_t CountBelow(std::vector<std::pair<const UICommonWordInfo*, int>> open)
+{
+    size_t count = 0;
+    while (!open.empty()) {
+        const UICommonWordInfo* node = open.back().first;
+        open.pop_back();
+        ++count;
+        for (const UICommonWordInfo* child : node->ChildList()) {
+            if (child)
+                open.emplace_back(child, 0);
+        }
+    }
+    return count;
+}
+
+} // namespace
+
 CommonWordSnapshot CommonWordSnapshot::OfChildren(const UICommonWordInfo* root, const QString& skipTopLevelId)
 {
     CommonWordSnapshot snapshot;
@@ -18,6 +38,8 @@ CommonWordSnapshot CommonWordSnapshot::OfChildren(const UICommonWordInfo* root, 
             open.emplace_back(*it, 1);
     }
     snapshot.m_topLevel = int(open.size());
+    // Sized once: growing it copies every entry again and touches fresh pages each time.
+    snapshot.m_nodes.reserve(CountBelow(open));
     while (!open.empty()) {
         const auto [node, level] = open.back();
         open.pop_back();

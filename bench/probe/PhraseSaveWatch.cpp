@@ -136,8 +136,16 @@ void PhraseSaveWatch::Plan()
 
 void PhraseSaveWatch::Next()
 {
-    if (m_window)
+    if (m_window) {
+        // Freeing the window's rows is the closing's work, not the next step's:
+        // the next step waits until the window is gone.
+        connect(m_window, &QObject::destroyed, this, [this] {
+            m_window = nullptr;
+            Next();
+        });
         m_window->close();
+        return;
+    }
     if (m_steps.empty()) {
         std::printf("phrasesave probe: done\n");
         std::fflush(stdout);
