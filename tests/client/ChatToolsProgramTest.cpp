@@ -234,8 +234,8 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
         EXPECT_TRUE(told(QStringLiteral("unread badge 2 条未读消息"))) << errors.toStdString();
     } else {
         EXPECT_TRUE(told(QStringLiteral("work order answer 创建工单成功！"))) << errors.toStdString();
-        // An answer that asks nothing offers no 取消.
-        EXPECT_TRUE(told(QStringLiteral("work order answer cancel hidden\n"))) << errors.toStdString();
+        // The answer offers both its buttons; either closes the dialog.
+        EXPECT_TRUE(told(QStringLiteral("work order answer cancel shown\n"))) << errors.toStdString();
         EXPECT_TRUE(TvTestTime::WaitFor(
             [&] {
                 for (const QByteArray& body : LinesTo(client.Output(), "webprocess")) {

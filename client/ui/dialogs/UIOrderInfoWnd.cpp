@@ -230,8 +230,7 @@ void UIOrderInfoWnd::R_PostHttpOrderExtendDataFinished(QString code, QString, QS
     connect(box, &UIMessageBox::S_ResultOK, this, &UIOrderInfoWnd::R_ResultOK);
     box->setWindowTitle(QStringLiteral("提示"));
     box->SetContent(text);
-    // A created order has nothing left to cancel: its answer offers OK alone.
-    box->SetCancelBtnVisible(!m_created);
+    box->SetCancelBtnVisible(true);
     box->exec();
 }
 
