@@ -316,7 +316,7 @@ TEST_F(ChatControlConversion, TheRowsCloseButtonKeepsTheRowWhenTheCloseIsRefused
             EXPECT_EQ(Commands(), c.endSent ? QStringList{QStringLiteral("DoExecCommChatMessageCmd(chatId=%1, action=1, text=)").arg(cid)}
                                             : QStringList())
                 << label;
-            EXPECT_EQ(m_tips, c.refused ? QStringList{QStringLiteral("提示|您没有该操作的权限！")} : QStringList()) << label;
+            EXPECT_EQ(m_tips, c.refused ? QStringList{QString::fromUtf8("提示|您没有该操作的权限！")} : QStringList()) << label;
             // The chat stays among the agent's chats exactly when the row stays.
             EXPECT_EQ(Data()->ConversationService()->CheckChat(cid), !c.rowGoes) << label;
         }
