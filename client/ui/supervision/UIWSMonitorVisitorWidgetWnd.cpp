@@ -89,6 +89,8 @@ void UIWSMonitorVisitorWidgetWnd::AttachObservers()
     Table()->Attach(ui->m_mv_tableView);
     connect(ui->m_mv_tableView, &UIMonitorVisitorTableView::S_OnViewCountChanged, this,
             &UIWSMonitorVisitorWidgetWnd::R_OnViewCountChanged);
+    // The page may be built after visitors came: the table starts with them.
+    Table()->ShowHeldRows(ui->m_mv_tableView);
 }
 
 void UIWSMonitorVisitorWidgetWnd::DetachObservers()
