@@ -147,6 +147,8 @@ void UIWSMonitorChatWidget::AttachObservers()
     m_ui->m_mc_toolBarPanel->SetTabType(E_TAB_MONITORCHAT);
     for (const auto& [model, panel] : ObservedModels())
         model->Attach(panel);
+    // The page may be built after the card's columns came.
+    UIWSMonitorChatCardDataModel::GetInstance()->ShowColumnsTo(m_ui->m_mc_cardPanel);
 }
 
 // The models outlive the page: they must not keep its panels.
