@@ -72,16 +72,33 @@ QByteArray TargetFormat(const Entry& entry)
     return suffix == "png" || suffix == "ico" ? suffix : QByteArray();
 }
 
+bool IsOpaque(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Draws one SVG as Qt's reader does when it finds one under a .png name.
 bool Draw(const QString& source, const QString& target, const QByteArray& format)
 {
     QImageReader reader(source, "svg");
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull()) {
         std::fprintf(stderr, "cannot draw %s: %s (is Qt's SVG image plugin installed?)\n", qPrintable(source),
                      qPrintable(reader.errorString()));
         return false;
     }
+    // A drawing without a transparent pixel is saved without alpha, so it
+    // decodes straight into the format Qt keeps opaque pictures in.
+    if (format == "png" && IsOpaque(image))
+        image = image.convertToFormat(QImage::Format_RGB32);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || !image.save(&out, format.constData()) || !out.commit()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
