@@ -7,9 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -130,4 +135,95 @@ TEST(ClientResources, EveryPathIsGivenOnce)
     }
     EXPECT_TRUE(twice.isEmpty()) << "resource paths given more than once:\n  "
                                  << twice.join(QStringLiteral("\n  ")).toStdString();
+}
+
+namespace {
+
+QByteArray FormatOfSuffix(const QString& path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return suffix == "jpg" ? QByteArray("jpeg") : suffix;
+}
+
+// The built-in pictures that come from drawings, and their drawings.
+QMap<QString, QString> DrawnPictures()
+{
+    const QString sources = TestSupport::SourceDir() + "/client/resources";
+    QMap<QString, QString> pictures;
+    QDirIterator files(sources, {"*.qrc"}, QDir::Files);
+    while (files.hasNext()) {
+        QFile qrc(files.next());
+        if (!qrc.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader xml(&qrc);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("file"))
+                continue;
+            const QString alias = xml.attributes().value(QLatin1String("alias")).toString();
+            const QString file = xml.readElementText().trimmed();
+            if (file.endsWith(QLatin1String(".svg")))
+                pictures.insert(":/" + alias, sources + "/" + file);
+        }
+    }
+    return pictures;
+}
+
+// Largest difference of one colour channel between two pictures of one size.
+int LargestDifference(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int largest = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        const auto* l = reinterpret_cast<const QRgb*>(left.constScanLine(y));
+        const auto* r = reinterpret_cast<const QRgb*>(right.constScanLine(y));
+        for (int x = 0; x < left.width(); ++x) {
+            largest = std::max({largest, std::abs(qRed(l[x]) - qRed(r[x])), std::abs(qGreen(l[x]) - qGreen(r[x])),
+                                std::abs(qBlue(l[x]) - qBlue(r[x])), std::abs(qAlpha(l[x]) - qAlpha(r[x]))});
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+// A picture whose content is not the format its name says sends Qt through
+// every image plugin to find out what it is, each time it is loaded.
+TEST(ClientResources, EveryPictureIsTheFormatItsNameSays)
+{
+    QStringList wrong;
+    int pictures = 0;
+    QDirIterator files(QStringLiteral(":/"), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QByteArray expected = FormatOfSuffix(path);
+        if (expected != "png" && expected != "ico" && expected != "gif" && expected != "jpeg")
+            continue;
+        ++pictures;
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        if (reader.format() != expected)
+            wrong << path + QStringLiteral(" (") + QString::fromLatin1(reader.format()) + QLatin1Char(')');
+    }
+    EXPECT_GT(pictures, 200);
+    EXPECT_TRUE(wrong.isEmpty()) << "pictures whose content is not what their name says:\n  "
+                                 << wrong.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// Each built-in picture shows what its drawing draws at the drawing's size.
+TEST(ClientResources, PicturesShowWhatTheirDrawingsDraw)
+{
+    const QMap<QString, QString> pictures = DrawnPictures();
+    ASSERT_GT(pictures.size(), 200);
+    if (!QImageReader::supportedImageFormats().contains("svg"))
+        GTEST_SKIP() << "Qt's SVG image plugin is not installed";
+    QStringList different;
+    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
+        const QImage built(it.key());
+        const QImage drawn = QImageReader(it.value(), "svg").read();
+        if (built.isNull() || drawn.isNull() || built.size() != drawn.size() || LargestDifference(built, drawn) > 1)
+            different << it.key() + QStringLiteral(" (") + it.value() + QLatin1Char(')');
+    }
+    EXPECT_TRUE(different.isEmpty()) << "pictures that differ from their drawings:\n  "
+                                     << different.join(QStringLiteral("\n  ")).toStdString();
 }

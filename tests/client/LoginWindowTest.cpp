@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QImage>
 #include <QMenu>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -275,6 +276,37 @@ TEST_F(LoginWindow, AccountListDropsBelowTheIdRowAndClosesWithASecondClickOrEsca
     ASSERT_TRUE(list->isVisible());
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(list->isVisible());
+}
+
+QList<UILoginUserListWnd*> AccountLists()
+{
+    QList<UILoginUserListWnd*> lists;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* list = qobject_cast<UILoginUserListWnd*>(window))
+            lists << list;
+    }
+    return lists;
+}
+
+// The form shows without building the saved accounts' rows; the first click
+// on the arrow brings the list with every saved account.
+TEST_F(LoginWindow, AccountListIsMadeWhenFirstOpenedWithTheSavedAccounts)
+{
+    WriteLocalSettings(QString(), {QStringLiteral(R"({"username": "8001", "autologin": "0", "rememberpassword": "0"})"),
+                                   QStringLiteral(R"({"username": "8002", "autologin": "0", "rememberpassword": "0"})")});
+    WSLoginWnd form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_TRUE(AccountLists().isEmpty());
+
+    auto* arrow = form.findChild<QPushButton*>(QStringLiteral("btn_user_list"));
+    ASSERT_NE(arrow, nullptr);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    const QList<UILoginUserListWnd*> lists = AccountLists();
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(lists.first(), form.UserListWnd());
+    EXPECT_TRUE(lists.first()->isVisible());
+    EXPECT_EQ(lists.first()->ListWidget()->count(), 2);
 }
 
 } // namespace

@@ -60,7 +60,6 @@ WSLoginWnd::WSLoginWnd(QWidget* parent)
                                      | Qt::WindowCloseButtonHint));
     setWindowModality(Qt::ApplicationModal);
     m_ui->setupUi(this);
-    InitAccountList();
     m_userState = 1;
 
     for (QWidget* watched : {static_cast<QWidget*>(m_ui->edit_user_name), static_cast<QWidget*>(m_ui->edit_password),
@@ -87,6 +86,13 @@ WSLoginWnd::~WSLoginWnd()
     delete m_statusMenu;
     delete m_menuStyle;
     delete m_ui;
+}
+
+UILoginUserListWnd* WSLoginWnd::UserListWnd()
+{
+    if (!m_userListWnd)
+        InitAccountList();
+    return m_userListWnd;
 }
 
 void WSLoginWnd::InitAccountList()
@@ -279,16 +285,17 @@ void WSLoginWnd::on_btn_user_status_clicked()
 void WSLoginWnd::on_btn_user_list_clicked()
 {
     // A second click closes the list again, as a drop-down does.
-    const bool wasOpen = m_listOpenAtPress || m_userListWnd->isVisible();
+    UILoginUserListWnd* list = UserListWnd();
+    const bool wasOpen = m_listOpenAtPress || list->isVisible();
     m_listOpenAtPress = false;
     if (wasOpen) {
-        m_userListWnd->hide();
+        list->hide();
         return;
     }
     const QPoint corner(m_ui->label_3->geometry().left(), m_ui->label_3->geometry().bottom());
     const QPoint global = m_ui->label_3->parentWidget()->mapToGlobal(corner);
-    m_userListWnd->setGeometry(global.x(), global.y(), 260, 182);
-    m_userListWnd->show();
+    list->setGeometry(global.x(), global.y(), 260, 182);
+    list->show();
 }
 
 void WSLoginWnd::Slot_Menu_OnLine_Clicked()

@@ -29,7 +29,9 @@ public:
 
     // Presence kept for the login: 1 online, 2 busy, 3 leave.
     int UserState() const { return m_userState; }
-    UILoginUserListWnd* UserListWnd() const { return m_userListWnd; }
+    // The saved accounts' drop-down, made when first asked for: the form
+    // shows without it, however many accounts are saved.
+    UILoginUserListWnd* UserListWnd();
     QMenu* StatusMenu() const { return m_statusMenu; }
     QString UserStatusStyle() const;
 
