@@ -329,6 +329,30 @@ TEST_F(CommandsServiceTest, AMessageReachesTheChatListAsTheChatsNewCounts)
     EXPECT_EQ(seen, (QStringList { "message", "c9:1/0", "message", "c9:1/1", "message" }));
 }
 
+// Each batch carries every open chat as it is now: a line changes its own
+// chat's counts, and a chat changed otherwise shows the change in the next
+// batch, however many batches left it as it was before.
+TEST_F(CommandsServiceTest, EachChatListBatchCarriesEveryChatAsItIsNow)
+{
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-opens")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-opens")));
+    QStringList seen;
+    QObject guard;
+    QObject::connect(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_UpdateChat, &guard, [&](UIChatInfo chat) {
+        seen << chat.ChatId() + ":" + chat.CustomerID() + ":" + chat.VisitorMsgCount() + "/" + chat.UserMsgCount();
+    });
+    for (const char* event : {"c9-writes", "c9-writes", "c1-writes", "c9-answers"})
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QLatin1String(event)));
+    EXPECT_EQ(seen, (QStringList { "c9:8002:1/0", "c9:8002:2/0", "c1:8001:2/0", "c9:8002:2/1" }));
+
+    seen.clear();
+    Agent()->DoTransChat(QStringLiteral("visitorId=v1&u=8001&toId=8002&chatId=c1&msg=6e756c6c0a&hidden=false"));
+    ASSERT_TRUE(Answered());
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-writes")));
+    EXPECT_EQ(seen, (QStringList { "c1:8002:2/0", "c9:8002:3/1" }));
+}
+
 TEST_F(CommandsServiceTest, TransferTargetsAColleagueOrTheFirstPresentOfADepartment)
 {
     struct Case

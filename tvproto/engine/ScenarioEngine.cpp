@@ -77,6 +77,7 @@ bool ScenarioEngine::LoadFromText(const QByteArray& json, QString* error)
         return false;
     Reset();
     m_scenario = parsed;
+    DataSink::GetInstance()->ForgetBuiltChats();
     for (const QString& problem : qAsConst(m_scenario.problems))
         ReportBadScenario(QStringLiteral("scenario value left out: %1").arg(problem));
     ServiceSite::GetInstance()->Start(m_scenario.service.web);
