@@ -376,6 +376,21 @@ void DataSink::RefreshCurrentChats()
     AnnounceChats();
 }
 
+void DataSink::CountsChanged()
+{
+    if (m_chatListsHeld)
+        m_chatListDue = true;
+    else
+        AnnounceChats();
+}
+
+void DataSink::HoldChatLists(bool hold)
+{
+    m_chatListsHeld = hold;
+    if (!hold && m_chatListDue)
+        AnnounceChats();
+}
+
 void DataSink::AddVisitor(const CommInfo& visitor)
 {
     const QString vid = Value(visitor, "vid");
@@ -529,6 +544,7 @@ void DataSink::Reset()
     m_userId.clear();
     m_chats.clear();
     m_builtChats.clear();
+    m_chatListDue = false;
     m_visitors.clear();
     m_visitorOrder.clear();
     m_visitorArrival.clear();
@@ -658,6 +674,7 @@ void DataSink::ForgetBuiltChats()
 
 void DataSink::AnnounceChats()
 {
+    m_chatListDue = false;
     DbUiChatService* store = Stores()->ChatService();
     store->ClearNewInfo();
     // Every chat of the company, colleagues' too, is also kept in the chat

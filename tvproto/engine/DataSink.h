@@ -79,6 +79,12 @@ public:
     void FillChatRecords(const QList<CommInfo>& pastChats);
     // A new chat-list batch of the chats open now (answer of GetCurrentChat).
     void RefreshCurrentChats();
+    // A line changed a chat's counts: a new batch, at once unless batches
+    // are held. Held, the batch follows when they are released, so events
+    // played together get one list after the last of them, as the service
+    // sends its list with the counts of every line it has taken in by then.
+    void CountsChanged();
+    void HoldChatLists(bool hold);
 
     // The service's events.
     void AddVisitor(const CommInfo& visitor);
@@ -153,4 +159,6 @@ private:
     QHash<QString, quint64> m_visitorArrival; // where each stands in that order
     quint64 m_nextArrival = 0;
     bool m_emotionsLoaded = false;       // "emotion.conf" read in this process
+    bool m_chatListsHeld = false;
+    bool m_chatListDue = false;          // counts changed since the last batch
 };

@@ -298,6 +298,12 @@ void ScenarioEngine::RunDueEvents()
     const quint64 generation = m_timedGeneration;
     QElapsedTimer running;
     running.start();
+    // The events due together get one chat list after the last of them.
+    struct HeldLists
+    {
+        HeldLists() { DataSink::GetInstance()->HoldChatLists(true); }
+        ~HeldLists() { DataSink::GetInstance()->HoldChatLists(false); }
+    } held;
     while (generation == m_timedGeneration && m_nextTimedEvent < m_timedEvents.size()) {
         const qint64 due = m_timedEvents.at(m_nextTimedEvent).atMs;
         const qint64 now = m_sinceLogin.elapsed();
