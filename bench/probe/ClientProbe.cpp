@@ -3,9 +3,11 @@
 // the window of the edition its folder's system.conf names). The watcher is
 // chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch), "chatviews"
 // (ChatViewsWatch), "chatpages" (ChatPagesWatch), "monitor"
-// (MonitorTableWatch), "burst" (BurstWatch), "tree" (ContactTreeWatch),
+// (MonitorTableWatch), "burst" (BurstWatch), "afterlogin" (AfterLoginWatch),
+// "tree" (ContactTreeWatch),
 // "phrases" (PhraseImportWatch) or "phrasesave" (PhraseSaveWatch); "webviews"
 // runs no client but bare web views (RunWebViewsFloor).
+#include "AfterLoginWatch.h"
 #include "BurstWatch.h"
 #include "ChatPagesWatch.h"
 #include "ChatViewsWatch.h"
@@ -37,6 +39,8 @@ int main(int argc, char* argv[])
         watch = std::make_unique<MonitorTableWatch>();
     else if (probe == "burst")
         watch = std::make_unique<BurstWatch>();
+    else if (probe == "afterlogin")
+        watch = std::make_unique<AfterLoginWatch>();
     else if (probe == "tree")
         watch = std::make_unique<ContactTreeWatch>();
     else if (probe == "phrases")

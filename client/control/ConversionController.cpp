@@ -67,12 +67,19 @@ ConversionController::ConversionController()
 {
 }
 
+ConversionController::~ConversionController()
+{
+    if (IUIChatCloseGate::Instance() == this)
+        IUIChatCloseGate::Install(nullptr);
+}
+
 void ConversionController::Init()
 {
     // A second wiring would send every action twice.
     if (m_wired)
         return;
     m_wired = true;
+    IUIChatCloseGate::Install(this);
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(bus, &CommonSignalController::S_OnClickMonitorChatItem, this,
             &ConversionController::R_OnClickMonitorChatItem);
@@ -340,15 +347,32 @@ void ConversionController::R_CloseChat(MChatItemData* dataObj)
         CloseChat(dataObj->GetChatId(), true);
 }
 
+QString ConversionController::RowChatId(const QString& vid, const QString& cid)
+{
+    if (!cid.isEmpty())
+        return cid;
+    UIChatInfo* chat = UISingleton<UICommonDataModel>::GetInstance()->GetChatByVid(vid);
+    return chat ? chat->ChatId() : QString();
+}
+
+bool ConversionController::MayCloseChatRow(const QString& vid, const QString& cid, bool ended)
+{
+    const QString chatId = RowChatId(vid, cid);
+    if (chatId.isEmpty())
+        return true;
+    // The row that shows its chat ended is cleared as one the service ended.
+    if (ended)
+        m_endedChats.insert(chatId);
+    return m_endedChats.contains(chatId) || Permitted(GlobalConst::PermKillChat);
+}
+
 void ConversionController::R_OnChatItemCloseClicked(QString vid, QString cid)
 {
-    if (cid.isEmpty()) {
-        if (UIChatInfo* chat = UISingleton<UICommonDataModel>::GetInstance()->GetChatByVid(vid))
-            cid = chat->ChatId();
-    }
+    cid = RowChatId(vid, cid);
     if (cid.isEmpty())
         return;
-    // The row's ✕ tells no state: a chat the service ended is known from its end.
+    // The bus tells no state: an ended chat is known from its end, or from its
+    // row when the list asked the gate.
     if (!ClearEndedChat(cid, m_endedChats.contains(cid), false))
         CloseChat(cid, false);
 }

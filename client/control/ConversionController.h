@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IUIChatCloseGate.h"
 #include "IUIChatSender.h"
 #include "UISingleton.h"
 
@@ -20,7 +21,10 @@ class UIChatInfo;
 
 // Turns the agent's chat actions into protocol commands. Actions guarded by a
 // permission key are refused, with a tip, when the agent lacks the key.
-class ConversionController : public QObject, public UISingleton<ConversionController>, public IUIChatSender
+class ConversionController : public QObject,
+                             public UISingleton<ConversionController>,
+                             public IUIChatSender,
+                             public IUIChatCloseGate
 {
     Q_OBJECT
 
@@ -29,9 +33,15 @@ public:
     using TipFunction = std::function<void(const QString& title, const QString& text)>;
 
     ConversionController();
+    ~ConversionController() override;
 
-    // Connects the bus signals this controller serves; once, at start-up.
+    // Connects the bus signals this controller serves and stands as the chat
+    // lists' close gate; once, at start-up.
     void Init();
+
+    // A row's ✕ ends its chat, which needs the right to end chats, unless
+    // there is nothing to end: no chat, or one that has already ended.
+    bool MayCloseChatRow(const QString& vid, const QString& cid, bool ended) override;
 
     void SendTextMessage(const QString& text, const QString& chatId, EMESSAGETYPE type, EUSERTYPE userType,
                          const QString& recorderId) override;
@@ -95,6 +105,8 @@ private:
     // The ✕ of a chat that has already ended: without the right to end chats
     // its row is cleared (nothing to end, no refusal); true when done so.
     bool ClearEndedChat(const QString& chatId, bool ended, bool keepCached);
+    // The chat of a list row: its own id, else the visitor's chat in the cache.
+    static QString RowChatId(const QString& vid, const QString& cid);
     void DoTransferChat(const QString& viewId, const QString& userId, bool hidden);
     static QString SessionUserId();
     static QString StoreUserId();
@@ -105,6 +117,7 @@ private:
     bool m_wired = false;
     // Visitor id -> the success text awaiting the service's answer.
     QHash<QString, QString> m_pendingInviteTexts;
-    // Chats the service ended while their rows stay on show.
+    // Chats the service ended, or whose rows showed them ended, while their
+    // rows stay on show.
     QSet<QString> m_endedChats;
 };

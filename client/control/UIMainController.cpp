@@ -73,8 +73,10 @@ QWidget* UIMainController::GetMainWnd(const QString& tabType, BaseWnd* frame)
     if (m_mainWnd)
         return m_mainWnd;
     const int edition = UISingleton<GToviraFramework>::GetInstance()->GetEdition();
+    // Made inside the frame: moving the finished window there would style all of it again.
+    QWidget* parent = frame ? frame->ContentPanel() : nullptr;
     if (edition == 4) {
-        auto* wnd = new MerchantsEditionMainWnd(nullptr);
+        auto* wnd = new MerchantsEditionMainWnd(parent);
         wnd->SetTipFunction(&UICommUtilsHelper::ShowMessageTip);
         wnd->SetCornerTipFunction(&UICommUtilsHelper::ShowCornerMessageTip);
         if (frame)
@@ -82,7 +84,7 @@ QWidget* UIMainController::GetMainWnd(const QString& tabType, BaseWnd* frame)
         ConnectEditionWnd(wnd, frame);
         return m_mainWnd;
     }
-    auto* wnd = new MedicalMainWnd(nullptr);
+    auto* wnd = new MedicalMainWnd(parent);
     wnd->SetEdition(edition);
     wnd->SetTipFunctions(&UICommUtilsHelper::ShowMessageTip, &UICommUtilsHelper::ShowCornerMessageTip);
     if (frame)

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
+
+#include <memory>
 
 namespace {
 const char kSource[] = "core\\UIWebEngineLoader";
@@ -78,6 +81,17 @@ void UIWebEngineLoader::LoadInBackground()
 void UIWebEngineLoader::R_WorkerFinished()
 {
     Install();
+    // The engine's first page sets up the engine itself, some tens of
+    // milliseconds; here, while the login window waits, rather than in the
+    // event that builds the main window.
+    if (m_engine)
+        QTimer::singleShot(0, this, &UIWebEngineLoader::WarmUp);
+}
+
+void UIWebEngineLoader::WarmUp()
+{
+    std::unique_ptr<QWidget> view(m_engine->NewView(nullptr));
+    m_engine->PageOf(view.get());
 }
 
 IUIWebEngine* UIWebEngineLoader::Engine()

@@ -48,6 +48,7 @@ protected:
 private:
     void R_WorkerFinished();
     void Install();
+    void WarmUp();
     void Fail(const QString& reason);
 
     QString m_path;

@@ -7,8 +7,12 @@
 #include "MContactItemData.h"
 #include "MMonitorChatData.h"
 #include "MMonitorVisitorData.h"
+#include "UIChatItemData.h"
+#include "UIChatTreePanel.h"
 #include "UICommonDataModel.h"
 #include "UIMessageTip.h"
+#include "UIWSChatRowBase.h"
+#include "UIWSChatTreePanel.h"
 #include "UIWSChatRecordModel.h"
 
 #include "DbUiVisitorService.h"
@@ -21,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QUrlQuery>
 
 #include <functional>
@@ -236,6 +241,86 @@ TEST_F(ChatControlConversion, TheRowsCloseButtonClearsAChatTheServiceEnded)
     EXPECT_TRUE(Commands().isEmpty());
     EXPECT_EQ(m_tips.size(), 1);
     EXPECT_TRUE(Data()->ConversationService()->CheckChat(QStringLiteral("c2")));
+}
+
+// The ✕ of a chat row in each window style's list, as the agent clicks it.
+struct RowClose
+{
+    const char* name;
+    bool mayEnd;           // the agent holds the right to end chats
+    ECHATITEMSTATE state;  // the row's chat state
+    bool rowGoes;
+    bool endSent;          // the service is told to end the chat
+    bool refused;          // "您没有该操作的权限！" shown
+};
+
+// Adds the row to the list, clicks its ✕ and tells the rows left.
+template <class List>
+QStringList ClickRowClose(List& list, MChatItemData* item, QWidget* (*rowOf)(List&, const QString&))
+{
+    list.AddChatItem(item, false);
+    QWidget* row = rowOf(list, item->GetUserId());
+    auto* close = row ? row->findChild<QToolButton*>(QStringLiteral("m_closeBtn")) : nullptr;
+    if (!close)
+        return {QStringLiteral("no close button")};
+    close->click();
+    return list.RowOrder();
+}
+
+QWidget* StandardRow(UIChatTreePanel& list, const QString& userId)
+{
+    return list.RowWidget(userId);
+}
+
+QWidget* MerchantsRow(UIWSChatTreePanel& list, const QString& userId)
+{
+    return list.Row(userId);
+}
+
+// A close the agent may not make keeps the row and leaves the chat open;
+// the row of an ended chat is cleared without the right; with the right the
+// chat is ended and its row goes. The same in both lists.
+TEST_F(ChatControlConversion, TheRowsCloseButtonKeepsTheRowWhenTheCloseIsRefused)
+{
+    Data()->PersonalConfigService()->SummarizeStatus(E_SUMMARIZE_NONE);
+    const RowClose cases[] = {
+        {"refused", false, E_CHATITEM_CHAT, false, false, true},
+        {"ended", false, E_CHATITEM_CLOSED, true, false, false},
+        {"allowed", true, E_CHATITEM_CHAT, true, true, false},
+    };
+    QStringList withoutKill = ChatControlTest::AllPermissions();
+    withoutKill.removeAll(QStringLiteral("KillChat"));
+    for (const bool edition4 : {false, true}) {
+        for (const RowClose& c : cases) {
+            const std::string label = std::string(edition4 ? "edition 4, " : "standard, ") + c.name;
+            const QString vid = QStringLiteral("v-%1-%2").arg(int(edition4)).arg(QLatin1String(c.name));
+            const QString cid = QStringLiteral("c-%1-%2").arg(int(edition4)).arg(QLatin1String(c.name));
+            AddChat(cid, vid);
+            Grant(c.mayEnd ? ChatControlTest::AllPermissions() : withoutKill);
+            TvprotoTesting::ClearCommands();
+            m_tips.clear();
+            MChatItemData item;
+            MakeRow(&item, vid, cid);
+            item.SetChatState(c.state);
+            item.SetValueByKey(QStringLiteral("CreateTime"), QStringLiteral("1000"));
+
+            QStringList rows;
+            if (edition4) {
+                UIWSChatTreePanel list(nullptr);
+                rows = ClickRowClose(list, &item, &MerchantsRow);
+            } else {
+                UIChatTreePanel list(nullptr);
+                rows = ClickRowClose(list, &item, &StandardRow);
+            }
+            EXPECT_EQ(rows, c.rowGoes ? QStringList() : QStringList{vid}) << label;
+            EXPECT_EQ(Commands(), c.endSent ? QStringList{QStringLiteral("DoExecCommChatMessageCmd(chatId=%1, action=1, text=)").arg(cid)}
+                                            : QStringList())
+                << label;
+            EXPECT_EQ(m_tips, c.refused ? QStringList{QString::fromUtf8("提示|您没有该操作的权限！")} : QStringList()) << label;
+            // The chat stays among the agent's chats exactly when the row stays.
+            EXPECT_EQ(Data()->ConversationService()->CheckChat(cid), !c.rowGoes) << label;
+        }
+    }
 }
 
 TEST_F(ChatControlConversion, TransferCarriesTheHistoryInHexAndEncodesTheIds)

@@ -203,7 +203,7 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     QStringList tools = {"chat", "held", "firstline", "scroll", "emoticon", "capture", "phrase", "summary", "tag", "picker", "raised"};
     tools += style.edition4 ? QStringList{"listbutton", "picture", "unread"}
                             : QStringList{"workorder", "question", "more-workorder"};
-    tools += QStringList{"phrase-tree", "paste", "dialog-keys", "shield", "moving", "ended", "close-ended", "page-font"};
+    tools += QStringList{"phrase-tree", "paste", "dialog-keys", "shield", "moving", "ended", "close-ended", "close-refused", "page-font"};
     for (const QString& tool : tools)
         EXPECT_EQ(Printable(result(tool)), "ok") << "tool " << tool.toStdString();
     ASSERT_TRUE(done) << errors.toStdString();
@@ -249,15 +249,19 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     }
 
     // Nothing the agent does vanishes without a word: a picture pasted into
-    // the send box, the block button without the right, a file or picture
-    // sent into a chat the service ended, the ✕ of that chat (cleared
-    // without a refusal, though the agent may not end chats).
+    // the send box, the block button without the right, the ✕ of an open
+    // chat without the right to end chats (refused: its row and the chat
+    // stay), a file or picture sent into a chat the service ended, the ✕ of
+    // that chat (cleared without a refusal, though the agent may not end
+    // chats).
     EXPECT_TRUE(told(QStringLiteral("paste: box '', tip '这里只能发送文字，图片请用截图或文件发送'\n")))
         << errors.toStdString();
     EXPECT_TRUE(told(QStringLiteral("shield: dialog none, tip '您没有该操作的权限！'\n"))) << errors.toStdString();
     EXPECT_TRUE(told(style.edition4
                          ? QStringLiteral("ended: file '当前对话不能发送消息', picture '当前对话不能发送消息', uploads 0\n")
                          : QStringLiteral("ended: file '当前对话不能发送消息!', uploads 0\n")))
+        << errors.toStdString();
+    EXPECT_TRUE(told(QStringLiteral("close refused: row stays, tip '您没有该操作的权限！', chat open yes, end commands 0\n")))
         << errors.toStdString();
     EXPECT_TRUE(told(QStringLiteral("close ended: row gone, tip ''\n"))) << errors.toStdString();
     // A file dialog opens in the agent's own folder, then where a file was last chosen.

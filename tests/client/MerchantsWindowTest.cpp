@@ -16,6 +16,12 @@
 #include "SwitchButton.h"
 #include "UILockWnd.h"
 #include "UIChatInfo.h"
+#include "UIDeferredBuilder.h"
+#include "UIFontWidgetPanel.h"
+#include "UIVisitorInfo.h"
+#include "UIWSMonitorChatTableModel.h"
+#include "UIWSMonitorVisitorTableModel.h"
+#include "TvTestTime.h"
 #include "UILoginData.h"
 #include "UIPictureWidgetPanel.h"
 #include "UIUserInfoWidgetPanel.h"
@@ -26,6 +32,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -582,6 +589,71 @@ TEST_F(MerchantsWindow, PortraitFollowsTheLoginPresenceAndTheBus)
     EXPECT_EQ(chosen.at(1).at(0).value<EPRESENCESTATUS>(), E_PRESENCE_ONLINE);
     EXPECT_EQ(panel.StateIcon(), QStringLiteral(":/Resources/Image/a_online_state.png"));
     SessionService::GetInstance()->LoginData()->UserState(0);
+}
+
+} // namespace
+
+namespace {
+
+// The supervision pages are built after the window, on later turns of the
+// event loop or when their button is pressed first; what came before they
+// existed is in their models, and they show it.
+TEST_F(MerchantsWindow, SupervisionPagesBuiltLateShowWhatCameBeforeThem)
+{
+    QFont agentFont = QApplication::font();
+    agentFont.setPointSize(18);
+    Personal()->SetUserFontStyle(agentFont);
+    UIWSMonitorVisitorTableModel* visitors = UIWSMonitorVisitorTableModel::GetInstance();
+    UIWSMonitorChatTableModel* chats = UIWSMonitorChatTableModel::GetInstance();
+    visitors->ReloadAllVisitors();
+    chats->ReloadAllChats();
+    chats->SetUserId(QString::fromLatin1(PagesTest::kAgent));
+
+    auto wnd = MakeWindow();
+    UIDeferredBuilder* pages = wnd->PageBuilder();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_FALSE(pages->IsDone());
+    for (const char* name : {"m_monitorVisitorPanel", "m_customerMonitorPanel", "m_monitorChatPanel"})
+        EXPECT_EQ(wnd->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+
+    // A visitor and a colleague's chat come while the pages do not exist.
+    UIVisitorInfo visitor;
+    visitor.Vid(QStringLiteral("v-late"));
+    visitors->R_AddVisitor(visitor);
+    std::unique_ptr<UIChatInfo> chat(
+        ViewModelsTest::MakeChat(QStringLiteral("c-late"), QStringLiteral("8002"), QStringLiteral("v-chat")));
+    chats->R_AddChat(*chat);
+    ASSERT_EQ(visitors->GetItemCount(), 1);
+    ASSERT_EQ(chats->GetItemCount(), 1);
+
+    // Pressed before its turn: built at once, with the visitor.
+    WindowParts(wnd.get()).m_monitorVisitorBtn->click();
+    auto* visitorTable = wnd->findChild<QTableView*>(QStringLiteral("m_mv_tableView"));
+    ASSERT_NE(visitorTable, nullptr);
+    EXPECT_TRUE(visitorTable->isVisibleTo(wnd.get()));
+    EXPECT_EQ(visitorTable->model()->rowCount(), 1);
+    EXPECT_EQ(wnd->findChild<QLabel*>(QStringLiteral("m_mv_numberLabel"))->text(), QStringLiteral("1/1"));
+
+    // The others on later turns, with the chat, the fonts and the colleague count.
+    QSignalSpy built(pages, &UIDeferredBuilder::S_AllBuilt);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return pages->IsDone(); }, 10000));
+    EXPECT_EQ(built.count(), 1);
+    auto* chatTable = wnd->findChild<QTableView*>(QStringLiteral("m_monitorChatTableView"));
+    ASSERT_NE(chatTable, nullptr);
+    EXPECT_EQ(chatTable->model()->rowCount(), 1);
+    auto* agentBar = wnd->findChild<UIFontWidgetPanel*>(QStringLiteral("m_mc_customerFontPanel"));
+    ASSERT_NE(agentBar, nullptr);
+    EXPECT_EQ(agentBar->SizeText(), QStringLiteral("18"));
+    EXPECT_NE(wnd->findChild<QWidget*>(QStringLiteral("m_customerMonitorPanel")), nullptr);
+    EXPECT_TRUE(WindowParts(wnd.get()).m_customerNumberLabel->text().startsWith(QStringLiteral("0/")));
+
+    // What comes after reaches the pages as before.
+    UIVisitorInfo another;
+    another.Vid(QStringLiteral("v-after"));
+    visitors->R_AddVisitor(another);
+    EXPECT_EQ(visitorTable->model()->rowCount(), 2);
+    visitors->ReloadAllVisitors();
+    chats->ReloadAllChats();
 }
 
 } // namespace

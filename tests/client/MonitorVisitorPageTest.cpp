@@ -207,6 +207,24 @@ TEST_F(MonitorVisitorPage, VisitorsArriveMovePagesLeaveAndAnInvitationIsAnswered
     TV_TRY_ASSERT_TRUE(CellOf(table, "v3001", 6) == QStringLiteral("邀请中"), 10000);
 }
 
+TEST_F(MonitorVisitorPage, APageBuiltAfterVisitorsCameStartsWithThemAndFollowsWhatComesAfter)
+{
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("arrive-1")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("arrive-2")));
+    TV_TRY_ASSERT_TRUE(UIWSMonitorVisitorTableModel::GetInstance()->GetItemCount() == 2, 10000);
+    ASSERT_EQ(m_page, nullptr);
+
+    UIMonitorVisitorTableView* table = Table();
+    EXPECT_EQ(table->model()->rowCount(), 2);
+    EXPECT_NE(RowOf(table, "v3001"), -1);
+    EXPECT_NE(RowOf(table, "v3002"), -1);
+    EXPECT_EQ(Page()->findChild<QLabel*>("m_mv_numberLabel")->text(), QStringLiteral("2/2"));
+
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("leave-2")));
+    TV_TRY_ASSERT_TRUE(table->model()->rowCount() == 1, 10000);
+    EXPECT_EQ(RowOf(table, "v3002"), -1);
+}
+
 // ---- pictures on a real X display ---------------------------------------------
 
 const char kShotVariable[] = "TV_MONITOR_VISITOR_SHOT";

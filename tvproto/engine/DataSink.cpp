@@ -424,10 +424,18 @@ void DataSink::SetVisitorStatus(const QString& vid, EVISITORSTATUS status)
 
 void DataSink::RemoveVisitor(const QString& vid)
 {
-    if (!m_visitors.remove(vid))
+    // erase, not remove: remove shrinks the table as a crowd leaves, and each
+    // shrink is a whole rehash on the GUI thread.
+    const auto it = m_visitors.find(vid);
+    if (it == m_visitors.end())
         return;
+    m_visitors.erase(it);
     WriteProtocolLog(QStringLiteral("visitor leaves %1").arg(vid));
-    m_visitorOrder.remove(m_visitorArrival.take(vid));
+    const auto arrival = m_visitorArrival.find(vid);
+    if (arrival != m_visitorArrival.end()) {
+        m_visitorOrder.remove(arrival.value());
+        m_visitorArrival.erase(arrival);
+    }
     Stores()->VisitorService()->RemoveVisitorInfoByVid(vid);
 }
 

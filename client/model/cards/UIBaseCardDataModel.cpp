@@ -1,4 +1,5 @@
 #include "UIBaseCardDataModel.h"
+#include "IUIObserver.h"
 #include "GlobalConstants.h"
 #include "ObserverCommands.h"
 
@@ -421,4 +422,12 @@ void UIBaseCardDataModel::SaveCard(const MUICardInfoData& data, bool isNew, cons
     if (IVisitorCardSaver* saver = IVisitorCardSaver::Instance())
         saver->SaveVisitorCard(*card, data.GetUserId(), hasId, firstFlag, secondFlag, isNew);
     card->deleteLater();
+}
+
+void UIBaseCardDataModel::ShowColumnsTo(IUIObserver* panel) const
+{
+    if (!panel)
+        return;
+    for (MCardColData* column : m_colDataList)
+        panel->UpdateObject(ObserverCmd::AddColData, column);
 }

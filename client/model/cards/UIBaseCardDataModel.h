@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class IUIObserver;
 class MCardColData;
 class MChatItemData;
 class MMonitorChatData;
@@ -38,6 +39,8 @@ public:
     MUICardInfoData* GetCachedCard(const QString& staticId) const { return m_cardInfoMap.value(staticId, nullptr); }
     QString GetCurrentStaticId() const { return m_currentStaticId; }
     QList<MCardColData*> GetColDataList() const { return m_colDataList; }
+    // Shows a panel attached after the columns came the columns held now.
+    void ShowColumnsTo(IUIObserver* panel) const;
 
 public slots:
     virtual void R_TempCacheMCardInfo(E_TABTYPE type, const MUICardInfoData& data);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IUIObserver.h"
 #include "IUISubjectImp.h"
 #include "ObserverCommands.h"
 
@@ -54,6 +55,18 @@ public:
         m_list.append(row);
         if (Passes(row))
             subject->NotifyObject(addWord, row);
+    }
+
+    // Shows a table that came after the rows every row that passes, in
+    // arrival order, as the tables there from the start were shown them.
+    void ShowTo(IUIObserver* table, const QString& addWord) const
+    {
+        if (!table)
+            return;
+        for (Row* row : m_list) {
+            if (Passes(row))
+                table->UpdateObject(addWord, row);
+        }
     }
 
     // Tells the tables that the row changed in place, when they show it.

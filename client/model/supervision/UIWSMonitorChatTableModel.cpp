@@ -108,3 +108,8 @@ void UIWSMonitorChatTableModel::R_OnClickMonitorChatItem(MMonitorChatData* dataO
 {
     m_currentItem = dataObj;
 }
+
+void UIWSMonitorChatTableModel::ShowHeldRows(IUIObserver* table) const
+{
+    m_rows.ShowTo(table, ObserverCmd::AddChatInfo);
+}

@@ -9,6 +9,7 @@
 #include <QString>
 
 class CommInfo;
+class IUIObserver;
 class UIChatInfo;
 
 // Rows of the edition-4 table of colleagues' chats: follows the chat events of
@@ -33,6 +34,8 @@ public:
     void ApplyFilter(const QString& searchText, const CommInfo& filter);
     void ReloadAllChats();
     int GetItemCount() const { return m_rows.Count(); }
+    // Shows a table built after the rows came the rows it would show.
+    void ShowHeldRows(IUIObserver* table) const;
     // The row clicked last; none after the table was cleared.
     MMonitorChatData* GetCurrentItem() const;
 

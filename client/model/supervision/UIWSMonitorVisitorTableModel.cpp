@@ -139,3 +139,8 @@ void UIWSMonitorVisitorTableModel::Tell(const QString& text) const
     if (m_message)
         m_message(QString::fromUtf8("提示"), text);
 }
+
+void UIWSMonitorVisitorTableModel::ShowHeldRows(IUIObserver* table) const
+{
+    m_rows.ShowTo(table, ObserverCmd::AddVisitorInfo);
+}

@@ -11,6 +11,7 @@
 #include <functional>
 
 class CommInfo;
+class IUIObserver;
 
 // Rows of the edition-4 table of website visitors: follows the visitor events
 // of the bus, applies the supervisor's search text and filter, drives the
@@ -37,6 +38,8 @@ public:
     void ApplyFilter(const QString& searchText, const CommInfo& filter);
     void ReloadAllVisitors();
     int GetItemCount() const { return m_rows.Count(); }
+    // Shows a table built after the rows came the rows it would show.
+    void ShowHeldRows(IUIObserver* table) const;
     void InviteSelectedVisitor();
     void ForceInviteSelectedVisitor();
     void SetMessageFunction(MessageFunction message) { m_message = std::move(message); }

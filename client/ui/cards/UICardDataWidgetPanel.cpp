@@ -12,6 +12,7 @@
 #include "MUICardInfoData.h"
 #include "UICardItemData.h"
 #include "UICommonDataModel.h"
+#include "UILaterTurns.h"
 
 #include "CExtendInfoItem.h"
 #include "CommInfo.h"
@@ -129,7 +130,8 @@ void UICardDataWidgetPanel::QueueRowBuilding()
     if (m_rowBuildingQueued || m_pendingColumns.isEmpty())
         return;
     m_rowBuildingQueued = true;
-    QTimer::singleShot(0, this, &UICardDataWidgetPanel::BuildSomeRows);
+    // In turn with the other panels' rows and pages: never several slices in one pass.
+    UILaterTurns::GetInstance()->Post(this, [this] { BuildSomeRows(); });
 }
 
 void UICardDataWidgetPanel::BuildSomeRows()

@@ -112,8 +112,8 @@ UI_SummaryTag_ComboBox::UI_SummaryTag_ComboBox(QWidget* parent)
     connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &UI_SummaryTag_ComboBox::Slot_CurrentIndexChanged);
 
-    m_addTagWidget = new UI_SummaryTag_AddTag_Widget(parent ? parent->parentWidget() : nullptr);
-    m_addTagWidget->hide();
+    // Every card row has a picker; few pickers ever open the dialog.
+    m_addTagParent = parent ? parent->parentWidget() : nullptr;
 
     m_tagList.append(PlaceholderItem());
     InitTagList();
@@ -328,14 +328,13 @@ bool UI_SummaryTag_ComboBox::eventFilter(QObject* watched, QEvent* event)
 
 void UI_SummaryTag_ComboBox::Slot_BtnAddTag_Clicked()
 {
-    if (!m_addTagWidget)
-        return;
-    if (m_addTagWidget->isVisible()) {
-        m_addTagWidget->activateWindow();
+    UI_SummaryTag_AddTag_Widget* dialog = AddTagWidget();
+    if (dialog->isVisible()) {
+        dialog->activateWindow();
         return;
     }
-    m_addTagWidget->ResetForm();
-    m_addTagWidget->show();
+    dialog->ResetForm();
+    dialog->show();
 }
 
 void UI_SummaryTag_ComboBox::R_AddTagFinished(QString id, QString)
@@ -355,5 +354,9 @@ void UI_SummaryTag_ComboBox::R_AddTagFinished(QString id, QString)
 
 UI_SummaryTag_AddTag_Widget* UI_SummaryTag_ComboBox::AddTagWidget() const
 {
+    if (!m_addTagWidget) {
+        m_addTagWidget = new UI_SummaryTag_AddTag_Widget(m_addTagParent);
+        m_addTagWidget->hide();
+    }
     return m_addTagWidget.data();
 }

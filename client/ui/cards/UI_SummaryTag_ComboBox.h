@@ -36,6 +36,7 @@ public:
     UI_SummaryTag_LineEdit* SearchLine() const { return m_lineEdit; }
     QLabel* ColorChip() const { return m_colorLabel; }
     QPushButton* AddButton() const { return m_addButton; }
+    // The dialog that adds a tag, made when first needed.
     UI_SummaryTag_AddTag_Widget* AddTagWidget() const;
     bool IsPopupShown() const { return m_popupShown; }
 
@@ -75,6 +76,7 @@ private:
     UI_SummaryTag_LineEdit* m_lineEdit;
     QPushButton* m_addButton;
     UI_SummaryTag_ListView* m_listView;
-    QPointer<UI_SummaryTag_AddTag_Widget> m_addTagWidget;
+    QPointer<QWidget> m_addTagParent;
+    mutable QPointer<UI_SummaryTag_AddTag_Widget> m_addTagWidget;
     QVector<SummaryTagItem> m_tagList;
 };

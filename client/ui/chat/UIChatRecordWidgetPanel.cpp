@@ -18,6 +18,7 @@
 #include "UIChatInfo.h"
 #include "UIChatTreeModel.h"
 #include "UIChatUserInfo.h"
+#include "UILaterTurns.h"
 #include "UICommonDataModel.h"
 #include "UISingleton.h"
 #include "UITrackInfo.h"
@@ -95,7 +96,11 @@ UIChatRecordWidgetPanel::UIChatRecordWidgetPanel(QWidget* parent)
             this, &UIChatRecordWidgetPanel::R_CurrentTabPageChanged);
 
     m_currentView = m_ui->m_defaultWebView;
-    m_currentView->Load(QUrl::fromLocalFile(ChatPagePath()));
+    // The empty chat page is loaded on a later turn: the window it sits in is
+    // still being built.
+    UILaterTurns::GetInstance()->Post(this, [this] {
+        m_ui->m_defaultWebView->Load(QUrl::fromLocalFile(ChatPagePath()));
+    });
 
     m_logTimer = new QTimer(this);
     connect(m_logTimer, &QTimer::timeout, this, &UIChatRecordWidgetPanel::R_LogTimeOut);

@@ -1,5 +1,6 @@
 #include "UIChatTreePanel.h"
 #include "UIChatListSelection.h"
+#include "UIChatRowCloseGate.h"
 #include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
@@ -251,7 +252,7 @@ void UIChatTreePanel::R_ChatItemClicked(QListWidgetItem* item)
 void UIChatTreePanel::R_ChatItemCloseClicked(QString id, EUSERTYPE, ECHATITEMSTATE)
 {
     MChatItemData* item = m_chatItems.value(id);
-    if (!item)
+    if (!item || !UIChatRowCloseGate::MayClose(item))
         return;
     const QString userId = item->GetUserId();
     emit S_OnChatItemCloseClicked(userId, item->GetChatId());

@@ -1,5 +1,6 @@
 #include "UIWSChatTreePanel.h"
 #include "ObserverCommands.h"
+#include "UIChatRowCloseGate.h"
 
 #include "CommInfo.h"
 #include "CommonSignalController.h"
@@ -259,7 +260,7 @@ void UIWSChatTreePanel::R_ChatItemClicked(QListWidgetItem* listItem)
 void UIWSChatTreePanel::R_ChatItemCloseClicked(QString id, EUSERTYPE, ECHATITEMSTATE)
 {
     MChatItemData* item = ChatItem(id);
-    if (!item)
+    if (!item || !UIChatRowCloseGate::MayClose(item))
         return;
     emit S_OnChatItemCloseClicked(item->GetUserId(), item->GetChatId());
     RemoveChatItem(id, true);

@@ -121,6 +121,11 @@ void BaseWnd::SetContentWidget(QWidget* content)
     setFixedSize(m_contentWidth, m_contentHeight);
 }
 
+QWidget* BaseWnd::ContentPanel() const
+{
+    return m_ui->m_contentPanel;
+}
+
 void BaseWnd::AddContentPage(QWidget* page, bool visible)
 {
     if (!page)

@@ -45,6 +45,9 @@ public:
     void SetContentWidget(QWidget* content);
     // The same for a main-frame page, leaving the frame's size free.
     void AddContentPage(QWidget* page, bool visible);
+    // The parent of the content: a page made with it as its parent is not
+    // styled a second time when it is added.
+    QWidget* ContentPanel() const;
     // The window of an edition tab, by tab type; it is created once elsewhere.
     using PageProvider = std::function<QWidget*(const QString& type)>;
     // One tab button and one page for each edition tab, in list order; other

@@ -16,6 +16,8 @@
 #include "UICommonWordListModel.h"
 #include "UICommonWordTreeModel.h"
 #include "UICustomerMonitorModel.h"
+#include "UICustomerMonitorWidgetPanel.h"
+#include "UIDeferredBuilder.h"
 #include "UIFontModel.h"
 #include "UIEditionNotifier.h"
 #include "UIHoverPopup.h"
@@ -23,6 +25,9 @@
 #include "UIUserInfo.h"
 #include "UIWaitVisitorInfo.h"
 #include "UIWSChatTreeModel.h"
+#include "UIWSMonitorChatWidget.h"
+#include "UIWSMonitorVisitorWidgetWnd.h"
+#include "UIWSMyChatWidget.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWsMoreWnd.h"
 #include "UtilsHelper.h"
@@ -45,6 +50,8 @@ const QString kEndedClose = QStringLiteral("自动关闭");
 const QString kOnlySpeaking = QStringLiteral("只显示说话的访客");
 const QString kClearEnded = QStringLiteral("清空已结束的对话");
 const QString kOnlySpeakingKey = QStringLiteral("OnlyShowSpeakVisitor");
+// The pages of the window's main stack.
+enum Page { ChatPage = 0, VisitorMonitorPage = 1, ColleagueMonitorPage = 2, ChatMonitorPage = 3 };
 
 QString ConfigValue(const QString& key, const QString& fallback)
 {
@@ -81,6 +88,7 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
     , ui(new Ui::MerchantsEditionMainWnd)
 {
     ui->setupUi(this);
+    BuildChatPage();
     setMouseTracking(true);
     resize(1050, 650);
     ui->m_chatNumberLabel->setText(QStringLiteral("0"));
@@ -109,16 +117,15 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
 
     InitNavButtons();
     InitChatList();
-    connect(ui->m_customerMonitorPanel, &UICustomerMonitorWidgetPanel::S_CustomerViewCountChanged, this,
-            &MerchantsEditionMainWnd::R_CustomerViewCountChanged);
     AttachObservers();
     ConnectCommonSignals();
 
-    ui->m_stackedWidget->setCurrentIndex(0);
+    ui->m_stackedWidget->setCurrentIndex(ChatPage);
     ui->m_chatStackedWidget->setCurrentIndex(0);
     ui->m_bottomStackedWidget->setCurrentIndex(0);
     ChangeTab(E_TAB_CHATLIST);
     R_OnChatListBtnClick();
+    AddSupervisionPages();
 }
 
 MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
@@ -126,7 +133,8 @@ MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
     // The models outlive the window.
     UIWSChatTreeModel::GetInstance()->Detach(ui->m_currentChatPage);
     UIWSRecentChatTreeModel::GetInstance()->Detach(ui->m_recentChatPage);
-    UICustomerMonitorModel::GetInstance()->Detach(ui->m_customerMonitorPanel);
+    if (m_customerMonitorPanel)
+        UICustomerMonitorModel::GetInstance()->Detach(m_customerMonitorPanel);
     UICompanyInfoModel::GetInstance()->Detach(ui->m_companyInfoWidget);
     // Free now: a deferred delete queued while the window goes may never run.
     delete m_moreWnd.data();
@@ -136,6 +144,15 @@ MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
 }
 
 // ---- construction ----
+
+// Made in place: a page the form makes apart and then puts in its stacks is
+// styled again at each level, which for the chat page cost more than making it.
+void MerchantsEditionMainWnd::BuildChatPage()
+{
+    m_myChatWidget = new UIWSMyChatWidget(ui->m_my_chatPage);
+    m_myChatWidget->setObjectName(QStringLiteral("m_my_chat_widget"));
+    ui->gridLayout_6->addWidget(m_myChatWidget, 0, 0);
+}
 
 void MerchantsEditionMainWnd::InitNavButtons()
 {
@@ -186,12 +203,54 @@ void MerchantsEditionMainWnd::AttachObservers()
 {
     UIWSChatTreeModel::GetInstance()->Attach(ui->m_currentChatPage);
     UIWSRecentChatTreeModel::GetInstance()->Attach(ui->m_recentChatPage);
-    UICustomerMonitorModel::GetInstance()->Attach(ui->m_customerMonitorPanel);
     UICompanyInfoModel::GetInstance()->Attach(ui->m_companyInfoWidget);
     ui->m_currentChatPage->setMouseTracking(true);
     UIFontModel::GetInstance()->InitFont();
     UIWSChatTreeModel::GetInstance()->UpdateChatSetting();
+}
+
+// The supervision pages are not on show at first: each is built on a later
+// turn, or when its button is pressed before. They read their models' state
+// as it is then (rows, fonts, queue, colleagues), so nothing that came
+// meanwhile is missed.
+void MerchantsEditionMainWnd::AddSupervisionPages()
+{
+    m_pages = new UIDeferredBuilder(this);
+    m_pages->Add(VisitorMonitorPage, [this] { BuildVisitorMonitorPage(); });
+    m_pages->Add(ChatMonitorPage, [this] { BuildChatMonitorPage(); });
+    m_pages->Add(ColleagueMonitorPage, [this] { BuildColleagueMonitorPage(); });
+    m_pages->Start();
+}
+
+void MerchantsEditionMainWnd::BuildVisitorMonitorPage()
+{
+    m_monitorVisitorPanel = new UIWSMonitorVisitorWidgetWnd(ui->m_monitorVisitorPage);
+    m_monitorVisitorPanel->setObjectName(QStringLiteral("m_monitorVisitorPanel"));
+    ui->gridLayout_42->addWidget(m_monitorVisitorPanel, 0, 0);
+}
+
+void MerchantsEditionMainWnd::BuildColleagueMonitorPage()
+{
+    m_customerMonitorPanel = new UICustomerMonitorWidgetPanel(ui->m_customerPage);
+    m_customerMonitorPanel->setObjectName(QStringLiteral("m_customerMonitorPanel"));
+    ui->verticalLayout_14->addWidget(m_customerMonitorPanel);
+    connect(m_customerMonitorPanel, &UICustomerMonitorWidgetPanel::S_CustomerViewCountChanged, this,
+            &MerchantsEditionMainWnd::R_CustomerViewCountChanged);
+    UICustomerMonitorModel::GetInstance()->Attach(m_customerMonitorPanel);
     UICustomerMonitorModel::GetInstance()->InitData();
+}
+
+void MerchantsEditionMainWnd::BuildChatMonitorPage()
+{
+    m_monitorChatPanel = new UIWSMonitorChatWidget(ui->m_monitorChatPage);
+    m_monitorChatPanel->setObjectName(QStringLiteral("m_monitorChatPanel"));
+    ui->gridLayout_61->addWidget(m_monitorChatPanel, 0, 0);
+}
+
+void MerchantsEditionMainWnd::ShowPage(int index)
+{
+    m_pages->Ensure(index);
+    ui->m_stackedWidget->setCurrentIndex(index);
 }
 
 void MerchantsEditionMainWnd::ConnectCommonSignals()
@@ -242,7 +301,7 @@ void MerchantsEditionMainWnd::ChangeTab(E_TABTYPE type)
 
 void MerchantsEditionMainWnd::R_OnNavChatBtnClick()
 {
-    ui->m_stackedWidget->setCurrentIndex(0);
+    ui->m_stackedWidget->setCurrentIndex(ChatPage);
     SetNavButtonStyle(ui->m_chatBtn, QStringLiteral("nav_visitor_chat"));
     SetNavButtonChecked(QStringLiteral("m_chatBtn"));
     ChangeTab(ui->m_chatStackedWidget->currentIndex() == 0 ? E_TAB_CHATLIST : E_TAB_RECENTCHAT);
@@ -250,21 +309,21 @@ void MerchantsEditionMainWnd::R_OnNavChatBtnClick()
 
 void MerchantsEditionMainWnd::R_OnNavMonitorVisitorBtnClick()
 {
-    ui->m_stackedWidget->setCurrentIndex(1);
+    ShowPage(VisitorMonitorPage);
     ChangeTab(E_TAB_MONITORVISITOR);
     SetNavButtonChecked(QStringLiteral("m_monitorVisitorBtn"));
 }
 
 void MerchantsEditionMainWnd::R_OnNavMonitorCustomerBtnClick()
 {
-    ui->m_stackedWidget->setCurrentIndex(2);
+    ShowPage(ColleagueMonitorPage);
     ChangeTab(E_TAB_MONITORCUSTOMER);
     SetNavButtonChecked(QStringLiteral("m_monitorCustomerBtn"));
 }
 
 void MerchantsEditionMainWnd::R_OnNavMonitorChatBtnClick()
 {
-    ui->m_stackedWidget->setCurrentIndex(3);
+    ShowPage(ChatMonitorPage);
     ChangeTab(E_TAB_MONITORCHAT);
     SetNavButtonChecked(QStringLiteral("m_monitorChatBtn"));
 }

@@ -14,7 +14,12 @@
 
 #include <QMenu>
 class QTimer;
+class UICustomerMonitorWidgetPanel;
+class UIDeferredBuilder;
 class UIEditionNotifier;
+class UIWSMonitorChatWidget;
+class UIWSMyChatWidget;
+class UIWSMonitorVisitorWidgetWnd;
 class SwitchButton;
 
 namespace Ui {
@@ -37,6 +42,9 @@ public:
     void SetTipFunction(TipFunction tip) { m_tip = std::move(tip); }
     void SetCornerTipFunction(TipFunction cornerTip);
     UIEditionNotifier* Notifier() const { return m_notifier; }
+    // Builds the supervision pages after the window, one a turn; a page
+    // asked for before its turn is built at once.
+    UIDeferredBuilder* PageBuilder() const { return m_pages; }
 
     void GetCompanyInfoEnd() override {}
     void BeforeQuit() override {}
@@ -89,10 +97,16 @@ public slots:
     void R_OnTimer();
 
 private:
+    void BuildChatPage();
     void InitNavButtons();
     void InitChatList();
     void PrimeCommonWords();
     void AttachObservers();
+    void AddSupervisionPages();
+    void BuildVisitorMonitorPage();
+    void BuildColleagueMonitorPage();
+    void BuildChatMonitorPage();
+    void ShowPage(int index);
     void ConnectCommonSignals();
     void ChangeTab(E_TABTYPE type);
     void changeEvent(QEvent* event) override;
@@ -108,5 +122,10 @@ private:
     E_TABTYPE m_curTabType = E_TAB_CHATLIST;
     QPointer<UIWsMoreWnd> m_moreWnd;
     QPointer<QMenu> m_chatListMenu;
+    UIDeferredBuilder* m_pages = nullptr;
+    UIWSMyChatWidget* m_myChatWidget = nullptr;
+    QPointer<UIWSMonitorVisitorWidgetWnd> m_monitorVisitorPanel;
+    QPointer<UICustomerMonitorWidgetPanel> m_customerMonitorPanel;
+    QPointer<UIWSMonitorChatWidget> m_monitorChatPanel;
     TipFunction m_tip;
 };

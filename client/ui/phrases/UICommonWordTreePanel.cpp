@@ -1,5 +1,6 @@
 #include "UICommonWordTreePanel.h"
 #include "ObserverCommands.h"
+#include "UIPhraseBranch.h"
 
 #include "UIPlainText.h"
 
@@ -123,16 +124,12 @@ void UICommonWordTreePanel::RemoveItem(MCommonWordData* data)
     if (!item)
         return;
     // The maps forget the rows going away, not a row of the same id in the other tree.
-    QList<QStandardItem*> open{item};
-    while (!open.isEmpty()) {
-        QStandardItem* next = open.takeLast();
+    for (QStandardItem* next : UIPhraseBranch::Rows(item)) {
         const QString id = next->data(kIdRole).toString();
         if (m_itemMap.value(id) == next) {
             m_itemMap.remove(id);
             m_dataMap.remove(id);
         }
-        for (int row = 0; row < next->rowCount(); ++row)
-            open.append(next->child(row));
     }
     if (QStandardItem* parent = item->parent())
         parent->removeRow(item->row());

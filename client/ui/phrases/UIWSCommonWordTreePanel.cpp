@@ -1,5 +1,6 @@
 #include "UIWSCommonWordTreePanel.h"
 #include "ObserverCommands.h"
+#include "UIPhraseBranch.h"
 
 #include "CommonSignalController.h"
 #include "MCommonWordData.h"
@@ -96,9 +97,7 @@ void UIWSCommonWordTreePanel::RemoveNode(MCommonWordData* data)
     if (!item)
         return;
     // The maps forget the rows going away, not a row of the same id in the other tree.
-    QList<QTreeWidgetItem*> open{item};
-    while (!open.isEmpty()) {
-        QTreeWidgetItem* next = open.takeLast();
+    for (QTreeWidgetItem* next : UIPhraseBranch::Rows(item)) {
         if (next == m_clickedItem)
             m_clickedItem = nullptr;
         if (next == m_hoveredItem)
@@ -109,8 +108,6 @@ void UIWSCommonWordTreePanel::RemoveNode(MCommonWordData* data)
             m_rowMap.remove(id);
             m_dataMap.remove(id);
         }
-        for (int i = 0; i < next->childCount(); ++i)
-            open.append(next->child(i));
     }
     // The row widgets go later: the one whose button asked for this is still in its click.
     delete item;

@@ -17,6 +17,7 @@
 #include "MCommonWordData.h"
 #include "MFontData.h"
 #include "MMonitorChatData.h"
+#include "ObserverCommands.h"
 #include "TypingPreview.h"
 #include "SendKeyRule.h"
 #include "UIChatInfo.h"
@@ -88,6 +89,8 @@ UIWSMonitorChatWidget::UIWSMonitorChatWidget(QWidget* parent)
             &UIWSMonitorChatWidget::R_OnViewCountChanged);
     connect(m_ui->m_monitorChatTableView, &UIMonitorChatTableView::S_OnRowRemoved, this,
             &UIWSMonitorChatWidget::R_OnMonitorRowRemoved);
+    // The page may be built after chats began: the table starts with them.
+    ChatTable()->ShowHeldRows(m_ui->m_monitorChatTableView);
 }
 
 UIWSMonitorChatWidget::~UIWSMonitorChatWidget()
@@ -144,6 +147,8 @@ void UIWSMonitorChatWidget::AttachObservers()
     m_ui->m_mc_toolBarPanel->SetTabType(E_TAB_MONITORCHAT);
     for (const auto& [model, panel] : ObservedModels())
         model->Attach(panel);
+    // The page may be built after the card's columns came.
+    UIWSMonitorChatCardDataModel::GetInstance()->ShowColumnsTo(m_ui->m_mc_cardPanel);
 }
 
 // The models outlive the page: they must not keep its panels.
@@ -566,6 +571,14 @@ void UIWSMonitorChatWidget::InitFontPanels()
 {
     m_ui->m_mc_customerFontPanel->SetUserType(1);
     m_ui->m_mc_visitorFontPanel->SetUserType(2);
+    // A page built after the fonts were read shows them as they are now.
+    UIFontModel* fonts = UIFontModel::GetInstance();
+    for (MFontData* font : {fonts->GetVisitorFont(), fonts->GetUserFont()}) {
+        if (!font)
+            continue;
+        m_ui->m_mc_customerFontPanel->UpdateObject(ObserverCmd::InitFont, font);
+        m_ui->m_mc_visitorFontPanel->UpdateObject(ObserverCmd::InitFont, font);
+    }
 }
 
 void UIWSMonitorChatWidget::R_OnFontBtnClicked(bool isDown)

@@ -86,9 +86,13 @@ void UIWSMonitorVisitorWidgetWnd::AttachObservers()
     ui->m_mv_cardPanel->SetTabType(E_TAB_MONITORVISITOR);
     UIWSMonitorVisitorTrackHistoryModel::GetInstance()->Attach(ui->m_mv_tarckWidgetPanel);
     UIWSMonitorVisitorCardDataModel::GetInstance()->Attach(ui->m_mv_cardPanel);
+    // The page may be built after the card's columns came.
+    UIWSMonitorVisitorCardDataModel::GetInstance()->ShowColumnsTo(ui->m_mv_cardPanel);
     Table()->Attach(ui->m_mv_tableView);
     connect(ui->m_mv_tableView, &UIMonitorVisitorTableView::S_OnViewCountChanged, this,
             &UIWSMonitorVisitorWidgetWnd::R_OnViewCountChanged);
+    // The page may be built after visitors came: the table starts with them.
+    Table()->ShowHeldRows(ui->m_mv_tableView);
 }
 
 void UIWSMonitorVisitorWidgetWnd::DetachObservers()

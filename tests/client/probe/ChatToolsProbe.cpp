@@ -417,11 +417,18 @@ private:
             ++m_phase;
             return false;
         default:
-            if (m_tries++ % 20 == 0)
-                ClickChat(kChatA);
-            m_seen = QStringLiteral("back to chat A: page '%1'").arg(PageEval(QStringLiteral("document.body.textContent")).left(120));
-            return PageShows(QStringLiteral("请问有货吗")) && !PageShows(QStringLiteral("我一早就在等"));
+            return BackToChatA(QStringLiteral("我一早就在等"));
         }
+    }
+
+    // Opens chat A again for the tools after a step: its page shows A's
+    // first message, no longer the chat the step left open.
+    bool BackToChatA(const QString& leftChatText)
+    {
+        if (m_tries++ % 20 == 0)
+            ClickChat(kChatA);
+        m_seen = QStringLiteral("back to chat A: page '%1'").arg(PageEval(QStringLiteral("document.body.textContent")).left(120));
+        return PageShows(QStringLiteral("请问有货吗")) && !PageShows(leftChatText);
     }
 
     // The text of the head rows (name and time) of the page's first two
@@ -522,11 +529,7 @@ private:
             return false;
         }
         default:
-            // Back to chat A for the next tools.
-            if (m_tries++ % 20 == 0)
-                ClickChat(kChatA);
-            m_seen = QStringLiteral("back to chat A: page '%1'").arg(PageEval(QStringLiteral("document.body.textContent")).left(120));
-            return PageShows(QStringLiteral("请问有货吗")) && !PageShows(QStringLiteral("第一句话"));
+            return BackToChatA(QStringLiteral("第一句话"));
         }
     }
 
@@ -1104,6 +1107,7 @@ private:
                 Step{QStringLiteral("moving"), [this] { return RowMovesUnderTheClick(); }},
                 Step{QStringLiteral("ended"), [this] { return FilesIntoEndedChat(); }},
                 Step{QStringLiteral("close-ended"), [this] { return CloseEndedChat(); }},
+                Step{QStringLiteral("close-refused"), [this] { return CloseRefused(); }},
                 Step{QStringLiteral("page-font"), [this] { return Fonts(); }}};
     }
 
@@ -1469,37 +1473,98 @@ private:
         }
     }
 
+    // The ✕ of a row, as the agent's pointer comes over it first; false
+    // without the row or its button.
+    bool ClickRowClose(const QString& vid)
+    {
+        QListWidgetItem* item = ChatRow(vid);
+        m_seen = QStringLiteral("no row of the chat to close");
+        if (!item)
+            return false;
+        QWidget* row = ChatList()->itemWidget(item);
+        auto* close = row ? row->findChild<QToolButton*>(QStringLiteral("m_closeBtn")) : nullptr;
+        m_seen = QStringLiteral("no close button on the row");
+        if (!close)
+            return false;
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(row, &enter);
+        Click(close);
+        return true;
+    }
+
+    // Closing may first ask for the summary: the agent says no. False while
+    // the question was on show.
+    bool NoSummaryAsked()
+    {
+        auto* box = Visible<UIMessageBox>();
+        if (!box)
+            return true;
+        m_keysSeen += QStringLiteral(" asked '%1'").arg(box->Content());
+        box->R_CancelClicked();
+        return false;
+    }
+
+    // The ✕ of the held chat, still open, without the right to end chats:
+    // the refusal is shown, and the row and its chat stay as they were.
+    bool CloseRefused()
+    {
+        switch (m_phase) {
+        case 0:
+            m_sentBefore = Count("DoExecCommChatMessageCmd", QStringLiteral("chatId=c6003, action=1"));
+            if (!ClickRowClose(kHeldChat))
+                return false;
+            m_keysSeen = TakeTip();
+            ++m_phase;
+            return false;
+        case 1:
+            if (!NoSummaryAsked())
+                return false;
+            if (m_keysSeen.isEmpty())
+                m_keysSeen = TakeTip();
+            // The list has acted on the ✕ by the time the refusal shows.
+            m_seen = QStringLiteral("no refusal shown");
+            if (m_keysSeen.isEmpty())
+                return false;
+            m_tries = 0;
+            ++m_phase;
+            return false;
+        case 2: {
+            const bool rowStays = ChatRow(kHeldChat) != nullptr;
+            if (rowStays && m_tries++ % 20 == 0)
+                ClickChat(kHeldChat);
+            // Opened again, the chat shows its visitor's message.
+            const bool open = rowStays && OpenChatRow() == ChatRow(kHeldChat) && PageShows(QStringLiteral("我一早就在等"));
+            m_seen = QStringLiteral("the held chat does not open again");
+            if (rowStays && !open)
+                return false;
+            Tell(QStringLiteral("close refused: row %1, tip '%2', chat open %3, end commands %4")
+                     .arg(rowStays ? QStringLiteral("stays") : QStringLiteral("gone"), m_keysSeen.trimmed(),
+                          open ? QStringLiteral("yes") : QStringLiteral("no"))
+                     .arg(Count("DoExecCommChatMessageCmd", QStringLiteral("chatId=c6003, action=1")) - m_sentBefore));
+            m_tries = 0;
+            ++m_phase;
+            return false;
+        }
+        default:
+            return BackToChatA(QStringLiteral("我一早就在等"));
+        }
+    }
+
     // The ✕ of the chat the service ended, without the right to end chats:
     // the row goes, without a refusal beside it.
     bool CloseEndedChat()
     {
         switch (m_phase) {
-        case 0: {
-            QListWidgetItem* item = ChatRow(kEndedChat);
-            m_seen = QStringLiteral("no row of the ended chat");
-            if (!item)
+        case 0:
+            if (!ClickRowClose(kEndedChat))
                 return false;
-            QWidget* row = ChatList()->itemWidget(item);
-            auto* close = row ? row->findChild<QToolButton*>(QStringLiteral("m_closeBtn")) : nullptr;
-            m_seen = QStringLiteral("no close button on the row");
-            if (!close)
-                return false;
-            // The pointer comes over the row first, as the agent's does.
-            QEvent enter(QEvent::Enter);
-            QApplication::sendEvent(row, &enter);
-            Click(close);
             m_keysSeen = TakeTip();
             m_waited.start();
             ++m_phase;
             return false;
-        }
         default: {
-            // Closing may first ask for the summary: the agent says no.
-            if (auto* box = Visible<UIMessageBox>()) {
-                m_keysSeen += QStringLiteral(" asked '%1'").arg(box->Content());
-                box->R_CancelClicked();
+            if (!NoSummaryAsked())
                 return false;
-            }
             if (m_keysSeen.isEmpty())
                 m_keysSeen = TakeTip();
             const bool rowGone = !ChatRow(kEndedChat);

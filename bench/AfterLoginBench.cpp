@@ -1,0 +1,94 @@
+// The GUI thread right after the login, in the real client: the benchmarks'
+// probe program starts as the client does (the framework with its model
+// steps, the login, the window of its edition) on AfterLoginScenario: 20
+// visitors arrive and 3 of them open chats while the window builds. A 1 ms
+// timer on the GUI thread notes its gaps from the login's report until 4 s
+// after it; then edition 4's monitor pages are opened from their buttons and
+// the gaps while they show are noted apart. Each edition runs
+// TV_BENCH_RUNS times (3), each in a fresh process; the longest gap of all
+// runs gives the ratio.
+#include "AfterLoginScenario.h"
+#include "BenchRatios.h"
+#include "ClientRun.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using ClientRun::Edition;
+
+constexpr double kGapGoalMs = 50;
+
+QMap<Edition, std::vector<QMap<QByteArray, double>>> g_runs;
+
+int Runs()
+{
+    const int runs = qEnvironmentVariableIntValue("TV_BENCH_RUNS");
+    return runs > 0 ? runs : 3;
+}
+
+void BM_AfterLogin(benchmark::State& state)
+{
+    const Edition edition = Edition(state.range(0));
+    const QByteArray scenario = AfterLoginScenario::Json();
+    for (auto _ : state) {
+        for (int run = 0; run < Runs(); ++run) {
+            ClientRun::Client client(edition, scenario, "afterlogin");
+            if (!client.Started()) {
+                state.SkipWithError("the probe program did not start");
+                return;
+            }
+            const QByteArray report = client.WaitForLine("afterlogin probe: report", 60000);
+            int code = 0;
+            client.Terminate(10000, &code);
+            if (report.isEmpty()) {
+                std::fprintf(stderr, "%s\n", client.Errors().right(4000).constData());
+                state.SkipWithError("no report from the probe");
+                return;
+            }
+            g_runs[edition].push_back(ClientRun::Client::Values(report));
+        }
+    }
+}
+BENCHMARK(BM_AfterLogin)
+    ->Arg(int(Edition::Standard))
+    ->Arg(int(Edition::Merchants))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+void PrintEdition(Edition edition)
+{
+    if (!g_runs.contains(edition))
+        return;
+    const char* name = ClientRun::EditionName(edition);
+    double worst = 0;
+    double worstClick = 0;
+    for (const QMap<QByteArray, double>& run : g_runs[edition]) {
+        const auto v = [&](const char* key) { return run.value(key, -1); };
+        std::printf("%s: longest gap after the login %.1f ms at %.2f s, %d over 50 ms; opening %d pages from their "
+                    "buttons: longest gap %.1f ms at %.2f s; the visitor monitor showed %d rows\n",
+                    name, v("gap_ms"), v("gap_at_ms") / 1000, int(v("gaps_over_50")), int(v("clicks")),
+                    v("click_gap_ms"), v("click_gap_at_ms") / 1000, int(v("visitor_rows")));
+        worst = qMax(worst, v("gap_ms"));
+        worstClick = qMax(worstClick, v("click_gap_ms"));
+    }
+    std::printf("%s: longest GUI-thread gap after the login in %d runs %.1f ms: ratio %.2f (goal <= 1, no gap over "
+                "%.0f ms)\n",
+                name, int(g_runs[edition].size()), worst, worst / kGapGoalMs, kGapGoalMs);
+    if (edition == Edition::Merchants)
+        std::printf("%s: longest GUI-thread gap while the monitor pages open %.1f ms: ratio %.2f (goal <= 1, no gap "
+                    "over %.0f ms)\n",
+                    name, worstClick, worstClick / kGapGoalMs, kGapGoalMs);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
+        PrintEdition(Edition::Standard);
+        PrintEdition(Edition::Merchants);
+    });
+}

@@ -1,0 +1,64 @@
+#include "UIDeferredBuilder.h"
+
+#include "UILaterTurns.h"
+
+UIDeferredBuilder::UIDeferredBuilder(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void UIDeferredBuilder::Add(int key, std::function<void()> build)
+{
+    if (IsBuilt(key))
+        return;
+    m_pending.append(Part{key, std::move(build)});
+    if (m_started)
+        ScheduleNext();
+}
+
+void UIDeferredBuilder::Start()
+{
+    m_started = true;
+    ScheduleNext();
+}
+
+void UIDeferredBuilder::Ensure(int key)
+{
+    for (int i = 0; i < m_pending.size(); ++i) {
+        if (m_pending.at(i).key == key) {
+            Build(i);
+            return;
+        }
+    }
+}
+
+bool UIDeferredBuilder::IsBuilt(int key) const
+{
+    return m_built.contains(key);
+}
+
+void UIDeferredBuilder::ScheduleNext()
+{
+    if (m_scheduled || m_pending.isEmpty())
+        return;
+    m_scheduled = true;
+    UILaterTurns::GetInstance()->Post(this, [this] { BuildNext(); });
+}
+
+void UIDeferredBuilder::BuildNext()
+{
+    m_scheduled = false;
+    if (!m_pending.isEmpty())
+        Build(0);
+    ScheduleNext();
+}
+
+void UIDeferredBuilder::Build(int index)
+{
+    // Taken off the list first: a part that needs another one builds it through Ensure.
+    const Part part = m_pending.takeAt(index);
+    m_built.append(part.key);
+    part.build();
+    if (m_pending.isEmpty())
+        emit S_AllBuilt();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+// One queue for the work that windows put off to later turns of the event
+// loop (rows and pages not on show yet): one piece of work a turn, whoever
+// put it there, on a timer, so input, paints and the other timers get their
+// turn between two pieces. Zero-time calls would all run in one pass of the
+// posted events, however many windows had some.
+class UILaterTurns : public QObject
+{
+    Q_OBJECT
+
+public:
+    static UILaterTurns* GetInstance();
+
+    // Runs step on a later turn, unless owner is gone by then.
+    void Post(QObject* owner, std::function<void()> step);
+    int Pending() const { return m_steps.size(); }
+
+private:
+    UILaterTurns();
+    void RunOne();
+
+    struct Step
+    {
+        QPointer<QObject> owner;
+        std::function<void()> run;
+    };
+    QList<Step> m_steps;
+    QTimer m_timer;
+};
