@@ -27,6 +27,19 @@ bool TvprotoTesting::FireEvent(const QString& name)
     return ScenarioEngine::GetInstance()->FireEvent(name);
 }
 
+bool TvprotoTesting::FireEventsTogether(const QStringList& names)
+{
+    DataSink::GetInstance()->HoldChatLists(true);
+    bool fired = true;
+    for (const QString& name : names) {
+        fired = ScenarioEngine::GetInstance()->FireEvent(name);
+        if (!fired)
+            break;
+    }
+    DataSink::GetInstance()->HoldChatLists(false);
+    return fired;
+}
+
 QList<TvprotoTesting::Command> TvprotoTesting::Commands()
 {
     QList<Command> commands;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 // For tests of the client and of the stand-in itself: load a scenario from a
 // string, fire a scenario event now, read the commands the client sent.
@@ -23,6 +24,9 @@ public:
     // reason when the text is not a usable scenario.
     static bool LoadScenario(const QByteArray& json, QString* error = nullptr);
     static bool FireEvent(const QString& name);
+    // The named events in turn, as timed events due at the same time are
+    // played; false at the first that the scenario lacks.
+    static bool FireEventsTogether(const QStringList& names);
     static QList<Command> Commands();
     // The protocol log's line for a command, secrets masked.
     static QString LogLine(const Command& command);

@@ -10,6 +10,7 @@
 #include "UICompanyInfoWidgetPanel.h"
 #include "UIWSChatTreeModel.h"
 #include "UIWSRecentChatTreeModel.h"
+#include "UIWSChatRowBase.h"
 #include "UIWSRecentChatTreePanel.h"
 
 #include <QLabel>
@@ -360,7 +361,19 @@ TEST_F(ChatListsEdition4, TheRecentPanelDropsTheRowOfAChatTrimmedPastTheCap)
         auto* sent = chosen.last().at(1).value<MChatItemData*>();
         ASSERT_TRUE(items.contains(sent)) << "row " << row << " hands on an item the model no longer holds";
     }
-    EXPECT_EQ(panel.RowOrder().first(), QStringLiteral("v%1").arg(total));
+    // The latest 50 chats, the latest activity on top (chats added within
+    // the same millisecond keep the order they came in).
+    QStringList latest;
+    for (int i = total - UIWSRecentChatTreeModel::kLimit + 1; i <= total; ++i)
+        latest << QStringLiteral("v%1").arg(i);
+    QStringList shown = panel.RowOrder();
+    for (int row = 1; row < shown.size(); ++row) {
+        EXPECT_GE(panel.Row(shown.at(row - 1))->GetActiveTime(), panel.Row(shown.at(row))->GetActiveTime())
+            << "row " << row;
+    }
+    shown.sort();
+    latest.sort();
+    EXPECT_EQ(shown, latest);
     EXPECT_FALSE(panel.RowOrder().contains(QStringLiteral("v10")));
     recent.Detach(&panel);
 }

@@ -10,6 +10,7 @@
 #include "UIWSChatTreePanel.h"
 #include "UIWSRecentChatTreePanel.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -279,6 +280,66 @@ TEST_F(MerchantsChatLists, RecentListPutsTheLatestActivityOnTopAndKeepsARowOnACl
     list.UpdateValue(QStringLiteral("REMOVE_CHAT"), QStringLiteral("b"));
     EXPECT_EQ(list.RowOrder(), QStringList({"c"}));
     EXPECT_EQ(list.Record(QStringLiteral("b")), nullptr);
+}
+
+// A full recent list drops its oldest chat for each new one: the new chat's
+// row shows that chat alone, whatever the dropped one showed, and the marked
+// row is never handed on.
+TEST_F(MerchantsChatLists, ARecentChatTakingTheDroppedChatsPlaceShowsOnlyItself)
+{
+    UIWSRecentChatTreePanel list;
+    list.show();
+    MChatItemData* old = Chat("old", 1000);
+    old->SetName(QStringLiteral("老访客"));
+    MChatItemData* mid = Chat("mid", 2000);
+    for (MChatItemData* item : {old, mid})
+        Tell(list, "ADD_CHATITEM", item);
+    auto label = [&](const char* userId, const char* name) {
+        return list.Row(QString::fromLatin1(userId))->findChild<QLabel*>(QString::fromLatin1(name));
+    };
+    ASSERT_TRUE(label("old", "m_deviceIcon")->isHidden());
+    list.Row(QStringLiteral("old"))->SetNoReplyState(true);
+
+    // As the model does it: the oldest goes, then the new chat comes in the same turn.
+    MChatItemData* phone = Chat("phone", 3000);
+    phone->SetName(QStringLiteral("手机访客"));
+    phone->SetValueByKey(QStringLiteral("Device"), QStringLiteral("phone"));
+    list.UpdateValue(QStringLiteral("REMOVE_CHATITEM"), QStringLiteral("old"));
+    EXPECT_EQ(list.RowOrder(), QStringList({"mid"}));
+    Tell(list, "ADD_CHAT", phone);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(list.RowOrder(), QStringList({"phone", "mid"}));
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.Record(QStringLiteral("old")), nullptr);
+    EXPECT_EQ(list.Row(QStringLiteral("old")), nullptr);
+    UIWSChatRowBase* row = list.Row(QStringLiteral("phone"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(list.itemWidget(list.item(0)), row);
+    EXPECT_FALSE(list.isRowHidden(0));
+    EXPECT_EQ(label("phone", "m_lName")->text(), QStringLiteral("手机访客"));
+    EXPECT_FALSE(label("phone", "m_deviceIcon")->isHidden());
+    EXPECT_TRUE(label("phone", "m_deviceIcon")->styleSheet().contains(QStringLiteral("phone_online.png")));
+    EXPECT_FALSE(row->findChild<QWidget*>(QStringLiteral("m_noreplayBk"))->styleSheet().contains("noreply_over"));
+    EXPECT_EQ(row->GetUnreadNumber(), 0);
+
+    // Clicked, the row hands on the new chat.
+    QSignalSpy chosen(&list, &UIWSRecentChatTreePanel::S_OnRecentChatItemSelectChanged);
+    list.setCurrentItem(list.item(0));
+    list.R_ChatItemClicked(list.item(0));
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(1).value<MChatItemData*>(), phone);
+
+    // The marked row goes with its chat: the next one gets a row of its own, unmarked.
+    list.UpdateValue(QStringLiteral("REMOVE_CHATITEM"), QStringLiteral("phone"));
+    Tell(list, "ADD_CHAT", Chat("next", 4000));
+    EXPECT_EQ(list.RowOrder(), QStringList({"next", "mid"}));
+    EXPECT_FALSE(list.item(0)->isSelected());
+
+    // A chat dropped with none to follow leaves no row once the turn ends.
+    list.UpdateValue(QStringLiteral("REMOVE_CHAT"), QStringLiteral("mid"));
+    EXPECT_EQ(list.RowOrder(), QStringList({"next"}));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(list.count(), 1);
 }
 
 } // namespace

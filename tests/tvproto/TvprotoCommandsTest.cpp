@@ -329,6 +329,55 @@ TEST_F(CommandsServiceTest, AMessageReachesTheChatListAsTheChatsNewCounts)
     EXPECT_EQ(seen, (QStringList { "message", "c9:1/0", "message", "c9:1/1", "message" }));
 }
 
+// Each batch carries every open chat as it is now: a line changes its own
+// chat's counts, and a chat changed otherwise shows the change in the next
+// batch, however many batches left it as it was before.
+TEST_F(CommandsServiceTest, EachChatListBatchCarriesEveryChatAsItIsNow)
+{
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-opens")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-opens")));
+    QStringList seen;
+    QObject guard;
+    QObject::connect(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_UpdateChat, &guard, [&](UIChatInfo chat) {
+        seen << chat.ChatId() + ":" + chat.CustomerID() + ":" + chat.VisitorMsgCount() + "/" + chat.UserMsgCount();
+    });
+    for (const char* event : {"c9-writes", "c9-writes", "c1-writes", "c9-answers"})
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QLatin1String(event)));
+    EXPECT_EQ(seen, (QStringList { "c9:8002:1/0", "c9:8002:2/0", "c1:8001:2/0", "c9:8002:2/1" }));
+
+    seen.clear();
+    Agent()->DoTransChat(QStringLiteral("visitorId=v1&u=8001&toId=8002&chatId=c1&msg=6e756c6c0a&hidden=false"));
+    ASSERT_TRUE(Answered());
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-writes")));
+    EXPECT_EQ(seen, (QStringList { "c1:8002:2/0", "c9:8002:3/1" }));
+}
+
+// Lines played together (the service took them in at once) reach the chat
+// list in one batch after the last of them, with every line counted.
+TEST_F(CommandsServiceTest, LinesPlayedTogetherReachTheChatListInOneBatch)
+{
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(TvprotoTesting::FireEventsTogether({ QStringLiteral("c1-opens"), QStringLiteral("c9-opens") }));
+    QStringList seen;
+    QObject guard;
+    QObject::connect(Agent(), &IProtocolAgent::S_ReceiveMessage, &guard, [&](Im_Message) { seen << "message"; });
+    QObject::connect(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_UpdateChat, &guard, [&](UIChatInfo chat) {
+        seen << chat.ChatId() + ":" + chat.VisitorMsgCount() + "/" + chat.UserMsgCount();
+    });
+    ASSERT_TRUE(TvprotoTesting::FireEventsTogether(
+        { QStringLiteral("c9-writes"), QStringLiteral("c1-writes"), QStringLiteral("c9-writes") }));
+    EXPECT_EQ(seen, (QStringList { "message", "message", "message", "c1:2/0", "c9:2/0" }));
+
+    // One at a time, each line brings its own batch again.
+    seen.clear();
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-answers")));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-writes")));
+    EXPECT_EQ(seen, (QStringList { "message", "c9:2/1", "message", "c1:3/0" }));
+    EXPECT_FALSE(TvprotoTesting::FireEventsTogether({ QStringLiteral("c1-writes"), QStringLiteral("no-such") }));
+    EXPECT_EQ(seen.last(), QStringLiteral("c1:4/0"));
+}
+
 TEST_F(CommandsServiceTest, TransferTargetsAColleagueOrTheFirstPresentOfADepartment)
 {
     struct Case

@@ -376,6 +376,21 @@ void DataSink::RefreshCurrentChats()
     AnnounceChats();
 }
 
+void DataSink::CountsChanged()
+{
+    if (m_chatListsHeld)
+        m_chatListDue = true;
+    else
+        AnnounceChats();
+}
+
+void DataSink::HoldChatLists(bool hold)
+{
+    m_chatListsHeld = hold;
+    if (!hold && m_chatListDue)
+        AnnounceChats();
+}
+
 void DataSink::AddVisitor(const CommInfo& visitor)
 {
     const QString vid = Value(visitor, "vid");
@@ -536,6 +551,8 @@ void DataSink::Reset()
     ServiceTracks::GetInstance()->Reset();
     m_userId.clear();
     m_chats.clear();
+    m_builtChats.clear();
+    m_chatListDue = false;
     m_visitors.clear();
     m_visitorOrder.clear();
     m_visitorArrival.clear();
@@ -633,21 +650,53 @@ bool DataSink::KeepVisitor(const CommInfo& visitor, const QString& now)
     return true;
 }
 
+struct BuiltChatRecord
+{
+    explicit BuiltChatRecord(const CommInfo& data)
+        : source(data)
+        , record(RecordBuilder::Chat(data))
+    {
+    }
+
+    const CommInfo source;
+    UIChatInfo record;
+};
+
+UIChatInfo* DataSink::BuiltChat(const CommInfo& data, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next)
+{
+    const QString chatId = Value(data, "chatId");
+    std::shared_ptr<BuiltChatRecord> built = m_builtChats.value(chatId);
+    // A chat left as it was shares its values with the copy kept: the
+    // comparison is then immediate.
+    if (!built || built->source.InfoMap() != data.InfoMap()) {
+        built = std::make_shared<BuiltChatRecord>(data);
+    }
+    next->insert(chatId, built);
+    return &built->record;
+}
+
+void DataSink::ForgetBuiltChats()
+{
+    m_builtChats.clear();
+}
+
 void DataSink::AnnounceChats()
 {
+    m_chatListDue = false;
     DbUiChatService* store = Stores()->ChatService();
     store->ClearNewInfo();
     // Every chat of the company, colleagues' too, is also kept in the chat
     // cache, where a supervisor's table reloads from and sends into.
-    std::vector<UIChatInfo> records;
-    records.reserve(size_t(m_chats.size()));
-    for (const CommInfo& data : qAsConst(m_chats)) {
-        records.push_back(RecordBuilder::Chat(data));
-        store->AddNewInfo(store->CreateInfo(&records.back()));
-    }
+    QHash<QString, std::shared_ptr<BuiltChatRecord>> built;
+    built.reserve(m_chats.size());
     QList<UIChatInfo*> cached;
-    for (UIChatInfo& record : records)
-        cached << &record;
+    cached.reserve(m_chats.size());
+    for (const CommInfo& data : qAsConst(m_chats)) {
+        UIChatInfo* record = BuiltChat(data, &built);
+        store->AddNewInfo(store->CreateInfo(record));
+        cached << record;
+    }
+    m_builtChats.swap(built);
     Stores()->ConversationService()->TempCacheChatList(cached);
     store->AddNewInfoEnd();
 }

@@ -11,10 +11,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QObject;
 
 class UICardInfo;
+class UIChatInfo;
+struct BuiltChatRecord;
 class UILoginData;
 class UIUserInfo;
 struct ScenarioAccount;
@@ -76,6 +79,12 @@ public:
     void FillChatRecords(const QList<CommInfo>& pastChats);
     // A new chat-list batch of the chats open now (answer of GetCurrentChat).
     void RefreshCurrentChats();
+    // A line changed a chat's counts: a new batch, at once unless batches
+    // are held. Held, the batch follows when they are released, so events
+    // played together get one list after the last of them, as the service
+    // sends its list with the counts of every line it has taken in by then.
+    void CountsChanged();
+    void HoldChatLists(bool hold);
 
     // The service's events.
     void AddVisitor(const CommInfo& visitor);
@@ -110,6 +119,9 @@ public:
 
     // Forgets the open chats and visitors (tests).
     void Reset();
+    // The chat records built for the batches follow the scenario's cards:
+    // a new scenario builds them again.
+    void ForgetBuiltChats();
 
     // What the service holds now, for the effects of the agent's commands.
     QString UserId() const { return m_userId; }
@@ -134,12 +146,19 @@ private:
     bool KeepVisitor(const CommInfo& visitor, const QString& now);
     void AnnounceChats();
     void AnnounceVisitors();
+    // The chat's record, built again only when the chat changed since the
+    // last batch: most chats of a batch are as they were.
+    UIChatInfo* BuiltChat(const CommInfo& data, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next);
 
     QString m_userId;
     QList<CommInfo> m_chats;    // open chats of every agent, in opening order
+    // The records of the last batch by chat id, with what each was built from.
+    QHash<QString, std::shared_ptr<BuiltChatRecord>> m_builtChats;
     QHash<QString, CommInfo> m_visitors; // visitors on the sites by vid
     QMap<quint64, QString> m_visitorOrder; // their vids in arrival order
     QHash<QString, quint64> m_visitorArrival; // where each stands in that order
     quint64 m_nextArrival = 0;
     bool m_emotionsLoaded = false;       // "emotion.conf" read in this process
+    bool m_chatListsHeld = false;
+    bool m_chatListDue = false;          // counts changed since the last batch
 };

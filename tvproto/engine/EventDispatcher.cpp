@@ -147,7 +147,7 @@ const QHash<QString, Handler>& Handlers()
               emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
               // The chat list carries the chat's new counts, as the service's does.
               if (counted)
-                  DataSink::GetInstance()->RefreshCurrentChats();
+                  DataSink::GetInstance()->CountsChanged();
           } },
         { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChat(e); } },
         { QStringLiteral("visitorLeave"),

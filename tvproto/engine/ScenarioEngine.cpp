@@ -77,6 +77,7 @@ bool ScenarioEngine::LoadFromText(const QByteArray& json, QString* error)
         return false;
     Reset();
     m_scenario = parsed;
+    DataSink::GetInstance()->ForgetBuiltChats();
     for (const QString& problem : qAsConst(m_scenario.problems))
         ReportBadScenario(QStringLiteral("scenario value left out: %1").arg(problem));
     ServiceSite::GetInstance()->Start(m_scenario.service.web);
@@ -297,6 +298,12 @@ void ScenarioEngine::RunDueEvents()
     const quint64 generation = m_timedGeneration;
     QElapsedTimer running;
     running.start();
+    // The events due together get one chat list after the last of them.
+    struct HeldLists
+    {
+        HeldLists() { DataSink::GetInstance()->HoldChatLists(true); }
+        ~HeldLists() { DataSink::GetInstance()->HoldChatLists(false); }
+    } held;
     while (generation == m_timedGeneration && m_nextTimedEvent < m_timedEvents.size()) {
         const qint64 due = m_timedEvents.at(m_nextTimedEvent).atMs;
         const qint64 now = m_sinceLogin.elapsed();

@@ -43,25 +43,79 @@ void UIWSChatListPanelBase::AddChatItem(MChatItemData* item, bool notify)
     if (!item || item->GetItemType() != E_CHATITEMTYPE_VISITOR)
         return;
     const QString userId = item->GetUserId();
-    UIWSChatRowBase* row = CreateRow();
-    row->SetChatItemData(item);
-    ConnectRow(row);
+    QListWidgetItem* listItem = nullptr;
+    UIWSChatRowBase* rowWidget = TakeSpareRow(&listItem);
+    const bool reused = rowWidget != nullptr;
+    if (!reused)
+        rowWidget = CreateRow();
+    rowWidget->SetChatItemData(item);
+    if (!reused)
+        ConnectRow(rowWidget);
     MWSChatItemData* record = m_records.value(userId);
     if (record && !notify) {
-        RestoreRow(row, record);
+        RestoreRow(rowWidget, record);
     } else if (!record) {
         record = new MWSChatItemData;
         record->CopyFromChatItemData(*item);
         m_records.insert(userId, record);
     }
-    auto* listItem = new QListWidgetItem();
-    listItem->setSizeHint(QSize(0, 60));
-    m_listItems.insert(row->GetId(), listItem);
-    m_rows.insert(row->GetId(), row);
+    if (!reused) {
+        listItem = new QListWidgetItem();
+        listItem->setSizeHint(QSize(0, 60));
+    }
+    m_listItems.insert(rowWidget->GetId(), listItem);
+    m_rows.insert(rowWidget->GetId(), rowWidget);
     m_chatItems.insert(userId, item);
-    Place(listItem, row);
+    if (reused) {
+        setRowHidden(row(listItem), false);
+        MoveRowToItsPlace(rowWidget->GetId());
+    } else {
+        Place(listItem, rowWidget);
+    }
     if (notify)
         OnChatAdded(item);
+}
+
+UIWSChatRowBase* UIWSChatListPanelBase::TakeSpareRow(QListWidgetItem** listItem)
+{
+    UIWSChatRowBase* spare = m_spareRow;
+    *listItem = m_spareItem;
+    m_spareRow = nullptr;
+    m_spareItem = nullptr;
+    if (!spare)
+        return nullptr;
+    // As a new row starts.
+    spare->SetNoReplyState(false);
+    SetRowUnreadNumber(spare, 0);
+    return spare;
+}
+
+void UIWSChatListPanelBase::SetAsideChatItem(const QString& userId)
+{
+    QListWidgetItem* listItem = m_listItems.value(userId);
+    UIWSChatRowBase* rowWidget = m_rows.value(userId);
+    // The marked row goes as any other would, so no chat inherits the mark.
+    if (!listItem || !rowWidget || listItem->isSelected() || currentItem() == listItem) {
+        RemoveChatItem(userId, true);
+        return;
+    }
+    DropSpareRow();
+    m_listItems.remove(userId);
+    m_rows.remove(userId);
+    m_chatItems.remove(userId);
+    delete m_records.take(userId);
+    setRowHidden(row(listItem), true);
+    m_spareItem = listItem;
+    m_spareRow = rowWidget;
+    QMetaObject::invokeMethod(this, &UIWSChatListPanelBase::DropSpareRow, Qt::QueuedConnection);
+}
+
+void UIWSChatListPanelBase::DropSpareRow()
+{
+    if (m_spareItem)
+        delete takeItem(row(m_spareItem));
+    m_spareItem = nullptr;
+    m_spareRow = nullptr;
 }
 
 void UIWSChatListPanelBase::RestoreRow(UIWSChatRowBase* row, const MWSChatItemData* record)
@@ -128,6 +182,8 @@ void UIWSChatListPanelBase::RemoveChatItem(const QString& userId, bool dropRecor
 QList<MChatItemData*> UIWSChatListPanelBase::TakeAllRows()
 {
     const QList<MChatItemData*> items = m_chatItems.values();
+    m_spareItem = nullptr;
+    m_spareRow = nullptr;
     clear();
     m_listItems.clear();
     m_rows.clear();
@@ -139,6 +195,8 @@ QStringList UIWSChatListPanelBase::RowOrder() const
 {
     QStringList order;
     for (int i = 0; i < count(); ++i) {
+        if (item(i) == m_spareItem)
+            continue;
         if (auto* row = qobject_cast<UIWSChatRowBase*>(itemWidget(item(i))))
             order << row->GetId();
     }

@@ -25,6 +25,12 @@ public:
     void AddChatItem(MChatItemData* item, bool notify);
     // Drops the row; dropRecord also forgets what it showed.
     void RemoveChatItem(const QString& userId, bool dropRecord);
+    // Drops the chat and what its row showed, but keeps the row hidden for
+    // the chat added next in the same turn, which fills it anew: a full list
+    // drops its oldest chat for each new one, and making a row costs more
+    // than the line that brought the chat. A row still unused when the turn
+    // ends goes.
+    void SetAsideChatItem(const QString& userId);
 
     // The rows' user ids from the top.
     QStringList RowOrder() const;
@@ -70,9 +76,15 @@ protected slots:
 private:
     void RestoreRow(UIWSChatRowBase* row, const MWSChatItemData* record);
     void Place(QListWidgetItem* listItem, UIWSChatRowBase* row);
+    // The row set aside, made ready for another chat; null when none is.
+    UIWSChatRowBase* TakeSpareRow(QListWidgetItem** listItem);
+    void DropSpareRow();
 
     QMap<QString, QListWidgetItem*> m_listItems;
     QMap<QString, UIWSChatRowBase*> m_rows;
     QMap<QString, MChatItemData*> m_chatItems;
     QMap<QString, MWSChatItemData*> m_records;
+    // The row set aside, hidden and under no chat.
+    QListWidgetItem* m_spareItem = nullptr;
+    UIWSChatRowBase* m_spareRow = nullptr;
 };

@@ -20,6 +20,14 @@ const QString kNoReplyCleared =
 const QString kNoDevice = QStringLiteral("image: none;border-image: none;background-color: rgba(255, 255, 255,255);");
 } // namespace
 
+void UIWSChatRowBase::SetStyleOf(QWidget* widget, const QString& styleSheet)
+{
+    // A new sheet polishes the widget again and loads its pictures: a busy
+    // chat sets the same one for every line.
+    if (widget->styleSheet() != styleSheet)
+        widget->setStyleSheet(styleSheet);
+}
+
 UIWSChatRowBase::UIWSChatRowBase(QWidget* parent)
     : QWidget(parent)
 {
@@ -97,7 +105,7 @@ void UIWSChatRowBase::ShowStatePictures()
 
 void UIWSChatRowBase::SetStateIconStyle(const QString& styleSheet)
 {
-    m_picture->setStyleSheet(styleSheet);
+    SetStyleOf(m_picture, styleSheet);
 }
 
 QString UIWSChatRowBase::SourcePictureName(const QString& engineName)
@@ -122,18 +130,20 @@ void UIWSChatRowBase::SetDeviceIcon(const QString& device)
         return;
     }
     const QString picture = device + QLatin1Char('_') + PictureVariant(m_chatState);
+    // A row taken over from another chat may have had it hidden.
+    m_deviceLabel->show();
     SetDeviceIconStyle(QStringLiteral("image: url(:/Resources/Ws/%1.png);").arg(picture)
                        + QStringLiteral("border-image: none;background-color: rgba(255, 255, 255,255);"));
 }
 
 void UIWSChatRowBase::SetDeviceIconStyle(const QString& style)
 {
-    m_deviceLabel->setStyleSheet(style);
+    SetStyleOf(m_deviceLabel, style);
 }
 
 void UIWSChatRowBase::SetNoReplyIconStyle(const QString& style)
 {
-    m_noReply->setStyleSheet(style.isEmpty() ? kNoReplyCleared : style);
+    SetStyleOf(m_noReply, style.isEmpty() ? kNoReplyCleared : style);
 }
 
 void UIWSChatRowBase::SetNoReplyState(bool on)

@@ -62,6 +62,8 @@ protected:
     void SetNoReplyIconStyle(const QString& style);
     // Shows the row's pictures for its state.
     void ShowStatePictures();
+    // Sets the sheet unless the widget has it already.
+    static void SetStyleOf(QWidget* widget, const QString& styleSheet);
 
     QString m_id;
     QString m_chatId;

@@ -102,7 +102,7 @@ void UIWSChatTreeItemData::SetUnreadNumber(int n)
     if (n == 0) {
         m_unreadNumber = 0;
         badge->hide();
-        badge->setStyleSheet(kBadgeStyle);
+        SetStyleOf(badge, kBadgeStyle);
         return;
     }
     m_unreadNumber = n;
@@ -113,7 +113,7 @@ void UIWSChatTreeItemData::SetUnreadNumber(int n)
 void UIWSChatTreeItemData::ClearUnreadNumber()
 {
     SetUnreadNumber(0);
-    setStyleSheet(kRowStyle);
+    SetStyleOf(this, kRowStyle);
     emit S_UnReadMessageNumberChanged(m_id, 0);
 }
 

@@ -36,5 +36,5 @@ void UIWSRecentChatTreeItemData::UpdateMessageTime()
 void UIWSRecentChatTreeItemData::ClearUnreadNumber()
 {
     SetUnreadNumber(0);
-    setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255,0);"));
+    SetStyleOf(this, QStringLiteral("background-color: rgba(255, 255, 255,0);"));
 }

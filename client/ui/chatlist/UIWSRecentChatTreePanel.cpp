@@ -69,7 +69,7 @@ void UIWSRecentChatTreePanel::UpdateValue(QString type, QString value)
     // The model frees the item it trims past its cap right after "REMOVE_CHATITEM":
     // a row kept for it would hand the freed item on when clicked.
     if (type == ObserverCmd::RemoveChat || type == ObserverCmd::RemoveChatItem)
-        RemoveChatItem(value, true);
+        SetAsideChatItem(value);
 }
 
 void UIWSRecentChatTreePanel::ApplyChange(MChatItemData* item, const QString& change)
