@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -589,6 +590,27 @@ TEST_F(MerchantsWindow, PortraitFollowsTheLoginPresenceAndTheBus)
     EXPECT_EQ(chosen.at(1).at(0).value<EPRESENCESTATUS>(), E_PRESENCE_ONLINE);
     EXPECT_EQ(panel.StateIcon(), QStringLiteral(":/Resources/Image/a_online_state.png"));
     SessionService::GetInstance()->LoginData()->UserState(0);
+}
+
+// Made inside a window already on screen, as the window is made inside its
+// frame, the portrait paints its picture from the start, not only after the
+// mouse has passed over it.
+TEST_F(MerchantsWindow, PortraitMadeInsideAShownWindowPaintsItsPicture)
+{
+    const QColor navBlue(39, 154, 242);
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QWidget{background-color: rgb(39, 154, 242);}"));
+    window.resize(120, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* panel = new UIPictureWidgetPanel(&window);
+    panel->setGeometry(10, 10, 50, 50);
+    panel->show();
+    QCoreApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    // The picture's light ground fills the panel; the window's blue only shows around it.
+    EXPECT_NE(shot.pixelColor(20, 35).name(), navBlue.name());
+    EXPECT_EQ(shot.pixelColor(100, 100).name(), navBlue.name());
 }
 
 } // namespace

@@ -34,8 +34,6 @@ UIPictureWidgetPanel::UIPictureWidgetPanel(QWidget* parent)
     , ui(new Ui::UIPictureWidgetPanel)
 {
     ui->setupUi(this);
-    // The portrait is the panel's style sheet picture.
-    ui->m_pictureIcon->setAttribute(Qt::WA_StyledBackground);
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(ui->m_pictureIcon, &WidgetButtonPanel::S_OnClicked, this, &UIPictureWidgetPanel::R_OnClickPicture);
     connect(this, &UIPictureWidgetPanel::S_DoQuit, bus, &CommonSignalController::S_DoQuit);

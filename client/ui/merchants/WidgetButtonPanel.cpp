@@ -10,7 +10,17 @@ WidgetButtonPanel::WidgetButtonPanel(QWidget* parent)
     : QWidget(parent)
 {
     setMouseTracking(true);
-    ApplyBorder(QLatin1String(kCreatedBorder));
+    setAttribute(Qt::WA_StyledBackground);
+}
+
+// The first border goes on when the panel first shows, after its owner's form
+// has given it its own sheet: set here as well, a panel made inside a shown
+// window kept the rules of this first sheet and painted no picture.
+void WidgetButtonPanel::showEvent(QShowEvent* event)
+{
+    if (m_border.isEmpty())
+        ApplyBorder(QLatin1String(kCreatedBorder));
+    QWidget::showEvent(event);
 }
 
 void WidgetButtonPanel::ApplyBorder(const QString& border)
