@@ -14,25 +14,6 @@
 # under names other sources of the binary use too, which compile on their own.
 set(TV_HELPERS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# tv_precompile(target [GTEST] MODULES Core Widgets ...): when TV_PCH is on,
-# the target's sources start from a precompiled header of the named Qt
-# modules (and gtest/gmock), built once for the target with its own flags.
-# Sources still include what they use: builds with ccache have no such header.
-function(tv_precompile target)
-  if(NOT TV_PCH)
-    return()
-  endif()
-  cmake_parse_arguments(P "GTEST" "" "MODULES" ${ARGN})
-  set(headers <memory> <functional> <vector> <map> <string>)
-  foreach(module ${P_MODULES})
-    list(APPEND headers <Qt${module}>)
-  endforeach()
-  if(P_GTEST)
-    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
-  endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
-endfunction()
-
 # tv_unity_build(target source...): the target's sources are compiled in
 # batches of eight, each batch one unit: the Qt and gtest headers that every
 # test source reads are then read once a batch, which more than halves the
@@ -71,11 +52,6 @@ function(tv_add_test)
   # time without it, and line tables name a failing line as well as full
   # debug information does; the code under test keeps the build's own flags.
   target_compile_options(${T_NAME} PRIVATE -O0 -g1)
-  if(T_GUI)
-    tv_precompile(${T_NAME} GTEST MODULES Widgets Test)
-  else()
-    tv_precompile(${T_NAME} GTEST MODULES Core Test)
-  endif()
   if(NOT TARGET tv_tests)
     add_custom_target(tv_tests)
   endif()
