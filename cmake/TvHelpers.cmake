@@ -1,4 +1,5 @@
-# tv_add_test(NAME name SOURCES ... LIBS ... [GUI] [ISOLATED suite...] [XDISPLAY suite...])
+# tv_add_test(NAME name SOURCES ... LIBS ... [GUI] [ISOLATED suite...] [XDISPLAY suite...]
+#             [APART source...])
 # One test binary per folder. Each gtest suite becomes one ctest test that
 # runs all its cases in one process: starting a process per case costs more
 # than most cases, the more so under the sanitizers. A suite named after
@@ -8,11 +9,38 @@
 # windows never cover another's grabs. Suites are listed again whenever the binary is linked,
 # so new tests join without touching the build files. Every test binary is
 # part of the target tv_tests, which builds what the tests run and no more.
+# The sources of a test binary are compiled a batch at a time, as one unit
+# each (tv_unity_build); APART names sources that define file-local helpers
+# under names other sources of the binary use too, which compile on their own.
 set(TV_HELPERS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# tv_unity_build(target source...): the target's sources are compiled in
+# batches of eight, each batch one unit: the Qt and gtest headers that every
+# test source reads are then read once a batch, which more than halves the
+# cold build of the tests. Sources that include the X11 headers stay apart:
+# X11's macros (None, Bool, Status ...) break the Qt headers read after them.
+# Anonymous-namespace fixtures of a batch's later sources look to gcc like
+# types of an included header; its warning about that is for headers only.
+function(tv_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  foreach(src ${ARGN})
+    if(src MATCHES "\\.cpp$")
+      file(STRINGS ${src} x11 REGEX "^#include <X11/" LIMIT_COUNT 1)
+      if(x11)
+        set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 function(tv_add_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;ISOLATED;XDISPLAY" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;ISOLATED;XDISPLAY;APART" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  tv_unity_build(${T_NAME} ${T_SOURCES})
+  foreach(src ${T_APART})
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
   if(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE tvtestmain_gui)
   else()

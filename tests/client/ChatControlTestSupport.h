@@ -8,6 +8,7 @@
 #include "ConversionController.h"
 #include "HistoryMessageController.h"
 #include "IUIController.h"
+#include "QStringListPrint.h"
 #include "TestSupport.h"
 #include "ViewModelsTestSupport.h"
 
@@ -136,9 +137,4 @@ protected:
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << text.toStdString();
-}
-// As the chat model tests print lists (one definition for the test program).
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << "[" << list.join(QStringLiteral(", ")).toStdString() << "]";
 }

@@ -7,6 +7,7 @@
 #include "IUIObserver.h"
 #include "MChatItemData.h"
 #include "MMessageItemData.h"
+#include "QStringListPrint.h"
 #include "TestSupport.h"
 #include "UICommonDataModel.h"
 
@@ -271,9 +272,3 @@ inline QList<TvprotoTesting::Command> CommandsNamed(const QString& name)
 
 } // namespace ChatModels
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << "[" << list.join(QStringLiteral(", ")).toStdString() << "]";
-}
-QT_END_NAMESPACE
