@@ -13,23 +13,47 @@ bash scripts/build.sh asan fuzz_all
 
 out="$dir/fuzz-out"
 rm -rf "$out"
-for corpus in tests/fuzz/corpus/*/; do
+
+# One target on its corpus; its output goes to its own log.
+fuzz_one() {
+  local corpus=$1 name leaks
   name=$(basename "$corpus")
-  mkdir -p "$out/$name/new"
   leaks=1
   # Qt 5.15's own JSON reader leaks on some documents with a repeated key
   # (e.g. {"e":[{"n":{"k":1}}],"e":[1]}); the scenario reader uses it, so
   # leaks are not checked there. Crashes and other reports still count.
   if [ "$name" = scenario ]; then leaks=0; fi
-  echo "-- fuzz_$name: ${seconds}s"
   # New inputs go to a scratch folder; the seed corpus in the sources stays as it is.
-  if ! ASAN_OPTIONS="detect_leaks=$leaks:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-       "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-         -print_final_stats=1 -artifact_prefix="$out/$name/" -detect_leaks=$leaks "$out/$name/new" "$corpus" \
-         >"$out/$name/log" 2>&1; then
+  local rc=0
+  ASAN_OPTIONS="detect_leaks=$leaks:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$out/$name/" -detect_leaks=$leaks "$out/$name/new" "$corpus" \
+      >"$out/$name/log" 2>&1 || rc=$?
+  echo "$rc" >"$out/$name/rc"
+}
+
+# Each target is one process on one core: as many run at once as there are
+# cores, so the stage takes its bounded time once per batch, not per target.
+jobs=${TV_JOBS:-$(nproc)}
+names=()
+for corpus in tests/fuzz/corpus/*/; do
+  name=$(basename "$corpus")
+  mkdir -p "$out/$name/new"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  echo "-- fuzz_$name: ${seconds}s"
+  fuzz_one "$corpus" &
+  names+=("$name")
+done
+wait
+
+failed=0
+for name in "${names[@]}"; do
+  if [ "$(cat "$out/$name/rc" 2>/dev/null)" = 0 ]; then
+    grep -E '^stat::number_of_executed_units' "$out/$name/log" | sed "s/^/fuzz_$name /" || true
+  else
     tail -n 60 "$out/$name/log"
     echo "fuzz_$name failed; input kept in $out/$name/" >&2
-    exit 1
+    failed=1
   fi
-  grep -E '^stat::number_of_executed_units' "$out/$name/log" || true
 done
+exit "$failed"
