@@ -2,8 +2,10 @@
 // no saved account) until the X server maps its login window ("登录"),
 // against a bare Qt widgets program (a label and a button) until its one
 // window is mapped, on an Xvfb display, in pairs taken in turn; the figure is
-// the median of the pairs' ratios. The same program with an empty window is
-// timed in the same turns and its ratio printed beside, not held to the goal.
+// the median of the pairs' ratios. The same program with an empty window,
+// and with its window painted by the raster engine only (as the client
+// paints its own), are timed in the same turns and their ratios printed
+// beside, not held to the goal.
 // The display is an Xvfb of the benchmark's own without the GLX extension:
 // with it, a widgets program's first window loads Mesa's software GL driver
 // through GLX (some 150 ms on the shared build machine), which would drown
@@ -39,6 +41,8 @@ std::vector<double> g_clientMs;
 std::vector<double> g_bareMs;
 std::vector<double> g_emptyRatios;
 std::vector<double> g_emptyMs;
+std::vector<double> g_rasterRatios;
+std::vector<double> g_rasterMs;
 
 int IgnoreErrors(Display*, XErrorEvent*)
 {
@@ -149,9 +153,11 @@ void BM_ClientStartAgainstBareWindow(benchmark::State& state)
     const QString client = QStringLiteral(TV_BENCH_BIN_DIR "/ToviraClient_EP");
     const QString bare = QStringLiteral(TV_BENCH_BARE_WINDOW);
     const QStringList empty = {QStringLiteral("--empty")};
+    const QStringList raster = {QStringLiteral("--raster")};
     // Each program once before the timing: the files are in the cache for both.
     screen.TimeToWindow(bare, "bare");
     screen.TimeToWindow(bare, "bare", empty);
+    screen.TimeToWindow(bare, "bare", raster);
     screen.TimeToWindow(client, "登录");
     for (auto _ : state) {
         for (int pair = 0; pair < kPairs; ++pair) {
@@ -160,9 +166,10 @@ void BM_ClientStartAgainstBareWindow(benchmark::State& state)
             double clientMs = clientFirst ? screen.TimeToWindow(client, "登录") : -1;
             const double bareMs = screen.TimeToWindow(bare, "bare");
             const double emptyMs = screen.TimeToWindow(bare, "bare", empty);
+            const double rasterMs = screen.TimeToWindow(bare, "bare", raster);
             if (!clientFirst)
                 clientMs = screen.TimeToWindow(client, "登录");
-            if (clientMs < 0 || bareMs < 0 || emptyMs < 0) {
+            if (clientMs < 0 || bareMs < 0 || emptyMs < 0 || rasterMs < 0) {
                 state.SkipWithError("a window was not shown");
                 return;
             }
@@ -171,6 +178,8 @@ void BM_ClientStartAgainstBareWindow(benchmark::State& state)
             g_ratios.push_back(clientMs / bareMs);
             g_emptyMs.push_back(emptyMs);
             g_emptyRatios.push_back(clientMs / emptyMs);
+            g_rasterMs.push_back(rasterMs);
+            g_rasterRatios.push_back(clientMs / rasterMs);
         }
     }
 }
@@ -197,5 +206,8 @@ int main(int argc, char** argv)
                     kGoal, g_ratios.size(), kSets);
         std::printf("bare program with an empty window: %.1f ms; client / empty window: %.2f (median of %zu pairs)\n",
                     Median(g_emptyMs), Median(g_emptyRatios), g_emptyRatios.size());
+        std::printf("bare program painted by the raster engine only: %.1f ms; client / that window: %.2f (median of "
+                    "%zu pairs)\n",
+                    Median(g_rasterMs), Median(g_rasterRatios), g_rasterRatios.size());
     });
 }
