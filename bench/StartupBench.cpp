@@ -1,12 +1,17 @@
 // Start-up of the client: from starting the real program (ToviraClient_EP,
 // no saved account) until the X server maps its login window ("登录"),
-// against a bare Qt widgets program until its one window is mapped, on an
-// Xvfb display, in pairs taken in turn; the figure is the median of the
-// pairs' ratios. The display is an Xvfb of the benchmark's own without the
-// GLX extension: with it, loading Mesa's software GL driver (the same for
-// both programs, some 150 ms on the shared build machine) would drown the
-// client's own start-up, as it does not where the issue was measured.
-// TV_BENCH_STARTUP_GLX=1 measures with the extension.
+// against a bare Qt widgets program (a label and a button) until its one
+// window is mapped, on an Xvfb display, in pairs taken in turn; the figure is
+// the median of the pairs' ratios. The same program with an empty window,
+// and with its window painted by the raster engine only (as the client
+// paints its own), are timed in the same turns and their ratios printed
+// beside, not held to the goal.
+// The display is an Xvfb of the benchmark's own without the GLX extension:
+// with it, a widgets program's first window loads Mesa's software GL driver
+// through GLX (some 150 ms on the shared build machine), which would drown
+// the rest. The client paints its windows by the raster engine only and
+// loads no GL driver either way. TV_BENCH_STARTUP_GLX=1 measures with the
+// extension.
 #include "BenchRatios.h"
 
 #include <QByteArray>
@@ -34,6 +39,10 @@ constexpr double kGoal = 1.5;
 std::vector<double> g_ratios;
 std::vector<double> g_clientMs;
 std::vector<double> g_bareMs;
+std::vector<double> g_emptyRatios;
+std::vector<double> g_emptyMs;
+std::vector<double> g_rasterRatios;
+std::vector<double> g_rasterMs;
 
 int IgnoreErrors(Display*, XErrorEvent*)
 {
@@ -75,7 +84,7 @@ public:
 
     // Milliseconds from starting the program until a window of that title is
     // mapped; -1 when none is within the time-out.
-    double TimeToWindow(const QString& program, const QByteArray& title)
+    double TimeToWindow(const QString& program, const QByteArray& title, const QStringList& arguments = {})
     {
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -91,7 +100,7 @@ public:
         XSync(m_display, True);
         QElapsedTimer started;
         started.start();
-        process.start(program, QStringList());
+        process.start(program, arguments);
         double ms = -1;
         while (ms < 0 && started.elapsed() < 30000) {
             if (XPending(m_display) == 0) {
@@ -143,8 +152,12 @@ void BM_ClientStartAgainstBareWindow(benchmark::State& state)
     }
     const QString client = QStringLiteral(TV_BENCH_BIN_DIR "/ToviraClient_EP");
     const QString bare = QStringLiteral(TV_BENCH_BARE_WINDOW);
+    const QStringList empty = {QStringLiteral("--empty")};
+    const QStringList raster = {QStringLiteral("--raster")};
     // Each program once before the timing: the files are in the cache for both.
     screen.TimeToWindow(bare, "bare");
+    screen.TimeToWindow(bare, "bare", empty);
+    screen.TimeToWindow(bare, "bare", raster);
     screen.TimeToWindow(client, "登录");
     for (auto _ : state) {
         for (int pair = 0; pair < kPairs; ++pair) {
@@ -152,15 +165,21 @@ void BM_ClientStartAgainstBareWindow(benchmark::State& state)
             const bool clientFirst = pair % 2 == 1;
             double clientMs = clientFirst ? screen.TimeToWindow(client, "登录") : -1;
             const double bareMs = screen.TimeToWindow(bare, "bare");
+            const double emptyMs = screen.TimeToWindow(bare, "bare", empty);
+            const double rasterMs = screen.TimeToWindow(bare, "bare", raster);
             if (!clientFirst)
                 clientMs = screen.TimeToWindow(client, "登录");
-            if (clientMs < 0 || bareMs < 0) {
+            if (clientMs < 0 || bareMs < 0 || emptyMs < 0 || rasterMs < 0) {
                 state.SkipWithError("a window was not shown");
                 return;
             }
             g_clientMs.push_back(clientMs);
             g_bareMs.push_back(bareMs);
             g_ratios.push_back(clientMs / bareMs);
+            g_emptyMs.push_back(emptyMs);
+            g_emptyRatios.push_back(clientMs / emptyMs);
+            g_rasterMs.push_back(rasterMs);
+            g_rasterRatios.push_back(clientMs / rasterMs);
         }
     }
 }
@@ -185,5 +204,10 @@ int main(int argc, char** argv)
                     Median(g_clientMs), Median(g_bareMs), g_ratios.size());
         std::printf("client / bare window: %.2f (goal <= %.1f; median of %zu pairs, in %d sets)\n", Median(g_ratios),
                     kGoal, g_ratios.size(), kSets);
+        std::printf("bare program with an empty window: %.1f ms; client / empty window: %.2f (median of %zu pairs)\n",
+                    Median(g_emptyMs), Median(g_emptyRatios), g_emptyRatios.size());
+        std::printf("bare program painted by the raster engine only: %.1f ms; client / that window: %.2f (median of "
+                    "%zu pairs)\n",
+                    Median(g_rasterMs), Median(g_rasterRatios), g_rasterRatios.size());
     });
 }

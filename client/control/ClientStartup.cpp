@@ -67,6 +67,13 @@ void SetupFonts(int screenWidth)
         ApplyScreenFont(screenWidth);
 }
 
+void UseRasterWindows()
+{
+    // No window draws through OpenGL; without this, the first window loads
+    // the display's GL driver before it can be shown.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+}
+
 void EndOnTerminationSignals()
 {
     QObject::connect(TerminationSignals::Install(), &TerminationSignals::S_Terminate,
@@ -76,6 +83,7 @@ void EndOnTerminationSignals()
 int Run(QApplication* app)
 {
     SetupCodecs();
+    UseRasterWindows();
     QCoreApplication::setApplicationName(QStringLiteral("ToviraIM_EP"));
     std::srand(RandomSeed(QTime::currentTime()));
     InstallTranslator(app);

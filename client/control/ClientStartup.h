@@ -22,6 +22,9 @@ void ApplyScreenFont(int screenWidth);
 // The screen's font (0: no screen); the pages get the sans family from
 // their engine when it is installed.
 void SetupFonts(int screenWidth);
+// Windows are painted by the raster engine only, so showing the first one
+// does not load the display's GL driver.
+void UseRasterWindows();
 // SIGTERM, SIGINT and SIGHUP take the agent's own way out (exit code 0).
 void EndOnTerminationSignals();
 

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -262,6 +263,33 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     ASSERT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(15000))) << client.Errors().constData();
     EXPECT_EQ(client.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
+}
+
+// The login window is painted by the raster engine: showing it loads no GL
+// driver, also where the display offers GLX (the test display does).
+TEST(ClientProgram, ShowsItsLoginWindowWithoutLoadingAGlDriver)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    RunningClient client(DisplayEnvironment(displayName));
+    ASSERT_TRUE(client.Started());
+
+    TestDisplay screen(displayName);
+    Display* display = screen.Get();
+    ASSERT_NE(display, nullptr);
+    const bool shown = TvTestTime::WaitFor(
+        [&] { return FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("登录")) != 0; }, 15000);
+    screen.Close();
+    ASSERT_TRUE(shown) << client.Errors().constData();
+
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(client.Process().processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        for (const char* driver : {"_dri.so", "libGLX_mesa", "libEGL_mesa", "libqxcb-glx-integration",
+                                   "libqxcb-egl-integration"})
+            EXPECT_FALSE(line.contains(driver)) << line.constData();
+    }
 }
 #endif
 
