@@ -1,5 +1,5 @@
 # tv_add_test(NAME name SOURCES ... LIBS ... [GUI] [ISOLATED suite...] [XDISPLAY suite...]
-#             [APART source...])
+#             [APART source...] [LONG suite=seconds...])
 # One test binary per folder. Each gtest suite becomes one ctest test that
 # runs all its cases in one process: starting a process per case costs more
 # than most cases, the more so under the sanitizers. A suite named after
@@ -12,6 +12,12 @@
 # The sources of a test binary are compiled a batch at a time, as one unit
 # each (tv_unity_build); APART names sources that define file-local helpers
 # under names other sources of the binary use too, which compile on their own.
+# LONG gives the suites that run longest about how many seconds they take
+# under the sanitizers (per case for ISOLATED suites): ctest starts the costliest first,
+# so that they never end a parallel pass alone while the other slots idle; the
+# display's suites, which take turns, then run beside the short tests instead
+# of one after another at the end. A cost file from an earlier run in the
+# tree takes the place of these figures.
 set(TV_HELPERS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # tv_unity_build(target source...): the target's sources are compiled in
@@ -35,7 +41,7 @@ function(tv_unity_build target)
 endfunction()
 
 function(tv_add_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;ISOLATED;XDISPLAY;APART" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;ISOLATED;XDISPLAY;APART;LONG" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   tv_unity_build(${T_NAME} ${T_SOURCES})
   foreach(src ${T_APART})
@@ -64,6 +70,7 @@ function(tv_add_test)
     "set(TV_TEST_ENV [==[${env}]==])\n"
     "set(TV_TEST_ISOLATED [==[${T_ISOLATED}]==])\n"
     "set(TV_TEST_XDISPLAY [==[${T_XDISPLAY}]==])\n"
+    "set(TV_TEST_LONG [==[${T_LONG}]==])\n"
     "set(TV_TEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n")
   configure_file(${base}_settings.cmake.new ${base}_settings.cmake COPYONLY)
   set_property(TARGET ${T_NAME} APPEND PROPERTY LINK_DEPENDS ${base}_settings.cmake)

@@ -32,6 +32,11 @@ const QStringList kOutsideTexts = {"realName",  "nickName", "departmentName", "s
 
 const QStringList kPeoplesNames = {"realName", "nickName", "customerName", "userName"};
 
+// Labels the hand must have seen showing the markup as text, and names with
+// the override isolated on one line.
+const int kWantPlain = 3;
+const int kWantIsolated = 2;
+
 QJsonValue Hostile(const QJsonValue& value, const QString& key, int* count)
 {
     if (value.isObject()) {
@@ -90,7 +95,12 @@ void NoLabelLaysOutMarkup(const QString& program)
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
     QProcessEnvironment hand;
     hand.insert("TV_PROBE_HAND", "plaintext");
-    hand.insert("TV_PROBE_SCAN_MS", QString::number(TvTestTime::Scaled(5000)));
+    // The demo's first fifty seconds, played ten times as fast; the limit leaves
+    // room for what they show to come on a loaded machine.
+    hand.insert("TV_PROBE_SCAN_MS", QString::number(5000));
+    hand.insert("TV_PROBE_SCAN_LIMIT_MS", QString::number(TvTestTime::Scaled(15000)));
+    hand.insert("TV_PROBE_WANT_PLAIN", QString::number(kWantPlain));
+    hand.insert("TV_PROBE_WANT_ISOLATED", QString::number(kWantIsolated));
     ClientOnDisplay running;
     ASSERT_TRUE(running.Start(displayName, HostileScenario(), program, hand));
     RunningClient& client = running.Client();
@@ -106,11 +116,11 @@ void NoLabelLaysOutMarkup(const QString& program)
     // And saw names with the override, each isolated on one line.
     const int isolatedAt = told.indexOf(QStringLiteral("hands probe: isolated names "));
     ASSERT_GE(isolatedAt, 0);
-    EXPECT_GE(told.mid(isolatedAt + 28).section(QLatin1Char('\n'), 0, 0).toInt(), 2) << told.toStdString();
+    EXPECT_GE(told.mid(isolatedAt + 28).section(QLatin1Char('\n'), 0, 0).toInt(), kWantIsolated) << told.toStdString();
     // The hand did see the names, as text.
     const int plainAt = told.indexOf(QStringLiteral("hands probe: plain labels "));
     ASSERT_GE(plainAt, 0);
-    EXPECT_GE(told.mid(plainAt + 26).section(QLatin1Char('\n'), 0, 0).toInt(), 3) << told.toStdString();
+    EXPECT_GE(told.mid(plainAt + 26).section(QLatin1Char('\n'), 0, 0).toInt(), kWantPlain) << told.toStdString();
     EXPECT_EQ(client.Process().state(), QProcess::Running);
 }
 

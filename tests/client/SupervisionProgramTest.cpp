@@ -68,35 +68,47 @@ QByteArray Scenario(const QStringList& permissions)
     return scenario;
 }
 
-// The probe's line of each case: "tips=[...] sent=[...] <what it read>".
-QMap<QString, QString> RunProbe(const QString& program, const QStringList& permissions, QString* errors)
+// The probe in the client on the scenario with these rights; the probe's
+// line of each case: "tips=[...] sent=[...] <what it read>".
+class ProbeRun
 {
-    QTemporaryDir data;
-    const QString scenarioFile = data.path() + "/scenario.json";
-    TestSupport::WriteAll(scenarioFile, Scenario(permissions));
-    QDir().mkpath(data.path() + "/TOVIRAIM");
-    TestSupport::WriteAll(data.path() + "/TOVIRAIM/locSetting.conf",
-                          "{\"currentaccount\": {\"username\": \"8001\", \"password\": \""
-                              + QByteArray("demo8001").toBase64()
-                              + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, "
-                                "\"accountlist\": []}");
-    QProcessEnvironment env;
-    env.insert("TVPROTO_SCENARIO", scenarioFile);
-    env.insert("APPDATA", data.path());
-    RunningClient client(env, program);
-    if (!client.Started())
-        return {};
-    TvTestTime::WaitFor([&] { return client.Errors().contains("supervision probe: done"); }, 120000);
-    *errors = QString::fromUtf8(client.Errors());
-    QMap<QString, QString> cases;
-    const QRegularExpression line(QStringLiteral("supervision probe: case (\\w+) (.*)"));
-    for (const QString& text : errors->split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch match = line.match(text);
-        if (match.hasMatch())
-            cases.insert(match.captured(1), match.captured(2));
+public:
+    ProbeRun(const QString& program, const QStringList& permissions)
+    {
+        const QString scenarioFile = m_data.path() + "/scenario.json";
+        TestSupport::WriteAll(scenarioFile, Scenario(permissions));
+        QDir().mkpath(m_data.path() + "/TOVIRAIM");
+        TestSupport::WriteAll(m_data.path() + "/TOVIRAIM/locSetting.conf",
+                              "{\"currentaccount\": {\"username\": \"8001\", \"password\": \""
+                                  + QByteArray("demo8001").toBase64()
+                                  + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, "
+                                    "\"accountlist\": []}");
+        QProcessEnvironment env;
+        env.insert("TVPROTO_SCENARIO", scenarioFile);
+        env.insert("APPDATA", m_data.path());
+        m_client = std::make_unique<RunningClient>(env, program);
     }
-    return cases;
-}
+
+    bool Started() { return m_client->Started(); }
+    bool Done() const { return m_client->Errors().contains("supervision probe: done"); }
+
+    QMap<QString, QString> Cases(QString* errors) const
+    {
+        *errors = QString::fromUtf8(m_client->Errors());
+        QMap<QString, QString> cases;
+        const QRegularExpression line(QStringLiteral("supervision probe: case (\\w+) (.*)"));
+        for (const QString& text : errors->split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch match = line.match(text);
+            if (match.hasMatch())
+                cases.insert(match.captured(1), match.captured(2));
+        }
+        return cases;
+    }
+
+private:
+    QTemporaryDir m_data;
+    std::unique_ptr<RunningClient> m_client;
+};
 
 struct Row
 {
@@ -113,10 +125,17 @@ void CheckStyle(const QString& program, const QList<Row>& rows)
     const QStringList all = {"AcceptChat", "TransChat", "InviteChat", "ShieldVisitor", "MonitorVisitorChat",
                              "chatMonitor"};
     const QStringList few = {"AcceptChat"};
+    // The two clients run side by side: most of each run is the probe
+    // waiting for what its actions bring.
+    ProbeRun runWith(program, all);
+    ProbeRun runWithout(program, few);
+    ASSERT_TRUE(runWith.Started());
+    ASSERT_TRUE(runWithout.Started());
+    TvTestTime::WaitFor([&] { return runWith.Done() && runWithout.Done(); }, 120000);
     QString errorsWith;
     QString errorsWithout;
-    const QMap<QString, QString> with = RunProbe(program, all, &errorsWith);
-    const QMap<QString, QString> without = RunProbe(program, few, &errorsWithout);
+    const QMap<QString, QString> with = runWith.Cases(&errorsWith);
+    const QMap<QString, QString> without = runWithout.Cases(&errorsWithout);
     ASSERT_TRUE(errorsWith.contains(QStringLiteral("supervision probe: done"))) << errorsWith.toStdString();
     ASSERT_TRUE(errorsWithout.contains(QStringLiteral("supervision probe: done"))) << errorsWithout.toStdString();
     for (const Row& row : rows) {

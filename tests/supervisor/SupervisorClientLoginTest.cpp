@@ -78,7 +78,7 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
     // that every keep-alive is answered is what counts here, however long a
     // loaded machine keeps the client from answering (the restart rule itself
     // is the fake-child tests').
-    harness.SetEnv("CORVANE_KEEPALIVE_MS", TvTestTime::ScaledText(300));
+    harness.SetEnv("CORVANE_KEEPALIVE_MS", TvTestTime::ScaledText(150));
     harness.EnableLog();
     ASSERT_TRUE(harness.Start());
 

@@ -12,9 +12,13 @@
 //              phrase file TV_PROBE_PHRASE_FILE, so it cannot be written).
 //   login      waits for the login to end: tells each message box (and
 //              clicks its OK) or "logged in" once the main frame shows.
-//   plaintext  looks at every label and tool tip while the scenario plays for
-//              TV_PROBE_SCAN_MS and tells each that lays out the marker "<b>"
-//              as rich text, and how many show it as plain text.
+//   plaintext  looks at every label and tool tip while the scenario plays
+//              and tells each that lays out the marker "<b>" as rich text, and
+//              how many show it as plain text. It stops once the scenario has
+//              played for TV_PROBE_SCAN_MS, every page has been shown and
+//              looked at, and it has seen TV_PROBE_WANT_PLAIN labels with the
+//              marker as text and TV_PROBE_WANT_ISOLATED isolated names; or
+//              at the latest after TV_PROBE_SCAN_LIMIT_MS.
 #include "BaseWnd.h"
 #include "ProbeWidgets.h"
 
@@ -332,11 +336,13 @@ private:
         // A box that came up is read like any label, then answered.
         if (auto* box = VisibleTopLevel<UIMessageBox>())
             QTimer::singleShot(0, box, &UIMessageBox::R_OKClicked);
+        // This scan looked at the page the last visit of the round showed.
+        const bool roundSeen = m_page >= kPages.size();
         // The agent goes through the pages and tabs, so their rows and labels
         // are made; from a timer of its own, in case one opens a modal window.
-        if (++m_scans % 5 == 0)
+        if (++m_scans % 3 == 0)
             QTimer::singleShot(0, this, [this] { VisitNextPage(); });
-        if (m_clock.elapsed() >= qEnvironmentVariableIntValue("TV_PROBE_SCAN_MS")) {
+        if (SeenEnough(roundSeen) || m_clock.elapsed() >= qEnvironmentVariableIntValue("TV_PROBE_SCAN_LIMIT_MS")) {
             Tell(QStringLiteral("plain labels %1").arg(m_plain.size()));
             Tell(QStringLiteral("isolated names %1").arg(m_isolated.size()));
             Tell(QStringLiteral("done"));
@@ -344,12 +350,20 @@ private:
         }
     }
 
+    // The scenario's events come on the stand-in's own clock: the hand looks
+    // for as long as they take to play, then for as long as what they show
+    // takes to come, on a slow build too.
+    bool SeenEnough(bool roundSeen) const
+    {
+        return roundSeen && m_clock.elapsed() >= qEnvironmentVariableIntValue("TV_PROBE_SCAN_MS")
+               && m_plain.size() >= qEnvironmentVariableIntValue("TV_PROBE_WANT_PLAIN")
+               && m_isolated.size() >= qEnvironmentVariableIntValue("TV_PROBE_WANT_ISOLATED");
+    }
+
     void VisitNextPage()
     {
-        static const QStringList pages = {"m_chatBtn",      "m_chatListBtn",       "m_recentListBtn",
-                                          "m_monitorChatBtn", "m_monitorVisitorBtn", "m_monitorCustomerBtn"};
-        for (int tried = 0; tried < pages.size(); ++tried) {
-            const QString name = pages.at(m_page++ % pages.size());
+        for (int tried = 0; tried < kPages.size(); ++tried) {
+            const QString name = kPages.at(m_page++ % kPages.size());
             if (QToolButton* button = VisibleChild<QToolButton>(name)) {
                 QTest::mouseClick(button, Qt::LeftButton);
                 break;
@@ -404,6 +418,8 @@ private:
         Tell(text);
     }
 
+    const QStringList kPages = {"m_chatBtn",      "m_chatListBtn",       "m_recentListBtn",
+                                "m_monitorChatBtn", "m_monitorVisitorBtn", "m_monitorCustomerBtn"};
     QTimer m_timer;
     QElapsedTimer m_clock;
     QSet<QString> m_rich;

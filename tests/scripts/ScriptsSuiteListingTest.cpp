@@ -1,0 +1,102 @@
+// Listing a test program's suites writes one ctest test per suite (per case
+// for isolated suites), with the display's lock and the long suites' cost.
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A stand-in test program that lists these suites as GoogleTest does.
+const char kListing[] = "Quick.\n"
+                        "  One\n"
+                        "  Two\n"
+                        "Styles/Walk.  # TypeParam = \n"
+                        "  Door/standard  # GetParam() = standard\n"
+                        "Apart.\n"
+                        "  First\n"
+                        "  Second\n"
+                        "Long.\n"
+                        "  Only\n";
+
+struct Listed
+{
+    QByteArray text;
+    QString error;
+};
+
+Listed ListSuites(const QTemporaryDir& dir)
+{
+    const QString program = dir.filePath("fake_tests");
+    QFile script(program);
+    if (!script.open(QIODevice::WriteOnly))
+        return {QByteArray(), "no stand-in program"};
+    script.write(QByteArray("#!/bin/sh\ncat <<'END'\n") + kListing + "END\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    const QString settings = dir.filePath("settings.cmake");
+    TestSupport::WriteAll(settings, "set(TV_TEST_ENV [==[QT_QPA_PLATFORM=offscreen]==])\n"
+                                    "set(TV_TEST_ISOLATED [==[Apart]==])\n"
+                                    "set(TV_TEST_XDISPLAY [==[Walk;Long]==])\n"
+                                    "set(TV_TEST_LONG [==[Walk=40;Apart=12;Elsewhere=99]==])\n"
+                                    "set(TV_TEST_DIR [==[" + dir.path().toUtf8() + "]==])\n");
+    const QString out = dir.filePath("suites.cmake");
+    QProcess cmake;
+    cmake.setProcessChannelMode(QProcess::MergedChannels);
+    cmake.start(QStringLiteral(TV_CMAKE_COMMAND),
+                {"-D", "TV_TEST_EXECUTABLE=" + program, "-D", "TV_TEST_SETTINGS=" + settings, "-D",
+                 "TV_TEST_OUT=" + out, "-P", TestSupport::SourceDir() + "/cmake/TvListSuites.cmake"});
+    if (!cmake.waitForFinished(TvTestTime::Scaled(30000)) || cmake.exitCode() != 0)
+        return {QByteArray(), QString::fromUtf8(cmake.readAll())};
+    return {TestSupport::ReadAll(out), QString()};
+}
+
+// The properties line of the named test.
+QByteArray PropertiesOf(const QByteArray& listed, const QByteArray& name)
+{
+    const QByteArray start = "set_tests_properties([==[" + name + "]==]";
+    for (const QByteArray& line : listed.split('\n')) {
+        if (line.startsWith(start))
+            return line;
+    }
+    return QByteArray();
+}
+
+TEST(ScriptsSuiteListing, LongSuitesCarryTheirCostAndTheDisplaysSuitesTheLock)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Listed listed = ListSuites(dir);
+    ASSERT_TRUE(listed.error.isEmpty()) << listed.error.toStdString();
+
+    struct Case
+    {
+        const char* test;
+        bool lock;
+        const char* cost; // "" for none
+    };
+    const Case cases[] = {
+        {"Quick", false, ""},
+        {"Styles/Walk", true, "40"},
+        {"Apart.First", false, "12"},
+        {"Apart.Second", false, "12"},
+        {"Long", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.test);
+        const QByteArray line = PropertiesOf(listed.text, c.test);
+        ASSERT_FALSE(line.isEmpty()) << listed.text.constData();
+        EXPECT_EQ(line.contains("RESOURCE_LOCK tv_x_display"), c.lock) << line.constData();
+        if (*c.cost)
+            EXPECT_TRUE(line.contains(QByteArray(" COST ") + c.cost + ')')) << line.constData();
+        else
+            EXPECT_FALSE(line.contains("COST")) << line.constData();
+    }
+    // A suite of another program named in the list adds no test.
+    EXPECT_FALSE(listed.text.contains("Elsewhere"));
+}
+
+} // namespace
