@@ -24,7 +24,7 @@
 
 namespace {
 
-bool Is(const QString& word, const QString& known)
+bool IsContactChatType(const QString& word, const QString& known)
 {
     return word.compare(known, Qt::CaseInsensitive) == 0;
 }
@@ -337,7 +337,7 @@ void UIContactTreeModel::R_OnContactDoubleClick(MContactItemData* item)
 
 void UIContactTreeModel::R_OnCommonTreeMenuClick(QString type, MContactItemData* item)
 {
-    if (item && (Is(type, GlobalConst::InviteChat) || Is(type, GlobalConst::DirectChat)))
+    if (item && (IsContactChatType(type, GlobalConst::InviteChat) || IsContactChatType(type, GlobalConst::DirectChat)))
         InviteFromNode(item);
 }
 
