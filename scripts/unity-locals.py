@@ -6,7 +6,7 @@ each other. Usage: unity-locals.py [-v] file.cpp... (one target's sources)."""
 import re
 import sys
 
-KEYWORDS = {"if", "for", "while", "switch", "return", "sizeof", "decltype", "static_cast",
+KEYWORDS = {"void", "int", "bool", "char", "auto", "if", "for", "while", "switch", "return", "sizeof", "decltype", "static_cast",
             "const_cast", "reinterpret_cast", "dynamic_cast", "operator", "alignof", "noexcept",
             "Q_DECLARE_METATYPE", "Q_DECLARE_FLAGS", "Q_DECLARE_OPERATORS_FOR_FLAGS", "Q_LOGGING_CATEGORY",
             "Q_GLOBAL_STATIC", "Q_GLOBAL_STATIC_WITH_ARGS"}
@@ -55,13 +55,14 @@ def declared_name(stmt):
     m = re.match(r"(?:(?:static|inline|constexpr|const)\s+)*(?:class|struct|union|enum(?:\s+class)?)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?(?::[^;]*)?$", stmt, re.S)
     if m:
         return m.group(1)
+    # A qualified name defines a member or a name declared elsewhere.
     head = re.split(r"=", stmt, 1)[0]
-    m = re.search(r"(~?\w+)\s*\(", head)
+    m = re.search(r"(~?[\w:]+)\s*\(", head)
     if m and m.group(1) not in KEYWORDS:
-        return m.group(1)
-    m = re.search(r"(\w+)\s*(?:\[[^\]]*\]\s*)*$", head.strip())
+        return None if "::" in m.group(1) else m.group(1)
+    m = re.search(r"([\w:]+)\s*(?:\[[^\]]*\]\s*)*$", head.strip())
     if m:
-        return m.group(1)
+        return None if "::" in m.group(1) else m.group(1)
     return None
 
 
@@ -99,13 +100,13 @@ def locals_of(path):
                 elif re.search(r'extern\s*""\s*$', stmt):
                     stack.append("ns")
                 else:
-                    if local and "::" not in (re.split(r"\(", stmt, 1)[0]):
+                    if local:
                         name = declared_name(stmt)
                         if name:
                             names.add(name)
                     stack.append("other")
             elif c == ";":
-                if local and stmt and "::" not in re.split(r"[(=]", stmt, 1)[0]:
+                if local and stmt:
                     name = declared_name(stmt)
                     if name and not stmt.startswith("using namespace"):
                         names.add(name)
