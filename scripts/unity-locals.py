@@ -91,7 +91,9 @@ def locals_of(path):
         elif paren == 0 and c in "{;}":
             stmt = text[stmt_start:i].strip()
             at_ns = all(s != "other" for s in stack)
-            local = at_ns and ("anon" in stack or re.match(r"(?:template\s*<[^>]*>\s*)?static\b", stmt))
+            # A .cpp's names at namespace scope, of whatever linkage, are seen
+            # by the sources after it in a unit.
+            local = at_ns and not re.match(r"(?:extern|friend|using\s+namespace)\b", stmt)
             if c == "{":
                 if re.search(r"\bnamespace\s*$", stmt):
                     stack.append("anon")

@@ -49,7 +49,7 @@ UIChatInfo KeptChat(const ScenarioEvent& event)
     return RecordBuilder::Chat(DataSink::GetInstance()->FindOpenChat(FieldValue(event, "chatId"), &kept) ? kept : event.data);
 }
 
-void CloseChat(const ScenarioEvent& event)
+void CloseChatOfEvent(const ScenarioEvent& event)
 {
     const QString chatId = FieldValue(event, "chatId");
     ServiceState* state = ServiceState::GetInstance();
@@ -145,12 +145,12 @@ const QHash<QString, EventHandler>& EventHandlers()
               if (counted)
                   DataSink::GetInstance()->CountsChanged();
           } },
-        { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChat(e); } },
+        { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChatOfEvent(e); } },
         { QStringLiteral("visitorLeave"),
           [](const ScenarioEvent& e) {
               // A chat that ended before ends no second time.
               if (!FieldValue(e, "chatId").isEmpty() && !ServiceState::GetInstance()->IsEnded(FieldValue(e, "chatId")))
-                  CloseChat(e);
+                  CloseChatOfEvent(e);
               DataSink::GetInstance()->RemoveVisitor(FieldValue(e, "vid"));
               ServiceTracks::GetInstance()->VisitEnded(FieldValue(e, "vid"));
               emit IProtocolAgent::GetInstance()->S_VMVisitorRemove(QStringList { FieldValue(e, "vid") });

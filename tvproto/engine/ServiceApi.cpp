@@ -44,7 +44,7 @@ QString VisitorName(const Scenario& scenario, const QString& staticId)
     return name.isEmpty() ? QStringLiteral("访客") : name;
 }
 
-QString AgentName(const Scenario& scenario, const QString& userId)
+QString AgentNameOf(const Scenario& scenario, const QString& userId)
 {
     const UIUserInfo* user = SessionService::GetInstance()->UserInfo();
     if (user && user->UserId() == userId)
@@ -111,7 +111,7 @@ QByteArray ServiceApi::VisitorRecords(const Scenario& scenario, const QUrlQuery&
         QJsonObject line;
         line.insert(QStringLiteral("chatId"), chatId);
         line.insert(QStringLiteral("from"), fromVisitor ? QStringLiteral("visitor") : QStringLiteral("customer"));
-        line.insert(QStringLiteral("name"), fromVisitor ? VisitorName(scenario, staticId) : AgentName(scenario, sender));
+        line.insert(QStringLiteral("name"), fromVisitor ? VisitorName(scenario, staticId) : AgentNameOf(scenario, sender));
         line.insert(QStringLiteral("time"), record.value(QStringLiteral("time")).toString());
         line.insert(QStringLiteral("msg"), record.value(QStringLiteral("body")).toString());
         list.append(line);

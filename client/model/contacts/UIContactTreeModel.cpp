@@ -84,7 +84,7 @@ bool IsOnSite(int status)
     return status == E_VISITOR_STATUS_BROWSE || status == E_VISITOR_STATUS_CHAT || status == E_VISITOR_STATUS_INVITE;
 }
 
-bool Permitted(const QString& key)
+bool HasRight(const QString& key)
 {
     return AgentRights::Has(key);
 }
@@ -328,7 +328,7 @@ void UIContactTreeModel::R_OnContactDoubleClick(MContactItemData* item)
         return;
     if (item->GetNodeType() == E_UI_MODEL_QUEUE_VISITOR) {
         // Accepting is refused without the right; the visitor then stays queued.
-        if (Permitted(GlobalConst::PermAcceptChat))
+        if (HasRight(GlobalConst::PermAcceptChat))
             RemoveQueueVisitor(item->GetKey());
     } else if (item->GetNodeType() == E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR) {
         InviteFromNode(item);
@@ -687,7 +687,7 @@ void UIContactTreeModel::ShowVisitorStateChange(const QString& vid, int status)
 void UIContactTreeModel::InviteFromNode(MContactItemData* node)
 {
     // Without the right the invitation is refused, so nothing shows as invited.
-    if (!Permitted(GlobalConst::PermInviteChat))
+    if (!HasRight(GlobalConst::PermInviteChat))
         return;
     if (DbUiService::GetInstance()->VisitorService()->GetVMStatus(node->GetUserId()) == E_VISITOR_STATUS_BROWSE)
         ShowVisitorStateChange(node->GetUserId(), E_VISITOR_STATUS_INVITE);
