@@ -20,23 +20,43 @@
 # tree takes the place of these figures.
 set(TV_HELPERS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# tv_unity_build(target source...): the target's sources are compiled in
-# batches of eight, each batch one unit: the Qt and gtest headers that every
-# test source reads are then read once a batch, which more than halves the
-# cold build of the tests. Sources that include the X11 headers stay apart:
-# X11's macros (None, Bool, Status ...) break the Qt headers read after them.
-# Anonymous-namespace fixtures of a batch's later sources look to gcc like
-# types of an included header; its warning about that is for headers only.
+# tv_unity_build(target [source...]): the target's sources (those given, else
+# all of its own) are compiled in batches, each batch one unit: the Qt and
+# gtest headers that every source reads are then read once a batch, which
+# more than halves a cold build. Batches of eight for the tests;
+# TV_LIBRARY_BATCH_SIZE for the libraries (tv_unity_library). Sources that
+# include the X11 headers stay apart: X11's macros (None, Bool, Status ...)
+# break the Qt headers read after them. Anonymous-namespace types of a
+# batch's later sources look to gcc like types of an included header; its
+# warning about that is for headers only. A batch's file-local names must
+# differ: scripts/unity-locals.sh lists those two sources of a target share.
+set(TV_LIBRARY_BATCH_SIZE 16 CACHE STRING "Sources per compiled unit in the libraries (0: one unit per source)")
 function(tv_unity_build target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set(size 8)
+  set(sources ${ARGN})
+  if(NOT sources)
+    get_target_property(sources ${target} SOURCES)
+    set(size ${TV_LIBRARY_BATCH_SIZE})
+  endif()
+  if(size EQUAL 0)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  foreach(src ${ARGN})
+  foreach(src ${sources})
     if(src MATCHES "\\.cpp$")
       file(STRINGS ${src} x11 REGEX "^#include <X11/" LIMIT_COUNT 1)
       if(x11)
         set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endif()
+  endforeach()
+endfunction()
+
+# tv_unity_library(target...): a library's own sources in batches.
+function(tv_unity_library)
+  foreach(target ${ARGN})
+    tv_unity_build(${target})
   endforeach()
 endfunction()
 

@@ -4,8 +4,6 @@
 #include "DbUiCacheServiceImpl.h"
 #include "UIVisitorDispname.h"
 
-using Store = DbUiCacheServiceImpl;
-
 DbUiCacheService::DbUiCacheService(DbUiService* owner)
     : DbUiFacade<DbUiCacheServiceImpl>(owner)
 {

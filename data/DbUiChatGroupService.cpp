@@ -4,8 +4,6 @@
 #include "DbUiChatGroupServiceImpl.h"
 #include "UIGroupInfo.h"
 
-using Store = DbUiChatGroupServiceImpl;
-
 DbUiChatGroupService::DbUiChatGroupService(DbUiService* owner)
     : DbUiFacade<DbUiChatGroupServiceImpl>(owner)
 {

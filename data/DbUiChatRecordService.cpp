@@ -4,8 +4,6 @@
 #include "DbUiChatRecordServiceImpl.h"
 #include "UIChatInfo.h"
 
-using Store = DbUiChatRecordServiceImpl;
-
 DbUiChatRecordService::DbUiChatRecordService(DbUiService* owner)
     : DbUiFacade<DbUiChatRecordServiceImpl>(owner)
 {

@@ -4,8 +4,6 @@
 #include "DbUiChatServiceImpl.h"
 #include "UIChatInfo.h"
 
-using Store = DbUiChatServiceImpl;
-
 DbUiChatService::DbUiChatService(DbUiService* owner)
     // This store reaches no other facade: it gets no owner.
     : DbUiFacade<DbUiChatServiceImpl>(nullptr)

@@ -4,8 +4,6 @@
 #include "DbUiChatUserServiceImpl.h"
 #include "UIChatUserInfo.h"
 
-using Store = DbUiChatUserServiceImpl;
-
 DbUiChatUserService::DbUiChatUserService(DbUiService* owner)
     : DbUiFacade<DbUiChatUserServiceImpl>(owner)
 {

@@ -5,8 +5,6 @@
 #include "UIContactGroupInfo.h"
 #include "UIContactInfo.h"
 
-using Store = DbUiColleagueServiceImpl;
-
 DbUiColleagueService::DbUiColleagueService(DbUiService* owner)
     : DbUiFacade<DbUiColleagueServiceImpl>(owner)
 {

@@ -4,8 +4,6 @@
 #include "DbUiCommonWordServiceImpl.h"
 #include "UICommonWordInfo.h"
 
-using Store = DbUiCommonWordServiceImpl;
-
 DbUiCommonWordService::DbUiCommonWordService(DbUiService* owner)
     : DbUiFacade<DbUiCommonWordServiceImpl>(owner)
 {

@@ -4,8 +4,6 @@
 #include "DbUiConversationServiceImpl.h"
 #include "UIChatInfo.h"
 
-using Store = DbUiConversationServiceImpl;
-
 DbUiConversationService::DbUiConversationService(DbUiService* owner)
     : DbUiFacade<DbUiConversationServiceImpl>(owner)
 {

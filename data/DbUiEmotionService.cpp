@@ -3,8 +3,6 @@
 #include "DbUiEmotionServiceImpl.h"
 #include "UIEmotion.h"
 
-using Store = DbUiEmotionServiceImpl;
-
 DbUiEmotionService::DbUiEmotionService(DbUiService* owner)
     : DbUiFacade<DbUiEmotionServiceImpl>(owner)
 {

@@ -6,8 +6,6 @@
 #include "DbUiExtendConfigServiceImpl.h"
 #include "ExtendOrderInfo.h"
 
-using Store = DbUiExtendConfigServiceImpl;
-
 DbUiExtendConfigService::DbUiExtendConfigService(DbUiService* owner)
     : DbUiFacade<DbUiExtendConfigServiceImpl>(owner)
 {

@@ -8,10 +8,12 @@ class DbUiService;
 // What every facade shares: its own lock and the store it owns. Forwarding
 // operations run the store call with Locked(); signals the store raises meanwhile
 // go out after the lock is released.
-template <class Store>
+template <class StoreT>
 class DbUiFacade : public DbUiBaseService
 {
 public:
+    using Store = StoreT;
+
     DbUiFacade(const DbUiFacade&) = delete;
     DbUiFacade& operator=(const DbUiFacade&) = delete;
 

@@ -4,8 +4,6 @@
 #include "DbUiHistoryServiceImpl.h"
 #include "UIHistoryInfo.h"
 
-using Store = DbUiHistoryServiceImpl;
-
 DbUiHistoryService::DbUiHistoryService(DbUiService* owner)
     : DbUiFacade<DbUiHistoryServiceImpl>(owner)
 {

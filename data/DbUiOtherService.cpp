@@ -8,8 +8,6 @@
 #include "UISiteInfo.h"
 #include "UISummarizeInfo.h"
 
-using Store = DbUiOtherServiceImpl;
-
 DbUiOtherService::DbUiOtherService(DbUiService* owner)
     : DbUiFacade<DbUiOtherServiceImpl>(owner)
 {

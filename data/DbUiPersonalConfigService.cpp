@@ -9,8 +9,6 @@
 #include "PermissionsSetting.h"
 #include "UISystemTipData.h"
 
-using Store = DbUiPersonalConfigServiceImpl;
-
 DbUiPersonalConfigService::DbUiPersonalConfigService(DbUiService* owner)
     : DbUiFacade<DbUiPersonalConfigServiceImpl>(owner)
 {

@@ -3,8 +3,6 @@
 #include "DbUiSummarizeInfoServiceImpl.h"
 #include "UISummarizeInfo.h"
 
-using Store = DbUiSummarizeInfoServiceImpl;
-
 DbUiSummarizeInfoService::DbUiSummarizeInfoService(DbUiService* owner)
     : DbUiFacade<DbUiSummarizeInfoServiceImpl>(owner)
 {

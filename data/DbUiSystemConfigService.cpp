@@ -4,8 +4,6 @@
 #include "DbUiSystemConfigServiceImpl.h"
 #include "UISystemTipData.h"
 
-using Store = DbUiSystemConfigServiceImpl;
-
 DbUiSystemConfigService::DbUiSystemConfigService(DbUiService* owner)
     : DbUiFacade<DbUiSystemConfigServiceImpl>(owner)
 {

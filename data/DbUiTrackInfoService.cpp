@@ -4,8 +4,6 @@
 #include "DbUiTrackInfoServiceImpl.h"
 #include "UITrackInfo.h"
 
-using Store = DbUiTrackInfoServiceImpl;
-
 DbUiTrackInfoService::DbUiTrackInfoService(DbUiService* owner)
     : DbUiFacade<DbUiTrackInfoServiceImpl>(owner)
 {

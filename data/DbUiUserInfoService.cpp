@@ -4,8 +4,6 @@
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 
-using Store = DbUiUserInfoServiceImpl;
-
 DbUiUserInfoService::DbUiUserInfoService(DbUiService* owner)
     : DbUiFacade<DbUiUserInfoServiceImpl>(owner)
 {

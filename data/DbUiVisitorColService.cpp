@@ -4,8 +4,6 @@
 #include "DbUiVisitorColServiceImpl.h"
 #include "UIVisitorCol.h"
 
-using Store = DbUiVisitorColServiceImpl;
-
 DbUiVisitorColService::DbUiVisitorColService(DbUiService* owner)
     : DbUiFacade<DbUiVisitorColServiceImpl>(owner)
 {

@@ -5,8 +5,6 @@
 #include "UICardInfo.h"
 #include "UIVisitorInfo.h"
 
-using Store = DbUiVisitorServiceImpl;
-
 DbUiVisitorService::DbUiVisitorService(DbUiService* owner)
     : DbUiFacade<DbUiVisitorServiceImpl>(owner)
 {

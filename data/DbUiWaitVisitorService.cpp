@@ -4,8 +4,6 @@
 #include "DbUiWaitVisitorServiceImpl.h"
 #include "UIWaitVisitorInfo.h"
 
-using Store = DbUiWaitVisitorServiceImpl;
-
 DbUiWaitVisitorService::DbUiWaitVisitorService(DbUiService* owner)
     // This store reaches no other facade: it gets no owner.
     : DbUiFacade<DbUiWaitVisitorServiceImpl>(nullptr)

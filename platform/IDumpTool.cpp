@@ -5,12 +5,12 @@
 #include <atomic>
 
 namespace {
-std::atomic<IDumpTool*> g_instance{nullptr};
+std::atomic<IDumpTool*> g_dumpTool{nullptr};
 }
 
 IDumpTool& IDumpTool::Instance()
 {
-    if (IDumpTool* set = g_instance.load())
+    if (IDumpTool* set = g_dumpTool.load())
         return *set;
     static DumpToolLoader loader;
     return loader;
@@ -18,5 +18,5 @@ IDumpTool& IDumpTool::Instance()
 
 IDumpTool* IDumpTool::SetInstance(IDumpTool* instance)
 {
-    return g_instance.exchange(instance);
+    return g_dumpTool.exchange(instance);
 }

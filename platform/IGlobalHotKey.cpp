@@ -5,12 +5,12 @@
 #include <atomic>
 
 namespace {
-std::atomic<IGlobalHotKey*> g_instance{nullptr};
+std::atomic<IGlobalHotKey*> g_hotKey{nullptr};
 }
 
 IGlobalHotKey& IGlobalHotKey::Instance()
 {
-    if (IGlobalHotKey* set = g_instance.load())
+    if (IGlobalHotKey* set = g_hotKey.load())
         return *set;
     // Kept to the end of the process: the X server drops the grabs with the
     // connection, and a destructor running after the application object would
@@ -21,5 +21,5 @@ IGlobalHotKey& IGlobalHotKey::Instance()
 
 IGlobalHotKey* IGlobalHotKey::SetInstance(IGlobalHotKey* instance)
 {
-    return g_instance.exchange(instance);
+    return g_hotKey.exchange(instance);
 }

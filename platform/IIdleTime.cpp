@@ -5,12 +5,12 @@
 #include <atomic>
 
 namespace {
-std::atomic<IIdleTime*> g_instance{nullptr};
+std::atomic<IIdleTime*> g_idleTime{nullptr};
 }
 
 IIdleTime& IIdleTime::Instance()
 {
-    if (IIdleTime* set = g_instance.load())
+    if (IIdleTime* set = g_idleTime.load())
         return *set;
     static X11IdleTime x11;
     return x11;
@@ -18,5 +18,5 @@ IIdleTime& IIdleTime::Instance()
 
 IIdleTime* IIdleTime::SetInstance(IIdleTime* instance)
 {
-    return g_instance.exchange(instance);
+    return g_idleTime.exchange(instance);
 }

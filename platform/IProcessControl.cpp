@@ -5,12 +5,12 @@
 #include <atomic>
 
 namespace {
-std::atomic<IProcessControl*> g_instance{nullptr};
+std::atomic<IProcessControl*> g_processControl{nullptr};
 }
 
 IProcessControl& IProcessControl::Instance()
 {
-    if (IProcessControl* set = g_instance.load())
+    if (IProcessControl* set = g_processControl.load())
         return *set;
     static LinuxProcessControl linuxControl;
     return linuxControl;
@@ -18,5 +18,5 @@ IProcessControl& IProcessControl::Instance()
 
 IProcessControl* IProcessControl::SetInstance(IProcessControl* instance)
 {
-    return g_instance.exchange(instance);
+    return g_processControl.exchange(instance);
 }

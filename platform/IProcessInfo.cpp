@@ -5,12 +5,12 @@
 #include <atomic>
 
 namespace {
-std::atomic<IProcessInfo*> g_instance{nullptr};
+std::atomic<IProcessInfo*> g_processInfo{nullptr};
 }
 
 IProcessInfo& IProcessInfo::Instance()
 {
-    if (IProcessInfo* set = g_instance.load())
+    if (IProcessInfo* set = g_processInfo.load())
         return *set;
     static LinuxProcessInfo linuxInfo;
     return linuxInfo;
@@ -18,5 +18,5 @@ IProcessInfo& IProcessInfo::Instance()
 
 IProcessInfo* IProcessInfo::SetInstance(IProcessInfo* instance)
 {
-    return g_instance.exchange(instance);
+    return g_processInfo.exchange(instance);
 }

@@ -5,12 +5,12 @@
 #include <atomic>
 
 namespace {
-std::atomic<IWindowControl*> g_instance{nullptr};
+std::atomic<IWindowControl*> g_windowControl{nullptr};
 }
 
 IWindowControl& IWindowControl::Instance()
 {
-    if (IWindowControl* set = g_instance.load())
+    if (IWindowControl* set = g_windowControl.load())
         return *set;
     static QtWindowControl qtControl;
     return qtControl;
@@ -18,5 +18,5 @@ IWindowControl& IWindowControl::Instance()
 
 IWindowControl* IWindowControl::SetInstance(IWindowControl* instance)
 {
-    return g_instance.exchange(instance);
+    return g_windowControl.exchange(instance);
 }

@@ -13,9 +13,11 @@ stage_install() {
   bash scripts/install-deps.sh
 }
 
-# Each file includes only its own layer and those below.
+# Each file includes only its own layer and those below, and no two sources
+# of a library (compiled as one unit) share a file-local name.
 stage_layers() {
   bash scripts/check-layers.sh
+  bash scripts/unity-locals.sh
 }
 
 stage_build() {

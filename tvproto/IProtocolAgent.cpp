@@ -13,7 +13,7 @@ void Send(const ProtoCommand& command)
     ScenarioEngine::GetInstance()->Submit(command);
 }
 
-QString Number(int value)
+QString NumberText(int value)
 {
     return QString::number(value);
 }
@@ -67,7 +67,7 @@ void IProtocolAgent::InitTcpAgent(const QString& host, const QString& port)
 
 void IProtocolAgent::SetUserState(EPRESENCESTATUS state)
 {
-    Send(ProtoCommand(QStringLiteral("SetUserState")).Add(QStringLiteral("state"), Number(state)));
+    Send(ProtoCommand(QStringLiteral("SetUserState")).Add(QStringLiteral("state"), NumberText(state)));
 }
 
 void IProtocolAgent::ModifyPassword(const QString& oldPassword, const QString& newPassword)
@@ -89,8 +89,8 @@ void IProtocolAgent::DoExecSendMsgCmd(const QString& text, const QString& fileNa
              .Add(QStringLiteral("text"), text)
              .Add(QStringLiteral("fileName"), fileName)
              .Add(QStringLiteral("chatId"), chatId)
-             .Add(QStringLiteral("msgType"), Number(msgType))
-             .Add(QStringLiteral("userType"), Number(userType))
+             .Add(QStringLiteral("msgType"), NumberText(msgType))
+             .Add(QStringLiteral("userType"), NumberText(userType))
              .Add(QStringLiteral("recorderId"), recorderId));
 }
 
@@ -100,8 +100,8 @@ void IProtocolAgent::DoExecSendRichTextMsgCmd(const QString& text, const QString
     Send(ProtoCommand(QStringLiteral("DoExecSendRichTextMsgCmd"))
              .Add(QStringLiteral("text"), text)
              .Add(QStringLiteral("chatId"), chatId)
-             .Add(QStringLiteral("msgType"), Number(msgType))
-             .Add(QStringLiteral("userType"), Number(userType))
+             .Add(QStringLiteral("msgType"), NumberText(msgType))
+             .Add(QStringLiteral("userType"), NumberText(userType))
              .Add(QStringLiteral("recorderId"), recorderId)
              .Add(QStringLiteral("extra"), extra));
 }
@@ -110,7 +110,7 @@ void IProtocolAgent::DoExecCommChatMessageCmd(const QString& chatId, ECHATACTION
 {
     Send(ProtoCommand(QStringLiteral("DoExecCommChatMessageCmd"))
              .Add(QStringLiteral("chatId"), chatId)
-             .Add(QStringLiteral("action"), Number(action))
+             .Add(QStringLiteral("action"), NumberText(action))
              .Add(QStringLiteral("text"), text));
 }
 
@@ -156,7 +156,7 @@ void IProtocolAgent::DoUploadFile(const QString& url, const QString& fileName, c
              .Add(QStringLiteral("kind"), kind)
              .Add(QStringLiteral("chatId"), chatId)
              .Add(QStringLiteral("companyId"), companyId)
-             .Add(QStringLiteral("userType"), Number(userType)));
+             .Add(QStringLiteral("userType"), NumberText(userType)));
 }
 
 void IProtocolAgent::DoTransChat(const QString& form)
@@ -268,7 +268,7 @@ void IProtocolAgent::SaveCommonWordToLocal()
 
 void IProtocolAgent::GetCurrentChat()
 {
-    Send(ProtoCommand(QStringLiteral("GetCurrentChat")).Add(QStringLiteral("index"), Number(m_chatListIndex)));
+    Send(ProtoCommand(QStringLiteral("GetCurrentChat")).Add(QStringLiteral("index"), NumberText(m_chatListIndex)));
 }
 
 int IProtocolAgent::CurrentChatListIndex() const

@@ -57,7 +57,7 @@ Json::Value ToJson(const QString& text)
 }
 
 // The models send the agent's messages through IUIChatSender.
-const bool kInstalled = UIServiceSlot<IUIChatSender>::InstallSingleton<ConversionController>();
+const bool kChatSenderInstalled = UIServiceSlot<IUIChatSender>::InstallSingleton<ConversionController>();
 } // namespace
 
 ConversionController::ConversionController()

@@ -109,7 +109,7 @@ void InitControllers()
 // The bus and the views below reach the framework and its controllers only
 // through what is installed here.
 const bool kControllersInstalled = (CommonSignalController::SetControllersInit(&InitControllers), true);
-const bool kInstalled = UIServiceSlot<IUIPageHost>::InstallSingleton<GToviraFramework>();
+const bool kPageHostInstalled = UIServiceSlot<IUIPageHost>::InstallSingleton<GToviraFramework>();
 } // namespace
 
 GToviraFramework::GToviraFramework()

@@ -31,7 +31,7 @@ QString BodyKeyOfType(EMESSAGETYPE type)
 }
 
 // The monitor model asks for chat records through IUIChatRecordRequester.
-const bool kInstalled = UIServiceSlot<IUIChatRecordRequester>::InstallSingleton<HistoryMessageController>();
+const bool kChatRecordRequesterInstalled = UIServiceSlot<IUIChatRecordRequester>::InstallSingleton<HistoryMessageController>();
 } // namespace
 
 HistoryMessageController::HistoryMessageController()

@@ -25,7 +25,7 @@ namespace {
 const char kLogSource[] = "control\\logincontroller";
 
 // The login window starts logins through IUILoginRequester.
-const bool kInstalled = UIServiceSlot<IUILoginRequester>::InstallSingleton<LoginController>();
+const bool kLoginRequesterInstalled = UIServiceSlot<IUILoginRequester>::InstallSingleton<LoginController>();
 } // namespace
 
 LoginController::LoginController() = default;

@@ -15,11 +15,11 @@
 
 namespace {
 
-const char kSourceName[] = "imservice\\ContactFilterFile";
+const char kFilterFileSource[] = "imservice\\ContactFilterFile";
 
-void LogError(int line, const QString& message)
+void LogFilterFileError(int line, const QString& message)
 {
-    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSourceName), line, message);
+    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kFilterFileSource), line, message);
 }
 
 } // namespace
@@ -61,14 +61,14 @@ void ContactFilterFile::Load(const QString& userId, QMap<QString, bool>& filter)
 {
     const QString path = FilePath(userId);
     if (TvIsOversized(path)) {
-        LogError(__LINE__, QStringLiteral("联系人过滤文件过大, 已忽略, 下次保存前另存为.bad: %1").arg(path));
+        LogFilterFileError(__LINE__, QStringLiteral("联系人过滤文件过大, 已忽略, 下次保存前另存为.bad: %1").arg(path));
         return;
     }
     const QString text = UtilsHelper::ReadFile(path);
     if (text.trimmed().isEmpty())
         return;
     if (!FromText(text, filter))
-        LogError(__LINE__, QStringLiteral("联系人过滤文件无法解析, 已忽略: %1").arg(path));
+        LogFilterFileError(__LINE__, QStringLiteral("联系人过滤文件无法解析, 已忽略: %1").arg(path));
 }
 
 bool ContactFilterFile::Save(const QString& userId, const QMap<QString, bool>& filter)
@@ -82,7 +82,7 @@ bool ContactFilterFile::Save(const QString& userId, const QMap<QString, bool>& f
         const QString bad = path + QStringLiteral(".bad");
         QFile::remove(bad);
         if (!QFile::copy(path, bad))
-            LogError(__LINE__, QStringLiteral("无法保留损坏的联系人过滤文件: %1").arg(bad));
+            LogFilterFileError(__LINE__, QStringLiteral("无法保留损坏的联系人过滤文件: %1").arg(bad));
     }
     return UtilsHelper::WriteFile(path, ToText(filter));
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char kSourceName[] = "imservice\\ImColleagueService";
+const char kColleagueSource[] = "imservice\\ImColleagueService";
 
 } // namespace
 
@@ -150,7 +150,7 @@ bool ImColleagueService::IsCompareMember(Colleague* a, Colleague* b) const
     case E_PRESENCE_OFFLINE:
         return false;
     default:
-        LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSourceName), __LINE__, QStringLiteral("客服状态错误！"));
+        LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kColleagueSource), __LINE__, QStringLiteral("客服状态错误！"));
         return false;
     }
 }

@@ -6,11 +6,11 @@
 
 namespace {
 
-const char kSourceName[] = "imservice\\ImContactService";
+const char kContactSource[] = "imservice\\ImContactService";
 
-void LogError(int line, const QString& message)
+void LogContactError(int line, const QString& message)
 {
-    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSourceName), line, message);
+    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kContactSource), line, message);
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void ImContactService::WaitQueueVisitorChanged(const Im_Queue& queue)
     if (action == QLatin1String("new")) {
         const Im_VisitorInfo* data = queue.GetVisitorInfo();
         if (!data) {
-            LogError(__LINE__, QStringLiteral("排队消息缺少访客信息, 已忽略: %1").arg(queue.GetVid()));
+            LogContactError(__LINE__, QStringLiteral("排队消息缺少访客信息, 已忽略: %1").arg(queue.GetVid()));
             return;
         }
         if (CVisitorInfo* stored = m_waitQueue.value(queue.GetVid(), nullptr)) {
@@ -111,7 +111,7 @@ LoginData* ImContactService::GetLoginData() const
 UserInfo* ImContactService::GetUserInfo() const
 {
     if (!m_userInfo)
-        LogError(__LINE__, QStringLiteral("获取用户信息失败！！！"));
+        LogContactError(__LINE__, QStringLiteral("获取用户信息失败！！！"));
     return m_userInfo;
 }
 

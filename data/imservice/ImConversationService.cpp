@@ -4,11 +4,11 @@
 
 namespace {
 
-const char kSourceName[] = "imservice\\ImConversationService";
+const char kConversationSource[] = "imservice\\ImConversationService";
 
 // Stores value under key, freeing a record it replaces.
 template <class T>
-void Replace(QMap<QString, T*>& map, const QString& key, T* value)
+void ReplaceChat(QMap<QString, T*>& map, const QString& key, T* value)
 {
     T* old = map.value(key, nullptr);
     map.insert(key, value);
@@ -28,7 +28,7 @@ void RemoveAndDelete(QMap<QString, T*>& map, const QString& key)
 }
 
 template <class T>
-void DeleteAll(QMap<QString, T*>& map)
+void DeleteChats(QMap<QString, T*>& map)
 {
     qDeleteAll(map);
     map.clear();
@@ -53,9 +53,9 @@ void ImConversationService::Init(QString userId)
 
 void ImConversationService::ClearChatList()
 {
-    DeleteAll(m_chatList);
-    DeleteAll(m_transChatList);
-    DeleteAll(m_tempChatList);
+    DeleteChats(m_chatList);
+    DeleteChats(m_transChatList);
+    DeleteChats(m_tempChatList);
 }
 
 void ImConversationService::Clear()
@@ -100,17 +100,17 @@ void ImConversationService::RemoveChatByChatId(const QString& chatId)
 
 void ImConversationService::CreateTempChat(const ConversationInfo& info)
 {
-    Replace(m_tempChatList, info.GetChatId(), new ConversationInfo(info));
+    ReplaceChat(m_tempChatList, info.GetChatId(), new ConversationInfo(info));
 }
 
 void ImConversationService::CreateTransferChat(const ConversationTransData& info)
 {
     if (!info.GetAttrInfo()) {
-        LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSourceName), __LINE__,
+        LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kConversationSource), __LINE__,
                                                 QStringLiteral("创建会话转移失败！！！"));
         return;
     }
-    Replace(m_transChatList, info.GetChatId(), new ConversationTransData(info));
+    ReplaceChat(m_transChatList, info.GetChatId(), new ConversationTransData(info));
 }
 
 ConversationInfo* ImConversationService::GetTempChatById(const QString& viewId, bool flag) const

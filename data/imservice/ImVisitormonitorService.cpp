@@ -10,7 +10,7 @@ namespace {
 
 // Stores value under key, freeing a record it replaces.
 template <class T>
-void Replace(QMap<QString, T*>& map, const QString& key, T* value)
+void ReplaceMonitorRecord(QMap<QString, T*>& map, const QString& key, T* value)
 {
     T* old = map.value(key, nullptr);
     map.insert(key, value);
@@ -19,7 +19,7 @@ void Replace(QMap<QString, T*>& map, const QString& key, T* value)
 }
 
 template <class T>
-void DeleteAll(QMap<QString, T*>& map)
+void DeleteMonitorRecords(QMap<QString, T*>& map)
 {
     qDeleteAll(map);
     map.clear();
@@ -100,7 +100,7 @@ void ImVisitormonitorService::AddVisitorData(const VisitorMonitorData& data)
     // data may be the very record this replaces: read it before that goes.
     const QString id = data.GetViewId();
     const EVISITORSTATUS status = data.GetStatus();
-    Replace(m_currentMap, id, new VisitorMonitorData(data));
+    ReplaceMonitorRecord(m_currentMap, id, new VisitorMonitorData(data));
     SetVMStatus(id, status);
 }
 
@@ -183,7 +183,7 @@ VisitorMonitorData* ImVisitormonitorService::GetVisitorDataByUserId(const QStrin
 
 void ImVisitormonitorService::ClearCurrentVisitorData()
 {
-    DeleteAll(m_currentMap);
+    DeleteMonitorRecords(m_currentMap);
 }
 
 VisitorMonitorData* ImVisitormonitorService::FindVisitor(const QString& key, int flags, const QString& excludeId) const
@@ -245,7 +245,7 @@ void ImVisitormonitorService::BackUpCurrentListToHistory()
             continue;
         delete m_historyMap.take(it.key());
         VisitorMonitorData* copy = new VisitorMonitorData(*it.value());
-        Replace(m_historyMap, Attribute(copy, QStringLiteral("visitorId")), copy);
+        ReplaceMonitorRecord(m_historyMap, Attribute(copy, QStringLiteral("visitorId")), copy);
     }
 }
 
@@ -253,7 +253,7 @@ void ImVisitormonitorService::AddUnChangedVisitorData(const QString& id)
 {
     const VisitorMonitorData* backup = m_historyMap.value(id, nullptr);
     if (backup)
-        Replace(m_currentMap, id, new VisitorMonitorData(*backup));
+        ReplaceMonitorRecord(m_currentMap, id, new VisitorMonitorData(*backup));
 }
 
 QMap<QString, VisitorMonitorData> ImVisitormonitorService::GetLeaveVisitorData() const
@@ -270,7 +270,7 @@ QMap<QString, VisitorMonitorData> ImVisitormonitorService::GetLeaveVisitorData()
 
 void ImVisitormonitorService::AddVisitorCard(const QString& userId, const CommInfo& card)
 {
-    Replace(m_cardMap, userId, new CommInfo(card));
+    ReplaceMonitorRecord(m_cardMap, userId, new CommInfo(card));
 }
 
 CommInfo* ImVisitormonitorService::GetVisitorCardByUserId(const QString& userId) const
@@ -321,7 +321,7 @@ void ImVisitormonitorService::Clear()
 
 void ImVisitormonitorService::ClearRecords()
 {
-    DeleteAll(m_historyMap);
-    DeleteAll(m_currentMap);
-    DeleteAll(m_cardMap);
+    DeleteMonitorRecords(m_historyMap);
+    DeleteMonitorRecords(m_currentMap);
+    DeleteMonitorRecords(m_cardMap);
 }

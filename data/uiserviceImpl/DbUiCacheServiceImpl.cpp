@@ -3,6 +3,7 @@
 #include "CommInfo.h"
 #include "CrossStoreLookups.h"
 #include "DbUiCacheServiceSignal.h"
+#include "RecordText.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
@@ -12,17 +13,6 @@
 #include "UIVisitorInfo.h"
 #include "UIWaitVisitorInfo.h"
 #include "UtilsHelper.h"
-
-namespace {
-QString LocationWord(const QString& city, const QString& province, const QString& country)
-{
-    if (!city.isEmpty())
-        return city;
-    if (!province.isEmpty())
-        return province;
-    return country;
-}
-} // namespace
 
 DbUiCacheServiceImpl::DbUiCacheServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
@@ -128,7 +118,7 @@ QString DbUiCacheServiceImpl::CachedOrMadeUp(QString name, const QString& key, c
             entry->Name(name);
     }
     if (name.isEmpty()) {
-        name = UtilsHelper::GetShortNameById(LocationWord(city, province, country), key);
+        name = UtilsHelper::GetShortNameById(RecordText::LocationWord(city, province, country), key);
         Cache(key, uid, QString(), name);
     }
     return name;

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char kSourceName[] = "uiserviceImpl\\DbUiColleagueServiceImpl";
+const char kColleagueStoreSource[] = "uiserviceImpl\\DbUiColleagueServiceImpl";
 
 bool IsKnownPresence(EPRESENCESTATUS status)
 {
@@ -220,7 +220,7 @@ bool DbUiColleagueServiceImpl::IsCompareMember(UIContactInfo* a, UIContactInfo* 
     case E_PRESENCE_OFFLINE:
         return false;
     default:
-        LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSourceName), __LINE__,
+        LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kColleagueStoreSource), __LINE__,
                                                 QStringLiteral("客服状态错误！"));
         return false;
     }

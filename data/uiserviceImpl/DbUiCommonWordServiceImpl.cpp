@@ -15,12 +15,12 @@
 
 namespace {
 
-const char kSourceName[] = "uiserviceImpl/DbUiCommonWordServiceImpl";
+const char kCommonWordSource[] = "uiserviceImpl/DbUiCommonWordServiceImpl";
 const char kCompanyId[] = "company";
 
-void LogError(int line, const QString& message)
+void LogCommonWordError(int line, const QString& message)
 {
-    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSourceName), line, message);
+    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kCommonWordSource), line, message);
 }
 
 QString Member(const Json::Value& element, const char* name)
@@ -40,7 +40,7 @@ bool WritePhraseFile(SettingsFile& files, const QString& path, const CommonWordS
         return false;
     if (!snapshot.Size().Within()) {
         // Such a file would not read back: the one on disk stays.
-        LogError(__LINE__, QStringLiteral("常用语超过%1层或%2条, 不保存: %3").arg(CommonWordLimits::kMaxDepth)
+        LogCommonWordError(__LINE__, QStringLiteral("常用语超过%1层或%2条, 不保存: %3").arg(CommonWordLimits::kMaxDepth)
                                .arg(CommonWordLimits::kMaxEntries).arg(path));
         return false;
     }
@@ -56,7 +56,7 @@ const char DbUiCommonWordServiceImpl::kOwnRootId[] = "-1";
 DbUiCommonWordServiceImpl::DbUiCommonWordServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
     , BaseLazyFree(nullptr)
-    , m_files(std::make_shared<SettingsFile>(kSourceName, CommonWordLimits::kMaxFileBytes))
+    , m_files(std::make_shared<SettingsFile>(kCommonWordSource, CommonWordLimits::kMaxFileBytes))
 {
 }
 
@@ -333,11 +333,11 @@ std::vector<std::unique_ptr<UICommonWordInfo>> DbUiCommonWordServiceImpl::InitCo
     // A file of the agent's choosing, not one of the store's: it is only read.
     Json::Value root;
     if (TvIsOversized(fileName, CommonWordLimits::kMaxFileBytes)) {
-        LogError(__LINE__, QStringLiteral("常用语文件超过%1字节, 不读取: %2").arg(CommonWordLimits::kMaxFileBytes).arg(fileName));
+        LogCommonWordError(__LINE__, QStringLiteral("常用语文件超过%1字节, 不读取: %2").arg(CommonWordLimits::kMaxFileBytes).arg(fileName));
         return result;
     }
     if (!JsonHelper::Parse(UtilsHelper::ReadFile(fileName), root) || (!root.isArray() && !root.isNull())) {
-        LogError(__LINE__, QStringLiteral("常用语文件不是JSON数组: %1").arg(fileName));
+        LogCommonWordError(__LINE__, QStringLiteral("常用语文件不是JSON数组: %1").arg(fileName));
         return result;
     }
     for (UICommonWordInfo* node : ReadTopLevel(root))
@@ -350,7 +350,7 @@ bool DbUiCommonWordServiceImpl::WithinLimits(const Json::Value& array, const QSt
     const CommonWordLimits::Size size = CommonWordLimits::Measure(array);
     if (size.Within())
         return true;
-    LogError(__LINE__, QStringLiteral("%1的常用语超过%2层或%3条, 不读取").arg(what).arg(CommonWordLimits::kMaxDepth)
+    LogCommonWordError(__LINE__, QStringLiteral("%1的常用语超过%2层或%3条, 不读取").arg(what).arg(CommonWordLimits::kMaxDepth)
                            .arg(CommonWordLimits::kMaxEntries));
     return false;
 }
@@ -370,7 +370,7 @@ QString DbUiCommonWordServiceImpl::LocalFilePath() const
     DbUiUserInfoService* users = Owner() ? Owner()->UserInfoService() : nullptr;
     const UIUserInfo* user = users ? users->UserInfo() : nullptr;
     if (!user || user->UserId().isEmpty()) {
-        LogError(__LINE__, QStringLiteral("没有登录用户, 不读写常用语文件"));
+        LogCommonWordError(__LINE__, QStringLiteral("没有登录用户, 不读写常用语文件"));
         return QString();
     }
     const QString folder = SettingsFile::OwnerOnlyFolder(UtilsHelper::GetUserDataDir(user->UserId()));
@@ -426,7 +426,7 @@ void DbUiCommonWordServiceImpl::DoGetSettingFinished(QString code, QString reaso
     if (!phrases || phrases->isNull())
         return;
     if (!phrases->isArray()) {
-        LogError(__LINE__, QStringLiteral("服务器返回的常用语不是数组, 忽略"));
+        LogCommonWordError(__LINE__, QStringLiteral("服务器返回的常用语不是数组, 忽略"));
         return;
     }
     if (!WithinLimits(*phrases, QStringLiteral("服务器返回")))

@@ -8,7 +8,7 @@
 #include <json/value.h>
 
 namespace {
-const QString kSource = QStringLiteral("uiserviceImpl/DbUiEmotionServiceImpl");
+const QString kEmotionSource = QStringLiteral("uiserviceImpl/DbUiEmotionServiceImpl");
 }
 
 DbUiEmotionServiceImpl::DbUiEmotionServiceImpl(DbUiService* owner)
@@ -35,14 +35,14 @@ void DbUiEmotionServiceImpl::LoadEmotionConfig()
         return;
     Json::Value root;
     if (!JsonHelper::Parse(text, root)) {
-        LogHelper::GetInstance()->WriteErrorLog(kSource, __LINE__,
+        LogHelper::GetInstance()->WriteErrorLog(kEmotionSource, __LINE__,
                                                 QStringLiteral("表情配置文件不是有效的JSON: %1").arg(path));
         return;
     }
     if (root.isNull())
         return;
     if (!root.isArray()) {
-        LogHelper::GetInstance()->WriteErrorLog(kSource, __LINE__,
+        LogHelper::GetInstance()->WriteErrorLog(kEmotionSource, __LINE__,
                                                 QStringLiteral("表情配置文件应为数组: %1").arg(path));
         return;
     }

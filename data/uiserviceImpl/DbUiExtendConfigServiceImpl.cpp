@@ -19,11 +19,11 @@
 #include <json/value.h>
 
 namespace {
-const QString kSource = QStringLiteral("uiserviceImpl/DbUiExtendConfigServiceImpl");
+const QString kExtendConfigSource = QStringLiteral("uiserviceImpl/DbUiExtendConfigServiceImpl");
 
-void LogError(int line, const QString& message)
+void LogExtendConfigError(int line, const QString& message)
 {
-    LogHelper::GetInstance()->WriteErrorLog(kSource, line, message);
+    LogHelper::GetInstance()->WriteErrorLog(kExtendConfigSource, line, message);
 }
 
 CommInfo MemberMap(const Json::Value& root, const char* name)
@@ -97,7 +97,7 @@ QString DbUiExtendConfigServiceImpl::ExtendFilePath(const QString& name) const
     // definition read (and post) files from elsewhere.
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".")
         || name == QLatin1String("..")) {
-        LogError(__LINE__, QStringLiteral("扩展配置引用的文件名无效，已忽略: %1").arg(name));
+        LogExtendConfigError(__LINE__, QStringLiteral("扩展配置引用的文件名无效，已忽略: %1").arg(name));
         return QString();
     }
     return ExtendDir() + name;
@@ -131,7 +131,7 @@ void DbUiExtendConfigServiceImpl::ReadExtendFile(const QString& key, const QStri
     const QString text = UtilsHelper::ReadFile(path);
     Json::Value root;
     if (!JsonHelper::Parse(text, root) || !root.isObject()) {
-        LogError(__LINE__, QStringLiteral("扩展配置文件不是JSON对象，已跳过: %1").arg(path));
+        LogExtendConfigError(__LINE__, QStringLiteral("扩展配置文件不是JSON对象，已跳过: %1").arg(path));
         return;
     }
     auto* definition = new CExtendInfo;
@@ -160,17 +160,17 @@ void DbUiExtendConfigServiceImpl::ReadFieldDefinitions(const QString& key, QList
         return;
     const QString text = UtilsHelper::ReadFile(path);
     if (text.isEmpty()) {
-        LogError(__LINE__, QStringLiteral("扩展字段定义文件缺失或为空: %1").arg(path));
+        LogExtendConfigError(__LINE__, QStringLiteral("扩展字段定义文件缺失或为空: %1").arg(path));
         return;
     }
     Json::Value root;
     if (!JsonHelper::Parse(text, root) || !root.isArray()) {
-        LogError(__LINE__, QStringLiteral("扩展字段定义文件不是JSON数组，已跳过: %1").arg(path));
+        LogExtendConfigError(__LINE__, QStringLiteral("扩展字段定义文件不是JSON数组，已跳过: %1").arg(path));
         return;
     }
     for (const Json::Value& element : root) {
         if (!element.isObject()) {
-            LogError(__LINE__, QStringLiteral("扩展字段定义中有非对象元素，已跳过: %1").arg(path));
+            LogExtendConfigError(__LINE__, QStringLiteral("扩展字段定义中有非对象元素，已跳过: %1").arg(path));
             continue;
         }
         columns.append(FieldDefinition(element));
@@ -197,13 +197,13 @@ void DbUiExtendConfigServiceImpl::InitCardInfoConfig()
         return;
     const QString text = UtilsHelper::ReadFile(path);
     if (text.isEmpty()) {
-        LogError(__LINE__, QStringLiteral("名片选项文件缺失或为空: %1").arg(path));
+        LogExtendConfigError(__LINE__, QStringLiteral("名片选项文件缺失或为空: %1").arg(path));
         return;
     }
     QDomDocument document;
     QString why;
     if (!XmlNesting::Read(text, &document, &why)) {
-        LogError(__LINE__, QStringLiteral("名片选项文件不读取(%1): %2").arg(why, path));
+        LogExtendConfigError(__LINE__, QStringLiteral("名片选项文件不读取(%1): %2").arg(why, path));
         return;
     }
     const QDomElement root = document.documentElement();

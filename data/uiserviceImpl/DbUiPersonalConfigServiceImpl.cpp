@@ -16,7 +16,7 @@
 
 namespace {
 
-const char kSourceName[] = "uiserviceImpl/DbUiPersonalConfigServiceImpl";
+const char kPersonalConfigSource[] = "uiserviceImpl/DbUiPersonalConfigServiceImpl";
 const char kOtherFile[] = "userothersetting.conf";
 const char kChatFile[] = "chatsetting.conf";
 const char kVisitorFilterFile[] = "MonitorVisitorFilterSetting.conf";
@@ -32,9 +32,9 @@ const char kDefaultFamily[] = "微软雅黑";
 const int kDefaultPointSize = 14;
 const int kMaxPointSize = 200;
 
-void LogError(int line, const QString& message)
+void LogPersonalConfigError(int line, const QString& message)
 {
-    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSourceName), line, message);
+    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kPersonalConfigSource), line, message);
 }
 
 QString One(bool on)
@@ -83,7 +83,7 @@ void RepairNumbers(CommInfo* map)
             continue;
         if (ToInt(text, &number) && number >= rule.minimum)
             continue;
-        LogError(__LINE__, QStringLiteral("设置%1的值不是有效数字(%2), 使用默认值").arg(key, text));
+        LogPersonalConfigError(__LINE__, QStringLiteral("设置%1的值不是有效数字(%2), 使用默认值").arg(key, text));
         map->SetValueByKey(key, QString::fromUtf8(rule.fallback));
     }
 }
@@ -115,7 +115,7 @@ DbUiPersonalConfigServiceImpl::DbUiPersonalConfigServiceImpl(DbUiService* owner)
     , m_mobileHidden(QStringLiteral("0"))
     , m_mobileHiddenTime(QStringLiteral("0"))
     , m_mainVersion(QStringLiteral("1"))
-    , m_files(kSourceName)
+    , m_files(kPersonalConfigSource)
 {
     BuildDefaultOtherSetting();
     m_chatSetting = NewMap({{QStringLiteral("picture"), QStringLiteral("1")},
@@ -218,7 +218,7 @@ void DbUiPersonalConfigServiceImpl::InitPersonalConfig()
 QString DbUiPersonalConfigServiceImpl::UserFile(const QString& name)
 {
     if (m_currentUserId.isEmpty()) {
-        LogError(__LINE__, QStringLiteral("未设置当前用户, 不读写个人设置文件: %1").arg(name));
+        LogPersonalConfigError(__LINE__, QStringLiteral("未设置当前用户, 不读写个人设置文件: %1").arg(name));
         return QString();
     }
     const QString folder = SettingsFile::OwnerOnlyFolder(UtilsHelper::GetUserDataDir(m_currentUserId));
@@ -285,7 +285,7 @@ void DbUiPersonalConfigServiceImpl::LoadOtherSetting()
     } else if (ToInt(values.value(subKey), &fileSubVersion)) {
         m_subVersion = fileSubVersion;
     } else {
-        LogError(__LINE__, QStringLiteral("subversion不是数字(%1), 使用%2").arg(values.value(subKey)).arg(m_subVersion));
+        LogPersonalConfigError(__LINE__, QStringLiteral("subversion不是数字(%1), 使用%2").arg(values.value(subKey)).arg(m_subVersion));
         values.insert(subKey, QString::number(m_subVersion));
     }
     if (!values.contains(QLatin1String(kBlockDays)))
@@ -514,7 +514,7 @@ void DbUiPersonalConfigServiceImpl::DoGetSettingFinished(QString code, QString r
         return;
     Json::Value root;
     if (!JsonHelper::Parse(body, root)) {
-        LogError(__LINE__, QStringLiteral("服务器返回的个人设置不是JSON, 忽略"));
+        LogPersonalConfigError(__LINE__, QStringLiteral("服务器返回的个人设置不是JSON, 忽略"));
         return;
     }
     ApplyServerOtherSetting(root);
@@ -593,7 +593,7 @@ void DbUiPersonalConfigServiceImpl::SetIcon2String(const QString& text)
     m_iconText = text;
     Json::Value root;
     if (!JsonHelper::Parse(text, root) || !(root.isArray() || root.isNull())) {
-        LogError(__LINE__, QStringLiteral("菜单图标设置不是JSON数组, 忽略"));
+        LogPersonalConfigError(__LINE__, QStringLiteral("菜单图标设置不是JSON数组, 忽略"));
         return;
     }
     for (Json::ArrayIndex i = 0; i < root.size(); ++i) {

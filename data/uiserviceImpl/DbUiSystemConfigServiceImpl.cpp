@@ -16,16 +16,16 @@
 
 namespace {
 
-const char kSourceName[] = "uiserviceImpl/DbUiSystemConfigServiceImpl";
+const char kSystemConfigSource[] = "uiserviceImpl/DbUiSystemConfigServiceImpl";
 const char kPassword[] = "password";
 const char kUserName[] = "username";
 const char kAutoLeave[] = "autoleavestate";
 // The file holds the current account and at most eight others.
 const int kMaxSavedAccounts = 9;
 
-void LogError(int line, const QString& message)
+void LogSystemConfigError(int line, const QString& message)
 {
-    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSourceName), line, message);
+    LogHelper::GetInstance()->WriteErrorLog(QLatin1String(kSystemConfigSource), line, message);
 }
 
 // The password is kept only while the account logs in automatically or
@@ -51,7 +51,7 @@ void Normalise(QMap<QString, QString>& account)
     // Idle minutes that are no number would mean "leave at once": off instead.
     const QString autoLeave = account.value(QLatin1String(kAutoLeave));
     if (!autoLeave.isEmpty() && !IsWholeNumberAtLeast(autoLeave, 1)) {
-        LogError(__LINE__, QStringLiteral("自动离开分钟数无效, 已关闭: %1").arg(autoLeave));
+        LogSystemConfigError(__LINE__, QStringLiteral("自动离开分钟数无效, 已关闭: %1").arg(autoLeave));
         account.insert(QLatin1String(kAutoLeave), QString());
     }
 }
@@ -92,7 +92,7 @@ DbUiSystemConfigServiceImpl::DbUiSystemConfigServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
     , m_currentVersion(QStringLiteral("5.0.2.14"))
     , m_buildNumber(QStringLiteral("14"))
-    , m_files(kSourceName)
+    , m_files(kSystemConfigSource)
 {
 }
 
@@ -270,7 +270,7 @@ void DbUiSystemConfigServiceImpl::LoadLocalConfig()
 bool DbUiSystemConfigServiceImpl::SetLocalConfig(const CommInfo& config)
 {
     if (!m_localConfig) {
-        LogError(__LINE__, QStringLiteral("尚无本地账号设置, 忽略本地设置的修改"));
+        LogSystemConfigError(__LINE__, QStringLiteral("尚无本地账号设置, 忽略本地设置的修改"));
         return false;
     }
     QMap<QString, QString> values = config.InfoMap();

@@ -8,7 +8,7 @@ namespace {
 
 // Callers may still hold the record they read a moment ago.
 template <class Record>
-void Replace(Record*& member, Record* replacement)
+void ReplaceOwnedRecord(Record*& member, Record* replacement)
 {
     if (member == replacement)
         return;
@@ -36,7 +36,7 @@ void DbUiUserInfoServiceImpl::UserInfo(UIUserInfo* info)
     if (!info)
         return;
     StoreRecordHome::Keep(info, m_home);
-    Replace(m_userInfo, info);
+    ReplaceOwnedRecord(m_userInfo, info);
 }
 
 void DbUiUserInfoServiceImpl::LoginData(UILoginData* data)
@@ -44,13 +44,13 @@ void DbUiUserInfoServiceImpl::LoginData(UILoginData* data)
     if (!data)
         return;
     StoreRecordHome::Keep(data, m_home);
-    Replace(m_loginData, data);
+    ReplaceOwnedRecord(m_loginData, data);
 }
 
 void DbUiUserInfoServiceImpl::Clear()
 {
-    Replace(m_userInfo, static_cast<UIUserInfo*>(nullptr));
-    Replace(m_loginData, static_cast<UILoginData*>(nullptr));
+    ReplaceOwnedRecord(m_userInfo, static_cast<UIUserInfo*>(nullptr));
+    ReplaceOwnedRecord(m_loginData, static_cast<UILoginData*>(nullptr));
 }
 
 UIUserInfo* DbUiUserInfoServiceImpl::CreateInfo(UIUserInfo* source)

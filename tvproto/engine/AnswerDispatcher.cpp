@@ -58,11 +58,11 @@ QString FormValue(const QString& form, const QString& key)
     return QUrlQuery(form).queryItemValue(key, QUrl::FullyDecoded);
 }
 
-using Handler = std::function<void(const ProtoCommand&, const ScenarioAnswer&, Scenario*)>;
+using AnswerHandler = std::function<void(const ProtoCommand&, const ScenarioAnswer&, Scenario*)>;
 
-const QHash<QString, Handler>& Handlers()
+const QHash<QString, AnswerHandler>& AnswerHandlers()
 {
-    static const QHash<QString, Handler> handlers = {
+    static const QHash<QString, AnswerHandler> handlers = {
         { QStringLiteral("SetUserState"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
               if (!Ok(a))
@@ -262,7 +262,7 @@ const QHash<QString, Handler>& Handlers()
 
 void AnswerDispatcher::Deliver(const ProtoCommand& command, const ScenarioAnswer& answer, Scenario* scenario)
 {
-    const auto it = Handlers().constFind(command.name);
-    if (it != Handlers().constEnd())
+    const auto it = AnswerHandlers().constFind(command.name);
+    if (it != AnswerHandlers().constEnd())
         it.value()(command, answer, scenario);
 }

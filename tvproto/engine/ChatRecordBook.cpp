@@ -1,4 +1,5 @@
 #include "ChatRecordBook.h"
+#include "FieldValue.h"
 
 #include "DataEnums.h"
 #include "UtilsHelper.h"
@@ -13,12 +14,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcRecords, "tvproto.records")
 
-QString Value(const CommInfo& info, const char* key)
-{
-    return info.GetValueByKey(QLatin1String(key));
-}
-
-QString Now()
+QString RecordTimeNow()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
@@ -46,8 +42,8 @@ void ChatRecordBook::Begin(const QList<CommInfo>& heldChats)
 {
     Reset();
     for (const CommInfo& chat : heldChats) {
-        const QString chatId = Value(chat, "chatId");
-        const QString messages = Value(chat, "messages");
+        const QString chatId = FieldValue(chat, "chatId");
+        const QString messages = FieldValue(chat, "messages");
         if (chatId.isEmpty() || messages.isEmpty())
             continue;
         const QJsonDocument doc = QJsonDocument::fromJson(messages.toUtf8());
@@ -69,11 +65,11 @@ void ChatRecordBook::Begin(const QList<CommInfo>& heldChats)
 
 void ChatRecordBook::AddPlayedMessage(const CommInfo& message)
 {
-    if (Value(message, "colleagueMessage") == QLatin1String("1"))
+    if (FieldValue(message, "colleagueMessage") == QLatin1String("1"))
         return; // an agent's word to a colleague is no chat's record
-    const QString kind = KindOfType(Value(message, "type"));
+    const QString kind = KindOfType(FieldValue(message, "type"));
     if (!kind.isEmpty())
-        Append(Value(message, "chatId"), Value(message, "fromUserId"), Value(message, "msg"), kind, QString());
+        Append(FieldValue(message, "chatId"), FieldValue(message, "fromUserId"), FieldValue(message, "msg"), kind, QString());
 }
 
 void ChatRecordBook::NoteCommand(const ProtoCommand& command, const QString& agentId)
@@ -117,6 +113,6 @@ void ChatRecordBook::Append(const QString& chatId, const QString& from, const QS
     record.insert(QStringLiteral("msgType"), kind);
     record.insert(QStringLiteral("body"), text);
     record.insert(QStringLiteral("sendId"), from);
-    record.insert(QStringLiteral("time"), time.isEmpty() ? Now() : time);
+    record.insert(QStringLiteral("time"), time.isEmpty() ? RecordTimeNow() : time);
     m_records[chatId].append(record);
 }

@@ -1,4 +1,5 @@
 #include "DataSink.h"
+#include "FieldValue.h"
 
 #include "RecordBuilder.h"
 #include "Scenario.h"
@@ -66,21 +67,16 @@ DbUiService* Stores()
     return DbUiService::GetInstance();
 }
 
-QString Value(const CommInfo& data, const char* key)
-{
-    return data.GetValueByKey(QLatin1String(key));
-}
-
 // The server's automatic-reply setting from the account's fields.
 AutoReplaySetting AutoReply(const CommInfo& data)
 {
     AutoReplaySetting setting;
-    setting.AutoReplyAtConnected(Value(data, "autoReplyAtConnected"));
-    setting.ReplyMsgAtConnected(Value(data, "replyMsgAtConnected"));
-    setting.ReplyTimerOfVisitor(Value(data, "replyTimerOfVisitor"));
-    setting.ReplyMsgOfVisitor(Value(data, "replyMsgOfVisitor"));
-    setting.ReplyTimerOfCustomer(Value(data, "replyTimerOfCustomer"));
-    setting.ReplyMsgOfCustomer(Value(data, "replyMsgOfCustomer"));
+    setting.AutoReplyAtConnected(FieldValue(data, "autoReplyAtConnected"));
+    setting.ReplyMsgAtConnected(FieldValue(data, "replyMsgAtConnected"));
+    setting.ReplyTimerOfVisitor(FieldValue(data, "replyTimerOfVisitor"));
+    setting.ReplyMsgOfVisitor(FieldValue(data, "replyMsgOfVisitor"));
+    setting.ReplyTimerOfCustomer(FieldValue(data, "replyTimerOfCustomer"));
+    setting.ReplyMsgOfCustomer(FieldValue(data, "replyMsgOfCustomer"));
     return setting;
 }
 
@@ -334,7 +330,7 @@ void DataSink::FillCurrentChats(const QList<CommInfo>& chats)
 {
     for (CommInfo chat : chats) {
         // The agent's own chats began before he logged in: his client asks for their records.
-        if (IsOwnChat(chat) && Value(chat, "newChat").isEmpty())
+        if (IsOwnChat(chat) && FieldValue(chat, "newChat").isEmpty())
             chat.SetValueByKey(QStringLiteral("newChat"), QStringLiteral("0"));
         KeepChat(chat);
     }
@@ -356,11 +352,11 @@ void DataSink::FillChatRecords(const QList<CommInfo>& pastChats)
     records->ClearChatRecordInfo();
     int kept = 0;
     for (CommInfo chat : pastChats) {
-        if (Value(chat, "chatId").isEmpty() || Value(chat, "vid").isEmpty()) {
+        if (FieldValue(chat, "chatId").isEmpty() || FieldValue(chat, "vid").isEmpty()) {
             ReportLeftOut(QStringLiteral("an earlier chat without chatId or vid"));
             continue;
         }
-        if (Value(chat, "customerId").isEmpty())
+        if (FieldValue(chat, "customerId").isEmpty())
             chat.SetValueByKey(QStringLiteral("customerId"), m_userId);
         if (!IsOwnChat(chat))
             continue;
@@ -393,7 +389,7 @@ void DataSink::HoldChatLists(bool hold)
 
 void DataSink::AddVisitor(const CommInfo& visitor)
 {
-    const QString vid = Value(visitor, "vid");
+    const QString vid = FieldValue(visitor, "vid");
     WriteProtocolLog(QStringLiteral("visitor arrives %1").arg(vid));
     const bool known = m_visitors.contains(vid);
     if (!KeepVisitor(visitor, NowText()))
@@ -472,22 +468,22 @@ void DataSink::RemoveChat(const QString& chatId)
 
 bool DataSink::AddMessage(const CommInfo& message)
 {
-    const QString chatId = Value(message, "chatId");
-    const QString from = Value(message, "fromUserId");
+    const QString chatId = FieldValue(message, "chatId");
+    const QString from = FieldValue(message, "fromUserId");
     const int index = FindChat(chatId);
     QString vid = from;
     if (index >= 0) {
         CommInfo& chat = m_chats[index];
-        const bool fromAgent = !from.isEmpty() && from == Value(chat, "customerId");
+        const bool fromAgent = !from.isEmpty() && from == FieldValue(chat, "customerId");
         const char* counter = fromAgent ? "userMsgCount" : "visitorMsgCount";
-        chat.SetValueByKey(QLatin1String(counter), Incremented(Value(chat, counter)));
-        vid = Value(chat, "vid");
+        chat.SetValueByKey(QLatin1String(counter), Incremented(FieldValue(chat, counter)));
+        vid = FieldValue(chat, "vid");
     }
     HisotryMessage entry;
     entry.vid = vid;
     entry.chatId = chatId;
-    entry.value = Value(message, "msgType").toInt();
-    entry.text = Value(message, "msg");
+    entry.value = FieldValue(message, "msgType").toInt();
+    entry.text = FieldValue(message, "msg");
     entry.time = QDateTime::currentDateTime();
     DbImService::GetInstance()->HistoryService()->AddHistoryMessage(entry);
     return index >= 0;
@@ -495,11 +491,11 @@ bool DataSink::AddMessage(const CommInfo& message)
 
 void DataSink::AddWaitQueueEntry(const CommInfo& entry)
 {
-    if (Value(entry, "vid").isEmpty()) {
+    if (FieldValue(entry, "vid").isEmpty()) {
         ReportLeftOut(QStringLiteral("a queue entry without vid"));
         return;
     }
-    WriteProtocolLog(QStringLiteral("queue entry %1").arg(Value(entry, "vid")));
+    WriteProtocolLog(QStringLiteral("queue entry %1").arg(FieldValue(entry, "vid")));
     DbUiWaitVisitorService* queue = Stores()->WaitVisitorInfoService();
     UIWaitVisitorInfo record = RecordBuilder::WaitVisitor(entry);
     queue->AddQueueVisitor(queue->CreateInfo(&record));
@@ -593,7 +589,7 @@ void DataSink::ChangeChatOwner(const QString& chatId, const QString& ownerId, co
 
 bool DataSink::KeepChat(const CommInfo& chat)
 {
-    const QString chatId = Value(chat, "chatId");
+    const QString chatId = FieldValue(chat, "chatId");
     if (chatId.isEmpty()) {
         ReportLeftOut(QStringLiteral("a chat without chatId"));
         return false;
@@ -601,7 +597,7 @@ bool DataSink::KeepChat(const CommInfo& chat)
     WriteProtocolLog(QStringLiteral("chat opens %1").arg(chatId));
     CommInfo data(chat);
     // Fixed once, so the chat is the same chat in every later batch.
-    if (Value(data, "createTime").isEmpty())
+    if (FieldValue(data, "createTime").isEmpty())
         data.SetValueByKey(QStringLiteral("createTime"), NowText());
     const int index = FindChat(chatId);
     if (index >= 0)
@@ -619,13 +615,13 @@ bool DataSink::KeepChat(const CommInfo& chat)
 
 bool DataSink::IsOwnChat(const CommInfo& chat) const
 {
-    return !m_userId.isEmpty() && Value(chat, "customerId") == m_userId;
+    return !m_userId.isEmpty() && FieldValue(chat, "customerId") == m_userId;
 }
 
 int DataSink::FindChat(const QString& chatId) const
 {
     for (int i = 0; i < m_chats.size(); ++i) {
-        if (Value(m_chats.at(i), "chatId") == chatId)
+        if (FieldValue(m_chats.at(i), "chatId") == chatId)
             return i;
     }
     return -1;
@@ -633,14 +629,14 @@ int DataSink::FindChat(const QString& chatId) const
 
 bool DataSink::KeepVisitor(const CommInfo& visitor, const QString& now)
 {
-    const QString vid = Value(visitor, "vid");
+    const QString vid = FieldValue(visitor, "vid");
     if (vid.isEmpty()) {
         ReportLeftOut(QStringLiteral("a visitor without vid"));
         return false;
     }
     CommInfo data(visitor);
     // Fixed once, so the visitor is the same visitor in every later batch.
-    if (Value(data, "createTime").isEmpty())
+    if (FieldValue(data, "createTime").isEmpty())
         data.SetValueByKey(QStringLiteral("createTime"), now);
     if (!m_visitors.contains(vid)) {
         m_visitorArrival.insert(vid, m_nextArrival);
@@ -664,7 +660,7 @@ struct BuiltChatRecord
 
 UIChatInfo* DataSink::BuiltChat(const CommInfo& data, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next)
 {
-    const QString chatId = Value(data, "chatId");
+    const QString chatId = FieldValue(data, "chatId");
     std::shared_ptr<BuiltChatRecord> built = m_builtChats.value(chatId);
     // A chat left as it was shares its values with the copy kept: the
     // comparison is then immediate.

@@ -1,4 +1,5 @@
 #include "EventDispatcher.h"
+#include "FieldValue.h"
 
 #include "ChatRecordBook.h"
 #include "DataSink.h"
@@ -21,28 +22,23 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcEvents, "tvproto.events")
 
-QString Value(const ScenarioEvent& event, const char* key)
-{
-    return event.data.GetValueByKey(QLatin1String(key));
-}
-
 // A number from the scenario in [low, high], or the fallback.
-int Number(const QString& text, int low, int high, int fallback)
+int NumberInRange(const QString& text, int low, int high, int fallback)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
     return ok && value >= low && value <= high ? value : fallback;
 }
 
-EPRESENCESTATUS Presence(const QString& text)
+EPRESENCESTATUS PresenceOfNumber(const QString& text)
 {
-    return static_cast<EPRESENCESTATUS>(Number(text, E_PRESENCE_ONLINE, E_PRESENCE_OFFLINE, E_PRESENCE_NONE));
+    return static_cast<EPRESENCESTATUS>(NumberInRange(text, E_PRESENCE_ONLINE, E_PRESENCE_OFFLINE, E_PRESENCE_NONE));
 }
 
 EVISITORSTATUS VisitorStatus(const QString& text)
 {
     return static_cast<EVISITORSTATUS>(
-        Number(text, E_VISITOR_STATUS_BROWSE, E_VISITOR_STATUS_OTHER5, E_VISITOR_STATUS_NONE));
+        NumberInRange(text, E_VISITOR_STATUS_BROWSE, E_VISITOR_STATUS_OTHER5, E_VISITOR_STATUS_NONE));
 }
 
 // The chat as the service keeps it once opened: with the creation time it
@@ -50,26 +46,26 @@ EVISITORSTATUS VisitorStatus(const QString& text)
 UIChatInfo KeptChat(const ScenarioEvent& event)
 {
     CommInfo kept;
-    return RecordBuilder::Chat(DataSink::GetInstance()->FindOpenChat(Value(event, "chatId"), &kept) ? kept : event.data);
+    return RecordBuilder::Chat(DataSink::GetInstance()->FindOpenChat(FieldValue(event, "chatId"), &kept) ? kept : event.data);
 }
 
-void CloseChat(const ScenarioEvent& event)
+void CloseChatOfEvent(const ScenarioEvent& event)
 {
-    const QString chatId = Value(event, "chatId");
+    const QString chatId = FieldValue(event, "chatId");
     ServiceState* state = ServiceState::GetInstance();
     state->ChatEnded(chatId);
-    const QString closeType = Value(event, "closeType");
+    const QString closeType = FieldValue(event, "closeType");
     DataSink::GetInstance()->RemoveChat(chatId);
     if (state->HiddenFromAgent(chatId))
         return;
     emit IProtocolAgent::GetInstance()->S_ReceiveChatCloseMsg(
-        chatId, Value(event, "vid"), closeType.isEmpty() ? QStringLiteral("close") : closeType);
+        chatId, FieldValue(event, "vid"), closeType.isEmpty() ? QStringLiteral("close") : closeType);
 }
 
 // A chat that names an agent other than the one logged in.
 bool IsColleaguesChat(const ScenarioEvent& event)
 {
-    const QString owner = Value(event, "customerId");
+    const QString owner = FieldValue(event, "customerId");
     const QString own = DataSink::GetInstance()->UserId();
     return !owner.isEmpty() && !own.isEmpty() && owner != own;
 }
@@ -84,7 +80,7 @@ void TrackPage(const ScenarioEvent& event)
 QStringList VisitorIds(const ScenarioEvent& event)
 {
     QStringList vids;
-    for (const QString& vid : Value(event, "vid").split(QLatin1Char(','))) {
+    for (const QString& vid : FieldValue(event, "vid").split(QLatin1Char(','))) {
         if (!vid.trimmed().isEmpty())
             vids << vid.trimmed();
     }
@@ -102,11 +98,11 @@ void TempRemoveVisitors(const ScenarioEvent& event)
     emit IProtocolAgent::GetInstance()->S_VMVisitorTempRemove(vids);
 }
 
-using Handler = std::function<void(const ScenarioEvent&)>;
+using EventHandler = std::function<void(const ScenarioEvent&)>;
 
-const QHash<QString, Handler>& Handlers()
+const QHash<QString, EventHandler>& EventHandlers()
 {
-    static const QHash<QString, Handler> handlers = {
+    static const QHash<QString, EventHandler> handlers = {
         { QStringLiteral("visitorArrive"),
           [](const ScenarioEvent& e) {
               TrackPage(e);
@@ -115,30 +111,30 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("visitorStatus"),
           [](const ScenarioEvent& e) {
-              DataSink::GetInstance()->SetVisitorStatus(Value(e, "vid"), VisitorStatus(Value(e, "newStatus")));
+              DataSink::GetInstance()->SetVisitorStatus(FieldValue(e, "vid"), VisitorStatus(FieldValue(e, "newStatus")));
               emit IProtocolAgent::GetInstance()->S_SetVisitorStatus(
-                  Value(e, "vid"), VisitorStatus(Value(e, "newStatus")), VisitorStatus(Value(e, "oldStatus")));
+                  FieldValue(e, "vid"), VisitorStatus(FieldValue(e, "newStatus")), VisitorStatus(FieldValue(e, "oldStatus")));
           } },
         { QStringLiteral("chatOpen"),
           [](const ScenarioEvent& e) {
-              ServiceState::GetInstance()->ChatOpened(Value(e, "chatId"));
+              ServiceState::GetInstance()->ChatOpened(FieldValue(e, "chatId"));
               TrackPage(e);
               DataSink::GetInstance()->AddChat(e.data);
               // A colleague's new chat reaches the agent in the chat batch only:
               // the service hands him no chat that is not his.
               if (!IsColleaguesChat(e))
                   emit IProtocolAgent::GetInstance()->S_CreateTempChat(KeptChat(e));
-              ScenarioEngine::GetInstance()->PushVisitorCard(Value(e, "staticId"));
+              ScenarioEngine::GetInstance()->PushVisitorCard(FieldValue(e, "staticId"));
           } },
         { QStringLiteral("chatTransfer"),
           [](const ScenarioEvent& e) {
-              ServiceState::GetInstance()->ChatOpened(Value(e, "chatId"));
+              ServiceState::GetInstance()->ChatOpened(FieldValue(e, "chatId"));
               // A colleague hands it over: people answer it, not the robot.
-              ServiceState::GetInstance()->RobotStopped(Value(e, "chatId"));
+              ServiceState::GetInstance()->RobotStopped(FieldValue(e, "chatId"));
               TrackPage(e);
               DataSink::GetInstance()->AddChat(e.data);
-              emit IProtocolAgent::GetInstance()->S_CreateTransferChat(KeptChat(e), Value(e, "msgData"));
-              ScenarioEngine::GetInstance()->PushVisitorCard(Value(e, "staticId"));
+              emit IProtocolAgent::GetInstance()->S_CreateTransferChat(KeptChat(e), FieldValue(e, "msgData"));
+              ScenarioEngine::GetInstance()->PushVisitorCard(FieldValue(e, "staticId"));
           } },
         { QStringLiteral("message"),
           [](const ScenarioEvent& e) {
@@ -149,15 +145,15 @@ const QHash<QString, Handler>& Handlers()
               if (counted)
                   DataSink::GetInstance()->CountsChanged();
           } },
-        { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChat(e); } },
+        { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChatOfEvent(e); } },
         { QStringLiteral("visitorLeave"),
           [](const ScenarioEvent& e) {
               // A chat that ended before ends no second time.
-              if (!Value(e, "chatId").isEmpty() && !ServiceState::GetInstance()->IsEnded(Value(e, "chatId")))
-                  CloseChat(e);
-              DataSink::GetInstance()->RemoveVisitor(Value(e, "vid"));
-              ServiceTracks::GetInstance()->VisitEnded(Value(e, "vid"));
-              emit IProtocolAgent::GetInstance()->S_VMVisitorRemove(QStringList { Value(e, "vid") });
+              if (!FieldValue(e, "chatId").isEmpty() && !ServiceState::GetInstance()->IsEnded(FieldValue(e, "chatId")))
+                  CloseChatOfEvent(e);
+              DataSink::GetInstance()->RemoveVisitor(FieldValue(e, "vid"));
+              ServiceTracks::GetInstance()->VisitEnded(FieldValue(e, "vid"));
+              emit IProtocolAgent::GetInstance()->S_VMVisitorRemove(QStringList { FieldValue(e, "vid") });
           } },
         { QStringLiteral("visitorTempRemove"), [](const ScenarioEvent& e) { TempRemoveVisitors(e); } },
         { QStringLiteral("queueAdd"),
@@ -167,19 +163,19 @@ const QHash<QString, Handler>& Handlers()
           } },
         { QStringLiteral("queueRemove"),
           [](const ScenarioEvent& e) {
-              DataSink::GetInstance()->RemoveWaitQueueEntry(Value(e, "vid"));
-              emit IProtocolAgent::GetInstance()->S_RemoveWaitQueueInfoByVid(Value(e, "vid"));
+              DataSink::GetInstance()->RemoveWaitQueueEntry(FieldValue(e, "vid"));
+              emit IProtocolAgent::GetInstance()->S_RemoveWaitQueueInfoByVid(FieldValue(e, "vid"));
           } },
         { QStringLiteral("presence"),
           [](const ScenarioEvent& e) {
-              DataSink::GetInstance()->PresenceChanged(Value(e, "userId"), Presence(Value(e, "newStatus")));
+              DataSink::GetInstance()->PresenceChanged(FieldValue(e, "userId"), PresenceOfNumber(FieldValue(e, "newStatus")));
               emit IProtocolAgent::GetInstance()->S_CustomerPresenceChanged(
-                  Value(e, "userId"), Presence(Value(e, "newStatus")), Presence(Value(e, "oldStatus")));
+                  FieldValue(e, "userId"), PresenceOfNumber(FieldValue(e, "newStatus")), PresenceOfNumber(FieldValue(e, "oldStatus")));
           } },
         { QStringLiteral("connectionLost"),
           [](const ScenarioEvent& e) {
               EventDispatcher::ChangeSessionStatus(
-                  Value(e, "state") == QLatin1String("8") ? E_LOGIN_CONNECTION_BROKEN : E_LOGIN_CONNECTION_LOST);
+                  FieldValue(e, "state") == QLatin1String("8") ? E_LOGIN_CONNECTION_BROKEN : E_LOGIN_CONNECTION_LOST);
           } },
         { QStringLiteral("connectionBack"),
           [](const ScenarioEvent&) { EventDispatcher::ChangeSessionStatus(E_LOGIN_RECONNECTED); } },
@@ -196,17 +192,17 @@ const QHash<QString, Handler>& Handlers()
               emit IProtocolAgent::GetInstance()->S_NotifyFreePhoneMessage(e.data, e.data);
           } },
         { QStringLiteral("leaveWordCount"),
-          [](const ScenarioEvent& e) { emit IProtocolAgent::GetInstance()->S_GetLeaveWordEnd(Value(e, "count")); } },
+          [](const ScenarioEvent& e) { emit IProtocolAgent::GetInstance()->S_GetLeaveWordEnd(FieldValue(e, "count")); } },
         { QStringLiteral("moreCount"),
           [](const ScenarioEvent& e) { emit IProtocolAgent::GetInstance()->S_GetMoreCountEnd(e.data); } },
         { QStringLiteral("aiMessage"),
           [](const ScenarioEvent& e) {
-              emit IProtocolAgent::GetInstance()->S_ReceiveAIMessage(Value(e, "vid"), Value(e, "chatId"),
-                                                                     Value(e, "body"));
+              emit IProtocolAgent::GetInstance()->S_ReceiveAIMessage(FieldValue(e, "vid"), FieldValue(e, "chatId"),
+                                                                     FieldValue(e, "body"));
           } },
         { QStringLiteral("robotHandOver"),
           [](const ScenarioEvent& e) {
-              emit IProtocolAgent::GetInstance()->S_Received_Im_AI_Robot_Message(Value(e, "chatId"));
+              emit IProtocolAgent::GetInstance()->S_Received_Im_AI_Robot_Message(FieldValue(e, "chatId"));
           } },
         { QStringLiteral("aiSizeTimer"),
           [](const ScenarioEvent&) { emit IProtocolAgent::GetInstance()->S_OnGetAISizeTimer(); } },
@@ -218,8 +214,8 @@ const QHash<QString, Handler>& Handlers()
 
 bool EventDispatcher::Run(const ScenarioEvent& event)
 {
-    const auto it = Handlers().constFind(event.type);
-    if (it == Handlers().constEnd()) {
+    const auto it = EventHandlers().constFind(event.type);
+    if (it == EventHandlers().constEnd()) {
         qCWarning(lcEvents) << "scenario event" << event.name << "has an unknown type" << event.type;
         return false;
     }

@@ -1,4 +1,5 @@
 #include "RecordBuilder.h"
+#include "FieldValue.h"
 
 #include "Scenario.h"
 #include "ScenarioEngine.h"
@@ -21,12 +22,7 @@
 
 namespace {
 
-QString Value(const CommInfo& data, const char* key)
-{
-    return data.GetValueByKey(QLatin1String(key));
-}
-
-QString Now()
+QString JoinTimeNow()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
@@ -53,7 +49,7 @@ QString EpochMsText(const QString& given)
 
 QString ValueOr(const CommInfo& data, const char* key, const QString& fallback)
 {
-    const QString value = Value(data, key);
+    const QString value = FieldValue(data, key);
     return value.isEmpty() ? fallback : value;
 }
 
@@ -61,17 +57,17 @@ QString ValueOr(const CommInfo& data, const char* key, const QString& fallback)
 template <class Record>
 void FillVisitorPlace(Record& record, const CommInfo& data)
 {
-    record.Visitor_location_province(Value(data, "visitor_location_province"));
-    record.Visitor_location_city(Value(data, "visitor_location_city"));
-    record.Visitor_location_country(Value(data, "visitor_location_country"));
-    record.Visitor_ip(Value(data, "visitor_ip"));
-    record.Chat_type(Value(data, "chat_type"));
-    record.ChatUrl(Value(data, "chatUrl"));
-    record.SiteId(Value(data, "siteId"));
+    record.Visitor_location_province(FieldValue(data, "visitor_location_province"));
+    record.Visitor_location_city(FieldValue(data, "visitor_location_city"));
+    record.Visitor_location_country(FieldValue(data, "visitor_location_country"));
+    record.Visitor_ip(FieldValue(data, "visitor_ip"));
+    record.Chat_type(FieldValue(data, "chat_type"));
+    record.ChatUrl(FieldValue(data, "chatUrl"));
+    record.SiteId(FieldValue(data, "siteId"));
 }
 
 // "1" to "4" as numbers, or the service's words ("online", "buzy", "leave").
-EPRESENCESTATUS Presence(const QString& text)
+EPRESENCESTATUS PresenceOfNumberOrName(const QString& text)
 {
     bool ok = false;
     const int number = text.toInt(&ok);
@@ -139,9 +135,9 @@ UIUserInfo* RecordBuilder::UserInfo(const ScenarioAccount& account)
     auto* user = new UIUserInfo();
     user->UserId(account.id);
     user->Token(account.token);
-    user->NickName(Value(account.agent, "nickName"));
-    user->RealName(Value(account.agent, "realName"));
-    user->CompanyId(Value(account.agent, "companyId"));
+    user->NickName(FieldValue(account.agent, "nickName"));
+    user->RealName(FieldValue(account.agent, "realName"));
+    user->CompanyId(FieldValue(account.agent, "companyId"));
     user->LoginStatus(E_LOGIN_ONLINE);
     return user;
 }
@@ -149,27 +145,27 @@ UIUserInfo* RecordBuilder::UserInfo(const ScenarioAccount& account)
 UIChatInfo RecordBuilder::Chat(const CommInfo& data)
 {
     UIChatInfo chat;
-    chat.ChatId(Value(data, "chatId"));
-    chat.CustomerID(Value(data, "customerId"));
-    chat.CustomerName(Value(data, "customerName"));
-    chat.CreateTime(EpochMsText(Value(data, "createTime")));
+    chat.ChatId(FieldValue(data, "chatId"));
+    chat.CustomerID(FieldValue(data, "customerId"));
+    chat.CustomerName(FieldValue(data, "customerName"));
+    chat.CreateTime(EpochMsText(FieldValue(data, "createTime")));
     FillVisitorPlace(chat, data);
-    chat.TransferUserId(Value(data, "transferUserId"));
+    chat.TransferUserId(FieldValue(data, "transferUserId"));
     chat.UserMsgCount(ValueOr(data, "userMsgCount", QStringLiteral("0")));
     chat.VisitorMsgCount(ValueOr(data, "visitorMsgCount", QStringLiteral("0")));
-    chat.TempChat(Value(data, "tempChat") == QLatin1String("1"));
+    chat.TempChat(FieldValue(data, "tempChat") == QLatin1String("1"));
     // "0": a chat that began before the agent heard of it (held at login, an
     // earlier chat, one that began with another agent).
-    chat.NewChat(Value(data, "newChat") != QLatin1String("0"));
+    chat.NewChat(FieldValue(data, "newChat") != QLatin1String("0"));
 
     auto* agent = new UIChatUserInfo();
-    agent->UserId(Value(data, "customerId"));
+    agent->UserId(FieldValue(data, "customerId"));
     agent->UserType(E_USER_CUSTOMER);
     chat.AddChatUser(agent);
 
     auto* visitor = new UIChatUserInfo();
-    visitor->UserId(Value(data, "vid"));
-    visitor->StaticId(Value(data, "staticId"));
+    visitor->UserId(FieldValue(data, "vid"));
+    visitor->StaticId(FieldValue(data, "staticId"));
     visitor->UserType(E_USER_VISITOR);
     visitor->OtherInfos(data);
     ServiceCards::Attach(visitor);
@@ -180,15 +176,15 @@ UIChatInfo RecordBuilder::Chat(const CommInfo& data)
 UIWaitVisitorInfo RecordBuilder::WaitVisitor(const CommInfo& data)
 {
     UIWaitVisitorInfo entry;
-    entry.UserId(Value(data, "vid"));
-    entry.ViewVid(Value(data, "vid"));
-    entry.GroupId(Value(data, "groupId"));
+    entry.UserId(FieldValue(data, "vid"));
+    entry.ViewVid(FieldValue(data, "vid"));
+    entry.GroupId(FieldValue(data, "groupId"));
     FillVisitorPlace(entry, data);
-    entry.JoinQueueTime(ValueOr(data, "joinQueueTime", Now()));
-    entry.Queue_index(Value(data, "queue_index"));
-    entry.KeyWord(Value(data, "keyword"));
-    entry.Refer(Value(data, "refer"));
-    entry.FirstUrl(Value(data, "firstUrl"));
+    entry.JoinQueueTime(ValueOr(data, "joinQueueTime", JoinTimeNow()));
+    entry.Queue_index(FieldValue(data, "queue_index"));
+    entry.KeyWord(FieldValue(data, "keyword"));
+    entry.Refer(FieldValue(data, "refer"));
+    entry.FirstUrl(FieldValue(data, "firstUrl"));
     return entry;
 }
 
@@ -216,39 +212,39 @@ Im_Message RecordBuilder::Message(const CommInfo& data)
 std::unique_ptr<UIVisitorInfo> RecordBuilder::Visitor(const CommInfo& data)
 {
     auto visitor = std::make_unique<UIVisitorInfo>();
-    visitor->Vid(Value(data, "vid"));
-    visitor->StaticId(Value(data, "staticId"));
-    visitor->SiteId(Value(data, "siteId"));
-    visitor->ChatUrl(Value(data, "chatUrl"));
-    visitor->UrlTitle(Value(data, "urlTitle"));
-    visitor->UrlRefer(Value(data, "refer"));
-    visitor->KeyWord(Value(data, "keyword"));
-    visitor->SearchEngineName(Value(data, "searchEngineName"));
-    visitor->SearchEngineId(Value(data, "searchEngineId"));
+    visitor->Vid(FieldValue(data, "vid"));
+    visitor->StaticId(FieldValue(data, "staticId"));
+    visitor->SiteId(FieldValue(data, "siteId"));
+    visitor->ChatUrl(FieldValue(data, "chatUrl"));
+    visitor->UrlTitle(FieldValue(data, "urlTitle"));
+    visitor->UrlRefer(FieldValue(data, "refer"));
+    visitor->KeyWord(FieldValue(data, "keyword"));
+    visitor->SearchEngineName(FieldValue(data, "searchEngineName"));
+    visitor->SearchEngineId(FieldValue(data, "searchEngineId"));
     // The service knows a visitor with a card by the card's name, wherever it shows him.
-    visitor->VisitorName(ValueOr(data, "visitorName", ServiceCards::NameOf(Value(data, "staticId"), ScenarioEngine::GetInstance()->Current())));
-    visitor->VisitorType(Value(data, "visitorType"));
-    visitor->CustomerId(Value(data, "customerId"));
-    visitor->CustomerName(Value(data, "customerName"));
-    visitor->Ip(Value(data, "visitor_ip"));
-    visitor->Visitor_location_country(Value(data, "visitor_location_country"));
-    visitor->Visitor_location_province(Value(data, "visitor_location_province"));
-    visitor->Visitor_location_city(Value(data, "visitor_location_city"));
-    visitor->FirstActiveUrl(ValueOr(data, "firstUrl", Value(data, "chatUrl")));
-    visitor->LastActiveUrl(ValueOr(data, "lastUrl", Value(data, "chatUrl")));
-    visitor->LastActiveUrlTitle(Value(data, "urlTitle"));
-    visitor->Os(Value(data, "os"));
-    visitor->Device(Value(data, "device"));
-    visitor->Ie(Value(data, "browser"));
-    visitor->Resolution(Value(data, "resolution"));
+    visitor->VisitorName(ValueOr(data, "visitorName", ServiceCards::NameOf(FieldValue(data, "staticId"), ScenarioEngine::GetInstance()->Current())));
+    visitor->VisitorType(FieldValue(data, "visitorType"));
+    visitor->CustomerId(FieldValue(data, "customerId"));
+    visitor->CustomerName(FieldValue(data, "customerName"));
+    visitor->Ip(FieldValue(data, "visitor_ip"));
+    visitor->Visitor_location_country(FieldValue(data, "visitor_location_country"));
+    visitor->Visitor_location_province(FieldValue(data, "visitor_location_province"));
+    visitor->Visitor_location_city(FieldValue(data, "visitor_location_city"));
+    visitor->FirstActiveUrl(ValueOr(data, "firstUrl", FieldValue(data, "chatUrl")));
+    visitor->LastActiveUrl(ValueOr(data, "lastUrl", FieldValue(data, "chatUrl")));
+    visitor->LastActiveUrlTitle(FieldValue(data, "urlTitle"));
+    visitor->Os(FieldValue(data, "os"));
+    visitor->Device(FieldValue(data, "device"));
+    visitor->Ie(FieldValue(data, "browser"));
+    visitor->Resolution(FieldValue(data, "resolution"));
     visitor->ViewPageCount(ValueOr(data, "viewPageCount", QStringLiteral("1")));
     visitor->VisitorCount(ValueOr(data, "visitorCount", QStringLiteral("1")));
     // The stand-in stamps its visitors when they arrive; the clock is read
     // only for a record that came without.
-    const QString created = EpochMsText(Value(data, "createTime"));
+    const QString created = EpochMsText(FieldValue(data, "createTime"));
     visitor->CreateTime(created);
     visitor->VisitorStartTime(created);
-    const EVISITORSTATUS status = UtilsHelper::GetVisitorStatusByString(Value(data, "status"));
+    const EVISITORSTATUS status = UtilsHelper::GetVisitorStatusByString(FieldValue(data, "status"));
     visitor->VisitorStatus(status == E_VISITOR_STATUS_NONE ? E_VISITOR_STATUS_BROWSE : status);
     return visitor;
 }
@@ -256,44 +252,44 @@ std::unique_ptr<UIVisitorInfo> RecordBuilder::Visitor(const CommInfo& data)
 std::unique_ptr<UIContactInfo> RecordBuilder::Colleague(const CommInfo& data)
 {
     auto colleague = std::make_unique<UIContactInfo>();
-    colleague->UserId(Value(data, "userId"));
-    colleague->Name(ValueOr(data, "realName", Value(data, "name")));
-    colleague->NickName(Value(data, "nickName"));
-    colleague->DepartmentId(Value(data, "departmentId"));
-    colleague->DepartmentName(Value(data, "departmentName"));
-    colleague->Status(Presence(Value(data, "status")));
+    colleague->UserId(FieldValue(data, "userId"));
+    colleague->Name(ValueOr(data, "realName", FieldValue(data, "name")));
+    colleague->NickName(FieldValue(data, "nickName"));
+    colleague->DepartmentId(FieldValue(data, "departmentId"));
+    colleague->DepartmentName(FieldValue(data, "departmentName"));
+    colleague->Status(PresenceOfNumberOrName(FieldValue(data, "status")));
     return colleague;
 }
 
 std::unique_ptr<UIContactGroupInfo> RecordBuilder::Department(const CommInfo& data)
 {
     auto department = std::make_unique<UIContactGroupInfo>();
-    department->DepartmentId(Value(data, "departmentId"));
-    department->DepartmentName(Value(data, "departmentName"));
-    department->ParentId(Value(data, "parentId"));
-    department->Memo(Value(data, "memo"));
+    department->DepartmentId(FieldValue(data, "departmentId"));
+    department->DepartmentName(FieldValue(data, "departmentName"));
+    department->ParentId(FieldValue(data, "parentId"));
+    department->Memo(FieldValue(data, "memo"));
     return department;
 }
 
 std::unique_ptr<UIVisitorCol> RecordBuilder::VisitorColumn(const CommInfo& data)
 {
     auto column = std::make_unique<UIVisitorCol>();
-    column->Id(Value(data, "id"));
-    column->ColName(Value(data, "colName"));
-    column->ColType(Value(data, "colType"));
-    column->Text(Value(data, "text"));
-    column->SelfText(Value(data, "selfText"));
-    column->Hidden(Value(data, "hidden") == QLatin1String("1"));
+    column->Id(FieldValue(data, "id"));
+    column->ColName(FieldValue(data, "colName"));
+    column->ColType(FieldValue(data, "colType"));
+    column->Text(FieldValue(data, "text"));
+    column->SelfText(FieldValue(data, "selfText"));
+    column->Hidden(FieldValue(data, "hidden") == QLatin1String("1"));
     bool ok = false;
-    const int index = Value(data, "sortIndex").toInt(&ok);
+    const int index = FieldValue(data, "sortIndex").toInt(&ok);
     column->SortIndex(ok ? index : 0);
     return column;
 }
 
 void RecordBuilder::FillSite(const CommInfo& data, UISiteInfo* site)
 {
-    site->SiteId(Value(data, "siteId"));
-    site->Name(ValueOr(data, "siteName", Value(data, "name")));
+    site->SiteId(FieldValue(data, "siteId"));
+    site->Name(ValueOr(data, "siteName", FieldValue(data, "name")));
 }
 
 std::unique_ptr<UICommonWordInfo> RecordBuilder::PhraseTree(const QJsonArray& nodes)

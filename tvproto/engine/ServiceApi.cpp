@@ -1,4 +1,5 @@
 #include "ServiceApi.h"
+#include "FieldValue.h"
 
 #include "ChatRecordBook.h"
 #include "DataSink.h"
@@ -19,11 +20,6 @@
 #include <QJsonObject>
 
 namespace {
-
-QString Value(const CommInfo& info, const char* key)
-{
-    return info.GetValueByKey(QLatin1String(key));
-}
 
 QJsonObject Object(const CommInfo& info)
 {
@@ -48,14 +44,14 @@ QString VisitorName(const Scenario& scenario, const QString& staticId)
     return name.isEmpty() ? QStringLiteral("访客") : name;
 }
 
-QString AgentName(const Scenario& scenario, const QString& userId)
+QString AgentNameOf(const Scenario& scenario, const QString& userId)
 {
     const UIUserInfo* user = SessionService::GetInstance()->UserInfo();
     if (user && user->UserId() == userId)
         return user->RealName();
     for (const CommInfo& colleague : scenario.colleagues) {
-        if (Value(colleague, "userId") == userId)
-            return Value(colleague, "realName");
+        if (FieldValue(colleague, "userId") == userId)
+            return FieldValue(colleague, "realName");
     }
     return userId;
 }
@@ -115,7 +111,7 @@ QByteArray ServiceApi::VisitorRecords(const Scenario& scenario, const QUrlQuery&
         QJsonObject line;
         line.insert(QStringLiteral("chatId"), chatId);
         line.insert(QStringLiteral("from"), fromVisitor ? QStringLiteral("visitor") : QStringLiteral("customer"));
-        line.insert(QStringLiteral("name"), fromVisitor ? VisitorName(scenario, staticId) : AgentName(scenario, sender));
+        line.insert(QStringLiteral("name"), fromVisitor ? VisitorName(scenario, staticId) : AgentNameOf(scenario, sender));
         line.insert(QStringLiteral("time"), record.value(QStringLiteral("time")).toString());
         line.insert(QStringLiteral("msg"), record.value(QStringLiteral("body")).toString());
         list.append(line);
@@ -136,9 +132,9 @@ QByteArray ServiceApi::VisitorTrack(const Scenario& scenario, const QUrlQuery& q
     QJsonArray list;
     for (const CommInfo& page : qAsConst(pages)) {
         QJsonObject entry;
-        entry.insert(QStringLiteral("time"), Value(page, "time"));
-        entry.insert(QStringLiteral("title"), Value(page, "title"));
-        entry.insert(QStringLiteral("url"), Value(page, "url"));
+        entry.insert(QStringLiteral("time"), FieldValue(page, "time"));
+        entry.insert(QStringLiteral("title"), FieldValue(page, "title"));
+        entry.insert(QStringLiteral("url"), FieldValue(page, "url"));
         list.append(entry);
     }
     return ListAnswer(list);
@@ -150,10 +146,10 @@ QByteArray ServiceApi::CustomerMonitor(const Scenario& scenario)
 {
     QHash<QString, int> chats;
     for (const CommInfo& chat : DataSink::GetInstance()->OpenChats())
-        ++chats[Value(chat, "customerId")];
+        ++chats[FieldValue(chat, "customerId")];
     QHash<QString, QString> departments;
     for (const CommInfo& department : scenario.departments)
-        departments.insert(Value(department, "departmentId"), Value(department, "departmentName"));
+        departments.insert(FieldValue(department, "departmentId"), FieldValue(department, "departmentName"));
 
     QJsonArray list;
     auto add = [&](const QString& userId, const QString& name, const QString& department,
@@ -173,16 +169,16 @@ QByteArray ServiceApi::CustomerMonitor(const Scenario& scenario)
         ownId = user->UserId();
         const ScenarioAccount* account = scenario.FindAccount(ownId);
         const CommInfo agent = account ? account->agent : CommInfo();
-        add(ownId, user->RealName(), Value(agent, "departmentId"), Value(agent, "departmentName"),
+        add(ownId, user->RealName(), FieldValue(agent, "departmentId"), FieldValue(agent, "departmentName"),
             QString::number(ServiceState::GetInstance()->AgentPresence()));
     }
     for (const CommInfo& colleague : scenario.colleagues) {
-        const QString userId = Value(colleague, "userId");
+        const QString userId = FieldValue(colleague, "userId");
         if (userId.isEmpty() || userId == ownId)
             continue;
-        const QString name = Value(colleague, "realName");
-        add(userId, name.isEmpty() ? Value(colleague, "name") : name, Value(colleague, "departmentId"),
-            Value(colleague, "departmentName"), PresenceOf(userId, Value(colleague, "status")));
+        const QString name = FieldValue(colleague, "realName");
+        add(userId, name.isEmpty() ? FieldValue(colleague, "name") : name, FieldValue(colleague, "departmentId"),
+            FieldValue(colleague, "departmentName"), PresenceOf(userId, FieldValue(colleague, "status")));
     }
     return ListAnswer(list);
 }

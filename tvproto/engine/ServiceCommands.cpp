@@ -1,4 +1,5 @@
 #include "ServiceCommands.h"
+#include "FieldValue.h"
 
 #include "DataSink.h"
 #include "ProtoCommand.h"
@@ -21,11 +22,6 @@ namespace {
 const QString kClosedByAgent = QStringLiteral("2");
 const QString kTransferred = QStringLiteral("3");
 
-QString Value(const CommInfo& data, const char* key)
-{
-    return data.GetValueByKey(QLatin1String(key));
-}
-
 void Log(const QString& text)
 {
     DataSink::GetInstance()->WriteProtocolLog(text);
@@ -34,23 +30,23 @@ void Log(const QString& text)
 bool IsOwn(const CommInfo& chat)
 {
     const QString own = DataSink::GetInstance()->UserId();
-    return !own.isEmpty() && Value(chat, "customerId") == own;
+    return !own.isEmpty() && FieldValue(chat, "customerId") == own;
 }
 
 // The chat ends for everybody: out of the open chats (a batch announces it
 // gone), and the agent hears of it unless he closed it himself.
 void EndChat(const CommInfo& chat, const QString& closeType, bool tellAgent)
 {
-    const QString chatId = Value(chat, "chatId");
+    const QString chatId = FieldValue(chat, "chatId");
     ServiceState::GetInstance()->ChatEnded(chatId);
     DataSink::GetInstance()->RemoveChat(chatId);
     if (tellAgent)
-        emit IProtocolAgent::GetInstance()->S_ReceiveChatCloseMsg(chatId, Value(chat, "vid"), closeType);
+        emit IProtocolAgent::GetInstance()->S_ReceiveChatCloseMsg(chatId, FieldValue(chat, "vid"), closeType);
 }
 
 bool IsPresent(const CommInfo& colleague)
 {
-    const int status = Value(colleague, "status").toInt();
+    const int status = FieldValue(colleague, "status").toInt();
     return status >= E_PRESENCE_ONLINE && status <= E_PRESENCE_LEAVE;
 }
 
@@ -59,13 +55,13 @@ bool IsPresent(const CommInfo& colleague)
 bool FindTarget(const Scenario& scenario, const QString& id, CommInfo* target)
 {
     for (const CommInfo& colleague : scenario.colleagues) {
-        if (Value(colleague, "userId") == id) {
+        if (FieldValue(colleague, "userId") == id) {
             *target = colleague;
             return true;
         }
     }
     for (const CommInfo& colleague : scenario.colleagues) {
-        if (Value(colleague, "departmentId") == id && IsPresent(colleague)) {
+        if (FieldValue(colleague, "departmentId") == id && IsPresent(colleague)) {
             *target = colleague;
             return true;
         }
@@ -75,25 +71,25 @@ bool FindTarget(const Scenario& scenario, const QString& id, CommInfo* target)
 
 QString DisplayName(const CommInfo& colleague)
 {
-    const QString real = Value(colleague, "realName");
-    return real.isEmpty() ? Value(colleague, "name") : real;
+    const QString real = FieldValue(colleague, "realName");
+    return real.isEmpty() ? FieldValue(colleague, "name") : real;
 }
 
 bool SameVisitor(const CommInfo& data, const QString& type, const QString& id, const QString& ip)
 {
     // Type "0" blocks the visitor's id, any other the address.
     if (type == QLatin1String("0"))
-        return !id.isEmpty() && Value(data, "staticId") == id;
-    return !ip.isEmpty() && Value(data, "visitor_ip") == ip;
+        return !id.isEmpty() && FieldValue(data, "staticId") == id;
+    return !ip.isEmpty() && FieldValue(data, "visitor_ip") == ip;
 }
 
 // The agent's own chat to a colleague: closed for him as transferred, then
 // shown as the colleague's.
 void GiveAway(const CommInfo& chat, const QString& toId, const Scenario& scenario)
 {
-    const QString chatId = Value(chat, "chatId");
+    const QString chatId = FieldValue(chat, "chatId");
     CommInfo target;
-    if (!FindTarget(scenario, toId, &target) || Value(target, "userId") == Value(chat, "customerId")) {
+    if (!FindTarget(scenario, toId, &target) || FieldValue(target, "userId") == FieldValue(chat, "customerId")) {
         Log(QStringLiteral("transfer of chat %1 left alone: no colleague %2").arg(chatId, toId));
         return;
     }
@@ -102,10 +98,10 @@ void GiveAway(const CommInfo& chat, const QString& toId, const Scenario& scenari
     // says nothing more there.
     ServiceState::GetInstance()->RobotStopped(chatId);
     DataSink* sink = DataSink::GetInstance();
-    sink->ChangeChatOwner(chatId, Value(target, "userId"), DisplayName(target));
+    sink->ChangeChatOwner(chatId, FieldValue(target, "userId"), DisplayName(target));
     // Closed for the agent first, so his own counts drop before the
     // colleague's rise with the chat's next batch.
-    emit IProtocolAgent::GetInstance()->S_ReceiveChatCloseMsg(chatId, Value(chat, "vid"), kTransferred);
+    emit IProtocolAgent::GetInstance()->S_ReceiveChatCloseMsg(chatId, FieldValue(chat, "vid"), kTransferred);
     sink->RefreshCurrentChats();
 }
 
@@ -114,7 +110,7 @@ void GiveAway(const CommInfo& chat, const QString& toId, const Scenario& scenari
 // transferred to him, with the history his client sent along.
 void TakeOver(const CommInfo& chat, const QString& history, const Scenario& scenario)
 {
-    const QString chatId = Value(chat, "chatId");
+    const QString chatId = FieldValue(chat, "chatId");
     DataSink* sink = DataSink::GetInstance();
     const QString name = ServiceCommands::AgentName(scenario);
     ServiceState::GetInstance()->ChatOpened(chatId);
@@ -124,7 +120,7 @@ void TakeOver(const CommInfo& chat, const QString& history, const Scenario& scen
     CommInfo taken;
     sink->FindOpenChat(chatId, &taken);
     emit IProtocolAgent::GetInstance()->S_CreateTransferChat(RecordBuilder::Chat(taken), history);
-    ScenarioEngine::GetInstance()->PushVisitorCard(Value(taken, "staticId"));
+    ScenarioEngine::GetInstance()->PushVisitorCard(FieldValue(taken, "staticId"));
 }
 
 QJsonObject Action(const QString& type, const QString& content, int delaySeconds, const QString& id)
@@ -171,7 +167,7 @@ void TransferChat(const ProtoCommand& command, const Scenario& scenario)
     const QString chatId = field("chatId");
     const QString from = field("u");
     CommInfo chat;
-    if (!DataSink::GetInstance()->FindOpenChat(chatId, &chat) || Value(chat, "customerId") != from) {
+    if (!DataSink::GetInstance()->FindOpenChat(chatId, &chat) || FieldValue(chat, "customerId") != from) {
         Log(QStringLiteral("transfer of chat %1 left alone: not an open chat of %2").arg(chatId, from));
         return;
     }
@@ -197,16 +193,16 @@ void BlockVisitor(const ProtoCommand& command)
     for (const CommInfo& data : qAsConst(known)) {
         if (!SameVisitor(data, type, id, ip))
             continue;
-        state->Block(Value(data, "vid"), Value(data, "staticId"), Value(data, "visitor_ip"));
-        vids.insert(Value(data, "vid"));
+        state->Block(FieldValue(data, "vid"), FieldValue(data, "staticId"), FieldValue(data, "visitor_ip"));
+        vids.insert(FieldValue(data, "vid"));
     }
     state->Block(QString(), type == QLatin1String("0") ? id : QString(), type == QLatin1String("0") ? QString() : ip);
     Log(QStringLiteral("visitor blocked: %1 visit(s) known").arg(vids.size()));
     // A copy: ending a chat takes it out of the open chats.
     const QList<CommInfo> open = sink->OpenChats();
     for (const CommInfo& chat : open) {
-        const QString chatId = Value(chat, "chatId");
-        if (vids.contains(Value(chat, "vid")))
+        const QString chatId = FieldValue(chat, "chatId");
+        if (vids.contains(FieldValue(chat, "vid")))
             EndChat(chat, kClosedByAgent, !state->AgentAskedToClose(chatId) && !state->HiddenFromAgent(chatId));
     }
     for (const QString& vid : qAsConst(vids)) {
@@ -222,8 +218,8 @@ QString AgentName(const Scenario& scenario)
     const ScenarioAccount* account = scenario.FindAccount(DataSink::GetInstance()->UserId());
     if (!account)
         return QString();
-    const QString real = Value(account->agent, "realName");
-    return real.isEmpty() ? Value(account->agent, "nickName") : real;
+    const QString real = FieldValue(account->agent, "realName");
+    return real.isEmpty() ? FieldValue(account->agent, "nickName") : real;
 }
 
 ScenarioEvent AcceptedEvent(const ScenarioEvent& event, const Scenario& scenario)
@@ -238,15 +234,15 @@ ScenarioEvent AcceptedEvent(const ScenarioEvent& event, const Scenario& scenario
 
 void AcceptedChatOpened(const ScenarioEvent& event)
 {
-    const QString vid = Value(event.data, "vid");
+    const QString vid = FieldValue(event.data, "vid");
     if (event.type != QLatin1String("chatOpen") || vid.isEmpty())
         return;
     DataSink* sink = DataSink::GetInstance();
     // A visitor on the sites without a state is browsing.
     EVISITORSTATUS old = E_VISITOR_STATUS_BROWSE;
     for (const CommInfo& visitor : sink->Visitors()) {
-        const int status = Value(visitor, "status").toInt();
-        if (Value(visitor, "vid") == vid && status > E_VISITOR_STATUS_NONE && status <= E_VISITOR_STATUS_OTHER5)
+        const int status = FieldValue(visitor, "status").toInt();
+        if (FieldValue(visitor, "vid") == vid && status > E_VISITOR_STATUS_NONE && status <= E_VISITOR_STATUS_OTHER5)
             old = static_cast<EVISITORSTATUS>(status);
     }
     if (old == E_VISITOR_STATUS_CHAT)

@@ -1,4 +1,5 @@
 #include "ServiceState.h"
+#include "FieldValue.h"
 
 #include "ProtoCommand.h"
 #include "Scenario.h"
@@ -6,11 +7,6 @@
 #include "ProtoEnums.h"
 
 namespace {
-
-QString Value(const ScenarioEvent& event, const char* key)
-{
-    return event.data.GetValueByKey(QLatin1String(key));
-}
 
 bool IsCloseCommand(const ProtoCommand& command)
 {
@@ -70,10 +66,10 @@ void ServiceState::Block(const QString& vid, const QString& staticId, const QStr
 
 bool ServiceState::IsBlockedVisitor(const ScenarioEvent& event) const
 {
-    const QString vid = Value(event, "vid");
-    const QString staticId = Value(event, "staticId");
-    const QString ip = Value(event, "visitor_ip");
-    return IsBlocked(vid) || IsBlocked(Value(event, "fromUserId"))
+    const QString vid = FieldValue(event, "vid");
+    const QString staticId = FieldValue(event, "staticId");
+    const QString ip = FieldValue(event, "visitor_ip");
+    return IsBlocked(vid) || IsBlocked(FieldValue(event, "fromUserId"))
         || (!staticId.isEmpty() && m_blockedStaticIds.contains(staticId))
         || (!ip.isEmpty() && m_blockedIps.contains(ip));
 }
@@ -88,7 +84,7 @@ QString ServiceState::RefusalOf(const ScenarioEvent& event) const
     };
     if (visitorEvents.contains(event.type) && IsBlockedVisitor(event))
         return QStringLiteral("the visitor is blocked");
-    const QString chatId = Value(event, "chatId");
+    const QString chatId = FieldValue(event, "chatId");
     if (event.type == QLatin1String("message") || event.type == QLatin1String("aiMessage")) {
         if (m_ended.contains(chatId))
             return QStringLiteral("chat %1 has ended").arg(chatId);

@@ -1,4 +1,5 @@
 #include "ServiceTracks.h"
+#include "FieldValue.h"
 
 #include "ServiceData.h"
 
@@ -12,17 +13,12 @@ namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
-QString Value(const CommInfo& data, const char* key)
-{
-    return data.GetValueByKey(QLatin1String(key));
-}
-
 // The first of the keys that holds a value: visitors and chats name the same
 // thing differently.
 QString FirstValue(const CommInfo& data, std::initializer_list<const char*> keys)
 {
     for (const char* key : keys) {
-        const QString value = Value(data, key);
+        const QString value = FieldValue(data, key);
         if (!value.isEmpty())
             return value;
     }
@@ -57,24 +53,24 @@ ServiceTracks* ServiceTracks::GetInstance()
 
 void ServiceTracks::VisitorOnPage(const CommInfo& data, const ServiceData& service)
 {
-    const QString vid = Value(data, "vid");
+    const QString vid = FieldValue(data, "vid");
     if (vid.isEmpty())
         return;
-    const QString staticId = Value(data, "staticId");
+    const QString staticId = FieldValue(data, "staticId");
     if (!m_pages.contains(vid)) {
         m_pages.insert(vid, QList<CommInfo>());
         for (const CommInfo& earlier : service.tracks.value(staticId)) {
             Add(vid, staticId,
-                Page(Value(earlier, "time"), Value(earlier, "title"), Value(earlier, "url"),
+                Page(FieldValue(earlier, "time"), FieldValue(earlier, "title"), FieldValue(earlier, "url"),
                      FirstValue(earlier, {"keyword", "keyWord"}), FirstValue(earlier, {"searching", "searchEngineName"})));
         }
     }
     const QString url = FirstValue(data, {"lastUrl", "chatUrl"});
     const QList<CommInfo>& pages = m_pages[vid];
-    if (url.isEmpty() || (!pages.isEmpty() && Value(pages.last(), "url") == url))
+    if (url.isEmpty() || (!pages.isEmpty() && FieldValue(pages.last(), "url") == url))
         return;
     Add(vid, staticId,
-        Page(QDateTime::currentDateTime().toString(kTimeFormat), Value(data, "urlTitle"), url,
+        Page(QDateTime::currentDateTime().toString(kTimeFormat), FieldValue(data, "urlTitle"), url,
              FirstValue(data, {"keyword", "keyWord"}), FirstValue(data, {"searchEngineName", "searching"})));
 }
 
@@ -102,13 +98,13 @@ void ServiceTracks::Add(const QString& vid, const QString& staticId, const CommI
     UITrackInfo track;
     // The same page at the same place of a visit is the same track: a new
     // session that tells the visit again adds nothing twice.
-    track.Id(QStringLiteral("%1#%2#%3").arg(vid).arg(pages.size()).arg(Value(page, "url")));
+    track.Id(QStringLiteral("%1#%2#%3").arg(vid).arg(pages.size()).arg(FieldValue(page, "url")));
     track.ViewerId(vid);
     track.StaticId(staticId);
-    track.Url(Value(page, "url"));
-    track.HtmlName(Value(page, "title"));
-    track.KeyWord(Value(page, "keyword"));
-    track.Searching(Value(page, "searching"));
-    track.CreateTime(EpochMs(Value(page, "time")));
+    track.Url(FieldValue(page, "url"));
+    track.HtmlName(FieldValue(page, "title"));
+    track.KeyWord(FieldValue(page, "keyword"));
+    track.Searching(FieldValue(page, "searching"));
+    track.CreateTime(EpochMs(FieldValue(page, "time")));
     DbUiService::GetInstance()->TrackInfoService()->AddTrackInfo(track);
 }

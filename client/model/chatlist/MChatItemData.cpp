@@ -7,7 +7,7 @@
 namespace {
 // The bus carries this record by pointer and declares it only, so the type
 // is registered where it is complete.
-const int kRegistered = qRegisterMetaType<MChatItemData*>("MChatItemData*");
+const int kChatItemDataRegistered = qRegisterMetaType<MChatItemData*>("MChatItemData*");
 } // namespace
 
 namespace {

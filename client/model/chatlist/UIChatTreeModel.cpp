@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Is(const QString& word, const QString& known)
+bool IsChatType(const QString& word, const QString& known)
 {
     return word.compare(known, Qt::CaseInsensitive) == 0;
 }
@@ -64,7 +64,7 @@ void UIChatTreeModel::R_OnCommonTreeMenuClick(QString type, MContactItemData* it
 {
     if (!item)
         return;
-    if (Is(type, GlobalConst::MonitorVisitorChat)) {
+    if (IsChatType(type, GlobalConst::MonitorVisitorChat)) {
         if (!AgentRights::MayMonitor())
             return;
         if (item->GetNodeType() == E_UI_MODEL_MONITOR_CHAT_VISITOR) {
@@ -74,7 +74,7 @@ void UIChatTreeModel::R_OnCommonTreeMenuClick(QString type, MContactItemData* it
             for (MContactItemData* child : children)
                 OpenMonitorVisitorChat(child);
         }
-    } else if (Is(type, GlobalConst::InnerContactChat)) {
+    } else if (IsChatType(type, GlobalConst::InnerContactChat)) {
         OpenColleagueNodeItem(item);
     }
 }

@@ -36,7 +36,7 @@
 
 namespace {
 
-DbUiService* Data()
+DbUiService* CommonData()
 {
     return DbUiService::GetInstance();
 }
@@ -114,10 +114,10 @@ UISystemTipData* UICommonDataModel::GetSystemTipByKey(const QString& key)
     }
     // The agent's own setting wins over the system default.
     auto* tip = static_cast<UISystemTipData*>(
-        Data()->PersonalConfigService()->GetSystemTipByKey(key, TypeSystemTipData, this));
+        CommonData()->PersonalConfigService()->GetSystemTipByKey(key, TypeSystemTipData, this));
     if (!tip)
         tip = static_cast<UISystemTipData*>(
-            Data()->SystemConfigService()->GetSystemTipByKey(key, TypeSystemTipData, this));
+            CommonData()->SystemConfigService()->GetSystemTipByKey(key, TypeSystemTipData, this));
     if (tip) {
         QMutexLocker lock(&m_mutex);
         m_systemTipCache.insert(key, tip);
@@ -138,7 +138,7 @@ UIChatInfo* UICommonDataModel::GetChatByChatId(const QString& chatId, bool reloa
     QMutexLocker lock(&m_mutex);
     if (!reload && m_chatCache.contains(chatId))
         return m_chatCache.value(chatId);
-    auto* chat = static_cast<UIChatInfo*>(Data()->ConversationService()->GetChatByChatId(chatId, TypeChatInfo, this));
+    auto* chat = static_cast<UIChatInfo*>(CommonData()->ConversationService()->GetChatByChatId(chatId, TypeChatInfo, this));
     if (chat)
         FileChatLocked(chatId, chat);
     return chat;
@@ -147,7 +147,7 @@ UIChatInfo* UICommonDataModel::GetChatByChatId(const QString& chatId, bool reloa
 UIChatInfo* UICommonDataModel::GetChatByVid(const QString& vid)
 {
     QMutexLocker lock(&m_mutex);
-    auto* chat = static_cast<UIChatInfo*>(Data()->ConversationService()->GetChatByVid(vid, TypeChatInfo, this));
+    auto* chat = static_cast<UIChatInfo*>(CommonData()->ConversationService()->GetChatByVid(vid, TypeChatInfo, this));
     if (chat)
         FileChatLocked(chat->ChatId(), chat);
     return chat;
@@ -159,7 +159,7 @@ UIChatInfo* UICommonDataModel::GetChatInfoByChatId(const QString& chatId)
     if (UIChatInfo* cached = m_chatCache.value(chatId, nullptr))
         return cached;
     auto* chat =
-        static_cast<UIChatInfo*>(Data()->ConversationService()->GetChatInfoByChatId(chatId, TypeChatInfo, this));
+        static_cast<UIChatInfo*>(CommonData()->ConversationService()->GetChatInfoByChatId(chatId, TypeChatInfo, this));
     if (chat)
         FileChatLocked(chatId, chat);
     return chat;
@@ -170,7 +170,7 @@ UIVisitorInfo* UICommonDataModel::GetVisitorInfoById(const QString& vid)
     if (UIVisitorInfo* cached = m_visitorCache.value(vid, nullptr))
         return cached;
     auto* visitor =
-        static_cast<UIVisitorInfo*>(Data()->VisitorService()->GetVisitorInfoById(vid, TypeVisitorInfo, this));
+        static_cast<UIVisitorInfo*>(CommonData()->VisitorService()->GetVisitorInfoById(vid, TypeVisitorInfo, this));
     if (visitor)
         m_visitorCache.insert(vid, visitor);
     return visitor;
@@ -181,7 +181,7 @@ UIContactInfo* UICommonDataModel::GetColleagueMemberByID(const QString& userId)
     if (UIContactInfo* cached = m_colleagueCache.value(userId, nullptr))
         return cached;
     auto* colleague =
-        static_cast<UIContactInfo*>(Data()->ColleagueService()->GetColleagueMemberByID(userId, TypeContactInfo, this));
+        static_cast<UIContactInfo*>(CommonData()->ColleagueService()->GetColleagueMemberByID(userId, TypeContactInfo, this));
     if (colleague)
         m_colleagueCache.insert(userId, colleague);
     return colleague;
@@ -192,7 +192,7 @@ UIContactGroupInfo* UICommonDataModel::GetColleagueGroupByID(const QString& grou
     if (UIContactGroupInfo* cached = m_colleagueGroupCache.value(groupId, nullptr))
         return cached;
     auto* group = static_cast<UIContactGroupInfo*>(
-        Data()->ColleagueService()->GetColleagueGroupByID(groupId, TypeContactGroupInfo, this));
+        CommonData()->ColleagueService()->GetColleagueGroupByID(groupId, TypeContactGroupInfo, this));
     if (group)
         m_colleagueGroupCache.insert(groupId, group);
     return group;
@@ -227,54 +227,54 @@ void UICommonDataModel::DropSystemTips()
 UITrackInfo* UICommonDataModel::GetCurrentTrackByVid(const QString& vid)
 {
     return static_cast<UITrackInfo*>(
-        Data()->TrackInfoService()->GetCurrentTrackByVid(vid, TypeTrackInfo, this));
+        CommonData()->TrackInfoService()->GetCurrentTrackByVid(vid, TypeTrackInfo, this));
 }
 
 UICardInfo* UICommonDataModel::GetVisitorCardByUserId(const QString& userId)
 {
     return static_cast<UICardInfo*>(
-        Data()->VisitorService()->GetVisitorCardByUserId(userId, TypeCardInfo, this));
+        CommonData()->VisitorService()->GetVisitorCardByUserId(userId, TypeCardInfo, this));
 }
 
 UIWaitVisitorInfo* UICommonDataModel::GetWaitQueueInfoById(const QString& id)
 {
     return static_cast<UIWaitVisitorInfo*>(
-        Data()->WaitVisitorInfoService()->GetWaitQueueInfoById(id, TypeWaitVisitorInfo, this));
+        CommonData()->WaitVisitorInfoService()->GetWaitQueueInfoById(id, TypeWaitVisitorInfo, this));
 }
 
 ExtendOrderInfo* UICommonDataModel::GetExtendInfoByKey(const QString& key)
 {
     return static_cast<ExtendOrderInfo*>(
-        Data()->ExtendConfigService()->GetExtendInfoByKey(key, TypeExtendOrderInfo, this));
+        CommonData()->ExtendConfigService()->GetExtendInfoByKey(key, TypeExtendOrderInfo, this));
 }
 
 CommInfo* UICommonDataModel::GetIconInfoByKey(const QString& key)
 {
     return static_cast<CommInfo*>(
-        Data()->PersonalConfigService()->GetIconInfoByKey(key, TypeCommInfo, this));
+        CommonData()->PersonalConfigService()->GetIconInfoByKey(key, TypeCommInfo, this));
 }
 
 UICommonWordInfo* UICommonDataModel::GetCommonWordInfoById(const QString& id)
 {
     return static_cast<UICommonWordInfo*>(
-        Data()->CommonWordService()->GetCommonWordInfoById(id, TypeCommonWordInfo, this));
+        CommonData()->CommonWordService()->GetCommonWordInfoById(id, TypeCommonWordInfo, this));
 }
 
 UICommonWordInfo* UICommonDataModel::GetCommonWordGroupById(const QString& rootId, const QString& id)
 {
     return static_cast<UICommonWordInfo*>(
-        Data()->CommonWordService()->GetCommonWordGroupById(rootId, id, TypeCommonWordInfo, this));
+        CommonData()->CommonWordService()->GetCommonWordGroupById(rootId, id, TypeCommonWordInfo, this));
 }
 
 UISummarizeInfo* UICommonDataModel::FindSummaryTagById(const QString& id)
 {
     return static_cast<UISummarizeInfo*>(
-        Data()->OtherService()->findSummaryTagById(id, TypeSummarizeInfo, this));
+        CommonData()->OtherService()->findSummaryTagById(id, TypeSummarizeInfo, this));
 }
 
 bool UICommonDataModel::FindSummaryTagByName(const QString& name)
 {
-    return Data()->OtherService()->findSummaryTagByName(name);
+    return CommonData()->OtherService()->findSummaryTagByName(name);
 }
 
 // ---- lists and maps ----
@@ -282,7 +282,7 @@ bool UICommonDataModel::FindSummaryTagByName(const QString& name)
 QList<UIHistoryInfo*> UICommonDataModel::GetHistoryListByChatId(const QString& chatId)
 {
     QList<UIHistoryInfo*> list;
-    Data()->HistoryService()->GetHistoryListByChatId(chatId, kHistoryList, this, &list);
+    CommonData()->HistoryService()->GetHistoryListByChatId(chatId, kHistoryList, this, &list);
     return list;
 }
 
@@ -294,7 +294,7 @@ void UICommonDataModel::FreeHistoryList(QList<UIHistoryInfo*>* list)
 QList<CTabItemInfo*> UICommonDataModel::GetTabInfoList()
 {
     QList<CTabItemInfo*> list;
-    Data()->PersonalConfigService()->GetTabInfoList(kTabList, this, &list);
+    CommonData()->PersonalConfigService()->GetTabInfoList(kTabList, this, &list);
     return list;
 }
 
@@ -306,14 +306,14 @@ void UICommonDataModel::FreeTabInfoList(QList<CTabItemInfo*>* list)
 QList<UISystemTipData*> UICommonDataModel::GetDefaultSystemTipList()
 {
     QList<UISystemTipData*> list;
-    Data()->SystemConfigService()->DefaultSystemTipList(kSystemTipList, this, &list);
+    CommonData()->SystemConfigService()->DefaultSystemTipList(kSystemTipList, this, &list);
     return list;
 }
 
 QList<UISystemTipData*> UICommonDataModel::GetCustomSystemTipList()
 {
     QList<UISystemTipData*> list;
-    Data()->PersonalConfigService()->CustomSystemTipList(kSystemTipList, this, &list);
+    CommonData()->PersonalConfigService()->CustomSystemTipList(kSystemTipList, this, &list);
     return list;
 }
 
@@ -325,7 +325,7 @@ void UICommonDataModel::FreeSystemTipList(QList<UISystemTipData*>* list)
 QList<UITrackInfo*> UICommonDataModel::GetTrackInfoByVid(const QString& vid)
 {
     QList<UITrackInfo*> list;
-    Data()->TrackInfoService()->GetTrackInfoByVid(vid, kTrackList, this, &list);
+    CommonData()->TrackInfoService()->GetTrackInfoByVid(vid, kTrackList, this, &list);
     return list;
 }
 
@@ -337,14 +337,14 @@ void UICommonDataModel::FreeTrackInfoList(QList<UITrackInfo*>* list)
 QList<ExtendOrderInfo*> UICommonDataModel::GetExtendOrderInfoList()
 {
     QList<ExtendOrderInfo*> list;
-    Data()->ExtendConfigService()->ExtendOrderInfoList(kExtendOrderList, this, &list);
+    CommonData()->ExtendConfigService()->ExtendOrderInfoList(kExtendOrderList, this, &list);
     return list;
 }
 
 QList<ExtendOrderInfo*> UICommonDataModel::GetExtendCardOrderColsList()
 {
     QList<ExtendOrderInfo*> list;
-    Data()->ExtendConfigService()->ExtendCardOrderColsList(kExtendOrderList, this, &list);
+    CommonData()->ExtendConfigService()->ExtendCardOrderColsList(kExtendOrderList, this, &list);
     return list;
 }
 
@@ -356,14 +356,14 @@ void UICommonDataModel::FreeExtendOrderInfoList(QList<ExtendOrderInfo*>* list)
 QList<MContactItemData*> UICommonDataModel::GetColleagueMemberList()
 {
     QList<MContactItemData*> list;
-    Data()->ColleagueService()->GetColleagueMemberList(kColleagueNodeList, this, &list);
+    CommonData()->ColleagueService()->GetColleagueMemberList(kColleagueNodeList, this, &list);
     return list;
 }
 
 QList<MContactItemData*> UICommonDataModel::GetColleagueMemberListByGroupID(const QString& groupId)
 {
     QList<MContactItemData*> list;
-    Data()->ColleagueService()->GetColleagueMemberListByGroupID(groupId, kColleagueNodeList, this, &list);
+    CommonData()->ColleagueService()->GetColleagueMemberListByGroupID(groupId, kColleagueNodeList, this, &list);
     return list;
 }
 
@@ -375,7 +375,7 @@ void UICommonDataModel::FreeColleagueMemberList(QList<MContactItemData*>* list)
 QMap<QString, MContactItemData*> UICommonDataModel::GetColleagueGroupList()
 {
     QMap<QString, MContactItemData*> map;
-    Data()->ColleagueService()->GetColleagueGroupList(kColleagueGroupNodeMap, this, &map);
+    CommonData()->ColleagueService()->GetColleagueGroupList(kColleagueGroupNodeMap, this, &map);
     return map;
 }
 
@@ -387,7 +387,7 @@ void UICommonDataModel::FreeColleagueGroupMap(QMap<QString, MContactItemData*>* 
 QList<UIVisitorInfo*> UICommonDataModel::GetVisitorInfoByUserId(const QString& userId)
 {
     QList<UIVisitorInfo*> list;
-    Data()->VisitorService()->GetVisitorInfoByUserId(userId, kVisitorList, this, &list);
+    CommonData()->VisitorService()->GetVisitorInfoByUserId(userId, kVisitorList, this, &list);
     return list;
 }
 
@@ -399,14 +399,14 @@ void UICommonDataModel::FreeVisitorInfoList(QList<UIVisitorInfo*>* list)
 QList<UIChatInfo*> UICommonDataModel::GetChatByUserId(const QString& userId)
 {
     QList<UIChatInfo*> list;
-    Data()->ConversationService()->GetChatByUserId(userId, kChatList, this, &list);
+    CommonData()->ConversationService()->GetChatByUserId(userId, kChatList, this, &list);
     return list;
 }
 
 QList<UIChatInfo*> UICommonDataModel::GetCustomerNewChatListByCustomerId(const QString& customerId)
 {
     QList<UIChatInfo*> list;
-    Data()->ChatService()->GetCustomerNewChatListByCustomerId(customerId, kChatList, this, &list);
+    CommonData()->ChatService()->GetCustomerNewChatListByCustomerId(customerId, kChatList, this, &list);
     return list;
 }
 
@@ -418,7 +418,7 @@ void UICommonDataModel::FreeChatInfoList(QList<UIChatInfo*>* list)
 QList<CommInfo*> UICommonDataModel::GetCardInfoListByKey(const QString& key)
 {
     QList<CommInfo*> list;
-    Data()->ExtendConfigService()->GetCardInfoListByKey(key, kCommInfoList, this, &list);
+    CommonData()->ExtendConfigService()->GetCardInfoListByKey(key, kCommInfoList, this, &list);
     return list;
 }
 
@@ -430,7 +430,7 @@ void UICommonDataModel::FreeCommInfoList(QList<CommInfo*>* list)
 QList<UIWaitVisitorInfo*> UICommonDataModel::GetWaitQueueInfoByUserId(const QString& userId)
 {
     QList<UIWaitVisitorInfo*> list;
-    Data()->WaitVisitorInfoService()->GetWaitQueueInfoByUserId(userId, kWaitVisitorList, this, &list);
+    CommonData()->WaitVisitorInfoService()->GetWaitQueueInfoByUserId(userId, kWaitVisitorList, this, &list);
     return list;
 }
 
@@ -442,7 +442,7 @@ void UICommonDataModel::FreeWaitQueueInfoList(QList<UIWaitVisitorInfo*>* list)
 QList<UICommonWordInfo*> UICommonDataModel::InitCommonWordByFileName(const QString& fileName)
 {
     QList<UICommonWordInfo*> list;
-    Data()->CommonWordService()->InitCommonWordByFileName(fileName, kCommonWordList, this, &list);
+    CommonData()->CommonWordService()->InitCommonWordByFileName(fileName, kCommonWordList, this, &list);
     return list;
 }
 
@@ -454,7 +454,7 @@ void UICommonDataModel::FreeCommonWordInfoList(QList<UICommonWordInfo*>* list)
 QMap<QString, UIChatInfo*> UICommonDataModel::GetAllCacheChatList()
 {
     QMap<QString, UIChatInfo*> map;
-    Data()->ConversationService()->GetAllCacheChatList(MapChat, this, &map);
+    CommonData()->ConversationService()->GetAllCacheChatList(MapChat, this, &map);
     return map;
 }
 
@@ -466,7 +466,7 @@ void UICommonDataModel::FreeAllCacheChatMap(QMap<QString, UIChatInfo*>* map)
 QMap<QString, UIVisitorInfo*> UICommonDataModel::GetCurrentVisitorInfo()
 {
     QMap<QString, UIVisitorInfo*> map;
-    Data()->VisitorService()->GetCurrentVisitorInfo(MapVisitor, this, &map);
+    CommonData()->VisitorService()->GetCurrentVisitorInfo(MapVisitor, this, &map);
     return map;
 }
 
@@ -478,7 +478,7 @@ void UICommonDataModel::FreeCurrentVisitorMap(QMap<QString, UIVisitorInfo*>* map
 QMap<QString, UISummarizeInfo*> UICommonDataModel::GetSummaryTag()
 {
     QMap<QString, UISummarizeInfo*> map;
-    Data()->OtherService()->GetSummaryTag(MapSummarize, this, &map);
+    CommonData()->OtherService()->GetSummaryTag(MapSummarize, this, &map);
     return map;
 }
 

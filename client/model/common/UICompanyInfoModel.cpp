@@ -16,7 +16,7 @@
 
 namespace {
 
-DbUiService* Data()
+DbUiService* CompanyData()
 {
     return DbUiService::GetInstance();
 }
@@ -67,7 +67,7 @@ void UICompanyInfoModel::InitCompanyInfo()
             LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__,
                                                QStringLiteral("company information without a logged-in user"));
         }
-        m_info->SetCurrentVersion(Data()->SystemConfigService()->GetCurrentVersion());
+        m_info->SetCurrentVersion(CompanyData()->SystemConfigService()->GetCurrentVersion());
     }
     NotifyObject(ObserverCmd::Init, m_info);
 }
@@ -76,7 +76,7 @@ void UICompanyInfoModel::RefreshChatCount()
 {
     if (!m_info)
         return;
-    DbUiConversationService* chats = Data()->ConversationService();
+    DbUiConversationService* chats = CompanyData()->ConversationService();
     m_info->SetChatCount(QStringLiteral("%1/%2").arg(chats->GetChatSize()).arg(chats->GetALLCacheChatSize()));
     NotifyObject(ObserverCmd::Update, m_info);
 }
@@ -86,7 +86,7 @@ void UICompanyInfoModel::RefreshVisitorCount()
     if (!m_info)
         return;
     m_info->SetViewCount(QString::number(m_info->GetViewCount().toLongLong() + 1));
-    m_info->SetVisitorCount(QString::number(Data()->VisitorService()->GetVisitorInfoCount()));
+    m_info->SetVisitorCount(QString::number(CompanyData()->VisitorService()->GetVisitorInfoCount()));
     NotifyObject(ObserverCmd::Update, m_info);
 }
 
@@ -94,7 +94,7 @@ void UICompanyInfoModel::RefreshQueueCount()
 {
     if (!m_info)
         return;
-    m_info->SetQueueCount(QString::number(Data()->WaitVisitorInfoService()->GetQueueVisitorCount()));
+    m_info->SetQueueCount(QString::number(CompanyData()->WaitVisitorInfoService()->GetQueueVisitorCount()));
     NotifyObject(ObserverCmd::Update, m_info);
 }
 
@@ -167,7 +167,7 @@ void UICompanyInfoModel::R_GetCompanyInfoEnd()
 {
     if (!m_info)
         return;
-    CommInfo* company = Data()->PersonalConfigService()->GetCompanyInfoSetting();
+    CommInfo* company = CompanyData()->PersonalConfigService()->GetCompanyInfoSetting();
     const qlonglong current = m_info->GetViewCount().toLongLong();
     if (company) {
         const qlonglong stored = company->GetValueByKey(QStringLiteral("viewCount")).toLongLong();

@@ -24,7 +24,7 @@
 
 namespace {
 
-bool Is(const QString& word, const QString& known)
+bool IsContactChatType(const QString& word, const QString& known)
 {
     return word.compare(known, Qt::CaseInsensitive) == 0;
 }
@@ -84,7 +84,7 @@ bool IsOnSite(int status)
     return status == E_VISITOR_STATUS_BROWSE || status == E_VISITOR_STATUS_CHAT || status == E_VISITOR_STATUS_INVITE;
 }
 
-bool Permitted(const QString& key)
+bool HasRight(const QString& key)
 {
     return AgentRights::Has(key);
 }
@@ -328,7 +328,7 @@ void UIContactTreeModel::R_OnContactDoubleClick(MContactItemData* item)
         return;
     if (item->GetNodeType() == E_UI_MODEL_QUEUE_VISITOR) {
         // Accepting is refused without the right; the visitor then stays queued.
-        if (Permitted(GlobalConst::PermAcceptChat))
+        if (HasRight(GlobalConst::PermAcceptChat))
             RemoveQueueVisitor(item->GetKey());
     } else if (item->GetNodeType() == E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR) {
         InviteFromNode(item);
@@ -337,7 +337,7 @@ void UIContactTreeModel::R_OnContactDoubleClick(MContactItemData* item)
 
 void UIContactTreeModel::R_OnCommonTreeMenuClick(QString type, MContactItemData* item)
 {
-    if (item && (Is(type, GlobalConst::InviteChat) || Is(type, GlobalConst::DirectChat)))
+    if (item && (IsContactChatType(type, GlobalConst::InviteChat) || IsContactChatType(type, GlobalConst::DirectChat)))
         InviteFromNode(item);
 }
 
@@ -687,7 +687,7 @@ void UIContactTreeModel::ShowVisitorStateChange(const QString& vid, int status)
 void UIContactTreeModel::InviteFromNode(MContactItemData* node)
 {
     // Without the right the invitation is refused, so nothing shows as invited.
-    if (!Permitted(GlobalConst::PermInviteChat))
+    if (!HasRight(GlobalConst::PermInviteChat))
         return;
     if (DbUiService::GetInstance()->VisitorService()->GetVMStatus(node->GetUserId()) == E_VISITOR_STATUS_BROWSE)
         ShowVisitorStateChange(node->GetUserId(), E_VISITOR_STATUS_INVITE);

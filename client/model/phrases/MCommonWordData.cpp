@@ -5,7 +5,7 @@
 namespace {
 // The bus carries this record by pointer and declares it only, so the type
 // is registered where it is complete.
-const int kRegistered = qRegisterMetaType<MCommonWordData*>("MCommonWordData*");
+const int kCommonWordDataRegistered = qRegisterMetaType<MCommonWordData*>("MCommonWordData*");
 } // namespace
 
 MCommonWordData::MCommonWordData() = default;

@@ -16,7 +16,7 @@
 namespace {
 // The bus carries this record by pointer and declares it only, so the type
 // is registered where it is complete.
-const int kRegistered = qRegisterMetaType<MMonitorChatData*>("MMonitorChatData*");
+const int kMonitorChatDataRegistered = qRegisterMetaType<MMonitorChatData*>("MMonitorChatData*");
 } // namespace
 
 namespace {

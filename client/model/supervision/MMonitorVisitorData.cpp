@@ -13,7 +13,7 @@
 namespace {
 // The bus carries this record by pointer and declares it only, so the type
 // is registered where it is complete.
-const int kRegistered = qRegisterMetaType<MMonitorVisitorData*>("MMonitorVisitorData*");
+const int kMonitorVisitorDataRegistered = qRegisterMetaType<MMonitorVisitorData*>("MMonitorVisitorData*");
 } // namespace
 
 namespace {

@@ -35,8 +35,8 @@
 
 namespace {
 
-const char kDateFormat[] = "yyyy-MM-dd HH:mm:ss";
-const char kLineStyle[] = "QLineEdit {border:1px solid #dddddd;color:#333333;}";
+const char kCardFieldTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
+const char kCardLineStyle[] = "QLineEdit {border:1px solid #dddddd;color:#333333;}";
 // How long one turn of the event loop may spend building card rows.
 const qint64 kRowSliceMs = 8;
 
@@ -307,7 +307,7 @@ QWidget* UICardDataWidgetPanel::CreateExtendEditor(const ExtendOrderInfo& column
     if (type == QLatin1String("1")) {
         auto* edit = new QLineEdit;
         edit->setMinimumHeight(24);
-        edit->setStyleSheet(QLatin1String(kLineStyle));
+        edit->setStyleSheet(QLatin1String(kCardLineStyle));
         return edit;
     }
     if (type == QLatin1String("2")) {
@@ -325,8 +325,8 @@ QWidget* UICardDataWidgetPanel::CreateExtendEditor(const ExtendOrderInfo& column
     }
     if (type == QLatin1String("3")) {
         auto* when = new QDateTimeEdit(QDateTime::currentDateTime());
-        when->setDisplayFormat(QLatin1String(kDateFormat));
-        when->setStyleSheet(QLatin1String(kLineStyle));
+        when->setDisplayFormat(QLatin1String(kCardFieldTimeFormat));
+        when->setStyleSheet(QLatin1String(kCardLineStyle));
         return when;
     }
     if (type == QLatin1String("4")) {

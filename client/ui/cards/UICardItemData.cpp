@@ -17,7 +17,7 @@
 
 namespace {
 
-const char kDateFormat[] = "yyyy-MM-dd HH:mm:ss";
+const char kCardTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
 const char kTagPlaceholder[] = "0";
 const int kEditorInset = 80;
 const int kChoiceWidth = 200;
@@ -103,7 +103,7 @@ void UICardItemData::ChoosePage()
     } else if (m_colType == QLatin1String("2")) {
         ShowPage(PageText);
     } else if (m_colType == QLatin1String("3")) {
-        m_ui->m_dateTimeEdit->setDisplayFormat(QLatin1String(kDateFormat));
+        m_ui->m_dateTimeEdit->setDisplayFormat(QLatin1String(kCardTimeFormat));
         m_ui->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
         ShowPage(PageDateTime);
     } else if (m_colType == QLatin1String("4")) {
@@ -244,7 +244,7 @@ void UICardItemData::DropStray(QComboBox* combo, int& stray)
 
 void UICardItemData::SetDateTime(const QString& value)
 {
-    QDateTime when = QDateTime::fromString(value, QLatin1String(kDateFormat));
+    QDateTime when = QDateTime::fromString(value, QLatin1String(kCardTimeFormat));
     if (!when.isValid())
         when = QDateTime::fromString(value, Qt::ISODate);
     if (when.isValid()) {

@@ -53,7 +53,7 @@ bool TitleHoldsAll(const QString& title, const QString& text)
     return true;
 }
 
-void Log(int line, const QString& message)
+void LogSummaryTag(int line, const QString& message)
 {
     LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), line, message);
 }
@@ -344,7 +344,7 @@ void UI_SummaryTag_ComboBox::R_AddTagFinished(QString id, QString)
         return;
     std::unique_ptr<UISummarizeInfo> info(UICommonDataModel::GetInstance()->FindSummaryTagById(id));
     if (!info) {
-        Log(__LINE__, QStringLiteral("reported summary tag %1 is not in the cache").arg(id));
+        LogSummaryTag(__LINE__, QStringLiteral("reported summary tag %1 is not in the cache").arg(id));
         return;
     }
     AddTagSorted(ItemOf(info.get()));

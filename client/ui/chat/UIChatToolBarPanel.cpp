@@ -34,19 +34,19 @@
 
 namespace {
 
-const char kSource[] = "ui\\UIChatToolBarPanel";
+const char kToolBarSource[] = "ui\\UIChatToolBarPanel";
 // The words the send box gives a text the chat cannot take.
 const char kCannotSend[] = "当前对话不能发送消息";
 const QString kScreenType = QStringLiteral("screentype");
 const QString kAskSend = QStringLiteral("isasksend");
-const QString kMenuSelectIcon = QStringLiteral(":/Resources/Image/menu_select.png");
+const QString kToolMenuSelectIcon = QStringLiteral(":/Resources/Image/menu_select.png");
 
 QString Config(const QString& key, const QString& fallback)
 {
     return UISingleton<IUIController>::GetInstance()->GetConfigValue(key, fallback);
 }
 
-QString SwitchStyle(bool checked)
+QString ToolSwitchStyle(bool checked)
 {
     // Checked: the hover picture in every state; unchecked: the plain one until hovered.
     return checked ? QStringLiteral("QToolButton{border-image: url(:/Resources/Ws/btn_over2.png); color: #666666;}"
@@ -59,8 +59,8 @@ QString SwitchStyle(bool checked)
 
 void SetSwitchButtonStyle(SwitchButton* button)
 {
-    button->SetCheckedStyle(SwitchStyle(true));
-    button->SetUncheckedStyle(SwitchStyle(false));
+    button->SetCheckedStyle(ToolSwitchStyle(true));
+    button->SetUncheckedStyle(ToolSwitchStyle(false));
     button->SetChecked(false);
 }
 
@@ -69,7 +69,7 @@ bool IsState(const MChatItemData* item, ECHATITEMSTATE state)
     return item && item->GetChatState() == state;
 }
 
-MChatItemData* CopyOf(const MChatItemData* item)
+MChatItemData* CopyOfChatItem(const MChatItemData* item)
 {
     return item ? new MChatItemData(*item) : nullptr;
 }
@@ -175,7 +175,7 @@ void UIChatToolBarPanel::UpdateObject(QString type, QObject* info)
 void UIChatToolBarPanel::SetCurrentChatItem(MChatItemData* item)
 {
     Release(m_currentChatItem);
-    m_currentChatItem = CopyOf(item);
+    m_currentChatItem = CopyOfChatItem(item);
 }
 
 void UIChatToolBarPanel::ShowTip(const QString& text)
@@ -248,7 +248,7 @@ void UIChatToolBarPanel::StartScreenShot()
         connect(m_screenWidget.data(), &fullScreenWidget::HideScreenWnd, this, &UIChatToolBarPanel::R_HideScreenWnd);
     }
     delete m_captureChatItem;
-    m_captureChatItem = CopyOf(m_currentChatItem);
+    m_captureChatItem = CopyOfChatItem(m_currentChatItem);
     const QPixmap desktop = m_screenWidget->getFullScreenPixmap();
     m_screenWidget->show();
     emit setPixmap(desktop);
@@ -268,7 +268,7 @@ void UIChatToolBarPanel::R_FinishPixmap(QPixmap pixmap)
     }
     m_screenShotFile = UtilsHelper::GetScreenShotFilePath(m_userId);
     if (!pixmap.save(m_screenShotFile, "PNG")) {
-        LogHelper::GetInstance()->WriteErrorLog(QString::fromLatin1(kSource), __LINE__,
+        LogHelper::GetInstance()->WriteErrorLog(QString::fromLatin1(kToolBarSource), __LINE__,
                                                 QStringLiteral("screenshot not saved: %1").arg(m_screenShotFile));
         return;
     }
@@ -330,7 +330,7 @@ void UIChatToolBarPanel::BuildScreenShotMenu()
         action->setCheckable(true);
         action->setChecked(entry.checked);
         if (entry.checked)
-            action->setIcon(QIcon(kMenuSelectIcon));
+            action->setIcon(QIcon(kToolMenuSelectIcon));
         connect(action, &QAction::triggered, this, &UIChatToolBarPanel::R_OnScreenMenuClicked);
         m_screenMenu->addAction(action);
     }
@@ -422,7 +422,7 @@ void UIChatToolBarPanel::R_OnInviteEvaluationBtnClick()
         return;
     }
     if (m_currentChatItem->GetChatId().isEmpty()) {
-        LogHelper::GetInstance()->WriteErrorLog(QString::fromLatin1(kSource), __LINE__,
+        LogHelper::GetInstance()->WriteErrorLog(QString::fromLatin1(kToolBarSource), __LINE__,
                                                 QStringLiteral("邀请评价的会话id找不到。"));
         return;
     }
@@ -507,7 +507,7 @@ void UIChatToolBarPanel::R_DoShieldVisitorFinished(QString id, QString code, QSt
         ShowTip(QStringLiteral("您已屏蔽该访客。"));
         return;
     }
-    LogHelper::GetInstance()->WriteErrorLog(QString::fromLatin1(kSource), __LINE__,
+    LogHelper::GetInstance()->WriteErrorLog(QString::fromLatin1(kToolBarSource), __LINE__,
                                             QStringLiteral("block of %1 failed: %2 %3").arg(id, code, reason));
     ShowTip(QStringLiteral("屏蔽访客失败：%1").arg(reason));
 }

@@ -14,7 +14,7 @@
 namespace {
 
 const int kColumnWidth = 54;
-const int kRowHeight = 64;
+const int kEmotionRowHeight = 64;
 const QPoint kOffsetFromButton(112, 198);
 
 } // namespace
@@ -35,7 +35,7 @@ UIEmotionWnd::UIEmotionWnd(QWidget* parent)
     for (int column = 0; column < kColumns; ++column)
         table->setColumnWidth(column, kColumnWidth);
     for (int row = 0; row < kRows; ++row)
-        table->setRowHeight(row, kRowHeight);
+        table->setRowHeight(row, kEmotionRowHeight);
     installEventFilter(this);
 }
 

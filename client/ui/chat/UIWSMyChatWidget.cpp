@@ -44,26 +44,26 @@
 #include <QToolTip>
 
 namespace {
-const int kLazyHideMs = 100;
+const int kChatLazyHideMs = 100;
 
 CommonSignalController* Bus()
 {
     return UISingleton<CommonSignalController>::GetInstance();
 }
 
-QString ConfigValue(const QString& key, const QString& defaultValue)
+QString ChatConfigValue(const QString& key, const QString& defaultValue)
 {
     return UISingleton<IUIController>::GetInstance()->GetConfigValue(key, defaultValue);
 }
 
-DbUiPersonalConfigService* Personal()
+DbUiPersonalConfigService* ChatPersonalConfig()
 {
     return DbUiService::GetInstance()->PersonalConfigService();
 }
 
 // Style sheets of a two-state tool button: the "over" picture when checked,
 // the "normal" one (and "over" on hover and press) when not.
-QString SwitchStyle(const QString& imageName, bool checked, const QString& normalColor, const QString& activeColor)
+QString ImageSwitchStyle(const QString& imageName, bool checked, const QString& normalColor, const QString& activeColor)
 {
     const QString over = QStringLiteral(":/Resources/Ws/%1_over.png").arg(imageName);
     const QString normal = QStringLiteral(":/Resources/Ws/%1_normal.png").arg(imageName);
@@ -75,8 +75,8 @@ QString SwitchStyle(const QString& imageName, bool checked, const QString& norma
 void SetSwitchStyles(SwitchButton* button, const QString& imageName, const QString& normalColor,
                      const QString& activeColor)
 {
-    button->SetCheckedStyle(SwitchStyle(imageName, true, activeColor, activeColor));
-    button->SetUncheckedStyle(SwitchStyle(imageName, false, normalColor, activeColor));
+    button->SetCheckedStyle(ImageSwitchStyle(imageName, true, activeColor, activeColor));
+    button->SetUncheckedStyle(ImageSwitchStyle(imageName, false, normalColor, activeColor));
     button->SetChecked(false);
     button->RefreshStyle();
 }
@@ -344,7 +344,7 @@ bool UIWSMyChatWidget::eventFilter(QObject* obj, QEvent* event)
         if (event->type() == QEvent::KeyRelease)
             return HandleSendKeyRelease(static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::FocusOut && m_commonWordSearchWnd && m_commonWordSearchWnd->isVisible())
-            QTimer::singleShot(kLazyHideMs, this, &UIWSMyChatWidget::R_OnLazyHidden);
+            QTimer::singleShot(kChatLazyHideMs, this, &UIWSMyChatWidget::R_OnLazyHidden);
     }
     return QWidget::eventFilter(obj, event);
 }
@@ -358,7 +358,7 @@ QString UIWSMyChatWidget::GetSendType()
 
 void UIWSMyChatWidget::SetOtherSetting(const QString& key, const QString& value)
 {
-    Personal()->SetUserOtherValue(key, value);
+    ChatPersonalConfig()->SetUserOtherValue(key, value);
 }
 
 void UIWSMyChatWidget::InitSendButton()
@@ -528,7 +528,7 @@ void UIWSMyChatWidget::R_OnCheckBoxClick()
 
 void UIWSMyChatWidget::R_OtherSettingChanged()
 {
-    if (ConfigValue(QStringLiteral("composing"), QStringLiteral("1")) == QLatin1String("1")) {
+    if (ChatConfigValue(QStringLiteral("composing"), QStringLiteral("1")) == QLatin1String("1")) {
         ui->m_my_chat_checkBox->setChecked(true);
         return;
     }

@@ -26,7 +26,7 @@ const QString kImageStyle = QStringLiteral("border-image: url(:/Resources/Image/
 const int kBlinkMs = 500;
 const int kMinuteMs = 60000;
 
-DbUiService* Db()
+DbUiService* ChatItemDb()
 {
     return DbUiService::GetInstance();
 }
@@ -80,7 +80,7 @@ QString UIChatItemData::PictureName() const
 {
     switch (m_itemType) {
     case 1:
-        return Db()->ColleagueService()->GetPresenceStatusByID(m_userId) == E_PRESENCE_OFFLINE
+        return ChatItemDb()->ColleagueService()->GetPresenceStatusByID(m_userId) == E_PRESENCE_OFFLINE
                    ? QStringLiteral("a_colleague_offline_state")
                    : QStringLiteral("a_colleague_online_state");
     case 2:
@@ -109,7 +109,7 @@ void UIChatItemData::UpdateSourceIcon()
     if (m_itemType != E_CHATITEMTYPE_VISITOR || m_chatState == E_CHATITEM_VISITOR || !m_item)
         return;
     const QString engine =
-        Db()->SystemConfigService()->GetEngineNameById(m_item->GetValueByKey(QStringLiteral("SearchEngineId")));
+        ChatItemDb()->SystemConfigService()->GetEngineNameById(m_item->GetValueByKey(QStringLiteral("SearchEngineId")));
     if (engine.isEmpty())
         return;
     QString icon = QStringLiteral("a_source_keyword_online");
@@ -128,7 +128,7 @@ void UIChatItemData::UpdateAutoClose()
             m_autoCloseTimer->stop();
         return;
     }
-    const CommInfo* other = Db()->PersonalConfigService()->GetUserOtherSetting();
+    const CommInfo* other = ChatItemDb()->PersonalConfigService()->GetUserOtherSetting();
     if (!other || other->GetValueByKey(QStringLiteral("isautoclosechat")) != QLatin1String("1"))
         return;
     bool ok = false;

@@ -16,7 +16,7 @@
 namespace {
 const QString kTakenOver = QStringLiteral("(已接管)");
 
-QString ColleagueStateStyle(int state)
+QString ColleagueStateIconStyle(int state)
 {
     switch (state) {
     case 1: return QStringLiteral("image: url(:/Resources/Image/a_colleague_online_state.png)");
@@ -185,7 +185,7 @@ void UIChatTreePanel::ModifyChatItem(MChatItemData* item)
         const int oldState = item->GetValueByKey(QStringLiteral("oldState")).toInt();
         const int newState = item->GetValueByKey(QStringLiteral("newState")).toInt();
         if (oldState != newState && row)
-            row->SetPictureStyle(ColleagueStateStyle(newState));
+            row->SetPictureStyle(ColleagueStateIconStyle(newState));
     } else if (ObserverCmd::Is(cmd, ObserverCmd::VisitorNameChange)) {
         if (row)
             row->SetName(item->GetName());

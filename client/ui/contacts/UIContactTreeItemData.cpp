@@ -11,7 +11,7 @@
 
 namespace {
 // Every row of a kind shares these strings instead of building its own.
-const QString& ColleagueStateStyle(int presence)
+const QString& PresenceIconStyle(int presence)
 {
     static const QString online = QStringLiteral("image: url(:/Resources/Image/a_colleague_online_state.png)");
     static const QString busy = QStringLiteral("image: url(:/Resources/Image/a_colleague_busy_state.png)");
@@ -117,7 +117,7 @@ QString UIContactTreeItemData::ToolTip() const
 
 void UIContactTreeItemData::SetColleagueState(int presence)
 {
-    SetIconStyle(StatusIcon, ColleagueStateStyle(presence));
+    SetIconStyle(StatusIcon, PresenceIconStyle(presence));
 }
 
 void UIContactTreeItemData::SetVisitorState(int state)

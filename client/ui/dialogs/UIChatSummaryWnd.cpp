@@ -13,7 +13,7 @@
 #include <QPointer>
 
 namespace {
-const QString kFolderOpen = QStringLiteral("image: url(:/Resources/Image/folder_open.png);");
+const QString kSummaryFolderOpen = QStringLiteral("image: url(:/Resources/Image/folder_open.png);");
 const QString kFolderClose = QStringLiteral("image: url(:/Resources/Image/folder_close.png);");
 } // namespace
 
@@ -109,7 +109,7 @@ void UIChatSummaryWnd::FillTree()
     for (UISummarizeInfo* top : root->ChildList()) {
         if (!top)
             continue;
-        AddRow(new QTreeWidgetItem(tree), top, top->HasChildren() ? kFolderOpen : kFolderClose);
+        AddRow(new QTreeWidgetItem(tree), top, top->HasChildren() ? kSummaryFolderOpen : kFolderClose);
     }
     // Expanding here must not run the expand slot.
     const QSignalBlocker blocker(tree);
@@ -120,7 +120,7 @@ void UIChatSummaryWnd::FillTree()
 void UIChatSummaryWnd::R_OnItemExpanded(QTreeWidgetItem* item)
 {
     if (UIRadioItem* row = RowOf(item))
-        row->SetIconStyle(kFolderOpen);
+        row->SetIconStyle(kSummaryFolderOpen);
 }
 
 void UIChatSummaryWnd::R_OnItemCollapsed(QTreeWidgetItem* item)

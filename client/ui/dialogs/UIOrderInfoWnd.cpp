@@ -35,8 +35,8 @@ const int kEditorHeight = 30;
 const int kTextHeight = 80;
 const int kMaxVisibleItems = 20;
 const int kLabelWidth = 80;
-const char kDateFormat[] = "yyyy-MM-dd HH:mm:ss";
-const QString kLineStyle = QStringLiteral("QLineEdit {border:1px solid #dddddd;color:#333333;}");
+const char kOrderTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
+const QString kOrderLineStyle = QStringLiteral("QLineEdit {border:1px solid #dddddd;color:#333333;}");
 const QString kComboStyle = QStringLiteral("QComboBox {border:1px solid #e1e0e0;}");
 const QString kTextStyle = QStringLiteral("QTextEdit {border:1px solid #dddddd;color:#333333;}");
 
@@ -117,7 +117,7 @@ QWidget* UIOrderInfoWnd::CreateEditor(const ExtendOrderInfo& column, const UICar
     if (type == QLatin1String("1") || type == QLatin1String("6")) {
         QLineEdit* line = type == QLatin1String("6") ? new UISearchBox() : new QLineEdit();
         line->setFixedSize(kEditorWidth, kEditorHeight);
-        line->setStyleSheet(kLineStyle);
+        line->setStyleSheet(kOrderLineStyle);
         line->setText(cardValue);
         return line;
     }
@@ -135,8 +135,8 @@ QWidget* UIOrderInfoWnd::CreateEditor(const ExtendOrderInfo& column, const UICar
     if (type == QLatin1String("3")) {
         auto* when = new QDateTimeEdit();
         when->setFixedSize(kEditorWidth, kEditorHeight);
-        when->setStyleSheet(kLineStyle);
-        when->setDisplayFormat(QLatin1String(kDateFormat));
+        when->setStyleSheet(kOrderLineStyle);
+        when->setDisplayFormat(QLatin1String(kOrderTimeFormat));
         when->setDateTime(QDateTime::currentDateTime());
         return when;
     }

@@ -8,7 +8,7 @@
 #include <QDate>
 
 namespace {
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kShieldDateFormat = QStringLiteral("yyyy-MM-dd");
 const int kDaysWithoutSettings = 3;
 } // namespace
 
@@ -24,7 +24,7 @@ UIShieldVisitorWnd::UIShieldVisitorWnd(QWidget* parent)
     connect(ui->m_shieldBtn, &QToolButton::clicked, this, &UIShieldVisitorWnd::R_OnShieldClick);
     connect(ui->m_okBtn, &QToolButton::clicked, this, &UIShieldVisitorWnd::R_OnOkClick);
     connect(ui->m_cancelBtn, &QToolButton::clicked, this, &UIShieldVisitorWnd::R_OnCancelClick);
-    ui->m_dateEdit->setDisplayFormat(kDateFormat);
+    ui->m_dateEdit->setDisplayFormat(kShieldDateFormat);
     SetDefaultExpiry();
     ui->m_dateEdit->setCalendarPopup(true);
 }

@@ -7,7 +7,7 @@
 #include "UISingleton.h"
 
 namespace {
-const QString kFolderOpen = QStringLiteral("image: url(:/Resources/Image/folder_open.png);");
+const QString kTransitFolderOpen = QStringLiteral("image: url(:/Resources/Image/folder_open.png);");
 
 QString PresenceIcon(int status)
 {
@@ -94,7 +94,7 @@ void UITransitDialogueWnd::FillTree()
         if (!group)
             continue;
         auto* item = new QTreeWidgetItem(tree);
-        AddRow(item, kFolderOpen, group->GetName(), group->GetStaticId());
+        AddRow(item, kTransitFolderOpen, group->GetName(), group->GetStaticId());
         m_itemMap.insert(group->GetParentId(), item);
         AddMembers(item, group->GetParentId());
     }

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString TipTitle()
+QString PasswordTipTitle()
 {
     return QStringLiteral("提示");
 }
@@ -38,13 +38,13 @@ void UIModifyPasswordWnd::R_OnOkClick()
                                 m_ui->m_secPassword->text());
     switch (check.FirstFault()) {
     case UIPasswordCheck::TooShort:
-        UIMessageTip::Show(TipTitle(), QStringLiteral("密码不能低于6位!"));
+        UIMessageTip::Show(PasswordTipTitle(), QStringLiteral("密码不能低于6位!"));
         return;
     case UIPasswordCheck::Mismatch:
-        UIMessageTip::Show(TipTitle(), QStringLiteral("两次输入的密码不不一致!"));
+        UIMessageTip::Show(PasswordTipTitle(), QStringLiteral("两次输入的密码不不一致!"));
         return;
     case UIPasswordCheck::WrongOld:
-        UIMessageTip::Show(TipTitle(), QStringLiteral("原密码不正确，修改失败！"));
+        UIMessageTip::Show(PasswordTipTitle(), QStringLiteral("原密码不正确，修改失败！"));
         emit S_Closed();
         return;
     case UIPasswordCheck::NoFault:

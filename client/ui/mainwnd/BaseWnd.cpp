@@ -45,19 +45,19 @@ const QString kTrayBusy = QStringLiteral(":/Resources/Image/vantel_busy.ico");
 const QString kTrayLeave = QStringLiteral(":/Resources/Image/vantel_leave.ico");
 const char* const kActionKey = "key";
 
-DbUiService* Db()
+DbUiService* WindowDb()
 {
     return DbUiService::GetInstance();
 }
 
 // The free part (without panels) of the screen the widget is on.
-QRect AvailableArea(const QWidget* widget)
+QRect AvailableAreaOf(const QWidget* widget)
 {
     QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
-QString ActionKey(QObject* sender)
+QString MenuActionKey(QObject* sender)
 {
     auto* action = qobject_cast<QAction*>(sender);
     return action ? action->data().toString() : QString();
@@ -215,7 +215,7 @@ void BaseWnd::CenterShow()
     const QWidget* desktop = QApplication::desktop();
     move(CenterPosition(desktop->size(), QSize(m_contentWidth, m_contentHeight)));
     // A frame larger than the free part of the screen still starts inside it.
-    const QRect fitted = FitInto(frameGeometry(), AvailableArea(this), minimumSize());
+    const QRect fitted = FitInto(frameGeometry(), AvailableAreaOf(this), minimumSize());
     if (fitted.topLeft() != pos())
         move(fitted.topLeft());
 }
@@ -287,7 +287,7 @@ void BaseWnd::keyPressEvent(QKeyEvent* event)
 
 void BaseWnd::ShowMaximizedInScreen()
 {
-    setGeometry(FitInto(AvailableArea(this), AvailableArea(this), minimumSize()));
+    setGeometry(FitInto(AvailableAreaOf(this), AvailableAreaOf(this), minimumSize()));
     showMaximized();
 }
 
@@ -355,7 +355,7 @@ void BaseWnd::CreateTrayIcon(bool mainVariant)
     BuildTrayMenu(mainVariant);
     QString tip = QStringLiteral("Tovira");
     if (mainVariant) {
-        const UIUserInfo* user = Db()->UserInfoService()->UserInfo();
+        const UIUserInfo* user = WindowDb()->UserInfoService()->UserInfo();
         tip = QStringLiteral("登录ID:%1\r\n登录名：%2")
                   .arg(user ? user->UserId() : QString(), user ? user->RealName() : QString());
     }
@@ -382,7 +382,7 @@ void BaseWnd::IconActivated(QSystemTrayIcon::ActivationReason reason)
 
 void BaseWnd::R_OnTrayMenuClicked()
 {
-    const QString key = ActionKey(sender());
+    const QString key = MenuActionKey(sender());
     if (key == QLatin1String("online") || key == QLatin1String("buzy") || key == QLatin1String("leave"))
         emit S_DoSetState(UtilsHelper::GetPresenceStatusByString(key));
     else if (key == QLatin1String("OpenMainWnd"))
@@ -445,9 +445,9 @@ QLabel* BaseWnd::Label(const QString& objectName) const
 void BaseWnd::FillStatusBar()
 {
     m_ui->m_bottomPanel->show();
-    const UIUserInfo* user = Db()->UserInfoService()->UserInfo();
+    const UIUserInfo* user = WindowDb()->UserInfoService()->UserInfo();
     UIPlainText::Set(m_ui->m_lCompanyID, user ? user->CompanyId() : QString());
-    m_ui->m_lversion->setText(Db()->SystemConfigService()->GetCurrentVersion());
+    m_ui->m_lversion->setText(WindowDb()->SystemConfigService()->GetCurrentVersion());
     UIPlainText::Set(m_ui->m_lLoginName, user ? user->UserId() : QString());
     UIPlainText::Set(m_ui->m_lUserName, user ? user->RealName() : QString());
     const QString zero = QStringLiteral("0");
@@ -471,10 +471,10 @@ void BaseWnd::InitMenuButtons()
     connect(state, &UIMenuButton::S_MainBtnClicked, this, &BaseWnd::R_OnUserStateBtnClick);
     connect(state, &UIMenuButton::S_ArrawBtnClicked, this, &BaseWnd::R_OnUserStateBtnClick);
 
-    const UIUserInfo* user = Db()->UserInfoService()->UserInfo();
+    const UIUserInfo* user = WindowDb()->UserInfoService()->UserInfo();
     UIPlainText::Set(m_ui->m_lUserDisplayName, user ? user->RealName() : QString());
 
-    const UILoginData* login = Db()->UserInfoService()->LoginData();
+    const UILoginData* login = WindowDb()->UserInfoService()->LoginData();
     const int loginState = login ? login->UserState() : 0;
     const QString icon = loginState == 1 ? kBusyIcon : loginState == 2 ? kLeaveIcon : kOnlineIcon;
     state->SetMainBtnIconText(icon, QString(), Qt::ToolButtonIconOnly);
@@ -503,7 +503,7 @@ void BaseWnd::R_MoveOnMenuButton(bool isOn)
 
 void BaseWnd::R_OnStateMenuClicked()
 {
-    const QString key = ActionKey(sender());
+    const QString key = MenuActionKey(sender());
     if (key == QLatin1String("quit"))
         ShowQuitConfirm();
     else if (!key.isEmpty())
@@ -529,7 +529,7 @@ void BaseWnd::SetPresenceIcon(EPRESENCESTATUS state)
 
 void BaseWnd::UpdateTodayVisitorNumber()
 {
-    const CommInfo* company = Db()->PersonalConfigService()->GetCompanyInfoSetting();
+    const CommInfo* company = WindowDb()->PersonalConfigService()->GetCompanyInfoSetting();
     if (!company)
         return;
     const QString text = company->GetValueByKey(QStringLiteral("viewCount"));
@@ -544,17 +544,17 @@ void BaseWnd::IncTodayVisitorNumber()
 {
     ++m_todayVisitCount;
     m_ui->m_lTodayVisitorNumber->setText(QString::number(m_todayVisitCount));
-    m_ui->m_lCurrentVisitorCount->setText(QString::number(Db()->VisitorService()->GetVisitorInfoCount()));
+    m_ui->m_lCurrentVisitorCount->setText(QString::number(WindowDb()->VisitorService()->GetVisitorInfoCount()));
 }
 
 void BaseWnd::UpdateQueueCount()
 {
-    m_ui->m_lQueueCount->setText(QString::number(Db()->WaitVisitorInfoService()->GetQueueVisitorCount()));
+    m_ui->m_lQueueCount->setText(QString::number(WindowDb()->WaitVisitorInfoService()->GetQueueVisitorCount()));
 }
 
 void BaseWnd::UpdateChatCount()
 {
-    DbUiConversationService* chats = Db()->ConversationService();
+    DbUiConversationService* chats = WindowDb()->ConversationService();
     m_ui->m_lCurrentChatCount->setText(
         QStringLiteral("%1/%2").arg(chats->GetChatSize()).arg(chats->GetALLCacheChatSize()));
 }

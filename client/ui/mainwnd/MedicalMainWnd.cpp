@@ -90,24 +90,24 @@ const QStringList kSettingWindows = {QStringLiteral("localsetting"), QStringLite
                                      QStringLiteral("otherSetting"), QStringLiteral("wendelSetting"),
                                      QStringLiteral("tipsetting")};
 
-const char kTipTitle[] = "提示";
+const char kMedicalTipTitle[] = "提示";
 const char kMenuMark[] = ":/Resources/Image/menu_select.png";
 const int kComposingMs = 5000;
 const int kAutoLeaveMs = 60000;
 
-IUIController* Controller()
+IUIController* MedicalController()
 {
     return UISingleton<IUIController>::GetInstance();
 }
 
-DbUiService* Data()
+DbUiService* MedicalData()
 {
     return DbUiService::GetInstance();
 }
 
 QString Setting(const QString& key, const QString& fallback)
 {
-    return Controller()->GetConfigValue(key, fallback);
+    return MedicalController()->GetConfigValue(key, fallback);
 }
 
 bool IsShownMessageType(int type)
@@ -122,7 +122,7 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     , ui(new Ui::MedicalMainWnd)
 {
     ui->setupUi(this);
-    if (UIUserInfo* user = Data()->UserInfoService()->UserInfo())
+    if (UIUserInfo* user = MedicalData()->UserInfoService()->UserInfo())
         m_userId = user->UserId();
     m_notifier = new UIEditionNotifier(this);
     m_notifier->SetUserId(m_userId);
@@ -219,7 +219,7 @@ void MedicalMainWnd::HideUnusedParts()
 
 void MedicalMainWnd::InitFonts()
 {
-    DbUiPersonalConfigService* config = Data()->PersonalConfigService();
+    DbUiPersonalConfigService* config = MedicalData()->PersonalConfigService();
     m_userFont = config->GetUserFontStyle();
     m_visitorFont = config->GetVisitorFontStyle();
     m_userColor = QColor(config->GetUserColor());
@@ -304,7 +304,7 @@ void MedicalMainWnd::InitNavButtons()
         AddNavButton(button.first, QString::fromUtf8(button.second));
     InitMoreMenu();
     InitNavPersonalSettingMenu();
-    DbUiPersonalConfigService* config = Data()->PersonalConfigService();
+    DbUiPersonalConfigService* config = MedicalData()->PersonalConfigService();
     ui->m_btn_view_card->setVisible(config->HasPermissionByKey(QStringLiteral("visitorCard")));
     ui->m_btn_view_message->setVisible(config->HasPermissionByKey(QStringLiteral("leaveMessage")));
     ui->m_btn_view_register->setVisible(config->HasPermissionByKey(QStringLiteral("registryForm")));
@@ -338,7 +338,7 @@ void MedicalMainWnd::InitMoreMenu()
         {"freePhone", "免费电话", "FreePhone"},
     };
     m_moreMenu = new QMenu();
-    DbUiPersonalConfigService* config = Data()->PersonalConfigService();
+    DbUiPersonalConfigService* config = MedicalData()->PersonalConfigService();
     for (const Entry& entry : entries) {
         if (!config->HasPermissionByKey(QString::fromUtf8(entry.permission)))
             continue;
@@ -611,7 +611,7 @@ void MedicalMainWnd::HandleHotKey(QKeyEvent* keyEvent)
     const QString hotKey = HotKeyText::FromKey(keyEvent->key(), keyEvent->modifiers());
     if (hotKey.isEmpty())
         return;
-    const QString content = Data()->CommonWordService()->GetContentByHotkey(hotKey);
+    const QString content = MedicalData()->CommonWordService()->GetContentByHotkey(hotKey);
     if (content.isEmpty())
         return;
     ReplaceBoxText(content);
@@ -651,7 +651,7 @@ void MedicalMainWnd::R_MoveOnMenuButton(bool isOn)
 
 void MedicalMainWnd::StoreOtherSetting(const QString& key, const QString& value)
 {
-    Data()->PersonalConfigService()->SetUserOtherValue(key, value);
+    MedicalData()->PersonalConfigService()->SetUserOtherValue(key, value);
 }
 
 void MedicalMainWnd::SendComposingNotice()
@@ -704,8 +704,8 @@ void MedicalMainWnd::R_CustomSelectIndexChanged(int index)
     UISingleton<UIChatCommonWordListModel>::GetInstance()->SetGroupId(id);
     UISingleton<UICommonWordTreeModel>::GetInstance()->SetGroupId(id);
     UISingleton<UICommonWordTreeModel>::GetInstance()->LoadPersonalCommonWords();
-    if (id == GlobalConst::OwnPhraseGroup && !Data()->CommonWordService()->CompanyCommonWordInfo())
-        Controller()->GetCommonWord(id);
+    if (id == GlobalConst::OwnPhraseGroup && !MedicalData()->CommonWordService()->CompanyCommonWordInfo())
+        MedicalController()->GetCommonWord(id);
 }
 
 void MedicalMainWnd::R_OnSearchTextChanged(const QString& text)
@@ -736,7 +736,7 @@ void MedicalMainWnd::keyPressEvent(QKeyEvent* event)
 void MedicalMainWnd::SearchRebotAnswer()
 {
     if (ui->m_rebotChecked->isChecked())
-        Controller()->GetRebotResultByKey(ui->m_searchrebotEdit->text().trimmed());
+        MedicalController()->GetRebotResultByKey(ui->m_searchrebotEdit->text().trimmed());
 }
 
 void MedicalMainWnd::PutCommonWordIntoEdit(MCommonWordData* data)
@@ -753,7 +753,7 @@ void MedicalMainWnd::DoubleClickCommonWord(MCommonWordData* data, bool inTree)
         return;
     bool send = m_edition == 3;
     if (m_edition == 1 && inTree) {
-        const CommInfo* other = Data()->PersonalConfigService()->GetUserOtherSetting();
+        const CommInfo* other = MedicalData()->PersonalConfigService()->GetUserOtherSetting();
         send = other && other->GetValueByKey(QStringLiteral("commondoubleclick")) == QLatin1String("1");
     }
     if (!send) {
@@ -847,7 +847,7 @@ void MedicalMainWnd::R_CommitQuestion(QString question, QString answer)
 
 void MedicalMainWnd::InitExtendButtons()
 {
-    if (!Data()->ExtendConfigService()->HasExtendOrderInfo())
+    if (!MedicalData()->ExtendConfigService()->HasExtendOrderInfo())
         return;
     auto* order = new ExtendToolBtn();
     connect(order, &ExtendToolBtn::S_OnExtendClicked, this, &MedicalMainWnd::R_OnExtendClicked);
@@ -1000,13 +1000,13 @@ void MedicalMainWnd::R_OnFontBtnClick()
 void MedicalMainWnd::ApplyUserFont()
 {
     ui->m_conversationEdit->setFont(m_userFont);
-    Data()->PersonalConfigService()->SetUserFontStyle(m_userFont);
+    MedicalData()->PersonalConfigService()->SetUserFontStyle(m_userFont);
     ui->m_chatRecordWidgetPanel->SetChatFont(m_userFont, 1);
 }
 
 void MedicalMainWnd::ApplyVisitorFont()
 {
-    Data()->PersonalConfigService()->SetVisitorFontStyle(m_visitorFont);
+    MedicalData()->PersonalConfigService()->SetVisitorFontStyle(m_visitorFont);
     ui->m_chatRecordWidgetPanel->SetChatFont(m_visitorFont, 2);
 }
 
@@ -1087,7 +1087,7 @@ void MedicalMainWnd::R_OnFontColorBtnClick()
 {
     if (!PickColor(&m_userColor))
         return;
-    Data()->PersonalConfigService()->SetUserColor(m_userColor.name());
+    MedicalData()->PersonalConfigService()->SetUserColor(m_userColor.name());
     ui->m_chatRecordWidgetPanel->SetChatFontColor(m_userColor, 1);
 }
 
@@ -1095,7 +1095,7 @@ void MedicalMainWnd::R_OnVisitorFontColorBtnClick()
 {
     if (!PickColor(&m_visitorColor))
         return;
-    Data()->PersonalConfigService()->SetVisitorColor(m_visitorColor.name());
+    MedicalData()->PersonalConfigService()->SetVisitorColor(m_visitorColor.name());
     ui->m_chatRecordWidgetPanel->SetChatFontColor(m_visitorColor, 2);
 }
 
@@ -1109,7 +1109,7 @@ void MedicalMainWnd::R_OnClearAllBtnClick()
 void MedicalMainWnd::Tip(const QString& text)
 {
     if (m_tip)
-        m_tip(QString::fromUtf8(kTipTitle), text);
+        m_tip(QString::fromUtf8(kMedicalTipTitle), text);
 }
 
 bool MedicalMainWnd::CheckTransferChat(const MChatItemData* item) const
@@ -1463,12 +1463,12 @@ void MedicalMainWnd::R_SendQueueTimeOutTip()
 
 void MedicalMainWnd::GetWaitQueueEnd()
 {
-    ui->m_lQueueCount->setText(QString::number(Data()->WaitVisitorInfoService()->GetQueueVisitorCount()));
+    ui->m_lQueueCount->setText(QString::number(MedicalData()->WaitVisitorInfoService()->GetQueueVisitorCount()));
 }
 
 void MedicalMainWnd::GetCompanyInfoEnd()
 {
-    if (const CommInfo* info = Data()->PersonalConfigService()->GetCompanyInfoSetting())
+    if (const CommInfo* info = MedicalData()->PersonalConfigService()->GetCompanyInfoSetting())
         ui->m_lTodayVisitorNumber->setText(info->GetValueByKey(QStringLiteral("viewCount")));
 }
 

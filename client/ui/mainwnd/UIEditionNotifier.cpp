@@ -20,15 +20,15 @@
 #include <QWidget>
 
 namespace {
-const char kTipTitle[] = "提示";
+const char kEditionTipTitle[] = "提示";
 const int kFlashMs = 500;
 
-IUIController* Controller()
+IUIController* EditionController()
 {
     return UISingleton<IUIController>::GetInstance();
 }
 
-DbUiService* Data()
+DbUiService* EditionData()
 {
     return DbUiService::GetInstance();
 }
@@ -65,17 +65,17 @@ UIEditionNotifier::~UIEditionNotifier()
 
 void UIEditionNotifier::ShowTip(const QString& key)
 {
-    const UISystemTipData* tip = Controller()->GetSystemTipByKey(key);
+    const UISystemTipData* tip = EditionController()->GetSystemTipByKey(key);
     if (!tip || !tip->IsEnable())
         return;
     if (tip->IsBubbleTip() && !BalloonText(key).isEmpty())
-        emit S_BubbleTipShowMessage(QString::fromUtf8(kTipTitle), BalloonText(key));
+        emit S_BubbleTipShowMessage(QString::fromUtf8(kEditionTipTitle), BalloonText(key));
     if (tip->IsShowMainWndTip())
         emit S_OpenMainwnd();
     else
         m_flashTimer->start();
     if (tip->GetVoiceType() != QLatin1String("0"))
-        Controller()->PlaySound(QStringLiteral("SystemTip"), tip->GetVoiceFileName());
+        EditionController()->PlaySound(QStringLiteral("SystemTip"), tip->GetVoiceFileName());
 }
 
 bool UIEditionNotifier::IsFlashing() const
@@ -98,10 +98,10 @@ void UIEditionNotifier::Alert()
 
 void UIEditionNotifier::LeaveIfIdle()
 {
-    if (Data()->UserInfoService()->UserInfo()
-        && Data()->ColleagueService()->GetPresenceStatusByID(m_userId) == E_PRESENCE_LEAVE)
+    if (EditionData()->UserInfoService()->UserInfo()
+        && EditionData()->ColleagueService()->GetPresenceStatusByID(m_userId) == E_PRESENCE_LEAVE)
         return;
-    const CommInfo* local = Data()->SystemConfigService()->LocalConfig();
+    const CommInfo* local = EditionData()->SystemConfigService()->LocalConfig();
     if (!local)
         return;
     const QString value = local->GetValueByKey(QStringLiteral("autoleavestate"));
@@ -131,10 +131,10 @@ bool UIEditionNotifier::SetDisconnected(bool disconnected, bool voice)
 
 void UIEditionNotifier::PlayVoice(const QString& settingKey, const QString& soundType)
 {
-    const QString file = Controller()->GetConfigValue(settingKey, QString());
+    const QString file = EditionController()->GetConfigValue(settingKey, QString());
     if (file.isEmpty())
         return;
-    Controller()->PlaySound(soundType, QString(file).replace(QLatin1String("%1"), UtilsHelper::GetAppDirPath()));
+    EditionController()->PlaySound(soundType, QString(file).replace(QLatin1String("%1"), UtilsHelper::GetAppDirPath()));
 }
 
 void UIEditionNotifier::AddQueueVisitor(const QString& visitorId)
@@ -142,7 +142,7 @@ void UIEditionNotifier::AddQueueVisitor(const QString& visitorId)
     if (m_queueTimers.contains(visitorId))
         return;
     bool ok = false;
-    int seconds = Controller()->GetConfigValue(QStringLiteral("queuetimetip"), QStringLiteral("60")).toInt(&ok);
+    int seconds = EditionController()->GetConfigValue(QStringLiteral("queuetimetip"), QStringLiteral("60")).toInt(&ok);
     if (!ok || seconds < 0)
         seconds = 60;
     auto* timer = new QTimer(this);
@@ -164,7 +164,7 @@ void UIEditionNotifier::RemoveQueueVisitor(const QString& visitorId)
 void UIEditionNotifier::QueueTimeOut(QTimer* timer)
 {
     if (m_cornerTip)
-        m_cornerTip(QString::fromUtf8(kTipTitle), QStringLiteral("有排队访客, 排队等待时间过长, 请及时关注。"));
+        m_cornerTip(QString::fromUtf8(kEditionTipTitle), QStringLiteral("有排队访客, 排队等待时间过长, 请及时关注。"));
     for (auto it = m_queueTimers.begin(); it != m_queueTimers.end(); ++it) {
         if (it.value() == timer) {
             m_queueTimers.erase(it);
@@ -177,13 +177,13 @@ void UIEditionNotifier::QueueTimeOut(QTimer* timer)
 
 void UIEditionNotifier::CheckWeakPassword()
 {
-    const UILoginData* login = Data()->UserInfoService()->LoginData();
+    const UILoginData* login = EditionData()->UserInfoService()->LoginData();
     if (!login || login->Password() != QLatin1String("470391"))
         return;
     auto* box = new UIMessageBox(nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &UIMessageBox::S_ResultOK, this, &UIEditionNotifier::S_PasswordResultOK);
-    box->setWindowTitle(QString::fromUtf8(kTipTitle));
+    box->setWindowTitle(QString::fromUtf8(kEditionTipTitle));
     box->SetContent(QStringLiteral("您的密码太简单，为了您的数据安全请立即重置密码。"));
     box->SetCancelBtnVisible(false);
     box->exec();

@@ -41,7 +41,7 @@
 #include <QUrl>
 
 namespace {
-const char kMenuSelectIcon[] = ":/Resources/Image/menu_select.png";
+const char kMerchantMenuSelectIcon[] = ":/Resources/Image/menu_select.png";
 const QString kSortByCreate = QStringLiteral("建立对话时间");
 const QString kSortByVisitorMessage = QStringLiteral("访客最新消息时间");
 const QString kSortByActivity = QStringLiteral("最新动作时间");
@@ -53,12 +53,12 @@ const QString kOnlySpeakingKey = QStringLiteral("OnlyShowSpeakVisitor");
 // The pages of the window's main stack.
 enum Page { ChatPage = 0, VisitorMonitorPage = 1, ColleagueMonitorPage = 2, ChatMonitorPage = 3 };
 
-QString ConfigValue(const QString& key, const QString& fallback)
+QString MerchantConfigValue(const QString& key, const QString& fallback)
 {
     return UISingleton<IUIController>::GetInstance()->GetConfigValue(key, fallback);
 }
 
-DbUiPersonalConfigService* PersonalConfig()
+DbUiPersonalConfigService* MerchantPersonalConfig()
 {
     return DbUiService::GetInstance()->PersonalConfigService();
 }
@@ -74,7 +74,7 @@ QString WsImage(const QString& name)
     return QStringLiteral(":/Resources/Ws/") + name + QStringLiteral(".png");
 }
 
-QString ButtonStyle(const QString& normalImage, const QString& overImage)
+QString ImageButtonStyle(const QString& normalImage, const QString& overImage)
 {
     const QString rule =
         QStringLiteral("QToolButton%1{\nborder-image: url(%2);\nbackground: transparent;\ncolor: #333333;\n}\n");
@@ -267,8 +267,8 @@ void MerchantsEditionMainWnd::ConnectCommonSignals()
 void MerchantsEditionMainWnd::SetNavButtonStyle(SwitchButton* button, const QString& imageName)
 {
     const QString over = imageName + QStringLiteral("_over");
-    button->SetCheckedStyle(ButtonStyle(over, over));
-    button->SetUncheckedStyle(ButtonStyle(imageName + QStringLiteral("_normal"), over));
+    button->SetCheckedStyle(ImageButtonStyle(over, over));
+    button->SetUncheckedStyle(ImageButtonStyle(imageName + QStringLiteral("_normal"), over));
     button->SetChecked(false);
     button->RefreshStyle();
 }
@@ -288,9 +288,9 @@ void MerchantsEditionMainWnd::SetNavButtonChecked(const QString& objectName)
 
 void MerchantsEditionMainWnd::RefreshRobotButton()
 {
-    const bool on = ConfigValue(QStringLiteral("isautoreply"), QStringLiteral("0")) == QLatin1String("1");
+    const bool on = MerchantConfigValue(QStringLiteral("isautoreply"), QStringLiteral("0")) == QLatin1String("1");
     const QString image = on ? QStringLiteral("nav_robot_open") : QStringLiteral("nav_robot");
-    ui->m_settingBtn->setStyleSheet(ButtonStyle(image + QStringLiteral("_normal"), image + QStringLiteral("_over")));
+    ui->m_settingBtn->setStyleSheet(ImageButtonStyle(image + QStringLiteral("_normal"), image + QStringLiteral("_over")));
 }
 
 void MerchantsEditionMainWnd::ChangeTab(E_TABTYPE type)
@@ -498,10 +498,10 @@ void MerchantsEditionMainWnd::BuildChatListMenu()
     auto addEntry = [this](QMenu* menu, const QString& text, bool marked) {
         QAction* action = menu->addAction(text);
         if (marked)
-            action->setIcon(QIcon(QString::fromLatin1(kMenuSelectIcon)));
+            action->setIcon(QIcon(QString::fromLatin1(kMerchantMenuSelectIcon)));
         connect(action, &QAction::triggered, this, &MerchantsEditionMainWnd::R_OnActionsSlot);
     };
-    if (CommInfo* setting = PersonalConfig()->GetChatSetting()) {
+    if (CommInfo* setting = MerchantPersonalConfig()->GetChatSetting()) {
         const QString sort = setting->GetValueByKey(QStringLiteral("sort"));
         const bool bySort2 = sort == QLatin1String("2");
         const bool bySort3 = sort == QLatin1String("3");
@@ -511,7 +511,7 @@ void MerchantsEditionMainWnd::BuildChatListMenu()
         const bool close = setting->GetValueByKey(QStringLiteral("chatend")) == QLatin1String("2");
         addEntry(endMenu, kEndedLast, !close);
         addEntry(endMenu, kEndedClose, close);
-        addEntry(m_chatListMenu, kOnlySpeaking, ConfigValue(kOnlySpeakingKey, QStringLiteral("0")) == QLatin1String("1"));
+        addEntry(m_chatListMenu, kOnlySpeaking, MerchantConfigValue(kOnlySpeakingKey, QStringLiteral("0")) == QLatin1String("1"));
     }
     addEntry(m_chatListMenu, kClearEnded, false);
     ui->m_chatListBtn->SetMenu(m_chatListMenu);
@@ -519,22 +519,22 @@ void MerchantsEditionMainWnd::BuildChatListMenu()
 
 void MerchantsEditionMainWnd::SetChatSettingValue(const QString& key, const QString& value)
 {
-    CommInfo* current = PersonalConfig()->GetChatSetting();
+    CommInfo* current = MerchantPersonalConfig()->GetChatSetting();
     if (!current) {
         qWarning() << "chat list menu: no chat setting to change" << key;
         return;
     }
     CommInfo copy(*current);
     copy.SetValueByKey(key, value);
-    PersonalConfig()->SetChatSetting(copy);
+    MerchantPersonalConfig()->SetChatSetting(copy);
 }
 
 void MerchantsEditionMainWnd::ToggleOnlyShowSpeakVisitor()
 {
     // Flip the value in effect (per-user, else the system's), so a choice
     // never sticks on the fallback.
-    const bool on = ConfigValue(kOnlySpeakingKey, QStringLiteral("0")) == QLatin1String("1");
-    PersonalConfig()->SetUserOtherValue(kOnlySpeakingKey, on ? QStringLiteral("0") : QStringLiteral("1"));
+    const bool on = MerchantConfigValue(kOnlySpeakingKey, QStringLiteral("0")) == QLatin1String("1");
+    MerchantPersonalConfig()->SetUserOtherValue(kOnlySpeakingKey, on ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
 void MerchantsEditionMainWnd::R_OnActionsSlot()
@@ -627,7 +627,7 @@ void MerchantsEditionMainWnd::R_OnLockBtnClick()
 
 void MerchantsEditionMainWnd::R_OnHelpBtnClick()
 {
-    const QString address = ConfigValue(QStringLiteral("helpurl"), QStringLiteral("https://www.tovira.com/bzxq.html"));
+    const QString address = MerchantConfigValue(QStringLiteral("helpurl"), QStringLiteral("https://www.tovira.com/bzxq.html"));
     if (!address.isEmpty())
         QDesktopServices::openUrl(QUrl(address));
 }

@@ -12,19 +12,19 @@
 #include <QMenu>
 
 namespace {
-const char kOnlineIcon[] = ":/Resources/Image/a_online_state.png";
-const char kBusyIcon[] = ":/Resources/Image/a_busy_state.png";
-const char kLeaveIcon[] = ":/Resources/Image/a_leave_state.png";
+const char kOnlinePicture[] = ":/Resources/Image/a_online_state.png";
+const char kBusyPicture[] = ":/Resources/Image/a_busy_state.png";
+const char kLeavePicture[] = ":/Resources/Image/a_leave_state.png";
 
 QString IconOfLoginState(int state)
 {
     switch (state) {
     case 1:
-        return QString::fromLatin1(kBusyIcon);
+        return QString::fromLatin1(kBusyPicture);
     case 2:
-        return QString::fromLatin1(kLeaveIcon);
+        return QString::fromLatin1(kLeavePicture);
     default:
-        return QString::fromLatin1(kOnlineIcon);
+        return QString::fromLatin1(kOnlinePicture);
     }
 }
 } // namespace
@@ -78,9 +78,9 @@ void UIPictureWidgetPanel::SetStateIcon(const QString& iconFile)
 void UIPictureWidgetPanel::BuildStateMenu()
 {
     m_stateMenu = new QMenu();
-    AddStateAction(QStringLiteral("上线"), QString::fromLatin1(kOnlineIcon), QStringLiteral("online"));
-    AddStateAction(QStringLiteral("忙碌"), QString::fromLatin1(kBusyIcon), QStringLiteral("buzy"));
-    AddStateAction(QStringLiteral("离开"), QString::fromLatin1(kLeaveIcon), QStringLiteral("leave"));
+    AddStateAction(QStringLiteral("上线"), QString::fromLatin1(kOnlinePicture), QStringLiteral("online"));
+    AddStateAction(QStringLiteral("忙碌"), QString::fromLatin1(kBusyPicture), QStringLiteral("buzy"));
+    AddStateAction(QStringLiteral("离开"), QString::fromLatin1(kLeavePicture), QStringLiteral("leave"));
     AddStateAction(QStringLiteral("退出"), QString(), QStringLiteral("quit"));
     ui->m_stateBtn->SetMenu(m_stateMenu);
 }
@@ -104,13 +104,13 @@ void UIPictureWidgetPanel::R_DoSetState(EPRESENCESTATUS status)
 {
     switch (status) {
     case E_PRESENCE_ONLINE:
-        SetStateIcon(QString::fromLatin1(kOnlineIcon));
+        SetStateIcon(QString::fromLatin1(kOnlinePicture));
         break;
     case E_PRESENCE_BUSY:
-        SetStateIcon(QString::fromLatin1(kBusyIcon));
+        SetStateIcon(QString::fromLatin1(kBusyPicture));
         break;
     case E_PRESENCE_LEAVE:
-        SetStateIcon(QString::fromLatin1(kLeaveIcon));
+        SetStateIcon(QString::fromLatin1(kLeavePicture));
         break;
     default:
         break;

@@ -10,7 +10,7 @@
 
 namespace {
 
-QRect AvailableArea()
+QRect PrimaryAvailableArea()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
@@ -33,7 +33,7 @@ void ShowInCorner(QWidget* content, const QString& title, const QSize& size, Rec
     auto* frame = new BaseWnd();
     frame->SetContentWidget(content);
     frame->SetTitle(title);
-    frame->move(rectOf(AvailableArea(), frame->size()).topLeft());
+    frame->move(rectOf(PrimaryAvailableArea(), frame->size()).topLeft());
     frame->show();
 }
 
@@ -101,7 +101,7 @@ UINotifyMessageBox* UICommUtilsHelper::ShowNotifyMessageBox(const QString&, cons
     notice->setAttribute(Qt::WA_DeleteOnClose, true);
     QObject::connect(notice, SIGNAL(S_Closed()), notice, SLOT(close()));
     notice->resize(280, 120);
-    notice->setGeometry(NotifyBoxRect(AvailableArea(), notice->size()));
+    notice->setGeometry(NotifyBoxRect(PrimaryAvailableArea(), notice->size()));
     notice->show();
     return notice;
 }

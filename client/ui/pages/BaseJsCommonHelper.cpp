@@ -32,7 +32,7 @@
 #include <memory>
 
 namespace {
-const char kSource[] = "ui\\BaseJsCommHelper";
+const char kJsHelperSource[] = "ui\\BaseJsCommHelper";
 }
 
 BaseJsCommonHelper::BaseJsCommonHelper()
@@ -242,12 +242,12 @@ QString BaseJsCommonHelper::ImagesPath()
 
 void BaseJsCommonHelper::Log(int line, const QString& message)
 {
-    LogHelper::GetInstance()->WriteLog(QString::fromLatin1(kSource), line, message);
+    LogHelper::GetInstance()->WriteLog(QString::fromLatin1(kJsHelperSource), line, message);
 }
 
 void BaseJsCommonHelper::LogError(int line, const QString& message)
 {
-    LogHelper::GetInstance()->WriteErrorLog(QString::fromLatin1(kSource), line, message);
+    LogHelper::GetInstance()->WriteErrorLog(QString::fromLatin1(kJsHelperSource), line, message);
 }
 
 // ---- calls from the page ----

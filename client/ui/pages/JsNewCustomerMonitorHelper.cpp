@@ -12,12 +12,12 @@
 
 namespace {
 
-DbUiPersonalConfigService* PersonalConfig()
+DbUiPersonalConfigService* CustomerPersonalConfig()
 {
     return DbUiService::GetInstance()->PersonalConfigService();
 }
 
-CommInfo CopyOf(const CommInfo* stored)
+CommInfo CopyOfInfo(const CommInfo* stored)
 {
     return stored ? *stored : CommInfo();
 }
@@ -35,7 +35,7 @@ void JsNewCustomerMonitorHelper::InitData()
 
 void JsNewCustomerMonitorHelper::SetFilterSetting()
 {
-    const CommInfo* stored = PersonalConfig()->GetMonitorCustomerFilterSetting();
+    const CommInfo* stored = CustomerPersonalConfig()->GetMonitorCustomerFilterSetting();
     QMap<QString, QString> members{{QStringLiteral("isSave"), QStringLiteral("0")},
                                    {QStringLiteral("department"), QString()},
                                    {QStringLiteral("state"), QString()}};
@@ -48,7 +48,7 @@ void JsNewCustomerMonitorHelper::SetFilterSetting()
 
 void JsNewCustomerMonitorHelper::SetRefreshSetting()
 {
-    const CommInfo* other = PersonalConfig()->GetUserOtherSetting();
+    const CommInfo* other = CustomerPersonalConfig()->GetUserOtherSetting();
     QString value = other ? other->GetValueByKey(RefreshSettingKey) : QString();
     if (value != QLatin1String("0") && value != QLatin1String("1")) {
         if (!value.isEmpty())
@@ -60,7 +60,7 @@ void JsNewCustomerMonitorHelper::SetRefreshSetting()
 
 void JsNewCustomerMonitorHelper::OnRefreshSetting(bool isAuto)
 {
-    PersonalConfig()->SetUserOtherValue(RefreshSettingKey, isAuto ? QStringLiteral("1") : QStringLiteral("0"));
+    CustomerPersonalConfig()->SetUserOtherValue(RefreshSettingKey, isAuto ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void JsNewCustomerMonitorHelper::OnFilterSettingChanged(QString setting)
@@ -72,9 +72,9 @@ void JsNewCustomerMonitorHelper::OnFilterSettingChanged(QString setting)
     }
     QMap<QString, QString> values;
     JsonHelper::ToMap(root, values);
-    CommInfo filter = CopyOf(PersonalConfig()->GetMonitorCustomerFilterSetting());
+    CommInfo filter = CopyOfInfo(CustomerPersonalConfig()->GetMonitorCustomerFilterSetting());
     filter.AddCommInfo(values);
-    PersonalConfig()->SetMonitorCustomerFilterSetting(filter);
+    CustomerPersonalConfig()->SetMonitorCustomerFilterSetting(filter);
 }
 
 void JsNewCustomerMonitorHelper::OnLogout(QString userid)

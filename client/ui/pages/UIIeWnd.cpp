@@ -25,7 +25,7 @@ namespace {
 const char kLogSource[] = "ui\\uiiewnd";
 const char kDefaultTitle[] = "Tovira智能在线客服系统";
 
-void Log(int line, const QString& message)
+void LogPage(int line, const QString& message)
 {
     LogHelper::GetInstance()->WriteLog(QLatin1String(kLogSource), line, LogHelper::MaskSecrets(message));
 }
@@ -118,7 +118,7 @@ QStringList UIIeWnd::FileServerHosts()
 
 void UIIeWnd::LoadUrl(const QString& url)
 {
-    Log(__LINE__, QStringLiteral("LoadUrl: %1").arg(url));
+    LogPage(__LINE__, QStringLiteral("LoadUrl: %1").arg(url));
     const QUrl address(url);
     const QString scheme = address.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {

@@ -10,7 +10,7 @@
 
 namespace {
 // The id sits under role 1, where the rows keep it.
-const int kIdRole = 1;
+const int kWordIdRole = 1;
 const int kTitleLength = 15;
 }
 
@@ -49,7 +49,7 @@ void UICommonWordListPanel::CreateCommonWordItem(MCommonWordData* data)
     if (!data->GetHotKey().isEmpty())
         text = QStringLiteral("%1(%2)").arg(text, data->GetHotKey());
     auto* item = new QListWidgetItem(text);
-    item->setData(kIdRole, data->GetId());
+    item->setData(kWordIdRole, data->GetId());
     item->setToolTip(UIPlainText::ToolTip(UICommonWordTreePanel::ToolTipOf(data)));
     addItem(item);
     m_itemMap.insert(data->GetId(), item);
@@ -58,7 +58,7 @@ void UICommonWordListPanel::CreateCommonWordItem(MCommonWordData* data)
 
 MCommonWordData* UICommonWordListPanel::DataOf(QListWidgetItem* item) const
 {
-    return item ? m_dataMap.value(item->data(kIdRole).toString()) : nullptr;
+    return item ? m_dataMap.value(item->data(kWordIdRole).toString()) : nullptr;
 }
 
 void UICommonWordListPanel::R_OnSearchItemClicked(QListWidgetItem* item)

@@ -13,7 +13,7 @@
 #include <QStandardItemModel>
 
 namespace {
-const int kIdRole = Qt::UserRole + 1;
+const int kNodeIdRole = Qt::UserRole + 1;
 }
 
 UICommonWordTreePanel::UICommonWordTreePanel(QWidget* parent)
@@ -88,7 +88,7 @@ QStandardItem* UICommonWordTreePanel::CreateCommonWordItem(MCommonWordData* data
 {
     auto* item = new QStandardItem(TextOf(data));
     item->setEditable(false);
-    item->setData(data->GetId(), kIdRole);
+    item->setData(data->GetId(), kNodeIdRole);
     item->setToolTip(UIPlainText::ToolTip(ToolTipOf(data)));
     m_itemMap.insert(data->GetId(), item);
     m_dataMap.insert(data->GetId(), data);
@@ -125,7 +125,7 @@ void UICommonWordTreePanel::RemoveItem(MCommonWordData* data)
         return;
     // The maps forget the rows going away, not a row of the same id in the other tree.
     for (QStandardItem* next : UIPhraseBranch::Rows(item)) {
-        const QString id = next->data(kIdRole).toString();
+        const QString id = next->data(kNodeIdRole).toString();
         if (m_itemMap.value(id) == next) {
             m_itemMap.remove(id);
             m_dataMap.remove(id);
@@ -179,7 +179,7 @@ MCommonWordData* UICommonWordTreePanel::ClickedData() const
 {
     // A persistent index: rows removed while the click waits leave it invalid.
     QStandardItem* item = m_clickedIndex.isValid() ? m_model->itemFromIndex(m_clickedIndex) : nullptr;
-    return item ? m_dataMap.value(item->data(kIdRole).toString()) : nullptr;
+    return item ? m_dataMap.value(item->data(kNodeIdRole).toString()) : nullptr;
 }
 
 void UICommonWordTreePanel::R_TimerSingleClick()

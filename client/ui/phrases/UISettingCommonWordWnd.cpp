@@ -66,7 +66,7 @@ UICommonDataModel* Cache()
     return UISingleton<UICommonDataModel>::GetInstance();
 }
 
-QString ActionKey(QObject* sender)
+QString WordActionKey(QObject* sender)
 {
     auto* action = qobject_cast<QAction*>(sender);
     return action ? action->data().toString() : QString();
@@ -496,7 +496,7 @@ void UISettingCommonWordWnd::R_MoveOnImportMenuButton(bool isOn)
 
 void UISettingCommonWordWnd::R_OnDownloadTplMenuClicked()
 {
-    const QString key = ActionKey(sender());
+    const QString key = WordActionKey(sender());
     QString templateName;
     if (key.compare(QLatin1String("kstimport"), Qt::CaseInsensitive) == 0)
         templateName = QStringLiteral("kst.xls");
@@ -546,7 +546,7 @@ bool UISettingCommonWordWnd::CopyOut(const QString& source, const QString& targe
 
 void UISettingCommonWordWnd::R_OnImportMenuClicked()
 {
-    const QString key = ActionKey(sender());
+    const QString key = WordActionKey(sender());
     if (key.compare(QLatin1String("kstimport"), Qt::CaseInsensitive) == 0)
         ImportFromFile(QStringLiteral("kst"));
     else if (key.compare(QLatin1String("swtimport"), Qt::CaseInsensitive) == 0)

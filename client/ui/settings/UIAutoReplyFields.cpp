@@ -26,7 +26,7 @@ QString Value(const char* key, const char* defaultValue = "")
                                                                               QLatin1String(defaultValue));
 }
 
-QString Flag(bool on)
+QString ReplyFlag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -79,7 +79,7 @@ bool UIAutoReplyFields::IsChanged() const
 
 QMap<QString, QString> UIAutoReplyFields::Values() const
 {
-    return {{QLatin1String(kAutoReply), Flag(m_autoReply->isChecked())},
+    return {{QLatin1String(kAutoReply), ReplyFlag(m_autoReply->isChecked())},
             {QLatin1String(kCustomerTimer), m_customerTime->text()},
             {QLatin1String(kVisitorTimer), m_visitorTime->text()},
             {QLatin1String(kGreeting), m_greeting->toPlainText().trimmed()},

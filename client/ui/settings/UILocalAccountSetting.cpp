@@ -9,7 +9,7 @@
 
 namespace {
 
-QString Flag(bool on)
+QString AccountFlag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -41,10 +41,10 @@ bool UILocalAccountSetting::Write(const Choice& choice)
     const bool remember = choice.autoLogin || choice.remember;
     QMap<QString, QString> changes;
     changes.insert(QStringLiteral("username"), login ? login->UserName() : copy.GetValueByKey(QStringLiteral("username")));
-    changes.insert(QStringLiteral("autologin"), Flag(choice.autoLogin));
-    changes.insert(QStringLiteral("rememberpassword"), Flag(remember));
+    changes.insert(QStringLiteral("autologin"), AccountFlag(choice.autoLogin));
+    changes.insert(QStringLiteral("rememberpassword"), AccountFlag(remember));
     changes.insert(QStringLiteral("password"), remember && login ? login->Password() : QString());
-    changes.insert(QStringLiteral("autostrat"), Flag(choice.autoStart));
+    changes.insert(QStringLiteral("autostrat"), AccountFlag(choice.autoStart));
     UtilsHelper::SetAutoStart(choice.autoStart);
     changes.insert(QStringLiteral("autoleavestate"), choice.autoLeave ? choice.leaveMinutes : QString());
     copy.AddCommInfo(changes);

@@ -21,11 +21,11 @@ const TipType kTipTypes[] = {
     {"creatchat", "访客建立对话设置："},             {"receiveMessage", "收到访客消息设置："},
     {"receiveTransferMessage", "页面对话转移设置："}, {"innerContact", "页面同事对话设置："},
 };
-constexpr int kTipTypeCount = int(sizeof(kTipTypes) / sizeof(kTipTypes[0]));
+constexpr int kTipTypesCount = int(sizeof(kTipTypes) / sizeof(kTipTypes[0]));
 
 bool IsTipType(int index)
 {
-    return index >= 0 && index < kTipTypeCount;
+    return index >= 0 && index < kTipTypesCount;
 }
 
 } // namespace

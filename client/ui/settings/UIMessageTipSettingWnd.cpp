@@ -10,7 +10,7 @@ namespace {
 
 const char* const kTipTypeKeys[] = {"visitOnline",     "creatchat",   "receiveMessage", "receiveTransferMessage",
                                     "waitQueueVisitor", "innerContact"};
-constexpr int kTipTypeCount = int(sizeof(kTipTypeKeys) / sizeof(kTipTypeKeys[0]));
+constexpr int kTipTypeKeyCount = int(sizeof(kTipTypeKeys) / sizeof(kTipTypeKeys[0]));
 
 UISystemTipData* CopyWithAppFolder(const UISystemTipData* tip)
 {
@@ -68,7 +68,7 @@ UIMessageTipSettingWnd::~UIMessageTipSettingWnd()
 
 QString UIMessageTipSettingWnd::GetTipTypeKey(int row)
 {
-    if (row < 0 || row >= kTipTypeCount)
+    if (row < 0 || row >= kTipTypeKeyCount)
         return QString();
     return QLatin1String(kTipTypeKeys[row]);
 }

@@ -13,7 +13,7 @@ const char kCloseMinutes[] = "autoclosechattime";
 const char kQueueSeconds[] = "queuetimetip";
 const char kBlockDays[] = "seieldnums";
 
-DbUiPersonalConfigService* Personal()
+DbUiPersonalConfigService* OtherPersonalConfig()
 {
     return DbUiService::GetInstance()->PersonalConfigService();
 }
@@ -35,7 +35,7 @@ UIOtherSettingWnd::UIOtherSettingWnd(QWidget* parent)
     connect(m_ui->m_okBtn, &QToolButton::clicked, this, &UIOtherSettingWnd::R_OnOkClick);
     connect(m_ui->m_defaultBtn, &QToolButton::clicked, this, &UIOtherSettingWnd::R_OnDefaultClick);
     connect(m_ui->m_cancelBtn, &QToolButton::clicked, this, &UIOtherSettingWnd::R_OnCancelClick);
-    if (const CommInfo* settings = Personal()->GetUserOtherSetting()) {
+    if (const CommInfo* settings = OtherPersonalConfig()->GetUserOtherSetting()) {
         LoadValues(*settings);
     } else {
         m_ui->m_aliasDisplayBtn->setChecked(true);
@@ -86,7 +86,7 @@ void UIOtherSettingWnd::LoadValues(const CommInfo& settings)
 
 void UIOtherSettingWnd::Store(const QMap<QString, QString>& values)
 {
-    Personal()->SetUserOtherValues(values);
+    OtherPersonalConfig()->SetUserOtherValues(values);
     emit S_Closed();
 }
 

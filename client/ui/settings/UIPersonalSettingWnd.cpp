@@ -22,12 +22,12 @@ namespace {
 
 const QString kOn = QStringLiteral("1");
 
-QString TipTitle()
+QString SettingTipTitle()
 {
     return QStringLiteral("提示");
 }
 
-QString Flag(bool on)
+QString SettingFlag(bool on)
 {
     return on ? kOn : QStringLiteral("0");
 }
@@ -44,7 +44,7 @@ QString UserValue(const char* key)
     return settings ? settings->GetValueByKey(QLatin1String(key)) : QString();
 }
 
-void Log(int line, const QString& text)
+void LogSettingError(int line, const QString& text)
 {
     LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("UIPersonalSettingWnd.cpp"), line, text);
 }
@@ -168,7 +168,7 @@ void UIPersonalSettingWnd::AskToLeave(void (UIPersonalSettingWnd::*answer)(bool)
 {
     bool answered = false;
     auto* box = new UIMessageBox();
-    box->setWindowTitle(TipTitle());
+    box->setWindowTitle(SettingTipTitle());
     box->SetContent(QStringLiteral("您有未保存的内容，确认要离开此页面吗？"));
     box->SetCancelBtnVisible(true);
     connect(box, &UIMessageBox::S_ResultOK, this, [&answered] { answered = true; });
@@ -268,9 +268,9 @@ void UIPersonalSettingWnd::R_OnSaveBtnClick()
 {
     // Success is told only when the settings files were written.
     if (SavePage(m_curPage))
-        UICommUtilsHelper::ShowMessageTip(TipTitle(), QStringLiteral("保存成功！"));
+        UICommUtilsHelper::ShowMessageTip(SettingTipTitle(), QStringLiteral("保存成功！"));
     else
-        UICommUtilsHelper::ShowMessageTip(TipTitle(), QStringLiteral("保存失败！"));
+        UICommUtilsHelper::ShowMessageTip(SettingTipTitle(), QStringLiteral("保存失败！"));
 }
 
 void UIPersonalSettingWnd::R_OnModifyBtnClick()
@@ -388,13 +388,13 @@ void UIPersonalSettingWnd::ModifyPassword()
                                 m_ui->m_secPassword->text());
     switch (check.FirstFault()) {
     case UIPasswordCheck::TooShort:
-        UICommUtilsHelper::ShowMessageTip(TipTitle(), QStringLiteral("密码不能低于6位!"));
+        UICommUtilsHelper::ShowMessageTip(SettingTipTitle(), QStringLiteral("密码不能低于6位!"));
         return;
     case UIPasswordCheck::Mismatch:
-        UICommUtilsHelper::ShowMessageTip(TipTitle(), QStringLiteral("新密码两次输入不一致，请重新填写!"));
+        UICommUtilsHelper::ShowMessageTip(SettingTipTitle(), QStringLiteral("新密码两次输入不一致，请重新填写!"));
         return;
     case UIPasswordCheck::WrongOld:
-        UICommUtilsHelper::ShowMessageTip(TipTitle(), QStringLiteral("旧密码不正确，请重新输入！"));
+        UICommUtilsHelper::ShowMessageTip(SettingTipTitle(), QStringLiteral("旧密码不正确，请重新输入！"));
         return;
     case UIPasswordCheck::NoFault:
         break;
@@ -520,7 +520,7 @@ bool UIPersonalSettingWnd::SaveLocalSetting()
 {
     if (UILocalAccountSetting::Write(UILocalAccountSetting::Chosen(m_ui)))
         return true;
-    Log(__LINE__, QStringLiteral("本地设置未能保存"));
+    LogSettingError(__LINE__, QStringLiteral("本地设置未能保存"));
     return false;
 }
 
@@ -529,13 +529,13 @@ bool UIPersonalSettingWnd::SaveUserSetting()
     QMap<QString, QString> values;
     values.insert(QStringLiteral("chatautoclear"),
                   m_ui->m_chatAutoClearCBox->isChecked() ? m_ui->m_time_chatAutoClearLine->text() : QString());
-    values.insert(QStringLiteral("OnlyShowSpeakVisitor"), Flag(m_ui->m_onlyShowSpeakCBox->isChecked()));
-    values.insert(QStringLiteral("automobile"), Flag(m_ui->m_autoMobileCBox->isChecked()));
-    values.insert(QStringLiteral("autotelephone"), Flag(m_ui->m_autoTelCBox->isChecked()));
-    values.insert(QStringLiteral("intelligentinput"), Flag(m_ui->m_intelligentInputCBox->isChecked()));
-    values.insert(QStringLiteral("systemlog"), Flag(m_ui->m_systemLogCBox->isChecked()));
+    values.insert(QStringLiteral("OnlyShowSpeakVisitor"), SettingFlag(m_ui->m_onlyShowSpeakCBox->isChecked()));
+    values.insert(QStringLiteral("automobile"), SettingFlag(m_ui->m_autoMobileCBox->isChecked()));
+    values.insert(QStringLiteral("autotelephone"), SettingFlag(m_ui->m_autoTelCBox->isChecked()));
+    values.insert(QStringLiteral("intelligentinput"), SettingFlag(m_ui->m_intelligentInputCBox->isChecked()));
+    values.insert(QStringLiteral("systemlog"), SettingFlag(m_ui->m_systemLogCBox->isChecked()));
     if (DbUiService::GetInstance()->PersonalConfigService()->SetUserOtherValues(values))
         return true;
-    Log(__LINE__, QStringLiteral("个人设置未能保存"));
+    LogSettingError(__LINE__, QStringLiteral("个人设置未能保存"));
     return false;
 }

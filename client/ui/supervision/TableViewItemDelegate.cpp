@@ -8,7 +8,7 @@
 #include <QTableView>
 
 namespace {
-const int kButtonsColumn = 10;
+const int kDelegateButtonsColumn = 10;
 } // namespace
 
 TableViewItemDelegate::TableViewItemDelegate(QObject* parent)
@@ -24,7 +24,7 @@ void TableViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     QStyledItemDelegate::paint(painter, copy, index);
     auto* view = qobject_cast<QTableView*>(parent());
     const int column = index.column();
-    if (!view || !index.model() || (column != 2 && column != 3 && column != kButtonsColumn))
+    if (!view || !index.model() || (column != 2 && column != 3 && column != kDelegateButtonsColumn))
         return;
     const QString vid = index.model()->index(index.row(), 0).data(Qt::DisplayRole).toString();
     MMonitorVisitorData* record = nullptr;
@@ -32,7 +32,7 @@ void TableViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                               Q_RETURN_ARG(MMonitorVisitorData*, record), Q_ARG(QString, vid));
     if (!record)
         return;
-    if (column == kButtonsColumn)
+    if (column == kDelegateButtonsColumn)
         SetButtonsCell(view, index, record);
     else
         SetLinkCell(view, index, record);

@@ -12,7 +12,7 @@
 #include <QToolTip>
 
 namespace {
-const int kRowHeight = 40;
+const int kMonitorRowHeight = 40;
 } // namespace
 
 UIMonitorTableViewBase::UIMonitorTableViewBase(QWidget* parent)
@@ -36,9 +36,9 @@ void UIMonitorTableViewBase::SetUpTable()
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(true);
-    horizontalHeader()->setFixedHeight(kRowHeight);
+    horizontalHeader()->setFixedHeight(kMonitorRowHeight);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setDefaultSectionSize(kMonitorRowHeight);
 }
 
 void UIMonitorTableViewBase::UpdateObject(QString type, QObject* info)

@@ -6,7 +6,7 @@
 
 namespace {
 const int kVidColumn = 0;
-const int kButtonsColumn = 10;
+const int kVisitorButtonsColumn = 10;
 } // namespace
 
 UIMonitorVisitorTableView::UIMonitorVisitorTableView(QWidget* parent)
@@ -29,7 +29,7 @@ void UIMonitorVisitorTableView::verticalScrollbarValueChanged(int value)
 
 bool UIMonitorVisitorTableView::HasCopyMenu(const QModelIndex& index) const
 {
-    return index.column() != kButtonsColumn;
+    return index.column() != kVisitorButtonsColumn;
 }
 
 void UIMonitorVisitorTableView::ReportRow(const QModelIndex& index)

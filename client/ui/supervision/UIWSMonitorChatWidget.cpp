@@ -47,13 +47,13 @@ namespace {
 const QString kIsSave = QStringLiteral("isSave");
 const QString kTabNames[] = {QStringLiteral("m_mc_chatBtn"), QStringLiteral("m_mc_cardBtn"),
                              QStringLiteral("m_mc_historyBtn"), QStringLiteral("m_mc_trackBtn")};
-const int kLazyHideMs = 100;
+const int kMonitorLazyHideMs = 100;
 const UIWSMonitorChatWidget::ButtonImages kTabImages = {QStringLiteral(":/Resources/Ws/btn56x36_normal.png"),
                                                         QStringLiteral(":/Resources/Ws/btn56x36_over.png")};
 const UIWSMonitorChatWidget::ButtonImages kModeImages = {QStringLiteral(":/Resources/Ws/btn70x30_normal.png"),
                                                          QStringLiteral(":/Resources/Ws/btn70x30_over.png")};
 
-DbUiPersonalConfigService* PersonalConfig()
+DbUiPersonalConfigService* MonitorPersonalConfig()
 {
     return DbUiService::GetInstance()->PersonalConfigService();
 }
@@ -63,7 +63,7 @@ UIWSMonitorChatTableModel* ChatTable()
     return UIWSMonitorChatTableModel::GetInstance();
 }
 
-IUIController* Controller()
+IUIController* MonitorController()
 {
     return UISingleton<IUIController>::GetInstance();
 }
@@ -113,7 +113,7 @@ void UIWSMonitorChatWidget::Init()
     ConnectCommonSignals();
     InitFontPanels();
     InitSendButton();
-    CommInfo* saved = PersonalConfig()->GetMonitorChatFilterSetting();
+    CommInfo* saved = MonitorPersonalConfig()->GetMonitorChatFilterSetting();
     m_filter = saved ? new CommInfo(*saved) : new CommInfo();
     ConnectWidgets();
     m_ui->m_chatMonitorStackedWidget->setCurrentIndex(0);
@@ -129,7 +129,7 @@ void UIWSMonitorChatWidget::Init()
     connect(m_ui->m_mc_txtBtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnTxtBtnClick);
     SetCurrentTabButton(QStringLiteral("m_mc_bubblebtn"));
     m_ui->m_refreshBtnPanel->SetRefreshSetting(
-        Controller()->GetConfigValue(QStringLiteral("monitorchat_refresh"), QStringLiteral("1")));
+        MonitorController()->GetConfigValue(QStringLiteral("monitorchat_refresh"), QStringLiteral("1")));
     m_ui->m_mc_chatnumberLabel->setText(QStringLiteral("0"));
 }
 
@@ -290,7 +290,7 @@ void UIWSMonitorChatWidget::R_OnMC_MoreFilterBtnClick()
 void UIWSMonitorChatWidget::R_OnSettingMCFilter(bool isSave, CommInfo info)
 {
     if (isSave)
-        PersonalConfig()->SetMonitorChatFilterSetting(info);
+        MonitorPersonalConfig()->SetMonitorChatFilterSetting(info);
     delete m_filter;
     m_filter = new CommInfo(info);
     ApplyFilter();
@@ -304,7 +304,7 @@ void UIWSMonitorChatWidget::R_OnMC_ClearFilterBtnClick()
     m_filter->SetValueByKey(kIsSave, isSave);
     // A filter the agent chose not to remember must not replace the stored one.
     if (isSave == QLatin1String("1"))
-        PersonalConfig()->SetMonitorChatFilterSetting(*m_filter);
+        MonitorPersonalConfig()->SetMonitorChatFilterSetting(*m_filter);
     m_ui->m_mc_searchLine->clear();
     ApplyFilter();
 }
@@ -317,7 +317,7 @@ void UIWSMonitorChatWidget::R_OnMC_RefreshBtnClick()
 
 void UIWSMonitorChatWidget::StoreOtherSetting(const QString& key, const QString& value)
 {
-    PersonalConfig()->SetUserOtherValue(key, value);
+    MonitorPersonalConfig()->SetUserOtherValue(key, value);
 }
 
 void UIWSMonitorChatWidget::R_OnRefreshSetting(bool isAuto)
@@ -529,7 +529,7 @@ void UIWSMonitorChatWidget::R_OnMC_ChatConversationEditTextChanged()
 
 void UIWSMonitorChatWidget::StartLazyHide()
 {
-    QTimer::singleShot(kLazyHideMs, this, &UIWSMonitorChatWidget::R_OnLazyHidden);
+    QTimer::singleShot(kMonitorLazyHideMs, this, &UIWSMonitorChatWidget::R_OnLazyHidden);
 }
 
 void UIWSMonitorChatWidget::R_OnLazyHidden()
@@ -596,13 +596,13 @@ void UIWSMonitorChatWidget::R_OnFontChanged(MFontData* obj)
 void UIWSMonitorChatWidget::R_OnBubbleBtnClick()
 {
     SetCurrentTabButton(QStringLiteral("m_mc_bubblebtn"));
-    Controller()->SetBubbleMode(true);
+    MonitorController()->SetBubbleMode(true);
 }
 
 void UIWSMonitorChatWidget::R_OnTxtBtnClick()
 {
     SetCurrentTabButton(QStringLiteral("m_mc_txtBtn"));
-    Controller()->SetBubbleMode(false);
+    MonitorController()->SetBubbleMode(false);
 }
 
 // Switching chats and the typing preview -------------------------------------

@@ -23,7 +23,7 @@ namespace {
 
 const char kRefreshKey[] = "monitorvisitor_refresh";
 
-DbUiPersonalConfigService* PersonalConfig()
+DbUiPersonalConfigService* VisitorPersonalConfig()
 {
     return DbUiService::GetInstance()->PersonalConfigService();
 }
@@ -33,7 +33,7 @@ UIWSMonitorVisitorTableModel* Table()
     return UIWSMonitorVisitorTableModel::GetInstance();
 }
 
-QString ButtonStyle(const QString& normal, const QString& over, const QString& color)
+QString ColoredButtonStyle(const QString& normal, const QString& over, const QString& color)
 {
     return QStringLiteral("QToolButton{border-image: url(%1);color: %3;}\n"
                           "QToolButton:hover{border-image: url(%2);color: %3;}\n"
@@ -64,7 +64,7 @@ void UIWSMonitorVisitorWidgetWnd::Init()
     AttachObservers();
     ConnectCommonSignals();
     ui->m_mv_acceptBtn->setEnabled(false);
-    CommInfo* stored = PersonalConfig()->GetMonitorVisitorFilterSetting();
+    CommInfo* stored = VisitorPersonalConfig()->GetMonitorVisitorFilterSetting();
     m_filter = stored ? new CommInfo(*stored) : new CommInfo();
     ui->m_mv_tabPage->hide();
     ui->m_visitorMonitorStackedWidget->setCurrentIndex(1);
@@ -131,8 +131,8 @@ void UIWSMonitorVisitorWidgetWnd::ConnectButtons()
 void UIWSMonitorVisitorWidgetWnd::SetSwitchButtonStyle(SwitchButton* button, const QString& normal,
                                                        const QString& over)
 {
-    button->SetCheckedStyle(ButtonStyle(over, over, QStringLiteral("#333333")));
-    button->SetUncheckedStyle(ButtonStyle(normal, over, QStringLiteral("#333333")));
+    button->SetCheckedStyle(ColoredButtonStyle(over, over, QStringLiteral("#333333")));
+    button->SetUncheckedStyle(ColoredButtonStyle(normal, over, QStringLiteral("#333333")));
     button->SetChecked(false);
     button->RefreshStyle();
 }
@@ -192,7 +192,7 @@ void UIWSMonitorVisitorWidgetWnd::R_OnMV_MoreFilterBtnClick()
 void UIWSMonitorVisitorWidgetWnd::R_OnSettingMVFilter(bool isSave, CommInfo info)
 {
     if (isSave)
-        PersonalConfig()->SetMonitorVisitorFilterSetting(info);
+        VisitorPersonalConfig()->SetMonitorVisitorFilterSetting(info);
     ReplaceFilter(info);
     DoSearch();
 }
@@ -202,7 +202,7 @@ void UIWSMonitorVisitorWidgetWnd::R_OnMV_ClearFilterBtnClick()
     CommInfo cleared;
     cleared.SetValueByKey(QStringLiteral("isSave"), m_filter->GetValueByKey(QStringLiteral("isSave")));
     ReplaceFilter(cleared);
-    PersonalConfig()->SetMonitorVisitorFilterSetting(cleared);
+    VisitorPersonalConfig()->SetMonitorVisitorFilterSetting(cleared);
     DoSearch();
 }
 
@@ -266,7 +266,7 @@ void UIWSMonitorVisitorWidgetWnd::R_OnMV_RefreshBtnClick()
 
 void UIWSMonitorVisitorWidgetWnd::R_OnRefreshSetting(bool isAuto)
 {
-    PersonalConfig()->SetUserOtherValue(QLatin1String(kRefreshKey), isAuto ? QStringLiteral("1") : QStringLiteral("0"));
+    VisitorPersonalConfig()->SetUserOtherValue(QLatin1String(kRefreshKey), isAuto ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void UIWSMonitorVisitorWidgetWnd::R_OnViewCountChanged(int number)
@@ -295,12 +295,12 @@ void UIWSMonitorVisitorWidgetWnd::SetAcceptBtnState(int count)
     const QString disabled = QStringLiteral(
         "\nQToolButton:disabled{border-image: url(:/Resources/Ws/btn86x32_noraml.png);color: #bbbbbb;}");
     if (count != 0) {
-        ui->m_mv_acceptBtn->setStyleSheet(ButtonStyle(QStringLiteral(":/Resources/Ws/accept_more_normal.png"),
+        ui->m_mv_acceptBtn->setStyleSheet(ColoredButtonStyle(QStringLiteral(":/Resources/Ws/accept_more_normal.png"),
                                                       QStringLiteral(":/Resources/Ws/accept_more_over.png"),
                                                       QStringLiteral("#333333"))
                                           + disabled);
     } else {
-        ui->m_mv_acceptBtn->setStyleSheet(ButtonStyle(QStringLiteral(":/Resources/Ws/btn86x32_noraml.png"),
+        ui->m_mv_acceptBtn->setStyleSheet(ColoredButtonStyle(QStringLiteral(":/Resources/Ws/btn86x32_noraml.png"),
                                                       QStringLiteral(":/Resources/Ws/btn86x32_over.png"),
                                                       QStringLiteral("#333333"))
                                           + disabled);
