@@ -173,9 +173,10 @@ TEST(ClientWebViews, AViewPutOffGetsItsPageOnALaterTurnWithTheCallsMadeBeforeInT
     EXPECT_FALSE(view.IsWaiting());
     ASSERT_NE(view.EngineView(), nullptr);
     EXPECT_EQ(view.EngineView()->parentWidget(), &view);
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return view.DocumentUrl() == QUrl::fromLocalFile(second); }, 10000))
-        << view.DocumentUrl().toString().toStdString();
-    EXPECT_EQ(view.Title(), QStringLiteral("second"));
+    // The second load replaces the first: its page is the one that stays.
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return view.Title() == QLatin1String("second"); }, 10000))
+        << view.Title().toStdString();
+    EXPECT_EQ(view.DocumentUrl(), QUrl::fromLocalFile(second));
     EXPECT_EQ(view.Evaluate(QStringLiteral("document.body.textContent")).toString(), QStringLiteral("2"));
     EXPECT_EQ(made.size(), 1);
 }
