@@ -23,7 +23,8 @@ UIWebView::UIWebView(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // Nor does a view wait for the engine's library while it loads.
+    // Put off, or made while the engine's library loads: the engine view
+    // comes on a later turn instead of waiting here.
     if (g_putOff > 0 || UIWebEngineLoader::GetInstance()->IsLoading()) {
         m_waiting = true;
         UILaterTurns::GetInstance()->Post(this, [this] { MakeEngineViewWhenLoaded(); });
@@ -39,10 +40,8 @@ void UIWebView::MakeEngineViewWhenLoaded()
         loader->LoadInBackground();
     if (loader->IsLoading()) {
         // Its own turn once the library is in, not inside the load's report.
-        auto* connection = new QMetaObject::Connection;
-        *connection = connect(loader, &UIWebEngineLoader::S_LoadFinished, this, [this, connection] {
-            disconnect(*connection);
-            delete connection;
+        m_loadFinished = connect(loader, &UIWebEngineLoader::S_LoadFinished, this, [this] {
+            disconnect(m_loadFinished);
             UILaterTurns::GetInstance()->Post(this, [this] { MakeEngineView(); });
         });
         return;

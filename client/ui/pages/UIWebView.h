@@ -73,6 +73,7 @@ private:
 
     bool m_waiting = false;
     QList<std::function<void()>> m_kept;
+    QMetaObject::Connection m_loadFinished;
     IUIWebEngine* m_engine = nullptr;
     QPointer<QWidget> m_view;
     QPointer<QObject> m_page;
