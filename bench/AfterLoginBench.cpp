@@ -3,8 +3,9 @@
 // steps, the login, the window of its edition) on AfterLoginScenario: 20
 // visitors arrive and 3 of them open chats while the window builds. A 1 ms
 // timer on the GUI thread notes its gaps from the login's report until 4 s
-// after it; then edition 4's monitor pages are opened from their buttons and
-// the gaps while they show are noted apart. Each edition runs
+// after it, and the processor time of the busiest event meanwhile; then
+// edition 4's monitor pages are opened from their buttons and the gaps while
+// they show are noted apart. Each edition runs
 // TV_BENCH_RUNS times (3), each in a fresh process; the longest gap of all
 // runs gives the ratio.
 #include "AfterLoginScenario.h"
@@ -67,10 +68,11 @@ void PrintEdition(Edition edition)
     double worstClick = 0;
     for (const QMap<QByteArray, double>& run : g_runs[edition]) {
         const auto v = [&](const char* key) { return run.value(key, -1); };
-        std::printf("%s: longest gap after the login %.1f ms at %.2f s, %d over 50 ms; opening %d pages from their "
-                    "buttons: longest gap %.1f ms at %.2f s; the visitor monitor showed %d rows\n",
-                    name, v("gap_ms"), v("gap_at_ms") / 1000, int(v("gaps_over_50")), int(v("clicks")),
-                    v("click_gap_ms"), v("click_gap_at_ms") / 1000, int(v("visitor_rows")));
+        std::printf("%s: longest gap after the login %.1f ms at %.2f s, %d over 50 ms, the busiest event %.1f ms of "
+                    "processor time; opening %d pages from their buttons: longest gap %.1f ms at %.2f s; the visitor "
+                    "monitor showed %d rows\n",
+                    name, v("gap_ms"), v("gap_at_ms") / 1000, int(v("gaps_over_50")), v("busiest_ms"),
+                    int(v("clicks")), v("click_gap_ms"), v("click_gap_at_ms") / 1000, int(v("visitor_rows")));
         worst = qMax(worst, v("gap_ms"));
         worstClick = qMax(worstClick, v("click_gap_ms"));
     }

@@ -131,7 +131,10 @@ double Client::Terminate(int timeoutMs, int* exitCode)
 {
     QElapsedTimer ending;
     ending.start();
-    ::kill(pid_t(m_process.processId()), SIGTERM);
+    // A process that has ended has no id: kill(0) would end this whole group.
+    const qint64 pid = m_process.processId();
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGTERM);
     const bool ended = m_process.waitForFinished(timeoutMs);
     *exitCode = ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     return ended ? ending.nsecsElapsed() / 1e6 : -1;

@@ -3,6 +3,7 @@
 #include "AfterLoginScenario.h"
 
 #include "BaseWnd.h"
+#include "ProbeApplication.h"
 #include "LoginService.h"
 #include "SessionService.h"
 #include "UIMainController.h"
@@ -26,6 +27,12 @@ AfterLoginWatch::AfterLoginWatch()
     m_tick.setInterval(1);
     connect(&m_tick, &QTimer::timeout, this, &AfterLoginWatch::Tick);
     m_clock.StartAtLogin([] {});
+    // The processor time of the busiest event while the window builds: what
+    // the gaps come to on a machine with nothing else to run.
+    ProbeApplication::SetHandledObserver([this](qint64 ns) {
+        if (m_tick.isActive() && m_clock.SinceLoginExactMs() < kWatchMs)
+            m_busiestMs = qMax(m_busiestMs, ns / 1e6);
+    });
     // Connected before the client's own receivers, so the timer runs while
     // they build the window.
     connect(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged, this,
@@ -98,8 +105,9 @@ void AfterLoginWatch::Report()
         return;
     m_reported = true;
     m_tick.stop();
-    std::printf("afterlogin probe: report gap_ms=%.1f gap_at_ms=%.0f gaps_over_50=%d clicks=%d click_gap_ms=%.1f "
-                "click_gap_at_ms=%.0f visitor_rows=%d\n",
-                m_gapMs, m_gapAtMs, m_gapsOver50, m_clicks, m_clickGapMs, m_clickGapAtMs, m_visitorRows);
+    std::printf("afterlogin probe: report gap_ms=%.1f gap_at_ms=%.0f gaps_over_50=%d busiest_ms=%.1f clicks=%d "
+                "click_gap_ms=%.1f click_gap_at_ms=%.0f visitor_rows=%d\n",
+                m_gapMs, m_gapAtMs, m_gapsOver50, m_busiestMs, m_clicks, m_clickGapMs, m_clickGapAtMs,
+                m_visitorRows);
     std::fflush(stdout);
 }

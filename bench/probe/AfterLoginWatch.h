@@ -13,7 +13,7 @@
 // edition 4, the monitor pages are opened from their buttons one after the
 // other and the gaps while they show are noted apart. Prints "afterlogin
 // probe: report ..." at kReportAtMs, with the rows the visitor monitor
-// table showed.
+// table showed, and the processor time of the busiest event until kWatchMs.
 class AfterLoginWatch : public QObject
 {
 public:
@@ -32,6 +32,7 @@ private:
     double m_gapMs = 0;
     double m_gapAtMs = 0;
     int m_gapsOver50 = 0;
+    double m_busiestMs = 0;
     double m_clickGapMs = 0;
     double m_clickGapAtMs = 0;
     int m_clicks = 0;

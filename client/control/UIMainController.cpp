@@ -2,6 +2,7 @@
 #include "UIOwnedWindows.h"
 
 #include "BaseWnd.h"
+#include "UIWebView.h"
 #include "ClientExit.h"
 #include "CTabItemInfo.h"
 #include "CommonSignalController.h"
@@ -140,8 +141,12 @@ void UIMainController::ShowMainWnd()
     UISingleton<IUIController>::GetInstance()->SendLoginInfo();
     UISingleton<IUIController>::GetInstance()->SendWxAdaptStatusRequest();
     QApplication::setQuitOnLastWindowClosed(false);
-    if (!m_mainFrame)
+    if (!m_mainFrame) {
+        // The window shows first; its web pages come on the turns after.
+        UIWebView::PutOffViews(true);
         BuildMainFrame();
+        UIWebView::PutOffViews(false);
+    }
     m_mainFrame->SetDeleteOnClose(false);
     m_mainFrame->ShowMaximizedInScreen();
     if (m_editionWnd && !m_weakPasswordChecked) {

@@ -86,12 +86,18 @@ void UIWebEngineLoader::R_WorkerFinished()
     // event that builds the main window.
     if (m_engine)
         QTimer::singleShot(0, this, &UIWebEngineLoader::WarmUp);
+    emit S_LoadFinished();
 }
 
 void UIWebEngineLoader::WarmUp()
 {
     std::unique_ptr<QWidget> view(m_engine->NewView(nullptr));
     m_engine->PageOf(view.get());
+}
+
+bool UIWebEngineLoader::IsLoading() const
+{
+    return !m_engine && !m_failed && m_worker;
 }
 
 IUIWebEngine* UIWebEngineLoader::Engine()

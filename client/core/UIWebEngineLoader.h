@@ -38,9 +38,13 @@ public:
     // when the library is missing or broken, which is logged once.
     IUIWebEngine* Engine();
     bool IsInstalled() const { return m_engine != nullptr; }
+    // The library is being loaded on the worker: Engine() would wait for it.
+    bool IsLoading() const;
 
 signals:
     void S_Installed();
+    // The worker's load is over, the engine installed or not.
+    void S_LoadFinished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

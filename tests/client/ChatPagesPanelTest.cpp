@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "UIChatRecordWidgetPanel.h"
 #include "UIMonitorChatRecordPanel.h"
+#include "UIWebView.h"
 #include "UIMyChatRecordPanel.h"
 #include "UISingleton.h"
 #include "TvTestTime.h"
@@ -149,6 +150,40 @@ TEST_F(ChatPagesPanelTest, ANewVisitorChatQueuesItsPageCallsInOrder)
     EXPECT_TRUE(Js(panel.FindChatView("v-order"), "document.getElementById('visitorInfo').textContent")
                     .toString()
                     .contains("v-order-static"));
+}
+
+TEST_F(ChatPagesPanelTest, AChatShownWhileTheWindowIsBuiltGetsItsPageOnALaterTurnWithWhatCameBefore)
+{
+    // As while the main window is built: the area and a chat's view are made
+    // with their engine views put off.
+    UIWebView::PutOffViews(true);
+    Probe<UIChatRecordWidgetPanel> panel;
+    panel.resize(500, 400);
+    auto early = Item("v-built", 2, 1);
+    panel.UpdateObject("ADD_CHATRECORDVIEW", early.get());
+    panel.UpdateObject("SELECT_CHATRECORDVIEW", early.get());
+    UIWebView::PutOffViews(false);
+    UIWebView* view = panel.FindChatView("v-built");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(panel.CurrentView(), view);
+    EXPECT_TRUE(view->IsWaiting());
+    EXPECT_TRUE(panel.DefaultView()->IsWaiting());
+
+    // A line that comes before the view has its page.
+    auto line = TextTo("v-built");
+    line->SetContent("before the page");
+    panel.UpdateObject("DoReceiveVisitorMessage", line.get());
+
+    JsNewChatHelper* page = panel.FindChatPage("v-built");
+    TV_TRY_ASSERT_TRUE(page->IsLoaded(), TvTestTime::Scaled(10000));
+    EXPECT_FALSE(view->IsWaiting());
+    EXPECT_NE(view->EngineView(), nullptr);
+    EXPECT_EQ(page->PendingCount(), 0);
+    EXPECT_EQ(Js(view, "document.querySelectorAll('#records .line').length").toInt(), 1);
+    EXPECT_TRUE(Js(view, "document.getElementById('records').textContent").toString().contains("before the page"));
+    // The empty area's own page is there as well.
+    TV_TRY_ASSERT_TRUE(!panel.DefaultView()->DocumentUrl().isEmpty(), TvTestTime::Scaled(10000));
+    EXPECT_EQ(panel.ViewsCreated(), 1);
 }
 
 TEST_F(ChatPagesPanelTest, AChatsViewIsMadeWhenFirstShownWithTheLinesThatCameBefore)

@@ -139,3 +139,60 @@ TEST(ClientWebViews, TheProgramDoesNotLinkTheWebEngine)
     EXPECT_FALSE(bytes.contains("libQt5WebKit")) << "the client names the engine's libraries";
     EXPECT_TRUE(QFile::exists(EngineLibrary()));
 }
+
+TEST(ClientWebViews, AViewPutOffGetsItsPageOnALaterTurnWithTheCallsMadeBeforeInTheirOrder)
+{
+    QTemporaryDir dir;
+    const QString first = dir.path() + QStringLiteral("/first.html");
+    const QString second = dir.path() + QStringLiteral("/second.html");
+    ASSERT_TRUE(TestSupport::WriteAll(first, "<html><head><title>first</title></head><body>1</body></html>"));
+    ASSERT_TRUE(TestSupport::WriteAll(second, "<html><head><title>second</title></head><body>2</body></html>"));
+    UIWebView::PutOffViews(true);
+    UIWebView view;
+    UIWebView::PutOffViews(false);
+    UIWebView now;
+    // Views made afterwards are made at once.
+    EXPECT_NE(now.EngineView(), nullptr);
+    EXPECT_FALSE(now.IsWaiting());
+
+    ASSERT_TRUE(view.IsWaiting());
+    EXPECT_EQ(view.EngineView(), nullptr);
+    // Laid out as it will be once its engine view is in.
+    EXPECT_EQ(view.sizeHint(), now.sizeHint());
+    QSignalSpy made(&view, &UIWebView::S_EngineViewMade);
+    QSignalSpy finished(&view, &UIWebView::S_LoadFinished);
+    view.RestrictContent(true);
+    view.Load(QUrl::fromLocalFile(first));
+    view.Load(QUrl::fromLocalFile(second));
+    // Nothing to read yet, and nothing made on the spot.
+    EXPECT_FALSE(view.Evaluate(QStringLiteral("1 + 1")).isValid());
+    EXPECT_TRUE(view.Title().isEmpty());
+    EXPECT_EQ(made.size(), 0);
+
+    ASSERT_TRUE(made.wait(TvTestTime::Scaled(10000)));
+    EXPECT_FALSE(view.IsWaiting());
+    ASSERT_NE(view.EngineView(), nullptr);
+    EXPECT_EQ(view.EngineView()->parentWidget(), &view);
+    // The second load replaces the first: its page is the one that stays.
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return view.Title() == QLatin1String("second"); }, 10000))
+        << view.Title().toStdString();
+    EXPECT_EQ(view.DocumentUrl(), QUrl::fromLocalFile(second));
+    EXPECT_EQ(view.Evaluate(QStringLiteral("document.body.textContent")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(made.size(), 1);
+}
+
+TEST(ClientWebViews, AViewPutOffThatGoesBeforeItsTurnMakesNothing)
+{
+    QWidget holder;
+    UIWebView::PutOffViews(true);
+    auto* view = new UIWebView(&holder);
+    UIWebView::PutOffViews(false);
+    view->Load(QUrl(QStringLiteral("about:blank")));
+    delete view;
+    // Its turn comes and goes without it.
+    UIWebView later;
+    EXPECT_NE(later.EngineView(), nullptr);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(holder.findChildren<QWidget*>().isEmpty());
+}

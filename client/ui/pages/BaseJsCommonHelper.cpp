@@ -46,13 +46,15 @@ BaseJsCommonHelper::~BaseJsCommonHelper() = default;
 
 void BaseJsCommonHelper::BindWebView(UIWebView* view, const QString& objectName)
 {
-    if (!view || !view->EngineView())
+    if (!view || (!view->EngineView() && !view->IsWaiting()))
         return;
     m_objectName = objectName;
     m_view = view;
     m_awaitingView = false;
-    if (IUIPageHost* host = UIServiceSlot<IUIPageHost>::Get())
-        host->SetWebViewScrollBar(view->EngineView());
+    if (view->IsWaiting())
+        connect(view, &UIWebView::S_EngineViewMade, this, [this, view] { SetScrollBar(view); });
+    else
+        SetScrollBar(view);
 
     // Pages show outside text: nothing beyond plain scripts runs in them.
     view->RestrictContent(true);
@@ -65,6 +67,12 @@ void BaseJsCommonHelper::BindWebView(UIWebView* view, const QString& objectName)
     connect(view, &UIWebView::S_WindowObjectCleared, this, &BaseJsCommonHelper::R_populateJavaScriptWindowObject);
     connect(view, &UIWebView::S_LoadStarted, this, &BaseJsCommonHelper::R_WebLoadStarted);
     connect(view, &UIWebView::S_LoadFinished, this, &BaseJsCommonHelper::R_WebLoadfinished);
+}
+
+void BaseJsCommonHelper::SetScrollBar(UIWebView* view)
+{
+    if (IUIPageHost* host = UIServiceSlot<IUIPageHost>::Get())
+        host->SetWebViewScrollBar(view->EngineView());
 }
 
 void BaseJsCommonHelper::Publish()

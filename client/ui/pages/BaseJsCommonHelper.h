@@ -102,6 +102,7 @@ private slots:
 private:
     static QString DisplayNameOf(const QString& vid);
     void Publish();
+    void SetScrollBar(UIWebView* view);
     void RunScript(const QString& script);
     void PictureReady(const QString& id, const QString& path);
     static bool WriteDownload(const QString& path, const QByteArray& body);

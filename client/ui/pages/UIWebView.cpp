@@ -1,26 +1,99 @@
 #include "UIWebView.h"
 
+#include "UILaterTurns.h"
 #include "UIWebEngineLoader.h"
 
+#include <QNetworkAccessManager>
+#include <QPointer>
 #include <QVBoxLayout>
+
+namespace {
+int g_putOff = 0;
+} // namespace
+
+void UIWebView::PutOffViews(bool on)
+{
+    g_putOff += on ? 1 : -1;
+    if (g_putOff < 0)
+        g_putOff = 0;
+}
 
 UIWebView::UIWebView(QWidget* parent)
     : QWidget(parent)
-    , m_engine(UIWebEngineLoader::GetInstance()->Engine())
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Put off, or made while the engine's library loads: the engine view
+    // comes on a later turn instead of waiting here.
+    if (g_putOff > 0 || UIWebEngineLoader::GetInstance()->IsLoading()) {
+        m_waiting = true;
+        UILaterTurns::GetInstance()->Post(this, [this] { MakeEngineViewWhenLoaded(); });
+        return;
+    }
+    MakeEngineView();
+}
+
+void UIWebView::MakeEngineViewWhenLoaded()
+{
+    UIWebEngineLoader* loader = UIWebEngineLoader::GetInstance();
+    if (!loader->IsInstalled())
+        loader->LoadInBackground();
+    if (loader->IsLoading()) {
+        // Its own turn once the library is in, not inside the load's report.
+        m_loadFinished = connect(loader, &UIWebEngineLoader::S_LoadFinished, this, [this] {
+            disconnect(m_loadFinished);
+            UILaterTurns::GetInstance()->Post(this, [this] { MakeEngineView(); });
+        });
+        return;
+    }
+    MakeEngineView();
+}
+
+void UIWebView::MakeEngineView()
+{
+    const bool putOff = m_waiting;
+    m_waiting = false;
+    m_engine = UIWebEngineLoader::GetInstance()->Engine();
     if (!m_engine)
         return;
+    MakeView();
+    if (!putOff)
+        return;
+    emit S_EngineViewMade();
+    const QList<std::function<void()>> kept = m_kept;
+    m_kept.clear();
+    for (const std::function<void()>& call : kept)
+        call();
+}
+
+void UIWebView::MakeView()
+{
     m_view = m_engine->NewView(this);
     m_view->setObjectName(QStringLiteral("engineView"));
-    layout->addWidget(m_view);
     setFocusProxy(m_view);
     // By name: the engine's classes are not linked into the program.
     connect(m_view, SIGNAL(loadFinished(bool)), this, SIGNAL(S_LoadFinished(bool)));
     connect(m_view, SIGNAL(urlChanged(QUrl)), this, SIGNAL(S_UrlChanged(QUrl)));
     connect(m_view, SIGNAL(titleChanged(QString)), this, SIGNAL(S_TitleChanged(QString)));
+    layout()->addWidget(m_view);
     FollowPage();
+}
+
+QSize UIWebView::sizeHint() const
+{
+    // The engine's views ask for 800 x 600: one still to come asks the same,
+    // so the window is laid out as it will be with it.
+    if (m_waiting)
+        return QSize(800, 600);
+    return QWidget::sizeHint();
+}
+
+bool UIWebView::Keep(std::function<void()> call)
+{
+    if (!m_waiting)
+        return false;
+    m_kept.append(std::move(call));
+    return true;
 }
 
 UIWebView::~UIWebView()
@@ -58,12 +131,16 @@ void UIWebView::FollowPage()
 
 void UIWebView::Load(const QUrl& url)
 {
+    if (Keep([this, url] { Load(url); }))
+        return;
     if (m_engine)
         m_engine->Load(m_view, url);
 }
 
 void UIWebView::Stop()
 {
+    if (Keep([this] { Stop(); }))
+        return;
     if (m_engine)
         m_engine->Stop(m_view);
 }
@@ -90,12 +167,20 @@ QVariant UIWebView::Evaluate(const QString& script)
 
 void UIWebView::Publish(const QString& name, QObject* object)
 {
+    const QPointer<QObject> guarded(object);
+    if (Keep([this, name, guarded] {
+            if (guarded)
+                Publish(name, guarded);
+        }))
+        return;
     if (m_engine)
         m_engine->Publish(m_view, name, object);
 }
 
 void UIWebView::RestrictContent(bool scriptWindows)
 {
+    if (Keep([this, scriptWindows] { RestrictContent(scriptWindows); }))
+        return;
     if (m_engine)
         m_engine->RestrictContent(m_view, scriptWindows);
 }
@@ -108,24 +193,36 @@ void UIWebView::CopyAllText()
 
 void UIWebView::DelegateLinks()
 {
+    if (Keep([this] { DelegateLinks(); }))
+        return;
     if (m_engine)
         m_engine->DelegateLinks(m_view);
 }
 
 void UIWebView::ForwardUnsupportedContent()
 {
+    if (Keep([this] { ForwardUnsupportedContent(); }))
+        return;
     if (m_engine)
         m_engine->ForwardUnsupportedContent(m_view);
 }
 
 void UIWebView::SetNetworkAccessManager(QNetworkAccessManager* manager)
 {
+    const QPointer<QNetworkAccessManager> guarded(manager);
+    if (Keep([this, guarded] {
+            if (guarded)
+                SetNetworkAccessManager(guarded);
+        }))
+        return;
     if (m_engine)
         m_engine->SetNetworkAccessManager(m_view, manager);
 }
 
 void UIWebView::ShowErrorPages()
 {
+    if (Keep([this] { ShowErrorPages(); }))
+        return;
     if (!m_engine)
         return;
     m_engine->ShowErrorPages(m_view);

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 class IUIWebEngine;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -12,6 +14,11 @@ class QNetworkReply;
 // Where the client shows a web page: holds a view of the web engine, which
 // lives in a library loaded at run time, and passes on what it reports. Without
 // the engine (library missing) it stays empty and every call does nothing.
+//
+// A view made while views are put off (PutOffViews) gets its engine view on a
+// later turn, once the engine's library has loaded, so that a window made in
+// one event neither waits for the library nor makes its pages then; calls
+// made before that are kept and made on the engine view in their order.
 class UIWebView : public QWidget
 {
     Q_OBJECT
@@ -20,8 +27,14 @@ public:
     explicit UIWebView(QWidget* parent = nullptr);
     ~UIWebView() override;
 
-    // The engine's own view; null without the engine.
+    // While on (calls nest), views made get their engine view on a later turn.
+    static void PutOffViews(bool on);
+
+    // The engine's own view; null without the engine, or before it is made.
     QWidget* EngineView() const { return m_view.data(); }
+    // The engine view is still to be made.
+    bool IsWaiting() const { return m_waiting; }
+    QSize sizeHint() const override;
 
     void Load(const QUrl& url);
     void Stop();
@@ -48,8 +61,19 @@ signals:
     void S_LinkClicked(const QUrl& url);
     void S_WindowObjectCleared();
     void S_UnsupportedContent(QNetworkReply* reply);
+    // The engine view of a view that was put off is made.
+    void S_EngineViewMade();
 
 private:
+    void MakeEngineView();
+    void MakeEngineViewWhenLoaded();
+    void MakeView();
+    // Keeps the call for the engine view while it is still to be made.
+    bool Keep(std::function<void()> call);
+
+    bool m_waiting = false;
+    QList<std::function<void()>> m_kept;
+    QMetaObject::Connection m_loadFinished;
     IUIWebEngine* m_engine = nullptr;
     QPointer<QWidget> m_view;
     QPointer<QObject> m_page;
