@@ -236,6 +236,19 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     EXPECT_TRUE(KeepShot(picture, QStringLiteral("standard-window.png")));
 }
 
+// The client's login frame once it is on the display; 0 if it never shows.
+Window WaitForLoginFrame(Display* display)
+{
+    Window frame = 0;
+    TvTestTime::WaitFor(
+        [&] {
+            frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("登录"));
+            return frame != 0;
+        },
+        15000);
+    return frame;
+}
+
 TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
 {
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
@@ -245,19 +258,12 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     ASSERT_TRUE(client.Started());
 
     TestDisplay screen(displayName);
-    Display* display = screen.Get();
-    ASSERT_NE(display, nullptr);
-    Window frame = 0;
-    const bool shown = TvTestTime::WaitFor(
-        [&] {
-            frame = FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("登录"));
-            return frame != 0;
-        },
-        15000);
-    if (shown)
-        SendDeleteWindow(display, frame);
+    ASSERT_NE(screen.Get(), nullptr);
+    const Window frame = WaitForLoginFrame(screen.Get());
+    if (frame != 0)
+        SendDeleteWindow(screen.Get(), frame);
     screen.Close();
-    ASSERT_TRUE(shown) << client.Errors().constData();
+    ASSERT_NE(frame, 0u) << client.Errors().constData();
 
     // Before a login, closing the last window ends the client normally.
     ASSERT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(15000))) << client.Errors().constData();
@@ -276,12 +282,10 @@ TEST(ClientProgram, ShowsItsLoginWindowWithoutLoadingAGlDriver)
     ASSERT_TRUE(client.Started());
 
     TestDisplay screen(displayName);
-    Display* display = screen.Get();
-    ASSERT_NE(display, nullptr);
-    const bool shown = TvTestTime::WaitFor(
-        [&] { return FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("登录")) != 0; }, 15000);
+    ASSERT_NE(screen.Get(), nullptr);
+    const Window frame = WaitForLoginFrame(screen.Get());
     screen.Close();
-    ASSERT_TRUE(shown) << client.Errors().constData();
+    ASSERT_NE(frame, 0u) << client.Errors().constData();
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(client.Process().processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
