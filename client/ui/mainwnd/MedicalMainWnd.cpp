@@ -1,5 +1,6 @@
 #include "MedicalMainWnd.h"
 
+#include "ui_MedicalChatTab.h"
 #include "ui_MedicalMainWnd.h"
 
 #include "ChatListRefresh.h"
@@ -120,8 +121,12 @@ bool IsShownMessageType(int type)
 MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     : ToviraMainWnd(parent)
     , ui(new Ui::MedicalMainWnd)
+    , m_chatTab(new Ui::MedicalChatTab)
 {
     ui->setupUi(this);
+    // Made on the page after the page is in its tab widget: a page filled
+    // first and moved in afterwards would have all its widgets styled again.
+    m_chatTab->setupUi(ui->tab);
     if (UIUserInfo* user = MedicalData()->UserInfoService()->UserInfo())
         m_userId = user->UserId();
     m_notifier = new UIEditionNotifier(this);
@@ -135,23 +140,23 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     InitToolButtons();
     InitNavButtons();
     m_notifier->PlayVoice(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
-    ui->m_checkBox->setChecked(false);
+    m_chatTab->m_checkBox->setChecked(false);
     R_CardCheckClicked();
     ConnectFormSignals();
-    ui->m_conversationEdit->installEventFilter(this);
-    UITextOnlyPaste::Install(ui->m_conversationEdit);
+    m_chatTab->m_conversationEdit->installEventFilter(this);
+    UITextOnlyPaste::Install(m_chatTab->m_conversationEdit);
     // Room the frame gains goes to the chat area.
     ui->splitter_2->setStretchFactor(2, 1);
     InitFontBars();
-    ui->m_composingLabel->clear();
-    ui->m_composingPanel->show();
+    m_chatTab->m_composingLabel->clear();
+    m_chatTab->m_composingPanel->show();
     ui->tabWidget->setCurrentIndex(0);
     InitTimers();
     const bool robot = Setting(QStringLiteral("isautoreply"), QStringLiteral("0")) == QLatin1String("1");
     ui->m_robotWidget->setVisible(robot);
     ui->m_progressBar->hide();
     ui->m_cardPanel->show();
-    ui->m_checkBox->hide();
+    m_chatTab->m_checkBox->hide();
     UpdateRobotIcon();
     InitExtendButtons();
     AttachObservers();
@@ -183,10 +188,11 @@ MedicalMainWnd::~MedicalMainWnd()
                               UISingleton<UICommonWordTreeModel>::GetInstance(),
                               UISingleton<UICommonWordListModel>::GetInstance()};
     IUIObserver* panels[] = {ui->m_contactTreeView,        ui->m_chatListView,       ui->m_cardPanel,
-                             ui->m_chatRecordWidgetPanel, ui->m_historyWidgetPanel, ui->m_tarckWidgetPanel,
+                             m_chatTab->m_chatRecordWidgetPanel, ui->m_historyWidgetPanel, ui->m_tarckWidgetPanel,
                              ui->m_commonWordTreeView,    ui->m_commonWordListWidget};
     for (int i = 0; i < 8; ++i)
         subjects[i]->Detach(panels[i]);
+    delete m_chatTab;
     delete ui;
 }
 
@@ -210,7 +216,7 @@ void MedicalMainWnd::HideUnusedParts()
     // chat actions stay reachable through the icon row.
     ui->widget_11->hide();
     ui->m_titleWidget->hide();
-    ui->widget_34->hide();
+    m_chatTab->widget_34->hide();
     ui->m_customCBox->hide();
     ui->m_robotWidgetPanel->hide();
     ui->m_commonWordListWidget->hide();
@@ -224,10 +230,10 @@ void MedicalMainWnd::InitFonts()
     m_visitorFont = config->GetVisitorFontStyle();
     m_userColor = QColor(config->GetUserColor());
     m_visitorColor = QColor(config->GetVisitorColor());
-    ui->m_chatRecordWidgetPanel->SetChatFont(m_userFont, 1);
-    ui->m_chatRecordWidgetPanel->SetChatFont(m_visitorFont, 2);
-    ui->m_chatRecordWidgetPanel->SetChatFontColor(m_userColor, 1);
-    ui->m_chatRecordWidgetPanel->SetChatFontColor(m_visitorColor, 2);
+    m_chatTab->m_chatRecordWidgetPanel->SetChatFont(m_userFont, 1);
+    m_chatTab->m_chatRecordWidgetPanel->SetChatFont(m_visitorFont, 2);
+    m_chatTab->m_chatRecordWidgetPanel->SetChatFontColor(m_userColor, 1);
+    m_chatTab->m_chatRecordWidgetPanel->SetChatFontColor(m_visitorColor, 2);
 }
 
 void MedicalMainWnd::InitRobotWidgets()
@@ -240,8 +246,8 @@ void MedicalMainWnd::InitRobotWidgets()
 
 void MedicalMainWnd::InitToolButtons()
 {
-    connect(ui->m_emotionBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnEmotionBtnClick);
-    connect(ui->m_fileBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSendFileBtnClick);
+    connect(m_chatTab->m_emotionBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnEmotionBtnClick);
+    connect(m_chatTab->m_fileBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSendFileBtnClick);
     InitScreenShotButton();
     InitSendButton();
 }
@@ -256,21 +262,21 @@ void MedicalMainWnd::InitScreenShotButton()
     if (type == QLatin1String("hide"))
         m_screenAction->setIcon(QIcon(QLatin1String(kMenuMark)));
     m_screenMenu->addAction(m_screenAction);
-    ui->m_screenShotBtn->SetMenu(m_screenMenu);
-    ui->m_screenShotBtn->SetMainBtnIconText(QStringLiteral(":/Resources/Image/chat_screen_over.png"), QString(),
+    m_chatTab->m_screenShotBtn->SetMenu(m_screenMenu);
+    m_chatTab->m_screenShotBtn->SetMainBtnIconText(QStringLiteral(":/Resources/Image/chat_screen_over.png"), QString(),
                                             Qt::ToolButtonIconOnly);
-    connect(ui->m_screenShotBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnScreenShotBtnClick);
-    connect(ui->m_screenShotBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnScreenShotMenuClick);
-    connect(ui->m_screenShotBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnMenuButton);
+    connect(m_chatTab->m_screenShotBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnScreenShotBtnClick);
+    connect(m_chatTab->m_screenShotBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnScreenShotMenuClick);
+    connect(m_chatTab->m_screenShotBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnMenuButton);
 }
 
 void MedicalMainWnd::InitSendButton()
 {
     m_sendMenu = new QMenu();
-    UISendTypeMenu::SetUpSendButton(this, ui->m_sendBtn, m_sendMenu, QStringLiteral("#259de2"));
-    connect(ui->m_sendBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnSendMenuButton);
-    connect(ui->m_sendBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnSendBtnClick);
-    connect(ui->m_sendBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnSendBtnMenuClick);
+    UISendTypeMenu::SetUpSendButton(this, m_chatTab->m_sendBtn, m_sendMenu, QStringLiteral("#259de2"));
+    connect(m_chatTab->m_sendBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnSendMenuButton);
+    connect(m_chatTab->m_sendBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnSendBtnClick);
+    connect(m_chatTab->m_sendBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnSendBtnMenuClick);
 }
 
 void MedicalMainWnd::AddNavButton(QAbstractButton* button, const QString& key)
@@ -292,11 +298,11 @@ void MedicalMainWnd::InitNavButtons()
         {ui->m_btn_centerManager, "center_manager"},
         {ui->m_btn_robot, "robot_setting"},
         {ui->m_btn_crm, "crm"},
-        {ui->m_btn_aa_transfer, "对话转移"},
-        {ui->m_btn_aa_invite, "邀请评价"},
-        {ui->m_btn_aa_summary, "对话总结"},
-        {ui->m_btn_aa_shield, "屏蔽访客"},
-        {ui->m_btn_aa_copy, "复制对话"},
+        {m_chatTab->m_btn_aa_transfer, "对话转移"},
+        {m_chatTab->m_btn_aa_invite, "邀请评价"},
+        {m_chatTab->m_btn_aa_summary, "对话总结"},
+        {m_chatTab->m_btn_aa_shield, "屏蔽访客"},
+        {m_chatTab->m_btn_aa_copy, "复制对话"},
         {ui->m_WendelAIBtn, "AI"},
         {ui->m_btn_help, "help"},
     };
@@ -378,22 +384,22 @@ void MedicalMainWnd::InitNavPersonalSettingMenu()
 
 void MedicalMainWnd::ConnectFormSignals()
 {
-    connect(ui->m_checkBox, &QCheckBox::clicked, this, &MedicalMainWnd::R_CardCheckClicked);
+    connect(m_chatTab->m_checkBox, &QCheckBox::clicked, this, &MedicalMainWnd::R_CardCheckClicked);
     connect(ui->m_searchLineEdit, &QLineEdit::textChanged, this, &MedicalMainWnd::R_OnSearchTextChanged);
     connect(ui->m_customCBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MedicalMainWnd::R_CustomSelectIndexChanged);
-    connect(ui->m_copyBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCopyBtnClick);
-    connect(ui->m_shield_visitorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnShieldVisitorBtnClick);
-    connect(ui->m_fontBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBtnClick);
-    connect(ui->m_inviteEvaluationBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnInviteEvaluationBtnClick);
-    connect(ui->m_chatSummaryBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnChatSummaryBtnBtnClick);
-    connect(ui->m_transferBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnTransferBtnClick);
+    connect(m_chatTab->m_copyBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCopyBtnClick);
+    connect(m_chatTab->m_shield_visitorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnShieldVisitorBtnClick);
+    connect(m_chatTab->m_fontBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBtnClick);
+    connect(m_chatTab->m_inviteEvaluationBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnInviteEvaluationBtnClick);
+    connect(m_chatTab->m_chatSummaryBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnChatSummaryBtnBtnClick);
+    connect(m_chatTab->m_transferBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnTransferBtnClick);
     connect(ui->m_clearAllBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnClearAllBtnClick);
     connect(ui->m_systemSettingBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSystemSettingBtnClick);
     connect(ui->m_refreshBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnRefreshBtnClick);
     connect(ui->m_commitQuestionBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCommitQuestionBtnClick);
-    connect(ui->m_robot_joinInBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnJoinInBtnClick);
-    connect(ui->m_conversationEdit, &QPlainTextEdit::textChanged, this, &MedicalMainWnd::R_ConversationTextChanged);
+    connect(m_chatTab->m_robot_joinInBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnJoinInBtnClick);
+    connect(m_chatTab->m_conversationEdit, &QPlainTextEdit::textChanged, this, &MedicalMainWnd::R_ConversationTextChanged);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MedicalMainWnd::R_tabPageCurrentChanged);
 }
 
@@ -409,34 +415,34 @@ void MedicalMainWnd::SetSizeCombo(QComboBox* combo, int pointSize)
 
 void MedicalMainWnd::InitFontBars()
 {
-    ui->m_fontPanel->hide();
-    ui->fontCombo->setCurrentFont(m_userFont);
-    SetSizeCombo(ui->sizeCombo, m_userFont.pointSize());
-    ui->m_fontBoldBtn->SetChecked(m_userFont.bold());
-    ui->m_fontItalicBtn->SetChecked(m_userFont.italic());
-    ui->m_fontUnderLineBtn->SetChecked(m_userFont.underline());
-    connect(ui->fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_UpdateFont);
-    connect(ui->sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) { R_UpdateFontSize(ui->sizeCombo->itemText(index)); });
-    connect(ui->m_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBoldBtnClick);
-    connect(ui->m_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontItalicBtnClick);
-    connect(ui->m_fontUnderLineBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontUnderLineBtnClick);
-    connect(ui->m_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontColorBtnClick);
+    m_chatTab->m_fontPanel->hide();
+    m_chatTab->fontCombo->setCurrentFont(m_userFont);
+    SetSizeCombo(m_chatTab->sizeCombo, m_userFont.pointSize());
+    m_chatTab->m_fontBoldBtn->SetChecked(m_userFont.bold());
+    m_chatTab->m_fontItalicBtn->SetChecked(m_userFont.italic());
+    m_chatTab->m_fontUnderLineBtn->SetChecked(m_userFont.underline());
+    connect(m_chatTab->fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_UpdateFont);
+    connect(m_chatTab->sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { R_UpdateFontSize(m_chatTab->sizeCombo->itemText(index)); });
+    connect(m_chatTab->m_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBoldBtnClick);
+    connect(m_chatTab->m_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontItalicBtnClick);
+    connect(m_chatTab->m_fontUnderLineBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontUnderLineBtnClick);
+    connect(m_chatTab->m_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontColorBtnClick);
 
-    ui->m_visitor_fontCombo->setCurrentFont(m_visitorFont);
-    ui->m_visitor_sizeCombo->setCurrentIndex(3);
-    SetSizeCombo(ui->m_visitor_sizeCombo, m_visitorFont.pointSize());
-    ui->m_visitor_fontBoldBtn->SetChecked(m_visitorFont.bold());
-    ui->m_visitor_fontItalicBtn->SetChecked(m_visitorFont.italic());
-    ui->m_visitor_fontUnderLineBtn->SetChecked(m_visitorFont.underline());
-    connect(ui->m_visitor_fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_OnVisitorUpdateFont);
-    connect(ui->m_visitor_sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) { R_OnVisitorUpdateFontSize(ui->m_visitor_sizeCombo->itemText(index)); });
-    connect(ui->m_visitor_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontBoldBtnClick);
-    connect(ui->m_visitor_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontItalicBtnClick);
-    connect(ui->m_visitor_fontUnderLineBtn, &QToolButton::clicked, this,
+    m_chatTab->m_visitor_fontCombo->setCurrentFont(m_visitorFont);
+    m_chatTab->m_visitor_sizeCombo->setCurrentIndex(3);
+    SetSizeCombo(m_chatTab->m_visitor_sizeCombo, m_visitorFont.pointSize());
+    m_chatTab->m_visitor_fontBoldBtn->SetChecked(m_visitorFont.bold());
+    m_chatTab->m_visitor_fontItalicBtn->SetChecked(m_visitorFont.italic());
+    m_chatTab->m_visitor_fontUnderLineBtn->SetChecked(m_visitorFont.underline());
+    connect(m_chatTab->m_visitor_fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_OnVisitorUpdateFont);
+    connect(m_chatTab->m_visitor_sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { R_OnVisitorUpdateFontSize(m_chatTab->m_visitor_sizeCombo->itemText(index)); });
+    connect(m_chatTab->m_visitor_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontBoldBtnClick);
+    connect(m_chatTab->m_visitor_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontItalicBtnClick);
+    connect(m_chatTab->m_visitor_fontUnderLineBtn, &QToolButton::clicked, this,
             &MedicalMainWnd::R_OnVisitorFontUnderLineBtnClick);
-    connect(ui->m_visitor_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontColorBtnClick);
+    connect(m_chatTab->m_visitor_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontColorBtnClick);
 }
 
 void MedicalMainWnd::InitTimers()
@@ -456,7 +462,7 @@ void MedicalMainWnd::AttachObservers()
     UISingleton<UICommonWordTreeModel>::GetInstance()->Attach(ui->m_commonWordTreeView);
     UISingleton<UICommonWordListModel>::GetInstance()->Attach(ui->m_commonWordListWidget);
     UISingleton<UICardDataModel>::GetInstance()->Attach(ui->m_cardPanel);
-    UISingleton<UIChatRecordModel>::GetInstance()->Attach(ui->m_chatRecordWidgetPanel);
+    UISingleton<UIChatRecordModel>::GetInstance()->Attach(m_chatTab->m_chatRecordWidgetPanel);
     UISingleton<UIChatHistoryModel>::GetInstance()->Attach(ui->m_historyWidgetPanel);
     UISingleton<UIVisitorTrackHistoryModel>::GetInstance()->Attach(ui->m_tarckWidgetPanel);
     UISingleton<UIContactTreeModel>::GetInstance()->InitTree();
@@ -500,8 +506,8 @@ void MedicalMainWnd::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* cu
 void MedicalMainWnd::SwitchChat(MChatItemData* item, bool withInput)
 {
     if (!item) {
-        ui->m_composingLabel->clear();
-        ui->m_composingPanel->show();
+        m_chatTab->m_composingLabel->clear();
+        m_chatTab->m_composingPanel->show();
         return;
     }
     const QString id = item->GetUserId();
@@ -509,17 +515,17 @@ void MedicalMainWnd::SwitchChat(MChatItemData* item, bool withInput)
         return;
     if (!m_curChatUserId.isEmpty()) {
         if (withInput)
-            m_savedInputs.insert(m_curChatUserId, ui->m_conversationEdit->toPlainText());
-        m_composingTexts.insert(m_curChatUserId, ui->m_composingLabel->text());
+            m_savedInputs.insert(m_curChatUserId, m_chatTab->m_conversationEdit->toPlainText());
+        m_composingTexts.insert(m_curChatUserId, m_chatTab->m_composingLabel->text());
     }
     m_curChatUserId = id;
     if (withInput) {
-        const QSignalBlocker quiet(ui->m_conversationEdit);
-        ui->m_conversationEdit->setPlainText(m_savedInputs.value(id));
-        ui->m_conversationEdit->moveCursor(QTextCursor::End);
+        const QSignalBlocker quiet(m_chatTab->m_conversationEdit);
+        m_chatTab->m_conversationEdit->setPlainText(m_savedInputs.value(id));
+        m_chatTab->m_conversationEdit->moveCursor(QTextCursor::End);
     }
-    ui->m_composingLabel->setText(m_composingTexts.value(id));
-    ui->m_composingPanel->show();
+    m_chatTab->m_composingLabel->setText(m_composingTexts.value(id));
+    m_chatTab->m_composingPanel->show();
 }
 
 void MedicalMainWnd::R_tabPageCurrentChanged(int) {}
@@ -545,26 +551,26 @@ bool MedicalMainWnd::SendText(const QString& text, bool clearBox)
 {
     if (text.trimmed().isEmpty()) {
         if (clearBox)
-            ui->m_conversationEdit->clear();
-        ui->m_conversationEdit->setFocus();
+            m_chatTab->m_conversationEdit->clear();
+        m_chatTab->m_conversationEdit->setFocus();
         return false;
     }
     if (!CanSendToChatItem(GetCurrentChatItem())) {
         // The draft stays for a chat that can take it.
         Tip(QStringLiteral("当前对话不能发送消息!"));
-        ui->m_conversationEdit->setFocus();
+        m_chatTab->m_conversationEdit->setFocus();
         return false;
     }
     UISingleton<UIChatRecordModel>::GetInstance()->SendMessage(text);
     if (clearBox)
-        ui->m_conversationEdit->clear();
-    ui->m_conversationEdit->setFocus();
+        m_chatTab->m_conversationEdit->clear();
+    m_chatTab->m_conversationEdit->setFocus();
     return true;
 }
 
 bool MedicalMainWnd::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != ui->m_conversationEdit
+    if (watched != m_chatTab->m_conversationEdit
         || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return ToviraMainWnd::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
@@ -581,7 +587,7 @@ bool MedicalMainWnd::HandleSendKey(QKeyEvent* keyEvent)
     if (keyEvent->type() == QEvent::KeyPress) {
         if (!m_sendKey.Press(keyEvent->modifiers(), sendType, keyEvent->timestamp(), keyEvent->isAutoRepeat()))
             return NonSendingKey(keyEvent);
-        m_capturedText = ui->m_conversationEdit->toPlainText().trimmed();
+        m_capturedText = m_chatTab->m_conversationEdit->toPlainText().trimmed();
         return true;
     }
     // A release whose press went elsewhere does nothing here.
@@ -602,7 +608,7 @@ bool MedicalMainWnd::NonSendingKey(QKeyEvent* keyEvent)
 {
     // The line break of the combination that does not send.
     if (!keyEvent->isAutoRepeat())
-        ui->m_conversationEdit->appendPlainText(QString());
+        m_chatTab->m_conversationEdit->appendPlainText(QString());
     return false;
 }
 
@@ -615,24 +621,24 @@ void MedicalMainWnd::HandleHotKey(QKeyEvent* keyEvent)
     if (content.isEmpty())
         return;
     ReplaceBoxText(content);
-    ui->m_conversationEdit->setFocus();
+    m_chatTab->m_conversationEdit->setFocus();
 }
 
 void MedicalMainWnd::ReplaceBoxText(const QString& text)
 {
-    ui->m_conversationEdit->clear();
-    ui->m_conversationEdit->appendPlainText(text);
+    m_chatTab->m_conversationEdit->clear();
+    m_chatTab->m_conversationEdit->appendPlainText(text);
     m_textPutInBox = text;
 }
 
 void MedicalMainWnd::R_OnSendBtnClick()
 {
-    SendText(ui->m_conversationEdit->toPlainText().trimmed(), true);
+    SendText(m_chatTab->m_conversationEdit->toPlainText().trimmed(), true);
 }
 
 void MedicalMainWnd::R_OnSendBtnMenuClick()
 {
-    ui->m_sendBtn->ShowMenu();
+    m_chatTab->m_sendBtn->ShowMenu();
 }
 
 void MedicalMainWnd::R_MoveOnSendMenuButton(bool isOn)
@@ -659,7 +665,7 @@ void MedicalMainWnd::SendComposingNotice()
     MChatItemData* item = GetCurrentChatItem();
     if (!item || item->GetChatState() != E_CHATITEM_CHAT)
         return;
-    if (ui->m_conversationEdit->toPlainText().trimmed().isEmpty())
+    if (m_chatTab->m_conversationEdit->toPlainText().trimmed().isEmpty())
         return;
     emit UISingleton<CommonSignalController>::GetInstance()->S_OnSendComposingToVisitor(item);
 }
@@ -744,7 +750,7 @@ void MedicalMainWnd::PutCommonWordIntoEdit(MCommonWordData* data)
     if (!data || data->GetContent().isEmpty())
         return;
     ReplaceBoxText(data->GetContent());
-    ui->m_conversationEdit->setFocus();
+    m_chatTab->m_conversationEdit->setFocus();
 }
 
 void MedicalMainWnd::DoubleClickCommonWord(MCommonWordData* data, bool inTree)
@@ -763,7 +769,7 @@ void MedicalMainWnd::DoubleClickCommonWord(MCommonWordData* data, bool inTree)
     // Sent at once. Whatever a click put into the box (this phrase, an earlier
     // one, a hot key's or the robot's text) goes with this send; a draft the
     // agent typed stays.
-    const QString box = ui->m_conversationEdit->toPlainText().trimmed();
+    const QString box = m_chatTab->m_conversationEdit->toPlainText().trimmed();
     const bool boxHoldsPhrase = box == data->GetContent().trimmed() || box == m_textPutInBox.trimmed();
     SendText(data->GetContent(), boxHoldsPhrase);
 }
@@ -822,8 +828,8 @@ void MedicalMainWnd::R_SendAutoRobotReplyMessage(MChatItemData* objData, QString
     MChatItemData* current = GetCurrentChatItem();
     if (!current || current->GetChatId() != objData->GetChatId())
         return;
-    if (ui->m_conversationEdit->toPlainText().trimmed().isEmpty())
-        ui->m_conversationEdit->setPlainText(message);
+    if (m_chatTab->m_conversationEdit->toPlainText().trimmed().isEmpty())
+        m_chatTab->m_conversationEdit->setPlainText(message);
 }
 
 void MedicalMainWnd::R_OnCommitQuestionBtnClick()
@@ -895,7 +901,7 @@ void MedicalMainWnd::R_OnEmotionBtnClick()
         connect(picker, &UIEmotionWnd::SelectFace, this, &MedicalMainWnd::R_SelectFace);
         m_emotionWnd = picker;
     }
-    const QPoint at = ui->m_emotionBtn->mapToGlobal(ui->m_emotionBtn->pos());
+    const QPoint at = m_chatTab->m_emotionBtn->mapToGlobal(m_chatTab->m_emotionBtn->pos());
     m_emotionWnd->move(at.x() - 112, at.y() - 198);
     m_emotionWnd->show();
     m_emotionWnd->activateWindow();
@@ -903,8 +909,8 @@ void MedicalMainWnd::R_OnEmotionBtnClick()
 
 void MedicalMainWnd::R_SelectFace(QString key)
 {
-    ui->m_conversationEdit->insertPlainText(key);
-    ui->m_conversationEdit->setFocus();
+    m_chatTab->m_conversationEdit->insertPlainText(key);
+    m_chatTab->m_conversationEdit->setFocus();
 }
 
 void MedicalMainWnd::R_OnSendFileBtnClick()
@@ -973,7 +979,7 @@ void MedicalMainWnd::R_HideScreenWnd()
 
 void MedicalMainWnd::R_OnScreenShotMenuClick()
 {
-    ui->m_screenShotBtn->ShowMenu();
+    m_chatTab->m_screenShotBtn->ShowMenu();
 }
 
 QString MedicalMainWnd::GetScreenType()
@@ -993,21 +999,21 @@ void MedicalMainWnd::R_OnScreenMenuClicked()
 
 void MedicalMainWnd::R_OnFontBtnClick()
 {
-    ui->m_fontBtn->Toggle();
-    ui->m_fontPanel->setVisible(ui->m_fontBtn->IsChecked());
+    m_chatTab->m_fontBtn->Toggle();
+    m_chatTab->m_fontPanel->setVisible(m_chatTab->m_fontBtn->IsChecked());
 }
 
 void MedicalMainWnd::ApplyUserFont()
 {
-    ui->m_conversationEdit->setFont(m_userFont);
+    m_chatTab->m_conversationEdit->setFont(m_userFont);
     MedicalData()->PersonalConfigService()->SetUserFontStyle(m_userFont);
-    ui->m_chatRecordWidgetPanel->SetChatFont(m_userFont, 1);
+    m_chatTab->m_chatRecordWidgetPanel->SetChatFont(m_userFont, 1);
 }
 
 void MedicalMainWnd::ApplyVisitorFont()
 {
     MedicalData()->PersonalConfigService()->SetVisitorFontStyle(m_visitorFont);
-    ui->m_chatRecordWidgetPanel->SetChatFont(m_visitorFont, 2);
+    m_chatTab->m_chatRecordWidgetPanel->SetChatFont(m_visitorFont, 2);
 }
 
 void MedicalMainWnd::R_UpdateFont(const QFont& font)
@@ -1046,32 +1052,32 @@ void MedicalMainWnd::ToggleFontStyle(SwitchButton* button, QFont* font, void (QF
 
 void MedicalMainWnd::R_OnFontBoldBtnClick()
 {
-    ToggleFontStyle(ui->m_fontBoldBtn, &m_userFont, &QFont::setBold, false);
+    ToggleFontStyle(m_chatTab->m_fontBoldBtn, &m_userFont, &QFont::setBold, false);
 }
 
 void MedicalMainWnd::R_OnFontItalicBtnClick()
 {
-    ToggleFontStyle(ui->m_fontItalicBtn, &m_userFont, &QFont::setItalic, false);
+    ToggleFontStyle(m_chatTab->m_fontItalicBtn, &m_userFont, &QFont::setItalic, false);
 }
 
 void MedicalMainWnd::R_OnFontUnderLineBtnClick()
 {
-    ToggleFontStyle(ui->m_fontUnderLineBtn, &m_userFont, &QFont::setUnderline, false);
+    ToggleFontStyle(m_chatTab->m_fontUnderLineBtn, &m_userFont, &QFont::setUnderline, false);
 }
 
 void MedicalMainWnd::R_OnVisitorFontBoldBtnClick()
 {
-    ToggleFontStyle(ui->m_visitor_fontBoldBtn, &m_visitorFont, &QFont::setBold, true);
+    ToggleFontStyle(m_chatTab->m_visitor_fontBoldBtn, &m_visitorFont, &QFont::setBold, true);
 }
 
 void MedicalMainWnd::R_OnVisitorFontItalicBtnClick()
 {
-    ToggleFontStyle(ui->m_visitor_fontItalicBtn, &m_visitorFont, &QFont::setItalic, true);
+    ToggleFontStyle(m_chatTab->m_visitor_fontItalicBtn, &m_visitorFont, &QFont::setItalic, true);
 }
 
 void MedicalMainWnd::R_OnVisitorFontUnderLineBtnClick()
 {
-    ToggleFontStyle(ui->m_visitor_fontUnderLineBtn, &m_visitorFont, &QFont::setUnderline, true);
+    ToggleFontStyle(m_chatTab->m_visitor_fontUnderLineBtn, &m_visitorFont, &QFont::setUnderline, true);
 }
 
 bool MedicalMainWnd::PickColor(QColor* color)
@@ -1088,7 +1094,7 @@ void MedicalMainWnd::R_OnFontColorBtnClick()
     if (!PickColor(&m_userColor))
         return;
     MedicalData()->PersonalConfigService()->SetUserColor(m_userColor.name());
-    ui->m_chatRecordWidgetPanel->SetChatFontColor(m_userColor, 1);
+    m_chatTab->m_chatRecordWidgetPanel->SetChatFontColor(m_userColor, 1);
 }
 
 void MedicalMainWnd::R_OnVisitorFontColorBtnClick()
@@ -1096,7 +1102,7 @@ void MedicalMainWnd::R_OnVisitorFontColorBtnClick()
     if (!PickColor(&m_visitorColor))
         return;
     MedicalData()->PersonalConfigService()->SetVisitorColor(m_visitorColor.name());
-    ui->m_chatRecordWidgetPanel->SetChatFontColor(m_visitorColor, 2);
+    m_chatTab->m_chatRecordWidgetPanel->SetChatFontColor(m_visitorColor, 2);
 }
 
 void MedicalMainWnd::R_OnClearAllBtnClick()
@@ -1259,7 +1265,7 @@ void MedicalMainWnd::R_OnRefreshBtnClick()
 
 void MedicalMainWnd::R_CardCheckClicked()
 {
-    ui->m_cardPanel->setVisible(ui->m_checkBox->isChecked());
+    ui->m_cardPanel->setVisible(m_chatTab->m_checkBox->isChecked());
     ui->tabWidget_2->setCurrentIndex(1);
 }
 
@@ -1499,8 +1505,8 @@ void MedicalMainWnd::HandleVisitorMessage(CommInfo* message)
         const QString preview = TypingPreview::Text(message->GetValueByKey(QStringLiteral("text")));
         MChatItemData* current = GetCurrentChatItem();
         if (current && current->GetChatId() == chatId) {
-            ui->m_composingPanel->show();
-            ui->m_composingLabel->setText(preview);
+            m_chatTab->m_composingPanel->show();
+            m_chatTab->m_composingLabel->setText(preview);
         } else if (!UISingleton<UICommonDataModel>::GetInstance()->GetColleagueMemberByID(fromUserId)) {
             m_composingTexts.insert(fromUserId, preview);
         }

@@ -26,6 +26,7 @@ class UIMenuButton;
 class fullScreenWidget;
 
 namespace Ui {
+class MedicalChatTab;
 class MedicalMainWnd;
 }
 
@@ -216,6 +217,8 @@ private:
     QString m_userId;
     UIEditionNotifier* m_notifier = nullptr;
     Ui::MedicalMainWnd* ui;
+    // The chat tab's widgets, made on its page once the page is in its tab widget.
+    Ui::MedicalChatTab* m_chatTab;
     QString m_curChatUserId;
     QMap<QString, QString> m_composingTexts;
     QMap<QString, QString> m_savedInputs;
