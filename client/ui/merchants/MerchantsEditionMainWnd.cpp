@@ -1,4 +1,5 @@
 #include "MerchantsEditionMainWnd.h"
+#include "ui_MerchantsChatPage.h"
 #include "ui_MerchantsEditionMainWnd.h"
 
 #include "AgentRights.h"
@@ -86,14 +87,18 @@ QString ImageButtonStyle(const QString& normalImage, const QString& overImage)
 MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
     : ToviraMainWnd(parent)
     , ui(new Ui::MerchantsEditionMainWnd)
+    , m_chatForm(new Ui::MerchantsChatPage)
 {
     ui->setupUi(this);
+    // Made on the page after the page is in its stack: a page filled first
+    // and moved in afterwards would have all its widgets styled again.
+    m_chatForm->setupUi(ui->m_chatPage);
     BuildChatPage();
     setMouseTracking(true);
     resize(1050, 650);
-    ui->m_chatNumberLabel->setText(QStringLiteral("0"));
-    ui->m_waitNumberLabel->setText(QStringLiteral("0"));
-    ui->m_visitorNumberLabel->setText(QStringLiteral("0"));
+    m_chatForm->m_chatNumberLabel->setText(QStringLiteral("0"));
+    m_chatForm->m_waitNumberLabel->setText(QStringLiteral("0"));
+    m_chatForm->m_visitorNumberLabel->setText(QStringLiteral("0"));
 
     m_notifier = new UIEditionNotifier(this);
     connect(m_notifier, &UIEditionNotifier::S_BubbleTipShowMessage, this,
@@ -121,7 +126,7 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
     ConnectCommonSignals();
 
     ui->m_stackedWidget->setCurrentIndex(ChatPage);
-    ui->m_chatStackedWidget->setCurrentIndex(0);
+    m_chatForm->m_chatStackedWidget->setCurrentIndex(0);
     ui->m_bottomStackedWidget->setCurrentIndex(0);
     ChangeTab(E_TAB_CHATLIST);
     R_OnChatListBtnClick();
@@ -131,8 +136,8 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
 MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
 {
     // The models outlive the window.
-    UIWSChatTreeModel::GetInstance()->Detach(ui->m_currentChatPage);
-    UIWSRecentChatTreeModel::GetInstance()->Detach(ui->m_recentChatPage);
+    UIWSChatTreeModel::GetInstance()->Detach(m_chatForm->m_currentChatPage);
+    UIWSRecentChatTreeModel::GetInstance()->Detach(m_chatForm->m_recentChatPage);
     if (m_customerMonitorPanel)
         UICustomerMonitorModel::GetInstance()->Detach(m_customerMonitorPanel);
     UICompanyInfoModel::GetInstance()->Detach(ui->m_companyInfoWidget);
@@ -140,6 +145,7 @@ MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
     delete m_moreWnd.data();
     delete m_chatListMenu.data();
     m_autoLeaveTimer->stop();
+    delete m_chatForm;
     delete ui;
 }
 
@@ -149,9 +155,9 @@ MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
 // styled again at each level, which for the chat page cost more than making it.
 void MerchantsEditionMainWnd::BuildChatPage()
 {
-    m_myChatWidget = new UIWSMyChatWidget(ui->m_my_chatPage);
+    m_myChatWidget = new UIWSMyChatWidget(m_chatForm->m_my_chatPage);
     m_myChatWidget->setObjectName(QStringLiteral("m_my_chat_widget"));
-    ui->gridLayout_6->addWidget(m_myChatWidget, 0, 0);
+    m_chatForm->gridLayout_6->addWidget(m_myChatWidget, 0, 0);
 }
 
 void MerchantsEditionMainWnd::InitNavButtons()
@@ -175,16 +181,16 @@ void MerchantsEditionMainWnd::InitNavButtons()
 
 void MerchantsEditionMainWnd::InitChatList()
 {
-    connect(ui->m_recentListBtn, &QToolButton::clicked, this, &MerchantsEditionMainWnd::R_OnRecentListBtnClick);
+    connect(m_chatForm->m_recentListBtn, &QToolButton::clicked, this, &MerchantsEditionMainWnd::R_OnRecentListBtnClick);
     PrimeCommonWords();
-    connect(ui->m_chatListBtn, &UITwoPartMenuButton::S_MoveOnButton, this, &MerchantsEditionMainWnd::R_MoveOnMenuButton);
-    connect(ui->m_chatListBtn, &UITwoPartMenuButton::S_MainBtnClicked, this,
+    connect(m_chatForm->m_chatListBtn, &UITwoPartMenuButton::S_MoveOnButton, this, &MerchantsEditionMainWnd::R_MoveOnMenuButton);
+    connect(m_chatForm->m_chatListBtn, &UITwoPartMenuButton::S_MainBtnClicked, this,
             &MerchantsEditionMainWnd::R_OnChatListBtnClick);
-    connect(ui->m_chatListBtn, &UITwoPartMenuButton::S_ArrawBtnClicked, this,
+    connect(m_chatForm->m_chatListBtn, &UITwoPartMenuButton::S_ArrawBtnClicked, this,
             &MerchantsEditionMainWnd::R_OnShowChatListMenu);
     BuildChatListMenu();
-    SetNavButtonStyle(ui->m_recentListBtn, QStringLiteral("btn"));
-    connect(ui->m_currentChatPage, &UIWSChatTreePanel::S_ChatListChanged, this,
+    SetNavButtonStyle(m_chatForm->m_recentListBtn, QStringLiteral("btn"));
+    connect(m_chatForm->m_currentChatPage, &UIWSChatTreePanel::S_ChatListChanged, this,
             &MerchantsEditionMainWnd::R_ChatListChanged);
 }
 
@@ -201,10 +207,10 @@ void MerchantsEditionMainWnd::PrimeCommonWords()
 
 void MerchantsEditionMainWnd::AttachObservers()
 {
-    UIWSChatTreeModel::GetInstance()->Attach(ui->m_currentChatPage);
-    UIWSRecentChatTreeModel::GetInstance()->Attach(ui->m_recentChatPage);
+    UIWSChatTreeModel::GetInstance()->Attach(m_chatForm->m_currentChatPage);
+    UIWSRecentChatTreeModel::GetInstance()->Attach(m_chatForm->m_recentChatPage);
     UICompanyInfoModel::GetInstance()->Attach(ui->m_companyInfoWidget);
-    ui->m_currentChatPage->setMouseTracking(true);
+    m_chatForm->m_currentChatPage->setMouseTracking(true);
     UIFontModel::GetInstance()->InitFont();
     UIWSChatTreeModel::GetInstance()->UpdateChatSetting();
 }
@@ -304,7 +310,7 @@ void MerchantsEditionMainWnd::R_OnNavChatBtnClick()
     ui->m_stackedWidget->setCurrentIndex(ChatPage);
     SetNavButtonStyle(ui->m_chatBtn, QStringLiteral("nav_visitor_chat"));
     SetNavButtonChecked(QStringLiteral("m_chatBtn"));
-    ChangeTab(ui->m_chatStackedWidget->currentIndex() == 0 ? E_TAB_CHATLIST : E_TAB_RECENTCHAT);
+    ChangeTab(m_chatForm->m_chatStackedWidget->currentIndex() == 0 ? E_TAB_CHATLIST : E_TAB_RECENTCHAT);
 }
 
 void MerchantsEditionMainWnd::R_OnNavMonitorVisitorBtnClick()
@@ -330,24 +336,24 @@ void MerchantsEditionMainWnd::R_OnNavMonitorChatBtnClick()
 
 void MerchantsEditionMainWnd::SetChatListBtnBackground(const QString& image)
 {
-    ui->m_chatListBtn->SetBkPanelStyleSheet(QStringLiteral("border-image: url(%1);").arg(WsImage(image)));
+    m_chatForm->m_chatListBtn->SetBkPanelStyleSheet(QStringLiteral("border-image: url(%1);").arg(WsImage(image)));
 }
 
 void MerchantsEditionMainWnd::R_OnChatListBtnClick()
 {
     ChangeTab(E_TAB_CHATLIST);
-    ui->m_chatStackedWidget->setCurrentIndex(0);
-    ui->m_chat_stackedWidget->setCurrentIndex(0);
-    ui->m_recentListBtn->SetChecked(false);
+    m_chatForm->m_chatStackedWidget->setCurrentIndex(0);
+    m_chatForm->m_chat_stackedWidget->setCurrentIndex(0);
+    m_chatForm->m_recentListBtn->SetChecked(false);
     SetChatListBtnBackground(QStringLiteral("btn_over"));
 }
 
 void MerchantsEditionMainWnd::R_OnRecentListBtnClick()
 {
     ChangeTab(E_TAB_RECENTCHAT);
-    ui->m_chatStackedWidget->setCurrentIndex(1);
-    ui->m_recentChatPage->setCurrentItem(nullptr);
-    ui->m_recentListBtn->SetChecked(true);
+    m_chatForm->m_chatStackedWidget->setCurrentIndex(1);
+    m_chatForm->m_recentChatPage->setCurrentItem(nullptr);
+    m_chatForm->m_recentListBtn->SetChecked(true);
     SetChatListBtnBackground(QStringLiteral("btn_normal"));
 }
 
@@ -367,8 +373,8 @@ void MerchantsEditionMainWnd::R_OnRecentChatItemSelectChanged(MChatItemData*, MC
 
 void MerchantsEditionMainWnd::R_ChatListChanged(int chatNumber, int allChatNumber)
 {
-    ui->m_chatNumberLabel->setText(CountText(chatNumber));
-    ui->m_visitorNumberLabel->setText(CountText(allChatNumber));
+    m_chatForm->m_chatNumberLabel->setText(CountText(chatNumber));
+    m_chatForm->m_visitorNumberLabel->setText(CountText(allChatNumber));
 }
 
 void MerchantsEditionMainWnd::R_CustomerViewCountChanged(QString strRet)
@@ -407,7 +413,7 @@ void MerchantsEditionMainWnd::CreateTransferChat(UIChatInfo*, QString)
 
 void MerchantsEditionMainWnd::RefreshWaitNumber()
 {
-    ui->m_waitNumberLabel->setText(
+    m_chatForm->m_waitNumberLabel->setText(
         QString::number(DbUiService::GetInstance()->WaitVisitorInfoService()->GetQueueVisitorCount()));
 }
 
@@ -514,7 +520,7 @@ void MerchantsEditionMainWnd::BuildChatListMenu()
         addEntry(m_chatListMenu, kOnlySpeaking, MerchantConfigValue(kOnlySpeakingKey, QStringLiteral("0")) == QLatin1String("1"));
     }
     addEntry(m_chatListMenu, kClearEnded, false);
-    ui->m_chatListBtn->SetMenu(m_chatListMenu);
+    m_chatForm->m_chatListBtn->SetMenu(m_chatListMenu);
 }
 
 void MerchantsEditionMainWnd::SetChatSettingValue(const QString& key, const QString& value)
@@ -564,7 +570,7 @@ void MerchantsEditionMainWnd::R_OnActionsSlot()
 
 void MerchantsEditionMainWnd::R_OnShowChatListMenu()
 {
-    ui->m_chatListBtn->ShowMenu();
+    m_chatForm->m_chatListBtn->ShowMenu();
 }
 
 void MerchantsEditionMainWnd::OtherSettingChanged()

@@ -23,6 +23,7 @@ class UIWSMonitorVisitorWidgetWnd;
 class SwitchButton;
 
 namespace Ui {
+class MerchantsChatPage;
 class MerchantsEditionMainWnd;
 }
 
@@ -116,6 +117,8 @@ private:
     void ShowPersonalSettingWnd(const QString& page);
 
     Ui::MerchantsEditionMainWnd* ui;
+    // The chat page's widgets, made on the page once it is in its stack.
+    Ui::MerchantsChatPage* m_chatForm;
     QString m_userId;
     UIEditionNotifier* m_notifier = nullptr;
     QTimer* m_autoLeaveTimer = nullptr;
