@@ -5,6 +5,7 @@
 // The tool bar keeps its capture overlay in a guarded pointer.
 #include "fullScreenWidget.h"
 #include "GlobalConstants.h"
+#include "ui_UIWSMyChatPage.h"
 #include "ui_UIWSMyChatWidget.h"
 
 #include "CommonSignalController.h"
@@ -85,8 +86,12 @@ void SetSwitchStyles(SwitchButton* button, const QString& imageName, const QStri
 UIWSMyChatWidget::UIWSMyChatWidget(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::UIWSMyChatWidget)
+    , m_sidePage(new Ui::UIWSMyChatPage)
 {
     ui->setupUi(this);
+    // Made on the page after the page is in its stack: a page filled first
+    // and moved in afterwards would have all its widgets styled again.
+    m_sidePage->setupUi(ui->page_3);
     ui->m_my_chat_conversationEdit->installEventFilter(this);
     UITextOnlyPaste::Install(ui->m_my_chat_conversationEdit);
     connect(Bus(), &CommonSignalController::S_SendAutoRobotReplyMessage, this,
@@ -101,6 +106,7 @@ UIWSMyChatWidget::~UIWSMyChatWidget()
         a.subject->Detach(a.panel);
     delete m_commonWordSearchWnd.data();
     delete m_sendMenu;
+    delete m_sidePage;
     delete ui;
 }
 
@@ -119,11 +125,11 @@ void UIWSMyChatWidget::InitPage()
     SetSwitchButtonStyle(ui->m_my_chat_txtBtn, QStringLiteral("btn70x30"));
     // The stored mode governs only the transcript.
     SelectSwitchButton(QStringLiteral("m_my_chat_bubblebtn"));
-    SetTabButtonStyle(ui->m_my_chat_visitorCardBtn, QStringLiteral("btn56x36"));
-    SetTabButtonStyle(ui->m_my_chat_visitorTrackBtn, QStringLiteral("btn56x36"));
-    ui->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
+    SetTabButtonStyle(m_sidePage->m_my_chat_visitorCardBtn, QStringLiteral("btn56x36"));
+    SetTabButtonStyle(m_sidePage->m_my_chat_visitorTrackBtn, QStringLiteral("btn56x36"));
+    m_sidePage->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
     SelectSwitchButton(QStringLiteral("m_my_chat_visitorCardBtn"));
-    ui->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
+    m_sidePage->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
     ui->m_my_chat_chatBaseStackedWidget->setCurrentIndex(0);
     ui->m_my_chat_visitorNameLabel->clear();
     ui->m_robot_joinInBtn->raise();
@@ -132,11 +138,11 @@ void UIWSMyChatWidget::InitPage()
 QList<UIWSMyChatWidget::Attachment> UIWSMyChatWidget::Attachments() const
 {
     return {
-        {UISingleton<UICommonWordTreeModel>::GetInstance(), ui->m_my_chat_commonWordTreeWidget, E_TAB_CHATLIST},
-        {UISingleton<UICommonWordListModel>::GetInstance(), ui->m_my_chat_commonWordListWidget, E_TAB_CHATLIST},
-        {UISingleton<UICardDataModel>::GetInstance(), ui->m_my_chat_cardPanel, E_TAB_CHATLIST},
+        {UISingleton<UICommonWordTreeModel>::GetInstance(), m_sidePage->m_my_chat_commonWordTreeWidget, E_TAB_CHATLIST},
+        {UISingleton<UICommonWordListModel>::GetInstance(), m_sidePage->m_my_chat_commonWordListWidget, E_TAB_CHATLIST},
+        {UISingleton<UICardDataModel>::GetInstance(), m_sidePage->m_my_chat_cardPanel, E_TAB_CHATLIST},
         {UISingleton<UIWSChatRecordModel>::GetInstance(), ui->m_my_chat_chatRecordWidgetPanel, E_TAB_CHATLIST},
-        {UISingleton<UIVisitorTrackHistoryModel>::GetInstance(), ui->m_my_chat_tarckWidgetPanel, E_TAB_CHATLIST},
+        {UISingleton<UIVisitorTrackHistoryModel>::GetInstance(), m_sidePage->m_my_chat_tarckWidgetPanel, E_TAB_CHATLIST},
         {UISingleton<UIFontModel>::GetInstance(), ui->m_my_chat_customerFontPanel, E_TAB_NONE},
         {UISingleton<UIFontModel>::GetInstance(), ui->m_my_chat_visitorFontPanel, E_TAB_CHATLIST},
         {UISingleton<UIToolBarModel>::GetInstance(), ui->m_my_chat_toolBarPanel, E_TAB_CHATLIST},
@@ -183,10 +189,10 @@ void UIWSMyChatWidget::ConnectWidgetSignals()
             &W::R_OnMyChatConversationEditTextChanged);
     connect(ui->m_my_chat_bubblebtn, &SwitchButton::clicked, this, &W::R_OnBubbleBtnClick);
     connect(ui->m_my_chat_txtBtn, &QToolButton::clicked, this, &W::R_OnTxtBtnClick);
-    connect(ui->m_my_chat_searchLineEdit, &QLineEdit::textChanged, this, &W::R_OnSearchTextChanged);
-    connect(ui->m_my_chat_visitorCardBtn, &QToolButton::clicked, this, &W::R_OnVisitorCardBtnClick);
-    connect(ui->m_my_chat_visitorTrackBtn, &QToolButton::clicked, this, &W::R_OnVisitorTrackBtnClick);
-    connect(ui->m_my_chat_modifyCommonWordBtn, &QToolButton::clicked, this, &W::R_OnModifyCommonWordBtnClick);
+    connect(m_sidePage->m_my_chat_searchLineEdit, &QLineEdit::textChanged, this, &W::R_OnSearchTextChanged);
+    connect(m_sidePage->m_my_chat_visitorCardBtn, &QToolButton::clicked, this, &W::R_OnVisitorCardBtnClick);
+    connect(m_sidePage->m_my_chat_visitorTrackBtn, &QToolButton::clicked, this, &W::R_OnVisitorTrackBtnClick);
+    connect(m_sidePage->m_my_chat_modifyCommonWordBtn, &QToolButton::clicked, this, &W::R_OnModifyCommonWordBtnClick);
     connect(ui->m_robot_joinInBtn, &QToolButton::clicked, this, &W::R_OnJoinInBtnClick);
 }
 
@@ -216,7 +222,7 @@ void UIWSMyChatWidget::SelectSwitchButton(const QString& objectName)
 {
     const QList<QPair<SwitchButton*, SwitchButton*>> pairs = {
         {ui->m_my_chat_bubblebtn, ui->m_my_chat_txtBtn},
-        {ui->m_my_chat_visitorCardBtn, ui->m_my_chat_visitorTrackBtn},
+        {m_sidePage->m_my_chat_visitorCardBtn, m_sidePage->m_my_chat_visitorTrackBtn},
     };
     for (const auto& pair : pairs) {
         if (pair.first->objectName() == objectName || pair.second->objectName() == objectName) {
@@ -229,13 +235,13 @@ void UIWSMyChatWidget::SelectSwitchButton(const QString& objectName)
 
 void UIWSMyChatWidget::R_OnVisitorCardBtnClick()
 {
-    ui->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
+    m_sidePage->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
     SelectSwitchButton(QStringLiteral("m_my_chat_visitorCardBtn"));
 }
 
 void UIWSMyChatWidget::R_OnVisitorTrackBtnClick()
 {
-    ui->m_my_chat_baseInfoStackedWidget->setCurrentIndex(1);
+    m_sidePage->m_my_chat_baseInfoStackedWidget->setCurrentIndex(1);
     SelectSwitchButton(QStringLiteral("m_my_chat_visitorTrackBtn"));
 }
 
@@ -278,18 +284,18 @@ void UIWSMyChatWidget::R_OnSearchTextChanged(QString text)
 void UIWSMyChatWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool sendKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!sendKey && ui->m_my_chat_searchLineEdit->hasFocus())
-        SearchCommonWord(ui->m_my_chat_searchLineEdit->text().trimmed());
+    if (!sendKey && m_sidePage->m_my_chat_searchLineEdit->hasFocus())
+        SearchCommonWord(m_sidePage->m_my_chat_searchLineEdit->text().trimmed());
 }
 
 void UIWSMyChatWidget::SearchCommonWord(const QString& text)
 {
     if (text.isEmpty()) {
-        ui->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
+        m_sidePage->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
         return;
     }
-    ui->m_my_chat_commonWordStackedWidget->setCurrentIndex(0);
-    ui->m_my_chat_commonWordListWidget->clear();
+    m_sidePage->m_my_chat_commonWordStackedWidget->setCurrentIndex(0);
+    m_sidePage->m_my_chat_commonWordListWidget->clear();
     UISingleton<UICommonWordListModel>::GetInstance()->Refresh(text);
 }
 

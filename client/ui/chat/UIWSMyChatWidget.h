@@ -22,6 +22,7 @@ class UICommonWordSearchWnd;
 class UIMenuButton;
 
 namespace Ui {
+class UIWSMyChatPage;
 class UIWSMyChatWidget;
 }
 
@@ -118,6 +119,8 @@ private:
     QString DisplayName(MChatItemData* item, bool withPrefix) const;
 
     Ui::UIWSMyChatWidget* ui;
+    // The card, track and phrase panels, made on their page once it is in its stack.
+    Ui::UIWSMyChatPage* m_sidePage;
     QPointer<UICommonWordSearchWnd> m_commonWordSearchWnd;
     E_TABTYPE m_curTabType = E_TAB_NONE;
     QString m_pendingSendText;
