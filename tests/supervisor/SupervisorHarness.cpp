@@ -31,7 +31,9 @@ CorvaneHarness::CorvaneHarness(const QStringList& programs)
 
 CorvaneHarness::~CorvaneHarness()
 {
-    if (const qint64 corvane = CorvanePid())
+    // Every Corvane of the folder, not the first found: while it starts a
+    // child, the child has Corvane's command line until its exec.
+    for (qint64 corvane : ProcessesOf(Dir() + "/Corvane"))
         ::kill(static_cast<pid_t>(corvane), SIGKILL);
     if (IsRunning()) {
         m_corvane.kill();
@@ -41,6 +43,14 @@ CorvaneHarness::~CorvaneHarness()
         if (ChildAlive(start.pid))
             ::kill(static_cast<pid_t>(start.pid), SIGKILL);
     }
+    // Whatever else runs from the folder (a client Corvane started again just
+    // before it went) would hold the test's output open after it ends.
+    WaitFor([this] {
+        const QList<qint64> left = ProcessesUnder(Dir());
+        for (qint64 pid : left)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        return left.isEmpty();
+    }, 5000);
 }
 
 QStringList CorvaneHarness::AllPrograms()
@@ -118,6 +128,18 @@ qint64 CorvaneHarness::CorvaneMemoryKb(const char* field) const
 
 QList<qint64> CorvaneHarness::ProcessesOf(const QString& programPath)
 {
+    const QByteArray program = programPath.toLocal8Bit();
+    return ProcessesWhere([&](const QByteArray& argument0) { return argument0 == program; });
+}
+
+QList<qint64> CorvaneHarness::ProcessesUnder(const QString& folder)
+{
+    const QByteArray prefix = (folder + "/").toLocal8Bit();
+    return ProcessesWhere([&](const QByteArray& argument0) { return argument0.startsWith(prefix); });
+}
+
+QList<qint64> CorvaneHarness::ProcessesWhere(const std::function<bool(const QByteArray&)>& programMatches)
+{
     QList<qint64> pids;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool isPid = false;
@@ -127,7 +149,7 @@ QList<qint64> CorvaneHarness::ProcessesOf(const QString& programPath)
         const QByteArray cmdline = TestSupport::ReadAll(QStringLiteral("/proc/%1/cmdline").arg(entry));
         const QByteArray stat = TestSupport::ReadAll(QStringLiteral("/proc/%1/stat").arg(entry));
         const bool zombie = stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
-        if (!zombie && cmdline.split('\0').value(0) == programPath.toLocal8Bit())
+        if (!zombie && programMatches(cmdline.split('\0').value(0)))
             pids << pid;
     }
     return pids;

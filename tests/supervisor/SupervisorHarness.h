@@ -53,6 +53,8 @@ public:
     bool SaveAutoLoginAccount();
     // Pids of the running (not zombie) processes started as the program path.
     static QList<qint64> ProcessesOf(const QString& programPath);
+    // Every running process whose program lies in the folder.
+    static QList<qint64> ProcessesUnder(const QString& folder);
     // Process id of the harness's running Corvane, or 0.
     qint64 CorvanePid() const;
     // A size in kB of Corvane's /proc status ("VmRSS", "VmHWM"), or -1.
@@ -88,6 +90,7 @@ public:
     bool ChildAlive(qint64 pid) const;
 
 private:
+    static QList<qint64> ProcessesWhere(const std::function<bool(const QByteArray&)>& programMatches);
 
     QTemporaryDir m_dir;
     QProcess m_corvane;
