@@ -12,11 +12,16 @@
 #include "UIMainController.h"
 #include "UISystemTipData.h"
 #include "UIWSChatTreeModel.h"
+#include "DbUiCommonWordService.h"
+#include "UICommonWordInfo.h"
+#include "UICommonWordTreeModel.h"
+#include "UIWSCommonWordTreePanel.h"
 #include "ViewModelsTestSupport.h"
 #include "SwitchButton.h"
 #include "UILockWnd.h"
 #include "UIChatInfo.h"
 #include "UIDeferredBuilder.h"
+#include "UILaterTurns.h"
 #include "UIFontWidgetPanel.h"
 #include "UIVisitorInfo.h"
 #include "UIWSMonitorChatTableModel.h"
@@ -29,6 +34,7 @@
 #include "UIWsMoreWnd.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QLabel>
 #include <QLayout>
 #include <QStackedWidget>
@@ -676,6 +682,52 @@ TEST_F(MerchantsWindow, SupervisionPagesBuiltLateShowWhatCameBeforeThem)
     EXPECT_EQ(visitorTable->model()->rowCount(), 2);
     visitors->ReloadAllVisitors();
     chats->ReloadAllChats();
+}
+
+} // namespace
+
+namespace {
+
+// One own phrase no earlier window put in the (shared) tree model.
+void SeedFreshOwnPhrase()
+{
+    static int seeded = 0;
+    UICommonWordInfo word;
+    word.Id(QStringLiteral("late-%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++seeded));
+    word.Title(QStringLiteral("Late"));
+    word.Content(QStringLiteral("late text"));
+    DbUiService::GetInstance()->CommonWordService()->InsertNewCommonWord(word, QStringLiteral("-1"),
+                                                                         QStringLiteral("-1"));
+}
+
+// The own phrases go into the phrase tree on a turn after the window, once the
+// chat page's column is there to show them; the company's are asked for after.
+TEST_F(MerchantsWindow, OwnPhrasesFillTheTreeOnALaterTurnBeforeTheCompanysAreAskedFor)
+{
+    SeedFreshOwnPhrase();
+    UICommonWordTreeModel* model = UICommonWordTreeModel::GetInstance();
+    const int before = model->NodeCount();
+
+    auto wnd = MakeWindow();
+    EXPECT_EQ(model->NodeCount(), before);
+    EXPECT_EQ(model->GetGroupId(), QStringLiteral("-1"));
+    EXPECT_TRUE(Commands().filter(QStringLiteral("GetCommonWord")).isEmpty());
+
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return model->NodeCount() > before; }, 10000));
+    EXPECT_NE(wnd->findChild<UIWSCommonWordTreePanel*>(QStringLiteral("m_my_chat_commonWordTreeWidget")), nullptr);
+    EXPECT_EQ(Commands().filter(QStringLiteral("GetCommonWord")), QStringList({QStringLiteral("GetCommonWord(-1)")}));
+}
+
+// A window gone before its turns asks for nothing afterwards.
+TEST_F(MerchantsWindow, AWindowGoneBeforeItsTurnsFillsAndAsksForNothing)
+{
+    SeedFreshOwnPhrase();
+    UICommonWordTreeModel* model = UICommonWordTreeModel::GetInstance();
+    const int before = model->NodeCount();
+    MakeWindow().reset();
+    ASSERT_TRUE(TvTestTime::WaitFor([] { return UILaterTurns::GetInstance()->Pending() == 0; }));
+    EXPECT_EQ(model->NodeCount(), before);
+    EXPECT_TRUE(Commands().filter(QStringLiteral("GetCommonWord")).isEmpty());
 }
 
 } // namespace

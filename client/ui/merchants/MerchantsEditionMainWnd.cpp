@@ -22,6 +22,7 @@
 #include "UIFontModel.h"
 #include "UIEditionNotifier.h"
 #include "UIHoverPopup.h"
+#include "UILaterTurns.h"
 #include "UISingleton.h"
 #include "UIUserInfo.h"
 #include "UIWaitVisitorInfo.h"
@@ -90,6 +91,10 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
     , m_chatForm(new Ui::MerchantsChatPage)
 {
     ui->setupUi(this);
+    // The chat page is put on show while it is still empty: turned to after
+    // it was filled, the stack would style and measure all of it at once,
+    // rather than with the window when the window shows.
+    ui->m_stackedWidget->setCurrentIndex(ChatPage);
     // Made on the page after the page is in its stack: a page filled first
     // and moved in afterwards would have all its widgets styled again.
     m_chatForm->setupUi(ui->m_chatPage);
@@ -182,7 +187,10 @@ void MerchantsEditionMainWnd::InitNavButtons()
 void MerchantsEditionMainWnd::InitChatList()
 {
     connect(m_chatForm->m_recentListBtn, &QToolButton::clicked, this, &MerchantsEditionMainWnd::R_OnRecentListBtnClick);
-    PrimeCommonWords();
+    SetCommonWordGroups();
+    // Filling the tree takes a while with many phrases; the chat page's
+    // column is made first, on an earlier turn, so the tree is there for them.
+    UILaterTurns::GetInstance()->Post(this, [this] { PrimeCommonWords(); });
     connect(m_chatForm->m_chatListBtn, &UITwoPartMenuButton::S_MoveOnButton, this, &MerchantsEditionMainWnd::R_MoveOnMenuButton);
     connect(m_chatForm->m_chatListBtn, &UITwoPartMenuButton::S_MainBtnClicked, this,
             &MerchantsEditionMainWnd::R_OnChatListBtnClick);
@@ -194,15 +202,22 @@ void MerchantsEditionMainWnd::InitChatList()
             &MerchantsEditionMainWnd::R_ChatListChanged);
 }
 
-void MerchantsEditionMainWnd::PrimeCommonWords()
+// The searches look in the agent's own phrases from the start.
+void MerchantsEditionMainWnd::SetCommonWordGroups()
 {
     const QString& allGroups = GlobalConst::OwnPhraseGroup;
     UICommonWordListModel::GetInstance()->SetGroupId(allGroups);
     UIChatCommonWordListModel::GetInstance()->SetGroupId(allGroups);
     UICommonWordTreeModel::GetInstance()->SetGroupId(allGroups);
+}
+
+// The own phrases into the tree, then the company's asked for when the store
+// has none; in this order, so the own root stays the first.
+void MerchantsEditionMainWnd::PrimeCommonWords()
+{
     UICommonWordTreeModel::GetInstance()->LoadPersonalCommonWords();
     if (!DbUiService::GetInstance()->CommonWordService()->CompanyCommonWordInfo())
-        UISingleton<IUIController>::GetInstance()->GetCommonWord(allGroups);
+        UISingleton<IUIController>::GetInstance()->GetCommonWord(GlobalConst::OwnPhraseGroup);
 }
 
 void MerchantsEditionMainWnd::AttachObservers()

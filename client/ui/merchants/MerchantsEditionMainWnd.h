@@ -101,6 +101,7 @@ private:
     void BuildChatPage();
     void InitNavButtons();
     void InitChatList();
+    void SetCommonWordGroups();
     void PrimeCommonWords();
     void AttachObservers();
     void AddSupervisionPages();
