@@ -11,7 +11,8 @@
 class UIWSObserverRelay : public IUIObserver
 {
 public:
-    // Makes the panel if it is not there yet and gives it.
+    // Makes the panel if it is not there yet and gives it; null for a relay
+    // that only has something done first and hands nothing on.
     using PanelSource = std::function<IUIObserver*()>;
 
     explicit UIWSObserverRelay(PanelSource panel);

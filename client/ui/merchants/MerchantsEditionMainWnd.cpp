@@ -30,6 +30,7 @@
 #include "UIWSMonitorChatWidget.h"
 #include "UIWSMonitorVisitorWidgetWnd.h"
 #include "UIWSMyChatWidget.h"
+#include "UIWSObserverRelay.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWsMoreWnd.h"
 #include "UtilsHelper.h"
@@ -98,6 +99,7 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
     // Made on the page after the page is in its stack: a page filled first
     // and moved in afterwards would have all its widgets styled again.
     m_chatForm->setupUi(ui->m_chatPage);
+    WatchCommonWords();
     BuildChatPage();
     setMouseTracking(true);
     resize(1050, 650);
@@ -146,6 +148,7 @@ MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
     if (m_customerMonitorPanel)
         UICustomerMonitorModel::GetInstance()->Detach(m_customerMonitorPanel);
     UICompanyInfoModel::GetInstance()->Detach(ui->m_companyInfoWidget);
+    UICommonWordTreeModel::GetInstance()->Detach(m_commonWordWatch.get());
     // Free now: a deferred delete queued while the window goes may never run.
     delete m_moreWnd.data();
     delete m_chatListMenu.data();
@@ -187,10 +190,6 @@ void MerchantsEditionMainWnd::InitNavButtons()
 void MerchantsEditionMainWnd::InitChatList()
 {
     connect(m_chatForm->m_recentListBtn, &QToolButton::clicked, this, &MerchantsEditionMainWnd::R_OnRecentListBtnClick);
-    SetCommonWordGroups();
-    // Filling the tree takes a while with many phrases; the chat page's
-    // column is made first, on an earlier turn, so the tree is there for them.
-    UILaterTurns::GetInstance()->Post(this, [this] { PrimeCommonWords(); });
     connect(m_chatForm->m_chatListBtn, &UITwoPartMenuButton::S_MoveOnButton, this, &MerchantsEditionMainWnd::R_MoveOnMenuButton);
     connect(m_chatForm->m_chatListBtn, &UITwoPartMenuButton::S_MainBtnClicked, this,
             &MerchantsEditionMainWnd::R_OnChatListBtnClick);
@@ -202,21 +201,35 @@ void MerchantsEditionMainWnd::InitChatList()
             &MerchantsEditionMainWnd::R_ChatListChanged);
 }
 
-// The searches look in the agent's own phrases from the start.
-void MerchantsEditionMainWnd::SetCommonWordGroups()
+// Filling the own phrases into the tree takes a while with many of them: it
+// comes on a later turn, after the chat page's column, or at once when the
+// tree model is about to tell the tree anything else (the company's phrases
+// coming in), so the own root stays the first. The watch is attached before
+// the chat page's tree, so it hears that first.
+void MerchantsEditionMainWnd::WatchCommonWords()
 {
     const QString& allGroups = GlobalConst::OwnPhraseGroup;
     UICommonWordListModel::GetInstance()->SetGroupId(allGroups);
     UIChatCommonWordListModel::GetInstance()->SetGroupId(allGroups);
     UICommonWordTreeModel::GetInstance()->SetGroupId(allGroups);
+    m_askCompanyWords = !DbUiService::GetInstance()->CommonWordService()->CompanyCommonWordInfo();
+    m_commonWordWatch = std::make_unique<UIWSObserverRelay>([this]() -> IUIObserver* {
+        PrimeCommonWords();
+        return nullptr;
+    });
+    UICommonWordTreeModel::GetInstance()->Attach(m_commonWordWatch.get());
+    UILaterTurns::GetInstance()->Post(this, [this] { PrimeCommonWords(); });
 }
 
 // The own phrases into the tree, then the company's asked for when the store
-// has none; in this order, so the own root stays the first.
+// had none as the window was made.
 void MerchantsEditionMainWnd::PrimeCommonWords()
 {
+    if (m_commonWordsPrimed)
+        return;
+    m_commonWordsPrimed = true;
     UICommonWordTreeModel::GetInstance()->LoadPersonalCommonWords();
-    if (!DbUiService::GetInstance()->CommonWordService()->CompanyCommonWordInfo())
+    if (m_askCompanyWords)
         UISingleton<IUIController>::GetInstance()->GetCommonWord(GlobalConst::OwnPhraseGroup);
 }
 

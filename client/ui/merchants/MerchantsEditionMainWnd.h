@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 #include "MChatItemData.h"
 #include "UIWsMoreWnd.h"
@@ -19,6 +20,7 @@ class UIDeferredBuilder;
 class UIEditionNotifier;
 class UIWSMonitorChatWidget;
 class UIWSMyChatWidget;
+class UIWSObserverRelay;
 class UIWSMonitorVisitorWidgetWnd;
 class SwitchButton;
 
@@ -101,7 +103,7 @@ private:
     void BuildChatPage();
     void InitNavButtons();
     void InitChatList();
-    void SetCommonWordGroups();
+    void WatchCommonWords();
     void PrimeCommonWords();
     void AttachObservers();
     void AddSupervisionPages();
@@ -131,5 +133,9 @@ private:
     QPointer<UIWSMonitorVisitorWidgetWnd> m_monitorVisitorPanel;
     QPointer<UICustomerMonitorWidgetPanel> m_customerMonitorPanel;
     QPointer<UIWSMonitorChatWidget> m_monitorChatPanel;
+    // Has the own phrases filled in before the tree model tells anything else.
+    std::unique_ptr<UIWSObserverRelay> m_commonWordWatch;
+    bool m_commonWordsPrimed = false;
+    bool m_askCompanyWords = false;
     TipFunction m_tip;
 };
