@@ -1,5 +1,6 @@
 #include "MerchantsEditionMainWnd.h"
 #include "ui_MerchantsChatPage.h"
+#include "ui_MerchantsCompanyInfoPage.h"
 #include "ui_MerchantsEditionMainWnd.h"
 
 #include "AgentRights.h"
@@ -90,15 +91,17 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
     : ToviraMainWnd(parent)
     , ui(new Ui::MerchantsEditionMainWnd)
     , m_chatForm(new Ui::MerchantsChatPage)
+    , m_companyForm(new Ui::MerchantsCompanyInfoPage)
 {
     ui->setupUi(this);
-    // The chat page is put on show while it is still empty: turned to after
-    // it was filled, the stack would style and measure all of it at once,
-    // rather than with the window when the window shows.
+    // The pages on show are turned to while still empty, then filled: a
+    // stack turned to a filled page, or a filled page put in its stack,
+    // styles and measures all of it at once, rather than with the window
+    // when the window shows.
     ui->m_stackedWidget->setCurrentIndex(ChatPage);
-    // Made on the page after the page is in its stack: a page filled first
-    // and moved in afterwards would have all its widgets styled again.
+    ui->m_bottomStackedWidget->setCurrentIndex(0);
     m_chatForm->setupUi(ui->m_chatPage);
+    m_companyForm->setupUi(ui->m_companyInfoPage);
     WatchCommonWords();
     BuildChatPage();
     setMouseTracking(true);
@@ -147,13 +150,14 @@ MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
     UIWSRecentChatTreeModel::GetInstance()->Detach(m_chatForm->m_recentChatPage);
     if (m_customerMonitorPanel)
         UICustomerMonitorModel::GetInstance()->Detach(m_customerMonitorPanel);
-    UICompanyInfoModel::GetInstance()->Detach(ui->m_companyInfoWidget);
+    UICompanyInfoModel::GetInstance()->Detach(m_companyForm->m_companyInfoWidget);
     UICommonWordTreeModel::GetInstance()->Detach(m_commonWordWatch.get());
     // Free now: a deferred delete queued while the window goes may never run.
     delete m_moreWnd.data();
     delete m_chatListMenu.data();
     m_autoLeaveTimer->stop();
     delete m_chatForm;
+    delete m_companyForm;
     delete ui;
 }
 
@@ -237,7 +241,7 @@ void MerchantsEditionMainWnd::AttachObservers()
 {
     UIWSChatTreeModel::GetInstance()->Attach(m_chatForm->m_currentChatPage);
     UIWSRecentChatTreeModel::GetInstance()->Attach(m_chatForm->m_recentChatPage);
-    UICompanyInfoModel::GetInstance()->Attach(ui->m_companyInfoWidget);
+    UICompanyInfoModel::GetInstance()->Attach(m_companyForm->m_companyInfoWidget);
     m_chatForm->m_currentChatPage->setMouseTracking(true);
     UIFontModel::GetInstance()->InitFont();
     UIWSChatTreeModel::GetInstance()->UpdateChatSetting();

@@ -26,6 +26,7 @@ class SwitchButton;
 
 namespace Ui {
 class MerchantsChatPage;
+class MerchantsCompanyInfoPage;
 class MerchantsEditionMainWnd;
 }
 
@@ -122,6 +123,8 @@ private:
     Ui::MerchantsEditionMainWnd* ui;
     // The chat page's widgets, made on the page once it is in its stack.
     Ui::MerchantsChatPage* m_chatForm;
+    // The company's figures under the pages, made on their page the same way.
+    Ui::MerchantsCompanyInfoPage* m_companyForm;
     QString m_userId;
     UIEditionNotifier* m_notifier = nullptr;
     QTimer* m_autoLeaveTimer = nullptr;
