@@ -194,6 +194,8 @@ void MerchantsEditionMainWnd::InitNavButtons()
 void MerchantsEditionMainWnd::InitChatList()
 {
     connect(m_chatForm->m_recentListBtn, &QToolButton::clicked, this, &MerchantsEditionMainWnd::R_OnRecentListBtnClick);
+    // After the chat page's column, which is made first.
+    UILaterTurns::GetInstance()->Post(this, [this] { PrimeCommonWords(); });
     connect(m_chatForm->m_chatListBtn, &UITwoPartMenuButton::S_MoveOnButton, this, &MerchantsEditionMainWnd::R_MoveOnMenuButton);
     connect(m_chatForm->m_chatListBtn, &UITwoPartMenuButton::S_MainBtnClicked, this,
             &MerchantsEditionMainWnd::R_OnChatListBtnClick);
@@ -206,10 +208,10 @@ void MerchantsEditionMainWnd::InitChatList()
 }
 
 // Filling the own phrases into the tree takes a while with many of them: it
-// comes on a later turn, after the chat page's column, or at once when the
-// tree model is about to tell the tree anything else (the company's phrases
-// coming in), so the own root stays the first. The watch is attached before
-// the chat page's tree, so it hears that first.
+// comes on a later turn, after the chat page's column (InitChatList), or at
+// once when the tree model is about to tell the tree anything else (the
+// company's phrases coming in), so the own root stays the first. The watch is
+// attached before the chat page's tree, so it hears that first.
 void MerchantsEditionMainWnd::WatchCommonWords()
 {
     const QString& allGroups = GlobalConst::OwnPhraseGroup;
@@ -222,7 +224,6 @@ void MerchantsEditionMainWnd::WatchCommonWords()
         return nullptr;
     });
     UICommonWordTreeModel::GetInstance()->Attach(m_commonWordWatch.get());
-    UILaterTurns::GetInstance()->Post(this, [this] { PrimeCommonWords(); });
 }
 
 // The own phrases into the tree, then the company's asked for when the store
