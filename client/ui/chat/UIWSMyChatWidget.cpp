@@ -114,6 +114,8 @@ UIWSMyChatWidget::~UIWSMyChatWidget()
 
 void UIWSMyChatWidget::InitPage()
 {
+    // First: the relays attached next make the column through it.
+    StartParts();
     AttachObservers();
     ConnectCommonSignals();
     InitSendButton();
@@ -124,7 +126,6 @@ void UIWSMyChatWidget::InitPage()
     ui->m_my_chat_chatBaseStackedWidget->setCurrentIndex(0);
     ui->m_my_chat_visitorNameLabel->clear();
     ui->m_robot_joinInBtn->raise();
-    StartParts();
 }
 
 // Making the page at once held the GUI thread past what an event may take
@@ -155,13 +156,12 @@ QList<UIWSMyChatWidget::Attachment> UIWSMyChatWidget::Attachments() const
     return out;
 }
 
-UIWSObserverRelay* UIWSMyChatWidget::SideRelay(std::function<IUIObserver*(Ui::UIWSMyChatPage*)> panelOf)
+void UIWSMyChatWidget::SideRelay(std::function<IUIObserver*(Ui::UIWSMyChatPage*)> panelOf)
 {
     m_sideRelays.push_back(std::make_unique<UIWSObserverRelay>([this, panelOf]() -> IUIObserver* {
         EnsureSidePage();
         return m_sidePage ? panelOf(m_sidePage) : nullptr;
     }));
-    return m_sideRelays.back().get();
 }
 
 // The column's panels are not made yet: relays stand for them in their

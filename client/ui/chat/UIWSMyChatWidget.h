@@ -103,7 +103,7 @@ private:
     bool IsMyTab() const;
     void InitPage();
     void AttachObservers();
-    UIWSObserverRelay* SideRelay(std::function<IUIObserver*(Ui::UIWSMyChatPage*)> panelOf);
+    void SideRelay(std::function<IUIObserver*(Ui::UIWSMyChatPage*)> panelOf);
     void StartParts();
     // The right column: card or track over the phrases.
     void EnsureSidePage();

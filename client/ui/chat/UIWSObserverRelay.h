@@ -8,7 +8,7 @@
 // first notification has the panel made, and every notification is handed on
 // to it in the same call, so the panel misses nothing the model told before
 // it existed.
-class UIWSObserverRelay : public IUIObserver
+class UIWSObserverRelay final : public IUIObserver
 {
 public:
     // Makes the panel if it is not there yet and gives it; null for a relay
