@@ -13,11 +13,13 @@ stage_install() {
   bash scripts/install-deps.sh
 }
 
-# Each file includes only its own layer and those below, and no two sources
-# of a library (compiled as one unit) share a file-local name.
+# Each file includes only its own layer and those below, no two sources of a
+# library (compiled as one unit) share a file-local name, and no form styles
+# its widgets twice.
 stage_layers() {
   bash scripts/check-layers.sh
   bash scripts/unity-locals.sh
+  bash scripts/form-styles.sh
 }
 
 stage_build() {
