@@ -5,6 +5,7 @@
 // The tool bar keeps its capture overlay in a guarded pointer.
 #include "fullScreenWidget.h"
 #include "GlobalConstants.h"
+#include "ui_UIWSMyChatEditPart.h"
 #include "ui_UIWSMyChatPage.h"
 #include "ui_UIWSMyChatWidget.h"
 
@@ -92,10 +93,14 @@ void SetSwitchStyles(SwitchButton* button, const QString& imageName, const QStri
 UIWSMyChatWidget::UIWSMyChatWidget(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::UIWSMyChatWidget)
+    , m_editPart(new Ui::UIWSMyChatEditPart)
 {
     ui->setupUi(this);
-    ui->m_my_chat_conversationEdit->installEventFilter(this);
-    UITextOnlyPaste::Install(ui->m_my_chat_conversationEdit);
+    // Made in its box once the box is in the splitter: a box filled first
+    // would have the splitter measure, and so style, all of it on the way in.
+    m_editPart->setupUi(ui->m_my_chat_editPanel);
+    m_editPart->m_my_chat_conversationEdit->installEventFilter(this);
+    UITextOnlyPaste::Install(m_editPart->m_my_chat_conversationEdit);
     connect(Bus(), &CommonSignalController::S_SendAutoRobotReplyMessage, this,
             &UIWSMyChatWidget::R_SendAutoRobotReplyMessage);
     InitPage();
@@ -109,6 +114,7 @@ UIWSMyChatWidget::~UIWSMyChatWidget()
     delete m_commonWordSearchWnd.data();
     delete m_sendMenu;
     delete m_sidePage;
+    delete m_editPart;
     delete ui;
 }
 
@@ -125,7 +131,7 @@ void UIWSMyChatWidget::InitPage()
     ConnectWidgetSignals();
     ui->m_my_chat_chatBaseStackedWidget->setCurrentIndex(0);
     ui->m_my_chat_visitorNameLabel->clear();
-    ui->m_robot_joinInBtn->raise();
+    m_editPart->m_robot_joinInBtn->raise();
 }
 
 // Making the page at once held the GUI thread past what an event may take
@@ -151,7 +157,7 @@ QList<UIWSMyChatWidget::Attachment> UIWSMyChatWidget::Attachments() const
         out.append(Attachment{UISingleton<UIFontModel>::GetInstance(), m_customerFontPanel});
         out.append(Attachment{UISingleton<UIFontModel>::GetInstance(), m_visitorFontPanel});
     }
-    out.append(Attachment{UISingleton<UIToolBarModel>::GetInstance(), ui->m_my_chat_toolBarPanel});
+    out.append(Attachment{UISingleton<UIToolBarModel>::GetInstance(), m_editPart->m_my_chat_toolBarPanel});
     out.append(Attachment{UISingleton<UIChatHistoryModel>::GetInstance(), ui->m_mc_historyWidgetPanel});
     return out;
 }
@@ -177,9 +183,9 @@ void UIWSMyChatWidget::AttachObservers()
     for (const Attachment& a : Attachments())
         a.subject->Attach(a.observer);
     ui->m_my_chat_chatRecordWidgetPanel->SetTabType(E_TAB_CHATLIST);
-    ui->m_my_chat_toolBarPanel->IUIObserverImp::SetTabType(E_TAB_CHATLIST);
+    m_editPart->m_my_chat_toolBarPanel->IUIObserverImp::SetTabType(E_TAB_CHATLIST);
     ui->m_mc_historyWidgetPanel->SetTabType(E_TAB_NONE);
-    ui->m_my_chat_toolBarPanel->SetTabType(int(E_TAB_CHATLIST));
+    m_editPart->m_my_chat_toolBarPanel->SetTabType(int(E_TAB_CHATLIST));
 }
 
 void UIWSMyChatWidget::EnsureSidePage()
@@ -270,12 +276,12 @@ void UIWSMyChatWidget::ConnectCommonSignals()
 void UIWSMyChatWidget::ConnectWidgetSignals()
 {
     using W = UIWSMyChatWidget;
-    connect(ui->m_my_chat_checkBox, &QCheckBox::clicked, this, &W::R_OnCheckBoxClick);
-    connect(ui->m_my_chat_conversationEdit, &QPlainTextEdit::textChanged, this,
+    connect(m_editPart->m_my_chat_checkBox, &QCheckBox::clicked, this, &W::R_OnCheckBoxClick);
+    connect(m_editPart->m_my_chat_conversationEdit, &QPlainTextEdit::textChanged, this,
             &W::R_OnMyChatConversationEditTextChanged);
     connect(ui->m_my_chat_bubblebtn, &SwitchButton::clicked, this, &W::R_OnBubbleBtnClick);
     connect(ui->m_my_chat_txtBtn, &QToolButton::clicked, this, &W::R_OnTxtBtnClick);
-    connect(ui->m_robot_joinInBtn, &QToolButton::clicked, this, &W::R_OnJoinInBtnClick);
+    connect(m_editPart->m_robot_joinInBtn, &QToolButton::clicked, this, &W::R_OnJoinInBtnClick);
 }
 
 void UIWSMyChatWidget::ConnectSideSignals()
@@ -358,15 +364,15 @@ void UIWSMyChatWidget::R_OnFontBtnClicked(bool isDown)
 void UIWSMyChatWidget::R_OnFontChanged(MFontData* obj)
 {
     if (obj && obj->GetFontType() == 1)
-        ui->m_my_chat_conversationEdit->setFont(obj->GetFont());
+        m_editPart->m_my_chat_conversationEdit->setFont(obj->GetFont());
 }
 
 void UIWSMyChatWidget::R_OnSelectFace(QString tagName)
 {
     if (!IsMyTab())
         return;
-    ui->m_my_chat_conversationEdit->insertPlainText(tagName);
-    ui->m_my_chat_conversationEdit->setFocus();
+    m_editPart->m_my_chat_conversationEdit->insertPlainText(tagName);
+    m_editPart->m_my_chat_conversationEdit->setFocus();
 }
 
 // ---- common phrases ----
@@ -428,9 +434,9 @@ void UIWSMyChatWidget::PutCommonWordIntoEdit(MCommonWordData* p)
 
 void UIWSMyChatWidget::FillSendBox(const QString& text)
 {
-    ui->m_my_chat_conversationEdit->clear();
-    ui->m_my_chat_conversationEdit->appendPlainText(text);
-    ui->m_my_chat_conversationEdit->setFocus();
+    m_editPart->m_my_chat_conversationEdit->clear();
+    m_editPart->m_my_chat_conversationEdit->appendPlainText(text);
+    m_editPart->m_my_chat_conversationEdit->setFocus();
 }
 
 void UIWSMyChatWidget::R_OnModifyCommonWordBtnClick()
@@ -440,7 +446,7 @@ void UIWSMyChatWidget::R_OnModifyCommonWordBtnClick()
 
 bool UIWSMyChatWidget::eventFilter(QObject* obj, QEvent* event)
 {
-    if (obj == ui->m_my_chat_conversationEdit) {
+    if (obj == m_editPart->m_my_chat_conversationEdit) {
         if (event->type() == QEvent::KeyPress)
             return HandleSendKeyPress(static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::KeyRelease)
@@ -466,7 +472,7 @@ void UIWSMyChatWidget::SetOtherSetting(const QString& key, const QString& value)
 void UIWSMyChatWidget::InitSendButton()
 {
     m_sendMenu = new QMenu(nullptr);
-    UIMenuButton* button = ui->m_my_chat_sendBtn;
+    UIMenuButton* button = m_editPart->m_my_chat_sendBtn;
     UISendTypeMenu::SetUpSendButton(this, button, m_sendMenu, QStringLiteral("#279af2"));
     connect(button, &UIMenuButton::S_MoveOnButton, this, &UIWSMyChatWidget::R_MoveOnSendMenuButton);
     connect(button, &UIMenuButton::S_MainBtnClicked, this, &UIWSMyChatWidget::R_OnSendBtnClick);
@@ -475,13 +481,13 @@ void UIWSMyChatWidget::InitSendButton()
 
 void UIWSMyChatWidget::R_OnSendBtnClick()
 {
-    SendText(ui->m_my_chat_conversationEdit->toPlainText().trimmed());
+    SendText(m_editPart->m_my_chat_conversationEdit->toPlainText().trimmed());
 }
 
 void UIWSMyChatWidget::R_OnSendBtnMenuClick()
 {
     if (IsMyTab())
-        ui->m_my_chat_sendBtn->ShowMenu();
+        m_editPart->m_my_chat_sendBtn->ShowMenu();
 }
 
 void UIWSMyChatWidget::R_MoveOnSendMenuButton(bool) {}
@@ -509,7 +515,7 @@ void UIWSMyChatWidget::SendText(const QString& text)
 {
     if (text.isEmpty())
         return;
-    QPlainTextEdit* box = ui->m_my_chat_conversationEdit;
+    QPlainTextEdit* box = m_editPart->m_my_chat_conversationEdit;
     if (!CanSendToChatItem(GetCurrentChatItem())) {
         // The agent's text stays for a chat that can take it.
         QToolTip::showText(box->mapToGlobal(QPoint(0, 0)), QStringLiteral("当前对话不能发送消息"), box);
@@ -528,7 +534,7 @@ bool UIWSMyChatWidget::HandleSendKeyPress(QKeyEvent* event)
     if (!m_sendKey.Press(event->modifiers(), GetSendType(), event->timestamp(), event->isAutoRepeat()))
         return false;
     if (IsMyTab())
-        m_pendingSendText = ui->m_my_chat_conversationEdit->toPlainText().trimmed();
+        m_pendingSendText = m_editPart->m_my_chat_conversationEdit->toPlainText().trimmed();
     return true;
 }
 
@@ -560,8 +566,8 @@ QString UIWSMyChatWidget::HotKeyText(QKeyEvent* event)
 
 void UIWSMyChatWidget::R_OnMyChatConversationEditTextChanged()
 {
-    UICommonWordSearchWnd::OfferForInput(&m_commonWordSearchWnd, ui->m_my_chat_conversationEdit->toPlainText(),
-                                         ui->m_my_chat_toolBarPanel, ui->m_my_chat_conversationEdit);
+    UICommonWordSearchWnd::OfferForInput(&m_commonWordSearchWnd, m_editPart->m_my_chat_conversationEdit->toPlainText(),
+                                         m_editPart->m_my_chat_toolBarPanel, m_editPart->m_my_chat_conversationEdit);
 }
 
 void UIWSMyChatWidget::R_OnLazyHidden()
@@ -591,7 +597,7 @@ QString UIWSMyChatWidget::BuildComposingText(const QString& text)
 
 bool UIWSMyChatWidget::IsPreviewOn() const
 {
-    return ui->m_my_chat_checkBox->isChecked();
+    return m_editPart->m_my_chat_checkBox->isChecked();
 }
 
 void UIWSMyChatWidget::ShowPreview(const QString& line)
@@ -625,16 +631,16 @@ void UIWSMyChatWidget::R_ReceiveMessage(Im_Message msg)
 void UIWSMyChatWidget::R_OnCheckBoxClick()
 {
     SetOtherSetting(QStringLiteral("composing"),
-                    ui->m_my_chat_checkBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+                    m_editPart->m_my_chat_checkBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void UIWSMyChatWidget::R_OtherSettingChanged()
 {
     if (ChatConfigValue(QStringLiteral("composing"), QStringLiteral("1")) == QLatin1String("1")) {
-        ui->m_my_chat_checkBox->setChecked(true);
+        m_editPart->m_my_chat_checkBox->setChecked(true);
         return;
     }
-    ui->m_my_chat_checkBox->setChecked(false);
+    m_editPart->m_my_chat_checkBox->setChecked(false);
     HidePreview();
 }
 
@@ -649,7 +655,7 @@ QString UIWSMyChatWidget::DisplayName(MChatItemData* item, bool withPrefix) cons
 
 void UIWSMyChatWidget::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* currObj)
 {
-    QPlainTextEdit* box = ui->m_my_chat_conversationEdit;
+    QPlainTextEdit* box = m_editPart->m_my_chat_conversationEdit;
     if (!currObj) {
         // The chat's unsent text stays for when it is selected again.
         if (!m_curChatUserId.isEmpty())
@@ -673,7 +679,7 @@ void UIWSMyChatWidget::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* 
 
 void UIWSMyChatWidget::SwitchInputTo(const QString& userId)
 {
-    QPlainTextEdit* box = ui->m_my_chat_conversationEdit;
+    QPlainTextEdit* box = m_editPart->m_my_chat_conversationEdit;
     if (!m_curChatUserId.isEmpty()) {
         m_savedInputs[m_curChatUserId] = box->toPlainText();
         if (IsPreviewOn())
@@ -725,8 +731,8 @@ void UIWSMyChatWidget::R_SendAutoRobotReplyMessage(MChatItemData* objData, QStri
     if (isJoin) {
         MChatItemData* current = GetCurrentChatItem();
         if (current && objData && current->GetChatId() == objData->GetChatId()
-            && ui->m_my_chat_conversationEdit->toPlainText().trimmed().isEmpty())
-            ui->m_my_chat_conversationEdit->setPlainText(message);
+            && m_editPart->m_my_chat_conversationEdit->toPlainText().trimmed().isEmpty())
+            m_editPart->m_my_chat_conversationEdit->setPlainText(message);
         return;
     }
     if (!objData)

@@ -30,6 +30,7 @@ class UIMenuButton;
 class UIWSObserverRelay;
 
 namespace Ui {
+class UIWSMyChatEditPart;
 class UIWSMyChatPage;
 class UIWSMyChatWidget;
 }
@@ -142,6 +143,8 @@ private:
     QString DisplayName(MChatItemData* item, bool withPrefix) const;
 
     Ui::UIWSMyChatWidget* ui;
+    // The tool row, the edit box and the send row, made in their box.
+    Ui::UIWSMyChatEditPart* m_editPart;
     // The card, track and phrase panels, made on their page once it is in
     // its stack; null until then.
     Ui::UIWSMyChatPage* m_sidePage = nullptr;
