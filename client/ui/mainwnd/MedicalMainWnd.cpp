@@ -1,7 +1,9 @@
 #include "MedicalMainWnd.h"
 
+#include "ui_MedicalCardTab.h"
 #include "ui_MedicalChatTab.h"
 #include "ui_MedicalMainWnd.h"
+#include "ui_MedicalPhraseTab.h"
 
 #include "ChatListRefresh.h"
 #include "GlobalConstants.h"
@@ -122,11 +124,15 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     : ToviraMainWnd(parent)
     , ui(new Ui::MedicalMainWnd)
     , m_chatTab(new Ui::MedicalChatTab)
+    , m_phraseTab(new Ui::MedicalPhraseTab)
+    , m_cardTab(new Ui::MedicalCardTab)
 {
     ui->setupUi(this);
-    // Made on the page after the page is in its tab widget: a page filled
+    // Made on the pages after the pages are in their tab widgets: a page filled
     // first and moved in afterwards would have all its widgets styled again.
     m_chatTab->setupUi(ui->tab);
+    m_phraseTab->setupUi(ui->tab1);
+    m_cardTab->setupUi(ui->tab_5);
     if (UIUserInfo* user = MedicalData()->UserInfoService()->UserInfo())
         m_userId = user->UserId();
     m_notifier = new UIEditionNotifier(this);
@@ -155,7 +161,7 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     const bool robot = Setting(QStringLiteral("isautoreply"), QStringLiteral("0")) == QLatin1String("1");
     ui->m_robotWidget->setVisible(robot);
     ui->m_progressBar->hide();
-    ui->m_cardPanel->show();
+    m_cardTab->m_cardPanel->show();
     m_chatTab->m_checkBox->hide();
     UpdateRobotIcon();
     InitExtendButtons();
@@ -187,11 +193,13 @@ MedicalMainWnd::~MedicalMainWnd()
                               UISingleton<UIVisitorTrackHistoryModel>::GetInstance(),
                               UISingleton<UICommonWordTreeModel>::GetInstance(),
                               UISingleton<UICommonWordListModel>::GetInstance()};
-    IUIObserver* panels[] = {ui->m_contactTreeView,        ui->m_chatListView,       ui->m_cardPanel,
+    IUIObserver* panels[] = {ui->m_contactTreeView,        ui->m_chatListView,       m_cardTab->m_cardPanel,
                              m_chatTab->m_chatRecordWidgetPanel, ui->m_historyWidgetPanel, ui->m_tarckWidgetPanel,
-                             ui->m_commonWordTreeView,    ui->m_commonWordListWidget};
+                             m_phraseTab->m_commonWordTreeView,    m_phraseTab->m_commonWordListWidget};
     for (int i = 0; i < 8; ++i)
         subjects[i]->Detach(panels[i]);
+    delete m_cardTab;
+    delete m_phraseTab;
     delete m_chatTab;
     delete ui;
 }
@@ -217,9 +225,9 @@ void MedicalMainWnd::HideUnusedParts()
     ui->widget_11->hide();
     ui->m_titleWidget->hide();
     m_chatTab->widget_34->hide();
-    ui->m_customCBox->hide();
-    ui->m_robotWidgetPanel->hide();
-    ui->m_commonWordListWidget->hide();
+    m_phraseTab->m_customCBox->hide();
+    m_phraseTab->m_robotWidgetPanel->hide();
+    m_phraseTab->m_commonWordListWidget->hide();
     ui->m_disconnetTip->hide();
 }
 
@@ -238,10 +246,10 @@ void MedicalMainWnd::InitFonts()
 
 void MedicalMainWnd::InitRobotWidgets()
 {
-    ui->m_rebotChecked->setChecked(false);
-    ui->m_rebotPanel->hide();
-    connect(ui->m_rebotChecked, &QCheckBox::clicked, this, &MedicalMainWnd::R_OnRebotCheckedClick);
-    connect(ui->m_rebotList, &QListWidget::itemClicked, this, &MedicalMainWnd::R_RebotItemClicked);
+    m_phraseTab->m_rebotChecked->setChecked(false);
+    m_phraseTab->m_rebotPanel->hide();
+    connect(m_phraseTab->m_rebotChecked, &QCheckBox::clicked, this, &MedicalMainWnd::R_OnRebotCheckedClick);
+    connect(m_phraseTab->m_rebotList, &QListWidget::itemClicked, this, &MedicalMainWnd::R_RebotItemClicked);
 }
 
 void MedicalMainWnd::InitToolButtons()
@@ -385,8 +393,8 @@ void MedicalMainWnd::InitNavPersonalSettingMenu()
 void MedicalMainWnd::ConnectFormSignals()
 {
     connect(m_chatTab->m_checkBox, &QCheckBox::clicked, this, &MedicalMainWnd::R_CardCheckClicked);
-    connect(ui->m_searchLineEdit, &QLineEdit::textChanged, this, &MedicalMainWnd::R_OnSearchTextChanged);
-    connect(ui->m_customCBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    connect(m_phraseTab->m_searchLineEdit, &QLineEdit::textChanged, this, &MedicalMainWnd::R_OnSearchTextChanged);
+    connect(m_phraseTab->m_customCBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MedicalMainWnd::R_CustomSelectIndexChanged);
     connect(m_chatTab->m_copyBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCopyBtnClick);
     connect(m_chatTab->m_shield_visitorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnShieldVisitorBtnClick);
@@ -459,9 +467,9 @@ void MedicalMainWnd::AttachObservers()
 {
     UISingleton<UIContactTreeModel>::GetInstance()->Attach(ui->m_contactTreeView);
     UISingleton<UIChatTreeModel>::GetInstance()->Attach(ui->m_chatListView);
-    UISingleton<UICommonWordTreeModel>::GetInstance()->Attach(ui->m_commonWordTreeView);
-    UISingleton<UICommonWordListModel>::GetInstance()->Attach(ui->m_commonWordListWidget);
-    UISingleton<UICardDataModel>::GetInstance()->Attach(ui->m_cardPanel);
+    UISingleton<UICommonWordTreeModel>::GetInstance()->Attach(m_phraseTab->m_commonWordTreeView);
+    UISingleton<UICommonWordListModel>::GetInstance()->Attach(m_phraseTab->m_commonWordListWidget);
+    UISingleton<UICardDataModel>::GetInstance()->Attach(m_cardTab->m_cardPanel);
     UISingleton<UIChatRecordModel>::GetInstance()->Attach(m_chatTab->m_chatRecordWidgetPanel);
     UISingleton<UIChatHistoryModel>::GetInstance()->Attach(ui->m_historyWidgetPanel);
     UISingleton<UIVisitorTrackHistoryModel>::GetInstance()->Attach(ui->m_tarckWidgetPanel);
@@ -685,7 +693,7 @@ void MedicalMainWnd::R_customerTextChanged()
 void MedicalMainWnd::ShowColleagueList()
 {
     // Filled once: a second colleague list leaves the entries as they are.
-    if (ui->m_customCBox->count() == 0)
+    if (m_phraseTab->m_customCBox->count() == 0)
         InitCustomComBoBox();
 }
 
@@ -693,19 +701,19 @@ void MedicalMainWnd::InitCustomComBoBox()
 {
     // A long colleague list makes this a slow step of filling the window.
     TV_Util_Time timer(QStringLiteral("MedicalMainWnd::InitCustomComBoBox"));
-    ui->m_customCBox->addItem(QStringLiteral("通用常用语"), GlobalConst::OwnPhraseGroup);
+    m_phraseTab->m_customCBox->addItem(QStringLiteral("通用常用语"), GlobalConst::OwnPhraseGroup);
     UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
     QList<MContactItemData*> colleagues = cache->GetColleagueMemberList();
     for (const MContactItemData* colleague : qAsConst(colleagues)) {
         if (colleague)
-            ui->m_customCBox->addItem(colleague->GetName(), colleague->GetStaticId());
+            m_phraseTab->m_customCBox->addItem(colleague->GetName(), colleague->GetStaticId());
     }
     cache->FreeColleagueMemberList(&colleagues);
 }
 
 void MedicalMainWnd::R_CustomSelectIndexChanged(int index)
 {
-    const QString id = ui->m_customCBox->itemData(index).toString();
+    const QString id = m_phraseTab->m_customCBox->itemData(index).toString();
     UISingleton<UICommonWordListModel>::GetInstance()->SetGroupId(id);
     UISingleton<UIChatCommonWordListModel>::GetInstance()->SetGroupId(id);
     UISingleton<UICommonWordTreeModel>::GetInstance()->SetGroupId(id);
@@ -721,28 +729,28 @@ void MedicalMainWnd::R_OnSearchTextChanged(const QString& text)
 
 void MedicalMainWnd::SearchCommonWord(const QString& text)
 {
-    ui->m_commonWordTreeView->setVisible(text.isEmpty());
-    ui->m_commonWordListWidget->setVisible(!text.isEmpty());
+    m_phraseTab->m_commonWordTreeView->setVisible(text.isEmpty());
+    m_phraseTab->m_commonWordListWidget->setVisible(!text.isEmpty());
     if (text.isEmpty())
         return;
-    ui->m_commonWordListWidget->clear();
+    m_phraseTab->m_commonWordListWidget->clear();
     UISingleton<UICommonWordListModel>::GetInstance()->Refresh(text);
 }
 
 void MedicalMainWnd::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (ui->m_searchrebotEdit->hasFocus())
+        if (m_phraseTab->m_searchrebotEdit->hasFocus())
             SearchRebotAnswer();
-    } else if (ui->m_searchLineEdit->hasFocus()) {
-        SearchCommonWord(ui->m_searchLineEdit->text().trimmed());
+    } else if (m_phraseTab->m_searchLineEdit->hasFocus()) {
+        SearchCommonWord(m_phraseTab->m_searchLineEdit->text().trimmed());
     }
 }
 
 void MedicalMainWnd::SearchRebotAnswer()
 {
-    if (ui->m_rebotChecked->isChecked())
-        MedicalController()->GetRebotResultByKey(ui->m_searchrebotEdit->text().trimmed());
+    if (m_phraseTab->m_rebotChecked->isChecked())
+        MedicalController()->GetRebotResultByKey(m_phraseTab->m_searchrebotEdit->text().trimmed());
 }
 
 void MedicalMainWnd::PutCommonWordIntoEdit(MCommonWordData* data)
@@ -796,23 +804,23 @@ void MedicalMainWnd::R_OnCommonWordTreeItemDoubleClick(MCommonWordData* data)
 
 void MedicalMainWnd::GetRebotResultEnd(QList<CommInfo*> answers)
 {
-    ui->m_rebotPanel->setVisible(!answers.isEmpty());
-    ui->m_rebotList->clear();
+    m_phraseTab->m_rebotPanel->setVisible(!answers.isEmpty());
+    m_phraseTab->m_rebotList->clear();
     for (const CommInfo* answer : qAsConst(answers)) {
         if (!answer)
             continue;
         auto* item = new QListWidgetItem(QIcon(), answer->GetValueByKey(QStringLiteral("question")));
         item->setData(Qt::UserRole, answer->GetValueByKey(QStringLiteral("answer")));
-        ui->m_rebotList->addItem(item);
+        m_phraseTab->m_rebotList->addItem(item);
     }
 }
 
 void MedicalMainWnd::R_OnRebotCheckedClick()
 {
-    if (ui->m_rebotChecked->isChecked())
+    if (m_phraseTab->m_rebotChecked->isChecked())
         return;
-    ui->m_rebotPanel->hide();
-    ui->m_rebotList->clear();
+    m_phraseTab->m_rebotPanel->hide();
+    m_phraseTab->m_rebotList->clear();
 }
 
 void MedicalMainWnd::R_RebotItemClicked(QListWidgetItem* item)
@@ -1265,7 +1273,7 @@ void MedicalMainWnd::R_OnRefreshBtnClick()
 
 void MedicalMainWnd::R_CardCheckClicked()
 {
-    ui->m_cardPanel->setVisible(m_chatTab->m_checkBox->isChecked());
+    m_cardTab->m_cardPanel->setVisible(m_chatTab->m_checkBox->isChecked());
     ui->tabWidget_2->setCurrentIndex(1);
 }
 
@@ -1533,7 +1541,7 @@ void MedicalMainWnd::OtherSettingChanged()
     ui->m_robotWidget->setVisible(robot);
     if (!robot)
         ui->m_progressBar->hide();
-    ui->m_cardPanel->UpdateNewCardBtn();
+    m_cardTab->m_cardPanel->UpdateNewCardBtn();
 }
 
 void MedicalMainWnd::CheckWeakPassword()

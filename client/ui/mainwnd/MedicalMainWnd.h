@@ -26,8 +26,10 @@ class UIMenuButton;
 class fullScreenWidget;
 
 namespace Ui {
+class MedicalCardTab;
 class MedicalChatTab;
 class MedicalMainWnd;
+class MedicalPhraseTab;
 }
 
 // The main content window of editions 1 to 3: contacts, open chats, the
@@ -219,6 +221,9 @@ private:
     Ui::MedicalMainWnd* ui;
     // The chat tab's widgets, made on its page once the page is in its tab widget.
     Ui::MedicalChatTab* m_chatTab;
+    // The side column's phrase and card tabs, made on their pages the same way.
+    Ui::MedicalPhraseTab* m_phraseTab;
+    Ui::MedicalCardTab* m_cardTab;
     QString m_curChatUserId;
     QMap<QString, QString> m_composingTexts;
     QMap<QString, QString> m_savedInputs;
