@@ -18,6 +18,7 @@
 #include "UICommonDataModel.h"
 #include "UIEmotionWnd.h"
 #include "UIFontWidgetPanel.h"
+#include "SwitchButton.h"
 #include "UIMenuButton.h"
 #include "UIMessageBox.h"
 #include "UIOpenFileDialog.h"
@@ -168,6 +169,12 @@ protected:
         return widget;
     }
     QPlainTextEdit* Box() { return W<QPlainTextEdit>("m_conversationEdit"); }
+    // The font panel's bars are made when the agent first opens it.
+    void OpenFontPanel()
+    {
+        W<QToolButton>("m_fontBtn")->click();
+        ASSERT_FALSE(W("m_fontPanel")->isHidden());
+    }
     QLineEdit* Preview() { return W<QLineEdit>("m_composingLabel"); }
 
     MChatItemData* Chat(const QString& vid, const QString& chatId, ECHATITEMSTATE state = E_CHATITEM_CHAT,
@@ -281,6 +288,8 @@ TEST_F(StandardWnd, StartsWithTheChatTabTheCardPanelAndTheTimers)
     EXPECT_TRUE(W("m_checkBox")->isHidden());
     EXPECT_TRUE(W("m_robotWidget")->isHidden());
     EXPECT_FALSE(Wnd().IsFlashing());
+    EXPECT_TRUE(W("m_fontPanel")->isHidden());
+    OpenFontPanel();
     // Sizes "9" to "22", the visitor's stepped from "12".
     ASSERT_EQ(W<QComboBox>("sizeCombo")->count(), 14);
     EXPECT_EQ(W<QComboBox>("sizeCombo")->itemText(0), QStringLiteral("9"));
@@ -477,6 +486,7 @@ TEST_F(StandardWnd, FontBarsStoreTheAgentsAndTheVisitorsFonts)
 {
     DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
     Wnd();
+    OpenFontPanel();
     W<QComboBox>("sizeCombo")->setCurrentText(QStringLiteral("16"));
     EXPECT_EQ(config->GetUserFontStyle().pointSize(), 16);
     EXPECT_EQ(Box()->font().pointSize(), 16);
@@ -495,6 +505,57 @@ TEST_F(StandardWnd, FontBarsStoreTheAgentsAndTheVisitorsFonts)
     W<QToolButton>("m_visitor_fontColorBtn")->click();
     EXPECT_EQ(config->GetVisitorColor(), QStringLiteral("#123456"));
     UIFontWidgetPanel::SetColorAsker(nullptr);
+}
+
+TEST_F(StandardWnd, FontPanelMadeWhenFirstOpenedShowsTheStoredFontsAndStoresNothing)
+{
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    QFont agent = QApplication::font();
+    agent.setPointSize(16);
+    agent.setBold(true);
+    agent.setUnderline(true);
+    QFont visitor = agent;
+    visitor.setPointSize(25);
+    visitor.setBold(false);
+    visitor.setItalic(true);
+    config->SetUserFontStyle(agent);
+    config->SetVisitorFontStyle(visitor);
+    Wnd();
+    EXPECT_EQ(Wnd().findChild<QComboBox*>(QStringLiteral("sizeCombo")), nullptr);
+    OpenFontPanel();
+    EXPECT_EQ(W<QComboBox>("sizeCombo")->currentText(), QStringLiteral("16"));
+    // No entry for 25: the visitor's combo stays on its last one.
+    EXPECT_EQ(W<QComboBox>("m_visitor_sizeCombo")->currentText(), QStringLiteral("22"));
+    EXPECT_TRUE(W<SwitchButton>("m_fontBoldBtn")->IsChecked());
+    EXPECT_FALSE(W<SwitchButton>("m_fontItalicBtn")->IsChecked());
+    EXPECT_TRUE(W<SwitchButton>("m_fontUnderLineBtn")->IsChecked());
+    EXPECT_FALSE(W<SwitchButton>("m_visitor_fontBoldBtn")->IsChecked());
+    EXPECT_TRUE(W<SwitchButton>("m_visitor_fontItalicBtn")->IsChecked());
+    // The bars are set before they are connected: nothing is written back.
+    EXPECT_EQ(config->GetVisitorFontStyle().pointSize(), 25);
+    EXPECT_EQ(config->GetUserFontStyle().pointSize(), 16);
+    // Made on the panel while it was hidden, so they show with it.
+    for (const char* name : {"fontCombo", "sizeCombo", "m_visitor_fontCombo", "m_visitor_fontColorBtn"})
+        EXPECT_TRUE(W(name)->isVisibleTo(W("m_fontPanel"))) << name;
+    // Closed and opened again: the same bars.
+    QComboBox* sizes = W<QComboBox>("sizeCombo");
+    W<QToolButton>("m_fontBtn")->click();
+    EXPECT_TRUE(W("m_fontPanel")->isHidden());
+    OpenFontPanel();
+    EXPECT_EQ(W<QComboBox>("sizeCombo"), sizes);
+    EXPECT_EQ(Wnd().findChildren<QComboBox*>(QStringLiteral("sizeCombo")).size(), 1);
+}
+
+TEST_F(StandardWnd, AFontStyleCallBeforeThePanelIsOpenedReachesItsBar)
+{
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    QFont agent = QApplication::font();
+    agent.setItalic(false);
+    config->SetUserFontStyle(agent);
+    Wnd().R_OnFontItalicBtnClick();
+    EXPECT_TRUE(config->GetUserFontStyle().italic());
+    EXPECT_TRUE(W<SwitchButton>("m_fontItalicBtn")->IsChecked());
+    EXPECT_TRUE(W("m_fontPanel")->isHidden());
 }
 
 TEST_F(StandardWnd, ShowTipMatrix)

@@ -2,6 +2,7 @@
 
 #include "ui_MedicalCardTab.h"
 #include "ui_MedicalChatTab.h"
+#include "ui_MedicalFontPanel.h"
 #include "ui_MedicalMainWnd.h"
 #include "ui_MedicalPhraseTab.h"
 
@@ -198,6 +199,7 @@ MedicalMainWnd::~MedicalMainWnd()
                              m_phraseTab->m_commonWordTreeView,    m_phraseTab->m_commonWordListWidget};
     for (int i = 0; i < 8; ++i)
         subjects[i]->Detach(panels[i]);
+    delete m_fontBar;
     delete m_cardTab;
     delete m_phraseTab;
     delete m_chatTab;
@@ -423,34 +425,49 @@ void MedicalMainWnd::SetSizeCombo(QComboBox* combo, int pointSize)
 
 void MedicalMainWnd::InitFontBars()
 {
+    // The panel's bars are made when the agent first opens it.
     m_chatTab->m_fontPanel->hide();
-    m_chatTab->fontCombo->setCurrentFont(m_userFont);
-    SetSizeCombo(m_chatTab->sizeCombo, m_userFont.pointSize());
-    m_chatTab->m_fontBoldBtn->SetChecked(m_userFont.bold());
-    m_chatTab->m_fontItalicBtn->SetChecked(m_userFont.italic());
-    m_chatTab->m_fontUnderLineBtn->SetChecked(m_userFont.underline());
-    connect(m_chatTab->fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_UpdateFont);
-    connect(m_chatTab->sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) { R_UpdateFontSize(m_chatTab->sizeCombo->itemText(index)); });
-    connect(m_chatTab->m_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBoldBtnClick);
-    connect(m_chatTab->m_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontItalicBtnClick);
-    connect(m_chatTab->m_fontUnderLineBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontUnderLineBtnClick);
-    connect(m_chatTab->m_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontColorBtnClick);
+}
 
-    m_chatTab->m_visitor_fontCombo->setCurrentFont(m_visitorFont);
-    m_chatTab->m_visitor_sizeCombo->setCurrentIndex(3);
-    SetSizeCombo(m_chatTab->m_visitor_sizeCombo, m_visitorFont.pointSize());
-    m_chatTab->m_visitor_fontBoldBtn->SetChecked(m_visitorFont.bold());
-    m_chatTab->m_visitor_fontItalicBtn->SetChecked(m_visitorFont.italic());
-    m_chatTab->m_visitor_fontUnderLineBtn->SetChecked(m_visitorFont.underline());
-    connect(m_chatTab->m_visitor_fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_OnVisitorUpdateFont);
-    connect(m_chatTab->m_visitor_sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) { R_OnVisitorUpdateFontSize(m_chatTab->m_visitor_sizeCombo->itemText(index)); });
-    connect(m_chatTab->m_visitor_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontBoldBtnClick);
-    connect(m_chatTab->m_visitor_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontItalicBtnClick);
-    connect(m_chatTab->m_visitor_fontUnderLineBtn, &QToolButton::clicked, this,
+void MedicalMainWnd::EnsureFontPanel()
+{
+    if (m_fontBar)
+        return;
+    m_fontBar = new Ui::MedicalFontPanel;
+    m_fontBar->setupUi(m_chatTab->m_fontPanel);
+    m_fontBar->fontCombo->setCurrentFont(m_userFont);
+    SetSizeCombo(m_fontBar->sizeCombo, m_userFont.pointSize());
+    m_fontBar->m_fontBoldBtn->SetChecked(m_userFont.bold());
+    m_fontBar->m_fontItalicBtn->SetChecked(m_userFont.italic());
+    m_fontBar->m_fontUnderLineBtn->SetChecked(m_userFont.underline());
+    connect(m_fontBar->fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_UpdateFont);
+    connect(m_fontBar->sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { R_UpdateFontSize(m_fontBar->sizeCombo->itemText(index)); });
+    connect(m_fontBar->m_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBoldBtnClick);
+    connect(m_fontBar->m_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontItalicBtnClick);
+    connect(m_fontBar->m_fontUnderLineBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontUnderLineBtnClick);
+    connect(m_fontBar->m_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontColorBtnClick);
+
+    m_fontBar->m_visitor_fontCombo->setCurrentFont(m_visitorFont);
+    m_fontBar->m_visitor_sizeCombo->setCurrentIndex(3);
+    SetSizeCombo(m_fontBar->m_visitor_sizeCombo, m_visitorFont.pointSize());
+    m_fontBar->m_visitor_fontBoldBtn->SetChecked(m_visitorFont.bold());
+    m_fontBar->m_visitor_fontItalicBtn->SetChecked(m_visitorFont.italic());
+    m_fontBar->m_visitor_fontUnderLineBtn->SetChecked(m_visitorFont.underline());
+    connect(m_fontBar->m_visitor_fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_OnVisitorUpdateFont);
+    connect(m_fontBar->m_visitor_sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { R_OnVisitorUpdateFontSize(m_fontBar->m_visitor_sizeCombo->itemText(index)); });
+    connect(m_fontBar->m_visitor_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontBoldBtnClick);
+    connect(m_fontBar->m_visitor_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontItalicBtnClick);
+    connect(m_fontBar->m_visitor_fontUnderLineBtn, &QToolButton::clicked, this,
             &MedicalMainWnd::R_OnVisitorFontUnderLineBtnClick);
-    connect(m_chatTab->m_visitor_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontColorBtnClick);
+    connect(m_fontBar->m_visitor_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontColorBtnClick);
+}
+
+Ui::MedicalFontPanel* MedicalMainWnd::FontBar()
+{
+    EnsureFontPanel();
+    return m_fontBar;
 }
 
 void MedicalMainWnd::InitTimers()
@@ -1007,6 +1024,7 @@ void MedicalMainWnd::R_OnScreenMenuClicked()
 
 void MedicalMainWnd::R_OnFontBtnClick()
 {
+    EnsureFontPanel();
     m_chatTab->m_fontBtn->Toggle();
     m_chatTab->m_fontPanel->setVisible(m_chatTab->m_fontBtn->IsChecked());
 }
@@ -1060,32 +1078,32 @@ void MedicalMainWnd::ToggleFontStyle(SwitchButton* button, QFont* font, void (QF
 
 void MedicalMainWnd::R_OnFontBoldBtnClick()
 {
-    ToggleFontStyle(m_chatTab->m_fontBoldBtn, &m_userFont, &QFont::setBold, false);
+    ToggleFontStyle(FontBar()->m_fontBoldBtn, &m_userFont, &QFont::setBold, false);
 }
 
 void MedicalMainWnd::R_OnFontItalicBtnClick()
 {
-    ToggleFontStyle(m_chatTab->m_fontItalicBtn, &m_userFont, &QFont::setItalic, false);
+    ToggleFontStyle(FontBar()->m_fontItalicBtn, &m_userFont, &QFont::setItalic, false);
 }
 
 void MedicalMainWnd::R_OnFontUnderLineBtnClick()
 {
-    ToggleFontStyle(m_chatTab->m_fontUnderLineBtn, &m_userFont, &QFont::setUnderline, false);
+    ToggleFontStyle(FontBar()->m_fontUnderLineBtn, &m_userFont, &QFont::setUnderline, false);
 }
 
 void MedicalMainWnd::R_OnVisitorFontBoldBtnClick()
 {
-    ToggleFontStyle(m_chatTab->m_visitor_fontBoldBtn, &m_visitorFont, &QFont::setBold, true);
+    ToggleFontStyle(FontBar()->m_visitor_fontBoldBtn, &m_visitorFont, &QFont::setBold, true);
 }
 
 void MedicalMainWnd::R_OnVisitorFontItalicBtnClick()
 {
-    ToggleFontStyle(m_chatTab->m_visitor_fontItalicBtn, &m_visitorFont, &QFont::setItalic, true);
+    ToggleFontStyle(FontBar()->m_visitor_fontItalicBtn, &m_visitorFont, &QFont::setItalic, true);
 }
 
 void MedicalMainWnd::R_OnVisitorFontUnderLineBtnClick()
 {
-    ToggleFontStyle(m_chatTab->m_visitor_fontUnderLineBtn, &m_visitorFont, &QFont::setUnderline, true);
+    ToggleFontStyle(FontBar()->m_visitor_fontUnderLineBtn, &m_visitorFont, &QFont::setUnderline, true);
 }
 
 bool MedicalMainWnd::PickColor(QColor* color)

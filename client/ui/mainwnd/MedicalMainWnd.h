@@ -28,6 +28,7 @@ class fullScreenWidget;
 namespace Ui {
 class MedicalCardTab;
 class MedicalChatTab;
+class MedicalFontPanel;
 class MedicalMainWnd;
 class MedicalPhraseTab;
 }
@@ -173,6 +174,8 @@ private:
     void InitNavPersonalSettingMenu();
     void SetNavMenuButton(UIMenuButton* button, const QString& icon, const QString& text);
     void InitFontBars();
+    void EnsureFontPanel();
+    Ui::MedicalFontPanel* FontBar();
     static void SetSizeCombo(class QComboBox* combo, int pointSize);
     void ConnectFormSignals();
     void InitTimers();
@@ -224,6 +227,8 @@ private:
     // The side column's phrase and card tabs, made on their pages the same way.
     Ui::MedicalPhraseTab* m_phraseTab;
     Ui::MedicalCardTab* m_cardTab;
+    // The font panel's two bars, made on the panel when it is first opened.
+    Ui::MedicalFontPanel* m_fontBar = nullptr;
     QString m_curChatUserId;
     QMap<QString, QString> m_composingTexts;
     QMap<QString, QString> m_savedInputs;
