@@ -15,6 +15,9 @@
 #include "UIEditionNotifier.h"
 #include "UIChatRecordModel.h"
 #include "UIChatTreeModel.h"
+#include "ObserverCommands.h"
+#include "UICommonWordTreePanel.h"
+#include "UICommonWordTreeModel.h"
 #include "UICommonDataModel.h"
 #include "UIEmotionWnd.h"
 #include "UIFontWidgetPanel.h"
@@ -48,6 +51,9 @@
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
+#include <QStandardItemModel>
+#include <QPointer>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -556,6 +562,68 @@ TEST_F(StandardWnd, AFontStyleCallBeforeThePanelIsOpenedReachesItsBar)
     EXPECT_TRUE(config->GetUserFontStyle().italic());
     EXPECT_TRUE(W<SwitchButton>("m_fontItalicBtn")->IsChecked());
     EXPECT_TRUE(W("m_fontPanel")->isHidden());
+}
+
+TEST_F(StandardWnd, PhraseTabMadeOnALaterTurnEndsAsBefore)
+{
+    Wnd();
+    QWidget* page = W("tab1");
+    TV_TRY_ASSERT_TRUE(page->findChild<QWidget*>(QStringLiteral("m_commonWordTreeView")), TvTestTime::Scaled(5000));
+    EXPECT_TRUE(W("m_customCBox")->isHidden());
+    EXPECT_TRUE(W("m_robotWidgetPanel")->isHidden());
+    EXPECT_TRUE(W("m_commonWordListWidget")->isHidden());
+    EXPECT_TRUE(W("m_rebotPanel")->isHidden());
+    EXPECT_FALSE(W<QCheckBox>("m_rebotChecked")->isChecked());
+    EXPECT_TRUE(W("m_commonWordTreeView")->isVisibleTo(page));
+    EXPECT_TRUE(W("m_searchLineEdit")->isVisibleTo(page));
+    // The card tab stays in front; typing a search shows the list in the tree's place.
+    EXPECT_EQ(W<QTabWidget>("tabWidget_2")->currentWidget(), W("tab_5"));
+    W<QLineEdit>("m_searchLineEdit")->setText(QStringLiteral("x"));
+    EXPECT_TRUE(W("m_commonWordTreeView")->isHidden());
+    EXPECT_FALSE(W("m_commonWordListWidget")->isHidden());
+    EXPECT_EQ(page->findChildren<QWidget*>(QStringLiteral("m_commonWordTreeView")).size(), 1);
+}
+
+TEST_F(StandardWnd, APhraseToldBeforeThePhraseTabIsMadeReachesItsTree)
+{
+    Wnd();
+    ASSERT_EQ(Wnd().findChild<QWidget*>(QStringLiteral("m_commonWordTreeView")), nullptr);
+    MCommonWordData root;
+    root.SetWordInfo(QStringLiteral("personal"), QString(), QStringLiteral("个人常用语"), QString(), QString(), true);
+    UICommonWordTreeModel::GetInstance()->NotifyObject(ObserverCmd::AddRoot, &root);
+    auto* tree = W<UICommonWordTreePanel>("m_commonWordTreeView");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->ItemModel()->rowCount(), 1);
+    EXPECT_EQ(tree->ItemModel()->item(0)->text(), QStringLiteral("个人常用语"));
+    // Told once: the tree is not told again when its turn comes.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(tree->ItemModel()->rowCount(), 1);
+}
+
+TEST_F(StandardWnd, ThePhraseTabShownBeforeItsTurnIsMadeShown)
+{
+    Wnd().show();
+    W<QTabWidget>("tabWidget_2")->setCurrentWidget(W("tab1"));
+    EXPECT_TRUE(W("m_commonWordTreeView")->isVisible());
+    EXPECT_TRUE(W("m_searchLineEdit")->isVisible());
+    EXPECT_FALSE(W("m_commonWordListWidget")->isVisible());
+    Wnd().hide();
+}
+
+TEST_F(StandardWnd, AWindowGoneBeforeThePhraseTabsTurnMakesNothing)
+{
+    Wnd();
+    QPointer<QWidget> page = W("tab1");
+    m_wnd.reset();
+    EXPECT_TRUE(page.isNull());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    // Nor does its phrase model still talk to it.
+    MCommonWordData root;
+    root.SetWordInfo(QStringLiteral("company"), QString(), QStringLiteral("公司常用语"), QString(), QString(), true);
+    UICommonWordTreeModel::GetInstance()->NotifyObject(ObserverCmd::AddRoot, &root);
+    EXPECT_EQ(m_wnd, nullptr);
 }
 
 TEST_F(StandardWnd, ShowTipMatrix)

@@ -32,6 +32,7 @@
 #include "UICommonDataModel.h"
 #include "UIContactTreeModel.h"
 #include "UIMessageBox.h"
+#include "UIObserverRelay.h"
 #include "UIRobotModel.h"
 #include "UISendTypeMenu.h"
 #include "UIShieldVisitorWnd.h"
@@ -125,14 +126,14 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     : ToviraMainWnd(parent)
     , ui(new Ui::MedicalMainWnd)
     , m_chatTab(new Ui::MedicalChatTab)
-    , m_phraseTab(new Ui::MedicalPhraseTab)
     , m_cardTab(new Ui::MedicalCardTab)
+    , m_phraseTreeRelay([this]() -> IUIObserver* { return PhraseTab()->m_commonWordTreeView; })
+    , m_phraseListRelay([this]() -> IUIObserver* { return PhraseTab()->m_commonWordListWidget; })
 {
     ui->setupUi(this);
     // Made on the pages after the pages are in their tab widgets: a page filled
     // first and moved in afterwards would have all its widgets styled again.
     m_chatTab->setupUi(ui->tab);
-    m_phraseTab->setupUi(ui->tab1);
     m_cardTab->setupUi(ui->tab_5);
     if (UIUserInfo* user = MedicalData()->UserInfoService()->UserInfo())
         m_userId = user->UserId();
@@ -143,7 +144,6 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     connect(m_notifier, &UIEditionNotifier::S_PasswordResultOK, this, &MedicalMainWnd::R_PasswordResultOK);
     HideUnusedParts();
     InitFonts();
-    InitRobotWidgets();
     InitToolButtons();
     InitNavButtons();
     m_notifier->PlayVoice(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
@@ -168,6 +168,9 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     InitExtendButtons();
     AttachObservers();
     ConnectCommonSignals();
+    // The hidden phrase tab is made on a turn of its own once the login's
+    // work is done, unless something needs it before.
+    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &MedicalMainWnd::EnsurePhraseTab); });
 }
 
 MedicalMainWnd::~MedicalMainWnd()
@@ -196,7 +199,7 @@ MedicalMainWnd::~MedicalMainWnd()
                               UISingleton<UICommonWordListModel>::GetInstance()};
     IUIObserver* panels[] = {ui->m_contactTreeView,        ui->m_chatListView,       m_cardTab->m_cardPanel,
                              m_chatTab->m_chatRecordWidgetPanel, ui->m_historyWidgetPanel, ui->m_tarckWidgetPanel,
-                             m_phraseTab->m_commonWordTreeView,    m_phraseTab->m_commonWordListWidget};
+                             &m_phraseTreeRelay,    &m_phraseListRelay};
     for (int i = 0; i < 8; ++i)
         subjects[i]->Detach(panels[i]);
     delete m_fontBar;
@@ -227,9 +230,6 @@ void MedicalMainWnd::HideUnusedParts()
     ui->widget_11->hide();
     ui->m_titleWidget->hide();
     m_chatTab->widget_34->hide();
-    m_phraseTab->m_customCBox->hide();
-    m_phraseTab->m_robotWidgetPanel->hide();
-    m_phraseTab->m_commonWordListWidget->hide();
     ui->m_disconnetTip->hide();
 }
 
@@ -252,6 +252,40 @@ void MedicalMainWnd::InitRobotWidgets()
     m_phraseTab->m_rebotPanel->hide();
     connect(m_phraseTab->m_rebotChecked, &QCheckBox::clicked, this, &MedicalMainWnd::R_OnRebotCheckedClick);
     connect(m_phraseTab->m_rebotList, &QListWidget::itemClicked, this, &MedicalMainWnd::R_RebotItemClicked);
+}
+
+void MedicalMainWnd::EnsurePhraseTab()
+{
+    if (m_phraseTab)
+        return;
+    m_phraseTab = new Ui::MedicalPhraseTab;
+    m_phraseTab->setupUi(ui->tab1);
+    m_phraseTab->m_customCBox->hide();
+    m_phraseTab->m_robotWidgetPanel->hide();
+    m_phraseTab->m_commonWordListWidget->hide();
+    InitRobotWidgets();
+    connect(m_phraseTab->m_searchLineEdit, &QLineEdit::textChanged, this, &MedicalMainWnd::R_OnSearchTextChanged);
+    connect(m_phraseTab->m_customCBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &MedicalMainWnd::R_CustomSelectIndexChanged);
+    ShowMadeChildren(ui->tab1);
+}
+
+Ui::MedicalPhraseTab* MedicalMainWnd::PhraseTab()
+{
+    EnsurePhraseTab();
+    return m_phraseTab;
+}
+
+void MedicalMainWnd::ShowMadeChildren(QWidget* page)
+{
+    // Widgets made on a page already shown stay hidden until shown themselves;
+    // those made inside them show with them.
+    if (!page->isVisible())
+        return;
+    for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    }
 }
 
 void MedicalMainWnd::InitToolButtons()
@@ -395,9 +429,6 @@ void MedicalMainWnd::InitNavPersonalSettingMenu()
 void MedicalMainWnd::ConnectFormSignals()
 {
     connect(m_chatTab->m_checkBox, &QCheckBox::clicked, this, &MedicalMainWnd::R_CardCheckClicked);
-    connect(m_phraseTab->m_searchLineEdit, &QLineEdit::textChanged, this, &MedicalMainWnd::R_OnSearchTextChanged);
-    connect(m_phraseTab->m_customCBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &MedicalMainWnd::R_CustomSelectIndexChanged);
     connect(m_chatTab->m_copyBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCopyBtnClick);
     connect(m_chatTab->m_shield_visitorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnShieldVisitorBtnClick);
     connect(m_chatTab->m_fontBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBtnClick);
@@ -411,6 +442,10 @@ void MedicalMainWnd::ConnectFormSignals()
     connect(m_chatTab->m_robot_joinInBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnJoinInBtnClick);
     connect(m_chatTab->m_conversationEdit, &QPlainTextEdit::textChanged, this, &MedicalMainWnd::R_ConversationTextChanged);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MedicalMainWnd::R_tabPageCurrentChanged);
+    connect(ui->tabWidget_2, &QTabWidget::currentChanged, this, [this](int index) {
+        if (ui->tabWidget_2->widget(index) == ui->tab1)
+            EnsurePhraseTab();
+    });
 }
 
 void MedicalMainWnd::SetSizeCombo(QComboBox* combo, int pointSize)
@@ -484,8 +519,8 @@ void MedicalMainWnd::AttachObservers()
 {
     UISingleton<UIContactTreeModel>::GetInstance()->Attach(ui->m_contactTreeView);
     UISingleton<UIChatTreeModel>::GetInstance()->Attach(ui->m_chatListView);
-    UISingleton<UICommonWordTreeModel>::GetInstance()->Attach(m_phraseTab->m_commonWordTreeView);
-    UISingleton<UICommonWordListModel>::GetInstance()->Attach(m_phraseTab->m_commonWordListWidget);
+    UISingleton<UICommonWordTreeModel>::GetInstance()->Attach(&m_phraseTreeRelay);
+    UISingleton<UICommonWordListModel>::GetInstance()->Attach(&m_phraseListRelay);
     UISingleton<UICardDataModel>::GetInstance()->Attach(m_cardTab->m_cardPanel);
     UISingleton<UIChatRecordModel>::GetInstance()->Attach(m_chatTab->m_chatRecordWidgetPanel);
     UISingleton<UIChatHistoryModel>::GetInstance()->Attach(ui->m_historyWidgetPanel);
@@ -710,7 +745,7 @@ void MedicalMainWnd::R_customerTextChanged()
 void MedicalMainWnd::ShowColleagueList()
 {
     // Filled once: a second colleague list leaves the entries as they are.
-    if (m_phraseTab->m_customCBox->count() == 0)
+    if (PhraseTab()->m_customCBox->count() == 0)
         InitCustomComBoBox();
 }
 
@@ -718,7 +753,7 @@ void MedicalMainWnd::InitCustomComBoBox()
 {
     // A long colleague list makes this a slow step of filling the window.
     TV_Util_Time timer(QStringLiteral("MedicalMainWnd::InitCustomComBoBox"));
-    m_phraseTab->m_customCBox->addItem(QStringLiteral("通用常用语"), GlobalConst::OwnPhraseGroup);
+    PhraseTab()->m_customCBox->addItem(QStringLiteral("通用常用语"), GlobalConst::OwnPhraseGroup);
     UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
     QList<MContactItemData*> colleagues = cache->GetColleagueMemberList();
     for (const MContactItemData* colleague : qAsConst(colleagues)) {
@@ -730,7 +765,7 @@ void MedicalMainWnd::InitCustomComBoBox()
 
 void MedicalMainWnd::R_CustomSelectIndexChanged(int index)
 {
-    const QString id = m_phraseTab->m_customCBox->itemData(index).toString();
+    const QString id = PhraseTab()->m_customCBox->itemData(index).toString();
     UISingleton<UICommonWordListModel>::GetInstance()->SetGroupId(id);
     UISingleton<UIChatCommonWordListModel>::GetInstance()->SetGroupId(id);
     UISingleton<UICommonWordTreeModel>::GetInstance()->SetGroupId(id);
@@ -746,6 +781,7 @@ void MedicalMainWnd::R_OnSearchTextChanged(const QString& text)
 
 void MedicalMainWnd::SearchCommonWord(const QString& text)
 {
+    EnsurePhraseTab();
     m_phraseTab->m_commonWordTreeView->setVisible(text.isEmpty());
     m_phraseTab->m_commonWordListWidget->setVisible(!text.isEmpty());
     if (text.isEmpty())
@@ -756,6 +792,9 @@ void MedicalMainWnd::SearchCommonWord(const QString& text)
 
 void MedicalMainWnd::keyPressEvent(QKeyEvent* event)
 {
+    // Nobody typed into a phrase tab not made yet.
+    if (!m_phraseTab)
+        return;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (m_phraseTab->m_searchrebotEdit->hasFocus())
             SearchRebotAnswer();
@@ -766,7 +805,7 @@ void MedicalMainWnd::keyPressEvent(QKeyEvent* event)
 
 void MedicalMainWnd::SearchRebotAnswer()
 {
-    if (m_phraseTab->m_rebotChecked->isChecked())
+    if (PhraseTab()->m_rebotChecked->isChecked())
         MedicalController()->GetRebotResultByKey(m_phraseTab->m_searchrebotEdit->text().trimmed());
 }
 
@@ -821,6 +860,7 @@ void MedicalMainWnd::R_OnCommonWordTreeItemDoubleClick(MCommonWordData* data)
 
 void MedicalMainWnd::GetRebotResultEnd(QList<CommInfo*> answers)
 {
+    EnsurePhraseTab();
     m_phraseTab->m_rebotPanel->setVisible(!answers.isEmpty());
     m_phraseTab->m_rebotList->clear();
     for (const CommInfo* answer : qAsConst(answers)) {
@@ -834,7 +874,7 @@ void MedicalMainWnd::GetRebotResultEnd(QList<CommInfo*> answers)
 
 void MedicalMainWnd::R_OnRebotCheckedClick()
 {
-    if (m_phraseTab->m_rebotChecked->isChecked())
+    if (PhraseTab()->m_rebotChecked->isChecked())
         return;
     m_phraseTab->m_rebotPanel->hide();
     m_phraseTab->m_rebotList->clear();

@@ -2,6 +2,7 @@
 
 #include "SendKeyTracker.h"
 #include "ToviraMainWnd.h"
+#include "UIObserverRelay.h"
 
 #include <QColor>
 #include <QFont>
@@ -180,6 +181,9 @@ private:
     void ConnectFormSignals();
     void InitTimers();
     void InitRobotWidgets();
+    void EnsurePhraseTab();
+    Ui::MedicalPhraseTab* PhraseTab();
+    static void ShowMadeChildren(QWidget* page);
     void InitExtendButtons();
     void AttachObservers();
     void ConnectCommonSignals();
@@ -224,9 +228,13 @@ private:
     Ui::MedicalMainWnd* ui;
     // The chat tab's widgets, made on its page once the page is in its tab widget.
     Ui::MedicalChatTab* m_chatTab;
-    // The side column's phrase and card tabs, made on their pages the same way.
-    Ui::MedicalPhraseTab* m_phraseTab;
+    // The side column's card tab, made on its page the same way.
     Ui::MedicalCardTab* m_cardTab;
+    // The hidden phrase tab, made on a later turn or when first needed; its
+    // models talk to the relays, which make it before handing anything on.
+    Ui::MedicalPhraseTab* m_phraseTab = nullptr;
+    UIObserverRelay m_phraseTreeRelay;
+    UIObserverRelay m_phraseListRelay;
     // The font panel's two bars, made on the panel when it is first opened.
     Ui::MedicalFontPanel* m_fontBar = nullptr;
     QString m_curChatUserId;
