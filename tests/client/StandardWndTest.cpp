@@ -626,6 +626,37 @@ TEST_F(StandardWnd, AWindowGoneBeforeThePhraseTabsTurnMakesNothing)
     EXPECT_EQ(m_wnd, nullptr);
 }
 
+TEST_F(StandardWnd, CardTabMadeOnTheNextTurnIsInFrontWithItsCardShown)
+{
+    Wnd();
+    QWidget* page = W("tab_5");
+    EXPECT_EQ(W<QTabWidget>("tabWidget_2")->currentWidget(), page);
+    EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("m_cardPanel")), nullptr);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_NE(page->findChild<QWidget*>(QStringLiteral("m_cardPanel")), nullptr);
+    EXPECT_FALSE(W("m_cardPanel")->isHidden());
+    EXPECT_TRUE(W("m_cardPanel")->isVisibleTo(page));
+    EXPECT_TRUE(W("m_checkBox")->isHidden());
+    EXPECT_EQ(W<QTabWidget>("tabWidget_2")->currentWidget(), page);
+}
+
+TEST_F(StandardWnd, TheCardTabMadeOnAShownPageShowsAndACardCheckMakesItAtOnce)
+{
+    // Shown before its turn (the frame shown first): made on the shown page.
+    Wnd().show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(W("m_cardPanel")->isVisible());
+    EXPECT_TRUE(W("m_saveBtn")->isVisible());
+    Wnd().hide();
+    m_wnd.reset();
+    // The card check box's slot run before the turn acts on the card at once.
+    Wnd().R_CardCheckClicked();
+    EXPECT_TRUE(W("m_cardPanel")->isHidden());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(W("m_cardPanel")->isHidden());
+    EXPECT_EQ(Wnd().findChildren<QWidget*>(QStringLiteral("m_cardPanel")).size(), 1);
+}
+
 TEST_F(StandardWnd, ShowTipMatrix)
 {
     for (const TipCase& c : kTipCases) {

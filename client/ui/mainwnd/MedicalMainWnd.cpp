@@ -126,15 +126,14 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     : ToviraMainWnd(parent)
     , ui(new Ui::MedicalMainWnd)
     , m_chatTab(new Ui::MedicalChatTab)
-    , m_cardTab(new Ui::MedicalCardTab)
     , m_phraseTreeRelay([this]() -> IUIObserver* { return PhraseTab()->m_commonWordTreeView; })
     , m_phraseListRelay([this]() -> IUIObserver* { return PhraseTab()->m_commonWordListWidget; })
+    , m_cardRelay([this]() -> IUIObserver* { return CardTab()->m_cardPanel; })
 {
     ui->setupUi(this);
     // Made on the pages after the pages are in their tab widgets: a page filled
     // first and moved in afterwards would have all its widgets styled again.
     m_chatTab->setupUi(ui->tab);
-    m_cardTab->setupUi(ui->tab_5);
     if (UIUserInfo* user = MedicalData()->UserInfoService()->UserInfo())
         m_userId = user->UserId();
     m_notifier = new UIEditionNotifier(this);
@@ -148,7 +147,8 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     InitNavButtons();
     m_notifier->PlayVoice(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
     m_chatTab->m_checkBox->setChecked(false);
-    R_CardCheckClicked();
+    // The card panel's own part of this is done when the card tab is made.
+    ui->tabWidget_2->setCurrentIndex(1);
     ConnectFormSignals();
     m_chatTab->m_conversationEdit->installEventFilter(this);
     UITextOnlyPaste::Install(m_chatTab->m_conversationEdit);
@@ -162,15 +162,18 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     const bool robot = Setting(QStringLiteral("isautoreply"), QStringLiteral("0")) == QLatin1String("1");
     ui->m_robotWidget->setVisible(robot);
     ui->m_progressBar->hide();
-    m_cardTab->m_cardPanel->show();
     m_chatTab->m_checkBox->hide();
     UpdateRobotIcon();
     InitExtendButtons();
     AttachObservers();
     ConnectCommonSignals();
-    // The hidden phrase tab is made on a turn of its own once the login's
-    // work is done, unless something needs it before.
-    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &MedicalMainWnd::EnsurePhraseTab); });
+    // The card tab is made on the next turn, before the window is first
+    // painted; the hidden phrase tab on a turn of its own after that. Either
+    // is made at once when something needs it before.
+    QTimer::singleShot(0, this, [this] {
+        EnsureCardTab();
+        QTimer::singleShot(0, this, &MedicalMainWnd::EnsurePhraseTab);
+    });
 }
 
 MedicalMainWnd::~MedicalMainWnd()
@@ -197,7 +200,7 @@ MedicalMainWnd::~MedicalMainWnd()
                               UISingleton<UIVisitorTrackHistoryModel>::GetInstance(),
                               UISingleton<UICommonWordTreeModel>::GetInstance(),
                               UISingleton<UICommonWordListModel>::GetInstance()};
-    IUIObserver* panels[] = {ui->m_contactTreeView,        ui->m_chatListView,       m_cardTab->m_cardPanel,
+    IUIObserver* panels[] = {ui->m_contactTreeView,        ui->m_chatListView,       &m_cardRelay,
                              m_chatTab->m_chatRecordWidgetPanel, ui->m_historyWidgetPanel, ui->m_tarckWidgetPanel,
                              &m_phraseTreeRelay,    &m_phraseListRelay};
     for (int i = 0; i < 8; ++i)
@@ -268,6 +271,24 @@ void MedicalMainWnd::EnsurePhraseTab()
     connect(m_phraseTab->m_customCBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MedicalMainWnd::R_CustomSelectIndexChanged);
     ShowMadeChildren(ui->tab1);
+}
+
+void MedicalMainWnd::EnsureCardTab()
+{
+    if (m_cardTab)
+        return;
+    m_cardTab = new Ui::MedicalCardTab;
+    m_cardTab->setupUi(ui->tab_5);
+    // As the unchecked card check box left it, then shown.
+    m_cardTab->m_cardPanel->setVisible(m_chatTab->m_checkBox->isChecked());
+    m_cardTab->m_cardPanel->show();
+    ShowMadeChildren(ui->tab_5);
+}
+
+Ui::MedicalCardTab* MedicalMainWnd::CardTab()
+{
+    EnsureCardTab();
+    return m_cardTab;
 }
 
 Ui::MedicalPhraseTab* MedicalMainWnd::PhraseTab()
@@ -442,9 +463,12 @@ void MedicalMainWnd::ConnectFormSignals()
     connect(m_chatTab->m_robot_joinInBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnJoinInBtnClick);
     connect(m_chatTab->m_conversationEdit, &QPlainTextEdit::textChanged, this, &MedicalMainWnd::R_ConversationTextChanged);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MedicalMainWnd::R_tabPageCurrentChanged);
+    // A side tab brought to the front before its turn is made at once.
     connect(ui->tabWidget_2, &QTabWidget::currentChanged, this, [this](int index) {
         if (ui->tabWidget_2->widget(index) == ui->tab1)
             EnsurePhraseTab();
+        else if (ui->tabWidget_2->widget(index) == ui->tab_5)
+            EnsureCardTab();
     });
 }
 
@@ -521,7 +545,7 @@ void MedicalMainWnd::AttachObservers()
     UISingleton<UIChatTreeModel>::GetInstance()->Attach(ui->m_chatListView);
     UISingleton<UICommonWordTreeModel>::GetInstance()->Attach(&m_phraseTreeRelay);
     UISingleton<UICommonWordListModel>::GetInstance()->Attach(&m_phraseListRelay);
-    UISingleton<UICardDataModel>::GetInstance()->Attach(m_cardTab->m_cardPanel);
+    UISingleton<UICardDataModel>::GetInstance()->Attach(&m_cardRelay);
     UISingleton<UIChatRecordModel>::GetInstance()->Attach(m_chatTab->m_chatRecordWidgetPanel);
     UISingleton<UIChatHistoryModel>::GetInstance()->Attach(ui->m_historyWidgetPanel);
     UISingleton<UIVisitorTrackHistoryModel>::GetInstance()->Attach(ui->m_tarckWidgetPanel);
@@ -1331,7 +1355,7 @@ void MedicalMainWnd::R_OnRefreshBtnClick()
 
 void MedicalMainWnd::R_CardCheckClicked()
 {
-    m_cardTab->m_cardPanel->setVisible(m_chatTab->m_checkBox->isChecked());
+    CardTab()->m_cardPanel->setVisible(m_chatTab->m_checkBox->isChecked());
     ui->tabWidget_2->setCurrentIndex(1);
 }
 
@@ -1599,7 +1623,8 @@ void MedicalMainWnd::OtherSettingChanged()
     ui->m_robotWidget->setVisible(robot);
     if (!robot)
         ui->m_progressBar->hide();
-    m_cardTab->m_cardPanel->UpdateNewCardBtn();
+    if (m_cardTab)
+        m_cardTab->m_cardPanel->UpdateNewCardBtn();
 }
 
 void MedicalMainWnd::CheckWeakPassword()

@@ -182,6 +182,8 @@ private:
     void InitTimers();
     void InitRobotWidgets();
     void EnsurePhraseTab();
+    void EnsureCardTab();
+    Ui::MedicalCardTab* CardTab();
     Ui::MedicalPhraseTab* PhraseTab();
     static void ShowMadeChildren(QWidget* page);
     void InitExtendButtons();
@@ -228,13 +230,14 @@ private:
     Ui::MedicalMainWnd* ui;
     // The chat tab's widgets, made on its page once the page is in its tab widget.
     Ui::MedicalChatTab* m_chatTab;
-    // The side column's card tab, made on its page the same way.
-    Ui::MedicalCardTab* m_cardTab;
     // The hidden phrase tab, made on a later turn or when first needed; its
     // models talk to the relays, which make it before handing anything on.
     Ui::MedicalPhraseTab* m_phraseTab = nullptr;
     UIObserverRelay m_phraseTreeRelay;
     UIObserverRelay m_phraseListRelay;
+    // The card tab, shown at login, made on the turn after the login's.
+    Ui::MedicalCardTab* m_cardTab = nullptr;
+    UIObserverRelay m_cardRelay;
     // The font panel's two bars, made on the panel when it is first opened.
     Ui::MedicalFontPanel* m_fontBar = nullptr;
     QString m_curChatUserId;
