@@ -5,6 +5,7 @@
 #include "ui_MedicalFontPanel.h"
 #include "ui_MedicalMainWnd.h"
 #include "ui_MedicalPhraseTab.h"
+#include "ui_MedicalSendArea.h"
 
 #include "ChatListRefresh.h"
 #include "GlobalConstants.h"
@@ -126,6 +127,7 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     : ToviraMainWnd(parent)
     , ui(new Ui::MedicalMainWnd)
     , m_chatTab(new Ui::MedicalChatTab)
+    , m_sendArea(new Ui::MedicalSendArea)
     , m_phraseTreeRelay([this]() -> IUIObserver* { return PhraseTab()->m_commonWordTreeView; })
     , m_phraseListRelay([this]() -> IUIObserver* { return PhraseTab()->m_commonWordListWidget; })
     , m_cardRelay([this]() -> IUIObserver* { return CardTab()->m_cardPanel; })
@@ -134,6 +136,9 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     // Made on the pages after the pages are in their tab widgets: a page filled
     // first and moved in afterwards would have all its widgets styled again.
     m_chatTab->setupUi(ui->tab);
+    // The send area's widgets likewise, once its box is in the chat tab's
+    // splitter, which would otherwise measure them all when it is added.
+    m_sendArea->setupUi(m_chatTab->widget_sendArea);
     if (UIUserInfo* user = MedicalData()->UserInfoService()->UserInfo())
         m_userId = user->UserId();
     m_notifier = new UIEditionNotifier(this);
@@ -146,12 +151,12 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     InitToolButtons();
     InitNavButtons();
     m_notifier->PlayVoice(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
-    m_chatTab->m_checkBox->setChecked(false);
+    m_sendArea->m_checkBox->setChecked(false);
     // The card panel's own part of this is done when the card tab is made.
     ui->tabWidget_2->setCurrentIndex(1);
     ConnectFormSignals();
-    m_chatTab->m_conversationEdit->installEventFilter(this);
-    UITextOnlyPaste::Install(m_chatTab->m_conversationEdit);
+    m_sendArea->m_conversationEdit->installEventFilter(this);
+    UITextOnlyPaste::Install(m_sendArea->m_conversationEdit);
     // Room the frame gains goes to the chat area.
     ui->splitter_2->setStretchFactor(2, 1);
     InitFontBars();
@@ -162,7 +167,7 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     const bool robot = Setting(QStringLiteral("isautoreply"), QStringLiteral("0")) == QLatin1String("1");
     ui->m_robotWidget->setVisible(robot);
     ui->m_progressBar->hide();
-    m_chatTab->m_checkBox->hide();
+    m_sendArea->m_checkBox->hide();
     UpdateRobotIcon();
     InitExtendButtons();
     AttachObservers();
@@ -208,6 +213,7 @@ MedicalMainWnd::~MedicalMainWnd()
     delete m_fontBar;
     delete m_cardTab;
     delete m_phraseTab;
+    delete m_sendArea;
     delete m_chatTab;
     delete ui;
 }
@@ -232,7 +238,7 @@ void MedicalMainWnd::HideUnusedParts()
     // chat actions stay reachable through the icon row.
     ui->widget_11->hide();
     ui->m_titleWidget->hide();
-    m_chatTab->widget_34->hide();
+    m_sendArea->widget_34->hide();
     ui->m_disconnetTip->hide();
 }
 
@@ -280,7 +286,7 @@ void MedicalMainWnd::EnsureCardTab()
     m_cardTab = new Ui::MedicalCardTab;
     m_cardTab->setupUi(ui->tab_5);
     // As the unchecked card check box left it, then shown.
-    m_cardTab->m_cardPanel->setVisible(m_chatTab->m_checkBox->isChecked());
+    m_cardTab->m_cardPanel->setVisible(m_sendArea->m_checkBox->isChecked());
     m_cardTab->m_cardPanel->show();
     ShowMadeChildren(ui->tab_5);
 }
@@ -311,8 +317,8 @@ void MedicalMainWnd::ShowMadeChildren(QWidget* page)
 
 void MedicalMainWnd::InitToolButtons()
 {
-    connect(m_chatTab->m_emotionBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnEmotionBtnClick);
-    connect(m_chatTab->m_fileBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSendFileBtnClick);
+    connect(m_sendArea->m_emotionBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnEmotionBtnClick);
+    connect(m_sendArea->m_fileBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSendFileBtnClick);
     InitScreenShotButton();
     InitSendButton();
 }
@@ -327,21 +333,21 @@ void MedicalMainWnd::InitScreenShotButton()
     if (type == QLatin1String("hide"))
         m_screenAction->setIcon(QIcon(QLatin1String(kMenuMark)));
     m_screenMenu->addAction(m_screenAction);
-    m_chatTab->m_screenShotBtn->SetMenu(m_screenMenu);
-    m_chatTab->m_screenShotBtn->SetMainBtnIconText(QStringLiteral(":/Resources/Image/chat_screen_over.png"), QString(),
+    m_sendArea->m_screenShotBtn->SetMenu(m_screenMenu);
+    m_sendArea->m_screenShotBtn->SetMainBtnIconText(QStringLiteral(":/Resources/Image/chat_screen_over.png"), QString(),
                                             Qt::ToolButtonIconOnly);
-    connect(m_chatTab->m_screenShotBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnScreenShotBtnClick);
-    connect(m_chatTab->m_screenShotBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnScreenShotMenuClick);
-    connect(m_chatTab->m_screenShotBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnMenuButton);
+    connect(m_sendArea->m_screenShotBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnScreenShotBtnClick);
+    connect(m_sendArea->m_screenShotBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnScreenShotMenuClick);
+    connect(m_sendArea->m_screenShotBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnMenuButton);
 }
 
 void MedicalMainWnd::InitSendButton()
 {
     m_sendMenu = new QMenu();
-    UISendTypeMenu::SetUpSendButton(this, m_chatTab->m_sendBtn, m_sendMenu, QStringLiteral("#259de2"));
-    connect(m_chatTab->m_sendBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnSendMenuButton);
-    connect(m_chatTab->m_sendBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnSendBtnClick);
-    connect(m_chatTab->m_sendBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnSendBtnMenuClick);
+    UISendTypeMenu::SetUpSendButton(this, m_sendArea->m_sendBtn, m_sendMenu, QStringLiteral("#259de2"));
+    connect(m_sendArea->m_sendBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnSendMenuButton);
+    connect(m_sendArea->m_sendBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnSendBtnClick);
+    connect(m_sendArea->m_sendBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnSendBtnMenuClick);
 }
 
 void MedicalMainWnd::AddNavButton(QAbstractButton* button, const QString& key)
@@ -363,11 +369,11 @@ void MedicalMainWnd::InitNavButtons()
         {ui->m_btn_centerManager, "center_manager"},
         {ui->m_btn_robot, "robot_setting"},
         {ui->m_btn_crm, "crm"},
-        {m_chatTab->m_btn_aa_transfer, "对话转移"},
-        {m_chatTab->m_btn_aa_invite, "邀请评价"},
-        {m_chatTab->m_btn_aa_summary, "对话总结"},
-        {m_chatTab->m_btn_aa_shield, "屏蔽访客"},
-        {m_chatTab->m_btn_aa_copy, "复制对话"},
+        {m_sendArea->m_btn_aa_transfer, "对话转移"},
+        {m_sendArea->m_btn_aa_invite, "邀请评价"},
+        {m_sendArea->m_btn_aa_summary, "对话总结"},
+        {m_sendArea->m_btn_aa_shield, "屏蔽访客"},
+        {m_sendArea->m_btn_aa_copy, "复制对话"},
         {ui->m_WendelAIBtn, "AI"},
         {ui->m_btn_help, "help"},
     };
@@ -449,19 +455,19 @@ void MedicalMainWnd::InitNavPersonalSettingMenu()
 
 void MedicalMainWnd::ConnectFormSignals()
 {
-    connect(m_chatTab->m_checkBox, &QCheckBox::clicked, this, &MedicalMainWnd::R_CardCheckClicked);
-    connect(m_chatTab->m_copyBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCopyBtnClick);
-    connect(m_chatTab->m_shield_visitorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnShieldVisitorBtnClick);
-    connect(m_chatTab->m_fontBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBtnClick);
-    connect(m_chatTab->m_inviteEvaluationBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnInviteEvaluationBtnClick);
-    connect(m_chatTab->m_chatSummaryBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnChatSummaryBtnBtnClick);
-    connect(m_chatTab->m_transferBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnTransferBtnClick);
+    connect(m_sendArea->m_checkBox, &QCheckBox::clicked, this, &MedicalMainWnd::R_CardCheckClicked);
+    connect(m_sendArea->m_copyBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCopyBtnClick);
+    connect(m_sendArea->m_shield_visitorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnShieldVisitorBtnClick);
+    connect(m_sendArea->m_fontBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBtnClick);
+    connect(m_sendArea->m_inviteEvaluationBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnInviteEvaluationBtnClick);
+    connect(m_sendArea->m_chatSummaryBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnChatSummaryBtnBtnClick);
+    connect(m_sendArea->m_transferBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnTransferBtnClick);
     connect(ui->m_clearAllBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnClearAllBtnClick);
     connect(ui->m_systemSettingBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSystemSettingBtnClick);
     connect(ui->m_refreshBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnRefreshBtnClick);
     connect(ui->m_commitQuestionBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCommitQuestionBtnClick);
-    connect(m_chatTab->m_robot_joinInBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnJoinInBtnClick);
-    connect(m_chatTab->m_conversationEdit, &QPlainTextEdit::textChanged, this, &MedicalMainWnd::R_ConversationTextChanged);
+    connect(m_sendArea->m_robot_joinInBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnJoinInBtnClick);
+    connect(m_sendArea->m_conversationEdit, &QPlainTextEdit::textChanged, this, &MedicalMainWnd::R_ConversationTextChanged);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MedicalMainWnd::R_tabPageCurrentChanged);
     // A side tab brought to the front before its turn is made at once.
     connect(ui->tabWidget_2, &QTabWidget::currentChanged, this, [this](int index) {
@@ -485,7 +491,7 @@ void MedicalMainWnd::SetSizeCombo(QComboBox* combo, int pointSize)
 void MedicalMainWnd::InitFontBars()
 {
     // The panel's bars are made when the agent first opens it.
-    m_chatTab->m_fontPanel->hide();
+    m_sendArea->m_fontPanel->hide();
 }
 
 void MedicalMainWnd::EnsureFontPanel()
@@ -493,7 +499,7 @@ void MedicalMainWnd::EnsureFontPanel()
     if (m_fontBar)
         return;
     m_fontBar = new Ui::MedicalFontPanel;
-    m_fontBar->setupUi(m_chatTab->m_fontPanel);
+    m_fontBar->setupUi(m_sendArea->m_fontPanel);
     m_fontBar->fontCombo->setCurrentFont(m_userFont);
     SetSizeCombo(m_fontBar->sizeCombo, m_userFont.pointSize());
     m_fontBar->m_fontBoldBtn->SetChecked(m_userFont.bold());
@@ -599,14 +605,14 @@ void MedicalMainWnd::SwitchChat(MChatItemData* item, bool withInput)
         return;
     if (!m_curChatUserId.isEmpty()) {
         if (withInput)
-            m_savedInputs.insert(m_curChatUserId, m_chatTab->m_conversationEdit->toPlainText());
+            m_savedInputs.insert(m_curChatUserId, m_sendArea->m_conversationEdit->toPlainText());
         m_composingTexts.insert(m_curChatUserId, m_chatTab->m_composingLabel->text());
     }
     m_curChatUserId = id;
     if (withInput) {
-        const QSignalBlocker quiet(m_chatTab->m_conversationEdit);
-        m_chatTab->m_conversationEdit->setPlainText(m_savedInputs.value(id));
-        m_chatTab->m_conversationEdit->moveCursor(QTextCursor::End);
+        const QSignalBlocker quiet(m_sendArea->m_conversationEdit);
+        m_sendArea->m_conversationEdit->setPlainText(m_savedInputs.value(id));
+        m_sendArea->m_conversationEdit->moveCursor(QTextCursor::End);
     }
     m_chatTab->m_composingLabel->setText(m_composingTexts.value(id));
     m_chatTab->m_composingPanel->show();
@@ -635,26 +641,26 @@ bool MedicalMainWnd::SendText(const QString& text, bool clearBox)
 {
     if (text.trimmed().isEmpty()) {
         if (clearBox)
-            m_chatTab->m_conversationEdit->clear();
-        m_chatTab->m_conversationEdit->setFocus();
+            m_sendArea->m_conversationEdit->clear();
+        m_sendArea->m_conversationEdit->setFocus();
         return false;
     }
     if (!CanSendToChatItem(GetCurrentChatItem())) {
         // The draft stays for a chat that can take it.
         Tip(QStringLiteral("当前对话不能发送消息!"));
-        m_chatTab->m_conversationEdit->setFocus();
+        m_sendArea->m_conversationEdit->setFocus();
         return false;
     }
     UISingleton<UIChatRecordModel>::GetInstance()->SendMessage(text);
     if (clearBox)
-        m_chatTab->m_conversationEdit->clear();
-    m_chatTab->m_conversationEdit->setFocus();
+        m_sendArea->m_conversationEdit->clear();
+    m_sendArea->m_conversationEdit->setFocus();
     return true;
 }
 
 bool MedicalMainWnd::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_chatTab->m_conversationEdit
+    if (watched != m_sendArea->m_conversationEdit
         || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return ToviraMainWnd::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
@@ -671,7 +677,7 @@ bool MedicalMainWnd::HandleSendKey(QKeyEvent* keyEvent)
     if (keyEvent->type() == QEvent::KeyPress) {
         if (!m_sendKey.Press(keyEvent->modifiers(), sendType, keyEvent->timestamp(), keyEvent->isAutoRepeat()))
             return NonSendingKey(keyEvent);
-        m_capturedText = m_chatTab->m_conversationEdit->toPlainText().trimmed();
+        m_capturedText = m_sendArea->m_conversationEdit->toPlainText().trimmed();
         return true;
     }
     // A release whose press went elsewhere does nothing here.
@@ -692,7 +698,7 @@ bool MedicalMainWnd::NonSendingKey(QKeyEvent* keyEvent)
 {
     // The line break of the combination that does not send.
     if (!keyEvent->isAutoRepeat())
-        m_chatTab->m_conversationEdit->appendPlainText(QString());
+        m_sendArea->m_conversationEdit->appendPlainText(QString());
     return false;
 }
 
@@ -705,24 +711,24 @@ void MedicalMainWnd::HandleHotKey(QKeyEvent* keyEvent)
     if (content.isEmpty())
         return;
     ReplaceBoxText(content);
-    m_chatTab->m_conversationEdit->setFocus();
+    m_sendArea->m_conversationEdit->setFocus();
 }
 
 void MedicalMainWnd::ReplaceBoxText(const QString& text)
 {
-    m_chatTab->m_conversationEdit->clear();
-    m_chatTab->m_conversationEdit->appendPlainText(text);
+    m_sendArea->m_conversationEdit->clear();
+    m_sendArea->m_conversationEdit->appendPlainText(text);
     m_textPutInBox = text;
 }
 
 void MedicalMainWnd::R_OnSendBtnClick()
 {
-    SendText(m_chatTab->m_conversationEdit->toPlainText().trimmed(), true);
+    SendText(m_sendArea->m_conversationEdit->toPlainText().trimmed(), true);
 }
 
 void MedicalMainWnd::R_OnSendBtnMenuClick()
 {
-    m_chatTab->m_sendBtn->ShowMenu();
+    m_sendArea->m_sendBtn->ShowMenu();
 }
 
 void MedicalMainWnd::R_MoveOnSendMenuButton(bool isOn)
@@ -749,7 +755,7 @@ void MedicalMainWnd::SendComposingNotice()
     MChatItemData* item = GetCurrentChatItem();
     if (!item || item->GetChatState() != E_CHATITEM_CHAT)
         return;
-    if (m_chatTab->m_conversationEdit->toPlainText().trimmed().isEmpty())
+    if (m_sendArea->m_conversationEdit->toPlainText().trimmed().isEmpty())
         return;
     emit UISingleton<CommonSignalController>::GetInstance()->S_OnSendComposingToVisitor(item);
 }
@@ -838,7 +844,7 @@ void MedicalMainWnd::PutCommonWordIntoEdit(MCommonWordData* data)
     if (!data || data->GetContent().isEmpty())
         return;
     ReplaceBoxText(data->GetContent());
-    m_chatTab->m_conversationEdit->setFocus();
+    m_sendArea->m_conversationEdit->setFocus();
 }
 
 void MedicalMainWnd::DoubleClickCommonWord(MCommonWordData* data, bool inTree)
@@ -857,7 +863,7 @@ void MedicalMainWnd::DoubleClickCommonWord(MCommonWordData* data, bool inTree)
     // Sent at once. Whatever a click put into the box (this phrase, an earlier
     // one, a hot key's or the robot's text) goes with this send; a draft the
     // agent typed stays.
-    const QString box = m_chatTab->m_conversationEdit->toPlainText().trimmed();
+    const QString box = m_sendArea->m_conversationEdit->toPlainText().trimmed();
     const bool boxHoldsPhrase = box == data->GetContent().trimmed() || box == m_textPutInBox.trimmed();
     SendText(data->GetContent(), boxHoldsPhrase);
 }
@@ -917,8 +923,8 @@ void MedicalMainWnd::R_SendAutoRobotReplyMessage(MChatItemData* objData, QString
     MChatItemData* current = GetCurrentChatItem();
     if (!current || current->GetChatId() != objData->GetChatId())
         return;
-    if (m_chatTab->m_conversationEdit->toPlainText().trimmed().isEmpty())
-        m_chatTab->m_conversationEdit->setPlainText(message);
+    if (m_sendArea->m_conversationEdit->toPlainText().trimmed().isEmpty())
+        m_sendArea->m_conversationEdit->setPlainText(message);
 }
 
 void MedicalMainWnd::R_OnCommitQuestionBtnClick()
@@ -990,7 +996,7 @@ void MedicalMainWnd::R_OnEmotionBtnClick()
         connect(picker, &UIEmotionWnd::SelectFace, this, &MedicalMainWnd::R_SelectFace);
         m_emotionWnd = picker;
     }
-    const QPoint at = m_chatTab->m_emotionBtn->mapToGlobal(m_chatTab->m_emotionBtn->pos());
+    const QPoint at = m_sendArea->m_emotionBtn->mapToGlobal(m_sendArea->m_emotionBtn->pos());
     m_emotionWnd->move(at.x() - 112, at.y() - 198);
     m_emotionWnd->show();
     m_emotionWnd->activateWindow();
@@ -998,8 +1004,8 @@ void MedicalMainWnd::R_OnEmotionBtnClick()
 
 void MedicalMainWnd::R_SelectFace(QString key)
 {
-    m_chatTab->m_conversationEdit->insertPlainText(key);
-    m_chatTab->m_conversationEdit->setFocus();
+    m_sendArea->m_conversationEdit->insertPlainText(key);
+    m_sendArea->m_conversationEdit->setFocus();
 }
 
 void MedicalMainWnd::R_OnSendFileBtnClick()
@@ -1068,7 +1074,7 @@ void MedicalMainWnd::R_HideScreenWnd()
 
 void MedicalMainWnd::R_OnScreenShotMenuClick()
 {
-    m_chatTab->m_screenShotBtn->ShowMenu();
+    m_sendArea->m_screenShotBtn->ShowMenu();
 }
 
 QString MedicalMainWnd::GetScreenType()
@@ -1089,13 +1095,13 @@ void MedicalMainWnd::R_OnScreenMenuClicked()
 void MedicalMainWnd::R_OnFontBtnClick()
 {
     EnsureFontPanel();
-    m_chatTab->m_fontBtn->Toggle();
-    m_chatTab->m_fontPanel->setVisible(m_chatTab->m_fontBtn->IsChecked());
+    m_sendArea->m_fontBtn->Toggle();
+    m_sendArea->m_fontPanel->setVisible(m_sendArea->m_fontBtn->IsChecked());
 }
 
 void MedicalMainWnd::ApplyUserFont()
 {
-    m_chatTab->m_conversationEdit->setFont(m_userFont);
+    m_sendArea->m_conversationEdit->setFont(m_userFont);
     MedicalData()->PersonalConfigService()->SetUserFontStyle(m_userFont);
     m_chatTab->m_chatRecordWidgetPanel->SetChatFont(m_userFont, 1);
 }
@@ -1355,7 +1361,7 @@ void MedicalMainWnd::R_OnRefreshBtnClick()
 
 void MedicalMainWnd::R_CardCheckClicked()
 {
-    CardTab()->m_cardPanel->setVisible(m_chatTab->m_checkBox->isChecked());
+    CardTab()->m_cardPanel->setVisible(m_sendArea->m_checkBox->isChecked());
     ui->tabWidget_2->setCurrentIndex(1);
 }
 

@@ -32,6 +32,7 @@ class MedicalChatTab;
 class MedicalFontPanel;
 class MedicalMainWnd;
 class MedicalPhraseTab;
+class MedicalSendArea;
 }
 
 // The main content window of editions 1 to 3: contacts, open chats, the
@@ -230,6 +231,8 @@ private:
     Ui::MedicalMainWnd* ui;
     // The chat tab's widgets, made on its page once the page is in its tab widget.
     Ui::MedicalChatTab* m_chatTab;
+    // The chat tab's send area: tool row, font panel and input box.
+    Ui::MedicalSendArea* m_sendArea;
     // The hidden phrase tab, made on a later turn or when first needed; its
     // models talk to the relays, which make it before handing anything on.
     Ui::MedicalPhraseTab* m_phraseTab = nullptr;
