@@ -601,16 +601,6 @@ TEST_F(StandardWnd, APhraseToldBeforeThePhraseTabIsMadeReachesItsTree)
     EXPECT_EQ(tree->ItemModel()->rowCount(), 1);
 }
 
-TEST_F(StandardWnd, ThePhraseTabShownBeforeItsTurnIsMadeShown)
-{
-    Wnd().show();
-    W<QTabWidget>("tabWidget_2")->setCurrentWidget(W("tab1"));
-    EXPECT_TRUE(W("m_commonWordTreeView")->isVisible());
-    EXPECT_TRUE(W("m_searchLineEdit")->isVisible());
-    EXPECT_FALSE(W("m_commonWordListWidget")->isVisible());
-    Wnd().hide();
-}
-
 TEST_F(StandardWnd, AWindowGoneBeforeThePhraseTabsTurnMakesNothing)
 {
     Wnd();
@@ -626,7 +616,7 @@ TEST_F(StandardWnd, AWindowGoneBeforeThePhraseTabsTurnMakesNothing)
     EXPECT_EQ(m_wnd, nullptr);
 }
 
-TEST_F(StandardWnd, CardTabMadeOnTheNextTurnIsInFrontWithItsCardShown)
+TEST_F(StandardWnd, SideTabsMadeOnTheNextTurnKeepTheCardInFrontAndShown)
 {
     Wnd();
     QWidget* page = W("tab_5");
@@ -634,22 +624,29 @@ TEST_F(StandardWnd, CardTabMadeOnTheNextTurnIsInFrontWithItsCardShown)
     EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("m_cardPanel")), nullptr);
     QCoreApplication::sendPostedEvents();
     ASSERT_NE(page->findChild<QWidget*>(QStringLiteral("m_cardPanel")), nullptr);
+    EXPECT_NE(W("tab1")->findChild<QWidget*>(QStringLiteral("m_commonWordTreeView")), nullptr);
     EXPECT_FALSE(W("m_cardPanel")->isHidden());
     EXPECT_TRUE(W("m_cardPanel")->isVisibleTo(page));
     EXPECT_TRUE(W("m_checkBox")->isHidden());
     EXPECT_EQ(W<QTabWidget>("tabWidget_2")->currentWidget(), page);
 }
 
-TEST_F(StandardWnd, TheCardTabMadeOnAShownPageShowsAndACardCheckMakesItAtOnce)
+TEST_F(StandardWnd, ShownBeforeTheirTurnTheSideTabsAreThereWhenTheWindowIsFirstLaidOut)
 {
-    // Shown before its turn (the frame shown first): made on the shown page.
     Wnd().show();
-    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(W("m_cardPanel")->isVisible());
     EXPECT_TRUE(W("m_saveBtn")->isVisible());
+    W<QTabWidget>("tabWidget_2")->setCurrentWidget(W("tab1"));
+    EXPECT_TRUE(W("m_commonWordTreeView")->isVisible());
+    // The turn that comes after makes nothing again.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Wnd().findChildren<QWidget*>(QStringLiteral("m_cardPanel")).size(), 1);
+    EXPECT_EQ(Wnd().findChildren<QWidget*>(QStringLiteral("m_commonWordTreeView")).size(), 1);
     Wnd().hide();
-    m_wnd.reset();
-    // The card check box's slot run before the turn acts on the card at once.
+}
+
+TEST_F(StandardWnd, ACardCheckBeforeTheCardTabsTurnActsOnTheCardAtOnce)
+{
     Wnd().R_CardCheckClicked();
     EXPECT_TRUE(W("m_cardPanel")->isHidden());
     QCoreApplication::sendPostedEvents();

@@ -172,13 +172,9 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     InitExtendButtons();
     AttachObservers();
     ConnectCommonSignals();
-    // The card tab is made on the next turn, before the window is first
-    // painted; the hidden phrase tab on a turn of its own after that. Either
-    // is made at once when something needs it before.
-    QTimer::singleShot(0, this, [this] {
-        EnsureCardTab();
-        QTimer::singleShot(0, this, &MedicalMainWnd::EnsurePhraseTab);
-    });
+    // The side tabs are made on the next turn, or at once when something
+    // needs them before.
+    QTimer::singleShot(0, this, &MedicalMainWnd::EnsureSideTabs);
 }
 
 MedicalMainWnd::~MedicalMainWnd()
@@ -276,7 +272,6 @@ void MedicalMainWnd::EnsurePhraseTab()
     connect(m_phraseTab->m_searchLineEdit, &QLineEdit::textChanged, this, &MedicalMainWnd::R_OnSearchTextChanged);
     connect(m_phraseTab->m_customCBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MedicalMainWnd::R_CustomSelectIndexChanged);
-    ShowMadeChildren(ui->tab1);
 }
 
 void MedicalMainWnd::EnsureCardTab()
@@ -288,7 +283,12 @@ void MedicalMainWnd::EnsureCardTab()
     // As the unchecked card check box left it, then shown.
     m_cardTab->m_cardPanel->setVisible(m_sendArea->m_checkBox->isChecked());
     m_cardTab->m_cardPanel->show();
-    ShowMadeChildren(ui->tab_5);
+}
+
+void MedicalMainWnd::EnsureSideTabs()
+{
+    EnsureCardTab();
+    EnsurePhraseTab();
 }
 
 Ui::MedicalCardTab* MedicalMainWnd::CardTab()
@@ -301,18 +301,6 @@ Ui::MedicalPhraseTab* MedicalMainWnd::PhraseTab()
 {
     EnsurePhraseTab();
     return m_phraseTab;
-}
-
-void MedicalMainWnd::ShowMadeChildren(QWidget* page)
-{
-    // Widgets made on a page already shown stay hidden until shown themselves;
-    // those made inside them show with them.
-    if (!page->isVisible())
-        return;
-    for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            child->show();
-    }
 }
 
 void MedicalMainWnd::InitToolButtons()
@@ -656,6 +644,15 @@ bool MedicalMainWnd::SendText(const QString& text, bool clearBox)
         m_sendArea->m_conversationEdit->clear();
     m_sendArea->m_conversationEdit->setFocus();
     return true;
+}
+
+bool MedicalMainWnd::event(QEvent* event)
+{
+    // Both side tabs count in the width the side column gets when the window
+    // is first laid out, so they are there by then whenever it is shown.
+    if (event->type() == QEvent::Polish)
+        EnsureSideTabs();
+    return ToviraMainWnd::event(event);
 }
 
 bool MedicalMainWnd::eventFilter(QObject* watched, QEvent* event)

@@ -160,6 +160,7 @@ public slots:
     void R_PasswordResultOK(bool isOk);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -184,9 +185,9 @@ private:
     void InitRobotWidgets();
     void EnsurePhraseTab();
     void EnsureCardTab();
+    void EnsureSideTabs();
     Ui::MedicalCardTab* CardTab();
     Ui::MedicalPhraseTab* PhraseTab();
-    static void ShowMadeChildren(QWidget* page);
     void InitExtendButtons();
     void AttachObservers();
     void ConnectCommonSignals();
