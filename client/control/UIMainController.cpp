@@ -141,12 +141,23 @@ void UIMainController::ShowMainWnd()
     UISingleton<IUIController>::GetInstance()->SendLoginInfo();
     UISingleton<IUIController>::GetInstance()->SendWxAdaptStatusRequest();
     QApplication::setQuitOnLastWindowClosed(false);
-    if (!m_mainFrame) {
-        // The window shows first; its web pages come on the turns after.
-        UIWebView::PutOffViews(true);
-        BuildMainFrame();
-        UIWebView::PutOffViews(false);
+    if (m_mainFrame) {
+        ShowBuiltFrame();
+        return;
     }
+    // The window is made on this turn and shown on the next, so neither turn
+    // holds the event loop for both; its web pages come on the turns after.
+    UIWebView::PutOffViews(true);
+    BuildMainFrame();
+    UIWebView::PutOffViews(false);
+    m_mainFrame->SetDeleteOnClose(false);
+    QTimer::singleShot(0, m_mainFrame, [this] { ShowBuiltFrame(); });
+}
+
+void UIMainController::ShowBuiltFrame()
+{
+    if (!m_mainFrame)
+        return;
     m_mainFrame->SetDeleteOnClose(false);
     m_mainFrame->ShowMaximizedInScreen();
     if (m_editionWnd && !m_weakPasswordChecked) {

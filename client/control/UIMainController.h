@@ -92,6 +92,7 @@ public slots:
 
 private:
     void BuildMainFrame();
+    void ShowBuiltFrame();
     void InitTabPages();
 
     QPointer<BaseWnd> m_mainFrame;

@@ -81,12 +81,19 @@ void UIWebEngineLoader::LoadInBackground()
 void UIWebEngineLoader::R_WorkerFinished()
 {
     Install();
-    // The engine's first page sets up the engine itself, some tens of
-    // milliseconds; here, while the login window waits, rather than in the
-    // event that builds the main window.
-    if (m_engine)
-        QTimer::singleShot(0, this, &UIWebEngineLoader::WarmUp);
-    emit S_LoadFinished();
+    if (!m_engine) {
+        emit S_LoadFinished();
+        return;
+    }
+    // The engine's first page sets up the engine itself, some milliseconds:
+    // on a turn of its own, before the views that wait for the library make
+    // theirs, and while the login window waits when there is one.
+    m_warming = true;
+    QTimer::singleShot(0, this, [this] {
+        WarmUp();
+        m_warming = false;
+        emit S_LoadFinished();
+    });
 }
 
 void UIWebEngineLoader::WarmUp()
@@ -97,7 +104,7 @@ void UIWebEngineLoader::WarmUp()
 
 bool UIWebEngineLoader::IsLoading() const
 {
-    return !m_engine && !m_failed && m_worker;
+    return m_warming || (!m_engine && !m_failed && m_worker);
 }
 
 IUIWebEngine* UIWebEngineLoader::Engine()

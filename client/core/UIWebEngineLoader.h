@@ -38,12 +38,13 @@ public:
     // when the library is missing or broken, which is logged once.
     IUIWebEngine* Engine();
     bool IsInstalled() const { return m_engine != nullptr; }
-    // The library is being loaded on the worker: Engine() would wait for it.
+    // The library is being loaded on the worker (Engine() would wait for it),
+    // or the engine installed is not set up yet (its first view would set it up).
     bool IsLoading() const;
 
 signals:
     void S_Installed();
-    // The worker's load is over, the engine installed or not.
+    // The worker's load is over, the engine installed and set up, or not installed.
     void S_LoadFinished();
 
 protected:
@@ -61,5 +62,6 @@ private:
     QPointer<QThread> m_worker;
     std::atomic<bool> m_loaded{false};
     bool m_failed = false;
+    bool m_warming = false;
     IUIWebEngine* m_engine = nullptr;
 };

@@ -37,7 +37,8 @@ TEST(ClientBaseWndTabs, EditionTabsGetAButtonAndTheEditionWindowOthersNothing)
     });
     EXPECT_EQ(asked, QStringList{"vexil_ep"});
     EXPECT_EQ(window->parentWidget() != nullptr, true);
-    EXPECT_FALSE(window->isHidden());
+    frame.show();
+    EXPECT_TRUE(window->isVisible());
     const QList<SwitchButton*> buttons = frame.findChildren<SwitchButton*>();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0]->text(), QStringLiteral("工作台"));
@@ -51,6 +52,7 @@ TEST(ClientBaseWndTabs, SelectingAnUnknownButtonTurnsTheKnownOffAndChangesNoPage
     auto edition = Tab("工作台", "vexil");
     QWidget* window = new QWidget;
     frame.InitTabPages({edition.get()}, [&](const QString&) { return window; });
+    frame.show();
     SwitchButton* known = frame.findChildren<SwitchButton*>().value(0);
     ASSERT_NE(known, nullptr);
     SwitchButton stranger;

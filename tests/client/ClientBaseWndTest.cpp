@@ -163,6 +163,34 @@ TEST(ClientBaseWnd, MainFrameOnlyHidesWhenClosed)
     delete frame;
 }
 
+// The frame is built on one turn and shown on the next: what it shows of its
+// parts is styled when it shows, not on the turn that builds it.
+TEST(ClientBaseWnd, PartsShownBeforeTheFrameShowWithItAndAreStyledThen)
+{
+    BaseWnd frame;
+    frame.SetDeleteOnClose(false);
+    auto* page = new QWidget;
+    auto* inner = new QPushButton(QStringLiteral("发送"), page);
+    auto* dropped = new QWidget;
+    frame.AddContentPage(page, true);
+    frame.AddContentPage(dropped, true);
+    frame.HidePart(dropped);
+    EXPECT_FALSE(page->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_FALSE(inner->testAttribute(Qt::WA_WState_Polished));
+
+    frame.show();
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(inner->isVisible());
+    EXPECT_TRUE(inner->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_FALSE(dropped->isVisible()) << "a part hidden again before the frame showed stays hidden";
+
+    // Once the frame is on show, a part shows at once.
+    frame.ShowPart(dropped);
+    EXPECT_TRUE(dropped->isVisible());
+    frame.HidePart(page);
+    EXPECT_FALSE(page->isVisible());
+}
+
 // ✕ or Alt+F4 on the main frame: hidden while the tray can bring it back;
 // without a tray it is minimised instead, so the agent can still reach it.
 TEST(ClientBaseWnd, MainFrameWithoutATrayIsMinimisedOnClose)

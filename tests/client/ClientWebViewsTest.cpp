@@ -33,11 +33,17 @@ TEST(ClientWebViews, TheLibraryLoadsOnAWorkerAndTheEngineIsInstalledOnTheGuiThre
 {
     UIWebEngineLoader loader(EngineLibrary());
     QSignalSpy installed(&loader, &UIWebEngineLoader::S_Installed);
+    QSignalSpy finished(&loader, &UIWebEngineLoader::S_LoadFinished);
     loader.LoadInBackground();
     // Installed only when the GUI thread takes it.
     EXPECT_FALSE(loader.IsInstalled());
     ASSERT_TRUE(installed.wait(TvTestTime::Scaled(10000)));
     ASSERT_TRUE(loader.IsInstalled());
+    // The engine sets itself up on a turn of its own; views wait for that.
+    EXPECT_TRUE(loader.IsLoading());
+    EXPECT_EQ(finished.size(), 0);
+    ASSERT_TRUE(finished.wait(TvTestTime::Scaled(10000)));
+    EXPECT_FALSE(loader.IsLoading());
     IUIWebEngine* engine = loader.Engine();
     ASSERT_NE(engine, nullptr);
     std::unique_ptr<QWidget> view(engine->NewView(nullptr));
@@ -179,6 +185,30 @@ TEST(ClientWebViews, AViewPutOffGetsItsPageOnALaterTurnWithTheCallsMadeBeforeInT
     EXPECT_EQ(view.DocumentUrl(), QUrl::fromLocalFile(second));
     EXPECT_EQ(view.Evaluate(QStringLiteral("document.body.textContent")).toString(), QStringLiteral("2"));
     EXPECT_EQ(made.size(), 1);
+}
+
+// The kept calls are made on the turn after the engine view: a call made in
+// between must still come after them.
+TEST(ClientWebViews, ACallMadeJustAfterAPutOffViewIsMadeComesAfterTheCallsKeptForIt)
+{
+    QTemporaryDir dir;
+    const QString kept = dir.path() + QStringLiteral("/kept.html");
+    const QString later = dir.path() + QStringLiteral("/later.html");
+    ASSERT_TRUE(TestSupport::WriteAll(kept, "<html><head><title>kept</title></head><body>1</body></html>"));
+    ASSERT_TRUE(TestSupport::WriteAll(later, "<html><head><title>later</title></head><body>2</body></html>"));
+    UIWebView::PutOffViews(true);
+    UIWebView view;
+    UIWebView::PutOffViews(false);
+    view.Load(QUrl::fromLocalFile(kept));
+    QSignalSpy made(&view, &UIWebView::S_EngineViewMade);
+    ASSERT_TRUE(made.wait(TvTestTime::Scaled(10000)));
+    view.Load(QUrl::fromLocalFile(later));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return view.Title() == QLatin1String("later"); }, 10000))
+        << view.Title().toStdString();
+    // Nothing kept is left to replace it.
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(view.DocumentUrl(), QUrl::fromLocalFile(later));
 }
 
 TEST(ClientWebViews, AViewPutOffThatGoesBeforeItsTurnMakesNothing)

@@ -137,6 +137,8 @@ TEST_F(LoginSession, StatesAfterLoginSwitchTheDisconnectDisplay)
     UIMainController::GetInstance()->ShowMainWnd();
     BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
     ASSERT_NE(frame, nullptr);
+    // Built on the login's turn, shown on the next.
+    TV_TRY_ASSERT_EQ(frame->isVisible(), true, TvTestTime::Scaled(5000));
     SetSetting(QStringLiteral("isautoreply"), QStringLiteral("1"));
 
     const struct

@@ -12,11 +12,19 @@
 #include "UIMainController.h"
 #include "UISystemTipData.h"
 #include "UIWSChatTreeModel.h"
+#include "DbUiCommonWordService.h"
+#include "UICommonWordInfo.h"
+#include "UICommonWordTreeModel.h"
+#include "UIWSCommonWordTreePanel.h"
+#include "IUIObserver.h"
+#include "MCommonWordData.h"
+#include "ObserverCommands.h"
 #include "ViewModelsTestSupport.h"
 #include "SwitchButton.h"
 #include "UILockWnd.h"
 #include "UIChatInfo.h"
 #include "UIDeferredBuilder.h"
+#include "UILaterTurns.h"
 #include "UIFontWidgetPanel.h"
 #include "UIVisitorInfo.h"
 #include "UIWSMonitorChatTableModel.h"
@@ -29,6 +37,7 @@
 #include "UIWsMoreWnd.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QLabel>
 #include <QLayout>
 #include <QStackedWidget>
@@ -676,6 +685,108 @@ TEST_F(MerchantsWindow, SupervisionPagesBuiltLateShowWhatCameBeforeThem)
     EXPECT_EQ(visitorTable->model()->rowCount(), 2);
     visitors->ReloadAllVisitors();
     chats->ReloadAllChats();
+}
+
+} // namespace
+
+namespace {
+
+// One own phrase no earlier window put in the (shared) tree model; its id.
+QString SeedFreshOwnPhrase()
+{
+    static int seeded = 0;
+    const QString id = QStringLiteral("late-%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++seeded);
+    UICommonWordInfo word;
+    word.Id(id);
+    word.Title(QStringLiteral("Late"));
+    word.Content(QStringLiteral("late text"));
+    DbUiService::GetInstance()->CommonWordService()->InsertNewCommonWord(word, QStringLiteral("-1"),
+                                                                         QStringLiteral("-1"));
+    return id;
+}
+
+// What the tree model tells, as "command id" lines.
+class TreeTold : public IUIObserver
+{
+public:
+    void UpdateObject(QString type, QObject* info) override
+    {
+        auto* word = qobject_cast<MCommonWordData*>(info);
+        lines << type + QLatin1Char(' ') + (word ? word->GetId() : QString());
+    }
+    void UpdateValue(QString, QString) override {}
+    void UpdateList(QString, QList<QObject*>) override {}
+    QStringList lines;
+};
+
+// The own phrases go into the phrase tree on a turn after the window, once the
+// chat page's column is there to show them; the company's are asked for after.
+TEST_F(MerchantsWindow, OwnPhrasesFillTheTreeOnALaterTurnBeforeTheCompanysAreAskedFor)
+{
+    SeedFreshOwnPhrase();
+    UICommonWordTreeModel* model = UICommonWordTreeModel::GetInstance();
+    const int before = model->NodeCount();
+
+    auto wnd = MakeWindow();
+    EXPECT_EQ(model->NodeCount(), before);
+    EXPECT_EQ(model->GetGroupId(), QStringLiteral("-1"));
+    EXPECT_TRUE(Commands().filter(QStringLiteral("GetCommonWord")).isEmpty());
+
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return model->NodeCount() > before; }, 10000));
+    EXPECT_NE(wnd->findChild<UIWSCommonWordTreePanel*>(QStringLiteral("m_my_chat_commonWordTreeWidget")), nullptr);
+    EXPECT_EQ(Commands().filter(QStringLiteral("GetCommonWord")), QStringList({QStringLiteral("GetCommonWord(-1)")}));
+}
+
+// A window gone before its turns asks for nothing afterwards.
+TEST_F(MerchantsWindow, AWindowGoneBeforeItsTurnsFillsAndAsksForNothing)
+{
+    SeedFreshOwnPhrase();
+    UICommonWordTreeModel* model = UICommonWordTreeModel::GetInstance();
+    const int before = model->NodeCount();
+    MakeWindow().reset();
+    ASSERT_TRUE(TvTestTime::WaitFor([] { return UILaterTurns::GetInstance()->Pending() == 0; }));
+    EXPECT_EQ(model->NodeCount(), before);
+    EXPECT_TRUE(Commands().filter(QStringLiteral("GetCommonWord")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The company's phrases coming in before the own phrases' turn: the own ones
+// are filled in first, so the tree keeps its own root above the company's.
+TEST_F(MerchantsWindow, CompanyPhrasesBeforeTheOwnPhrasesTurnComeAfterTheOwnOnes)
+{
+    const QString own = SeedFreshOwnPhrase();
+    auto wnd = MakeWindow();
+    TreeTold told;
+    UICommonWordTreeModel* model = UICommonWordTreeModel::GetInstance();
+    model->Attach(&told);
+    UICommonWordInfo company;
+    company.Id(QStringLiteral("company"));
+    company.Title(QStringLiteral("company"));
+    auto* kiwi = new UICommonWordInfo;
+    kiwi->Id(QStringLiteral("k1"));
+    kiwi->Title(QStringLiteral("Kiwi"));
+    kiwi->Content(QStringLiteral("green fruit"));
+    company.AddChild(kiwi);
+    Data()->CommonWordService()->CompanyCommonWordInfo(&company);
+    QMetaObject::invokeMethod(model, "R_SetCommonWordinfo", Q_ARG(QString, QStringLiteral("-1")));
+    model->Detach(&told);
+
+    const int ownAt = told.lines.indexOf(ObserverCmd::AddSubNode + QLatin1Char(' ') + own);
+    const int companyAt = told.lines.indexOf(ObserverCmd::ClearCompanyNode + QLatin1Char(' '));
+    ASSERT_GE(ownAt, 0) << told.lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_GE(companyAt, 0);
+    EXPECT_LT(ownAt, companyAt);
+    EXPECT_TRUE(told.lines.contains(ObserverCmd::AddRoot + QStringLiteral(" company")));
+    EXPECT_NE(wnd->findChild<UIWSCommonWordTreePanel*>(QStringLiteral("m_my_chat_commonWordTreeWidget")), nullptr);
+    // Filled once: the turn adds nothing more; the store had no company's
+    // phrases when the window was made, so they are asked for, once.
+    const int nodes = model->NodeCount();
+    ASSERT_TRUE(TvTestTime::WaitFor([] { return UILaterTurns::GetInstance()->Pending() == 0; }));
+    EXPECT_EQ(model->NodeCount(), nodes);
+    EXPECT_EQ(Commands().filter(QStringLiteral("GetCommonWord")), QStringList({QStringLiteral("GetCommonWord(-1)")}));
 }
 
 } // namespace

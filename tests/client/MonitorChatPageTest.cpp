@@ -25,7 +25,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -318,6 +322,65 @@ TEST_F(MonitorChatPage, CountLabelNeverShowsFewerThanShown)
 {
     QMetaObject::invokeMethod(m_page.get(), "R_OnViewCountChanged", Q_ARG(int, 12));
     EXPECT_EQ(Child<QLabel>("m_mc_chatnumberLabel")->text(), QStringLiteral("12/12"));
+}
+
+// The conversation tabs' buttons switch the stack by index: each page holds
+// its own panel, and the chat page's splitter its transcript and send halves.
+TEST_F(MonitorChatPage, ConversationPagesHoldTheirPanels)
+{
+    auto* stack = Child<QStackedWidget>("m_chatMonitorStackedWidget");
+    auto* splitter = Child<QSplitter>("splitter_4");
+    ASSERT_TRUE(stack && splitter);
+    ASSERT_EQ(stack->count(), 4);
+    const struct
+    {
+        const char* button;
+        const char* panel;
+        int page;
+    } cases[] = {{"m_mc_trackBtn", "m_mc_tarckWidgetPanel", 1},
+                 {"m_mc_cardBtn", "m_mc_cardPanel", 2},
+                 {"m_mc_historyBtn", "m_mc_historyWidgetPanel", 3},
+                 {"m_mc_chatBtn", "m_mc_conversationEdit", 0}};
+    for (const auto& c : cases) {
+        auto* panel = Child<QWidget>(c.panel);
+        ASSERT_NE(panel, nullptr) << c.panel;
+        Child<SwitchButton>(c.button)->click();
+        EXPECT_EQ(stack->currentIndex(), c.page) << c.button;
+        EXPECT_TRUE(stack->currentWidget()->isAncestorOf(panel)) << c.panel;
+        EXPECT_TRUE(Child<SwitchButton>(c.button)->IsChecked()) << c.button;
+    }
+    ASSERT_EQ(splitter->count(), 2);
+    EXPECT_TRUE(splitter->widget(0)->isAncestorOf(Child<QWidget>("m_mc_chatRecordWidgetPanel")));
+    EXPECT_TRUE(splitter->widget(0)->isAncestorOf(Child<QWidget>("m_mc_fontPanel")));
+    EXPECT_TRUE(splitter->widget(1)->isAncestorOf(m_box));
+    EXPECT_TRUE(splitter->widget(1)->isAncestorOf(Child<QWidget>("m_mc_sendBtn")));
+    EXPECT_TRUE(Child<QScrollArea>("scrollArea_2")->widget() == Child<QWidget>("m_mc_cardPanel"));
+}
+
+// Building the page leaves the hidden conversation side unstyled (a part
+// filled and then moved into its place would be styled twice); the styling
+// comes on a later pass of the event loop, before the page is first shown.
+TEST_F(MonitorChatPage, IsStyledAfterItIsBuiltNotWhile)
+{
+    m_page = std::make_unique<UIWSMonitorChatWidget>();
+    m_box = Child<QPlainTextEdit>("m_mc_conversationEdit");
+    const char* side[] = {"m_mc_chatRecordWidgetPanel", "m_mc_fontPanel", "m_mc_toolBarPanel",
+                          "m_mc_conversationEdit", "m_mc_checkBox", "m_mc_sendBtn", "m_mc_transferMeBtn"};
+    for (const char* name : side) {
+        ASSERT_NE(Child<QWidget>(name), nullptr) << name;
+        EXPECT_FALSE(Child<QWidget>(name)->testAttribute(Qt::WA_WState_Polished)) << name;
+    }
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget* widget : m_page->findChildren<QWidget*>())
+        widgets.append(widget);
+    TV_TRY_ASSERT_TRUE(m_box->testAttribute(Qt::WA_WState_Polished), 5000);
+    QStringList unpolished;
+    for (const QPointer<QWidget>& w : widgets) {
+        if (w && !w->testAttribute(Qt::WA_WState_Polished))
+            unpolished.append(w->objectName());
+    }
+    EXPECT_EQ(unpolished, QStringList());
+    EXPECT_FALSE(Child<QWidget>("m_mc_panel")->isVisibleTo(m_page.get()));
 }
 
 } // namespace

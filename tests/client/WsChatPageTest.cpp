@@ -15,6 +15,8 @@
 #include "DbUiService.h"
 #include "Im_Message.h"
 #include "TestSupport.h"
+#include "TvTestTime.h"
+#include "UIDeferredBuilder.h"
 #include "UICommonWordInfo.h"
 
 #include <QAction>
@@ -48,6 +50,8 @@ protected:
         m_page = std::make_unique<UIWSMyChatWidget>(nullptr);
         m_box = m_page->findChild<QPlainTextEdit*>(QStringLiteral("m_my_chat_conversationEdit"));
         ASSERT_NE(m_box, nullptr);
+        // The right column and the font strip come on the next turns.
+        ASSERT_TRUE(TvTestTime::WaitFor([this] { return m_page->PartBuilder()->IsDone(); }));
     }
     void TearDown() override
     {
@@ -354,6 +358,7 @@ TEST(WsChatPageShot, PageWithAChat)
     notice.SetValueByKey("text", QStringLiteral("那运费谁出呢"));
     emit Bus()->S_ReceiveMessage(notice);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, TvTestTime::Scaled(5000)));
+    ASSERT_TRUE(TvTestTime::WaitFor([page] { return page->PartBuilder()->IsDone(); }));
     QCoreApplication::processEvents();
     ASSERT_TRUE(frame.grab().save(shot));
     emit Bus()->S_OnChatItemSelectChanged(&running, nullptr);

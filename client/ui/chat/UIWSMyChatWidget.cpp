@@ -22,7 +22,11 @@
 #include "UICommonWordListModel.h"
 #include "UICommonWordSearchWnd.h"
 #include "UICommonWordTreeModel.h"
+#include "UIDeferredBuilder.h"
 #include "UIFontModel.h"
+#include "UIFontWidgetPanel.h"
+#include "UIWSObserverRelay.h"
+#include "ObserverCommands.h"
 #include "UISendTypeMenu.h"
 #include "UISettingCommonWordWnd.h"
 #include "UIToolBarModel.h"
@@ -46,6 +50,8 @@
 
 namespace {
 const int kChatLazyHideMs = 100;
+// The parts made after the page, in this order.
+enum MyChatPart { MyChatSidePart = 0, MyChatFontPart = 1 };
 
 CommonSignalController* Bus()
 {
@@ -86,12 +92,8 @@ void SetSwitchStyles(SwitchButton* button, const QString& imageName, const QStri
 UIWSMyChatWidget::UIWSMyChatWidget(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::UIWSMyChatWidget)
-    , m_sidePage(new Ui::UIWSMyChatPage)
 {
     ui->setupUi(this);
-    // Made on the page after the page is in its stack: a page filled first
-    // and moved in afterwards would have all its widgets styled again.
-    m_sidePage->setupUi(ui->page_3);
     ui->m_my_chat_conversationEdit->installEventFilter(this);
     UITextOnlyPaste::Install(ui->m_my_chat_conversationEdit);
     connect(Bus(), &CommonSignalController::S_SendAutoRobotReplyMessage, this,
@@ -103,7 +105,7 @@ UIWSMyChatWidget::~UIWSMyChatWidget()
 {
     // The models outlive the page: they must not notify its panels after it.
     for (const Attachment& a : Attachments())
-        a.subject->Detach(a.panel);
+        a.subject->Detach(a.observer);
     delete m_commonWordSearchWnd.data();
     delete m_sendMenu;
     delete m_sidePage;
@@ -112,52 +114,136 @@ UIWSMyChatWidget::~UIWSMyChatWidget()
 
 void UIWSMyChatWidget::InitPage()
 {
+    // First: the relays attached next make the column through it.
+    StartParts();
     AttachObservers();
     ConnectCommonSignals();
     InitSendButton();
     ui->m_my_chat_composingLabel->clear();
-    ui->m_my_chat_customerFontPanel->SetUserType(1);
-    ui->m_my_chat_visitorFontPanel->SetUserType(2);
     ui->m_my_chat_fontPanel->hide();
     ui->m_my_chat_composingPanel->hide();
     ConnectWidgetSignals();
-    SetSwitchButtonStyle(ui->m_my_chat_bubblebtn, QStringLiteral("btn70x30"));
-    SetSwitchButtonStyle(ui->m_my_chat_txtBtn, QStringLiteral("btn70x30"));
-    // The stored mode governs only the transcript.
-    SelectSwitchButton(QStringLiteral("m_my_chat_bubblebtn"));
-    SetTabButtonStyle(m_sidePage->m_my_chat_visitorCardBtn, QStringLiteral("btn56x36"));
-    SetTabButtonStyle(m_sidePage->m_my_chat_visitorTrackBtn, QStringLiteral("btn56x36"));
-    m_sidePage->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
-    SelectSwitchButton(QStringLiteral("m_my_chat_visitorCardBtn"));
-    m_sidePage->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
     ui->m_my_chat_chatBaseStackedWidget->setCurrentIndex(0);
     ui->m_my_chat_visitorNameLabel->clear();
     ui->m_robot_joinInBtn->raise();
 }
 
-QList<UIWSMyChatWidget::Attachment> UIWSMyChatWidget::Attachments() const
+// Making the page at once held the GUI thread past what an event may take
+// after the login; the column is on show, so it comes first.
+void UIWSMyChatWidget::StartParts()
 {
-    return {
-        {UISingleton<UICommonWordTreeModel>::GetInstance(), m_sidePage->m_my_chat_commonWordTreeWidget, E_TAB_CHATLIST},
-        {UISingleton<UICommonWordListModel>::GetInstance(), m_sidePage->m_my_chat_commonWordListWidget, E_TAB_CHATLIST},
-        {UISingleton<UICardDataModel>::GetInstance(), m_sidePage->m_my_chat_cardPanel, E_TAB_CHATLIST},
-        {UISingleton<UIWSChatRecordModel>::GetInstance(), ui->m_my_chat_chatRecordWidgetPanel, E_TAB_CHATLIST},
-        {UISingleton<UIVisitorTrackHistoryModel>::GetInstance(), m_sidePage->m_my_chat_tarckWidgetPanel, E_TAB_CHATLIST},
-        {UISingleton<UIFontModel>::GetInstance(), ui->m_my_chat_customerFontPanel, E_TAB_NONE},
-        {UISingleton<UIFontModel>::GetInstance(), ui->m_my_chat_visitorFontPanel, E_TAB_CHATLIST},
-        {UISingleton<UIToolBarModel>::GetInstance(), ui->m_my_chat_toolBarPanel, E_TAB_CHATLIST},
-        {UISingleton<UIChatHistoryModel>::GetInstance(), ui->m_mc_historyWidgetPanel, E_TAB_NONE},
-    };
+    m_parts = new UIDeferredBuilder(this);
+    m_parts->Add(MyChatSidePart, [this] { BuildSidePage(); });
+    m_parts->Add(MyChatFontPart, [this] { BuildFontBars(); });
+    m_parts->Start();
 }
 
+QList<UIWSMyChatWidget::Attachment> UIWSMyChatWidget::Attachments() const
+{
+    QList<Attachment> out = {
+        {UISingleton<UICommonWordTreeModel>::GetInstance(), m_sideRelays.at(0).get()},
+        {UISingleton<UICommonWordListModel>::GetInstance(), m_sideRelays.at(1).get()},
+        {UISingleton<UICardDataModel>::GetInstance(), m_sideRelays.at(2).get()},
+        {UISingleton<UIWSChatRecordModel>::GetInstance(), ui->m_my_chat_chatRecordWidgetPanel},
+        {UISingleton<UIVisitorTrackHistoryModel>::GetInstance(), m_sideRelays.at(3).get()},
+    };
+    if (m_customerFontPanel) {
+        out.append(Attachment{UISingleton<UIFontModel>::GetInstance(), m_customerFontPanel});
+        out.append(Attachment{UISingleton<UIFontModel>::GetInstance(), m_visitorFontPanel});
+    }
+    out.append(Attachment{UISingleton<UIToolBarModel>::GetInstance(), ui->m_my_chat_toolBarPanel});
+    out.append(Attachment{UISingleton<UIChatHistoryModel>::GetInstance(), ui->m_mc_historyWidgetPanel});
+    return out;
+}
+
+void UIWSMyChatWidget::SideRelay(std::function<IUIObserver*(Ui::UIWSMyChatPage*)> panelOf)
+{
+    m_sideRelays.push_back(std::make_unique<UIWSObserverRelay>([this, panelOf]() -> IUIObserver* {
+        EnsureSidePage();
+        return m_sidePage ? panelOf(m_sidePage) : nullptr;
+    }));
+}
+
+// The column's panels are not made yet: relays stand for them in their
+// models' lists from the start, in the same places, so a phrase tree or a
+// card told before the column exists has it made and reaches it.
 void UIWSMyChatWidget::AttachObservers()
 {
-    const QList<Attachment> attachments = Attachments();
-    for (const Attachment& a : attachments)
-        a.subject->Attach(a.panel);
-    for (const Attachment& a : attachments)
-        a.panel->SetTabType(a.tab);
+    using P = Ui::UIWSMyChatPage;
+    SideRelay([](P* p) { return p->m_my_chat_commonWordTreeWidget; });
+    SideRelay([](P* p) { return p->m_my_chat_commonWordListWidget; });
+    SideRelay([](P* p) { return p->m_my_chat_cardPanel; });
+    SideRelay([](P* p) { return p->m_my_chat_tarckWidgetPanel; });
+    for (const Attachment& a : Attachments())
+        a.subject->Attach(a.observer);
+    ui->m_my_chat_chatRecordWidgetPanel->SetTabType(E_TAB_CHATLIST);
+    ui->m_my_chat_toolBarPanel->IUIObserverImp::SetTabType(E_TAB_CHATLIST);
+    ui->m_mc_historyWidgetPanel->SetTabType(E_TAB_NONE);
     ui->m_my_chat_toolBarPanel->SetTabType(int(E_TAB_CHATLIST));
+}
+
+void UIWSMyChatWidget::EnsureSidePage()
+{
+    m_parts->Ensure(MyChatSidePart);
+}
+
+// Made on the page after the page is in its stack: a page filled first and
+// moved in afterwards would have all its widgets styled again.
+void UIWSMyChatWidget::BuildSidePage()
+{
+    auto* page = new Ui::UIWSMyChatPage();
+    m_sidePage = page;
+    page->setupUi(ui->page_3);
+    const QList<IUIObserverImp*> panels = {page->m_my_chat_commonWordTreeWidget, page->m_my_chat_commonWordListWidget,
+                                           page->m_my_chat_cardPanel, page->m_my_chat_tarckWidgetPanel};
+    for (IUIObserverImp* panel : panels) {
+        panel->SetTabType(E_TAB_CHATLIST);
+        // The tab announced before the panel existed.
+        panel->SetCurrentTabType(m_curTabType);
+    }
+    ConnectSideSignals();
+    SetTabButtonStyle(page->m_my_chat_visitorCardBtn, QStringLiteral("btn56x36"));
+    SetTabButtonStyle(page->m_my_chat_visitorTrackBtn, QStringLiteral("btn56x36"));
+    page->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
+    SelectSwitchButton(QStringLiteral("m_my_chat_visitorCardBtn"));
+    page->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
+}
+
+void UIWSMyChatWidget::EnsureFontBars()
+{
+    m_parts->Ensure(MyChatFontPart);
+}
+
+// The font strip: its mode buttons' looks and the two font bars.
+void UIWSMyChatWidget::BuildFontBars()
+{
+    SetSwitchButtonStyle(ui->m_my_chat_bubblebtn, QStringLiteral("btn70x30"));
+    SetSwitchButtonStyle(ui->m_my_chat_txtBtn, QStringLiteral("btn70x30"));
+    // The stored mode governs only the transcript.
+    SelectSwitchButton(QStringLiteral("m_my_chat_bubblebtn"));
+    m_customerFontPanel = new UIFontWidgetPanel(ui->widget_35);
+    m_customerFontPanel->setObjectName(QStringLiteral("m_my_chat_customerFontPanel"));
+    ui->gridLayout_28->addWidget(m_customerFontPanel, 0, 0);
+    m_visitorFontPanel = new UIFontWidgetPanel(ui->widget_36);
+    m_visitorFontPanel->setObjectName(QStringLiteral("m_my_chat_visitorFontPanel"));
+    ui->gridLayout_29->addWidget(m_visitorFontPanel, 0, 0);
+    m_customerFontPanel->SetUserType(1);
+    m_visitorFontPanel->SetUserType(2);
+    UIFontModel* fonts = UISingleton<UIFontModel>::GetInstance();
+    fonts->Attach(m_customerFontPanel);
+    fonts->Attach(m_visitorFontPanel);
+    m_customerFontPanel->SetTabType(E_TAB_NONE);
+    m_visitorFontPanel->SetTabType(E_TAB_CHATLIST);
+    // The fonts as the model read them, before the bars existed; the bars
+    // hear any later reading themselves.
+    for (MFontData* font : {fonts->GetVisitorFont(), fonts->GetUserFont()}) {
+        if (!font)
+            continue;
+        m_customerFontPanel->UpdateObject(ObserverCmd::InitFont, font);
+        m_visitorFontPanel->UpdateObject(ObserverCmd::InitFont, font);
+    }
+    for (UIFontWidgetPanel* bar : {m_customerFontPanel, m_visitorFontPanel})
+        bar->SetCurrentTabType(m_curTabType);
 }
 
 void UIWSMyChatWidget::ConnectCommonSignals()
@@ -189,11 +275,16 @@ void UIWSMyChatWidget::ConnectWidgetSignals()
             &W::R_OnMyChatConversationEditTextChanged);
     connect(ui->m_my_chat_bubblebtn, &SwitchButton::clicked, this, &W::R_OnBubbleBtnClick);
     connect(ui->m_my_chat_txtBtn, &QToolButton::clicked, this, &W::R_OnTxtBtnClick);
+    connect(ui->m_robot_joinInBtn, &QToolButton::clicked, this, &W::R_OnJoinInBtnClick);
+}
+
+void UIWSMyChatWidget::ConnectSideSignals()
+{
+    using W = UIWSMyChatWidget;
     connect(m_sidePage->m_my_chat_searchLineEdit, &QLineEdit::textChanged, this, &W::R_OnSearchTextChanged);
     connect(m_sidePage->m_my_chat_visitorCardBtn, &QToolButton::clicked, this, &W::R_OnVisitorCardBtnClick);
     connect(m_sidePage->m_my_chat_visitorTrackBtn, &QToolButton::clicked, this, &W::R_OnVisitorTrackBtnClick);
     connect(m_sidePage->m_my_chat_modifyCommonWordBtn, &QToolButton::clicked, this, &W::R_OnModifyCommonWordBtnClick);
-    connect(ui->m_robot_joinInBtn, &QToolButton::clicked, this, &W::R_OnJoinInBtnClick);
 }
 
 bool UIWSMyChatWidget::IsMyTab() const
@@ -220,10 +311,9 @@ void UIWSMyChatWidget::SetTabButtonStyle(SwitchButton* button, const QString& im
 
 void UIWSMyChatWidget::SelectSwitchButton(const QString& objectName)
 {
-    const QList<QPair<SwitchButton*, SwitchButton*>> pairs = {
-        {ui->m_my_chat_bubblebtn, ui->m_my_chat_txtBtn},
-        {m_sidePage->m_my_chat_visitorCardBtn, m_sidePage->m_my_chat_visitorTrackBtn},
-    };
+    QList<QPair<SwitchButton*, SwitchButton*>> pairs = {{ui->m_my_chat_bubblebtn, ui->m_my_chat_txtBtn}};
+    if (m_sidePage)
+        pairs.append(qMakePair(m_sidePage->m_my_chat_visitorCardBtn, m_sidePage->m_my_chat_visitorTrackBtn));
     for (const auto& pair : pairs) {
         if (pair.first->objectName() == objectName || pair.second->objectName() == objectName) {
             const bool first = pair.first->objectName() == objectName;
@@ -235,12 +325,14 @@ void UIWSMyChatWidget::SelectSwitchButton(const QString& objectName)
 
 void UIWSMyChatWidget::R_OnVisitorCardBtnClick()
 {
+    EnsureSidePage();
     m_sidePage->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
     SelectSwitchButton(QStringLiteral("m_my_chat_visitorCardBtn"));
 }
 
 void UIWSMyChatWidget::R_OnVisitorTrackBtnClick()
 {
+    EnsureSidePage();
     m_sidePage->m_my_chat_baseInfoStackedWidget->setCurrentIndex(1);
     SelectSwitchButton(QStringLiteral("m_my_chat_visitorTrackBtn"));
 }
@@ -256,8 +348,11 @@ void UIWSMyChatWidget::R_OnHistoryBtnClicked(MChatItemData*, bool isDown)
 
 void UIWSMyChatWidget::R_OnFontBtnClicked(bool isDown)
 {
-    if (IsMyTab())
-        ui->m_my_chat_fontPanel->setVisible(isDown);
+    if (!IsMyTab())
+        return;
+    if (isDown)
+        EnsureFontBars();
+    ui->m_my_chat_fontPanel->setVisible(isDown);
 }
 
 void UIWSMyChatWidget::R_OnFontChanged(MFontData* obj)
@@ -284,12 +379,13 @@ void UIWSMyChatWidget::R_OnSearchTextChanged(QString text)
 void UIWSMyChatWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool sendKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!sendKey && m_sidePage->m_my_chat_searchLineEdit->hasFocus())
+    if (!sendKey && m_sidePage && m_sidePage->m_my_chat_searchLineEdit->hasFocus())
         SearchCommonWord(m_sidePage->m_my_chat_searchLineEdit->text().trimmed());
 }
 
 void UIWSMyChatWidget::SearchCommonWord(const QString& text)
 {
+    EnsureSidePage();
     if (text.isEmpty()) {
         m_sidePage->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
         return;

@@ -9,17 +9,25 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+#include <memory>
+#include <vector>
+
 class MChatItemData;
 class MCommonWordData;
 class MFontData;
 class QKeyEvent;
 class QMenu;
-class IUIObserverImp;
+class IUIObserver;
 class IUISubject;
 class SwitchButton;
 class UICardInfo;
 class UICommonWordSearchWnd;
+class UIDeferredBuilder;
+class UIFontWidgetPanel;
 class UIMenuButton;
+class UIWSObserverRelay;
 
 namespace Ui {
 class UIWSMyChatPage;
@@ -31,6 +39,8 @@ class UIWSMyChatWidget;
 // hot keys, the visitor's typing preview, the robot take-over, and a right
 // column with the visitor card or track, the phrases or the chat history.
 // It acts on the shared bus signals only while a chat list is the current tab.
+// The right column and the hidden font bars are made after the page, each on
+// a later turn of the event loop, or at once when something needs them.
 class UIWSMyChatWidget : public QWidget
 {
     Q_OBJECT
@@ -43,6 +53,9 @@ public:
     // The preview line of a composing notice (TypingPreview).
     static QString BuildComposingText(const QString& text);
     static QString GetSendType();
+
+    // Makes the right column, then the font bars, one a turn.
+    UIDeferredBuilder* PartBuilder() const { return m_parts; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -78,20 +91,30 @@ private slots:
     void R_OnSelectedChatItemData(MChatItemData* currObj);
 
 private:
-    // A hosted panel, the model it listens to and the tab it belongs to.
+    // A model and what listens to it for a hosted panel: the panel, or the
+    // relay that stands for a panel not made yet.
     struct Attachment
     {
         IUISubject* subject;
-        IUIObserverImp* panel;
-        E_TABTYPE tab;
+        IUIObserver* observer;
     };
     QList<Attachment> Attachments() const;
 
     bool IsMyTab() const;
     void InitPage();
     void AttachObservers();
+    void SideRelay(std::function<IUIObserver*(Ui::UIWSMyChatPage*)> panelOf);
+    void StartParts();
+    // The right column: card or track over the phrases.
+    void EnsureSidePage();
+    void BuildSidePage();
+    // The hidden font strip: its mode buttons' looks and the agent's and the
+    // visitor's font bars.
+    void EnsureFontBars();
+    void BuildFontBars();
     void ConnectCommonSignals();
     void ConnectWidgetSignals();
+    void ConnectSideSignals();
     void SetSwitchButtonStyle(SwitchButton* button, const QString& imageName);
     void SetTabButtonStyle(SwitchButton* button, const QString& imageName);
     void SelectSwitchButton(const QString& objectName);
@@ -119,8 +142,13 @@ private:
     QString DisplayName(MChatItemData* item, bool withPrefix) const;
 
     Ui::UIWSMyChatWidget* ui;
-    // The card, track and phrase panels, made on their page once it is in its stack.
-    Ui::UIWSMyChatPage* m_sidePage;
+    // The card, track and phrase panels, made on their page once it is in
+    // its stack; null until then.
+    Ui::UIWSMyChatPage* m_sidePage = nullptr;
+    std::vector<std::unique_ptr<UIWSObserverRelay>> m_sideRelays;
+    UIFontWidgetPanel* m_customerFontPanel = nullptr;
+    UIFontWidgetPanel* m_visitorFontPanel = nullptr;
+    UIDeferredBuilder* m_parts = nullptr;
     QPointer<UICommonWordSearchWnd> m_commonWordSearchWnd;
     E_TABTYPE m_curTabType = E_TAB_NONE;
     QString m_pendingSendText;

@@ -36,6 +36,8 @@
 #include <QMenu>
 #include <QScreen>
 
+#include <utility>
+
 namespace {
 const QString kOnlineIcon = QStringLiteral(":/Resources/Image/a_online_state.png");
 const QString kBusyIcon = QStringLiteral(":/Resources/Image/a_busy_state.png");
@@ -131,7 +133,42 @@ void BaseWnd::AddContentPage(QWidget* page, bool visible)
     if (!page)
         return;
     AddToContent(page);
-    page->setVisible(visible);
+    if (visible)
+        ShowPart(page);
+    else
+        HidePart(page);
+}
+
+void BaseWnd::ShowPart(QWidget* part)
+{
+    if (!part)
+        return;
+    if (isVisible()) {
+        part->show();
+        return;
+    }
+    if (!m_partsToShow.contains(part))
+        m_partsToShow.append(part);
+}
+
+void BaseWnd::HidePart(QWidget* part)
+{
+    if (!part)
+        return;
+    m_partsToShow.removeAll(part);
+    part->hide();
+}
+
+void BaseWnd::setVisible(bool visible)
+{
+    if (visible) {
+        const QList<QPointer<QWidget>> parts = std::exchange(m_partsToShow, {});
+        for (const QPointer<QWidget>& part : parts) {
+            if (part)
+                part->show();
+        }
+    }
+    QMainWindow::setVisible(visible);
 }
 
 bool BaseWnd::IsEditionTab(const QString& type)
@@ -182,11 +219,11 @@ void BaseWnd::SelectTab(QObject* button)
     if (!m_tabButtons.contains(tab))
         return;
     if (m_currentPage)
-        m_currentPage->hide();
+        HidePart(m_currentPage);
     const QString name = m_tabButtons.value(tab).GetName();
     for (auto it = m_tabPages.cbegin(); it != m_tabPages.cend(); ++it) {
         if (it.value().GetName() == name) {
-            it.key()->show();
+            ShowPart(it.key());
             m_currentPage = it.key();
         }
     }
@@ -444,7 +481,7 @@ QLabel* BaseWnd::Label(const QString& objectName) const
 
 void BaseWnd::FillStatusBar()
 {
-    m_ui->m_bottomPanel->show();
+    ShowPart(m_ui->m_bottomPanel);
     const UIUserInfo* user = WindowDb()->UserInfoService()->UserInfo();
     UIPlainText::Set(m_ui->m_lCompanyID, user ? user->CompanyId() : QString());
     m_ui->m_lversion->setText(WindowDb()->SystemConfigService()->GetCurrentVersion());
@@ -459,7 +496,7 @@ void BaseWnd::FillStatusBar()
 
 void BaseWnd::InitMenuButtons()
 {
-    m_ui->m_titleWidget->show();
+    ShowPart(m_ui->m_titleWidget);
     UIMenuButton* state = m_ui->m_stateBtn;
     state->SetMainBtnStyleSheet(QStringLiteral(
         "QToolButton{border-image: url(:/Resources/Image/toolbtn_normal.png);color: #FFFFFF;}"

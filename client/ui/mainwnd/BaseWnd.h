@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -64,6 +65,12 @@ public:
     void ShowMaximizedInScreen();
     void SetApplicationModal();
     void SetDeleteOnClose(bool on);
+    // Shows or hides a part of the frame. Before the frame is shown a part
+    // shown here shows with it: showing it at once would style all its widgets
+    // then, on the turn that builds the frame, rather than on the one that shows it.
+    void ShowPart(QWidget* part);
+    void HidePart(QWidget* part);
+    void setVisible(bool visible) override;
 
     // Tray icon: the login variant (false) or the main variant (true). Without
     // a system tray the frame has no icon and no tray menu.
@@ -154,6 +161,7 @@ private:
     QMenu* m_stateMenu = nullptr;
     QString m_trayIconFile;
     QWidget* m_currentPage = nullptr;
+    QList<QPointer<QWidget>> m_partsToShow;
     QMap<SwitchButton*, CTabItemInfo> m_tabButtons;
     QMap<QWidget*, CTabItemInfo> m_tabPages;
     int m_todayVisitCount = 0;

@@ -1,5 +1,6 @@
 #include "MerchantsEditionMainWnd.h"
 #include "ui_MerchantsChatPage.h"
+#include "ui_MerchantsCompanyInfoPage.h"
 #include "ui_MerchantsEditionMainWnd.h"
 
 #include "AgentRights.h"
@@ -22,6 +23,7 @@
 #include "UIFontModel.h"
 #include "UIEditionNotifier.h"
 #include "UIHoverPopup.h"
+#include "UILaterTurns.h"
 #include "UISingleton.h"
 #include "UIUserInfo.h"
 #include "UIWaitVisitorInfo.h"
@@ -29,6 +31,7 @@
 #include "UIWSMonitorChatWidget.h"
 #include "UIWSMonitorVisitorWidgetWnd.h"
 #include "UIWSMyChatWidget.h"
+#include "UIWSObserverRelay.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWsMoreWnd.h"
 #include "UtilsHelper.h"
@@ -88,11 +91,18 @@ MerchantsEditionMainWnd::MerchantsEditionMainWnd(QWidget* parent)
     : ToviraMainWnd(parent)
     , ui(new Ui::MerchantsEditionMainWnd)
     , m_chatForm(new Ui::MerchantsChatPage)
+    , m_companyForm(new Ui::MerchantsCompanyInfoPage)
 {
     ui->setupUi(this);
-    // Made on the page after the page is in its stack: a page filled first
-    // and moved in afterwards would have all its widgets styled again.
+    // The pages on show are turned to while still empty, then filled: a
+    // stack turned to a filled page, or a filled page put in its stack,
+    // styles and measures all of it at once, rather than with the window
+    // when the window shows.
+    ui->m_stackedWidget->setCurrentIndex(ChatPage);
+    ui->m_bottomStackedWidget->setCurrentIndex(0);
     m_chatForm->setupUi(ui->m_chatPage);
+    m_companyForm->setupUi(ui->m_companyInfoPage);
+    WatchCommonWords();
     BuildChatPage();
     setMouseTracking(true);
     resize(1050, 650);
@@ -140,12 +150,14 @@ MerchantsEditionMainWnd::~MerchantsEditionMainWnd()
     UIWSRecentChatTreeModel::GetInstance()->Detach(m_chatForm->m_recentChatPage);
     if (m_customerMonitorPanel)
         UICustomerMonitorModel::GetInstance()->Detach(m_customerMonitorPanel);
-    UICompanyInfoModel::GetInstance()->Detach(ui->m_companyInfoWidget);
+    UICompanyInfoModel::GetInstance()->Detach(m_companyForm->m_companyInfoWidget);
+    UICommonWordTreeModel::GetInstance()->Detach(m_commonWordWatch.get());
     // Free now: a deferred delete queued while the window goes may never run.
     delete m_moreWnd.data();
     delete m_chatListMenu.data();
     m_autoLeaveTimer->stop();
     delete m_chatForm;
+    delete m_companyForm;
     delete ui;
 }
 
@@ -182,7 +194,8 @@ void MerchantsEditionMainWnd::InitNavButtons()
 void MerchantsEditionMainWnd::InitChatList()
 {
     connect(m_chatForm->m_recentListBtn, &QToolButton::clicked, this, &MerchantsEditionMainWnd::R_OnRecentListBtnClick);
-    PrimeCommonWords();
+    // After the chat page's column, which is made first.
+    UILaterTurns::GetInstance()->Post(this, [this] { PrimeCommonWords(); });
     connect(m_chatForm->m_chatListBtn, &UITwoPartMenuButton::S_MoveOnButton, this, &MerchantsEditionMainWnd::R_MoveOnMenuButton);
     connect(m_chatForm->m_chatListBtn, &UITwoPartMenuButton::S_MainBtnClicked, this,
             &MerchantsEditionMainWnd::R_OnChatListBtnClick);
@@ -194,22 +207,42 @@ void MerchantsEditionMainWnd::InitChatList()
             &MerchantsEditionMainWnd::R_ChatListChanged);
 }
 
-void MerchantsEditionMainWnd::PrimeCommonWords()
+// Filling the own phrases into the tree takes a while with many of them: it
+// comes on a later turn, after the chat page's column (InitChatList), or at
+// once when the tree model is about to tell the tree anything else (the
+// company's phrases coming in), so the own root stays the first. The watch is
+// attached before the chat page's tree, so it hears that first.
+void MerchantsEditionMainWnd::WatchCommonWords()
 {
     const QString& allGroups = GlobalConst::OwnPhraseGroup;
     UICommonWordListModel::GetInstance()->SetGroupId(allGroups);
     UIChatCommonWordListModel::GetInstance()->SetGroupId(allGroups);
     UICommonWordTreeModel::GetInstance()->SetGroupId(allGroups);
+    m_askCompanyWords = !DbUiService::GetInstance()->CommonWordService()->CompanyCommonWordInfo();
+    m_commonWordWatch = std::make_unique<UIWSObserverRelay>([this]() -> IUIObserver* {
+        PrimeCommonWords();
+        return nullptr;
+    });
+    UICommonWordTreeModel::GetInstance()->Attach(m_commonWordWatch.get());
+}
+
+// The own phrases into the tree, then the company's asked for when the store
+// had none as the window was made.
+void MerchantsEditionMainWnd::PrimeCommonWords()
+{
+    if (m_commonWordsPrimed)
+        return;
+    m_commonWordsPrimed = true;
     UICommonWordTreeModel::GetInstance()->LoadPersonalCommonWords();
-    if (!DbUiService::GetInstance()->CommonWordService()->CompanyCommonWordInfo())
-        UISingleton<IUIController>::GetInstance()->GetCommonWord(allGroups);
+    if (m_askCompanyWords)
+        UISingleton<IUIController>::GetInstance()->GetCommonWord(GlobalConst::OwnPhraseGroup);
 }
 
 void MerchantsEditionMainWnd::AttachObservers()
 {
     UIWSChatTreeModel::GetInstance()->Attach(m_chatForm->m_currentChatPage);
     UIWSRecentChatTreeModel::GetInstance()->Attach(m_chatForm->m_recentChatPage);
-    UICompanyInfoModel::GetInstance()->Attach(ui->m_companyInfoWidget);
+    UICompanyInfoModel::GetInstance()->Attach(m_companyForm->m_companyInfoWidget);
     m_chatForm->m_currentChatPage->setMouseTracking(true);
     UIFontModel::GetInstance()->InitFont();
     UIWSChatTreeModel::GetInstance()->UpdateChatSetting();

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 #include "MChatItemData.h"
 #include "UIWsMoreWnd.h"
@@ -19,11 +20,13 @@ class UIDeferredBuilder;
 class UIEditionNotifier;
 class UIWSMonitorChatWidget;
 class UIWSMyChatWidget;
+class UIWSObserverRelay;
 class UIWSMonitorVisitorWidgetWnd;
 class SwitchButton;
 
 namespace Ui {
 class MerchantsChatPage;
+class MerchantsCompanyInfoPage;
 class MerchantsEditionMainWnd;
 }
 
@@ -101,6 +104,7 @@ private:
     void BuildChatPage();
     void InitNavButtons();
     void InitChatList();
+    void WatchCommonWords();
     void PrimeCommonWords();
     void AttachObservers();
     void AddSupervisionPages();
@@ -119,6 +123,8 @@ private:
     Ui::MerchantsEditionMainWnd* ui;
     // The chat page's widgets, made on the page once it is in its stack.
     Ui::MerchantsChatPage* m_chatForm;
+    // The company's figures under the pages, made on their page the same way.
+    Ui::MerchantsCompanyInfoPage* m_companyForm;
     QString m_userId;
     UIEditionNotifier* m_notifier = nullptr;
     QTimer* m_autoLeaveTimer = nullptr;
@@ -130,5 +136,9 @@ private:
     QPointer<UIWSMonitorVisitorWidgetWnd> m_monitorVisitorPanel;
     QPointer<UICustomerMonitorWidgetPanel> m_customerMonitorPanel;
     QPointer<UIWSMonitorChatWidget> m_monitorChatPanel;
+    // Has the own phrases filled in before the tree model tells anything else.
+    std::unique_ptr<UIWSObserverRelay> m_commonWordWatch;
+    bool m_commonWordsPrimed = false;
+    bool m_askCompanyWords = false;
     TipFunction m_tip;
 };

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 int g_putOff = 0;
 } // namespace
@@ -60,8 +62,19 @@ void UIWebView::MakeEngineView()
     if (!putOff)
         return;
     emit S_EngineViewMade();
-    const QList<std::function<void()>> kept = m_kept;
-    m_kept.clear();
+    if (m_kept.isEmpty())
+        return;
+    // The calls made before (the page to load first of all) on a turn of
+    // their own: the engine's first view and its first page are each some
+    // milliseconds of work. Calls made meanwhile join them, in order.
+    m_keepingCalls = true;
+    UILaterTurns::GetInstance()->Post(this, [this] { RunKeptCalls(); });
+}
+
+void UIWebView::RunKeptCalls()
+{
+    m_keepingCalls = false;
+    const QList<std::function<void()>> kept = std::exchange(m_kept, {});
     for (const std::function<void()>& call : kept)
         call();
 }
@@ -90,7 +103,7 @@ QSize UIWebView::sizeHint() const
 
 bool UIWebView::Keep(std::function<void()> call)
 {
-    if (!m_waiting)
+    if (!m_waiting && !m_keepingCalls)
         return false;
     m_kept.append(std::move(call));
     return true;

@@ -68,10 +68,13 @@ private:
     void MakeEngineView();
     void MakeEngineViewWhenLoaded();
     void MakeView();
-    // Keeps the call for the engine view while it is still to be made.
+    void RunKeptCalls();
+    // Keeps the call for the engine view while it is still to be made, and
+    // until the calls kept before have been made.
     bool Keep(std::function<void()> call);
 
     bool m_waiting = false;
+    bool m_keepingCalls = false;
     QList<std::function<void()>> m_kept;
     QMetaObject::Connection m_loadFinished;
     IUIWebEngine* m_engine = nullptr;

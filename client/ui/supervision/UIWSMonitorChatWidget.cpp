@@ -2,6 +2,9 @@
 
 // The tool bar's header keeps a pointer to the capture widget by value.
 #include "fullScreenWidget.h"
+#include "ui_UIWSMonitorChatCardPage.h"
+#include "ui_UIWSMonitorChatEditPart.h"
+#include "ui_UIWSMonitorChatUpperPart.h"
 #include "ui_UIWSMonitorChatWidget.h"
 
 #include "BaseWnd.h"
@@ -77,13 +80,19 @@ bool IsReturn(const QKeyEvent* event)
 UIWSMonitorChatWidget::UIWSMonitorChatWidget(QWidget* parent)
     : QWidget(parent)
     , m_ui(new Ui::UIWSMonitorChatWidget)
+    , m_upper(new Ui::UIWSMonitorChatUpperPart)
+    , m_edit(new Ui::UIWSMonitorChatEditPart)
+    , m_card(new Ui::UIWSMonitorChatCardPage)
 {
     m_ui->setupUi(this);
-    m_ui->m_mc_conversationEdit->installEventFilter(this);
-    UITextOnlyPaste::Install(m_ui->m_mc_conversationEdit);
+    m_upper->setupUi(m_ui->upperPart);
+    m_edit->setupUi(m_ui->editPanel_2);
+    m_card->setupUi(m_ui->m_mc_cardPage);
+    m_edit->m_mc_conversationEdit->installEventFilter(this);
+    UITextOnlyPaste::Install(m_edit->m_mc_conversationEdit);
     m_ui->m_mc_searchLine->installEventFilter(this);
-    m_ui->m_composingLabel->clear();
-    m_ui->m_composingPanel->show();
+    m_upper->m_composingLabel->clear();
+    m_upper->m_composingPanel->show();
     Init();
     connect(m_ui->m_monitorChatTableView, &UIMonitorChatTableView::S_OnViewCountChanged, this,
             &UIWSMonitorChatWidget::R_OnViewCountChanged);
@@ -99,6 +108,9 @@ UIWSMonitorChatWidget::~UIWSMonitorChatWidget()
     if (m_searchWnd)
         delete m_searchWnd.data();
     delete m_filter;
+    delete m_card;
+    delete m_edit;
+    delete m_upper;
     delete m_ui;
 }
 
@@ -118,15 +130,15 @@ void UIWSMonitorChatWidget::Init()
     ConnectWidgets();
     m_ui->m_chatMonitorStackedWidget->setCurrentIndex(0);
     m_ui->m_mc_panel->hide();
-    m_ui->m_mc_fontPanel->hide();
-    m_ui->m_mc_toolBarPanel->SetHistoryBtnVisible(false);
+    m_upper->m_mc_fontPanel->hide();
+    m_edit->m_mc_toolBarPanel->SetHistoryBtnVisible(false);
     for (SwitchButton* tab : {m_ui->m_mc_chatBtn, m_ui->m_mc_cardBtn, m_ui->m_mc_historyBtn, m_ui->m_mc_trackBtn})
         SetSwitchButtonStyle(tab, kTabImages);
     SetCurrentTabButton(QStringLiteral("m_mc_chatBtn"));
-    SetModeButtonStyle(m_ui->m_mc_bubblebtn, kModeImages);
-    SetModeButtonStyle(m_ui->m_mc_txtBtn, kModeImages);
-    connect(m_ui->m_mc_bubblebtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnBubbleBtnClick);
-    connect(m_ui->m_mc_txtBtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnTxtBtnClick);
+    SetModeButtonStyle(m_upper->m_mc_bubblebtn, kModeImages);
+    SetModeButtonStyle(m_upper->m_mc_txtBtn, kModeImages);
+    connect(m_upper->m_mc_bubblebtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnBubbleBtnClick);
+    connect(m_upper->m_mc_txtBtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnTxtBtnClick);
     SetCurrentTabButton(QStringLiteral("m_mc_bubblebtn"));
     m_ui->m_refreshBtnPanel->SetRefreshSetting(
         MonitorController()->GetConfigValue(QStringLiteral("monitorchat_refresh"), QStringLiteral("1")));
@@ -135,27 +147,27 @@ void UIWSMonitorChatWidget::Init()
 
 void UIWSMonitorChatWidget::AttachObservers()
 {
-    UIFontModel::GetInstance()->Attach(m_ui->m_mc_customerFontPanel);
-    UIFontModel::GetInstance()->Attach(m_ui->m_mc_visitorFontPanel);
-    m_ui->m_mc_customerFontPanel->SetTabType(E_TAB_MONITORCHAT);
-    m_ui->m_mc_visitorFontPanel->SetTabType(E_TAB_MONITORCHAT);
+    UIFontModel::GetInstance()->Attach(m_upper->m_mc_customerFontPanel);
+    UIFontModel::GetInstance()->Attach(m_upper->m_mc_visitorFontPanel);
+    m_upper->m_mc_customerFontPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_upper->m_mc_visitorFontPanel->SetTabType(E_TAB_MONITORCHAT);
     m_ui->m_mc_tarckWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
     m_ui->m_mc_historyWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
-    m_ui->m_mc_cardPanel->SetTabType(E_TAB_MONITORCHAT);
-    m_ui->m_mc_chatRecordWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
-    m_ui->m_mc_toolBarPanel->IUIObserverImp::SetTabType(E_TAB_MONITORCHAT);
-    m_ui->m_mc_toolBarPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_card->m_mc_cardPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_upper->m_mc_chatRecordWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_edit->m_mc_toolBarPanel->IUIObserverImp::SetTabType(E_TAB_MONITORCHAT);
+    m_edit->m_mc_toolBarPanel->SetTabType(E_TAB_MONITORCHAT);
     for (const auto& [model, panel] : ObservedModels())
         model->Attach(panel);
     // The page may be built after the card's columns came.
-    UIWSMonitorChatCardDataModel::GetInstance()->ShowColumnsTo(m_ui->m_mc_cardPanel);
+    UIWSMonitorChatCardDataModel::GetInstance()->ShowColumnsTo(m_card->m_mc_cardPanel);
 }
 
 // The models outlive the page: they must not keep its panels.
 void UIWSMonitorChatWidget::DetachObservers()
 {
-    UIFontModel::GetInstance()->Detach(m_ui->m_mc_customerFontPanel);
-    UIFontModel::GetInstance()->Detach(m_ui->m_mc_visitorFontPanel);
+    UIFontModel::GetInstance()->Detach(m_upper->m_mc_customerFontPanel);
+    UIFontModel::GetInstance()->Detach(m_upper->m_mc_visitorFontPanel);
     for (const auto& [model, panel] : ObservedModels())
         model->Detach(panel);
 }
@@ -164,9 +176,9 @@ QList<QPair<IUISubject*, IUIObserver*>> UIWSMonitorChatWidget::ObservedModels() 
 {
     return {{UIWSMonitorChatTrackHistoryModel::GetInstance(), m_ui->m_mc_tarckWidgetPanel},
             {UIWSMonitorChatHistoryModel::GetInstance(), m_ui->m_mc_historyWidgetPanel},
-            {UIWSMonitorChatCardDataModel::GetInstance(), m_ui->m_mc_cardPanel},
-            {UIWSMonitorChatRecordModel::GetInstance(), m_ui->m_mc_chatRecordWidgetPanel},
-            {UIWSToolBarModel::GetInstance(), m_ui->m_mc_toolBarPanel},
+            {UIWSMonitorChatCardDataModel::GetInstance(), m_card->m_mc_cardPanel},
+            {UIWSMonitorChatRecordModel::GetInstance(), m_upper->m_mc_chatRecordWidgetPanel},
+            {UIWSToolBarModel::GetInstance(), m_edit->m_mc_toolBarPanel},
             {ChatTable(), m_ui->m_monitorChatTableView}};
 }
 
@@ -189,7 +201,7 @@ void UIWSMonitorChatWidget::ConnectWidgets()
 {
     using W = UIWSMonitorChatWidget;
     connect(m_ui->m_mc_searchBtn, &QToolButton::clicked, this, &W::R_OnMC_SearchBtnClick);
-    connect(m_ui->m_mc_transferMeBtn, &QToolButton::clicked, this, &W::R_OnMC_TransferMeBtnClick);
+    connect(m_edit->m_mc_transferMeBtn, &QToolButton::clicked, this, &W::R_OnMC_TransferMeBtnClick);
     connect(m_ui->m_mc_moreFilterBtn, &QToolButton::clicked, this, &W::R_OnMC_MoreFilterBtnClick);
     connect(m_ui->m_mc_clearFilterBtn, &QToolButton::clicked, this, &W::R_OnMC_ClearFilterBtnClick);
     connect(m_ui->m_mc_closeBtn, &QToolButton::clicked, this, &W::R_OnMC_CloseBtnClick);
@@ -197,8 +209,8 @@ void UIWSMonitorChatWidget::ConnectWidgets()
     connect(m_ui->m_mc_historyBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_HistoryBtnClick);
     connect(m_ui->m_mc_trackBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_TrackBtnClick);
     connect(m_ui->m_mc_cardBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_CardBtnClick);
-    connect(m_ui->m_mc_checkBox, &QCheckBox::clicked, this, &W::R_OnCheckBoxClick);
-    connect(m_ui->m_mc_conversationEdit, &QPlainTextEdit::textChanged, this,
+    connect(m_edit->m_mc_checkBox, &QCheckBox::clicked, this, &W::R_OnCheckBoxClick);
+    connect(m_edit->m_mc_conversationEdit, &QPlainTextEdit::textChanged, this,
             &W::R_OnMC_ChatConversationEditTextChanged);
     connect(m_ui->m_refreshBtnPanel, &UIRefreshButtonPanel::S_OnRefreshClicked, this, &W::R_OnMC_RefreshBtnClick);
     connect(m_ui->m_refreshBtnPanel, &UIRefreshButtonPanel::S_OnRefreshSetting, this, &W::R_OnRefreshSetting);
@@ -233,7 +245,7 @@ void UIWSMonitorChatWidget::SetCurrentTabButton(const QString& name)
 {
     const QList<SwitchButton*> tabs = {m_ui->m_mc_chatBtn, m_ui->m_mc_cardBtn, m_ui->m_mc_historyBtn,
                                        m_ui->m_mc_trackBtn};
-    const QList<SwitchButton*> modes = {m_ui->m_mc_bubblebtn, m_ui->m_mc_txtBtn};
+    const QList<SwitchButton*> modes = {m_upper->m_mc_bubblebtn, m_upper->m_mc_txtBtn};
     for (const QList<SwitchButton*>& group : {tabs, modes}) {
         const bool inGroup = std::any_of(group.begin(), group.end(),
                                          [&](SwitchButton* b) { return b->objectName() == name; });
@@ -416,7 +428,7 @@ QString UIWSMonitorChatWidget::GetSendType() const
 
 bool UIWSMonitorChatWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool sendBox = watched == m_ui->m_mc_conversationEdit;
+    const bool sendBox = watched == m_edit->m_mc_conversationEdit;
     if (event->type() == QEvent::KeyRelease) {
         if (sendBox)
             return OnSendBoxKeyRelease(static_cast<QKeyEvent*>(event));
@@ -436,7 +448,7 @@ bool UIWSMonitorChatWidget::OnSendKeyPress(QKeyEvent* event)
         || !m_sendKey.Press(event->modifiers(), GetSendType(), event->timestamp(), event->isAutoRepeat()))
         return false;
     if (IsCurrentTab())
-        m_pendingText = m_ui->m_mc_conversationEdit->toPlainText().trimmed();
+        m_pendingText = m_edit->m_mc_conversationEdit->toPlainText().trimmed();
     return true;
 }
 
@@ -481,19 +493,19 @@ void UIWSMonitorChatWidget::SendText(const QString& text)
         return;
     }
     UIWSMonitorChatRecordModel::GetInstance()->SendMessage(text);
-    m_ui->m_mc_conversationEdit->clear();
-    m_ui->m_mc_conversationEdit->setFocus();
+    m_edit->m_mc_conversationEdit->clear();
+    m_edit->m_mc_conversationEdit->setFocus();
 }
 
 void UIWSMonitorChatWidget::R_OnSendBtnClick()
 {
-    SendText(m_ui->m_mc_conversationEdit->toPlainText().trimmed());
+    SendText(m_edit->m_mc_conversationEdit->toPlainText().trimmed());
 }
 
 void UIWSMonitorChatWidget::InitSendButton()
 {
     m_sendMenu = new QMenu(this);
-    SetupSendButton(m_ui->m_mc_sendBtn);
+    SetupSendButton(m_edit->m_mc_sendBtn);
 }
 
 void UIWSMonitorChatWidget::SetupSendButton(UIMenuButton* button)
@@ -509,22 +521,22 @@ void UIWSMonitorChatWidget::SetupSendButton(UIMenuButton* button)
 void UIWSMonitorChatWidget::R_OnSendBtnMenuClick()
 {
     if (IsCurrentTab())
-        m_ui->m_mc_sendBtn->ShowMenu();
+        m_edit->m_mc_sendBtn->ShowMenu();
 }
 
 void UIWSMonitorChatWidget::R_MoveOnSendMenuButton(bool) {}
 
 void UIWSMonitorChatWidget::ReplaceSendBoxText(const QString& text)
 {
-    m_ui->m_mc_conversationEdit->clear();
-    m_ui->m_mc_conversationEdit->appendPlainText(text);
-    m_ui->m_mc_conversationEdit->setFocus();
+    m_edit->m_mc_conversationEdit->clear();
+    m_edit->m_mc_conversationEdit->appendPlainText(text);
+    m_edit->m_mc_conversationEdit->setFocus();
 }
 
 void UIWSMonitorChatWidget::R_OnMC_ChatConversationEditTextChanged()
 {
-    UICommonWordSearchWnd::OfferForInput(&m_searchWnd, m_ui->m_mc_conversationEdit->toPlainText(),
-                                         m_ui->m_mc_toolBarPanel, m_ui->m_mc_conversationEdit);
+    UICommonWordSearchWnd::OfferForInput(&m_searchWnd, m_edit->m_mc_conversationEdit->toPlainText(),
+                                         m_edit->m_mc_toolBarPanel, m_edit->m_mc_conversationEdit);
 }
 
 void UIWSMonitorChatWidget::StartLazyHide()
@@ -563,34 +575,34 @@ void UIWSMonitorChatWidget::R_OnSelectFace(QString tagName)
 {
     if (!IsCurrentTab())
         return;
-    m_ui->m_mc_conversationEdit->insertPlainText(tagName);
-    m_ui->m_mc_conversationEdit->setFocus();
+    m_edit->m_mc_conversationEdit->insertPlainText(tagName);
+    m_edit->m_mc_conversationEdit->setFocus();
 }
 
 void UIWSMonitorChatWidget::InitFontPanels()
 {
-    m_ui->m_mc_customerFontPanel->SetUserType(1);
-    m_ui->m_mc_visitorFontPanel->SetUserType(2);
+    m_upper->m_mc_customerFontPanel->SetUserType(1);
+    m_upper->m_mc_visitorFontPanel->SetUserType(2);
     // A page built after the fonts were read shows them as they are now.
     UIFontModel* fonts = UIFontModel::GetInstance();
     for (MFontData* font : {fonts->GetVisitorFont(), fonts->GetUserFont()}) {
         if (!font)
             continue;
-        m_ui->m_mc_customerFontPanel->UpdateObject(ObserverCmd::InitFont, font);
-        m_ui->m_mc_visitorFontPanel->UpdateObject(ObserverCmd::InitFont, font);
+        m_upper->m_mc_customerFontPanel->UpdateObject(ObserverCmd::InitFont, font);
+        m_upper->m_mc_visitorFontPanel->UpdateObject(ObserverCmd::InitFont, font);
     }
 }
 
 void UIWSMonitorChatWidget::R_OnFontBtnClicked(bool isDown)
 {
     if (IsCurrentTab())
-        m_ui->m_mc_fontPanel->setVisible(isDown);
+        m_upper->m_mc_fontPanel->setVisible(isDown);
 }
 
 void UIWSMonitorChatWidget::R_OnFontChanged(MFontData* obj)
 {
     if (obj && obj->GetFontType() == 1)
-        m_ui->m_mc_conversationEdit->setFont(obj->GetFont());
+        m_edit->m_mc_conversationEdit->setFont(obj->GetFont());
 }
 
 void UIWSMonitorChatWidget::R_OnBubbleBtnClick()
@@ -615,21 +627,21 @@ void UIWSMonitorChatWidget::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
     if (dataObj && userId == m_currentUserId)
         return;
     if (!m_currentUserId.isEmpty()) {
-        m_composingTexts.insert(m_currentUserId, m_ui->m_composingLabel->text());
-        m_unsentTexts.insert(m_currentUserId, m_ui->m_mc_conversationEdit->toPlainText());
+        m_composingTexts.insert(m_currentUserId, m_upper->m_composingLabel->text());
+        m_unsentTexts.insert(m_currentUserId, m_edit->m_mc_conversationEdit->toPlainText());
     }
     m_currentUserId = userId;
-    m_ui->m_mc_conversationEdit->setPlainText(m_unsentTexts.value(userId));
-    const bool preview = m_ui->m_mc_checkBox->isChecked();
-    m_ui->m_composingLabel->setText(preview && dataObj ? m_composingTexts.value(userId) : QString());
-    m_ui->m_composingPanel->setVisible(preview);
+    m_edit->m_mc_conversationEdit->setPlainText(m_unsentTexts.value(userId));
+    const bool preview = m_edit->m_mc_checkBox->isChecked();
+    m_upper->m_composingLabel->setText(preview && dataObj ? m_composingTexts.value(userId) : QString());
+    m_upper->m_composingPanel->setVisible(preview);
 }
 
 void UIWSMonitorChatWidget::R_ReceiveMessage(Im_Message msg)
 {
-    if (!m_ui->m_mc_checkBox->isChecked()) {
-        m_ui->m_composingLabel->clear();
-        m_ui->m_composingPanel->hide();
+    if (!m_edit->m_mc_checkBox->isChecked()) {
+        m_upper->m_composingLabel->clear();
+        m_upper->m_composingPanel->hide();
         return;
     }
     if (msg.GetMsgType() != E_MSG_COMPOSING)
@@ -637,8 +649,8 @@ void UIWSMonitorChatWidget::R_ReceiveMessage(Im_Message msg)
     const QString sender = msg.GetValueByKey(QStringLiteral("fromUserId"));
     const QString preview = TypingPreview::Text(msg.GetValueByKey(QStringLiteral("text")));
     if (sender == m_currentUserId) {
-        m_ui->m_composingPanel->show();
-        m_ui->m_composingLabel->setText(preview);
+        m_upper->m_composingPanel->show();
+        m_upper->m_composingLabel->setText(preview);
     } else if (!UICommonDataModel::GetInstance()->GetColleagueMemberByID(sender)) {
         m_composingTexts.insert(sender, preview);
     }
@@ -647,5 +659,5 @@ void UIWSMonitorChatWidget::R_ReceiveMessage(Im_Message msg)
 void UIWSMonitorChatWidget::R_OnCheckBoxClick()
 {
     StoreOtherSetting(QStringLiteral("composing"),
-                      m_ui->m_mc_checkBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+                      m_edit->m_mc_checkBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -25,6 +25,9 @@ class UIMonitorChatTableView;
 
 namespace Ui {
 class UIWSMonitorChatWidget;
+class UIWSMonitorChatUpperPart;
+class UIWSMonitorChatEditPart;
+class UIWSMonitorChatCardPage;
 }
 
 // The edition-4 page on which a supervisor watches colleagues' chats: the
@@ -123,6 +126,11 @@ private:
     void StoreOtherSetting(const QString& key, const QString& value);
 
     Ui::UIWSMonitorChatWidget* m_ui;
+    // Set up on their places once those are in the stack and the splitter,
+    // so their widgets are styled once, not again when moved in.
+    Ui::UIWSMonitorChatUpperPart* m_upper;
+    Ui::UIWSMonitorChatEditPart* m_edit;
+    Ui::UIWSMonitorChatCardPage* m_card;
     CommInfo* m_filter = nullptr;
     QPointer<UICommonWordSearchWnd> m_searchWnd;
     E_TABTYPE m_curTabType = E_TAB_NONE;

@@ -1,0 +1,159 @@
+// The edition-4 chat page makes its right column and its font strip after
+// the page, on later turns or at once when something needs them; either way
+// they end as if made with the page.
+#include "CommonSignalController.h"
+#include "MCommonWordData.h"
+#include "ObserverCommands.h"
+#include "SwitchButton.h"
+#include "UICardDataWidgetPanel.h"
+#include "UICommonWordTreeModel.h"
+#include "UIDeferredBuilder.h"
+#include "UIFontModel.h"
+#include "UIFontWidgetPanel.h"
+#include "UILaterTurns.h"
+#include "UIWSCommonWordTreePanel.h"
+#include "UIWSMyChatWidget.h"
+
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const char* const kSideWidgets[] = {"m_my_chat_cardPanel", "m_my_chat_tarckWidgetPanel",
+                                    "m_my_chat_commonWordTreeWidget", "m_my_chat_commonWordListWidget",
+                                    "m_my_chat_visitorCardBtn", "m_my_chat_searchLineEdit"};
+const char* const kFontBars[] = {"m_my_chat_customerFontPanel", "m_my_chat_visitorFontPanel"};
+
+class WsChatPageParts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The fonts read once at the login, before the page's bars exist.
+        QFont agent = QApplication::font();
+        agent.setPointSize(18);
+        Personal()->SetUserFontStyle(agent);
+        QFont visitor = QApplication::font();
+        visitor.setPointSize(12);
+        Personal()->SetVisitorFontStyle(visitor);
+        UIFontModel::GetInstance()->InitFont();
+    }
+    void TearDown() override { DbUiService::Release(); }
+
+    static DbUiPersonalConfigService* Personal() { return DbUiService::GetInstance()->PersonalConfigService(); }
+    static void Tab(E_TABTYPE tab) { emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(tab, tab); }
+    template <class T = QWidget>
+    T* Find(const char* name) const
+    {
+        return m_page->findChild<T*>(QLatin1String(name));
+    }
+    bool PartsDone() const { return m_page->PartBuilder()->IsDone(); }
+
+    TestSupport::ScopedHome m_home;
+    std::unique_ptr<UIWSMyChatWidget> m_page;
+};
+
+TEST_F(WsChatPageParts, ColumnAndFontBarsComeOnLaterTurnsAsTheyWereMadeWithThePage)
+{
+    m_page = std::make_unique<UIWSMyChatWidget>(nullptr);
+    for (const char* name : kSideWidgets)
+        EXPECT_EQ(Find(name), nullptr) << name;
+    for (const char* name : kFontBars)
+        EXPECT_EQ(Find(name), nullptr) << name;
+    // Announced before the column exists.
+    Tab(E_TAB_CHATLIST);
+
+    ASSERT_TRUE(TvTestTime::WaitFor([this] { return PartsDone(); }));
+    for (const char* name : kSideWidgets)
+        EXPECT_NE(Find(name), nullptr) << name;
+    EXPECT_EQ(Find<QStackedWidget>("m_my_chat_baseInfoStackedWidget")->currentIndex(), 0);
+    EXPECT_EQ(Find<QStackedWidget>("m_my_chat_commonWordStackedWidget")->currentIndex(), 1);
+    EXPECT_TRUE(Find<SwitchButton>("m_my_chat_visitorCardBtn")->IsChecked());
+    EXPECT_FALSE(Find<SwitchButton>("m_my_chat_visitorTrackBtn")->IsChecked());
+    auto* card = Find<UICardDataWidgetPanel>("m_my_chat_cardPanel");
+    EXPECT_EQ(card->GetTabType(), E_TAB_CHATLIST);
+    EXPECT_EQ(card->GetCurrentTabType(), E_TAB_CHATLIST);
+
+    // The bars show the fonts read before them, each its own, and stay hidden.
+    auto* agentBar = Find<UIFontWidgetPanel>("m_my_chat_customerFontPanel");
+    auto* visitorBar = Find<UIFontWidgetPanel>("m_my_chat_visitorFontPanel");
+    ASSERT_NE(agentBar, nullptr);
+    ASSERT_NE(visitorBar, nullptr);
+    EXPECT_EQ(agentBar->LabelText(), QStringLiteral("客服字体："));
+    EXPECT_EQ(agentBar->SizeText(), QStringLiteral("18"));
+    EXPECT_EQ(visitorBar->LabelText(), QStringLiteral("访客字体："));
+    EXPECT_EQ(visitorBar->SizeText(), QStringLiteral("12"));
+    EXPECT_FALSE(Find("m_my_chat_fontPanel")->isVisibleTo(m_page.get()));
+    EXPECT_TRUE(Find<SwitchButton>("m_my_chat_bubblebtn")->IsChecked());
+    EXPECT_FALSE(Find<SwitchButton>("m_my_chat_txtBtn")->IsChecked());
+
+    // A later reading of the fonts reaches the bars.
+    QFont bigger = QApplication::font();
+    bigger.setPointSize(20);
+    Personal()->SetUserFontStyle(bigger);
+    UIFontModel::GetInstance()->InitFont();
+    EXPECT_EQ(agentBar->SizeText(), QStringLiteral("20"));
+}
+
+// A model telling the column's panels something before the column's turn has
+// the column made at once, and the panel has it.
+TEST_F(WsChatPageParts, APhraseTreeToldBeforeTheColumnExistsMakesItAndShowsTheRoot)
+{
+    m_page = std::make_unique<UIWSMyChatWidget>(nullptr);
+    ASSERT_EQ(Find("m_my_chat_commonWordTreeWidget"), nullptr);
+    MCommonWordData root;
+    root.SetWordInfo(QStringLiteral("personal"), QString(), QStringLiteral("个人常用语"), QString(), QString(), true);
+    UICommonWordTreeModel::GetInstance()->NotifyObject(ObserverCmd::AddRoot, &root);
+
+    auto* tree = Find<UIWSCommonWordTreePanel>("m_my_chat_commonWordTreeWidget");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_NE(tree->FindItem(QStringLiteral("personal")), nullptr);
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+    // Made once: the turn that would have made it adds nothing.
+    ASSERT_TRUE(TvTestTime::WaitFor([this] { return PartsDone(); }));
+    EXPECT_EQ(m_page->findChildren<UIWSCommonWordTreePanel*>().size(), 1);
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+}
+
+TEST_F(WsChatPageParts, TheFontButtonBeforeTheStripsTurnShowsItWithItsBars)
+{
+    m_page = std::make_unique<UIWSMyChatWidget>(nullptr);
+    Tab(E_TAB_CHATLIST);
+    emit CommonSignalController::GetInstance()->S_OnFontBtnClicked(true);
+    auto* agentBar = Find<UIFontWidgetPanel>("m_my_chat_customerFontPanel");
+    ASSERT_NE(agentBar, nullptr);
+    EXPECT_EQ(agentBar->SizeText(), QStringLiteral("18"));
+    EXPECT_TRUE(Find("m_my_chat_fontPanel")->isVisibleTo(m_page.get()));
+    emit CommonSignalController::GetInstance()->S_OnFontBtnClicked(false);
+    EXPECT_FALSE(Find("m_my_chat_fontPanel")->isVisibleTo(m_page.get()));
+}
+
+// A page that goes before its turns makes nothing afterwards, and the models
+// no longer tell it anything.
+TEST_F(WsChatPageParts, APageGoneBeforeItsTurnsLeavesNothingBehind)
+{
+    m_page = std::make_unique<UIWSMyChatWidget>(nullptr);
+    m_page.reset();
+    ASSERT_TRUE(TvTestTime::WaitFor([] { return UILaterTurns::GetInstance()->Pending() == 0; }));
+    MCommonWordData root;
+    root.SetWordInfo(QStringLiteral("personal"), QString(), QStringLiteral("个人常用语"), QString(), QString(), true);
+    UICommonWordTreeModel::GetInstance()->NotifyObject(ObserverCmd::AddRoot, &root);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        for (const char* name : kSideWidgets)
+            EXPECT_NE(widget->objectName(), QLatin1String(name));
+        for (const char* name : kFontBars)
+            EXPECT_NE(widget->objectName(), QLatin1String(name));
+    }
+}
+
+} // namespace
