@@ -15,9 +15,13 @@
 #include "UIEditionNotifier.h"
 #include "UIChatRecordModel.h"
 #include "UIChatTreeModel.h"
+#include "ObserverCommands.h"
+#include "UICommonWordTreePanel.h"
+#include "UICommonWordTreeModel.h"
 #include "UICommonDataModel.h"
 #include "UIEmotionWnd.h"
 #include "UIFontWidgetPanel.h"
+#include "SwitchButton.h"
 #include "UIMenuButton.h"
 #include "UIMessageBox.h"
 #include "UIOpenFileDialog.h"
@@ -47,6 +51,9 @@
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
+#include <QStandardItemModel>
+#include <QPointer>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -168,6 +175,12 @@ protected:
         return widget;
     }
     QPlainTextEdit* Box() { return W<QPlainTextEdit>("m_conversationEdit"); }
+    // The font panel's bars are made when the agent first opens it.
+    void OpenFontPanel()
+    {
+        W<QToolButton>("m_fontBtn")->click();
+        ASSERT_FALSE(W("m_fontPanel")->isHidden());
+    }
     QLineEdit* Preview() { return W<QLineEdit>("m_composingLabel"); }
 
     MChatItemData* Chat(const QString& vid, const QString& chatId, ECHATITEMSTATE state = E_CHATITEM_CHAT,
@@ -281,6 +294,8 @@ TEST_F(StandardWnd, StartsWithTheChatTabTheCardPanelAndTheTimers)
     EXPECT_TRUE(W("m_checkBox")->isHidden());
     EXPECT_TRUE(W("m_robotWidget")->isHidden());
     EXPECT_FALSE(Wnd().IsFlashing());
+    EXPECT_TRUE(W("m_fontPanel")->isHidden());
+    OpenFontPanel();
     // Sizes "9" to "22", the visitor's stepped from "12".
     ASSERT_EQ(W<QComboBox>("sizeCombo")->count(), 14);
     EXPECT_EQ(W<QComboBox>("sizeCombo")->itemText(0), QStringLiteral("9"));
@@ -477,6 +492,7 @@ TEST_F(StandardWnd, FontBarsStoreTheAgentsAndTheVisitorsFonts)
 {
     DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
     Wnd();
+    OpenFontPanel();
     W<QComboBox>("sizeCombo")->setCurrentText(QStringLiteral("16"));
     EXPECT_EQ(config->GetUserFontStyle().pointSize(), 16);
     EXPECT_EQ(Box()->font().pointSize(), 16);
@@ -495,6 +511,147 @@ TEST_F(StandardWnd, FontBarsStoreTheAgentsAndTheVisitorsFonts)
     W<QToolButton>("m_visitor_fontColorBtn")->click();
     EXPECT_EQ(config->GetVisitorColor(), QStringLiteral("#123456"));
     UIFontWidgetPanel::SetColorAsker(nullptr);
+}
+
+TEST_F(StandardWnd, FontPanelMadeWhenFirstOpenedShowsTheStoredFontsAndStoresNothing)
+{
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    QFont agent = QApplication::font();
+    agent.setPointSize(16);
+    agent.setBold(true);
+    agent.setUnderline(true);
+    QFont visitor = agent;
+    visitor.setPointSize(25);
+    visitor.setBold(false);
+    visitor.setItalic(true);
+    config->SetUserFontStyle(agent);
+    config->SetVisitorFontStyle(visitor);
+    Wnd();
+    EXPECT_EQ(Wnd().findChild<QComboBox*>(QStringLiteral("sizeCombo")), nullptr);
+    OpenFontPanel();
+    EXPECT_EQ(W<QComboBox>("sizeCombo")->currentText(), QStringLiteral("16"));
+    // No entry for 25: the visitor's combo stays on its last one.
+    EXPECT_EQ(W<QComboBox>("m_visitor_sizeCombo")->currentText(), QStringLiteral("22"));
+    EXPECT_TRUE(W<SwitchButton>("m_fontBoldBtn")->IsChecked());
+    EXPECT_FALSE(W<SwitchButton>("m_fontItalicBtn")->IsChecked());
+    EXPECT_TRUE(W<SwitchButton>("m_fontUnderLineBtn")->IsChecked());
+    EXPECT_FALSE(W<SwitchButton>("m_visitor_fontBoldBtn")->IsChecked());
+    EXPECT_TRUE(W<SwitchButton>("m_visitor_fontItalicBtn")->IsChecked());
+    // The bars are set before they are connected: nothing is written back.
+    EXPECT_EQ(config->GetVisitorFontStyle().pointSize(), 25);
+    EXPECT_EQ(config->GetUserFontStyle().pointSize(), 16);
+    // Made on the panel while it was hidden, so they show with it.
+    for (const char* name : {"fontCombo", "sizeCombo", "m_visitor_fontCombo", "m_visitor_fontColorBtn"})
+        EXPECT_TRUE(W(name)->isVisibleTo(W("m_fontPanel"))) << name;
+    // Closed and opened again: the same bars.
+    QComboBox* sizes = W<QComboBox>("sizeCombo");
+    W<QToolButton>("m_fontBtn")->click();
+    EXPECT_TRUE(W("m_fontPanel")->isHidden());
+    OpenFontPanel();
+    EXPECT_EQ(W<QComboBox>("sizeCombo"), sizes);
+    EXPECT_EQ(Wnd().findChildren<QComboBox*>(QStringLiteral("sizeCombo")).size(), 1);
+}
+
+TEST_F(StandardWnd, AFontStyleCallBeforeThePanelIsOpenedReachesItsBar)
+{
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    QFont agent = QApplication::font();
+    agent.setItalic(false);
+    config->SetUserFontStyle(agent);
+    Wnd().R_OnFontItalicBtnClick();
+    EXPECT_TRUE(config->GetUserFontStyle().italic());
+    EXPECT_TRUE(W<SwitchButton>("m_fontItalicBtn")->IsChecked());
+    EXPECT_TRUE(W("m_fontPanel")->isHidden());
+}
+
+TEST_F(StandardWnd, PhraseTabMadeOnALaterTurnEndsAsBefore)
+{
+    Wnd();
+    QWidget* page = W("tab1");
+    TV_TRY_ASSERT_TRUE(page->findChild<QWidget*>(QStringLiteral("m_commonWordTreeView")), TvTestTime::Scaled(5000));
+    EXPECT_TRUE(W("m_customCBox")->isHidden());
+    EXPECT_TRUE(W("m_robotWidgetPanel")->isHidden());
+    EXPECT_TRUE(W("m_commonWordListWidget")->isHidden());
+    EXPECT_TRUE(W("m_rebotPanel")->isHidden());
+    EXPECT_FALSE(W<QCheckBox>("m_rebotChecked")->isChecked());
+    EXPECT_TRUE(W("m_commonWordTreeView")->isVisibleTo(page));
+    EXPECT_TRUE(W("m_searchLineEdit")->isVisibleTo(page));
+    // The card tab stays in front; typing a search shows the list in the tree's place.
+    EXPECT_EQ(W<QTabWidget>("tabWidget_2")->currentWidget(), W("tab_5"));
+    W<QLineEdit>("m_searchLineEdit")->setText(QStringLiteral("x"));
+    EXPECT_TRUE(W("m_commonWordTreeView")->isHidden());
+    EXPECT_FALSE(W("m_commonWordListWidget")->isHidden());
+    EXPECT_EQ(page->findChildren<QWidget*>(QStringLiteral("m_commonWordTreeView")).size(), 1);
+}
+
+TEST_F(StandardWnd, APhraseToldBeforeThePhraseTabIsMadeReachesItsTree)
+{
+    Wnd();
+    ASSERT_EQ(Wnd().findChild<QWidget*>(QStringLiteral("m_commonWordTreeView")), nullptr);
+    MCommonWordData root;
+    root.SetWordInfo(QStringLiteral("personal"), QString(), QStringLiteral("个人常用语"), QString(), QString(), true);
+    UICommonWordTreeModel::GetInstance()->NotifyObject(ObserverCmd::AddRoot, &root);
+    auto* tree = W<UICommonWordTreePanel>("m_commonWordTreeView");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->ItemModel()->rowCount(), 1);
+    EXPECT_EQ(tree->ItemModel()->item(0)->text(), QStringLiteral("个人常用语"));
+    // Told once: the tree is not told again when its turn comes.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(tree->ItemModel()->rowCount(), 1);
+}
+
+TEST_F(StandardWnd, AWindowGoneBeforeThePhraseTabsTurnMakesNothing)
+{
+    Wnd();
+    QPointer<QWidget> page = W("tab1");
+    m_wnd.reset();
+    EXPECT_TRUE(page.isNull());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    // Nor does its phrase model still talk to it.
+    MCommonWordData root;
+    root.SetWordInfo(QStringLiteral("company"), QString(), QStringLiteral("公司常用语"), QString(), QString(), true);
+    UICommonWordTreeModel::GetInstance()->NotifyObject(ObserverCmd::AddRoot, &root);
+    EXPECT_EQ(m_wnd, nullptr);
+}
+
+TEST_F(StandardWnd, SideTabsMadeOnTheNextTurnKeepTheCardInFrontAndShown)
+{
+    Wnd();
+    QWidget* page = W("tab_5");
+    EXPECT_EQ(W<QTabWidget>("tabWidget_2")->currentWidget(), page);
+    EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("m_cardPanel")), nullptr);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_NE(page->findChild<QWidget*>(QStringLiteral("m_cardPanel")), nullptr);
+    EXPECT_NE(W("tab1")->findChild<QWidget*>(QStringLiteral("m_commonWordTreeView")), nullptr);
+    EXPECT_FALSE(W("m_cardPanel")->isHidden());
+    EXPECT_TRUE(W("m_cardPanel")->isVisibleTo(page));
+    EXPECT_TRUE(W("m_checkBox")->isHidden());
+    EXPECT_EQ(W<QTabWidget>("tabWidget_2")->currentWidget(), page);
+}
+
+TEST_F(StandardWnd, ShownBeforeTheirTurnTheSideTabsAreThereWhenTheWindowIsFirstLaidOut)
+{
+    Wnd().show();
+    EXPECT_TRUE(W("m_cardPanel")->isVisible());
+    EXPECT_TRUE(W("m_saveBtn")->isVisible());
+    W<QTabWidget>("tabWidget_2")->setCurrentWidget(W("tab1"));
+    EXPECT_TRUE(W("m_commonWordTreeView")->isVisible());
+    // The turn that comes after makes nothing again.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Wnd().findChildren<QWidget*>(QStringLiteral("m_cardPanel")).size(), 1);
+    EXPECT_EQ(Wnd().findChildren<QWidget*>(QStringLiteral("m_commonWordTreeView")).size(), 1);
+    Wnd().hide();
+}
+
+TEST_F(StandardWnd, ACardCheckBeforeTheCardTabsTurnActsOnTheCardAtOnce)
+{
+    Wnd().R_CardCheckClicked();
+    EXPECT_TRUE(W("m_cardPanel")->isHidden());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(W("m_cardPanel")->isHidden());
+    EXPECT_EQ(Wnd().findChildren<QWidget*>(QStringLiteral("m_cardPanel")).size(), 1);
 }
 
 TEST_F(StandardWnd, ShowTipMatrix)

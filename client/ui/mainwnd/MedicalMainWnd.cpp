@@ -1,7 +1,11 @@
 #include "MedicalMainWnd.h"
 
+#include "ui_MedicalCardTab.h"
 #include "ui_MedicalChatTab.h"
+#include "ui_MedicalFontPanel.h"
 #include "ui_MedicalMainWnd.h"
+#include "ui_MedicalPhraseTab.h"
+#include "ui_MedicalSendArea.h"
 
 #include "ChatListRefresh.h"
 #include "GlobalConstants.h"
@@ -29,6 +33,7 @@
 #include "UICommonDataModel.h"
 #include "UIContactTreeModel.h"
 #include "UIMessageBox.h"
+#include "UIObserverRelay.h"
 #include "UIRobotModel.h"
 #include "UISendTypeMenu.h"
 #include "UIShieldVisitorWnd.h"
@@ -122,11 +127,18 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     : ToviraMainWnd(parent)
     , ui(new Ui::MedicalMainWnd)
     , m_chatTab(new Ui::MedicalChatTab)
+    , m_sendArea(new Ui::MedicalSendArea)
+    , m_phraseTreeRelay([this]() -> IUIObserver* { return PhraseTab()->m_commonWordTreeView; })
+    , m_phraseListRelay([this]() -> IUIObserver* { return PhraseTab()->m_commonWordListWidget; })
+    , m_cardRelay([this]() -> IUIObserver* { return CardTab()->m_cardPanel; })
 {
     ui->setupUi(this);
-    // Made on the page after the page is in its tab widget: a page filled
+    // Made on the pages after the pages are in their tab widgets: a page filled
     // first and moved in afterwards would have all its widgets styled again.
     m_chatTab->setupUi(ui->tab);
+    // The send area's widgets likewise, once its box is in the chat tab's
+    // splitter, which would otherwise measure them all when it is added.
+    m_sendArea->setupUi(m_chatTab->widget_sendArea);
     if (UIUserInfo* user = MedicalData()->UserInfoService()->UserInfo())
         m_userId = user->UserId();
     m_notifier = new UIEditionNotifier(this);
@@ -136,15 +148,15 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     connect(m_notifier, &UIEditionNotifier::S_PasswordResultOK, this, &MedicalMainWnd::R_PasswordResultOK);
     HideUnusedParts();
     InitFonts();
-    InitRobotWidgets();
     InitToolButtons();
     InitNavButtons();
     m_notifier->PlayVoice(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
-    m_chatTab->m_checkBox->setChecked(false);
-    R_CardCheckClicked();
+    m_sendArea->m_checkBox->setChecked(false);
+    // The card panel's own part of this is done when the card tab is made.
+    ui->tabWidget_2->setCurrentIndex(1);
     ConnectFormSignals();
-    m_chatTab->m_conversationEdit->installEventFilter(this);
-    UITextOnlyPaste::Install(m_chatTab->m_conversationEdit);
+    m_sendArea->m_conversationEdit->installEventFilter(this);
+    UITextOnlyPaste::Install(m_sendArea->m_conversationEdit);
     // Room the frame gains goes to the chat area.
     ui->splitter_2->setStretchFactor(2, 1);
     InitFontBars();
@@ -155,12 +167,14 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     const bool robot = Setting(QStringLiteral("isautoreply"), QStringLiteral("0")) == QLatin1String("1");
     ui->m_robotWidget->setVisible(robot);
     ui->m_progressBar->hide();
-    ui->m_cardPanel->show();
-    m_chatTab->m_checkBox->hide();
+    m_sendArea->m_checkBox->hide();
     UpdateRobotIcon();
     InitExtendButtons();
     AttachObservers();
     ConnectCommonSignals();
+    // The side tabs are made on the next turn, or at once when something
+    // needs them before.
+    QTimer::singleShot(0, this, &MedicalMainWnd::EnsureSideTabs);
 }
 
 MedicalMainWnd::~MedicalMainWnd()
@@ -187,11 +201,15 @@ MedicalMainWnd::~MedicalMainWnd()
                               UISingleton<UIVisitorTrackHistoryModel>::GetInstance(),
                               UISingleton<UICommonWordTreeModel>::GetInstance(),
                               UISingleton<UICommonWordListModel>::GetInstance()};
-    IUIObserver* panels[] = {ui->m_contactTreeView,        ui->m_chatListView,       ui->m_cardPanel,
+    IUIObserver* panels[] = {ui->m_contactTreeView,        ui->m_chatListView,       &m_cardRelay,
                              m_chatTab->m_chatRecordWidgetPanel, ui->m_historyWidgetPanel, ui->m_tarckWidgetPanel,
-                             ui->m_commonWordTreeView,    ui->m_commonWordListWidget};
+                             &m_phraseTreeRelay,    &m_phraseListRelay};
     for (int i = 0; i < 8; ++i)
         subjects[i]->Detach(panels[i]);
+    delete m_fontBar;
+    delete m_cardTab;
+    delete m_phraseTab;
+    delete m_sendArea;
     delete m_chatTab;
     delete ui;
 }
@@ -216,10 +234,7 @@ void MedicalMainWnd::HideUnusedParts()
     // chat actions stay reachable through the icon row.
     ui->widget_11->hide();
     ui->m_titleWidget->hide();
-    m_chatTab->widget_34->hide();
-    ui->m_customCBox->hide();
-    ui->m_robotWidgetPanel->hide();
-    ui->m_commonWordListWidget->hide();
+    m_sendArea->widget_34->hide();
     ui->m_disconnetTip->hide();
 }
 
@@ -238,16 +253,60 @@ void MedicalMainWnd::InitFonts()
 
 void MedicalMainWnd::InitRobotWidgets()
 {
-    ui->m_rebotChecked->setChecked(false);
-    ui->m_rebotPanel->hide();
-    connect(ui->m_rebotChecked, &QCheckBox::clicked, this, &MedicalMainWnd::R_OnRebotCheckedClick);
-    connect(ui->m_rebotList, &QListWidget::itemClicked, this, &MedicalMainWnd::R_RebotItemClicked);
+    m_phraseTab->m_rebotChecked->setChecked(false);
+    m_phraseTab->m_rebotPanel->hide();
+    connect(m_phraseTab->m_rebotChecked, &QCheckBox::clicked, this, &MedicalMainWnd::R_OnRebotCheckedClick);
+    connect(m_phraseTab->m_rebotList, &QListWidget::itemClicked, this, &MedicalMainWnd::R_RebotItemClicked);
+}
+
+void MedicalMainWnd::EnsurePhraseTab()
+{
+    if (m_phraseTab)
+        return;
+    m_phraseTab = new Ui::MedicalPhraseTab;
+    m_phraseTab->setupUi(ui->tab1);
+    m_phraseTab->m_customCBox->hide();
+    m_phraseTab->m_robotWidgetPanel->hide();
+    m_phraseTab->m_commonWordListWidget->hide();
+    InitRobotWidgets();
+    connect(m_phraseTab->m_searchLineEdit, &QLineEdit::textChanged, this, &MedicalMainWnd::R_OnSearchTextChanged);
+    connect(m_phraseTab->m_customCBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &MedicalMainWnd::R_CustomSelectIndexChanged);
+}
+
+void MedicalMainWnd::EnsureCardTab()
+{
+    if (m_cardTab)
+        return;
+    m_cardTab = new Ui::MedicalCardTab;
+    m_cardTab->setupUi(ui->tab_5);
+    // As the unchecked card check box left it, then shown.
+    m_cardTab->m_cardPanel->setVisible(m_sendArea->m_checkBox->isChecked());
+    m_cardTab->m_cardPanel->show();
+}
+
+void MedicalMainWnd::EnsureSideTabs()
+{
+    EnsureCardTab();
+    EnsurePhraseTab();
+}
+
+Ui::MedicalCardTab* MedicalMainWnd::CardTab()
+{
+    EnsureCardTab();
+    return m_cardTab;
+}
+
+Ui::MedicalPhraseTab* MedicalMainWnd::PhraseTab()
+{
+    EnsurePhraseTab();
+    return m_phraseTab;
 }
 
 void MedicalMainWnd::InitToolButtons()
 {
-    connect(m_chatTab->m_emotionBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnEmotionBtnClick);
-    connect(m_chatTab->m_fileBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSendFileBtnClick);
+    connect(m_sendArea->m_emotionBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnEmotionBtnClick);
+    connect(m_sendArea->m_fileBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSendFileBtnClick);
     InitScreenShotButton();
     InitSendButton();
 }
@@ -262,21 +321,21 @@ void MedicalMainWnd::InitScreenShotButton()
     if (type == QLatin1String("hide"))
         m_screenAction->setIcon(QIcon(QLatin1String(kMenuMark)));
     m_screenMenu->addAction(m_screenAction);
-    m_chatTab->m_screenShotBtn->SetMenu(m_screenMenu);
-    m_chatTab->m_screenShotBtn->SetMainBtnIconText(QStringLiteral(":/Resources/Image/chat_screen_over.png"), QString(),
+    m_sendArea->m_screenShotBtn->SetMenu(m_screenMenu);
+    m_sendArea->m_screenShotBtn->SetMainBtnIconText(QStringLiteral(":/Resources/Image/chat_screen_over.png"), QString(),
                                             Qt::ToolButtonIconOnly);
-    connect(m_chatTab->m_screenShotBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnScreenShotBtnClick);
-    connect(m_chatTab->m_screenShotBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnScreenShotMenuClick);
-    connect(m_chatTab->m_screenShotBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnMenuButton);
+    connect(m_sendArea->m_screenShotBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnScreenShotBtnClick);
+    connect(m_sendArea->m_screenShotBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnScreenShotMenuClick);
+    connect(m_sendArea->m_screenShotBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnMenuButton);
 }
 
 void MedicalMainWnd::InitSendButton()
 {
     m_sendMenu = new QMenu();
-    UISendTypeMenu::SetUpSendButton(this, m_chatTab->m_sendBtn, m_sendMenu, QStringLiteral("#259de2"));
-    connect(m_chatTab->m_sendBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnSendMenuButton);
-    connect(m_chatTab->m_sendBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnSendBtnClick);
-    connect(m_chatTab->m_sendBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnSendBtnMenuClick);
+    UISendTypeMenu::SetUpSendButton(this, m_sendArea->m_sendBtn, m_sendMenu, QStringLiteral("#259de2"));
+    connect(m_sendArea->m_sendBtn, &UIMenuButton::S_MoveOnButton, this, &MedicalMainWnd::R_MoveOnSendMenuButton);
+    connect(m_sendArea->m_sendBtn, &UIMenuButton::S_MainBtnClicked, this, &MedicalMainWnd::R_OnSendBtnClick);
+    connect(m_sendArea->m_sendBtn, &UIMenuButton::S_ArrawBtnClicked, this, &MedicalMainWnd::R_OnSendBtnMenuClick);
 }
 
 void MedicalMainWnd::AddNavButton(QAbstractButton* button, const QString& key)
@@ -298,11 +357,11 @@ void MedicalMainWnd::InitNavButtons()
         {ui->m_btn_centerManager, "center_manager"},
         {ui->m_btn_robot, "robot_setting"},
         {ui->m_btn_crm, "crm"},
-        {m_chatTab->m_btn_aa_transfer, "对话转移"},
-        {m_chatTab->m_btn_aa_invite, "邀请评价"},
-        {m_chatTab->m_btn_aa_summary, "对话总结"},
-        {m_chatTab->m_btn_aa_shield, "屏蔽访客"},
-        {m_chatTab->m_btn_aa_copy, "复制对话"},
+        {m_sendArea->m_btn_aa_transfer, "对话转移"},
+        {m_sendArea->m_btn_aa_invite, "邀请评价"},
+        {m_sendArea->m_btn_aa_summary, "对话总结"},
+        {m_sendArea->m_btn_aa_shield, "屏蔽访客"},
+        {m_sendArea->m_btn_aa_copy, "复制对话"},
         {ui->m_WendelAIBtn, "AI"},
         {ui->m_btn_help, "help"},
     };
@@ -384,23 +443,27 @@ void MedicalMainWnd::InitNavPersonalSettingMenu()
 
 void MedicalMainWnd::ConnectFormSignals()
 {
-    connect(m_chatTab->m_checkBox, &QCheckBox::clicked, this, &MedicalMainWnd::R_CardCheckClicked);
-    connect(ui->m_searchLineEdit, &QLineEdit::textChanged, this, &MedicalMainWnd::R_OnSearchTextChanged);
-    connect(ui->m_customCBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &MedicalMainWnd::R_CustomSelectIndexChanged);
-    connect(m_chatTab->m_copyBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCopyBtnClick);
-    connect(m_chatTab->m_shield_visitorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnShieldVisitorBtnClick);
-    connect(m_chatTab->m_fontBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBtnClick);
-    connect(m_chatTab->m_inviteEvaluationBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnInviteEvaluationBtnClick);
-    connect(m_chatTab->m_chatSummaryBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnChatSummaryBtnBtnClick);
-    connect(m_chatTab->m_transferBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnTransferBtnClick);
+    connect(m_sendArea->m_checkBox, &QCheckBox::clicked, this, &MedicalMainWnd::R_CardCheckClicked);
+    connect(m_sendArea->m_copyBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCopyBtnClick);
+    connect(m_sendArea->m_shield_visitorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnShieldVisitorBtnClick);
+    connect(m_sendArea->m_fontBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBtnClick);
+    connect(m_sendArea->m_inviteEvaluationBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnInviteEvaluationBtnClick);
+    connect(m_sendArea->m_chatSummaryBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnChatSummaryBtnBtnClick);
+    connect(m_sendArea->m_transferBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnTransferBtnClick);
     connect(ui->m_clearAllBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnClearAllBtnClick);
     connect(ui->m_systemSettingBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSystemSettingBtnClick);
     connect(ui->m_refreshBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnRefreshBtnClick);
     connect(ui->m_commitQuestionBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCommitQuestionBtnClick);
-    connect(m_chatTab->m_robot_joinInBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnJoinInBtnClick);
-    connect(m_chatTab->m_conversationEdit, &QPlainTextEdit::textChanged, this, &MedicalMainWnd::R_ConversationTextChanged);
+    connect(m_sendArea->m_robot_joinInBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnJoinInBtnClick);
+    connect(m_sendArea->m_conversationEdit, &QPlainTextEdit::textChanged, this, &MedicalMainWnd::R_ConversationTextChanged);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MedicalMainWnd::R_tabPageCurrentChanged);
+    // A side tab brought to the front before its turn is made at once.
+    connect(ui->tabWidget_2, &QTabWidget::currentChanged, this, [this](int index) {
+        if (ui->tabWidget_2->widget(index) == ui->tab1)
+            EnsurePhraseTab();
+        else if (ui->tabWidget_2->widget(index) == ui->tab_5)
+            EnsureCardTab();
+    });
 }
 
 void MedicalMainWnd::SetSizeCombo(QComboBox* combo, int pointSize)
@@ -415,34 +478,49 @@ void MedicalMainWnd::SetSizeCombo(QComboBox* combo, int pointSize)
 
 void MedicalMainWnd::InitFontBars()
 {
-    m_chatTab->m_fontPanel->hide();
-    m_chatTab->fontCombo->setCurrentFont(m_userFont);
-    SetSizeCombo(m_chatTab->sizeCombo, m_userFont.pointSize());
-    m_chatTab->m_fontBoldBtn->SetChecked(m_userFont.bold());
-    m_chatTab->m_fontItalicBtn->SetChecked(m_userFont.italic());
-    m_chatTab->m_fontUnderLineBtn->SetChecked(m_userFont.underline());
-    connect(m_chatTab->fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_UpdateFont);
-    connect(m_chatTab->sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) { R_UpdateFontSize(m_chatTab->sizeCombo->itemText(index)); });
-    connect(m_chatTab->m_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBoldBtnClick);
-    connect(m_chatTab->m_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontItalicBtnClick);
-    connect(m_chatTab->m_fontUnderLineBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontUnderLineBtnClick);
-    connect(m_chatTab->m_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontColorBtnClick);
+    // The panel's bars are made when the agent first opens it.
+    m_sendArea->m_fontPanel->hide();
+}
 
-    m_chatTab->m_visitor_fontCombo->setCurrentFont(m_visitorFont);
-    m_chatTab->m_visitor_sizeCombo->setCurrentIndex(3);
-    SetSizeCombo(m_chatTab->m_visitor_sizeCombo, m_visitorFont.pointSize());
-    m_chatTab->m_visitor_fontBoldBtn->SetChecked(m_visitorFont.bold());
-    m_chatTab->m_visitor_fontItalicBtn->SetChecked(m_visitorFont.italic());
-    m_chatTab->m_visitor_fontUnderLineBtn->SetChecked(m_visitorFont.underline());
-    connect(m_chatTab->m_visitor_fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_OnVisitorUpdateFont);
-    connect(m_chatTab->m_visitor_sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) { R_OnVisitorUpdateFontSize(m_chatTab->m_visitor_sizeCombo->itemText(index)); });
-    connect(m_chatTab->m_visitor_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontBoldBtnClick);
-    connect(m_chatTab->m_visitor_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontItalicBtnClick);
-    connect(m_chatTab->m_visitor_fontUnderLineBtn, &QToolButton::clicked, this,
+void MedicalMainWnd::EnsureFontPanel()
+{
+    if (m_fontBar)
+        return;
+    m_fontBar = new Ui::MedicalFontPanel;
+    m_fontBar->setupUi(m_sendArea->m_fontPanel);
+    m_fontBar->fontCombo->setCurrentFont(m_userFont);
+    SetSizeCombo(m_fontBar->sizeCombo, m_userFont.pointSize());
+    m_fontBar->m_fontBoldBtn->SetChecked(m_userFont.bold());
+    m_fontBar->m_fontItalicBtn->SetChecked(m_userFont.italic());
+    m_fontBar->m_fontUnderLineBtn->SetChecked(m_userFont.underline());
+    connect(m_fontBar->fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_UpdateFont);
+    connect(m_fontBar->sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { R_UpdateFontSize(m_fontBar->sizeCombo->itemText(index)); });
+    connect(m_fontBar->m_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontBoldBtnClick);
+    connect(m_fontBar->m_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontItalicBtnClick);
+    connect(m_fontBar->m_fontUnderLineBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontUnderLineBtnClick);
+    connect(m_fontBar->m_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnFontColorBtnClick);
+
+    m_fontBar->m_visitor_fontCombo->setCurrentFont(m_visitorFont);
+    m_fontBar->m_visitor_sizeCombo->setCurrentIndex(3);
+    SetSizeCombo(m_fontBar->m_visitor_sizeCombo, m_visitorFont.pointSize());
+    m_fontBar->m_visitor_fontBoldBtn->SetChecked(m_visitorFont.bold());
+    m_fontBar->m_visitor_fontItalicBtn->SetChecked(m_visitorFont.italic());
+    m_fontBar->m_visitor_fontUnderLineBtn->SetChecked(m_visitorFont.underline());
+    connect(m_fontBar->m_visitor_fontCombo, &QFontComboBox::currentFontChanged, this, &MedicalMainWnd::R_OnVisitorUpdateFont);
+    connect(m_fontBar->m_visitor_sizeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { R_OnVisitorUpdateFontSize(m_fontBar->m_visitor_sizeCombo->itemText(index)); });
+    connect(m_fontBar->m_visitor_fontBoldBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontBoldBtnClick);
+    connect(m_fontBar->m_visitor_fontItalicBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontItalicBtnClick);
+    connect(m_fontBar->m_visitor_fontUnderLineBtn, &QToolButton::clicked, this,
             &MedicalMainWnd::R_OnVisitorFontUnderLineBtnClick);
-    connect(m_chatTab->m_visitor_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontColorBtnClick);
+    connect(m_fontBar->m_visitor_fontColorBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnVisitorFontColorBtnClick);
+}
+
+Ui::MedicalFontPanel* MedicalMainWnd::FontBar()
+{
+    EnsureFontPanel();
+    return m_fontBar;
 }
 
 void MedicalMainWnd::InitTimers()
@@ -459,9 +537,9 @@ void MedicalMainWnd::AttachObservers()
 {
     UISingleton<UIContactTreeModel>::GetInstance()->Attach(ui->m_contactTreeView);
     UISingleton<UIChatTreeModel>::GetInstance()->Attach(ui->m_chatListView);
-    UISingleton<UICommonWordTreeModel>::GetInstance()->Attach(ui->m_commonWordTreeView);
-    UISingleton<UICommonWordListModel>::GetInstance()->Attach(ui->m_commonWordListWidget);
-    UISingleton<UICardDataModel>::GetInstance()->Attach(ui->m_cardPanel);
+    UISingleton<UICommonWordTreeModel>::GetInstance()->Attach(&m_phraseTreeRelay);
+    UISingleton<UICommonWordListModel>::GetInstance()->Attach(&m_phraseListRelay);
+    UISingleton<UICardDataModel>::GetInstance()->Attach(&m_cardRelay);
     UISingleton<UIChatRecordModel>::GetInstance()->Attach(m_chatTab->m_chatRecordWidgetPanel);
     UISingleton<UIChatHistoryModel>::GetInstance()->Attach(ui->m_historyWidgetPanel);
     UISingleton<UIVisitorTrackHistoryModel>::GetInstance()->Attach(ui->m_tarckWidgetPanel);
@@ -515,14 +593,14 @@ void MedicalMainWnd::SwitchChat(MChatItemData* item, bool withInput)
         return;
     if (!m_curChatUserId.isEmpty()) {
         if (withInput)
-            m_savedInputs.insert(m_curChatUserId, m_chatTab->m_conversationEdit->toPlainText());
+            m_savedInputs.insert(m_curChatUserId, m_sendArea->m_conversationEdit->toPlainText());
         m_composingTexts.insert(m_curChatUserId, m_chatTab->m_composingLabel->text());
     }
     m_curChatUserId = id;
     if (withInput) {
-        const QSignalBlocker quiet(m_chatTab->m_conversationEdit);
-        m_chatTab->m_conversationEdit->setPlainText(m_savedInputs.value(id));
-        m_chatTab->m_conversationEdit->moveCursor(QTextCursor::End);
+        const QSignalBlocker quiet(m_sendArea->m_conversationEdit);
+        m_sendArea->m_conversationEdit->setPlainText(m_savedInputs.value(id));
+        m_sendArea->m_conversationEdit->moveCursor(QTextCursor::End);
     }
     m_chatTab->m_composingLabel->setText(m_composingTexts.value(id));
     m_chatTab->m_composingPanel->show();
@@ -551,26 +629,35 @@ bool MedicalMainWnd::SendText(const QString& text, bool clearBox)
 {
     if (text.trimmed().isEmpty()) {
         if (clearBox)
-            m_chatTab->m_conversationEdit->clear();
-        m_chatTab->m_conversationEdit->setFocus();
+            m_sendArea->m_conversationEdit->clear();
+        m_sendArea->m_conversationEdit->setFocus();
         return false;
     }
     if (!CanSendToChatItem(GetCurrentChatItem())) {
         // The draft stays for a chat that can take it.
         Tip(QStringLiteral("当前对话不能发送消息!"));
-        m_chatTab->m_conversationEdit->setFocus();
+        m_sendArea->m_conversationEdit->setFocus();
         return false;
     }
     UISingleton<UIChatRecordModel>::GetInstance()->SendMessage(text);
     if (clearBox)
-        m_chatTab->m_conversationEdit->clear();
-    m_chatTab->m_conversationEdit->setFocus();
+        m_sendArea->m_conversationEdit->clear();
+    m_sendArea->m_conversationEdit->setFocus();
     return true;
+}
+
+bool MedicalMainWnd::event(QEvent* event)
+{
+    // Both side tabs count in the width the side column gets when the window
+    // is first laid out, so they are there by then whenever it is shown.
+    if (event->type() == QEvent::Polish)
+        EnsureSideTabs();
+    return ToviraMainWnd::event(event);
 }
 
 bool MedicalMainWnd::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_chatTab->m_conversationEdit
+    if (watched != m_sendArea->m_conversationEdit
         || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return ToviraMainWnd::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
@@ -587,7 +674,7 @@ bool MedicalMainWnd::HandleSendKey(QKeyEvent* keyEvent)
     if (keyEvent->type() == QEvent::KeyPress) {
         if (!m_sendKey.Press(keyEvent->modifiers(), sendType, keyEvent->timestamp(), keyEvent->isAutoRepeat()))
             return NonSendingKey(keyEvent);
-        m_capturedText = m_chatTab->m_conversationEdit->toPlainText().trimmed();
+        m_capturedText = m_sendArea->m_conversationEdit->toPlainText().trimmed();
         return true;
     }
     // A release whose press went elsewhere does nothing here.
@@ -608,7 +695,7 @@ bool MedicalMainWnd::NonSendingKey(QKeyEvent* keyEvent)
 {
     // The line break of the combination that does not send.
     if (!keyEvent->isAutoRepeat())
-        m_chatTab->m_conversationEdit->appendPlainText(QString());
+        m_sendArea->m_conversationEdit->appendPlainText(QString());
     return false;
 }
 
@@ -621,24 +708,24 @@ void MedicalMainWnd::HandleHotKey(QKeyEvent* keyEvent)
     if (content.isEmpty())
         return;
     ReplaceBoxText(content);
-    m_chatTab->m_conversationEdit->setFocus();
+    m_sendArea->m_conversationEdit->setFocus();
 }
 
 void MedicalMainWnd::ReplaceBoxText(const QString& text)
 {
-    m_chatTab->m_conversationEdit->clear();
-    m_chatTab->m_conversationEdit->appendPlainText(text);
+    m_sendArea->m_conversationEdit->clear();
+    m_sendArea->m_conversationEdit->appendPlainText(text);
     m_textPutInBox = text;
 }
 
 void MedicalMainWnd::R_OnSendBtnClick()
 {
-    SendText(m_chatTab->m_conversationEdit->toPlainText().trimmed(), true);
+    SendText(m_sendArea->m_conversationEdit->toPlainText().trimmed(), true);
 }
 
 void MedicalMainWnd::R_OnSendBtnMenuClick()
 {
-    m_chatTab->m_sendBtn->ShowMenu();
+    m_sendArea->m_sendBtn->ShowMenu();
 }
 
 void MedicalMainWnd::R_MoveOnSendMenuButton(bool isOn)
@@ -665,7 +752,7 @@ void MedicalMainWnd::SendComposingNotice()
     MChatItemData* item = GetCurrentChatItem();
     if (!item || item->GetChatState() != E_CHATITEM_CHAT)
         return;
-    if (m_chatTab->m_conversationEdit->toPlainText().trimmed().isEmpty())
+    if (m_sendArea->m_conversationEdit->toPlainText().trimmed().isEmpty())
         return;
     emit UISingleton<CommonSignalController>::GetInstance()->S_OnSendComposingToVisitor(item);
 }
@@ -685,7 +772,7 @@ void MedicalMainWnd::R_customerTextChanged()
 void MedicalMainWnd::ShowColleagueList()
 {
     // Filled once: a second colleague list leaves the entries as they are.
-    if (ui->m_customCBox->count() == 0)
+    if (PhraseTab()->m_customCBox->count() == 0)
         InitCustomComBoBox();
 }
 
@@ -693,19 +780,19 @@ void MedicalMainWnd::InitCustomComBoBox()
 {
     // A long colleague list makes this a slow step of filling the window.
     TV_Util_Time timer(QStringLiteral("MedicalMainWnd::InitCustomComBoBox"));
-    ui->m_customCBox->addItem(QStringLiteral("通用常用语"), GlobalConst::OwnPhraseGroup);
+    PhraseTab()->m_customCBox->addItem(QStringLiteral("通用常用语"), GlobalConst::OwnPhraseGroup);
     UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
     QList<MContactItemData*> colleagues = cache->GetColleagueMemberList();
     for (const MContactItemData* colleague : qAsConst(colleagues)) {
         if (colleague)
-            ui->m_customCBox->addItem(colleague->GetName(), colleague->GetStaticId());
+            m_phraseTab->m_customCBox->addItem(colleague->GetName(), colleague->GetStaticId());
     }
     cache->FreeColleagueMemberList(&colleagues);
 }
 
 void MedicalMainWnd::R_CustomSelectIndexChanged(int index)
 {
-    const QString id = ui->m_customCBox->itemData(index).toString();
+    const QString id = PhraseTab()->m_customCBox->itemData(index).toString();
     UISingleton<UICommonWordListModel>::GetInstance()->SetGroupId(id);
     UISingleton<UIChatCommonWordListModel>::GetInstance()->SetGroupId(id);
     UISingleton<UICommonWordTreeModel>::GetInstance()->SetGroupId(id);
@@ -721,28 +808,32 @@ void MedicalMainWnd::R_OnSearchTextChanged(const QString& text)
 
 void MedicalMainWnd::SearchCommonWord(const QString& text)
 {
-    ui->m_commonWordTreeView->setVisible(text.isEmpty());
-    ui->m_commonWordListWidget->setVisible(!text.isEmpty());
+    EnsurePhraseTab();
+    m_phraseTab->m_commonWordTreeView->setVisible(text.isEmpty());
+    m_phraseTab->m_commonWordListWidget->setVisible(!text.isEmpty());
     if (text.isEmpty())
         return;
-    ui->m_commonWordListWidget->clear();
+    m_phraseTab->m_commonWordListWidget->clear();
     UISingleton<UICommonWordListModel>::GetInstance()->Refresh(text);
 }
 
 void MedicalMainWnd::keyPressEvent(QKeyEvent* event)
 {
+    // Nobody typed into a phrase tab not made yet.
+    if (!m_phraseTab)
+        return;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (ui->m_searchrebotEdit->hasFocus())
+        if (m_phraseTab->m_searchrebotEdit->hasFocus())
             SearchRebotAnswer();
-    } else if (ui->m_searchLineEdit->hasFocus()) {
-        SearchCommonWord(ui->m_searchLineEdit->text().trimmed());
+    } else if (m_phraseTab->m_searchLineEdit->hasFocus()) {
+        SearchCommonWord(m_phraseTab->m_searchLineEdit->text().trimmed());
     }
 }
 
 void MedicalMainWnd::SearchRebotAnswer()
 {
-    if (ui->m_rebotChecked->isChecked())
-        MedicalController()->GetRebotResultByKey(ui->m_searchrebotEdit->text().trimmed());
+    if (PhraseTab()->m_rebotChecked->isChecked())
+        MedicalController()->GetRebotResultByKey(m_phraseTab->m_searchrebotEdit->text().trimmed());
 }
 
 void MedicalMainWnd::PutCommonWordIntoEdit(MCommonWordData* data)
@@ -750,7 +841,7 @@ void MedicalMainWnd::PutCommonWordIntoEdit(MCommonWordData* data)
     if (!data || data->GetContent().isEmpty())
         return;
     ReplaceBoxText(data->GetContent());
-    m_chatTab->m_conversationEdit->setFocus();
+    m_sendArea->m_conversationEdit->setFocus();
 }
 
 void MedicalMainWnd::DoubleClickCommonWord(MCommonWordData* data, bool inTree)
@@ -769,7 +860,7 @@ void MedicalMainWnd::DoubleClickCommonWord(MCommonWordData* data, bool inTree)
     // Sent at once. Whatever a click put into the box (this phrase, an earlier
     // one, a hot key's or the robot's text) goes with this send; a draft the
     // agent typed stays.
-    const QString box = m_chatTab->m_conversationEdit->toPlainText().trimmed();
+    const QString box = m_sendArea->m_conversationEdit->toPlainText().trimmed();
     const bool boxHoldsPhrase = box == data->GetContent().trimmed() || box == m_textPutInBox.trimmed();
     SendText(data->GetContent(), boxHoldsPhrase);
 }
@@ -796,23 +887,24 @@ void MedicalMainWnd::R_OnCommonWordTreeItemDoubleClick(MCommonWordData* data)
 
 void MedicalMainWnd::GetRebotResultEnd(QList<CommInfo*> answers)
 {
-    ui->m_rebotPanel->setVisible(!answers.isEmpty());
-    ui->m_rebotList->clear();
+    EnsurePhraseTab();
+    m_phraseTab->m_rebotPanel->setVisible(!answers.isEmpty());
+    m_phraseTab->m_rebotList->clear();
     for (const CommInfo* answer : qAsConst(answers)) {
         if (!answer)
             continue;
         auto* item = new QListWidgetItem(QIcon(), answer->GetValueByKey(QStringLiteral("question")));
         item->setData(Qt::UserRole, answer->GetValueByKey(QStringLiteral("answer")));
-        ui->m_rebotList->addItem(item);
+        m_phraseTab->m_rebotList->addItem(item);
     }
 }
 
 void MedicalMainWnd::R_OnRebotCheckedClick()
 {
-    if (ui->m_rebotChecked->isChecked())
+    if (PhraseTab()->m_rebotChecked->isChecked())
         return;
-    ui->m_rebotPanel->hide();
-    ui->m_rebotList->clear();
+    m_phraseTab->m_rebotPanel->hide();
+    m_phraseTab->m_rebotList->clear();
 }
 
 void MedicalMainWnd::R_RebotItemClicked(QListWidgetItem* item)
@@ -828,8 +920,8 @@ void MedicalMainWnd::R_SendAutoRobotReplyMessage(MChatItemData* objData, QString
     MChatItemData* current = GetCurrentChatItem();
     if (!current || current->GetChatId() != objData->GetChatId())
         return;
-    if (m_chatTab->m_conversationEdit->toPlainText().trimmed().isEmpty())
-        m_chatTab->m_conversationEdit->setPlainText(message);
+    if (m_sendArea->m_conversationEdit->toPlainText().trimmed().isEmpty())
+        m_sendArea->m_conversationEdit->setPlainText(message);
 }
 
 void MedicalMainWnd::R_OnCommitQuestionBtnClick()
@@ -901,7 +993,7 @@ void MedicalMainWnd::R_OnEmotionBtnClick()
         connect(picker, &UIEmotionWnd::SelectFace, this, &MedicalMainWnd::R_SelectFace);
         m_emotionWnd = picker;
     }
-    const QPoint at = m_chatTab->m_emotionBtn->mapToGlobal(m_chatTab->m_emotionBtn->pos());
+    const QPoint at = m_sendArea->m_emotionBtn->mapToGlobal(m_sendArea->m_emotionBtn->pos());
     m_emotionWnd->move(at.x() - 112, at.y() - 198);
     m_emotionWnd->show();
     m_emotionWnd->activateWindow();
@@ -909,8 +1001,8 @@ void MedicalMainWnd::R_OnEmotionBtnClick()
 
 void MedicalMainWnd::R_SelectFace(QString key)
 {
-    m_chatTab->m_conversationEdit->insertPlainText(key);
-    m_chatTab->m_conversationEdit->setFocus();
+    m_sendArea->m_conversationEdit->insertPlainText(key);
+    m_sendArea->m_conversationEdit->setFocus();
 }
 
 void MedicalMainWnd::R_OnSendFileBtnClick()
@@ -979,7 +1071,7 @@ void MedicalMainWnd::R_HideScreenWnd()
 
 void MedicalMainWnd::R_OnScreenShotMenuClick()
 {
-    m_chatTab->m_screenShotBtn->ShowMenu();
+    m_sendArea->m_screenShotBtn->ShowMenu();
 }
 
 QString MedicalMainWnd::GetScreenType()
@@ -999,13 +1091,14 @@ void MedicalMainWnd::R_OnScreenMenuClicked()
 
 void MedicalMainWnd::R_OnFontBtnClick()
 {
-    m_chatTab->m_fontBtn->Toggle();
-    m_chatTab->m_fontPanel->setVisible(m_chatTab->m_fontBtn->IsChecked());
+    EnsureFontPanel();
+    m_sendArea->m_fontBtn->Toggle();
+    m_sendArea->m_fontPanel->setVisible(m_sendArea->m_fontBtn->IsChecked());
 }
 
 void MedicalMainWnd::ApplyUserFont()
 {
-    m_chatTab->m_conversationEdit->setFont(m_userFont);
+    m_sendArea->m_conversationEdit->setFont(m_userFont);
     MedicalData()->PersonalConfigService()->SetUserFontStyle(m_userFont);
     m_chatTab->m_chatRecordWidgetPanel->SetChatFont(m_userFont, 1);
 }
@@ -1052,32 +1145,32 @@ void MedicalMainWnd::ToggleFontStyle(SwitchButton* button, QFont* font, void (QF
 
 void MedicalMainWnd::R_OnFontBoldBtnClick()
 {
-    ToggleFontStyle(m_chatTab->m_fontBoldBtn, &m_userFont, &QFont::setBold, false);
+    ToggleFontStyle(FontBar()->m_fontBoldBtn, &m_userFont, &QFont::setBold, false);
 }
 
 void MedicalMainWnd::R_OnFontItalicBtnClick()
 {
-    ToggleFontStyle(m_chatTab->m_fontItalicBtn, &m_userFont, &QFont::setItalic, false);
+    ToggleFontStyle(FontBar()->m_fontItalicBtn, &m_userFont, &QFont::setItalic, false);
 }
 
 void MedicalMainWnd::R_OnFontUnderLineBtnClick()
 {
-    ToggleFontStyle(m_chatTab->m_fontUnderLineBtn, &m_userFont, &QFont::setUnderline, false);
+    ToggleFontStyle(FontBar()->m_fontUnderLineBtn, &m_userFont, &QFont::setUnderline, false);
 }
 
 void MedicalMainWnd::R_OnVisitorFontBoldBtnClick()
 {
-    ToggleFontStyle(m_chatTab->m_visitor_fontBoldBtn, &m_visitorFont, &QFont::setBold, true);
+    ToggleFontStyle(FontBar()->m_visitor_fontBoldBtn, &m_visitorFont, &QFont::setBold, true);
 }
 
 void MedicalMainWnd::R_OnVisitorFontItalicBtnClick()
 {
-    ToggleFontStyle(m_chatTab->m_visitor_fontItalicBtn, &m_visitorFont, &QFont::setItalic, true);
+    ToggleFontStyle(FontBar()->m_visitor_fontItalicBtn, &m_visitorFont, &QFont::setItalic, true);
 }
 
 void MedicalMainWnd::R_OnVisitorFontUnderLineBtnClick()
 {
-    ToggleFontStyle(m_chatTab->m_visitor_fontUnderLineBtn, &m_visitorFont, &QFont::setUnderline, true);
+    ToggleFontStyle(FontBar()->m_visitor_fontUnderLineBtn, &m_visitorFont, &QFont::setUnderline, true);
 }
 
 bool MedicalMainWnd::PickColor(QColor* color)
@@ -1265,7 +1358,7 @@ void MedicalMainWnd::R_OnRefreshBtnClick()
 
 void MedicalMainWnd::R_CardCheckClicked()
 {
-    ui->m_cardPanel->setVisible(m_chatTab->m_checkBox->isChecked());
+    CardTab()->m_cardPanel->setVisible(m_sendArea->m_checkBox->isChecked());
     ui->tabWidget_2->setCurrentIndex(1);
 }
 
@@ -1533,7 +1626,8 @@ void MedicalMainWnd::OtherSettingChanged()
     ui->m_robotWidget->setVisible(robot);
     if (!robot)
         ui->m_progressBar->hide();
-    ui->m_cardPanel->UpdateNewCardBtn();
+    if (m_cardTab)
+        m_cardTab->m_cardPanel->UpdateNewCardBtn();
 }
 
 void MedicalMainWnd::CheckWeakPassword()

@@ -2,6 +2,7 @@
 
 #include "SendKeyTracker.h"
 #include "ToviraMainWnd.h"
+#include "UIObserverRelay.h"
 
 #include <QColor>
 #include <QFont>
@@ -26,8 +27,12 @@ class UIMenuButton;
 class fullScreenWidget;
 
 namespace Ui {
+class MedicalCardTab;
 class MedicalChatTab;
+class MedicalFontPanel;
 class MedicalMainWnd;
+class MedicalPhraseTab;
+class MedicalSendArea;
 }
 
 // The main content window of editions 1 to 3: contacts, open chats, the
@@ -155,6 +160,7 @@ public slots:
     void R_PasswordResultOK(bool isOk);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -171,10 +177,17 @@ private:
     void InitNavPersonalSettingMenu();
     void SetNavMenuButton(UIMenuButton* button, const QString& icon, const QString& text);
     void InitFontBars();
+    void EnsureFontPanel();
+    Ui::MedicalFontPanel* FontBar();
     static void SetSizeCombo(class QComboBox* combo, int pointSize);
     void ConnectFormSignals();
     void InitTimers();
     void InitRobotWidgets();
+    void EnsurePhraseTab();
+    void EnsureCardTab();
+    void EnsureSideTabs();
+    Ui::MedicalCardTab* CardTab();
+    Ui::MedicalPhraseTab* PhraseTab();
     void InitExtendButtons();
     void AttachObservers();
     void ConnectCommonSignals();
@@ -219,6 +232,18 @@ private:
     Ui::MedicalMainWnd* ui;
     // The chat tab's widgets, made on its page once the page is in its tab widget.
     Ui::MedicalChatTab* m_chatTab;
+    // The chat tab's send area: tool row, font panel and input box.
+    Ui::MedicalSendArea* m_sendArea;
+    // The hidden phrase tab, made on a later turn or when first needed; its
+    // models talk to the relays, which make it before handing anything on.
+    Ui::MedicalPhraseTab* m_phraseTab = nullptr;
+    UIObserverRelay m_phraseTreeRelay;
+    UIObserverRelay m_phraseListRelay;
+    // The card tab, shown at login, made on the turn after the login's.
+    Ui::MedicalCardTab* m_cardTab = nullptr;
+    UIObserverRelay m_cardRelay;
+    // The font panel's two bars, made on the panel when it is first opened.
+    Ui::MedicalFontPanel* m_fontBar = nullptr;
     QString m_curChatUserId;
     QMap<QString, QString> m_composingTexts;
     QMap<QString, QString> m_savedInputs;
