@@ -26,7 +26,7 @@
 #include "UIDeferredBuilder.h"
 #include "UIFontModel.h"
 #include "UIFontWidgetPanel.h"
-#include "UIWSObserverRelay.h"
+#include "UIObserverRelay.h"
 #include "ObserverCommands.h"
 #include "UISendTypeMenu.h"
 #include "UISettingCommonWordWnd.h"
@@ -164,7 +164,7 @@ QList<UIWSMyChatWidget::Attachment> UIWSMyChatWidget::Attachments() const
 
 void UIWSMyChatWidget::SideRelay(std::function<IUIObserver*(Ui::UIWSMyChatPage*)> panelOf)
 {
-    m_sideRelays.push_back(std::make_unique<UIWSObserverRelay>([this, panelOf]() -> IUIObserver* {
+    m_sideRelays.push_back(std::make_unique<UIObserverRelay>([this, panelOf]() -> IUIObserver* {
         EnsureSidePage();
         return m_sidePage ? panelOf(m_sidePage) : nullptr;
     }));

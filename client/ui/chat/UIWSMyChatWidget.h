@@ -27,7 +27,7 @@ class UICommonWordSearchWnd;
 class UIDeferredBuilder;
 class UIFontWidgetPanel;
 class UIMenuButton;
-class UIWSObserverRelay;
+class UIObserverRelay;
 
 namespace Ui {
 class UIWSMyChatEditPart;
@@ -148,7 +148,7 @@ private:
     // The card, track and phrase panels, made on their page once it is in
     // its stack; null until then.
     Ui::UIWSMyChatPage* m_sidePage = nullptr;
-    std::vector<std::unique_ptr<UIWSObserverRelay>> m_sideRelays;
+    std::vector<std::unique_ptr<UIObserverRelay>> m_sideRelays;
     UIFontWidgetPanel* m_customerFontPanel = nullptr;
     UIFontWidgetPanel* m_visitorFontPanel = nullptr;
     UIDeferredBuilder* m_parts = nullptr;

@@ -31,7 +31,7 @@
 #include "UIWSMonitorChatWidget.h"
 #include "UIWSMonitorVisitorWidgetWnd.h"
 #include "UIWSMyChatWidget.h"
-#include "UIWSObserverRelay.h"
+#include "UIObserverRelay.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWsMoreWnd.h"
 #include "UtilsHelper.h"
@@ -219,7 +219,7 @@ void MerchantsEditionMainWnd::WatchCommonWords()
     UIChatCommonWordListModel::GetInstance()->SetGroupId(allGroups);
     UICommonWordTreeModel::GetInstance()->SetGroupId(allGroups);
     m_askCompanyWords = !DbUiService::GetInstance()->CommonWordService()->CompanyCommonWordInfo();
-    m_commonWordWatch = std::make_unique<UIWSObserverRelay>([this]() -> IUIObserver* {
+    m_commonWordWatch = std::make_unique<UIObserverRelay>([this]() -> IUIObserver* {
         PrimeCommonWords();
         return nullptr;
     });

@@ -20,7 +20,7 @@ class UIDeferredBuilder;
 class UIEditionNotifier;
 class UIWSMonitorChatWidget;
 class UIWSMyChatWidget;
-class UIWSObserverRelay;
+class UIObserverRelay;
 class UIWSMonitorVisitorWidgetWnd;
 class SwitchButton;
 
@@ -137,7 +137,7 @@ private:
     QPointer<UICustomerMonitorWidgetPanel> m_customerMonitorPanel;
     QPointer<UIWSMonitorChatWidget> m_monitorChatPanel;
     // Has the own phrases filled in before the tree model tells anything else.
-    std::unique_ptr<UIWSObserverRelay> m_commonWordWatch;
+    std::unique_ptr<UIObserverRelay> m_commonWordWatch;
     bool m_commonWordsPrimed = false;
     bool m_askCompanyWords = false;
     TipFunction m_tip;

@@ -4,10 +4,11 @@
 
 #include <functional>
 
-// Stands in for a panel that is made later: each notification first gets the
-// panel (the function makes it when it is not there yet) and hands the
-// notification on to it in the same call, so nothing said before is lost.
-class UIObserverRelay : public IUIObserver
+// Stands in a model's list of observers for a panel that is made later: each
+// notification first gets the panel (the function makes it when it is not
+// there yet; null hands nothing on) and hands the notification on to it in
+// the same call, so the panel misses nothing the model told before it existed.
+class UIObserverRelay final : public IUIObserver
 {
 public:
     explicit UIObserverRelay(std::function<IUIObserver*()> target);
