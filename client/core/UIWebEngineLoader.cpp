@@ -75,6 +75,12 @@ void UIWebEngineLoader::LoadInBackground()
     m_worker = QThread::create([this] { m_loaded = m_library.load(); });
     connect(m_worker, &QThread::finished, this, &UIWebEngineLoader::R_WorkerFinished);
     connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
+    // A client that ends while the library loads waits for it: the library's
+    // own set-up would run while the program takes Qt down around it.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QThread* worker = m_worker;
+        connect(app, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(); });
+    }
     m_worker->start();
 }
 
