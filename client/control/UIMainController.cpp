@@ -2,6 +2,7 @@
 #include "UIOwnedWindows.h"
 
 #include "BaseWnd.h"
+#include "UILaterTurns.h"
 #include "UIWebView.h"
 #include "ClientExit.h"
 #include "CTabItemInfo.h"
@@ -145,13 +146,28 @@ void UIMainController::ShowMainWnd()
         ShowBuiltFrame();
         return;
     }
-    // The window is made on this turn and shown on the next, so neither turn
-    // holds the event loop for both; its web pages come on the turns after.
+    // The window is made on this turn, styled on the next and shown on the
+    // one after, so no turn holds the event loop for more than one of them;
+    // its web pages come on the turns after.
     UIWebView::PutOffViews(true);
     BuildMainFrame();
     UIWebView::PutOffViews(false);
     m_mainFrame->SetDeleteOnClose(false);
-    QTimer::singleShot(0, m_mainFrame, [this] { ShowBuiltFrame(); });
+    // Each widget made asked to be styled in the same pass of posted events,
+    // right after this turn: the frame's own turn does it instead.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
+    UILaterTurns* turns = UILaterTurns::GetInstance();
+    turns->PostNext(m_mainFrame, [this] { ShowBuiltFrame(); });
+    turns->PostNext(m_mainFrame, [this] { PolishBuiltFrame(); });
+}
+
+// The frame was styled while it was built, before its page was in it: the
+// page is styled apart.
+void UIMainController::PolishBuiltFrame()
+{
+    m_mainFrame->ensurePolished();
+    if (m_mainWnd)
+        m_mainWnd->ensurePolished();
 }
 
 void UIMainController::ShowBuiltFrame()

@@ -92,6 +92,7 @@ public slots:
 
 private:
     void BuildMainFrame();
+    void PolishBuiltFrame();
     void ShowBuiltFrame();
     void InitTabPages();
 

@@ -109,7 +109,8 @@ TEST_F(LoginSession, LoggedInFromARunningLoginReplacesTheLoginWindowByTheMainFra
 
     BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->isVisible());
+    // Built on the login's turn, styled and shown on the turns after.
+    TV_TRY_ASSERT_TRUE(frame->isVisible(), TvTestTime::Scaled(5000));
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_TRUE(m_boxTexts.isEmpty());
     if (firstBuild) {
@@ -137,8 +138,8 @@ TEST_F(LoginSession, StatesAfterLoginSwitchTheDisconnectDisplay)
     UIMainController::GetInstance()->ShowMainWnd();
     BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
     ASSERT_NE(frame, nullptr);
-    // Built on the login's turn, shown on the next.
-    TV_TRY_ASSERT_EQ(frame->isVisible(), true, TvTestTime::Scaled(5000));
+    // Built on the login's turn, styled and shown on the turns after.
+    TV_TRY_ASSERT_TRUE(frame->isVisible(), TvTestTime::Scaled(5000));
     SetSetting(QStringLiteral("isautoreply"), QStringLiteral("1"));
 
     const struct

@@ -27,6 +27,7 @@
 #include "UIFontModel.h"
 #include "UIFontWidgetPanel.h"
 #include "UIObserverRelay.h"
+#include "UIWebView.h"
 #include "ObserverCommands.h"
 #include "UISendTypeMenu.h"
 #include "UISettingCommonWordWnd.h"
@@ -199,7 +200,11 @@ void UIWSMyChatWidget::BuildSidePage()
 {
     auto* page = new Ui::UIWSMyChatPage();
     m_sidePage = page;
+    // The track tab's web view, hidden behind the card, gets its engine view
+    // on a turn of its own.
+    UIWebView::PutOffViews(true);
     page->setupUi(ui->page_3);
+    UIWebView::PutOffViews(false);
     const QList<IUIObserverImp*> panels = {page->m_my_chat_commonWordTreeWidget, page->m_my_chat_commonWordListWidget,
                                            page->m_my_chat_cardPanel, page->m_my_chat_tarckWidgetPanel};
     for (IUIObserverImp* panel : panels) {

@@ -20,6 +20,13 @@ void UILaterTurns::Post(QObject* owner, std::function<void()> step)
         m_timer.start();
 }
 
+void UILaterTurns::PostNext(QObject* owner, std::function<void()> step)
+{
+    m_steps.prepend(Step{owner, std::move(step)});
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
 void UILaterTurns::RunOne()
 {
     while (!m_steps.isEmpty()) {

@@ -21,6 +21,8 @@ public:
 
     // Runs step on a later turn, unless owner is gone by then.
     void Post(QObject* owner, std::function<void()> step);
+    // The same, on the next turn, before the work already waiting.
+    void PostNext(QObject* owner, std::function<void()> step);
     int Pending() const { return m_steps.size(); }
 
 private:
