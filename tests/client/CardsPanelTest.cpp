@@ -94,6 +94,38 @@ TEST(CardsRowTest, ValuesReadBackAsStored)
     }
 }
 
+// A row shows only its column's editor; clearing empties it and reads back
+// nothing of the value before.
+TEST(CardsRowTest, ClearingLeavesNothingOfTheValueBefore)
+{
+    const QList<QPair<ColSeed, const char*>> cases = {
+        {{QStringLiteral("name"), QStringLiteral("0")}, "m_lineEdit"},
+        {{QStringLiteral("note"), QStringLiteral("2")}, "m_textEdit"},
+        {{QStringLiteral("extColumn2"), QStringLiteral("3")}, "m_dateTimeEdit"},
+        {{QStringLiteral("extColumn3"), QStringLiteral("5")}, "m_lineEdit"},
+    };
+    const QStringList editors = {"m_lineEdit", "m_comboBox", "m_textEdit", "m_dateTimeEdit", "m_searchCBox", "comboBox_tag"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.first.name + QLatin1Char('/') + c.first.type).toStdString());
+        std::unique_ptr<UICardItemData> row = MakeRow(c.first);
+        for (const QString& name : editors)
+            EXPECT_EQ(row->findChild<QWidget*>(name) != nullptr, name == QLatin1String(c.second)) << name.toStdString();
+        row->SetValue(QStringLiteral("2020-05-06 07:08:09"));
+        row->ClearValue();
+        EXPECT_NE(row->GetValue(), QStringLiteral("2020-05-06 07:08:09"));
+        if (c.first.type != QLatin1String("3")) {
+            EXPECT_EQ(row->GetValue(), QString());
+        }
+    }
+    // A row whose column never came has no editor and reads nothing.
+    UICardItemData bare;
+    EXPECT_EQ(bare.CurrentPage(), -1);
+    bare.SetValue(QStringLiteral("x"));
+    bare.ClearValue();
+    bare.UpdateEditorWidth();
+    EXPECT_EQ(bare.GetValue(), QString());
+}
+
 TEST(CardsRowTest, ChoicesAndClearing)
 {
     std::unique_ptr<UICardItemData> sex = MakeRow({QStringLiteral("sex"), QStringLiteral("0")});

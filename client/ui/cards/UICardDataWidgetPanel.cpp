@@ -165,9 +165,10 @@ void UICardDataWidgetPanel::BuildRow(MCardColData* column)
     // The model may have dropped the column meanwhile.
     if (!column)
         return;
-    auto* row = new UICardItemData;
-    row->SetColData(column);
     QVBoxLayout* layout = m_ui->m_visitorColsVerticalLayout;
+    // Made in its place: a row moved in afterwards had every editor styled again.
+    auto* row = new UICardItemData(layout->parentWidget());
+    row->SetColData(column);
     // A column sent again replaces its row, so the row the agent edits is the
     // one that is saved.
     if (UICardItemData* earlier = m_rows.value(row->GetColName(), nullptr)) {

@@ -2,7 +2,13 @@
 
 #include "UIPlainText.h"
 
+#include "ui_UICardChoicePage.h"
+#include "ui_UICardDateTimePage.h"
 #include "ui_UICardItemData.h"
+#include "ui_UICardLinePage.h"
+#include "ui_UICardSearchPage.h"
+#include "ui_UICardTagPage.h"
+#include "ui_UICardTextPage.h"
 
 #include "MCardColData.h"
 #include "UICommonDataModel.h"
@@ -32,12 +38,6 @@ UICardItemData::UICardItemData(QWidget* parent)
     m_ui->setupUi(this);
     // A row is as high as its editor; the panel's spacer takes the rest.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    // The tag picker's arrow padding must not widen the row past the panel.
-    m_ui->comboBox_tag->setMinimumWidth(kTagMinimumWidth);
-    // The item rules of the style sheet apply to a list view popup only.
-    m_ui->m_comboBox->setView(new QListView(m_ui->m_comboBox));
-    m_ui->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
-    connect(m_ui->m_dateTimeEdit, &QDateTimeEdit::dateTimeChanged, this, [this] { m_unshownDate.clear(); });
 }
 
 UICardItemData::~UICardItemData()
@@ -62,7 +62,7 @@ void UICardItemData::AddItem(CommInfo* item)
 
 int UICardItemData::CurrentPage() const
 {
-    return m_ui->stackedWidget->currentIndex();
+    return m_page;
 }
 
 void UICardItemData::SetColData(MCardColData* column)
@@ -82,53 +82,86 @@ void UICardItemData::SetColData(MCardColData* column)
 
 void UICardItemData::ChoosePage()
 {
-    QComboBox* combo = m_ui->m_comboBox;
     if (m_colType == QLatin1String("0") && IsSex()) {
+        QComboBox* combo = ShowChoicePage();
         combo->addItem(QStringLiteral("男"), QStringLiteral("0"));
         combo->addItem(QStringLiteral("女"), QStringLiteral("1"));
         combo->addItem(QStringLiteral("未知"), QStringLiteral("2"));
         m_colType = QStringLiteral("1");
-        ShowPage(PageChoice);
     } else if (m_colType == QLatin1String("1")) {
         const QString key = m_colName.toUpper();
         if (DbUiService::GetInstance()->ExtendConfigService()->IsCardInfoExtByKey(key)) {
+            ShowPage(m_search, PageSearch);
             QList<CommInfo*> list = UICommonDataModel::GetInstance()->GetCardInfoListByKey(key);
-            m_ui->m_searchCBox->SetItemList(list);
+            m_search->m_searchCBox->SetItemList(list);
             UICommonDataModel::GetInstance()->FreeCommInfoList(&list);
-            ShowPage(PageSearch);
         } else {
+            ShowChoicePage();
             FillChoices(false);
-            ShowPage(PageChoice);
         }
     } else if (m_colType == QLatin1String("2")) {
-        ShowPage(PageText);
+        ShowPage(m_text, PageText);
     } else if (m_colType == QLatin1String("3")) {
-        m_ui->m_dateTimeEdit->setDisplayFormat(QLatin1String(kCardTimeFormat));
-        m_ui->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
-        ShowPage(PageDateTime);
+        ShowPage(m_dateTime, PageDateTime);
+        m_dateTime->m_dateTimeEdit->setDisplayFormat(QLatin1String(kCardTimeFormat));
+        m_dateTime->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
+        connect(m_dateTime->m_dateTimeEdit, &QDateTimeEdit::dateTimeChanged, this, [this] { m_unshownDate.clear(); });
     } else if (m_colType == QLatin1String("4")) {
-        combo->setMaximumWidth(kChoiceWidth);
+        ShowChoicePage()->setMaximumWidth(kChoiceWidth);
         FillChoices(true);
-        ShowPage(PageChoice);
     } else if (m_colType == QLatin1String("5") && m_colName == QLatin1String("ntag")) {
-        ShowPage(PageTag);
+        ShowPage(m_tag, PageTag);
+        // The tag picker's arrow padding must not widen the row past the panel.
+        m_tag->comboBox_tag->setMinimumWidth(kTagMinimumWidth);
     } else {
         // Plain text for every other column: a field that is no tag keeps
         // the text it holds instead of taking a tag id.
-        ShowPage(PageLine);
+        ShowPage(m_line, PageLine);
     }
 }
 
-void UICardItemData::ShowPage(int page)
+QComboBox* UICardItemData::ShowChoicePage()
+{
+    ShowPage(m_choice, PageChoice);
+    QComboBox* combo = m_choice->m_comboBox;
+    // The item rules of the style sheet apply to a list view popup only.
+    combo->setView(new QListView(combo));
+    return combo;
+}
+
+// Only the column's own editor is made, in its place in the stack: a row
+// that made all six and moved them in took longer than a turn should.
+template <typename Form>
+void UICardItemData::ShowPage(std::unique_ptr<Form>& form, int page)
 {
     QStackedWidget* stack = m_ui->stackedWidget;
-    stack->setCurrentIndex(page);
-    // The row is as high as the page it shows, not as its tallest page.
-    for (int i = 0; i < stack->count(); ++i) {
-        const QSizePolicy::Policy policy = i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-        stack->widget(i)->setSizePolicy(policy, policy);
-    }
+    auto* holder = new QWidget(stack);
+    form = std::make_unique<Form>();
+    form->setupUi(holder);
+    stack->addWidget(holder);
+    stack->setCurrentWidget(holder);
+    m_page = page;
     stack->adjustSize();
+}
+
+QWidget* UICardItemData::Editor() const
+{
+    switch (CurrentPage()) {
+    case PageLine:
+        return m_line->m_lineEdit;
+    case PageChoice:
+        return m_choice->m_comboBox;
+    case PageText:
+        return m_text->m_textEdit;
+    case PageDateTime:
+        return m_dateTime->m_dateTimeEdit;
+    case PageSearch:
+        return m_search->m_searchCBox;
+    case PageTag:
+        return m_tag->comboBox_tag;
+    default:
+        return nullptr;
+    }
 }
 
 void UICardItemData::FillChoices(bool withData)
@@ -136,9 +169,9 @@ void UICardItemData::FillChoices(bool withData)
     for (const CommInfo* item : m_itemList) {
         const QString name = item->GetValueByKey(QStringLiteral("itemName"));
         if (withData)
-            m_ui->m_comboBox->addItem(name, item->GetValueByKey(QStringLiteral("id")));
+            m_choice->m_comboBox->addItem(name, item->GetValueByKey(QStringLiteral("id")));
         else
-            m_ui->m_comboBox->addItem(name);
+            m_choice->m_comboBox->addItem(name);
     }
 }
 
@@ -146,25 +179,25 @@ QString UICardItemData::GetValue() const
 {
     switch (CurrentPage()) {
     case PageLine:
-        return m_ui->m_lineEdit->text().trimmed();
+        return m_line->m_lineEdit->text().trimmed();
     case PageChoice:
         if (IsSex())
-            return QString::number(m_ui->m_comboBox->currentIndex());
+            return QString::number(m_choice->m_comboBox->currentIndex());
         if (m_colType == QLatin1String("1"))
-            return m_ui->m_comboBox->currentText();
+            return m_choice->m_comboBox->currentText();
         if (m_colType == QLatin1String("4"))
-            return m_ui->m_comboBox->currentData().toString();
+            return m_choice->m_comboBox->currentData().toString();
         return QString();
     case PageText:
-        return m_ui->m_textEdit->toPlainText().trimmed();
+        return m_text->m_textEdit->toPlainText().trimmed();
     case PageDateTime:
         if (!m_unshownDate.isEmpty())
             return m_unshownDate;
-        return m_ui->m_dateTimeEdit->text().trimmed();
+        return m_dateTime->m_dateTimeEdit->text().trimmed();
     case PageSearch:
-        return m_ui->m_searchCBox->text().trimmed();
+        return m_search->m_searchCBox->text().trimmed();
     case PageTag: {
-        const QString id = m_ui->comboBox_tag->GetCurrentTag().Id;
+        const QString id = m_tag->comboBox_tag->GetCurrentTag().Id;
         if (id.isEmpty())
             return m_unknownTag;
         return id == QLatin1String(kTagPlaceholder) ? QString() : id;
@@ -178,19 +211,19 @@ void UICardItemData::SetValue(const QString& value)
 {
     switch (CurrentPage()) {
     case PageLine:
-        m_ui->m_lineEdit->setText(value);
+        m_line->m_lineEdit->setText(value);
         break;
     case PageChoice:
         SetChoice(value);
         break;
     case PageText:
-        m_ui->m_textEdit->setPlainText(value);
+        m_text->m_textEdit->setPlainText(value);
         break;
     case PageDateTime:
         SetDateTime(value);
         break;
     case PageSearch:
-        m_ui->m_searchCBox->SetText(value);
+        m_search->m_searchCBox->SetText(value);
         break;
     case PageTag:
         SetTag(value);
@@ -202,7 +235,7 @@ void UICardItemData::SetValue(const QString& value)
 
 void UICardItemData::SetChoice(const QString& value)
 {
-    QComboBox* combo = m_ui->m_comboBox;
+    QComboBox* combo = m_choice->m_comboBox;
     DropStray(combo, m_strayChoice);
     if (IsSex()) {
         combo->setCurrentIndex(value == QLatin1String("0") ? 0 : value == QLatin1String("1") ? 1 : 2);
@@ -217,7 +250,7 @@ void UICardItemData::SetChoice(const QString& value)
 
 void UICardItemData::SetTag(const QString& id)
 {
-    UI_SummaryTag_ComboBox* tags = m_ui->comboBox_tag;
+    UI_SummaryTag_ComboBox* tags = m_tag->comboBox_tag;
     tags->SetCurrentTagById(id.isEmpty() ? QString::fromLatin1(kTagPlaceholder) : id);
     // A stored tag the picker does not know reads back unchanged.
     m_unknownTag = tags->GetCurrentTag().Id.isEmpty() ? id : QString();
@@ -248,7 +281,7 @@ void UICardItemData::SetDateTime(const QString& value)
     if (!when.isValid())
         when = QDateTime::fromString(value, Qt::ISODate);
     if (when.isValid()) {
-        m_ui->m_dateTimeEdit->setDateTime(when);
+        m_dateTime->m_dateTimeEdit->setDateTime(when);
         m_unshownDate.clear();
     } else {
         m_unshownDate = value;
@@ -257,28 +290,34 @@ void UICardItemData::SetDateTime(const QString& value)
 
 void UICardItemData::ClearValue()
 {
-    m_ui->m_lineEdit->clear();
-    m_ui->m_searchCBox->SetText(QString());
-    m_ui->m_textEdit->clear();
-    m_ui->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
     m_unshownDate.clear();
-    DropStray(m_ui->m_comboBox, m_strayChoice);
-    if (IsSex()) {
-        m_ui->m_comboBox->setCurrentIndex(2);
-    } else if (m_colName == QLatin1String("ntag")) {
+    switch (CurrentPage()) {
+    case PageLine:
+        m_line->m_lineEdit->clear();
+        break;
+    case PageChoice:
+        DropStray(m_choice->m_comboBox, m_strayChoice);
+        m_choice->m_comboBox->setCurrentIndex(IsSex() ? 2 : 0);
+        break;
+    case PageText:
+        m_text->m_textEdit->clear();
+        break;
+    case PageDateTime:
+        m_dateTime->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
+        break;
+    case PageSearch:
+        m_search->m_searchCBox->SetText(QString());
+        break;
+    case PageTag:
         SetTag(QString::fromLatin1(kTagPlaceholder));
-    } else {
-        m_ui->m_comboBox->setCurrentIndex(0);
+        break;
+    default:
+        break;
     }
 }
 
 void UICardItemData::UpdateEditorWidth()
 {
-    const int limit = qMax(0, width() - kEditorInset);
-    m_ui->m_textEdit->setMaximumWidth(limit);
-    m_ui->m_dateTimeEdit->setMaximumWidth(limit);
-    m_ui->m_searchCBox->setMaximumWidth(limit);
-    m_ui->m_comboBox->setMaximumWidth(limit);
-    m_ui->m_lineEdit->setMaximumWidth(limit);
-    m_ui->comboBox_tag->setMaximumWidth(limit);
+    if (QWidget* editor = Editor())
+        editor->setMaximumWidth(qMax(0, width() - kEditorInset));
 }

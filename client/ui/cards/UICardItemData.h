@@ -4,12 +4,20 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class CommInfo;
 class QComboBox;
 class MCardColData;
 
 namespace Ui {
 class UICardItemData;
+class UICardLinePage;
+class UICardChoicePage;
+class UICardTextPage;
+class UICardDateTimePage;
+class UICardSearchPage;
+class UICardTagPage;
 }
 
 // One row of the visitor card panel: the column's caption and the one editor
@@ -19,7 +27,7 @@ class UICardItemData : public QWidget
     Q_OBJECT
 
 public:
-    // The pages of the editor stack.
+    // The editor the row shows, after its column's type.
     enum Page
     {
         PageLine = 0,
@@ -59,7 +67,10 @@ public:
 private:
     bool IsSex() const { return m_colName == QLatin1String("sex"); }
     void ChoosePage();
-    void ShowPage(int page);
+    template <typename Form>
+    void ShowPage(std::unique_ptr<Form>& form, int page);
+    QComboBox* ShowChoicePage();
+    QWidget* Editor() const;
     void FillChoices(bool withData);
     void SetChoice(const QString& value);
     void SetTag(const QString& id);
@@ -68,6 +79,14 @@ private:
     static void DropStray(QComboBox* combo, int& stray);
 
     Ui::UICardItemData* m_ui;
+    // Only the page of the column's type is made; -1 before the column is set.
+    std::unique_ptr<Ui::UICardLinePage> m_line;
+    std::unique_ptr<Ui::UICardChoicePage> m_choice;
+    std::unique_ptr<Ui::UICardTextPage> m_text;
+    std::unique_ptr<Ui::UICardDateTimePage> m_dateTime;
+    std::unique_ptr<Ui::UICardSearchPage> m_search;
+    std::unique_ptr<Ui::UICardTagPage> m_tag;
+    int m_page = -1;
     QString m_colType;
     QString m_id;
     QString m_colName;
