@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QNetworkConfigurationManager>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +15,18 @@
 namespace {
 const char kSource[] = "core\\UIWebEngineLoader";
 TvClientWebEngineFn g_linkedEntry = nullptr;
+
+// The engine's first page asks whether the network is up, which loads Qt's
+// network bearer plugins on the GUI thread: some 15 ms. Asked here first, on
+// the loader's thread, they are loaded by then.
+void PrepareNetworkState()
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QNetworkConfigurationManager networks;
+    networks.isOnline();
+    QT_WARNING_POP
+}
 } // namespace
 
 UIWebEngineLoader* UIWebEngineLoader::GetInstance()
@@ -72,7 +85,11 @@ void UIWebEngineLoader::LoadInBackground()
         return;
     }
     m_library.setFileName(m_path);
-    m_worker = QThread::create([this] { m_loaded = m_library.load(); });
+    m_worker = QThread::create([this] {
+        m_loaded = m_library.load();
+        if (m_loaded)
+            PrepareNetworkState();
+    });
     connect(m_worker, &QThread::finished, this, &UIWebEngineLoader::R_WorkerFinished);
     connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
     // A client that ends while the library loads waits for it: the library's

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebView>
 
@@ -209,6 +210,70 @@ TEST(ClientWebViews, ACallMadeJustAfterAPutOffViewIsMadeComesAfterTheCallsKeptFo
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
     EXPECT_EQ(view.DocumentUrl(), QUrl::fromLocalFile(later));
+}
+
+// A first page is one long event: views put off never parse theirs in one
+// pass. The first one's page waits for a server that does not answer; the
+// next view's page starts only once it has finished, or after the wait when
+// it does not, and a view that goes while loading holds nobody back.
+TEST(ClientWebViews, ViewsPutOffLoadTheirFirstPagesOneAtATime)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QTemporaryDir dir;
+    const QString a = dir.path() + QStringLiteral("/a.html");
+    const QString b = dir.path() + QStringLiteral("/b.html");
+    const QString c = dir.path() + QStringLiteral("/c.html");
+    const QByteArray held = "<html><head><title>a</title></head><body><img src=\"http://127.0.0.1:" +
+                            QByteArray::number(silent.serverPort()) + "/slow.png\"></body></html>";
+    ASSERT_TRUE(TestSupport::WriteAll(a, held));
+    ASSERT_TRUE(TestSupport::WriteAll(b, "<html><head><title>b</title></head><body>b</body></html>"));
+    ASSERT_TRUE(TestSupport::WriteAll(c, "<html><head><title>c</title></head><body>c</body></html>"));
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "the server answers" : "the server never answers");
+        UIWebView::SetFirstPageWait(answered ? TvTestTime::Scaled(600000) : 50);
+        UIWebView::PutOffViews(true);
+        UIWebView first;
+        UIWebView pageless;
+        auto* going = new UIWebView;
+        UIWebView last;
+        UIWebView::PutOffViews(false);
+        QStringList order;
+        const auto watch = [&order](UIWebView* view, const QString& name) {
+            QObject::connect(view, &UIWebView::S_LoadStarted, [&order, name] { order << name + QStringLiteral(" starts"); });
+            QObject::connect(view, &UIWebView::S_LoadFinished, [&order, name] { order << name + QStringLiteral(" ends"); });
+        };
+        watch(&first, QStringLiteral("a"));
+        watch(going, QStringLiteral("b"));
+        watch(&last, QStringLiteral("c"));
+        first.Load(QUrl::fromLocalFile(a));
+        pageless.RestrictContent(true);
+        going->Load(QUrl::fromLocalFile(b));
+        last.Load(QUrl::fromLocalFile(c));
+        QObject::connect(going, &UIWebView::S_LoadStarted, going, [going] { going->deleteLater(); });
+
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return silent.hasPendingConnections(); }, 10000));
+        std::unique_ptr<QTcpSocket> request(silent.nextPendingConnection());
+        if (answered) {
+            // Many turns go by while the first page waits: nobody else starts.
+            for (int turn = 0; turn < 50; ++turn)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(order, QStringList({"a starts"}));
+            request->write("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+            request->flush();
+            request->close();
+        }
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return last.Title() == QLatin1String("c"); }, 10000))
+            << order.join(", ").toStdString();
+        EXPECT_EQ(first.Title(), QStringLiteral("a"));
+        EXPECT_FALSE(pageless.IsWaiting());
+        ASSERT_GE(order.size(), 3) << order.join(", ").toStdString();
+        EXPECT_EQ(order.at(0), QStringLiteral("a starts"));
+        EXPECT_EQ(order.at(1), answered ? QStringLiteral("a ends") : QStringLiteral("b starts")) << order.join(", ").toStdString();
+        EXPECT_EQ(order.mid(order.size() - 2), QStringList({"c starts", "c ends"})) << order.join(", ").toStdString();
+        EXPECT_EQ(order.count(QStringLiteral("b starts")), 1) << order.join(", ").toStdString();
+    }
+    UIWebView::SetFirstPageWait(1000);
 }
 
 TEST(ClientWebViews, AViewPutOffThatGoesBeforeItsTurnMakesNothing)

@@ -5,13 +5,27 @@
 
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
 
 namespace {
 int g_putOff = 0;
+// Views put off load their first pages one at a time: a first page is some
+// 10-25 ms of parsing and layout in one event, and two finishing in one pass
+// of the event loop held it for both.
+QPointer<UIWebView> g_firstPageLoading;
+QList<QPointer<UIWebView>> g_firstPagesWaiting;
+// A page that does not finish (a server that does not answer) holds the
+// others back no longer than this.
+int g_firstPageWaitMs = 1000;
 } // namespace
+
+void UIWebView::SetFirstPageWait(int ms)
+{
+    g_firstPageWaitMs = ms;
+}
 
 void UIWebView::PutOffViews(bool on)
 {
@@ -68,15 +82,43 @@ void UIWebView::MakeEngineView()
     // their own: the engine's first view and its first page are each some
     // milliseconds of work. Calls made meanwhile join them, in order.
     m_keepingCalls = true;
-    UILaterTurns::GetInstance()->Post(this, [this] { RunKeptCalls(); });
+    g_firstPagesWaiting.append(this);
+    if (!g_firstPageLoading)
+        StartNextFirstPage();
+}
+
+void UIWebView::StartNextFirstPage()
+{
+    g_firstPageLoading = nullptr;
+    while (!g_firstPagesWaiting.isEmpty()) {
+        UIWebView* next = g_firstPagesWaiting.takeFirst();
+        if (!next)
+            continue;
+        g_firstPageLoading = next;
+        UILaterTurns::GetInstance()->Post(next, [next] { next->RunKeptCalls(); });
+        return;
+    }
 }
 
 void UIWebView::RunKeptCalls()
 {
     m_keepingCalls = false;
+    const bool loads = std::exchange(m_keptLoad, false);
+    if (loads) {
+        connect(this, &UIWebView::S_LoadFinished, this, &UIWebView::FirstPageDone);
+        QTimer::singleShot(g_firstPageWaitMs, this, &UIWebView::FirstPageDone);
+    }
     const QList<std::function<void()>> kept = std::exchange(m_kept, {});
     for (const std::function<void()>& call : kept)
         call();
+    if (!loads)
+        FirstPageDone();
+}
+
+void UIWebView::FirstPageDone()
+{
+    if (g_firstPageLoading == this)
+        StartNextFirstPage();
 }
 
 void UIWebView::MakeView()
@@ -111,6 +153,9 @@ bool UIWebView::Keep(std::function<void()> call)
 
 UIWebView::~UIWebView()
 {
+    // The next view waiting to load its first page does not wait for this one.
+    if (g_firstPageLoading == this)
+        StartNextFirstPage();
     // A view that goes while loading reports the load as finished from its
     // destructor: nobody may hear that from a holder that is half gone.
     if (m_view) {
@@ -144,8 +189,10 @@ void UIWebView::FollowPage()
 
 void UIWebView::Load(const QUrl& url)
 {
-    if (Keep([this, url] { Load(url); }))
+    if (Keep([this, url] { Load(url); })) {
+        m_keptLoad = true;
         return;
+    }
     if (m_engine)
         m_engine->Load(m_view, url);
 }

@@ -29,6 +29,9 @@ public:
 
     // While on (calls nest), views made get their engine view on a later turn.
     static void PutOffViews(bool on);
+    // How long a put-off view's first page that does not finish holds the
+    // next one back.
+    static void SetFirstPageWait(int ms);
 
     // The engine's own view; null without the engine, or before it is made.
     QWidget* EngineView() const { return m_view.data(); }
@@ -69,12 +72,15 @@ private:
     void MakeEngineViewWhenLoaded();
     void MakeView();
     void RunKeptCalls();
+    void FirstPageDone();
+    static void StartNextFirstPage();
     // Keeps the call for the engine view while it is still to be made, and
     // until the calls kept before have been made.
     bool Keep(std::function<void()> call);
 
     bool m_waiting = false;
     bool m_keepingCalls = false;
+    bool m_keptLoad = false;
     QList<std::function<void()>> m_kept;
     QMetaObject::Connection m_loadFinished;
     IUIWebEngine* m_engine = nullptr;
