@@ -68,7 +68,8 @@ void UIChatTreePanel::AddChatItem(MChatItemData* item, bool notify)
 {
     if (!item)
         return;
-    auto* row = new UIChatItemData(nullptr);
+    // Made in the list, where it is shown: a row moved in had its widgets styled again.
+    auto* row = new UIChatItemData(viewport());
     row->SetChatItemData(item);
     connect(row, &UIChatItemData::S_CloseClicked, this, &UIChatTreePanel::R_ChatItemCloseClicked);
     connect(row, &UIChatItemData::S_MsgNumberChanged, this, &UIChatTreePanel::R_MsgNumberChanged);

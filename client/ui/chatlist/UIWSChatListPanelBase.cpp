@@ -47,7 +47,7 @@ void UIWSChatListPanelBase::AddChatItem(MChatItemData* item, bool notify)
     UIWSChatRowBase* rowWidget = TakeSpareRow(&listItem);
     const bool reused = rowWidget != nullptr;
     if (!reused)
-        rowWidget = CreateRow();
+        rowWidget = CreateRow(viewport());
     rowWidget->SetChatItemData(item);
     if (!reused)
         ConnectRow(rowWidget);

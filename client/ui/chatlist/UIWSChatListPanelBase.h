@@ -41,7 +41,9 @@ public:
 protected:
     explicit UIWSChatListPanelBase(QWidget* parent);
 
-    virtual UIWSChatRowBase* CreateRow() = 0;
+    // The row is made in the list, where it is shown: a row moved in had
+    // all its widgets styled again.
+    virtual UIWSChatRowBase* CreateRow(QWidget* parent) = 0;
     // Once the row is filled, so its filling reports nothing to the records.
     virtual void ConnectRow(UIWSChatRowBase* row) = 0;
     virtual bool GoesBefore(const UIWSChatRowBase* newRow, const UIWSChatRowBase* existing) const = 0;

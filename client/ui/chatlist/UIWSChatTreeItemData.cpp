@@ -19,8 +19,8 @@ const QString kBadgeStyle =
     QStringLiteral("border-image: url(:/Resources/Ws/noread.png);image: none;color: rgb(255, 255, 255);");
 } // namespace
 
-UIWSChatTreeItemData::UIWSChatTreeItemData()
-    : UIWSChatRowBase(nullptr)
+UIWSChatTreeItemData::UIWSChatTreeItemData(QWidget* parent)
+    : UIWSChatRowBase(parent)
     , m_ui(new Ui::UIWSChatTreeItemData)
     , m_closeFlow(new UIChatCloseFlow(this))
 {

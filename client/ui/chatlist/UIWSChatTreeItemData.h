@@ -17,7 +17,7 @@ class UIWSChatTreeItemData : public UIWSChatRowBase
 {
     Q_OBJECT
 public:
-    UIWSChatTreeItemData();
+    explicit UIWSChatTreeItemData(QWidget* parent = nullptr);
     ~UIWSChatTreeItemData() override;
 
     void SetChatState(int state) override;

@@ -40,9 +40,9 @@ UIWSChatTreePanel::UIWSChatTreePanel(QWidget* parent)
     connect(this, &UIWSChatTreePanel::S_OnChatItemUnreadNumber, bus, &CommonSignalController::S_OnChatItemUnreadNumber);
 }
 
-UIWSChatRowBase* UIWSChatTreePanel::CreateRow()
+UIWSChatRowBase* UIWSChatTreePanel::CreateRow(QWidget* parent)
 {
-    return new UIWSChatTreeItemData();
+    return new UIWSChatTreeItemData(parent);
 }
 
 void UIWSChatTreePanel::ConnectRow(UIWSChatRowBase* base)

@@ -39,7 +39,7 @@ public slots:
     void R_NoReplyStateChanged(QString id, bool isNoReply);
 
 protected:
-    UIWSChatRowBase* CreateRow() override;
+    UIWSChatRowBase* CreateRow(QWidget* parent) override;
     void ConnectRow(UIWSChatRowBase* row) override;
     bool GoesBefore(const UIWSChatRowBase* newRow, const UIWSChatRowBase* existing) const override;
     void SetRowUnreadNumber(UIWSChatRowBase* row, int number) override;

@@ -1,8 +1,8 @@
 #include "UIWSRecentChatTreeItemData.h"
 #include "ui_UIWSRecentChatTreeItemData.h"
 
-UIWSRecentChatTreeItemData::UIWSRecentChatTreeItemData()
-    : UIWSChatRowBase(nullptr)
+UIWSRecentChatTreeItemData::UIWSRecentChatTreeItemData(QWidget* parent)
+    : UIWSChatRowBase(parent)
     , m_ui(new Ui::UIWSRecentChatTreeItemData)
 {
     m_ui->setupUi(this);

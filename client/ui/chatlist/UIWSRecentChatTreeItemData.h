@@ -12,7 +12,7 @@ class UIWSRecentChatTreeItemData : public UIWSChatRowBase
 {
     Q_OBJECT
 public:
-    UIWSRecentChatTreeItemData();
+    explicit UIWSRecentChatTreeItemData(QWidget* parent = nullptr);
     ~UIWSRecentChatTreeItemData() override;
 
     // Latest activity first; equal times keep their order.

@@ -17,9 +17,9 @@ UIWSRecentChatTreePanel::UIWSRecentChatTreePanel(QWidget* parent)
             &CommonSignalController::S_OnRecentChatItemSelectChanged);
 }
 
-UIWSChatRowBase* UIWSRecentChatTreePanel::CreateRow()
+UIWSChatRowBase* UIWSRecentChatTreePanel::CreateRow(QWidget* parent)
 {
-    return new UIWSRecentChatTreeItemData();
+    return new UIWSRecentChatTreeItemData(parent);
 }
 
 void UIWSRecentChatTreePanel::ConnectRow(UIWSChatRowBase* base)

@@ -22,7 +22,7 @@ public slots:
     void R_ChatItemCloseClicked(QString id, EUSERTYPE type, ECHATITEMSTATE state);
 
 protected:
-    UIWSChatRowBase* CreateRow() override;
+    UIWSChatRowBase* CreateRow(QWidget* parent) override;
     void ConnectRow(UIWSChatRowBase* row) override;
     bool GoesBefore(const UIWSChatRowBase* newRow, const UIWSChatRowBase* existing) const override;
     void SetRowUnreadNumber(UIWSChatRowBase* row, int number) override;

@@ -5,7 +5,9 @@
 #include "MChatItemData.h"
 #include "MMonitorChatData.h"
 
-UIChatHistoryWidgetPanel::UIChatHistoryWidgetPanel(QWidget*)
+// Made in its place: a panel moved in afterwards had its page's widgets styled again.
+UIChatHistoryWidgetPanel::UIChatHistoryWidgetPanel(QWidget* parent)
+    : UIWebPagePanel(parent)
 {
     setObjectName(QStringLiteral("UIChatHistoryWidgetPanel"));
     setWindowTitle(QStringLiteral("UIChatHistoryWidgetPanel"));

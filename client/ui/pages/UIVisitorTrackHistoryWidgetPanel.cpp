@@ -6,7 +6,9 @@
 #include "MMonitorChatData.h"
 #include "MMonitorVisitorData.h"
 
-UIVisitorTrackHistoryWidgetPanel::UIVisitorTrackHistoryWidgetPanel(QWidget*)
+// Made in its place: a panel moved in afterwards had its page's widgets styled again.
+UIVisitorTrackHistoryWidgetPanel::UIVisitorTrackHistoryWidgetPanel(QWidget* parent)
+    : UIWebPagePanel(parent)
 {
     setObjectName(QStringLiteral("UIVisitorTrackHistoryWidgetPanel"));
     setWindowTitle(QStringLiteral("UIVisitorTrackHistoryWidgetPanel"));

@@ -7,8 +7,8 @@
 
 #include <QResizeEvent>
 
-UIWebPagePanel::UIWebPagePanel()
-    : QWidget(nullptr)
+UIWebPagePanel::UIWebPagePanel(QWidget* parent)
+    : QWidget(parent)
     , m_ui(new Ui::UIWebPagePanel)
 {
     m_ui->setupUi(this);

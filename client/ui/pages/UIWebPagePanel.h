@@ -20,7 +20,7 @@ class UIWebPagePanel : public QWidget, public IUIObserverImp
     Q_OBJECT
 
 public:
-    UIWebPagePanel();
+    explicit UIWebPagePanel(QWidget* parent = nullptr);
     ~UIWebPagePanel() override;
 
     UIWebView* WebView() const;

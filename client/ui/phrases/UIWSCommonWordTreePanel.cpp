@@ -80,7 +80,8 @@ void UIWSCommonWordTreePanel::AddNode(MCommonWordData* data, bool isRoot, bool f
         parent->addChild(item);
     else
         addTopLevelItem(item);
-    auto* row = new UICommonWordTreeItemData();
+    // Made in the tree, where it is shown: a row moved in had its widgets styled again.
+    auto* row = new UICommonWordTreeItemData(viewport());
     row->SetCommonWordData(data);
     connect(row, &UICommonWordTreeItemData::S_OnAddCommonWord, this, &UIWSCommonWordTreePanel::S_OnAddCommonWord);
     connect(row, &UICommonWordTreeItemData::S_OnDeleteCommonWord, this, &UIWSCommonWordTreePanel::S_OnDeleteCommonWord);
