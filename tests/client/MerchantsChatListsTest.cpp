@@ -9,6 +9,7 @@
 #include "UIWSChatTreeItemData.h"
 #include "UIWSChatTreePanel.h"
 #include "UIWSRecentChatTreePanel.h"
+#include "TvTestTime.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -143,6 +144,34 @@ TEST_F(MerchantsChatLists, OpenListCountsRunningAndAllChats)
 
 // A chat that arrives on top while the agent clicks: the row pressed moved, so
 // no chat opens, and the marked row stays the open chat's.
+// A row is made in the shown list; what it shows must be what its sheets
+// say: the same after every widget of it is styled again from scratch.
+TEST_F(MerchantsChatLists, ARowMadeInTheShownListShowsThePicturesItsChatSets)
+{
+    QWidget frame;
+    frame.setStyleSheet(QStringLiteral("QWidget{background-color:#ffffff;}"));
+    auto* list = new UIWSChatTreePanel(&frame);
+    list->setGeometry(0, 0, 240, 300);
+    frame.resize(240, 300);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, TvTestTime::Scaled(5000)));
+    MChatItemData* chat = Chat("v1", 1000);
+    chat->SetValueByKey(QStringLiteral("Device"), QStringLiteral("phone"));
+    Tell(*list, "ADD_CHAT", chat);
+    QWidget* row = list->Row(QStringLiteral("v1"));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(TvTestTime::WaitFor([row] { return row->isVisible(); }));
+    QCoreApplication::processEvents();
+    const QImage shown = row->grab().toImage();
+    QList<QWidget*> widgets = row->findChildren<QWidget*>();
+    widgets.prepend(row);
+    for (QWidget* widget : widgets) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
+    EXPECT_EQ(row->grab().toImage(), shown);
+}
+
 TEST_F(MerchantsChatLists, ARowThatMovesUnderTheClickIsNotOpened)
 {
     UIWSChatTreePanel list;

@@ -16,7 +16,7 @@ void UI_SummaryTag_ListViewItem_Delegate::paint(QPainter* painter, const QStyleO
     painter->save();
     auto* view = qobject_cast<UI_SummaryTag_ListView*>(parent());
     if (view && !view->indexWidget(index)) {
-        auto* row = new UI_SummaryTag_ListViewItem_Widget(view->viewport());
+        auto* row = new UI_SummaryTag_ListViewItem_Widget(view);
         row->SetItem(view->ItemAt(index.row()));
         view->setIndexWidget(index, row);
     }
