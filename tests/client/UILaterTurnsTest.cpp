@@ -1,7 +1,12 @@
 #include "TvTestTime.h"
+#include "UIDeferredBuilder.h"
 #include "UILaterTurns.h"
+#include "UIWebView.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QWidget>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -28,6 +33,30 @@ TEST(UILaterTurns, RunsInOrderWithTheNextOneFirstAndNothingOfAnOwnerGone)
 
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return turns->Pending() == 0; }));
     EXPECT_EQ(ran, (QStringList{"next", "first", "second"}));
+}
+
+// A part built on its later turn makes its web views on turns of their own;
+// a part needed at once makes them at once.
+TEST(UIDeferredBuilder, APartBuiltOnItsTurnPutsOffItsWebViews)
+{
+    QWidget holder;
+    UIDeferredBuilder parts;
+    QPointer<UIWebView> onItsTurn;
+    QPointer<UIWebView> needed;
+    parts.Add(1, [&] { onItsTurn = new UIWebView(&holder); });
+    parts.Add(2, [&] { needed = new UIWebView(&holder); });
+    parts.Start();
+    parts.Ensure(2);
+    ASSERT_TRUE(needed);
+    EXPECT_FALSE(needed->IsWaiting());
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return parts.IsDone(); }));
+    ASSERT_TRUE(onItsTurn);
+    EXPECT_TRUE(onItsTurn->IsWaiting());
+    QSignalSpy made(onItsTurn.data(), &UIWebView::S_EngineViewMade);
+    ASSERT_TRUE(made.wait(TvTestTime::Scaled(10000)));
+    // Views made afterwards are made at once again.
+    UIWebView later(&holder);
+    EXPECT_FALSE(later.IsWaiting());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "UIDeferredBuilder.h"
 
 #include "UILaterTurns.h"
+#include "UIWebView.h"
 
 UIDeferredBuilder::UIDeferredBuilder(QObject* parent)
     : QObject(parent)
@@ -48,8 +49,12 @@ void UIDeferredBuilder::ScheduleNext()
 void UIDeferredBuilder::BuildNext()
 {
     m_scheduled = false;
-    if (!m_pending.isEmpty())
+    if (!m_pending.isEmpty()) {
+        // Its web views come on turns of their own, their first pages one at a time.
+        UIWebView::PutOffViews(true);
         Build(0);
+        UIWebView::PutOffViews(false);
+    }
     ScheduleNext();
 }
 
