@@ -5,6 +5,7 @@
 #include "ui_UIWSMonitorChatCardPage.h"
 #include "ui_UIWSMonitorChatChatPage.h"
 #include "ui_UIWSMonitorChatEditPart.h"
+#include "ui_UIWSMonitorChatFontBars.h"
 #include "ui_UIWSMonitorChatHistoryPage.h"
 #include "ui_UIWSMonitorChatPanel.h"
 #include "ui_UIWSMonitorChatTrackPage.h"
@@ -64,7 +65,8 @@ enum MonitorChatPart {
     ChatEditPart = 2,
     ChatTrackPart = 3,
     ChatCardPart = 4,
-    ChatHistoryPart = 5
+    ChatHistoryPart = 5,
+    ChatFontPart = 6
 };
 const UIWSMonitorChatWidget::ButtonImages kTabImages = {QStringLiteral(":/Resources/Ws/btn56x36_normal.png"),
                                                         QStringLiteral(":/Resources/Ws/btn56x36_over.png")};
@@ -118,6 +120,7 @@ UIWSMonitorChatWidget::~UIWSMonitorChatWidget()
     delete m_card;
     delete m_trackPage;
     delete m_edit;
+    delete m_fontBars;
     delete m_upper;
     delete m_chatPage;
     delete m_panel;
@@ -148,6 +151,7 @@ void UIWSMonitorChatWidget::AddParts()
     m_parts = new UIDeferredBuilder(this);
     m_parts->Add(ChatFramePart, [this] { BuildFrame(); });
     m_parts->Add(ChatUpperPart, [this] { BuildUpperPart(); });
+    m_parts->Add(ChatFontPart, [this] { BuildFontBars(); });
     m_parts->Add(ChatEditPart, [this] { BuildEditPart(); });
     m_parts->Add(ChatTrackPart, [this] { BuildTrackPage(); });
     m_parts->Add(ChatCardPart, [this] { BuildCardPage(); });
@@ -164,6 +168,11 @@ void UIWSMonitorChatWidget::EnsureUpperPart()
     m_parts->Ensure(ChatUpperPart);
 }
 
+void UIWSMonitorChatWidget::EnsureFontBars()
+{
+    m_parts->Ensure(ChatFontPart);
+}
+
 void UIWSMonitorChatWidget::EnsureEditPart()
 {
     m_parts->Ensure(ChatEditPart);
@@ -173,7 +182,8 @@ void UIWSMonitorChatWidget::EnsureEditPart()
 void UIWSMonitorChatWidget::EnsurePage(int page)
 {
     EnsureFrame();
-    const QList<int> parts[] = {{ChatUpperPart, ChatEditPart}, {ChatTrackPart}, {ChatCardPart}, {ChatHistoryPart}};
+    const QList<int> parts[] = {
+        {ChatUpperPart, ChatFontPart, ChatEditPart}, {ChatTrackPart}, {ChatCardPart}, {ChatHistoryPart}};
     for (int part : parts[page])
         m_parts->Ensure(part);
 }
@@ -207,7 +217,7 @@ void UIWSMonitorChatWidget::BuildFrame()
     SetCurrentTabButton(QStringLiteral("m_mc_chatBtn"));
 }
 
-// The transcript, the typing preview and the font bars.
+// The transcript and the typing preview; the font bars' place stays hidden.
 void UIWSMonitorChatWidget::BuildUpperPart()
 {
     EnsureFrame();
@@ -216,15 +226,24 @@ void UIWSMonitorChatWidget::BuildUpperPart()
     m_upper = upper;
     m_upper->m_composingLabel->clear();
     m_upper->m_composingPanel->show();
-    m_upper->m_mc_customerFontPanel->SetTabType(E_TAB_MONITORCHAT);
-    m_upper->m_mc_visitorFontPanel->SetTabType(E_TAB_MONITORCHAT);
     m_upper->m_mc_chatRecordWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
-    InitFontPanels();
     m_upper->m_mc_fontPanel->hide();
-    SetModeButtonStyle(m_upper->m_mc_bubblebtn, kModeImages);
-    SetModeButtonStyle(m_upper->m_mc_txtBtn, kModeImages);
-    connect(m_upper->m_mc_bubblebtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnBubbleBtnClick);
-    connect(m_upper->m_mc_txtBtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnTxtBtnClick);
+}
+
+// The bubble and text switches and the two font bars, on their hidden place.
+void UIWSMonitorChatWidget::BuildFontBars()
+{
+    EnsureUpperPart();
+    auto* bars = new Ui::UIWSMonitorChatFontBars;
+    bars->setupUi(m_upper->m_mc_fontPanel);
+    m_fontBars = bars;
+    m_fontBars->m_mc_customerFontPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_fontBars->m_mc_visitorFontPanel->SetTabType(E_TAB_MONITORCHAT);
+    InitFontPanels();
+    SetModeButtonStyle(m_fontBars->m_mc_bubblebtn, kModeImages);
+    SetModeButtonStyle(m_fontBars->m_mc_txtBtn, kModeImages);
+    connect(m_fontBars->m_mc_bubblebtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnBubbleBtnClick);
+    connect(m_fontBars->m_mc_txtBtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnTxtBtnClick);
     SetCurrentTabButton(QStringLiteral("m_mc_bubblebtn"));
 }
 
@@ -292,16 +311,16 @@ IUIObserver* UIWSMonitorChatWidget::Relay(std::function<IUIObserver*()> panel)
 // before a panel exists has it made and reaches it.
 void UIWSMonitorChatWidget::AttachObservers()
 {
-    const auto upper = [this](UIFontWidgetPanel* Ui::UIWSMonitorChatUpperPart::*panel) {
-        return Relay([this, panel]() -> IUIObserver* {
-            EnsureUpperPart();
-            return m_upper ? m_upper->*panel : nullptr;
+    const auto fontBar = [this](UIFontWidgetPanel* Ui::UIWSMonitorChatFontBars::*bar) {
+        return Relay([this, bar]() -> IUIObserver* {
+            EnsureFontBars();
+            return m_fontBars ? m_fontBars->*bar : nullptr;
         });
     };
     UIFontModel* fonts = UIFontModel::GetInstance();
     m_observed = {
-        {fonts, upper(&Ui::UIWSMonitorChatUpperPart::m_mc_customerFontPanel)},
-        {fonts, upper(&Ui::UIWSMonitorChatUpperPart::m_mc_visitorFontPanel)},
+        {fonts, fontBar(&Ui::UIWSMonitorChatFontBars::m_mc_customerFontPanel)},
+        {fonts, fontBar(&Ui::UIWSMonitorChatFontBars::m_mc_visitorFontPanel)},
         {UIWSMonitorChatTrackHistoryModel::GetInstance(), Relay([this]() -> IUIObserver* {
              EnsurePage(1);
              return m_trackPage ? m_trackPage->m_mc_tarckWidgetPanel : nullptr;
@@ -390,8 +409,8 @@ void UIWSMonitorChatWidget::SetCurrentTabButton(const QString& name)
     if (m_panel)
         tabs = {m_panel->m_mc_chatBtn, m_panel->m_mc_cardBtn, m_panel->m_mc_historyBtn, m_panel->m_mc_trackBtn};
     QList<SwitchButton*> modes;
-    if (m_upper)
-        modes = {m_upper->m_mc_bubblebtn, m_upper->m_mc_txtBtn};
+    if (m_fontBars)
+        modes = {m_fontBars->m_mc_bubblebtn, m_fontBars->m_mc_txtBtn};
     for (const QList<SwitchButton*>& group : {tabs, modes}) {
         const bool inGroup = std::any_of(group.begin(), group.end(),
                                          [&](SwitchButton* b) { return b->objectName() == name; });
@@ -733,15 +752,15 @@ void UIWSMonitorChatWidget::R_OnSelectFace(QString tagName)
 
 void UIWSMonitorChatWidget::InitFontPanels()
 {
-    m_upper->m_mc_customerFontPanel->SetUserType(1);
-    m_upper->m_mc_visitorFontPanel->SetUserType(2);
+    m_fontBars->m_mc_customerFontPanel->SetUserType(1);
+    m_fontBars->m_mc_visitorFontPanel->SetUserType(2);
     // A page built after the fonts were read shows them as they are now.
     UIFontModel* fonts = UIFontModel::GetInstance();
     for (MFontData* font : {fonts->GetVisitorFont(), fonts->GetUserFont()}) {
         if (!font)
             continue;
-        m_upper->m_mc_customerFontPanel->UpdateObject(ObserverCmd::InitFont, font);
-        m_upper->m_mc_visitorFontPanel->UpdateObject(ObserverCmd::InitFont, font);
+        m_fontBars->m_mc_customerFontPanel->UpdateObject(ObserverCmd::InitFont, font);
+        m_fontBars->m_mc_visitorFontPanel->UpdateObject(ObserverCmd::InitFont, font);
     }
 }
 
@@ -749,7 +768,7 @@ void UIWSMonitorChatWidget::R_OnFontBtnClicked(bool isDown)
 {
     if (!IsCurrentTab())
         return;
-    EnsureUpperPart();
+    EnsureFontBars();
     m_upper->m_mc_fontPanel->setVisible(isDown);
 }
 

@@ -38,6 +38,7 @@ class UIWSMonitorChatChatPage;
 class UIWSMonitorChatTrackPage;
 class UIWSMonitorChatHistoryPage;
 class UIWSMonitorChatUpperPart;
+class UIWSMonitorChatFontBars;
 class UIWSMonitorChatEditPart;
 class UIWSMonitorChatCardPage;
 }
@@ -106,12 +107,14 @@ private:
     void AddParts();
     void BuildFrame();
     void BuildUpperPart();
+    void BuildFontBars();
     void BuildEditPart();
     void BuildTrackPage();
     void BuildCardPage();
     void BuildHistoryPage();
     void EnsureFrame();
     void EnsureUpperPart();
+    void EnsureFontBars();
     void EnsureEditPart();
     void EnsurePage(int page);
     void EnsurePanel();
@@ -158,6 +161,7 @@ private:
     Ui::UIWSMonitorChatPanel* m_panel = nullptr;
     Ui::UIWSMonitorChatChatPage* m_chatPage = nullptr;
     Ui::UIWSMonitorChatUpperPart* m_upper = nullptr;
+    Ui::UIWSMonitorChatFontBars* m_fontBars = nullptr;
     Ui::UIWSMonitorChatEditPart* m_edit = nullptr;
     Ui::UIWSMonitorChatTrackPage* m_trackPage = nullptr;
     Ui::UIWSMonitorChatCardPage* m_card = nullptr;
