@@ -24,6 +24,7 @@
 #include "UILockWnd.h"
 #include "UIChatInfo.h"
 #include "UIDeferredBuilder.h"
+#include "UIWSMonitorChatWidget.h"
 #include "UILaterTurns.h"
 #include "UIFontWidgetPanel.h"
 #include "UIVisitorInfo.h"
@@ -672,6 +673,10 @@ TEST_F(MerchantsWindow, SupervisionPagesBuiltLateShowWhatCameBeforeThem)
     auto* chatTable = wnd->findChild<QTableView*>(QStringLiteral("m_monitorChatTableView"));
     ASSERT_NE(chatTable, nullptr);
     EXPECT_EQ(chatTable->model()->rowCount(), 1);
+    // The chat monitor's hidden side comes on turns of its own after the page.
+    auto* chatMonitor = wnd->findChild<UIWSMonitorChatWidget*>();
+    ASSERT_NE(chatMonitor, nullptr);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return chatMonitor->PartBuilder()->IsDone(); }, 10000));
     auto* agentBar = wnd->findChild<UIFontWidgetPanel*>(QStringLiteral("m_mc_customerFontPanel"));
     ASSERT_NE(agentBar, nullptr);
     EXPECT_EQ(agentBar->SizeText(), QStringLiteral("18"));

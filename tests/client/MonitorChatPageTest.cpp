@@ -8,7 +8,13 @@
 #include "CommonSignalController.h"
 #include "HotKeyCases.h"
 #include "InProcessWiring.h"
+#include "MFontData.h"
 #include "MMonitorChatData.h"
+#include "ObserverCommands.h"
+#include "TvTestTime.h"
+#include "UIDeferredBuilder.h"
+#include "UIFontModel.h"
+#include "UIFontWidgetPanel.h"
 #include "UIMonitorChatFilterWnd.h"
 #include "UIMenuButton.h"
 #include "UIMonitorChatTableView.h"
@@ -123,6 +129,7 @@ protected:
         Personal()->SetMonitorChatFilterSetting(Map({{"keyWord", "鞋"}, {"isSave", "1"}}));
         m_page = std::make_unique<UIWSMonitorChatWidget>();
         emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_NONE, E_TAB_MONITORCHAT);
+        ASSERT_TRUE(TvTestTime::WaitFor([this] { return SideMade(); }));
         m_box = m_page->findChild<QPlainTextEdit*>(QStringLiteral("m_mc_conversationEdit"));
         ASSERT_NE(m_box, nullptr);
     }
@@ -139,6 +146,8 @@ protected:
     {
         return m_page->findChild<T*>(QLatin1String(name));
     }
+
+    bool SideMade() const { return m_page->PartBuilder()->IsDone(); }
 
     QString StoredFilter(const char* key)
     {
@@ -357,30 +366,89 @@ TEST_F(MonitorChatPage, ConversationPagesHoldTheirPanels)
     EXPECT_TRUE(Child<QScrollArea>("scrollArea_2")->widget() == Child<QWidget>("m_mc_cardPanel"));
 }
 
-// Building the page leaves the hidden conversation side unstyled (a part
-// filled and then moved into its place would be styled twice); the styling
-// comes on a later pass of the event loop, before the page is first shown.
+// The chosen chat's side widgets, each in a part of its own.
+const char* const kSideWidgets[] = {"m_mc_chatBtn",       "m_chatMonitorStackedWidget", "m_mc_chatRecordWidgetPanel",
+                                    "m_mc_fontPanel",     "m_mc_customerFontPanel",     "m_mc_toolBarPanel",
+                                    "m_mc_conversationEdit", "m_mc_checkBox",           "m_mc_sendBtn",
+                                    "m_mc_transferMeBtn", "m_mc_tarckWidgetPanel",      "m_mc_cardPanel",
+                                    "m_mc_historyWidgetPanel"};
+
+// Building the page leaves the hidden conversation side unmade (a part
+// filled and then moved into its place would be styled twice): it comes on
+// later passes of the event loop, every widget styled, and stays hidden.
 TEST_F(MonitorChatPage, IsStyledAfterItIsBuiltNotWhile)
 {
     m_page = std::make_unique<UIWSMonitorChatWidget>();
-    m_box = Child<QPlainTextEdit>("m_mc_conversationEdit");
-    const char* side[] = {"m_mc_chatRecordWidgetPanel", "m_mc_fontPanel", "m_mc_toolBarPanel",
-                          "m_mc_conversationEdit", "m_mc_checkBox", "m_mc_sendBtn", "m_mc_transferMeBtn"};
-    for (const char* name : side) {
+    for (const char* name : kSideWidgets)
+        EXPECT_EQ(Child<QWidget>(name), nullptr) << name;
+    ASSERT_TRUE(TvTestTime::WaitFor([this] { return SideMade(); }));
+    for (const char* name : kSideWidgets)
         ASSERT_NE(Child<QWidget>(name), nullptr) << name;
-        EXPECT_FALSE(Child<QWidget>(name)->testAttribute(Qt::WA_WState_Polished)) << name;
-    }
+    m_box = Child<QPlainTextEdit>("m_mc_conversationEdit");
     QList<QPointer<QWidget>> widgets;
     for (QWidget* widget : m_page->findChildren<QWidget*>())
         widgets.append(widget);
-    TV_TRY_ASSERT_TRUE(m_box->testAttribute(Qt::WA_WState_Polished), 5000);
-    QStringList unpolished;
-    for (const QPointer<QWidget>& w : widgets) {
-        if (w && !w->testAttribute(Qt::WA_WState_Polished))
-            unpolished.append(w->objectName());
-    }
-    EXPECT_EQ(unpolished, QStringList());
+    const auto unpolished = [&widgets] {
+        QStringList names;
+        for (const QPointer<QWidget>& w : widgets) {
+            if (w && !w->testAttribute(Qt::WA_WState_Polished))
+                names.append(w->objectName());
+        }
+        return names;
+    };
+    TvTestTime::WaitFor([&] { return unpolished().isEmpty(); });
+    EXPECT_EQ(unpolished(), QStringList());
     EXPECT_FALSE(Child<QWidget>("m_mc_panel")->isVisibleTo(m_page.get()));
+    // As a page made whole would start: the chat tab, bubbles, fonts folded.
+    EXPECT_EQ(Child<QStackedWidget>("m_chatMonitorStackedWidget")->currentIndex(), 0);
+    EXPECT_TRUE(Child<SwitchButton>("m_mc_chatBtn")->IsChecked());
+    EXPECT_FALSE(Child<SwitchButton>("m_mc_historyBtn")->IsChecked());
+    EXPECT_TRUE(Child<SwitchButton>("m_mc_bubblebtn")->IsChecked());
+    EXPECT_FALSE(Child<SwitchButton>("m_mc_txtBtn")->IsChecked());
+    EXPECT_FALSE(Child<QWidget>("m_mc_fontPanel")->isVisibleTo(m_page.get()));
+    EXPECT_TRUE(Child<QWidget>("m_composingPanel")->isVisibleTo(Child<QWidget>("m_mc_panel")));
+}
+
+// A chat picked before the side's turns has the whole side made at once and
+// shown, with the chosen chat's box ready to write into.
+TEST_F(MonitorChatPage, AChatPickedBeforeTheSideIsMadeHasItMadeAtOnce)
+{
+    m_page = std::make_unique<UIWSMonitorChatWidget>();
+    ASSERT_EQ(Child<QWidget>("m_mc_conversationEdit"), nullptr);
+    MMonitorChatData chat;
+    chat.SetUserId(QStringLiteral("v-a"));
+    chat.SetChatId(QStringLiteral("c-a"));
+    emit CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(&chat);
+    EXPECT_TRUE(SideMade());
+    for (const char* name : kSideWidgets)
+        EXPECT_NE(Child<QWidget>(name), nullptr) << name;
+    EXPECT_TRUE(Child<QWidget>("m_mc_panel")->isVisibleTo(m_page.get()));
+    EXPECT_EQ(Child<QStackedWidget>("m_chatMonitorStackedWidget")->count(), 4);
+    EXPECT_TRUE(Child<QPlainTextEdit>("m_mc_conversationEdit")->toPlainText().isEmpty());
+    emit CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(nullptr);
+}
+
+// Fonts told while the side is not made yet reach it: the font model's
+// bars are made for it at once, and the agent's font waits for the send box.
+TEST_F(MonitorChatPage, FontsToldBeforeTheSideIsMadeReachIt)
+{
+    m_page = std::make_unique<UIWSMonitorChatWidget>();
+    ASSERT_EQ(Child<QWidget>("m_mc_customerFontPanel"), nullptr);
+    QFont agentFont = QApplication::font();
+    agentFont.setPointSize(17);
+    MFontData agent;
+    agent.SetFontType(1);
+    agent.SetFont(agentFont);
+    emit CommonSignalController::GetInstance()->S_OnFontChanged(&agent);
+    EXPECT_EQ(Child<QWidget>("m_mc_conversationEdit"), nullptr);
+
+    UIFontModel::GetInstance()->NotifyObject(ObserverCmd::InitFont, &agent);
+    auto* bar = Child<UIFontWidgetPanel>("m_mc_customerFontPanel");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->SizeText(), QStringLiteral("17"));
+
+    ASSERT_TRUE(TvTestTime::WaitFor([this] { return SideMade(); }));
+    EXPECT_EQ(Child<QPlainTextEdit>("m_mc_conversationEdit")->font().pointSize(), 17);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "UIMonitorVisitorTableView.h"
 #include "UIShieldVisitorWnd.h"
 #include "UIWSMonitorVisitorTableModel.h"
+#include "SwitchButton.h"
+#include "UIDeferredBuilder.h"
 #include "UIWSMonitorVisitorWidgetWnd.h"
 #include "UI_TableViewItem_Widget_Btns.h"
 #include "UIWaitVisitorInfo.h"
@@ -35,6 +37,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -228,6 +231,44 @@ TEST_F(MonitorVisitorPage, APageBuiltAfterVisitorsCameStartsWithThemAndFollowsWh
 // ---- pictures on a real X display ---------------------------------------------
 
 const char kShotVariable[] = "TV_MONITOR_VISITOR_SHOT";
+
+// The chosen visitor's side is hidden until a visitor is picked: it comes on
+// later turns, or at once for a visitor picked before, with the card on show.
+TEST_F(MonitorVisitorPage, SideComesOnLaterTurnsOrAtOnceForAPickedVisitor)
+{
+    for (const bool pickFirst : {false, true}) {
+        SCOPED_TRACE(pickFirst ? "picked first" : "left to its turns");
+        m_page.reset();
+        auto* side = Page()->findChild<QWidget*>("m_mv_tabPage");
+        ASSERT_NE(side, nullptr);
+        EXPECT_EQ(Page()->findChild<QWidget*>("m_mv_cardPanel"), nullptr);
+        EXPECT_EQ(Page()->findChild<QWidget*>("m_mv_tarckWidgetPanel"), nullptr);
+        MMonitorVisitorData visitor;
+        if (pickFirst) {
+            emit CommonSignalController::GetInstance()->S_OnClickMonitorVisitorItem(&visitor);
+            EXPECT_TRUE(Page()->PartBuilder()->IsDone());
+            EXPECT_TRUE(side->isVisibleTo(Page()));
+        } else {
+            ASSERT_TRUE(TvTestTime::WaitFor([this] { return Page()->PartBuilder()->IsDone(); }));
+            EXPECT_FALSE(side->isVisibleTo(Page()));
+        }
+        auto* stack = Page()->findChild<QStackedWidget*>("m_visitorMonitorStackedWidget");
+        ASSERT_NE(stack, nullptr);
+        ASSERT_NE(Page()->findChild<QWidget*>("m_mv_cardPanel"), nullptr);
+        ASSERT_NE(Page()->findChild<QWidget*>("m_mv_tarckWidgetPanel"), nullptr);
+        EXPECT_TRUE(stack->currentWidget()->isAncestorOf(Page()->findChild<QWidget*>("m_mv_cardPanel")));
+        auto* cardBtn = Page()->findChild<SwitchButton*>("m_mv_cardBtn");
+        auto* trackBtn = Page()->findChild<SwitchButton*>("m_mv_trackBtn");
+        EXPECT_TRUE(cardBtn->IsChecked());
+        EXPECT_FALSE(trackBtn->IsChecked());
+        trackBtn->click();
+        EXPECT_TRUE(stack->currentWidget()->isAncestorOf(Page()->findChild<QWidget*>("m_mv_tarckWidgetPanel")));
+        EXPECT_TRUE(trackBtn->IsChecked());
+        EXPECT_FALSE(cardBtn->IsChecked());
+        Page()->findChild<QToolButton*>("m_mv_closeBtn")->click();
+        EXPECT_FALSE(side->isVisibleTo(Page()));
+    }
+}
 
 TEST_F(MonitorVisitorPage, ChildDrawsTheTableAndTheBlockDialog)
 {

@@ -83,6 +83,8 @@ TEST_F(PhrasesSearchPages, TypingOffersMatchingPhrasesAboveTheToolBarAndAPickedO
         SCOPED_TRACE(kind.name);
         std::unique_ptr<QWidget> page(kind.make());
         emit CommonSignalController::GetInstance()->S_CurrentTabPageChanged(E_TAB_NONE, kind.tab);
+        // A send box hidden at first may come on a later turn.
+        TV_TRY_ASSERT_TRUE(page->findChild<QPlainTextEdit*>(QLatin1String(kind.box)) != nullptr, TvTestTime::Scaled(5000));
         auto* box = page->findChild<QPlainTextEdit*>(QLatin1String(kind.box));
         auto* toolBar = page->findChild<QWidget*>(QLatin1String(kind.toolBar));
         ASSERT_TRUE(box && toolBar);

@@ -3,7 +3,12 @@
 // The tool bar's header keeps a pointer to the capture widget by value.
 #include "fullScreenWidget.h"
 #include "ui_UIWSMonitorChatCardPage.h"
+#include "ui_UIWSMonitorChatChatPage.h"
 #include "ui_UIWSMonitorChatEditPart.h"
+#include "ui_UIWSMonitorChatFontBars.h"
+#include "ui_UIWSMonitorChatHistoryPage.h"
+#include "ui_UIWSMonitorChatPanel.h"
+#include "ui_UIWSMonitorChatTrackPage.h"
 #include "ui_UIWSMonitorChatUpperPart.h"
 #include "ui_UIWSMonitorChatWidget.h"
 
@@ -29,7 +34,9 @@
 #include "UIFontModel.h"
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
+#include "UIDeferredBuilder.h"
 #include "UIMonitorChatFilterWnd.h"
+#include "UIObserverRelay.h"
 #include "UIPermissionGuard.h"
 #include "UISendTypeMenu.h"
 #include "UISingleton.h"
@@ -51,6 +58,16 @@ const QString kIsSave = QStringLiteral("isSave");
 const QString kTabNames[] = {QStringLiteral("m_mc_chatBtn"), QStringLiteral("m_mc_cardBtn"),
                              QStringLiteral("m_mc_historyBtn"), QStringLiteral("m_mc_trackBtn")};
 const int kMonitorLazyHideMs = 100;
+// The hidden right side, made one part a turn after the page.
+enum MonitorChatPart {
+    ChatFramePart = 0,
+    ChatUpperPart = 1,
+    ChatEditPart = 2,
+    ChatTrackPart = 3,
+    ChatCardPart = 4,
+    ChatHistoryPart = 5,
+    ChatFontPart = 6
+};
 const UIWSMonitorChatWidget::ButtonImages kTabImages = {QStringLiteral(":/Resources/Ws/btn56x36_normal.png"),
                                                         QStringLiteral(":/Resources/Ws/btn56x36_over.png")};
 const UIWSMonitorChatWidget::ButtonImages kModeImages = {QStringLiteral(":/Resources/Ws/btn70x30_normal.png"),
@@ -80,19 +97,9 @@ bool IsReturn(const QKeyEvent* event)
 UIWSMonitorChatWidget::UIWSMonitorChatWidget(QWidget* parent)
     : QWidget(parent)
     , m_ui(new Ui::UIWSMonitorChatWidget)
-    , m_upper(new Ui::UIWSMonitorChatUpperPart)
-    , m_edit(new Ui::UIWSMonitorChatEditPart)
-    , m_card(new Ui::UIWSMonitorChatCardPage)
 {
     m_ui->setupUi(this);
-    m_upper->setupUi(m_ui->upperPart);
-    m_edit->setupUi(m_ui->editPanel_2);
-    m_card->setupUi(m_ui->m_mc_cardPage);
-    m_edit->m_mc_conversationEdit->installEventFilter(this);
-    UITextOnlyPaste::Install(m_edit->m_mc_conversationEdit);
     m_ui->m_mc_searchLine->installEventFilter(this);
-    m_upper->m_composingLabel->clear();
-    m_upper->m_composingPanel->show();
     Init();
     connect(m_ui->m_monitorChatTableView, &UIMonitorChatTableView::S_OnViewCountChanged, this,
             &UIWSMonitorChatWidget::R_OnViewCountChanged);
@@ -100,6 +107,7 @@ UIWSMonitorChatWidget::UIWSMonitorChatWidget(QWidget* parent)
             &UIWSMonitorChatWidget::R_OnMonitorRowRemoved);
     // The page may be built after chats began: the table starts with them.
     ChatTable()->ShowHeldRows(m_ui->m_monitorChatTableView);
+    m_parts->Start();
 }
 
 UIWSMonitorChatWidget::~UIWSMonitorChatWidget()
@@ -108,9 +116,14 @@ UIWSMonitorChatWidget::~UIWSMonitorChatWidget()
     if (m_searchWnd)
         delete m_searchWnd.data();
     delete m_filter;
+    delete m_historyPage;
     delete m_card;
+    delete m_trackPage;
     delete m_edit;
+    delete m_fontBars;
     delete m_upper;
+    delete m_chatPage;
+    delete m_panel;
     delete m_ui;
 }
 
@@ -121,65 +134,223 @@ UIMonitorChatTableView* UIWSMonitorChatWidget::TableView() const
 
 void UIWSMonitorChatWidget::Init()
 {
+    AddParts();
     AttachObservers();
     ConnectCommonSignals();
-    InitFontPanels();
-    InitSendButton();
     CommInfo* saved = MonitorPersonalConfig()->GetMonitorChatFilterSetting();
     m_filter = saved ? new CommInfo(*saved) : new CommInfo();
     ConnectWidgets();
-    m_ui->m_chatMonitorStackedWidget->setCurrentIndex(0);
     m_ui->m_mc_panel->hide();
-    m_upper->m_mc_fontPanel->hide();
-    m_edit->m_mc_toolBarPanel->SetHistoryBtnVisible(false);
-    for (SwitchButton* tab : {m_ui->m_mc_chatBtn, m_ui->m_mc_cardBtn, m_ui->m_mc_historyBtn, m_ui->m_mc_trackBtn})
-        SetSwitchButtonStyle(tab, kTabImages);
-    SetCurrentTabButton(QStringLiteral("m_mc_chatBtn"));
-    SetModeButtonStyle(m_upper->m_mc_bubblebtn, kModeImages);
-    SetModeButtonStyle(m_upper->m_mc_txtBtn, kModeImages);
-    connect(m_upper->m_mc_bubblebtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnBubbleBtnClick);
-    connect(m_upper->m_mc_txtBtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnTxtBtnClick);
-    SetCurrentTabButton(QStringLiteral("m_mc_bubblebtn"));
     m_ui->m_refreshBtnPanel->SetRefreshSetting(
         MonitorController()->GetConfigValue(QStringLiteral("monitorchat_refresh"), QStringLiteral("1")));
     m_ui->m_mc_chatnumberLabel->setText(QStringLiteral("0"));
 }
 
-void UIWSMonitorChatWidget::AttachObservers()
+void UIWSMonitorChatWidget::AddParts()
 {
-    UIFontModel::GetInstance()->Attach(m_upper->m_mc_customerFontPanel);
-    UIFontModel::GetInstance()->Attach(m_upper->m_mc_visitorFontPanel);
-    m_upper->m_mc_customerFontPanel->SetTabType(E_TAB_MONITORCHAT);
-    m_upper->m_mc_visitorFontPanel->SetTabType(E_TAB_MONITORCHAT);
-    m_ui->m_mc_tarckWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
-    m_ui->m_mc_historyWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
-    m_card->m_mc_cardPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_parts = new UIDeferredBuilder(this);
+    m_parts->Add(ChatFramePart, [this] { BuildFrame(); });
+    m_parts->Add(ChatUpperPart, [this] { BuildUpperPart(); });
+    m_parts->Add(ChatFontPart, [this] { BuildFontBars(); });
+    m_parts->Add(ChatEditPart, [this] { BuildEditPart(); });
+    m_parts->Add(ChatTrackPart, [this] { BuildTrackPage(); });
+    m_parts->Add(ChatCardPart, [this] { BuildCardPage(); });
+    m_parts->Add(ChatHistoryPart, [this] { BuildHistoryPage(); });
+}
+
+void UIWSMonitorChatWidget::EnsureFrame()
+{
+    m_parts->Ensure(ChatFramePart);
+}
+
+void UIWSMonitorChatWidget::EnsureUpperPart()
+{
+    m_parts->Ensure(ChatUpperPart);
+}
+
+void UIWSMonitorChatWidget::EnsureFontBars()
+{
+    m_parts->Ensure(ChatFontPart);
+}
+
+void UIWSMonitorChatWidget::EnsureEditPart()
+{
+    m_parts->Ensure(ChatEditPart);
+}
+
+// The stack's page at the index, with what it holds.
+void UIWSMonitorChatWidget::EnsurePage(int page)
+{
+    EnsureFrame();
+    const QList<int> parts[] = {
+        {ChatUpperPart, ChatFontPart, ChatEditPart}, {ChatTrackPart}, {ChatCardPart}, {ChatHistoryPart}};
+    for (int part : parts[page])
+        m_parts->Ensure(part);
+}
+
+void UIWSMonitorChatWidget::EnsurePanel()
+{
+    for (int page = 0; page < 4; ++page)
+        EnsurePage(page);
+}
+
+// The tab bar and the stack with its pages still empty; the chat page's two
+// halves are set up on it later.
+void UIWSMonitorChatWidget::BuildFrame()
+{
+    auto* panel = new Ui::UIWSMonitorChatPanel;
+    panel->setupUi(m_ui->m_mc_panel);
+    auto* chatPage = new Ui::UIWSMonitorChatChatPage;
+    chatPage->setupUi(panel->m_mc_chatPage);
+    m_panel = panel;
+    m_chatPage = chatPage;
+    using W = UIWSMonitorChatWidget;
+    connect(m_panel->m_mc_closeBtn, &QToolButton::clicked, this, &W::R_OnMC_CloseBtnClick);
+    connect(m_panel->m_mc_chatBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_ChatBtnClick);
+    connect(m_panel->m_mc_historyBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_HistoryBtnClick);
+    connect(m_panel->m_mc_trackBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_TrackBtnClick);
+    connect(m_panel->m_mc_cardBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_CardBtnClick);
+    m_panel->m_chatMonitorStackedWidget->setCurrentIndex(0);
+    for (SwitchButton* tab : {m_panel->m_mc_chatBtn, m_panel->m_mc_cardBtn, m_panel->m_mc_historyBtn,
+                              m_panel->m_mc_trackBtn})
+        SetSwitchButtonStyle(tab, kTabImages);
+    SetCurrentTabButton(QStringLiteral("m_mc_chatBtn"));
+}
+
+// The transcript and the typing preview; the font bars' place stays hidden.
+void UIWSMonitorChatWidget::BuildUpperPart()
+{
+    EnsureFrame();
+    auto* upper = new Ui::UIWSMonitorChatUpperPart;
+    upper->setupUi(m_chatPage->upperPart);
+    m_upper = upper;
+    m_upper->m_composingLabel->clear();
+    m_upper->m_composingPanel->show();
     m_upper->m_mc_chatRecordWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_upper->m_mc_fontPanel->hide();
+}
+
+// The bubble and text switches and the two font bars, on their hidden place.
+void UIWSMonitorChatWidget::BuildFontBars()
+{
+    EnsureUpperPart();
+    auto* bars = new Ui::UIWSMonitorChatFontBars;
+    bars->setupUi(m_upper->m_mc_fontPanel);
+    m_fontBars = bars;
+    m_fontBars->m_mc_customerFontPanel->SetTabType(E_TAB_MONITORCHAT);
+    m_fontBars->m_mc_visitorFontPanel->SetTabType(E_TAB_MONITORCHAT);
+    InitFontPanels();
+    SetModeButtonStyle(m_fontBars->m_mc_bubblebtn, kModeImages);
+    SetModeButtonStyle(m_fontBars->m_mc_txtBtn, kModeImages);
+    connect(m_fontBars->m_mc_bubblebtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnBubbleBtnClick);
+    connect(m_fontBars->m_mc_txtBtn, &SwitchButton::S_Clicked, this, &UIWSMonitorChatWidget::R_OnTxtBtnClick);
+    SetCurrentTabButton(QStringLiteral("m_mc_bubblebtn"));
+}
+
+// The tool bar, the send box and its buttons. The preview's tick box is here:
+// the upper part whose preview it governs comes first.
+void UIWSMonitorChatWidget::BuildEditPart()
+{
+    EnsureUpperPart();
+    auto* edit = new Ui::UIWSMonitorChatEditPart;
+    edit->setupUi(m_chatPage->editPanel_2);
+    m_edit = edit;
+    m_edit->m_mc_conversationEdit->installEventFilter(this);
+    UITextOnlyPaste::Install(m_edit->m_mc_conversationEdit);
+    if (m_editFont)
+        m_edit->m_mc_conversationEdit->setFont(*m_editFont);
     m_edit->m_mc_toolBarPanel->IUIObserverImp::SetTabType(E_TAB_MONITORCHAT);
     m_edit->m_mc_toolBarPanel->SetTabType(E_TAB_MONITORCHAT);
-    for (const auto& [model, panel] : ObservedModels())
-        model->Attach(panel);
-    // The page may be built after the card's columns came.
+    m_edit->m_mc_toolBarPanel->SetHistoryBtnVisible(false);
+    InitSendButton();
+    using W = UIWSMonitorChatWidget;
+    connect(m_edit->m_mc_transferMeBtn, &QToolButton::clicked, this, &W::R_OnMC_TransferMeBtnClick);
+    connect(m_edit->m_mc_checkBox, &QCheckBox::clicked, this, &W::R_OnCheckBoxClick);
+    connect(m_edit->m_mc_conversationEdit, &QPlainTextEdit::textChanged, this,
+            &W::R_OnMC_ChatConversationEditTextChanged);
+}
+
+// The track, card and history pages, each set up on its place in the stack.
+void UIWSMonitorChatWidget::BuildTrackPage()
+{
+    EnsureFrame();
+    auto* track = new Ui::UIWSMonitorChatTrackPage;
+    track->setupUi(m_panel->m_mc_trackPage);
+    m_trackPage = track;
+    m_trackPage->m_mc_tarckWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
+}
+
+void UIWSMonitorChatWidget::BuildCardPage()
+{
+    EnsureFrame();
+    auto* card = new Ui::UIWSMonitorChatCardPage;
+    card->setupUi(m_panel->m_mc_cardPage);
+    m_card = card;
+    m_card->m_mc_cardPanel->SetTabType(E_TAB_MONITORCHAT);
+    // The card's columns may have come before its panel.
     UIWSMonitorChatCardDataModel::GetInstance()->ShowColumnsTo(m_card->m_mc_cardPanel);
+}
+
+void UIWSMonitorChatWidget::BuildHistoryPage()
+{
+    EnsureFrame();
+    auto* history = new Ui::UIWSMonitorChatHistoryPage;
+    history->setupUi(m_panel->m_mc_historyPage);
+    m_historyPage = history;
+    m_historyPage->m_mc_historyWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
+}
+
+IUIObserver* UIWSMonitorChatWidget::Relay(std::function<IUIObserver*()> panel)
+{
+    m_relays.push_back(std::make_unique<UIObserverRelay>(std::move(panel)));
+    return m_relays.back().get();
+}
+
+// The right side's panels are not made yet: relays stand for them in their
+// models' lists from the start, in the same places, so whatever a model tells
+// before a panel exists has it made and reaches it.
+void UIWSMonitorChatWidget::AttachObservers()
+{
+    const auto fontBar = [this](UIFontWidgetPanel* Ui::UIWSMonitorChatFontBars::*bar) {
+        return Relay([this, bar]() -> IUIObserver* {
+            EnsureFontBars();
+            return m_fontBars ? m_fontBars->*bar : nullptr;
+        });
+    };
+    UIFontModel* fonts = UIFontModel::GetInstance();
+    m_observed = {
+        {fonts, fontBar(&Ui::UIWSMonitorChatFontBars::m_mc_customerFontPanel)},
+        {fonts, fontBar(&Ui::UIWSMonitorChatFontBars::m_mc_visitorFontPanel)},
+        {UIWSMonitorChatTrackHistoryModel::GetInstance(), Relay([this]() -> IUIObserver* {
+             EnsurePage(1);
+             return m_trackPage ? m_trackPage->m_mc_tarckWidgetPanel : nullptr;
+         })},
+        {UIWSMonitorChatHistoryModel::GetInstance(), Relay([this]() -> IUIObserver* {
+             EnsurePage(3);
+             return m_historyPage ? m_historyPage->m_mc_historyWidgetPanel : nullptr;
+         })},
+        {UIWSMonitorChatCardDataModel::GetInstance(), Relay([this]() -> IUIObserver* {
+             EnsurePage(2);
+             return m_card ? m_card->m_mc_cardPanel : nullptr;
+         })},
+        {UIWSMonitorChatRecordModel::GetInstance(), Relay([this]() -> IUIObserver* {
+             EnsureUpperPart();
+             return m_upper ? m_upper->m_mc_chatRecordWidgetPanel : nullptr;
+         })},
+        {UIWSToolBarModel::GetInstance(), Relay([this]() -> IUIObserver* {
+             EnsureEditPart();
+             return m_edit ? m_edit->m_mc_toolBarPanel : nullptr;
+         })},
+        {ChatTable(), m_ui->m_monitorChatTableView}};
+    for (const auto& [model, observer] : m_observed)
+        model->Attach(observer);
 }
 
 // The models outlive the page: they must not keep its panels.
 void UIWSMonitorChatWidget::DetachObservers()
 {
-    UIFontModel::GetInstance()->Detach(m_upper->m_mc_customerFontPanel);
-    UIFontModel::GetInstance()->Detach(m_upper->m_mc_visitorFontPanel);
-    for (const auto& [model, panel] : ObservedModels())
-        model->Detach(panel);
-}
-
-QList<QPair<IUISubject*, IUIObserver*>> UIWSMonitorChatWidget::ObservedModels() const
-{
-    return {{UIWSMonitorChatTrackHistoryModel::GetInstance(), m_ui->m_mc_tarckWidgetPanel},
-            {UIWSMonitorChatHistoryModel::GetInstance(), m_ui->m_mc_historyWidgetPanel},
-            {UIWSMonitorChatCardDataModel::GetInstance(), m_card->m_mc_cardPanel},
-            {UIWSMonitorChatRecordModel::GetInstance(), m_upper->m_mc_chatRecordWidgetPanel},
-            {UIWSToolBarModel::GetInstance(), m_edit->m_mc_toolBarPanel},
-            {ChatTable(), m_ui->m_monitorChatTableView}};
+    for (const auto& [model, observer] : m_observed)
+        model->Detach(observer);
 }
 
 void UIWSMonitorChatWidget::ConnectCommonSignals()
@@ -201,17 +372,8 @@ void UIWSMonitorChatWidget::ConnectWidgets()
 {
     using W = UIWSMonitorChatWidget;
     connect(m_ui->m_mc_searchBtn, &QToolButton::clicked, this, &W::R_OnMC_SearchBtnClick);
-    connect(m_edit->m_mc_transferMeBtn, &QToolButton::clicked, this, &W::R_OnMC_TransferMeBtnClick);
     connect(m_ui->m_mc_moreFilterBtn, &QToolButton::clicked, this, &W::R_OnMC_MoreFilterBtnClick);
     connect(m_ui->m_mc_clearFilterBtn, &QToolButton::clicked, this, &W::R_OnMC_ClearFilterBtnClick);
-    connect(m_ui->m_mc_closeBtn, &QToolButton::clicked, this, &W::R_OnMC_CloseBtnClick);
-    connect(m_ui->m_mc_chatBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_ChatBtnClick);
-    connect(m_ui->m_mc_historyBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_HistoryBtnClick);
-    connect(m_ui->m_mc_trackBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_TrackBtnClick);
-    connect(m_ui->m_mc_cardBtn, &SwitchButton::S_Clicked, this, &W::R_OnMC_CardBtnClick);
-    connect(m_edit->m_mc_checkBox, &QCheckBox::clicked, this, &W::R_OnCheckBoxClick);
-    connect(m_edit->m_mc_conversationEdit, &QPlainTextEdit::textChanged, this,
-            &W::R_OnMC_ChatConversationEditTextChanged);
     connect(m_ui->m_refreshBtnPanel, &UIRefreshButtonPanel::S_OnRefreshClicked, this, &W::R_OnMC_RefreshBtnClick);
     connect(m_ui->m_refreshBtnPanel, &UIRefreshButtonPanel::S_OnRefreshSetting, this, &W::R_OnRefreshSetting);
 }
@@ -243,9 +405,12 @@ void UIWSMonitorChatWidget::ApplySwitchStyles(SwitchButton* button, const Button
 
 void UIWSMonitorChatWidget::SetCurrentTabButton(const QString& name)
 {
-    const QList<SwitchButton*> tabs = {m_ui->m_mc_chatBtn, m_ui->m_mc_cardBtn, m_ui->m_mc_historyBtn,
-                                       m_ui->m_mc_trackBtn};
-    const QList<SwitchButton*> modes = {m_upper->m_mc_bubblebtn, m_upper->m_mc_txtBtn};
+    QList<SwitchButton*> tabs;
+    if (m_panel)
+        tabs = {m_panel->m_mc_chatBtn, m_panel->m_mc_cardBtn, m_panel->m_mc_historyBtn, m_panel->m_mc_trackBtn};
+    QList<SwitchButton*> modes;
+    if (m_fontBars)
+        modes = {m_fontBars->m_mc_bubblebtn, m_fontBars->m_mc_txtBtn};
     for (const QList<SwitchButton*>& group : {tabs, modes}) {
         const bool inGroup = std::any_of(group.begin(), group.end(),
                                          [&](SwitchButton* b) { return b->objectName() == name; });
@@ -258,7 +423,8 @@ void UIWSMonitorChatWidget::SetCurrentTabButton(const QString& name)
 
 void UIWSMonitorChatWidget::ShowConversationPage(int page, const QString& tabName)
 {
-    m_ui->m_chatMonitorStackedWidget->setCurrentIndex(page);
+    EnsurePage(page);
+    m_panel->m_chatMonitorStackedWidget->setCurrentIndex(page);
     SetCurrentTabButton(tabName);
 }
 
@@ -371,7 +537,7 @@ void UIWSMonitorChatWidget::R_OnMC_CardBtnClick()
 void UIWSMonitorChatWidget::R_OnMC_HistoryBtnClick()
 {
     ShowConversationPage(3, kTabNames[2]);
-    m_ui->m_mc_historyWidgetPanel->ScrollBottom();
+    m_historyPage->m_mc_historyWidgetPanel->ScrollBottom();
 }
 
 void UIWSMonitorChatWidget::R_OnMC_CloseBtnClick()
@@ -428,7 +594,7 @@ QString UIWSMonitorChatWidget::GetSendType() const
 
 bool UIWSMonitorChatWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool sendBox = watched == m_edit->m_mc_conversationEdit;
+    const bool sendBox = m_edit && watched == m_edit->m_mc_conversationEdit;
     if (event->type() == QEvent::KeyRelease) {
         if (sendBox)
             return OnSendBoxKeyRelease(static_cast<QKeyEvent*>(event));
@@ -499,6 +665,7 @@ void UIWSMonitorChatWidget::SendText(const QString& text)
 
 void UIWSMonitorChatWidget::R_OnSendBtnClick()
 {
+    EnsureEditPart();
     SendText(m_edit->m_mc_conversationEdit->toPlainText().trimmed());
 }
 
@@ -520,14 +687,17 @@ void UIWSMonitorChatWidget::SetupSendButton(UIMenuButton* button)
 
 void UIWSMonitorChatWidget::R_OnSendBtnMenuClick()
 {
-    if (IsCurrentTab())
-        m_edit->m_mc_sendBtn->ShowMenu();
+    if (!IsCurrentTab())
+        return;
+    EnsureEditPart();
+    m_edit->m_mc_sendBtn->ShowMenu();
 }
 
 void UIWSMonitorChatWidget::R_MoveOnSendMenuButton(bool) {}
 
 void UIWSMonitorChatWidget::ReplaceSendBoxText(const QString& text)
 {
+    EnsureEditPart();
     m_edit->m_mc_conversationEdit->clear();
     m_edit->m_mc_conversationEdit->appendPlainText(text);
     m_edit->m_mc_conversationEdit->setFocus();
@@ -575,34 +745,40 @@ void UIWSMonitorChatWidget::R_OnSelectFace(QString tagName)
 {
     if (!IsCurrentTab())
         return;
+    EnsureEditPart();
     m_edit->m_mc_conversationEdit->insertPlainText(tagName);
     m_edit->m_mc_conversationEdit->setFocus();
 }
 
 void UIWSMonitorChatWidget::InitFontPanels()
 {
-    m_upper->m_mc_customerFontPanel->SetUserType(1);
-    m_upper->m_mc_visitorFontPanel->SetUserType(2);
+    m_fontBars->m_mc_customerFontPanel->SetUserType(1);
+    m_fontBars->m_mc_visitorFontPanel->SetUserType(2);
     // A page built after the fonts were read shows them as they are now.
     UIFontModel* fonts = UIFontModel::GetInstance();
     for (MFontData* font : {fonts->GetVisitorFont(), fonts->GetUserFont()}) {
         if (!font)
             continue;
-        m_upper->m_mc_customerFontPanel->UpdateObject(ObserverCmd::InitFont, font);
-        m_upper->m_mc_visitorFontPanel->UpdateObject(ObserverCmd::InitFont, font);
+        m_fontBars->m_mc_customerFontPanel->UpdateObject(ObserverCmd::InitFont, font);
+        m_fontBars->m_mc_visitorFontPanel->UpdateObject(ObserverCmd::InitFont, font);
     }
 }
 
 void UIWSMonitorChatWidget::R_OnFontBtnClicked(bool isDown)
 {
-    if (IsCurrentTab())
-        m_upper->m_mc_fontPanel->setVisible(isDown);
+    if (!IsCurrentTab())
+        return;
+    EnsureFontBars();
+    m_upper->m_mc_fontPanel->setVisible(isDown);
 }
 
 void UIWSMonitorChatWidget::R_OnFontChanged(MFontData* obj)
 {
-    if (obj && obj->GetFontType() == 1)
-        m_edit->m_mc_conversationEdit->setFont(obj->GetFont());
+    if (!obj || obj->GetFontType() != 1)
+        return;
+    m_editFont = obj->GetFont();
+    if (m_edit)
+        m_edit->m_mc_conversationEdit->setFont(*m_editFont);
 }
 
 void UIWSMonitorChatWidget::R_OnBubbleBtnClick()
@@ -621,6 +797,7 @@ void UIWSMonitorChatWidget::R_OnTxtBtnClick()
 
 void UIWSMonitorChatWidget::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
 {
+    EnsurePanel();
     m_ui->m_mc_panel->show();
     const QString userId = dataObj ? dataObj->GetUserId() : QString();
     // The row already shown, clicked again: what is typed stays.
@@ -639,7 +816,9 @@ void UIWSMonitorChatWidget::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
 
 void UIWSMonitorChatWidget::R_ReceiveMessage(Im_Message msg)
 {
-    if (!m_edit->m_mc_checkBox->isChecked()) {
+    // Until the send side is made its preview box stands ticked and no chat
+    // is on show: a line typed in another chat is only kept.
+    if (m_edit && !m_edit->m_mc_checkBox->isChecked()) {
         m_upper->m_composingLabel->clear();
         m_upper->m_composingPanel->hide();
         return;
@@ -649,6 +828,7 @@ void UIWSMonitorChatWidget::R_ReceiveMessage(Im_Message msg)
     const QString sender = msg.GetValueByKey(QStringLiteral("fromUserId"));
     const QString preview = TypingPreview::Text(msg.GetValueByKey(QStringLiteral("text")));
     if (sender == m_currentUserId) {
+        EnsureUpperPart();
         m_upper->m_composingPanel->show();
         m_upper->m_composingLabel->setText(preview);
     } else if (!UICommonDataModel::GetInstance()->GetColleagueMemberByID(sender)) {

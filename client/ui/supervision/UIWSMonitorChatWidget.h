@@ -4,11 +4,17 @@
 #include "Im_Message.h"
 #include "SendKeyTracker.h"
 
+#include <QFont>
 #include <QList>
 #include <QMap>
 #include <QPair>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 class CommInfo;
 class IUIObserver;
@@ -20,12 +26,19 @@ class QKeyEvent;
 class QMenu;
 class SwitchButton;
 class UICommonWordSearchWnd;
+class UIDeferredBuilder;
 class UIMenuButton;
 class UIMonitorChatTableView;
+class UIObserverRelay;
 
 namespace Ui {
 class UIWSMonitorChatWidget;
+class UIWSMonitorChatPanel;
+class UIWSMonitorChatChatPage;
+class UIWSMonitorChatTrackPage;
+class UIWSMonitorChatHistoryPage;
 class UIWSMonitorChatUpperPart;
+class UIWSMonitorChatFontBars;
 class UIWSMonitorChatEditPart;
 class UIWSMonitorChatCardPage;
 }
@@ -33,6 +46,8 @@ class UIWSMonitorChatCardPage;
 // The edition-4 page on which a supervisor watches colleagues' chats: the
 // filtered table on the left, the chosen chat with its card, history and
 // track on the right, and a send box to write into it or take it over.
+// The right side stays hidden until a chat is picked: it is made on later
+// turns of its own, or at once when anything needs it first.
 class UIWSMonitorChatWidget : public QWidget
 {
     Q_OBJECT
@@ -42,6 +57,7 @@ public:
     ~UIWSMonitorChatWidget() override;
 
     UIMonitorChatTableView* TableView() const;
+    UIDeferredBuilder* PartBuilder() const { return m_parts; }
 
     // Border images of a switch: normal, and hovered, pressed or checked.
     struct ButtonImages
@@ -88,10 +104,24 @@ private slots:
 
 private:
     void Init();
+    void AddParts();
+    void BuildFrame();
+    void BuildUpperPart();
+    void BuildFontBars();
+    void BuildEditPart();
+    void BuildTrackPage();
+    void BuildCardPage();
+    void BuildHistoryPage();
+    void EnsureFrame();
+    void EnsureUpperPart();
+    void EnsureFontBars();
+    void EnsureEditPart();
+    void EnsurePage(int page);
+    void EnsurePanel();
+    // Stands for a panel not made yet in its model's list of observers.
+    IUIObserver* Relay(std::function<IUIObserver*()> panel);
     void AttachObservers();
     void DetachObservers();
-    // Each of the page's panels with the model it observes.
-    QList<QPair<IUISubject*, IUIObserver*>> ObservedModels() const;
     void ConnectCommonSignals();
     void ConnectWidgets();
     static void SetSwitchButtonStyle(SwitchButton* button, const ButtonImages& images);
@@ -126,11 +156,21 @@ private:
     void StoreOtherSetting(const QString& key, const QString& value);
 
     Ui::UIWSMonitorChatWidget* m_ui;
-    // Set up on their places once those are in the stack and the splitter,
-    // so their widgets are styled once, not again when moved in.
-    Ui::UIWSMonitorChatUpperPart* m_upper;
-    Ui::UIWSMonitorChatEditPart* m_edit;
-    Ui::UIWSMonitorChatCardPage* m_card;
+    // Each set up on its place once that is in the stack or the splitter, so
+    // its widgets are styled once, not again when moved in; null until made.
+    Ui::UIWSMonitorChatPanel* m_panel = nullptr;
+    Ui::UIWSMonitorChatChatPage* m_chatPage = nullptr;
+    Ui::UIWSMonitorChatUpperPart* m_upper = nullptr;
+    Ui::UIWSMonitorChatFontBars* m_fontBars = nullptr;
+    Ui::UIWSMonitorChatEditPart* m_edit = nullptr;
+    Ui::UIWSMonitorChatTrackPage* m_trackPage = nullptr;
+    Ui::UIWSMonitorChatCardPage* m_card = nullptr;
+    Ui::UIWSMonitorChatHistoryPage* m_historyPage = nullptr;
+    UIDeferredBuilder* m_parts = nullptr;
+    std::vector<std::unique_ptr<UIObserverRelay>> m_relays;
+    QList<QPair<IUISubject*, IUIObserver*>> m_observed;
+    // The agent's font told before the send box was made.
+    std::optional<QFont> m_editFont;
     CommInfo* m_filter = nullptr;
     QPointer<UICommonWordSearchWnd> m_searchWnd;
     E_TABTYPE m_curTabType = E_TAB_NONE;

@@ -1,4 +1,7 @@
 #include "UIWSMonitorVisitorWidgetWnd.h"
+#include "ui_UIWSMonitorVisitorCardPage.h"
+#include "ui_UIWSMonitorVisitorSidePanel.h"
+#include "ui_UIWSMonitorVisitorTrackPage.h"
 #include "ui_UIWSMonitorVisitorWidgetWnd.h"
 
 #include "BaseWnd.h"
@@ -8,7 +11,9 @@
 #include "DbUiWaitVisitorService.h"
 #include "GlobalConstants.h"
 #include "IUIController.h"
+#include "UIDeferredBuilder.h"
 #include "UIMonitorVisitorFilterWnd.h"
+#include "UIObserverRelay.h"
 #include "UIMonitorVisitorTableModel.h"
 #include "UIPermissionGuard.h"
 #include "UISingleton.h"
@@ -22,6 +27,8 @@
 namespace {
 
 const char kRefreshKey[] = "monitorvisitor_refresh";
+// The hidden side, made one part a turn after the page.
+enum MonitorVisitorPart { VisitorSidePart = 0, VisitorTrackPart = 1, VisitorCardPart = 2 };
 
 DbUiPersonalConfigService* VisitorPersonalConfig()
 {
@@ -50,44 +57,103 @@ UIWSMonitorVisitorWidgetWnd::UIWSMonitorVisitorWidgetWnd(QWidget* parent)
     ui->setupUi(this);
     ui->m_mv_searchLine->installEventFilter(this);
     Init();
+    m_parts->Start();
 }
 
 UIWSMonitorVisitorWidgetWnd::~UIWSMonitorVisitorWidgetWnd()
 {
     DetachObservers();
     delete m_filter;
+    delete m_cardPage;
+    delete m_trackPage;
+    delete m_side;
     delete ui;
 }
 
 void UIWSMonitorVisitorWidgetWnd::Init()
 {
+    AddParts();
     AttachObservers();
     ConnectCommonSignals();
     ui->m_mv_acceptBtn->setEnabled(false);
     CommInfo* stored = VisitorPersonalConfig()->GetMonitorVisitorFilterSetting();
     m_filter = stored ? new CommInfo(*stored) : new CommInfo();
     ui->m_mv_tabPage->hide();
-    ui->m_visitorMonitorStackedWidget->setCurrentIndex(1);
     ConnectButtons();
-    const QString normal = QStringLiteral(":/Resources/Ws/btn56x36_normal.png");
-    const QString over = QStringLiteral(":/Resources/Ws/btn56x36_over.png");
-    SetSwitchButtonStyle(ui->m_mv_cardBtn, normal, over);
-    SetSwitchButtonStyle(ui->m_mv_trackBtn, normal, over);
-    SetCurrentTabButton(QStringLiteral("m_mv_cardBtn"));
     // Visitors may already be queued when the page is built.
     SetAcceptBtnState(DbUiService::GetInstance()->WaitVisitorInfoService()->GetQueueVisitorCount());
     ui->m_refreshBtnPanel->SetRefreshSetting(
         UISingleton<IUIController>::GetInstance()->GetConfigValue(QLatin1String(kRefreshKey), QStringLiteral("1")));
 }
 
+void UIWSMonitorVisitorWidgetWnd::AddParts()
+{
+    m_parts = new UIDeferredBuilder(this);
+    m_parts->Add(VisitorSidePart, [this] { BuildSide(); });
+    m_parts->Add(VisitorTrackPart, [this] { BuildTrackPage(); });
+    m_parts->Add(VisitorCardPart, [this] { BuildCardPage(); });
+}
+
+void UIWSMonitorVisitorWidgetWnd::EnsureSide()
+{
+    for (int part : {VisitorSidePart, VisitorTrackPart, VisitorCardPart})
+        m_parts->Ensure(part);
+}
+
+// The tab bar, the stack with its pages still empty, and the chat buttons.
+void UIWSMonitorVisitorWidgetWnd::BuildSide()
+{
+    auto* side = new Ui::UIWSMonitorVisitorSidePanel;
+    side->setupUi(ui->m_mv_tabPage);
+    m_side = side;
+    using W = UIWSMonitorVisitorWidgetWnd;
+    connect(m_side->m_mv_closeBtn, &QToolButton::clicked, this, &W::R_OnMV_CloseBtnClick);
+    connect(m_side->m_mv_trackBtn, &QToolButton::clicked, this, &W::R_OnMV_TrackBtnClick);
+    connect(m_side->m_mv_cardBtn, &QToolButton::clicked, this, &W::R_OnMV_CardBtnClick);
+    connect(m_side->m_mv_inviteChatBtn, &QToolButton::clicked, this, &W::R_OnMV_InviteChatBtnClick);
+    connect(m_side->m_mv_directChatBtn, &QToolButton::clicked, this, &W::R_OnMV_DirectChatBtnClick);
+    m_side->m_visitorMonitorStackedWidget->setCurrentIndex(1);
+    const QString normal = QStringLiteral(":/Resources/Ws/btn56x36_normal.png");
+    const QString over = QStringLiteral(":/Resources/Ws/btn56x36_over.png");
+    SetSwitchButtonStyle(m_side->m_mv_cardBtn, normal, over);
+    SetSwitchButtonStyle(m_side->m_mv_trackBtn, normal, over);
+    SetCurrentTabButton(QStringLiteral("m_mv_cardBtn"));
+}
+
+void UIWSMonitorVisitorWidgetWnd::BuildTrackPage()
+{
+    m_parts->Ensure(VisitorSidePart);
+    auto* track = new Ui::UIWSMonitorVisitorTrackPage;
+    track->setupUi(m_side->m_mv_trackPage);
+    m_trackPage = track;
+    m_trackPage->m_mv_tarckWidgetPanel->SetTabType(E_TAB_MONITORVISITOR);
+}
+
+void UIWSMonitorVisitorWidgetWnd::BuildCardPage()
+{
+    m_parts->Ensure(VisitorSidePart);
+    auto* card = new Ui::UIWSMonitorVisitorCardPage;
+    card->setupUi(m_side->m_mv_cardPage);
+    m_cardPage = card;
+    m_cardPage->m_mv_cardPanel->SetTabType(E_TAB_MONITORVISITOR);
+    // The card's columns may have come before its panel.
+    UIWSMonitorVisitorCardDataModel::GetInstance()->ShowColumnsTo(m_cardPage->m_mv_cardPanel);
+}
+
+// The side's panels are not made yet: relays stand for them in their models'
+// lists from the start, so whatever a model tells first has its panel made.
 void UIWSMonitorVisitorWidgetWnd::AttachObservers()
 {
-    ui->m_mv_tarckWidgetPanel->SetTabType(E_TAB_MONITORVISITOR);
-    ui->m_mv_cardPanel->SetTabType(E_TAB_MONITORVISITOR);
-    UIWSMonitorVisitorTrackHistoryModel::GetInstance()->Attach(ui->m_mv_tarckWidgetPanel);
-    UIWSMonitorVisitorCardDataModel::GetInstance()->Attach(ui->m_mv_cardPanel);
-    // The page may be built after the card's columns came.
-    UIWSMonitorVisitorCardDataModel::GetInstance()->ShowColumnsTo(ui->m_mv_cardPanel);
+    m_trackRelay = std::make_unique<UIObserverRelay>([this]() -> IUIObserver* {
+        m_parts->Ensure(VisitorTrackPart);
+        return m_trackPage ? m_trackPage->m_mv_tarckWidgetPanel : nullptr;
+    });
+    m_cardRelay = std::make_unique<UIObserverRelay>([this]() -> IUIObserver* {
+        m_parts->Ensure(VisitorCardPart);
+        return m_cardPage ? m_cardPage->m_mv_cardPanel : nullptr;
+    });
+    UIWSMonitorVisitorTrackHistoryModel::GetInstance()->Attach(m_trackRelay.get());
+    UIWSMonitorVisitorCardDataModel::GetInstance()->Attach(m_cardRelay.get());
     Table()->Attach(ui->m_mv_tableView);
     connect(ui->m_mv_tableView, &UIMonitorVisitorTableView::S_OnViewCountChanged, this,
             &UIWSMonitorVisitorWidgetWnd::R_OnViewCountChanged);
@@ -97,8 +163,8 @@ void UIWSMonitorVisitorWidgetWnd::AttachObservers()
 
 void UIWSMonitorVisitorWidgetWnd::DetachObservers()
 {
-    UIWSMonitorVisitorTrackHistoryModel::GetInstance()->Detach(ui->m_mv_tarckWidgetPanel);
-    UIWSMonitorVisitorCardDataModel::GetInstance()->Detach(ui->m_mv_cardPanel);
+    UIWSMonitorVisitorTrackHistoryModel::GetInstance()->Detach(m_trackRelay.get());
+    UIWSMonitorVisitorCardDataModel::GetInstance()->Detach(m_cardRelay.get());
     Table()->Detach(ui->m_mv_tableView);
 }
 
@@ -119,11 +185,6 @@ void UIWSMonitorVisitorWidgetWnd::ConnectButtons()
     connect(ui->m_mv_clearFilterBtn, &QToolButton::clicked, this, &W::R_OnMV_ClearFilterBtnClick);
     connect(ui->m_mv_inviteBtn, &QToolButton::clicked, this, &W::R_OnMV_InviteBtnClick);
     connect(ui->m_mv_acceptBtn, &QToolButton::clicked, this, &W::R_OnMV_AcceptBtnClick);
-    connect(ui->m_mv_closeBtn, &QToolButton::clicked, this, &W::R_OnMV_CloseBtnClick);
-    connect(ui->m_mv_trackBtn, &QToolButton::clicked, this, &W::R_OnMV_TrackBtnClick);
-    connect(ui->m_mv_cardBtn, &QToolButton::clicked, this, &W::R_OnMV_CardBtnClick);
-    connect(ui->m_mv_inviteChatBtn, &QToolButton::clicked, this, &W::R_OnMV_InviteChatBtnClick);
-    connect(ui->m_mv_directChatBtn, &QToolButton::clicked, this, &W::R_OnMV_DirectChatBtnClick);
     connect(ui->m_refreshBtnPanel, &UIRefreshButtonPanel::S_OnRefreshClicked, this, &W::R_OnMV_RefreshBtnClick);
     connect(ui->m_refreshBtnPanel, &UIRefreshButtonPanel::S_OnRefreshSetting, this, &W::R_OnRefreshSetting);
 }
@@ -140,10 +201,10 @@ void UIWSMonitorVisitorWidgetWnd::SetSwitchButtonStyle(SwitchButton* button, con
 void UIWSMonitorVisitorWidgetWnd::SetCurrentTabButton(const QString& name)
 {
     const bool track = name == QLatin1String("m_mv_trackBtn");
-    if (!track && name != QLatin1String("m_mv_cardBtn"))
+    if (!m_side || (!track && name != QLatin1String("m_mv_cardBtn")))
         return;
-    ui->m_mv_trackBtn->SetChecked(track);
-    ui->m_mv_cardBtn->SetChecked(!track);
+    m_side->m_mv_trackBtn->SetChecked(track);
+    m_side->m_mv_cardBtn->SetChecked(!track);
 }
 
 bool UIWSMonitorVisitorWidgetWnd::eventFilter(QObject* watched, QEvent* event)
@@ -239,13 +300,15 @@ void UIWSMonitorVisitorWidgetWnd::R_OnMV_CloseBtnClick()
 
 void UIWSMonitorVisitorWidgetWnd::R_OnMV_TrackBtnClick()
 {
-    ui->m_visitorMonitorStackedWidget->setCurrentIndex(0);
+    m_parts->Ensure(VisitorTrackPart);
+    m_side->m_visitorMonitorStackedWidget->setCurrentIndex(0);
     SetCurrentTabButton(QStringLiteral("m_mv_trackBtn"));
 }
 
 void UIWSMonitorVisitorWidgetWnd::R_OnMV_CardBtnClick()
 {
-    ui->m_visitorMonitorStackedWidget->setCurrentIndex(1);
+    m_parts->Ensure(VisitorCardPart);
+    m_side->m_visitorMonitorStackedWidget->setCurrentIndex(1);
     SetCurrentTabButton(QStringLiteral("m_mv_cardBtn"));
 }
 
@@ -277,6 +340,7 @@ void UIWSMonitorVisitorWidgetWnd::R_OnViewCountChanged(int number)
 
 void UIWSMonitorVisitorWidgetWnd::R_OnClickMonitorVisitorItem(MMonitorVisitorData*)
 {
+    EnsureSide();
     ui->m_mv_tabPage->show();
 }
 

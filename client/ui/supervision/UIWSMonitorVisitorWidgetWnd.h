@@ -6,17 +6,26 @@
 
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 class QKeyEvent;
 class SwitchButton;
+class UIDeferredBuilder;
+class UIObserverRelay;
 
 namespace Ui {
 class UIWSMonitorVisitorWidgetWnd;
+class UIWSMonitorVisitorSidePanel;
+class UIWSMonitorVisitorTrackPage;
+class UIWSMonitorVisitorCardPage;
 }
 
 // The edition-4 page on which a supervisor watches the visitors on the
 // company's sites: the table with search and filters, batch invitation,
 // one-click acceptance of a queued visitor, and the chosen visitor's card
-// and track.
+// and track. The chosen visitor's side stays hidden until one is picked: it
+// is made on later turns of its own, or at once when anything needs it first.
 class UIWSMonitorVisitorWidgetWnd : public QWidget
 {
     Q_OBJECT
@@ -26,6 +35,7 @@ public:
     ~UIWSMonitorVisitorWidgetWnd() override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    UIDeferredBuilder* PartBuilder() const { return m_parts; }
 
 private slots:
     void R_OnMV_SearchBtnClick();
@@ -49,6 +59,11 @@ private slots:
 
 private:
     void Init();
+    void AddParts();
+    void BuildSide();
+    void BuildTrackPage();
+    void BuildCardPage();
+    void EnsureSide();
     void AttachObservers();
     void DetachObservers();
     void ConnectCommonSignals();
@@ -61,5 +76,12 @@ private:
     void ReplaceFilter(const CommInfo& filter);
 
     Ui::UIWSMonitorVisitorWidgetWnd* ui;
+    // Each set up on its place once that is in the page or the stack; null until made.
+    Ui::UIWSMonitorVisitorSidePanel* m_side = nullptr;
+    Ui::UIWSMonitorVisitorTrackPage* m_trackPage = nullptr;
+    Ui::UIWSMonitorVisitorCardPage* m_cardPage = nullptr;
+    UIDeferredBuilder* m_parts = nullptr;
+    std::unique_ptr<UIObserverRelay> m_trackRelay;
+    std::unique_ptr<UIObserverRelay> m_cardRelay;
     CommInfo* m_filter = nullptr;
 };
