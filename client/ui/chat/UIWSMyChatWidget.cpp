@@ -62,6 +62,7 @@ const int kChatLazyHideMs = 100;
 // The parts made after the page, in this order: what is on show first.
 enum MyChatPart {
     MyChatSidePart = 0,
+    MyChatCardPart,
     MyChatPhraseTreePart,
     MyChatTrackPart,
     MyChatPhraseListPart,
@@ -178,6 +179,7 @@ void UIWSMyChatWidget::StartParts()
 {
     m_parts = new UIDeferredBuilder(this);
     m_parts->Add(MyChatSidePart, [this] { BuildSidePage(); });
+    m_parts->Add(MyChatCardPart, [this] { BuildCardPage(); });
     m_parts->Add(MyChatPhraseTreePart, [this] { BuildPhraseTreePage(); });
     m_parts->Add(MyChatTrackPart, [this] { BuildTrackPage(); });
     m_parts->Add(MyChatPhraseListPart, [this] { BuildPhraseListPage(); });
@@ -224,7 +226,7 @@ void UIWSMyChatWidget::AttachObservers()
     SideRelay(MyChatPhraseListPart, [](const F& f) -> IUIObserver* {
         return f.list ? f.list->m_my_chat_commonWordListWidget : nullptr;
     });
-    SideRelay(MyChatSidePart,
+    SideRelay(MyChatCardPart,
               [](const F& f) -> IUIObserver* { return f.card ? f.card->m_my_chat_cardPanel : nullptr; });
     SideRelay(MyChatTrackPart,
               [](const F& f) -> IUIObserver* { return f.track ? f.track->m_my_chat_tarckWidgetPanel : nullptr; });
@@ -261,19 +263,23 @@ void InitMyChatSidePanel(IUIObserverImp* panel, E_TABTYPE curTabType)
 // stacks from the start, empty, so their order holds whichever is filled first.
 void UIWSMyChatWidget::BuildSidePage()
 {
-    auto frame = SetUpMyChatForm<Ui::UIWSMyChatPage>(ui->page_3);
-    auto cardPage = SetUpMyChatForm<Ui::UIWSMyChatCardPage>(frame->m_my_chat_cardPage);
-    m_side->card = SetUpMyChatForm<Ui::UIWSMyChatCardContents>(cardPage->scrollAreaWidgetContents);
-    m_side->cardPage = std::move(cardPage);
-    m_side->frame = std::move(frame);
+    m_side->frame = SetUpMyChatForm<Ui::UIWSMyChatPage>(ui->page_3);
     const Ui::UIWSMyChatPage* page = m_side->frame.get();
-    InitMyChatSidePanel(m_side->card->m_my_chat_cardPanel, m_curTabType);
     ConnectSideSignals();
     SetTabButtonStyle(page->m_my_chat_visitorCardBtn, QStringLiteral("btn56x36"));
     SetTabButtonStyle(page->m_my_chat_visitorTrackBtn, QStringLiteral("btn56x36"));
     page->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
     SelectSwitchButton(QStringLiteral("m_my_chat_visitorCardBtn"));
     page->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
+}
+
+void UIWSMyChatWidget::BuildCardPage()
+{
+    EnsureSidePage();
+    auto page = SetUpMyChatForm<Ui::UIWSMyChatCardPage>(m_side->frame->m_my_chat_cardPage);
+    m_side->card = SetUpMyChatForm<Ui::UIWSMyChatCardContents>(page->scrollAreaWidgetContents);
+    m_side->cardPage = std::move(page);
+    InitMyChatSidePanel(m_side->card->m_my_chat_cardPanel, m_curTabType);
 }
 
 void UIWSMyChatWidget::BuildPhraseTreePage()
@@ -431,7 +437,7 @@ void UIWSMyChatWidget::SelectSwitchButton(const QString& objectName)
 
 void UIWSMyChatWidget::R_OnVisitorCardBtnClick()
 {
-    EnsureSidePage();
+    EnsurePart(MyChatCardPart);
     m_side->frame->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
     SelectSwitchButton(QStringLiteral("m_my_chat_visitorCardBtn"));
 }

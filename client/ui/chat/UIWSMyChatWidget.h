@@ -40,7 +40,7 @@ class UIWSMyChatWidget;
 // hot keys, the visitor's typing preview, the robot take-over, and a right
 // column with the visitor card or track, the phrases or the chat history.
 // It acts on the shared bus signals only while a chat list is the current tab.
-// The right column (card first, then the phrase tree, the track and the
+// The right column (its frame, the card, the phrase tree, the track and the
 // phrase search page) and the hidden font bars are made after the page, each
 // on a later turn of the event loop, or at once when something needs them.
 class UIWSMyChatWidget : public QWidget
@@ -109,11 +109,13 @@ private:
     void AttachObservers();
     void SideRelay(int part, std::function<IUIObserver*(const SideForms&)> panelOf);
     void StartParts();
-    // The right column: card or track over the phrases. Its frame comes with
-    // the card page; the other pages are filled on turns of their own.
+    // The right column: card or track over the phrases. Its frame comes
+    // first, then its pages are filled, each on a turn of its own, the card
+    // first.
     void EnsureSidePage();
     void EnsurePart(int part);
     void BuildSidePage();
+    void BuildCardPage();
     void BuildPhraseTreePage();
     void BuildTrackPage();
     void BuildPhraseListPage();
