@@ -202,6 +202,8 @@ TEST_F(WsChatPageParts, WhicheverPanelIsNeededFirstTheColumnEndsWithEveryPanelOn
         }
         EXPECT_EQ(Find<QStackedWidget>("m_my_chat_baseInfoStackedWidget")->currentIndex(), 0);
         EXPECT_EQ(Find<QStackedWidget>("m_my_chat_commonWordStackedWidget")->currentIndex(), 1);
+        // The column shows once all its pages are in.
+        EXPECT_TRUE(TvTestTime::WaitFor([this] { return Find("splitter_2")->isVisibleTo(m_page.get()); }));
         m_page.reset();
     }
 }

@@ -54,6 +54,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolTip>
 
@@ -249,6 +250,23 @@ void UIWSMyChatWidget::EnsurePart(int part)
 }
 
 namespace {
+// A splitter shares its height out by what its halves asked for when it was
+// first laid out and keeps that; this one was laid out with its pages still
+// empty, and widgets never shown tell their layouts nothing of the pages
+// filled since. Shares it out again by what the halves ask for now.
+void ShowSplitterByItsHalves(QSplitter* splitter)
+{
+    splitter->show();
+    QList<int> sizes;
+    for (int i = 0; i < splitter->count(); ++i) {
+        QWidget* half = splitter->widget(i);
+        for (QLayout* layout : half->findChildren<QLayout*>())
+            layout->invalidate();
+        sizes.append(half->sizeHint().height());
+    }
+    splitter->setSizes(sizes);
+}
+
 void InitMyChatSidePanel(IUIObserverImp* panel, E_TABTYPE curTabType)
 {
     panel->SetTabType(E_TAB_CHATLIST);
@@ -265,6 +283,9 @@ void UIWSMyChatWidget::BuildSidePage()
 {
     m_side->frame = SetUpMyChatForm<Ui::UIWSMyChatPage>(ui->page_3);
     const Ui::UIWSMyChatPage* page = m_side->frame.get();
+    // The splitter shares its height out by what its halves ask for when it
+    // is first laid out, and keeps that: it waits for all their pages.
+    page->splitter_2->hide();
     ConnectSideSignals();
     SetTabButtonStyle(page->m_my_chat_visitorCardBtn, QStringLiteral("btn56x36"));
     SetTabButtonStyle(page->m_my_chat_visitorTrackBtn, QStringLiteral("btn56x36"));
@@ -280,6 +301,7 @@ void UIWSMyChatWidget::BuildCardPage()
     m_side->card = SetUpMyChatForm<Ui::UIWSMyChatCardContents>(page->scrollAreaWidgetContents);
     m_side->cardPage = std::move(page);
     InitMyChatSidePanel(m_side->card->m_my_chat_cardPanel, m_curTabType);
+    ShowColumnWhenWhole();
 }
 
 void UIWSMyChatWidget::BuildPhraseTreePage()
@@ -289,6 +311,7 @@ void UIWSMyChatWidget::BuildPhraseTreePage()
     m_side->tree = SetUpMyChatForm<Ui::UIWSMyChatPhraseTreeContents>(page->m_commonWordTreeScrollAreaWidget);
     m_side->treePage = std::move(page);
     InitMyChatSidePanel(m_side->tree->m_my_chat_commonWordTreeWidget, m_curTabType);
+    ShowColumnWhenWhole();
 }
 
 void UIWSMyChatWidget::BuildTrackPage()
@@ -301,6 +324,7 @@ void UIWSMyChatWidget::BuildTrackPage()
     UIWebView::PutOffViews(false);
     m_side->track = std::move(track);
     InitMyChatSidePanel(m_side->track->m_my_chat_tarckWidgetPanel, m_curTabType);
+    ShowColumnWhenWhole();
 }
 
 void UIWSMyChatWidget::BuildPhraseListPage()
@@ -310,6 +334,19 @@ void UIWSMyChatWidget::BuildPhraseListPage()
     m_side->list = SetUpMyChatForm<Ui::UIWSMyChatPhraseListContents>(page->m_my_chat_commonWordListScrollAreaWidget);
     m_side->listPage = std::move(page);
     InitMyChatSidePanel(m_side->list->m_my_chat_commonWordListWidget, m_curTabType);
+    ShowColumnWhenWhole();
+}
+
+void UIWSMyChatWidget::ShowColumnWhenWhole()
+{
+    for (int part : {MyChatCardPart, MyChatPhraseTreePart, MyChatTrackPart, MyChatPhraseListPart}) {
+        if (!m_parts->IsBuilt(part))
+            return;
+    }
+    // Shown after what the models tell the panels now is in, as a widget
+    // made in a layout on show would be.
+    QSplitter* splitter = m_side->frame->splitter_2;
+    QMetaObject::invokeMethod(splitter, [splitter] { ShowSplitterByItsHalves(splitter); }, Qt::QueuedConnection);
 }
 
 void UIWSMyChatWidget::EnsureFontBars()

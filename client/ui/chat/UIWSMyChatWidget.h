@@ -119,6 +119,8 @@ private:
     void BuildPhraseTreePage();
     void BuildTrackPage();
     void BuildPhraseListPage();
+    // The column is shown once all its pages are made.
+    void ShowColumnWhenWhole();
     // The hidden font strip: its mode buttons' looks and the agent's and the
     // visitor's font bars, one bar a turn.
     void EnsureFontBars();
