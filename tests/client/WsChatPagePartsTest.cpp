@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -239,6 +240,28 @@ TEST_F(WsChatPageParts, TheTrackButtonAndTheSearchBeforeTheirPagesTurnsShowTheir
     for (const SidePanelPlace& place : kSidePlaces)
         EXPECT_EQ(m_page->findChildren<QWidget*>(QLatin1String(place.panel)).size(), 1) << place.panel;
     EXPECT_EQ(cardTrack->currentIndex(), 1);
+}
+
+// The column is laid out before its pages are filled; once shown, its height
+// is shared between the card and the phrases by what they ask for with their
+// pages in, not by the empty pages they had when first laid out.
+TEST_F(WsChatPageParts, TheColumnSharesItsHeightByWhatItsFilledHalvesAskFor)
+{
+    m_page = std::make_unique<UIWSMyChatWidget>(nullptr);
+    m_page->resize(737, 900);
+    m_page->show();
+    ASSERT_TRUE(TvTestTime::WaitFor([this] { return PartsDone(); }));
+    auto* splitter = Find<QSplitter>("splitter_2");
+    ASSERT_TRUE(TvTestTime::WaitFor([splitter] { return splitter->isVisible(); }));
+    QApplication::processEvents();
+    const QList<int> sizes = splitter->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    const int cardAsks = splitter->widget(0)->sizeHint().height();
+    const int phrasesAsk = splitter->widget(1)->sizeHint().height();
+    ASSERT_GT(sizes.at(0) + sizes.at(1), 0);
+    const double share = double(sizes.at(0)) / (sizes.at(0) + sizes.at(1));
+    const double asked = double(cardAsks) / (cardAsks + phrasesAsk);
+    EXPECT_NEAR(share, asked, 0.05) << sizes.at(0) << " " << sizes.at(1) << " asked " << cardAsks << " " << phrasesAsk;
 }
 
 // A page that goes before its turns makes nothing afterwards, and the models
