@@ -5,12 +5,17 @@
 #include "MCommonWordData.h"
 #include "ObserverCommands.h"
 #include "SwitchButton.h"
+#include "UICardDataModel.h"
 #include "UICardDataWidgetPanel.h"
+#include "UICommonWordListModel.h"
+#include "UICommonWordListPanel.h"
 #include "UICommonWordTreeModel.h"
 #include "UIDeferredBuilder.h"
 #include "UIFontModel.h"
 #include "UIFontWidgetPanel.h"
 #include "UILaterTurns.h"
+#include "UIVisitorTrackHistoryModel.h"
+#include "UIVisitorTrackHistoryWidgetPanel.h"
 #include "UIWSCommonWordTreePanel.h"
 #include "UIWSMyChatWidget.h"
 
@@ -20,8 +25,11 @@
 #include "TvTestTime.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +144,124 @@ TEST_F(WsChatPageParts, TheFontButtonBeforeTheStripsTurnShowsItWithItsBars)
     EXPECT_TRUE(Find("m_my_chat_fontPanel")->isVisibleTo(m_page.get()));
     emit CommonSignalController::GetInstance()->S_OnFontBtnClicked(false);
     EXPECT_FALSE(Find("m_my_chat_fontPanel")->isVisibleTo(m_page.get()));
+}
+
+// Each model's panel, and the page of its stack it sits on.
+struct SidePanelPlace
+{
+    const char* panel;
+    const char* stack;
+    int index;
+    const char* page;
+};
+const SidePanelPlace kSidePlaces[] = {
+    {"m_my_chat_cardPanel", "m_my_chat_baseInfoStackedWidget", 0, "m_my_chat_cardPage"},
+    {"m_my_chat_tarckWidgetPanel", "m_my_chat_baseInfoStackedWidget", 1, "m_my_chat_trackPage"},
+    {"m_my_chat_commonWordListWidget", "m_my_chat_commonWordStackedWidget", 0, "m_my_chat_commonWordListPage"},
+    {"m_my_chat_commonWordTreeWidget", "m_my_chat_commonWordStackedWidget", 1, "m_my_chat_commonWordTreePage"},
+};
+
+// The column's pages come on turns of their own: whichever of them a model
+// needs first, it is made at once, and the column ends with every panel once,
+// on its own page, at its place in its stack.
+TEST_F(WsChatPageParts, WhicheverPanelIsNeededFirstTheColumnEndsWithEveryPanelOnItsPage)
+{
+    struct Case
+    {
+        const char* panel;
+        IUISubjectImp* model;
+    };
+    const Case cases[] = {
+        {"m_my_chat_cardPanel", UICardDataModel::GetInstance()},
+        {"m_my_chat_tarckWidgetPanel", UIVisitorTrackHistoryModel::GetInstance()},
+        {"m_my_chat_commonWordListWidget", UICommonWordListModel::GetInstance()},
+        {"m_my_chat_commonWordTreeWidget", UICommonWordTreeModel::GetInstance()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        m_page = std::make_unique<UIWSMyChatWidget>(nullptr);
+        Tab(E_TAB_CHATLIST);
+        ASSERT_EQ(Find(c.panel), nullptr);
+        c.model->NotifyValue(QStringLiteral("nothing"), QString());
+        QWidget* first = Find(c.panel);
+        ASSERT_NE(first, nullptr);
+        auto* observer = dynamic_cast<IUIObserverImp*>(first);
+        ASSERT_NE(observer, nullptr);
+        EXPECT_EQ(observer->GetTabType(), E_TAB_CHATLIST);
+        EXPECT_EQ(observer->GetCurrentTabType(), E_TAB_CHATLIST);
+
+        ASSERT_TRUE(TvTestTime::WaitFor([this] { return PartsDone(); }));
+        for (const SidePanelPlace& place : kSidePlaces) {
+            SCOPED_TRACE(place.panel);
+            const QList<QWidget*> found = m_page->findChildren<QWidget*>(QLatin1String(place.panel));
+            ASSERT_EQ(found.size(), 1);
+            auto* stack = Find<QStackedWidget>(place.stack);
+            ASSERT_EQ(stack->count(), 2);
+            QWidget* page = stack->widget(place.index);
+            EXPECT_EQ(page->objectName(), QLatin1String(place.page));
+            EXPECT_TRUE(page->isAncestorOf(found.first()));
+        }
+        EXPECT_EQ(Find<QStackedWidget>("m_my_chat_baseInfoStackedWidget")->currentIndex(), 0);
+        EXPECT_EQ(Find<QStackedWidget>("m_my_chat_commonWordStackedWidget")->currentIndex(), 1);
+        // The column shows once all its pages are in.
+        EXPECT_TRUE(TvTestTime::WaitFor([this] { return Find("splitter_2")->isVisibleTo(m_page.get()); }));
+        m_page.reset();
+    }
+}
+
+// The buttons and the search box come with the column's frame, before the
+// pages they show: using them first makes the page at once.
+TEST_F(WsChatPageParts, TheTrackButtonAndTheSearchBeforeTheirPagesTurnsShowTheirPagesFilled)
+{
+    m_page = std::make_unique<UIWSMyChatWidget>(nullptr);
+    Tab(E_TAB_CHATLIST);
+    // The card's model has the frame and the card made, nothing else.
+    UICardDataModel::GetInstance()->NotifyValue(QStringLiteral("nothing"), QString());
+    ASSERT_EQ(Find("m_my_chat_tarckWidgetPanel"), nullptr);
+    ASSERT_EQ(Find("m_my_chat_commonWordListWidget"), nullptr);
+    ASSERT_EQ(Find("m_my_chat_commonWordTreeWidget"), nullptr);
+
+    QTest::mouseClick(Find("m_my_chat_visitorTrackBtn"), Qt::LeftButton);
+    auto* cardTrack = Find<QStackedWidget>("m_my_chat_baseInfoStackedWidget");
+    EXPECT_EQ(cardTrack->currentIndex(), 1);
+    EXPECT_TRUE(cardTrack->currentWidget()->isAncestorOf(Find("m_my_chat_tarckWidgetPanel")));
+    EXPECT_TRUE(Find<SwitchButton>("m_my_chat_visitorTrackBtn")->IsChecked());
+    EXPECT_FALSE(Find<SwitchButton>("m_my_chat_visitorCardBtn")->IsChecked());
+
+    auto* phrases = Find<QStackedWidget>("m_my_chat_commonWordStackedWidget");
+    Find<QLineEdit>("m_my_chat_searchLineEdit")->setText(QStringLiteral("退货"));
+    EXPECT_EQ(phrases->currentIndex(), 0);
+    EXPECT_TRUE(phrases->currentWidget()->isAncestorOf(Find("m_my_chat_commonWordListWidget")));
+    Find<QLineEdit>("m_my_chat_searchLineEdit")->clear();
+    EXPECT_EQ(phrases->currentIndex(), 1);
+    EXPECT_TRUE(phrases->currentWidget()->isAncestorOf(Find("m_my_chat_commonWordTreeWidget")));
+
+    ASSERT_TRUE(TvTestTime::WaitFor([this] { return PartsDone(); }));
+    for (const SidePanelPlace& place : kSidePlaces)
+        EXPECT_EQ(m_page->findChildren<QWidget*>(QLatin1String(place.panel)).size(), 1) << place.panel;
+    EXPECT_EQ(cardTrack->currentIndex(), 1);
+}
+
+// The column is laid out before its pages are filled; once shown, its height
+// is shared between the card and the phrases by what they ask for with their
+// pages in, not by the empty pages they had when first laid out.
+TEST_F(WsChatPageParts, TheColumnSharesItsHeightByWhatItsFilledHalvesAskFor)
+{
+    m_page = std::make_unique<UIWSMyChatWidget>(nullptr);
+    m_page->resize(737, 900);
+    m_page->show();
+    ASSERT_TRUE(TvTestTime::WaitFor([this] { return PartsDone(); }));
+    auto* splitter = Find<QSplitter>("splitter_2");
+    ASSERT_TRUE(TvTestTime::WaitFor([splitter] { return splitter->isVisible(); }));
+    QApplication::processEvents();
+    const QList<int> sizes = splitter->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    const int cardAsks = splitter->widget(0)->sizeHint().height();
+    const int phrasesAsk = splitter->widget(1)->sizeHint().height();
+    ASSERT_GT(sizes.at(0) + sizes.at(1), 0);
+    const double share = double(sizes.at(0)) / (sizes.at(0) + sizes.at(1));
+    const double asked = double(cardAsks) / (cardAsks + phrasesAsk);
+    EXPECT_NEAR(share, asked, 0.05) << sizes.at(0) << " " << sizes.at(1) << " asked " << cardAsks << " " << phrasesAsk;
 }
 
 // A page that goes before its turns makes nothing afterwards, and the models

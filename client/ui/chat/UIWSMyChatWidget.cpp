@@ -5,8 +5,15 @@
 // The tool bar keeps its capture overlay in a guarded pointer.
 #include "fullScreenWidget.h"
 #include "GlobalConstants.h"
+#include "ui_UIWSMyChatCardContents.h"
+#include "ui_UIWSMyChatCardPage.h"
 #include "ui_UIWSMyChatEditPart.h"
 #include "ui_UIWSMyChatPage.h"
+#include "ui_UIWSMyChatPhraseListContents.h"
+#include "ui_UIWSMyChatPhraseListPage.h"
+#include "ui_UIWSMyChatPhraseTreeContents.h"
+#include "ui_UIWSMyChatPhraseTreePage.h"
+#include "ui_UIWSMyChatTrackPage.h"
 #include "ui_UIWSMyChatWidget.h"
 
 #include "CommonSignalController.h"
@@ -47,13 +54,31 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolTip>
 
 namespace {
 const int kChatLazyHideMs = 100;
-// The parts made after the page, in this order.
-enum MyChatPart { MyChatSidePart = 0, MyChatFontPart = 1 };
+// The parts made after the page, in this order: what is on show first.
+enum MyChatPart {
+    MyChatSidePart = 0,
+    MyChatCardPart,
+    MyChatPhraseTreePart,
+    MyChatTrackPart,
+    MyChatPhraseListPart,
+    MyChatAgentFontPart,
+    MyChatVisitorFontPart
+};
+
+// Sets a form up on a widget that is already where it stays.
+template <class Form>
+std::unique_ptr<Form> SetUpMyChatForm(QWidget* widget)
+{
+    auto form = std::make_unique<Form>();
+    form->setupUi(widget);
+    return form;
+}
 
 CommonSignalController* Bus()
 {
@@ -91,10 +116,25 @@ void SetSwitchStyles(SwitchButton* button, const QString& imageName, const QStri
 }
 } // namespace
 
+struct UIWSMyChatWidget::SideForms
+{
+    // The frame: the tab buttons, the phrase header and search, the two
+    // stacks with their pages still empty.
+    std::unique_ptr<Ui::UIWSMyChatPage> frame;
+    std::unique_ptr<Ui::UIWSMyChatCardPage> cardPage;
+    std::unique_ptr<Ui::UIWSMyChatCardContents> card;
+    std::unique_ptr<Ui::UIWSMyChatTrackPage> track;
+    std::unique_ptr<Ui::UIWSMyChatPhraseListPage> listPage;
+    std::unique_ptr<Ui::UIWSMyChatPhraseListContents> list;
+    std::unique_ptr<Ui::UIWSMyChatPhraseTreePage> treePage;
+    std::unique_ptr<Ui::UIWSMyChatPhraseTreeContents> tree;
+};
+
 UIWSMyChatWidget::UIWSMyChatWidget(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::UIWSMyChatWidget)
     , m_editPart(new Ui::UIWSMyChatEditPart)
+    , m_side(std::make_unique<SideForms>())
 {
     ui->setupUi(this);
     // Made in its box once the box is in the splitter: a box filled first
@@ -114,7 +154,6 @@ UIWSMyChatWidget::~UIWSMyChatWidget()
         a.subject->Detach(a.observer);
     delete m_commonWordSearchWnd.data();
     delete m_sendMenu;
-    delete m_sidePage;
     delete m_editPart;
     delete ui;
 }
@@ -141,7 +180,12 @@ void UIWSMyChatWidget::StartParts()
 {
     m_parts = new UIDeferredBuilder(this);
     m_parts->Add(MyChatSidePart, [this] { BuildSidePage(); });
-    m_parts->Add(MyChatFontPart, [this] { BuildFontBars(); });
+    m_parts->Add(MyChatCardPart, [this] { BuildCardPage(); });
+    m_parts->Add(MyChatPhraseTreePart, [this] { BuildPhraseTreePage(); });
+    m_parts->Add(MyChatTrackPart, [this] { BuildTrackPage(); });
+    m_parts->Add(MyChatPhraseListPart, [this] { BuildPhraseListPage(); });
+    m_parts->Add(MyChatAgentFontPart, [this] { BuildAgentFontBar(); });
+    m_parts->Add(MyChatVisitorFontPart, [this] { BuildVisitorFontBar(); });
     m_parts->Start();
 }
 
@@ -154,20 +198,20 @@ QList<UIWSMyChatWidget::Attachment> UIWSMyChatWidget::Attachments() const
         {UISingleton<UIWSChatRecordModel>::GetInstance(), ui->m_my_chat_chatRecordWidgetPanel},
         {UISingleton<UIVisitorTrackHistoryModel>::GetInstance(), m_sideRelays.at(3).get()},
     };
-    if (m_customerFontPanel) {
-        out.append(Attachment{UISingleton<UIFontModel>::GetInstance(), m_customerFontPanel});
-        out.append(Attachment{UISingleton<UIFontModel>::GetInstance(), m_visitorFontPanel});
+    for (UIFontWidgetPanel* bar : {m_customerFontPanel, m_visitorFontPanel}) {
+        if (bar)
+            out.append(Attachment{UISingleton<UIFontModel>::GetInstance(), bar});
     }
     out.append(Attachment{UISingleton<UIToolBarModel>::GetInstance(), m_editPart->m_my_chat_toolBarPanel});
     out.append(Attachment{UISingleton<UIChatHistoryModel>::GetInstance(), ui->m_mc_historyWidgetPanel});
     return out;
 }
 
-void UIWSMyChatWidget::SideRelay(std::function<IUIObserver*(Ui::UIWSMyChatPage*)> panelOf)
+void UIWSMyChatWidget::SideRelay(int part, std::function<IUIObserver*(const SideForms&)> panelOf)
 {
-    m_sideRelays.push_back(std::make_unique<UIObserverRelay>([this, panelOf]() -> IUIObserver* {
-        EnsureSidePage();
-        return m_sidePage ? panelOf(m_sidePage) : nullptr;
+    m_sideRelays.push_back(std::make_unique<UIObserverRelay>([this, part, panelOf]() -> IUIObserver* {
+        EnsurePart(part);
+        return panelOf(*m_side);
     }));
 }
 
@@ -176,11 +220,17 @@ void UIWSMyChatWidget::SideRelay(std::function<IUIObserver*(Ui::UIWSMyChatPage*)
 // card told before the column exists has it made and reaches it.
 void UIWSMyChatWidget::AttachObservers()
 {
-    using P = Ui::UIWSMyChatPage;
-    SideRelay([](P* p) { return p->m_my_chat_commonWordTreeWidget; });
-    SideRelay([](P* p) { return p->m_my_chat_commonWordListWidget; });
-    SideRelay([](P* p) { return p->m_my_chat_cardPanel; });
-    SideRelay([](P* p) { return p->m_my_chat_tarckWidgetPanel; });
+    using F = SideForms;
+    SideRelay(MyChatPhraseTreePart, [](const F& f) -> IUIObserver* {
+        return f.tree ? f.tree->m_my_chat_commonWordTreeWidget : nullptr;
+    });
+    SideRelay(MyChatPhraseListPart, [](const F& f) -> IUIObserver* {
+        return f.list ? f.list->m_my_chat_commonWordListWidget : nullptr;
+    });
+    SideRelay(MyChatCardPart,
+              [](const F& f) -> IUIObserver* { return f.card ? f.card->m_my_chat_cardPanel : nullptr; });
+    SideRelay(MyChatTrackPart,
+              [](const F& f) -> IUIObserver* { return f.track ? f.track->m_my_chat_tarckWidgetPanel : nullptr; });
     for (const Attachment& a : Attachments())
         a.subject->Attach(a.observer);
     ui->m_my_chat_chatRecordWidgetPanel->SetTabType(E_TAB_CHATLIST);
@@ -194,24 +244,48 @@ void UIWSMyChatWidget::EnsureSidePage()
     m_parts->Ensure(MyChatSidePart);
 }
 
-// Made on the page after the page is in its stack: a page filled first and
-// moved in afterwards would have all its widgets styled again.
+void UIWSMyChatWidget::EnsurePart(int part)
+{
+    m_parts->Ensure(part);
+}
+
+namespace {
+// A splitter shares its height out by what its halves asked for when it was
+// first laid out and keeps that; this one was laid out with its pages still
+// empty, and widgets never shown tell their layouts nothing of the pages
+// filled since. Shares it out again by what the halves ask for now.
+void ShowSplitterByItsHalves(QSplitter* splitter)
+{
+    splitter->show();
+    QList<int> sizes;
+    for (int i = 0; i < splitter->count(); ++i) {
+        QWidget* half = splitter->widget(i);
+        for (QLayout* layout : half->findChildren<QLayout*>())
+            layout->invalidate();
+        sizes.append(half->sizeHint().height());
+    }
+    splitter->setSizes(sizes);
+}
+
+void InitMyChatSidePanel(IUIObserverImp* panel, E_TABTYPE curTabType)
+{
+    panel->SetTabType(E_TAB_CHATLIST);
+    // The tab announced before the panel existed.
+    panel->SetCurrentTabType(curTabType);
+}
+} // namespace
+
+// Every page here is made in place: a page filled first and moved into its
+// stack (or a scroll area's contents filled first and set in) afterwards
+// would have all its widgets styled again. The stacks' pages are in their
+// stacks from the start, empty, so their order holds whichever is filled first.
 void UIWSMyChatWidget::BuildSidePage()
 {
-    auto* page = new Ui::UIWSMyChatPage();
-    m_sidePage = page;
-    // The track tab's web view, hidden behind the card, gets its engine view
-    // on a turn of its own.
-    UIWebView::PutOffViews(true);
-    page->setupUi(ui->page_3);
-    UIWebView::PutOffViews(false);
-    const QList<IUIObserverImp*> panels = {page->m_my_chat_commonWordTreeWidget, page->m_my_chat_commonWordListWidget,
-                                           page->m_my_chat_cardPanel, page->m_my_chat_tarckWidgetPanel};
-    for (IUIObserverImp* panel : panels) {
-        panel->SetTabType(E_TAB_CHATLIST);
-        // The tab announced before the panel existed.
-        panel->SetCurrentTabType(m_curTabType);
-    }
+    m_side->frame = SetUpMyChatForm<Ui::UIWSMyChatPage>(ui->page_3);
+    const Ui::UIWSMyChatPage* page = m_side->frame.get();
+    // The splitter shares its height out by what its halves ask for when it
+    // is first laid out, and keeps that: it waits for all their pages.
+    page->splitter_2->hide();
     ConnectSideSignals();
     SetTabButtonStyle(page->m_my_chat_visitorCardBtn, QStringLiteral("btn56x36"));
     SetTabButtonStyle(page->m_my_chat_visitorTrackBtn, QStringLiteral("btn56x36"));
@@ -220,41 +294,104 @@ void UIWSMyChatWidget::BuildSidePage()
     page->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
 }
 
-void UIWSMyChatWidget::EnsureFontBars()
+void UIWSMyChatWidget::BuildCardPage()
 {
-    m_parts->Ensure(MyChatFontPart);
+    EnsureSidePage();
+    auto page = SetUpMyChatForm<Ui::UIWSMyChatCardPage>(m_side->frame->m_my_chat_cardPage);
+    m_side->card = SetUpMyChatForm<Ui::UIWSMyChatCardContents>(page->scrollAreaWidgetContents);
+    m_side->cardPage = std::move(page);
+    InitMyChatSidePanel(m_side->card->m_my_chat_cardPanel, m_curTabType);
+    ShowColumnWhenWhole();
 }
 
-// The font strip: its mode buttons' looks and the two font bars.
-void UIWSMyChatWidget::BuildFontBars()
+void UIWSMyChatWidget::BuildPhraseTreePage()
+{
+    EnsureSidePage();
+    auto page = SetUpMyChatForm<Ui::UIWSMyChatPhraseTreePage>(m_side->frame->m_my_chat_commonWordTreePage);
+    m_side->tree = SetUpMyChatForm<Ui::UIWSMyChatPhraseTreeContents>(page->m_commonWordTreeScrollAreaWidget);
+    m_side->treePage = std::move(page);
+    InitMyChatSidePanel(m_side->tree->m_my_chat_commonWordTreeWidget, m_curTabType);
+    ShowColumnWhenWhole();
+}
+
+void UIWSMyChatWidget::BuildTrackPage()
+{
+    EnsureSidePage();
+    // The track tab's web view, hidden behind the card, gets its engine view
+    // on a turn of its own.
+    UIWebView::PutOffViews(true);
+    auto track = SetUpMyChatForm<Ui::UIWSMyChatTrackPage>(m_side->frame->m_my_chat_trackPage);
+    UIWebView::PutOffViews(false);
+    m_side->track = std::move(track);
+    InitMyChatSidePanel(m_side->track->m_my_chat_tarckWidgetPanel, m_curTabType);
+    ShowColumnWhenWhole();
+}
+
+void UIWSMyChatWidget::BuildPhraseListPage()
+{
+    EnsureSidePage();
+    auto page = SetUpMyChatForm<Ui::UIWSMyChatPhraseListPage>(m_side->frame->m_my_chat_commonWordListPage);
+    m_side->list = SetUpMyChatForm<Ui::UIWSMyChatPhraseListContents>(page->m_my_chat_commonWordListScrollAreaWidget);
+    m_side->listPage = std::move(page);
+    InitMyChatSidePanel(m_side->list->m_my_chat_commonWordListWidget, m_curTabType);
+    ShowColumnWhenWhole();
+}
+
+void UIWSMyChatWidget::ShowColumnWhenWhole()
+{
+    for (int part : {MyChatCardPart, MyChatPhraseTreePart, MyChatTrackPart, MyChatPhraseListPart}) {
+        if (!m_parts->IsBuilt(part))
+            return;
+    }
+    // Shown after what the models tell the panels now is in, as a widget
+    // made in a layout on show would be.
+    QSplitter* splitter = m_side->frame->splitter_2;
+    QMetaObject::invokeMethod(splitter, [splitter] { ShowSplitterByItsHalves(splitter); }, Qt::QueuedConnection);
+}
+
+void UIWSMyChatWidget::EnsureFontBars()
+{
+    m_parts->Ensure(MyChatAgentFontPart);
+    m_parts->Ensure(MyChatVisitorFontPart);
+}
+
+// The font strip's mode buttons and the agent's bar.
+void UIWSMyChatWidget::BuildAgentFontBar()
 {
     SetSwitchButtonStyle(ui->m_my_chat_bubblebtn, QStringLiteral("btn70x30"));
     SetSwitchButtonStyle(ui->m_my_chat_txtBtn, QStringLiteral("btn70x30"));
     // The stored mode governs only the transcript.
     SelectSwitchButton(QStringLiteral("m_my_chat_bubblebtn"));
-    m_customerFontPanel = new UIFontWidgetPanel(ui->widget_35);
-    m_customerFontPanel->setObjectName(QStringLiteral("m_my_chat_customerFontPanel"));
-    ui->gridLayout_28->addWidget(m_customerFontPanel, 0, 0);
-    m_visitorFontPanel = new UIFontWidgetPanel(ui->widget_36);
-    m_visitorFontPanel->setObjectName(QStringLiteral("m_my_chat_visitorFontPanel"));
-    ui->gridLayout_29->addWidget(m_visitorFontPanel, 0, 0);
-    m_customerFontPanel->SetUserType(1);
-    m_visitorFontPanel->SetUserType(2);
+    m_customerFontPanel =
+        MakeFontBar(ui->widget_35, ui->gridLayout_28, QStringLiteral("m_my_chat_customerFontPanel"), 1, E_TAB_NONE);
+}
+
+void UIWSMyChatWidget::BuildVisitorFontBar()
+{
+    // The agent's bar goes first in the model's list.
+    m_parts->Ensure(MyChatAgentFontPart);
+    m_visitorFontPanel =
+        MakeFontBar(ui->widget_36, ui->gridLayout_29, QStringLiteral("m_my_chat_visitorFontPanel"), 2, E_TAB_CHATLIST);
+}
+
+UIFontWidgetPanel* UIWSMyChatWidget::MakeFontBar(QWidget* box, QGridLayout* layout, const QString& name, int userType,
+                                                 E_TABTYPE tabType)
+{
+    auto* bar = new UIFontWidgetPanel(box);
+    bar->setObjectName(name);
+    layout->addWidget(bar, 0, 0);
+    bar->SetUserType(userType);
     UIFontModel* fonts = UISingleton<UIFontModel>::GetInstance();
-    fonts->Attach(m_customerFontPanel);
-    fonts->Attach(m_visitorFontPanel);
-    m_customerFontPanel->SetTabType(E_TAB_NONE);
-    m_visitorFontPanel->SetTabType(E_TAB_CHATLIST);
-    // The fonts as the model read them, before the bars existed; the bars
-    // hear any later reading themselves.
+    fonts->Attach(bar);
+    bar->SetTabType(tabType);
+    // The fonts as the model read them, before the bar existed; the bar
+    // hears any later reading itself.
     for (MFontData* font : {fonts->GetVisitorFont(), fonts->GetUserFont()}) {
-        if (!font)
-            continue;
-        m_customerFontPanel->UpdateObject(ObserverCmd::InitFont, font);
-        m_visitorFontPanel->UpdateObject(ObserverCmd::InitFont, font);
+        if (font)
+            bar->UpdateObject(ObserverCmd::InitFont, font);
     }
-    for (UIFontWidgetPanel* bar : {m_customerFontPanel, m_visitorFontPanel})
-        bar->SetCurrentTabType(m_curTabType);
+    bar->SetCurrentTabType(m_curTabType);
+    return bar;
 }
 
 void UIWSMyChatWidget::ConnectCommonSignals()
@@ -292,10 +429,11 @@ void UIWSMyChatWidget::ConnectWidgetSignals()
 void UIWSMyChatWidget::ConnectSideSignals()
 {
     using W = UIWSMyChatWidget;
-    connect(m_sidePage->m_my_chat_searchLineEdit, &QLineEdit::textChanged, this, &W::R_OnSearchTextChanged);
-    connect(m_sidePage->m_my_chat_visitorCardBtn, &QToolButton::clicked, this, &W::R_OnVisitorCardBtnClick);
-    connect(m_sidePage->m_my_chat_visitorTrackBtn, &QToolButton::clicked, this, &W::R_OnVisitorTrackBtnClick);
-    connect(m_sidePage->m_my_chat_modifyCommonWordBtn, &QToolButton::clicked, this, &W::R_OnModifyCommonWordBtnClick);
+    const Ui::UIWSMyChatPage* page = m_side->frame.get();
+    connect(page->m_my_chat_searchLineEdit, &QLineEdit::textChanged, this, &W::R_OnSearchTextChanged);
+    connect(page->m_my_chat_visitorCardBtn, &QToolButton::clicked, this, &W::R_OnVisitorCardBtnClick);
+    connect(page->m_my_chat_visitorTrackBtn, &QToolButton::clicked, this, &W::R_OnVisitorTrackBtnClick);
+    connect(page->m_my_chat_modifyCommonWordBtn, &QToolButton::clicked, this, &W::R_OnModifyCommonWordBtnClick);
 }
 
 bool UIWSMyChatWidget::IsMyTab() const
@@ -323,8 +461,8 @@ void UIWSMyChatWidget::SetTabButtonStyle(SwitchButton* button, const QString& im
 void UIWSMyChatWidget::SelectSwitchButton(const QString& objectName)
 {
     QList<QPair<SwitchButton*, SwitchButton*>> pairs = {{ui->m_my_chat_bubblebtn, ui->m_my_chat_txtBtn}};
-    if (m_sidePage)
-        pairs.append(qMakePair(m_sidePage->m_my_chat_visitorCardBtn, m_sidePage->m_my_chat_visitorTrackBtn));
+    if (const Ui::UIWSMyChatPage* page = m_side->frame.get())
+        pairs.append(qMakePair(page->m_my_chat_visitorCardBtn, page->m_my_chat_visitorTrackBtn));
     for (const auto& pair : pairs) {
         if (pair.first->objectName() == objectName || pair.second->objectName() == objectName) {
             const bool first = pair.first->objectName() == objectName;
@@ -336,15 +474,15 @@ void UIWSMyChatWidget::SelectSwitchButton(const QString& objectName)
 
 void UIWSMyChatWidget::R_OnVisitorCardBtnClick()
 {
-    EnsureSidePage();
-    m_sidePage->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
+    EnsurePart(MyChatCardPart);
+    m_side->frame->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
     SelectSwitchButton(QStringLiteral("m_my_chat_visitorCardBtn"));
 }
 
 void UIWSMyChatWidget::R_OnVisitorTrackBtnClick()
 {
-    EnsureSidePage();
-    m_sidePage->m_my_chat_baseInfoStackedWidget->setCurrentIndex(1);
+    EnsurePart(MyChatTrackPart);
+    m_side->frame->m_my_chat_baseInfoStackedWidget->setCurrentIndex(1);
     SelectSwitchButton(QStringLiteral("m_my_chat_visitorTrackBtn"));
 }
 
@@ -390,19 +528,21 @@ void UIWSMyChatWidget::R_OnSearchTextChanged(QString text)
 void UIWSMyChatWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool sendKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!sendKey && m_sidePage && m_sidePage->m_my_chat_searchLineEdit->hasFocus())
-        SearchCommonWord(m_sidePage->m_my_chat_searchLineEdit->text().trimmed());
+    const Ui::UIWSMyChatPage* page = m_side->frame.get();
+    if (!sendKey && page && page->m_my_chat_searchLineEdit->hasFocus())
+        SearchCommonWord(page->m_my_chat_searchLineEdit->text().trimmed());
 }
 
 void UIWSMyChatWidget::SearchCommonWord(const QString& text)
 {
-    EnsureSidePage();
     if (text.isEmpty()) {
-        m_sidePage->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
+        EnsurePart(MyChatPhraseTreePart);
+        m_side->frame->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
         return;
     }
-    m_sidePage->m_my_chat_commonWordStackedWidget->setCurrentIndex(0);
-    m_sidePage->m_my_chat_commonWordListWidget->clear();
+    EnsurePart(MyChatPhraseListPart);
+    m_side->frame->m_my_chat_commonWordStackedWidget->setCurrentIndex(0);
+    m_side->list->m_my_chat_commonWordListWidget->clear();
     UISingleton<UICommonWordListModel>::GetInstance()->Refresh(text);
 }
 

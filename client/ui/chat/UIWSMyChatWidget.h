@@ -17,6 +17,7 @@
 class MChatItemData;
 class MCommonWordData;
 class MFontData;
+class QGridLayout;
 class QKeyEvent;
 class QMenu;
 class IUIObserver;
@@ -31,7 +32,6 @@ class UIObserverRelay;
 
 namespace Ui {
 class UIWSMyChatEditPart;
-class UIWSMyChatPage;
 class UIWSMyChatWidget;
 }
 
@@ -40,8 +40,9 @@ class UIWSMyChatWidget;
 // hot keys, the visitor's typing preview, the robot take-over, and a right
 // column with the visitor card or track, the phrases or the chat history.
 // It acts on the shared bus signals only while a chat list is the current tab.
-// The right column and the hidden font bars are made after the page, each on
-// a later turn of the event loop, or at once when something needs them.
+// The right column (its frame, the card, the phrase tree, the track and the
+// phrase search page) and the hidden font bars are made after the page, each
+// on a later turn of the event loop, or at once when something needs them.
 class UIWSMyChatWidget : public QWidget
 {
     Q_OBJECT
@@ -55,7 +56,7 @@ public:
     static QString BuildComposingText(const QString& text);
     static QString GetSendType();
 
-    // Makes the right column, then the font bars, one a turn.
+    // Makes the right column's parts, then the font bars, one a turn.
     UIDeferredBuilder* PartBuilder() const { return m_parts; }
 
 protected:
@@ -100,19 +101,33 @@ private:
         IUIObserver* observer;
     };
     QList<Attachment> Attachments() const;
+    // The forms of the right column, each set once its part is made.
+    struct SideForms;
 
     bool IsMyTab() const;
     void InitPage();
     void AttachObservers();
-    void SideRelay(std::function<IUIObserver*(Ui::UIWSMyChatPage*)> panelOf);
+    void SideRelay(int part, std::function<IUIObserver*(const SideForms&)> panelOf);
     void StartParts();
-    // The right column: card or track over the phrases.
+    // The right column: card or track over the phrases. Its frame comes
+    // first, then its pages are filled, each on a turn of its own, the card
+    // first.
     void EnsureSidePage();
+    void EnsurePart(int part);
     void BuildSidePage();
+    void BuildCardPage();
+    void BuildPhraseTreePage();
+    void BuildTrackPage();
+    void BuildPhraseListPage();
+    // The column is shown once all its pages are made.
+    void ShowColumnWhenWhole();
     // The hidden font strip: its mode buttons' looks and the agent's and the
-    // visitor's font bars.
+    // visitor's font bars, one bar a turn.
     void EnsureFontBars();
-    void BuildFontBars();
+    void BuildAgentFontBar();
+    void BuildVisitorFontBar();
+    UIFontWidgetPanel* MakeFontBar(QWidget* box, QGridLayout* layout, const QString& name, int userType,
+                                   E_TABTYPE tabType);
     void ConnectCommonSignals();
     void ConnectWidgetSignals();
     void ConnectSideSignals();
@@ -145,9 +160,9 @@ private:
     Ui::UIWSMyChatWidget* ui;
     // The tool row, the edit box and the send row, made in their box.
     Ui::UIWSMyChatEditPart* m_editPart;
-    // The card, track and phrase panels, made on their page once it is in
-    // its stack; null until then.
-    Ui::UIWSMyChatPage* m_sidePage = nullptr;
+    // The card, track and phrase panels, made on their pages once these are
+    // in their stacks.
+    std::unique_ptr<SideForms> m_side;
     std::vector<std::unique_ptr<UIObserverRelay>> m_sideRelays;
     UIFontWidgetPanel* m_customerFontPanel = nullptr;
     UIFontWidgetPanel* m_visitorFontPanel = nullptr;
