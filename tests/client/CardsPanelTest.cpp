@@ -126,6 +126,22 @@ TEST(CardsRowTest, ClearingLeavesNothingOfTheValueBefore)
     EXPECT_EQ(bare.GetValue(), QString());
 }
 
+// Every row's editor ends the same distance from the row's right edge,
+// whether the row was laid out before or after the panel last changed size.
+TEST(CardsRowTest, TheEditorKeepsToTheRowsWidth)
+{
+    std::unique_ptr<UICardItemData> row = MakeRow({QStringLiteral("name"), QStringLiteral("0")});
+    auto* editor = row->findChild<QLineEdit*>(QStringLiteral("m_lineEdit"));
+    ASSERT_TRUE(editor);
+    for (const int width : {300, 238, 420}) {
+        row->resize(width, row->height());
+        QCoreApplication::sendPostedEvents();
+        row->show();
+        EXPECT_EQ(editor->maximumWidth(), width - 80) << width;
+        row->hide();
+    }
+}
+
 TEST(CardsRowTest, ChoicesAndClearing)
 {
     std::unique_ptr<UICardItemData> sex = MakeRow({QStringLiteral("sex"), QStringLiteral("0")});

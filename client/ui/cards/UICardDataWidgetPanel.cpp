@@ -106,13 +106,6 @@ void UICardDataWidgetPanel::UpdateObject(QString type, QObject* info)
     }
 }
 
-void UICardDataWidgetPanel::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    for (UICardItemData* row : m_rows)
-        row->UpdateEditorWidth();
-}
-
 // --- card rows --------------------------------------------------------------
 
 // The columns come all at once after the login; their rows are built a few
@@ -182,7 +175,6 @@ void UICardDataWidgetPanel::BuildRow(MCardColData* column)
         layout->addWidget(row);
     else
         layout->insertWidget(column->GetSortIndex(), row);
-    row->UpdateEditorWidth();
 }
 
 void UICardDataWidgetPanel::CollectCardInfo(MUICardInfoData& card) const

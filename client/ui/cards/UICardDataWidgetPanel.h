@@ -57,7 +57,6 @@ public slots:
     void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct ExtendField

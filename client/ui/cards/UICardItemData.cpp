@@ -316,6 +316,12 @@ void UICardItemData::ClearValue()
     }
 }
 
+void UICardItemData::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    UpdateEditorWidth();
+}
+
 void UICardItemData::UpdateEditorWidth()
 {
     if (QWidget* editor = Editor())

@@ -64,6 +64,10 @@ public:
 
     int CurrentPage() const;
 
+protected:
+    // The editor keeps to the row's width whenever the row is laid out.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     bool IsSex() const { return m_colName == QLatin1String("sex"); }
     void ChoosePage();
