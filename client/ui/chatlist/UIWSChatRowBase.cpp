@@ -35,6 +35,9 @@ UIWSChatRowBase::UIWSChatRowBase(QWidget* parent)
 
 void UIWSChatRowBase::AttachWidgets(QWidget* picture, QWidget* noReply, QLabel* device, QLabel* name, QLabel* time)
 {
+    // Styled before its pictures are set: made in a shown list, a sheet set
+    // before the row's first polish was lost to its form's.
+    ensurePolished();
     m_picture = picture;
     m_noReply = noReply;
     m_deviceLabel = device;

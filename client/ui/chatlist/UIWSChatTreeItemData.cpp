@@ -25,9 +25,6 @@ UIWSChatTreeItemData::UIWSChatTreeItemData(QWidget* parent)
     , m_closeFlow(new UIChatCloseFlow(this))
 {
     m_ui->setupUi(this);
-    // Styled before its pictures are set: in a list, a sheet set before the
-    // first polish was lost to the form's.
-    ensurePolished();
     AttachWidgets(m_ui->m_bgBigIconWdiget, m_ui->m_noreplayBk, m_ui->m_deviceIcon, m_ui->m_lName, m_ui->m_lTime);
     connect(m_ui->m_closeBtn, &QToolButton::clicked, this, &UIWSChatTreeItemData::R_OnCloseClick);
     connect(m_closeFlow, &UIChatCloseFlow::S_Close, this, &UIWSChatTreeItemData::R_Close);

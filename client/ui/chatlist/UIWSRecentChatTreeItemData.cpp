@@ -6,9 +6,6 @@ UIWSRecentChatTreeItemData::UIWSRecentChatTreeItemData(QWidget* parent)
     , m_ui(new Ui::UIWSRecentChatTreeItemData)
 {
     m_ui->setupUi(this);
-    // Styled before its pictures are set: in a list, a sheet set before the
-    // first polish was lost to the form's.
-    ensurePolished();
     AttachWidgets(m_ui->m_bgBigIconWdiget, m_ui->m_noreplayBk, m_ui->m_deviceIcon, m_ui->m_lName, m_ui->m_lTime);
     SetUnreadNumber(0);
     SetNoReplyState(false);
