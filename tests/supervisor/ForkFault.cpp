@@ -1,13 +1,13 @@
 // Loaded into Corvane (LD_PRELOAD) by the tests of a child's start: it hits
 // the child that Corvane has just forked, before Corvane's own code after the
-// fork runs and while the child still waits to exec. Each fork takes the
+// fork runs and while the child still waits to exec (the child has ended, or
+// stopped, by the time that code runs). Each fork takes the
 // first action of the plan file named by TV_FORK_FAULT_PLAN:
 //   <n>us  kills the child (SIGKILL) n microseconds after its fork, before its exec;
 //   <n>ms  kills it n milliseconds after its fork, from a thread of its own;
 //   stop   stops it (SIGSTOP) before its exec;
 // and appends "<action> <pid> <monotonic ms>" to the plan file's ".done".
 // Without the variable, or with the plan used up, fork is left alone.
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -19,6 +19,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -73,14 +74,19 @@ std::string TakeAction(const std::string& plan)
 void Hit(pid_t child, const std::string& action)
 {
     const long long amount = std::atoll(action.c_str());
+    // Until the child has stopped or ended, not collecting it: Corvane's own
+    // code after the fork finds it so.
+    siginfo_t info{};
     if (action == "stop") {
         ::kill(child, SIGSTOP);
+        ::waitid(P_PID, static_cast<id_t>(child), &info, WSTOPPED | WNOWAIT);
     } else if (action.size() > 2 && action.compare(action.size() - 2, 2, "us") == 0) {
         // Busy: the child waits for this process before it goes on to its exec.
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(amount);
         while (std::chrono::steady_clock::now() < until) {
         }
         ::kill(child, SIGKILL);
+        ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);
     } else if (action.size() > 2 && action.compare(action.size() - 2, 2, "ms") == 0) {
         std::thread([child, amount] {
             std::this_thread::sleep_for(std::chrono::milliseconds(amount));
