@@ -346,10 +346,8 @@ bool CVAgent::PassOn(IAgent* from, const char* line, const ProcessLineFields& fi
     if (SameName(QLatin1String(line + fields.receiverAt, fields.receiverSize), ProcessEndpoints::kCorvane)
         && DropOverlong(from, QLatin1String(line + fields.senderAt, std::min(fields.senderSize, 64)), fields.size - 1 - bodyAt))
         return true;
-    // The log wants the decoded text, and Corvane's own messages and forged
-    // senders their handling: those take the long way through DoReceive.
-    if (Log()->IsOn())
-        return false;
+    // Corvane's own messages and forged senders want their handling: those
+    // take the long way through DoReceive.
     // A child writes many lines to one receiver: its names are looked up once.
     const int namesEnd = fields.receiverAt + fields.receiverSize;
     if (m_lastRoute.from != from || m_lastRoute.names.size() != namesEnd
@@ -359,6 +357,15 @@ bool CVAgent::PassOn(IAgent* from, const char* line, const ProcessLineFields& fi
         if (!SenderBelongsTo(from, sender) || SameName(receiver, ProcessEndpoints::kCorvane))
             return false;
         m_lastRoute = Route{from, QByteArray(line, namesEnd), EndpointByName(receiver)};
+    }
+    if (Log()->IsOn()) {
+        // As DoReceive logs it, from the line as it stands: however long the
+        // body, only its head is read.
+        Log()->WriteLog(__FILE__, __LINE__,
+            QStringLiteral("CVAgent::DoReceive\r\n sender:%1 receiver:%2 body:\r\n%3")
+                .arg(LogMask::Head(line + fields.senderAt, fields.senderSize),
+                     LogMask::Head(line + fields.receiverAt, fields.receiverSize),
+                     LogMask::BodyHead(line + bodyAt, fields.size - 1 - bodyAt)));
     }
     // The line is already what LineBytes would make of its fields.
     PassTo(from, m_lastRoute.endpoint, line, fields.size);

@@ -85,12 +85,27 @@ QString LogMask::Head(const QString& text)
     return MaskCut(text.left(kMaxChars)) + CutMark(text.size(), "characters");
 }
 
+QString LogMask::Head(const char* text, int size)
+{
+    if (size <= kMaxChars)
+        return QString::fromLatin1(text, size);
+    return MaskCut(QString::fromLatin1(text, kMaxChars)) + CutMark(size, "characters");
+}
+
 QString LogMask::BodyHead(const QString& base64)
 {
     if (base64.size() <= kMaxChars)
         return ProcessLine::DecodeBody(base64);
     return MaskCut(ProcessLine::DecodeBody(WholeGroups(base64.left(kMaxChars))))
            + CutMark(base64.size(), "Base64 characters");
+}
+
+QString LogMask::BodyHead(const char* base64, int size)
+{
+    if (size <= kMaxChars)
+        return ProcessLine::DecodeBody(QString::fromLatin1(base64, size));
+    return MaskCut(ProcessLine::DecodeBody(WholeGroups(QString::fromLatin1(base64, kMaxChars))))
+           + CutMark(size, "Base64 characters");
 }
 
 QString LogMask::CutMark(qint64 size, const char* unit)

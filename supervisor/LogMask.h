@@ -22,9 +22,12 @@ public:
     // The text's first kMaxChars characters, with the mark when it is longer
     // (a cut head is masked; the record is masked as a whole later).
     static QString Head(const QString& text);
+    // The same for Latin-1 text.
+    static QString Head(const char* text, int size);
     // The text that a Base64 body holds, decoded from its first kMaxChars
     // characters only, with the mark when it is longer (masked likewise).
     static QString BodyHead(const QString& base64);
+    static QString BodyHead(const char* base64, int size);
     // A text's head cut from the rest, masked, a password cut in two included.
     static QString MaskCut(const QString& head);
     // What stands after a cut text.
