@@ -154,3 +154,22 @@ TEST(SupervisorChildStart, ChildStoppedAtItsStartHoldsUpNothingAndIsReplaced)
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("did not start within"); }));
     EndAll(harness);
 }
+
+// A client program that is there but cannot run fails once its start is
+// under way, not at once: the system still ends and logs the cause.
+TEST(SupervisorChildStart, ProgramsThatCannotRunFailAsAMissingOneDoes)
+{
+    CorvaneHarness harness(CorvaneHarness::WebPrograms() + QStringList{"Pellion"});
+    harness.EnableLog();
+    QFile client(harness.Dir() + "/" + kStartedClient);
+    ASSERT_TRUE(client.open(QIODevice::WriteOnly));
+    client.write("no program\n");
+    client.close();
+    ASSERT_TRUE(client.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(harness.Start());
+    ASSERT_TRUE(harness.WaitFinished());
+    EXPECT_EQ(harness.ExitCode(), 0);
+    EXPECT_TRUE(harness.NoChildLeft());
+    EXPECT_TRUE(harness.Log("error").contains("CVAgent::RunExit m_dataCenterAgent is null    code:  122"));
+    EXPECT_TRUE(harness.Log("error").contains("could not be started"));
+}
