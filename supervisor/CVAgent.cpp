@@ -5,6 +5,7 @@
 #include "IAgent.h"
 #include "KillProcessHelper.h"
 #include "LogHelper.h"
+#include "LogMask.h"
 #include "ProcessEndpoints.h"
 #include "ProcessLine.h"
 #include "ProcessXmlReader.h"
@@ -198,8 +199,9 @@ bool CVAgent::StartEndpointNow(Endpoint endpoint)
         arguments << m_username << m_password << m_servers << m_port;
 
     ReleaseAgent(endpoint);
-    holder.lastStart.start();
     IAgent* agent = CreateAgent(holder.name, arguments, m_timings.startWaitMs);
+    // Counted from when the child was forked, whatever its start cost here.
+    holder.lastStart.start();
     holder.agent = agent;
     if (!agent) {
         if (endpoint == Client)
@@ -209,8 +211,28 @@ bool CVAgent::StartEndpointNow(Endpoint endpoint)
     agent->SetLimits(m_timings.maxPendingBytes, m_timings.stallMs);
     connect(agent, &IAgent::DoExit, this, &CVAgent::DoExit);
     connect(agent, &IAgent::DoReceive, this, &CVAgent::DoReceive);
+    connect(agent, &IAgent::DoStartFailed, this, &CVAgent::DoStartFailed);
     agent->SetLineRelay(this);
+    // A client is watched from its start, not only from its login: the
+    // watchdog that its predecessor's end stopped runs again, with the grace
+    // of Corvane's own start (the first check passes).
+    if (endpoint == Client && m_watchdogTimer && !m_watchdogTimer->isActive()) {
+        m_keepAliveCount = 1;
+        m_watchdogTimer->start(m_timings.checkMs);
+    }
     return true;
+}
+
+void CVAgent::DoStartFailed()
+{
+    // As a start that failed at once: the endpoint is left without an agent,
+    // and without a client the system ends.
+    const int endpoint = HolderOf(qobject_cast<const IAgent*>(QObject::sender()));
+    if (endpoint < 0)
+        return;
+    ReleaseAgent(static_cast<Endpoint>(endpoint));
+    if (endpoint == Client)
+        RunExit(kClientCannotStart, false);
 }
 
 void CVAgent::ReleaseAgent(Endpoint endpoint)
@@ -291,7 +313,8 @@ void CVAgent::DoReceive(QString sender, QString receiver, QString body)
     if (!SenderBelongsTo(from, sender)) {
         Log()->WriteErrorLog(__FILE__, __LINE__,
             QStringLiteral("CVAgent::DoReceive dropped: child %1 claims sender:%2 receiver:%3 body:\r\n%4")
-                .arg(from ? from->Name() : QStringLiteral("?"), sender, receiver, ProcessLine::DecodeBody(body)));
+                .arg(from ? from->Name() : QStringLiteral("?"), LogMask::Head(sender), LogMask::Head(receiver),
+                     LogMask::BodyHead(body)));
         return;
     }
     // Relayed lines are passed on as they came; only Corvane's own messages
@@ -299,14 +322,18 @@ void CVAgent::DoReceive(QString sender, QString receiver, QString body)
     const bool toCorvane = SameName(receiver, ProcessEndpoints::kCorvane);
     if (toCorvane && DropOverlong(from, sender, body.size()))
         return;
-    if (toCorvane || Log()->IsOn()) {
+    if (toCorvane) {
         const QString text = ProcessLine::DecodeBody(body);
         Log()->WriteLog(__FILE__, __LINE__,
             QStringLiteral("CVAgent::DoReceive\r\n sender:%1 receiver:%2 body:\r\n%3").arg(sender, receiver, text));
-        if (toCorvane) {
-            PraseProtocol(sender, text);
-            return;
-        }
+        PraseProtocol(sender, text);
+        return;
+    }
+    if (Log()->IsOn()) {
+        // The head of a relayed body is all the log gets, however long it is.
+        Log()->WriteLog(__FILE__, __LINE__,
+            QStringLiteral("CVAgent::DoReceive\r\n sender:%1 receiver:%2 body:\r\n%3")
+                .arg(LogMask::Head(sender), LogMask::Head(receiver), LogMask::BodyHead(body)));
     }
     const QByteArray line = LineBytes(sender, receiver, body);
     PassTo(from, EndpointByName(receiver), line.constData(), line.size());
@@ -319,10 +346,8 @@ bool CVAgent::PassOn(IAgent* from, const char* line, const ProcessLineFields& fi
     if (SameName(QLatin1String(line + fields.receiverAt, fields.receiverSize), ProcessEndpoints::kCorvane)
         && DropOverlong(from, QLatin1String(line + fields.senderAt, std::min(fields.senderSize, 64)), fields.size - 1 - bodyAt))
         return true;
-    // The log wants the decoded text, and Corvane's own messages and forged
-    // senders their handling: those take the long way through DoReceive.
-    if (Log()->IsOn())
-        return false;
+    // Corvane's own messages and forged senders want their handling: those
+    // take the long way through DoReceive.
     // A child writes many lines to one receiver: its names are looked up once.
     const int namesEnd = fields.receiverAt + fields.receiverSize;
     if (m_lastRoute.from != from || m_lastRoute.names.size() != namesEnd
@@ -332,6 +357,15 @@ bool CVAgent::PassOn(IAgent* from, const char* line, const ProcessLineFields& fi
         if (!SenderBelongsTo(from, sender) || SameName(receiver, ProcessEndpoints::kCorvane))
             return false;
         m_lastRoute = Route{from, QByteArray(line, namesEnd), EndpointByName(receiver)};
+    }
+    if (Log()->IsOn()) {
+        // As DoReceive logs it, from the line as it stands: however long the
+        // body, only its head is read.
+        Log()->WriteLog(__FILE__, __LINE__,
+            QStringLiteral("CVAgent::DoReceive\r\n sender:%1 receiver:%2 body:\r\n%3")
+                .arg(LogMask::Head(line + fields.senderAt, fields.senderSize),
+                     LogMask::Head(line + fields.receiverAt, fields.receiverSize),
+                     LogMask::BodyHead(line + bodyAt, fields.size - 1 - bodyAt)));
     }
     // The line is already what LineBytes would make of its fields.
     PassTo(from, m_lastRoute.endpoint, line, fields.size);
@@ -443,14 +477,20 @@ void CVAgent::DoExit(int ncode, bool isCrash)
 {
     const auto* agent = qobject_cast<const IAgent*>(QObject::sender());
     const int endpoint = HolderOf(agent);
-    const bool normalEnd =
-        endpoint == Client && !isCrash && (ncode == kClientNormalEnd || ncode == kClientNormalEndWindows);
-    // The agent quitting is no fault: its record goes to the log only.
-    Log()->WriteErrorLog(__FILE__, __LINE__, QStringLiteral("CVAgent::DoExit code:  %1").arg(ncode), !normalEnd);
+    // A normal end (the agent quits, a page window closes, the phone helper
+    // leaves) is information; only a child's fault is an error.
+    const bool normalEnd = IsNormalEnd(EndpointOf(agent), ncode, isCrash);
+    auto logEnd = [normalEnd](int line, const QString& text) {
+        if (normalEnd)
+            Log()->WriteLog(__FILE__, line, text);
+        else
+            Log()->WriteErrorLog(__FILE__, line, text);
+    };
+    logEnd(__LINE__, QStringLiteral("CVAgent::DoExit code:  %1").arg(ncode));
     const QString exitRecord = QStringLiteral("CVAgent::Exit ncode:%1 isCrash:%2").arg(ncode).arg(isCrash ? 1 : 0);
 
     if (endpoint < 0) {
-        Log()->WriteErrorLog(__FILE__, __LINE__, exitRecord);
+        logEnd(__LINE__, exitRecord);
         return;
     }
 
@@ -473,15 +513,33 @@ void CVAgent::DoExit(int ncode, bool isCrash)
         break;
     }
     if (started)
-        Log()->WriteErrorLog(__FILE__, __LINE__, exitRecord);
+        logEnd(__LINE__, exitRecord);
+}
+
+bool CVAgent::IsNormalEnd(int endpoint, int code, bool isCrash)
+{
+    if (isCrash)
+        return false;
+    switch (endpoint) {
+    case Client:
+        return code == kClientNormalEnd || code == kClientNormalEndWindows;
+    case PhoneHelper:
+        return code == 0 || code == 2;
+    default:
+        return code == 0;
+    }
 }
 
 void CVAgent::RunExit(int code, bool isForce)
 {
     Q_UNUSED(isForce)
     if (!m_holders[Client].agent) {
-        Log()->WriteErrorLog(__FILE__, __LINE__,
-                             QStringLiteral("CVAgent::RunExit m_dataCenterAgent is null    code:  %1\r\n").arg(code));
+        const QString record = QStringLiteral("CVAgent::RunExit m_dataCenterAgent is null    code:  %1\r\n").arg(code);
+        // A client that cannot be started is a fault; an end asked for between two clients is not.
+        if (code == kClientCannotStart)
+            Log()->WriteErrorLog(__FILE__, __LINE__, record);
+        else
+            Log()->WriteLog(__FILE__, __LINE__, record);
     }
     for (int endpoint = 0; endpoint < EndpointCount; ++endpoint)
         ReleaseAgent(static_cast<Endpoint>(endpoint));

@@ -44,6 +44,7 @@ public slots:
     void SubKeepAlive();
     void DoReceive(QString sender, QString receiver, QString body);
     void DoExit(int ncode, bool isCrash);
+    void DoStartFailed();
 
 public:
     bool PassOn(IAgent* from, const char* line, const ProcessLineFields& fields) override;
@@ -92,6 +93,8 @@ private:
     // client's); a receiver that reads slower than the sender writes holds the sender.
     void PassTo(IAgent* from, int endpoint, const char* line, int size);
     static bool IsClientName(const QString& name);
+    // An end of the endpoint's child that is no fault.
+    static bool IsNormalEnd(int endpoint, int code, bool isCrash);
 
     // A message to Corvane whose body could hold more than its messages do is
     // dropped with a log line before it is decoded; true when it was.

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +63,20 @@ void ChildProcess::CloseChildEnd()
 {
     CloseEnd(m_input[0]);
     CloseEnd(m_output[1]);
+}
+
+void ChildProcess::NoticeEarlyEnd()
+{
+    // A process started by a class derived from QProcess is forked; the
+    // SIGCHLD of a child that ends before its id is recorded finds no one
+    // to tell. Once the id is recorded, a new SIGCHLD has it collected
+    // (looked at here without collecting it).
+    const pid_t pid = static_cast<pid_t>(processId());
+    if (pid <= 0)
+        return;
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+        ::raise(SIGCHLD);
 }
 
 void ChildProcess::setupChildProcess()

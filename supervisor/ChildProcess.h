@@ -25,6 +25,10 @@ public:
     void CloseInput();
     // After the start: only the child holds its ends of the pipes.
     void CloseChildEnd();
+    // Right after the start: a child that ended before QProcess knew its
+    // process id (killed between its fork and its exec) is reported all the
+    // same; without this its end would be noticed only with another child's.
+    void NoticeEarlyEnd();
 
 protected:
     void setupChildProcess() override;

@@ -9,6 +9,7 @@
 #include "ProcessLine.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -47,10 +48,13 @@ QVector<QPointer<IAgent>>& Receivers()
 IAgent::IAgent(const QString& name)
     : m_name(name)
     , m_stallTimer(new QTimer(this))
+    , m_startTimer(new QTimer(this))
 {
     m_stallTimer->setSingleShot(true);
     m_stallTimer->setInterval(CorvaneTimings().stallMs);
     connect(m_stallTimer, &QTimer::timeout, this, &IAgent::Stalled);
+    m_startTimer->setSingleShot(true);
+    connect(m_startTimer, &QTimer::timeout, this, &IAgent::StartOverdue);
 }
 
 IAgent::~IAgent()
@@ -62,6 +66,10 @@ IAgent* IAgent::Create(const QString& name, const QString& program, const QStrin
 {
     // A child gone while a line is on its way gives a write error, not the end of this process.
     std::signal(SIGPIPE, SIG_IGN);
+    // A program that is not there fails at once, as the phone helper on a machine without it.
+    const QFileInfo file(program);
+    if (!file.isFile() || !file.isExecutable())
+        return nullptr;
     auto* agent = new IAgent(name);
     agent->m_process = new ChildProcess(agent);
     if (agent->m_process->InputFd() < 0 || agent->m_process->OutputFd() < 0) {
@@ -70,18 +78,51 @@ IAgent* IAgent::Create(const QString& name, const QString& program, const QStrin
     }
     connect(agent->m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), agent,
             &IAgent::Finished);
+    connect(agent->m_process, &QProcess::started, agent, &IAgent::Started);
+    connect(agent->m_process, &QProcess::errorOccurred, agent, &IAgent::ProcessError);
     agent->m_process->start(program, arguments, QIODevice::ReadOnly);
     agent->m_process->CloseChildEnd();
-    if (!agent->m_process->waitForStarted(startWaitMs)) {
+    if (agent->m_process->state() == QProcess::NotRunning) {
         delete agent;
         return nullptr;
     }
+    agent->m_process->NoticeEarlyEnd();
+    // The start is not waited for: the other children are relayed meanwhile,
+    // and one that does not start in time is ended as its own failure.
+    agent->m_startTimer->start(startWaitMs);
+    // Lines for the child wait in its input pipe until it runs.
     agent->m_writable = new QSocketNotifier(agent->m_process->InputFd(), QSocketNotifier::Write, agent);
     agent->m_writable->setEnabled(false);
     connect(agent->m_writable, &QSocketNotifier::activated, agent, &IAgent::WriteUnsent);
     agent->m_readable = new QSocketNotifier(agent->m_process->OutputFd(), QSocketNotifier::Read, agent);
     connect(agent->m_readable, &QSocketNotifier::activated, agent, &IAgent::Output);
     return agent;
+}
+
+void IAgent::Started()
+{
+    m_startTimer->stop();
+}
+
+void IAgent::StartOverdue()
+{
+    if (!m_process || m_process->state() != QProcess::Starting)
+        return;
+    LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+        QStringLiteral("IAgent::Create %1 did not start within %2 ms, its process is ended")
+            .arg(m_name).arg(m_startTimer->interval()));
+    Kill();
+}
+
+void IAgent::ProcessError(QProcess::ProcessError error)
+{
+    // Other errors come with the end of a process that ran, through Finished.
+    if (error != QProcess::FailedToStart || !m_process)
+        return;
+    m_startTimer->stop();
+    LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+        QStringLiteral("IAgent::Create %1 could not be started: %2").arg(m_name, m_process->errorString()));
+    emit DoStartFailed();
 }
 
 qint64 IAgent::ProcessId() const
@@ -99,6 +140,7 @@ void IAgent::Stop()
     m_process = nullptr;
     disconnect(process, nullptr, this, nullptr);
     m_stallTimer->stop();
+    m_startTimer->stop();
     // Nothing more reaches this child: whoever waits for it goes on.
     emit Drained();
     if (process->processId() > 0) {
@@ -121,13 +163,14 @@ void IAgent::Relay(const char* line, int size)
 {
     if (!m_process)
         return;
-    if (m_process->state() == QProcess::Running)
+    // A starting child's pipe takes the line already.
+    if (m_process->state() != QProcess::NotRunning)
         WriteLine(line, size);
     LogHelper* log = LogHelper::GetInstance();
     if (log->IsOn()) {
         log->WriteProtocolLog(__FILE__, __LINE__,
             QStringLiteral("IAgent::Execute type :%1\r\nbody:\r\n%2\r\n")
-                .arg(m_name, LogMask::MaskLine(QString::fromUtf8(line, size))),
+                .arg(m_name, LogMask::MaskLine(line, size)),
             QStringLiteral("CV_Send"));
     }
 }
@@ -169,7 +212,7 @@ void IAgent::SetLimits(qint64 maxPendingBytes, int stallMs)
 
 void IAgent::SendUnsent()
 {
-    if (!m_process || m_process->state() != QProcess::Running || !m_writable)
+    if (!m_process || m_process->state() == QProcess::NotRunning || !m_writable)
         CloseInput();
     else if (!m_writable->isEnabled()) // else the pipe is full: written once it takes more
         WriteUnsent();
@@ -288,6 +331,7 @@ void IAgent::Kill()
 
 void IAgent::Finished(int exitCode, QProcess::ExitStatus status)
 {
+    m_startTimer->stop();
     // The lines the child wrote before its end come before its end.
     Output();
     emit DoExit(exitCode, status == QProcess::CrashExit);

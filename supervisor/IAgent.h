@@ -26,8 +26,10 @@ class IAgent : public QObject
 public:
     ~IAgent() override;
 
-    // Starts the program for the endpoint and waits up to startWaitMs for it.
-    // Null when the program could not be started.
+    // Starts the program for the endpoint without waiting for it: null when
+    // the program is missing or could not be forked; a program that fails
+    // later to start emits DoStartFailed, and one not started within
+    // startWaitMs is killed (its end comes through DoExit as a crash).
     static IAgent* Create(const QString& name, const QString& program, const QStringList& arguments,
                           int startWaitMs);
 
@@ -64,9 +66,14 @@ signals:
     void DoReceive(QString sender, QString receiver, QString body);
     // The children held for this one may be read again.
     void Drained();
+    // The program could not be run (the child ended without it); no DoExit follows.
+    void DoStartFailed();
 
 private slots:
     void Finished(int exitCode, QProcess::ExitStatus status);
+    void Started();
+    void StartOverdue();
+    void ProcessError(QProcess::ProcessError error);
     void Output();
     void Stalled();
     void Release();
@@ -99,6 +106,7 @@ private:
     ILineRelay* m_lineRelay = nullptr;
     qint64 m_maxPendingBytes = CorvaneTimings().maxPendingBytes;
     QTimer* m_stallTimer = nullptr;
+    QTimer* m_startTimer = nullptr;
     QPointer<IAgent> m_heldBy;
     bool m_stalled = false;
     int m_dropped = 0;

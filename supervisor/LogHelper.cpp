@@ -13,6 +13,12 @@
 
 namespace Corvane {
 
+namespace {
+// A record holds a few names and a message's head (each cut on its own
+// before it is formatted); what is beyond this is cut all the same.
+constexpr int kMaxRecordChars = 4 * LogMask::kMaxChars;
+} // namespace
+
 LogHelper* LogHelper::GetInstance()
 {
     static LogHelper* instance = [] {
@@ -63,9 +69,9 @@ void LogHelper::WriteProtocolLog(const QString& fileName, int line, const QStrin
     Queue(QStringLiteral("WriteProtocolLog"), QStringLiteral("MessageLog"), fileName, line, message, type);
 }
 
-void LogHelper::WriteErrorLog(const QString& fileName, int line, const QString& message, bool tell)
+void LogHelper::WriteErrorLog(const QString& fileName, int line, const QString& message)
 {
-    if (!m_on && tell)
+    if (!m_on)
         WriteStandardError(fileName, line, message);
     Queue(QStringLiteral("WriteErrorLog"), QStringLiteral("ErrorLog"), fileName, line, message, QStringLiteral("error"));
 }
@@ -74,7 +80,7 @@ void LogHelper::WriteStandardError(const QString& fileName, int line, const QStr
 {
     // One line each, and short: a child's flood must not become Corvane's.
     constexpr int kMaxChars = 1000;
-    QString text = LogMask::Mask(message).simplified();
+    QString text = LogMask::MaskHead(message).simplified();
     if (text.size() > kMaxChars)
         text = text.left(kMaxChars) + QStringLiteral("...");
     const QByteArray record = QStringLiteral("Corvane error (%1:%2): %3\n")
@@ -101,7 +107,7 @@ void LogHelper::Queue(const QString& kind, const QString& heading, const QString
     const QString text = QStringLiteral("\r\n****time****\uFF1A") + QDateTime::currentDateTime().toString(Qt::TextDate)
                          + QStringLiteral("\r\n****fileName****: ") + QFileInfo(fileName).fileName()
                          + QStringLiteral("\r\n****Line****:") + QString::number(line) + QStringLiteral("\r\n****")
-                         + heading + QStringLiteral("****:\r\n") + LogMask::Mask(message);
+                         + heading + QStringLiteral("****:\r\n") + LogMask::MaskHead(message, kMaxRecordChars);
     HandleData data;
     data.SetKind(kind);
     data.SetText(text);

@@ -21,9 +21,9 @@ public:
     void WriteLog(const QString& fileName, int line, const QString& message);
     void WriteProtocolLog(const QString& fileName, int line, const QString& message, const QString& type);
     // With the log off, an error record still goes out: one line on standard
-    // error, so that nothing Corvane drops or refuses goes unreported; a
-    // record of no fault (tell false) only goes to the log.
-    void WriteErrorLog(const QString& fileName, int line, const QString& message, bool tell = true);
+    // error, so that nothing Corvane drops or refuses goes unreported. What is
+    // no fault goes through WriteLog.
+    void WriteErrorLog(const QString& fileName, int line, const QString& message);
 
     // Waits, at most timeoutMs, until the worker has written every queued record.
     bool Flush(int timeoutMs);

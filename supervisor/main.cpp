@@ -22,7 +22,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     // Log-out, shutdown or Ctrl+C end the whole system the way the client's normal end does.
     QObject::connect(TerminationSignals::Install(), &TerminationSignals::S_Terminate, [](int signalNumber) {
-        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+        // The desktop's normal way to end the system: no fault.
+        LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__,
             QStringLiteral("Corvane ends on signal %1").arg(signalNumber));
         CVAgent::GetInstance()->RunExit(CVAgent::kClientNormalEnd, true);
     });

@@ -49,14 +49,16 @@ TEST_P(SupervisorClientQuit, ClientEndsWithZeroAndCorvaneEndsTheSystem)
     EXPECT_EQ(harness.ExitCode(), 0);
     // Started once: a crash would have been followed by a restart.
     EXPECT_EQ(harness.StartCount(kClient), 0) << "the client is not a fake child";
+    // The agent quitting is no fault: its end is logged as information.
     const QByteArray errors = harness.Log("error");
+    const QByteArray info = harness.Log("info");
     EXPECT_FALSE(errors.contains("isCrash:1")) << errors.constData();
+    EXPECT_FALSE(errors.contains("CVAgent::DoExit")) << errors.constData();
     if (QByteArray(given.plan).startsWith("logout"))
-        EXPECT_TRUE(harness.Log("info").contains("bizlogoutinfo")) << harness.Log("info").constData();
+        EXPECT_TRUE(info.contains("bizlogoutinfo")) << info.constData();
     else
-        EXPECT_TRUE(errors.contains("CVAgent::DoExit code:  0")) << errors.constData();
-    EXPECT_EQ(errors.count("CVAgent::DoExit"), QByteArray(given.plan).startsWith("logout") ? 0 : 1)
-        << errors.constData();
+        EXPECT_TRUE(info.contains("CVAgent::DoExit code:  0")) << info.constData();
+    EXPECT_EQ(info.count("CVAgent::DoExit"), QByteArray(given.plan).startsWith("logout") ? 0 : 1) << info.constData();
     EXPECT_TRUE(harness.NoChildLeft());
 #endif
 }

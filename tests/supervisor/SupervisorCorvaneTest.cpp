@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -237,14 +238,17 @@ TEST_P(SupervisorChildEnd, RestartsByTheEndRules)
         ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(endCase.program) == 2; }));
     } else {
         ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return !harness.ChildAlive(firstPid); }));
+        // The phone helper leaving with 0 or 2 is no fault: information, not an error.
         const QByteArray record = "CVAgent::DoExit code:  " + QByteArray::number(endCase.code);
-        ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains(record); }));
+        ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").contains(record); }));
+        EXPECT_FALSE(harness.Log("error").contains(record));
     }
     EXPECT_TRUE(harness.IsRunning());
     EndSystem(harness);
     EXPECT_EQ(harness.StartCount(endCase.program), endCase.restarted ? 2 : 1);
     if (!endCase.restarted) {
-        EXPECT_FALSE(harness.Log("error").contains("CVAgent::Exit ncode:" + QByteArray::number(endCase.code)));
+        EXPECT_FALSE((harness.Log("error") + harness.Log("info"))
+                         .contains("CVAgent::Exit ncode:" + QByteArray::number(endCase.code)));
     }
 }
 
@@ -568,5 +572,83 @@ TEST(SupervisorCorvane, DeeplyNestedMessageIsRefusedWithALogLine)
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("nested deeper than 64 levels"); }));
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("not well-formed XML"); }));
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("more than its messages hold"); }));
+    EndSystem(harness);
+}
+
+// What is no fault is logged as information, with the texts it always had;
+// only a child's fault is an error, and only errors reach standard error
+// with the log off.
+TEST(SupervisorCorvane, NormalEndsAreInformationAndFaultsErrors)
+{
+    for (const bool log : {true, false}) {
+        SCOPED_TRACE(log ? "log on" : "log off");
+        CorvaneHarness harness;
+        if (log)
+            harness.EnableLog();
+        harness.CaptureStandardError();
+        StartSystem(harness);
+        // A page window closes; another one fails.
+        ASSERT_TRUE(harness.Command("TVCrm", "exit 0"));
+        ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount("TVCrm") == 2; }));
+        ASSERT_TRUE(harness.Command("TVConsole", "exit 3"));
+        ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount("TVConsole") == 2; }));
+        // The desktop ends the system.
+        ASSERT_EQ(::kill(static_cast<pid_t>(harness.StartedPid()), SIGTERM), 0);
+        ASSERT_TRUE(harness.WaitFinished());
+        EXPECT_EQ(harness.ExitCode(), 0);
+        EXPECT_TRUE(harness.NoChildLeft());
+
+        const QByteArray errors = harness.StandardError();
+        if (log) {
+            const QByteArray info = harness.Log("info");
+            const QByteArray error = harness.Log("error");
+            EXPECT_TRUE(info.contains("CVAgent::DoExit code:  0")) << info.constData();
+            EXPECT_TRUE(info.contains("CVAgent::Exit ncode:0 isCrash:0")) << info.constData();
+            EXPECT_TRUE(info.contains("Corvane ends on signal 15")) << info.constData();
+            EXPECT_TRUE(error.contains("CVAgent::DoExit code:  3")) << error.constData();
+            EXPECT_TRUE(error.contains("CVAgent::Exit ncode:3 isCrash:0")) << error.constData();
+            EXPECT_FALSE(error.contains("code:  0")) << error.constData();
+            EXPECT_FALSE(error.contains("ncode:0")) << error.constData();
+            EXPECT_FALSE(error.contains("on signal")) << error.constData();
+        } else {
+            EXPECT_TRUE(errors.contains("CVAgent::DoExit code: 3")) << errors.constData();
+            EXPECT_FALSE(errors.contains("code: 0")) << errors.constData();
+            EXPECT_FALSE(errors.contains("ncode:0")) << errors.constData();
+            EXPECT_FALSE(errors.contains("on signal")) << errors.constData();
+        }
+    }
+}
+
+// One huge line costs the log no more than its head: the record holds the
+// first few kilobytes, a mark and the length, and the line itself is relayed whole.
+TEST(SupervisorCorvane, WithTheLogOnAHugeLineIsLoggedByItsHead)
+{
+    CorvaneHarness harness;
+    harness.EnableLog();
+    StartSystem(harness);
+    // Some 12 MiB of text, a line of nearly the longest size; a password
+    // element stands across where the records are cut.
+    QString text = QStringLiteral("<big>") + QString(3000, QLatin1Char('a')) + QStringLiteral("<password>");
+    text += QString(100, QLatin1Char('s')) + QStringLiteral("</password>");
+    text += QString(12 * 1024 * 1024 - 4096 - text.size(), QLatin1Char('b')) + QStringLiteral("</big>");
+    const QByteArray line = ProcessLine::Format("webprocess", "record_webprocess", text);
+    ASSERT_LT(line.size(), ProcessLine::kMaxLineBytes);
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "record_webprocess", text));
+    ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "record_webprocess", "<after/>"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor(
+        [&] { return harness.Received("TVRecord").contains(Relayed("webprocess", "record_webprocess", "<after/>")); },
+        TvTestTime::Scaled(60000)));
+    EXPECT_TRUE(harness.Received("TVRecord").startsWith(line + '\n'));
+
+    const QByteArray bodyMark = "cut: " + QByteArray::number(line.size() - line.indexOf("Body:") - 6) + " Base64 characters in all";
+    const QByteArray lineMark = "cut: " + QByteArray::number(line.size()) + " bytes in all";
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("CV_Send").contains(lineMark); }))
+        << harness.Log("CV_Send").left(200).constData();
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").contains(bodyMark); }))
+        << harness.Log("info").right(300).constData();
+    EXPECT_LT(harness.Log("CV_Send").size(), 64 * 1024);
+    EXPECT_LT(harness.Log("info").size(), 64 * 1024);
+    const QByteArray logs = harness.Log("info") + harness.Log("CV_Send");
+    EXPECT_FALSE(logs.contains("ssss")) << "the password's head";
     EndSystem(harness);
 }

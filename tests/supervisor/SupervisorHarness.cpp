@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 #include <time.h>
 
 namespace {
@@ -78,6 +79,35 @@ void CorvaneHarness::Prepare(const QString& program, const QString& suffix, cons
 QByteArray CorvaneHarness::StandardError() const
 {
     return TestSupport::ReadAll(Dir() + "/corvane.err");
+}
+
+void CorvaneHarness::HitForkedChildren()
+{
+    const QString preload = m_env.value("LD_PRELOAD");
+    m_env.insert("LD_PRELOAD", QStringLiteral(CORVANE_FORK_FAULT) + (preload.isEmpty() ? QString() : " " + preload));
+    // A sanitizer runtime is then no longer the first library loaded.
+    const QString asan = m_env.value("ASAN_OPTIONS");
+    m_env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
+    m_env.insert("TV_FORK_FAULT_PLAN", Dir() + "/forkfault.plan");
+    TestSupport::WriteAll(Dir() + "/forkfault.plan", QByteArray());
+}
+
+bool CorvaneHarness::PlanForkFaults(const QByteArray& plan)
+{
+    const QString path = Dir() + "/forkfault.plan";
+    return TestSupport::WriteAll(path + ".staged", plan) && ::rename(QFile::encodeName(path + ".staged").constData(),
+                                                                      QFile::encodeName(path).constData()) == 0;
+}
+
+QList<CorvaneHarness::ForkFault> CorvaneHarness::ForkFaultsDone() const
+{
+    QList<ForkFault> done;
+    for (const QByteArray& line : TestSupport::ReadAll(Dir() + "/forkfault.plan.done").split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 3)
+            done.append(ForkFault{parts[0], parts[1].toLongLong(), parts[2].toLongLong()});
+    }
+    return done;
 }
 
 bool CorvaneHarness::Start()

@@ -42,6 +42,20 @@ public:
     // A file next to a child that it reads at start (".exitnow", ".noanswer").
     void Prepare(const QString& program, const QString& suffix, const QByteArray& content = QByteArray());
 
+    // Loads the fork fault library into Corvane (ForkFault.cpp); it hits
+    // nothing until PlanForkFaults gives it actions.
+    void HitForkedChildren();
+    // The actions for Corvane's next forks, one each ("0us", "5ms", "stop").
+    bool PlanForkFaults(const QByteArray& plan);
+    // One fork that was hit: its action, the child's pid and when.
+    struct ForkFault
+    {
+        QByteArray action;
+        qint64 pid = 0;
+        qint64 monotonicMs = 0;
+    };
+    QList<ForkFault> ForkFaultsDone() const;
+
     bool Start();
     // Starts a copy of the real Launcher in the folder, which starts Corvane.
     bool StartThroughLauncher();

@@ -144,3 +144,40 @@ TEST(SupervisorLog, MaskLineKeepsTheLineFormWithAMaskedBody)
     const QString plain = QString::fromUtf8(ProcessLine::Format("Tovira", "Corvane", "<bizkeepalive/>\n"));
     EXPECT_EQ(LogMask::MaskLine(plain), plain);
 }
+
+// A long text costs the log only its head: cut before it is masked, with a
+// mark and the whole length; a secret cut in two is masked all the same.
+TEST(SupervisorLog, LongTextsAreCutToTheirHeadWithTheirLength)
+{
+    const QString secret(200, QLatin1Char('s'));
+    const QString text = QString(LogMask::kMaxChars - 50, QLatin1Char('a')) + QStringLiteral("<password>") + secret
+                         + QStringLiteral("</password>") + QString(1 << 20, QLatin1Char('b'));
+    const QString head = LogMask::MaskHead(text);
+    EXPECT_TRUE(head.startsWith(QString(LogMask::kMaxChars - 50, QLatin1Char('a')) + QStringLiteral("<password>******")));
+    EXPECT_TRUE(head.endsWith(QStringLiteral("[... cut: %1 characters in all]").arg(text.size()))) << head.right(80).toStdString();
+    EXPECT_LT(head.size(), LogMask::kMaxChars + 100);
+    EXPECT_FALSE(head.contains(QStringLiteral("sss")));
+    EXPECT_EQ(LogMask::MaskHead(QStringLiteral("<password>p</password>")), QStringLiteral("<password>******</password>"));
+
+    // A line: its names stand, its body is masked as text and stays Base64.
+    const QString lineText = QString(3000, QLatin1Char('a')) + QStringLiteral("<password>") + secret
+                             + QStringLiteral("</password>") + QString(1 << 20, QLatin1Char('b'));
+    const QByteArray line = ProcessLine::Format("Tovira", "crm_webprocess", lineText);
+    const QString loggedLine = LogMask::MaskLine(line.constData(), line.size());
+    EXPECT_TRUE(loggedLine.startsWith(QStringLiteral("TV: Sender:Tovira;Receiver:crm_webprocess;Body:")));
+    EXPECT_TRUE(loggedLine.endsWith(QStringLiteral("[... cut: %1 bytes in all]").arg(line.size())));
+    EXPECT_LT(loggedLine.size(), LogMask::kMaxChars + 100);
+    const QString loggedBody = loggedLine.section(QLatin1String("Body:"), 1).section(QLatin1Char(' '), 0, 0);
+    const QString loggedText = ProcessLine::DecodeBody(loggedBody);
+    EXPECT_TRUE(loggedText.startsWith(QStringLiteral("aaaa")));
+    EXPECT_TRUE(loggedText.contains(QStringLiteral("<password>******"))) << loggedText.right(40).toStdString();
+    EXPECT_FALSE(loggedText.contains(QStringLiteral("sss"))) << loggedText.right(40).toStdString();
+
+    // A body: decoded from its head only.
+    const QString body = ProcessLine::EncodeBody(text);
+    const QString bodyHead = LogMask::BodyHead(body);
+    EXPECT_TRUE(bodyHead.startsWith(QStringLiteral("aaaa")));
+    EXPECT_TRUE(bodyHead.endsWith(QStringLiteral("[... cut: %1 Base64 characters in all]").arg(body.size())));
+    EXPECT_LT(bodyHead.size(), LogMask::kMaxChars + 100);
+    EXPECT_EQ(LogMask::BodyHead(ProcessLine::EncodeBody(QStringLiteral("<a/>"))), QStringLiteral("<a/>"));
+}
