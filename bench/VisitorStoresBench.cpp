@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QStringList>
 
 #include <cstdio>
 #include <memory>
@@ -163,11 +164,17 @@ void BM_CardAmongVisitors(benchmark::State& state)
     // The announcements of the arrivals are delivered before the cards come.
     QCoreApplication::sendPostedEvents();
     ConstructionData factory;
+    // The same users at every scale, spread over the visitors; each card
+    // replaces the user's card before.
+    constexpr int kUsersWithCards = 64;
+    QStringList users;
+    for (int i = 0; i < kUsersWithCards; ++i)
+        users.append(QStringLiteral("static-%1").arg(i * (count / kUsersWithCards)));
     int next = 0;
     int found = 0;
     for (auto _ : state) {
-        const QString staticId = QStringLiteral("static-%1").arg(next);
-        next = (next + 7919) % count;
+        const QString& staticId = users.at(next);
+        next = (next + 1) % kUsersWithCards;
         UICardInfo card;
         card.VisitorStaticId(staticId);
         card.Name(QStringLiteral("名片"));
