@@ -2,14 +2,23 @@
 // in batches and compares each visitor with the previous batch by its change
 // key. This measures a batch of ten thousand visitors that changes nothing and
 // one in which a tenth of them changed, against the cost of the change keys
-// alone, and prints the two ratios at the end; and an unchanged batch of
-// 1,000 to 100,000 visitors per visitor.
+// alone, and prints the two ratios at the end; an unchanged batch of
+// 1,000 to 100,000 visitors per visitor; and a visitor card saved and its
+// visitors looked up by user among 1,000 to 100,000 visitors, whose cost per
+// card must not grow with the visitors.
 
+#include "ConstructionData.h"
 #include "DbUiVisitorService.h"
 #include "DbUiVisitorServiceImpl.h"
+#include "UICardInfo.h"
 #include "UIVisitorInfo.h"
 
 #include "BenchRatios.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QStringList>
 
 #include <cstdio>
 #include <memory>
@@ -143,6 +152,51 @@ void BM_BatchUnchangedScaled(benchmark::State& state)
 }
 BENCHMARK(BM_BatchUnchangedScaled)->Arg(kScales[0])->Arg(kScales[1])->Arg(kScales[2])->Unit(benchmark::kNanosecond);
 
+// What the client does for one card: the agent saves a visitor's card (the
+// store replaces the user's card and takes it off the visitors showing the
+// old one), then the chat page asks for the user's visitors with the card.
+// Freed records go as the event loop would free them.
+void BM_CardAmongVisitors(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    DbUiVisitorService facade(nullptr);
+    Send(facade, MakeBatch(0, count));
+    // The announcements of the arrivals are delivered before the cards come.
+    QCoreApplication::sendPostedEvents();
+    ConstructionData factory;
+    // The same users at every scale, spread over the visitors; each card
+    // replaces the user's card before.
+    constexpr int kUsersWithCards = 64;
+    QStringList users;
+    for (int i = 0; i < kUsersWithCards; ++i)
+        users.append(QStringLiteral("static-%1").arg(i * (count / kUsersWithCards)));
+    int next = 0;
+    int found = 0;
+    for (auto _ : state) {
+        const QString& staticId = users.at(next);
+        next = (next + 1) % kUsersWithCards;
+        UICardInfo card;
+        card.VisitorStaticId(staticId);
+        card.Name(QStringLiteral("名片"));
+        facade.UpdateVisitorCard(facade.CreateCardInfo(&card));
+        QList<UIVisitorInfo*> visitors;
+        facade.GetVisitorInfoByUserId(staticId, QStringLiteral("UIVISITORINFO-LIST"), &factory, &visitors);
+        found += visitors.size();
+        factory.Destroy(QStringLiteral("UIVISITORINFO-LIST"), &visitors);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["visitors_per_card"] = BenchRatios::PerIteration(state, found);
+}
+BENCHMARK(BM_CardAmongVisitors)->Arg(kScales[0])->Arg(kScales[1])->Arg(kScales[2])->Unit(benchmark::kMicrosecond);
+
+// The machine's load beside the figures: they are only comparable at a like load.
+void PrintLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (file.open(QIODevice::ReadOnly))
+        std::printf("load average: %s", file.readLine().constData());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,5 +213,12 @@ int main(int argc, char** argv)
                         kVisitors, kVisitors / kChangedEvery, g_tenthChangedRatio);
         }
         BenchRatios::PrintPerRecord(times, "BM_BatchUnchangedScaled", kScales);
+        const double fewest = times.Time("BM_CardAmongVisitors/" + std::to_string(kScales.front()));
+        const double most = times.Time("BM_CardAmongVisitors/" + std::to_string(kScales.back()));
+        if (fewest > 0) {
+            std::printf("one card among %d / among %d visitors: %.2f (goal <= 1.5: flat); %.2f us per card among %d\n",
+                        kScales.back(), kScales.front(), most / fewest, most, kScales.back());
+        }
+        PrintLoad();
     });
 }

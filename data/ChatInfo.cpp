@@ -9,23 +9,17 @@ namespace {
 
 QMap<QString, ContactInfo*> CopyParticipants(const QMap<QString, ContactInfo*>& source)
 {
-    QMap<QString, ContactInfo*> copies;
+    // Two source entries can carry the same id (or be one record): the last
+    // of them is copied, once.
+    QMap<QString, const ContactInfo*> last;
     for (const ContactInfo* user : source) {
-        if (!user)
-            continue;
-        auto* copy = new ContactInfo(*user);
-        // Two source entries can carry the same id; keep one copy of it.
-        delete copies.value(copy->GetUserId());
-        copies.insert(copy->GetUserId(), copy);
+        if (user)
+            last.insert(user->GetUserId(), user);
     }
+    QMap<QString, ContactInfo*> copies;
+    for (auto it = last.cbegin(); it != last.cend(); ++it)
+        copies.insert(it.key(), new ContactInfo(*it.value()));
     return copies;
-}
-
-void DeleteParticipants(QMap<QString, ContactInfo*>& users)
-{
-    const QList<ContactInfo*> doomed = users.values();
-    users.clear();
-    qDeleteAll(doomed);
 }
 
 const CommInfo* OtherInfosMap(const ContactInfo* user)
@@ -47,7 +41,7 @@ ChatInfo& ChatInfo::operator=(const ChatInfo& other)
     if (this != &other) {
         m_attrInfo = other.m_attrInfo;
         QMap<QString, ContactInfo*> users = CopyParticipants(other.m_userList);
-        DeleteParticipants(m_userList);
+        DeleteAll(m_userList);
         m_userList = users;
         m_watchAdminUsers.clear();
     }
@@ -56,7 +50,7 @@ ChatInfo& ChatInfo::operator=(const ChatInfo& other)
 
 ChatInfo::~ChatInfo()
 {
-    DeleteParticipants(m_userList);
+    DeleteAll(m_userList);
 }
 
 void ChatInfo::SetAttrInfo(const CommInfo& info)

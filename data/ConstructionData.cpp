@@ -3,6 +3,7 @@
 #include "CommInfo.h"
 #include "CTabItemInfo.h"
 #include "ExtendOrderInfo.h"
+#include "RecordOwnership.h"
 #include "UICardInfo.h"
 #include "UIChannelInfo.h"
 #include "UIChatInfo.h"
@@ -23,7 +24,6 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QSet>
 
 #include <utility>
 
@@ -31,14 +31,6 @@ namespace {
 
 const QLatin1String kListWord("LIST");
 const QLatin1String kMapWord("MAP");
-
-// A container may hold one record twice; it is freed once.
-template <class T>
-void DeleteEach(const QList<T*>& records)
-{
-    const QSet<T*> unique(records.cbegin(), records.cend());
-    qDeleteAll(unique);
-}
 
 template <class T>
 void* CopyFromPointer(void* source)
@@ -63,13 +55,13 @@ void DeleteRecord(void* record)
 template <class T>
 void DeleteList(void* container)
 {
-    DeleteEach(std::exchange(*static_cast<QList<T*>*>(container), {}));
+    RecordOwnership::DeleteAll(*static_cast<QList<T*>*>(container));
 }
 
 template <class T>
 void DeleteMap(void* container)
 {
-    DeleteEach(std::exchange(*static_cast<QMap<QString, T*>*>(container), {}).values());
+    RecordOwnership::DeleteAll(*static_cast<QMap<QString, T*>*>(container));
 }
 
 struct RecordKind

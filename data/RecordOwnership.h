@@ -3,8 +3,13 @@
 #include <QList>
 #include <QSet>
 
-// Helpers for the protocol-side records, which own every map and sub-record
-// they point to.
+#include <algorithm>
+#include <iterator>
+#include <type_traits>
+#include <utility>
+
+// Helpers for records that own the maps and sub-records they point to, and
+// the one rule for freeing what a record or a store owns (DeleteAll).
 namespace RecordOwnership {
 
 // A new copy of *source, or null when the source map is absent.
@@ -53,14 +58,58 @@ QList<T*> CloneList(const QList<T*>& source)
     return copies;
 }
 
-// Deletes every element, then empties the list.
-template <class T>
-void DeleteAll(QList<T*>& list)
+// The record type a container holds (a list's element, a map's value).
+template <class Container>
+using RecordOf = std::decay_t<decltype(*std::cbegin(std::declval<const Container&>()))>;
+
+// Frees each distinct record of a container once, however often it is held
+// (a list may name one record twice, a map hold it under two keys), in the
+// order first met; nulls and the records kept are skipped.
+template <class Container, class Kept>
+void DeleteDistinct(const Container& records, const Kept& kept)
 {
-    const QList<T*> doomed = list;
-    list.clear();
-    for (T* item : doomed)
-        delete item;
+    using Record = RecordOf<Container>;
+    // Most containers hold a handful: looking back is cheaper than a set.
+    constexpr int kLookBack = 16;
+    const int count = int(std::distance(std::cbegin(records), std::cend(records)));
+    if (count <= kLookBack && std::cbegin(kept) == std::cend(kept)) {
+        Record seen[kLookBack] = {};
+        int freed = 0;
+        for (Record record : records) {
+            if (!record || std::find(seen, seen + freed, record) != seen + freed)
+                continue;
+            seen[freed++] = record;
+            delete record;
+        }
+        return;
+    }
+    QSet<Record> done(std::cbegin(kept), std::cend(kept));
+    done.reserve(done.size() + count);
+    for (Record record : records) {
+        if (!record || done.contains(record))
+            continue;
+        done.insert(record);
+        delete record;
+    }
+}
+
+// The one way a container of owned records is freed: the container is
+// emptied first, so nothing reaches a freed record through it while the
+// destructors run, then each distinct record goes once (DeleteDistinct).
+template <class Container>
+void DeleteAll(Container& container)
+{
+    const Container doomed = std::exchange(container, Container());
+    DeleteDistinct(doomed, QList<RecordOf<Container>>());
+}
+
+// The same, for a container being replaced: records the new one still holds
+// (kept) stay.
+template <class Container, class Kept>
+void DeleteAllBut(Container& container, const Kept& kept)
+{
+    const Container doomed = std::exchange(container, Container());
+    DeleteDistinct(doomed, kept);
 }
 
 // Replaces an owned list by new copies of source. The copies are made before

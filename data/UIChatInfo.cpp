@@ -1,5 +1,6 @@
 #include "UIChatInfo.h"
 
+#include "RecordOwnership.h"
 #include "TV_Util_Time.h"
 #include "UIChatUserInfo.h"
 
@@ -33,14 +34,7 @@ UIChatInfo::~UIChatInfo()
 
 void UIChatInfo::FreeUsers()
 {
-    // A participant put in twice is still freed once. The list is a handful
-    // of people: looking back is cheaper than a set built per chat.
-    for (int i = 0; i < m_chatUserList.size(); ++i) {
-        UIChatUserInfo* user = m_chatUserList.at(i);
-        if (user && m_chatUserList.indexOf(user) == i)
-            delete user;
-    }
-    m_chatUserList.clear();
+    RecordOwnership::DeleteAll(m_chatUserList);
 }
 
 bool UIChatInfo::PlainUsers() const

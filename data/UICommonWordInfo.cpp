@@ -1,6 +1,6 @@
 #include "UICommonWordInfo.h"
 
-#include <QSet>
+#include "RecordOwnership.h"
 
 #include <utility>
 
@@ -24,15 +24,7 @@ UICommonWordInfo::UICommonWordInfo(const UICommonWordInfo* other)
 
 UICommonWordInfo::~UICommonWordInfo()
 {
-    // A child put in twice is still freed once.
-    QSet<UICommonWordInfo*> freed;
-    for (UICommonWordInfo* child : qAsConst(m_childList)) {
-        if (child && !freed.contains(child)) {
-            freed.insert(child);
-            delete child;
-        }
-    }
-    m_childList.clear();
+    RecordOwnership::DeleteAll(m_childList);
 }
 
 void UICommonWordInfo::CopyFrom(const UICommonWordInfo& other)

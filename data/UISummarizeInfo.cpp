@@ -1,6 +1,6 @@
 #include "UISummarizeInfo.h"
 
-#include <QSet>
+#include "RecordOwnership.h"
 
 #include <utility>
 
@@ -24,15 +24,7 @@ UISummarizeInfo::UISummarizeInfo(const UISummarizeInfo* other)
 
 UISummarizeInfo::~UISummarizeInfo()
 {
-    // A child put in twice is still freed once.
-    QSet<UISummarizeInfo*> freed;
-    for (UISummarizeInfo* child : qAsConst(m_childList)) {
-        if (child && !freed.contains(child)) {
-            freed.insert(child);
-            delete child;
-        }
-    }
-    m_childList.clear();
+    RecordOwnership::DeleteAll(m_childList);
 }
 
 void UISummarizeInfo::CopyFrom(const UISummarizeInfo& other)

@@ -1,19 +1,9 @@
 #include "UIVisitorCol.h"
 
 #include "CommInfo.h"
+#include "RecordOwnership.h"
 
-#include <QSet>
-
-namespace {
-// A list handed in may name one map twice; each is freed once.
-void DeleteItems(const QList<CommInfo*>& items, const QList<CommInfo*>& keep = {})
-{
-    QSet<CommInfo*> unique(items.cbegin(), items.cend());
-    for (CommInfo* item : keep)
-        unique.remove(item);
-    qDeleteAll(unique);
-}
-}
+#include <utility>
 
 UIVisitorCol::UIVisitorCol() = default;
 
@@ -32,15 +22,14 @@ UIVisitorCol::UIVisitorCol(const UIVisitorCol* other)
 
 UIVisitorCol::~UIVisitorCol()
 {
-    DeleteItems(m_itemList);
-    m_itemList.clear();
+    RecordOwnership::DeleteAll(m_itemList);
 }
 
 void UIVisitorCol::ItemList(QList<CommInfo*> items)
 {
-    const QList<CommInfo*> former = m_itemList;
-    m_itemList = std::move(items);
-    DeleteItems(former, m_itemList);
+    // The new list may hold maps of the former one: those stay.
+    QList<CommInfo*> former = std::exchange(m_itemList, std::move(items));
+    RecordOwnership::DeleteAllBut(former, m_itemList);
 }
 
 void UIVisitorCol::AddItem(const CommInfo& item)

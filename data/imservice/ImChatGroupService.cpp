@@ -1,5 +1,7 @@
 #include "ImChatGroupService.h"
 
+#include "RecordOwnership.h"
+
 ImChatGroupService::ImChatGroupService(DbImService* owner)
 {
     SetOwner(owner);
@@ -50,6 +52,5 @@ QList<CChatGroupInfo*> ImChatGroupService::GetChatGroupList() const
 
 void ImChatGroupService::Clear()
 {
-    qDeleteAll(m_chatGroupList);
-    m_chatGroupList.clear();
+    RecordOwnership::DeleteAll(m_chatGroupList);
 }

@@ -3,6 +3,7 @@
 #include "ColleaguePresence.h"
 #include "ContactFilterFile.h"
 #include "LogHelper.h"
+#include "RecordOwnership.h"
 #include "UtilsHelper.h"
 
 namespace {
@@ -34,10 +35,8 @@ void ImColleagueService::Clear()
 
 void ImColleagueService::ClearRecords()
 {
-    qDeleteAll(m_groupList);
-    m_groupList.clear();
-    qDeleteAll(m_memberList);
-    m_memberList.clear();
+    RecordOwnership::DeleteAll(m_groupList);
+    RecordOwnership::DeleteAll(m_memberList);
     m_presenceMap.clear();
     m_filterMap.clear();
 }

@@ -1,6 +1,7 @@
 #include "ImContactService.h"
 
 #include "LogHelper.h"
+#include "RecordOwnership.h"
 
 #include <QMetaMethod>
 
@@ -72,8 +73,7 @@ void ImContactService::WaitQueueVisitorChanged(const Im_Queue& queue)
 
 void ImContactService::ClearQueueList()
 {
-    qDeleteAll(m_waitQueue);
-    m_waitQueue.clear();
+    RecordOwnership::DeleteAll(m_waitQueue);
 }
 
 QMap<QString, CVisitorInfo*> ImContactService::GetWaitQueueList() const

@@ -1,6 +1,7 @@
 #include "ImConversationService.h"
 
 #include "LogHelper.h"
+#include "RecordOwnership.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ void RemoveAndDelete(QMap<QString, T*>& map, const QString& key)
 template <class T>
 void DeleteChats(QMap<QString, T*>& map)
 {
-    qDeleteAll(map);
-    map.clear();
+    RecordOwnership::DeleteAll(map);
 }
 
 } // namespace

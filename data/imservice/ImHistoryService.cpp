@@ -1,5 +1,7 @@
 #include "ImHistoryService.h"
 
+#include "RecordOwnership.h"
+
 ImHistoryService::ImHistoryService(DbImService* owner)
 {
     SetOwner(owner);
@@ -7,10 +9,10 @@ ImHistoryService::ImHistoryService(DbImService* owner)
 
 ImHistoryService::~ImHistoryService()
 {
-    for (const QList<HisotryMessage*>& messages : qAsConst(m_historyByChatId))
-        qDeleteAll(messages);
-    for (const QList<HisotryMessage*>& messages : qAsConst(m_historyByVid))
-        qDeleteAll(messages);
+    for (QList<HisotryMessage*>& messages : m_historyByChatId)
+        RecordOwnership::DeleteAll(messages);
+    for (QList<HisotryMessage*>& messages : m_historyByVid)
+        RecordOwnership::DeleteAll(messages);
 }
 
 void ImHistoryService::AddHistoryMessage(const HisotryMessage& message)

@@ -1,5 +1,6 @@
 #include "ImVisitormonitorService.h"
 
+#include "RecordOwnership.h"
 #include "UtilsHelper.h"
 
 #include <QSet>
@@ -21,8 +22,7 @@ void ReplaceMonitorRecord(QMap<QString, T*>& map, const QString& key, T* value)
 template <class T>
 void DeleteMonitorRecords(QMap<QString, T*>& map)
 {
-    qDeleteAll(map);
-    map.clear();
+    RecordOwnership::DeleteAll(map);
 }
 
 // The record's attribute map, made when the record has none.

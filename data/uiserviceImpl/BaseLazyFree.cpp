@@ -1,5 +1,7 @@
 #include "BaseLazyFree.h"
 
+#include "RecordOwnership.h"
+
 #include <QTimer>
 
 BaseLazyFree::BaseLazyFree(QObject* parent)
@@ -14,8 +16,8 @@ BaseLazyFree::BaseLazyFree(QObject* parent)
 BaseLazyFree::~BaseLazyFree()
 {
     // Nothing may still be using what waits here once its keeper is gone.
-    qDeleteAll(m_aged);
-    qDeleteAll(m_pending);
+    RecordOwnership::DeleteAll(m_aged);
+    RecordOwnership::DeleteAll(m_pending);
 }
 
 void BaseLazyFree::LazyFree(QObject* object)
@@ -26,7 +28,7 @@ void BaseLazyFree::LazyFree(QObject* object)
 
 void BaseLazyFree::R_OnTimer()
 {
-    qDeleteAll(m_aged);
+    RecordOwnership::DeleteAll(m_aged);
     m_aged = m_pending;
     m_pending.clear();
 }

@@ -3,6 +3,7 @@
 #include "CommInfo.h"
 #include "CrossStoreLookups.h"
 #include "DbUiCacheServiceSignal.h"
+#include "RecordOwnership.h"
 #include "RecordText.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
@@ -27,7 +28,7 @@ DbUiCacheServiceImpl::~DbUiCacheServiceImpl()
     // The timer object belongs to the thread that made the cache.
     m_timer->Detach();
     m_timer->deleteLater();
-    qDeleteAll(m_inOrder);
+    RecordOwnership::DeleteAll(m_inOrder);
 }
 
 namespace {
@@ -94,8 +95,7 @@ UIVisitorDispname* DbUiCacheServiceImpl::findDispnameById(const QString& vid) co
 void DbUiCacheServiceImpl::ClearVisitorDispnameInfo()
 {
     m_byVid.clear();
-    qDeleteAll(m_inOrder);
-    m_inOrder.clear();
+    RecordOwnership::DeleteAll(m_inOrder);
 }
 
 void DbUiCacheServiceImpl::UpdataCardInfo(UICardInfo* card)

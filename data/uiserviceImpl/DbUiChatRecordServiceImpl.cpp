@@ -1,5 +1,6 @@
 #include "DbUiChatRecordServiceImpl.h"
 
+#include "RecordOwnership.h"
 #include "UIChatInfo.h"
 
 DbUiChatRecordServiceImpl::DbUiChatRecordServiceImpl(DbUiService* owner)
@@ -9,7 +10,7 @@ DbUiChatRecordServiceImpl::DbUiChatRecordServiceImpl(DbUiService* owner)
 
 DbUiChatRecordServiceImpl::~DbUiChatRecordServiceImpl()
 {
-    qDeleteAll(m_records);
+    RecordOwnership::DeleteAll(m_records);
 }
 
 int DbUiChatRecordServiceImpl::AddChatRecordInfo(UIChatInfo* chat)
@@ -30,6 +31,5 @@ UIChatInfo* DbUiChatRecordServiceImpl::findChatRecordById(const QString& chatId)
 
 void DbUiChatRecordServiceImpl::ClearChatRecordInfo()
 {
-    qDeleteAll(m_records);
-    m_records.clear();
+    RecordOwnership::DeleteAll(m_records);
 }

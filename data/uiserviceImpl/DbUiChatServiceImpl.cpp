@@ -1,6 +1,7 @@
 #include "DbUiChatServiceImpl.h"
 
 #include "DbUiChatSignalImpl.h"
+#include "RecordOwnership.h"
 #include "RecordText.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
@@ -23,7 +24,7 @@ DbUiChatServiceImpl::~DbUiChatServiceImpl()
 {
     for (UIChatInfo* chat : Unfiled())
         delete chat;
-    qDeleteAll(m_batchRecords);
+    RecordOwnership::DeleteAll(m_batchRecords);
     delete m_signal;
 }
 

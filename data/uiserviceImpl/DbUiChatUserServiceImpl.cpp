@@ -1,8 +1,7 @@
 #include "DbUiChatUserServiceImpl.h"
 
+#include "RecordOwnership.h"
 #include "UIChatUserInfo.h"
-
-#include <QSet>
 
 DbUiChatUserServiceImpl::DbUiChatUserServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
@@ -12,8 +11,7 @@ DbUiChatUserServiceImpl::DbUiChatUserServiceImpl(DbUiService* owner)
 DbUiChatUserServiceImpl::~DbUiChatUserServiceImpl()
 {
     // A participant added twice is freed once.
-    const QSet<UIChatUserInfo*> unique(m_users.cbegin(), m_users.cend());
-    qDeleteAll(unique);
+    RecordOwnership::DeleteAll(m_users);
 }
 
 UIChatUserInfo* DbUiChatUserServiceImpl::CreateInfo()

@@ -3,6 +3,7 @@
 #include "ColleaguePresence.h"
 #include "ContactFilterFile.h"
 #include "LogHelper.h"
+#include "RecordOwnership.h"
 #include "StoreRecordHome.h"
 #include "UIContactGroupInfo.h"
 #include "UIContactInfo.h"
@@ -28,7 +29,7 @@ DbUiColleagueServiceImpl::DbUiColleagueServiceImpl(DbUiService* owner)
 DbUiColleagueServiceImpl::~DbUiColleagueServiceImpl()
 {
     Clear();
-    qDeleteAll(m_friends);
+    RecordOwnership::DeleteAll(m_friends);
 }
 
 UIContactGroupInfo* DbUiColleagueServiceImpl::CreateInfo(UIContactGroupInfo* source)
@@ -59,10 +60,8 @@ void DbUiColleagueServiceImpl::Init(QString userId)
 void DbUiColleagueServiceImpl::Clear()
 {
     m_userId.clear();
-    qDeleteAll(m_groups);
-    m_groups.clear();
-    qDeleteAll(m_members);
-    m_members.clear();
+    RecordOwnership::DeleteAll(m_groups);
+    RecordOwnership::DeleteAll(m_members);
     m_departmentMembers.clear();
     m_presence.clear();
     m_filter.clear();
@@ -135,8 +134,7 @@ void DbUiColleagueServiceImpl::AddFrieldMember(UIContactInfo* friendInfo)
 
 void DbUiColleagueServiceImpl::ClearFrield()
 {
-    qDeleteAll(m_friends);
-    m_friends.clear();
+    RecordOwnership::DeleteAll(m_friends);
 }
 
 void DbUiColleagueServiceImpl::SetPresenceStatus(QString userId, QString status)

@@ -2,6 +2,7 @@
 
 #include "CommonWordLimits.h"
 #include "CommonWordSnapshot.h"
+#include "RecordOwnership.h"
 #include "SerialWriter.h"
 
 #include "DbUiService.h"
@@ -63,7 +64,7 @@ DbUiCommonWordServiceImpl::DbUiCommonWordServiceImpl(DbUiService* owner)
 
 DbUiCommonWordServiceImpl::~DbUiCommonWordServiceImpl()
 {
-    qDeleteAll(m_groups);
+    RecordOwnership::DeleteAll(m_groups);
     delete m_companyTree;
 }
 

@@ -1,6 +1,7 @@
 #include "DbUiConversationServiceImpl.h"
 
 #include "CrossStoreLookups.h"
+#include "RecordOwnership.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
 #include "UIUserInfo.h"
@@ -13,9 +14,9 @@ DbUiConversationServiceImpl::DbUiConversationServiceImpl(DbUiService* owner)
 
 DbUiConversationServiceImpl::~DbUiConversationServiceImpl()
 {
-    qDeleteAll(m_current);
-    qDeleteAll(m_tempCache);
-    qDeleteAll(m_allCache);
+    RecordOwnership::DeleteAll(m_current);
+    RecordOwnership::DeleteAll(m_tempCache);
+    RecordOwnership::DeleteAll(m_allCache);
 }
 
 void DbUiConversationServiceImpl::SetLookups(std::unique_ptr<CrossStoreLookups> lookups)

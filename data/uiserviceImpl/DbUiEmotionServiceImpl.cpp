@@ -2,6 +2,7 @@
 
 #include "JsonHelper.h"
 #include "LogHelper.h"
+#include "RecordOwnership.h"
 #include "UIEmotion.h"
 #include "UtilsHelper.h"
 
@@ -18,7 +19,7 @@ DbUiEmotionServiceImpl::DbUiEmotionServiceImpl(DbUiService* owner)
 
 DbUiEmotionServiceImpl::~DbUiEmotionServiceImpl()
 {
-    qDeleteAll(m_emotions);
+    RecordOwnership::DeleteAll(m_emotions);
 }
 
 QString DbUiEmotionServiceImpl::ConfigPath() const

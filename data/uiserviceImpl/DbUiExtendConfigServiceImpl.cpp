@@ -8,6 +8,7 @@
 #include "IBaseProtocolAgent.h"
 #include "JsonHelper.h"
 #include "LogHelper.h"
+#include "RecordOwnership.h"
 #include "UIChatInfo.h"
 #include "UtilsHelper.h"
 #include "XmlNesting.h"
@@ -75,11 +76,11 @@ DbUiExtendConfigServiceImpl::DbUiExtendConfigServiceImpl(DbUiService* owner)
 
 DbUiExtendConfigServiceImpl::~DbUiExtendConfigServiceImpl()
 {
-    qDeleteAll(m_definitions);
-    qDeleteAll(m_orderCols);
-    qDeleteAll(m_cardOrderCols);
-    for (const auto& options : qAsConst(m_cardItems))
-        qDeleteAll(options);
+    RecordOwnership::DeleteAll(m_definitions);
+    RecordOwnership::DeleteAll(m_orderCols);
+    RecordOwnership::DeleteAll(m_cardOrderCols);
+    for (auto& options : m_cardItems)
+        RecordOwnership::DeleteAll(options);
 }
 
 QString DbUiExtendConfigServiceImpl::ExtendDir() const
@@ -216,9 +217,9 @@ void DbUiExtendConfigServiceImpl::InitCardInfoConfig()
             item->SetValueByKey(QStringLiteral("id"), option.text());
             options.append(item);
         }
-        const QList<CommInfo*> replaced = m_cardItems.value(field.tagName());
+        QList<CommInfo*> replaced = m_cardItems.value(field.tagName());
         m_cardItems.insert(field.tagName(), options);
-        qDeleteAll(replaced);
+        RecordOwnership::DeleteAllBut(replaced, options);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
 #include "IBaseProtocolAgent.h"
+#include "RecordOwnership.h"
 #include "SettingsFile.h"
 #include "TemplateFill.h"
 #include "UICardInfo.h"
@@ -63,7 +64,7 @@ std::string Utf8(const QString& text)
 // A fresh list of history copies, freed with the holder.
 struct HistoryCopies
 {
-    ~HistoryCopies() { qDeleteAll(messages); }
+    ~HistoryCopies() { RecordOwnership::DeleteAll(messages); }
     QList<UIHistoryInfo*> messages;
 };
 

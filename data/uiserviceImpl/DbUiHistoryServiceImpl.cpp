@@ -1,5 +1,6 @@
 #include "DbUiHistoryServiceImpl.h"
 
+#include "RecordOwnership.h"
 #include "UIHistoryInfo.h"
 
 DbUiHistoryServiceImpl::DbUiHistoryServiceImpl(DbUiService* owner)
@@ -9,10 +10,10 @@ DbUiHistoryServiceImpl::DbUiHistoryServiceImpl(DbUiService* owner)
 
 DbUiHistoryServiceImpl::~DbUiHistoryServiceImpl()
 {
-    for (const auto& messages : qAsConst(m_byChat))
-        qDeleteAll(messages);
-    for (const auto& messages : qAsConst(m_bySender))
-        qDeleteAll(messages);
+    for (auto& messages : m_byChat)
+        RecordOwnership::DeleteAll(messages);
+    for (auto& messages : m_bySender)
+        RecordOwnership::DeleteAll(messages);
 }
 
 void DbUiHistoryServiceImpl::AddHistoryMessage(const UIHistoryInfo& message)

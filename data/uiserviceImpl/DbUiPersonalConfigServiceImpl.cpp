@@ -11,6 +11,7 @@
 #include "JsonHelper.h"
 #include "LogHelper.h"
 #include "PermissionsSetting.h"
+#include "RecordOwnership.h"
 #include "UISystemTipData.h"
 #include "UtilsHelper.h"
 
@@ -149,12 +150,12 @@ DbUiPersonalConfigServiceImpl::~DbUiPersonalConfigServiceImpl()
     delete m_customerFilter;
     delete m_chatSetting;
     delete m_otherSetting;
-    qDeleteAll(m_customTips);
+    RecordOwnership::DeleteAll(m_customTips);
     delete m_globalConfig;
     delete m_permissions;
     delete m_autoReply;
-    qDeleteAll(m_tabs);
-    qDeleteAll(m_icons);
+    RecordOwnership::DeleteAll(m_tabs);
+    RecordOwnership::DeleteAll(m_icons);
     delete m_companyInfo;
 }
 
@@ -584,8 +585,7 @@ void DbUiPersonalConfigServiceImpl::SetTabInfoList(const QList<CTabItemInfo>& li
 
 void DbUiPersonalConfigServiceImpl::ClearTabInfoList()
 {
-    qDeleteAll(m_tabs);
-    m_tabs.clear();
+    RecordOwnership::DeleteAll(m_tabs);
 }
 
 void DbUiPersonalConfigServiceImpl::SetIcon2String(const QString& text)

@@ -6,11 +6,13 @@
 #include "EngineInfo.h"
 #include "JsonHelper.h"
 #include "LogHelper.h"
+#include "RecordOwnership.h"
 #include "UILoginData.h"
 #include "UISystemTipData.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
 
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -22,6 +24,10 @@ const char kUserName[] = "username";
 const char kAutoLeave[] = "autoleavestate";
 // The file holds the current account and at most eight others.
 const int kMaxSavedAccounts = 9;
+// The lock beside "locSetting.conf" that the clients of one machine share.
+const char kLockSuffix[] = ".lock";
+constexpr int kLockWaitMs = 10000;
+constexpr int kLockStaleMs = 5000;
 
 void LogSystemConfigError(int line, const QString& message)
 {
@@ -100,9 +106,9 @@ DbUiSystemConfigServiceImpl::~DbUiSystemConfigServiceImpl()
 {
     delete m_systemConfig;
     delete m_localConfig;
-    qDeleteAll(m_accounts);
-    qDeleteAll(m_defaultTips);
-    qDeleteAll(m_engines);
+    RecordOwnership::DeleteAll(m_accounts);
+    RecordOwnership::DeleteAll(m_defaultTips);
+    RecordOwnership::DeleteAll(m_engines);
 }
 
 void DbUiSystemConfigServiceImpl::Init()
@@ -319,26 +325,58 @@ bool DbUiSystemConfigServiceImpl::SaveAccountLocConfig()
     return m_localConfig && WriteLocalConfigFile();
 }
 
-bool DbUiSystemConfigServiceImpl::WriteLocalConfigFile()
+bool DbUiSystemConfigServiceImpl::WriteLocalConfigFile(const QString& removed)
 {
+    const QString path = LocalConfigPath();
+    QLockFile lock(path + QLatin1String(kLockSuffix));
+    // A lock left by a killed client is taken over at once (one killed before
+    // it wrote its process id, once it is a few seconds old): a writer holds
+    // it only for one read and one write.
+    lock.setStaleLockTime(kLockStaleMs);
+    if (!lock.tryLock(kLockWaitMs))
+        LogSystemConfigError(__LINE__, QStringLiteral("账号列表文件被占用, 未加锁写入: %1").arg(path));
+
+    // What the file holds now: other clients may have saved since this one
+    // read it. An unreadable file gives what this client read at start.
+    QList<QMap<QString, QString>> accounts;
+    QMap<QString, QString> diskCurrent;
+    Json::Value disk;
+    if (m_files.ReadObject(path, disk)) {
+        if (disk.isMember("currentaccount"))
+            diskCurrent = AccountFromJson(disk["currentaccount"]);
+        const Json::Value& list = disk["accountlist"];
+        for (Json::ArrayIndex i = 0; list.isArray() && i < list.size(); ++i)
+            accounts.append(AccountFromJson(list[i]));
+    } else {
+        for (const CommInfo* account : qAsConst(m_accounts)) {
+            if (account)
+                accounts.append(account->InfoMap());
+        }
+    }
+
     Json::Value root(Json::objectValue);
     Json::Value list(Json::arrayValue);
-    QString currentName;
-    if (m_localConfig) {
-        const QMap<QString, QString> current = m_localConfig->InfoMap();
+    QString currentName = removed;
+    QMap<QString, QString> current;
+    if (m_localConfig)
+        current = m_localConfig->InfoMap();
+    else if (!diskCurrent.isEmpty() && diskCurrent.value(QLatin1String(kUserName)) != removed)
+        current = diskCurrent; // another client's current account stays current
+    if (!current.isEmpty() || m_localConfig) {
         currentName = current.value(QLatin1String(kUserName));
         root["currentaccount"] = AccountToJson(current);
         list.append(root["currentaccount"]);
     }
-    for (const CommInfo* account : qAsConst(m_accounts)) {
-        if (!account || (m_localConfig && account->GetValueByKey(QLatin1String(kUserName)) == currentName))
+    for (const auto& account : qAsConst(accounts)) {
+        const QString name = account.value(QLatin1String(kUserName));
+        if (name == currentName || (!removed.isEmpty() && name == removed))
             continue;
         if (int(list.size()) >= kMaxSavedAccounts)
             break;
-        list.append(AccountToJson(account->InfoMap()));
+        list.append(AccountToJson(account));
     }
     root["accountlist"] = list;
-    return m_files.Write(LocalConfigPath(), root, SettingsFile::OwnerOnly);
+    return m_files.Write(path, root, SettingsFile::OwnerOnly);
 }
 
 CommInfo* DbUiSystemConfigServiceImpl::GetAccountById(QString userName) const
@@ -368,5 +406,5 @@ void DbUiSystemConfigServiceImpl::DelectAccount(QString userName)
         delete m_localConfig;
         m_localConfig = nullptr;
     }
-    WriteLocalConfigFile();
+    WriteLocalConfigFile(userName);
 }

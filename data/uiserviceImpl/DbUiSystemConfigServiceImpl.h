@@ -56,6 +56,9 @@ public:
     CommInfo* GetAccountById(QString userName) const;
     // Removes the saved account (and the current account when it is that
     // one) and writes "locSetting.conf" at once.
+    // Clients of several agents share "locSetting.conf": a save changes only
+    // this client's own account (or removes the one asked) in what the file
+    // holds at that moment, so what another client saved stays.
     void DelectAccount(QString userName);
 
     bool RetryLoginTag() const { return m_retryLogin; }
@@ -71,7 +74,10 @@ public:
 private:
     QString ProgramDir() const;
     QString ProgramFile(const QString& name) const;
-    bool WriteLocalConfigFile();
+    // Writes this client's local settings into the file as it is on disk now
+    // (removed: an account this client removes), under a lock other clients
+    // take too.
+    bool WriteLocalConfigFile(const QString& removed = QString());
     bool ReadProgramArray(const QString& name, QList<QMap<QString, QString>>& elements);
 
     CommInfo* m_systemConfig = nullptr;

@@ -1,5 +1,6 @@
 #include "DbUiTrackInfoServiceImpl.h"
 
+#include "RecordOwnership.h"
 #include "UITrackInfo.h"
 #include "UtilsHelper.h"
 
@@ -10,8 +11,8 @@ DbUiTrackInfoServiceImpl::DbUiTrackInfoServiceImpl(DbUiService* owner)
 
 DbUiTrackInfoServiceImpl::~DbUiTrackInfoServiceImpl()
 {
-    for (const QList<UITrackInfo*>& tracks : qAsConst(m_tracks))
-        qDeleteAll(tracks);
+    for (QList<UITrackInfo*>& tracks : m_tracks)
+        RecordOwnership::DeleteAll(tracks);
 }
 
 UITrackInfo* DbUiTrackInfoServiceImpl::CreateInfo(UITrackInfo* source)

@@ -14,7 +14,7 @@ DbUiVisitorColServiceImpl::DbUiVisitorColServiceImpl(DbUiService* owner)
 
 DbUiVisitorColServiceImpl::~DbUiVisitorColServiceImpl()
 {
-    qDeleteAll(m_columns);
+    RecordOwnership::DeleteAll(m_columns);
 }
 
 UIVisitorCol* DbUiVisitorColServiceImpl::CreateInfo(UIVisitorCol* source)

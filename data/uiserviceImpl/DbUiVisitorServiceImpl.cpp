@@ -1,6 +1,7 @@
 #include "DbUiVisitorServiceImpl.h"
 
 #include "DbUiVisitorSignalImpl.h"
+#include "RecordOwnership.h"
 #include "StoreRecordHome.h"
 #include "UICardInfo.h"
 #include "UIVisitorInfo.h"
@@ -22,7 +23,7 @@ DbUiVisitorServiceImpl::~DbUiVisitorServiceImpl()
 {
     ReleaseAll(m_visitors, true);
     ReleaseAll(m_previousVisitors, true);
-    qDeleteAll(m_cards);
+    RecordOwnership::DeleteAll(m_cards);
     delete m_signal;
 }
 
@@ -68,6 +69,7 @@ void DbUiVisitorServiceImpl::Clear()
     for (UICardInfo* card : qAsConst(m_cards))
         card->deleteLater();
     m_visitors.Clear();
+    m_byStaticId.clear();
     m_hiddenPresent = 0;
     m_previousVisitors.Clear();
     m_cards.clear();
@@ -103,10 +105,14 @@ UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, UIVisito
     }
     const QString vid = record->Vid();
     UIVisitorInfo*& slot = m_visitors[vid];
-    if (slot && slot != record)
+    if (slot && slot != record) {
+        Unindex(slot);
         Release(slot, false);
+    }
     if (!slot && m_hiddenIds.contains(vid))
         ++m_hiddenPresent;
+    if (slot != record)
+        Index(record);
     slot = record;
     ChangeKeys& keys = m_keys[vid];
     keys.current = key;
@@ -121,6 +127,7 @@ bool DbUiVisitorServiceImpl::Drop(const QString& vid)
     UIVisitorInfo* visitor = m_visitors.Take(vid);
     if (!visitor)
         return false;
+    Unindex(visitor);
     if (m_hiddenIds.contains(vid))
         --m_hiddenPresent;
     Release(visitor, false);
@@ -143,6 +150,7 @@ void DbUiVisitorServiceImpl::ClearNew()
     // ones; the batch's end announces and releases the rest.
     m_previousVisitors.Clear();
     m_previousVisitors.Swap(m_visitors);
+    m_byStaticId.clear();
     m_hiddenPresent = 0;
     m_visitors.Reserve(m_previousVisitors.Size());
 }
@@ -271,6 +279,7 @@ void DbUiVisitorServiceImpl::ClearCurrentVisitorData()
 {
     ReleaseAll(m_visitors, false);
     m_visitors.Clear();
+    m_byStaticId.clear();
     m_hiddenPresent = 0;
 }
 
@@ -334,12 +343,27 @@ void DbUiVisitorServiceImpl::AttachCard(UIVisitorInfo* visitor, bool replaceOwnC
 
 void DbUiVisitorServiceImpl::DetachCards(const QString& staticId)
 {
-    m_visitors.ForEach([&](const QString&, UIVisitorInfo* visitor) {
-        if (visitor->StaticId() != staticId || !HasAttachedCard(visitor))
-            return;
+    for (UIVisitorInfo* visitor : VisitorsOfUser(staticId)) {
+        if (!HasAttachedCard(visitor))
+            continue;
         visitor->CardInfo(nullptr);
         m_attachedCards.take(visitor)->deleteLater();
-    });
+    }
+}
+
+QList<UIVisitorInfo*> DbUiVisitorServiceImpl::VisitorsOfUser(const QString& staticId) const
+{
+    return m_byStaticId.values(staticId);
+}
+
+void DbUiVisitorServiceImpl::Index(UIVisitorInfo* visitor)
+{
+    m_byStaticId.insert(visitor->StaticId(), visitor);
+}
+
+void DbUiVisitorServiceImpl::Unindex(UIVisitorInfo* visitor)
+{
+    m_byStaticId.remove(visitor->StaticId(), visitor);
 }
 
 UIVisitorInfo* DbUiVisitorServiceImpl::GetVisitorInfoById(const QString& vid)
@@ -352,13 +376,9 @@ UIVisitorInfo* DbUiVisitorServiceImpl::GetVisitorInfoById(const QString& vid)
 
 QList<UIVisitorInfo*> DbUiVisitorServiceImpl::GetVisitorInfoByUserId(const QString& staticId)
 {
-    QList<UIVisitorInfo*> found;
-    m_visitors.ForEach([&](const QString&, UIVisitorInfo* visitor) {
-        if (visitor->StaticId() != staticId)
-            return;
+    QList<UIVisitorInfo*> found = VisitorsOfUser(staticId);
+    for (UIVisitorInfo* visitor : qAsConst(found))
         AttachCard(visitor, true);
-        found.append(visitor);
-    });
     std::sort(found.begin(), found.end(),
               [](const UIVisitorInfo* a, const UIVisitorInfo* b) { return a->Vid() < b->Vid(); });
     return found;

@@ -107,6 +107,10 @@ private:
     // leaving when the batch ends.
     void KeepPreviousVids();
     void AttachCard(UIVisitorInfo* visitor, bool replaceOwnCard);
+    // The stored visitors of one static id, in no order.
+    QList<UIVisitorInfo*> VisitorsOfUser(const QString& staticId) const;
+    void Index(UIVisitorInfo* visitor);
+    void Unindex(UIVisitorInfo* visitor);
     void DetachCards(const QString& staticId);
     bool HasAttachedCard(const UIVisitorInfo* visitor) const;
     // Counts the visitor out of GetVisitorInfoCount while its id is set aside.
@@ -128,6 +132,10 @@ private:
     DenseStringHash<UIVisitorInfo*> m_previousVisitors;
     DenseStringHash<EVISITORSTATUS> m_status;
     DenseStringHash<UIVisitorInfo*> m_visitors; // the lists get them in Vid order
+    // m_visitors by static id: a card and the visitor lookups by user reach
+    // their visitors without a walk over all. Kept in step with m_visitors;
+    // a stored record's static id does not change while it is stored.
+    QMultiHash<QString, UIVisitorInfo*> m_byStaticId;
     QMap<QString, UICardInfo*> m_cards;
     // The card copies the store gave its visitors (the records do not own them).
     QHash<UIVisitorInfo*, UICardInfo*> m_attachedCards;

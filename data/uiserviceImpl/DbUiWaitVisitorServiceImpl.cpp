@@ -1,6 +1,7 @@
 #include "DbUiWaitVisitorServiceImpl.h"
 
 #include "LogHelper.h"
+#include "RecordOwnership.h"
 #include "StoreRecordHome.h"
 #include "UIWaitVisitorInfo.h"
 
@@ -14,7 +15,7 @@ DbUiWaitVisitorServiceImpl::DbUiWaitVisitorServiceImpl(DbUiService* owner)
 
 DbUiWaitVisitorServiceImpl::~DbUiWaitVisitorServiceImpl()
 {
-    qDeleteAll(m_queue);
+    RecordOwnership::DeleteAll(m_queue);
 }
 
 UIWaitVisitorInfo* DbUiWaitVisitorServiceImpl::CreateInfo(UIWaitVisitorInfo* source)

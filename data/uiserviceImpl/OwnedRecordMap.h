@@ -1,7 +1,8 @@
 #pragma once
 
+#include "RecordOwnership.h"
+
 #include <QMap>
-#include <QSet>
 #include <QString>
 
 // Records kept by id and owned by the map. A record replaced under its id is
@@ -34,9 +35,7 @@ public:
 
     void Clear()
     {
-        const QSet<Record*> owned(m_records.cbegin(), m_records.cend());
-        m_records.clear();
-        qDeleteAll(owned);
+        RecordOwnership::DeleteAll(m_records);
     }
 
     // Frees record unless it is still filed here.
