@@ -38,6 +38,15 @@ if [ "$(cat "$dir/.source-set" 2>/dev/null)" != "$sources" ]; then
   find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
   echo "$sources" > "$dir/.source-set"
 fi
+# TV_SHOW_STEPS=1: say what the build costs before it runs (the demo command
+# tells a newcomer what a first start takes). A dry run cannot count what is
+# left (the globbed sources are checked again at every build), so this is the
+# whole build of the targets: what a fresh tree runs; ninja's "[done/left]"
+# then counts what this tree still needs.
+if [ "${TV_SHOW_STEPS:-0}" = 1 ]; then
+  steps=$(ninja -C "$dir" -t commands "$@" | wc -l)
+  echo "build: ${steps} build steps make these targets in a fresh tree; $jobs jobs at once"
+fi
 if [ $# -gt 0 ]; then
   cmake --build "$dir" -j "$jobs" --target "$@"
 else

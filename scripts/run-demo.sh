@@ -4,7 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 # Only the programs and what they load at run time; tests are built by run-tests.sh.
-bash scripts/build.sh release $(bash scripts/demo-targets.sh)
+# The build says how many steps it runs first, and how long they took after.
+started=$(date +%s)
+TV_SHOW_STEPS=1 bash scripts/build.sh release $(bash scripts/demo-targets.sh)
+echo "build: done in $(( $(date +%s) - started )) s"
 bin=build/bin
 # TV_DEMO_EDITION=0, 1, 2, 3 or 4 starts the demo in that edition ("ismedical"
 # of system.conf: 0 to 3 the standard window, 4 the merchants window) from a

@@ -53,6 +53,7 @@ enum class Effect {
     Ended,     // "list|user id|…": the list holds these users' rows, each an ended chat
     TreeRow,   // "tree|parent/row": the tree holds the row under that parent
     Counted,   // "label|change|…": the number each label shows moved by its change since the door opened
+    Sound,     // "file": the client plays the sound file whose path ends so
     Hidden,    // the door is not shown; `expect` says why
     Nothing,   // the door is shown and does nothing; `expect` says why
 };
@@ -67,8 +68,9 @@ struct Door
     const char* expect;
     // A second effect of the same door, a setting "key=value" or "", for none.
     const char* also = "";
-    // What comes first: "widget=text" the agent types, "fire:event" a scenario
-    // event the service plays, or "".
+    // What comes first, steps joined by " + ": "widget=text" the agent types,
+    // "fire:event" a scenario event the service plays, "set:key=value" a
+    // setting the agent made in another window, or "".
     const char* input = "";
 };
 
@@ -134,6 +136,7 @@ inline const QVector<Door>& Table()
         {S, "导航 · 提交问答", O::Click, "m_commitQuestionBtn", E::Hidden,
          "shown only while the robot answers (isautoreply), which is off in the demo"},
         {S, "导航 · 创建工单", O::Click, "widget_3/ExtendToolBtn", E::Window, "创建工单|保存"},
+        {S, "创建工单 · 处理人与协办人", O::Click, "widget_3/ExtendToolBtn", E::Window, "创建工单|处理人|周宁|协办人"},
         {S, "窗口标题栏", O::Click, "MedicalMainWnd/m_titleWidget", E::Hidden,
          "the window's own title bar stays hidden: the frame's header carries presence and quitting"},
         {S, "对话操作文字行", O::Click, "MedicalMainWnd/widget_34", E::Hidden,
@@ -168,6 +171,11 @@ inline const QVector<Door>& Table()
         {S, "对话区 · 历史", O::Tab, "tabWidget > 历史", E::Shows, "m_historyWidgetPanel|你们的退货运费谁承担？"},
         {S, "对话区 · 轨迹", O::Tab, "tabWidget > 轨迹", E::Shows, "m_tarckWidgetPanel|产品列表"},
         {S, "对话区 · 对话", O::Tab, "tabWidget > 对话", E::Shows, "m_chatRecordWidgetPanel|你好，请问这款产品支持七天无理由退货吗？"},
+        // The search engine's information of a chat that carries its id, and
+        // the answer of the company's chat address the service posted it to.
+        {S, "对话 · 百度信息", O::Look, "m_chatRecordWidgetPanel", E::Shows, "m_chatRecordWidgetPanel|百度信息：|蓝牙耳机 退货"},
+        {S, "对话 · 对话接口", O::Look, "m_chatRecordWidgetPanel", E::Shows,
+         "m_chatRecordWidgetPanel|对话接口数据---返回码：200"},
         {S, "工具栏 · 发送", O::Click, "m_sendBtn", E::Sent, "稍等，我帮您查一下。"},
         {S, "工具栏 · 发送方式", O::Arrow, "m_sendBtn", E::Menu, "按Enter键发送消息|按Ctrl+Enter键发送消息"},
         {S, "发送方式 › Ctrl+Enter", O::ArrowMenu, "m_sendBtn > 按Ctrl+Enter键发送消息", E::Setting, "sendtype=ctrl_enter"},
@@ -209,6 +217,17 @@ inline const QVector<Door>& Table()
         {S, "侧栏 · 启用知识库", O::Click, "m_rebotChecked", E::Hidden, "the robot's knowledge-base panel stays hidden in this window"},
         {S, "侧栏 · 名片", O::Tab, "tabWidget_2 > 名片", E::Shows, "m_cardPanel|王先生|13800000000|杭州云帆贸易"},
         {S, "名片 · 保存", O::Click, "m_cardPanel/m_saveBtn", E::Command, "SaveVisitorInfo|st1001"},
+        // The company's extensions on the card: the card-order fields and the
+        // field the service filled from them, the choices of a field, the
+        // match rules' field, and the card post with its answer in the chat.
+        {S, "名片 · 扩展查询", O::Click, "m_cardPanel/m_searchBtn", E::Command, "PostHttpCardOrderExtendData|st1001"},
+        {S, "名片 · 扩展字段", O::Look, "m_cardPanel", E::Shows, "m_cardPanel|订单号|下单渠道|天猫|CRM等级|A类客户"},
+        {S, "名片 · 意向产品", O::Look, "m_cardPanel", E::Window, "QListView|蓝牙耳机|蓝牙音箱", "",
+         "m_cardPanel/m_searchCBox=蓝牙"},
+        {S, "名片 · 匹配规则", O::Look, "m_cardPanel", E::Shows, "m_cardPanel|匹配规则|搜索引擎访客·售前"},
+        {S, "名片 · 名片接口", O::Click, "m_cardPanel/m_saveBtn", E::Command, "PostHttpCardInfoExtendData|/crm/card"},
+        {S, "对话 · 名片接口返回", O::Look, "m_chatRecordWidgetPanel", E::Shows,
+         "m_chatRecordWidgetPanel|上传访客名片数据---返回码：200"},
 
         // ---- edition 4: the navigation column ----
         {M, "头像", O::Click, "m_pictureIcon/m_pictureIcon", E::Window, "个人设置|消息通知"},
@@ -376,6 +395,15 @@ inline const QVector<Door>& Table()
         {M, "访客轨迹", O::Click, "m_my_chat_visitorTrackBtn", E::Shows, "m_my_chat_tarckWidgetPanel|产品列表"},
         {M, "访客名片", O::Click, "m_my_chat_visitorCardBtn", E::Shows, "m_my_chat_cardPanel|王先生|13800000000|杭州云帆贸易"},
         {M, "名片 · 保存", O::Click, "m_my_chat_cardPanel/m_saveBtn", E::Command, "SaveVisitorInfo|st1001"},
+        {M, "名片 · 扩展查询", O::Click, "m_my_chat_cardPanel/m_searchBtn", E::Command, "PostHttpCardOrderExtendData|st1001"},
+        {M, "名片 · 扩展字段", O::Look, "m_my_chat_cardPanel", E::Shows,
+         "m_my_chat_cardPanel|订单号|下单渠道|天猫|CRM等级|A类客户"},
+        {M, "名片 · 意向产品", O::Look, "m_my_chat_cardPanel", E::Window, "QListView|蓝牙耳机|蓝牙音箱", "",
+         "m_my_chat_cardPanel/m_searchCBox=蓝牙"},
+        {M, "名片 · 匹配规则", O::Look, "m_my_chat_cardPanel", E::Shows, "m_my_chat_cardPanel|匹配规则|搜索引擎访客·售前"},
+        {M, "名片 · 名片接口", O::Click, "m_my_chat_cardPanel/m_saveBtn", E::Command, "PostHttpCardInfoExtendData|/crm/card"},
+        {M, "对话 · 名片接口返回", O::Look, "m_my_chat_chatRecordWidgetPanel", E::Shows,
+         "m_my_chat_chatRecordWidgetPanel|上传访客名片数据---返回码：200"},
         {M, "常用语", O::Look, "m_my_chat_commonWordTreeWidget", E::Shows, "m_my_chat_commonWordTreeWidget|公司常用语|问候|售后"},
         {M, "常用语 · 编辑", O::Click, "m_my_chat_modifyCommonWordBtn", E::Window,
          "UISettingCommonWordWnd|常用语设置|新建目录|新建回复|修改|删除|上移|下移|保存|导出|导入"},
@@ -394,6 +422,29 @@ inline const QVector<Door>& Table()
         {S, "状态栏 · 访客暂时离开", O::Look, "m_lCurrentVisitorCount", E::Counted,
          "m_lCurrentVisitorCount|-1|m_lTodayVisitorNumber|1", "", "fire:v0901-steps-away"},
         {S, "联系列表 · 暂时离开的访客", O::Look, "m_contactTreeView", E::TreeRow, "m_contactTreeView|已离开/上海v0901"},
+        // The service's notices, the robot's count, its pushed answer and its
+        // hand-over in a chat it answers, a colleague's transfer, and the
+        // sounds of a lost and a restored connection.
+        {S, "通知 · 服务通知", O::Look, "m_chatListView", E::Window,
+         "UINotifyMessageBox|今晚22:00至22:30系统例行维护，期间可能短暂掉线。", "", "fire:service-pop-notice"},
+        {S, "通知 · 免费电话", O::Look, "m_chatListView", E::Window, "UINotifyMessageBox|您有一条留电(0571-86001234)未回复！", "",
+         "fire:free-phone-call"},
+        {S, "通知 · 访客留言", O::Look, "m_chatListView", E::Window, "UINotifyMessageBox|您有客人留言未查看！", "",
+         "fire:visitor-leaves-message"},
+        {S, "通知 · 未读留言数", O::Look, "m_chatListView", E::Window, "UINotifyMessageBox|您有客人留言未查看！", "",
+         "fire:leave-word-count"},
+        {S, "机器人 · 接待数", O::Look, "m_chatListView", E::Command, "GetAIChatSize", "", "fire:robot-count-1"},
+        {S, "机器人 · 新对话", O::Look, "m_chatListView", E::Command, "DoExecSendRichTextMsgCmd|您好，我是智能助手小T", "",
+         "set:isautoreply=1 + fire:v1008-arrives + fire:c5008-opens"},
+        {S, "机器人 · 推送回答", O::Look, "m_chatListView", E::Command, "DoExecSendRichTextMsgCmd|耳机整机保修一年，电池保修六个月。", "",
+         "fire:c5008-robot-pushes"},
+        {S, "机器人 · 转人工", O::Look, "m_chatListView", E::Command, "DoSendRobotStopByChatID|c5008", "",
+         "fire:c5008-robot-hands-over"},
+        {S, "对话列表 · 同事转来的对话", O::Look, "m_chatListView", E::Shows, "m_chatListView|许女士", "",
+         "set:isautoreply=0 + fire:v1009-arrives + fire:c5009-handed-over"},
+        {S, "网络 · 断开提示音", O::Look, "m_chatListView", E::Sound, "wav/offline.wav", "", "fire:connection-lost"},
+        {S, "网络 · 恢复提示音", O::Look, "m_chatListView", E::Sound, "wav/online.wav", "", "fire:connection-back"},
+        {S, "对话列表 · 转来的对话", O::ChatRow, "m_chatListView > v1009", E::Shows, "m_chatRecordWidgetPanel|我想批量采购一批蓝牙音箱"},
         // The chat held at login comes with its records (last: it changes the chat on show).
         {S, "对话列表 · 登录时的对话", O::ChatRow, "m_chatListView > v0903", E::Shows,
          "m_chatRecordWidgetPanel|请问上次预约的安装师傅什么时候到？|已经安排好了，明天上午九点上门。"},
@@ -405,6 +456,33 @@ inline const QVector<Door>& Table()
         {M, "对话 · 手机号不外露", O::Look, "m_my_chat_chatRecordWidgetPanel", E::Lacks,
          "m_my_chat_chatRecordWidgetPanel|13912345678"},
         {M, "对话列表 · 消息预览隐藏手机号", O::Look, "m_currentChatPage", E::Shows, "m_currentChatPage|我手机 139*"},
+        {M, "对话 · 百度信息", O::Look, "m_my_chat_chatRecordWidgetPanel", E::Shows,
+         "m_my_chat_chatRecordWidgetPanel|百度信息：|蓝牙耳机 退货"},
+        {M, "对话 · 对话接口", O::Look, "m_my_chat_chatRecordWidgetPanel", E::Shows,
+         "m_my_chat_chatRecordWidgetPanel|对话接口数据---返回码：200"},
+        // The service's notices, the robot's count, its pushed answer and its
+        // hand-over in a chat it answers, a colleague's transfer, and the
+        // sounds of a lost and a restored connection.
+        {M, "通知 · 服务通知", O::Look, "m_currentChatPage", E::Window,
+         "UINotifyMessageBox|今晚22:00至22:30系统例行维护，期间可能短暂掉线。", "", "fire:service-pop-notice"},
+        {M, "通知 · 免费电话", O::Look, "m_currentChatPage", E::Window, "UINotifyMessageBox|您有一条留电(0571-86001234)未回复！", "",
+         "fire:free-phone-call"},
+        {M, "通知 · 访客留言", O::Look, "m_currentChatPage", E::Window, "UINotifyMessageBox|您有客人留言未查看！", "",
+         "fire:visitor-leaves-message"},
+        {M, "通知 · 未读留言数", O::Look, "m_currentChatPage", E::Window, "UINotifyMessageBox|您有客人留言未查看！", "",
+         "fire:leave-word-count"},
+        {M, "机器人 · 接待数", O::Look, "m_currentChatPage", E::Command, "GetAIChatSize", "", "fire:robot-count-1"},
+        {M, "机器人 · 新对话", O::Look, "m_currentChatPage", E::Command, "DoExecSendRichTextMsgCmd|您好，我是智能助手小T", "",
+         "set:isautoreply=1 + fire:v1008-arrives + fire:c5008-opens"},
+        {M, "机器人 · 推送回答", O::Look, "m_currentChatPage", E::Command, "DoExecSendRichTextMsgCmd|耳机整机保修一年，电池保修六个月。", "",
+         "fire:c5008-robot-pushes"},
+        {M, "机器人 · 转人工", O::Look, "m_currentChatPage", E::Command, "DoSendRobotStopByChatID|c5008", "",
+         "fire:c5008-robot-hands-over"},
+        {M, "对话列表 · 同事转来的对话", O::Look, "m_currentChatPage", E::Shows, "m_currentChatPage|许女士", "",
+         "set:isautoreply=0 + fire:v1009-arrives + fire:c5009-handed-over"},
+        {M, "网络 · 断开提示音", O::Look, "m_currentChatPage", E::Sound, "wav/offline.wav", "", "fire:connection-lost"},
+        {M, "网络 · 恢复提示音", O::Look, "m_currentChatPage", E::Sound, "wav/online.wav", "", "fire:connection-back"},
+        {M, "对话列表 · 转来的对话", O::ChatRow, "m_currentChatPage > v1009", E::Shows, "m_my_chat_chatRecordWidgetPanel|我想批量采购一批蓝牙音箱"},
         // The agent's earlier chats, in the recent list as ended chats.
         {M, "历史对话 · 往期对话", O::Click, "m_recentListBtn", E::Shows, "m_recentChatPage|周经理|刘先生"},
         {M, "历史对话 · 往期对话已结束", O::Look, "m_recentChatPage", E::Ended, "m_recentChatPage|v0801|v0802"},

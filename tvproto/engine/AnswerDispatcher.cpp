@@ -245,6 +245,12 @@ const QHash<QString, AnswerHandler>& AnswerHandlers()
               emit Agent()->S_PostHttpExtendDataFinished(a.code, a.reason, a.body, c.Arg("visitorId"),
                                                          c.Arg("chatId"));
           } },
+        // The card post's answer, whichever address took it.
+        { QStringLiteral("PostHttpCardInfoExtendData"),
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
+              emit Agent()->S_PostHttpExtendDataFinished(a.code, a.reason, a.body, c.Arg("visitorId"),
+                                                         c.Arg("chatId"));
+          } },
         { QStringLiteral("PostHttpChatExtendData"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
               emit Agent()->S_PostHttpChatExtendDataFinished(a.code, a.reason, a.body, c.Arg("first"),

@@ -13,6 +13,9 @@
 #include "LoginService.h"
 #include "SessionService.h"
 
+#include "DbUiExtendConfigService.h"
+#include "DbUiService.h"
+
 #include <QHash>
 #include <QLoggingCategory>
 
@@ -70,6 +73,14 @@ bool IsColleaguesChat(const ScenarioEvent& event)
     return !owner.isEmpty() && !own.isEmpty() && owner != own;
 }
 
+// The service posts a chat handed to the agent to the company's chat address
+// (the "chat" extension, when one is enabled); its answer is a line of the chat.
+void PostChatExtension(const ScenarioEvent& event)
+{
+    DbUiService::GetInstance()->ExtendConfigService()->ChatExtendInfoPost(FieldValue(event, "vid"),
+                                                                         FieldValue(event, "chatId"));
+}
+
 // The visitor is on the page the event names, before anything shows it.
 void TrackPage(const ScenarioEvent& event)
 {
@@ -122,8 +133,10 @@ const QHash<QString, EventHandler>& EventHandlers()
               DataSink::GetInstance()->AddChat(e.data);
               // A colleague's new chat reaches the agent in the chat batch only:
               // the service hands him no chat that is not his.
-              if (!IsColleaguesChat(e))
+              if (!IsColleaguesChat(e)) {
                   emit IProtocolAgent::GetInstance()->S_CreateTempChat(KeptChat(e));
+                  PostChatExtension(e);
+              }
               ScenarioEngine::GetInstance()->PushVisitorCard(FieldValue(e, "staticId"));
           } },
         { QStringLiteral("chatTransfer"),
@@ -133,7 +146,11 @@ const QHash<QString, EventHandler>& EventHandlers()
               ServiceState::GetInstance()->RobotStopped(FieldValue(e, "chatId"));
               TrackPage(e);
               DataSink::GetInstance()->AddChat(e.data);
-              emit IProtocolAgent::GetInstance()->S_CreateTransferChat(KeptChat(e), FieldValue(e, "msgData"));
+              // Handed to a colleague: the agent sees it in the chat batch only.
+              if (!IsColleaguesChat(e)) {
+                  emit IProtocolAgent::GetInstance()->S_CreateTransferChat(KeptChat(e), FieldValue(e, "msgData"));
+                  PostChatExtension(e);
+              }
               ScenarioEngine::GetInstance()->PushVisitorCard(FieldValue(e, "staticId"));
           } },
         { QStringLiteral("message"),

@@ -515,6 +515,11 @@ private:
                 if (door.style == m_style)
                     m_doors << door;
             }
+            // The sounds the client plays, by their files; nothing plays here.
+            UISingleton<IUIController>::GetInstance()->SetSoundPlayerFactory([this](const QString& file) -> IUISoundPlayer* {
+                m_sounds << file;
+                return nullptr;
+            });
             return true;
         }
     }
@@ -557,6 +562,19 @@ private:
         return !widget || widget->isEnabled();
     }
 
+    // One step of what comes before a door: a scenario event, a setting the
+    // agent made elsewhere, or text typed into a box.
+    static void Prepare(const QString& step)
+    {
+        if (step.startsWith(QLatin1String("fire:")))
+            TvprotoTesting::FireEvent(step.mid(5));
+        else if (step.startsWith(QLatin1String("set:")))
+            DbUiService::GetInstance()->PersonalConfigService()->SetUserOtherValue(
+                step.mid(4).section(QLatin1Char('='), 0, 0), step.mid(4).section(QLatin1Char('='), 1));
+        else
+            Type(Find(step.section(QLatin1Char('='), 0, 0)), step.section(QLatin1Char('='), 1));
+    }
+
     void Open(const Door& door)
     {
         m_before = ShownWindows();
@@ -569,6 +587,7 @@ private:
         m_commands = TvprotoTesting::Commands().size();
         m_outputOffset = OutputSize();
         m_browserOpened = m_browser.opened.size();
+        m_soundsBefore = m_sounds.size();
         QApplication::clipboard()->clear();
         m_path = QString::fromUtf8(door.where).split(QStringLiteral(" > "));
         m_widget = nullptr;
@@ -594,11 +613,8 @@ private:
         m_widget = widget;
         if (door.effect == Effect::Sent)
             Type(SendBox(), Text(door.expect));
-        const QString input = Text(door.input);
-        if (input.startsWith(QLatin1String("fire:")))
-            TvprotoTesting::FireEvent(input.mid(5));
-        else if (!input.isEmpty())
-            Type(Find(input.section(QLatin1Char('='), 0, 0)), input.section(QLatin1Char('='), 1));
+        for (const QString& step : Text(door.input).split(QStringLiteral(" + "), Qt::SkipEmptyParts))
+            Prepare(step);
         switch (door.open) {
         case Open::Click:
         case Open::Menu: {
@@ -878,7 +894,8 @@ private:
         case Effect::Window: {
             QWidget* window = nullptr;
             for (QWidget* opened : NewWindows()) {
-                if (IsKind(opened, parts.first()))
+                QString lacking;
+                if (IsKind(opened, parts.first()) && (!window || ShowsAll(opened, parts.mid(1), &lacking)))
                     window = opened;
             }
             QString missing;
@@ -1007,6 +1024,13 @@ private:
                 done = done && moved == parts.at(i + 1).toInt();
             }
             seen = QStringLiteral("moved: %1").arg(moves.join(QStringLiteral(", ")));
+            break;
+        }
+        case Effect::Sound: {
+            const QStringList played = m_sounds.mid(m_soundsBefore);
+            for (const QString& file : played)
+                done = done || file.endsWith(parts.first());
+            seen = QStringLiteral("sounds played: [%1]").arg(played.join(QStringLiteral(", ")));
             break;
         }
         case Effect::Hidden:
@@ -1189,6 +1213,8 @@ private:
     int m_commands = 0;
     int m_outputOffset = 0;
     int m_browserOpened = 0;
+    QStringList m_sounds;
+    int m_soundsBefore = 0;
     QStringList m_path;
     // The numbers of the labels a counting door watches, as the door opened.
     QMap<QString, int> m_numbers;
