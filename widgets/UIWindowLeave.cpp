@@ -60,10 +60,12 @@ void UIWindowLeave::BuildTitleBar()
     auto* icon = new QLabel(m_bar);
     icon->setFixedSize(16, 16);
     icon->setScaledContents(true);
+    // The window's own style sheet (a white page, say) must not paint the bar's parts.
+    icon->setStyleSheet(QStringLiteral("background: transparent;"));
     icon->setPixmap(m_window->windowIcon().pixmap(16, 16));
     layout->addWidget(icon);
     m_title = new QLabel(m_bar);
-    m_title->setStyleSheet(QStringLiteral("color: white;"));
+    m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setText(m_window->windowTitle());
     layout->addWidget(m_title, 1);
