@@ -5,6 +5,7 @@
 #include "IWindowControl.h"
 #include "UIErrorPageWebPage.h"
 #include "UISaveFileDialog.h"
+#include "UIWindowLeave.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -94,6 +95,9 @@ void ToviraWebBrowser::LoadPage(const QString& url, const QString& width, const 
         return;
     }
     m_ui.m_webView->setUrl(address);
+    // The agent can always leave the window: without a window manager it
+    // draws its own title bar with a close button.
+    UIWindowLeave::Attach(this, !IWindowControl::Instance().HasWindowManager());
     setMinimumSize(SizeFromText(width), SizeFromText(height));
     if (isMinimized())
         showNormal();

@@ -7,6 +7,7 @@
 #include "DbUiExtendConfigService.h"
 #include "DbUiOtherService.h"
 #include "DbUiService.h"
+#include "DbUiUserInfoService.h"
 #include "DbUiVisitorService.h"
 #include "IProtocolAgent.h"
 #include "SessionService.h"
@@ -14,6 +15,8 @@
 #include "UISummarizeInfo.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -89,7 +92,11 @@ void VisitorController::SaveVisitorCard(const UICardInfo& source, const QString&
                                                                                  : QStringLiteral("0"));
     IProtocolAgent::GetInstance()->SaveVisitorInfo(form, viewId, firstFlag, staticId, secondFlag, isNew);
 
-    // The client shows the saved card at once, without waiting for the server.
+    // The client shows the saved card at once, without waiting for the server:
+    // with the agent as its last editor, now.
+    if (const UIUserInfo* user = data->UserInfoService()->UserInfo())
+        card.EditUserId(user->UserId());
+    card.EditTime(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     DbUiVisitorService* visitors = data->VisitorService();
     visitors->UpdateVisitorCard(visitors->CreateCardInfo(&card));
     data->ExtendConfigService()->ExtendInfoPost(card, viewId, hasId, firstFlag);

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QTest>
 #include <QUrl>
 
@@ -117,6 +118,30 @@ TEST_F(CardsControllerTest, SaveFormEncodesEveryValueAndItsFlags)
     EXPECT_TRUE(form.contains(QStringLiteral("ntag=") + Enc(QStringLiteral("t=1&x"))));
     EXPECT_EQ(saves.first().Arg(QStringLiteral("staticId")), QStringLiteral("s-form"));
     EXPECT_EQ(saves.first().Arg(QStringLiteral("robotFlag")), QStringLiteral("1"));
+}
+
+// The card shown after a save names the agent as its last editor and the
+// time of the save, not who changed it before.
+TEST_F(CardsControllerTest, ASavedCardShowsTheAgentAsItsLastEditor)
+{
+    UICardInfo card;
+    card.Id(QStringLiteral("k-edit"));
+    card.VisitorStaticId(QStringLiteral("s-edit"));
+    card.ChatId(QStringLiteral("c1"));
+    card.Name(QStringLiteral("王先生"));
+    card.EditUserId(QStringLiteral("8004"));
+    card.EditTime(QStringLiteral("2026-11-20 09:05:00"));
+    LogInAgent();
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    VisitorController::GetInstance()->SaveVisitorCard(card, QStringLiteral("v1"), true, QStringLiteral("0"),
+                                                      QStringLiteral("0"), false);
+    std::unique_ptr<UICardInfo> stored(StoredCard(QStringLiteral("s-edit")));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->EditUserId(), kAgent);
+    const QDateTime edited = QDateTime::fromString(stored->EditTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(edited.isValid()) << stored->EditTime().toStdString();
+    EXPECT_GE(edited, before);
+    EXPECT_LE(edited, QDateTime::currentDateTime().addSecs(1));
 }
 
 TEST_F(CardsControllerTest, SummaryTagFormIsEncodedAndTheTagStored)

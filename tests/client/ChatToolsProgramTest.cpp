@@ -202,8 +202,8 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     };
     QStringList tools = {"chat", "held", "firstline", "scroll", "emoticon", "capture", "phrase", "summary", "tag", "picker", "raised"};
     tools += style.edition4 ? QStringList{"listbutton", "picture", "unread"}
-                            : QStringList{"workorder", "question", "more-workorder"};
-    tools += QStringList{"phrase-tree", "paste", "dialog-keys", "shield", "moving", "ended", "close-ended", "close-refused", "page-font"};
+                            : QStringList{"workorder", "order-leave", "question", "more-workorder"};
+    tools += QStringList{"phrase-tree", "paste", "dialog-keys", "shield", "files-refused", "moving", "ended", "close-ended", "close-refused", "page-font"};
     for (const QString& tool : tools)
         EXPECT_EQ(Printable(result(tool)), "ok") << "tool " << tool.toStdString();
     ASSERT_TRUE(done) << errors.toStdString();
@@ -234,6 +234,9 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
         EXPECT_TRUE(told(QStringLiteral("unread badge 2 条未读消息"))) << errors.toStdString();
     } else {
         EXPECT_TRUE(told(QStringLiteral("work order answer 创建工单成功！"))) << errors.toStdString();
+        // Without a window manager the work order has its own close button, and Escape leaves it.
+        EXPECT_TRUE(told(QStringLiteral("order leave: title bar yes, close closed, escape closed\n")))
+            << errors.toStdString();
         // The answer offers both its buttons; either closes the dialog.
         EXPECT_TRUE(told(QStringLiteral("work order answer cancel shown\n"))) << errors.toStdString();
         EXPECT_TRUE(TvTestTime::WaitFor(
@@ -261,7 +264,15 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
                          ? QStringLiteral("ended: file '当前对话不能发送消息', picture '当前对话不能发送消息', uploads 0\n")
                          : QStringLiteral("ended: file '当前对话不能发送消息!', uploads 0\n")))
         << errors.toStdString();
-    EXPECT_TRUE(told(QStringLiteral("close refused: row stays, tip '您没有该操作的权限！', chat open yes, end commands 0\n")))
+    EXPECT_TRUE(told(QStringLiteral(
+                    "close refused: summary none, row stays, tip '您没有该操作的权限！', chat open yes, end commands 0\n")))
+        << errors.toStdString();
+    // Without the right to send files no file dialog opens and nothing is cut.
+    EXPECT_TRUE(told(style.edition4 ? QStringLiteral("files refused: fileBtn '您没有该操作的权限！', pictureBtn "
+                                                     "'您没有该操作的权限！', screenShotBtn '您没有该操作的权限！', "
+                                                     "file dialogs 0\n")
+                                    : QStringLiteral("files refused: fileBtn '您没有该操作的权限！', screenShotBtn "
+                                                     "'您没有该操作的权限！', file dialogs 0\n")))
         << errors.toStdString();
     EXPECT_TRUE(told(QStringLiteral("close ended: row gone, tip ''\n"))) << errors.toStdString();
     // A file dialog opens in the agent's own folder, then where a file was last chosen.

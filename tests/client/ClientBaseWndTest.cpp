@@ -1,13 +1,19 @@
 #include "BaseWnd.h"
 #include "CommonSignalController.h"
+#include "UIAddCommonWord.h"
+#include "UIOrderInfoWnd.h"
+#include "UIOwnedWindows.h"
 
 #include "FakeWindowControl.h"
 #include "HotKeyEvent.h"
 #include "IGlobalHotKey.h"
+#include "TvTestTime.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopWidget>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -268,6 +274,80 @@ TEST(ClientBaseWnd, PresenceChosenInTheFrameGoesOutOnTheBus)
     QObject::disconnect(c);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(last, EPRESENCESTATUS(2));
+}
+
+// A tray that starts after the client still gets the frame's icon, the login
+// frame's too, without waiting for the next login.
+TEST(ClientBaseWnd, ATrayStartedLaterGetsTheIcon)
+{
+    for (const bool mainVariant : {false, true}) {
+        bool trayRuns = false;
+        BaseWnd::SetTrayAvailability([&trayRuns] { return trayRuns; });
+        QPointer<BaseWnd> frame = new BaseWnd();
+        frame->CreateTrayIcon(mainVariant);
+        EXPECT_FALSE(frame->HasTrayIcon());
+        trayRuns = true;
+        EXPECT_TRUE(TvTestTime::WaitFor([&] { return frame->HasTrayIcon(); }, TvTestTime::Scaled(15000)));
+        ASSERT_NE(frame->TrayMenu(), nullptr);
+        EXPECT_EQ(frame->TrayMenu()->actions().size(), mainVariant ? 5 : 2);
+        delete frame;
+    }
+    BaseWnd::SetTrayAvailability({});
+}
+
+// The frame's own windows that are not in a frame of their own (the work
+// order, the phrase dialogs, the notice's page window) can be left: without a
+// window manager they draw a title bar with a close button, and Escape
+// leaves them by their 取消 or closes them.
+TEST(ClientOwnedWindows, EveryOwnWindowCanBeLeftWithOrWithoutAWindowManager)
+{
+    QPointer<BaseWnd> frame = new BaseWnd();
+    frame->SetDeleteOnClose(false);
+    UIOwnedWindows::Adopt(frame);
+    for (const bool manager : {true, false}) {
+        SCOPED_TRACE(manager ? "window manager" : "no window manager");
+        FakeWindowControl windows;
+        windows.SetHasWindowManager(manager);
+        IWindowControl* before = IWindowControl::SetInstance(&windows);
+
+        QPointer<UIOrderInfoWnd> order = new UIOrderInfoWnd(nullptr);
+        order->show();
+        auto* bar = order->findChild<QWidget*>(QStringLiteral("UIWindowLeaveTitleBar"));
+        EXPECT_EQ(bar != nullptr, !manager);
+        if (bar) {
+            EXPECT_TRUE(bar->isVisible());
+            EXPECT_EQ(bar->width(), order->width());
+            EXPECT_GE(order->findChild<QWidget*>(QStringLiteral("scrollArea"))->geometry().top(), bar->height());
+            QTest::mouseClick(bar->findChild<QPushButton*>(), Qt::LeftButton);
+        } else {
+            QTest::keyClick(order, Qt::Key_Escape);
+        }
+        RunDeferredDeletes();
+        EXPECT_TRUE(order.isNull());
+
+        // A new phrase left by Escape hands nothing on.
+        QPointer<UIAddCommonWord> phrase = new UIAddCommonWord();
+        QSignalSpy added(phrase.data(), &UIAddCommonWord::S_OnAddCommonWord);
+        phrase->show();
+        QTest::keyClick(phrase->findChild<QLineEdit*>(QStringLiteral("m_titleLineEdit")), Qt::Key_Escape);
+        RunDeferredDeletes();
+        EXPECT_TRUE(phrase.isNull());
+        EXPECT_EQ(added.count(), 0);
+
+        // A window with a 取消 is left by it.
+        QPointer<QWidget> dialog = new QWidget();
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto* cancel = new QToolButton(dialog);
+        cancel->setText(QStringLiteral("取消"));
+        QSignalSpy cancelled(cancel, &QToolButton::clicked);
+        dialog->show();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_EQ(cancelled.count(), 1);
+        delete dialog;
+        IWindowControl::SetInstance(before);
+    }
+    UIOwnedWindows::Adopt(nullptr);
+    delete frame;
 }
 
 } // namespace

@@ -231,18 +231,16 @@ TEST_F(FurnitureContactTree, ActionsNeedingAPermissionShowATipWhenLacking)
     QStringList tips;
     UIContactTreePanel::SetTipPresenter([&](const QString& text) { tips << text; });
     Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v1", 12));
-    PermissionsSetting permissions;
-    permissions.AddPermission(QStringLiteral("InviteChat"));
-    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(permissions);
+    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
     MenuFor("v1", 12);
     QSignalSpy choices(m_panel.get(), &UIContactTreePanel::S_OnCommonTreeMenuClick);
     const QList<QAction*> actions = m_panel->ContextMenu()->actions();
-    actions.at(0)->trigger(); // InviteChat: held
-    actions.at(2)->trigger(); // ShieldVisitor: lacking
+    actions.at(0)->trigger(); // InviteChat: lacking
+    // The block dialog checks its right where it opens, once for every window.
+    actions.at(2)->trigger(); // ShieldVisitor
     UIContactTreePanel::SetTipPresenter({});
-    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
     ASSERT_EQ(choices.count(), 1);
-    EXPECT_EQ(choices.at(0).at(0).toString(), QStringLiteral("InviteChat"));
+    EXPECT_EQ(choices.at(0).at(0).toString(), QStringLiteral("ShieldVisitor"));
     // The same refusal text as every other window's.
     EXPECT_EQ(tips, QStringList{QStringLiteral("您没有该操作的权限！")});
 }

@@ -3,6 +3,7 @@
 #include "CommonSignalController.h"
 #include "MCompanyInfoData.h"
 #include "MMonitorVisitorData.h"
+#include "PermissionsSetting.h"
 #include "UICompanyInfoModel.h"
 #include "UIMonitorVisitorFilterWnd.h"
 #include "UIMonitorVisitorTableModel.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -465,6 +467,48 @@ TEST_F(MonitorShieldVisitorWnd, ResultsAndRefusals)
     dialog.findChild<QToolButton*>("m_cancelBtn")->click();
     EXPECT_EQ(results.count(), 2);
     EXPECT_EQ(closed.count(), 3);
+}
+
+// Every window opens the dialog by one function, which checks the right once,
+// before the dialog: without it a tip and no dialog; with it the modal frame.
+TEST_F(MonitorShieldVisitorWnd, OpensOnlyWithTheRight)
+{
+    auto shown = [](const char* className) {
+        QStringList found;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            for (QWidget* widget : window->findChildren<QWidget*>()) {
+                if (window->isVisible() && widget->inherits(className))
+                    found << window->windowTitle();
+            }
+        }
+        return found;
+    };
+    auto closeAll = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (const bool granted : {false, true}) {
+        PermissionsSetting rights;
+        if (granted)
+            rights.AddPermission(QStringLiteral("ShieldVisitor"));
+        DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(rights);
+        UIShieldVisitorWnd* shield = UIShieldVisitorWnd::Open("st1", "10.0.0.9", "c1");
+        if (granted) {
+            ASSERT_NE(shield, nullptr);
+            EXPECT_EQ(shield->window()->windowTitle(), QStringLiteral("屏蔽访客"));
+            EXPECT_EQ(shield->window()->windowModality(), Qt::ApplicationModal);
+            EXPECT_TRUE(shield->window()->isVisible());
+            EXPECT_EQ(shield->findChild<QLineEdit*>("m_ipLineEdit")->text(), QStringLiteral("10.0.0.9"));
+            EXPECT_TRUE(shown("UIMessageTip").isEmpty());
+        } else {
+            EXPECT_EQ(shield, nullptr);
+            EXPECT_EQ(shown("UIMessageTip").size(), 1);
+            EXPECT_TRUE(shown("UIShieldVisitorWnd").isEmpty());
+        }
+        closeAll();
+    }
+    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
 }
 
 // ---- the clickable panel ------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "CommonSignalController.h"
 #include "UISaveFileDialog.h"
+#include "UICommonWordTreeModel.h"
+#include "UICommonWordTreePanel.h"
 #include "UISettingCommonWordWnd.h"
 
 #include "DbUiUserInfoService.h"
@@ -184,6 +186,51 @@ TEST_F(PhrasesWindow, ExportThenImportGivesTheSamePhrasesInTheTreesOrder)
     EXPECT_EQ(Item("P1")->text(1), "Ctrl + A");
     // The key of a phrase inside a folder is bound too.
     EXPECT_EQ(Store()->GetContentByHotkey("Ctrl + A"), "first text");
+}
+
+// A name typed without a suffix is written with the one the dialog's filter
+// names, so the import's "*.conf" lists it.
+TEST_F(PhrasesWindow, ExportGivesATypedNameTheConfSuffix)
+{
+    SeedFolderAndPhrase();
+    Open();
+    QTemporaryDir dir;
+    QString filter;
+    UISaveFileDialog::SetAnswerer([&](QWidget* parent, const QString&, const QString&, const QString& asked) {
+        filter = asked;
+        EXPECT_EQ(parent, m_window.data());
+        return dir.path() + "/phrases";
+    });
+    ClickAndWaitForTheSave("m_exportBtn");
+    EXPECT_TRUE(QFile::exists(dir.path() + "/phrases.conf"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/phrases"));
+    EXPECT_EQ(filter, QStringLiteral("All file(*.conf)"));
+}
+
+// Imported phrases of the agent's own group show in the chat page's phrase
+// tree as soon as the import is done, without a save.
+TEST_F(PhrasesWindow, ImportedPhrasesReachTheSideTreeAtOnce)
+{
+    SeedFolderAndPhrase();
+    UICommonWordTreeModel model;
+    model.Init();
+    UICommonWordTreePanel side;
+    model.Attach(&side);
+    model.SetGroupId(kOwn);
+    model.LoadPersonalCommonWords();
+    QMetaObject::invokeMethod(&model, "R_SetCommonWordinfo", Q_ARG(QString, kOwn));
+    Open();
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/more.conf";
+    ASSERT_TRUE(TestSupport::WriteAll(
+        file, R"([{"isdir":"0","id":"imp1","title":"imported","content":"imported text","pid":"-1","hotkey":""}])"));
+    ASSERT_EQ(side.FindItem("imp1"), nullptr);
+    const int saves = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
+    ASSERT_TRUE(Import(file, "me"));
+    EXPECT_NE(side.FindItem("imp1"), nullptr);
+    // Shown, not saved: the agent's "保存" still decides.
+    EXPECT_EQ(int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size()), saves);
+    model.Detach(&side);
 }
 
 TEST_F(PhrasesWindow, ImportingAFileAgainGivesNewIdsAndRefusesTheCompanyId)

@@ -29,6 +29,7 @@
 
 #include "DbUiCommonWordService.h"
 #include "DbUiPersonalConfigService.h"
+#include "PermissionsSetting.h"
 #include "UICommonWordInfo.h"
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
@@ -154,6 +155,7 @@ protected:
         UIMessageBox::SetModalRunner(nullptr);
         ChatModels::SetOtherSettings({});
         DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList({});
+        DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
         ASSERT_TRUE(QMetaObject::invokeMethod(UICommonDataModel::GetInstance(), "R_MessageTipSettingChanged"));
     }
 
@@ -388,6 +390,10 @@ TEST_F(StandardWnd, SendKeysSendOnceAndKeepWhatCannotBeSent)
 // takes text only, is answered at the box.
 TEST_F(StandardWnd, AFileForAnEndedChatAndAPastedPictureAreAnswered)
 {
+    // An agent who may send files: the ended chat is what refuses the file.
+    PermissionsSetting rights;
+    rights.AddPermission(QStringLiteral("SendFile"));
+    DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(rights);
     MChatItemData* ended = Chat(QStringLiteral("v9"), QStringLiteral("c9"), E_CHATITEM_CLOSED);
     Wnd();
     Select(ended);

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebFrame>
@@ -262,4 +264,44 @@ TEST_F(WebPageWindowTest, FailedOrCancelledDownloadWritesNoFile)
     ASSERT_TRUE(WaitFor([&] { return window.PendingDownloadCount() == 0; }));
     EXPECT_EQ(dialog.proposals.size(), 1);
     EXPECT_TRUE(dialog.Files().isEmpty());
+}
+
+// A page window can always be left: Escape closes it, and without a window
+// manager it draws its own title bar whose close button closes it.
+TEST_F(WebPageWindowTest, APageWindowCanBeLeftWithOrWithoutAWindowManager)
+{
+    for (const bool manager : {true, false}) {
+        SCOPED_TRACE(manager ? "window manager" : "no window manager");
+        FakeWindowControl windowControl;
+        windowControl.SetHasWindowManager(manager);
+        ScopedPlatformInstance<IWindowControl> useWindowControl(&windowControl);
+        GFramework framework;
+        ToviraWebBrowser* window = framework.Window();
+        const QString open = Command("Tovira", "console_webprocess", GotoUrlXml(server.Url("/titled"), "800", "600"));
+        framework.R_OnReceiveCmdTask(open);
+        ASSERT_TRUE(window->isVisible());
+        auto* bar = window->findChild<QWidget*>(QStringLiteral("UIWindowLeaveTitleBar"));
+        EXPECT_EQ(bar != nullptr, !manager);
+        if (bar) {
+            EXPECT_TRUE(bar->isVisible());
+            EXPECT_EQ(bar->geometry().top(), 0);
+            EXPECT_EQ(bar->width(), window->width());
+            // The page starts below the bar.
+            EXPECT_GE(window->centralWidget()->geometry().top(), bar->height());
+            EXPECT_TRUE(WaitFor([&] {
+                auto* title = bar->findChild<QLabel*>();
+                for (QLabel* label : bar->findChildren<QLabel*>())
+                    title = label->text() == QString::fromUtf8("客服控制台") ? label : title;
+                return title && title->text() == QString::fromUtf8("客服控制台");
+            }));
+            auto* close = bar->findChild<QPushButton*>();
+            ASSERT_NE(close, nullptr);
+            close->click();
+            EXPECT_FALSE(window->isVisible());
+            framework.R_OnReceiveCmdTask(open);
+            ASSERT_TRUE(window->isVisible());
+        }
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+    }
 }

@@ -200,6 +200,9 @@ bool UIChatToolBarPanel::CanSendFile(const MChatItemData* item)
 
 void UIChatToolBarPanel::SendChosenFile(const QString& filter, EMESSAGETYPE type)
 {
+    // Refused before the agent picks a file, not after.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermSendFile))
+        return;
     const QString path = UIOpenFileDialog::Ask(this, QStringLiteral("打开"), QString(), filter);
     if (path.isEmpty())
         return;
@@ -230,6 +233,9 @@ bool UIChatToolBarPanel::HidesWindowForScreenShot() const
 void UIChatToolBarPanel::R_OnScreenShotBtnClick()
 {
     if (m_screenWidget && m_screenWidget->isVisible())
+        return;
+    // Refused before the desktop is cut, not after.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermSendFile))
         return;
     if (HidesWindowForScreenShot())
         emit S_OnSetMainWndVisible(false);
@@ -479,17 +485,8 @@ void UIChatToolBarPanel::R_OnShieldVisitorBtnClick()
 
 void UIChatToolBarPanel::ShowShieldVisitorWnd(const QString& staticId, const QString& chatId, const QString& ip)
 {
-    // Refused before the agent fills the dialog in, not after.
-    if (!UIPermissionGuard::Permitted(GlobalConst::PermShieldVisitor))
-        return;
-    auto* shield = new UIShieldVisitorWnd();
-    connect(shield, &UIShieldVisitorWnd::S_ShieldVisitorFinished, this, &UIChatToolBarPanel::R_ShieldVisitorFinished);
-    shield->SetVisitorInfo(staticId, ip, chatId);
-    auto* frame = new BaseWnd();
-    frame->SetContentWidget(shield);
-    frame->SetTitle(QStringLiteral("屏蔽访客"));
-    frame->setWindowModality(Qt::ApplicationModal);
-    frame->CenterShow();
+    if (UIShieldVisitorWnd* shield = UIShieldVisitorWnd::Open(staticId, ip, chatId))
+        connect(shield, &UIShieldVisitorWnd::S_ShieldVisitorFinished, this, &UIChatToolBarPanel::R_ShieldVisitorFinished);
 }
 
 void UIChatToolBarPanel::R_ShieldVisitorFinished(QString id, QString ip, QString type, QString expires,

@@ -2,6 +2,7 @@
 
 #include "ClientEnums.h"
 
+#include "IUIChatCloseGate.h"
 #include "UIChatSummaryWnd.h"
 #include "UIMessageBox.h"
 
@@ -20,13 +21,17 @@ int UIChatCloseFlow::SummaryStatus()
     return int(DbUiService::GetInstance()->PersonalConfigService()->SummarizeStatus());
 }
 
-void UIChatCloseFlow::Start(const QString& chatId, int itemType, int chatState)
+void UIChatCloseFlow::Start(const QString& userId, const QString& chatId, int itemType, int chatState)
 {
     m_chatId = chatId;
     if (itemType != E_CHATITEMTYPE_VISITOR || (chatState != E_CHATITEM_CHAT && chatState != E_CHATITEM_CLOSED)) {
         emit S_Close();
         return;
     }
+    // An agent who may not end the chat is refused before he writes a summary.
+    IUIChatCloseGate* gate = IUIChatCloseGate::Instance();
+    if (gate && !gate->MayCloseChatRow(userId, chatId, chatState == E_CHATITEM_CLOSED))
+        return;
     switch (SummaryStatus()) {
     case E_SUMMARIZE_NONE:
         emit S_Close();

@@ -12,8 +12,9 @@ class UIChatCloseFlow : public QObject
 public:
     explicit UIChatCloseFlow(QObject* parent = nullptr);
 
-    // Rows other than a visitor's running or ended chat close at once.
-    void Start(const QString& chatId, int itemType, int chatState);
+    // Rows other than a visitor's running or ended chat close at once; a close
+    // the agent may not make is refused before any question or summary.
+    void Start(const QString& userId, const QString& chatId, int itemType, int chatState);
 
 signals:
     // The chat may be closed now.

@@ -226,7 +226,7 @@ void UIChatItemData::EmitClose()
 
 void UIChatItemData::R_OnCloseClick()
 {
-    m_closeFlow->Start(m_chatId, m_itemType, m_chatState);
+    m_closeFlow->Start(m_userId, m_chatId, m_itemType, m_chatState);
 }
 
 void UIChatItemData::R_SummaryResultOK(bool ok)

@@ -213,7 +213,7 @@ void UIWSChatTreeItemData::R_OnAutoChatClear()
 
 void UIWSChatTreeItemData::R_OnCloseClick()
 {
-    m_closeFlow->Start(m_chatId, m_itemType, m_chatState);
+    m_closeFlow->Start(m_id, m_chatId, m_itemType, m_chatState);
 }
 
 void UIWSChatTreeItemData::R_Close()

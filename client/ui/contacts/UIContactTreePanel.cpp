@@ -41,9 +41,9 @@ int Number(MContactItemData* data, const char* key)
     return data->GetValueByKey(QLatin1String(key)).toInt();
 }
 
-// Menu actions that need the permission key of the same name.
-const QStringList kPermissionWords = {QStringLiteral("MonitorVisitorChat"), QStringLiteral("InviteChat"),
-                                      QStringLiteral("ShieldVisitor")};
+// Menu actions that need the permission key of the same name; the block
+// dialog checks its own when it opens.
+const QStringList kPermissionWords = {QStringLiteral("MonitorVisitorChat"), QStringLiteral("InviteChat")};
 
 std::function<void(const QString&)>& TipPresenter()
 {

@@ -1,6 +1,10 @@
 #include "UIShieldVisitorWnd.h"
 #include "ui_UIShieldVisitorWnd.h"
 
+#include "BaseWnd.h"
+#include "GlobalConstants.h"
+#include "UIPermissionGuard.h"
+
 #include "CommInfo.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
@@ -49,6 +53,21 @@ void UIShieldVisitorWnd::SetVisitorInfo(const QString& id, const QString& ip, co
     m_chatId = chatId;
     ui->m_ipLineEdit->setText(ip);
     ui->m_idLineEdit->setText(id);
+}
+
+UIShieldVisitorWnd* UIShieldVisitorWnd::Open(const QString& staticId, const QString& ip, const QString& chatId)
+{
+    // Refused before the agent fills the dialog in, not after.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermShieldVisitor))
+        return nullptr;
+    auto* shield = new UIShieldVisitorWnd();
+    shield->SetVisitorInfo(staticId, ip, chatId);
+    auto* frame = new BaseWnd(nullptr);
+    frame->SetContentWidget(shield);
+    frame->SetTitle(QStringLiteral("屏蔽访客"));
+    frame->setWindowModality(Qt::ApplicationModal);
+    frame->CenterShow();
+    return shield;
 }
 
 QString UIShieldVisitorWnd::CheckInput() const

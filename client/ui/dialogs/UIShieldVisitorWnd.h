@@ -18,6 +18,10 @@ public:
     ~UIShieldVisitorWnd() override;
 
     void SetVisitorInfo(const QString& id, const QString& ip, const QString& chatId);
+    // The one way to open the dialog, from every window: refused with a tip
+    // (null) when the agent may not block visitors; otherwise shown in its
+    // modal frame, for the caller to connect S_ShieldVisitorFinished.
+    static UIShieldVisitorWnd* Open(const QString& staticId, const QString& ip, const QString& chatId);
 
 signals:
     // type: "0" by visitor id, "1" by IP; flag 1 also ends the chat.

@@ -1,4 +1,6 @@
 #include "UILockWnd.h"
+
+#include "UIWindowLeave.h"
 #include "ui_UILockWnd.h"
 
 #include "DbUiService.h"
@@ -17,6 +19,8 @@ UILockWnd::UILockWnd(QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     setFixedSize(width(), height());
+    // Only the password unlocks: no close button, no Escape.
+    UIWindowLeave::Exempt(this);
     connect(ui->m_unlockBtn, &QPushButton::clicked, this, &UILockWnd::R_OnUnlockBtnClick);
 }
 

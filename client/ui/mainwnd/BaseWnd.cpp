@@ -35,6 +35,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
 #include <utility>
 
@@ -46,6 +47,8 @@ const QString kTrayOnline = QStringLiteral(":/Resources/Image/vantel.ico");
 const QString kTrayBusy = QStringLiteral(":/Resources/Image/vantel_busy.ico");
 const QString kTrayLeave = QStringLiteral(":/Resources/Image/vantel_leave.ico");
 const char* const kActionKey = "key";
+// How often a frame without its tray icon looks for a tray that has started.
+constexpr int kTrayWatchMs = 2000;
 
 DbUiService* WindowDb()
 {
@@ -381,11 +384,49 @@ QMenu* BaseWnd::BuildTrayMenu(bool mainVariant)
     return m_trayMenu;
 }
 
+namespace {
+std::function<bool()>& TrayAvailability()
+{
+    static std::function<bool()> available;
+    return available;
+}
+} // namespace
+
+void BaseWnd::SetTrayAvailability(std::function<bool()> available)
+{
+    TrayAvailability() = std::move(available);
+}
+
+bool BaseWnd::TrayAvailable()
+{
+    return TrayAvailability() ? TrayAvailability()() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void BaseWnd::WatchForTray()
+{
+    if (!m_trayWatch) {
+        m_trayWatch = new QTimer(this);
+        m_trayWatch->setInterval(kTrayWatchMs);
+        connect(m_trayWatch, &QTimer::timeout, this, [this] {
+            if (TrayAvailable())
+                CreateTrayIcon(m_trayMainVariant);
+        });
+    }
+    m_trayWatch->start();
+}
+
 void BaseWnd::CreateTrayIcon(bool mainVariant)
 {
     m_trayFrame = true;
-    if (m_trayIcon || !QSystemTrayIcon::isSystemTrayAvailable())
+    m_trayMainVariant = mainVariant;
+    if (m_trayIcon)
         return;
+    if (!TrayAvailable()) {
+        WatchForTray();
+        return;
+    }
+    if (m_trayWatch)
+        m_trayWatch->stop();
     setWindowIcon(QIcon(kTrayOnline));
     m_trayIconFile = kTrayOnline;
     m_trayIcon = new QSystemTrayIcon(QIcon(kTrayOnline), this);
@@ -404,6 +445,8 @@ void BaseWnd::CreateTrayIcon(bool mainVariant)
 
 void BaseWnd::DeleteTrayIcon()
 {
+    if (m_trayWatch)
+        m_trayWatch->stop();
     if (!m_trayIcon)
         return;
     m_trayIcon->hide();
@@ -436,10 +479,13 @@ void BaseWnd::slotShowWnd()
         showNormal();
     // A dialog or pop-up of the frame the agent is working in keeps the keyboard.
     const bool ownWindowActive = UIOwnedWindows::OwnWindowIsActive(this);
+    // A menu the agent has open is not covered: the frame comes forward once it is closed.
+    const bool menuOpen = QApplication::activePopupWidget() != nullptr;
     // Lifts the frame above other programs' windows without keeping it on top.
-    raise();
+    if (!menuOpen)
+        raise();
     show();
-    if (!ownWindowActive)
+    if (!ownWindowActive && !menuOpen)
         activateWindow();
     // Its own dialogs and pop-ups stay above it.
     UIOwnedWindows::RaiseAbove(this);

@@ -21,6 +21,7 @@ class QCloseEvent;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QTimer;
 class SwitchButton;
 
 namespace Ui {
@@ -73,8 +74,10 @@ public:
     void setVisible(bool visible) override;
 
     // Tray icon: the login variant (false) or the main variant (true). Without
-    // a system tray the frame has no icon and no tray menu.
+    // a system tray the frame has no icon and no tray menu until a tray starts.
     void CreateTrayIcon(bool mainVariant);
+    // Tests stand in for the desktop's tray; an empty function asks Qt again.
+    static void SetTrayAvailability(std::function<bool()> available);
     // The tray menu of the variant, kept by the frame; CreateTrayIcon attaches it.
     QMenu* BuildTrayMenu(bool mainVariant);
     QMenu* TrayMenu() const { return m_trayMenu; }
@@ -144,6 +147,9 @@ protected:
 
 private:
     void AddToContent(QWidget* content);
+    static bool TrayAvailable();
+    // A tray started after the client still gets the frame's icon.
+    void WatchForTray();
     // Without a window manager nothing draws a title bar: the frame shows its
     // own, with its title and a close button.
     void ShowOwnTitleBarWithoutManager();
@@ -157,6 +163,8 @@ private:
     int m_contentWidth = 0;
     int m_contentHeight = 0;
     QSystemTrayIcon* m_trayIcon = nullptr;
+    QTimer* m_trayWatch = nullptr;
+    bool m_trayMainVariant = false;
     QMenu* m_trayMenu = nullptr;
     QMenu* m_stateMenu = nullptr;
     QString m_trayIconFile;

@@ -1007,6 +1007,9 @@ void MedicalMainWnd::R_SelectFace(QString key)
 
 void MedicalMainWnd::R_OnSendFileBtnClick()
 {
+    // Refused before the agent picks a file, not after.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermSendFile))
+        return;
     const QString path = UIOpenFileDialog::Ask(this, QStringLiteral("打开"), QString(), QStringLiteral("*.*"));
     if (path.isEmpty())
         return;
@@ -1026,6 +1029,9 @@ void MedicalMainWnd::R_ActivateShortcut(quint32 keyCode, quint32 modifier)
 
 void MedicalMainWnd::R_OnScreenShotBtnClick()
 {
+    // Refused before the desktop is cut, not after.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermSendFile))
+        return;
     if (GetScreenType() == QLatin1String("hide")) {
         // The frame leaves the desktop picture.
         window()->hide();
@@ -1313,17 +1319,8 @@ void MedicalMainWnd::R_OnShieldVisitorBtnClick()
 
 void MedicalMainWnd::ShowShieldVisitorWnd(const QString& staticId, const QString& chatId, const QString& ip)
 {
-    // Refused before the agent fills the dialog in, not after.
-    if (!UIPermissionGuard::Permitted(GlobalConst::PermShieldVisitor))
-        return;
-    auto* shield = new UIShieldVisitorWnd();
-    connect(shield, &UIShieldVisitorWnd::S_ShieldVisitorFinished, this, &MedicalMainWnd::R_ShieldVisitorFinished);
-    shield->SetVisitorInfo(staticId, ip, chatId);
-    auto* frame = new BaseWnd(nullptr);
-    frame->SetContentWidget(shield);
-    frame->SetTitle(QStringLiteral("屏蔽访客"));
-    frame->setWindowModality(Qt::ApplicationModal);
-    frame->CenterShow();
+    if (UIShieldVisitorWnd* shield = UIShieldVisitorWnd::Open(staticId, ip, chatId))
+        connect(shield, &UIShieldVisitorWnd::S_ShieldVisitorFinished, this, &MedicalMainWnd::R_ShieldVisitorFinished);
 }
 
 void MedicalMainWnd::R_ShieldVisitorFinished(QString id, QString ip, QString type, QString expires, QString note,

@@ -1,6 +1,15 @@
 #include "UIOwnedWindows.h"
 
+#include "UIWindowLeave.h"
+
+#include "IWindowControl.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QPair>
+
+#include <algorithm>
 #include <QEvent>
 #include <QList>
 #include <QPointer>
@@ -44,13 +53,30 @@ void NoteShown(QWidget* widget)
     windows.append(widget);
 }
 
-bool BelongsTo(const QWidget* widget, const QWidget* frame)
+// How many owners lie between the window and the frame: 1 for a window the
+// frame owns, 2 for a dialog of that window (a file dialog of the phrase
+// window) and so on; 0 for a window that is not the frame's.
+int OwnerDepth(const QWidget* widget, const QWidget* frame)
 {
     if (!widget || widget == frame || !widget->isWindow() || !IsOwnWindowKind(widget))
-        return false;
-    const QWindow* window = widget->windowHandle();
+        return 0;
     const QWindow* frameWindow = frame->windowHandle();
-    return window && frameWindow && window->transientParent() == frameWindow;
+    const QWindow* window = widget->windowHandle();
+    if (!window || !frameWindow)
+        return 0;
+    constexpr int kMaxDepth = 8;
+    int depth = 1;
+    for (const QWindow* owner = window->transientParent(); owner && depth <= kMaxDepth;
+         owner = owner->transientParent(), ++depth) {
+        if (owner == frameWindow)
+            return depth;
+    }
+    return 0;
+}
+
+bool BelongsTo(const QWidget* widget, const QWidget* frame)
+{
+    return OwnerDepth(widget, frame) > 0;
 }
 
 void PlaceOver(QWidget* widget, const QWidget* frame)
@@ -60,6 +86,17 @@ void PlaceOver(QWidget* widget, const QWidget* frame)
     QRect area = widget->frameGeometry();
     area.moveCenter(frame->frameGeometry().center());
     widget->move(area.topLeft());
+}
+
+// A window of ours the agent must be able to leave by a close control and
+// Escape. Qt's dialogs take Escape themselves and the frames (BaseWnd) draw
+// their own title bar; frameless pop-ups and the capture overlay are left
+// by their own gestures.
+bool NeedsLeave(const QWidget* widget)
+{
+    return widget->isWindow() && IsOwnWindowKind(widget) && !qobject_cast<const QDialog*>(widget)
+        && !qobject_cast<const QMainWindow*>(widget) && !widget->windowFlags().testFlag(Qt::FramelessWindowHint)
+        && !(widget->windowState() & Qt::WindowFullScreen);
 }
 
 class OwnershipFilter : public QObject
@@ -74,6 +111,8 @@ protected:
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         NoteShown(widget);
+        if (NeedsLeave(widget))
+            UIWindowLeave::Attach(widget, !IWindowControl::Instance().HasWindowManager());
         QWidget* frame = Frame();
         if (!frame || widget == frame || !widget->isWindow() || widget->parentWidget() || !IsOwnWindowKind(widget))
             return false;
@@ -84,8 +123,14 @@ protected:
         // a plain window of ours is shown as one (before it is mapped).
         if (window->type() == Qt::Window)
             window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-        window->setTransientParent(frame->windowHandle());
-        PlaceOver(widget, frame);
+        // Opened from one of the frame's windows (the phrase window's 新建回复),
+        // it names that one as its owner and stays above it too.
+        QWidget* owner = QApplication::activeWindow();
+        if (!owner || owner == widget || !owner->isVisible() || !owner->windowHandle()
+            || (owner != frame && !BelongsTo(owner, frame)))
+            owner = frame;
+        window->setTransientParent(owner->windowHandle());
+        PlaceOver(widget, owner);
         return false;
     }
 };
@@ -115,20 +160,23 @@ void RaiseAbove(QWidget* frame)
 {
     if (!frame)
         return;
-    QList<QWidget*> modal;
+    // Owners before what they own, modal ones after the others.
+    QList<QPair<int, QWidget*>> owned;
     const QList<QPointer<QWidget>> windows = ShownWindows();
     for (QWidget* widget : windows) {
-        if (!widget || !widget->isVisible() || !BelongsTo(widget, frame))
-            continue;
-        if (widget->isModal())
-            modal.append(widget);
-        else
-            widget->raise();
+        const int depth = widget && widget->isVisible() ? OwnerDepth(widget, frame) : 0;
+        if (depth > 0)
+            owned.append({depth * 2 + (widget->isModal() ? 1 : 0), widget});
     }
-    for (QWidget* widget : qAsConst(modal))
-        widget->raise();
+    std::stable_sort(owned.begin(), owned.end(),
+                     [](const QPair<int, QWidget*>& a, const QPair<int, QWidget*>& b) { return a.first < b.first; });
+    for (const QPair<int, QWidget*>& entry : qAsConst(owned))
+        entry.second->raise();
     if (QWidget* active = QApplication::activeModalWidget())
         active->activateWindow();
+    // A menu the agent has open stays above everything it belongs to.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->raise();
 }
 
 bool OwnWindowIsActive(QWidget* frame)

@@ -18,6 +18,7 @@
 #include "DbUiCommonWordService.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
+#include "GlobalConstants.h"
 #include "IProtocolAgent.h"
 #include "LogHelper.h"
 #include "UICommonWordInfo.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QTimer>
@@ -515,10 +517,13 @@ void UISettingCommonWordWnd::R_OnDownloadTplMenuClicked()
 
 void UISettingCommonWordWnd::R_OnExportBtnClick()
 {
-    const QString target =
+    QString target =
         UISaveFileDialog::Ask(this, QStringLiteral("另存为"), QDir::currentPath(), QStringLiteral("All file(*.conf)"));
     if (target.isEmpty())
         return;
+    // A name typed without the suffix still gives a file the import lists.
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".conf");
     const UIUserInfo* user = DbUiService::GetInstance()->UserInfoService()->UserInfo();
     if (!user) {
         ShowNote(QStringLiteral("导出失败！"));
@@ -618,5 +623,9 @@ void UISettingCommonWordWnd::AddImportedItems()
     m_itemBuilder.reset();
     UICommonWordImporter::StoreInGroup(std::exchange(m_importRecords, {}), m_rootId);
     ShowImportProgress(false);
+    // The chat page's phrase tree shows the agent's own phrases as the store
+    // holds them now, not only after a save.
+    if (m_rootId == GlobalConst::OwnPhraseGroup)
+        emit S_SaveCommonWordToLocal();
     emit S_ImportFinished(true);
 }

@@ -44,6 +44,7 @@
 #include "CommInfo.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "PermissionsSetting.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -65,6 +66,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTabBar>
@@ -333,6 +335,7 @@ private:
             steps << Step{QStringLiteral("unread"), [this] { return Unread(); }};
         } else {
             steps << Step{QStringLiteral("workorder"), [this] { return WorkOrder(); }};
+            steps << Step{QStringLiteral("order-leave"), [this] { return LeaveWorkOrder(); }};
             steps << Step{QStringLiteral("question"), [this] { return Question(); }};
             steps << Step{QStringLiteral("more-workorder"), [this] { return MoreWorkOrder(); }};
         }
@@ -873,6 +876,55 @@ private:
 
     // The standard window's work-order button: the form is filled from the
     // company's order columns, saved, and the answer is shown.
+    // The work order can be left without posting one: by the close button of
+    // its own title bar (no window manager draws one here) and by Escape.
+    bool LeaveWorkOrder()
+    {
+        const int step = m_phase / 2;
+        if (step >= 2) {
+            Tell(QStringLiteral("order leave: %1").arg(m_keysSeen));
+            return true;
+        }
+        if (m_phase % 2 == 0) {
+            ExtendToolBtn* button = nullptr;
+            for (ExtendToolBtn* one : Frame()->findChildren<ExtendToolBtn*>()) {
+                if (one->isVisible() && one->GetKey() == QLatin1String("order_item"))
+                    button = one;
+            }
+            if (step == 0)
+                m_keysSeen.clear();
+            m_arrived = false; // not yet acted on the form
+            return Press(button, QStringLiteral("no work-order button"));
+        }
+        if (!m_arrived) {
+            auto* order = Visible<UIOrderInfoWnd>();
+            m_seen = QStringLiteral("no work-order form");
+            if (!order)
+                return false;
+            m_dialog = order;
+            m_arrived = true;
+            if (step == 0) {
+                auto* bar = order->findChild<QWidget*>(QStringLiteral("UIWindowLeaveTitleBar"));
+                auto* close = bar && bar->isVisible() ? bar->findChild<QPushButton*>() : nullptr;
+                m_keysSeen = QStringLiteral("title bar %1").arg(close ? QStringLiteral("yes") : QStringLiteral("no"));
+                if (close)
+                    Click(close);
+                else
+                    order->close();
+            } else {
+                KeyTo(order, Qt::Key_Escape);
+            }
+            return false;
+        }
+        m_seen = QStringLiteral("the work order stays open");
+        if (m_dialog && m_dialog->isVisible())
+            return false;
+        m_keysSeen += step == 0 ? QStringLiteral(", close closed") : QStringLiteral(", escape closed");
+        m_dialog.clear();
+        ++m_phase;
+        return false;
+    }
+
     bool WorkOrder()
     {
         switch (m_phase) {
@@ -1104,6 +1156,7 @@ private:
                 Step{QStringLiteral("paste"), [this] { return PastePicture(); }},
                 Step{QStringLiteral("dialog-keys"), [this] { return DialogKeys(); }},
                 Step{QStringLiteral("shield"), [this] { return ShieldRefusedFirst(); }},
+                Step{QStringLiteral("files-refused"), [this] { return FilesRefusedFirst(); }},
                 Step{QStringLiteral("moving"), [this] { return RowMovesUnderTheClick(); }},
                 Step{QStringLiteral("ended"), [this] { return FilesIntoEndedChat(); }},
                 Step{QStringLiteral("close-ended"), [this] { return CloseEndedChat(); }},
@@ -1332,6 +1385,71 @@ private:
         }
     }
 
+    // Without the right to send files the file, picture and capture buttons
+    // say so at once: no file dialog opens and the desktop is not cut.
+    bool FilesRefusedFirst()
+    {
+        DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
+        QStringList buttons = {QStringLiteral("m_fileBtn")};
+        if (Edition4())
+            buttons << QStringLiteral("m_pictureBtn");
+        buttons << QStringLiteral("m_screenShotBtn");
+        if (m_phase == 0) {
+            if (m_tries++ % 20 == 0)
+                ClickChat(kChatA);
+            m_seen = QStringLiteral("chat A not open");
+            if (!PageShows(QStringLiteral("请问有货吗")))
+                return false;
+            PermissionsSetting withoutFiles;
+            for (const char* right : {"AcceptChat", "TransChat", "InviteChat", "WORK_ORDER"})
+                withoutFiles.AddPermission(QLatin1String(right));
+            settings->SetPermissionsSetting(withoutFiles);
+            m_filesAsked = 0;
+            UIOpenFileDialog::SetAnswerer([this](QWidget*, const QString&, const QString&, const QString&) {
+                ++m_filesAsked;
+                return QString();
+            });
+            m_keysSeen.clear();
+            ++m_phase;
+            return false;
+        }
+        const int index = (m_phase - 1) / 2;
+        if (index < buttons.size()) {
+            const QString name = buttons.at(index);
+            auto* button = InFrame<QWidget>(name);
+            if (button && name == QLatin1String("m_screenShotBtn"))
+                button = button->findChild<QToolButton*>(QStringLiteral("m_mainbtn"));
+            if ((m_phase - 1) % 2 == 0) {
+                m_seen = name + QStringLiteral(" missing");
+                if (!button)
+                    return false;
+                Click(button);
+                ++m_phase;
+                return false;
+            }
+            const QString tip = TakeTip();
+            auto* overlay = Visible<fullScreenWidget>();
+            m_seen = name + QStringLiteral(": no tip");
+            if (tip.isEmpty() && !overlay && m_filesAsked == 0)
+                return false;
+            m_keysSeen += QStringLiteral("%1%2 '%3'").arg(m_keysSeen.isEmpty() ? QString() : QStringLiteral(", "),
+                                                        name.mid(2), tip);
+            if (overlay) {
+                m_keysSeen += QStringLiteral(" cut");
+                overlay->hide();
+            }
+            ++m_phase;
+            return false;
+        }
+        UIOpenFileDialog::SetAnswerer({});
+        PermissionsSetting all;
+        for (const char* right : {"AcceptChat", "TransChat", "InviteChat", "SendFile", "WORK_ORDER"})
+            all.AddPermission(QLatin1String(right));
+        settings->SetPermissionsSetting(all);
+        Tell(QStringLiteral("files refused: %1, file dialogs %2").arg(m_keysSeen).arg(m_filesAsked));
+        return true;
+    }
+
     QListWidgetItem* OpenChatRow() const
     {
         QListWidget* list = ChatList();
@@ -1510,13 +1628,21 @@ private:
     {
         switch (m_phase) {
         case 0:
-            m_sentBefore = Count("DoExecCommChatMessageCmd", QStringLiteral("chatId=c6003, action=1"));
+            m_sentBefore = Count("DoExecCommChatMessageCmd", QStringLiteral("chatId=c6003, action=1"))
+                + Count("DoSaveSummary");
+            // An agent who writes a summary on every close is refused before it.
+            DbUiService::GetInstance()->PersonalConfigService()->SummarizeStatus(E_SUMMARIZE_SHOW);
+            m_summaryShown = false;
             if (!ClickRowClose(kHeldChat))
                 return false;
             m_keysSeen = TakeTip();
             ++m_phase;
             return false;
         case 1:
+            if (auto* summary = Visible<UIChatSummaryWnd>()) {
+                m_summaryShown = true;
+                summary->window()->close();
+            }
             if (!NoSummaryAsked())
                 return false;
             if (m_keysSeen.isEmpty())
@@ -1537,10 +1663,13 @@ private:
             m_seen = QStringLiteral("the held chat does not open again");
             if (rowStays && !open)
                 return false;
-            Tell(QStringLiteral("close refused: row %1, tip '%2', chat open %3, end commands %4")
-                     .arg(rowStays ? QStringLiteral("stays") : QStringLiteral("gone"), m_keysSeen.trimmed(),
+            DbUiService::GetInstance()->PersonalConfigService()->SummarizeStatus(E_SUMMARIZE_NONE);
+            Tell(QStringLiteral("close refused: summary %1, row %2, tip '%3', chat open %4, end commands %5")
+                     .arg(m_summaryShown ? QStringLiteral("asked") : QStringLiteral("none"),
+                          rowStays ? QStringLiteral("stays") : QStringLiteral("gone"), m_keysSeen.trimmed(),
                           open ? QStringLiteral("yes") : QStringLiteral("no"))
-                     .arg(Count("DoExecCommChatMessageCmd", QStringLiteral("chatId=c6003, action=1")) - m_sentBefore));
+                     .arg(Count("DoExecCommChatMessageCmd", QStringLiteral("chatId=c6003, action=1"))
+                          + Count("DoSaveSummary") - m_sentBefore));
             m_tries = 0;
             ++m_phase;
             return false;
@@ -1623,6 +1752,8 @@ private:
     // The agent's day steps.
     QPointer<QWidget> m_dialog;
     QString m_keysSeen;
+    int m_filesAsked = 0;
+    bool m_summaryShown = false;
     QPoint m_pressedAt;
     QListWidgetItem* m_pressedRow = nullptr;
     bool m_rowsMoved = false;
