@@ -27,6 +27,7 @@
 
 #include "TvTestTime.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -56,7 +57,7 @@ QByteArray AccountDataScenario()
          "messages": [{"type": "message", "fromUserId": "v1", "msg": "还在吗", "time": "2026-12-12 09:00:00"},
                       {"type": "message", "fromUserId": "8001", "msg": "在的", "time": "2026-12-12 09:00:10"}]},
         {"chatId": "c2", "vid": "v2", "staticId": "st2", "customerId": "8002", "chatUrl": "http://shop.example/faq.html",
-         "keyWord": "发票", "searching": "搜狗"}],
+         "keyWord": "发票", "searching": "搜狗", "createTime": "2026-12-10 14:30:00"}],
       "pastChats": [
         {"chatId": "p1", "vid": "v8", "staticId": "st8", "customerId": "8001", "createTime": "2026-12-01 10:00:00"},
         {"chatId": "p2", "vid": "v9", "staticId": "st9", "customerId": "8002"},
@@ -273,6 +274,10 @@ TEST_F(AccountDataTest, TheTrackStoreFollowsTheVisitorFromPageToPage)
     EXPECT_EQ(current->Url(), QStringLiteral("http://shop.example/faq.html"));
     EXPECT_EQ(current->KeyWord(), QStringLiteral("发票"));
     EXPECT_EQ(current->Searching(), QStringLiteral("搜狗"));
+    // Held from before the login: the search is as old as the chat.
+    EXPECT_EQ(current->CreateTime(),
+              QString::number(QDateTime::fromString(QStringLiteral("2026-12-10 14:30:00"), QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                  .toMSecsSinceEpoch()));
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("moves")));
     EXPECT_EQ(CurrentTrack(QStringLiteral("v1"))->Url(), QStringLiteral("http://shop.example/cart.html"));
