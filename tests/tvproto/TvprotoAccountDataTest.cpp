@@ -15,6 +15,7 @@
 #include "ConstructionData.h"
 #include "DbUiChatRecordService.h"
 #include "DbUiChatService.h"
+#include "DbUiChatSignal.h"
 #include "DbUiConversationService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
@@ -190,7 +191,15 @@ TEST_F(AccountDataTest, TheChatsOpenAtLoginComeAsTheParsedListThenTheirRecords)
     QObject::connect(agent, &IProtocolAgent::S_GetCurrentChatEnd, &guard, [&] { heard << "end"; });
     QSignalSpy records(agent, &IProtocolAgent::S_GetCurrentChatRecordListResult);
     QObject::connect(agent, &IProtocolAgent::S_GetCurrentChatRecordListResult, &guard, [&] { heard << "records"; });
+    // A held chat's row is named when it is announced: its visitor is known by then.
+    QStringList visitorKnown;
+    QObject::connect(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_AddChat, &guard, [&](UIChatInfo chat) {
+        const UIChatUserInfo* visitor = chat.GetVisitorInfo();
+        if (visitor && Stores()->VisitorService()->GetVisitorInfoById(visitor->UserId(), QString(), nullptr))
+            visitorKnown << chat.ChatId();
+    });
     LogIn();
+    EXPECT_EQ(visitorKnown, QStringList{"c1"});
     EXPECT_EQ(heard, (QStringList{"parsed", "end", "records"}));
     ASSERT_EQ(records.count(), 1);
     EXPECT_EQ(records.at(0).at(0).toString(), QStringLiteral("200"));
