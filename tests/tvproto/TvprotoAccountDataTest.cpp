@@ -13,6 +13,7 @@
 #include "AutoReplaySetting.h"
 #include "CTabItemInfo.h"
 #include "ConstructionData.h"
+#include "DbUiCacheService.h"
 #include "DbUiChatRecordService.h"
 #include "DbUiChatService.h"
 #include "DbUiChatSignal.h"
@@ -51,7 +52,7 @@ QByteArray AccountDataScenario()
          "tabs": [{"name": "客服工作台", "type": "vexil_ep"}, {"name": "帮助", "type": "webview", "url": "http://help.example/"}],
          "extendInitData": {"memberLevel": "普通"}},
         {"id": "8002", "password": "right", "token": "tok-2", "agent": {"realName": "周宁", "companyId": "1001"}}],
-      "visitors": [{"vid": "v1", "staticId": "st1", "chatUrl": "http://shop.example/item.html",
+      "visitors": [{"vid": "v1", "staticId": "st1", "visitorName": "老访客", "chatUrl": "http://shop.example/item.html",
                     "keyword": "退货", "searchEngineName": "百度"}],
       "chats": [
         {"chatId": "c1", "vid": "v1", "staticId": "st1", "customerId": "8001", "chatUrl": "http://shop.example/item.html",
@@ -196,10 +197,10 @@ TEST_F(AccountDataTest, TheChatsOpenAtLoginComeAsTheParsedListThenTheirRecords)
     QObject::connect(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_AddChat, &guard, [&](UIChatInfo chat) {
         const UIChatUserInfo* visitor = chat.GetVisitorInfo();
         if (visitor && Stores()->VisitorService()->GetVisitorInfoById(visitor->UserId(), QString(), nullptr))
-            visitorKnown << chat.ChatId();
+            visitorKnown << chat.ChatId() + ":" + Stores()->CacheService()->GetDisplayName(&chat);
     });
     LogIn();
-    EXPECT_EQ(visitorKnown, QStringList{"c1"});
+    EXPECT_EQ(visitorKnown, QStringList{"c1:老访客"});
     EXPECT_EQ(heard, (QStringList{"parsed", "end", "records"}));
     ASSERT_EQ(records.count(), 1);
     EXPECT_EQ(records.at(0).at(0).toString(), QStringLiteral("200"));

@@ -40,6 +40,7 @@
 #include "UISiteInfo.h"
 #include "UIUserInfo.h"
 #include "UIVisitorCol.h"
+#include "UIVisitorDispname.h"
 #include "UIVisitorInfo.h"
 #include "UIWaitVisitorInfo.h"
 #include "DbImService.h"
@@ -426,10 +427,29 @@ void DataSink::AddVisitor(const CommInfo& visitor)
     // A visitor who was away is back on the sites.
     store->RemoveLeaveVisitorByID(vid);
     const std::unique_ptr<UIVisitorInfo> record = RecordBuilder::Visitor(m_visitors.value(vid));
+    NameVisitor(*record);
     if (known)
         store->UpdateVisitorInfo(*record);
     else
         store->AddVisitorInfo(*record);
+}
+
+void DataSink::NameVisitor(const UIVisitorInfo& visitor)
+{
+    // The name the service knows the visitor by goes into the display names,
+    // so his chat's row and lines name him as his visitor row does.
+    const QString name = visitor.VisitorName();
+    if (name.isEmpty())
+        return;
+    DbUiCacheService* names = Stores()->CacheService();
+    const auto* known = static_cast<const UIVisitorDispname*>(names->findDispnameById(visitor.Vid(), QString(), nullptr));
+    if (known && known->Name() == name)
+        return;
+    UIVisitorDispname entry;
+    entry.Vid(visitor.Vid());
+    entry.Uid(visitor.StaticId());
+    entry.Name(name);
+    names->AddVisitorDispname(&entry);
 }
 
 void DataSink::SetVisitorStatus(const QString& vid, EVISITORSTATUS status)
@@ -768,6 +788,7 @@ void DataSink::AnnounceVisitors()
     store->ClearNew();
     for (const QString& vid : qAsConst(m_visitorOrder)) {
         const std::unique_ptr<UIVisitorInfo> visitor = RecordBuilder::Visitor(m_visitors.value(vid));
+        NameVisitor(*visitor);
         store->AddVisitorInfo(*visitor);
     }
     store->AddVisitorInfoEnd();

@@ -22,6 +22,7 @@ class UIChatInfo;
 struct BuiltChatRecord;
 class UILoginData;
 class UIUserInfo;
+class UIVisitorInfo;
 struct ScenarioAccount;
 struct ScenarioServerSettings;
 
@@ -154,6 +155,8 @@ private:
     // The conversation store's cache of every open chat, as the chats are now.
     void CacheAllChats();
     void AnnounceVisitors();
+    // The visitor's name, when the service has one, into the display names.
+    void NameVisitor(const UIVisitorInfo& visitor);
     // The chat's record, built again only when the chat changed since the
     // last batch: most chats of a batch are as they were.
     UIChatInfo* BuiltChat(const CommInfo& data, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next);
