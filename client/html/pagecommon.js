@@ -77,7 +77,7 @@ var TvPage = (function () {
     // Fills a list from one request; a newer list replaces the one still loading.
     function ListLoader(list, status, texts) {
         var current = null;
-        this.load = function (bridge, params, token, addItem) {
+        this.load = function (bridge, params, token, addItem, answered) {
             if (current && current.abort)
                 current.abort();
             clear(list);
@@ -88,6 +88,8 @@ var TvPage = (function () {
                     status.textContent = texts.failed;
                     return;
                 }
+                if (answered)
+                    answered(data);
                 status.textContent = data.list.length ? "" : texts.empty;
                 for (var i = 0; i < data.list.length; ++i)
                     addItem(data.list[i] || {});

@@ -1,8 +1,8 @@
 #include "LogHelper.h"
 
 #include "AppDataRoot.h"
+#include "LocalClock.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -126,7 +126,7 @@ QString LogHelper::MaskSecrets(const QString& text)
 
 QString LogHelper::FormatEntry(const QString& heading, const QString& fileName, int line, const QString& message)
 {
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
+    const QString time = LocalClock::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
     // One multi-argument fill: a place marker inside the message stays as it is.
     return QStringLiteral("\n****time****：%1\n****fileName****: %2\n****Line****:%3\n****%4****:\n%5")
         .arg(time, fileName, QString::number(line), heading, MaskSecrets(message));

@@ -362,6 +362,46 @@ TEST_P(CommandsProgram, DemoVisitorsTellOneStory)
     }
 }
 
+// The demo scenario with one more chat of the agent's, held since before the
+// login, of a visitor the service names by his visitor name and no place.
+QByteArray DemoWithAHeldChatOfANamedVisitor()
+{
+    QJsonObject scenario = QJsonDocument::fromJson(DemoScenario()).object();
+    QJsonArray visitors = scenario.value(QStringLiteral("visitors")).toArray();
+    visitors.append(QJsonObject{{"vid", "hv1"}, {"staticId", "hst1"}, {"visitorName", "老访客"}, {"status", "2"},
+                                {"siteId", "s1"}, {"chatUrl", "http://www.example.com/"}});
+    scenario.insert(QStringLiteral("visitors"), visitors);
+    QJsonArray chats = scenario.value(QStringLiteral("chats")).toArray();
+    chats.append(QJsonObject{
+        {"chatId", "hc1"}, {"vid", "hv1"}, {"staticId", "hst1"}, {"customerId", "8001"}, {"customerName", "林晓"},
+        {"siteId", "s1"}, {"chatUrl", "http://www.example.com/"}, {"chat_type", "pc"},
+        {"createTime", "2026-12-14 08:00:00"}, {"visitorMsgCount", "1"}, {"userMsgCount", "0"},
+        {"messages", QJsonArray{QJsonObject{
+                         {"type", "message"}, {"fromUserId", "hv1"}, {"msg", "我又来了"}, {"time", "2026-12-14 08:00:05"}}}}});
+    scenario.insert(QStringLiteral("chats"), chats);
+    return QJsonDocument(scenario).toJson();
+}
+
+// A chat held at login names its visitor as the service does, in its row,
+// its page's lines and heading, the card and the visitor's own row: never by
+// his id.
+TEST_P(CommandsProgram, AHeldChatNamesItsVisitorAsEveryOtherPlaceDoes)
+{
+    const Style style = GetParam();
+    ASSERT_TRUE(Start(style, DemoWithAHeldChatOfANamedVisitor(), "held"));
+    RunningClient& client = m_running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
+        << client.Errors().constData();
+    const QByteArray told = client.Errors();
+    const QString page = Told(told, "held page");
+    EXPECT_TRUE(page.contains(QStringLiteral("老访客接受了您的对话邀请"))) << told.constData();
+    EXPECT_FALSE(page.contains(QStringLiteral("hv1"))) << told.constData();
+    const QStringList names = Told(told, "held names").split(QLatin1Char('|'));
+    EXPECT_EQ(names.size(), 4) << told.constData();
+    for (const QString& name : names)
+        EXPECT_EQ(name.section(QLatin1Char(':'), 1), QStringLiteral("老访客")) << told.constData();
+}
+
 // The client as the supervisor restarts it: the same data folder each time.
 class RestartedClient
 {

@@ -328,8 +328,8 @@ TEST_F(ProtoWireTest, ChatAndMessageArriveThroughTheStores)
     EXPECT_EQ(history.last()->text, QStringLiteral("你好"));
     EXPECT_EQ(history.last()->vid, QStringLiteral("v1"));
 
-    // The chat list carries the new count at once.
-    ASSERT_EQ(updated.count(), 1);
+    // The chat list carries the new count, at the service's pace.
+    TV_TRY_ASSERT_EQ(updated.count(), 1, 5000);
     EXPECT_EQ(updated.last().at(0).value<UIChatInfo>().VisitorMsgCount(), QStringLiteral("1"));
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("leaves")));

@@ -13,8 +13,10 @@
 #include "AutoReplaySetting.h"
 #include "CTabItemInfo.h"
 #include "ConstructionData.h"
+#include "DbUiCacheService.h"
 #include "DbUiChatRecordService.h"
 #include "DbUiChatService.h"
+#include "DbUiChatSignal.h"
 #include "DbUiConversationService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
@@ -27,6 +29,7 @@
 
 #include "TvTestTime.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,14 +52,14 @@ QByteArray AccountDataScenario()
          "tabs": [{"name": "客服工作台", "type": "vexil_ep"}, {"name": "帮助", "type": "webview", "url": "http://help.example/"}],
          "extendInitData": {"memberLevel": "普通"}},
         {"id": "8002", "password": "right", "token": "tok-2", "agent": {"realName": "周宁", "companyId": "1001"}}],
-      "visitors": [{"vid": "v1", "staticId": "st1", "chatUrl": "http://shop.example/item.html",
+      "visitors": [{"vid": "v1", "staticId": "st1", "visitorName": "老访客", "chatUrl": "http://shop.example/item.html",
                     "keyword": "退货", "searchEngineName": "百度"}],
       "chats": [
         {"chatId": "c1", "vid": "v1", "staticId": "st1", "customerId": "8001", "chatUrl": "http://shop.example/item.html",
          "messages": [{"type": "message", "fromUserId": "v1", "msg": "还在吗", "time": "2026-12-12 09:00:00"},
                       {"type": "message", "fromUserId": "8001", "msg": "在的", "time": "2026-12-12 09:00:10"}]},
         {"chatId": "c2", "vid": "v2", "staticId": "st2", "customerId": "8002", "chatUrl": "http://shop.example/faq.html",
-         "keyWord": "发票", "searching": "搜狗"}],
+         "keyWord": "发票", "searching": "搜狗", "createTime": "2026-12-10 14:30:00"}],
       "pastChats": [
         {"chatId": "p1", "vid": "v8", "staticId": "st8", "customerId": "8001", "createTime": "2026-12-01 10:00:00"},
         {"chatId": "p2", "vid": "v9", "staticId": "st9", "customerId": "8002"},
@@ -189,7 +192,15 @@ TEST_F(AccountDataTest, TheChatsOpenAtLoginComeAsTheParsedListThenTheirRecords)
     QObject::connect(agent, &IProtocolAgent::S_GetCurrentChatEnd, &guard, [&] { heard << "end"; });
     QSignalSpy records(agent, &IProtocolAgent::S_GetCurrentChatRecordListResult);
     QObject::connect(agent, &IProtocolAgent::S_GetCurrentChatRecordListResult, &guard, [&] { heard << "records"; });
+    // A held chat's row is named when it is announced: its visitor is known by then.
+    QStringList visitorKnown;
+    QObject::connect(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_AddChat, &guard, [&](UIChatInfo chat) {
+        const UIChatUserInfo* visitor = chat.GetVisitorInfo();
+        if (visitor && Stores()->VisitorService()->GetVisitorInfoById(visitor->UserId(), QString(), nullptr))
+            visitorKnown << chat.ChatId() + ":" + Stores()->CacheService()->GetDisplayName(&chat);
+    });
     LogIn();
+    EXPECT_EQ(visitorKnown, QStringList{"c1:老访客"});
     EXPECT_EQ(heard, (QStringList{"parsed", "end", "records"}));
     ASSERT_EQ(records.count(), 1);
     EXPECT_EQ(records.at(0).at(0).toString(), QStringLiteral("200"));
@@ -273,6 +284,10 @@ TEST_F(AccountDataTest, TheTrackStoreFollowsTheVisitorFromPageToPage)
     EXPECT_EQ(current->Url(), QStringLiteral("http://shop.example/faq.html"));
     EXPECT_EQ(current->KeyWord(), QStringLiteral("发票"));
     EXPECT_EQ(current->Searching(), QStringLiteral("搜狗"));
+    // Held from before the login: the search is as old as the chat.
+    EXPECT_EQ(current->CreateTime(),
+              QString::number(QDateTime::fromString(QStringLiteral("2026-12-10 14:30:00"), QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                  .toMSecsSinceEpoch()));
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("moves")));
     EXPECT_EQ(CurrentTrack(QStringLiteral("v1"))->Url(), QStringLiteral("http://shop.example/cart.html"));

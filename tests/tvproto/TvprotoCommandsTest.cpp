@@ -18,6 +18,7 @@
 #include "UIVisitorInfo.h"
 #include "TvTestTime.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -62,7 +63,9 @@ QByteArray ServiceScenario()
         { "name": "c5-handed-over", "type": "chatTransfer",
           "data": { "chatId": "c5", "vid": "v5", "staticId": "st5", "customerId": "8001", "transferUserId": "8002" } },
         { "name": "c9-answers", "type": "message",
-          "data": { "chatId": "c9", "fromUserId": "8002", "msg": "您好", "colleagueMessage": "0" } }
+          "data": { "chatId": "c9", "fromUserId": "8002", "msg": "您好", "colleagueMessage": "0" } },
+        { "name": "c1-answered", "type": "message",
+          "data": { "chatId": "c1", "fromUserId": "8001", "msg": "马上为您查询", "colleagueMessage": "0" } }
       ],
       "answers": { "default": { "code": "200", "reason": "ok", "body": "" },
                    "DoExecSendMonitorChatCmd": { "code": "200" } }
@@ -323,14 +326,21 @@ TEST_F(CommandsServiceTest, AMessageReachesTheChatListAsTheChatsNewCounts)
         seen << chat.ChatId() + ":" + chat.VisitorMsgCount() + "/" + chat.UserMsgCount();
     });
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-writes")));
+    // The store holds the count at once; the list that announces it follows.
+    QList<UIChatInfo*> colleagues;
+    Stores()->ChatService()->GetCustomerNewChatListByCustomerId(QStringLiteral("8002"), QString(), nullptr, &colleagues);
+    ASSERT_EQ(colleagues.size(), 1);
+    EXPECT_EQ(colleagues.at(0)->VisitorMsgCount(), QStringLiteral("1"));
+    TV_TRY_ASSERT_EQ(seen.size(), 2, 5000);
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-answers")));
     // A message of no open chat changes no count.
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-writes")));
-    EXPECT_EQ(seen, (QStringList { "message", "c9:1/0", "message", "c9:1/1", "message" }));
+    TV_TRY_ASSERT_EQ(seen.size(), 5, 5000);
+    EXPECT_EQ(seen, (QStringList { "message", "c9:1/0", "message", "message", "c9:1/1" }));
 }
 
-// Each batch carries every open chat as it is now: a line changes its own
-// chat's counts, and a chat changed otherwise shows the change in the next
+// Each batch carries every open chat as it is now: lines change their own
+// chats' counts, and a chat changed otherwise shows the change in the next
 // batch, however many batches left it as it was before.
 TEST_F(CommandsServiceTest, EachChatListBatchCarriesEveryChatAsItIsNow)
 {
@@ -344,17 +354,20 @@ TEST_F(CommandsServiceTest, EachChatListBatchCarriesEveryChatAsItIsNow)
     });
     for (const char* event : {"c9-writes", "c9-writes", "c1-writes", "c9-answers"})
         ASSERT_TRUE(TvprotoTesting::FireEvent(QLatin1String(event)));
-    EXPECT_EQ(seen, (QStringList { "c9:8002:1/0", "c9:8002:2/0", "c1:8001:2/0", "c9:8002:2/1" }));
+    TV_TRY_ASSERT_EQ(seen.size(), 2, 5000);
+    EXPECT_EQ(seen, (QStringList { "c1:8001:2/0", "c9:8002:2/1" }));
 
     seen.clear();
     Agent()->DoTransChat(QStringLiteral("visitorId=v1&u=8001&toId=8002&chatId=c1&msg=6e756c6c0a&hidden=false"));
     ASSERT_TRUE(Answered());
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-writes")));
+    TV_TRY_ASSERT_EQ(seen.size(), 2, 5000);
     EXPECT_EQ(seen, (QStringList { "c1:8002:2/0", "c9:8002:3/1" }));
 }
 
-// Lines played together (the service took them in at once) reach the chat
-// list in one batch after the last of them, with every line counted.
+// Lines played together (the service took them in at once), and lines one
+// by one within the service's pace, reach the chat list in one batch after
+// the last of them, with every line counted.
 TEST_F(CommandsServiceTest, LinesPlayedTogetherReachTheChatListInOneBatch)
 {
     ASSERT_TRUE(LogIn());
@@ -367,15 +380,115 @@ TEST_F(CommandsServiceTest, LinesPlayedTogetherReachTheChatListInOneBatch)
     });
     ASSERT_TRUE(TvprotoTesting::FireEventsTogether(
         { QStringLiteral("c9-writes"), QStringLiteral("c1-writes"), QStringLiteral("c9-writes") }));
+    TV_TRY_ASSERT_EQ(seen.size(), 5, 5000);
     EXPECT_EQ(seen, (QStringList { "message", "message", "message", "c1:2/0", "c9:2/0" }));
 
-    // One at a time, each line brings its own batch again.
+    // One at a time, the lines still share the list that follows them.
     seen.clear();
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-answers")));
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-writes")));
-    EXPECT_EQ(seen, (QStringList { "message", "c9:2/1", "message", "c1:3/0" }));
+    TV_TRY_ASSERT_EQ(seen.size(), 4, 5000);
+    EXPECT_EQ(seen, (QStringList { "message", "message", "c1:3/0", "c9:2/1" }));
     EXPECT_FALSE(TvprotoTesting::FireEventsTogether({ QStringLiteral("c1-writes"), QStringLiteral("no-such") }));
+    TV_TRY_ASSERT_EQ(seen.size(), 6, 5000);
     EXPECT_EQ(seen.last(), QStringLiteral("c1:4/0"));
+}
+
+// A chat event hands the stores what changed and nothing else: with many
+// chats open, a new chat or a line leaves every other chat's stored record
+// as it was, and a line leaves the cache of every chat as it was.
+TEST_F(CommandsServiceTest, AChatEventLeavesTheOtherOpenChatsAsTheyWere)
+{
+    constexpr int kOpen = 60;
+    QByteArray events;
+    for (int i = 0; i <= kOpen; ++i) {
+        events += QStringLiteral(R"({ "name": "m%1-opens", "type": "chatOpen",
+              "data": { "chatId": "m%1", "vid": "mv%1", "staticId": "ms%1", "customerId": "%2" } },
+            { "name": "m%1-writes", "type": "message",
+              "data": { "chatId": "m%1", "fromUserId": "mv%1", "msg": "在吗", "colleagueMessage": "0" } },)")
+                      .arg(i)
+                      .arg(i % 2 ? "8001" : "8002")
+                      .toUtf8();
+    }
+    QByteArray scenario = ServiceScenario();
+    scenario.replace(R"("events": [)", "\"events\": [" + events);
+    QString error;
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(scenario, &error)) << error.toStdString();
+    ASSERT_TRUE(LogIn());
+    for (int i = 1; i <= kOpen; ++i)
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("m%1-opens").arg(i)));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("m1-writes")));
+    QSignalSpy updated(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_UpdateChat);
+    ASSERT_TRUE(updated.wait(TvTestTime::Scaled(5000)));
+
+    const auto records = [] {
+        QMap<QString, UIChatInfo*> byId;
+        for (const char* agent : {"8001", "8002"}) {
+            QList<UIChatInfo*> list;
+            Stores()->ChatService()->GetCustomerNewChatListByCustomerId(QLatin1String(agent), QString(), nullptr, &list);
+            for (UIChatInfo* chat : list)
+                byId.insert(chat->ChatId(), chat);
+        }
+        return byId;
+    };
+    QMap<QString, UIChatInfo*> before = records();
+    ASSERT_EQ(before.size(), kOpen);
+    QSignalSpy added(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_AddChat);
+    QSignalSpy removed(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_DelChat);
+
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("m0-opens")));
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_EQ(added.at(0).at(0).value<UIChatInfo>().ChatId(), QStringLiteral("m0"));
+    QMap<QString, UIChatInfo*> after = records();
+    EXPECT_EQ(after.size(), kOpen + 1);
+    after.remove(QStringLiteral("m0"));
+    EXPECT_EQ(after, before) << "a new chat filed every chat again";
+
+    // The cache of every chat keeps its records through a line too.
+    const auto cached = [] {
+        QMap<QString, UIChatInfo*> all;
+        Stores()->ConversationService()->GetAllCacheChatList(QString(), nullptr, &all);
+        return all;
+    };
+    const QMap<QString, UIChatInfo*> cachedBefore = cached();
+    ASSERT_EQ(cachedBefore.size(), kOpen + 1);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("m7-writes")));
+    EXPECT_EQ(cached(), cachedBefore) << "a line cached every chat again";
+    after = records();
+    EXPECT_EQ(after.value(QStringLiteral("m7"))->VisitorMsgCount(), QStringLiteral("1"));
+    after.remove(QStringLiteral("m0"));
+    after.remove(QStringLiteral("m7"));
+    before.remove(QStringLiteral("m7"));
+    EXPECT_EQ(after, before) << "a line filed every chat again";
+    ASSERT_TRUE(updated.wait(TvTestTime::Scaled(5000)));
+    EXPECT_EQ(updated.last().at(0).value<UIChatInfo>().ChatId(), QStringLiteral("m7"));
+    EXPECT_EQ(added.count(), 1);
+    EXPECT_TRUE(removed.isEmpty());
+}
+
+// A line the scenario gives the logged-in agent himself is his client's own:
+// the service keeps and counts it as his, and never hands it back to him as
+// a line that arrived.
+TEST_F(CommandsServiceTest, TheAgentsOwnLineIsKeptAsHisAndNotHandedBackToHim)
+{
+    ASSERT_TRUE(LogIn());
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-opens")));
+    QSignalSpy messages(Agent(), &IProtocolAgent::S_ReceiveMessage);
+    QSignalSpy updated(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_UpdateChat);
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-answered")));
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_TRUE(updated.wait(TvTestTime::Scaled(5000)));
+    EXPECT_EQ(updated.last().at(0).value<UIChatInfo>().UserMsgCount(), QStringLiteral("1"));
+    EXPECT_EQ(updated.last().at(0).value<UIChatInfo>().VisitorMsgCount(), QStringLiteral("1"));
+
+    QSignalSpy record(Agent(), &IProtocolAgent::S_GetCurrentChatRecordFinished);
+    Agent()->GetCurrentChatRecord(QStringLiteral("c1"));
+    ASSERT_TRUE(record.wait(TvTestTime::Scaled(5000)));
+    const QString body = record.last().at(2).toString();
+    EXPECT_TRUE(body.contains(QStringLiteral("马上为您查询"))) << body.toStdString();
+
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-writes")));
+    EXPECT_EQ(messages.count(), 1) << "the visitor's lines still arrive";
 }
 
 TEST_F(CommandsServiceTest, TransferTargetsAColleagueOrTheFirstPresentOfADepartment)
@@ -598,6 +711,59 @@ TEST_F(CommandsServiceTest, AChangedPasswordHoldsForTheNextLoginsAndIsKeptOnlyAs
             EXPECT_EQ(TestSupport::ReadAll(file + ".bad"), damaged);
         }
     }
+}
+
+TEST_F(CommandsServiceTest, PasswordsAreKeptByASlowDerivationAndOldEntriesAreUpgradedOnTheirNextLogin)
+{
+    const QString file = TvAppDataRoot() + QStringLiteral("/tvproto-passwords.json");
+    const auto entry = [&file] {
+        return QJsonDocument::fromJson(TestSupport::ReadAll(file)).object().value(QStringLiteral("8001")).toObject();
+    };
+    const auto restart = [] {
+        TvprotoTesting::Reset();
+        return TvprotoTesting::LoadScenario(ServiceScenario());
+    };
+
+    // A new entry: the rounds beside the digest, which is no single salted hash.
+    ASSERT_TRUE(LogIn());
+    QSignalSpy changed(Agent(), &IProtocolAgent::S_ModifyPasswordFinished);
+    Agent()->ModifyPassword(QStringLiteral("right"), QStringLiteral("Secret-1"));
+    ASSERT_TRUE(Answered());
+    ASSERT_EQ(changed.count(), 1);
+    ASSERT_EQ(changed.at(0).at(0).toString(), QStringLiteral("200"));
+    const QJsonObject fresh = entry();
+    EXPECT_GE(fresh.value(QStringLiteral("rounds")).toInt(), 100000);
+    const QByteArray freshSalt = fresh.value(QStringLiteral("salt")).toString().toLatin1();
+    EXPECT_NE(fresh.value(QStringLiteral("digest")).toString().toLatin1(),
+              QCryptographicHash::hash(freshSalt + "Secret-1", QCryptographicHash::Sha256).toHex());
+    ASSERT_TRUE(restart());
+    EXPECT_FALSE(LogIn(QStringLiteral("Secret-2")));
+    EXPECT_TRUE(LogIn(QStringLiteral("Secret-1")));
+
+    // An entry of the older kind: refused for a wrong password and left as it
+    // was; the right one lets the agent in and the entry is written anew.
+    const QByteArray oldSalt = "0011223344556677";
+    const QByteArray old = "{\"8001\": {\"salt\": \"" + oldSalt + "\", \"digest\": \""
+        + QCryptographicHash::hash(oldSalt + "Old-pass", QCryptographicHash::Sha256).toHex() + "\"}}";
+    ASSERT_TRUE(TestSupport::WriteAll(file, old));
+    ASSERT_TRUE(restart());
+    EXPECT_FALSE(LogIn(QStringLiteral("Old-pass2")));
+    EXPECT_EQ(TestSupport::ReadAll(file), old);
+    EXPECT_TRUE(LogIn(QStringLiteral("Old-pass")));
+    const QJsonObject upgraded = entry();
+    EXPECT_GE(upgraded.value(QStringLiteral("rounds")).toInt(), 100000) << TestSupport::ReadAll(file).constData();
+    EXPECT_NE(upgraded.value(QStringLiteral("salt")).toString().toLatin1(), oldSalt);
+    ASSERT_TRUE(restart());
+    EXPECT_FALSE(LogIn(QStringLiteral("right")));
+    EXPECT_TRUE(LogIn(QStringLiteral("Old-pass")));
+    EXPECT_EQ(entry(), upgraded);
+
+    // A count no derivation should take is a damaged entry.
+    QJsonObject endless = upgraded;
+    endless.insert(QStringLiteral("rounds"), 2000000000);
+    ASSERT_TRUE(TestSupport::WriteAll(file, QJsonDocument(QJsonObject{{QStringLiteral("8001"), endless}}).toJson()));
+    ASSERT_TRUE(restart());
+    EXPECT_FALSE(LogIn(QStringLiteral("Old-pass")));
 }
 
 } // namespace

@@ -199,6 +199,9 @@ TEST_F(ServiceTest, VisitorRecordsAreTheEarlierChatsThenTheMessagesPlayedSince)
     EXPECT_EQ(list.at(1).toObject().value("name").toString(), QStringLiteral("王先生"));
     EXPECT_EQ(list.at(1).toObject().value("chatId").toString(), QStringLiteral("c1"));
 
+    // The answer names the visitor as the client does, for the page's heading.
+    EXPECT_EQ(QJsonDocument::fromJson(answer.body).object().value("visitorName").toString(), QStringLiteral("王先生"));
+
     // A visitor the service knows nothing of has an empty history.
     EXPECT_TRUE(List(Fetch(ApiUrl(QStringLiteral("getVisitorRecord"), {{"staticid", "st9"}, {"vid", "v9"}}),
                            m_token)).isEmpty());
@@ -208,9 +211,16 @@ TEST_F(ServiceTest, VisitorTrackIsTheEarlierPagesThenThePageTheVisitorIsOn)
 {
     LogIn();
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("arrives")));
-    const QJsonArray list =
-        List(Fetch(ApiUrl(QStringLiteral("getVisitorTrack"), {{"staticid", "st1"}, {"vid", "v1"}}), m_token));
+    const Answer answer = Fetch(ApiUrl(QStringLiteral("getVisitorTrack"), {{"staticid", "st1"}, {"vid", "v1"}}), m_token);
+    const QJsonArray list = List(answer);
     ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(answer.body).object().value("visitorName").toString(), QStringLiteral("王先生"));
+    // A visitor without a card: the display name his chat row and visitor row show, not his id.
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("colleague-chat")));
+    const QString shown = DbUiService::GetInstance()->CacheService()->GetDisplayName(QStringLiteral("v2"));
+    ASSERT_FALSE(shown.isEmpty());
+    const Answer other = Fetch(ApiUrl(QStringLiteral("getVisitorTrack"), {{"staticid", "st2"}, {"vid", "v2"}}), m_token);
+    EXPECT_EQ(QJsonDocument::fromJson(other.body).object().value("visitorName").toString(), shown) << other.body.constData();
     EXPECT_EQ(list.at(0).toObject().value("title").toString(), QStringLiteral("产品列表"));
     EXPECT_EQ(list.at(1).toObject().value("url").toString(), QStringLiteral("http://www.example.com/item.html"));
 }

@@ -2,9 +2,9 @@
 #include "FieldValue.h"
 
 #include "DataEnums.h"
+#include "LocalClock.h"
 #include "UtilsHelper.h"
 
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -16,7 +16,7 @@ Q_LOGGING_CATEGORY(lcRecords, "tvproto.records")
 
 QString RecordTimeNow()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return LocalClock::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 // The record kind of a message type, or "" for what is no chat content

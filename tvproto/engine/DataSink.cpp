@@ -28,6 +28,7 @@
 #include "UISummarizeInfo.h"
 #include "DbUiWaitVisitorService.h"
 #include "GlobalConfig.h"
+#include "LocalClock.h"
 #include "LogHelper.h"
 #include "PermissionsSetting.h"
 #include "UICardInfo.h"
@@ -39,6 +40,7 @@
 #include "UISiteInfo.h"
 #include "UIUserInfo.h"
 #include "UIVisitorCol.h"
+#include "UIVisitorDispname.h"
 #include "UIVisitorInfo.h"
 #include "UIWaitVisitorInfo.h"
 #include "DbImService.h"
@@ -49,17 +51,22 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <vector>
 
 namespace {
+
+// How often the service sends its chat list while counts change: lines in
+// between reach the list together, each counted.
+constexpr int kChatListPaceMs = 300;
 
 // Quiet unless QT_LOGGING_RULES asks: the client's output goes to the supervisor.
 Q_LOGGING_CATEGORY(lcProtocol, "tvproto.protocol", QtWarningMsg)
 
 QString NowText()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return LocalClock::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 DbUiService* Stores()
@@ -372,12 +379,33 @@ void DataSink::RefreshCurrentChats()
     AnnounceChats();
 }
 
-void DataSink::CountsChanged()
+void DataSink::ListDue()
 {
     if (m_chatListsHeld)
         m_chatListDue = true;
     else
         AnnounceChats();
+}
+
+void DataSink::CountsChanged(const QString& chatId)
+{
+    const int index = FindChat(chatId);
+    if (index < 0)
+        return;
+    // The store holds the new counts at once; the list that announces them
+    // follows at the service's pace, whatever the number of lines.
+    Stores()->ChatService()->UpdateList(BuiltChat(m_chats.at(index), &m_builtChats));
+    m_countsDue = true;
+    if (!m_listTimer) {
+        m_listTimer = new QTimer();
+        m_listTimer->setSingleShot(true);
+        QObject::connect(m_listTimer, &QTimer::timeout, [this] {
+            if (m_countsDue)
+                ListDue();
+        });
+    }
+    if (!m_listTimer->isActive())
+        m_listTimer->start(kChatListPaceMs);
 }
 
 void DataSink::HoldChatLists(bool hold)
@@ -399,10 +427,29 @@ void DataSink::AddVisitor(const CommInfo& visitor)
     // A visitor who was away is back on the sites.
     store->RemoveLeaveVisitorByID(vid);
     const std::unique_ptr<UIVisitorInfo> record = RecordBuilder::Visitor(m_visitors.value(vid));
+    NameVisitor(*record);
     if (known)
         store->UpdateVisitorInfo(*record);
     else
         store->AddVisitorInfo(*record);
+}
+
+void DataSink::NameVisitor(const UIVisitorInfo& visitor)
+{
+    // The name the service knows the visitor by goes into the display names,
+    // so his chat's row and lines name him as his visitor row does.
+    const QString name = visitor.VisitorName();
+    if (name.isEmpty())
+        return;
+    DbUiCacheService* names = Stores()->CacheService();
+    const auto* known = static_cast<const UIVisitorDispname*>(names->findDispnameById(visitor.Vid(), QString(), nullptr));
+    if (known && known->Name() == name)
+        return;
+    UIVisitorDispname entry;
+    entry.Vid(visitor.Vid());
+    entry.Uid(visitor.StaticId());
+    entry.Name(name);
+    names->AddVisitorDispname(&entry);
 }
 
 void DataSink::SetVisitorStatus(const QString& vid, EVISITORSTATUS status)
@@ -450,8 +497,21 @@ void DataSink::TempRemoveVisitors(const QStringList& vids)
 
 void DataSink::AddChat(const CommInfo& chat)
 {
-    if (KeepChat(chat))
-        AnnounceChats();
+    const bool known = FindChat(FieldValue(chat, "chatId")) >= 0;
+    if (!KeepChat(chat))
+        return;
+    const QString chatId = FieldValue(chat, "chatId");
+    // The store compares a chat with the list before the last one: a chat
+    // that ended in the last list and opens again needs a whole list.
+    if (known || m_endedInLastList.contains(chatId) || m_endedSinceList.contains(chatId)) {
+        ListDue();
+        return;
+    }
+    // A new chat alone: the store files and announces it by itself, as
+    // every chat before it stays as it was.
+    UIChatInfo* record = BuiltChat(m_chats.last(), &m_builtChats);
+    CacheAllChats();
+    Stores()->ChatService()->UpdateList(record);
 }
 
 void DataSink::RemoveChat(const QString& chatId)
@@ -461,9 +521,12 @@ void DataSink::RemoveChat(const QString& chatId)
         return;
     WriteProtocolLog(QStringLiteral("chat ends %1").arg(chatId));
     m_chats.removeAt(index);
+    m_chatIndex.clear();
+    m_endedSinceList.insert(chatId);
     // The agent's own chat stays findable in the conversation store's cache.
     Stores()->ConversationService()->RemoveChatInfoByChatId(chatId, true);
-    AnnounceChats();
+    // Only a whole list tells the store that a chat is gone.
+    ListDue();
 }
 
 bool DataSink::AddMessage(const CommInfo& message)
@@ -547,8 +610,12 @@ void DataSink::Reset()
     ServiceTracks::GetInstance()->Reset();
     m_userId.clear();
     m_chats.clear();
+    m_chatIndex.clear();
+    m_endedSinceList.clear();
+    m_endedInLastList.clear();
     m_builtChats.clear();
     m_chatListDue = false;
+    m_countsDue = false;
     m_visitors.clear();
     m_visitorOrder.clear();
     m_visitorArrival.clear();
@@ -600,10 +667,12 @@ bool DataSink::KeepChat(const CommInfo& chat)
     if (FieldValue(data, "createTime").isEmpty())
         data.SetValueByKey(QStringLiteral("createTime"), NowText());
     const int index = FindChat(chatId);
-    if (index >= 0)
+    if (index >= 0) {
         m_chats[index] = data;
-    else
+    } else {
         m_chats.append(data);
+        m_chatIndex.insert(chatId, m_chats.size() - 1);
+    }
 
     if (IsOwnChat(data)) {
         DbUiConversationService* conversations = Stores()->ConversationService();
@@ -620,11 +689,13 @@ bool DataSink::IsOwnChat(const CommInfo& chat) const
 
 int DataSink::FindChat(const QString& chatId) const
 {
-    for (int i = 0; i < m_chats.size(); ++i) {
-        if (FieldValue(m_chats.at(i), "chatId") == chatId)
-            return i;
+    // Built again after a chat ended; a line finds its chat without a search.
+    if (m_chatIndex.size() != m_chats.size()) {
+        m_chatIndex.clear();
+        for (int i = 0; i < m_chats.size(); ++i)
+            m_chatIndex.insert(FieldValue(m_chats.at(i), "chatId"), i);
     }
-    return -1;
+    return m_chatIndex.value(chatId, -1);
 }
 
 bool DataSink::KeepVisitor(const CommInfo& visitor, const QString& now)
@@ -676,13 +747,27 @@ void DataSink::ForgetBuiltChats()
     m_builtChats.clear();
 }
 
+void DataSink::CacheAllChats()
+{
+    // Every chat of the company, colleagues' too, is also kept in the chat
+    // cache, where a supervisor's table reloads from and sends into.
+    QList<UIChatInfo*> cached;
+    cached.reserve(m_chats.size());
+    for (const CommInfo& data : qAsConst(m_chats))
+        cached << BuiltChat(data, &m_builtChats);
+    Stores()->ConversationService()->TempCacheChatList(cached);
+}
+
 void DataSink::AnnounceChats()
 {
     m_chatListDue = false;
+    m_countsDue = false;
+    if (m_listTimer)
+        m_listTimer->stop();
+    m_endedInLastList.swap(m_endedSinceList);
+    m_endedSinceList.clear();
     DbUiChatService* store = Stores()->ChatService();
     store->ClearNewInfo();
-    // Every chat of the company, colleagues' too, is also kept in the chat
-    // cache, where a supervisor's table reloads from and sends into.
     QHash<QString, std::shared_ptr<BuiltChatRecord>> built;
     built.reserve(m_chats.size());
     QList<UIChatInfo*> cached;
@@ -703,6 +788,7 @@ void DataSink::AnnounceVisitors()
     store->ClearNew();
     for (const QString& vid : qAsConst(m_visitorOrder)) {
         const std::unique_ptr<UIVisitorInfo> visitor = RecordBuilder::Visitor(m_visitors.value(vid));
+        NameVisitor(*visitor);
         store->AddVisitorInfo(*visitor);
     }
     store->AddVisitorInfoEnd();

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QJsonArray>
 #include <QList>
 #include <QString>
@@ -14,12 +15,14 @@
 #include <memory>
 
 class QObject;
+class QTimer;
 
 class UICardInfo;
 class UIChatInfo;
 struct BuiltChatRecord;
 class UILoginData;
 class UIUserInfo;
+class UIVisitorInfo;
 struct ScenarioAccount;
 struct ScenarioServerSettings;
 
@@ -79,11 +82,13 @@ public:
     void FillChatRecords(const QList<CommInfo>& pastChats);
     // A new chat-list batch of the chats open now (answer of GetCurrentChat).
     void RefreshCurrentChats();
-    // A line changed a chat's counts: a new batch, at once unless batches
-    // are held. Held, the batch follows when they are released, so events
-    // played together get one list after the last of them, as the service
-    // sends its list with the counts of every line it has taken in by then.
-    void CountsChanged();
+    // A line changed a chat's counts: the chat store holds them at once, and
+    // the next batch, at the service's pace, announces them. Lines in between
+    // share that batch, each counted, as the service sends its list with the
+    // counts of every line it has taken in by then.
+    void CountsChanged(const QString& chatId);
+    // While held, a batch that a chat's end or change asks for waits until
+    // the hold ends, so events played together get one list after the last.
     void HoldChatLists(bool hold);
 
     // The service's events.
@@ -145,13 +150,22 @@ private:
     // one; false (and a log line) for a visitor without vid.
     bool KeepVisitor(const CommInfo& visitor, const QString& now);
     void AnnounceChats();
+    // A batch now, or once the lists are no longer held.
+    void ListDue();
+    // The conversation store's cache of every open chat, as the chats are now.
+    void CacheAllChats();
     void AnnounceVisitors();
+    // The visitor's name, when the service has one, into the display names.
+    void NameVisitor(const UIVisitorInfo& visitor);
     // The chat's record, built again only when the chat changed since the
     // last batch: most chats of a batch are as they were.
     UIChatInfo* BuiltChat(const CommInfo& data, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next);
 
     QString m_userId;
     QList<CommInfo> m_chats;    // open chats of every agent, in opening order
+    mutable QHash<QString, int> m_chatIndex; // where each chat id stands in m_chats
+    QSet<QString> m_endedSinceList;  // chats ended since the last batch
+    QSet<QString> m_endedInLastList; // chats the last batch announced gone
     // The records of the last batch by chat id, with what each was built from.
     QHash<QString, std::shared_ptr<BuiltChatRecord>> m_builtChats;
     QHash<QString, CommInfo> m_visitors; // visitors on the sites by vid
@@ -160,5 +174,7 @@ private:
     quint64 m_nextArrival = 0;
     bool m_emotionsLoaded = false;       // "emotion.conf" read in this process
     bool m_chatListsHeld = false;
-    bool m_chatListDue = false;          // counts changed since the last batch
+    bool m_chatListDue = false;          // a batch waits for the hold to end
+    bool m_countsDue = false;            // counts changed since the last batch
+    QTimer* m_listTimer = nullptr;       // the pace of batches for counts
 };

@@ -81,6 +81,12 @@ void PostChatExtension(const ScenarioEvent& event)
                                                                          FieldValue(event, "chatId"));
 }
 
+bool IsAgentsOwnLine(const ScenarioEvent& event)
+{
+    const QString own = DataSink::GetInstance()->UserId();
+    return !own.isEmpty() && FieldValue(event, "fromUserId") == own;
+}
+
 // The visitor is on the page the event names, before anything shows it.
 void TrackPage(const ScenarioEvent& event)
 {
@@ -157,10 +163,16 @@ const QHash<QString, EventHandler>& EventHandlers()
           [](const ScenarioEvent& e) {
               const bool counted = DataSink::GetInstance()->AddMessage(e.data);
               ChatRecordBook::GetInstance()->AddPlayedMessage(e.data);
-              emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
+              // A line the agent himself sent is his client's own: the
+              // service keeps and counts it, and hands it to nobody as news.
+              if (IsAgentsOwnLine(e))
+                  DataSink::GetInstance()->WriteProtocolLog(
+                      QStringLiteral("line of the agent himself in %1 kept, not handed back").arg(FieldValue(e, "chatId")));
+              else
+                  emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
               // The chat list carries the chat's new counts, as the service's does.
               if (counted)
-                  DataSink::GetInstance()->CountsChanged();
+                  DataSink::GetInstance()->CountsChanged(FieldValue(e, "chatId"));
           } },
         { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChatOfEvent(e); } },
         { QStringLiteral("visitorLeave"),

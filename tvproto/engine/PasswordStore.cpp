@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QPasswordDigestor>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -17,7 +18,22 @@ namespace {
 
 const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
-QByteArray Digest(const QByteArray& salt, const QString& password)
+// Slow on purpose: a copied file must not give the password away to a
+// search through likely ones.
+constexpr int kRounds = 200000;
+constexpr int kKeyBytes = 32;
+// Beyond this a login would hang: such a count is a damaged entry.
+constexpr int kMostRounds = 10 * kRounds;
+
+QByteArray Derived(const QByteArray& salt, const QString& password, int rounds)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, rounds, kKeyBytes)
+        .toHex();
+}
+
+// The entries written before the slow derivation: one salted hash. Read only
+// to let their owner in once, and then replaced.
+QByteArray OldDigest(const QByteArray& salt, const QString& password)
 {
     return QCryptographicHash::hash(salt + password.toUtf8(), QCryptographicHash::Sha256).toHex();
 }
@@ -95,7 +111,17 @@ QString PasswordStore::FilePath()
     return TvAppDataRoot() + QStringLiteral("/tvproto-passwords.json");
 }
 
-bool PasswordStore::Matches(const ScenarioAccount& account, const QString& password) const
+QJsonObject PasswordStore::NewEntry(const QString& password)
+{
+    const QByteArray salt = NewSalt();
+    QJsonObject entry;
+    entry.insert(QStringLiteral("salt"), QString::fromLatin1(salt));
+    entry.insert(QStringLiteral("rounds"), kRounds);
+    entry.insert(QStringLiteral("digest"), QString::fromLatin1(Derived(salt, password, kRounds)));
+    return entry;
+}
+
+bool PasswordStore::Matches(const ScenarioAccount& account, const QString& password)
 {
     QJsonObject entries;
     if (!ReadEntries(&entries))
@@ -109,7 +135,23 @@ bool PasswordStore::Matches(const ScenarioAccount& account, const QString& passw
         Report(QStringLiteral("changed password entry of %1 damaged; login refused").arg(account.id));
         return false;
     }
-    return Digest(salt, password) == digest;
+    const QJsonValue rounds = entry.value(QStringLiteral("rounds"));
+    if (rounds.isUndefined()) {
+        if (OldDigest(salt, password) != digest)
+            return false;
+        // The login goes on even when the upgrade cannot be written; it is tried again next time.
+        entries.insert(account.id, NewEntry(password));
+        if (WriteEntries(entries))
+            DataSink::GetInstance()->WriteProtocolLog(
+                QStringLiteral("changed password of %1 kept by the slow derivation now").arg(account.id));
+        return true;
+    }
+    const int count = rounds.toInt(0);
+    if (count < 1 || count > kMostRounds) {
+        Report(QStringLiteral("changed password entry of %1 damaged; login refused").arg(account.id));
+        return false;
+    }
+    return Derived(salt, password, count) == digest;
 }
 
 bool PasswordStore::Change(const ScenarioAccount& account, const QString& newPassword)
@@ -118,10 +160,6 @@ bool PasswordStore::Change(const ScenarioAccount& account, const QString& newPas
     QJsonObject entries;
     if (!ReadEntries(&entries))
         return false;
-    const QByteArray salt = NewSalt();
-    QJsonObject entry;
-    entry.insert(QStringLiteral("salt"), QString::fromLatin1(salt));
-    entry.insert(QStringLiteral("digest"), QString::fromLatin1(Digest(salt, newPassword)));
-    entries.insert(account.id, entry);
+    entries.insert(account.id, NewEntry(newPassword));
     return WriteEntries(entries);
 }

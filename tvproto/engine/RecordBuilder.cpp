@@ -15,6 +15,7 @@
 #include "UIVisitorCol.h"
 #include "UIVisitorInfo.h"
 #include "UtilsHelper.h"
+#include "LocalClock.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -24,7 +25,7 @@ namespace {
 
 QString JoinTimeNow()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return LocalClock::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 // Chat and visitor times travel as decimal milliseconds since the epoch; a

@@ -169,9 +169,11 @@ void ScenarioEngine::AnnounceInitialData()
     emit agent->S_GetVisitorColsEnd();
     sink->FillWaitQueue(m_scenario.queue);
     emit agent->S_GetWaitQueueEnd();
-    AnnounceCurrentChats();
+    // The visitors first: a chat held at login then finds its visitor, and
+    // its row the visitor's name, the one the tree shows.
     sink->FillVisitors(m_scenario.visitors);
     emit agent->S_AddMonitorVisitorList();
+    AnnounceCurrentChats();
     sink->FillChatRecords(m_scenario.pastChats);
     emit agent->S_GetChatHistoryRecordFinished();
     ServiceNotices::Announce(m_scenario.notices);

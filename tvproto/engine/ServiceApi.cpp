@@ -10,6 +10,7 @@
 
 #include "SessionService.h"
 
+#include "DbUiCacheService.h"
 #include "DbUiColleagueService.h"
 #include "DbUiService.h"
 #include "UIUserInfo.h"
@@ -30,17 +31,23 @@ QJsonObject Object(const CommInfo& info)
     return object;
 }
 
-QByteArray ListAnswer(const QJsonArray& list)
+QByteArray ListAnswer(const QJsonArray& list, const QString& visitorName = QString())
 {
     QJsonObject answer;
     answer.insert(QStringLiteral("code"), QStringLiteral("200"));
     answer.insert(QStringLiteral("list"), list);
+    if (!visitorName.isEmpty())
+        answer.insert(QStringLiteral("visitorName"), visitorName);
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 
-QString VisitorName(const Scenario& scenario, const QString& staticId)
+// The visitor as the client names him: his card's name, else the display
+// name the data library keeps for his id.
+QString VisitorName(const Scenario& scenario, const QString& staticId, const QString& vid)
 {
-    const QString name = ServiceCards::NameOf(staticId, scenario);
+    QString name = ServiceCards::NameOf(staticId, scenario);
+    if (name.isEmpty() && !vid.isEmpty())
+        name = DbUiService::GetInstance()->CacheService()->GetDisplayName(vid);
     return name.isEmpty() ? QStringLiteral("访客") : name;
 }
 
@@ -101,8 +108,9 @@ QByteArray ServiceApi::VisitorRecords(const Scenario& scenario, const QUrlQuery&
         for (const CommInfo& record : scenario.service.history.value(staticId))
             list.append(Object(record));
     }
+    const QString visitorName = VisitorName(scenario, staticId, vid);
     if (chatId.isEmpty())
-        return ListAnswer(list);
+        return ListAnswer(list, visitorName);
     const QJsonArray kept = QJsonDocument::fromJson(ChatRecordBook::GetInstance()->RecordsOf(chatId).toUtf8()).array();
     for (const QJsonValue& entry : kept) {
         const QJsonObject record = entry.toObject();
@@ -111,12 +119,12 @@ QByteArray ServiceApi::VisitorRecords(const Scenario& scenario, const QUrlQuery&
         QJsonObject line;
         line.insert(QStringLiteral("chatId"), chatId);
         line.insert(QStringLiteral("from"), fromVisitor ? QStringLiteral("visitor") : QStringLiteral("customer"));
-        line.insert(QStringLiteral("name"), fromVisitor ? VisitorName(scenario, staticId) : AgentNameOf(scenario, sender));
+        line.insert(QStringLiteral("name"), fromVisitor ? visitorName : AgentNameOf(scenario, sender));
         line.insert(QStringLiteral("time"), record.value(QStringLiteral("time")).toString());
         line.insert(QStringLiteral("msg"), record.value(QStringLiteral("body")).toString());
         list.append(line);
     }
-    return ListAnswer(list);
+    return ListAnswer(list, visitorName);
 }
 
 // The pages the visitor viewed as the service tracks them, the page the
@@ -137,7 +145,7 @@ QByteArray ServiceApi::VisitorTrack(const Scenario& scenario, const QUrlQuery& q
         entry.insert(QStringLiteral("url"), FieldValue(page, "url"));
         list.append(entry);
     }
-    return ListAnswer(list);
+    return ListAnswer(list, VisitorName(scenario, staticId, vid));
 }
 
 // The company's agents: the one logged in and the colleagues, each with the

@@ -7,6 +7,8 @@
 #include "DbUiTrackInfoService.h"
 #include "UITrackInfo.h"
 
+#include "LocalClock.h"
+
 #include <QDateTime>
 
 namespace {
@@ -69,9 +71,15 @@ void ServiceTracks::VisitorOnPage(const CommInfo& data, const ServiceData& servi
     const QList<CommInfo>& pages = m_pages[vid];
     if (url.isEmpty() || (!pages.isEmpty() && FieldValue(pages.last(), "url") == url))
         return;
+    // A chat or visit that began before (held at login) was on its page since
+    // then: its search is as old as its lines, not stamped with the login.
+    const QString began = FieldValue(data, "createTime");
+    const QDateTime since = began.isEmpty() ? QDateTime() : QDateTime::fromString(began, kTimeFormat);
+    const qint64 at = since.isValid() ? since.toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
     Add(vid, staticId,
-        Page(QDateTime::currentDateTime().toString(kTimeFormat), FieldValue(data, "urlTitle"), url,
-             FirstValue(data, {"keyword", "keyWord"}), FirstValue(data, {"searchEngineName", "searching"})));
+        Page(since.isValid() ? began : LocalClock::Text(at, kTimeFormat), FieldValue(data, "urlTitle"), url,
+             FirstValue(data, {"keyword", "keyWord"}), FirstValue(data, {"searchEngineName", "searching"})),
+        QString::number(at));
 }
 
 void ServiceTracks::VisitEnded(const QString& vid)
@@ -91,7 +99,7 @@ void ServiceTracks::Reset()
     m_pages.clear();
 }
 
-void ServiceTracks::Add(const QString& vid, const QString& staticId, const CommInfo& page)
+void ServiceTracks::Add(const QString& vid, const QString& staticId, const CommInfo& page, const QString& epochMs)
 {
     QList<CommInfo>& pages = m_pages[vid];
     pages.append(page);
@@ -105,6 +113,7 @@ void ServiceTracks::Add(const QString& vid, const QString& staticId, const CommI
     track.HtmlName(FieldValue(page, "title"));
     track.KeyWord(FieldValue(page, "keyword"));
     track.Searching(FieldValue(page, "searching"));
-    track.CreateTime(EpochMs(FieldValue(page, "time")));
+    // A page seen now comes with its instant; only the scenario's earlier pages are read back from their text.
+    track.CreateTime(epochMs.isEmpty() ? EpochMs(FieldValue(page, "time")) : epochMs);
     DbUiService::GetInstance()->TrackInfoService()->AddTrackInfo(track);
 }

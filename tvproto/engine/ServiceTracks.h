@@ -31,7 +31,7 @@ public:
 private:
     ServiceTracks() = default;
 
-    void Add(const QString& vid, const QString& staticId, const CommInfo& page);
+    void Add(const QString& vid, const QString& staticId, const CommInfo& page, const QString& epochMs = QString());
 
     QHash<QString, QList<CommInfo>> m_pages; // by vid
 };

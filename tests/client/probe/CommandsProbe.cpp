@@ -531,6 +531,8 @@ private:
             AddAccept();
         else if (name == QLatin1String("takeoverdemo"))
             AddTakeOverOnDemo();
+        else if (name == QLatin1String("held"))
+            AddHeld();
         else
             Tell(QStringLiteral("unknown case %1").arg(name));
     }
@@ -1009,6 +1011,21 @@ private:
             Tell(QStringLiteral("accept names=%1").arg(VisitorNames(QStringLiteral("v1002")).join(QLatin1Char('|'))));
             Tell(QStringLiteral("accept status=%1")
                      .arg(int(DbUiService::GetInstance()->VisitorService()->GetVMStatus(QStringLiteral("v1002")))));
+            return true;
+        });
+    }
+
+    // The agent's chat held since before the login, of a visitor the service
+    // names: opened from its row, its page and every place name him.
+    void AddHeld()
+    {
+        WaitFor(QStringLiteral("held window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("held chat page"), [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) || !Merchants(); });
+        WaitAtMost(QStringLiteral("held row"), [] { return ClickRow(QStringLiteral("hv1")); });
+        WaitAtMost(QStringLiteral("held page"), [] { return PageText().contains(QStringLiteral("我又来了")); });
+        Step(QStringLiteral("held report"), [this] {
+            Report(QStringLiteral("held"), QStringLiteral("hv1"));
+            Tell(QStringLiteral("held names=%1").arg(VisitorNames(QStringLiteral("hv1")).join(QLatin1Char('|'))));
             return true;
         });
     }
