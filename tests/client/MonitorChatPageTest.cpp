@@ -457,7 +457,7 @@ namespace {
 
 // The page with two watched chats and the chosen one open, drawn on a real X
 // display (Xvfb) in a child process of this test program.
-const char kShotVariable[] = "TV_MONITORCHAT_SHOT";
+const char kMonitorChatShot[] = "TV_MONITORCHAT_SHOT";
 
 class MonitorChatScreenshotChild : public MonitorChatPage
 {
@@ -511,9 +511,9 @@ double LinkContrast(UIMonitorChatTableView* table, int row)
     return (luminance(background) + 0.05) / (darkest + 0.05);
 }
 
-TEST_F(MonitorChatScreenshotChild, DrawsThePage)
+TEST_F(MonitorChatScreenshotChild, DISABLED_DrawsThePage)
 {
-    const QString shot = qEnvironmentVariable(kShotVariable);
+    const QString shot = qEnvironmentVariable(kMonitorChatShot);
     if (shot.isEmpty())
         GTEST_SKIP() << "run by MonitorChatScreenshot.PageRenders";
     auto first = ShotRow("v-1", "北京访客", "陈梅", "https://shop.example/item/42");
@@ -573,7 +573,7 @@ TEST(MonitorChatScreenshot, PageRenders)
     QTemporaryDir out;
     const QString shot = qEnvironmentVariable("TV_MONITORCHAT_SHOT_KEEP", out.path() + "/monitorchat.png");
     QString output;
-    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "MonitorChatScreenshotChild.DrawsThePage", kShotVariable,
+    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "MonitorChatScreenshotChild.DISABLED_DrawsThePage", kMonitorChatShot,
                                                    shot, &output))
         << output.toStdString();
     const QImage image(shot);
