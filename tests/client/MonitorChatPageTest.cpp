@@ -21,6 +21,9 @@
 #include "UIRefreshButtonPanel.h"
 #include "UIWSMonitorChatTableModel.h"
 #include "UIWSMonitorChatWidget.h"
+#include "UIChatInfo.h"
+#include "UIChatUserInfo.h"
+#include "UIWSChatTreeModel.h"
 #include "SwitchButton.h"
 
 #include <QCheckBox>
@@ -32,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
@@ -296,6 +300,47 @@ TEST_F(MonitorChatPage, ActionsWithoutTheirRightAreRefused)
     EXPECT_EQ(Tips(), QStringList{QStringLiteral("您没有该操作的权限！")});
     EXPECT_EQ(m_box->toPlainText(), QStringLiteral("我来帮您"));
     EXPECT_EQ(Commands().filter(QStringLiteral("DoExecSendMsgCmd")).size(), 0);
+    CloseTips();
+    emit CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(nullptr);
+}
+
+// A chat the agent holds already is taken once only: a second 抢接 gets the
+// tip and asks for nothing.
+TEST_F(MonitorChatPage, ASecondTakeOverOfAChatTheAgentHoldsIsRefusedWithATip)
+{
+    MMonitorChatData row;
+    row.SetUserId(QStringLiteral("v-taken"));
+    row.SetChatId(QStringLiteral("c-taken"));
+    row.SetCustomerId(QStringLiteral("colleague"));
+    emit CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(&row);
+    AnswerQuestions(true);
+    QSignalSpy takes(CommonSignalController::GetInstance(), &CommonSignalController::S_OnTransferChatToMe);
+    Child<QToolButton>("m_mc_transferMeBtn")->click();
+    EXPECT_EQ(takes.count(), 1);
+    EXPECT_TRUE(Tips().isEmpty());
+
+    // The chat came over: it is in the agent's own list now.
+    UIWSChatTreeModel* own = UIWSChatTreeModel::GetInstance();
+    const QString userBefore = own->GetUserId();
+    own->SetUserId(QString::fromLatin1(PagesTest::kAgent));
+    UIChatInfo chat;
+    chat.ChatId(QStringLiteral("c-taken"));
+    chat.CustomerID(QString::fromLatin1(PagesTest::kAgent));
+    auto* visitor = new UIChatUserInfo;
+    visitor->UserId(QStringLiteral("v-taken"));
+    visitor->UserType(EUSERTYPE(2));
+    chat.AddChatUser(visitor);
+    own->R_AddChat(chat);
+    MChatItemData* taken = own->GetChatItemByChatId(QStringLiteral("c-taken"));
+    const auto restore = qScopeGuard([own, userBefore] {
+        own->R_OnRemoveChatItemData(own->GetChatItemByChatId(QStringLiteral("c-taken")));
+        own->SetUserId(userBefore);
+    });
+    ASSERT_NE(taken, nullptr);
+
+    Child<QToolButton>("m_mc_transferMeBtn")->click();
+    EXPECT_EQ(takes.count(), 1);
+    EXPECT_EQ(Tips(), QStringList{QStringLiteral("该对话已被抢接！")});
     CloseTips();
     emit CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(nullptr);
 }
