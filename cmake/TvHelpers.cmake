@@ -1,5 +1,5 @@
 # tv_add_test(NAME name SOURCES ... LIBS ... [GUI] [ISOLATED suite...] [XDISPLAY suite...]
-#             [APART source...] [LONG suite=seconds...])
+#             [LONG suite=seconds...])
 # One test binary per folder. Each gtest suite becomes one ctest test that
 # runs all its cases in one process: starting a process per case costs more
 # than most cases, the more so under the sanitizers. A suite named after
@@ -10,8 +10,8 @@
 # so new tests join without touching the build files. Every test binary is
 # part of the target tv_tests, which builds what the tests run and no more.
 # The sources of a test binary are compiled a batch at a time, as one unit
-# each (tv_unity_build); APART names sources that define file-local helpers
-# under names other sources of the binary use too, which compile on their own.
+# each (tv_unity_build): no two of them may share a file-local name
+# (scripts/unity-locals.sh checks the test programs as well).
 # LONG gives the suites that run longest about how many seconds they take
 # under the sanitizers (per case for ISOLATED suites): ctest starts the costliest first,
 # so that they never end a parallel pass alone while the other slots idle; the
@@ -61,12 +61,9 @@ function(tv_unity_library)
 endfunction()
 
 function(tv_add_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;ISOLATED;XDISPLAY;APART;LONG" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;ISOLATED;XDISPLAY;LONG" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   tv_unity_build(${T_NAME} ${T_SOURCES})
-  foreach(src ${T_APART})
-    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endforeach()
   if(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE tvtestmain_gui)
   else()

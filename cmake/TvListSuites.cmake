@@ -48,9 +48,12 @@ endfunction()
 function(tv_write_test name filter cases lock cost)
   # A suite's cases run one after another: the time limit grows with them.
   math(EXPR timeout "120 + 30 * ${cases}")
-  set(extra "")
+  # A run whose cases passed only by being skipped exits 77 (tests/support/TestMain.cpp):
+  # ctest reports it skipped, never passed. The display's suites carry a label
+  # by which the test command fails a run where they were skipped.
+  set(extra " SKIP_RETURN_CODE 77")
   if(lock)
-    set(extra " RESOURCE_LOCK tv_x_display")
+    string(APPEND extra " RESOURCE_LOCK tv_x_display LABELS display")
   endif()
   if(cost)
     string(APPEND extra " COST ${cost}")

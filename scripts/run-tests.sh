@@ -4,8 +4,13 @@
 # (clang), then the fuzz targets.
 # Each stage is a function run through run_stage, which times it; the times
 # are printed at the end, also when a stage fails.
+# The tests need the test X display (Xvfb): without it the command fails at
+# once, and a run in which a suite of the display was skipped fails naming it.
+# TV_ALLOW_SKIPPED=1 lets a developer without Xvfb run the rest: those suites
+# are then reported skipped and the run does not fail for them.
+# Sourced (by the scripts' own tests), it only defines its functions.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
 top=$(pwd)
 jobs=${TV_JOBS:-$(nproc)}
 
@@ -35,6 +40,45 @@ run_ctest() {
 
 stage_tests() {
   run_ctest build
+  fail_on_skipped build
+}
+
+# The test X display for the tests that put up real windows.
+start_test_display() {
+  source scripts/xvfb.sh
+  if start_xvfb; then
+    return 0
+  fi
+  if [ "${TV_ALLOW_SKIPPED:-0}" = 1 ]; then
+    echo "warning: TV_ALLOW_SKIPPED=1: running without the test X display; its suites are reported skipped" >&2
+    return 0
+  fi
+  echo "error: the tests need the test X display; set TV_ALLOW_SKIPPED=1 to run the others without it" >&2
+  return 1
+}
+
+# ctest reports a suite whose cases were skipped as skipped. One that needs
+# the test X display (label "display") must run: the run fails naming them.
+fail_on_skipped() {
+  local dir=$1
+  local skipped display name bad=()
+  skipped=$(sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Skipped.*/\1/p' "$dir/ctest-run.log")
+  [ -n "$skipped" ] || return 0
+  display=$(cd "$dir" && ctest -N -L '^display$' | sed -nE 's/^ *Test +#[0-9]+: ([^ ]+)$/\1/p')
+  while read -r name; do
+    if grep -qxF -- "$name" <<<"$display"; then
+      bad+=("$name")
+    else
+      echo "skipped: $name"
+    fi
+  done <<<"$skipped"
+  [ ${#bad[@]} -gt 0 ] || return 0
+  if [ "${TV_ALLOW_SKIPPED:-0}" = 1 ]; then
+    echo "warning: TV_ALLOW_SKIPPED=1: suites of the test X display were skipped: ${bad[*]}" >&2
+    return 0
+  fi
+  echo "error: suites that need the test X display were skipped, not run: ${bad[*]}" >&2
+  return 1
 }
 
 sanitizer_env() {
@@ -55,6 +99,7 @@ stage_sanitizer_build() {
 
 stage_sanitizer_tests() {
   run_ctest build-asan
+  fail_on_skipped build-asan
 }
 
 # The ten tests that took longest in each pass, from ctest's own lines
@@ -109,14 +154,15 @@ print_stage_times() {
   return $status
 }
 
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
+
 rm -f build/ctest-run.log build-asan/ctest-run.log
 run_stage install stage_install
 run_stage "layer check" stage_layers
 
 export QT_QPA_PLATFORM=offscreen
 # Tests that need a real X display (window grabs, screenshots) use this one.
-source scripts/xvfb.sh
-start_xvfb
+start_test_display
 # After start_xvfb, which sets its own exit trap: this one also stops Xvfb.
 trap print_stage_times EXIT
 

@@ -1,8 +1,12 @@
-# Sourced: start_xvfb starts a private X server and exports TV_XVFB_DISPLAY.
+# Sourced: start_xvfb starts a private X server and exports TV_XVFB_DISPLAY;
+# without Xvfb, or when it gives no display, it says why and returns 1.
 # -noreset: without it the server resets each time its last client leaves, and a
 # test that connects during the reset is refused.
 start_xvfb() {
-  if ! command -v Xvfb >/dev/null; then return 0; fi
+  if ! command -v Xvfb >/dev/null; then
+    echo "error: Xvfb is not on PATH: the tests that need the test X display cannot run (install the package xvfb, as scripts/install-deps.sh does)" >&2
+    return 1
+  fi
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
@@ -11,8 +15,12 @@ start_xvfb() {
   local num
   read -r -t 10 num <"$fifo" || true
   rm -f "$fifo"
-  if [ -n "${num:-}" ]; then
-    export TV_XVFB_DISPLAY=":$num"
-    trap 'kill $TV_XVFB_PID 2>/dev/null || true' EXIT
+  if [ -z "${num:-}" ]; then
+    kill "$TV_XVFB_PID" 2>/dev/null || true
+    unset TV_XVFB_PID
+    echo "error: Xvfb gave no display within 10 s: the tests that need the test X display cannot run" >&2
+    return 1
   fi
+  export TV_XVFB_DISPLAY=":$num"
+  trap 'kill $TV_XVFB_PID 2>/dev/null || true' EXIT
 }

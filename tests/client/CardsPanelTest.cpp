@@ -36,7 +36,7 @@ using namespace Cards;
 namespace {
 
 // Types the text as key presses; QTest's key clicks take ASCII only.
-void TypeText(QWidget* widget, const QString& text)
+void TypeInto(QWidget* widget, const QString& text)
 {
     for (const QChar ch : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
@@ -46,7 +46,7 @@ void TypeText(QWidget* widget, const QString& text)
     }
 }
 
-std::unique_ptr<UICardItemData> MakeRow(const ColSeed& seed)
+std::unique_ptr<UICardItemData> MakeCardRow(const ColSeed& seed)
 {
     auto row = std::make_unique<UICardItemData>();
     std::unique_ptr<MCardColData> column(MakeCol(seed));
@@ -87,7 +87,7 @@ TEST(CardsRowTest, ValuesReadBackAsStored)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.column.name + QLatin1Char('/') + c.column.type + QLatin1Char('/') + c.set).toStdString());
-        std::unique_ptr<UICardItemData> row = MakeRow(c.column);
+        std::unique_ptr<UICardItemData> row = MakeCardRow(c.column);
         EXPECT_EQ(row->CurrentPage(), c.page);
         row->SetValue(c.set);
         EXPECT_EQ(row->GetValue(), c.read);
@@ -107,7 +107,7 @@ TEST(CardsRowTest, ClearingLeavesNothingOfTheValueBefore)
     const QStringList editors = {"m_lineEdit", "m_comboBox", "m_textEdit", "m_dateTimeEdit", "m_searchCBox", "comboBox_tag"};
     for (const auto& c : cases) {
         SCOPED_TRACE((c.first.name + QLatin1Char('/') + c.first.type).toStdString());
-        std::unique_ptr<UICardItemData> row = MakeRow(c.first);
+        std::unique_ptr<UICardItemData> row = MakeCardRow(c.first);
         for (const QString& name : editors)
             EXPECT_EQ(row->findChild<QWidget*>(name) != nullptr, name == QLatin1String(c.second)) << name.toStdString();
         row->SetValue(QStringLiteral("2020-05-06 07:08:09"));
@@ -130,7 +130,7 @@ TEST(CardsRowTest, ClearingLeavesNothingOfTheValueBefore)
 // whether the row was laid out before or after the panel last changed size.
 TEST(CardsRowTest, TheEditorKeepsToTheRowsWidth)
 {
-    std::unique_ptr<UICardItemData> row = MakeRow({QStringLiteral("name"), QStringLiteral("0")});
+    std::unique_ptr<UICardItemData> row = MakeCardRow({QStringLiteral("name"), QStringLiteral("0")});
     auto* editor = row->findChild<QLineEdit*>(QStringLiteral("m_lineEdit"));
     ASSERT_TRUE(editor);
     for (const int width : {300, 238, 420}) {
@@ -144,7 +144,7 @@ TEST(CardsRowTest, TheEditorKeepsToTheRowsWidth)
 
 TEST(CardsRowTest, ChoicesAndClearing)
 {
-    std::unique_ptr<UICardItemData> sex = MakeRow({QStringLiteral("sex"), QStringLiteral("0")});
+    std::unique_ptr<UICardItemData> sex = MakeCardRow({QStringLiteral("sex"), QStringLiteral("0")});
     auto* combo = sex->findChild<QComboBox*>(QStringLiteral("m_comboBox"));
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->count(), 3);
@@ -153,7 +153,7 @@ TEST(CardsRowTest, ChoicesAndClearing)
     sex->ClearValue();
     EXPECT_EQ(sex->GetValue(), QStringLiteral("2"));
 
-    std::unique_ptr<UICardItemData> area = MakeRow({QStringLiteral("area"), QStringLiteral("1"), 0, {"1:甲", "2:乙"}});
+    std::unique_ptr<UICardItemData> area = MakeCardRow({QStringLiteral("area"), QStringLiteral("1"), 0, {"1:甲", "2:乙"}});
     area->SetValue(QStringLiteral("丁"));
     area->SetValue(QStringLiteral("乙"));
     combo = area->findChild<QComboBox*>(QStringLiteral("m_comboBox"));
@@ -161,12 +161,12 @@ TEST(CardsRowTest, ChoicesAndClearing)
     area->ClearValue();
     EXPECT_EQ(area->GetValue(), QStringLiteral("甲"));
 
-    std::unique_ptr<UICardItemData> tag = MakeRow({QStringLiteral("ntag"), QStringLiteral("5")});
+    std::unique_ptr<UICardItemData> tag = MakeCardRow({QStringLiteral("ntag"), QStringLiteral("5")});
     tag->SetValue(QStringLiteral("t-1"));
     tag->ClearValue();
     EXPECT_EQ(tag->GetValue(), QString());
 
-    std::unique_ptr<UICardItemData> when = MakeRow({QStringLiteral("extColumn2"), QStringLiteral("3")});
+    std::unique_ptr<UICardItemData> when = MakeCardRow({QStringLiteral("extColumn2"), QStringLiteral("3")});
     when->SetValue(QStringLiteral("2020-05-06 07:08:09"));
     auto* editor = when->findChild<QDateTimeEdit*>(QStringLiteral("m_dateTimeEdit"));
     editor->setDateTime(QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5)));
@@ -438,10 +438,10 @@ TEST(CardsPanelEndToEndTest, LoadEditAndSaveACard)
 
     auto* name = panel->GetRow(QStringLiteral("name"))->findChild<QLineEdit*>(QStringLiteral("m_lineEdit"));
     name->selectAll();
-    TypeText(name, QStringLiteral("王 & 儿"));
+    TypeInto(name, QStringLiteral("王 & 儿"));
     auto* note = panel->GetRow(QStringLiteral("note"))->findChild<QTextEdit*>(QStringLiteral("m_textEdit"));
     note->setFocus();
-    TypeText(note, QStringLiteral("a=b&c"));
+    TypeInto(note, QStringLiteral("a=b&c"));
     QTest::mouseClick(panel->findChild<QToolButton*>(QStringLiteral("m_saveBtn")), Qt::LeftButton);
 
     const QList<TvprotoTesting::Command> saves = CommandsNamed(QStringLiteral("SaveVisitorInfo"));

@@ -28,7 +28,7 @@ namespace {
 
 // One second of the actions' delays, shortened.
 constexpr int kUnitMs = 10;
-constexpr int kWaitMs = 10000;
+constexpr int kRobotWaitMs = 10000;
 
 const QString kCommFailure = QStringLiteral("AI机器人服务通信异常，请人工介入并联系AI客服。");
 
@@ -135,7 +135,7 @@ TEST_F(CardsRobotTest, ActionsRunInTheirDelayOrder)
     QSignalSpy replies(&m_model, &UIBaseRobotModel::S_SendAutoRobotReplyMessage);
     Answer(QStringLiteral("200"), Actions({{5, QStringLiteral("third")}, {0, QStringLiteral("first")},
                                            {2, QStringLiteral("second")}}));
-    TV_TRY_ASSERT_EQ(replies.count(), 3, TvTestTime::Scaled(kWaitMs));
+    TV_TRY_ASSERT_EQ(replies.count(), 3, TvTestTime::Scaled(kRobotWaitMs));
     EXPECT_EQ(Replies(replies), (QStringList{"first", "second", "third"}));
     EXPECT_FALSE(replies.first().at(2).toBool()); // not taken over: shown and sent
     EXPECT_EQ(replies.first().at(3).toString(), QStringLiteral("a-first"));
@@ -147,7 +147,7 @@ TEST_F(CardsRobotTest, ANewAnswerCancelsTheActionsStillWaiting)
     Answer(QStringLiteral("200"), Actions({{0, QStringLiteral("old-now")}, {2, QStringLiteral("old-later")}}));
     // The second answer comes before the event loop ran any of the first.
     Answer(QStringLiteral("200"), Actions({{5, QStringLiteral("new")}}));
-    TV_TRY_ASSERT_EQ(replies.count(), 1, TvTestTime::Scaled(kWaitMs));
+    TV_TRY_ASSERT_EQ(replies.count(), 1, TvTestTime::Scaled(kRobotWaitMs));
     EXPECT_EQ(Replies(replies), QStringList{"new"});
 }
 
@@ -156,7 +156,7 @@ TEST_F(CardsRobotTest, AnEmptyAnswerKeepsTheWaitingActions)
     QSignalSpy replies(&m_model, &UIBaseRobotModel::S_SendAutoRobotReplyMessage);
     Answer(QStringLiteral("200"), Actions({{1, QStringLiteral("kept")}}));
     Answer(QStringLiteral("502"), QString());
-    TV_TRY_ASSERT_EQ(replies.count(), 1, TvTestTime::Scaled(kWaitMs));
+    TV_TRY_ASSERT_EQ(replies.count(), 1, TvTestTime::Scaled(kRobotWaitMs));
     EXPECT_EQ(Replies(replies), QStringList{"kept"});
 }
 
@@ -179,7 +179,7 @@ TEST_F(CardsRobotTest, AfterTakeOverRepliesGoOutOnlyWhenPushIsOff)
     m_model.JoinInChatById(QStringLiteral("c1"));
     QSignalSpy replies(&m_model, &UIBaseRobotModel::S_SendAutoRobotReplyMessage);
     Answer(QStringLiteral("200"), Actions({{0, QStringLiteral("joined")}}));
-    TV_TRY_ASSERT_EQ(replies.count(), 1, TvTestTime::Scaled(kWaitMs));
+    TV_TRY_ASSERT_EQ(replies.count(), 1, TvTestTime::Scaled(kRobotWaitMs));
     EXPECT_TRUE(replies.first().at(2).toBool());
 
     SetOtherSettings({{QStringLiteral("isautoreply"), QStringLiteral("1")},
@@ -189,7 +189,7 @@ TEST_F(CardsRobotTest, AfterTakeOverRepliesGoOutOnlyWhenPushIsOff)
     Answer(QStringLiteral("200"),
            QStringLiteral(R"({"code":0,"Action":[{"delayTime":0,"actionType":"replyMessage","content":"dropped"},)"
                           R"({"delayTime":1,"actionType":"closeChat"}]})"));
-    TV_TRY_ASSERT_EQ(closes.count(), 1, TvTestTime::Scaled(kWaitMs));
+    TV_TRY_ASSERT_EQ(closes.count(), 1, TvTestTime::Scaled(kRobotWaitMs));
     EXPECT_EQ(replies.count(), 1);
 }
 
@@ -226,7 +226,7 @@ TEST_F(CardsRobotTest, SetCardFillsTheVisitorsCardAndSaveCardSavesIt)
         const int closed = closes.count();
         Answer(QStringLiteral("200"), QStringLiteral(R"({"code":0,"Action":[%1,{"delayTime":1,"actionType":"closeChat"}]})")
                                           .arg(actions));
-        return TvTestTime::WaitFor([&] { return closes.count() > closed; }, TvTestTime::Scaled(kWaitMs));
+        return TvTestTime::WaitFor([&] { return closes.count() > closed; }, TvTestTime::Scaled(kRobotWaitMs));
     };
 
     ASSERT_TRUE(run(QStringLiteral(R"({"delayTime":0,"actionType":"saveCard"})")));
@@ -318,7 +318,7 @@ TEST_F(CardsMatchRuleTest, AnswerActionsRunThroughTheRobotBase)
         QStringLiteral("200"), QStringLiteral("Ok"),
         QStringLiteral(R"({"code":0,"Action":[{"delayTime":0,"actionType":"setCard","content":"name=VIP"}]})"),
         QStringLiteral("create"), QStringLiteral("v7"), QStringLiteral("c7"));
-    TV_TRY_ASSERT_EQ(cards.count(), 1, TvTestTime::Scaled(kWaitMs));
+    TV_TRY_ASSERT_EQ(cards.count(), 1, TvTestTime::Scaled(kRobotWaitMs));
     EXPECT_EQ(cards.first().at(1).toString(), QStringLiteral("name=VIP"));
 }
 
@@ -335,7 +335,7 @@ TEST_F(CardsMatchRuleTest, CardActionsFillAndSaveTheChatsCard)
         QStringLiteral(R"({"code":0,"Action":[{"delayTime":0,"actionType":"setCard","content":"name=VIP,ntag=7"},)"
                        R"({"delayTime":0,"actionType":"saveCard"}]})"),
         QStringLiteral("create"), QStringLiteral("v7"), QStringLiteral("c7"));
-    TV_TRY_ASSERT_EQ(CommandsNamed(QStringLiteral("SaveVisitorInfo")).size(), 1, TvTestTime::Scaled(kWaitMs));
+    TV_TRY_ASSERT_EQ(CommandsNamed(QStringLiteral("SaveVisitorInfo")).size(), 1, TvTestTime::Scaled(kRobotWaitMs));
     const TvprotoTesting::Command save = CommandsNamed(QStringLiteral("SaveVisitorInfo")).first();
     EXPECT_EQ(save.Arg(QStringLiteral("robotFlag")), QStringLiteral("1"));
     EXPECT_EQ(save.Arg(QStringLiteral("viewId")), QStringLiteral("v7"));

@@ -1,5 +1,6 @@
 // The conversation controller: each chat action as the command the protocol
 // stand-in records, and the actions refused without their permission key.
+#include "ClientSingletons.h"
 #include "ChatControlTestSupport.h"
 
 #include "CommonSignalController.h"
@@ -33,11 +34,6 @@
 namespace {
 
 using ChatControlTest::ControlFixture;
-
-CommonSignalController* Bus()
-{
-    return UISingleton<CommonSignalController>::GetInstance();
-}
 
 MChatItemData* MakeRow(MChatItemData* row, const QString& userId, const QString& chatId, int itemType = 2)
 {

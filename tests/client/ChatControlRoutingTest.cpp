@@ -2,6 +2,7 @@
 // receiver got, in the order it got it: the edition window (through the main
 // controller), the bus, the protocol stand-in's commands and the corner
 // notices.
+#include "ClientSingletons.h"
 #include "ChatControlTestSupport.h"
 
 #include "CommonSignalController.h"
@@ -36,11 +37,6 @@ using ChatControlTest::ControlFixture;
 GToviraFramework* Framework()
 {
     return UISingleton<GToviraFramework>::GetInstance();
-}
-
-CommonSignalController* Bus()
-{
-    return UISingleton<CommonSignalController>::GetInstance();
 }
 
 template <typename... Args>
@@ -197,7 +193,7 @@ public slots:
     }
 };
 
-Im_Message VisitorMessage()
+Im_Message RoutedVisitorMessage()
 {
     Im_Message message;
     message.SetValueByKey(QStringLiteral("type"), QStringLiteral("message"));
@@ -374,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"window:VMVisitorRemove(v1,v2)", "bus:S_RemoveVMVisitorList"}},
         Route{"R_VMVisitorTempRemove", [] { Invoke("R_VMVisitorTempRemove", Q_ARG(QStringList, {"v1"})); },
               {"window:VMVisitorTempRemove(v1)", "bus:S_RemoveTempVMVisitorList"}},
-        Route{"R_ReceiveMessage", [] { Invoke("R_ReceiveMessage", Q_ARG(Im_Message, VisitorMessage())); },
+        Route{"R_ReceiveMessage", [] { Invoke("R_ReceiveMessage", Q_ARG(Im_Message, RoutedVisitorMessage())); },
               {"window:ReceiveMessage(c1)", "bus:S_ReceiveMessage"}},
         Route{"R_GetAIChatSizeFinished_200",
               [] {
@@ -444,7 +440,7 @@ TEST_F(ChatControlRouting, AReceivedMessageIsStoredBeforeTheWindowOrTheBusHearsO
     };
     StoreReadingWindow window(&storedWhenShown);
     UISingleton<UIMainController>::GetInstance()->ConnectEditionWnd(&window, nullptr);
-    Invoke("R_ReceiveMessage", Q_ARG(Im_Message, VisitorMessage()));
+    Invoke("R_ReceiveMessage", Q_ARG(Im_Message, RoutedVisitorMessage()));
     EXPECT_EQ(storedWhenShown, 1);
     EXPECT_EQ(storedWhenAnnounced, 1);
 }

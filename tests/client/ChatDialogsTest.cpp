@@ -50,11 +50,6 @@
 
 namespace {
 
-void FlushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // ---- work order ----
 
 const char kOrderColumns[] = R"([
@@ -105,7 +100,7 @@ protected:
         extend->StoreImpl()->SetExtendDir(QString());
         extend->Init();
         TvprotoTesting::Reset();
-        FlushDeletes();
+        TestSupport::RunDeferredDeletes();
     }
     void Write(const char* name, const QByteArray& text)
     {
@@ -222,7 +217,7 @@ TEST_F(ChatDialogsOrderTest, TheFormIsPostedEncodedAndOnlyTheOwnChatsAnswerCount
     // A refusal for the second chat: the server's text, plain, and the form stays as entered.
     Answer(QStringLiteral("500"), QStringLiteral(R"({"message": "<b>系统忙</b>"})"), QStringLiteral("c-b"));
     EXPECT_EQ(m_shown, QStringList({"<b>系统忙</b>"}));
-    FlushDeletes();
+    TestSupport::RunDeferredDeletes();
     ASSERT_TRUE(first && second);
     EXPECT_EQ(qobject_cast<QLineEdit*>(second->ColumnEditors().value("title").Editor)->text(),
               QStringLiteral(" a&b=c 工单 "));
@@ -231,7 +226,7 @@ TEST_F(ChatDialogsOrderTest, TheFormIsPostedEncodedAndOnlyTheOwnChatsAnswerCount
 
     Answer(QStringLiteral("200"), QString(), QStringLiteral("c-b"));
     EXPECT_EQ(m_shown.last(), QStringLiteral("创建工单成功！"));
-    FlushDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_FALSE(second);
     EXPECT_TRUE(first);
     EXPECT_EQ(m_shown.size(), 3);
@@ -371,7 +366,7 @@ TEST(ChatDialogsQuestionTest, TextsAreTrimmedAndTheFrameCloses)
         ASSERT_EQ(sent.count(), 1);
         EXPECT_EQ(sent.first().at(0).toString(), c.sentQuestion);
         EXPECT_EQ(sent.first().at(1).toString(), c.sentAnswer);
-        FlushDeletes();
+        TestSupport::RunDeferredDeletes();
         EXPECT_FALSE(alive);
     }
 }
@@ -380,7 +375,8 @@ TEST(ChatDialogsQuestionTest, TextsAreTrimmedAndTheFrameCloses)
 
 // Writes pictures of the tag picker with its open list, the add dialog and
 // the emoticon picker into the folder named by TV_DIALOG_SHOTS (look at them).
-TEST(ChatDialogsPictures, TagPickerAndEmoticonPicker)
+// Run by hand (--gtest_also_run_disabled_tests), never by ctest.
+TEST(ChatDialogsPictures, DISABLED_TagPickerAndEmoticonPicker)
 {
     const QString folder = qEnvironmentVariable("TV_DIALOG_SHOTS");
     if (folder.isEmpty())

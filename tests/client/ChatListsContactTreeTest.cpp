@@ -2,6 +2,7 @@
 // the queue, monitored chats and website visitors, and the deferred road on
 // which additions travel while removals go at once.
 
+#include "ClientSingletons.h"
 #include "ChatListsFixture.h"
 
 #include "CommonSignalController.h"
@@ -23,11 +24,6 @@
 using namespace ChatLists;
 
 namespace {
-
-CommonSignalController* Bus()
-{
-    return CommonSignalController::GetInstance();
-}
 
 class ChatListsContactTree : public ::testing::Test
 {

@@ -1,6 +1,7 @@
 // The edition-4 chat lists: the current-chat list with the agent's chat-list
 // settings, and the recent list with its cap.
 
+#include "ClientSingletons.h"
 #include "ChatListsFixture.h"
 
 #include "CommonSignalController.h"
@@ -23,11 +24,6 @@ using ChatModels::ChatSeed;
 using ChatModels::kAgent;
 
 namespace {
-
-CommonSignalController* Bus()
-{
-    return CommonSignalController::GetInstance();
-}
 
 void SetChatSetting(const QMap<QString, QString>& values)
 {

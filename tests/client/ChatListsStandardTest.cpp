@@ -1,6 +1,7 @@
 // The standard chat list: items opened from the contact tree by clicks and
 // by its menu.
 
+#include "ClientSingletons.h"
 #include "ChatListsFixture.h"
 
 #include "CommonSignalController.h"
@@ -15,11 +16,6 @@ using namespace ChatLists;
 using ChatModels::kAgent;
 
 namespace {
-
-CommonSignalController* Bus()
-{
-    return CommonSignalController::GetInstance();
-}
 
 class ChatListsStandard : public ::testing::Test
 {

@@ -28,7 +28,7 @@ using ChatPagesTest::Js;
 
 namespace {
 
-const char kAgentId[] = "panel-agent";
+const char kPanelAgentId[] = "panel-agent";
 
 // Opens the protected lookups of a panel class to the tests.
 template <class Panel>
@@ -64,7 +64,7 @@ public:
     }
 };
 
-std::unique_ptr<MChatItemData> Item(const QString& userId, int type, int state, const QString& agent = kAgentId)
+std::unique_ptr<MChatItemData> Item(const QString& userId, int type, int state, const QString& agent = kPanelAgentId)
 {
     auto item = std::make_unique<MChatItemData>();
     item->SetBaseInfo(userId, userId + "-s", "chat-" + userId, "name of " + userId, type, ECHATITEMSTATE(state));
@@ -106,7 +106,7 @@ private:
 class ChatPagesPanelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent(kAgentId, QStringLiteral("客服甲"))); }
+    void SetUp() override { ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent(kPanelAgentId, QStringLiteral("客服甲"))); }
 
     TestSupport::ScopedHome m_home;
 };
@@ -409,7 +409,7 @@ TEST_F(ChatPagesPanelTest, OwnAndMonitorPanelsSplitTheChatsByAgent)
 {
     Probe<UIMyChatRecordPanel> own;
     Probe<UIMonitorChatRecordPanel> monitor;
-    auto mine = Item("v-mine", 2, 2, kAgentId);
+    auto mine = Item("v-mine", 2, 2, kPanelAgentId);
     auto theirs = Item("v-theirs", 4, 6, "colleague-7");
     auto nobody = Item("v-nobody", 4, 6, QString());
     for (MChatItemData* item : {mine.get(), theirs.get(), nobody.get()}) {

@@ -22,12 +22,12 @@
 // in a child process of this test program.
 namespace {
 
-const char kShotVariable[] = "TV_CHATPAGES_SHOT";
+const char kChatPagesShot[] = "TV_CHATPAGES_SHOT";
 
 // The child's part: runs only when the parent names the picture file.
-TEST(ChatPagesScreenshotChild, DrawsTheChat)
+TEST(ChatPagesScreenshotChild, DISABLED_DrawsTheChat)
 {
-    const QString shot = qEnvironmentVariable(kShotVariable);
+    const QString shot = qEnvironmentVariable(kChatPagesShot);
     if (shot.isEmpty())
         GTEST_SKIP() << "run by ChatPagesScreenshot.ChineseTextAndEmotionRender";
 
@@ -80,7 +80,7 @@ TEST(ChatPagesScreenshot, ChineseTextAndEmotionRender)
     QTemporaryDir out;
     const QString shot = out.path() + "/chat.png";
     QString output;
-    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "ChatPagesScreenshotChild.DrawsTheChat", kShotVariable, shot,
+    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "ChatPagesScreenshotChild.DISABLED_DrawsTheChat", kChatPagesShot, shot,
                                                    &output))
         << output.toStdString();
 

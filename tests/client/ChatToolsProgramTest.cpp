@@ -28,7 +28,7 @@ using namespace ClientProgram;
 using namespace ScreenshotSupport;
 using TestSupport::FindWindowByTitle;
 
-const QString kProbe = QStringLiteral("tv_client_chattools_probe");
+const QString kToolsProbe = QStringLiteral("tv_client_chattools_probe");
 
 // The company's data the tools need, two visitors' chats, a third chat the
 // service holds open at login, and later messages the hand fires when it
@@ -66,6 +66,12 @@ QByteArray ChatToolsScenario()
     {"name": "held-writes", "type": "message",
      "data": {"type": "message", "chatId": "c6003", "fromUserId": "v6003", "toUserId": "8001",
               "msg": "我一早就在等", "colleagueMessage": "0"}},
+    {"name": "held-writes-2", "type": "message",
+     "data": {"type": "message", "chatId": "c6003", "fromUserId": "v6003", "toUserId": "8001",
+              "msg": "等了好久了", "colleagueMessage": "0"}},
+    {"name": "held-writes-3", "type": "message",
+     "data": {"type": "message", "chatId": "c6003", "fromUserId": "v6003", "toUserId": "8001",
+              "msg": "有人在吗", "colleagueMessage": "0"}},
     {"name": "a-opens", "type": "chatOpen", "at": 1500,
      "data": {"chatId": "c6001", "vid": "v6001", "staticId": "st6001", "customerId": "8001",
               "customerName": "林晓", "siteId": "s1", "chat_type": "pc"}},
@@ -170,11 +176,11 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
     const Style style = GetParam();
     std::unique_ptr<Edition4ProgramDir> edition4;
-    QString program = TestSupport::BinDir() + QLatin1Char('/') + kProbe;
+    QString program = TestSupport::BinDir() + QLatin1Char('/') + kToolsProbe;
     if (style.edition4) {
-        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kProbe});
+        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kToolsProbe});
         ASSERT_TRUE(edition4->IsValid());
-        program = edition4->Program(kProbe);
+        program = edition4->Program(kToolsProbe);
     }
     ClientOnDisplay running;
     QProcessEnvironment extra;
@@ -209,8 +215,8 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     ASSERT_TRUE(done) << errors.toStdString();
 
     // The stored message style (bubbles unless the agent chose text) from the
-    // first chat on; a chat held open at login shows the visitor's message that
-    // came before the agent first opened it ("held"); a long transcript reads
+    // first chat on; a chat held open at login shows each of the visitor's three
+    // lines that came before the agent first opened it once ("held"); a long transcript reads
     // back to its first lines by wheel, keys and dragging, in both styles, and
     // edition 4 keeps the page's bar hidden ("scroll").
     EXPECT_TRUE(told(QStringLiteral("chat style bubble\n"))) << errors.toStdString();

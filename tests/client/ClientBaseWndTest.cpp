@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "BaseWnd.h"
 #include "CommonSignalController.h"
 #include "UIAddCommonWord.h"
@@ -34,11 +35,6 @@ signals:
 };
 
 namespace {
-
-void RunDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 TEST(ClientBaseWnd, FrameTakesTheContentsSizeWhenSet)
 {
@@ -86,7 +82,7 @@ TEST(ClientBaseWnd, PopupClosesAndDeletesItselfWithItsContent)
     EXPECT_EQ(frame->windowModality(), Qt::ApplicationModal);
 
     content->Finish();
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_TRUE(frame.isNull());
     EXPECT_TRUE(content.isNull());
 }
@@ -114,7 +110,7 @@ TEST(ClientBaseWnd, PopupWithoutWindowManagerGetsItsOwnCloseButton)
             continue;
         }
         QTest::mouseClick(close, Qt::LeftButton);
-        RunDeferredDeletes();
+        TestSupport::RunDeferredDeletes();
         EXPECT_TRUE(frame.isNull());
     }
 }
@@ -132,7 +128,7 @@ TEST(ClientBaseWnd, EscapeLeavesAPopupByItsCancel)
     frame->SetContentWidget(content);
     frame->CenterShow();
     QTest::keyClick(frame, Qt::Key_Escape);
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_TRUE(frame.isNull());
 
@@ -140,7 +136,7 @@ TEST(ClientBaseWnd, EscapeLeavesAPopupByItsCancel)
     plain->SetContentWidget(new QWidget());
     plain->CenterShow();
     QTest::keyClick(plain, Qt::Key_Escape);
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_TRUE(plain.isNull());
 
     QPointer<BaseWnd> login = new BaseWnd();
@@ -148,7 +144,7 @@ TEST(ClientBaseWnd, EscapeLeavesAPopupByItsCancel)
     login->SetContentWidget(new QWidget());
     login->CenterShow();
     QTest::keyClick(login, Qt::Key_Escape);
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     ASSERT_FALSE(login.isNull());
     EXPECT_TRUE(login->isVisible());
     delete login;
@@ -163,7 +159,7 @@ TEST(ClientBaseWnd, MainFrameOnlyHidesWhenClosed)
     frame->show();
 
     page->Finish();
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     ASSERT_FALSE(frame.isNull());
     EXPECT_FALSE(frame->isVisible());
     delete frame;
@@ -207,7 +203,7 @@ TEST(ClientBaseWnd, MainFrameWithoutATrayIsMinimisedOnClose)
     frame->CreateTrayIcon(true);
     frame->show();
     frame->close();
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     ASSERT_FALSE(frame.isNull());
     if (frame->HasTrayIcon()) {
         EXPECT_FALSE(frame->isVisible());

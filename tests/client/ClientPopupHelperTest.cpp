@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "UICommUtilsHelper.h"
 
 #include "BaseWnd.h"
@@ -17,11 +18,6 @@
 
 namespace {
 
-void RunDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 template <class Content>
 Content* ContentOf(BaseWnd* frame)
 {
@@ -35,7 +31,7 @@ protected:
     {
         UIMessageBox::SetModalRunner(nullptr);
         m_earlierWindows.DeleteLaterTheNewOnes();
-        RunDeferredDeletes();
+        TestSupport::RunDeferredDeletes();
     }
     static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
@@ -81,7 +77,7 @@ TEST_F(ClientPopupHelper, MessageTipReturnsAtOnceAsACentredModalFrame)
 
     // Confirming the tip closes and deletes its frame.
     tip->R_OKClicked();
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_TRUE(frame.isNull());
 }
 
@@ -99,7 +95,7 @@ TEST_F(ClientPopupHelper, CornerTipsShareTheirPlaceAndCloseOnTheirOwn)
     QPointer<BaseWnd> first = frames.at(0);
     QPointer<BaseWnd> second = frames.at(1);
     ContentOf<UIMessageTip>(first)->R_OKClicked();
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_TRUE(first.isNull());
     ASSERT_FALSE(second.isNull());
     EXPECT_TRUE(second->isVisible());
@@ -119,7 +115,7 @@ TEST_F(ClientPopupHelper, MessageBoxBlocksUntilTheAgentAnswers)
     UICommUtilsHelper::ShowMessageBox(QStringLiteral("提示"), QStringLiteral("确定退出吗？"));
     EXPECT_EQ(seenTitle, QStringLiteral("提示"));
     EXPECT_EQ(seenText, QStringLiteral("确定退出吗？"));
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_TRUE(seenBox.isNull()) << "the box deletes itself when closed";
 }
 
@@ -151,7 +147,7 @@ TEST_F(ClientPopupHelper, FramelessNoticeIsReturnedAndGoesWhenItIsDone)
 
     QSignalSpy gone(notice.data(), &UINotifyMessageBox::S_GotoUrlBegin);
     notice->R_OKClicked();
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_GE(gone.count(), 1);
     EXPECT_EQ(gone.at(0).at(0).toString(), "notice-1");
     EXPECT_TRUE(notice.isNull());

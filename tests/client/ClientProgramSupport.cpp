@@ -84,6 +84,17 @@ QByteArray VisitorChatEvents(const QString& number, const QString& message)
         .toUtf8();
 }
 
+QString LastTold(const QByteArray& errors, const QString& prefix)
+{
+    QString told;
+    for (const QString& line : QString::fromUtf8(errors).split(QLatin1Char('\n'))) {
+        const int at = line.lastIndexOf(prefix);
+        if (at >= 0)
+            told = line.mid(at + prefix.size());
+    }
+    return told;
+}
+
 } // namespace ClientProgram
 
 #ifdef TV_TEST_HAVE_X11

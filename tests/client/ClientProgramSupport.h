@@ -118,6 +118,10 @@ private:
     bool m_ok = true;
 };
 
+// What a hand inside the client told last of one thing: the text after prefix
+// on the last line of its error output that holds prefix, or empty.
+QString LastTold(const QByteArray& errors, const QString& prefix);
+
 // What a child needs to run on the test X display (sanitizer options kept).
 QProcessEnvironment DisplayEnvironment(const QByteArray& display);
 

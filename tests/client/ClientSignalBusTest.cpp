@@ -18,7 +18,7 @@
 
 namespace {
 
-QByteArray Scenario()
+QByteArray BusScenario()
 {
     return QByteArrayLiteral(R"({
       "answerDelayMs": 1, "loginDelayMs": 1,
@@ -28,7 +28,7 @@ QByteArray Scenario()
 }
 
 // Counts what reaches the bus's listeners.
-struct Heard
+struct BusHeard
 {
     int addChat = 0, updateChat = 0, delChat = 0, addVisitor = 0, updateVisitor = 0, delVisitor = 0;
 };
@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         TvprotoTesting::Reset();
-        ASSERT_NO_FATAL_FAILURE(AgentSession::LoadScenario(Scenario()));
+        ASSERT_NO_FATAL_FAILURE(AgentSession::LoadScenario(BusScenario()));
         IProtocolAgent::GetInstance()->InitTcpAgent("login.example", "1890");
         ASSERT_NO_FATAL_FAILURE(AgentSession::LogIn("8001", "right", 5000));
 
@@ -94,7 +94,7 @@ protected:
     }
 
     TestSupport::ScopedHome m_home;
-    Heard m_heard;
+    BusHeard m_heard;
     QList<QMetaObject::Connection> m_connections;
 };
 

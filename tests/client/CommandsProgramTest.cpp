@@ -31,7 +31,7 @@ namespace {
 
 using namespace ClientProgram;
 
-const QString kProbe = QStringLiteral("tv_client_commands_probe");
+const QString kCommandsProbe = QStringLiteral("tv_client_commands_probe");
 
 // Each visitor N has a chat cN that opens, a first message "你好N" and a
 // later one "还在吗N"; visitor 4 asks the robot twice.
@@ -114,16 +114,9 @@ QString ShotsFolder()
 }
 
 // The value the probe told for "<key>=", up to the line's end.
-QString Told(const QByteArray& errors, const QString& key)
+QString CommandsTold(const QByteArray& errors, const QString& key)
 {
-    const QString text = QString::fromUtf8(errors);
-    const QString marker = QStringLiteral("commands probe: ") + key + QLatin1Char('=');
-    const int at = text.lastIndexOf(marker);
-    if (at < 0)
-        return QString();
-    const int start = at + marker.size();
-    const int end = text.indexOf(QLatin1Char('\n'), start);
-    return text.mid(start, end < 0 ? -1 : end - start);
+    return LastTold(errors, QStringLiteral("commands probe: ") + key + QLatin1Char('='));
 }
 
 // The row of a visitor in the list the probe told: its state, or 0 when it has none.
@@ -177,12 +170,12 @@ protected:
     ::testing::AssertionResult Start(const Style& style, const QByteArray& scenario, const char* cases,
                                      QProcessEnvironment extra = QProcessEnvironment())
     {
-        QString program = TestSupport::BinDir() + QLatin1Char('/') + kProbe;
+        QString program = TestSupport::BinDir() + QLatin1Char('/') + kCommandsProbe;
         if (style.merchants) {
-            m_edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kProbe});
+            m_edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kCommandsProbe});
             if (!m_edition4->IsValid())
                 return ::testing::AssertionFailure() << "no edition 4 folder";
-            program = m_edition4->Program(kProbe);
+            program = m_edition4->Program(kCommandsProbe);
         }
         extra.insert("TV_COMMANDS_PROBE", QLatin1String(cases));
         extra.insert("TV_PROBE_SHOTS", ShotsFolder());
@@ -205,58 +198,58 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
                                       : "transfer,close,block,autoreply,robot,robottyped,ctrlenter",
                       extra));
     RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return !Told(client.Errors(), "ctrlenter box").isEmpty(); }, 120000))
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return !CommandsTold(client.Errors(), "ctrlenter box").isEmpty(); }, 120000))
         << client.Errors().constData();
     const QByteArray told = client.Errors();
 
     // Transfer: the chat leaves the agent (ended for him, as transferred) and
     // is the colleague's; the visitor's later message does not reach him.
-    EXPECT_EQ(RowState(Told(told, "transfer rows"), "v1"), 5) << told.constData();
-    EXPECT_TRUE(Told(told, "transfer counts").contains("current=0/")) << told.constData();
+    EXPECT_EQ(RowState(CommandsTold(told, "transfer rows"), "v1"), 5) << told.constData();
+    EXPECT_TRUE(CommandsTold(told, "transfer counts").contains("current=0/")) << told.constData();
     if (!style.merchants) {
-        EXPECT_TRUE(Told(told, "transfer counts").contains("林晓(0个对话)")) << told.constData();
-        EXPECT_TRUE(Told(told, "transfer counts").contains("周宁(1个对话)")) << told.constData();
-        EXPECT_TRUE(Told(told, "transfer page").contains("您已经将对话转移给同事周宁")) << told.constData();
+        EXPECT_TRUE(CommandsTold(told, "transfer counts").contains("林晓(0个对话)")) << told.constData();
+        EXPECT_TRUE(CommandsTold(told, "transfer counts").contains("周宁(1个对话)")) << told.constData();
+        EXPECT_TRUE(CommandsTold(told, "transfer page").contains("您已经将对话转移给同事周宁")) << told.constData();
     } else {
-        EXPECT_TRUE(Told(told, "transfer counts").contains("chats=0")) << told.constData();
+        EXPECT_TRUE(CommandsTold(told, "transfer counts").contains("chats=0")) << told.constData();
     }
-    EXPECT_TRUE(Told(told, "transfer page").contains("系统提示：对话已经转移，对话已结束")) << told.constData();
-    EXPECT_EQ(RowState(Told(told, "transfer after rows"), "v1"), 5) << told.constData();
-    EXPECT_FALSE(Told(told, "transfer after page").contains("还在吗1")) << told.constData();
+    EXPECT_TRUE(CommandsTold(told, "transfer page").contains("系统提示：对话已经转移，对话已结束")) << told.constData();
+    EXPECT_EQ(RowState(CommandsTold(told, "transfer after rows"), "v1"), 5) << told.constData();
+    EXPECT_FALSE(CommandsTold(told, "transfer after page").contains("还在吗1")) << told.constData();
     EXPECT_TRUE(told.contains("event c1-writes-again (message) not played")) << told.constData();
 
     // Close: the summary rule "2" asks first; "no" closes; the service ends
     // the chat, so the visitor's next message brings no row back.
-    EXPECT_EQ(Printable(Told(told, "close asked")), "是否对该对话进行总结？") << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "close asked")), "是否对该对话进行总结？") << told.constData();
     EXPECT_TRUE(told.contains("command DoExecCommChatMessageCmd(chatId=c2, action=1")) << told.constData();
-    EXPECT_EQ(RowState(Told(told, "close rows"), "v2"), 0) << told.constData();
-    EXPECT_EQ(RowState(Told(told, "close after rows"), "v2"), 0) << told.constData();
-    EXPECT_TRUE(Told(told, "close after counts").contains("current=0/")) << told.constData();
+    EXPECT_EQ(RowState(CommandsTold(told, "close rows"), "v2"), 0) << told.constData();
+    EXPECT_EQ(RowState(CommandsTold(told, "close after rows"), "v2"), 0) << told.constData();
+    EXPECT_TRUE(CommandsTold(told, "close after counts").contains("current=0/")) << told.constData();
     if (style.merchants) {
-        EXPECT_TRUE(Told(told, "close after counts").contains("chats=0")) << told.constData();
+        EXPECT_TRUE(CommandsTold(told, "close after counts").contains("chats=0")) << told.constData();
     }
     EXPECT_TRUE(told.contains("event c2-writes-again (message) not played")) << told.constData();
 
     // Block: the tip after the service's answer, the chat ended, the visitor
     // gone from the visitors and heard no more.
-    EXPECT_EQ(Printable(Told(told, "block tip")), style.merchants ? "您已屏蔽该访客。" : "屏蔽访客成功！")
+    EXPECT_EQ(Printable(CommandsTold(told, "block tip")), style.merchants ? "您已屏蔽该访客。" : "屏蔽访客成功！")
         << told.constData();
     EXPECT_TRUE(told.contains("command DoShieldVisitor(id=st3, ip=192.0.2.3, type=0")) << told.constData();
-    EXPECT_EQ(RowState(Told(told, "block rows"), "v3"), 5) << told.constData();
-    EXPECT_EQ(Printable(Told(told, "block visitor shown")), "0") << told.constData();
-    EXPECT_EQ(RowState(Told(told, "block after rows"), "v3"), 5) << told.constData();
-    EXPECT_FALSE(Told(told, "block after page").contains("还在吗3")) << told.constData();
-    EXPECT_TRUE(Told(told, "block after counts").contains("current=0/")) << told.constData();
+    EXPECT_EQ(RowState(CommandsTold(told, "block rows"), "v3"), 5) << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "block visitor shown")), "0") << told.constData();
+    EXPECT_EQ(RowState(CommandsTold(told, "block after rows"), "v3"), 5) << told.constData();
+    EXPECT_FALSE(CommandsTold(told, "block after page").contains("还在吗3")) << told.constData();
+    EXPECT_TRUE(CommandsTold(told, "block after counts").contains("current=0/")) << told.constData();
 
     // Automatic replies: the greeting once, one agent-silence reply for the
     // visitor's two messages, one visitor-silence reply after the agent's;
     // they are sent on the agent's behalf as rich text.
-    EXPECT_EQ(Printable(Told(told, "autoreply greeting")), "1 agentsilent=1 visitorsilent=1") << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "autoreply greeting")), "1 agentsilent=1 visitorsilent=1") << told.constData();
     EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=客服马上回复您, chatId=c5")) << told.constData();
     EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=请问您还在吗, chatId=c5")) << told.constData();
     // The visitor monitor shows the chatting visitor as chatting.
     if (style.merchants) {
-        EXPECT_TRUE(Told(told, "autoreply visitor row").contains("会话中")) << told.constData();
+        EXPECT_TRUE(CommandsTold(told, "autoreply visitor row").contains("会话中")) << told.constData();
     }
 
     // Robot: its greeting and its answer reach the visitor; after the
@@ -264,11 +257,11 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=您好，我是机器人小T, chatId=c4")) << told.constData();
     EXPECT_TRUE(told.contains("command DoExecSendRichTextMsgCmd(text=支持七天无理由退货。, chatId=c4")) << told.constData();
     EXPECT_TRUE(told.contains("command DoSendRobotStopByChatID(chatId=c4)")) << told.constData();
-    EXPECT_EQ(Printable(Told(told, "robot answers")), "1 takeover=1") << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "robot answers")), "1 takeover=1") << told.constData();
 
     // "客服手动发送文字后机器人停止发送回复" on: the robot answers the visitor
     // until the agent writes himself, then says nothing more in that chat.
-    EXPECT_EQ(Told(told, "robottyped answers"), QStringLiteral("1 typed=1 takeover=1")) << told.constData();
+    EXPECT_EQ(CommandsTold(told, "robottyped answers"), QStringLiteral("1 typed=1 takeover=1")) << told.constData();
     EXPECT_TRUE(told.contains("command DoSendRobotStopByChatID(chatId=c8)")) << told.constData();
     EXPECT_EQ(QString::fromUtf8(told).count(QStringLiteral("command DoExecSendRichTextMsgCmd(text=支持七天无理由退货。, chatId=c8")), 1)
         << told.constData();
@@ -279,20 +272,20 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     if (style.merchants) {
         // The chat transferred in the first case is 周宁's too: two rows, the
         // counts of each as the service has them.
-        EXPECT_EQ(Printable(Told(told, "takeover watched")), "label=2/2 rows=周宁/v1/1/0,周宁/v7/1/1")
+        EXPECT_EQ(Printable(CommandsTold(told, "takeover watched")), "label=2/2 rows=周宁/v1/1/0,周宁/v7/1/1")
             << told.constData();
-        EXPECT_EQ(Printable(Told(told, "takeover asked")), "确认要抢接吗？") << told.constData();
+        EXPECT_EQ(Printable(CommandsTold(told, "takeover asked")), "确认要抢接吗？") << told.constData();
         EXPECT_TRUE(told.contains("command DoTransChat(form=visitorId=v7&u=8002&toId=8001&chatId=c7&msg=")) << told.constData();
-        EXPECT_EQ(Printable(Told(told, "takeover monitor")), "label=1/1 rows=周宁/v1/1/0") << told.constData();
-        EXPECT_EQ(RowState(Told(told, "takeover rows"), "v7"), 2) << told.constData();
+        EXPECT_EQ(Printable(CommandsTold(told, "takeover monitor")), "label=1/1 rows=周宁/v1/1/0") << told.constData();
+        EXPECT_EQ(RowState(CommandsTold(told, "takeover rows"), "v7"), 2) << told.constData();
         // Its own chats are c4, c5 and c8 of the cases before, and now c7.
-        EXPECT_TRUE(Told(told, "takeover counts").contains("current=4/")) << told.constData();
-        EXPECT_TRUE(Told(told, "takeover counts").contains("chats=4")) << told.constData();
-        const QString page = Told(told, "takeover page");
+        EXPECT_TRUE(CommandsTold(told, "takeover counts").contains("current=4/")) << told.constData();
+        EXPECT_TRUE(CommandsTold(told, "takeover counts").contains("chats=4")) << told.constData();
+        const QString page = CommandsTold(told, "takeover page");
         EXPECT_TRUE(page.contains("你好7") && page.contains("我是周宁7")) << told.constData();
-        EXPECT_EQ(Told(told, "takeover after page").count("你好7"), 1) << told.constData();
-        EXPECT_TRUE(Told(told, "takeover after page").contains("还在吗7")) << told.constData();
-        EXPECT_EQ(RowState(Told(told, "takeover after rows"), "v7"), 2) << told.constData();
+        EXPECT_EQ(CommandsTold(told, "takeover after page").count("你好7"), 1) << told.constData();
+        EXPECT_TRUE(CommandsTold(told, "takeover after page").contains("还在吗7")) << told.constData();
+        EXPECT_EQ(RowState(CommandsTold(told, "takeover after rows"), "v7"), 2) << told.constData();
         // The robot, switched on in the case before, leaves a chat that people
         // already answer: nothing of it is sent there.
         const QRegularExpression robotInC7(QStringLiteral("DoExecSendRichTextMsgCmd\\(text=[^\\n]*, chatId=c7\\b"));
@@ -300,7 +293,7 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     }
 
     // Ctrl+Enter mode: a quick tap sends the draft.
-    const QString box = Told(told, "ctrlenter box");
+    const QString box = CommandsTold(told, "ctrlenter box");
     TestDisplay screen(m_display);
     ASSERT_NE(screen.Get(), nullptr);
     QuickCtrlEnter(screen.Get(), box.section(QLatin1Char(','), 0, 0).toInt(), box.section(QLatin1Char(','), 1, 1).toInt());
@@ -344,17 +337,17 @@ TEST_P(CommandsProgram, DemoVisitorsTellOneStory)
         << client.Errors().constData();
     const QByteArray told = client.Errors();
 
-    EXPECT_EQ(RowState(Told(told, "accept rows"), "v1002"), 2) << told.constData();
-    EXPECT_EQ(Told(told, "accept status"), QStringLiteral("2")) << told.constData();
-    const QStringList names = Told(told, "accept names").split(QLatin1Char('|'));
+    EXPECT_EQ(RowState(CommandsTold(told, "accept rows"), "v1002"), 2) << told.constData();
+    EXPECT_EQ(CommandsTold(told, "accept status"), QStringLiteral("2")) << told.constData();
+    const QStringList names = CommandsTold(told, "accept names").split(QLatin1Char('|'));
     EXPECT_EQ(names.size(), 4) << told.constData();
     for (const QString& name : names)
         EXPECT_EQ(name.section(QLatin1Char(':'), 1), QStringLiteral("周经理")) << told.constData();
     if (style.merchants) {
-        EXPECT_TRUE(Told(told, "accept visitor row").contains("会话中")) << told.constData();
-        EXPECT_EQ(Told(told, "takeoverdemo pane"), QStringLiteral("0")) << told.constData();
-        EXPECT_EQ(RowState(Told(told, "takeoverdemo rows"), "v0902"), 2) << told.constData();
-        const QString page = Told(told, "takeoverdemo page");
+        EXPECT_TRUE(CommandsTold(told, "accept visitor row").contains("会话中")) << told.constData();
+        EXPECT_EQ(CommandsTold(told, "takeoverdemo pane"), QStringLiteral("0")) << told.constData();
+        EXPECT_EQ(RowState(CommandsTold(told, "takeoverdemo rows"), "v0902"), 2) << told.constData();
+        const QString page = CommandsTold(told, "takeoverdemo page");
         for (const QString& line : {QStringLiteral("你好，我的快递显示已签收但我没收到。"),
                                     QStringLiteral("您好，请提供一下订单号，我帮您查询。"), QStringLiteral("订单号 20261211088。"),
                                     QStringLiteral("已联系快递员，今天下午重新派送。"), QStringLiteral("好的，谢谢。")})
@@ -455,9 +448,9 @@ TEST(CommandsPasswordProgram, ChangedPasswordHoldsAfterARestartAndTheOldOneIsRef
     const QString accounts = data.path() + "/TOVIRAIM/locSetting.conf";
     ASSERT_TRUE(TestSupport::WriteAll(accounts, "{\"currentaccount\": " + SavedAccount("8001", "demo8001", true)
                                                     + ", \"accountlist\": []}"));
-    Edition4ProgramDir edition4({QStringLiteral("ToviraClient_EP"), kProbe});
+    Edition4ProgramDir edition4({QStringLiteral("ToviraClient_EP"), kCommandsProbe});
     ASSERT_TRUE(edition4.IsValid());
-    const QString standard = TestSupport::BinDir() + QLatin1Char('/') + kProbe;
+    const QString standard = TestSupport::BinDir() + QLatin1Char('/') + kCommandsProbe;
     RestartedClient restarts(data.path(), scenario, display);
 
     // The standard window's dialog changes it.
@@ -465,7 +458,7 @@ TEST(CommandsPasswordProgram, ChangedPasswordHoldsAfterARestartAndTheOldOneIsRef
     ASSERT_NE(client, nullptr);
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: password tip="); }, 60000))
         << client->Errors().constData();
-    EXPECT_EQ(Printable(Told(client->Errors(), "password tip")), "密码修改成功!") << client->Errors().constData();
+    EXPECT_EQ(Printable(CommandsTold(client->Errors(), "password tip")), "密码修改成功!") << client->Errors().constData();
     // The service keeps a salted digest of its own, owner-only, never the password.
     const QString kept = data.path() + "/TOVIRAIM/tvproto-passwords.json";
     ASSERT_TRUE(QFile::exists(kept));
@@ -474,12 +467,12 @@ TEST(CommandsPasswordProgram, ChangedPasswordHoldsAfterARestartAndTheOldOneIsRef
     EXPECT_FALSE(TestSupport::ReadAll(kept).contains("Newpass1"));
 
     // After a restart the merchants window logs in with the new password and changes it again.
-    client = restarts.Start(edition4.Program(kProbe), "password", "Newpass1", "Newpass2");
+    client = restarts.Start(edition4.Program(kCommandsProbe), "password", "Newpass1", "Newpass2");
     ASSERT_NE(client, nullptr);
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: password tip="); }, 60000))
         << client->Errors().constData();
     EXPECT_TRUE(client->Errors().contains("commands probe: login 3")) << client->Errors().constData();
-    EXPECT_EQ(Printable(Told(client->Errors(), "password tip")), "密码修改成功!") << client->Errors().constData();
+    EXPECT_EQ(Printable(CommandsTold(client->Errors(), "password tip")), "密码修改成功!") << client->Errors().constData();
 
     // The old password is refused; the saved account removed from the list
     // leaves the form; the new password typed in logs in.
@@ -491,9 +484,9 @@ TEST(CommandsPasswordProgram, ChangedPasswordHoldsAfterARestartAndTheOldOneIsRef
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: step logged in"); }, 60000))
         << client->Errors().constData();
     const QByteArray told = client->Errors();
-    EXPECT_EQ(Printable(Told(told, "loginlist form")), "8001") << told.constData();
-    EXPECT_EQ(Printable(Told(told, "loginlist refused")), "用户名或密码错误") << told.constData();
-    EXPECT_EQ(Printable(Told(told, "loginlist cleared password")), "empty button=0 listshown=1") << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "loginlist form")), "8001") << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "loginlist refused")), "用户名或密码错误") << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "loginlist cleared password")), "empty button=0 listshown=1") << told.constData();
     EXPECT_FALSE(TestSupport::ReadAll(accounts).contains("ZGVtbzgwMDE=")) << TestSupport::ReadAll(accounts).constData();
 }
 

@@ -14,19 +14,7 @@ namespace {
 
 using namespace ClientProgram;
 
-const QString kProbe = QStringLiteral("tv_client_doors_probe");
-
-// What the hand told of a door: the text after "doors probe: door <name>: ".
-QString Told(const QByteArray& errors, const QString& name)
-{
-    const QString prefix = QStringLiteral("doors probe: door %1: ").arg(name);
-    QString told;
-    for (const QString& line : QString::fromUtf8(errors).split(QLatin1Char('\n'))) {
-        if (line.startsWith(prefix))
-            told = line.mid(prefix.size());
-    }
-    return told;
-}
+const QString kDoorsProbe = QStringLiteral("tv_client_doors_probe");
 
 struct StyleCase
 {
@@ -50,11 +38,11 @@ TEST_P(DoorsProgram, EveryDoorDoesItsPart)
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
     const StyleCase style = GetParam();
     std::unique_ptr<Edition4ProgramDir> edition4;
-    QString program = TestSupport::BinDir() + QLatin1Char('/') + kProbe;
+    QString program = TestSupport::BinDir() + QLatin1Char('/') + kDoorsProbe;
     if (style.style == Doors::Style::Merchants) {
-        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kProbe});
+        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kDoorsProbe});
         ASSERT_TRUE(edition4->IsValid());
-        program = edition4->Program(kProbe);
+        program = edition4->Program(kDoorsProbe);
     }
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("TV_DOORS_SHOTS"),
@@ -73,7 +61,7 @@ TEST_P(DoorsProgram, EveryDoorDoesItsPart)
         if (door.style != style.style)
             continue;
         const QString name = Doors::Text(door.name);
-        const QString told = Told(client.Errors(), name);
+        const QString told = LastTold(client.Errors(), QStringLiteral("doors probe: door %1: ").arg(name));
         EXPECT_EQ(Printable(told), "ok")
             << "door " << name.toStdString() << " (" << door.where << "): "
             << (told.isEmpty() ? std::string("not walked") : told.toStdString());

@@ -29,11 +29,6 @@
 
 namespace {
 
-void FlushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class FurnitureChatList : public ::testing::Test
 {
 protected:
@@ -41,7 +36,7 @@ protected:
     void TearDown() override
     {
         m_panel.reset();
-        FlushDeletes();
+        TestSupport::RunDeferredDeletes();
         UIMessageBox::SetModalRunner({});
         UIChatSummaryWnd::SetSaveFunction({});
         Personal()->SummarizeStatus(E_SUMMARIZE_NONE);
@@ -86,7 +81,7 @@ protected:
     static void AnswerSummary(const QString& chatId, const char* code)
     {
         emit IProtocolAgent::GetInstance()->S_DoSaveSummaryFinished(chatId, QLatin1String(code), QString(), QString());
-        FlushDeletes();
+        TestSupport::RunDeferredDeletes();
     }
 
     TestSupport::ScopedHome m_home;
@@ -181,7 +176,7 @@ TEST_F(FurnitureChatList, BlinkTotalCountsBlinkingRows)
     Panel().SelectChatItem(other);
     EXPECT_EQ(totals.last().at(0).toString(), QStringLiteral("（1）"));
     Panel().UpdateValue(QStringLiteral("REMOVE_CHATITEM"), QStringLiteral("thd"));
-    FlushDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_EQ(totals.last().at(0).toString(), QStringLiteral("（0）"));
     EXPECT_EQ(Panel().BlinkingTotal(), 0);
     Panel().UpdateValue(QStringLiteral("REMOVE_CHATITEM"), QStringLiteral("nobody"));

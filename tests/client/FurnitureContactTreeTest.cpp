@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kTreeWaitMs = 5000;
 
 class FurnitureContactTree : public ::testing::Test
 {
@@ -126,7 +126,7 @@ TEST_F(FurnitureContactTree, DepartmentsGoByTheirShownText)
     Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", Node("d-a", 7, "A"));
     Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", Node("d-e", 7, "E"));
     Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", Node("d-b2", 7, "B"));
-    TV_TRY_ASSERT_EQ(ChildTexts("6", 6), (QStringList{"A", "B", "B(1/3)", "C", "D(0/2)", "E"}), kWaitMs);
+    TV_TRY_ASSERT_EQ(ChildTexts("6", 6), (QStringList{"A", "B", "B(1/3)", "C", "D(0/2)", "E"}), kTreeWaitMs);
 }
 
 TEST_F(FurnitureContactTree, ADeferredInsertionClampsItsIndex)
@@ -134,7 +134,7 @@ TEST_F(FurnitureContactTree, ADeferredInsertionClampsItsIndex)
     QTreeWidgetItem* group = m_panel->FindContactTreeItem("1", 1);
     m_panel->InsertContactItem(group, 99, Node("late", 2));
     m_panel->InsertContactItem(group, -5, Node("early", 2));
-    TV_TRY_ASSERT_EQ(ChildTexts("1", 1), (QStringList{"early", "late"}), kWaitMs);
+    TV_TRY_ASSERT_EQ(ChildTexts("1", 1), (QStringList{"early", "late"}), kTreeWaitMs);
 }
 
 TEST_F(FurnitureContactTree, RowsWaitingTogetherGoInAsOneAfterTheOtherWould)
@@ -162,7 +162,7 @@ TEST_F(FurnitureContactTree, RowsWaitingTogetherGoInAsOneAfterTheOtherWould)
         QTreeWidgetItem* group = m_panel->FindContactTreeItem("1", 1);
         Send("ADD_E_UI_MODEL_QUEUE_VISITOR", Node("b", 2));
         Send("ADD_E_UI_MODEL_QUEUE_VISITOR", Node("a", 2));
-        TV_TRY_ASSERT_EQ(ChildTexts("1", 1), (QStringList{"a", "b"}), kWaitMs);
+        TV_TRY_ASSERT_EQ(ChildTexts("1", 1), (QStringList{"a", "b"}), kTreeWaitMs);
         const char* keys[] = {"x", "y", "z"};
         for (int i = 0; i < c.indexes.size(); ++i) {
             if (c.indexes[i] == kRemoveA)
@@ -171,7 +171,7 @@ TEST_F(FurnitureContactTree, RowsWaitingTogetherGoInAsOneAfterTheOtherWould)
                 m_panel->InsertContactItem(group, c.indexes[i], Node(keys[i], 2));
         }
         EXPECT_GT(m_panel->PendingCount(), 0);
-        TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+        TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kTreeWaitMs);
         EXPECT_EQ(ChildTexts("1", 1), c.rows);
     }
 }
@@ -256,7 +256,7 @@ TEST_F(FurnitureContactTree, RemovingASubtreeLeavesNoDanglingEntry)
         watched->SetValueByKey("UserMsgCount", "2");
         Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", watched);
     }
-    TV_TRY_ASSERT_EQ(ChildTexts("u1", 4), (QStringList{"w1(3/2)", "w2(3/2)"}), kWaitMs);
+    TV_TRY_ASSERT_EQ(ChildTexts("u1", 4), (QStringList{"w1(3/2)", "w2(3/2)"}), kTreeWaitMs);
     EXPECT_FALSE(m_panel->FindContactItemWidget("w1", 5)->TextStyle().isEmpty());
 
     QTreeWidgetItem* visitor = m_panel->FindContactTreeItem("w1", 5);
@@ -278,7 +278,7 @@ TEST_F(FurnitureContactTree, RemovingASubtreeLeavesNoDanglingEntry)
     };
     Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", Node("u2", 4));
     watchedBy("w3", "u2");
-    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kTreeWaitMs);
     ASSERT_EQ(ChildTexts("3", 3).size(), 1);
     watchedBy("w4", "u2");
     m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", "w3");
@@ -286,17 +286,17 @@ TEST_F(FurnitureContactTree, RemovingASubtreeLeavesNoDanglingEntry)
     m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", "u2");
     EXPECT_EQ(m_panel->PendingCount(), 1);
     EXPECT_EQ(m_panel->EntryCount(), before);
-    TV_TRY_ASSERT_EQ(ChildTexts("3", 3), QStringList(), kWaitMs);
+    TV_TRY_ASSERT_EQ(ChildTexts("3", 3), QStringList(), kTreeWaitMs);
     EXPECT_EQ(m_panel->PendingCount(), 0);
 }
 
 TEST_F(FurnitureContactTree, ACrowdCostsNoWidgetPerRowAndLeavesWithTheNextLayout)
 {
-    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kTreeWaitMs);
     for (int i = 0; i < 300; ++i)
         Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node(QStringLiteral("v%1").arg(i), 12));
     EXPECT_TRUE(ChildTexts("10", 10).isEmpty());
-    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), 300, kWaitMs);
+    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), 300, kTreeWaitMs);
     EXPECT_EQ(ChildTexts("10", 10).first(), QStringLiteral("v299"));
     EXPECT_TRUE(m_panel->uniformRowHeights());
     EXPECT_LT(m_panel->viewport()->findChildren<QWidget*>().size(), 5);
@@ -309,7 +309,7 @@ TEST_F(FurnitureContactTree, ACrowdCostsNoWidgetPerRowAndLeavesWithTheNextLayout
     EXPECT_FALSE(m_panel->FindContactTreeItem("v300", 12));
     EXPECT_FALSE(m_panel->FindContactTreeItem("v0", 12));
     EXPECT_EQ(ChildTexts("10", 10).last(), QStringLiteral("(no row)"));
-    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), 299, kWaitMs);
+    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), 299, kTreeWaitMs);
     EXPECT_FALSE(ChildTexts("10", 10).contains(QStringLiteral("v0")));
     EXPECT_EQ(ChildTexts("10", 10).first(), QStringLiteral("v299"));
     EXPECT_EQ(m_panel->PendingCount(), 0);
@@ -345,20 +345,20 @@ namespace {
 TEST_F(FurnitureContactTree, RowsComeFromTheirPoolAndGoBackToIt)
 {
     UIContactTreeRowPool& pool = UIContactTreeRowPool::Rows();
-    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kTreeWaitMs);
     const int before = pool.InUse();
     const int fixtureRows = m_panel->EntryCount();
     const int visitors = UIContactTreeRowPool::SlotsPerBlock + 200;
     for (int i = 0; i < visitors; ++i)
         Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node(QStringLiteral("v%1").arg(i), 12));
     EXPECT_EQ(pool.InUse(), before + visitors);
-    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), visitors, kWaitMs);
+    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), visitors, kTreeWaitMs);
 
     // Visitors who leave give their slots back once their rows are out;
     // the next crowd takes those slots again.
     for (int i = 0; i < 500; ++i)
         m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", QStringLiteral("v%1").arg(i));
-    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), visitors - 500, kWaitMs);
+    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), visitors - 500, kTreeWaitMs);
     EXPECT_EQ(pool.InUse(), before + visitors - 500);
     const int blocks = pool.Blocks();
     for (int i = 0; i < 500; ++i)

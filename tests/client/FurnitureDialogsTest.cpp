@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "UIChatSummaryWnd.h"
 #include "UIMessageBox.h"
 #include "UIRadioItem.h"
@@ -23,11 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void FlushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 TEST(FurnitureRadioItem, BroadcastChecksMatchingIdsOnly)
 {
@@ -97,7 +93,7 @@ protected:
     {
         UIChatSummaryWnd::SetSaveFunction({});
         UIMessageBox::SetModalRunner({});
-        FlushDeletes();
+        TestSupport::RunDeferredDeletes();
     }
     static QTreeWidget* Tree(UIChatSummaryWnd* wnd) { return wnd->findChild<QTreeWidget*>(QStringLiteral("m_treeView")); }
     static void Ok(UIChatSummaryWnd* wnd) { wnd->findChild<QToolButton*>(QStringLiteral("m_okBtn"))->click(); }
@@ -147,7 +143,7 @@ TEST_F(FurnitureSummaryDialog, ClosesOnlyOnTheAnswerForItsOwnChat)
     IProtocolAgent* agent = IProtocolAgent::GetInstance();
     second->findChild<UITextEdit*>(QStringLiteral("m_textEdit"))->setPlainText(QStringLiteral("备注"));
     emit agent->S_DoSaveSummaryFinished(QStringLiteral("c2"), QStringLiteral("500"), QString(), QString());
-    FlushDeletes();
+    TestSupport::RunDeferredDeletes();
     // A failure is reported, told to the agent, and keeps the dialog and what was typed.
     ASSERT_FALSE(second.isNull());
     EXPECT_EQ(m_told, QStringList{QStringLiteral("对话总结保存失败，请重试！")});
@@ -157,12 +153,12 @@ TEST_F(FurnitureSummaryDialog, ClosesOnlyOnTheAnswerForItsOwnChat)
     EXPECT_EQ(second->findChild<UITextEdit*>(QStringLiteral("m_textEdit"))->toPlainText(), QStringLiteral("备注"));
     EXPECT_FALSE(first.isNull());
     second->findChild<QToolButton*>(QStringLiteral("m_cancelBtn"))->click();
-    FlushDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_TRUE(second.isNull());
     EXPECT_EQ(secondClosed.count(), 1);
 
     emit agent->S_DoSaveSummaryFinished(QStringLiteral("c1"), QStringLiteral("200"), QString(), QString());
-    FlushDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_TRUE(first.isNull());
     ASSERT_EQ(firstResult.count(), 1);
     EXPECT_TRUE(firstResult.at(0).at(0).toBool());
@@ -205,7 +201,7 @@ TEST_F(FurnitureSummaryDialog, EscapeCancels)
             ASSERT_TRUE(TvTestTime::WaitFor([&] { return note->hasFocus(); }));
         }
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : wnd.data(), Qt::Key_Escape);
-        FlushDeletes();
+        TestSupport::RunDeferredDeletes();
         EXPECT_TRUE(wnd.isNull()) << inNote;
         EXPECT_TRUE(m_saves.isEmpty()) << inNote;
         ASSERT_EQ(result.count(), 1) << inNote;

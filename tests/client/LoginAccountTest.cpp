@@ -37,7 +37,7 @@ QString Account(const QString& id, const QString& nick, const QString& password,
     return json + QStringLiteral("}");
 }
 
-Widget_Login_UserList* Row(UILoginUserListWnd& list, int index)
+Widget_Login_UserList* UserRow(UILoginUserListWnd& list, int index)
 {
     return qobject_cast<Widget_Login_UserList*>(list.ListWidget()->itemWidget(list.ListWidget()->item(index)));
 }
@@ -52,10 +52,10 @@ TEST_F(LoginAccountList, ShowsEachSavedAccountAsIdWithNicknameAndHandsOutTheChos
                                    Account("8002", QString(), QString(), "0", "0")});
     UILoginUserListWnd list;
     ASSERT_EQ(list.ListWidget()->count(), 2);
-    EXPECT_EQ(Row(list, 0)->DisplayText(), QStringLiteral("8001(小林)"));
-    EXPECT_EQ(Row(list, 0)->IdText(), QStringLiteral("8001"));
-    EXPECT_EQ(Row(list, 1)->DisplayText(), QStringLiteral("8002()"));
-    EXPECT_EQ(Row(list, 1)->Index(), 1);
+    EXPECT_EQ(UserRow(list, 0)->DisplayText(), QStringLiteral("8001(小林)"));
+    EXPECT_EQ(UserRow(list, 0)->IdText(), QStringLiteral("8001"));
+    EXPECT_EQ(UserRow(list, 1)->DisplayText(), QStringLiteral("8002()"));
+    EXPECT_EQ(UserRow(list, 1)->Index(), 1);
     EXPECT_EQ(list.ListWidget()->item(0)->sizeHint(), QSize(260, 54));
 
     list.show();
@@ -78,7 +78,7 @@ TEST_F(LoginAccountList, RemovedAccountIsGoneFromTheFileAtOnce)
     list.show();
     ASSERT_EQ(list.ListWidget()->count(), 2);
 
-    QTest::mouseClick(Row(list, 1)->RemoveButton(), Qt::LeftButton);
+    QTest::mouseClick(UserRow(list, 1)->RemoveButton(), Qt::LeftButton);
     TV_TRY_ASSERT_EQ(list.ListWidget()->count(), 1, TvTestTime::Scaled(5000));
     EXPECT_TRUE(list.isVisible());
     QByteArray file = TestSupport::ReadAll(LocalSettingsPath());
@@ -87,7 +87,7 @@ TEST_F(LoginAccountList, RemovedAccountIsGoneFromTheFileAtOnce)
     EXPECT_TRUE(file.contains("8001"));
 
     // The current account goes too, with its automatic login.
-    QTest::mouseClick(Row(list, 0)->RemoveButton(), Qt::LeftButton);
+    QTest::mouseClick(UserRow(list, 0)->RemoveButton(), Qt::LeftButton);
     TV_TRY_ASSERT_EQ(list.ListWidget()->count(), 0, TvTestTime::Scaled(5000));
     file = TestSupport::ReadAll(LocalSettingsPath());
     EXPECT_FALSE(file.contains("8001")) << file.constData();
@@ -205,13 +205,13 @@ TEST_F(LoginSavedAccountStart, RemovingTheAccountInTheFormEmptiesTheForm)
     ASSERT_EQ(list->ListWidget()->count(), 2);
     ASSERT_EQ(name->text(), QStringLiteral("8001"));
 
-    QTest::mouseClick(Row(*list, 1)->RemoveButton(), Qt::LeftButton);
+    QTest::mouseClick(UserRow(*list, 1)->RemoveButton(), Qt::LeftButton);
     TV_TRY_ASSERT_EQ(list->ListWidget()->count(), 1, TvTestTime::Scaled(5000));
     EXPECT_EQ(name->text(), QStringLiteral("8001"));
     EXPECT_EQ(password->text(), QStringLiteral("demo8001"));
     EXPECT_TRUE(login->isEnabled());
 
-    QTest::mouseClick(Row(*list, 0)->RemoveButton(), Qt::LeftButton);
+    QTest::mouseClick(UserRow(*list, 0)->RemoveButton(), Qt::LeftButton);
     TV_TRY_ASSERT_EQ(list->ListWidget()->count(), 0, TvTestTime::Scaled(5000));
     EXPECT_TRUE(name->text().isEmpty());
     EXPECT_TRUE(password->text().isEmpty());

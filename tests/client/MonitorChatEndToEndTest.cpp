@@ -31,7 +31,7 @@
 
 namespace {
 
-const char kScenario[] = R"({
+const char kMonitorScenario[] = R"({
   "answerDelayMs": 1, "loginDelayMs": 1,
   "accounts": [ { "id": "8001", "password": "pw", "token": "t",
                   "agent": { "nickName": "小林", "realName": "林晓", "companyId": "1001" },
@@ -55,7 +55,7 @@ const char kScenario[] = R"({
   "answers": { "default": { "code": "200", "reason": "ok", "body": "" } }
 })";
 
-QList<TvprotoTesting::Command> Named(const QString& name)
+QList<TvprotoTesting::Command> MonitorCommandsNamed(const QString& name)
 {
     QList<TvprotoTesting::Command> out;
     for (const TvprotoTesting::Command& c : TvprotoTesting::Commands()) {
@@ -77,7 +77,7 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     InProcessWiring::Controllers();
     InProcessWiring::MonitorChats();
     const auto unplug = qScopeGuard([] { InProcessWiring::UnplugMonitorChats(); });
-    ASSERT_NO_FATAL_FAILURE(AgentSession::LoadScenario(kScenario));
+    ASSERT_NO_FATAL_FAILURE(AgentSession::LoadScenario(kMonitorScenario));
     // Clearing the commands also clears what the service holds: done before the login.
     TvprotoTesting::ClearCommands();
     ASSERT_NO_FATAL_FAILURE(AgentSession::LogIn(QStringLiteral("8001"), QStringLiteral("pw"), TvTestTime::Scaled(5000)));
@@ -110,11 +110,11 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     TV_TRY_ASSERT_TRUE(panel->CurrentView() != nullptr && panel->CurrentView() != panel->DefaultView(), TvTestTime::Scaled(5000));
     // Other tests of this program start the whole framework, which wires the
     // controllers again: count requests by chat, not by connection.
-    const QList<TvprotoTesting::Command> watched = Named(QStringLiteral("DoExecSendMonitorChatCmd"));
+    const QList<TvprotoTesting::Command> watched = MonitorCommandsNamed(QStringLiteral("DoExecSendMonitorChatCmd"));
     ASSERT_FALSE(watched.isEmpty());
     for (const TvprotoTesting::Command& c : watched)
         EXPECT_TRUE(TvprotoTesting::LogLine(c).contains(QStringLiteral("c6001")));
-    TV_TRY_ASSERT_EQ(Named(QStringLiteral("GetCurrentChatRecord")).size(), 1, TvTestTime::Scaled(5000));
+    TV_TRY_ASSERT_EQ(MonitorCommandsNamed(QStringLiteral("GetCurrentChatRecord")).size(), 1, TvTestTime::Scaled(5000));
 
     // Its messages are counted in its row as they come; the row stays selected.
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("colleague-chat-writes")));
@@ -127,7 +127,7 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     auto* box = page->findChild<QPlainTextEdit*>(QStringLiteral("m_mc_conversationEdit"));
     box->setPlainText(QStringLiteral("您好，我是主管，来帮您看看。"));
     QMetaObject::invokeMethod(page.get(), "R_OnSendBtnClick");
-    const QList<TvprotoTesting::Command> sent = Named(QStringLiteral("DoExecSendMsgCmd"));
+    const QList<TvprotoTesting::Command> sent = MonitorCommandsNamed(QStringLiteral("DoExecSendMsgCmd"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].Arg(QStringLiteral("chatId")), QStringLiteral("c6001"));
     EXPECT_EQ(sent[0].Arg(QStringLiteral("text")), QStringLiteral("您好，我是主管，来帮您看看。"));
@@ -140,7 +140,7 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     });
     page->findChild<QToolButton*>(QStringLiteral("m_mc_transferMeBtn"))->click();
     UIMessageBox::SetModalRunner(nullptr);
-    const QList<TvprotoTesting::Command> taken = Named(QStringLiteral("DoTransChat"));
+    const QList<TvprotoTesting::Command> taken = MonitorCommandsNamed(QStringLiteral("DoTransChat"));
     ASSERT_FALSE(taken.isEmpty());
     for (const TvprotoTesting::Command& c : taken)
         EXPECT_TRUE(TvprotoTesting::LogLine(c).contains(QStringLiteral("c6001")));

@@ -21,6 +21,9 @@
 #include "UIRefreshButtonPanel.h"
 #include "UIWSMonitorChatTableModel.h"
 #include "UIWSMonitorChatWidget.h"
+#include "UIChatInfo.h"
+#include "UIChatUserInfo.h"
+#include "UIWSChatTreeModel.h"
 #include "SwitchButton.h"
 
 #include <QCheckBox>
@@ -32,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
@@ -300,6 +304,47 @@ TEST_F(MonitorChatPage, ActionsWithoutTheirRightAreRefused)
     emit CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(nullptr);
 }
 
+// A chat the agent holds already is taken once only: a second 抢接 gets the
+// tip and asks for nothing.
+TEST_F(MonitorChatPage, ASecondTakeOverOfAChatTheAgentHoldsIsRefusedWithATip)
+{
+    MMonitorChatData row;
+    row.SetUserId(QStringLiteral("v-taken"));
+    row.SetChatId(QStringLiteral("c-taken"));
+    row.SetCustomerId(QStringLiteral("colleague"));
+    emit CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(&row);
+    AnswerQuestions(true);
+    QSignalSpy takes(CommonSignalController::GetInstance(), &CommonSignalController::S_OnTransferChatToMe);
+    Child<QToolButton>("m_mc_transferMeBtn")->click();
+    EXPECT_EQ(takes.count(), 1);
+    EXPECT_TRUE(Tips().isEmpty());
+
+    // The chat came over: it is in the agent's own list now.
+    UIWSChatTreeModel* own = UIWSChatTreeModel::GetInstance();
+    const QString userBefore = own->GetUserId();
+    own->SetUserId(QString::fromLatin1(PagesTest::kAgent));
+    UIChatInfo chat;
+    chat.ChatId(QStringLiteral("c-taken"));
+    chat.CustomerID(QString::fromLatin1(PagesTest::kAgent));
+    auto* visitor = new UIChatUserInfo;
+    visitor->UserId(QStringLiteral("v-taken"));
+    visitor->UserType(EUSERTYPE(2));
+    chat.AddChatUser(visitor);
+    own->R_AddChat(chat);
+    MChatItemData* taken = own->GetChatItemByChatId(QStringLiteral("c-taken"));
+    const auto restore = qScopeGuard([own, userBefore] {
+        own->R_OnRemoveChatItemData(own->GetChatItemByChatId(QStringLiteral("c-taken")));
+        own->SetUserId(userBefore);
+    });
+    ASSERT_NE(taken, nullptr);
+
+    Child<QToolButton>("m_mc_transferMeBtn")->click();
+    EXPECT_EQ(takes.count(), 1);
+    EXPECT_EQ(Tips(), QStringList{QStringLiteral("该对话已被抢接！")});
+    CloseTips();
+    emit CommonSignalController::GetInstance()->S_OnClickMonitorChatItem(nullptr);
+}
+
 TEST_F(MonitorChatPage, EachWatchedChatKeepsItsDraftAndTheShownRowClickedAgainKeepsTheBox)
 {
     MMonitorChatData a;
@@ -457,7 +502,7 @@ namespace {
 
 // The page with two watched chats and the chosen one open, drawn on a real X
 // display (Xvfb) in a child process of this test program.
-const char kShotVariable[] = "TV_MONITORCHAT_SHOT";
+const char kMonitorChatShot[] = "TV_MONITORCHAT_SHOT";
 
 class MonitorChatScreenshotChild : public MonitorChatPage
 {
@@ -511,9 +556,9 @@ double LinkContrast(UIMonitorChatTableView* table, int row)
     return (luminance(background) + 0.05) / (darkest + 0.05);
 }
 
-TEST_F(MonitorChatScreenshotChild, DrawsThePage)
+TEST_F(MonitorChatScreenshotChild, DISABLED_DrawsThePage)
 {
-    const QString shot = qEnvironmentVariable(kShotVariable);
+    const QString shot = qEnvironmentVariable(kMonitorChatShot);
     if (shot.isEmpty())
         GTEST_SKIP() << "run by MonitorChatScreenshot.PageRenders";
     auto first = ShotRow("v-1", "北京访客", "陈梅", "https://shop.example/item/42");
@@ -573,7 +618,7 @@ TEST(MonitorChatScreenshot, PageRenders)
     QTemporaryDir out;
     const QString shot = qEnvironmentVariable("TV_MONITORCHAT_SHOT_KEEP", out.path() + "/monitorchat.png");
     QString output;
-    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "MonitorChatScreenshotChild.DrawsThePage", kShotVariable,
+    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "MonitorChatScreenshotChild.DISABLED_DrawsThePage", kMonitorChatShot,
                                                    shot, &output))
         << output.toStdString();
     const QImage image(shot);

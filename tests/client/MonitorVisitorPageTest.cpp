@@ -46,7 +46,7 @@
 
 namespace {
 
-const char kScenario[] = R"({
+const char kVisitorsScenario[] = R"({
   "answerDelayMs": 1, "loginDelayMs": 1,
   "accounts": [ { "id": "8001", "password": "pw", "token": "t",
                   "agent": { "nickName": "小林", "realName": "林晓", "companyId": "1001" },
@@ -103,7 +103,7 @@ protected:
         InProcessWiring::Controllers();
         InProcessWiring::MonitorVisitors();
         InProcessWiring::VisitorStore();
-        ASSERT_NO_FATAL_FAILURE(AgentSession::LoadScenario(kScenario));
+        ASSERT_NO_FATAL_FAILURE(AgentSession::LoadScenario(kVisitorsScenario));
         ASSERT_NO_FATAL_FAILURE(AgentSession::LogIn(QStringLiteral("8001"), QStringLiteral("pw"), 10000));
         IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
         UIWSMonitorVisitorTableModel::GetInstance()->ReloadAllVisitors();
@@ -230,7 +230,7 @@ TEST_F(MonitorVisitorPage, APageBuiltAfterVisitorsCameStartsWithThemAndFollowsWh
 
 // ---- pictures on a real X display ---------------------------------------------
 
-const char kShotVariable[] = "TV_MONITOR_VISITOR_SHOT";
+const char kMonitorVisitorShot[] = "TV_MONITOR_VISITOR_SHOT";
 
 // The chosen visitor's side is hidden until a visitor is picked: it comes on
 // later turns, or at once for a visitor picked before, with the card on show.
@@ -270,9 +270,9 @@ TEST_F(MonitorVisitorPage, SideComesOnLaterTurnsOrAtOnceForAPickedVisitor)
     }
 }
 
-TEST_F(MonitorVisitorPage, ChildDrawsTheTableAndTheBlockDialog)
+TEST_F(MonitorVisitorPage, DISABLED_ChildDrawsTheTableAndTheBlockDialog)
 {
-    const QString shot = qEnvironmentVariable(kShotVariable);
+    const QString shot = qEnvironmentVariable(kMonitorVisitorShot);
     if (shot.isEmpty())
         GTEST_SKIP() << "run by MonitorVisitorScreenshot.TableAndBlockDialogRender";
     Page()->resize(1800, 600); // every column, the buttons' too
@@ -300,8 +300,8 @@ TEST(MonitorVisitorScreenshot, TableAndBlockDialogRender)
     QTemporaryDir out;
     const QString shot = qEnvironmentVariable("TV_MONITOR_VISITOR_SHOT_KEEP", out.path() + "/monitor-visitors");
     QString output;
-    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "MonitorVisitorPage.ChildDrawsTheTableAndTheBlockDialog",
-                                                   kShotVariable, shot, &output))
+    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "MonitorVisitorPage.DISABLED_ChildDrawsTheTableAndTheBlockDialog",
+                                                   kMonitorVisitorShot, shot, &output))
         << output.toStdString();
     const std::pair<const char*, QSize> pictures[] = {{"-table.png", QSize(1800, 600)}, {"-block.png", QSize(336, 410)}};
     for (const auto& [suffix, size] : pictures) {

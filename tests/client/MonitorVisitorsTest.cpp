@@ -42,7 +42,7 @@ struct VisitorFixture {
     const char* createTime;
 };
 
-UIVisitorInfo Visitor(const VisitorFixture& given)
+UIVisitorInfo VisitorInfoOf(const VisitorFixture& given)
 {
     UIVisitorInfo info;
     info.Vid(QLatin1String(given.vid));
@@ -57,10 +57,10 @@ UIVisitorInfo Visitor(const VisitorFixture& given)
     return info;
 }
 
-std::unique_ptr<MMonitorVisitorData> Row(const VisitorFixture& given)
+std::unique_ptr<MMonitorVisitorData> MonitorVisitorRow(const VisitorFixture& given)
 {
     auto row = std::make_unique<MMonitorVisitorData>();
-    row->FillFromVisitorInfo(Visitor(given));
+    row->FillFromVisitorInfo(VisitorInfoOf(given));
     return row;
 }
 
@@ -81,7 +81,7 @@ TEST(MonitorVisitorTableModel, CellsOfARow)
     EXPECT_EQ(model.headerData(0, Qt::Vertical).toInt(), 1);
     EXPECT_TRUE(model.headerData(11, Qt::Horizontal).toString().isEmpty());
 
-    auto row = Row({"v1", E_VISITOR_STATUS_CHAT, "http://a.example/in", "http://a.example/now", "1000"});
+    auto row = MonitorVisitorRow({"v1", E_VISITOR_STATUS_CHAT, "http://a.example/in", "http://a.example/now", "1000"});
     model.AddData(row.get());
     const struct {
         int column;
@@ -118,7 +118,7 @@ TEST(MonitorVisitorTableModel, StatusTexts)
                                                                {E_VISITOR_STATUS_NONE, "其他"}};
     for (const auto& [status, text] : statuses) {
         UIMonitorVisitorTableModel model;
-        auto row = Row({"v1", status, "", "", "0"});
+        auto row = MonitorVisitorRow({"v1", status, "", "", "0"});
         model.AddData(row.get());
         EXPECT_EQ(Cell(model, 0, 6), QString::fromUtf8(text));
     }
@@ -128,9 +128,9 @@ TEST(MonitorVisitorTableModel, OneRowPerVisitorAndRemoval)
 {
     UIMonitorVisitorTableModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    auto first = Row({"v1", E_VISITOR_STATUS_BROWSE, "", "", "0"});
-    auto second = Row({"v1", E_VISITOR_STATUS_CHAT, "", "", "0"});
-    auto other = Row({"v2", E_VISITOR_STATUS_BROWSE, "", "", "0"});
+    auto first = MonitorVisitorRow({"v1", E_VISITOR_STATUS_BROWSE, "", "", "0"});
+    auto second = MonitorVisitorRow({"v1", E_VISITOR_STATUS_CHAT, "", "", "0"});
+    auto other = MonitorVisitorRow({"v2", E_VISITOR_STATUS_BROWSE, "", "", "0"});
     model.AddData(first.get());
     model.AddData(first.get());
     model.AddData(other.get());
@@ -154,8 +154,8 @@ TEST(MonitorVisitorTableModel, SortOrderIsReversedAndTextual)
 {
     UIMonitorVisitorTableModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    auto a = Row({"a", E_VISITOR_STATUS_BROWSE, "", "http://b", "1000"});
-    auto b = Row({"b", E_VISITOR_STATUS_CHAT, "", "http://a", "999"});
+    auto a = MonitorVisitorRow({"a", E_VISITOR_STATUS_BROWSE, "", "http://b", "1000"});
+    auto b = MonitorVisitorRow({"b", E_VISITOR_STATUS_CHAT, "", "http://a", "999"});
     model.AddData(a.get());
     model.AddData(b.get());
     const struct {
@@ -207,7 +207,7 @@ protected:
 
     void Arrive(const VisitorFixture& given)
     {
-        emit CommonSignalController::GetInstance()->S_AddVisitor(Visitor(given));
+        emit CommonSignalController::GetInstance()->S_AddVisitor(VisitorInfoOf(given));
     }
 
     QStringList InvitedVisitors() const

@@ -1,5 +1,6 @@
 // The tool-bar, font, history/track relay and colleague-monitor models.
 
+#include "ClientSingletons.h"
 #include "PagesTestSupport.h"
 
 #include "CommonSignalController.h"
@@ -26,12 +27,7 @@ using PagesTest::Recorder;
 
 namespace {
 
-CommonSignalController* Bus()
-{
-    return CommonSignalController::GetInstance();
-}
-
-std::unique_ptr<MChatItemData> Chat(const QString& vid, const QString& chatId, int state = 2, int itemType = 2)
+std::unique_ptr<MChatItemData> MakeChatItem(const QString& vid, const QString& chatId, int state = 2, int itemType = 2)
 {
     auto item = std::make_unique<MChatItemData>();
     item->SetBaseInfo(vid, QStringLiteral("s-") + vid, chatId, vid, itemType, ECHATITEMSTATE(state));
@@ -66,7 +62,7 @@ struct Listening
 TEST(PagesToolBarModel, EverySelectionSendsAFreshCopyAndNoItemClearsIt)
 {
     Listening<UIToolBarModel> bar;
-    auto chat = Chat(QStringLiteral("v1"), QStringLiteral("c1"));
+    auto chat = MakeChatItem(QStringLiteral("v1"), QStringLiteral("c1"));
     chat->SetValueByKey(QStringLiteral("ip"), QStringLiteral("1.2.3.4"));
 
     emit Bus()->S_OnSelectedChatItemData(chat.get());
@@ -91,7 +87,7 @@ TEST(PagesToolBarModel, EverySelectionSendsAFreshCopyAndNoItemClearsIt)
 TEST(PagesToolBarModel, ClosingTheCurrentVisitorsRowClearsTheToolBar)
 {
     Listening<UIToolBarModel> bar;
-    auto chat = Chat(QStringLiteral("v2"), QStringLiteral("c2"));
+    auto chat = MakeChatItem(QStringLiteral("v2"), QStringLiteral("c2"));
     emit Bus()->S_OnSelectedChatItemData(chat.get());
 
     emit Bus()->S_OnChatItemCloseClicked(QStringLiteral("someone-else"), QStringLiteral("cx"));
@@ -169,7 +165,7 @@ TEST(PagesRelayModels, ASelectedChatReachesHistoryThenTrackAndNoItemReachesNeith
     UIChatHistoryModel::GetInstance()->Attach(&history);
     UIVisitorTrackHistoryModel::GetInstance()->Attach(&track);
 
-    auto chat = Chat(QStringLiteral("v3"), QStringLiteral("c3"));
+    auto chat = MakeChatItem(QStringLiteral("v3"), QStringLiteral("c3"));
     emit Bus()->S_OnChatItemSelectChanged(nullptr, chat.get());
     emit Bus()->S_OnChatItemSelectChanged(chat.get(), nullptr);
     emit Bus()->S_OnSelectedChatItemData(nullptr);

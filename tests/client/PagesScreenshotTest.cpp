@@ -29,11 +29,11 @@
 
 namespace {
 
-const char kShotVariable[] = "TV_PAGES_SHOT";
+const char kPagesShot[] = "TV_PAGES_SHOT";
 
 QString ShotPath()
 {
-    return qEnvironmentVariable(kShotVariable);
+    return qEnvironmentVariable(kPagesShot);
 }
 
 // Runs one child test on the X display; its picture, or a null image.
@@ -45,10 +45,11 @@ QImage RunChild(const QString& test, const QString& name)
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     TestSupport::UseX11Display(&env, display);
-    env.insert(QString::fromLatin1(kShotVariable), shot);
+    env.insert(QString::fromLatin1(kPagesShot), shot);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});
     EXPECT_TRUE(child.waitForFinished(TvTestTime::Scaled(120000)));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
@@ -78,7 +79,7 @@ protected:
 
 } // namespace
 
-TEST_F(PagesScreenshotChild, HistoryPage)
+TEST_F(PagesScreenshotChild, DISABLED_HistoryPage)
 {
     WebTestHttpServer server;
     ASSERT_TRUE(server.Listen());
@@ -118,7 +119,7 @@ TEST_F(PagesScreenshotChild, HistoryPage)
     ASSERT_TRUE(view->grab().toImage().save(ShotPath()));
 }
 
-TEST_F(PagesScreenshotChild, CaptureOverlay)
+TEST_F(PagesScreenshotChild, DISABLED_CaptureOverlay)
 {
     // Something on the desktop to grab: a red window with a line of text.
     QLabel desk(QStringLiteral("截图测试 Tovira"));
@@ -153,7 +154,7 @@ TEST(PagesScreenshot, HistoryPageShowsItsRecords)
 {
     if (TestSupport::XvfbDisplay().isEmpty())
         GTEST_SKIP() << "TV_XVFB_DISPLAY is not set";
-    const QImage image = RunChild(QStringLiteral("PagesScreenshotChild.HistoryPage"), QStringLiteral("history.png"));
+    const QImage image = RunChild(QStringLiteral("PagesScreenshotChild.DISABLED_HistoryPage"), QStringLiteral("history.png"));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(520, 360));
     EXPECT_GT(ScreenshotSupport::SampledColours(image), 10);
@@ -163,7 +164,7 @@ TEST(PagesScreenshot, CaptureOverlayOverARealDesktop)
 {
     if (TestSupport::XvfbDisplay().isEmpty())
         GTEST_SKIP() << "TV_XVFB_DISPLAY is not set";
-    const QImage image = RunChild(QStringLiteral("PagesScreenshotChild.CaptureOverlay"), QStringLiteral("capture.png"));
+    const QImage image = RunChild(QStringLiteral("PagesScreenshotChild.DISABLED_CaptureOverlay"), QStringLiteral("capture.png"));
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(ScreenshotSupport::SampledColours(image), 10);
     // The selection shows the window as it is; around it the desktop is shaded.

@@ -1,6 +1,7 @@
 // The chat tool bar: what each button does for each kind of current item,
 // screenshots, the screenshot menu, transfer and block.
 
+#include "ClientSingletons.h"
 #include "PagesTestSupport.h"
 
 #include "CommonSignalController.h"
@@ -26,11 +27,6 @@
 #include <memory>
 
 namespace {
-
-CommonSignalController* Bus()
-{
-    return CommonSignalController::GetInstance();
-}
 
 template <class Window>
 int ShownWindows()

@@ -28,7 +28,7 @@ namespace {
 using namespace ClientProgram;
 using namespace ScreenshotSupport;
 
-const QString kProbe = QStringLiteral("tv_client_hands_probe");
+const QString kPhrasesHands = QStringLiteral("tv_client_hands_probe");
 
 QString Sheet(const QString& name)
 {
@@ -126,14 +126,14 @@ void ImportThreeWorkbooks(const QString& program, const QString& shot, bool seco
 
 TEST(PhrasesProgram, TheStandardWindowsPhraseImportTakesAGoodWorkbookAndRefusesHostileOnes)
 {
-    ImportThreeWorkbooks(TestSupport::BinDir() + "/" + kProbe, QStringLiteral("phrase-import-standard.png"), true);
+    ImportThreeWorkbooks(TestSupport::BinDir() + "/" + kPhrasesHands, QStringLiteral("phrase-import-standard.png"), true);
 }
 
 TEST(PhrasesProgram, TheMerchantsWindowsPhraseImportTakesAGoodWorkbookAndRefusesHostileOnes)
 {
-    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe, QStringLiteral("ToviraExcelReader")});
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kPhrasesHands, QStringLiteral("ToviraExcelReader")});
     ASSERT_TRUE(program.IsValid());
-    ImportThreeWorkbooks(program.Program(kProbe), QStringLiteral("phrase-import-merchants.png"));
+    ImportThreeWorkbooks(program.Program(kPhrasesHands), QStringLiteral("phrase-import-merchants.png"));
 }
 
 // The client ended by SIGTERM in the middle of an import takes its workbook
@@ -143,7 +143,7 @@ TEST(PhrasesProgram, AWorkbookHelperEndsWithTheClient)
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe});
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kPhrasesHands});
     ASSERT_TRUE(program.IsValid());
     // A helper that tells its id and never answers.
     const QString helper = program.Program(QStringLiteral("ToviraExcelReader"));
@@ -156,7 +156,7 @@ TEST(PhrasesProgram, AWorkbookHelperEndsWithTheClient)
     hand.insert("TV_PROBE_HAND", "phrases");
     hand.insert("TV_PROBE_IMPORT", QStringLiteral("swt:%1").arg(Sheet("swt.xls")));
     ClientOnDisplay running;
-    ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat"}), program.Program(kProbe), hand));
+    ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat"}), program.Program(kPhrasesHands), hand));
     RunningClient& client = running.Client();
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return TestSupport::ReadAll(pidFile).trimmed().toLongLong() > 0; }, 90000))
         << client.Errors().constData();

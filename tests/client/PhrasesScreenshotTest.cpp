@@ -18,7 +18,7 @@ namespace {
 
 using namespace Phrases;
 
-const char kShotVariable[] = "TV_PHRASES_SHOT";
+const char kPhrasesShot[] = "TV_PHRASES_SHOT";
 
 class PhrasesScreenshotChild : public PhrasesTest
 {
@@ -35,7 +35,7 @@ int FirstInkColumn(const QImage& image, const QRect& part)
 }
 
 // Where a cell of the row titled title lies in the window.
-QRect CellOf(QTreeWidget* tree, QWidget* window, const QString& title, int column)
+QRect TitleCellRect(QTreeWidget* tree, QWidget* window, const QString& title, int column)
 {
     const QList<QTreeWidgetItem*> found = tree->findItems(title, Qt::MatchExactly | Qt::MatchRecursive, 0);
     if (found.size() != 1)
@@ -46,9 +46,9 @@ QRect CellOf(QTreeWidget* tree, QWidget* window, const QString& title, int colum
     return QRect(tree->viewport()->mapTo(window, cell.topLeft()), cell.size());
 }
 
-TEST_F(PhrasesScreenshotChild, DrawsTheWindow)
+TEST_F(PhrasesScreenshotChild, DISABLED_DrawsTheWindow)
 {
-    const QString shot = qEnvironmentVariable(kShotVariable);
+    const QString shot = qEnvironmentVariable(kPhrasesShot);
     if (shot.isEmpty())
         GTEST_SKIP() << "run by PhrasesScreenshot.ManagementWindowRenders";
     Append(Folder("F", QStringLiteral("售前问候")), kOwn);
@@ -65,7 +65,7 @@ TEST_F(PhrasesScreenshotChild, DrawsTheWindow)
     for (const QString& title : {QStringLiteral("售前问候"), QStringLiteral("您好"), QStringLiteral("电话"),
                                  QStringLiteral("再见")}) {
         for (int column = 0; column < 3; ++column)
-            parts.insert(QStringLiteral("%1/%2").arg(title).arg(column), CellOf(tree, window, title, column));
+            parts.insert(QStringLiteral("%1/%2").arg(title).arg(column), TitleCellRect(tree, window, title, column));
     }
     // The tree's empty space under its last row.
     const QRect last = parts.value(QStringLiteral("再见/0"));
@@ -86,7 +86,7 @@ TEST(PhrasesScreenshot, ManagementWindowRenders)
     QTemporaryDir out;
     const QString shot = qEnvironmentVariable("TV_PHRASES_SHOT_KEEP", out.path() + "/phrases.png");
     QString output;
-    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "PhrasesScreenshotChild.DrawsTheWindow", kShotVariable,
+    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "PhrasesScreenshotChild.DISABLED_DrawsTheWindow", kPhrasesShot,
                                                    shot, &output))
         << output.toStdString();
 

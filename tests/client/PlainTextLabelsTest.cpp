@@ -12,7 +12,7 @@
 namespace {
 
 // What a label shows: its text as Qt lays it out.
-QString Shown(const QLabel* label)
+QString ShownText(const QLabel* label)
 {
     const bool rich = label->textFormat() == Qt::RichText
                       || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
@@ -59,14 +59,14 @@ TEST(PlainTextLabels, MarkupInANameShowsAsText)
     contact.SetText(QStringLiteral("<b>x</b>(1个对话)"));
     UIMessageBox box;
     box.SetContent(QStringLiteral("<i>工单已存在</i>"));
-    EXPECT_EQ(Shown(chat.findChild<QLabel*>("m_lName")), QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(ShownText(chat.findChild<QLabel*>("m_lName")), QStringLiteral("<b>x</b>"));
     // The contact tree paints its rows' texts as the letters they are.
     EXPECT_EQ(contact.ShownText(), QStringLiteral("<b>x</b>(1个对话)"));
     EXPECT_TRUE(contact.ToolTip().isEmpty());
     contact.SetText(QString(100, QLatin1Char('x')) + QStringLiteral("(1个对话)"));
     EXPECT_EQ(contact.ShownText(), QString(UIPlainText::kNameChars + 12, QLatin1Char('x')) + QChar(0x2026));
     EXPECT_FALSE(contact.ToolTip().isEmpty());
-    EXPECT_EQ(Shown(box.findChild<QLabel*>("m_tipContent")), QStringLiteral("<i>工单已存在</i>"));
+    EXPECT_EQ(ShownText(box.findChild<QLabel*>("m_tipContent")), QStringLiteral("<i>工单已存在</i>"));
 }
 
 TEST(PlainTextLabels, ALongNameIsCutShortWithTheWholeInItsToolTip)

@@ -22,7 +22,7 @@ namespace {
 
 using namespace ClientProgram;
 
-const QString kProbe = QStringLiteral("tv_client_hands_probe");
+const QString kPlainTextHands = QStringLiteral("tv_client_hands_probe");
 
 // Names, titles and texts that the service or a visitor chooses.
 const QStringList kOutsideTexts = {"realName",  "nickName", "departmentName", "siteName",
@@ -126,14 +126,14 @@ void NoLabelLaysOutMarkup(const QString& program)
 
 TEST(PlainTextProgram, TheStandardWindowShowsTheServicesNamesAsText)
 {
-    NoLabelLaysOutMarkup(TestSupport::BinDir() + "/" + kProbe);
+    NoLabelLaysOutMarkup(TestSupport::BinDir() + "/" + kPlainTextHands);
 }
 
 TEST(PlainTextProgram, TheMerchantsWindowShowsTheServicesNamesAsText)
 {
-    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe});
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kPlainTextHands});
     ASSERT_TRUE(program.IsValid());
-    NoLabelLaysOutMarkup(program.Program(kProbe));
+    NoLabelLaysOutMarkup(program.Program(kPlainTextHands));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The send-key menu shared by the send buttons: its two entries, the mark on
 // the agent's choice and the choice stored in the agent's other settings.
+#include "ClientSingletons.h"
 #include "UIMenuButton.h"
 #include "UISendTypeMenu.h"
 
@@ -17,11 +18,6 @@
 #include <memory>
 
 namespace {
-
-DbUiPersonalConfigService* Personal()
-{
-    return DbUiService::GetInstance()->PersonalConfigService();
-}
 
 void StoreSendType(const QString& sendType)
 {

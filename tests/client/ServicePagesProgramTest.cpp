@@ -29,7 +29,7 @@ namespace {
 
 using namespace ClientProgram;
 
-const QString kProbe = QStringLiteral("tv_client_pages_probe");
+const QString kPagesProbe = QStringLiteral("tv_client_pages_probe");
 const QByteArray kToken = "t-pages-secret-8001";
 
 // The service's web side on a free loopback port ("127.0.0.1:0"): the
@@ -108,15 +108,9 @@ std::ostream& operator<<(std::ostream& out, const PagesCase& c)
 }
 
 // What the probe told of one thing: the text after "pages probe: <what>: ".
-QString Told(const QByteArray& errors, const QString& what)
+QString PagesTold(const QByteArray& errors, const QString& what)
 {
-    const QString prefix = QStringLiteral("pages probe: %1: ").arg(what);
-    QString found;
-    for (const QString& line : QString::fromUtf8(errors).split(QLatin1Char('\n'))) {
-        if (line.startsWith(prefix))
-            found = line.mid(prefix.size());
-    }
-    return found;
+    return LastTold(errors, QStringLiteral("pages probe: %1: ").arg(what));
 }
 
 struct PageRequest
@@ -178,7 +172,7 @@ protected:
     void Run(const QByteArray& display)
     {
         const PagesCase& c = GetParam();
-        m_program = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kProbe});
+        m_program = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kPagesProbe});
         ASSERT_TRUE(m_program->IsValid());
         const QString folder = QFileInfo(m_program->Program()).absolutePath();
         ASSERT_TRUE(SetSystemValue(folder, "ismedical", c.merchants ? "4" : "0"));
@@ -192,7 +186,7 @@ protected:
         }
         // Off the display the client still needs some display name to start from.
         ASSERT_TRUE(m_running.Start(display.isEmpty() ? QByteArray(":0") : display, PagesScenario(),
-                                    m_program->Program(kProbe), extra));
+                                    m_program->Program(kPagesProbe), extra));
         RunningClient& client = m_running.Client();
         ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("pages probe: done"); }, 120000))
             << client.Errors().constData();
@@ -203,31 +197,31 @@ protected:
     {
         const PagesCase& c = GetParam();
         const QByteArray errors = m_running.Client().Errors();
-        const QString history = Told(errors, QStringLiteral("history"));
+        const QString history = PagesTold(errors, QStringLiteral("history"));
         // The visitor's earlier chat from the scenario, then the message of this session.
         EXPECT_TRUE(history.contains(QStringLiteral("上次的退货运费谁承担？"))) << history.toStdString();
         EXPECT_TRUE(history.contains(QStringLiteral("这款支持七天退货吗？"))) << history.toStdString();
         EXPECT_FALSE(history.contains(QStringLiteral("加载失败"))) << history.toStdString();
-        const QString track = Told(errors, QStringLiteral("track"));
+        const QString track = PagesTold(errors, QStringLiteral("track"));
         EXPECT_TRUE(track.contains(QStringLiteral("产品列表"))) << track.toStdString();
         EXPECT_TRUE(track.contains(QStringLiteral("http://www.example.com/product.html"))) << track.toStdString();
         // The page came from where "isLoc" says: the client's own file or the service.
         const QString source = QLatin1String(c.isLoc) == QLatin1String("1") ? QStringLiteral("file:") : QStringLiteral("http:");
-        EXPECT_TRUE(Told(errors, QStringLiteral("history address")).startsWith(source)) << errors.constData();
-        EXPECT_TRUE(Told(errors, QStringLiteral("track address")).startsWith(source)) << errors.constData();
+        EXPECT_TRUE(PagesTold(errors, QStringLiteral("history address")).startsWith(source)) << errors.constData();
+        EXPECT_TRUE(PagesTold(errors, QStringLiteral("track address")).startsWith(source)) << errors.constData();
 
-        const QString card = Told(errors, QStringLiteral("card"));
+        const QString card = PagesTold(errors, QStringLiteral("card"));
         for (const char* value : {"name=王先生", "mobile=13800000000", "note=老客户"})
             EXPECT_TRUE(card.contains(QString::fromUtf8(value))) << card.toStdString();
 
-        const QString phrases = Told(errors, QStringLiteral("phrases"));
+        const QString phrases = PagesTold(errors, QStringLiteral("phrases"));
         EXPECT_TRUE(phrases.contains(QStringLiteral("公司常用语[问候[欢迎]]"))) << phrases.toStdString();
-        EXPECT_EQ(Printable(Told(errors, QStringLiteral("phrases reloaded"))), Printable(phrases));
-        EXPECT_EQ(Printable(Told(errors, QStringLiteral("phrase items reloaded"))), Printable(Told(errors, QStringLiteral("phrase items"))));
+        EXPECT_EQ(Printable(PagesTold(errors, QStringLiteral("phrases reloaded"))), Printable(phrases));
+        EXPECT_EQ(Printable(PagesTold(errors, QStringLiteral("phrase items reloaded"))), Printable(PagesTold(errors, QStringLiteral("phrase items"))));
 
         // The notice's web window shows the stand-in's page, not its address with the token.
-        EXPECT_EQ(Printable(Told(errors, QStringLiteral("web window title"))), "CRM - 留言管理") << errors.constData();
-        const QString window = Told(errors, QStringLiteral("web window"));
+        EXPECT_EQ(Printable(PagesTold(errors, QStringLiteral("web window title"))), "CRM - 留言管理") << errors.constData();
+        const QString window = PagesTold(errors, QStringLiteral("web window"));
         EXPECT_TRUE(window.contains(QStringLiteral("留言管理"))) << window.toStdString();
         EXPECT_FALSE(window.contains(QString::fromLatin1(kToken))) << window.toStdString();
 
@@ -238,7 +232,7 @@ protected:
     void CheckMerchantsPages(const QByteArray& errors)
     {
         // Each visitor under the name of the service's card, with the search engine's picture.
-        const QString rows = Told(errors, QStringLiteral("rows"));
+        const QString rows = PagesTold(errors, QStringLiteral("rows"));
         EXPECT_TRUE(rows.contains(QStringLiteral("v1001=王先生 border-image: url(:/Resources/Ws/a_source_baidu_")))
             << rows.toStdString();
         EXPECT_TRUE(rows.contains(QStringLiteral("v1003=李女士 border-image: url(:/Resources/Ws/a_source_sogou_")))
@@ -246,11 +240,11 @@ protected:
         const QRegularExpression third(QStringLiteral("v1005=(\\S+) "));
         const QString thirdName = third.match(rows).captured(1);
         EXPECT_TRUE(thirdName.startsWith(QStringLiteral("广州"))) << rows.toStdString();
-        EXPECT_EQ(Printable(Told(errors, QStringLiteral("header"))), "王先生");
-        EXPECT_TRUE(Told(errors, QStringLiteral("transcript")).contains(QStringLiteral("访客名称：王先生")))
+        EXPECT_EQ(Printable(PagesTold(errors, QStringLiteral("header"))), "王先生");
+        EXPECT_TRUE(PagesTold(errors, QStringLiteral("transcript")).contains(QStringLiteral("访客名称：王先生")))
             << errors.constData();
 
-        const QString monitor = Told(errors, QStringLiteral("monitor"));
+        const QString monitor = PagesTold(errors, QStringLiteral("monitor"));
         EXPECT_FALSE(monitor.contains(QStringLiteral("加载失败"))) << monitor.toStdString();
         // Each agent with the department, the presence and the chats the service held when the page loaded.
         for (const char* row : {"林晓\\s+售前组\\s+在线\\s+\\d\\s", "周宁\\s+售前组\\s+在线\\s+1\\s",
@@ -258,7 +252,7 @@ protected:
             EXPECT_TRUE(monitor.contains(QRegularExpression(QString::fromUtf8(row)))) << row << "\n"
                                                                                         << monitor.toStdString();
         // Colleagues may be forced offline, the agent himself not.
-        EXPECT_EQ(Printable(Told(errors, QStringLiteral("monitor logout buttons"))), "8001=0 8002=1 8005=1");
+        EXPECT_EQ(Printable(PagesTold(errors, QStringLiteral("monitor logout buttons"))), "8001=0 8002=1 8005=1");
     }
 
     QList<PageRequest> CheckPageRequests()

@@ -24,7 +24,7 @@ namespace {
 using namespace ClientProgram;
 using namespace ScreenshotSupport;
 
-const QString kProbe = QStringLiteral("tv_client_personal_probe");
+const QString kPersonalProbe = QStringLiteral("tv_client_personal_probe");
 
 QString FindFile(const QString& folder, const QString& name)
 {
@@ -37,10 +37,10 @@ TEST(PersonalSettingProgram, PortraitOpensThePersonalSettingsAndSavingWritesTheF
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe});
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kPersonalProbe});
     ASSERT_TRUE(program.IsValid());
     ClientOnDisplay running;
-    ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat", "TransChat"}), program.Program(kProbe)));
+    ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat", "TransChat"}), program.Program(kPersonalProbe)));
     RunningClient& client = running.Client();
     const QString data = running.DataPath();
 
@@ -102,12 +102,12 @@ TEST(PersonalSettingProgram, TheWindowClosesByItsOwnCloseButtonAndByEscapeWithou
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe});
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kPersonalProbe});
     ASSERT_TRUE(program.IsValid());
     ClientOnDisplay running;
     QProcessEnvironment extra;
     extra.insert("TV_PERSONAL_PROBE_CLOSE", "1");
-    ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat", "TransChat"}), program.Program(kProbe), extra));
+    ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat", "TransChat"}), program.Program(kPersonalProbe), extra));
     RunningClient& client = running.Client();
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("personal probe: closed"); }, 60000))
         << client.Errors().constData();

@@ -175,7 +175,7 @@ TEST_F(PersonalSetting, OpensOnePersonalWindowOnItsFirstPage)
 
 // ---- leaving a page with edits ----
 
-struct LeaveCase
+struct PersonalLeaveCase
 {
     const char* name;
     Answer answer;
@@ -185,12 +185,12 @@ struct LeaveCase
 
 TEST_F(PersonalSetting, LeavingAPageWithEditsAsksAndTheTitleBarCountsAsCancel)
 {
-    const LeaveCase cases[] = {
+    const PersonalLeaveCase cases[] = {
         {"确定 discards and switches", Answer::Ok, 3, false},
         {"取消 stays with the edit", Answer::Cancel, 1, true},
         {"closed by the title bar stays too", Answer::TitleBar, 1, true},
     };
-    for (const LeaveCase& c : cases) {
+    for (const PersonalLeaveCase& c : cases) {
         m_answer = c.answer;
         m_questions.clear();
         UIPersonalSettingWnd window;

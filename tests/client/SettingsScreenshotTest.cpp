@@ -22,7 +22,7 @@
 // of this test program, one picture each.
 namespace {
 
-const char kShotVariable[] = "TV_SETTINGS_SHOT";
+const char kSettingsShot[] = "TV_SETTINGS_SHOT";
 
 struct Shot
 {
@@ -50,9 +50,9 @@ bool Draw(QWidget* window, const QString& path)
     return exposed && image.save(path);
 }
 
-TEST_F(SettingsScreenshotChild, DrawsTheDialogs)
+TEST_F(SettingsScreenshotChild, DISABLED_DrawsTheDialogs)
 {
-    const QString folder = qEnvironmentVariable(kShotVariable);
+    const QString folder = qEnvironmentVariable(kSettingsShot);
     if (folder.isEmpty())
         GTEST_SKIP() << "run by SettingsScreenshot.DialogsRender";
     WriteLocalSettings(QStringLiteral("{\"username\": \"8001\", \"autologin\": \"1\", \"autoleavestate\": \"15\"}"), {});
@@ -76,7 +76,7 @@ TEST(SettingsScreenshot, DialogsRender)
     const QString folder = qEnvironmentVariable("TV_SETTINGS_SHOT_KEEP", out.path());
     QDir().mkpath(folder);
     QString output;
-    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "SettingsScreenshotChild.DrawsTheDialogs", kShotVariable,
+    ASSERT_TRUE(TestSupport::RunChildTestOnDisplay(display, "SettingsScreenshotChild.DISABLED_DrawsTheDialogs", kSettingsShot,
                                                    folder, &output))
         << output.toStdString();
     for (const Shot& shot : kShots) {

@@ -1,4 +1,5 @@
 #include "LoginTestSupport.h"
+#include "SettingsTestSupport.h"
 
 #include "BaseWnd.h"
 #include "EarlierWindows.h"
@@ -30,11 +31,7 @@
 
 namespace {
 
-template <class T>
-T* Child(QWidget* parent, const char* name)
-{
-    return parent->findChild<T*>(QLatin1String(name));
-}
+using SettingsTest::Child;
 
 // One stored record, by value, so the test needs no ownership of the model's.
 struct Tip

@@ -55,7 +55,7 @@ TEST(StandardWndRules, HotKeyTextsFollowTheModifiersAndTheKeysLowByte)
         EXPECT_EQ(HotKeyText::FromKey(c.key, c.modifiers), QString::fromUtf8(c.text)) << c.text;
 }
 
-struct SendCase
+struct WndSendCase
 {
     Qt::KeyboardModifiers modifiers;
     const char* sendType;
@@ -64,7 +64,7 @@ struct SendCase
 
 TEST(StandardWndRules, SendKeysFollowTheSendType)
 {
-    const SendCase cases[] = {
+    const WndSendCase cases[] = {
         {Qt::NoModifier, "enter", true},
         {Qt::ShiftModifier, "enter", true},
         {Qt::AltModifier, "enter", true},
@@ -77,7 +77,7 @@ TEST(StandardWndRules, SendKeysFollowTheSendType)
         {Qt::NoModifier, "other", false},
         {Qt::ControlModifier, "other", false},
     };
-    for (const SendCase& c : cases)
+    for (const WndSendCase& c : cases)
         EXPECT_EQ(SendKeyRule::Sends(c.modifiers, QString::fromUtf8(c.sendType)), c.sends)
             << c.sendType << " " << int(c.modifiers);
     EXPECT_TRUE(SendKeyRule::IsSendKey(Qt::Key_Return));
@@ -208,7 +208,7 @@ TEST_F(StandardWndTypingPreview, ShortAndLongFormsWithMasking)
               QStringLiteral("正在输入：") + QString(40, QLatin1Char('p')));
 }
 
-struct PageCase
+struct RulesPageCase
 {
     int type;
     const char* process;
@@ -250,7 +250,7 @@ TEST_F(StandardWndAddresses, EveryPageKindWithItsProcessBaseAndPagePercentEncode
     CommInfo work;
     work.SetValueByKey(QStringLiteral("auth"), QStringLiteral("https://crm.example/worder"));
     CommInfo ai; // no auth: the service's own default address
-    const PageCase cases[] = {
+    const RulesPageCase cases[] = {
         {1, "report_webprocess", "http://svc.example/report", ""},
         {2, "webprocess", "http://svc.example/visitor", ""},
         {3, "record_webprocess", "http://svc.example/record", "/ChatInfo/ChatInfo"},
@@ -269,7 +269,7 @@ TEST_F(StandardWndAddresses, EveryPageKindWithItsProcessBaseAndPagePercentEncode
         {16, "webprocess", "https://console.tovira.com/Wendel/Service/LoginConsole", "/index"},
     };
     const CommInfo* extensions[] = {&card, &work, &ai};
-    for (const PageCase& c : cases) {
+    for (const RulesPageCase& c : cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(WebPageAddress::ProcessName(c.type), QString::fromUtf8(c.process));
         const QUrl url = Address(c.type, c.type >= 14 ? extensions[c.type - 14] : nullptr);

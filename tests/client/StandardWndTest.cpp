@@ -1,6 +1,7 @@
 // The standard window of editions 1 to 3 on its own: drafts per chat, the
 // send keys, phrases, notifications, queue reminders, automatic leave, the
 // disconnect voices, the weak-password prompt and the chat-action checks.
+#include "ClientSingletons.h"
 #include "ChatModelsFixture.h"
 
 #include "ClientMetaTypes.h"
@@ -74,11 +75,6 @@
 using ChatModels::kAgent;
 
 namespace {
-
-CommonSignalController* Bus()
-{
-    return CommonSignalController::GetInstance();
-}
 
 struct Shown
 {

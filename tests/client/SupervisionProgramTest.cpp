@@ -20,10 +20,10 @@ namespace {
 
 using namespace ClientProgram;
 
-const QString kProbe = QStringLiteral("tv_client_supervision_probe");
+const QString kSupervisionProbe = QStringLiteral("tv_client_supervision_probe");
 const QString kRefused = QStringLiteral("您没有该操作的权限！");
 
-QByteArray Scenario(const QStringList& permissions)
+QByteArray SupervisionScenario(const QStringList& permissions)
 {
     QByteArray scenario = R"({"loginDelayMs": 20, "answerDelayMs": 1,
   "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
@@ -76,7 +76,7 @@ public:
     ProbeRun(const QString& program, const QStringList& permissions)
     {
         const QString scenarioFile = m_data.path() + "/scenario.json";
-        TestSupport::WriteAll(scenarioFile, Scenario(permissions));
+        TestSupport::WriteAll(scenarioFile, SupervisionScenario(permissions));
         QDir().mkpath(m_data.path() + "/TOVIRAIM");
         TestSupport::WriteAll(m_data.path() + "/TOVIRAIM/locSetting.conf",
                               "{\"currentaccount\": {\"username\": \"8001\", \"password\": \""
@@ -110,7 +110,7 @@ private:
     std::unique_ptr<RunningClient> m_client;
 };
 
-struct Row
+struct SupervisionRow
 {
     const char* action;
     const char* command; // what the action sends when done; "" for none
@@ -120,7 +120,7 @@ struct Row
 };
 
 // One client start serves every row of a style and rights.
-void CheckStyle(const QString& program, const QList<Row>& rows)
+void CheckStyle(const QString& program, const QList<SupervisionRow>& rows)
 {
     const QStringList all = {"AcceptChat", "TransChat", "InviteChat", "ShieldVisitor", "MonitorVisitorChat",
                              "chatMonitor"};
@@ -138,7 +138,7 @@ void CheckStyle(const QString& program, const QList<Row>& rows)
     const QMap<QString, QString> without = runWithout.Cases(&errorsWithout);
     ASSERT_TRUE(errorsWith.contains(QStringLiteral("supervision probe: done"))) << errorsWith.toStdString();
     ASSERT_TRUE(errorsWithout.contains(QStringLiteral("supervision probe: done"))) << errorsWithout.toStdString();
-    for (const Row& row : rows) {
+    for (const SupervisionRow& row : rows) {
         const QString action = QLatin1String(row.action);
         const QString done = with.value(action);
         const QString refused = without.value(action);
@@ -161,7 +161,7 @@ void CheckStyle(const QString& program, const QList<Row>& rows)
 
 TEST(SupervisionProgram, StandardWindowRefusesEveryGatedActionWithoutItsRightAndDoesItWithIt)
 {
-    CheckStyle(TestSupport::BinDir() + QLatin1Char('/') + kProbe,
+    CheckStyle(TestSupport::BinDir() + QLatin1Char('/') + kSupervisionProbe,
                {
                    {"watch", "DoExecSendMonitorChatCmd", "item=1", "item=0", true},
                    {"history", "", "earlier=1", "earlier=0", false},
@@ -181,9 +181,9 @@ TEST(SupervisionProgram, StandardWindowRefusesEveryGatedActionWithoutItsRightAnd
 
 TEST(SupervisionProgram, MerchantsWindowRefusesEveryGatedActionWithoutItsRightAndDoesItWithIt)
 {
-    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kProbe});
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kSupervisionProbe});
     ASSERT_TRUE(program.IsValid());
-    CheckStyle(program.Program(kProbe),
+    CheckStyle(program.Program(kSupervisionProbe),
                {
                    {"watch", "DoExecSendMonitorChatCmd", "item=1", "item=0", true},
                    {"history", "", "earlier=1", "earlier=0", false},

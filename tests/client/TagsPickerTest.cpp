@@ -37,7 +37,7 @@ using namespace Tags;
 
 namespace {
 
-QStringList Titles(const QVector<SummaryTagItem>& items)
+QStringList TagTitles(const QVector<SummaryTagItem>& items)
 {
     QStringList titles;
     for (const SummaryTagItem& item : items)
@@ -85,7 +85,7 @@ TEST_F(TagsPickerTest, ListsCardTagsBySortIndexBehindThePlaceholder)
         {"a", "A", "2", "0"}, {"b", "B", "1", "1"}, {"c", "C", "1", "3"}, {"x2", "X2", "5"}, {"x1", "X1", "5"},
         {"s", "S", "abc"}, {"n3", "N3", "-3"}, {"n5", "N5", "-5"},
     });
-    EXPECT_EQ(Titles(picker->TagList()),
+    EXPECT_EQ(TagTitles(picker->TagList()),
               QStringList({"请选择", "N5", "N3", "S", "B", "A", "X1", "X2"}));
     EXPECT_EQ(picker->count(), 8);
     // A fresh picker shows the placeholder with its grey chip.
@@ -121,7 +121,7 @@ TEST_F(TagsPickerTest, FilterMatchesEveryTypedCharacterCaseSensitively)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        EXPECT_EQ(Titles(picker->FilterTags(c.typed)), c.titles);
+        EXPECT_EQ(TagTitles(picker->FilterTags(c.typed)), c.titles);
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(TagsPickerTest, ReportedTagsJoinEveryPickerUnlessUnknown)
     CommonSignalController* bus = CommonSignalController::GetInstance();
     bus->EmitAddTagFinished(QStringLiteral("unknown"), QStringLiteral("u"));
     bus->EmitAddTagFinished(QString(), QStringLiteral("u"));
-    EXPECT_EQ(Titles(picker->TagList()), QStringList({"请选择", "abc"}));
+    EXPECT_EQ(TagTitles(picker->TagList()), QStringList({"请选择", "abc"}));
     EXPECT_EQ(picker->count(), 2);
 
     UISummarizeInfo record;
@@ -185,7 +185,7 @@ TEST_F(TagsPickerTest, ReportedTagsJoinEveryPickerUnlessUnknown)
     record.Type(QStringLiteral("3"));
     DbUiService::GetInstance()->OtherService()->AddSummaryTag(record);
     bus->EmitAddTagFinished(QStringLiteral("9"), QStringLiteral("u"));
-    EXPECT_EQ(Titles(picker->TagList()), QStringList({"请选择", "记录", "abc"}));
+    EXPECT_EQ(TagTitles(picker->TagList()), QStringList({"请选择", "记录", "abc"}));
     EXPECT_EQ(picker->count(), 3);
     EXPECT_EQ(picker->GetCurrentTag().Id, QStringLiteral("0"));
 }
@@ -412,7 +412,7 @@ TEST_F(TagsAddFlowTest, TheDialogClosesOnlyOnceTheServerTookTheTag)
     EXPECT_TRUE(dialog->isVisible());
     TV_TRY_ASSERT_TRUE(!dialog->isVisible(), TvTestTime::Scaled(5000));
     EXPECT_TRUE(TakeTips().isEmpty());
-    EXPECT_EQ(Titles(picker->TagList()), QStringList({"请选择", "abc", "新 & 标签"}));
+    EXPECT_EQ(TagTitles(picker->TagList()), QStringList({"请选择", "abc", "新 & 标签"}));
     EXPECT_EQ(picker->TagList().last().Id, QStringLiteral("srv-9"));
 }
 

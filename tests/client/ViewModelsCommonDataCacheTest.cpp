@@ -1,3 +1,4 @@
+#include "ClientSingletons.h"
 #include "ViewModelsTestSupport.h"
 
 #include "CommonSignalController.h"
@@ -29,26 +30,16 @@ UICommonDataModel* Cache()
     return UISingleton<UICommonDataModel>::GetInstance();
 }
 
-CommonSignalController* Bus()
-{
-    return UISingleton<CommonSignalController>::GetInstance();
-}
-
 // Puts a chat into the conversation store under the given agent name, so a
 // later fetch shows whether the store was asked again.
-void StoreChat(const QString& chatId, const QString& viewId, const QString& agentName)
+void StoreCachedChat(const QString& chatId, const QString& viewId, const QString& agentName)
 {
     UIChatInfo* chat = ViewModelsTest::MakeChat(chatId, QStringLiteral("agent"), viewId);
     chat->CustomerName(agentName);
     Conversations()->AddChat(chat);
 }
 
-void RunDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-UISystemTipData* Tip(const QString& type, const QString& voice)
+UISystemTipData* MakeTip(const QString& type, const QString& voice)
 {
     auto* tip = new UISystemTipData;
     tip->SetType(type);
@@ -58,12 +49,12 @@ UISystemTipData* Tip(const QString& type, const QString& voice)
 
 TEST(ViewModelsCommonDataCache, ChatIsFetchedOnceAndReloadedOnRequest)
 {
-    StoreChat(QStringLiteral("cache-c1"), QStringLiteral("cache-v1"), QStringLiteral("first"));
+    StoreCachedChat(QStringLiteral("cache-c1"), QStringLiteral("cache-v1"), QStringLiteral("first"));
     UIChatInfo* first = Cache()->GetChatByChatId(QStringLiteral("cache-c1"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->CustomerName(), QStringLiteral("first"));
 
-    StoreChat(QStringLiteral("cache-c1"), QStringLiteral("cache-v1"), QStringLiteral("second"));
+    StoreCachedChat(QStringLiteral("cache-c1"), QStringLiteral("cache-v1"), QStringLiteral("second"));
     EXPECT_EQ(Cache()->GetChatByChatId(QStringLiteral("cache-c1")), first); // no second fetch
     EXPECT_EQ(Cache()->GetChatInfoByChatId(QStringLiteral("cache-c1")), first);
 
@@ -72,17 +63,17 @@ TEST(ViewModelsCommonDataCache, ChatIsFetchedOnceAndReloadedOnRequest)
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->CustomerName(), QStringLiteral("second"));
     EXPECT_FALSE(old.isNull()) << "released while the caller may still hold it";
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_TRUE(old.isNull());
 }
 
 TEST(ViewModelsCommonDataCache, BusChangeDropsTheCachedChat)
 {
-    StoreChat(QStringLiteral("cache-c2"), QStringLiteral("cache-v2"), QStringLiteral("before"));
+    StoreCachedChat(QStringLiteral("cache-c2"), QStringLiteral("cache-v2"), QStringLiteral("before"));
     UIChatInfo* cached = Cache()->GetChatByChatId(QStringLiteral("cache-c2"));
     ASSERT_NE(cached, nullptr);
     QPointer<UIChatInfo> old(cached);
-    StoreChat(QStringLiteral("cache-c2"), QStringLiteral("cache-v2"), QStringLiteral("after"));
+    StoreCachedChat(QStringLiteral("cache-c2"), QStringLiteral("cache-v2"), QStringLiteral("after"));
 
     UIChatInfo announced;
     announced.ChatId(QStringLiteral("cache-c2"));
@@ -91,17 +82,17 @@ TEST(ViewModelsCommonDataCache, BusChangeDropsTheCachedChat)
     UIChatInfo* next = Cache()->GetChatByChatId(QStringLiteral("cache-c2"));
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->CustomerName(), QStringLiteral("after"));
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_TRUE(old.isNull());
 
     emit Bus()->S_DelChat(QStringLiteral("cache-c2"), QStringLiteral("cache-v2"));
-    StoreChat(QStringLiteral("cache-c2"), QStringLiteral("cache-v2"), QStringLiteral("third"));
+    StoreCachedChat(QStringLiteral("cache-c2"), QStringLiteral("cache-v2"), QStringLiteral("third"));
     EXPECT_EQ(Cache()->GetChatByChatId(QStringLiteral("cache-c2"))->CustomerName(), QStringLiteral("third"));
 }
 
 TEST(ViewModelsCommonDataCache, LookupByVisitorRefilesTheChat)
 {
-    StoreChat(QStringLiteral("cache-c3"), QStringLiteral("cache-v3"), QStringLiteral("one"));
+    StoreCachedChat(QStringLiteral("cache-c3"), QStringLiteral("cache-v3"), QStringLiteral("one"));
     UIChatInfo* byId = Cache()->GetChatByChatId(QStringLiteral("cache-c3"));
     ASSERT_NE(byId, nullptr);
     UIChatInfo* byVid = Cache()->GetChatByVid(QStringLiteral("cache-v3"));
@@ -112,7 +103,7 @@ TEST(ViewModelsCommonDataCache, LookupByVisitorRefilesTheChat)
 
 TEST(ViewModelsCommonDataCache, ReloadOfAVanishedChatKeepsTheStaleRecord)
 {
-    StoreChat(QStringLiteral("cache-c4"), QStringLiteral("cache-v4"), QStringLiteral("kept"));
+    StoreCachedChat(QStringLiteral("cache-c4"), QStringLiteral("cache-v4"), QStringLiteral("kept"));
     UIChatInfo* cached = Cache()->GetChatByChatId(QStringLiteral("cache-c4"));
     ASSERT_NE(cached, nullptr);
     Conversations()->ClearChatList();
@@ -125,14 +116,14 @@ TEST(ViewModelsCommonDataCache, AgentTipWinsAfterASettingsChange)
 {
     TestSupport::ScopedHome home;
     DbUiService::GetInstance()->SystemConfigService()->DefaultSystemTipList(
-        {Tip(QStringLiteral("cache-tip"), QStringLiteral("system.wav"))});
+        {MakeTip(QStringLiteral("cache-tip"), QStringLiteral("system.wav"))});
     UISystemTipData* tip = Cache()->GetSystemTipByKey(QStringLiteral("cache-tip"));
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->GetVoiceFileName(), QStringLiteral("system.wav"));
     EXPECT_EQ(Cache()->GetSystemTipByKey(QStringLiteral("cache-tip")), tip);
     EXPECT_EQ(Cache()->GetSystemTipByKey(QStringLiteral("cache-no-such-tip")), nullptr);
 
-    std::unique_ptr<UISystemTipData> own(Tip(QStringLiteral("cache-tip"), QStringLiteral("mine.wav")));
+    std::unique_ptr<UISystemTipData> own(MakeTip(QStringLiteral("cache-tip"), QStringLiteral("mine.wav")));
     DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList(QList<UISystemTipData*>{own.get()});
     EXPECT_EQ(Cache()->GetSystemTipByKey(QStringLiteral("cache-tip")), tip); // cached until a change
 
@@ -142,11 +133,11 @@ TEST(ViewModelsCommonDataCache, AgentTipWinsAfterASettingsChange)
     UISystemTipData* fresh = Cache()->GetSystemTipByKey(QStringLiteral("cache-tip"));
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->GetVoiceFileName(), QStringLiteral("mine.wav"));
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     EXPECT_TRUE(held.isNull());
 
     emit Bus()->S_MessageTipSettingChanged();
-    RunDeferredDeletes();
+    TestSupport::RunDeferredDeletes();
     DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList(QList<UISystemTipData*>{});
     DbUiService::GetInstance()->SystemConfigService()->DefaultSystemTipList(QList<UISystemTipData*>{});
 }

@@ -1,3 +1,4 @@
+#include "ClientSingletons.h"
 #include "AutoReplaySetting.h"
 #include "CommInfo.h"
 #include "DbUiConversationService.h"
@@ -26,11 +27,6 @@
 #include <memory>
 
 namespace {
-
-DbUiPersonalConfigService* Personal()
-{
-    return DbUiService::GetInstance()->PersonalConfigService();
-}
 
 IUIController* Controller()
 {

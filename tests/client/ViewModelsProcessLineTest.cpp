@@ -42,7 +42,7 @@ QDomElement BodyRoot(const QByteArray& line)
     return document.documentElement();
 }
 
-QString Child(const QDomElement& root, const char* name)
+QString ChildText(const QDomElement& root, const char* name)
 {
     return root.firstChildElement(QLatin1String(name)).text();
 }
@@ -61,18 +61,18 @@ TEST(ViewModelsProcessLine, LoginInformationGoesToCorvane)
 
     const QDomElement root = BodyRoot(out);
     EXPECT_EQ(root.tagName(), QStringLiteral("bizlogininfo"));
-    EXPECT_EQ(Child(root, "username"), QStringLiteral("agent01"));
-    EXPECT_EQ(Child(root, "password"), QStringLiteral("p@ss;word"));
-    EXPECT_EQ(Child(root, "servers"), QStringLiteral("im.example.com"));
-    EXPECT_EQ(Child(root, "port"), QStringLiteral("2890"));
+    EXPECT_EQ(ChildText(root, "username"), QStringLiteral("agent01"));
+    EXPECT_EQ(ChildText(root, "password"), QStringLiteral("p@ss;word"));
+    EXPECT_EQ(ChildText(root, "servers"), QStringLiteral("im.example.com"));
+    EXPECT_EQ(ChildText(root, "port"), QStringLiteral("2890"));
 }
 
 TEST(ViewModelsProcessLine, LoginInformationWithoutAnAddressUsesTheLoginSettings)
 {
     const QDomElement root = BodyRoot(RunProbe({QStringLiteral("login"), QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(root.tagName(), QStringLiteral("bizlogininfo"));
-    EXPECT_FALSE(Child(root, "servers").isEmpty());
-    EXPECT_EQ(Child(root, "port"), QStringLiteral("1890"));
+    EXPECT_FALSE(ChildText(root, "servers").isEmpty());
+    EXPECT_EQ(ChildText(root, "port"), QStringLiteral("1890"));
 }
 
 TEST(ViewModelsProcessLine, PageRequestGoesToTheNamedWindowAt1024By768)
@@ -87,9 +87,9 @@ TEST(ViewModelsProcessLine, PageRequestGoesToTheNamedWindowAt1024By768)
 
     const QDomElement root = BodyRoot(out);
     EXPECT_EQ(root.tagName(), QStringLiteral("bizrequestgotourl"));
-    EXPECT_EQ(Child(root, "url"), url);
-    EXPECT_EQ(Child(root, "width"), QStringLiteral("1024"));
-    EXPECT_EQ(Child(root, "height"), QStringLiteral("768"));
+    EXPECT_EQ(ChildText(root, "url"), url);
+    EXPECT_EQ(ChildText(root, "width"), QStringLiteral("1024"));
+    EXPECT_EQ(ChildText(root, "height"), QStringLiteral("768"));
 }
 
 } // namespace

@@ -37,7 +37,7 @@
 
 namespace {
 
-const char* const kSideWidgets[] = {"m_my_chat_cardPanel", "m_my_chat_tarckWidgetPanel",
+const char* const kChatSideWidgets[] = {"m_my_chat_cardPanel", "m_my_chat_tarckWidgetPanel",
                                     "m_my_chat_commonWordTreeWidget", "m_my_chat_commonWordListWidget",
                                     "m_my_chat_visitorCardBtn", "m_my_chat_searchLineEdit"};
 const char* const kFontBars[] = {"m_my_chat_customerFontPanel", "m_my_chat_visitorFontPanel"};
@@ -74,7 +74,7 @@ protected:
 TEST_F(WsChatPageParts, ColumnAndFontBarsComeOnLaterTurnsAsTheyWereMadeWithThePage)
 {
     m_page = std::make_unique<UIWSMyChatWidget>(nullptr);
-    for (const char* name : kSideWidgets)
+    for (const char* name : kChatSideWidgets)
         EXPECT_EQ(Find(name), nullptr) << name;
     for (const char* name : kFontBars)
         EXPECT_EQ(Find(name), nullptr) << name;
@@ -82,7 +82,7 @@ TEST_F(WsChatPageParts, ColumnAndFontBarsComeOnLaterTurnsAsTheyWereMadeWithThePa
     Tab(E_TAB_CHATLIST);
 
     ASSERT_TRUE(TvTestTime::WaitFor([this] { return PartsDone(); }));
-    for (const char* name : kSideWidgets)
+    for (const char* name : kChatSideWidgets)
         EXPECT_NE(Find(name), nullptr) << name;
     EXPECT_EQ(Find<QStackedWidget>("m_my_chat_baseInfoStackedWidget")->currentIndex(), 0);
     EXPECT_EQ(Find<QStackedWidget>("m_my_chat_commonWordStackedWidget")->currentIndex(), 1);
@@ -275,7 +275,7 @@ TEST_F(WsChatPageParts, APageGoneBeforeItsTurnsLeavesNothingBehind)
     root.SetWordInfo(QStringLiteral("personal"), QString(), QStringLiteral("个人常用语"), QString(), QString(), true);
     UICommonWordTreeModel::GetInstance()->NotifyObject(ObserverCmd::AddRoot, &root);
     for (QWidget* widget : QApplication::allWidgets()) {
-        for (const char* name : kSideWidgets)
+        for (const char* name : kChatSideWidgets)
             EXPECT_NE(widget->objectName(), QLatin1String(name));
         for (const char* name : kFontBars)
             EXPECT_NE(widget->objectName(), QLatin1String(name));

@@ -307,7 +307,8 @@ namespace {
 
 // Draws the page with a chat selected and two open-chat rows beside it, for a
 // look at the layout on a real X display: TV_WSCHAT_SHOT names the picture.
-TEST(WsChatPageShot, PageWithAChat)
+// Run by hand (--gtest_also_run_disabled_tests), never by ctest.
+TEST(WsChatPageShot, DISABLED_PageWithAChat)
 {
     const QString shot = qEnvironmentVariable("TV_WSCHAT_SHOT");
     if (shot.isEmpty())

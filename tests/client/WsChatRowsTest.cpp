@@ -1,5 +1,6 @@
 // The open-chat and recent-chat rows of edition 4: label texts, order,
 // unread badge, no-reply marker, automatic clearing and the close flow.
+#include "ClientSingletons.h"
 #include "UIChatSummaryWnd.h"
 #include "UIMessageBox.h"
 #include "UIWSChatTreeItemData.h"
@@ -27,11 +28,6 @@
 #include <vector>
 
 namespace {
-
-DbUiPersonalConfigService* Personal()
-{
-    return DbUiService::GetInstance()->PersonalConfigService();
-}
 
 void SetOther(const QString& key, const QString& value)
 {

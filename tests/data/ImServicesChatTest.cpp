@@ -19,7 +19,7 @@ CChatGroupInfo Group(const QString& id, const QString& name)
     return group;
 }
 
-ContactInfo Participant(const QString& userId, const QString& userType)
+ContactInfo ChatParticipant(const QString& userId, const QString& userType)
 {
     ContactInfo user;
     user.SetAttrInfo(Map({{"userId", userId}, {"userType", userType}}));
@@ -31,8 +31,8 @@ ChatInfo Chat(const QString& chatId, const QString& viewId, const QString& agent
 {
     ChatInfo chat;
     chat.SetAttrInfo(Map({{"chatId", chatId}}));
-    chat.AddUserInfo(Participant(viewId, "0"));
-    chat.AddUserInfo(Participant(agentId, "1"));
+    chat.AddUserInfo(ChatParticipant(viewId, "0"));
+    chat.AddUserInfo(ChatParticipant(agentId, "1"));
     return chat;
 }
 
@@ -51,7 +51,7 @@ ConversationTransData Transfer(const QString& chatId, const QString& viewId)
     return trans;
 }
 
-HisotryMessage Message(const QString& chatId, const QString& vid, const QString& text)
+HisotryMessage HistoryMessage(const QString& chatId, const QString& vid, const QString& text)
 {
     HisotryMessage message;
     message.chatId = chatId;
@@ -180,9 +180,9 @@ TEST(ImServicesConversation, ViewIdsChatIdsAndRefusedTransfers)
 TEST(ImServicesHistory, MessagesAreKeptTwiceAsSeparateCopies)
 {
     FreshService<ImHistoryService> service(&DbImService::HistoryService);
-    service->AddHistoryMessage(Message("c1", "v1", "hello"));
-    service->AddHistoryMessage(Message("c1", "v2", "other visitor"));
-    service->AddHistoryMessage(Message("c2", "v1", "later chat"));
+    service->AddHistoryMessage(HistoryMessage("c1", "v1", "hello"));
+    service->AddHistoryMessage(HistoryMessage("c1", "v2", "other visitor"));
+    service->AddHistoryMessage(HistoryMessage("c2", "v1", "later chat"));
 
     const QList<HisotryMessage*> byChat = service->GetHistoryListByChatId("c1");
     ASSERT_EQ(byChat.size(), 2);
@@ -199,7 +199,7 @@ TEST(ImServicesHistory, MessagesAreKeptTwiceAsSeparateCopies)
 TEST(ImServicesHistory, LookupsNeverInsert)
 {
     FreshService<ImHistoryService> service(&DbImService::HistoryService);
-    service->AddHistoryMessage(Message("c1", "v1", "hello"));
+    service->AddHistoryMessage(HistoryMessage("c1", "v1", "hello"));
 
     EXPECT_TRUE(service->GetHistoryListByVid("v-none").isEmpty());
     EXPECT_TRUE(service->GetHistoryListByChatId("c-none").isEmpty());

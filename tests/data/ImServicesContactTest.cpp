@@ -13,7 +13,7 @@ using ImServicesSupport::Map;
 
 namespace {
 
-CVisitorInfo Visitor(const QString& viewId, const QString& ip)
+CVisitorInfo ContactVisitor(const QString& viewId, const QString& ip)
 {
     CVisitorInfo visitor;
     visitor.SetExtendInfo(Map({{"userId", viewId}, {"visitor_ip", ip}}));
@@ -45,8 +45,8 @@ TEST(ImServicesWaitQueue, AddingAgainReplacesAndAnnouncesTheStoredRecord)
     FreshService<ImContactService> service(&DbImService::ContactService);
     QSignalSpy changed(service.get(), &ImContactService::S_QueueVisitorChange);
 
-    service->AddQueueVisitor(Visitor("v1", "1.1.1.1"));
-    service->AddQueueVisitor(Visitor("v1", "2.2.2.2"));
+    service->AddQueueVisitor(ContactVisitor("v1", "1.1.1.1"));
+    service->AddQueueVisitor(ContactVisitor("v1", "2.2.2.2"));
     // The stored record itself may be handed in again.
     service->AddQueueVisitor(*service->GetWaitQueueInfoById("v1"));
 
@@ -61,7 +61,7 @@ TEST(ImServicesWaitQueue, AddingAgainReplacesAndAnnouncesTheStoredRecord)
 TEST(ImServicesWaitQueue, RemovalHandsTheReceiverACopyAndUnknownIdsSignalNothing)
 {
     FreshService<ImContactService> service(&DbImService::ContactService);
-    service->AddQueueVisitor(Visitor("v1", "1.1.1.1"));
+    service->AddQueueVisitor(ContactVisitor("v1", "1.1.1.1"));
 
     std::unique_ptr<CVisitorInfo> taken;
     bool stillQueuedDuringSignal = false;
@@ -84,7 +84,7 @@ TEST(ImServicesWaitQueue, RemovalHandsTheReceiverACopyAndUnknownIdsSignalNothing
 TEST(ImServicesWaitQueue, RemovalWithoutReceiverLeaksNothing)
 {
     FreshService<ImContactService> service(&DbImService::ContactService);
-    service->AddQueueVisitor(Visitor("v1", "1.1.1.1"));
+    service->AddQueueVisitor(ContactVisitor("v1", "1.1.1.1"));
     service->RemoveQueueVisitorByVid("v1"); // the sanitizer build reports a lost copy
     EXPECT_EQ(service->GetQueueVisitorCount(), 0);
 }
@@ -159,7 +159,7 @@ TEST(ImServicesAgent, LoginDataAndUserInfoAreOwnCopies)
     ASSERT_NE(service->GetUserInfo(), nullptr);
     EXPECT_EQ(service->GetUserInfo()->GetDisplayName(), "Li");
 
-    service->AddQueueVisitor(Visitor("v1", "1.1.1.1"));
+    service->AddQueueVisitor(ContactVisitor("v1", "1.1.1.1"));
     service->Clear();
     EXPECT_EQ(service->GetLoginData(), nullptr);
     EXPECT_EQ(service->GetQueueVisitorCount(), 0);

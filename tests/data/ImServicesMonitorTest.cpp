@@ -13,7 +13,7 @@ using ImServicesSupport::Map;
 
 namespace {
 
-VisitorMonitorData Visitor(const QString& viewId, const QString& status, int pages = 1,
+VisitorMonitorData MonitorVisitor(const QString& viewId, const QString& status, int pages = 1,
                            const QMap<QString, QString>& more = {})
 {
     QMap<QString, QString> attributes{{"visitorId", viewId}, {"userId", "user-" + viewId}, {"status", status}};
@@ -87,7 +87,7 @@ TEST(ImServicesMonitorStatus, EmptyIdIsIgnoredAndCountsCoverBrowseChatInvite)
 TEST(ImServicesMonitorStatus, UpdateWritesTheRecordAndTheStatus)
 {
     Monitor service(&DbImService::VisitormonitorService);
-    service->AddVisitorData(Visitor("v1", "1"));
+    service->AddVisitorData(MonitorVisitor("v1", "1"));
     service->UpdateVMStatus("v1", Map({{"status", "2"}, {"inviteCustomerId", "agent"}}));
     EXPECT_EQ(service->GetVMStatus("v1"), E_VISITOR_STATUS_CHAT);
     EXPECT_EQ(service->GetVisitorDataById("v1")->GetInviteCustomerId(), "agent");
@@ -104,11 +104,11 @@ TEST(ImServicesMonitorVisitors, UpdateKeepsTheOldPagesInFront)
 {
     Monitor service(&DbImService::VisitormonitorService);
     QSignalSpy changed(service.get(), &ImVisitormonitorService::S_CurrentVisitorStateChanged);
-    service->AddVisitorData(Visitor("v1", "1", 2));
+    service->AddVisitorData(MonitorVisitor("v1", "1", 2));
     service->AddLeaveVisitorByIDList({"v1"}, true);
     changed.clear();
 
-    service->UpdateVisitorMonitorData(Visitor("v1", "2", 1, {{"visitorName", "new name"}}));
+    service->UpdateVisitorMonitorData(MonitorVisitor("v1", "2", 1, {{"visitorName", "new name"}}));
     const VisitorMonitorData* stored = service->GetVisitorDataById("v1");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(Urls(stored), QStringList({"v1-page0", "v1-page1", "v1-page0"}));
@@ -124,17 +124,17 @@ TEST(ImServicesMonitorVisitors, UpdateKeepsTheOldPagesInFront)
 TEST(ImServicesMonitorVisitors, MergingACurrentVisitorChangesNothing)
 {
     Monitor service(&DbImService::VisitormonitorService);
-    service->AddVisitorData(Visitor("v1", "1", 2));
+    service->AddVisitorData(MonitorVisitor("v1", "1", 2));
     QSignalSpy changed(service.get(), &ImVisitormonitorService::S_CurrentVisitorStateChanged);
     QSignalSpy added(service.get(), &ImVisitormonitorService::S_AddMonitorVisitorChanged);
 
-    service->MergerVisitorMonitorData(Visitor("v1", "2", 1));
+    service->MergerVisitorMonitorData(MonitorVisitor("v1", "2", 1));
     EXPECT_EQ(Urls(service->GetVisitorDataById("v1")).size(), 2);
     EXPECT_EQ(service->GetVMStatus("v1"), E_VISITOR_STATUS_BROWSE);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(added.count(), 0);
 
-    service->MergerVisitorMonitorData(Visitor("v2", "3"));
+    service->MergerVisitorMonitorData(MonitorVisitor("v2", "3"));
     ASSERT_EQ(added.count(), 1);
     EXPECT_EQ(added.first().at(0).toString(), "v2");
     EXPECT_EQ(service->GetVisitorDataByUserId("user-v2"), service->GetVisitorDataById("v2"));
@@ -143,16 +143,16 @@ TEST(ImServicesMonitorVisitors, MergingACurrentVisitorChangesNothing)
 TEST(ImServicesMonitorVisitors, FullListEndsMissingBrowsersAndAddsNewBrowsersAndChatters)
 {
     Monitor service(&DbImService::VisitormonitorService);
-    service->AddVisitorData(Visitor("browsing", "1"));
-    service->AddVisitorData(Visitor("chatting", "2"));
-    service->AddVisitorData(Visitor("stays", "1"));
+    service->AddVisitorData(MonitorVisitor("browsing", "1"));
+    service->AddVisitorData(MonitorVisitor("chatting", "2"));
+    service->AddVisitorData(MonitorVisitor("stays", "1"));
     QSignalSpy added(service.get(), &ImVisitormonitorService::S_AddMonitorVisitorChanged);
 
     ServerList list;
-    list.Add(Visitor("stays", "1"));
-    list.Add(Visitor("new-browser", "1"));
-    list.Add(Visitor("new-chatter", "2"));
-    list.Add(Visitor("new-invited", "3"));
+    list.Add(MonitorVisitor("stays", "1"));
+    list.Add(MonitorVisitor("new-browser", "1"));
+    list.Add(MonitorVisitor("new-chatter", "2"));
+    list.Add(MonitorVisitor("new-invited", "3"));
     service->MergerVisitorMonitorDataList(list.List());
 
     // The browsing visitor missing from the list has left and its visit ended.
@@ -174,11 +174,11 @@ TEST(ImServicesMonitorVisitors, FullListEndsMissingBrowsersAndAddsNewBrowsersAnd
 TEST(ImServicesMonitorVisitors, FullListBringsBackALeftVisitorsIdOffTheLeaveList)
 {
     Monitor service(&DbImService::VisitormonitorService);
-    service->AddVisitorData(Visitor("v1", "1"));
+    service->AddVisitorData(MonitorVisitor("v1", "1"));
     service->AddLeaveVisitorByIDList({"v1"}, false);
 
     ServerList list;
-    list.Add(Visitor("v1", "1"));
+    list.Add(MonitorVisitor("v1", "1"));
     service->MergerVisitorMonitorDataList(list.List());
     QSignalSpy changed(service.get(), &ImVisitormonitorService::S_CurrentVisitorStateChanged);
     service->AddLeaveVisitorByIDList({"v1"}, true);
@@ -188,7 +188,7 @@ TEST(ImServicesMonitorVisitors, FullListBringsBackALeftVisitorsIdOffTheLeaveList
 TEST(ImServicesMonitorLeave, LeavingTwiceSignalsOnce)
 {
     Monitor service(&DbImService::VisitormonitorService);
-    service->AddVisitorData(Visitor("v1", "1"));
+    service->AddVisitorData(MonitorVisitor("v1", "1"));
     QSignalSpy changed(service.get(), &ImVisitormonitorService::S_CurrentVisitorStateChanged);
 
     service->AddLeaveVisitorByIDList({"v1", "v1"}, true);
@@ -208,7 +208,7 @@ TEST(ImServicesMonitorLeave, LeavingTwiceSignalsOnce)
 TEST(ImServicesMonitorHistory, BackupAndRestore)
 {
     Monitor service(&DbImService::VisitormonitorService);
-    service->AddVisitorData(Visitor("v1", "1", 2));
+    service->AddVisitorData(MonitorVisitor("v1", "1", 2));
     service->BackUpCurrentListToHistory();
     service->BackUpCurrentListToHistory(); // replaces the backup
     service->ClearCurrentVisitorData();
@@ -228,8 +228,8 @@ TEST(ImServicesMonitorHistory, BackupAndRestore)
 TEST(ImServicesMonitorSearch, FlagsChooseTheTextsAndTheExcludedVisitorIsSkipped)
 {
     Monitor service(&DbImService::VisitormonitorService);
-    service->AddVisitorData(Visitor("a", "1", 1, {{"province", "Guangdong"}, {"visitorName", "Wang"}}));
-    service->AddVisitorData(Visitor("b", "1", 1, {{"province", "Guangdong"}, {"refer", "http://search/"}}));
+    service->AddVisitorData(MonitorVisitor("a", "1", 1, {{"province", "Guangdong"}, {"visitorName", "Wang"}}));
+    service->AddVisitorData(MonitorVisitor("b", "1", 1, {{"province", "Guangdong"}, {"refer", "http://search/"}}));
 
     EXPECT_EQ(service->FindVisitor("dong", 0x02, QString()), service->GetVisitorDataById("a"));
     EXPECT_EQ(service->FindVisitor("dong", 0x02, "a"), service->GetVisitorDataById("b"));
@@ -252,7 +252,7 @@ TEST(ImServicesMonitorCards, PhoneSetsTelAndTypesFallBackToTheRecord)
     EXPECT_EQ(service->GetVisitorCardByUserId("u1")->GetValueByKey("email"), QString());
     EXPECT_EQ(service->GetVisitorCardByUserId("nobody"), nullptr);
 
-    service->AddVisitorData(Visitor("v1", "1", 1, {{"type", "old"}}));
+    service->AddVisitorData(MonitorVisitor("v1", "1", 1, {{"type", "old"}}));
     EXPECT_EQ(service->GetVisitorType("v1"), "old");
     service->SetVisitorType("v1", "vip");
     EXPECT_EQ(service->GetVisitorDataById("v1")->GetAttrInfo()->GetValueByKey("type"), "vip");

@@ -1,3 +1,4 @@
+#include "RecordsProtoSupport.h"
 #include "CChatGroupInfo.h"
 #include "ChatInfo.h"
 #include "ConversationInfo.h"
@@ -18,29 +19,22 @@
 
 namespace {
 
-CommInfo Map(const QMap<QString, QString>& values)
-{
-    CommInfo info;
-    info.AddCommInfo(values);
-    return info;
-}
-
 ContactInfo Participant(const QString& id, const QString& type, bool watcher = false,
                         const QString& viewUserId = QString())
 {
     ContactInfo user;
-    user.SetAttrInfo(Map({{"userId", id},
+    user.SetAttrInfo(CommInfoOf({{"userId", id},
                           {"userType", type},
                           {"isWatcher", watcher ? "1" : "0"},
                           {"viewUserId", viewUserId}}));
     return user;
 }
 
-ContactInfo Visitor(const QString& id, const QMap<QString, QString>& other)
+ContactInfo ChatVisitor(const QString& id, const QMap<QString, QString>& other)
 {
     ContactInfo user = Participant(id, "0");
     ContactOtherInfos infos;
-    infos.SetAttrInfo(Map(other));
+    infos.SetAttrInfo(CommInfoOf(other));
     user.SetOtherInfos(infos);
     return user;
 }
@@ -66,7 +60,7 @@ TEST(RecordsProtoChatInfo, VisitorGettersPickParticipantsInIdOrder)
 {
     ChatInfo chat;
     // Added out of order: the id order decides, not the order of addition.
-    chat.AddUserInfo(Visitor("v2", {{"chat_url", "http://b/"},
+    chat.AddUserInfo(ChatVisitor("v2", {{"chat_url", "http://b/"},
                                     {"chat_type", "web"},
                                     {"visitor_location_country", "中国"},
                                     {"visitor_location_province", "广东"},
@@ -105,9 +99,9 @@ TEST(RecordsProtoChatInfo, EmptyChatReadsEmpty)
 TEST(RecordsProtoChatInfo, CopyIsDeepAndOutlivesItsSource)
 {
     auto source = std::make_unique<ChatInfo>();
-    source->SetAttrInfo(Map({{"chatId", "c1"}}));
+    source->SetAttrInfo(CommInfoOf({{"chatId", "c1"}}));
     source->AddUserInfo(Participant("agent", "1"));
-    source->AddUserInfo(Visitor("v1", {{"chat_type", "web"}}));
+    source->AddUserInfo(ChatVisitor("v1", {{"chat_type", "web"}}));
     source->AddWatchAdminUser("admin");
 
     ChatInfo copy(*source);
@@ -128,7 +122,7 @@ TEST(RecordsProtoChatInfo, AddUserInfoReplacesInPlace)
     ContactInfo* held = chat.GetUserList().value("v1");
     ASSERT_NE(held, nullptr);
 
-    chat.AddUserInfo(Visitor("v1", {{"visitor_name", "李四"}}));
+    chat.AddUserInfo(ChatVisitor("v1", {{"visitor_name", "李四"}}));
     EXPECT_EQ(chat.GetUserList().size(), 1);
     // The pointer taken earlier still holds the participant, now updated.
     EXPECT_EQ(held->GetDisplayName(), QString::fromUtf8("李四"));
@@ -143,7 +137,7 @@ TEST(RecordsProtoChatInfo, AssignmentOwnsItsOwnCopies)
     target.AddUserInfo(Participant("old", "1"));
     {
         ChatInfo source;
-        source.SetAttrInfo(Map({{"chatId", "c2"}}));
+        source.SetAttrInfo(CommInfoOf({{"chatId", "c2"}}));
         source.AddUserInfo(Participant("agent", "1"));
         target = source;
     }
@@ -255,18 +249,18 @@ TEST(RecordsProtoVisitorNames, ConversationRecordsFallBackToVisitorWord)
 {
     ConversationTransData trans;
     EXPECT_EQ(trans.GetDisplayName(), QString()); // no id, no name
-    trans.SetAttrInfo(Map({{"userId", "ab"}, {"chatId", "c1"}}));
+    trans.SetAttrInfo(CommInfoOf({{"userId", "ab"}, {"chatId", "c1"}}));
     EXPECT_EQ(trans.GetDisplayName(), QString::fromUtf8("访客ab"));
-    trans.SetOtherInfos(Map({{"visitor_name", "王五"}, {"chat_type", "wx"}}));
+    trans.SetOtherInfos(CommInfoOf({{"visitor_name", "王五"}, {"chat_type", "wx"}}));
     EXPECT_EQ(trans.GetDisplayName(), QString::fromUtf8("王五"));
     EXPECT_EQ(trans.GetChatType(), "wx");
     EXPECT_EQ(trans.GetChatId(), "c1");
 
     ConversationInfo temp;
-    temp.SetAttrInfo(Map({{"viewId", "abcdefgh"}}));
+    temp.SetAttrInfo(CommInfoOf({{"viewId", "abcdefgh"}}));
     EXPECT_EQ(temp.GetDisplayName(), QString::fromUtf8("访客1001011021"));
     ConversationExtendInfos ext;
-    ext.SetAttrExtendInfos(Map({{"visitor_location_province", "北京"}, {"chat_type", "web"}}));
+    ext.SetAttrExtendInfos(CommInfoOf({{"visitor_location_province", "北京"}, {"chat_type", "web"}}));
     temp.SetExtendInfos(ext);
     EXPECT_EQ(temp.GetDisplayName(), QString::fromUtf8("北京1001011021"));
     EXPECT_EQ(temp.GetChatType(), "web");
@@ -276,10 +270,10 @@ TEST(RecordsProtoChatGroup, NameFallsBackToIdAndCopyIsDeep)
 {
     auto group = std::make_unique<CChatGroupInfo>();
     EXPECT_EQ(group->GetChatGroupName(), QString());
-    group->SetAttrInfo(Map({{"id", "g1"}}));
+    group->SetAttrInfo(CommInfoOf({{"id", "g1"}}));
     EXPECT_EQ(group->GetChatGroupName(), "g1");
-    group->AddMember(Map({{"userId", "a"}}));
-    group->AddMember(Map({{"userId", "b"}}));
+    group->AddMember(CommInfoOf({{"userId", "a"}}));
+    group->AddMember(CommInfoOf({{"userId", "b"}}));
     group->SetMemberIdList({"a", "b"});
 
     const CChatGroupInfo copy(*group);
@@ -313,9 +307,9 @@ TEST(RecordsProtoConversation, CopyKeepsFlagAndMaps)
     auto temp = std::make_unique<ConversationInfo>();
     EXPECT_FALSE(temp->GetFlag());
     temp->SetFlag(true);
-    temp->SetAttrInfo(Map({{"chatId", "c1"}, {"viewId", "v1"}, {"viewUserId", "u1"}}));
+    temp->SetAttrInfo(CommInfoOf({{"chatId", "c1"}, {"viewId", "v1"}, {"viewUserId", "u1"}}));
     ConversationExtendInfos ext;
-    ext.SetConversationViewInfo(Map({{"k", "v"}}));
+    ext.SetConversationViewInfo(CommInfoOf({{"k", "v"}}));
     temp->SetExtendInfos(ext);
 
     const ConversationInfo copy(*temp);

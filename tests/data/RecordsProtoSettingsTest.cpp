@@ -1,3 +1,4 @@
+#include "RecordsProtoSupport.h"
 #include "AutoReplaySetting.h"
 #include "CExtendInfo.h"
 #include "CompanyInfoSetting.h"
@@ -13,13 +14,6 @@
 #include <memory>
 
 namespace {
-
-CommInfo Map(const QMap<QString, QString>& values)
-{
-    CommInfo info;
-    info.AddCommInfo(values);
-    return info;
-}
 
 CExtendInfoItem Item(const QString& id, const QString& name)
 {
@@ -104,13 +98,13 @@ TEST(RecordsProtoVisitorCols, SortIndexAndHiddenRules)
         {"", "yes", 0, true},
     };
     for (const Case& c : cases) {
-        col.SetAttrInfo(Map({{"sortIndex", c.sortIndex}, {"hidden", c.hidden}}));
+        col.SetAttrInfo(CommInfoOf({{"sortIndex", c.sortIndex}, {"hidden", c.hidden}}));
         EXPECT_EQ(col.GetSortIndex(), c.expectedIndex) << c.sortIndex.toStdString();
         EXPECT_EQ(col.IsHidden(), c.expectedHidden) << c.hidden.toStdString();
     }
-    col.SetAttrInfo(Map({{"selfText", "Name"}, {"colType", "1"}, {"colName", "wrong"}}));
-    col.SetDataInfo(Map({{"colName", "name"}}));
-    col.AddItem(Map({{"id", "1"}}));
+    col.SetAttrInfo(CommInfoOf({{"selfText", "Name"}, {"colType", "1"}, {"colName", "wrong"}}));
+    col.SetDataInfo(CommInfoOf({{"colName", "name"}}));
+    col.AddItem(CommInfoOf({{"id", "1"}}));
     auto copy = std::make_unique<VisitorCols>(col);
     col = VisitorCols();
     EXPECT_EQ(copy->GetText(), "Name");
@@ -123,11 +117,11 @@ TEST(RecordsProtoVisitorCols, SortIndexAndHiddenRules)
 TEST(RecordsProtoExtendInfo, CopyHoldsItsOwnFiveMaps)
 {
     auto source = std::make_unique<CExtendInfo>();
-    source->SetExtendInfo(Map({{"which", "ext"}}));
-    source->SetDataInfo(Map({{"which", "data"}}));
-    source->SeconddataInfo(Map({{"which", "second"}}));
-    source->SetAttrInfo(Map({{"which", "attr"}}));
-    source->SetParamsInfo(Map({{"which", "params"}}));
+    source->SetExtendInfo(CommInfoOf({{"which", "ext"}}));
+    source->SetDataInfo(CommInfoOf({{"which", "data"}}));
+    source->SeconddataInfo(CommInfoOf({{"which", "second"}}));
+    source->SetAttrInfo(CommInfoOf({{"which", "attr"}}));
+    source->SetParamsInfo(CommInfoOf({{"which", "params"}}));
 
     const CExtendInfo copy(*source);
     EXPECT_NE(copy.GetAttrInfo(), source->GetAttrInfo());

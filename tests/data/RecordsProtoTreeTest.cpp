@@ -1,3 +1,4 @@
+#include "RecordsProtoSupport.h"
 #include "Colleague.h"
 #include "ColleagueGroup.h"
 #include "CommonWordGroup.h"
@@ -10,18 +11,11 @@
 
 namespace {
 
-CommInfo Map(const QMap<QString, QString>& values)
-{
-    CommInfo info;
-    info.AddCommInfo(values);
-    return info;
-}
-
 CommonWordGroup Entry(const QString& id, const QString& marker = QString())
 {
     CommonWordGroup entry;
-    entry.SetTreeNodeData(Map({{"id", id}, {"title", "t" + id}}));
-    entry.SetAttributes(Map({{"content", marker.isEmpty() ? id : marker}}));
+    entry.SetTreeNodeData(CommInfoOf({{"id", id}, {"title", "t" + id}}));
+    entry.SetAttributes(CommInfoOf({{"content", marker.isEmpty() ? id : marker}}));
     return entry;
 }
 
@@ -56,7 +50,7 @@ TEST(RecordsProtoCommonWord, OnlyFilledLeavesArePhrases)
     EXPECT_FALSE(folder.IsSubNode());
 
     CommonWordGroup emptyAttributes;
-    emptyAttributes.SetTreeNodeData(Map({{"id", "2"}}));
+    emptyAttributes.SetTreeNodeData(CommInfoOf({{"id", "2"}}));
     emptyAttributes.SetAttributes(CommInfo());
     EXPECT_FALSE(emptyAttributes.IsSubNode());
 }
@@ -152,20 +146,20 @@ TEST(RecordsProtoContact, DisplayNameAndTypes)
     EXPECT_EQ(visitor.GetUserId(), QString());
     EXPECT_EQ(visitor.GetDisplayName(), QString()); // no id: no name at all
 
-    visitor.SetAttrInfo(Map({{"userId", "v1"}, {"userType", "0"}}));
+    visitor.SetAttrInfo(CommInfoOf({{"userId", "v1"}, {"userType", "0"}}));
     EXPECT_EQ(visitor.GetUserType(), E_USER_VISITOR);
     EXPECT_EQ(visitor.GetDisplayName(), QString::fromUtf8("访客v1"));
 
     ContactOtherInfos other;
-    other.SetAttrInfo(Map({{"visitor_location_country", "中国"}}));
+    other.SetAttrInfo(CommInfoOf({{"visitor_location_country", "中国"}}));
     visitor.SetOtherInfos(other);
     EXPECT_EQ(visitor.GetDisplayName(), QString::fromUtf8("中国v1"));
-    other.SetAttrInfo(Map({{"visitor_location_country", "中国"}, {"visitor_name", "赵六"}}));
+    other.SetAttrInfo(CommInfoOf({{"visitor_location_country", "中国"}, {"visitor_name", "赵六"}}));
     visitor.SetOtherInfos(other);
     EXPECT_EQ(visitor.GetDisplayName(), QString::fromUtf8("赵六"));
 
     ContactInfo agent;
-    agent.SetAttrInfo(Map({{"userId", "a"}, {"userType", "1"}, {"isWatcher", "1"}}));
+    agent.SetAttrInfo(CommInfoOf({{"userId", "a"}, {"userType", "1"}, {"isWatcher", "1"}}));
     EXPECT_EQ(agent.GetUserType(), E_USER_CUSTOMER);
     EXPECT_TRUE(agent.IsWatcher());
     EXPECT_EQ(agent.GetToolTip().split("\r\n").size(), 8);

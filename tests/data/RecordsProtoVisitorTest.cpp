@@ -1,3 +1,4 @@
+#include "RecordsProtoSupport.h"
 #include "CVisitorInfo.h"
 #include "VisitorMonitorData.h"
 
@@ -7,19 +8,12 @@
 
 namespace {
 
-CommInfo Map(const QMap<QString, QString>& values)
-{
-    CommInfo info;
-    info.AddCommInfo(values);
-    return info;
-}
-
 CommInfo Page(const QString& url)
 {
-    return Map({{"url", url}});
+    return CommInfoOf({{"url", url}});
 }
 
-QStringList Urls(const VisitorMonitorData& data)
+QStringList MonitorUrls(const VisitorMonitorData& data)
 {
     QStringList urls;
     for (const TrackPage* visit : data.GetPagesList()) {
@@ -39,13 +33,13 @@ TEST(RecordsProtoCVisitorInfo, LookupsUseOneMapOnly)
     EXPECT_EQ(visitor.GetValueByKey("userId"), QString());
     EXPECT_EQ(visitor.GetVisitorLocation(), QString::fromUtf8("【】"));
 
-    visitor.SetExtendInfo(Map({{"userId", "v1"}, {"chat_url", "http://x/"}, {"groupId", "g"}}));
+    visitor.SetExtendInfo(CommInfoOf({{"userId", "v1"}, {"chat_url", "http://x/"}, {"groupId", "g"}}));
     EXPECT_EQ(visitor.GetVisitorViewId(), "v1");
     EXPECT_EQ(visitor.GetChatUrl(), "http://x/");
     EXPECT_EQ(visitor.GetGroupId(), "g");
 
     // With attributes present, the extend map is no longer read at all.
-    visitor.SetAttrInfo(Map({{"userId", "v2"}, {"viewUserId", "u2"}}));
+    visitor.SetAttrInfo(CommInfoOf({{"userId", "v2"}, {"viewUserId", "u2"}}));
     EXPECT_EQ(visitor.GetVisitorViewId(), "v2");
     EXPECT_EQ(visitor.GetVisitorUserId(), "u2");
     EXPECT_EQ(visitor.GetChatUrl(), QString());
@@ -56,18 +50,18 @@ TEST(RecordsProtoCVisitorInfo, DisplayNameHasNoDefaultWord)
 {
     CVisitorInfo visitor;
     EXPECT_EQ(visitor.GetDisplayName(), QString());
-    visitor.SetExtendInfo(Map({{"userId", "abcdefgh"}}));
+    visitor.SetExtendInfo(CommInfoOf({{"userId", "abcdefgh"}}));
     EXPECT_EQ(visitor.GetDisplayName(), "100101102103");
-    visitor.SetExtendInfo(Map({{"userId", "abcdefgh"}, {"visitor_location_city", "北京"}}));
+    visitor.SetExtendInfo(CommInfoOf({{"userId", "abcdefgh"}, {"visitor_location_city", "北京"}}));
     EXPECT_EQ(visitor.GetDisplayName(), QString::fromUtf8("北京1001011021"));
 }
 
 TEST(RecordsProtoCVisitorInfo, ReplacedExtendMapStaysValidAndCopiesAreDeep)
 {
     auto visitor = std::make_unique<CVisitorInfo>();
-    visitor->SetExtendInfo(Map({{"userId", "v1"}}));
+    visitor->SetExtendInfo(CommInfoOf({{"userId", "v1"}}));
     CommInfo* held = visitor->GetExtendInfo();
-    visitor->SetExtendInfo(Map({{"userId", "v1"}, {"visitor_ip", "1.1.1.1"}}));
+    visitor->SetExtendInfo(CommInfoOf({{"userId", "v1"}, {"visitor_ip", "1.1.1.1"}}));
     EXPECT_EQ(held->GetValueByKey("visitor_ip"), "1.1.1.1");
     visitor->SetExtendInfo(*visitor->GetExtendInfo()); // its own map
     EXPECT_EQ(visitor->GetVisitorViewId(), "v1");
@@ -87,14 +81,14 @@ TEST(RecordsProtoMonitor, PagesGroupIntoVisits)
 
     data.AddPage(Page("a"));
     data.AddPage(Page("b"));
-    EXPECT_EQ(Urls(data), QStringList{"a,b"});
+    EXPECT_EQ(MonitorUrls(data), QStringList{"a,b"});
     data.EndBrowser();
     ASSERT_EQ(data.GetPagesList().size(), 1);
     EXPECT_TRUE(data.GetPagesList().at(0)->IsEnd);
     EXPECT_TRUE(data.GetPagesList().at(0)->EndTime.isValid());
     // An ended visit still takes the next page.
     data.AddPage(Page("c"));
-    EXPECT_EQ(Urls(data), QStringList{"a,b,c"});
+    EXPECT_EQ(MonitorUrls(data), QStringList{"a,b,c"});
     ASSERT_NE(data.CurrentPage(), nullptr);
     EXPECT_EQ(data.CurrentPage()->GetValueByKey("url"), "c");
 }
@@ -113,13 +107,13 @@ TEST(RecordsProtoMonitor, TrackListGoesInFrontAsCopies)
     current.AddPage(Page("c"));
     current.AddTrackList(given);
     older.reset();
-    EXPECT_EQ(Urls(current), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(MonitorUrls(current), (QStringList{"a", "b", "c"}));
     EXPECT_TRUE(current.GetPagesList().at(0)->IsEnd);
     EXPECT_EQ(current.CurrentPage()->GetValueByKey("url"), "c");
 
     // Its own visits given back are copied before anything moves.
     current.AddTrackList(current.GetPagesList());
-    EXPECT_EQ(Urls(current), (QStringList{"a", "b", "c", "a", "b", "c"}));
+    EXPECT_EQ(MonitorUrls(current), (QStringList{"a", "b", "c", "a", "b", "c"}));
 
     VisitorMonitorData emptyVisits;
     TrackPage empty;
@@ -130,10 +124,10 @@ TEST(RecordsProtoMonitor, TrackListGoesInFrontAsCopies)
 TEST(RecordsProtoMonitor, CopyOutlivesSourceAndAssignmentReplaces)
 {
     auto source = std::make_unique<VisitorMonitorData>();
-    source->SetAttrInfo(Map({{"visitorId", "v1"}, {"userId", "u1"}, {"status", "2"},
+    source->SetAttrInfo(CommInfoOf({{"visitorId", "v1"}, {"userId", "u1"}, {"status", "2"},
                              {"inviteCustomerId", "agent"}, {"isDeleted", "1"}}));
-    source->SetOtherInfos(Map({{"k", "v"}}));
-    source->SetVisitorInfo(Map({{"name", "n"}}));
+    source->SetOtherInfos(CommInfoOf({{"k", "v"}}));
+    source->SetVisitorInfo(CommInfoOf({{"name", "n"}}));
     source->AddPage(Page("a"));
 
     VisitorMonitorData copy(*source);
@@ -148,7 +142,7 @@ TEST(RecordsProtoMonitor, CopyOutlivesSourceAndAssignmentReplaces)
         EXPECT_EQ(d->GetStatus(), E_VISITOR_STATUS_CHAT);
         EXPECT_TRUE(d->isHide());
         EXPECT_EQ(d->GetOtherInfos()->GetValueByKey("k"), "v");
-        EXPECT_EQ(Urls(*d), QStringList{"a"});
+        EXPECT_EQ(MonitorUrls(*d), QStringList{"a"});
     }
 }
 
@@ -163,7 +157,7 @@ TEST(RecordsProtoMonitor, StatusAndHiddenFromAttributes)
         {"6", E_VISITOR_STATUS_NONE},   {"", E_VISITOR_STATUS_NONE},
     };
     for (const auto& c : cases) {
-        data.SetAttrInfo(Map({{"status", c.first}, {"isDeleted", "0"}}));
+        data.SetAttrInfo(CommInfoOf({{"status", c.first}, {"isDeleted", "0"}}));
         EXPECT_EQ(data.GetStatus(), c.second) << c.first.toStdString();
         EXPECT_FALSE(data.isHide());
     }
@@ -173,15 +167,15 @@ TEST(RecordsProtoMonitor, DisplayNamePreferenceOrder)
 {
     VisitorMonitorData data;
     EXPECT_EQ(data.GetDisplayName(), QString());
-    data.SetAttrInfo(Map({{"visitorId", "v1"}}));
+    data.SetAttrInfo(CommInfoOf({{"visitorId", "v1"}}));
     EXPECT_EQ(data.GetDisplayName(), QString::fromUtf8("访客v1"));
-    data.SetAttrInfo(Map({{"visitorId", "v1"}, {"country", "中国"}}));
+    data.SetAttrInfo(CommInfoOf({{"visitorId", "v1"}, {"country", "中国"}}));
     EXPECT_EQ(data.GetDisplayName(), QString::fromUtf8("中国v1"));
-    data.SetAttrInfo(Map({{"visitorId", "v1"}, {"country", "中国"}, {"city", "上海"}}));
+    data.SetAttrInfo(CommInfoOf({{"visitorId", "v1"}, {"country", "中国"}, {"city", "上海"}}));
     EXPECT_EQ(data.GetDisplayName(), QString::fromUtf8("上海v1"));
-    data.SetVisitorInfo(Map({{"name", "card name"}}));
+    data.SetVisitorInfo(CommInfoOf({{"name", "card name"}}));
     EXPECT_EQ(data.GetDisplayName(), "card name");
-    data.SetAttrInfo(Map({{"visitorId", "v1"}, {"visitorName", "own name"}}));
+    data.SetAttrInfo(CommInfoOf({{"visitorId", "v1"}, {"visitorName", "own name"}}));
     EXPECT_EQ(data.GetDisplayName(), "own name");
 }
 
@@ -193,7 +187,7 @@ TEST(RecordsProtoMonitor, ToolTipFillsSevenPlaces)
                                 "关键字：\r\n本次进入网站时间：\r\n"));
 
     const qint64 ms = 1700000000000;
-    data.SetAttrInfo(Map({{"ip", "1.2.3.4"}, {"location", "%1北京"}, {"visitorCount", "3"},
+    data.SetAttrInfo(CommInfoOf({{"ip", "1.2.3.4"}, {"location", "%1北京"}, {"visitorCount", "3"},
                           {"lastActiveUrl", "http://a/"}, {"searchEngineId", "1"},
                           {"keyWord", "kw"}, {"activeTime", QString::number(ms)}}));
     const QString time =

@@ -159,7 +159,7 @@ TEST(RecordsUiChatDefaults, ChatOfAgentsOnlyShowsItsChatId)
     EXPECT_FALSE(chat.HasVisitorByUserId("a1"));
 }
 
-struct NameCase
+struct UiNameCase
 {
     const char* label;
     EUSERTYPE type;
@@ -172,18 +172,18 @@ struct NameCase
     const char* expected;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os)
+void PrintTo(const UiNameCase& c, std::ostream* os)
 {
     *os << c.label;
 }
 
-class RecordsUiChatUserName : public ::testing::TestWithParam<NameCase>
+class RecordsUiChatUserName : public ::testing::TestWithParam<UiNameCase>
 {
 };
 
 TEST_P(RecordsUiChatUserName, DisplayName)
 {
-    const NameCase& c = GetParam();
+    const UiNameCase& c = GetParam();
     UIChatUserInfo user;
     user.UserType(c.type);
     user.UserId(QString::fromUtf8(c.userId));
@@ -201,17 +201,17 @@ TEST_P(RecordsUiChatUserName, DisplayName)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordsUiChatUserName,
     ::testing::Values(
-        NameCase{"AgentIsItsId", E_USER_CUSTOMER, "Li", true, "", "", "北京", "a1", "a1"},
-        NameCase{"CardName", E_USER_VISITOR, "Li", true, "中国", "", "北京", "v1", "Li"},
-        NameCase{"EmptyCardNameFallsBack", E_USER_VISITOR, "", true, "中国", "", "北京", "v1",
+        UiNameCase{"AgentIsItsId", E_USER_CUSTOMER, "Li", true, "", "", "北京", "a1", "a1"},
+        UiNameCase{"CardName", E_USER_VISITOR, "Li", true, "中国", "", "北京", "v1", "Li"},
+        UiNameCase{"EmptyCardNameFallsBack", E_USER_VISITOR, "", true, "中国", "", "北京", "v1",
                  "北京v1"},
-        NameCase{"Province", E_USER_VISITOR, nullptr, true, "中国", "广东", "", "v1", "广东v1"},
-        NameCase{"Country", E_USER_VISITOR, nullptr, true, "中国", "", "", "v1", "中国v1"},
-        NameCase{"NoMap", E_USER_VISITOR, nullptr, false, "", "", "", "v1", "v1"},
-        NameCase{"LongIdIsShortened", E_USER_VISITOR, nullptr, true, "", "", "北京", "abcdefgh",
+        UiNameCase{"Province", E_USER_VISITOR, nullptr, true, "中国", "广东", "", "v1", "广东v1"},
+        UiNameCase{"Country", E_USER_VISITOR, nullptr, true, "中国", "", "", "v1", "中国v1"},
+        UiNameCase{"NoMap", E_USER_VISITOR, nullptr, false, "", "", "", "v1", "v1"},
+        UiNameCase{"LongIdIsShortened", E_USER_VISITOR, nullptr, true, "", "", "北京", "abcdefgh",
                  "北京1001011021"},
-        NameCase{"EmptyId", E_USER_VISITOR, nullptr, true, "", "", "北京", "", ""}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
+        UiNameCase{"EmptyId", E_USER_VISITOR, nullptr, true, "", "", "北京", "", ""}),
+    [](const ::testing::TestParamInfo<UiNameCase>& info) { return std::string(info.param.label); });
 
 TEST(RecordsUiChatUser, ChatDisplayNameIsTheVisitors)
 {

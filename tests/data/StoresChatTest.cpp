@@ -50,7 +50,7 @@ void RunBatch(DbUiChatService& facade, const QList<ChatSeed>& chats, bool flash 
     facade.AddNewInfoEnd();
 }
 
-ChatSeed Chat(const char* id, const char* viewId, const char* createTime = "100", const char* count = "0",
+ChatSeed ChatSeedOf(const char* id, const char* viewId, const char* createTime = "100", const char* count = "0",
               const char* city = "A")
 {
     ChatSeed seed;
@@ -65,7 +65,7 @@ ChatSeed Chat(const char* id, const char* viewId, const char* createTime = "100"
 
 ChatSeed AgentChat(const char* agent, const char* id, const char* viewId)
 {
-    ChatSeed seed = Chat(id, viewId);
+    ChatSeed seed = ChatSeedOf(id, viewId);
     seed.customerId = QLatin1String(agent);
     return seed;
 }
@@ -102,20 +102,20 @@ TEST_P(StoresChatBatch, AnnouncesTheDifferences)
 INSTANTIATE_TEST_SUITE_P(
     Rules, StoresChatBatch,
     ::testing::Values(
-        BatchCase{"FirstBatchAddsFlashing", {}, {Chat("c1", "v1"), Chat("c2", "v2")}, false,
+        BatchCase{"FirstBatchAddsFlashing", {}, {ChatSeedOf("c1", "v1"), ChatSeedOf("c2", "v2")}, false,
                   {"add:c1:1", "add:c2:1"}},
-        BatchCase{"IdenticalBatchIsSilent", {Chat("c1", "v1")}, {Chat("c1", "v1")}, true, {}},
-        BatchCase{"CountsOnlyUpdateWithoutFlash", {Chat("c1", "v1")}, {Chat("c1", "v1", "100", "3")}, true,
+        BatchCase{"IdenticalBatchIsSilent", {ChatSeedOf("c1", "v1")}, {ChatSeedOf("c1", "v1")}, true, {}},
+        BatchCase{"CountsOnlyUpdateWithoutFlash", {ChatSeedOf("c1", "v1")}, {ChatSeedOf("c1", "v1", "100", "3")}, true,
                   {"upd:c1:0"}},
-        BatchCase{"LocationOnlyKeepsArrivingFlash", {Chat("c1", "v1")}, {Chat("c1", "v1", "100", "0", "B")}, false,
+        BatchCase{"LocationOnlyKeepsArrivingFlash", {ChatSeedOf("c1", "v1")}, {ChatSeedOf("c1", "v1", "100", "0", "B")}, false,
                   {"upd:c1:0"}},
-        BatchCase{"LocationAndCountsUpdateFlashing", {Chat("c1", "v1")}, {Chat("c1", "v1", "100", "5", "B")}, false,
+        BatchCase{"LocationAndCountsUpdateFlashing", {ChatSeedOf("c1", "v1")}, {ChatSeedOf("c1", "v1", "100", "5", "B")}, false,
                   {"upd:c1:1"}},
-        BatchCase{"SameVisitorNewerChatStays", {}, {Chat("c1", "v1", "200"), Chat("c2", "v1", "100")}, true,
+        BatchCase{"SameVisitorNewerChatStays", {}, {ChatSeedOf("c1", "v1", "200"), ChatSeedOf("c2", "v1", "100")}, true,
                   {"add:c1:1"}},
-        BatchCase{"SameVisitorEqualTimeLaterStays", {}, {Chat("c1", "v1", "100"), Chat("c2", "v1", "100")}, true,
+        BatchCase{"SameVisitorEqualTimeLaterStays", {}, {ChatSeedOf("c1", "v1", "100"), ChatSeedOf("c2", "v1", "100")}, true,
                   {"add:c2:1"}},
-        BatchCase{"MissingChatDeletedWithViewId", {Chat("c1", "v1")}, {Chat("c3", "v3")}, true,
+        BatchCase{"MissingChatDeletedWithViewId", {ChatSeedOf("c1", "v1")}, {ChatSeedOf("c3", "v3")}, true,
                   {"add:c3:1", "del:c1:v1"}}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
@@ -123,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StoresChat, MissingChatsAreDeletedOnce)
 {
     DbUiChatService facade(nullptr);
-    RunBatch(facade, {Chat("c1", "v1"), Chat("c2", ""), Chat("c3", "v3")});
+    RunBatch(facade, {ChatSeedOf("c1", "v1"), ChatSeedOf("c2", ""), ChatSeedOf("c3", "v3")});
     Announcements seen(facade.Signal());
-    RunBatch(facade, {Chat("c3", "v3")});
+    RunBatch(facade, {ChatSeedOf("c3", "v3")});
     seen.texts.sort();
     EXPECT_EQ(seen.texts, QStringList({"del:c1:v1", "del:c2:"}));
 }
@@ -133,9 +133,9 @@ TEST(StoresChat, MissingChatsAreDeletedOnce)
 TEST(StoresChat, ListsChatsPerAgentAndSkipsTheEmptyAgentId)
 {
     DbUiChatService facade(nullptr);
-    ChatSeed unassigned = Chat("c3", "v3");
+    ChatSeed unassigned = ChatSeedOf("c3", "v3");
     unassigned.customerId.clear();
-    RunBatch(facade, {Chat("c1", "v1"), AgentChat("agent2", "c2", "v2"), unassigned});
+    RunBatch(facade, {ChatSeedOf("c1", "v1"), AgentChat("agent2", "c2", "v2"), unassigned});
 
     EXPECT_EQ(facade.GetChatCustomerIdList(), QStringList({"agent1", "agent2"}));
     QList<UIChatInfo*> none;
@@ -150,14 +150,14 @@ TEST(StoresChat, ListsChatsPerAgentAndSkipsTheEmptyAgentId)
 TEST(StoresChat, UpdateListReplacesTheRecordEverywhereAndFreesTheOldLater)
 {
     DbUiChatService facade(nullptr);
-    RunBatch(facade, {Chat("c1", "v1")});
+    RunBatch(facade, {ChatSeedOf("c1", "v1")});
     QList<UIChatInfo*> before;
     facade.GetCustomerNewChatListByCustomerId("agent1", QString(), nullptr, &before);
     ASSERT_EQ(before.size(), 1);
     QPointer<UIChatInfo> old = before.at(0);
 
     Announcements seen(facade.Signal());
-    std::unique_ptr<UIChatInfo> changed(MakeChat(Chat("c1", "v1", "100", "9")));
+    std::unique_ptr<UIChatInfo> changed(MakeChat(ChatSeedOf("c1", "v1", "100", "9")));
     facade.UpdateList(changed.get());
     EXPECT_TRUE(seen.texts.isEmpty());
 
@@ -181,9 +181,9 @@ TEST(StoresChat, UpdateListOfANewChatAnnouncesItOnce)
     DbUiChatService facade(nullptr);
     facade.ClearNewInfo();
     Announcements seen(facade.Signal());
-    std::unique_ptr<UIChatInfo> chat(MakeChat(Chat("c9", "v9")));
+    std::unique_ptr<UIChatInfo> chat(MakeChat(ChatSeedOf("c9", "v9")));
     facade.UpdateList(chat.get()); // during a batch
-    facade.AddNewInfo(MakeChat(Chat("c1", "v1")));
+    facade.AddNewInfo(MakeChat(ChatSeedOf("c1", "v1")));
     facade.AddNewInfoEnd();
     EXPECT_EQ(seen.texts, QStringList({"add:c9:1", "add:c1:1"}));
     QList<UIChatInfo*> all;
@@ -206,7 +206,7 @@ TEST(StoresChat, NullChatsAreIgnored)
 TEST(StoresChat, CardReachesTheVisitorOfEveryChat)
 {
     DbUiChatService facade(nullptr);
-    RunBatch(facade, {Chat("c1", "v1")});
+    RunBatch(facade, {ChatSeedOf("c1", "v1")});
     UICardInfo card;
     card.UserId("v1-s");
     card.Name("Zhang");
@@ -233,7 +233,7 @@ TEST(StoresChat, DirectReceiverMayCallBackIntoTheFacade)
             listed = all.size();
         },
         Qt::DirectConnection);
-    RunBatch(facade, {Chat("c1", "v1")});
+    RunBatch(facade, {ChatSeedOf("c1", "v1")});
     EXPECT_EQ(agentsSeen, QStringList({"agent1"}));
     EXPECT_EQ(listed, 1);
 }
@@ -241,7 +241,7 @@ TEST(StoresChat, DirectReceiverMayCallBackIntoTheFacade)
 TEST(StoresChat, EnumVisitsEveryAgentAndEnumUpdateNone)
 {
     DbUiChatService facade(nullptr);
-    RunBatch(facade, {Chat("c1", "v1"), AgentChat("agent2", "c2", "v2")});
+    RunBatch(facade, {ChatSeedOf("c1", "v1"), AgentChat("agent2", "c2", "v2")});
     QStringList visited;
     auto collect = [](void* context, const QString& agent, const QList<UIChatInfo*>& chats) {
         static_cast<QStringList*>(context)->append(QStringLiteral("%1=%2").arg(agent).arg(chats.size()));
@@ -259,7 +259,7 @@ TEST(StoresChat, EnumVisitsEveryAgentAndEnumUpdateNone)
 TEST(StoresChat, RetiredRecordsComeBackAsFreshCopies)
 {
     DbUiChatService facade(nullptr);
-    RunBatch(facade, {Chat("c1", "v1"), AgentChat("agent2", "c2", "v2")});
+    RunBatch(facade, {ChatSeedOf("c1", "v1"), AgentChat("agent2", "c2", "v2")});
     UICardInfo card;
     card.UserId("v1-s");
     card.Name("Zhang");
@@ -270,7 +270,7 @@ TEST(StoresChat, RetiredRecordsComeBackAsFreshCopies)
     Announcements seen(facade.Signal());
     facade.ClearNewInfo();
     EXPECT_EQ(store->SpareCount(), 2);
-    std::unique_ptr<UIChatInfo> source(MakeChat(Chat("c1", "v1")));
+    std::unique_ptr<UIChatInfo> source(MakeChat(ChatSeedOf("c1", "v1")));
     source->Flash(false);
     UIChatInfo* handed = facade.CreateInfo(source.get());
     EXPECT_EQ(store->SpareCount(), 1);
@@ -304,7 +304,7 @@ TEST(StoresChat, RetiredRecordsComeBackAsFreshCopies)
 TEST(StoresChat, RecordWithAParentIsNotKeptAsASpare)
 {
     DbUiChatService facade(nullptr);
-    RunBatch(facade, {Chat("c1", "v1"), Chat("c2", "v2")});
+    RunBatch(facade, {ChatSeedOf("c1", "v1"), ChatSeedOf("c2", "v2")});
     QList<UIChatInfo*> all;
     facade.GetChatListData(QString(), nullptr, &all);
     ASSERT_EQ(all.size(), 2);

@@ -17,7 +17,7 @@ namespace {
 // Longer than five characters: a made-up name holds the codes of "12345".
 const char* const kLongVid = "visitor12345";
 
-std::shared_ptr<UIVisitorInfo> Visitor(const QString& vid, const QString& city, const QString& name = QString())
+std::shared_ptr<UIVisitorInfo> CityVisitor(const QString& vid, const QString& city, const QString& name = QString())
 {
     auto visitor = std::make_shared<UIVisitorInfo>();
     visitor->Vid(vid);
@@ -71,15 +71,15 @@ TEST_P(StoresDisplayNameById, FirstRuleThatAppliesAnswers)
     EXPECT_EQ(entry ? entry->Name() : QString(), c.cachedAfterwards);
 }
 
-const auto kNothing = [](FakeLookups&, DbUiCacheService&) {};
+const auto kNoLookups = [](FakeLookups&, DbUiCacheService&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, StoresDisplayNameById,
     ::testing::Values(
-        IdCase{"EmptyId", "", kNothing, "", ""},
+        IdCase{"EmptyId", "", kNoLookups, "", ""},
         IdCase{"CachedUnderTheId", "me", [](FakeLookups&, DbUiCacheService& c) { Cache(c, "me", "", "", "Cached"); },
                "Cached", "Cached"},
-        IdCase{"OwnIdGivesRealName", "me", kNothing, QStringLiteral("王客服"), ""},
+        IdCase{"OwnIdGivesRealName", "me", kNoLookups, QStringLiteral("王客服"), ""},
         IdCase{"Colleague", "col1",
                [](FakeLookups& l, DbUiCacheService&) {
                    auto colleague = std::make_shared<UIContactInfo>();
@@ -94,12 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
                [](FakeLookups&, DbUiCacheService& c) { Cache(c, "v7", "s7", "chat7", "Seven"); }, "Seven", ""},
         IdCase{"VisitorWithCardName", "v1",
                [](FakeLookups& l, DbUiCacheService&) {
-                   l.visitors.insert("v1", Visitor("v1", "A"));
+                   l.visitors.insert("v1", CityVisitor("v1", "A"));
                    l.cards.insert("v1", Card("v1", "Zhang"));
                },
                "Zhang", "Zhang"},
         IdCase{"VisitorWithoutCardGetsMadeUpName", kLongVid,
-               [](FakeLookups& l, DbUiCacheService&) { l.visitors.insert(kLongVid, Visitor(kLongVid, "A")); },
+               [](FakeLookups& l, DbUiCacheService&) { l.visitors.insert(kLongVid, CityVisitor(kLongVid, "A")); },
                "A4950515253", "A4950515253"},
         IdCase{"CardOnly", "v2", [](FakeLookups& l, DbUiCacheService&) { l.cards.insert("v2", Card("v2", "Zhao")); },
                "Zhao", "Zhao"},
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                    l.waiting.insert("w1", waiting);
                },
                "Pw1", "Pw1"},
-        IdCase{"UnknownIdIsShortenedNotCached", "unknown99", kNothing, "111119110575", ""}),
+        IdCase{"UnknownIdIsShortenedNotCached", "unknown99", kNoLookups, "111119110575", ""}),
     [](const ::testing::TestParamInfo<IdCase>& info) { return std::string(info.param.name); });
 
 class StoresDisplayName : public ::testing::Test
@@ -132,7 +132,7 @@ protected:
 
 TEST_F(StoresDisplayName, MadeUpNameSurvivesALocationChange)
 {
-    auto visitor = Visitor(kLongVid, "A");
+    auto visitor = CityVisitor(kLongVid, "A");
     EXPECT_EQ(cache.GetDisplayName(visitor.get()), "A4950515253");
     visitor->Visitor_location_city("B");
     EXPECT_EQ(cache.GetDisplayName(visitor.get()), "A4950515253");
@@ -140,7 +140,7 @@ TEST_F(StoresDisplayName, MadeUpNameSurvivesALocationChange)
 
 TEST_F(StoresDisplayName, VisitorsOwnNameReplacesTheCachedOne)
 {
-    auto visitor = Visitor("v1", "A");
+    auto visitor = CityVisitor("v1", "A");
     cache.GetDisplayName(visitor.get());
     visitor->VisitorName("Wang");
     EXPECT_EQ(cache.GetDisplayName(visitor.get()), "Wang");

@@ -28,7 +28,7 @@ std::unique_ptr<UIContactInfo> Colleague(const QString& userId, const QString& n
     return colleague;
 }
 
-QString FilterPath(const TestSupport::ScopedHome& home, const QString& userId)
+QString ColleagueFilterPath(const TestSupport::ScopedHome& home, const QString& userId)
 {
     return home.Path() + QStringLiteral("/appdata/TOVIRAIM/") + userId + QStringLiteral("/contactfilter.conf");
 }
@@ -168,7 +168,7 @@ TEST(VisitorStoresColleague, ContactFilterIsWrittenAndReadBack)
         facade.SetFilter("u3", true);
         facade.SaveContactFilter();
     }
-    EXPECT_EQ(TestSupport::ReadAll(FilterPath(home, "agent-1")), QByteArray("{\n   \"u2\" : \"0\",\n   \"u3\" : \"1\"\n}\n"));
+    EXPECT_EQ(TestSupport::ReadAll(ColleagueFilterPath(home, "agent-1")), QByteArray("{\n   \"u2\" : \"0\",\n   \"u3\" : \"1\"\n}\n"));
 
     DbUiColleagueService facade(nullptr);
     facade.Init("agent-1");
@@ -187,7 +187,7 @@ TEST(VisitorStoresColleague, UnreadableFilterFileChangesNothingAndIsKeptAside)
     DbUiColleagueService facade(nullptr);
     facade.Init("agent-1");
     facade.SetFilter("u1", false);
-    const QString path = FilterPath(home, "agent-1");
+    const QString path = ColleagueFilterPath(home, "agent-1");
     facade.SaveContactFilter(); // makes the agent's folder
     ASSERT_TRUE(TestSupport::WriteAll(path, "{ not json"));
     facade.LoadContactFilter();

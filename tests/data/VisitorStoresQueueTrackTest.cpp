@@ -105,7 +105,7 @@ UITrackInfo Track(const QString& viewerId, const QString& id, const QString& url
     return track;
 }
 
-qint64 FixedClock()
+qint64 QueueClock()
 {
     return 1700000000123LL;
 }
@@ -132,7 +132,7 @@ TEST(VisitorStoresTrack, SameTrackIdIsKeptOnceInArrivalOrder)
 
 TEST(VisitorStoresTrack, EndOfVisitRepeatsTheLastTrack)
 {
-    UtilsHelper::SetEpochMSecsSource(&FixedClock);
+    UtilsHelper::SetEpochMSecsSource(&QueueClock);
     DbUiTrackInfoService facade(nullptr);
     facade.SetTrackInfoEndBrowser("view1");
     EXPECT_EQ(facade.GetCurrentTrackByVid("view1", "UITRACKINFO", nullptr), nullptr);

@@ -63,10 +63,10 @@ void SendBatch(DbUiVisitorService& facade, const QList<VisitorSeed>& seeds)
 }
 
 // What the facade announced, as "add:v1", "update:v1", "del:v1".
-class Announcements
+class VisitorAnnouncements
 {
 public:
-    explicit Announcements(DbUiVisitorService& facade)
+    explicit VisitorAnnouncements(DbUiVisitorService& facade)
     {
         DbUiVisitorSignal* signal = facade.Signal();
         QObject::connect(signal, &DbUiVisitorSignal::S_AddVisitor, &m_context,
@@ -88,7 +88,7 @@ private:
     QStringList m_seen;
 };
 
-struct BatchCase
+struct VisitorBatchCase
 {
     const char* name;
     QList<VisitorSeed> previous; // empty: the first batch after start-up
@@ -96,22 +96,22 @@ struct BatchCase
     QStringList expected;
 };
 
-void PrintTo(const BatchCase& c, std::ostream* os)
+void PrintTo(const VisitorBatchCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class VisitorStoresBatch : public ::testing::TestWithParam<BatchCase>
+class VisitorStoresBatch : public ::testing::TestWithParam<VisitorBatchCase>
 {
 };
 
 TEST_P(VisitorStoresBatch, AnnouncesOnlyRealChanges)
 {
-    const BatchCase& c = GetParam();
+    const VisitorBatchCase& c = GetParam();
     DbUiVisitorService facade(nullptr);
     if (!c.previous.isEmpty())
         SendBatch(facade, c.previous);
-    Announcements seen(facade);
+    VisitorAnnouncements seen(facade);
     SendBatch(facade, c.batch);
     EXPECT_EQ(seen.Take(), c.expected);
 
@@ -124,9 +124,9 @@ TEST_P(VisitorStoresBatch, AnnouncesOnlyRealChanges)
 INSTANTIATE_TEST_SUITE_P(
     Table, VisitorStoresBatch,
     ::testing::Values(
-        BatchCase{"FirstBatchAddsEveryVisitor", {}, {V("v1"), V("v2")}, {"add:v1", "add:v2"}},
-        BatchCase{"UnchangedBatchEmitsNothing", {V("v1"), V("v2")}, {V("v1"), V("v2")}, {}},
-        BatchCase{"OtherFieldsAndStatusAreNoChange",
+        VisitorBatchCase{"FirstBatchAddsEveryVisitor", {}, {V("v1"), V("v2")}, {"add:v1", "add:v2"}},
+        VisitorBatchCase{"UnchangedBatchEmitsNothing", {V("v1"), V("v2")}, {V("v1"), V("v2")}, {}},
+        VisitorBatchCase{"OtherFieldsAndStatusAreNoChange",
                   {V("v1")},
                   {[] {
                       VisitorSeed s = V("v1");
@@ -135,16 +135,16 @@ INSTANTIATE_TEST_SUITE_P(
                       return s;
                   }()},
                   {}},
-        BatchCase{"ChangedNameUpdates", {V("v1"), V("v2")}, {Named("v1", "王先生"), V("v2")}, {"update:v1"}},
-        BatchCase{"DepartedVisitorIsRemoved", {V("v1"), V("v2")}, {V("v1")}, {"del:v2"}},
-        BatchCase{"ArrivalAndDeparture", {V("v1")}, {V("v2")}, {"add:v2", "del:v1"}},
-        BatchCase{"EmptyBatchRemovesEveryone", {V("v1"), V("v2")}, {}, {"del:v1", "del:v2"}}),
-    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+        VisitorBatchCase{"ChangedNameUpdates", {V("v1"), V("v2")}, {Named("v1", "王先生"), V("v2")}, {"update:v1"}},
+        VisitorBatchCase{"DepartedVisitorIsRemoved", {V("v1"), V("v2")}, {V("v1")}, {"del:v2"}},
+        VisitorBatchCase{"ArrivalAndDeparture", {V("v1")}, {V("v2")}, {"add:v2", "del:v1"}},
+        VisitorBatchCase{"EmptyBatchRemovesEveryone", {V("v1"), V("v2")}, {}, {"del:v1", "del:v2"}}),
+    [](const ::testing::TestParamInfo<VisitorBatchCase>& info) { return std::string(info.param.name); });
 
 TEST(VisitorStoresVisitor, DepartedVisitorIsRemovedOnce)
 {
     DbUiVisitorService facade(nullptr);
-    Announcements seen(facade);
+    VisitorAnnouncements seen(facade);
     SendBatch(facade, {V("v1"), V("v2")});
     seen.Take();
     SendBatch(facade, {V("v1")});
@@ -175,7 +175,7 @@ TEST(VisitorStoresVisitor, VisitorWhoLeftAndCameBackOutsideABatchIsAnnouncedAsNe
     DbUiVisitorService facade(nullptr);
     SendBatch(facade, {V("v1")});
     SendBatch(facade, {V("v1")});
-    Announcements seen(facade);
+    VisitorAnnouncements seen(facade);
     facade.RemoveVisitorInfoByVid(QStringLiteral("v1"));
     facade.AddVisitorInfo(*MakeVisitor(V("v1")));
     EXPECT_EQ(seen.Take(), (QStringList{"del:v1", "add:v1"}));
@@ -185,7 +185,7 @@ TEST(VisitorStoresVisitor, VisitorWhoLeftAndCameBackOutsideABatchIsAnnouncedAsNe
 TEST(VisitorStoresVisitor, VisitorRemovedDuringABatchIsNotAnnouncedAgainAtItsEnd)
 {
     DbUiVisitorService facade(nullptr);
-    Announcements seen(facade);
+    VisitorAnnouncements seen(facade);
     SendBatch(facade, {V("v1"), V("v2")});
     seen.Take();
     facade.ClearNew();
@@ -202,7 +202,7 @@ TEST(VisitorStoresVisitor, VisitorRemovedDuringABatchIsNotAnnouncedAgainAtItsEnd
 TEST(VisitorStoresVisitor, BatchStartedAgainBeforeItsEndKeepsRecordsAndAnnouncesDepartures)
 {
     DbUiVisitorService facade(nullptr);
-    Announcements seen(facade);
+    VisitorAnnouncements seen(facade);
     SendBatch(facade, {V("v1"), V("v2"), V("v3")});
     seen.Take();
     auto* v1 = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById(QStringLiteral("v1"), QString(), nullptr));
@@ -223,7 +223,7 @@ TEST(VisitorStoresVisitor, UpdateOfAStoredVisitorEmitsOneUpdate)
 {
     DbUiVisitorService facade(nullptr);
     SendBatch(facade, {V("v1")});
-    Announcements seen(facade);
+    VisitorAnnouncements seen(facade);
     facade.UpdateVisitorInfo(*MakeVisitor(Named("v1", "李女士")));
     EXPECT_EQ(seen.Take(), QStringList{"update:v1"});
     auto* stored = static_cast<UIVisitorInfo*>(facade.GetVisitorInfoById("v1", "UIVISITORINFO", nullptr));
@@ -236,7 +236,7 @@ TEST(VisitorStoresVisitor, MergeRemovesMissingAndAddsNewLeavingStoredOnesAlone)
 {
     DbUiVisitorService facade(nullptr);
     SendBatch(facade, {V("v1"), V("v2")});
-    Announcements seen(facade);
+    VisitorAnnouncements seen(facade);
     const auto v1Changed = MakeVisitor(Named("v1", "changed"));
     const auto v3 = MakeVisitor(V("v3"));
     facade.MergerVisitorInfoList(QList<UIVisitorInfo*>{v1Changed.get(), nullptr, v3.get()});
@@ -253,7 +253,7 @@ TEST(VisitorStoresVisitor, TemporaryAndDeletedVisitors)
     SendBatch(facade, {V("v1"), V("v2"), V("v3")});
     EXPECT_EQ(facade.GetVMStatus("never-seen"), E_VISITOR_STATUS_NONE);
 
-    Announcements seen(facade);
+    VisitorAnnouncements seen(facade);
     facade.AddTempIdList({"v1", "v1"});
     facade.AddDeleteIdList({"v2"});
     EXPECT_EQ(seen.Take(), QStringList{}); // deletion by list is silent

@@ -1,5 +1,6 @@
 // Listing a test program's suites writes one ctest test per suite (per case
-// for isolated suites), with the display's lock and the long suites' cost.
+// for isolated suites), with the display's lock and label, the long suites'
+// cost and the exit code of a skipped run.
 #include "TestSupport.h"
 
 #include <QFile>
@@ -90,6 +91,10 @@ TEST(ScriptsSuiteListing, LongSuitesCarryTheirCostAndTheDisplaysSuitesTheLock)
         const QByteArray line = PropertiesOf(listed.text, c.test);
         ASSERT_FALSE(line.isEmpty()) << listed.text.constData();
         EXPECT_EQ(line.contains("RESOURCE_LOCK tv_x_display"), c.lock) << line.constData();
+        // The test command fails a run in which a suite of the display was skipped.
+        EXPECT_EQ(line.contains("LABELS display"), c.lock) << line.constData();
+        // A run that only skipped its cases is reported skipped, not passed.
+        EXPECT_TRUE(line.contains("SKIP_RETURN_CODE 77")) << line.constData();
         if (*c.cost)
             EXPECT_TRUE(line.contains(QByteArray(" COST ") + c.cost + ')')) << line.constData();
         else

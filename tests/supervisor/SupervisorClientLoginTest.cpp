@@ -16,7 +16,7 @@
 
 namespace {
 
-const char kClient[] = "ToviraClient_EP";
+const char kLoginClient[] = "ToviraClient_EP";
 
 QStringList ArgumentsOf(qint64 pid)
 {
@@ -61,13 +61,13 @@ qint64 KillAndWaitForRestart(const QString& clientPath, qint64 first)
 
 TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedIn)
 {
-    const QString clientBinary = TestSupport::BinDir() + "/" + kClient;
+    const QString clientBinary = TestSupport::BinDir() + "/" + kLoginClient;
     if (!QFileInfo::exists(clientBinary))
         GTEST_SKIP() << "the client program is not built";
 
     CorvaneHarness harness(CorvaneHarness::WebPrograms() + QStringList{"Pellion"});
-    ASSERT_TRUE(QFile::link(clientBinary, harness.Dir() + "/" + kClient));
-    const QString clientPath = harness.Dir() + "/" + kClient;
+    ASSERT_TRUE(QFile::link(clientBinary, harness.Dir() + "/" + kLoginClient));
+    const QString clientPath = harness.Dir() + "/" + kLoginClient;
     ClientKiller killer(clientPath);
 
     // The saved account logs in by itself; the scenario knows it.
@@ -112,8 +112,8 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
 TEST(SupervisorClientLogin, PasswordChangedThroughTheDialogIsTheOneTheClientComesBackWith)
 {
     CorvaneHarness harness(CorvaneHarness::WebPrograms() + QStringList{"Pellion"});
-    ASSERT_TRUE(QFile::link(QStringLiteral(TV_CLIENT_PASSWORD_PROBE), harness.Dir() + "/" + kClient));
-    const QString clientPath = harness.Dir() + "/" + kClient;
+    ASSERT_TRUE(QFile::link(QStringLiteral(TV_CLIENT_PASSWORD_PROBE), harness.Dir() + "/" + kLoginClient));
+    const QString clientPath = harness.Dir() + "/" + kLoginClient;
     ClientKiller killer(clientPath);
     ASSERT_TRUE(harness.UseClientScenario());
     ASSERT_TRUE(harness.SaveAutoLoginAccount());

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kClient[] = "ToviraClient_EP";
+const char kQuitClient[] = "ToviraClient_EP";
 
 struct QuitCase
 {
@@ -33,7 +33,7 @@ TEST_P(SupervisorClientQuit, ClientEndsWithZeroAndCorvaneEndsTheSystem)
 #else
     const QuitCase& given = GetParam();
     CorvaneHarness harness(CorvaneHarness::WebPrograms() + QStringList{"Pellion"});
-    ASSERT_TRUE(QFile::link(QStringLiteral(TV_CLIENT_QUIT_PROBE), harness.Dir() + "/" + kClient));
+    ASSERT_TRUE(QFile::link(QStringLiteral(TV_CLIENT_QUIT_PROBE), harness.Dir() + "/" + kQuitClient));
 
     ASSERT_TRUE(harness.UseClientScenario(given.events));
     if (given.savedLogin) {
@@ -48,7 +48,7 @@ TEST_P(SupervisorClientQuit, ClientEndsWithZeroAndCorvaneEndsTheSystem)
     EXPECT_EQ(harness.ExitStatus(), QProcess::NormalExit);
     EXPECT_EQ(harness.ExitCode(), 0);
     // Started once: a crash would have been followed by a restart.
-    EXPECT_EQ(harness.StartCount(kClient), 0) << "the client is not a fake child";
+    EXPECT_EQ(harness.StartCount(kQuitClient), 0) << "the client is not a fake child";
     // The agent quitting is no fault: its end is logged as information.
     const QByteArray errors = harness.Log("error");
     const QByteArray info = harness.Log("info");

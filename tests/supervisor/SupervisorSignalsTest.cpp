@@ -21,7 +21,7 @@ struct SignalCase
 };
 
 // Starts the system with children that hold on after their pipe closes.
-bool StartSystem(CorvaneHarness* harness, Target target)
+bool StartSignalledSystem(CorvaneHarness* harness, Target target)
 {
     for (const QString& program : CorvaneHarness::AllPrograms())
         harness->Prepare(program, ".holdon");
@@ -39,7 +39,7 @@ TEST_P(SupervisorSignals, EndTheWholeSystemAsTheNormalEndDoes)
 {
     const SignalCase& given = GetParam();
     CorvaneHarness harness;
-    ASSERT_TRUE(StartSystem(&harness, given.target));
+    ASSERT_TRUE(StartSignalledSystem(&harness, given.target));
 
     ::kill(static_cast<pid_t>(harness.StartedPid()), given.signalNumber);
 
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, SupervisorSignals,
 TEST(SupervisorChildren, EndWhenCorvaneIsKilled)
 {
     CorvaneHarness harness;
-    ASSERT_TRUE(StartSystem(&harness, Target::Corvane));
+    ASSERT_TRUE(StartSignalledSystem(&harness, Target::Corvane));
     ::kill(static_cast<pid_t>(harness.StartedPid()), SIGKILL);
     ASSERT_TRUE(harness.WaitFinished());
     EXPECT_TRUE(harness.NoChildLeft());

@@ -13,6 +13,11 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+namespace {
+// The exit code of a run in which cases were skipped and none failed.
+constexpr int kSkippedExitCode = 77;
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -29,5 +34,11 @@ int main(int argc, char** argv)
     auto* guard = new QtCheckGuard; // owned by GoogleTest
     ::testing::UnitTest::GetInstance()->listeners().Append(guard);
     const int result = RUN_ALL_TESTS();
-    return guard->Failed() ? 1 : result;
+    if (guard->Failed())
+        return 1;
+    // A run that passed only because cases were skipped is no pass: ctest
+    // reports it skipped (SKIP_RETURN_CODE in cmake/TvListSuites.cmake).
+    if (result == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        return kSkippedExitCode;
+    return result;
 }

@@ -75,10 +75,18 @@ bool RunChildTest(const QString& filter, const QString& variable, const QString&
     env.insert(variable, value);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    // The cases run in a child only are disabled, so that a run of their suite
+    // neither skips nor passes them.
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_also_run_disabled_tests")});
     const bool finished = child.waitForFinished(TvTestTime::Scaled(60000));
     *log = QString::fromUtf8(child.readAll());
     return finished && child.exitCode() == 0 && log->contains(QStringLiteral("[  PASSED  ] 1 test"));
+}
+
+void RunDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QByteArray ReadAll(const QString& path)

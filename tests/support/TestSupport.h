@@ -50,6 +50,9 @@ bool RunChildTest(const QString& filter, const QString& variable, const QString&
 bool RunChildTestOnDisplay(const QString& display, const QString& filter, const QString& variable,
                            const QString& value, QString* log);
 
+// Deletes the objects whose deleteLater() is pending, as the event loop would.
+void RunDeferredDeletes();
+
 // An XML document of depth nested elements "<a><a>...</a></a>" (hostile-input tests).
 QString NestedXml(int depth, const QString& tag = QStringLiteral("a"));
 

@@ -105,7 +105,7 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-DbUiService* Stores()
+DbUiService* AccountStores()
 {
     return DbUiService::GetInstance();
 }
@@ -116,14 +116,14 @@ std::unique_ptr<UITrackInfo> CurrentTrack(const QString& vid)
 {
     ConstructionData factory;
     return std::unique_ptr<UITrackInfo>(static_cast<UITrackInfo*>(
-        Stores()->TrackInfoService()->GetCurrentTrackByVid(vid, QStringLiteral("UITRACKINFO"), &factory)));
+        AccountStores()->TrackInfoService()->GetCurrentTrackByVid(vid, QStringLiteral("UITRACKINFO"), &factory)));
 }
 
 QStringList TrackUrls(const QString& vid)
 {
     ConstructionData factory;
     QList<UITrackInfo*> tracks;
-    Stores()->TrackInfoService()->GetTrackInfoByVid(vid, QStringLiteral("UITRACKINFO-LIST"), &factory, &tracks);
+    AccountStores()->TrackInfoService()->GetTrackInfoByVid(vid, QStringLiteral("UITRACKINFO-LIST"), &factory, &tracks);
     QStringList urls;
     for (const UITrackInfo* track : qAsConst(tracks))
         urls << track->Url();
@@ -151,7 +151,7 @@ protected:
 TEST_F(AccountDataTest, TheAccountsServerSettingsReachThePersonalConfiguration)
 {
     LogIn();
-    DbUiPersonalConfigService* settings = Stores()->PersonalConfigService();
+    DbUiPersonalConfigService* settings = AccountStores()->PersonalConfigService();
     const AutoReplaySetting* reply = settings->GetAutoReplaySetting();
     ASSERT_NE(reply, nullptr);
     EXPECT_EQ(reply->AutoReplyAtConnected(), QStringLiteral("1"));
@@ -216,7 +216,7 @@ TEST_F(AccountDataTest, TheChatsOpenAtLoginComeAsTheParsedListThenTheirRecords)
     // records. A colleague's chat is the colleague's to tell.
     ConstructionData factory;
     QList<UIChatInfo*> listed;
-    Stores()->ChatService()->GetChatListData(QStringLiteral("UICHATINFO-LIST"), &factory, &listed);
+    AccountStores()->ChatService()->GetChatListData(QStringLiteral("UICHATINFO-LIST"), &factory, &listed);
     QMap<QString, bool> isNew;
     for (const UIChatInfo* chat : qAsConst(listed))
         isNew.insert(chat->ChatId(), chat->NewChat());
@@ -231,7 +231,7 @@ TEST_F(AccountDataTest, TheAgentsEarlierChatsAreInTheRecordStoreWhenTheHistoryIs
     ConstructionData factory;
     QObject guard;
     QObject::connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetChatHistoryRecordFinished, &guard, [&] {
-        Stores()->ChatRecordService()->GetChatRecord(QStringLiteral("UICHATINFO-CHATMAP"), &factory, &seen);
+        AccountStores()->ChatRecordService()->GetChatRecord(QStringLiteral("UICHATINFO-CHATMAP"), &factory, &seen);
     });
     LogIn();
     // Another agent's chat is not this agent's record; one without an agent is his.
@@ -301,7 +301,7 @@ TEST_F(AccountDataTest, TheTrackStoreFollowsTheVisitorFromPageToPage)
 TEST_F(AccountDataTest, AVisitorOffTheSitesForAWhileIsStillKnownAsLeftUntilHeIsBack)
 {
     LogIn();
-    DbUiVisitorService* visitors = Stores()->VisitorService();
+    DbUiVisitorService* visitors = AccountStores()->VisitorService();
     const int onTheSites = visitors->GetVisitorInfoCount();
     ASSERT_EQ(onTheSites, 1);
     Warnings warnings;
@@ -367,7 +367,7 @@ TEST_P(MalformedValueTest, IsLeftOutWithALogLineAndTheLoginStillWorks)
     SessionService::GetInstance()->Login();
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return history.count() > 0; }, 5000));
     EXPECT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_ONLINE);
-    EXPECT_EQ(Stores()->PersonalConfigService()->MobileHidden(), QStringLiteral("0"));
+    EXPECT_EQ(AccountStores()->PersonalConfigService()->MobileHidden(), QStringLiteral("0"));
     EXPECT_EQ(notices.count(), 0);
 }
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-QByteArray ServiceScenario()
+QByteArray CommandsScenario()
 {
     return QByteArrayLiteral(R"({
       "answerDelayMs": 1, "loginDelayMs": 1, "loginError": "账号或密码错误",
@@ -76,7 +76,7 @@ class CommandsServiceTest : public StandInTest
 {
 protected:
     CommandsServiceTest()
-        : StandInTest(ServiceScenario())
+        : StandInTest(CommandsScenario())
     {
     }
 
@@ -248,7 +248,7 @@ TEST_F(CommandsServiceTest, OnlyTheAgentsOwnNewChatIsHandedToHim)
 TEST_F(CommandsServiceTest, AQueuedVisitorAcceptedChatsWithTheAcceptingAgent)
 {
     // The scenario's chat for the queued visitor names a colleague.
-    QByteArray scenario = ServiceScenario();
+    QByteArray scenario = CommandsScenario();
     scenario.replace(R"("DoExecSendMonitorChatCmd": { "code": "200" })",
                      R"("DoExecSendMonitorChatCmd": { "code": "200" },
                         "DoExecRandomSendAcceptActionCmd": { "code": "200", "fire": [ "v3-arrives", "c3-by-8002" ] })");
@@ -279,7 +279,7 @@ TEST_F(CommandsServiceTest, AQueuedVisitorAcceptedChatsWithTheAcceptingAgent)
 TEST_F(CommandsServiceTest, AColleagueForcedOfflineIsOfflineAndTheAgentIsNoColleagueOfHisOwn)
 {
     // The company's list of agents names the agent too.
-    QByteArray scenario = ServiceScenario();
+    QByteArray scenario = CommandsScenario();
     scenario.replace(R"("colleagues": [)", R"("colleagues": [
         { "userId": "8001", "realName": "林晓", "departmentId": "g1", "status": "1" },)");
     ASSERT_TRUE(TvprotoTesting::LoadScenario(scenario));
@@ -300,7 +300,7 @@ TEST_F(CommandsServiceTest, AColleagueForcedOfflineIsOfflineAndTheAgentIsNoColle
 
 TEST_F(CommandsServiceTest, AVisitorWithACardIsNamedByItWhereverTheServiceSendsHim)
 {
-    QByteArray scenario = ServiceScenario();
+    QByteArray scenario = CommandsScenario();
     scenario.replace(R"("events": [)", R"("cards": { "st3": { "name": "王先生" } },
       "events": [)");
     ASSERT_TRUE(TvprotoTesting::LoadScenario(scenario));
@@ -559,7 +559,7 @@ TEST_F(CommandsServiceTest, BlockingWithTheChatsCloseEndsItWithoutASecondCloseAn
     EXPECT_EQ(removed.count(), 1);
 
     QString error;
-    QByteArray refusing = ServiceScenario();
+    QByteArray refusing = CommandsScenario();
     refusing.replace(R"("DoExecSendMonitorChatCmd": { "code": "200" })",
                      R"("DoExecSendMonitorChatCmd": { "code": "200" }, "DoShieldVisitor": { "code": "500" })");
     ASSERT_TRUE(TvprotoTesting::LoadScenario(refusing, &error)) << error.toStdString();
@@ -679,7 +679,7 @@ TEST_F(CommandsServiceTest, AChangedPasswordHoldsForTheNextLoginsAndIsKeptOnlyAs
 
     // A new scenario load is what a restart of the client gives the stand-in.
     TvprotoTesting::Reset();
-    ASSERT_TRUE(TvprotoTesting::LoadScenario(ServiceScenario()));
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(CommandsScenario()));
     EXPECT_FALSE(LogIn(QStringLiteral("right")));
     EXPECT_EQ(SessionService::GetInstance()->GetErrorMsg(), QStringLiteral("账号或密码错误"));
     EXPECT_TRUE(LogIn(QStringLiteral("Secret-1")));
@@ -689,7 +689,7 @@ TEST_F(CommandsServiceTest, AChangedPasswordHoldsForTheNextLoginsAndIsKeptOnlyAs
     withOther.insert(withOther.indexOf('{') + 1, "\"8999\": [\"kept\"], ");
     ASSERT_TRUE(TestSupport::WriteAll(file, withOther));
     TvprotoTesting::Reset();
-    ASSERT_TRUE(TvprotoTesting::LoadScenario(ServiceScenario()));
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(CommandsScenario()));
     ASSERT_TRUE(LogIn(QStringLiteral("Secret-1")));
     QSignalSpy changedAgain(Agent(), &IProtocolAgent::S_ModifyPasswordFinished);
     Agent()->ModifyPassword(QStringLiteral("Secret-1"), QStringLiteral("Secret-2"));
@@ -704,7 +704,7 @@ TEST_F(CommandsServiceTest, AChangedPasswordHoldsForTheNextLoginsAndIsKeptOnlyAs
         QFile::remove(file + ".bad");
         ASSERT_TRUE(TestSupport::WriteAll(file, damaged));
         TvprotoTesting::Reset();
-        ASSERT_TRUE(TvprotoTesting::LoadScenario(ServiceScenario()));
+        ASSERT_TRUE(TvprotoTesting::LoadScenario(CommandsScenario()));
         EXPECT_FALSE(LogIn(QStringLiteral("right"))) << damaged.constData();
         EXPECT_EQ(TestSupport::ReadAll(file), damaged);
         if (damaged == "not json") {

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QByteArray kKeepAliveLine = "TV: Sender:webprocess;Receiver:Corvane;Body:PGJpemtlZXBhbGl2ZS8+Cg==;";
+const QByteArray kWebKeepAliveLine = "TV: Sender:webprocess;Receiver:Corvane;Body:PGJpemtlZXBhbGl2ZS8+Cg==;";
 
 // The real program under one of the names the supervisor uses.
 class RunningWebProgram
@@ -50,7 +50,7 @@ public:
     {
         int count = 0;
         for (const QByteArray& line : m_output.split('\n'))
-            count += line == kKeepAliveLine ? 1 : 0;
+            count += line == kWebKeepAliveLine ? 1 : 0;
         return count;
     }
     QByteArray Output() const { return m_output; }

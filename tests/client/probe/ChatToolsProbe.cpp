@@ -386,41 +386,53 @@ private:
         m_clock.restart();
     }
 
-    // The chat the service held open at login: the visitor writes before the
-    // agent has opened it; opening it shows the message. Then back to chat A.
+    // The chat the service held open at login: the visitor writes three lines
+    // before the agent has opened it; opening it shows each of them once.
+    // Then back to chat A.
     bool HeldChat()
     {
+        static const QStringList lines = {QStringLiteral("我一早就在等"), QStringLiteral("等了好久了"),
+                                          QStringLiteral("有人在吗")};
         switch (m_phase) {
         case 0:
             m_seen = QStringLiteral("no row of the held chat");
             if (!ChatRow(kHeldChat))
                 return false;
-            m_arrived = false;
+            m_heldArrived = 0;
             connect(CommonSignalController::GetInstance(), &CommonSignalController::S_ReceiveMessage, this,
                     [this](const Im_Message& msg) {
                         if (msg.GetValueByKey(QStringLiteral("chatId")) == QLatin1String("c6003"))
-                            m_arrived = true;
+                            ++m_heldArrived;
                     });
-            TvprotoTesting::FireEvent(QStringLiteral("held-writes"));
+            for (const char* event : {"held-writes", "held-writes-2", "held-writes-3"})
+                TvprotoTesting::FireEvent(QLatin1String(event));
             ++m_phase;
             return false;
         case 1:
-            m_seen = QStringLiteral("the message did not arrive");
-            if (!m_arrived)
+            m_seen = QStringLiteral("%1 of the 3 lines arrived").arg(m_heldArrived);
+            if (m_heldArrived < lines.size())
                 return false;
             ++m_phase;
             return false;
-        case 2:
+        case 2: {
             if (m_tries++ % 20 == 0)
                 ClickChat(kHeldChat);
-            m_seen = QStringLiteral("page '%1'").arg(PageEval(QStringLiteral("document.body.textContent")).left(120));
-            if (!PageShows(QStringLiteral("我一早就在等")))
+            const QString page = PageEval(QStringLiteral("document.body.textContent"));
+            QStringList counts;
+            bool once = true;
+            for (const QString& line : lines) {
+                counts << QString::number(page.count(line));
+                once = once && page.count(line) == 1;
+            }
+            m_seen = QStringLiteral("lines shown %1 times: page '%2'").arg(counts.join(QLatin1Char(',')), page.left(160));
+            if (!once)
                 return false;
             m_tries = 0;
             ++m_phase;
             return false;
+        }
         default:
-            return BackToChatA(QStringLiteral("我一早就在等"));
+            return BackToChatA(lines.first());
         }
     }
 
@@ -1746,6 +1758,7 @@ private:
     int m_tries = 0;
     int m_sentBefore = 0;
     bool m_arrived = false;
+    int m_heldArrived = 0;
     QString m_key;
     QString m_picture;
     QString m_seen;
