@@ -410,7 +410,7 @@ TEST_F(CommandsServiceTest, AChatEventLeavesTheOtherOpenChatsAsTheyWere)
                       .arg(i % 2 ? "8001" : "8002")
                       .toUtf8();
     }
-    QByteArray scenario = ServiceScenario();
+    QByteArray scenario = CommandsScenario();
     scenario.replace(R"("events": [)", "\"events\": [" + events);
     QString error;
     ASSERT_TRUE(TvprotoTesting::LoadScenario(scenario, &error)) << error.toStdString();
@@ -721,7 +721,7 @@ TEST_F(CommandsServiceTest, PasswordsAreKeptByASlowDerivationAndOldEntriesAreUpg
     };
     const auto restart = [] {
         TvprotoTesting::Reset();
-        return TvprotoTesting::LoadScenario(ServiceScenario());
+        return TvprotoTesting::LoadScenario(CommandsScenario());
     };
 
     // A new entry: the rounds beside the digest, which is no single salted hash.
