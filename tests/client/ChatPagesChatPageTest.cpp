@@ -289,9 +289,15 @@ TEST_F(ChatPagesChatPageTest, AHugeMessageReachesThePageCutWithAMarkAndStaysWhol
     // A text at the limit shows whole, without a mark.
     m_page->AddReceiveMessage(Message(7, kVisitorId, QString(n, QLatin1Char('c'))).get());
     EXPECT_EQ(LastLine("e.querySelector('.content').textContent").toString(), QString(n, QLatin1Char('c')));
-    // Handed-over history and system lines are cut alike.
+    // System lines and the chat's record list from the service are cut alike.
     m_page->AddSystemInfo(QString(1000000, QLatin1Char('s')));
     EXPECT_LT(LastLine("e.textContent").toString().size(), n + 100);
+    m_page->JsCurrentChatRecorder(
+        "chat-1", QStringLiteral("[{\"from\":\"a\",\"type\":\"message\",\"body\":\"%1\",\"time\":\"1\"}]")
+                      .arg(QString(1000000, QLatin1Char('r'))));
+    const QString record = LastLine("e.querySelector('.content').textContent").toString();
+    EXPECT_TRUE(record.startsWith(QString(n, QLatin1Char('r'))));
+    EXPECT_LT(record.size(), n + 100);
 }
 
 TEST_F(ChatPagesChatPageTest, FilesPicturesAndOtherTypes)

@@ -388,7 +388,25 @@ void JsNewChatHelper::JsCurrentChatRecorder(const QString& chatId, const QString
         LogError(__LINE__, QStringLiteral("chat record list of %1 is no strict JSON, not shown").arg(chatId));
         return;
     }
+    CutRecordBodies(root);
     CallJs(JsCall(QStringLiteral("jsCurrentChatRecorder"), {JsonHelper::ToScriptText(root)}));
+}
+
+void JsNewChatHelper::CutRecordBodies(Json::Value& list)
+{
+    Json::Value* items = &list;
+    if (list.isObject() && list.isMember("data"))
+        items = &list["data"];
+    if (!items->isArray())
+        return;
+    for (Json::Value& item : *items) {
+        if (!item.isObject())
+            continue;
+        for (const char* key : {"body", "content"}) {
+            if (item.isMember(key) && item[key].isString())
+                item[key] = PageBody(QString::fromStdString(item[key].asString())).toStdString();
+        }
+    }
 }
 
 void JsNewChatHelper::JsSetUnread(bool isCurrentWindow, int unreadCount)
