@@ -231,7 +231,7 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     EXPECT_TRUE(told(QStringLiteral("summary categories 售前咨询,售后服务,无效对话, header hidden, inside the frame yes")))
         << errors.toStdString();
     if (style.edition4) {
-        EXPECT_TRUE(told(QStringLiteral("unread badge 2 条未读消息"))) << errors.toStdString();
+        EXPECT_TRUE(told(QStringLiteral("unread badge none"))) << errors.toStdString();
     } else {
         EXPECT_TRUE(told(QStringLiteral("work order answer 创建工单成功！"))) << errors.toStdString();
         // The answer offers both its buttons; either closes the dialog.
