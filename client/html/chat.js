@@ -53,10 +53,14 @@
             scrollQueued = false;
             if (followBottom)
                 scrollBottom();
+            refreshUnread();
         }, 0);
     }
 
-    window.addEventListener("scroll", function () { followBottom = nearBottom(); });
+    window.addEventListener("scroll", function () {
+        followBottom = nearBottom();
+        refreshUnread();
+    });
     window.addEventListener("resize", queueScroll);
 
     function newBlock(parent) {
@@ -341,16 +345,52 @@
         if (!isObject(record))
             return;
         var element = line(record, true);
+        var own = element.className.indexOf("customer") >= 0;
+        // The agent's answer goes to the end of the chat, wherever he had
+        // scrolled to, and what was unread has been read.
+        if (own)
+            followBottom = true;
         append(element);
-        // The agent's answer: what was unread has been read.
-        if (element.className.indexOf("customer") >= 0)
+        if (own)
             clearUnread();
     };
+
+    // The client sets each name of a system line between U+2068 and U+2069
+    // where its writing direction could move the text beside it: such a name
+    // gets an isolating element of its own, as in a line's head.
+    function setSystemText(element, value) {
+        if (value.indexOf("\u2068") < 0) {
+            element.textContent = value;
+            return;
+        }
+        var start = 0, depth = 0, nameStart = -1;
+        for (var i = 0; i < value.length; ++i) {
+            var code = value.charCodeAt(i);
+            if (code === 0x2068 && depth === 0) {
+                if (i > start)
+                    element.appendChild(document.createTextNode(value.substring(start, i)));
+                nameStart = i + 1;
+                depth = 1;
+            } else if (code >= 0x2066 && code <= 0x2068 && depth > 0) {
+                ++depth;
+            } else if (code === 0x2069 && depth > 0 && --depth === 0) {
+                var isolated = document.createElement("span");
+                isolated.className = "name";
+                isolated.textContent = value.substring(nameStart, i);
+                element.appendChild(isolated);
+                start = i + 1;
+            }
+        }
+        if (depth > 0)
+            start = nameStart - 1;
+        if (start < value.length)
+            element.appendChild(document.createTextNode(value.substring(start)));
+    }
 
     window.AddSystemInfo = function (message) {
         var element = document.createElement("div");
         element.className = "system";
-        element.textContent = text(message);
+        setSystemText(element, text(message));
         breakLongRuns(element);
         append(element);
     };
@@ -434,19 +474,41 @@
         }
     };
 
+    var unreadCount = 0;
+
     function clearUnread() {
+        unreadCount = 0;
         var box = document.getElementById("unread");
         box.className = "";
         box.textContent = "";
     }
 
+    // Whether the first of the last count visitor lines starts above the
+    // view: only then is anything unread out of sight.
+    function unreadOutOfSight(count) {
+        var lines = records.querySelectorAll(".line.visitor");
+        // Lines the page does not hold are not in sight either.
+        if (lines.length < count)
+            return true;
+        var first = lines[Math.max(0, lines.length - count)];
+        var rect = first.getBoundingClientRect();
+        return rect.top < 0 || lines[lines.length - 1].getBoundingClientRect().bottom > window.innerHeight;
+    }
+
+    // The count stays only while an unread line is out of sight.
+    function refreshUnread() {
+        if (unreadCount > 0 && !unreadOutOfSight(unreadCount))
+            clearUnread();
+    }
+
     window.JsSetUnread = function (info) {
         var box = document.getElementById("unread");
         var count = isObject(info) ? parseInt(text(info.unreadmsg), 10) : 0;
-        if (!(count > 0)) {
+        if (!(count > 0) || !unreadOutOfSight(count)) {
             clearUnread();
             return;
         }
+        unreadCount = count;
         box.textContent = count + " 条未读消息";
         box.className = "shown";
     };

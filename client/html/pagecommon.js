@@ -7,13 +7,27 @@ var TvPage = (function () {
         return (value === undefined || value === null) ? "" : String(value);
     }
 
+    // A text of any length shows at once: beyond kShownLength characters
+    // only its head, with a mark that it goes on (the whole stays with the
+    // service).
+    var kShownLength = 20000;
+    function shown(value) {
+        if (value.length <= kShownLength)
+            return value;
+        var length = kShownLength;
+        var code = value.charCodeAt(length - 1);
+        if (code >= 0xd800 && code <= 0xdbff)
+            --length;
+        return value.substring(0, length) + "……（消息过长，只显示前 " + length + " 个字，共 " + value.length + " 个字）";
+    }
+
     // Outside text is always set as text, never as markup.
     function el(tag, className, content) {
         var node = document.createElement(tag);
         if (className)
             node.className = className;
         if (content !== undefined)
-            node.textContent = text(content);
+            node.textContent = shown(text(content));
         return node;
     }
 

@@ -12,6 +12,8 @@
 
 #include "DbUiExtendConfigService.h"
 #include "DbUiExtendConfigServiceImpl.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
 #include "IProtocolAgent.h"
 #include "TvTestTime.h"
 
@@ -92,6 +94,42 @@ TEST(CardsRowTest, ValuesReadBackAsStored)
         row->SetValue(c.set);
         EXPECT_EQ(row->GetValue(), c.read);
     }
+}
+
+// While the service hides mobile numbers, a row shows them masked and an
+// unchanged row reads back the stored number, so a save never writes the
+// mask over it; what the agent types reads back as typed.
+TEST(CardsRowTest, HiddenNumbersShowMaskedAndReadBackWhole)
+{
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    config->MobileHiddenTime(QStringLiteral("0"));
+    const QString stored = QStringLiteral("13800000000");
+    const QString note = QStringLiteral("客户手机 13800000000，另 13912345678");
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        config->MobileHidden(hidden ? QStringLiteral("1") : QStringLiteral("0"));
+        std::unique_ptr<UICardItemData> mobile = MakeRow({QStringLiteral("mobile"), QStringLiteral("0")});
+        ASSERT_EQ(mobile->CurrentPage(), UICardItemData::PageLine);
+        mobile->SetValue(stored);
+        QLineEdit* line = mobile->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), hidden ? QStringLiteral("138****0000") : stored);
+        EXPECT_EQ(mobile->GetValue(), stored);
+        line->setText(QStringLiteral("13911112222"));
+        EXPECT_EQ(mobile->GetValue(), QStringLiteral("13911112222"));
+
+        std::unique_ptr<UICardItemData> remark = MakeRow({QStringLiteral("note"), QStringLiteral("2")});
+        ASSERT_EQ(remark->CurrentPage(), UICardItemData::PageText);
+        remark->SetValue(note);
+        QTextEdit* text = remark->findChild<QTextEdit*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->toPlainText(),
+                  hidden ? QStringLiteral("客户手机 138****0000，另 139****5678") : note);
+        EXPECT_EQ(remark->GetValue(), note);
+        remark->ClearValue();
+        EXPECT_EQ(remark->GetValue(), QString());
+    }
+    config->MobileHidden(QStringLiteral("0"));
 }
 
 // A row shows only its column's editor; clearing empties it and reads back

@@ -22,6 +22,7 @@
 #include "DbUiEmotionServiceImpl.h"
 #include "DbUiExtendConfigService.h"
 #include "DbUiExtendConfigServiceImpl.h"
+#include "DbUiPersonalConfigService.h"
 #include "DbUiVisitorService.h"
 #include "IProtocolAgent.h"
 #include "TestSupport.h"
@@ -178,6 +179,34 @@ TEST_F(ChatDialogsOrderTest, EditorsFollowTheColumnTypesAndTheCard)
     EXPECT_EQ(values.value("helper"), QString()); // typed, not chosen from the pop-up
     EXPECT_FALSE(values.contains("odd"));
     wnd->close();
+}
+
+// While the service hides mobile numbers the form shows the card's numbers
+// masked, and an untouched field posts the card's value, never the mask.
+TEST_F(ChatDialogsOrderTest, HiddenNumbersShowMaskedAndPostWhole)
+{
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    config->MobileHiddenTime(QStringLiteral("0"));
+    config->MobileHidden(QStringLiteral("1"));
+    UICardInfo card;
+    card.VisitorStaticId(QStringLiteral("s-m"));
+    card.Name(QStringLiteral("王先生"));
+    card.Note(QStringLiteral("回电 13912345678"));
+    card.Mobile(QStringLiteral("13800000000"));
+    DbUiVisitorService* visitors = DbUiService::GetInstance()->VisitorService();
+    visitors->UpdateVisitorCard(visitors->CreateCardInfo(&card));
+    QPointer<UIOrderInfoWnd> wnd = Open(QStringLiteral("s-m"), QStringLiteral("c-m"));
+    const QMap<QString, OrderColumnEditor> editors = wnd->ColumnEditors();
+    EXPECT_EQ(qobject_cast<QTextEdit*>(editors.value("detail").Editor)->toPlainText(), QStringLiteral("回电 139****5678"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editors.value("helper").Editor)->text(), QStringLiteral("138****0000"));
+    QMap<QString, QString> values = wnd->CollectValues();
+    EXPECT_EQ(values.value("detail"), QStringLiteral("回电 13912345678"));
+    // What the agent writes is posted as written.
+    qobject_cast<QTextEdit*>(editors.value("detail").Editor)->setPlainText(QStringLiteral("回电 139****5678 下午"));
+    values = wnd->CollectValues();
+    EXPECT_EQ(values.value("detail"), QStringLiteral("回电 139****5678 下午"));
+    wnd->close();
+    config->MobileHidden(QStringLiteral("0"));
 }
 
 TEST_F(ChatDialogsOrderTest, SexIsPreselectedByTheCardValue)

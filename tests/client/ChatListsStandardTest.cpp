@@ -122,6 +122,17 @@ TEST_F(ChatListsStandard, AClickOnAVisitorWithAnItemSelectsItAndKeepsItsChat)
     EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1"))->GetChatId(), QStringLiteral("c1"));
 }
 
+// An owner's name that turns the writing direction keeps it to itself, on one line.
+TEST_F(ChatListsStandard, ASupervisedChatsOwnerNameKeepsItsDirectionToItself)
+{
+    emit Bus()->S_OnContactSingleClick(MonitoredNode(QStringLiteral("v4"), QStringLiteral("chat-0000060"),
+                                                     QStringLiteral("colleague1"),
+                                                     QStringLiteral("王\u202Etxt.exe\u2028b")));
+    ASSERT_NE(m_model.GetChatItemByUserId(QStringLiteral("v4")), nullptr);
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v4"))->GetName(),
+              QStringLiteral("监控室\u2068王\u202Etxt.exe b\u20690060"));
+}
+
 TEST_F(ChatListsStandard, SupervisedChatsOpenUnderTheOwnersNameOrTurnAVisitorItemIntoOne)
 {
     emit Bus()->S_OnContactSingleClick(MonitoredNode(QStringLiteral("v1"), QStringLiteral("chat-0001234"),

@@ -12,6 +12,7 @@
 #include "WebTestHttpServer.h"
 #include "TvTestTime.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFont>
 #include <QRegularExpression>
@@ -257,6 +258,48 @@ TEST_F(ChatPagesChatPageTest, LongRunsWithoutABreakWrapInsideTheViewAndCopyUncha
               Js(m_view.get(), "window.innerWidth").toInt());
 }
 
+// A message of any length reaches the page cut to what it shows, with a mark
+// that it goes on; the message itself keeps the whole text.
+TEST_F(ChatPagesChatPageTest, AHugeMessageReachesThePageCutWithAMarkAndStaysWhole)
+{
+    const int n = BaseJsCommonHelper::kPageBodyLength;
+    const QString pair = QString::fromUtf8(u8"\U0001F600");
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString head; // what the page shows before the mark
+    } cases[] = {
+        {"a million letters", QString(1000000, QLatin1Char('a')), QString(n, QLatin1Char('a'))},
+        {"a million chinese with blanks", QString(500000, QChar(0x5B57)) + QString(500000, QLatin1Char(' ')),
+         QString(n, QChar(0x5B57))},
+        {"pair across the cut", QString(n - 1, QLatin1Char('b')) + pair + QString(100, QLatin1Char('b')),
+         QString(n - 1, QLatin1Char('b'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto message = Message(7, kVisitorId, c.text);
+        m_page->AddReceiveMessage(message.get());
+        const QString shown = LastLine("e.querySelector('.content').textContent").toString();
+        EXPECT_TRUE(shown.startsWith(c.head));
+        EXPECT_LT(shown.size(), n + 100);
+        EXPECT_TRUE(shown.mid(c.head.size()).contains(QString::number(c.text.size()))) << shown.mid(c.head.size()).toStdString();
+        EXPECT_EQ(message->GetContent(), c.text);
+    }
+    // A text at the limit shows whole, without a mark.
+    m_page->AddReceiveMessage(Message(7, kVisitorId, QString(n, QLatin1Char('c'))).get());
+    EXPECT_EQ(LastLine("e.querySelector('.content').textContent").toString(), QString(n, QLatin1Char('c')));
+    // System lines and the chat's record list from the service are cut alike.
+    m_page->AddSystemInfo(QString(1000000, QLatin1Char('s')));
+    EXPECT_LT(LastLine("e.textContent").toString().size(), n + 100);
+    m_page->JsCurrentChatRecorder(
+        "chat-1", QStringLiteral("[{\"from\":\"a\",\"type\":\"message\",\"body\":\"%1\",\"time\":\"1\"}]")
+                      .arg(QString(1000000, QLatin1Char('r'))));
+    const QString record = LastLine("e.querySelector('.content').textContent").toString();
+    EXPECT_TRUE(record.startsWith(QString(n, QLatin1Char('r'))));
+    EXPECT_LT(record.size(), n + 100);
+}
+
 TEST_F(ChatPagesChatPageTest, FilesPicturesAndOtherTypes)
 {
     m_page->AddSendMessage(Message(6, kAgentId, "http://files.example.com/docs/offer.pdf").get());
@@ -342,6 +385,27 @@ TEST_F(ChatPagesChatPageTest, SystemActionAndClosingLines)
         EXPECT_EQ(line.endsWith(' '), c.trailingSpace) << c.type;
         EXPECT_TRUE(time.match(line).hasMatch()) << c.type;
     }
+}
+
+// A name that turns the writing direction keeps it to itself in a system
+// line: the words after it stay after it, and it stays on one line.
+TEST_F(ChatPagesChatPageTest, NamesInSystemLinesKeepTheirDirectionToThemselves)
+{
+    const QString name = QStringLiteral("王\u202Etxt.exe\u2028x");
+    m_page->AddChatActionInfo(3, name);
+    EXPECT_EQ(LastLine("e.querySelectorAll('span.name').length").toInt(), 1);
+    EXPECT_EQ(LastLine("e.querySelector('span.name').textContent").toString(), QStringLiteral("王\u202Etxt.exe x"));
+    EXPECT_TRUE(LastLine("e.textContent").toString().endsWith(QStringLiteral("王\u202Etxt.exe x接受了您的对话邀请。")));
+    // The words after the name are drawn to its right, and the line is one line high.
+    const QString after = "(function(){ var r = document.createRange(); r.selectNodeContents(e.lastChild);"
+                          " return r.getBoundingClientRect().left - e.querySelector('span.name').getBoundingClientRect().right; })()";
+    EXPECT_GE(LastLine(after).toDouble(), -1.0);
+    EXPECT_EQ(LastLine("e.getClientRects().length").toInt(), 1);
+    EXPECT_LT(LastLine("e.getBoundingClientRect().height").toDouble(),
+              1.9 * LastLine("e.querySelector('span.name').getBoundingClientRect().height").toDouble());
+    // A name without such characters stays one text.
+    m_page->AddChatActionInfo(3, QStringLiteral("王先生"));
+    EXPECT_EQ(LastLine("e.querySelectorAll('span.name').length").toInt(), 0);
 }
 
 TEST_F(ChatPagesChatPageTest, TakeOverLineOncePerChangeToOn)
@@ -437,6 +501,39 @@ TEST_F(ChatPagesChatPageTest, UnreadStateBubbleModeAndSearchWords)
     EXPECT_EQ(Js(m_view.get(), "document.body.className").toString(), "bubble");
     m_page->BubbleFlag(false);
     EXPECT_EQ(Js(m_view.get(), "document.body.className").toString(), "");
+}
+
+// The unread count stays only while an unread line is out of sight, and the
+// agent's own line brings the transcript to its end wherever he had scrolled.
+TEST_F(ChatPagesChatPageTest, UnreadCountOnlyForLinesOutOfSightAndOwnLinesGoToTheEnd)
+{
+    const QString unread = "document.getElementById('unread').className";
+    const QString atEnd = "document.body.scrollHeight - (window.pageYOffset + window.innerHeight) < 2";
+    for (int i = 0; i < 3; ++i)
+        m_page->AddReceiveMessage(Message(7, kVisitorId, QString("short %1").arg(i)).get());
+    m_page->JsSetUnread(false, 3);
+    QCoreApplication::processEvents();
+    TV_TRY_ASSERT_EQ(Js(m_view.get(), unread).toString(), "", TvTestTime::Scaled(5000));
+
+    for (int i = 0; i < 60; ++i)
+        m_page->AddReceiveMessage(Message(7, kVisitorId, QString("more %1").arg(i)).get());
+    TV_TRY_ASSERT_TRUE(Js(m_view.get(), atEnd).toBool(), TvTestTime::Scaled(5000));
+    m_page->JsSetUnread(false, 60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Js(m_view.get(), unread).toString(), "shown");
+    m_page->JsSetUnread(false, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Js(m_view.get(), unread).toString(), "");
+
+    // Scrolled up, a visitor line leaves the view where it is; the agent's own line does not.
+    Js(m_view.get(), "window.scrollTo(0, 0)");
+    TV_TRY_ASSERT_EQ(Js(m_view.get(), "window.pageYOffset").toInt(), 0, TvTestTime::Scaled(5000));
+    QCoreApplication::processEvents();
+    m_page->AddReceiveMessage(Message(7, kVisitorId, "while scrolled up").get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Js(m_view.get(), "window.pageYOffset").toInt(), 0);
+    m_page->AddSendMessage(Message(7, kAgentId, "my answer").get());
+    TV_TRY_ASSERT_TRUE(Js(m_view.get(), atEnd).toBool(), TvTestTime::Scaled(5000));
 }
 
 TEST_F(ChatPagesChatPageTest, VisitorDetailsAndTheChatsRecordList)

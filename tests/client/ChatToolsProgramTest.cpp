@@ -237,7 +237,7 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     EXPECT_TRUE(told(QStringLiteral("summary categories 售前咨询,售后服务,无效对话, header hidden, inside the frame yes")))
         << errors.toStdString();
     if (style.edition4) {
-        EXPECT_TRUE(told(QStringLiteral("unread badge 2 条未读消息"))) << errors.toStdString();
+        EXPECT_TRUE(told(QStringLiteral("unread badge none"))) << errors.toStdString();
     } else {
         EXPECT_TRUE(told(QStringLiteral("work order answer 创建工单成功！"))) << errors.toStdString();
         // Without a window manager the work order has its own close button, and Escape leaves it.

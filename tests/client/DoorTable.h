@@ -215,7 +215,7 @@ inline const QVector<Door>& Table()
         // ---- editions 1 to 3: phrases and card ----
         {S, "侧栏 · 常用语", O::Tab, "tabWidget_2 > 常用语", E::Shows, "m_commonWordTreeView|公司常用语|问候|售后"},
         {S, "侧栏 · 启用知识库", O::Click, "m_rebotChecked", E::Hidden, "the robot's knowledge-base panel stays hidden in this window"},
-        {S, "侧栏 · 名片", O::Tab, "tabWidget_2 > 名片", E::Shows, "m_cardPanel|王先生|13800000000|杭州云帆贸易"},
+        {S, "侧栏 · 名片", O::Tab, "tabWidget_2 > 名片", E::Shows, "m_cardPanel|王先生|138****0000|杭州云帆贸易"},
         {S, "名片 · 保存", O::Click, "m_cardPanel/m_saveBtn", E::Command, "SaveVisitorInfo|st1001"},
         // The company's extensions on the card: the card-order fields and the
         // field the service filled from them, the choices of a field, the
@@ -250,9 +250,9 @@ inline const QVector<Door>& Table()
         {M, "实时访客 · 刷新", O::Click, "m_monitorVisitorPanel/m_refreshBtn", E::Shows, "m_monitorVisitorPanel|v1004", "",
          "fire:v1004-arrives"},
         {M, "实时访客 · 自动刷新", O::Click, "m_monitorVisitorPanel/m_refreshCheckbox", E::Setting, "monitorvisitor_refresh=1"},
-        {M, "实时访客 · 选中访客", O::Row, "m_mv_tableView > v1001", E::Shows, "m_mv_tabPage|访客名片|访客轨迹|王先生|13800000000"},
+        {M, "实时访客 · 选中访客", O::Row, "m_mv_tableView > v1001", E::Shows, "m_mv_tabPage|访客名片|访客轨迹|王先生|138****0000"},
         {M, "实时访客 · 访客轨迹", O::Click, "m_mv_trackBtn", E::Shows, "m_mv_tarckWidgetPanel|产品列表"},
-        {M, "实时访客 · 访客名片", O::Click, "m_mv_cardBtn", E::Shows, "m_mv_cardPanel|王先生|13800000000|杭州云帆贸易"},
+        {M, "实时访客 · 访客名片", O::Click, "m_mv_cardBtn", E::Shows, "m_mv_cardPanel|王先生|138****0000|杭州云帆贸易"},
         {M, "实时访客 · 邀请对话", O::Click, "m_mv_inviteChatBtn", E::Command, "DoExecConversationCmd|command=invite"},
         {M, "实时访客 · 直接对话", O::Click, "m_mv_directChatBtn", E::Command, "DoExecConversationCmd|command=forceInvite"},
         {M, "实时访客 · 关闭", O::Click, "m_mv_closeBtn", E::Hides, "m_mv_tabPage"},
@@ -393,7 +393,7 @@ inline const QVector<Door>& Table()
         {M, "消息预览（开）", O::Click, "m_my_chat_checkBox", E::Setting, "composing=1"},
         {M, "人工接管", O::Click, "m_my_chat_widget/m_robot_joinInBtn", E::Command, "DoSendRobotStopByChatID|c5001"},
         {M, "访客轨迹", O::Click, "m_my_chat_visitorTrackBtn", E::Shows, "m_my_chat_tarckWidgetPanel|产品列表"},
-        {M, "访客名片", O::Click, "m_my_chat_visitorCardBtn", E::Shows, "m_my_chat_cardPanel|王先生|13800000000|杭州云帆贸易"},
+        {M, "访客名片", O::Click, "m_my_chat_visitorCardBtn", E::Shows, "m_my_chat_cardPanel|王先生|138****0000|杭州云帆贸易"},
         {M, "名片 · 保存", O::Click, "m_my_chat_cardPanel/m_saveBtn", E::Command, "SaveVisitorInfo|st1001"},
         {M, "名片 · 扩展查询", O::Click, "m_my_chat_cardPanel/m_searchBtn", E::Command, "PostHttpCardOrderExtendData|st1001"},
         {M, "名片 · 扩展字段", O::Look, "m_my_chat_cardPanel", E::Shows,

@@ -109,6 +109,19 @@ TEST(MonitorVisitorTableModel, CellsOfARow)
     EXPECT_TRUE(model.GetColumnKey(10).isEmpty());
 }
 
+// A cell is one line: a name with line or paragraph separators shows them as blanks.
+TEST(MonitorVisitorTableModel, ANameWithLineBreaksShowsOnOneLine)
+{
+    UIMonitorVisitorTableModel model;
+    UIVisitorInfo info = Visitor({"v1", E_VISITOR_STATUS_CHAT, "http://a.example/in", "http://a.example/now", "1000"});
+    info.VisitorName(QStringLiteral("王\u2028先生\n\u2029x"));
+    MMonitorVisitorData row;
+    row.FillFromVisitorInfo(info);
+    model.AddData(&row);
+    ASSERT_EQ(model.GetColumnKey(1), QStringLiteral("name"));
+    EXPECT_EQ(Cell(model, 0, 1), QStringLiteral("王 先生  x"));
+}
+
 TEST(MonitorVisitorTableModel, StatusTexts)
 {
     const std::pair<EVISITORSTATUS, const char*> statuses[] = {{E_VISITOR_STATUS_BROWSE, "浏览中"},

@@ -20,9 +20,12 @@
 #include "UIVisitorTrackHistoryWidgetPanel.h"
 #include "TvTestTime.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QWebFrame>
+#include <QWebPage>
 #include <QWebView>
 
 namespace {
@@ -346,4 +349,34 @@ TEST_F(PagesBridge, TheLogoutAnswerIsNotCallableFromThePage)
                             "customerMonitorObj.OnLogout('agent-9');");
     EXPECT_EQ(Commands(), QStringList({"DoLogoutSystem(agent-9)"}));
     EXPECT_FALSE(ChatPagesTest::Js(view, "document.getElementById('autoRefresh').checked").toBool());
+}
+
+// The history, track and colleague-monitor pages show a text of any length at
+// once: its head and a mark that it goes on.
+TEST(PagesLongTexts, AHugeTextShowsItsHeadWithAMark)
+{
+    QWebView view;
+    view.resize(600, 400);
+    const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/html/messageRecordAll.html");
+    QSignalSpy loaded(view.page(), &QWebPage::loadFinished);
+    view.load(QUrl::fromLocalFile(page));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(TvTestTime::Scaled(10000)));
+    QWebFrame* frame = view.page()->mainFrame();
+    ASSERT_EQ(frame->evaluateJavaScript("typeof TvPage").toString(), "object") << page.toStdString();
+    const struct
+    {
+        int length;
+        int shownAtMost;
+    } cases[] = {{20000, 20000}, {1000000, 20100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString shown =
+            frame->evaluateJavaScript(QStringLiteral("(function(){ var e = TvPage.el('div', 'content', new Array(%1).join('y'));"
+                                                     " document.body.appendChild(e); return e.textContent; })()")
+                                          .arg(c.length + 1))
+                .toString();
+        EXPECT_LE(shown.size(), c.shownAtMost);
+        EXPECT_TRUE(shown.startsWith(QString(qMin(c.length, 20000), QLatin1Char('y'))));
+        EXPECT_EQ(shown.contains(QString::number(c.length)), c.length > 20000);
+    }
 }

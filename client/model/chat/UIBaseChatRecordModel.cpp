@@ -1,4 +1,5 @@
 #include "UIBaseChatRecordModel.h"
+#include "ShownName.h"
 #include "ObserverCommands.h"
 
 #include "AgentRights.h"
@@ -788,7 +789,7 @@ void UIBaseChatRecordModel::R_OtherSettingChanged()
 void UIBaseChatRecordModel::R_OnInviteEvaluationBtnClick(QString, QString vid)
 {
     if (MChatItemData* item = GetChatItem(vid))
-        AddSystemLog(item, QStringLiteral("您向%1发送了评价请求。").arg(item->GetName()));
+        AddSystemLog(item, QStringLiteral("您向%1发送了评价请求。").arg(ShownName::Isolated(item->GetName())));
 }
 
 void UIBaseChatRecordModel::R_SummaryResult(QString vid, QString, bool isOk)

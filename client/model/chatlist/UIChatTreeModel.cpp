@@ -1,4 +1,5 @@
 #include "UIChatTreeModel.h"
+#include "ShownName.h"
 #include "ObserverCommands.h"
 
 #include "AgentRights.h"
@@ -163,7 +164,7 @@ void UIChatTreeModel::OpenMonitoredChatItem(MContactItemData* node)
         if (owner.isEmpty())
             owner = node->GetValueByKey(QStringLiteral("CustomerID"));
         item = CreateItemFromNode(node, E_CHATITEMTYPE_MONITOR, E_CHATITEM_MONITOR);
-        item->SetName(QStringLiteral("监控室%1%2").arg(owner, node->GetChatId().right(4)));
+        item->SetName(QStringLiteral("监控室%1%2").arg(ShownName::Isolated(owner), node->GetChatId().right(4)));
     }
     AnnounceAndSelect(item);
 }

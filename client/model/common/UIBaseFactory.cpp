@@ -1,4 +1,5 @@
 #include "UIBaseFactory.h"
+#include "ShownName.h"
 #include "GlobalConstants.h"
 
 #include "CommInfo.h"
@@ -40,7 +41,7 @@ bool KeyHas(const QString& typeKey, const char* literal)
 QString MonitorRoomName(const UIChatInfo& chat)
 {
     const QString agent = chat.CustomerName().isEmpty() ? chat.CustomerID() : chat.CustomerName();
-    return QStringLiteral("监控室%1%2").arg(agent, chat.ChatId().right(4));
+    return QStringLiteral("监控室%1%2").arg(ShownName::Isolated(agent), chat.ChatId().right(4));
 }
 
 void SetVisitorValues(MBaseData& record, const UIVisitorInfo& visitor, const QString& name)

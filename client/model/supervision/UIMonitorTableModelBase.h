@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShownName.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QMap>
@@ -39,7 +41,11 @@ public:
         if (key.isEmpty())
             return QVariant();
         const Record* record = m_rows.at(index.row());
-        return role == Qt::UserRole ? UserValue(record, key) : DisplayValue(record, key);
+        if (role == Qt::UserRole)
+            return UserValue(record, key);
+        // A cell is one line: a name or title with line breaks shows them as blanks.
+        const QVariant shown = DisplayValue(record, key);
+        return shown.type() == QVariant::String ? QVariant(ShownName::OneLine(shown.toString())) : shown;
     }
 
     // Stores nothing: the cells are read-only views of the records.

@@ -11,6 +11,7 @@
 #include "ui_UICardTextPage.h"
 
 #include "MCardColData.h"
+#include "MobileNumberMask.h"
 #include "UICommonDataModel.h"
 #include "UI_SummaryTag_ComboBox.h"
 
@@ -175,11 +176,24 @@ void UICardItemData::FillChoices(bool withData)
     }
 }
 
+QString UICardItemData::Unmasked(const QString& shown) const
+{
+    return !m_maskedText.isNull() && shown == m_maskedText.trimmed() ? m_storedText.trimmed() : shown;
+}
+
+QString UICardItemData::Masked(const QString& value)
+{
+    m_storedText = value;
+    const QString shown = MaskMobileNumbers(value);
+    m_maskedText = shown == value ? QString() : shown;
+    return shown;
+}
+
 QString UICardItemData::GetValue() const
 {
     switch (CurrentPage()) {
     case PageLine:
-        return m_line->m_lineEdit->text().trimmed();
+        return Unmasked(m_line->m_lineEdit->text().trimmed());
     case PageChoice:
         if (IsSex())
             return QString::number(m_choice->m_comboBox->currentIndex());
@@ -189,13 +203,13 @@ QString UICardItemData::GetValue() const
             return m_choice->m_comboBox->currentData().toString();
         return QString();
     case PageText:
-        return m_text->m_textEdit->toPlainText().trimmed();
+        return Unmasked(m_text->m_textEdit->toPlainText().trimmed());
     case PageDateTime:
         if (!m_unshownDate.isEmpty())
             return m_unshownDate;
         return m_dateTime->m_dateTimeEdit->text().trimmed();
     case PageSearch:
-        return m_search->m_searchCBox->text().trimmed();
+        return Unmasked(m_search->m_searchCBox->text().trimmed());
     case PageTag: {
         const QString id = m_tag->comboBox_tag->GetCurrentTag().Id;
         if (id.isEmpty())
@@ -211,19 +225,19 @@ void UICardItemData::SetValue(const QString& value)
 {
     switch (CurrentPage()) {
     case PageLine:
-        m_line->m_lineEdit->setText(value);
+        m_line->m_lineEdit->setText(Masked(value));
         break;
     case PageChoice:
         SetChoice(value);
         break;
     case PageText:
-        m_text->m_textEdit->setPlainText(value);
+        m_text->m_textEdit->setPlainText(Masked(value));
         break;
     case PageDateTime:
         SetDateTime(value);
         break;
     case PageSearch:
-        m_search->m_searchCBox->SetText(value);
+        m_search->m_searchCBox->SetText(Masked(value));
         break;
     case PageTag:
         SetTag(value);
@@ -291,6 +305,8 @@ void UICardItemData::SetDateTime(const QString& value)
 void UICardItemData::ClearValue()
 {
     m_unshownDate.clear();
+    m_storedText.clear();
+    m_maskedText.clear();
     switch (CurrentPage()) {
     case PageLine:
         m_line->m_lineEdit->clear();

@@ -79,6 +79,10 @@ private:
     void SetChoice(const QString& value);
     void SetTag(const QString& id);
     void SetDateTime(const QString& value);
+    // The value as the field shows it (masked where numbers are hidden), and
+    // what a shown text stands for.
+    QString Masked(const QString& value);
+    QString Unmasked(const QString& shown) const;
     static void SelectOrKeep(QComboBox* combo, int found, const QString& value, int& stray);
     static void DropStray(QComboBox* combo, int& stray);
 
@@ -104,4 +108,8 @@ private:
     QString m_unknownTag;
     // A stored date the editor cannot show; read back while the editor is untouched.
     QString m_unshownDate;
+    // A text value whose mobile numbers the agent may not see: the field
+    // shows it masked, and an unchanged field reads back the stored value.
+    QString m_storedText;
+    QString m_maskedText;
 };

@@ -1,4 +1,5 @@
 #include "UIChatTreePanel.h"
+#include "ShownName.h"
 #include "UIChatListSelection.h"
 #include "UIChatRowCloseGate.h"
 #include "ObserverCommands.h"
@@ -82,9 +83,9 @@ void UIChatTreePanel::AddChatItem(MChatItemData* item, bool notify)
             const UIUserInfo* user = DbUiService::GetInstance()->UserInfoService()->UserInfo();
             if (user && customerId == user->UserId()) {
                 const QString shown = DbUiService::GetInstance()->CacheService()->GetDisplayName(item->GetUserId());
-                row->SetName(QStringLiteral("%1%2").arg(shown, kTakenOver));
+                row->SetName(QStringLiteral("%1%2").arg(ShownName::Isolated(shown), kTakenOver));
             } else {
-                row->SetName(QStringLiteral("监控室%3%1%2").arg(customerId, item->GetChatId().right(4), kTakenOver));
+                row->SetName(QStringLiteral("监控室%3%1%2").arg(ShownName::Isolated(customerId), item->GetChatId().right(4), kTakenOver));
             }
         }
     }

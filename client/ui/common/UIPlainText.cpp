@@ -1,5 +1,7 @@
 #include "UIPlainText.h"
 
+#include "ShownName.h"
+
 #include <QLabel>
 #include <QTextDocument>
 
@@ -33,37 +35,5 @@ QString UIPlainText::ToolTip(const QString& text)
 
 QString UIPlainText::Name(const QString& name)
 {
-    QString shown;
-    shown.reserve(name.size() + 2);
-    bool directional = false;
-    int openIsolates = 0;
-    for (const QChar c : name) {
-        switch (c.unicode()) {
-        case 0x000a: case 0x000b: case 0x000c: case 0x000d: case 0x0085: case 0x2028: case 0x2029:
-            shown.append(QLatin1Char(' '));
-            continue;
-        case 0x2066: case 0x2067: case 0x2068:
-            ++openIsolates;
-            break;
-        case 0x2069:
-            // A closing mark without its opening one would close the isolate
-            // around the name.
-            if (openIsolates == 0)
-                continue;
-            --openIsolates;
-            break;
-        default:
-            break;
-        }
-        const QChar::Direction direction = c.direction();
-        directional = directional || direction == QChar::DirR || direction == QChar::DirAL
-            || (direction >= QChar::DirLRE && direction <= QChar::DirPDF) || direction >= QChar::DirLRI;
-        shown.append(c);
-    }
-    shown.append(QString(openIsolates, QChar(0x2069)));
-    if (!directional)
-        return shown;
-    // First strong isolate … pop directional isolate: the closing mark also
-    // ends every embedding and override the name opened.
-    return QChar(0x2068) + shown + QChar(0x2069);
+    return ShownName::Isolated(name);
 }

@@ -8,6 +8,7 @@
 #include "UISearchBox.h"
 
 #include "MContactItemData.h"
+#include "MobileNumberMask.h"
 #include "UICommonDataModel.h"
 
 #include "CommInfo.h"
@@ -118,7 +119,7 @@ QWidget* UIOrderInfoWnd::CreateEditor(const ExtendOrderInfo& column, const UICar
         QLineEdit* line = type == QLatin1String("6") ? new UISearchBox() : new QLineEdit();
         line->setFixedSize(kEditorWidth, kEditorHeight);
         line->setStyleSheet(kOrderLineStyle);
-        line->setText(cardValue);
+        line->setText(MaskMobileNumbers(cardValue));
         return line;
     }
     if (type == QLatin1String("2") || type == QLatin1String("5")) {
@@ -145,7 +146,7 @@ QWidget* UIOrderInfoWnd::CreateEditor(const ExtendOrderInfo& column, const UICar
         text->setFixedSize(kEditorWidth, kTextHeight);
         text->setStyleSheet(kTextStyle);
         text->setAcceptRichText(false);
-        text->setPlainText(cardValue);
+        text->setPlainText(MaskMobileNumbers(cardValue));
         return text;
     }
     return nullptr;
@@ -174,7 +175,12 @@ void UIOrderInfoWnd::InitOrderInfo(const QString& visitorId, const QString& stat
         line->addWidget(label);
         if (QWidget* editor = CreateEditor(*column, card.get())) {
             line->addWidget(editor);
-            m_editors.insert(column->Key(), OrderColumnEditor{column->Type(), column->Key(), editor});
+            OrderColumnEditor entry{column->Type(), column->Key(), editor, QString(), QString()};
+            entry.Stored = CardValue(card.get(), column->CardKey());
+            const QString masked = MaskMobileNumbers(entry.Stored);
+            if (masked != entry.Stored)
+                entry.Masked = masked;
+            m_editors.insert(column->Key(), entry);
         }
         line->addSpacerItem(new QSpacerItem(5, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         m_ui->m_orderColsVerticalLayout->insertLayout(row++, line);
@@ -190,14 +196,19 @@ QString UIOrderInfoWnd::ValueOf(const OrderColumnEditor& editor)
     if (editor.Type == QLatin1String("6"))
         return static_cast<UISearchBox*>(widget)->GetSelectedKey();
     if (editor.Type == QLatin1String("1"))
-        return static_cast<QLineEdit*>(widget)->text().trimmed();
+        return Unmasked(editor, static_cast<QLineEdit*>(widget)->text().trimmed());
     if (editor.Type == QLatin1String("2") || editor.Type == QLatin1String("5"))
         return static_cast<QComboBox*>(widget)->currentData().toString();
     if (editor.Type == QLatin1String("3"))
         return static_cast<QDateTimeEdit*>(widget)->text().trimmed();
     if (editor.Type == QLatin1String("4"))
-        return static_cast<QTextEdit*>(widget)->toPlainText().trimmed();
+        return Unmasked(editor, static_cast<QTextEdit*>(widget)->toPlainText().trimmed());
     return QString();
+}
+
+QString UIOrderInfoWnd::Unmasked(const OrderColumnEditor& editor, const QString& shown)
+{
+    return !editor.Masked.isNull() && shown == editor.Masked.trimmed() ? editor.Stored.trimmed() : shown;
 }
 
 QMap<QString, QString> UIOrderInfoWnd::CollectValues() const

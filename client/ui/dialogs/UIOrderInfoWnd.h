@@ -47,6 +47,7 @@ private slots:
 private:
     QWidget* CreateEditor(const ExtendOrderInfo& column, const UICardInfo* card);
     static QString ValueOf(const OrderColumnEditor& editor);
+    static QString Unmasked(const OrderColumnEditor& editor, const QString& shown);
     static PostFunction& Post();
 
     Ui::UIOrderInfoWnd* m_ui;

@@ -139,7 +139,9 @@ void BaseJsCommonHelper::CallJs(const QString& script)
 {
     if (!m_view && !m_awaitingView)
         return;
-    Log(__LINE__, script);
+    Log(__LINE__, script.size() <= kLoggedScriptLength
+                      ? script
+                      : script.left(kLoggedScriptLength) + QStringLiteral("… (%1 characters)").arg(script.size()));
     if (!m_loaded) {
         m_pending.append(script);
         return;
@@ -212,6 +214,17 @@ QString BaseJsCommonHelper::PageName(const QString& name)
     if (name.at(length - 1).isHighSurrogate())
         --length;
     return name.left(length) + QChar(0x2026);
+}
+
+QString BaseJsCommonHelper::PageBody(const QString& text)
+{
+    if (text.size() <= kPageBodyLength)
+        return text;
+    int length = kPageBodyLength;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length)
+           + QStringLiteral("……（消息过长，只显示前 %1 个字，共 %2 个字）").arg(length).arg(text.size());
 }
 
 QString BaseJsCommonHelper::JsCall(const QString& function, const QStringList& jsonArguments)

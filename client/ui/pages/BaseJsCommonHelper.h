@@ -56,6 +56,13 @@ public:
     // reaches.
     static constexpr int kPageNameLength = 256;
     static QString PageName(const QString& name);
+    // A message text as a page gets it: a text of any length shows at once,
+    // its first kPageBodyLength characters and a mark that it goes on; the
+    // whole text stays with the chat's records and its history.
+    static constexpr int kPageBodyLength = 20000;
+    static QString PageBody(const QString& text);
+    // What the log keeps of a page call: its head, enough to follow it.
+    static constexpr int kLoggedScriptLength = 4096;
 
     // Ids that name files in the download folder: letters, digits, "_", "-" and
     // inner dots, at most 128 characters.

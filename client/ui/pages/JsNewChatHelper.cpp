@@ -11,6 +11,7 @@
 #include "JsonHelper.h"
 #include "MChatItemData.h"
 #include "MMessageItemData.h"
+#include "ShownName.h"
 #include "UIEmotion.h"
 #include "UISingleton.h"
 #include "UITrackInfo.h"
@@ -164,7 +165,7 @@ bool JsNewChatHelper::FillRecord(MMessageItemData* message, bool received, JsCha
     switch (static_cast<EMESSAGETYPE>(message->GetMsgType())) {
     case E_MSG_MESSAGE:
         record->msgType = QStringLiteral("message");
-        record->body = ReplaceEmotions(message->GetContent());
+        record->body = ReplaceEmotions(PageBody(message->GetContent()));
         return true;
     case E_MSG_FILE:
         record->fileUrl = message->GetFileName();
@@ -212,7 +213,7 @@ void JsNewChatHelper::AddTransferMessages(const QString& hexText)
         const QString body = element.value(QStringLiteral("body"));
         switch (UtilsHelper::GetMessageTypeByString(record.msgType)) {
         case E_MSG_MESSAGE:
-            record.body = ReplaceEmotions(body);
+            record.body = ReplaceEmotions(PageBody(body));
             break;
         case E_MSG_FILE:
             record.fileUrl = body;
@@ -278,7 +279,7 @@ QString JsNewChatHelper::ReplaceEmotions(const QString& text)
 
 void JsNewChatHelper::AddSystemInfo(const QString& text)
 {
-    CallJs(JsCall(QStringLiteral("AddSystemInfo"), {JsonText(text)}));
+    CallJs(JsCall(QStringLiteral("AddSystemInfo"), {JsonText(PageBody(text))}));
 }
 
 void JsNewChatHelper::AddSystemLog(const QString& text)
@@ -292,15 +293,15 @@ QString JsNewChatHelper::ChatActionLine(int action, const QString& name)
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("MM-dd hh:mm:ss"));
     switch (action) {
     case 0:
-        return QStringLiteral("%1 %2正在和您进行对话...").arg(now, PageName(name));
+        return QStringLiteral("%1 %2正在和您进行对话...").arg(now, ShownName::Isolated(PageName(name)));
     case 1:
         return QStringLiteral("%1 对话转移成功。").arg(now);
     case 2:
-        return QStringLiteral("%1 您正在邀请%2进行对话...").arg(now, PageName(name));
+        return QStringLiteral("%1 您正在邀请%2进行对话...").arg(now, ShownName::Isolated(PageName(name)));
     case 3:
-        return QStringLiteral("%1 %2接受了您的对话邀请。").arg(now, PageName(name));
+        return QStringLiteral("%1 %2接受了您的对话邀请。").arg(now, ShownName::Isolated(PageName(name)));
     case 4:
-        return QStringLiteral("%1 %2拒绝了您的对话邀请。").arg(now, PageName(name));
+        return QStringLiteral("%1 %2拒绝了您的对话邀请。").arg(now, ShownName::Isolated(PageName(name)));
     case 5:
         return QStringLiteral("%1 客服主动关闭对话窗口，对话已结束。").arg(now);
     default:
@@ -387,7 +388,25 @@ void JsNewChatHelper::JsCurrentChatRecorder(const QString& chatId, const QString
         LogError(__LINE__, QStringLiteral("chat record list of %1 is no strict JSON, not shown").arg(chatId));
         return;
     }
+    CutRecordBodies(root);
     CallJs(JsCall(QStringLiteral("jsCurrentChatRecorder"), {JsonHelper::ToScriptText(root)}));
+}
+
+void JsNewChatHelper::CutRecordBodies(Json::Value& list)
+{
+    Json::Value* items = &list;
+    if (list.isObject() && list.isMember("data"))
+        items = &list["data"];
+    if (!items->isArray())
+        return;
+    for (Json::Value& item : *items) {
+        if (!item.isObject())
+            continue;
+        for (const char* key : {"body", "content"}) {
+            if (item.isMember(key) && item[key].isString())
+                item[key] = PageBody(QString::fromStdString(item[key].asString())).toStdString();
+        }
+    }
 }
 
 void JsNewChatHelper::JsSetUnread(bool isCurrentWindow, int unreadCount)

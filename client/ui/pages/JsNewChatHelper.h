@@ -11,6 +11,9 @@
 
 #include <memory>
 
+namespace Json {
+class Value;
+}
 class MChatItemData;
 class MMessageItemData;
 class UITrackInfo;
@@ -73,6 +76,8 @@ private:
     void SendRecord(const JsChatRecord& record);
     bool FillRecord(MMessageItemData* message, bool received, JsChatRecord* record);
     void SendUserInfo();
+    // The record list's message texts as the page gets them (PageBody).
+    static void CutRecordBodies(Json::Value& list);
     void DelegateLinks();
 
     std::unique_ptr<MChatItemData> m_item;

@@ -1058,7 +1058,8 @@ private:
     }
 
     // Edition 4: a message for another chat counts as unread there; opening
-    // that chat shows the count, and the agent's answer clears it.
+    // that chat, whose lines are all in sight, shows no count (a badge over
+    // lines in sight would stay there), and the answer leaves none.
     bool Unread()
     {
         const QString shown = QStringLiteral(
@@ -1072,9 +1073,15 @@ private:
             if (m_tries++ % 20 == 0)
                 ClickChat(kChatB);
             m_seen = QStringLiteral("badge '%1'").arg(PageEval(shown));
-            if (!PageShows(QStringLiteral("还在吗")) || PageEval(shown).isEmpty())
+            if (!PageShows(QStringLiteral("还在吗")))
                 return false;
-            Tell(QStringLiteral("unread badge ") + PageEval(shown));
+            // A few more turns of the page after the line, for the count to come.
+            if (!PageEval(shown).isEmpty() || ++m_settled < 10) {
+                if (!PageEval(shown).isEmpty())
+                    m_badge = PageEval(shown);
+                return false;
+            }
+            Tell(QStringLiteral("unread badge ") + (m_badge.isEmpty() ? QStringLiteral("none") : m_badge));
             TypeAndSend(QStringLiteral("在的"));
             ++m_phase;
             return false;
@@ -1756,6 +1763,9 @@ private:
     int m_index = 0;
     int m_phase = 0;
     int m_tries = 0;
+    // The unread step: turns seen without a count, and a count once seen.
+    int m_settled = 0;
+    QString m_badge;
     int m_sentBefore = 0;
     bool m_arrived = false;
     int m_heldArrived = 0;
