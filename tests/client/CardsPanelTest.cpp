@@ -108,7 +108,7 @@ TEST(CardsRowTest, HiddenNumbersShowMaskedAndReadBackWhole)
     for (const bool hidden : {true, false}) {
         SCOPED_TRACE(hidden ? "hidden" : "shown");
         config->MobileHidden(hidden ? QStringLiteral("1") : QStringLiteral("0"));
-        std::unique_ptr<UICardItemData> mobile = MakeRow({QStringLiteral("mobile"), QStringLiteral("0")});
+        std::unique_ptr<UICardItemData> mobile = MakeCardRow({QStringLiteral("mobile"), QStringLiteral("0")});
         ASSERT_EQ(mobile->CurrentPage(), UICardItemData::PageLine);
         mobile->SetValue(stored);
         QLineEdit* line = mobile->findChild<QLineEdit*>();
@@ -118,7 +118,7 @@ TEST(CardsRowTest, HiddenNumbersShowMaskedAndReadBackWhole)
         line->setText(QStringLiteral("13911112222"));
         EXPECT_EQ(mobile->GetValue(), QStringLiteral("13911112222"));
 
-        std::unique_ptr<UICardItemData> remark = MakeRow({QStringLiteral("note"), QStringLiteral("2")});
+        std::unique_ptr<UICardItemData> remark = MakeCardRow({QStringLiteral("note"), QStringLiteral("2")});
         ASSERT_EQ(remark->CurrentPage(), UICardItemData::PageText);
         remark->SetValue(note);
         QTextEdit* text = remark->findChild<QTextEdit*>();

@@ -113,7 +113,7 @@ TEST(MonitorVisitorTableModel, CellsOfARow)
 TEST(MonitorVisitorTableModel, ANameWithLineBreaksShowsOnOneLine)
 {
     UIMonitorVisitorTableModel model;
-    UIVisitorInfo info = Visitor({"v1", E_VISITOR_STATUS_CHAT, "http://a.example/in", "http://a.example/now", "1000"});
+    UIVisitorInfo info = VisitorInfoOf({"v1", E_VISITOR_STATUS_CHAT, "http://a.example/in", "http://a.example/now", "1000"});
     info.VisitorName(QStringLiteral("王\u2028先生\n\u2029x"));
     MMonitorVisitorData row;
     row.FillFromVisitorInfo(info);
