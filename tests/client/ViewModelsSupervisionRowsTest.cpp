@@ -238,6 +238,28 @@ TEST(ViewModelsCardRecord, DefaultsApplyPairsAndLocalTime)
     EXPECT_TRUE(card.GetInfoByKey(QStringLiteral("broken")).isEmpty());
 }
 
+TEST(ViewModelsCardRecord, AFieldARuleSetOutlivesAStoredCardReadBeforeItIsSaved)
+{
+    UICardInfo stored;
+    stored.Id(QStringLiteral("card-1"));
+    stored.Name(QStringLiteral("王先生"));
+    MUICardInfoData card;
+    card.FillFromCardInfo(stored);
+    card.ApplyDefaults(QStringLiteral("extColumn4=搜索引擎访客·售前"));
+    // The stored card, read again before any save, does not hold it yet.
+    card.FillFromCardInfo(stored);
+    EXPECT_EQ(card.GetInfoByKey(QStringLiteral("extColumn4")), QStringLiteral("搜索引擎访客·售前"));
+    EXPECT_EQ(card.GetInfoByKey(QStringLiteral("name")), QStringLiteral("王先生"));
+    // Once the stored card holds a value of its own, that one is shown, and
+    // the field follows the stored card from then on.
+    stored.ExtColumn4(QStringLiteral("老客户"));
+    card.FillFromCardInfo(stored);
+    EXPECT_EQ(card.GetInfoByKey(QStringLiteral("extColumn4")), QStringLiteral("老客户"));
+    stored.ExtColumn4(QString());
+    card.FillFromCardInfo(stored);
+    EXPECT_TRUE(card.GetInfoByKey(QStringLiteral("extColumn4")).isEmpty());
+}
+
 TEST(ViewModelsCardRecord, CardWithoutIdChangesOnlyTheStaticId)
 {
     UICardInfo stored;

@@ -18,6 +18,7 @@ MUICardInfoData::MUICardInfoData(const MUICardInfoData& other)
     , m_userId(other.m_userId)
     , m_staticId(other.m_staticId)
     , m_cardFields(other.m_cardFields)
+    , m_setByRule(other.m_setByRule)
 {
 }
 
@@ -32,6 +33,7 @@ void MUICardInfoData::ResetFields()
         "extColumn7", "extColumn8",   "extColumn9", "extColumn10",
     };
     m_cardFields.clear();
+    m_setByRule.clear();
     for (const char* key : kFieldKeys)
         m_cardFields.insert(QLatin1String(key), QString());
 }
@@ -54,8 +56,13 @@ void MUICardInfoData::FillFromCardInfo(const UICardInfo& card)
             {"extColumn8", card.ExtColumn8()},   {"extColumn9", card.ExtColumn9()},
             {"extColumn10", card.ExtColumn10()},
         };
-        for (const auto& [key, value] : fields)
-            m_cardFields.insert(QLatin1String(key), value);
+        for (const auto& [key, value] : fields) {
+            const QString name = QLatin1String(key);
+            if (m_setByRule.contains(name) && value.isEmpty())
+                continue;
+            m_setByRule.remove(name);
+            m_cardFields.insert(name, value);
+        }
     }
     m_staticId = card.VisitorStaticId();
 }
@@ -71,5 +78,6 @@ void MUICardInfoData::ApplyDefaults(const QString& text)
         if (value == QLatin1String("$LOCALTIME"))
             value = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         m_cardFields.insert(pieces.at(0), value);
+        m_setByRule.insert(pieces.at(0));
     }
 }

@@ -2,6 +2,8 @@
 
 #include "MBaseData.h"
 
+#include <QSet>
+
 class UICardInfo;
 
 // A visitor card being shown or edited. Every card field is present from
@@ -15,7 +17,8 @@ public:
     ~MUICardInfoData() override;
 
     void ResetFields();
-    // Copies the card's fields when it has an id; the static id always.
+    // Copies the card's fields when it has an id; the static id always. A
+    // field a rule set that the stored card does not hold yet keeps its value.
     void FillFromCardInfo(const UICardInfo& card);
     // Applies "field=value,field=value"; "$LOCALTIME" becomes the local time.
     void ApplyDefaults(const QString& text);
@@ -34,6 +37,9 @@ private:
     QString m_userId;
     QString m_staticId;
     QMap<QString, QString> m_cardFields;
+    // Fields a rule set since the stored card was last read: a stored card
+    // read in the meantime must not empty them.
+    QSet<QString> m_setByRule;
 };
 
 // The card panel's values travel by value on the bus.
