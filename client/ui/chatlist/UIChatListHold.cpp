@@ -22,7 +22,13 @@ bool UIChatListHold::Holding() const
 
 bool UIChatListHold::IsShown(QListWidgetItem* item) const
 {
-    return item && !m_empty.contains(item) && !m_list->isRowHidden(m_list->row(item));
+    return item && IsShownAt(m_list->row(item));
+}
+
+bool UIChatListHold::IsShownAt(int row) const
+{
+    return row >= 0 && row < m_list->count() && !m_list->isRowHidden(row)
+           && (m_empty.isEmpty() || !m_empty.contains(m_list->item(row)));
 }
 
 void UIChatListHold::Insert(int index, QListWidgetItem* item, QWidget* row)
@@ -88,10 +94,9 @@ void UIChatListHold::PlaceNow(QListWidgetItem* item)
         return;
     int to = m_list->count();
     for (int i = 0; i < m_list->count(); ++i) {
-        QListWidgetItem* other = m_list->item(i);
-        if (i == from || !IsShown(other))
+        if (i == from || !IsShownAt(i))
             continue;
-        const QWidget* existing = m_list->itemWidget(other);
+        const QWidget* existing = m_list->itemWidget(m_list->item(i));
         if (existing && m_goesBefore(moving, existing)) {
             to = i;
             break;

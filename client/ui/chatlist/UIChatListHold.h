@@ -38,6 +38,8 @@ public:
     UIPointerHold* Pointer() const { return m_pointer; }
     // Rows the agent sees, not those waiting hidden or left empty.
     bool IsShown(QListWidgetItem* item) const;
+    // The same by row number, without looking the row up.
+    bool IsShownAt(int row) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

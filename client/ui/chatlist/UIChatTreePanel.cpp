@@ -65,7 +65,7 @@ QStringList UIChatTreePanel::RowOrder() const
     QStringList order;
     for (int i = 0; i < count(); ++i) {
         auto* row = qobject_cast<UIChatItemData*>(itemWidget(item(i)));
-        if (row && m_hold->IsShown(item(i)))
+        if (row && m_hold->IsShownAt(i))
             order << row->GetUserId();
     }
     return order;
@@ -117,7 +117,7 @@ void UIChatTreePanel::InsertChatItem(QListWidgetItem* listItem, UIChatItemData* 
     for (int i = 0; i < count(); ++i) {
         QListWidgetItem* existingItem = item(i);
         auto* existing = qobject_cast<UIChatItemData*>(itemWidget(existingItem));
-        if (!existing || !m_hold->IsShown(existingItem))
+        if (!existing || !m_hold->IsShownAt(i))
             continue;
         if (existing->GetChatState() == 1 && row->GetChatState() == 1) {
             // The list holds one visitor without a chat: the new one takes its place.

@@ -141,7 +141,7 @@ void UIWSChatListPanelBase::Place(QListWidgetItem* listItem, UIWSChatRowBase* ro
     int at = count();
     for (int i = 0; i < count(); ++i) {
         auto* existing = qobject_cast<UIWSChatRowBase*>(itemWidget(item(i)));
-        if (existing && m_hold->IsShown(item(i)) && GoesBefore(row, existing)) {
+        if (existing && m_hold->IsShownAt(i) && GoesBefore(row, existing)) {
             at = i;
             break;
         }
@@ -187,7 +187,7 @@ QStringList UIWSChatListPanelBase::RowOrder() const
 {
     QStringList order;
     for (int i = 0; i < count(); ++i) {
-        if (item(i) == m_spareItem || !m_hold->IsShown(item(i)))
+        if (item(i) == m_spareItem || !m_hold->IsShownAt(i))
             continue;
         if (auto* row = qobject_cast<UIWSChatRowBase*>(itemWidget(item(i))))
             order << row->GetId();
