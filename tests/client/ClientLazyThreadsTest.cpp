@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,44 @@ TEST(ClientLazyThreads, DeliveryForADeletedObjectOrModelIsDropped)
 
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return journal.contains("hook:LAST:k4"); }, kWaitMs));
     EXPECT_EQ(journal, (QStringList{"panel:SOME_LEFT:1", "hook-list:SOME_LEFT:k3:1", "panel:LAST", "hook:LAST:k4"}));
+}
+
+TEST(ClientLazyThreads, ABacklogIsDeliveredManyATurnInOrder)
+{
+    // A zero timer fires once a pass of the event loop: two deliveries
+    // between the same two firings came in one turn.
+    int passes = 0;
+    QTimer pass;
+    pass.setInterval(0);
+    QObject::connect(&pass, &QTimer::timeout, [&] { ++passes; });
+    pass.start();
+    QStringList journal;
+    JournalModel model(&journal);
+    QList<int> deliveredIn;
+    model.SetHook([&] { deliveredIn.append(passes); });
+
+    constexpr int kCrowd = 100;
+    for (int i = 0; i < kCrowd; ++i)
+        model.AsyncNotifyObjectChange("N", QString::number(i), nullptr);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return journal.size() == kCrowd; }, kWaitMs)) << journal.size();
+    QStringList expected;
+    for (int i = 0; i < kCrowd; ++i)
+        expected << QStringLiteral("hook:N:%1").arg(i);
+    EXPECT_EQ(journal, expected);
+    int together = 0;
+    for (int i = 1; i < deliveredIn.size(); ++i)
+        together += deliveredIn.at(i) == deliveredIn.at(i - 1) ? 1 : 0;
+    // One a turn would take 100 turns of 6 ms; behind, a turn takes many.
+    EXPECT_GE(together, kCrowd / 2);
+    EXPECT_EQ(UISingleton<LazyProcessAgent>::GetInstance()->Waiting(), 0);
+
+    // Caught up, single requests keep their own turns again.
+    deliveredIn.clear();
+    model.AsyncNotifyObjectChange("ONE", "a", nullptr);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return deliveredIn.size() == 1; }, kWaitMs));
+    model.AsyncNotifyObjectChange("TWO", "b", nullptr);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return deliveredIn.size() == 2; }, kWaitMs));
+    EXPECT_NE(deliveredIn.at(0), deliveredIn.at(1));
 }
 
 class ClientContactRows : public ::testing::Test

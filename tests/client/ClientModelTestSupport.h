@@ -25,11 +25,16 @@ public:
     void Lazy_RemoveCache(QString type, QString strKey, QObject*) override
     {
         m_journal->append(QStringLiteral("hook:%1:%2").arg(type, strKey));
+        if (m_hook)
+            m_hook();
     }
     bool IsCheckByKey(QString, QString, QObject*) override { return true; }
+    // Called after each object notification's hook.
+    void SetHook(std::function<void()> hook) { m_hook = std::move(hook); }
 
 private:
     QStringList* m_journal;
+    std::function<void()> m_hook;
 };
 
 // An observer that writes down what it hears and on which thread.

@@ -1,4 +1,7 @@
+#include "UIChatBlinkClock.h"
 #include "UIChatItemData.h"
+#include "UIChatListHold.h"
+#include "UIPointerHold.h"
 #include "UIChatSummaryWnd.h"
 #include "UIChatTreePanel.h"
 #include "UIMessageBox.h"
@@ -15,8 +18,10 @@
 #include "DbUiService.h"
 #include "IProtocolAgent.h"
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -347,6 +352,101 @@ TEST_F(FurnitureChatList, TwinkleReportsEachStartAndStopOnce)
     row.R_OnTimer();
     row.SetTwinkle(false);
     EXPECT_EQ(row.GetPictureStyle(), colleague);
+}
+
+TEST_F(FurnitureChatList, BlinkingRowsShareOneClockAndLookAsTheyDid)
+{
+    // How a row looks lit and dark: dark was the picture without its style.
+    UIChatItemData reference(nullptr);
+    reference.SetChatItemData(Item("look", E_CHATITEM_CHAT));
+    reference.resize(200, 30);
+    const QImage lit = reference.grab().toImage();
+    auto* referencePicture = reference.findChild<QLabel*>(QStringLiteral("m_lpicture"));
+    referencePicture->setStyleSheet(QString());
+    const QImage dark = reference.grab().toImage();
+    ASSERT_NE(lit, dark);
+
+    UIChatBlinkClock* clock = UIChatBlinkClock::GetInstance();
+    ASSERT_EQ(clock->Rows(), 0);
+    std::vector<std::unique_ptr<UIChatItemData>> rows;
+    for (int i = 0; i < 3; ++i) {
+        rows.push_back(std::make_unique<UIChatItemData>(nullptr));
+        rows.back()->SetChatItemData(Item("look", E_CHATITEM_CHAT));
+        rows.back()->resize(200, 30);
+        rows.back()->SetTwinkle(true);
+    }
+    EXPECT_EQ(clock->Rows(), 3);
+    EXPECT_TRUE(clock->IsRunning());
+
+    QSignalSpy ticks(clock, &UIChatBlinkClock::S_Tick);
+    for (const QImage* expected : {&dark, &lit, &dark}) {
+        ASSERT_TRUE(ticks.wait(TvTestTime::Scaled(5000)));
+        for (const auto& row : rows) {
+            // Not restyled: the picture keeps its style sheet through the blink.
+            EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("m_lpicture"))->styleSheet(), row->GetPictureStyle());
+            EXPECT_EQ(row->grab().toImage(), *expected);
+        }
+    }
+
+    rows.at(0)->SetTwinkle(false);
+    EXPECT_EQ(rows.at(0)->grab().toImage(), lit);
+    rows.pop_back(); // a blinking row that goes leaves the clock too
+    EXPECT_EQ(clock->Rows(), 1);
+    rows.at(1)->SetTwinkle(false);
+    EXPECT_EQ(clock->Rows(), 0);
+    EXPECT_FALSE(clock->IsRunning());
+}
+
+TEST_F(FurnitureChatList, RowsStayPutUnderARestingPointer)
+{
+    Panel().resize(240, 400);
+    Panel().show();
+    for (const char* userId : {"a", "b", "c"})
+        Panel().AddChatItem(Item(QString::fromLatin1(userId), E_CHATITEM_CHAT), true);
+    ASSERT_EQ(Panel().RowOrder(), (QStringList{"a", "b", "c"}));
+    UIPointerHold* pointer = Panel().Hold()->Pointer();
+    pointer->SetPauseMs(TvTestTime::Scaled(60000));
+    QWidget* viewport = Panel().viewport();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(viewport, &enter);
+    const QPoint aim = Panel().visualItemRect(Panel().item(1)).center();
+    QListWidgetItem* aimed = Panel().itemAt(aim);
+
+    // A visitor who goes on top and a chat above that ends: nothing moves,
+    // but the blink and its count tell at once.
+    MChatItemData* arrives = Item("arrives", E_CHATITEM_VISITOR);
+    Panel().AddChatItem(arrives, true);
+    Panel().RemoveChatItem(QStringLiteral("a"));
+    EXPECT_EQ(Panel().itemAt(aim), aimed);
+    EXPECT_EQ(Panel().RowOrder(), (QStringList{"b", "c"}));
+    Panel().UpdateObject(QStringLiteral("TWINKLE_CHATITEM"), arrives);
+    EXPECT_EQ(Panel().BlinkingTotal(), 1);
+
+    QSignalSpy opened(&Panel(), &UIChatTreePanel::S_OnChatItemSelectChanged);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, aim);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(Panel().CurrentUserId(), QStringLiteral("b"));
+    // The ended chat's row stays empty and opens nothing.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, Panel().visualItemRect(Panel().item(0)).center());
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(Panel().CurrentUserId(), QStringLiteral("b"));
+
+    // Once the pointer leaves, the rows take their order.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport, &leave);
+    EXPECT_EQ(Panel().RowOrder(), (QStringList{"arrives", "b", "c"}));
+    EXPECT_EQ(Panel().BlinkingTotal(), 1);
+    EXPECT_EQ(Panel().currentItem(), Panel().item(1));
+
+    // Or once it has stood still for a while.
+    pointer->SetPauseMs(TvTestTime::Scaled(50));
+    QApplication::sendEvent(viewport, &enter);
+    Panel().AddChatItem(Item("d", E_CHATITEM_VISITOR), true);
+    // The visitor it replaces leaves his row empty; the new one waits.
+    EXPECT_EQ(Panel().RowOrder(), (QStringList{"b", "c"}));
+    EXPECT_EQ(Panel().count(), 4);
+    TV_TRY_ASSERT_EQ(Panel().RowOrder(), (QStringList{"d", "b", "c"}), TvTestTime::Scaled(5000));
+    QApplication::sendEvent(viewport, &leave);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
 #include "UIContactTreeRowPool.h"
+#include "UIPointerHold.h"
 
 #include "MContactItemData.h"
 
@@ -9,8 +10,10 @@
 #include "PermissionsSetting.h"
 #include "TvTestTime.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -372,3 +375,70 @@ TEST_F(FurnitureContactTree, RowsComeFromTheirPoolAndGoBackToIt)
 }
 
 } // namespace
+
+TEST_F(FurnitureContactTree, TheSelectionStaysWithItsVisitor)
+{
+    for (const char* key : {"v1", "v2", "v3"})
+        Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node(key, 12));
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    auto select = [&](const char* key) {
+        QTreeWidgetItem* item = m_panel->FindContactTreeItem(key, 12);
+        ASSERT_EQ(item->treeWidget(), m_panel.get());
+        m_panel->setCurrentItem(item);
+        ASSERT_EQ(m_panel->selectedItems(), QList<QTreeWidgetItem*>{item});
+    };
+
+    // Steps away to 已离开: his new row is the selected one.
+    select("v2");
+    m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", "v2");
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR", Node("v2", 13));
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    QTreeWidgetItem* left = m_panel->FindContactTreeItem("v2", 13);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(m_panel->currentItem(), left);
+    EXPECT_EQ(m_panel->selectedItems(), QList<QTreeWidgetItem*>{left});
+
+    // Gone for good: nobody is selected in his place, and a later visitor
+    // of the same group does not take it either.
+    select("v1");
+    m_panel->UpdateValue("DELETE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", "v1");
+    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), 1, kWaitMs);
+    EXPECT_EQ(m_panel->currentItem(), nullptr);
+    EXPECT_TRUE(m_panel->selectedItems().isEmpty());
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v4", 12));
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    EXPECT_TRUE(m_panel->selectedItems().isEmpty());
+}
+
+TEST_F(FurnitureContactTree, RowsStayPutUnderARestingPointer)
+{
+    m_panel->resize(240, 600);
+    m_panel->show();
+    for (const char* key : {"v1", "v2"})
+        Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node(key, 12));
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    m_panel->UpdateObject("EXPANDALL", nullptr);
+    ASSERT_EQ(ChildTexts("10", 10), (QStringList{"v2", "v1"}));
+    UIPointerHold* pointer = m_panel->Hold();
+    pointer->SetPauseMs(TvTestTime::Scaled(60000));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(m_panel->viewport(), &enter);
+    QTreeWidgetItem* aimed = m_panel->FindContactTreeItem("v1", 12);
+    const QPoint aim = m_panel->visualItemRect(aimed).center();
+
+    // A visitor arriving on top and one above leaving wait for the pointer.
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v3", 12));
+    m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", "v2");
+    TV_TRY_ASSERT_TRUE(pointer->HasHeld(), kWaitMs);
+    EXPECT_EQ(m_panel->PendingCount(), 2);
+    EXPECT_EQ(m_panel->itemAt(aim), aimed);
+    QSignalSpy singles(m_panel.get(), &UIContactTreePanel::S_OnContactSingleClick);
+    QTest::mouseClick(m_panel->viewport(), Qt::LeftButton, Qt::NoModifier, aim);
+    ASSERT_TRUE(singles.wait(kWaitMs));
+    EXPECT_EQ(singles.first().first().value<MContactItemData*>()->GetKey(), QStringLiteral("v1"));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(m_panel->viewport(), &leave);
+    EXPECT_EQ(m_panel->PendingCount(), 0);
+    EXPECT_EQ(ChildTexts("10", 10), (QStringList{"v3", "v1"}));
+}

@@ -6,11 +6,14 @@
 #include "ClientMetaTypes.h"
 #include "MChatItemData.h"
 #include "MWSChatItemData.h"
+#include "UIChatListHold.h"
+#include "UIPointerHold.h"
 #include "UIWSChatTreeItemData.h"
 #include "UIWSChatTreePanel.h"
 #include "UIWSRecentChatTreePanel.h"
 #include "TvTestTime.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -198,6 +201,39 @@ TEST_F(MerchantsChatLists, ARowThatMovesUnderTheClickIsNotOpened)
     EXPECT_EQ(opened.count(), 0);
     EXPECT_EQ(list.CurrentUserId(), QStringLiteral("b"));
     EXPECT_EQ(list.currentItem(), rowOf("b"));
+}
+
+TEST_F(MerchantsChatLists, RowsStayPutUnderARestingPointer)
+{
+    UIWSChatTreePanel list;
+    list.resize(240, 400);
+    list.show();
+    Tell(list, "ADD_CHAT", Chat("c", 3000));
+    Tell(list, "ADD_CHAT", Chat("b", 2000));
+    Tell(list, "ADD_CHAT", Chat("a", 1000));
+    ASSERT_EQ(list.RowOrder(), (QStringList{"c", "b", "a"}));
+    list.Hold()->Pointer()->SetPauseMs(TvTestTime::Scaled(60000));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(list.viewport(), &enter);
+    const QPoint aim = list.visualItemRect(list.item(1)).center();
+    QListWidgetItem* aimed = list.itemAt(aim);
+    QSignalSpy counts(&list, &UIWSChatTreePanel::S_ChatListChanged);
+
+    // The newest goes on top and the top chat is closed: nothing moves
+    // under the pointer, and the counts change at once.
+    Tell(list, "ADD_CHAT", Chat("new", 9000));
+    ASSERT_FALSE(counts.isEmpty());
+    EXPECT_EQ(counts.last().at(1).toInt(), 4);
+    list.UpdateValue(QStringLiteral("REMOVE_CHAT"), QStringLiteral("c"));
+    EXPECT_EQ(list.itemAt(aim), aimed);
+    EXPECT_EQ(list.RowOrder(), (QStringList{"b", "a"}));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, aim);
+    EXPECT_EQ(list.CurrentUserId(), QStringLiteral("b"));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list.viewport(), &leave);
+    EXPECT_EQ(list.RowOrder(), (QStringList{"new", "b", "a"}));
+    EXPECT_EQ(list.currentItem(), list.item(1));
 }
 
 TEST_F(MerchantsChatLists, UnreadMessagesCountForOtherChatsAndClearOnSelection)

@@ -11,6 +11,8 @@ LazyProcessAgent::LazyProcessAgent()
 {
     ClientMetaTypes::Register();
     qRegisterMetaType<UIModelBase*>("UIModelBase*");
+    m_clock.start();
+    m_worker->SetDeliveredCount(&m_delivered);
     connect(this, &LazyProcessAgent::S_Model_AsyncNotifyObjectChange, m_worker,
             &UIThreadLazyProcess::R_Model_AsyncNotifyObjectChange);
     connect(this, &LazyProcessAgent::S_Model_AsyncNotifyObjectListChange, m_worker,
@@ -22,89 +24,89 @@ LazyProcessAgent::LazyProcessAgent()
     m_worker->start(QThread::InheritPriority);
 }
 
-LazyProcessAgent::Guard LazyProcessAgent::MakeGuard(UIModelBase* model, const QList<QObject*>& objects)
+void LazyProcessAgent::Enqueue(UIModelBase* model, const QString& type, const QString& key,
+                               const QList<QObject*>& objects, bool isList)
 {
-    Guard guard;
-    guard.model = model;
-    guard.modelGuard = model;
-    for (QObject* object : objects) {
-        guard.objects.append(object);
-        guard.objectGuards.append(QPointer<QObject>(object));
-    }
-    return guard;
-}
-
-bool LazyProcessAgent::TakeGuard(UIModelBase* model, const QList<QObject*>& objects, Guard* guard)
-{
-    // Both hops keep their order, so the oldest guard belongs to this delivery.
-    if (m_pending.isEmpty())
-        return false;
-    *guard = m_pending.dequeue();
-    QList<const void*> delivered;
+    Request request;
+    request.model = model;
+    request.modelGuard = model;
+    request.type = type;
+    request.key = key;
+    request.objects = objects;
     for (QObject* object : objects)
-        delivered.append(object);
-    return guard->model == model && guard->objects == delivered;
-}
-
-bool LazyProcessAgent::ModelAlive(const Guard& guard)
-{
-    return guard.model && !guard.modelGuard.isNull();
+        request.objectGuards.append(QPointer<QObject>(object));
+    request.isList = isList;
+    request.madeNs = m_clock.nsecsElapsed();
+    m_pending.enqueue(request);
 }
 
 void LazyProcessAgent::AsyncNotifyObjectChange(UIModelBase* objData, QString type, QString strKey, QObject* info)
 {
-    m_pending.enqueue(MakeGuard(objData, {info}));
+    Enqueue(objData, type, strKey, {info}, false);
     emit S_Model_AsyncNotifyObjectChange(objData, type, strKey, info);
 }
 
 void LazyProcessAgent::AsyncNotifyObjectListChange(UIModelBase* objData, QString type, QString strKey,
                                                    QList<QObject*> infoList)
 {
-    m_pending.enqueue(MakeGuard(objData, infoList));
+    Enqueue(objData, type, strKey, infoList, true);
     emit S_Model_AsyncNotifyObjectListChange(objData, type, strKey, infoList);
 }
 
-void LazyProcessAgent::R_Model_AsyncNotifyObjectChange_Lazy(UIModelBase* objData, QString type, QString strKey,
-                                                            QObject* info)
+// The worker's emission only marks a turn: the requests themselves are the
+// ones kept here, delivered oldest first.
+void LazyProcessAgent::R_Model_AsyncNotifyObjectChange_Lazy(UIModelBase*, QString, QString, QObject*)
 {
-    Guard guard;
-    if (!TakeGuard(objData, {info}, &guard)) {
-        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
-                                                "deferred notification out of step, dropped: " + type);
-        return;
-    }
-    if (!ModelAlive(guard))
-        return;
-    if (info && guard.objectGuards.first().isNull()) {
-        LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__,
-                                           "deferred notification for a deleted object, dropped: " + type);
-        return;
-    }
-    objData->NotifyObjectChange(type, strKey, info);
+    DeliverTurn();
 }
 
-void LazyProcessAgent::R_Model_AsyncNotifyObjectListChange_Lazy(UIModelBase* objData, QString type, QString strKey,
-                                                                QList<QObject*> infoList)
+void LazyProcessAgent::R_Model_AsyncNotifyObjectListChange_Lazy(UIModelBase*, QString, QString, QList<QObject*>)
 {
-    Guard guard;
-    if (!TakeGuard(objData, infoList, &guard)) {
-        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
-                                                "deferred notification out of step, dropped: " + type);
+    DeliverTurn();
+}
+
+void LazyProcessAgent::DeliverTurn()
+{
+    const qint64 start = m_clock.nsecsElapsed();
+    DeliverOldest();
+    while (!m_pending.isEmpty()) {
+        const qint64 now = m_clock.nsecsElapsed();
+        if (now - m_pending.head().madeNs <= BehindMs * 1000000 || now - start >= SliceMs * 1000000)
+            break;
+        DeliverOldest();
+    }
+}
+
+void LazyProcessAgent::DeliverOldest()
+{
+    if (m_pending.isEmpty())
+        return;
+    const Request request = m_pending.dequeue();
+    // The worker passes over what is delivered here before its turn.
+    m_delivered.fetch_add(1, std::memory_order_release);
+    if (!request.model || request.modelGuard.isNull())
+        return;
+    if (!request.isList) {
+        QObject* info = request.objects.value(0);
+        if (info && request.objectGuards.first().isNull()) {
+            LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__,
+                                               "deferred notification for a deleted object, dropped: " + request.type);
+            return;
+        }
+        request.model->NotifyObjectChange(request.type, request.key, info);
         return;
     }
-    if (!ModelAlive(guard))
-        return;
     // Objects deleted on the way are left out; the rest still arrive.
     QList<QObject*> alive;
-    for (int i = 0; i < infoList.size(); ++i) {
-        if (!infoList.at(i) || !guard.objectGuards.at(i).isNull())
-            alive.append(infoList.at(i));
+    for (int i = 0; i < request.objects.size(); ++i) {
+        if (!request.objects.at(i) || !request.objectGuards.at(i).isNull())
+            alive.append(request.objects.at(i));
     }
-    if (alive.size() != infoList.size()) {
+    if (alive.size() != request.objects.size()) {
         LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__,
-                                           "deferred list notification lost deleted objects: " + type);
+                                           "deferred list notification lost deleted objects: " + request.type);
         if (alive.isEmpty())
             return;
     }
-    objData->NotifyObjectListChange(type, strKey, alive);
+    request.model->NotifyObjectListChange(request.type, request.key, alive);
 }

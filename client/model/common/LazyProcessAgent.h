@@ -2,11 +2,14 @@
 
 #include "UISingleton.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
 #include <QString>
+
+#include <atomic>
 
 class UIModelBase;
 class UIThreadLazyProcess;
@@ -14,9 +17,13 @@ class UIThreadLazyProcess;
 // Carries the models' deferred notifications through its worker thread and
 // hands them back to the model on the GUI thread, in request order.
 //
-// The pointers travel as they are; the agent keeps a guard for each request
-// on the GUI thread so a delivery whose model or object was deleted in the
-// meantime is dropped instead of used.
+// The agent keeps each request on the GUI thread until it is delivered, with
+// a guard, so a delivery whose model or object was deleted in the meantime is
+// dropped instead of used. Each turn of the worker delivers the oldest
+// request; while requests wait longer than BehindMs, a turn goes on with the
+// next ones until it has spent SliceMs, so a crowd does not leave the views
+// ever further behind, and the GUI thread still gets back to its other
+// events between turns.
 class LazyProcessAgent : public QObject, public UISingleton<LazyProcessAgent>
 {
     Q_OBJECT
@@ -24,8 +31,14 @@ class LazyProcessAgent : public QObject, public UISingleton<LazyProcessAgent>
 public:
     LazyProcessAgent();
 
+    static constexpr qint64 BehindMs = 12;
+    static constexpr qint64 SliceMs = 4;
+
     void AsyncNotifyObjectChange(UIModelBase* objData, QString type, QString strKey, QObject* info);
     void AsyncNotifyObjectListChange(UIModelBase* objData, QString type, QString strKey, QList<QObject*> infoList);
+
+    // Requests made and not yet delivered.
+    int Waiting() const { return m_pending.size(); }
 
 signals:
     void S_Model_AsyncNotifyObjectChange(UIModelBase* objData, QString type, QString strKey, QObject* info);
@@ -38,19 +51,27 @@ public slots:
                                                   QList<QObject*> infoList);
 
 private:
-    // What a request pointed at, watched while it is on its way.
-    struct Guard
+    // A request as it was made, with what it pointed at watched while it
+    // waits.
+    struct Request
     {
-        const void* model = nullptr;
+        UIModelBase* model = nullptr;
         QPointer<QObject> modelGuard;
-        QList<const void*> objects;
+        QString type;
+        QString key;
+        QList<QObject*> objects;
         QList<QPointer<QObject>> objectGuards;
+        bool isList = false;
+        qint64 madeNs = 0;
     };
 
-    static Guard MakeGuard(UIModelBase* model, const QList<QObject*>& objects);
-    bool TakeGuard(UIModelBase* model, const QList<QObject*>& objects, Guard* guard);
-    static bool ModelAlive(const Guard& guard);
+    void Enqueue(UIModelBase* model, const QString& type, const QString& key, const QList<QObject*>& objects,
+                 bool isList);
+    void DeliverTurn();
+    void DeliverOldest();
 
     UIThreadLazyProcess* m_worker;
-    QQueue<Guard> m_pending;
+    QQueue<Request> m_pending;
+    QElapsedTimer m_clock;
+    std::atomic<qint64> m_delivered{0};
 };

@@ -7,11 +7,14 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
+
 class UIModelBase;
 
 // The worker of the deferred model notifications. It lives in its own thread
 // and only paces: it never touches a model or a record, it rests and
-// re-emits what it receives.
+// re-emits what it receives. A request the GUI thread has already delivered
+// in an earlier turn (it catches up when behind) is passed over at once.
 class UIThreadLazyProcess : public QThread
 {
     Q_OBJECT
@@ -25,6 +28,9 @@ public:
     static constexpr qint64 kPeriodMs = 6;
 
     DeferredPace& Pace() { return m_pace; }
+    // How many requests the GUI thread has delivered, in request order;
+    // without it every request takes a turn.
+    void SetDeliveredCount(const std::atomic<qint64>* delivered) { m_delivered = delivered; }
 
 signals:
     void S_Model_AsyncNotifyObjectChange_Lazy(UIModelBase* objData, QString type, QString strKey, QObject* info);
@@ -40,5 +46,9 @@ protected:
     void run() override;
 
 private:
+    bool AlreadyDelivered() const;
+
     DeferredPace m_pace;
+    const std::atomic<qint64>* m_delivered = nullptr;
+    qint64 m_taken = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "IUIController.h"
 #include "MChatItemData.h"
+#include "UIChatBlinkClock.h"
 #include "UIChatCloseFlow.h"
 #include "UISingleton.h"
 
@@ -23,7 +24,6 @@ namespace {
 const QString kNameNormal = QStringLiteral("background-color: rgba(255, 255, 255, 0);");
 const QString kNameHighlight = QStringLiteral("background-color: rgba(255, 255, 0, 255);");
 const QString kImageStyle = QStringLiteral("border-image: url(:/Resources/Image/%1.png);");
-const int kBlinkMs = 500;
 const int kMinuteMs = 60000;
 
 DbUiService* ChatItemDb()
@@ -38,6 +38,11 @@ UIChatItemData::UIChatItemData(QWidget* parent)
     , m_closeFlow(new UIChatCloseFlow(this))
 {
     m_ui->setupUi(this);
+    // The picture blinks by showing and hiding, its place kept, so a blink
+    // restyles nothing.
+    QSizePolicy keepPlace = m_ui->m_lpicture->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_ui->m_lpicture->setSizePolicy(keepPlace);
     connect(m_ui->m_closeBtn, &QToolButton::clicked, this, &UIChatItemData::R_OnCloseClick);
     connect(m_closeFlow, &UIChatCloseFlow::S_Close, this, &UIChatItemData::EmitClose);
     SetTwinkle(false);
@@ -47,13 +52,13 @@ UIChatItemData::UIChatItemData(QWidget* parent)
 UIChatItemData::~UIChatItemData()
 {
     // Keeps the list's blinking total right when a blinking row goes.
-    if (m_blinkTimer && m_blinkTimer->isActive())
+    if (m_twinkling) {
+        UIChatBlinkClock::GetInstance()->Leave();
         emit S_MsgNumberChanged(-1);
-    for (QTimer* timer : {m_blinkTimer, m_autoCloseTimer}) {
-        if (timer) {
-            timer->stop();
-            timer->deleteLater();
-        }
+    }
+    if (m_autoCloseTimer) {
+        m_autoCloseTimer->stop();
+        m_autoCloseTimer->deleteLater();
     }
     delete m_ui;
 }
@@ -160,39 +165,32 @@ void UIChatItemData::SetChatState(int state)
 
 bool UIChatItemData::IsTwinkling() const
 {
-    return m_blinkTimer && m_blinkTimer->isActive();
+    return m_twinkling;
 }
 
 void UIChatItemData::SetTwinkle(bool on)
 {
+    if (on == m_twinkling)
+        return;
     m_twinkling = on;
+    UIChatBlinkClock* clock = UIChatBlinkClock::GetInstance();
     if (on) {
-        if (!m_blinkTimer) {
-            m_blinkTimer = new QTimer;
-            m_blinkTimer->setInterval(kBlinkMs);
-            connect(m_blinkTimer, &QTimer::timeout, this, &UIChatItemData::R_OnTimer);
-            m_blinkTimer->start();
-            emit S_MsgNumberChanged(1);
-            return;
-        }
-        if (!m_blinkTimer->isActive())
-            emit S_MsgNumberChanged(1);
-        m_blinkTimer->start();
+        connect(clock, &UIChatBlinkClock::S_Tick, this, &UIChatItemData::R_OnTimer);
+        clock->Join();
+        emit S_MsgNumberChanged(1);
         return;
     }
-    if (m_blinkTimer && m_blinkTimer->isActive()) {
-        emit S_MsgNumberChanged(-1);
-        m_blinkTimer->stop();
-    }
+    disconnect(clock, &UIChatBlinkClock::S_Tick, this, &UIChatItemData::R_OnTimer);
+    clock->Leave();
+    emit S_MsgNumberChanged(-1);
     m_blinkHidden = false;
-    if (!m_pictureStyle.isEmpty())
-        m_ui->m_lpicture->setStyleSheet(m_pictureStyle);
+    m_ui->m_lpicture->show();
 }
 
 void UIChatItemData::R_OnTimer()
 {
     m_blinkHidden = !m_blinkHidden;
-    m_ui->m_lpicture->setStyleSheet(m_blinkHidden ? QString() : m_pictureStyle);
+    m_ui->m_lpicture->setVisible(!m_blinkHidden);
 }
 
 void UIChatItemData::SetHighlight(bool on)

@@ -76,7 +76,6 @@ private:
     bool m_newVisitor = true;
     bool m_takeOver = false;
     MChatItemData* m_item = nullptr;
-    QTimer* m_blinkTimer = nullptr;
     QTimer* m_autoCloseTimer = nullptr;
     UIChatCloseFlow* m_closeFlow = nullptr;
 };

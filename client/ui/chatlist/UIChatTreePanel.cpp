@@ -1,5 +1,6 @@
 #include "UIChatTreePanel.h"
 #include "ShownName.h"
+#include "UIChatListHold.h"
 #include "UIChatListSelection.h"
 #include "UIChatRowCloseGate.h"
 #include "ObserverCommands.h"
@@ -30,6 +31,9 @@ QString ColleagueStateIconStyle(int state)
 
 UIChatTreePanel::UIChatTreePanel(QWidget* parent)
     : QListWidget(parent)
+    , m_hold(new UIChatListHold(this, [](const QWidget* moving, const QWidget* existing) {
+        return static_cast<const UIChatItemData*>(moving)->IsSortBefore(static_cast<const UIChatItemData*>(existing));
+    }))
 {
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(bus, &CommonSignalController::S_CurrentTabPageChanged, this, &UIChatTreePanel::R_CurrentTabPageChanged);
@@ -45,6 +49,8 @@ UIChatTreePanel::UIChatTreePanel(QWidget* parent)
 
 UIChatTreePanel::~UIChatTreePanel()
 {
+    // Nothing held is placed while the list goes.
+    m_hold->Forget();
     // Rows report their blink stopping while they go; the total no longer matters.
     for (UIChatItemData* row : qAsConst(m_rowWidgets))
         disconnect(row, nullptr, this, nullptr);
@@ -59,7 +65,8 @@ QStringList UIChatTreePanel::RowOrder() const
 {
     QStringList order;
     for (int i = 0; i < count(); ++i) {
-        if (auto* row = qobject_cast<UIChatItemData*>(itemWidget(item(i))))
+        auto* row = qobject_cast<UIChatItemData*>(itemWidget(item(i)));
+        if (row && m_hold->IsShownAt(i))
             order << row->GetUserId();
     }
     return order;
@@ -111,28 +118,22 @@ void UIChatTreePanel::InsertChatItem(QListWidgetItem* listItem, UIChatItemData* 
     for (int i = 0; i < count(); ++i) {
         QListWidgetItem* existingItem = item(i);
         auto* existing = qobject_cast<UIChatItemData*>(itemWidget(existingItem));
-        if (!existing)
+        if (!existing || !m_hold->IsShownAt(i))
             continue;
         if (existing->GetChatState() == 1 && row->GetChatState() == 1) {
             // The list holds one visitor without a chat: the new one takes its place.
             emit S_OnRemoveChatItemData(m_chatItems.value(existing->GetUserId()));
             DropKeys(existing->GetUserId());
-            removeItemWidget(existingItem);
-            existing->setParent(nullptr);
-            existing->deleteLater();
-            delete takeItem(i);
-            insertItem(i, listItem);
-            setItemWidget(listItem, row);
+            m_hold->Remove(existingItem);
+            m_hold->Insert(i, listItem, row);
             return;
         }
         if (row->IsSortBefore(existing)) {
-            insertItem(i, listItem);
-            setItemWidget(listItem, row);
+            m_hold->Insert(i, listItem, row);
             return;
         }
     }
-    addItem(listItem);
-    setItemWidget(listItem, row);
+    m_hold->Insert(count(), listItem, row);
 }
 
 void UIChatTreePanel::RemoveChatItem(QString userId)
@@ -140,8 +141,8 @@ void UIChatTreePanel::RemoveChatItem(QString userId)
     QListWidgetItem* listItem = m_listItems.value(userId);
     if (!listItem)
         return;
-    delete takeItem(row(listItem));
     DropKeys(userId);
+    m_hold->Remove(listItem);
 }
 
 void UIChatTreePanel::SelectChatItem(MChatItemData* item)

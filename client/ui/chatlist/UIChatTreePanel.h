@@ -9,6 +9,7 @@
 
 class MChatItemData;
 class UIChatItemData;
+class UIChatListHold;
 
 // The list of the agent's open chats (editions 1 to 3). Rows keep a fixed
 // order, blink on new messages and report selection and closing on the bus.
@@ -30,8 +31,10 @@ public:
     UIChatItemData* RowWidget(const QString& userId) const { return m_rowWidgets.value(userId); }
     QString CurrentUserId() const { return m_currentUserId; }
     int BlinkingTotal() const { return m_blinkingTotal; }
-    // User ids of the rows from top to bottom.
+    // User ids of the rows shown, from top to bottom.
     QStringList RowOrder() const;
+    // Keeps the rows still while the pointer rests over the list.
+    UIChatListHold* Hold() const { return m_hold; }
 
 signals:
     void S_OnChatItemCloseClicked(QString vid, QString cid);
@@ -65,4 +68,5 @@ private:
     QMap<QString, MChatItemData*> m_chatItems;
     QString m_currentUserId;
     int m_blinkingTotal = 0;
+    UIChatListHold* m_hold = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "UIWSChatListPanelBase.h"
+#include "UIChatListHold.h"
 #include "UIChatListSelection.h"
 #include "ObserverCommands.h"
 
@@ -28,6 +29,9 @@ QString ColleaguePicture(int state)
 
 UIWSChatListPanelBase::UIWSChatListPanelBase(QWidget* parent)
     : QListWidget(parent)
+    , m_hold(new UIChatListHold(this, [this](const QWidget* moving, const QWidget* existing) {
+        return GoesBefore(static_cast<const UIWSChatRowBase*>(moving), static_cast<const UIWSChatRowBase*>(existing));
+    }))
 {
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_CurrentTabPageChanged, this,
             &UIWSChatListPanelBase::R_CurrentTabPageChanged);
@@ -35,6 +39,8 @@ UIWSChatListPanelBase::UIWSChatListPanelBase(QWidget* parent)
 
 UIWSChatListPanelBase::~UIWSChatListPanelBase()
 {
+    // Nothing held is placed while the list goes.
+    m_hold->Forget();
     qDeleteAll(m_records);
 }
 
@@ -94,8 +100,9 @@ void UIWSChatListPanelBase::SetAsideChatItem(const QString& userId)
 {
     QListWidgetItem* listItem = m_listItems.value(userId);
     UIWSChatRowBase* rowWidget = m_rows.value(userId);
-    // The marked row goes as any other would, so no chat inherits the mark.
-    if (!listItem || !rowWidget || listItem->isSelected() || currentItem() == listItem) {
+    // The marked row goes as any other would, so no chat inherits the mark;
+    // under a resting pointer a hidden row would move the rows below it.
+    if (!listItem || !rowWidget || listItem->isSelected() || currentItem() == listItem || m_hold->Holding()) {
         RemoveChatItem(userId, true);
         return;
     }
@@ -134,45 +141,29 @@ void UIWSChatListPanelBase::Place(QListWidgetItem* listItem, UIWSChatRowBase* ro
     int at = count();
     for (int i = 0; i < count(); ++i) {
         auto* existing = qobject_cast<UIWSChatRowBase*>(itemWidget(item(i)));
-        if (existing && GoesBefore(row, existing)) {
+        if (existing && m_hold->IsShownAt(i) && GoesBefore(row, existing)) {
             at = i;
             break;
         }
     }
-    insertItem(at, listItem);
-    setItemWidget(listItem, row);
+    m_hold->Insert(at, listItem, row);
 }
 
 bool UIWSChatListPanelBase::MoveRowToItsPlace(const QString& userId)
 {
     QListWidgetItem* listItem = m_listItems.value(userId);
-    UIWSChatRowBase* moving = m_rows.value(userId);
-    if (!listItem || !moving)
+    if (!listItem || !m_rows.value(userId))
         return false;
-    // Where it goes among the other rows, as if taken out and placed again.
-    const int from = row(listItem);
-    int place = count() - 1;
-    for (int i = 0, other = 0; i < count(); ++i) {
-        if (i == from)
-            continue;
-        auto* existing = qobject_cast<UIWSChatRowBase*>(itemWidget(item(i)));
-        if (existing && GoesBefore(moving, existing)) {
-            place = other;
-            break;
-        }
-        ++other;
-    }
     // Moved in the model, the row keeps its widget: making it again for
     // every line of a busy chat costs more than the line itself.
-    if (place != from)
-        model()->moveRow(QModelIndex(), from, QModelIndex(), place < from ? place : place + 1);
+    m_hold->Move(listItem);
     return true;
 }
 
 void UIWSChatListPanelBase::RemoveChatItem(const QString& userId, bool dropRecord)
 {
     if (QListWidgetItem* listItem = m_listItems.take(userId))
-        delete takeItem(row(listItem));
+        m_hold->Remove(listItem);
     m_rows.remove(userId);
     m_chatItems.remove(userId);
     if (dropRecord)
@@ -184,6 +175,7 @@ QList<MChatItemData*> UIWSChatListPanelBase::TakeAllRows()
     const QList<MChatItemData*> items = m_chatItems.values();
     m_spareItem = nullptr;
     m_spareRow = nullptr;
+    m_hold->Forget();
     clear();
     m_listItems.clear();
     m_rows.clear();
@@ -195,7 +187,7 @@ QStringList UIWSChatListPanelBase::RowOrder() const
 {
     QStringList order;
     for (int i = 0; i < count(); ++i) {
-        if (item(i) == m_spareItem)
+        if (item(i) == m_spareItem || !m_hold->IsShownAt(i))
             continue;
         if (auto* row = qobject_cast<UIWSChatRowBase*>(itemWidget(item(i))))
             order << row->GetId();

@@ -9,6 +9,7 @@
 
 class MChatItemData;
 class MWSChatItemData;
+class UIChatListHold;
 class UIWSChatRowBase;
 
 // What the open-chat and recent-chat lists of edition 4 share: one row per
@@ -32,8 +33,10 @@ public:
     // ends goes.
     void SetAsideChatItem(const QString& userId);
 
-    // The rows' user ids from the top.
+    // The user ids of the rows shown, from the top.
     QStringList RowOrder() const;
+    // Keeps the rows still while the pointer rests over the list.
+    UIChatListHold* Hold() const { return m_hold; }
     UIWSChatRowBase* Row(const QString& userId) const { return m_rows.value(userId); }
     MWSChatItemData* Record(const QString& userId) const { return m_records.value(userId); }
     QString CurrentUserId() const { return m_currentUserId; }
@@ -89,4 +92,5 @@ private:
     // The row set aside, hidden and under no chat.
     QListWidgetItem* m_spareItem = nullptr;
     UIWSChatRowBase* m_spareRow = nullptr;
+    UIChatListHold* m_hold = nullptr;
 };

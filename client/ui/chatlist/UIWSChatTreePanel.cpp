@@ -1,6 +1,8 @@
 #include "UIWSChatTreePanel.h"
 #include "ObserverCommands.h"
+#include "UIChatListHold.h"
 #include "UIChatRowCloseGate.h"
+#include "UIPointerHold.h"
 
 #include "CommInfo.h"
 #include "CommonSignalController.h"
@@ -223,12 +225,15 @@ void UIWSChatTreePanel::MoveToItsPlace(MChatItemData* item)
 
 void UIWSChatTreePanel::ReloadChatItems()
 {
-    // QMap values come in ascending user-id order.
+    // QMap values come in ascending user-id order. The agent asked for the
+    // new order, so it is not held.
+    Hold()->Pointer()->SetBypass(true);
     for (MChatItemData* item : TakeAllRows()) {
         AddChatItem(item, false);
         if (item->GetUserId() == m_currentUserId)
             SelectChatItem(item);
     }
+    Hold()->Pointer()->SetBypass(false);
 }
 
 void UIWSChatTreePanel::UpdateChatCount()

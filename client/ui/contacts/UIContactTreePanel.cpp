@@ -10,6 +10,7 @@
 #include "UIContactTreeRowDelegate.h"
 #include "UIContactTreeRowItem.h"
 #include "UIPlainText.h"
+#include "UIPointerHold.h"
 #include "UISingleton.h"
 
 #include "BaseWnd.h"
@@ -80,31 +81,6 @@ const QList<QPair<QString, int>>& RemovedNodeTypes()
     return table;
 }
 
-// The words of the panel's own update and remove calls.
-const QList<QPair<QString, int>>& CalledUpdates()
-{
-    static const QList<QPair<QString, int>> table = {
-        {QStringLiteral("UpdateColleagueGroupCustomer"), E_UI_MODEL_COLLEAGUE_CUSTOMER},
-        {QStringLiteral("UpdateMonitorChatColleagueVisitor"), E_UI_MODEL_MONITOR_CHAT_VISITOR},
-        {QStringLiteral("UpdateMonitorVisitorOnlineVisitor"), E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR},
-        {QStringLiteral("UpdateMonitorVisitorOfflineVisitor"), E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR},
-        {QStringLiteral("UpdateQueueVisitor"), E_UI_MODEL_QUEUE_VISITOR},
-    };
-    return table;
-}
-
-const QList<QPair<QString, int>>& CalledRemovals()
-{
-    static const QList<QPair<QString, int>> table = {
-        {QStringLiteral("RemoveQueueVisitor"), E_UI_MODEL_QUEUE_VISITOR},
-        {QStringLiteral("RemoveMonitorChatColleague"), E_UI_MODEL_MONITOR_CHAT_COLLEAGUE},
-        {QStringLiteral("RemoveMonitorChatColleagueVisitor"), E_UI_MODEL_MONITOR_CHAT_VISITOR},
-        {QStringLiteral("RemoveMonitorVisitorOfflineVisitor"), E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR},
-        {QStringLiteral("RemoveMonitorVisitorOnlineVisitor"), E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR},
-    };
-    return table;
-}
-
 // The node type a table gives the word; E_UI_MODEL_NONE for another word.
 int NodeTypeIn(const QList<QPair<QString, int>>& table, const QString& word)
 {
@@ -132,6 +108,7 @@ UIContactTreePanel::UIContactTreePanel(QWidget* parent)
     , m_singleClickTimer(new QTimer)
     , m_doubleClickTimer(new QTimer)
     , m_layoutTimer(new QTimer(this))
+    , m_hold(new UIPointerHold(this))
 {
     Q_UNUSED(kRegisterMenuData);
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
@@ -145,6 +122,11 @@ UIContactTreePanel::UIContactTreePanel(QWidget* parent)
     connect(this, &QWidget::customContextMenuRequested, this, &UIContactTreePanel::R_ContactTree_CustomContextMenu);
     connect(m_singleClickTimer, &QTimer::timeout, this, &UIContactTreePanel::R_TimerContactSingleClick);
     connect(m_doubleClickTimer, &QTimer::timeout, this, &UIContactTreePanel::R_TimerContactDoubleClick);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        // The agent chose another row: the visitor who left is not followed.
+        if (current)
+            m_followKey.clear();
+    });
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setItemDelegate(new UIContactTreeRowDelegate(
@@ -152,13 +134,21 @@ UIContactTreePanel::UIContactTreePanel(QWidget* parent)
         this));
     m_layoutTimer->setSingleShot(true);
     m_layoutTimer->setInterval(MinLayoutIntervalMs);
-    connect(m_layoutTimer, &QTimer::timeout, this, &UIContactTreePanel::ApplyPending);
+    connect(m_layoutTimer, &QTimer::timeout, this, [this] {
+        // Rows going in or out would move the row under a resting pointer.
+        if (m_hold->Holding())
+            m_hold->Held();
+        else
+            ApplyPending();
+    });
+    connect(m_hold, &UIPointerHold::S_Release, this, &UIContactTreePanel::ApplyPending);
     expandAll();
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 UIContactTreePanel::~UIContactTreePanel()
 {
+    m_hold->Forget();
     for (QTimer* timer : {m_singleClickTimer, m_doubleClickTimer}) {
         timer->stop();
         timer->deleteLater();
@@ -396,6 +386,8 @@ int UIContactTreePanel::InsertRun(const QVector<PendingChange>& changes, int fir
         for (QTreeWidgetItem* item : qAsConst(items))
             head.parent->insertChild(qBound(0, head.index, head.parent->childCount()), item);
     }
+    for (QTreeWidgetItem* item : qAsConst(items))
+        FollowSelection(item);
     return next;
 }
 
@@ -467,20 +459,6 @@ void UIContactTreePanel::UpdateValue(QString type, QString value)
         RemoveNode(value, nodeType);
 }
 
-void UIContactTreePanel::UpdateContactItem(QString cmd, MContactItemData* data)
-{
-    if (const int nodeType = NodeTypeIn(CalledUpdates(), cmd))
-        UpdateNode(nodeType, data);
-}
-
-void UIContactTreePanel::RemoveContactItem(QString cmd, MContactItemData* data)
-{
-    if (!data)
-        return;
-    if (const int nodeType = NodeTypeIn(CalledRemovals(), cmd))
-        RemoveNode(data->GetKey(), nodeType);
-}
-
 void UIContactTreePanel::UpdateNode(int nodeType, MContactItemData* data)
 {
     if (!data)
@@ -537,6 +515,8 @@ void UIContactTreePanel::DropEntries(QTreeWidgetItem* item)
     if (m_clickedItem == item)
         m_clickedItem = nullptr;
     auto* node = static_cast<UIContactTreeRowItem*>(item);
+    if (item == currentItem() || item->isSelected())
+        LoseSelection(node);
     node->MarkGone();
     m_items.remove(node->Row().GetKey(), node);
 }
@@ -572,6 +552,32 @@ bool UIContactTreePanel::CancelPending(QTreeWidgetItem* item)
         }
     }
     return itemWaited;
+}
+
+void UIContactTreePanel::LoseSelection(UIContactTreeRowItem* item)
+{
+    // Left alone, the tree would hand the selection to a neighbour when the
+    // row goes, and the agent's next action would reach another visitor. A
+    // visitor moving between 访问中 and 已离开 takes it to his new row.
+    const int type = item->Row().GetNodeType();
+    const bool moves = type == E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR
+                       || type == E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR;
+    setCurrentItem(nullptr);
+    clearSelection();
+    m_followKey = moves ? item->Row().GetKey() : QString();
+}
+
+void UIContactTreePanel::FollowSelection(QTreeWidgetItem* item)
+{
+    if (m_followKey.isEmpty() || !RowOf(item))
+        return;
+    const UIContactTreeItemData* row = RowOf(item);
+    const int type = row->GetNodeType();
+    if (row->GetKey() != m_followKey
+        || (type != E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR && type != E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR))
+        return;
+    m_followKey.clear();
+    setCurrentItem(item);
 }
 
 void UIContactTreePanel::DeleteItem(QTreeWidgetItem* item)

@@ -17,6 +17,7 @@ class MContactItemData;
 class QTimer;
 class UIContactTreeItemData;
 class UIContactTreeRowItem;
+class UIPointerHold;
 
 // What a contact-tree menu entry carries: the action word and the node.
 struct UIContactMenuData
@@ -36,7 +37,8 @@ Q_DECLARE_METATYPE(UIContactMenuData)
 // into the tree, and a removed node's row out of it, with the next layout:
 // the tree lays out all its rows after each change, so in a crowd changes are
 // gathered, for longer the longer a layout takes (MinLayoutIntervalMs to
-// MaxLayoutIntervalMs).
+// MaxLayoutIntervalMs), and while the pointer rests over the tree they wait
+// for it to leave or stand still (UIPointerHold).
 class UIContactTreePanel : public QTreeWidget, public IUIObserverImp
 {
     Q_OBJECT
@@ -47,8 +49,6 @@ public:
     void InsertContactItem(QTreeWidgetItem* parent, int index, MContactItemData* data);
     void AppendContactItem(QTreeWidgetItem* parent, MContactItemData* data);
     void InsertFirstContactItem(QTreeWidgetItem* parent, MContactItemData* data);
-    void UpdateContactItem(QString cmd, MContactItemData* data);
-    void RemoveContactItem(QString cmd, MContactItemData* data);
 
     void UpdateObject(QString type, QObject* info) override;
     void doItemsLayout() override;
@@ -67,6 +67,8 @@ public:
     static constexpr int MinLayoutIntervalMs = 100;
     static constexpr int MaxLayoutIntervalMs = 1000;
     QMenu* ContextMenu() const { return m_contextMenu; }
+    // Holds the rows still while the pointer rests over the tree.
+    UIPointerHold* Hold() const { return m_hold; }
     // The double-click disambiguation interval; tests shorten it.
     void SetClickInterval(int ms) { m_clickInterval = ms; }
     // Shows a refusal tip; by default a non-modal tip titled "提示".
@@ -110,6 +112,10 @@ private:
     // item itself was still waiting to go in (it is deleted then).
     bool CancelPending(QTreeWidgetItem* item);
     void DeleteItem(QTreeWidgetItem* item);
+    // The selected row's node leaves: the selection clears, and a visitor
+    // who only moves to the other visitor group takes it to his new row.
+    void LoseSelection(UIContactTreeRowItem* item);
+    void FollowSelection(QTreeWidgetItem* item);
     void Enqueue(const PendingChange& change);
     void CallOff(int index);
     QTreeWidgetItem* ParentOf(QTreeWidgetItem* item) const;
@@ -138,7 +144,10 @@ private:
     QHash<const QTreeWidgetItem*, int> m_pendingAt;
     QHash<const QTreeWidgetItem*, int> m_pendingUnder;
     QTimer* m_layoutTimer = nullptr;
+    UIPointerHold* m_hold = nullptr;
     QPointer<QMenu> m_contextMenu;
     int m_clickInterval = 200;
+    // The visitor whose selected row left, until his new row goes in.
+    QString m_followKey;
     std::function<void(QMenu*)> m_menuRunner;
 };

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QAbstractScrollArea;
+class QWidget;
+
+// Tells a list or tree whether its rows may move now. While the pointer
+// rests over the view, a row sliding under it would take the click the agent
+// aimed at the row before, so the view holds the changes that move rows and
+// applies them when the pointer leaves, or once it has stood still for
+// PauseMs (a held change would otherwise wait as long as the hand rests).
+class UIPointerHold : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UIPointerHold(QAbstractScrollArea* view);
+    ~UIPointerHold() override;
+
+    static constexpr int PauseMs = 1500;
+
+    // Rows must keep their places.
+    bool Holding() const { return m_over && !m_bypass; }
+    // The view held a change; S_Release asks for it once the hold ends.
+    void Held();
+    bool HasHeld() const { return m_held; }
+    // Drops what was held without asking for it (the view was cleared).
+    void Forget();
+    // Changes the agent asked for himself go through at once.
+    void SetBypass(bool on) { m_bypass = on; }
+    // Tests shorten the pause.
+    void SetPauseMs(int ms) { m_pause.setInterval(ms); }
+
+signals:
+    void S_Release();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Release();
+    void WatchTheHand(bool on);
+
+    QPointer<QWidget> m_viewport;
+    QTimer m_pause;
+    bool m_over = false;
+    bool m_held = false;
+    bool m_bypass = false;
+    bool m_watching = false;
+};

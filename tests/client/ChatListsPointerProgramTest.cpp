@@ -1,0 +1,98 @@
+// A click lands on the chat row the agent aimed at: in the real client of
+// each window style, on the test X display, a hand inside the client
+// (tv_client_pointer_probe) rests the real pointer on a chat row and clicks
+// it with XTest 0, 50, 100 and 200 ms after a chat arrived or ended; the row
+// clicked is always the one that was under the pointer before the change.
+#include "ClientProgramSupport.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace ClientProgram;
+
+const QString kPointerProbe = QStringLiteral("tv_client_pointer_probe");
+
+// Visitors v1 to v12, each with a chat that opens, a first message and an end.
+QByteArray PointerScenario()
+{
+    QByteArray events;
+    for (int n = 1; n <= 12; ++n) {
+        const QByteArray id = QByteArray::number(n);
+        if (n > 1)
+            events += ",\n";
+        events += R"({"name": "c)" + id + R"(-opens", "type": "chatOpen",
+                      "data": {"chatId": "c)" + id + R"(", "vid": "v)" + id + R"(", "staticId": "st)" + id
+            + R"(", "customerId": "8001", "customerName": "林晓", "siteId": "s1", "chat_type": "1"}},
+                     {"name": "c)" + id + R"(-writes", "type": "message",
+                      "data": {"chatId": "c)" + id + R"(", "fromUserId": "v)" + id + R"(", "toUserId": "8001",
+                               "msg": "你好)" + id + R"(", "colleagueMessage": "0"}},
+                     {"name": "c)" + id + R"(-ends", "type": "chatClose",
+                      "data": {"chatId": "c)" + id + R"(", "vid": "v)" + id + R"(", "closeType": "close"}})";
+    }
+    return AgentScenario(QStringList(), events);
+}
+
+struct PointerStyle
+{
+    const char* name;
+    bool merchants;
+};
+
+void PrintTo(const PointerStyle& style, std::ostream* os)
+{
+    *os << style.name;
+}
+
+class ChatListsPointerProgram : public ::testing::TestWithParam<PointerStyle>
+{
+};
+
+TEST_P(ChatListsPointerProgram, AClickOpensTheRowThatWasUnderThePointer)
+{
+    const QByteArray display = qgetenv("TV_XVFB_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    QString program = TestSupport::BinDir() + QLatin1Char('/') + kPointerProbe;
+    std::unique_ptr<Edition4ProgramDir> edition4;
+    if (GetParam().merchants) {
+        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kPointerProbe});
+        ASSERT_TRUE(edition4->IsValid());
+        program = edition4->Program(kPointerProbe);
+    }
+    const QStringList cases = {"arrival:0", "ending:0",   "arrival:50",  "ending:50",
+                               "arrival:100", "ending:100", "arrival:200", "ending:200"};
+    QProcessEnvironment extra;
+    extra.insert("TV_POINTER_OPEN", "4");
+    extra.insert("TV_POINTER_CASES", cases.join(QLatin1Char(',')));
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(display, PointerScenario(), program, extra));
+    RunningClient& client = running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("pointer probe: all done"); }, 120000))
+        << client.Errors().constData();
+
+    const QString told = QString::fromUtf8(client.Errors());
+    const QRegularExpression line(QStringLiteral("pointer probe: case (\\S+) aimed=(\\S*) opened=(\\S*)"));
+    int seen = 0;
+    for (auto it = line.globalMatch(told); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        ++seen;
+        EXPECT_FALSE(match.captured(2).isEmpty()) << Printable(match.captured(0));
+        EXPECT_EQ(match.captured(3), match.captured(2)) << Printable(match.captured(0));
+    }
+    EXPECT_EQ(seen, cases.size()) << client.Errors().constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ChatListsPointerProgram,
+                         ::testing::Values(PointerStyle{"Standard", false}, PointerStyle{"Merchants", true}),
+                         [](const ::testing::TestParamInfo<PointerStyle>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
