@@ -1,17 +1,16 @@
 // Start-up of the client: from starting the real program (ToviraClient_EP,
 // no saved account) until the X server maps its login window ("登录"),
-// against a bare Qt widgets program (a label and a button) until its one
-// window is mapped, on an Xvfb display, in pairs taken in turn; the figure is
-// the median of the pairs' ratios. The same program with an empty window,
-// and with its window painted by the raster engine only (as the client
-// paints its own), are timed in the same turns and their ratios printed
+// against a bare Qt widgets program (a label and a button) painted by the
+// raster engine only, as the client paints its own, until its one window is
+// mapped, on an Xvfb display, in pairs taken in turn; the figure is the
+// median of the pairs' ratios. The same program painting as Qt does by
+// default (which loads the display's GL driver for its first window) and
+// with an empty window are timed in the same turns and their ratios printed
 // beside, not held to the goal.
 // The display is an Xvfb of the benchmark's own without the GLX extension:
 // with it, a widgets program's first window loads Mesa's software GL driver
 // through GLX (some 150 ms on the shared build machine), which would drown
-// the rest. The client paints its windows by the raster engine only and
-// loads no GL driver either way. TV_BENCH_STARTUP_GLX=1 measures with the
-// extension.
+// the rest. TV_BENCH_STARTUP_GLX=1 measures with the extension.
 #include "BenchRatios.h"
 
 #include <QByteArray>
@@ -34,14 +33,14 @@ namespace {
 
 constexpr int kPairs = 9;
 constexpr int kSets = 2;
-constexpr double kGoal = 1.5;
+constexpr double kGoal = 1.3;
 
 std::vector<double> g_ratios;
 std::vector<double> g_clientMs;
 std::vector<double> g_bareMs;
 std::vector<double> g_emptyRatios;
 std::vector<double> g_emptyMs;
-std::vector<double> g_rasterRatios;
+std::vector<double> g_glRatios;
 std::vector<double> g_rasterMs;
 
 int IgnoreErrors(Display*, XErrorEvent*)
@@ -175,11 +174,11 @@ void BM_ClientStartAgainstBareWindow(benchmark::State& state)
             }
             g_clientMs.push_back(clientMs);
             g_bareMs.push_back(bareMs);
-            g_ratios.push_back(clientMs / bareMs);
+            g_glRatios.push_back(clientMs / bareMs);
             g_emptyMs.push_back(emptyMs);
             g_emptyRatios.push_back(clientMs / emptyMs);
             g_rasterMs.push_back(rasterMs);
-            g_rasterRatios.push_back(clientMs / rasterMs);
+            g_ratios.push_back(clientMs / rasterMs);
         }
     }
 }
@@ -200,14 +199,15 @@ int main(int argc, char** argv)
     return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
         if (g_ratios.empty())
             return;
-        std::printf("client start to login window shown: %.1f ms; bare Qt widgets window: %.1f ms (medians of %zu)\n",
-                    Median(g_clientMs), Median(g_bareMs), g_ratios.size());
-        std::printf("client / bare window: %.2f (goal <= %.1f; median of %zu pairs, in %d sets)\n", Median(g_ratios),
-                    kGoal, g_ratios.size(), kSets);
+        std::printf("client start to login window shown: %.1f ms; bare Qt widgets window painted by the raster "
+                    "engine only: %.1f ms (medians of %zu)\n",
+                    Median(g_clientMs), Median(g_rasterMs), g_ratios.size());
+        std::printf("client / bare raster window: %.2f (goal <= %.1f; median of %zu pairs, in %d sets)\n",
+                    Median(g_ratios), kGoal, g_ratios.size(), kSets);
+        std::printf("bare program painting as Qt does by default: %.1f ms; client / that window: %.2f (median of "
+                    "%zu pairs)\n",
+                    Median(g_bareMs), Median(g_glRatios), g_glRatios.size());
         std::printf("bare program with an empty window: %.1f ms; client / empty window: %.2f (median of %zu pairs)\n",
                     Median(g_emptyMs), Median(g_emptyRatios), g_emptyRatios.size());
-        std::printf("bare program painted by the raster engine only: %.1f ms; client / that window: %.2f (median of "
-                    "%zu pairs)\n",
-                    Median(g_rasterMs), Median(g_rasterRatios), g_rasterRatios.size());
     });
 }

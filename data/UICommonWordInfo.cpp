@@ -86,6 +86,25 @@ void UICommonWordInfo::ChildList(QList<UICommonWordInfo*> children)
     m_childList = std::move(children);
 }
 
+QList<UICommonWordInfo*> UICommonWordInfo::TakeApart()
+{
+    QList<UICommonWordInfo*> nodes;
+    QSet<UICommonWordInfo*> seen;
+    nodes.append(this);
+    seen.insert(this);
+    for (int at = 0; at < nodes.size(); ++at) {
+        const QList<UICommonWordInfo*> children = std::move(nodes.at(at)->m_childList);
+        nodes.at(at)->m_childList.clear();
+        for (UICommonWordInfo* child : children) {
+            if (child && !seen.contains(child)) {
+                seen.insert(child);
+                nodes.append(child);
+            }
+        }
+    }
+    return nodes;
+}
+
 void UICommonWordInfo::AddChild(UICommonWordInfo* child)
 {
     if (!child)

@@ -44,6 +44,11 @@ public:
     // are handed back to the caller, who got them from the getter.
     void ChildList(QList<UICommonWordInfo*> children);
 
+    // Takes the subtree apart: every node below loses its children, and all
+    // of them, this one first, come back once each for the caller to free one
+    // by one (a big tree freed whole holds its thread for the whole walk).
+    QList<UICommonWordInfo*> TakeApart();
+
     // Appends child (not null) as the last child, makes this node its parent
     // and takes ownership.
     void AddChild(UICommonWordInfo* child);

@@ -18,6 +18,9 @@ MonitorTableWatch::MonitorTableWatch()
     m_tick.setTimerType(Qt::PreciseTimer);
     m_tick.setInterval(1);
     connect(&m_tick, &QTimer::timeout, this, &MonitorTableWatch::Tick);
+    // A thousand ticks a second cost more than the updates themselves: the
+    // handling figure, once its idle share was subtracted, came out negative.
+    ProbeApplication::LeaveOut(&m_tick);
     m_clock.StartAtLogin([this] {
         m_sinceTick.start();
         m_tick.start();

@@ -7,6 +7,7 @@
 namespace {
 qint64 g_handlingNs = 0;
 std::function<void(qint64)> g_handledObserver;
+QObject* g_leftOut = nullptr;
 } // namespace
 
 ProbeApplication::ProbeApplication(int& argc, char** argv)
@@ -17,7 +18,7 @@ ProbeApplication::ProbeApplication(int& argc, char** argv)
 bool ProbeApplication::notify(QObject* receiver, QEvent* event)
 {
     // Other threads' events are theirs; nested deliveries count once.
-    if (QThread::currentThread() != thread())
+    if (QThread::currentThread() != thread() || (m_depth == 0 && receiver == g_leftOut))
         return QApplication::notify(receiver, event);
     if (m_depth++ == 0)
         m_startedNs = ProbeClock::BusyNs();
@@ -29,6 +30,11 @@ bool ProbeApplication::notify(QObject* receiver, QEvent* event)
             g_handledObserver(took);
     }
     return handled;
+}
+
+void ProbeApplication::LeaveOut(QObject* receiver)
+{
+    g_leftOut = receiver;
 }
 
 qint64 ProbeApplication::HandlingNs()

@@ -19,6 +19,9 @@ public:
     // Called after each event the GUI thread handled (outermost only) with
     // the processor time it took, in nanoseconds.
     static void SetHandledObserver(std::function<void(qint64)> observer);
+    // Events for this receiver (a probe's own ticking timer) are not counted:
+    // the meter measures the client, not itself.
+    static void LeaveOut(QObject* receiver);
 
 private:
     int m_depth = 0;

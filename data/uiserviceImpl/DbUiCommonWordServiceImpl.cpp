@@ -9,6 +9,7 @@
 #include "JsonHelper.h"
 #include "LogHelper.h"
 #include "SettingsFileSize.h"
+#include "SlicedFree.h"
 #include "UICommonWordInfo.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
@@ -81,8 +82,9 @@ void DbUiCommonWordServiceImpl::FreeObj(UICommonWordInfo* node) const
 void DbUiCommonWordServiceImpl::SetCommonWordInfo(const UICommonWordInfo& tree, const QString& rootId)
 {
     auto* copy = new UICommonWordInfo(tree);
+    // Views may still show the old nodes until the event loop runs again.
     if (UICommonWordInfo* old = m_groups.value(rootId, nullptr))
-        old->deleteLater(); // views may still show its nodes until the event loop runs
+        SlicedFree::GetInstance()->Free(old->TakeApart());
     m_groups.insert(rootId, copy);
     OwnTreeChanged(rootId);
     if (rootId == QLatin1String(kOwnRootId))

@@ -30,6 +30,7 @@
 #include "UIVisitorInfo.h"
 #include "UIWSMonitorChatTableModel.h"
 #include "UIWSMonitorVisitorTableModel.h"
+#include "WebPageAddress.h"
 #include "TvTestTime.h"
 #include "UILoginData.h"
 #include "UIPictureWidgetPanel.h"
@@ -445,8 +446,10 @@ TEST_F(MerchantsWindow, MorePopupAsksForEachPageOnceAndHidesAfterThePageIsChosen
     UIWsMoreWnd popup;
     QSignalSpy asked(&popup, &UIWsMoreWnd::S_OnShowUriByType);
     const QList<QPair<const char*, int>> buttons = {
-        {"m_viewChatRecordBtn", 3}, {"m_viewCardBtn", 6},          {"m_viewMessageBtn", 5}, {"m_data_report_Btn", 1},
-        {"m_process_dianosis_Btn", 2}, {"m_bill_queryBtn", 16}, {"m_registformBtn", 4},  {"m_cardAssignBtn", 14}};
+        {"m_viewChatRecordBtn", E_URI_CHAT_RECORD},  {"m_viewCardBtn", E_URI_VISITOR_CARD},
+        {"m_viewMessageBtn", E_URI_LEAVE_MESSAGE},   {"m_data_report_Btn", E_URI_REPORT},
+        {"m_process_dianosis_Btn", E_URI_DIAGNOSIS}, {"m_bill_queryBtn", E_URI_AI},
+        {"m_registformBtn", E_URI_FORM},             {"m_cardAssignBtn", E_URI_CARD_ALLOCATION}};
     for (const auto& b : buttons) {
         asked.clear();
         popup.findChild<QToolButton*>(QString::fromLatin1(b.first))->click();

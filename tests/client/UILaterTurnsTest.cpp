@@ -4,6 +4,7 @@
 #include "UIWebView.h"
 
 #include <QObject>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QWidget>
@@ -57,6 +58,56 @@ TEST(UIDeferredBuilder, APartBuiltOnItsTurnPutsOffItsWebViews)
     // Views made afterwards are made at once again.
     UIWebView later(&holder);
     EXPECT_FALSE(later.IsWaiting());
+}
+
+TEST(UIDeferredBuilder, APartNeededBuildsWhatItNeedsFirstWhicheverWayItComes)
+{
+    // Parts 1 and 2 need part 0; part 3 stands for all of them and builds nothing.
+    for (const bool onTurns : {false, true}) {
+        UIDeferredBuilder parts;
+        QList<int> order;
+        parts.Add(0, [&] { order.append(0); });
+        parts.Add(1, {0}, [&] { order.append(1); });
+        parts.Add(2, {0, 1}, [&] { order.append(2); });
+        parts.Add(3, {1, 2}, [] {});
+        if (onTurns) {
+            parts.Start();
+            ASSERT_TRUE(TvTestTime::WaitFor([&] { return parts.IsDone(); }));
+        } else {
+            parts.Ensure(3);
+            EXPECT_TRUE(parts.IsDone());
+        }
+        EXPECT_EQ(order, QList<int>({0, 1, 2})) << (onTurns ? "on turns" : "needed");
+        parts.Ensure(2); // built once only
+        EXPECT_EQ(order.size(), 3);
+    }
+}
+
+TEST(UIDeferredBuilder, FormsSetUpByAPartLiveAsLongAsTheBuilder)
+{
+    // A form stand-in that counts how many are alive.
+    struct Form
+    {
+        static int& Alive()
+        {
+            static int alive = 0;
+            return alive;
+        }
+        Form() { ++Alive(); }
+        ~Form() { --Alive(); }
+        void setupUi(QWidget* on) { label = new QLabel(QStringLiteral("form"), on); }
+        QLabel* label = nullptr;
+    };
+    QWidget holder;
+    {
+        UIDeferredBuilder parts;
+        Form* form = parts.SetUp<Form>(&holder);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->label->parentWidget(), &holder);
+        EXPECT_EQ(Form::Alive(), 1);
+    }
+    EXPECT_EQ(Form::Alive(), 0);
+    EXPECT_NE(holder.findChild<QLabel*>(), nullptr); // the widgets are the holder's
 }
 
 } // namespace

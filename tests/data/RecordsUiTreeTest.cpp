@@ -236,3 +236,23 @@ TEST(RecordsUiSummaryTree, AddChildCopiesAndCopiesAreDeep)
 }
 
 } // namespace
+
+TEST(RecordsUiPhraseTree, ATreeTakenApartGivesEveryNodeOnceEachWithoutChildren)
+{
+    auto* root = Word("root");
+    auto* folder = Word("f", "root");
+    auto* twice = Word("twice", "f");
+    folder->AddChild(twice);
+    folder->AddChild(twice);
+    folder->AddChild(Word("leaf", "f"));
+    root->AddChild(folder);
+
+    const QList<UICommonWordInfo*> nodes = root->TakeApart();
+    QStringList ids;
+    for (UICommonWordInfo* node : nodes) {
+        ids.append(node->Id());
+        EXPECT_FALSE(node->HasChildren()) << node->Id().toStdString();
+    }
+    EXPECT_EQ(ids, QStringList({"root", "f", "twice", "leaf"}));
+    qDeleteAll(nodes); // each freed on its own, none twice
+}

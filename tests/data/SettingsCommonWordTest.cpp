@@ -581,3 +581,25 @@ TEST_F(SettingsCommonWord, KilledOrEndedWhileSavingLeavesAWholePhraseFile)
 }
 
 } // namespace
+
+TEST_F(SettingsCommonWord, AReplacedTreeIsFreedOnLaterTurnsEachNodeOnce)
+{
+    UICommonWordInfo big = Folder("big");
+    auto* folder = new UICommonWordInfo(Folder("f"));
+    for (int i = 0; i < 3000; ++i)
+        folder->AddChild(new UICommonWordInfo(Phrase(QString("p%1").arg(i), "text")));
+    big.AddChild(folder);
+    Words()->SetCommonWordInfo(big, kOwn);
+    auto* stored = static_cast<UICommonWordInfo*>(Words()->GetCommonWordInfoById(kOwn, "", nullptr));
+    ASSERT_NE(stored, nullptr);
+    int freed = 0;
+    const QList<UICommonWordInfo*> nodes = stored->ChildList().first()->ChildList() + QList<UICommonWordInfo*>{stored};
+    for (UICommonWordInfo* node : nodes)
+        QObject::connect(node, &QObject::destroyed, [&freed] { ++freed; });
+
+    Words()->SetCommonWordInfo(Folder("r2"), kOwn);
+    EXPECT_EQ(freed, 0); // a view may still read the old nodes until the loop runs
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return freed == nodes.size(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(freed, nodes.size());
+}

@@ -6,6 +6,7 @@
 
 #include "DbUiCommonWordService.h"
 #include "DbUiService.h"
+#include "SlicedFree.h"
 #include "UICommonWordInfo.h"
 
 namespace {
@@ -29,7 +30,8 @@ void UIBaseCommonWordListModel::Refresh(const QString& searchText)
         store->GetCommonWordInfoById(m_groupId, GlobalConst::TypeCommonWordInfo, this));
     if (group) {
         AddMatches(group->ChildList(), searchText);
-        group->deleteLater();
+        group->setParent(nullptr);
+        SlicedFree::GetInstance()->Free(group->TakeApart());
     }
     if (UICommonWordInfo* company = store->CompanyCommonWordInfo())
         AddMatches(company->ChildList(), searchText);

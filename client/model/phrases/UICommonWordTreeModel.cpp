@@ -9,6 +9,7 @@
 #include "DbUiService.h"
 #include "IProtocolAgent.h"
 #include "LogHelper.h"
+#include "SlicedFree.h"
 #include "UICommonWordInfo.h"
 
 #include <QSet>
@@ -52,7 +53,8 @@ void UICommonWordTreeModel::LoadPersonalCommonWords()
     group->Title(QStringLiteral("个人常用语"));
     group->IsDir(true);
     AddRoot(group, kPersonal);
-    group->deleteLater();
+    group->setParent(nullptr);
+    SlicedFree::GetInstance()->Free(group->TakeApart());
 }
 
 void UICommonWordTreeModel::LoadCompanyCommonWords()
@@ -109,15 +111,25 @@ void UICommonWordTreeModel::ClearTree(const QString& treeType)
         NotifyObjectChange(ObserverCmd::ClearCompanyNode, QString(), nullptr);
     else
         return;
+    // One pass over the list: removing the nodes one by one from it cost a
+    // scan of the list each, for every node of a tree of tens of thousands.
+    QSet<MCommonWordData*> gone;
     for (auto it = m_nodeMap.begin(); it != m_nodeMap.end();) {
         if (it.value()->GetTreeType() != treeType) {
             ++it;
             continue;
         }
-        m_nodeList.removeOne(it.value());
-        it.value()->deleteLater();
+        gone.insert(it.value());
+        SlicedFree::GetInstance()->Free(it.value());
         it = m_nodeMap.erase(it);
     }
+    QList<MCommonWordData*> kept;
+    kept.reserve(m_nodeList.size() - gone.size());
+    for (MCommonWordData* node : qAsConst(m_nodeList)) {
+        if (!gone.contains(node))
+            kept.append(node);
+    }
+    m_nodeList = kept;
 }
 
 QString UICommonWordTreeModel::NodeKey(const QString& treeType, const QString& id)
@@ -223,7 +235,7 @@ void UICommonWordTreeModel::ShowRemoved(const QString& id)
             continue;
         }
         m_nodeMap.remove(NodeKey(kPersonal, entry->GetId()));
-        entry->deleteLater(); // observers may still hold it until the event loop runs
+        SlicedFree::GetInstance()->Free(entry); // observers may still hold it until the event loop runs
     }
     m_nodeList = kept;
 }

@@ -71,15 +71,6 @@ enum MyChatPart {
     MyChatVisitorFontPart
 };
 
-// Sets a form up on a widget that is already where it stays.
-template <class Form>
-std::unique_ptr<Form> SetUpMyChatForm(QWidget* widget)
-{
-    auto form = std::make_unique<Form>();
-    form->setupUi(widget);
-    return form;
-}
-
 CommonSignalController* Bus()
 {
     return UISingleton<CommonSignalController>::GetInstance();
@@ -116,18 +107,16 @@ void SetSwitchStyles(SwitchButton* button, const QString& imageName, const QStri
 }
 } // namespace
 
+// The column's forms, null until made; the part builder keeps them.
 struct UIWSMyChatWidget::SideForms
 {
     // The frame: the tab buttons, the phrase header and search, the two
     // stacks with their pages still empty.
-    std::unique_ptr<Ui::UIWSMyChatPage> frame;
-    std::unique_ptr<Ui::UIWSMyChatCardPage> cardPage;
-    std::unique_ptr<Ui::UIWSMyChatCardContents> card;
-    std::unique_ptr<Ui::UIWSMyChatTrackPage> track;
-    std::unique_ptr<Ui::UIWSMyChatPhraseListPage> listPage;
-    std::unique_ptr<Ui::UIWSMyChatPhraseListContents> list;
-    std::unique_ptr<Ui::UIWSMyChatPhraseTreePage> treePage;
-    std::unique_ptr<Ui::UIWSMyChatPhraseTreeContents> tree;
+    Ui::UIWSMyChatPage* frame = nullptr;
+    Ui::UIWSMyChatCardContents* card = nullptr;
+    Ui::UIWSMyChatTrackPage* track = nullptr;
+    Ui::UIWSMyChatPhraseListContents* list = nullptr;
+    Ui::UIWSMyChatPhraseTreeContents* tree = nullptr;
 };
 
 UIWSMyChatWidget::UIWSMyChatWidget(QWidget* parent)
@@ -180,23 +169,24 @@ void UIWSMyChatWidget::StartParts()
 {
     m_parts = new UIDeferredBuilder(this);
     m_parts->Add(MyChatSidePart, [this] { BuildSidePage(); });
-    m_parts->Add(MyChatCardPart, [this] { BuildCardPage(); });
-    m_parts->Add(MyChatPhraseTreePart, [this] { BuildPhraseTreePage(); });
-    m_parts->Add(MyChatTrackPart, [this] { BuildTrackPage(); });
-    m_parts->Add(MyChatPhraseListPart, [this] { BuildPhraseListPage(); });
+    m_parts->Add(MyChatCardPart, {MyChatSidePart}, [this] { BuildCardPage(); });
+    m_parts->Add(MyChatPhraseTreePart, {MyChatSidePart}, [this] { BuildPhraseTreePage(); });
+    m_parts->Add(MyChatTrackPart, {MyChatSidePart}, [this] { BuildTrackPage(); });
+    m_parts->Add(MyChatPhraseListPart, {MyChatSidePart}, [this] { BuildPhraseListPage(); });
     m_parts->Add(MyChatAgentFontPart, [this] { BuildAgentFontBar(); });
-    m_parts->Add(MyChatVisitorFontPart, [this] { BuildVisitorFontBar(); });
+    // The agent's bar goes first in the font model's list.
+    m_parts->Add(MyChatVisitorFontPart, {MyChatAgentFontPart}, [this] { BuildVisitorFontBar(); });
     m_parts->Start();
 }
 
 QList<UIWSMyChatWidget::Attachment> UIWSMyChatWidget::Attachments() const
 {
     QList<Attachment> out = {
-        {UISingleton<UICommonWordTreeModel>::GetInstance(), m_sideRelays.at(0).get()},
-        {UISingleton<UICommonWordListModel>::GetInstance(), m_sideRelays.at(1).get()},
-        {UISingleton<UICardDataModel>::GetInstance(), m_sideRelays.at(2).get()},
+        {UISingleton<UICommonWordTreeModel>::GetInstance(), m_sideRelays.at(MyChatPhraseTreePart).get()},
+        {UISingleton<UICommonWordListModel>::GetInstance(), m_sideRelays.at(MyChatPhraseListPart).get()},
+        {UISingleton<UICardDataModel>::GetInstance(), m_sideRelays.at(MyChatCardPart).get()},
         {UISingleton<UIWSChatRecordModel>::GetInstance(), ui->m_my_chat_chatRecordWidgetPanel},
-        {UISingleton<UIVisitorTrackHistoryModel>::GetInstance(), m_sideRelays.at(3).get()},
+        {UISingleton<UIVisitorTrackHistoryModel>::GetInstance(), m_sideRelays.at(MyChatTrackPart).get()},
     };
     for (UIFontWidgetPanel* bar : {m_customerFontPanel, m_visitorFontPanel}) {
         if (bar)
@@ -209,14 +199,14 @@ QList<UIWSMyChatWidget::Attachment> UIWSMyChatWidget::Attachments() const
 
 void UIWSMyChatWidget::SideRelay(int part, std::function<IUIObserver*(const SideForms&)> panelOf)
 {
-    m_sideRelays.push_back(std::make_unique<UIObserverRelay>([this, part, panelOf]() -> IUIObserver* {
+    m_sideRelays[part] = std::make_unique<UIObserverRelay>([this, part, panelOf]() -> IUIObserver* {
         EnsurePart(part);
         return panelOf(*m_side);
-    }));
+    });
 }
 
 // The column's panels are not made yet: relays stand for them in their
-// models' lists from the start, in the same places, so a phrase tree or a
+// models' lists from the start, found by their parts, so a phrase tree or a
 // card told before the column exists has it made and reaches it.
 void UIWSMyChatWidget::AttachObservers()
 {
@@ -237,11 +227,6 @@ void UIWSMyChatWidget::AttachObservers()
     m_editPart->m_my_chat_toolBarPanel->IUIObserverImp::SetTabType(E_TAB_CHATLIST);
     ui->m_mc_historyWidgetPanel->SetTabType(E_TAB_NONE);
     m_editPart->m_my_chat_toolBarPanel->SetTabType(int(E_TAB_CHATLIST));
-}
-
-void UIWSMyChatWidget::EnsureSidePage()
-{
-    m_parts->Ensure(MyChatSidePart);
 }
 
 void UIWSMyChatWidget::EnsurePart(int part)
@@ -281,58 +266,50 @@ void InitMyChatSidePanel(IUIObserverImp* panel, E_TABTYPE curTabType)
 // stacks from the start, empty, so their order holds whichever is filled first.
 void UIWSMyChatWidget::BuildSidePage()
 {
-    m_side->frame = SetUpMyChatForm<Ui::UIWSMyChatPage>(ui->page_3);
-    const Ui::UIWSMyChatPage* page = m_side->frame.get();
+    m_side->frame = m_parts->SetUp<Ui::UIWSMyChatPage>(ui->page_3);
+    const Ui::UIWSMyChatPage* page = m_side->frame;
     // The splitter shares its height out by what its halves ask for when it
     // is first laid out, and keeps that: it waits for all their pages.
     page->splitter_2->hide();
     ConnectSideSignals();
     SetTabButtonStyle(page->m_my_chat_visitorCardBtn, QStringLiteral("btn56x36"));
     SetTabButtonStyle(page->m_my_chat_visitorTrackBtn, QStringLiteral("btn56x36"));
-    page->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
+    page->m_my_chat_baseInfoStackedWidget->setCurrentWidget(page->m_my_chat_cardPage);
     SelectSwitchButton(QStringLiteral("m_my_chat_visitorCardBtn"));
-    page->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
+    page->m_my_chat_commonWordStackedWidget->setCurrentWidget(page->m_my_chat_commonWordTreePage);
 }
 
 void UIWSMyChatWidget::BuildCardPage()
 {
-    EnsureSidePage();
-    auto page = SetUpMyChatForm<Ui::UIWSMyChatCardPage>(m_side->frame->m_my_chat_cardPage);
-    m_side->card = SetUpMyChatForm<Ui::UIWSMyChatCardContents>(page->scrollAreaWidgetContents);
-    m_side->cardPage = std::move(page);
+    auto* page = m_parts->SetUp<Ui::UIWSMyChatCardPage>(m_side->frame->m_my_chat_cardPage);
+    m_side->card = m_parts->SetUp<Ui::UIWSMyChatCardContents>(page->scrollAreaWidgetContents);
     InitMyChatSidePanel(m_side->card->m_my_chat_cardPanel, m_curTabType);
     ShowColumnWhenWhole();
 }
 
 void UIWSMyChatWidget::BuildPhraseTreePage()
 {
-    EnsureSidePage();
-    auto page = SetUpMyChatForm<Ui::UIWSMyChatPhraseTreePage>(m_side->frame->m_my_chat_commonWordTreePage);
-    m_side->tree = SetUpMyChatForm<Ui::UIWSMyChatPhraseTreeContents>(page->m_commonWordTreeScrollAreaWidget);
-    m_side->treePage = std::move(page);
+    auto* page = m_parts->SetUp<Ui::UIWSMyChatPhraseTreePage>(m_side->frame->m_my_chat_commonWordTreePage);
+    m_side->tree = m_parts->SetUp<Ui::UIWSMyChatPhraseTreeContents>(page->m_commonWordTreeScrollAreaWidget);
     InitMyChatSidePanel(m_side->tree->m_my_chat_commonWordTreeWidget, m_curTabType);
     ShowColumnWhenWhole();
 }
 
 void UIWSMyChatWidget::BuildTrackPage()
 {
-    EnsureSidePage();
     // The track tab's web view, hidden behind the card, gets its engine view
     // on a turn of its own.
     UIWebView::PutOffViews(true);
-    auto track = SetUpMyChatForm<Ui::UIWSMyChatTrackPage>(m_side->frame->m_my_chat_trackPage);
+    m_side->track = m_parts->SetUp<Ui::UIWSMyChatTrackPage>(m_side->frame->m_my_chat_trackPage);
     UIWebView::PutOffViews(false);
-    m_side->track = std::move(track);
     InitMyChatSidePanel(m_side->track->m_my_chat_tarckWidgetPanel, m_curTabType);
     ShowColumnWhenWhole();
 }
 
 void UIWSMyChatWidget::BuildPhraseListPage()
 {
-    EnsureSidePage();
-    auto page = SetUpMyChatForm<Ui::UIWSMyChatPhraseListPage>(m_side->frame->m_my_chat_commonWordListPage);
-    m_side->list = SetUpMyChatForm<Ui::UIWSMyChatPhraseListContents>(page->m_my_chat_commonWordListScrollAreaWidget);
-    m_side->listPage = std::move(page);
+    auto* page = m_parts->SetUp<Ui::UIWSMyChatPhraseListPage>(m_side->frame->m_my_chat_commonWordListPage);
+    m_side->list = m_parts->SetUp<Ui::UIWSMyChatPhraseListContents>(page->m_my_chat_commonWordListScrollAreaWidget);
     InitMyChatSidePanel(m_side->list->m_my_chat_commonWordListWidget, m_curTabType);
     ShowColumnWhenWhole();
 }
@@ -368,8 +345,6 @@ void UIWSMyChatWidget::BuildAgentFontBar()
 
 void UIWSMyChatWidget::BuildVisitorFontBar()
 {
-    // The agent's bar goes first in the model's list.
-    m_parts->Ensure(MyChatAgentFontPart);
     m_visitorFontPanel =
         MakeFontBar(ui->widget_36, ui->gridLayout_29, QStringLiteral("m_my_chat_visitorFontPanel"), 2, E_TAB_CHATLIST);
 }
@@ -429,7 +404,7 @@ void UIWSMyChatWidget::ConnectWidgetSignals()
 void UIWSMyChatWidget::ConnectSideSignals()
 {
     using W = UIWSMyChatWidget;
-    const Ui::UIWSMyChatPage* page = m_side->frame.get();
+    const Ui::UIWSMyChatPage* page = m_side->frame;
     connect(page->m_my_chat_searchLineEdit, &QLineEdit::textChanged, this, &W::R_OnSearchTextChanged);
     connect(page->m_my_chat_visitorCardBtn, &QToolButton::clicked, this, &W::R_OnVisitorCardBtnClick);
     connect(page->m_my_chat_visitorTrackBtn, &QToolButton::clicked, this, &W::R_OnVisitorTrackBtnClick);
@@ -461,7 +436,7 @@ void UIWSMyChatWidget::SetTabButtonStyle(SwitchButton* button, const QString& im
 void UIWSMyChatWidget::SelectSwitchButton(const QString& objectName)
 {
     QList<QPair<SwitchButton*, SwitchButton*>> pairs = {{ui->m_my_chat_bubblebtn, ui->m_my_chat_txtBtn}};
-    if (const Ui::UIWSMyChatPage* page = m_side->frame.get())
+    if (const Ui::UIWSMyChatPage* page = m_side->frame)
         pairs.append(qMakePair(page->m_my_chat_visitorCardBtn, page->m_my_chat_visitorTrackBtn));
     for (const auto& pair : pairs) {
         if (pair.first->objectName() == objectName || pair.second->objectName() == objectName) {
@@ -475,14 +450,14 @@ void UIWSMyChatWidget::SelectSwitchButton(const QString& objectName)
 void UIWSMyChatWidget::R_OnVisitorCardBtnClick()
 {
     EnsurePart(MyChatCardPart);
-    m_side->frame->m_my_chat_baseInfoStackedWidget->setCurrentIndex(0);
+    m_side->frame->m_my_chat_baseInfoStackedWidget->setCurrentWidget(m_side->frame->m_my_chat_cardPage);
     SelectSwitchButton(QStringLiteral("m_my_chat_visitorCardBtn"));
 }
 
 void UIWSMyChatWidget::R_OnVisitorTrackBtnClick()
 {
     EnsurePart(MyChatTrackPart);
-    m_side->frame->m_my_chat_baseInfoStackedWidget->setCurrentIndex(1);
+    m_side->frame->m_my_chat_baseInfoStackedWidget->setCurrentWidget(m_side->frame->m_my_chat_trackPage);
     SelectSwitchButton(QStringLiteral("m_my_chat_visitorTrackBtn"));
 }
 
@@ -528,7 +503,7 @@ void UIWSMyChatWidget::R_OnSearchTextChanged(QString text)
 void UIWSMyChatWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool sendKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Ui::UIWSMyChatPage* page = m_side->frame.get();
+    const Ui::UIWSMyChatPage* page = m_side->frame;
     if (!sendKey && page && page->m_my_chat_searchLineEdit->hasFocus())
         SearchCommonWord(page->m_my_chat_searchLineEdit->text().trimmed());
 }
@@ -537,11 +512,12 @@ void UIWSMyChatWidget::SearchCommonWord(const QString& text)
 {
     if (text.isEmpty()) {
         EnsurePart(MyChatPhraseTreePart);
-        m_side->frame->m_my_chat_commonWordStackedWidget->setCurrentIndex(1);
+        m_side->frame->m_my_chat_commonWordStackedWidget->setCurrentWidget(
+            m_side->frame->m_my_chat_commonWordTreePage);
         return;
     }
     EnsurePart(MyChatPhraseListPart);
-    m_side->frame->m_my_chat_commonWordStackedWidget->setCurrentIndex(0);
+    m_side->frame->m_my_chat_commonWordStackedWidget->setCurrentWidget(m_side->frame->m_my_chat_commonWordListPage);
     m_side->list->m_my_chat_commonWordListWidget->clear();
     UISingleton<UICommonWordListModel>::GetInstance()->Refresh(text);
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -112,7 +113,6 @@ private:
     // The right column: card or track over the phrases. Its frame comes
     // first, then its pages are filled, each on a turn of its own, the card
     // first.
-    void EnsureSidePage();
     void EnsurePart(int part);
     void BuildSidePage();
     void BuildCardPage();
@@ -163,7 +163,8 @@ private:
     // The card, track and phrase panels, made on their pages once these are
     // in their stacks.
     std::unique_ptr<SideForms> m_side;
-    std::vector<std::unique_ptr<UIObserverRelay>> m_sideRelays;
+    // The column's relays by the part whose panel they stand for.
+    std::map<int, std::unique_ptr<UIObserverRelay>> m_sideRelays;
     UIFontWidgetPanel* m_customerFontPanel = nullptr;
     UIFontWidgetPanel* m_visitorFontPanel = nullptr;
     UIDeferredBuilder* m_parts = nullptr;

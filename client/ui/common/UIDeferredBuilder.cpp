@@ -1,7 +1,7 @@
 #include "UIDeferredBuilder.h"
 
 #include "UILaterTurns.h"
-#include "UIWebView.h"
+#include "UIPutOffViews.h"
 
 UIDeferredBuilder::UIDeferredBuilder(QObject* parent)
     : QObject(parent)
@@ -10,9 +10,14 @@ UIDeferredBuilder::UIDeferredBuilder(QObject* parent)
 
 void UIDeferredBuilder::Add(int key, std::function<void()> build)
 {
+    Add(key, {}, std::move(build));
+}
+
+void UIDeferredBuilder::Add(int key, QList<int> needs, std::function<void()> build)
+{
     if (IsBuilt(key))
         return;
-    m_pending.append(Part{key, std::move(build)});
+    m_pending.append(Part{key, std::move(needs), std::move(build)});
     if (m_started)
         ScheduleNext();
 }
@@ -51,9 +56,9 @@ void UIDeferredBuilder::BuildNext()
     m_scheduled = false;
     if (!m_pending.isEmpty()) {
         // Its web views come on turns of their own, their first pages one at a time.
-        UIWebView::PutOffViews(true);
+        UIPutOffViews::Set(true);
         Build(0);
-        UIWebView::PutOffViews(false);
+        UIPutOffViews::Set(false);
     }
     ScheduleNext();
 }
@@ -63,6 +68,8 @@ void UIDeferredBuilder::Build(int index)
     // Taken off the list first: a part that needs another one builds it through Ensure.
     const Part part = m_pending.takeAt(index);
     m_built.append(part.key);
+    for (int need : part.needs)
+        Ensure(need);
     part.build();
     if (m_pending.isEmpty())
         emit S_AllBuilt();

@@ -5,6 +5,7 @@
 
 #include "AgentRights.h"
 #include "CommInfo.h"
+#include "WebPageAddress.h"
 #include "CommonSignalController.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiPersonalConfigService.h"
@@ -631,9 +632,9 @@ void MerchantsEditionMainWnd::R_MoveOnButton(bool isOn)
 void MerchantsEditionMainWnd::R_OnShowUriByType(int type)
 {
     // The pop-up read the permissions once; they may have been taken since.
-    static const QMap<int, QString> gated = {{6, QStringLiteral("visitorCard")},
-                                             {4, QStringLiteral("registryForm")},
-                                             {14, QStringLiteral("CARD_ALLOCATION")}};
+    static const QMap<int, QString> gated = {{E_URI_VISITOR_CARD, QStringLiteral("visitorCard")},
+                                             {E_URI_FORM, QStringLiteral("registryForm")},
+                                             {E_URI_CARD_ALLOCATION, QStringLiteral("CARD_ALLOCATION")}};
     if (!gated.contains(type) || AgentRights::Permitted(gated.value(type), m_tip))
         ShowWebPageByType(type);
     if (m_moreWnd)
@@ -642,7 +643,7 @@ void MerchantsEditionMainWnd::R_OnShowUriByType(int type)
 
 void MerchantsEditionMainWnd::R_OnNavConsoleCenterBtnClick()
 {
-    ShowWebPageByType(10);
+    ShowWebPageByType(E_URI_CONSOLE);
 }
 
 void MerchantsEditionMainWnd::R_OnNavSettingBtnClick()

@@ -4,6 +4,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "UIHoverPopup.h"
+#include "WebPageAddress.h"
 
 
 UIWsMoreWnd::UIWsMoreWnd(QWidget* parent)
@@ -46,11 +47,11 @@ bool UIWsMoreWnd::eventFilter(QObject* watched, QEvent* event)
     return UIHoverPopup::HideOnDeactivate(this, watched, event);
 }
 
-void UIWsMoreWnd::R_OnViewChatRecordBtnClick() { emit S_OnShowUriByType(3); }
-void UIWsMoreWnd::R_OnViewCardBtnClick() { emit S_OnShowUriByType(6); }
-void UIWsMoreWnd::R_OnViewReportBtnClick() { emit S_OnShowUriByType(1); }
-void UIWsMoreWnd::R_OnRegistFormBtnClick() { emit S_OnShowUriByType(4); }
-void UIWsMoreWnd::R_OnCardAssignBtnClick() { emit S_OnShowUriByType(14); }
-void UIWsMoreWnd::R_OnBillQueryBtnClick() { emit S_OnShowUriByType(16); }
-void UIWsMoreWnd::R_OnProcessDianosisBtnClick() { emit S_OnShowUriByType(2); }
-void UIWsMoreWnd::R_OnViewMessageBtnClick() { emit S_OnShowUriByType(5); }
+void UIWsMoreWnd::R_OnViewChatRecordBtnClick() { emit S_OnShowUriByType(E_URI_CHAT_RECORD); }
+void UIWsMoreWnd::R_OnViewCardBtnClick() { emit S_OnShowUriByType(E_URI_VISITOR_CARD); }
+void UIWsMoreWnd::R_OnViewReportBtnClick() { emit S_OnShowUriByType(E_URI_REPORT); }
+void UIWsMoreWnd::R_OnRegistFormBtnClick() { emit S_OnShowUriByType(E_URI_FORM); }
+void UIWsMoreWnd::R_OnCardAssignBtnClick() { emit S_OnShowUriByType(E_URI_CARD_ALLOCATION); }
+void UIWsMoreWnd::R_OnBillQueryBtnClick() { emit S_OnShowUriByType(E_URI_AI); }
+void UIWsMoreWnd::R_OnProcessDianosisBtnClick() { emit S_OnShowUriByType(E_URI_DIAGNOSIS); }
+void UIWsMoreWnd::R_OnViewMessageBtnClick() { emit S_OnShowUriByType(E_URI_LEAVE_MESSAGE); }

@@ -1,6 +1,7 @@
 #include "UIWebView.h"
 
 #include "UILaterTurns.h"
+#include "UIPutOffViews.h"
 #include "UIWebEngineLoader.h"
 
 #include <QNetworkAccessManager>
@@ -11,7 +12,6 @@
 #include <utility>
 
 namespace {
-int g_putOff = 0;
 // Views put off load their first pages one at a time: a first page is some
 // 10-25 ms of parsing and layout in one event, and two finishing in one pass
 // of the event loop held it for both.
@@ -29,9 +29,7 @@ void UIWebView::SetFirstPageWait(int ms)
 
 void UIWebView::PutOffViews(bool on)
 {
-    g_putOff += on ? 1 : -1;
-    if (g_putOff < 0)
-        g_putOff = 0;
+    UIPutOffViews::Set(on);
 }
 
 UIWebView::UIWebView(QWidget* parent)
@@ -41,7 +39,7 @@ UIWebView::UIWebView(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     // Put off, or made while the engine's library loads: the engine view
     // comes on a later turn instead of waiting here.
-    if (g_putOff > 0 || UIWebEngineLoader::GetInstance()->IsLoading()) {
+    if (UIPutOffViews::IsOn() || UIWebEngineLoader::GetInstance()->IsLoading()) {
         m_waiting = true;
         UILaterTurns::GetInstance()->Post(this, [this] { MakeEngineViewWhenLoaded(); });
         return;

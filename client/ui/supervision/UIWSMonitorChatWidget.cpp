@@ -55,18 +55,20 @@
 
 namespace {
 const QString kIsSave = QStringLiteral("isSave");
-const QString kTabNames[] = {QStringLiteral("m_mc_chatBtn"), QStringLiteral("m_mc_cardBtn"),
-                             QStringLiteral("m_mc_historyBtn"), QStringLiteral("m_mc_trackBtn")};
 const int kMonitorLazyHideMs = 100;
-// The hidden right side, made one part a turn after the page.
+// The hidden right side, made one part a turn after the page. The last two
+// build nothing of their own: they stand for the chat tab's page and for the
+// whole side, by what they need.
 enum MonitorChatPart {
-    ChatFramePart = 0,
-    ChatUpperPart = 1,
-    ChatEditPart = 2,
-    ChatTrackPart = 3,
-    ChatCardPart = 4,
-    ChatHistoryPart = 5,
-    ChatFontPart = 6
+    ChatFramePart,
+    ChatUpperPart,
+    ChatEditPart,
+    ChatTrackPart,
+    ChatCardPart,
+    ChatHistoryPart,
+    ChatFontPart,
+    ChatConversationPart,
+    ChatSidePart
 };
 const UIWSMonitorChatWidget::ButtonImages kTabImages = {QStringLiteral(":/Resources/Ws/btn56x36_normal.png"),
                                                         QStringLiteral(":/Resources/Ws/btn56x36_over.png")};
@@ -116,14 +118,6 @@ UIWSMonitorChatWidget::~UIWSMonitorChatWidget()
     if (m_searchWnd)
         delete m_searchWnd.data();
     delete m_filter;
-    delete m_historyPage;
-    delete m_card;
-    delete m_trackPage;
-    delete m_edit;
-    delete m_fontBars;
-    delete m_upper;
-    delete m_chatPage;
-    delete m_panel;
     delete m_ui;
 }
 
@@ -150,58 +144,27 @@ void UIWSMonitorChatWidget::AddParts()
 {
     m_parts = new UIDeferredBuilder(this);
     m_parts->Add(ChatFramePart, [this] { BuildFrame(); });
-    m_parts->Add(ChatUpperPart, [this] { BuildUpperPart(); });
-    m_parts->Add(ChatFontPart, [this] { BuildFontBars(); });
-    m_parts->Add(ChatEditPart, [this] { BuildEditPart(); });
-    m_parts->Add(ChatTrackPart, [this] { BuildTrackPage(); });
-    m_parts->Add(ChatCardPart, [this] { BuildCardPage(); });
-    m_parts->Add(ChatHistoryPart, [this] { BuildHistoryPage(); });
+    m_parts->Add(ChatUpperPart, {ChatFramePart}, [this] { BuildUpperPart(); });
+    m_parts->Add(ChatFontPart, {ChatUpperPart}, [this] { BuildFontBars(); });
+    m_parts->Add(ChatEditPart, {ChatUpperPart}, [this] { BuildEditPart(); });
+    m_parts->Add(ChatTrackPart, {ChatFramePart}, [this] { BuildTrackPage(); });
+    m_parts->Add(ChatCardPart, {ChatFramePart}, [this] { BuildCardPage(); });
+    m_parts->Add(ChatHistoryPart, {ChatFramePart}, [this] { BuildHistoryPage(); });
+    m_parts->Add(ChatConversationPart, {ChatUpperPart, ChatFontPart, ChatEditPart}, [] {});
+    m_parts->Add(ChatSidePart, {ChatConversationPart, ChatTrackPart, ChatCardPart, ChatHistoryPart}, [] {});
 }
 
-void UIWSMonitorChatWidget::EnsureFrame()
+void UIWSMonitorChatWidget::Ensure(int part)
 {
-    m_parts->Ensure(ChatFramePart);
-}
-
-void UIWSMonitorChatWidget::EnsureUpperPart()
-{
-    m_parts->Ensure(ChatUpperPart);
-}
-
-void UIWSMonitorChatWidget::EnsureFontBars()
-{
-    m_parts->Ensure(ChatFontPart);
-}
-
-void UIWSMonitorChatWidget::EnsureEditPart()
-{
-    m_parts->Ensure(ChatEditPart);
-}
-
-// The stack's page at the index, with what it holds.
-void UIWSMonitorChatWidget::EnsurePage(int page)
-{
-    EnsureFrame();
-    const QList<int> parts[] = {
-        {ChatUpperPart, ChatFontPart, ChatEditPart}, {ChatTrackPart}, {ChatCardPart}, {ChatHistoryPart}};
-    for (int part : parts[page])
-        m_parts->Ensure(part);
-}
-
-void UIWSMonitorChatWidget::EnsurePanel()
-{
-    for (int page = 0; page < 4; ++page)
-        EnsurePage(page);
+    m_parts->Ensure(part);
 }
 
 // The tab bar and the stack with its pages still empty; the chat page's two
 // halves are set up on it later.
 void UIWSMonitorChatWidget::BuildFrame()
 {
-    auto* panel = new Ui::UIWSMonitorChatPanel;
-    panel->setupUi(m_ui->m_mc_panel);
-    auto* chatPage = new Ui::UIWSMonitorChatChatPage;
-    chatPage->setupUi(panel->m_mc_chatPage);
+    auto* panel = m_parts->SetUp<Ui::UIWSMonitorChatPanel>(m_ui->m_mc_panel);
+    auto* chatPage = m_parts->SetUp<Ui::UIWSMonitorChatChatPage>(panel->m_mc_chatPage);
     m_panel = panel;
     m_chatPage = chatPage;
     using W = UIWSMonitorChatWidget;
@@ -220,9 +183,7 @@ void UIWSMonitorChatWidget::BuildFrame()
 // The transcript and the typing preview; the font bars' place stays hidden.
 void UIWSMonitorChatWidget::BuildUpperPart()
 {
-    EnsureFrame();
-    auto* upper = new Ui::UIWSMonitorChatUpperPart;
-    upper->setupUi(m_chatPage->upperPart);
+    auto* upper = m_parts->SetUp<Ui::UIWSMonitorChatUpperPart>(m_chatPage->upperPart);
     m_upper = upper;
     m_upper->m_composingLabel->clear();
     m_upper->m_composingPanel->show();
@@ -233,9 +194,7 @@ void UIWSMonitorChatWidget::BuildUpperPart()
 // The bubble and text switches and the two font bars, on their hidden place.
 void UIWSMonitorChatWidget::BuildFontBars()
 {
-    EnsureUpperPart();
-    auto* bars = new Ui::UIWSMonitorChatFontBars;
-    bars->setupUi(m_upper->m_mc_fontPanel);
+    auto* bars = m_parts->SetUp<Ui::UIWSMonitorChatFontBars>(m_upper->m_mc_fontPanel);
     m_fontBars = bars;
     m_fontBars->m_mc_customerFontPanel->SetTabType(E_TAB_MONITORCHAT);
     m_fontBars->m_mc_visitorFontPanel->SetTabType(E_TAB_MONITORCHAT);
@@ -251,9 +210,7 @@ void UIWSMonitorChatWidget::BuildFontBars()
 // the upper part whose preview it governs comes first.
 void UIWSMonitorChatWidget::BuildEditPart()
 {
-    EnsureUpperPart();
-    auto* edit = new Ui::UIWSMonitorChatEditPart;
-    edit->setupUi(m_chatPage->editPanel_2);
+    auto* edit = m_parts->SetUp<Ui::UIWSMonitorChatEditPart>(m_chatPage->editPanel_2);
     m_edit = edit;
     m_edit->m_mc_conversationEdit->installEventFilter(this);
     UITextOnlyPaste::Install(m_edit->m_mc_conversationEdit);
@@ -273,18 +230,14 @@ void UIWSMonitorChatWidget::BuildEditPart()
 // The track, card and history pages, each set up on its place in the stack.
 void UIWSMonitorChatWidget::BuildTrackPage()
 {
-    EnsureFrame();
-    auto* track = new Ui::UIWSMonitorChatTrackPage;
-    track->setupUi(m_panel->m_mc_trackPage);
+    auto* track = m_parts->SetUp<Ui::UIWSMonitorChatTrackPage>(m_panel->m_mc_trackPage);
     m_trackPage = track;
     m_trackPage->m_mc_tarckWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
 }
 
 void UIWSMonitorChatWidget::BuildCardPage()
 {
-    EnsureFrame();
-    auto* card = new Ui::UIWSMonitorChatCardPage;
-    card->setupUi(m_panel->m_mc_cardPage);
+    auto* card = m_parts->SetUp<Ui::UIWSMonitorChatCardPage>(m_panel->m_mc_cardPage);
     m_card = card;
     m_card->m_mc_cardPanel->SetTabType(E_TAB_MONITORCHAT);
     // The card's columns may have come before its panel.
@@ -293,9 +246,7 @@ void UIWSMonitorChatWidget::BuildCardPage()
 
 void UIWSMonitorChatWidget::BuildHistoryPage()
 {
-    EnsureFrame();
-    auto* history = new Ui::UIWSMonitorChatHistoryPage;
-    history->setupUi(m_panel->m_mc_historyPage);
+    auto* history = m_parts->SetUp<Ui::UIWSMonitorChatHistoryPage>(m_panel->m_mc_historyPage);
     m_historyPage = history;
     m_historyPage->m_mc_historyWidgetPanel->SetTabType(E_TAB_MONITORCHAT);
 }
@@ -313,7 +264,7 @@ void UIWSMonitorChatWidget::AttachObservers()
 {
     const auto fontBar = [this](UIFontWidgetPanel* Ui::UIWSMonitorChatFontBars::*bar) {
         return Relay([this, bar]() -> IUIObserver* {
-            EnsureFontBars();
+            Ensure(ChatFontPart);
             return m_fontBars ? m_fontBars->*bar : nullptr;
         });
     };
@@ -322,23 +273,23 @@ void UIWSMonitorChatWidget::AttachObservers()
         {fonts, fontBar(&Ui::UIWSMonitorChatFontBars::m_mc_customerFontPanel)},
         {fonts, fontBar(&Ui::UIWSMonitorChatFontBars::m_mc_visitorFontPanel)},
         {UIWSMonitorChatTrackHistoryModel::GetInstance(), Relay([this]() -> IUIObserver* {
-             EnsurePage(1);
+             Ensure(ChatTrackPart);
              return m_trackPage ? m_trackPage->m_mc_tarckWidgetPanel : nullptr;
          })},
         {UIWSMonitorChatHistoryModel::GetInstance(), Relay([this]() -> IUIObserver* {
-             EnsurePage(3);
+             Ensure(ChatHistoryPart);
              return m_historyPage ? m_historyPage->m_mc_historyWidgetPanel : nullptr;
          })},
         {UIWSMonitorChatCardDataModel::GetInstance(), Relay([this]() -> IUIObserver* {
-             EnsurePage(2);
+             Ensure(ChatCardPart);
              return m_card ? m_card->m_mc_cardPanel : nullptr;
          })},
         {UIWSMonitorChatRecordModel::GetInstance(), Relay([this]() -> IUIObserver* {
-             EnsureUpperPart();
+             Ensure(ChatUpperPart);
              return m_upper ? m_upper->m_mc_chatRecordWidgetPanel : nullptr;
          })},
         {UIWSToolBarModel::GetInstance(), Relay([this]() -> IUIObserver* {
-             EnsureEditPart();
+             Ensure(ChatEditPart);
              return m_edit ? m_edit->m_mc_toolBarPanel : nullptr;
          })},
         {ChatTable(), m_ui->m_monitorChatTableView}};
@@ -421,10 +372,11 @@ void UIWSMonitorChatWidget::SetCurrentTabButton(const QString& name)
     }
 }
 
-void UIWSMonitorChatWidget::ShowConversationPage(int page, const QString& tabName)
+void UIWSMonitorChatWidget::ShowConversationPage(int part, QWidget* Ui::UIWSMonitorChatPanel::*page,
+                                                 const QString& tabName)
 {
-    EnsurePage(page);
-    m_panel->m_chatMonitorStackedWidget->setCurrentIndex(page);
+    Ensure(part);
+    m_panel->m_chatMonitorStackedWidget->setCurrentWidget(m_panel->*page);
     SetCurrentTabButton(tabName);
 }
 
@@ -521,22 +473,25 @@ void UIWSMonitorChatWidget::R_OnMonitorRowRemoved(const QString& userId)
 
 void UIWSMonitorChatWidget::R_OnMC_ChatBtnClick()
 {
-    ShowConversationPage(0, kTabNames[0]);
+    ShowConversationPage(ChatConversationPart, &Ui::UIWSMonitorChatPanel::m_mc_chatPage,
+                         QStringLiteral("m_mc_chatBtn"));
 }
 
 void UIWSMonitorChatWidget::R_OnMC_TrackBtnClick()
 {
-    ShowConversationPage(1, kTabNames[3]);
+    ShowConversationPage(ChatTrackPart, &Ui::UIWSMonitorChatPanel::m_mc_trackPage,
+                         QStringLiteral("m_mc_trackBtn"));
 }
 
 void UIWSMonitorChatWidget::R_OnMC_CardBtnClick()
 {
-    ShowConversationPage(2, kTabNames[1]);
+    ShowConversationPage(ChatCardPart, &Ui::UIWSMonitorChatPanel::m_mc_cardPage, QStringLiteral("m_mc_cardBtn"));
 }
 
 void UIWSMonitorChatWidget::R_OnMC_HistoryBtnClick()
 {
-    ShowConversationPage(3, kTabNames[2]);
+    ShowConversationPage(ChatHistoryPart, &Ui::UIWSMonitorChatPanel::m_mc_historyPage,
+                         QStringLiteral("m_mc_historyBtn"));
     m_historyPage->m_mc_historyWidgetPanel->ScrollBottom();
 }
 
@@ -665,7 +620,7 @@ void UIWSMonitorChatWidget::SendText(const QString& text)
 
 void UIWSMonitorChatWidget::R_OnSendBtnClick()
 {
-    EnsureEditPart();
+    Ensure(ChatEditPart);
     SendText(m_edit->m_mc_conversationEdit->toPlainText().trimmed());
 }
 
@@ -689,7 +644,7 @@ void UIWSMonitorChatWidget::R_OnSendBtnMenuClick()
 {
     if (!IsCurrentTab())
         return;
-    EnsureEditPart();
+    Ensure(ChatEditPart);
     m_edit->m_mc_sendBtn->ShowMenu();
 }
 
@@ -697,7 +652,7 @@ void UIWSMonitorChatWidget::R_MoveOnSendMenuButton(bool) {}
 
 void UIWSMonitorChatWidget::ReplaceSendBoxText(const QString& text)
 {
-    EnsureEditPart();
+    Ensure(ChatEditPart);
     m_edit->m_mc_conversationEdit->clear();
     m_edit->m_mc_conversationEdit->appendPlainText(text);
     m_edit->m_mc_conversationEdit->setFocus();
@@ -745,7 +700,7 @@ void UIWSMonitorChatWidget::R_OnSelectFace(QString tagName)
 {
     if (!IsCurrentTab())
         return;
-    EnsureEditPart();
+    Ensure(ChatEditPart);
     m_edit->m_mc_conversationEdit->insertPlainText(tagName);
     m_edit->m_mc_conversationEdit->setFocus();
 }
@@ -768,7 +723,7 @@ void UIWSMonitorChatWidget::R_OnFontBtnClicked(bool isDown)
 {
     if (!IsCurrentTab())
         return;
-    EnsureFontBars();
+    Ensure(ChatFontPart);
     m_upper->m_mc_fontPanel->setVisible(isDown);
 }
 
@@ -797,7 +752,7 @@ void UIWSMonitorChatWidget::R_OnTxtBtnClick()
 
 void UIWSMonitorChatWidget::R_OnClickMonitorChatItem(MMonitorChatData* dataObj)
 {
-    EnsurePanel();
+    Ensure(ChatSidePart);
     m_ui->m_mc_panel->show();
     const QString userId = dataObj ? dataObj->GetUserId() : QString();
     // The row already shown, clicked again: what is typed stays.
@@ -828,7 +783,7 @@ void UIWSMonitorChatWidget::R_ReceiveMessage(Im_Message msg)
     const QString sender = msg.GetValueByKey(QStringLiteral("fromUserId"));
     const QString preview = TypingPreview::Text(msg.GetValueByKey(QStringLiteral("text")));
     if (sender == m_currentUserId) {
-        EnsureUpperPart();
+        Ensure(ChatUpperPart);
         m_upper->m_composingPanel->show();
         m_upper->m_composingLabel->setText(preview);
     } else if (!UICommonDataModel::GetInstance()->GetColleagueMemberByID(sender)) {

@@ -112,12 +112,8 @@ private:
     void BuildTrackPage();
     void BuildCardPage();
     void BuildHistoryPage();
-    void EnsureFrame();
-    void EnsureUpperPart();
-    void EnsureFontBars();
-    void EnsureEditPart();
-    void EnsurePage(int page);
-    void EnsurePanel();
+    // Builds the part (MonitorChatPart) now, with what it needs, unless it is built.
+    void Ensure(int part);
     // Stands for a panel not made yet in its model's list of observers.
     IUIObserver* Relay(std::function<IUIObserver*()> panel);
     void AttachObservers();
@@ -135,7 +131,8 @@ private:
     };
     static void ApplySwitchStyles(SwitchButton* button, const ButtonImages& images, const TextColours& colours);
     void SetCurrentTabButton(const QString& name);
-    void ShowConversationPage(int page, const QString& tabName);
+    // Shows a page of the conversation's stack, built with what it holds (part).
+    void ShowConversationPage(int part, QWidget* Ui::UIWSMonitorChatPanel::*page, const QString& tabName);
     void DoSearch();
     void ApplyFilter();
     bool OnSearchLineKeyRelease(QKeyEvent* event);
@@ -158,6 +155,7 @@ private:
     Ui::UIWSMonitorChatWidget* m_ui;
     // Each set up on its place once that is in the stack or the splitter, so
     // its widgets are styled once, not again when moved in; null until made.
+    // The part builder keeps them.
     Ui::UIWSMonitorChatPanel* m_panel = nullptr;
     Ui::UIWSMonitorChatChatPage* m_chatPage = nullptr;
     Ui::UIWSMonitorChatUpperPart* m_upper = nullptr;

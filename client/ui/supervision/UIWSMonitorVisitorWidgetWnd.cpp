@@ -28,7 +28,9 @@ namespace {
 
 const char kRefreshKey[] = "monitorvisitor_refresh";
 // The hidden side, made one part a turn after the page.
-enum MonitorVisitorPart { VisitorSidePart = 0, VisitorTrackPart = 1, VisitorCardPart = 2 };
+// The hidden side, made one part a turn after the page; the last builds
+// nothing of its own and stands for the whole side, by what it needs.
+enum MonitorVisitorPart { VisitorFramePart, VisitorTrackPart, VisitorCardPart, VisitorSidePart };
 
 DbUiPersonalConfigService* VisitorPersonalConfig()
 {
@@ -64,9 +66,6 @@ UIWSMonitorVisitorWidgetWnd::~UIWSMonitorVisitorWidgetWnd()
 {
     DetachObservers();
     delete m_filter;
-    delete m_cardPage;
-    delete m_trackPage;
-    delete m_side;
     delete ui;
 }
 
@@ -89,23 +88,16 @@ void UIWSMonitorVisitorWidgetWnd::Init()
 void UIWSMonitorVisitorWidgetWnd::AddParts()
 {
     m_parts = new UIDeferredBuilder(this);
-    m_parts->Add(VisitorSidePart, [this] { BuildSide(); });
-    m_parts->Add(VisitorTrackPart, [this] { BuildTrackPage(); });
-    m_parts->Add(VisitorCardPart, [this] { BuildCardPage(); });
-}
-
-void UIWSMonitorVisitorWidgetWnd::EnsureSide()
-{
-    for (int part : {VisitorSidePart, VisitorTrackPart, VisitorCardPart})
-        m_parts->Ensure(part);
+    m_parts->Add(VisitorFramePart, [this] { BuildSide(); });
+    m_parts->Add(VisitorTrackPart, {VisitorFramePart}, [this] { BuildTrackPage(); });
+    m_parts->Add(VisitorCardPart, {VisitorFramePart}, [this] { BuildCardPage(); });
+    m_parts->Add(VisitorSidePart, {VisitorTrackPart, VisitorCardPart}, [] {});
 }
 
 // The tab bar, the stack with its pages still empty, and the chat buttons.
 void UIWSMonitorVisitorWidgetWnd::BuildSide()
 {
-    auto* side = new Ui::UIWSMonitorVisitorSidePanel;
-    side->setupUi(ui->m_mv_tabPage);
-    m_side = side;
+    m_side = m_parts->SetUp<Ui::UIWSMonitorVisitorSidePanel>(ui->m_mv_tabPage);
     using W = UIWSMonitorVisitorWidgetWnd;
     connect(m_side->m_mv_closeBtn, &QToolButton::clicked, this, &W::R_OnMV_CloseBtnClick);
     connect(m_side->m_mv_trackBtn, &QToolButton::clicked, this, &W::R_OnMV_TrackBtnClick);
@@ -122,19 +114,13 @@ void UIWSMonitorVisitorWidgetWnd::BuildSide()
 
 void UIWSMonitorVisitorWidgetWnd::BuildTrackPage()
 {
-    m_parts->Ensure(VisitorSidePart);
-    auto* track = new Ui::UIWSMonitorVisitorTrackPage;
-    track->setupUi(m_side->m_mv_trackPage);
-    m_trackPage = track;
+    m_trackPage = m_parts->SetUp<Ui::UIWSMonitorVisitorTrackPage>(m_side->m_mv_trackPage);
     m_trackPage->m_mv_tarckWidgetPanel->SetTabType(E_TAB_MONITORVISITOR);
 }
 
 void UIWSMonitorVisitorWidgetWnd::BuildCardPage()
 {
-    m_parts->Ensure(VisitorSidePart);
-    auto* card = new Ui::UIWSMonitorVisitorCardPage;
-    card->setupUi(m_side->m_mv_cardPage);
-    m_cardPage = card;
+    m_cardPage = m_parts->SetUp<Ui::UIWSMonitorVisitorCardPage>(m_side->m_mv_cardPage);
     m_cardPage->m_mv_cardPanel->SetTabType(E_TAB_MONITORVISITOR);
     // The card's columns may have come before its panel.
     UIWSMonitorVisitorCardDataModel::GetInstance()->ShowColumnsTo(m_cardPage->m_mv_cardPanel);
@@ -340,7 +326,7 @@ void UIWSMonitorVisitorWidgetWnd::R_OnViewCountChanged(int number)
 
 void UIWSMonitorVisitorWidgetWnd::R_OnClickMonitorVisitorItem(MMonitorVisitorData*)
 {
-    EnsureSide();
+    m_parts->Ensure(VisitorSidePart);
     ui->m_mv_tabPage->show();
 }
 

@@ -63,7 +63,6 @@ private:
     void BuildSide();
     void BuildTrackPage();
     void BuildCardPage();
-    void EnsureSide();
     void AttachObservers();
     void DetachObservers();
     void ConnectCommonSignals();
@@ -76,7 +75,8 @@ private:
     void ReplaceFilter(const CommInfo& filter);
 
     Ui::UIWSMonitorVisitorWidgetWnd* ui;
-    // Each set up on its place once that is in the page or the stack; null until made.
+    // Each set up on its place once that is in the page or the stack; null until
+    // made. The part builder keeps them.
     Ui::UIWSMonitorVisitorSidePanel* m_side = nullptr;
     Ui::UIWSMonitorVisitorTrackPage* m_trackPage = nullptr;
     Ui::UIWSMonitorVisitorCardPage* m_cardPage = nullptr;

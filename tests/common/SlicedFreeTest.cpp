@@ -1,0 +1,75 @@
+#include "SlicedFree.h"
+
+#include "TvTestTime.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+// Freeing a crowd of objects on later turns, a slice at a time.
+namespace {
+
+// Counts its own end into the counter it was given.
+class Counted : public QObject
+{
+public:
+    explicit Counted(int* freed) : m_freed(freed) {}
+    ~Counted() override { ++*m_freed; }
+
+private:
+    int* m_freed;
+};
+
+} // namespace
+
+TEST(SlicedFree, NothingIsFreedBeforeTheLoopRunsAndEverythingOnceAfter)
+{
+    SlicedFree freer;
+    int freed = 0;
+    QList<Counted*> objects;
+    for (int i = 0; i < 20000; ++i)
+        objects.append(new Counted(&freed));
+    freer.Free(objects);
+    freer.Free(static_cast<QObject*>(nullptr));
+    EXPECT_EQ(freed, 0);
+    EXPECT_EQ(freer.PendingCount(), 20000);
+
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return freer.PendingCount() == 0; }));
+    EXPECT_EQ(freed, 20000);
+}
+
+TEST(SlicedFree, OneTurnFreesOnlyASliceWhenTheRestWouldTakeLonger)
+{
+    SlicedFree freer;
+    int freed = 0;
+    // Each object takes a moment to free, so the whole crowd cannot fit one slice.
+    class Slow : public Counted
+    {
+    public:
+        using Counted::Counted;
+        ~Slow() override
+        {
+            QElapsedTimer t;
+            t.start();
+            while (t.nsecsElapsed() < 200000) {
+            }
+        }
+    };
+    for (int i = 0; i < 1000; ++i)
+        freer.Free(new Slow(&freed));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return freed > 0; }));
+    EXPECT_LT(freed, 1000);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return freer.PendingCount() == 0; }));
+    EXPECT_EQ(freed, 1000);
+}
+
+TEST(SlicedFree, WhatStillWaitsIsFreedWithTheFreer)
+{
+    int freed = 0;
+    {
+        SlicedFree freer;
+        for (int i = 0; i < 10; ++i)
+            freer.Free(new Counted(&freed));
+    }
+    EXPECT_EQ(freed, 10);
+}
