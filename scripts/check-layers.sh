@@ -67,8 +67,45 @@ for layer, path in sources():
             print(f"{path}:{number}: includes {m.group(1)} of {', '.join(sorted(found))}; "
                   f"{layer} may use only {', '.join(MAY_USE[layer]) or 'itself'}")
             bad += 1
+# The rooms of client/ui, from the bottom up: a room includes only itself and
+# the rooms below it. The main windows sit on top because they assemble the rest.
+ROOMS = ["common", "notices", "pages", "cards", "phrases", "dialogs", "chat", "chatlist", "contacts",
+         "supervision", "login", "settings", "mainwnd", "merchants"]
+UI = "client/ui"
+room_owners = {}
+for room in os.listdir(UI):
+    if os.path.isdir(os.path.join(UI, room)) and room not in ROOMS:
+        print(f"{UI}/{room}: a room with no place in the order of the rooms (scripts/check-layers.sh)")
+        bad += 1
+for room in ROOMS:
+    for root, dirs, files in os.walk(os.path.join(UI, room)):
+        for name in files:
+            if name.endswith(".h"):
+                room_owners.setdefault(name, set()).add(room)
+for room in ROOMS:
+    for root, dirs, files in os.walk(os.path.join(UI, room)):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(root, name)
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    m = include.match(line)
+                    if not m:
+                        continue
+                    found = room_owners.get(os.path.basename(m.group(1)), set())
+                    if not found or room in found:
+                        continue
+                    above = [r for r in found if ROOMS.index(r) > ROOMS.index(room)]
+                    if len(above) < len(found):
+                        continue
+                    print(f"{path}:{number}: includes {m.group(1)} of the room {', '.join(sorted(above))}, "
+                          f"above {room}; a room of client/ui includes only the rooms below it "
+                          f"({', '.join(ROOMS[:ROOMS.index(room)]) or 'none'})")
+                    bad += 1
+
 if bad:
     print(f"layer check: {bad} include(s) against the layering", file=sys.stderr)
     sys.exit(1)
-print("layer check: every include stays in its layer or below")
+print("layer check: every include stays in its layer or below, and in client/ui in its room or below")
 EOF

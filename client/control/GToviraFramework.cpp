@@ -39,6 +39,7 @@
 #include "UIWSMonitorVisitorCardDataModel.h"
 #include "UIWSMonitorVisitorTableModel.h"
 #include "UICommUtilsHelper.h"
+#include "UIIeWnd.h"
 #include "UIWebEngineLoader.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "UIWSRobotModel.h"
@@ -448,4 +449,11 @@ void GToviraFramework::SetWebViewScrollBar(QWidget* view)
     // engine scrolls it for the agent.
     if (IUIWebEngine* engine = UIWebEngineLoader::GetInstance()->Engine())
         engine->HideVerticalScrollBar(view);
+}
+
+void GToviraFramework::OpenWebWindow(const QString& url)
+{
+    auto* window = new UIIeWnd();
+    window->LoadUrl(url);
+    window->showMaximized();
 }

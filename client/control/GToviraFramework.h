@@ -57,6 +57,7 @@ public:
                                 const std::function<QString()>& isLoc, const std::function<QString()>& apiUrl);
     // Edition 4 keeps the vertical scroll bar of its web views off.
     void SetWebViewScrollBar(QWidget* view) override;
+    void OpenWebWindow(const QString& url) override;
 
     // Start-up steps.
     static int ParseEdition(const QString& value);

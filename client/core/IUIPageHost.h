@@ -16,4 +16,6 @@ public:
     virtual QString GetHtmlPagePath(const QString& page) = 0;
     // The view is the web engine's own (UIWebView::EngineView).
     virtual void SetWebViewScrollBar(QWidget* view) = 0;
+    // Opens the address in the client's own web window, maximised.
+    virtual void OpenWebWindow(const QString& url) = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "BaseWnd.h"
 #include "EarlierWindows.h"
+#include "UIIeWnd.h"
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
 #include "UINotifyMessageBox.h"
@@ -130,6 +131,24 @@ TEST_F(ClientPopupHelper, NotifyToastIsAFramedCornerNotice)
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->Content(), QStringLiteral("您有客人留言未查看！"));
     EXPECT_EQ(notice->Url(), "https://crm.example/leave");
+}
+
+TEST_F(ClientPopupHelper, ViewingANoticeOpensItsAddressInTheWebWindow)
+{
+    UICommUtilsHelper::ShowNotifyToast("提示", "您有客人留言未查看！", "http://127.0.0.1:9/leave", "查看");
+    const QList<BaseWnd*> frames = VisibleFrames();
+    ASSERT_EQ(frames.size(), 1);
+    UINotifyMessageBox* notice = ContentOf<UINotifyMessageBox>(frames.first());
+    ASSERT_NE(notice, nullptr);
+    notice->R_OKClicked();
+    QList<UIIeWnd*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<UIIeWnd*>(widget);
+        if (window && window->isVisible() && !m_earlierWindows.IsEarlier(window))
+            windows << window;
+    }
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows.first()->isMaximized());
 }
 
 TEST_F(ClientPopupHelper, FramelessNoticeIsReturnedAndGoesWhenItIsDone)

@@ -2,7 +2,7 @@
 #include "ObserverCommands.h"
 #include "ui_UIChatToolBarPanel.h"
 
-#include "BaseWnd.h"
+#include "IUIFramePresenter.h"
 #include "CommInfo.h"
 #include "CommonSignalController.h"
 #include "DbUiPersonalConfigService.h"
@@ -461,11 +461,8 @@ void UIChatToolBarPanel::ShowTransferWnd(const QString& vid)
     auto* transfer = new UITransitDialogueWnd();
     transfer->SetVisitorId(vid);
     connect(transfer, &UITransitDialogueWnd::S_TransferChat, this, &UIChatToolBarPanel::R_TransferChat);
-    auto* frame = new BaseWnd();
-    frame->SetContentWidget(transfer);
-    frame->SetTitle(QStringLiteral("对话转移"));
-    frame->setWindowModality(Qt::ApplicationModal);
-    frame->CenterShow();
+    if (IUIFramePresenter* frames = UIServiceSlot<IUIFramePresenter>::Get())
+        frames->ShowCentred(transfer, QStringLiteral("对话转移"), true);
 }
 
 void UIChatToolBarPanel::R_TransferChat(QString vid, QString userid, bool hasHistory, QString summary)

@@ -13,7 +13,7 @@
 #include "UIPointerHold.h"
 #include "UISingleton.h"
 
-#include "BaseWnd.h"
+#include "IUIFramePresenter.h"
 #include "UIMessageTip.h"
 
 #include "DbUiPersonalConfigService.h"
@@ -726,12 +726,10 @@ void UIContactTreePanel::ShowTip(const QString& text)
         TipPresenter()(text);
         return;
     }
-    auto* frame = new BaseWnd;
     auto* tip = new UIMessageTip;
     tip->SetContent(text);
-    frame->SetContentWidget(tip);
-    frame->SetTitle(QStringLiteral("提示"));
-    frame->CenterShow();
+    if (IUIFramePresenter* frames = UIServiceSlot<IUIFramePresenter>::Get())
+        frames->ShowCentred(tip, QStringLiteral("提示"), false);
 }
 
 void UIContactTreePanel::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)

@@ -1,7 +1,7 @@
 #include "UIShieldVisitorWnd.h"
 #include "ui_UIShieldVisitorWnd.h"
 
-#include "BaseWnd.h"
+#include "IUIFramePresenter.h"
 #include "GlobalConstants.h"
 #include "UIPermissionGuard.h"
 
@@ -62,11 +62,8 @@ UIShieldVisitorWnd* UIShieldVisitorWnd::Open(const QString& staticId, const QStr
         return nullptr;
     auto* shield = new UIShieldVisitorWnd();
     shield->SetVisitorInfo(staticId, ip, chatId);
-    auto* frame = new BaseWnd(nullptr);
-    frame->SetContentWidget(shield);
-    frame->SetTitle(QStringLiteral("屏蔽访客"));
-    frame->setWindowModality(Qt::ApplicationModal);
-    frame->CenterShow();
+    if (IUIFramePresenter* frames = UIServiceSlot<IUIFramePresenter>::Get())
+        frames->ShowCentred(shield, QStringLiteral("屏蔽访客"), true);
     return shield;
 }
 

@@ -1,4 +1,5 @@
 #include "BaseWnd.h"
+#include "UIBaseWndPresenter.h"
 #include "UIOwnedWindows.h"
 
 #include "UIPlainText.h"
@@ -67,6 +68,10 @@ QString MenuActionKey(QObject* sender)
     auto* action = qobject_cast<QAction*>(sender);
     return action ? action->data().toString() : QString();
 }
+
+// Installed here rather than beside the presenter: every program that has the
+// frame then has the presenter, which no caller names.
+const bool kFramePresenterInstalled = UIServiceSlot<IUIFramePresenter>::InstallSingleton<UIBaseWndPresenter>();
 } // namespace
 
 BaseWnd::BaseWnd(QWidget*, Qt::WindowFlags)

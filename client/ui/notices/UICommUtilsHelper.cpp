@@ -1,6 +1,6 @@
 #include "UICommUtilsHelper.h"
 
-#include "BaseWnd.h"
+#include "IUIFramePresenter.h"
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
 #include "UINotifyMessageBox.h"
@@ -30,9 +30,10 @@ template <class RectFn>
 void ShowInCorner(QWidget* content, const QString& title, const QSize& size, RectFn rectOf)
 {
     content->resize(size);
-    auto* frame = new BaseWnd();
-    frame->SetContentWidget(content);
-    frame->SetTitle(title);
+    IUIFramePresenter* frames = UIServiceSlot<IUIFramePresenter>::Get();
+    if (!frames)
+        return;
+    QWidget* frame = frames->Frame(content, title);
     frame->move(rectOf(PrimaryAvailableArea(), frame->size()).topLeft());
     frame->show();
 }

@@ -2,7 +2,7 @@
 
 #include "UIPlainText.h"
 
-#include "BaseWnd.h"
+#include "IUIFramePresenter.h"
 
 #include "ui_UIMessageTip.h"
 
@@ -87,9 +87,6 @@ void UIMessageTip::Show(const QString& title, const QString& text)
 {
     auto* tip = new UIMessageTip();
     tip->SetContent(text);
-    auto* frame = new BaseWnd();
-    frame->SetContentWidget(tip);
-    frame->SetTitle(title);
-    frame->setWindowModality(Qt::ApplicationModal);
-    frame->CenterShow();
+    if (IUIFramePresenter* frames = UIServiceSlot<IUIFramePresenter>::Get())
+        frames->ShowCentred(tip, title, true);
 }

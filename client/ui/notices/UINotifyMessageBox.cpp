@@ -2,7 +2,7 @@
 
 #include "UIPlainText.h"
 
-#include "UIIeWnd.h"
+#include "IUIPageHost.h"
 #include "ui_UINotifyMessageBox.h"
 
 #include <QCloseEvent>
@@ -79,9 +79,8 @@ void UINotifyMessageBox::SetTimerInterval(int msec)
 void UINotifyMessageBox::R_OKClicked()
 {
     if (!m_url.isEmpty()) {
-        UIIeWnd* window = new UIIeWnd();
-        window->LoadUrl(m_url);
-        window->showMaximized();
+        if (IUIPageHost* host = UIServiceSlot<IUIPageHost>::Get())
+            host->OpenWebWindow(m_url);
     }
     ReportAndAskToClose();
 }

@@ -12,7 +12,7 @@
 #include "ui_UIWSMonitorChatUpperPart.h"
 #include "ui_UIWSMonitorChatWidget.h"
 
-#include "BaseWnd.h"
+#include "IUIFramePresenter.h"
 #include "CommInfo.h"
 #include "CommonSignalController.h"
 #include "DbUiCommonWordService.h"
@@ -406,15 +406,12 @@ void UIWSMonitorChatWidget::R_OnMC_SearchBtnClick()
 
 void UIWSMonitorChatWidget::R_OnMC_MoreFilterBtnClick()
 {
-    auto* frame = new BaseWnd();
     auto* dialog = new UIMonitorChatFilterWnd();
     connect(dialog, &UIMonitorChatFilterWnd::S_OnSettingMCFilter, this, &UIWSMonitorChatWidget::R_OnSettingMCFilter);
     if (m_filter)
         dialog->SetFilterInfo(m_filter->GetValueByKey(kIsSave) == QLatin1String("1"), CommInfo(*m_filter));
-    frame->SetContentWidget(dialog);
-    frame->SetTitle(QStringLiteral("对话监控过滤设置"));
-    frame->setWindowModality(Qt::ApplicationModal);
-    frame->CenterShow();
+    if (IUIFramePresenter* frames = UIServiceSlot<IUIFramePresenter>::Get())
+        frames->ShowCentred(dialog, QStringLiteral("对话监控过滤设置"), true);
 }
 
 void UIWSMonitorChatWidget::R_OnSettingMCFilter(bool isSave, CommInfo info)

@@ -4,7 +4,7 @@
 #include "ui_UIWSMonitorVisitorTrackPage.h"
 #include "ui_UIWSMonitorVisitorWidgetWnd.h"
 
-#include "BaseWnd.h"
+#include "IUIFramePresenter.h"
 #include "CommonSignalController.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
@@ -225,15 +225,12 @@ void UIWSMonitorVisitorWidgetWnd::R_OnMV_SearchBtnClick()
 
 void UIWSMonitorVisitorWidgetWnd::R_OnMV_MoreFilterBtnClick()
 {
-    auto* frame = new BaseWnd();
     auto* dialog = new UIMonitorVisitorFilterWnd();
     connect(dialog, &UIMonitorVisitorFilterWnd::S_OnSettingMVFilter, this,
             &UIWSMonitorVisitorWidgetWnd::R_OnSettingMVFilter);
     dialog->SetFilterInfo(m_filter->GetValueByKey(QStringLiteral("isSave")) == QLatin1String("1"), *m_filter);
-    frame->SetContentWidget(dialog);
-    frame->SetTitle(QStringLiteral("访客监测过滤设置"));
-    frame->setWindowModality(Qt::ApplicationModal);
-    frame->CenterShow();
+    if (IUIFramePresenter* frames = UIServiceSlot<IUIFramePresenter>::Get())
+        frames->ShowCentred(dialog, QStringLiteral("访客监测过滤设置"), true);
 }
 
 void UIWSMonitorVisitorWidgetWnd::R_OnSettingMVFilter(bool isSave, CommInfo info)
@@ -258,14 +255,11 @@ void UIWSMonitorVisitorWidgetWnd::R_OnMV_InviteBtnClick()
     // Refused once here rather than once per matching visitor.
     if (!UIPermissionGuard::Permitted(GlobalConst::PermInviteChat))
         return;
-    auto* frame = new BaseWnd();
     auto* dialog = new UIWSMonitorVisitorInviteWnd();
     connect(dialog, &UIWSMonitorVisitorInviteWnd::S_OnInviteVisitor, this,
             &UIWSMonitorVisitorWidgetWnd::R_OnInviteVisitor);
-    frame->SetContentWidget(dialog);
-    frame->SetTitle(QStringLiteral("一键邀请"));
-    frame->setWindowModality(Qt::ApplicationModal);
-    frame->CenterShow();
+    if (IUIFramePresenter* frames = UIServiceSlot<IUIFramePresenter>::Get())
+        frames->ShowCentred(dialog, QStringLiteral("一键邀请"), true);
 }
 
 void UIWSMonitorVisitorWidgetWnd::R_OnInviteVisitor(QString strFirstUrl, QString strActiveUrl, QString strType)

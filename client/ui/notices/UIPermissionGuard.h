@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Refuses a supervision action the agent has no right to: logs it and tells
+// Refuses an action the agent has no right to: logs it and tells
 // the agent with a tip.
 class UIPermissionGuard
 {

@@ -1,0 +1,3 @@
+#include "IUIFramePresenter.h"
+
+IUIFramePresenter::~IUIFramePresenter() = default;

@@ -1,0 +1,22 @@
+#include "UIBaseWndPresenter.h"
+
+#include "BaseWnd.h"
+
+QWidget* UIBaseWndPresenter::Frame(QWidget* content, const QString& title)
+{
+    auto* frame = new BaseWnd();
+    frame->SetContentWidget(content);
+    frame->SetTitle(title);
+    return frame;
+}
+
+QWidget* UIBaseWndPresenter::ShowCentred(QWidget* content, const QString& title, bool applicationModal)
+{
+    auto* frame = new BaseWnd();
+    frame->SetContentWidget(content);
+    frame->SetTitle(title);
+    if (applicationModal)
+        frame->setWindowModality(Qt::ApplicationModal);
+    frame->CenterShow();
+    return frame;
+}
