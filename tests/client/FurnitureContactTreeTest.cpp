@@ -380,7 +380,7 @@ TEST_F(FurnitureContactTree, TheSelectionStaysWithItsVisitor)
 {
     for (const char* key : {"v1", "v2", "v3"})
         Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node(key, 12));
-    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kTreeWaitMs);
     auto select = [&](const char* key) {
         QTreeWidgetItem* item = m_panel->FindContactTreeItem(key, 12);
         ASSERT_EQ(item->treeWidget(), m_panel.get());
@@ -392,7 +392,7 @@ TEST_F(FurnitureContactTree, TheSelectionStaysWithItsVisitor)
     select("v2");
     m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", "v2");
     Send("ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR", Node("v2", 13));
-    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kTreeWaitMs);
     QTreeWidgetItem* left = m_panel->FindContactTreeItem("v2", 13);
     ASSERT_TRUE(left);
     EXPECT_EQ(m_panel->currentItem(), left);
@@ -402,11 +402,11 @@ TEST_F(FurnitureContactTree, TheSelectionStaysWithItsVisitor)
     // of the same group does not take it either.
     select("v1");
     m_panel->UpdateValue("DELETE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", "v1");
-    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), 1, kWaitMs);
+    TV_TRY_ASSERT_EQ(ChildTexts("10", 10).size(), 1, kTreeWaitMs);
     EXPECT_EQ(m_panel->currentItem(), nullptr);
     EXPECT_TRUE(m_panel->selectedItems().isEmpty());
     Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v4", 12));
-    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kTreeWaitMs);
     EXPECT_TRUE(m_panel->selectedItems().isEmpty());
 }
 
@@ -416,7 +416,7 @@ TEST_F(FurnitureContactTree, RowsStayPutUnderARestingPointer)
     m_panel->show();
     for (const char* key : {"v1", "v2"})
         Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node(key, 12));
-    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kWaitMs);
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kTreeWaitMs);
     m_panel->UpdateObject("EXPANDALL", nullptr);
     ASSERT_EQ(ChildTexts("10", 10), (QStringList{"v2", "v1"}));
     UIPointerHold* pointer = m_panel->Hold();
@@ -429,12 +429,12 @@ TEST_F(FurnitureContactTree, RowsStayPutUnderARestingPointer)
     // A visitor arriving on top and one above leaving wait for the pointer.
     Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v3", 12));
     m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", "v2");
-    TV_TRY_ASSERT_TRUE(pointer->HasHeld(), kWaitMs);
+    TV_TRY_ASSERT_TRUE(pointer->HasHeld(), kTreeWaitMs);
     EXPECT_EQ(m_panel->PendingCount(), 2);
     EXPECT_EQ(m_panel->itemAt(aim), aimed);
     QSignalSpy singles(m_panel.get(), &UIContactTreePanel::S_OnContactSingleClick);
     QTest::mouseClick(m_panel->viewport(), Qt::LeftButton, Qt::NoModifier, aim);
-    ASSERT_TRUE(singles.wait(kWaitMs));
+    ASSERT_TRUE(singles.wait(kTreeWaitMs));
     EXPECT_EQ(singles.first().first().value<MContactItemData*>()->GetKey(), QStringLiteral("v1"));
 
     QEvent leave(QEvent::Leave);
