@@ -135,6 +135,9 @@ TEST(SupervisorChildStart, ChildStoppedAtItsStartHoldsUpNothingAndIsReplaced)
     CorvaneHarness harness;
     harness.EnableLog();
     harness.HitForkedChildren();
+    // A start wait well inside the test's own wait: a loaded machine stretched
+    // the default 30 s wait plus the restart past it.
+    harness.SetEnv("CORVANE_START_WAIT_MS", TvTestTime::ScaledText(5000));
     StartAll(harness);
     ASSERT_TRUE(harness.PlanForkFaults("stop"));
     ASSERT_TRUE(harness.Command(kStartedClient, "exit 10"));
