@@ -318,7 +318,7 @@ TEST(ClientOwnedWindows, EveryOwnWindowCanBeLeftWithOrWithoutAWindowManager)
         } else {
             QTest::keyClick(order, Qt::Key_Escape);
         }
-        RunDeferredDeletes();
+        TestSupport::RunDeferredDeletes();
         EXPECT_TRUE(order.isNull());
 
         // A new phrase left by Escape hands nothing on.
@@ -326,7 +326,7 @@ TEST(ClientOwnedWindows, EveryOwnWindowCanBeLeftWithOrWithoutAWindowManager)
         QSignalSpy added(phrase.data(), &UIAddCommonWord::S_OnAddCommonWord);
         phrase->show();
         QTest::keyClick(phrase->findChild<QLineEdit*>(QStringLiteral("m_titleLineEdit")), Qt::Key_Escape);
-        RunDeferredDeletes();
+        TestSupport::RunDeferredDeletes();
         EXPECT_TRUE(phrase.isNull());
         EXPECT_EQ(added.count(), 0);
 

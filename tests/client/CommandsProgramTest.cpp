@@ -386,10 +386,10 @@ TEST_P(CommandsProgram, AHeldChatNamesItsVisitorAsEveryOtherPlaceDoes)
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
         << client.Errors().constData();
     const QByteArray told = client.Errors();
-    const QString page = Told(told, "held page");
+    const QString page = CommandsTold(told, "held page");
     EXPECT_TRUE(page.contains(QStringLiteral("老访客接受了您的对话邀请"))) << told.constData();
     EXPECT_FALSE(page.contains(QStringLiteral("hv1"))) << told.constData();
-    const QStringList names = Told(told, "held names").split(QLatin1Char('|'));
+    const QStringList names = CommandsTold(told, "held names").split(QLatin1Char('|'));
     EXPECT_EQ(names.size(), 4) << told.constData();
     for (const QString& name : names)
         EXPECT_EQ(name.section(QLatin1Char(':'), 1), QStringLiteral("老访客")) << told.constData();

@@ -21,13 +21,10 @@
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
 #include "MContactItemData.h"
-#include "MMonitorVisitorData.h"
 #include "UICardDataWidgetPanel.h"
 #include "UICardItemData.h"
-#include "UIChatTreeModel.h"
 #include "UIContactTreeModel.h"
 #include "UIMonitorVisitorTableView.h"
-#include "UIWSChatTreeModel.h"
 #include "UIChatRecordWidgetPanel.h"
 #include "UIChatToolBarPanel.h"
 #include "fullScreenWidget.h"
@@ -422,22 +419,42 @@ QString CardName()
     return QString();
 }
 
-// The names the window gives the visitor: the chat list, the contact tree
-// (standard window), the transcript's heading, the card and the visitor
-// monitor's table (merchants window).
+// The visitor monitor's "访客" cell of the visitor, as its view shows it.
+QString MonitorTableName(const QString& vid)
+{
+    auto* table = Frame() ? Frame()->findChild<UIMonitorVisitorTableView*>() : nullptr;
+    const QAbstractItemModel* model = table ? table->model() : nullptr;
+    if (!model)
+        return QString();
+    int nameColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("访客"))
+            nameColumn = c;
+    }
+    for (int r = 0; nameColumn >= 0 && r < model->rowCount(); ++r) {
+        if (model->index(r, 0).data().toString() == vid)
+            return model->index(r, nameColumn).data().toString();
+    }
+    return QString();
+}
+
+// The names the window shows the visitor, each read where it is painted:
+// the chat list row's name label, the contact tree's row (standard window),
+// the visitor monitor's table cell (merchants window), the transcript's
+// heading and the card.
 QStringList VisitorNames(const QString& vid)
 {
     QStringList names;
-    MChatItemData* row = Merchants() ? UIWSChatTreeModel::GetInstance()->GetChatItemByUserId(vid)
-                                     : UIChatTreeModel::GetInstance()->GetChatItemByUserId(vid);
-    names << QStringLiteral("list:") + (row ? row->GetName() : QString());
+    const Row row = FindRow(vid);
+    const QLabel* rowName = row.widget ? row.widget->findChild<QLabel*>(QStringLiteral("m_lName")) : nullptr;
+    names << QStringLiteral("list:") + (rowName ? rowName->text() : QString());
     if (!Merchants()) {
-        MContactItemData* node =
-            UIContactTreeModel::GetInstance()->FindContactItem(vid, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
-        names << QStringLiteral("tree:") + (node ? node->GetName() : QString());
-    } else if (auto* table = Frame()->findChild<UIMonitorVisitorTableView*>()) {
-        MMonitorVisitorData* visitor = table->TableModel()->GetDataById(vid);
-        names << QStringLiteral("monitor:") + (visitor ? visitor->GetName() : QString());
+        auto* tree = Frame() ? Frame()->findChild<UIContactTreePanel*>() : nullptr;
+        QTreeWidgetItem* item = tree ? tree->FindContactTreeItem(vid, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR) : nullptr;
+        const UIContactTreeItemData* node = item ? tree->RowOf(item) : nullptr;
+        names << QStringLiteral("tree:") + (node ? node->ShownText() : QString());
+    } else {
+        names << QStringLiteral("monitor:") + MonitorTableName(vid);
     }
     const QRegularExpressionMatch heading =
         QRegularExpression(QStringLiteral("访客名称：(\\S+)")).match(PageText());
