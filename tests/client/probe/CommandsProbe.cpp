@@ -463,6 +463,17 @@ QStringList VisitorNames(const QString& vid)
     return names;
 }
 
+// Every place names the visitor somehow: rows the window lays out later
+// have come.
+bool EveryPlaceNames(const QString& vid)
+{
+    for (const QString& name : VisitorNames(vid)) {
+        if (name.section(QLatin1Char(':'), 1).isEmpty())
+            return false;
+    }
+    return true;
+}
+
 // The scenario's events of a visitor, fired as the service would play them.
 void Fire(const QString& name)
 {
@@ -1023,6 +1034,7 @@ private:
         WaitAtMost(QStringLiteral("accept row"), [] { return ClickRow(QStringLiteral("v1002")); });
         WaitAtMost(QStringLiteral("accept page"), [] { return PageText().contains(QStringLiteral("终于排到了")); });
         WaitAtMost(QStringLiteral("accept card"), [] { return CardName() == QStringLiteral("周经理"); });
+        WaitAtMost(QStringLiteral("accept places"), [] { return EveryPlaceNames(QStringLiteral("v1002")); });
         Step(QStringLiteral("accept report"), [this] {
             Report(QStringLiteral("accept"), QStringLiteral("v1002"));
             Tell(QStringLiteral("accept names=%1").arg(VisitorNames(QStringLiteral("v1002")).join(QLatin1Char('|'))));
@@ -1040,6 +1052,7 @@ private:
         Step(QStringLiteral("held chat page"), [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) || !Merchants(); });
         WaitAtMost(QStringLiteral("held row"), [] { return ClickRow(QStringLiteral("hv1")); });
         WaitAtMost(QStringLiteral("held page"), [] { return PageText().contains(QStringLiteral("我又来了")); });
+        WaitAtMost(QStringLiteral("held places"), [] { return EveryPlaceNames(QStringLiteral("hv1")); });
         Step(QStringLiteral("held report"), [this] {
             Report(QStringLiteral("held"), QStringLiteral("hv1"));
             Tell(QStringLiteral("held names=%1").arg(VisitorNames(QStringLiteral("hv1")).join(QLatin1Char('|'))));
