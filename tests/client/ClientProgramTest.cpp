@@ -110,9 +110,9 @@ TEST(ClientProgram, MainFrameFitsTheScreenWithoutAWindowManager)
 
 // An agent's chat in the standard window of the real client: the visitor's
 // chat and message arrive, the agent clicks the chat, types and sends with
-// Return, writes the summary and closes the chat. Clicks go to places of the
-// window on the test display's 1280 x 1024 screen. The picture of the window
-// stays in "shots" beside the test program.
+// Return, writes the summary and closes the chat. Clicks go through the
+// display to where the client's widgets are, whatever the screen's size. The
+// picture of the window stays in "shots" beside the test program.
 class StandardWindowAgent
 {
 public:
@@ -157,10 +157,13 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     // The protocol commands go to the client's error output.
     QProcessEnvironment extra;
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+    // A hand inside the client tells where the row and the buttons are on
+    // the screen; the clicks and keys come through the display.
+    extra.insert("TV_PROBE_HAND", "where");
     ASSERT_TRUE(running.Start(displayName,
                               AgentScenario({"AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat"},
                                             VisitorChatEvents("6001", "请问有货吗")),
-                              QString(), extra));
+                              TestSupport::BinDir() + QStringLiteral("/tv_client_hands_probe"), extra));
     RunningClient& client = running.Client();
 
     TestDisplay screen(displayName);
@@ -173,18 +176,26 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("tray balloon: 提示 收到一个消息！"); }, 30000))
         << client.Errors().constData();
 
-    // The first row of the open chats: below the header band, the navigation
-    // bar and the list's caption; the contact column is 180 to 360 wide and
-    // the list at least 210, so x 375 lies in the list.
-    XWindowAttributes attributes = {};
-    ASSERT_TRUE(XGetWindowAttributes(display, frame, &attributes));
-    int frameX = 0;
-    int frameY = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, frame, DefaultRootWindow(display), 0, 0, &frameX, &frameY, &child);
-    agent.Click(frameX + 375, frameY + 150);
-    // The input box: the lower part of the chat area, above the take-over bar.
-    agent.Click(frameX + attributes.width / 2, frameY + attributes.height - 110);
+    // The middle of a place as the hand last told it; none while untold.
+    auto middle = [&](const QString& place, int* x, int* y) {
+        const QStringList told = LastTold(client.Errors(), QStringLiteral("where %1 ").arg(place)).split(QLatin1Char(','));
+        if (told.size() != 4)
+            return false;
+        *x = told.at(0).toInt() + told.at(2).toInt() / 2;
+        *y = told.at(1).toInt() + told.at(3).toInt() / 2;
+        return true;
+    };
+    auto clickPlace = [&](const QString& place) {
+        int x = 0;
+        int y = 0;
+        if (!TvTestTime::WaitFor([&] { return middle(place, &x, &y); }, 15000))
+            return false;
+        agent.Click(x, y);
+        return true;
+    };
+    // The visitor's row in the open chats, then the send box below the transcript.
+    ASSERT_TRUE(clickPlace(QStringLiteral("row"))) << client.Errors().constData();
+    ASSERT_TRUE(clickPlace(QStringLiteral("send"))) << client.Errors().constData();
     agent.Key(XK_h);
     agent.Key(XK_i);
     EXPECT_TRUE(TvTestTime::WaitFor(
@@ -212,7 +223,7 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
 
     // The agent writes the chat's summary from the send row (Return takes the
     // dialog's OK), then closes the chat with the row's close button.
-    agent.Click(frameX + 839, frameY + 760);
+    ASSERT_TRUE(clickPlace(QStringLiteral("summary"))) << client.Errors().constData();
     ASSERT_TRUE(WaitForShownWindow(display, QByteArray("对话总结"), 15000) != 0) << client.Errors().constData();
     // The dialog takes the keyboard once it is up; until then Return reaches
     // the empty send box, which sends nothing.
@@ -226,7 +237,7 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
     // The service's answer closes the dialog.
     ASSERT_TRUE(TvTestTime::WaitFor(
         [&] { return !FindWindowByTitle(display, DefaultRootWindow(display), QByteArray("对话总结")); }, 15000));
-    agent.Click(frameX + 511, frameY + 140);
+    ASSERT_TRUE(clickPlace(QStringLiteral("close"))) << client.Errors().constData();
     EXPECT_TRUE(TvTestTime::WaitFor(
         [&] { return client.Errors().contains("command DoExecCommChatMessageCmd(chatId=c6001, action=1"); }, 15000))
         << client.Errors().constData();

@@ -21,13 +21,10 @@
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
 #include "MContactItemData.h"
-#include "MMonitorVisitorData.h"
 #include "UICardDataWidgetPanel.h"
 #include "UICardItemData.h"
-#include "UIChatTreeModel.h"
 #include "UIContactTreeModel.h"
 #include "UIMonitorVisitorTableView.h"
-#include "UIWSChatTreeModel.h"
 #include "UIChatRecordWidgetPanel.h"
 #include "UIChatToolBarPanel.h"
 #include "fullScreenWidget.h"
@@ -422,28 +419,59 @@ QString CardName()
     return QString();
 }
 
-// The names the window gives the visitor: the chat list, the contact tree
-// (standard window), the transcript's heading, the card and the visitor
-// monitor's table (merchants window).
+// The visitor monitor's "访客" cell of the visitor, as its view shows it.
+QString MonitorTableName(const QString& vid)
+{
+    auto* table = Frame() ? Frame()->findChild<UIMonitorVisitorTableView*>() : nullptr;
+    const QAbstractItemModel* model = table ? table->model() : nullptr;
+    if (!model)
+        return QString();
+    int nameColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("访客"))
+            nameColumn = c;
+    }
+    for (int r = 0; nameColumn >= 0 && r < model->rowCount(); ++r) {
+        if (model->index(r, 0).data().toString() == vid)
+            return model->index(r, nameColumn).data().toString();
+    }
+    return QString();
+}
+
+// The names the window shows the visitor, each read where it is painted:
+// the chat list row's name label, the contact tree's row (standard window),
+// the visitor monitor's table cell (merchants window), the transcript's
+// heading and the card.
 QStringList VisitorNames(const QString& vid)
 {
     QStringList names;
-    MChatItemData* row = Merchants() ? UIWSChatTreeModel::GetInstance()->GetChatItemByUserId(vid)
-                                     : UIChatTreeModel::GetInstance()->GetChatItemByUserId(vid);
-    names << QStringLiteral("list:") + (row ? row->GetName() : QString());
+    const Row row = FindRow(vid);
+    const QLabel* rowName = row.widget ? row.widget->findChild<QLabel*>(QStringLiteral("m_lName")) : nullptr;
+    names << QStringLiteral("list:") + (rowName ? rowName->text() : QString());
     if (!Merchants()) {
-        MContactItemData* node =
-            UIContactTreeModel::GetInstance()->FindContactItem(vid, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
-        names << QStringLiteral("tree:") + (node ? node->GetName() : QString());
-    } else if (auto* table = Frame()->findChild<UIMonitorVisitorTableView*>()) {
-        MMonitorVisitorData* visitor = table->TableModel()->GetDataById(vid);
-        names << QStringLiteral("monitor:") + (visitor ? visitor->GetName() : QString());
+        auto* tree = Frame() ? Frame()->findChild<UIContactTreePanel*>() : nullptr;
+        QTreeWidgetItem* item = tree ? tree->FindContactTreeItem(vid, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR) : nullptr;
+        const UIContactTreeItemData* node = item ? tree->RowOf(item) : nullptr;
+        names << QStringLiteral("tree:") + (node ? node->ShownText() : QString());
+    } else {
+        names << QStringLiteral("monitor:") + MonitorTableName(vid);
     }
     const QRegularExpressionMatch heading =
         QRegularExpression(QStringLiteral("访客名称：(\\S+)")).match(PageText());
     names << QStringLiteral("heading:") + heading.captured(1);
     names << QStringLiteral("card:") + CardName();
     return names;
+}
+
+// Every place names the visitor somehow: rows the window lays out later
+// have come.
+bool EveryPlaceNames(const QString& vid)
+{
+    for (const QString& name : VisitorNames(vid)) {
+        if (name.section(QLatin1Char(':'), 1).isEmpty())
+            return false;
+    }
+    return true;
 }
 
 // The scenario's events of a visitor, fired as the service would play them.
@@ -1006,6 +1034,7 @@ private:
         WaitAtMost(QStringLiteral("accept row"), [] { return ClickRow(QStringLiteral("v1002")); });
         WaitAtMost(QStringLiteral("accept page"), [] { return PageText().contains(QStringLiteral("终于排到了")); });
         WaitAtMost(QStringLiteral("accept card"), [] { return CardName() == QStringLiteral("周经理"); });
+        WaitAtMost(QStringLiteral("accept places"), [] { return EveryPlaceNames(QStringLiteral("v1002")); });
         Step(QStringLiteral("accept report"), [this] {
             Report(QStringLiteral("accept"), QStringLiteral("v1002"));
             Tell(QStringLiteral("accept names=%1").arg(VisitorNames(QStringLiteral("v1002")).join(QLatin1Char('|'))));
@@ -1023,6 +1052,7 @@ private:
         Step(QStringLiteral("held chat page"), [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) || !Merchants(); });
         WaitAtMost(QStringLiteral("held row"), [] { return ClickRow(QStringLiteral("hv1")); });
         WaitAtMost(QStringLiteral("held page"), [] { return PageText().contains(QStringLiteral("我又来了")); });
+        WaitAtMost(QStringLiteral("held places"), [] { return EveryPlaceNames(QStringLiteral("hv1")); });
         Step(QStringLiteral("held report"), [this] {
             Report(QStringLiteral("held"), QStringLiteral("hv1"));
             Tell(QStringLiteral("held names=%1").arg(VisitorNames(QStringLiteral("hv1")).join(QLatin1Char('|'))));

@@ -19,10 +19,15 @@
 //              looked at, and it has seen TV_PROBE_WANT_PLAIN labels with the
 //              marker as text and TV_PROBE_WANT_ISOLATED isolated names; or
 //              at the latest after TV_PROBE_SCAN_LIMIT_MS.
+//   where      tells where on the screen the agent finds the standard window's
+//              first open chat's row, its close button, the send box and the
+//              summary button ("where <place> x,y,w,h"), each time one moves,
+//              for a test that clicks them through the display.
 #include "BaseWnd.h"
 #include "ProbeWidgets.h"
 
 #include "ClientStartup.h"
+#include "UIChatTreePanel.h"
 #include "UIMainController.h"
 #include "UIMessageBox.h"
 #include "UISaveFileDialog.h"
@@ -33,6 +38,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QPlainTextEdit>
+#include <QRect>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -429,6 +437,47 @@ private:
     int m_page = 0;
 };
 
+class WhereHand : public QObject
+{
+public:
+    WhereHand()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Look(); });
+        m_timer.start(100);
+    }
+
+private:
+    void Look()
+    {
+        if (!MainFrameShown())
+            return;
+        QWidget* row = nullptr;
+        if (auto* list = VisibleChild<UIChatTreePanel>(QString()); list && list->count() > 0)
+            row = list->itemWidget(list->item(0));
+        TellPlace(QStringLiteral("row"), row);
+        TellPlace(QStringLiteral("close"), row ? row->findChild<QToolButton*>(QStringLiteral("m_closeBtn")) : nullptr);
+        TellPlace(QStringLiteral("send"), VisibleChild<QPlainTextEdit>(QStringLiteral("m_conversationEdit")));
+        QToolButton* summary = VisibleChild<QToolButton>(QStringLiteral("m_btn_aa_summary"));
+        TellPlace(QStringLiteral("summary"),
+                  summary ? summary : VisibleChild<QToolButton>(QStringLiteral("m_chatSummaryBtn")));
+    }
+
+    // The widget's rectangle on the screen, told when it changed.
+    void TellPlace(const QString& place, const QWidget* widget)
+    {
+        if (!widget)
+            return;
+        const QRect rect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        if (m_told.value(place) == rect)
+            return;
+        m_told.insert(place, rect);
+        Tell(QStringLiteral("where %1 %2,%3,%4,%5").arg(place).arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()));
+    }
+
+    QTimer m_timer;
+    QHash<QString, QRect> m_told;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -442,5 +491,7 @@ int main(int argc, char* argv[])
         probe = std::make_unique<LoginHand>();
     else if (hand == "plaintext")
         probe = std::make_unique<PlainTextHand>();
+    else if (hand == "where")
+        probe = std::make_unique<WhereHand>();
     return ClientStartup::Run(&app);
 }
