@@ -46,8 +46,13 @@ function(tv_long_cost suite out)
 endfunction()
 
 function(tv_write_test name filter cases lock cost)
-  # A suite's cases run one after another: the time limit grows with them.
-  math(EXPR timeout "120 + 30 * ${cases}")
+  # A suite's cases run one after another: the time limit grows with them,
+  # and with a long suite's cost, which a loaded machine stretches.
+  set(longer 0)
+  if(cost)
+    set(longer ${cost})
+  endif()
+  math(EXPR timeout "120 + 30 * ${cases} + 3 * ${longer}")
   # A run whose cases passed only by being skipped exits 77 (tests/support/TestMain.cpp):
   # ctest reports it skipped, never passed. The display's suites carry a label
   # by which the test command fails a run where they were skipped.
