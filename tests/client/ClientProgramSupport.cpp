@@ -29,6 +29,9 @@ QByteArray DemoScenario()
 
 QProcessEnvironment DisplayEnvironment(const QByteArray& display)
 {
+    // The tests click with QTest, which leaves the real pointer where an
+    // earlier test put it; resting over a list it would hold the list's rows.
+    ParkPointer(display);
     QProcessEnvironment env;
     env.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
     TestSupport::UseX11Display(&env, QString::fromLatin1(display));
@@ -117,6 +120,19 @@ void TestDisplay::Close()
     m_display = nullptr;
 }
 
+void ParkPointer(const QByteArray& name)
+{
+    TestDisplay display(name);
+    if (!display.Get())
+        return;
+    const Window root = DefaultRootWindow(display.Get());
+    XWindowAttributes screen = {};
+    if (!XGetWindowAttributes(display.Get(), root, &screen))
+        return;
+    XWarpPointer(display.Get(), None, root, 0, 0, 0, 0, screen.width - 1, screen.height - 1);
+    XSync(display.Get(), False);
+}
+
 unsigned long WaitForShownWindow(_XDisplay* display, const QByteArray& title, int timeoutMs)
 {
     Window window = 0;
@@ -146,6 +162,14 @@ QImage WindowPicture(_XDisplay* display, unsigned long window)
     }
     XDestroyImage(image);
     return picture;
+}
+
+} // namespace ClientProgram
+#else
+namespace ClientProgram {
+
+void ParkPointer(const QByteArray&)
+{
 }
 
 } // namespace ClientProgram

@@ -122,7 +122,12 @@ private:
 // on the last line of its error output that holds prefix, or empty.
 QString LastTold(const QByteArray& errors, const QString& prefix);
 
-// What a child needs to run on the test X display (sanitizer options kept).
+// Puts the real pointer in the screen's lower right corner, away from the
+// client's lists, before a client starts.
+void ParkPointer(const QByteArray& display);
+
+// What a child needs to run on the test X display (sanitizer options kept);
+// the pointer is parked first.
 QProcessEnvironment DisplayEnvironment(const QByteArray& display);
 
 // The demo account 8001 saved for an automatic login in the application-data folder.

@@ -256,10 +256,10 @@ private:
     bool ClickChat(const QString& vid)
     {
         QListWidget* list = ChatList();
-        QListWidgetItem* row = ChatRow(vid);
-        if (!row)
+        QPoint at;
+        if (!ShownRowAt(list, ChatRow(vid), &at))
             return false;
-        Click(list->viewport(), list->visualItemRect(row).center());
+        Click(list->viewport(), at);
         return true;
     }
 

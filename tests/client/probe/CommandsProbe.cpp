@@ -191,8 +191,10 @@ bool ClickRow(const QString& userId)
     if (!row.item)
         return false;
     row.list->scrollToItem(row.item);
-    QTest::mouseClick(row.list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      row.list->visualItemRect(row.item).center());
+    QPoint at;
+    if (!ShownRowAt(row.list, row.item, &at))
+        return false;
+    QTest::mouseClick(row.list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     return true;
 }
 

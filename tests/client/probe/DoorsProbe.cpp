@@ -532,8 +532,9 @@ private:
         if (!list || !list->isVisible())
             return true;
         if (!current || current->GetUserId() != QLatin1String(kChatUser)) {
-            if (QListWidgetItem* row = ChatRow(QString::fromLatin1(kChatUser)); row && m_tries++ % 10 == 0)
-                Click(list->viewport(), list->visualItemRect(row).center());
+            QPoint at;
+            if (ShownRowAt(list, ChatRow(QString::fromLatin1(kChatUser)), &at) && m_tries++ % 10 == 0)
+                Click(list->viewport(), at);
             return false;
         }
         return true;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QWidget>
 
 #include <cstdio>
@@ -20,6 +21,19 @@ T* FindShown()
             return widget;
     }
     return nullptr;
+}
+
+// Where the agent would click a list's row, or nothing while the row is not
+// on show: a list holds new rows hidden while the pointer rests over it.
+inline bool ShownRowAt(QListWidget* list, QListWidgetItem* item, QPoint* center)
+{
+    if (!list || !item || list->isRowHidden(list->row(item)))
+        return false;
+    const QRect rect = list->visualItemRect(item);
+    if (rect.isEmpty())
+        return false;
+    *center = rect.center();
+    return true;
 }
 
 // A period of the hand scaled as the tests scale theirs (TV_TEST_TIME_FACTOR).
