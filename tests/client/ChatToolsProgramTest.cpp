@@ -31,8 +31,9 @@ using TestSupport::FindWindowByTitle;
 const QString kToolsProbe = QStringLiteral("tv_client_chattools_probe");
 
 // The company's data the tools need, two visitors' chats, a third chat the
-// service holds open at login, and later messages the hand fires when it
-// needs them.
+// service holds open at login (not yet answered) whose visitor writes three
+// lines at login, before the chat list reaches the client, and later messages
+// the hand fires when it needs them.
 QByteArray ChatToolsScenario()
 {
     return R"({"loginDelayMs": 20, "answerDelayMs": 20,
@@ -52,7 +53,7 @@ QByteArray ChatToolsScenario()
                       "children": [{"id": "p1", "title": "退货政策", "content": "支持七天无理由退货。"},
                                    {"id": "p2", "title": "换货政策", "content": "支持换货。"}]}],
   "chats": [{"chatId": "c6003", "vid": "v6003", "staticId": "st6003", "customerId": "8001",
-             "customerName": "林晓", "siteId": "s1", "chat_type": "pc"},
+             "customerName": "林晓", "siteId": "s1", "chat_type": "pc", "newChat": "1"},
             {"chatId": "c7001", "vid": "v7001", "staticId": "st7001", "customerId": "8001",
              "customerName": "林晓", "siteId": "s1", "chat_type": "pc"}],
   "events": [
@@ -63,13 +64,13 @@ QByteArray ChatToolsScenario()
     {"name": "c7002-writes", "type": "message",
      "data": {"type": "message", "chatId": "c7002", "fromUserId": "v7002", "toUserId": "8001",
               "msg": "我刚到", "colleagueMessage": "0"}},
-    {"name": "held-writes", "type": "message",
+    {"name": "held-writes", "type": "message", "at": 0,
      "data": {"type": "message", "chatId": "c6003", "fromUserId": "v6003", "toUserId": "8001",
               "msg": "我一早就在等", "colleagueMessage": "0"}},
-    {"name": "held-writes-2", "type": "message",
+    {"name": "held-writes-2", "type": "message", "at": 0,
      "data": {"type": "message", "chatId": "c6003", "fromUserId": "v6003", "toUserId": "8001",
               "msg": "等了好久了", "colleagueMessage": "0"}},
-    {"name": "held-writes-3", "type": "message",
+    {"name": "held-writes-3", "type": "message", "at": 0,
      "data": {"type": "message", "chatId": "c6003", "fromUserId": "v6003", "toUserId": "8001",
               "msg": "有人在吗", "colleagueMessage": "0"}},
     {"name": "a-opens", "type": "chatOpen", "at": 1500,

@@ -386,33 +386,20 @@ private:
         m_clock.restart();
     }
 
-    // The chat the service held open at login: the visitor writes three lines
-    // before the agent has opened it; opening it shows each of them once.
-    // Then back to chat A.
+    // The chat the service held open at login: the visitor wrote three lines
+    // at login, before the chat list reached the client; opening it shows
+    // each of them once. Then back to chat A.
     bool HeldChat()
     {
         static const QStringList lines = {QStringLiteral("我一早就在等"), QStringLiteral("等了好久了"),
                                           QStringLiteral("有人在吗")};
         switch (m_phase) {
         case 0:
+        case 1:
             m_seen = QStringLiteral("no row of the held chat");
             if (!ChatRow(kHeldChat))
                 return false;
-            m_heldArrived = 0;
-            connect(CommonSignalController::GetInstance(), &CommonSignalController::S_ReceiveMessage, this,
-                    [this](const Im_Message& msg) {
-                        if (msg.GetValueByKey(QStringLiteral("chatId")) == QLatin1String("c6003"))
-                            ++m_heldArrived;
-                    });
-            for (const char* event : {"held-writes", "held-writes-2", "held-writes-3"})
-                TvprotoTesting::FireEvent(QLatin1String(event));
-            ++m_phase;
-            return false;
-        case 1:
-            m_seen = QStringLiteral("%1 of the 3 lines arrived").arg(m_heldArrived);
-            if (m_heldArrived < lines.size())
-                return false;
-            ++m_phase;
+            m_phase = 2;
             return false;
         case 2: {
             if (m_tries++ % 20 == 0)
@@ -1768,7 +1755,6 @@ private:
     QString m_badge;
     int m_sentBefore = 0;
     bool m_arrived = false;
-    int m_heldArrived = 0;
     QString m_key;
     QString m_picture;
     QString m_seen;
