@@ -314,6 +314,29 @@ TEST_F(ChatModelsTreeTest, ClosingCurrentRowSelectsFirstAndRemoveOfUnknownStillA
     EXPECT_EQ(m_observer.heard.first().value, QStringLiteral("nobody"));
 }
 
+// A list the service wrote before it took the agent's close still names the
+// chat: the closed chat does not come back. Once the service has told its
+// end, the same chat listed again is a chat again.
+TEST_F(ChatModelsTreeTest, AChatTheAgentClosedStaysClosedWhenAnOlderListNamesIt)
+{
+    const ChatSeed seed = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    AddChat(seed);
+    CommonSignalController::GetInstance()->S_OnChatItemCloseClicked(QStringLiteral("v1"), QStringLiteral("c1"));
+    ASSERT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
+    m_observer.Clear();
+
+    QScopedPointer<UIChatInfo> listed(MakeChat(seed));
+    CommonSignalController::GetInstance()->S_UpdateChat(*listed);
+    CommonSignalController::GetInstance()->S_AddChat(*listed);
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
+    EXPECT_TRUE(m_observer.OfType(QStringLiteral("ADD_CHATITEM")).isEmpty());
+
+    CommonSignalController::GetInstance()->S_DelChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    CommonSignalController::GetInstance()->S_AddChat(*listed);
+    ASSERT_NE(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1"))->GetChatState(), E_CHATITEM_CHAT);
+}
+
 TEST_F(ChatModelsTreeTest, ColleaguePresenceAndVisitorNameChanges)
 {
     AddChat(OwnChat(QStringLiteral("c1"), QStringLiteral("v1")));

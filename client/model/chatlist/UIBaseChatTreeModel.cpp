@@ -114,8 +114,12 @@ void UIBaseChatTreeModel::R_OnRemoveChatItemData(MChatItemData* obj)
     OnRemoveChatItemData(obj);
 }
 
-void UIBaseChatTreeModel::R_OnChatItemCloseClicked(QString vid, QString)
+void UIBaseChatTreeModel::R_OnChatItemCloseClicked(QString vid, QString cid)
 {
+    for (auto it = m_closedByAgent.begin(); it != m_closedByAgent.end();)
+        it = it->hasExpired(ClosedChatListedMs) ? m_closedByAgent.erase(it) : std::next(it);
+    if (!cid.isEmpty())
+        m_closedByAgent[cid].start();
     OnChatItemCloseClicked(vid);
 }
 
@@ -126,17 +130,32 @@ void UIBaseChatTreeModel::R_CloseChat(MChatItemData* dataObj)
 
 void UIBaseChatTreeModel::R_AddChat(UIChatInfo info)
 {
-    OnAddChat(UIChatInfo(info));
+    if (!ClosedByAgent(info.ChatId()))
+        OnAddChat(UIChatInfo(info));
 }
 
 void UIBaseChatTreeModel::R_UpdateChat(UIChatInfo info)
 {
-    OnUpdateChat(UIChatInfo(info));
+    if (!ClosedByAgent(info.ChatId()))
+        OnUpdateChat(UIChatInfo(info));
 }
 
 void UIBaseChatTreeModel::R_DelChat(QString chatID, QString vid)
 {
+    m_closedByAgent.remove(chatID);
     OnDelChat(chatID, vid);
+}
+
+bool UIBaseChatTreeModel::ClosedByAgent(const QString& chatId)
+{
+    const auto closed = m_closedByAgent.find(chatId);
+    if (closed == m_closedByAgent.end())
+        return false;
+    if (closed->hasExpired(ClosedChatListedMs)) {
+        m_closedByAgent.erase(closed);
+        return false;
+    }
+    return true;
 }
 
 void UIBaseChatTreeModel::R_CreateTempChat(UIChatInfo* pInfo)
@@ -177,6 +196,7 @@ void UIBaseChatTreeModel::R_CreateTransferChat(UIChatInfo* pinfo, QString msgDat
 
 void UIBaseChatTreeModel::R_ReceiveChatCloseMsg(QString chatid, QString vid, QString closeType)
 {
+    m_closedByAgent.remove(chatid);
     OnReceiveChatCloseMsg(chatid, vid, closeType);
 }
 

@@ -12,6 +12,7 @@
 #include "ClientStartup.h"
 #include "IProtocolAgent.h"
 #include "IUIController.h"
+#include "LazyProcessAgent.h"
 #include "LoginService.h"
 #include "MedicalMainWnd.h"
 #include "MerchantsEditionMainWnd.h"
@@ -335,6 +336,19 @@ QString MonitorText()
     return QStringLiteral("label=%1 rows=%2").arg(label ? label->text() : QString(), rows.join(QLatin1Char(',')));
 }
 
+// Nothing waits on the road to the views: no deferred notice of a model and
+// no row gathered by a contact tree for its next layout.
+bool ViewsSettled()
+{
+    if (LazyProcessAgent::GetInstance()->Waiting() > 0)
+        return false;
+    for (UIContactTreePanel* tree : Frame() ? Frame()->findChildren<UIContactTreePanel*>() : QList<UIContactTreePanel*>()) {
+        if (tree->PendingCount() > 0)
+            return false;
+    }
+    return true;
+}
+
 // What the transcript of the chat on show says.
 QString PageText()
 {
@@ -527,12 +541,38 @@ private:
         m_busy = true;
         const bool done = m_steps.at(m_next).second();
         m_busy = false;
-        if (!done)
+        if (!done) {
+            TellWaiting();
             return;
+        }
         Tell(QStringLiteral("step %1").arg(m_steps.at(m_next).first));
+        m_waiting.invalidate();
         ++m_next;
         if (m_next >= m_steps.size())
             m_timer.stop();
+    }
+
+    // A step that waits long says so, with what the window shows, so a
+    // walk that stalls tells where.
+    void TellWaiting()
+    {
+        if (!m_waiting.isValid()) {
+            m_waiting.start();
+            m_toldWaiting = 0;
+        }
+        const qint64 every = ProbeScaled(10000);
+        if (m_waiting.elapsed() < every * (m_toldWaiting + 1))
+            return;
+        ++m_toldWaiting;
+        int hidden = 0;
+        for (const Row& row : Rows())
+            hidden += row.list->isRowHidden(row.list->row(row.item)) ? 1 : 0;
+        QWidget* modal = QApplication::activeModalWidget();
+        Tell(QStringLiteral("waiting %1 s for %2: rows=%3 hidden=%4 modal=%5")
+                 .arg(m_waiting.elapsed() / 1000)
+                 .arg(m_steps.at(m_next).first, RowsText())
+                 .arg(hidden)
+                 .arg(modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("none")));
     }
 
     void AddCase(const QString& name)
@@ -581,6 +621,9 @@ private:
         WaitFor(name + QStringLiteral(" answered"), [this] { return m_settled >= m_settleAsked; });
         auto turns = std::make_shared<int>(0);
         Step(name + QStringLiteral(" turns"), [turns] { return ++*turns > 2; });
+        // The models' deferred notices and the contact tree's gathered rows
+        // come on their own later turns.
+        WaitAtMost(name + QStringLiteral(" views"), [] { return ViewsSettled(); });
     }
 
     // A visitor's chat opens and the visitor writes; the row comes with the message.
@@ -1098,6 +1141,8 @@ private:
     QList<QPair<QString, Run>> m_steps;
     int m_next = 0;
     bool m_busy = false;
+    QElapsedTimer m_waiting;
+    int m_toldWaiting = 0;
     int m_settleAsked = 0;
     int m_settled = 0;
     QPointer<WSLoginWnd> m_login;
