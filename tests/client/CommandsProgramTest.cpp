@@ -325,6 +325,18 @@ QByteArray DemoWithQueuedChatOfAColleague()
     return QJsonDocument(scenario).toJson();
 }
 
+// The times a page shows, in its order: "MM-dd hh:mm:ss", or that part of a
+// full date.
+QStringList PageStamps(const QString& page)
+{
+    QStringList stamps;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("(\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)")).globalMatch(page);
+    while (it.hasNext())
+        stamps << it.next().captured(1);
+    return stamps;
+}
+
 // On the demo scenario: the queued visitor accepted is the accepting agent's
 // chat, chatting, with one name wherever the window names him; a colleague's
 // chat taken over (merchants window) brings its whole record into the
@@ -353,6 +365,10 @@ TEST_P(CommandsProgram, DemoVisitorsTellOneStory)
                                     QStringLiteral("您好，请提供一下订单号，我帮您查询。"), QStringLiteral("订单号 20261211088。"),
                                     QStringLiteral("已联系快递员，今天下午重新派送。"), QStringLiteral("好的，谢谢。")})
             EXPECT_EQ(page.count(line), 1) << line.toStdString() << "\n" << told.constData();
+        // The chat began two days before it was taken over: its lines stay in time order.
+        const QStringList stamps = PageStamps(page.section(QStringLiteral("对话ID："), 1));
+        EXPECT_TRUE(std::is_sorted(stamps.cbegin(), stamps.cend()))
+            << stamps.join(QLatin1Char(',')).toStdString() << "\n" << told.constData();
     }
 }
 
@@ -374,18 +390,6 @@ QByteArray DemoWithAHeldChatOfANamedVisitor()
                          {"type", "message"}, {"fromUserId", "hv1"}, {"msg", "我又来了"}, {"time", "2026-12-14 08:00:05"}}}}});
     scenario.insert(QStringLiteral("chats"), chats);
     return QJsonDocument(scenario).toJson();
-}
-
-// The times a page shows, in its order: "MM-dd hh:mm:ss", or that part of a
-// full date.
-QStringList PageStamps(const QString& page)
-{
-    QStringList stamps;
-    QRegularExpressionMatchIterator it =
-        QRegularExpression(QStringLiteral("(\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)")).globalMatch(page);
-    while (it.hasNext())
-        stamps << it.next().captured(1);
-    return stamps;
 }
 
 // A chat held at login names its visitor as the service does, in its row,
