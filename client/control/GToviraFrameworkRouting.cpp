@@ -193,6 +193,8 @@ void GToviraFramework::R_AddMonitorVisitorList()
 void GToviraFramework::R_SetVisitorStatus(QString vid, EVISITORSTATUS newStatus, EVISITORSTATUS oldStatus)
 {
     MainWnd()->SetVisitorStatus(vid, newStatus, oldStatus);
+    // The contact tree's visitor rows show what each visitor is doing now.
+    Bus()->EmitSetVisitorStatus(vid, newStatus, oldStatus);
 }
 
 void GToviraFramework::R_VMVisitorRemove(QStringList vids)

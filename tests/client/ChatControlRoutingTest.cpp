@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Invoke("R_SetVisitorStatus", Q_ARG(QString, "v1"), Q_ARG(EVISITORSTATUS, E_VISITOR_STATUS_CHAT),
                          Q_ARG(EVISITORSTATUS, E_VISITOR_STATUS_BROWSE));
               },
-              {"window:SetVisitorStatus(v1,2)"}},
+              {"window:SetVisitorStatus(v1,2)", "bus:S_SetVisitorStatus"}},
         Route{"R_VMVisitorRemove", [] { Invoke("R_VMVisitorRemove", Q_ARG(QStringList, (QStringList{"v1", "v2"}))); },
               {"window:VMVisitorRemove(v1,v2)", "bus:S_RemoveVMVisitorList"}},
         Route{"R_VMVisitorTempRemove", [] { Invoke("R_VMVisitorTempRemove", Q_ARG(QStringList, {"v1"})); },

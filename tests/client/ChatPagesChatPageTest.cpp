@@ -366,6 +366,9 @@ TEST_F(ChatPagesChatPageTest, SystemActionAndClosingLines)
     EXPECT_TRUE(LastLine("e.textContent").toString().endsWith(QStringLiteral(" 访客A正在和您进行对话...")));
     m_page->AddChatActionInfo(9, "x");
     EXPECT_EQ(LastLine("e.textContent").toString(), "");
+    // A chat that began before its page was made tells its start at that time.
+    m_page->AddChatActionInfo(3, QStringLiteral("访客B"), QDateTime(QDate(2026, 12, 12), QTime(9, 50)));
+    EXPECT_EQ(LastLine("e.textContent").toString(), QStringLiteral("12-12 09:50:00 访客B接受了您的对话邀请。"));
 
     const QRegularExpression time("\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
     const struct

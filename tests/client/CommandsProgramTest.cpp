@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #ifdef TV_TEST_HAVE_X11
@@ -324,6 +325,18 @@ QByteArray DemoWithQueuedChatOfAColleague()
     return QJsonDocument(scenario).toJson();
 }
 
+// The times a page shows, in its order: "MM-dd hh:mm:ss", or that part of a
+// full date.
+QStringList PageStamps(const QString& page)
+{
+    QStringList stamps;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("(\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)")).globalMatch(page);
+    while (it.hasNext())
+        stamps << it.next().captured(1);
+    return stamps;
+}
+
 // On the demo scenario: the queued visitor accepted is the accepting agent's
 // chat, chatting, with one name wherever the window names him; a colleague's
 // chat taken over (merchants window) brings its whole record into the
@@ -352,6 +365,10 @@ TEST_P(CommandsProgram, DemoVisitorsTellOneStory)
                                     QStringLiteral("您好，请提供一下订单号，我帮您查询。"), QStringLiteral("订单号 20261211088。"),
                                     QStringLiteral("已联系快递员，今天下午重新派送。"), QStringLiteral("好的，谢谢。")})
             EXPECT_EQ(page.count(line), 1) << line.toStdString() << "\n" << told.constData();
+        // The chat began two days before it was taken over: its lines stay in time order.
+        const QStringList stamps = PageStamps(page.section(QStringLiteral("对话ID："), 1));
+        EXPECT_TRUE(std::is_sorted(stamps.cbegin(), stamps.cend()))
+            << stamps.join(QLatin1Char(',')).toStdString() << "\n" << told.constData();
     }
 }
 
@@ -377,22 +394,67 @@ QByteArray DemoWithAHeldChatOfANamedVisitor()
 
 // A chat held at login names its visitor as the service does, in its row,
 // its page's lines and heading, the card and the visitor's own row: never by
-// his id.
+// his id. Its lines are in time order: what tells its start is stamped at its
+// start, not at the login above the earlier lines; so is the demo's chat whose
+// lines are days old, of a visitor named by her card.
 TEST_P(CommandsProgram, AHeldChatNamesItsVisitorAsEveryOtherPlaceDoes)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoWithAHeldChatOfANamedVisitor(), "held"));
+    ASSERT_TRUE(Start(style, DemoWithAHeldChatOfANamedVisitor(), "held,heldearlier"));
     RunningClient& client = m_running.Client();
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
         << client.Errors().constData();
     const QByteArray told = client.Errors();
-    const QString page = CommandsTold(told, "held page");
-    EXPECT_TRUE(page.contains(QStringLiteral("老访客接受了您的对话邀请"))) << told.constData();
-    EXPECT_FALSE(page.contains(QStringLiteral("hv1"))) << told.constData();
-    const QStringList names = CommandsTold(told, "held names").split(QLatin1Char('|'));
-    EXPECT_EQ(names.size(), 4) << told.constData();
-    for (const QString& name : names)
-        EXPECT_EQ(name.section(QLatin1Char(':'), 1), QStringLiteral("老访客")) << told.constData();
+    const struct
+    {
+        const char* probeCase;
+        QString vid;
+        QString name;
+        QString began;
+        bool onTheSites; // else no tree or monitor row and no heading name him
+    } chats[] = {{"held", QStringLiteral("hv1"), QStringLiteral("老访客"), QStringLiteral("12-14 08:00:00"), true},
+                 {"heldearlier", QStringLiteral("v0903"), QStringLiteral("孙女士"), QStringLiteral("12-12 09:50:00"), false}};
+    for (const auto& chat : chats) {
+        const QString probeCase = QLatin1String(chat.probeCase);
+        const QString page = CommandsTold(told, probeCase + QStringLiteral(" page"));
+        EXPECT_TRUE(page.contains(chat.began + QLatin1Char(' ') + chat.name + QStringLiteral("接受了您的对话邀请")))
+            << chat.probeCase << "\n" << told.constData();
+        EXPECT_TRUE(page.contains(chat.began + QLatin1Char(' ') + chat.name + QStringLiteral("正在和您进行对话")))
+            << chat.probeCase << "\n" << told.constData();
+        // The lines below the visitor's details, which tell his visit, not the chat.
+        const QStringList stamps = PageStamps(page.section(QStringLiteral("对话ID："), 1));
+        EXPECT_GE(stamps.size(), 3) << chat.probeCase << "\n" << told.constData();
+        EXPECT_TRUE(std::is_sorted(stamps.cbegin(), stamps.cend()))
+            << chat.probeCase << ": " << stamps.join(QLatin1Char(',')).toStdString() << "\n" << told.constData();
+        EXPECT_FALSE(page.contains(chat.vid)) << chat.probeCase << "\n" << told.constData();
+        const QStringList names = CommandsTold(told, probeCase + QStringLiteral(" names")).split(QLatin1Char('|'));
+        EXPECT_EQ(names.size(), 4) << told.constData();
+        for (const QString& name : names) {
+            const QString shown = name.section(QLatin1Char(':'), 1);
+            const bool always = name.startsWith(QLatin1String("list:")) || name.startsWith(QLatin1String("card:"));
+            if (chat.onTheSites || always || !shown.isEmpty()) {
+                EXPECT_EQ(shown, chat.name) << chat.probeCase << "\n" << told.constData();
+            }
+        }
+    }
+}
+
+// A visitor on the sites who begins a chat with a colleague shows as
+// chatting where the agent sees the sites' visitors: the state icon of his
+// row in 访问中 (standard window), his row of the visitor monitor (merchants
+// window); never still as browsing.
+TEST_P(CommandsProgram, AVisitorChattingWithAColleagueShowsAsChatting)
+{
+    const Style style = GetParam();
+    ASSERT_TRUE(Start(style, DemoScenario(), "colleaguechat"));
+    RunningClient& client = m_running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
+        << client.Errors().constData();
+    const QByteArray told = client.Errors();
+    if (!style.merchants) {
+        EXPECT_EQ(CommandsTold(told, "colleaguechat browsing"), QStringLiteral("webbrowser")) << told.constData();
+    }
+    EXPECT_EQ(CommandsTold(told, "colleaguechat chatting"), QStringLiteral("chat")) << told.constData();
 }
 
 // The client as the supervisor restarts it: the same data folder each time.

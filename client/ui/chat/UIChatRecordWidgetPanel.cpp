@@ -39,6 +39,20 @@ bool IsInChatList(const QString& chatId)
     return UISingleton<UIChatTreeModel>::GetInstance()->GetChatItemByChatId(chatId) != nullptr;
 }
 
+// When a chat began before it reached this agent (held at login, taken
+// over): its opening lines belong at its start, above its earlier lines, not
+// stamped with the moment its page was made. Invalid for a chat begun now.
+QDateTime ChatBeganBefore(const MChatItemData& item)
+{
+    if (item.IsNewChat())
+        return QDateTime();
+    bool ok = false;
+    const qint64 began = item.GetValueByKey(QStringLiteral("CreateTime")).toLongLong(&ok);
+    if (!ok || began <= 0 || began >= QDateTime::currentMSecsSinceEpoch())
+        return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(began);
+}
+
 int NumberOrZero(const QString& text)
 {
     bool ok = false;
@@ -294,7 +308,7 @@ void UIChatRecordWidgetPanel::AddChatRecordView(MChatItemData* item)
         page->SearchRules(UISingleton<UICommonDataModel>::GetInstance()->GetCurrentTrackByVid(key));
         SendVisitorInfo(page, item);
         if (item->GetItemType() == E_CHATITEMTYPE_VISITOR)
-            AddChatStateLines(page, item);
+            AddChatStateLines(page, item, ChatBeganBefore(*item));
         break;
     case E_CHATITEMTYPE_NOTICE:
         m_sourceMap.insert(key, item->GetValueByKey(QStringLiteral("url")));
@@ -340,15 +354,15 @@ void UIChatRecordWidgetPanel::InitChatPage(JsNewChatHelper* page, MChatItemData*
         page->JsInit(item);
 }
 
-void UIChatRecordWidgetPanel::AddChatStateLines(JsNewChatHelper* page, MChatItemData* item)
+void UIChatRecordWidgetPanel::AddChatStateLines(JsNewChatHelper* page, MChatItemData* item, const QDateTime& at)
 {
     switch (static_cast<int>(item->GetChatState())) {
     case 2:
-        page->AddChatActionInfo(3, item->GetName());
-        page->AddChatActionInfo(0, item->GetName());
+        page->AddChatActionInfo(3, item->GetName(), at);
+        page->AddChatActionInfo(0, item->GetName(), at);
         break;
     case 3:
-        page->AddChatActionInfo(2, item->GetName());
+        page->AddChatActionInfo(2, item->GetName(), at);
         break;
     default:
         break;

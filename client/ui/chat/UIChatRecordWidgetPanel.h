@@ -4,6 +4,7 @@
 #include "JsVisitorPageInfo.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QMap>
 #include <QString>
@@ -92,7 +93,7 @@ private:
     void AddChatRecordView(MChatItemData* item);
     void InitChatPage(JsNewChatHelper* page, MChatItemData* item);
     void SendVisitorInfo(JsNewChatHelper* page, MChatItemData* item);
-    void AddChatStateLines(JsNewChatHelper* page, MChatItemData* item);
+    void AddChatStateLines(JsNewChatHelper* page, MChatItemData* item, const QDateTime& at = QDateTime());
     void ShowDefaultView();
     void RemoveChatRecordView(const QString& key);
     void AddTransferHistory(MChatItemData* item);

@@ -288,9 +288,9 @@ void JsNewChatHelper::AddSystemLog(const QString& text)
         AddSystemInfo(text);
 }
 
-QString JsNewChatHelper::ChatActionLine(int action, const QString& name)
+QString JsNewChatHelper::ChatActionLine(int action, const QString& name, const QDateTime& at)
 {
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("MM-dd hh:mm:ss"));
+    const QString now = (at.isValid() ? at : QDateTime::currentDateTime()).toString(QStringLiteral("MM-dd hh:mm:ss"));
     switch (action) {
     case 0:
         return QStringLiteral("%1 %2正在和您进行对话...").arg(now, ShownName::Isolated(PageName(name)));
@@ -309,9 +309,9 @@ QString JsNewChatHelper::ChatActionLine(int action, const QString& name)
     }
 }
 
-void JsNewChatHelper::AddChatActionInfo(int action, const QString& name)
+void JsNewChatHelper::AddChatActionInfo(int action, const QString& name, const QDateTime& at)
 {
-    AddSystemInfo(ChatActionLine(action, name));
+    AddSystemInfo(ChatActionLine(action, name, at));
 }
 
 QString JsNewChatHelper::CloseChatLine(const QString& closeType)

@@ -4,6 +4,7 @@
 #include "JsChatRecord.h"
 #include "JsVisitorPageInfo.h"
 
+#include <QDateTime>
 #include <QFont>
 #include <QMap>
 #include <QString>
@@ -40,7 +41,8 @@ public:
     void AddTransferMessages(const QString& hexText);
     void AddSystemInfo(const QString& text);
     void AddSystemLog(const QString& text);
-    void AddChatActionInfo(int action, const QString& name);
+    // Stamped at the given time, or now when none is given.
+    void AddChatActionInfo(int action, const QString& name, const QDateTime& at = QDateTime());
     void AddCloseChatInfo(const QString& closeType);
     void SetTakeOver(bool on);
 
@@ -59,7 +61,7 @@ public:
     // Message text as page markup: HTML-escaped, then each emotion key replaced
     // by its picture, in one pass so pictures are never searched again.
     static QString ReplaceEmotions(const QString& text);
-    static QString ChatActionLine(int action, const QString& name);
+    static QString ChatActionLine(int action, const QString& name, const QDateTime& at = QDateTime());
     static QString CloseChatLine(const QString& closeType);
 
 public slots:

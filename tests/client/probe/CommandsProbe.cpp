@@ -479,6 +479,23 @@ QStringList VisitorNames(const QString& vid)
     return names;
 }
 
+// The state a website visitor shows: the picture of his row's state icon in
+// the contact tree's 访问中 (standard window), or his row of the visitor
+// monitor (merchants window).
+QString VisitorStateShown(const QString& vid)
+{
+    if (Merchants())
+        return VisitorRowText(vid).contains(QStringLiteral("会话中")) ? QStringLiteral("chat") : VisitorRowText(vid);
+    auto* tree = Frame() ? Frame()->findChild<UIContactTreePanel*>() : nullptr;
+    QTreeWidgetItem* item = tree ? tree->FindContactTreeItem(vid, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR) : nullptr;
+    const UIContactTreeItemData* row = item ? tree->RowOf(item) : nullptr;
+    if (!row || !row->IsVisitorIconShown())
+        return QString();
+    const QRegularExpressionMatch picture =
+        QRegularExpression(QStringLiteral("c_visitor_(\\w+)\\.png")).match(row->VisitorIconStyle());
+    return picture.captured(1);
+}
+
 // Every place names the visitor somehow: rows the window lays out later
 // have come.
 bool EveryPlaceNames(const QString& vid)
@@ -603,6 +620,10 @@ private:
             AddTakeOverOnDemo();
         else if (name == QLatin1String("held"))
             AddHeld();
+        else if (name == QLatin1String("heldearlier"))
+            AddHeldEarlier();
+        else if (name == QLatin1String("colleaguechat"))
+            AddColleagueChat();
         else
             Tell(QStringLiteral("unknown case %1").arg(name));
     }
@@ -1101,6 +1122,50 @@ private:
         Step(QStringLiteral("held report"), [this] {
             Report(QStringLiteral("held"), QStringLiteral("hv1"));
             Tell(QStringLiteral("held names=%1").arg(VisitorNames(QStringLiteral("hv1")).join(QLatin1Char('|'))));
+            return true;
+        });
+    }
+
+    // The demo's own chat held since before the login, whose lines are days
+    // old, of a visitor named only by her card: opened from its row.
+    void AddHeldEarlier()
+    {
+        WaitFor(QStringLiteral("heldearlier window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("heldearlier chat page"),
+             [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) || !Merchants(); });
+        WaitAtMost(QStringLiteral("heldearlier row"), [] { return ClickRow(QStringLiteral("v0903")); });
+        WaitAtMost(QStringLiteral("heldearlier page"), [] { return PageText().contains(QStringLiteral("好的，我在家等。")); });
+        WaitAtMost(QStringLiteral("heldearlier places"), [] { return EveryPlaceNames(QStringLiteral("v0903")); });
+        Step(QStringLiteral("heldearlier report"), [this] {
+            Report(QStringLiteral("heldearlier"), QStringLiteral("v0903"));
+            Tell(QStringLiteral("heldearlier names=%1").arg(VisitorNames(QStringLiteral("v0903")).join(QLatin1Char('|'))));
+            return true;
+        });
+    }
+
+    // The demo's visitor v1004 comes to a site, then chats with the colleague
+    // 8002: what the agent sees of him in the contact tree's 访问中 (standard
+    // window) or the visitor monitor (merchants window).
+    void AddColleagueChat()
+    {
+        WaitFor(QStringLiteral("colleaguechat window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("colleaguechat arrives"), [] {
+            Fire(QStringLiteral("v1004-arrives"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("colleaguechat visitor"), [] { return VisitorShown(QStringLiteral("v1004")); });
+        Step(QStringLiteral("colleaguechat browsing"), [] {
+            Tell(QStringLiteral("colleaguechat browsing=%1").arg(VisitorStateShown(QStringLiteral("v1004"))));
+            Fire(QStringLiteral("c5004-opens"));
+            Fire(QStringLiteral("v1004-chatting"));
+            Fire(QStringLiteral("c5004-writes-1"));
+            return true;
+        });
+        Settle(QStringLiteral("colleaguechat"));
+        WaitAtMost(QStringLiteral("colleaguechat chatting"),
+                   [] { return VisitorStateShown(QStringLiteral("v1004")).contains(QStringLiteral("chat")); });
+        Step(QStringLiteral("colleaguechat report"), [] {
+            Tell(QStringLiteral("colleaguechat chatting=%1").arg(VisitorStateShown(QStringLiteral("v1004"))));
             return true;
         });
     }
