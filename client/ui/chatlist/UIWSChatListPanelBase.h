@@ -39,8 +39,6 @@ public:
     UIChatListHold* Hold() const { return m_hold; }
     UIWSChatRowBase* Row(const QString& userId) const { return m_rows.value(userId); }
     MWSChatItemData* Record(const QString& userId) const { return m_records.value(userId); }
-    // Rows made on later turns, waiting hidden for chats to come.
-    int ReadyRows() const { return m_ready.size(); }
     QString CurrentUserId() const { return m_currentUserId; }
 
 protected:

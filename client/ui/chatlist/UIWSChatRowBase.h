@@ -22,8 +22,8 @@ public:
     // Shows no chat: no ids, times, texts, tips or marks, so a row another
     // chat takes over shows nothing of the one before. Reports nothing.
     virtual void Clear();
-    // The pictures of a chat with no source and no device, the common case,
-    // set while the row waits to be used: its filling then restyles nothing.
+    // The pictures of a chat without source or device, set while the row
+    // waits: such a chat then restyles nothing as it fills the row.
     void ShowNoChatPictures();
     void SetVisitorName(const QString& name);
     virtual void SetChatState(int state);
