@@ -19,6 +19,8 @@ using ClientRun::Edition;
 
 constexpr double kLateGoalMs = 1000;
 constexpr double kGapGoalMs = 50;
+// "Well under a millisecond" for a row: nine rows in ten within half of one.
+constexpr double kRowGoalUs = 500;
 
 QMap<Edition, QMap<QByteArray, double>> g_readings;
 
@@ -73,6 +75,15 @@ void PrintEdition(Edition edition)
                 "over 50 ms: ratio %.2f (goal <= 1, no gap over %.0f ms)\n",
                 name, v("login_gap_ms"), v("login_gap_at_ms") / 1000, int(v("login_gaps_over_50")),
                 v("login_gap_ms") / kGapGoalMs, kGapGoalMs);
+    if (edition != Edition::Merchants)
+        return;
+    for (const char* list : {"open", "recent"}) {
+        const auto r = [&](const char* key) { return v((QByteArray(list) + key).constData()); };
+        std::printf("%s: the %s-chat list took %d arriving chats in GUI-thread processor time median %.0f us, 90 %% "
+                    "%.0f us, the most %.0f us: ratio %.2f (goal <= 1, well under %.0f us a row)\n",
+                    name, list, int(r("_adds")), r("_add_median_us"), r("_add_p90_us"), r("_add_max_us"),
+                    r("_add_p90_us") / kRowGoalUs, kRowGoalUs);
+    }
 }
 
 } // namespace

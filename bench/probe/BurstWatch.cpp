@@ -1,14 +1,19 @@
 #include "BurstWatch.h"
 
 #include "BurstScenario.h"
+#include "CommonSignalController.h"
 #include "ProbeChats.h"
 
 #include "IProtocolAgent.h"
+#include "MChatItemData.h"
 #include "Im_Message.h"
 #include "MMessageItemData.h"
 #include "LoginService.h"
 #include "ObserverCommands.h"
 #include "SessionService.h"
+#include "UISingleton.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSRecentChatTreeModel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,11 +27,16 @@ constexpr int kReportAfterMs = kLastLineAtMs + 60000;
 
 BurstWatch::BurstWatch()
     : m_handedAtMs(size_t(kLines), -1)
+    , m_openAdds(UISingleton<UIWSChatTreeModel>::GetInstance())
+    , m_recentAdds(UISingleton<UIWSRecentChatTreeModel>::GetInstance())
 {
     m_tick.setTimerType(Qt::PreciseTimer);
     m_tick.setInterval(1);
     connect(&m_tick, &QTimer::timeout, this, &BurstWatch::Tick);
     m_clock.StartAtLogin([this] { Started(); });
+    // The first to hear it: the open list has placed the row and announces it.
+    connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_OnAddChatItemData, this,
+            [this](MChatItemData*) { m_openAdds.Stop(); });
     // Connected before the client's own receivers, so the timer runs while
     // they build the window.
     connect(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged, this,
@@ -67,6 +77,10 @@ void BurstWatch::Tick()
     if (!m_attached && ++m_ticks % 100 == 0 && at < kChatsAtMs && at > 2500) {
         ProbeChats::AttachToTranscript(this);
         m_attached = true;
+        if (ProbeChats::IsMerchantsWindow()) {
+            m_openAdds.AttachAfterList();
+            m_recentAdds.AttachAfterList();
+        }
     }
     if (!m_shown && at >= OpenAt(0) + 200)
         m_shown = ProbeChats::ShowChat(QStringLiteral("c0"));
@@ -126,8 +140,10 @@ void BurstWatch::Report()
     const double latest = late.empty() ? -1 : late.back();
     std::printf("burst probe: report lines=%zu late_median_ms=%.1f late_max_ms=%.1f last_line_late_ms=%.1f "
                 "gap_ms=%.1f gap_at_ms=%.0f gaps_over_50=%d shown=%d played_late_ms=%.1f own_late_ms=%.1f "
-                "login_gap_ms=%.1f login_gap_at_ms=%.0f login_gaps_over_50=%d\n",
+                "login_gap_ms=%.1f login_gap_at_ms=%.0f login_gaps_over_50=%d %s %s\n",
                 m_lateMs.size(), median, latest, m_lastLineLateMs, m_longestGapMs, m_longestGapAtMs, m_gapsOver50,
-                m_shown ? 1 : 0, m_playedLateMs, m_ownLateMs, m_loginGapMs, m_loginGapAtMs, m_loginGapsOver50);
+                m_shown ? 1 : 0, m_playedLateMs, m_ownLateMs, m_loginGapMs, m_loginGapAtMs, m_loginGapsOver50,
+                qPrintable(m_openAdds.Report(QStringLiteral("open"))),
+                qPrintable(m_recentAdds.Report(QStringLiteral("recent"))));
     std::fflush(stdout);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AddRowClock.h"
 #include "IUIObserverImp.h"
 #include "ProbeClock.h"
 
@@ -53,5 +54,8 @@ private:
     double m_playedLateMs = 0;
     double m_ownLateMs = 0;
     int m_ticks = 0;
+    // Edition 4's open and recent lists taking each arriving chat.
+    AddRowClock m_openAdds;
+    AddRowClock m_recentAdds;
     bool m_reported = false;
 };

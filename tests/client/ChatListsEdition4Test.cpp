@@ -7,11 +7,18 @@
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
 #include "MCompanyInfoData.h"
+#include "MWSChatItemData.h"
 #include "UICompanyInfoModel.h"
 #include "UICompanyInfoWidgetPanel.h"
 #include "UIWSChatTreeModel.h"
 #include "UIWSRecentChatTreeModel.h"
+#include "ObserverCommands.h"
+#include "TvTestTime.h"
+#include "UILaterTurns.h"
 #include "UIWSChatRowBase.h"
+#include "UIWSChatTreeItemData.h"
+#include "UIWSChatTreePanel.h"
+#include "UIWSRecentChatTreeItemData.h"
 #include "UIWSRecentChatTreePanel.h"
 
 #include <QLabel>
@@ -30,6 +37,27 @@ void SetChatSetting(const QMap<QString, QString>& values)
     CommInfo setting;
     setting.AddCommInfo(values);
     DbUiService::GetInstance()->PersonalConfigService()->SetChatSetting(setting);
+}
+
+// What a row shows: each of its widgets' sheet, whether it is hidden, and a
+// label's text and tip.
+QStringList RowLook(const QWidget* row)
+{
+    QStringList look{row->styleSheet()};
+    for (const QWidget* widget : row->findChildren<QWidget*>()) {
+        QString line = widget->objectName() + QLatin1Char('|') + widget->styleSheet() + QLatin1Char('|')
+                       + (widget->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            line += QLatin1Char('|') + label->text() + QLatin1Char('|') + label->toolTip();
+        look << line;
+    }
+    look.sort();
+    return look;
+}
+
+bool NoLaterTurnsLeft()
+{
+    return TvTestTime::WaitFor([] { return UILaterTurns::GetInstance()->Pending() == 0; });
 }
 
 class ChatListsEdition4 : public ::testing::Test
@@ -372,6 +400,72 @@ TEST_F(ChatListsEdition4, TheRecentPanelDropsTheRowOfAChatTrimmedPastTheCap)
     EXPECT_EQ(shown, latest);
     EXPECT_FALSE(panel.RowOrder().contains(QStringLiteral("v10")));
     recent.Detach(&panel);
+}
+
+// Rows are made on later turns before the chats come; a chat takes one and
+// it looks as a row made for it would. A chat re-created into such a row
+// keeps its unread count: the filling reports nothing to the records.
+TEST_F(ChatListsEdition4, ArrivingChatsTakeRowsMadeOnLaterTurns)
+{
+    UIWSChatTreePanel panel;
+    m_current.Attach(&panel);
+    const auto rowsMade = [&panel] {
+        return panel.viewport()->findChildren<UIWSChatTreeItemData*>(QString(), Qt::FindDirectChildrenOnly).size();
+    };
+    ASSERT_TRUE(NoLaterTurnsLeft());
+    const int made = rowsMade();
+
+    AddChat(Seed(QStringLiteral("1")));
+    AddChat(Seed(QStringLiteral("2")));
+    EXPECT_EQ(rowsMade(), made) << "rows were made as the chats came";
+    ASSERT_EQ(panel.RowOrder().size(), 2);
+
+    MChatItemData* second = m_current.GetChatItemByUserId(QStringLiteral("v2"));
+    ASSERT_NE(second, nullptr);
+    UIWSChatTreeItemData fresh;
+    fresh.SetChatItemData(second);
+    auto* row = static_cast<UIWSChatTreeItemData*>(panel.Row(QStringLiteral("v2")));
+    EXPECT_EQ(RowLook(row), RowLook(&fresh));
+
+    row->AddUnreadMessage(QStringLiteral("one"));
+    row->AddUnreadMessage(QStringLiteral("two"));
+    panel.RefreshChatItem(second);
+    ASSERT_NE(panel.Row(QStringLiteral("v2")), nullptr);
+    EXPECT_EQ(panel.Row(QStringLiteral("v2"))->GetUnreadNumber(), 2);
+    EXPECT_EQ(panel.Record(QStringLiteral("v2"))->GetUnreadMessageNumber(), 2);
+    m_current.Detach(&panel);
+}
+
+// A row the recent list sets aside for the next chat shows nothing of the
+// chat it held: it looks as a row made for the new chat would.
+TEST_F(ChatListsEdition4, ARowTakenOverShowsNothingOfItsPreviousChat)
+{
+    UIWSRecentChatTreePanel panel;
+    AddChat(Seed(QStringLiteral("1")));
+    AddChat(Seed(QStringLiteral("2")));
+    MChatItemData* first = m_current.GetChatItemByUserId(QStringLiteral("v1"));
+    MChatItemData* second = m_current.GetChatItemByUserId(QStringLiteral("v2"));
+    ASSERT_TRUE(first && second);
+    first->SetValueByKey(QStringLiteral("Device"), QStringLiteral("phone"));
+    first->SetValueByKey(QStringLiteral("visitorCount"), QStringLiteral("3"));
+    panel.AddChatItem(first, true);
+    auto* row = static_cast<UIWSRecentChatTreeItemData*>(panel.Row(QStringLiteral("v1")));
+    ASSERT_NE(row, nullptr);
+    row->SetNoReplyState(true);
+    row->SetUnreadNumber(4);
+    row->SetStateIconStyle(QStringLiteral("image: url(:/Resources/Image/a_colleague_busy_state.png)"));
+    row->UpdateMessageTime();
+
+    panel.UpdateValue(ObserverCmd::RemoveChat, QStringLiteral("v1"));
+    panel.AddChatItem(second, true);
+    ASSERT_EQ(panel.Row(QStringLiteral("v2")), row) << "the row set aside was not taken over";
+    UIWSRecentChatTreeItemData fresh;
+    fresh.SetChatItemData(second);
+    EXPECT_EQ(RowLook(row), RowLook(&fresh));
+    EXPECT_EQ(row->GetId(), QStringLiteral("v2"));
+    EXPECT_EQ(row->GetUnreadNumber(), 0);
+    EXPECT_EQ(panel.RowOrder(), QStringList{QStringLiteral("v2")});
+    EXPECT_EQ(panel.Record(QStringLiteral("v1")), nullptr);
 }
 
 // Both lists hear every selection, so the recent list may hold as current an

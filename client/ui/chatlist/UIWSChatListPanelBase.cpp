@@ -5,12 +5,17 @@
 
 #include "CommonSignalController.h"
 #include "MWSChatItemData.h"
+#include "UILaterTurns.h"
 #include "UISingleton.h"
 #include "UIWSChatRowBase.h"
 
 #include <QDateTime>
+#include <QSignalBlocker>
 
 namespace {
+// A burst of chats takes them faster than later turns make them; the rest
+// are made as they come.
+const int kReadyRows = 8;
 
 QString ColleaguePicture(int state)
 {
@@ -35,6 +40,7 @@ UIWSChatListPanelBase::UIWSChatListPanelBase(QWidget* parent)
 {
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_CurrentTabPageChanged, this,
             &UIWSChatListPanelBase::R_CurrentTabPageChanged);
+    PostReadyRow();
 }
 
 UIWSChatListPanelBase::~UIWSChatListPanelBase()
@@ -52,10 +58,20 @@ void UIWSChatListPanelBase::AddChatItem(MChatItemData* item, bool notify)
     QListWidgetItem* listItem = nullptr;
     UIWSChatRowBase* rowWidget = TakeSpareRow(&listItem);
     const bool reused = rowWidget != nullptr;
-    if (!reused)
+    if (!reused && !m_ready.isEmpty()) {
+        rowWidget = m_ready.takeFirst();
+        PostReadyRow();
+    }
+    const bool connected = rowWidget != nullptr;
+    if (!connected)
         rowWidget = CreateRow(viewport());
-    rowWidget->SetChatItemData(item);
-    if (!reused)
+    {
+        // As for a new row, connected once filled: the filling reports
+        // nothing to the records.
+        const QSignalBlocker quiet(connected ? rowWidget : nullptr);
+        rowWidget->SetChatItemData(item);
+    }
+    if (!connected)
         ConnectRow(rowWidget);
     MWSChatItemData* record = m_records.value(userId);
     if (record && !notify) {
@@ -90,10 +106,33 @@ UIWSChatRowBase* UIWSChatListPanelBase::TakeSpareRow(QListWidgetItem** listItem)
     m_spareItem = nullptr;
     if (!spare)
         return nullptr;
-    // As a new row starts.
-    spare->SetNoReplyState(false);
-    SetRowUnreadNumber(spare, 0);
+    const QSignalBlocker quiet(spare);
+    spare->Clear();
     return spare;
+}
+
+void UIWSChatListPanelBase::PostReadyRow()
+{
+    if (m_readyPosted || m_ready.size() >= kReadyRows)
+        return;
+    m_readyPosted = true;
+    UILaterTurns::GetInstance()->Post(this, [this] {
+        m_readyPosted = false;
+        m_ready.append(MakeReadyRow());
+        PostReadyRow();
+    });
+}
+
+UIWSChatRowBase* UIWSChatListPanelBase::MakeReadyRow()
+{
+    // Made in the list, where it will be shown: a row moved in had all its
+    // widgets styled again.
+    UIWSChatRowBase* row = CreateRow(viewport());
+    row->hide();
+    row->Clear();
+    row->ShowNoChatPictures();
+    ConnectRow(row);
+    return row;
 }
 
 void UIWSChatListPanelBase::SetAsideChatItem(const QString& userId)

@@ -84,6 +84,10 @@ private:
     // The row set aside, made ready for another chat; null when none is.
     UIWSChatRowBase* TakeSpareRow(QListWidgetItem** listItem);
     void DropSpareRow();
+    // Making a row (its form, its styles) costs far more than filling it, so
+    // a few are made on later turns before the chats come, one a turn.
+    void PostReadyRow();
+    UIWSChatRowBase* MakeReadyRow();
 
     QMap<QString, QListWidgetItem*> m_listItems;
     QMap<QString, UIWSChatRowBase*> m_rows;
@@ -92,5 +96,8 @@ private:
     // The row set aside, hidden and under no chat.
     QListWidgetItem* m_spareItem = nullptr;
     UIWSChatRowBase* m_spareRow = nullptr;
+    // Made ahead, hidden in the list's viewport, connected, showing no chat.
+    QList<UIWSChatRowBase*> m_ready;
+    bool m_readyPosted = false;
     UIChatListHold* m_hold = nullptr;
 };

@@ -74,6 +74,31 @@ void UIWSChatRowBase::SetChatItemData(MChatItemData* item)
     m_activeTime = TimeValue(item, QStringLiteral("ActiveTime"));
 }
 
+void UIWSChatRowBase::Clear()
+{
+    m_id.clear();
+    m_chatId.clear();
+    m_searchEngineId.clear();
+    m_device.clear();
+    m_createTime = QDateTime();
+    m_activeTime = QDateTime();
+    m_receiveMessageTime = QDateTime();
+    m_visitorCount = 0;
+    m_chatState = 0;
+    m_itemType = 0;
+    m_name->clear();
+    m_name->setToolTip(QString());
+    m_time->clear();
+    SetMessageContent(QString());
+    SetNoReplyState(false);
+}
+
+void UIWSChatRowBase::ShowNoChatPictures()
+{
+    SetSearchEngineIcon(QString());
+    SetDeviceIcon(QString());
+}
+
 QString UIWSChatRowBase::NameText(const QString& name, int visitorCount)
 {
     const bool cut = name.size() > kNameLimit;

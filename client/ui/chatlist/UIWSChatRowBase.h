@@ -19,6 +19,12 @@ class UIWSChatRowBase : public QWidget
 public:
     // Fills the row from a chat item; a null item changes nothing.
     void SetChatItemData(MChatItemData* item);
+    // Shows no chat: no ids, times, texts, tips or marks, so a row another
+    // chat takes over shows nothing of the one before. Reports nothing.
+    virtual void Clear();
+    // The pictures of a chat without source or device, set while the row
+    // waits: such a chat then restyles nothing as it fills the row.
+    void ShowNoChatPictures();
     void SetVisitorName(const QString& name);
     virtual void SetChatState(int state);
     void SetStateIconStyle(const QString& styleSheet);

@@ -48,6 +48,20 @@ void UIWSChatTreeItemData::SetChatState(int state)
     SetDeviceIcon(m_device);
 }
 
+void UIWSChatTreeItemData::Clear()
+{
+    // A timer left running would mark or remove the next chat of the row.
+    if (m_noReplyTimer)
+        m_noReplyTimer->stop();
+    if (m_autoClearTimer)
+        m_autoClearTimer->stop();
+    UIWSChatRowBase::Clear();
+    m_ui->m_noreadMessageLabel->setToolTip(QString());
+    SetUnreadNumber(0);
+    SetStyleOf(this, kRowStyle);
+    m_ui->m_closeBtn->setVisible(true);
+}
+
 void UIWSChatTreeItemData::SetCloseButtonVisible(bool visible)
 {
     m_ui->m_closeBtn->setVisible(visible);

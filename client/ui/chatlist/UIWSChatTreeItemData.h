@@ -21,6 +21,8 @@ public:
     ~UIWSChatTreeItemData() override;
 
     void SetChatState(int state) override;
+    // Also stops the row's timers and shows its close button again.
+    void Clear() override;
     void SetCloseButtonVisible(bool visible);
     // Whether this row goes above other for the list's sort type (1 creation,
     // 2 last received message, 3 last activity); running chats above ended ones.

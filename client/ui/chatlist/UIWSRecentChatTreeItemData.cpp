@@ -38,3 +38,9 @@ void UIWSRecentChatTreeItemData::ClearUnreadNumber()
     SetUnreadNumber(0);
     SetStyleOf(this, QStringLiteral("background-color: rgba(255, 255, 255,0);"));
 }
+
+void UIWSRecentChatTreeItemData::Clear()
+{
+    UIWSChatRowBase::Clear();
+    ClearUnreadNumber();
+}

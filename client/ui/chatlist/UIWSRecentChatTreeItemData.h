@@ -19,6 +19,7 @@ public:
     bool IsSortBefore(const UIWSRecentChatTreeItemData* other) const;
     void UpdateMessageTime();
     void ClearUnreadNumber() override;
+    void Clear() override;
     void SetUnreadNumber(int n) { m_unreadNumber = n; }
     void SetMessageContent(const QString&) override {}
 
