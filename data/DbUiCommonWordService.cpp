@@ -38,6 +38,27 @@ void* DbUiCommonWordService::GetCommonWordInfoById(const QString& rootId, const 
     return Locked([&](Store* store) { return CopyOut::ByKey(store->GetCommonWordInfoById(rootId), typeKey, factory); });
 }
 
+int DbUiCommonWordService::CountCommonWords(const QString& rootId)
+{
+    return Locked([&](Store* store) {
+        int count = 0;
+        const UICommonWordInfo* root = store->GetCommonWordInfoById(rootId);
+        QList<const UICommonWordInfo*> open;
+        if (root)
+            open.append(root);
+        while (!open.isEmpty()) {
+            const QList<UICommonWordInfo*> children = open.takeLast()->ChildList();
+            for (const UICommonWordInfo* child : children) {
+                if (child) {
+                    ++count;
+                    open.append(child);
+                }
+            }
+        }
+        return count;
+    });
+}
+
 void* DbUiCommonWordService::GetCommonWordGroupById(const QString& rootId, const QString& id,
                                                     const QString& typeKey, ConstructionData* factory)
 {

@@ -26,6 +26,8 @@ public:
 
     void SetCommonWordInfo(const UICommonWordInfo& tree, const QString& rootId);
     void* GetCommonWordInfoById(const QString& rootId, const QString& typeKey, ConstructionData* factory);
+    // How many entries the group holds at any depth (its root not counted).
+    int CountCommonWords(const QString& rootId);
     void* GetCommonWordGroupById(const QString& rootId, const QString& id, const QString& typeKey,
                                  ConstructionData* factory);
     void RemoveCommonWordGroupById(const QString& rootId, const QString& id);

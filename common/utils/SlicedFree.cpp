@@ -27,9 +27,14 @@ SlicedFree::~SlicedFree()
 
 void SlicedFree::Free(QObject* object)
 {
-    if (!object)
+    Push(object, [](SlicedFree*, void* p) { delete static_cast<QObject*>(p); });
+}
+
+void SlicedFree::Push(void* thing, Deleter free)
+{
+    if (!thing)
         return;
-    m_pending.push_back(object);
+    m_pending.emplace_back(thing, free);
     if (!m_turn.isActive())
         m_turn.start();
 }
@@ -38,9 +43,9 @@ void SlicedFree::FreeAll()
 {
     m_turn.stop();
     while (!m_pending.empty()) {
-        QObject* object = m_pending.front();
+        const std::pair<void*, Deleter> next = m_pending.front();
         m_pending.pop_front();
-        delete object;
+        next.second(this, next.first);
     }
 }
 
@@ -51,9 +56,9 @@ void SlicedFree::R_OnTurn()
     // The clock is read every few objects: one object is cheap to free.
     while (!m_pending.empty()) {
         for (int i = 0; i < 64 && !m_pending.empty(); ++i) {
-            QObject* object = m_pending.front();
+            const std::pair<void*, Deleter> next = m_pending.front();
             m_pending.pop_front();
-            delete object;
+            next.second(this, next.first);
         }
         if (spent.elapsed() >= kSliceMs)
             break;

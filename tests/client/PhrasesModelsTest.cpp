@@ -11,6 +11,7 @@
 #include "UICommonWordTreeModel.h"
 #include "UICommonWordTreePanel.h"
 #include "UIWSCommonWordTreePanel.h"
+#include "SlicedFree.h"
 #include "TvTestTime.h"
 
 #include <QAbstractItemModelTester>
@@ -130,9 +131,117 @@ TEST_F(PhrasesModels, TreeKeepsTheSameIdInBothTreesApart)
     EXPECT_EQ(model.NodeCount(), both);
     EXPECT_EQ(model.GetGroupId(), "y");
     QMetaObject::invokeMethod(&model, "R_SaveCommonWordToLocal");
+    TV_TRY_ASSERT_TRUE(!model.IsLoading(), TvTestTime::Scaled(30000));
     EXPECT_EQ(model.NodeCount(), both);
     EXPECT_EQ(model.GetGroupId(), kOwn);
     EXPECT_EQ(panel.ItemModel()->rowCount(), 2);
+    model.Detach(&panel);
+}
+
+// A group of some thousands of phrases, the given letter before each id and
+// title, with a folder of three at the end.
+UICommonWordInfo LargeGroup(const QString& letter, QStringList* titles)
+{
+    UICommonWordInfo root = Folder(kOwn, QStringLiteral("own"));
+    for (int i = 0; i < 3000; ++i) {
+        root.AddChild(new UICommonWordInfo(Word(letter + QString::number(i), letter + QStringLiteral(" %1").arg(i))));
+        titles->append(letter + QStringLiteral(" %1").arg(i));
+    }
+    auto* folder = new UICommonWordInfo(Folder(letter + QStringLiteral("f"), letter + QStringLiteral(" folder")));
+    for (int j = 0; j < 3; ++j)
+        folder->AddChild(new UICommonWordInfo(Word(letter + QStringLiteral("f%1").arg(j), QStringLiteral("in %1").arg(j))));
+    root.AddChild(folder);
+    titles->append(letter + QStringLiteral(" folder"));
+    return root;
+}
+
+QStringList ChildTexts(const QStandardItem* item)
+{
+    QStringList out;
+    for (int row = 0; item && row < item->rowCount(); ++row)
+        out.append(item->child(row)->text());
+    return out;
+}
+
+// A rebuild of the tree for a save goes over later turns, so a large group
+// never holds the window; every phrase arrives, in order, and a second save
+// while one is under way shows the newest group alone.
+TEST_F(PhrasesModels, ALargeGroupIsRebuiltOnLaterTurnsWithEveryPhraseInOrder)
+{
+    SeedGroupAndCompany();
+    UICommonWordTreeModel model;
+    model.Init();
+    UICommonWordTreePanel standard;
+    model.Attach(&standard);
+    model.SetGroupId(kOwn);
+    model.LoadPersonalCommonWords();
+    QMetaObject::invokeMethod(&model, "R_SetCommonWordinfo", Q_ARG(QString, kOwn));
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+
+    QStringList first;
+    Store()->SetCommonWordInfo(LargeGroup("n", &first), kOwn);
+    emit bus->S_SaveCommonWordToLocal();
+    EXPECT_TRUE(model.IsLoading());
+    EXPECT_EQ(standard.FindItem("n0"), nullptr);
+    TV_TRY_ASSERT_TRUE(!model.IsLoading(), TvTestTime::Scaled(30000));
+    EXPECT_EQ(ChildTexts(standard.FindItem("personal")), first);
+    EXPECT_EQ(ChildTexts(standard.FindItem("nf")), (QStringList{"in 0", "in 1", "in 2"}));
+
+    // Saved again while the first rebuild waits, and again while it shows.
+    QStringList second;
+    Store()->SetCommonWordInfo(LargeGroup("m", &second), kOwn);
+    emit bus->S_SaveCommonWordToLocal();
+    QStringList third;
+    Store()->SetCommonWordInfo(LargeGroup("p", &third), kOwn);
+    emit bus->S_SaveCommonWordToLocal();
+    TV_TRY_ASSERT_TRUE(standard.FindItem("p0") != nullptr, TvTestTime::Scaled(30000));
+    QStringList fourth;
+    Store()->SetCommonWordInfo(LargeGroup("q", &fourth), kOwn);
+    emit bus->S_SaveCommonWordToLocal();
+    TV_TRY_ASSERT_TRUE(!model.IsLoading(), TvTestTime::Scaled(30000));
+    EXPECT_EQ(ChildTexts(standard.FindItem("personal")), fourth);
+    EXPECT_EQ(ChildTexts(standard.FindItem("qf")), (QStringList{"in 0", "in 1", "in 2"}));
+    for (const char* gone : {"n0", "m0", "p0", "pf0"})
+        EXPECT_EQ(standard.FindItem(gone), nullptr) << gone;
+    // The root and its rows, and the company's tree beside them.
+    EXPECT_EQ(model.NodeCount(), 1 + 3000 + 1 + 3 + 1 + 3);
+    EXPECT_EQ(standard.ItemModel()->rowCount(), 2);
+    model.Detach(&standard);
+}
+
+// The model and its panel closed while a rebuild waits, copies or shows:
+// nothing is left behind or freed twice.
+TEST_F(PhrasesModels, ClosingDuringARebuildLosesAndBreaksNothing)
+{
+    QStringList titles;
+    Store()->SetCommonWordInfo(LargeGroup("n", &titles), kOwn);
+    CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
+    for (int turns = 0; turns < 6; ++turns) {
+        auto model = std::make_unique<UICommonWordTreeModel>();
+        model->Init();
+        auto panel = std::make_unique<UICommonWordTreePanel>();
+        model->Attach(panel.get());
+        model->SetGroupId(kOwn);
+        model->LoadPersonalCommonWords();
+        Store()->SetCommonWordInfo(LargeGroup("n", &titles), kOwn);
+        emit bus->S_SaveCommonWordToLocal();
+        for (int i = 0; i < turns; ++i)
+            QCoreApplication::processEvents();
+        model->Detach(panel.get());
+        model.reset();
+        panel.reset();
+    }
+    // What the closed ones handed over goes too.
+    SlicedFree::GetInstance()->FreeAll();
+    EXPECT_EQ(SlicedFree::GetInstance()->PendingCount(), 0);
+    QStringList shown;
+    Store()->SetCommonWordInfo(LargeGroup("n", &shown), kOwn);
+    UICommonWordTreeModel model;
+    UICommonWordTreePanel panel;
+    model.Attach(&panel);
+    model.SetGroupId(kOwn);
+    model.LoadPersonalCommonWords();
+    EXPECT_EQ(ChildTexts(panel.FindItem("personal")), shown);
     model.Detach(&panel);
 }
 
@@ -203,7 +312,11 @@ TEST_F(PhrasesModels, OwnChangesAreShownInPlaceAndOnlyOutsideChangesRebuild)
     QMetaObject::invokeMethod(&model, "R_SetCommonWordinfo", Q_ARG(QString, kOwn));
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     const auto rebuilds = [&journal] { return journal.count("heard:CLEAR_PERSONAL_NODE"); };
-    const auto saveAnnounced = [bus] { emit bus->S_SaveCommonWordToLocal(); };
+    // A rebuild it asks for is done over later turns: waited for.
+    const auto saveAnnounced = [bus, &model] {
+        emit bus->S_SaveCommonWordToLocal();
+        ASSERT_TRUE(TvTestTime::WaitFor([&model] { return !model.IsLoading(); }, TvTestTime::Scaled(30000)));
+    };
 
     // Added under F by a row's "逐条添加": first under F in both trees.
     UICommonWordInfo added = Word("n", "New", "new text", "Alt + 7");

@@ -227,7 +227,8 @@ TEST_F(PhrasesWindow, ImportedPhrasesReachTheSideTreeAtOnce)
     ASSERT_EQ(side.FindItem("imp1"), nullptr);
     const int saves = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
     ASSERT_TRUE(Import(file, "me"));
-    EXPECT_NE(side.FindItem("imp1"), nullptr);
+    // Shown over the next turns.
+    TV_TRY_ASSERT_TRUE(side.FindItem("imp1") != nullptr, TvTestTime::Scaled(30000));
     // Shown, not saved: the agent's "保存" still decides.
     EXPECT_EQ(int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size()), saves);
     model.Detach(&side);

@@ -3,6 +3,10 @@
 #include "TvTestTime.h"
 
 #include <QElapsedTimer>
+#include <QMap>
+
+#include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -72,4 +76,59 @@ TEST(SlicedFree, WhatStillWaitsIsFreedWithTheFreer)
             freer.Free(new Counted(&freed));
     }
     EXPECT_EQ(freed, 10);
+}
+
+// A large table goes on later turns, every entry once, the table last; one
+// still waiting goes with the freer.
+TEST(SlicedFree, ATableIsEmptiedAPartAtATime)
+{
+    int freed = 0;
+    auto* table = new QMap<int, std::shared_ptr<Counted>>;
+    for (int i = 0; i < 10000; ++i)
+        table->insert(i, std::make_shared<Counted>(&freed));
+    SlicedFree freer;
+    freer.FreeTable(table);
+    EXPECT_EQ(freed, 0);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return freer.PendingCount() == 0; }));
+    EXPECT_EQ(freed, 10000);
+
+    auto* waiting = new QMap<int, std::shared_ptr<Counted>>;
+    for (int i = 0; i < 5000; ++i)
+        waiting->insert(i, std::make_shared<Counted>(&freed));
+    {
+        SlicedFree ending;
+        ending.FreeTable(waiting);
+    }
+    EXPECT_EQ(freed, 15000);
+}
+
+// A thing freed by a deleter that hands its parts over: each part once, on
+// later turns.
+TEST(SlicedFree, ADeleterMayHandPartsOver)
+{
+    struct Node
+    {
+        QList<Node*> parts;
+        int* freed;
+        ~Node() { ++*freed; }
+    };
+    int freed = 0;
+    auto* root = new Node{{}, &freed};
+    for (int i = 0; i < 100; ++i) {
+        auto* part = new Node{{}, &freed};
+        for (int j = 0; j < 10; ++j)
+            part->parts.append(new Node{{}, &freed});
+        root->parts.append(part);
+    }
+    SlicedFree freer;
+    static const SlicedFree::Deleter freeNode = [](SlicedFree* owner, void* thing) {
+        auto* node = static_cast<Node*>(thing);
+        for (Node* part : std::exchange(node->parts, {}))
+            owner->Push(part, freeNode);
+        delete node;
+    };
+    freer.Push(root, freeNode);
+    EXPECT_EQ(freed, 0);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return freer.PendingCount() == 0; }));
+    EXPECT_EQ(freed, 1 + 100 + 1000);
 }

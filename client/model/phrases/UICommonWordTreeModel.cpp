@@ -12,11 +12,19 @@
 #include "SlicedFree.h"
 #include "UICommonWordInfo.h"
 
+#include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
+
+#include <utility>
 
 namespace {
 const QString kPersonal = QStringLiteral("personal");
 const QString kCompany = QStringLiteral("company");
+// How long one turn of a rebuild may spend showing nodes.
+constexpr qint64 kLoadSliceMs = 8;
+// The most entries of a group copied on the GUI thread for a rebuild.
+constexpr int kCopiedAtOnce = 2000;
 
 DbUiCommonWordService* Store()
 {
@@ -24,10 +32,23 @@ DbUiCommonWordService* Store()
 }
 } // namespace
 
-UICommonWordTreeModel::UICommonWordTreeModel() = default;
+UICommonWordTreeModel::UICommonWordTreeModel()
+{
+    m_loadTurn.setSingleShot(true);
+    m_loadTurn.setInterval(0);
+    connect(&m_loadTurn, &QTimer::timeout, this, &UICommonWordTreeModel::R_OnLoadTurn);
+}
 
 UICommonWordTreeModel::~UICommonWordTreeModel()
 {
+    // A copy under way reads the store, which may go next.
+    for (const QPointer<QThread>& copier : qAsConst(m_copiers)) {
+        if (copier)
+            copier->wait();
+    }
+    m_loadTurn.stop();
+    for (const auto& open : qAsConst(m_loadOpen))
+        delete open.first;
     qDeleteAll(m_nodeList);
 }
 
@@ -43,18 +64,181 @@ void UICommonWordTreeModel::Init()
 
 void UICommonWordTreeModel::LoadPersonalCommonWords()
 {
-    m_shownRevision = m_groupId == GlobalConst::OwnPhraseGroup ? Store()->OwnTreeRevision() : 0;
-    auto* group = static_cast<UICommonWordInfo*>(
-        Store()->GetCommonWordInfoById(m_groupId, GlobalConst::TypeCommonWordInfo, this));
-    if (!group)
-        group = new UICommonWordInfo;
-    group->Pid(QString());
-    group->Id(kPersonal);
-    group->Title(QStringLiteral("个人常用语"));
-    group->IsDir(true);
-    AddRoot(group, kPersonal);
-    group->setParent(nullptr);
-    SlicedFree::GetInstance()->Free(group->TakeApart());
+    m_loadStep = LoadStep::None;
+    StartPersonalLoad(m_groupId);
+    LoadSlice(-1);
+}
+
+void UICommonWordTreeModel::StartPersonalLoad(const QString& groupId)
+{
+    StopPersonalLoad();
+    m_loadRevision = groupId == GlobalConst::OwnPhraseGroup ? Store()->OwnTreeRevision() : 0;
+    ShowLoadRoot(static_cast<UICommonWordInfo*>(
+        Store()->GetCommonWordInfoById(groupId, GlobalConst::TypeCommonWordInfo, this)));
+}
+
+void UICommonWordTreeModel::CopyOnWorker(const QString& groupId)
+{
+    StopPersonalLoad();
+    m_loadRevision = groupId == GlobalConst::OwnPhraseGroup ? Store()->OwnTreeRevision() : 0;
+    // The store locks its facade: a copy of tens of thousands of phrases is
+    // made beside the GUI thread. A copy of an older rebuild comes back to a
+    // later one, or to none, and is freed.
+    struct Work
+    {
+        ~Work() { delete copy; }
+        UIBaseFactory factory;
+        UICommonWordInfo* copy = nullptr;
+    };
+    auto work = std::make_shared<Work>();
+    const quint64 copyNumber = ++m_copyNumber;
+    QThread* home = thread();
+    QThread* worker = QThread::create([work, groupId, home] {
+        work->copy = static_cast<UICommonWordInfo*>(
+            Store()->GetCommonWordInfoById(groupId, GlobalConst::TypeCommonWordInfo, &work->factory));
+        if (!work->copy)
+            return;
+        QList<UICommonWordInfo*> open{work->copy};
+        while (!open.isEmpty()) {
+            UICommonWordInfo* node = open.takeLast();
+            node->moveToThread(home);
+            open.append(node->ChildList());
+        }
+    });
+    connect(worker, &QThread::finished, this, [this, work, copyNumber] {
+        if (copyNumber != m_copyNumber || m_loadStep != LoadStep::Copying)
+            return;
+        ShowLoadRoot(std::exchange(work->copy, nullptr));
+        m_loadStep = LoadStep::Show;
+        m_loadTurn.start();
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    m_copiers.removeAll(nullptr);
+    m_copiers.append(worker);
+    worker->start();
+}
+
+void UICommonWordTreeModel::ShowLoadRoot(UICommonWordInfo* copy)
+{
+    m_loading.reset(copy);
+    if (!m_loading)
+        m_loading = std::make_unique<UICommonWordInfo>();
+    m_loading->setParent(nullptr);
+    m_loading->Pid(QString());
+    m_loading->Id(kPersonal);
+    m_loading->Title(QStringLiteral("个人常用语"));
+    m_loading->IsDir(true);
+    if (MCommonWordData* node = MakeNode(m_loading.get(), kPersonal))
+        NotifyObjectChange(ObserverCmd::AddRoot, NodeKey(kPersonal, node->GetId()), node);
+    QueueChildren(m_loading.get());
+}
+
+void UICommonWordTreeModel::QueueChildren(UICommonWordInfo* word)
+{
+    // The queue owns the children from now on: each word is freed once shown,
+    // so no walk over the whole copy is left for the end.
+    const QList<UICommonWordInfo*> children = word->ChildList();
+    word->ChildList({});
+    for (int i = children.size() - 1; i >= 0; --i) {
+        if (children.at(i))
+            m_loadOpen.append({children.at(i), word->Id()});
+    }
+}
+
+bool UICommonWordTreeModel::LoadSlice(qint64 budgetMs)
+{
+    if (!m_loading)
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    int shown = 0;
+    while (!m_loadOpen.isEmpty()) {
+        // The clock is read now and then: it costs more than a node.
+        if (budgetMs >= 0 && ++shown % 32 == 0 && clock.elapsed() >= budgetMs)
+            return false;
+        std::unique_ptr<UICommonWordInfo> word(m_loadOpen.last().first);
+        const QString parentId = m_loadOpen.takeLast().second;
+        MCommonWordData* node = MakeNode(word.get(), kPersonal);
+        if (!node) {
+            // Its subtree would hang under the wrong node.
+            SlicedFree::GetInstance()->Push(word.release(), &FreeCopy);
+            continue;
+        }
+        // The stored parent id of a top-level entry is the group's id, which
+        // the tree shows as its root.
+        node->SetPid(parentId);
+        NotifyObjectChange(ObserverCmd::AddSubNode, NodeKey(kPersonal, node->GetId()), node);
+        QueueChildren(word.get());
+    }
+    m_shownRevision = m_loadRevision;
+    StopPersonalLoad();
+    return true;
+}
+
+void UICommonWordTreeModel::R_OnLoadTurn()
+{
+    // Each step as long as the turn has time left: a small group is shown at
+    // once, a large one over later turns.
+    QElapsedTimer clock;
+    clock.start();
+    while (m_loadStep != LoadStep::None) {
+        const qint64 left = kLoadSliceMs - clock.elapsed();
+        if (left <= 0) {
+            m_loadTurn.start();
+            return;
+        }
+        switch (m_loadStep) {
+        case LoadStep::Clear:
+            ClearTree(kPersonal);
+            m_loadStep = LoadStep::Copy;
+            break;
+        case LoadStep::Copy:
+            // A small group is copied here at once; a large one beside.
+            if (Store()->CountCommonWords(GlobalConst::OwnPhraseGroup) <= kCopiedAtOnce) {
+                StartPersonalLoad(GlobalConst::OwnPhraseGroup);
+                m_loadStep = LoadStep::Show;
+                break;
+            }
+            m_loadStep = LoadStep::Copying;
+            CopyOnWorker(GlobalConst::OwnPhraseGroup);
+            return;
+        case LoadStep::Copying:
+            return;
+        case LoadStep::Show:
+            if (!LoadSlice(left)) {
+                m_loadTurn.start();
+                return;
+            }
+            m_loadStep = LoadStep::None;
+            NotifyObjectChange(ObserverCmd::ExpandAll, QString(), nullptr);
+            break;
+        case LoadStep::None:
+            break;
+        }
+    }
+}
+
+void UICommonWordTreeModel::StopPersonalLoad()
+{
+    ++m_copyNumber;
+    m_loadTurn.stop();
+    for (const auto& open : qAsConst(m_loadOpen))
+        SlicedFree::GetInstance()->Push(open.first, &FreeCopy);
+    m_loadOpen.clear();
+    if (m_loading)
+        SlicedFree::GetInstance()->Push(m_loading.release(), &FreeCopy);
+}
+
+void UICommonWordTreeModel::FreeCopy(SlicedFree* owner, void* word)
+{
+    // The copy is this model's own, each node held once: a node hands its
+    // children on and goes, so no walk of a whole subtree happens at once.
+    auto* node = static_cast<UICommonWordInfo*>(word);
+    const QList<UICommonWordInfo*> children = node->ChildList();
+    node->ChildList({});
+    for (UICommonWordInfo* child : children)
+        owner->Push(child, &FreeCopy);
+    delete node;
 }
 
 void UICommonWordTreeModel::LoadCompanyCommonWords()
@@ -105,31 +289,32 @@ MCommonWordData* UICommonWordTreeModel::MakeNode(const UICommonWordInfo* word, c
 
 void UICommonWordTreeModel::ClearTree(const QString& treeType)
 {
-    if (treeType == kPersonal)
+    if (treeType == kPersonal) {
+        StopPersonalLoad();
         NotifyObjectChange(ObserverCmd::ClearPersonalNode, QString(), nullptr);
+    }
     else if (treeType == kCompany)
         NotifyObjectChange(ObserverCmd::ClearCompanyNode, QString(), nullptr);
     else
         return;
-    // One pass over the list: removing the nodes one by one from it cost a
-    // scan of the list each, for every node of a tree of tens of thousands.
-    QSet<MCommonWordData*> gone;
-    for (auto it = m_nodeMap.begin(); it != m_nodeMap.end();) {
-        if (it.value()->GetTreeType() != treeType) {
-            ++it;
-            continue;
-        }
-        gone.insert(it.value());
-        SlicedFree::GetInstance()->Free(it.value());
-        it = m_nodeMap.erase(it);
+    // The nodes kept make new tables: erasing the entries of a tree of tens
+    // of thousands one by one held the window.
+    QMap<QString, MCommonWordData*> keptMap;
+    for (auto it = m_nodeMap.cbegin(); it != m_nodeMap.cend(); ++it) {
+        if (it.value()->GetTreeType() != treeType)
+            keptMap.insert(keptMap.cend(), it.key(), it.value());
     }
     QList<MCommonWordData*> kept;
-    kept.reserve(m_nodeList.size() - gone.size());
     for (MCommonWordData* node : qAsConst(m_nodeList)) {
-        if (!gone.contains(node))
+        if (node->GetTreeType() != treeType)
             kept.append(node);
+        else
+            SlicedFree::GetInstance()->Free(node);
     }
-    m_nodeList = kept;
+    m_nodeMap.swap(keptMap);
+    m_nodeList.swap(kept);
+    // The old table goes on a later turn too.
+    SlicedFree::GetInstance()->FreeTable(new QMap<QString, MCommonWordData*>(std::move(keptMap)));
 }
 
 QString UICommonWordTreeModel::NodeKey(const QString& treeType, const QString& id)
@@ -145,9 +330,11 @@ void UICommonWordTreeModel::R_SaveCommonWordToLocal()
     m_groupId = GlobalConst::OwnPhraseGroup;
     if (wasOwn && ShowsOwnPhrases())
         return;
-    ClearTree(kPersonal);
-    LoadPersonalCommonWords();
-    NotifyObjectChange(ObserverCmd::ExpandAll, QString(), nullptr);
+    // Rebuilt on later turns: the change that asked for it has its own turn.
+    StopPersonalLoad();
+    m_shownRevision = 0;
+    m_loadStep = LoadStep::Clear;
+    m_loadTurn.start();
 }
 
 void UICommonWordTreeModel::R_SetCommonWordinfo(QString id)

@@ -5,6 +5,7 @@
 #include "UIPlainText.h"
 
 #include "CommonSignalController.h"
+#include "SlicedFree.h"
 #include "MCommonWordData.h"
 #include "UIClickDisambiguator.h"
 #include "UISingleton.h"
@@ -148,19 +149,56 @@ void UICommonWordTreePanel::UpdateItem(MCommonWordData* data)
 
 void UICommonWordTreePanel::ClearGroup(const QString& kind)
 {
-    QStringList ids;
-    for (auto it = m_dataMap.cbegin(); it != m_dataMap.cend(); ++it) {
-        if (it.value()->GetTreeType() == kind)
-            ids.append(it.key());
-    }
     if (QStandardItem* root = m_itemMap.value(kind)) {
         if (!root->parent())
-            m_model->removeRow(root->row());
+            FreeTaken(m_model->takeRow(root->row()));
     }
-    for (const QString& id : ids) {
-        m_itemMap.remove(id);
-        m_dataMap.remove(id);
+    // The entries kept make new tables: erasing tens of thousands one by one
+    // held the window.
+    QMap<QString, QStandardItem*> items;
+    QMap<QString, MCommonWordData*> data;
+    for (auto it = m_dataMap.cbegin(); it != m_dataMap.cend(); ++it) {
+        if (it.value()->GetTreeType() == kind)
+            continue;
+        data.insert(data.cend(), it.key(), it.value());
+        if (QStandardItem* item = m_itemMap.value(it.key()))
+            items.insert(items.cend(), it.key(), item);
     }
+    m_itemMap.swap(items);
+    m_dataMap.swap(data);
+    // The old tables go on a later turn too.
+    SlicedFree::GetInstance()->FreeTable(new QMap<QString, QStandardItem*>(std::move(items)));
+    SlicedFree::GetInstance()->FreeTable(new QMap<QString, MCommonWordData*>(std::move(data)));
+}
+
+void UICommonWordTreePanel::FreeTaken(const QList<QStandardItem*>& taken)
+{
+    // Out of the model an item is taken apart without a signal: each is freed
+    // on a later turn after handing its children on, so tens of thousands of
+    // rows never go in one turn.
+    for (QStandardItem* item : taken)
+        SlicedFree::GetInstance()->Push(item, &FreeItemTree);
+}
+
+void UICommonWordTreePanel::FreeItemTree(SlicedFree* owner, void* thing)
+{
+    // A part of the rows at a time, from the last: a folder may hold tens of
+    // thousands.
+    constexpr int kRowsAtATime = 1024;
+    auto* item = static_cast<QStandardItem*>(thing);
+    const int rows = item->rowCount();
+    const int keep = qMax(0, rows - kRowsAtATime);
+    for (int row = rows - 1; row >= keep; --row) {
+        for (int column = 0; column < item->columnCount(); ++column) {
+            if (QStandardItem* child = item->takeChild(row, column))
+                owner->Push(child, &FreeItemTree);
+        }
+    }
+    item->setRowCount(keep);
+    if (keep > 0)
+        owner->Push(item, &FreeItemTree);
+    else
+        delete item;
 }
 
 void UICommonWordTreePanel::R_OnCommWordClicked(const QModelIndex& index)

@@ -10,6 +10,7 @@
 class MCommonWordData;
 class QStandardItem;
 class QStandardItemModel;
+class SlicedFree;
 class UIClickDisambiguator;
 
 // The phrase tree of the main window of editions 1 to 3: the agent's phrases
@@ -50,6 +51,8 @@ private:
     void RemoveItem(MCommonWordData* data);
     void UpdateItem(MCommonWordData* data);
     static QString TextOf(const MCommonWordData* data);
+    static void FreeTaken(const QList<QStandardItem*>& taken);
+    static void FreeItemTree(SlicedFree* owner, void* thing);
     void ClearGroup(const QString& kind);
     MCommonWordData* ClickedData() const;
 
