@@ -3,7 +3,7 @@
 // the window of the edition its folder's system.conf names). The watcher is
 // chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch), "chatviews"
 // (ChatViewsWatch), "chatpages" (ChatPagesWatch), "monitor"
-// (MonitorTableWatch), "burst" (BurstWatch), "afterlogin" (AfterLoginWatch),
+// (MonitorTableWatch), "supervision" (SupervisionWatch), "burst" (BurstWatch), "afterlogin" (AfterLoginWatch),
 // "tree" (ContactTreeWatch),
 // "phrases" (PhraseImportWatch) or "phrasesave" (PhraseSaveWatch); "webviews"
 // runs no client but bare web views (RunWebViewsFloor).
@@ -18,6 +18,7 @@
 #include "PhraseImportWatch.h"
 #include "PhraseSaveWatch.h"
 #include "ProbeApplication.h"
+#include "SupervisionWatch.h"
 #include "WebViewsFloor.h"
 
 #include <memory>
@@ -37,6 +38,8 @@ int main(int argc, char* argv[])
         watch = std::make_unique<ChatPagesWatch>();
     else if (probe == "monitor")
         watch = std::make_unique<MonitorTableWatch>();
+    else if (probe == "supervision")
+        watch = std::make_unique<SupervisionWatch>();
     else if (probe == "burst")
         watch = std::make_unique<BurstWatch>();
     else if (probe == "afterlogin")

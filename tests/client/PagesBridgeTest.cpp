@@ -380,3 +380,36 @@ TEST(PagesLongTexts, AHugeTextShowsItsHeadWithAMark)
         EXPECT_EQ(shown.contains(QString::number(c.length)), c.length > 20000);
     }
 }
+
+// A line of thousands of characters on the history and track pages, one
+// unbroken run or words, wraps inside the view and stays the whole text as
+// written (what the agent copies).
+TEST(PagesLongTexts, ALongLineWrapsInsideTheViewAndStaysWhole)
+{
+    QWebView view;
+    view.resize(400, 300);
+    const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/html/messageRecordAll.html");
+    QSignalSpy loaded(view.page(), &QWebPage::loadFinished);
+    view.load(QUrl::fromLocalFile(page));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(TvTestTime::Scaled(10000)));
+    QWebFrame* frame = view.page()->mainFrame();
+    ASSERT_EQ(frame->evaluateJavaScript("typeof TvPage").toString(), "object") << page.toStdString();
+    const QString pair = QStringLiteral("\U0001F600");
+    const QString cases[] = {QString(5000, QLatin1Char('a')), QStringLiteral("word ").repeated(1000),
+                             QStringLiteral("https://shop.example/item?q=") + QString(4972, QLatin1Char('b')),
+                             pair.repeated(2500), QStringLiteral("商品") + QString(4998, QLatin1Char('c'))};
+    for (const QString& line : cases) {
+        SCOPED_TRACE(line.left(40).toStdString());
+        frame->evaluateJavaScript(QStringLiteral("var probeLine = TvPage.el('div', 'content', probeText);"
+                                                 "document.getElementById('records').appendChild(probeLine);")
+                                      .replace(QStringLiteral("probeText"),
+                                               QStringLiteral("'") + line + QStringLiteral("'")));
+        EXPECT_EQ(frame->evaluateJavaScript("probeLine.textContent").toString(), line);
+        // Many rows high, none of them past the right edge.
+        EXPECT_GT(frame->evaluateJavaScript("probeLine.offsetHeight").toInt(), 10 * 12);
+        EXPECT_LE(frame->evaluateJavaScript("probeLine.scrollWidth").toInt(),
+                  frame->evaluateJavaScript("probeLine.clientWidth").toInt());
+        EXPECT_LE(frame->contentsSize().width(), frame->geometry().width());
+        frame->evaluateJavaScript("probeLine.parentNode.removeChild(probeLine);");
+    }
+}

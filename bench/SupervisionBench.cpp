@@ -1,0 +1,71 @@
+// Watching colleagues' chats of long lines in the real client (edition 4,
+// the merchants window): the benchmarks' probe program starts as the client
+// does (the framework with its model steps, the login, the window), colleague
+// 8002 holds 20 chats of 60 lines of 5,000 characters each, half of them one
+// unbroken run (SupervisionScenario); the probe opens the chat-monitor page
+// from its navigation button and times it until painted, then picks a chat's
+// row and times it until the watched chat's page holds its lines, laid out
+// and painted. Wall-clock times, the median of three runs.
+#include "BenchRatios.h"
+#include "ClientRun.h"
+#include "SupervisionScenario.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr double kGoalMs = 1000;
+constexpr int kRuns = 3;
+double g_pageMs = -1;
+double g_chatMs = -1;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+void BM_WatchingLongLines(benchmark::State& state)
+{
+    std::vector<double> page;
+    std::vector<double> chat;
+    for (auto _ : state) {
+        for (int run = 0; run < kRuns; ++run) {
+            ClientRun::Client client(ClientRun::Edition::Merchants, SupervisionScenario::Json(), "supervision");
+            if (!client.Started()) {
+                state.SkipWithError("the probe program did not start");
+                return;
+            }
+            const auto v = ClientRun::Client::Values(
+                client.WaitForLine("supervision probe: report", SupervisionScenario::kOpenAtMs + 180000));
+            int code = 0;
+            client.Terminate(10000, &code);
+            if (v.value("page_ms", -1) < 0 || v.value("chat_ms", -1) < 0) {
+                state.SkipWithError("the page or the watched chat did not show");
+                return;
+            }
+            page.push_back(v.value("page_ms"));
+            chat.push_back(v.value("chat_ms"));
+        }
+    }
+    g_pageMs = Median(page);
+    g_chatMs = Median(chat);
+    state.counters["page_ms"] = g_pageMs;
+    state.counters["chat_ms"] = g_chatMs;
+}
+BENCHMARK(BM_WatchingLongLines)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
+        if (g_pageMs < 0)
+            return;
+        std::printf("edition 4, lines of %d characters: chat-monitor page shown in %.0f ms, watched chat in %.0f ms "
+                    "(goal <= %.0f ms each; medians of %d runs)\n",
+                    SupervisionScenario::kLineLength, g_pageMs, g_chatMs, kGoalMs, kRuns);
+    });
+}
