@@ -103,14 +103,18 @@ stage_sanitizer_tests() {
 }
 
 # The ten tests that took longest in each pass, from ctest's own lines
-# ("… Test #12: Name ....   Passed   3.21 sec").
+# ("… Test #12: Name ....   Passed   3.21 sec"), of the build trees named
+# (both by default).
 print_slowest_tests() {
-  local dir
-  for dir in build build-asan; do
+  local dir dirs=("$@")
+  [ ${#dirs[@]} -gt 0 ] || dirs=(build build-asan)
+  for dir in "${dirs[@]}"; do
     [ -f "$dir/ctest-run.log" ] || continue
     echo "== slowest tests ($dir)"
+    # sed reads to the end: head would leave sort writing into a closed
+    # pipe, and with pipefail its SIGPIPE would fail the whole run.
     grep -E 'Test +#[0-9]+: .* sec$' "$dir/ctest-run.log" \
-      | awk '{ printf "%8.2f s  %s\n", $(NF-1), $4 }' | sort -rn | head -n 10
+      | awk '{ printf "%8.2f s  %s\n", $(NF-1), $4 }' | sort -rn | sed -n '1,10p'
   done
 }
 

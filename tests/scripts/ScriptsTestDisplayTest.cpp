@@ -132,3 +132,27 @@ TEST(ScriptsTestDisplay, ASkippedSuiteOfTheDisplayFailsTheRunByName)
 }
 
 } // namespace
+
+// The list of the slowest tests runs in the command's exit trap: it must not
+// fail a run whose passes all passed, however long the pass's log.
+TEST(ScriptsTestDisplay, TheSlowestTestsOfALongPassAreListedWithoutFailingTheRun)
+{
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    QByteArray log;
+    for (int i = 1; i <= 20000; ++i)
+        log += QStringLiteral("%1/20000 Test #%1: Suite%1 ............   Passed   %2.%3 sec\n")
+                   .arg(i)
+                   .arg(i % 97)
+                   .arg(i % 100, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+    ASSERT_TRUE(TestSupport::WriteAll(tree.path() + QStringLiteral("/ctest-run.log"), log));
+
+    const ScriptRun run = RunTestCommand(QStringLiteral("print_slowest_tests '%1'").arg(tree.path()),
+                                         qEnvironmentVariable("PATH"));
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 11) << run.output.toStdString();
+    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("96.")) && lines.at(1).contains(QStringLiteral("Suite")))
+        << run.output.toStdString();
+}
