@@ -198,49 +198,16 @@
         head.appendChild(document.createTextNode(kHeadGap + time));
     }
 
-    // An unbroken run of thousands of characters (a pasted address or code)
-    // is slow for WebKit to break into lines, and a bubble cannot break it at
-    // all. A break chance every kRunBreak characters inside such runs lays it
-    // out as ordinary text; <wbr> adds no character, so what the agent copies
-    // stays the text as written.
-    var kRunBreak = 24;
-    // Blanks end a run; so do Chinese, Japanese and Korean letters, between
-    // which lines break anyway.
-    var kRunEnd = /[\s\u2e80-\u9fff\uac00-\ud7af\uf900-\ufaff\uff00-\uffef]/;
-    var kLongRun = /[^\s\u2e80-\u9fff\uac00-\ud7af\uf900-\ufaff\uff00-\uffef]{25,}/;
-    function isLowSurrogate(code) { return code >= 0xdc00 && code <= 0xdfff; }
-    function isMark(code) { return (code >= 0x0300 && code <= 0x036f) || code === 0x200d || (code >= 0xfe00 && code <= 0xfe0f); }
-
     function breakTextNode(node) {
-        var value = node.data;
-        if (!kLongRun.test(value))
-            return;
-        var parent = node.parentNode;
-        var pieces = document.createDocumentFragment();
-        var start = 0, run = 0;
-        for (var i = 0; i < value.length; ++i) {
-            var code = value.charCodeAt(i);
-            if (kRunEnd.test(value.charAt(i))) {
-                run = 0;
-                continue;
-            }
-            // Never between the halves of a pair or before a joining mark.
-            if (run >= kRunBreak && !isLowSurrogate(code) && !isMark(code)) {
-                pieces.appendChild(document.createTextNode(value.substring(start, i)));
-                pieces.appendChild(document.createElement("wbr"));
-                start = i;
-                run = 0;
-            }
-            ++run;
-        }
-        pieces.appendChild(document.createTextNode(value.substring(start)));
-        parent.replaceChild(pieces, node);
+        var pieces = TvTextBreaks.pieces(node.data);
+        if (pieces)
+            node.parentNode.replaceChild(pieces, node);
     }
 
     // Break chances in the long runs of every text below the element; the
     // markup itself is left as it is.
     function breakLongRuns(element) {
-        if (!kLongRun.test(element.textContent))
+        if (!TvTextBreaks.hasLongRun(element.textContent))
             return;
         var texts = [];
         var walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT, null, false);

@@ -351,18 +351,30 @@ TEST_F(PagesBridge, TheLogoutAnswerIsNotCallableFromThePage)
     EXPECT_FALSE(ChatPagesTest::Js(view, "document.getElementById('autoRefresh').checked").toBool());
 }
 
+namespace {
+
+// The history page as the client ships it, loaded in the view, with its
+// shared script ready.
+void LoadHistoryPage(QWebView* view, QWebFrame** frame)
+{
+    const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/html/messageRecordAll.html");
+    QSignalSpy loaded(view->page(), &QWebPage::loadFinished);
+    view->load(QUrl::fromLocalFile(page));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(TvTestTime::Scaled(10000)));
+    *frame = view->page()->mainFrame();
+    ASSERT_EQ((*frame)->evaluateJavaScript("typeof TvPage").toString(), "object") << page.toStdString();
+}
+
+} // namespace
+
 // The history, track and colleague-monitor pages show a text of any length at
 // once: its head and a mark that it goes on.
 TEST(PagesLongTexts, AHugeTextShowsItsHeadWithAMark)
 {
     QWebView view;
     view.resize(600, 400);
-    const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/html/messageRecordAll.html");
-    QSignalSpy loaded(view.page(), &QWebPage::loadFinished);
-    view.load(QUrl::fromLocalFile(page));
-    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(TvTestTime::Scaled(10000)));
-    QWebFrame* frame = view.page()->mainFrame();
-    ASSERT_EQ(frame->evaluateJavaScript("typeof TvPage").toString(), "object") << page.toStdString();
+    QWebFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadHistoryPage(&view, &frame));
     const struct
     {
         int length;
@@ -388,12 +400,8 @@ TEST(PagesLongTexts, ALongLineWrapsInsideTheViewAndStaysWhole)
 {
     QWebView view;
     view.resize(400, 300);
-    const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/html/messageRecordAll.html");
-    QSignalSpy loaded(view.page(), &QWebPage::loadFinished);
-    view.load(QUrl::fromLocalFile(page));
-    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(TvTestTime::Scaled(10000)));
-    QWebFrame* frame = view.page()->mainFrame();
-    ASSERT_EQ(frame->evaluateJavaScript("typeof TvPage").toString(), "object") << page.toStdString();
+    QWebFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadHistoryPage(&view, &frame));
     const QString pair = QStringLiteral("\U0001F600");
     const QString cases[] = {QString(5000, QLatin1Char('a')), QStringLiteral("word ").repeated(1000),
                              QStringLiteral("https://shop.example/item?q=") + QString(4972, QLatin1Char('b')),

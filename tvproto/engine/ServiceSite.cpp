@@ -20,6 +20,7 @@ Q_LOGGING_CATEGORY(lcSite, "tvproto.pages")
 // The service's own page files, as the client ships them.
 const char* const kPageFiles[] = {
     "messageRecordAll.html", "vistorTrack.html", "customerMonitoring.html", "pagecommon.js", "pagecommon.css",
+    "textbreaks.js",
 };
 
 bool IsPageFile(const QString& name)
