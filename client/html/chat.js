@@ -26,6 +26,8 @@
     // Whether the reader is at the end; new lines keep the view there.
     var followBottom = true;
     var scrollQueued = false;
+    // Where the page last was, by its own scroll or the reader's.
+    var lastOffset = 0;
 
     function text(value) {
         return (value === undefined || value === null) ? "" : String(value);
@@ -42,6 +44,7 @@
 
     function scrollBottom() {
         window.scrollTo(0, document.body.scrollHeight);
+        lastOffset = window.pageYOffset;
     }
 
     // One scroll after a run of appended lines, once they are laid out.
@@ -57,11 +60,23 @@
         }, 0);
     }
 
+    // The engine sends scroll events later, and also when the page only grew:
+    // by then new lines may have made the page taller. Only a scroll to another
+    // place than the page's own last one says whether the reader left the end.
     window.addEventListener("scroll", function () {
-        followBottom = nearBottom();
+        if (window.pageYOffset !== lastOffset) {
+            lastOffset = window.pageYOffset;
+            followBottom = nearBottom();
+        }
         refreshUnread();
     });
     window.addEventListener("resize", queueScroll);
+    // A picture's height is known only once it has loaded: a followed page
+    // then goes on to its new end.
+    document.addEventListener("load", function (event) {
+        if (event.target && event.target.tagName === "IMG")
+            queueScroll();
+    }, true);
 
     function newBlock(parent) {
         var element = document.createElement("div");
@@ -379,6 +394,7 @@
         style.fontWeight = text(font.bold) === "1" ? "bold" : "normal";
         style.fontStyle = text(font.italic) === "1" ? "italic" : "normal";
         style.textDecoration = text(font.underline) === "1" ? "underline" : "none";
+        queueScroll();
     };
 
     window.JsSetFontColor = function (color, side) {
@@ -408,6 +424,8 @@
         var box = document.getElementById("visitorInfo");
         box.textContent = rows.join("\n");
         box.className = rows.length ? "shown" : "";
+        // The details sit above the lines: a followed page keeps its end in view.
+        queueScroll();
     };
 
     window.searchRules = function (track) {
@@ -415,11 +433,12 @@
         if (!isObject(track) || !(text(track.keyword) || text(track.searching))) {
             box.className = "";
             box.textContent = "";
-            return;
+        } else {
+            box.textContent = text(track.createtime) + " 搜索: " + (text(track.keyword) || text(track.searching))
+                + (text(track.url) ? " (" + text(track.url) + ")" : "");
+            box.className = "shown";
         }
-        box.textContent = text(track.createtime) + " 搜索: " + (text(track.keyword) || text(track.searching))
-            + (text(track.url) ? " (" + text(track.url) + ")" : "");
-        box.className = "shown";
+        queueScroll();
     };
 
     // The record list of the chat so far, as the server keeps it; its texts are shown as text.
@@ -493,6 +512,7 @@
 
     window.bubbleFlag = function (on) {
         document.body.className = on === true ? "bubble" : "";
+        queueScroll();
     };
 
     window.OnSizeChanged = function (size) {

@@ -8,13 +8,16 @@
 #include "MMessageItemData.h"
 #include "TestSupport.h"
 #include "UISingleton.h"
+#include "UITrackInfo.h"
 #include "UtilsHelper.h"
 #include "WebTestHttpServer.h"
 #include "TvTestTime.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QBuffer>
 #include <QFont>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,7 +29,9 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using ChatPagesTest::Js;
 
@@ -537,6 +542,75 @@ TEST_F(ChatPagesChatPageTest, UnreadCountOnlyForLinesOutOfSightAndOwnLinesGoToTh
     EXPECT_EQ(Js(m_view.get(), "window.pageYOffset").toInt(), 0);
     m_page->AddSendMessage(Message(7, kAgentId, "my answer").get());
     TV_TRY_ASSERT_TRUE(Js(m_view.get(), atEnd).toBool(), TvTestTime::Scaled(5000));
+}
+
+// A transcript that follows its end stays there whatever makes the page taller
+// just after it scrolled, before the engine has told the page of that scroll:
+// the next line (a robot's answer right after the line that first made the
+// page scroll), the visitor's details above the lines (his card saved), the
+// search line, a picture that loads after its line was placed, a larger font,
+// bubbles.
+TEST_F(ChatPagesChatPageTest, AFollowedTranscriptStaysAtItsEndWhenThePageGrowsAboveOrLater)
+{
+    const QString atEnd = "document.body.scrollHeight - (window.pageYOffset + window.innerHeight) < 2";
+    while (Js(m_view.get(), "document.body.scrollHeight - window.innerHeight").toInt() <= 0)
+        m_page->AddReceiveMessage(Message(7, kVisitorId, QString("line %1").arg(m_messages)).get());
+    TV_TRY_ASSERT_TRUE(Js(m_view.get(), atEnd).toBool(), TvTestTime::Scaled(5000));
+    ASSERT_LT(Js(m_view.get(), "window.pageYOffset").toInt(), 60);
+
+    // A visitor's picture shows as loading until its download is saved.
+    WebTestHttpServer server;
+    ASSERT_TRUE(server.Listen());
+    QImage tall(200, 240, QImage::Format_RGB32);
+    tall.fill(Qt::darkGreen);
+    QBuffer png;
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly) && tall.save(&png, "PNG"));
+    TestHttpResponse picture;
+    picture.body = png.data();
+    server.Route("/tall", picture);
+
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+        int grows = 1;  // pixels the page grows by, at least
+    };
+    const std::vector<Change> changes = {
+        {"next line", [&] {
+             m_page->AddReceiveMessage(Message(7, kVisitorId, QStringLiteral("机器人的回答\n").repeated(6)).get());
+         }},
+        {"details", [&] {
+             JsVisitorPageInfo info;
+             info.cusName = QStringLiteral("王先生");
+             info.location = QStringLiteral("浙江杭州");
+             QMap<QString, QString> extra;
+             for (int i = 0; i < 8; ++i)
+                 extra.insert(QStringLiteral("字段%1").arg(i), QStringLiteral("值%1").arg(i));
+             m_page->JsSetVisitorInfo(info, extra);
+         }},
+        {"search line", [&] {
+             UITrackInfo track;
+             track.KeyWord(QStringLiteral("蓝牙耳机 ").repeated(40));
+             track.CreateTime(QStringLiteral("1765699544000"));
+             m_page->SearchRules(&track);
+         }},
+        {"picture", [&] { m_page->AddReceiveMessage(Message(6, kVisitorId, server.Url("/tall?ext=.png&name=t")).get()); },
+         tall.height()},
+        {"font", [&] {
+             QFont font;
+             font.setPointSize(20);
+             m_page->JsSetFont(font, 2);
+         }},
+        {"bubbles", [&] { m_page->BubbleFlag(true); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const int height = Js(m_view.get(), "document.body.scrollHeight").toInt();
+        change.apply();
+        TV_TRY_ASSERT_TRUE(Js(m_view.get(), "document.body.scrollHeight").toInt() >= height + change.grows,
+                           TvTestTime::Scaled(5000));
+        TV_TRY_ASSERT_TRUE(Js(m_view.get(), atEnd).toBool(), TvTestTime::Scaled(5000));
+    }
 }
 
 TEST_F(ChatPagesChatPageTest, VisitorDetailsAndTheChatsRecordList)
