@@ -2,8 +2,10 @@
 // the test X display without a window manager, a hand inside the real client
 // (tv_client_stacking_probe) opens the console by its button, the page
 // program shows the page the client asked for, a window of some other program
-// lies above both, and then a chat arrives. The client comes forward above the
-// other program's window, and the page window stays above the client.
+// lies above both, a notice's web window of the client's own opens above all,
+// and then a chat arrives. The client comes forward above the other program's
+// window, the page window stays above the client, and the client's notice
+// window stays above the page.
 #include "ClientProgramSupport.h"
 #include "ScreenshotSupport.h"
 #include "TestSupport.h"
@@ -163,12 +165,17 @@ TEST_P(PageWindowStackingProgram, AnArrivingChatLeavesTheConsolePageAboveTheClie
     ASSERT_LT(order.indexOf(page), order.indexOf(other));
 
     ASSERT_TRUE(TestSupport::WriteAll(go, "go"));
-    EXPECT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("stacking probe: notice 1"); }, 30000))
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("stacking probe: notice window "); }, 30000))
+        << client.Errors().constData();
+    const Window notice = LastTold(client.Errors(), QStringLiteral("stacking probe: notice window ")).toULong();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("stacking probe: notice 1"); }, 30000))
         << client.Errors().constData();
     order = Stacking(display);
     ASSERT_GE(order.indexOf(frame), 0);
+    ASSERT_GE(order.indexOf(notice), 0);
     EXPECT_LT(order.indexOf(other), order.indexOf(frame)) << "the client did not come forward";
     EXPECT_LT(order.indexOf(frame), order.indexOf(page)) << "the chat covered the console page";
+    EXPECT_LT(order.indexOf(page), order.indexOf(notice)) << "the notice window went below the console page";
 
     EXPECT_TRUE(ScreenshotSupport::KeepShot(WindowPicture(display, DefaultRootWindow(display)),
                                             QStringLiteral("page-window-stacking-%1.png").arg(QLatin1String(GetParam().name))));

@@ -1,8 +1,10 @@
 // The client program with a hand that opens the console page (管理中心) by its
-// button, in either window style, and lets a chat arrive once the test says
-// so. It tells on standard error:
+// button, in either window style; once the test says so it opens a notice's
+// web window of its own and then lets a chat arrive. It tells on standard
+// error:
 //   "stacking probe: frame <X window id> manager <yes|no>"
 //   "stacking probe: console asked"
+//   "stacking probe: notice window <X window id>"
 //   "stacking probe: chat fired"
 //   "stacking probe: notice <n>" after the window's n-th call for the frame,
 //     once the X server has carried out what the frame asked of it.
@@ -11,10 +13,13 @@
 
 #include "BaseWnd.h"
 #include "ClientStartup.h"
+#include "IUIPageHost.h"
 #include "IWindowControl.h"
 #include "ToviraMainWnd.h"
 #include "TvprotoTesting.h"
+#include "UIIeWnd.h"
 #include "UIMainController.h"
+#include "UIServiceSlot.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +27,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QX11Info>
 
 #include <X11/Xlib.h>
@@ -47,13 +53,36 @@ private:
     {
         if (m_step == 0 && OpenConsole())
             m_step = 1;
-        else if (m_step == 1 && QFile::exists(qEnvironmentVariable("TV_STACKING_PROBE_GO"))) {
+        else if (m_step == 1 && QFile::exists(qEnvironmentVariable("TV_STACKING_PROBE_GO")))
+            m_step = OpenNoticeWindow() ? 2 : 1;
+        else if (m_step == 2 && NoticeWindowShown()) {
             if (!TvprotoTesting::FireEvent(QStringLiteral("c1-opens")))
                 Tell(QStringLiteral("gave up: no event c1-opens"));
             Tell(QStringLiteral("chat fired"));
             m_timer.stop();
-            m_step = 2;
+            m_step = 3;
         }
+    }
+
+    // A notice's 查看 opens its address in the client's own web window.
+    bool OpenNoticeWindow()
+    {
+        IUIPageHost* host = UIServiceSlot<IUIPageHost>::Get();
+        if (!host)
+            return false;
+        host->OpenWebWindow(QStringLiteral("about:blank"));
+        return true;
+    }
+
+    bool NoticeWindowShown()
+    {
+        auto* window = FindShown<UIIeWnd>();
+        if (!window || !window->windowHandle() || !window->windowHandle()->isExposed())
+            return false;
+        if (Display* display = QX11Info::display())
+            XSync(display, False);
+        Tell(QStringLiteral("notice window %1").arg(window->winId()));
+        return true;
     }
 
     // Clicks the console button once the window shows it; false before.
