@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QString;
 class QWidget;
 
 // Getting the agent's attention with a top-level window.
@@ -17,6 +20,11 @@ public:
     // Whether a window manager draws title bars (with their close button)
     // around the top-level windows.
     virtual bool HasWindowManager() = 0;
+    // Runs restack, which lifts this program's windows. Without a window
+    // manager the shown windows of the page program (that program file,
+    // started by our own parent) then go back where they were above ours: the
+    // agent could not bring a covered one back. With one, restack alone.
+    virtual void RestackBelowPages(const QString& pageProgram, const std::function<void()>& restack) = 0;
 
     static IWindowControl& Instance();
     // nullptr puts the Qt implementation back; returns the one set before.

@@ -1,7 +1,11 @@
 #include "QtWindowControl.h"
 
+#include "X11PageStacking.h"
+
 #include <QApplication>
+#include <QSet>
 #include <QWidget>
+#include <QWindow>
 #include <QX11Info>
 
 // X headers last: their macros clash with Qt's names.
@@ -61,4 +65,22 @@ bool QtWindowControl::HasWindowManager()
     // name itself.
     const Window check = CheckWindow(display, QX11Info::appRootWindow(), property);
     return check != 0 && CheckWindow(display, check, property) == check;
+}
+
+void QtWindowControl::RestackBelowPages(const QString& pageProgram, const std::function<void()>& restack)
+{
+    if (!restack)
+        return;
+    if (!QX11Info::isPlatformX11() || !QX11Info::display() || HasWindowManager()) {
+        restack();
+        return;
+    }
+    QSet<unsigned long> ours;
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        if (window->isTopLevel() && window->isVisible() && window->handle())
+            ours.insert(window->winId());
+    }
+    X11PageStacking pages(QX11Info::display(), QX11Info::appRootWindow(), ours, pageProgram);
+    restack();
+    pages.PutBack();
 }

@@ -57,6 +57,7 @@ const QString EndpointConsoleWeb = QStringLiteral("console_webprocess");
 const QString EndpointCrmWeb = QStringLiteral("crm_webprocess");
 const QString EndpointRecordWeb = QStringLiteral("record_webprocess");
 const QString EndpointReportWeb = QStringLiteral("report_webprocess");
+const QString PageWindowProgram = QStringLiteral("ToviraWebBrowser");
 
 const QString TypeChatInfo = QStringLiteral("UICHATINFO");
 const QString TypeVisitorInfo = QStringLiteral("UIVISITORINFO");

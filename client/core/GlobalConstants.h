@@ -58,6 +58,8 @@ extern const QString EndpointConsoleWeb;
 extern const QString EndpointCrmWeb;
 extern const QString EndpointRecordWeb;
 extern const QString EndpointReportWeb;
+// The program of the page windows, in the client's own folder.
+extern const QString PageWindowProgram;
 
 // Record type keys and container keys of the record factory.
 extern const QString TypeChatInfo;

@@ -10,7 +10,7 @@
 class FakeWindowControl : public IWindowControl
 {
 public:
-    enum class Op { Alert, BringToFront };
+    enum class Op { Alert, BringToFront, Restack };
     struct Call
     {
         Op op;
@@ -21,6 +21,8 @@ public:
     void BringToFront(QWidget* window) override;
     bool HasWindowManager() override { return m_hasWindowManager; }
     void SetHasWindowManager(bool has) { m_hasWindowManager = has; }
+    // Runs restack and records the call (without a window).
+    void RestackBelowPages(const QString& pageProgram, const std::function<void()>& restack) override;
 
     const QList<Call>& Calls() const { return m_calls; }
     int Count(Op op) const;

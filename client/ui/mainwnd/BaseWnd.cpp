@@ -7,6 +7,7 @@
 #include "ui_BaseWnd.h"
 
 #include "CommonSignalController.h"
+#include "GlobalConstants.h"
 #include "IUIController.h"
 #include "SwitchButton.h"
 #include "UIMessageBox.h"
@@ -477,6 +478,15 @@ void BaseWnd::R_OnTrayMenuClicked()
 }
 
 void BaseWnd::slotShowWnd()
+{
+    // The page windows the client opened (the console, the service's pages)
+    // stay above it: without a window manager the agent could not bring a
+    // covered one back.
+    const QString pages = QCoreApplication::applicationDirPath() + QLatin1Char('/') + GlobalConst::PageWindowProgram;
+    IWindowControl::Instance().RestackBelowPages(pages, [this] { ShowAndLift(); });
+}
+
+void BaseWnd::ShowAndLift()
 {
     if (isMaximized() || (isMinimized() && m_restoreMaximized))
         showMaximized();

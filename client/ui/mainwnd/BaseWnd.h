@@ -153,6 +153,8 @@ private:
     // Without a window manager nothing draws a title bar: the frame shows its
     // own, with its title and a close button.
     void ShowOwnTitleBarWithoutManager();
+    // Shows the frame and lifts it and its own windows above other programs'.
+    void ShowAndLift();
     bool IsPopup() const;
     QAction* AddKeyedAction(QMenu* menu, const QString& icon, const QString& text, const QString& key,
                             const char* slot);
