@@ -56,6 +56,9 @@ QByteArray CommandsScenario()
         { "name": "v3-arrives", "type": "visitorArrive",
           "data": { "vid": "v3", "staticId": "st3", "visitor_ip": "192.0.2.3" } },
         { "name": "v3-chatting", "type": "visitorStatus", "data": { "vid": "v3", "newStatus": "2", "oldStatus": "1" } },
+        { "name": "c3-ends", "type": "chatClose", "data": { "chatId": "c3", "vid": "v3" } },
+        { "name": "v3-leaves", "type": "visitorLeave", "data": { "chatId": "c3", "vid": "v3" } },
+        { "name": "v3-away", "type": "visitorTempRemove", "data": { "vid": "v3" } },
         { "name": "c9-opens", "type": "chatOpen",
           "data": { "chatId": "c9", "vid": "v9", "staticId": "st9", "customerId": "8002" } },
         { "name": "c9-writes", "type": "message",
@@ -464,6 +467,59 @@ TEST_F(CommandsServiceTest, AChatEventLeavesTheOtherOpenChatsAsTheyWere)
     EXPECT_EQ(updated.last().at(0).value<UIChatInfo>().ChatId(), QStringLiteral("m7"));
     EXPECT_EQ(added.count(), 1);
     EXPECT_TRUE(removed.isEmpty());
+}
+
+// A visitor on the sites whose chat ends is browsing again, as the agent
+// sees it: the visitor store and the agent's state change say so, whether
+// the agent or the service ended the chat. A visitor who left is not
+// brought back: he leaves the sites, or stays left.
+TEST_F(CommandsServiceTest, AVisitorWhoseChatEndsIsBrowsingAgainUnlessHeLeft)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> end;
+        EVISITORSTATUS stored; // none: he is no longer on the sites
+        QString told; // "" when no state change reaches the agent
+    };
+    const Case cases[] = {
+        { "the agent closes", [] { Close(QStringLiteral("c3")); }, E_VISITOR_STATUS_BROWSE, QStringLiteral("v3:1<-2") },
+        { "the service ends it", [] { ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c3-ends"))); },
+          E_VISITOR_STATUS_BROWSE, QStringLiteral("v3:1<-2") },
+        { "he leaves the sites", [] { ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("v3-leaves"))); },
+          E_VISITOR_STATUS_NONE, QString() },
+        { "he was away", [] {
+              ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("v3-away")));
+              Close(QStringLiteral("c3"));
+          }, E_VISITOR_STATUS_OTHER4, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LogIn());
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c3-opens")));
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("v3-chatting")));
+        ASSERT_EQ(Stores()->VisitorService()->GetVMStatus(QStringLiteral("v3")), E_VISITOR_STATUS_CHAT);
+        QStringList told;
+        QObject guard;
+        QObject::connect(Agent(), &IProtocolAgent::S_SetVisitorStatus, &guard,
+                         [&](QString vid, EVISITORSTATUS now, EVISITORSTATUS before) {
+                             told << QStringLiteral("%1:%2<-%3").arg(vid).arg(int(now)).arg(int(before));
+                         });
+        c.end();
+        ASSERT_TRUE(Answered());
+        EXPECT_FALSE(Stores()->ConversationService()->CheckChat(QStringLiteral("c3")));
+        EXPECT_EQ(told.join(QLatin1Char(',')), c.told);
+        // The store's own record: read here, never kept.
+        const auto* visitor = static_cast<const UIVisitorInfo*>(
+            Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v3"), QString(), nullptr));
+        if (c.stored == E_VISITOR_STATUS_NONE) {
+            EXPECT_EQ(visitor, nullptr);
+            continue;
+        }
+        ASSERT_NE(visitor, nullptr);
+        EXPECT_EQ(visitor->VisitorStatus(), c.stored);
+        EXPECT_EQ(Stores()->VisitorService()->GetVMStatus(QStringLiteral("v3")), c.stored);
+    }
 }
 
 // A line the scenario gives the logged-in agent himself is his client's own:
