@@ -6,7 +6,8 @@
 // (PhraseImportWatch). Each run takes a fresh group; one client serves every
 // run. Per row the time should stay the same from 1,000 to 65,535 rows
 // (linear), and the GUI thread, where a 1 ms timer notes the longest gap
-// between its ticks, should never stall long.
+// between its ticks, should never stall long: neither during the import nor
+// when the window is closed after it.
 #include "BenchRatios.h"
 #include "BenchScenario.h"
 #include "ClientRun.h"
@@ -35,6 +36,7 @@ struct Import
 {
     std::vector<double> ms;
     double stallMs = 0;
+    double closeStallMs = 0;
     bool imported = true;
 };
 std::map<std::string, Import> g_imports;
@@ -80,6 +82,7 @@ bool RunImports()
             Import& import = g_imports[name];
             import.ms.push_back(values.value("ms"));
             import.stallMs = std::max(import.stallMs, values.value("stall_ms"));
+            import.closeStallMs = std::max(import.closeStallMs, values.value("close_stall_ms"));
             import.imported = import.imported && values.value("imported") > 0;
                                    });
     if (!g_failure.isEmpty())
@@ -102,6 +105,7 @@ void Report(benchmark::State& state, const std::string& name, int rows)
     if (!import.imported)
         state.SkipWithError("the import took nothing");
     state.counters["longest_stall_ms"] = import.stallMs;
+    state.counters["close_stall_ms"] = import.closeStallMs;
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
@@ -137,8 +141,11 @@ int main(int argc, char** argv)
         if (fileSmall > 0 && fileLarge > 0)
             std::printf("phrase file import, time per phrase of 100,000 / of 1,000: %.2f (goal: linear, about 1)\n",
                         fileLarge / fileSmall);
-        for (const auto& import : g_imports)
+        for (const auto& import : g_imports) {
             std::printf("longest GUI-thread stall, %s: %.1f ms (goal <= %.0f ms)\n", import.first.c_str(),
                         import.second.stallMs, kStallGoalMs);
+            std::printf("longest GUI-thread stall closing the window after it, %s: %.1f ms (goal <= %.0f ms)\n",
+                        import.first.c_str(), import.second.closeStallMs, kStallGoalMs);
+        }
     });
 }

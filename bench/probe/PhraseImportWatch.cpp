@@ -5,6 +5,7 @@
 
 #include "DbUiCommonWordService.h"
 #include "DbUiService.h"
+#include "SlicedFree.h"
 #include "UICommonWordInfo.h"
 
 #include <QTimer>
@@ -45,15 +46,30 @@ void PhraseImportWatch::Finished(bool imported)
     const double ms = m_took.nsecsElapsed() / 1e6;
     // The import ends inside a GUI-thread step: its gap counts too.
     const double stallMs = m_stall.Stop();
-    std::printf("phrases probe: report name=%s ms=%.1f stall_ms=%.1f imported=%d\n",
-                qPrintable(m_imports.first().section(QLatin1Char('='), 0, 0)), ms, stallMs, imported ? 1 : 0);
-    std::fflush(stdout);
+    // Then the window is closed as the agent would, and the longest stall
+    // is taken again until the window and every row it held are gone.
+    m_stall.Start();
     if (m_window)
         m_window->close();
-    if (++m_run >= m_runs) {
-        m_run = 0;
-        m_imports.removeFirst();
+    WaitForTheWindowToGo([this, ms, stallMs, imported] {
+        const double closeStallMs = m_stall.Stop();
+        std::printf("phrases probe: report name=%s ms=%.1f stall_ms=%.1f close_stall_ms=%.1f imported=%d\n",
+                    qPrintable(m_imports.first().section(QLatin1Char('='), 0, 0)), ms, stallMs, closeStallMs,
+                    imported ? 1 : 0);
+        std::fflush(stdout);
+        if (++m_run >= m_runs) {
+            m_run = 0;
+            m_imports.removeFirst();
+        }
+        StartNext();
+    });
+}
+
+void PhraseImportWatch::WaitForTheWindowToGo(const std::function<void()>& then)
+{
+    if (!m_window && SlicedFree::GetInstance()->PendingCount() == 0) {
+        then();
+        return;
     }
-    // The closed window goes before the next opens.
-    QTimer::singleShot(0, this, [this] { StartNext(); });
+    QTimer::singleShot(5, this, [this, then] { WaitForTheWindowToGo(then); });
 }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class UISettingCommonWordWnd;
 
 // Imports phrases as the agent does once the main window is up: for each
@@ -15,9 +17,10 @@ class UISettingCommonWordWnd;
 // times, it empties the agent's own phrases, opens the phrase window on them
 // and imports the file into it (kind "swt" for a workbook, "me" for a phrase
 // file). Each run prints "phrases probe: report name=<> ms=<> stall_ms=<>
-// imported=<0|1>": the time from the import's start to its end, and the
-// longest gap of a 1 ms timer on the GUI thread meanwhile; "phrases probe:
-// done" ends the list.
+// close_stall_ms=<> imported=<0|1>": the time from the import's start to its
+// end, the longest gap of a 1 ms timer on the GUI thread meanwhile, and the
+// longest gap from closing the window until it and its rows are freed;
+// "phrases probe: done" ends the list.
 class PhraseImportWatch : public QObject
 {
 public:
@@ -26,6 +29,7 @@ public:
 private:
     void StartNext();
     void Finished(bool imported);
+    void WaitForTheWindowToGo(const std::function<void()>& then);
 
     ProbeClock m_clock;
     QStringList m_imports;

@@ -15,6 +15,7 @@ struct UICommonWordImportJob::Work
     QString groupId;
     UICommonWordImporter::Outcome outcome = UICommonWordImporter::NothingRead;
     QList<UICommonWordInfo*> records;
+    QVector<UICommonWordRow> rows;
 };
 
 namespace {
@@ -58,6 +59,8 @@ bool UICommonWordImportJob::Start(const QString& fileName, const QString& kind, 
             work->outcome = UICommonWordImporter::PrepareForGroup(&work->records, work->groupId);
         if (work->outcome != UICommonWordImporter::Read)
             qDeleteAll(std::exchange(work->records, {}));
+        // Read here too: tens of thousands of records read on the GUI thread held it.
+        work->rows = UICommonWordRows::Flatten(work->records);
         // The records go on to the window and the store, on the job's thread.
         MoveToThread(work->records, home);
     });
@@ -73,5 +76,5 @@ void UICommonWordImportJob::Finish(const std::shared_ptr<Work>& work)
 {
     m_running = false;
     const QList<UICommonWordInfo*> records = std::exchange(work->records, {});
-    emit S_Read(work->outcome, records);
+    emit S_Read(work->outcome, records, std::exchange(work->rows, {}));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "UICommonWordImporter.h"
+#include "UICommonWordRows.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -30,8 +32,8 @@ public:
 signals:
     // outcome: UICommonWordImporter::Outcome; the records, prepared for the
     // group, are the receiver's (free them with qDeleteAll), empty unless
-    // outcome is Read.
-    void S_Read(int outcome, const QList<UICommonWordInfo*>& records);
+    // outcome is Read; rows are the records as a tree view shows them.
+    void S_Read(int outcome, const QList<UICommonWordInfo*>& records, const QVector<UICommonWordRow>& rows);
 
 private:
     struct Work;

@@ -5,12 +5,13 @@
 #include "UIAddCommonWordDir.h"
 #include "UICommonDataModel.h"
 #include "UICommonWordImportJob.h"
-#include "UICommonWordItemBuilder.h"
 #include "UICommonWordImporter.h"
+#include "UICommonWordRows.h"
 #include "UIMenuButton.h"
 #include "UIMessageBox.h"
 #include "UIModifyCommonWord.h"
 #include "UIModifyCommonWordDir.h"
+#include "UIPhraseTreeFill.h"
 #include "UISaveFileDialog.h"
 #include "UISingleton.h"
 
@@ -45,8 +46,6 @@ const QString kCompanyId = QStringLiteral("company");
 const QString kRootParent = QStringLiteral("-1");
 const QString kSaveFailed = QStringLiteral("保存常用语失败！");
 constexpr int kImportProgressDelayMs = 300;
-// The longest the GUI thread spends on one slice of an import's rows.
-constexpr int kImportSliceMs = 20;
 
 const QString kTplBtnStyle = QStringLiteral(
     "QToolButton{background-color: rgba(255, 255, 255, 0); border-image: url(:/Resources/Image/toolbtn_normal.png); "
@@ -124,8 +123,12 @@ UISettingCommonWordWnd* UISettingCommonWordWnd::Open(const QString& groupId)
 
 UISettingCommonWordWnd::~UISettingCommonWordWnd()
 {
-    m_itemBuilder.reset(); // before the records it reads
-    qDeleteAll(m_importRecords);
+    m_fill->Stop();
+    // An import the tree had not shown whole is in the store all the same.
+    if (m_importsShowing > 0)
+        AnnounceImport();
+    // Tens of thousands of rows freed at once held the GUI thread.
+    UIPhraseTreeFill::FreeRows(m_ui->m_commonWordTree);
     delete m_downloadTplMenu;
     delete m_importMenu;
     delete m_ui;
@@ -139,6 +142,7 @@ void UISettingCommonWordWnd::InitTree()
     // Wide enough for the longest hot key, "Ctrl + Alt + Shift + B".
     tree->setColumnWidth(1, 160);
     tree->setExpandsOnDoubleClick(false);
+    m_fill = new UIPhraseTreeFill(tree, this);
     connect(tree, &QTreeWidget::itemClicked, this, &UISettingCommonWordWnd::R_OnItemClicked);
     connect(tree, &QTreeWidget::itemDoubleClicked, this, &UISettingCommonWordWnd::R_OnItemDoubleClicked);
 }
@@ -216,7 +220,7 @@ void UISettingCommonWordWnd::AddImportMenuAction(QMenu* menu, const QString& ico
 
 QTreeWidgetItem* UISettingCommonWordWnd::MakeItem(const UICommonWordInfo* record)
 {
-    QTreeWidgetItem* item = UICommonWordItemBuilder::MakeItem(record);
+    QTreeWidgetItem* item = UIPhraseTreeFill::MakeItem(record->Id(), record->Title(), record->HotKey(), record->Content());
     for (const UICommonWordInfo* child : record->ChildList()) {
         if (child)
             item->addChild(MakeItem(child));
@@ -229,30 +233,16 @@ QString UISettingCommonWordWnd::ItemId(const QTreeWidgetItem* item)
     return item ? item->data(0, Qt::UserRole).toString() : QString();
 }
 
-void UISettingCommonWordWnd::AddTopLevelItems(const QList<UICommonWordInfo*>& records)
-{
-    UICommonWordItemBuilder builder(records);
-    builder.Build();
-    InsertBuiltItems(&builder);
-}
-
-void UISettingCommonWordWnd::InsertBuiltItems(UICommonWordItemBuilder* builder)
-{
-    QTreeWidget* tree = m_ui->m_commonWordTree;
-    tree->insertTopLevelItems(0, builder->TakeTopLevel());
-    // The tree lays its rows out once, later: expanding now only notes it,
-    // where expanding the whole tree would walk every row at once.
-    for (QTreeWidgetItem* folder : builder->Folders())
-        folder->setExpanded(true);
-}
-
 void UISettingCommonWordWnd::InitCommonWordTree(QString groupId)
 {
     m_rootId = groupId;
-    std::unique_ptr<UICommonWordInfo> root(Cache()->GetCommonWordInfoById(groupId));
+    UICommonWordInfo* root = Cache()->GetCommonWordInfoById(groupId);
     if (!root)
         return;
-    AddTopLevelItems(root->ChildList());
+    // A small group is shown at once, a large one over later turns.
+    m_fill->Add(UICommonWordRows::Flatten(root->ChildList()), nullptr);
+    UIPhraseTreeFill::FreeRecords(root);
+    m_fill->Continue();
 }
 
 UICommonWordInfo* UISettingCommonWordWnd::FindCurrentRecord() const
@@ -361,6 +351,7 @@ void UISettingCommonWordWnd::R_OnDeleteBtnClick()
     if (!found)
         return;
     if (!found->IsDir()) {
+        m_fill->Finish();
         Store()->RemoveCommonWordGroupById(m_rootId, found->Id());
         delete current;
         return;
@@ -379,6 +370,7 @@ void UISettingCommonWordWnd::R_ResultOK(bool ok)
     QTreeWidgetItem* current = m_ui->m_commonWordTree->currentItem();
     if (!ok || !current)
         return;
+    m_fill->Finish();
     Store()->RemoveCommonWordGroupById(m_rootId, ItemId(current));
     delete current;
 }
@@ -401,6 +393,8 @@ void UISettingCommonWordWnd::MoveCurrentItem(bool up)
     QTreeWidgetItem* current = tree->currentItem();
     if (!current)
         return;
+    // Among siblings not all shown yet the tree's neighbour is not the store's.
+    m_fill->Finish();
     QTreeWidgetItem* parent = current->parent();
     const int index = parent ? parent->indexOfChild(current) : tree->indexOfTopLevelItem(current);
     const int count = parent ? parent->childCount() : tree->topLevelItemCount();
@@ -573,7 +567,7 @@ void UISettingCommonWordWnd::ImportFromFile(const QString& kind)
 
 bool UISettingCommonWordWnd::ImportCommonWord(const QString& fileName, const QString& kind)
 {
-    if (m_itemBuilder || !m_importJob->Start(fileName, kind, m_rootId))
+    if (!m_importJob->Start(fileName, kind, m_rootId))
         return false;
     ShowImportProgress(true);
     return true;
@@ -595,7 +589,8 @@ void UISettingCommonWordWnd::ShowImportProgress(bool on)
     m_importProgress->setValue(0);
 }
 
-void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records)
+void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records,
+                                            const QVector<UICommonWordRow>& rows)
 {
     if (outcome != UICommonWordImporter::Read) {
         qDeleteAll(records);
@@ -604,28 +599,25 @@ void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWor
         emit S_ImportFinished(false);
         return;
     }
-    // The rows are made in slices between which the window paints; then the
-    // store takes the records.
-    m_importRecords = records;
-    m_itemBuilder = std::make_unique<UICommonWordItemBuilder>(m_importRecords);
-    AddImportedItems();
+    // The store takes the records at once, so a save or a close while the
+    // rows are still being put in loses none of them; the tree shows them
+    // above its rows over the next turns, and the window stays usable.
+    ++m_importsShowing;
+    m_fill->Add(rows, m_ui->m_commonWordTree->topLevelItem(0), [this] {
+        --m_importsShowing;
+        AnnounceImport();
+        emit S_ImportFinished(true);
+    });
+    UICommonWordImporter::StoreInGroup(records, m_rootId);
+    ShowImportProgress(false);
+    m_fill->Continue();
 }
 
-void UISettingCommonWordWnd::AddImportedItems()
+void UISettingCommonWordWnd::AnnounceImport()
 {
-    if (!m_itemBuilder)
-        return;
-    if (!m_itemBuilder->Build(kImportSliceMs)) {
-        QTimer::singleShot(0, this, &UISettingCommonWordWnd::AddImportedItems);
-        return;
-    }
-    InsertBuiltItems(m_itemBuilder.get());
-    m_itemBuilder.reset();
-    UICommonWordImporter::StoreInGroup(std::exchange(m_importRecords, {}), m_rootId);
-    ShowImportProgress(false);
     // The chat page's phrase tree shows the agent's own phrases as the store
-    // holds them now, not only after a save.
+    // holds them now, not only after a save; it is rebuilt once this window
+    // has put the rows in, not in the same turns.
     if (m_rootId == GlobalConst::OwnPhraseGroup)
         emit S_SaveCommonWordToLocal();
-    emit S_ImportFinished(true);
 }

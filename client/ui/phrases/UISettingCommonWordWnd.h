@@ -11,9 +11,10 @@ class QMenu;
 class QProgressDialog;
 class QTreeWidgetItem;
 class UICommonWordImportJob;
-class UICommonWordItemBuilder;
 #include "UICommonWordInfo.h"
+#include "UICommonWordRows.h"
 class UIMenuButton;
+class UIPhraseTreeFill;
 
 namespace Ui {
 class UISettingCommonWordWnd;
@@ -68,7 +69,7 @@ private slots:
     void R_OnAddCommonWord(UICommonWordInfo* info);
     void R_OnAddCommonWordDir(UICommonWordInfo* info, bool isTopLevel);
     void R_OnModifyCommonWord(UICommonWordInfo* info);
-    void R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records);
+    void R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records, const QVector<UICommonWordRow>& rows);
 
 private:
     void InitTree();
@@ -82,12 +83,10 @@ private:
     void AddImportMenuAction(QMenu* menu, const QString& iconFile, const QString& label, const QString& key);
     void ImportFromFile(const QString& kind);
     void ShowImportProgress(bool on);
+    void AnnounceImport();
 
     static QTreeWidgetItem* MakeItem(const UICommonWordInfo* record);
     static QString ItemId(const QTreeWidgetItem* item);
-    void AddTopLevelItems(const QList<UICommonWordInfo*>& records);
-    void InsertBuiltItems(UICommonWordItemBuilder* builder);
-    void AddImportedItems();
     void PlaceNewRecord(UICommonWordInfo* info);
     UICommonWordInfo* FindCurrentRecord() const;
     void MoveCurrentItem(bool up);
@@ -100,7 +99,8 @@ private:
     QMenu* m_importMenu = nullptr;
     UICommonWordImportJob* m_importJob = nullptr;
     QPointer<QProgressDialog> m_importProgress;
-    // An import whose rows are being put into the tree.
-    QList<UICommonWordInfo*> m_importRecords;
-    std::unique_ptr<UICommonWordItemBuilder> m_itemBuilder;
+    // Puts the group's and the imports' rows into the tree over later turns.
+    UIPhraseTreeFill* m_fill = nullptr;
+    // Imports in the store whose rows the tree is still putting in.
+    int m_importsShowing = 0;
 };

@@ -1,0 +1,156 @@
+#include "UIPhraseTreeFill.h"
+
+#include "SlicedFree.h"
+#include "UICommonWordInfo.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include <utility>
+
+UIPhraseTreeFill::UIPhraseTreeFill(QTreeWidget* tree, QObject* parent)
+    : QObject(parent)
+    , m_tree(tree)
+{
+    m_turn.setSingleShot(true);
+    m_turn.setInterval(0);
+    connect(&m_turn, &QTimer::timeout, this, &UIPhraseTreeFill::R_OnTurn);
+}
+
+UIPhraseTreeFill::~UIPhraseTreeFill() = default;
+
+void UIPhraseTreeFill::Add(QVector<UICommonWordRow> rows, QTreeWidgetItem* before, std::function<void()> done)
+{
+    Job job;
+    job.rows = std::move(rows);
+    job.made.reserve(job.rows.size());
+    job.before = before;
+    job.done = std::move(done);
+    m_jobs.push_front(std::move(job));
+}
+
+void UIPhraseTreeFill::Continue()
+{
+    if (!Slice(kSliceMs))
+        m_turn.start();
+}
+
+void UIPhraseTreeFill::Finish()
+{
+    m_turn.stop();
+    Slice(-1);
+}
+
+void UIPhraseTreeFill::Stop()
+{
+    m_turn.stop();
+    m_jobs.clear();
+}
+
+void UIPhraseTreeFill::R_OnTurn()
+{
+    Continue();
+}
+
+bool UIPhraseTreeFill::Slice(qint64 budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int made = 0;
+    while (!m_jobs.empty()) {
+        Job& job = m_jobs.front();
+        // Rows of one parent come together: they go in with one insertion.
+        QList<QTreeWidgetItem*> batch;
+        QList<QTreeWidgetItem*> folders;
+        int batchParent = -2;
+        QTreeWidgetItem* parentItem = nullptr;
+        while (job.next < job.rows.size()) {
+            // The clock is read now and then: it costs more than a row.
+            if (budgetMs >= 0 && ++made % 128 == 0 && clock.elapsed() >= budgetMs) {
+                Place(job, parentItem, &batch, &folders);
+                return false;
+            }
+            const UICommonWordRow& row = job.rows.at(job.next);
+            if (row.parent != batchParent) {
+                Place(job, parentItem, &batch, &folders);
+                batchParent = row.parent;
+                parentItem = row.parent < 0 ? nullptr : job.made.at(row.parent);
+            }
+            QTreeWidgetItem* item = MakeItem(row.id, row.title, row.hotKey, row.content);
+            job.made.append(item);
+            batch.append(item);
+            if (row.folder)
+                folders.append(item);
+            ++job.next;
+        }
+        Place(job, parentItem, &batch, &folders);
+        const std::function<void()> done = std::move(job.done);
+        m_jobs.pop_front();
+        if (done)
+            done();
+    }
+    return true;
+}
+
+void UIPhraseTreeFill::Place(const Job& job, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* batch,
+                             QList<QTreeWidgetItem*>* folders)
+{
+    if (batch->isEmpty())
+        return;
+    if (parent) {
+        parent->addChildren(*batch);
+    } else {
+        int at = job.before ? m_tree->indexOfTopLevelItem(job.before) : -1;
+        if (at < 0)
+            at = m_tree->topLevelItemCount();
+        m_tree->insertTopLevelItems(at, *batch);
+    }
+    // The tree lays its rows out later, once: opening a folder now only notes it.
+    for (QTreeWidgetItem* folder : qAsConst(*folders))
+        folder->setExpanded(true);
+    batch->clear();
+    folders->clear();
+}
+
+QTreeWidgetItem* UIPhraseTreeFill::MakeItem(const QString& id, const QString& title, const QString& hotKey,
+                                            const QString& content)
+{
+    auto* item = new QTreeWidgetItem(QStringList{title, hotKey, content});
+    item->setData(0, Qt::UserRole, id);
+    return item;
+}
+
+void UIPhraseTreeFill::FreeRows(QTreeWidget* tree)
+{
+    // Taken out in one step, freed over later turns.
+    const QList<QTreeWidgetItem*> rows = tree->invisibleRootItem()->takeChildren();
+    for (QTreeWidgetItem* row : rows)
+        SlicedFree::GetInstance()->Push(row, &FreeItem);
+}
+
+void UIPhraseTreeFill::FreeItem(SlicedFree* owner, void* thing)
+{
+    // A row hands its children on and goes: a folder may hold tens of thousands.
+    auto* item = static_cast<QTreeWidgetItem*>(thing);
+    const QList<QTreeWidgetItem*> children = item->takeChildren();
+    for (QTreeWidgetItem* child : children)
+        owner->Push(child, &FreeItem);
+    delete item;
+}
+
+void UIPhraseTreeFill::FreeRecords(UICommonWordInfo* root)
+{
+    SlicedFree::GetInstance()->Push(root, &FreeRecord);
+}
+
+void UIPhraseTreeFill::FreeRecord(SlicedFree* owner, void* thing)
+{
+    auto* node = static_cast<UICommonWordInfo*>(thing);
+    const QList<UICommonWordInfo*> children = node->ChildList();
+    node->ChildList({});
+    for (UICommonWordInfo* child : children)
+        owner->Push(child, &FreeRecord);
+    delete node;
+}

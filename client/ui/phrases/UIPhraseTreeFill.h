@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+#include "UICommonWordRows.h"
+
+#include <deque>
+#include <functional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class SlicedFree;
+class UICommonWordInfo;
+
+// Puts phrase records into a tree widget on later turns, a few milliseconds
+// at a time: tens of thousands of rows put in at once held the window. Parents
+// come before their children, siblings keep their order, folders open as
+// they come, and the rows already shown stay usable meanwhile. One fill runs
+// at a time; one added while others wait goes first (an import's rows go in
+// front of those still waiting).
+class UIPhraseTreeFill : public QObject
+{
+    Q_OBJECT
+public:
+    // How long one turn may spend putting rows in.
+    static const int kSliceMs = 8;
+
+    explicit UIPhraseTreeFill(QTreeWidget* tree, QObject* parent = nullptr);
+    ~UIPhraseTreeFill() override;
+
+    // Queues the rows: the top-level ones go in front of the top-level row
+    // before (null: after the last row), which must be shown already. done
+    // runs once all of them are shown. Nothing is shown before Continue.
+    void Add(QVector<UICommonWordRow> rows, QTreeWidgetItem* before, std::function<void()> done = {});
+    // Shows what one turn allows now and the rest on later turns.
+    void Continue();
+    bool IsFilling() const { return !m_jobs.empty(); }
+    // Shows everything still queued at once: rows removed or moved while the
+    // tree is only partly shown would part it from the store.
+    void Finish();
+    // Drops what is still queued.
+    void Stop();
+
+    static QTreeWidgetItem* MakeItem(const QString& id, const QString& title, const QString& hotKey,
+                                     const QString& content);
+    // Takes every row out of the tree and frees them on later turns.
+    static void FreeRows(QTreeWidget* tree);
+    // Frees a copied record tree on later turns, a node at a time.
+    static void FreeRecords(UICommonWordInfo* root);
+
+private:
+    struct Job
+    {
+        QVector<UICommonWordRow> rows; // parents before children, siblings in order
+        int next = 0;
+        QVector<QTreeWidgetItem*> made; // the item of each row shown so far
+        QTreeWidgetItem* before = nullptr;
+        std::function<void()> done;
+    };
+
+    // True when every queued row is shown.
+    bool Slice(qint64 budgetMs);
+    void Place(const Job& job, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* batch,
+               QList<QTreeWidgetItem*>* folders);
+    void R_OnTurn();
+    static void FreeItem(SlicedFree* owner, void* thing);
+    static void FreeRecord(SlicedFree* owner, void* thing);
+
+    QTreeWidget* m_tree;
+    std::deque<Job> m_jobs;
+    QTimer m_turn;
+};

@@ -1,0 +1,298 @@
+#include "PhrasesFixture.h"
+
+#include "UISaveFileDialog.h"
+#include "UISettingCommonWordWnd.h"
+
+#include "DbUiUserInfoService.h"
+#include "SlicedFree.h"
+#include "UICommonWordImportJob.h"
+#include "UICommonWordImporter.h"
+#include "UIUserInfo.h"
+#include "UtilsHelper.h"
+
+#include "TvTestTime.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// The management window puts a large group or import into its tree over
+// later turns: what it shows at the end, and what the agent does meanwhile.
+namespace {
+
+using namespace Phrases;
+
+// Far more rows than one turn puts in on any machine.
+constexpr int kFolders = 20;
+constexpr int kPerFolder = 3000;
+constexpr int kFlat = 40000;
+
+class PhrasesWindowFill : public PhrasesTest
+{
+protected:
+    void SetUp() override
+    {
+        PhrasesTest::SetUp();
+        ASSERT_TRUE(m_files.isValid());
+        m_window = new UISettingCommonWordWnd();
+    }
+    void TearDown() override
+    {
+        delete m_window;
+        SlicedFree::GetInstance()->FreeAll();
+        PhrasesTest::TearDown();
+    }
+
+    QTreeWidget* Tree() const { return m_window->findChild<QTreeWidget*>("m_commonWordTree"); }
+    void Click(const char* button) { m_window->findChild<QToolButton*>(button)->click(); }
+    int Rows() const
+    {
+        int rows = 0;
+        for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+            ++rows;
+        return rows;
+    }
+    QTreeWidgetItem* Item(const QString& id) const
+    {
+        for (QTreeWidgetItemIterator it(Tree()); *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole).toString() == id)
+                return *it;
+        }
+        return nullptr;
+    }
+    // The rows shown are the store's: the fill is over.
+    bool WaitUntilFilled()
+    {
+        return TvTestTime::WaitFor([this] { return TreeOutline(Tree()) == StoreOutline(); },
+                                   TvTestTime::Scaled(60000));
+    }
+
+    // A phrase file of flat phrases "<prefix><n>".
+    QString FlatFile(const QString& prefix, int phrases)
+    {
+        QJsonArray array;
+        for (int i = 0; i < phrases; ++i)
+            array.append(QJsonObject{{"id", prefix + QString::number(i)}, {"isdir", "0"},
+                                     {"title", QStringLiteral("常用语%1").arg(i)}, {"pid", ""}, {"hotkey", ""},
+                                     {"content", QStringLiteral("第%1条").arg(i)}});
+        const QString path = m_files.filePath(prefix + QStringLiteral(".conf"));
+        EXPECT_TRUE(TestSupport::WriteAll(path, QJsonDocument(array).toJson(QJsonDocument::Compact)));
+        return path;
+    }
+
+    // Starts an import and runs action right after the window took what was
+    // read (the store holds it, the tree is still being filled); then waits
+    // for the import's end (not when the action closed the window).
+    void DuringTheImportFill(const QString& file, const std::function<void()>& action)
+    {
+        bool ran = false;
+        QSignalSpy finished(m_window.data(), &UISettingCommonWordWnd::S_ImportFinished);
+        auto* job = m_window->findChild<UICommonWordImportJob*>();
+        ASSERT_NE(job, nullptr);
+        // Connected after the window: runs once the window is done with it.
+        QMetaObject::Connection once = QObject::connect(job, &UICommonWordImportJob::S_Read, [&] {
+                if (ran)
+                    return;
+                ran = true;
+                action();
+            });
+        ASSERT_TRUE(m_window->ImportCommonWord(file, "me"));
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return ran; }, TvTestTime::Scaled(60000)));
+        QObject::disconnect(once);
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return m_window.isNull() || finished.count() > 0; },
+                                        TvTestTime::Scaled(60000)));
+    }
+
+    QTemporaryDir m_files;
+    QPointer<UISettingCommonWordWnd> m_window;
+};
+
+// Folders "F<n>" of phrases "F<n>-<m>", folder F0 holding folder "N" with
+// one phrase, and the phrase "T" at the top.
+void SeedLargeGroup()
+{
+    QList<UICommonWordInfo*> records;
+    for (int f = 0; f < kFolders; ++f) {
+        auto* folder = new UICommonWordInfo(Folder(QStringLiteral("F%1").arg(f), QStringLiteral("folder %1").arg(f)));
+        if (f == 0) {
+            auto* nested = new UICommonWordInfo(Folder("N", "nested"));
+            nested->AddChild(new UICommonWordInfo(Word("N-0", "deep")));
+            folder->AddChild(nested);
+        }
+        for (int p = 0; p < kPerFolder; ++p)
+            folder->AddChild(new UICommonWordInfo(Word(QStringLiteral("F%1-%2").arg(f).arg(p), QStringLiteral("p%1").arg(p))));
+        records.append(folder);
+    }
+    records.append(new UICommonWordInfo(Word("T", "top")));
+    UICommonWordImporter::StoreInGroup(records, kOwn);
+}
+
+TEST_F(PhrasesWindowFill, ALargeGroupIsShownParentsFirstThenWholeAndInOrder)
+{
+    SeedLargeGroup();
+    m_window->InitCommonWordTree(kOwn);
+    // The first turn shows the top level, not the whole group.
+    EXPECT_EQ(Tree()->topLevelItemCount(), kFolders + 1);
+    EXPECT_LT(Rows(), kFolders * (kPerFolder + 1) + 3);
+    ASSERT_TRUE(WaitUntilFilled());
+    EXPECT_EQ(Rows(), kFolders * (kPerFolder + 1) + 3);
+    for (QTreeWidgetItemIterator it(Tree()); *it; ++it) {
+        if ((*it)->childCount() > 0) {
+            EXPECT_TRUE((*it)->isExpanded()) << (*it)->data(0, Qt::UserRole).toString().toStdString();
+        }
+    }
+    EXPECT_EQ(Item("F7-2999")->text(0), "p2999");
+    EXPECT_EQ(Item("F7-2999")->text(2), "p2999 text");
+}
+
+// What the agent does while an import is still being put into the tree goes
+// to the store and the tree alike.
+TEST_F(PhrasesWindowFill, EditsWhileAnImportFillsKeepTheTreeAsTheStore)
+{
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"the last row shown moved down",
+         [this] {
+             QTreeWidget* tree = Tree();
+             tree->setCurrentItem(tree->topLevelItem(tree->topLevelItemCount() - 2));
+             Click("m_moveDownBtn");
+         }},
+        {"the row below the import moved up",
+         [this] {
+             Tree()->setCurrentItem(Item("T"));
+             Click("m_moveUpBtn");
+         }},
+        {"a phrase added at the top",
+         [this] {
+             Tree()->setCurrentItem(nullptr);
+             UICommonWordInfo added = Word("new", "new");
+             QMetaObject::invokeMethod(m_window, "R_OnAddCommonWord", Q_ARG(UICommonWordInfo*, &added));
+         }},
+        {"a shown row deleted",
+         [this] {
+             Tree()->setCurrentItem(Tree()->topLevelItem(0));
+             Click("m_deleteBtn");
+         }},
+        {"a shown row changed",
+         [this] {
+             Tree()->setCurrentItem(Item("imp1"));
+             UICommonWordInfo changed = Word("imp1", "changed");
+             QMetaObject::invokeMethod(m_window, "R_OnModifyCommonWord", Q_ARG(UICommonWordInfo*, &changed));
+         }},
+    };
+    const QString file = FlatFile("imp", kFlat);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbUiService::Release();
+        ChatModels::LogInAgent();
+        Append(Word("T", "top"), kOwn);
+        delete m_window;
+        m_window = new UISettingCommonWordWnd();
+        m_window->InitCommonWordTree(kOwn);
+        DuringTheImportFill(file, [&] {
+            ASSERT_GT(Tree()->topLevelItemCount(), 2);
+            ASSERT_LT(Tree()->topLevelItemCount(), kFlat + 1) << "the fill must still be under way";
+            c.edit();
+        });
+        ASSERT_TRUE(WaitUntilFilled());
+        EXPECT_EQ(TreeOutline(Tree()), StoreOutline());
+    }
+    EXPECT_EQ(Item("imp1")->text(0), "changed");
+}
+
+TEST_F(PhrasesWindowFill, ASaveWhileAnImportFillsWritesEveryImportedPhrase)
+{
+    Append(Word("T", "top"), kOwn);
+    m_window->InitCommonWordTree(kOwn);
+    const QString phraseFile =
+        UtilsHelper::GetUserDataDir(DbUiService::GetInstance()->UserInfoService()->UserInfo()->UserId())
+        + QStringLiteral("/commonword.conf");
+    BoxRecorder boxes;
+    QSignalSpy saved(m_window.data(), &UISettingCommonWordWnd::S_SaveFinished);
+    DuringTheImportFill(FlatFile("imp", kFlat), [&] {
+        ASSERT_LT(Tree()->topLevelItemCount(), kFlat + 1) << "the fill must still be under way";
+        Click("m_saveLocBtn");
+    });
+    ASSERT_TRUE(saved.count() > 0 || saved.wait(TvTestTime::Scaled(60000)));
+    EXPECT_TRUE(saved.at(0).at(0).toBool());
+    const QByteArray written = TestSupport::ReadAll(phraseFile);
+    const QJsonArray phrases = QJsonDocument::fromJson(written).array();
+    EXPECT_EQ(phrases.size(), kFlat + 1);
+    EXPECT_TRUE(written.contains("\"imp39999\""));
+    ASSERT_TRUE(WaitUntilFilled());
+}
+
+TEST_F(PhrasesWindowFill, ClosingWhileAnImportFillsKeepsEveryPhraseAndFreesTheRowsLater)
+{
+    Append(Word("T", "top"), kOwn);
+    m_window->InitCommonWordTree(kOwn);
+    m_window->show();
+    int waitingAtTheEnd = -1;
+    QObject::connect(m_window.data(), &QObject::destroyed,
+                     [&] { waitingAtTheEnd = SlicedFree::GetInstance()->PendingCount(); });
+    DuringTheImportFill(FlatFile("imp", kFlat), [&] {
+        ASSERT_LT(Tree()->topLevelItemCount(), kFlat + 1) << "the fill must still be under way";
+        Click("m_closeBtn");
+    });
+    TV_TRY_ASSERT_TRUE(m_window.isNull(), TvTestTime::Scaled(30000));
+    // The rows shown go over later turns, not in the closing's.
+    EXPECT_GT(waitingAtTheEnd, 0);
+    TV_TRY_ASSERT_EQ(SlicedFree::GetInstance()->PendingCount(), 0, TvTestTime::Scaled(60000));
+    const QStringList stored = StoreOutline();
+    EXPECT_EQ(stored.size(), kFlat + 1);
+    EXPECT_EQ(stored.value(0), "imp0");
+    EXPECT_EQ(stored.value(kFlat - 1), QStringLiteral("imp%1").arg(kFlat - 1));
+    EXPECT_EQ(stored.value(kFlat), "T");
+}
+
+TEST_F(PhrasesWindowFill, ClosingAFullWindowFreesItsRowsOverLaterTurns)
+{
+    SeedLargeGroup();
+    m_window->InitCommonWordTree(kOwn);
+    m_window->show();
+    ASSERT_TRUE(WaitUntilFilled());
+    TV_TRY_ASSERT_EQ(SlicedFree::GetInstance()->PendingCount(), 0, TvTestTime::Scaled(60000));
+    int waitingAtTheEnd = -1;
+    QObject::connect(m_window.data(), &QObject::destroyed,
+                     [&] { waitingAtTheEnd = SlicedFree::GetInstance()->PendingCount(); });
+    Click("m_closeBtn");
+    TV_TRY_ASSERT_TRUE(m_window.isNull(), TvTestTime::Scaled(30000));
+    EXPECT_GT(waitingAtTheEnd, 0);
+    TV_TRY_ASSERT_EQ(SlicedFree::GetInstance()->PendingCount(), 0, TvTestTime::Scaled(60000));
+    EXPECT_EQ(StoreOutline().size(), kFolders * (kPerFolder + 1) + 3);
+}
+
+// A second import started while the first is still being shown lands in
+// front of it, in the tree as in the store.
+TEST_F(PhrasesWindowFill, ImportingAgainWhileAnImportFillsKeepsBoth)
+{
+    Append(Word("T", "top"), kOwn);
+    m_window->InitCommonWordTree(kOwn);
+    const QString second = FlatFile("again", 3);
+    QSignalSpy finished(m_window.data(), &UISettingCommonWordWnd::S_ImportFinished);
+    DuringTheImportFill(FlatFile("imp", kFlat), [&] {
+        ASSERT_LT(Tree()->topLevelItemCount(), kFlat + 1) << "the fill must still be under way";
+        EXPECT_TRUE(m_window->ImportCommonWord(second, "me"));
+    });
+    TV_TRY_ASSERT_EQ(finished.count(), 2, TvTestTime::Scaled(60000));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_TRUE(finished.at(1).at(0).toBool());
+    const QStringList stored = StoreOutline();
+    EXPECT_EQ(stored.size(), kFlat + 4);
+    EXPECT_EQ(stored.mid(0, 4), (QStringList{"again0", "again1", "again2", "imp0"}));
+    EXPECT_EQ(stored.last(), "T");
+    EXPECT_EQ(TreeOutline(Tree()), stored);
+}
+
+} // namespace
