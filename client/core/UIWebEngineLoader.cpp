@@ -27,6 +27,15 @@ void PrepareNetworkState()
     networks.isOnline();
     QT_WARNING_POP
 }
+
+// The engine's first page sets up its media framework (GStreamer) on the GUI
+// thread; set up here first, on the loader's thread, the engine finds it done.
+void PrepareMedia(QLibrary* library)
+{
+    using MediaInit = int (*)(int*, char***, void**);
+    if (auto init = reinterpret_cast<MediaInit>(library->resolve("gst_init_check")))
+        init(nullptr, nullptr, nullptr);
+}
 } // namespace
 
 UIWebEngineLoader* UIWebEngineLoader::GetInstance()
@@ -87,8 +96,10 @@ void UIWebEngineLoader::LoadInBackground()
     m_library.setFileName(m_path);
     m_worker = QThread::create([this] {
         m_loaded = m_library.load();
-        if (m_loaded)
+        if (m_loaded) {
             PrepareNetworkState();
+            PrepareMedia(&m_library);
+        }
     });
     connect(m_worker, &QThread::finished, this, &UIWebEngineLoader::R_WorkerFinished);
     connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
