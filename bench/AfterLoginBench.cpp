@@ -29,6 +29,15 @@ int Runs()
     return runs > 0 ? runs : 3;
 }
 
+// With TV_BENCH_TRACE_MS set, the probe names its longest events.
+void PrintTracedEvents(const QByteArray& errors)
+{
+    for (const QByteArray& line : errors.split('\n')) {
+        if (line.startsWith("probe event:"))
+            std::fprintf(stderr, "%s\n", line.constData());
+    }
+}
+
 void BM_AfterLogin(benchmark::State& state)
 {
     const Edition edition = Edition(state.range(0));
@@ -49,6 +58,7 @@ void BM_AfterLogin(benchmark::State& state)
                 return;
             }
             g_runs[edition].push_back(ClientRun::Client::Values(report));
+            PrintTracedEvents(client.Errors());
         }
     }
 }

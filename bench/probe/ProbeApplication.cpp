@@ -2,12 +2,34 @@
 
 #include "ProbeClock.h"
 
+#include <QEvent>
 #include <QThread>
+
+#include <cstdio>
+#include <ctime>
 
 namespace {
 qint64 g_handlingNs = 0;
 std::function<void(qint64)> g_handledObserver;
 QObject* g_leftOut = nullptr;
+
+// TV_BENCH_TRACE_MS=n: every GUI-thread event that takes at least n ms of
+// processor time is written to standard error with its receiver, its type
+// and its monotonic start and end, to find it in a profile (perf -k mono).
+double TraceMs()
+{
+    static const double ms = qEnvironmentVariableIsSet("TV_BENCH_TRACE_MS")
+                                 ? qEnvironmentVariable("TV_BENCH_TRACE_MS").toDouble()
+                                 : -1;
+    return ms;
+}
+
+double MonotonicS()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
 } // namespace
 
 ProbeApplication::ProbeApplication(int& argc, char** argv)
@@ -20,11 +42,24 @@ bool ProbeApplication::notify(QObject* receiver, QEvent* event)
     // Other threads' events are theirs; nested deliveries count once.
     if (QThread::currentThread() != thread() || (m_depth == 0 && receiver == g_leftOut))
         return QApplication::notify(receiver, event);
-    if (m_depth++ == 0)
+    double startedAt = 0;
+    const char* receiverClass = nullptr;
+    QString receiverName;
+    const int type = int(event->type());
+    if (m_depth++ == 0) {
         m_startedNs = ProbeClock::BusyNs();
+        if (TraceMs() >= 0) {
+            startedAt = MonotonicS();
+            receiverClass = receiver->metaObject()->className();
+            receiverName = receiver->objectName();
+        }
+    }
     const bool handled = QApplication::notify(receiver, event);
     if (--m_depth == 0) {
         const qint64 took = ProbeClock::BusyNs() - m_startedNs;
+        if (receiverClass && took >= TraceMs() * 1e6)
+            std::fprintf(stderr, "probe event: %.1f ms cpu, %.6f-%.6f, %s \"%s\" type %d\n", took / 1e6, startedAt,
+                         MonotonicS(), receiverClass, qPrintable(receiverName), type);
         g_handlingNs += took;
         if (g_handledObserver)
             g_handledObserver(took);

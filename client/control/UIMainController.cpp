@@ -162,12 +162,10 @@ void UIMainController::ShowMainWnd()
 }
 
 // The frame was styled while it was built, before its page was in it: the
-// page is styled apart.
+// page is styled apart, a part a turn, before the frame shows.
 void UIMainController::PolishBuiltFrame()
 {
-    m_mainFrame->ensurePolished();
-    if (m_mainWnd)
-        m_mainWnd->ensurePolished();
+    UILaterTurns::GetInstance()->PostPolishNext(m_mainFrame);
 }
 
 void UIMainController::ShowBuiltFrame()

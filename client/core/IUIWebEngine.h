@@ -22,6 +22,11 @@ public:
     virtual void Start() = 0;
 
     virtual QWidget* NewView(QWidget* parent) = 0;
+    // A page without a view, and its main frame made: the engine sets itself
+    // up with its first page and that page's first frame, each some
+    // milliseconds, which the loader puts on turns of their own.
+    virtual QObject* NewPage() = 0;
+    virtual void MakeMainFrame(QObject* page) = 0;
     // The objects whose signals a view's holder follows: the page
     // (linkClicked(QUrl), unsupportedContent(QNetworkReply*)) and its main
     // frame (loadStarted(), javaScriptWindowObjectCleared()).

@@ -4,10 +4,17 @@
 #include "SoundLibrary.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 PhononSoundPlayer::PhononSoundPlayer(const QString& filePath, QObject* parent)
+    : PhononSoundPlayer(filePath, SoundLibrary::DefaultPath(), parent)
+{
+}
+
+PhononSoundPlayer::PhononSoundPlayer(const QString& filePath, const QString& libraryPath, QObject* parent)
     : IUISoundPlayer(parent)
     , m_filePath(filePath)
+    , m_libraryPath(libraryPath)
 {
 }
 
@@ -15,10 +22,31 @@ PhononSoundPlayer::~PhononSoundPlayer() = default;
 
 void PhononSoundPlayer::Play()
 {
+    m_stopped = false;
+    if (m_loading)
+        return;
+    if (!m_tried && !SoundLibrary::IsLoaded(m_libraryPath)) {
+        m_loading = true;
+        // Loaded after the event that asked (the login's window build plays a
+        // sound): a library mapped beside it would hold up its page faults.
+        QTimer::singleShot(0, this, [this] {
+            SoundLibrary::LoadInBackground(this, [this] {
+                m_loading = false;
+                if (!m_stopped)
+                    PlayLoaded();
+            }, m_libraryPath);
+        });
+        return;
+    }
+    PlayLoaded();
+}
+
+void PhononSoundPlayer::PlayLoaded()
+{
     if (!m_tried) {
         m_tried = true;
         QString error;
-        m_sound = SoundLibrary::CreatePlayer(m_filePath, this, &error);
+        m_sound = SoundLibrary::CreatePlayer(m_filePath, this, &error, m_libraryPath);
         if (m_sound) {
             // The library's player speaks through signals and slots only.
             connect(m_sound, SIGNAL(finished()), this, SIGNAL(S_Finished()));
@@ -36,6 +64,7 @@ void PhononSoundPlayer::Play()
 
 void PhononSoundPlayer::Stop()
 {
+    m_stopped = true;
     if (m_sound)
         QMetaObject::invokeMethod(m_sound, "stop");
 }

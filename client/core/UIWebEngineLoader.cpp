@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <memory>
 
 namespace {
 const char kSource[] = "core\\UIWebEngineLoader";
@@ -27,6 +26,15 @@ void PrepareNetworkState()
     networks.isOnline();
     QT_WARNING_POP
 }
+
+// The engine's first page sets up its media framework (GStreamer) on the GUI
+// thread; set up here first, on the loader's thread, the engine finds it done.
+void PrepareMedia(QLibrary* library)
+{
+    using MediaInit = int (*)(int*, char***, void**);
+    if (auto init = reinterpret_cast<MediaInit>(library->resolve("gst_init_check")))
+        init(nullptr, nullptr, nullptr);
+}
 } // namespace
 
 UIWebEngineLoader* UIWebEngineLoader::GetInstance()
@@ -40,6 +48,9 @@ UIWebEngineLoader::UIWebEngineLoader(const QString& path, TvClientWebEngineFn li
     , m_path(path)
     , m_linked(linked)
 {
+    m_warmTurn.setSingleShot(true);
+    m_warmTurn.setInterval(0);
+    connect(&m_warmTurn, &QTimer::timeout, this, &UIWebEngineLoader::WarmUpStep);
 }
 
 UIWebEngineLoader::~UIWebEngineLoader()
@@ -47,6 +58,7 @@ UIWebEngineLoader::~UIWebEngineLoader()
     // The library stays loaded: its engine may still have views.
     if (m_worker)
         m_worker->wait();
+    delete m_warmPage.data();
 }
 
 QString UIWebEngineLoader::DefaultPath()
@@ -87,8 +99,10 @@ void UIWebEngineLoader::LoadInBackground()
     m_library.setFileName(m_path);
     m_worker = QThread::create([this] {
         m_loaded = m_library.load();
-        if (m_loaded)
+        if (m_loaded) {
             PrepareNetworkState();
+            PrepareMedia(&m_library);
+        }
     });
     connect(m_worker, &QThread::finished, this, &UIWebEngineLoader::R_WorkerFinished);
     connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
@@ -108,21 +122,31 @@ void UIWebEngineLoader::R_WorkerFinished()
         emit S_LoadFinished();
         return;
     }
-    // The engine's first page sets up the engine itself, some milliseconds:
-    // on a turn of its own, before the views that wait for the library make
-    // theirs, and while the login window waits when there is one.
+    // The engine's first page sets up the engine itself, some tens of
+    // milliseconds: on turns of their own (timer turns, so input and paints
+    // come between), before the views that wait for the library make theirs,
+    // and while the login window waits when there is one.
     m_warming = true;
-    QTimer::singleShot(0, this, [this] {
-        WarmUp();
-        m_warming = false;
-        emit S_LoadFinished();
-    });
+    m_warmStep = 0;
+    m_warmTurn.start();
 }
 
-void UIWebEngineLoader::WarmUp()
+void UIWebEngineLoader::WarmUpStep()
 {
-    std::unique_ptr<QWidget> view(m_engine->NewView(nullptr));
-    m_engine->PageOf(view.get());
+    switch (m_warmStep++) {
+    case 0:
+        m_warmPage = m_engine->NewPage();
+        break;
+    case 1:
+        m_engine->MakeMainFrame(m_warmPage);
+        break;
+    default:
+        delete m_warmPage.data();
+        m_warming = false;
+        emit S_LoadFinished();
+        return;
+    }
+    m_warmTurn.start();
 }
 
 bool UIWebEngineLoader::IsLoading() const

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 
@@ -53,7 +54,7 @@ protected:
 private:
     void R_WorkerFinished();
     void Install();
-    void WarmUp();
+    void WarmUpStep();
     void Fail(const QString& reason);
 
     QString m_path;
@@ -63,5 +64,9 @@ private:
     std::atomic<bool> m_loaded{false};
     bool m_failed = false;
     bool m_warming = false;
+    // Each step of the warm-up on a turn of the event loop of its own.
+    QTimer m_warmTurn;
+    int m_warmStep = 0;
+    QPointer<QObject> m_warmPage;
     IUIWebEngine* m_engine = nullptr;
 };

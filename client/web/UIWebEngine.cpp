@@ -35,6 +35,17 @@ QWidget* UIWebEngine::NewView(QWidget* parent)
     return new QWebView(parent);
 }
 
+QObject* UIWebEngine::NewPage()
+{
+    return new QWebPage;
+}
+
+void UIWebEngine::MakeMainFrame(QObject* page)
+{
+    if (auto* webPage = qobject_cast<QWebPage*>(page))
+        webPage->mainFrame();
+}
+
 QObject* UIWebEngine::PageOf(QWidget* view)
 {
     return PageOfView(view);

@@ -10,6 +10,8 @@ class UIWebEngine : public IUIWebEngine
 public:
     void Start() override;
     QWidget* NewView(QWidget* parent) override;
+    QObject* NewPage() override;
+    void MakeMainFrame(QObject* page) override;
     QObject* PageOf(QWidget* view) override;
     QObject* MainFrameOf(QWidget* view) override;
     void Load(QWidget* view, const QUrl& url) override;

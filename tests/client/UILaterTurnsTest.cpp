@@ -3,8 +3,12 @@
 #include "UILaterTurns.h"
 #include "UIWebView.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QObject>
 #include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QWidget>
@@ -34,6 +38,71 @@ TEST(UILaterTurns, RunsInOrderWithTheNextOneFirstAndNothingOfAnOwnerGone)
 
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return turns->Pending() == 0; }));
     EXPECT_EQ(ran, (QStringList{"next", "first", "second"}));
+}
+
+// Counts the widgets styled in each timer turn.
+class PolishesPerTurn : public QObject
+{
+public:
+    QList<int> counts{0};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer && qobject_cast<QTimer*>(watched))
+            counts.append(0);
+        else if (event->type() == QEvent::Polish && watched->isWidgetType())
+            ++counts.last();
+        return false;
+    }
+};
+
+// A built window is styled a part a turn, each part within its size, all of
+// it before the work that was waiting.
+TEST(UILaterTurns, AWindowIsStyledAPartATurnBeforeTheWorkWaiting)
+{
+    UILaterTurns* turns = UILaterTurns::GetInstance();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return turns->Pending() == 0; }));
+    QWidget root;
+    root.setStyleSheet(QStringLiteral("QLabel { color: #336699; }"));
+    auto* rows = new QVBoxLayout(&root);
+    for (int g = 0; g < 6; ++g) {
+        auto* group = new QWidget(&root);
+        auto* layout = new QVBoxLayout(group);
+        for (int i = 0; i < 10; ++i)
+            layout->addWidget(new QLabel(QStringLiteral("%1.%2").arg(g).arg(i), group));
+        rows->addWidget(group);
+    }
+    // As the window's build does: its own turns style it instead.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
+    const auto allPolished = [&root] {
+        for (QWidget* widget : root.findChildren<QWidget*>()) {
+            if (!widget->testAttribute(Qt::WA_WState_Polished))
+                return false;
+        }
+        return root.testAttribute(Qt::WA_WState_Polished);
+    };
+    QObject owner;
+    bool waitingRan = false;
+    bool polishedBeforeWaiting = false;
+    turns->Post(&owner, [&] {
+        waitingRan = true;
+        polishedBeforeWaiting = allPolished();
+    });
+    PolishesPerTurn perTurn;
+    qApp->installEventFilter(&perTurn);
+    turns->PostPolishNext(&root, 16);
+    EXPECT_FALSE(root.findChild<QLabel*>()->testAttribute(Qt::WA_WState_Polished)) << "nothing on the spot";
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return waitingRan; }));
+    qApp->removeEventFilter(&perTurn);
+    EXPECT_TRUE(polishedBeforeWaiting);
+    EXPECT_EQ(root.findChild<QLabel*>()->palette().color(QPalette::WindowText), QColor(0x33, 0x66, 0x99));
+    int turnsWithPolish = 0;
+    for (int count : perTurn.counts) {
+        EXPECT_LE(count, 16);
+        turnsWithPolish += count > 0 ? 1 : 0;
+    }
+    EXPECT_GE(turnsWithPolish, 6);
 }
 
 // A part built on its later turn makes its web views on turns of their own;

@@ -1,5 +1,7 @@
 #include "UILaterTurns.h"
 
+#include <QWidget>
+
 UILaterTurns* UILaterTurns::GetInstance()
 {
     static UILaterTurns* instance = new UILaterTurns;
@@ -38,4 +40,32 @@ void UILaterTurns::RunOne()
     }
     if (!m_steps.isEmpty() && !m_timer.isActive())
         m_timer.start();
+}
+
+void UILaterTurns::PostPolishNext(QWidget* root, int partSize)
+{
+    if (!root)
+        return;
+    QList<QPointer<QWidget>> parts;
+    CollectPolishParts(root, qMax(1, partSize), &parts);
+    // Put in front one by one from the last, so they run in their order.
+    for (int i = parts.size() - 1; i >= 0; --i) {
+        QPointer<QWidget> part = parts.at(i);
+        PostNext(part, [part] {
+            if (part)
+                part->ensurePolished();
+        });
+    }
+}
+
+void UILaterTurns::CollectPolishParts(QWidget* widget, int partSize, QList<QPointer<QWidget>>* parts)
+{
+    // A widget polished styles its children too: a small tree is one part.
+    if (widget->findChildren<QWidget*>().size() >= partSize) {
+        for (QObject* child : widget->children()) {
+            if (child->isWidgetType())
+                CollectPolishParts(static_cast<QWidget*>(child), partSize, parts);
+        }
+    }
+    parts->append(widget);
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // One queue for the work that windows put off to later turns of the event
 // loop (rows and pages not on show yet): one piece of work a turn, whoever
 // put it there, on a timer, so input, paints and the other timers get their
@@ -23,11 +25,17 @@ public:
     void Post(QObject* owner, std::function<void()> step);
     // The same, on the next turn, before the work already waiting.
     void PostNext(QObject* owner, std::function<void()> step);
+    // Styles root (ensurePolished) on the next turns, before the work
+    // already waiting: a part of at most partSize widgets a turn, the
+    // children's parts before their parent's, which styling a whole window at
+    // once would put in one turn.
+    void PostPolishNext(QWidget* root, int partSize = 64);
     int Pending() const { return m_steps.size(); }
 
 private:
     UILaterTurns();
     void RunOne();
+    static void CollectPolishParts(QWidget* widget, int partSize, QList<QPointer<QWidget>>* parts);
 
     struct Step
     {

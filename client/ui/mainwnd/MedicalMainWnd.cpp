@@ -1,4 +1,5 @@
 #include "MedicalMainWnd.h"
+#include "UILaterTurns.h"
 
 #include "ui_MedicalCardTab.h"
 #include "ui_MedicalChatTab.h"
@@ -172,9 +173,12 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     InitExtendButtons();
     AttachObservers();
     ConnectCommonSignals();
-    // The side tabs are made on the next turn, or at once when something
-    // needs them before.
-    QTimer::singleShot(0, this, &MedicalMainWnd::EnsureSideTabs);
+    // The side tabs are made on the next turns, one a turn, or at once when
+    // something needs them before.
+    QTimer::singleShot(0, this, [this] {
+        EnsureCardTab();
+        UILaterTurns::GetInstance()->PostNext(this, [this] { EnsurePhraseTab(); });
+    });
 }
 
 MedicalMainWnd::~MedicalMainWnd()
