@@ -229,11 +229,20 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The machine's load beside the figures: they are only comparable at a like load.
+void PrintLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (file.open(QIODevice::ReadOnly))
+        std::printf("load average: %s", file.readLine().constData());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
+        PrintLoad();
         if (g_ratios.empty())
             return;
         std::printf("client start to login window shown: %.1f ms; bare Qt widgets window painted by the raster "
