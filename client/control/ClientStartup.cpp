@@ -79,8 +79,8 @@ void StartAccessibility()
 {
     // The accessibility bridge joins the session bus with the first text a
     // window sets. Where no bus runs, the bus library forks the client to
-    // start one: done now, while the client is small, that fork copies far
-    // less than it would in the middle of the login window's building.
+    // start one: done now, while the client is small, that fork has less to
+    // copy than in the middle of the login window's building.
     QAccessible::isActive();
 }
 
