@@ -7,6 +7,10 @@
 // default (which loads the display's GL driver for its first window) and
 // with an empty window are timed in the same turns and their ratios printed
 // beside, not held to the goal.
+// Beside each program's time, the processor time its threads had spent when
+// its window was mapped: what the time beyond it was spent waiting for
+// (the X server, other threads, a turn on a busy machine) is not the
+// program's own work.
 // The display is an Xvfb of the benchmark's own without the GLX extension:
 // with it, a widgets program's first window loads Mesa's software GL driver
 // through GLX (some 150 ms on the shared build machine), which would drown
@@ -16,6 +20,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -28,6 +33,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <signal.h>
 
 namespace {
 
@@ -42,6 +48,27 @@ std::vector<double> g_emptyRatios;
 std::vector<double> g_emptyMs;
 std::vector<double> g_glRatios;
 std::vector<double> g_rasterMs;
+std::vector<double> g_clientCpuMs;
+std::vector<double> g_rasterCpuMs;
+
+// Processor time of all threads of a process so far, in milliseconds.
+double ProcessCpuMs(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    double ms = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task) + QStringLiteral("/schedstat"));
+        if (file.open(QIODevice::ReadOnly))
+            ms += file.readAll().split(' ').value(0).toDouble() / 1e6;
+    }
+    return ms;
+}
+
+struct Shown
+{
+    double ms = -1;    // from the start until the window was mapped
+    double cpuMs = -1; // the program's processor time by then
+};
 
 int IgnoreErrors(Display*, XErrorEvent*)
 {
@@ -82,8 +109,9 @@ public:
     QByteArray Name() const { return m_name; }
 
     // Milliseconds from starting the program until a window of that title is
-    // mapped; -1 when none is within the time-out.
-    double TimeToWindow(const QString& program, const QByteArray& title, const QStringList& arguments = {})
+    // mapped, and the processor time it had spent by then; -1 when none is
+    // within the time-out.
+    Shown TimeToWindow(const QString& program, const QByteArray& title, const QStringList& arguments = {})
     {
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -100,8 +128,8 @@ public:
         QElapsedTimer started;
         started.start();
         process.start(program, arguments);
-        double ms = -1;
-        while (ms < 0 && started.elapsed() < 30000) {
+        Shown shown;
+        while (shown.ms < 0 && started.elapsed() < 30000) {
             if (XPending(m_display) == 0) {
                 pollfd fd = {ConnectionNumber(m_display), POLLIN, 0};
                 ::poll(&fd, 1, 50);
@@ -110,11 +138,16 @@ public:
             XEvent event;
             XNextEvent(m_display, &event);
             if (event.type == MapNotify && Title(event.xmap.window) == title)
-                ms = started.nsecsElapsed() / 1e6;
+                shown.ms = started.nsecsElapsed() / 1e6;
+        }
+        if (shown.ms >= 0) {
+            // Stopped first: what it does after the window is mapped does not count.
+            ::kill(pid_t(process.processId()), SIGSTOP);
+            shown.cpuMs = ProcessCpuMs(process.processId());
         }
         process.kill();
         process.waitForFinished(5000);
-        return ms;
+        return shown;
     }
 
 private:
@@ -162,12 +195,14 @@ void BM_ClientStartAgainstBareWindow(benchmark::State& state)
         for (int pair = 0; pair < kPairs; ++pair) {
             // Which goes first alternates.
             const bool clientFirst = pair % 2 == 1;
-            double clientMs = clientFirst ? screen.TimeToWindow(client, "登录") : -1;
-            const double bareMs = screen.TimeToWindow(bare, "bare");
-            const double emptyMs = screen.TimeToWindow(bare, "bare", empty);
-            const double rasterMs = screen.TimeToWindow(bare, "bare", raster);
+            Shown clientShown = clientFirst ? screen.TimeToWindow(client, "登录") : Shown();
+            const double bareMs = screen.TimeToWindow(bare, "bare").ms;
+            const double emptyMs = screen.TimeToWindow(bare, "bare", empty).ms;
+            const Shown rasterShown = screen.TimeToWindow(bare, "bare", raster);
             if (!clientFirst)
-                clientMs = screen.TimeToWindow(client, "登录");
+                clientShown = screen.TimeToWindow(client, "登录");
+            const double clientMs = clientShown.ms;
+            const double rasterMs = rasterShown.ms;
             if (clientMs < 0 || bareMs < 0 || emptyMs < 0 || rasterMs < 0) {
                 state.SkipWithError("a window was not shown");
                 return;
@@ -179,6 +214,8 @@ void BM_ClientStartAgainstBareWindow(benchmark::State& state)
             g_emptyRatios.push_back(clientMs / emptyMs);
             g_rasterMs.push_back(rasterMs);
             g_ratios.push_back(clientMs / rasterMs);
+            g_clientCpuMs.push_back(clientShown.cpuMs);
+            g_rasterCpuMs.push_back(rasterShown.cpuMs);
         }
     }
 }
@@ -192,11 +229,20 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The machine's load beside the figures: they are only comparable at a like load.
+void PrintLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (file.open(QIODevice::ReadOnly))
+        std::printf("load average: %s", file.readLine().constData());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
+        PrintLoad();
         if (g_ratios.empty())
             return;
         std::printf("client start to login window shown: %.1f ms; bare Qt widgets window painted by the raster "
@@ -204,6 +250,8 @@ int main(int argc, char** argv)
                     Median(g_clientMs), Median(g_rasterMs), g_ratios.size());
         std::printf("client / bare raster window: %.2f (goal <= %.1f; median of %zu pairs, in %d sets)\n",
                     Median(g_ratios), kGoal, g_ratios.size(), kSets);
+        std::printf("processor time by then (all threads): client %.1f ms, bare raster program %.1f ms (medians)\n",
+                    Median(g_clientCpuMs), Median(g_rasterCpuMs));
         std::printf("bare program painting as Qt does by default: %.1f ms; client / that window: %.2f (median of "
                     "%zu pairs)\n",
                     Median(g_bareMs), Median(g_glRatios), g_glRatios.size());

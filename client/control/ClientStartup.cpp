@@ -4,6 +4,7 @@
 #include "TerminationSignals.h"
 #include "UIMainController.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
@@ -74,6 +75,15 @@ void UseRasterWindows()
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
 }
 
+void StartAccessibility()
+{
+    // The accessibility bridge joins the session bus with the first text a
+    // window sets. Where no bus runs, the bus library forks the client to
+    // start one: done now, while the client is small, that fork has less to
+    // copy than in the middle of the login window's building.
+    QAccessible::isActive();
+}
+
 void EndOnTerminationSignals()
 {
     QObject::connect(TerminationSignals::Install(), &TerminationSignals::S_Terminate,
@@ -82,6 +92,7 @@ void EndOnTerminationSignals()
 
 int Run(QApplication* app)
 {
+    StartAccessibility();
     SetupCodecs();
     UseRasterWindows();
     QCoreApplication::setApplicationName(QStringLiteral("ToviraIM_EP"));

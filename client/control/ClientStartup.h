@@ -25,6 +25,8 @@ void SetupFonts(int screenWidth);
 // Windows are painted by the raster engine only, so showing the first one
 // does not load the display's GL driver.
 void UseRasterWindows();
+// Sets up the accessibility bridge before any window is built.
+void StartAccessibility();
 // SIGTERM, SIGINT and SIGHUP take the agent's own way out (exit code 0).
 void EndOnTerminationSignals();
 

@@ -50,7 +50,7 @@ void LoginController::ShowLoginWnd()
         connect(m_loginFrame, &BaseWnd::S_DoQuit, UIMainController::GetInstance(), &UIMainController::R_DoMainWndQuit);
         m_loginFrame->CreateTrayIcon(false);
         if (!m_loginWnd)
-            m_loginWnd = new WSLoginWnd();
+            m_loginWnd = new WSLoginWnd(m_loginFrame->ContentPanel());
         m_loginFrame->SetContentWidget(m_loginWnd);
         m_loginFrame->SetTitle(QStringLiteral("登录"));
     }
