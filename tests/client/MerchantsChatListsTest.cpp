@@ -16,9 +16,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,6 +75,50 @@ protected:
     }
 
     std::vector<std::unique_ptr<MChatItemData>> m_items;
+};
+
+// A list that tells which rows in sight are not where the view's own placing
+// puts them, and which rows show in sight over an entry not theirs.
+template <class List>
+class SightList : public List
+{
+public:
+    QStringList Misplaced() const
+    {
+        QStringList wrong;
+        const QRect area = this->viewport()->rect();
+        QStyleOptionViewItem option = this->viewOptions();
+        QList<const QWidget*> inSight;
+        for (int i = 0; i < this->count(); ++i) {
+            QListWidgetItem* entry = this->item(i);
+            const QRect rect = this->visualItemRect(entry);
+            auto* row = qobject_cast<UIWSChatRowBase*>(this->itemWidget(entry));
+            if (this->isRowHidden(i) || !row || !rect.intersects(area))
+                continue;
+            inSight.append(row);
+            QWidget stock;
+            option.rect = rect;
+            this->itemDelegate()->updateEditorGeometry(&stock, option, this->indexFromItem(entry));
+            if (!row->isVisible() || row->geometry() != stock.geometry())
+                wrong << QStringLiteral("%1 at (%2,%3 %4x%5)%6, its entry's place (%7,%8 %9x%10)")
+                             .arg(row->GetId())
+                             .arg(row->x())
+                             .arg(row->y())
+                             .arg(row->width())
+                             .arg(row->height())
+                             .arg(row->isVisible() ? QString() : QStringLiteral(" hidden"))
+                             .arg(stock.x())
+                             .arg(stock.y())
+                             .arg(stock.width())
+                             .arg(stock.height());
+        }
+        const auto rows = this->viewport()->template findChildren<UIWSChatRowBase*>(QString(), Qt::FindDirectChildrenOnly);
+        for (const UIWSChatRowBase* row : rows) {
+            if (row->isVisible() && row->geometry().intersects(area) && !inSight.contains(row))
+                wrong << QStringLiteral("%1 shows in sight at y %2 over an entry not its own").arg(row->GetId()).arg(row->y());
+        }
+        return wrong;
+    }
 };
 
 TEST_F(MerchantsChatLists, OpenListOrdersBySortKeyWithEndedChatsLastAndReloadsOnANewKey)
@@ -234,6 +280,101 @@ TEST_F(MerchantsChatLists, RowsStayPutUnderARestingPointer)
     QApplication::sendEvent(list.viewport(), &leave);
     EXPECT_EQ(list.RowOrder(), (QStringList{"new", "b", "a"}));
     EXPECT_EQ(list.currentItem(), list.item(1));
+}
+
+// Rows are placed as they come in sight: wherever the list scrolls and
+// whatever comes, moves or goes, each entry in sight shows its own row where
+// the view puts it, and no row shows over another's entry.
+TEST_F(MerchantsChatLists, RowsInSightSitOnTheirEntriesThroughArrivalsScrollsAndRemovals)
+{
+    SightList<UIWSChatTreePanel> open;
+    SightList<UIWSRecentChatTreePanel> recent;
+    struct Case
+    {
+        const char* name;
+        QListWidget* list;
+        std::function<QStringList()> misplaced;
+        const char* arrive;
+        const char* leave;
+    };
+    const std::vector<Case> cases{
+        {"open", &open, [&open] { return open.Misplaced(); }, "ADD_CHAT", "REMOVE_CHAT"},
+        {"recent", &recent, [&recent] { return recent.Misplaced(); }, "ADD_CHATITEM", "REMOVE_CHATITEM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* list = static_cast<UIWSChatListPanelBase*>(c.list);
+        list->resize(240, 330);
+        list->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list, TvTestTime::Scaled(5000)));
+        int made = 0;
+        const auto arrive = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                ++made;
+                Tell(*list, c.arrive, Chat(QStringLiteral("v%1").arg(made, 2, 10, QLatin1Char('0')), 1000 * made));
+            }
+            QCoreApplication::processEvents();
+        };
+        const auto check = [&](const char* after) {
+            QCoreApplication::processEvents();
+            const QStringList wrong = c.misplaced();
+            EXPECT_TRUE(wrong.isEmpty()) << after << ": " << wrong.join(QStringLiteral("; ")).toStdString();
+            const QStringList order = list->RowOrder();
+            for (int i = 1; i < order.size(); ++i)
+                ASSERT_GT(order.at(i - 1), order.at(i)) << after << ": the newest is not on top";
+        };
+        QScrollBar* bar = list->verticalScrollBar();
+
+        arrive(30);
+        check("arrivals on top");
+        list->scrollToBottom();
+        check("scrolled to the bottom");
+        bar->setValue(bar->maximum() / 2);
+        arrive(4);
+        check("arrivals while scrolled halfway");
+        // Entries in sight and above it go; the recent list sets each one's
+        // row aside for the next chat.
+        for (const int at : {0, 2, list->indexAt(QPoint(5, 5)).row(), list->indexAt(QPoint(5, 100)).row()}) {
+            const QString userId = list->RowOrder().value(at);
+            ASSERT_FALSE(userId.isEmpty());
+            list->UpdateValue(QString::fromLatin1(c.leave), userId);
+            arrive(1);
+        }
+        check("removals and arrivals while scrolled halfway");
+        list->scrollToTop();
+        check("scrolled to the top");
+        list->resize(200, 500);
+        QCoreApplication::sendPostedEvents();
+        check("the list grown");
+
+        // The agent opens a chat far down: it comes in sight, marked.
+        const QString far = list->RowOrder().value(list->RowOrder().size() - 3);
+        QListWidgetItem* farEntry = nullptr;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->itemWidget(list->item(i)) == list->Row(far))
+                farEntry = list->item(i);
+        }
+        ASSERT_NE(farEntry, nullptr);
+        list->setCurrentItem(farEntry);
+        check("a chat far down opened");
+        EXPECT_EQ(list->itemWidget(list->currentItem()), list->Row(far));
+        EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(farEntry)));
+
+        // Under a resting pointer new chats wait hidden below the rows.
+        list->Hold()->Pointer()->SetPauseMs(TvTestTime::Scaled(60000));
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(list->viewport(), &enter);
+        arrive(3);
+        check("arrivals under a resting pointer");
+        list->scrollToBottom();
+        check("scrolled to the bottom under a resting pointer");
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(list->viewport(), &leave);
+        check("the pointer gone");
+        list->scrollToTop();
+        check("back on top");
+        EXPECT_EQ(list->itemWidget(list->currentItem()), list->Row(far));
+    }
 }
 
 TEST_F(MerchantsChatLists, UnreadMessagesCountForOtherChatsAndClearOnSelection)

@@ -4,9 +4,9 @@
 
 namespace {
 
-QDateTime TimeOrNow(const QString& msText)
+QDateTime TimeOrNow(const QString& msText, const QDateTime& now)
 {
-    return msText.isEmpty() ? QDateTime::currentDateTime() : UtilsHelper::MSecsToDateTime(msText);
+    return msText.isEmpty() ? now : UtilsHelper::MSecsToDateTime(msText);
 }
 
 } // namespace
@@ -21,6 +21,8 @@ void MWSChatItemData::CopyFromChatItemData(const MChatItemData& source)
     SetNewChat(false);
     m_noReply = false;
     m_createTime = UtilsHelper::MSecsToDateTime(source.GetValueByKey(QStringLiteral("CreateTime")));
-    m_receiveMessageTime = TimeOrNow(source.GetValueByKey(QStringLiteral("ReceiveMessageTime")));
-    m_activeTime = TimeOrNow(source.GetValueByKey(QStringLiteral("ActiveTime")));
+    // Read once: each local time read asks the system for its time zone.
+    const QDateTime now = QDateTime::currentDateTime();
+    m_receiveMessageTime = TimeOrNow(source.GetValueByKey(QStringLiteral("ReceiveMessageTime")), now);
+    m_activeTime = TimeOrNow(source.GetValueByKey(QStringLiteral("ActiveTime")), now);
 }

@@ -10,6 +10,7 @@
 #include "UIWSChatRowBase.h"
 
 #include <QDateTime>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace {
@@ -40,6 +41,8 @@ UIWSChatListPanelBase::UIWSChatListPanelBase(QWidget* parent)
 {
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_CurrentTabPageChanged, this,
             &UIWSChatListPanelBase::R_CurrentTabPageChanged);
+    // Every row is as high as the next: the layout asks no row its size.
+    setUniformItemSizes(true);
     PostReadyRow();
 }
 
@@ -269,6 +272,77 @@ void UIWSChatListPanelBase::R_MessageTimeChanged(QString id)
 {
     if (MWSChatItemData* record = m_records.value(id))
         record->SetReceiveMessageTime(QDateTime::currentDateTime());
+}
+
+void UIWSChatListPanelBase::updateEditorGeometries()
+{
+    if (!m_placing)
+        PlaceRowsInView();
+}
+
+void UIWSChatListPanelBase::scrollContentsBy(int dx, int dy)
+{
+    // The scroll moves every row widget alike, those left out of sight too.
+    QListWidget::scrollContentsBy(dx, dy);
+    PlaceRowsInView();
+}
+
+void UIWSChatListPanelBase::PlaceRowsInView()
+{
+    const QScopedValueRollback<bool> placing(m_placing, true);
+    executeDelayedItemsLayout();
+    const QRect area = viewport()->rect();
+    const QStyleOptionViewItem option = viewOptions();
+    QList<QWidget*> placed;
+    // The rows whose place is in sight: they go there and show.
+    const QModelIndex top = indexAt(area.topLeft());
+    for (int i = top.isValid() ? top.row() : 0; i < count(); ++i) {
+        const QModelIndex index = model()->index(i, 0);
+        const QRect rect = visualRect(index);
+        if (!rect.isValid())
+            continue;
+        if (rect.top() > area.bottom())
+            break;
+        QWidget* row = indexWidget(index);
+        if (!row || !rect.intersects(area))
+            continue;
+        PlaceRow(row, index, option);
+        placed.append(row);
+    }
+    // A row out of sight keeps where it was until it comes in; one still
+    // showing there from before goes to its own place, or hides with its row.
+    for (QObject* child : viewport()->children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto* row = static_cast<QWidget*>(child);
+        if (row->isHidden() || !row->geometry().intersects(area) || placed.contains(row))
+            continue;
+        if (QListWidgetItem* listItem = ItemOfRow(row)) {
+            const QModelIndex index = indexFromItem(listItem);
+            if (visualRect(index).isValid())
+                PlaceRow(row, index, option);
+            else
+                row->hide();
+        }
+    }
+}
+
+void UIWSChatListPanelBase::PlaceRow(QWidget* row, const QModelIndex& index, QStyleOptionViewItem option)
+{
+    option.rect = visualRect(index);
+    row->show();
+    if (QAbstractItemDelegate* delegate = itemDelegate(index))
+        delegate->updateEditorGeometry(row, option, index);
+}
+
+QListWidgetItem* UIWSChatListPanelBase::ItemOfRow(QObject* row) const
+{
+    if (row == m_spareRow)
+        return m_spareItem;
+    auto* chatRow = qobject_cast<UIWSChatRowBase*>(row);
+    if (!chatRow || m_rows.value(chatRow->GetId()) != chatRow)
+        return nullptr;
+    return m_listItems.value(chatRow->GetId());
 }
 
 void UIWSChatListPanelBase::mouseReleaseEvent(QMouseEvent* event)

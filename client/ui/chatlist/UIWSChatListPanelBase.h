@@ -72,6 +72,10 @@ protected:
     // A row that moved between press and release is not clicked: the open
     // chat's row stays marked.
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Places the rows in sight only: the view's own walk restyles and moves
+    // every row widget at each change, a cost that grows with the rows.
+    void updateEditorGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 protected slots:
     void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
@@ -88,6 +92,10 @@ private:
     // a few are made on later turns before the chats come, one a turn.
     void PostReadyRow();
     UIWSChatRowBase* MakeReadyRow();
+    void PlaceRowsInView();
+    void PlaceRow(QWidget* row, const QModelIndex& index, QStyleOptionViewItem option);
+    // The list entry a row widget stands in; null for a row of no chat.
+    QListWidgetItem* ItemOfRow(QObject* row) const;
 
     QMap<QString, QListWidgetItem*> m_listItems;
     QMap<QString, UIWSChatRowBase*> m_rows;
@@ -99,5 +107,6 @@ private:
     // Made ahead, hidden in the list's viewport, connected, showing no chat.
     QList<UIWSChatRowBase*> m_ready;
     bool m_readyPosted = false;
+    bool m_placing = false;
     UIChatListHold* m_hold = nullptr;
 };

@@ -45,10 +45,10 @@ void UIWSChatRowBase::AttachWidgets(QWidget* picture, QWidget* noReply, QLabel* 
     m_time = time;
 }
 
-QDateTime UIWSChatRowBase::TimeValue(MChatItemData* item, const QString& key)
+QDateTime UIWSChatRowBase::TimeValue(MChatItemData* item, const QString& key, const QDateTime& now)
 {
     const QString value = item->GetValueByKey(key);
-    return value.isEmpty() ? QDateTime::currentDateTime() : UtilsHelper::MSecsToDateTime(value);
+    return value.isEmpty() ? now : UtilsHelper::MSecsToDateTime(value);
 }
 
 void UIWSChatRowBase::SetChatItemData(MChatItemData* item)
@@ -65,13 +65,16 @@ void UIWSChatRowBase::SetChatItemData(MChatItemData* item)
     const int count = item->GetValueByKey(QStringLiteral("visitorCount")).toInt(&ok);
     m_visitorCount = ok ? count : 0;
     SetMessageContent(QString());
+    // One "now" for the whole row: each local time read asks the system for
+    // its time zone.
+    const QDateTime now = QDateTime::currentDateTime();
     m_createTime = UtilsHelper::MSecsToDateTime(item->GetValueByKey(QStringLiteral("CreateTime")));
-    SetTimeText(m_createTime);
+    m_time->setText(TimeText(m_createTime, now));
     ClearUnreadNumber();
     SetVisitorName(item->GetName());
     SetChatState(item->GetChatState());
-    m_receiveMessageTime = TimeValue(item, QStringLiteral("ReceiveMessageTime"));
-    m_activeTime = TimeValue(item, QStringLiteral("ActiveTime"));
+    m_receiveMessageTime = TimeValue(item, QStringLiteral("ReceiveMessageTime"), now);
+    m_activeTime = TimeValue(item, QStringLiteral("ActiveTime"), now);
 }
 
 void UIWSChatRowBase::Clear()

@@ -84,7 +84,7 @@ protected:
     int m_itemType = 0;
 
 private:
-    static QDateTime TimeValue(MChatItemData* item, const QString& key);
+    static QDateTime TimeValue(MChatItemData* item, const QString& key, const QDateTime& now);
 
     QWidget* m_picture = nullptr;
     QWidget* m_noReply = nullptr;

@@ -75,13 +75,16 @@ bool UIWSChatTreeItemData::IsSortBefore(const UIWSChatTreeItemData* other, int s
     const bool otherEnded = other->m_chatState == E_CHATITEM_CLOSED;
     if (ended != otherEnded)
         return otherEnded;
+    // Compared as times, not as milliseconds: turning a local time into
+    // milliseconds asks the system for its time zone each time, and a row's
+    // place is found by comparing it with each row above.
     switch (sortType) {
     case 1:
-        return m_createTime.toMSecsSinceEpoch() > other->m_createTime.toMSecsSinceEpoch();
+        return m_createTime > other->m_createTime;
     case 2:
-        return m_receiveMessageTime.toMSecsSinceEpoch() > other->m_receiveMessageTime.toMSecsSinceEpoch();
+        return m_receiveMessageTime > other->m_receiveMessageTime;
     case 3:
-        return m_activeTime.toMSecsSinceEpoch() > other->m_activeTime.toMSecsSinceEpoch();
+        return m_activeTime > other->m_activeTime;
     default:
         return false;
     }

@@ -20,7 +20,8 @@ bool UIWSRecentChatTreeItemData::IsSortBefore(const UIWSRecentChatTreeItemData* 
 {
     if (!other)
         return false;
-    return m_activeTime.toMSecsSinceEpoch() > other->m_activeTime.toMSecsSinceEpoch();
+    // As times: in milliseconds a local time asks for the time zone each time.
+    return m_activeTime > other->m_activeTime;
 }
 
 void UIWSRecentChatTreeItemData::UpdateMessageTime()
