@@ -15,6 +15,7 @@
 #include <QTranslator>
 
 #include <cstdlib>
+#include <ctime>
 
 namespace ClientStartup {
 
@@ -75,6 +76,18 @@ void UseRasterWindows()
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
 }
 
+void PinTimeZone()
+{
+    // Without TZ, the C library looks at /etc/localtime again for every
+    // conversion of a local time (a file system call each, thousands in a
+    // crowd's chat list). Named, it is read once. A TZ already set, even
+    // empty (UTC), is left as it is.
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+        tzset();
+    }
+}
+
 void StartAccessibility()
 {
     // The accessibility bridge joins the session bus with the first text a
@@ -92,6 +105,7 @@ void EndOnTerminationSignals()
 
 int Run(QApplication* app)
 {
+    PinTimeZone();
     StartAccessibility();
     SetupCodecs();
     UseRasterWindows();

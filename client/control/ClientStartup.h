@@ -25,6 +25,9 @@ void SetupFonts(int screenWidth);
 // Windows are painted by the raster engine only, so showing the first one
 // does not load the display's GL driver.
 void UseRasterWindows();
+// Names the local time zone in TZ when nothing does, so the C library reads
+// its file once instead of checking it on every local time the client reads.
+void PinTimeZone();
 // Sets up the accessibility bridge before any window is built.
 void StartAccessibility();
 // SIGTERM, SIGINT and SIGHUP take the agent's own way out (exit code 0).

@@ -3,6 +3,7 @@
 #include "UIWebEngineLoader.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 TEST(ClientStartup, SmallFontOnlyBelowTwoThousandPixels)
@@ -19,6 +22,39 @@ TEST(ClientStartup, SmallFontOnlyBelowTwoThousandPixels)
     EXPECT_TRUE(ClientStartup::NeedsSmallFont(1999));
     EXPECT_FALSE(ClientStartup::NeedsSmallFont(2000));
     EXPECT_FALSE(ClientStartup::NeedsSmallFont(2560));
+}
+
+// The zone is named only where nothing names one; the local times the client
+// reads stay what they were.
+TEST(ClientStartup, PinTimeZoneNamesTheLocalZoneOnlyWhenNoneIsNamed)
+{
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    const QByteArray was = qgetenv("TZ");
+    const QDateTime moment = QDateTime::fromSecsSinceEpoch(1765699544);
+    struct Case
+    {
+        const char* given;  // nullptr: TZ not set
+        const char* after;
+    };
+    const Case cases[] = {{nullptr, ":/etc/localtime"}, {"", ""}, {"Asia/Shanghai", "Asia/Shanghai"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given ? c.given : "(unset)");
+        if (c.given)
+            qputenv("TZ", c.given);
+        else
+            qunsetenv("TZ");
+        tzset();
+        const QString before = moment.toLocalTime().toString(Qt::ISODate);
+        ClientStartup::PinTimeZone();
+        EXPECT_TRUE(qEnvironmentVariableIsSet("TZ"));
+        EXPECT_EQ(qgetenv("TZ"), QByteArray(c.after));
+        EXPECT_EQ(moment.toLocalTime().toString(Qt::ISODate), before);
+    }
+    if (wasSet)
+        qputenv("TZ", was);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST(ClientStartup, WideScreenKeepsQtFonts)
