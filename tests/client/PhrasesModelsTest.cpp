@@ -15,8 +15,10 @@
 #include "TvTestTime.h"
 
 #include <QAbstractItemModelTester>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -25,6 +27,9 @@
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 // The phrase models and the panels that show them.
 namespace {
@@ -470,6 +475,63 @@ TEST_F(PhrasesModels, EditionFourRowsOfferButtonsOnlyOnOwnEntriesBelowTheRoot)
     EXPECT_EQ(panel.FindRow("p"), nullptr);
     EXPECT_NE(panel.FindRow("company"), nullptr);
     EXPECT_EQ(panel.topLevelItemCount(), 1);
+}
+
+// A group of 65,535 own phrases: every row is an item of the tree with its
+// title, and only the row under the pointer gets a widget of its own.
+TEST_F(PhrasesModels, EditionFourTreeShowsAVeryLargeGroupWithoutAWidgetPerRow)
+{
+    constexpr int kCount = 65535;
+    UIWSCommonWordTreePanel panel;
+    panel.resize(240, 400);
+    std::vector<std::unique_ptr<MCommonWordData>> words;
+    auto add = [&](const QString& id, const QString& pid, const QString& title, bool dir, const char* command) {
+        words.push_back(std::make_unique<MCommonWordData>());
+        words.back()->SetWordInfo(id, pid, title, QStringLiteral("text ") + title, QString(), dir);
+        words.back()->SetTreeType(QStringLiteral("personal"));
+        panel.UpdateObject(QString::fromLatin1(command), words.back().get());
+    };
+    add(QStringLiteral("personal"), QString(), QStringLiteral("个人常用语"), true, "ADD_ROOT");
+    for (int i = 0; i < kCount; ++i)
+        add(QStringLiteral("w%1").arg(i), QStringLiteral("personal"), QStringLiteral("Phrase %1").arg(i), false, "ADD_SUBNODE");
+    panel.UpdateObject(QStringLiteral("EXPANDALL"), nullptr);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+
+    QTreeWidgetItem* root = panel.FindItem(QStringLiteral("personal"));
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->childCount(), kCount);
+    for (int i : {0, 1, 4095, kCount - 1}) {
+        EXPECT_EQ(root->child(i)->text(0), QStringLiteral("Phrase %1").arg(i)) << i;
+        EXPECT_EQ(panel.FindItem(QStringLiteral("w%1").arg(i)), root->child(i)) << i;
+    }
+    EXPECT_LT(panel.findChildren<UICommonWordTreeItemData*>().size(), 10);
+    // A row without a widget is painted: more than the background in its place.
+    const QImage shot = panel.viewport()->grab(panel.visualItemRect(root->child(2))).toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            colours.insert(shot.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 2);
+
+    // The row under the pointer offers its buttons; the one left behind goes.
+    const QRect first = panel.visualItemRect(root->child(0));
+    const QRect second = panel.visualItemRect(root->child(1));
+    QMouseEvent onFirst(QEvent::MouseMove, first.center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel.viewport(), &onFirst);
+    QPointer<UICommonWordTreeItemData> firstRow =
+        qobject_cast<UICommonWordTreeItemData*>(panel.itemWidget(root->child(0), 0));
+    ASSERT_FALSE(firstRow.isNull());
+    EXPECT_EQ(firstRow->GetTitle(), QStringLiteral("Phrase 0"));
+    EXPECT_TRUE(firstRow->IsButtonAreaVisible());
+    QMouseEvent onSecond(QEvent::MouseMove, second.center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel.viewport(), &onSecond);
+    auto* secondRow = qobject_cast<UICommonWordTreeItemData*>(panel.itemWidget(root->child(1), 0));
+    ASSERT_NE(secondRow, nullptr);
+    EXPECT_TRUE(secondRow->IsButtonAreaVisible());
+    EXPECT_EQ(panel.itemWidget(root->child(0), 0), nullptr);
+    TV_TRY_ASSERT_TRUE(firstRow.isNull(), TvTestTime::Scaled(5000));
 }
 
 TEST_F(PhrasesModels, SearchPopUpFollowsTheIntelligentInputSetting)

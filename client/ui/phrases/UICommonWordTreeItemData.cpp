@@ -43,21 +43,29 @@ void UICommonWordTreeItemData::SetCommonWordData(MCommonWordData* data)
 {
     if (!data)
         return;
-    m_id = data->GetId();
-    m_isDir = data->IsDir();
-    m_pid = data->GetPid();
-    m_content = data->GetContent();
-    m_hotKey = data->GetHotKey();
-    m_title = data->GetTitle();
-    m_kind = data->GetTreeType();
+    SetEntry(data->GetId(), data->GetPid(), data->IsDir(), data->GetTreeType(), data->GetTitle(), data->GetContent(),
+             data->GetHotKey());
+}
+
+void UICommonWordTreeItemData::SetEntry(const QString& id, const QString& pid, bool isDir, const QString& kind,
+                                        const QString& title, const QString& content, const QString& hotKey)
+{
+    m_id = id;
+    m_isDir = isDir;
+    m_pid = pid;
+    m_content = content;
+    m_hotKey = hotKey;
+    m_title = title;
+    m_kind = kind;
     ShowTitle();
     m_ui->stackedWidget->hide();
-    if (m_kind == QLatin1String("company")) {
-        m_ui->m_iconLabel->setStyleSheet(m_isDir ? kDirIcon : kPhraseIcon);
-    } else if (m_kind == QLatin1String("personal")) {
-        m_ui->m_iconLabel->setStyleSheet(m_isDir ? kDirIcon : kPhraseIcon);
+    const bool known = m_kind == QLatin1String("company") || m_kind == QLatin1String("personal");
+    // One row may be filled again and again to paint a tree: styled only on a change.
+    const QString& icon = known && !m_isDir ? kPhraseIcon : kDirIcon;
+    if (m_ui->m_iconLabel->styleSheet() != icon)
+        m_ui->m_iconLabel->setStyleSheet(icon);
+    if (m_kind == QLatin1String("personal"))
         m_ui->stackedWidget->setCurrentIndex(m_isDir ? 0 : 1);
-    }
 }
 
 void UICommonWordTreeItemData::ShowTitle()
@@ -98,6 +106,7 @@ void UICommonWordTreeItemData::R_OnAddBtnClick()
 {
     auto* dialog = new UIAddCommonWord();
     connect(dialog, &UIAddCommonWord::S_OnAddCommonWord, this, &UICommonWordTreeItemData::R_OnAddCommonWord);
+    m_dialog = dialog;
     dialog->show();
 }
 
@@ -121,6 +130,7 @@ void UICommonWordTreeItemData::R_OnModifyBtnClick()
     auto* dialog = new UIModifyCommonWord();
     connect(dialog, &UIModifyCommonWord::S_OnModifyCommonWord, this, &UICommonWordTreeItemData::R_OnModifyCommonWord);
     dialog->SetCommonWordInfo(found.get());
+    m_dialog = dialog;
     dialog->show();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class MCommonWordData;
@@ -20,6 +21,10 @@ public:
     ~UICommonWordTreeItemData() override;
 
     void SetCommonWordData(MCommonWordData* data);
+    void SetEntry(const QString& id, const QString& pid, bool isDir, const QString& kind, const QString& title,
+                  const QString& content, const QString& hotKey);
+    // An add or edit dialog opened here is still open and answers to this row.
+    bool HasOpenDialog() const { return !m_dialog.isNull(); }
     void SetButtonVisible(bool visible);
     bool IsButtonAreaVisible() const;
     int ButtonPage() const;
@@ -56,4 +61,5 @@ private:
     QString m_hotKey;
     QString m_title;
     QString m_kind;
+    QPointer<QWidget> m_dialog;
 };

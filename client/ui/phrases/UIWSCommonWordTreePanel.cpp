@@ -1,6 +1,7 @@
 #include "UIWSCommonWordTreePanel.h"
 #include "ObserverCommands.h"
 #include "UIPhraseBranch.h"
+#include "UIPhraseRowDelegate.h"
 
 #include "CommonSignalController.h"
 #include "MCommonWordData.h"
@@ -18,6 +19,8 @@ UIWSCommonWordTreePanel::UIWSCommonWordTreePanel(QWidget* parent)
 {
     setUniformRowHeights(true);
     setMouseTracking(true);
+    // Made in the tree, where the rows are shown: its widgets take the rows' style.
+    setItemDelegate(new UIPhraseRowDelegate(viewport()));
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     using P = UIWSCommonWordTreePanel;
     connect(bus, &CommonSignalController::S_CurrentTabPageChanged, this, &P::R_CurrentTabPageChanged);
@@ -40,6 +43,12 @@ UIWSCommonWordTreePanel::~UIWSCommonWordTreePanel() = default;
 void UIWSCommonWordTreePanel::SetClickInterval(int ms)
 {
     m_clicks->SetInterval(ms);
+}
+
+UICommonWordTreeItemData* UIWSCommonWordTreePanel::FindRow(const QString& id)
+{
+    QTreeWidgetItem* item = m_itemMap.value(id);
+    return item ? MakeRow(item) : nullptr;
 }
 
 void UIWSCommonWordTreePanel::UpdateObject(QString type, QObject* info)
@@ -72,24 +81,72 @@ void UIWSCommonWordTreePanel::AddNode(MCommonWordData* data, bool isRoot, bool f
     QTreeWidgetItem* parent = isRoot ? nullptr : m_itemMap.value(data->GetPid());
     if (!isRoot && !parent)
         return;
+    // The item carries the whole entry: the delegate paints it, a row widget is filled from it.
     auto* item = new QTreeWidgetItem(0);
     item->setData(0, Qt::UserRole, data->GetId());
+    item->setData(0, UIPhraseRowDelegate::PidRole, data->GetPid());
+    item->setData(0, UIPhraseRowDelegate::DirRole, data->IsDir());
+    item->setData(0, UIPhraseRowDelegate::KindRole, data->GetTreeType());
+    SetItemTexts(item, data->GetTitle(), data->GetContent(), data->GetHotKey());
     if (parent && first)
         parent->insertChild(0, item);
     else if (parent)
         parent->addChild(item);
     else
         addTopLevelItem(item);
+    m_itemMap.insert(data->GetId(), item);
+    m_dataMap.insert(data->GetId(), data);
+}
+
+void UIWSCommonWordTreePanel::SetItemTexts(QTreeWidgetItem* item, const QString& title, const QString& content,
+                                           const QString& hotKey)
+{
+    item->setText(0, title);
+    item->setData(0, UIPhraseRowDelegate::ContentRole, content);
+    item->setData(0, UIPhraseRowDelegate::HotKeyRole, hotKey);
+}
+
+UICommonWordTreeItemData* UIWSCommonWordTreePanel::MakeRow(QTreeWidgetItem* item)
+{
+    if (UICommonWordTreeItemData* row = RowOf(item))
+        return row;
     // Made in the tree, where it is shown: a row moved in had its widgets styled again.
     auto* row = new UICommonWordTreeItemData(viewport());
-    row->SetCommonWordData(data);
+    UIPhraseRowDelegate::Fill(row, indexFromItem(item));
     connect(row, &UICommonWordTreeItemData::S_OnAddCommonWord, this, &UIWSCommonWordTreePanel::S_OnAddCommonWord);
     connect(row, &UICommonWordTreeItemData::S_OnDeleteCommonWord, this, &UIWSCommonWordTreePanel::S_OnDeleteCommonWord);
     connect(row, &UICommonWordTreeItemData::S_OnModifyCommonWord, this, &UIWSCommonWordTreePanel::S_OnModifyCommonWord);
     setItemWidget(item, 0, row);
-    m_itemMap.insert(data->GetId(), item);
-    m_rowMap.insert(data->GetId(), row);
-    m_dataMap.insert(data->GetId(), data);
+    m_rowItems.insert(item);
+    return row;
+}
+
+void UIWSCommonWordTreePanel::ReleaseRows(QTreeWidgetItem* keep)
+{
+    for (auto it = m_rowItems.begin(); it != m_rowItems.end();) {
+        QTreeWidgetItem* item = *it;
+        UICommonWordTreeItemData* row = RowOf(item);
+        if (item == keep) {
+            ++it;
+        } else if (row && row->HasOpenDialog()) {
+            // Its dialog still answers to it.
+            row->SetButtonVisible(false);
+            ++it;
+        } else {
+            // The view deletes the widget later: it may still be in its own click.
+            removeItemWidget(item, 0);
+            it = m_rowItems.erase(it);
+        }
+    }
+}
+
+void UIWSCommonWordTreePanel::Forget(QTreeWidgetItem* item)
+{
+    if (item == m_clickedItem)
+        m_clickedItem = nullptr;
+    if (item == m_hoveredItem)
+        m_hoveredItem = nullptr;
+    m_rowItems.remove(item);
 }
 
 void UIWSCommonWordTreePanel::RemoveNode(MCommonWordData* data)
@@ -99,14 +156,10 @@ void UIWSCommonWordTreePanel::RemoveNode(MCommonWordData* data)
         return;
     // The maps forget the rows going away, not a row of the same id in the other tree.
     for (QTreeWidgetItem* next : UIPhraseBranch::Rows(item)) {
-        if (next == m_clickedItem)
-            m_clickedItem = nullptr;
-        if (next == m_hoveredItem)
-            m_hoveredItem = nullptr;
+        Forget(next);
         const QString id = next->data(0, Qt::UserRole).toString();
         if (m_itemMap.value(id) == next) {
             m_itemMap.remove(id);
-            m_rowMap.remove(id);
             m_dataMap.remove(id);
         }
     }
@@ -116,17 +169,20 @@ void UIWSCommonWordTreePanel::RemoveNode(MCommonWordData* data)
 
 void UIWSCommonWordTreePanel::UpdateNode(MCommonWordData* data)
 {
-    UICommonWordTreeItemData* row = data ? m_rowMap.value(data->GetId()) : nullptr;
-    if (row && m_dataMap.value(data->GetId()) == data)
+    QTreeWidgetItem* item = data ? m_itemMap.value(data->GetId()) : nullptr;
+    if (!item || m_dataMap.value(data->GetId()) != data)
+        return;
+    SetItemTexts(item, data->GetTitle(), data->GetContent(), data->GetHotKey());
+    if (UICommonWordTreeItemData* row = RowOf(item))
         row->ShowTexts(data->GetTitle(), data->GetContent(), data->GetHotKey());
 }
 
 void UIWSCommonWordTreePanel::ClearAll()
 {
     clear();
-    m_rowMap.clear();
     m_itemMap.clear();
     m_dataMap.clear();
+    m_rowItems.clear();
     m_clickedItem = nullptr;
     m_hoveredItem = nullptr;
 }
@@ -141,12 +197,13 @@ void UIWSCommonWordTreePanel::ClearGroup(const QString& kind)
     QTreeWidgetItem* root = m_itemMap.value(kind);
     if (root && !root->parent()) {
         // The remembered items may sit in the rows going away.
+        for (QTreeWidgetItem* next : UIPhraseBranch::Rows(root))
+            m_rowItems.remove(next);
         m_clickedItem = nullptr;
         m_hoveredItem = nullptr;
         delete takeTopLevelItem(indexOfTopLevelItem(root));
     }
     for (const QString& id : ids) {
-        m_rowMap.remove(id);
         m_itemMap.remove(id);
         m_dataMap.remove(id);
     }
@@ -167,13 +224,12 @@ void UIWSCommonWordTreePanel::mouseMoveEvent(QMouseEvent* event)
             row->SetButtonVisible(true);
         return;
     }
-    if (UICommonWordTreeItemData* previous = RowOf(m_hoveredItem))
-        previous->SetButtonVisible(false);
+    // Only the row under the pointer has a widget, for its buttons.
     m_hoveredItem = item;
-    if (UICommonWordTreeItemData* row = RowOf(item)) {
-        row->SetButtonVisible(true);
-        LogHelper::GetInstance()->WriteLog(QStringLiteral("UIWSCommonWordTreePanel"), __LINE__, row->GetTitle());
-    }
+    ReleaseRows(item);
+    UICommonWordTreeItemData* row = MakeRow(item);
+    row->SetButtonVisible(true);
+    LogHelper::GetInstance()->WriteLog(QStringLiteral("UIWSCommonWordTreePanel"), __LINE__, row->GetTitle());
 }
 
 void UIWSCommonWordTreePanel::R_OnCommWordClicked(QTreeWidgetItem* item, int)
@@ -193,8 +249,7 @@ void UIWSCommonWordTreePanel::R_OnCommWordDoubleClicked(QTreeWidgetItem* item, i
 
 MCommonWordData* UIWSCommonWordTreePanel::ClickedData() const
 {
-    UICommonWordTreeItemData* row = RowOf(m_clickedItem);
-    return row ? m_dataMap.value(row->GetId()) : nullptr;
+    return m_clickedItem ? m_dataMap.value(m_clickedItem->data(0, Qt::UserRole).toString()) : nullptr;
 }
 
 void UIWSCommonWordTreePanel::R_TimerSingleClick()

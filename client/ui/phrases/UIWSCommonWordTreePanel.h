@@ -4,7 +4,7 @@
 #include "IUIObserverImp.h"
 
 #include <QMap>
-#include <QPointer>
+#include <QSet>
 #include <QTreeWidget>
 
 class MCommonWordData;
@@ -13,8 +13,9 @@ class UIClickDisambiguator;
 class UICommonWordTreeItemData;
 
 // The phrase tree of the edition-4 chat page: the same two roots as the main
-// window's tree, each row a widget with edit buttons on the agent's own
-// phrases. Clicks, additions and deletions go to the bus.
+// window's tree, each row painted as a row widget; the row under the pointer
+// gets a real one, with edit buttons on the agent's own phrases. Clicks,
+// additions and deletions go to the bus.
 class UIWSCommonWordTreePanel : public QTreeWidget, public IUIObserverImp
 {
     Q_OBJECT
@@ -25,7 +26,8 @@ public:
     void UpdateObject(QString type, QObject* info) override;
 
     QTreeWidgetItem* FindItem(const QString& id) const { return m_itemMap.value(id); }
-    UICommonWordTreeItemData* FindRow(const QString& id) const { return m_rowMap.value(id); }
+    // The row widget of the entry, made for it if it has none yet.
+    UICommonWordTreeItemData* FindRow(const QString& id);
     void SetClickInterval(int ms);
 
 signals:
@@ -51,6 +53,11 @@ private:
     void AddNode(MCommonWordData* data, bool isRoot, bool first = false);
     void RemoveNode(MCommonWordData* data);
     void UpdateNode(MCommonWordData* data);
+    void SetItemTexts(QTreeWidgetItem* item, const QString& title, const QString& content, const QString& hotKey);
+    UICommonWordTreeItemData* MakeRow(QTreeWidgetItem* item);
+    // Drops the row widgets but keep's and those with a dialog open.
+    void ReleaseRows(QTreeWidgetItem* keep);
+    void Forget(QTreeWidgetItem* item);
     void ClearGroup(const QString& kind);
     void ClearAll();
     UICommonWordTreeItemData* RowOf(QTreeWidgetItem* item) const;
@@ -58,7 +65,7 @@ private:
 
     QTreeWidgetItem* m_clickedItem = nullptr;
     QTreeWidgetItem* m_hoveredItem = nullptr;
-    QMap<QString, UICommonWordTreeItemData*> m_rowMap;
+    QSet<QTreeWidgetItem*> m_rowItems;
     QMap<QString, QTreeWidgetItem*> m_itemMap;
     QMap<QString, MCommonWordData*> m_dataMap;
     UIClickDisambiguator* m_clicks;
