@@ -1,13 +1,10 @@
 #include "DbUiConversationServiceImpl.h"
 
 #include "CrossStoreLookups.h"
-#include "DeferredRecordRelease.h"
 #include "RecordOwnership.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
 #include "UIUserInfo.h"
-
-#include <utility>
 
 DbUiConversationServiceImpl::DbUiConversationServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
@@ -51,10 +48,9 @@ void DbUiConversationServiceImpl::Release(UIChatInfo* chat)
 
 void DbUiConversationServiceImpl::ReleaseAll(QMap<QString, UIChatInfo*>& chats)
 {
-    // One deferred event for the whole collection: the cache of every chat
-    // is replaced on each chat event, and an event per chat cost as much as
-    // the copies.
-    DeferredRecordRelease::Release(std::exchange(chats, QMap<QString, UIChatInfo*>()).values());
+    for (UIChatInfo* chat : qAsConst(chats))
+        Release(chat);
+    chats.clear();
 }
 
 void DbUiConversationServiceImpl::Clear()

@@ -6,7 +6,6 @@
 #include "RecordBuilder.h"
 #include "Scenario.h"
 #include "ScenarioEngine.h"
-#include "ServiceCommands.h"
 #include "ServiceState.h"
 #include "ServiceTracks.h"
 
@@ -175,14 +174,7 @@ const QHash<QString, EventHandler>& EventHandlers()
               if (counted)
                   DataSink::GetInstance()->CountsChanged(FieldValue(e, "chatId"));
           } },
-        { QStringLiteral("chatClose"),
-          [](const ScenarioEvent& e) {
-              CommInfo chat;
-              const bool open = DataSink::GetInstance()->FindOpenChat(FieldValue(e, "chatId"), &chat);
-              CloseChatOfEvent(e);
-              if (open)
-                  ServiceCommands::VisitorChatEnded(FieldValue(chat, "vid"));
-          } },
+        { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChatOfEvent(e); } },
         { QStringLiteral("visitorLeave"),
           [](const ScenarioEvent& e) {
               // A chat that ended before ends no second time.
