@@ -98,6 +98,21 @@ QString LastTold(const QByteArray& errors, const QString& prefix)
     return told;
 }
 
+PageWindowProgram::PageWindowProgram(const QString& name, const QByteArray& display)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    TestSupport::UseX11Display(&env, QString::fromLatin1(display));
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(TestSupport::BinDir() + QLatin1Char('/') + name, QStringList());
+}
+
+PageWindowProgram::~PageWindowProgram()
+{
+    m_process.kill();
+    m_process.waitForFinished(TvTestTime::Scaled(5000));
+}
+
 } // namespace ClientProgram
 
 #ifdef TV_TEST_HAVE_X11

@@ -186,6 +186,23 @@ private:
     std::unique_ptr<RunningClient> m_client;
 };
 
+// A page window program of the programs' folder (by its name there) on the
+// test X display, fed the lines its supervisor would send it.
+class PageWindowProgram
+{
+public:
+    PageWindowProgram(const QString& name, const QByteArray& display);
+    ~PageWindowProgram();
+    PageWindowProgram(const PageWindowProgram&) = delete;
+    PageWindowProgram& operator=(const PageWindowProgram&) = delete;
+
+    bool Started() { return m_process.waitForStarted(TvTestTime::Scaled(10000)); }
+    void Send(const QByteArray& line) { m_process.write(line + '\n'); }
+
+private:
+    QProcess m_process;
+};
+
 // A connection to the test X display, closed at the latest with the object.
 class TestDisplay
 {

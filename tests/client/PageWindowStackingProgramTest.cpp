@@ -62,31 +62,6 @@ QByteArray ConsoleRequest(const QByteArray& output)
     return QByteArray();
 }
 
-// The page program, started as the supervisor starts it beside the client
-// (both children of one parent), fed the client's request.
-class ConsoleProgram
-{
-public:
-    explicit ConsoleProgram(const QByteArray& display)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        TestSupport::UseX11Display(&env, QString::fromLatin1(display));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(TestSupport::BinDir() + QStringLiteral("/TVConsole"), QStringList());
-    }
-    ~ConsoleProgram()
-    {
-        m_process.kill();
-        m_process.waitForFinished(TvTestTime::Scaled(5000));
-    }
-    bool Started() { return m_process.waitForStarted(TvTestTime::Scaled(10000)); }
-    void Send(const QByteArray& line) { m_process.write(line + '\n'); }
-
-private:
-    QProcess m_process;
-};
-
 // The root's children, bottom to top.
 QList<Window> Stacking(Display* display)
 {
@@ -148,7 +123,8 @@ TEST_P(PageWindowStackingProgram, AnArrivingChatLeavesTheConsolePageAboveTheClie
     // The page window the console button asked for.
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return !ConsoleRequest(client.Output()).isEmpty(); }, 10000))
         << client.Output().constData();
-    ConsoleProgram pages(displayName);
+    // Started as the supervisor starts it beside the client (both children of one parent).
+    PageWindowProgram pages(QStringLiteral("TVConsole"), displayName);
     ASSERT_TRUE(pages.Started());
     pages.Send(ConsoleRequest(client.Output()));
     TestDisplay screen(displayName);

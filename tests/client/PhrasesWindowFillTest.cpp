@@ -7,6 +7,7 @@
 #include "SlicedFree.h"
 #include "UICommonWordImportJob.h"
 #include "UICommonWordImporter.h"
+#include "UIPhraseTreeFill.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
 
@@ -69,11 +70,13 @@ protected:
         }
         return nullptr;
     }
-    // The rows shown are the store's: the fill is over.
+    // The fill is over and the rows shown are the store's. Outlining both
+    // costs far more than a turn of the fill, so it is done once, at the end.
     bool WaitUntilFilled()
     {
-        return TvTestTime::WaitFor([this] { return TreeOutline(Tree()) == StoreOutline(); },
-                                   TvTestTime::Scaled(60000));
+        const UIPhraseTreeFill* fill = m_window->findChild<UIPhraseTreeFill*>();
+        return fill != nullptr && TvTestTime::WaitFor([fill] { return !fill->IsFilling(); }, 60000)
+            && TreeOutline(Tree()) == StoreOutline();
     }
 
     // A phrase file of flat phrases "<prefix><n>".
@@ -106,10 +109,10 @@ protected:
                 action();
             });
         ASSERT_TRUE(m_window->ImportCommonWord(file, "me"));
-        ASSERT_TRUE(TvTestTime::WaitFor([&] { return ran; }, TvTestTime::Scaled(60000)));
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return ran; }, 60000));
         QObject::disconnect(once);
         ASSERT_TRUE(TvTestTime::WaitFor([&] { return m_window.isNull() || finished.count() > 0; },
-                                        TvTestTime::Scaled(60000)));
+                                        60000));
     }
 
     QTemporaryDir m_files;
@@ -245,10 +248,10 @@ TEST_F(PhrasesWindowFill, ClosingWhileAnImportFillsKeepsEveryPhraseAndFreesTheRo
         ASSERT_LT(Tree()->topLevelItemCount(), kFlat + 1) << "the fill must still be under way";
         Click("m_closeBtn");
     });
-    TV_TRY_ASSERT_TRUE(m_window.isNull(), TvTestTime::Scaled(30000));
+    TV_TRY_ASSERT_TRUE(m_window.isNull(), 30000);
     // The rows shown go over later turns, not in the closing's.
     EXPECT_GT(waitingAtTheEnd, 0);
-    TV_TRY_ASSERT_EQ(SlicedFree::GetInstance()->PendingCount(), 0, TvTestTime::Scaled(60000));
+    TV_TRY_ASSERT_EQ(SlicedFree::GetInstance()->PendingCount(), 0, 60000);
     const QStringList stored = StoreOutline();
     EXPECT_EQ(stored.size(), kFlat + 1);
     EXPECT_EQ(stored.value(0), "imp0");
@@ -262,14 +265,14 @@ TEST_F(PhrasesWindowFill, ClosingAFullWindowFreesItsRowsOverLaterTurns)
     m_window->InitCommonWordTree(kOwn);
     m_window->show();
     ASSERT_TRUE(WaitUntilFilled());
-    TV_TRY_ASSERT_EQ(SlicedFree::GetInstance()->PendingCount(), 0, TvTestTime::Scaled(60000));
+    TV_TRY_ASSERT_EQ(SlicedFree::GetInstance()->PendingCount(), 0, 60000);
     int waitingAtTheEnd = -1;
     QObject::connect(m_window.data(), &QObject::destroyed,
                      [&] { waitingAtTheEnd = SlicedFree::GetInstance()->PendingCount(); });
     Click("m_closeBtn");
-    TV_TRY_ASSERT_TRUE(m_window.isNull(), TvTestTime::Scaled(30000));
+    TV_TRY_ASSERT_TRUE(m_window.isNull(), 30000);
     EXPECT_GT(waitingAtTheEnd, 0);
-    TV_TRY_ASSERT_EQ(SlicedFree::GetInstance()->PendingCount(), 0, TvTestTime::Scaled(60000));
+    TV_TRY_ASSERT_EQ(SlicedFree::GetInstance()->PendingCount(), 0, 60000);
     EXPECT_EQ(StoreOutline().size(), kFolders * (kPerFolder + 1) + 3);
 }
 
@@ -285,7 +288,7 @@ TEST_F(PhrasesWindowFill, ImportingAgainWhileAnImportFillsKeepsBoth)
         ASSERT_LT(Tree()->topLevelItemCount(), kFlat + 1) << "the fill must still be under way";
         EXPECT_TRUE(m_window->ImportCommonWord(second, "me"));
     });
-    TV_TRY_ASSERT_EQ(finished.count(), 2, TvTestTime::Scaled(60000));
+    TV_TRY_ASSERT_EQ(finished.count(), 2, 60000);
     EXPECT_TRUE(finished.at(0).at(0).toBool());
     EXPECT_TRUE(finished.at(1).at(0).toBool());
     const QStringList stored = StoreOutline();

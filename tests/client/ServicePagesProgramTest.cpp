@@ -305,30 +305,6 @@ INSTANTIATE_TEST_SUITE_P(Sources, ServicePagesOffscreen, ::testing::ValuesIn(kOf
                          [](const ::testing::TestParamInfo<PagesCase>& info) { return std::string(info.param.name); });
 
 #ifdef TV_TEST_HAVE_X11
-// A page window of the web-page program, on the display, fed the client's requests.
-class PageWindowProgram
-{
-public:
-    explicit PageWindowProgram(const QByteArray& display)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        TestSupport::UseX11Display(&env, QString::fromLatin1(display));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(TestSupport::BinDir() + QStringLiteral("/TVWeb"), QStringList());
-    }
-    ~PageWindowProgram()
-    {
-        m_process.kill();
-        m_process.waitForFinished(TvTestTime::Scaled(5000));
-    }
-    bool Started() { return m_process.waitForStarted(TvTestTime::Scaled(10000)); }
-    void Send(const QByteArray& line) { m_process.write(line + '\n'); }
-
-private:
-    QProcess m_process;
-};
-
 TEST_P(ServicePagesProgram, PagesAreFilledAndEveryPageButtonOpensTheServicesPageInItsWindow)
 {
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
@@ -341,7 +317,7 @@ TEST_P(ServicePagesProgram, PagesAreFilledAndEveryPageButtonOpensTheServicesPage
 
     // Each request in the page window as the supervisor would route it: the
     // stand-in's page of that kind, no error, no token in what it shows.
-    PageWindowProgram pages(displayName);
+    PageWindowProgram pages(QStringLiteral("TVWeb"), displayName);
     ASSERT_TRUE(pages.Started());
     TestDisplay screen(displayName);
     Display* display = screen.Get();
