@@ -110,8 +110,22 @@ bool SpawnedProcess::Start(const QString& program, const QStringList& arguments,
     for (const QString& entry : environment)
         environmentBytes.append(entry.toLocal8Bit());
     QVector<char*> envp;
-    for (char** entry = environ; entry && *entry; ++entry)
-        envp.append(*entry);
+    // A given entry replaces this process's own of that name.
+    const auto given = [&environmentBytes](const char* entry) {
+        const char* equals = std::strchr(entry, '=');
+        if (!equals)
+            return false;
+        const size_t nameSize = size_t(equals - entry) + 1;
+        for (const QByteArray& bytes : environmentBytes) {
+            if (size_t(bytes.size()) >= nameSize && std::strncmp(bytes.constData(), entry, nameSize) == 0)
+                return true;
+        }
+        return false;
+    };
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if (!given(*entry))
+            envp.append(*entry);
+    }
     for (QByteArray& bytes : environmentBytes)
         envp.append(bytes.data());
     envp.append(nullptr);

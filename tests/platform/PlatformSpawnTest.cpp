@@ -45,12 +45,19 @@ TEST(PlatformSpawn, PassesEachArgumentAsItIsWithoutAShell)
 
 TEST(PlatformSpawn, AddsTheGivenEnvironmentAndReadsNothingFromStandardInput)
 {
+    // The given entry wins over this process's own; the rest is passed on.
+    qputenv("TV_SPAWN_CHECK", "inherited");
+    qputenv("TV_SPAWN_CHECKED", "kept");
     SpawnedProcess child;
-    ASSERT_TRUE(child.Start("sh", {"-c", "printf '%s|' \"$TV_SPAWN_CHECK\" \"$PATH\"; cat"},
-                            {"TV_SPAWN_CHECK=one two"}));
+    const QString script = "printf '%s|' \"$TV_SPAWN_CHECK\" \"$TV_SPAWN_CHECKED\" \"$PATH\";"
+                           " env | grep -c '^TV_SPAWN_CHECK='; cat";
+    const bool started = child.Start("sh", {"-c", script}, {"TV_SPAWN_CHECK=one two"});
+    qunsetenv("TV_SPAWN_CHECK");
+    qunsetenv("TV_SPAWN_CHECKED");
+    ASSERT_TRUE(started);
     RunToEnd(&child);
     EXPECT_EQ(child.ExitCode(), 0);
-    EXPECT_EQ(child.ReadAllStandardOutput(), "one two|" + qgetenv("PATH") + "|");
+    EXPECT_EQ(child.ReadAllStandardOutput(), "one two|kept|" + qgetenv("PATH") + "|1\n");
 }
 
 TEST(PlatformSpawn, TakesInMoreThanAPipeHolds)
