@@ -57,6 +57,15 @@ QString PhraseFile(const QTemporaryDir& dir, int phrases)
     return path;
 }
 
+// With TV_BENCH_TRACE_MS set, the probe names its longest events.
+void PrintTracedEvents(const QByteArray& errors)
+{
+    for (const QByteArray& line : errors.split('\n')) {
+        if (line.startsWith("probe event:"))
+            std::fprintf(stderr, "%s\n", line.constData());
+    }
+}
+
 // Every import of every benchmark in one client, run once for all.
 bool RunImports()
 {
@@ -85,6 +94,7 @@ bool RunImports()
             import.closeStallMs = std::max(import.closeStallMs, values.value("close_stall_ms"));
             import.imported = import.imported && values.value("imported") > 0;
                                    });
+    PrintTracedEvents(client.Errors());
     if (!g_failure.isEmpty())
         return false;
     int code = 0;

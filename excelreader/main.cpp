@@ -9,11 +9,13 @@
 // file that is no readable workbook; 3 when the workbook needs more memory
 // than the helper may have.
 #include "ExcelSheetReader.h"
+#include "ParentDeath.h"
 #include "SheetRows.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <new>
 
@@ -57,6 +59,9 @@ int Fail(int code, const QString& text)
 
 int main(int argc, char* argv[])
 {
+    // The client starts it without running code in the child: it ends with
+    // the client from here on, the client's import gone with it.
+    ParentDeath::EndWithParentNamed(SIGKILL);
     // Before anything reads the workbook, or even the arguments.
     long memoryMb = 0;
     long cpuSeconds = 0;

@@ -1,6 +1,7 @@
 #include "ParentDeath.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -12,6 +13,19 @@ void EndWithParent(qint64 parentPid, int signalNumber)
     // The parent may have died between the fork and the line above.
     if (::getppid() != pid_t(parentPid))
         ::raise(signalNumber);
+}
+
+void EndWithParentNamed(int signalNumber)
+{
+    const char* value = std::getenv(kParentVariable);
+    if (!value || !*value)
+        return;
+    char* end = nullptr;
+    const long long parentPid = std::strtoll(value, &end, 10);
+    // A child of its own would find another parent there and end at once.
+    ::unsetenv(kParentVariable);
+    if (*end == '\0' && parentPid > 0)
+        EndWithParent(parentPid, signalNumber);
 }
 
 } // namespace ParentDeath

@@ -4,9 +4,16 @@
 
 // A child process that does not outlive the thread that started it, however
 // the starting process ends (SIGTERM, a crash, kill -9): the kernel sends it
-// the signal then. Called in the forked child before exec (a QProcess's
-// setupChildProcess), so it uses only async-signal-safe calls.
+// the signal then.
 namespace ParentDeath {
-// parentPid: the starting process's id, taken before the fork.
+// Called in the forked child before exec (a QProcess's setupChildProcess), so
+// it uses only async-signal-safe calls. parentPid: the starting process's id,
+// taken before the fork.
 void EndWithParent(qint64 parentPid, int signalNumber);
+
+// A starter that runs no code of its own in the child (posix_spawn) puts its
+// id in this variable of the child's environment instead...
+constexpr char kParentVariable[] = "TV_END_WITH_PARENT";
+// ...and the child calls this first thing. Without the variable, nothing.
+void EndWithParentNamed(int signalNumber);
 } // namespace ParentDeath

@@ -27,7 +27,7 @@ MAY_USE = {
     "supervisor": ["common", "platform"],
     "webbrowser": ["common", "platform", "widgets"],
     "launcher": [],
-    "excelreader": ["common"],
+    "excelreader": ["common", "platform"],
 }
 LAYERS = sorted(MAY_USE, key=len, reverse=True)  # deepest folder first
 

@@ -15,8 +15,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -137,7 +139,8 @@ TEST(PhrasesProgram, TheMerchantsWindowsPhraseImportTakesAGoodWorkbookAndRefuses
 }
 
 // The client ended by SIGTERM in the middle of an import takes its workbook
-// helper with it, rather than leaving it to run to its own time limit.
+// helper with it, rather than leaving it to run to its own time limit. The
+// helper is the real one, held opening a workbook that is a pipe nobody writes.
 TEST(PhrasesProgram, AWorkbookHelperEndsWithTheClient)
 {
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
@@ -145,22 +148,32 @@ TEST(PhrasesProgram, AWorkbookHelperEndsWithTheClient)
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
     Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kPhrasesHands});
     ASSERT_TRUE(program.IsValid());
-    // A helper that tells its id and never answers.
-    const QString helper = program.Program(QStringLiteral("ToviraExcelReader"));
-    const QString pidFile = helper + QStringLiteral(".pid");
-    ASSERT_TRUE(QFile::remove(helper));
-    ASSERT_TRUE(TestSupport::WriteAll(helper, "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 600\n"));
-    ASSERT_TRUE(QFile::setPermissions(helper, QFile::ReadOwner | QFile::ExeOwner));
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("held.xls"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(book).constData(), 0600), 0);
 
     QProcessEnvironment hand;
     hand.insert("TV_PROBE_HAND", "phrases");
-    hand.insert("TV_PROBE_IMPORT", QStringLiteral("swt:%1").arg(Sheet("swt.xls")));
+    hand.insert("TV_PROBE_IMPORT", QStringLiteral("swt:%1").arg(book));
     ClientOnDisplay running;
     ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat"}), program.Program(kPhrasesHands), hand));
     RunningClient& client = running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return TestSupport::ReadAll(pidFile).trimmed().toLongLong() > 0; }, 90000))
-        << client.Errors().constData();
-    const qint64 helperPid = TestSupport::ReadAll(pidFile).trimmed().toLongLong();
+    const qint64 clientPid = client.Process().processId();
+    // The helper: the client's child of that name.
+    const auto helperOf = [clientPid]() -> qint64 {
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            const QByteArray stat = TestSupport::ReadAll(QStringLiteral("/proc/%1/stat").arg(entry));
+            const int close = stat.lastIndexOf(')');
+            if (close < 0 || !stat.contains("(ToviraExcelRead"))
+                continue;
+            const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+            if (fields.size() > 1 && fields.at(1).toLongLong() == clientPid)
+                return entry.toLongLong();
+        }
+        return 0;
+    };
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return helperOf() > 0; }, 90000)) << client.Errors().constData();
+    const qint64 helperPid = helperOf();
     const auto helperRuns = [helperPid] {
         const QByteArray stat = TestSupport::ReadAll(QStringLiteral("/proc/%1/stat").arg(helperPid));
         const int close = stat.lastIndexOf(')');
@@ -168,7 +181,7 @@ TEST(PhrasesProgram, AWorkbookHelperEndsWithTheClient)
     };
     ASSERT_TRUE(helperRuns());
 
-    ASSERT_EQ(::kill(pid_t(client.Process().processId()), SIGTERM), 0);
+    ASSERT_EQ(::kill(pid_t(clientPid), SIGTERM), 0);
     EXPECT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(30000)));
     EXPECT_TRUE(TvTestTime::WaitFor([&] { return !helperRuns(); }, 10000)) << "the helper outlived the client";
     if (helperRuns())

@@ -1,13 +1,15 @@
 #include "ExcelHelper.h"
 
-#include "ExcelReaderProcess.h"
-
 #include "LogHelper.h"
+#include "ParentDeath.h"
+#include "SpawnedProcess.h"
 #include "UtilsHelper.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <unistd.h>
 
 namespace {
 
@@ -54,15 +56,16 @@ QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path, const QStrin
     QList<Row> rows;
     if (path.isEmpty())
         return rows;
-    ExcelReaderProcess helper;
-    helper.setProcessChannelMode(QProcess::SeparateChannels);
-    helper.setStandardInputFile(QProcess::nullDevice());
-    helper.start(program, {QStringLiteral("--memory-mb"), QString::number(limits.memoryMb),
-                           QStringLiteral("--cpu-seconds"), QString::number(limits.cpuSeconds), path});
+    // Spawned, not forked: a fork of the client copied its page tables,
+    // holding the GUI thread a good part of a tenth of a second.
+    SpawnedProcess helper;
     QElapsedTimer clock;
     clock.start();
-    if (!helper.waitForStarted(limits.wallMs)) {
-        LogFailure(path, QStringLiteral("表格读取程序无法启动 %1 (%2)").arg(program, helper.errorString()));
+    if (!helper.Start(program,
+                      {QStringLiteral("--memory-mb"), QString::number(limits.memoryMb),
+                       QStringLiteral("--cpu-seconds"), QString::number(limits.cpuSeconds), path},
+                      {QStringLiteral("%1=%2").arg(QLatin1String(ParentDeath::kParentVariable)).arg(::getpid())})) {
+        LogFailure(path, QStringLiteral("表格读取程序无法启动 %1 (%2)").arg(program, helper.ErrorString()));
         why = Failure::ReaderMissing;
         return rows;
     }
@@ -72,11 +75,11 @@ QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path, const QStrin
     // Read as it comes, so the helper never waits on a full pipe; stop it at
     // the first limit it passes.
     while (overrun.isEmpty()) {
-        const bool running = helper.state() == QProcess::Running;
+        const bool running = helper.State() == SpawnedProcess::Status::Running;
         if (running)
-            helper.waitForReadyRead(int(qBound<qint64>(1, limits.wallMs - clock.elapsed(), 100)));
-        output += helper.readAllStandardOutput();
-        const QByteArray more = helper.readAllStandardError();
+            helper.WaitForOutput(int(qBound<qint64>(1, limits.wallMs - clock.elapsed(), 100)));
+        output += helper.ReadAllStandardOutput();
+        const QByteArray more = helper.ReadAllStandardError();
         if (errors.size() < 4096)
             errors += more.left(4096);
         if (output.size() > limits.maxOutputBytes)
@@ -87,22 +90,20 @@ QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path, const QStrin
             break;
     }
     if (!overrun.isEmpty()) {
-        helper.kill();
-        helper.waitForFinished(5000);
+        helper.Kill();
+        helper.WaitForFinished(5000);
         LogFailure(path, overrun);
         why = Failure::ReaderFailed;
         return rows;
     }
-    helper.waitForFinished(int(qMax<qint64>(1, limits.wallMs - clock.elapsed())));
-    if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0) {
+    const bool exited = helper.State() == SpawnedProcess::Status::Exited;
+    if (!exited || helper.ExitCode() != 0) {
         LogFailure(path, QStringLiteral("表格读取程序结束 (%1 %2): %3")
-                             .arg(helper.exitStatus() == QProcess::NormalExit ? QStringLiteral("code")
-                                                                              : QStringLiteral("crashed"))
-                             .arg(helper.exitCode())
+                             .arg(exited ? QStringLiteral("code") : QStringLiteral("crashed"))
+                             .arg(helper.ExitCode())
                              .arg(Head(errors)));
-        const bool exited = helper.exitStatus() == QProcess::NormalExit;
-        why = exited && helper.exitCode() == kExitNoWorkbook     ? Failure::NoWorkbook
-              : exited && helper.exitCode() == kExitOutOfMemory ? Failure::ReaderOutOfMemory
+        why = exited && helper.ExitCode() == kExitNoWorkbook     ? Failure::NoWorkbook
+              : exited && helper.ExitCode() == kExitOutOfMemory ? Failure::ReaderOutOfMemory
                                                                  : Failure::ReaderFailed;
         return rows;
     }
