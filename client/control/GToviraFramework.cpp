@@ -65,11 +65,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProxyStyle>
+#include <QSharedPointer>
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QSslSocket>
 #include <QStyleFactory>
 
+#include <memory>
 #include <type_traits>
 
 namespace {
@@ -101,6 +103,41 @@ void RouteHeld(GToviraFramework* hub, Sender* sender, void (Sender::*signal)(Arg
 {
     QObject::connect(sender, signal, hub, [hub, slot](std::decay_t<Args>... args) {
         UIMainController::GetInstance()->Held()->Pass([hub, slot, args...] { (hub->*slot)(args...); });
+    });
+}
+
+// Records the sender keeps until its next announcement: while they wait they
+// are copied, and the copies kept as long.
+void RouteHeldRecords(GToviraFramework* hub, IProtocolAgent* agent,
+                      void (IProtocolAgent::*signal)(QList<CommInfo*>),
+                      void (GToviraFramework::*slot)(QList<CommInfo*>))
+{
+    auto kept = std::make_shared<QList<QSharedPointer<CommInfo>>>();
+    QObject::connect(agent, signal, hub, [hub, slot, kept](QList<CommInfo*> records) {
+        HeldEvents* held = UIMainController::GetInstance()->Held();
+        if (!held->Holding()) {
+            (hub->*slot)(records);
+            return;
+        }
+        QList<QSharedPointer<CommInfo>> copies;
+        for (CommInfo* record : records)
+            copies << (record ? QSharedPointer<CommInfo>::create(*record) : QSharedPointer<CommInfo>());
+        held->Pass([hub, slot, kept, copies] {
+            *kept = copies;
+            QList<CommInfo*> played;
+            for (const QSharedPointer<CommInfo>& copy : copies)
+                played << copy.data();
+            (hub->*slot)(played);
+        });
+    });
+}
+
+// A signal the bus takes over as it is, after the events waiting before it.
+void RelayHeld(IProtocolAgent* agent, void (IProtocolAgent::*signal)(), CommonSignalController* bus,
+               void (CommonSignalController::*relayed)())
+{
+    QObject::connect(agent, signal, bus, [bus, relayed] {
+        UIMainController::GetInstance()->Held()->Pass([bus, relayed] { (bus->*relayed)(); });
     });
 }
 
@@ -333,8 +370,8 @@ void GToviraFramework::InitProtocolAgent()
     RouteHeld(this, agent, &IProtocolAgent::S_GetCurrentChatRecordFinished, &GToviraFramework::R_GetCurrentChatRecordFinished);
     RouteHeld(this, agent, &IProtocolAgent::S_GetLeaveWordEnd, &GToviraFramework::R_GetLeaveWordEnd);
     RouteHeld(this, agent, &IProtocolAgent::S_GetMoreCountEnd, &GToviraFramework::R_GetMoreCountEnd);
-    connect(agent, &IProtocolAgent::S_GetNoticeEnd, this, &GToviraFramework::R_GetNoticeEnd);
-    connect(agent, &IProtocolAgent::S_GetRebotResultEnd, this, &GToviraFramework::R_GetRebotResultEnd);
+    RouteHeldRecords(this, agent, &IProtocolAgent::S_GetNoticeEnd, &GToviraFramework::R_GetNoticeEnd);
+    RouteHeldRecords(this, agent, &IProtocolAgent::S_GetRebotResultEnd, &GToviraFramework::R_GetRebotResultEnd);
     RouteHeld(this, agent, &IProtocolAgent::S_GetVisitorColsEnd, &GToviraFramework::R_GetVisitorColsEnd);
     RouteHeld(this, agent, &IProtocolAgent::S_GetVisitorInfoResult, &GToviraFramework::R_GetVisitorInfoResult);
     RouteHeld(this, agent, &IProtocolAgent::S_GetWaitQueueEnd, &GToviraFramework::R_GetWaitQueueEnd);
@@ -356,9 +393,9 @@ void GToviraFramework::InitProtocolAgent()
     RouteHeld(this, agent, &IProtocolAgent::S_Received_Im_AI_Robot_Message, &GToviraFramework::R_Received_Im_AI_Robot_Message);
     RouteHeld(this, agent, &IProtocolAgent::S_Received_KeepAlive_State, &GToviraFramework::R_Received_KeepAlive_State);
     RouteHeld(this, agent, &IProtocolAgent::S_GetCurrentChatRecordListResult, &GToviraFramework::R_GetCurrentChatRecordListResult);
-    connect(agent, &IProtocolAgent::S_SaveCommonWordToLocal, bus, &CommonSignalController::S_SaveCommonWordToLocal);
-    connect(agent, &IProtocolAgent::S_GetChatHistoryRecordFinished, bus,
-            &CommonSignalController::S_GetChatHistoryRecordFinished);
+    RelayHeld(agent, &IProtocolAgent::S_SaveCommonWordToLocal, bus, &CommonSignalController::S_SaveCommonWordToLocal);
+    RelayHeld(agent, &IProtocolAgent::S_GetChatHistoryRecordFinished, bus,
+              &CommonSignalController::S_GetChatHistoryRecordFinished);
 
     DbUiChatSignal* chats = DbUiService::GetInstance()->ChatService()->Signal();
     RouteHeld(this, chats, &DbUiChatSignal::S_AddChat, &GToviraFramework::R_AddChat);
