@@ -18,7 +18,7 @@
 #include "TvTestTime.h"
 #include "UIChatInfo.h"
 
-#include <QPointer>
+#include <QApplication>
 #include <QStringList>
 #include <QTimer>
 
