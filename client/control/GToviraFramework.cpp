@@ -65,10 +65,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProxyStyle>
+#include <QSharedPointer>
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QSslSocket>
 #include <QStyleFactory>
+
+#include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -91,6 +95,52 @@ bool LoadDumpTool()
 }
 
 namespace {
+// The service's events reach the hub through the main window's held events,
+// so none is lost or overtaken while the window is being built.
+template <typename Sender, typename... Args>
+void RouteHeld(GToviraFramework* hub, Sender* sender, void (Sender::*signal)(Args...),
+               void (GToviraFramework::*slot)(std::decay_t<Args>...))
+{
+    QObject::connect(sender, signal, hub, [hub, slot](std::decay_t<Args>... args) {
+        UIMainController::GetInstance()->Held()->Pass([hub, slot, args...] { (hub->*slot)(args...); });
+    });
+}
+
+// Records the sender keeps until its next announcement: while they wait they
+// are copied, and the copies kept as long.
+void RouteHeldRecords(GToviraFramework* hub, IProtocolAgent* agent,
+                      void (IProtocolAgent::*signal)(QList<CommInfo*>),
+                      void (GToviraFramework::*slot)(QList<CommInfo*>))
+{
+    auto kept = std::make_shared<QList<QSharedPointer<CommInfo>>>();
+    QObject::connect(agent, signal, hub, [hub, slot, kept](QList<CommInfo*> records) {
+        HeldEvents* held = UIMainController::GetInstance()->Held();
+        if (!held->Holding()) {
+            (hub->*slot)(records);
+            return;
+        }
+        QList<QSharedPointer<CommInfo>> copies;
+        for (CommInfo* record : records)
+            copies << (record ? QSharedPointer<CommInfo>::create(*record) : QSharedPointer<CommInfo>());
+        held->Pass([hub, slot, kept, copies] {
+            *kept = copies;
+            QList<CommInfo*> played;
+            for (const QSharedPointer<CommInfo>& copy : copies)
+                played << copy.data();
+            (hub->*slot)(played);
+        });
+    });
+}
+
+// A signal the bus takes over as it is, after the events waiting before it.
+void RelayHeld(IProtocolAgent* agent, void (IProtocolAgent::*signal)(), CommonSignalController* bus,
+               void (CommonSignalController::*relayed)())
+{
+    QObject::connect(agent, signal, bus, [bus, relayed] {
+        UIMainController::GetInstance()->Held()->Pass([bus, relayed] { (bus->*relayed)(); });
+    });
+}
+
 // Each controller connects its own bus slots, in the order conversation,
 // history, main window, view services, visitor, queue, login; the visitor
 // card controller joins in its place. The contact tree's deferred calls start
@@ -306,60 +356,55 @@ void GToviraFramework::InitProtocolAgent()
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     LoginService* login = SessionService::GetInstance()->LoginSignal();
 
-    connect(login, &LoginService::S_ForceLogout, this, &GToviraFramework::R_ForceLogout);
-    connect(agent, &IProtocolAgent::S_ParseGetCurrentChatList, this, &GToviraFramework::R_ParseGetCurrentChatList);
-    connect(agent, &IProtocolAgent::S_UploadFileEnd, this, &GToviraFramework::R_UploadFileEnd);
-    connect(agent, &IProtocolAgent::S_NotifyPopMessage, this, &GToviraFramework::R_NotifyPopMessage);
-    connect(agent, &IProtocolAgent::S_CreateTempChat, this, &GToviraFramework::R_CreateTempChat);
-    connect(agent, &IProtocolAgent::S_ReceiveChatCloseMsg, this, &GToviraFramework::R_ReceiveChatCloseMsg);
-    connect(agent, &IProtocolAgent::S_CreateTransferChat, this, &GToviraFramework::R_CreateTransferChat);
-    connect(agent, &IProtocolAgent::S_ShowColleagueList, this, &GToviraFramework::R_ShowColleagueList);
-    connect(agent, &IProtocolAgent::S_SetCommonWordinfo, this, &GToviraFramework::R_SetCommonWordinfo);
-    connect(agent, &IProtocolAgent::S_GetCompanyInfoEnd, this, &GToviraFramework::R_GetCompanyInfoEnd);
-    connect(agent, &IProtocolAgent::S_GetCurrentChatEnd, this, &GToviraFramework::R_GetCurrentChatEnd);
-    connect(agent, &IProtocolAgent::S_GetCurrentChatRecordFinished, this,
-            &GToviraFramework::R_GetCurrentChatRecordFinished);
-    connect(agent, &IProtocolAgent::S_GetLeaveWordEnd, this, &GToviraFramework::R_GetLeaveWordEnd);
-    connect(agent, &IProtocolAgent::S_GetMoreCountEnd, this, &GToviraFramework::R_GetMoreCountEnd);
-    connect(agent, &IProtocolAgent::S_GetNoticeEnd, this, &GToviraFramework::R_GetNoticeEnd);
-    connect(agent, &IProtocolAgent::S_GetRebotResultEnd, this, &GToviraFramework::R_GetRebotResultEnd);
-    connect(agent, &IProtocolAgent::S_GetVisitorColsEnd, this, &GToviraFramework::R_GetVisitorColsEnd);
-    connect(agent, &IProtocolAgent::S_GetVisitorInfoResult, this, &GToviraFramework::R_GetVisitorInfoResult);
-    connect(agent, &IProtocolAgent::S_GetWaitQueueEnd, this, &GToviraFramework::R_GetWaitQueueEnd);
-    connect(agent, &IProtocolAgent::S_AddWaitQueueInfo, this, &GToviraFramework::R_AddWaitQueueInfo);
-    connect(agent, &IProtocolAgent::S_RemoveWaitQueueInfoByVid, this,
-            &GToviraFramework::R_RemoveWaitQueueInfoByVid);
-    connect(agent, &IProtocolAgent::S_CustomerPresenceChanged, this, &GToviraFramework::R_CustomerPresenceChanged);
-    connect(agent, &IProtocolAgent::S_AddMonitorVisitorList, this, &GToviraFramework::R_AddMonitorVisitorList);
-    connect(agent, &IProtocolAgent::S_SetVisitorStatus, this, &GToviraFramework::R_SetVisitorStatus);
-    connect(agent, &IProtocolAgent::S_VMVisitorRemove, this, &GToviraFramework::R_VMVisitorRemove);
-    connect(agent, &IProtocolAgent::S_ReceiveMessage, this, &GToviraFramework::R_ReceiveMessage);
-    connect(agent, &IProtocolAgent::S_GetAIChatSizeFinished, this, &GToviraFramework::R_GetAIChatSizeFinished);
-    connect(agent, &IProtocolAgent::S_NotifyLeaveMessage, this, &GToviraFramework::R_NotifyLeaveMessage);
-    connect(agent, &IProtocolAgent::S_NotifyFreePhoneMessage, this, &GToviraFramework::R_NotifyFreePhoneMessage);
-    connect(agent, &IProtocolAgent::S_OnGetAISizeTimer, this, &GToviraFramework::R_OnGetAISizeTimer);
-    connect(agent, &IProtocolAgent::S_HeartPaceTimeOut, this, &GToviraFramework::R_HeartPaceTimeOut);
-    connect(agent, &IProtocolAgent::S_VMVisitorTempRemove, this, &GToviraFramework::R_VMVisitorTempRemove);
-    connect(agent, &IProtocolAgent::S_ReceiveAIMessage, this, &GToviraFramework::R_ReceiveAIMessage);
-    connect(agent, &IProtocolAgent::S_AddTagFinished, this, &GToviraFramework::R_AddTagFinished);
-    connect(agent, &IProtocolAgent::S_Received_Im_AI_Robot_Message, this,
-            &GToviraFramework::R_Received_Im_AI_Robot_Message);
-    connect(agent, &IProtocolAgent::S_Received_KeepAlive_State, this,
-            &GToviraFramework::R_Received_KeepAlive_State);
-    connect(agent, &IProtocolAgent::S_GetCurrentChatRecordListResult, this,
-            &GToviraFramework::R_GetCurrentChatRecordListResult);
-    connect(agent, &IProtocolAgent::S_SaveCommonWordToLocal, bus, &CommonSignalController::S_SaveCommonWordToLocal);
-    connect(agent, &IProtocolAgent::S_GetChatHistoryRecordFinished, bus,
-            &CommonSignalController::S_GetChatHistoryRecordFinished);
+    RouteHeld(this, login, &LoginService::S_ForceLogout, &GToviraFramework::R_ForceLogout);
+    RouteHeld(this, agent, &IProtocolAgent::S_ParseGetCurrentChatList, &GToviraFramework::R_ParseGetCurrentChatList);
+    RouteHeld(this, agent, &IProtocolAgent::S_UploadFileEnd, &GToviraFramework::R_UploadFileEnd);
+    RouteHeld(this, agent, &IProtocolAgent::S_NotifyPopMessage, &GToviraFramework::R_NotifyPopMessage);
+    RouteHeld(this, agent, &IProtocolAgent::S_CreateTempChat, &GToviraFramework::R_CreateTempChat);
+    RouteHeld(this, agent, &IProtocolAgent::S_ReceiveChatCloseMsg, &GToviraFramework::R_ReceiveChatCloseMsg);
+    RouteHeld(this, agent, &IProtocolAgent::S_CreateTransferChat, &GToviraFramework::R_CreateTransferChat);
+    RouteHeld(this, agent, &IProtocolAgent::S_ShowColleagueList, &GToviraFramework::R_ShowColleagueList);
+    RouteHeld(this, agent, &IProtocolAgent::S_SetCommonWordinfo, &GToviraFramework::R_SetCommonWordinfo);
+    RouteHeld(this, agent, &IProtocolAgent::S_GetCompanyInfoEnd, &GToviraFramework::R_GetCompanyInfoEnd);
+    RouteHeld(this, agent, &IProtocolAgent::S_GetCurrentChatEnd, &GToviraFramework::R_GetCurrentChatEnd);
+    RouteHeld(this, agent, &IProtocolAgent::S_GetCurrentChatRecordFinished, &GToviraFramework::R_GetCurrentChatRecordFinished);
+    RouteHeld(this, agent, &IProtocolAgent::S_GetLeaveWordEnd, &GToviraFramework::R_GetLeaveWordEnd);
+    RouteHeld(this, agent, &IProtocolAgent::S_GetMoreCountEnd, &GToviraFramework::R_GetMoreCountEnd);
+    RouteHeldRecords(this, agent, &IProtocolAgent::S_GetNoticeEnd, &GToviraFramework::R_GetNoticeEnd);
+    RouteHeldRecords(this, agent, &IProtocolAgent::S_GetRebotResultEnd, &GToviraFramework::R_GetRebotResultEnd);
+    RouteHeld(this, agent, &IProtocolAgent::S_GetVisitorColsEnd, &GToviraFramework::R_GetVisitorColsEnd);
+    RouteHeld(this, agent, &IProtocolAgent::S_GetVisitorInfoResult, &GToviraFramework::R_GetVisitorInfoResult);
+    RouteHeld(this, agent, &IProtocolAgent::S_GetWaitQueueEnd, &GToviraFramework::R_GetWaitQueueEnd);
+    RouteHeld(this, agent, &IProtocolAgent::S_AddWaitQueueInfo, &GToviraFramework::R_AddWaitQueueInfo);
+    RouteHeld(this, agent, &IProtocolAgent::S_RemoveWaitQueueInfoByVid, &GToviraFramework::R_RemoveWaitQueueInfoByVid);
+    RouteHeld(this, agent, &IProtocolAgent::S_CustomerPresenceChanged, &GToviraFramework::R_CustomerPresenceChanged);
+    RouteHeld(this, agent, &IProtocolAgent::S_AddMonitorVisitorList, &GToviraFramework::R_AddMonitorVisitorList);
+    RouteHeld(this, agent, &IProtocolAgent::S_SetVisitorStatus, &GToviraFramework::R_SetVisitorStatus);
+    RouteHeld(this, agent, &IProtocolAgent::S_VMVisitorRemove, &GToviraFramework::R_VMVisitorRemove);
+    RouteHeld(this, agent, &IProtocolAgent::S_ReceiveMessage, &GToviraFramework::R_ReceiveMessage);
+    RouteHeld(this, agent, &IProtocolAgent::S_GetAIChatSizeFinished, &GToviraFramework::R_GetAIChatSizeFinished);
+    RouteHeld(this, agent, &IProtocolAgent::S_NotifyLeaveMessage, &GToviraFramework::R_NotifyLeaveMessage);
+    RouteHeld(this, agent, &IProtocolAgent::S_NotifyFreePhoneMessage, &GToviraFramework::R_NotifyFreePhoneMessage);
+    RouteHeld(this, agent, &IProtocolAgent::S_OnGetAISizeTimer, &GToviraFramework::R_OnGetAISizeTimer);
+    RouteHeld(this, agent, &IProtocolAgent::S_HeartPaceTimeOut, &GToviraFramework::R_HeartPaceTimeOut);
+    RouteHeld(this, agent, &IProtocolAgent::S_VMVisitorTempRemove, &GToviraFramework::R_VMVisitorTempRemove);
+    RouteHeld(this, agent, &IProtocolAgent::S_ReceiveAIMessage, &GToviraFramework::R_ReceiveAIMessage);
+    RouteHeld(this, agent, &IProtocolAgent::S_AddTagFinished, &GToviraFramework::R_AddTagFinished);
+    RouteHeld(this, agent, &IProtocolAgent::S_Received_Im_AI_Robot_Message, &GToviraFramework::R_Received_Im_AI_Robot_Message);
+    RouteHeld(this, agent, &IProtocolAgent::S_Received_KeepAlive_State, &GToviraFramework::R_Received_KeepAlive_State);
+    RouteHeld(this, agent, &IProtocolAgent::S_GetCurrentChatRecordListResult, &GToviraFramework::R_GetCurrentChatRecordListResult);
+    RelayHeld(agent, &IProtocolAgent::S_SaveCommonWordToLocal, bus, &CommonSignalController::S_SaveCommonWordToLocal);
+    RelayHeld(agent, &IProtocolAgent::S_GetChatHistoryRecordFinished, bus,
+              &CommonSignalController::S_GetChatHistoryRecordFinished);
 
     DbUiChatSignal* chats = DbUiService::GetInstance()->ChatService()->Signal();
-    connect(chats, &DbUiChatSignal::S_AddChat, this, &GToviraFramework::R_AddChat);
-    connect(chats, &DbUiChatSignal::S_UpdateChat, this, &GToviraFramework::R_UpdateChat);
-    connect(chats, &DbUiChatSignal::S_DelChat, this, &GToviraFramework::R_DelChat);
+    RouteHeld(this, chats, &DbUiChatSignal::S_AddChat, &GToviraFramework::R_AddChat);
+    RouteHeld(this, chats, &DbUiChatSignal::S_UpdateChat, &GToviraFramework::R_UpdateChat);
+    RouteHeld(this, chats, &DbUiChatSignal::S_DelChat, &GToviraFramework::R_DelChat);
     DbUiVisitorSignal* visitors = DbUiService::GetInstance()->VisitorService()->Signal();
-    connect(visitors, &DbUiVisitorSignal::S_AddVisitor, this, &GToviraFramework::R_AddVisitor);
-    connect(visitors, &DbUiVisitorSignal::S_UpdateVisitor, this, &GToviraFramework::R_UpdateVisitor);
-    connect(visitors, &DbUiVisitorSignal::S_DelVisitor, this, &GToviraFramework::R_DelVisitor);
+    RouteHeld(this, visitors, &DbUiVisitorSignal::S_AddVisitor, &GToviraFramework::R_AddVisitor);
+    RouteHeld(this, visitors, &DbUiVisitorSignal::S_UpdateVisitor, &GToviraFramework::R_UpdateVisitor);
+    RouteHeld(this, visitors, &DbUiVisitorSignal::S_DelVisitor, &GToviraFramework::R_DelVisitor);
 }
 
 void GToviraFramework::R_OpenSettingWindow(QString key)
@@ -374,13 +419,11 @@ void GToviraFramework::R_ShowPersonalSetting()
 
 void GToviraFramework::ConnectSessionAndSettings()
 {
-    connect(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged, this,
-            &GToviraFramework::R_LoginStateChanged);
+    RouteHeld(this, SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged, &GToviraFramework::R_LoginStateChanged);
     DbPersonalConfigSign* sign = DbUiService::GetInstance()->PersonalConfigService()->PersonalConfigSign();
-    connect(sign, &DbPersonalConfigSign::S_ChatSettingChanged, this, &GToviraFramework::R_ChatSettingChanged);
-    connect(sign, &DbPersonalConfigSign::S_OtherSettingChanged, this, &GToviraFramework::R_OtherSettingChanged);
-    connect(sign, &DbPersonalConfigSign::S_MessageTipSettingChanged, this,
-            &GToviraFramework::R_MessageTipSettingChanged);
+    RouteHeld(this, sign, &DbPersonalConfigSign::S_ChatSettingChanged, &GToviraFramework::R_ChatSettingChanged);
+    RouteHeld(this, sign, &DbPersonalConfigSign::S_OtherSettingChanged, &GToviraFramework::R_OtherSettingChanged);
+    RouteHeld(this, sign, &DbPersonalConfigSign::S_MessageTipSettingChanged, &GToviraFramework::R_MessageTipSettingChanged);
 }
 
 void GToviraFramework::ShowLoginWnd()

@@ -146,9 +146,11 @@ void UIMainController::ShowMainWnd()
         ShowBuiltFrame();
         return;
     }
-    // The window is made on this turn, styled on the next and shown on the
-    // one after, so no turn holds the event loop for more than one of them;
-    // its web pages come on the turns after.
+    // The frame is made on this turn, its edition page on the next, then it
+    // is styled a part a turn and shown, so no turn holds the event loop for
+    // more than one of them; its web pages come on the turns after. The
+    // service's events wait until the page is in.
+    m_held.Hold();
     UIWebView::PutOffViews(true);
     BuildMainFrame();
     UIWebView::PutOffViews(false);
@@ -159,6 +161,7 @@ void UIMainController::ShowMainWnd()
     UILaterTurns* turns = UILaterTurns::GetInstance();
     turns->PostNext(m_mainFrame, [this] { ShowBuiltFrame(); });
     turns->PostNext(m_mainFrame, [this] { PolishBuiltFrame(); });
+    turns->PostNext(this, [this] { BuildEditionPage(); });
 }
 
 // The frame was styled while it was built, before its page was in it: the
@@ -206,9 +209,21 @@ void UIMainController::BuildMainFrame()
         login = SessionService::GetInstance()->LoginData();
     SetPresenceIcon(PresenceOfLoginState(login ? login->UserState() : 0));
     RefreshAutoReplyState();
-    InitTabPages();
     m_mainFrame->SetTitle(UISingleton<IUIController>::GetInstance()->GetConfigValue(
         QStringLiteral("maintitle"), QStringLiteral("Tovira智能在线客服系统")));
+}
+
+void UIMainController::BuildEditionPage()
+{
+    if (m_mainFrame) {
+        UIWebView::PutOffViews(true);
+        InitTabPages();
+        UIWebView::PutOffViews(false);
+        QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
+        if (m_editionWnd && m_offline)
+            m_editionWnd->SetDisconnectState(*m_offline);
+    }
+    m_held.Release();
 }
 
 void UIMainController::InitTabPages()
@@ -265,6 +280,8 @@ void UIMainController::SetOfflineState(bool offline)
         m_mainFrame->SetDisconnectState(offline);
     if (m_editionWnd)
         m_editionWnd->SetDisconnectState(offline);
+    else
+        m_offline = offline;
 }
 
 void UIMainController::NotifyOtherSettingChanged()

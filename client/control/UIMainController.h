@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataEnums.h"
+#include "HeldEvents.h"
 #include "UISingleton.h"
 
 #include <QList>
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class BaseWnd;
 class ToviraMainWnd;
@@ -84,6 +87,9 @@ public:
     void ConnectEditionWnd(ToviraMainWnd* wnd, BaseWnd* frame);
     // Takes the logged-in agent's id from the session and hands it on.
     void HandOutUserId();
+    // The service's events pass through here: they wait while the main
+    // window is being built.
+    HeldEvents* Held() { return &m_held; }
 
 public slots:
     void R_OnSetMainWndVisible(bool isShow);
@@ -92,6 +98,7 @@ public slots:
 
 private:
     void BuildMainFrame();
+    void BuildEditionPage();
     void PolishBuiltFrame();
     void ShowBuiltFrame();
     void InitTabPages();
@@ -101,6 +108,9 @@ private:
     // The edition window behind m_mainWnd, when one is built.
     QPointer<ToviraMainWnd> m_editionWnd;
     bool m_weakPasswordChecked = false;
+    // Told before the edition window was there.
+    std::optional<bool> m_offline;
+    HeldEvents m_held;
     QString m_userId;
     int m_hotKeyId;
 };

@@ -1,10 +1,13 @@
 #include "DbUiConversationServiceImpl.h"
 
 #include "CrossStoreLookups.h"
+#include "DeferredRecordRelease.h"
 #include "RecordOwnership.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
 #include "UIUserInfo.h"
+
+#include <utility>
 
 DbUiConversationServiceImpl::DbUiConversationServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
@@ -48,9 +51,10 @@ void DbUiConversationServiceImpl::Release(UIChatInfo* chat)
 
 void DbUiConversationServiceImpl::ReleaseAll(QMap<QString, UIChatInfo*>& chats)
 {
-    for (UIChatInfo* chat : qAsConst(chats))
-        Release(chat);
-    chats.clear();
+    // One deferred event for the whole collection: the cache of every chat
+    // is replaced on each chat event, and an event per chat cost as much as
+    // the copies.
+    DeferredRecordRelease::Release(std::exchange(chats, QMap<QString, UIChatInfo*>()).values());
 }
 
 void DbUiConversationServiceImpl::Clear()

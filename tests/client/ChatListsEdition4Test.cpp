@@ -5,6 +5,7 @@
 #include "ChatListsFixture.h"
 
 #include "CommonSignalController.h"
+#include "Im_Message.h"
 #include "MChatItemData.h"
 #include "MCompanyInfoData.h"
 #include "MWSChatItemData.h"
@@ -58,6 +59,18 @@ QStringList RowLook(const QWidget* row)
 bool NoLaterTurnsLeft()
 {
     return TvTestTime::WaitFor([] { return UILaterTurns::GetInstance()->Pending() == 0; });
+}
+
+// A line the visitor wrote in his chat, as the service hands it on.
+Im_Message VisitorsLineIn(const QString& chatId, const QString& vid, const QString& text)
+{
+    Im_Message line;
+    line.SetValueByKey(QStringLiteral("colleagueMessage"), QStringLiteral("0"));
+    line.SetValueByKey(QStringLiteral("type"), QStringLiteral("message"));
+    line.SetValueByKey(QStringLiteral("chatId"), chatId);
+    line.SetValueByKey(QStringLiteral("fromUserId"), vid);
+    line.SetValueByKey(QStringLiteral("msg"), text);
+    return line;
 }
 
 class ChatListsEdition4 : public ::testing::Test
@@ -488,6 +501,36 @@ TEST_F(ChatListsEdition4, TheRecentListForgetsACurrentChatTheOtherListDeleted)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m_current.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
     EXPECT_EQ(recent.GetCurrentChatItem(), nullptr);
+}
+
+// The agent closes a chat from its row while a line of the visitor is on its
+// way: the line comes before the service tells the end. The closed chat's row
+// does not come back, neither with the line nor marked ended with the end;
+// only a new chat of the visitor gives him a row again.
+TEST_F(ChatListsEdition4, ALineOnItsWayAsTheAgentClosesTheChatBringsNoRowBack)
+{
+    SetChatSetting({{"chatend", "1"}});
+    m_current.UpdateChatSetting();
+    UIWSChatTreePanel panel;
+    m_current.Attach(&panel);
+    AddChat(Seed(QStringLiteral("1")));
+    AddChat(Seed(QStringLiteral("2")));
+    ASSERT_EQ(panel.RowOrder().size(), 2);
+
+    panel.R_ChatItemCloseClicked(QStringLiteral("v1"), E_USER_VISITOR, E_CHATITEM_CHAT);
+    ASSERT_EQ(panel.RowOrder(), QStringList{QStringLiteral("v2")});
+    const Im_Message line = VisitorsLineIn(QStringLiteral("c1"), QStringLiteral("v1"), QStringLiteral("还在吗"));
+    emit Bus()->S_ReceiveMessage(line);
+    emit Bus()->S_DelChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    EXPECT_EQ(panel.RowOrder(), QStringList{QStringLiteral("v2")}) << panel.RowOrder().join(',').toStdString();
+    EXPECT_EQ(m_current.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
+
+    ChatSeed next = Seed(QStringLiteral("1"));
+    next.chatId = QStringLiteral("c9");
+    AddChat(next);
+    ASSERT_NE(panel.Row(QStringLiteral("v1")), nullptr);
+    EXPECT_EQ(panel.Row(QStringLiteral("v1"))->GetChatState(), E_CHATITEM_CHAT);
+    m_current.Detach(&panel);
 }
 
 } // namespace

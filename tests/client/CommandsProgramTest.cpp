@@ -457,6 +457,26 @@ TEST_P(CommandsProgram, AVisitorChattingWithAColleagueShowsAsChatting)
     EXPECT_EQ(CommandsTold(told, "colleaguechat chatting"), QStringLiteral("chat")) << told.constData();
 }
 
+// A visitor whose chat the agent closed is browsing the sites again, and is
+// shown so where the agent sees the sites' visitors: the browsing globe in
+// 访问中 (standard window), 浏览中 in the visitor monitor (merchants window).
+TEST_P(CommandsProgram, AVisitorWhoseChatTheAgentClosedShowsAsBrowsing)
+{
+    const Style style = GetParam();
+    ASSERT_TRUE(Start(style, DemoScenario(), "closedchat"));
+    RunningClient& client = m_running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
+        << client.Errors().constData();
+    const QByteArray told = client.Errors();
+    EXPECT_EQ(CommandsTold(told, "closedchat chatting"), QStringLiteral("chat")) << told.constData();
+    EXPECT_FALSE(CommandsTold(told, "closedchat rows").contains(QStringLiteral("v1001"))) << told.constData();
+    if (style.merchants) {
+        EXPECT_TRUE(CommandsTold(told, "closedchat after").contains(QStringLiteral("浏览中"))) << told.constData();
+    } else {
+        EXPECT_EQ(CommandsTold(told, "closedchat after"), QStringLiteral("webbrowser")) << told.constData();
+    }
+}
+
 // The client as the supervisor restarts it: the same data folder each time.
 class RestartedClient
 {

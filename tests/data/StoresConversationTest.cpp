@@ -4,6 +4,10 @@
 
 #include <QList>
 #include <QMap>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,49 @@ TEST_F(StoresConversation, LookupFallsBackToAllChatsThenTemporaryCache)
 
     facade.RemoveChatInfoByChatId("c1", false);
     EXPECT_EQ(Find("c1"), nullptr);
+}
+
+// Records a store lets go of may still be in a view's hands: they stay
+// readable until the event loop runs again, then they are gone, whether one
+// goes or a whole collection is replaced.
+TEST_F(StoresConversation, LetGoRecordsLiveUntilTheEventLoopRunsAgain)
+{
+    std::vector<std::unique_ptr<UIChatInfo>> sources;
+    QList<UIChatInfo*> all;
+    for (const char* id : {"c1", "c2", "c3"}) {
+        sources.emplace_back(MakeChat(Own(id, id)));
+        all << sources.back().get();
+        facade.AddChat(MakeChat(Own(id, id)));
+    }
+    facade.TempCacheChatList(all);
+    QList<QPointer<UIChatInfo>> held;
+    const auto hold = [&held](const QMap<QString, UIChatInfo*>& records) {
+        for (UIChatInfo* record : records)
+            held << record;
+    };
+    QMap<QString, UIChatInfo*> records;
+    facade.GetAllCacheChatList("UICHATINFO", nullptr, &records);
+    hold(records);
+    records.clear();
+    facade.GetChatList("UICHATINFO", nullptr, &records);
+    hold(records);
+    ASSERT_EQ(held.size(), 6);
+
+    QList<UIChatInfo*> fewer = all.mid(1);
+    facade.TempCacheChatList(fewer); // the whole cache replaced
+    facade.RemoveChatInfoByChatId("c2", false); // one record
+    facade.Clear(); // every current chat
+    EXPECT_EQ(facade.GetALLCacheChatSize(), 2);
+    EXPECT_EQ(facade.GetChatSize(), 0);
+    for (const QPointer<UIChatInfo>& record : held) {
+        ASSERT_FALSE(record.isNull());
+        EXPECT_FALSE(record->ChatId().isEmpty());
+    }
+
+    FlushDeferredDeletes();
+    for (const QPointer<UIChatInfo>& record : held)
+        EXPECT_TRUE(record.isNull());
+    EXPECT_EQ(CountsOf("c3"), "0"); // the new cache's copy
 }
 
 TEST_F(StoresConversation, RemovalKeepsTheOlderCachedCopy)

@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <functional>
@@ -56,6 +57,9 @@ QByteArray CommandsScenario()
         { "name": "v3-arrives", "type": "visitorArrive",
           "data": { "vid": "v3", "staticId": "st3", "visitor_ip": "192.0.2.3" } },
         { "name": "v3-chatting", "type": "visitorStatus", "data": { "vid": "v3", "newStatus": "2", "oldStatus": "1" } },
+        { "name": "c3-ends", "type": "chatClose", "data": { "chatId": "c3", "vid": "v3" } },
+        { "name": "v3-leaves", "type": "visitorLeave", "data": { "chatId": "c3", "vid": "v3" } },
+        { "name": "v3-away", "type": "visitorTempRemove", "data": { "vid": "v3" } },
         { "name": "c9-opens", "type": "chatOpen",
           "data": { "chatId": "c9", "vid": "v9", "staticId": "st9", "customerId": "8002" } },
         { "name": "c9-writes", "type": "message",
@@ -70,6 +74,26 @@ QByteArray CommandsScenario()
       "answers": { "default": { "code": "200", "reason": "ok", "body": "" },
                    "DoExecSendMonitorChatCmd": { "code": "200" } }
     })");
+}
+
+// The scenario with chats m0 to mN of visitors mv0 to mvN, every other one a
+// colleague's: each opens, writes and ends when its event is fired.
+QByteArray ManyChatsScenario(int last)
+{
+    QByteArray events;
+    for (int i = 0; i <= last; ++i) {
+        events += QStringLiteral(R"({ "name": "m%1-opens", "type": "chatOpen",
+              "data": { "chatId": "m%1", "vid": "mv%1", "staticId": "ms%1", "customerId": "%2" } },
+            { "name": "m%1-writes", "type": "message",
+              "data": { "chatId": "m%1", "fromUserId": "mv%1", "msg": "在吗", "colleagueMessage": "0" } },
+            { "name": "m%1-ends", "type": "chatClose", "data": { "chatId": "m%1", "vid": "mv%1" } },)")
+                      .arg(i)
+                      .arg(i % 2 ? "8001" : "8002")
+                      .toUtf8();
+    }
+    QByteArray scenario = CommandsScenario();
+    scenario.replace(R"("events": [)", "\"events\": [" + events);
+    return scenario;
 }
 
 class CommandsServiceTest : public StandInTest
@@ -400,20 +424,8 @@ TEST_F(CommandsServiceTest, LinesPlayedTogetherReachTheChatListInOneBatch)
 TEST_F(CommandsServiceTest, AChatEventLeavesTheOtherOpenChatsAsTheyWere)
 {
     constexpr int kOpen = 60;
-    QByteArray events;
-    for (int i = 0; i <= kOpen; ++i) {
-        events += QStringLiteral(R"({ "name": "m%1-opens", "type": "chatOpen",
-              "data": { "chatId": "m%1", "vid": "mv%1", "staticId": "ms%1", "customerId": "%2" } },
-            { "name": "m%1-writes", "type": "message",
-              "data": { "chatId": "m%1", "fromUserId": "mv%1", "msg": "在吗", "colleagueMessage": "0" } },)")
-                      .arg(i)
-                      .arg(i % 2 ? "8001" : "8002")
-                      .toUtf8();
-    }
-    QByteArray scenario = CommandsScenario();
-    scenario.replace(R"("events": [)", "\"events\": [" + events);
     QString error;
-    ASSERT_TRUE(TvprotoTesting::LoadScenario(scenario, &error)) << error.toStdString();
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(ManyChatsScenario(kOpen), &error)) << error.toStdString();
     ASSERT_TRUE(LogIn());
     for (int i = 1; i <= kOpen; ++i)
         ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("m%1-opens").arg(i)));
@@ -464,6 +476,117 @@ TEST_F(CommandsServiceTest, AChatEventLeavesTheOtherOpenChatsAsTheyWere)
     EXPECT_EQ(updated.last().at(0).value<UIChatInfo>().ChatId(), QStringLiteral("m7"));
     EXPECT_EQ(added.count(), 1);
     EXPECT_TRUE(removed.isEmpty());
+}
+
+// With many chats open, a chat's end reaches the agent as that chat's end
+// alone: no other chat is announced again, the agent's other chats keep
+// their records, and the chat list and the cache of every chat hold every
+// other chat as it was.
+TEST_F(CommandsServiceTest, AChatsEndIsAnnouncedAloneWithManyChatsOpen)
+{
+    constexpr int kOpen = 200;
+    QString error;
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(ManyChatsScenario(kOpen - 1), &error)) << error.toStdString();
+    ASSERT_TRUE(LogIn());
+    for (int i = 0; i < kOpen; ++i)
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("m%1-opens").arg(i)));
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("m8-writes")));
+    QSignalSpy updated(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_UpdateChat);
+    ASSERT_TRUE(updated.wait(TvTestTime::Scaled(5000)));
+
+    // Each chat's agent and counts, as the chat list holds them.
+    const auto listed = [] {
+        QStringList chats;
+        for (const char* agent : {"8001", "8002"}) {
+            QList<UIChatInfo*> list;
+            Stores()->ChatService()->GetCustomerNewChatListByCustomerId(QLatin1String(agent), QString(), nullptr, &list);
+            for (const UIChatInfo* chat : list)
+                chats << chat->ChatId() + ":" + chat->CustomerID() + ":" + chat->VisitorMsgCount();
+        }
+        chats.sort();
+        return chats;
+    };
+    const auto own = [] {
+        QMap<QString, UIChatInfo*> current;
+        Stores()->ConversationService()->GetChatList(QString(), nullptr, &current);
+        return current;
+    };
+    QStringList listedBefore = listed();
+    ASSERT_EQ(listedBefore.size(), kOpen);
+    QMap<QString, UIChatInfo*> ownBefore = own();
+    ASSERT_EQ(ownBefore.size(), kOpen / 2);
+    QSignalSpy added(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_AddChat);
+    QSignalSpy removed(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_DelChat);
+    updated.clear();
+
+    for (const char* chat : {"m7", "m8"}) {
+        SCOPED_TRACE(chat);
+        removed.clear();
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QLatin1String(chat) + QStringLiteral("-ends")));
+        ASSERT_EQ(removed.count(), 1);
+        EXPECT_EQ(removed.at(0).at(0).toString(), QLatin1String(chat));
+        EXPECT_EQ(removed.at(0).at(1).toString(), QStringLiteral("mv") + QLatin1String(chat + 1));
+        EXPECT_TRUE(added.isEmpty());
+        EXPECT_TRUE(updated.isEmpty());
+        listedBefore = listedBefore.filter(QRegularExpression(QStringLiteral("^(?!%1:)").arg(QLatin1String(chat))));
+        EXPECT_EQ(listed(), listedBefore);
+        ownBefore.remove(QLatin1String(chat));
+        EXPECT_EQ(own(), ownBefore) << "the agent's other chats were stored again";
+        EXPECT_EQ(Stores()->ConversationService()->GetALLCacheChatSize(), listedBefore.size());
+    }
+}
+
+// A visitor on the sites whose chat ends is browsing again, as the agent
+// sees it: the visitor store and the agent's state change say so, whether
+// the agent or the service ended the chat. A visitor who left is not
+// brought back: he leaves the sites, or stays left.
+TEST_F(CommandsServiceTest, AVisitorWhoseChatEndsIsBrowsingAgainUnlessHeLeft)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> end;
+        EVISITORSTATUS stored; // none: he is no longer on the sites
+        QString told; // "" when no state change reaches the agent
+    };
+    const Case cases[] = {
+        { "the agent closes", [] { Close(QStringLiteral("c3")); }, E_VISITOR_STATUS_BROWSE, QStringLiteral("v3:1<-2") },
+        { "the service ends it", [] { ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c3-ends"))); },
+          E_VISITOR_STATUS_BROWSE, QStringLiteral("v3:1<-2") },
+        { "he leaves the sites", [] { ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("v3-leaves"))); },
+          E_VISITOR_STATUS_NONE, QString() },
+        { "he was away", [] {
+              ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("v3-away")));
+              Close(QStringLiteral("c3"));
+          }, E_VISITOR_STATUS_OTHER4, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LogIn());
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c3-opens")));
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("v3-chatting")));
+        ASSERT_EQ(Stores()->VisitorService()->GetVMStatus(QStringLiteral("v3")), E_VISITOR_STATUS_CHAT);
+        QStringList told;
+        QObject guard;
+        QObject::connect(Agent(), &IProtocolAgent::S_SetVisitorStatus, &guard,
+                         [&](QString vid, EVISITORSTATUS now, EVISITORSTATUS before) {
+                             told << QStringLiteral("%1:%2<-%3").arg(vid).arg(int(now)).arg(int(before));
+                         });
+        c.end();
+        ASSERT_TRUE(Answered());
+        EXPECT_FALSE(Stores()->ConversationService()->CheckChat(QStringLiteral("c3")));
+        EXPECT_EQ(told.join(QLatin1Char(',')), c.told);
+        // The store's own record: read here, never kept.
+        const auto* visitor = static_cast<const UIVisitorInfo*>(
+            Stores()->VisitorService()->GetVisitorInfoById(QStringLiteral("v3"), QString(), nullptr));
+        if (c.stored == E_VISITOR_STATUS_NONE) {
+            EXPECT_EQ(visitor, nullptr);
+            continue;
+        }
+        ASSERT_NE(visitor, nullptr);
+        EXPECT_EQ(visitor->VisitorStatus(), c.stored);
+        EXPECT_EQ(Stores()->VisitorService()->GetVMStatus(QStringLiteral("v3")), c.stored);
+    }
 }
 
 // A line the scenario gives the logged-in agent himself is his client's own:

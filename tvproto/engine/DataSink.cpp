@@ -638,6 +638,25 @@ QList<CommInfo> DataSink::Visitors() const
     return visitors;
 }
 
+EVISITORSTATUS DataSink::VisitorStatusOf(const QString& vid) const
+{
+    const auto it = m_visitors.constFind(vid);
+    if (it == m_visitors.constEnd())
+        return E_VISITOR_STATUS_NONE;
+    const int status = FieldValue(*it, "status").toInt();
+    return status > E_VISITOR_STATUS_NONE && status <= E_VISITOR_STATUS_OTHER5 ? static_cast<EVISITORSTATUS>(status)
+                                                                              : E_VISITOR_STATUS_BROWSE;
+}
+
+bool DataSink::HasOpenChatOfVisitor(const QString& vid) const
+{
+    for (const CommInfo& chat : m_chats) {
+        if (FieldValue(chat, "vid") == vid)
+            return true;
+    }
+    return false;
+}
+
 void DataSink::ChangeChatOwner(const QString& chatId, const QString& ownerId, const QString& ownerName)
 {
     const int index = FindChat(chatId);

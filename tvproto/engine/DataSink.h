@@ -133,6 +133,10 @@ public:
     // The open chat of that id into out; false when it is not open.
     bool FindOpenChat(const QString& chatId, CommInfo* out) const;
     QList<CommInfo> Visitors() const;
+    // The state of the visitor on the sites (none when he is not there): a
+    // visitor without one is browsing.
+    EVISITORSTATUS VisitorStatusOf(const QString& vid) const;
+    bool HasOpenChatOfVisitor(const QString& vid) const;
     // The chat moves to another agent: its owner in the next batch, and the
     // conversation store holds it only while it is the agent's own.
     void ChangeChatOwner(const QString& chatId, const QString& ownerId, const QString& ownerName);

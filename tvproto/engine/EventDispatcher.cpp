@@ -6,6 +6,7 @@
 #include "RecordBuilder.h"
 #include "Scenario.h"
 #include "ScenarioEngine.h"
+#include "ServiceCommands.h"
 #include "ServiceState.h"
 #include "ServiceTracks.h"
 
@@ -174,7 +175,14 @@ const QHash<QString, EventHandler>& EventHandlers()
               if (counted)
                   DataSink::GetInstance()->CountsChanged(FieldValue(e, "chatId"));
           } },
-        { QStringLiteral("chatClose"), [](const ScenarioEvent& e) { CloseChatOfEvent(e); } },
+        { QStringLiteral("chatClose"),
+          [](const ScenarioEvent& e) {
+              CommInfo chat;
+              const bool open = DataSink::GetInstance()->FindOpenChat(FieldValue(e, "chatId"), &chat);
+              CloseChatOfEvent(e);
+              if (open)
+                  ServiceCommands::VisitorChatEnded(FieldValue(chat, "vid"));
+          } },
         { QStringLiteral("visitorLeave"),
           [](const ScenarioEvent& e) {
               // A chat that ended before ends no second time.

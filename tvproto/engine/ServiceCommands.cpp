@@ -156,6 +156,7 @@ void CloseChat(const ProtoCommand& command)
         return;
     }
     EndChat(chat, kClosedByAgent, false);
+    VisitorChatEnded(FieldValue(chat, "vid"));
 }
 
 void TransferChat(const ProtoCommand& command, const Scenario& scenario)
@@ -249,6 +250,16 @@ void AcceptedChatOpened(const ScenarioEvent& event)
         return;
     sink->SetVisitorStatus(vid, E_VISITOR_STATUS_CHAT);
     emit IProtocolAgent::GetInstance()->S_SetVisitorStatus(vid, E_VISITOR_STATUS_CHAT, old);
+}
+
+void VisitorChatEnded(const QString& vid)
+{
+    DataSink* sink = DataSink::GetInstance();
+    // A visitor who left stays left; one in another chat is still chatting.
+    if (vid.isEmpty() || sink->VisitorStatusOf(vid) != E_VISITOR_STATUS_CHAT || sink->HasOpenChatOfVisitor(vid))
+        return;
+    sink->SetVisitorStatus(vid, E_VISITOR_STATUS_BROWSE);
+    emit IProtocolAgent::GetInstance()->S_SetVisitorStatus(vid, E_VISITOR_STATUS_BROWSE, E_VISITOR_STATUS_CHAT);
 }
 
 void ForceOffline(const ProtoCommand& command)

@@ -28,6 +28,9 @@ void BlockVisitor(const ProtoCommand& command);
 ScenarioEvent AcceptedEvent(const ScenarioEvent& event, const Scenario& scenario);
 // After an accepted chat opened: its visitor is chatting now.
 void AcceptedChatOpened(const ScenarioEvent& event);
+// After a chat ended with the visitor still on the sites: chatting in no
+// other chat, he is browsing again.
+void VisitorChatEnded(const QString& vid);
 // "DoLogoutSystem" of a colleague: he is offline from now on.
 void ForceOffline(const ProtoCommand& command);
 // The agent's name as the service gives it: real name, else nickname.

@@ -781,6 +781,10 @@ void UIBaseChatTreeModel::ReceiveEdition4VisitorMessage(const QString& chatId, c
         AnnounceReceivedContent(item, announceContent);
         return;
     }
+    // A line the visitor wrote as the agent closed the chat comes before the
+    // service tells its end: the chat is on its way out, not to a new row.
+    if (ClosedByAgent(chatId))
+        return;
     UIChatInfo* chat = FindChatRecord(chatId);
     if (!chat)
         return;

@@ -135,8 +135,8 @@ protected:
     QPointer<MChatItemData> m_currentItem;
 
 private:
-    // Whether a list naming the chat was written before the service took the
-    // agent's close of it.
+    // Whether a list or a line naming the chat was written before the service
+    // took the agent's close of it.
     bool ClosedByAgent(const QString& chatId);
 
     void OnAddOrUpdateChat(const UIChatInfo& info);

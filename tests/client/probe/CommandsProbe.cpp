@@ -624,6 +624,8 @@ private:
             AddHeldEarlier();
         else if (name == QLatin1String("colleaguechat"))
             AddColleagueChat();
+        else if (name == QLatin1String("closedchat"))
+            AddClosedChat();
         else
             Tell(QStringLiteral("unknown case %1").arg(name));
     }
@@ -1166,6 +1168,38 @@ private:
                    [] { return VisitorStateShown(QStringLiteral("v1004")).contains(QStringLiteral("chat")); });
         Step(QStringLiteral("colleaguechat report"), [] {
             Tell(QStringLiteral("colleaguechat chatting=%1").arg(VisitorStateShown(QStringLiteral("v1004"))));
+            return true;
+        });
+    }
+
+    // The demo's visitor v1001 (王先生) chats with the agent, who closes the
+    // chat from its row: what the agent then sees of the visitor in 访问中
+    // (standard window) or the visitor monitor (merchants window).
+    void AddClosedChat()
+    {
+        WaitFor(QStringLiteral("closedchat window"), [] { return Frame() != nullptr; });
+        WaitAtMost(QStringLiteral("closedchat row"), [] { return RowState(QStringLiteral("v1001")) == 2; });
+        WaitAtMost(QStringLiteral("closedchat chatting"),
+                   [] { return VisitorStateShown(QStringLiteral("v1001")).contains(QStringLiteral("chat")); });
+        Step(QStringLiteral("closedchat close"), [] {
+            Tell(QStringLiteral("closedchat chatting=%1").arg(VisitorStateShown(QStringLiteral("v1001"))));
+            return PressLater(Child<QAbstractButton>(FindRow(QStringLiteral("v1001")).widget, "m_closeBtn"));
+        });
+        // The summary question runs modally inside the click; the hand answers it.
+        Step(QStringLiteral("closedchat question"), [] {
+            auto* box = FindShown<UIMessageBox>();
+            if (!box)
+                return FindRow(QStringLiteral("v1001")).item == nullptr;
+            box->R_CancelClicked();
+            return true;
+        });
+        WaitFor(QStringLiteral("closedchat closed"), [] { return FindRow(QStringLiteral("v1001")).item == nullptr; });
+        Settle(QStringLiteral("closedchat"));
+        WaitAtMost(QStringLiteral("closedchat browsing"),
+                   [] { return !VisitorStateShown(QStringLiteral("v1001")).contains(QStringLiteral("chat")); });
+        Step(QStringLiteral("closedchat report"), [this] {
+            Tell(QStringLiteral("closedchat after=%1").arg(VisitorStateShown(QStringLiteral("v1001"))));
+            Report(QStringLiteral("closedchat"), QStringLiteral("v1001"));
             return true;
         });
     }

@@ -1,0 +1,146 @@
+// The service's events while the main window is being built after the login:
+// they wait and reach the window's listeners once it is in, in the order they
+// came, each once.
+#include "LoginTestSupport.h"
+
+#include "BaseWnd.h"
+#include "CommonSignalController.h"
+#include "HeldEvents.h"
+#include "IProtocolAgent.h"
+#include "InProcessWiring.h"
+#include "ToviraMainWnd.h"
+#include "UIMainController.h"
+
+#include "DbUiChatService.h"
+#include "DbUiChatSignal.h"
+#include "DbUiService.h"
+#include "Im_Message.h"
+#include "TvTestTime.h"
+#include "UIChatInfo.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTimer>
+
+namespace {
+
+bool EditionPageBuilt()
+{
+    BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+    return frame && frame->findChild<ToviraMainWnd*>() != nullptr;
+}
+
+// What the window's listeners heard on the bus, and whether the window's
+// page was there to hear it.
+class BusHearing : public QObject
+{
+public:
+    BusHearing()
+    {
+        CommonSignalController* bus = CommonSignalController::GetInstance();
+        connect(bus, &CommonSignalController::S_AddChat, this,
+                [this](UIChatInfo info) { Heard(QStringLiteral("chat ") + info.ChatId()); });
+        connect(bus, &CommonSignalController::S_ReceiveMessage, this, [this](Im_Message message) {
+            Heard(QStringLiteral("line ") + message.GetValueByKey(QStringLiteral("msg")));
+        });
+    }
+    QStringList heard;
+    int heardBeforeThePage = 0;
+
+private:
+    void Heard(const QString& what)
+    {
+        heard << what;
+        if (!EditionPageBuilt())
+            ++heardBeforeThePage;
+    }
+};
+
+class LoginHeldEvents : public LoginTest::LoginFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        InProcessWiring::Framework();
+        // The frame is built afresh, as at the first login.
+        delete UIMainController::GetInstance()->GetMainFrame();
+    }
+    void TearDown() override
+    {
+        delete UIMainController::GetInstance()->GetMainFrame();
+        QApplication::setQuitOnLastWindowClosed(true);
+        LoginFixture::TearDown();
+    }
+
+    static void ChatOpens(const QString& chatId)
+    {
+        UIChatInfo chat;
+        chat.ChatId(chatId);
+        emit DbUiService::GetInstance()->ChatService()->Signal()->S_AddChat(chat);
+    }
+    static void LineArrives(const QString& chatId, const QString& text)
+    {
+        Im_Message message;
+        message.SetValueByKey(QStringLiteral("type"), QStringLiteral("message"));
+        message.SetValueByKey(QStringLiteral("chatId"), chatId);
+        message.SetValueByKey(QStringLiteral("msg"), text);
+        emit IProtocolAgent::GetInstance()->S_ReceiveMessage(message);
+    }
+};
+
+TEST_F(LoginHeldEvents, ChatsArrivingWhileTheWindowIsBuiltReachItInOrderOnce)
+{
+    BusHearing hearing;
+    UIMainController::GetInstance()->ShowMainWnd();
+    ASSERT_NE(UIMainController::GetInstance()->GetMainFrame(), nullptr);
+    const QStringList sent = {QStringLiteral("chat c1"), QStringLiteral("line c1-a"), QStringLiteral("chat c2"),
+                              QStringLiteral("line c2-a"), QStringLiteral("line c1-b"), QStringLiteral("chat c3"),
+                              QStringLiteral("line c3-a")};
+    // Right after the login's turn, before the window's page is made.
+    for (const QString& event : sent) {
+        const QString what = event.section(QLatin1Char(' '), 1);
+        if (event.startsWith(QLatin1String("chat")))
+            ChatOpens(what);
+        else
+            LineArrives(what.section(QLatin1Char('-'), 0, 0), what);
+    }
+    // And some more on the turns while it is made.
+    QTimer::singleShot(0, [] { ChatOpens(QStringLiteral("c4")); });
+    QTimer::singleShot(0, [] { LineArrives(QStringLiteral("c4"), QStringLiteral("c4-a")); });
+    const QStringList all = sent + QStringList{QStringLiteral("chat c4"), QStringLiteral("line c4-a")};
+
+    TV_TRY_ASSERT_EQ(hearing.heard.size(), all.size(), TvTestTime::Scaled(5000));
+    TV_TRY_ASSERT_TRUE(UIMainController::GetInstance()->GetMainFrame()->isVisible(), TvTestTime::Scaled(5000));
+    EXPECT_EQ(hearing.heard, all);
+    EXPECT_EQ(hearing.heardBeforeThePage, 0);
+    EXPECT_FALSE(UIMainController::GetInstance()->Held()->Holding());
+}
+
+// The waiting line itself: played in order a few a turn, and what comes
+// while it plays waits behind the rest.
+TEST(HeldEventsLine, PlaysInOrderAndWhatComesDuringThePlayWaitsBehind)
+{
+    HeldEvents held;
+    QStringList ran;
+    held.Pass([&] { ran << QStringLiteral("before"); });
+    held.Hold();
+    for (int i = 0; i < 3; ++i) {
+        held.Pass([&, i] {
+            ran << QString::number(i);
+            if (i == 0)
+                held.Pass([&] { ran << QStringLiteral("during"); });
+        });
+    }
+    EXPECT_EQ(ran, QStringList{QStringLiteral("before")});
+    held.Release();
+    EXPECT_TRUE(held.Holding());
+    TV_TRY_ASSERT_TRUE(!held.Holding(), TvTestTime::Scaled(5000));
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("before"), QStringLiteral("0"), QStringLiteral("1"),
+                                QStringLiteral("2"), QStringLiteral("during")}));
+    held.Pass([&] { ran << QStringLiteral("after"); });
+    EXPECT_EQ(ran.last(), QStringLiteral("after"));
+    EXPECT_EQ(held.Waiting(), 0);
+}
+
+} // namespace
