@@ -92,6 +92,8 @@ private:
     // a few are made on later turns before the chats come, one a turn.
     void PostReadyRow();
     UIWSChatRowBase* MakeReadyRow();
+    // Puts a row of no chat out of sight.
+    void Park(QWidget* row) const;
     void PlaceRowsInView();
     void PlaceRow(QWidget* row, const QModelIndex& index, QStyleOptionViewItem option);
     // The list entry a row widget stands in; null for a row of no chat.
@@ -104,7 +106,8 @@ private:
     // The row set aside, hidden and under no chat.
     QListWidgetItem* m_spareItem = nullptr;
     UIWSChatRowBase* m_spareRow = nullptr;
-    // Made ahead, hidden in the list's viewport, connected, showing no chat.
+    // Made ahead, shown out of sight in the list's viewport, connected,
+    // showing no chat.
     QList<UIWSChatRowBase*> m_ready;
     bool m_readyPosted = false;
     bool m_placing = false;
