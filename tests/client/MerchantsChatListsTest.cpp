@@ -265,12 +265,15 @@ TEST_F(MerchantsChatLists, RowsMadeAheadLookAsRowsMadeOnArrival)
             chat->SetValueByKey(QStringLiteral("Device"), QStringLiteral("phone"));
             Tell(*list, c.arrive, chat);
         }
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
         const auto misplaced = [&] {
             return c.name == std::string("open") ? static_cast<SightList<UIWSChatTreePanel>*>(list)->Misplaced()
                                                  : static_cast<SightList<UIWSRecentChatTreePanel>*>(list)->Misplaced();
         };
+        // Placed by the time the list paints, whatever else waits.
+        list->viewport()->repaint();
+        EXPECT_TRUE(misplaced().isEmpty()) << misplaced().join(QStringLiteral("; ")).toStdString();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(misplaced().isEmpty()) << misplaced().join(QStringLiteral("; ")).toStdString();
         const QStringList order = list->RowOrder();
         ASSERT_EQ(order.size(), 12);

@@ -67,8 +67,11 @@ void UIWSChatListPanelBase::AddChatItem(MChatItemData* item, bool notify)
         PostReadyRow();
     }
     const bool connected = rowWidget != nullptr;
-    if (!connected)
+    if (!connected) {
         rowWidget = CreateRow(viewport());
+        // Out of sight until the list places it.
+        Park(rowWidget);
+    }
     {
         // As for a new row, connected once filled: the filling reports
         // nothing to the records.
@@ -288,6 +291,12 @@ void UIWSChatListPanelBase::updateEditorGeometries()
 {
     if (!m_placing)
         PlaceRowsInView();
+}
+
+void UIWSChatListPanelBase::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    const QScopedValueRollback<bool> later(m_placing, true);
+    QListWidget::rowsInserted(parent, start, end);
 }
 
 void UIWSChatListPanelBase::scrollContentsBy(int dx, int dy)

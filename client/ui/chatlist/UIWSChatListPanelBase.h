@@ -75,6 +75,10 @@ protected:
     // Places the rows in sight only: the view's own walk restyles and moves
     // every row widget at each change, a cost that grows with the rows.
     void updateEditorGeometries() override;
+    // Leaves the placing to the view's next layout, which comes at the
+    // latest when it paints: placing the rows at each arrival as well laid
+    // every entry out twice.
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void scrollContentsBy(int dx, int dy) override;
 
 protected slots:
