@@ -83,6 +83,8 @@ template <class List>
 class SightList : public List
 {
 public:
+    using List::List;
+
     QStringList Misplaced() const
     {
         QStringList wrong;
@@ -219,6 +221,77 @@ TEST_F(MerchantsChatLists, ARowMadeInTheShownListShowsThePicturesItsChatSets)
         widget->style()->polish(widget);
     }
     EXPECT_EQ(row->grab().toImage(), shown);
+}
+
+// Rows made ahead wait out of sight; a chat that takes one looks as a chat
+// whose row is made on the spot, where its entry is.
+TEST_F(MerchantsChatLists, RowsMadeAheadLookAsRowsMadeOnArrival)
+{
+    const struct
+    {
+        const char* name;
+        std::function<UIWSChatListPanelBase*(QWidget*)> make;
+        const char* arrive;
+    } cases[] = {
+        {"open", [](QWidget* parent) { return new SightList<UIWSChatTreePanel>(parent); }, "ADD_CHAT"},
+        {"recent", [](QWidget* parent) { return new SightList<UIWSRecentChatTreePanel>(parent); }, "ADD_CHATITEM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget frame;
+        frame.setStyleSheet(QStringLiteral("QWidget{background-color:#ffffff;}"));
+        UIWSChatListPanelBase* list = c.make(&frame);
+        list->setGeometry(0, 0, 240, 400);
+        frame.resize(240, 400);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, TvTestTime::Scaled(5000)));
+        const auto rowsOfNoChat = [list] {
+            QList<UIWSChatRowBase*> rows;
+            for (UIWSChatRowBase* row :
+                 list->viewport()->findChildren<UIWSChatRowBase*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (row->GetId().isEmpty())
+                    rows << row;
+            }
+            return rows;
+        };
+        TV_TRY_ASSERT_TRUE(rowsOfNoChat().size() >= 8, TvTestTime::Scaled(5000));
+        for (const UIWSChatRowBase* waiting : rowsOfNoChat())
+            EXPECT_FALSE(waiting->geometry().intersects(list->viewport()->rect()));
+
+        // More chats in one turn than rows made ahead: the last ones make theirs.
+        for (int i = 1; i <= 12; ++i) {
+            MChatItemData* chat = Chat(QStringLiteral("v%1").arg(i, 2, 10, QLatin1Char('0')), 1000 * i);
+            chat->SetName(QStringLiteral("访客"));
+            chat->SetValueByKey(QStringLiteral("Device"), QStringLiteral("phone"));
+            Tell(*list, c.arrive, chat);
+        }
+        const auto misplaced = [&] {
+            return c.name == std::string("open") ? static_cast<SightList<UIWSChatTreePanel>*>(list)->Misplaced()
+                                                 : static_cast<SightList<UIWSRecentChatTreePanel>*>(list)->Misplaced();
+        };
+        // Placed by the time the list paints, whatever else waits.
+        list->viewport()->repaint();
+        EXPECT_TRUE(misplaced().isEmpty()) << misplaced().join(QStringLiteral("; ")).toStdString();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(misplaced().isEmpty()) << misplaced().join(QStringLiteral("; ")).toStdString();
+        const QStringList order = list->RowOrder();
+        ASSERT_EQ(order.size(), 12);
+        const QImage newest = list->Row(order.first())->grab().toImage();
+        for (const QString& userId : order) {
+            UIWSChatRowBase* row = list->Row(userId);
+            EXPECT_EQ(row->GetId(), userId);
+            EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("m_lName"))->text(), QStringLiteral("访客"));
+            if (row->geometry().intersects(list->viewport()->rect())) {
+                EXPECT_EQ(row->grab().toImage(), newest) << userId.toStdString();
+            }
+        }
+        list->scrollToBottom();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(misplaced().isEmpty()) << misplaced().join(QStringLiteral("; ")).toStdString();
+        for (const UIWSChatRowBase* waiting : rowsOfNoChat())
+            EXPECT_FALSE(waiting->isVisible() && waiting->geometry().intersects(list->viewport()->rect()));
+    }
 }
 
 TEST_F(MerchantsChatLists, ARowThatMovesUnderTheClickIsNotOpened)

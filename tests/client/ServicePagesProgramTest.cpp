@@ -233,9 +233,9 @@ protected:
     {
         // Each visitor under the name of the service's card, with the search engine's picture.
         const QString rows = PagesTold(errors, QStringLiteral("rows"));
-        EXPECT_TRUE(rows.contains(QStringLiteral("v1001=王先生 border-image: url(:/Resources/Ws/a_source_baidu_")))
+        EXPECT_TRUE(rows.contains(QStringLiteral("v1001=王先生 :/Resources/Ws/a_source_baidu_")))
             << rows.toStdString();
-        EXPECT_TRUE(rows.contains(QStringLiteral("v1003=李女士 border-image: url(:/Resources/Ws/a_source_sogou_")))
+        EXPECT_TRUE(rows.contains(QStringLiteral("v1003=李女士 :/Resources/Ws/a_source_sogou_")))
             << rows.toStdString();
         const QRegularExpression third(QStringLiteral("v1005=(\\S+) "));
         const QString thirdName = third.match(rows).captured(1);

@@ -5,6 +5,7 @@
 #include "UIMessageBox.h"
 #include "UIWSChatTreeItemData.h"
 #include "UIWSRecentChatTreeItemData.h"
+#include "UIWSRowPicture.h"
 
 #include "MChatItemData.h"
 
@@ -125,9 +126,8 @@ TEST_F(WsChatRows, RowShowsReturningVisitorSourceAndDevice)
     UIWSChatTreeItemData row;
     row.SetChatItemData(item);
     EXPECT_EQ(row.findChild<QLabel*>(QStringLiteral("m_lName"))->text(), QStringLiteral("[熟]v1-name"));
-    EXPECT_TRUE(row.findChild<QWidget*>(QStringLiteral("m_bgBigIconWdiget"))
-                    ->styleSheet()
-                    .contains(QStringLiteral(":/Resources/Ws/a_source_unknow_offline.png")));
+    EXPECT_EQ(row.findChild<UIWSRowPicture*>(QStringLiteral("m_bgBigIconWdiget"))->Picture(),
+              QStringLiteral(":/Resources/Ws/a_source_unknow_offline.png"));
     EXPECT_TRUE(row.findChild<QLabel*>(QStringLiteral("m_deviceIcon"))
                     ->styleSheet()
                     .contains(QStringLiteral(":/Resources/Ws/phone_offline.png")));
@@ -150,6 +150,8 @@ QStringList StylePictures(QWidget* widget)
         auto found = picture.globalMatch(w->styleSheet());
         while (found.hasNext())
             names.append(w->objectName() + QLatin1Char(' ') + found.next().captured(1));
+        if (auto* drawn = qobject_cast<UIWSRowPicture*>(w))
+            names.append(w->objectName() + QLatin1Char(' ') + drawn->Picture());
     }
     return names;
 }
@@ -184,6 +186,42 @@ TEST_F(WsChatRows, StylingARowLooksForNoFile)
                 EXPECT_TRUE(!name.isEmpty() && QFile::exists(name))
                     << named.section(QLatin1Char(' '), 0, 0).toStdString() << ": url(" << name.toStdString() << ")";
             }
+        }
+    }
+}
+
+// The source picture is drawn, not styled, and looks as the style sheet
+// that drew it before.
+TEST_F(WsChatRows, TheDrawnSourcePictureLooksAsItsStyleSheet)
+{
+    const struct
+    {
+        const char* device;
+        ECHATITEMSTATE state;
+        bool noReply;
+    } cases[] = {{"", E_CHATITEM_CHAT, false}, {"phone", E_CHATITEM_CLOSED, true}, {"wx", E_CHATITEM_CHAT, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + "/" + std::to_string(int(c.state)) + "/" + std::to_string(c.noReply));
+        MChatItemData* item = Item(QStringLiteral("p"), c.state);
+        item->SetValueByKey(QStringLiteral("Device"), QString::fromLatin1(c.device));
+        UIWSChatTreeItemData open;
+        UIWSRecentChatTreeItemData recent;
+        for (UIWSChatRowBase* row : {static_cast<UIWSChatRowBase*>(&open), static_cast<UIWSChatRowBase*>(&recent)}) {
+            row->SetChatItemData(item);
+            row->SetNoReplyState(c.noReply);
+            row->resize(240, 60);
+            row->show();
+            QCoreApplication::sendPostedEvents();
+            auto* picture = row->findChild<UIWSRowPicture*>(QStringLiteral("m_bgBigIconWdiget"));
+            ASSERT_TRUE(picture);
+            const QString path = picture->Picture();
+            EXPECT_TRUE(path.startsWith(QStringLiteral(":/Resources/Ws/a_source_unknow_")) && QFile::exists(path))
+                << path.toStdString();
+            const QImage drawn = row->grab().toImage();
+            picture->SetPicture(QString());
+            picture->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(path));
+            EXPECT_EQ(row->grab().toImage(), drawn);
+            row->hide();
         }
     }
 }

@@ -17,6 +17,7 @@ namespace {
 // A burst of chats takes them faster than later turns make them; the rest
 // are made as they come.
 const int kReadyRows = 8;
+const int kParkedAbove = 1 << 20;
 
 QString ColleaguePicture(int state)
 {
@@ -66,8 +67,11 @@ void UIWSChatListPanelBase::AddChatItem(MChatItemData* item, bool notify)
         PostReadyRow();
     }
     const bool connected = rowWidget != nullptr;
-    if (!connected)
+    if (!connected) {
         rowWidget = CreateRow(viewport());
+        // Out of sight until the list places it.
+        Park(rowWidget);
+    }
     {
         // As for a new row, connected once filled: the filling reports
         // nothing to the records.
@@ -131,11 +135,20 @@ UIWSChatRowBase* UIWSChatListPanelBase::MakeReadyRow()
     // Made in the list, where it will be shown: a row moved in had all its
     // widgets styled again.
     UIWSChatRowBase* row = CreateRow(viewport());
-    row->hide();
     row->Clear();
     row->ShowNoChatPictures();
     ConnectRow(row);
+    // Shown here, out of sight: showing a row and its widgets costs more
+    // than the rest of a chat's arrival, and the list shows the row it takes.
+    Park(row);
+    row->show();
     return row;
+}
+
+void UIWSChatListPanelBase::Park(QWidget* row) const
+{
+    // Far above the rows: no scroll of the list brings it in sight.
+    row->move(0, -kParkedAbove);
 }
 
 void UIWSChatListPanelBase::SetAsideChatItem(const QString& userId)
@@ -280,6 +293,12 @@ void UIWSChatListPanelBase::updateEditorGeometries()
         PlaceRowsInView();
 }
 
+void UIWSChatListPanelBase::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    const QScopedValueRollback<bool> later(m_placing, true);
+    QListWidget::rowsInserted(parent, start, end);
+}
+
 void UIWSChatListPanelBase::scrollContentsBy(int dx, int dy)
 {
     // The scroll moves every row widget alike, those left out of sight too.
@@ -323,6 +342,8 @@ void UIWSChatListPanelBase::PlaceRowsInView()
                 PlaceRow(row, index, option);
             else
                 row->hide();
+        } else if (m_ready.contains(static_cast<UIWSChatRowBase*>(row))) {
+            Park(row);
         }
     }
 }

@@ -75,6 +75,10 @@ protected:
     // Places the rows in sight only: the view's own walk restyles and moves
     // every row widget at each change, a cost that grows with the rows.
     void updateEditorGeometries() override;
+    // Leaves the placing to the view's next layout, which comes at the
+    // latest when it paints: placing the rows at each arrival as well laid
+    // every entry out twice.
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void scrollContentsBy(int dx, int dy) override;
 
 protected slots:
@@ -92,6 +96,8 @@ private:
     // a few are made on later turns before the chats come, one a turn.
     void PostReadyRow();
     UIWSChatRowBase* MakeReadyRow();
+    // Puts a row of no chat out of sight.
+    void Park(QWidget* row) const;
     void PlaceRowsInView();
     void PlaceRow(QWidget* row, const QModelIndex& index, QStyleOptionViewItem option);
     // The list entry a row widget stands in; null for a row of no chat.
@@ -104,7 +110,8 @@ private:
     // The row set aside, hidden and under no chat.
     QListWidgetItem* m_spareItem = nullptr;
     UIWSChatRowBase* m_spareRow = nullptr;
-    // Made ahead, hidden in the list's viewport, connected, showing no chat.
+    // Made ahead, shown out of sight in the list's viewport, connected,
+    // showing no chat.
     QList<UIWSChatRowBase*> m_ready;
     bool m_readyPosted = false;
     bool m_placing = false;

@@ -1,6 +1,7 @@
 #include "UIWSChatRowBase.h"
 
 #include "UIPlainText.h"
+#include "UIWSRowPicture.h"
 
 #include "MChatItemData.h"
 
@@ -33,12 +34,13 @@ UIWSChatRowBase::UIWSChatRowBase(QWidget* parent)
 {
 }
 
-void UIWSChatRowBase::AttachWidgets(QWidget* picture, QWidget* noReply, QLabel* device, QLabel* name, QLabel* time)
+void UIWSChatRowBase::AttachWidgets(UIWSRowPicture* picture, QWidget* noReply, QLabel* device, QLabel* name, QLabel* time)
 {
     // Styled before its pictures are set: made in a shown list, a sheet set
     // before the row's first polish was lost to its form's.
     ensurePolished();
     m_picture = picture;
+    m_picture->SetPicture(QStringLiteral(":/Resources/Image/aa_shield.png"));
     m_noReply = noReply;
     m_deviceLabel = device;
     m_name = name;
@@ -136,6 +138,7 @@ void UIWSChatRowBase::ShowStatePictures()
 
 void UIWSChatRowBase::SetStateIconStyle(const QString& styleSheet)
 {
+    m_picture->SetPicture(QString());
     SetStyleOf(m_picture, styleSheet);
 }
 
@@ -150,7 +153,9 @@ void UIWSChatRowBase::SetSearchEngineIcon(const QString& engineId)
 {
     const QString engine = DbUiService::GetInstance()->SystemConfigService()->GetEngineNameById(engineId);
     const QString picture = SourcePictureName(engine) + QLatin1Char('_') + PictureVariant(m_chatState);
-    SetStateIconStyle(QStringLiteral("border-image: url(:/Resources/Ws/%1.png);").arg(picture));
+    // Drawn, not styled: a new sheet styles the picture and its markers again.
+    SetStyleOf(m_picture, QString());
+    m_picture->SetPicture(QStringLiteral(":/Resources/Ws/%1.png").arg(picture));
 }
 
 void UIWSChatRowBase::SetDeviceIcon(const QString& device)

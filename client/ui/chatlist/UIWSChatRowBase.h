@@ -9,6 +9,7 @@
 
 class MChatItemData;
 class QLabel;
+class UIWSRowPicture;
 
 // What the open-chat and recent-chat rows of edition 4 share: the chat's
 // identity and times, the source picture with its device and no-reply
@@ -61,7 +62,7 @@ signals:
 protected:
     explicit UIWSChatRowBase(QWidget* parent = nullptr);
     // The form's widgets this base draws on.
-    void AttachWidgets(QWidget* picture, QWidget* noReply, QLabel* device, QLabel* name, QLabel* time);
+    void AttachWidgets(UIWSRowPicture* picture, QWidget* noReply, QLabel* device, QLabel* name, QLabel* time);
     void SetSearchEngineIcon(const QString& engineId);
     void SetDeviceIcon(const QString& device);
     void SetDeviceIconStyle(const QString& style);
@@ -86,7 +87,7 @@ protected:
 private:
     static QDateTime TimeValue(MChatItemData* item, const QString& key, const QDateTime& now);
 
-    QWidget* m_picture = nullptr;
+    UIWSRowPicture* m_picture = nullptr;
     QWidget* m_noReply = nullptr;
     QLabel* m_deviceLabel = nullptr;
     QLabel* m_name = nullptr;
