@@ -61,18 +61,6 @@ bool NoLaterTurnsLeft()
     return TvTestTime::WaitFor([] { return UILaterTurns::GetInstance()->Pending() == 0; });
 }
 
-// A line the visitor wrote in his chat, as the service hands it on.
-Im_Message VisitorsLineIn(const QString& chatId, const QString& vid, const QString& text)
-{
-    Im_Message line;
-    line.SetValueByKey(QStringLiteral("colleagueMessage"), QStringLiteral("0"));
-    line.SetValueByKey(QStringLiteral("type"), QStringLiteral("message"));
-    line.SetValueByKey(QStringLiteral("chatId"), chatId);
-    line.SetValueByKey(QStringLiteral("fromUserId"), vid);
-    line.SetValueByKey(QStringLiteral("msg"), text);
-    return line;
-}
-
 class ChatListsEdition4 : public ::testing::Test
 {
 protected:
@@ -519,7 +507,8 @@ TEST_F(ChatListsEdition4, ALineOnItsWayAsTheAgentClosesTheChatBringsNoRowBack)
 
     panel.R_ChatItemCloseClicked(QStringLiteral("v1"), E_USER_VISITOR, E_CHATITEM_CHAT);
     ASSERT_EQ(panel.RowOrder(), QStringList{QStringLiteral("v2")});
-    const Im_Message line = VisitorsLineIn(QStringLiteral("c1"), QStringLiteral("v1"), QStringLiteral("还在吗"));
+    const Im_Message line =
+        ChatModels::VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("还在吗"));
     emit Bus()->S_ReceiveMessage(line);
     emit Bus()->S_DelChat(QStringLiteral("c1"), QStringLiteral("v1"));
     EXPECT_EQ(panel.RowOrder(), QStringList{QStringLiteral("v2")}) << panel.RowOrder().join(',').toStdString();
