@@ -8,6 +8,7 @@
 #include "CommInfo.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "HotKeyEvent.h"
 #include "IGlobalHotKey.h"
@@ -187,6 +188,70 @@ TEST_F(FurnitureFrame, PresenceMenuSetsStateAndQuitOnlyConfirms)
     ActionOf(menu, QStringLiteral("leave"))->trigger();
     ASSERT_EQ(states.count(), 1);
     EXPECT_EQ(states.at(0).at(0).value<EPRESENCESTATUS>(), E_PRESENCE_LEAVE);
+}
+
+// The login frame and the pop-ups are built without the header band and the
+// status bar; the main frame of editions 1 to 3 shows both, above and below
+// its page, and edition 4's main frame (presence and robot state set, never
+// filled) shows neither.
+TEST_F(FurnitureFrame, OnlyTheStandardMainFrameShowsItsHeaderBandAndStatusBar)
+{
+    const auto part = [](BaseWnd* frame, const char* name) { return frame->findChild<QWidget*>(QLatin1String(name)); };
+    auto* form = new QWidget;
+    form->resize(320, 240);
+    m_frame->SetContentWidget(form);
+    m_frame->CreateTrayIcon(false);
+    m_frame->show();
+    EXPECT_EQ(part(m_frame, "m_titleWidget"), nullptr);
+    EXPECT_EQ(part(m_frame, "m_bottomPanel"), nullptr);
+    EXPECT_FALSE(m_frame->IsDisconnectTipShown());
+
+    BaseWnd edition4;
+    edition4.SetDeleteOnClose(false);
+    edition4.SetPresenceIcon(E_PRESENCE_BUSY);
+    edition4.SetRobotState(true);
+    edition4.AddContentPage(new QWidget, true);
+    edition4.show();
+    for (const char* name : {"m_titleWidget", "m_bottomPanel"}) {
+        QWidget* shown = part(&edition4, name);
+        EXPECT_TRUE(!shown || !shown->isVisible()) << name;
+    }
+    EXPECT_EQ(edition4.PresenceIcon(), E_PRESENCE_BUSY);
+    EXPECT_TRUE(edition4.RobotState());
+
+    BaseWnd standard;
+    standard.SetDeleteOnClose(false);
+    standard.FillStatusBar();
+    standard.InitMenuButtons();
+    standard.SetPresenceIcon(E_PRESENCE_ONLINE);
+    standard.SetRobotState(false);
+    auto* page = new QWidget;
+    page->setMinimumSize(400, 300);
+    standard.AddContentPage(page, true);
+    standard.show();
+    QWidget* band = part(&standard, "m_titleWidget");
+    QWidget* bar = part(&standard, "m_bottomPanel");
+    ASSERT_TRUE(band && bar);
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    const QRect content = standard.ContentPanel()->geometry();
+    EXPECT_LE(band->geometry().bottom(), content.top());
+    EXPECT_GE(bar->geometry().top(), content.bottom());
+    EXPECT_EQ(band->height(), 22);
+    EXPECT_EQ(bar->height(), 30);
+    const auto text = [&standard](const char* name) { return standard.Label(QLatin1String(name))->text(); };
+    EXPECT_EQ(text("m_lUserDisplayName"), QStringLiteral("张三"));
+    EXPECT_EQ(text("m_lCompanyID"), QStringLiteral("c42"));
+    EXPECT_EQ(text("m_lLoginName"), QStringLiteral("8001"));
+    EXPECT_EQ(text("m_lUserName"), QStringLiteral("张三"));
+    EXPECT_EQ(text("m_lversion"), DbUiService::GetInstance()->SystemConfigService()->GetCurrentVersion());
+    for (const char* counter : {"m_lTodayVisitorNumber", "m_lCurrentVisitorCount", "m_lCurrentChatCount", "m_lQueueCount"})
+        EXPECT_EQ(text(counter), QStringLiteral("0")) << counter;
+    EXPECT_EQ(standard.Label(QStringLiteral("capVersion"))->text(), QStringLiteral("版本号："));
+    standard.IncTodayVisitorNumber();
+    EXPECT_EQ(text("m_lTodayVisitorNumber"), QStringLiteral("1"));
+    standard.SetDisconnectState(true);
+    EXPECT_TRUE(standard.Label(QStringLiteral("m_disconnetTip"))->isVisible());
 }
 
 TEST_F(FurnitureFrame, HotKeyMessageGivesCtrlAltX)

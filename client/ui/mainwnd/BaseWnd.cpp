@@ -5,6 +5,8 @@
 #include "UIPlainText.h"
 
 #include "ui_BaseWnd.h"
+#include "ui_BaseWndHeaderBand.h"
+#include "ui_BaseWndStatusBar.h"
 
 #include "CommonSignalController.h"
 #include "GlobalConstants.h"
@@ -84,16 +86,7 @@ BaseWnd::BaseWnd(QWidget*, Qt::WindowFlags)
     m_trayIcon = nullptr;
     m_todayVisitCount = 0;
 
-    // The main frame shows the header band and status bar again when it needs them.
     m_ui->m_titlePanel->hide();
-    m_ui->m_titleWidget->hide();
-    m_ui->m_bottomPanel->hide();
-    m_ui->m_tabArea->hide();
-    m_ui->m_moreTabArea->hide();
-    m_ui->m_robotStateTip->hide();
-    m_ui->m_robotStateBtn->hide();
-    m_ui->m_personalSettingBtn->hide();
-    m_ui->m_disconnetTip->hide();
 
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowIcon(QIcon(QStringLiteral(":/Resources/Image/vantel.ico")));
@@ -111,7 +104,40 @@ BaseWnd::~BaseWnd()
         m_trayIcon = nullptr;
     }
     delete m_trayMenu;
+    delete m_band;
+    delete m_statusBar;
     delete m_ui;
+}
+
+Ui::BaseWndHeaderBandClass* BaseWnd::HeaderBand()
+{
+    if (m_band)
+        return m_band;
+    m_band = new Ui::BaseWndHeaderBandClass;
+    m_bandPanel = new QWidget(m_ui->m_bkPanel);
+    m_band->setupUi(m_bandPanel);
+    // Shown again by the main frame when it needs them.
+    m_bandPanel->hide();
+    m_band->m_tabArea->hide();
+    m_band->m_moreTabArea->hide();
+    m_band->m_robotStateTip->hide();
+    m_band->m_robotStateBtn->hide();
+    m_band->m_personalSettingBtn->hide();
+    m_ui->verticalLayout->insertWidget(m_ui->verticalLayout->indexOf(m_ui->m_contentPanel), m_bandPanel);
+    return m_band;
+}
+
+Ui::BaseWndStatusBarClass* BaseWnd::StatusBar()
+{
+    if (m_statusBar)
+        return m_statusBar;
+    m_statusBar = new Ui::BaseWndStatusBarClass;
+    m_statusPanel = new QWidget(m_ui->m_bkPanel);
+    m_statusBar->setupUi(m_statusPanel);
+    m_statusPanel->hide();
+    m_statusBar->m_disconnetTip->hide();
+    m_ui->verticalLayout->addWidget(m_statusPanel);
+    return m_statusBar;
 }
 
 void BaseWnd::AddToContent(QWidget* content)
@@ -192,7 +218,8 @@ void BaseWnd::InitTabPages(const QList<CTabItemInfo*>& tabs, const PageProvider&
     for (const CTabItemInfo* tab : tabs) {
         if (!tab || !IsEditionTab(tab->GetType()))
             continue;
-        auto* button = new SwitchButton(m_ui->m_tabArea);
+        Ui::BaseWndHeaderBandClass* band = HeaderBand();
+        auto* button = new SwitchButton(band->m_tabArea);
         button->setMinimumSize(81, 39);
         button->SetUncheckedStyle(QStringLiteral(
             "QToolButton{border-image: url(:/Resources/Image/tab_unselect.png); color:#000000;}"
@@ -202,7 +229,7 @@ void BaseWnd::InitTabPages(const QList<CTabItemInfo*>& tabs, const PageProvider&
         button->RefreshStyle();
         button->setText(tab->GetName());
         connect(button, &SwitchButton::S_Clicked, this, &BaseWnd::R_Clicked);
-        m_ui->m_toolButtonLayout->insertWidget(m_ui->m_toolButtonLayout->count() - 1, button);
+        band->m_toolButtonLayout->insertWidget(band->m_toolButtonLayout->count() - 1, button);
         m_tabButtons.insert(button, *tab);
         if (!first)
             first = button;
@@ -542,23 +569,25 @@ QLabel* BaseWnd::Label(const QString& objectName) const
 
 void BaseWnd::FillStatusBar()
 {
-    ShowPart(m_ui->m_bottomPanel);
+    Ui::BaseWndStatusBarClass* bar = StatusBar();
+    ShowPart(m_statusPanel);
     const UIUserInfo* user = WindowDb()->UserInfoService()->UserInfo();
-    UIPlainText::Set(m_ui->m_lCompanyID, user ? user->CompanyId() : QString());
-    m_ui->m_lversion->setText(WindowDb()->SystemConfigService()->GetCurrentVersion());
-    UIPlainText::Set(m_ui->m_lLoginName, user ? user->UserId() : QString());
-    UIPlainText::Set(m_ui->m_lUserName, user ? user->RealName() : QString());
+    UIPlainText::Set(bar->m_lCompanyID, user ? user->CompanyId() : QString());
+    bar->m_lversion->setText(WindowDb()->SystemConfigService()->GetCurrentVersion());
+    UIPlainText::Set(bar->m_lLoginName, user ? user->UserId() : QString());
+    UIPlainText::Set(bar->m_lUserName, user ? user->RealName() : QString());
     const QString zero = QStringLiteral("0");
-    m_ui->m_lTodayVisitorNumber->setText(zero);
-    m_ui->m_lCurrentVisitorCount->setText(zero);
-    m_ui->m_lCurrentChatCount->setText(zero);
-    m_ui->m_lQueueCount->setText(zero);
+    bar->m_lTodayVisitorNumber->setText(zero);
+    bar->m_lCurrentVisitorCount->setText(zero);
+    bar->m_lCurrentChatCount->setText(zero);
+    bar->m_lQueueCount->setText(zero);
 }
 
 void BaseWnd::InitMenuButtons()
 {
-    ShowPart(m_ui->m_titleWidget);
-    UIMenuButton* state = m_ui->m_stateBtn;
+    Ui::BaseWndHeaderBandClass* band = HeaderBand();
+    ShowPart(m_bandPanel);
+    UIMenuButton* state = band->m_stateBtn;
     state->SetMainBtnStyleSheet(QStringLiteral(
         "QToolButton{border-image: url(:/Resources/Image/toolbtn_normal.png);color: #FFFFFF;}"
         "QToolButton:hover{border-image: url(:/Resources/Image/toolbtn_normal.png);color: #FFFFFF;}"
@@ -570,7 +599,7 @@ void BaseWnd::InitMenuButtons()
     connect(state, &UIMenuButton::S_ArrawBtnClicked, this, &BaseWnd::R_OnUserStateBtnClick);
 
     const UIUserInfo* user = WindowDb()->UserInfoService()->UserInfo();
-    UIPlainText::Set(m_ui->m_lUserDisplayName, user ? user->RealName() : QString());
+    UIPlainText::Set(band->m_lUserDisplayName, user ? user->RealName() : QString());
 
     const UILoginData* login = WindowDb()->UserInfoService()->LoginData();
     const int loginState = login ? login->UserState() : 0;
@@ -589,7 +618,7 @@ void BaseWnd::InitMenuButtons()
 
 void BaseWnd::R_OnUserStateBtnClick()
 {
-    m_ui->m_stateBtn->ShowMenu();
+    HeaderBand()->m_stateBtn->ShowMenu();
 }
 
 void BaseWnd::R_MoveOnMenuButton(bool isOn)
@@ -619,7 +648,7 @@ void BaseWnd::SetPresenceIcon(EPRESENCESTATUS state)
     default: return;
     }
     m_presence = state;
-    m_ui->m_stateBtn->SetMainBtnIconText(icon, QString(), Qt::ToolButtonIconOnly);
+    HeaderBand()->m_stateBtn->SetMainBtnIconText(icon, QString(), Qt::ToolButtonIconOnly);
     m_trayIconFile = tray;
     if (m_trayIcon)
         m_trayIcon->setIcon(QIcon(tray));
@@ -634,26 +663,28 @@ void BaseWnd::UpdateTodayVisitorNumber()
     bool ok = false;
     const int count = text.toInt(&ok);
     m_todayVisitCount = ok ? count : 0;
-    if (m_ui->m_lTodayVisitorNumber->text().toInt() < m_todayVisitCount)
-        m_ui->m_lTodayVisitorNumber->setText(text);
+    QLabel* today = StatusBar()->m_lTodayVisitorNumber;
+    if (today->text().toInt() < m_todayVisitCount)
+        today->setText(text);
 }
 
 void BaseWnd::IncTodayVisitorNumber()
 {
     ++m_todayVisitCount;
-    m_ui->m_lTodayVisitorNumber->setText(QString::number(m_todayVisitCount));
-    m_ui->m_lCurrentVisitorCount->setText(QString::number(WindowDb()->VisitorService()->GetVisitorInfoCount()));
+    Ui::BaseWndStatusBarClass* bar = StatusBar();
+    bar->m_lTodayVisitorNumber->setText(QString::number(m_todayVisitCount));
+    bar->m_lCurrentVisitorCount->setText(QString::number(WindowDb()->VisitorService()->GetVisitorInfoCount()));
 }
 
 void BaseWnd::UpdateQueueCount()
 {
-    m_ui->m_lQueueCount->setText(QString::number(WindowDb()->WaitVisitorInfoService()->GetQueueVisitorCount()));
+    StatusBar()->m_lQueueCount->setText(QString::number(WindowDb()->WaitVisitorInfoService()->GetQueueVisitorCount()));
 }
 
 void BaseWnd::UpdateChatCount()
 {
     DbUiConversationService* chats = WindowDb()->ConversationService();
-    m_ui->m_lCurrentChatCount->setText(
+    StatusBar()->m_lCurrentChatCount->setText(
         QStringLiteral("%1/%2").arg(chats->GetChatSize()).arg(chats->GetALLCacheChatSize()));
 }
 
@@ -675,7 +706,7 @@ void BaseWnd::PlayConnectionSound(const QString& settingKey, const QString& type
 void BaseWnd::SetDisconnectState(bool disconnected)
 {
     m_disconnected = disconnected;
-    QLabel* tip = m_ui->m_disconnetTip;
+    QLabel* tip = StatusBar()->m_disconnetTip;
     const bool shown = !tip->isHidden();
     if (disconnected) {
         Log(__LINE__, QStringLiteral("isDisconnect is true;"));
@@ -700,21 +731,22 @@ void BaseWnd::SetDisconnectState(bool disconnected)
 
 bool BaseWnd::IsDisconnectTipShown() const
 {
-    return !m_ui->m_disconnetTip->isHidden();
+    return m_statusBar && !m_statusBar->m_disconnetTip->isHidden();
 }
 
 void BaseWnd::HideDisconnectTip()
 {
-    if (!m_ui->m_disconnetTip->isHidden())
-        m_ui->m_disconnetTip->hide();
+    if (m_statusBar && !m_statusBar->m_disconnetTip->isHidden())
+        m_statusBar->m_disconnetTip->hide();
 }
 
 void BaseWnd::SetRobotState(bool on)
 {
     m_robotOn = on;
-    m_ui->m_robotStateBtn->SetMainBtnIconText(
+    Ui::BaseWndHeaderBandClass* band = HeaderBand();
+    band->m_robotStateBtn->SetMainBtnIconText(
         on ? QStringLiteral(":/Resources/Image/robot_online.png") : QStringLiteral(":/Resources/Image/robot_offline.png"),
         QString(), Qt::ToolButtonIconOnly);
-    m_ui->m_robotStateTip->setStyleSheet(on ? QStringLiteral("image: url(:/Resources/Image/robot_online.png);")
+    band->m_robotStateTip->setStyleSheet(on ? QStringLiteral("image: url(:/Resources/Image/robot_online.png);")
                                             : QStringLiteral("image: url(:/Resources/Image/robot_offline.png);"));
 }

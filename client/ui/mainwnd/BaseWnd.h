@@ -26,6 +26,8 @@ class SwitchButton;
 
 namespace Ui {
 class BaseWndClass;
+class BaseWndHeaderBandClass;
+class BaseWndStatusBarClass;
 }
 
 // The client's top-level frame: the login frame, the main frame and the frame
@@ -160,8 +162,17 @@ private:
                             const char* slot);
     void PlayConnectionSound(const QString& settingKey, const QString& type);
     void Log(int line, const QString& message);
+    // The header band and the status bar are built hidden when first needed:
+    // only the main frame of editions 1 to 3 shows them, and the login
+    // window shows sooner without them.
+    Ui::BaseWndHeaderBandClass* HeaderBand();
+    Ui::BaseWndStatusBarClass* StatusBar();
 
     Ui::BaseWndClass* m_ui;
+    Ui::BaseWndHeaderBandClass* m_band = nullptr;
+    QWidget* m_bandPanel = nullptr;
+    Ui::BaseWndStatusBarClass* m_statusBar = nullptr;
+    QWidget* m_statusPanel = nullptr;
     int m_contentWidth = 0;
     int m_contentHeight = 0;
     QSystemTrayIcon* m_trayIcon = nullptr;
