@@ -101,7 +101,7 @@ void UIMainController::ConnectEditionWnd(ToviraMainWnd* wnd, BaseWnd* frame)
     m_mainWnd = wnd;
     if (!frame)
         return;
-    connect(wnd, &ToviraMainWnd::S_OpenMainwnd, frame, &BaseWnd::slotShowWnd);
+    connect(wnd, &ToviraMainWnd::S_OpenMainwnd, frame, [this] { BringFrameForward(); });
     connect(wnd, &ToviraMainWnd::S_Closed, frame, &QWidget::close);
     connect(frame, &BaseWnd::S_ActivateShortcut, wnd, &ToviraMainWnd::R_ActivateShortcut);
 }
@@ -147,8 +147,8 @@ void UIMainController::ShowMainWnd()
         return;
     }
     // The frame is made on this turn, its edition page on the next, then it
-    // is styled a part a turn and shown, so no turn holds the event loop for
-    // more than one of them; its web pages come on the turns after. The
+    // is styled a part a turn, laid out and shown, so no turn holds the event
+    // loop for more than one of them; its web pages come on the turns after. The
     // service's events wait until the page is in.
     m_held.Hold();
     UIWebView::PutOffViews(true);
@@ -160,6 +160,8 @@ void UIMainController::ShowMainWnd()
     QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     UILaterTurns* turns = UILaterTurns::GetInstance();
     turns->PostNext(m_mainFrame, [this] { ShowBuiltFrame(); });
+    turns->PostNext(m_mainFrame, [this] { m_mainFrame->PrepareMaximizedStore(); });
+    turns->PostNext(m_mainFrame, [this] { m_mainFrame->PrepareMaximizedShow(); });
     turns->PostNext(m_mainFrame, [this] { PolishBuiltFrame(); });
     turns->PostNext(this, [this] { BuildEditionPage(); });
 }
@@ -171,10 +173,20 @@ void UIMainController::PolishBuiltFrame()
     UILaterTurns::GetInstance()->PostPolishNext(m_mainFrame);
 }
 
+void UIMainController::BringFrameForward()
+{
+    // Before its first show the frame is still being styled a part a turn:
+    // showing it now would style the rest and lay it out at its normal size
+    // in one turn. It comes up, maximised and in front, on its own turn.
+    if (m_mainFrame && m_frameShown)
+        m_mainFrame->slotShowWnd();
+}
+
 void UIMainController::ShowBuiltFrame()
 {
     if (!m_mainFrame)
         return;
+    m_frameShown = true;
     m_mainFrame->SetDeleteOnClose(false);
     m_mainFrame->ShowMaximizedInScreen();
     if (m_editionWnd && !m_weakPasswordChecked) {
@@ -191,6 +203,7 @@ void UIMainController::ShowBuiltFrame()
 void UIMainController::BuildMainFrame()
 {
     m_mainFrame = new BaseWnd(nullptr);
+    m_frameShown = false;
     // The client's dialogs and pop-ups name the frame as their parent window.
     UIOwnedWindows::Adopt(m_mainFrame);
     IGlobalHotKey::Instance().Register(m_mainFrame, m_hotKeyId, IGlobalHotKey::ModControl | IGlobalHotKey::ModAlt,

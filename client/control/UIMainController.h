@@ -101,6 +101,7 @@ private:
     void BuildEditionPage();
     void PolishBuiltFrame();
     void ShowBuiltFrame();
+    void BringFrameForward();
     void InitTabPages();
 
     QPointer<BaseWnd> m_mainFrame;
@@ -108,6 +109,7 @@ private:
     // The edition window behind m_mainWnd, when one is built.
     QPointer<ToviraMainWnd> m_editionWnd;
     bool m_weakPasswordChecked = false;
+    bool m_frameShown = false;
     // Told before the edition window was there.
     std::optional<bool> m_offline;
     HeldEvents m_held;

@@ -13,7 +13,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopWidget>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -191,6 +194,57 @@ TEST(ClientBaseWnd, PartsShownBeforeTheFrameShowWithItAndAreStyledThen)
     EXPECT_TRUE(dropped->isVisible());
     frame.HidePart(page);
     EXPECT_FALSE(page->isVisible());
+}
+
+// A page of nested layouts with texts, as the edition pages are.
+QWidget* LaidOutPage()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* rows = new QWidget(page);
+    auto* grid = new QGridLayout(rows);
+    for (int row = 0; row < 6; ++row) {
+        grid->addWidget(new QLabel(QStringLiteral("当前访问量：%1").arg(row), rows), row, 0);
+        grid->addWidget(new QLabel(QStringLiteral("%1 Tovira").arg(row * 37), rows), row, 1);
+    }
+    column->addWidget(rows);
+    // Nothing takes the focus: the frame shown last is the active one.
+    auto* send = new QPushButton(QStringLiteral("发送"), page);
+    send->setFocusPolicy(Qt::NoFocus);
+    column->addWidget(send);
+    column->addStretch();
+    return page;
+}
+
+// The frame readied while hidden (laid out, its store made) shows exactly as
+// a frame laid out at its show: same size, every part in the same place, the
+// same picture.
+TEST(ClientBaseWnd, FrameReadiedWhileHiddenShowsAsOneLaidOutAtItsShow)
+{
+    BaseWnd readied;
+    BaseWnd direct;
+    for (BaseWnd* frame : {&readied, &direct}) {
+        frame->SetDeleteOnClose(false);
+        frame->AddContentPage(LaidOutPage(), true);
+    }
+    readied.PrepareMaximizedShow();
+    readied.PrepareMaximizedStore();
+    EXPECT_FALSE(readied.isVisible());
+    readied.ShowMaximizedInScreen();
+    direct.ShowMaximizedInScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&readied));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&direct));
+    TV_TRY_ASSERT_EQ(readied.size(), direct.size(), TvTestTime::Scaled(5000));
+
+    const QList<QWidget*> readiedParts = readied.findChildren<QWidget*>();
+    const QList<QWidget*> directParts = direct.findChildren<QWidget*>();
+    ASSERT_EQ(readiedParts.size(), directParts.size());
+    for (int i = 0; i < readiedParts.size(); ++i) {
+        SCOPED_TRACE(readiedParts.at(i)->metaObject()->className());
+        EXPECT_EQ(readiedParts.at(i)->isVisible(), directParts.at(i)->isVisible());
+        EXPECT_EQ(readiedParts.at(i)->geometry(), directParts.at(i)->geometry());
+    }
+    EXPECT_EQ(readied.grab().toImage(), direct.grab().toImage());
 }
 
 // ✕ or Alt+F4 on the main frame: hidden while the tray can bring it back;

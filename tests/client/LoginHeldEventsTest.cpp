@@ -13,12 +13,16 @@
 
 #include "DbUiChatService.h"
 #include "DbUiChatSignal.h"
+#include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "UICommonDataModel.h"
+#include "UISystemTipData.h"
 #include "Im_Message.h"
 #include "TvTestTime.h"
 #include "UIChatInfo.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStringList>
 #include <QTimer>
 
@@ -56,6 +60,32 @@ private:
     }
 };
 
+// The window states the frame was shown in, and whether its page was in.
+class ShowWatch : public QObject
+{
+public:
+    explicit ShowWatch(QWidget* frame)
+        : m_frame(frame)
+    {
+        frame->installEventFilter(this);
+    }
+    QList<Qt::WindowStates> shownAs;
+    bool shownBeforeThePage = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_frame && event->type() == QEvent::Show) {
+            shownAs << m_frame->windowState();
+            shownBeforeThePage = shownBeforeThePage || !EditionPageBuilt();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_frame;
+};
+
 class LoginHeldEvents : public LoginTest::LoginFixture
 {
 protected:
@@ -78,6 +108,24 @@ protected:
         UIChatInfo chat;
         chat.ChatId(chatId);
         emit DbUiService::GetInstance()->ChatService()->Signal()->S_AddChat(chat);
+    }
+    static void OwnChatOpens(const QString& chatId)
+    {
+        UIChatInfo chat;
+        chat.ChatId(chatId);
+        emit IProtocolAgent::GetInstance()->S_CreateTempChat(chat);
+    }
+    // A new chat of the agent's own brings the main window to the front.
+    static void NewChatBringsTheWindowForward()
+    {
+        auto* tip = new UISystemTipData;
+        tip->SetType(QStringLiteral("creatchat"));
+        tip->IsEnable(true);
+        tip->IsBubbleTip(false);
+        tip->IsShowMainWndTip(true);
+        tip->SetVoiceType(QStringLiteral("0"));
+        DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList({tip});
+        ASSERT_TRUE(QMetaObject::invokeMethod(UICommonDataModel::GetInstance(), "R_MessageTipSettingChanged"));
     }
     static void LineArrives(const QString& chatId, const QString& text)
     {
@@ -115,6 +163,29 @@ TEST_F(LoginHeldEvents, ChatsArrivingWhileTheWindowIsBuiltReachItInOrderOnce)
     EXPECT_EQ(hearing.heard, all);
     EXPECT_EQ(hearing.heardBeforeThePage, 0);
     EXPECT_FALSE(UIMainController::GetInstance()->Held()->Holding());
+}
+
+// A chat that would bring the window forward while it is still being built
+// leaves its first show to the build: the frame comes up once, maximised,
+// and later chats bring it forward again.
+TEST_F(LoginHeldEvents, ANewChatWhileTheWindowIsBuiltLeavesItsFirstShowMaximised)
+{
+    NewChatBringsTheWindowForward();
+    UIMainController::GetInstance()->ShowMainWnd();
+    BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ShowWatch watch(frame);
+    OwnChatOpens(QStringLiteral("t1"));
+    QTimer::singleShot(0, [] { OwnChatOpens(QStringLiteral("t2")); });
+    TV_TRY_ASSERT_TRUE(frame->isVisible() && !UIMainController::GetInstance()->Held()->Holding(),
+                       TvTestTime::Scaled(5000));
+    ASSERT_FALSE(watch.shownAs.isEmpty());
+    EXPECT_TRUE(watch.shownAs.first().testFlag(Qt::WindowMaximized)) << int(watch.shownAs.first());
+    EXPECT_FALSE(watch.shownBeforeThePage);
+
+    frame->hide();
+    OwnChatOpens(QStringLiteral("t3"));
+    TV_TRY_ASSERT_TRUE(frame->isVisible(), TvTestTime::Scaled(5000));
 }
 
 // The waiting line itself: played in order a few a turn, and what comes

@@ -35,6 +35,10 @@
 #include <QDesktopWidget>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QBackingStore>
+#include <QPainter>
+#include <QWindow>
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QMenu>
@@ -356,6 +360,46 @@ void BaseWnd::keyPressEvent(QKeyEvent* event)
         }
     }
     close();
+}
+
+void BaseWnd::PrepareMaximizedShow()
+{
+    if (isVisible())
+        return;
+    // Laid out now, while hidden, at the size the show gives it, outer
+    // layouts first: the show then finds the sizes of the frame's many labels
+    // and buttons known and only moves them into place.
+    const QRect area = AvailableAreaOf(this);
+    setGeometry(FitInto(area, area, minimumSize().expandedTo(minimumSizeHint())));
+    if (layout())
+        layout()->activate();
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->layout() && !child->isWindow() && child->isVisibleTo(this))
+            child->layout()->activate();
+    }
+}
+
+void BaseWnd::PrepareMaximizedStore()
+{
+    if (isVisible())
+        return;
+    // The native window and its backing store are made now, at the size the
+    // frame takes maximised (the free area less the frame drawn around it),
+    // and the store's memory is first written here: the first paint after
+    // the show then finds it in place instead of faulting it in page by page.
+    create();
+    QBackingStore* store = backingStore();
+    if (!store || !windowHandle())
+        return;
+    const QRect area = AvailableAreaOf(this).marginsRemoved(windowHandle()->frameMargins());
+    const QRect drawn(QPoint(0, 0), area.size().expandedTo(minimumSize()));
+    store->resize(drawn.size());
+    store->beginPaint(drawn);
+    if (QPaintDevice* device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.fillRect(drawn, palette().window());
+    }
+    store->endPaint();
 }
 
 void BaseWnd::ShowMaximizedInScreen()

@@ -66,6 +66,12 @@ public:
     // Shows the frame maximised. Without a window manager "maximised" moves
     // nothing, so the frame first takes the available area of its screen itself.
     void ShowMaximizedInScreen();
+    // While hidden, lays the frame out at the size ShowMaximizedInScreen
+    // gives it, so that the show costs less.
+    void PrepareMaximizedShow();
+    // While hidden, readies the frame's native window and backing store at
+    // its maximised size, so that the first paint after the show costs less.
+    void PrepareMaximizedStore();
     void SetApplicationModal();
     void SetDeleteOnClose(bool on);
     // Shows or hides a part of the frame. Before the frame is shown a part
