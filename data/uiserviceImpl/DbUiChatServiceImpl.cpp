@@ -77,18 +77,21 @@ QString DbUiChatServiceImpl::Md5Count(const UIChatInfo* chat)
 
 void DbUiChatServiceImpl::ClearNewInfo()
 {
-    m_fingerprints.Walk([](const QString&, Fingerprints& prints) {
+    int missing = 0;
+    m_fingerprints.Walk([&missing](const QString&, Fingerprints& prints) {
         if (prints.chat.IsNull())
             return true;
         prints.previousChat = std::exchange(prints.chat, Md5Key());
         prints.previousCounts = std::exchange(prints.counts, Md5Key());
         // Noted as the chat came in: the records are not read again here.
         prints.previouslyFiled = std::exchange(prints.lastFiled, nullptr) != nullptr;
+        missing += prints.previouslyFiled ? 1 : 0;
         // Swapped: the id left behind is most often the one the next
         // batch files again.
         std::swap(prints.previousViewId, prints.viewId);
         return false;
     });
+    m_missingFiled = missing;
 
     // Sized as the last batch, so a batch of the same size grows nothing.
     const int expected = m_batchRecords.size();
@@ -113,6 +116,7 @@ void DbUiChatServiceImpl::ClearNewInfo()
     m_customerIds.clear();
     m_customerIdSet.clear();
     m_perAgent.clear();
+    m_agents.Clear();
     m_batchRecords.clear();
     m_batchRecords.reserve(expected);
 }
@@ -184,20 +188,36 @@ bool DbUiChatServiceImpl::Collect(UIChatInfo* chat)
     }
     if (m_collectedIndexed)
         m_collectedById.insert(chat->ChatId(), m_collected.size());
-    m_collected.append(Collected{ chat, false, PrintsOf(chat) });
+    m_collected.append(CollectedOf(chat));
     return true;
 }
 
-void DbUiChatServiceImpl::AddNewInfo_b(UIChatInfo* chat, const ChatPrints& chatPrints)
+DbUiChatServiceImpl::Collected DbUiChatServiceImpl::CollectedOf(UIChatInfo* chat)
 {
+    Collected collected;
+    collected.chat = chat;
+    collected.prints = PrintsOf(chat);
+    // Entries are removed only as a batch starts: the place holds until the chat is filed.
+    collected.printsAt = m_fingerprints.IndexOf(chat->ChatId());
+    const QString customerId = chat->CustomerID();
+    collected.agentAt = m_agents.IndexOf(customerId);
+    RecordText::Refill(m_agents.At(collected.agentAt).id, customerId);
+    return collected;
+}
+
+void DbUiChatServiceImpl::AddNewInfo_b(const Collected& collected)
+{
+    UIChatInfo* chat = collected.chat;
     if (!chat)
         return;
     m_batchRecords.append(chat);
 
-    const QString chatId = chat->ChatId();
+    const ChatPrints& chatPrints = collected.prints;
     const Md5Key& fingerprint = chatPrints.chat;
     const Md5Key& countFingerprint = chatPrints.counts;
-    Fingerprints& prints = m_fingerprints[chatId];
+    Fingerprints& prints = m_fingerprints.At(collected.printsAt);
+    if (prints.previouslyFiled && prints.chat.IsNull())
+        --m_missingFiled;
     prints.chat = fingerprint;
     prints.counts = countFingerprint;
     prints.lastFiled = chat;
@@ -216,14 +236,27 @@ void DbUiChatServiceImpl::AddNewInfo_b(UIChatInfo* chat, const ChatPrints& chatP
         }
     }
 
-    if (m_batchIndexed && !m_batchIndex.contains(chatId))
-        m_batchIndex.insert(chatId, m_batchRecords.size() - 1);
-    const QString customerId = chat->CustomerID();
-    if (!customerId.isEmpty() && !m_customerIdSet.contains(customerId)) {
-        m_customerIdSet.insert(customerId);
-        m_customerIds.append(customerId);
+    if (m_batchIndexed) {
+        const QString chatId = chat->ChatId();
+        if (!m_batchIndex.contains(chatId))
+            m_batchIndex.insert(chatId, m_batchRecords.size() - 1);
     }
-    m_perAgent[customerId].append(chat);
+    AgentChats(collected.agentAt).append(chat);
+}
+
+QList<UIChatInfo*>& DbUiChatServiceImpl::AgentChats(int agentAt)
+{
+    Agent& agent = m_agents.At(agentAt);
+    if (!agent.listed) {
+        agent.listed = true;
+        if (!agent.id.isEmpty() && !m_customerIdSet.contains(agent.id)) {
+            m_customerIdSet.insert(agent.id);
+            m_customerIds.append(agent.id);
+        }
+    }
+    if (!agent.chats)
+        agent.chats = &m_perAgent[agent.id];
+    return *agent.chats;
 }
 
 void DbUiChatServiceImpl::AddNewInfoEnd()
@@ -233,9 +266,14 @@ void DbUiChatServiceImpl::AddNewInfoEnd()
         if (!slot.chat || slot.filed)
             continue;
         slot.filed = true;
-        AddNewInfo_b(slot.chat, slot.prints);
+        AddNewInfo_b(slot);
     }
 
+    // A batch that files again every chat of the one before deletes
+    // nothing: the fingerprints are not walked again for it.
+    if (m_missingFiled == 0)
+        return;
+    m_missingFiled = 0;
     DbUiChatSignalImpl* signal = m_signal;
     m_fingerprints.Walk([this, signal](const QString& chatId, Fingerprints& prints) {
         const bool deleted = prints.previouslyFiled && prints.chat.IsNull();
@@ -263,9 +301,9 @@ void DbUiChatServiceImpl::UpdateList(UIChatInfo* chat)
     // Announced even when a newer chat of its visitor wins.
     if (Collect(copy)) {
         m_collected.last().filed = true;
-        AddNewInfo_b(copy, m_collected.last().prints);
+        AddNewInfo_b(m_collected.last());
     } else {
-        AddNewInfo_b(copy, PrintsOf(copy));
+        AddNewInfo_b(CollectedOf(copy));
     }
 }
 
@@ -361,6 +399,11 @@ void DbUiChatServiceImpl::CustomerIdList(QStringList ids)
 {
     m_customerIds = std::move(ids);
     m_customerIdSet = QSet<QString>(m_customerIds.cbegin(), m_customerIds.cend());
+    // Looked up again against the new list on their next chat.
+    m_agents.Walk([](const QString&, Agent& agent) {
+        agent.listed = false;
+        return false;
+    });
 }
 
 void DbUiChatServiceImpl::Enum(EnumCallback callback, void* context) const

@@ -76,8 +76,21 @@ private:
         QString viewId;
     };
     static ChatPrints PrintsOf(const UIChatInfo* chat);
+    // A collected chat, whether it is among the batch records, its
+    // fingerprints, where they are kept and its agent's id: all taken as it
+    // comes in while the copy is fresh in memory, so filing it at the
+    // batch's end need not read the record again.
+    struct Collected
+    {
+        UIChatInfo* chat = nullptr;
+        bool filed = false;
+        ChatPrints prints;
+        int printsAt = -1; // in m_fingerprints
+        int agentAt = -1;  // in m_agents
+    };
+    Collected CollectedOf(UIChatInfo* chat);
     // Files one chat into the finished batch and announces it.
-    void AddNewInfo_b(UIChatInfo* chat, const ChatPrints& prints);
+    void AddNewInfo_b(const Collected& collected);
     static QString Md5Text(const UIChatInfo* chat);
     static QString ViewIdOf(const UIChatInfo* chat);
     static QString Md5CountText(const UIChatInfo* chat);
@@ -95,14 +108,6 @@ private:
     void ForgetOldVisitors(int expected);
 
     QList<UIChatInfo*> m_batchRecords;
-    // A collected chat, whether it is among the batch records, and its
-    // fingerprints, taken as it comes in while the copy is fresh in memory.
-    struct Collected
-    {
-        UIChatInfo* chat = nullptr;
-        bool filed = false;
-        ChatPrints prints;
-    };
     // In arrival order; a chat that lost to a newer one of its visitor
     // leaves a null, so removal needs no search.
     QVector<Collected> m_collected;
@@ -113,6 +118,17 @@ private:
     QHash<QString, QList<UIChatInfo*>> m_perAgent;
     QStringList m_customerIds;
     QSet<QString> m_customerIdSet; // the same ids, for membership tests
+    // The agents of the chats collected in this batch, found while each
+    // chat's copy is fresh: filing a chat then hashes no agent id again.
+    struct Agent
+    {
+        QString id;
+        bool listed = false; // in m_customerIds, or known to be
+        QList<UIChatInfo*>* chats = nullptr; // in m_perAgent
+    };
+    DenseStringHash<Agent> m_agents;
+    // Lists the agent's id once and answers its chats.
+    QList<UIChatInfo*>& AgentChats(int agentAt);
     DbUiChatSignalImpl* m_signal = nullptr;
     // A chat's fingerprints in the current batch and in the one before (a
     // null fingerprint: none). One map, so a batch start moves them along
@@ -132,6 +148,9 @@ private:
         QString previousViewId;
     };
     DenseStringHash<Fingerprints> m_fingerprints;
+    // Chats of the previous batch not filed in this one yet: the deletions
+    // to announce when the batch ends.
+    int m_missingFiled = 0;
     // A visitor's chat in the batch numbered batch; entries of earlier
     // batches count as absent.
     struct VisitorChat

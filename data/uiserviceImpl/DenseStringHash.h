@@ -17,18 +17,24 @@ class DenseStringHash
 {
 public:
     // The entry of key, made with a default value when missing.
-    Value& operator[](const QString& key)
+    Value& operator[](const QString& key) { return m_entries[size_t(IndexOf(key))].value; }
+
+    // Where the entry of key stands, made with a default value when missing.
+    // The place holds until an entry is removed.
+    int IndexOf(const QString& key)
     {
         const uint hash = qHash(key);
         const int at = FindIndex(key, hash);
         if (at >= 0)
-            return m_entries[size_t(at)].value;
+            return at;
         if ((m_entries.size() + 1) * 2 > m_slots.size())
             Grow();
         m_entries.push_back(Entry{ key, hash, Value() });
-        PlaceSlot(hash, int(m_entries.size() - 1));
-        return m_entries.back().value;
+        const int index = int(m_entries.size() - 1);
+        PlaceSlot(hash, index);
+        return index;
     }
+    Value& At(int index) { return m_entries[size_t(index)].value; }
 
     // Null when missing.
     Value* Find(const QString& key)

@@ -116,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"SameVisitorEqualTimeLaterStays", {}, {ChatSeedOf("c1", "v1", "100"), ChatSeedOf("c2", "v1", "100")}, true,
                   {"add:c2:1"}},
         BatchCase{"MissingChatDeletedWithViewId", {ChatSeedOf("c1", "v1")}, {ChatSeedOf("c3", "v3")}, true,
-                  {"add:c3:1", "del:c1:v1"}}),
+                  {"add:c3:1", "del:c1:v1"}},
+        BatchCase{"ChatFiledTwiceHidesNoMissingOne", {ChatSeedOf("c1", "v1"), ChatSeedOf("c2", "v2")},
+                  {ChatSeedOf("c1", "v1"), ChatSeedOf("c1", "v3")}, true, {"del:c2:v2"}}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
 // The deletions come from a hash: compare them as a set.
@@ -145,6 +147,32 @@ TEST(StoresChat, ListsChatsPerAgentAndSkipsTheEmptyAgentId)
     QList<UIChatInfo*> all;
     facade.GetChatListData(QString(), nullptr, &all);
     EXPECT_EQ(all.size(), 3);
+}
+
+// Agents are listed in the order their chats are filed, batch after batch;
+// the agent of a chat that lost to a newer one of its visitor is not.
+TEST(StoresChat, ListsOnlyTheAgentsOfFiledChatsInTheirOrder)
+{
+    DbUiChatService facade(nullptr);
+    ChatSeed lost = AgentChat("agent3", "c0", "v1");
+    lost.createTime = QStringLiteral("090");
+    RunBatch(facade, {lost, AgentChat("agent2", "c2", "v2"), ChatSeedOf("c1", "v1"), AgentChat("agent2", "c4", "v4")});
+    EXPECT_EQ(facade.GetChatCustomerIdList(), QStringList({"agent2", "agent1"}));
+    QList<UIChatInfo*> second;
+    facade.GetCustomerNewChatListByCustomerId(QStringLiteral("agent2"), QString(), nullptr, &second);
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(second.at(0)->ChatId(), "c2");
+    EXPECT_EQ(second.at(1)->ChatId(), "c4");
+
+    RunBatch(facade, {ChatSeedOf("c1", "v1"), AgentChat("agent3", "c5", "v5")});
+    EXPECT_EQ(facade.GetChatCustomerIdList(), QStringList({"agent1", "agent3"}));
+    QList<UIChatInfo*> none;
+    facade.GetCustomerNewChatListByCustomerId(QStringLiteral("agent2"), QString(), nullptr, &none);
+    EXPECT_TRUE(none.isEmpty());
+    QList<UIChatInfo*> third;
+    facade.GetCustomerNewChatListByCustomerId(QStringLiteral("agent3"), QString(), nullptr, &third);
+    ASSERT_EQ(third.size(), 1);
+    EXPECT_EQ(third.at(0)->ChatId(), "c5");
 }
 
 TEST(StoresChat, UpdateListReplacesTheRecordEverywhereAndFreesTheOldLater)
