@@ -10,8 +10,10 @@
 // 82.0 s  1,000 leave: the departures timed at 10,000 rows
 // 85.0 s  8,000 leave: the tree goes down to 1,000 rows
 // 95.0 s  500 leave: the departures timed at 1,000 rows
-// 97.0 s  1,500 more visitors "w<n>" arrive, one a millisecond; the tree goes
-//         from 500 to 2,000 rows, the insertions timed at 1,000 rows
+// 97.0 s  1,500 more visitors "w<n>" arrive at the crowd's pace; the tree
+//         goes from 500 to 2,000 rows, the insertions timed at 1,000 rows
+//         (at one pace, a row's cost in the two bands differs only by the
+//         rows already in the tree: a faster pace would merge repaints)
 // Nothing is scheduled from 2.5 s to 4 s: the GUI thread's idle cost.
 
 #include "BenchScenario.h"
@@ -41,12 +43,12 @@ constexpr int kArrivals = kCrowd + kWave;
 constexpr int kDepartures = kLeaveFull + kLeaveMass + kLeaveSmall;
 // Rows of the contact tree's visiting visitors once all is played.
 constexpr int kRowsAtEnd = kCrowd - kDepartures + kWave;
-constexpr int kLastEventAtMs = kWaveAtMs + kWave;
+constexpr int kLastEventAtMs = kWaveAtMs + kWave * kCrowdEveryMs;
 
 // When the n-th arrival is due.
 inline int ArrivalAt(int n)
 {
-    return n < kCrowd ? kCrowdAtMs + n * kCrowdEveryMs : kWaveAtMs + (n - kCrowd);
+    return n < kCrowd ? kCrowdAtMs + n * kCrowdEveryMs : kWaveAtMs + (n - kCrowd) * kCrowdEveryMs;
 }
 
 inline QJsonObject Event(const QString& name, const char* type, int at, const QJsonObject& data)
