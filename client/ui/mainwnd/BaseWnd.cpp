@@ -369,8 +369,7 @@ void BaseWnd::PrepareMaximizedShow()
     // Laid out now, while hidden, at the size the show gives it, outer
     // layouts first: the show then finds the sizes of the frame's many labels
     // and buttons known and only moves them into place.
-    const QRect area = AvailableAreaOf(this);
-    setGeometry(FitInto(area, area, minimumSize().expandedTo(minimumSizeHint())));
+    setGeometry(MaximizedGeometry());
     if (layout())
         layout()->activate();
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -402,9 +401,15 @@ void BaseWnd::PrepareMaximizedStore()
     store->endPaint();
 }
 
+QRect BaseWnd::MaximizedGeometry() const
+{
+    const QRect area = AvailableAreaOf(this);
+    return FitInto(area, area, minimumSize().expandedTo(minimumSizeHint()));
+}
+
 void BaseWnd::ShowMaximizedInScreen()
 {
-    setGeometry(FitInto(AvailableAreaOf(this), AvailableAreaOf(this), minimumSize()));
+    setGeometry(MaximizedGeometry());
     showMaximized();
 }
 

@@ -121,6 +121,8 @@ public:
     static QPoint CenterPosition(const QSize& desktop, const QSize& content);
     // The frame's rectangle moved and shrunk (not below its minimum) into the area.
     static QRect FitInto(const QRect& frame, const QRect& area, const QSize& minimum);
+    // The available area of the frame's screen, the frame no smaller than it can be laid out.
+    QRect MaximizedGeometry() const;
 
 signals:
     void S_DoQuit();
