@@ -6,6 +6,7 @@
 #include "ChatRecordFixture.h"
 
 #include "CommonSignalController.h"
+#include "IProtocolAgent.h"
 #include "UIBaseChatTreeModel.h"
 #include "UIChatRecordModel.h"
 #include "MMonitorChatData.h"
@@ -109,6 +110,56 @@ TEST_F(ChatModelsRecordTest, PendingMessagesOfChatsThatNeverArriveAreBounded)
     Receive(VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("x")));
     EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("lost")), 0);
     EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("c1")), 1);
+}
+
+// The service's answer to a chat's post can reach the window before the chat
+// does (the chat is held while the window is built): its line waits for the
+// chat and shows on its page, never on another chat of the same visitor.
+TEST_F(ChatModelsRecordTest, AServiceAnswerThatOvertakesItsChatShowsOnThatChatsPage)
+{
+    struct Case
+    {
+        const char* name;
+        bool earlierChatKept; // the visitor's earlier chat still has its page
+    };
+    const QString line = QStringLiteral("对话接口数据---返回码：200，原因：ok， 返回内容：{}");
+    auto answer = [](const char* chatId) {
+        emit IProtocolAgent::GetInstance()->S_PostHttpChatExtendDataFinished(
+            QStringLiteral("200"), QStringLiteral("ok"), QStringLiteral("{}"), QStringLiteral("v1"),
+            QString::fromLatin1(chatId));
+    };
+    auto opens = [](const char* chatId) {
+        ChatSeed seed;
+        seed.chatId = QString::fromLatin1(chatId);
+        seed.vid = QStringLiteral("v1");
+        QScopedPointer<UIChatInfo> chat(MakeChat(seed));
+        emit CommonSignalController::GetInstance()->S_CreateTempChat(chat.data());
+    };
+    for (const Case& c : {Case{"a new visitor", false}, Case{"a returning visitor", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.earlierChatKept)
+            opens("c0");
+        m_observer.Clear();
+
+        answer("c1");
+        EXPECT_TRUE(m_observer.OfType(QStringLiteral("NOTIFY_JSCHAT")).isEmpty());
+        EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("c1")), 1);
+
+        opens("c1");
+        const QList<Heard> lines = m_observer.OfType(QStringLiteral("NOTIFY_JSCHAT"));
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0].Val(QStringLiteral("arg")), line);
+        EXPECT_EQ(lines[0].userId, QStringLiteral("v1"));
+        EXPECT_EQ(m_model.GetChatItem(QStringLiteral("v1"))->GetChatId(), QStringLiteral("c1"));
+        EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("c1")), 0);
+
+        // A late answer for the visitor's earlier chat is not a line of this one.
+        m_observer.Clear();
+        answer("c0");
+        EXPECT_TRUE(m_observer.OfType(QStringLiteral("NOTIFY_JSCHAT")).isEmpty());
+        m_model.DropPendingMessages(QStringLiteral("c0"));
+        m_model.RemoveChatItem(QStringLiteral("v1"));
+    }
 }
 
 TEST_F(ChatModelsRecordTest, EvaluationBecomesOnlyASystemLine)

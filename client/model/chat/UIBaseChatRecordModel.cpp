@@ -56,8 +56,6 @@ UIBaseChatRecordModel::~UIBaseChatRecordModel()
     qDeleteAll(m_chatItems);
     qDeleteAll(m_customerSilenceTimers);
     qDeleteAll(m_visitorSilenceTimers);
-    for (const QList<Im_Message*>& list : qAsConst(m_pendingMessages))
-        qDeleteAll(list);
 }
 
 void UIBaseChatRecordModel::InitBaseConnections()
@@ -254,6 +252,7 @@ void UIBaseChatRecordModel::AddChat(UIChatInfo* info)
         kept->SetValueByKey(ObserverCmd::ChatRecordChangeKey, ObserverCmd::ChatItemDataChanged);
         NotifyObject(ObserverCmd::UpdateChatItem, kept);
         SendAutoReplyAtConnected(kept);
+        FlushPendingMessages(kept->GetChatId());
     } else {
         AddChatItem(temp);
         kept = GetChatItem(temp->GetUserId());
@@ -281,6 +280,7 @@ void UIBaseChatRecordModel::CreateTransferChat(UIChatInfo* info, const QString& 
         kept->SetValueByKey(ObserverCmd::ChatRecordChangeKey, ObserverCmd::DoCreateTransferChat);
         NotifyObject(ObserverCmd::UpdateChatItem, kept);
         SendAutoReplyAtConnected(kept);
+        FlushPendingMessages(kept->GetChatId());
     } else {
         AddChatItem(temp);
         kept = GetChatItem(temp->GetUserId());
@@ -449,19 +449,24 @@ void UIBaseChatRecordModel::ReceiveColleagueMessage(const Im_Message& msg)
 
 void UIBaseChatRecordModel::QueuePendingMessage(const QString& key, const Im_Message& msg)
 {
+    QueuePending(key, Pending{msg, QString()});
+}
+
+void UIBaseChatRecordModel::QueuePending(const QString& key, Pending pending)
+{
     // A chat that never arrives must not keep its messages for ever.
-    QList<Im_Message*>& list = m_pendingMessages[key];
+    QList<Pending>& list = m_pendingMessages[key];
     if (!m_pendingOrder.contains(key))
         m_pendingOrder.append(key);
-    list.append(new Im_Message(msg));
+    list.append(std::move(pending));
     if (list.size() > m_pendingPerKey) {
-        delete list.takeFirst();
+        list.removeFirst();
         LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__,
                                            "pending messages over their bound, oldest dropped: " + key);
     }
     while (m_pendingOrder.size() > m_pendingKeys) {
         const QString oldest = m_pendingOrder.takeFirst();
-        qDeleteAll(m_pendingMessages.take(oldest));
+        m_pendingMessages.remove(oldest);
         LogHelper::GetInstance()->WriteLog(__FILE__, __LINE__,
                                            "pending messages of a chat that never arrived dropped: " + oldest);
     }
@@ -469,7 +474,7 @@ void UIBaseChatRecordModel::QueuePendingMessage(const QString& key, const Im_Mes
 
 void UIBaseChatRecordModel::DropPendingMessages(const QString& key)
 {
-    qDeleteAll(m_pendingMessages.take(key));
+    m_pendingMessages.remove(key);
     m_pendingOrder.removeAll(key);
 }
 
@@ -477,17 +482,18 @@ void UIBaseChatRecordModel::FlushPendingMessages(const QString& key)
 {
     if (!m_pendingMessages.contains(key))
         return;
-    const QList<Im_Message*> list = m_pendingMessages.take(key);
+    const QList<Pending> list = m_pendingMessages.take(key);
     m_pendingOrder.removeAll(key);
     // A watched chat's earlier messages come with its records, in their
     // order: shown from here as well, they would stand twice.
     const MChatItemData* item = GetChatItemByChatId(key);
     const bool watched = item && item->GetChatState() == E_CHATITEM_MONITOR;
-    for (Im_Message* msg : list) {
-        if (!watched)
-            ReceiveMessage(*msg);
+    for (const Pending& pending : list) {
+        if (!pending.line.isEmpty())
+            AddResultLine(GetChatItemByChatId(key), pending.line);
+        else if (!watched)
+            ReceiveMessage(pending.message);
     }
-    qDeleteAll(list);
 }
 
 void UIBaseChatRecordModel::CaptureCardNumbers(const MMessageItemData& record, MChatItemData* item)
@@ -659,12 +665,22 @@ void UIBaseChatRecordModel::AddResultLine(MChatItemData* item, const QString& te
         AddSystemLog(item, text);
 }
 
-void UIBaseChatRecordModel::R_PostHttpExtendDataFinished(QString code, QString reason, QString body, QString vid,
+void UIBaseChatRecordModel::AddChatResultLine(const QString& chatId, const QString& text)
+{
+    if (chatId.isEmpty())
+        return;
+    // The service can answer for a chat before the chat itself reaches the
+    // window (held while the window is built): the line waits for it.
+    if (MChatItemData* item = GetChatItemByChatId(chatId))
+        AddResultLine(item, text);
+    else
+        QueuePending(chatId, Pending{Im_Message(), text});
+}
+
+void UIBaseChatRecordModel::R_PostHttpExtendDataFinished(QString code, QString reason, QString body, QString,
                                                          QString chatId)
 {
-    MChatItemData* item = GetChatItem(vid);
-    if (item && !chatId.isEmpty() && chatId == item->GetChatId())
-        AddResultLine(item, QStringLiteral("上传访客名片数据---返回码：%1，原因：%2， 返回内容：%3").arg(code, reason, body));
+    AddChatResultLine(chatId, QStringLiteral("上传访客名片数据---返回码：%1，原因：%2， 返回内容：%3").arg(code, reason, body));
 }
 
 void UIBaseChatRecordModel::R_SaveVisitorInfoFinished(QString code, QString reason, QString body, QString isAuto,
@@ -675,12 +691,10 @@ void UIBaseChatRecordModel::R_SaveVisitorInfoFinished(QString code, QString reas
                   QStringLiteral("%4保存名片结果---返回码：%1，原因：%2， 返回内容：%3").arg(code, reason, body, how));
 }
 
-void UIBaseChatRecordModel::R_PostHttpChatExtendDataFinished(QString code, QString reason, QString body, QString vid,
+void UIBaseChatRecordModel::R_PostHttpChatExtendDataFinished(QString code, QString reason, QString body, QString,
                                                              QString chatid)
 {
-    MChatItemData* item = GetChatItem(vid);
-    if (item && !chatid.isEmpty() && chatid == item->GetChatId())
-        AddResultLine(item, QStringLiteral("对话接口数据---返回码：%1，原因：%2， 返回内容：%3").arg(code, reason, body));
+    AddChatResultLine(chatid, QStringLiteral("对话接口数据---返回码：%1，原因：%2， 返回内容：%3").arg(code, reason, body));
 }
 
 void UIBaseChatRecordModel::R_DoSaveSummaryFinished(QString chatid, QString code, QString reason, QString)

@@ -158,7 +158,16 @@ protected:
 private:
     void ReceiveVisitorMessage(const Im_Message& msg);
     void ReceiveColleagueMessage(const Im_Message& msg);
+    // What reached the client for a chat before the chat itself: a message,
+    // or the line of a service answer about it.
+    struct Pending
+    {
+        Im_Message message;
+        QString line;
+    };
     void QueuePendingMessage(const QString& key, const Im_Message& msg);
+    void QueuePending(const QString& key, Pending pending);
+    void AddChatResultLine(const QString& chatId, const QString& text);
     void CaptureCardNumbers(const MMessageItemData& record, MChatItemData* item);
     void NotifyOwnMessage(MChatItemData* item, const QString& command, const QString& text);
     void AddResultLine(MChatItemData* item, const QString& text);
@@ -173,7 +182,7 @@ private:
     QMap<QString, QTimer*> m_visitorSilenceTimers;  // the visitor has not answered
     QMap<QString, QString> m_recorderIds;
     QMap<QTimer*, QString> m_baiduTimers;
-    QMap<QString, QList<Im_Message*>> m_pendingMessages;
+    QMap<QString, QList<Pending>> m_pendingMessages;
     QList<QString> m_pendingOrder; // keys, oldest first
     QPointer<UIBaseChatTreeModel> m_chatListModel;
     int m_pendingPerKey = 200;
