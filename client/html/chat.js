@@ -342,7 +342,7 @@
     // gets an isolating element of its own, as in a line's head.
     function setSystemText(element, value) {
         if (value.indexOf("\u2068") < 0) {
-            element.textContent = value;
+            element.appendChild(document.createTextNode(value));
             return;
         }
         var start = 0, depth = 0, nameStart = -1;
@@ -369,10 +369,19 @@
             element.appendChild(document.createTextNode(value.substring(start)));
     }
 
+    // The client's own system lines break with "</br>" (the Baidu
+    // information); every other character of the line stays text.
+    var kSystemBreak = "</br>";
+
     window.AddSystemInfo = function (message) {
         var element = document.createElement("div");
         element.className = "system";
-        setSystemText(element, text(message));
+        var parts = text(message).split(kSystemBreak);
+        for (var i = 0; i < parts.length; ++i) {
+            if (i > 0)
+                element.appendChild(document.createElement("br"));
+            setSystemText(element, parts[i]);
+        }
         breakLongRuns(element);
         append(element);
     };

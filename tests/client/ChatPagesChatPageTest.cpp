@@ -366,6 +366,11 @@ TEST_F(ChatPagesChatPageTest, SystemActionAndClosingLines)
     m_page->AddSystemInfo(QStringLiteral("系统提示：\"引号\""));
     EXPECT_EQ(LastLine("e.className").toString(), "system");
     EXPECT_EQ(LastLine("e.textContent").toString(), QStringLiteral("系统提示：\"引号\""));
+    // The client's own "</br>" breaks a system line; the rest stays text.
+    m_page->AddSystemInfo(QStringLiteral("百度信息：</br>\t\t搜索词：<b>耳机</b></br>\t\t渠道：PC"));
+    EXPECT_EQ(LastLine("e.textContent").toString(), QStringLiteral("百度信息：\t\t搜索词：<b>耳机</b>\t\t渠道：PC"));
+    EXPECT_EQ(LastLine("e.getElementsByTagName('br').length").toInt(), 2);
+    EXPECT_EQ(LastLine("e.getElementsByTagName('b').length").toInt(), 0);
 
     m_page->AddChatActionInfo(0, QStringLiteral("访客A"));
     EXPECT_TRUE(LastLine("e.textContent").toString().endsWith(QStringLiteral(" 访客A正在和您进行对话...")));
