@@ -1,7 +1,8 @@
 #include "HeldEvents.h"
 
+#include "UILaterTurns.h"
+
 #include <QElapsedTimer>
-#include <QTimer>
 
 namespace {
 // What one turn plays at most before the loop gets its turn again.
@@ -33,7 +34,9 @@ void HeldEvents::Pass(Event event)
 
 void HeldEvents::PlayLater()
 {
-    QTimer::singleShot(0, this, [this] { PlaySome(); });
+    // A turn of its own in the window work's queue, in front of it: a posted
+    // call would run in the same pass as whatever else was posted meanwhile.
+    UILaterTurns::GetInstance()->PostNext(this, [this] { PlaySome(); });
 }
 
 void HeldEvents::PlaySome()

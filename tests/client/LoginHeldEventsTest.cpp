@@ -6,6 +6,7 @@
 #include "BaseWnd.h"
 #include "CommonSignalController.h"
 #include "HeldEvents.h"
+#include "UILaterTurns.h"
 #include "IProtocolAgent.h"
 #include "InProcessWiring.h"
 #include "ToviraMainWnd.h"
@@ -186,6 +187,39 @@ TEST_F(LoginHeldEvents, ANewChatWhileTheWindowIsBuiltLeavesItsFirstShowMaximised
     frame->hide();
     OwnChatOpens(QStringLiteral("t3"));
     TV_TRY_ASSERT_TRUE(frame->isVisible(), TvTestTime::Scaled(5000));
+}
+
+// The page is made on a turn of its own: the loop's other timers (input,
+// paints, the service's pace) get a turn after it, before the events that
+// waited for it play.
+TEST_F(LoginHeldEvents, OtherTimersGetATurnBetweenThePageAndTheEventsThatWaited)
+{
+    int ticks = 0;
+    int pageSeenAtTick = -1;
+    int playedAtTick = -1;
+    // The work other windows put off earlier is done first.
+    ASSERT_TRUE(TvTestTime::WaitFor([] { return UILaterTurns::GetInstance()->Pending() == 0; }));
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        if (pageSeenAtTick < 0 && EditionPageBuilt())
+            pageSeenAtTick = ticks;
+    });
+    // Going before the login's turn, as the loop's own timers are.
+    tick.start();
+    UIMainController::GetInstance()->ShowMainWnd();
+    ASSERT_NE(UIMainController::GetInstance()->GetMainFrame(), nullptr);
+    HeldEvents* held = UIMainController::GetInstance()->Held();
+    ASSERT_TRUE(held->Holding());
+    held->Pass([&] {
+        playedAtTick = ticks;
+        EXPECT_TRUE(EditionPageBuilt());
+    });
+    TV_TRY_ASSERT_TRUE(playedAtTick >= 0, 5000);
+    ASSERT_GE(pageSeenAtTick, 0) << "the waiting event played before any timer saw the page";
+    EXPECT_LE(pageSeenAtTick, playedAtTick);
+    TV_TRY_ASSERT_TRUE(!held->Holding(), 5000);
 }
 
 // The waiting line itself: played in order a few a turn, and what comes

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QObject>
 #include <QLabel>
 #include <QTimer>
@@ -38,6 +39,34 @@ TEST(UILaterTurns, RunsInOrderWithTheNextOneFirstAndNothingOfAnOwnerGone)
 
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return turns->Pending() == 0; }));
     EXPECT_EQ(ran, (QStringList{"next", "first", "second"}));
+}
+
+// A step that runs a loop of its own (a message box) holds up none of the
+// work waiting behind it while its loop runs.
+TEST(UILaterTurns, AStepRunningALoopOfItsOwnHoldsUpNothingBehindIt)
+{
+    UILaterTurns* turns = UILaterTurns::GetInstance();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return turns->Pending() == 0; }));
+    QObject owner;
+    QEventLoop box;
+    bool boxTimedOut = false;
+    QStringList ran;
+    turns->Post(&owner, [&] {
+        ran << "box opens";
+        QTimer::singleShot(TvTestTime::Scaled(5000), &box, [&] {
+            boxTimedOut = true;
+            box.quit();
+        });
+        box.exec();
+        ran << "box closes";
+    });
+    turns->Post(&owner, [&] {
+        ran << "behind";
+        box.quit();
+    });
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return ran.size() == 3; }, 10000));
+    EXPECT_FALSE(boxTimedOut);
+    EXPECT_EQ(ran, (QStringList{"box opens", "behind", "box closes"}));
 }
 
 // Counts the widgets styled in each timer turn.

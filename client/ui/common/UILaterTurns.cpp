@@ -34,11 +34,16 @@ void UILaterTurns::RunOne()
     while (!m_steps.isEmpty()) {
         const Step step = m_steps.takeFirst();
         if (step.owner) {
+            // Going already while the step runs, so one that runs a loop of
+            // its own (a message box) holds up nothing else meanwhile.
+            if (!m_steps.isEmpty())
+                m_timer.start();
             step.run();
             break;
         }
     }
-    if (!m_steps.isEmpty() && !m_timer.isActive())
+    // Counted from now: the next step waits for the other timers due.
+    if (!m_steps.isEmpty())
         m_timer.start();
 }
 

@@ -175,7 +175,7 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     ConnectCommonSignals();
     // The side tabs are made on the next turns, one a turn, or at once when
     // something needs them before.
-    QTimer::singleShot(0, this, [this] {
+    UILaterTurns::GetInstance()->PostNext(this, [this] {
         EnsureCardTab();
         UILaterTurns::GetInstance()->PostNext(this, [this] { EnsurePhraseTab(); });
     });
