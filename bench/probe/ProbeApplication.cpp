@@ -72,6 +72,12 @@ bool ProbeApplication::notify(QObject* receiver, QEvent* event)
     return handled;
 }
 
+void ProbeApplication::Mark(const QString& step, const char* what)
+{
+    if (TraceMs() >= 0)
+        std::fprintf(stderr, "probe event: mark %s %s at %.6f\n", qPrintable(step), what, MonotonicS());
+}
+
 void ProbeApplication::LeaveOut(QObject* receiver)
 {
     g_leftOut = receiver;
