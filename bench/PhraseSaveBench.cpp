@@ -37,6 +37,15 @@ struct Save
 std::map<std::string, Save> g_saves;
 QString g_failure;
 
+// With TV_BENCH_TRACE_MS set, the probe names its longest events.
+void PrintTracedEvents(const QByteArray& errors)
+{
+    for (const QByteArray& line : errors.split('\n')) {
+        if (line.startsWith("probe event:"))
+            std::fprintf(stderr, "%s\n", line.constData());
+    }
+}
+
 // Every save of every benchmark in one client, run once for all.
 bool RunSaves()
 {
@@ -61,6 +70,7 @@ bool RunSaves()
             save.stallMs = std::max(save.stallMs, values.value("stall_ms"));
             save.rebuilt = save.rebuilt || values.value("rebuilt") > 0;
                                    });
+    PrintTracedEvents(client.Errors());
     if (!g_failure.isEmpty())
         return false;
     int code = 0;

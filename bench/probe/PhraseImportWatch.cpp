@@ -1,5 +1,7 @@
 #include "PhraseImportWatch.h"
 
+#include "ProbeApplication.h"
+
 #include "GlobalConstants.h"
 #include "UISettingCommonWordWnd.h"
 
@@ -35,6 +37,7 @@ void PhraseImportWatch::StartNext()
                                                                         GlobalConst::OwnPhraseGroup);
     m_window = UISettingCommonWordWnd::Open(GlobalConst::OwnPhraseGroup);
     connect(m_window, &UISettingCommonWordWnd::S_ImportFinished, this, &PhraseImportWatch::Finished);
+    ProbeApplication::Mark(import.section(QLatin1Char('='), 0, 0), "begins");
     m_stall.Start();
     m_took.start();
     if (!m_window->ImportCommonWord(what.section(QLatin1Char(':'), 1), what.section(QLatin1Char(':'), 0, 0)))
@@ -46,6 +49,7 @@ void PhraseImportWatch::Finished(bool imported)
     const double ms = m_took.nsecsElapsed() / 1e6;
     // The import ends inside a GUI-thread step: its gap counts too.
     const double stallMs = m_stall.Stop();
+    ProbeApplication::Mark(m_imports.first().section(QLatin1Char('='), 0, 0), "ends; the window closes");
     // Then the window is closed as the agent would, and the longest stall
     // is taken again until the window and every row it held are gone.
     m_stall.Start();
@@ -53,6 +57,7 @@ void PhraseImportWatch::Finished(bool imported)
         m_window->close();
     WaitForTheWindowToGo([this, ms, stallMs, imported] {
         const double closeStallMs = m_stall.Stop();
+        ProbeApplication::Mark(m_imports.first().section(QLatin1Char('='), 0, 0), "closed");
         std::printf("phrases probe: report name=%s ms=%.1f stall_ms=%.1f close_stall_ms=%.1f imported=%d\n",
                     qPrintable(m_imports.first().section(QLatin1Char('='), 0, 0)), ms, stallMs, closeStallMs,
                     imported ? 1 : 0);

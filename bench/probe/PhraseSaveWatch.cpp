@@ -1,5 +1,7 @@
 #include "PhraseSaveWatch.h"
 
+#include "ProbeApplication.h"
+
 #include "CommonSignalController.h"
 #include "GlobalConstants.h"
 #include "UICommonWordTreeItemData.h"
@@ -192,6 +194,7 @@ void PhraseSaveWatch::Measure(const QString& name, const std::function<void()>& 
     m_name = name;
     m_waiting = true;
     m_root = PersonalRoot();
+    ProbeApplication::Mark(name, "begins");
     m_stall.Start();
     m_took.start();
     start();
@@ -206,6 +209,7 @@ void PhraseSaveWatch::Announced()
     const double ms = m_took.nsecsElapsed() / 1e6;
     const double stallMs = m_stall.Stop();
     const bool rebuilt = PersonalRoot() != m_root;
+    ProbeApplication::Mark(m_name, "ends");
     std::printf("phrasesave probe: report name=%s ms=%.1f stall_ms=%.1f saved=1 rebuilt=%d\n", qPrintable(m_name), ms,
                 stallMs, rebuilt ? 1 : 0);
     std::fflush(stdout);

@@ -14,8 +14,9 @@ std::function<void(qint64)> g_handledObserver;
 QObject* g_leftOut = nullptr;
 
 // TV_BENCH_TRACE_MS=n: every GUI-thread event that takes at least n ms of
-// processor time is written to standard error with its receiver, its type
-// and its monotonic start and end, to find it in a profile (perf -k mono).
+// processor time or of wall time (a wait, or the thread left without a core
+// under load) is written to standard error with its receiver, its type and
+// its monotonic start and end, to find it in a profile (perf -k mono).
 double TraceMs()
 {
     static const double ms = qEnvironmentVariableIsSet("TV_BENCH_TRACE_MS")
@@ -57,14 +58,24 @@ bool ProbeApplication::notify(QObject* receiver, QEvent* event)
     const bool handled = QApplication::notify(receiver, event);
     if (--m_depth == 0) {
         const qint64 took = ProbeClock::BusyNs() - m_startedNs;
-        if (receiverClass && took >= TraceMs() * 1e6)
-            std::fprintf(stderr, "probe event: %.1f ms cpu, %.6f-%.6f, %s \"%s\" type %d\n", took / 1e6, startedAt,
-                         MonotonicS(), receiverClass, qPrintable(receiverName), type);
+        if (receiverClass) {
+            const double endedAt = MonotonicS();
+            const double wallMs = (endedAt - startedAt) * 1e3;
+            if (took >= TraceMs() * 1e6 || wallMs >= TraceMs())
+                std::fprintf(stderr, "probe event: %.1f ms cpu, %.1f ms wall, %.6f-%.6f, %s \"%s\" type %d\n",
+                             took / 1e6, wallMs, startedAt, endedAt, receiverClass, qPrintable(receiverName), type);
+        }
         g_handlingNs += took;
         if (g_handledObserver)
             g_handledObserver(took);
     }
     return handled;
+}
+
+void ProbeApplication::Mark(const QString& step, const char* what)
+{
+    if (TraceMs() >= 0)
+        std::fprintf(stderr, "probe event: mark %s %s at %.6f\n", qPrintable(step), what, MonotonicS());
 }
 
 void ProbeApplication::LeaveOut(QObject* receiver)

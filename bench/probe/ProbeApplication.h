@@ -22,6 +22,9 @@ public:
     // Events for this receiver (a probe's own ticking timer) are not counted:
     // the meter measures the client, not itself.
     static void LeaveOut(QObject* receiver);
+    // With the trace on, notes on standard error that a measured step begins
+    // or ends, with its monotonic time, to place the traced events in it.
+    static void Mark(const QString& step, const char* what);
 
 private:
     int m_depth = 0;

@@ -380,12 +380,27 @@ QString DbUiCommonWordServiceImpl::LocalFilePath() const
     return QStringLiteral("%1/%2").arg(folder, QStringLiteral("commonword.conf"));
 }
 
+std::shared_ptr<const CommonWordSnapshot> DbUiCommonWordServiceImpl::OwnSnapshot()
+{
+    // "保存" and the save the library then asks for come a turn apart: the
+    // second takes the first's copy instead of walking tens of thousands of
+    // phrases again on the caller's thread. A copy no write holds any more
+    // is gone, so nothing is kept for later.
+    std::shared_ptr<const CommonWordSnapshot> snapshot = m_lastSnapshot.lock();
+    if (snapshot && m_lastSnapshotRevision == m_ownRevision)
+        return snapshot;
+    snapshot = std::make_shared<const CommonWordSnapshot>(
+        CommonWordSnapshot::OfChildren(m_groups.value(QLatin1String(kOwnRootId), nullptr), QLatin1String(kCompanyId)));
+    m_lastSnapshot = snapshot;
+    m_lastSnapshotRevision = m_ownRevision;
+    return snapshot;
+}
+
 bool DbUiCommonWordServiceImpl::SaveCommonWordToLocal()
 {
     // Through the writer as well: a write queued earlier never lands after this one.
     const QString path = LocalFilePath();
-    auto snapshot = std::make_shared<const CommonWordSnapshot>(
-        CommonWordSnapshot::OfChildren(m_groups.value(QLatin1String(kOwnRootId), nullptr), QLatin1String(kCompanyId)));
+    std::shared_ptr<const CommonWordSnapshot> snapshot = OwnSnapshot();
     std::shared_ptr<SettingsFile> files = m_files;
     return SerialWriter::GetInstance()->RunAndWait(path, [files, path, snapshot] {
         return WritePhraseFile(*files, path, *snapshot);
@@ -396,8 +411,7 @@ quint64 DbUiCommonWordServiceImpl::SaveCommonWordInBackground(QObject* context, 
 {
     // Only the copy is taken here; the document is made and written on the writer's thread.
     const QString path = LocalFilePath();
-    auto snapshot = std::make_shared<const CommonWordSnapshot>(
-        CommonWordSnapshot::OfChildren(m_groups.value(QLatin1String(kOwnRootId), nullptr), QLatin1String(kCompanyId)));
+    std::shared_ptr<const CommonWordSnapshot> snapshot = OwnSnapshot();
     std::shared_ptr<SettingsFile> files = m_files;
     return SerialWriter::GetInstance()->Enqueue(
         path, [files, path, snapshot] { return WritePhraseFile(*files, path, *snapshot); }, context, std::move(done));

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QObject;
+class CommonWordSnapshot;
 class UICommonWordInfo;
 
 // Common phrases: trees of folders and phrases under root ids (the agent's
@@ -70,6 +71,9 @@ public:
 
 private:
     QString LocalFilePath() const;
+    // The copy a write takes of the own tree: the one a write still queued
+    // holds when the tree has not changed since, else a new one.
+    std::shared_ptr<const CommonWordSnapshot> OwnSnapshot();
     void BindHotKey(const UICommonWordInfo& word);
     void OwnTreeChanged(const QString& rootId);
     void StoreOwnTree(const QList<UICommonWordInfo*>& nodes);
@@ -85,6 +89,9 @@ private:
     UICommonWordInfo* m_companyTree = nullptr;
     QMap<QString, QString> m_hotKeys;
     quint64 m_ownRevision = 1;
+    // The last copy taken for a write, alive while a write holds it.
+    std::weak_ptr<const CommonWordSnapshot> m_lastSnapshot;
+    quint64 m_lastSnapshotRevision = 0;
     // Shared with the writes still queued.
     std::shared_ptr<SettingsFile> m_files;
 };

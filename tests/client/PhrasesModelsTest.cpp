@@ -143,6 +143,55 @@ TEST_F(PhrasesModels, TreeKeepsTheSameIdInBothTreesApart)
     model.Detach(&panel);
 }
 
+// A click on a row hands over the node of that row's own tree, also when the
+// other tree holds the same id, and still after the personal tree was rebuilt.
+TEST_F(PhrasesModels, AClickedRowGivesTheNodeOfItsOwnTree)
+{
+    SeedGroupAndCompany();
+    UICommonWordTreeModel model;
+    model.Init();
+    UICommonWordTreePanel panel;
+    panel.SetClickInterval(1);
+    model.Attach(&panel);
+    model.SetGroupId(kOwn);
+    model.LoadPersonalCommonWords();
+    QMetaObject::invokeMethod(&model, "R_SetCommonWordinfo", Q_ARG(QString, kOwn));
+    QSignalSpy clicks(&panel, &UICommonWordTreePanel::S_OnCommonWordTreeItemClick);
+    const auto clickedTitle = [&](QStandardItem* item) -> QString {
+        if (!item)
+            return QStringLiteral("(no row)");
+        clicks.clear();
+        emit panel.clicked(item->index());
+        if (!clicks.wait(TvTestTime::Scaled(5000)) || clicks.count() != 1)
+            return QStringLiteral("(no click)");
+        auto* data = clicks.at(0).at(0).value<MCommonWordData*>();
+        return data ? data->GetTitle() + '/' + data->GetTreeType() : QStringLiteral("(no node)");
+    };
+    for (const bool rebuilt : {false, true}) {
+        if (rebuilt) {
+            // A change made elsewhere: the save rebuilds the personal tree.
+            Append(Word("d", "Date", "sweet fruit"), kOwn);
+            emit UISingleton<CommonSignalController>::GetInstance()->S_SaveCommonWordToLocal();
+            TV_TRY_ASSERT_TRUE(!model.IsLoading(), TvTestTime::Scaled(30000));
+        }
+        QStandardItem* personal = panel.FindItem("personal");
+        QStandardItem* company = panel.FindItem("company");
+        ASSERT_TRUE(personal && company);
+        const struct {
+            QStandardItem* row;
+            QString node;
+        } cases[] = {
+            {personal->child(0) ? personal->child(0)->child(0) : nullptr, "Apple/personal"},
+            {company->child(1), "Apricot/company"},
+            {company->child(0) ? company->child(0)->child(0) : nullptr, "Kiwi/company"},
+            {personal->child(2), "Cherry/personal"},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(clickedTitle(c.row).toStdString(), c.node.toStdString()) << (rebuilt ? "after the rebuild" : "at first");
+    }
+    model.Detach(&panel);
+}
+
 // A group of some thousands of phrases, the given letter before each id and
 // title, with a folder of three at the end.
 UICommonWordInfo LargeGroup(const QString& letter, QStringList* titles)

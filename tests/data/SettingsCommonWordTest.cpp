@@ -7,6 +7,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "JsonHelper.h"
+#include "SerialWriter.h"
 #include "UICommonWordInfo.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
@@ -20,6 +21,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -451,6 +454,62 @@ TEST_F(SettingsCommonWord, BackgroundSaveWritesThePhrasesAsTheyWereWhenAsked)
     Words()->SaveCommonWordInBackground(&receiver, [&results](bool written) { results.push_back(written); });
     TV_TRY_ASSERT_EQ(results.size(), 2u, 10000);
     EXPECT_TRUE(TestSupport::ReadAll(PhraseFile()).contains("\"later\""));
+}
+
+// Two saves asked for while the first still waits for the writer: the second
+// writes every change made between them, whatever the change was.
+TEST_F(SettingsCommonWord, ASaveWhileAnotherWaitsWritesTheChangesMadeBetween)
+{
+    using File = const QByteArray&;
+    const struct {
+        const char* change;
+        std::function<void(DbUiCommonWordService*)> make;
+        std::function<bool(File)> holdsIt;
+    } cases[] = {
+        {"added", [](DbUiCommonWordService* w) { w->InsertNewCommonWord(Phrase("n", "text new"), kOwn, "A"); },
+         [](File f) { return f.contains("\"text new\""); }},
+        {"edited", [](DbUiCommonWordService* w) { w->ModifyCommonWord(Phrase("a1", "text edited", "F1"), kOwn); },
+         [](File f) { return f.contains("\"text edited\""); }},
+        {"moved", [](DbUiCommonWordService* w) { w->MoveCommonWordIndex(kOwn, kOwn, "A", false); },
+         [](File f) { return f.indexOf("\"c\"") >= 0 && f.indexOf("\"c\"") < f.indexOf("\"A\""); }},
+        {"removed", [](DbUiCommonWordService* w) { w->RemoveCommonWordGroupById(kOwn, "b1"); },
+         [](File f) { return f.contains("\"B\"") && !f.contains("\"b1\""); }},
+        {"imported",
+         [](DbUiCommonWordService* w) {
+             w->InsertCommonWordList({new UICommonWordInfo(Phrase("i", "text imported"))}, kOwn);
+         },
+         [](File f) { return f.contains("\"text imported\""); }},
+        {"replaced",
+         [](DbUiCommonWordService* w) {
+             UICommonWordInfo root = Folder(kOwn);
+             root.AddChild(new UICommonWordInfo(Phrase("r", "text replaced")));
+             w->SetCommonWordInfo(root, kOwn);
+         },
+         [](File f) { return f.contains("\"text replaced\"") && !f.contains("\"a1\""); }},
+    };
+    for (const auto& c : cases) {
+        Words()->SetCommonWordInfo(Folder(kOwn), kOwn);
+        BuildOwnTree();
+        // The writer is held until both saves are asked for.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        SerialWriter::GetInstance()->Enqueue(QStringLiteral("held"), [released] {
+            released.wait();
+            return true;
+        });
+        std::vector<bool> results;
+        QObject receiver;
+        const auto save = [&] {
+            Words()->SaveCommonWordInBackground(&receiver, [&results](bool written) { results.push_back(written); });
+        };
+        save();
+        c.make(Words());
+        save();
+        release.set_value();
+        TV_TRY_ASSERT_EQ(results.size(), 2u, 10000);
+        EXPECT_TRUE(results[0] && results[1]) << c.change;
+        EXPECT_TRUE(c.holdsIt(TestSupport::ReadAll(PhraseFile()))) << c.change;
+    }
 }
 
 // A file that cannot be written, a tree beyond the bounds and a missing agent

@@ -49,7 +49,16 @@ UICommonWordTreeModel::~UICommonWordTreeModel()
     m_loadTurn.stop();
     for (const auto& open : qAsConst(m_loadOpen))
         delete open.first;
-    qDeleteAll(m_nodeList);
+    for (const QList<MCommonWordData*>& nodes : qAsConst(m_nodeLists))
+        qDeleteAll(nodes);
+}
+
+int UICommonWordTreeModel::NodeCount() const
+{
+    int count = 0;
+    for (const QList<MCommonWordData*>& nodes : m_nodeLists)
+        count += nodes.size();
+    return count;
 }
 
 void UICommonWordTreeModel::Init()
@@ -209,6 +218,11 @@ void UICommonWordTreeModel::R_OnLoadTurn()
                 m_loadTurn.start();
                 return;
             }
+            // Opening the folders lays out every row the tree shows: a turn of its own.
+            m_loadStep = LoadStep::Expand;
+            m_loadTurn.start();
+            return;
+        case LoadStep::Expand:
             m_loadStep = LoadStep::None;
             NotifyObjectChange(ObserverCmd::ExpandAll, QString(), nullptr);
             break;
@@ -283,7 +297,7 @@ MCommonWordData* UICommonWordTreeModel::MakeNode(const UICommonWordInfo* word, c
     if (word->Pid().isEmpty())
         node->SetPid(kPersonal);
     m_nodeMap.insert(key, node);
-    m_nodeList.append(node);
+    m_nodeLists[treeType].append(node);
     return node;
 }
 
@@ -297,24 +311,35 @@ void UICommonWordTreeModel::ClearTree(const QString& treeType)
         NotifyObjectChange(ObserverCmd::ClearCompanyNode, QString(), nullptr);
     else
         return;
-    // The nodes kept make new tables: erasing the entries of a tree of tens
-    // of thousands one by one held the window.
+    // The other tree's entries make a new table, its keys lying apart from
+    // this tree's: nothing here walks the cleared tree, which may hold tens
+    // of thousands, and its nodes and old table go over later turns.
+    const QMap<QString, MCommonWordData*>& all = m_nodeMap;
+    const auto first = all.lowerBound(NodeKey(treeType, QString()));
+    // '0' is the character after '/'.
+    const auto last = all.lowerBound(treeType + QLatin1Char('0'));
     QMap<QString, MCommonWordData*> keptMap;
-    for (auto it = m_nodeMap.cbegin(); it != m_nodeMap.cend(); ++it) {
-        if (it.value()->GetTreeType() != treeType)
-            keptMap.insert(keptMap.cend(), it.key(), it.value());
-    }
-    QList<MCommonWordData*> kept;
-    for (MCommonWordData* node : qAsConst(m_nodeList)) {
-        if (node->GetTreeType() != treeType)
-            kept.append(node);
-        else
-            SlicedFree::GetInstance()->Free(node);
-    }
+    for (auto it = all.cbegin(); it != first; ++it)
+        keptMap.insert(keptMap.cend(), it.key(), it.value());
+    for (auto it = last; it != all.cend(); ++it)
+        keptMap.insert(keptMap.cend(), it.key(), it.value());
     m_nodeMap.swap(keptMap);
-    m_nodeList.swap(kept);
-    // The old table goes on a later turn too.
     SlicedFree::GetInstance()->FreeTable(new QMap<QString, MCommonWordData*>(std::move(keptMap)));
+    if (m_nodeLists.contains(treeType))
+        SlicedFree::GetInstance()->Push(new QList<MCommonWordData*>(m_nodeLists.take(treeType)), &FreeNodes);
+}
+
+void UICommonWordTreeModel::FreeNodes(SlicedFree* owner, void* nodes)
+{
+    // A part at a time from the end; observers may still hold a node until the event loop runs.
+    constexpr int kNodesAtATime = 512;
+    auto* list = static_cast<QList<MCommonWordData*>*>(nodes);
+    for (int i = 0; i < kNodesAtATime && !list->isEmpty(); ++i)
+        delete list->takeLast();
+    if (list->isEmpty())
+        delete list;
+    else
+        owner->Push(list, &FreeNodes);
 }
 
 QString UICommonWordTreeModel::NodeKey(const QString& treeType, const QString& id)
@@ -405,18 +430,19 @@ void UICommonWordTreeModel::ShowRemoved(const QString& id)
     if (!node || id == kPersonal)
         return; // the store never removes the root
     // Parents come before their children in the list: one pass finds the subtree.
+    QList<MCommonWordData*>& nodes = m_nodeLists[kPersonal];
     QSet<QString> goneIds{id};
     QSet<MCommonWordData*> gone;
-    for (MCommonWordData* entry : qAsConst(m_nodeList)) {
-        if (entry->GetTreeType() == kPersonal && (entry == node || goneIds.contains(entry->GetPid()))) {
+    for (MCommonWordData* entry : qAsConst(nodes)) {
+        if (entry == node || goneIds.contains(entry->GetPid())) {
             goneIds.insert(entry->GetId());
             gone.insert(entry);
         }
     }
     NotifyObjectChange(ObserverCmd::RemoveNode, NodeKey(kPersonal, id), node);
     QList<MCommonWordData*> kept;
-    kept.reserve(m_nodeList.size() - gone.size());
-    for (MCommonWordData* entry : qAsConst(m_nodeList)) {
+    kept.reserve(nodes.size() - gone.size());
+    for (MCommonWordData* entry : qAsConst(nodes)) {
         if (!gone.contains(entry)) {
             kept.append(entry);
             continue;
@@ -424,7 +450,7 @@ void UICommonWordTreeModel::ShowRemoved(const QString& id)
         m_nodeMap.remove(NodeKey(kPersonal, entry->GetId()));
         SlicedFree::GetInstance()->Free(entry); // observers may still hold it until the event loop runs
     }
-    m_nodeList = kept;
+    nodes = kept;
 }
 
 void UICommonWordTreeModel::ShowModified(const UICommonWordInfo& word)

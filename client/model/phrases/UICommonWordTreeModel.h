@@ -40,7 +40,7 @@ public:
     QString GetGroupId() const { return m_groupId; }
     // Shows the group's phrases under "personal" at once.
     void LoadPersonalCommonWords();
-    int NodeCount() const { return m_nodeList.size(); }
+    int NodeCount() const;
     // Whether a rebuild still has nodes to show on later turns.
     bool IsLoading() const { return m_loadStep != LoadStep::None || m_loading != nullptr; }
 
@@ -73,6 +73,7 @@ private:
     void R_OnLoadTurn();
     void StopPersonalLoad();
     static void FreeCopy(SlicedFree* owner, void* word);
+    static void FreeNodes(SlicedFree* owner, void* nodes);
     MCommonWordData* MakeNode(const UICommonWordInfo* word, const QString& treeType);
     void ClearTree(const QString& treeType);
     // Whether the personal tree shows the store's own phrases as they are.
@@ -82,14 +83,16 @@ private:
     void ShowModified(const UICommonWordInfo& word);
 
     QString m_groupId;
-    QList<MCommonWordData*> m_nodeList;
+    // Each tree's nodes, parents before their children.
+    QMap<QString, QList<MCommonWordData*>> m_nodeLists;
+    // Both trees' nodes by NodeKey: each tree's keys lie together.
     QMap<QString, MCommonWordData*> m_nodeMap;
     // The store's revision of the own phrases the personal tree shows; 0: none.
     quint64 m_shownRevision = 0;
     // A rebuild under way: the root of the group's copy, the words left to
     // show (each owned here with its subtree, and the id of the node it goes
     // under), and the revision it copies.
-    enum class LoadStep { None, Clear, Copy, Copying, Show };
+    enum class LoadStep { None, Clear, Copy, Copying, Show, Expand };
     LoadStep m_loadStep = LoadStep::None;
     std::unique_ptr<UICommonWordInfo> m_loading;
     QVector<QPair<UICommonWordInfo*, QString>> m_loadOpen;

@@ -15,6 +15,8 @@
 
 namespace {
 const int kNodeIdRole = Qt::UserRole + 1;
+const int kTreeKindRole = Qt::UserRole + 2;
+const QString kPersonalKind = QStringLiteral("personal");
 }
 
 UICommonWordTreePanel::UICommonWordTreePanel(QWidget* parent)
@@ -38,6 +40,9 @@ UICommonWordTreePanel::UICommonWordTreePanel(QWidget* parent)
     setHeaderHidden(true);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row is one line of text: with tens of thousands of phrases the
+    // layout and the paint then never ask each row for its height.
+    setUniformRowHeights(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     expandToDepth(0);
 }
@@ -71,8 +76,8 @@ void UICommonWordTreePanel::UpdateObject(QString type, QObject* info)
         expandToDepth(0);
     else if (type == QLatin1String("CLEAR_NODE")) {
         m_model->removeRows(0, m_model->rowCount());
-        m_itemMap.clear();
-        m_dataMap.clear();
+        m_itemMaps.clear();
+        m_dataMaps.clear();
     } else if (type == ObserverCmd::ClearPersonalNode)
         ClearGroup(QStringLiteral("personal"));
     else if (type == ObserverCmd::ClearCompanyNode)
@@ -90,10 +95,28 @@ QStandardItem* UICommonWordTreePanel::CreateCommonWordItem(MCommonWordData* data
     auto* item = new QStandardItem(TextOf(data));
     item->setEditable(false);
     item->setData(data->GetId(), kNodeIdRole);
+    item->setData(data->GetTreeType(), kTreeKindRole);
     item->setToolTip(UIPlainText::ToolTip(ToolTipOf(data)));
-    m_itemMap.insert(data->GetId(), item);
-    m_dataMap.insert(data->GetId(), data);
+    m_itemMaps[data->GetTreeType()].insert(data->GetId(), item);
+    m_dataMaps[data->GetTreeType()].insert(data->GetId(), data);
     return item;
+}
+
+QStandardItem* UICommonWordTreePanel::ItemOf(const QString& kind, const QString& id) const
+{
+    const auto tree = m_itemMaps.constFind(kind);
+    return tree == m_itemMaps.cend() ? nullptr : tree->value(id);
+}
+
+QStandardItem* UICommonWordTreePanel::FindItem(const QString& id) const
+{
+    if (QStandardItem* item = ItemOf(kPersonalKind, id))
+        return item;
+    for (auto tree = m_itemMaps.cbegin(); tree != m_itemMaps.cend(); ++tree) {
+        if (QStandardItem* item = tree->value(id))
+            return item;
+    }
+    return nullptr;
 }
 
 void UICommonWordTreePanel::AddRootItem(MCommonWordData* data)
@@ -106,7 +129,7 @@ void UICommonWordTreePanel::AddSubItem(MCommonWordData* data)
 {
     if (!data)
         return;
-    QStandardItem* parent = m_itemMap.value(data->GetPid());
+    QStandardItem* parent = ItemOf(data->GetTreeType(), data->GetPid());
     if (parent)
         parent->appendRow(CreateCommonWordItem(data));
 }
@@ -115,21 +138,22 @@ void UICommonWordTreePanel::InsertSubItem(MCommonWordData* data)
 {
     if (!data)
         return;
-    if (QStandardItem* parent = m_itemMap.value(data->GetPid()))
+    if (QStandardItem* parent = ItemOf(data->GetTreeType(), data->GetPid()))
         parent->insertRow(0, CreateCommonWordItem(data));
 }
 
 void UICommonWordTreePanel::RemoveItem(MCommonWordData* data)
 {
-    QStandardItem* item = data ? m_itemMap.value(data->GetId()) : nullptr;
+    QStandardItem* item = data ? ItemOf(data->GetTreeType(), data->GetId()) : nullptr;
     if (!item)
         return;
-    // The maps forget the rows going away, not a row of the same id in the other tree.
+    QMap<QString, QStandardItem*>& items = m_itemMaps[data->GetTreeType()];
+    QMap<QString, MCommonWordData*>& nodes = m_dataMaps[data->GetTreeType()];
     for (QStandardItem* next : UIPhraseBranch::Rows(item)) {
         const QString id = next->data(kNodeIdRole).toString();
-        if (m_itemMap.value(id) == next) {
-            m_itemMap.remove(id);
-            m_dataMap.remove(id);
+        if (items.value(id) == next) {
+            items.remove(id);
+            nodes.remove(id);
         }
     }
     if (QStandardItem* parent = item->parent())
@@ -140,8 +164,8 @@ void UICommonWordTreePanel::RemoveItem(MCommonWordData* data)
 
 void UICommonWordTreePanel::UpdateItem(MCommonWordData* data)
 {
-    QStandardItem* item = data ? m_itemMap.value(data->GetId()) : nullptr;
-    if (!item || m_dataMap.value(data->GetId()) != data)
+    QStandardItem* item = data ? ItemOf(data->GetTreeType(), data->GetId()) : nullptr;
+    if (!item || m_dataMaps.value(data->GetTreeType()).value(data->GetId()) != data)
         return;
     item->setText(TextOf(data));
     item->setToolTip(UIPlainText::ToolTip(ToolTipOf(data)));
@@ -149,26 +173,14 @@ void UICommonWordTreePanel::UpdateItem(MCommonWordData* data)
 
 void UICommonWordTreePanel::ClearGroup(const QString& kind)
 {
-    if (QStandardItem* root = m_itemMap.value(kind)) {
+    if (QStandardItem* root = ItemOf(kind, kind)) {
         if (!root->parent())
             FreeTaken(m_model->takeRow(root->row()));
     }
-    // The entries kept make new tables: erasing tens of thousands one by one
-    // held the window.
-    QMap<QString, QStandardItem*> items;
-    QMap<QString, MCommonWordData*> data;
-    for (auto it = m_dataMap.cbegin(); it != m_dataMap.cend(); ++it) {
-        if (it.value()->GetTreeType() == kind)
-            continue;
-        data.insert(data.cend(), it.key(), it.value());
-        if (QStandardItem* item = m_itemMap.value(it.key()))
-            items.insert(items.cend(), it.key(), item);
-    }
-    m_itemMap.swap(items);
-    m_dataMap.swap(data);
-    // The old tables go on a later turn too.
-    SlicedFree::GetInstance()->FreeTable(new QMap<QString, QStandardItem*>(std::move(items)));
-    SlicedFree::GetInstance()->FreeTable(new QMap<QString, MCommonWordData*>(std::move(data)));
+    // The tree's tables go whole, emptied on later turns: erasing tens of
+    // thousands of entries at once held the window.
+    SlicedFree::GetInstance()->FreeTable(new QMap<QString, QStandardItem*>(m_itemMaps.take(kind)));
+    SlicedFree::GetInstance()->FreeTable(new QMap<QString, MCommonWordData*>(m_dataMaps.take(kind)));
 }
 
 void UICommonWordTreePanel::FreeTaken(const QList<QStandardItem*>& taken)
@@ -217,7 +229,8 @@ MCommonWordData* UICommonWordTreePanel::ClickedData() const
 {
     // A persistent index: rows removed while the click waits leave it invalid.
     QStandardItem* item = m_clickedIndex.isValid() ? m_model->itemFromIndex(m_clickedIndex) : nullptr;
-    return item ? m_dataMap.value(item->data(kNodeIdRole).toString()) : nullptr;
+    return item ? m_dataMaps.value(item->data(kTreeKindRole).toString()).value(item->data(kNodeIdRole).toString())
+                : nullptr;
 }
 
 void UICommonWordTreePanel::R_TimerSingleClick()

@@ -26,7 +26,8 @@ public:
     void UpdateObject(QString type, QObject* info) override;
 
     QStandardItemModel* ItemModel() const { return m_model; }
-    QStandardItem* FindItem(const QString& id) const { return m_itemMap.value(id); }
+    // The row of the id, in the personal tree first.
+    QStandardItem* FindItem(const QString& id) const;
     void SetClickInterval(int ms);
 
     // "快捷键：<hot key>\r\n大致内容：<first 20 characters of the content>"
@@ -54,11 +55,14 @@ private:
     static void FreeTaken(const QList<QStandardItem*>& taken);
     static void FreeItemTree(SlicedFree* owner, void* thing);
     void ClearGroup(const QString& kind);
+    QStandardItem* ItemOf(const QString& kind, const QString& id) const;
     MCommonWordData* ClickedData() const;
 
     QStandardItemModel* m_model;
     QPersistentModelIndex m_clickedIndex;
-    QMap<QString, QStandardItem*> m_itemMap;
-    QMap<QString, MCommonWordData*> m_dataMap;
+    // Each tree's rows and nodes by id, under the tree's kind: clearing one
+    // tree never walks the other's.
+    QMap<QString, QMap<QString, QStandardItem*>> m_itemMaps;
+    QMap<QString, QMap<QString, MCommonWordData*>> m_dataMaps;
     UIClickDisambiguator* m_clicks;
 };
