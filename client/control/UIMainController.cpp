@@ -42,6 +42,9 @@ int ScreenHotKeyId()
 {
     return 0xC000 + int(qHash(QStringLiteral("tovirascreen")) % 0x3FFF);
 }
+
+// The hidden frame's backing store is readied in this many turns.
+constexpr int kStoreParts = 3;
 } // namespace
 
 UIMainController::UIMainController()
@@ -160,7 +163,8 @@ void UIMainController::ShowMainWnd()
     QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     UILaterTurns* turns = UILaterTurns::GetInstance();
     turns->PostNext(m_mainFrame, [this] { ShowBuiltFrame(); });
-    turns->PostNext(m_mainFrame, [this] { m_mainFrame->PrepareMaximizedStore(); });
+    for (int part = kStoreParts - 1; part >= 0; --part)
+        turns->PostNext(m_mainFrame, [this, part] { m_mainFrame->PrepareMaximizedStore(part, kStoreParts); });
     turns->PostNext(m_mainFrame, [this] { m_mainFrame->PrepareMaximizedShow(); });
     turns->PostNext(m_mainFrame, [this] { PolishBuiltFrame(); });
     turns->PostNext(this, [this] { BuildEditionPage(); });

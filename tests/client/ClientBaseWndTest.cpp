@@ -11,6 +11,7 @@
 #include "TvTestTime.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QDesktopWidget>
 #include <QGridLayout>
@@ -245,6 +246,42 @@ TEST(ClientBaseWnd, FrameReadiedWhileHiddenShowsAsOneLaidOutAtItsShow)
         EXPECT_EQ(readiedParts.at(i)->geometry(), directParts.at(i)->geometry());
     }
     EXPECT_EQ(readied.grab().toImage(), direct.grab().toImage());
+}
+
+// The hidden frame's store readied a band of rows a turn: every row of it is
+// written, whatever the number of bands, and the frame then shows as one
+// readied in one go.
+TEST(ClientBaseWnd, StoreReadiedInBandsIsWrittenInEveryRow)
+{
+    for (const int parts : {1, 2, 3, 7}) {
+        SCOPED_TRACE(parts);
+        BaseWnd banded;
+        BaseWnd whole;
+        for (BaseWnd* frame : {&banded, &whole}) {
+            frame->SetDeleteOnClose(false);
+            frame->AddContentPage(LaidOutPage(), true);
+            frame->PrepareMaximizedShow();
+        }
+        for (int part = 0; part < parts; ++part)
+            banded.PrepareMaximizedStore(part, parts);
+        whole.PrepareMaximizedStore();
+        QBackingStore* store = banded.backingStore();
+        ASSERT_TRUE(store);
+        QPaintDevice* device = store->paintDevice();
+        ASSERT_TRUE(device && device->devType() == QInternal::Image);
+        const QImage written = static_cast<QImage*>(device)->copy();
+        ASSERT_FALSE(written.isNull());
+        QImage expected(written.size(), written.format());
+        expected.fill(banded.palette().window().color());
+        EXPECT_EQ(written, expected);
+
+        banded.ShowMaximizedInScreen();
+        whole.ShowMaximizedInScreen();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&banded));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&whole));
+        TV_TRY_ASSERT_EQ(banded.size(), whole.size(), TvTestTime::Scaled(5000));
+        EXPECT_EQ(banded.grab().toImage(), whole.grab().toImage());
+    }
 }
 
 // ✕ or Alt+F4 on the main frame: hidden while the tray can bring it back;

@@ -378,9 +378,9 @@ void BaseWnd::PrepareMaximizedShow()
     }
 }
 
-void BaseWnd::PrepareMaximizedStore()
+void BaseWnd::PrepareMaximizedStore(int part, int parts)
 {
-    if (isVisible())
+    if (isVisible() || parts < 1 || part < 0 || part >= parts)
         return;
     // The native window and its backing store are made now, at the size the
     // frame takes maximised (the free area less the frame drawn around it),
@@ -393,10 +393,16 @@ void BaseWnd::PrepareMaximizedStore()
     const QRect area = AvailableAreaOf(this).marginsRemoved(windowHandle()->frameMargins());
     const QRect drawn(QPoint(0, 0), area.size().expandedTo(minimumSize()));
     store->resize(drawn.size());
-    store->beginPaint(drawn);
+    // Writing a large store faults its pages in one by one: a band of rows at
+    // a time keeps each turn short.
+    const int top = drawn.height() * part / parts;
+    const QRect band(0, top, drawn.width(), drawn.height() * (part + 1) / parts - top);
+    if (band.isEmpty())
+        return;
+    store->beginPaint(band);
     if (QPaintDevice* device = store->paintDevice()) {
         QPainter painter(device);
-        painter.fillRect(drawn, palette().window());
+        painter.fillRect(band, palette().window());
     }
     store->endPaint();
 }
