@@ -17,7 +17,19 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <malloc.h>
+
 namespace ClientStartup {
+
+void FreeSmallBlocksAtOnce()
+{
+    // Tens of thousands of rows and phrases are freed a few at a time over
+    // later turns; the allocator's small-block cache would hold every one of
+    // them and merge them all in whichever later free or allocation on the
+    // window's thread happens to pass its threshold, a stall of tens of
+    // milliseconds. Merged as they are freed, the cost stays with each slice.
+    ::mallopt(M_MXFAST, 0);
+}
 
 void SetupCodecs()
 {
@@ -105,6 +117,7 @@ void EndOnTerminationSignals()
 
 int Run(QApplication* app)
 {
+    FreeSmallBlocksAtOnce();
     PinTimeZone();
     StartAccessibility();
     SetupCodecs();

@@ -7,6 +7,8 @@ class QApplication;
 // The process-wide set-up that main does before the framework starts.
 namespace ClientStartup {
 
+// Small freed blocks are merged as they are freed, not many at once later.
+void FreeSmallBlocksAtOnce();
 // UTF-8 for the locale codec, so 8-bit text and the translations agree.
 void SetupCodecs();
 // Milliseconds of the time plus 1000 times its seconds.

@@ -94,8 +94,11 @@ void DbUiCommonWordServiceImpl::SetCommonWordInfo(const UICommonWordInfo& tree, 
 
 void DbUiCommonWordServiceImpl::OwnTreeChanged(const QString& rootId)
 {
-    if (rootId == QLatin1String(kOwnRootId))
-        ++m_ownRevision;
+    if (rootId != QLatin1String(kOwnRootId))
+        return;
+    ++m_ownRevision;
+    // The old texts are not held past the change.
+    m_lastSnapshot.reset();
 }
 
 UICommonWordInfo* DbUiCommonWordServiceImpl::GetCommonWordInfoById(const QString& rootId) const
@@ -382,18 +385,16 @@ QString DbUiCommonWordServiceImpl::LocalFilePath() const
 
 std::shared_ptr<const CommonWordSnapshot> DbUiCommonWordServiceImpl::OwnSnapshot()
 {
-    // "保存" and the save the library then asks for come a turn apart: the
-    // second takes the first's copy instead of walking tens of thousands of
-    // phrases again on the caller's thread. A copy no write holds any more
-    // is gone, so nothing is kept for later.
-    std::shared_ptr<const CommonWordSnapshot> snapshot = m_lastSnapshot.lock();
-    if (snapshot && m_lastSnapshotRevision == m_ownRevision)
-        return snapshot;
-    snapshot = std::make_shared<const CommonWordSnapshot>(
+    // The library's save follows "保存" once its write is done: it takes the
+    // same copy instead of walking tens of thousands of phrases again on the
+    // caller's thread. The copy shares the tree's texts; it goes with the
+    // next change.
+    if (m_lastSnapshot && m_lastSnapshotRevision == m_ownRevision)
+        return m_lastSnapshot;
+    m_lastSnapshot = std::make_shared<const CommonWordSnapshot>(
         CommonWordSnapshot::OfChildren(m_groups.value(QLatin1String(kOwnRootId), nullptr), QLatin1String(kCompanyId)));
-    m_lastSnapshot = snapshot;
     m_lastSnapshotRevision = m_ownRevision;
-    return snapshot;
+    return m_lastSnapshot;
 }
 
 bool DbUiCommonWordServiceImpl::SaveCommonWordToLocal()

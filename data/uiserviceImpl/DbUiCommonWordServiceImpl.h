@@ -71,8 +71,8 @@ public:
 
 private:
     QString LocalFilePath() const;
-    // The copy a write takes of the own tree: the one a write still queued
-    // holds when the tree has not changed since, else a new one.
+    // The copy a write takes of the own tree: the last one taken when the
+    // tree has not changed since, else a new one.
     std::shared_ptr<const CommonWordSnapshot> OwnSnapshot();
     void BindHotKey(const UICommonWordInfo& word);
     void OwnTreeChanged(const QString& rootId);
@@ -89,8 +89,8 @@ private:
     UICommonWordInfo* m_companyTree = nullptr;
     QMap<QString, QString> m_hotKeys;
     quint64 m_ownRevision = 1;
-    // The last copy taken for a write, alive while a write holds it.
-    std::weak_ptr<const CommonWordSnapshot> m_lastSnapshot;
+    // The last copy taken for a write, kept until the own tree changes.
+    std::shared_ptr<const CommonWordSnapshot> m_lastSnapshot;
     quint64 m_lastSnapshotRevision = 0;
     // Shared with the writes still queued.
     std::shared_ptr<SettingsFile> m_files;

@@ -14,8 +14,27 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <vector>
+
+#include <malloc.h>
 
 namespace {
+
+// Rows freed a slice at a time leave no small blocks waiting to be merged all
+// at once by a later, unrelated free on the window's thread.
+TEST(ClientStartup, SmallFreedBlocksAreNotHeldForLater)
+{
+    ClientStartup::FreeSmallBlocksAtOnce();
+    std::vector<char*> blocks;
+    for (int i = 0; i < 20000; ++i)
+        blocks.push_back(new char[24 + i % 64]);
+    // Every other one: a neighbour in use keeps a freed block from merging on the spot.
+    for (size_t i = 0; i < blocks.size(); i += 2)
+        delete[] blocks[i];
+    EXPECT_EQ(mallinfo2().smblks, 0u);
+    for (size_t i = 1; i < blocks.size(); i += 2)
+        delete[] blocks[i];
+}
 
 TEST(ClientStartup, SmallFontOnlyBelowTwoThousandPixels)
 {

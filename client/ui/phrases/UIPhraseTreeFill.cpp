@@ -63,18 +63,17 @@ bool UIPhraseTreeFill::Slice(qint64 budgetMs)
         Job& job = m_jobs.front();
         // Rows of one parent come together: they go in with one insertion.
         QList<QTreeWidgetItem*> batch;
-        QList<QTreeWidgetItem*> folders;
         int batchParent = -2;
         QTreeWidgetItem* parentItem = nullptr;
         while (job.next < job.rows.size()) {
             // The clock is read now and then: it costs more than a row.
             if (budgetMs >= 0 && ++made % 128 == 0 && clock.elapsed() >= budgetMs) {
-                Place(job, parentItem, &batch, &folders);
+                Place(job, parentItem, &batch);
                 return false;
             }
             const UICommonWordRow& row = job.rows.at(job.next);
             if (row.parent != batchParent) {
-                Place(job, parentItem, &batch, &folders);
+                Place(job, parentItem, &batch);
                 batchParent = row.parent;
                 parentItem = row.parent < 0 ? nullptr : job.made.at(row.parent);
             }
@@ -82,10 +81,12 @@ bool UIPhraseTreeFill::Slice(qint64 budgetMs)
             job.made.append(item);
             batch.append(item);
             if (row.folder)
-                folders.append(item);
+                job.folders.append(item);
             ++job.next;
         }
-        Place(job, parentItem, &batch, &folders);
+        Place(job, parentItem, &batch);
+        if (!Open(job, clock, budgetMs))
+            return false;
         const std::function<void()> done = std::move(job.done);
         m_jobs.pop_front();
         if (done)
@@ -94,8 +95,22 @@ bool UIPhraseTreeFill::Slice(qint64 budgetMs)
     return true;
 }
 
-void UIPhraseTreeFill::Place(const Job& job, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* batch,
-                             QList<QTreeWidgetItem*>* folders)
+bool UIPhraseTreeFill::Open(Job& job, const QElapsedTimer& clock, qint64 budgetMs)
+{
+    // An open folder's rows are laid out again with every row put in
+    // anywhere, so the folders open only now, and one at a time: the tree
+    // then lays out the opened folder's rows alone, not all of them.
+    if (job.opened == 0 && !job.folders.isEmpty())
+        m_tree->doItemsLayout();
+    while (job.opened < job.folders.size()) {
+        job.folders.at(job.opened++)->setExpanded(true);
+        if (budgetMs >= 0 && job.opened < job.folders.size() && clock.elapsed() >= budgetMs)
+            return false;
+    }
+    return true;
+}
+
+void UIPhraseTreeFill::Place(Job& job, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* batch)
 {
     if (batch->isEmpty())
         return;
@@ -107,11 +122,7 @@ void UIPhraseTreeFill::Place(const Job& job, QTreeWidgetItem* parent, QList<QTre
             at = m_tree->topLevelItemCount();
         m_tree->insertTopLevelItems(at, *batch);
     }
-    // The tree lays its rows out later, once: opening a folder now only notes it.
-    for (QTreeWidgetItem* folder : qAsConst(*folders))
-        folder->setExpanded(true);
     batch->clear();
-    folders->clear();
 }
 
 QTreeWidgetItem* UIPhraseTreeFill::MakeItem(const QString& id, const QString& title, const QString& hotKey,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -18,8 +19,8 @@ class UICommonWordInfo;
 
 // Puts phrase records into a tree widget on later turns, a few milliseconds
 // at a time: tens of thousands of rows put in at once held the window. Parents
-// come before their children, siblings keep their order, folders open as
-// they come, and the rows already shown stay usable meanwhile. One fill runs
+// come before their children, siblings keep their order, folders open once
+// the job's rows are in, and the rows already shown stay usable meanwhile. One fill runs
 // at a time; one added while others wait goes first (an import's rows go in
 // front of those still waiting).
 class UIPhraseTreeFill : public QObject
@@ -58,14 +59,17 @@ private:
         QVector<UICommonWordRow> rows; // parents before children, siblings in order
         int next = 0;
         QVector<QTreeWidgetItem*> made; // the item of each row shown so far
+        QVector<QTreeWidgetItem*> folders; // parents before children
+        int opened = 0;
         QTreeWidgetItem* before = nullptr;
         std::function<void()> done;
     };
 
     // True when every queued row is shown.
     bool Slice(qint64 budgetMs);
-    void Place(const Job& job, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* batch,
-               QList<QTreeWidgetItem*>* folders);
+    // True when every folder of the job is open.
+    bool Open(Job& job, const QElapsedTimer& clock, qint64 budgetMs);
+    void Place(Job& job, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* batch);
     void R_OnTurn();
     static void FreeItem(SlicedFree* owner, void* thing);
     static void FreeRecord(SlicedFree* owner, void* thing);
