@@ -21,9 +21,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -433,6 +435,36 @@ TEST(ClientOwnedWindows, EveryOwnWindowCanBeLeftWithOrWithoutAWindowManager)
         delete dialog;
         IWindowControl::SetInstance(before);
     }
+    UIOwnedWindows::Adopt(nullptr);
+    delete frame;
+}
+
+// A window opened while a notice in the screen's corner is the active one is
+// centred over the notice, yet stays whole on the screen.
+TEST(ClientOwnedWindows, AWindowCentredOverANoticeInTheCornerStaysOnTheScreen)
+{
+    QPointer<BaseWnd> frame = new BaseWnd();
+    frame->SetDeleteOnClose(false);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    frame->setGeometry(free);
+    frame->show();
+    UIOwnedWindows::Adopt(frame);
+
+    auto* notice = new QWidget(nullptr, Qt::Tool);
+    notice->resize(280, 120);
+    notice->move(free.bottomRight() - QPoint(284, 124));
+    notice->show();
+    notice->activateWindow();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return QApplication::activeWindow() == notice; }));
+
+    auto* window = new QWidget();
+    window->resize(free.width() * 3 / 4, free.height() * 2 / 3);
+    window->show();
+    EXPECT_EQ(window->windowHandle()->transientParent(), notice->windowHandle());
+    EXPECT_TRUE(free.contains(window->frameGeometry())) << "placed at " << window->frameGeometry().x() << ","
+                                                        << window->frameGeometry().y();
+    delete window;
+    delete notice;
     UIOwnedWindows::Adopt(nullptr);
     delete frame;
 }

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QList>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -79,12 +80,19 @@ bool BelongsTo(const QWidget* widget, const QWidget* frame)
     return OwnerDepth(widget, frame) > 0;
 }
 
-void PlaceOver(QWidget* widget, const QWidget* frame)
+void PlaceOver(QWidget* widget, const QWidget* owner)
 {
-    if (widget->testAttribute(Qt::WA_Moved) || widget->isFullScreen() || !frame->isVisible())
+    if (widget->testAttribute(Qt::WA_Moved) || widget->isFullScreen() || !owner->isVisible())
         return;
     QRect area = widget->frameGeometry();
-    area.moveCenter(frame->frameGeometry().center());
+    area.moveCenter(owner->frameGeometry().center());
+    // Centred over a small owner in a corner of the screen (a notice) it would
+    // hang off the screen, where nothing brings it back without a window manager.
+    if (const QScreen* screen = owner->screen()) {
+        const QRect free = screen->availableGeometry();
+        area.moveLeft(qMax(free.left(), qMin(area.left(), free.right() + 1 - area.width())));
+        area.moveTop(qMax(free.top(), qMin(area.top(), free.bottom() + 1 - area.height())));
+    }
     widget->move(area.topLeft());
 }
 
