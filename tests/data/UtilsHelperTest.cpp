@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ostream>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -508,6 +511,29 @@ TEST(UtilsFiles, FailedWriteKeepsTheOldContent)
     EXPECT_FALSE(UtilsHelper::WriteFile(path, "new"));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(UtilsHelper::ReadFile(path), "old");
+}
+
+// A write the system cuts short (here a file-size limit, which holds whatever
+// the rights) leaves the file as it was and nothing beside it.
+TEST(UtilsFiles, WriteCutShortKeepsTheOldContent)
+{
+    TestSupport::ScopedHome home;
+    const QString folder = home.Path() + "/limited";
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + "/a.conf";
+    ASSERT_TRUE(UtilsHelper::WriteFile(path, "old"));
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 2;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = UtilsHelper::WriteFile(path, "newer content");
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(UtilsHelper::ReadFile(path), "old");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"a.conf"});
 }
 
 // ---- auto start ----
