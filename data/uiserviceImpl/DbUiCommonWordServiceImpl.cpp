@@ -389,11 +389,9 @@ std::shared_ptr<const CommonWordSnapshot> DbUiCommonWordServiceImpl::OwnSnapshot
     // same copy instead of walking tens of thousands of phrases again on the
     // caller's thread. The copy shares the tree's texts; it goes with the
     // next change.
-    if (m_lastSnapshot && m_lastSnapshotRevision == m_ownRevision)
-        return m_lastSnapshot;
-    m_lastSnapshot = std::make_shared<const CommonWordSnapshot>(
-        CommonWordSnapshot::OfChildren(m_groups.value(QLatin1String(kOwnRootId), nullptr), QLatin1String(kCompanyId)));
-    m_lastSnapshotRevision = m_ownRevision;
+    if (!m_lastSnapshot)
+        m_lastSnapshot = std::make_shared<const CommonWordSnapshot>(CommonWordSnapshot::OfChildren(
+            m_groups.value(QLatin1String(kOwnRootId), nullptr), QLatin1String(kCompanyId)));
     return m_lastSnapshot;
 }
 

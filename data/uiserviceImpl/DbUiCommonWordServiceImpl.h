@@ -72,7 +72,7 @@ public:
 private:
     QString LocalFilePath() const;
     // The copy a write takes of the own tree: the last one taken when the
-    // tree has not changed since, else a new one.
+    // tree has not changed since (`OwnTreeChanged` drops it), else a new one.
     std::shared_ptr<const CommonWordSnapshot> OwnSnapshot();
     void BindHotKey(const UICommonWordInfo& word);
     void OwnTreeChanged(const QString& rootId);
@@ -89,9 +89,8 @@ private:
     UICommonWordInfo* m_companyTree = nullptr;
     QMap<QString, QString> m_hotKeys;
     quint64 m_ownRevision = 1;
-    // The last copy taken for a write, kept until the own tree changes.
+    // The last copy taken for a write; every change of the own tree drops it.
     std::shared_ptr<const CommonWordSnapshot> m_lastSnapshot;
-    quint64 m_lastSnapshotRevision = 0;
     // Shared with the writes still queued.
     std::shared_ptr<SettingsFile> m_files;
 };

@@ -496,13 +496,21 @@ TEST(UtilsFiles, WriteOverAFolderFailsAndKeepsIt)
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
+// "a.conf" holding "old" in a new folder of the home; empty when it could not be made.
+QString OldFileInFolder(const TestSupport::ScopedHome& home, const QString& folder)
+{
+    const QString path = home.Path() + '/' + folder + "/a.conf";
+    if (!QDir().mkdir(home.Path() + '/' + folder) || !UtilsHelper::WriteFile(path, "old"))
+        return QString();
+    return path;
+}
+
 TEST(UtilsFiles, FailedWriteKeepsTheOldContent)
 {
     TestSupport::ScopedHome home;
-    const QString folder = home.Path() + "/ro";
-    ASSERT_TRUE(QDir().mkdir(folder));
-    const QString path = folder + "/a.conf";
-    ASSERT_TRUE(UtilsHelper::WriteFile(path, "old"));
+    const QString path = OldFileInFolder(home, "ro");
+    ASSERT_FALSE(path.isEmpty());
+    const QString folder = QFileInfo(path).path();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     if (QFileInfo(folder).isWritable()) {
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -518,10 +526,8 @@ TEST(UtilsFiles, FailedWriteKeepsTheOldContent)
 TEST(UtilsFiles, WriteCutShortKeepsTheOldContent)
 {
     TestSupport::ScopedHome home;
-    const QString folder = home.Path() + "/limited";
-    ASSERT_TRUE(QDir().mkdir(folder));
-    const QString path = folder + "/a.conf";
-    ASSERT_TRUE(UtilsHelper::WriteFile(path, "old"));
+    const QString path = OldFileInFolder(home, "limited");
+    ASSERT_FALSE(path.isEmpty());
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
     rlimit small = before;
@@ -533,7 +539,7 @@ TEST(UtilsFiles, WriteCutShortKeepsTheOldContent)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written);
     EXPECT_EQ(UtilsHelper::ReadFile(path), "old");
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"a.conf"});
+    EXPECT_EQ(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"a.conf"});
 }
 
 // ---- auto start ----

@@ -110,7 +110,7 @@ bool UIPhraseTreeFill::Open(Job& job, const QElapsedTimer& clock, qint64 budgetM
     return true;
 }
 
-void UIPhraseTreeFill::Place(Job& job, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* batch)
+void UIPhraseTreeFill::Place(const Job& job, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* batch)
 {
     if (batch->isEmpty())
         return;

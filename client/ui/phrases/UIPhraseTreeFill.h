@@ -69,7 +69,7 @@ private:
     bool Slice(qint64 budgetMs);
     // True when every folder of the job is open.
     bool Open(Job& job, const QElapsedTimer& clock, qint64 budgetMs);
-    void Place(Job& job, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* batch);
+    void Place(const Job& job, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* batch);
     void R_OnTurn();
     static void FreeItem(SlicedFree* owner, void* thing);
     static void FreeRecord(SlicedFree* owner, void* thing);
