@@ -40,6 +40,13 @@ public:
     virtual QUrl DocumentUrl(QWidget* view) = 0;
     virtual QString Title(QWidget* view) = 0;
     virtual QVariant Evaluate(QWidget* view, const QString& script) = 0;
+    // Appends the markup as the last child of the innermost open block of the
+    // tree under the document's element of id rootId, without running any
+    // script: blocks (elements of blockMarkup) hold at most fanOut children,
+    // levels deep, new ones opened at the end when full. False, and nothing
+    // changed, when the document has no such element.
+    virtual bool AppendInTree(QWidget* view, const QString& rootId, const QString& blockMarkup, int fanOut,
+                              int levels, const QString& markup) = 0;
     // Publishes the object into the view's document under the name.
     virtual void Publish(QWidget* view, const QString& name, QObject* object) = 0;
 

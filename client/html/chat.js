@@ -20,9 +20,11 @@
     // kLevels deep: laying out and painting a new line then looks at about the
     // same number of boxes early in a chat and deep into a long one (a flat
     // list of lines or blocks makes each new line cost more the longer the chat).
+    // The client puts most visitor lines into the same tree itself, without a
+    // script (JsNewChatHelper): both take the last block of each level as the
+    // open one.
     var kFanOut = 16;
     var kLevels = 3;
-    var openBlocks = [];   // the block lines go into at each level, outermost first
     // Whether the reader is at the end; new lines keep the view there.
     var followBottom = true;
     var scrollQueued = false;
@@ -87,6 +89,9 @@
 
     // The innermost block with room, opening new blocks where the tree is full.
     function openBlock() {
+        var openBlocks = [];   // the last block of each level, outermost first
+        for (var parent = records, depth = 0; depth < kLevels && parent; ++depth)
+            parent = openBlocks[depth] = parent.lastElementChild;
         var level = kLevels - 1;
         while (level >= 0 && (!openBlocks[level] || openBlocks[level].childElementCount >= kFanOut))
             --level;
@@ -98,6 +103,9 @@
             openBlocks[inner] = newBlock(openBlocks[inner - 1]);
         return openBlocks[kLevels - 1];
     }
+
+    // Lines the client put in itself scroll the page as the page's own do.
+    new MutationObserver(queueScroll).observe(records, { childList: true, subtree: true });
 
     // Appends one element at the end of the transcript; the page is never rebuilt.
     function append(element) {

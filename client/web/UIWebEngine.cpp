@@ -6,6 +6,8 @@
 
 #include <QUrl>
 #include <QVariant>
+#include <QVector>
+#include <QWebElement>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebSettings>
@@ -22,6 +24,13 @@ QWebFrame* FrameOfView(QWidget* view)
 {
     QWebPage* page = PageOfView(view);
     return page ? page->mainFrame() : nullptr;
+}
+int TreeBlockChildCount(const QWebElement& block, int enough)
+{
+    int count = 0;
+    for (QWebElement child = block.firstChild(); !child.isNull() && count < enough; child = child.nextSibling())
+        ++count;
+    return count;
 }
 } // namespace
 
@@ -90,6 +99,36 @@ QVariant UIWebEngine::Evaluate(QWidget* view, const QString& script)
 {
     QWebFrame* frame = FrameOfView(view);
     return frame ? frame->evaluateJavaScript(script) : QVariant();
+}
+
+bool UIWebEngine::AppendInTree(QWidget* view, const QString& rootId, const QString& blockMarkup, int fanOut,
+                               int levels, const QString& markup)
+{
+    QWebFrame* frame = FrameOfView(view);
+    if (!frame || levels < 1 || fanOut < 1)
+        return false;
+    QWebElement root = frame->findFirstElement(QLatin1Char('#') + rootId);
+    if (root.isNull())
+        return false;
+    // The open block of each level is the last one inside that of the level above.
+    QVector<QWebElement> open(levels);
+    QWebElement parent = root;
+    for (int level = 0; level < levels && !parent.isNull(); ++level)
+        parent = open[level] = parent.lastChild();
+    int level = levels - 1;
+    while (level >= 0 && (open[level].isNull() || TreeBlockChildCount(open[level], fanOut) >= fanOut))
+        --level;
+    if (level < 0) {
+        root.appendInside(blockMarkup);
+        open[0] = root.lastChild();
+        level = 0;
+    }
+    for (int inner = level + 1; inner < levels; ++inner) {
+        open[inner - 1].appendInside(blockMarkup);
+        open[inner] = open[inner - 1].lastChild();
+    }
+    open[levels - 1].appendInside(markup);
+    return true;
 }
 
 void UIWebEngine::Publish(QWidget* view, const QString& name, QObject* object)

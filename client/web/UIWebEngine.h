@@ -20,6 +20,8 @@ public:
     QUrl DocumentUrl(QWidget* view) override;
     QString Title(QWidget* view) override;
     QVariant Evaluate(QWidget* view, const QString& script) override;
+    bool AppendInTree(QWidget* view, const QString& rootId, const QString& blockMarkup, int fanOut, int levels,
+                      const QString& markup) override;
     void Publish(QWidget* view, const QString& name, QObject* object) override;
     void RestrictContent(QWidget* view, bool scriptWindows) override;
     void CopyAllText(QWidget* view) override;

@@ -549,6 +549,57 @@ TEST_F(ChatPagesChatPageTest, UnreadCountOnlyForLinesOutOfSightAndOwnLinesGoToTh
     TV_TRY_ASSERT_TRUE(Js(m_view.get(), atEnd).toBool(), TvTestTime::Scaled(5000));
 }
 
+// A visitor's plain line goes into the page without a script run; whichever
+// way a line takes, the page holds the same elements for it as its own
+// function makes, and visitor text stays text.
+TEST_F(ChatPagesChatPageTest, VisitorLinesGoInWithoutAScriptAsThePageMakesThem)
+{
+    Js(m_view.get(), "window.__made = 0; (function (make) { window.JsSetHistoryRecode = function (r) {"
+                     " ++window.__made; make(r); }; })(window.JsSetHistoryRecode)");
+    const struct
+    {
+        const char* name;
+        QString id;
+        QString from;
+        QString text;
+        bool direct;
+    } cases[] = {
+        {"plain", "p1", kVisitorId, QStringLiteral("您好，我想问一下价格"), true},
+        {"markup and quotes", "p2\"><b onclick=\"window.__pwned = 1\">x</b>", kVisitorId,
+         "<b> \"bold\" </b> & 'x' </div> <img src=x onerror= \"__pwned = 1\" >", true},
+        {"emotion", "p3", kVisitorId, QStringLiteral("价格 /smile"), false},
+        {"long run", "p4", kVisitorId, QString(40, 'x'), false},
+        {"line end in the id", "p5\r", kVisitorId, "text", false},
+        {"right-to-left sender", "p6", QString::fromUtf8(u8"\u05e9\u05dc\u05d5\u05dd"), "text", false},
+        {"the agent's own", "p7", kAgentId, "text", false},
+    };
+    for (const auto& c : cases) {
+        auto message = Message(7, c.from, c.text);
+        message->SetMsgId(c.id);
+        const int made = Js(m_view.get(), "window.__made").toInt();
+        if (c.from == kAgentId)
+            m_page->AddSendMessage(message.get());
+        else
+            m_page->AddReceiveMessage(message.get());
+        EXPECT_EQ(Js(m_view.get(), "window.__made").toInt() - made, c.direct ? 0 : 1) << c.name;
+        const QString put = LastLine("e.outerHTML").toString();
+
+        JsChatRecord record;
+        record.messageId = c.id;
+        record.msgType = "message";
+        record.sendId = c.from;
+        record.time = "09:08:07";
+        record.body = JsNewChatHelper::ReplaceEmotions(c.text);
+        Js(m_view.get(), "JsSetHistoryRecode(" + BaseJsCommonHelper::JsonObjectText(record.ToMap()) + ")");
+        EXPECT_EQ(put, LastLine("e.outerHTML").toString()) << c.name;
+    }
+    EXPECT_EQ(LineCount(), 2 * int(std::size(cases)));
+    EXPECT_EQ(Js(m_view.get(), "typeof window.__pwned").toString(), "undefined");
+    EXPECT_EQ(Js(m_view.get(), "document.querySelectorAll('#records b, #records [onclick], #records [onerror]').length")
+                  .toInt(),
+              0);
+}
+
 // A transcript that follows its end stays there whatever makes the page taller
 // just after it scrolled, before the engine has told the page of that scroll:
 // the next line (a robot's answer right after the line that first made the

@@ -137,7 +137,7 @@ void BaseJsCommonHelper::Load(const QString& path)
 
 void BaseJsCommonHelper::CallJs(const QString& script)
 {
-    if (!m_view && !m_awaitingView)
+    if (!TakesCalls())
         return;
     Log(__LINE__, script.size() <= kLoggedScriptLength
                       ? script

@@ -98,6 +98,10 @@ protected:
     // The ready handshake in two steps, so a page bridge can send first calls between them.
     void MarkLoaded() { m_loaded = true; }
     void RunPending();
+    // CallJs keeps or runs calls: the page has its view, or is to get one.
+    bool TakesCalls() const { return m_view || m_awaitingView; }
+    // Runs a call on the loaded page, in the order of the calls.
+    virtual void RunScript(const QString& script);
 
 private slots:
     void R_populateJavaScriptWindowObject();
@@ -110,7 +114,6 @@ private:
     static QString DisplayNameOf(const QString& vid);
     void Publish();
     void SetScrollBar(UIWebView* view);
-    void RunScript(const QString& script);
     void PictureReady(const QString& id, const QString& path);
     static bool WriteDownload(const QString& path, const QByteArray& body);
 

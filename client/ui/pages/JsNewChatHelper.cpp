@@ -43,6 +43,65 @@ UIUserInfo* LoggedInUser()
     return DbUiService::GetInstance()->UserInfoService()->UserInfo();
 }
 
+// The transcript's tree of line blocks, as chat.js lays it out.
+const int kLineBlockFanOut = 16;
+const int kLineBlockLevels = 3;
+
+bool IsCjkLetter(ushort code)
+{
+    return (code >= 0x2e80 && code <= 0x9fff) || (code >= 0xac00 && code <= 0xd7af) || (code >= 0xf900 && code <= 0xfaff)
+           || (code >= 0xff00 && code <= 0xffef);
+}
+
+// A run the page would break (TvTextBreaks.hasLongRun). Fewer characters end
+// a run here than there, so no text the page breaks is missed.
+bool HasLongTextRun(const QString& text)
+{
+    int run = 0;
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        const bool ends = code == ' ' || (code >= '\t' && code <= '\r') || IsCjkLetter(code);
+        run = ends ? 0 : run + 1;
+        if (run >= 25)
+            return true;
+    }
+    return false;
+}
+
+// A name the page puts in an isolating element of its own (kDirectional of chat.js).
+bool HasDirectionalLetter(const QString& text)
+{
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if ((code >= 0x0590 && code <= 0x08ff) || (code >= 0xfb1d && code <= 0xfdff) || (code >= 0xfe70 && code <= 0xfeff)
+            || code == 0x200e || code == 0x200f || code == 0x061c || (code >= 0x202a && code <= 0x202e)
+            || (code >= 0x2066 && code <= 0x2069) || code == 0xd802 || code == 0xd83a)
+            return true;
+    }
+    return false;
+}
+
+// Text whose characters the markup parser would change (line ends, NUL).
+bool HasControlCharacter(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20)
+            return true;
+    }
+    return false;
+}
+
+// chat.js makes a head's name one line.
+QString OneLineName(QString name)
+{
+    for (QChar& c : name) {
+        const ushort code = c.unicode();
+        if ((code >= 0x0a && code <= 0x0d) || code == 0x85 || code == 0x2028 || code == 0x2029)
+            c = QLatin1Char(' ');
+    }
+    return name;
+}
+
 } // namespace
 
 JsNewChatHelper::JsNewChatHelper() = default;
@@ -133,6 +192,8 @@ void JsNewChatHelper::Load(const QString& path)
 
 void JsNewChatHelper::IsLoadFinished()
 {
+    // A new page asks the names again.
+    m_pageNames.clear();
     MarkLoaded();
     SendUserInfo();
     RunPending();
@@ -192,7 +253,61 @@ bool JsNewChatHelper::FillRecord(MMessageItemData* message, bool received, JsCha
 
 void JsNewChatHelper::SendRecord(const JsChatRecord& record)
 {
-    CallJs(JsCall(QStringLiteral("JsSetHistoryRecode"), {JsonObjectText(record.ToMap())}));
+    const QString script = JsCall(QStringLiteral("JsSetHistoryRecode"), {JsonObjectText(record.ToMap())});
+    UIUserInfo* user = LoggedInUser();
+    if (TakesCalls() && (record.sendId.isEmpty() || !user || record.sendId != user->UserId()))
+        m_visitorLines.insert(script, record);
+    CallJs(script);
+}
+
+void JsNewChatHelper::RunScript(const QString& script)
+{
+    const auto line = m_visitorLines.find(script);
+    if (line == m_visitorLines.end()) {
+        BaseJsCommonHelper::RunScript(script);
+        return;
+    }
+    JsChatRecord record = line.value();
+    m_visitorLines.erase(line);
+    // The name as the page would ask it now; lines that go either way show the same one.
+    if (record.senderDisplayName.isEmpty())
+        record.senderDisplayName = SenderName(record);
+    if (!AppendLineDirectly(record))
+        BaseJsCommonHelper::RunScript(JsCall(QStringLiteral("JsSetHistoryRecode"), {JsonObjectText(record.ToMap())}));
+}
+
+QString JsNewChatHelper::SenderName(const JsChatRecord& record)
+{
+    if (record.sendId.isEmpty())
+        return QString();
+    auto found = m_pageNames.constFind(record.sendId);
+    if (found == m_pageNames.constEnd()) {
+        const QString name = GetDisplayNameById(record.sendId);
+        found = m_pageNames.insert(record.sendId, name.isEmpty() ? record.sendId : name);
+    }
+    return found.value();
+}
+
+bool JsNewChatHelper::AppendLineDirectly(const JsChatRecord& record)
+{
+    UIWebView* view = WebView();
+    if (!view)
+        return false;
+    if (record.msgType != QLatin1String("message") && record.msgType != QLatin1String("1"))
+        return false;
+    const QString name = OneLineName(record.senderDisplayName);
+    const QString head = name + QStringLiteral("  ") + record.time;
+    if (HasDirectionalLetter(name) || HasControlCharacter(head) || HasControlCharacter(record.messageId)
+        || HasLongTextRun(record.body))
+        return false;
+    const QString markup = QStringLiteral("<div class=\"line visitor\" data-msgid=\"%1\"><div class=\"head\">%2</div>"
+                                          "<div class=\"content\">%3</div></div>")
+                               .arg(record.messageId.toHtmlEscaped(), head.toHtmlEscaped(), record.body);
+    if (!view->AppendInTree(QStringLiteral("records"), QStringLiteral("<div class=\"block\"></div>"), kLineBlockFanOut,
+                            kLineBlockLevels, markup))
+        return false;
+    Log(__LINE__, QStringLiteral("line %1 put into the page").arg(record.messageId));
+    return true;
 }
 
 void JsNewChatHelper::AddTransferMessages(const QString& hexText)

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QUrl>
@@ -76,6 +77,14 @@ private slots:
 
 private:
     void SendRecord(const JsChatRecord& record);
+    void RunScript(const QString& script) override;
+    // Puts a visitor's plain text line straight into the page, without a
+    // script: each script run leaves the page's script engine some KB it
+    // keeps. False for lines the page's own function must make (files,
+    // pictures, texts it breaks or isolates).
+    bool AppendLineDirectly(const JsChatRecord& record);
+    // A line's sender as the page shows it, asked once per page.
+    QString SenderName(const JsChatRecord& record);
     bool FillRecord(MMessageItemData* message, bool received, JsChatRecord* record);
     void SendUserInfo();
     // The record list's message texts as the page gets them (PageBody).
@@ -87,4 +96,8 @@ private:
     QString m_userId;
     QString m_displayName;
     QMap<QString, QString> m_visitorNames;
+    // The names SenderName gave the page now loaded, by sender.
+    QMap<QString, QString> m_pageNames;
+    // Visitors' lines by the call that stands for them until it is run.
+    QHash<QString, JsChatRecord> m_visitorLines;
 };

@@ -223,6 +223,14 @@ QVariant UIWebView::Evaluate(const QString& script)
     return m_engine ? m_engine->Evaluate(m_view, script) : QVariant();
 }
 
+bool UIWebView::AppendInTree(const QString& rootId, const QString& blockMarkup, int fanOut, int levels,
+                             const QString& markup)
+{
+    if (m_waiting || m_keepingCalls || !m_engine || !m_view)
+        return false;
+    return m_engine->AppendInTree(m_view, rootId, blockMarkup, fanOut, levels, markup);
+}
+
 void UIWebView::Publish(const QString& name, QObject* object)
 {
     const QPointer<QObject> guarded(object);

@@ -46,6 +46,10 @@ public:
     QUrl DocumentUrl() const;
     QString Title() const;
     QVariant Evaluate(const QString& script);
+    // IUIWebEngine::AppendInTree on the engine view; false, and nothing done,
+    // while the view has none or calls are kept for it.
+    bool AppendInTree(const QString& rootId, const QString& blockMarkup, int fanOut, int levels,
+                      const QString& markup);
     void Publish(const QString& name, QObject* object);
     void RestrictContent(bool scriptWindows);
     void CopyAllText();
