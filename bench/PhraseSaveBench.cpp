@@ -2,8 +2,8 @@
 // edition 4's phrase tree, a widget per row, takes minutes and gigabytes to
 // show 65,535 phrases at all): the benchmarks' probe program starts as the
 // client does, logs in through the protocol stand-in, gives the agent 65,535
-// and then 100,100 phrases, and saves them (PhraseSaveWatch): "保存" in the
-// management window, and one phrase added, edited and deleted as the rows of
+// and then 100,100 phrases, and saves them (PhraseSaveWatch): the management
+// window opened from 个人设置 › 常用语 until its rows are shown, "保存" in it, and one phrase added, edited and deleted as the rows of
 // the phrase tree hand such changes to the bus, each saving the phrase file
 // and announcing it. The file is written off the GUI thread, so
 // the GUI thread's longest stall (a 1 ms timer on it notes the longest gap
@@ -25,7 +25,7 @@ namespace {
 constexpr double kStallGoalMs = 100;
 constexpr int kRuns = 3;
 const std::vector<int> kPhraseCounts = {65535, 100100};
-const std::vector<std::string> kKinds = {"save", "add", "modify", "delete"};
+const std::vector<std::string> kKinds = {"open", "save", "add", "modify", "delete"};
 
 // What the probe told of one kind of save at one count.
 struct Save
@@ -95,6 +95,10 @@ void BM_PhraseSave(benchmark::State& state, const std::string& kind)
     state.counters["tree_rebuilt"] = save.rebuilt ? 1 : 0;
 }
 
+void BM_OpenTheWindow(benchmark::State& state)
+{
+    BM_PhraseSave(state, "open");
+}
 void BM_SaveAllPhrases(benchmark::State& state)
 {
     BM_PhraseSave(state, "save");
@@ -112,6 +116,8 @@ void BM_DeleteOnePhrase(benchmark::State& state)
     BM_PhraseSave(state, "delete");
 }
 
+BENCHMARK(BM_OpenTheWindow)->Arg(65535)->Arg(100100)->Iterations(kRuns)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAllPhrases)->Arg(65535)->Arg(100100)->Iterations(kRuns)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddOnePhrase)->Arg(65535)->Arg(100100)->Iterations(kRuns)->UseManualTime()

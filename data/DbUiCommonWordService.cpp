@@ -59,6 +59,12 @@ int DbUiCommonWordService::CountCommonWords(const QString& rootId)
     });
 }
 
+void DbUiCommonWordService::ReadCommonWordGroup(const QString& rootId,
+                                                const std::function<void(const UICommonWordInfo* root)>& read)
+{
+    Locked([&](Store* store) { read(store->GetCommonWordInfoById(rootId)); });
+}
+
 void* DbUiCommonWordService::GetCommonWordGroupById(const QString& rootId, const QString& id,
                                                     const QString& typeKey, ConstructionData* factory)
 {

@@ -28,6 +28,10 @@ public:
     void* GetCommonWordInfoById(const QString& rootId, const QString& typeKey, ConstructionData* factory);
     // How many entries the group holds at any depth (its root not counted).
     int CountCommonWords(const QString& rootId);
+    // Runs read on the group's root (null when there is none) under the
+    // store's lock, on the caller's thread: a large group is read without a
+    // copy of its records. read must not call the store.
+    void ReadCommonWordGroup(const QString& rootId, const std::function<void(const UICommonWordInfo* root)>& read);
     void* GetCommonWordGroupById(const QString& rootId, const QString& id, const QString& typeKey,
                                  ConstructionData* factory);
     void RemoveCommonWordGroupById(const QString& rootId, const QString& id);

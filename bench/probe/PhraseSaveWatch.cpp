@@ -4,9 +4,11 @@
 
 #include "CommonSignalController.h"
 #include "GlobalConstants.h"
+#include "UICommonWordGroupRead.h"
 #include "UICommonWordTreeItemData.h"
 #include "UICommonWordTreePanel.h"
 #include "UIMessageBox.h"
+#include "UIPhraseTreeFill.h"
 #include "UISettingCommonWordWnd.h"
 #include "UISingleton.h"
 #include "UIWSCommonWordTreePanel.h"
@@ -15,6 +17,7 @@
 #include "DbUiService.h"
 #include "UICommonWordInfo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 #include <QToolButton>
@@ -84,8 +87,7 @@ void PhraseSaveWatch::Plan()
         for (int run = 0; run < runs; ++run) {
             m_steps.push_back([this, count] {
                 // The window fills its tree before "保存" is pressed.
-                m_window = UISettingCommonWordWnd::Open(GlobalConst::OwnPhraseGroup);
-                QTimer::singleShot(0, this, [this, count] {
+                MeasureOpen(QStringLiteral("open/%1").arg(count), [this, count] {
                     Measure(QStringLiteral("save/%1").arg(count), [this] {
                         m_window->findChild<QToolButton*>(QStringLiteral("m_saveLocBtn"))->click();
                     });
@@ -200,6 +202,50 @@ void PhraseSaveWatch::Measure(const QString& name, const std::function<void()>& 
     start();
 }
 
+void PhraseSaveWatch::MeasureOpen(const QString& name, const std::function<void()>& then)
+{
+    QAction* entry = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (QAction* action : top->findChildren<QAction*>()) {
+            if (action->data().toString() == QLatin1String("commonword"))
+                entry = action;
+        }
+    }
+    if (!entry) {
+        std::printf("phrasesave probe: no menu entry 常用语\n");
+        std::fflush(stdout);
+        return;
+    }
+    m_name = name;
+    ProbeApplication::Mark(name, "begins");
+    m_stall.Start();
+    m_took.start();
+    entry->trigger();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<UISettingCommonWordWnd*>(top))
+            m_window = window;
+    }
+    if (!m_window) {
+        std::printf("phrasesave probe: 常用语 opened no window\n");
+        std::fflush(stdout);
+        return;
+    }
+    // Looked at between the window's own turns.
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll, then] {
+        const auto* read = m_window ? m_window->findChild<UICommonWordGroupRead*>() : nullptr;
+        const auto* fill = m_window ? m_window->findChild<UIPhraseTreeFill*>() : nullptr;
+        if (!read || !fill || read->IsReading() || fill->IsFilling())
+            return;
+        poll->deleteLater();
+        poll->stop();
+        const double ms = m_took.nsecsElapsed() / 1e6;
+        Report(ms, m_stall.Stop(), false);
+        then();
+    });
+    poll->start(2);
+}
+
 void PhraseSaveWatch::Announced()
 {
     // The tree model heard it first: a rebuild has happened by now.
@@ -207,11 +253,15 @@ void PhraseSaveWatch::Announced()
         return;
     m_waiting = false;
     const double ms = m_took.nsecsElapsed() / 1e6;
-    const double stallMs = m_stall.Stop();
-    const bool rebuilt = PersonalRoot() != m_root;
-    ProbeApplication::Mark(m_name, "ends");
-    std::printf("phrasesave probe: report name=%s ms=%.1f stall_ms=%.1f saved=1 rebuilt=%d\n", qPrintable(m_name), ms,
-                stallMs, rebuilt ? 1 : 0);
-    std::fflush(stdout);
+    Report(ms, m_stall.Stop(), PersonalRoot() != m_root);
     Next();
+}
+
+void PhraseSaveWatch::Report(double ms, double stallMs, bool rebuilt)
+{
+    ProbeApplication::Mark(m_name, "ends");
+    const bool saved = !m_name.startsWith(QLatin1String("open/"));
+    std::printf("phrasesave probe: report name=%s ms=%.1f stall_ms=%.1f saved=%d rebuilt=%d\n", qPrintable(m_name), ms,
+                stallMs, saved ? 1 : 0, rebuilt ? 1 : 0);
+    std::fflush(stdout);
 }

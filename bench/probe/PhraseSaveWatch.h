@@ -18,8 +18,9 @@ class UIWSCommonWordTreePanel;
 // Saves the agent's phrases as the agent does, once the main window is up.
 // For each count of TV_BENCH_PHRASE_COUNTS (separated by ","), the agent gets
 // that many phrases in folders of 1,000, shown in the phrase tree; then,
-// TV_BENCH_RUNS times: the management window is opened on them and "保存"
-// pressed ("save/<count>"), and one phrase is changed as the rows of the
+// TV_BENCH_RUNS times: the management window is opened from the main
+// window's 个人设置 › 常用语 ("open/<count>": until every row is shown), and
+// "保存" pressed in it ("save/<count>"), and one phrase is changed as the rows of the
 // edition-4 phrase tree hand a change over (through the rows themselves in
 // edition 4, through the bus signals the rows' panel relays to in editions 1
 // to 3): added to a folder ("add/<count>"), edited ("modify/<count>"),
@@ -37,6 +38,9 @@ private:
     void Next();
     void GiveThePhrases(int count);
     void Measure(const QString& name, const std::function<void()>& start);
+    // Opens the management window from its menu entry; then runs once its rows are all shown.
+    void MeasureOpen(const QString& name, const std::function<void()>& then);
+    void Report(double ms, double stallMs, bool rebuilt);
     void Announced();
     UIWSCommonWordTreePanel* Tree() const;
     UICommonWordTreePanel* StandardTree() const;

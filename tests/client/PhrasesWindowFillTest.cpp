@@ -5,6 +5,7 @@
 
 #include "DbUiUserInfoService.h"
 #include "SlicedFree.h"
+#include "UICommonWordGroupRead.h"
 #include "UICommonWordImportJob.h"
 #include "UICommonWordImporter.h"
 #include "UIPhraseTreeFill.h"
@@ -75,7 +76,9 @@ protected:
     bool WaitUntilFilled()
     {
         const UIPhraseTreeFill* fill = m_window->findChild<UIPhraseTreeFill*>();
-        return fill != nullptr && TvTestTime::WaitFor([fill] { return !fill->IsFilling(); }, 60000)
+        const UICommonWordGroupRead* read = m_window->findChild<UICommonWordGroupRead*>();
+        return fill != nullptr && read != nullptr
+            && TvTestTime::WaitFor([fill, read] { return !read->IsReading() && !fill->IsFilling(); }, 60000)
             && TreeOutline(Tree()) == StoreOutline();
     }
 
@@ -143,7 +146,10 @@ TEST_F(PhrasesWindowFill, ALargeGroupIsShownParentsFirstThenWholeAndInOrder)
 {
     SeedLargeGroup();
     m_window->InitCommonWordTree(kOwn);
-    // The first turn shows the top level, not the whole group.
+    // The window is there at once; the group is read beside it.
+    EXPECT_EQ(Tree()->topLevelItemCount(), 0);
+    TV_TRY_ASSERT_TRUE(Tree()->topLevelItemCount() > 0, 60000);
+    // The first turn after the read shows the top level, not the whole group.
     EXPECT_EQ(Tree()->topLevelItemCount(), kFolders + 1);
     EXPECT_LT(Rows(), kFolders * (kPerFolder + 1) + 3);
     ASSERT_TRUE(WaitUntilFilled());
@@ -155,6 +161,72 @@ TEST_F(PhrasesWindowFill, ALargeGroupIsShownParentsFirstThenWholeAndInOrder)
     }
     EXPECT_EQ(Item("F7-2999")->text(0), "p2999");
     EXPECT_EQ(Item("F7-2999")->text(2), "p2999 text");
+}
+
+// What the agent does while the group is still being read: nothing is lost,
+// nothing shown twice, and a save writes the whole group.
+TEST_F(PhrasesWindowFill, WhatTheAgentDoesWhileTheGroupIsReadLosesNothing)
+{
+    const int seeded = kFolders * (kPerFolder + 1) + 3;
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        int added;
+    } cases[] = {
+        {"a phrase added at the top",
+         [this] {
+             UICommonWordInfo added = Word("new", "new");
+             QMetaObject::invokeMethod(m_window, "R_OnAddCommonWord", Q_ARG(UICommonWordInfo*, &added));
+         },
+         1},
+        {"a folder added at the top",
+         [this] {
+             UICommonWordInfo added = Folder("newdir", "new folder");
+             QMetaObject::invokeMethod(m_window, "R_OnAddCommonWordDir", Q_ARG(UICommonWordInfo*, &added),
+                                       Q_ARG(bool, true));
+         },
+         1},
+        {"保存",
+         [this] {
+             QSignalSpy saved(m_window.data(), &UISettingCommonWordWnd::S_SaveFinished);
+             Click("m_saveLocBtn");
+             ASSERT_TRUE(saved.wait(TvTestTime::Scaled(60000)));
+             EXPECT_TRUE(saved.at(0).at(0).toBool());
+             const QString phraseFile = UtilsHelper::GetUserDataDir(
+                 DbUiService::GetInstance()->UserInfoService()->UserInfo()->UserId()) + QStringLiteral("/commonword.conf");
+             const QByteArray written = TestSupport::ReadAll(phraseFile);
+             EXPECT_EQ(QJsonDocument::fromJson(written).array().size(), kFolders + 1);
+             EXPECT_TRUE(written.contains("\"F19-2999\""));
+         },
+         0},
+        {"关闭",
+         [this] {
+             Click("m_closeBtn");
+             TV_TRY_ASSERT_TRUE(m_window.isNull(), 30000);
+         },
+         0},
+    };
+    BoxRecorder boxes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete m_window;
+        DbUiService::Release();
+        ChatModels::LogInAgent();
+        SeedLargeGroup();
+        m_window = new UISettingCommonWordWnd();
+        m_window->show();
+        m_window->InitCommonWordTree(kOwn);
+        ASSERT_TRUE(m_window->findChild<UICommonWordGroupRead*>()->IsReading());
+        ASSERT_EQ(Tree()->topLevelItemCount(), 0);
+        c.action();
+        if (m_window) {
+            ASSERT_TRUE(WaitUntilFilled());
+            EXPECT_EQ(Rows(), seeded + c.added);
+        } else {
+            TV_TRY_ASSERT_EQ(SlicedFree::GetInstance()->PendingCount(), 0, 60000);
+        }
+        EXPECT_EQ(StoreOutline().size(), seeded + c.added);
+    }
 }
 
 // What the agent does while an import is still being put into the tree goes

@@ -1,7 +1,6 @@
 #include "UIPhraseTreeFill.h"
 
 #include "SlicedFree.h"
-#include "UICommonWordInfo.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -149,19 +148,4 @@ void UIPhraseTreeFill::FreeItem(SlicedFree* owner, void* thing)
     for (QTreeWidgetItem* child : children)
         owner->Push(child, &FreeItem);
     delete item;
-}
-
-void UIPhraseTreeFill::FreeRecords(UICommonWordInfo* root)
-{
-    SlicedFree::GetInstance()->Push(root, &FreeRecord);
-}
-
-void UIPhraseTreeFill::FreeRecord(SlicedFree* owner, void* thing)
-{
-    auto* node = static_cast<UICommonWordInfo*>(thing);
-    const QList<UICommonWordInfo*> children = node->ChildList();
-    node->ChildList({});
-    for (UICommonWordInfo* child : children)
-        owner->Push(child, &FreeRecord);
-    delete node;
 }

@@ -15,7 +15,6 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 class SlicedFree;
-class UICommonWordInfo;
 
 // Puts phrase records into a tree widget on later turns, a few milliseconds
 // at a time: tens of thousands of rows put in at once held the window. Parents
@@ -50,8 +49,6 @@ public:
                                      const QString& content);
     // Takes every row out of the tree and frees them on later turns.
     static void FreeRows(QTreeWidget* tree);
-    // Frees a copied record tree on later turns, a node at a time.
-    static void FreeRecords(UICommonWordInfo* root);
 
 private:
     struct Job
@@ -72,7 +69,6 @@ private:
     void Place(const Job& job, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* batch);
     void R_OnTurn();
     static void FreeItem(SlicedFree* owner, void* thing);
-    static void FreeRecord(SlicedFree* owner, void* thing);
 
     QTreeWidget* m_tree;
     std::deque<Job> m_jobs;

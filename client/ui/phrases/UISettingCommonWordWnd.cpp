@@ -4,6 +4,7 @@
 #include "UIAddCommonWord.h"
 #include "UIAddCommonWordDir.h"
 #include "UICommonDataModel.h"
+#include "UICommonWordGroupRead.h"
 #include "UICommonWordImportJob.h"
 #include "UICommonWordImporter.h"
 #include "UICommonWordRows.h"
@@ -143,6 +144,8 @@ void UISettingCommonWordWnd::InitTree()
     tree->setColumnWidth(1, 160);
     tree->setExpandsOnDoubleClick(false);
     m_fill = new UIPhraseTreeFill(tree, this);
+    m_groupRead = new UICommonWordGroupRead(this);
+    connect(m_groupRead, &UICommonWordGroupRead::S_Read, this, &UISettingCommonWordWnd::R_OnGroupRead);
     connect(tree, &QTreeWidget::itemClicked, this, &UISettingCommonWordWnd::R_OnItemClicked);
     connect(tree, &QTreeWidget::itemDoubleClicked, this, &UISettingCommonWordWnd::R_OnItemDoubleClicked);
 }
@@ -236,12 +239,14 @@ QString UISettingCommonWordWnd::ItemId(const QTreeWidgetItem* item)
 void UISettingCommonWordWnd::InitCommonWordTree(QString groupId)
 {
     m_rootId = groupId;
-    UICommonWordInfo* root = Cache()->GetCommonWordInfoById(groupId);
-    if (!root)
-        return;
-    // A small group is shown at once, a large one over later turns.
-    m_fill->Add(UICommonWordRows::Flatten(root->ChildList()), nullptr);
-    UIPhraseTreeFill::FreeRecords(root);
+    // A small group is shown at once; a large one is read beside the GUI
+    // thread and shown over later turns, the window open meanwhile.
+    m_groupRead->Start(groupId);
+}
+
+void UISettingCommonWordWnd::R_OnGroupRead(const QVector<UICommonWordRow>& rows)
+{
+    m_fill->Add(rows, nullptr);
     m_fill->Continue();
 }
 
@@ -284,6 +289,7 @@ void UISettingCommonWordWnd::R_OnAddCommonWordDir(UICommonWordInfo* info, bool i
 {
     if (!info)
         return;
+    m_groupRead->Finish();
     if (isTopLevel) {
         m_ui->m_commonWordTree->insertTopLevelItem(0, MakeItem(info));
         Store()->InsertNewCommonWord(*info, m_rootId, info->Id());
@@ -294,6 +300,8 @@ void UISettingCommonWordWnd::R_OnAddCommonWordDir(UICommonWordInfo* info, bool i
 
 void UISettingCommonWordWnd::PlaceNewRecord(UICommonWordInfo* info)
 {
+    // Not in the rows still being read as well: it would be shown twice.
+    m_groupRead->Finish();
     QTreeWidgetItem* current = m_ui->m_commonWordTree->currentItem();
     std::unique_ptr<UICommonWordInfo> found(FindCurrentRecord());
     // With nothing current, a current row gone from the store, or a phrase
@@ -336,6 +344,7 @@ void UISettingCommonWordWnd::R_OnModifyCommonWord(UICommonWordInfo* info)
 {
     if (!info)
         return;
+    m_groupRead->Finish();
     Store()->ModifyCommonWord(*info, m_rootId);
     if (QTreeWidgetItem* current = m_ui->m_commonWordTree->currentItem()) {
         current->setText(0, info->Title());
@@ -592,6 +601,8 @@ void UISettingCommonWordWnd::ShowImportProgress(bool on)
 void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records,
                                             const QVector<UICommonWordRow>& rows)
 {
+    // The group's rows go first: the import is shown above them, as stored.
+    m_groupRead->Finish();
     if (outcome != UICommonWordImporter::Read) {
         qDeleteAll(records);
         ShowImportProgress(false);

@@ -10,6 +10,7 @@
 class QMenu;
 class QProgressDialog;
 class QTreeWidgetItem;
+class UICommonWordGroupRead;
 class UICommonWordImportJob;
 #include "UICommonWordInfo.h"
 #include "UICommonWordRows.h"
@@ -70,6 +71,7 @@ private slots:
     void R_OnAddCommonWordDir(UICommonWordInfo* info, bool isTopLevel);
     void R_OnModifyCommonWord(UICommonWordInfo* info);
     void R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records, const QVector<UICommonWordRow>& rows);
+    void R_OnGroupRead(const QVector<UICommonWordRow>& rows);
 
 private:
     void InitTree();
@@ -98,6 +100,8 @@ private:
     QMenu* m_downloadTplMenu = nullptr;
     QMenu* m_importMenu = nullptr;
     UICommonWordImportJob* m_importJob = nullptr;
+    // Reads the group's rows; every change of the group waits for it first.
+    UICommonWordGroupRead* m_groupRead = nullptr;
     QPointer<QProgressDialog> m_importProgress;
     // Puts the group's and the imports' rows into the tree over later turns.
     UIPhraseTreeFill* m_fill = nullptr;
