@@ -91,17 +91,6 @@ bool HasControlCharacter(const QString& text)
     return false;
 }
 
-// chat.js makes a head's name one line.
-QString OneLineName(QString name)
-{
-    for (QChar& c : name) {
-        const ushort code = c.unicode();
-        if ((code >= 0x0a && code <= 0x0d) || code == 0x85 || code == 0x2028 || code == 0x2029)
-            c = QLatin1Char(' ');
-    }
-    return name;
-}
-
 } // namespace
 
 JsNewChatHelper::JsNewChatHelper() = default;
@@ -295,7 +284,8 @@ bool JsNewChatHelper::AppendLineDirectly(const JsChatRecord& record)
         return false;
     if (record.msgType != QLatin1String("message") && record.msgType != QLatin1String("1"))
         return false;
-    const QString name = OneLineName(record.senderDisplayName);
+    // chat.js makes a head's name one line.
+    const QString name = ShownName::OneLine(record.senderDisplayName);
     const QString head = name + QStringLiteral("  ") + record.time;
     if (HasDirectionalLetter(name) || HasControlCharacter(head) || HasControlCharacter(record.messageId)
         || HasLongTextRun(record.body))
