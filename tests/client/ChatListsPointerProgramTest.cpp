@@ -19,10 +19,16 @@ using namespace ClientProgram;
 
 const QString kPointerProbe = QStringLiteral("tv_client_pointer_probe");
 
-// Visitors v1 to v12, each with a chat that opens, a first message and an end.
+// Visitors v1 to v12, each with a chat that opens, a first message and an end;
+// and two notices for the corner: a service notice and a call-back request.
 QByteArray PointerScenario()
 {
-    QByteArray events;
+    QByteArray events = R"({"name": "notice-pops", "type": "popMessage",
+                            "data": {"title": "服务通知", "message": "今晚22:00至22:30系统例行维护。",
+                                     "url": "http://127.0.0.1:9/notice"}},
+                           {"name": "phone-rings", "type": "freePhone",
+                            "data": {"phone": "0571-86001234", "title": "免费电话", "message": "访客请求回电"}},
+)";
     for (int n = 1; n <= 12; ++n) {
         const QByteArray id = QByteArray::number(n);
         if (n > 1)
@@ -87,6 +93,41 @@ TEST_P(ChatListsPointerProgram, AClickOpensTheRowThatWasUnderThePointer)
         EXPECT_EQ(match.captured(3), match.captured(2)) << Printable(match.captured(0));
     }
     EXPECT_EQ(seen, cases.size()) << client.Errors().constData();
+}
+
+// The agent types a reply while notices come up in the corner, then clicks
+// one: every key lands in the send box, and the chat window stays the one
+// new windows open over.
+TEST_P(ChatListsPointerProgram, NoticesInTheCornerTakeNoKeysFromTheSendBox)
+{
+    const QByteArray display = qgetenv("TV_XVFB_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    QString program = TestSupport::BinDir() + QLatin1Char('/') + kPointerProbe;
+    std::unique_ptr<Edition4ProgramDir> edition4;
+    if (GetParam().merchants) {
+        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kPointerProbe});
+        ASSERT_TRUE(edition4->IsValid());
+        program = edition4->Program(kPointerProbe);
+    }
+    QProcessEnvironment extra;
+    extra.insert("TV_POINTER_HAND", "notice");
+    extra.insert("TV_POINTER_NOTICES", "notice-pops,phone-rings");
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(display, PointerScenario(), program, extra));
+    RunningClient& client = running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("pointer probe: all done"); }, 120000))
+        << client.Errors().constData();
+
+    // What the hand saw after each stretch of typing: keys sent, characters in
+    // the send box, the active window.
+    const QRegularExpression line(QStringLiteral("pointer probe: (typed \\d+ box=\\S+ active=\\S+)"));
+    QStringList seen;
+    for (auto it = line.globalMatch(QString::fromUtf8(client.Errors())); it.hasNext();)
+        seen.append(it.next().captured(1));
+    EXPECT_EQ(Printable(seen), Printable(QStringList{QStringLiteral("typed 10 box=10 active=frame"),
+                                                     QStringLiteral("typed 13 box=13 active=frame")}))
+        << client.Errors().constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, ChatListsPointerProgram,

@@ -18,6 +18,14 @@ QRect PrimaryAvailableArea()
 
 constexpr int kBottomMargin = 40;
 
+// A notice in the corner comes while the agent may be typing a reply: it must
+// not take the keys, nor, clicked, become the window new windows open over.
+void KeepPassive(QWidget* notice)
+{
+    notice->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    notice->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+}
+
 // Against the bottom right corner of the area, whatever its origin.
 QRect CornerRect(const QRect& available, int rightMargin, const QSize& size)
 {
@@ -35,6 +43,7 @@ void ShowInCorner(QWidget* content, const QString& title, const QSize& size, Rec
         return;
     QWidget* frame = frames->Frame(content, title);
     frame->move(rectOf(PrimaryAvailableArea(), frame->size()).topLeft());
+    KeepPassive(frame);
     frame->show();
 }
 
@@ -103,6 +112,7 @@ UINotifyMessageBox* UICommUtilsHelper::ShowNotifyMessageBox(const QString&, cons
     QObject::connect(notice, SIGNAL(S_Closed()), notice, SLOT(close()));
     notice->resize(280, 120);
     notice->setGeometry(NotifyBoxRect(PrimaryAvailableArea(), notice->size()));
+    KeepPassive(notice);
     notice->show();
     return notice;
 }

@@ -8,12 +8,19 @@
 // The scenario has visitors "v1" to "v<n>", each with the events
 // "c<k>-opens", "c<k>-writes" and "c<k>-ends"; the first TV_POINTER_OPEN chats
 // are opened before the cases.
+//
+// With TV_POINTER_HAND=notice the hand instead opens the first chat, clicks
+// into its send box and types there with real keys while the events named in
+// TV_POINTER_NOTICES put notices up in the screen's corner; then it clicks the
+// last notice and types again. It tells "pointer probe: typed <n> box=<n>
+// active=<window>" after each stretch of typing, then "pointer probe: all done".
 #include "ProbeWidgets.h"
 
 #include "ClientStartup.h"
 #include "TvprotoTesting.h"
 
 #include "UIChatItemData.h"
+#include "UINotifyMessageBox.h"
 #include "UIChatTreePanel.h"
 #include "UIWSChatRowBase.h"
 #include "UIWSChatTreePanel.h"
@@ -21,13 +28,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -224,11 +234,195 @@ private:
     QString m_clicked;
 };
 
+// What the agent sees as the active window: the chat window, a notice, or
+// another window of the program.
+QString ActiveName(QWidget* frame)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return QStringLiteral("none");
+    if (active == frame)
+        return QStringLiteral("frame");
+    if (qobject_cast<UINotifyMessageBox*>(active) || active->findChild<UINotifyMessageBox*>())
+        return QStringLiteral("notice");
+    return QStringLiteral("other:") + active->metaObject()->className();
+}
+
+class NoticeHand : public QObject
+{
+public:
+    NoticeHand()
+        : m_display(XOpenDisplay(nullptr))
+    {
+        m_notices = qEnvironmentVariable("TV_POINTER_NOTICES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
+        m_timer.start(40);
+        m_clock.start();
+    }
+    ~NoticeHand() override
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+private:
+    enum class Stage { Find, Open, Focus, Type, Settle, ClickNotice, TypeAgain, SettleAgain, Done };
+
+    void ClickAt(const QPoint& at)
+    {
+        XTestFakeMotionEvent(m_display, -1, at.x(), at.y(), CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XFlush(m_display);
+    }
+    void PressA()
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, XK_a);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+        ++m_typed;
+    }
+    QPlainTextEdit* SendBox() const
+    {
+        QWidget* frame = m_chats.list->window();
+        for (auto* box : frame->findChildren<QPlainTextEdit*>()) {
+            const QString name = box->objectName();
+            if (box->isVisible()
+                && (name == QLatin1String("m_conversationEdit") || name == QLatin1String("m_my_chat_conversationEdit")))
+                return box;
+        }
+        return nullptr;
+    }
+    // The notices on show, a toast's frame or the notice box itself.
+    static QList<QWidget*> Notices()
+    {
+        QList<QWidget*> shown;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && (qobject_cast<UINotifyMessageBox*>(top) || top->findChild<UINotifyMessageBox*>()))
+                shown.append(top);
+        }
+        return shown;
+    }
+    void TellTyped()
+    {
+        QPlainTextEdit* box = SendBox();
+        Tell(QStringLiteral("typed %1 box=%2 active=%3")
+                 .arg(m_typed)
+                 .arg(box ? box->toPlainText().size() : -1)
+                 .arg(ActiveName(m_chats.list->window())));
+    }
+
+    void Tick()
+    {
+        if (!m_display) {
+            Tell(QStringLiteral("no X display"));
+            m_timer.stop();
+            return;
+        }
+        switch (m_stage) {
+        case Stage::Find:
+            if (!m_chats.Find())
+                return;
+            Fire(QStringLiteral("c1-opens"));
+            Fire(QStringLiteral("c1-writes"));
+            m_stage = Stage::Open;
+            return;
+        case Stage::Open: {
+            const QStringList rows = m_chats.rowOrder();
+            if (rows.isEmpty())
+                return;
+            if (m_chats.current() != rows.first()) {
+                ClickAt(m_chats.Spot(rows.first()));
+                return;
+            }
+            m_stage = Stage::Focus;
+            return;
+        }
+        case Stage::Focus: {
+            QPlainTextEdit* box = SendBox();
+            if (!box)
+                return;
+            if (!box->hasFocus()) {
+                ClickAt(box->mapToGlobal(box->rect().center()));
+                return;
+            }
+            m_clock.restart();
+            m_stage = Stage::Type;
+            return;
+        }
+        case Stage::Type:
+            // Each notice comes between two keys, once the one before is up.
+            if (m_typed % 4 == 2 && m_fired < m_notices.size() && m_fired == Notices().size()) {
+                Fire(m_notices.at(m_fired++));
+                return;
+            }
+            if (m_fired > Notices().size())
+                return;
+            if (m_typed < 4 * m_notices.size() + 2) {
+                PressA();
+                return;
+            }
+            m_clock.restart();
+            m_stage = Stage::Settle;
+            return;
+        case Stage::Settle:
+            if (m_clock.elapsed() < ProbeScaled(500))
+                return;
+            TellTyped();
+            if (QWidget* notice = Notices().value(0)) {
+                const QRect area = notice->rect();
+                // On its text, away from its buttons.
+                ClickAt(notice->mapToGlobal(QPoint(area.width() / 4, area.height() / 2)));
+            } else {
+                Tell(QStringLiteral("no notice to click"));
+            }
+            m_clock.restart();
+            m_stage = Stage::ClickNotice;
+            return;
+        case Stage::ClickNotice:
+            if (m_clock.elapsed() < ProbeScaled(300))
+                return;
+            m_stage = Stage::TypeAgain;
+            return;
+        case Stage::TypeAgain:
+            for (int k = 0; k < 3; ++k)
+                PressA();
+            m_clock.restart();
+            m_stage = Stage::SettleAgain;
+            return;
+        case Stage::SettleAgain:
+            if (m_clock.elapsed() < ProbeScaled(500))
+                return;
+            TellTyped();
+            Tell(QStringLiteral("all done"));
+            m_timer.stop();
+            m_stage = Stage::Done;
+            return;
+        case Stage::Done:
+            return;
+        }
+    }
+
+    Display* m_display;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    Stage m_stage = Stage::Find;
+    ChatList m_chats;
+    QStringList m_notices;
+    int m_fired = 0;
+    int m_typed = 0;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    PointerHand hand;
+    std::unique_ptr<QObject> hand;
+    if (qEnvironmentVariable("TV_POINTER_HAND") == QLatin1String("notice"))
+        hand = std::make_unique<NoticeHand>();
+    else
+        hand = std::make_unique<PointerHand>();
     return ClientStartup::Run(&app);
 }
