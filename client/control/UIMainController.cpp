@@ -89,7 +89,7 @@ QWidget* UIMainController::GetMainWnd(const QString& tabType, BaseWnd* frame)
         ConnectEditionWnd(wnd, frame);
         return m_mainWnd;
     }
-    auto* wnd = new MedicalMainWnd(parent);
+    auto* wnd = new MedicalMainWnd(parent, MedicalMainWnd::ChatTabBuild::OnNextTurn);
     wnd->SetEdition(edition);
     wnd->SetTipFunctions(&UICommUtilsHelper::ShowMessageTip, &UICommUtilsHelper::ShowCornerMessageTip);
     if (frame)
@@ -232,6 +232,9 @@ void UIMainController::BuildMainFrame()
 
 void UIMainController::BuildEditionPage()
 {
+    // Played on the turns after the page's own later parts, which the page
+    // puts in front of the queue as it is made.
+    m_held.Release();
     if (m_mainFrame) {
         UIWebView::PutOffViews(true);
         InitTabPages();
@@ -240,7 +243,6 @@ void UIMainController::BuildEditionPage()
         if (m_editionWnd && m_offline)
             m_editionWnd->SetDisconnectState(*m_offline);
     }
-    m_held.Release();
 }
 
 void UIMainController::InitTabPages()

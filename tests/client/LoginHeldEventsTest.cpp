@@ -10,6 +10,11 @@
 #include "IProtocolAgent.h"
 #include "InProcessWiring.h"
 #include "ToviraMainWnd.h"
+#include "MChatItemData.h"
+#include "MedicalMainWnd.h"
+#include "ObserverCommands.h"
+#include "UIChatRecordModel.h"
+#include "UIChatRecordWidgetPanel.h"
 #include "UIMainController.h"
 
 #include "DbUiChatService.h"
@@ -24,6 +29,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTimer>
 
@@ -220,6 +226,51 @@ TEST_F(LoginHeldEvents, OtherTimersGetATurnBetweenThePageAndTheEventsThatWaited)
     ASSERT_GE(pageSeenAtTick, 0) << "the waiting event played before any timer saw the page";
     EXPECT_LE(pageSeenAtTick, playedAtTick);
     TV_TRY_ASSERT_TRUE(!held->Holding(), 5000);
+}
+
+// The page's chat tab has a turn of its own after the page's: a chat the
+// agent selects and a transcript told of it on the turn between find the tab
+// made, and the frame comes up with the one tab.
+TEST_F(LoginHeldEvents, ActingBetweenThePageAndItsChatTabsTurnFindsTheTab)
+{
+    MChatItemData chat;
+    chat.SetBaseInfo(QStringLiteral("v-early"), QStringLiteral("v-early-s"), QStringLiteral("c-early"),
+                     QStringLiteral("访客"), 2, E_CHATITEM_CHAT);
+    bool acted = false;
+    bool madeBefore = true;
+    int boxesFound = 0;
+    bool pageFound = false;
+    ASSERT_TRUE(TvTestTime::WaitFor([] { return UILaterTurns::GetInstance()->Pending() == 0; }));
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (acted || !EditionPageBuilt())
+            return;
+        acted = true;
+        BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+        madeBefore = frame->findChild<QWidget*>(QStringLiteral("m_conversationEdit")) != nullptr;
+        emit CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(nullptr, &chat);
+        UIChatRecordModel::GetInstance()->NotifyObject(ObserverCmd::AddChatRecordView, &chat);
+        boxesFound = frame->findChildren<QPlainTextEdit*>(QStringLiteral("m_conversationEdit")).size();
+        auto* transcript = frame->findChild<UIChatRecordWidgetPanel*>(QStringLiteral("m_chatRecordWidgetPanel"));
+        pageFound = transcript && transcript->PageCount() == 1;
+    });
+    tick.start();
+    UIMainController::GetInstance()->ShowMainWnd();
+    BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    TV_TRY_ASSERT_TRUE(frame->isVisible() && UILaterTurns::GetInstance()->Pending() == 0, TvTestTime::Scaled(5000));
+    tick.stop();
+    ASSERT_NE(frame->findChild<MedicalMainWnd*>(), nullptr);
+    ASSERT_TRUE(acted);
+    EXPECT_FALSE(madeBefore) << "the chat tab was made with the page: nothing acted before its turn";
+    EXPECT_EQ(boxesFound, 1);
+    EXPECT_TRUE(pageFound);
+    const QList<QPlainTextEdit*> boxes = frame->findChildren<QPlainTextEdit*>(QStringLiteral("m_conversationEdit"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first()->isVisible());
+    EXPECT_EQ(frame->findChild<MedicalMainWnd*>()->CurrentChatUserId(), QStringLiteral("v-early"));
+    emit CommonSignalController::GetInstance()->S_OnChatItemSelectChanged(nullptr, nullptr);
 }
 
 // The waiting line itself: played in order a few a turn, and what comes

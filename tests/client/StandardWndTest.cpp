@@ -15,6 +15,7 @@
 #include "MerchantsEditionMainWnd.h"
 #include "UIEditionNotifier.h"
 #include "UIChatRecordModel.h"
+#include "UIChatRecordWidgetPanel.h"
 #include "UIChatTreeModel.h"
 #include "ObserverCommands.h"
 #include "UICommonWordTreePanel.h"
@@ -24,6 +25,7 @@
 #include "UIFontWidgetPanel.h"
 #include "SwitchButton.h"
 #include "UIMenuButton.h"
+#include "UILaterTurns.h"
 #include "UIMessageBox.h"
 #include "UIOpenFileDialog.h"
 #include "UITextOnlyPaste.h"
@@ -654,6 +656,62 @@ TEST_F(StandardWnd, ACardCheckBeforeTheCardTabsTurnActsOnTheCardAtOnce)
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(W("m_cardPanel")->isHidden());
     EXPECT_EQ(Wnd().findChildren<QWidget*>(QStringLiteral("m_cardPanel")).size(), 1);
+}
+
+// Made inside the frame after the login, the window leaves its chat tab to a
+// later turn: whatever comes before that turn finds the tab made at once, as
+// a window made whole has it, and the turn makes nothing again.
+TEST_F(StandardWnd, WhatComesBeforeTheChatTabsTurnFindsTheTabMade)
+{
+    MChatItemData* chat = Chat(QStringLiteral("vT"), QStringLiteral("cT"));
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        std::function<void()> found;
+    };
+    const Case cases[] = {
+        {"a chat selected", [&] { Select(chat); },
+         [&] {
+             EXPECT_EQ(Wnd().CurrentChatUserId(), QStringLiteral("vT"));
+             EXPECT_TRUE(Box()->toPlainText().isEmpty());
+         }},
+        {"the transcript told of a chat",
+         [&] { UIChatRecordModel::GetInstance()->NotifyObject(ObserverCmd::AddChatRecordView, chat); },
+         [&] {
+             auto* transcript = W<UIChatRecordWidgetPanel>("m_chatRecordWidgetPanel");
+             ASSERT_NE(transcript, nullptr);
+             EXPECT_EQ(transcript->PageCount(), 1);
+         }},
+        {"a text sent with no chat", [&] { EXPECT_FALSE(Wnd().SendText(QStringLiteral("你好"), true)); },
+         [&] {
+             ASSERT_FALSE(m_tips.isEmpty());
+             EXPECT_EQ(m_tips.last().text, QStringLiteral("当前对话不能发送消息!"));
+             EXPECT_EQ(Box()->toPlainText(), QString());
+         }},
+        {"the window shown", [&] { Wnd().show(); }, [&] { EXPECT_TRUE(Box()->isVisible()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emit Bus()->S_OnChatItemSelectChanged(nullptr, nullptr);
+        m_wnd.reset(new MedicalMainWnd(nullptr, MedicalMainWnd::ChatTabBuild::OnNextTurn));
+        m_wnd->SetTipFunctions([this](const QString& t, const QString& x) { m_tips.append({t, x}); },
+                               [this](const QString& t, const QString& x) { m_cornerTips.append({t, x}); });
+        ASSERT_EQ(Wnd().findChild<QWidget*>(QStringLiteral("m_conversationEdit")), nullptr);
+        c.act();
+        ASSERT_EQ(Wnd().findChildren<QPlainTextEdit*>(QStringLiteral("m_conversationEdit")).size(), 1);
+        c.found();
+        // As the window made whole starts.
+        EXPECT_TRUE(W("widget_34")->isHidden());
+        EXPECT_TRUE(W("m_checkBox")->isHidden());
+        EXPECT_TRUE(W("m_fontPanel")->isHidden());
+        EXPECT_FALSE(W("m_composingPanel")->isHidden());
+        EXPECT_EQ(W<QTabWidget>("tabWidget")->currentWidget(), W("tab"));
+        ASSERT_TRUE(TvTestTime::WaitFor([] { return UILaterTurns::GetInstance()->Pending() == 0; }));
+        EXPECT_EQ(Wnd().findChildren<QPlainTextEdit*>(QStringLiteral("m_conversationEdit")).size(), 1);
+        EXPECT_EQ(Wnd().findChildren<QWidget*>(QStringLiteral("m_chatRecordWidgetPanel")).size(), 1);
+        Wnd().hide();
+    }
 }
 
 TEST_F(StandardWnd, ShowTipMatrix)

@@ -134,6 +134,43 @@ TEST(UILaterTurns, AWindowIsStyledAPartATurnBeforeTheWorkWaiting)
     EXPECT_GE(turnsWithPolish, 6);
 }
 
+// A window styled before some of its parts were put in (made on later
+// turns): styling it a part a turn styles those parts too, before the work
+// that was waiting, and not on the spot.
+TEST(UILaterTurns, PartsPutInAStyledWindowAreStyledOnTheirTurns)
+{
+    UILaterTurns* turns = UILaterTurns::GetInstance();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return turns->Pending() == 0; }));
+    QWidget root;
+    root.setStyleSheet(QStringLiteral("QLabel { color: #336699; }"));
+    auto* rows = new QVBoxLayout(&root);
+    auto* page = new QWidget(&root);
+    rows->addWidget(page);
+    root.ensurePolished();
+    ASSERT_TRUE(page->testAttribute(Qt::WA_WState_Polished));
+    auto* layout = new QVBoxLayout(page);
+    auto* part = new QWidget(page);
+    layout->addWidget(part);
+    auto* partRows = new QVBoxLayout(part);
+    for (int i = 0; i < 20; ++i)
+        partRows->addWidget(new QLabel(QString::number(i), part));
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
+    QObject owner;
+    bool waitingRan = false;
+    int styledBeforeWaiting = 0;
+    turns->Post(&owner, [&] {
+        waitingRan = true;
+        for (QLabel* label : part->findChildren<QLabel*>())
+            styledBeforeWaiting += label->testAttribute(Qt::WA_WState_Polished) ? 1 : 0;
+    });
+    turns->PostPolishNext(&root, 64);
+    EXPECT_FALSE(part->testAttribute(Qt::WA_WState_Polished)) << "nothing on the spot";
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return waitingRan; }));
+    EXPECT_EQ(styledBeforeWaiting, 20);
+    EXPECT_TRUE(part->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_EQ(part->findChild<QLabel*>()->palette().color(QPalette::WindowText), QColor(0x33, 0x66, 0x99));
+}
+
 // A part built on its later turn makes its web views on turns of their own;
 // a part needed at once makes them at once.
 TEST(UIDeferredBuilder, APartBuiltOnItsTurnPutsOffItsWebViews)

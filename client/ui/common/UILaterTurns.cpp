@@ -66,11 +66,16 @@ void UILaterTurns::PostPolishNext(QWidget* root, int partSize)
 void UILaterTurns::CollectPolishParts(QWidget* widget, int partSize, QList<QPointer<QWidget>>* parts)
 {
     // A widget polished styles its children too: a small tree is one part.
-    if (widget->findChildren<QWidget*>().size() >= partSize) {
+    // One styled already styles nothing again, not even children put in it
+    // since (a part of a window made on a later turn): they are parts of
+    // their own.
+    const bool styled = widget->testAttribute(Qt::WA_WState_Polished);
+    if (styled || widget->findChildren<QWidget*>().size() >= partSize) {
         for (QObject* child : widget->children()) {
             if (child->isWidgetType())
                 CollectPolishParts(static_cast<QWidget*>(child), partSize, parts);
         }
     }
-    parts->append(widget);
+    if (!styled)
+        parts->append(widget);
 }

@@ -1,5 +1,6 @@
 #include "MedicalMainWnd.h"
 #include "UILaterTurns.h"
+#include "UIPutOffViews.h"
 
 #include "ui_MedicalCardTab.h"
 #include "ui_MedicalChatTab.h"
@@ -124,22 +125,15 @@ bool IsShownMessageType(int type)
 
 } // namespace
 
-MedicalMainWnd::MedicalMainWnd(QWidget* parent)
+MedicalMainWnd::MedicalMainWnd(QWidget* parent, ChatTabBuild chatTabBuild)
     : ToviraMainWnd(parent)
     , ui(new Ui::MedicalMainWnd)
-    , m_chatTab(new Ui::MedicalChatTab)
-    , m_sendArea(new Ui::MedicalSendArea)
+    , m_chatRecordRelay([this]() -> IUIObserver* { return ChatTab()->m_chatRecordWidgetPanel; })
     , m_phraseTreeRelay([this]() -> IUIObserver* { return PhraseTab()->m_commonWordTreeView; })
     , m_phraseListRelay([this]() -> IUIObserver* { return PhraseTab()->m_commonWordListWidget; })
     , m_cardRelay([this]() -> IUIObserver* { return CardTab()->m_cardPanel; })
 {
     ui->setupUi(this);
-    // Made on the pages after the pages are in their tab widgets: a page filled
-    // first and moved in afterwards would have all its widgets styled again.
-    m_chatTab->setupUi(ui->tab);
-    // The send area's widgets likewise, once its box is in the chat tab's
-    // splitter, which would otherwise measure them all when it is added.
-    m_sendArea->setupUi(m_chatTab->widget_sendArea);
     if (UIUserInfo* user = MedicalData()->UserInfoService()->UserInfo())
         m_userId = user->UserId();
     m_notifier = new UIEditionNotifier(this);
@@ -149,36 +143,27 @@ MedicalMainWnd::MedicalMainWnd(QWidget* parent)
     connect(m_notifier, &UIEditionNotifier::S_PasswordResultOK, this, &MedicalMainWnd::R_PasswordResultOK);
     HideUnusedParts();
     InitFonts();
-    InitToolButtons();
     InitNavButtons();
     m_notifier->PlayVoice(QStringLiteral("onlinevoiceFileName"), QStringLiteral("onlinevoice"));
-    m_sendArea->m_checkBox->setChecked(false);
     // The card panel's own part of this is done when the card tab is made.
     ui->tabWidget_2->setCurrentIndex(1);
     ConnectFormSignals();
-    m_sendArea->m_conversationEdit->installEventFilter(this);
-    UITextOnlyPaste::Install(m_sendArea->m_conversationEdit);
     // Room the frame gains goes to the chat area.
     ui->splitter_2->setStretchFactor(2, 1);
-    InitFontBars();
-    m_chatTab->m_composingLabel->clear();
-    m_chatTab->m_composingPanel->show();
     ui->tabWidget->setCurrentIndex(0);
     InitTimers();
     const bool robot = Setting(QStringLiteral("isautoreply"), QStringLiteral("0")) == QLatin1String("1");
     ui->m_robotWidget->setVisible(robot);
     ui->m_progressBar->hide();
-    m_sendArea->m_checkBox->hide();
     UpdateRobotIcon();
     InitExtendButtons();
     AttachObservers();
     ConnectCommonSignals();
-    // The side tabs are made on the next turns, one a turn, or at once when
-    // something needs them before.
-    UILaterTurns::GetInstance()->PostNext(this, [this] {
-        EnsureCardTab();
-        UILaterTurns::GetInstance()->PostNext(this, [this] { EnsurePhraseTab(); });
-    });
+    if (chatTabBuild == ChatTabBuild::AtOnce)
+        EnsureChatTab();
+    // The rest is made on the next turns, one part a turn, or at once when
+    // something needs it before.
+    BuildPartsOnLaterTurns();
 }
 
 MedicalMainWnd::~MedicalMainWnd()
@@ -205,8 +190,8 @@ MedicalMainWnd::~MedicalMainWnd()
                               UISingleton<UIVisitorTrackHistoryModel>::GetInstance(),
                               UISingleton<UICommonWordTreeModel>::GetInstance(),
                               UISingleton<UICommonWordListModel>::GetInstance()};
-    IUIObserver* panels[] = {ui->m_contactTreeView,        ui->m_chatListView,       &m_cardRelay,
-                             m_chatTab->m_chatRecordWidgetPanel, ui->m_historyWidgetPanel, ui->m_tarckWidgetPanel,
+    IUIObserver* panels[] = {ui->m_contactTreeView,    ui->m_chatListView,       &m_cardRelay,
+                             &m_chatRecordRelay,      ui->m_historyWidgetPanel, ui->m_tarckWidgetPanel,
                              &m_phraseTreeRelay,    &m_phraseListRelay};
     for (int i = 0; i < 8; ++i)
         subjects[i]->Detach(panels[i]);
@@ -238,7 +223,6 @@ void MedicalMainWnd::HideUnusedParts()
     // chat actions stay reachable through the icon row.
     ui->widget_11->hide();
     ui->m_titleWidget->hide();
-    m_sendArea->widget_34->hide();
     ui->m_disconnetTip->hide();
 }
 
@@ -249,10 +233,71 @@ void MedicalMainWnd::InitFonts()
     m_visitorFont = config->GetVisitorFontStyle();
     m_userColor = QColor(config->GetUserColor());
     m_visitorColor = QColor(config->GetVisitorColor());
-    m_chatTab->m_chatRecordWidgetPanel->SetChatFont(m_userFont, 1);
-    m_chatTab->m_chatRecordWidgetPanel->SetChatFont(m_visitorFont, 2);
-    m_chatTab->m_chatRecordWidgetPanel->SetChatFontColor(m_userColor, 1);
-    m_chatTab->m_chatRecordWidgetPanel->SetChatFontColor(m_visitorColor, 2);
+}
+
+void MedicalMainWnd::EnsureChatTab()
+{
+    if (m_chatTab)
+        return;
+    m_chatTab = new Ui::MedicalChatTab;
+    m_sendArea = new Ui::MedicalSendArea;
+    // Made on the page after the page is in its tab widget: a page filled
+    // first and moved in afterwards would have all its widgets styled again.
+    m_chatTab->setupUi(ui->tab);
+    // The send area's widgets likewise, once its box is in the chat tab's
+    // splitter, which would otherwise measure them all when it is added.
+    m_sendArea->setupUi(m_chatTab->widget_sendArea);
+    m_sendArea->widget_34->hide();
+    UIChatRecordWidgetPanel* transcript = m_chatTab->m_chatRecordWidgetPanel;
+    transcript->SetChatFont(m_userFont, 1);
+    transcript->SetChatFont(m_visitorFont, 2);
+    transcript->SetChatFontColor(m_userColor, 1);
+    transcript->SetChatFontColor(m_visitorColor, 2);
+    InitToolButtons();
+    InitChatNavButtons();
+    m_sendArea->m_checkBox->setChecked(false);
+    ConnectSendAreaSignals();
+    m_sendArea->m_conversationEdit->installEventFilter(this);
+    UITextOnlyPaste::Install(m_sendArea->m_conversationEdit);
+    InitFontBars();
+    m_chatTab->m_composingLabel->clear();
+    m_chatTab->m_composingPanel->show();
+    m_sendArea->m_checkBox->hide();
+}
+
+Ui::MedicalChatTab* MedicalMainWnd::ChatTab()
+{
+    EnsureChatTab();
+    return m_chatTab;
+}
+
+Ui::MedicalSendArea* MedicalMainWnd::SendArea()
+{
+    EnsureChatTab();
+    return m_sendArea;
+}
+
+void MedicalMainWnd::BuildPartsOnLaterTurns()
+{
+    // Each part on a turn of its own, in front of the work already waiting,
+    // so the frame's styling and show find the page whole.
+    UILaterTurns* turns = UILaterTurns::GetInstance();
+    if (!m_chatTab) {
+        turns->PostNext(this, [this] {
+            // Its transcript's web view comes on a turn of its own.
+            UIPutOffViews::Set(true);
+            EnsureChatTab();
+            UIPutOffViews::Set(false);
+            BuildPartsOnLaterTurns();
+        });
+    } else if (!m_cardTab) {
+        turns->PostNext(this, [this] {
+            EnsureCardTab();
+            BuildPartsOnLaterTurns();
+        });
+    } else if (!m_phraseTab) {
+        turns->PostNext(this, [this] { EnsurePhraseTab(); });
+    }
 }
 
 void MedicalMainWnd::InitRobotWidgets()
@@ -285,7 +330,7 @@ void MedicalMainWnd::EnsureCardTab()
     m_cardTab = new Ui::MedicalCardTab;
     m_cardTab->setupUi(ui->tab_5);
     // As the unchecked card check box left it, then shown.
-    m_cardTab->m_cardPanel->setVisible(m_sendArea->m_checkBox->isChecked());
+    m_cardTab->m_cardPanel->setVisible(SendArea()->m_checkBox->isChecked());
     m_cardTab->m_cardPanel->show();
 }
 
@@ -361,11 +406,6 @@ void MedicalMainWnd::InitNavButtons()
         {ui->m_btn_centerManager, "center_manager"},
         {ui->m_btn_robot, "robot_setting"},
         {ui->m_btn_crm, "crm"},
-        {m_sendArea->m_btn_aa_transfer, "对话转移"},
-        {m_sendArea->m_btn_aa_invite, "邀请评价"},
-        {m_sendArea->m_btn_aa_summary, "对话总结"},
-        {m_sendArea->m_btn_aa_shield, "屏蔽访客"},
-        {m_sendArea->m_btn_aa_copy, "复制对话"},
         {ui->m_WendelAIBtn, "AI"},
         {ui->m_btn_help, "help"},
     };
@@ -378,6 +418,17 @@ void MedicalMainWnd::InitNavButtons()
     ui->m_btn_view_message->setVisible(config->HasPermissionByKey(QStringLiteral("leaveMessage")));
     ui->m_btn_view_register->setVisible(config->HasPermissionByKey(QStringLiteral("registryForm")));
     ui->m_WendelAIBtn->setVisible(config->HasPermissionByKey(QStringLiteral("AI")));
+}
+
+void MedicalMainWnd::InitChatNavButtons()
+{
+    const QPair<QAbstractButton*, const char*> buttons[] = {
+        {m_sendArea->m_btn_aa_transfer, "对话转移"}, {m_sendArea->m_btn_aa_invite, "邀请评价"},
+        {m_sendArea->m_btn_aa_summary, "对话总结"},  {m_sendArea->m_btn_aa_shield, "屏蔽访客"},
+        {m_sendArea->m_btn_aa_copy, "复制对话"},
+    };
+    for (const auto& button : buttons)
+        AddNavButton(button.first, QString::fromUtf8(button.second));
 }
 
 void MedicalMainWnd::SetNavMenuButton(UIMenuButton* button, const QString& icon, const QString& text)
@@ -445,7 +496,7 @@ void MedicalMainWnd::InitNavPersonalSettingMenu()
             &MedicalMainWnd::R_OnNavPersonalSettingBtnClick);
 }
 
-void MedicalMainWnd::ConnectFormSignals()
+void MedicalMainWnd::ConnectSendAreaSignals()
 {
     connect(m_sendArea->m_checkBox, &QCheckBox::clicked, this, &MedicalMainWnd::R_CardCheckClicked);
     connect(m_sendArea->m_copyBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCopyBtnClick);
@@ -454,12 +505,16 @@ void MedicalMainWnd::ConnectFormSignals()
     connect(m_sendArea->m_inviteEvaluationBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnInviteEvaluationBtnClick);
     connect(m_sendArea->m_chatSummaryBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnChatSummaryBtnBtnClick);
     connect(m_sendArea->m_transferBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnTransferBtnClick);
+    connect(m_sendArea->m_robot_joinInBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnJoinInBtnClick);
+    connect(m_sendArea->m_conversationEdit, &QPlainTextEdit::textChanged, this, &MedicalMainWnd::R_ConversationTextChanged);
+}
+
+void MedicalMainWnd::ConnectFormSignals()
+{
     connect(ui->m_clearAllBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnClearAllBtnClick);
     connect(ui->m_systemSettingBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnSystemSettingBtnClick);
     connect(ui->m_refreshBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnRefreshBtnClick);
     connect(ui->m_commitQuestionBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnCommitQuestionBtnClick);
-    connect(m_sendArea->m_robot_joinInBtn, &QToolButton::clicked, this, &MedicalMainWnd::R_OnJoinInBtnClick);
-    connect(m_sendArea->m_conversationEdit, &QPlainTextEdit::textChanged, this, &MedicalMainWnd::R_ConversationTextChanged);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MedicalMainWnd::R_tabPageCurrentChanged);
     // A side tab brought to the front before its turn is made at once.
     connect(ui->tabWidget_2, &QTabWidget::currentChanged, this, [this](int index) {
@@ -491,7 +546,7 @@ void MedicalMainWnd::EnsureFontPanel()
     if (m_fontBar)
         return;
     m_fontBar = new Ui::MedicalFontPanel;
-    m_fontBar->setupUi(m_sendArea->m_fontPanel);
+    m_fontBar->setupUi(SendArea()->m_fontPanel);
     m_fontBar->fontCombo->setCurrentFont(m_userFont);
     SetSizeCombo(m_fontBar->sizeCombo, m_userFont.pointSize());
     m_fontBar->m_fontBoldBtn->SetChecked(m_userFont.bold());
@@ -544,7 +599,7 @@ void MedicalMainWnd::AttachObservers()
     UISingleton<UICommonWordTreeModel>::GetInstance()->Attach(&m_phraseTreeRelay);
     UISingleton<UICommonWordListModel>::GetInstance()->Attach(&m_phraseListRelay);
     UISingleton<UICardDataModel>::GetInstance()->Attach(&m_cardRelay);
-    UISingleton<UIChatRecordModel>::GetInstance()->Attach(m_chatTab->m_chatRecordWidgetPanel);
+    UISingleton<UIChatRecordModel>::GetInstance()->Attach(&m_chatRecordRelay);
     UISingleton<UIChatHistoryModel>::GetInstance()->Attach(ui->m_historyWidgetPanel);
     UISingleton<UIVisitorTrackHistoryModel>::GetInstance()->Attach(ui->m_tarckWidgetPanel);
     UISingleton<UIContactTreeModel>::GetInstance()->InitTree();
@@ -588,8 +643,8 @@ void MedicalMainWnd::R_OnChatItemSelectChanged(MChatItemData*, MChatItemData* cu
 void MedicalMainWnd::SwitchChat(MChatItemData* item, bool withInput)
 {
     if (!item) {
-        m_chatTab->m_composingLabel->clear();
-        m_chatTab->m_composingPanel->show();
+        ChatTab()->m_composingLabel->clear();
+        ChatTab()->m_composingPanel->show();
         return;
     }
     const QString id = item->GetUserId();
@@ -597,17 +652,17 @@ void MedicalMainWnd::SwitchChat(MChatItemData* item, bool withInput)
         return;
     if (!m_curChatUserId.isEmpty()) {
         if (withInput)
-            m_savedInputs.insert(m_curChatUserId, m_sendArea->m_conversationEdit->toPlainText());
-        m_composingTexts.insert(m_curChatUserId, m_chatTab->m_composingLabel->text());
+            m_savedInputs.insert(m_curChatUserId, SendArea()->m_conversationEdit->toPlainText());
+        m_composingTexts.insert(m_curChatUserId, ChatTab()->m_composingLabel->text());
     }
     m_curChatUserId = id;
     if (withInput) {
-        const QSignalBlocker quiet(m_sendArea->m_conversationEdit);
-        m_sendArea->m_conversationEdit->setPlainText(m_savedInputs.value(id));
-        m_sendArea->m_conversationEdit->moveCursor(QTextCursor::End);
+        const QSignalBlocker quiet(SendArea()->m_conversationEdit);
+        SendArea()->m_conversationEdit->setPlainText(m_savedInputs.value(id));
+        SendArea()->m_conversationEdit->moveCursor(QTextCursor::End);
     }
-    m_chatTab->m_composingLabel->setText(m_composingTexts.value(id));
-    m_chatTab->m_composingPanel->show();
+    ChatTab()->m_composingLabel->setText(m_composingTexts.value(id));
+    ChatTab()->m_composingPanel->show();
 }
 
 void MedicalMainWnd::R_tabPageCurrentChanged(int) {}
@@ -633,35 +688,38 @@ bool MedicalMainWnd::SendText(const QString& text, bool clearBox)
 {
     if (text.trimmed().isEmpty()) {
         if (clearBox)
-            m_sendArea->m_conversationEdit->clear();
-        m_sendArea->m_conversationEdit->setFocus();
+            SendArea()->m_conversationEdit->clear();
+        SendArea()->m_conversationEdit->setFocus();
         return false;
     }
     if (!CanSendToChatItem(GetCurrentChatItem())) {
         // The draft stays for a chat that can take it.
         Tip(QStringLiteral("当前对话不能发送消息!"));
-        m_sendArea->m_conversationEdit->setFocus();
+        SendArea()->m_conversationEdit->setFocus();
         return false;
     }
     UISingleton<UIChatRecordModel>::GetInstance()->SendMessage(text);
     if (clearBox)
-        m_sendArea->m_conversationEdit->clear();
-    m_sendArea->m_conversationEdit->setFocus();
+        SendArea()->m_conversationEdit->clear();
+    SendArea()->m_conversationEdit->setFocus();
     return true;
 }
 
 bool MedicalMainWnd::event(QEvent* event)
 {
-    // Both side tabs count in the width the side column gets when the window
-    // is first laid out, so they are there by then whenever it is shown.
-    if (event->type() == QEvent::Polish)
+    // The chat tab and both side tabs count in the widths the columns get
+    // when the window is first laid out, so they are there by then whenever
+    // it is shown.
+    if (event->type() == QEvent::Polish) {
+        EnsureChatTab();
         EnsureSideTabs();
+    }
     return ToviraMainWnd::event(event);
 }
 
 bool MedicalMainWnd::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_sendArea->m_conversationEdit
+    if (!m_sendArea || watched != m_sendArea->m_conversationEdit
         || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return ToviraMainWnd::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
@@ -678,7 +736,7 @@ bool MedicalMainWnd::HandleSendKey(QKeyEvent* keyEvent)
     if (keyEvent->type() == QEvent::KeyPress) {
         if (!m_sendKey.Press(keyEvent->modifiers(), sendType, keyEvent->timestamp(), keyEvent->isAutoRepeat()))
             return NonSendingKey(keyEvent);
-        m_capturedText = m_sendArea->m_conversationEdit->toPlainText().trimmed();
+        m_capturedText = SendArea()->m_conversationEdit->toPlainText().trimmed();
         return true;
     }
     // A release whose press went elsewhere does nothing here.
@@ -699,7 +757,7 @@ bool MedicalMainWnd::NonSendingKey(QKeyEvent* keyEvent)
 {
     // The line break of the combination that does not send.
     if (!keyEvent->isAutoRepeat())
-        m_sendArea->m_conversationEdit->appendPlainText(QString());
+        SendArea()->m_conversationEdit->appendPlainText(QString());
     return false;
 }
 
@@ -712,24 +770,24 @@ void MedicalMainWnd::HandleHotKey(QKeyEvent* keyEvent)
     if (content.isEmpty())
         return;
     ReplaceBoxText(content);
-    m_sendArea->m_conversationEdit->setFocus();
+    SendArea()->m_conversationEdit->setFocus();
 }
 
 void MedicalMainWnd::ReplaceBoxText(const QString& text)
 {
-    m_sendArea->m_conversationEdit->clear();
-    m_sendArea->m_conversationEdit->appendPlainText(text);
+    SendArea()->m_conversationEdit->clear();
+    SendArea()->m_conversationEdit->appendPlainText(text);
     m_textPutInBox = text;
 }
 
 void MedicalMainWnd::R_OnSendBtnClick()
 {
-    SendText(m_sendArea->m_conversationEdit->toPlainText().trimmed(), true);
+    SendText(SendArea()->m_conversationEdit->toPlainText().trimmed(), true);
 }
 
 void MedicalMainWnd::R_OnSendBtnMenuClick()
 {
-    m_sendArea->m_sendBtn->ShowMenu();
+    SendArea()->m_sendBtn->ShowMenu();
 }
 
 void MedicalMainWnd::R_MoveOnSendMenuButton(bool isOn)
@@ -756,7 +814,7 @@ void MedicalMainWnd::SendComposingNotice()
     MChatItemData* item = GetCurrentChatItem();
     if (!item || item->GetChatState() != E_CHATITEM_CHAT)
         return;
-    if (m_sendArea->m_conversationEdit->toPlainText().trimmed().isEmpty())
+    if (SendArea()->m_conversationEdit->toPlainText().trimmed().isEmpty())
         return;
     emit UISingleton<CommonSignalController>::GetInstance()->S_OnSendComposingToVisitor(item);
 }
@@ -845,7 +903,7 @@ void MedicalMainWnd::PutCommonWordIntoEdit(MCommonWordData* data)
     if (!data || data->GetContent().isEmpty())
         return;
     ReplaceBoxText(data->GetContent());
-    m_sendArea->m_conversationEdit->setFocus();
+    SendArea()->m_conversationEdit->setFocus();
 }
 
 void MedicalMainWnd::DoubleClickCommonWord(MCommonWordData* data, bool inTree)
@@ -864,7 +922,7 @@ void MedicalMainWnd::DoubleClickCommonWord(MCommonWordData* data, bool inTree)
     // Sent at once. Whatever a click put into the box (this phrase, an earlier
     // one, a hot key's or the robot's text) goes with this send; a draft the
     // agent typed stays.
-    const QString box = m_sendArea->m_conversationEdit->toPlainText().trimmed();
+    const QString box = SendArea()->m_conversationEdit->toPlainText().trimmed();
     const bool boxHoldsPhrase = box == data->GetContent().trimmed() || box == m_textPutInBox.trimmed();
     SendText(data->GetContent(), boxHoldsPhrase);
 }
@@ -924,8 +982,8 @@ void MedicalMainWnd::R_SendAutoRobotReplyMessage(MChatItemData* objData, QString
     MChatItemData* current = GetCurrentChatItem();
     if (!current || current->GetChatId() != objData->GetChatId())
         return;
-    if (m_sendArea->m_conversationEdit->toPlainText().trimmed().isEmpty())
-        m_sendArea->m_conversationEdit->setPlainText(message);
+    if (SendArea()->m_conversationEdit->toPlainText().trimmed().isEmpty())
+        SendArea()->m_conversationEdit->setPlainText(message);
 }
 
 void MedicalMainWnd::R_OnCommitQuestionBtnClick()
@@ -997,7 +1055,7 @@ void MedicalMainWnd::R_OnEmotionBtnClick()
         connect(picker, &UIEmotionWnd::SelectFace, this, &MedicalMainWnd::R_SelectFace);
         m_emotionWnd = picker;
     }
-    const QPoint at = m_sendArea->m_emotionBtn->mapToGlobal(m_sendArea->m_emotionBtn->pos());
+    const QPoint at = SendArea()->m_emotionBtn->mapToGlobal(SendArea()->m_emotionBtn->pos());
     m_emotionWnd->move(at.x() - 112, at.y() - 198);
     m_emotionWnd->show();
     m_emotionWnd->activateWindow();
@@ -1005,8 +1063,8 @@ void MedicalMainWnd::R_OnEmotionBtnClick()
 
 void MedicalMainWnd::R_SelectFace(QString key)
 {
-    m_sendArea->m_conversationEdit->insertPlainText(key);
-    m_sendArea->m_conversationEdit->setFocus();
+    SendArea()->m_conversationEdit->insertPlainText(key);
+    SendArea()->m_conversationEdit->setFocus();
 }
 
 void MedicalMainWnd::R_OnSendFileBtnClick()
@@ -1081,7 +1139,7 @@ void MedicalMainWnd::R_HideScreenWnd()
 
 void MedicalMainWnd::R_OnScreenShotMenuClick()
 {
-    m_sendArea->m_screenShotBtn->ShowMenu();
+    SendArea()->m_screenShotBtn->ShowMenu();
 }
 
 QString MedicalMainWnd::GetScreenType()
@@ -1102,21 +1160,21 @@ void MedicalMainWnd::R_OnScreenMenuClicked()
 void MedicalMainWnd::R_OnFontBtnClick()
 {
     EnsureFontPanel();
-    m_sendArea->m_fontBtn->Toggle();
-    m_sendArea->m_fontPanel->setVisible(m_sendArea->m_fontBtn->IsChecked());
+    SendArea()->m_fontBtn->Toggle();
+    SendArea()->m_fontPanel->setVisible(SendArea()->m_fontBtn->IsChecked());
 }
 
 void MedicalMainWnd::ApplyUserFont()
 {
-    m_sendArea->m_conversationEdit->setFont(m_userFont);
+    SendArea()->m_conversationEdit->setFont(m_userFont);
     MedicalData()->PersonalConfigService()->SetUserFontStyle(m_userFont);
-    m_chatTab->m_chatRecordWidgetPanel->SetChatFont(m_userFont, 1);
+    ChatTab()->m_chatRecordWidgetPanel->SetChatFont(m_userFont, 1);
 }
 
 void MedicalMainWnd::ApplyVisitorFont()
 {
     MedicalData()->PersonalConfigService()->SetVisitorFontStyle(m_visitorFont);
-    m_chatTab->m_chatRecordWidgetPanel->SetChatFont(m_visitorFont, 2);
+    ChatTab()->m_chatRecordWidgetPanel->SetChatFont(m_visitorFont, 2);
 }
 
 void MedicalMainWnd::R_UpdateFont(const QFont& font)
@@ -1197,7 +1255,7 @@ void MedicalMainWnd::R_OnFontColorBtnClick()
     if (!PickColor(&m_userColor))
         return;
     MedicalData()->PersonalConfigService()->SetUserColor(m_userColor.name());
-    m_chatTab->m_chatRecordWidgetPanel->SetChatFontColor(m_userColor, 1);
+    ChatTab()->m_chatRecordWidgetPanel->SetChatFontColor(m_userColor, 1);
 }
 
 void MedicalMainWnd::R_OnVisitorFontColorBtnClick()
@@ -1205,7 +1263,7 @@ void MedicalMainWnd::R_OnVisitorFontColorBtnClick()
     if (!PickColor(&m_visitorColor))
         return;
     MedicalData()->PersonalConfigService()->SetVisitorColor(m_visitorColor.name());
-    m_chatTab->m_chatRecordWidgetPanel->SetChatFontColor(m_visitorColor, 2);
+    ChatTab()->m_chatRecordWidgetPanel->SetChatFontColor(m_visitorColor, 2);
 }
 
 void MedicalMainWnd::R_OnClearAllBtnClick()
@@ -1359,7 +1417,7 @@ void MedicalMainWnd::R_OnRefreshBtnClick()
 
 void MedicalMainWnd::R_CardCheckClicked()
 {
-    CardTab()->m_cardPanel->setVisible(m_sendArea->m_checkBox->isChecked());
+    CardTab()->m_cardPanel->setVisible(SendArea()->m_checkBox->isChecked());
     ui->tabWidget_2->setCurrentIndex(1);
 }
 
@@ -1599,8 +1657,8 @@ void MedicalMainWnd::HandleVisitorMessage(CommInfo* message)
         const QString preview = TypingPreview::Text(message->GetValueByKey(QStringLiteral("text")));
         MChatItemData* current = GetCurrentChatItem();
         if (current && current->GetChatId() == chatId) {
-            m_chatTab->m_composingPanel->show();
-            m_chatTab->m_composingLabel->setText(preview);
+            ChatTab()->m_composingPanel->show();
+            ChatTab()->m_composingLabel->setText(preview);
         } else if (!UISingleton<UICommonDataModel>::GetInstance()->GetColleagueMemberByID(fromUserId)) {
             m_composingTexts.insert(fromUserId, preview);
         }

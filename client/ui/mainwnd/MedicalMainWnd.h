@@ -41,7 +41,10 @@ class MedicalMainWnd : public ToviraMainWnd
 {
     Q_OBJECT
 public:
-    explicit MedicalMainWnd(QWidget* parent = nullptr);
+    // OnNextTurn: the chat tab (transcript and send area) is made on a later
+    // turn of the window work, or at once when something needs it before.
+    enum class ChatTabBuild { AtOnce, OnNextTurn };
+    explicit MedicalMainWnd(QWidget* parent = nullptr, ChatTabBuild chatTabBuild = ChatTabBuild::AtOnce);
     ~MedicalMainWnd() override;
 
     Ui::MedicalMainWnd* Form() const { return ui; }
@@ -183,9 +186,15 @@ private:
     void ConnectFormSignals();
     void InitTimers();
     void InitRobotWidgets();
+    void EnsureChatTab();
     void EnsurePhraseTab();
     void EnsureCardTab();
     void EnsureSideTabs();
+    void BuildPartsOnLaterTurns();
+    void InitChatNavButtons();
+    void ConnectSendAreaSignals();
+    Ui::MedicalChatTab* ChatTab();
+    Ui::MedicalSendArea* SendArea();
     Ui::MedicalCardTab* CardTab();
     Ui::MedicalPhraseTab* PhraseTab();
     void InitExtendButtons();
@@ -230,10 +239,13 @@ private:
     QString m_userId;
     UIEditionNotifier* m_notifier = nullptr;
     Ui::MedicalMainWnd* ui;
-    // The chat tab's widgets, made on its page once the page is in its tab widget.
-    Ui::MedicalChatTab* m_chatTab;
+    // The chat tab's widgets, made on its page once the page is in its tab
+    // widget, in the constructor or on a later turn; the transcript's model
+    // talks to the relay, which makes them before handing anything on.
+    Ui::MedicalChatTab* m_chatTab = nullptr;
     // The chat tab's send area: tool row, font panel and input box.
-    Ui::MedicalSendArea* m_sendArea;
+    Ui::MedicalSendArea* m_sendArea = nullptr;
+    UIObserverRelay m_chatRecordRelay;
     // The hidden phrase tab, made on a later turn or when first needed; its
     // models talk to the relays, which make it before handing anything on.
     Ui::MedicalPhraseTab* m_phraseTab = nullptr;
