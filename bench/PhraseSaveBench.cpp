@@ -31,6 +31,7 @@ const std::vector<std::string> kKinds = {"open", "save", "add", "modify", "delet
 struct Save
 {
     std::vector<double> ms;
+    std::vector<double> stalls; // each run's longest stall
     double stallMs = 0;
     bool rebuilt = false;
 };
@@ -68,6 +69,7 @@ bool RunSaves()
             Save& save = g_saves[name];
             save.ms.push_back(values.value("ms"));
             save.stallMs = std::max(save.stallMs, values.value("stall_ms"));
+            save.stalls.push_back(values.value("stall_ms"));
             save.rebuilt = save.rebuilt || values.value("rebuilt") > 0;
                                    });
     PrintTracedEvents(client.Errors());
@@ -132,10 +134,17 @@ BENCHMARK(BM_DeleteOnePhrase)->Arg(65535)->Arg(100100)->Iterations(kRuns)->UseMa
 int main(int argc, char** argv)
 {
     return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
-        for (const auto& save : g_saves)
-            std::printf("longest GUI-thread stall, %s: %.1f ms (goal <= %.0f ms)%s\n", save.first.c_str(),
-                        save.second.stallMs, kStallGoalMs,
+        for (const auto& save : g_saves) {
+            std::vector<double> stalls = save.second.stalls;
+            std::sort(stalls.begin(), stalls.end());
+            std::string each;
+            for (double stall : save.second.stalls)
+                each += " " + std::to_string(int(stall + 0.5));
+            std::printf("longest GUI-thread stall, %s: %.1f ms (goal <= %.0f ms), median %.1f, each run%s ms%s\n",
+                        save.first.c_str(), save.second.stallMs, kStallGoalMs,
+                        stalls.empty() ? 0.0 : stalls[stalls.size() / 2], each.c_str(),
                         save.first.rfind("save/", 0) == 0 || !save.second.rebuilt ? ""
                                                                                   : " (the phrase tree was built again)");
+        }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "CopyOut.h"
 #include "DbUiCommonWordServiceImpl.h"
+#include "SerialWriter.h"
 #include "UICommonWordInfo.h"
 
 DbUiCommonWordService::DbUiCommonWordService(DbUiService* owner)
@@ -38,7 +39,7 @@ void* DbUiCommonWordService::GetCommonWordInfoById(const QString& rootId, const 
     return Locked([&](Store* store) { return CopyOut::ByKey(store->GetCommonWordInfoById(rootId), typeKey, factory); });
 }
 
-int DbUiCommonWordService::CountCommonWords(const QString& rootId)
+int DbUiCommonWordService::CountCommonWords(const QString& rootId, int upTo)
 {
     return Locked([&](Store* store) {
         int count = 0;
@@ -46,7 +47,7 @@ int DbUiCommonWordService::CountCommonWords(const QString& rootId)
         QList<const UICommonWordInfo*> open;
         if (root)
             open.append(root);
-        while (!open.isEmpty()) {
+        while (!open.isEmpty() && count <= upTo) {
             const QList<UICommonWordInfo*> children = open.takeLast()->ChildList();
             for (const UICommonWordInfo* child : children) {
                 if (child) {
@@ -55,7 +56,7 @@ int DbUiCommonWordService::CountCommonWords(const QString& rootId)
                 }
             }
         }
-        return count;
+        return qMin(count, upTo + 1);
     });
 }
 
@@ -100,7 +101,11 @@ void DbUiCommonWordService::ModifyCommonWord(const UICommonWordInfo& word, QStri
 
 bool DbUiCommonWordService::SaveCommonWordToLocal()
 {
-    return Locked([](Store* store) { return store->SaveCommonWordToLocal(); });
+    // The copy is taken under the lock, the wait is not: a save queued
+    // earlier takes this lock on the writer's thread.
+    QString path;
+    SerialWriter::Job write = Locked([&path](Store* store) { return store->OwnTreeWrite(&path); });
+    return SerialWriter::GetInstance()->RunAndWait(path, std::move(write));
 }
 
 quint64 DbUiCommonWordService::SaveCommonWordInBackground(QObject* context, std::function<void(bool)> done)

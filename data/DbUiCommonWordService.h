@@ -7,6 +7,7 @@
 #include <json/value.h>
 
 #include <functional>
+#include <limits>
 
 class ConstructionData;
 class QObject;
@@ -26,8 +27,10 @@ public:
 
     void SetCommonWordInfo(const UICommonWordInfo& tree, const QString& rootId);
     void* GetCommonWordInfoById(const QString& rootId, const QString& typeKey, ConstructionData* factory);
-    // How many entries the group holds at any depth (its root not counted).
-    int CountCommonWords(const QString& rootId);
+    // How many entries the group holds at any depth (its root not counted);
+    // the count stops past upTo (a larger group answers upTo + 1), so asking
+    // whether a group is small does not walk a large one.
+    int CountCommonWords(const QString& rootId, int upTo = std::numeric_limits<int>::max() - 1);
     // Runs read on the group's root (null when there is none) under the
     // store's lock, on the caller's thread: a large group is read without a
     // copy of its records. read must not call the store.
@@ -44,10 +47,11 @@ public:
     void ModifyCommonWord(const UICommonWordInfo& word, QString rootId);
     // True once "commonword.conf" holds the agent's phrases.
     bool SaveCommonWordToLocal();
-    // Takes a copy of the agent's phrases as they are now and writes it on
-    // the data library's writer thread; done learns on context's thread
-    // whether "commonword.conf" holds them (not when context is gone by
-    // then). The caller's thread is free meanwhile.
+    // Writes the agent's phrases as they are now on the data library's
+    // writer thread, which copies them under this facade's lock when it gets
+    // to the write (a change before then copies them first); done learns on
+    // context's thread whether "commonword.conf" holds them (not when
+    // context is gone by then). The caller's thread is free meanwhile.
     quint64 SaveCommonWordInBackground(QObject* context, std::function<void(bool written)> done);
     // Changes with every change of the agent's own phrases.
     quint64 OwnTreeRevision();

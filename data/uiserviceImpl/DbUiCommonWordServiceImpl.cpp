@@ -53,6 +53,12 @@ bool WritePhraseFile(SettingsFile& files, const QString& path, const CommonWordS
 
 } // namespace
 
+struct DbUiCommonWordServiceImpl::OwedCopy
+{
+    Snapshot snapshot;
+    bool paid = false;
+};
+
 const char DbUiCommonWordServiceImpl::kOwnRootId[] = "-1";
 
 DbUiCommonWordServiceImpl::DbUiCommonWordServiceImpl(DbUiService* owner)
@@ -64,6 +70,7 @@ DbUiCommonWordServiceImpl::DbUiCommonWordServiceImpl(DbUiService* owner)
 
 DbUiCommonWordServiceImpl::~DbUiCommonWordServiceImpl()
 {
+    SerialWriter::GetInstance()->Drain();
     RecordOwnership::DeleteAll(m_groups);
     delete m_companyTree;
 }
@@ -83,22 +90,27 @@ void DbUiCommonWordServiceImpl::FreeObj(UICommonWordInfo* node) const
 void DbUiCommonWordServiceImpl::SetCommonWordInfo(const UICommonWordInfo& tree, const QString& rootId)
 {
     auto* copy = new UICommonWordInfo(tree);
+    OwnTreeChanging(rootId);
     // Views may still show the old nodes until the event loop runs again.
     if (UICommonWordInfo* old = m_groups.value(rootId, nullptr))
         SlicedFree::GetInstance()->Free(old->TakeApart());
     m_groups.insert(rootId, copy);
-    OwnTreeChanged(rootId);
-    if (rootId == QLatin1String(kOwnRootId))
+    if (rootId == QLatin1String(kOwnRootId)) {
+        // The old texts are not held past a new tree.
+        m_lastSnapshot.reset();
         AddHotKey(copy);
+    }
 }
 
-void DbUiCommonWordServiceImpl::OwnTreeChanged(const QString& rootId)
+void DbUiCommonWordServiceImpl::OwnTreeChanging(const QString& rootId)
 {
     if (rootId != QLatin1String(kOwnRootId))
         return;
+    // Only when a change comes before the writer got to a save asked for
+    // earlier: that save writes the tree as it was when it was asked for.
+    if (!m_owed.empty())
+        PayOwedCopies();
     ++m_ownRevision;
-    // The old texts are not held past the change.
-    m_lastSnapshot.reset();
 }
 
 UICommonWordInfo* DbUiCommonWordServiceImpl::GetCommonWordInfoById(const QString& rootId) const
@@ -129,9 +141,9 @@ void DbUiCommonWordServiceImpl::InsertNewCommonWord(const UICommonWordInfo& word
     if (!parent)
         parent = m_groups.value(rootId, nullptr);
     if (parent) {
+        OwnTreeChanging(rootId);
         BindHotKey(word);
         parent->InsertNewCommonWord(word);
-        OwnTreeChanged(rootId);
         return;
     }
     UICommonWordInfo root;
@@ -152,6 +164,7 @@ void DbUiCommonWordServiceImpl::InsertCommonWordList(const QList<UICommonWordInf
         SetCommonWordInfo(empty, rootId);
         root = m_groups.value(rootId);
     }
+    OwnTreeChanging(rootId);
     // Taken as they are, in front of the group's own: no copy of a large import.
     QList<UICommonWordInfo*> children;
     children.reserve(words.size() + root->ChildList().size());
@@ -163,7 +176,6 @@ void DbUiCommonWordServiceImpl::InsertCommonWordList(const QList<UICommonWordInf
     }
     children.append(root->ChildList());
     root->ChildList(children);
-    OwnTreeChanged(rootId);
     // The keys are bound in the words' own order, a key already bound keeping its text.
     QList<const UICommonWordInfo*> open;
     for (int i = words.size() - 1; i >= 0; --i)
@@ -184,7 +196,7 @@ void DbUiCommonWordServiceImpl::ModifyCommonWord(const UICommonWordInfo& word, Q
     UICommonWordInfo* node = GetCommonWordGroupById(rootId, word.Id());
     if (!node)
         return;
-    OwnTreeChanged(rootId);
+    OwnTreeChanging(rootId);
     const QString oldContent = node->Content();
     node->Title(word.Title());
     node->Content(word.Content());
@@ -204,17 +216,17 @@ void DbUiCommonWordServiceImpl::RemoveCommonWordGroupById(const QString& rootId,
     UICommonWordInfo* root = m_groups.value(rootId, nullptr);
     if (!root)
         return;
+    OwnTreeChanging(rootId);
     RemoveHotKeyById(root, id);
     root->RemoveChildById(id);
-    OwnTreeChanged(rootId);
 }
 
 void DbUiCommonWordServiceImpl::MoveCommonWordIndex(const QString& rootId, const QString& parentId,
                                                     const QString& id, bool up)
 {
     if (UICommonWordInfo* parent = GetCommonWordGroupById(rootId, parentId)) {
+        OwnTreeChanging(rootId);
         parent->MoveItemById(id, up);
-        OwnTreeChanged(rootId);
     }
 }
 
@@ -383,37 +395,88 @@ QString DbUiCommonWordServiceImpl::LocalFilePath() const
     return QStringLiteral("%1/%2").arg(folder, QStringLiteral("commonword.conf"));
 }
 
-std::shared_ptr<const CommonWordSnapshot> DbUiCommonWordServiceImpl::OwnSnapshot()
+DbUiCommonWordServiceImpl::Snapshot DbUiCommonWordServiceImpl::OwnSnapshot(Snapshot* replaced)
 {
     // The library's save follows "保存" once its write is done: it takes the
-    // same copy instead of walking tens of thousands of phrases again on the
-    // caller's thread. The copy shares the tree's texts; it goes with the
-    // next change.
-    if (!m_lastSnapshot)
-        m_lastSnapshot = std::make_shared<const CommonWordSnapshot>(CommonWordSnapshot::OfChildren(
-            m_groups.value(QLatin1String(kOwnRootId), nullptr), QLatin1String(kCompanyId)));
+    // same copy instead of walking tens of thousands of phrases again. The
+    // copy shares the tree's texts.
+    if (m_lastSnapshot && m_lastSnapshotRevision == m_ownRevision)
+        return m_lastSnapshot;
+    auto fresh = std::make_shared<const CommonWordSnapshot>(CommonWordSnapshot::OfChildren(
+        m_groups.value(QLatin1String(kOwnRootId), nullptr), QLatin1String(kCompanyId)));
+    *replaced = std::exchange(m_lastSnapshot, std::move(fresh));
+    m_lastSnapshotRevision = m_ownRevision;
     return m_lastSnapshot;
+}
+
+DbUiCommonWordServiceImpl::Snapshot DbUiCommonWordServiceImpl::PayOwedCopies()
+{
+    Snapshot replaced;
+    Snapshot snapshot;
+    for (const std::weak_ptr<OwedCopy>& entry : m_owed) {
+        // A job the writer merged into a later one for the same file is gone: nothing is owed to it.
+        const std::shared_ptr<OwedCopy> owed = entry.lock();
+        if (!owed || owed->paid)
+            continue;
+        if (!snapshot)
+            snapshot = OwnSnapshot(&replaced);
+        owed->snapshot = snapshot;
+        owed->paid = true;
+    }
+    m_owed.clear();
+    return replaced;
+}
+
+SerialWriter::Job DbUiCommonWordServiceImpl::OwnTreeWrite(QString* path)
+{
+    *path = LocalFilePath();
+    Snapshot replaced;
+    Snapshot snapshot = OwnSnapshot(&replaced);
+    std::shared_ptr<SettingsFile> files = m_files;
+    const QString target = *path;
+    return [files, target, snapshot] { return WritePhraseFile(*files, target, *snapshot); };
 }
 
 bool DbUiCommonWordServiceImpl::SaveCommonWordToLocal()
 {
     // Through the writer as well: a write queued earlier never lands after this one.
-    const QString path = LocalFilePath();
-    std::shared_ptr<const CommonWordSnapshot> snapshot = OwnSnapshot();
-    std::shared_ptr<SettingsFile> files = m_files;
-    return SerialWriter::GetInstance()->RunAndWait(path, [files, path, snapshot] {
-        return WritePhraseFile(*files, path, *snapshot);
-    });
+    QString path;
+    SerialWriter::Job write = OwnTreeWrite(&path);
+    return SerialWriter::GetInstance()->RunAndWait(path, std::move(write));
 }
 
 quint64 DbUiCommonWordServiceImpl::SaveCommonWordInBackground(QObject* context, std::function<void(bool)> done)
 {
-    // Only the copy is taken here; the document is made and written on the writer's thread.
     const QString path = LocalFilePath();
-    std::shared_ptr<const CommonWordSnapshot> snapshot = OwnSnapshot();
     std::shared_ptr<SettingsFile> files = m_files;
-    return SerialWriter::GetInstance()->Enqueue(
-        path, [files, path, snapshot] { return WritePhraseFile(*files, path, *snapshot); }, context, std::move(done));
+    SerialWriter* writer = SerialWriter::GetInstance();
+    FacadeLock* lock = OwnFacadeLock();
+    if (path.isEmpty())
+        return writer->Enqueue(path, [] { return false; }, context, std::move(done));
+    if (!lock) {
+        // A store on its own has no lock the writer could take: the copy is made here.
+        QString same;
+        return writer->Enqueue(path, OwnTreeWrite(&same), context, std::move(done));
+    }
+    // Copying tens of thousands of phrases took the asking thread 13-42 ms,
+    // 150-200 ms under load: the writer takes the copy when it gets to the
+    // job, under the facade's lock. A change before then pays it first.
+    auto owed = std::make_shared<OwedCopy>();
+    m_owed.push_back(owed);
+    auto job = [this, lock, owed, files, path] {
+        Snapshot replaced;
+        Snapshot snapshot;
+        {
+            FacadeLocker locker(*lock);
+            if (!owed->paid)
+                replaced = PayOwedCopies();
+            snapshot = std::move(owed->snapshot);
+        }
+        // The kept copy of an older tree is let go here, off the GUI thread.
+        replaced.reset();
+        return WritePhraseFile(*files, path, *snapshot);
+    };
+    return writer->Enqueue(path, std::move(job), context, std::move(done));
 }
 
 void DbUiCommonWordServiceImpl::InitCommonWordFromLocal()

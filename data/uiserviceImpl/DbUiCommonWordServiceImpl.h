@@ -2,6 +2,7 @@
 
 #include "BaseLazyFree.h"
 #include "DbUiStoreBase.h"
+#include "SerialWriter.h"
 #include "SettingsFile.h"
 
 #include <QList>
@@ -28,6 +29,7 @@ public:
     static const char kOwnRootId[];
 
     explicit DbUiCommonWordServiceImpl(DbUiService* owner);
+    // Waits for the writes still queued: they read the own tree.
     ~DbUiCommonWordServiceImpl() override;
 
     // The caller owns what CreateInfo makes; FreeObj deletes at once.
@@ -54,10 +56,17 @@ public:
     bool FindHotkey(QString hotKey) const { return m_hotKeys.contains(hotKey); }
     QString GetContentByHotkey(QString hotKey) const { return m_hotKeys.value(hotKey); }
 
-    // Writes "commonword.conf" and answers whether it now holds the own tree.
+    // Writes "commonword.conf" and answers whether it now holds the own
+    // tree. Not with the facade's lock held: a write queued before this one
+    // may need it on the writer's thread.
     bool SaveCommonWordToLocal();
+    // The write of the own tree as it is now (copied here), for the file
+    // *path; the facade runs it without its lock.
+    SerialWriter::Job OwnTreeWrite(QString* path);
     // The same write on the writer's thread, of the tree as it is now: done
-    // gets the result on context's thread. Answers the write's ticket.
+    // gets the result on context's thread. Answers the write's ticket. Under
+    // a facade the writer copies the tree itself (under the facade's lock),
+    // unless a change comes first, which copies it before it changes it.
     quint64 SaveCommonWordInBackground(QObject* context, std::function<void(bool written)> done);
     void InitCommonWordFromLocal();
     // Grows with every change made to the own tree ("-1"), so a view can
@@ -70,12 +79,22 @@ public:
     void DoGetSettingFinished(QString code, QString reason, QString body);
 
 private:
+    // A queued write's copy of the own tree, owed until the writer or a change takes it.
+    struct OwedCopy;
+    using Snapshot = std::shared_ptr<const CommonWordSnapshot>;
+
     QString LocalFilePath() const;
     // The copy a write takes of the own tree: the last one taken when the
-    // tree has not changed since (`OwnTreeChanged` drops it), else a new one.
-    std::shared_ptr<const CommonWordSnapshot> OwnSnapshot();
+    // tree has not changed since, else a new one; the copy it replaces goes
+    // to *replaced, to be let go where that costs nothing.
+    Snapshot OwnSnapshot(Snapshot* replaced);
+    // Hands every write still owed the own tree as it is now; answers the
+    // kept copy this replaced.
+    Snapshot PayOwedCopies();
     void BindHotKey(const UICommonWordInfo& word);
-    void OwnTreeChanged(const QString& rootId);
+    // Before each change of a tree: a write asked for earlier gets the own
+    // tree as it was.
+    void OwnTreeChanging(const QString& rootId);
     void StoreOwnTree(const QList<UICommonWordInfo*>& nodes);
     static QList<UICommonWordInfo*> ReadTopLevel(const Json::Value& array);
     static void ParseCommonWordInfo(const Json::Value& array, UICommonWordInfo& parent);
@@ -89,8 +108,14 @@ private:
     UICommonWordInfo* m_companyTree = nullptr;
     QMap<QString, QString> m_hotKeys;
     quint64 m_ownRevision = 1;
-    // The last copy taken for a write; every change of the own tree drops it.
-    std::shared_ptr<const CommonWordSnapshot> m_lastSnapshot;
+    // The last copy taken for a write and the revision it shows. A change
+    // leaves it (letting it go on the GUI thread freed tens of thousands of
+    // entries there); the next write replaces it on the writer's thread, a
+    // replacement of the whole tree drops it.
+    Snapshot m_lastSnapshot;
+    quint64 m_lastSnapshotRevision = 0;
+    // The writes whose copy is still owed; gone once their job is gone.
+    std::vector<std::weak_ptr<OwedCopy>> m_owed;
     // Shared with the writes still queued.
     std::shared_ptr<SettingsFile> m_files;
 };

@@ -424,6 +424,49 @@ TEST_F(PhrasesWindow, SaveSuccessIsShownOnlyWhenThePhraseFileWasWritten)
     EXPECT_EQ(boxes.Texts().size(), 1);
 }
 
+// Edits made one after another, each followed by "保存" before the last save
+// is back, and the window closed before any is: every save is said saved,
+// the library is asked to save each time, and the phrase file holds every edit.
+TEST_F(PhrasesWindow, QuickEditsSavedAsTheWindowClosesAllReachThePhraseFile)
+{
+    SeedFolderAndPhrase();
+    Open();
+    const QString phraseFile =
+        UtilsHelper::GetUserDataDir(DbUiService::GetInstance()->UserInfoService()->UserInfo()->UserId())
+        + QStringLiteral("/commonword.conf");
+    QFile::remove(phraseFile);
+    const int sent = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
+    BoxRecorder boxes;
+    constexpr int kRounds = 6;
+    for (int i = 0; i < kRounds; ++i) {
+        const QString id = QStringLiteral("w%1").arg(i);
+        Tree()->setCurrentItem(Item("F"));
+        UICommonWordInfo added = Word(id, id);
+        QMetaObject::invokeMethod(m_window, "R_OnAddCommonWord", Q_ARG(UICommonWordInfo*, &added));
+        Tree()->setCurrentItem(Item(id));
+        UICommonWordInfo edited = Word(id, id, QStringLiteral("edited %1").arg(id));
+        QMetaObject::invokeMethod(m_window, "R_OnModifyCommonWord", Q_ARG(UICommonWordInfo*, &edited));
+        if (i % 2) {
+            Tree()->setCurrentItem(Item(QStringLiteral("w%1").arg(i - 1)));
+            Click("m_deleteBtn");
+        }
+        Click("m_saveLocBtn");
+    }
+    m_window->close();
+    EXPECT_TRUE(m_window.isNull() || TvTestTime::WaitFor([&] { return m_window.isNull(); }, 10000));
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return boxes.Texts().size() >= kRounds; }, 30000));
+    EXPECT_EQ(boxes.Texts(), QStringList(QVector<QString>(kRounds, QStringLiteral("保存常用语成功！")).toList()));
+    EXPECT_EQ(int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size()), sent + kRounds);
+    const QByteArray file = TestSupport::ReadAll(phraseFile);
+    for (int i = 0; i < kRounds; ++i) {
+        const QString id = QStringLiteral("w%1").arg(i);
+        const bool deleted = i % 2 == 0 && i + 1 < kRounds;
+        EXPECT_EQ(file.contains(QStringLiteral("\"%1\"").arg(id).toUtf8()), !deleted) << i;
+        EXPECT_EQ(file.contains(QStringLiteral("\"edited %1\"").arg(id).toUtf8()), !deleted) << i;
+    }
+    EXPECT_TRUE(file.contains("\"p1\"") && file.contains("\"T\""));
+}
+
 // A phrase file the store could not write says so and leaves the window and
 // its phrases as they are, and the library is not asked to save; the export
 // does not copy a file the store could not write first.

@@ -21,7 +21,9 @@
 #include <QProcess>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <future>
 #include <memory>
 #include <string>
@@ -420,6 +422,24 @@ TEST_F(SettingsCommonWord, CompanyTreeAndCopies)
     EXPECT_EQ(Words()->CompanyCommonWordInfo()->Id(), "");
 }
 
+// A count with a bound stops past it: asking whether a group is small does
+// not walk a large one.
+TEST_F(SettingsCommonWord, ACountStopsPastItsBound)
+{
+    BuildOwnTree();
+    const struct {
+        QString group;
+        int upTo;
+        int expected;
+    } cases[] = {
+        {kOwn, std::numeric_limits<int>::max() - 1, 5}, {kOwn, 10, 5}, {kOwn, 5, 5},
+        {kOwn, 4, 5},  {kOwn, 2, 3},  {kOwn, 0, 1},  {"none", 3, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Words()->CountCommonWords(c.group, c.upTo), c.expected) << c.upTo;
+    EXPECT_EQ(Words()->CountCommonWords(kOwn), 5);
+}
+
 TEST_F(SettingsCommonWord, WithoutALoggedInAgentNoFileIsTouched)
 {
     m_registry->UserInfoService()->Clear();
@@ -456,16 +476,18 @@ TEST_F(SettingsCommonWord, BackgroundSaveWritesThePhrasesAsTheyWereWhenAsked)
     EXPECT_TRUE(TestSupport::ReadAll(PhraseFile()).contains("\"later\""));
 }
 
-// Two saves asked for while the first still waits for the writer: the second
-// writes every change made between them, whatever the change was.
-TEST_F(SettingsCommonWord, ASaveWhileAnotherWaitsWritesTheChangesMadeBetween)
+// Each way the own tree changes, and how its change shows in the phrase file.
+struct TreeChange
+{
+    const char* change;
+    std::function<void(DbUiCommonWordService*)> make;
+    std::function<bool(const QByteArray&)> holdsIt;
+};
+
+std::vector<TreeChange> TreeChanges()
 {
     using File = const QByteArray&;
-    const struct {
-        const char* change;
-        std::function<void(DbUiCommonWordService*)> make;
-        std::function<bool(File)> holdsIt;
-    } cases[] = {
+    return {
         {"added", [](DbUiCommonWordService* w) { w->InsertNewCommonWord(Phrase("n", "text new"), kOwn, "A"); },
          [](File f) { return f.contains("\"text new\""); }},
         {"edited", [](DbUiCommonWordService* w) { w->ModifyCommonWord(Phrase("a1", "text edited", "F1"), kOwn); },
@@ -487,16 +509,29 @@ TEST_F(SettingsCommonWord, ASaveWhileAnotherWaitsWritesTheChangesMadeBetween)
          },
          [](File f) { return f.contains("\"text replaced\"") && !f.contains("\"a1\""); }},
     };
-    for (const auto& c : cases) {
+}
+
+// Holds the writer until the returned promise is kept.
+std::promise<void> HoldTheWriter()
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    SerialWriter::GetInstance()->Enqueue(QStringLiteral("held"), [released] {
+        released.wait();
+        return true;
+    });
+    return release;
+}
+
+// Two saves asked for while the first still waits for the writer: the second
+// writes every change made between them, whatever the change was.
+TEST_F(SettingsCommonWord, ASaveWhileAnotherWaitsWritesTheChangesMadeBetween)
+{
+    for (const TreeChange& c : TreeChanges()) {
         Words()->SetCommonWordInfo(Folder(kOwn), kOwn);
         BuildOwnTree();
         // The writer is held until both saves are asked for.
-        std::promise<void> release;
-        std::shared_future<void> released = release.get_future().share();
-        SerialWriter::GetInstance()->Enqueue(QStringLiteral("held"), [released] {
-            released.wait();
-            return true;
-        });
+        std::promise<void> release = HoldTheWriter();
         std::vector<bool> results;
         QObject receiver;
         const auto save = [&] {
@@ -510,6 +545,75 @@ TEST_F(SettingsCommonWord, ASaveWhileAnotherWaitsWritesTheChangesMadeBetween)
         EXPECT_TRUE(results[0] && results[1]) << c.change;
         EXPECT_TRUE(c.holdsIt(TestSupport::ReadAll(PhraseFile()))) << c.change;
     }
+}
+
+// The writer copies the tree when it gets to a save; a change that comes
+// first, of whatever kind, copies it before it changes it, so the save
+// writes the tree as it was when it was asked for.
+TEST_F(SettingsCommonWord, AChangeBeforeTheWriterGetsToASaveLeavesThatSaveAsAsked)
+{
+    for (const TreeChange& c : TreeChanges()) {
+        Words()->SetCommonWordInfo(Folder(kOwn), kOwn);
+        BuildOwnTree();
+        ASSERT_TRUE(Words()->SaveCommonWordToLocal());
+        const QByteArray asked = TestSupport::ReadAll(PhraseFile());
+        ASSERT_TRUE(QFile::remove(PhraseFile()));
+        // The same tree again, without the copy that save kept.
+        Words()->SetCommonWordInfo(Folder(kOwn), kOwn);
+        BuildOwnTree();
+        std::promise<void> release = HoldTheWriter();
+        std::vector<bool> results;
+        QObject receiver;
+        Words()->SaveCommonWordInBackground(&receiver, [&results](bool written) { results.push_back(written); });
+        c.make(Words());
+        release.set_value();
+        TV_TRY_ASSERT_EQ(results.size(), 1u, 10000);
+        EXPECT_TRUE(results[0]) << c.change;
+        EXPECT_EQ(TestSupport::ReadAll(PhraseFile()), asked) << c.change;
+        Words()->SaveCommonWordInBackground(&receiver, [&results](bool written) { results.push_back(written); });
+        TV_TRY_ASSERT_EQ(results.size(), 2u, 10000);
+        EXPECT_TRUE(c.holdsIt(TestSupport::ReadAll(PhraseFile()))) << c.change;
+    }
+}
+
+// Edits one after another, each saved at once without waiting for the last
+// save, with a save that waits for the file now and then: every save says
+// written, and the file holds every edit, as a save made after them writes it.
+TEST_F(SettingsCommonWord, QuickEditsEachSavedReachTheFileEveryOne)
+{
+    BuildOwnTree();
+    std::vector<bool> results;
+    QObject receiver;
+    constexpr int kEdits = 60;
+    for (int i = 0; i < kEdits; ++i) {
+        const QString id = QStringLiteral("q%1").arg(i);
+        Words()->InsertNewCommonWord(Phrase(id, "text " + id), kOwn, i % 2 ? "A" : kOwn);
+        if (i >= 2) {
+            const QString earlier = QStringLiteral("q%1").arg(i - 2);
+            if (i % 3 == 0)
+                Words()->RemoveCommonWordGroupById(kOwn, earlier);
+            else
+                Words()->ModifyCommonWord(Phrase(earlier, "edited " + earlier), kOwn);
+        }
+        Words()->SaveCommonWordInBackground(&receiver, [&results](bool written) { results.push_back(written); });
+        if (i % 10 == 9) {
+            ASSERT_TRUE(Words()->SaveCommonWordToLocal()) << i;
+        }
+    }
+    TV_TRY_ASSERT_EQ(results.size(), size_t(kEdits), 30000);
+    EXPECT_EQ(std::count(results.begin(), results.end(), true), kEdits);
+    const QByteArray file = TestSupport::ReadAll(PhraseFile());
+    for (int i = 0; i < kEdits; ++i) {
+        const QString id = QStringLiteral("q%1").arg(i);
+        const bool removed = i + 2 < kEdits && (i + 2) % 3 == 0;
+        const bool edited = i + 2 < kEdits && !removed;
+        EXPECT_EQ(file.contains(QStringLiteral("\"%1\"").arg(id).toUtf8()), !removed) << i;
+        if (!removed) {
+            EXPECT_TRUE(file.contains(QStringLiteral("\"%1%2\"").arg(edited ? "edited " : "text ", id).toUtf8())) << i;
+        }
+    }
+    ASSERT_TRUE(Words()->SaveCommonWordToLocal());
+    EXPECT_EQ(TestSupport::ReadAll(PhraseFile()), file);
 }
 
 // A file that cannot be written, a tree beyond the bounds and a missing agent

@@ -48,7 +48,7 @@ void UICommonWordGroupRead::Start(const QString& groupId)
 {
     Finish();
     const quint64 number = ++m_number;
-    if (GroupStore()->CountCommonWords(groupId) <= kReadAtOnce) {
+    if (GroupStore()->CountCommonWords(groupId, kReadAtOnce) <= kReadAtOnce) {
         emit S_Read(Read(groupId));
         return;
     }

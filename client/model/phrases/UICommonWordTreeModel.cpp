@@ -203,7 +203,7 @@ void UICommonWordTreeModel::R_OnLoadTurn()
             break;
         case LoadStep::Copy:
             // A small group is copied here at once; a large one beside.
-            if (Store()->CountCommonWords(GlobalConst::OwnPhraseGroup) <= kCopiedAtOnce) {
+            if (Store()->CountCommonWords(GlobalConst::OwnPhraseGroup, kCopiedAtOnce) <= kCopiedAtOnce) {
                 StartPersonalLoad(GlobalConst::OwnPhraseGroup);
                 m_loadStep = LoadStep::Show;
                 break;
@@ -429,28 +429,33 @@ void UICommonWordTreeModel::ShowRemoved(const QString& id)
     MCommonWordData* node = m_nodeMap.value(NodeKey(kPersonal, id));
     if (!node || id == kPersonal)
         return; // the store never removes the root
-    // Parents come before their children in the list: one pass finds the subtree.
+    // Parents come before their children in the list: one pass from the node
+    // finds the subtree (a phrase added last is at the end, a pass of nothing).
     QList<MCommonWordData*>& nodes = m_nodeLists[kPersonal];
+    const int first = nodes.indexOf(node);
+    if (first < 0)
+        return;
     QSet<QString> goneIds{id};
-    QSet<MCommonWordData*> gone;
-    for (MCommonWordData* entry : qAsConst(nodes)) {
-        if (entry == node || goneIds.contains(entry->GetPid())) {
+    QSet<MCommonWordData*> gone{node};
+    for (int i = first + 1; i < nodes.size(); ++i) {
+        MCommonWordData* entry = nodes.at(i);
+        if (goneIds.contains(entry->GetPid())) {
             goneIds.insert(entry->GetId());
             gone.insert(entry);
         }
     }
     NotifyObjectChange(ObserverCmd::RemoveNode, NodeKey(kPersonal, id), node);
-    QList<MCommonWordData*> kept;
-    kept.reserve(nodes.size() - gone.size());
-    for (MCommonWordData* entry : qAsConst(nodes)) {
+    int kept = first;
+    for (int i = first; i < nodes.size(); ++i) {
+        MCommonWordData* entry = nodes.at(i);
         if (!gone.contains(entry)) {
-            kept.append(entry);
+            nodes[kept++] = entry;
             continue;
         }
         m_nodeMap.remove(NodeKey(kPersonal, entry->GetId()));
         SlicedFree::GetInstance()->Free(entry); // observers may still hold it until the event loop runs
     }
-    nodes = kept;
+    nodes.erase(nodes.begin() + kept, nodes.end());
 }
 
 void UICommonWordTreeModel::ShowModified(const UICommonWordInfo& word)
