@@ -421,6 +421,9 @@ TEST_F(PhrasesModels, OwnChangesAreShownInPlaceAndOnlyOutsideChangesRebuild)
     EXPECT_EQ(rebuilds(), 1);
     ASSERT_NE(standard.FindItem("w"), nullptr);
     ASSERT_NE(merchants.FindItem("w"), nullptr);
+    // Rebuilt, the own group stays above the company's in both trees.
+    EXPECT_EQ(standard.FindItem("personal")->row(), 0);
+    EXPECT_EQ(merchants.indexOfTopLevelItem(merchants.FindItem("personal")), 0);
 
     // An own change while the tree is behind such a change is not shown
     // alone: the save rebuilds and shows both.

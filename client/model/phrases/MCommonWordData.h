@@ -23,6 +23,8 @@ public:
     QString GetHotKey() const { return m_hotKey; }
     bool IsDir() const { return m_isDir; }
     QString GetTreeType() const { return m_treeType; }
+    // Of the agent's own tree, which the trees show above the company's.
+    bool IsOwn() const { return m_treeType == QLatin1String("personal"); }
 
 private:
     QString m_content;

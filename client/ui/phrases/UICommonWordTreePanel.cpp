@@ -121,7 +121,12 @@ QStandardItem* UICommonWordTreePanel::FindItem(const QString& id) const
 
 void UICommonWordTreePanel::AddRootItem(MCommonWordData* data)
 {
-    if (data)
+    if (!data)
+        return;
+    // Rebuilt after a change, the own group stays above the company's.
+    if (data->IsOwn())
+        m_model->insertRow(0, CreateCommonWordItem(data));
+    else
         m_model->appendRow(CreateCommonWordItem(data));
 }
 

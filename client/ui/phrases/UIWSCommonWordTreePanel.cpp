@@ -92,6 +92,8 @@ void UIWSCommonWordTreePanel::AddNode(MCommonWordData* data, bool isRoot, bool f
         parent->insertChild(0, item);
     else if (parent)
         parent->addChild(item);
+    else if (data->IsOwn())
+        insertTopLevelItem(0, item); // rebuilt after a change, the own group stays on top
     else
         addTopLevelItem(item);
     m_itemMap.insert(data->GetId(), item);
