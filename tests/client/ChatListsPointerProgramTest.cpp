@@ -58,6 +58,18 @@ void PrintTo(const PointerStyle& style, std::ostream* os)
 
 class ChatListsPointerProgram : public ::testing::TestWithParam<PointerStyle>
 {
+protected:
+    // The probe of the style's programs' folder; empty when that folder could not be made.
+    QString Program()
+    {
+        if (!GetParam().merchants)
+            return TestSupport::BinDir() + QLatin1Char('/') + kPointerProbe;
+        m_edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kPointerProbe});
+        return m_edition4->IsValid() ? m_edition4->Program(kPointerProbe) : QString();
+    }
+
+private:
+    std::unique_ptr<Edition4ProgramDir> m_edition4;
 };
 
 TEST_P(ChatListsPointerProgram, AClickOpensTheRowThatWasUnderThePointer)
@@ -65,13 +77,8 @@ TEST_P(ChatListsPointerProgram, AClickOpensTheRowThatWasUnderThePointer)
     const QByteArray display = qgetenv("TV_XVFB_DISPLAY");
     if (display.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    QString program = TestSupport::BinDir() + QLatin1Char('/') + kPointerProbe;
-    std::unique_ptr<Edition4ProgramDir> edition4;
-    if (GetParam().merchants) {
-        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kPointerProbe});
-        ASSERT_TRUE(edition4->IsValid());
-        program = edition4->Program(kPointerProbe);
-    }
+    const QString program = Program();
+    ASSERT_FALSE(program.isEmpty());
     const QStringList cases = {"arrival:0", "ending:0",   "arrival:50",  "ending:50",
                                "arrival:100", "ending:100", "arrival:200", "ending:200"};
     QProcessEnvironment extra;
@@ -103,13 +110,8 @@ TEST_P(ChatListsPointerProgram, NoticesInTheCornerTakeNoKeysFromTheSendBox)
     const QByteArray display = qgetenv("TV_XVFB_DISPLAY");
     if (display.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    QString program = TestSupport::BinDir() + QLatin1Char('/') + kPointerProbe;
-    std::unique_ptr<Edition4ProgramDir> edition4;
-    if (GetParam().merchants) {
-        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kPointerProbe});
-        ASSERT_TRUE(edition4->IsValid());
-        program = edition4->Program(kPointerProbe);
-    }
+    const QString program = Program();
+    ASSERT_FALSE(program.isEmpty());
     QProcessEnvironment extra;
     extra.insert("TV_POINTER_HAND", "notice");
     extra.insert("TV_POINTER_NOTICES", "notice-pops,phone-rings");

@@ -63,6 +63,12 @@ protected:
         return nullptr;
     }
     void Open(const QString& groupId = kOwn) { m_window->InitCommonWordTree(groupId); }
+    // The agent's own phrases on disk.
+    static QString OwnPhraseFile()
+    {
+        return UtilsHelper::GetUserDataDir(DbUiService::GetInstance()->UserInfoService()->UserInfo()->UserId())
+            + QStringLiteral("/commonword.conf");
+    }
     void AnswerFileDialogs(const QString& path)
     {
         UISaveFileDialog::SetAnswerer([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
@@ -406,9 +412,7 @@ TEST_F(PhrasesWindow, SaveSuccessIsShownOnlyWhenThePhraseFileWasWritten)
 {
     SeedFolderAndPhrase();
     Open();
-    const QString phraseFile =
-        UtilsHelper::GetUserDataDir(DbUiService::GetInstance()->UserInfoService()->UserInfo()->UserId())
-        + QStringLiteral("/commonword.conf");
+    const QString phraseFile = OwnPhraseFile();
     QFile::remove(phraseFile);
     const int sent = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
     BoxRecorder boxes;
@@ -431,9 +435,7 @@ TEST_F(PhrasesWindow, QuickEditsSavedAsTheWindowClosesAllReachThePhraseFile)
 {
     SeedFolderAndPhrase();
     Open();
-    const QString phraseFile =
-        UtilsHelper::GetUserDataDir(DbUiService::GetInstance()->UserInfoService()->UserInfo()->UserId())
-        + QStringLiteral("/commonword.conf");
+    const QString phraseFile = OwnPhraseFile();
     QFile::remove(phraseFile);
     const int sent = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
     BoxRecorder boxes;
@@ -474,9 +476,7 @@ TEST_F(PhrasesWindow, AFailedSaveSaysSoAndKeepsTheWindow)
 {
     SeedFolderAndPhrase();
     Open();
-    const QString phraseFile =
-        UtilsHelper::GetUserDataDir(DbUiService::GetInstance()->UserInfoService()->UserInfo()->UserId())
-        + QStringLiteral("/commonword.conf");
+    const QString phraseFile = OwnPhraseFile();
     QFile::remove(phraseFile);
     ASSERT_TRUE(QDir().mkpath(phraseFile));
     const int sent = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());

@@ -93,26 +93,33 @@ struct ChatList
     }
 };
 
-class PointerHand : public QObject
+// A hand on the X display: the real pointer and keyboard through XTest, and a
+// step of the hand's own on every tick of its timer.
+class XTestHand : public QObject
 {
 public:
-    PointerHand()
+    explicit XTestHand(int tickMs)
         : m_display(XOpenDisplay(nullptr))
     {
-        m_opened = qEnvironmentVariableIntValue("TV_POINTER_OPEN");
-        m_cases = qEnvironmentVariable("TV_POINTER_CASES").split(QLatin1Char(','), Qt::SkipEmptyParts);
-        connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
-        m_timer.start(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_display) {
+                Tick();
+                return;
+            }
+            Tell(QStringLiteral("no X display"));
+            m_timer.stop();
+        });
+        m_timer.start(tickMs);
         m_clock.start();
     }
-    ~PointerHand() override
+    ~XTestHand() override
     {
         if (m_display)
             XCloseDisplay(m_display);
     }
 
-private:
-    enum class Stage { Find, Open, Aim, Settle, Clicking, Wait, Leave };
+protected:
+    virtual void Tick() = 0;
 
     void MoveTo(const QPoint& at)
     {
@@ -125,6 +132,38 @@ private:
         XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
         XFlush(m_display);
     }
+    void ClickAt(const QPoint& at)
+    {
+        MoveTo(at);
+        Click();
+    }
+    void Press(unsigned long keysym)
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, keysym);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+    }
+
+    Display* m_display;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    ChatList m_chats;
+};
+
+class PointerHand : public XTestHand
+{
+public:
+    PointerHand()
+        : XTestHand(20)
+    {
+        m_opened = qEnvironmentVariableIntValue("TV_POINTER_OPEN");
+        m_cases = qEnvironmentVariable("TV_POINTER_CASES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+
+private:
+    enum class Stage { Find, Open, Aim, Settle, Clicking, Wait, Leave };
+
     // Somewhere on the window, away from the list.
     QPoint Away() const
     {
@@ -132,13 +171,8 @@ private:
         return window->mapToGlobal(QPoint(window->width() * 3 / 4, window->height() / 2));
     }
 
-    void Tick()
+    void Tick() override
     {
-        if (!m_display) {
-            Tell(QStringLiteral("no X display"));
-            m_timer.stop();
-            return;
-        }
         switch (m_stage) {
         case Stage::Find:
             if (!m_chats.Find())
@@ -222,11 +256,7 @@ private:
         m_stage = Stage::Clicking;
     }
 
-    Display* m_display;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
     Stage m_stage = Stage::Find;
-    ChatList m_chats;
     int m_opened = 0;
     QStringList m_cases;
     QString m_case;
@@ -248,39 +278,21 @@ QString ActiveName(QWidget* frame)
     return QStringLiteral("other:") + active->metaObject()->className();
 }
 
-class NoticeHand : public QObject
+class NoticeHand : public XTestHand
 {
 public:
     NoticeHand()
-        : m_display(XOpenDisplay(nullptr))
+        : XTestHand(40)
     {
         m_notices = qEnvironmentVariable("TV_POINTER_NOTICES").split(QLatin1Char(','), Qt::SkipEmptyParts);
-        connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
-        m_timer.start(40);
-        m_clock.start();
-    }
-    ~NoticeHand() override
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
     }
 
 private:
     enum class Stage { Find, Open, Focus, Type, Settle, ClickNotice, TypeAgain, SettleAgain, Done };
 
-    void ClickAt(const QPoint& at)
-    {
-        XTestFakeMotionEvent(m_display, -1, at.x(), at.y(), CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
-        XFlush(m_display);
-    }
     void PressA()
     {
-        const KeyCode code = XKeysymToKeycode(m_display, XK_a);
-        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
-        XFlush(m_display);
+        Press(XK_a);
         ++m_typed;
     }
     QPlainTextEdit* SendBox() const
@@ -313,13 +325,8 @@ private:
                  .arg(ActiveName(m_chats.list->window())));
     }
 
-    void Tick()
+    void Tick() override
     {
-        if (!m_display) {
-            Tell(QStringLiteral("no X display"));
-            m_timer.stop();
-            return;
-        }
         switch (m_stage) {
         case Stage::Find:
             if (!m_chats.Find())
@@ -404,11 +411,7 @@ private:
         }
     }
 
-    Display* m_display;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
     Stage m_stage = Stage::Find;
-    ChatList m_chats;
     QStringList m_notices;
     int m_fired = 0;
     int m_typed = 0;
