@@ -48,7 +48,11 @@ void UIDeferredBuilder::ScheduleNext()
     if (m_scheduled || m_pending.isEmpty())
         return;
     m_scheduled = true;
-    UILaterTurns::GetInstance()->Post(this, [this] { BuildNext(); });
+    UILaterTurns* turns = UILaterTurns::GetInstance();
+    if (m_inFront)
+        turns->PostNext(this, [this] { BuildNext(); });
+    else
+        turns->Post(this, [this] { BuildNext(); });
 }
 
 void UIDeferredBuilder::BuildNext()

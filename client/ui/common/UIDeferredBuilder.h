@@ -37,6 +37,9 @@ public:
     }
     // Builds the parts in turn, each on a later turn of the event loop.
     void Start();
+    // Each part's turn comes before the work already waiting: for a window
+    // whose styling and show, already queued, must find it whole.
+    void SetInFront(bool inFront) { m_inFront = inFront; }
     // Builds the part now unless it is built already.
     void Ensure(int key);
     bool IsBuilt(int key) const;
@@ -62,4 +65,5 @@ private:
     std::vector<std::shared_ptr<void>> m_forms;
     bool m_started = false;
     bool m_scheduled = false;
+    bool m_inFront = false;
 };

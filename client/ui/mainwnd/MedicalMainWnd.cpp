@@ -1,6 +1,5 @@
 #include "MedicalMainWnd.h"
-#include "UILaterTurns.h"
-#include "UIPutOffViews.h"
+#include "UIDeferredBuilder.h"
 
 #include "ui_MedicalCardTab.h"
 #include "ui_MedicalChatTab.h"
@@ -280,24 +279,16 @@ Ui::MedicalSendArea* MedicalMainWnd::SendArea()
 void MedicalMainWnd::BuildPartsOnLaterTurns()
 {
     // Each part on a turn of its own, in front of the work already waiting,
-    // so the frame's styling and show find the page whole.
-    UILaterTurns* turns = UILaterTurns::GetInstance();
-    if (!m_chatTab) {
-        turns->PostNext(this, [this] {
-            // Its transcript's web view comes on a turn of its own.
-            UIPutOffViews::Set(true);
-            EnsureChatTab();
-            UIPutOffViews::Set(false);
-            BuildPartsOnLaterTurns();
-        });
-    } else if (!m_cardTab) {
-        turns->PostNext(this, [this] {
-            EnsureCardTab();
-            BuildPartsOnLaterTurns();
-        });
-    } else if (!m_phraseTab) {
-        turns->PostNext(this, [this] { EnsurePhraseTab(); });
-    }
+    // so the frame's styling and show find the page whole; a part made
+    // before its turn is left as it is.
+    enum Part { kChatTab, kCardTab, kPhraseTab };
+    auto* parts = new UIDeferredBuilder(this);
+    parts->SetInFront(true);
+    if (!m_chatTab)
+        parts->Add(kChatTab, [this] { EnsureChatTab(); });
+    parts->Add(kCardTab, [this] { EnsureCardTab(); });
+    parts->Add(kPhraseTab, [this] { EnsurePhraseTab(); });
+    parts->Start();
 }
 
 void MedicalMainWnd::InitRobotWidgets()
