@@ -374,10 +374,12 @@ private:
             m_stage = Stage::Settle;
             return;
         case Stage::Settle:
-            if (m_clock.elapsed() < ProbeScaled(500))
+            if (!Settled())
                 return;
             TellTyped();
             if (QWidget* notice = Notices().value(0)) {
+                m_clickedNotice = notice;
+                qApp->installEventFilter(this);
                 const QRect area = notice->rect();
                 // On its text, away from its buttons.
                 ClickAt(notice->mapToGlobal(QPoint(area.width() / 4, area.height() / 2)));
@@ -388,8 +390,10 @@ private:
             m_stage = Stage::ClickNotice;
             return;
         case Stage::ClickNotice:
-            if (m_clock.elapsed() < ProbeScaled(300))
+            // The next keys go out once the program has had the click.
+            if (m_clickedNotice && m_clock.elapsed() < ProbeScaled(3000))
                 return;
+            qApp->removeEventFilter(this);
             m_stage = Stage::TypeAgain;
             return;
         case Stage::TypeAgain:
@@ -399,7 +403,7 @@ private:
             m_stage = Stage::SettleAgain;
             return;
         case Stage::SettleAgain:
-            if (m_clock.elapsed() < ProbeScaled(500))
+            if (!Settled())
                 return;
             TellTyped();
             Tell(QStringLiteral("all done"));
@@ -411,7 +415,22 @@ private:
         }
     }
 
+    // Once every key typed is in the box, or after a while when some went elsewhere.
+    bool Settled() const
+    {
+        const QPlainTextEdit* box = SendBox();
+        return (box && box->toPlainText().size() == m_typed) || m_clock.elapsed() >= ProbeScaled(3000);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() && m_clickedNotice
+            && static_cast<QWidget*>(watched)->window() == m_clickedNotice)
+            m_clickedNotice = nullptr;
+        return false;
+    }
+
     Stage m_stage = Stage::Find;
+    QPointer<QWidget> m_clickedNotice;
     QStringList m_notices;
     int m_fired = 0;
     int m_typed = 0;
