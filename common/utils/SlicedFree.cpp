@@ -35,18 +35,22 @@ void SlicedFree::Push(void* thing, Deleter free)
     if (!thing)
         return;
     m_pending.emplace_back(thing, free);
-    if (!m_turn.isActive())
+    if (!m_draining && !m_turn.isActive())
         m_turn.start();
 }
 
 void SlicedFree::FreeAll()
 {
     m_turn.stop();
+    const bool outer = !m_draining;
+    m_draining = true;
     while (!m_pending.empty()) {
         const std::pair<void*, Deleter> next = m_pending.front();
         m_pending.pop_front();
         next.second(this, next.first);
     }
+    if (outer)
+        m_draining = false;
 }
 
 void SlicedFree::R_OnTurn()

@@ -68,4 +68,7 @@ private:
 
     std::deque<std::pair<void*, Deleter>> m_pending;
     QTimer m_turn;
+    // FreeAll frees what its deleters hand over in the same loop: at the end
+    // of the program there is no event loop left to start a turn on.
+    bool m_draining = false;
 };

@@ -5,7 +5,10 @@
 #include <QElapsedTimer>
 #include <QMap>
 
+#include <QStringList>
+
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -131,4 +134,33 @@ TEST(SlicedFree, ADeleterMayHandPartsOver)
     EXPECT_EQ(freed, 0);
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return freer.PendingCount() == 0; }));
     EXPECT_EQ(freed, 1 + 100 + 1000);
+}
+
+// At the end of the program the event loop is gone: what the deleters hand
+// over as the freer ends is freed in the same loop, with no turn asked for
+// (a thread without an event loop stands for that end here).
+namespace {
+QStringList g_warnings;
+void KeepWarning(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_warnings << text;
+}
+} // namespace
+
+TEST(SlicedFree, EndingWithoutAnEventLoopFreesHandedOverPartsAndAsksForNoTurn)
+{
+    int freed = 0;
+    std::thread ending([&] {
+        auto* table = new QMap<int, std::shared_ptr<Counted>>;
+        for (int i = 0; i < 10000; ++i)
+            table->insert(i, std::make_shared<Counted>(&freed));
+        auto freer = std::make_unique<SlicedFree>();
+        freer->FreeTable(table); // the one turn asked for here cannot start either
+        const QtMessageHandler before = qInstallMessageHandler(KeepWarning);
+        freer.reset();
+        qInstallMessageHandler(before);
+    });
+    ending.join();
+    EXPECT_EQ(freed, 10000);
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join('\n').toStdString();
 }
