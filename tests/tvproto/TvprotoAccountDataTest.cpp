@@ -52,11 +52,11 @@ QByteArray AccountDataScenario()
          "tabs": [{"name": "客服工作台", "type": "vexil_ep"}, {"name": "帮助", "type": "webview", "url": "http://help.example/"}],
          "extendInitData": {"memberLevel": "普通"}},
         {"id": "8002", "password": "right", "token": "tok-2", "agent": {"realName": "周宁", "companyId": "1001"}}],
-      "visitors": [{"vid": "v1", "staticId": "st1", "visitorName": "老访客", "chatUrl": "http://shop.example/item.html",
+      "visitors": [{"vid": "av1", "staticId": "st1", "visitorName": "老访客", "chatUrl": "http://shop.example/item.html",
                     "keyword": "退货", "searchEngineName": "百度"}],
       "chats": [
-        {"chatId": "c1", "vid": "v1", "staticId": "st1", "customerId": "8001", "chatUrl": "http://shop.example/item.html",
-         "messages": [{"type": "message", "fromUserId": "v1", "msg": "还在吗", "time": "2026-12-12 09:00:00"},
+        {"chatId": "c1", "vid": "av1", "staticId": "st1", "customerId": "8001", "chatUrl": "http://shop.example/item.html",
+         "messages": [{"type": "message", "fromUserId": "av1", "msg": "还在吗", "time": "2026-12-12 09:00:00"},
                       {"type": "message", "fromUserId": "8001", "msg": "在的", "time": "2026-12-12 09:00:10"}]},
         {"chatId": "c2", "vid": "v2", "staticId": "st2", "customerId": "8002", "chatUrl": "http://shop.example/faq.html",
          "keyWord": "发票", "searching": "搜狗", "createTime": "2026-12-10 14:30:00"}],
@@ -71,10 +71,10 @@ QByteArray AccountDataScenario()
       "webService": {"listen": "127.0.0.1:0", "pages": {"/notice/n1": "公告"}},
       "visitorTracks": {"st1": [{"time": "2026-12-12 08:58:00", "title": "首页", "url": "http://shop.example/"}]},
       "events": [
-        {"name": "moves", "type": "visitorArrive", "data": {"vid": "v1", "staticId": "st1",
+        {"name": "moves", "type": "visitorArrive", "data": {"vid": "av1", "staticId": "st1",
           "chatUrl": "http://shop.example/cart.html", "keyword": "退货"}},
-        {"name": "leaves", "type": "visitorLeave", "data": {"vid": "v1"}},
-        {"name": "away", "type": "visitorTempRemove", "data": {"vid": "v1, v5"}},
+        {"name": "leaves", "type": "visitorLeave", "data": {"vid": "av1"}},
+        {"name": "away", "type": "visitorTempRemove", "data": {"vid": "av1, v5"}},
         {"name": "away-nobody", "type": "visitorTempRemove", "data": {"vid": " , "}}],
       "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})";
 }
@@ -267,12 +267,14 @@ TEST_F(AccountDataTest, NoticesComeAsOneListWithTheirPagesOnTheServicesOwnAddres
     EXPECT_TRUE(warnings.Text().contains(QStringLiteral("a notice without noticeId"))) << warnings.Text().toStdString();
 }
 
+// The data library keeps tracks for the life of the process, whatever the
+// session; this suite's visitor has an id no other suite's visitor has.
 TEST_F(AccountDataTest, TheTrackStoreFollowsTheVisitorFromPageToPage)
 {
     LogIn();
     // The earlier pages, then the page the visitor is on, with the search that brought him.
-    EXPECT_EQ(TrackUrls(QStringLiteral("v1")), (QStringList{"http://shop.example/", "http://shop.example/item.html"}));
-    std::unique_ptr<UITrackInfo> current = CurrentTrack(QStringLiteral("v1"));
+    EXPECT_EQ(TrackUrls(QStringLiteral("av1")), (QStringList{"http://shop.example/", "http://shop.example/item.html"}));
+    std::unique_ptr<UITrackInfo> current = CurrentTrack(QStringLiteral("av1"));
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->KeyWord(), QStringLiteral("退货"));
     EXPECT_EQ(current->Searching(), QStringLiteral("百度"));
@@ -290,10 +292,10 @@ TEST_F(AccountDataTest, TheTrackStoreFollowsTheVisitorFromPageToPage)
                                   .toMSecsSinceEpoch()));
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("moves")));
-    EXPECT_EQ(CurrentTrack(QStringLiteral("v1"))->Url(), QStringLiteral("http://shop.example/cart.html"));
-    EXPECT_EQ(TrackUrls(QStringLiteral("v1")).size(), 3);
+    EXPECT_EQ(CurrentTrack(QStringLiteral("av1"))->Url(), QStringLiteral("http://shop.example/cart.html"));
+    EXPECT_EQ(TrackUrls(QStringLiteral("av1")).size(), 3);
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("leaves")));
-    current = CurrentTrack(QStringLiteral("v1"));
+    current = CurrentTrack(QStringLiteral("av1"));
     EXPECT_TRUE(current->IsEndBrowser());
     EXPECT_EQ(current->Url(), QStringLiteral("http://shop.example/cart.html"));
 }
@@ -308,13 +310,13 @@ TEST_F(AccountDataTest, AVisitorOffTheSitesForAWhileIsStillKnownAsLeftUntilHeIsB
     QSignalSpy away(IProtocolAgent::GetInstance(), &IProtocolAgent::S_VMVisitorTempRemove);
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("away")));
     ASSERT_EQ(away.count(), 1);
-    EXPECT_EQ(away.at(0).at(0).toStringList(), (QStringList{"v1", "v5"}));
-    EXPECT_EQ(visitors->TempIdList(), (QStringList{"v1", "v5"}));
-    EXPECT_EQ(visitors->GetVMStatus(QStringLiteral("v1")), E_VISITOR_STATUS_OTHER4);
+    EXPECT_EQ(away.at(0).at(0).toStringList(), (QStringList{"av1", "v5"}));
+    EXPECT_EQ(visitors->TempIdList(), (QStringList{"av1", "v5"}));
+    EXPECT_EQ(visitors->GetVMStatus(QStringLiteral("av1")), E_VISITOR_STATUS_OTHER4);
     EXPECT_EQ(visitors->GetVisitorInfoCount(), onTheSites - 1);
     ConstructionData factory;
     std::unique_ptr<UIVisitorInfo> known(static_cast<UIVisitorInfo*>(
-        visitors->GetVisitorInfoById(QStringLiteral("v1"), QStringLiteral("UIVISITORINFO"), &factory)));
+        visitors->GetVisitorInfoById(QStringLiteral("av1"), QStringLiteral("UIVISITORINFO"), &factory)));
     EXPECT_NE(known, nullptr);
 
     // An event that names no visitor says so and tells the agent nothing.
@@ -326,7 +328,7 @@ TEST_F(AccountDataTest, AVisitorOffTheSitesForAWhileIsStillKnownAsLeftUntilHeIsB
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("moves")));
     EXPECT_EQ(visitors->TempIdList(), (QStringList{"v5"}));
     EXPECT_EQ(visitors->GetVisitorInfoCount(), onTheSites);
-    EXPECT_EQ(visitors->GetVMStatus(QStringLiteral("v1")), E_VISITOR_STATUS_BROWSE);
+    EXPECT_EQ(visitors->GetVMStatus(QStringLiteral("av1")), E_VISITOR_STATUS_BROWSE);
 }
 
 struct MalformedCase
