@@ -58,6 +58,9 @@ QByteArray ChatToolsScenario()
              "customerName": "林晓", "siteId": "s1", "chat_type": "pc"}],
   "events": [
     {"name": "c7001-ends", "type": "chatClose", "data": {"chatId": "c7001", "vid": "v7001", "closeType": "close"}},
+    {"name": "colleague-chat-opens", "type": "chatOpen",
+     "data": {"chatId": "c8101", "vid": "v8101", "staticId": "st8101", "customerId": "8002",
+              "customerName": "周宁", "siteId": "s1", "chat_type": "pc"}},
     {"name": "c7002-opens", "type": "chatOpen",
      "data": {"chatId": "c7002", "vid": "v7002", "staticId": "st7002", "customerId": "8001",
               "customerName": "林晓", "siteId": "s1", "chat_type": "pc"}},
@@ -267,6 +270,11 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     EXPECT_TRUE(told(QStringLiteral("paste: box '', tip '这里只能发送文字，图片请用截图或文件发送'\n")))
         << errors.toStdString();
     EXPECT_TRUE(told(QStringLiteral("shield: dialog none, tip '您没有该操作的权限！'\n"))) << errors.toStdString();
+    // A colleague's chat under "监控对话" the agent may not watch: no summary of it either.
+    if (!style.edition4) {
+        EXPECT_TRUE(told(QStringLiteral("watched summary: dialog none, tip '您没有该操作的权限！'\n")))
+            << errors.toStdString();
+    }
     EXPECT_TRUE(told(style.edition4
                          ? QStringLiteral("ended: file '当前对话不能发送消息', picture '当前对话不能发送消息', uploads 0\n")
                          : QStringLiteral("ended: file '当前对话不能发送消息!', uploads 0\n")))

@@ -7,7 +7,9 @@
 
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiUserInfoService.h"
 #include "PermissionsSetting.h"
+#include "UIUserInfo.h"
 #include "TvTestTime.h"
 
 #include <QApplication>
@@ -246,6 +248,54 @@ TEST_F(FurnitureContactTree, ActionsNeedingAPermissionShowATipWhenLacking)
     EXPECT_EQ(choices.at(0).at(0).toString(), QStringLiteral("ShieldVisitor"));
     // The same refusal text as every other window's.
     EXPECT_EQ(tips, QStringList{QStringLiteral("您没有该操作的权限！")});
+}
+
+// A chat under "监控对话" that a colleague holds is one the agent watches:
+// without the right to watch, no choice on it goes further than a tip.
+TEST_F(FurnitureContactTree, AColleaguesChatNeedsTheRightToWatchItForEveryChoice)
+{
+    auto* agent = new UIUserInfo;
+    agent->UserId(QStringLiteral("8002"));
+    DbUiService::GetInstance()->UserInfoService()->UserInfo(agent);
+    for (const char* holder : {"u1", "8002"}) {
+        Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", Node(holder, 4));
+        MContactItemData* chat = Node(QStringLiteral("w-%1").arg(holder), 5);
+        chat->SetValueByKey("CustomerID", holder);
+        Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", chat);
+    }
+    PermissionsSetting watching;
+    watching.AddPermission(QStringLiteral("MonitorVisitorChat"));
+    struct Case
+    {
+        const char* chat;
+        bool mayWatch;
+        bool told; // the choices reach the window
+    };
+    const Case cases[] = {
+        {"w-u1", false, false},
+        {"w-u1", true, true},
+        {"w-8002", false, true}, // the agent's own chat
+    };
+    for (const Case& c : cases) {
+        const QString label = QStringLiteral("%1 watch=%2").arg(c.chat).arg(c.mayWatch);
+        DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(c.mayWatch ? watching
+                                                                                              : PermissionsSetting());
+        QStringList tips;
+        UIContactTreePanel::SetTipPresenter([&](const QString& text) { tips << text; });
+        ASSERT_EQ(MenuFor(c.chat, 5), (QStringList{"备注名片", "屏蔽访客", "对话总结"})) << label.toStdString();
+        QSignalSpy choices(m_panel.get(), &UIContactTreePanel::S_OnCommonTreeMenuClick);
+        for (QAction* action : m_panel->ContextMenu()->actions())
+            action->trigger();
+        UIContactTreePanel::SetTipPresenter({});
+        QStringList told;
+        for (const QList<QVariant>& choice : qAsConst(choices))
+            told << choice.at(0).toString();
+        EXPECT_EQ(told, c.told ? (QStringList{"EditCard", "ShieldVisitor", "ChatSummary"}) : QStringList())
+            << label.toStdString();
+        EXPECT_EQ(tips.size(), c.told ? 0 : 3) << label.toStdString();
+    }
+    DbUiService::GetInstance()->UserInfoService()->UserInfo(nullptr);
+    delete agent;
 }
 
 TEST_F(FurnitureContactTree, RemovingASubtreeLeavesNoDanglingEntry)

@@ -4,7 +4,9 @@
 
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiUserInfoService.h"
 #include "LogHelper.h"
+#include "UIUserInfo.h"
 
 namespace AgentRights {
 
@@ -27,6 +29,13 @@ bool Permitted(const QString& key, const Teller& tell)
 bool MayMonitor()
 {
     return Has(GlobalConst::PermMonitorVisitorChat);
+}
+
+bool MayActOnChatOf(const QString& agentId)
+{
+    const UIUserInfo* agent = DbUiService::GetInstance()->UserInfoService()->UserInfo();
+    const bool own = agent && !agentId.isEmpty() && agent->UserId() == agentId;
+    return own || MayMonitor();
 }
 
 } // namespace AgentRights

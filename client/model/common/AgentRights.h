@@ -16,5 +16,7 @@ bool Has(const QString& key);
 bool Permitted(const QString& key, const Teller& tell);
 // Watching and writing into a colleague's chat.
 bool MayMonitor();
+// Acting on a chat held by agentId: the agent's own, or one it may watch.
+bool MayActOnChatOf(const QString& agentId);
 
 } // namespace AgentRights

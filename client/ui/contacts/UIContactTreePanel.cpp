@@ -46,6 +46,19 @@ int Number(MContactItemData* data, const char* key)
 // dialog checks its own when it opens.
 const QStringList kPermissionWords = {QStringLiteral("MonitorVisitorChat"), QStringLiteral("InviteChat")};
 
+// The right a menu choice needs; empty when it needs none here.
+QString RightNeeded(const QString& word, const MContactItemData* node)
+{
+    if (kPermissionWords.contains(word))
+        return word;
+    // A colleague's chat is one the agent watches: summing it up or editing
+    // its card needs the right to watch it.
+    if (node && node->GetNodeType() == E_UI_MODEL_MONITOR_CHAT_VISITOR
+        && !AgentRights::MayActOnChatOf(node->GetValueByKey(QStringLiteral("CustomerID"))))
+        return GlobalConst::PermMonitorVisitorChat;
+    return QString();
+}
+
 std::function<void(const QString&)>& TipPresenter()
 {
     static std::function<void(const QString&)> presenter;
@@ -709,10 +722,11 @@ void UIContactTreePanel::R_OnCommonTreeMenuClicked()
     if (!action)
         return;
     const auto menuData = action->data().value<UIContactMenuData>();
-    if (kPermissionWords.contains(menuData.actionWord)
-        && !AgentRights::Permitted(menuData.actionWord, [](const QString&, const QString& text) { ShowTip(text); }))
+    MContactItemData* node = FindContactItemData(menuData.key, menuData.nodeType);
+    const QString right = RightNeeded(menuData.actionWord, node);
+    if (!right.isEmpty() && !AgentRights::Permitted(right, [](const QString&, const QString& text) { ShowTip(text); }))
         return;
-    emit S_OnCommonTreeMenuClick(menuData.actionWord, FindContactItemData(menuData.key, menuData.nodeType));
+    emit S_OnCommonTreeMenuClick(menuData.actionWord, node);
 }
 
 void UIContactTreePanel::SetTipPresenter(std::function<void(const QString&)> presenter)

@@ -20,6 +20,7 @@
 #include "UICardItemData.h"
 #include "UIChatSummaryWnd.h"
 #include "UIChatTreePanel.h"
+#include "UIContactTreePanel.h"
 #include "UIChatItemData.h"
 #include "UIWSChatRowBase.h"
 #include "UIChatItemData.h"
@@ -1162,6 +1163,7 @@ private:
                 Step{QStringLiteral("paste"), [this] { return PastePicture(); }},
                 Step{QStringLiteral("dialog-keys"), [this] { return DialogKeys(); }},
                 Step{QStringLiteral("shield"), [this] { return ShieldRefusedFirst(); }},
+                Step{QStringLiteral("watched-summary"), [this] { return WatchedChatSummaryRefused(); }},
                 Step{QStringLiteral("files-refused"), [this] { return FilesRefusedFirst(); }},
                 Step{QStringLiteral("moving"), [this] { return RowMovesUnderTheClick(); }},
                 Step{QStringLiteral("ended"), [this] { return FilesIntoEndedChat(); }},
@@ -1384,6 +1386,60 @@ private:
             if (tip.isEmpty() && !dialog)
                 return false;
             Tell(QStringLiteral("shield: dialog %1, tip '%2'").arg(dialog ? QStringLiteral("shown") : QStringLiteral("none"), tip));
+            if (dialog)
+                dialog->window()->close();
+            return true;
+        }
+        }
+    }
+
+    // A colleague's chat under "监控对话", chosen by a right click on its row:
+    // without the right to watch it, its summary is refused too. The window
+    // of editions 1 to 3 has the tree.
+    bool WatchedChatSummaryRefused()
+    {
+        if (Edition4())
+            return true;
+        auto* tree = InFrame<UIContactTreePanel>(QString());
+        switch (m_phase) {
+        case 0:
+            TvprotoTesting::FireEvent(QStringLiteral("colleague-chat-opens"));
+            ++m_phase;
+            return false;
+        case 1: {
+            QTreeWidgetItem* row = tree ? tree->FindContactTreeItem(QStringLiteral("v8101"), 5) : nullptr;
+            m_seen = QStringLiteral("no row of the colleague's chat");
+            if (!row)
+                return false;
+            tree->scrollToItem(row);
+            const QPoint at = tree->visualItemRect(row).center();
+            QAction* summary = nullptr;
+            tree->SetMenuRunner([&summary](QMenu* menu) {
+                for (QAction* action : menu->actions()) {
+                    if (action->text() == QStringLiteral("对话总结"))
+                        summary = action;
+                }
+            });
+            QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+            QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(tree->viewport(), &menuAsked);
+            QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+            tree->SetMenuRunner({});
+            m_seen = QStringLiteral("no 对话总结 in the row's menu");
+            if (!summary)
+                return false;
+            summary->trigger();
+            ++m_phase;
+            return false;
+        }
+        default: {
+            QWidget* dialog = Visible<UIChatSummaryWnd>();
+            const QString tip = TakeTip();
+            m_seen = QStringLiteral("neither a tip nor a summary");
+            if (tip.isEmpty() && !dialog)
+                return false;
+            Tell(QStringLiteral("watched summary: dialog %1, tip '%2'")
+                     .arg(dialog ? QStringLiteral("shown") : QStringLiteral("none"), tip));
             if (dialog)
                 dialog->window()->close();
             return true;
