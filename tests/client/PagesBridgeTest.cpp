@@ -19,6 +19,8 @@
 #include "UIVisitorInfo.h"
 #include "UIVisitorTrackHistoryWidgetPanel.h"
 #include "TvTestTime.h"
+#include "WebTestHttpServer.h"
+#include "GlobalConfig.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -184,6 +186,57 @@ TEST_F(PagesBridge, TrackPageGetsTheCurrentTokenAndTheRightAddressOfEachKind)
     sent = LastArgument(panel.Bridge(), "InitData");
     EXPECT_EQ(sent.value("ip").toString(), QStringLiteral("3.3.3.3"));
     EXPECT_EQ(sent.value("vid").toString(), QStringLiteral("wvid"));
+}
+
+// What the service answers for the history and the track of a visitor whose
+// name and lines carry mobile numbers: the pages show them as the rest of
+// the client does, hidden when the company hides them.
+TEST_F(PagesBridge, HistoryAndTrackPagesHideMobileNumbersWhenTheCompanyDoes)
+{
+    WebTestHttpServer server;
+    ASSERT_TRUE(server.Listen());
+    TestHttpResponse answer;
+    answer.headers = {{"Content-Type", "application/json; charset=utf-8"},
+                      {"Access-Control-Allow-Origin", "*"},
+                      {"Access-Control-Allow-Headers", "token"}};
+    answer.body = QStringLiteral(R"({"code": "200", "visitorName": "13800000000", "list": [
+        {"from": "visitor", "name": "13800000000", "time": "2026-12-12 10:01", "msg": "我手机 13912345678，打不通就打 15800001111。"},
+        {"title": "产品", "url": "http://shop.example/", "time": "2026-12-12 10:00"}]})")
+                      .toUtf8();
+    server.Route("/api/client", answer);
+    GlobalConfig config;
+    config.SetValueByKey(QStringLiteral("clientApiURL"), server.Url(QStringLiteral("/api/client")));
+    Personal()->CreateGlobalConfig(config);
+
+    const struct
+    {
+        const char* hidden;
+        const char* name;
+        const char* line;
+    } cases[] = {{"1", "138****0000", "我手机 139****5678，打不通就打 158****1111。"},
+                 {"0", "13800000000", "我手机 13912345678，打不通就打 15800001111。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        Personal()->MobileHiddenTime(QStringLiteral("0"));
+        Personal()->MobileHidden(QString::fromLatin1(c.hidden));
+        auto chat = Chat();
+        UIChatHistoryWidgetPanel history;
+        UIVisitorTrackHistoryWidgetPanel track;
+        TV_TRY_ASSERT_TRUE(history.Bridge()->IsLoaded() && track.Bridge()->IsLoaded(), TvTestTime::Scaled(10000));
+        history.UpdateObject(QStringLiteral("SELECT_CHATITEM"), chat.get());
+        track.UpdateObject(QStringLiteral("SELECT_CHATITEM"), chat.get());
+        auto text = [](UIWebView* view, const char* id) {
+            return ChatPagesTest::Js(view, QStringLiteral("document.getElementById('%1').textContent").arg(id))
+                .toString();
+        };
+        TV_TRY_ASSERT_TRUE(text(history.WebView(), "records").contains(QString::fromUtf8(c.line)),
+                           TvTestTime::Scaled(10000));
+        EXPECT_TRUE(text(history.WebView(), "records").startsWith(QString::fromLatin1(c.name)));
+        EXPECT_EQ(text(history.WebView(), "head").section(QStringLiteral("IP"), 0, 0),
+                  QStringLiteral("访客：") + QString::fromLatin1(c.name));
+        TV_TRY_ASSERT_EQ(text(track.WebView(), "head").section(QStringLiteral("IP"), 0, 0),
+                         QStringLiteral("访客：") + QString::fromLatin1(c.name), TvTestTime::Scaled(10000));
+    }
 }
 
 TEST_F(PagesBridge, ResizeWaitsForThePageInTheQueue)

@@ -41,6 +41,7 @@ QByteArray PagesScenario()
     "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001", "departmentId": "g1"},
     "permissions": ["AcceptChat", "TransChat", "InviteChat", "MonitorVisitorChat", "visitorCard", "leaveMessage",
                     "registryForm"],
+    "mobileHidden": "1", "mobileHiddenTime": "0",
     "companyConfig": {"companyName": "示例科技",
       "clientApiURL": "http://127.0.0.1:0/api/client",
       "consoleLoginURL": "http://127.0.0.1:0/console/login",
@@ -68,7 +69,9 @@ QByteArray PagesScenario()
   "cards": {"st1001": {"name": "王先生", "mobile": "13800000000", "note": "老客户"},
             "st1003": {"name": "李女士", "mobile": "13911112222"}},
   "visitorHistory": {"st1001": [{"chatId": "c4801", "from": "visitor", "name": "王先生",
-                                 "time": "2026-12-05 16:30:12", "msg": "上次的退货运费谁承担？"}]},
+                                 "time": "2026-12-05 16:30:12", "msg": "上次的退货运费谁承担？"},
+                                {"chatId": "c4801", "from": "visitor", "name": "王先生",
+                                 "time": "2026-12-05 16:30:40", "msg": "我手机 13912345678，打不通就打 15800001111。"}]},
   "visitorTracks": {"st1001": [{"time": "2026-12-12 09:58:01", "title": "产品列表",
                                 "url": "http://www.example.com/products.html"}]},
   "events": [
@@ -202,6 +205,9 @@ protected:
         EXPECT_TRUE(history.contains(QStringLiteral("上次的退货运费谁承担？"))) << history.toStdString();
         EXPECT_TRUE(history.contains(QStringLiteral("这款支持七天退货吗？"))) << history.toStdString();
         EXPECT_FALSE(history.contains(QStringLiteral("加载失败"))) << history.toStdString();
+        // The company hides mobile numbers: the history shows them as the chat does.
+        EXPECT_TRUE(history.contains(QStringLiteral("我手机 139****5678，打不通就打 158****1111。"))) << history.toStdString();
+        EXPECT_FALSE(history.contains(QStringLiteral("13912345678"))) << history.toStdString();
         const QString track = PagesTold(errors, QStringLiteral("track"));
         EXPECT_TRUE(track.contains(QStringLiteral("产品列表"))) << track.toStdString();
         EXPECT_TRUE(track.contains(QStringLiteral("http://www.example.com/product.html"))) << track.toStdString();
