@@ -13,7 +13,9 @@
 #include <csignal>
 #include <ostream>
 
+#include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -505,6 +507,27 @@ QString OldFileInFolder(const TestSupport::ScopedHome& home, const QString& fold
     return path;
 }
 
+// Root's rights ignore folder permissions: for as long as it lives, this
+// thread's file accesses are checked as another user's, who has no rights
+// on the test's folders at all.
+class FilesAsAnotherUser
+{
+public:
+    FilesAsAnotherUser()
+        : m_before(::geteuid() == 0 ? ::setfsuid(kNobody) : -1)
+    {
+    }
+    ~FilesAsAnotherUser()
+    {
+        if (m_before >= 0)
+            ::setfsuid(static_cast<uid_t>(m_before));
+    }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    int m_before;
+};
+
 TEST(UtilsFiles, FailedWriteKeepsTheOldContent)
 {
     TestSupport::ScopedHome home;
@@ -512,13 +535,15 @@ TEST(UtilsFiles, FailedWriteKeepsTheOldContent)
     ASSERT_FALSE(path.isEmpty());
     const QString folder = QFileInfo(path).path();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(folder).isWritable()) {
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    bool written = true;
+    {
+        FilesAsAnotherUser checked;
+        written = UtilsHelper::WriteFile(path, "new");
     }
-    EXPECT_FALSE(UtilsHelper::WriteFile(path, "new"));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(written);
     EXPECT_EQ(UtilsHelper::ReadFile(path), "old");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"a.conf"});
 }
 
 // A write the system cuts short (here a file-size limit, which holds whatever
