@@ -282,6 +282,24 @@
         return sheet.cssRules[sheet.cssRules.length - 1];
     }
 
+    // Windows' Chinese families by either of their names. Where they are not
+    // installed the page's Chinese font draws the whole line, Latin letters
+    // too, as these fonts do on Windows; one font a line also spares each
+    // page a fallback font of its own.
+    var chineseFamilies = [
+        "微软雅黑", "microsoft yahei", "微软雅黑 light", "microsoft yahei light", "微软雅黑 ui", "microsoft yahei ui",
+        "微软正黑体", "microsoft jhenghei", "黑体", "simhei", "宋体", "simsun", "新宋体", "nsimsun",
+        "楷体", "kaiti", "仿宋", "fangsong", "等线", "dengxian"
+    ];
+
+    function familyList(family) {
+        var name = family.replace(/["\\]/g, "");
+        var list = "\"" + name + "\"";
+        if (chineseFamilies.indexOf(name.toLowerCase()) >= 0)
+            list += ", \"WenQuanYi Micro Hei\", sans-serif";
+        return list;
+    }
+
     function sideOf(side) {
         return text(side) === "visitor" ? "visitor" : "customer";
     }
@@ -405,7 +423,7 @@
             return;
         var style = fontRule(sideOf(side)).style;
         var family = text(font.family);
-        style.fontFamily = family ? "\"" + family.replace(/["\\]/g, "") + "\"" : "";
+        style.fontFamily = family ? familyList(family) : "";
         var size = parseInt(text(font.size), 10);
         style.fontSize = size > 0 && size < 200 ? size + "pt" : "";
         style.fontWeight = text(font.bold) === "1" ? "bold" : "normal";

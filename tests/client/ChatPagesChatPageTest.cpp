@@ -502,6 +502,27 @@ TEST_F(ChatPagesChatPageTest, FontsAndColoursStyleEachSide)
     EXPECT_EQ(Js(m_view.get(), agent + ".fontStyle").toString(), "normal");
 }
 
+// Windows' Chinese families, by either of their names, are the installed
+// Chinese font, Latin letters too; any other family stays as named.
+TEST_F(ChatPagesChatPageTest, WindowsChineseFamiliesDrawInTheChineseFont)
+{
+    m_page->AddReceiveMessage(Message(7, kVisitorId, "Latin letters 1234 WMQ").get());
+    const QString width = "(function () { var r = document.createRange();"
+                          " r.selectNodeContents(document.querySelector('.line.visitor .content'));"
+                          " return r.getBoundingClientRect().width; })()";
+    const auto widthIn = [&](const QString& family) {
+        QFont font(family);
+        font.setPointSize(14);
+        m_page->JsSetFont(font, 2);
+        return Js(m_view.get(), width).toDouble();
+    };
+    const double chinese = widthIn("WenQuanYi Micro Hei");
+    ASSERT_GT(chinese, 0);
+    for (const char* family : {"微软雅黑", "Microsoft YaHei", "microsoft yahei", "黑体", "SimHei", "宋体", "SimSun"})
+        EXPECT_EQ(widthIn(QString::fromUtf8(family)), chinese) << family;
+    EXPECT_NE(widthIn("DejaVu Serif"), chinese);
+}
+
 TEST_F(ChatPagesChatPageTest, UnreadStateBubbleModeAndSearchWords)
 {
     m_page->JsSetUnread(false, 3);

@@ -197,6 +197,13 @@ TEST_F(ChatPagesPanelTest, AChatsViewIsMadeWhenFirstShownWithTheLinesThatCameBef
     auto line = TextTo("v-early");
     line->SetContent("before the view");
     panel.UpdateObject("DoReceiveVisitorMessage", line.get());
+    // A waiting line reads as the call the page gets; the same line again is a line of its own.
+    EXPECT_TRUE(panel.LastWaiting("v-early").startsWith("JsSetHistoryRecode({")) << panel.LastWaiting("v-early").toStdString();
+    EXPECT_TRUE(panel.LastWaiting("v-early").contains("before the view"));
+    panel.UpdateObject("DoReceiveVisitorMessage", line.get());
+    const QStringList waitingCalls = panel.FindChatPage("v-early")->PendingScripts();
+    ASSERT_GE(waitingCalls.size(), 2);
+    EXPECT_EQ(waitingCalls.at(waitingCalls.size() - 2), waitingCalls.last());
     EXPECT_EQ(panel.ViewsCreated(), 0);
     EXPECT_EQ(panel.PageCount(), 2);
 
@@ -214,13 +221,13 @@ TEST_F(ChatPagesPanelTest, AChatsViewIsMadeWhenFirstShownWithTheLinesThatCameBef
     JsNewChatHelper* page = panel.FindChatPage("v-early");
     TV_TRY_ASSERT_TRUE(page->IsLoaded(), TvTestTime::Scaled(10000));
     EXPECT_EQ(page->PendingCount(), 0);
-    EXPECT_EQ(Js(view, "document.querySelectorAll('#records .line').length").toInt(), 1);
+    EXPECT_EQ(Js(view, "document.querySelectorAll('#records .line').length").toInt(), 2);
     EXPECT_TRUE(Js(view, "document.getElementById('records').textContent").toString().contains("before the view"));
 
     // A line once the view is there goes straight in; showing again makes no other view.
     line->SetContent("after the view");
     panel.UpdateObject("DoReceiveVisitorMessage", line.get());
-    EXPECT_EQ(Js(view, "document.querySelectorAll('#records .line').length").toInt(), 2);
+    EXPECT_EQ(Js(view, "document.querySelectorAll('#records .line').length").toInt(), 3);
     panel.UpdateObject("DEFAULT_CHATRECORDVIEW", nullptr);
     panel.UpdateObject("SELECT_CHATRECORDVIEW", early.get());
     EXPECT_EQ(panel.ViewsCreated(), 1);

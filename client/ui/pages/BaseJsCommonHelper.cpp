@@ -149,6 +149,15 @@ void BaseJsCommonHelper::CallJs(const QString& script)
     RunScript(script);
 }
 
+QStringList BaseJsCommonHelper::PendingScripts() const
+{
+    QStringList scripts;
+    scripts.reserve(m_pending.size());
+    for (const QString& queued : m_pending)
+        scripts << QueuedCall(queued);
+    return scripts;
+}
+
 void BaseJsCommonHelper::RunScript(const QString& script)
 {
     if (!m_view || !m_view->EngineView()) {

@@ -42,7 +42,8 @@ public:
 
     bool IsLoaded() const { return m_loaded; }
     int PendingCount() const { return m_pending.size(); }
-    QStringList PendingScripts() const { return m_pending; }
+    // The waiting page calls as the page would run them.
+    QStringList PendingScripts() const;
     QString ObjectName() const { return m_objectName; }
 
     // Page-call arguments are always JSON literals written by JsonHelper::ToScriptText:
@@ -102,6 +103,9 @@ protected:
     bool TakesCalls() const { return m_view || m_awaitingView; }
     // Runs a call on the loaded page, in the order of the calls.
     virtual void RunScript(const QString& script);
+    // The page call a queued entry stands for: a bridge may queue a short
+    // name for a call it writes out only when the call is run.
+    virtual QString QueuedCall(const QString& queued) const { return queued; }
 
 private slots:
     void R_populateJavaScriptWindowObject();

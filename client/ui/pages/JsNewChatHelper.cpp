@@ -240,13 +240,28 @@ bool JsNewChatHelper::FillRecord(MMessageItemData* message, bool received, JsCha
     }
 }
 
+QString JsNewChatHelper::RecordCall(const JsChatRecord& record)
+{
+    return JsCall(QStringLiteral("JsSetHistoryRecode"), {JsonObjectText(record.ToMap())});
+}
+
 void JsNewChatHelper::SendRecord(const JsChatRecord& record)
 {
-    const QString script = JsCall(QStringLiteral("JsSetHistoryRecode"), {JsonObjectText(record.ToMap())});
     UIUserInfo* user = LoggedInUser();
-    if (TakesCalls() && (record.sendId.isEmpty() || !user || record.sendId != user->UserId()))
-        m_visitorLines.insert(script, record);
-    CallJs(script);
+    if (TakesCalls() && (record.sendId.isEmpty() || !user || record.sendId != user->UserId())) {
+        // Not a script: RunScript finds it among the lines before anything runs.
+        const QString name = QStringLiteral("visitor line %1 (%2)").arg(++m_lineNames).arg(record.messageId);
+        m_visitorLines.insert(name, record);
+        CallJs(name);
+        return;
+    }
+    CallJs(RecordCall(record));
+}
+
+QString JsNewChatHelper::QueuedCall(const QString& queued) const
+{
+    const auto line = m_visitorLines.constFind(queued);
+    return line == m_visitorLines.constEnd() ? queued : RecordCall(line.value());
 }
 
 void JsNewChatHelper::RunScript(const QString& script)
@@ -262,7 +277,7 @@ void JsNewChatHelper::RunScript(const QString& script)
     if (record.senderDisplayName.isEmpty())
         record.senderDisplayName = SenderName(record);
     if (!AppendLineDirectly(record))
-        BaseJsCommonHelper::RunScript(JsCall(QStringLiteral("JsSetHistoryRecode"), {JsonObjectText(record.ToMap())}));
+        BaseJsCommonHelper::RunScript(RecordCall(record));
 }
 
 QString JsNewChatHelper::SenderName(const JsChatRecord& record)

@@ -78,6 +78,8 @@ private slots:
 private:
     void SendRecord(const JsChatRecord& record);
     void RunScript(const QString& script) override;
+    QString QueuedCall(const QString& queued) const override;
+    static QString RecordCall(const JsChatRecord& record);
     // Puts a visitor's plain text line straight into the page, without a
     // script: each script run leaves the page's script engine some KB it
     // keeps. False for lines the page's own function must make (files,
@@ -98,6 +100,8 @@ private:
     QMap<QString, QString> m_visitorNames;
     // The names SenderName gave the page now loaded, by sender.
     QMap<QString, QString> m_pageNames;
-    // Visitors' lines by the call that stands for them until it is run.
+    // Visitors' lines by the short name queued for them until they are
+    // run: a chat not yet shown keeps its lines' records, not their calls.
     QHash<QString, JsChatRecord> m_visitorLines;
+    quint64 m_lineNames = 0;
 };
