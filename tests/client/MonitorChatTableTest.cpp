@@ -109,6 +109,20 @@ TEST_F(MonitorChatTableModelTest, CellTable)
     EXPECT_EQ(m_model.index(0, 5).data().toString(), QStringLiteral("跑鞋"));
 }
 
+// The visitor's name as the chat lists show it: a mobile number in it is
+// hidden when the company hides them.
+TEST_F(MonitorChatTableModelTest, TheVisitorsNameHidesAMobileNumberWhenTheCompanyDoes)
+{
+    DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
+    Add(QStringLiteral("v1"), {{"name", "13912345678"}, {"keyWord", "退货"}});
+    settings->MobileHiddenTime(QStringLiteral("0"));
+    for (const auto& [hidden, shown] : {std::pair<const char*, const char*>{"1", "139****5678"}, {"0", "13912345678"}}) {
+        settings->MobileHidden(QString::fromLatin1(hidden));
+        EXPECT_EQ(m_model.index(0, 2).data().toString(), QString::fromLatin1(shown)) << hidden;
+        EXPECT_EQ(m_model.index(0, 2).data(Qt::UserRole).toString(), QStringLiteral("v1")) << hidden;
+    }
+}
+
 TEST_F(MonitorChatTableModelTest, SortTable)
 {
     // Ascending puts the greatest first, as the table always has.

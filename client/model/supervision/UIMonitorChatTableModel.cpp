@@ -1,6 +1,7 @@
 #include "UIMonitorChatTableModel.h"
 
 #include "MMonitorChatData.h"
+#include "MobileNumberMask.h"
 #include "UtilsHelper.h"
 
 namespace {
@@ -33,6 +34,8 @@ QVariant UIMonitorChatTableModel::DisplayValue(const MMonitorChatData* record, c
         return record->GetInfoByKey(QStringLiteral("promotionName"));
     if (key == QLatin1String("siteId"))
         return record->GetInfoByKey(QStringLiteral("siteName"));
+    if (key == QLatin1String("name"))
+        return MaskMobileNumbers(record->GetInfoByKey(key)); // as the chat lists show the visitor
     return record->GetInfoByKey(key);
 }
 

@@ -1,6 +1,7 @@
 #include "UIMonitorVisitorTableModel.h"
 
 #include "MMonitorVisitorData.h"
+#include "MobileNumberMask.h"
 #include "UtilsHelper.h"
 
 namespace {
@@ -50,6 +51,8 @@ QVariant UIMonitorVisitorTableModel::DisplayValue(const MMonitorVisitorData* row
         return row->GetInfoByKey(QStringLiteral("siteName"));
     if (key == QLatin1String("visitorStatus"))
         return StatusText(row->GetInfoByKey(key));
+    if (key == QLatin1String("name"))
+        return MaskMobileNumbers(row->GetInfoByKey(key)); // as the chat lists show the visitor
     return row->GetInfoByKey(key);
 }
 
