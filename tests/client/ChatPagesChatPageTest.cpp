@@ -160,6 +160,32 @@ TEST_F(ChatPagesChatPageTest, NamesReachThePageCutToWhatItShows)
     EXPECT_LT(details.size(), 10000);
 }
 
+// A visitor named by a mobile number shows in the page as in the lists:
+// hidden when the company hides numbers, whole when it does not.
+TEST_F(ChatPagesChatPageTest, NamesHideMobileNumbersWhenTheCompanyDoes)
+{
+    DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
+    settings->MobileHiddenTime(QStringLiteral("0"));
+    for (const auto& [hidden, shown] : {std::pair<const char*, const char*>{"1", "139****5678"}, {"0", "13912345678"}}) {
+        SCOPED_TRACE(hidden);
+        settings->MobileHidden(QString::fromLatin1(hidden));
+        const QString expected = QString::fromLatin1(shown);
+        EXPECT_EQ(BaseJsCommonHelper::PageName(QStringLiteral("13912345678")), expected);
+        m_page->AddChatActionInfo(3, QStringLiteral("13912345678"));
+        EXPECT_TRUE(LastLine("e.textContent").toString().endsWith(expected + QStringLiteral("接受了您的对话邀请。")));
+        JsVisitorPageInfo info;
+        info.cusName = QStringLiteral("13912345678");
+        m_page->JsSetVisitorInfo(info, {});
+        EXPECT_TRUE(Js(m_view.get(), "document.getElementById('visitorInfo').textContent").toString().contains(expected));
+    }
+    // Only the head of a huge name is looked at, and it is still cut.
+    settings->MobileHidden(QStringLiteral("1"));
+    const QString huge = QStringLiteral("13912345678") + QString(1000000, QChar(0x540D));
+    EXPECT_TRUE(BaseJsCommonHelper::PageName(huge).startsWith(QStringLiteral("139****5678")));
+    EXPECT_EQ(BaseJsCommonHelper::PageName(huge).size(), BaseJsCommonHelper::kPageNameLength);
+    settings->MobileHidden(QStringLiteral("0"));
+}
+
 TEST(ChatPagesPageName, CutsLongNamesOnACharacterBoundary)
 {
     const int n = BaseJsCommonHelper::kPageNameLength;

@@ -1,5 +1,7 @@
 #include "BaseJsCommonHelper.h"
 
+#include "MobileNumberMask.h"
+
 #include "CommInfo.h"
 #include "DbUiCacheService.h"
 #include "DbUiPersonalConfigService.h"
@@ -216,13 +218,16 @@ QString BaseJsCommonHelper::JsonText(const QString& text)
 
 QString BaseJsCommonHelper::PageName(const QString& name)
 {
-    if (name.size() <= kPageNameLength)
-        return name;
+    // A name shows as the lists show it, mobile numbers hidden; only its
+    // head is looked at, as only that can be shown.
+    const QString shown = MaskMobileNumbers(name.left(4 * kPageNameLength));
+    if (shown.size() <= kPageNameLength)
+        return shown;
     int length = kPageNameLength - 1;
     // Never half of a surrogate pair.
-    if (name.at(length - 1).isHighSurrogate())
+    if (shown.at(length - 1).isHighSurrogate())
         --length;
-    return name.left(length) + QChar(0x2026);
+    return shown.left(length) + QChar(0x2026);
 }
 
 QString BaseJsCommonHelper::PageBody(const QString& text)
