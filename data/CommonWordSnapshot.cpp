@@ -3,6 +3,8 @@
 #include "UICommonWordInfo.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -99,4 +101,187 @@ void CommonWordSnapshot::AppendTo(Json::Value& out) const
         if (node.children > 0)
             open.push_back({&children, node.children});
     }
+}
+
+namespace {
+
+// The most bytes one UTF-16 unit of a text becomes once quoted (\uXXXX).
+constexpr int kMostBytesPerUnit = 6;
+
+// Two small hex digits for each byte value.
+struct HexPairs
+{
+    char digits[256][2];
+    constexpr HexPairs()
+        : digits()
+    {
+        const char hex[] = "0123456789abcdef";
+        for (int value = 0; value < 256; ++value) {
+            digits[value][0] = hex[value >> 4];
+            digits[value][1] = hex[value & 0xf];
+        }
+    }
+};
+constexpr HexPairs kHexPairs;
+
+// Writes text as the styled writer quotes the UTF-8 the text converts to:
+// '"', '\\' and the controls escaped, the rest of ASCII as it is, every other
+// unit as \uXXXX in small hex digits (a pair stays the same two units), a
+// lone surrogate as '?' (what the conversion makes of it).
+char* PutQuoted(char* out, const QString& text)
+{
+    const auto putEscape = [&out](ushort unit) {
+        out[0] = '\\';
+        out[1] = 'u';
+        std::memcpy(out + 2, kHexPairs.digits[unit >> 8], 2);
+        std::memcpy(out + 4, kHexPairs.digits[unit & 0xff], 2);
+        out += 6;
+    };
+    *out++ = '"';
+    const ushort* unit = text.utf16();
+    const ushort* const end = unit + text.size();
+    for (; unit != end; ++unit) {
+        const ushort c = *unit;
+        if (c >= 0x20 && c < 0x80) {
+            if (c == '"' || c == '\\')
+                *out++ = '\\';
+            *out++ = char(c);
+            continue;
+        }
+        switch (c) {
+        case '\b': *out++ = '\\'; *out++ = 'b'; continue;
+        case '\f': *out++ = '\\'; *out++ = 'f'; continue;
+        case '\n': *out++ = '\\'; *out++ = 'n'; continue;
+        case '\r': *out++ = '\\'; *out++ = 'r'; continue;
+        case '\t': *out++ = '\\'; *out++ = 't'; continue;
+        default: break;
+        }
+        if (QChar::isHighSurrogate(c) && unit + 1 != end && QChar::isLowSurrogate(unit[1])) {
+            putEscape(c);
+            putEscape(*++unit);
+        } else if (QChar::isSurrogate(c)) {
+            *out++ = '?';
+        } else {
+            putEscape(c);
+        }
+    }
+    *out++ = '"';
+    return out;
+}
+
+char* PutIndent(char* out, int indent)
+{
+    *out++ = '\n';
+    return static_cast<char*>(std::memset(out, ' ', size_t(indent))) + indent;
+}
+
+char* PutLiteral(char* out, const char* text)
+{
+    const size_t length = std::strlen(text);
+    std::memcpy(out, text, length);
+    return out + length;
+}
+
+// The members after "children", in name order, and the object's close.
+char* PutTail(char* out, const QString& content, const QString& hotKey, const QString& id, bool isDir,
+              const QString& pid, const QString& title, int indent, bool afterChildren)
+{
+    const std::pair<const char*, const QString*> members[] = {
+        {"\"content\" : ", &content}, {"\"hotkey\" : ", &hotKey}, {"\"id\" : ", &id}};
+    bool first = !afterChildren;
+    for (const auto& member : members) {
+        if (!first)
+            *out++ = ',';
+        first = false;
+        out = PutLiteral(PutIndent(out, indent), member.first);
+        out = PutQuoted(out, *member.second);
+    }
+    out = PutLiteral(PutIndent(PutLiteral(out, ","), indent), isDir ? "\"isdir\" : \"1\"," : "\"isdir\" : \"0\",");
+    out = PutQuoted(PutLiteral(PutIndent(out, indent), "\"pid\" : "), pid);
+    out = PutQuoted(PutLiteral(PutIndent(PutLiteral(out, ","), indent), "\"title\" : "), title);
+    return PutLiteral(PutIndent(out, indent - 3), "}");
+}
+
+} // namespace
+
+QByteArray CommonWordSnapshot::StyledText() const
+{
+    if (m_nodes.empty())
+        return QByteArrayLiteral("null\n");
+    // Written straight into a buffer large enough for the longest escapes,
+    // then cut to what was written: the untouched end is never paged in.
+    // An entry makes at most 10 lines, each its indent and under 24 more bytes.
+    qint64 most = 8;
+    qint64 least = 0;
+    {
+        std::vector<int> levels{m_topLevel};
+        int level = 1;
+        for (const Node& node : m_nodes) {
+            while (levels.back() == 0) {
+                levels.pop_back();
+                --level;
+            }
+            --levels.back();
+            const qint64 units = node.content.size() + node.title.size() + node.hotKey.size() + node.id.size()
+                                 + node.pid.size();
+            most += 10 * (6 * qint64(level) + 24) + kMostBytesPerUnit * units;
+            least += units;
+            if (node.children > 0) {
+                levels.push_back(node.children);
+                ++level;
+            }
+        }
+    }
+    if (least > CommonWordLimits::kMaxFileBytes || most > std::numeric_limits<int>::max() - 64)
+        return QByteArray(); // each unit takes a byte at least: no file read holds it
+    QByteArray text;
+    text.resize(int(most));
+    char* out = text.data();
+    // An open array: the entry whose "children" it is (none for the document),
+    // the entries still to come in it, and the indent of its elements.
+    struct Open
+    {
+        const Node* owner;
+        int remaining;
+        int count;
+        int indent;
+    };
+    std::vector<Open> open{{nullptr, m_topLevel, m_topLevel, 3}};
+    *out++ = '[';
+    const auto close = [&out](const Open& list) {
+        out = PutLiteral(PutIndent(out, list.indent - 3), "]");
+        if (const Node* owner = list.owner)
+            out = PutTail(out, owner->content, owner->hotKey, owner->id, owner->isDir, owner->pid, owner->title,
+                          list.indent - 3, true);
+    };
+    for (const Node& node : m_nodes) {
+        while (open.back().remaining == 0) {
+            close(open.back());
+            open.pop_back();
+        }
+        Open& list = open.back();
+        if (list.remaining-- != list.count)
+            *out++ = ',';
+        out = PutLiteral(PutIndent(out, list.indent), "{");
+        const int indent = list.indent + 3;
+        if (!node.isDir) {
+            out = PutTail(out, node.content, node.hotKey, node.id, false, node.pid, node.title, indent, false);
+            continue;
+        }
+        out = PutLiteral(PutIndent(out, indent), "\"children\" : ");
+        if (node.children == 0) {
+            out = PutTail(PutLiteral(out, "[]"), node.content, node.hotKey, node.id, true, node.pid, node.title,
+                          indent, true);
+            continue;
+        }
+        *out++ = '[';
+        open.push_back({&node, node.children, node.children, indent + 3});
+    }
+    while (!open.empty()) {
+        close(open.back());
+        open.pop_back();
+    }
+    *out++ = '\n';
+    text.truncate(int(out - text.constData()));
+    return text;
 }

@@ -3,6 +3,7 @@
 #include "CommonWordLimits.h"
 #include "TvdataGlobal.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <json/value.h>
@@ -30,6 +31,10 @@ public:
     // Appends one element per top-level entry to out, in order; a folder
     // carries "children". Nothing is appended when there are no entries.
     void AppendTo(Json::Value& out) const;
+    // The styled text of the document AppendTo makes into an empty value,
+    // byte for byte as SettingsFile writes it, made without that document;
+    // empty when its texts alone are larger than any phrase file read.
+    QByteArray StyledText() const;
 
 private:
     struct Node

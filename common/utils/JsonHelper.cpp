@@ -37,14 +37,21 @@ QByteArray DocumentBytes(const QString& text)
 
 bool JsonHelper::Parse(const QString& text, Json::Value& root)
 {
-    const QByteArray bytes = DocumentBytes(text);
+    return ParseBytes(DocumentBytes(text), root);
+}
+
+bool JsonHelper::ParseBytes(const QByteArray& utf8, Json::Value& root)
+{
+    const int zero = utf8.indexOf('\0');
+    const char* const begin = utf8.constData();
+    const char* const end = begin + (zero < 0 ? utf8.size() : zero);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     Json::Reader reader;
 #pragma GCC diagnostic pop
     try {
         // Comments are read past, never kept: no writer can hand them on.
-        return reader.parse(bytes.constData(), bytes.constData() + bytes.size(), root, false);
+        return reader.parse(begin, end, root, false);
     } catch (const std::exception&) {
         // The reader throws on nesting deeper than its stack limit: that is no usable document either.
         root = Json::Value();
@@ -108,7 +115,7 @@ bool JsonHelper::ValueToText(const Json::Value& value, QString* text)
     }
 }
 
-QString JsonHelper::GetValueByKey(const QString& key, Json::Value object)
+QString JsonHelper::GetValueByKey(const QString& key, const Json::Value& object)
 {
     if (!object.isObject())
         return QString();

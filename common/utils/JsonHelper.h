@@ -19,6 +19,9 @@ public:
     // True when the text is a JSON document; root is only meaningful then.
     // Comments are allowed and dropped.
     static bool Parse(const QString& text, Json::Value& root);
+    // Parse for text in UTF-8 (read up to a first zero byte, as Parse reads
+    // up to a first zero character).
+    static bool ParseBytes(const QByteArray& utf8, Json::Value& root);
     // For text that goes on to a page: no comments, nothing after the document,
     // an array or object at the top.
     static bool ParseStrict(const QString& text, Json::Value& root);
@@ -26,7 +29,7 @@ public:
     // U+2029 included, written as \u escapes.
     static QString ToScriptText(const Json::Value& value);
     // The member's text, or an empty text when it is absent or has none.
-    static QString GetValueByKey(const QString& key, Json::Value object);
+    static QString GetValueByKey(const QString& key, const Json::Value& object);
     // Adds each member's text under its name, replacing entries of that name. Always true.
     static bool ToMap(const Json::Value& object, QMap<QString, QString>& out);
     // Parse, then ToMap; false and out untouched when the text is no JSON.

@@ -378,13 +378,18 @@ QString UtilsHelper::ReadFile(const QString& path)
 
 bool UtilsHelper::WriteFile(const QString& path, const QString& text)
 {
+    return WriteFileBytes(path, text.toUtf8());
+}
+
+bool UtilsHelper::WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
     if (!QFileInfo(path).absoluteDir().exists()) {
         LogError(__LINE__, QStringLiteral("写文件失败, 目录不存在: %1").arg(path));
         return false;
     }
     RemoveStaleSaveFiles(QFileInfo(path));
     QString error;
-    if (!ReplaceFile(path, text.toUtf8(), &error)) {
+    if (!ReplaceFile(path, bytes, &error)) {
         LogError(__LINE__, QStringLiteral("写文件失败: %1 %2").arg(path, error));
         return false;
     }

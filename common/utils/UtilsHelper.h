@@ -55,6 +55,8 @@ public:
     // the same file left, untouched for kStaleSaveFileSecs, go first.
     static QString ReadFile(const QString& path);
     static bool WriteFile(const QString& path, const QString& text);
+    // WriteFile for text already in UTF-8.
+    static bool WriteFileBytes(const QString& path, const QByteArray& bytes);
     static constexpr int kStaleSaveFileSecs = 60;
 
     // Text finders.

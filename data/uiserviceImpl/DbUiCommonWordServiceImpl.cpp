@@ -46,9 +46,12 @@ bool WritePhraseFile(SettingsFile& files, const QString& path, const CommonWordS
                                .arg(CommonWordLimits::kMaxEntries).arg(path));
         return false;
     }
-    Json::Value document;
-    snapshot.AppendTo(document);
-    return files.Write(path, document, SettingsFile::OwnerOnly);
+    // Made straight from the copy, not through a document: the same bytes in
+    // a small part of the time. It reads back as it is: only arrays, objects
+    // and texts, escaped as the writer escapes them, nested within the
+    // reader's limit, and no text gives a lone surrogate escape (the UTF-8
+    // conversion turns one into '?').
+    return files.WriteStyled(path, snapshot.StyledText(), SettingsFile::OwnerOnly);
 }
 
 } // namespace

@@ -72,16 +72,35 @@ bool SettingsFile::ReadArray(const QString& path, Json::Value& root)
 
 bool SettingsFile::Write(const QString& path, const Json::Value& root, Access access)
 {
-    const QString text = StyledText(root);
+    // Kept as bytes: the styled layout is ASCII only (everything else is
+    // escaped), so the text's UTF-8 is the writer's own output.
+    const std::string text = StyledBytes(root);
+    if (qint64(text.size()) > m_maxBytes)
+        return TooLarge(path);
     // Nothing is written that the next start would refuse to read.
-    if (qint64(text.size()) > m_maxBytes || text.toUtf8().size() > m_maxBytes) {
-        Log(__LINE__, QStringLiteral("配置文件超过%1字节, 不写入, 原文件保留: %2").arg(m_maxBytes).arg(path));
-        return false;
-    }
-    if (!ReadsBack(text)) {
+    if (!BytesReadBack(text)) {
         Log(__LINE__, QStringLiteral("配置文件写出后无法读回, 不写入, 原文件保留: %1").arg(path));
         return false;
     }
+    return Replace(path, QByteArray::fromRawData(text.data(), int(text.size())), access);
+}
+
+bool SettingsFile::WriteStyled(const QString& path, const QByteArray& text, Access access)
+{
+    if (text.isEmpty() || qint64(text.size()) > m_maxBytes)
+        return TooLarge(path);
+    return Replace(path, text, access);
+}
+
+bool SettingsFile::TooLarge(const QString& path) const
+{
+    // The next start would refuse to read it.
+    Log(__LINE__, QStringLiteral("配置文件超过%1字节, 不写入, 原文件保留: %2").arg(m_maxBytes).arg(path));
+    return false;
+}
+
+bool SettingsFile::Replace(const QString& path, const QByteArray& text, Access access)
+{
     if (IsBroken(path)) {
         if (!KeepAside(path))
             return false; // never write over content that could not be kept
@@ -95,7 +114,7 @@ bool SettingsFile::Write(const QString& path, const Json::Value& root, Access ac
             file.close();
         QFile::setPermissions(path, kOwnerFile);
     }
-    const bool written = UtilsHelper::WriteFile(path, text);
+    const bool written = UtilsHelper::WriteFileBytes(path, text);
     if (access == OwnerOnly && QFileInfo::exists(path))
         QFile::setPermissions(path, kOwnerFile);
     return written;
@@ -103,11 +122,16 @@ bool SettingsFile::Write(const QString& path, const Json::Value& root, Access ac
 
 QString SettingsFile::StyledText(const Json::Value& root)
 {
+    return QString::fromStdString(StyledBytes(root));
+}
+
+std::string SettingsFile::StyledBytes(const Json::Value& root)
+{
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     Json::StyledWriter writer;
 #pragma GCC diagnostic pop
-    return QString::fromStdString(writer.write(root));
+    return writer.write(root);
 }
 
 bool SettingsFile::ReadsBack(const QString& text)
@@ -116,6 +140,15 @@ bool SettingsFile::ReadsBack(const QString& text)
     // apart (a small unsigned and a signed number) compare alike.
     Json::Value read;
     return JsonHelper::Parse(text, read) && StyledText(read) == text;
+}
+
+bool SettingsFile::BytesReadBack(const std::string& text)
+{
+    // ReadsBack on the styled writer's own bytes, without turning them into
+    // a text and back twice.
+    Json::Value read;
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), int(text.size()));
+    return JsonHelper::ParseBytes(bytes, read) && StyledBytes(read) == text;
 }
 
 QString SettingsFile::OwnerOnlyFolder(const QString& folder)

@@ -3,11 +3,14 @@
 #include "SettingsFileSize.h"
 #include "TvdataGlobal.h"
 
+#include <QByteArray>
 #include <QMutex>
 #include <QSet>
 #include <QString>
 
 #include <json/value.h>
+
+#include <string>
 
 // Reading and writing the JSON settings files of one store. A file whose
 // content cannot be used is logged and never overwritten: the next write
@@ -40,6 +43,10 @@ public:
     // larger than the files read, is not written (logged, false): the file
     // on disk stays as it was.
     bool Write(const QString& path, const Json::Value& root, Access access);
+    // Write for a styled text made without a document, by a maker that
+    // answers for it reading back as it is (checking that by reading would
+    // cost seconds for a large file).
+    bool WriteStyled(const QString& path, const QByteArray& text, Access access);
 
     // The styled text of a document (members in ascending byte order of their names).
     static QString StyledText(const Json::Value& root);
@@ -49,6 +56,11 @@ public:
     static bool ReadsBack(const QString& text);
 
 private:
+    static std::string StyledBytes(const Json::Value& root);
+    static bool BytesReadBack(const std::string& text);
+    bool TooLarge(const QString& path) const;
+    // Keeps a broken file aside, then replaces the file with text.
+    bool Replace(const QString& path, const QByteArray& text, Access access);
     void MarkBroken(const QString& path, const QString& why);
     bool IsBroken(const QString& path);
     void Mended(const QString& path);

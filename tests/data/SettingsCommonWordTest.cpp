@@ -2,11 +2,13 @@
 #include "SettingsFixture.h"
 
 #include "CommonWordLimits.h"
+#include "CommonWordSnapshot.h"
 #include "ConstructionData.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "JsonHelper.h"
+#include "SettingsFile.h"
 #include "SerialWriter.h"
 #include "UICommonWordInfo.h"
 #include "UIUserInfo.h"
@@ -26,6 +28,7 @@
 #include <limits>
 #include <future>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -309,6 +312,109 @@ TEST_F(SettingsCommonWord, TreesBeyondTheBoundsAreNeitherSavedNorRead)
     ASSERT_TRUE(Write(PhraseFile(), ChainDocument(CommonWordLimits::kMaxDepth)));
     Words()->InitCommonWordFromLocal();
     EXPECT_NE(Node("deep"), nullptr);
+}
+
+// Texts of every kind the writer treats apart: quotes and backslashes, the
+// controls with and without a short escape, the last ASCII unit, two- and
+// three-byte UTF-8, the highest unit, a pair, lone halves of one, a zero.
+QString OddText(std::mt19937& random)
+{
+    static const std::vector<QString> kTable = {
+        "", "plain", "\"quoted\" \\ back\\slash /", QString::fromLatin1("\b\f\n\r\t\x01\x1f\x7f", 8), "é ÿ Ā ߿", "您好，常用语",
+        QString(QChar(0xffff)), QString::fromUtf16(u"\U0001F600 pair"), QString(QChar(0xd800)) + "x",
+        "y" + QString(QChar(0xdc00)), QString(QChar(0xdbff)), QString::fromLatin1("a\0b", 3), "Ctrl + Alt + Shift + B"};
+    if (random() % 3 != 0)
+        return kTable[random() % kTable.size()];
+    static const std::vector<ushort> kUnits = {0x00, 0x08, 0x09, 0x0a, 0x0b, 0x1e, 0x20, 0x22, 0x2f, 0x5c, 0x7e,
+                                               0x7f, 0x80, 0xff, 0x100, 0x7ff, 0x800, 0x4f60, 0xd7ff, 0xd800,
+                                               0xdbff, 0xdc00, 0xdfff, 0xe000, 0xfffd, 0xffff};
+    QString text;
+    for (int length = int(random() % 12); length > 0; --length)
+        text.append(QChar(kUnits[random() % kUnits.size()]));
+    return text;
+}
+
+// A tree of some thousands of entries at every depth up to the bound, empty
+// folders and folders of many entries among them.
+std::unique_ptr<UICommonWordInfo> OddTree(int entries)
+{
+    std::mt19937 random(20261215);
+    auto root = std::make_unique<UICommonWordInfo>();
+    std::vector<std::pair<UICommonWordInfo*, int>> folders{{root.get(), 0}};
+    for (int i = 0; i < entries; ++i) {
+        // The first ones a chain of folders as deep as a tree may grow.
+        const bool chain = i < CommonWordLimits::kMaxDepth;
+        const size_t pick = chain ? folders.size() - 1 : random() % folders.size();
+        const auto [parent, level] = folders[pick];
+        auto* node = new UICommonWordInfo;
+        node->Id(random() % 5 == 0 ? OddText(random) : QString("n%1").arg(i));
+        node->Title(OddText(random));
+        node->Content(OddText(random));
+        node->HotKey(OddText(random));
+        node->Pid(OddText(random));
+        node->IsDir(level + 1 < CommonWordLimits::kMaxDepth && (chain || random() % 4 == 0));
+        parent->AddChild(node);
+        if (node->IsDir())
+            folders.emplace_back(node, level + 1);
+    }
+    return root;
+}
+
+// Where two texts first differ (-1 when they are the same), for a short message.
+int FirstDifference(const QByteArray& a, const QByteArray& b)
+{
+    if (a == b)
+        return -1;
+    const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return int(at.first - a.begin());
+}
+
+// The phrase file is made without building its document, and is the text
+// the styled writer makes of that document, byte for byte; it reads back as
+// it is, and the next start reads every entry from it.
+TEST_F(SettingsCommonWord, ThePhraseFileIsTheStyledWritersTextByteForByte)
+{
+    const std::unique_ptr<UICommonWordInfo> tree = OddTree(10000);
+    const auto throughTheDocument = [](const CommonWordSnapshot& snapshot) {
+        Json::Value document;
+        snapshot.AppendTo(document);
+        const QString styled = SettingsFile::StyledText(document);
+        EXPECT_TRUE(SettingsFile::ReadsBack(styled));
+        return styled.toUtf8();
+    };
+    const CommonWordSnapshot snapshot = CommonWordSnapshot::OfChildren(tree.get(), "company");
+    ASSERT_EQ(snapshot.Size().depth, CommonWordLimits::kMaxDepth);
+    const QByteArray expected = throughTheDocument(snapshot);
+    EXPECT_EQ(FirstDifference(snapshot.StyledText(), expected), -1);
+    for (const int entries : {0, 1, 2, 40}) {
+        const CommonWordSnapshot small = CommonWordSnapshot::OfChildren(OddTree(entries).get(), "company");
+        EXPECT_EQ(small.StyledText(), throughTheDocument(small)) << entries;
+    }
+
+    Words()->SetCommonWordInfo(*tree, kOwn);
+    ASSERT_TRUE(Words()->SaveCommonWordToLocal());
+    ASSERT_EQ(FirstDifference(TestSupport::ReadAll(PhraseFile()), expected), -1);
+    DbUiService::Release();
+    m_registry = DbUiService::GetInstance();
+    auto* user = new UIUserInfo;
+    user->UserId("agent1");
+    m_registry->UserInfoService()->UserInfo(user);
+    Words()->InitCommonWordFromLocal();
+    EXPECT_EQ(Words()->CountCommonWords(kOwn), snapshot.Entries());
+}
+
+// A tree whose file would be larger than the files read is not written: the
+// file on disk keeps what it held.
+TEST_F(SettingsCommonWord, APhraseFileLargerThanTheFilesReadIsNotWritten)
+{
+    BuildOwnTree();
+    ASSERT_TRUE(Words()->SaveCommonWordToLocal());
+    const QByteArray saved = TestSupport::ReadAll(PhraseFile());
+    // Each of these units is written as six bytes.
+    Words()->InsertNewCommonWord(Phrase("huge", QString(int(CommonWordLimits::kMaxFileBytes / 6) + 1, QChar(0x4f60))),
+                                 kOwn, kOwn);
+    EXPECT_FALSE(Words()->SaveCommonWordToLocal());
+    EXPECT_EQ(TestSupport::ReadAll(PhraseFile()), saved);
 }
 
 TEST_F(SettingsCommonWord, AListGoesInFirstInItsOrderWithEveryFreeKeyBound)
