@@ -195,18 +195,10 @@ TEST_F(PagesBridge, HistoryAndTrackPagesHideMobileNumbersWhenTheCompanyDoes)
 {
     WebTestHttpServer server;
     ASSERT_TRUE(server.Listen());
-    TestHttpResponse answer;
-    answer.headers = {{"Content-Type", "application/json; charset=utf-8"},
-                      {"Access-Control-Allow-Origin", "*"},
-                      {"Access-Control-Allow-Headers", "token"}};
-    answer.body = QStringLiteral(R"({"code": "200", "visitorName": "13800000000", "list": [
+    ServeClientApi(&server, QStringLiteral(R"({"code": "200", "visitorName": "13800000000", "list": [
         {"from": "visitor", "name": "13800000000", "time": "2026-12-12 10:01", "msg": "我手机 13912345678，打不通就打 15800001111。"},
         {"title": "产品", "url": "http://shop.example/", "time": "2026-12-12 10:00"}]})")
-                      .toUtf8();
-    server.Route("/api/client", answer);
-    GlobalConfig config;
-    config.SetValueByKey(QStringLiteral("clientApiURL"), server.Url(QStringLiteral("/api/client")));
-    Personal()->CreateGlobalConfig(config);
+                                .toUtf8());
 
     const struct
     {

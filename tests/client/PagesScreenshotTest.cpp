@@ -83,19 +83,11 @@ TEST_F(PagesScreenshotChild, DISABLED_HistoryPage)
 {
     WebTestHttpServer server;
     ASSERT_TRUE(server.Listen());
-    TestHttpResponse records;
-    records.headers = {{"Content-Type", "application/json; charset=utf-8"},
-                       {"Access-Control-Allow-Origin", "*"},
-                       {"Access-Control-Allow-Headers", "token"}};
-    records.body = QStringLiteral(R"({"code": "200", "list": [
+    ServeClientApi(&server, QStringLiteral(R"({"code": "200", "list": [
         {"from": "visitor", "name": "访客", "time": "2026-12-12 10:01", "msg": "你好，我想问一下订单什么时候发货？"},
         {"from": "customer", "name": "客服小李", "time": "2026-12-12 10:02", "msg": "您好，今天下午就会发出。"},
         {"from": "visitor", "name": "访客", "time": "2026-12-12 10:03", "msg": "<b>谢谢</b>"}]})")
-                       .toUtf8();
-    server.Route("/api/client", records);
-    GlobalConfig config;
-    config.SetValueByKey(QStringLiteral("clientApiURL"), server.Url(QStringLiteral("/api/client")));
-    Personal()->CreateGlobalConfig(config);
+                                .toUtf8());
 
     UIChatHistoryWidgetPanel panel;
     panel.resize(520, 360);

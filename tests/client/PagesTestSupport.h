@@ -22,6 +22,8 @@
 #include "UIMessageTip.h"
 #include "UISingleton.h"
 #include "UIUserInfo.h"
+#include "GlobalConfig.h"
+#include "WebTestHttpServer.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -87,6 +89,20 @@ protected:
           "answers": { "default": { "code": "200", "reason": "ok", "body": "" },
                        "DoShieldVisitor": { "code": "200", "reason": "ok", "body": "" } }
         })";
+    }
+
+    // The service's client API, answering every page's request with body.
+    static void ServeClientApi(WebTestHttpServer* server, const QByteArray& body)
+    {
+        TestHttpResponse answer;
+        answer.headers = {{"Content-Type", "application/json; charset=utf-8"},
+                          {"Access-Control-Allow-Origin", "*"},
+                          {"Access-Control-Allow-Headers", "token"}};
+        answer.body = body;
+        server->Route("/api/client", answer);
+        GlobalConfig config;
+        config.SetValueByKey(QStringLiteral("clientApiURL"), server->Url(QStringLiteral("/api/client")));
+        Personal()->CreateGlobalConfig(config);
     }
 
     static DbUiService* Data() { return DbUiService::GetInstance(); }

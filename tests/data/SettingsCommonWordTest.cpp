@@ -61,9 +61,21 @@ protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
+        LogIn();
+    }
+    void LogIn()
+    {
         auto* user = new UIUserInfo;
         user->UserId("agent1");
         m_registry->UserInfoService()->UserInfo(user);
+    }
+    // The next start of the program: fresh stores, the agent's phrases read from his file.
+    void StartAgain()
+    {
+        DbUiService::Release();
+        m_registry = DbUiService::GetInstance();
+        LogIn();
+        Words()->InitCommonWordFromLocal();
     }
 
     DbUiCommonWordService* Words() { return m_registry->CommonWordService(); }
@@ -172,12 +184,7 @@ TEST_F(SettingsCommonWord, PhraseFileIsWrittenAndReadBack)
     EXPECT_EQ(document[1]["isdir"].asString(), "0");
     EXPECT_EQ(QFile::permissions(PhraseFile()) & GroupOrOther(), QFile::Permissions());
 
-    DbUiService::Release();
-    m_registry = DbUiService::GetInstance();
-    auto* user = new UIUserInfo;
-    user->UserId("agent1");
-    m_registry->UserInfoService()->UserInfo(user);
-    Words()->InitCommonWordFromLocal();
+    StartAgain();
     ASSERT_NE(Node("b1"), nullptr);
     EXPECT_EQ(Node("b1")->Content(), "text b1");
     EXPECT_EQ(Node("b1")->Pid(), "B");
@@ -394,12 +401,7 @@ TEST_F(SettingsCommonWord, ThePhraseFileIsTheStyledWritersTextByteForByte)
     Words()->SetCommonWordInfo(*tree, kOwn);
     ASSERT_TRUE(Words()->SaveCommonWordToLocal());
     ASSERT_EQ(FirstDifference(TestSupport::ReadAll(PhraseFile()), expected), -1);
-    DbUiService::Release();
-    m_registry = DbUiService::GetInstance();
-    auto* user = new UIUserInfo;
-    user->UserId("agent1");
-    m_registry->UserInfoService()->UserInfo(user);
-    Words()->InitCommonWordFromLocal();
+    StartAgain();
     EXPECT_EQ(Words()->CountCommonWords(kOwn), snapshot.Entries());
 }
 
