@@ -13,6 +13,7 @@
 #include "WSLoginWnd.h"
 #include "TvTestTime.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QJsonDocument>
@@ -183,6 +184,44 @@ TEST_F(LoginWindow, EnterLogsInOnlyFromThePasswordField)
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->UserName().isEmpty());
     EXPECT_EQ(data->UserState(), 0);
+}
+
+// Top-level menus offering the presence "忙碌".
+int PresenceMenus()
+{
+    int menus = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(widget);
+        if (!menu)
+            continue;
+        for (QAction* action : menu->actions())
+            menus += action->text() == QStringLiteral("忙碌") ? 1 : 0;
+    }
+    return menus;
+}
+
+TEST_F(LoginWindow, PresenceMenuIsMadeWhenFirstAskedFor)
+{
+    const int before = PresenceMenus();
+    WSLoginWnd form;
+    form.show();
+    EXPECT_EQ(PresenceMenus(), before);
+    QMenu* menu = form.StatusMenu();
+    EXPECT_EQ(PresenceMenus(), before + 1);
+    EXPECT_EQ(form.StatusMenu(), menu);
+}
+
+TEST_F(LoginWindow, FormShowsItsBandAboveAWhiteGround)
+{
+    WSLoginWnd form;
+    form.show();
+    const QImage picture = form.grab().toImage();
+    ASSERT_EQ(picture.size(), QSize(400, 380));
+    // The band's blue at its top and bottom edges, white below it to the foot.
+    EXPECT_GT(picture.pixelColor(2, 2).saturation(), 100);
+    EXPECT_GT(picture.pixelColor(2, 139).saturation(), 100);
+    for (int y = 140; y < picture.height(); ++y)
+        ASSERT_EQ(picture.pixelColor(1, y), QColor(Qt::white)) << "row " << y;
 }
 
 TEST_F(LoginWindow, PresenceMenuSetsTheLoginPresence)

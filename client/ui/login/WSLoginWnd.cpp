@@ -76,7 +76,6 @@ WSLoginWnd::WSLoginWnd(QWidget* parent)
     connect(m_ui->checkBox_save_pw, &QCheckBox::stateChanged, this, &WSLoginWnd::R_RememberStateChanged);
 
     m_ui->btn_login->setEnabled(false);
-    InitStatusMenu();
     StartUpLogin();
 }
 
@@ -93,6 +92,13 @@ UILoginUserListWnd* WSLoginWnd::UserListWnd()
     if (!m_userListWnd)
         InitAccountList();
     return m_userListWnd;
+}
+
+QMenu* WSLoginWnd::StatusMenu()
+{
+    if (!m_statusMenu)
+        InitStatusMenu();
+    return m_statusMenu;
 }
 
 void WSLoginWnd::InitAccountList()
@@ -279,7 +285,7 @@ void WSLoginWnd::R_RememberStateChanged(int state)
 void WSLoginWnd::on_btn_user_status_clicked()
 {
     const QPoint at = m_ui->btn_user_status->pos() + m_ui->btn_user_status->parentWidget()->pos();
-    m_statusMenu->exec(mapToGlobal(at) + QPoint(0, 20));
+    StatusMenu()->exec(mapToGlobal(at) + QPoint(0, 20));
 }
 
 void WSLoginWnd::on_btn_user_list_clicked()

@@ -32,7 +32,9 @@ public:
     // The saved accounts' drop-down, made when first asked for: the form
     // shows without it, however many accounts are saved.
     UILoginUserListWnd* UserListWnd();
-    QMenu* StatusMenu() const { return m_statusMenu; }
+    // The presence menu, made when first asked for: its icons are decoded
+    // then, not while the form is first shown.
+    QMenu* StatusMenu();
     QString UserStatusStyle() const;
 
     // Where the form reads the program's arguments; tests give their own
