@@ -18,6 +18,8 @@
 #include <QMap>
 #include <QSaveFile>
 #include <QXmlStreamReader>
+
+#include <png.h>
 #include <QXmlStreamWriter>
 
 #include <cstdio>
@@ -85,6 +87,63 @@ bool IsOpaque(const QImage& image)
     return true;
 }
 
+void AppendToBuffer(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), int(length));
+}
+
+void NoFlush(png_structp)
+{
+}
+
+// The picture as a PNG whose rows are stored unfiltered: the program then
+// inflates each row and takes it as it is, without undoing a per-byte filter
+// (the most of a decode's work), and these flat drawings compress as small.
+bool EncodePng(const QImage& image, QByteArray* out)
+{
+    const bool opaque = !image.hasAlphaChannel();
+    const QImage rows = image.convertToFormat(opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, &AppendToBuffer, &NoFlush);
+    png_set_IHDR(png, info, png_uint_32(rows.width()), png_uint_32(rows.height()), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, png_uint_32(rows.dotsPerMeterX()), png_uint_32(rows.dotsPerMeterY()),
+                 PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    for (int y = 0; y < rows.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(rows.constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool Save(const QImage& image, const QString& target, const QByteArray& format)
+{
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (format == "png") {
+        QByteArray encoded;
+        if (!EncodePng(image, &encoded) || out.write(encoded) != encoded.size())
+            return false;
+    } else if (!image.save(&out, format.constData())) {
+        return false;
+    }
+    return out.commit();
+}
+
 // Draws one SVG as Qt's reader does when it finds one under a .png name.
 bool Draw(const QString& source, const QString& target, const QByteArray& format)
 {
@@ -99,8 +158,7 @@ bool Draw(const QString& source, const QString& target, const QByteArray& format
     // decodes straight into the format Qt keeps opaque pictures in.
     if (format == "png" && IsOpaque(image))
         image = image.convertToFormat(QImage::Format_RGB32);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, format.constData()) || !out.commit()) {
+    if (!Save(image, target, format)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
         return false;
     }
