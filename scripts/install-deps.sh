@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev lld
   qtbase5-dev qtbase5-dev-tools qttools5-dev-tools libqt5svg5-dev
   libqt5webkit5-dev qttranslations5-l10n
-  libjsoncpp-dev libphonon4qt5-dev libfreexl-dev
+  libjsoncpp-dev libphonon4qt5-dev libfreexl-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxss-dev libxext-dev libxtst-dev libqt5x11extras5-dev
   xvfb xauth x11-utils fonts-wqy-microhei
