@@ -45,7 +45,7 @@ int ScreenHotKeyId()
 
 // The hidden frame's backing store is readied (and the frame drawn into it) in
 // this many turns.
-constexpr int kStoreParts = 6;
+constexpr int kStoreParts = 12;
 } // namespace
 
 UIMainController::UIMainController()
