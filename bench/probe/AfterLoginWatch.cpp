@@ -46,6 +46,8 @@ void AfterLoginWatch::LoggedIn()
 {
     if (m_tick.isActive())
         return;
+    // The login's own turn is the event this report came in.
+    ProbeApplication::Mark(QStringLiteral("login"), "reported");
     m_sinceTick.start();
     m_tick.start();
 }

@@ -43,8 +43,9 @@ int ScreenHotKeyId()
     return 0xC000 + int(qHash(QStringLiteral("tovirascreen")) % 0x3FFF);
 }
 
-// The hidden frame's backing store is readied in this many turns.
-constexpr int kStoreParts = 3;
+// The hidden frame's backing store is readied (and the frame drawn into it) in
+// this many turns.
+constexpr int kStoreParts = 12;
 } // namespace
 
 UIMainController::UIMainController()

@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDesktopWidget>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -251,8 +253,8 @@ TEST(ClientBaseWnd, FrameReadiedWhileHiddenShowsAsOneLaidOutAtItsShow)
 }
 
 // The hidden frame's store readied a band of rows a turn: every row of it is
-// written, whatever the number of bands, and the frame then shows as one
-// readied in one go.
+// drawn, whatever the number of bands, as in one readied in one go, and the
+// frame then shows as that one.
 TEST(ClientBaseWnd, StoreReadiedInBandsIsWrittenInEveryRow)
 {
     for (const int parts : {1, 2, 3, 7}) {
@@ -267,15 +269,18 @@ TEST(ClientBaseWnd, StoreReadiedInBandsIsWrittenInEveryRow)
         for (int part = 0; part < parts; ++part)
             banded.PrepareMaximizedStore(part, parts);
         whole.PrepareMaximizedStore();
-        QBackingStore* store = banded.backingStore();
-        ASSERT_TRUE(store);
-        QPaintDevice* device = store->paintDevice();
-        ASSERT_TRUE(device && device->devType() == QInternal::Image);
-        const QImage written = static_cast<QImage*>(device)->copy();
+        const auto storeImage = [](BaseWnd& frame) {
+            QBackingStore* store = frame.backingStore();
+            QPaintDevice* device = store ? store->paintDevice() : nullptr;
+            return device && device->devType() == QInternal::Image ? static_cast<QImage*>(device)->copy() : QImage();
+        };
+        const QImage written = storeImage(banded);
         ASSERT_FALSE(written.isNull());
-        QImage expected(written.size(), written.format());
-        expected.fill(banded.palette().window().color());
-        EXPECT_EQ(written, expected);
+        EXPECT_EQ(written, storeImage(whole));
+        // The page's texts are in it, not only the background.
+        QImage blank(written.size(), written.format());
+        blank.fill(banded.palette().window().color());
+        EXPECT_NE(written, blank);
 
         banded.ShowMaximizedInScreen();
         whole.ShowMaximizedInScreen();
@@ -283,6 +288,40 @@ TEST(ClientBaseWnd, StoreReadiedInBandsIsWrittenInEveryRow)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&whole));
         TV_TRY_ASSERT_EQ(banded.size(), whole.size(), TvTestTime::Scaled(5000));
         EXPECT_EQ(banded.grab().toImage(), whole.grab().toImage());
+    }
+}
+
+// The store readied while hidden is the one the shown frame paints into, not
+// one made anew at the first paint, also for a frame whose least size is
+// wider than the screen.
+TEST(ClientBaseWnd, StoreReadiedWhileHiddenIsTheOneShownFramePaints)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    for (const int extraWidth : {-200, 400}) {
+        SCOPED_TRACE(extraWidth);
+        BaseWnd frame;
+        frame.SetDeleteOnClose(false);
+        QWidget* page = LaidOutPage();
+        page->setMinimumWidth(screen.width() + extraWidth);
+        frame.AddContentPage(page, true);
+        frame.PrepareMaximizedShow();
+        frame.PrepareMaximizedStore();
+        QBackingStore* store = frame.backingStore();
+        ASSERT_TRUE(store);
+        const QSize readiedSize = store->size();
+        const auto* readied = dynamic_cast<QImage*>(store->paintDevice());
+        ASSERT_TRUE(readied);
+        const uchar* readiedBits = readied->constBits();
+
+        frame.ShowMaximizedInScreen();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.size(), frame.size().expandedTo(frame.minimumSize())) << "not left below its least size";
+        ASSERT_EQ(frame.backingStore(), store);
+        EXPECT_EQ(store->size(), readiedSize);
+        const auto* painted = dynamic_cast<QImage*>(store->paintDevice());
+        ASSERT_TRUE(painted);
+        EXPECT_EQ(painted->constBits(), readiedBits);
     }
 }
 

@@ -401,8 +401,11 @@ void BaseWnd::PrepareMaximizedStore(int part, int parts)
         return;
     store->beginPaint(band);
     if (QPaintDevice* device = store->paintDevice()) {
+        // The frame is drawn here once while hidden, a band a turn: the
+        // fonts, glyphs and pictures it shows are loaded and cached now, not
+        // by the first paint after the show, which draws it all again.
         QPainter painter(device);
-        painter.fillRect(band, palette().window());
+        render(&painter, band.topLeft(), QRegion(band), RenderFlags(DrawWindowBackground | DrawChildren));
     }
     store->endPaint();
 }
@@ -442,6 +445,15 @@ bool BaseWnd::event(QEvent* event)
         const Qt::KeyboardModifiers modifiers = UtilsHelper::HotKeyModifiersToQt(hotKey->Modifiers());
         emit S_ActivateShortcut(quint32(key), quint32(modifiers));
         return true;
+    }
+    if (event->type() == QEvent::Resize && isMaximized() && isVisible()) {
+        // A platform that maximises into a free area smaller than the frame's
+        // least size leaves it narrower than its layout until some later
+        // layout pass widens it again: widened at once, the first paint finds
+        // it at the size its store was readied at.
+        const QSize least = size().expandedTo(minimumSize());
+        if (least != size())
+            resize(least);
     }
     return QMainWindow::event(event);
 }

@@ -70,8 +70,9 @@ public:
     // gives it, so that the show costs less.
     void PrepareMaximizedShow();
     // While hidden, readies the frame's native window and backing store at
-    // its maximised size, so that the first paint after the show costs less:
-    // the store's rows in `parts` bands, this call the band `part` of them.
+    // its maximised size and draws the frame into it, so that the first
+    // paint after the show costs less: the store's rows in `parts` bands,
+    // this call the band `part` of them.
     void PrepareMaximizedStore(int part = 0, int parts = 1);
     void SetApplicationModal();
     void SetDeleteOnClose(bool on);
