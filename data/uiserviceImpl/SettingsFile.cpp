@@ -136,16 +136,13 @@ std::string SettingsFile::StyledBytes(const Json::Value& root)
 
 bool SettingsFile::ReadsBack(const QString& text)
 {
-    // The text the reader makes of it again: types the writer does not tell
-    // apart (a small unsigned and a signed number) compare alike.
-    Json::Value read;
-    return JsonHelper::Parse(text, read) && StyledText(read) == text;
+    return BytesReadBack(text.toStdString());
 }
 
 bool SettingsFile::BytesReadBack(const std::string& text)
 {
-    // ReadsBack on the styled writer's own bytes, without turning them into
-    // a text and back twice.
+    // The text the reader makes of it again: types the writer does not tell
+    // apart (a small unsigned and a signed number) compare alike.
     Json::Value read;
     const QByteArray bytes = QByteArray::fromRawData(text.data(), int(text.size()));
     return JsonHelper::ParseBytes(bytes, read) && StyledBytes(read) == text;
