@@ -24,6 +24,14 @@ if [ -x "$bin/Launcher" ]; then
   # The demo keeps its data apart from a real installation.
   export APPDATA=${APPDATA:-$PWD/build/demo-appdata}
   mkdir -p "$APPDATA"
+  # The demo agents start with a few phrases of their own, as an agent who
+  # used the client before; what they save later is theirs and stays.
+  for agent in 8001 8002; do
+    own="$APPDATA/TOVIRAIM/$agent"
+    if [ ! -e "$own/commonword.conf" ]; then
+      (umask 077 && mkdir -p "$own" && cp "$bin/scenario/demo-commonword.conf" "$own/commonword.conf")
+    fi
+  done
   exec "$bin/Launcher"
 fi
 echo "The build gave no Launcher in $bin." >&2

@@ -278,16 +278,50 @@ TEST_F(ScenarioTest, StoreCallFromAnotherThreadIsAnsweredOnTheAgentsThread)
     EXPECT_EQ(answeredOn, agent->thread());
 }
 
-TEST(DemoScenarioTest, ShippedDemoLoadsAndItsFirstAccountLogsIn)
+// The demo's first agent logs in with the phrases of his own the demo gives
+// him, and the service's answer to his settings leaves them as they are.
+TEST(DemoScenarioTest, ShippedDemoLoadsAndItsFirstAccountLogsInWithItsOwnPhrases)
 {
     TestSupport::ScopedHome home;
     TvprotoTesting::Reset();
+    const QString own = UtilsHelper::GetUserDataDir(QStringLiteral("8001")) + QStringLiteral("/commonword.conf");
+    ASSERT_TRUE(QFile::copy(TestSupport::BinDir() + QStringLiteral("/scenario/demo-commonword.conf"), own));
     const QByteArray demo = TestSupport::ReadAll(TestSupport::BinDir() + QStringLiteral("/scenario/demo.json"));
     QString error;
     ASSERT_TRUE(TvprotoTesting::LoadScenario(demo, &error)) << error.toStdString();
     SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("demo8001"));
     SessionService::GetInstance()->Login();
     EXPECT_TRUE(TvTestTime::WaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 5000));
+    // The settings answer comes after the login: a command asked after it is
+    // answered after it, so once that answer is here the tree has met it.
+    ASSERT_TRUE(TvTestTime::WaitFor(
+        [] {
+            for (const TvprotoTesting::Command& command : TvprotoTesting::Commands()) {
+                if (command.name == QLatin1String("DoGetSetting"))
+                    return true;
+            }
+            return false;
+        },
+        5000));
+    QSignalSpy later(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetBaiduBcpInfoFinished);
+    IProtocolAgent::GetInstance()->GetBaiduBcpInfo(QStringLiteral("none"));
+    ASSERT_TRUE(later.wait(TvTestTime::Scaled(5000)));
+    QStringList titles;
+    const auto readTitles = [&titles] {
+        titles.clear();
+        DbUiService::GetInstance()->CommonWordService()->ReadCommonWordGroup(
+            QStringLiteral("-1"), [&titles](const UICommonWordInfo* root) {
+                for (const UICommonWordInfo* group : root ? root->ChildList() : QList<UICommonWordInfo*>()) {
+                    titles << group->Title();
+                    for (const UICommonWordInfo* phrase : group->ChildList())
+                        titles << phrase->Title();
+                }
+            });
+        return !titles.isEmpty();
+    };
+    readTitles();
+    EXPECT_EQ(titles, QStringList({QStringLiteral("我的开场"), QStringLiteral("自我介绍"), QStringLiteral("留电话"),
+                                   QStringLiteral("我的结束语"), QStringLiteral("道别")}));
     TvprotoTesting::Reset();
 }
 
