@@ -125,6 +125,15 @@ TEST(SupervisorChildStart, ClientThatHangsBeforeItsLoginIsReplaced)
         EXPECT_EQ(harness.StartCount(web), 1) << web.toStdString();
     EXPECT_TRUE(harness.IsRunning());
     QFile::remove(harness.Dir() + "/" + kStartedClient + ".noanswer");
+    const qint64 answering = CorvaneHarness::NowMonotonicMs();
+    // Told to end while it hangs, a client may take the command and be
+    // replaced before it acts on it: the end goes to one that answers.
+    ASSERT_TRUE(CorvaneHarness::WaitFor(
+        [&] {
+            const QList<ChildStart> now = harness.StartsOf(kStartedClient);
+            return now.last().monotonicMs > answering && harness.ChildAlive(now.last().pid);
+        },
+        10 * checkMs + TvTestTime::Scaled(10000)));
     EndAll(harness);
 }
 
