@@ -7,6 +7,7 @@
 #include "HistoryMessageController.h"
 #include "IUIController.h"
 #include "LoginController.h"
+#include "MobileNumberMask.h"
 #include "UIMainController.h"
 #include "VisitorController.h"
 
@@ -230,6 +231,10 @@ void GToviraFramework::R_NotifyLeaveMessage(CommInfo, CommInfo)
 
 void GToviraFramework::R_NotifyFreePhoneMessage(CommInfo attr, CommInfo ex)
 {
+    // The corner notice names the visitor's number as the chat lists would.
+    const QString phone = ex.GetValueByKey(QStringLiteral("phone"));
+    if (!phone.isEmpty())
+        ex.SetValueByKey(QStringLiteral("phone"), MaskMobileNumbers(phone));
     ViewServices()->ShowFreePhoneNotice(attr, ex);
 }
 

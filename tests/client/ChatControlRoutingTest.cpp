@@ -15,6 +15,8 @@
 #include "CommInfo.h"
 #include "DbUiColleagueService.h"
 #include "DbUiOtherService.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
 #include "Im_Message.h"
 #include "LogHelper.h"
@@ -37,6 +39,13 @@ using ChatControlTest::ControlFixture;
 GToviraFramework* Framework()
 {
     return UISingleton<GToviraFramework>::GetInstance();
+}
+
+void SetNumbersHidden(bool on)
+{
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    config->MobileHiddenTime(QStringLiteral("0"));
+    config->MobileHidden(on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 template <typename... Args>
@@ -392,6 +401,16 @@ INSTANTIATE_TEST_SUITE_P(
                   Invoke("R_NotifyFreePhoneMessage", Q_ARG(CommInfo, CommInfo()), Q_ARG(CommInfo, ex));
               },
               {"notice:您有一条留电(010-1234)未回复！"}},
+        // A mobile number the visitor left is masked while the company hides them.
+        Route{"R_NotifyFreePhoneMessage_hidden",
+              [] {
+                  SetNumbersHidden(true);
+                  CommInfo ex;
+                  ex.SetValueByKey(QStringLiteral("phone"), QStringLiteral("13912345678"));
+                  Invoke("R_NotifyFreePhoneMessage", Q_ARG(CommInfo, CommInfo()), Q_ARG(CommInfo, ex));
+                  SetNumbersHidden(false);
+              },
+              {"notice:您有一条留电(139****5678)未回复！"}},
         Route{"R_OnGetAISizeTimer", [] { Invoke("R_OnGetAISizeTimer"); }, {"command:GetAIChatSize"}},
         // The windows take the robot's messages from the bus alone.
         Route{"R_ReceiveAIMessage",

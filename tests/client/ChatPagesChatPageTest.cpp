@@ -18,6 +18,9 @@
 #include <QBuffer>
 #include <QFont>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using ChatPagesTest::Js;
@@ -183,6 +187,43 @@ TEST_F(ChatPagesChatPageTest, NamesHideMobileNumbersWhenTheCompanyDoes)
     const QString huge = QStringLiteral("13912345678") + QString(1000000, QChar(0x540D));
     EXPECT_TRUE(BaseJsCommonHelper::PageName(huge).startsWith(QStringLiteral("139****5678")));
     EXPECT_EQ(BaseJsCommonHelper::PageName(huge).size(), BaseJsCommonHelper::kPageNameLength);
+    settings->MobileHidden(QStringLiteral("0"));
+}
+
+// The chat's earlier lines from the service and a handed-over chat's history
+// show as the lines that arrive live: mobile numbers in texts and names hidden
+// when the company hides them; a file's address stays as it is.
+TEST_F(ChatPagesChatPageTest, EarlierAndHandedOverLinesHideMobileNumbersWhenTheCompanyDoes)
+{
+    const auto recordList = [](const QJsonObject& record) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const QJsonObject&)> give;
+    } routes[] = {
+        {"record list", [&](const QJsonObject& r) { m_page->JsCurrentChatRecorder("chat-1", recordList(r)); }},
+        {"handed over", [&](const QJsonObject& r) { m_page->AddTransferMessages(recordList(r).toUtf8().toHex()); }},
+    };
+    DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
+    settings->MobileHiddenTime(QStringLiteral("0"));
+    const QString text = QStringLiteral("我手机 13912345678，或 15800001111");
+    for (const auto& [hidden, shownText, shownName] :
+         {std::tuple<const char*, const char*, const char*>{"1", "我手机 139****5678，或 158****1111", "137****1111"},
+          {"0", "我手机 13912345678，或 15800001111", "13700001111"}}) {
+        settings->MobileHidden(QString::fromLatin1(hidden));
+        for (const auto& route : routes) {
+            SCOPED_TRACE(std::string(route.name) + " hidden " + hidden);
+            route.give({{"from", "13700001111"}, {"fromName", "13700001111"}, {"type", "message"}, {"body", text},
+                        {"time", "10:00:01"}});
+            EXPECT_EQ(LastLine("e.querySelector('.content').textContent").toString(), QString::fromUtf8(shownText));
+            EXPECT_TRUE(LastLine("e.querySelector('.head').textContent").toString().startsWith(QString::fromUtf8(shownName)));
+            route.give({{"from", "a"}, {"type", "file"}, {"body", "http://h/f/13912345678.xls"}, {"time", "10:00:02"}});
+            EXPECT_EQ(LastLine("e.querySelector('.content .file').textContent").toString(),
+                      QStringLiteral("13912345678.xls"));
+        }
+    }
     settings->MobileHidden(QStringLiteral("0"));
 }
 

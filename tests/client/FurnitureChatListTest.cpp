@@ -14,6 +14,7 @@
 #include "DbUiConversationService.h"
 #include "DbUiUserInfoService.h"
 #include "UIUserInfo.h"
+#include "UIVisitorDispname.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "IProtocolAgent.h"
@@ -307,6 +308,37 @@ TEST_F(FurnitureChatList, TakenOverRowsNameWhoTookThemOver)
     EXPECT_EQ(Panel().RowWidget(QStringLiteral("own-visitor"))->GetName(), shown + QStringLiteral("(已接管)"));
     EXPECT_EQ(Panel().RowWidget(QStringLiteral("oth-visitor"))->GetName(),
               QStringLiteral("监控室(已接管)8002itor"));
+}
+
+// The taken-over row names the visitor as the other rows do: a mobile number
+// in the name is masked while the company hides them.
+TEST_F(FurnitureChatList, TakenOverRowMasksAMobileNumberInTheVisitorsName)
+{
+    auto* agent = new UIUserInfo;
+    agent->UserId(QStringLiteral("8001"));
+    DbUiService::GetInstance()->UserInfoService()->UserInfo(agent);
+    UIVisitorDispname entry;
+    entry.Vid(QStringLiteral("13912345678"));
+    entry.Name(QStringLiteral("13912345678"));
+    DbUiService::GetInstance()->CacheService()->AddVisitorDispname(&entry);
+    const struct
+    {
+        const char* hidden;
+        const char* shown;
+    } cases[] = {{"1", "139****5678(已接管)"}, {"0", "13912345678(已接管)"}};
+    for (const auto& c : cases) {
+        Personal()->MobileHiddenTime(QStringLiteral("0"));
+        Personal()->MobileHidden(QString::fromLatin1(c.hidden));
+        MChatItemData* taken = Item("13912345678", E_CHATITEM_MONITOR, 4);
+        taken->SetTakeOver(true);
+        taken->SetValueByKey(QStringLiteral("CustomerId"), QStringLiteral("8001"));
+        Panel().AddChatItem(taken, false);
+        EXPECT_EQ(Panel().RowWidget(QStringLiteral("13912345678"))->GetName(), QString::fromUtf8(c.shown))
+            << "hidden " << c.hidden;
+        Panel().RemoveChatItem(QStringLiteral("13912345678"));
+    }
+    Personal()->MobileHidden(QStringLiteral("0"));
+    DbUiService::GetInstance()->CacheService()->ClearVisitorDispnameInfo();
 }
 
 TEST_F(FurnitureChatList, StateChangeRebuildsTheRowAndKeepsItSelected)

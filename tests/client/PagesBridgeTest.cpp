@@ -231,6 +231,32 @@ TEST_F(PagesBridge, HistoryAndTrackPagesHideMobileNumbersWhenTheCompanyDoes)
     }
 }
 
+// A visitor the service names no one stays named by his id, and an id that
+// is a mobile number is hidden as a name would be.
+TEST_F(PagesBridge, HistoryAndTrackPagesHideAMobileNumberInTheIdStandingInForTheName)
+{
+    WebTestHttpServer server;
+    ASSERT_TRUE(server.Listen());
+    ServeClientApi(&server, QByteArrayLiteral(R"({"code": "200", "list": []})"));
+    Personal()->MobileHiddenTime(QStringLiteral("0"));
+    Personal()->MobileHidden(QStringLiteral("1"));
+    auto chat = Chat();
+    chat->SetBaseInfo(QStringLiteral("13700001111"), QStringLiteral("static-1"), QStringLiteral("chat-1"),
+                      QStringLiteral("访客"), 2, E_CHATITEM_CHAT);
+    UIChatHistoryWidgetPanel history;
+    UIVisitorTrackHistoryWidgetPanel track;
+    TV_TRY_ASSERT_TRUE(history.Bridge()->IsLoaded() && track.Bridge()->IsLoaded(), TvTestTime::Scaled(10000));
+    history.UpdateObject(QStringLiteral("SELECT_CHATITEM"), chat.get());
+    track.UpdateObject(QStringLiteral("SELECT_CHATITEM"), chat.get());
+    auto head = [](UIWebView* view) {
+        return ChatPagesTest::Js(view, QStringLiteral("document.getElementById('head').textContent"))
+            .toString()
+            .section(QStringLiteral("IP"), 0, 0);
+    };
+    TV_TRY_ASSERT_EQ(head(history.WebView()), QStringLiteral("访客：137****1111"), TvTestTime::Scaled(10000));
+    TV_TRY_ASSERT_EQ(head(track.WebView()), QStringLiteral("访客：137****1111"), TvTestTime::Scaled(10000));
+}
+
 TEST_F(PagesBridge, ResizeWaitsForThePageInTheQueue)
 {
     UIChatHistoryWidgetPanel panel;

@@ -45,7 +45,8 @@ void CloseWindows()
 {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->isVisible() && (qobject_cast<UIChatSummaryWnd*>(top) || !top->findChildren<UIChatSummaryWnd*>().isEmpty()
-                                 || !top->findChildren<UITransitDialogueWnd*>().isEmpty())) {
+                                 || !top->findChildren<UITransitDialogueWnd*>().isEmpty()
+                                 || !top->findChildren<UIShieldVisitorWnd*>().isEmpty())) {
             top->close();
             top->deleteLater();
         }
@@ -253,15 +254,40 @@ TEST_F(PagesToolBar, BlockIsReportedOnlyOnceTheServiceHasAnswered)
     EXPECT_TRUE(tips.first().contains(QStringLiteral("denied")));
 }
 
-// Without the right to block, the block dialog is not offered: the refusal
-// comes at once, not after the agent has filled it in.
-TEST_F(PagesToolBar, BlockWithoutTheRightIsRefusedBeforeTheDialog)
+// Without the right, the block and transfer dialogs are not offered: the
+// refusal comes at once, not after the agent has filled them in.
+TEST_F(PagesToolBar, ADialogWithoutItsRightIsRefusedBeforeItOpens)
 {
-    Grant({"AcceptChat", "TransChat", "InviteChat", "SendFile", "KillChat", "MonitorVisitorChat"});
-    MakeCurrent(QStringLiteral("v-block"), QStringLiteral("c-block"));
-    Click("m_btn_aa_shield");
-    EXPECT_EQ(ShownWindows<UIShieldVisitorWnd>(), 0);
-    EXPECT_EQ(Tips(), QStringList({QStringLiteral("您没有该操作的权限！")}));
+    const QStringList all = {"AcceptChat", "TransChat", "InviteChat", "SendFile", "ShieldVisitor", "KillChat",
+                             "MonitorVisitorChat"};
+    const struct
+    {
+        const char* button;
+        const char* right;
+        std::function<int()> dialogs;
+    } cases[] = {
+        {"m_btn_aa_shield", "ShieldVisitor", [] { return ShownWindows<UIShieldVisitorWnd>(); }},
+        {"m_btn_aa_transfer", "TransChat", [] { return ShownWindows<UITransitDialogueWnd>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QStringList rights = all;
+        rights.removeAll(QString::fromLatin1(c.right));
+        Grant(rights);
+        Data()->ConversationService()->AddChat(ViewModelsTest::MakeChat(
+            QStringLiteral("c-right"), QString::fromLatin1(PagesTest::kAgent), QStringLiteral("v-right")));
+        MakeCurrent(QStringLiteral("v-right"), QStringLiteral("c-right"));
+        Click(c.button);
+        EXPECT_EQ(c.dialogs(), 0);
+        EXPECT_EQ(Tips(), QStringList({QStringLiteral("您没有该操作的权限！")}));
+        CloseTips();
+        // With it, the dialog opens.
+        Grant(all);
+        Click(c.button);
+        EXPECT_EQ(c.dialogs(), 1);
+        EXPECT_TRUE(Tips().isEmpty());
+        CloseWindows();
+    }
 }
 
 TEST_F(PagesToolBar, AScreenshotGoesToTheChatThatWasCurrentWhenTheCaptureBegan)

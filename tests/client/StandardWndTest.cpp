@@ -27,8 +27,10 @@
 #include "UIMenuButton.h"
 #include "UILaterTurns.h"
 #include "UIMessageBox.h"
+#include "UIMessageTip.h"
 #include "UIOpenFileDialog.h"
 #include "UITextOnlyPaste.h"
+#include "UITransitDialogueWnd.h"
 
 #include "DbUiCommonWordService.h"
 #include "DbUiPersonalConfigService.h"
@@ -53,6 +55,7 @@
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QDir>
+#include <type_traits>
 #include <QFile>
 #include <QComboBox>
 #include <QStandardItemModel>
@@ -803,6 +806,49 @@ TEST_F(StandardWnd, WeakPasswordPromptWhateverTheRobotSetting)
     SetLoginPassword(QStringLiteral("x470391"));
     Wnd().CheckWeakPassword();
     EXPECT_EQ(prompts.size(), 1);
+}
+
+// Without the right to transfer, the transfer dialog is not offered: the
+// refusal comes at once, not after the agent has chosen a colleague.
+TEST_F(StandardWnd, TransferWithoutTheRightIsRefusedBeforeTheDialog)
+{
+    const auto shown = [](auto* kind) {
+        using Window = std::remove_pointer_t<decltype(kind)>;
+        QList<Window*> found;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            if (auto* self = qobject_cast<Window*>(top))
+                found << self;
+            found += top->findChildren<Window*>();
+        }
+        return found;
+    };
+    MChatItemData* own = Chat(QStringLiteral("v8"), QStringLiteral("c8"));
+    Wnd();
+    Select(own);
+    for (const bool granted : {false, true}) {
+        SCOPED_TRACE(granted);
+        PermissionsSetting rights;
+        if (granted)
+            rights.AddPermission(QStringLiteral("TransChat"));
+        DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(rights);
+        Wnd().R_OnTransferBtnClick();
+        EXPECT_EQ(shown(static_cast<UITransitDialogueWnd*>(nullptr)).size(), granted ? 1 : 0);
+        QStringList tips;
+        for (UIMessageTip* tip : shown(static_cast<UIMessageTip*>(nullptr)))
+            tips << tip->Content();
+        EXPECT_EQ(tips, granted ? QStringList() : QStringList{QStringLiteral("您没有该操作的权限！")});
+        EXPECT_TRUE(m_tips.isEmpty());
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && (!top->findChildren<UITransitDialogueWnd*>().isEmpty()
+                                     || !top->findChildren<UIMessageTip*>().isEmpty() || qobject_cast<UIMessageTip*>(top))) {
+                top->close();
+                top->deleteLater();
+            }
+        }
+        TestSupport::RunDeferredDeletes();
+    }
 }
 
 TEST_F(StandardWnd, MendedFaults)

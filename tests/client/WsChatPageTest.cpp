@@ -5,7 +5,9 @@
 #include "MChatItemData.h"
 #include "MCommonWordData.h"
 #include "UISettingCommonWordWnd.h"
+#include "ChatModelsFixture.h"
 #include "UIWSChatTreeItemData.h"
+#include "UIWSChatTreeModel.h"
 #include "UIWSMyChatWidget.h"
 #include "UIWSRecentChatTreeItemData.h"
 
@@ -16,6 +18,7 @@
 #include "Im_Message.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
+#include "UICardInfo.h"
 #include "UIDeferredBuilder.h"
 #include "UICommonWordInfo.h"
 
@@ -268,6 +271,47 @@ TEST_F(WsChatPage, EachChatKeepsItsDraftWhicheverWayTheSelectionChanges)
     EXPECT_EQ(m_box->toPlainText(), QStringLiteral("answer for a, longer"));
     emit Bus()->S_OnChatItemSelectChanged(a, b);
     EXPECT_EQ(m_box->toPlainText(), QStringLiteral("answer for b, longer"));
+}
+
+// A card name arriving for the chat on show renames it as the lists do: a
+// mobile number in it is masked while the company hides them.
+TEST_F(WsChatPage, ACardNameArrivingForTheShownChatHidesItsMobileNumber)
+{
+    UIWSChatTreeModel* list = UIWSChatTreeModel::GetInstance();
+    const QString listUser = list->GetUserId();
+    list->SetUserId(ChatModels::kAgent);
+    ChatModels::LogInAgent();
+    ChatModels::ChatSeed seed;
+    seed.chatId = QStringLiteral("c-card");
+    seed.vid = QStringLiteral("v-card");
+    seed.visitorMsgCount = QStringLiteral("1");
+    ChatModels::StoreChat(seed);
+    QScopedPointer<UIChatInfo> chat(ChatModels::MakeChat(seed));
+    list->R_AddChat(*chat);
+    MChatItemData* item = list->GetChatItemByUserId(seed.vid);
+    ASSERT_NE(item, nullptr);
+    Tab(E_TAB_CHATLIST);
+    emit Bus()->S_OnSelectedChatItemData(item);
+    const auto* label = m_page->findChild<QLabel*>(QStringLiteral("m_my_chat_visitorNameLabel"));
+    const struct
+    {
+        const char* hidden;
+        const char* visits;
+        const char* shown;
+    } cases[] = {{"1", "0", "王139****5678"}, {"1", "2", "[熟]王139****5678"}, {"0", "0", "王13912345678"}};
+    for (const auto& c : cases) {
+        Personal()->MobileHiddenTime(QStringLiteral("0"));
+        Personal()->MobileHidden(QString::fromLatin1(c.hidden));
+        item->SetValueByKey(QStringLiteral("visitorCount"), QString::fromLatin1(c.visits));
+        UICardInfo card;
+        card.Name(QStringLiteral("王13912345678"));
+        emit Bus()->S_GetVisitorInfoResult(item->GetStaticId(), &card);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.shown)) << c.hidden << c.visits;
+    }
+    list->R_OnRemoveChatItemData(item);
+    EXPECT_EQ(list->GetChatItemByUserId(seed.vid), nullptr);
+    list->SetUserId(listUser);
+    ChatModels::ForgetChats({seed.chatId});
 }
 
 TEST_F(WsChatPage, TypingPreview)

@@ -453,6 +453,9 @@ void UIChatToolBarPanel::TransferChatItem(MChatItemData* item)
         ShowTip(refused);
         return;
     }
+    // Refused before the agent picks a colleague, not after.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermTransChat))
+        return;
     ShowTransferWnd(item->GetUserId());
 }
 

@@ -22,6 +22,7 @@
 #include "MChatItemData.h"
 #include "MCommonWordData.h"
 #include "MFontData.h"
+#include "MobileNumberMask.h"
 #include "TypingPreview.h"
 #include "SendKeyRule.h"
 #include "SwitchButton.h"
@@ -843,8 +844,10 @@ void UIWSMyChatWidget::R_GetVisitorInfoResult(QString userid, UICardInfo* info)
         return;
     bool ok = false;
     const int visits = item->GetValueByKey(QStringLiteral("visitorCount")).toInt(&ok);
+    // The card's name as the lists show it.
+    const QString name = MaskMobileNumbers(info->Name());
     UIPlainText::Set(ui->m_my_chat_visitorNameLabel,
-                     ok && visits > 0 ? QStringLiteral("%1%2").arg(QStringLiteral("[熟]"), info->Name()) : info->Name());
+                     ok && visits > 0 ? QStringLiteral("%1%2").arg(QStringLiteral("[熟]"), name) : name);
 }
 
 void UIWSMyChatWidget::R_SendAutoRobotReplyMessage(MChatItemData* objData, QString message, bool isJoin, QString)

@@ -7,6 +7,7 @@
 
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
+#include "MobileNumberMask.h"
 #include "UIChatItemData.h"
 #include "UISingleton.h"
 
@@ -89,7 +90,8 @@ void UIChatTreePanel::AddChatItem(MChatItemData* item, bool notify)
         if (!customerId.isEmpty()) {
             const UIUserInfo* user = DbUiService::GetInstance()->UserInfoService()->UserInfo();
             if (user && customerId == user->UserId()) {
-                const QString shown = DbUiService::GetInstance()->CacheService()->GetDisplayName(item->GetUserId());
+                const QString shown =
+                    MaskMobileNumbers(DbUiService::GetInstance()->CacheService()->GetDisplayName(item->GetUserId()));
                 row->SetName(QStringLiteral("%1%2").arg(ShownName::Isolated(shown), kTakenOver));
             } else {
                 row->SetName(QStringLiteral("监控室%3%1%2").arg(ShownName::Isolated(customerId), item->GetChatId().right(4), kTakenOver));

@@ -1286,6 +1286,9 @@ void MedicalMainWnd::R_OnTransferBtnClick()
         Tip(QStringLiteral("对话已经结束或者尚未开始, 不能转移!"));
         return;
     }
+    // Refused before the agent picks a colleague, not after.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermTransChat))
+        return;
     ShowTransferWnd(item->GetUserId());
 }
 

@@ -11,6 +11,7 @@
 #include "JsonHelper.h"
 #include "MChatItemData.h"
 #include "MMessageItemData.h"
+#include "MobileNumberMask.h"
 #include "ShownName.h"
 #include "UIEmotion.h"
 #include "UISingleton.h"
@@ -333,7 +334,7 @@ void JsNewChatHelper::AddTransferMessages(const QString& hexText)
         const QString body = element.value(QStringLiteral("body"));
         switch (UtilsHelper::GetMessageTypeByString(record.msgType)) {
         case E_MSG_MESSAGE:
-            record.body = ReplaceEmotions(PageBody(body));
+            record.body = ReplaceEmotions(PageBody(MaskMobileNumbers(body)));
             break;
         case E_MSG_FILE:
             record.fileUrl = body;
@@ -508,23 +509,40 @@ void JsNewChatHelper::JsCurrentChatRecorder(const QString& chatId, const QString
         LogError(__LINE__, QStringLiteral("chat record list of %1 is no strict JSON, not shown").arg(chatId));
         return;
     }
-    CutRecordBodies(root);
+    ShownRecords(root);
     CallJs(JsCall(QStringLiteral("jsCurrentChatRecorder"), {JsonHelper::ToScriptText(root)}));
 }
 
-void JsNewChatHelper::CutRecordBodies(Json::Value& list)
+void JsNewChatHelper::ShownRecords(Json::Value& list)
 {
     Json::Value* items = &list;
     if (list.isObject() && list.isMember("data"))
         items = &list["data"];
     if (!items->isArray())
         return;
+    const auto text = [](const Json::Value& item, const char* key) {
+        return item.isMember(key) && item[key].isString() ? QString::fromStdString(item[key].asString()) : QString();
+    };
     for (Json::Value& item : *items) {
         if (!item.isObject())
             continue;
+        // A file's or a picture's body is its address and stays as it is;
+        // the page shows every other body as text.
+        QString kind = text(item, "msgType");
+        if (kind.isEmpty())
+            kind = text(item, "type");
+        static const QStringList kAddressKinds = {QStringLiteral("file"), QStringLiteral("2"),
+                                                  QStringLiteral("screenShots"), QStringLiteral("3")};
+        const bool message = !kAddressKinds.contains(kind);
         for (const char* key : {"body", "content"}) {
+            if (item.isMember(key) && item[key].isString()) {
+                const QString body = text(item, key);
+                item[key] = PageBody(message ? MaskMobileNumbers(body) : body).toStdString();
+            }
+        }
+        for (const char* key : {"senderDisplayName", "fromName"}) {
             if (item.isMember(key) && item[key].isString())
-                item[key] = PageBody(QString::fromStdString(item[key].asString())).toStdString();
+                item[key] = PageName(text(item, key)).toStdString();
         }
     }
 }

@@ -89,8 +89,10 @@ private:
     QString SenderName(const JsChatRecord& record);
     bool FillRecord(MMessageItemData* message, bool received, JsChatRecord* record);
     void SendUserInfo();
-    // The record list's message texts as the page gets them (PageBody).
-    static void CutRecordBodies(Json::Value& list);
+    // The record list's texts as the page gets them: message texts and names
+    // with mobile numbers hidden, as the lines that arrive live are, and
+    // bodies cut (PageBody).
+    static void ShownRecords(Json::Value& list);
     void DelegateLinks();
 
     std::unique_ptr<MChatItemData> m_item;

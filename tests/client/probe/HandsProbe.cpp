@@ -19,6 +19,13 @@
 //              looked at, and it has seen TV_PROBE_WANT_PLAIN labels with the
 //              marker as text and TV_PROBE_WANT_ISOLATED isolated names; or
 //              at the latest after TV_PROBE_SCAN_LIMIT_MS.
+//   mobiles    looks at every text the windows hold while the scenario
+//              plays (labels, tool tips, buttons, line boxes, the rows of
+//              lists, trees and tables, the window titles and the web pages)
+//              and tells each place that shows a whole mobile number
+//              ("whole <place>: <text>") and each place that shows one masked
+//              ("masked <place>: <text>"), going through the pages and tabs as
+//              the plaintext hand does; it stops after TV_PROBE_SCAN_MS.
 //   where      tells where on the screen the agent finds the standard window's
 //              first open chat's row, its close button, the send box and the
 //              summary button ("where <place> x,y,w,h"), each time one moves,
@@ -32,9 +39,19 @@
 #include "UIMessageBox.h"
 #include "UISaveFileDialog.h"
 #include "UISettingCommonWordWnd.h"
+#include "UIWebView.h"
+#include "UtilsHelper.h"
+
+#include "ProbeWebViews.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QWebFrame>
+#include <QWebPage>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -437,6 +454,143 @@ private:
     int m_page = 0;
 };
 
+// The texts a widget puts on the screen, its tool tip among them.
+QStringList ShownTexts(const QWidget* widget)
+{
+    QStringList texts{widget->toolTip()};
+    if (widget->isWindow())
+        texts << widget->windowTitle();
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        texts << label->text();
+    else if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        texts << button->text();
+    else if (auto* line = qobject_cast<const QLineEdit*>(widget))
+        texts << line->text();
+    if (auto* view = qobject_cast<const QAbstractItemView*>(widget); view && view->model()) {
+        // Rows and their children, as far as a look at the screen goes.
+        QList<QModelIndex> parents{QModelIndex()};
+        int looked = 0;
+        while (!parents.isEmpty() && looked < 2000) {
+            const QModelIndex parent = parents.takeFirst();
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(parent) && looked < 2000; ++row) {
+                for (int column = 0; column < model->columnCount(parent); ++column, ++looked) {
+                    const QModelIndex index = model->index(row, column, parent);
+                    texts << index.data(Qt::DisplayRole).toString() << index.data(Qt::ToolTipRole).toString();
+                    if (column == 0 && model->hasChildren(index))
+                        parents.append(index);
+                }
+            }
+        }
+    }
+    if (auto* web = qobject_cast<const UIWebView*>(widget)) {
+        if (QWebView* engine = EngineOf(web))
+            texts << engine->page()->mainFrame()->toPlainText();
+    }
+    return texts;
+}
+
+class MobilesHand : public QObject
+{
+public:
+    MobilesHand()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Scan(); });
+        m_timer.start(300);
+    }
+
+private:
+    void Scan()
+    {
+        if (!MainFrameShown())
+            return;
+        if (!m_clock.isValid())
+            m_clock.start();
+        static const QRegularExpression kMasked(QStringLiteral("1[3-9]\\d\\*{4}\\d{4}"));
+        // Hidden ones too: a tab or a chat not on show now is one click away.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            QList<QWidget*> widgets = top->findChildren<QWidget*>();
+            widgets.prepend(top);
+            for (const QWidget* widget : widgets) {
+                for (const QString& text : ShownTexts(widget)) {
+                    if (text.isEmpty())
+                        continue;
+                    const QString number = UtilsHelper::FindMobileNumber(text);
+                    if (!number.isEmpty())
+                        Note(QStringLiteral("whole %1: %2").arg(PathOf(widget), Around(text, text.indexOf(number))));
+                    for (auto it = kMasked.globalMatch(text); it.hasNext();)
+                        Note(QStringLiteral("masked %1: %2").arg(PathOf(widget), Around(text, it.next().capturedStart())));
+                }
+            }
+        }
+        if (auto* box = VisibleTopLevel<UIMessageBox>())
+            QTimer::singleShot(0, box, &UIMessageBox::R_OKClicked);
+        if (++m_scans % 3 == 0)
+            QTimer::singleShot(0, this, [this] { VisitNextPage(); });
+        if (m_clock.elapsed() >= qEnvironmentVariableIntValue("TV_PROBE_SCAN_MS")) {
+            Tell(QStringLiteral("done"));
+            m_timer.stop();
+        }
+    }
+
+    // Through the pages and tabs, each chat row chosen in turn, so every
+    // chat's own labels and page fill in.
+    void VisitNextPage()
+    {
+        for (int tried = 0; tried < kPages.size(); ++tried) {
+            const QString name = kPages.at(m_page++ % kPages.size());
+            if (QToolButton* button = VisibleChild<QToolButton>(name)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            }
+        }
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QTabWidget* tabs : top->findChildren<QTabWidget*>()) {
+                if (tabs->isVisible() && tabs->count() > 1)
+                    tabs->setCurrentIndex((tabs->currentIndex() + 1) % tabs->count());
+            }
+        }
+        ++m_row;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QAbstractItemView* view : top->findChildren<QAbstractItemView*>()) {
+                const int rows = view->model() ? view->model()->rowCount() : 0;
+                if (view->isVisible() && rows > 0)
+                    view->setCurrentIndex(view->model()->index(m_row % rows, 0));
+            }
+        }
+        // The chat lists open a chat on its row's click.
+        for (const char* name : {"m_chatListView", "m_currentChatPage"}) {
+            auto* list = VisibleChild<QListWidget>(QString::fromLatin1(name));
+            if (list && list->count() > 0)
+                emit list->itemClicked(list->item(m_row % list->count()));
+        }
+    }
+
+    // The text about a place in it, on one line.
+    static QString Around(const QString& text, int at)
+    {
+        const int from = qMax(0, at - 30);
+        return text.mid(from, 80).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+
+    void Note(const QString& text)
+    {
+        if (m_told.contains(text))
+            return;
+        m_told.insert(text);
+        Tell(text);
+    }
+
+    const QStringList kPages = {"m_chatBtn",      "m_chatListBtn",       "m_recentListBtn",
+                                "m_monitorChatBtn", "m_monitorVisitorBtn", "m_monitorCustomerBtn"};
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    QSet<QString> m_told;
+    int m_scans = 0;
+    int m_page = 0;
+    int m_row = 0;
+};
+
 class WhereHand : public QObject
 {
 public:
@@ -491,6 +645,8 @@ int main(int argc, char* argv[])
         probe = std::make_unique<LoginHand>();
     else if (hand == "plaintext")
         probe = std::make_unique<PlainTextHand>();
+    else if (hand == "mobiles")
+        probe = std::make_unique<MobilesHand>();
     else if (hand == "where")
         probe = std::make_unique<WhereHand>();
     return ClientStartup::Run(&app);

@@ -1,0 +1,137 @@
+// The real client in both window styles, off the display, on the demo
+// scenario of a company that hides mobile numbers, with a number in a
+// visitor's card name (the visitor whose robot chat the agent takes over), in
+// the free-phone notice and in the history of the chat a colleague hands over:
+// a hand goes through the pages, tabs and chats and reads every text the
+// windows show. None may show a whole mobile number, and each of those places
+// must have shown its number masked.
+#include "ClientProgramSupport.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace ClientProgram;
+
+const QString kHands = QStringLiteral("tv_client_hands_probe");
+
+QByteArray NumbersScenario()
+{
+    QJsonObject scenario =
+        QJsonDocument::fromJson(TestSupport::ReadAll(TestSupport::BinDir() + "/scenario/demo.json")).object();
+    QJsonObject cards = scenario.value("cards").toObject();
+    QJsonObject card = cards.value("st1008").toObject();
+    card["name"] = QStringLiteral("何先生13912345678");
+    cards["st1008"] = card;
+    scenario["cards"] = cards;
+    QJsonArray events = scenario.value("events").toArray();
+    for (int i = 0; i < events.size(); ++i) {
+        QJsonObject event = events.at(i).toObject();
+        QJsonObject data = event.value("data").toObject();
+        const QString type = event.value("type").toString();
+        if (type == QLatin1String("freePhone"))
+            data["phone"] = QStringLiteral("13800001234");
+        if (type == QLatin1String("chatTransfer")) {
+            QJsonArray history =
+                QJsonDocument::fromJson(QByteArray::fromHex(data.value("msgData").toString().toLatin1())).array();
+            history.append(QJsonObject{{"from", data.value("vid").toString()},
+                                       {"type", "message"},
+                                       {"time", "2026-12-14 10:00:50"},
+                                       {"body", QStringLiteral("我的手机 15800001111")}});
+            data["msgData"] = QString::fromLatin1(QJsonDocument(history).toJson(QJsonDocument::Compact).toHex());
+        }
+        event["data"] = data;
+        // The demo's events, ten times as fast.
+        if (event.contains("at"))
+            event["at"] = event.value("at").toInt() / 10;
+        events[i] = event;
+    }
+    scenario["events"] = events;
+    scenario["loginDelayMs"] = 20;
+    scenario["answerDelayMs"] = 20;
+    return QJsonDocument(scenario).toJson();
+}
+
+struct Style
+{
+    const char* name;
+    bool merchants;
+    // Texts the hand must have seen with their numbers masked.
+    const char* masked[3];
+};
+
+class MobileNumbersProgram : public ::testing::TestWithParam<Style>
+{
+};
+
+TEST_P(MobileNumbersProgram, NoWindowShowsAWholeMobileNumberWhenTheCompanyHidesThem)
+{
+    const Style& style = GetParam();
+    std::unique_ptr<Edition4ProgramDir> edition4;
+    QString program = TestSupport::BinDir() + "/" + kHands;
+    if (style.merchants) {
+        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kHands});
+        ASSERT_TRUE(edition4->IsValid());
+        program = edition4->Program(kHands);
+    }
+    QProcessEnvironment extra;
+    extra.insert("QT_QPA_PLATFORM", "offscreen");
+    extra.insert("DISPLAY", QString());
+    extra.insert("TV_PROBE_HAND", "mobiles");
+    // The demo's first 26 seconds played, then time to go through every chat.
+    extra.insert("TV_PROBE_SCAN_MS", QString::number(40000));
+    ClientOnDisplay running;
+    // The agent's robot answers his chats, so the one it hands over is taken over.
+    const QString agentFolder = running.DataPath() + "/TOVIRAIM/8001";
+    ASSERT_TRUE(QDir().mkpath(agentFolder));
+    ASSERT_TRUE(TestSupport::WriteAll(agentFolder + "/userothersetting.conf", R"({"isautoreply": "1"})"));
+    // Off the display the client still needs some display name to start from.
+    ASSERT_TRUE(running.Start(":0", NumbersScenario(), program, extra));
+    RunningClient& client = running.Client();
+    const bool done = TvTestTime::WaitFor([&] { return client.Errors().contains("hands probe: done"); },
+                                          TvTestTime::Scaled(40000) + 60000);
+    const QString told = QString::fromUtf8(client.Errors());
+    ASSERT_TRUE(done) << told.toStdString();
+    QStringList whole;
+    QStringList masked;
+    for (const QString& line : told.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("hands probe: whole ")))
+            whole << line;
+        else if (line.startsWith(QStringLiteral("hands probe: masked ")))
+            masked << line;
+    }
+    EXPECT_TRUE(whole.isEmpty()) << whole.join('\n').toStdString();
+    const auto seen = [&](const QString& text) {
+        return std::any_of(masked.cbegin(), masked.cend(), [&](const QString& line) { return line.contains(text); });
+    };
+    const QString all = masked.join('\n');
+    for (const char* place : style.masked) {
+        if (place) {
+            EXPECT_TRUE(seen(QString::fromUtf8(place))) << place << "\n" << all.toStdString();
+        }
+    }
+    EXPECT_EQ(client.Process().state(), QProcess::Running);
+}
+
+// The corner notice in both; the taken-over row and the handed-over history
+// in the standard window's list and chat page; the card's name in the rows
+// of edition 4.
+const Style kStyles[] = {
+    {"standard", false, {"您有一条留电(138****1234)未回复！", "何先生139****5678(已接管)", "我的手机 158****1111"}},
+    {"merchants", true, {"您有一条留电(138****1234)未回复！", "UIWSChatTreeItemData/widget/m_lName: 何先生139****5678", nullptr}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Styles, MobileNumbersProgram, ::testing::ValuesIn(kStyles),
+                         [](const ::testing::TestParamInfo<Style>& info) { return std::string(info.param.name); });
+
+} // namespace
