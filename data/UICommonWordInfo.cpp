@@ -68,7 +68,7 @@ bool UICommonWordInfo::HasChildren() const
     return !m_childList.isEmpty();
 }
 
-QList<UICommonWordInfo*> UICommonWordInfo::ChildList() const
+const QList<UICommonWordInfo*>& UICommonWordInfo::ChildList() const
 {
     return m_childList;
 }
@@ -123,6 +123,20 @@ UICommonWordInfo* UICommonWordInfo::GetChildById(const QString& id) const
             return found;
     }
     return nullptr;
+}
+
+QList<const UICommonWordInfo*> UICommonWordInfo::AllChildrenById(const QString& id) const
+{
+    // The ids are compared in place: a copy of each id cost more than the walk.
+    QList<const UICommonWordInfo*> found;
+    for (const UICommonWordInfo* child : m_childList) {
+        if (!child)
+            continue;
+        if (child->m_id == id)
+            found.append(child);
+        found.append(child->AllChildrenById(id));
+    }
+    return found;
 }
 
 bool UICommonWordInfo::RemoveChildById(const QString& id)

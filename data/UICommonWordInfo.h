@@ -38,8 +38,9 @@ public:
     void IsDir(bool value);
     bool HasChildren() const;
 
-    // The children in display order; they stay the node's.
-    QList<UICommonWordInfo*> ChildList() const;
+    // The children in display order; they stay the node's. A reference: a
+    // copy walked by a range-for detached and copied each node's list.
+    const QList<UICommonWordInfo*>& ChildList() const;
     // The node owns the given children from now on. The ones it held before
     // are handed back to the caller, who got them from the getter.
     void ChildList(QList<UICommonWordInfo*> children);
@@ -57,6 +58,8 @@ public:
 
     // Depth-first, pre-order search of the descendants (not this node).
     UICommonWordInfo* GetChildById(const QString& id) const;
+    // Every descendant with that id, depth-first, pre-order.
+    QList<const UICommonWordInfo*> AllChildrenById(const QString& id) const;
     // Removes and deletes descendants with that id, at most one direct child
     // per level. True when a node was removed anywhere below.
     bool RemoveChildById(const QString& id);

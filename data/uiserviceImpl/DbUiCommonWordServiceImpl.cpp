@@ -285,14 +285,9 @@ void DbUiCommonWordServiceImpl::RemoveAllHotKey(const UICommonWordInfo* node)
 
 void DbUiCommonWordServiceImpl::RemoveHotKeyById(const UICommonWordInfo* node, const QString& id)
 {
-    for (const UICommonWordInfo* child : node->ChildList()) {
-        if (!child)
-            continue;
-        if (child->Id() == id) {
-            RemoveOwnHotKey(child);
-            RemoveAllHotKey(child);
-        }
-        RemoveHotKeyById(child, id);
+    for (const UICommonWordInfo* found : node->AllChildrenById(id)) {
+        RemoveOwnHotKey(found);
+        RemoveAllHotKey(found);
     }
 }
 

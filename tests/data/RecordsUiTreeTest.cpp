@@ -187,6 +187,45 @@ TEST(RecordsUiPhraseTree, ListSetterLeavesFormerChildrenAlive)
     EXPECT_EQ(Ids(*root), QStringList{"only"});
 }
 
+TEST(RecordsUiPhraseTree, ChildListIsTheNodesOwnList)
+{
+    // Walked as it is, never copied: a tree of 100,000 phrases is walked
+    // whole for each removal.
+    auto root = MakeTree();
+    const QList<UICommonWordInfo*>& children = root->ChildList();
+    EXPECT_EQ(&children, &root->ChildList());
+    root->AddChild(Word("6"));
+    ASSERT_EQ(children.size(), 6);
+    EXPECT_EQ(children.last()->Id(), "6");
+    root->RemoveChildById("1");
+    EXPECT_EQ(Ids(*root), (QStringList{"2", "3", "4", "5", "6"}));
+}
+
+TEST(RecordsUiPhraseTree, AllChildrenByIdFindsEveryDescendantInPreOrder)
+{
+    auto root = MakeTree();
+    root->GetChildById("111")->AddChild(Word("21"));
+    root->GetChildById("5")->AddChild(Word("21"));
+    const struct
+    {
+        QString id;
+        QStringList parents; // of each one found, in order
+    } cases[] = {
+        {"21", {"111", "2", "5"}},
+        {"111", {"11"}},
+        {"root", {}},
+        {"missing", {}},
+    };
+    for (const auto& c : cases) {
+        QStringList parents;
+        for (const UICommonWordInfo* found : root->AllChildrenById(c.id)) {
+            EXPECT_EQ(found->Id(), c.id);
+            parents << found->Pid();
+        }
+        EXPECT_EQ(parents, c.parents) << qPrintable(c.id);
+    }
+}
+
 TEST(RecordsUiPhraseTree, DeleteLaterFreesTheTree)
 {
     QPointer<UICommonWordInfo> leaf;
