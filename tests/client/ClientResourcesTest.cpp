@@ -187,8 +187,10 @@ int LargestDifference(const QImage& a, const QImage& b)
 
 } // namespace
 
-// A picture whose content is not the format its name says sends Qt through
-// every image plugin to find out what it is, each time it is loaded.
+// The client's image plugin has a picture named .png read by Qt's built-in
+// reader only when its content is PNG; a picture whose content is not the
+// format its name says sends Qt through every image plugin, loading each, to
+// find out what it is, each time it is loaded.
 TEST(ClientResources, EveryPictureIsTheFormatItsNameSays)
 {
     QStringList wrong;

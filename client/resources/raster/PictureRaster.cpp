@@ -1,8 +1,12 @@
 // Build step of the client's pictures: they are drawn as SVG and named .png
 // (or .ico) in the forms, style sheets and code. Each is drawn here once, at
 // the size the drawing gives, by the same reader Qt would use at run time, and
-// saved in the format its name says; the program then decodes that format and
-// never goes through the image plugins to find out what a picture is.
+// saved in the format its name says, so the program decodes that format and
+// draws no SVG. The name alone does not spare Qt's search: before its built-in
+// PNG reader, Qt loads every image plugin and asks each about a picture named
+// .png, unless a plugin claims "png". The client's own image plugin
+// (client/imageformats) claims those whose content is PNG; an .ico picture
+// goes to Qt's ICO plugin by its name.
 //
 // Usage: tv_picture_raster SOURCE.qrc OUTPUT_DIR
 // Writes OUTPUT_DIR/<drawing>.<png|ico> for every SVG entry whose alias names
