@@ -66,9 +66,6 @@
 #include <QFile>
 #include <QProxyStyle>
 #include <QSharedPointer>
-#include <QSslConfiguration>
-#include <QTimer>
-#include <QSslSocket>
 #include <QStyleFactory>
 
 #include <memory>
@@ -198,11 +195,9 @@ void GToviraFramework::Init()
             &GToviraFramework::R_OpenSettingWindow, Qt::UniqueConnection);
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_OnShowPersonalSetting, this,
             &GToviraFramework::R_ShowPersonalSetting, Qt::UniqueConnection);
+    // The TLS defaults are prepared with the web engine once this window
+    // has painted (UISslDefaults); a request before then waits for them.
     ShowLoginWnd();
-    // Loading the TLS library for its defaults takes a while: done once the
-    // login window is up, on the first turn of the event loop, before any
-    // connection can start (which Qt's own defaults would verify too).
-    QTimer::singleShot(0, this, &GToviraFramework::InitSslConfiguration);
 }
 
 int GToviraFramework::ParseEdition(const QString& value)
@@ -336,17 +331,6 @@ void GToviraFramework::LoadStyleSheet()
         return;
     qApp->setStyleSheet(QString::fromLatin1(file.readAll()));
     file.close();
-}
-
-void GToviraFramework::InitSslConfiguration()
-{
-    // Peers are verified and only secure protocol versions are offered.
-    if (!QSslSocket::supportsSsl())
-        return;
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    config.setProtocol(QSsl::SecureProtocols);
-    QSslConfiguration::setDefaultConfiguration(config);
 }
 
 void GToviraFramework::InitProtocolAgent()

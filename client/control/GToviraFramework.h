@@ -70,7 +70,6 @@ public:
     void InitDump();
     void InitStyle();
     void LoadStyleSheet();
-    void InitSslConfiguration();
     void InitProtocolAgent();
 
 private slots:

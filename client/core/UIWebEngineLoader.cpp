@@ -1,6 +1,7 @@
 #include "UIWebEngineLoader.h"
 
 #include "LogHelper.h"
+#include "UISslDefaults.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -90,6 +91,9 @@ bool UIWebEngineLoader::eventFilter(QObject* watched, QEvent* event)
 
 void UIWebEngineLoader::LoadInBackground()
 {
+    // The pages' requests need the TLS defaults: prepared beside the library,
+    // on a worker of their own, rather than while the login window starts.
+    UISslDefaults::GetInstance()->PrepareInBackground();
     if (m_engine || m_worker || m_failed || m_linked)
         return;
     if (!QFileInfo(m_path).isAbsolute() || !QFileInfo(m_path).isFile()) {
@@ -182,6 +186,8 @@ void UIWebEngineLoader::Install()
             return;
         }
     }
+    // Pages make requests of their own: not before the TLS defaults hold.
+    UISslDefaults::GetInstance()->WaitReady();
     m_engine = entry();
     if (!m_engine) {
         Fail(QStringLiteral("%1 gave no engine").arg(m_path));

@@ -3,6 +3,7 @@
 #include "BaseWnd.h"
 #include "CommonSignalController.h"
 #include "TestSupport.h"
+#include "UISslDefaults.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -64,12 +65,13 @@ TEST(ClientFrameworkStart, InitEndsWithThePlainLoginFrameWhichEndsTheClientWhenC
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(settings.isNull());
 
-    // The TLS defaults are set once the login window is up, on the first turn
-    // of the event loop: peers verified, secure protocols only.
+    // The TLS defaults are prepared on a worker once the login window is up
+    // and set on this thread: peers verified, secure protocols only.
+    EXPECT_FALSE(UISslDefaults::GetInstance()->IsReady());
     const bool sslLater = QSslSocket::supportsSsl();
     QSslSocket::PeerVerifyMode verify = QSslSocket::AutoVerifyPeer;
     // Before a login, closing the last window ends the event loop normally.
-    QTimer::singleShot(0, frame, [frame, &verify] {
+    QObject::connect(UISslDefaults::GetInstance(), &UISslDefaults::S_Ready, frame, [frame, &verify] {
         verify = QSslConfiguration::defaultConfiguration().peerVerifyMode();
         frame->close();
     });

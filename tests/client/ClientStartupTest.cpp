@@ -1,5 +1,6 @@
 #include "ClientStartup.h"
 #include "GToviraFramework.h"
+#include "UISslDefaults.h"
 #include "UIWebEngineLoader.h"
 
 #include <QApplication>
@@ -134,7 +135,8 @@ TEST(ClientStartup, SslDefaultsKeepPeerVerification)
 {
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "no SSL support in this Qt";
-    UISingleton<GToviraFramework>::GetInstance()->InitSslConfiguration();
+    UISslDefaults::GetInstance()->PrepareInBackground();
+    UISslDefaults::GetInstance()->WaitReady();
     const QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     EXPECT_EQ(config.peerVerifyMode(), QSslSocket::VerifyPeer);
     EXPECT_EQ(config.protocol(), QSsl::SecureProtocols);

@@ -1,5 +1,7 @@
 #include "UINetworkAccessManager.h"
 
+#include "UISslDefaults.h"
+
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -39,6 +41,7 @@ bool UINetworkAccessManager::IsServiceHost(const QUrl& url) const
 QNetworkReply* UINetworkAccessManager::createRequest(Operation op, const QNetworkRequest& request,
                                                      QIODevice* outgoingData)
 {
+    UISslDefaults::GetInstance()->WaitReady();
     QNetworkRequest copy(request);
     if (IsServiceHost(copy.url()))
         copy.setRawHeader("token", m_token.isEmpty() ? QByteArray("") : m_token.toUtf8());
