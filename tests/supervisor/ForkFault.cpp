@@ -5,7 +5,7 @@
 // first action of the plan file named by TV_FORK_FAULT_PLAN:
 //   <n>us  kills the child (SIGKILL) n microseconds after its fork, before its exec;
 //   <n>ms  kills it n milliseconds after its fork, from a thread of its own;
-//   stop   stops it (SIGSTOP) before its exec;
+//   stop   stops it (SIGSTOP, raised by the child itself) before its exec;
 // and appends "<action> <pid> <monotonic ms>" to the plan file's ".done".
 // Without the variable, or with the plan used up, fork is left alone.
 #include <cerrno>
@@ -78,7 +78,6 @@ void Hit(pid_t child, const std::string& action)
     // code after the fork finds it so.
     siginfo_t info{};
     if (action == "stop") {
-        ::kill(child, SIGSTOP);
         ::waitid(P_PID, static_cast<id_t>(child), &info, WSTOPPED | WNOWAIT);
     } else if (action.size() > 2 && action.compare(action.size() - 2, 2, "us") == 0) {
         // Busy: the child waits for this process before it goes on to its exec.
@@ -102,18 +101,24 @@ extern "C" pid_t fork(void)
     using Fork = pid_t (*)();
     static const Fork real = reinterpret_cast<Fork>(::dlsym(RTLD_NEXT, "fork"));
     const int saved = errno;
-    const pid_t pid = real();
-    if (pid <= 0)
-        return pid;
-    const long long forkedAt = MonotonicMs();
     const char* plan = std::getenv("TV_FORK_FAULT_PLAN");
-    if (plan && *plan) {
-        const std::string action = TakeAction(plan);
-        if (!action.empty()) {
-            Hit(pid, action);
-            WriteWhole(std::string(plan) + ".done",
-                       action + ' ' + std::to_string(pid) + ' ' + std::to_string(forkedAt) + '\n', true);
-        }
+    // Taken before the fork: a child to be stopped stops itself, so it is
+    // stopped before its exec however the two are scheduled.
+    const std::string action = plan && *plan ? TakeAction(plan) : std::string();
+    const pid_t pid = real();
+    if (pid == 0 && action == "stop")
+        ::raise(SIGSTOP);
+    if (pid < 0)
+        return pid;
+    if (pid == 0) {
+        errno = saved;
+        return pid;
+    }
+    const long long forkedAt = MonotonicMs();
+    if (!action.empty()) {
+        Hit(pid, action);
+        WriteWhole(std::string(plan) + ".done",
+                   action + ' ' + std::to_string(pid) + ' ' + std::to_string(forkedAt) + '\n', true);
     }
     errno = saved;
     return pid;
