@@ -27,6 +27,21 @@ QByteArray DemoScenario()
     return QJsonDocument(scenario).toJson();
 }
 
+QByteArray SpedUp(QJsonObject scenario, int times)
+{
+    QJsonArray events = scenario.value(QStringLiteral("events")).toArray();
+    for (int i = 0; i < events.size(); ++i) {
+        QJsonObject event = events.at(i).toObject();
+        if (event.contains(QStringLiteral("at"))) // the others follow another event
+            event[QStringLiteral("at")] = event.value(QStringLiteral("at")).toInt() / times;
+        events[i] = event;
+    }
+    scenario[QStringLiteral("events")] = events;
+    scenario[QStringLiteral("loginDelayMs")] = 20;
+    scenario[QStringLiteral("answerDelayMs")] = 20;
+    return QJsonDocument(scenario).toJson();
+}
+
 QProcessEnvironment DisplayEnvironment(const QByteArray& display)
 {
     // The tests click with QTest, which leaves the real pointer where an

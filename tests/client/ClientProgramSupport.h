@@ -12,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QImage>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,9 @@ QByteArray AgentScenario(const QStringList& permissions = QStringList(), const Q
 // minute come five times sooner, the later ones only when the hand fires them,
 // and the service's web side takes a free port.
 QByteArray DemoScenario();
+// The scenario with its timed events that many times as fast, and the login
+// and every answer after 20 ms.
+QByteArray SpedUp(QJsonObject scenario, int times);
 // A visitor's chat "c<number>" that opens at 1.5 s ("opens") and the visitor's
 // message in it at 2 s ("writes").
 QByteArray VisitorChatEvents(const QString& number, const QString& message);

@@ -51,15 +51,11 @@ QByteArray NumbersScenario()
             data["msgData"] = QString::fromLatin1(QJsonDocument(history).toJson(QJsonDocument::Compact).toHex());
         }
         event["data"] = data;
-        // The demo's events, ten times as fast.
-        if (event.contains("at"))
-            event["at"] = event.value("at").toInt() / 10;
         events[i] = event;
     }
     scenario["events"] = events;
-    scenario["loginDelayMs"] = 20;
-    scenario["answerDelayMs"] = 20;
-    return QJsonDocument(scenario).toJson();
+    // The demo's events, ten times as fast.
+    return ClientProgram::SpedUp(scenario, 10);
 }
 
 struct Style

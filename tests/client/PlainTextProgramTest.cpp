@@ -75,17 +75,7 @@ QByteArray HostileScenario()
     }
     scenario["cards"] = cards;
     // The demo's events, ten times as fast.
-    QJsonArray events = scenario.value("events").toArray();
-    for (int i = 0; i < events.size(); ++i) {
-        QJsonObject event = events.at(i).toObject();
-        if (event.contains("at")) // the others follow another event
-            event["at"] = event.value("at").toInt() / 10;
-        events[i] = event;
-    }
-    scenario["events"] = events;
-    scenario["loginDelayMs"] = 20;
-    scenario["answerDelayMs"] = 20;
-    return QJsonDocument(scenario).toJson();
+    return ClientProgram::SpedUp(scenario, 10);
 }
 
 void NoLabelLaysOutMarkup(const QString& program)

@@ -112,6 +112,37 @@ bool MainFrameShown()
     return frame && frame->isVisible();
 }
 
+// Every window and every widget in it, hidden ones too: a tab or a chat not
+// on show now is one click away.
+QList<QWidget*> AllWidgets()
+{
+    QList<QWidget*> widgets;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        widgets << top;
+        widgets << top->findChildren<QWidget*>();
+    }
+    return widgets;
+}
+
+// The agent goes on to the next page whose button shows, and every tab bar
+// on show to its next tab.
+void TurnPageAndTabs(const QStringList& pages, int* page)
+{
+    for (int tried = 0; tried < pages.size(); ++tried) {
+        const QString name = pages.at((*page)++ % pages.size());
+        if (QToolButton* button = VisibleChild<QToolButton>(name)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        }
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (QTabWidget* tabs : top->findChildren<QTabWidget*>()) {
+            if (tabs->isVisible() && tabs->count() > 1)
+                tabs->setCurrentIndex((tabs->currentIndex() + 1) % tabs->count());
+        }
+    }
+}
+
 QString PathOf(const QObject* object)
 {
     QStringList names;
@@ -342,21 +373,17 @@ private:
         if (!m_clock.isValid())
             m_clock.start();
         static const QString kMarker = QStringLiteral("<b>");
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            QList<QWidget*> widgets = top->findChildren<QWidget*>();
-            widgets.prepend(top);
-            for (const QWidget* widget : widgets) {
-                const QString path = PathOf(widget);
-                if (auto* label = qobject_cast<const QLabel*>(widget); label && label->text().contains(kMarker)) {
-                    if (LaidOutRich(label->textFormat(), label->text()))
-                        Note(&m_rich, QStringLiteral("rich label %1").arg(path));
-                    else
-                        m_plain.insert(path);
-                    CheckDirection(label, path);
-                }
-                if (widget->toolTip().contains(kMarker) && Qt::mightBeRichText(widget->toolTip()))
-                    Note(&m_rich, QStringLiteral("rich tool tip %1").arg(path));
+        for (const QWidget* widget : AllWidgets()) {
+            const QString path = PathOf(widget);
+            if (auto* label = qobject_cast<const QLabel*>(widget); label && label->text().contains(kMarker)) {
+                if (LaidOutRich(label->textFormat(), label->text()))
+                    Note(&m_rich, QStringLiteral("rich label %1").arg(path));
+                else
+                    m_plain.insert(path);
+                CheckDirection(label, path);
             }
+            if (widget->toolTip().contains(kMarker) && Qt::mightBeRichText(widget->toolTip()))
+                Note(&m_rich, QStringLiteral("rich tool tip %1").arg(path));
         }
         // A box that came up is read like any label, then answered.
         if (auto* box = VisibleTopLevel<UIMessageBox>())
@@ -387,19 +414,7 @@ private:
 
     void VisitNextPage()
     {
-        for (int tried = 0; tried < kPages.size(); ++tried) {
-            const QString name = kPages.at(m_page++ % kPages.size());
-            if (QToolButton* button = VisibleChild<QToolButton>(name)) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                break;
-            }
-        }
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            for (QTabWidget* tabs : top->findChildren<QTabWidget*>()) {
-                if (tabs->isVisible() && tabs->count() > 1)
-                    tabs->setCurrentIndex((tabs->currentIndex() + 1) % tabs->count());
-            }
-        }
+        TurnPageAndTabs(kPages, &m_page);
         // A chat row chosen, so the chat's own labels fill in.
         for (QWidget* top : QApplication::topLevelWidgets()) {
             for (QAbstractItemView* view : top->findChildren<QAbstractItemView*>()) {
@@ -507,20 +522,15 @@ private:
         if (!m_clock.isValid())
             m_clock.start();
         static const QRegularExpression kMasked(QStringLiteral("1[3-9]\\d\\*{4}\\d{4}"));
-        // Hidden ones too: a tab or a chat not on show now is one click away.
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            QList<QWidget*> widgets = top->findChildren<QWidget*>();
-            widgets.prepend(top);
-            for (const QWidget* widget : widgets) {
-                for (const QString& text : ShownTexts(widget)) {
-                    if (text.isEmpty())
-                        continue;
-                    const QString number = UtilsHelper::FindMobileNumber(text);
-                    if (!number.isEmpty())
-                        Note(QStringLiteral("whole %1: %2").arg(PathOf(widget), Around(text, text.indexOf(number))));
-                    for (auto it = kMasked.globalMatch(text); it.hasNext();)
-                        Note(QStringLiteral("masked %1: %2").arg(PathOf(widget), Around(text, it.next().capturedStart())));
-                }
+        for (const QWidget* widget : AllWidgets()) {
+            for (const QString& text : ShownTexts(widget)) {
+                if (text.isEmpty())
+                    continue;
+                const QString number = UtilsHelper::FindMobileNumber(text);
+                if (!number.isEmpty())
+                    Note(QStringLiteral("whole %1: %2").arg(PathOf(widget), Around(text, text.indexOf(number))));
+                for (auto it = kMasked.globalMatch(text); it.hasNext();)
+                    Note(QStringLiteral("masked %1: %2").arg(PathOf(widget), Around(text, it.next().capturedStart())));
             }
         }
         if (auto* box = VisibleTopLevel<UIMessageBox>())
@@ -537,19 +547,7 @@ private:
     // chat's own labels and page fill in.
     void VisitNextPage()
     {
-        for (int tried = 0; tried < kPages.size(); ++tried) {
-            const QString name = kPages.at(m_page++ % kPages.size());
-            if (QToolButton* button = VisibleChild<QToolButton>(name)) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                break;
-            }
-        }
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            for (QTabWidget* tabs : top->findChildren<QTabWidget*>()) {
-                if (tabs->isVisible() && tabs->count() > 1)
-                    tabs->setCurrentIndex((tabs->currentIndex() + 1) % tabs->count());
-            }
-        }
+        TurnPageAndTabs(kPages, &m_page);
         ++m_row;
         for (QWidget* top : QApplication::topLevelWidgets()) {
             for (QAbstractItemView* view : top->findChildren<QAbstractItemView*>()) {
