@@ -356,22 +356,40 @@ bool LaidOutRich(Qt::TextFormat format, const QString& text)
     return format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
 }
 
-class PlainTextHand : public QObject
+// A hand that looks at the windows on a timer once the main frame shows;
+// its clock runs from its first look.
+class ScanningHand : public QObject
+{
+protected:
+    explicit ScanningHand(int intervalMs)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (!MainFrameShown())
+                return;
+            if (!m_clock.isValid())
+                m_clock.start();
+            Scan();
+        });
+        m_timer.start(intervalMs);
+    }
+
+    virtual void Scan() = 0;
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
+class PlainTextHand : public ScanningHand
 {
 public:
     PlainTextHand()
+        : ScanningHand(200)
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] { Scan(); });
-        m_timer.start(200);
     }
 
 private:
-    void Scan()
+    void Scan() override
     {
-        if (!MainFrameShown())
-            return;
-        if (!m_clock.isValid())
-            m_clock.start();
         static const QString kMarker = QStringLiteral("<b>");
         for (const QWidget* widget : AllWidgets()) {
             const QString path = PathOf(widget);
@@ -460,8 +478,6 @@ private:
 
     const QStringList kPages = {"m_chatBtn",      "m_chatListBtn",       "m_recentListBtn",
                                 "m_monitorChatBtn", "m_monitorVisitorBtn", "m_monitorCustomerBtn"};
-    QTimer m_timer;
-    QElapsedTimer m_clock;
     QSet<QString> m_rich;
     QSet<QString> m_plain;
     QSet<QString> m_isolated;
@@ -505,22 +521,17 @@ QStringList ShownTexts(const QWidget* widget)
     return texts;
 }
 
-class MobilesHand : public QObject
+class MobilesHand : public ScanningHand
 {
 public:
     MobilesHand()
+        : ScanningHand(300)
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] { Scan(); });
-        m_timer.start(300);
     }
 
 private:
-    void Scan()
+    void Scan() override
     {
-        if (!MainFrameShown())
-            return;
-        if (!m_clock.isValid())
-            m_clock.start();
         static const QRegularExpression kMasked(QStringLiteral("1[3-9]\\d\\*{4}\\d{4}"));
         for (const QWidget* widget : AllWidgets()) {
             for (const QString& text : ShownTexts(widget)) {
@@ -581,8 +592,6 @@ private:
 
     const QStringList kPages = {"m_chatBtn",      "m_chatListBtn",       "m_recentListBtn",
                                 "m_monitorChatBtn", "m_monitorVisitorBtn", "m_monitorCustomerBtn"};
-    QTimer m_timer;
-    QElapsedTimer m_clock;
     QSet<QString> m_told;
     int m_scans = 0;
     int m_page = 0;
