@@ -124,6 +124,13 @@ var TvPage = (function () {
         };
     }
 
+    // The text as the client shows it (mobile numbers hidden when the company
+    // hides them), asked of the page's bridge.
+    function masked(bridgeName, value) {
+        var b = window[bridgeName];
+        return b && b.ShownText ? b.ShownText(text(value)) : text(value);
+    }
+
     // The page's functions exist now: tell the client, which then sends its calls.
     function ready(bridgeName) {
         window.OnSizeChanged = window.OnSizeChanged || function () {};
@@ -136,5 +143,5 @@ var TvPage = (function () {
     }
 
     return { text: text, el: el, clear: clear, request: request, ready: ready, showHead: showHead,
-             ListLoader: ListLoader };
+             masked: masked, ListLoader: ListLoader };
 }());

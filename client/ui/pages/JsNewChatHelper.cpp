@@ -528,12 +528,10 @@ void JsNewChatHelper::ShownRecords(Json::Value& list)
             continue;
         // A file's or a picture's body is its address and stays as it is;
         // the page shows every other body as text.
-        QString kind = text(item, "msgType");
-        if (kind.isEmpty())
-            kind = text(item, "type");
-        static const QStringList kAddressKinds = {QStringLiteral("file"), QStringLiteral("2"),
-                                                  QStringLiteral("screenShots"), QStringLiteral("3")};
-        const bool message = !kAddressKinds.contains(kind);
+        const QString kindText = text(item, "msgType");
+        const EMESSAGETYPE kind =
+            UtilsHelper::GetMessageTypeByString(kindText.isEmpty() ? text(item, "type") : kindText);
+        const bool message = kind != E_MSG_FILE && kind != E_MSG_SCREENSHOTS;
         for (const char* key : {"body", "content"}) {
             if (item.isMember(key) && item[key].isString()) {
                 const QString body = text(item, key);
