@@ -22,11 +22,18 @@ public:
     virtual void Start() = 0;
 
     virtual QWidget* NewView(QWidget* parent) = 0;
-    // A page without a view, and its main frame made: the engine sets itself
-    // up with its first page and that page's first frame, each some
-    // milliseconds, which the loader puts on turns of their own.
+    // The engine sets itself up with its first page, its first document and
+    // its first script, some tens of milliseconds in one go: here in parts,
+    // each some milliseconds, which the loader puts on turns of their own.
+    // Its built-in pictures (those of missing images and of form controls).
+    virtual void PreparePictures() = 0;
+    // A page without a view, and its main frame made.
     virtual QObject* NewPage() = 0;
     virtual void MakeMainFrame(QObject* page) = 0;
+    // An empty document in the page (the engine's own style sheets), then a
+    // script run in it (the script engine and a page's script objects).
+    virtual void LoadEmptyDocument(QObject* page) = 0;
+    virtual void RunFirstScript(QObject* page) = 0;
     // The objects whose signals a view's holder follows: the page
     // (linkClicked(QUrl), unsupportedContent(QNetworkReply*)) and its main
     // frame (loadStarted(), javaScriptWindowObjectCleared()).

@@ -49,6 +49,7 @@ UIWebEngineLoader::UIWebEngineLoader(const QString& path, TvClientWebEngineFn li
     , m_path(path)
     , m_linked(linked)
 {
+    m_warmTurn.setObjectName(QStringLiteral("webEngineWarmUp"));
     m_warmTurn.setSingleShot(true);
     m_warmTurn.setInterval(0);
     connect(&m_warmTurn, &QTimer::timeout, this, &UIWebEngineLoader::WarmUpStep);
@@ -137,12 +138,28 @@ void UIWebEngineLoader::R_WorkerFinished()
 
 void UIWebEngineLoader::WarmUpStep()
 {
+    // The parts of the engine's one-time set-up that can be had apart, in
+    // the order a first page would do them, so that no real page pays them.
     switch (m_warmStep++) {
     case 0:
-        m_warmPage = m_engine->NewPage();
+        // The caches are still empty: asking for them sets up the engine's
+        // core, which the first page would otherwise do.
+        m_engine->ClearMemoryCaches();
         break;
     case 1:
+        m_engine->PreparePictures();
+        break;
+    case 2:
+        m_warmPage = m_engine->NewPage();
+        break;
+    case 3:
         m_engine->MakeMainFrame(m_warmPage);
+        break;
+    case 4:
+        m_engine->LoadEmptyDocument(m_warmPage);
+        break;
+    case 5:
+        m_engine->RunFirstScript(m_warmPage);
         break;
     default:
         delete m_warmPage.data();

@@ -44,6 +44,12 @@ QWidget* UIWebEngine::NewView(QWidget* parent)
     return new QWebView(parent);
 }
 
+void UIWebEngine::PreparePictures()
+{
+    // Asking for one makes them all.
+    QWebSettings::webGraphic(QWebSettings::MissingImageGraphic);
+}
+
 QObject* UIWebEngine::NewPage()
 {
     return new QWebPage;
@@ -53,6 +59,19 @@ void UIWebEngine::MakeMainFrame(QObject* page)
 {
     if (auto* webPage = qobject_cast<QWebPage*>(page))
         webPage->mainFrame();
+}
+
+void UIWebEngine::LoadEmptyDocument(QObject* page)
+{
+    // Markup given inline loads at once, with nothing asked of the network.
+    if (auto* webPage = qobject_cast<QWebPage*>(page))
+        webPage->mainFrame()->setHtml(QStringLiteral("<html><body></body></html>"));
+}
+
+void UIWebEngine::RunFirstScript(QObject* page)
+{
+    if (auto* webPage = qobject_cast<QWebPage*>(page))
+        webPage->mainFrame()->evaluateJavaScript(QStringLiteral("0"));
 }
 
 QObject* UIWebEngine::PageOf(QWidget* view)

@@ -10,8 +10,11 @@ class UIWebEngine : public IUIWebEngine
 public:
     void Start() override;
     QWidget* NewView(QWidget* parent) override;
+    void PreparePictures() override;
     QObject* NewPage() override;
     void MakeMainFrame(QObject* page) override;
+    void LoadEmptyDocument(QObject* page) override;
+    void RunFirstScript(QObject* page) override;
     QObject* PageOf(QWidget* view) override;
     QObject* MainFrameOf(QWidget* view) override;
     void Load(QWidget* view, const QUrl& url) override;

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebView>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,29 @@ TEST(ClientWebViews, TheLibraryLoadsOnAWorkerAndTheEngineIsInstalledOnTheGuiThre
     std::unique_ptr<QWidget> view(engine->NewView(nullptr));
     EXPECT_NE(qobject_cast<QWebView*>(view.get()), nullptr);
     EXPECT_EQ(installed.size(), 1);
+}
+
+TEST(ClientWebViews, TheEngineSetsItselfUpAPartATurnWithOtherTimersBetween)
+{
+    UIWebEngineLoader loader(EngineLibrary());
+    QSignalSpy installed(&loader, &UIWebEngineLoader::S_Installed);
+    QSignalSpy finished(&loader, &UIWebEngineLoader::S_LoadFinished);
+    // Another timer of the program: its turns while the engine sets itself up.
+    int turnsBetween = 0;
+    QTimer other;
+    other.setInterval(0);
+    QObject::connect(&other, &QTimer::timeout, [&] {
+        if (!installed.isEmpty() && finished.isEmpty())
+            ++turnsBetween;
+    });
+    other.start();
+    loader.LoadInBackground();
+    ASSERT_TRUE(finished.wait(TvTestTime::Scaled(10000)));
+    // Caches, pictures, page, frame, document and script: six parts before
+    // the page is freed, none of them run back to back with another.
+    EXPECT_GE(turnsBetween, 6);
+    std::unique_ptr<QWidget> view(loader.Engine()->NewView(nullptr));
+    EXPECT_EQ(loader.Engine()->Evaluate(view.get(), QStringLiteral("6 * 7")).toInt(), 42);
 }
 
 TEST(ClientWebViews, AnEngineAskedForWhileLoadingWaitsForTheLoadAndIsInstalledOnce)

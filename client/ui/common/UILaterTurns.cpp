@@ -10,6 +10,7 @@ UILaterTurns* UILaterTurns::GetInstance()
 
 UILaterTurns::UILaterTurns()
 {
+    m_timer.setObjectName(QStringLiteral("laterTurns"));
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &UILaterTurns::RunOne);
