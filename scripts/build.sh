@@ -27,6 +27,7 @@ if [ "$kind" = asan ] && [ -f "$dir/CMakeCache.txt" ] \
 fi
 # Configured once: configuring again would make automoc and the links run again.
 if [ ! -f "$dir/build.ninja" ]; then
+  echo "build: configuring $dir (once per tree, about half a minute)"
   cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
 fi
 # New sources picked up by a folder's glob can leave automoc's stamp stale

@@ -2,6 +2,20 @@
 # Installs what the project needs, builds it and starts the system on its demo scenario.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The system puts up windows: without a display the client cannot start, and
+# Corvane would start it again and again. Say so before the long build. A
+# platform named in QT_QPA_PLATFORM (offscreen, wayland) needs no X display.
+if [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "error: the demo opens windows and needs an X display, but DISPLAY is not set." >&2
+    echo "Start one, for example: Xvfb :99 -screen 0 1280x1024x24 & export DISPLAY=:99" >&2
+    exit 2
+  fi
+  if command -v xdpyinfo >/dev/null && ! xdpyinfo >/dev/null 2>&1; then
+    echo "error: the demo cannot open the X display DISPLAY=$DISPLAY: is its X server running, and may this user use it?" >&2
+    exit 2
+  fi
+fi
 bash scripts/install-deps.sh
 # Only the programs and what they load at run time; tests are built by run-tests.sh.
 # The build says how many steps it runs first, and how long they took after.

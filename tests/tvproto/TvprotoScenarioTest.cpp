@@ -232,6 +232,8 @@ struct BadScenario
 {
     const char* label;
     const char* json;
+    // What the reason must name, so that the writer finds the fault.
+    const char* says;
 };
 
 void PrintTo(const BadScenario& scenario, std::ostream* out)
@@ -248,13 +250,18 @@ TEST_P(BadScenarioTest, IsRefusedWithAReason)
     QString error;
     EXPECT_FALSE(TvprotoTesting::LoadScenario(GetParam().json, &error));
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().says))) << error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadScenarioTest,
-                         ::testing::Values(BadScenario { "NotJson", "{accounts" },
-                                           BadScenario { "NotAnObject", "[1, 2]" },
-                                           BadScenario { "AccountWithoutId", R"({"accounts":[{"password":"x"}]})" },
-                                           BadScenario { "EventWithoutType", R"({"events":[{"name":"e"}]})" }),
+                         ::testing::Values(BadScenario { "NotJson", "{accounts", "line 1, column 2:" },
+                                           // Columns count characters, not bytes.
+                                           BadScenario { "CommaTwiceOnTheThirdLine",
+                                                         "{\n \"loginError\": \"密码错误\",\n \"答\": 1,,\n}",
+                                                         "line 3, column 9:" },
+                                           BadScenario { "NotAnObject", "[1, 2]", "not a JSON object" },
+                                           BadScenario { "AccountWithoutId", R"({"accounts":[{"password":"x"}]})", "an account without an id" },
+                                           BadScenario { "EventWithoutType", R"({"events":[{"name":"e"}]})", "an event without a name or a type" }),
                          [](const ::testing::TestParamInfo<BadScenario>& info) { return info.param.label; });
 
 } // namespace

@@ -180,9 +180,19 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         if (error) {
-            *error = parseError.error != QJsonParseError::NoError
-                ? QStringLiteral("%1 at offset %2").arg(parseError.errorString()).arg(parseError.offset)
-                : QStringLiteral("the scenario is not a JSON object");
+            if (parseError.error == QJsonParseError::NoError) {
+                *error = QStringLiteral("the scenario is not a JSON object");
+            } else {
+                // An editor shows lines and columns, not byte offsets. The
+                // parser's offset is mostly just past the character it stopped at.
+                const QByteArray before = json.left(parseError.offset);
+                const int line = before.count('\n') + 1;
+                const int column = qMax(1, QString::fromUtf8(before.mid(before.lastIndexOf('\n') + 1)).size());
+                *error = QStringLiteral("line %1, column %2: %3")
+                             .arg(line)
+                             .arg(column)
+                             .arg(parseError.errorString());
+            }
         }
         return false;
     }

@@ -59,13 +59,15 @@ void ScenarioEngine::LoadDefault()
         path = QCoreApplication::applicationDirPath() + QStringLiteral("/scenario/demo.json");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportBadScenario(QStringLiteral("cannot read the scenario %1: %2").arg(path, file.errorString()));
+        ReportBadScenario(QStringLiteral("cannot read the scenario %1: %2; every login fails until it can be read")
+                              .arg(path, file.errorString()));
         LoadFromText("{}", nullptr);
         return;
     }
     QString error;
     if (!LoadFromText(file.readAll(), &error)) {
-        ReportBadScenario(QStringLiteral("the scenario %1 is not usable: %2").arg(path, error));
+        ReportBadScenario(QStringLiteral("the scenario %1 is not usable (%2); every login fails until it is fixed")
+                              .arg(path, error));
         LoadFromText("{}", nullptr);
     }
 }
