@@ -174,9 +174,17 @@
         return img;
     }
 
+    // A text as the client shows it: mobile numbers hidden when the company
+    // hides them. A file's name is the visitor's text; the address the file
+    // is fetched from stays whole.
+    function shownText(value) {
+        var b = bridge();
+        return b && b.ShownText ? text(b.ShownText(text(value))) : text(value);
+    }
+
     function fileElement(url) {
-        var link = span("file", fileName(url));
-        link.title = text(url);
+        var link = span("file", shownText(fileName(url)));
+        link.title = shownText(url);
         link.onclick = function () {
             var b = bridge();
             if (b && b.DownloadUrl)

@@ -15,6 +15,9 @@
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 namespace {
 
 const char kCommonWordSource[] = "uiserviceImpl/DbUiCommonWordServiceImpl";
@@ -62,12 +65,22 @@ struct DbUiCommonWordServiceImpl::OwedCopy
     bool paid = false;
 };
 
+struct DbUiCommonWordServiceImpl::LastWrite
+{
+    QMutex lock;
+    QString path;
+    // Not kept alive here: a copy let go was of an older tree.
+    std::weak_ptr<const CommonWordSnapshot> snapshot;
+    FileStamp stamp;
+};
+
 const char DbUiCommonWordServiceImpl::kOwnRootId[] = "-1";
 
 DbUiCommonWordServiceImpl::DbUiCommonWordServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
     , BaseLazyFree(nullptr)
     , m_files(std::make_shared<SettingsFile>(kCommonWordSource, CommonWordLimits::kMaxFileBytes))
+    , m_lastWrite(std::make_shared<LastWrite>())
 {
 }
 
@@ -431,8 +444,29 @@ SerialWriter::Job DbUiCommonWordServiceImpl::OwnTreeWrite(QString* path)
     Snapshot replaced;
     Snapshot snapshot = OwnSnapshot(&replaced);
     std::shared_ptr<SettingsFile> files = m_files;
+    std::shared_ptr<LastWrite> last = m_lastWrite;
     const QString target = *path;
-    return [files, target, snapshot] { return WritePhraseFile(*files, target, *snapshot); };
+    return [files, last, target, snapshot] { return WriteOnce(*files, *last, target, snapshot); };
+}
+
+bool DbUiCommonWordServiceImpl::WriteOnce(SettingsFile& files, LastWrite& last, const QString& path,
+                                          const Snapshot& snapshot)
+{
+    {
+        QMutexLocker locker(&last.lock);
+        // The same copy is the same text; a file replaced, edited or opened
+        // to others since gets it written again.
+        const FileStamp now = FileStamp::Of(path);
+        if (!path.isEmpty() && path == last.path && snapshot && last.snapshot.lock() == snapshot
+            && now.SameAs(last.stamp) && now.IsOwnerOnly())
+            return true;
+    }
+    const bool written = WritePhraseFile(files, path, *snapshot);
+    QMutexLocker locker(&last.lock);
+    last.path = written ? path : QString();
+    last.snapshot = written ? snapshot : Snapshot();
+    last.stamp = written ? FileStamp::Of(path) : FileStamp();
+    return written;
 }
 
 bool DbUiCommonWordServiceImpl::SaveCommonWordToLocal()
@@ -447,6 +481,7 @@ quint64 DbUiCommonWordServiceImpl::SaveCommonWordInBackground(QObject* context, 
 {
     const QString path = LocalFilePath();
     std::shared_ptr<SettingsFile> files = m_files;
+    std::shared_ptr<LastWrite> last = m_lastWrite;
     SerialWriter* writer = SerialWriter::GetInstance();
     FacadeLock* lock = OwnFacadeLock();
     if (path.isEmpty())
@@ -461,7 +496,7 @@ quint64 DbUiCommonWordServiceImpl::SaveCommonWordInBackground(QObject* context, 
     // job, under the facade's lock. A change before then pays it first.
     auto owed = std::make_shared<OwedCopy>();
     m_owed.push_back(owed);
-    auto job = [this, lock, owed, files, path] {
+    auto job = [this, lock, owed, files, last, path] {
         Snapshot replaced;
         Snapshot snapshot;
         {
@@ -472,7 +507,7 @@ quint64 DbUiCommonWordServiceImpl::SaveCommonWordInBackground(QObject* context, 
         }
         // The kept copy of an older tree is let go here, off the GUI thread.
         replaced.reset();
-        return WritePhraseFile(*files, path, *snapshot);
+        return WriteOnce(*files, *last, path, snapshot);
     };
     return writer->Enqueue(path, std::move(job), context, std::move(done));
 }

@@ -2,6 +2,7 @@
 
 #include "BaseLazyFree.h"
 #include "DbUiStoreBase.h"
+#include "FileStamp.h"
 #include "SerialWriter.h"
 #include "SettingsFile.h"
 
@@ -82,6 +83,14 @@ private:
     // A queued write's copy of the own tree, owed until the writer or a change takes it.
     struct OwedCopy;
     using Snapshot = std::shared_ptr<const CommonWordSnapshot>;
+    // What the last write of the own tree left on disk, shared with the
+    // writes still queued.
+    struct LastWrite;
+
+    // Writes the copy to path, unless the last write put this same copy
+    // there and nobody touched the file since: "保存" writes the file and
+    // then has the library save, which comes here with the same copy.
+    static bool WriteOnce(SettingsFile& files, LastWrite& last, const QString& path, const Snapshot& snapshot);
 
     QString LocalFilePath() const;
     // The copy a write takes of the own tree: the last one taken when the
@@ -118,4 +127,5 @@ private:
     std::vector<std::weak_ptr<OwedCopy>> m_owed;
     // Shared with the writes still queued.
     std::shared_ptr<SettingsFile> m_files;
+    std::shared_ptr<LastWrite> m_lastWrite;
 };

@@ -6,6 +6,8 @@
 #include "ChatRecordFixture.h"
 
 #include "CommonSignalController.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
 #include "IProtocolAgent.h"
 #include "UIBaseChatTreeModel.h"
 #include "UIChatRecordModel.h"
@@ -234,6 +236,36 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"hiding_timed", "1", "30", "call 13812345678", "call 13812345678"},
         MaskCase{"no_number", "1", "0", "hello", "hello"}),
     [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
+
+// What the visitor searched for is his own text: the chat's line of search
+// details hides a mobile number in his search words and keyword when the
+// company hides numbers.
+TEST_F(ChatModelsRecordTest, SearchDetailsHideMobileNumbersInWhatTheVisitorSearched)
+{
+    QScopedPointer<MChatItemData> item(NewItem(QStringLiteral("v1"), QStringLiteral("c1")));
+    CommonSignalController::GetInstance()->S_OnAddChatItemData(item.data());
+    const QString body = QStringLiteral(R"({"status": "200", "client": {"uid": "bd_1", "query": "13912345678 退货",
+        "keyword": "15800001111", "channel": "PC"}})");
+    DbUiPersonalConfigService* config = DbUiService::GetInstance()->PersonalConfigService();
+    config->MobileHiddenTime(QStringLiteral("0"));
+    for (const auto& [hidden, query, keyword] :
+         {std::tuple<const char*, const char*, const char*>{"1", "搜索词：139****5678 退货", "关键字：158****1111"},
+          {"0", "搜索词：13912345678 退货", "关键字：15800001111"}}) {
+        SCOPED_TRACE(hidden);
+        config->MobileHidden(QString::fromLatin1(hidden));
+        m_observer.Clear();
+        QMetaObject::invokeMethod(&m_model, "R_GetBaiduBcpInfoFinished", Q_ARG(QString, QStringLiteral("c1")),
+                                  Q_ARG(QString, QStringLiteral("200")), Q_ARG(QString, QString()),
+                                  Q_ARG(QString, body));
+        const QList<Heard> lines = m_observer.OfType(QStringLiteral("NOTIFY_JSCHAT"));
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines.at(0).Val(QStringLiteral("UIBaseChatRecordModel_CMD")), QStringLiteral("AddSystemInfo"));
+        const QString line = lines.at(0).Val(QStringLiteral("arg"));
+        EXPECT_TRUE(line.contains(QString::fromUtf8(query))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QString::fromUtf8(keyword))) << line.toStdString();
+    }
+    config->MobileHidden(QStringLiteral("0"));
+}
 
 TEST_F(ChatModelsRecordTest, OwnMessageIsShownAndSentWithTheChatsRecorderId)
 {

@@ -191,8 +191,8 @@ TEST_F(ChatPagesChatPageTest, NamesHideMobileNumbersWhenTheCompanyDoes)
 }
 
 // The chat's earlier lines from the service and a handed-over chat's history
-// show as the lines that arrive live: mobile numbers in texts and names hidden
-// when the company hides them; a file's address stays as it is.
+// show as the lines that arrive live: mobile numbers in texts, names and file
+// names hidden when the company hides them; a file's address stays as it is.
 TEST_F(ChatPagesChatPageTest, EarlierAndHandedOverLinesHideMobileNumbersWhenTheCompanyDoes)
 {
     const auto recordList = [](const QJsonObject& record) {
@@ -209,9 +209,10 @@ TEST_F(ChatPagesChatPageTest, EarlierAndHandedOverLinesHideMobileNumbersWhenTheC
     DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
     settings->MobileHiddenTime(QStringLiteral("0"));
     const QString text = QStringLiteral("我手机 13912345678，或 15800001111");
-    for (const auto& [hidden, shownText, shownName] :
-         {std::tuple<const char*, const char*, const char*>{"1", "我手机 139****5678，或 158****1111", "137****1111"},
-          {"0", "我手机 13912345678，或 15800001111", "13700001111"}}) {
+    for (const auto& [hidden, shownText, shownName, shownFile] :
+         {std::tuple<const char*, const char*, const char*, const char*>{"1", "我手机 139****5678，或 158****1111",
+                                                                        "137****1111", "139****5678.xls"},
+          {"0", "我手机 13912345678，或 15800001111", "13700001111", "13912345678.xls"}}) {
         settings->MobileHidden(QString::fromLatin1(hidden));
         for (const auto& route : routes) {
             SCOPED_TRACE(std::string(route.name) + " hidden " + hidden);
@@ -221,7 +222,84 @@ TEST_F(ChatPagesChatPageTest, EarlierAndHandedOverLinesHideMobileNumbersWhenTheC
             EXPECT_TRUE(LastLine("e.querySelector('.head').textContent").toString().startsWith(QString::fromUtf8(shownName)));
             route.give({{"from", "a"}, {"type", "file"}, {"body", "http://h/f/13912345678.xls"}, {"time", "10:00:02"}});
             EXPECT_EQ(LastLine("e.querySelector('.content .file').textContent").toString(),
-                      QStringLiteral("13912345678.xls"));
+                      QString::fromLatin1(shownFile));
+        }
+    }
+    settings->MobileHidden(QStringLiteral("0"));
+}
+
+// What the visitor searched for is his own text: the search line and the
+// details' keyword hide a mobile number in it when the company hides
+// numbers; the address he came from is shown as it is.
+TEST_F(ChatPagesChatPageTest, TheSearchKeywordHidesMobileNumbersWhenTheCompanyDoes)
+{
+    DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
+    settings->MobileHiddenTime(QStringLiteral("0"));
+    for (const auto& [hidden, shown] : {std::pair<const char*, const char*>{"1", "手机139****5678"},
+                                        {"0", "手机13912345678"}}) {
+        SCOPED_TRACE(hidden);
+        settings->MobileHidden(QString::fromLatin1(hidden));
+        const QString expected = QString::fromUtf8(shown);
+        for (const bool asKeyword : {true, false}) {
+            UITrackInfo track;
+            if (asKeyword)
+                track.KeyWord(QStringLiteral("手机13912345678"));
+            else
+                track.Searching(QStringLiteral("手机13912345678"));
+            track.CreateTime(QStringLiteral("1765699544000"));
+            track.Url(QStringLiteral("http://s.example/q"));
+            m_page->SearchRules(&track);
+            EXPECT_TRUE(Js(m_view.get(), "document.getElementById('searchRules').textContent")
+                            .toString()
+                            .endsWith(QStringLiteral(" 搜索: %1 (http://s.example/q)").arg(expected)))
+                << asKeyword;
+        }
+        JsVisitorPageInfo info;
+        info.keyWord = QStringLiteral("手机13912345678");
+        m_page->JsSetVisitorInfo(info, {});
+        EXPECT_TRUE(Js(m_view.get(), "document.getElementById('visitorInfo').textContent")
+                        .toString()
+                        .contains(QStringLiteral("关键词：") + expected));
+    }
+    settings->MobileHidden(QStringLiteral("0"));
+}
+
+// A file the visitor sent named by a mobile number: its name and the tool tip
+// of its link are his text, hidden when the company hides numbers, on every
+// way a file line comes; a click still fetches the file at its whole address.
+TEST_F(ChatPagesChatPageTest, FileNamesHideMobileNumbersAndTheirLinksFetchTheWholeAddress)
+{
+    const QString address = QStringLiteral("http://h/f/%E5%8F%91%E7%A5%A8-13912345678.pdf");
+    const auto recordList = [&] {
+        return QString::fromUtf8(
+            QJsonDocument(QJsonArray{QJsonObject{{"from", kVisitorId}, {"type", "file"}, {"body", address}}})
+                .toJson(QJsonDocument::Compact));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> give;
+    } routes[] = {
+        {"live", [&] { m_page->AddReceiveMessage(Message(6, kVisitorId, address).get()); }},
+        {"record list", [&] { m_page->JsCurrentChatRecorder("chat-1", recordList()); }},
+        {"handed over", [&] { m_page->AddTransferMessages(recordList().toUtf8().toHex()); }},
+    };
+    DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
+    settings->MobileHiddenTime(QStringLiteral("0"));
+    for (const auto& [hidden, name, title] :
+         {std::tuple<const char*, const char*, QString>{"1", "%E5%8F%91%E7%A5%A8-139****5678.pdf",
+                                                        "http://h/f/%E5%8F%91%E7%A5%A8-139****5678.pdf"},
+          {"0", "%E5%8F%91%E7%A5%A8-13912345678.pdf", address}}) {
+        settings->MobileHidden(QString::fromLatin1(hidden));
+        for (const auto& route : routes) {
+            SCOPED_TRACE(std::string(route.name) + " hidden " + hidden);
+            route.give();
+            EXPECT_EQ(LastLine("e.querySelector('.content .file').textContent").toString(), QString::fromLatin1(name));
+            EXPECT_EQ(LastLine("e.querySelector('.content .file').title").toString(), title);
+            ChatPagesTest::OpenedUrls opened;
+            LastLine("e.querySelector('.content .file').onclick()");
+            ASSERT_EQ(opened.urls.size(), 1);
+            EXPECT_EQ(QString::fromLatin1(opened.urls.at(0).toEncoded()), address);
         }
     }
     settings->MobileHidden(QStringLiteral("0"));

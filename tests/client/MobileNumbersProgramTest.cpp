@@ -1,7 +1,8 @@
 // The real client in both window styles, off the display, on the demo
 // scenario of a company that hides mobile numbers, with a number in a
 // visitor's card name (the visitor whose robot chat the agent takes over), in
-// the free-phone notice and in the history of the chat a colleague hands over:
+// the free-phone notice, in the history of the chat a colleague hands over,
+// in the keyword a visitor searched with and in the name of a file he sends:
 // a hand goes through the pages, tabs and chats and reads every text the
 // windows show. None may show a whole mobile number, and each of those places
 // must have shown its number masked.
@@ -41,6 +42,13 @@ QByteArray NumbersScenario()
         const QString type = event.value("type").toString();
         if (type == QLatin1String("freePhone"))
             data["phone"] = QStringLiteral("13800001234");
+        // Two visitors came searching for a number, one to the agent's chat,
+        // one to a colleague's; the service tells it with the visit and the chat.
+        const QString name = event.value("name").toString();
+        if (name == QLatin1String("v1001-arrives") || name == QLatin1String("v1004-arrives"))
+            data["keyword"] = QStringLiteral("手机13500004444");
+        if (name == QLatin1String("c5001-opens") || name == QLatin1String("c5004-opens"))
+            data["keyWord"] = QStringLiteral("手机13500004444");
         if (type == QLatin1String("chatTransfer")) {
             QJsonArray history =
                 QJsonDocument::fromJson(QByteArray::fromHex(data.value("msgData").toString().toLatin1())).array();
@@ -53,6 +61,16 @@ QByteArray NumbersScenario()
         event["data"] = data;
         events[i] = event;
     }
+    // He sends a file named by a number.
+    events.append(QJsonObject{{"name", "c5001-sends-file"},
+                              {"type", "message"},
+                              {"at", 56000},
+                              {"data", QJsonObject{{"type", "file"},
+                                                   {"chatId", "c5001"},
+                                                   {"fromUserId", "v1001"},
+                                                   {"toUserId", "8001"},
+                                                   {"fileName", "http://127.0.0.1:8080/upload/13600003333.pdf"},
+                                                   {"colleagueMessage", "0"}}}});
     scenario["events"] = events;
     // The demo's events, ten times as fast.
     return ClientProgram::SpedUp(scenario, 10);
@@ -63,7 +81,7 @@ struct Style
     const char* name;
     bool merchants;
     // Texts the hand must have seen with their numbers masked.
-    const char* masked[3];
+    const char* masked[6];
 };
 
 class MobileNumbersProgram : public ::testing::TestWithParam<Style>
@@ -119,12 +137,19 @@ TEST_P(MobileNumbersProgram, NoWindowShowsAWholeMobileNumberWhenTheCompanyHidesT
     EXPECT_EQ(client.Process().state(), QProcess::Running);
 }
 
-// The corner notice in both; the taken-over row and the handed-over history
-// in the standard window's list and chat page; the card's name in the rows
-// of edition 4.
+// The corner notice in both; the taken-over row, the handed-over history,
+// the search line, the visitor details' keyword and the file's name in the
+// standard window's list and chat page; the card's name in the rows of
+// edition 4 and the search keyword in its two supervisor tables.
 const Style kStyles[] = {
-    {"standard", false, {"您有一条留电(138****1234)未回复！", "何先生139****5678(已接管)", "我的手机 158****1111"}},
-    {"merchants", true, {"您有一条留电(138****1234)未回复！", "UIWSChatTreeItemData/widget/m_lName: 何先生139****5678", nullptr}},
+    {"standard",
+     false,
+     {"您有一条留电(138****1234)未回复！", "何先生139****5678(已接管)", "我的手机 158****1111",
+      "搜索: 手机135****4444", "关键词：手机135****4444", "136****3333.pdf"}},
+    {"merchants",
+     true,
+     {"您有一条留电(138****1234)未回复！", "UIWSChatTreeItemData/widget/m_lName: 何先生139****5678",
+      "m_mv_tableView: 手机135****4444", "m_monitorChatTableView: 手机135****4444", nullptr, nullptr}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Styles, MobileNumbersProgram, ::testing::ValuesIn(kStyles),

@@ -123,6 +123,24 @@ TEST_F(MonitorChatTableModelTest, TheVisitorsNameHidesAMobileNumberWhenTheCompan
     }
 }
 
+// The keyword the visitor searched with is his own text: a mobile number in
+// it is hidden as in his name (the tool tip and the copy take the cell's
+// text); the record keeps it whole.
+TEST_F(MonitorChatTableModelTest, TheSearchKeywordHidesMobileNumbersWhenTheCompanyDoes)
+{
+    DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
+    Add(QStringLiteral("v1"), {{"name", "v1"}, {"keyWord", "手机13912345678 或 15800001111"}});
+    ASSERT_EQ(m_model.GetColumnKey(5), QStringLiteral("keyWord"));
+    settings->MobileHiddenTime(QStringLiteral("0"));
+    for (const auto& [hidden, shown] : {std::pair<const char*, const char*>{"1", "手机139****5678 或 158****1111"},
+                                        {"0", "手机13912345678 或 15800001111"}}) {
+        settings->MobileHidden(QString::fromLatin1(hidden));
+        EXPECT_EQ(m_model.index(0, 5).data().toString(), QString::fromUtf8(shown)) << hidden;
+        EXPECT_EQ(m_model.index(0, 5).data(Qt::UserRole).toString(), QStringLiteral("手机13912345678 或 15800001111"));
+    }
+    settings->MobileHidden(QStringLiteral("0"));
+}
+
 TEST_F(MonitorChatTableModelTest, SortTable)
 {
     // Ascending puts the greatest first, as the table always has.

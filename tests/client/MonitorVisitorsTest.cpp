@@ -1,6 +1,8 @@
 #include "ChatControlTestSupport.h"
 
 #include "CommonSignalController.h"
+#include "DbUiPersonalConfigService.h"
+#include "DbUiService.h"
 #include "MCompanyInfoData.h"
 #include "MMonitorVisitorData.h"
 #include "PermissionsSetting.h"
@@ -120,6 +122,40 @@ TEST(MonitorVisitorTableModel, ANameWithLineBreaksShowsOnOneLine)
     model.AddData(&row);
     ASSERT_EQ(model.GetColumnKey(1), QStringLiteral("name"));
     EXPECT_EQ(Cell(model, 0, 1), QStringLiteral("王 先生  x"));
+}
+
+// The visitor's name and the keyword he searched with are his own texts: a
+// mobile number in either is hidden as in the chat lists; the record keeps
+// them whole.
+TEST(MonitorVisitorTableModel, NameAndSearchKeywordHideMobileNumbersWhenTheCompanyDoes)
+{
+    UIMonitorVisitorTableModel model;
+    UIVisitorInfo info = VisitorInfoOf({"v1", E_VISITOR_STATUS_CHAT, "http://a.example/in", "http://a.example/now", "1000"});
+    info.VisitorName(QStringLiteral("何先生13912345678"));
+    info.KeyWord(QStringLiteral("15800001111 退货"));
+    MMonitorVisitorData row;
+    row.FillFromVisitorInfo(info);
+    model.AddData(&row);
+    DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
+    settings->MobileHiddenTime(QStringLiteral("0"));
+    const struct
+    {
+        const char* key;
+        int column;
+        const char* hidden;
+        const char* whole;
+    } cells[] = {
+        {"name", 1, "何先生139****5678", "何先生13912345678"},
+        {"keyWord", 4, "158****1111 退货", "15800001111 退货"},
+    };
+    for (const auto& cell : cells) {
+        ASSERT_EQ(model.GetColumnKey(cell.column), QLatin1String(cell.key));
+        settings->MobileHidden(QStringLiteral("1"));
+        EXPECT_EQ(Cell(model, 0, cell.column), QString::fromUtf8(cell.hidden)) << cell.key;
+        settings->MobileHidden(QStringLiteral("0"));
+        EXPECT_EQ(Cell(model, 0, cell.column), QString::fromUtf8(cell.whole)) << cell.key;
+    }
+    EXPECT_EQ(row.GetInfoByKey(QStringLiteral("keyWord")), QStringLiteral("15800001111 退货"));
 }
 
 TEST(MonitorVisitorTableModel, StatusTexts)

@@ -13,6 +13,7 @@
 #include "UICommonWordInfo.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
+#include "FileWrites.h"
 #include "TvTestTime.h"
 
 #include <QDir>
@@ -582,6 +583,60 @@ TEST_F(SettingsCommonWord, BackgroundSaveWritesThePhrasesAsTheyWereWhenAsked)
     Words()->SaveCommonWordInBackground(&receiver, [&results](bool written) { results.push_back(written); });
     TV_TRY_ASSERT_EQ(results.size(), 2u, 10000);
     EXPECT_TRUE(TestSupport::ReadAll(PhraseFile()).contains("\"later\""));
+}
+
+// "保存" writes the phrase file and then has the library save, which writes
+// the same tree: a save of the copy the file holds already, untouched since,
+// writes nothing and answers saved. A change of the tree, or of the file by
+// anyone else, has the next save write it again, owner-only and whole.
+TEST_F(SettingsCommonWord, ASaveOfWhatTheFileHoldsAlreadyWritesItOnlyWhenSomethingChanged)
+{
+    BuildOwnTree();
+    std::vector<bool> results;
+    QObject receiver;
+    const auto saveInBackground = [&] {
+        const size_t before = results.size();
+        Words()->SaveCommonWordInBackground(&receiver, [&results](bool written) { results.push_back(written); });
+        EXPECT_TRUE(TvTestTime::WaitFor([&] { return results.size() > before; }, 10000));
+        return !results.empty() && results.back();
+    };
+    ASSERT_TRUE(saveInBackground());
+    FileWrites writes(QFileInfo(PhraseFile()).path());
+    ASSERT_TRUE(writes.IsWatching());
+    const QString name = QFileInfo(PhraseFile()).fileName();
+    const struct
+    {
+        const char* name;
+        std::function<void()> between;
+        bool written;
+        const char* holds;
+    } cases[] = {
+        {"nothing changed", [] {}, false, "\"F1\""},
+        {"a phrase added", [this] { Words()->InsertNewCommonWord(Phrase("n", "text new"), kOwn, "A"); }, true,
+         "\"text new\""},
+        {"nothing changed again", [] {}, false, "\"text new\""},
+        {"the file opened to others",
+         [this] { QFile::setPermissions(PhraseFile(), QFile::permissions(PhraseFile()) | QFile::ReadOther); }, true,
+         "\"text new\""},
+        {"the file written by someone else", [this] { TestSupport::WriteAll(PhraseFile(), "[]"); }, true,
+         "\"text new\""},
+        {"the file removed", [this] { QFile::remove(PhraseFile()); }, true, "\"text new\""},
+        {"the tree taken from the server",
+         [this] { Words()->DoGetSettingFinished("200", "", R"({"commonword": [{"id": "s", "title": "server",
+              "content": "text server", "isdir": "0", "hotkey": "", "pid": ""}]})"); },
+         true, "\"text server\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.between();
+        for (const bool background : {true, false}) {
+            const int before = writes.Count(name);
+            EXPECT_TRUE(background ? saveInBackground() : Words()->SaveCommonWordToLocal());
+            EXPECT_EQ(writes.Count(name) > before, c.written && background) << background;
+            EXPECT_TRUE(TestSupport::ReadAll(PhraseFile()).contains(c.holds));
+            EXPECT_EQ(QFile::permissions(PhraseFile()) & GroupOrOther(), QFile::Permissions());
+        }
+    }
 }
 
 // Each way the own tree changes, and how its change shows in the phrase file.

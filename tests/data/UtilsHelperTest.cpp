@@ -304,7 +304,21 @@ INSTANTIATE_TEST_SUITE_P(Table, UtilsFindTelephone,
                          ::testing::Values(FindCase{"电话(010)12345678", "(010)12345678"},
                                            FindCase{"电话0755-87654321转", "0755-87654321"},
                                            FindCase{"电话 87654321", " 87654321"},
-                                           FindCase{"x87654321", "87654321"}, FindCase{"1234567", ""}));
+                                           FindCase{"x87654321", "87654321"}, FindCase{"1234567", ""},
+                                           FindCase{"打87654321找我", "87654321"},
+                                           FindCase{"87654321", "87654321"},
+                                           // Eight digits out of a longer run are no landline.
+                                           FindCase{"我是在你们官网买的，订单号 20261212001。", ""},
+                                           FindCase{"流水2026121200134", ""},
+                                           FindCase{"123456789", ""},
+                                           FindCase{"(010)123456789", ""},
+                                           FindCase{"0755-876543210", ""},
+                                           // Nor is a number the visitor calls his order's.
+                                           FindCase{"订单号 20261212", ""},
+                                           FindCase{"订单：20261212，电话 87654321", " 87654321"},
+                                           FindCase{"单号#20261212", ""},
+                                           FindCase{"订单编号20261212", ""},
+                                           FindCase{"订单号 20261212001，座机0571-86001234", "0571-86001234"}));
 
 // ---- image addresses and short names ----
 

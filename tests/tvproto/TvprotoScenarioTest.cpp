@@ -11,6 +11,7 @@
 #include "UICommonWordInfo.h"
 #include "UtilsHelper.h"
 
+#include "FileWrites.h"
 #include "LogHelper.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
@@ -18,12 +19,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -386,6 +389,45 @@ TEST_F(ScenarioTest, SavedPhrasesReachTheAgentsPhraseFile)
     QCoreApplication::processEvents();
     EXPECT_TRUE(saved.isEmpty());
     QDir(path).removeRecursively();
+}
+
+// "保存" in the phrase window writes the file through the store and then asks
+// the library to save: the library's save of the same phrases finds them
+// written, writes nothing and says they are saved. Phrases changed between
+// the two are written by the library's save.
+TEST_F(ScenarioTest, TheLibrarysSaveOfPhrasesTheStoreHasJustWrittenWritesNothing)
+{
+    LogIn();
+    DbUiCommonWordService* words = DbUiService::GetInstance()->CommonWordService();
+    const QString path = UtilsHelper::GetUserDataDir(QStringLiteral("8001")) + QStringLiteral("/commonword.conf");
+    ASSERT_TRUE(words->SaveCommonWordToLocal());
+    FileWrites writes(QFileInfo(path).path());
+    ASSERT_TRUE(writes.IsWatching());
+    for (const bool changedBetween : {false, true}) {
+        SCOPED_TRACE(changedBetween);
+        UICommonWordInfo phrase;
+        phrase.Id(QStringLiteral("p%1").arg(changedBetween));
+        phrase.Title(QStringLiteral("您好"));
+        phrase.Content(QStringLiteral("您好，请问有什么可以帮您？"));
+        words->InsertNewCommonWord(phrase, QStringLiteral("-1"), QStringLiteral("-1"));
+        const int before = writes.Count(QStringLiteral("commonword.conf"));
+        QObject window;
+        std::vector<bool> results;
+        words->SaveCommonWordInBackground(&window, [&results](bool written) { results.push_back(written); });
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return !results.empty(); }, 5000));
+        ASSERT_TRUE(results.front());
+        if (changedBetween) {
+            phrase.Id(QStringLiteral("between"));
+            words->InsertNewCommonWord(phrase, QStringLiteral("-1"), QStringLiteral("-1"));
+        }
+        QSignalSpy saved(IProtocolAgent::GetInstance(), &IProtocolAgent::S_SaveCommonWordToLocal);
+        IProtocolAgent::GetInstance()->SaveCommonWordToLocal();
+        ASSERT_TRUE(saved.wait(TvTestTime::Scaled(5000)));
+        EXPECT_EQ(writes.Count(QStringLiteral("commonword.conf")) - before, changedBetween ? 2 : 1);
+        const QByteArray file = TestSupport::ReadAll(path);
+        EXPECT_TRUE(file.contains(QStringLiteral("\"p%1\"").arg(changedBetween).toUtf8())) << file.toStdString();
+        EXPECT_EQ(file.contains("\"between\""), changedBetween);
+    }
 }
 
 // Numbers beyond an integer were once converted unchecked (undefined behaviour).

@@ -750,6 +750,9 @@ void UIBaseChatRecordModel::R_GetBaiduBcpInfoFinished(QString chatid, QString co
         {"百度用户标识：%1", "uid"}, {"搜索词：%1", "query"}, {"关键字：%1", "keyword"},
         {"百度推广账号：%1", "aduserid"}, {"地域：%1", "region"}, {"对话来源：%1", "from"},
         {"渠道：%1", "channel"}};
+    // What the visitor searched for is his own text.
+    for (const char* searched : {"query", "keyword"})
+        values[QString::fromUtf8(searched)] = HideMobileNumber(values.value(QString::fromUtf8(searched)));
     QString text = QStringLiteral("百度信息：");
     for (const auto& part : kParts)
         text += QStringLiteral("</br>\t\t") + QString::fromUtf8(part[0]).arg(values.value(QString::fromUtf8(part[1])));

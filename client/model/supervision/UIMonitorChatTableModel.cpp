@@ -34,8 +34,9 @@ QVariant UIMonitorChatTableModel::DisplayValue(const MMonitorChatData* record, c
         return record->GetInfoByKey(QStringLiteral("promotionName"));
     if (key == QLatin1String("siteId"))
         return record->GetInfoByKey(QStringLiteral("siteName"));
-    if (key == QLatin1String("name"))
-        return MaskMobileNumbers(record->GetInfoByKey(key)); // as the chat lists show the visitor
+    // As the chat lists show the visitor; the search keyword is the visitor's own text.
+    if (key == QLatin1String("name") || key == QLatin1String("keyWord"))
+        return MaskMobileNumbers(record->GetInfoByKey(key));
     return record->GetInfoByKey(key);
 }
 

@@ -51,8 +51,9 @@ QVariant UIMonitorVisitorTableModel::DisplayValue(const MMonitorVisitorData* row
         return row->GetInfoByKey(QStringLiteral("siteName"));
     if (key == QLatin1String("visitorStatus"))
         return StatusText(row->GetInfoByKey(key));
-    if (key == QLatin1String("name"))
-        return MaskMobileNumbers(row->GetInfoByKey(key)); // as the chat lists show the visitor
+    // As the chat lists show the visitor; the search keyword is the visitor's own text.
+    if (key == QLatin1String("name") || key == QLatin1String("keyWord"))
+        return MaskMobileNumbers(row->GetInfoByKey(key));
     return row->GetInfoByKey(key);
 }
 

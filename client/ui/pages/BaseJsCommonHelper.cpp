@@ -335,6 +335,11 @@ int BaseJsCommonHelper::GetMemberTypeById(QString id)
     return id.size() > 19 ? 2 : 1;
 }
 
+QString BaseJsCommonHelper::ShownText(QString text)
+{
+    return MaskMobileNumbers(text);
+}
+
 QString BaseJsCommonHelper::GetCustomerNameById(QString userid)
 {
     UIContactInfo* colleague = UISingleton<UICommonDataModel>::GetInstance()->GetColleagueMemberByID(userid);

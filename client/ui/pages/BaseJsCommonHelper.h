@@ -86,6 +86,9 @@ public slots:
     virtual QString GetDisplayNameById(QString vid);
     QString GetCustomerNameById(QString userid);
     int GetMemberTypeById(QString id);
+    // A text the page shows from the service or a visitor, with mobile
+    // numbers hidden when the company hides them, as everywhere else in the client.
+    QString ShownText(QString text);
 
 protected:
     bool event(QEvent* event) override;

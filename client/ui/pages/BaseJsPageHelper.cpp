@@ -1,7 +1,5 @@
 #include "BaseJsPageHelper.h"
 
-#include "MobileNumberMask.h"
-
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
@@ -29,11 +27,6 @@ QUrl BaseJsPageHelper::PageUrl(const QString& path)
     if (url.scheme().isEmpty() && QDir::isAbsolutePath(path))
         return QUrl::fromLocalFile(path);
     return url;
-}
-
-QString BaseJsPageHelper::ShownText(QString text)
-{
-    return MaskMobileNumbers(text);
 }
 
 void BaseJsPageHelper::Load(const QString& path)

@@ -21,11 +21,6 @@ public:
 
     static QUrl PageUrl(const QString& path);
 
-public slots:
-    // A text the page shows from the service, with mobile numbers hidden
-    // when the company hides them, as everywhere else in the client.
-    QString ShownText(QString text);
-
 protected:
     // "token", "companyid", "userid" and "version" as copied.
     QMap<QString, QString> AgentMembers() const;

@@ -483,6 +483,7 @@ void JsNewChatHelper::JsSetVisitorInfo(const JsVisitorPageInfo& info, const QMap
 {
     JsVisitorPageInfo shown = info;
     shown.cusName = PageName(info.cusName);
+    shown.keyWord = MaskMobileNumbers(info.keyWord);
     CallJs(QStringLiteral("JsSetVisitorInfo(%1,%2)").arg(JsonObjectText(shown.ToMap()), JsonObjectText(extra)));
 }
 
@@ -492,8 +493,9 @@ void JsNewChatHelper::SearchRules(UITrackInfo* track)
         return;
     const QMap<QString, QString> info{
         {QStringLiteral("createtime"), UtilsHelper::MSecsToDateTimeString(track->CreateTime())},
-        {QStringLiteral("keyword"), track->KeyWord()},
-        {QStringLiteral("searching"), track->Searching()},
+        // What the visitor searched for is his own text; the address stays whole.
+        {QStringLiteral("keyword"), MaskMobileNumbers(track->KeyWord())},
+        {QStringLiteral("searching"), MaskMobileNumbers(track->Searching())},
         {QStringLiteral("url"), track->Url()}};
     CallJs(JsCall(QStringLiteral("searchRules"), {JsonObjectText(info)}));
 }

@@ -9,7 +9,10 @@
 //              dialog and clicking the message box's OK as the agent would;
 //              then clicks "保存" once for each entry of TV_PROBE_SAVE
 //              ("ok", or "blocked": first a folder takes the place of the
-//              phrase file TV_PROBE_PHRASE_FILE, so it cannot be written).
+//              phrase file TV_PROBE_PHRASE_FILE, so it cannot be written);
+//              after "ok" it waits for the library's word that the phrases
+//              were saved and tells how often the phrase file was written
+//              since the click ("phrase file writes N").
 //   login      waits for the login to end: tells each message box (and
 //              clicks its OK) or "logged in" once the main frame shows.
 //   plaintext  looks at every label and tool tip while the scenario plays
@@ -44,6 +47,9 @@
 
 #include "ProbeWebViews.h"
 
+#include "FileWrites.h"
+#include "IProtocolAgent.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QAbstractButton>
@@ -59,6 +65,7 @@
 #include <QPlainTextEdit>
 #include <QRect>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -186,7 +193,7 @@ private:
             OpenWindow();
             return;
         }
-        if (m_importing || m_saving)
+        if (m_importing || m_saving || m_writes)
             return;
         if (m_imports.isEmpty() && !m_saves.isEmpty()) {
             Save(m_saves.takeFirst());
@@ -246,6 +253,19 @@ private:
             return;
         }
         m_saving = true;
+        if (how == QLatin1String("ok")) {
+            // The window writes the file, then asks the library to save, which
+            // says so once its own save is done.
+            const QString file = qEnvironmentVariable("TV_PROBE_PHRASE_FILE");
+            m_writes = std::make_unique<FileWrites>(QFileInfo(file).path());
+            auto* agent = IProtocolAgent::GetInstance();
+            auto said = std::make_shared<QMetaObject::Connection>();
+            *said = connect(agent, &IProtocolAgent::S_SaveCommonWordToLocal, this, [this, said, file] {
+                disconnect(*said);
+                Tell(QStringLiteral("phrase file writes %1").arg(m_writes->Count(QFileInfo(file).fileName())));
+                m_writes.reset();
+            });
+        }
         // Its answer is a modal box: clicked once this step has returned.
         QPointer<QAbstractButton> target(button);
         QTimer::singleShot(0, this, [target] {
@@ -321,6 +341,8 @@ private:
     bool m_clicked = false;
     bool m_importing = false;
     bool m_saving = false;
+    // Counts the phrase file's writes from "保存" until the library's save is done.
+    std::unique_ptr<FileWrites> m_writes;
 };
 
 class LoginHand : public QObject
