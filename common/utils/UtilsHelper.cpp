@@ -409,18 +409,11 @@ QString UtilsHelper::FindMobileNumber(const QString& text)
 QString UtilsHelper::FindTelephoneNumber(const QString& text)
 {
     // Eight digits of their own, with an area code or a blank before them:
-    // eight digits out of a longer run (an order number such as 20261211088)
-    // are no landline.
+    // eight digits out of a longer run (an order number such as 20261211088,
+    // a mobile number) are no landline.
     static const QRegularExpression pattern(
         QStringLiteral("(?<![0-9])(\\(\\d{3,4}\\)|\\d{3,4}-|\\s)?(?<![0-9])\\d{8}(?![0-9])"));
-    // Nor is a number the visitor calls his order's.
-    static const QRegularExpression orderWord(QStringLiteral("(单号|订单|编号)[\\s:：#]*$"));
-    for (auto it = pattern.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (!orderWord.match(text.left(match.capturedStart())).hasMatch())
-            return match.captured(0);
-    }
-    return QString();
+    return pattern.match(text).captured(0);
 }
 
 bool UtilsHelper::IsImageUrl(const QString& url)

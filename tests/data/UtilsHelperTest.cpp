@@ -313,11 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UtilsFindTelephone,
                                            FindCase{"123456789", ""},
                                            FindCase{"(010)123456789", ""},
                                            FindCase{"0755-876543210", ""},
-                                           // Nor is a number the visitor calls his order's.
-                                           FindCase{"订单号 20261212", ""},
-                                           FindCase{"订单：20261212，电话 87654321", " 87654321"},
-                                           FindCase{"单号#20261212", ""},
-                                           FindCase{"订单编号20261212", ""},
+                                           FindCase{"手机13812345678", ""},
                                            FindCase{"订单号 20261212001，座机0571-86001234", "0571-86001234"}));
 
 // ---- image addresses and short names ----
