@@ -96,12 +96,15 @@ bool ChildProcess::Kill()
     const int pidFd = int(::syscall(SYS_pidfd_open, pid, 0));
     siginfo_t info{};
     if (pidFd < 0) {
-        // A kernel without process descriptors: the check and the signal by id.
-        if (errno != ENOSYS || ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        // Gone; else no descriptor to be had (an old kernel, no descriptors
+        // left): the check and the signal by id.
+        if (errno == ESRCH || ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
             return false;
         return ::kill(pid, SIGKILL) == 0;
     }
-    const bool ours = ::waitid(kByPidFd, static_cast<id_t>(pidFd), &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+    // (A kernel that has the descriptors but cannot wait on them: by id.)
+    const bool ours = ::waitid(kByPidFd, static_cast<id_t>(pidFd), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+                      || (errno == EINVAL && ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0);
     const bool killed = ours && ::syscall(SYS_pidfd_send_signal, pidFd, SIGKILL, nullptr, 0) == 0;
     ::close(pidFd);
     return killed;
