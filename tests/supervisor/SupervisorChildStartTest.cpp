@@ -166,7 +166,8 @@ TEST(SupervisorChildStart, ChildStoppedAtItsStartHoldsUpNothingAndIsReplaced)
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return RunsUnhit(harness, kStartedClient); }, TvTestTime::Scaled(40000)));
     EXPECT_FALSE(harness.ChildAlive(stopped));
     EXPECT_TRUE(harness.IsRunning());
-    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("did not start within"); }));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("did not start within"); }))
+        << harness.Log("error").right(3000).constData() << harness.Log("info").right(3000).constData();
     EndAll(harness);
 }
 
