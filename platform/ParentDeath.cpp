@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -13,6 +14,26 @@ void EndWithParent(qint64 parentPid, int signalNumber)
     // The parent may have died between the fork and the line above.
     if (::getppid() != pid_t(parentPid))
         ::raise(signalNumber);
+}
+
+namespace {
+pid_t g_forkingParent = 0;
+int g_forkedChildSignal = 0;
+
+// Runs in the child inside fork.
+void OnForkedChild()
+{
+    EndWithParent(g_forkingParent, g_forkedChildSignal);
+}
+} // namespace
+
+void EndForkedChildrenWithParent(int signalNumber)
+{
+    if (g_forkingParent != 0)
+        return;
+    g_forkingParent = ::getpid();
+    g_forkedChildSignal = signalNumber;
+    ::pthread_atfork(nullptr, nullptr, OnForkedChild);
 }
 
 void EndWithParentNamed(int signalNumber)

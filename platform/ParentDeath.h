@@ -11,6 +11,13 @@ namespace ParentDeath {
 // taken before the fork.
 void EndWithParent(qint64 parentPid, int signalNumber);
 
+// Every child this process forks from now on is set up as by EndWithParent
+// right in its fork, before any code of the forking library runs in it (a
+// child waiting for its parent's word to go on to its exec would otherwise
+// wait for good once the parent is killed). Once per process; the first
+// signal given counts.
+void EndForkedChildrenWithParent(int signalNumber);
+
 // A starter that runs no code of its own in the child (posix_spawn) puts its
 // id in this variable of the child's environment instead...
 constexpr char kParentVariable[] = "TV_END_WITH_PARENT";

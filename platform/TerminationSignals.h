@@ -7,7 +7,8 @@ class QSocketNotifier;
 // The desktop's way to end a program (log-out, shutdown, Ctrl+C, kill):
 // SIGTERM, SIGINT and SIGHUP. Once installed they no longer end the process
 // at once; each arrives on the event loop as S_Terminate, so the program can
-// take its normal way out.
+// take its normal way out. A child forked from the process (until its exec)
+// still ends on them as by default.
 class TerminationSignals : public QObject
 {
     Q_OBJECT

@@ -2,8 +2,10 @@
 
 #include "ParentDeath.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +29,9 @@ void CloseEnd(int& end)
     end = -1;
 }
 
+// waitid on a process descriptor (this C library's header lacks the name).
+constexpr idtype_t kByPidFd = static_cast<idtype_t>(3);
+
 // Pipes to and from a child: large enough that a relayed burst moves in a few
 // large reads and writes (each a pass of Corvane's event loop and a wake-up
 // of the child), small enough to stay in the processor's cache.
@@ -37,6 +42,8 @@ ChildProcess::ChildProcess(QObject* parent)
     : QProcess(parent)
     , m_parentPid(::getpid())
 {
+    // From the fork on, not only from the start of the child's own set-up.
+    ParentDeath::EndForkedChildrenWithParent(SIGTERM);
     // A child without both pipes is not started (IAgent::Create).
     if (MakePipe(m_input, 1) && !MakePipe(m_output, 0)) {
         CloseEnd(m_input[0]);
@@ -77,6 +84,30 @@ void ChildProcess::NoticeEarlyEnd()
     siginfo_t info{};
     if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
         ::raise(SIGCHLD);
+}
+
+bool ChildProcess::Kill()
+{
+    const pid_t pid = static_cast<pid_t>(processId());
+    if (pid <= 0)
+        return false;
+    // The descriptor names one process for good; through it the check that
+    // the process is still a child of ours and the signal reach the same one.
+    const int pidFd = int(::syscall(SYS_pidfd_open, pid, 0));
+    siginfo_t info{};
+    if (pidFd < 0) {
+        // Gone; else no descriptor to be had (an old kernel, no descriptors
+        // left): the check and the signal by id.
+        if (errno == ESRCH || ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+            return false;
+        return ::kill(pid, SIGKILL) == 0;
+    }
+    // (A kernel that has the descriptors but cannot wait on them: by id.)
+    const bool ours = ::waitid(kByPidFd, static_cast<id_t>(pidFd), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+                      || (errno == EINVAL && ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0);
+    const bool killed = ours && ::syscall(SYS_pidfd_send_signal, pidFd, SIGKILL, nullptr, 0) == 0;
+    ::close(pidFd);
+    return killed;
 }
 
 void ChildProcess::setupChildProcess()

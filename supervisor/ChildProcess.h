@@ -29,6 +29,10 @@ public:
     // process id (killed between its fork and its exec) is reported all the
     // same; without this its end would be noticed only with another child's.
     void NoticeEarlyEnd();
+    // Kills the child outright while it is still this process's child, ended
+    // or not; false once it has been collected: its id may name another
+    // process by then, though QProcess has not yet noticed the end.
+    bool Kill();
 
 protected:
     void setupChildProcess() override;

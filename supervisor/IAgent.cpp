@@ -3,7 +3,6 @@
 #include "ChildProcess.h"
 #include "ChildPrograms.h"
 #include "ILineRelay.h"
-#include "KillProcessHelper.h"
 #include "LogHelper.h"
 #include "LogMask.h"
 #include "ProcessLine.h"
@@ -144,7 +143,7 @@ void IAgent::Stop()
     // Nothing more reaches this child: whoever waits for it goes on.
     emit Drained();
     if (process->processId() > 0) {
-        KillProcessHelper::KillProcess(static_cast<int>(process->processId()), 0);
+        process->Kill();
         // Freed once reaped: deleting a running QProcess would wait for it.
         process->setParent(QCoreApplication::instance());
         connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
@@ -262,7 +261,7 @@ bool IAgent::IsBackedUp() const
 
 void IAgent::HoldFor(IAgent* receiver)
 {
-    if (!receiver || receiver == this || receiver->m_stalled || m_heldBy)
+    if (!receiver || receiver == this || receiver->m_stalled || m_heldBy || m_ended)
         return;
     m_heldBy = receiver;
     // What the child writes meanwhile stays in its pipe.
@@ -325,14 +324,20 @@ void IAgent::Stalled()
 
 void IAgent::Kill()
 {
-    if (m_process && m_process->processId() > 0)
-        KillProcessHelper::KillProcess(static_cast<int>(m_process->processId()), 0);
+    if (m_process)
+        m_process->Kill();
 }
 
 void IAgent::Finished(int exitCode, QProcess::ExitStatus status)
 {
     m_startTimer->stop();
-    // The lines the child wrote before its end come before its end.
+    // The lines the child wrote before its end come before its end, all of
+    // them: a child held for a slow receiver is let go, as it writes no more
+    // than what its pipe already holds, and its agent is replaced next.
+    m_ended = true;
+    if (m_heldBy)
+        disconnect(m_heldBy, nullptr, this, nullptr);
+    m_heldBy = nullptr;
     Output();
     emit DoExit(exitCode, status == QProcess::CrashExit);
 }
@@ -363,8 +368,15 @@ void IAgent::ReadLines()
         int size = 0;
         switch (m_output.Next(&line, &size)) {
         case LineBuffer::NeedMore:
-            if (reads++ == kReadsPerPass || !TakeOutput())
+            if (reads++ == kReadsPerPass)
                 return;
+            if (!TakeOutput()) {
+                // At the end of the output, a last line that lacks its line
+                // end (the child ended while writing it) is read as it stands.
+                if (!m_readable && m_output.Rest(&line, &size))
+                    ReadLine(line, size);
+                return;
+            }
             break;
         case LineBuffer::TooLong:
             LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,

@@ -109,6 +109,8 @@ private:
     QTimer* m_startTimer = nullptr;
     QPointer<IAgent> m_heldBy;
     bool m_stalled = false;
+    // The child has ended: what it wrote is read without waiting for receivers.
+    bool m_ended = false;
     int m_dropped = 0;
     // Output read from the child, split into lines.
     LineBuffer m_output;

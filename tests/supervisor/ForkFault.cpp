@@ -6,6 +6,7 @@
 //   <n>us  kills the child (SIGKILL) n microseconds after its fork, before its exec;
 //   <n>ms  kills it n milliseconds after its fork, from a thread of its own;
 //   stop   stops it (SIGSTOP, raised by the child itself) before its exec;
+//   hold   stops it so, and then stops Corvane itself, still inside its fork;
 // and appends "<action> <pid> <monotonic ms>" to the plan file's ".done".
 // Without the variable, or with the plan used up, fork is left alone.
 #include <cerrno>
@@ -77,7 +78,7 @@ void Hit(pid_t child, const std::string& action)
     // Until the child has stopped or ended, not collecting it: Corvane's own
     // code after the fork finds it so.
     siginfo_t info{};
-    if (action == "stop") {
+    if (action == "stop" || action == "hold") {
         ::waitid(P_PID, static_cast<id_t>(child), &info, WSTOPPED | WNOWAIT);
     } else if (action.size() > 2 && action.compare(action.size() - 2, 2, "us") == 0) {
         // Busy: the child waits for this process before it goes on to its exec.
@@ -106,7 +107,8 @@ extern "C" pid_t fork(void)
     // stopped before its exec however the two are scheduled.
     const std::string action = plan && *plan ? TakeAction(plan) : std::string();
     const pid_t pid = real();
-    if (pid == 0 && action == "stop")
+    const bool stops = action == "stop" || action == "hold";
+    if (pid == 0 && stops)
         ::raise(SIGSTOP);
     if (pid < 0)
         return pid;
@@ -119,6 +121,8 @@ extern "C" pid_t fork(void)
         Hit(pid, action);
         WriteWhole(std::string(plan) + ".done",
                    action + ' ' + std::to_string(pid) + ' ' + std::to_string(forkedAt) + '\n', true);
+        if (action == "hold")
+            ::raise(SIGSTOP);
     }
     errno = saved;
     return pid;

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "IAgent.h"
 #include "KillProcessHelper.h"
 #include "LogHelper.h"
@@ -9,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,6 +134,44 @@ INSTANTIATE_TEST_SUITE_P(, SupervisorAgentEnd,
         return QByteArray(info.param.command).replace(' ', '_').toStdString();
     });
 
+struct LastLineCase
+{
+    const char* name;
+    QByteArray part;
+    QVariantList message; // empty: no message
+};
+
+class SupervisorAgentLastLine : public SupervisorAgent, public ::testing::WithParamInterface<LastLineCase>
+{
+};
+
+// A child that ends in the middle of its last line: a whole message that
+// lacks only its line end is read before the end is reported; a cut one is none.
+TEST_P(SupervisorAgentLastLine, IsReadBeforeTheEnd)
+{
+    std::unique_ptr<IAgent> agent(IAgent::Create("crm_webprocess", Program(), {}, 10000));
+    ASSERT_TRUE(agent);
+    QSignalSpy received(agent.get(), &IAgent::DoReceive);
+    QSignalSpy exits(agent.get(), &IAgent::DoExit);
+    int receivedAtExit = -1;
+    QObject::connect(agent.get(), &IAgent::DoExit, [&] { receivedAtExit = received.count(); });
+    ASSERT_TRUE(Command("raw TV: Sender:a;Receiver:b;Body:QQ==;\npart " + GetParam().part + "\nexit 3"));
+    ASSERT_TRUE(exits.count() > 0 || exits.wait(TvTestTime::Scaled(10000)));
+    EXPECT_EQ(exits.at(0).at(0).toInt(), 3);
+    const int expected = GetParam().message.isEmpty() ? 1 : 2;
+    EXPECT_EQ(receivedAtExit, expected);
+    ASSERT_EQ(received.count(), expected);
+    EXPECT_EQ(received.at(0), (QVariantList{"a", "b", "QQ=="}));
+    if (expected == 2) {
+        EXPECT_EQ(received.at(1), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, SupervisorAgentLastLine,
+    ::testing::Values(LastLineCase{"Whole", "TV: Sender:x;Receiver:y;Body:Qg==;", {"x", "y", "Qg=="}},
+                      LastLineCase{"Cut", "TV: Sender:x;Receiver:y;Bo", {}}),
+    [](const ::testing::TestParamInfo<LastLineCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SupervisorAgent, MissingProgramOrUnknownEndpointGivesNoAgent)
 {
     EXPECT_EQ(IAgent::Create("crm_webprocess", m_dir.path() + "/none", {}, 10000), nullptr);
@@ -193,4 +236,31 @@ TEST_F(SupervisorAgent, OverlongLinesAreDroppedUpToTheirEndAndReadingGoesOn)
     const QByteArray errors = TestSupport::ReadAll(LogHelper::LogDir() + "/Log_error.log");
     EXPECT_EQ(errors.count("without a line end"), 1) << errors.left(2000).constData();
     EXPECT_EQ(errors.count("no process message"), 2) << errors.left(2000).constData();
+}
+
+// A child's id is its own only until it is collected, which happens as it
+// ends, before QProcess notices the end on a later pass of the event loop:
+// from then on the id may name another process, and nothing is killed by it.
+TEST(SupervisorChildProcess, KillsTheChildOnlyUntilItIsCollected)
+{
+    ChildProcess process;
+    process.start(QStringLiteral("/bin/cat"), QStringList(), QIODevice::ReadOnly);
+    process.CloseChildEnd();
+    ASSERT_TRUE(process.waitForStarted(TvTestTime::Scaled(10000)));
+    const pid_t pid = static_cast<pid_t>(process.processId());
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(process.Kill());
+    // No event is processed meanwhile: QProcess keeps the id.
+    QElapsedTimer waited;
+    waited.start();
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+        ASSERT_LT(waited.elapsed(), TvTestTime::Scaled(10000)) << "the child was not collected";
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(errno, ECHILD);
+    EXPECT_EQ(process.processId(), pid);
+    EXPECT_FALSE(process.Kill());
+    ASSERT_TRUE(process.waitForFinished(TvTestTime::Scaled(10000)));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
 }

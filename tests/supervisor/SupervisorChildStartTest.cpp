@@ -3,12 +3,15 @@
 #include "SupervisorHarness.h"
 
 #include "ProcessLine.h"
+#include "TestSupport.h"
 #include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QSet>
+
+#include <csignal>
 
 namespace {
 
@@ -163,9 +166,63 @@ TEST(SupervisorChildStart, ChildStoppedAtItsStartHoldsUpNothingAndIsReplaced)
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return RunsUnhit(harness, kStartedClient); }, TvTestTime::Scaled(40000)));
     EXPECT_FALSE(harness.ChildAlive(stopped));
     EXPECT_TRUE(harness.IsRunning());
-    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("did not start within"); }));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("error").contains("did not start within"); }))
+        << harness.Log("error").right(3000).constData() << harness.Log("info").right(3000).constData();
     EndAll(harness);
 }
+
+namespace {
+
+struct DeathCase
+{
+    const char* name;
+    const char* fault;
+    // Corvane relays a line after the fork: it let the child go on.
+    bool corvaneGoesOn;
+};
+
+void PrintTo(const DeathCase& deathCase, std::ostream* out)
+{
+    *out << deathCase.name;
+}
+
+class SupervisorChildStartDeath : public ::testing::TestWithParam<DeathCase>
+{
+};
+
+} // namespace
+
+// A child still before its exec when Corvane dies ends then, however far its
+// start got: it takes its parent's death signal as any program would, rather
+// than waiting for good for Corvane's word or going on to run.
+TEST_P(SupervisorChildStartDeath, ChildStoppedBeforeItsExecEndsWithCorvane)
+{
+    CorvaneHarness harness;
+    harness.HitForkedChildren();
+    StartAll(harness);
+    // Run, the client would outlive Corvane: it does not watch its input.
+    harness.Prepare(kStartedClient, ".holdon");
+    ASSERT_TRUE(harness.PlanForkFaults(GetParam().fault));
+    ASSERT_TRUE(harness.Command(kStartedClient, "exit 10"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.ForkFaultsDone().size() == 1; }));
+    const qint64 stopped = harness.ForkFaultsDone().first().pid;
+    ASSERT_TRUE(harness.ChildAlive(stopped));
+    if (GetParam().corvaneGoesOn) {
+        ASSERT_TRUE(harness.Send("TVCrm", "webprocess", "record_webprocess", "<after/>"));
+        ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVRecord").contains("Receiver:record_webprocess"); }));
+    }
+    ASSERT_EQ(::kill(static_cast<pid_t>(harness.StartedPid()), SIGKILL), 0);
+    ASSERT_TRUE(harness.WaitFinished());
+    ASSERT_EQ(::kill(static_cast<pid_t>(stopped), SIGCONT), 0);
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return !harness.ChildAlive(stopped); }))
+        << TestSupport::ReadAll(QStringLiteral("/proc/%1/status").arg(stopped)).constData();
+    for (const ChildStart& start : harness.StartsOf(kStartedClient))
+        EXPECT_NE(start.pid, stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SupervisorChildStartDeath,
+    ::testing::Values(DeathCase{"InsideItsFork", "hold", false}, DeathCase{"BeforeItsSetUp", "stop", true}),
+    [](const ::testing::TestParamInfo<DeathCase>& info) { return std::string(info.param.name); });
 
 // A client program that is there but cannot run fails once its start is
 // under way, not at once: the system still ends and logs the cause.

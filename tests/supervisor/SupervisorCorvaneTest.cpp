@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -168,6 +169,16 @@ TEST(SupervisorCorvane, SilentClientIsRestartedAtTheSecondCheck)
     for (const QString& web : CorvaneHarness::WebPrograms())
         EXPECT_EQ(harness.StartCount(web), 1) << web.toStdString();
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").contains("CVAgent::SubKeepAlive"); }));
+    // Told to end while it is silent, a client may take the command and be
+    // replaced before it acts on it: the end goes to one that answers.
+    QFile::remove(harness.Dir() + "/" + kClient + ".noanswer");
+    const qint64 answering = CorvaneHarness::NowMonotonicMs();
+    ASSERT_TRUE(CorvaneHarness::WaitFor(
+        [&] {
+            const QList<ChildStart> now = harness.StartsOf(kClient);
+            return now.last().monotonicMs > answering && harness.ChildAlive(now.last().pid);
+        },
+        10 * checkMs + TvTestTime::Scaled(10000)));
     EndSystem(harness);
 }
 
@@ -419,6 +430,37 @@ TEST_P(SupervisorBurst, BurstToASlowReaderHoldsTheSenderAndLosesNoLine)
 
 INSTANTIATE_TEST_SUITE_P(, SupervisorBurst, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Log" : "NoLog"; });
+
+// A child that ends while it waits for a slow receiver loses none of what it
+// wrote, its last line without a line end included: the receiver gets it all
+// once it reads, though the child was replaced meanwhile.
+TEST(SupervisorCorvane, ChildThatEndsWhileHeldForItsReceiverLosesNoLine)
+{
+    CorvaneHarness harness;
+    harness.SetEnv(QStringLiteral("CORVANE_MAX_PENDING_BYTES"), QStringLiteral("16384"));
+    harness.SetEnv(QStringLiteral("CORVANE_STALL_MS"), QStringLiteral("3600000"));
+    harness.Prepare(QStringLiteral("TVRecord"), QStringLiteral(".deaf"));
+    harness.EnableLog();
+    StartSystem(harness);
+    // More than the receiver's pipe and the limit take (so the sender is
+    // held), less than the sender's own pipe (so the burst is all written).
+    const int count = 1500;
+    const QByteArray last = ProcessLine::Format("crm_webprocess", "record_webprocess", "<last/>");
+    ASSERT_TRUE(harness.Command("TVCrm", "burst " + QByteArray::number(count) + " crm_webprocess record_webprocess\npart "
+                                             + last + "\nexit 3"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount("TVCrm") == 2; }));
+    EXPECT_TRUE(harness.Log("info").contains("crm_webprocess waits for record_webprocess"));
+    ASSERT_TRUE(harness.Command("TVRecord", "listen"));
+    QByteArray expected;
+    for (int i = 0; i < count; ++i)
+        expected += Relayed("crm_webprocess", "record_webprocess", QStringLiteral("<n>%1</n>").arg(i));
+    expected += Relayed("crm_webprocess", "record_webprocess", "<last/>");
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Received("TVRecord").size() >= expected.size(); }, 60000))
+        << harness.Received("TVRecord").size() << " of " << expected.size();
+    EXPECT_TRUE(harness.Received("TVRecord") == expected);
+    EXPECT_TRUE(harness.IsRunning());
+    EndSystem(harness);
+}
 
 // What a child writes beyond what its receiver takes stays in the child's
 // pipe, not in Corvane; a message to Corvane larger than its messages can be
