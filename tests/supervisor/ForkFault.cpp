@@ -6,6 +6,10 @@
 //   <n>us  kills the child (SIGKILL) n microseconds after its fork, before its exec;
 //   <n>ms  kills it n milliseconds after its fork, from a thread of its own;
 //   stop   stops it (SIGSTOP, raised by the child itself) before its exec;
+//          it stays stopped until the plan file's ".go" exists and it is
+//          continued: the tests' process group has no parent in the session,
+//          so the kernel sends a stopped member SIGHUP and SIGCONT whenever
+//          another member ends, which must not let it go on;
 //   hold   stops it so, and then stops Corvane itself, still inside its fork;
 // and appends "<action> <pid> <monotonic ms>" to the plan file's ".done".
 // Without the variable, or with the plan used up, fork is left alone.
@@ -95,6 +99,20 @@ void Hit(pid_t child, const std::string& action)
     }
 }
 
+// In the forked child: only async-signal-safe calls.
+void StopUntilLetGo(const char* go)
+{
+    struct sigaction ignore = {};
+    struct sigaction before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGHUP, &ignore, &before);
+    do
+        ::raise(SIGSTOP);
+    while (::access(go, F_OK) != 0);
+    ::sigaction(SIGHUP, &before, nullptr);
+}
+
 } // namespace
 
 extern "C" pid_t fork(void)
@@ -106,10 +124,11 @@ extern "C" pid_t fork(void)
     // Taken before the fork: a child to be stopped stops itself, so it is
     // stopped before its exec however the two are scheduled.
     const std::string action = plan && *plan ? TakeAction(plan) : std::string();
-    const pid_t pid = real();
     const bool stops = action == "stop" || action == "hold";
+    const std::string go = plan ? std::string(plan) + ".go" : std::string();
+    const pid_t pid = real();
     if (pid == 0 && stops)
-        ::raise(SIGSTOP);
+        StopUntilLetGo(go.c_str());
     if (pid < 0)
         return pid;
     if (pid == 0) {

@@ -213,6 +213,7 @@ TEST_P(SupervisorChildStartDeath, ChildStoppedBeforeItsExecEndsWithCorvane)
     }
     ASSERT_EQ(::kill(static_cast<pid_t>(harness.StartedPid()), SIGKILL), 0);
     ASSERT_TRUE(harness.WaitFinished());
+    ASSERT_TRUE(harness.LetStoppedChildrenGo());
     ASSERT_EQ(::kill(static_cast<pid_t>(stopped), SIGCONT), 0);
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return !harness.ChildAlive(stopped); }))
         << TestSupport::ReadAll(QStringLiteral("/proc/%1/status").arg(stopped)).constData();

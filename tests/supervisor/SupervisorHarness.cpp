@@ -92,6 +92,11 @@ void CorvaneHarness::HitForkedChildren()
     TestSupport::WriteAll(Dir() + "/forkfault.plan", QByteArray());
 }
 
+bool CorvaneHarness::LetStoppedChildrenGo()
+{
+    return TestSupport::WriteAll(Dir() + "/forkfault.plan.go", QByteArray());
+}
+
 bool CorvaneHarness::PlanForkFaults(const QByteArray& plan)
 {
     const QString path = Dir() + "/forkfault.plan";

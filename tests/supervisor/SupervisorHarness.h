@@ -55,6 +55,8 @@ public:
         qint64 monotonicMs = 0;
     };
     QList<ForkFault> ForkFaultsDone() const;
+    // Lets a child stopped by "stop" go on once it is continued (SIGCONT).
+    bool LetStoppedChildrenGo();
 
     bool Start();
     // Starts a copy of the real Launcher in the folder, which starts Corvane.
