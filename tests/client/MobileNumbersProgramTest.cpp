@@ -124,7 +124,7 @@ TEST_P(MobileNumbersProgram, NoWindowShowsAWholeMobileNumberWhenTheCompanyHidesT
 // of edition 4.
 const Style kStyles[] = {
     {"standard", false, {"您有一条留电(138****1234)未回复！", "何先生139****5678(已接管)", "我的手机 158****1111"}},
-    {"merchants", true, {"您有一条留电(138****1234)未回复！", "UIWSChatTreeItemData/widget/m_lName: 何先生139****5678", nullptr}},
+    {"merchants", true, {"您有一条留电(138****1234)未回复！", "UIWSChatTreeItemData/m_lName: 何先生139****5678", nullptr}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Styles, MobileNumbersProgram, ::testing::ValuesIn(kStyles),
