@@ -2,6 +2,7 @@
 
 #include "ObserverCommands.h"
 #include "UIMonitorTableViewBase.h"
+#include "UIViewAnchor.h"
 
 #include <QStringList>
 
@@ -42,12 +43,18 @@ protected:
         auto* record = qobject_cast<Record*>(info);
         if (!record)
             return false;
+        const UIViewAnchor anchor(this);
         m_model->AddData(record);
         return true;
     }
 
     void ClearRows() override { m_model->ClearData(); }
-    void RemoveRow(const QString& id) override { m_model->RemoveDataById(id); }
+    void RemoveRow(const QString& id) override
+    {
+        // A row leaving above those in sight moves none of them.
+        const UIViewAnchor anchor(this);
+        m_model->RemoveDataById(id);
+    }
 
     QString CopyText(const QModelIndex& index) const override
     {
