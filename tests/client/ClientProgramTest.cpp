@@ -283,14 +283,40 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
 }
 
 // Without a window manager the login frame is the client's first window:
-// it takes the display's keyboard, as nothing else would give it the keys
-// the agent types his id with; its own title bar moves it by a drag, and its
+// it takes the display's keyboard, as nothing else would give it the keys,
+// and the agent types his id, Tab, his password and Return without a click
+// to log in; on another start its own title bar moves it by a drag, and its
 // close button ends the client before a login.
 TEST(ClientProgram, LoginFrameWithoutAWindowManagerTakesTheKeysMovesAndCloses)
 {
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    auto takesTheKeyboard = [](Display* display, Window frame) {
+        return TvTestTime::WaitFor(
+            [&] {
+                Window focus = 0;
+                int revert = 0;
+                XGetInputFocus(display, &focus, &revert);
+                return focus == frame;
+            },
+            15000);
+    };
+    {
+        RunningClient typed(DisplayEnvironment(displayName));
+        ASSERT_TRUE(typed.Started());
+        TestDisplay screen(displayName);
+        Display* display = screen.Get();
+        ASSERT_NE(display, nullptr);
+        const Window login = WaitForShownWindow(display, QByteArray("登录"), 15000);
+        ASSERT_NE(login, 0u) << typed.Errors().constData();
+        ASSERT_TRUE(takesTheKeyboard(display, login)) << "the login frame never took the keyboard";
+        StandardWindowAgent agent(display);
+        for (const KeySym key : {XK_8, XK_0, XK_0, XK_1, XK_Tab, XK_d, XK_e, XK_m, XK_o, XK_8, XK_0, XK_0, XK_1, XK_Return})
+            agent.Key(key);
+        EXPECT_NE(WaitForShownWindow(display, QByteArray("Tovira智能在线客服系统"), 30000), 0u)
+            << "the typed login did not log in\n" << typed.Errors().constData();
+    }
     RunningClient client(DisplayEnvironment(displayName));
     ASSERT_TRUE(client.Started());
     TestDisplay screen(displayName);
@@ -298,15 +324,7 @@ TEST(ClientProgram, LoginFrameWithoutAWindowManagerTakesTheKeysMovesAndCloses)
     ASSERT_NE(display, nullptr);
     const Window frame = WaitForShownWindow(display, QByteArray("登录"), 15000);
     ASSERT_NE(frame, 0u) << client.Errors().constData();
-    EXPECT_TRUE(TvTestTime::WaitFor(
-        [&] {
-            Window focus = 0;
-            int revert = 0;
-            XGetInputFocus(display, &focus, &revert);
-            return focus == frame;
-        },
-        15000))
-        << "the login frame never took the keyboard";
+    EXPECT_TRUE(takesTheKeyboard(display, frame)) << "the login frame never took the keyboard";
     auto where = [&] {
         int x = 0;
         int y = 0;
