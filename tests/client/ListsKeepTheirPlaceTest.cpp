@@ -171,6 +171,28 @@ TEST_F(ListsKeepTheirPlace, TheKeyboardsChoiceStaysWithItsVisitor)
     ListPlace::KeyboardSelectionStays("visitor table", [this] { return PlacedVisitorTable(); });
 }
 
+// The selected visitor leaves the table: nobody else is selected in his
+// place, so the next action reaches no other visitor.
+TEST_F(ListsKeepTheirPlace, TheSelectedVisitorLeavingLeavesNoOtherSelected)
+{
+    ListPlace::Placed list = PlacedVisitorTable();
+    std::unique_ptr<QAbstractItemView> owner(list.view);
+    ListPlace::Fill(list, 5);
+    const QModelIndex third = list.view->model()->index(2, 1);
+    QTest::mouseClick(list.view->viewport(), Qt::LeftButton, Qt::NoModifier, list.view->visualRect(third).center());
+    ASSERT_EQ(list.view->selectionModel()->selectedRows().value(0).row(), 2);
+    list.remove(QStringLiteral("r2"));
+    EXPECT_TRUE(list.view->selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(list.view->currentIndex().isValid());
+    // Another visitor leaving keeps the selection on its visitor.
+    QTest::mouseClick(list.view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list.view->visualRect(list.view->model()->index(2, 1)).center());
+    list.remove(QStringLiteral("r0"));
+    ASSERT_EQ(list.view->selectionModel()->selectedRows().size(), 1);
+    const int selected = list.view->selectionModel()->selectedRows().first().row();
+    EXPECT_EQ(list.view->model()->index(selected, 0).data().toString(), QStringLiteral("r3"));
+}
+
 // The agent presses on a visitor, rows arrive on top and move another visitor
 // under the pointer before he lets go and presses again: neither visitor gets
 // the double click (it starts a chat or an invitation), and the aimed one gets

@@ -4,6 +4,7 @@
 #include "UIMonitorTableViewBase.h"
 #include "UIViewAnchor.h"
 
+#include <QPersistentModelIndex>
 #include <QStringList>
 
 #include <algorithm>
@@ -53,7 +54,13 @@ protected:
     {
         // A row leaving above those in sight moves none of them.
         const UIViewAnchor anchor(this);
+        const bool hadCurrent = currentIndex().isValid();
+        const QPersistentModelIndex current = currentIndex();
         m_model->RemoveDataById(id);
+        // The current row left: the view hands it and the selection to a
+        // neighbour, and the agent's next action would reach another visitor.
+        if (hadCurrent && !current.isValid())
+            selectionModel()->clear();
     }
 
     QString CopyText(const QModelIndex& index) const override
