@@ -1,5 +1,7 @@
 #include "UIWindowLeave.h"
 
+#include "UIWindowDrag.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -86,6 +88,7 @@ void UIWindowLeave::BuildTitleBar()
     m_bar->setGeometry(0, 0, m_window->width(), kTitleHeight);
     m_bar->raise();
     m_bar->show();
+    UIWindowDrag::Attach(m_bar);
 }
 
 bool UIWindowLeave::eventFilter(QObject* watched, QEvent* event)

@@ -9,7 +9,8 @@ class QWidget;
 // Makes a top-level window of ours one the agent can always leave. Escape that
 // no part of the window took clicks its visible 取消 or, without one, closes
 // the window. Without a window manager nothing draws a title bar, so the
-// window also gets one of its own: its icon, its title and a close button.
+// window also gets one of its own: its icon, its title and a close button,
+// and a drag on it moves the window.
 class UIWindowLeave : public QObject
 {
     Q_OBJECT

@@ -55,6 +55,9 @@ void LoginController::ShowLoginWnd()
         m_loginFrame->SetTitle(QStringLiteral("登录"));
     }
     m_loginFrame->CenterShow();
+    // The first window of the client: without a window manager nothing else
+    // gives it the keys the agent types his id with.
+    m_loginFrame->activateWindow();
     // The web pages' engine is loaded once the window is on the screen, so
     // the agent does not wait for it to see the login.
     UIWebEngineLoader::GetInstance()->LoadAfterFirstPaint(m_loginFrame);

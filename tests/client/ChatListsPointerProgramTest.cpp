@@ -132,6 +132,61 @@ TEST_P(ChatListsPointerProgram, NoticesInTheCornerTakeNoKeysFromTheSendBox)
         << client.Errors().constData();
 }
 
+// Visitors arriving one by one on the company's site, "arrive-<k>" bringing "v<k>".
+QByteArray CrowdScenario(int visitors)
+{
+    QByteArray events;
+    for (int k = 0; k < visitors; ++k) {
+        if (k > 0)
+            events += ",\n";
+        events += QStringLiteral(R"({"name": "arrive-%1", "type": "visitorArrive",)"
+                                 R"( "data": {"vid": "v%1", "staticId": "s%1", "siteId": "s1", "status": "1"}})")
+                      .arg(k)
+                      .toUtf8();
+    }
+    // The agent may invite visitors.
+    return AgentScenario({QStringLiteral("InviteChat")}, events);
+}
+
+// In the contact tree of editions 1 to 3, scrolled into a crowd of visitors,
+// the hand double-clicks a visitor while more arrive above him: the service
+// is asked to invite the visitor aimed at, whether the click comes while the
+// tree holds the new rows for the resting pointer or after they went in.
+TEST(ContactTreePointerProgram, ADoubleClickInvitesTheVisitorAimedAtWhileACrowdArrives)
+{
+    const QByteArray display = qgetenv("TV_XVFB_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    // Past the tree's pause for a resting pointer (UIPointerHold::PauseMs)
+    // the new rows go in under the pointer.
+    const QStringList cases = {"0", "100", "2500", "4000"};
+    const int first = 60;
+    const int burst = 6;
+    QProcessEnvironment extra;
+    extra.insert("TV_POINTER_HAND", "tree");
+    extra.insert("TV_POINTER_VISITORS", QString::number(first));
+    extra.insert("TV_POINTER_BURST", QString::number(burst));
+    extra.insert("TV_POINTER_CASES", cases.join(QLatin1Char(',')));
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(display, CrowdScenario(first + burst * cases.size()),
+                              TestSupport::BinDir() + QLatin1Char('/') + kPointerProbe, extra));
+    RunningClient& client = running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("pointer probe: all done"); }, 120000))
+        << client.Errors().constData();
+
+    const QRegularExpression line(
+        QStringLiteral("pointer probe: case (\\S+) aimed=(\\S*) invited=(\\S*) double-clicked=(\\S*)"));
+    int seen = 0;
+    for (auto it = line.globalMatch(QString::fromUtf8(client.Errors())); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        ++seen;
+        EXPECT_FALSE(match.captured(2).isEmpty()) << Printable(match.captured(0));
+        EXPECT_EQ(Printable(match.captured(4)), Printable(match.captured(2))) << Printable(match.captured(0));
+        EXPECT_EQ(Printable(match.captured(3)), Printable(match.captured(2))) << Printable(match.captured(0));
+    }
+    EXPECT_EQ(seen, cases.size()) << client.Errors().constData();
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, ChatListsPointerProgram,
                          ::testing::Values(PointerStyle{"Standard", false}, PointerStyle{"Merchants", true}),
                          [](const ::testing::TestParamInfo<PointerStyle>& info) {

@@ -123,6 +123,69 @@ TEST(ClientBaseWnd, PopupWithoutWindowManagerGetsItsOwnCloseButton)
     }
 }
 
+// Without a window manager the login frame, which has no header of its own,
+// gets the title bar with a close button as the pop-ups do; the main frames
+// keep their own header. A drag on the bar moves the window and a press on
+// its close button does not.
+TEST(ClientBaseWnd, OwnTitleBarWithoutWindowManagerClosesAndMovesTheFrame)
+{
+    struct Case
+    {
+        const char* name;
+        bool tray;
+        bool mainVariant;
+        bool bar;
+    };
+    const Case cases[] = {
+        {"pop-up", false, false, true},
+        {"login frame", true, false, true},
+        {"main frame", true, true, false},
+    };
+    FakeWindowControl windows;
+    windows.SetHasWindowManager(false);
+    IWindowControl* before = IWindowControl::SetInstance(&windows);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<BaseWnd> frame = new BaseWnd();
+        auto* content = new ClosingContent();
+        content->resize(300, 200);
+        frame->SetContentWidget(content);
+        frame->SetTitle(QStringLiteral("登录"));
+        if (c.tray)
+            frame->CreateTrayIcon(c.mainVariant);
+        frame->CenterShow();
+        auto* close = frame->findChild<QPushButton*>(QStringLiteral("m_closeBtn"));
+        auto* bar = frame->findChild<QWidget*>(QStringLiteral("m_titlePanel"));
+        ASSERT_TRUE(close && bar);
+        EXPECT_EQ(bar->isVisible(), c.bar);
+        EXPECT_EQ(close->isVisible(), c.bar);
+        if (!c.bar) {
+            delete frame;
+            continue;
+        }
+        const QPoint start = frame->pos();
+        const QPoint grab = bar->mapToGlobal(QPoint(20, bar->height() / 2));
+        auto send = [&](QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, bar->mapFromGlobal(global), global,
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(bar, &event);
+        };
+        send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        send(QEvent::MouseMove, grab + QPoint(40, 25), Qt::LeftButton);
+        send(QEvent::MouseMove, grab + QPoint(70, 35), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, grab + QPoint(70, 35), Qt::NoButton);
+        EXPECT_EQ(frame->pos(), start + QPoint(70, 35));
+        send(QEvent::MouseMove, grab + QPoint(200, 200), Qt::NoButton);
+        EXPECT_EQ(frame->pos(), start + QPoint(70, 35)) << "only a held button drags";
+
+        QTest::mouseClick(close, Qt::LeftButton);
+        TestSupport::RunDeferredDeletes();
+        EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+        delete frame;
+    }
+    IWindowControl::SetInstance(before);
+}
+
 // Escape in a pop-up does what its 取消 does, or closes it when it has none;
 // the login and the main frame stay.
 TEST(ClientBaseWnd, EscapeLeavesAPopupByItsCancel)

@@ -282,6 +282,80 @@ TEST(ClientProgram, ShowsItsPlainLoginFrameAndEndsCleanlyWhenItIsClosed)
     EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
 }
 
+// Without a window manager the login frame is the client's first window:
+// it takes the display's keyboard, as nothing else would give it the keys,
+// and the agent types his id, Tab, his password and Return without a click
+// to log in; on another start its own title bar moves it by a drag, and its
+// close button ends the client before a login.
+TEST(ClientProgram, LoginFrameWithoutAWindowManagerTakesTheKeysMovesAndCloses)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    auto takesTheKeyboard = [](Display* display, Window frame) {
+        return TvTestTime::WaitFor(
+            [&] {
+                Window focus = 0;
+                int revert = 0;
+                XGetInputFocus(display, &focus, &revert);
+                return focus == frame;
+            },
+            15000);
+    };
+    {
+        RunningClient typed(DisplayEnvironment(displayName));
+        ASSERT_TRUE(typed.Started());
+        TestDisplay screen(displayName);
+        Display* display = screen.Get();
+        ASSERT_NE(display, nullptr);
+        const Window login = WaitForShownWindow(display, QByteArray("登录"), 15000);
+        ASSERT_NE(login, 0u) << typed.Errors().constData();
+        ASSERT_TRUE(takesTheKeyboard(display, login)) << "the login frame never took the keyboard";
+        StandardWindowAgent agent(display);
+        for (const KeySym key : {XK_8, XK_0, XK_0, XK_1, XK_Tab, XK_d, XK_e, XK_m, XK_o, XK_8, XK_0, XK_0, XK_1, XK_Return})
+            agent.Key(key);
+        EXPECT_NE(WaitForShownWindow(display, QByteArray("Tovira智能在线客服系统"), 30000), 0u)
+            << "the typed login did not log in\n" << typed.Errors().constData();
+    }
+    RunningClient client(DisplayEnvironment(displayName));
+    ASSERT_TRUE(client.Started());
+    TestDisplay screen(displayName);
+    Display* display = screen.Get();
+    ASSERT_NE(display, nullptr);
+    const Window frame = WaitForShownWindow(display, QByteArray("登录"), 15000);
+    ASSERT_NE(frame, 0u) << client.Errors().constData();
+    EXPECT_TRUE(takesTheKeyboard(display, frame)) << "the login frame never took the keyboard";
+    auto where = [&] {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, frame, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, frame, &attributes);
+        return QRect(x, y, attributes.width, attributes.height);
+    };
+    const QRect before = where();
+    // The title bar is the frame's top 30 pixels; its close button at its right end.
+    const QPoint grab(before.left() + 40, before.top() + 15);
+    XTestFakeMotionEvent(display, -1, grab.x(), grab.y(), CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XFlush(display);
+    for (int step = 1; step <= 4; ++step) {
+        XTestFakeMotionEvent(display, -1, grab.x() - 20 * step, grab.y() + 15 * step, CurrentTime);
+        XFlush(display);
+        TvTestTime::WaitFor([&] { return where().topLeft() == before.topLeft() + QPoint(-20 * step, 15 * step); }, 5000);
+    }
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    EXPECT_EQ(where().topLeft(), before.topLeft() + QPoint(-80, 60)) << "a drag on the title bar moves the frame";
+    const QRect moved = where();
+    StandardWindowAgent(display).Click(moved.right() - 12, moved.top() + 15);
+    screen.Close();
+    ASSERT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(15000))) << client.Errors().constData();
+    EXPECT_EQ(client.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
+}
+
 // The login window is painted by the raster engine: showing it loads no GL
 // driver, also where the display offers GLX (the test display does).
 TEST(ClientProgram, ShowsItsLoginWindowWithoutLoadingAGlDriver)

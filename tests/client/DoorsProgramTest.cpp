@@ -1,7 +1,10 @@
 // Every door of the agent's windows (DoorTable.h) in the real client on the
 // demo scenario, once per window style on the test X display: a hand inside
 // the client (tv_client_doors_probe) walks the table and tells what each door
-// did; a door that does nothing fails here, named. The pictures of what the
+// did; a door that does nothing fails here, named. The display has no window
+// manager: a window a door opens must stand whole on its screen, away from
+// the corner the main window takes, and take the keys where it has a box to
+// type in; a dialog must leave by Escape. The pictures of what the
 // doors opened stay in "shots/doors-<style>" beside the test program.
 #include "ClientProgramSupport.h"
 #include "DoorTable.h"
@@ -67,6 +70,8 @@ TEST_P(DoorsProgram, EveryDoorDoesItsPart)
             << (told.isEmpty() ? std::string("not walked") : told.toStdString());
     }
     EXPECT_FALSE(client.Errors().contains(": left open")) << client.Errors().constData();
+    // Every dialog a door opened left by Escape.
+    EXPECT_FALSE(client.Errors().contains("Escape left")) << client.Errors().constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, DoorsProgram,

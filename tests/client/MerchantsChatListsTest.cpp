@@ -1,6 +1,7 @@
 // The edition-4 open-chat and recent-chat lists: order, counters, unread
 // counts, the records that survive re-created rows, and removal.
 #include "PagesTestSupport.h"
+#include "ListPlaceCases.h"
 
 #include "ClientEnums.h"
 #include "ClientMetaTypes.h"
@@ -619,6 +620,34 @@ TEST_F(MerchantsChatLists, ARecentChatTakingTheDroppedChatsPlaceShowsOnlyItself)
     EXPECT_EQ(list.RowOrder(), QStringList({"next"}));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(list.count(), 1);
+}
+
+// Both lists keep the rows the agent reads where they are while chats arrive
+// and go above them (ListPlaceCases.h); the newest chat goes on top.
+TEST_F(MerchantsChatLists, RowsInSightStayWhileChatsComeAndGoAbove)
+{
+    qint64 newer = 10000000;
+    qint64 older = 5000000;
+    auto placed = [&](UIWSChatListPanelBase* panel, const char* arrive, const char* leave) {
+        ListPlace::Placed list;
+        list.view = panel;
+        list.addAbove = [=, &newer](const QString& id) { Tell(*panel, arrive, Chat(id, ++newer)); };
+        list.addBelow = [=, &older](const QString& id) { Tell(*panel, arrive, Chat(id, --older)); };
+        list.remove = [=](const QString& id) { panel->UpdateValue(QString::fromLatin1(leave), id); };
+        list.idAt = [=](const QPoint& at) {
+            auto* row = qobject_cast<UIWSChatRowBase*>(panel->itemWidget(panel->itemAt(at)));
+            return row ? row->GetId() : QString();
+        };
+        list.order = [=] { return panel->RowOrder(); };
+        // A row set aside for the next chat goes on a later turn.
+        list.settle = [] { QCoreApplication::sendPostedEvents(); };
+        return list;
+    };
+    ListPlace::RunCases("open chats", [&] { return placed(new UIWSChatTreePanel(nullptr), "ADD_CHAT", "REMOVE_CHAT"); });
+    ListPlace::RunCases("recent chats",
+                        [&] { return placed(new UIWSRecentChatTreePanel(nullptr), "ADD_CHATITEM", "REMOVE_CHATITEM"); });
+    ListPlace::KeyboardSelectionStays(
+        "open chats", [&] { return placed(new UIWSChatTreePanel(nullptr), "ADD_CHAT", "REMOVE_CHAT"); });
 }
 
 } // namespace

@@ -596,12 +596,12 @@ TEST_F(MonitorChatScreenshotChild, DISABLED_DrawsThePage)
     // The addresses read on the selected row's light background as on the others.
     EXPECT_GE(LinkContrast(table, 0), 4.5);
     EXPECT_GE(LinkContrast(table, 1), 2.5);
-    // A removal resets the table; the focus coming back makes its first row
-    // current without selecting it: that row keeps its link colour.
+    // The selected row leaves and selects no other, also once the focus
+    // comes back: the row left keeps its link colour.
     m_box->setFocus();
     table->UpdateValue(QStringLiteral("REMOVE_ITEM"), QStringLiteral("v-1"));
     table->setFocus();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return table->currentIndex().isValid(); }, 5000));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return table->hasFocus(); }, 5000));
     EXPECT_TRUE(table->selectionModel()->selectedRows().isEmpty());
     ASSERT_EQ(table->model()->rowCount(), 1);
     table->viewport()->repaint();

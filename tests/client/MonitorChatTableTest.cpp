@@ -175,17 +175,20 @@ TEST_F(MonitorChatTableModelTest, AddRemoveAndClear)
     Add(QStringLiteral("a"), {});
     Add(QStringLiteral("b"), {});
     QSignalSpy reset(&m_model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&m_model, &QAbstractItemModel::rowsRemoved);
     m_model.RemoveDataById(QStringLiteral("never"));
-    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
     EXPECT_EQ(m_model.rowCount(), 2);
     m_model.RemoveDataById(QStringLiteral("a"));
-    EXPECT_EQ(reset.count(), 1);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(Column(m_model, 2, Qt::UserRole), QStringList{"b"});
     EXPECT_EQ(m_model.GetDataById(QStringLiteral("a")), nullptr);
     EXPECT_EQ(m_model.GetDataById(QStringLiteral("b")), m_records.back().get());
     m_model.ClearData();
     m_model.ClearData();
-    EXPECT_EQ(reset.count(), 3);
+    EXPECT_EQ(reset.count(), 2);
     EXPECT_EQ(m_model.rowCount(), 0);
 }
 

@@ -190,10 +190,14 @@ TEST(MonitorVisitorTableModel, OneRowPerVisitorAndRemoval)
     EXPECT_EQ(Cell(model, 0, 0), QStringLiteral("v1"));
 
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     model.RemoveDataById("nobody");
-    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
     model.RemoveDataById("v1");
-    EXPECT_EQ(resets.count(), 1);
+    // One row goes, so the rows around keep their selection.
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(Cell(model, 0, 0), QStringLiteral("v2"));
     EXPECT_EQ(model.GetDataById("v1"), nullptr);

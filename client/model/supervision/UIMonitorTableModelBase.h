@@ -90,12 +90,14 @@ public:
     {
         if (!ContainsId(id))
             return;
-        beginResetModel();
         m_index.remove(id);
+        // The rows around keep their selection and place: no reset.
         const int row = RowOfId(id);
-        if (row >= 0)
-            m_rows.removeAt(row);
-        endResetModel();
+        if (row < 0)
+            return;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.removeAt(row);
+        endRemoveRows();
     }
 
     bool ContainsId(const QString& id) const { return m_index.contains(id); }
@@ -134,13 +136,14 @@ protected:
     virtual bool IsSortable(int column) const { return !m_columnKeys.value(column).isEmpty(); }
     virtual bool Less(const Record* a, const Record* b, int column) const = 0;
 
-    // Appends the record inside a model reset; the index then maps its id to it.
+    // Appends the record; the index then maps its id to it. The rows there
+    // keep their selection.
     void AppendRow(Record* record)
     {
-        beginResetModel();
+        beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size());
         m_rows.append(record);
         m_index.insert(IdOf(record), record);
-        endResetModel();
+        endInsertRows();
     }
 
     int RowOfId(const QString& id) const

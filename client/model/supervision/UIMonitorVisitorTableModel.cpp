@@ -100,10 +100,10 @@ void UIMonitorVisitorTableModel::AddData(MMonitorVisitorData* dataObj)
         AppendRow(dataObj);
         return;
     }
-    beginResetModel();
+    // Another record of the same visitor takes his row.
     m_rows[at] = dataObj;
     m_index.insert(id, dataObj);
-    endResetModel();
+    emit dataChanged(index(at, 0), index(at, columnCount() - 1));
 }
 
 MMonitorVisitorData* UIMonitorVisitorTableModel::GetDataById(QString id) const

@@ -1,6 +1,7 @@
 #include "UIChatListHold.h"
 
 #include "UIPointerHold.h"
+#include "UIViewAnchor.h"
 
 #include <QListWidget>
 #include <QMouseEvent>
@@ -34,6 +35,7 @@ bool UIChatListHold::IsShownAt(int row) const
 void UIChatListHold::Insert(int index, QListWidgetItem* item, QWidget* row)
 {
     if (!Holding()) {
+        const UIViewAnchor anchor(m_list);
         m_list->insertItem(index, item);
         m_list->setItemWidget(item, row);
         return;
@@ -53,6 +55,7 @@ void UIChatListHold::Remove(QListWidgetItem* item)
     m_moving.removeAll(item);
     const bool waited = m_waiting.removeAll(item) > 0;
     if (!Holding() || waited || m_empty.contains(item)) {
+        const UIViewAnchor anchor(m_list);
         m_empty.remove(item);
         delete m_list->takeItem(m_list->row(item));
         return;
@@ -69,6 +72,7 @@ void UIChatListHold::Move(QListWidgetItem* item)
     if (!item)
         return;
     if (!Holding()) {
+        const UIViewAnchor anchor(m_list);
         PlaceNow(item);
         return;
     }
@@ -109,6 +113,7 @@ void UIChatListHold::PlaceNow(QListWidgetItem* item)
 
 void UIChatListHold::Release()
 {
+    const UIViewAnchor anchor(m_list);
     for (QListWidgetItem* item : qAsConst(m_empty))
         delete m_list->takeItem(m_list->row(item));
     m_empty.clear();

@@ -1,6 +1,7 @@
 #include "UIWSChatListPanelBase.h"
 #include "UIChatListHold.h"
 #include "UIChatListSelection.h"
+#include "UIViewAnchor.h"
 #include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
@@ -58,6 +59,8 @@ void UIWSChatListPanelBase::AddChatItem(MChatItemData* item, bool notify)
 {
     if (!item || item->GetItemType() != E_CHATITEMTYPE_VISITOR)
         return;
+    // A row set aside comes back where the chat goes: the rows in sight stay.
+    const UIViewAnchor anchor(this);
     const QString userId = item->GetUserId();
     QListWidgetItem* listItem = nullptr;
     UIWSChatRowBase* rowWidget = TakeSpareRow(&listItem);
@@ -161,6 +164,7 @@ void UIWSChatListPanelBase::SetAsideChatItem(const QString& userId)
         RemoveChatItem(userId, true);
         return;
     }
+    const UIViewAnchor anchor(this);
     DropSpareRow();
     m_listItems.remove(userId);
     m_rows.remove(userId);
@@ -174,8 +178,10 @@ void UIWSChatListPanelBase::SetAsideChatItem(const QString& userId)
 
 void UIWSChatListPanelBase::DropSpareRow()
 {
-    if (m_spareItem)
+    if (m_spareItem) {
+        const UIViewAnchor anchor(this);
         delete takeItem(row(m_spareItem));
+    }
     m_spareItem = nullptr;
     m_spareRow = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "UIContactTreeRowItem.h"
 #include "UIPlainText.h"
 #include "UIPointerHold.h"
+#include "UIViewAnchor.h"
 #include "UISingleton.h"
 
 #include "IUIFramePresenter.h"
@@ -407,6 +408,10 @@ int UIContactTreePanel::InsertRun(const QVector<PendingChange>& changes, int fir
 void UIContactTreePanel::ApplyPending()
 {
     m_layoutTimer->stop();
+    if (m_pending.isEmpty())
+        return;
+    // Rows going in or out above those in sight leave them where they are.
+    const UIViewAnchor anchor(this);
     // Taken first: a change may not add more while they are applied.
     const QVector<PendingChange> changes = std::exchange(m_pending, {});
     m_pendingAt.clear();

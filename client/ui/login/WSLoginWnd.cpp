@@ -380,6 +380,14 @@ bool WSLoginWnd::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void WSLoginWnd::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QLineEdit* first = m_ui->edit_user_name->text().isEmpty() ? m_ui->edit_user_name : m_ui->edit_password;
+    if (first->isEnabled())
+        first->setFocus(Qt::OtherFocusReason);
+}
+
 void WSLoginWnd::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();

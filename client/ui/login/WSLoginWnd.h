@@ -60,6 +60,9 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The keys go where the agent types first: his id, or his password once
+    // the id is there.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void StartUpLogin();

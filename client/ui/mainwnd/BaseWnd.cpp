@@ -1,4 +1,5 @@
 #include "BaseWnd.h"
+#include "UIWindowDrag.h"
 #include "UIBaseWndPresenter.h"
 #include "UIOwnedWindows.h"
 
@@ -314,7 +315,9 @@ bool BaseWnd::IsPopup() const
 
 void BaseWnd::ShowOwnTitleBarWithoutManager()
 {
-    if (m_trayFrame || !m_ui->m_titlePanel->isHidden() || IWindowControl::Instance().HasWindowManager())
+    // The main frames have their own header; the login frame has none.
+    if ((m_trayFrame && m_trayMainVariant) || !m_ui->m_titlePanel->isHidden()
+        || IWindowControl::Instance().HasWindowManager())
         return;
     m_ui->m_minBtn->hide();
     m_ui->m_storeBtn->hide();
@@ -326,6 +329,7 @@ void BaseWnd::ShowOwnTitleBarWithoutManager()
     constexpr int kTitleHeight = 30;
     m_ui->m_titlePanel->setFixedHeight(kTitleHeight);
     m_ui->m_titlePanel->show();
+    UIWindowDrag::Attach(m_ui->m_titlePanel);
     if (m_contentHeight > 0 && minimumHeight() == maximumHeight())
         setFixedHeight(m_contentHeight + kTitleHeight);
 }

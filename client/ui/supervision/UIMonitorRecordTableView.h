@@ -2,7 +2,9 @@
 
 #include "ObserverCommands.h"
 #include "UIMonitorTableViewBase.h"
+#include "UIViewAnchor.h"
 
+#include <QPersistentModelIndex>
 #include <QStringList>
 
 #include <algorithm>
@@ -42,12 +44,24 @@ protected:
         auto* record = qobject_cast<Record*>(info);
         if (!record)
             return false;
+        const UIViewAnchor anchor(this);
         m_model->AddData(record);
         return true;
     }
 
     void ClearRows() override { m_model->ClearData(); }
-    void RemoveRow(const QString& id) override { m_model->RemoveDataById(id); }
+    void RemoveRow(const QString& id) override
+    {
+        // A row leaving above those in sight moves none of them.
+        const UIViewAnchor anchor(this);
+        const bool hadCurrent = currentIndex().isValid();
+        const QPersistentModelIndex current = currentIndex();
+        m_model->RemoveDataById(id);
+        // The current row left: the view hands it and the selection to a
+        // neighbour, and the agent's next action would reach another visitor.
+        if (hadCurrent && !current.isValid())
+            selectionModel()->clear();
+    }
 
     QString CopyText(const QModelIndex& index) const override
     {

@@ -58,6 +58,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -319,6 +320,48 @@ bool ShowsAll(QWidget* widget, const QStringList& wanted, QString* missing)
         }
     }
     return true;
+}
+
+// A box the agent types into, on show.
+bool TakesTyping(QWidget* window)
+{
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled() || widget->window() != window)
+            continue;
+        if (auto* line = qobject_cast<QLineEdit*>(widget); line && !line->isReadOnly())
+            return true;
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(widget); plain && !plain->isReadOnly())
+            return true;
+        if (auto* rich = qobject_cast<QTextEdit*>(widget); rich && !rich->isReadOnly())
+            return true;
+    }
+    return false;
+}
+
+// Without a window manager nothing places or focuses a window but the
+// program: an opened window stands whole on its screen, not in the screen's
+// corner where the main window stands, and takes the keys where it has a box
+// to type in. Empty when all holds.
+QString PlacementFault(QWidget* window, QWidget* frame)
+{
+    QScreen* screen = window->screen();
+    if (!screen)
+        return QStringLiteral("the window has no screen");
+    const QRect area = screen->geometry();
+    const QRect outer = window->frameGeometry();
+    auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!area.contains(outer))
+        return QStringLiteral("the window stands off its screen (%1 on %2)").arg(text(outer), text(area));
+    if (outer.topLeft() == area.topLeft() && outer != area && frame && frame->frameGeometry().topLeft() == area.topLeft())
+        return QStringLiteral("the window stands in the screen's corner over the main window (%1)").arg(text(outer));
+    if (TakesTyping(window) && QApplication::activeWindow() != window) {
+        QWidget* active = QApplication::activeWindow();
+        return QStringLiteral("the window does not take the keys (active: %1)")
+            .arg(active ? QLatin1String(active->metaObject()->className()) : QStringLiteral("none"));
+    }
+    return QString();
 }
 
 QString Short(QString text, int size = 160)
@@ -909,8 +952,18 @@ private:
                 seen = QStringLiteral("the window lacks '%1': %2").arg(missing, Short(TextOf(window)));
             } else if (ScreenshotSupport::SampledColours(window->grab().toImage(), 3) < 4) {
                 seen = QStringLiteral("the window looks blank");
+            } else if (const QString fault = PlacementFault(window, Frame()); !fault.isEmpty()) {
+                seen = fault;
             } else {
                 done = true;
+                const QRect outer = window->frameGeometry();
+                Tell(QStringLiteral("door %1: %2 at %3,%4 %5x%6%7")
+                         .arg(Text(door.name), QLatin1String(window->metaObject()->className()))
+                         .arg(outer.x())
+                         .arg(outer.y())
+                         .arg(outer.width())
+                         .arg(outer.height())
+                         .arg(TakesTyping(window) ? QStringLiteral(", takes the keys") : QString()));
                 Keep(Text(door.name), window);
             }
             break;
@@ -1088,6 +1141,24 @@ private:
                 continue;
             left = true;
             QPointer<QWidget> target(window);
+            // A dialog leaves by Escape, as the agent leaves it; once.
+            auto* base = qobject_cast<BaseWnd*>(window);
+            const bool dialog = (base && base != Frame() && base->testAttribute(Qt::WA_DeleteOnClose))
+                                || qobject_cast<QDialog*>(window);
+            if (dialog && !qobject_cast<UILockWnd*>(window) && !m_escaped.contains(window)) {
+                m_escaped.insert(window);
+                Later([target] {
+                    if (!target || !target->isVisible())
+                        return;
+                    QWidget* keys = target->focusWidget() ? target->focusWidget() : target.data();
+                    QTest::keyClick(keys, Qt::Key_Escape);
+                });
+                continue;
+            }
+            if (dialog && m_escaped.contains(window))
+                Tell(QStringLiteral("door %1: Escape left %2 '%3' open")
+                         .arg(Text(m_doors.at(m_index).name), QLatin1String(window->metaObject()->className()),
+                              window->windowTitle()));
             Later([target] {
                 if (!target || !target->isVisible())
                     return;
@@ -1174,6 +1245,7 @@ private:
             if (!CloseOpened())
                 Tell(QStringLiteral("door %1: left open").arg(Text(door.name)));
             ++m_index;
+            m_escaped.clear();
             m_phase = Phase::Open;
             m_clock.invalidate();
             m_tries = 0;
@@ -1195,6 +1267,8 @@ private:
 
     QTimer m_timer;
     QElapsedTimer m_clock;
+    // Dialogs sent an Escape already.
+    QSet<QWidget*> m_escaped;
     bool m_synced = false;
     QElapsedTimer m_readyClock;
     QElapsedTimer m_setupClock;

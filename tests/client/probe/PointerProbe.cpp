@@ -14,14 +14,27 @@
 // TV_POINTER_NOTICES put notices up in the screen's corner; then it clicks the
 // last notice and types again. It tells "pointer probe: typed <n> box=<n>
 // active=<window>" after each stretch of typing, then "pointer probe: all done".
+//
+// With TV_POINTER_HAND=tree (editions 1 to 3) the hand works in the contact
+// tree while a crowd comes: the scenario's events "arrive-<k>" bring visitor
+// "v<k>". Once the first TV_POINTER_VISITORS are rows it scrolls the tree with
+// the wheel, and for each case of TV_POINTER_CASES ("<ms>") rests the pointer
+// on a visitor in sight, lets TV_POINTER_BURST more visitors arrive and
+// double-clicks <ms> later. It tells "pointer probe: case <ms> aimed=<vid>
+// invited=<vids the service was asked to invite> double-clicked=<vids the tree
+// reported>", then "pointer probe: all done".
 #include "ProbeWidgets.h"
 
 #include "ClientStartup.h"
 #include "TvprotoTesting.h"
 
+#include "MContactItemData.h"
 #include "UIChatItemData.h"
 #include "UINotifyMessageBox.h"
 #include "UIChatTreePanel.h"
+#include "UIContactTreeItemData.h"
+#include "UIContactTreePanel.h"
+#include "UIPointerHold.h"
 #include "UIWSChatRowBase.h"
 #include "UIWSChatTreePanel.h"
 
@@ -30,6 +43,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <X11/Xlib.h>
@@ -436,14 +450,175 @@ private:
     int m_typed = 0;
 };
 
+// Works in the contact tree while visitors keep arriving.
+class TreeHand : public XTestHand
+{
+public:
+    TreeHand()
+        : XTestHand(20)
+    {
+        m_visitors = qEnvironmentVariableIntValue("TV_POINTER_VISITORS");
+        m_burst = qMax(1, qEnvironmentVariableIntValue("TV_POINTER_BURST"));
+        m_cases = qEnvironmentVariable("TV_POINTER_CASES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+
+private:
+    enum class Stage { Find, Fill, Scroll, Aim, Settle, Clicking, Wait };
+    static constexpr int kOnlineVisitor = 12;
+
+    void Arrive(int count)
+    {
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << QStringLiteral("arrive-%1").arg(m_arrived++);
+        if (!TvprotoTesting::FireEventsTogether(names))
+            Tell(QStringLiteral("no events up to %1").arg(names.last()));
+    }
+    bool InTree(int visitor) const
+    {
+        QTreeWidgetItem* item = m_tree->FindContactTreeItem(QStringLiteral("v%1").arg(visitor), kOnlineVisitor);
+        return item && item->treeWidget() == m_tree;
+    }
+    QStringList Invited() const
+    {
+        QStringList vids;
+        for (const TvprotoTesting::Command& command : TvprotoTesting::Commands()) {
+            if (command.name == QLatin1String("DoExecConversationCmd"))
+                vids << command.Arg(QStringLiteral("visitorId"));
+        }
+        return vids;
+    }
+    void Wheel(unsigned int button, int notches)
+    {
+        for (int i = 0; i < notches; ++i) {
+            XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+            XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+        }
+        XFlush(m_display);
+    }
+    void DoubleClick()
+    {
+        Click();
+        Click();
+    }
+
+    void Tick() override
+    {
+        switch (m_stage) {
+        case Stage::Find:
+            m_tree = FindShown<UIContactTreePanel>();
+            if (!m_tree || !m_tree->isVisible())
+                return;
+            // What the tree tells the bus the agent double-clicked.
+            connect(m_tree, &UIContactTreePanel::S_OnContactDoubleClick, this, [this](MContactItemData* item) {
+                m_doubled << (item ? item->GetKey() : QStringLiteral("?"));
+            });
+            Arrive(m_visitors);
+            m_stage = Stage::Fill;
+            return;
+        case Stage::Fill:
+            for (int k = 0; k < m_visitors; ++k) {
+                if (!InTree(k))
+                    return;
+            }
+            MoveTo(m_tree->viewport()->mapToGlobal(m_tree->viewport()->rect().center()));
+            m_stage = Stage::Scroll;
+            return;
+        case Stage::Scroll:
+            // The agent rolls the wheel down into the visitors.
+            if (!m_tree->viewport()->underMouse())
+                return;
+            if (m_tree->verticalScrollBar()->value() < m_tree->verticalScrollBar()->maximum() / 2) {
+                Wheel(5, 1);
+                return;
+            }
+            m_stage = Stage::Aim;
+            return;
+        case Stage::Aim:
+            Aim();
+            return;
+        case Stage::Settle:
+            if (!m_tree->viewport()->underMouse())
+                return;
+            Arrive(m_burst);
+            QTimer::singleShot(m_case.toInt(), Qt::PreciseTimer, this, [this] {
+                DoubleClick();
+                m_clock.restart();
+                m_stage = Stage::Wait;
+            });
+            m_stage = Stage::Clicking;
+            return;
+        case Stage::Clicking:
+            return;
+        case Stage::Wait: {
+            const QStringList invited = Invited().mid(m_invitedBefore);
+            if (invited.isEmpty() && m_clock.elapsed() < ProbeScaled(3000))
+                return;
+            Tell(QStringLiteral("case %1 aimed=%2 invited=%3 double-clicked=%4")
+                     .arg(m_case, m_aimed, invited.isEmpty() ? QStringLiteral("-") : invited.join(QLatin1Char('+')),
+                          m_doubled.isEmpty() ? QStringLiteral("-") : m_doubled.join(QLatin1Char('+'))));
+            m_doubled.clear();
+            m_stage = Stage::Aim;
+            return;
+        }
+        }
+    }
+
+    void Aim()
+    {
+        if (m_cases.isEmpty()) {
+            Tell(QStringLiteral("all done"));
+            m_timer.stop();
+            return;
+        }
+        // Whatever the tree holds goes in before the next aim.
+        if (m_tree->Hold()->HasHeld() || m_tree->PendingCount() > 0) {
+            MoveTo(m_tree->window()->mapToGlobal(QPoint(m_tree->window()->width() * 3 / 4, 10)));
+            return;
+        }
+        // A visitor in the middle of the view not aimed at before: one
+        // invited already is no longer only browsing.
+        QTreeWidgetItem* item = m_tree->itemAt(m_tree->viewport()->rect().center());
+        while (item && m_tree->RowOf(item) && m_aimedBefore.contains(m_tree->RowOf(item)->GetKey()))
+            item = m_tree->itemBelow(item);
+        const UIContactTreeItemData* row = m_tree->RowOf(item);
+        if (!row || row->GetNodeType() != kOnlineVisitor) {
+            Tell(QStringLiteral("no visitor in the middle of the tree"));
+            m_timer.stop();
+            return;
+        }
+        m_case = m_cases.takeFirst();
+        m_aimed = row->GetKey();
+        m_aimedBefore << m_aimed;
+        m_invitedBefore = Invited().size();
+        MoveTo(m_tree->viewport()->mapToGlobal(m_tree->visualItemRect(item).center()));
+        m_stage = Stage::Settle;
+    }
+
+    Stage m_stage = Stage::Find;
+    QPointer<UIContactTreePanel> m_tree;
+    int m_visitors = 0;
+    int m_burst = 1;
+    int m_arrived = 0;
+    int m_invitedBefore = 0;
+    QStringList m_cases;
+    QString m_case;
+    QString m_aimed;
+    QStringList m_doubled;
+    QStringList m_aimedBefore;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     std::unique_ptr<QObject> hand;
-    if (qEnvironmentVariable("TV_POINTER_HAND") == QLatin1String("notice"))
+    const QString which = qEnvironmentVariable("TV_POINTER_HAND");
+    if (which == QLatin1String("notice"))
         hand = std::make_unique<NoticeHand>();
+    else if (which == QLatin1String("tree"))
+        hand = std::make_unique<TreeHand>();
     else
         hand = std::make_unique<PointerHand>();
     return ClientStartup::Run(&app);
