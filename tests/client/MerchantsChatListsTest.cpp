@@ -1,5 +1,6 @@
 // The edition-4 open-chat and recent-chat lists: order, counters, unread
 // counts, the records that survive re-created rows, and removal.
+#include "IUIChatCloseGate.h"
 #include "PagesTestSupport.h"
 #include "ListPlaceCases.h"
 
@@ -35,6 +36,16 @@ protected:
         PagesFixture::SetUp();
         ClientMetaTypes::Register();
         qRegisterMetaType<MChatItemData*>("MChatItemData*");
+        // The lists alone: a controller an earlier test of this process wired
+        // would otherwise judge the rows' closes by its own agent's rights.
+        m_gate = IUIChatCloseGate::Instance();
+        IUIChatCloseGate::Install(nullptr);
+    }
+
+    void TearDown() override
+    {
+        IUIChatCloseGate::Install(m_gate);
+        PagesFixture::TearDown();
     }
 
     // A visitor chat; times are epoch milliseconds.
@@ -76,6 +87,9 @@ protected:
     }
 
     std::vector<std::unique_ptr<MChatItemData>> m_items;
+
+private:
+    IUIChatCloseGate* m_gate = nullptr;
 };
 
 // A list that tells which rows in sight are not where the view's own placing
