@@ -60,10 +60,14 @@ void PrintEdition(Edition edition)
         return;
     const auto v = [&](const char* key) { return g_readings[edition].value(key, -1); };
     const char* name = ClientRun::EditionName(edition);
-    std::printf("%s: %d of %d lines reached the chat area; the latest %.0f ms after its time, the last line %.0f "
-                "ms, the median %.0f ms: ratio %.2f (goal <= 1, a line within %.0f ms)\n",
-                name, int(v("lines")), BurstScenario::kLines, v("late_max_ms"), v("last_line_late_ms"),
-                v("late_median_ms"), v("late_max_ms") / kLateGoalMs, kLateGoalMs);
+    // A line that never came is later than any: the goal is not met then.
+    const bool allCame = int(v("lines")) == BurstScenario::kLines;
+    std::printf("%s: %d of %d lines reached the chat area%s; the latest %.0f ms after its time, the last line %.0f "
+                "ms, the median %.0f ms: ratio %s (goal <= 1, every line within %.0f ms)\n",
+                name, int(v("lines")), BurstScenario::kLines, allCame ? "" : " (LINES MISSING)", v("late_max_ms"),
+                v("last_line_late_ms"), v("late_median_ms"),
+                allCame ? QByteArray::number(v("late_max_ms") / kLateGoalMs, 'f', 2).constData() : "inf",
+                kLateGoalMs);
     std::printf("%s: the stand-in handed a line over at most %.0f ms after its time; from there to the chat area "
                 "at most %.1f ms\n",
                 name, v("played_late_ms"), v("own_late_ms"));

@@ -7,7 +7,9 @@
 // supervision model into the table (MonitorScenario). The probe notes the
 // longest gap of a 1 ms timer on the GUI thread and the processor time spent
 // handling the updates; the same run without the page opened gives the time
-// the updates take with no table, and the ratio of the two is printed.
+// the updates take with no table, and the ratio of the two is printed. The
+// GUI thread's processor time in the quiet second and a half before the
+// updates tells whether the open page rests when nothing changes.
 #include "BenchRatios.h"
 #include "ClientRun.h"
 #include "MonitorScenario.h"
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr double kGoalMs = 50;
+// A hundredth of the GUI thread while nothing happens.
+constexpr double kIdleGoalMsPerS = 10;
 QMap<QByteArray, double> g_withTable;
 QMap<QByteArray, double> g_withoutTable;
 
@@ -64,6 +68,10 @@ int main(int argc, char** argv)
         std::printf("longest GUI-thread gap while the table of %d visitors takes %d updates: %.1f ms (goal <= %.0f "
                     "ms)\n",
                     int(g_withTable.value("rows")), MonitorScenario::kUpdates, g_withTable.value("gap_ms"), kGoalMs);
+        std::printf("GUI-thread processor time while the page is open and nothing changes: %.1f ms a second, "
+                    "%.1f without the page: ratio %.2f (goal <= 1, at most %.0f ms a second)\n",
+                    g_withTable.value("idle_ms_per_s"), g_withoutTable.value("idle_ms_per_s", -1),
+                    g_withTable.value("idle_ms_per_s") / kIdleGoalMsPerS, kIdleGoalMsPerS);
         const double without = g_withoutTable.value("handling_ms", -1);
         std::printf("handling the updates: %.1f ms with the table, %.1f ms without: ratio %.2f\n",
                     g_withTable.value("handling_ms"), without,

@@ -70,8 +70,12 @@ void MonitorTableWatch::Tick()
         const double window = at - kUpdatesAtMs;
         const double handlingMs =
             (ProbeApplication::HandlingNs() - m_updatesFromNs - double(m_idleNs) / m_idleMs * window) / 1e6;
-        std::printf("monitor probe: report rows=%d gap_ms=%.1f handling_ms=%.1f\n", TableRows(), m_longestGapMs,
-                    handlingMs);
+        // With the page open and nothing arriving the GUI thread should rest:
+        // a cell that asks for its own repaint shows here, and also made the
+        // handling figure, which subtracts this share, come out negative.
+        const double idleMsPerS = m_idleMs > 0 ? m_idleNs / 1e6 / (m_idleMs / 1000) : -1;
+        std::printf("monitor probe: report rows=%d gap_ms=%.1f handling_ms=%.1f idle_ms_per_s=%.1f\n", TableRows(),
+                    m_longestGapMs, handlingMs, idleMsPerS);
         std::fflush(stdout);
     }
 }

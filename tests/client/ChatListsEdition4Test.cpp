@@ -265,6 +265,23 @@ TEST_F(ChatListsEdition4, TheRecentListHoldsAtMostFiftyNewestFirst)
     recent.Detach(&heard);
 }
 
+// A full recent list lets its oldest row go, but the chat may still be open:
+// its page and robot state stay, and its visitor's lines still reach it.
+TEST_F(ChatListsEdition4, TheRecentListsOldestRowGoesAloneWhenItsChatIsStillOpen)
+{
+    UIWSRecentChatTreeModel recent;
+    recent.Init();
+    recent.SetUserId(kAgent);
+    QSignalSpy removals(Bus(), &CommonSignalController::S_RemoveChatItem);
+
+    const int total = UIWSRecentChatTreeModel::kLimit + 2;
+    for (int i = 1; i <= total; ++i)
+        AddChat(Seed(QString::number(i)));
+    EXPECT_FALSE(UserIds(recent).contains(QStringLiteral("v1")));
+    EXPECT_TRUE(UserIds(m_current).contains(QStringLiteral("v1")));
+    EXPECT_EQ(removals.count(), 0);
+}
+
 // The company strip's model: silent before "INIT", which may come again with
 // the same record, and the chat count as the agent's chats over all chats.
 TEST_F(ChatListsEdition4, CompanyInformationIsAnnouncedOnInitAndCountsTheAgentsChatsOverAll)

@@ -33,6 +33,8 @@ namespace {
 using namespace ClientProgram;
 
 const QString kCommandsProbe = QStringLiteral("tv_client_commands_probe");
+// Two more chats than edition 4's recent list holds (50).
+constexpr int kManyChats = 52;
 
 // Each visitor N has a chat cN that opens, a first message "你好N" and a
 // later one "还在吗N"; visitor 4 asks the robot twice.
@@ -437,6 +439,57 @@ TEST_P(CommandsProgram, AHeldChatNamesItsVisitorAsEveryOtherPlaceDoes)
             }
         }
     }
+}
+
+// The commands scenario with many more visitors, each of whom opens a chat
+// and says "你好N", one every 40 ms from a second after the login; visitor 1
+// writes "还在吗1" when the hand fires it.
+QByteArray ManyChatsScenario(int chats)
+{
+    QJsonObject scenario = QJsonDocument::fromJson(CommandsScenario()).object();
+    QJsonArray visitors;
+    QJsonArray events;
+    for (int n = 1; n <= chats; ++n) {
+        const QString id = QString::number(n);
+        const QString vid = QStringLiteral("v") + id;
+        const QString chatId = QStringLiteral("c") + id;
+        const int at = 1000 + 40 * n;
+        visitors.append(QJsonObject{{"vid", vid}, {"staticId", QStringLiteral("st") + id}, {"siteId", "s1"},
+                                    {"status", "1"}});
+        events.append(QJsonObject{{"name", chatId + QStringLiteral("-opens")}, {"type", "chatOpen"}, {"at", at},
+                                  {"data", QJsonObject{{"chatId", chatId}, {"vid", vid},
+                                                       {"staticId", QStringLiteral("st") + id},
+                                                       {"customerId", "8001"}, {"customerName", "林晓"},
+                                                       {"siteId", "s1"}, {"chat_type", "1"}}}});
+        events.append(QJsonObject{{"name", chatId + QStringLiteral("-writes")}, {"type", "message"}, {"at", at + 10},
+                                  {"data", QJsonObject{{"chatId", chatId}, {"fromUserId", vid}, {"toUserId", "8001"},
+                                                       {"msg", QStringLiteral("你好") + id},
+                                                       {"colleagueMessage", "0"}}}});
+    }
+    events.append(QJsonObject{{"name", "c1-writes-again"}, {"type", "message"},
+                              {"data", QJsonObject{{"chatId", "c1"}, {"fromUserId", "v1"}, {"toUserId", "8001"},
+                                                   {"msg", "还在吗1"}, {"colleagueMessage", "0"}}}});
+    scenario.insert(QStringLiteral("visitors"), visitors);
+    scenario.insert(QStringLiteral("events"), events);
+    scenario.remove(QStringLiteral("robot"));
+    return QJsonDocument(scenario).toJson();
+}
+
+// A quiet chat after more newer chats than edition 4's recent list holds:
+// the list lets its row go, but the chat is still open and keeps its page,
+// where the visitor's next line arrives as well.
+TEST_P(CommandsProgram, AQuietChatKeepsItsPageWhenNewerChatsFillTheRecentList)
+{
+    const Style style = GetParam();
+    ASSERT_TRUE(Start(style, ManyChatsScenario(kManyChats), "manychats"));
+    RunningClient& client = m_running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
+        << client.Errors().constData();
+    const QByteArray told = client.Errors();
+    EXPECT_EQ(RowState(CommandsTold(told, "manychats rows"), "v1"), 2) << told.constData();
+    const QString page = CommandsTold(told, "manychats page");
+    EXPECT_TRUE(page.contains(QStringLiteral("你好1"))) << told.constData();
+    EXPECT_TRUE(page.contains(QStringLiteral("还在吗1"))) << told.constData();
 }
 
 // A visitor on the sites who begins a chat with a colleague shows as

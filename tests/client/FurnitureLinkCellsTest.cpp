@@ -60,6 +60,44 @@ TEST(FurnitureLinkCells, OnlyLinkColumnsOfKnownRowsGetLabels)
     EXPECT_FALSE(view.indexWidget(model.index(1, 3)));
 }
 
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The link cells' labels are restyled as their rows paint: a restyle that
+// changes nothing must not ask for another paint, or a shown table repaints
+// itself for ever and keeps the GUI thread busy with nothing changing.
+TEST(FurnitureLinkCells, AShownTableWithNothingChangingStopsPainting)
+{
+    FakeChatTableModel model;
+    QTableView view;
+    view.setModel(&model);
+    view.setItemDelegate(new ChatTableViewItemDelegate(&view));
+    view.resize(800, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TvTestTime::Scaled(5000)));
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return view.indexWidget(model.index(0, 3)) != nullptr; }));
+    view.selectRow(0);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+}
+
 class UrlRecorder : public QObject
 {
     Q_OBJECT

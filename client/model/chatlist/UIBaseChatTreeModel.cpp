@@ -391,6 +391,11 @@ void UIBaseChatTreeModel::TwinkleChatItemByChatId(const QString& chatId)
 void UIBaseChatTreeModel::RemoveChatItem(const QString& userId)
 {
     emit S_RemoveChatItem(userId);
+    RemoveListRow(userId);
+}
+
+void UIBaseChatTreeModel::RemoveListRow(const QString& userId)
+{
     NotifyValue(ObserverCmd::RemoveChatItem, userId);
     DropChatItem(userId);
 }

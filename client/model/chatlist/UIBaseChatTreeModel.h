@@ -105,6 +105,8 @@ protected:
     void TwinkleChatItem(MChatItemData* item);
     void TwinkleChatItemByChatId(const QString& chatId);
     void RemoveChatItem(const QString& userId);
+    // The list's own row goes, and nothing else hears of it.
+    void RemoveListRow(const QString& userId);
     void DropChatItem(const QString& userId);
     void DropChatItemByData(QObject* info);
     void ChangeChatItemState(const QString& userId, const QString& chatId, ECHATITEMSTATE state);

@@ -76,7 +76,10 @@ void UIWSRecentChatTreeModel::TrimRecentChatItems()
     // than kLimit items.
     while (m_itemList.size() >= kLimit) {
         MChatItemData* oldest = m_itemList.last();
-        RemoveChatItem(oldest->GetUserId());
+        // Only this list's row: the chat's page and robot state belong to
+        // the open-chat list, which may still hold the chat (a quiet one
+        // after fifty newer ones); a removal told on the bus would end them.
+        RemoveListRow(oldest->GetUserId());
         if (!m_itemList.contains(oldest))
             continue;
         // An older item of a party that got a second one is not under its

@@ -41,6 +41,11 @@ void ClickedLabel::resizeEvent(QResizeEvent* event)
 
 void ClickedLabel::SetSelected(bool selected)
 {
+    // The tables call this as each row paints; a new style sheet asks for
+    // another paint, so the same one is not set again.
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
     setStyleSheet(QString::fromLatin1(selected ? kSelectedStyle : kNormalStyle));
 }
 

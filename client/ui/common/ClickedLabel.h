@@ -30,4 +30,5 @@ private:
     void ShowElided();
 
     QString m_link;
+    bool m_selected = false;
 };

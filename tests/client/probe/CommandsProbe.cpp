@@ -626,6 +626,8 @@ private:
             AddColleagueChat();
         else if (name == QLatin1String("closedchat"))
             AddClosedChat();
+        else if (name == QLatin1String("manychats"))
+            AddManyChats();
         else
             Tell(QStringLiteral("unknown case %1").arg(name));
     }
@@ -1200,6 +1202,27 @@ private:
         Step(QStringLiteral("closedchat report"), [this] {
             Tell(QStringLiteral("closedchat after=%1").arg(VisitorStateShown(QStringLiteral("v1001"))));
             Report(QStringLiteral("closedchat"), QStringLiteral("v1001"));
+            return true;
+        });
+    }
+
+    // The first of many chats, opened from its row once the last has come;
+    // then its visitor writes again.
+    void AddManyChats()
+    {
+        WaitFor(QStringLiteral("manychats window"), [] { return Frame() != nullptr; });
+        WaitAtMost(QStringLiteral("manychats last row"), [] { return RowState(QStringLiteral("v52")) == 2; });
+        Settle(QStringLiteral("manychats"));
+        WaitAtMost(QStringLiteral("manychats first row"), [] { return ClickRow(QStringLiteral("v1")); });
+        WaitAtMost(QStringLiteral("manychats first page"),
+                   [] { return PageText().contains(QStringLiteral("你好1")); });
+        Step(QStringLiteral("manychats writes again"), [] {
+            Fire(QStringLiteral("c1-writes-again"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("manychats again"), [] { return PageText().contains(QStringLiteral("还在吗1")); });
+        Step(QStringLiteral("manychats report"), [this] {
+            Report(QStringLiteral("manychats"), QStringLiteral("v1"));
             return true;
         });
     }
