@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -156,14 +157,15 @@ TEST_F(MonitorChatTableModelTest, SortTable)
         {8, Qt::AscendingOrder, {"b", "a", "c"}},   // numbers; no number counts as 0
         {6, Qt::AscendingOrder, {"c", "a", "b"}},   // by id, not by the name shown
     };
+    qRegisterMetaType<QList<QPersistentModelIndex>>();
+    qRegisterMetaType<QAbstractItemModel::LayoutChangeHint>();
     for (const Case& c : cases) {
-        QSignalSpy changed(&m_model, &QAbstractItemModel::dataChanged);
+        // The rows move as a layout change, so the view's selection goes with them.
+        QSignalSpy layout(&m_model, &QAbstractItemModel::layoutChanged);
         QSignalSpy reset(&m_model, &QAbstractItemModel::modelReset);
         m_model.sort(c.column, c.order);
         EXPECT_EQ(Column(m_model, 2, Qt::UserRole), c.users) << c.column << " " << c.order;
-        ASSERT_EQ(changed.count(), 1);
-        EXPECT_EQ(changed.at(0).at(0).toModelIndex(), m_model.index(0, 0));
-        EXPECT_EQ(changed.at(0).at(1).toModelIndex(), m_model.index(2, 10));
+        EXPECT_EQ(layout.count(), 1);
         EXPECT_EQ(reset.count(), 0);
     }
 }
@@ -306,6 +308,59 @@ TEST_F(MonitorChatTableViewTest, LeftClickReportsRowRightClickCopiesWholeAddress
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("https://shop.example/v3?from=ad&x=1"));
     ASSERT_EQ(bus.count(), 2);
     EXPECT_EQ(bus.at(1).at(0).value<MMonitorChatData*>(), m_records[2].get());
+}
+
+// The copy menu runs modally while the table goes on: a sort or a row
+// leaving moves the rows under it. 复制 and the row report then take the
+// visitor the menu was opened on, and nothing once his row has left.
+TEST_F(MonitorChatTableViewTest, TheCopyMenuKeepsToItsVisitorWhileRowsMove)
+{
+    const struct {
+        const char* name;
+        int row;
+        std::function<void(UIMonitorChatTableView&)> meanwhile;
+        const char* copied;
+        int reported; // the record reported, or -1
+    } cases[] = {
+        {"sorted", 0, [](UIMonitorChatTableView& view) { view.sortByColumn(2, Qt::AscendingOrder); }, "kw-v1", 0},
+        {"a row above leaves", 1,
+         [](UIMonitorChatTableView& view) { view.UpdateValue(QStringLiteral("REMOVE_ITEM"), QStringLiteral("v1")); },
+         "kw-v2", 1},
+        {"its row leaves", 1,
+         [](UIMonitorChatTableView& view) { view.UpdateValue(QStringLiteral("REMOVE_ITEM"), QStringLiteral("v2")); },
+         "before", -1},
+    };
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, TvTestTime::Scaled(5000)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_view.UpdateObject(QStringLiteral("CLEAR_TABLE"), nullptr);
+        AddAll();
+        QSignalSpy bus(CommonSignalController::GetInstance(), &CommonSignalController::S_OnClickMonitorChatItem);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        bool menuSeen = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            menuSeen = true;
+            c.meanwhile(m_view);
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("复制"))
+                    action->trigger();
+            }
+            menu->close();
+        });
+        QTest::mouseClick(m_view.viewport(), Qt::RightButton, {}, CellCentre(c.row, 5));
+        EXPECT_TRUE(menuSeen);
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.copied);
+        if (c.reported < 0) {
+            EXPECT_EQ(bus.count(), 0);
+        } else {
+            ASSERT_EQ(bus.count(), 1);
+            EXPECT_EQ(bus.at(0).at(0).value<MMonitorChatData*>(), m_records[c.reported].get());
+        }
+    }
 }
 
 TEST_F(MonitorChatTableViewTest, WatchingWithoutItsRightIsRefused)

@@ -25,14 +25,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QPersistentModelIndex>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -69,6 +74,13 @@ std::unique_ptr<MMonitorVisitorData> MonitorVisitorRow(const VisitorFixture& giv
 QString Cell(const QAbstractItemModel& model, int row, int column, int role = Qt::DisplayRole)
 {
     return model.data(model.index(row, column), role).toString();
+}
+
+// Spies of layoutChanged take its arguments' types.
+void RegisterLayoutTypes()
+{
+    qRegisterMetaType<QList<QPersistentModelIndex>>();
+    qRegisterMetaType<QAbstractItemModel::LayoutChangeHint>();
 }
 
 // ---- the table model -------------------------------------------------------
@@ -222,14 +234,84 @@ TEST(MonitorVisitorTableModel, SortOrderIsReversedAndTextual)
         {3, Qt::DescendingOrder, "b"},
         {6, Qt::AscendingOrder, "b"},
     };
+    RegisterLayoutTypes();
     for (const auto& sort : sorts) {
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
         model.sort(sort.column, sort.order);
         EXPECT_EQ(Cell(model, 0, 0), QLatin1String(sort.firstVid)) << sort.column << " " << sort.order;
-        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(layout.count(), 1);
     }
     model.sort(10, Qt::AscendingOrder); // no defined order, but still two rows
     EXPECT_EQ(model.rowCount(), 2);
+}
+
+// A header sort moves the rows as a layout change: every persistent index
+// (the view's selection, current cell and cell widgets hold them) stays on
+// its visitor, and so do they when a row leaves or arrives afterwards; an
+// arrival goes last, where the table has always put it.
+TEST(MonitorVisitorTableModel, SortKeepsPersistentIndexesWithTheirVisitors)
+{
+    const VisitorFixture visitors[] = {
+        {"v1", E_VISITOR_STATUS_BROWSE, "", "", "300"},
+        {"v2", E_VISITOR_STATUS_CHAT, "", "", "100"},
+        {"v3", E_VISITOR_STATUS_BROWSE, "", "", "200"},
+        {"v4", E_VISITOR_STATUS_CHAT, "", "", "100"},
+    };
+    const struct {
+        const char* name;
+        int column;
+        Qt::SortOrder order;
+        QStringList vids;
+        int layoutChanges;
+    } cases[] = {
+        // Ascending puts the greatest text first; equal keys keep their order.
+        {"ascending", 7, Qt::AscendingOrder, {"v1", "v3", "v2", "v4"}, 1},
+        {"descending", 7, Qt::DescendingOrder, {"v2", "v4", "v3", "v1"}, 1},
+        {"names", 1, Qt::AscendingOrder, {"v4", "v3", "v2", "v1"}, 1},
+        {"equal keys", 6, Qt::AscendingOrder, {"v2", "v4", "v1", "v3"}, 1},
+        {"buttons column", 10, Qt::DescendingOrder, {"v1", "v2", "v3", "v4"}, 0},
+        {"hidden id column", 0, Qt::AscendingOrder, {"v1", "v2", "v3", "v4"}, 0},
+    };
+    RegisterLayoutTypes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIMonitorVisitorTableModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        std::vector<std::unique_ptr<MMonitorVisitorData>> records;
+        for (const VisitorFixture& given : visitors) {
+            records.push_back(MonitorVisitorRow(given));
+            model.AddData(records.back().get());
+        }
+        // One persistent cell per row in a column of its own, as a view holds them.
+        QMap<QString, QPersistentModelIndex> held;
+        for (int row = 0; row < model.rowCount(); ++row)
+            held.insert(Cell(model, row, 0), QPersistentModelIndex(model.index(row, 1 + row * 3)));
+        QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        model.sort(c.column, c.order);
+        QStringList order;
+        for (int row = 0; row < model.rowCount(); ++row)
+            order << Cell(model, row, 0);
+        EXPECT_EQ(order, c.vids);
+        EXPECT_EQ(layout.count(), c.layoutChanges);
+        EXPECT_EQ(changed.count(), 0);
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            const int arrival = it.key().mid(1).toInt() - 1;
+            ASSERT_TRUE(it.value().isValid()) << it.key().toStdString();
+            EXPECT_EQ(Cell(model, it.value().row(), 0), it.key());
+            EXPECT_EQ(it.value().column(), 1 + arrival * 3);
+        }
+
+        // After the sort a visitor leaves and another arrives.
+        model.RemoveDataById(QStringLiteral("v3"));
+        auto late = MonitorVisitorRow({"v5", E_VISITOR_STATUS_BROWSE, "", "", "999"});
+        model.AddData(late.get());
+        EXPECT_FALSE(held.value(QStringLiteral("v3")).isValid());
+        EXPECT_EQ(Cell(model, model.rowCount() - 1, 0), QStringLiteral("v5"));
+        for (const QString& vid : {QStringLiteral("v1"), QStringLiteral("v2"), QStringLiteral("v4")})
+            EXPECT_EQ(Cell(model, held.value(vid).row(), 0), vid);
+    }
 }
 
 // ---- the supervision model and its batch invitation --------------------------
@@ -367,6 +449,49 @@ TEST_F(MonitorVisitorsControl, SelectedVisitorIsInvited)
     emit CommonSignalController::GetInstance()->S_OnClickMonitorVisitorItem(m_view.TableModel()->GetDataById("v1"));
     m_model->ForceInviteSelectedVisitor();
     EXPECT_EQ(InvitedVisitors(), QStringList{"v1:forceInvite"});
+}
+
+// The agent selects a visitor, then sorts by a header: the selection, the
+// current row and the row's buttons go with the visitor, and the buttons of
+// the selected row and the page's own invitation both reach him.
+TEST_F(MonitorVisitorsControl, AHeaderSortKeepsTheSelectionAndTheRowButtonsWithTheVisitor)
+{
+    Arrive({"v1", E_VISITOR_STATUS_BROWSE, "", "", "100"});
+    Arrive({"v2", E_VISITOR_STATUS_BROWSE, "", "", "300"});
+    Arrive({"v3", E_VISITOR_STATUS_BROWSE, "", "", "200"});
+    const QAbstractItemModel* model = m_view.model();
+    const int buttonsColumn = 10;
+    m_view.resize(1800, 400);
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, TvTestTime::Scaled(5000)));
+    TV_TRY_ASSERT_TRUE(m_view.indexWidget(model->index(2, buttonsColumn)) != nullptr, 5000);
+    QWidget* hisButtons = m_view.indexWidget(model->index(0, buttonsColumn));
+    QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, m_view.visualRect(model->index(0, 1)).center());
+    ASSERT_EQ(m_view.selectionModel()->selectedRows().value(0).row(), 0);
+
+    // "进入时间": ascending on the first click, the greatest time first.
+    QHeaderView* header = m_view.horizontalHeader();
+    const int timeColumn = 7;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(timeColumn) + header->sectionSize(timeColumn) / 2,
+                             header->height() / 2));
+    ASSERT_EQ(Cell(*model, 0, 0), QStringLiteral("v2"));
+    ASSERT_EQ(Cell(*model, 2, 0), QStringLiteral("v1"));
+    const QModelIndexList selected = m_view.selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(Cell(*model, selected.first().row(), 0).toStdString(), "v1");
+    EXPECT_EQ(Cell(*model, m_view.currentIndex().row(), 0).toStdString(), "v1");
+    EXPECT_EQ(m_view.indexWidget(model->index(2, buttonsColumn)), hisButtons);
+
+    // The row repaints, then the agent clicks 邀请 in the row he selected.
+    m_view.viewport()->repaint();
+    auto* buttons = qobject_cast<UI_TableViewItem_Widget_Btns*>(
+        m_view.indexWidget(model->index(selected.first().row(), buttonsColumn)));
+    ASSERT_NE(buttons, nullptr);
+    TvprotoTesting::ClearCommands();
+    buttons->findChild<QToolButton*>("m_inviteBtn")->click();
+    m_model->ForceInviteSelectedVisitor();
+    EXPECT_EQ(InvitedVisitors().join(QLatin1Char(' ')).toStdString(), "v1:invite v1:forceInvite");
 }
 
 TEST_F(MonitorVisitorsControl, ButtonsFollowTheVisitorStatus)

@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <algorithm>
 #include <initializer_list>
+#include <numeric>
 
 // What the supervisor's two table models share: rows that point at records
 // the supervision model owns (never freed here), an index of them by id,
@@ -66,15 +68,25 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override { return QAbstractTableModel::flags(index); }
 
     // The orders are reversed: ascending puts the greatest value first, as
-    // the tables have always shown it.
+    // the tables have always shown it. The rows move as a layout change, so
+    // the view's selection, current cell and cell widgets go with their
+    // records, not stay at their row numbers over other visitors.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override
     {
-        if (IsSortable(column)) {
-            std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Record* a, const Record* b) {
-                return order == Qt::AscendingOrder ? Less(b, a, column) : Less(a, b, column);
-            });
+        if (!IsSortable(column) || m_rows.size() < 2)
+            return;
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QVector<int> moved = SortedRowOrder(column, order);
+        QVector<int> newRowOf(moved.size());
+        QList<Record*> sorted;
+        sorted.reserve(moved.size());
+        for (int row = 0; row < moved.size(); ++row) {
+            sorted.append(m_rows.at(moved.at(row)));
+            newRowOf[moved.at(row)] = row;
         }
-        EmitAllChanged();
+        m_rows = sorted;
+        MovePersistentRows(newRowOf);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
     void ClearData()
@@ -155,10 +167,28 @@ protected:
         return -1;
     }
 
-    void EmitAllChanged()
+    // The old row numbers in their sorted order; equal keys keep theirs.
+    QVector<int> SortedRowOrder(int column, Qt::SortOrder order) const
     {
-        if (!m_rows.isEmpty())
-            emit dataChanged(index(0, 0), index(m_rows.size() - 1, columnCount() - 1));
+        QVector<int> rows(m_rows.size());
+        std::iota(rows.begin(), rows.end(), 0);
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            const Record* left = m_rows.at(a);
+            const Record* right = m_rows.at(b);
+            return order == Qt::AscendingOrder ? Less(right, left, column) : Less(left, right, column);
+        });
+        return rows;
+    }
+
+    // Every persistent index of old row r goes to row newRowOf[r], same column.
+    void MovePersistentRows(const QVector<int>& newRowOf)
+    {
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& old : before)
+            after.append(index(newRowOf.value(old.row()), old.column()));
+        changePersistentIndexList(before, after);
     }
 
     Record* RecordById(const QString& id) const { return m_index.value(id); }

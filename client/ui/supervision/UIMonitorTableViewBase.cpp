@@ -78,11 +78,13 @@ void UIMonitorTableViewBase::mouseReleaseEvent(QMouseEvent* event)
     // takes the same path here, the menu first, then the row report.
     if (event->button() != Qt::RightButton || !m_rightPress)
         return;
-    const QModelIndex index = indexAt(event->pos());
+    // The menu runs modally: rows may move or leave before the row report.
+    const QPersistentModelIndex index = indexAt(event->pos());
     if (!index.isValid() || index != m_rightPressIndex)
         return;
     Slot_RBtnClicked(index);
-    R_OnClicked(index);
+    if (index.isValid())
+        R_OnClicked(index);
 }
 
 QString UIMonitorTableViewBase::CopyText(const QModelIndex& index) const
@@ -105,6 +107,9 @@ void UIMonitorTableViewBase::Slot_RBtnClicked(QModelIndex index)
 
 void UIMonitorTableViewBase::Slot_ItemCopy_Clicked()
 {
+    // The row left while the menu was open: the clipboard keeps what it held.
+    if (!m_menuIndex.isValid())
+        return;
     QApplication::clipboard()->setText(CopyText(m_menuIndex), QClipboard::Clipboard);
 }
 

@@ -57,6 +57,8 @@ private:
 
     bool m_rightPress = false;
     QMenu* m_copyMenu = nullptr;
-    QModelIndex m_menuIndex;
+    // Follows its row while the menu is open: a sort or a row leaving above
+    // must not copy another visitor's cell.
+    QPersistentModelIndex m_menuIndex;
     QPersistentModelIndex m_rightPressIndex;
 };

@@ -23,6 +23,15 @@
 // double-clicks <ms> later. It tells "pointer probe: case <ms> aimed=<vid>
 // invited=<vids the service was asked to invite> double-clicked=<vids the tree
 // reported>", then "pointer probe: all done".
+//
+// With TV_POINTER_HAND=sort (edition 4) the hand opens the visitor monitor
+// from the navigation column once the scenario's events "arrive-<k>" brought
+// the TV_POINTER_VISITORS visitors "v<k>", clicks the first row, clicks the
+// header of column TV_POINTER_SORT TV_POINTER_CLICKS times, then clicks 邀请
+// in the row the table shows selected. It tells "pointer probe: case sort
+// aimed=<vid clicked> selected=<vid of the selected row after the sort>
+// current=<vid of the current row> invited=<vids the service was asked to
+// invite>", then "pointer probe: all done".
 #include "ProbeWidgets.h"
 
 #include "ClientStartup.h"
@@ -32,19 +41,25 @@
 #include "UIChatItemData.h"
 #include "UINotifyMessageBox.h"
 #include "UIChatTreePanel.h"
+#include "MerchantsEditionMainWnd.h"
 #include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
+#include "UIMonitorVisitorTableView.h"
 #include "UIPointerHold.h"
 #include "UIWSChatRowBase.h"
 #include "UIWSChatTreePanel.h"
+#include "UI_TableViewItem_Widget_Btns.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -608,6 +623,169 @@ private:
     QStringList m_aimedBefore;
 };
 
+
+// Selects a visitor in edition 4's visitor monitor, sorts by a header and
+// invites from the row the table shows selected.
+class SortHand : public XTestHand
+{
+public:
+    SortHand()
+        : XTestHand(40)
+    {
+        m_visitors = qEnvironmentVariableIntValue("TV_POINTER_VISITORS");
+        m_sortColumn = qEnvironmentVariableIntValue("TV_POINTER_SORT");
+        m_clicks = qMax(1, qEnvironmentVariableIntValue("TV_POINTER_CLICKS"));
+    }
+
+private:
+    enum class Stage { Find, Fill, Select, Sort, Sorted, Reach, Invite, Wait, Done };
+    static constexpr int kButtonsColumn = 10;
+
+    QString VidAt(int row) const { return m_table->model()->index(row, 0).data().toString(); }
+    QStringList Order() const
+    {
+        QStringList vids;
+        for (int row = 0; row < m_table->model()->rowCount(); ++row)
+            vids << VidAt(row);
+        return vids;
+    }
+    int SelectedRow() const
+    {
+        const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().row() : -1;
+    }
+    QPoint CellSpot(int row, int column) const
+    {
+        return m_table->viewport()->mapToGlobal(m_table->visualRect(m_table->model()->index(row, column)).center());
+    }
+    QPoint HeaderSpot(int column) const
+    {
+        QHeaderView* header = m_table->horizontalHeader();
+        return header->viewport()->mapToGlobal(
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+    }
+    QStringList Invited() const
+    {
+        QStringList vids;
+        for (const TvprotoTesting::Command& command : TvprotoTesting::Commands()) {
+            if (command.name == QLatin1String("DoExecConversationCmd"))
+                vids << command.Arg(QStringLiteral("visitorId"));
+        }
+        return vids;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_table && watched == m_table->viewport() && event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+    void Tick() override
+    {
+        switch (m_stage) {
+        case Stage::Find: {
+            QWidget* window = FindShown<MerchantsEditionMainWnd>();
+            auto* nav = window ? window->findChild<QToolButton*>(QStringLiteral("m_monitorVisitorBtn")) : nullptr;
+            if (!nav || !nav->isVisible())
+                return;
+            for (int k = 0; k < m_visitors; ++k)
+                Fire(QStringLiteral("arrive-%1").arg(k));
+            ClickAt(nav->mapToGlobal(nav->rect().center()));
+            m_stage = Stage::Fill;
+            return;
+        }
+        case Stage::Fill:
+            m_table = FindShown<UIMonitorVisitorTableView>();
+            if (!m_table || !m_table->isVisible() || m_table->model()->rowCount() < m_visitors)
+                return;
+            m_table->viewport()->installEventFilter(this);
+            m_aimed = VidAt(0);
+            ClickAt(CellSpot(0, 1));
+            m_stage = Stage::Select;
+            return;
+        case Stage::Select:
+            if (SelectedRow() < 0)
+                return;
+            m_stage = Stage::Sort;
+            return;
+        case Stage::Sort:
+            // Clicks apart, as the agent's: two quick ones would be a double click.
+            if (m_clicked > 0 && m_clock.elapsed() < QApplication::doubleClickInterval() + ProbeScaled(100))
+                return;
+            if (m_clicked > 0 && Order() == m_before) {
+                Tell(QStringLiteral("the header click sorted nothing: %1").arg(Order().join(QLatin1Char(','))));
+                m_stage = Stage::Done;
+                m_timer.stop();
+                return;
+            }
+            if (m_clicked == m_clicks) {
+                m_stage = Stage::Sorted;
+                return;
+            }
+            m_before = Order();
+            ++m_clicked;
+            ClickAt(HeaderSpot(m_sortColumn));
+            m_clock.restart();
+            return;
+        case Stage::Sorted:
+            // The agent scrolls to the buttons of the row he sees selected.
+            m_table->scrollTo(m_table->model()->index(qMax(0, SelectedRow()), kButtonsColumn));
+            m_paints = 0;
+            m_clock.restart();
+            m_stage = Stage::Reach;
+            return;
+        case Stage::Reach:
+            if (m_paints == 0 && m_clock.elapsed() < ProbeScaled(1000))
+                return;
+            m_stage = Stage::Invite;
+            return;
+        case Stage::Invite: {
+            const int row = SelectedRow();
+            auto* buttons = qobject_cast<UI_TableViewItem_Widget_Btns*>(
+                m_table->indexWidget(m_table->model()->index(qMax(0, row), kButtonsColumn)));
+            auto* invite = buttons ? buttons->findChild<QToolButton*>(QStringLiteral("m_inviteBtn")) : nullptr;
+            m_selected = row < 0 ? QStringLiteral("-") : VidAt(row);
+            m_current = m_table->currentIndex().isValid() ? VidAt(m_table->currentIndex().row()) : QStringLiteral("-");
+            if (!invite || !invite->isVisible()) {
+                Tell(QStringLiteral("no invitation button in the selected row %1").arg(row));
+                m_stage = Stage::Done;
+                m_timer.stop();
+                return;
+            }
+            ClickAt(invite->mapToGlobal(invite->rect().center()));
+            m_clock.restart();
+            m_stage = Stage::Wait;
+            return;
+        }
+        case Stage::Wait: {
+            const QStringList invited = Invited();
+            if (invited.isEmpty() && m_clock.elapsed() < ProbeScaled(3000))
+                return;
+            Tell(QStringLiteral("case sort aimed=%1 selected=%2 current=%3 invited=%4")
+                     .arg(m_aimed, m_selected, m_current,
+                          invited.isEmpty() ? QStringLiteral("-") : invited.join(QLatin1Char('+'))));
+            Tell(QStringLiteral("all done"));
+            m_stage = Stage::Done;
+            m_timer.stop();
+            return;
+        }
+        case Stage::Done:
+            return;
+        }
+    }
+
+    Stage m_stage = Stage::Find;
+    QPointer<UIMonitorVisitorTableView> m_table;
+    int m_visitors = 0;
+    int m_sortColumn = 1;
+    int m_clicks = 1;
+    int m_clicked = 0;
+    int m_paints = 0;
+    QStringList m_before;
+    QString m_aimed;
+    QString m_selected;
+    QString m_current;
+};
 } // namespace
 
 int main(int argc, char* argv[])
@@ -619,6 +797,8 @@ int main(int argc, char* argv[])
         hand = std::make_unique<NoticeHand>();
     else if (which == QLatin1String("tree"))
         hand = std::make_unique<TreeHand>();
+    else if (which == QLatin1String("sort"))
+        hand = std::make_unique<SortHand>();
     else
         hand = std::make_unique<PointerHand>();
     return ClientStartup::Run(&app);
