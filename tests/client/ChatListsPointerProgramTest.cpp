@@ -187,6 +187,34 @@ TEST(ContactTreePointerProgram, ADoubleClickInvitesTheVisitorAimedAtWhileACrowdA
     EXPECT_EQ(seen, cases.size()) << client.Errors().constData();
 }
 
+// In the contact tree of editions 1 to 3, after the agent chose a visitor, a
+// right press below the rows opens no menu for that visitor; a right press on
+// another visitor opens the menu for him.
+TEST(ContactTreePointerProgram, ARightPressOpensTheMenuOfTheRowUnderThePointerOnly)
+{
+    const QByteArray display = qgetenv("TV_XVFB_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    const int visitors = 3;
+    QProcessEnvironment extra;
+    extra.insert("TV_POINTER_HAND", "treemenu");
+    extra.insert("TV_POINTER_VISITORS", QString::number(visitors));
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(display, CrowdScenario(visitors), TestSupport::BinDir() + QLatin1Char('/') + kPointerProbe,
+                              extra));
+    RunningClient& client = running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("pointer probe: all done"); }, 120000))
+        << client.Errors().constData();
+
+    const QRegularExpression line(QStringLiteral("pointer probe: (case \\S+ aimed=\\S+ menu=\\S+)"));
+    QStringList seen;
+    for (auto it = line.globalMatch(QString::fromUtf8(client.Errors())); it.hasNext();)
+        seen.append(it.next().captured(1));
+    EXPECT_EQ(Printable(seen), Printable(QStringList{QStringLiteral("case beside aimed=- menu=-"),
+                                                     QStringLiteral("case row aimed=v1 menu=v1")}))
+        << client.Errors().constData();
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, ChatListsPointerProgram,
                          ::testing::Values(PointerStyle{"Standard", false}, PointerStyle{"Merchants", true}),
                          [](const ::testing::TestParamInfo<PointerStyle>& info) {

@@ -67,16 +67,36 @@ protected:
         }
         return texts;
     }
-    QStringList MenuFor(const QString& key, int type)
+    // Where a row stands in the shown tree, as the pointer finds it.
+    QPoint RowPoint(QTreeWidgetItem* item)
+    {
+        // Rows go into the tree with its next layout.
+        if (!QTest::qWaitFor([&] { return m_panel->PendingCount() == 0; }, TvTestTime::Scaled(kTreeWaitMs)))
+            ADD_FAILURE() << "rows still waiting for the tree";
+        if (!m_panel->isVisible()) {
+            m_panel->resize(400, 900);
+            m_panel->show();
+        }
+        m_panel->expandAll();
+        return item ? m_panel->visualItemRect(item).center() : QPoint();
+    }
+    // The menu a right press at a point of the tree opens, after a press has
+    // made the row current.
+    QStringList MenuAt(QTreeWidgetItem* current, const QPoint& at)
     {
         QStringList entries;
-        m_panel->setCurrentItem(m_panel->FindContactTreeItem(key, type));
+        m_panel->setCurrentItem(current);
         m_panel->SetMenuRunner([&](QMenu* menu) {
             for (QAction* action : menu->actions())
                 entries << action->text();
         });
-        m_panel->R_ContactTree_CustomContextMenu(QPoint());
+        m_panel->R_ContactTree_CustomContextMenu(at);
         return entries;
+    }
+    QStringList MenuFor(const QString& key, int type)
+    {
+        QTreeWidgetItem* item = m_panel->FindContactTreeItem(key, type);
+        return MenuAt(item, RowPoint(item));
     }
 
     std::vector<std::unique_ptr<MContactItemData>> m_nodes;
@@ -229,6 +249,26 @@ TEST_F(FurnitureContactTree, ContextMenuEntriesFollowTheNodeType)
     ASSERT_EQ(choices.count(), 1);
     EXPECT_EQ(choices.at(0).at(0).toString(), QStringLiteral("DirectChat"));
     EXPECT_EQ(choices.at(0).at(1).value<MContactItemData*>(), visiting);
+}
+
+// A right press beside the rows leaves the row chosen before current: no menu
+// opens for that visitor, whom the pointer is not on.
+TEST_F(FurnitureContactTree, APressBesideTheRowsOpensNoMenuForTheRowChosenBefore)
+{
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v1", 12));
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v2", 12));
+    QTreeWidgetItem* chosen = m_panel->FindContactTreeItem("v1", 12);
+    QTreeWidgetItem* other = m_panel->FindContactTreeItem("v2", 12);
+    ASSERT_TRUE(chosen && other);
+    const QPoint onChosen = RowPoint(chosen);
+    ASSERT_EQ(m_panel->itemAt(onChosen), chosen);
+    const QPoint belowTheRows(onChosen.x(), m_panel->viewport()->height() - 2);
+    ASSERT_FALSE(m_panel->itemAt(belowTheRows));
+
+    EXPECT_TRUE(MenuAt(chosen, belowTheRows).isEmpty());
+    // Pointing at a row other than the current one opens nothing either.
+    EXPECT_TRUE(MenuAt(chosen, RowPoint(other)).isEmpty());
+    EXPECT_EQ(MenuAt(chosen, onChosen), (QStringList{"邀请对话", "直接对话", "屏蔽访客"}));
 }
 
 TEST_F(FurnitureContactTree, ActionsNeedingAPermissionShowATipWhenLacking)

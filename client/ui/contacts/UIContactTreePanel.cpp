@@ -681,8 +681,12 @@ void UIContactTreePanel::AddContextMenuAction(QMenu* menu, const QString& icon, 
     menu->addAction(action);
 }
 
-void UIContactTreePanel::R_ContactTree_CustomContextMenu(const QPoint&)
+void UIContactTreePanel::R_ContactTree_CustomContextMenu(const QPoint& pos)
 {
+    // A press beside the rows leaves the row chosen earlier current: its menu
+    // would act on a visitor the agent did not point at.
+    if (itemAt(pos) != currentItem())
+        return;
     UIContactTreeItemData* row = RowOf(currentItem());
     if (!row)
         return;

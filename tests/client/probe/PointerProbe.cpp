@@ -32,6 +32,13 @@
 // aimed=<vid clicked> selected=<vid of the selected row after the sort>
 // current=<vid of the current row> invited=<vids the service was asked to
 // invite>", then "pointer probe: all done".
+//
+// With TV_POINTER_HAND=treemenu (editions 1 to 3) the hand brings
+// TV_POINTER_VISITORS visitors into the contact tree, chooses "v0" with a
+// click, then presses the right button below the rows ("beside") and on "v1"
+// ("row"). For each it tells "pointer probe: case <name> aimed=<vid or ->
+// menu=<vid the menu that opened is for, or ->", then "pointer probe: all
+// done".
 #include "ProbeWidgets.h"
 
 #include "ClientStartup.h"
@@ -55,6 +62,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -786,6 +794,127 @@ private:
     QString m_selected;
     QString m_current;
 };
+
+// Presses the right button in the contact tree, beside the rows and on one.
+class TreeMenuHand : public XTestHand
+{
+public:
+    TreeMenuHand()
+        : XTestHand(20)
+    {
+        m_visitors = qMax(2, qEnvironmentVariableIntValue("TV_POINTER_VISITORS"));
+    }
+
+private:
+    enum class Stage { Find, Fill, Choose, Chosen, Press, Menu, Done };
+    static constexpr int kOnlineVisitor = 12;
+
+    QTreeWidgetItem* Visitor(int k) const
+    {
+        QTreeWidgetItem* item = m_tree->FindContactTreeItem(QStringLiteral("v%1").arg(k), kOnlineVisitor);
+        return item && item->treeWidget() == m_tree ? item : nullptr;
+    }
+    QPoint Global(const QPoint& inViewport) const { return m_tree->viewport()->mapToGlobal(inViewport); }
+    void RightClick()
+    {
+        XTestFakeButtonEvent(m_display, 3, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 3, False, CurrentTime);
+        XFlush(m_display);
+    }
+    // The key of the row the open menu is for; empty when none is open.
+    static QString MenuKey()
+    {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu->actions().isEmpty())
+            return QString();
+        return menu->actions().first()->data().value<UIContactMenuData>().key;
+    }
+
+    void Tick() override
+    {
+        switch (m_stage) {
+        case Stage::Find:
+            m_tree = FindShown<UIContactTreePanel>();
+            if (!m_tree || !m_tree->isVisible())
+                return;
+            for (int k = 0; k < m_visitors; ++k)
+                Fire(QStringLiteral("arrive-%1").arg(k));
+            m_stage = Stage::Fill;
+            return;
+        case Stage::Fill:
+            for (int k = 0; k < m_visitors; ++k) {
+                if (!Visitor(k))
+                    return;
+            }
+            if (m_tree->PendingCount() > 0)
+                return;
+            m_stage = Stage::Choose;
+            return;
+        case Stage::Choose:
+            ClickAt(Global(m_tree->visualItemRect(Visitor(0)).center()));
+            m_stage = Stage::Chosen;
+            return;
+        case Stage::Chosen:
+            if (m_tree->currentItem() != Visitor(0))
+                return;
+            m_cases = QStringList{QStringLiteral("beside"), QStringLiteral("row")};
+            m_stage = Stage::Press;
+            return;
+        case Stage::Press:
+            Press();
+            return;
+        case Stage::Menu: {
+            const QString key = MenuKey();
+            if (key.isEmpty() && m_clock.elapsed() < ProbeScaled(1500))
+                return;
+            Tell(QStringLiteral("case %1 aimed=%2 menu=%3")
+                     .arg(m_case, m_aimed.isEmpty() ? QStringLiteral("-") : m_aimed,
+                          key.isEmpty() ? QStringLiteral("-") : key));
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+            m_stage = Stage::Press;
+            return;
+        }
+        case Stage::Done:
+            return;
+        }
+    }
+
+    void Press()
+    {
+        if (m_cases.isEmpty()) {
+            Tell(QStringLiteral("all done"));
+            m_timer.stop();
+            m_stage = Stage::Done;
+            return;
+        }
+        m_case = m_cases.takeFirst();
+        QPoint at;
+        if (m_case == QLatin1String("beside")) {
+            at = QPoint(m_tree->viewport()->width() / 2, m_tree->viewport()->height() - 4);
+            m_aimed.clear();
+            if (m_tree->itemAt(at)) {
+                Tell(QStringLiteral("no room below the rows"));
+                m_timer.stop();
+                return;
+            }
+        } else {
+            at = m_tree->visualItemRect(Visitor(1)).center();
+            m_aimed = QStringLiteral("v1");
+        }
+        MoveTo(Global(at));
+        RightClick();
+        m_clock.restart();
+        m_stage = Stage::Menu;
+    }
+
+    Stage m_stage = Stage::Find;
+    QPointer<UIContactTreePanel> m_tree;
+    int m_visitors = 2;
+    QStringList m_cases;
+    QString m_case;
+    QString m_aimed;
+};
 } // namespace
 
 int main(int argc, char* argv[])
@@ -799,6 +928,8 @@ int main(int argc, char* argv[])
         hand = std::make_unique<TreeHand>();
     else if (which == QLatin1String("sort"))
         hand = std::make_unique<SortHand>();
+    else if (which == QLatin1String("treemenu"))
+        hand = std::make_unique<TreeMenuHand>();
     else
         hand = std::make_unique<PointerHand>();
     return ClientStartup::Run(&app);
