@@ -40,16 +40,22 @@ private:
     MMonitorChatData m_record;
 };
 
+// The table shown with the delegate, once its first link cell has its label.
+bool ShowWithLinks(QTableView* view, FakeChatTableModel* model)
+{
+    view->setModel(model);
+    view->setItemDelegate(new ChatTableViewItemDelegate(view));
+    view->resize(800, 200);
+    view->show();
+    return QTest::qWaitForWindowExposed(view, TvTestTime::Scaled(5000))
+        && TvTestTime::WaitFor([&] { return view->indexWidget(model->index(0, 3)) != nullptr; });
+}
+
 TEST(FurnitureLinkCells, OnlyLinkColumnsOfKnownRowsGetLabels)
 {
     FakeChatTableModel model;
     QTableView view;
-    view.setModel(&model);
-    view.setItemDelegate(new ChatTableViewItemDelegate(&view));
-    view.resize(800, 200);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TvTestTime::Scaled(5000)));
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return view.indexWidget(model.index(0, 3)) != nullptr; }));
+    ASSERT_TRUE(ShowWithLinks(&view, &model));
 
     auto* refer = qobject_cast<ClickedLabel*>(view.indexWidget(model.index(0, 3)));
     auto* chat = qobject_cast<ClickedLabel*>(view.indexWidget(model.index(0, 4)));
@@ -81,12 +87,7 @@ TEST(FurnitureLinkCells, AShownTableWithNothingChangingStopsPainting)
 {
     FakeChatTableModel model;
     QTableView view;
-    view.setModel(&model);
-    view.setItemDelegate(new ChatTableViewItemDelegate(&view));
-    view.resize(800, 200);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TvTestTime::Scaled(5000)));
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return view.indexWidget(model.index(0, 3)) != nullptr; }));
+    ASSERT_TRUE(ShowWithLinks(&view, &model));
     view.selectRow(0);
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
