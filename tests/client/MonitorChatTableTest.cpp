@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -306,6 +307,66 @@ TEST_F(MonitorChatTableViewTest, LeftClickReportsRowRightClickCopiesWholeAddress
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("https://shop.example/v3?from=ad&x=1"));
     ASSERT_EQ(bus.count(), 2);
     EXPECT_EQ(bus.at(1).at(0).value<MMonitorChatData*>(), m_records[2].get());
+}
+
+// Chats end or the table is shown afresh while the copy menu is open: what
+// is copied and watched once it closes is the row the agent right-clicked,
+// wherever it is now, and nothing once that row has left.
+struct MenuRowCase
+{
+    const char* name;
+    const char* leaving;  // the chat that ends while the menu is up
+    bool refilled;        // the table is shown afresh without it, as a search does
+    const char* copied;   // the clipboard afterwards
+    const char* reported; // the row watched afterwards, "" for none
+};
+
+TEST_F(MonitorChatTableViewTest, ARowLeavingUnderTheOpenMenuLeavesItsNeighboursAlone)
+{
+    const MenuRowCase cases[] = {
+        {"row above leaves", "v1", false, "https://shop.example/v2?from=ad&x=1", "v2"},
+        {"clicked row leaves", "v2", false, "before", ""},
+        {"row below leaves", "v3", false, "https://shop.example/v2?from=ad&x=1", "v2"},
+        {"refilled without the row above", "v1", true, "https://shop.example/v2?from=ad&x=1", "v2"},
+        {"refilled without the clicked row", "v2", true, "before", ""},
+    };
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, TvTestTime::Scaled(5000)));
+    for (const MenuRowCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        m_view.UpdateObject(QStringLiteral("CLEAR_TABLE"), nullptr);
+        AddAll();
+        QSignalSpy bus(CommonSignalController::GetInstance(), &CommonSignalController::S_OnClickMonitorChatItem);
+        bool menuSeen = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            menuSeen = true;
+            if (row.refilled) {
+                m_view.UpdateObject(QStringLiteral("CLEAR_TABLE"), nullptr);
+                for (auto& record : m_records) {
+                    if (record->GetUserId() != QLatin1String(row.leaving))
+                        m_view.UpdateObject(QStringLiteral("ADD_CHAT_INFO"), record.get());
+                }
+            } else {
+                m_view.UpdateValue(QStringLiteral("REMOVE_ITEM"), QString::fromLatin1(row.leaving));
+            }
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("复制"))
+                    action->trigger();
+            }
+            menu->close();
+        });
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mouseClick(m_view.viewport(), Qt::RightButton, {}, CellCentre(1, 4));
+        EXPECT_TRUE(menuSeen);
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), std::string(row.copied));
+        QStringList reported;
+        for (const QList<QVariant>& args : bus)
+            reported << args.at(0).value<MMonitorChatData*>()->GetUserId();
+        EXPECT_EQ(reported.join(QLatin1Char(',')).toStdString(), std::string(row.reported));
+    }
 }
 
 TEST_F(MonitorChatTableViewTest, WatchingWithoutItsRightIsRefused)

@@ -81,8 +81,32 @@ void UIMonitorTableViewBase::mouseReleaseEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->pos());
     if (!index.isValid() || index != m_rightPressIndex)
         return;
+    // Rows come, go and are refilled while the menu is open: the report is of
+    // the row clicked, wherever it is now, and of none once that row left.
+    const QString rowId = RowIdOf(index);
+    const int column = index.column();
     Slot_RBtnClicked(index);
-    R_OnClicked(index);
+    const QModelIndex clicked = CellOfRowId(rowId, column);
+    if (clicked.isValid())
+        R_OnClicked(clicked);
+}
+
+QString UIMonitorTableViewBase::RowIdOf(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return QString();
+    return model()->index(index.row(), IdColumn()).data(Qt::UserRole).toString();
+}
+
+QModelIndex UIMonitorTableViewBase::CellOfRowId(const QString& id, int column) const
+{
+    if (id.isEmpty() || column < 0)
+        return QModelIndex();
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        if (model()->index(row, IdColumn()).data(Qt::UserRole).toString() == id)
+            return model()->index(row, column);
+    }
+    return QModelIndex();
 }
 
 QString UIMonitorTableViewBase::CopyText(const QModelIndex& index) const
@@ -99,13 +123,18 @@ void UIMonitorTableViewBase::Slot_RBtnClicked(QModelIndex index)
 {
     if (!m_rightPress || !HasCopyMenu(index))
         return;
-    m_menuIndex = index;
+    m_menuRowId = RowIdOf(index);
+    m_menuColumn = index.column();
     m_copyMenu->exec(QCursor::pos());
 }
 
 void UIMonitorTableViewBase::Slot_ItemCopy_Clicked()
 {
-    QApplication::clipboard()->setText(CopyText(m_menuIndex), QClipboard::Clipboard);
+    // The menu's row left meanwhile: another row's text is not copied in its place.
+    const QModelIndex cell = CellOfRowId(m_menuRowId, m_menuColumn);
+    if (!cell.isValid())
+        return;
+    QApplication::clipboard()->setText(CopyText(cell), QClipboard::Clipboard);
 }
 
 void UIMonitorTableViewBase::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
