@@ -221,4 +221,23 @@ TEST(SupervisionProgram, MerchantsWindowRefusesEveryGatedActionWithoutItsRightAn
                });
 }
 
+// An agent who may only take and hand over chats (the demo's 8002) takes no
+// colleague's chat over: the take-over refuses him itself, though he may hand
+// chats over, and the chat stays the colleague's.
+TEST(SupervisionProgram, MerchantsWindowRefusesATakeOverToAnAgentWhoMayOnlyTakeAndHandOverChats)
+{
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kSupervisionProbe});
+    ASSERT_TRUE(program.IsValid());
+    ProbeRun run(program.Program(kSupervisionProbe), {"AcceptChat", "TransChat"});
+    ASSERT_TRUE(run.Started());
+    TvTestTime::WaitFor([&] { return run.Done(); }, 120000);
+    QString errors;
+    const QMap<QString, QString> cases = run.Cases(&errors);
+    ASSERT_TRUE(run.Done()) << errors.toStdString();
+    EXPECT_EQ(cases.value(QStringLiteral("takeover")).toStdString(),
+              (QStringLiteral("tips=[") + kRefused + QStringLiteral("] sent=[] ")).toStdString());
+    EXPECT_TRUE(cases.value(QStringLiteral("takenover")).startsWith(QStringLiteral("tips=[] sent=[] own=0 watched=1")))
+        << cases.value(QStringLiteral("takenover")).toStdString();
+}
+
 } // namespace
