@@ -269,7 +269,9 @@ void ConversionController::TransferChatToMe(const QString& visitorId, const QStr
 {
     if (chatId.isEmpty())
         return;
-    if (!Permitted(GlobalConst::PermTransChat))
+    // A colleague's chat is taken by one who may watch it: handing chats
+    // over is not enough.
+    if (!Permitted(GlobalConst::PermMonitorVisitorChat) || !Permitted(GlobalConst::PermTransChat))
         return;
     Agent()->DoTransChat(
         BuildTransferForm(visitorId, agentId, ControllerUserId(), chatId, BuildHistoryText(chatId), true));

@@ -526,6 +526,9 @@ INSTANTIATE_TEST_SUITE_P(
                       [](ConversionController* c) { c->TransferChat("v1", "8002", true, QString()); }},
         GuardedAction{"take_over", "TransChat", "DoTransChat",
                       [](ConversionController* c) { c->TransferChatToMe("v7", "c7", "8002"); }},
+        // An agent who may hand chats over but not watch them takes no colleague's chat.
+        GuardedAction{"take_over_unwatched", "MonitorVisitorChat", "DoTransChat",
+                      [](ConversionController* c) { c->TransferChatToMe("v7", "c7", "8002"); }},
         GuardedAction{"invite", "InviteChat", "DoExecConversationCmd",
                       [](ConversionController* c) { c->InviteChat("st1", "v1"); }},
         GuardedAction{"direct_chat", "InviteChat", "DoExecConversationCmd",

@@ -103,6 +103,13 @@ QByteArray ChatToolsScenario()
     {"name": "d-writes-again", "type": "message",
      "data": {"type": "message", "chatId": "c6004", "fromUserId": "v6004", "toUserId": "8001",
               "msg": "第二句话", "colleagueMessage": "0"}},
+    {"name": "e-opens", "type": "chatOpen",
+     "data": {"chatId": "c6005", "vid": "v6005", "staticId": "st6005", "customerId": "8001",
+              "customerName": "林晓", "siteId": "s1", "chat_type": "pc"}},
+    {"name": "e-writes", "type": "message",
+     "data": {"type": "message", "chatId": "c6005", "fromUserId": "v6005", "toUserId": "8001",
+              "msg": "我要发图", "colleagueMessage": "0"}},
+    {"name": "e-ends", "type": "chatClose", "data": {"chatId": "c6005", "vid": "v6005", "closeType": "close"}},
     {"name": "a-writes-again", "type": "message",
      "data": {"type": "message", "chatId": "c6001", "fromUserId": "v6001", "toUserId": "8001",
               "msg": "发票呢", "colleagueMessage": "0"}}],
@@ -214,6 +221,8 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     tools += style.edition4 ? QStringList{"listbutton", "picture", "unread"}
                             : QStringList{"workorder", "order-leave", "question", "more-workorder"};
     tools += QStringList{"phrase-tree", "paste", "dialog-keys", "shield", "files-refused", "moving", "ended", "close-ended", "close-refused", "page-font"};
+    if (style.edition4)
+        tools << QStringLiteral("file-gone");
     for (const QString& tool : tools)
         EXPECT_EQ(Printable(result(tool)), "ok") << "tool " << tool.toStdString();
     ASSERT_TRUE(done) << errors.toStdString();
@@ -290,6 +299,13 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
                                                      "'您没有该操作的权限！', file dialogs 0\n")))
         << errors.toStdString();
     EXPECT_TRUE(told(QStringLiteral("close ended: row gone, tip ''\n"))) << errors.toStdString();
+    // The chat on show ends while the agent picks a file, and edition 4's list,
+    // set to clear ended chats, shows another: the file goes to none.
+    if (style.edition4) {
+        EXPECT_TRUE(told(QStringLiteral("file gone: row gone yes, another chat on show yes, uploads 0, "
+                                        "tip '当前对话不能发送消息'\n")))
+            << errors.toStdString();
+    }
     // A file dialog opens in the agent's own folder, then where a file was last chosen.
     EXPECT_TRUE(told(style.edition4 ? QStringLiteral("file dialogs open in last,last\n")
                                     : QStringLiteral("file dialogs open in home\n")))

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -310,56 +311,70 @@ TEST_F(MonitorChatTableViewTest, LeftClickReportsRowRightClickCopiesWholeAddress
     EXPECT_EQ(bus.at(1).at(0).value<MMonitorChatData*>(), m_records[2].get());
 }
 
-// The copy menu runs modally while the table goes on: a sort or a row
-// leaving moves the rows under it. 复制 and the row report then take the
-// visitor the menu was opened on, and nothing once his row has left.
-TEST_F(MonitorChatTableViewTest, TheCopyMenuKeepsToItsVisitorWhileRowsMove)
+// Chats end, the table is shown afresh or sorted while the copy menu is
+// open: what is copied and watched once it closes is the row the agent
+// right-clicked, wherever it is now, and nothing once that row has left.
+struct MenuRowCase
 {
-    const struct {
-        const char* name;
-        int row;
-        std::function<void(UIMonitorChatTableView&)> meanwhile;
-        const char* copied;
-        int reported; // the record reported, or -1
-    } cases[] = {
-        {"sorted", 0, [](UIMonitorChatTableView& view) { view.sortByColumn(2, Qt::AscendingOrder); }, "kw-v1", 0},
-        {"a row above leaves", 1,
-         [](UIMonitorChatTableView& view) { view.UpdateValue(QStringLiteral("REMOVE_ITEM"), QStringLiteral("v1")); },
-         "kw-v2", 1},
-        {"its row leaves", 1,
-         [](UIMonitorChatTableView& view) { view.UpdateValue(QStringLiteral("REMOVE_ITEM"), QStringLiteral("v2")); },
-         "before", -1},
+    enum Meanwhile { Leaves, Refilled, Sorted };
+    const char* name;
+    int row;              // the row right-clicked, in its 关键词 or 咨询页 cell
+    int column;
+    Meanwhile meanwhile;
+    const char* leaving;  // the chat that ends, or is left out of the refill
+    const char* copied;   // the clipboard afterwards
+    const char* reported; // the row watched afterwards, "" for none
+};
+
+TEST_F(MonitorChatTableViewTest, ARowLeavingOrMovingUnderTheOpenMenuLeavesItsNeighboursAlone)
+{
+    using C = MenuRowCase;
+    const MenuRowCase cases[] = {
+        {"row above leaves", 1, 4, C::Leaves, "v1", "https://shop.example/v2?from=ad&x=1", "v2"},
+        {"clicked row leaves", 1, 4, C::Leaves, "v2", "before", ""},
+        {"row below leaves", 1, 4, C::Leaves, "v3", "https://shop.example/v2?from=ad&x=1", "v2"},
+        {"refilled without the row above", 1, 4, C::Refilled, "v1", "https://shop.example/v2?from=ad&x=1", "v2"},
+        {"refilled without the clicked row", 1, 4, C::Refilled, "v2", "before", ""},
+        {"sorted", 0, 5, C::Sorted, "", "kw-v1", "v1"},
     };
     m_view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, TvTestTime::Scaled(5000)));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const MenuRowCase& row : cases) {
+        SCOPED_TRACE(row.name);
         m_view.UpdateObject(QStringLiteral("CLEAR_TABLE"), nullptr);
         AddAll();
         QSignalSpy bus(CommonSignalController::GetInstance(), &CommonSignalController::S_OnClickMonitorChatItem);
-        QApplication::clipboard()->setText(QStringLiteral("before"));
         bool menuSeen = false;
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
             menuSeen = true;
-            c.meanwhile(m_view);
+            if (row.meanwhile == C::Refilled) {
+                m_view.UpdateObject(QStringLiteral("CLEAR_TABLE"), nullptr);
+                for (auto& record : m_records) {
+                    if (record->GetUserId() != QLatin1String(row.leaving))
+                        m_view.UpdateObject(QStringLiteral("ADD_CHAT_INFO"), record.get());
+                }
+            } else if (row.meanwhile == C::Leaves) {
+                m_view.UpdateValue(QStringLiteral("REMOVE_ITEM"), QString::fromLatin1(row.leaving));
+            } else {
+                m_view.sortByColumn(2, Qt::AscendingOrder);
+            }
             for (QAction* action : menu->actions()) {
                 if (action->text() == QStringLiteral("复制"))
                     action->trigger();
             }
             menu->close();
         });
-        QTest::mouseClick(m_view.viewport(), Qt::RightButton, {}, CellCentre(c.row, 5));
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mouseClick(m_view.viewport(), Qt::RightButton, {}, CellCentre(row.row, row.column));
         EXPECT_TRUE(menuSeen);
-        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.copied);
-        if (c.reported < 0) {
-            EXPECT_EQ(bus.count(), 0);
-        } else {
-            ASSERT_EQ(bus.count(), 1);
-            EXPECT_EQ(bus.at(0).at(0).value<MMonitorChatData*>(), m_records[c.reported].get());
-        }
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), std::string(row.copied));
+        QStringList reported;
+        for (const QList<QVariant>& args : bus)
+            reported << args.at(0).value<MMonitorChatData*>()->GetUserId();
+        EXPECT_EQ(reported.join(QLatin1Char(',')).toStdString(), std::string(row.reported));
     }
 }
 

@@ -24,7 +24,9 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -287,6 +289,46 @@ TEST_F(PagesToolBar, ADialogWithoutItsRightIsRefusedBeforeItOpens)
         EXPECT_EQ(c.dialogs(), 1);
         EXPECT_TRUE(Tips().isEmpty());
         CloseWindows();
+    }
+}
+
+// While the file dialog is open the chat on show may change under it (the
+// chosen chat ended and the list cleared it away, selecting the first): the
+// picked file goes to the chat the agent chose, or nowhere with the tip.
+TEST_F(PagesToolBar, APickedFileGoesOnlyToTheChatThatWasOnShowWhenTheDialogOpened)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> whileOpen;
+        const char* sent;
+        bool tip;
+    } cases[] = {
+        {"unchanged", [] {}, "chat-a", false},
+        {"same chat refreshed", [this] { MakeCurrent(QStringLiteral("file-a"), QStringLiteral("chat-a")); }, "chat-a",
+         false},
+        {"another chat on show", [this] { MakeCurrent(QStringLiteral("file-b"), QStringLiteral("chat-b")); }, "", true},
+        {"chosen chat ended", [this] { MakeCurrent(QStringLiteral("file-a"), QStringLiteral("chat-a"), 3); }, "", true},
+        {"no chat on show", [this] { bar->UpdateObject(QStringLiteral("CURRENTCHATITEM"), nullptr); }, "", true},
+    };
+    RecordSends();
+    for (const char* button : {"m_fileBtn", "m_pictureBtn"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(button) + " " + c.name);
+            MakeCurrent(QStringLiteral("file-a"), QStringLiteral("chat-a"));
+            UIOpenFileDialog::SetAnswerer([&c](QWidget*, const QString&, const QString&, const QString&) {
+                c.whileOpen();
+                return QStringLiteral("/tmp/picked.png");
+            });
+            m_sent.clear();
+            Click(button);
+            QStringList chats;
+            for (const QString& sent : m_sent)
+                chats << sent.section(QLatin1Char(':'), 0, 0);
+            EXPECT_EQ(chats.join(QLatin1Char(',')).toStdString(), std::string(c.sent));
+            EXPECT_EQ(Tips().size(), c.tip ? 1 : 0);
+            CloseTips();
+        }
     }
 }
 

@@ -5,8 +5,9 @@
 // a colleague's chat with its earlier messages (lines of 5,000 characters
 // among them, inside the view) and a new one as it arrives,
 // after a take-over (edition 4) has it as his own chat with the lines he saw,
-// each once, and (editions 1 to 3) opens the lock and phrase windows from the
-// menu.
+// each once, watches the right-clicked row of the chat monitor once its copy
+// menu closes though a chat above it ended meanwhile (edition 4), and
+// (editions 1 to 3) opens the lock and phrase windows from the menu.
 #include "ClientProgramSupport.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
@@ -55,13 +56,25 @@ QByteArray SupervisionScenario(const QStringList& permissions)
               "customerName": "周宁", "siteId": "s1", "chat_type": "1", "visitorMsgCount": "1"}},
     {"name": "c7004-writes", "type": "message",
      "data": {"type": "message", "chatId": "c7004", "fromUserId": "v7004", "toUserId": "8002",
-              "msg": "c7004-visitor-line", "colleagueMessage": "0"}}],
+              "msg": "c7004-visitor-line", "colleagueMessage": "0"}},
+    MENU_ROW_EVENTS],
   "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}
 })";
     QStringList quoted;
     for (const QString& key : permissions)
         quoted << QLatin1Char('"') + key + QLatin1Char('"');
     scenario.replace("PERMISSIONS", quoted.join(QStringLiteral(", ")).toUtf8());
+    // Three more of the colleague's chats, each of which can end on its own.
+    QStringList menuRowEvents;
+    for (const char* n : {"7005", "7006", "7007"}) {
+        const QString id = QString::fromLatin1(n);
+        menuRowEvents << QStringLiteral(R"({"name": "c%1-opens", "type": "chatOpen",
+     "data": {"chatId": "c%1", "vid": "v%1", "staticId": "st%1", "customerId": "8002",
+              "customerName": "周宁", "siteId": "s1", "chat_type": "1", "visitorMsgCount": "1"}},
+    {"name": "c%1-ends", "type": "chatClose", "data": {"chatId": "c%1", "vid": "v%1", "closeType": "close"}})")
+                             .arg(id);
+    }
+    scenario.replace("MENU_ROW_EVENTS", menuRowEvents.join(QStringLiteral(",\n    ")).toUtf8());
     // Two lines of 5,000 characters without a blank, as a pasted address or code.
     scenario.replace("LONG_A", QByteArray(5000, 'a'));
     scenario.replace("LONG_B", QByteArray(5000, 'b'));
@@ -199,8 +212,32 @@ TEST(SupervisionProgram, MerchantsWindowRefusesEveryGatedActionWithoutItsRightAn
                    // way; only with the right does its row show the chat.
                    {"pushed", "", "item=0", "item=0 page=0", false},
                    {"pushedwatch", "DoExecSendMonitorChatCmd", "listed=1 page=1", "listed=1 page=0", true},
+                   // A chat above the right-clicked row ends while the copy menu
+                   // is open: the menu's row is the one watched once it closes.
+                   {"menurows", "", "rows=3", "rows=3", false},
+                   {"menurow", "DoExecSendMonitorChatCmd", "menu=1 gone=1 watched=clicked",
+                    "menu=1 gone=1 watched=none", true},
                    {"offline", "DoLogoutSystem", "asked=1", "asked=0", true},
                });
+}
+
+// An agent who may only take and hand over chats (the demo's 8002) takes no
+// colleague's chat over: the take-over refuses him itself, though he may hand
+// chats over, and the chat stays the colleague's.
+TEST(SupervisionProgram, MerchantsWindowRefusesATakeOverToAnAgentWhoMayOnlyTakeAndHandOverChats)
+{
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kSupervisionProbe});
+    ASSERT_TRUE(program.IsValid());
+    ProbeRun run(program.Program(kSupervisionProbe), {"AcceptChat", "TransChat"});
+    ASSERT_TRUE(run.Started());
+    TvTestTime::WaitFor([&] { return run.Done(); }, 120000);
+    QString errors;
+    const QMap<QString, QString> cases = run.Cases(&errors);
+    ASSERT_TRUE(run.Done()) << errors.toStdString();
+    EXPECT_EQ(cases.value(QStringLiteral("takeover")).toStdString(),
+              (QStringLiteral("tips=[") + kRefused + QStringLiteral("] sent=[] ")).toStdString());
+    EXPECT_TRUE(cases.value(QStringLiteral("takenover")).startsWith(QStringLiteral("tips=[] sent=[] own=0 watched=1")))
+        << cases.value(QStringLiteral("takenover")).toStdString();
 }
 
 } // namespace

@@ -203,10 +203,17 @@ void UIChatToolBarPanel::SendChosenFile(const QString& filter, EMESSAGETYPE type
     // Refused before the agent picks a file, not after.
     if (!UIPermissionGuard::Permitted(GlobalConst::PermSendFile))
         return;
+    // The list may show another chat once the agent has picked his file (the
+    // chosen one ended and was cleared away): the file goes to the chat he
+    // chose or nowhere.
+    const QString chatId = m_currentChatItem ? m_currentChatItem->GetChatId() : QString();
+    const QString userId = m_currentChatItem ? m_currentChatItem->GetUserId() : QString();
     const QString path = UIOpenFileDialog::Ask(this, QStringLiteral("打开"), QString(), filter);
     if (path.isEmpty())
         return;
-    if (!CanSendFile(m_currentChatItem)) {
+    const bool sameChat = m_currentChatItem && m_currentChatItem->GetChatId() == chatId
+        && m_currentChatItem->GetUserId() == userId;
+    if (!sameChat || !CanSendFile(m_currentChatItem)) {
         ShowTip(QString::fromUtf8(kCannotSend));
         return;
     }

@@ -73,6 +73,8 @@ protected:
         return UIMonitorTableViewBase::CopyText(index);
     }
 
+    int IdColumn() const override { return m_idColumn; }
+
     Record* RecordOfRow(int row) const
     {
         return m_model->GetDataById(m_model->index(row, m_idColumn).data(Qt::UserRole).toString());

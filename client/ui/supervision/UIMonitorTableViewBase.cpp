@@ -78,13 +78,35 @@ void UIMonitorTableViewBase::mouseReleaseEvent(QMouseEvent* event)
     // takes the same path here, the menu first, then the row report.
     if (event->button() != Qt::RightButton || !m_rightPress)
         return;
-    // The menu runs modally: rows may move or leave before the row report.
-    const QPersistentModelIndex index = indexAt(event->pos());
+    const QModelIndex index = indexAt(event->pos());
     if (!index.isValid() || index != m_rightPressIndex)
         return;
+    // Rows come, go and are refilled while the menu is open: the report is of
+    // the row clicked, wherever it is now, and of none once that row left.
+    const QString rowId = RowIdOf(index);
+    const int column = index.column();
     Slot_RBtnClicked(index);
-    if (index.isValid())
-        R_OnClicked(index);
+    const QModelIndex clicked = CellOfRowId(rowId, column);
+    if (clicked.isValid())
+        R_OnClicked(clicked);
+}
+
+QString UIMonitorTableViewBase::RowIdOf(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return QString();
+    return model()->index(index.row(), IdColumn()).data(Qt::UserRole).toString();
+}
+
+QModelIndex UIMonitorTableViewBase::CellOfRowId(const QString& id, int column) const
+{
+    if (id.isEmpty() || column < 0)
+        return QModelIndex();
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        if (model()->index(row, IdColumn()).data(Qt::UserRole).toString() == id)
+            return model()->index(row, column);
+    }
+    return QModelIndex();
 }
 
 QString UIMonitorTableViewBase::CopyText(const QModelIndex& index) const
@@ -101,16 +123,18 @@ void UIMonitorTableViewBase::Slot_RBtnClicked(QModelIndex index)
 {
     if (!m_rightPress || !HasCopyMenu(index))
         return;
-    m_menuIndex = index;
+    m_menuRowId = RowIdOf(index);
+    m_menuColumn = index.column();
     m_copyMenu->exec(QCursor::pos());
 }
 
 void UIMonitorTableViewBase::Slot_ItemCopy_Clicked()
 {
-    // The row left while the menu was open: the clipboard keeps what it held.
-    if (!m_menuIndex.isValid())
+    // The menu's row left meanwhile: another row's text is not copied in its place.
+    const QModelIndex cell = CellOfRowId(m_menuRowId, m_menuColumn);
+    if (!cell.isValid())
         return;
-    QApplication::clipboard()->setText(CopyText(m_menuIndex), QClipboard::Clipboard);
+    QApplication::clipboard()->setText(CopyText(cell), QClipboard::Clipboard);
 }
 
 void UIMonitorTableViewBase::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)

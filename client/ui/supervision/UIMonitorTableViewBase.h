@@ -44,6 +44,8 @@ protected:
     virtual bool HasCopyMenu(const QModelIndex& index) const;
     // Announces the record of the clicked row.
     virtual void ReportRow(const QModelIndex& index) = 0;
+    // The column whose user value is the row's id.
+    virtual int IdColumn() const = 0;
 
 private slots:
     void Slot_RBtnClicked(QModelIndex index);
@@ -54,11 +56,15 @@ private slots:
 
 private:
     void ReportRowCount();
+    QString RowIdOf(const QModelIndex& index) const;
+    // The cell in column of the row whose id is id, wherever the row is now;
+    // invalid once it left.
+    QModelIndex CellOfRowId(const QString& id, int column) const;
 
     bool m_rightPress = false;
     QMenu* m_copyMenu = nullptr;
-    // Follows its row while the menu is open: a sort or a row leaving above
-    // must not copy another visitor's cell.
-    QPersistentModelIndex m_menuIndex;
+    // The menu's row by its id: rows come, go and are refilled while it is open.
+    QString m_menuRowId;
+    int m_menuColumn = -1;
     QPersistentModelIndex m_rightPressIndex;
 };

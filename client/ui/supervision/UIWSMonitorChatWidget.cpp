@@ -507,8 +507,10 @@ void UIWSMonitorChatWidget::R_OnTransferMeResultOK(bool isOk)
 {
     if (!isOk)
         return;
-    // The agent hears of a missing right before anything else.
-    if (!UIPermissionGuard::Permitted(GlobalConst::PermTransChat))
+    // The agent hears of a missing right before anything else: taking a
+    // colleague's chat is supervision, and a hand-over too.
+    if (!UIPermissionGuard::Permitted(GlobalConst::PermMonitorVisitorChat)
+        || !UIPermissionGuard::Permitted(GlobalConst::PermTransChat))
         return;
     MMonitorChatData* record = GetCurrentMonitorChat();
     if (!record)

@@ -341,6 +341,8 @@ private:
             steps << Step{QStringLiteral("more-workorder"), [this] { return MoreWorkOrder(); }};
         }
         steps += DaySteps();
+        if (Edition4())
+            steps << Step{QStringLiteral("file-gone"), [this] { return FileIntoAChatThatLeft(); }};
         steps << Step{QStringLiteral("picker"), [this] { return PickerStaysOpen(); }};
         steps << Step{QStringLiteral("raised"), [this] { return RaisedOverDialog(); }};
         return steps;
@@ -1770,6 +1772,89 @@ private:
 
     // Latin letters and digits of the pages and widgets fall back to a sans
     // family where the named one is missing, never to a serif.
+    // An entry of a menu of the client's windows, chosen; false without it.
+    static bool TriggerMenuEntry(const QString& text)
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            QList<QMenu*> menus = window->findChildren<QMenu*>();
+            if (auto* self = qobject_cast<QMenu*>(window))
+                menus << self;
+            for (QMenu* menu : menus) {
+                for (QAction* action : menu->actions()) {
+                    if (action->text() == text) {
+                        action->trigger();
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    // Edition 4's list set to clear ended chats ("自动关闭"); the chat on show
+    // ends while the agent picks a file, and the list shows another chat:
+    // the file goes to none, with the tip.
+    bool FileIntoAChatThatLeft()
+    {
+        const QString chatE = QStringLiteral("v6005");
+        switch (m_phase) {
+        case 0:
+            m_seen = QStringLiteral("no menu entry 自动关闭");
+            if (!TriggerMenuEntry(QStringLiteral("自动关闭")))
+                return false;
+            TvprotoTesting::FireEvent(QStringLiteral("e-opens"));
+            TvprotoTesting::FireEvent(QStringLiteral("e-writes"));
+            m_tries = 0;
+            ++m_phase;
+            return false;
+        case 1:
+            m_seen = QStringLiteral("chat E not open");
+            if (!ChatRow(chatE))
+                return false;
+            if (m_tries++ % 20 == 0)
+                ClickChat(chatE);
+            if (OpenChatRow() != ChatRow(chatE) || !PageShows(QStringLiteral("我要发图")))
+                return false;
+            ++m_phase;
+            return false;
+        default: {
+            m_seen = QStringLiteral("no file button");
+            QToolButton* button = FileButton();
+            if (!button)
+                return false;
+            m_picture = QDir::temp().filePath(
+                QStringLiteral("chattools-probe-gone-%1.png").arg(QCoreApplication::applicationPid()));
+            QImage image(20, 20, QImage::Format_RGB32);
+            image.fill(Qt::darkBlue);
+            image.save(m_picture);
+            const QString file = m_picture;
+            bool gone = false;
+            UIOpenFileDialog::SetAnswerer([&](QWidget*, const QString&, const QString&, const QString&) {
+                // The agent takes his time: the chat ends and its row goes meanwhile.
+                TvprotoTesting::FireEvent(QStringLiteral("e-ends"));
+                QElapsedTimer waited;
+                waited.start();
+                while (ChatRow(chatE) && waited.elapsed() < ProbeScaled(10000))
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                gone = !ChatRow(chatE);
+                return file;
+            });
+            const int uploads = Count("DoUploadFile");
+            Click(button);
+            UIOpenFileDialog::SetAnswerer({});
+            QFile::remove(m_picture);
+            Tell(QStringLiteral("file gone: row gone %1, another chat on show %2, uploads %3, tip '%4'")
+                     .arg(gone ? QStringLiteral("yes") : QStringLiteral("no"),
+                          OpenChatRow() ? QStringLiteral("yes") : QStringLiteral("no"))
+                     .arg(Count("DoUploadFile") - uploads)
+                     .arg(TakeTip()));
+            // Back to the list's usual way with ended chats.
+            TriggerMenuEntry(QStringLiteral("自动置后"));
+            return true;
+        }
+        }
+    }
+
     bool Fonts()
     {
         m_seen = QStringLiteral("no chat page");

@@ -50,6 +50,7 @@
 
 #include "ProbeWebViews.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -325,6 +326,7 @@ private:
             return UIWSChatTreeModel::GetInstance()->GetChatItemByUserId(QStringLiteral("v7004")) != nullptr;
         });
         AddPushedWatchCase();
+        AddMenuRowCases();
         m_cases << Case{QStringLiteral("offline"),
                         [this] {
                             Navigate("m_monitorCustomerBtn");
@@ -464,6 +466,87 @@ private:
                         [this] { return !m_watching || PageTexts().contains(QStringLiteral("c7004-visitor-line")); }};
     }
 
+    // The colleague's three extra chats in the order the chat monitor lists them.
+    QStringList MenuRows() const
+    {
+        QList<QPair<int, QString>> rows;
+        for (const char* visitor : {"v7005", "v7006", "v7007"}) {
+            const int row = MonitorRow(QString::fromLatin1(visitor));
+            if (row >= 0)
+                rows << qMakePair(row, QString::fromLatin1(visitor));
+        }
+        std::sort(rows.begin(), rows.end());
+        QStringList visitors;
+        for (const auto& row : rows)
+            visitors << row.second;
+        return visitors;
+    }
+
+    // Which chat the agent's watch asked for since the case began.
+    QString WatchedSince(int first) const
+    {
+        QString watched = QStringLiteral("none");
+        for (const TvprotoTesting::Command& command : TvprotoTesting::Commands().mid(first)) {
+            if (command.name != QLatin1String("DoExecSendMonitorChatCmd"))
+                continue;
+            const bool clicked = command.Arg(QStringLiteral("chatId")) == QLatin1Char('c') + m_menuClicked.mid(1);
+            watched = clicked && watched != QLatin1String("other") ? QStringLiteral("clicked") : QStringLiteral("other");
+        }
+        return watched;
+    }
+
+    // The agent right-clicks the middle one of three rows; while the copy
+    // menu is up the chat above ends and its row leaves; then the menu closes.
+    void AddMenuRowCases()
+    {
+        m_cases << Case{QStringLiteral("menurows"),
+                        [] {
+                            for (const char* event : {"c7005-opens", "c7006-opens", "c7007-opens"})
+                                TvprotoTesting::FireEvent(QString::fromLatin1(event));
+                        },
+                        [this] { return QStringLiteral("rows=%1").arg(MenuRows().size()); },
+                        [this] { return MenuRows().size() == 3; }};
+        m_cases << Case{QStringLiteral("menurow"),
+                        [this] {
+                            Navigate("m_monitorChatBtn");
+                            m_menuShown = false;
+                            m_menuRowGone = false;
+                            const QStringList rows = MenuRows();
+                            if (rows.size() != 3)
+                                return;
+                            m_menuClicked = rows.at(1);
+                            const QString leaving = rows.at(0);
+                            QElapsedTimer since;
+                            since.start();
+                            auto* poll = new QTimer(this);
+                            connect(poll, &QTimer::timeout, this, [this, poll, leaving, since] {
+                                QWidget* menu = QApplication::activePopupWidget();
+                                if (menu && !m_menuShown) {
+                                    m_menuShown = true;
+                                    TvprotoTesting::FireEvent(QLatin1Char('c') + leaving.mid(1) + QStringLiteral("-ends"));
+                                }
+                                m_menuRowGone = m_menuShown && MonitorRow(leaving) < 0;
+                                if (!m_menuRowGone && since.elapsed() < ProbeScaled(8000))
+                                    return;
+                                if (menu)
+                                    menu->close();
+                                poll->deleteLater();
+                            });
+                            poll->start(20);
+                            UIMonitorChatTableView* table = MonitorPage()->TableView();
+                            const QModelIndex cell = table->model()->index(MonitorRow(m_menuClicked), 1);
+                            m_inMenu = true;
+                            QTest::mouseClick(table->viewport(), Qt::RightButton, Qt::NoModifier,
+                                              table->visualRect(cell).center());
+                            m_inMenu = false;
+                        },
+                        [this] {
+                            return QStringLiteral("menu=%1 gone=%2 watched=%3")
+                                .arg(Flag(m_menuShown), Flag(m_menuRowGone), WatchedSince(m_firstCommand));
+                        },
+                        {}};
+    }
+
     static void CloseTips()
     {
         for (UIMessageTip* tip : Shown<UIMessageTip>())
@@ -480,6 +563,9 @@ private:
 
     void Step()
     {
+        // The copy menu's own loop runs this timer too: the case waits for it.
+        if (m_inMenu)
+            return;
         if (m_cases.isEmpty()) {
             if (!Ready())
                 return;
@@ -521,6 +607,10 @@ private:
     bool m_watching = false;
     bool m_pushedListed = false;
     bool m_asked = false;
+    bool m_inMenu = false;
+    bool m_menuShown = false;
+    bool m_menuRowGone = false;
+    QString m_menuClicked;
     QElapsedTimer m_since;
 };
 
