@@ -8,7 +8,8 @@
 // transcript model, the chat area, the page's script adding the line and
 // laying the page out to scroll to it; events that brought more than one
 // line are left out); the figure is the median for the long chat ÷ the
-// median for the short one, in editions 1 to 3 and in edition 4, one process
+// median for the short one, once the long chat's page (the one on show) is
+// seen to hold all its lines, in editions 1 to 3 and in edition 4, one process
 // each (the medians of 750 lines per chat).
 #include "BenchRatios.h"
 #include "ChatPagesScenario.h"
@@ -58,6 +59,12 @@ void BM_LinesInTheRealClient(benchmark::State& state)
             client.Terminate(10000, &code);
             if (v.value("short") < ChatPagesScenario::kTimed / 3 || v.value("long") < ChatPagesScenario::kTimed / 3) {
                 state.SkipWithError("the lines did not reach both pages");
+                return;
+            }
+            // A long chat's page that lost its lines would take a line as
+            // cheaply as a short one's: the ratio would read as met.
+            if (v.value("shown_lines", -1) < ChatPagesScenario::kLongLines + ChatPagesScenario::kTimed / 2) {
+                state.SkipWithError("the long chat's page does not hold its lines");
                 return;
             }
             shortUs.push_back(v.value("short_us"));
