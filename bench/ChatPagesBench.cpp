@@ -5,9 +5,11 @@
 // other 4,999, then 1,500 more lines come one every 20 ms in turn to each
 // (ChatPagesScenario). Each line is timed as the client takes it: the
 // processor time of the event that brought it (the stand-in's message, the
-// transcript model, the chat area, the page's script adding the line and
-// laying the page out to scroll to it; events that brought more than one
-// line are left out); the figure is the median for the long chat ÷ the
+// transcript model, the chat area, the page's script adding the line; events
+// that brought more than one line are left out). The page lays itself out,
+// scrolls and paints on later turns (its scroll waits for a timer), which
+// the figure leaves out: the long chat is on show and the short one hidden,
+// so those turns would set a shown page against a hidden one. The figure is the median for the long chat ÷ the
 // median for the short one, once the long chat's page (the one on show) is
 // seen to hold all its lines, in editions 1 to 3 and in edition 4, one process
 // each (the medians of 750 lines per chat).
