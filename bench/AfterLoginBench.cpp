@@ -74,25 +74,38 @@ void PrintEdition(Edition edition)
     if (!g_runs.contains(edition))
         return;
     const char* name = ClientRun::EditionName(edition);
+    const bool pages = edition == Edition::Merchants;
     double worst = 0;
     double worstClick = 0;
+    // A page that did not open, or a visitor table short of the visitors,
+    // leaves nothing measured behind the gap of the pages' line.
+    bool allOpened = true;
     for (const QMap<QByteArray, double>& run : g_runs[edition]) {
         const auto v = [&](const char* key) { return run.value(key, -1); };
         std::printf("%s: longest gap after the login %.1f ms at %.2f s, %d over 50 ms, the busiest event %.1f ms of "
-                    "processor time; opening %d pages from their buttons: longest gap %.1f ms at %.2f s; the visitor "
-                    "monitor showed %d rows\n",
-                    name, v("gap_ms"), v("gap_at_ms") / 1000, int(v("gaps_over_50")), v("busiest_ms"),
-                    int(v("clicks")), v("click_gap_ms"), v("click_gap_at_ms") / 1000, int(v("visitor_rows")));
+                    "processor time",
+                    name, v("gap_ms"), v("gap_at_ms") / 1000, int(v("gaps_over_50")), v("busiest_ms"));
+        if (pages)
+            std::printf("; opening %d of %d pages from their buttons: longest gap %.1f ms at %.2f s; the visitor "
+                        "monitor showed %d of %d rows",
+                        int(v("clicks")), AfterLoginScenario::kPages, v("click_gap_ms"), v("click_gap_at_ms") / 1000,
+                        int(v("visitor_rows")), AfterLoginScenario::kVisitors);
+        std::printf("\n");
         worst = qMax(worst, v("gap_ms"));
         worstClick = qMax(worstClick, v("click_gap_ms"));
+        allOpened = allOpened && int(v("clicks")) == AfterLoginScenario::kPages
+            && int(v("visitor_rows")) == AfterLoginScenario::kVisitors;
     }
     std::printf("%s: longest GUI-thread gap after the login in %d runs %.1f ms: ratio %.2f (goal <= 1, no gap over "
                 "%.0f ms)\n",
                 name, int(g_runs[edition].size()), worst, worst / kGapGoalMs, kGapGoalMs);
-    if (edition == Edition::Merchants)
-        std::printf("%s: longest GUI-thread gap while the monitor pages open %.1f ms: ratio %.2f (goal <= 1, no gap "
+    if (pages)
+        std::printf("%s: longest GUI-thread gap while the monitor pages open %.1f ms: ratio %s (goal <= 1, no gap "
                     "over %.0f ms)\n",
-                    name, worstClick, worstClick / kGapGoalMs, kGapGoalMs);
+                    name, worstClick,
+                    allOpened ? QByteArray::number(worstClick / kGapGoalMs, 'f', 2).constData()
+                              : "inf (PAGES OR ROWS MISSING)",
+                    kGapGoalMs);
 }
 
 } // namespace

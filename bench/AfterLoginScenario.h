@@ -25,6 +25,8 @@ constexpr int kChats = 3;
 constexpr int kChatsAtMs = 100;
 constexpr int kWatchMs = 4000;
 constexpr int kClickEveryMs = 500;
+// The pages opened: visitors, colleagues, chat monitor, then the chats again.
+constexpr int kPages = 4;
 constexpr int kReportAtMs = 6500;
 
 inline QByteArray Json()

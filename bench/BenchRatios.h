@@ -72,6 +72,16 @@ inline void PrintPerRecord(const TimeKeepingReporter& times, const std::string& 
         std::printf("\n");
 }
 
+// A ratio of two measured parts as printed beside its goal: a part that was
+// not measured (a placeholder of 0 or -1) gives "inf", so the line cannot read
+// as a goal met.
+inline QByteArray RatioText(double numerator, double denominator)
+{
+    if (!(numerator > 0 && denominator > 0))
+        return "inf (a part was not measured)";
+    return QByteArray::number(numerator / denominator, 'f', 2);
+}
+
 // Times a base and the work measured against it in turn, within one
 // benchmark, so a change in the machine's load falls on both alike. The
 // ratio is the median of the ratios of the pairs.

@@ -5,10 +5,13 @@
 // other 4,999, then 1,500 more lines come one every 20 ms in turn to each
 // (ChatPagesScenario). Each line is timed as the client takes it: the
 // processor time of the event that brought it (the stand-in's message, the
-// transcript model, the chat area, the page's script adding the line and
-// laying the page out to scroll to it; events that brought more than one
-// line are left out); the figure is the median for the long chat ÷ the
-// median for the short one, in editions 1 to 3 and in edition 4, one process
+// transcript model, the chat area, the page's script adding the line; events
+// that brought more than one line are left out). The page lays itself out,
+// scrolls and paints on later turns (its scroll waits for a timer), which
+// the figure leaves out: the long chat is on show and the short one hidden,
+// so those turns would set a shown page against a hidden one. The figure is the median for the long chat ÷ the
+// median for the short one, once the long chat's page (the one on show) is
+// seen to hold all its lines, in editions 1 to 3 and in edition 4, one process
 // each (the medians of 750 lines per chat).
 #include "BenchRatios.h"
 #include "ChatPagesScenario.h"
@@ -58,6 +61,12 @@ void BM_LinesInTheRealClient(benchmark::State& state)
             client.Terminate(10000, &code);
             if (v.value("short") < ChatPagesScenario::kTimed / 3 || v.value("long") < ChatPagesScenario::kTimed / 3) {
                 state.SkipWithError("the lines did not reach both pages");
+                return;
+            }
+            // A long chat's page that lost its lines would take a line as
+            // cheaply as a short one's: the ratio would read as met.
+            if (v.value("shown_lines", -1) < ChatPagesScenario::kLongLines + ChatPagesScenario::kTimed / 2) {
+                state.SkipWithError("the long chat's page does not hold its lines");
                 return;
             }
             shortUs.push_back(v.value("short_us"));

@@ -136,8 +136,9 @@ int main(int argc, char** argv)
                                 edition, chats, g_views[std::string("chatviews") + edition + " shown" + n],
                                 g_figures[shown]);
             }
-            std::printf("bare web views, %d: %.2f MB each (median of %d processes each reading)\n", chats, floor,
-                        kRuns);
+            if (floor >= 0)
+                std::printf("bare web views, %d: %.2f MB each (median of %d processes each reading)\n", chats, floor,
+                            kRuns);
         }
     });
 }

@@ -57,11 +57,6 @@ void BM_ContactTree(benchmark::State& state)
 }
 BENCHMARK(BM_ContactTree)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
-double Ratio(double numerator, double denominator)
-{
-    return numerator > 0 && denominator > 0 ? numerator / denominator : -1;
-}
-
 void PrintFigures()
 {
     if (g_reading.isEmpty())
@@ -69,23 +64,37 @@ void PrintFigures()
     const auto v = [](const char* key) { return g_reading.value(key, -1); };
     const int small = int(v("small_rows"));
     const int all = int(v("visitors"));
-    std::printf("contact tree: %d of %d visitors arrived, %d rows in the tree\n", int(v("arrivals")), all,
-                int(v("rows")));
-    std::printf("contact tree: wall time per row going in %.2f ms up to %d rows, %.2f ms up to %d: ratio %.2f (goal "
+    const bool whole = int(v("arrivals")) == all && int(v("rows")) == all;
+    std::printf("contact tree: %d of %d visitors arrived, %d rows in the tree%s\n", int(v("arrivals")), all,
+                int(v("rows")), whole ? "" : " (ROWS MISSING: the figures below are not met)");
+    // With 20,000 visitors or fewer the first band is the last: one band
+    // against itself would always give 1.
+    const bool twoBands = all > small;
+    if (!twoBands)
+        std::printf("contact tree: %d visitors make one band of rows, timed once: no ratio (the bands need more "
+                    "than %d visitors)\n",
+                    all, small);
+    const auto ratio = [&](const char* full, const char* first) {
+        return twoBands ? BenchRatios::RatioText(v(full), v(first)) : QByteArray("none, one band");
+    };
+    std::printf("contact tree: wall time per row going in %.2f ms up to %d rows, %.2f ms up to %d: ratio %s (goal "
                 "<= %.1f)\n",
-                v("small_wall_ms"), small, v("full_wall_ms"), all, Ratio(v("full_wall_ms"), v("small_wall_ms")),
+                v("small_wall_ms"), small, v("full_wall_ms"), all, ratio("full_wall_ms", "small_wall_ms").constData(),
                 kFlatGoal);
-    std::printf("contact tree: GUI-thread time per row %.0f us up to %d rows, %.0f us up to %d: ratio %.2f (goal <= "
+    std::printf("contact tree: GUI-thread time per row %.0f us up to %d rows, %.0f us up to %d: ratio %s (goal <= "
                 "%.1f)\n",
-                v("small_busy_us"), small, v("full_busy_us"), all, Ratio(v("full_busy_us"), v("small_busy_us")),
+                v("small_busy_us"), small, v("full_busy_us"), all, ratio("full_busy_us", "small_busy_us").constData(),
                 kFlatGoal);
+    // A row that never went in is later than any.
+    const bool lagsMeasured = v("small_lag_ms") >= 0 && v("full_lag_ms") >= 0;
     std::printf("contact tree: the last row went in %.0f ms after its arrival at %d rows, %.0f ms at %d (goal <= "
-                "%.0f ms)\n",
-                v("small_lag_ms"), small, v("full_lag_ms"), all, kLagGoalMs);
-    std::printf("contact tree: heap in use per 10,000 rows %.1f MB up to %d rows, %.1f MB up to %d: ratio %.2f "
+                "%.0f ms)%s\n",
+                v("small_lag_ms"), small, v("full_lag_ms"), all, kLagGoalMs,
+                lagsMeasured ? "" : ": not met, a band's last row never went in");
+    std::printf("contact tree: heap in use per 10,000 rows %.1f MB up to %d rows, %.1f MB up to %d: ratio %s "
                 "(goal <= %.1f); %.0f MB in all\n",
                 v("small_heap_kb") / 1024, small, v("full_heap_kb") / 1024, all,
-                Ratio(v("full_heap_kb"), v("small_heap_kb")), kFlatGoal, v("heap_kb") / 1024);
+                ratio("full_heap_kb", "small_heap_kb").constData(), kFlatGoal, v("heap_kb") / 1024);
     std::printf("contact tree: resident memory per 10,000 rows %.1f MB up to %d rows, %.1f MB up to %d; %.0f MB in "
                 "all\n",
                 v("small_kb") / 1024, small, v("full_kb") / 1024, all, v("resident_kb") / 1024);

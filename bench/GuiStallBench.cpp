@@ -61,11 +61,6 @@ BENCHMARK(BM_Crowd)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
-double Ratio(double numerator, double denominator)
-{
-    return numerator > 0 && denominator > 0 ? numerator / denominator : -1;
-}
-
 void PrintEdition(Edition edition)
 {
     if (!g_readings.contains(edition))
@@ -76,9 +71,14 @@ void PrintEdition(Edition edition)
                 "the most handling between two ticks %.1f ms\n",
                 ClientRun::EditionName(edition), v("gap_ms"), v("gap_at_ms") / 1000, kGapGoalMs, v("gap_busy_ms"),
                 v("busiest_ms"));
-    std::printf("%s: %d of %d arrivals played, the latest %.1f ms after its time, the last %.1f ms (goal: on "
-                "schedule, <= %.0f ms)\n",
-                ClientRun::EditionName(edition), int(v("arrivals")), CrowdScenario::kArrivals, v("max_late_ms"),
+    // An arrival or departure never played makes the run's other figures
+    // those of a smaller crowd.
+    const bool allPlayed =
+        int(v("arrivals")) == CrowdScenario::kArrivals && int(v("departures")) == CrowdScenario::kDepartures;
+    std::printf("%s: %d of %d arrivals and %d of %d departures played%s, the latest %.1f ms after its time, the last "
+                "%.1f ms (goal: on schedule, <= %.0f ms)\n",
+                ClientRun::EditionName(edition), int(v("arrivals")), CrowdScenario::kArrivals, int(v("departures")),
+                CrowdScenario::kDepartures, allPlayed ? "" : " (NOT ALL PLAYED: not met)", v("max_late_ms"),
                 v("last_late_ms"), kLateGoalMs);
     std::printf("%s: peak resident memory %.1f MB\n", ClientRun::EditionName(edition), v("peak_kb") / 1024);
     std::printf("%s: SIGTERM ended the client in %.0f ms with code %d\n", ClientRun::EditionName(edition),
@@ -92,20 +92,27 @@ void PrintFigures()
     if (!g_readings.contains(Edition::Standard))
         return;
     const auto v = [](Edition edition, const char* key) { return g_readings[edition].values.value(key, -1); };
-    std::printf("contact tree: %d rows at most, %d at the end (expected %d); 10,000 rows shown at %.1f s\n",
+    const bool rowsRight = int(v(Edition::Standard, "end_rows")) == CrowdScenario::kRowsAtEnd;
+    std::printf("contact tree: %d rows at most, %d at the end (expected %d%s); 10,000 rows shown at %.1f s\n",
                 int(v(Edition::Standard, "max_rows")), int(v(Edition::Standard, "end_rows")),
-                CrowdScenario::kRowsAtEnd, v(Edition::Standard, "insert_full_s"));
-    std::printf("contact tree: a row going in costs %.1f us at 10,000 rows, %.1f us at 1,000: ratio %.2f (goal <= "
+                CrowdScenario::kRowsAtEnd, rowsRight ? "" : ": not met", v(Edition::Standard, "insert_full_s"));
+    std::printf("contact tree: a row going in costs %.1f us at 10,000 rows, %.1f us at 1,000: ratio %s (goal <= "
                 "%.1f)\n",
                 v(Edition::Standard, "insert_full_us"), v(Edition::Standard, "insert_small_us"),
-                Ratio(v(Edition::Standard, "insert_full_us"), v(Edition::Standard, "insert_small_us")), kFlatGoal);
-    std::printf("contact tree: a departure costs %.1f us at 10,000 rows, %.1f us at 1,000: ratio %.2f (goal <= "
+                BenchRatios::RatioText(v(Edition::Standard, "insert_full_us"), v(Edition::Standard, "insert_small_us"))
+                    .constData(),
+                kFlatGoal);
+    std::printf("contact tree: a departure costs %.1f us at 10,000 rows, %.1f us at 1,000: ratio %s (goal <= "
                 "%.1f)\n",
                 v(Edition::Standard, "leave_full_us"), v(Edition::Standard, "leave_small_us"),
-                Ratio(v(Edition::Standard, "leave_full_us"), v(Edition::Standard, "leave_small_us")), kFlatGoal);
+                BenchRatios::RatioText(v(Edition::Standard, "leave_full_us"), v(Edition::Standard, "leave_small_us"))
+                    .constData(),
+                kFlatGoal);
     if (g_readings.contains(Edition::Merchants))
-        std::printf("peak memory, editions 1-3 / edition 4: %.2f (goal <= %.1f)\n",
-                    Ratio(v(Edition::Standard, "peak_kb"), v(Edition::Merchants, "peak_kb")), kMemoryGoal);
+        std::printf("peak memory, editions 1-3 / edition 4: %s (goal <= %.1f)\n",
+                    BenchRatios::RatioText(v(Edition::Standard, "peak_kb"), v(Edition::Merchants, "peak_kb"))
+                        .constData(),
+                    kMemoryGoal);
 }
 
 } // namespace

@@ -38,6 +38,9 @@ struct Import
     double stallMs = 0;
     double closeStallMs = 0;
     bool imported = true;
+    // The fewest phrases the group held after a run, against those given.
+    int words = -1;
+    int given = 0;
 };
 std::map<std::string, Import> g_imports;
 QString g_failure;
@@ -93,6 +96,9 @@ bool RunImports()
             import.stallMs = std::max(import.stallMs, values.value("stall_ms"));
             import.closeStallMs = std::max(import.closeStallMs, values.value("close_stall_ms"));
             import.imported = import.imported && values.value("imported") > 0;
+            const int words = int(values.value("words", -1));
+            import.words = import.words < 0 ? words : std::min(import.words, words);
+            import.given = std::stoi(name.substr(name.find('/') + 1));
                                    });
     PrintTracedEvents(client.Errors());
     if (!g_failure.isEmpty())
@@ -114,6 +120,9 @@ void Report(benchmark::State& state, const std::string& name, int rows)
         state.SetIterationTime(run < import.ms.size() ? import.ms[run++] / 1000.0 : 0.0);
     if (!import.imported)
         state.SkipWithError("the import took nothing");
+    else if (import.words != rows)
+        state.SkipWithError("the import did not take every row");
+    state.counters["phrases"] = import.words;
     state.counters["longest_stall_ms"] = import.stallMs;
     state.counters["close_stall_ms"] = import.closeStallMs;
     state.SetItemsProcessed(state.iterations() * rows);
@@ -152,6 +161,9 @@ int main(int argc, char** argv)
             std::printf("phrase file import, time per phrase of 100,000 / of 1,000: %.2f (goal: linear, about 1)\n",
                         fileLarge / fileSmall);
         for (const auto& import : g_imports) {
+            std::printf("%s: %d of %d phrases in the group after the import%s\n", import.first.c_str(),
+                        import.second.words, import.second.given,
+                        import.second.words == import.second.given ? "" : ": not met, its time is not the whole import's");
             std::printf("longest GUI-thread stall, %s: %.1f ms (goal <= %.0f ms)\n", import.first.c_str(),
                         import.second.stallMs, kStallGoalMs);
             std::printf("longest GUI-thread stall closing the window after it, %s: %.1f ms (goal <= %.0f ms)\n",

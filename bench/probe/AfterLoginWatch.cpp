@@ -19,6 +19,7 @@ namespace {
 constexpr double kGapLimitMs = 50;
 const char* const kButtons[] = {"m_monitorVisitorBtn", "m_monitorCustomerBtn", "m_monitorChatBtn", "m_chatBtn"};
 constexpr int kButtonCount = int(sizeof(kButtons) / sizeof(kButtons[0]));
+static_assert(kButtonCount == kPages, "the bench counts the pages opened");
 } // namespace
 
 AfterLoginWatch::AfterLoginWatch()

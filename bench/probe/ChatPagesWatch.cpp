@@ -4,7 +4,11 @@
 #include "ProbeApplication.h"
 #include "ProbeChats.h"
 
+#include "BaseWnd.h"
 #include "IProtocolAgent.h"
+#include "UIChatRecordWidgetPanel.h"
+#include "UIMainController.h"
+#include "UIWebView.h"
 #include "Im_Message.h"
 
 #include <QTimer>
@@ -21,6 +25,21 @@ double Median(std::vector<double> values)
     return values.empty() ? -1 : values[values.size() / 2];
 }
 } // namespace
+
+// The lines in the page on show (the long chat's): a page that lost its
+// lines would make a long chat's line as cheap as a short one's.
+int ChatPagesWatch::ShownLines() const
+{
+    BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+    int lines = -1;
+    for (UIChatRecordWidgetPanel* panel : frame ? frame->findChildren<UIChatRecordWidgetPanel*>()
+                                                : QList<UIChatRecordWidgetPanel*>()) {
+        UIWebView* view = panel->CurrentView();
+        if (view && view->isVisible() && view->EngineView())
+            lines = qMax(lines, view->Evaluate(QStringLiteral("document.querySelectorAll('.block > :not(.block)').length")).toInt());
+    }
+    return lines;
+}
 
 void ChatPagesWatch::ShowChats()
 {
@@ -58,8 +77,9 @@ ChatPagesWatch::ChatPagesWatch()
                 m_reported = true;
                 // After this event: the report must not be timed itself.
                 QTimer::singleShot(0, this, [this] {
-                    std::printf("chatpages probe: report short_us=%.1f long_us=%.1f short=%zu long=%zu\n",
-                                Median(m_shortUs), Median(m_longUs), m_shortUs.size(), m_longUs.size());
+                    std::printf("chatpages probe: report short_us=%.1f long_us=%.1f short=%zu long=%zu "
+                                "shown_lines=%d\n",
+                                Median(m_shortUs), Median(m_longUs), m_shortUs.size(), m_longUs.size(), ShownLines());
                     std::fflush(stdout);
                 });
             }

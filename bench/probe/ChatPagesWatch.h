@@ -14,7 +14,8 @@
 // line), by chat, for the events that brought one line each. The agent looks
 // at both chats once they are open, so each has its page. Prints
 // "chatpages probe: report short_us=<median> long_us=<median> short=<lines>
-// long=<lines>" once all timed lines have come.
+// long=<lines> shown_lines=<lines in the page on show>" once all timed lines
+// have come.
 class ChatPagesWatch : public QObject
 {
 public:
@@ -22,6 +23,7 @@ public:
 
 private:
     void ShowChats();
+    int ShownLines() const;
 
     ProbeClock m_clock;
     QTimer m_showTimer;

@@ -55,12 +55,15 @@ void PhraseImportWatch::Finished(bool imported)
     m_stall.Start();
     if (m_window)
         m_window->close();
-    WaitForTheWindowToGo([this, ms, stallMs, imported] {
+    // What the group holds after the import: an import that stopped short
+    // would otherwise pass for a fast one.
+    const int words = DbUiService::GetInstance()->CommonWordService()->CountCommonWords(GlobalConst::OwnPhraseGroup);
+    WaitForTheWindowToGo([this, ms, stallMs, imported, words] {
         const double closeStallMs = m_stall.Stop();
         ProbeApplication::Mark(m_imports.first().section(QLatin1Char('='), 0, 0), "closed");
-        std::printf("phrases probe: report name=%s ms=%.1f stall_ms=%.1f close_stall_ms=%.1f imported=%d\n",
+        std::printf("phrases probe: report name=%s ms=%.1f stall_ms=%.1f close_stall_ms=%.1f imported=%d words=%d\n",
                     qPrintable(m_imports.first().section(QLatin1Char('='), 0, 0)), ms, stallMs, closeStallMs,
-                    imported ? 1 : 0);
+                    imported ? 1 : 0, words);
         std::fflush(stdout);
         if (++m_run >= m_runs) {
             m_run = 0;
