@@ -89,8 +89,14 @@ void DbUiVisitorServiceImpl::Reuse(UIVisitorInfo* previous, const UIVisitorInfo&
         previous->CardInfo(nullptr);
         card->deleteLater();
     }
-    if (!previous->SameRowAs(info))
-        previous->Refill(info);
+    if (previous->SameRowAs(info))
+        return;
+    const bool otherUser = previous->StaticId() != info.StaticId();
+    if (otherUser)
+        Unindex(previous);
+    previous->Refill(info);
+    if (otherUser)
+        Index(previous);
 }
 
 UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, UIVisitorInfo* previous, const Md5Key& key,
@@ -111,7 +117,8 @@ UIVisitorInfo* DbUiVisitorServiceImpl::Store(const UIVisitorInfo& info, UIVisito
     }
     if (!slot && m_hiddenIds.contains(vid))
         ++m_hiddenPresent;
-    if (slot != record)
+    // A record kept from the previous batch stays indexed from then.
+    if (slot != record && record != previous)
         Index(record);
     slot = record;
     ChangeKeys& keys = m_keys[vid];
@@ -145,12 +152,12 @@ void DbUiVisitorServiceImpl::ClearNew()
 
     // Visitors of a batch that never ended stay candidates for leaving.
     KeepPreviousVids();
-    ReleaseAll(m_previousVisitors, true);
+    ReleasePrevious();
     // The current records wait for the new batch, which keeps the unchanged
-    // ones; the batch's end announces and releases the rest.
-    m_previousVisitors.Clear();
+    // ones; the batch's end announces and releases the rest. The index by
+    // user keeps them meanwhile: built again for every batch it cost more a
+    // visitor the more visitors there were.
     m_previousVisitors.Swap(m_visitors);
-    m_byStaticId.clear();
     m_hiddenPresent = 0;
     m_visitors.Reserve(m_previousVisitors.Size());
 }
@@ -179,6 +186,7 @@ void DbUiVisitorServiceImpl::AddVisitorInfoEnd()
             return; // stored again by this batch
         if (!m_visitors.Contains(vid) && !m_previousVids.contains(vid))
             gone.append(vid);
+        Unindex(visitor);
         Release(visitor, true);
     });
     m_previousVisitors.Clear();
@@ -277,9 +285,13 @@ QMap<QString, UIVisitorInfo*> DbUiVisitorServiceImpl::GetCurrentVisitorInfo() co
 
 void DbUiVisitorServiceImpl::ClearCurrentVisitorData()
 {
+    // Records of the previous batch may still be kept by the one under way.
+    m_visitors.ForEach([this](const QString&, UIVisitorInfo* visitor) {
+        if (visitor)
+            Unindex(visitor);
+    });
     ReleaseAll(m_visitors, false);
     m_visitors.Clear();
-    m_byStaticId.clear();
     m_hiddenPresent = 0;
 }
 
@@ -289,6 +301,17 @@ void DbUiVisitorServiceImpl::ReleaseAll(const DenseStringHash<UIVisitorInfo*>& v
         if (visitor)
             Release(visitor, now);
     });
+}
+
+void DbUiVisitorServiceImpl::ReleasePrevious()
+{
+    m_previousVisitors.ForEach([this](const QString&, UIVisitorInfo* visitor) {
+        if (!visitor)
+            return;
+        Unindex(visitor);
+        Release(visitor, true);
+    });
+    m_previousVisitors.Clear();
 }
 
 void DbUiVisitorServiceImpl::KeepPreviousVids()
@@ -353,7 +376,13 @@ void DbUiVisitorServiceImpl::DetachCards(const QString& staticId)
 
 QList<UIVisitorInfo*> DbUiVisitorServiceImpl::VisitorsOfUser(const QString& staticId) const
 {
-    return m_byStaticId.values(staticId);
+    // While a batch is under way the index also holds the previous batch's
+    // records not yet kept, which its end frees: only the current ones count.
+    QList<UIVisitorInfo*> found = m_byStaticId.values(staticId);
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [this](UIVisitorInfo* visitor) { return m_visitors.ValueOf(visitor->Vid()) != visitor; }),
+                found.end());
+    return found;
 }
 
 void DbUiVisitorServiceImpl::Index(UIVisitorInfo* visitor)

@@ -106,6 +106,8 @@ private:
     // The previous batch's visitors not stored again become candidates for
     // leaving when the batch ends.
     void KeepPreviousVids();
+    // Frees the previous batch's records that no batch kept.
+    void ReleasePrevious();
     void AttachCard(UIVisitorInfo* visitor, bool replaceOwnCard);
     // The stored visitors of one static id, in no order.
     QList<UIVisitorInfo*> VisitorsOfUser(const QString& staticId) const;
