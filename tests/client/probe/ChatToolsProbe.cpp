@@ -1770,27 +1770,6 @@ private:
         }
     }
 
-    // Latin letters and digits of the pages and widgets fall back to a sans
-    // family where the named one is missing, never to a serif.
-    // An entry of a menu of the client's windows, chosen; false without it.
-    static bool TriggerMenuEntry(const QString& text)
-    {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            QList<QMenu*> menus = window->findChildren<QMenu*>();
-            if (auto* self = qobject_cast<QMenu*>(window))
-                menus << self;
-            for (QMenu* menu : menus) {
-                for (QAction* action : menu->actions()) {
-                    if (action->text() == text) {
-                        action->trigger();
-                        return true;
-                    }
-                }
-            }
-        }
-        return false;
-    }
-
     // Edition 4's list set to clear ended chats ("自动关闭"); the chat on show
     // ends while the agent picks a file, and the list shows another chat:
     // the file goes to none, with the tip.
@@ -1855,6 +1834,8 @@ private:
         }
     }
 
+    // Latin letters and digits of the pages and widgets fall back to a sans
+    // family where the named one is missing, never to a serif.
     bool Fonts()
     {
         m_seen = QStringLiteral("no chat page");

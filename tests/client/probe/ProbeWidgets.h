@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QWidget>
 
 #include <cstdio>
@@ -37,6 +38,26 @@ inline bool ShownRowAt(QListWidget* list, QListWidgetItem* item, QPoint* center)
 }
 
 // A period of the hand scaled as the tests scale theirs (TV_TEST_TIME_FACTOR).
+// An entry of a menu of the client's windows, chosen; false without it.
+inline bool TriggerMenuEntry(const QString& text)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QList<QMenu*> menus = window->findChildren<QMenu*>();
+        // Menus made without a parent are windows of their own.
+        if (auto* self = qobject_cast<QMenu*>(window))
+            menus << self;
+        for (QMenu* menu : menus) {
+            for (QAction* action : menu->actions()) {
+                if (action->text() == text) {
+                    action->trigger();
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 inline int ProbeScaled(int ms)
 {
     bool ok = false;

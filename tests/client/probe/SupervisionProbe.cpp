@@ -169,25 +169,6 @@ private:
                                       QStringLiteral("1"), QStringLiteral("probe"), QString(), 0);
     }
 
-    static bool TriggerMenuEntry(const QString& text)
-    {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            QList<QMenu*> menus = window->findChildren<QMenu*>();
-            // Menus made without a parent are windows of their own.
-            if (auto* self = qobject_cast<QMenu*>(window))
-                menus << self;
-            for (QMenu* menu : menus) {
-                for (QAction* action : menu->actions()) {
-                    if (action->text() == text) {
-                        action->trigger();
-                        return true;
-                    }
-                }
-            }
-        }
-        return false;
-    }
-
     bool Ready()
     {
         m_window = Window();
