@@ -195,6 +195,25 @@ TEST_F(MonitorChatTableModelTest, AddRemoveAndClear)
     EXPECT_EQ(m_model.rowCount(), 0);
 }
 
+// Once the modal menu is up: what goes on meanwhile, then "复制" chosen and
+// the menu closed; seen tells whether it came up.
+void ChooseCopyOnceTheMenuIsUp(bool* seen, std::function<void()> meanwhile = {})
+{
+    QTimer::singleShot(0, [seen, meanwhile] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        *seen = true;
+        if (meanwhile)
+            meanwhile();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("复制"))
+                action->trigger();
+        }
+        menu->close();
+    });
+}
+
 class MonitorChatTableViewTest : public ::testing::Test
 {
 protected:
@@ -292,17 +311,7 @@ TEST_F(MonitorChatTableViewTest, LeftClickReportsRowRightClickCopiesWholeAddress
 
     // The menu runs modally: choose "复制" once it is up.
     bool menuSeen = false;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        menuSeen = true;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QStringLiteral("复制"))
-                action->trigger();
-        }
-        menu->close();
-    });
+    ChooseCopyOnceTheMenuIsUp(&menuSeen);
     QApplication::clipboard()->clear();
     QTest::mouseClick(m_view.viewport(), Qt::RightButton, {}, CellCentre(2, 4));
     EXPECT_TRUE(menuSeen);
@@ -345,11 +354,7 @@ TEST_F(MonitorChatTableViewTest, ARowLeavingOrMovingUnderTheOpenMenuLeavesItsNei
         AddAll();
         QSignalSpy bus(CommonSignalController::GetInstance(), &CommonSignalController::S_OnClickMonitorChatItem);
         bool menuSeen = false;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            menuSeen = true;
+        ChooseCopyOnceTheMenuIsUp(&menuSeen, [&] {
             if (row.meanwhile == C::Refilled) {
                 m_view.UpdateObject(QStringLiteral("CLEAR_TABLE"), nullptr);
                 for (auto& record : m_records) {
@@ -361,11 +366,6 @@ TEST_F(MonitorChatTableViewTest, ARowLeavingOrMovingUnderTheOpenMenuLeavesItsNei
             } else {
                 m_view.sortByColumn(2, Qt::AscendingOrder);
             }
-            for (QAction* action : menu->actions()) {
-                if (action->text() == QStringLiteral("复制"))
-                    action->trigger();
-            }
-            menu->close();
         });
         QApplication::clipboard()->setText(QStringLiteral("before"));
         QTest::mouseClick(m_view.viewport(), Qt::RightButton, {}, CellCentre(row.row, row.column));
