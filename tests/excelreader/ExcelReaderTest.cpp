@@ -91,14 +91,14 @@ TEST(ExcelReader, TheHelperRefusesAWrongCommandLineAndAnUnreadableFile)
 #endif
 
 // A memory limit below what the program needs to start stops it before it
-// reads anything (the sanitizer builds run under the time limits only).
+// reads anything. The sanitizer's own reservations exceed any address-space
+// limit, so that tree leaves this case out rather than skipping the suite's
+// other cases with it; the release tree runs it.
+#ifndef TV_TEST_ADDRESS_SANITIZER
 TEST(ExcelReader, TheHelperStaysWithinTheMemoryItIsGiven)
 {
-#ifdef TV_TEST_ADDRESS_SANITIZER
-    GTEST_SKIP() << "the sanitizer's own reservations exceed any address-space limit";
-#else
     const HelperRun run = RunHelper(Limits(QStringLiteral("8")) << Sheet("gaps.xls"));
     EXPECT_TRUE(run.status == QProcess::CrashExit || run.code != 0);
     EXPECT_TRUE(run.output.isEmpty());
-#endif
 }
+#endif
