@@ -182,6 +182,34 @@ TEST(SupervisorCorvane, SilentClientIsRestartedAtTheSecondCheck)
     EndSystem(harness);
 }
 
+// A client put in place of another one, by the watchdog or on "bizlogoff",
+// is judged on its own answers from its own start: the check that was due
+// for its silent predecessor does not stop it as it starts.
+TEST(SupervisorCorvane, ClientReplacedBetweenTwoChecksIsWatchedFromItsOwnStart)
+{
+    CorvaneHarness harness;
+    const int periodMs = 1500;
+    const int checkMs = TvTestTime::Scaled(periodMs);
+    harness.SetEnv("CORVANE_KEEPALIVE_MS", TvTestTime::ScaledText(100));
+    harness.SetEnv("CORVANE_CHECK_MS", QString::number(checkMs));
+    harness.Prepare(kClient, ".noanswer");
+    StartSystem(harness);
+    // Every new client passes its first check, as the first one does, and
+    // only the second one stops it (timers may fire up to 5% early).
+    auto lived = [&](int run) {
+        const QList<ChildStart> starts = harness.StartsOf(kClient);
+        return starts.at(run + 1).monotonicMs - starts.at(run).monotonicMs;
+    };
+    // The watchdog replaces the silent client at a check.
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(kClient) >= 3; }, 6 * periodMs));
+    EXPECT_GE(lived(1), checkMs * 3 / 2);
+    // "bizlogoff" replaces it between two checks, at once after that start.
+    ASSERT_TRUE(harness.Send(kClient, "Tovira", "Corvane", "<bizlogoff/>"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(kClient) >= 5; }, 6 * periodMs));
+    EXPECT_GE(lived(3), checkMs * 3 / 2);
+    EndSystem(harness);
+}
+
 TEST(SupervisorCorvane, ClientRestartedWithLoginValuesAndMissingValuesAreKept)
 {
     CorvaneHarness harness;
