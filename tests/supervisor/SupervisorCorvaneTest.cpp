@@ -588,6 +588,28 @@ TEST(SupervisorCorvane, ReceiverThatClosedItsInputReleasesTheSender)
     EndSystem(harness);
 }
 
+// A receiver that ends for good (the phone helper's normal end) while a
+// sender waits for it releases the sender: nothing reaches it any more.
+TEST(SupervisorCorvane, ReceiverThatEndsForGoodReleasesTheSender)
+{
+    CorvaneHarness harness;
+    harness.SetEnv(QStringLiteral("CORVANE_MAX_PENDING_BYTES"), QStringLiteral("16384"));
+    // No release by the stall rule: only the end may release the sender.
+    harness.SetEnv(QStringLiteral("CORVANE_STALL_MS"), QStringLiteral("3600000"));
+    harness.Prepare(QStringLiteral("Pellion"), QStringLiteral(".deaf"));
+    harness.EnableLog();
+    StartSystem(harness);
+    ASSERT_TRUE(harness.Command("TVCrm", "burst 3000 crm_webprocess ViVivuzOra"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").contains("crm_webprocess waits for ViVivuzOra"); }));
+    ASSERT_TRUE(harness.Command("Pellion", "exit 0"));
+    ASSERT_TRUE(harness.Send("TVCrm", "crm_webprocess", "console_webprocess", "<after/>"));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
+        return harness.Received("TVConsole").contains(Relayed("crm_webprocess", "console_webprocess", "<after/>"));
+    }));
+    EXPECT_EQ(harness.StartCount("Pellion"), 1);
+    EndSystem(harness);
+}
+
 TEST(SupervisorCorvane, WithTheLogOffADroppedLineIsReportedOnStandardError)
 {
     CorvaneHarness harness;
