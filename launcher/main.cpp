@@ -82,11 +82,17 @@ int WaitFor(pid_t pid)
     // A signal that came while the child was being started is passed on now.
     if (g_endSignal)
         kill(pid, g_endSignal);
+    // Its end is awaited without collecting it: until it is collected its id
+    // names no other process, so an end signal passed on meanwhile reaches
+    // the ended child and nothing else.
+    siginfo_t info = {};
+    while (waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    g_child = 0;
     int status = 0;
     pid_t waited = 0;
     while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
-    g_child = 0;
     return waited == pid ? ExitCodeOf(status) : 1;
 }
 

@@ -213,10 +213,11 @@ bool CVAgent::StartEndpointNow(Endpoint endpoint)
     connect(agent, &IAgent::DoReceive, this, &CVAgent::DoReceive);
     connect(agent, &IAgent::DoStartFailed, this, &CVAgent::DoStartFailed);
     agent->SetLineRelay(this);
-    // A client is watched from its start, not only from its login: the
-    // watchdog that its predecessor's end stopped runs again, with the grace
-    // of Corvane's own start (the first check passes).
-    if (endpoint == Client && m_watchdogTimer && !m_watchdogTimer->isActive()) {
+    // A client is watched from its own start, with the grace of Corvane's
+    // own start (the first check passes), however its predecessor went: a
+    // check due for a client stopped by "bizlogoff" or by the watchdog would
+    // otherwise judge the new one on the old one's silence, as it starts.
+    if (endpoint == Client && m_watchdogTimer) {
         m_keepAliveCount = 1;
         m_watchdogTimer->start(m_timings.checkMs);
     }

@@ -25,6 +25,7 @@ public:
     }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
+    void SetEnv(const QString& key, const QString& value) { m_extraEnv.insert(key, value); }
 
     // Written aside and renamed, so the launcher never sees half a script.
     void AddSupervisor()
@@ -49,6 +50,7 @@ public:
         env.insert("LD_LIBRARY_PATH", QString::fromUtf8(libraryPath));
         env.insert("TV_LAUNCHER_RETRY_MS", "50");
         env.insert("XDG_CONFIG_HOME", m_home.Path() + "/config");
+        env.insert(m_extraEnv);
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(QDir::tempPath());
         m_process.start(m_launcher, args);
@@ -70,6 +72,7 @@ private:
     TestSupport::ScopedHome m_home;
     QTemporaryDir m_dir;
     QString m_launcher;
+    QProcessEnvironment m_extraEnv;
     QProcess m_process;
 };
 
@@ -168,6 +171,25 @@ TEST(Launcher, TerminationPassedOnToTheChildEndsItWithZero)
         10000));
     folder.Process().terminate();
     ASSERT_TRUE(folder.Finish());
+    EXPECT_EQ(folder.Process().exitCode(), 0);
+}
+
+// An end signal that comes once the child has been collected is not passed
+// on: the child's id may already name another process by then.
+TEST(Launcher, EndSignalAfterItsChildWasCollectedReachesNoOtherProcess)
+{
+    LauncherFolder folder;
+    const QString record = folder.Path("late-signal.log");
+    folder.SetEnv("LD_PRELOAD", QStringLiteral(LAUNCHER_LATE_SIGNAL));
+    folder.SetEnv("TV_LATE_SIGNAL_LOG", record);
+    // A sanitizer runtime is then no longer the first library loaded.
+    folder.SetEnv("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    folder.Start({"/bin/true"});
+    ASSERT_TRUE(folder.Finish());
+    const QByteArray recorded = TestSupport::ReadAll(record);
+    ASSERT_TRUE(recorded.startsWith("collected ")) << recorded.constData();
+    EXPECT_FALSE(recorded.contains("kill ")) << recorded.constData();
+    // The end asked for is still no failure.
     EXPECT_EQ(folder.Process().exitCode(), 0);
 }
 

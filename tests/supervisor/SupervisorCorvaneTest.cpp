@@ -182,6 +182,34 @@ TEST(SupervisorCorvane, SilentClientIsRestartedAtTheSecondCheck)
     EndSystem(harness);
 }
 
+// A client put in place of another one, by the watchdog or on "bizlogoff",
+// is judged on its own answers from its own start: the check that was due
+// for its silent predecessor does not stop it as it starts.
+TEST(SupervisorCorvane, ClientReplacedBetweenTwoChecksIsWatchedFromItsOwnStart)
+{
+    CorvaneHarness harness;
+    const int periodMs = 1500;
+    const int checkMs = TvTestTime::Scaled(periodMs);
+    harness.SetEnv("CORVANE_KEEPALIVE_MS", TvTestTime::ScaledText(100));
+    harness.SetEnv("CORVANE_CHECK_MS", QString::number(checkMs));
+    harness.Prepare(kClient, ".noanswer");
+    StartSystem(harness);
+    // Every new client passes its first check, as the first one does, and
+    // only the second one stops it (timers may fire up to 5% early).
+    auto lived = [&](int run) {
+        const QList<ChildStart> starts = harness.StartsOf(kClient);
+        return starts.at(run + 1).monotonicMs - starts.at(run).monotonicMs;
+    };
+    // The watchdog replaces the silent client at a check.
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(kClient) >= 3; }, 6 * periodMs));
+    EXPECT_GE(lived(1), checkMs * 3 / 2);
+    // "bizlogoff" replaces it between two checks, at once after that start.
+    ASSERT_TRUE(harness.Send(kClient, "Tovira", "Corvane", "<bizlogoff/>"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(kClient) >= 5; }, 6 * periodMs));
+    EXPECT_GE(lived(3), checkMs * 3 / 2);
+    EndSystem(harness);
+}
+
 TEST(SupervisorCorvane, ClientRestartedWithLoginValuesAndMissingValuesAreKept)
 {
     CorvaneHarness harness;
@@ -557,6 +585,28 @@ TEST(SupervisorCorvane, ReceiverThatClosedItsInputReleasesTheSender)
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
         return harness.Received("TVConsole").contains(Relayed("crm_webprocess", "console_webprocess", "<after/>"));
     }));
+    EndSystem(harness);
+}
+
+// A receiver that ends for good (the phone helper's normal end) while a
+// sender waits for it releases the sender: nothing reaches it any more.
+TEST(SupervisorCorvane, ReceiverThatEndsForGoodReleasesTheSender)
+{
+    CorvaneHarness harness;
+    harness.SetEnv(QStringLiteral("CORVANE_MAX_PENDING_BYTES"), QStringLiteral("16384"));
+    // No release by the stall rule: only the end may release the sender.
+    harness.SetEnv(QStringLiteral("CORVANE_STALL_MS"), QStringLiteral("3600000"));
+    harness.Prepare(QStringLiteral("Pellion"), QStringLiteral(".deaf"));
+    harness.EnableLog();
+    StartSystem(harness);
+    ASSERT_TRUE(harness.Command("TVCrm", "burst 3000 crm_webprocess ViVivuzOra"));
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").contains("crm_webprocess waits for ViVivuzOra"); }));
+    ASSERT_TRUE(harness.Command("Pellion", "exit 0"));
+    ASSERT_TRUE(harness.Send("TVCrm", "crm_webprocess", "console_webprocess", "<after/>"));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
+        return harness.Received("TVConsole").contains(Relayed("crm_webprocess", "console_webprocess", "<after/>"));
+    }));
+    EXPECT_EQ(harness.StartCount("Pellion"), 1);
     EndSystem(harness);
 }
 
