@@ -17,7 +17,8 @@ case "$kind" in
   release) dir=build; extra=() ;;
   asan)    dir=build-asan; extra=(-DTV_SANITIZE=ON -DTV_FUZZ=ON -DTV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
            export CC=clang CXX=clang++ ;;
-  *) echo "usage: $0 [release|asan] [target...]" >&2; exit 2 ;;
+  *) echo "error: unknown build kind \"$kind\"" >&2
+     echo "usage: scripts/build.sh [release|asan] [target...]   (no target: everything)" >&2; exit 2 ;;
 esac
 # A tree configured for another compiler or without the options starts afresh.
 if [ "$kind" = asan ] && [ -f "$dir/CMakeCache.txt" ] \
