@@ -20,6 +20,13 @@ case "$kind" in
   *) echo "error: unknown build kind \"$kind\"" >&2
      echo "usage: scripts/build.sh [release|asan] [target...]   (no target: everything)" >&2; exit 2 ;;
 esac
+# A fresh machine has no build tools until the packages are installed.
+for tool in cmake ninja; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "error: $tool is not installed: bash scripts/install-deps.sh installs what the build needs" >&2
+    exit 1
+  fi
+done
 # A tree configured for another compiler or without the options starts afresh.
 if [ "$kind" = asan ] && [ -f "$dir/CMakeCache.txt" ] \
    && ! { grep -q '^TV_FUZZ:BOOL=ON' "$dir/CMakeCache.txt" \

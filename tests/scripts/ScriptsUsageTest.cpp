@@ -1,12 +1,14 @@
 // A script given a wrong argument stops before it installs, builds or tests
-// anything, names what is wrong and says how it is used. Each runs from a
-// scratch tree whose other scripts only report that they were started.
+// anything, names what is wrong and says how it is used; the build without
+// its tools says where they come from. Each runs from a scratch tree whose
+// other scripts only report that they were started.
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -93,5 +95,32 @@ INSTANTIATE_TEST_SUITE_P(
         WrongUse {"TestCommandArgument", "run-tests.sh", {"DoorsProgram"}, nullptr, "Running one test"},
         WrongUse {"TestDisplayRunNotSourced", "xvfb.sh", {}, nullptr, "source scripts/xvfb.sh; start_xvfb"}),
     [](const ::testing::TestParamInfo<WrongUse>& info) { return std::string(info.param.name); });
+
+// Before the packages are installed the build says where its tools come from.
+TEST(ScriptsBuildTools, WithoutCmakeTheBuildNamesWhatInstallsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(MakeScratchTree(dir, QStringLiteral("build.sh")));
+    // A PATH with what the script needs before its build, and no cmake.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString dirname = QStandardPaths::findExecutable(QStringLiteral("dirname"));
+    ASSERT_FALSE(dirname.isEmpty());
+    ASSERT_TRUE(QFile::link(dirname, bin.filePath(QStringLiteral("dirname"))));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin.path());
+    env.insert(QStringLiteral("TV_JOBS"), QStringLiteral("1"));
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("/bin/bash"), {dir.filePath(QStringLiteral("scripts/build.sh")), QStringLiteral("release")});
+    ASSERT_TRUE(run.waitForFinished(TvTestTime::Scaled(30000))) << "the script did not stop";
+    const QString output = QString::fromUtf8(run.readAll());
+    EXPECT_EQ(run.exitCode(), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("cmake is not installed: bash scripts/install-deps.sh installs")))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("command not found"))) << output.toStdString();
+}
 
 } // namespace
