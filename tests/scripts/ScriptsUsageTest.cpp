@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrongUse {"FuzzSeconds", "fuzz.sh", {"ten"}, nullptr, "not \"ten\""},
         WrongUse {"FuzzWithoutEnd", "fuzz.sh", {}, "TV_FUZZ_SECONDS=0", "not \"0\""},
         WrongUse {"TestCommandArgument", "run-tests.sh", {"DoorsProgram"}, nullptr, "Running one test"},
-        WrongUse {"TestDisplayRunNotSourced", "xvfb.sh", {}, nullptr, "source scripts/xvfb.sh; start_xvfb"}),
+        WrongUse {"TestDisplayRunNotSourced", "xvfb.sh", {}, nullptr, "source scripts/xvfb.sh; start_xvfb"},
+        WrongUse {"PicturesArgument", "screenshots.sh", {"docs/main-window.png"}, nullptr, "no arguments"}),
     [](const ::testing::TestParamInfo<WrongUse>& info) { return std::string(info.param.name); });
 
 // Before the packages are installed the build says where its tools come from.
