@@ -96,11 +96,18 @@ function(tv_add_test)
             -D TV_TEST_SETTINGS=${base}_settings.cmake -D TV_TEST_OUT=${base}_suites.cmake
             -P ${TV_HELPERS_DIR}/TvListSuites.cmake
     VERBATIM)
+  # Until the program is linked ctest knows none of its suites: it runs one
+  # test in their place that fails saying what to build.
+  set(kind release)
+  if(TV_SANITIZE)
+    set(kind asan)
+  endif()
   file(WRITE ${base}_include.cmake
     "if(EXISTS [==[${base}_suites.cmake]==])\n"
     "  include([==[${base}_suites.cmake]==])\n"
     "else()\n"
-    "  add_test(${T_NAME}_NOT_BUILT ${T_NAME}_NOT_BUILT)\n"
+    "  add_test(${T_NAME}_NOT_BUILT /bin/sh -c [==[echo '${T_NAME} is not built, so ctest has none of its suites: "
+    "build it first (TV_JOBS=3 bash scripts/build.sh ${kind} ${T_NAME}, or tv_tests for every test program)' >&2; exit 1]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()

@@ -17,8 +17,16 @@ case "$kind" in
   release) dir=build; extra=() ;;
   asan)    dir=build-asan; extra=(-DTV_SANITIZE=ON -DTV_FUZZ=ON -DTV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
            export CC=clang CXX=clang++ ;;
-  *) echo "usage: $0 [release|asan] [target...]" >&2; exit 2 ;;
+  *) echo "error: unknown build kind \"$kind\"" >&2
+     echo "usage: scripts/build.sh [release|asan] [target...]   (no target: everything)" >&2; exit 2 ;;
 esac
+# A fresh machine has no build tools until the packages are installed.
+for tool in cmake ninja; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "error: $tool is not installed: bash scripts/install-deps.sh installs what the build needs" >&2
+    exit 1
+  fi
+done
 # A tree configured for another compiler or without the options starts afresh.
 if [ "$kind" = asan ] && [ -f "$dir/CMakeCache.txt" ] \
    && ! { grep -q '^TV_FUZZ:BOOL=ON' "$dir/CMakeCache.txt" \

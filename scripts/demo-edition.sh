@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 edition=${1:-}
 case "$edition" in
   0|1|2|3|4) ;;
-  *) echo "The edition must be 0, 1, 2, 3 or 4." >&2; exit 2 ;;
+  *) echo "error: the edition must be 0, 1, 2, 3 or 4, not \"$edition\"" >&2
+     echo "usage: scripts/demo-edition.sh <0|1|2|3|4>" >&2; exit 2 ;;
 esac
 bin=build/bin
 folder=build/demo-edition$edition

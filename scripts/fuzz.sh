@@ -7,6 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${TV_FUZZ_SECONDS:-8}}
+# Checked before the sanitizer build, which takes minutes.
+case "$seconds" in
+  ''|*[!0-9]*|0)
+    echo "error: the seconds per target must be a whole number above 0, not \"$seconds\"" >&2
+    echo "usage: scripts/fuzz.sh [seconds per target]   (TV_FUZZ_SECONDS, default 8)" >&2
+    exit 2 ;;
+esac
 dir=build-asan
 
 bash scripts/build.sh asan fuzz_all

@@ -160,6 +160,11 @@ print_stage_times() {
 
 [ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
+if [ $# -gt 0 ]; then
+  echo "usage: bash scripts/run-tests.sh   (no arguments: it runs every test; one suite: README.md, \"Running one test\")" >&2
+  exit 2
+fi
+
 rm -f build/ctest-run.log build-asan/ctest-run.log
 run_stage install stage_install
 run_stage "layer check" stage_layers

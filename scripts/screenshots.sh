@@ -5,6 +5,10 @@
 # of edition 4.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ $# -gt 0 ]; then
+  echo "usage: bash scripts/screenshots.sh   (no arguments: it takes every picture of docs/ again)" >&2
+  exit 2
+fi
 bash scripts/install-deps.sh
 bash scripts/build.sh release $(bash scripts/demo-targets.sh) tv_grab_window
 bin=$PWD/build/bin

@@ -24,3 +24,9 @@ start_xvfb() {
   export TV_XVFB_DISPLAY=":$num"
   trap 'kill $TV_XVFB_PID 2>/dev/null || true' EXIT
 }
+
+# Run as a program, it would start a display for a shell that ends at once.
+if [ "${BASH_SOURCE[0]:-}" = "$0" ]; then
+  echo "usage: source scripts/xvfb.sh; start_xvfb   (in the shell that runs the tests: it exports TV_XVFB_DISPLAY there)" >&2
+  exit 2
+fi

@@ -1,10 +1,13 @@
 // The demo command without a usable X display stops at once, before it
-// installs or builds anything, and says what to do.
+// installs or builds anything, and says what to do; on a machine without
+// Xvfb, also where Xvfb comes from.
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@ struct NoDisplay
 {
     const char* name;
     const char* display; // nullptr: DISPLAY not set
+    bool withoutXvfb;    // a PATH that holds only what the script needs before it stops
     const char* says;
 };
 
@@ -33,9 +37,18 @@ TEST_P(ScriptsDemoDisplay, StopsBeforeTheBuildAndSaysWhy)
         GTEST_SKIP() << "xdpyinfo (x11-utils) is not installed: the demo cannot try the display";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("TV_DEMO_EDITION"));
     env.remove(QStringLiteral("DISPLAY"));
     if (row.display)
         env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(row.display));
+    QTemporaryDir bin;
+    if (row.withoutXvfb) {
+        ASSERT_TRUE(bin.isValid());
+        const QString dirname = QStandardPaths::findExecutable(QStringLiteral("dirname"));
+        ASSERT_FALSE(dirname.isEmpty());
+        ASSERT_TRUE(QFile::link(dirname, bin.filePath(QStringLiteral("dirname"))));
+        env.insert(QStringLiteral("PATH"), bin.path());
+    }
     QProcess demo;
     demo.setProcessEnvironment(env);
     demo.setProcessChannelMode(QProcess::MergedChannels);
@@ -50,9 +63,10 @@ TEST_P(ScriptsDemoDisplay, StopsBeforeTheBuildAndSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptsDemoDisplay,
-    ::testing::Values(NoDisplay {"Unset", nullptr, "DISPLAY is not set"},
+    ::testing::Values(NoDisplay {"Unset", nullptr, false, "DISPLAY is not set"},
+                      NoDisplay {"UnsetAndNoXvfb", nullptr, true, "bash scripts/install-deps.sh installs it"},
                       // No X server listens on display 4095 of this machine.
-                      NoDisplay {"Unreachable", ":4095", "cannot open the X display DISPLAY=:4095"}),
+                      NoDisplay {"Unreachable", ":4095", false, "cannot open the X display DISPLAY=:4095"}),
     [](const ::testing::TestParamInfo<NoDisplay>& info) { return std::string(info.param.name); });
 
 } // namespace

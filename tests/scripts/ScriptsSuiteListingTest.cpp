@@ -1,9 +1,12 @@
 // Listing a test program's suites writes one ctest test per suite (per case
 // for isolated suites), with the display's lock and label, the long suites'
-// cost and the exit code of a skipped run.
+// cost and the exit code of a skipped run. Before the program is built, ctest
+// runs one test in its suites' place that says what to build.
 #include "TestSupport.h"
+#include "TvTestTime.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -102,6 +105,30 @@ TEST(ScriptsSuiteListing, LongSuitesCarryTheirCostAndTheDisplaysSuitesTheLock)
     }
     // A suite of another program named in the list adds no test.
     EXPECT_FALSE(listed.text.contains("Elsewhere"));
+}
+
+TEST(ScriptsSuiteListing, BeforeTheProgramIsBuiltCtestSaysWhatToBuild)
+{
+    // What this tree gives ctest for test_common, as if the program had not
+    // been linked yet: its list of suites missing.
+    QByteArray given = TestSupport::ReadAll(QStringLiteral(TV_BUILD_DIR "/tests/common/test_common_include.cmake"));
+    ASSERT_TRUE(given.contains("_suites.cmake")) << given.constData();
+    given.replace("_suites.cmake", "_suites_not_yet.cmake");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(TestSupport::WriteAll(dir.filePath("CTestTestfile.cmake"), given));
+
+    QProcess ctest;
+    ctest.setWorkingDirectory(dir.path());
+    ctest.setProcessChannelMode(QProcess::MergedChannels);
+    const QString program = QFileInfo(QStringLiteral(TV_CMAKE_COMMAND)).absolutePath() + "/ctest";
+    ctest.start(program, {"--output-on-failure"});
+    ASSERT_TRUE(ctest.waitForFinished(TvTestTime::Scaled(30000))) << "ctest did not end";
+    const QString output = QString::fromUtf8(ctest.readAll());
+    EXPECT_NE(ctest.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("test_common is not built, so ctest has none of its suites")) << output.toStdString();
+    EXPECT_TRUE(output.contains("bash scripts/build.sh ")) << output.toStdString();
+    EXPECT_TRUE(output.contains(" test_common, or tv_tests")) << output.toStdString();
 }
 
 } // namespace
