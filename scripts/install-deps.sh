@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   clang libclang-rt-14-dev lld
-  qtbase5-dev qtbase5-dev-tools qttools5-dev-tools libqt5svg5-dev
+  qtbase5-dev qtbase5-private-dev qtbase5-dev-tools qttools5-dev-tools libqt5svg5-dev
   libqt5webkit5-dev qttranslations5-l10n
   libjsoncpp-dev libphonon4qt5-dev libfreexl-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev

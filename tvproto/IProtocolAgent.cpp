@@ -55,7 +55,7 @@ void IProtocolAgent::Init()
         return;
     m_initialised = true;
     RegisterTypes();
-    ScenarioEngine::GetInstance()->LoadDefault();
+    ScenarioEngine::GetInstance()->LoadDefaultSoon();
     KeepAliveReader::GetInstance()->Start();
 }
 

@@ -2,6 +2,7 @@
 
 #include "GToviraFramework.h"
 #include "TerminationSignals.h"
+#include "UIChineseFamilies.h"
 #include "UIMainController.h"
 
 #include <QAccessible>
@@ -77,6 +78,7 @@ void ApplyScreenFont(int screenWidth)
 
 void SetupFonts(int screenWidth)
 {
+    UIChineseFamilies::StandInWhereMissing();
     if (screenWidth > 0)
         ApplyScreenFont(screenWidth);
 }

@@ -322,8 +322,9 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
     EXPECT_TRUE(told(style.edition4 ? QStringLiteral("phrase tree: sent 0, box '支持换货。'\n")
                                     : QStringLiteral("phrase tree: sent 1, box ''\n")))
         << errors.toStdString();
-    // Latin letters fall back to a sans in the pages and the widgets.
-    EXPECT_TRUE(told(QStringLiteral("fonts: page sans, widgets sans\n"))) << errors.toStdString();
+    // Latin letters fall back to a sans in the pages and the widgets; the
+    // missing 微软雅黑 is the installed Chinese font, which draws a line whole.
+    EXPECT_TRUE(told(QStringLiteral("fonts: page sans, widgets sans, 微软雅黑 in 1 font(s)\n"))) << errors.toStdString();
 
     // The emoticon picker the agent has open stays open and in front when a
     // visitor's message brings the main window forward.

@@ -52,6 +52,33 @@ ScenarioEngine* ScenarioEngine::GetInstance()
     return instance;
 }
 
+void ScenarioEngine::LoadDefaultSoon()
+{
+    {
+        QMutexLocker lock(&m_loading);
+        m_defaultDue = true;
+    }
+    // After the window the program shows first: parsing it is work the
+    // window does not wait for.
+    QTimer::singleShot(0, this, [this]() { LoadIfDue(); });
+}
+
+void ScenarioEngine::LoadIfDue()
+{
+    if (!m_defaultDue)
+        return;
+    QMutexLocker lock(&m_loading);
+    // Every way through it leaves a scenario, the empty one at worst.
+    if (m_defaultDue)
+        LoadDefault();
+}
+
+const Scenario& ScenarioEngine::Current()
+{
+    LoadIfDue();
+    return m_scenario;
+}
+
 void ScenarioEngine::LoadDefault()
 {
     QString path = qEnvironmentVariable("TVPROTO_SCENARIO");
@@ -77,17 +104,33 @@ bool ScenarioEngine::LoadFromText(const QByteArray& json, QString* error)
     Scenario parsed;
     if (!Scenario::Parse(json, &parsed, error))
         return false;
-    Reset();
-    m_scenario = parsed;
+    {
+        // A caller waiting for the default scenario finds this one whole; one
+        // given replaces the default one still due.
+        QMutexLocker lock(&m_loading);
+        Reset();
+        m_scenario = parsed;
+        m_defaultDue = false;
+    }
     DataSink::GetInstance()->ForgetBuiltChats();
     for (const QString& problem : qAsConst(m_scenario.problems))
         ReportBadScenario(QStringLiteral("scenario value left out: %1").arg(problem));
-    ServiceSite::GetInstance()->Start(m_scenario.service.web);
+    StartSite();
     return true;
+}
+
+void ScenarioEngine::StartSite()
+{
+    const ServiceWebSettings web = m_scenario.service.web;
+    if (QThread::currentThread() == thread())
+        ServiceSite::GetInstance()->Start(web);
+    else
+        QMetaObject::invokeMethod(this, [web]() { ServiceSite::GetInstance()->Start(web); }, Qt::QueuedConnection);
 }
 
 void ScenarioEngine::Submit(const ProtoCommand& command)
 {
+    LoadIfDue();
     CommandRecord::GetInstance()->Add(command);
     ServiceState::GetInstance()->NoteSubmitted(command);
     Later(m_scenario.answerDelayMs, [this, command]() {
@@ -108,6 +151,7 @@ void ScenarioEngine::Submit(const ProtoCommand& command)
 
 void ScenarioEngine::StartLogin(ELOGINSTATUS previous, const QString& user, const QString& password)
 {
+    LoadIfDue();
     CommandRecord::GetInstance()->Add(ProtoCommand(QStringLiteral("Login")).Add(QStringLiteral("user"), user));
     StopTimedEvents();
     Later(0, [previous]() {
@@ -211,6 +255,7 @@ void ScenarioEngine::AnnounceCurrentChats()
 
 bool ScenarioEngine::FireEvent(const QString& name)
 {
+    LoadIfDue();
     const ScenarioEvent* event = m_scenario.FindEvent(name);
     if (!event) {
         qCWarning(lcScenario) << "no scenario event named" << name;
@@ -234,6 +279,7 @@ void ScenarioEngine::FireAccepted(const QString& name)
 
 void ScenarioEngine::PushVisitorCard(const QString& staticId)
 {
+    LoadIfDue();
     if (!m_scenario.service.cards.contains(staticId))
         return;
     Later(m_scenario.answerDelayMs,

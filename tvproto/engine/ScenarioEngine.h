@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QRecursiveMutex>
 
+#include <atomic>
 #include <functional>
 
 class QTimer;
@@ -26,8 +28,12 @@ public:
     // program. A file that cannot be read leaves an empty scenario (every
     // login fails) and a log line.
     void LoadDefault();
+    // The same, read on the engine's next turn, or at once by the first
+    // caller that needs the scenario before then, on any thread; callers of
+    // other threads meanwhile wait for it to be read whole.
+    void LoadDefaultSoon();
     bool LoadFromText(const QByteArray& json, QString* error);
-    const Scenario& Current() const { return m_scenario; }
+    const Scenario& Current();
 
     // Records the command; its answer follows after the scenario's delay.
     void Submit(const ProtoCommand& command);
@@ -44,6 +50,10 @@ private:
     ScenarioEngine() = default;
 
     void Later(int delayMs, std::function<void()> work);
+    // Reads the default scenario if it is still due.
+    void LoadIfDue();
+    // The service's pages are served from the engine's thread.
+    void StartSite();
     // An event the agent's acceptance from the queue sets off: the chat it
     // opens is his.
     void FireAccepted(const QString& name);
@@ -59,6 +69,10 @@ private:
     void RunDueEvents();
 
     Scenario m_scenario;
+    // The default scenario is still to be read: set under m_loading, and
+    // cleared under it once a scenario is whole in m_scenario.
+    std::atomic<bool> m_defaultDue{false};
+    QRecursiveMutex m_loading;
     // The timed events in the order of their times, on one timer: thousands
     // of events must not mean thousands of timers.
     QList<ScenarioEvent> m_timedEvents;

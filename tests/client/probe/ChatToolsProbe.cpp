@@ -51,6 +51,7 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QStandardItemModel>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QApplication>
 #include <QDir>
@@ -1855,10 +1856,23 @@ private:
             return false;
         const QString serif = QFontInfo(QFont(QStringLiteral("serif"))).family();
         const QString widgets = QFontInfo(QApplication::font()).family();
-        Tell(QStringLiteral("fonts: page %1, widgets %2")
+        // Where 微软雅黑 is missing, the installed Chinese font draws its lines whole.
+        const int yahei = FontsOfLine(QFont(QStringLiteral("微软雅黑")), QStringLiteral("登录 Tovira 2026"));
+        Tell(QStringLiteral("fonts: page %1, widgets %2, 微软雅黑 in %3 font(s)")
                  .arg(parts.at(0) == parts.at(1) && parts.at(0) != parts.at(2) ? QStringLiteral("sans") : QStringLiteral("not sans (") + widths + QLatin1Char(')'))
-                 .arg(widgets != serif ? QStringLiteral("sans") : QStringLiteral("serif ") + widgets));
+                 .arg(widgets != serif ? QStringLiteral("sans") : QStringLiteral("serif ") + widgets)
+                 .arg(yahei));
         return true;
+    }
+
+    // A run of glyphs a font.
+    static int FontsOfLine(const QFont& font, const QString& text)
+    {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        return layout.glyphRuns().size();
     }
 
     QTimer m_timer;

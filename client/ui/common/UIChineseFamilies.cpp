@@ -1,0 +1,74 @@
+#include "UIChineseFamilies.h"
+
+#include <QFontDatabase>
+#include <QSet>
+
+#include <qpa/qplatformfontdatabase.h>
+
+namespace {
+
+struct WindowsFamily
+{
+    const char* chinese;
+    const char* latin;
+};
+
+// Both names of each, as Windows knows them.
+constexpr WindowsFamily kWindowsFamilies[] = {
+    {"微软雅黑", "Microsoft YaHei"},
+    {"微软雅黑 Light", "Microsoft YaHei Light"},
+    {"微软雅黑 UI", "Microsoft YaHei UI"},
+    {"微软正黑体", "Microsoft JhengHei"},
+    {"黑体", "SimHei"},
+    {"宋体", "SimSun"},
+    {"新宋体", "NSimSun"},
+    {"楷体", "KaiTi"},
+    {"仿宋", "FangSong"},
+    {"等线", "DengXian"},
+};
+
+// Qt lists a family found at several foundries as "name [foundry]".
+QSet<QString> LowerCasedNames(const QStringList& families)
+{
+    QSet<QString> lower;
+    for (const QString& family : families) {
+        const int foundry = family.endsWith(QLatin1Char(']')) ? family.lastIndexOf(QLatin1String(" [")) : -1;
+        lower.insert((foundry > 0 ? family.left(foundry) : family).toLower());
+    }
+    return lower;
+}
+
+} // namespace
+
+QString UIChineseFamilies::StandInFamily()
+{
+    return QStringLiteral("WenQuanYi Micro Hei");
+}
+
+QMap<QString, QString> UIChineseFamilies::StandIns(const QStringList& installed)
+{
+    QMap<QString, QString> standIns;
+    const QSet<QString> present = LowerCasedNames(installed);
+    if (!present.contains(StandInFamily().toLower()))
+        return standIns;
+    for (const WindowsFamily& family : kWindowsFamilies) {
+        const QString chinese = QString::fromUtf8(family.chinese);
+        const QString latin = QString::fromLatin1(family.latin);
+        // Installed under either name, Qt finds it by both.
+        if (present.contains(chinese.toLower()) || present.contains(latin.toLower()))
+            continue;
+        standIns.insert(chinese, StandInFamily());
+        standIns.insert(latin, StandInFamily());
+    }
+    return standIns;
+}
+
+void UIChineseFamilies::StandInWhereMissing()
+{
+    // Another name, not a substitution: Qt looks for a substitute only after
+    // sorting the fallbacks of the name it misses, and sorts them again for
+    // the substitute.
+    const QMap<QString, QString> standIns = StandIns(QFontDatabase().families());
+    for (auto it = standIns.cbegin(); it != standIns.cend(); ++it)
+        QPlatformFontDatabase::registerAliasToFontFamily(it.value(), it.key());
+}
