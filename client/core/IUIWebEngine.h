@@ -54,6 +54,16 @@ public:
     // changed, when the document has no such element.
     virtual bool AppendInTree(QWidget* view, const QString& rootId, const QString& blockMarkup, int fanOut,
                               int levels, const QString& markup) = 0;
+    // Sets the text of the document's first element matching the selector,
+    // without a script: its children become that one text. False, and
+    // nothing changed, when there is no such element, or for a text the
+    // markup parser would change (carriage returns, NUL; "</" in a style
+    // element).
+    virtual bool SetElementText(QWidget* view, const QString& selector, const QString& text) = 0;
+    // Sets an attribute of the document's first element matching the
+    // selector, without a script; false when there is no such element.
+    virtual bool SetElementAttribute(QWidget* view, const QString& selector, const QString& name,
+                                     const QString& value) = 0;
     // Publishes the object into the view's document under the name.
     virtual void Publish(QWidget* view, const QString& name, QObject* object) = 0;
 

@@ -104,8 +104,15 @@
         return openBlocks[kLevels - 1];
     }
 
-    // Lines the client put in itself scroll the page as the page's own do.
-    new MutationObserver(queueScroll).observe(records, { childList: true, subtree: true });
+    // Lines the client put in itself scroll the page as the page's own do; so
+    // do the fonts, the message style and the visitor's details it sets itself
+    // (JsChatFontSheet, the body's class, JsVisitorPageInfo::PageText).
+    var changes = new MutationObserver(queueScroll);
+    changes.observe(records, { childList: true, subtree: true });
+    changes.observe(document.getElementById("fontStyle"), { childList: true, characterData: true, subtree: true });
+    changes.observe(document.body, { attributes: true, attributeFilter: ["class"] });
+    changes.observe(document.getElementById("visitorInfo"),
+                    { childList: true, attributes: true, attributeFilter: ["class"] });
 
     // Appends one element at the end of the transcript; the page is never rebuilt.
     function append(element) {
@@ -426,6 +433,8 @@
             img.setAttribute("src", pictureAddress(path));
     };
 
+    // The client writes the font style element itself as these two leave it
+    // (JsChatFontSheet); they stay for callers that call them.
     window.JsSetFont = function (font, side) {
         if (!isObject(font))
             return;
@@ -448,7 +457,8 @@
     };
 
     // The details are one text of a row per field: a table of cells costs each
-    // open chat's page several times as much memory.
+    // open chat's page several times as much memory. The client writes the
+    // same text itself (JsVisitorPageInfo::PageText).
     window.JsSetVisitorInfo = function (info, extra) {
         var rows = [];
         if (isObject(info)) {

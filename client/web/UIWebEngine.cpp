@@ -150,6 +150,32 @@ bool UIWebEngine::AppendInTree(QWidget* view, const QString& rootId, const QStri
     return true;
 }
 
+bool UIWebEngine::SetElementText(QWidget* view, const QString& selector, const QString& text)
+{
+    QWebFrame* frame = FrameOfView(view);
+    QWebElement element = frame ? frame->findFirstElement(selector) : QWebElement();
+    if (element.isNull() || text.contains(QLatin1Char('\r')) || text.contains(QChar(0)))
+        return false;
+    // As markup, which keeps line ends as text (a plain text set here turns
+    // them into breaks); a style sheet's text is taken as it stands.
+    const bool rawText = element.tagName().compare(QLatin1String("style"), Qt::CaseInsensitive) == 0;
+    if (rawText && text.contains(QLatin1String("</")))
+        return false;
+    element.setInnerXml(rawText ? text : text.toHtmlEscaped());
+    return true;
+}
+
+bool UIWebEngine::SetElementAttribute(QWidget* view, const QString& selector, const QString& name,
+                                      const QString& value)
+{
+    QWebFrame* frame = FrameOfView(view);
+    QWebElement element = frame ? frame->findFirstElement(selector) : QWebElement();
+    if (element.isNull())
+        return false;
+    element.setAttribute(name, value);
+    return true;
+}
+
 void UIWebEngine::Publish(QWidget* view, const QString& name, QObject* object)
 {
     if (QWebFrame* frame = FrameOfView(view))

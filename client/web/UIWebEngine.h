@@ -25,6 +25,9 @@ public:
     QVariant Evaluate(QWidget* view, const QString& script) override;
     bool AppendInTree(QWidget* view, const QString& rootId, const QString& blockMarkup, int fanOut, int levels,
                       const QString& markup) override;
+    bool SetElementText(QWidget* view, const QString& selector, const QString& text) override;
+    bool SetElementAttribute(QWidget* view, const QString& selector, const QString& name,
+                             const QString& value) override;
     void Publish(QWidget* view, const QString& name, QObject* object) override;
     void RestrictContent(QWidget* view, bool scriptWindows) override;
     void CopyAllText(QWidget* view) override;

@@ -984,4 +984,135 @@ TEST_P(ChatPagesHostileTextTest, AsVisitorDetailsAndServerRecord)
 INSTANTIATE_TEST_SUITE_P(ChatPagesTexts, ChatPagesHostileTextTest, ::testing::ValuesIn(kHostileTexts),
                          [](const ::testing::TestParamInfo<HostileText>& info) { return std::string(info.param.name); });
 
+// The fonts, the message style, the chat's kind, the visitor's details and a
+// plain system line reach the page without a script: its own functions for
+// them, counted here, are never run (each run leaves every open chat's page
+// the script's objects and code). What the page shows is what they make.
+TEST_F(ChatPagesChatPageTest, SettingsAndPlainSystemLinesReachThePageWithoutItsFunctions)
+{
+    m_page->AddReceiveMessage(Message(7, kVisitorId, "visitor").get());
+    Js(m_view.get(), "window.tvRuns = [];"
+                     "['jsInit', 'JsSetFont', 'JsSetFontColor', 'JsSetVisitorInfo', 'bubbleFlag', 'AddSystemInfo']"
+                     ".forEach(function (name) { var f = window[name];"
+                     " window[name] = function () { window.tvRuns.push(name); return f.apply(this, arguments); }; })");
+    const auto runs = [&] { return Js(m_view.get(), "window.tvRuns.join(',')").toString(); };
+
+    QFont font("WenQuanYi Micro Hei");
+    font.setPointSize(15);
+    font.setItalic(true);
+    m_page->JsSetFont(font, 2);
+    m_page->JsSetFontColor("#ff0000", 2);
+    m_page->BubbleFlag(true);
+    JsVisitorPageInfo info;
+    info.cusName = QStringLiteral("张三");
+    info.device = QStringLiteral("phone");
+    m_page->JsSetVisitorInfo(info, {{QStringLiteral("客户等级"), "VIP"}});
+    m_page->AddSystemInfo(QStringLiteral("系统提示：<b>一行</b> & \"引号\""));
+    MChatItemData colleague;
+    colleague.SetBaseInfo("colleague-7", "", "chat-7", QStringLiteral("同事"), 1, ECHATITEMSTATE(2));
+    m_page->JsInit(&colleague);
+
+    EXPECT_EQ(runs().toStdString(), "");
+    const QString visitor = "getComputedStyle(document.querySelector('.line.visitor .content'))";
+    EXPECT_EQ(Js(m_view.get(), visitor + ".color").toString(), "rgb(255, 0, 0)");
+    EXPECT_EQ(Js(m_view.get(), visitor + ".fontStyle").toString(), "italic");
+    EXPECT_EQ(Js(m_view.get(), visitor + ".fontSize").toString(), "20px");
+    EXPECT_EQ(Js(m_view.get(), "document.body.className").toString(), "bubble");
+    EXPECT_EQ(Js(m_view.get(), "document.getElementById('visitorInfo').textContent").toString(),
+              QStringLiteral("访客名称：张三\n设备：手机\n客户等级：VIP"));
+    EXPECT_EQ(Js(m_view.get(), "document.getElementById('visitorInfo').className").toString(), "shown");
+    EXPECT_EQ(LastLine("e.className").toString(), "system");
+    EXPECT_EQ(LastLine("e.textContent").toString(), QStringLiteral("系统提示：<b>一行</b> & \"引号\""));
+    EXPECT_EQ(LastLine("e.childElementCount").toInt(), 0);
+    EXPECT_EQ(Js(m_view.get(), "document.body.getAttribute('data-chattype')").toString(), "customer");
+    EXPECT_EQ(Js(m_view.get(), "document.body.getAttribute('data-chatuserid')").toString(), "colleague-7");
+
+    // Lines the page breaks or isolates itself, and details whose labels a
+    // script orders otherwise, still go through its functions.
+    m_page->AddSystemInfo(QStringLiteral("百度信息：</br>渠道：PC"));
+    m_page->AddSystemInfo(QStringLiteral("%1接受了您的对话邀请。").arg(QStringLiteral("\u2068שלום\u2069")));
+    m_page->JsSetVisitorInfo(JsVisitorPageInfo(), {{"10", "b"}, {"2", "a"}});
+    EXPECT_EQ(runs().toStdString(), "AddSystemInfo,AddSystemInfo,JsSetVisitorInfo");
+    EXPECT_EQ(Js(m_view.get(), "document.getElementById('visitorInfo').textContent").toString(), "2：a\n10：b");
+}
+
+// What the client writes itself is what the page's own functions make of
+// the same calls: the computed font of a line's text, and the details' text.
+TEST_F(ChatPagesChatPageTest, FontsAndDetailsWrittenByTheClientMatchThePageFunctions)
+{
+    m_page->AddReceiveMessage(Message(7, kVisitorId, "Latin 汉字").get());
+    const QString visitor = "(function () { var s = getComputedStyle(document.querySelector('.line.visitor .content'));"
+                            " return [s.fontFamily, s.fontSize, s.fontWeight, s.fontStyle, s.textDecoration, s.color]"
+                            ".join('|'); })()";
+    struct FontCase
+    {
+        const char* name;
+        QString family;
+        int points;
+        bool bold, italic, underline;
+        QString color;
+    };
+    const std::vector<FontCase> fonts = {
+        {"Windows Chinese family", QStringLiteral("微软雅黑"), 12, true, false, false, "#123456"},
+        {"other family, underlined", "DejaVu Serif", 9, false, true, true, "#00ff00"},
+        {"size out of range", "Microsoft YaHei", 250, false, false, false, "red"},
+        {"quote and backslash in the name", "Dejavu \"Sans\\", 14, false, false, false, "#ABCDEF"},
+        {"no family", QString(), 11, false, false, false, "#000000"},
+    };
+    for (const FontCase& c : fonts) {
+        SCOPED_TRACE(c.name);
+        QFont font;
+        font.setFamily(c.family);
+        font.setPointSize(c.points);
+        font.setBold(c.bold);
+        font.setItalic(c.italic);
+        font.setUnderline(c.underline);
+        m_page->JsSetFontColor("#333333", 2);
+        m_page->JsSetFont(font, 2);
+        m_page->JsSetFontColor(c.color, 2);
+        const QString written = Js(m_view.get(), visitor).toString();
+        Js(m_view.get(), "JsSetFontColor(\"#333333\", \"visitor\")");
+        Js(m_view.get(), QString("JsSetFont(%1, \"visitor\")")
+                             .arg(BaseJsCommonHelper::JsonObjectText(
+                                 {{"family", c.family},
+                                  {"size", QString::number(font.pointSize())},
+                                  {"bold", c.bold ? "1" : "0"},
+                                  {"italic", c.italic ? "1" : "0"},
+                                  {"underline", c.underline ? "1" : "0"}})));
+        Js(m_view.get(), QString("JsSetFontColor(%1, \"visitor\")").arg(BaseJsCommonHelper::JsonText(c.color)));
+        EXPECT_EQ(written, Js(m_view.get(), visitor).toString());
+    }
+
+    struct DetailsCase
+    {
+        const char* name;
+        JsVisitorPageInfo info;
+        QMap<QString, QString> extra;
+    };
+    JsVisitorPageInfo many;
+    many.chatid = "chat-1";
+    many.cusName = QStringLiteral("访客 <i>");
+    many.device = "wx";
+    many.ip = "10.0.0.1";
+    many.keyWord = QStringLiteral("耳机\n蓝牙");
+    JsVisitorPageInfo other;
+    other.device = "tablet";
+    const std::vector<DetailsCase> details = {
+        {"fields in the page's order", many, {}},
+        {"labels beyond the first plane", other,
+         {{QStringLiteral("\U0001D49C 标签"), "1"}, {QStringLiteral("\uFF21 标签"), "2"}, {"a", "3"}, {"B", "4"}}},
+        {"nothing", JsVisitorPageInfo(), {}},
+    };
+    for (const DetailsCase& c : details) {
+        SCOPED_TRACE(c.name);
+        m_page->JsSetVisitorInfo(c.info, c.extra);
+        const QString box = "document.getElementById('visitorInfo')";
+        const QString written = Js(m_view.get(), box + ".textContent + '|' + " + box + ".className").toString();
+        Js(m_view.get(), QString("JsSetVisitorInfo(%1, %2)")
+                             .arg(BaseJsCommonHelper::JsonObjectText(c.info.ToMap()),
+                                  BaseJsCommonHelper::JsonObjectText(c.extra)));
+        EXPECT_EQ(written, Js(m_view.get(), box + ".textContent + '|' + " + box + ".className").toString());
+    }
+}
+
 } // namespace

@@ -149,7 +149,12 @@ void JsNewChatHelper::JsInit(MChatItemData* item)
         {QStringLiteral("customerid"), item->GetValueByKey(QStringLiteral("CustomerID"))},
         {QStringLiteral("customername"), PageName(item->GetValueByKey(QStringLiteral("CustomerName")))},
         {QStringLiteral("searchengineid"), engine}};
-    CallJs(JsCall(QStringLiteral("jsInit"), {JsonObjectText(info)}));
+    const QString chatUserId = item->GetUserId();
+    const QString script = JsCall(QStringLiteral("jsInit"), {JsonObjectText(info)});
+    CallDirectly(QStringLiteral("jsInit"), [script] { return script; }, [type, chatUserId](UIWebView* view) {
+        return view->SetElementAttribute(QStringLiteral("body"), QStringLiteral("data-chattype"), type)
+               && view->SetElementAttribute(QStringLiteral("body"), QStringLiteral("data-chatuserid"), chatUserId);
+    });
 }
 
 void JsNewChatHelper::DelegateLinks()
@@ -259,14 +264,37 @@ void JsNewChatHelper::SendRecord(const JsChatRecord& record)
     CallJs(RecordCall(record));
 }
 
+void JsNewChatHelper::CallDirectly(const QString& function, std::function<QString()> script,
+                                   std::function<bool(UIWebView*)> apply)
+{
+    if (!TakesCalls())
+        return;
+    // Not a script: RunScript finds it among the direct calls before anything runs.
+    const QString name = QStringLiteral("page call %1 (%2)").arg(++m_lineNames).arg(function);
+    m_directCalls.insert(name, {std::move(script), std::move(apply)});
+    CallJs(name);
+}
+
 QString JsNewChatHelper::QueuedCall(const QString& queued) const
 {
+    const auto direct = m_directCalls.constFind(queued);
+    if (direct != m_directCalls.constEnd())
+        return direct.value().script();
     const auto line = m_visitorLines.constFind(queued);
     return line == m_visitorLines.constEnd() ? queued : RecordCall(line.value());
 }
 
 void JsNewChatHelper::RunScript(const QString& script)
 {
+    const auto direct = m_directCalls.find(script);
+    if (direct != m_directCalls.end()) {
+        const DirectCall call = direct.value();
+        m_directCalls.erase(direct);
+        UIWebView* view = WebView();
+        if (!view || !call.apply(view))
+            BaseJsCommonHelper::RunScript(call.script());
+        return;
+    }
     const auto line = m_visitorLines.find(script);
     if (line == m_visitorLines.end()) {
         BaseJsCommonHelper::RunScript(script);
@@ -400,7 +428,26 @@ QString JsNewChatHelper::ReplaceEmotions(const QString& text)
 
 void JsNewChatHelper::AddSystemInfo(const QString& text)
 {
-    CallJs(JsCall(QStringLiteral("AddSystemInfo"), {JsonText(PageBody(text))}));
+    const QString body = PageBody(text);
+    CallDirectly(
+        QStringLiteral("AddSystemInfo"), [body] { return JsCall(QStringLiteral("AddSystemInfo"), {JsonText(body)}); },
+        [this, body](UIWebView*) { return AppendSystemLineDirectly(body); });
+}
+
+bool JsNewChatHelper::AppendSystemLineDirectly(const QString& text)
+{
+    UIWebView* view = WebView();
+    // The page's own function breaks the line at "</br>", isolates names
+    // set between U+2068 and U+2069, and breaks long runs.
+    if (!view || text.contains(QLatin1String("</br>")) || HasControlCharacter(text) || HasLongTextRun(text))
+        return false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2069)
+            return false;
+    }
+    const QString markup = QStringLiteral("<div class=\"system\">%1</div>").arg(text.toHtmlEscaped());
+    return view->AppendInTree(QStringLiteral("records"), QStringLiteral("<div class=\"block\"></div>"),
+                              kLineBlockFanOut, kLineBlockLevels, markup);
 }
 
 void JsNewChatHelper::AddSystemLog(const QString& text)
@@ -461,7 +508,7 @@ void JsNewChatHelper::SetTakeOver(bool on)
 
 // ---- fonts, visitor details and the rest ----
 
-void JsNewChatHelper::JsSetFont(const QFont& font, int userType)
+QString JsNewChatHelper::FontCall(const QFont& font, int userType)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     const QMap<QString, QString> info{{QStringLiteral("family"), font.family()},
@@ -470,13 +517,39 @@ void JsNewChatHelper::JsSetFont(const QFont& font, int userType)
                                       {QStringLiteral("bold"), flag(font.bold())},
                                       {QStringLiteral("italic"), flag(font.italic())}};
     const QString side = userType == 2 ? QStringLiteral("visitor") : QStringLiteral("customer");
-    CallJs(JsCall(QStringLiteral("JsSetFont"), {JsonObjectText(info), JsonText(side)}));
+    return JsCall(QStringLiteral("JsSetFont"), {JsonObjectText(info), JsonText(side)});
+}
+
+QString JsNewChatHelper::FontColorCall(const QString& colorName, int userType)
+{
+    const QString side = userType == 2 ? QStringLiteral("visitor") : QStringLiteral("customer");
+    return JsCall(QStringLiteral("JsSetFontColor"), {JsonText(colorName), JsonText(side)});
+}
+
+void JsNewChatHelper::JsSetFont(const QFont& font, int userType)
+{
+    m_fonts.SetFont(userType == 2 ? JsChatFontSheet::Visitor : JsChatFontSheet::Agent, font);
+    CallFontSheet(QStringLiteral("JsSetFont"), [font, userType] { return FontCall(font, userType); });
 }
 
 void JsNewChatHelper::JsSetFontColor(const QString& colorName, int userType)
 {
-    const QString side = userType == 2 ? QStringLiteral("visitor") : QStringLiteral("customer");
-    CallJs(JsCall(QStringLiteral("JsSetFontColor"), {JsonText(colorName), JsonText(side)}));
+    // The page ignores anything but "#rrggbb" too.
+    if (!m_fonts.SetColor(userType == 2 ? JsChatFontSheet::Visitor : JsChatFontSheet::Agent, colorName)) {
+        CallJs(FontColorCall(colorName, userType));
+        return;
+    }
+    CallFontSheet(QStringLiteral("JsSetFontColor"),
+                  [colorName, userType] { return FontColorCall(colorName, userType); });
+}
+
+void JsNewChatHelper::CallFontSheet(const QString& function, std::function<QString()> script)
+{
+    // The sheet as the calls so far leave it: a chat's waiting calls keep no
+    // copy of it, and the last one to run writes it as the last call left it.
+    CallDirectly(function, std::move(script), [this](UIWebView* view) {
+        return view->SetElementText(QStringLiteral("#fontStyle"), m_fonts.Text());
+    });
 }
 
 void JsNewChatHelper::JsSetVisitorInfo(const JsVisitorPageInfo& info, const QMap<QString, QString>& extra)
@@ -484,7 +557,22 @@ void JsNewChatHelper::JsSetVisitorInfo(const JsVisitorPageInfo& info, const QMap
     JsVisitorPageInfo shown = info;
     shown.cusName = PageName(info.cusName);
     shown.keyWord = MaskMobileNumbers(info.keyWord);
-    CallJs(QStringLiteral("JsSetVisitorInfo(%1,%2)").arg(JsonObjectText(shown.ToMap()), JsonObjectText(extra)));
+    const auto script = [shown, extra] {
+        return QStringLiteral("JsSetVisitorInfo(%1,%2)").arg(JsonObjectText(shown.ToMap()), JsonObjectText(extra));
+    };
+    bool sameOrder = false;
+    shown.PageText(extra, &sameOrder);
+    if (!sameOrder) {
+        CallJs(script());
+        return;
+    }
+    CallDirectly(QStringLiteral("JsSetVisitorInfo"), script, [shown, extra](UIWebView* view) {
+        bool sameOrder = false;
+        const QString text = shown.PageText(extra, &sameOrder);
+        return view->SetElementText(QStringLiteral("#visitorInfo"), text)
+               && view->SetElementAttribute(QStringLiteral("#visitorInfo"), QStringLiteral("class"),
+                                            text.isEmpty() ? QString() : QStringLiteral("shown"));
+    });
 }
 
 void JsNewChatHelper::SearchRules(UITrackInfo* track)
@@ -557,7 +645,13 @@ void JsNewChatHelper::JsSetUnread(bool isCurrentWindow, int unreadCount)
 
 void JsNewChatHelper::BubbleFlag(bool bubble)
 {
-    CallJs(JsCall(QStringLiteral("bubbleFlag"), {bubble ? QStringLiteral("true") : QStringLiteral("false")}));
+    const auto script = [bubble] {
+        return JsCall(QStringLiteral("bubbleFlag"), {bubble ? QStringLiteral("true") : QStringLiteral("false")});
+    };
+    CallDirectly(QStringLiteral("bubbleFlag"), script, [bubble](UIWebView* view) {
+        return view->SetElementAttribute(QStringLiteral("body"), QStringLiteral("class"),
+                                         bubble ? QStringLiteral("bubble") : QString());
+    });
 }
 
 void JsNewChatHelper::SetVisitorName(const QString& id, const QString& name)

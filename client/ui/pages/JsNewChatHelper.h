@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseJsCommonHelper.h"
+#include "JsChatFontSheet.h"
 #include "JsChatRecord.h"
 #include "JsVisitorPageInfo.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace Json {
@@ -85,6 +87,18 @@ private:
     // keeps. False for lines the page's own function must make (files,
     // pictures, texts it breaks or isolates).
     bool AppendLineDirectly(const JsChatRecord& record);
+    // A system line without breaks, isolated names or long runs, straight
+    // into the page as AppendLineDirectly does; false for the others.
+    bool AppendSystemLineDirectly(const QString& text);
+    // Queues a call of the page's function that the client makes itself
+    // when it runs (apply), or by its script when that cannot be done: a
+    // script's run leaves the page's engine some KB of objects and code it
+    // keeps. The script is written only when asked for.
+    void CallDirectly(const QString& function, std::function<QString()> script, std::function<bool(UIWebView*)> apply);
+    // Queues a font call as the font sheet written whole.
+    void CallFontSheet(const QString& function, std::function<QString()> script);
+    static QString FontCall(const QFont& font, int userType);
+    static QString FontColorCall(const QString& colorName, int userType);
     // A line's sender as the page shows it, asked once per page.
     QString SenderName(const JsChatRecord& record);
     bool FillRecord(MMessageItemData* message, bool received, JsChatRecord* record);
@@ -105,5 +119,13 @@ private:
     // Visitors' lines by the short name queued for them until they are
     // run: a chat not yet shown keeps its lines' records, not their calls.
     QHash<QString, JsChatRecord> m_visitorLines;
+    struct DirectCall
+    {
+        std::function<QString()> script;
+        std::function<bool(UIWebView*)> apply;
+    };
+    // Calls queued by CallDirectly, by their short names.
+    QHash<QString, DirectCall> m_directCalls;
     quint64 m_lineNames = 0;
+    JsChatFontSheet m_fonts;
 };

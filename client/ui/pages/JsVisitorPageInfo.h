@@ -36,4 +36,9 @@ struct JsVisitorPageInfo
     QString chatid;
 
     QMap<QString, QString> ToMap() const;
+    // The details as the page shows them (chat.js's JsSetVisitorInfo): a row
+    // "label：value" for each field given, in the page's order, then one for
+    // each extra label in the order the page gets them (their UTF-8 bytes).
+    // Empty when the page orders them otherwise (labels that are numbers).
+    QString PageText(const QMap<QString, QString>& extra, bool* sameOrder) const;
 };

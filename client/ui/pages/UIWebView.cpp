@@ -231,6 +231,20 @@ bool UIWebView::AppendInTree(const QString& rootId, const QString& blockMarkup, 
     return m_engine->AppendInTree(m_view, rootId, blockMarkup, fanOut, levels, markup);
 }
 
+bool UIWebView::SetElementText(const QString& selector, const QString& text)
+{
+    if (m_waiting || m_keepingCalls || !m_engine || !m_view)
+        return false;
+    return m_engine->SetElementText(m_view, selector, text);
+}
+
+bool UIWebView::SetElementAttribute(const QString& selector, const QString& name, const QString& value)
+{
+    if (m_waiting || m_keepingCalls || !m_engine || !m_view)
+        return false;
+    return m_engine->SetElementAttribute(m_view, selector, name, value);
+}
+
 void UIWebView::Publish(const QString& name, QObject* object)
 {
     const QPointer<QObject> guarded(object);

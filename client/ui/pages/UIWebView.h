@@ -50,6 +50,10 @@ public:
     // while the view has none or calls are kept for it.
     bool AppendInTree(const QString& rootId, const QString& blockMarkup, int fanOut, int levels,
                       const QString& markup);
+    // IUIWebEngine::SetElementText and SetElementAttribute on the engine
+    // view; false, and nothing done, as AppendInTree.
+    bool SetElementText(const QString& selector, const QString& text);
+    bool SetElementAttribute(const QString& selector, const QString& name, const QString& value);
     void Publish(const QString& name, QObject* object);
     void RestrictContent(bool scriptWindows);
     void CopyAllText();
