@@ -552,6 +552,17 @@ TEST(SupervisorCorvane, WhatChildrenWriteBeyondTheLimitsNeverGrowsCorvane)
     EndSystem(harness);
 }
 
+namespace {
+// The held sender's next line, to another receiver, gets through.
+void ExpectSenderReleased(CorvaneHarness& harness)
+{
+    ASSERT_TRUE(harness.Send("TVCrm", "crm_webprocess", "console_webprocess", "<after/>"));
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
+        return harness.Received("TVConsole").contains(Relayed("crm_webprocess", "console_webprocess", "<after/>"));
+    }));
+}
+} // namespace
+
 TEST(SupervisorCorvane, ReceiverThatStoppedReadingForGoodLosesLinesAndReleasesTheSender)
 {
     CorvaneHarness harness;
@@ -561,10 +572,7 @@ TEST(SupervisorCorvane, ReceiverThatStoppedReadingForGoodLosesLinesAndReleasesTh
     harness.EnableLog();
     StartSystem(harness);
     ASSERT_TRUE(harness.Command("TVCrm", "burst 3000 crm_webprocess record_webprocess"));
-    ASSERT_TRUE(harness.Send("TVCrm", "crm_webprocess", "console_webprocess", "<after/>"));
-    EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
-        return harness.Received("TVConsole").contains(Relayed("crm_webprocess", "console_webprocess", "<after/>"));
-    }));
+    ExpectSenderReleased(harness);
     EXPECT_TRUE(harness.Log("error").contains("record_webprocess stopped reading its input, lines to it are dropped"))
         << harness.Log("error").constData();
     EndSystem(harness);
@@ -581,10 +589,7 @@ TEST(SupervisorCorvane, ReceiverThatClosedItsInputReleasesTheSender)
     // The burst fills the pipe and holds the sender; then the pipe loses its reader.
     ASSERT_TRUE(harness.Command("TVCrm", "burst 3000 crm_webprocess record_webprocess"));
     ASSERT_TRUE(harness.Command("TVRecord", "closein"));
-    ASSERT_TRUE(harness.Send("TVCrm", "crm_webprocess", "console_webprocess", "<after/>"));
-    EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
-        return harness.Received("TVConsole").contains(Relayed("crm_webprocess", "console_webprocess", "<after/>"));
-    }));
+    ExpectSenderReleased(harness);
     EndSystem(harness);
 }
 
@@ -602,10 +607,7 @@ TEST(SupervisorCorvane, ReceiverThatEndsForGoodReleasesTheSender)
     ASSERT_TRUE(harness.Command("TVCrm", "burst 3000 crm_webprocess ViVivuzOra"));
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").contains("crm_webprocess waits for ViVivuzOra"); }));
     ASSERT_TRUE(harness.Command("Pellion", "exit 0"));
-    ASSERT_TRUE(harness.Send("TVCrm", "crm_webprocess", "console_webprocess", "<after/>"));
-    EXPECT_TRUE(CorvaneHarness::WaitFor([&] {
-        return harness.Received("TVConsole").contains(Relayed("crm_webprocess", "console_webprocess", "<after/>"));
-    }));
+    ExpectSenderReleased(harness);
     EXPECT_EQ(harness.StartCount("Pellion"), 1);
     EndSystem(harness);
 }
