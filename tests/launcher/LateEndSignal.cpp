@@ -64,6 +64,13 @@ void Collected(pid_t pid)
     errno = saved;
 }
 
+// Only the Launcher takes the library: its child inherits the environment,
+// and a sanitized build of the library cannot load into a plain program.
+__attribute__((constructor)) void KeepOutOfTheChild()
+{
+    ::unsetenv("LD_PRELOAD");
+}
+
 } // namespace
 
 extern "C" pid_t waitpid(pid_t pid, int* status, int options)
