@@ -63,6 +63,16 @@ QMap<QString, QString> UIChineseFamilies::StandIns(const QStringList& installed)
     return standIns;
 }
 
+bool UIChineseFamilies::IsWindowsChineseFamily(const QString& name)
+{
+    for (const WindowsFamily& family : kWindowsFamilies) {
+        if (name.compare(QString::fromUtf8(family.chinese), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String(family.latin), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 void UIChineseFamilies::StandInWhereMissing()
 {
     // Another name, not a substitution: Qt looks for a substitute only after

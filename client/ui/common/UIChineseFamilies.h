@@ -23,4 +23,6 @@ public:
     static QMap<QString, QString> StandIns(const QStringList& installed);
     // The Chinese family that stands in, as the chat pages name it.
     static QString StandInFamily();
+    // One of Windows' Chinese families, by either name, in any case.
+    static bool IsWindowsChineseFamily(const QString& name);
 };

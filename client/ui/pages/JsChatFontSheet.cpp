@@ -1,25 +1,9 @@
 #include "JsChatFontSheet.h"
 
+#include "UIChineseFamilies.h"
+
 #include <QRegularExpression>
 #include <QStringList>
-
-namespace {
-// Windows' Chinese families by either of their names (chat.js's chineseFamilies).
-const char* const kChineseFamilies[] = {
-    "微软雅黑", "microsoft yahei", "微软雅黑 light", "microsoft yahei light", "微软雅黑 ui", "microsoft yahei ui",
-    "微软正黑体", "microsoft jhenghei", "黑体", "simhei", "宋体", "simsun", "新宋体", "nsimsun",
-    "楷体", "kaiti", "仿宋", "fangsong", "等线", "dengxian"};
-
-bool IsChineseFamily(const QString& name)
-{
-    const QString lower = name.toLower();
-    for (const char* family : kChineseFamilies) {
-        if (lower == QString::fromUtf8(family))
-            return true;
-    }
-    return false;
-}
-} // namespace
 
 QString JsChatFontSheet::FamilyList(const QString& family)
 {
@@ -31,8 +15,9 @@ QString JsChatFontSheet::FamilyList(const QString& family)
             name.append(c);
     }
     QString list = QLatin1Char('"') + name + QLatin1Char('"');
-    if (IsChineseFamily(name))
-        list += QStringLiteral(", \"WenQuanYi Micro Hei\", sans-serif");
+    // As the page does: the installed Chinese font where Windows' is missing.
+    if (UIChineseFamilies::IsWindowsChineseFamily(name))
+        list += QStringLiteral(", \"%1\", sans-serif").arg(UIChineseFamilies::StandInFamily());
     return list;
 }
 

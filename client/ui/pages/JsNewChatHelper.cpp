@@ -561,14 +561,12 @@ void JsNewChatHelper::JsSetVisitorInfo(const JsVisitorPageInfo& info, const QMap
         return QStringLiteral("JsSetVisitorInfo(%1,%2)").arg(JsonObjectText(shown.ToMap()), JsonObjectText(extra));
     };
     bool sameOrder = false;
-    shown.PageText(extra, &sameOrder);
+    const QString text = shown.PageText(extra, &sameOrder);
     if (!sameOrder) {
         CallJs(script());
         return;
     }
-    CallDirectly(QStringLiteral("JsSetVisitorInfo"), script, [shown, extra](UIWebView* view) {
-        bool sameOrder = false;
-        const QString text = shown.PageText(extra, &sameOrder);
+    CallDirectly(QStringLiteral("JsSetVisitorInfo"), script, [text](UIWebView* view) {
         return view->SetElementText(QStringLiteral("#visitorInfo"), text)
                && view->SetElementAttribute(QStringLiteral("#visitorInfo"), QStringLiteral("class"),
                                             text.isEmpty() ? QString() : QStringLiteral("shown"));
