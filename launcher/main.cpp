@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <spawn.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -96,11 +97,21 @@ int WaitFor(pid_t pid)
     return waited == pid ? ExitCodeOf(status) : 1;
 }
 
-void SleepMs(int ms)
+// Waits out the retry period, or until an end signal comes. The end signals
+// stay blocked until pselect unblocks them, so one that comes just before the
+// wait cuts it short as well.
+void SleepUnlessEnding(int ms)
 {
-    timespec delay{ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&delay, &delay) < 0 && errno == EINTR) {
-    }
+    sigset_t ends;
+    sigset_t previous;
+    sigemptyset(&ends);
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&ends, signalNumber);
+    sigprocmask(SIG_BLOCK, &ends, &previous);
+    const timespec delay{ms / 1000, (ms % 1000) * 1000000L};
+    if (!g_endSignal)
+        pselect(0, nullptr, nullptr, nullptr, &delay, &previous);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void ReportStartFailure(int error)
@@ -143,7 +154,7 @@ int RunSupervisor(const std::string& programDir)
         if (pid)
             return WaitFor(pid);
         ReportStartFailure(error);
-        SleepMs(retryMs);
+        SleepUnlessEnding(retryMs);
     }
     return 0;
 }

@@ -122,6 +122,26 @@ TEST(Launcher, WithoutSupervisorRetriesUntilItAppearsThenStartsItFromTheProgramF
     EXPECT_EQ(QDir(QString::fromUtf8(lines.value(1))).canonicalPath(), QDir(folder.Path(".")).canonicalPath());
 }
 
+// An end signal during the wait between attempts ends the launcher at once,
+// not after the retry period.
+TEST(Launcher, EndSignalWhileWaitingToRetryEndsItAtOnce)
+{
+    LauncherFolder folder;
+    folder.SetEnv("TV_LAUNCHER_RETRY_MS", "600000");
+    folder.Start({});
+    QByteArray output;
+    ASSERT_TRUE(TvTestTime::WaitFor(
+        [&] {
+            output += folder.Process().readAllStandardOutput();
+            return output.contains('\n');
+        },
+        10000));
+    folder.Process().terminate();
+    ASSERT_TRUE(folder.Finish());
+    EXPECT_EQ(folder.Process().exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(folder.Path("started")));
+}
+
 // A child that failed or was killed is not reported as a success.
 TEST(Launcher, EndsWithTheCodeOfHowItsChildEnded)
 {
