@@ -8,9 +8,7 @@
     function bridge() { return window.chatHistory || null; }
 
     var state = {
-        agent: { userid: "", name: "" },
         chat: { type: "", userid: "", name: "", customerid: "", customername: "", searchengineid: "" },
-        size: { width: "0", height: "0" },
         pictures: {},        // message id -> picture element still waiting or shown
         names: {}            // sender id -> display name asked of the client once
     };
@@ -127,11 +125,18 @@
         return element;
     }
 
+    // The agent is the body's: the client writes him there without a script
+    // (JsNewChatHelper), as JsSetUserInfo does.
+    function agentId() {
+        return document.body.getAttribute("data-agentid") || "";
+    }
+
     function displayName(sendId, given) {
         if (given)
             return given;
-        if (sendId === state.agent.userid && state.agent.name)
-            return state.agent.name;
+        var agentName = document.body.getAttribute("data-agentname");
+        if (sendId === agentId() && agentName)
+            return agentName;
         if (!sendId)
             return "";
         if (!state.names.hasOwnProperty(sendId)) {
@@ -259,7 +264,7 @@
     // (escaped text with emotion pictures); everything else is set as plain text.
     function line(record, trustedBody) {
         var sendId = text(record.sendId);
-        var own = sendId !== "" && sendId === state.agent.userid;
+        var own = sendId !== "" && sendId === agentId();
         var element = lineSkeleton(own ? "customer" : "visitor").cloneNode(true);
         element.setAttribute("data-msgid", text(record.messageId));
         setHead(element.firstChild, displayName(sendId, text(record.senderDisplayName)), text(record.time));
@@ -348,9 +353,8 @@
     window.JsSetUserInfo = function (info) {
         if (!isObject(info))
             return;
-        state.agent.userid = text(info.userid);
-        state.agent.name = text(info.name);
-        document.body.setAttribute("data-agentid", state.agent.userid);
+        document.body.setAttribute("data-agentid", text(info.userid));
+        document.body.setAttribute("data-agentname", text(info.name));
     };
 
     window.jsInit = function (info) {
@@ -568,11 +572,8 @@
         queueScroll();
     };
 
-    window.OnSizeChanged = function (size) {
-        if (!isObject(size))
-            return;
-        state.size.width = text(size.width);
-        state.size.height = text(size.height);
+    // The page lays itself out by its window: the view's size is not kept.
+    window.OnSizeChanged = function () {
     };
 
     window.scrollBottom = function () {

@@ -733,7 +733,9 @@ TEST_F(ChatPagesChatPageTest, VisitorLinesGoInWithoutAScriptAsThePageMakesThem)
         {"plain", "p1", kVisitorId, QStringLiteral("您好，我想问一下价格"), true},
         {"markup and quotes", "p2\"><b onclick=\"window.__pwned = 1\">x</b>", kVisitorId,
          "<b> \"bold\" </b> & 'x' </div> <img src=x onerror= \"__pwned = 1\" >", true},
-        {"emotion", "p3", kVisitorId, QStringLiteral("价格 /smile"), false},
+        {"emotion", "p3", kVisitorId, QStringLiteral("价格 /smile"), true},
+        {"emotions around a long run", "p3b", kVisitorId, QStringLiteral("/smile") + QString(30, 'y') + "/smile",
+         false},
         {"long run", "p4", kVisitorId, QString(40, 'x'), false},
         {"line end in the id", "p5\r", kVisitorId, "text", false},
         {"right-to-left sender", "p6", QString::fromUtf8(u8"\u05e9\u05dc\u05d5\u05dd"), "text", false},
@@ -1034,6 +1036,68 @@ TEST_F(ChatPagesChatPageTest, SettingsAndPlainSystemLinesReachThePageWithoutItsF
     m_page->JsSetVisitorInfo(JsVisitorPageInfo(), {{"10", "b"}, {"2", "a"}});
     EXPECT_EQ(runs().toStdString(), "AddSystemInfo,AddSystemInfo,JsSetVisitorInfo");
     EXPECT_EQ(Js(m_view.get(), "document.getElementById('visitorInfo').textContent").toString(), "2：a\n10：b");
+}
+
+// The agent and the view's size reach the page without its functions: the
+// agent goes on the body, where the page reads him for the agent's own lines
+// (his side, his name); the page keeps no size, so nothing is written.
+TEST_F(ChatPagesChatPageTest, TheAgentAndTheSizeReachThePageWithoutItsFunctions)
+{
+    Js(m_view.get(), "window.tvRuns = [];"
+                     "['JsSetUserInfo', 'OnSizeChanged'].forEach(function (name) { var f = window[name];"
+                     " window[name] = function () { window.tvRuns.push(name); return f.apply(this, arguments); }; })");
+    ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent(kAgentId, QStringLiteral("李四")));
+    m_page->JsSetUserInfo(kAgentId, "ignored");
+    m_page->OnSizeChanged(320, 200);
+    m_page->AddSendMessage(Message(7, kAgentId, QStringLiteral("您好")).get());
+
+    EXPECT_EQ(Js(m_view.get(), "window.tvRuns.join(',')").toString().toStdString(), "");
+    EXPECT_EQ(Js(m_view.get(), "document.body.getAttribute('data-agentid')").toString(), kAgentId);
+    EXPECT_EQ(Js(m_view.get(), "document.body.getAttribute('data-agentname')").toString(), QStringLiteral("李四"));
+    EXPECT_EQ(LastLine("e.className").toString(), "line customer");
+    EXPECT_EQ(LastLine("e.querySelector('.head').textContent").toString(), QStringLiteral("李四  09:08:07"));
+
+    // A caller of the page's own functions gets the same.
+    Js(m_view.get(), QStringLiteral("JsSetUserInfo({userid: 'other-agent', name: '王五'});"
+                                    "JsSetHistoryRecode({messageId: 'o1', msgType: 'message', body: '在',"
+                                    " sendId: 'other-agent', time: '09:08:07'})"));
+    EXPECT_EQ(LastLine("e.className").toString(), "line customer");
+    EXPECT_EQ(LastLine("e.querySelector('.head').textContent").toString(), QStringLiteral("王五  09:08:07"));
+}
+
+// A bubble is as wide as its text, no wider than its line less the visitor
+// side's indent, on the left for the visitor and on the right for the agent;
+// as text, a line's content takes the line's width.
+TEST_F(ChatPagesChatPageTest, BubblesAreAsWideAsTheirTextOnTheirSides)
+{
+    m_page->AddReceiveMessage(Message(7, kVisitorId, "hi").get());
+    m_page->AddSendMessage(Message(7, kAgentId, "ok").get());
+    m_page->AddReceiveMessage(Message(7, kVisitorId, QString(300, QChar(0x6c49))).get());
+    m_page->AddSendMessage(Message(7, kAgentId, QString(300, QChar(0x6c49))).get());
+    // Left and right of each line's content against its line's, and its width.
+    const QString boxes = "Array.prototype.map.call(document.querySelectorAll('#records .line'), function (l) {"
+                          " var a = l.getBoundingClientRect(), c = l.lastChild.getBoundingClientRect();"
+                          " return [c.left - a.left, a.right - c.right, c.width, a.width]; })";
+    for (const bool bubble : {true, false}) {
+        SCOPED_TRACE(bubble ? "bubbles" : "text");
+        m_page->BubbleFlag(bubble);
+        const QVariantList lines = Js(m_view.get(), boxes).toList();
+        ASSERT_EQ(lines.size(), 4);
+        const auto box = [&](int line, int i) { return lines[line].toList()[i].toDouble(); };
+        const double width = box(0, 3);
+        ASSERT_GT(width, 300);
+        // The visitor's short line, then the agent's.
+        EXPECT_EQ(box(0, 0), 10);
+        EXPECT_EQ(box(1, bubble ? 1 : 0), bubble ? 0 : 10);
+        for (int line : {0, 1})
+            EXPECT_EQ(box(line, 2) < 60, bubble) << line;
+        // Long lines fill the line but the indent, on both sides.
+        for (int line : {2, 3}) {
+            EXPECT_EQ(box(line, 2), width - 10) << line;
+            EXPECT_EQ(box(line, 0), 10) << line;
+            EXPECT_EQ(box(line, 1), 0) << line;
+        }
+    }
 }
 
 // What the client writes itself is what the page's own functions make of

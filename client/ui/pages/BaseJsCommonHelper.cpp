@@ -191,9 +191,14 @@ void BaseJsCommonHelper::CopyAllText()
 
 void BaseJsCommonHelper::OnSizeChanged(int width, int height)
 {
+    CallJs(SizeCall(width, height));
+}
+
+QString BaseJsCommonHelper::SizeCall(int width, int height)
+{
     const QMap<QString, QString> size{{QStringLiteral("width"), QString::number(width)},
                                       {QStringLiteral("height"), QString::number(height)}};
-    CallJs(JsCall(QStringLiteral("OnSizeChanged"), {JsonObjectText(size)}));
+    return JsCall(QStringLiteral("OnSizeChanged"), {JsonObjectText(size)});
 }
 
 void BaseJsCommonHelper::ScrollBottom()

@@ -37,7 +37,7 @@ public:
     void Release();
 
     void CopyAllText();
-    void OnSizeChanged(int width, int height);
+    virtual void OnSizeChanged(int width, int height);
     void ScrollBottom();
 
     bool IsLoaded() const { return m_loaded; }
@@ -52,6 +52,7 @@ public:
     static QString JsonText(const QString& text);
     // A page call "name(arg1, arg2, ...)" from arguments that are JSON literals already.
     static QString JsCall(const QString& function, const QStringList& jsonArguments);
+    static QString SizeCall(int width, int height);
     // A name as a page gets it: no page shows more than kPageNameLength
     // characters of a name, and a name of a million would stall every page it
     // reaches.

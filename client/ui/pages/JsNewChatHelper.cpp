@@ -69,6 +69,25 @@ bool HasLongTextRun(const QString& text)
     return false;
 }
 
+// A line body's text as the page's breaking sees it: the emotion pictures'
+// tags taken out (the text around them is escaped, so every "<" starts one).
+// Entities stay, which only makes runs longer.
+QString BodyText(const QString& body)
+{
+    QString text;
+    text.reserve(body.size());
+    bool inTag = false;
+    for (const QChar c : body) {
+        if (c == QLatin1Char('<'))
+            inTag = true;
+        else if (!inTag)
+            text += c;
+        else if (c == QLatin1Char('>'))
+            inTag = false;
+    }
+    return text;
+}
+
 // A name the page puts in an isolating element of its own (kDirectional of chat.js).
 bool HasDirectionalLetter(const QString& text)
 {
@@ -111,9 +130,15 @@ void JsNewChatHelper::SendUserInfo()
 {
     // The page always learns the logged-in agent, whatever the caller passed.
     UIUserInfo* user = LoggedInUser();
-    const QMap<QString, QString> info{{QStringLiteral("userid"), user ? user->UserId() : QString()},
-                                      {QStringLiteral("name"), PageName(user ? user->RealName() : QString())}};
-    CallJs(JsCall(QStringLiteral("JsSetUserInfo"), {JsonObjectText(info)}));
+    const QString userId = user ? user->UserId() : QString();
+    const QString name = PageName(user ? user->RealName() : QString());
+    const QString script = JsCall(QStringLiteral("JsSetUserInfo"),
+                                  {JsonObjectText({{QStringLiteral("userid"), userId}, {QStringLiteral("name"), name}})});
+    // The page reads the agent from the body, where its function puts him too.
+    CallDirectly(QStringLiteral("JsSetUserInfo"), [script] { return script; }, [userId, name](UIWebView* view) {
+        return view->SetElementAttribute(QStringLiteral("body"), QStringLiteral("data-agentid"), userId)
+               && view->SetElementAttribute(QStringLiteral("body"), QStringLiteral("data-agentname"), name);
+    });
 }
 
 void JsNewChatHelper::JsInit(MChatItemData* item)
@@ -332,7 +357,7 @@ bool JsNewChatHelper::AppendLineDirectly(const JsChatRecord& record)
     const QString name = ShownName::OneLine(record.senderDisplayName);
     const QString head = name + QStringLiteral("  ") + record.time;
     if (HasDirectionalLetter(name) || HasControlCharacter(head) || HasControlCharacter(record.messageId)
-        || HasLongTextRun(record.body))
+        || HasLongTextRun(BodyText(record.body)))
         return false;
     const QString markup = QStringLiteral("<div class=\"line visitor\" data-msgid=\"%1\"><div class=\"head\">%2</div>"
                                           "<div class=\"content\">%3</div></div>")
@@ -650,6 +675,12 @@ void JsNewChatHelper::BubbleFlag(bool bubble)
         return view->SetElementAttribute(QStringLiteral("body"), QStringLiteral("class"),
                                          bubble ? QStringLiteral("bubble") : QString());
     });
+}
+
+void JsNewChatHelper::OnSizeChanged(int width, int height)
+{
+    const QString script = SizeCall(width, height);
+    CallDirectly(QStringLiteral("OnSizeChanged"), [script] { return script; }, [](UIWebView*) { return true; });
 }
 
 void JsNewChatHelper::SetVisitorName(const QString& id, const QString& name)

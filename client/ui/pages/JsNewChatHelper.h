@@ -57,6 +57,9 @@ public:
     void JsSetUnread(bool isCurrentWindow, int unreadCount);
     void BubbleFlag(bool bubble);
     void SetVisitorName(const QString& id, const QString& name);
+    // The chat page keeps no size: the call waits and runs as the others,
+    // but writes nothing and runs no script.
+    void OnSizeChanged(int width, int height) override;
 
     MChatItemData* ChatItem() const { return m_item.get(); }
     bool IsTakeOver() const { return m_takeOver; }
