@@ -10,7 +10,9 @@
 // Beside each program's time, the processor time its threads had spent when
 // its window was mapped: what the time beyond it was spent waiting for
 // (the X server, other threads, a turn on a busy machine) is not the
-// program's own work.
+// program's own work. And its page faults by then: each costs some
+// microseconds (more in a virtual machine), and libraries loaded, relocated
+// and touched show in them.
 // The display is an Xvfb of the benchmark's own without the GLX extension:
 // with it, a widgets program's first window loads Mesa's software GL driver
 // through GLX (some 150 ms on the shared build machine), which would drown
@@ -50,6 +52,8 @@ std::vector<double> g_glRatios;
 std::vector<double> g_rasterMs;
 std::vector<double> g_clientCpuMs;
 std::vector<double> g_rasterCpuMs;
+std::vector<double> g_clientFaults;
+std::vector<double> g_rasterFaults;
 
 // Processor time of all threads of a process so far, in milliseconds.
 double ProcessCpuMs(qint64 pid)
@@ -64,10 +68,25 @@ double ProcessCpuMs(qint64 pid)
     return ms;
 }
 
+// Minor page faults of a process so far; -1 when unknown.
+double ProcessMinorFaults(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    // After the command name in parentheses: state is field 3, minflt field 10.
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    bool ok = false;
+    const double faults = fields.value(7).toDouble(&ok);
+    return ok ? faults : -1;
+}
+
 struct Shown
 {
-    double ms = -1;    // from the start until the window was mapped
-    double cpuMs = -1; // the program's processor time by then
+    double ms = -1;     // from the start until the window was mapped
+    double cpuMs = -1;  // the program's processor time by then
+    double faults = -1; // its minor page faults by then
 };
 
 int IgnoreErrors(Display*, XErrorEvent*)
@@ -144,6 +163,7 @@ public:
             // Stopped first: what it does after the window is mapped does not count.
             ::kill(pid_t(process.processId()), SIGSTOP);
             shown.cpuMs = ProcessCpuMs(process.processId());
+            shown.faults = ProcessMinorFaults(process.processId());
         }
         process.kill();
         process.waitForFinished(5000);
@@ -216,6 +236,8 @@ void BM_ClientStartAgainstBareWindow(benchmark::State& state)
             g_ratios.push_back(clientMs / rasterMs);
             g_clientCpuMs.push_back(clientShown.cpuMs);
             g_rasterCpuMs.push_back(rasterShown.cpuMs);
+            g_clientFaults.push_back(clientShown.faults);
+            g_rasterFaults.push_back(rasterShown.faults);
         }
     }
 }
@@ -252,6 +274,8 @@ int main(int argc, char** argv)
                     Median(g_ratios), kGoal, g_ratios.size(), kSets);
         std::printf("processor time by then (all threads): client %.1f ms, bare raster program %.1f ms (medians)\n",
                     Median(g_clientCpuMs), Median(g_rasterCpuMs));
+        std::printf("minor page faults by then: client %.0f, bare raster program %.0f (medians)\n",
+                    Median(g_clientFaults), Median(g_rasterFaults));
         std::printf("bare program painting as Qt does by default: %.1f ms; client / that window: %.2f (median of "
                     "%zu pairs)\n",
                     Median(g_bareMs), Median(g_glRatios), g_glRatios.size());

@@ -60,6 +60,16 @@ function(tv_unity_library)
   endforeach()
 endfunction()
 
+# tv_own_library(VAR name): what a library links of one of the system's own
+# shared libraries (tvcommon, Tvdata, Tvproto): the shared library, or for a
+# program with TV_OWN_LIBRARIES_BUILT_IN, the library's usage only, as that
+# program links their objects into itself (the client: fewer objects for the
+# dynamic loader to map and search at its start). One copy of each in any
+# program: such a program loads no module that links the shared ones.
+function(tv_own_library var name)
+  set(${var} "$<IF:$<BOOL:$<TARGET_PROPERTY:TV_OWN_LIBRARIES_BUILT_IN>>,${name}_objects,${name}>" PARENT_SCOPE)
+endfunction()
+
 function(tv_add_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;ISOLATED;XDISPLAY;LONG" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})

@@ -1,12 +1,12 @@
 #include "QtWindowControl.h"
 
+#include "X11Native.h"
 #include "X11PageStacking.h"
 
 #include <QApplication>
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
-#include <QX11Info>
 
 // X headers last: their macros clash with Qt's names.
 #include <X11/Xatom.h>
@@ -53,9 +53,9 @@ Window CheckWindow(Display* display, Window on, Atom property)
 
 bool QtWindowControl::HasWindowManager()
 {
-    if (!QX11Info::isPlatformX11())
+    if (!X11Native::IsPlatformX11())
         return true;
-    Display* display = QX11Info::display();
+    Display* display = X11Native::GetDisplay();
     if (!display)
         return true;
     const Atom property = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
@@ -63,7 +63,7 @@ bool QtWindowControl::HasWindowManager()
         return false;
     // A manager that died leaves its property behind: the check window must
     // name itself.
-    const Window check = CheckWindow(display, QX11Info::appRootWindow(), property);
+    const Window check = CheckWindow(display, X11Native::AppRootWindow(), property);
     return check != 0 && CheckWindow(display, check, property) == check;
 }
 
@@ -71,7 +71,7 @@ void QtWindowControl::RestackBelowPages(const QString& pageProgram, const std::f
 {
     if (!restack)
         return;
-    if (!QX11Info::isPlatformX11() || !QX11Info::display() || HasWindowManager()) {
+    if (!X11Native::IsPlatformX11() || !X11Native::GetDisplay() || HasWindowManager()) {
         restack();
         return;
     }
@@ -80,7 +80,7 @@ void QtWindowControl::RestackBelowPages(const QString& pageProgram, const std::f
         if (window->isTopLevel() && window->isVisible() && window->handle())
             ours.insert(window->winId());
     }
-    X11PageStacking pages(QX11Info::display(), QX11Info::appRootWindow(), ours, pageProgram);
+    X11PageStacking pages(X11Native::GetDisplay(), X11Native::AppRootWindow(), ours, pageProgram);
     restack();
     pages.PutBack();
 }

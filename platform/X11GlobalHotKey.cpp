@@ -2,9 +2,9 @@
 
 #include "HotKeyEvent.h"
 #include "X11KeyMap.h"
+#include "X11Native.h"
 
 #include <QGuiApplication>
-#include <QX11Info>
 #include <QtDebug>
 
 #include <cstdlib>
@@ -22,7 +22,7 @@ X11GlobalHotKey::~X11GlobalHotKey()
 
 bool X11GlobalHotKey::HasDisplay()
 {
-    return QX11Info::isPlatformX11() && QX11Info::connection() && QX11Info::display();
+    return X11Native::IsPlatformX11() && X11Native::GetConnection() && X11Native::GetDisplay();
 }
 
 bool X11GlobalHotKey::Register(QObject* receiver, int id, quint32 modifiers, quint32 virtualKey)
@@ -36,7 +36,7 @@ bool X11GlobalHotKey::Register(QObject* receiver, int id, quint32 modifiers, qui
         return false;
     }
     const quint32 keysym = X11KeyMap::VirtualKeyToKeysym(virtualKey);
-    const quint32 keycode = keysym ? XKeysymToKeycode(QX11Info::display(), keysym) : 0;
+    const quint32 keycode = keysym ? XKeysymToKeycode(X11Native::GetDisplay(), keysym) : 0;
     if (keycode == 0) {
         qWarning("hot key %d not registered: virtual key 0x%x is not on this keyboard", id, virtualKey);
         return false;
@@ -112,8 +112,8 @@ bool X11GlobalHotKey::DeliverKeyPress(quint32 keycode, quint16 state)
 
 bool X11GlobalHotKey::Grab(quint32 keycode, quint16 x11Modifiers)
 {
-    xcb_connection_t* connection = QX11Info::connection();
-    const xcb_window_t root = QX11Info::appRootWindow();
+    xcb_connection_t* connection = X11Native::GetConnection();
+    const xcb_window_t root = X11Native::AppRootWindow();
     QVector<xcb_void_cookie_t> cookies;
     for (quint16 variant : LockVariants(x11Modifiers)) {
         // owner_events off: the press comes to the root window even when one
@@ -135,8 +135,8 @@ bool X11GlobalHotKey::Grab(quint32 keycode, quint16 x11Modifiers)
 
 void X11GlobalHotKey::Ungrab(quint32 keycode, quint16 x11Modifiers)
 {
-    xcb_connection_t* connection = QX11Info::connection();
-    const xcb_window_t root = QX11Info::appRootWindow();
+    xcb_connection_t* connection = X11Native::GetConnection();
+    const xcb_window_t root = X11Native::AppRootWindow();
     // Releasing a variant this client does not hold changes nothing. The
     // checks wait for the server, so the key is free for another program
     // once this returns.
@@ -162,7 +162,7 @@ quint16 X11GlobalHotKey::NumLockMask()
 {
     if (m_numLockMask)
         return m_numLockMask;
-    Display* display = QX11Info::display();
+    Display* display = X11Native::GetDisplay();
     const KeyCode numLockCode = XKeysymToKeycode(display, XK_Num_Lock);
     if (XModifierKeymap* map = XGetModifierMapping(display)) {
         for (int modifier = 0; modifier < 8 && numLockCode; ++modifier) {

@@ -5,6 +5,7 @@
 #include "QtWindowControl.h"
 #include "ScopedPlatformInstance.h"
 #include "X11IdleTime.h"
+#include "X11Native.h"
 #include "TvTestTime.h"
 
 #include <QApplication>
@@ -60,6 +61,14 @@ TEST(PlatformIdle, WithoutX11DisplayIdleIsZero)
 {
     X11IdleTime idle;
     EXPECT_EQ(idle.IdleSeconds(), 0u);
+}
+
+TEST(PlatformIdle, WithoutX11DisplayNoNativeHandles)
+{
+    EXPECT_FALSE(X11Native::IsPlatformX11());
+    EXPECT_EQ(X11Native::GetDisplay(), nullptr);
+    EXPECT_EQ(X11Native::GetConnection(), nullptr);
+    EXPECT_EQ(X11Native::AppRootWindow(), 0u);
 }
 
 TEST(PlatformIdle, FakeAnswersTheSetTime)

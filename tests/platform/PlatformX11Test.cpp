@@ -109,6 +109,16 @@ TEST(PlatformX11, RegisteredKeyReachesTheWindow)
     EXPECT_EQ(probe.Quit(), 0);
 }
 
+TEST(PlatformX11, NativeHandlesAreQtsOwn)
+{
+    if (XvfbDisplay().isEmpty())
+        GTEST_SKIP() << "TV_XVFB_DISPLAY not set";
+    Probe probe;
+    ASSERT_TRUE(probe.Start(XvfbDisplay()));
+    EXPECT_EQ(probe.Ask(QStringLiteral("native")), "native same same same");
+    EXPECT_EQ(probe.Quit(), 0);
+}
+
 TEST(PlatformX11, HeldKeyCannotBeTakenTwice)
 {
     if (XvfbDisplay().isEmpty())

@@ -4,6 +4,8 @@
 //   unregister <id>                          -> "unregister ok" | "unregister fail"
 //   press <modifiers> <virtual key> [caps]   -> "hotkey <id> <modifiers> <virtual key>" | "hotkey none"
 //   idle                                     -> "idle <seconds>"
+//   native                                   -> "native <display> <connection> <root>", each
+//                                               "same" or "differs" from Qt's X11 extras' answer
 //   quit
 // "press" types the combination through XTest (with Caps Lock on when asked)
 // and waits for the hot key to reach the window.
@@ -12,6 +14,7 @@
 #include "IIdleTime.h"
 #include "X11GlobalHotKey.h"
 #include "X11KeyMap.h"
+#include "X11Native.h"
 #include "TvTestTime.h"
 
 #include <QApplication>
@@ -120,6 +123,12 @@ void Run(const QStringList& words, ProbeWindow& window, X11GlobalHotKey& hotKey)
         Answer(WaitForHotKey(window));
     } else if (command == QLatin1String("idle")) {
         Answer(QStringLiteral("idle %1").arg(IIdleTime::Instance().IdleSeconds()));
+    } else if (command == QLatin1String("native")) {
+        const auto same = [](bool equal) { return equal ? QStringLiteral("same") : QStringLiteral("differs"); };
+        Answer(QStringLiteral("native %1 %2 %3")
+                   .arg(same(X11Native::GetDisplay() == QX11Info::display()))
+                   .arg(same(X11Native::GetConnection() == QX11Info::connection()))
+                   .arg(same(X11Native::AppRootWindow() == QX11Info::appRootWindow())));
     } else if (command == QLatin1String("quit")) {
         QCoreApplication::quit();
     } else {
