@@ -21,6 +21,8 @@
 #include "UIWSChatTreePanel.h"
 #include "UIWSRecentChatTreeItemData.h"
 #include "UIWSRecentChatTreePanel.h"
+#include "UIChatListHold.h"
+#include "UIPointerHold.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -459,6 +461,7 @@ TEST_F(ChatListsEdition4, ArrivingChatsTakeRowsMadeOnLaterTurns)
 TEST_F(ChatListsEdition4, ARowTakenOverShowsNothingOfItsPreviousChat)
 {
     UIWSRecentChatTreePanel panel;
+    panel.show();
     AddChat(Seed(QStringLiteral("1")));
     AddChat(Seed(QStringLiteral("2")));
     MChatItemData* first = m_current.GetChatItemByUserId(QStringLiteral("v1"));
@@ -479,11 +482,133 @@ TEST_F(ChatListsEdition4, ARowTakenOverShowsNothingOfItsPreviousChat)
     ASSERT_EQ(panel.Row(QStringLiteral("v2")), row) << "the row set aside was not taken over";
     UIWSRecentChatTreeItemData fresh;
     fresh.SetChatItemData(second);
+    fresh.show();
     EXPECT_EQ(RowLook(row), RowLook(&fresh));
     EXPECT_EQ(row->GetId(), QStringLiteral("v2"));
     EXPECT_EQ(row->GetUnreadNumber(), 0);
     EXPECT_EQ(panel.RowOrder(), QStringList{QStringLiteral("v2")});
     EXPECT_EQ(panel.Record(QStringLiteral("v1")), nullptr);
+}
+
+// The recent list stays hidden until the agent picks its tab: its rows make
+// their forms only when they first show. A row given its chat while hidden
+// then looks as one given it while showing, pixel for pixel.
+TEST_F(ChatListsEdition4, ARecentRowMadeShownLooksAsOneShownThroughout)
+{
+    const struct
+    {
+        const char* device;
+        ECHATITEMSTATE state;
+        bool noReply;
+        bool colleague;
+    } cases[] = {{"phone", E_CHATITEM_CHAT, true, false},
+                 {"wx", E_CHATITEM_CLOSED, false, true},
+                 {"", E_CHATITEM_CHAT, false, false}};
+    AddChat(Seed(QStringLiteral("1")));
+    MChatItemData* item = m_current.GetChatItemByUserId(QStringLiteral("v1"));
+    ASSERT_NE(item, nullptr);
+    item->SetName(QStringLiteral("回头客"));
+    item->SetValueByKey(QStringLiteral("visitorCount"), QStringLiteral("2"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + "/" + std::to_string(int(c.state)) + "/" + std::to_string(c.noReply));
+        item->SetValueByKey(QStringLiteral("Device"), QString::fromLatin1(c.device));
+        item->SetChatState(c.state);
+        const auto give = [&](UIWSRecentChatTreeItemData& row) {
+            row.SetChatItemData(item);
+            row.SetNoReplyState(c.noReply);
+            if (c.colleague)
+                row.SetStateIconStyle(QStringLiteral("image: url(:/Resources/Image/a_colleague_busy_state.png)"));
+            row.UpdateMessageTime();
+        };
+        UIWSRecentChatTreeItemData throughout;
+        throughout.resize(258, 60);
+        throughout.show();
+        give(throughout);
+        UIWSRecentChatTreeItemData later;
+        later.resize(258, 60);
+        give(later);
+        EXPECT_TRUE(later.findChildren<QWidget*>().isEmpty()) << "a row never shown made its form";
+        later.show();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(RowLook(&later), RowLook(&throughout));
+        EXPECT_EQ(later.grab().toImage(), throughout.grab().toImage());
+    }
+}
+
+// Chats come, move and change while the recent list is hidden; once shown
+// its rows are in the order and look of a list shown all along. A row makes
+// its form once it comes in sight.
+TEST_F(ChatListsEdition4, TheHiddenRecentListShowsItsChatsAsOneShownAllAlong)
+{
+    UIWSRecentChatTreeModel recent;
+    recent.Init();
+    recent.SetUserId(kAgent);
+    UIWSRecentChatTreePanel seen;
+    UIWSRecentChatTreePanel hidden;
+    seen.resize(260, 400);
+    hidden.resize(260, 150);
+    for (UIWSRecentChatTreePanel* panel : {&seen, &hidden}) {
+        panel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Whether a pointer rests over the shown one is no matter here.
+        panel->Hold()->Pointer()->SetBypass(true);
+        recent.Attach(panel);
+    }
+    seen.show();
+    AddChat(Seed(QStringLiteral("1")));
+    AddChat(Seed(QStringLiteral("2")));
+    // The rows made ahead as well as those made as the chats come.
+    ASSERT_TRUE(NoLaterTurnsLeft());
+    AddChat(Seed(QStringLiteral("3")));
+    AddChat(Seed(QStringLiteral("4")));
+    MChatItemData* second = nullptr;
+    MChatItemData* third = nullptr;
+    for (MChatItemData* item : recent.GetChatItemList()) {
+        if (item->GetUserId() == QLatin1String("v2"))
+            second = item;
+        else if (item->GetUserId() == QLatin1String("v3"))
+            third = item;
+    }
+    ASSERT_TRUE(second && third);
+    third->SetName(QStringLiteral("新名字"));
+    third->SetValueByKey(ObserverCmd::ChatTreeChangeKey, ObserverCmd::VisitorNameChange);
+    for (UIWSRecentChatTreePanel* panel : {&seen, &hidden}) {
+        panel->UpdateObject(ObserverCmd::UpdateMessageTime, second);
+        panel->UpdateObject(ObserverCmd::ModifyChatItem, third);
+        panel->Row(QStringLiteral("v4"))->SetNoReplyState(true);
+    }
+    // The latest activity on top (chats touched within one millisecond
+    // keep the order they came in).
+    const QStringList order = hidden.RowOrder();
+    ASSERT_EQ(order.size(), 4);
+    for (int row = 1; row < order.size(); ++row)
+        EXPECT_GE(hidden.Row(order.at(row - 1))->GetActiveTime(), hidden.Row(order.at(row))->GetActiveTime());
+    EXPECT_LT(order.indexOf(QStringLiteral("v2")), order.indexOf(QStringLiteral("v1")));
+    for (const QString& userId : order)
+        EXPECT_TRUE(hidden.Row(userId)->findChildren<QWidget*>().isEmpty()) << userId.toStdString();
+
+    hidden.show();
+    // The lists place their rows at their next layout.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hidden.RowOrder(), order);
+    EXPECT_FALSE(hidden.Row(order.first())->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(hidden.Row(order.last())->findChildren<QWidget*>().isEmpty()) << "a row below the fold made its form";
+    hidden.scrollToBottom();
+    QCoreApplication::processEvents();
+    for (const QString& userId : order) {
+        SCOPED_TRACE(userId.toStdString());
+        QWidget* shown = hidden.Row(userId);
+        QWidget* along = seen.Row(userId);
+        EXPECT_EQ(RowLook(shown), RowLook(along));
+        EXPECT_EQ(shown->size(), along->size());
+        EXPECT_EQ(shown->grab().toImage(), along->grab().toImage());
+    }
+
+    QSignalSpy chosen(&hidden, &UIWSRecentChatTreePanel::S_OnRecentChatItemSelectChanged);
+    hidden.R_ChatItemClicked(hidden.item(0));
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(1).value<MChatItemData*>()->GetUserId(), order.first());
+    for (UIWSRecentChatTreePanel* panel : {&seen, &hidden})
+        recent.Detach(panel);
 }
 
 // Both lists hear every selection, so the recent list may hold as current an

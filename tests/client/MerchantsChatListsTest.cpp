@@ -293,17 +293,25 @@ TEST_F(MerchantsChatLists, RowsMadeAheadLookAsRowsMadeOnArrival)
         const QStringList order = list->RowOrder();
         ASSERT_EQ(order.size(), 12);
         const QImage newest = list->Row(order.first())->grab().toImage();
-        for (const QString& userId : order) {
-            UIWSChatRowBase* row = list->Row(userId);
-            EXPECT_EQ(row->GetId(), userId);
-            EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("m_lName"))->text(), QStringLiteral("访客"));
-            if (row->geometry().intersects(list->viewport()->rect())) {
+        // The rows in sight show their chats; a recent row out of sight has
+        // no form until it comes in.
+        const auto rowsInSightLookAlike = [&] {
+            for (const QString& userId : order) {
+                UIWSChatRowBase* row = list->Row(userId);
+                EXPECT_EQ(row->GetId(), userId);
+                if (!row->isVisible() || !row->geometry().intersects(list->viewport()->rect()))
+                    continue;
+                const QLabel* name = row->findChild<QLabel*>(QStringLiteral("m_lName"));
+                ASSERT_NE(name, nullptr) << userId.toStdString();
+                EXPECT_EQ(name->text(), QStringLiteral("访客"));
                 EXPECT_EQ(row->grab().toImage(), newest) << userId.toStdString();
             }
-        }
+        };
+        rowsInSightLookAlike();
         list->scrollToBottom();
         QCoreApplication::processEvents();
         EXPECT_TRUE(misplaced().isEmpty()) << misplaced().join(QStringLiteral("; ")).toStdString();
+        rowsInSightLookAlike();
         for (const UIWSChatRowBase* waiting : rowsOfNoChat())
             EXPECT_FALSE(waiting->isVisible() && waiting->geometry().intersects(list->viewport()->rect()));
     }
@@ -588,6 +596,8 @@ TEST_F(MerchantsChatLists, ARecentChatTakingTheDroppedChatsPlaceShowsOnlyItself)
     MChatItemData* mid = Chat("mid", 2000);
     for (MChatItemData* item : {old, mid})
         Tell(list, "ADD_CHATITEM", item);
+    // Placed in sight, where the rows make their forms.
+    QCoreApplication::processEvents();
     auto label = [&](const char* userId, const char* name) {
         return list.Row(QString::fromLatin1(userId))->findChild<QLabel*>(QString::fromLatin1(name));
     };

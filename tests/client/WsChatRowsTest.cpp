@@ -135,6 +135,7 @@ TEST_F(WsChatRows, RowShowsReturningVisitorSourceAndDevice)
     item->SetValueByKey(QStringLiteral("Device"), QStringLiteral("pc"));
     UIWSRecentChatTreeItemData recent;
     recent.SetChatItemData(item);
+    recent.show();
     EXPECT_TRUE(recent.findChild<QLabel*>(QStringLiteral("m_deviceIcon"))->isHidden());
 }
 
@@ -178,6 +179,7 @@ TEST_F(WsChatRows, StylingARowLooksForNoFile)
         UIWSRecentChatTreeItemData recent;
         recent.SetChatItemData(item);
         recent.SetNoReplyState(c.noReply);
+        recent.show();
         for (QWidget* row : {static_cast<QWidget*>(&open), static_cast<QWidget*>(&recent)}) {
             const QStringList pictures = StylePictures(row);
             EXPECT_FALSE(pictures.isEmpty());
@@ -268,6 +270,7 @@ TEST_F(WsChatRows, RecentOrderIsByActivityAlone)
     QSignalSpy active(running.get(), &UIWSRecentChatTreeItemData::S_ActiveTimeChanged);
     running->UpdateMessageTime();
     EXPECT_EQ(active.count(), 1);
+    running->show();
     EXPECT_FALSE(running->findChild<QWidget*>(QStringLiteral("m_noreplayBk"))->styleSheet().contains("noreply_over"));
 }
 

@@ -360,6 +360,9 @@ void UIWSChatListPanelBase::PlaceRow(QWidget* row, const QModelIndex& index, QSt
     row->show();
     if (QAbstractItemDelegate* delegate = itemDelegate(index))
         delegate->updateEditorGeometry(row, option, index);
+    auto* chatRow = qobject_cast<UIWSChatRowBase*>(row);
+    if (chatRow && option.rect.intersects(viewport()->rect()))
+        chatRow->ComeInSight();
 }
 
 QListWidgetItem* UIWSChatListPanelBase::ItemOfRow(QObject* row) const

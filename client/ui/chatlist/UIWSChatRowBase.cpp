@@ -19,6 +19,8 @@ const QString kNoReplyShown = QStringLiteral(
 const QString kNoReplyCleared =
     QStringLiteral("image: none;border-image: none;background-color: rgba(255, 255, 255,0);");
 const QString kNoDevice = QStringLiteral("image: none;border-image: none;background-color: rgba(255, 255, 255,255);");
+const QString kShield = QStringLiteral(":/Resources/Image/aa_shield.png");
+const int kNameShown = UIPlainText::kNameChars + 8;
 } // namespace
 
 void UIWSChatRowBase::SetStyleOf(QWidget* widget, const QString& styleSheet)
@@ -31,6 +33,9 @@ void UIWSChatRowBase::SetStyleOf(QWidget* widget, const QString& styleSheet)
 
 UIWSChatRowBase::UIWSChatRowBase(QWidget* parent)
     : QWidget(parent)
+    , m_picturePath(kShield)
+    , m_deviceSheet(kNoDevice)
+    , m_noReplySheet(kNoReplyCleared)
 {
 }
 
@@ -40,11 +45,29 @@ void UIWSChatRowBase::AttachWidgets(UIWSRowPicture* picture, QWidget* noReply, Q
     // before the row's first polish was lost to its form's.
     ensurePolished();
     m_picture = picture;
-    m_picture->SetPicture(QStringLiteral(":/Resources/Image/aa_shield.png"));
+    m_picture->SetPicture(m_picturePath);
     m_noReply = noReply;
     m_deviceLabel = device;
     m_name = name;
     m_time = time;
+}
+
+void UIWSChatRowBase::ShowKeptState()
+{
+    if (!HasWidgets())
+        return;
+    if (m_nameText.isEmpty()) {
+        m_name->clear();
+        m_name->setToolTip(QString());
+    } else {
+        UIPlainText::Set(m_name, m_nameText, kNameShown);
+    }
+    m_time->setText(m_timeText);
+    m_picture->SetPicture(m_picturePath);
+    SetStyleOf(m_picture, m_pictureSheet);
+    SetStyleOf(m_deviceLabel, m_deviceSheet);
+    m_deviceLabel->setVisible(m_deviceShown);
+    SetStyleOf(m_noReply, m_noReplySheet);
 }
 
 QDateTime UIWSChatRowBase::TimeValue(MChatItemData* item, const QString& key, const QDateTime& now)
@@ -71,7 +94,7 @@ void UIWSChatRowBase::SetChatItemData(MChatItemData* item)
     // its time zone.
     const QDateTime now = QDateTime::currentDateTime();
     m_createTime = UtilsHelper::MSecsToDateTime(item->GetValueByKey(QStringLiteral("CreateTime")));
-    m_time->setText(TimeText(m_createTime, now));
+    SetTimeLabel(TimeText(m_createTime, now));
     ClearUnreadNumber();
     SetVisitorName(item->GetName());
     SetChatState(item->GetChatState());
@@ -91,9 +114,13 @@ void UIWSChatRowBase::Clear()
     m_visitorCount = 0;
     m_chatState = 0;
     m_itemType = 0;
-    m_name->clear();
-    m_name->setToolTip(QString());
-    m_time->clear();
+    m_nameText.clear();
+    m_timeText.clear();
+    if (HasWidgets()) {
+        m_name->clear();
+        m_name->setToolTip(QString());
+        m_time->clear();
+    }
     SetMessageContent(QString());
     SetNoReplyState(false);
 }
@@ -115,7 +142,9 @@ QString UIWSChatRowBase::NameText(const QString& name, int visitorCount)
 
 void UIWSChatRowBase::SetVisitorName(const QString& name)
 {
-    UIPlainText::Set(m_name, NameText(name, m_visitorCount), UIPlainText::kNameChars + 8);
+    m_nameText = NameText(name, m_visitorCount);
+    if (HasWidgets())
+        UIPlainText::Set(m_name, m_nameText, kNameShown);
 }
 
 QString UIWSChatRowBase::PictureVariant(int chatState)
@@ -138,6 +167,10 @@ void UIWSChatRowBase::ShowStatePictures()
 
 void UIWSChatRowBase::SetStateIconStyle(const QString& styleSheet)
 {
+    m_picturePath.clear();
+    m_pictureSheet = styleSheet;
+    if (!HasWidgets())
+        return;
     m_picture->SetPicture(QString());
     SetStyleOf(m_picture, styleSheet);
 }
@@ -153,33 +186,45 @@ void UIWSChatRowBase::SetSearchEngineIcon(const QString& engineId)
 {
     const QString engine = DbUiService::GetInstance()->SystemConfigService()->GetEngineNameById(engineId);
     const QString picture = SourcePictureName(engine) + QLatin1Char('_') + PictureVariant(m_chatState);
+    m_pictureSheet.clear();
+    m_picturePath = QStringLiteral(":/Resources/Ws/%1.png").arg(picture);
+    if (!HasWidgets())
+        return;
     // Drawn, not styled: a new sheet styles the picture and its markers again.
     SetStyleOf(m_picture, QString());
-    m_picture->SetPicture(QStringLiteral(":/Resources/Ws/%1.png").arg(picture));
+    m_picture->SetPicture(m_picturePath);
 }
 
 void UIWSChatRowBase::SetDeviceIcon(const QString& device)
 {
     if (device != QLatin1String("phone") && device != QLatin1String("wx")) {
         SetDeviceIconStyle(kNoDevice);
-        m_deviceLabel->hide();
+        m_deviceShown = false;
+        if (HasWidgets())
+            m_deviceLabel->hide();
         return;
     }
     const QString picture = device + QLatin1Char('_') + PictureVariant(m_chatState);
     // A row taken over from another chat may have had it hidden.
-    m_deviceLabel->show();
+    m_deviceShown = true;
+    if (HasWidgets())
+        m_deviceLabel->show();
     SetDeviceIconStyle(QStringLiteral("image: url(:/Resources/Ws/%1.png);").arg(picture)
                        + QStringLiteral("border-image: none;background-color: rgba(255, 255, 255,255);"));
 }
 
 void UIWSChatRowBase::SetDeviceIconStyle(const QString& style)
 {
-    SetStyleOf(m_deviceLabel, style);
+    m_deviceSheet = style;
+    if (HasWidgets())
+        SetStyleOf(m_deviceLabel, style);
 }
 
 void UIWSChatRowBase::SetNoReplyIconStyle(const QString& style)
 {
-    SetStyleOf(m_noReply, style.isEmpty() ? kNoReplyCleared : style);
+    m_noReplySheet = style.isEmpty() ? kNoReplyCleared : style;
+    if (HasWidgets())
+        SetStyleOf(m_noReply, m_noReplySheet);
 }
 
 void UIWSChatRowBase::SetNoReplyState(bool on)
@@ -200,5 +245,12 @@ QString UIWSChatRowBase::TimeText(const QDateTime& time, const QDateTime& now)
 
 void UIWSChatRowBase::SetTimeText(const QDateTime& time)
 {
-    m_time->setText(TimeText(time, QDateTime::currentDateTime()));
+    SetTimeLabel(TimeText(time, QDateTime::currentDateTime()));
+}
+
+void UIWSChatRowBase::SetTimeLabel(const QString& text)
+{
+    m_timeText = text;
+    if (HasWidgets())
+        m_time->setText(text);
 }

@@ -43,6 +43,8 @@ public:
     virtual void SetMessageContent(const QString& content) = 0;
     virtual void SetNoReplyState(bool on);
     virtual void SetTwinkle(bool) {}
+    // The list placed the row where it shows.
+    virtual void ComeInSight() {}
 
     // The label texts, for any "now": a name longer than 30 characters keeps
     // 28 and three dots, a returning visitor gets "[熟]" in front.
@@ -61,8 +63,11 @@ signals:
 
 protected:
     explicit UIWSChatRowBase(QWidget* parent = nullptr);
-    // The form's widgets this base draws on.
+    // The form's widgets this base draws on. Until they are attached the
+    // row keeps what they would show; ShowKeptState puts it on them.
     void AttachWidgets(UIWSRowPicture* picture, QWidget* noReply, QLabel* device, QLabel* name, QLabel* time);
+    void ShowKeptState();
+    bool HasWidgets() const { return m_name != nullptr; }
     void SetSearchEngineIcon(const QString& engineId);
     void SetDeviceIcon(const QString& device);
     void SetDeviceIconStyle(const QString& style);
@@ -85,7 +90,17 @@ protected:
     int m_itemType = 0;
 
 private:
+    void SetTimeLabel(const QString& text);
     static QDateTime TimeValue(MChatItemData* item, const QString& key, const QDateTime& now);
+
+    // What the widgets show, kept for a row whose form is made later.
+    QString m_nameText;
+    QString m_timeText;
+    QString m_picturePath;
+    QString m_pictureSheet;
+    QString m_deviceSheet;
+    bool m_deviceShown = false;
+    QString m_noReplySheet;
 
     UIWSRowPicture* m_picture = nullptr;
     QWidget* m_noReply = nullptr;

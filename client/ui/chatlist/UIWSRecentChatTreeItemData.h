@@ -7,7 +7,10 @@ class UIWSRecentChatTreeItemData;
 }
 
 // A row of the edition-4 recent-chat list: the open-chat row's picture, name
-// and time, without message, badge, close button or timers.
+// and time, without message, badge, close button or timers. Its form is made
+// when it first shows in sight: the list stays hidden until the agent picks
+// its tab, and a form for each chat there cost more than the rest of the
+// chat's arrival.
 class UIWSRecentChatTreeItemData : public UIWSChatRowBase
 {
     Q_OBJECT
@@ -22,7 +25,13 @@ public:
     void Clear() override;
     void SetUnreadNumber(int n) { m_unreadNumber = n; }
     void SetMessageContent(const QString&) override {}
+    void ComeInSight() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
-    Ui::UIWSRecentChatTreeItemData* m_ui;
+    void MakeForm();
+
+    Ui::UIWSRecentChatTreeItemData* m_ui = nullptr;
 };
