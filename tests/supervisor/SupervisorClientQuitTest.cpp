@@ -46,14 +46,14 @@ TEST_P(SupervisorClientQuit, ClientEndsWithZeroAndCorvaneEndsTheSystem)
 
     ASSERT_TRUE(harness.WaitFinished(60000)) << harness.Log("error").constData();
     EXPECT_EQ(harness.ExitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(harness.ExitCode(), 0);
+    EXPECT_EQ(harness.ExitCode(), 0) << harness.SanitizerReports().constData();
     // Started once: a crash would have been followed by a restart.
     EXPECT_EQ(harness.StartCount(kQuitClient), 0) << "the client is not a fake child";
     // The agent quitting is no fault: its end is logged as information.
     const QByteArray errors = harness.Log("error");
     const QByteArray info = harness.Log("info");
     EXPECT_FALSE(errors.contains("isCrash:1")) << errors.constData();
-    EXPECT_FALSE(errors.contains("CVAgent::DoExit")) << errors.constData();
+    EXPECT_FALSE(errors.contains("CVAgent::DoExit")) << errors.constData() << harness.SanitizerReports().constData();
     if (QByteArray(given.plan).startsWith("logout"))
         EXPECT_TRUE(info.contains("bizlogoutinfo")) << info.constData();
     else

@@ -52,6 +52,9 @@ CorvaneHarness::~CorvaneHarness()
             ::kill(static_cast<pid_t>(pid), SIGKILL);
         return left.isEmpty();
     }, 5000);
+    const QByteArray reports = SanitizerReports();
+    if (!reports.isEmpty())
+        std::fprintf(stderr, "%s", reports.constData());
 }
 
 QStringList CorvaneHarness::AllPrograms()
@@ -115,8 +118,25 @@ QList<CorvaneHarness::ForkFault> CorvaneHarness::ForkFaultsDone() const
     return done;
 }
 
+void CorvaneHarness::RouteSanitizerReports()
+{
+    const QString asan = m_env.value("ASAN_OPTIONS");
+    if (!asan.isEmpty() && !asan.contains("log_path="))
+        m_env.insert("ASAN_OPTIONS", asan + ":log_path=" + Dir() + "/sanitizer");
+}
+
+QByteArray CorvaneHarness::SanitizerReports() const
+{
+    QByteArray reports;
+    const QDir dir(Dir());
+    for (const QString& name : dir.entryList({"sanitizer.*"}, QDir::Files, QDir::Name))
+        reports += "--- " + name.toUtf8() + "\n" + TestSupport::ReadAll(dir.filePath(name));
+    return reports;
+}
+
 bool CorvaneHarness::Start()
 {
+    RouteSanitizerReports();
     m_corvane.setProcessEnvironment(m_env);
     m_corvane.setWorkingDirectory(Dir());
     m_corvane.setProcessChannelMode(m_captureErrors ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
@@ -134,6 +154,7 @@ bool CorvaneHarness::StartThroughLauncher()
         return false;
     // No launcher settings of the user's own.
     m_env.insert("XDG_CONFIG_HOME", Dir() + "/config");
+    RouteSanitizerReports();
     m_corvane.setProcessEnvironment(m_env);
     m_corvane.setWorkingDirectory(Dir());
     m_corvane.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -96,6 +96,10 @@ public:
 
     // Corvane's log file of the type ("info", "error", "CV_Send", ...).
     QByteArray Log(const QString& type) const;
+    // What the sanitizer reported in Corvane and its children so far. Corvane
+    // reads a child's standard error as its message channel and drops what
+    // is not a message, so the reports go to files of the folder instead.
+    QByteArray SanitizerReports() const;
     // True once no child started in this folder is running any more.
     bool NoChildLeft(int timeoutMs = 10000) const;
 
@@ -106,6 +110,7 @@ public:
     bool ChildAlive(qint64 pid) const;
 
 private:
+    void RouteSanitizerReports();
     static QList<qint64> ProcessesWhere(const std::function<bool(const QByteArray&)>& programMatches);
 
     QTemporaryDir m_dir;
