@@ -481,4 +481,47 @@ TEST_F(FurnitureChatList, RowsStayPutUnderARestingPointer)
     QApplication::sendEvent(viewport, &leave);
 }
 
+TEST_F(FurnitureChatList, RowsTakeTheListsRulesAndLookAsTheyDid)
+{
+    // A row styled as its form once styled each one, sheets of its own.
+    UIChatItemData reference(nullptr);
+    reference.SetChatItemData(Item("look", E_CHATITEM_CHAT));
+    reference.setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0);"));
+    auto* referenceName = reference.findChild<QLabel*>(QStringLiteral("m_lName"));
+    referenceName->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0);"));
+    auto* referenceClose = reference.findChild<QToolButton*>(QStringLiteral("m_closeBtn"));
+    referenceClose->setStyleSheet(QStringLiteral(
+        "QToolButton{border: none; border-image: url(:/Resources/Image/d_close_normal.png);}"
+        "QToolButton:hover{border-image: url(:/Resources/Image/d_close_over.png);}"
+        "QToolButton:pressed{border-image: url(:/Resources/Image/d_close_over.png);}"));
+    reference.resize(200, 30);
+    reference.grab(); // lays the row out
+
+    Panel().AddChatItem(Item("look", E_CHATITEM_CHAT), false);
+    UIChatItemData* row = Panel().RowWidget(QStringLiteral("look"));
+    ASSERT_TRUE(row);
+    row->resize(200, 30);
+    row->grab();
+    auto* name = row->findChild<QLabel*>(QStringLiteral("m_lName"));
+    auto* close = row->findChild<QToolButton*>(QStringLiteral("m_closeBtn"));
+    // Only the picture, which differs from row to row, has a sheet of its own.
+    for (QWidget* widget : row->findChildren<QWidget*>())
+        EXPECT_TRUE(widget->styleSheet().isEmpty() || widget->objectName() == QLatin1String("m_lpicture"))
+            << widget->objectName().toStdString();
+    EXPECT_TRUE(row->styleSheet().isEmpty());
+
+    ASSERT_EQ(close->size(), referenceClose->size());
+    EXPECT_EQ(close->grab().toImage(), referenceClose->grab().toImage());
+    // The list lays its rows out a pixel apart from a row alone.
+    referenceName->resize(name->size());
+    EXPECT_EQ(name->grab().toImage(), referenceName->grab().toImage());
+
+    const QImage unmarked = name->grab().toImage();
+    row->SetHighlight(true);
+    EXPECT_NE(name->grab().toImage(), unmarked);
+    row->SetHighlight(false);
+    EXPECT_TRUE(name->styleSheet().isEmpty());
+    EXPECT_EQ(name->grab().toImage(), unmarked);
+}
+
 } // namespace

@@ -21,7 +21,6 @@
 #include <climits>
 
 namespace {
-const QString kNameNormal = QStringLiteral("background-color: rgba(255, 255, 255, 0);");
 const QString kNameHighlight = QStringLiteral("background-color: rgba(255, 255, 0, 255);");
 const QString kImageStyle = QStringLiteral("border-image: url(:/Resources/Image/%1.png);");
 const int kMinuteMs = 60000;
@@ -46,7 +45,6 @@ UIChatItemData::UIChatItemData(QWidget* parent)
     connect(m_ui->m_closeBtn, &QToolButton::clicked, this, &UIChatItemData::R_OnCloseClick);
     connect(m_closeFlow, &UIChatCloseFlow::S_Close, this, &UIChatItemData::EmitClose);
     SetTwinkle(false);
-    m_ui->m_lName->setStyleSheet(kNameNormal);
 }
 
 UIChatItemData::~UIChatItemData()
@@ -198,7 +196,9 @@ void UIChatItemData::SetHighlight(bool on)
     if (on == m_highlighted)
         return;
     m_highlighted = on;
-    m_ui->m_lName->setStyleSheet(on ? kNameHighlight : kNameNormal);
+    // Unmarked, the name takes the list's rules for the rows: a sheet of its
+    // own would be parsed and matched again for every row.
+    m_ui->m_lName->setStyleSheet(on ? kNameHighlight : QString());
 }
 
 void UIChatItemData::SetName(const QString& name)

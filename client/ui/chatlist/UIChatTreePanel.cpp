@@ -28,6 +28,14 @@ QString ColleagueStateIconStyle(int state)
     default: return QStringLiteral("image: url(:/Resources/Image/a_colleague_offline_state.png)");
     }
 }
+
+// The rows' look, read once for the list: a sheet in each row's form was
+// parsed and matched again for every row.
+const char kListRowsStyle[] =
+    "UIChatItemData, UIChatItemData * { background-color: rgba(255, 255, 255, 0); }"
+    "UIChatItemData QToolButton#m_closeBtn { border: none; border-image: url(:/Resources/Image/d_close_normal.png); }"
+    "UIChatItemData QToolButton#m_closeBtn:hover { border-image: url(:/Resources/Image/d_close_over.png); }"
+    "UIChatItemData QToolButton#m_closeBtn:pressed { border-image: url(:/Resources/Image/d_close_over.png); }";
 } // namespace
 
 UIChatTreePanel::UIChatTreePanel(QWidget* parent)
@@ -36,6 +44,8 @@ UIChatTreePanel::UIChatTreePanel(QWidget* parent)
         return static_cast<const UIChatItemData*>(moving)->IsSortBefore(static_cast<const UIChatItemData*>(existing));
     }))
 {
+    // On the viewport, the rows' parent: the list's own sheet is its form's.
+    viewport()->setStyleSheet(QString::fromLatin1(kListRowsStyle));
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(bus, &CommonSignalController::S_CurrentTabPageChanged, this, &UIChatTreePanel::R_CurrentTabPageChanged);
     connect(this, &QListWidget::itemClicked, this, &UIChatTreePanel::R_ChatItemClicked);
