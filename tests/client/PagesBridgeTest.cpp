@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebView>
@@ -133,6 +134,53 @@ TEST_F(PagesBridge, HistoryPageGetsTheSelectedChatAndKeepsItsFirstToken)
     EXPECT_EQ(monitored.value("ip").toString(), QStringLiteral("2.2.2.2"));
     EXPECT_EQ(monitored.value("chatid").toString(), QStringLiteral("mchat"));
     EXPECT_EQ(monitored.value("vid").toString(), QStringLiteral("mvid"));
+}
+
+// In a shown window, the history and track pages on tabs out of sight keep
+// only the latest chat the agent selected and get it when their tab shows;
+// the page in sight gets each at once.
+TEST_F(PagesBridge, PagesOnTabsOutOfSightGetTheLatestChatWhenShown)
+{
+    QTabWidget window;
+    window.addTab(new QWidget, QStringLiteral("对话"));
+    auto* history = new UIChatHistoryWidgetPanel;
+    auto* track = new UIVisitorTrackHistoryWidgetPanel;
+    window.addTab(history, QStringLiteral("历史"));
+    window.addTab(track, QStringLiteral("轨迹"));
+    window.show();
+    const auto initCalls = [](const BaseJsCommonHelper* bridge) {
+        return WaitingNames(bridge).count(QStringLiteral("InitData"));
+    };
+    const int historyBefore = initCalls(history->Bridge());
+    const int trackBefore = initCalls(track->Bridge());
+
+    auto first = Chat();
+    auto second = Chat();
+    second->SetBaseInfo(QStringLiteral("vid-2"), QStringLiteral("static-2"), QStringLiteral("chat-2"),
+                        QStringLiteral("访客二"), 2, E_CHATITEM_CHAT);
+    for (MChatItemData* chat : {first.get(), second.get()}) {
+        history->UpdateObject(QStringLiteral("SELECT_CHATITEM"), chat);
+        track->UpdateObject(QStringLiteral("SELECT_CHATITEM"), chat);
+    }
+    EXPECT_EQ(initCalls(history->Bridge()), historyBefore);
+    EXPECT_EQ(initCalls(track->Bridge()), trackBefore);
+
+    window.setCurrentWidget(history);
+    EXPECT_EQ(initCalls(history->Bridge()), historyBefore + 1);
+    EXPECT_EQ(LastArgument(history->Bridge(), "InitData").value("chatid").toString(), QStringLiteral("chat-2"));
+    EXPECT_EQ(initCalls(track->Bridge()), trackBefore);
+
+    // In sight, each selection goes to the page as it comes.
+    history->UpdateObject(QStringLiteral("SELECT_CHATITEM"), first.get());
+    EXPECT_EQ(initCalls(history->Bridge()), historyBefore + 2);
+    EXPECT_EQ(LastArgument(history->Bridge(), "InitData").value("chatid").toString(), QStringLiteral("chat-1"));
+
+    window.setCurrentWidget(track);
+    EXPECT_EQ(initCalls(track->Bridge()), trackBefore + 1);
+    EXPECT_EQ(LastArgument(track->Bridge(), "InitData").value("vid").toString(), QStringLiteral("vid-2"));
+    // Shown again, a page with nothing kept gets nothing more.
+    window.setCurrentWidget(history);
+    EXPECT_EQ(initCalls(history->Bridge()), historyBefore + 2);
 }
 
 TEST_F(PagesBridge, SelectionsOfTheWrongKindOrNoneChangeNothing)

@@ -6,6 +6,9 @@
 #include "UIUserInfo.h"
 
 #include <QDir>
+#include <QEvent>
+
+#include <utility>
 
 BaseJsPageHelper::BaseJsPageHelper()
 {
@@ -45,7 +48,30 @@ QMap<QString, QString> BaseJsPageHelper::AgentMembers() const
 
 void BaseJsPageHelper::SendInitData(const QMap<QString, QString>& members)
 {
+    // A call sent now outdates any kept one.
+    m_heldInitData.clear();
     CallJs(JsCall(QStringLiteral("InitData"), {JsonObjectText(members)}));
+}
+
+void BaseJsPageHelper::SendInitDataWhenShown(const QMap<QString, QString>& members)
+{
+    UIWebView* view = WebView();
+    // A window not shown yet (or a panel of its own) takes its calls as they come.
+    if (!view || view->isVisible() || !view->window()->isVisible()) {
+        SendInitData(members);
+        return;
+    }
+    m_heldInitData = JsCall(QStringLiteral("InitData"), {JsonObjectText(members)});
+    view->installEventFilter(this);
+}
+
+bool BaseJsPageHelper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == WebView() && !m_heldInitData.isEmpty()) {
+        watched->removeEventFilter(this);
+        CallJs(std::exchange(m_heldInitData, QString()));
+    }
+    return BaseJsCommonHelper::eventFilter(watched, event);
 }
 
 QString BaseJsPageHelper::CurrentToken()

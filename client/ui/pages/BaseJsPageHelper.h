@@ -26,6 +26,12 @@ protected:
     QMap<QString, QString> AgentMembers() const;
     // Sends "InitData(...)" with the given JSON members.
     void SendInitData(const QMap<QString, QString>& members);
+    // As SendInitData, but while the page is out of sight in a shown window
+    // (another tab) it keeps only the latest and sends it when the page
+    // shows: each call has the page fetch and lay out a list nobody sees,
+    // and its script leaves some KB until the engine collects.
+    void SendInitDataWhenShown(const QMap<QString, QString>& members);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The logged-in agent's token now; empty before login.
     static QString CurrentToken();
     // The agent's user id as copied.
@@ -37,4 +43,6 @@ private:
     QString m_companyId;
     QString m_userId;
     QString m_version;
+    // The InitData call kept by SendInitDataWhenShown; empty when none waits.
+    QString m_heldInitData;
 };

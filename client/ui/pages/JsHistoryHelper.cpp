@@ -10,5 +10,5 @@ void JsHistoryHelper::InitData(const QString& chatId, const QString& staticId, c
     members.insert(QStringLiteral("staticid"), staticId);
     members.insert(QStringLiteral("vid"), vid);
     members.insert(QStringLiteral("chatid"), chatId);
-    SendInitData(members);
+    SendInitDataWhenShown(members);
 }

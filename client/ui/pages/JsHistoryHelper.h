@@ -11,6 +11,6 @@ public:
     JsHistoryHelper();
 
     // The page loads the history of this chat itself; the token is the one
-    // copied when the bridge was made.
+    // copied when the bridge was made. Out of sight, the latest waits.
     void InitData(const QString& chatId, const QString& staticId, const QString& vid, const QString& ip);
 };

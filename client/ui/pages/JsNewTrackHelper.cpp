@@ -9,5 +9,5 @@ void JsNewTrackHelper::InitData(const QString& staticId, const QString& vid, con
     members.insert(QStringLiteral("ip"), ip);
     members.insert(QStringLiteral("staticid"), staticId);
     members.insert(QStringLiteral("vid"), vid);
-    SendInitData(members);
+    SendInitDataWhenShown(members);
 }

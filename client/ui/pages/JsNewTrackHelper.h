@@ -11,6 +11,6 @@ public:
     JsNewTrackHelper();
 
     // The page loads this visitor's track itself, with the agent's token as
-    // it is at this call.
+    // it is at this call. Out of sight, the latest waits.
     void InitData(const QString& staticId, const QString& vid, const QString& ip);
 };
