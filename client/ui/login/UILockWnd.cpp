@@ -3,10 +3,13 @@
 #include "UIWindowLeave.h"
 #include "ui_UILockWnd.h"
 
+#include "LockStateFile.h"
+
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
 #include "UILoginData.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
 #include <QKeyEvent>
@@ -29,6 +32,32 @@ UILockWnd::~UILockWnd()
     delete ui;
 }
 
+void UILockWnd::KeepStateFor(const QString& account)
+{
+    m_stateAccount = account;
+    LockStateFile(account).Write();
+}
+
+bool UILockWnd::AnyLocked()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* lock = qobject_cast<UILockWnd*>(widget);
+        if (lock && !lock->m_unlocked)
+            return true;
+    }
+    return false;
+}
+
+bool UILockWnd::OtherLockKeeps(const QString& account) const
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* other = qobject_cast<UILockWnd*>(widget);
+        if (other && other != this && !other->m_unlocked && other->m_stateAccount == account)
+            return true;
+    }
+    return false;
+}
+
 QString UILockWnd::LoginPassword()
 {
     UILoginData* login = DbUiService::GetInstance()->UserInfoService()->LoginData();
@@ -42,6 +71,8 @@ void UILockWnd::R_OnUnlockBtnClick()
     const QString password = LoginPassword();
     if (!password.isEmpty() && ui->m_passwordLine->text().trimmed() == password) {
         m_unlocked = true;
+        if (!m_stateAccount.isEmpty() && !OtherLockKeeps(m_stateAccount))
+            LockStateFile(m_stateAccount).Remove();
         close();
         return;
     }
