@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 // Stands for the global atom "tovirascreen": a fixed id in the atom range.
@@ -231,10 +232,14 @@ void UIMainController::RelockIfLeftLocked()
 
 void UIMainController::RaiseRelock()
 {
-    // The maximised frame came up over it.
-    if (!m_relock)
+    if (!m_relock || !m_relock->windowHandle() || m_relock->windowHandle()->transientParent())
         return;
-    m_relock->raise();
+    // Shown before the frame was there, the lock names no window and the
+    // frame came up over it. It goes (still locked, so the record stays),
+    // and a new lock shown on this turn is one of the frame's own windows,
+    // placed over it, lifted with it and given the keyboard.
+    delete m_relock.data();
+    m_relock = ToviraMainWnd::ShowLockWnd(&UICommUtilsHelper::ShowMessageTip);
     m_relock->activateWindow();
 }
 

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -199,30 +200,48 @@ TEST_F(LoginRelock, StartAgainOfALockedDeskOpensBehindTheLock)
 {
     ASSERT_TRUE(LockStateFile(QLatin1String(kAccount)).Write());
     Restarted(true);
-    LoginTest::StdoutCapture out;
-    UIMainController::GetInstance()->ShowMainWnd();
+    {
+        LoginTest::StdoutCapture out;
+        UIMainController::GetInstance()->ShowMainWnd();
+    }
     // Up at once, before the frame is shown, and holding it.
     QList<UILockWnd*> locks = LockWindows();
     ASSERT_EQ(locks.size(), 1);
-    QPointer<UILockWnd> lock = locks.first();
-    EXPECT_TRUE(lock->isVisible());
-    EXPECT_EQ(lock->windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(QApplication::activeModalWidget(), lock.data());
+    EXPECT_TRUE(locks.first()->isVisible());
+    EXPECT_EQ(locks.first()->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), locks.first());
     BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     TV_TRY_ASSERT_TRUE(frame->isVisible(), TvTestTime::Scaled(5000));
-    // Still the window that takes the input once the frame is up.
-    EXPECT_EQ(QApplication::activeModalWidget(), lock.data());
+
+    // Once the frame is up, one lock holds it: one of the frame's own
+    // windows, over it, lifted with it, and the window with the keyboard.
+    locks = LockWindows();
+    ASSERT_EQ(locks.size(), 1);
+    QPointer<UILockWnd> lock = locks.first();
     EXPECT_TRUE(lock->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), lock.data());
+    ASSERT_NE(lock->windowHandle(), nullptr);
+    EXPECT_EQ(lock->windowHandle()->transientParent(), frame->windowHandle());
+    EXPECT_TRUE(frame->frameGeometry().contains(lock->frameGeometry().center()));
+    TV_TRY_ASSERT_EQ(QApplication::activeWindow(), lock.data(), TvTestTime::Scaled(5000));
+    EXPECT_EQ(LockStateFile(QLatin1String(kAccount)).Read(), LockStateFile::Locked);
 
     // Another login of the same run (a lost connection) opens no second lock.
-    UIMainController::GetInstance()->ShowMainWnd();
-    EXPECT_EQ(LockWindows().size(), 1);
+    {
+        LoginTest::StdoutCapture out;
+        UIMainController::GetInstance()->ShowMainWnd();
+    }
+    EXPECT_EQ(LockWindows(), QList<UILockWnd*>{lock.data()});
 
-    Type(lock, QStringLiteral("demo8002"));
+    // Return in the field answers as the button does.
+    auto* line = lock->findChild<QLineEdit*>(QStringLiteral("m_passwordLine"));
+    line->setText(QStringLiteral("demo8002"));
+    QTest::keyClick(line, Qt::Key_Return);
     EXPECT_TRUE(lock->isVisible());
     EXPECT_TRUE(QFileInfo::exists(StatePath()));
-    Type(lock, QLatin1String(kPassword));
+    line->setText(QLatin1String(kPassword));
+    QTest::keyClick(line, Qt::Key_Return);
     EXPECT_TRUE(lock.isNull() || !lock->isVisible());
     EXPECT_FALSE(QFileInfo::exists(StatePath()));
 }
@@ -231,8 +250,10 @@ TEST_F(LoginRelock, BrokenStateOfAStartAgainOpensLocked)
 {
     ASSERT_TRUE(WriteRaw("nonsense"));
     Restarted(true);
-    LoginTest::StdoutCapture out;
-    UIMainController::GetInstance()->ShowMainWnd();
+    {
+        LoginTest::StdoutCapture out;
+        UIMainController::GetInstance()->ShowMainWnd();
+    }
     ASSERT_EQ(LockWindows().size(), 1);
     // Written again as a sound lock.
     EXPECT_EQ(LockStateFile(QLatin1String(kAccount)).Read(), LockStateFile::Locked);
@@ -242,8 +263,10 @@ TEST_F(LoginRelock, AgentsOwnStartClearsALockLeftBehind)
 {
     ASSERT_TRUE(LockStateFile(QLatin1String(kAccount)).Write());
     Restarted(false);
-    LoginTest::StdoutCapture out;
-    UIMainController::GetInstance()->ShowMainWnd();
+    {
+        LoginTest::StdoutCapture out;
+        UIMainController::GetInstance()->ShowMainWnd();
+    }
     EXPECT_TRUE(LockWindows().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(StatePath()));
 }
@@ -264,8 +287,10 @@ TEST_F(LoginRelock, NormalEndClearsTheStateAndALostHeartbeatKeepsIt)
     for (const auto& c : cases) {
         m_exitCodes.clear();
         ASSERT_TRUE(LockStateFile(QLatin1String(kAccount)).Write());
-        LoginTest::StdoutCapture out;
-        c.end();
+        {
+            LoginTest::StdoutCapture out;
+            c.end();
+        }
         EXPECT_EQ(m_exitCodes, QList<int>{c.code}) << c.name;
         EXPECT_EQ(QFileInfo::exists(StatePath()), c.kept) << c.name;
     }

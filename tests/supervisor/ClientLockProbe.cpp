@@ -5,13 +5,15 @@
 // through the window's own entry (the personal-settings menu's 锁屏, or the
 // user bar's lock button in edition 4). A start with the login values: it
 // notes what the agent sees when the frame first shows, types a wrong
-// password and then the right one (TV_LOCK_PROBE = <password>).
+// password (the button), answers the tip and types the right one (Return),
+// TV_LOCK_PROBE = <password>.
 //
 // Each step is a line "<step> <values>" appended to TV_LOCK_PROBE_REPORT
 // (Corvane keeps the standard outputs for its messages).
 #include "BaseWnd.h"
 #include "ClientStartup.h"
 #include "UILockWnd.h"
+#include "UIMessageTip.h"
 #include "UIMainController.h"
 
 #include <QAbstractButton>
@@ -101,22 +103,47 @@ private:
 
     void Unlock()
     {
-        m_timer.stop();
         UILockWnd* lock = ShownLock();
-        // What the agent meets when the frame first shows.
-        Tell(QStringLiteral("restarted lock=%1 modal=%2")
-                 .arg(Flag(lock), Flag(lock && QApplication::activeModalWidget() == lock)));
+        if (m_stage == 0) {
+            // What the agent meets when the frame first shows.
+            Tell(QStringLiteral("restarted lock=%1 modal=%2")
+                     .arg(Flag(lock), Flag(lock && QApplication::activeModalWidget() == lock)));
+            if (!lock) {
+                m_timer.stop();
+                return;
+            }
+            m_kept = lock;
+            lock->findChild<QLineEdit*>(QStringLiteral("m_passwordLine"))->setText(m_password + QStringLiteral("x"));
+            QTest::mouseClick(lock->findChild<QAbstractButton*>(QStringLiteral("m_unlockBtn")), Qt::LeftButton);
+            Tell(QStringLiteral("wrong lock=%1").arg(Flag(ShownLock())));
+            m_stage = 1;
+            return;
+        }
+        // The agent answers the tip first.
+        if (QAbstractButton* ok = TipButton()) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            return;
+        }
         if (!lock)
             return;
+        m_timer.stop();
+        // Into the field and Return, as the agent types it.
         auto* line = lock->findChild<QLineEdit*>(QStringLiteral("m_passwordLine"));
-        auto* unlock = lock->findChild<QAbstractButton*>(QStringLiteral("m_unlockBtn"));
-        line->setText(m_password + QStringLiteral("x"));
-        QTest::mouseClick(unlock, Qt::LeftButton);
-        Tell(QStringLiteral("wrong lock=%1").arg(Flag(ShownLock())));
-        QPointer<UILockWnd> kept = lock;
+        QTest::mouseClick(line, Qt::LeftButton);
         line->setText(m_password);
-        QTest::mouseClick(unlock, Qt::LeftButton);
-        Tell(QStringLiteral("right lock=%1 unlocked=%2").arg(Flag(ShownLock()), Flag(!kept || kept->IsUnlocked())));
+        QTest::keyClick(line, Qt::Key_Return);
+        Tell(QStringLiteral("right lock=%1 unlocked=%2").arg(Flag(ShownLock()), Flag(!m_kept || m_kept->IsUnlocked())));
+    }
+
+    static QAbstractButton* TipButton()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || !widget->findChild<UIMessageTip*>())
+                continue;
+            if (auto* ok = widget->findChild<QAbstractButton*>(QStringLiteral("m_btnOk")))
+                return ok;
+        }
+        return nullptr;
     }
 
     bool m_restarted;
@@ -124,6 +151,8 @@ private:
     QString m_report;
     QTimer m_timer;
     QString m_entry;
+    int m_stage = 0;
+    QPointer<UILockWnd> m_kept;
 };
 
 } // namespace

@@ -85,7 +85,9 @@ void UILockWnd::R_OnUnlockBtnClick()
 void UILockWnd::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && ui->m_passwordLine->hasFocus()) {
+    // The field is this window's focus: the window system may hand the keys
+    // to the lock before the application counts it as its active window.
+    if (enter && focusWidget() == ui->m_passwordLine) {
         R_OnUnlockBtnClick();
         return;
     }
