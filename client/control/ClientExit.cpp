@@ -1,9 +1,15 @@
 #include "ClientExit.h"
 
+#include "LockStateFile.h"
+
 #include <QCoreApplication>
 
 void ClientExit::Exit(int code)
 {
+    // A normal end ends the session, and Corvane the system: nothing is left
+    // to come back locked. Any other end is started again and keeps the lock.
+    if (code == 0)
+        LockStateFile(LockStateFile::CurrentAccount()).Remove();
     if (Current()) {
         Current()(code);
         return;

@@ -28,6 +28,9 @@
 #include "UICompanyInfoModel.h"
 #include "UILoginData.h"
 #include "Im_Message.h"
+#include "DbUiSystemConfigService.h"
+#include "LockStateFile.h"
+#include "UILockWnd.h"
 #include "MedicalMainWnd.h"
 #include "MerchantsEditionMainWnd.h"
 #include "UICommUtilsHelper.h"
@@ -35,6 +38,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 // Stands for the global atom "tovirascreen": a fixed id in the atom range.
@@ -146,6 +150,7 @@ void UIMainController::ShowMainWnd()
     UISingleton<IUIController>::GetInstance()->SendLoginInfo();
     UISingleton<IUIController>::GetInstance()->SendWxAdaptStatusRequest();
     QApplication::setQuitOnLastWindowClosed(false);
+    RelockIfLeftLocked();
     if (m_mainFrame) {
         ShowBuiltFrame();
         return;
@@ -194,15 +199,48 @@ void UIMainController::ShowBuiltFrame()
     m_frameShown = true;
     m_mainFrame->SetDeleteOnClose(false);
     m_mainFrame->ShowMaximizedInScreen();
+    RaiseRelock();
     if (m_editionWnd && !m_weakPasswordChecked) {
         m_weakPasswordChecked = true;
-        // After the frame is up, so the prompt has a window behind it.
+        // After the frame is up, so the prompt has a window behind it; after
+        // the unlock when the desk came back locked.
         QPointer<ToviraMainWnd> wnd = m_editionWnd;
-        QTimer::singleShot(0, this, [wnd] {
+        const auto check = [wnd] {
             if (wnd)
                 wnd->CheckWeakPassword();
-        });
+        };
+        if (m_relock)
+            connect(m_relock, &QObject::destroyed, this, check);
+        else
+            QTimer::singleShot(0, this, check);
     }
+}
+
+void UIMainController::RelockIfLeftLocked()
+{
+    // A lock already up belongs to this run (a login again after a lost
+    // connection): it stays as it is.
+    if (UILockWnd::AnyLocked())
+        return;
+    const bool restart = DbUiService::GetInstance()->SystemConfigService()->RetryLoginTag();
+    if (!LockStateFile::LocksAtLogin(LockStateFile::CurrentAccount(), restart))
+        return;
+    // Up before the frame is built: application modal, it holds the frame
+    // from its first show.
+    m_relock = ToviraMainWnd::ShowLockWnd(&UICommUtilsHelper::ShowMessageTip);
+}
+
+void UIMainController::RaiseRelock()
+{
+    if (!m_relock || !m_relock->windowHandle() || m_relock->windowHandle()->transientParent())
+        return;
+    // Shown before the frame was there, the lock names no window and the
+    // frame came up over it. It goes (still locked, so the record stays),
+    // and a new lock shown on this turn is one of the frame's own windows,
+    // placed over it, lifted with it and given the keyboard.
+    delete m_relock.data();
+    m_relock = ToviraMainWnd::ShowLockWnd(&UICommUtilsHelper::ShowMessageTip);
+    m_relock->activateWindow();
 }
 
 void UIMainController::BuildMainFrame()

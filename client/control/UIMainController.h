@@ -18,6 +18,7 @@ class CommInfo;
 class Im_Message;
 class UICardInfo;
 class UIChatInfo;
+class UILockWnd;
 class UIVisitorInfo;
 class UIWaitVisitorInfo;
 
@@ -103,12 +104,16 @@ private:
     void ShowBuiltFrame();
     void BringFrameForward();
     void InitTabPages();
+    void RelockIfLeftLocked();
+    void RaiseRelock();
 
     QPointer<BaseWnd> m_mainFrame;
     QPointer<QWidget> m_mainWnd;
     // The edition window behind m_mainWnd, when one is built.
     QPointer<ToviraMainWnd> m_editionWnd;
     bool m_weakPasswordChecked = false;
+    // The lock a start again by Corvane opened with, while it is up.
+    QPointer<UILockWnd> m_relock;
     bool m_frameShown = false;
     // Told before the edition window was there.
     std::optional<bool> m_offline;

@@ -3,10 +3,13 @@
 #include "UIWindowLeave.h"
 #include "ui_UILockWnd.h"
 
+#include "LockStateFile.h"
+
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
 #include "UILoginData.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
 #include <QKeyEvent>
@@ -29,6 +32,32 @@ UILockWnd::~UILockWnd()
     delete ui;
 }
 
+void UILockWnd::KeepStateFor(const QString& account)
+{
+    m_stateAccount = account;
+    LockStateFile(account).Write();
+}
+
+bool UILockWnd::AnyLocked()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* lock = qobject_cast<UILockWnd*>(widget);
+        if (lock && !lock->m_unlocked)
+            return true;
+    }
+    return false;
+}
+
+bool UILockWnd::OtherLockKeeps(const QString& account) const
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* other = qobject_cast<UILockWnd*>(widget);
+        if (other && other != this && !other->m_unlocked && other->m_stateAccount == account)
+            return true;
+    }
+    return false;
+}
+
 QString UILockWnd::LoginPassword()
 {
     UILoginData* login = DbUiService::GetInstance()->UserInfoService()->LoginData();
@@ -42,6 +71,8 @@ void UILockWnd::R_OnUnlockBtnClick()
     const QString password = LoginPassword();
     if (!password.isEmpty() && ui->m_passwordLine->text().trimmed() == password) {
         m_unlocked = true;
+        if (!m_stateAccount.isEmpty() && !OtherLockKeeps(m_stateAccount))
+            LockStateFile(m_stateAccount).Remove();
         close();
         return;
     }
@@ -54,7 +85,9 @@ void UILockWnd::R_OnUnlockBtnClick()
 void UILockWnd::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && ui->m_passwordLine->hasFocus()) {
+    // The field is this window's focus: the window system may hand the keys
+    // to the lock before the application counts it as its active window.
+    if (enter && focusWidget() == ui->m_passwordLine) {
         R_OnUnlockBtnClick();
         return;
     }

@@ -21,6 +21,11 @@ public:
     // How the wrong-password tip is shown; the host hands in the frame's tip.
     void SetTipFunction(TipFunction tip) { m_tip = std::move(tip); }
     bool IsUnlocked() const { return m_unlocked; }
+    // Records the lock in the account's folder until it is unlocked, so a
+    // restarted client comes back locked.
+    void KeepStateFor(const QString& account);
+    // A lock window of the client is still waiting for its password.
+    static bool AnyLocked();
 
 public slots:
     void R_OnUnlockBtnClick();
@@ -31,8 +36,10 @@ protected:
 
 private:
     static QString LoginPassword();
+    bool OtherLockKeeps(const QString& account) const;
 
     Ui::UILockWnd* ui;
     bool m_unlocked = false;
+    QString m_stateAccount;
     TipFunction m_tip;
 };

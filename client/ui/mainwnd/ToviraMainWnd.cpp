@@ -1,6 +1,7 @@
 #include "ToviraMainWnd.h"
 
 #include "IUIController.h"
+#include "LockStateFile.h"
 #include "MobileNumberMask.h"
 #include "UILockWnd.h"
 #include "UISingleton.h"
@@ -57,10 +58,12 @@ void ToviraMainWnd::ShowWebPageByType(int type)
                                                              address.toString(QUrl::FullyEncoded));
 }
 
-void ToviraMainWnd::ShowLockWnd(const TipFunction& tip)
+UILockWnd* ToviraMainWnd::ShowLockWnd(const TipFunction& tip)
 {
     auto* lock = new UILockWnd(nullptr);
     lock->setAttribute(Qt::WA_DeleteOnClose);
     lock->SetTipFunction(tip);
+    lock->KeepStateFor(LockStateFile::CurrentAccount());
     lock->show();
+    return lock;
 }

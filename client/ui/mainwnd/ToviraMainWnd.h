@@ -13,6 +13,7 @@
 class CommInfo;
 class UICardInfo;
 class UIChatInfo;
+class UILockWnd;
 class UIVisitorInfo;
 class UIWaitVisitorInfo;
 
@@ -66,8 +67,9 @@ public:
     static QString HideMobileNumber(const QString& text);
     // Opens the service page of the kind (EURITYPE) in its web-page window.
     virtual void ShowWebPageByType(int type);
-    // A new lock window, deleted when closed; tip shows what it refuses.
-    static void ShowLockWnd(const TipFunction& tip);
+    // A new lock window, deleted when closed; tip shows what it refuses. The
+    // lock is recorded for the logged-in account until it is unlocked.
+    static UILockWnd* ShowLockWnd(const TipFunction& tip);
 
 signals:
     void S_OpenMainwnd();

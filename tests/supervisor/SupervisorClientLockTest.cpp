@@ -1,0 +1,118 @@
+// Whole system with the real client: an agent locks his desk, the client is
+// killed, Corvane starts it again logged in, and it comes back behind the
+// lock, which opens only with the login password. In both window styles.
+#include "Edition4ProgramDir.h"
+#include "SupervisorHarness.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
+
+namespace {
+
+#ifdef TV_CLIENT_LOCK_PROBE
+const char kLockedClient[] = "ToviraClient_EP";
+
+class LockedClientKiller
+{
+public:
+    explicit LockedClientKiller(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    ~LockedClientKiller()
+    {
+        for (qint64 pid : CorvaneHarness::ProcessesOf(m_path))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+
+private:
+    QString m_path;
+};
+
+QStringList LockedClientArguments(qint64 pid)
+{
+    QStringList arguments;
+    const QList<QByteArray> parts = TestSupport::ReadAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
+    for (int i = 1; i < parts.size(); ++i) {
+        if (!parts.at(i).isEmpty())
+            arguments << QString::fromLocal8Bit(parts.at(i));
+    }
+    return arguments;
+}
+
+class SupervisorClientLock : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(SupervisorClientLock, KilledWhileLockedComesBackLockedAndOpensOnlyWithThePassword)
+{
+    const bool merchants = GetParam();
+    QString probe = QStringLiteral(TV_CLIENT_LOCK_PROBE);
+    std::unique_ptr<Edition4ProgramDir> edition4;
+    if (merchants) {
+        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QFileInfo(probe).fileName()});
+        ASSERT_TRUE(edition4->IsValid());
+        probe = edition4->Program(QFileInfo(probe).fileName());
+    }
+    CorvaneHarness harness(CorvaneHarness::WebPrograms() + QStringList{"Pellion"});
+    const QString clientPath = harness.Dir() + "/" + kLockedClient;
+    ASSERT_TRUE(QFile::link(probe, clientPath));
+    LockedClientKiller killer(clientPath);
+    ASSERT_TRUE(harness.UseClientScenario());
+    ASSERT_TRUE(harness.SaveAutoLoginAccount());
+    const QString report = harness.Dir() + "/lock-report.txt";
+    harness.SetEnv("QT_QPA_PLATFORM", "offscreen");
+    harness.SetEnv("TV_LOCK_PROBE", "demo8001");
+    harness.SetEnv("TV_LOCK_PROBE_REPORT", report);
+    harness.EnableLog();
+    ASSERT_TRUE(harness.Start());
+
+    // Locked through the window's own entry, and the lock is on record.
+    const QString state = harness.Dir() + "/appdata/TOVIRAIM/8001/screenlock.state";
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return TestSupport::ReadAll(report).contains("locked"); }, 60000))
+        << harness.Log("info").constData() << harness.SanitizerReports().constData();
+    const QByteArray locked = merchants ? "locked entry=button modal=1" : "locked entry=menu modal=1";
+    EXPECT_TRUE(TestSupport::ReadAll(report).contains(locked)) << TestSupport::ReadAll(report).constData();
+    ASSERT_TRUE(QFileInfo::exists(state));
+    EXPECT_FALSE(TestSupport::ReadAll(state).contains("demo8001"));
+    const QList<qint64> clients = CorvaneHarness::ProcessesOf(clientPath);
+    ASSERT_EQ(clients.size(), 1);
+    const qint64 first = clients.first();
+
+    // A crash: Corvane starts it again with the login values.
+    ::kill(static_cast<pid_t>(first), SIGKILL);
+    qint64 second = 0;
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] {
+        const QList<qint64> now = CorvaneHarness::ProcessesOf(clientPath);
+        second = now.size() == 1 && now.first() != first ? now.first() : 0;
+        return second != 0;
+    }, 60000));
+    EXPECT_EQ(LockedClientArguments(second), (QStringList{"8001", "demo8001", "127.0.0.1", "1890"}));
+
+    // Behind the lock from the frame's first show; a wrong password keeps
+    // it, the right one opens it and the record goes.
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return TestSupport::ReadAll(report).contains("restarted "); }, 60000))
+        << TestSupport::ReadAll(report).constData() << harness.SanitizerReports().constData();
+    ASSERT_TRUE(TestSupport::ReadAll(report).contains("restarted lock=1 modal=1")) << TestSupport::ReadAll(report).constData();
+    ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return TestSupport::ReadAll(report).contains("right "); }, 60000))
+        << TestSupport::ReadAll(report).constData();
+    const QByteArray told = TestSupport::ReadAll(report);
+    EXPECT_TRUE(told.contains("wrong lock=1")) << told.constData();
+    EXPECT_TRUE(told.contains("right lock=0 unlocked=1")) << told.constData();
+    EXPECT_FALSE(QFileInfo::exists(state));
+    EXPECT_EQ(CorvaneHarness::ProcessesOf(clientPath), QList<qint64>{second});
+    EXPECT_TRUE(harness.SanitizerReports().isEmpty()) << harness.SanitizerReports().constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, SupervisorClientLock, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Edition4" : "Standard"); });
+#endif
+
+} // namespace
