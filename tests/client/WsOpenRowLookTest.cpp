@@ -41,7 +41,10 @@ struct RowState
     QString message;
     bool noReply;
     bool closeShown;
+    bool colleague = false;
 };
+
+const QString kColleagueSheet = QStringLiteral("image: url(:/Resources/Image/a_colleague_busy_state.png)");
 
 // A backdrop as the list's marked row: the row's clear parts show it.
 std::unique_ptr<QWidget> Backdrop(const QSize& size)
@@ -59,6 +62,9 @@ std::unique_ptr<QWidget> Backdrop(const QSize& size)
 void FillForm(Ui::WsOpenRowForm* form, const UIWSChatTreeItemData& row)
 {
     form->m_bgBigIconWdiget->SetPicture(row.ShownPicture());
+    // A colleague's state was a sheet on the picture.
+    if (row.ShownPicture().isEmpty())
+        form->m_bgBigIconWdiget->setStyleSheet(kColleagueSheet);
     form->m_noreplayBk->setStyleSheet(row.ShowsNoReply() ? kNoReplyShownSheet : kNoReplyClearedSheet);
     const QString device = row.ShownDevicePicture();
     form->m_deviceIcon->setStyleSheet(
@@ -121,6 +127,7 @@ TEST_P(WsOpenRowLook, DrawnAsItsFormOfLabels)
          30, 7, QStringLiteral("hello world, a long line"), false, true},
         {"right to left", QStringLiteral("שלום עולם"), "0", "phone", E_CHATITEM_CHAT, 10, 2,
          QStringLiteral("مرحبا بالعالم"), false, true},
+        {"colleague", QStringLiteral("同事"), "0", "wx", E_CHATITEM_CHAT, 10, 1, QStringLiteral("在吗"), true, true, true},
     };
     const QSize sizes[] = {{240, 60}, {200, 60}, {240, 71}};
     for (const RowState& state : states) {
@@ -134,6 +141,8 @@ TEST_P(WsOpenRowLook, DrawnAsItsFormOfLabels)
                 row->AddUnreadMessage(state.message);
             row->SetNoReplyState(state.noReply);
             row->SetCloseButtonVisible(state.closeShown);
+            if (state.colleague)
+                row->SetStateIconStyle(kColleagueSheet);
             row->setGeometry(QRect(QPoint(), size));
 
             std::unique_ptr<QWidget> formBackdrop = Backdrop(size);
