@@ -54,6 +54,13 @@ QStringList RowLook(const QWidget* row)
             line += QLatin1Char('|') + label->text() + QLatin1Char('|') + label->toolTip();
         look << line;
     }
+    // What a row draws itself.
+    if (const auto* chatRow = qobject_cast<const UIWSChatRowBase*>(row))
+        look << QStringLiteral("drawn|%1|%2|%3|%4|%5")
+                    .arg(chatRow->ShownName(), chatRow->ShownTime(), chatRow->ShownPicture(),
+                         chatRow->ShownDevicePicture(), chatRow->ShowsNoReply() ? QStringLiteral("no reply") : QString());
+    if (const auto* openRow = qobject_cast<const UIWSChatTreeItemData*>(row))
+        look << QStringLiteral("open|%1|%2").arg(openRow->ShownMessage(), openRow->ShownUnread());
     look.sort();
     return look;
 }

@@ -301,9 +301,7 @@ TEST_F(MerchantsChatLists, RowsMadeAheadLookAsRowsMadeOnArrival)
                 EXPECT_EQ(row->GetId(), userId);
                 if (!row->isVisible() || !row->geometry().intersects(list->viewport()->rect()))
                     continue;
-                const QLabel* name = row->findChild<QLabel*>(QStringLiteral("m_lName"));
-                ASSERT_NE(name, nullptr) << userId.toStdString();
-                EXPECT_EQ(name->text(), QStringLiteral("访客"));
+                EXPECT_EQ(row->ShownName(), QStringLiteral("访客"));
                 EXPECT_EQ(row->grab().toImage(), newest) << userId.toStdString();
             }
         };

@@ -148,7 +148,7 @@ const Style kStyles[] = {
       "搜索: 手机135****4444", "关键词：手机135****4444", "136****3333.pdf"}},
     {"merchants",
      true,
-     {"您有一条留电(138****1234)未回复！", "UIWSChatTreeItemData/m_lName: 何先生139****5678",
+     {"您有一条留电(138****1234)未回复！", "UIWSChatTreeItemData: 何先生139****5678",
       "m_mv_tableView: 手机135****4444", "m_monitorChatTableView: 手机135****4444", nullptr, nullptr}},
 };
 

@@ -6,6 +6,7 @@
 #include "UIWSChatTreeItemData.h"
 #include "UIWSRecentChatTreeItemData.h"
 #include "UIWSRowPicture.h"
+#include "UIPlainText.h"
 
 #include "MChatItemData.h"
 
@@ -22,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <gtest/gtest.h>
 
@@ -125,18 +128,18 @@ TEST_F(WsChatRows, RowShowsReturningVisitorSourceAndDevice)
     item->SetValueByKey(QStringLiteral("SearchEngineId"), QStringLiteral("no-such-engine"));
     UIWSChatTreeItemData row;
     row.SetChatItemData(item);
-    EXPECT_EQ(row.findChild<QLabel*>(QStringLiteral("m_lName"))->text(), QStringLiteral("[熟]v1-name"));
-    EXPECT_EQ(row.findChild<UIWSRowPicture*>(QStringLiteral("m_bgBigIconWdiget"))->Picture(),
-              QStringLiteral(":/Resources/Ws/a_source_unknow_offline.png"));
-    EXPECT_TRUE(row.findChild<QLabel*>(QStringLiteral("m_deviceIcon"))
-                    ->styleSheet()
-                    .contains(QStringLiteral(":/Resources/Ws/phone_offline.png")));
+    EXPECT_EQ(row.ShownName(), QStringLiteral("[熟]v1-name"));
+    EXPECT_EQ(row.ShownPicture(), QStringLiteral(":/Resources/Ws/a_source_unknow_offline.png"));
+    EXPECT_EQ(row.ShownDevicePicture(), QStringLiteral(":/Resources/Ws/phone_offline.png"));
 
     item->SetValueByKey(QStringLiteral("Device"), QStringLiteral("pc"));
     UIWSRecentChatTreeItemData recent;
     recent.SetChatItemData(item);
     recent.show();
     EXPECT_TRUE(recent.findChild<QLabel*>(QStringLiteral("m_deviceIcon"))->isHidden());
+    EXPECT_EQ(recent.ShownDevicePicture(), QString());
+    row.SetChatItemData(item);
+    EXPECT_EQ(row.ShownDevicePicture(), QString());
 }
 
 // "<widget> <picture>" for each picture the style sheets of a widget and its
@@ -153,6 +156,12 @@ QStringList StylePictures(QWidget* widget)
             names.append(w->objectName() + QLatin1Char(' ') + found.next().captured(1));
         if (auto* drawn = qobject_cast<UIWSRowPicture*>(w))
             names.append(w->objectName() + QLatin1Char(' ') + drawn->Picture());
+    }
+    // A row that draws its parts loads their pictures by name.
+    if (auto* row = qobject_cast<UIWSChatRowBase*>(widget)) {
+        names.append(QStringLiteral("picture ") + row->ShownPicture());
+        if (!row->ShownDevicePicture().isEmpty())
+            names.append(QStringLiteral("device ") + row->ShownDevicePicture());
     }
     return names;
 }
@@ -193,7 +202,8 @@ TEST_F(WsChatRows, StylingARowLooksForNoFile)
 }
 
 // The source picture is drawn, not styled, and looks as the style sheet
-// that drew it before.
+// that drew it before (the open-chat row draws it as this picture widget
+// does: WsOpenRowLook).
 TEST_F(WsChatRows, TheDrawnSourcePictureLooksAsItsStyleSheet)
 {
     const struct
@@ -206,9 +216,8 @@ TEST_F(WsChatRows, TheDrawnSourcePictureLooksAsItsStyleSheet)
         SCOPED_TRACE(std::string(c.device) + "/" + std::to_string(int(c.state)) + "/" + std::to_string(c.noReply));
         MChatItemData* item = Item(QStringLiteral("p"), c.state);
         item->SetValueByKey(QStringLiteral("Device"), QString::fromLatin1(c.device));
-        UIWSChatTreeItemData open;
         UIWSRecentChatTreeItemData recent;
-        for (UIWSChatRowBase* row : {static_cast<UIWSChatRowBase*>(&open), static_cast<UIWSChatRowBase*>(&recent)}) {
+        for (UIWSChatRowBase* row : {static_cast<UIWSChatRowBase*>(&recent)}) {
             row->SetChatItemData(item);
             row->SetNoReplyState(c.noReply);
             row->resize(240, 60);
@@ -274,34 +283,60 @@ TEST_F(WsChatRows, RecentOrderIsByActivityAlone)
     EXPECT_FALSE(running->findChild<QWidget*>(QStringLiteral("m_noreplayBk"))->styleSheet().contains("noreply_over"));
 }
 
+// The open-chat row draws its parts; their tool tips show over them as the
+// labels' did: the device's, a name's that is shown otherwise than it is.
+TEST_F(WsChatRows, OpenRowTipsShowOverTheirParts)
+{
+    MChatItemData* item = Item(QStringLiteral("t"), E_CHATITEM_CHAT);
+    item->SetValueByKey(QStringLiteral("Device"), QStringLiteral("phone"));
+    item->SetName(QStringLiteral("שלום"));
+    UIWSChatTreeItemData row;
+    row.SetChatItemData(item);
+    row.resize(240, 60);
+    row.show();
+    QCoreApplication::sendPostedEvents();
+    const auto tipAt = [&row](const QPoint& pos) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, pos, row.mapToGlobal(pos));
+        // A row with no tip there leaves the event to the list.
+        return QCoreApplication::sendEvent(&row, &help) && help.isAccepted() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(QPoint(44, 40)), QStringLiteral("手机访客"));
+    // As the name label had it.
+    QLabel label;
+    UIPlainText::Set(&label, UIWSChatRowBase::NameText(item->GetName(), 0), UIPlainText::kNameChars + 8);
+    EXPECT_EQ(row.NameTip(), label.toolTip());
+    EXPECT_EQ(tipAt(QPoint(64, 19)), label.toolTip());
+    EXPECT_EQ(tipAt(QPoint(20, 20)), QString());
+    EXPECT_EQ(tipAt(QPoint(150, 40)), QString());
+    item->SetValueByKey(QStringLiteral("Device"), QString());
+    row.SetChatItemData(item);
+    EXPECT_EQ(tipAt(QPoint(44, 40)), QString());
+    QToolTip::hideText();
+}
+
 TEST_F(WsChatRows, UnreadBadgeAndCounters)
 {
     auto row = MakeRow<UIWSChatTreeItemData>(QStringLiteral("u"), E_CHATITEM_CHAT);
-    QLabel* badge = row->findChild<QLabel*>(QStringLiteral("m_noreadMessageNumberLabel"));
-    EXPECT_TRUE(badge->isHidden());
+    EXPECT_EQ(row->ShownUnread(), QString());
     QSignalSpy counts(row.get(), &UIWSChatTreeItemData::S_UnReadMessageNumberChanged);
     QSignalSpy contents(row.get(), &UIWSChatTreeItemData::S_MessageContentChanged);
     for (int i = 0; i < 10; ++i)
         row->AddUnreadMessage(QStringLiteral("第%1条消息，内容很长很长").arg(i + 1));
     EXPECT_EQ(row->GetUnreadNumber(), 10);
-    EXPECT_FALSE(badge->isHidden());
-    EXPECT_EQ(badge->text(), QStringLiteral("9+"));
+    EXPECT_EQ(row->ShownUnread(), QStringLiteral("9+"));
     EXPECT_EQ(counts.last(), (QList<QVariant>{"u", 10}));
     EXPECT_EQ(contents.last().at(1).toString(), QStringLiteral("第10条消息，内容很长很长"));
-    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("m_noreadMessageLabel"))->text(),
-              QStringLiteral("第10条消息，内容很...")); // ten characters and dots
+    EXPECT_EQ(row->ShownMessage(), QStringLiteral("第10条消息，内容很...")); // ten characters and dots
 
     row->ClearUnreadNumber();
     EXPECT_EQ(counts.last(), (QList<QVariant>{"u", 0}));
-    EXPECT_TRUE(badge->isHidden());
-    EXPECT_TRUE(badge->styleSheet().contains(QStringLiteral(":/Resources/Ws/noread.png")));
-    EXPECT_EQ(row->styleSheet(), QStringLiteral("background-color: rgba(255, 255, 255,0);"));
+    EXPECT_EQ(row->ShownUnread(), QString());
 }
 
 TEST_F(WsChatRows, NoReplyMarkerFiresOncePerUnansweredMessage)
 {
     auto row = MakeRow<UIWSChatTreeItemData>(QStringLiteral("n"), E_CHATITEM_CHAT);
-    QWidget* marker = row->findChild<QWidget*>(QStringLiteral("m_noreplayBk"));
     QSignalSpy states(row.get(), &UIWSChatTreeItemData::S_NoReplyStateChanged);
     EXPECT_EQ(row->NoReplyTimer(), nullptr);
     row->SetNoReplyTimer(true);
@@ -319,11 +354,11 @@ TEST_F(WsChatRows, NoReplyMarkerFiresOncePerUnansweredMessage)
     ASSERT_EQ(states.count(), 1);
     EXPECT_EQ(states.at(0), (QList<QVariant>{"n", true}));
     EXPECT_FALSE(row->NoReplyTimer()->isActive());
-    EXPECT_TRUE(marker->styleSheet().contains(QStringLiteral(":/Resources/Ws/noreply_over.png")));
+    EXPECT_TRUE(row->ShowsNoReply());
 
     row->SetLastMessage(QStringLiteral("你好"));
     EXPECT_EQ(states.last(), (QList<QVariant>{"n", false}));
-    EXPECT_FALSE(marker->styleSheet().contains(QStringLiteral("noreply_over")));
+    EXPECT_FALSE(row->ShowsNoReply());
 }
 
 TEST_F(WsChatRows, AutoClearNeedsAPositiveNumberOfMinutes)

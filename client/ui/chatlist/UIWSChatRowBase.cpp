@@ -115,11 +115,15 @@ void UIWSChatRowBase::Clear()
     m_chatState = 0;
     m_itemType = 0;
     m_nameText.clear();
+    m_nameShown.clear();
+    m_nameTip.clear();
     m_timeText.clear();
     if (HasWidgets()) {
         m_name->clear();
         m_name->setToolTip(QString());
         m_time->clear();
+    } else {
+        KeptStateChanged();
     }
     SetMessageContent(QString());
     SetNoReplyState(false);
@@ -143,8 +147,15 @@ QString UIWSChatRowBase::NameText(const QString& name, int visitorCount)
 void UIWSChatRowBase::SetVisitorName(const QString& name)
 {
     m_nameText = NameText(name, m_visitorCount);
-    if (HasWidgets())
+    // As the label shows it: cut short, with the whole in its tool tip.
+    m_nameShown = UIPlainText::Name(UIPlainText::Elided(m_nameText, kNameShown));
+    if (HasWidgets()) {
         UIPlainText::Set(m_name, m_nameText, kNameShown);
+        return;
+    }
+    if (m_nameShown.size() != m_nameText.size())
+        m_nameTip = UIPlainText::ToolTip(m_nameText);
+    KeptStateChanged();
 }
 
 QString UIWSChatRowBase::PictureVariant(int chatState)
@@ -169,8 +180,10 @@ void UIWSChatRowBase::SetStateIconStyle(const QString& styleSheet)
 {
     m_picturePath.clear();
     m_pictureSheet = styleSheet;
-    if (!HasWidgets())
+    if (!HasWidgets()) {
+        KeptStateChanged();
         return;
+    }
     m_picture->SetPicture(QString());
     SetStyleOf(m_picture, styleSheet);
 }
@@ -188,8 +201,10 @@ void UIWSChatRowBase::SetSearchEngineIcon(const QString& engineId)
     const QString picture = SourcePictureName(engine) + QLatin1Char('_') + PictureVariant(m_chatState);
     m_pictureSheet.clear();
     m_picturePath = QStringLiteral(":/Resources/Ws/%1.png").arg(picture);
-    if (!HasWidgets())
+    if (!HasWidgets()) {
+        KeptStateChanged();
         return;
+    }
     // Drawn, not styled: a new sheet styles the picture and its markers again.
     SetStyleOf(m_picture, QString());
     m_picture->SetPicture(m_picturePath);
@@ -205,6 +220,7 @@ void UIWSChatRowBase::SetDeviceIcon(const QString& device)
         return;
     }
     const QString picture = device + QLatin1Char('_') + PictureVariant(m_chatState);
+    m_devicePicture = QStringLiteral(":/Resources/Ws/%1.png").arg(picture);
     // A row taken over from another chat may have had it hidden.
     m_deviceShown = true;
     if (HasWidgets())
@@ -218,6 +234,8 @@ void UIWSChatRowBase::SetDeviceIconStyle(const QString& style)
     m_deviceSheet = style;
     if (HasWidgets())
         SetStyleOf(m_deviceLabel, style);
+    else
+        KeptStateChanged();
 }
 
 void UIWSChatRowBase::SetNoReplyIconStyle(const QString& style)
@@ -225,6 +243,13 @@ void UIWSChatRowBase::SetNoReplyIconStyle(const QString& style)
     m_noReplySheet = style.isEmpty() ? kNoReplyCleared : style;
     if (HasWidgets())
         SetStyleOf(m_noReply, m_noReplySheet);
+    else
+        KeptStateChanged();
+}
+
+bool UIWSChatRowBase::ShowsNoReply() const
+{
+    return m_noReplySheet == kNoReplyShown;
 }
 
 void UIWSChatRowBase::SetNoReplyState(bool on)
@@ -253,4 +278,6 @@ void UIWSChatRowBase::SetTimeLabel(const QString& text)
     m_timeText = text;
     if (HasWidgets())
         m_time->setText(text);
+    else
+        KeptStateChanged();
 }

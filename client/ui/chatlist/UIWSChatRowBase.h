@@ -46,6 +46,17 @@ public:
     // The list placed the row where it shows.
     virtual void ComeInSight() {}
 
+    // What the row shows, with or without its widgets: the name, the time,
+    // the source picture (empty while a style sheet draws it), the device
+    // picture (empty when none shows) and the no-reply marker.
+    QString ShownName() const { return m_nameShown; }
+    QString ShownTime() const { return m_timeText; }
+    QString ShownPicture() const { return m_picturePath; }
+    QString ShownDevicePicture() const { return m_deviceShown ? m_devicePicture : QString(); }
+    bool ShowsNoReply() const;
+    // The name's tool tip of a row without widgets, as the name label's.
+    QString NameTip() const { return m_nameTip; }
+
     // The label texts, for any "now": a name longer than 30 characters keeps
     // 28 and three dots, a returning visitor gets "[熟]" in front.
     static QString NameText(const QString& name, int visitorCount);
@@ -68,6 +79,9 @@ protected:
     void AttachWidgets(UIWSRowPicture* picture, QWidget* noReply, QLabel* device, QLabel* name, QLabel* time);
     void ShowKeptState();
     bool HasWidgets() const { return m_name != nullptr; }
+    // A row that draws itself shows what it keeps once this is called.
+    virtual void KeptStateChanged() {}
+    QString PictureSheet() const { return m_pictureSheet; }
     void SetSearchEngineIcon(const QString& engineId);
     void SetDeviceIcon(const QString& device);
     void SetDeviceIconStyle(const QString& style);
@@ -95,11 +109,14 @@ private:
 
     // What the widgets show, kept for a row whose form is made later.
     QString m_nameText;
+    QString m_nameShown;
     QString m_timeText;
     QString m_picturePath;
     QString m_pictureSheet;
     QString m_deviceSheet;
+    QString m_devicePicture;
     bool m_deviceShown = false;
+    QString m_nameTip;
     QString m_noReplySheet;
 
     UIWSRowPicture* m_picture = nullptr;

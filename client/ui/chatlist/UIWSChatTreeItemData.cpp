@@ -1,41 +1,308 @@
 #include "UIWSChatTreeItemData.h"
 
 #include "UIPlainText.h"
-#include "ui_UIWSChatTreeItemData.h"
+#include "UIWSRowPart.h"
 
 #include "IUIController.h"
 #include "UIChatCloseFlow.h"
 
 #include "LogHelper.h"
 
+#include <QBoxLayout>
+#include <QHelpEvent>
+#include <QHash>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <qdrawutil.h>
 
 #include <climits>
 
 namespace {
 const int kMessageLimit = 10;
-const QString kRowStyle = QStringLiteral("background-color: rgba(255, 255, 255,0);");
-const QString kBadgeStyle =
-    QStringLiteral("border-image: url(:/Resources/Ws/noread.png);image: none;color: rgb(255, 255, 255);");
+const QString kCloseStyle = QStringLiteral(
+    "QToolButton{border-image: url(:/Resources/Ws/btn56x36_normal.png);color: #333333;}"
+    "QToolButton:hover{border-image: url(:/Resources/Ws/btn56x36_normal.png);color: #333333;}"
+    "QToolButton:pressed{border-image: url(:/Resources/Ws/btn56x36_normal.png);color: #333333;}");
+const QString kNoReplyPicture = QStringLiteral(":/Resources/Ws/noreply_over.png");
+const QString kBadgePicture = QStringLiteral(":/Resources/Ws/noread.png");
+const QColor kNameColor(0x33, 0x33, 0x33);
+const QColor kGreyText(0x99, 0x99, 0x99);
+const int kMargin = 10;
+const int kPicture = 40;
+const int kOpenRowTextHeight = 15;
+const int kSmall = 15;
+const QSize kDevice(12, 16);
+
+QPixmap OpenRowPixmap(const QString& path)
+{
+    QPixmap pixmap;
+    if (!QPixmapCache::find(path, &pixmap)) {
+        if (!pixmap.load(path)) {
+            // Told once: rows draw at every paint.
+            static QSet<QString> missing;
+            if (!missing.contains(path)) {
+                missing.insert(path);
+                LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("UIWSChatTreeItemData"), __LINE__,
+                                                        QStringLiteral("no picture %1").arg(path));
+            }
+            return pixmap;
+        }
+        QPixmapCache::insert(path, pixmap);
+    }
+    return pixmap;
+}
+
+// An "image:" of a style sheet: the picture whole, centred, never enlarged.
+void PaintOpenRowImage(QPainter* painter, const QRect& rect, const QString& path)
+{
+    static QHash<QString, QIcon> icons;
+    auto found = icons.find(path);
+    if (found == icons.end())
+        found = icons.insert(path, QIcon(path));
+    found->paint(painter, rect, Qt::AlignCenter);
+}
+
+// A "border-image:" without slices: the picture stretched over the rect.
+void PaintOpenRowBorderImage(QPainter* painter, const QRect& rect, const QString& path)
+{
+    const QPixmap pixmap = OpenRowPixmap(path);
+    if (pixmap.isNull())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    qDrawBorderPixmap(painter, rect, QMargins(), pixmap);
+    painter->restore();
+}
+
+Qt::LayoutDirection OpenRowTextDirection(const QString& text)
+{
+    return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+// A plain text label's flags for its text.
+int OpenRowTextFlags(const QString& text, Qt::Alignment align)
+{
+    const Qt::LayoutDirection direction = OpenRowTextDirection(text);
+    return int(QStyle::visualAlignment(direction, QFlag(int(align) | Qt::TextExpandTabs)))
+           | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+}
+
+// A plain text label of at most kOpenRowTextHeight, sized as the label sizes itself.
+UIWSRowPart* OpenRowLabel(QRect* place, const QFont& font, const QString& text, int minimumWidth = 0)
+{
+    const int flags = OpenRowTextFlags(text, Qt::AlignLeft | Qt::AlignVCenter) & ~(Qt::AlignVCenter | Qt::AlignBottom);
+    const QSize maximum(QWIDGETSIZE_MAX, kOpenRowTextHeight);
+    const QSize textSize = QFontMetrics(font).boundingRect(0, 0, 2000, 2000, flags, text).size().boundedTo(maximum);
+    // A label's own minimum width stands in for its text's.
+    QSize minimum = textSize;
+    if (minimumWidth > 0)
+        minimum.setWidth(minimumWidth);
+    return new UIWSRowPart(place, textSize.expandedTo(QSize(minimumWidth, 0)), minimum, maximum);
+}
+
+UIWSRowPart* OpenRowFixed(QRect* place, const QSize& size, bool shown = true)
+{
+    return new UIWSRowPart(place, size, size, size, shown);
+}
+
+QBoxLayout* OpenRowBox(QBoxLayout::Direction direction, int spacing)
+{
+    auto* box = new QBoxLayout(direction);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(spacing);
+    return box;
+}
 } // namespace
 
 UIWSChatTreeItemData::UIWSChatTreeItemData(QWidget* parent)
     : UIWSChatRowBase(parent)
-    , m_ui(new Ui::UIWSChatTreeItemData)
     , m_closeFlow(new UIChatCloseFlow(this))
 {
-    m_ui->setupUi(this);
-    AttachWidgets(m_ui->m_bgBigIconWdiget, m_ui->m_noreplayBk, m_ui->m_deviceIcon, m_ui->m_lName, m_ui->m_lTime);
-    connect(m_ui->m_closeBtn, &QToolButton::clicked, this, &UIWSChatTreeItemData::R_OnCloseClick);
+    // The size and width limit its form had.
+    resize(240, 71);
+    setMaximumWidth(240);
+    MakeCloseButton();
     connect(m_closeFlow, &UIChatCloseFlow::S_Close, this, &UIWSChatTreeItemData::R_Close);
-    m_ui->m_closeBtn->setVisible(true);
     SetUnreadNumber(0);
     SetNoReplyState(false);
 }
 
-UIWSChatTreeItemData::~UIWSChatTreeItemData()
+UIWSChatTreeItemData::~UIWSChatTreeItemData() = default;
+
+void UIWSChatTreeItemData::MakeCloseButton()
 {
-    delete m_ui;
+    m_closeBtn = new QToolButton(this);
+    m_closeBtn->setObjectName(QStringLiteral("m_closeBtn"));
+    m_closeBtn->setMinimumSize(kSmall, kSmall);
+    m_closeBtn->setMaximumSize(kSmall, kSmall);
+    m_closeBtn->setStyleSheet(kCloseStyle);
+    m_closeBtn->setToolTip(QStringLiteral("关闭对话"));
+    m_closeBtn->setIcon(QIcon(QStringLiteral(":/Resources/Ws/btn_close_chat.png")));
+    m_closeBtn->setIconSize(QSize(kSmall, kSmall));
+    m_closeBtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    connect(m_closeBtn, &QToolButton::clicked, this, &UIWSChatTreeItemData::R_OnCloseClick);
+}
+
+void UIWSChatTreeItemData::KeptStateChanged()
+{
+    m_partsDirty = true;
+    update();
+}
+
+QFont UIWSChatTreeItemData::TimeFont() const
+{
+    QFont time = font();
+    if (!(time.resolve() & QFont::SizeResolved))
+        time.setPointSize(8);
+    return time;
+}
+
+void UIWSChatTreeItemData::LayParts()
+{
+    // The form's boxes: the picture beside a column of name and time over
+    // message, badge and close button, with spacers above and below.
+    ensurePolished();
+    m_partsDirty = false;
+    QBoxLayout row(QBoxLayout::LeftToRight);
+    row.setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    row.setSpacing(kMargin);
+    row.addItem(OpenRowFixed(&m_pictureRect, QSize(kPicture, kPicture)));
+    QBoxLayout* column = OpenRowBox(QBoxLayout::TopToBottom, 5);
+    row.addLayout(column);
+    column->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    QBoxLayout* top = OpenRowBox(QBoxLayout::LeftToRight, kMargin);
+    column->addLayout(top);
+    top->addItem(OpenRowLabel(&m_nameRect, font(), ShownName()));
+    top->addItem(new QSpacerItem(40, kOpenRowTextHeight, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    top->addItem(OpenRowLabel(&m_timeRect, TimeFont(), ShownTime()));
+    QBoxLayout* bottom = OpenRowBox(QBoxLayout::LeftToRight, 5);
+    column->addLayout(bottom);
+    bottom->addItem(OpenRowLabel(&m_messageRect, font(), m_message, 50));
+    bottom->addItem(new QSpacerItem(0, kOpenRowTextHeight, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    bottom->addItem(OpenRowFixed(&m_badgeRect, QSize(kSmall, kSmall), m_unreadNumber != 0));
+    bottom->addItem(OpenRowFixed(&m_closeRect, QSize(kSmall, kSmall), m_closeShown));
+    column->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    row.setGeometry(rect());
+    if (m_closeShown)
+        m_closeBtn->setGeometry(m_closeRect);
+}
+
+void UIWSChatTreeItemData::paintEvent(QPaintEvent*)
+{
+    if (m_partsDirty)
+        LayParts();
+    QPainter painter(this);
+    PaintPicture(&painter);
+    PaintTexts(&painter);
+}
+
+void UIWSChatTreeItemData::PaintPicture(QPainter* painter)
+{
+    if (!ShownPicture().isEmpty()) {
+        const QPixmap source = OpenRowPixmap(ShownPicture());
+        if (!source.isNull())
+            painter->drawPixmap(m_pictureRect, source);
+    } else {
+        static const QRegularExpression image(QStringLiteral("image:\\s*url\\(\\s*([^)]*?)\\s*\\)"));
+        const QRegularExpressionMatch named = image.match(PictureSheet());
+        if (named.hasMatch())
+            PaintOpenRowImage(painter, m_pictureRect, named.captured(1));
+    }
+    if (ShowsNoReply())
+        PaintOpenRowBorderImage(painter, m_pictureRect, kNoReplyPicture);
+    const QString device = ShownDevicePicture();
+    if (!device.isEmpty()) {
+        const QRect place = DevicePlace();
+        painter->fillRect(place, Qt::white);
+        PaintOpenRowImage(painter, place, device);
+    }
+}
+
+QRect UIWSChatTreeItemData::DevicePlace() const
+{
+    // At the picture's right, centred in its lowest 20 px: the form's spacer
+    // beside it was 20 px high.
+    const int cell = 20;
+    return QRect(m_pictureRect.right() + 1 - kDevice.width(),
+                 m_pictureRect.bottom() + 1 - cell + (cell - kDevice.height()) / 2, kDevice.width(), kDevice.height());
+}
+
+void UIWSChatTreeItemData::PaintTexts(QPainter* painter)
+{
+    const auto text = [painter](const QRect& place, const QColor& color, const QString& shown, Qt::Alignment align) {
+        if (shown.isEmpty() || !place.isValid())
+            return;
+        // Kept within its place, as a label's text is within the label.
+        painter->setClipRect(place);
+        painter->setPen(color);
+        painter->drawText(place, OpenRowTextFlags(shown, align), shown);
+        painter->setClipping(false);
+    };
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    painter->setFont(font());
+    text(m_nameRect, kNameColor, ShownName(), left);
+    text(m_messageRect, kGreyText, m_message, left);
+    if (m_unreadNumber != 0) {
+        PaintOpenRowBorderImage(painter, m_badgeRect, kBadgePicture);
+        text(m_badgeRect, Qt::white, ShownUnread(), Qt::AlignCenter);
+    }
+    painter->setFont(TimeFont());
+    text(m_timeRect, kGreyText, ShownTime(), left);
+}
+
+void UIWSChatTreeItemData::resizeEvent(QResizeEvent* event)
+{
+    UIWSChatRowBase::resizeEvent(event);
+    LayParts();
+}
+
+void UIWSChatTreeItemData::changeEvent(QEvent* event)
+{
+    UIWSChatRowBase::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        KeptStateChanged();
+}
+
+QString UIWSChatTreeItemData::ToolTipAt(const QPoint& pos, QRect* area) const
+{
+    const QString device = ShownDevicePicture();
+    const QRect devicePlace = DevicePlace();
+    const struct
+    {
+        QRect place;
+        QString tip;
+    } parts[] = {{device.isEmpty() ? QRect() : devicePlace, QStringLiteral("手机访客")},
+                 {m_nameRect, NameTip()},
+                 {m_messageRect, m_messageTip}};
+    for (const auto& part : parts) {
+        if (part.place.contains(pos)) {
+            *area = part.place;
+            return part.tip;
+        }
+    }
+    return QString();
+}
+
+bool UIWSChatTreeItemData::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return UIWSChatRowBase::event(event);
+    if (m_partsDirty)
+        LayParts();
+    auto* help = static_cast<QHelpEvent*>(event);
+    QRect area;
+    const QString tip = ToolTipAt(help->pos(), &area);
+    if (tip.isEmpty())
+        return UIWSChatRowBase::event(event);
+    QToolTip::showText(help->globalPos(), tip, this, area);
+    return true;
 }
 
 void UIWSChatTreeItemData::SetChatState(int state)
@@ -56,15 +323,16 @@ void UIWSChatTreeItemData::Clear()
     if (m_autoClearTimer)
         m_autoClearTimer->stop();
     UIWSChatRowBase::Clear();
-    m_ui->m_noreadMessageLabel->setToolTip(QString());
+    m_messageTip.clear();
     SetUnreadNumber(0);
-    SetStyleOf(this, kRowStyle);
-    m_ui->m_closeBtn->setVisible(true);
+    SetCloseButtonVisible(true);
 }
 
 void UIWSChatTreeItemData::SetCloseButtonVisible(bool visible)
 {
-    m_ui->m_closeBtn->setVisible(visible);
+    m_closeShown = visible;
+    m_closeBtn->setVisible(visible);
+    KeptStateChanged();
 }
 
 bool UIWSChatTreeItemData::IsSortBefore(const UIWSChatTreeItemData* other, int sortType) const
@@ -105,7 +373,12 @@ QString UIWSChatTreeItemData::MessageText(const QString& content)
 
 void UIWSChatTreeItemData::SetMessageContent(const QString& content)
 {
-    UIPlainText::Set(m_ui->m_noreadMessageLabel, MessageText(content), UIPlainText::kTextChars);
+    // As the label showed it: a tool tip set once stays until the row clears.
+    const QString text = MessageText(content);
+    m_message = UIPlainText::Elided(text, UIPlainText::kTextChars);
+    if (m_message.size() != text.size())
+        m_messageTip = UIPlainText::ToolTip(text);
+    KeptStateChanged();
 }
 
 QString UIWSChatTreeItemData::UnreadText(int n)
@@ -115,22 +388,18 @@ QString UIWSChatTreeItemData::UnreadText(int n)
 
 void UIWSChatTreeItemData::SetUnreadNumber(int n)
 {
-    QLabel* badge = m_ui->m_noreadMessageNumberLabel;
-    if (n == 0) {
-        m_unreadNumber = 0;
-        badge->hide();
-        SetStyleOf(badge, kBadgeStyle);
-        return;
-    }
     m_unreadNumber = n;
-    badge->setText(UnreadText(n));
-    badge->show();
+    KeptStateChanged();
+}
+
+QString UIWSChatTreeItemData::ShownUnread() const
+{
+    return m_unreadNumber == 0 ? QString() : UnreadText(m_unreadNumber);
 }
 
 void UIWSChatTreeItemData::ClearUnreadNumber()
 {
     SetUnreadNumber(0);
-    SetStyleOf(this, kRowStyle);
     emit S_UnReadMessageNumberChanged(m_id, 0);
 }
 

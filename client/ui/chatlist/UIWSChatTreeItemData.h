@@ -3,16 +3,18 @@
 #include "UIWSChatRowBase.h"
 
 class QTimer;
+class QToolButton;
 class UIChatCloseFlow;
-
-namespace Ui {
-class UIWSChatTreeItemData;
-}
 
 // A row of the edition-4 open-chat list: source picture, name, time, last
 // message, unread badge and close button. Shows the no-reply marker 5 s after
 // an unanswered visitor message and asks for the removal of an ended chat
 // after the agent's "chatautoclear" minutes.
+//
+// The row draws its parts itself, placed as its form's labels were; only
+// the close button is a widget. Each widget of a row costs some kilobytes
+// of style caches under the application's style sheet, a row stays for as
+// long as its chat, and a crowd brings hundreds.
 class UIWSChatTreeItemData : public UIWSChatRowBase
 {
     Q_OBJECT
@@ -37,6 +39,12 @@ public:
     void SetNoReplyTimer(bool start);
     void SetNoReplyState(bool on) override;
 
+    // The last message as shown, and the badge's text (empty while hidden).
+    QString ShownMessage() const { return m_message; }
+    QString MessageTip() const { return m_messageTip; }
+    QString ShownUnread() const;
+    QToolButton* CloseButton() const { return m_closeBtn; }
+
     static QString MessageText(const QString& content);
     static QString UnreadText(int n);
 
@@ -49,6 +57,13 @@ signals:
     void S_MessageContentChanged(QString id, QString message);
     void S_NoReplyStateChanged(QString id, bool isNoReply);
 
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void KeptStateChanged() override;
+
 private slots:
     void R_OnCloseClick();
     void R_NoReplyMsg();
@@ -59,10 +74,29 @@ private:
     void SetAutoClearTimer(int state);
     // "chatautoclear" in ms; 0 when the removal is off or the value unusable.
     static int AutoClearMs();
+    void MakeCloseButton();
+    // Places the parts as the form's layout placed its widgets.
+    void LayParts();
+    void PaintPicture(QPainter* painter);
+    void PaintTexts(QPainter* painter);
+    // The time label's font: its own 8 pt, unless a style sheet sets the size.
+    QFont TimeFont() const;
+    QRect DevicePlace() const;
+    QString ToolTipAt(const QPoint& pos, QRect* area) const;
 
-    Ui::UIWSChatTreeItemData* m_ui;
     UIChatCloseFlow* m_closeFlow;
+    QToolButton* m_closeBtn = nullptr;
     QTimer* m_noReplyTimer = nullptr;
     QTimer* m_autoClearTimer = nullptr;
     int m_noReplySeconds = 5;
+    QString m_message;
+    QString m_messageTip;
+    bool m_closeShown = true;
+    bool m_partsDirty = true;
+    QRect m_pictureRect;
+    QRect m_nameRect;
+    QRect m_timeRect;
+    QRect m_messageRect;
+    QRect m_badgeRect;
+    QRect m_closeRect;
 };

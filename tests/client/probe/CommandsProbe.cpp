@@ -463,7 +463,9 @@ QStringList VisitorNames(const QString& vid)
     QStringList names;
     const Row row = FindRow(vid);
     const QLabel* rowName = row.widget ? row.widget->findChild<QLabel*>(QStringLiteral("m_lName")) : nullptr;
-    names << QStringLiteral("list:") + (rowName ? rowName->text() : QString());
+    // The merchants window's row draws its name.
+    const auto* drawn = qobject_cast<const UIWSChatTreeItemData*>(row.widget);
+    names << QStringLiteral("list:") + (drawn ? drawn->ShownName() : rowName ? rowName->text() : QString());
     if (!Merchants()) {
         auto* tree = Frame() ? Frame()->findChild<UIContactTreePanel*>() : nullptr;
         QTreeWidgetItem* item = tree ? tree->FindContactTreeItem(vid, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR) : nullptr;

@@ -30,6 +30,7 @@
 #include "UINotifyMessageBox.h"
 #include "UITwoPartMenuButton.h"
 #include "UIWSChatRowBase.h"
+#include "UIWSChatTreeItemData.h"
 #include "UIWSChatTreeModel.h"
 #include "fullScreenWidget.h"
 
@@ -275,6 +276,9 @@ void CollectTexts(QWidget* widget, QStringList* texts)
         *texts << rich->toPlainText();
     else if (auto* web = qobject_cast<QWebView*>(widget))
         *texts << web->page()->mainFrame()->toPlainText();
+    // Edition 4's open-chat row draws its texts.
+    if (auto* row = qobject_cast<UIWSChatTreeItemData*>(widget))
+        *texts << row->ShownName() << row->ShownTime() << row->ShownMessage() << row->ShownUnread();
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         for (int i = 0; i < combo->count(); ++i)
             *texts << combo->itemText(i);

@@ -43,6 +43,7 @@
 #include "UISaveFileDialog.h"
 #include "UISettingCommonWordWnd.h"
 #include "UIWebView.h"
+#include "UIWSChatTreeItemData.h"
 #include "UtilsHelper.h"
 
 #include "ProbeWebViews.h"
@@ -519,6 +520,10 @@ QStringList ShownTexts(const QWidget* widget)
         texts << button->text();
     else if (auto* line = qobject_cast<const QLineEdit*>(widget))
         texts << line->text();
+    // Edition 4's open-chat row draws its texts.
+    if (auto* row = qobject_cast<const UIWSChatTreeItemData*>(widget))
+        texts << row->ShownName() << row->ShownTime() << row->ShownMessage() << row->NameTip()
+              << row->MessageTip();
     if (auto* view = qobject_cast<const QAbstractItemView*>(widget); view && view->model()) {
         // Rows and their children, as far as a look at the screen goes.
         QList<QModelIndex> parents{QModelIndex()};

@@ -28,7 +28,6 @@
 #include "UIWSChatRowBase.h"
 #include "UIWSChatTreePanel.h"
 #include "UIWebPagePanel.h"
-#include "UIWSRowPicture.h"
 #include "UIWsMoreWnd.h"
 
 #include <QAbstractButton>
@@ -396,10 +395,8 @@ private:
             QStringList rows;
             for (int i = 0; i < list->count(); ++i) {
                 auto* row = qobject_cast<UIWSChatRowBase*>(list->itemWidget(list->item(i)));
-                auto* name = row ? row->findChild<QLabel*>(QStringLiteral("m_lName")) : nullptr;
-                auto* picture = row ? row->findChild<UIWSRowPicture*>(QStringLiteral("m_bgBigIconWdiget")) : nullptr;
-                if (row && name && picture)
-                    rows << QStringLiteral("%1=%2 %3").arg(row->GetId(), name->text(), picture->Picture());
+                if (row)
+                    rows << QStringLiteral("%1=%2 %3").arg(row->GetId(), row->ShownName(), row->ShownPicture());
             }
             // The card names come a moment after the chats.
             if (!rows.join(QLatin1Char(',')).contains(QStringLiteral("李女士")))
