@@ -142,6 +142,8 @@ bool CorvaneHarness::Start()
     m_corvane.setProcessChannelMode(m_captureErrors ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
     if (m_captureErrors)
         m_corvane.setStandardErrorFile(Dir() + "/corvane.err");
+    // Killed with the test; its children get their own parent-death signal.
+    m_corvane.SetEndSignal(SIGKILL);
     m_startedAt = NowMonotonicMs();
     m_corvane.start(Dir() + "/Corvane", QStringList());
     return m_corvane.waitForStarted(TvTestTime::Scaled(10000));
@@ -158,6 +160,8 @@ bool CorvaneHarness::StartThroughLauncher()
     m_corvane.setProcessEnvironment(m_env);
     m_corvane.setWorkingDirectory(Dir());
     m_corvane.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The Launcher's own end signal: it passes it on to Corvane, which ends the system.
+    m_corvane.SetEndSignal(SIGTERM);
     m_startedAt = NowMonotonicMs();
     m_corvane.start(launcher, QStringList());
     return m_corvane.waitForStarted(TvTestTime::Scaled(10000));

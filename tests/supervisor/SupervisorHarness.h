@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SupervisorHarnessProcess.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -114,7 +116,7 @@ private:
     static QList<qint64> ProcessesWhere(const std::function<bool(const QByteArray&)>& programMatches);
 
     QTemporaryDir m_dir;
-    QProcess m_corvane;
+    HarnessProcess m_corvane;
     QProcessEnvironment m_env;
     qint64 m_startedAt = 0;
     bool m_captureErrors = false;
