@@ -2,6 +2,7 @@
 // killed, Corvane starts it again logged in, and it comes back behind the
 // lock, which opens only with the login password. In both window styles.
 #include "Edition4ProgramDir.h"
+#include "ProgramKiller.h"
 #include "SupervisorHarness.h"
 #include "TestSupport.h"
 
@@ -18,34 +19,6 @@ namespace {
 
 #ifdef TV_CLIENT_LOCK_PROBE
 const char kLockedClient[] = "ToviraClient_EP";
-
-class LockedClientKiller
-{
-public:
-    explicit LockedClientKiller(QString path)
-        : m_path(std::move(path))
-    {
-    }
-    ~LockedClientKiller()
-    {
-        for (qint64 pid : CorvaneHarness::ProcessesOf(m_path))
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-    }
-
-private:
-    QString m_path;
-};
-
-QStringList LockedClientArguments(qint64 pid)
-{
-    QStringList arguments;
-    const QList<QByteArray> parts = TestSupport::ReadAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
-    for (int i = 1; i < parts.size(); ++i) {
-        if (!parts.at(i).isEmpty())
-            arguments << QString::fromLocal8Bit(parts.at(i));
-    }
-    return arguments;
-}
 
 class SupervisorClientLock : public ::testing::TestWithParam<bool>
 {
@@ -64,7 +37,7 @@ TEST_P(SupervisorClientLock, KilledWhileLockedComesBackLockedAndOpensOnlyWithThe
     CorvaneHarness harness(CorvaneHarness::WebPrograms() + QStringList{"Pellion"});
     const QString clientPath = harness.Dir() + "/" + kLockedClient;
     ASSERT_TRUE(QFile::link(probe, clientPath));
-    LockedClientKiller killer(clientPath);
+    ProgramKiller killer(clientPath);
     ASSERT_TRUE(harness.UseClientScenario());
     ASSERT_TRUE(harness.SaveAutoLoginAccount());
     const QString report = harness.Dir() + "/lock-report.txt";
@@ -87,14 +60,9 @@ TEST_P(SupervisorClientLock, KilledWhileLockedComesBackLockedAndOpensOnlyWithThe
     const qint64 first = clients.first();
 
     // A crash: Corvane starts it again with the login values.
-    ::kill(static_cast<pid_t>(first), SIGKILL);
-    qint64 second = 0;
-    ASSERT_TRUE(CorvaneHarness::WaitFor([&] {
-        const QList<qint64> now = CorvaneHarness::ProcessesOf(clientPath);
-        second = now.size() == 1 && now.first() != first ? now.first() : 0;
-        return second != 0;
-    }, 60000));
-    EXPECT_EQ(LockedClientArguments(second), (QStringList{"8001", "demo8001", "127.0.0.1", "1890"}));
+    const qint64 second = CorvaneHarness::KillAndWaitForRestart(clientPath, first);
+    ASSERT_NE(second, 0);
+    EXPECT_EQ(CorvaneHarness::ArgumentsOf(second), (QStringList{"8001", "demo8001", "127.0.0.1", "1890"}));
 
     // Behind the lock from the frame's first show; a wrong password keeps
     // it, the right one opens it and the record goes.

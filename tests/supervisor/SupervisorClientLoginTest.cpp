@@ -2,6 +2,7 @@
 // from the saved account, reports its login, answers the keep-alives, and
 // after being killed comes back with the four login values and logs in again;
 // a password changed through the dialog is the one it comes back with.
+#include "ProgramKiller.h"
 #include "SupervisorHarness.h"
 #include "TestSupport.h"
 
@@ -18,47 +19,6 @@ namespace {
 
 const char kLoginClient[] = "ToviraClient_EP";
 
-QStringList ArgumentsOf(qint64 pid)
-{
-    QStringList arguments;
-    const QList<QByteArray> parts = TestSupport::ReadAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
-    for (int i = 1; i < parts.size(); ++i) {
-        if (!parts.at(i).isEmpty())
-            arguments << QString::fromLocal8Bit(parts.at(i));
-    }
-    return arguments;
-}
-
-class ClientKiller
-{
-public:
-    explicit ClientKiller(QString path)
-        : m_path(std::move(path))
-    {
-    }
-    ~ClientKiller()
-    {
-        for (qint64 pid : CorvaneHarness::ProcessesOf(m_path))
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-    }
-
-private:
-    QString m_path;
-};
-
-// Kills the client and returns the pid of the one Corvane starts instead, or 0.
-qint64 KillAndWaitForRestart(const QString& clientPath, qint64 first)
-{
-    ::kill(static_cast<pid_t>(first), SIGKILL);
-    qint64 second = 0;
-    CorvaneHarness::WaitFor([&] {
-        const QList<qint64> now = CorvaneHarness::ProcessesOf(clientPath);
-        second = now.size() == 1 && now.first() != first ? now.first() : 0;
-        return second != 0;
-    }, 60000);
-    return second;
-}
-
 TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedIn)
 {
     const QString clientBinary = TestSupport::BinDir() + "/" + kLoginClient;
@@ -68,7 +28,7 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
     CorvaneHarness harness(CorvaneHarness::WebPrograms() + QStringList{"Pellion"});
     ASSERT_TRUE(QFile::link(clientBinary, harness.Dir() + "/" + kLoginClient));
     const QString clientPath = harness.Dir() + "/" + kLoginClient;
-    ClientKiller killer(clientPath);
+    ProgramKiller killer(clientPath);
 
     // The saved account logs in by itself; the scenario knows it.
     ASSERT_TRUE(harness.UseClientScenario());
@@ -87,7 +47,7 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
     QList<qint64> clients = CorvaneHarness::ProcessesOf(clientPath);
     ASSERT_EQ(clients.size(), 1);
     const qint64 first = clients.first();
-    EXPECT_TRUE(ArgumentsOf(first).isEmpty());
+    EXPECT_TRUE(CorvaneHarness::ArgumentsOf(first).isEmpty());
 
     // Every keep-alive sent gets its answer, and the client runs on.
     const auto answers = [&] { return harness.Log("info").count("sender:Tovira receiver:Corvane body:\r\n<bizkeepalive"); };
@@ -100,9 +60,9 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
     EXPECT_EQ(CorvaneHarness::ProcessesOf(clientPath), QList<qint64>{first});
 
     // Killed, it comes back with the four login values and logs in at once.
-    const qint64 second = KillAndWaitForRestart(clientPath, first);
+    const qint64 second = CorvaneHarness::KillAndWaitForRestart(clientPath, first);
     ASSERT_NE(second, 0);
-    EXPECT_EQ(ArgumentsOf(second), (QStringList{"8001", "demo8001", "127.0.0.1", "1890"}));
+    EXPECT_EQ(CorvaneHarness::ArgumentsOf(second), (QStringList{"8001", "demo8001", "127.0.0.1", "1890"}));
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 2; }, 60000));
     // The password of the login values stays out of Corvane's logs.
     EXPECT_FALSE((harness.Log("info") + harness.Log("error")).contains("demo8001"));
@@ -114,7 +74,7 @@ TEST(SupervisorClientLogin, PasswordChangedThroughTheDialogIsTheOneTheClientCome
     CorvaneHarness harness(CorvaneHarness::WebPrograms() + QStringList{"Pellion"});
     ASSERT_TRUE(QFile::link(QStringLiteral(TV_CLIENT_PASSWORD_PROBE), harness.Dir() + "/" + kLoginClient));
     const QString clientPath = harness.Dir() + "/" + kLoginClient;
-    ClientKiller killer(clientPath);
+    ProgramKiller killer(clientPath);
     ASSERT_TRUE(harness.UseClientScenario());
     ASSERT_TRUE(harness.SaveAutoLoginAccount());
     harness.SetEnv("QT_QPA_PLATFORM", "offscreen");
@@ -135,9 +95,9 @@ TEST(SupervisorClientLogin, PasswordChangedThroughTheDialogIsTheOneTheClientCome
 
     // The server now knows only the new password.
     ASSERT_TRUE(harness.UseClientScenario(QByteArray(), "changed99"));
-    const qint64 second = KillAndWaitForRestart(clientPath, first);
+    const qint64 second = CorvaneHarness::KillAndWaitForRestart(clientPath, first);
     ASSERT_NE(second, 0);
-    EXPECT_EQ(ArgumentsOf(second), (QStringList{"8001", "changed99", "127.0.0.1", "1890"}));
+    EXPECT_EQ(CorvaneHarness::ArgumentsOf(second), (QStringList{"8001", "changed99", "127.0.0.1", "1890"}));
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 3; }, 20000))
         << harness.Log("info").constData();
     EXPECT_FALSE((harness.Log("info") + harness.Log("error")).contains("changed99"));

@@ -198,6 +198,29 @@ QList<qint64> CorvaneHarness::ProcessesUnder(const QString& folder)
     return ProcessesWhere([&](const QByteArray& argument0) { return argument0.startsWith(prefix); });
 }
 
+QStringList CorvaneHarness::ArgumentsOf(qint64 pid)
+{
+    QStringList arguments;
+    const QList<QByteArray> parts = TestSupport::ReadAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
+    for (int i = 1; i < parts.size(); ++i) {
+        if (!parts.at(i).isEmpty())
+            arguments << QString::fromLocal8Bit(parts.at(i));
+    }
+    return arguments;
+}
+
+qint64 CorvaneHarness::KillAndWaitForRestart(const QString& programPath, qint64 first)
+{
+    ::kill(static_cast<pid_t>(first), SIGKILL);
+    qint64 second = 0;
+    WaitFor([&] {
+        const QList<qint64> now = ProcessesOf(programPath);
+        second = now.size() == 1 && now.first() != first ? now.first() : 0;
+        return second != 0;
+    }, 60000);
+    return second;
+}
+
 QList<qint64> CorvaneHarness::ProcessesWhere(const std::function<bool(const QByteArray&)>& programMatches)
 {
     QList<qint64> pids;

@@ -73,6 +73,11 @@ public:
     static QList<qint64> ProcessesOf(const QString& programPath);
     // Every running process whose program lies in the folder.
     static QList<qint64> ProcessesUnder(const QString& folder);
+    // The arguments a running process was started with, its program left out.
+    static QStringList ArgumentsOf(qint64 pid);
+    // Kills the program's process and returns the pid of the one Corvane
+    // starts instead, or 0.
+    static qint64 KillAndWaitForRestart(const QString& programPath, qint64 first);
     // Process id of the harness's running Corvane, or 0.
     qint64 CorvanePid() const;
     // A size in kB of Corvane's /proc status ("VmRSS", "VmHWM"), or -1.
