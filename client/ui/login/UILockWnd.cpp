@@ -38,21 +38,26 @@ void UILockWnd::KeepStateFor(const QString& account)
     LockStateFile(account).Write();
 }
 
-bool UILockWnd::AnyLocked()
+QList<UILockWnd*> UILockWnd::WaitingLocks()
 {
+    QList<UILockWnd*> locks;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* lock = qobject_cast<UILockWnd*>(widget);
         if (lock && !lock->m_unlocked)
-            return true;
+            locks << lock;
     }
-    return false;
+    return locks;
+}
+
+bool UILockWnd::AnyLocked()
+{
+    return !WaitingLocks().isEmpty();
 }
 
 bool UILockWnd::OtherLockKeeps(const QString& account) const
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* other = qobject_cast<UILockWnd*>(widget);
-        if (other && other != this && !other->m_unlocked && other->m_stateAccount == account)
+    for (const UILockWnd* other : WaitingLocks()) {
+        if (other != this && other->m_stateAccount == account)
             return true;
     }
     return false;

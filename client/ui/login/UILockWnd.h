@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -36,6 +37,8 @@ protected:
 
 private:
     static QString LoginPassword();
+    // The client's lock windows still waiting for their password.
+    static QList<UILockWnd*> WaitingLocks();
     bool OtherLockKeeps(const QString& account) const;
 
     Ui::UILockWnd* ui;
