@@ -8,10 +8,10 @@ PACKAGES=(
   clang libclang-rt-14-dev lld
   qtbase5-dev qtbase5-private-dev qtbase5-dev-tools qttools5-dev-tools libqt5svg5-dev
   libqt5webkit5-dev qttranslations5-l10n
-  libjsoncpp-dev libphonon4qt5-dev libfreexl-dev libpng-dev
+  libjsoncpp-dev libphonon4qt5-dev libfreexl-dev libpng-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxss-dev libxext-dev libxtst-dev libqt5x11extras5-dev
-  xvfb xauth x11-utils fonts-wqy-microhei
+  xvfb xauth x11-utils fontconfig fonts-wqy-microhei
   python3 python3-xlwt
 )
 

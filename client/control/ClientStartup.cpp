@@ -67,6 +67,7 @@ void ApplyScreenFont(int screenWidth)
     if (!NeedsSmallFont(screenWidth))
         return;
     QFont font(QStringLiteral("微软雅黑"));
+    font.setHintingPreference(QApplication::font().hintingPreference());
     // Where that family is missing, a sans one stands in, not a serif.
     font.setStyleHint(QFont::SansSerif);
     font.setWeight(QFont::Normal);
@@ -78,7 +79,15 @@ void ApplyScreenFont(int screenWidth)
 
 void SetupFonts(int screenWidth)
 {
-    UIChineseFamilies::StandInWhereMissing();
+    QFont::HintingPreference hinting = QFont::PreferDefaultHinting;
+    if (UIChineseFamilies::StandInWhereMissing())
+        hinting = UIChineseFamilies::StandInHinting();
+    if (hinting != QFont::PreferDefaultHinting) {
+        // Every font resolves against this one, style sheets' too.
+        QFont font = QApplication::font();
+        font.setHintingPreference(hinting);
+        QApplication::setFont(font);
+    }
     if (screenWidth > 0)
         ApplyScreenFont(screenWidth);
 }

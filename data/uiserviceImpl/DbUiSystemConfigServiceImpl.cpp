@@ -13,7 +13,6 @@
 #include "UtilsHelper.h"
 
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -28,6 +27,20 @@ const int kMaxSavedAccounts = 9;
 const char kLockSuffix[] = ".lock";
 constexpr int kLockWaitMs = 10000;
 constexpr int kLockStaleMs = 5000;
+
+// A place for the program's folder, as QString::arg fills one: "%" and a
+// digit. Looked for by hand: a regular expression here would be compiled
+// before the login window shows.
+bool HasPlaceMarker(const QString& text)
+{
+    for (int i = text.indexOf(QLatin1Char('%')); i >= 0 && i + 1 < text.size();
+         i = text.indexOf(QLatin1Char('%'), i + 1)) {
+        const QChar next = text.at(i + 1);
+        if (next >= QLatin1Char('0') && next <= QLatin1Char('9'))
+            return true;
+    }
+    return false;
+}
 
 void LogSystemConfigError(int line, const QString& message)
 {
@@ -186,8 +199,7 @@ void DbUiSystemConfigServiceImpl::LoadDefaultSystemTipSetting()
         tip->SetType(element.value(QStringLiteral("type")));
         tip->SetVoiceType(element.value(QStringLiteral("voiceType")));
         QString voiceFile = element.value(QStringLiteral("voiceFileName"));
-        static const QRegularExpression placeMarker(QStringLiteral("%\\d"));
-        if (voiceFile.contains(placeMarker))
+        if (HasPlaceMarker(voiceFile))
             voiceFile = voiceFile.arg(ProgramDir());
         tip->SetVoiceFileName(voiceFile);
         tip->IsBubbleTip(element.value(QStringLiteral("isBubbleTip")) == one);

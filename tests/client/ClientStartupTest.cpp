@@ -1,11 +1,14 @@
 #include "ClientStartup.h"
 #include "GToviraFramework.h"
+#include "UIChineseFamilies.h"
 #include "UISslDefaults.h"
 #include "UIWebEngineLoader.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
+#include <QProcess>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QFontInfo>
@@ -105,6 +108,36 @@ TEST(ClientStartup, WindowsAndPagesFallBackToASans)
     EXPECT_EQ(QApplication::font().styleHint(), QFont::SansSerif);
     for (const QString& family : {QFontInfo(QApplication::font()).family(), pages->fontFamily(QWebSettings::StandardFont)})
         EXPECT_FALSE(family.contains(QLatin1String("Serif"))) << family.toStdString();
+}
+
+// The Chinese font that stands in for Windows' families is drawn as
+// fontconfig says (its package turns hinting off), in every widget, styled
+// ones and tool tips too.
+TEST(ClientStartup, TextOfTheStandInIsHintedAsFontconfigSays)
+{
+    QProcess match;
+    match.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family}|%{hinting}"),
+                                             UIChineseFamilies::StandInFamily()});
+    ASSERT_TRUE(match.waitForFinished(30000));
+    const QStringList answer = QString::fromUtf8(match.readAllStandardOutput()).split(QLatin1Char('|'));
+    ASSERT_EQ(answer.size(), 2);
+    if (!answer[0].split(QLatin1Char(',')).contains(UIChineseFamilies::StandInFamily()))
+        GTEST_SKIP() << "the Chinese font is not installed here";
+    const QFont::HintingPreference expected =
+        answer[1] == QLatin1String("False") ? QFont::PreferNoHinting : QFont::PreferDefaultHinting;
+    EXPECT_EQ(UIChineseFamilies::StandInHinting(), expected);
+
+    const QFont before = QApplication::font();
+    ClientStartup::SetupFonts(1999);
+    EXPECT_EQ(QApplication::font().hintingPreference(), expected);
+    EXPECT_EQ(QToolTip::font().hintingPreference(), expected);
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QLabel { font-size: 15px; font-family: 微软雅黑; }"));
+    auto* label = new QLabel(QStringLiteral("请输入账号"), &window);
+    label->ensurePolished();
+    EXPECT_EQ(label->font().pixelSize(), 15);
+    EXPECT_EQ(label->font().hintingPreference(), expected);
+    QApplication::setFont(before);
 }
 
 TEST(ClientStartup, ToolTipsAreGreyWithBlackText)

@@ -151,9 +151,9 @@ TEST_F(FurnitureFrame, TrayMenusOfBothVariantsAndPresenceRoundTrip)
     ASSERT_EQ(states.count(), 1);
     EXPECT_EQ(states.at(0).at(0).value<EPRESENCESTATUS>(), E_PRESENCE_BUSY);
     // The choice comes back through the bus and changes the tray image.
-    EXPECT_EQ(m_frame->TrayIconFile(), QStringLiteral(":/Resources/Image/vantel_busy.ico"));
+    EXPECT_EQ(m_frame->TrayIconFile(), QStringLiteral(":/Resources/Image/vantel_busy.png"));
     m_frame->SetPresenceIcon(E_PRESENCE_OFFLINE);
-    EXPECT_EQ(m_frame->TrayIconFile(), QStringLiteral(":/Resources/Image/vantel_busy.ico"));
+    EXPECT_EQ(m_frame->TrayIconFile(), QStringLiteral(":/Resources/Image/vantel_busy.png"));
     EXPECT_EQ(m_frame->PresenceIcon(), E_PRESENCE_BUSY);
 }
 

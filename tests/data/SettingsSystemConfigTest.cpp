@@ -188,6 +188,24 @@ TEST_F(SettingsSystemConfig, EnginesAndTipsKeepFileOrder)
     EXPECT_FALSE(tips[1]->IsBubbleTip());
 }
 
+TEST_F(SettingsSystemConfig, TipSoundsTakeTheProgramFolderOnlyWhereTheyAskForIt)
+{
+    System()->StoreImpl()->SetProgramDir(ProgramDir());
+    ASSERT_TRUE(Write(ProgramDir() + "/tipsetting.conf",
+                      R"([{"type":"a","voiceFileName":"%1/a.wav"},{"type":"b","voiceFileName":"100%.wav"},
+                          {"type":"c","voiceFileName":"50%x/%2.wav"},{"type":"d","voiceFileName":"%"}])"));
+    System()->LoadDefaultSystemTipSetting();
+    const QMap<QString, QString> expected = {{"a", ProgramDir() + "/a.wav"},
+                                             {"b", "100%.wav"},
+                                             {"c", "50%x/" + ProgramDir() + ".wav"},
+                                             {"d", "%"}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        auto* tip = static_cast<UISystemTipData*>(System()->GetSystemTipByKey(it.key(), "", nullptr));
+        ASSERT_NE(tip, nullptr) << it.key().toStdString();
+        EXPECT_EQ(tip->GetVoiceFileName(), it.value()) << it.key().toStdString();
+    }
+}
+
 TEST_F(SettingsSystemConfig, ArrayFilesWithAnotherRootLoadNothing)
 {
     System()->StoreImpl()->SetProgramDir(ProgramDir());

@@ -60,7 +60,7 @@ private:
             if (QAction* busy = Action(frame->StateMenu(), QStringLiteral("buzy")))
                 busy->trigger();
         }
-        return frame->PresenceIcon() == E_PRESENCE_BUSY && frame->TrayIconFile().endsWith(QLatin1String("vantel_busy.ico"));
+        return frame->PresenceIcon() == E_PRESENCE_BUSY && frame->TrayIconFile().endsWith(QLatin1String("vantel_busy.png"));
     }
 
     static QAction* Action(QMenu* menu, const QString& key)

@@ -5,6 +5,8 @@
 
 #include <qpa/qplatformfontdatabase.h>
 
+#include <fontconfig/fontconfig.h>
+
 namespace {
 
 struct WindowsFamily
@@ -73,7 +75,7 @@ bool UIChineseFamilies::IsWindowsChineseFamily(const QString& name)
     return false;
 }
 
-void UIChineseFamilies::StandInWhereMissing()
+bool UIChineseFamilies::StandInWhereMissing()
 {
     // Another name, not a substitution: Qt looks for a substitute only after
     // sorting the fallbacks of the name it misses, and sorts them again for
@@ -81,4 +83,28 @@ void UIChineseFamilies::StandInWhereMissing()
     const QMap<QString, QString> standIns = StandIns(QFontDatabase().families());
     for (auto it = standIns.cbegin(); it != standIns.cend(); ++it)
         QPlatformFontDatabase::registerAliasToFontFamily(it.value(), it.key());
+    return !standIns.isEmpty();
+}
+
+QFont::HintingPreference UIChineseFamilies::StandInHinting()
+{
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray family = StandInFamily().toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    // The rules for a font (where its package sets the hinting) apply to the match.
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcBool hinting = FcTrue;
+    if (match) {
+        FcChar8* matched = nullptr;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &matched) != FcResultMatch
+            || QString::fromUtf8(reinterpret_cast<const char*>(matched)).compare(StandInFamily(), Qt::CaseInsensitive) != 0
+            || FcPatternGetBool(match, FC_HINTING, 0, &hinting) != FcResultMatch)
+            hinting = FcTrue;
+        FcPatternDestroy(match);
+    }
+    return hinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting;
 }

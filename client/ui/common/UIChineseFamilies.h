@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -15,8 +16,13 @@ class UIChineseFamilies
 {
 public:
     // Names the installed Chinese font after the missing families; after
-    // the application object, before the first text.
-    static void StandInWhereMissing();
+    // the application object, before the first text. False when it names
+    // none (none missing, or that font not installed).
+    static bool StandInWhereMissing();
+    // The hinting fontconfig sets for the stand-in: its package turns it off,
+    // which Qt 5 does not read (it hints by the style alone, through
+    // FreeType's auto-hinter). Default where fontconfig leaves it on.
+    static QFont::HintingPreference StandInHinting();
     // Each of Windows' Chinese families, by either of its names, that is not
     // among the installed families, with the installed family that stands in
     // for it; none where that one is not installed either.

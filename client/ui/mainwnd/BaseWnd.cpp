@@ -52,9 +52,9 @@ namespace {
 const QString kOnlineIcon = QStringLiteral(":/Resources/Image/a_online_state.png");
 const QString kBusyIcon = QStringLiteral(":/Resources/Image/a_busy_state.png");
 const QString kLeaveIcon = QStringLiteral(":/Resources/Image/a_leave_state.png");
-const QString kTrayOnline = QStringLiteral(":/Resources/Image/vantel.ico");
-const QString kTrayBusy = QStringLiteral(":/Resources/Image/vantel_busy.ico");
-const QString kTrayLeave = QStringLiteral(":/Resources/Image/vantel_leave.ico");
+const QString kTrayOnline = QStringLiteral(":/Resources/Image/vantel.png");
+const QString kTrayBusy = QStringLiteral(":/Resources/Image/vantel_busy.png");
+const QString kTrayLeave = QStringLiteral(":/Resources/Image/vantel_leave.png");
 const char* const kActionKey = "key";
 // How often a frame without its tray icon looks for a tray that has started.
 constexpr int kTrayWatchMs = 2000;
@@ -94,7 +94,7 @@ BaseWnd::BaseWnd(QWidget*, Qt::WindowFlags)
     m_ui->m_titlePanel->hide();
 
     setAttribute(Qt::WA_DeleteOnClose, true);
-    setWindowIcon(QIcon(QStringLiteral(":/Resources/Image/vantel.ico")));
+    setWindowIcon(QIcon(QStringLiteral(":/Resources/Image/vantel.png")));
 
     // A presence chosen anywhere reaches the frame; one chosen here goes out on the bus.
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();

@@ -69,7 +69,7 @@ UIIeWnd::UIIeWnd(QWidget* parent)
     connect(view, &UIWebView::S_LoadFinished, this, &UIIeWnd::R_loadFinished);
     connect(view, &UIWebView::S_UrlChanged, this, &UIIeWnd::R_urlChanged);
     connect(view, &UIWebView::S_TitleChanged, this, &UIIeWnd::adjustTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/Resources/Image/vantel.ico")));
+    setWindowIcon(QIcon(QStringLiteral(":/Resources/Image/vantel.png")));
 
     view->RestrictContent(false);
     view->ForwardUnsupportedContent();
