@@ -16,20 +16,16 @@ grab=$PWD/build/tests/tv_grab_window
 mkdir -p docs
 work=$(mktemp -d)
 launcher_pid=""
-xvfb_pid=""
+# A 1600 x 900 screen without a window manager.
+source scripts/xvfb.sh
+start_xvfb 1600x900x24
 cleanup() {
   [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  kill "$TV_XVFB_PID" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# A 1600 x 900 screen without a window manager.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/displayfd" >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 10 number <"$work/displayfd"
-export DISPLAY=":$number"
+export DISPLAY="$TV_XVFB_DISPLAY"
 export QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME="$work/config"
 

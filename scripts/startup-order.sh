@@ -14,26 +14,22 @@ cd "$(dirname "$0")/.."
 
 program=build/bin/ToviraClient_EP
 out=client/startup-order.txt
-for tool in valgrind callgrind_control Xvfb xwininfo nm; do
+for tool in valgrind callgrind_control xwininfo nm; do
   command -v "$tool" >/dev/null || { echo "error: $tool is not on PATH" >&2; exit 1; }
 done
 [ -x "$program" ] || { echo "error: $program is missing: build the release tree first" >&2; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid=
 client_pid=
+source scripts/xvfb.sh
+start_xvfb 1600x900x24 || exit 1
 cleanup() {
   [ -n "$client_pid" ] && kill -KILL "$client_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  kill "$TV_XVFB_PID" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/displayfd" >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 10 num <"$work/displayfd" || { echo "error: Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=":$num" QT_QPA_PLATFORM=xcb APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/config"
+export DISPLAY="$TV_XVFB_DISPLAY" QT_QPA_PLATFORM=xcb APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/config"
 
 # No saved account: the login window is the first the client shows.
 valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/callgrind.%p" "$program" \

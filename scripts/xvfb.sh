@@ -1,5 +1,8 @@
-# Sourced: start_xvfb starts a private X server and exports TV_XVFB_DISPLAY;
-# without Xvfb, or when it gives no display, it says why and returns 1.
+# Sourced: start_xvfb [SCREEN] starts a private X server (SCREEN as Xvfb takes
+# it, 1280x1024x24 by default), exports TV_XVFB_DISPLAY and keeps its process
+# in TV_XVFB_PID, stopped as the shell exits (a caller with an exit trap of its
+# own stops it there); without Xvfb, or when it gives no display, it says why
+# and returns 1.
 # -noreset: without it the server resets each time its last client leaves, and a
 # test that connects during the reset is refused.
 start_xvfb() {
@@ -10,7 +13,7 @@ start_xvfb() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   TV_XVFB_PID=$!
   local num
   read -r -t 10 num <"$fifo" || true
