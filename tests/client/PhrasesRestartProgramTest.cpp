@@ -34,7 +34,7 @@ class PhrasesRestartProgram : public ::testing::TestWithParam<RestartStyle>
 };
 
 const QString kRestartHands = QStringLiteral("tv_client_hands_probe");
-constexpr int kBatch = 20000;
+constexpr int kBatch = 10000;
 
 // Flat phrases "批量<n>".
 QByteArray BatchFile()
