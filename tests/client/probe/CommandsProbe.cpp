@@ -395,6 +395,16 @@ bool CloseOpenTip()
     return true;
 }
 
+// The tip on show, told as "<name>=<its text>" and answered; false while there is none.
+bool TellAndCloseTip(const QString& name)
+{
+    const QString tip = OpenTipText();
+    if (tip.isEmpty())
+        return false;
+    Tell(QStringLiteral("%1=%2").arg(name, tip));
+    return CloseOpenTip();
+}
+
 QAbstractButton* ToolButton(const char* name)
 {
     if (!Frame())
@@ -758,13 +768,7 @@ private:
             auto* dialog = FindShown<UIShieldVisitorWnd>();
             return dialog && Press(Child<QAbstractButton>(dialog, "m_okBtn"));
         });
-        WaitFor(QStringLiteral("block tip"), [] {
-            const QString tip = OpenTipText();
-            if (tip.isEmpty())
-                return false;
-            Tell(QStringLiteral("block tip=%1").arg(tip));
-            return CloseOpenTip();
-        });
+        WaitFor(QStringLiteral("block tip"), [] { return TellAndCloseTip(QStringLiteral("block tip")); });
         Settle(QStringLiteral("block"));
         ReportThenWritesAgain(QStringLiteral("block"), QStringLiteral("3"));
     }
@@ -1001,13 +1005,8 @@ private:
             Child<QLineEdit>(form, "m_secPassword")->setText(newPassword);
             return Press(confirm);
         });
-        WaitFor(QStringLiteral("password wrong tip"), [] {
-            const QString tip = OpenTipText();
-            if (tip.isEmpty())
-                return false;
-            Tell(QStringLiteral("password wrong tip=%1").arg(tip));
-            return CloseOpenTip();
-        });
+        WaitFor(QStringLiteral("password wrong tip"),
+                [] { return TellAndCloseTip(QStringLiteral("password wrong tip")); });
         // Still there with what was typed, or gone.
         Step(QStringLiteral("password wrong kept"), [wrongPassword, newPassword] {
             QWidget* form = PasswordForm(nullptr);
@@ -1040,13 +1039,7 @@ private:
             }
             return Press(confirm);
         });
-        WaitFor(QStringLiteral("password tip"), [] {
-            const QString tip = OpenTipText();
-            if (tip.isEmpty())
-                return false;
-            Tell(QStringLiteral("password tip=%1").arg(tip));
-            return CloseOpenTip();
-        });
+        WaitFor(QStringLiteral("password tip"), [] { return TellAndCloseTip(QStringLiteral("password tip")); });
     }
 
     // The merchants window: the portrait opens the personal settings, whose

@@ -341,14 +341,24 @@ private:
             m_timer.stop();
             return;
         }
-        QWidget* stateButton = VisibleChild<QWidget>(QStringLiteral("m_stateBtn"));
-        QToolButton* main = stateButton ? stateButton->findChild<QToolButton*>() : nullptr;
-        if (!main)
+        if (!ChooseFromMenuButton(QStringLiteral("m_stateBtn"), QStringLiteral("退出")))
             return;
         Tell(QStringLiteral("quitting"));
         m_quitting = true;
-        m_menuKey = QStringLiteral("退出");
+    }
+
+    // Drops the menu of the menu button on show of that name, to choose key
+    // (an entry's data or text) in it; false while no such button shows.
+    bool ChooseFromMenuButton(const QString& name, const QString& key)
+    {
+        QWidget* menuButton = VisibleChild<QWidget>(name);
+        QToolButton* main = menuButton ? menuButton->findChild<QToolButton*>() : nullptr;
+        if (!main)
+            return false;
+        Tell(QStringLiteral("clicking %1").arg(name));
+        m_menuKey = key;
         DropMenu(main);
+        return true;
     }
 
     void Save(const QString& how)
@@ -450,14 +460,7 @@ private:
             QTest::mouseClick(button, Qt::LeftButton);
             return;
         }
-        QWidget* menuButton = VisibleChild<QWidget>(QStringLiteral("m_navPersonalSettingBtn"));
-        QToolButton* main = menuButton ? menuButton->findChild<QToolButton*>() : nullptr;
-        if (!main)
-            return;
-        Tell(QStringLiteral("clicking m_navPersonalSettingBtn"));
-        m_clicked = true;
-        m_menuKey = QStringLiteral("commonword");
-        DropMenu(main);
+        m_clicked = ChooseFromMenuButton(QStringLiteral("m_navPersonalSettingBtn"), QStringLiteral("commonword"));
     }
 
     QTimer m_timer;
