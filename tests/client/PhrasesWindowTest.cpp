@@ -71,6 +71,22 @@ protected:
         return UtilsHelper::GetUserDataDir(DbUiService::GetInstance()->UserInfoService()->UserInfo()->UserId())
             + QStringLiteral("/commonword.conf");
     }
+    // A folder in the place of the agent's phrase file: no write of it succeeds.
+    static QString BlockThePhraseFile()
+    {
+        const QString phraseFile = OwnPhraseFile();
+        QFile::remove(phraseFile);
+        EXPECT_TRUE(QDir().mkpath(phraseFile));
+        return phraseFile;
+    }
+    // A phrase file in dir with the one phrase "imp1".
+    static QString OnePhraseFile(const QTemporaryDir& dir)
+    {
+        const QString file = dir.path() + "/more.conf";
+        EXPECT_TRUE(TestSupport::WriteAll(
+            file, R"([{"isdir":"0","id":"imp1","title":"imported","content":"imported text","pid":"-1","hotkey":""}])"));
+        return file;
+    }
     void AnswerFileDialogs(const QString& path)
     {
         UISaveFileDialog::SetAnswerer([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
@@ -230,9 +246,7 @@ TEST_F(PhrasesWindow, ImportedPhrasesReachTheSideTreeAndThePhraseFileAtOnce)
     QMetaObject::invokeMethod(&model, "R_SetCommonWordinfo", Q_ARG(QString, kOwn));
     Open();
     QTemporaryDir dir;
-    const QString file = dir.path() + "/more.conf";
-    ASSERT_TRUE(TestSupport::WriteAll(
-        file, R"([{"isdir":"0","id":"imp1","title":"imported","content":"imported text","pid":"-1","hotkey":""}])"));
+    const QString file = OnePhraseFile(dir);
     ASSERT_EQ(side.FindItem("imp1"), nullptr);
     const int saves = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
     ASSERT_TRUE(Import(file, "me"));
@@ -262,13 +276,9 @@ TEST_F(PhrasesWindow, AnImportThatCannotBeWrittenSaysSo)
 {
     SeedFolderAndPhrase();
     Open();
-    const QString phraseFile = OwnPhraseFile();
-    QFile::remove(phraseFile);
-    ASSERT_TRUE(QDir().mkpath(phraseFile));
+    const QString phraseFile = BlockThePhraseFile();
     QTemporaryDir dir;
-    const QString file = dir.path() + "/more.conf";
-    ASSERT_TRUE(TestSupport::WriteAll(
-        file, R"([{"isdir":"0","id":"imp1","title":"imported","content":"imported text","pid":"-1","hotkey":""}])"));
+    const QString file = OnePhraseFile(dir);
     BoxRecorder boxes;
     ASSERT_TRUE(Import(file, "me"));
     SerialWriter::GetInstance()->Drain();
@@ -514,9 +524,7 @@ TEST_F(PhrasesWindow, AFailedSaveSaysSoAndKeepsTheWindow)
 {
     SeedFolderAndPhrase();
     Open();
-    const QString phraseFile = OwnPhraseFile();
-    QFile::remove(phraseFile);
-    ASSERT_TRUE(QDir().mkpath(phraseFile));
+    const QString phraseFile = BlockThePhraseFile();
     const int sent = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
     BoxRecorder boxes;
     ClickAndWaitForTheSave("m_saveLocBtn");
