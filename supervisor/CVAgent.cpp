@@ -501,28 +501,22 @@ void CVAgent::DoExit(int ncode, bool isCrash)
         return;
     }
 
-    bool started = false;
     switch (endpoint) {
     case Client:
         if (m_watchdogTimer)
             m_watchdogTimer->stop();
         if (!isCrash && (ncode == kClientNormalEnd || ncode == kClientNormalEndWindows))
             RunExit(ncode, true);
-        started = StartEndpoint(Client, PauseAfterEnd(Client, ncode, isCrash));
         break;
     case PhoneHelper:
-        if (!isCrash && (ncode == 0 || ncode == 2)) {
-            PauseAfterEnd(PhoneHelper, ncode, isCrash);
+        if (!isCrash && (ncode == 0 || ncode == 2))
             return;
-        }
-        started = StartEndpoint(PhoneHelper, PauseAfterEnd(PhoneHelper, ncode, isCrash));
         break;
     default:
-        started = StartEndpoint(static_cast<Endpoint>(endpoint),
-                                PauseAfterEnd(static_cast<Endpoint>(endpoint), ncode, isCrash));
         break;
     }
-    if (started)
+    const auto ended = static_cast<Endpoint>(endpoint);
+    if (StartEndpoint(ended, PauseAfterEnd(ended, ncode, isCrash)))
         logEnd(__LINE__, exitRecord);
 }
 

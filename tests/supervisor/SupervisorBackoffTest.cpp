@@ -97,11 +97,6 @@ class SupervisorBackoff : public ::testing::TestWithParam<BackoffCase>
 {
 };
 
-int CountOf(const QByteArray& text, const QByteArray& part)
-{
-    return text.count(part);
-}
-
 } // namespace
 
 // Web windows, the phone helper and the client alike: a child that cannot
@@ -151,14 +146,14 @@ TEST_P(SupervisorBackoff, ChildFailingAtEachStartWaitsLongerEachTimeAndAtOnceAft
     starts = harness.StartsOf(program);
     const int failing = starts.size() - 1;
     // One line per pause: every failing end but the first.
-    EXPECT_EQ(CountOf(harness.Log("error"), "started again in"), failing - 1) << harness.Log("error").constData();
+    EXPECT_EQ(harness.Log("error").count("started again in"), failing - 1) << harness.Log("error").constData();
 
     // A fault after a run that lasted: started again at once.
     const qint64 faultAt = CorvaneHarness::NowMonotonicMs();
     ASSERT_TRUE(harness.Command(program, backoffCase.laterFault));
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(program) == failing + 2; }));
     EXPECT_LT(harness.StartsOf(program).last().monotonicMs - faultAt, TvTestTime::Scaled(2500));
-    EXPECT_EQ(CountOf(harness.Log("error"), "started again in"), failing - 1);
+    EXPECT_EQ(harness.Log("error").count("started again in"), failing - 1);
     EXPECT_FALSE(harness.ChildAlive(runningPid));
 
     // The rest of the system was left alone and works.

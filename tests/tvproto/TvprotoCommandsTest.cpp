@@ -126,17 +126,32 @@ protected:
         QSignalSpy states(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged);
         SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), password);
         SessionService::GetInstance()->Login();
-        const auto outcome = [&states] {
-            for (const QList<QVariant>& change : states) {
-                const auto now = change.at(1).value<ELOGINSTATUS>();
-                if (now == E_LOGIN_ONLINE || now == E_LOGIN_OFFLINE)
-                    return now;
-            }
-            return E_LOGIN_NONE;
-        };
-        TvTestTime::WaitFor([&] { return outcome() != E_LOGIN_NONE; }, 5000);
+        TvTestTime::WaitFor([&] { return Outcome(states) != E_LOGIN_NONE; }, 5000);
         // The chats and visitors the service holds come right after the login.
-        return outcome() == E_LOGIN_ONLINE && Answered();
+        return Outcome(states) == E_LOGIN_ONLINE && Answered();
+    }
+
+    // How the login that the spy follows ended: online, offline, or not yet.
+    static ELOGINSTATUS Outcome(const QSignalSpy& states)
+    {
+        for (const QList<QVariant>& change : states) {
+            const auto now = change.at(1).value<ELOGINSTATUS>();
+            if (now == E_LOGIN_ONLINE || now == E_LOGIN_OFFLINE)
+                return now;
+        }
+        return E_LOGIN_NONE;
+    }
+
+    // Logged in, the agent's password is changed to "Secret-1" and kept with
+    // few rounds, so that a derivation costs next to nothing.
+    static bool KeepPasswordOfFewRounds()
+    {
+        TvprotoTesting::SetPasswordRounds(1000);
+        if (!LogIn())
+            return false;
+        QSignalSpy changed(Agent(), &IProtocolAgent::S_ModifyPasswordFinished);
+        Agent()->ModifyPassword(QStringLiteral("right"), QStringLiteral("Secret-1"));
+        return Changed(changed, 1) && changed.at(0).at(0).toString() == QLatin1String("200");
     }
 
     // Waits for the answers to the password changes asked so far: each takes
@@ -903,12 +918,7 @@ TEST_F(CommandsServiceTest, PasswordsAreKeptByASlowDerivationAndOldEntriesAreUpg
 TEST_F(CommandsServiceTest, TheAskingThreadTurnsWhileAPasswordIsChecked)
 {
     // Few rounds: the check lasts as long as the test holds it, not by its cost.
-    TvprotoTesting::SetPasswordRounds(1000);
-    ASSERT_TRUE(LogIn());
-    QSignalSpy changed(Agent(), &IProtocolAgent::S_ModifyPasswordFinished);
-    Agent()->ModifyPassword(QStringLiteral("right"), QStringLiteral("Secret-1"));
-    ASSERT_TRUE(Changed(changed, 1));
-    ASSERT_EQ(changed.at(0).at(0).toString(), QStringLiteral("200"));
+    ASSERT_TRUE(KeepPasswordOfFewRounds());
     TvprotoTesting::Reset();
     ASSERT_TRUE(TvprotoTesting::LoadScenario(CommandsScenario()));
 
@@ -924,14 +934,6 @@ TEST_F(CommandsServiceTest, TheAskingThreadTurnsWhileAPasswordIsChecked)
     QSignalSpy states(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged);
     SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("Secret-1"));
     SessionService::GetInstance()->Login();
-    const auto decided = [&states] {
-        for (const QList<QVariant>& change : states) {
-            const auto now = change.at(1).value<ELOGINSTATUS>();
-            if (now == E_LOGIN_ONLINE || now == E_LOGIN_OFFLINE)
-                return now;
-        }
-        return E_LOGIN_NONE;
-    };
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return entered.available() > 0; }, 10000));
 
     // While the check is held, the asking thread's timers keep firing.
@@ -941,13 +943,13 @@ TEST_F(CommandsServiceTest, TheAskingThreadTurnsWhileAPasswordIsChecked)
     QObject::connect(&ticker, &QTimer::timeout, [&turns] { ++turns; });
     ticker.start();
     const bool turned = TvTestTime::WaitFor([&] { return turns >= 10; }, 5000);
-    const ELOGINSTATUS whileHeld = decided();
+    const ELOGINSTATUS whileHeld = Outcome(states);
     proceed.release();
     EXPECT_TRUE(turned) << turns << " turns";
     EXPECT_EQ(whileHeld, E_LOGIN_NONE);
     EXPECT_NE(checking.load(), QThread::currentThread());
-    EXPECT_TRUE(TvTestTime::WaitFor([&] { return decided() != E_LOGIN_NONE; }, 10000));
-    EXPECT_EQ(decided(), E_LOGIN_ONLINE);
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return Outcome(states) != E_LOGIN_NONE; }, 10000));
+    EXPECT_EQ(Outcome(states), E_LOGIN_ONLINE);
 }
 
 // An entry is refused, before any derivation and with a log line, when it
@@ -955,11 +957,7 @@ TEST_F(CommandsServiceTest, TheAskingThreadTurnsWhileAPasswordIsChecked)
 // entry would hold every login for as long as it says.
 TEST_F(CommandsServiceTest, AnEntryClaimingMoreRoundsThanTheStoreWritesIsRefusedAtOnceWithALogLine)
 {
-    TvprotoTesting::SetPasswordRounds(1000);
-    ASSERT_TRUE(LogIn());
-    QSignalSpy changed(Agent(), &IProtocolAgent::S_ModifyPasswordFinished);
-    Agent()->ModifyPassword(QStringLiteral("right"), QStringLiteral("Secret-1"));
-    ASSERT_TRUE(Changed(changed, 1));
+    ASSERT_TRUE(KeepPasswordOfFewRounds());
     const QString file = TvAppDataRoot() + QStringLiteral("/tvproto-passwords.json");
     const QJsonObject entry = QJsonDocument::fromJson(TestSupport::ReadAll(file)).object().value("8001").toObject();
     ASSERT_EQ(entry.value(QStringLiteral("rounds")).toInt(), 1000);
