@@ -1,7 +1,7 @@
 // Stand-in for every child of Corvane in the whole-program tests. It is linked
 // under each child's program name; its folder is the test's folder:
 //  - at start it appends "start <name> <pid> <monotonic ms> <args separated by \x1f>" to events.log,
-//    and "handed <name> <pid> <values separated by \x1f>" when login values were handed to it;
+//    after "handed <name> <pid> <values separated by \x1f>" when login values were handed to it;
 //  - everything it reads on standard input is appended, byte for byte, to <name>.in;
 //  - it answers Corvane's keep-alive unless <name>.noanswer exists or it was told not to;
 //  - it leaves at once with the code in <name>.exitnow when that file exists;
@@ -262,6 +262,12 @@ int main(int argc, char** argv)
     g_dir = slash >= 0 ? self.left(slash) : QByteArray(".");
     g_name = self.mid(slash + 1);
 
+    // Before the start is noted: a test that sees the start finds what was handed.
+    const QStringList handed = LoginHandover::Received();
+    if (!handed.isEmpty() || !LoginHandover::Problem().isEmpty()) {
+        AppendFile(g_dir + "/events.log", "handed " + g_name + ' ' + QByteArray::number(::getpid()) + ' '
+                                              + handed.join(QChar(0x1f)).toUtf8() + '\n');
+    }
     const qint64 now = NowMs();
     QByteArray event = "start " + g_name + ' ' + QByteArray::number(::getpid()) + ' ' + QByteArray::number(now) + ' ';
     for (int i = 1; i < argc; ++i) {
@@ -282,11 +288,6 @@ int main(int argc, char** argv)
     const bool holdOn = Exists(PathOf(".holdon"));
     g_deaf = Exists(PathOf(".deaf"));
 
-    const QStringList handed = LoginHandover::Received();
-    if (!handed.isEmpty() || !LoginHandover::Problem().isEmpty()) {
-        AppendFile(g_dir + "/events.log", "handed " + g_name + ' ' + QByteArray::number(::getpid()) + ' '
-                                              + handed.join(QChar(0x1f)).toUtf8() + '\n');
-    }
     const qint64 lifetime = PlannedLifetime();
     if (lifetime >= 0)
         g_endAt = now + lifetime;
