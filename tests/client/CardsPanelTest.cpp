@@ -403,6 +403,16 @@ protected:
         return urls;
     }
 
+    // The visitor's chat with the attributes the service gives it.
+    static ChatSeed ChatWith(const QString& vid, const QMap<QString, QString>& attributes)
+    {
+        ChatSeed seed;
+        seed.chatId = QStringLiteral("c-") + vid;
+        seed.vid = vid;
+        seed.otherInfos = attributes;
+        return seed;
+    }
+
     std::unique_ptr<ScopedCardOrderExtension> m_extend;
 };
 
@@ -427,6 +437,120 @@ TEST_F(CardsExtendPanelTest, TheFormPostsWhatItShowsAndNothingOnceTheCardLeft)
     m_panel->UpdateObject(QStringLiteral("CLEAR_CARDINFO"), nullptr);
     QTest::mouseClick(Button("m_searchBtn"), Qt::LeftButton);
     EXPECT_EQ(Posts().size(), 1);
+}
+
+// The agent types into the form of two chats and goes back and forth: each
+// chat's form shows what he typed into it, the rest as the service's data of
+// the chat fills it, and never what he typed into the other chat.
+TEST_F(CardsExtendPanelTest, WhatTheAgentTypedStaysWithItsChat)
+{
+    ForgetChats({QStringLiteral("c-va"), QStringLiteral("c-vb")});
+    StoreChat(ChatWith(QStringLiteral("va"), {{QStringLiteral("city"), QStringLiteral("杭州")}}));
+    // A chat the service tells nothing of: its form starts empty.
+    StoreChat(ChatWith(QStringLiteral("vb"), {}));
+    auto* city = qobject_cast<QLineEdit*>(m_panel->GetExtendEditor(QStringLiteral("city")));
+    auto* when = qobject_cast<QDateTimeEdit*>(m_panel->GetExtendEditor(QStringLiteral("when")));
+    ASSERT_TRUE(city && when);
+    std::unique_ptr<MChatItemData> a(NewVisitorItem(QStringLiteral("va")));
+    std::unique_ptr<MChatItemData> b(NewVisitorItem(QStringLiteral("vb")));
+    std::unique_ptr<MChatItemData> colleague(NewVisitorItem(QStringLiteral("k1"), 1));
+    const auto show = [&](MChatItemData* item) {
+        m_panel->UpdateObject(QStringLiteral("SHOW_EXTENDCARDINFO"), item);
+    };
+
+    show(b.get());
+    city->setFocus();
+    TypeInto(city, QStringLiteral("南京"));
+    const QDateTime picked(QDate(2026, 12, 20), QTime(9, 30, 0));
+    when->setDateTime(picked);
+    show(a.get());
+    EXPECT_EQ(city->text(), QStringLiteral("杭州"));
+    show(b.get());
+    EXPECT_EQ(city->text(), QStringLiteral("南京"));
+    EXPECT_EQ(when->dateTime(), picked);
+    // The same chat shown again keeps it too, as does a pass over a colleague's row.
+    show(b.get());
+    EXPECT_EQ(city->text(), QStringLiteral("南京"));
+    m_panel->UpdateObject(QStringLiteral("CLEAR_EXTENDCARDINFO"), nullptr);
+    EXPECT_EQ(city->text(), QString());
+    show(colleague.get());
+    show(b.get());
+    EXPECT_EQ(city->text(), QStringLiteral("南京"));
+
+    // A's own field retyped and typed back to the service's value is the service's again.
+    show(a.get());
+    city->selectAll();
+    TypeInto(city, QStringLiteral("苏州"));
+    show(b.get());
+    show(a.get());
+    EXPECT_EQ(city->text(), QStringLiteral("苏州"));
+    city->selectAll();
+    TypeInto(city, QStringLiteral("杭州"));
+    show(b.get());
+    ForgetChats({QStringLiteral("c-va"), QStringLiteral("c-vb")});
+    StoreChat(ChatWith(QStringLiteral("va"), {{QStringLiteral("city"), QStringLiteral("宁波")}}));
+    show(a.get());
+    EXPECT_EQ(city->text(), QStringLiteral("宁波"));
+    ForgetChats({QStringLiteral("c-va")});
+}
+
+// Saved, the card on show names the agent as its last editor and the time of
+// the save, in the panel itself, and still does after the agent went to
+// another chat and came back.
+TEST(CardsPanelEndToEndTest, TheCardOnShowIsTheCardAsSaved)
+{
+    TestSupport::ScopedHome home;
+    ASSERT_TRUE(home.IsValid());
+    qRegisterMetaType<MUICardInfoData>();
+    LogInAgent();
+    TvprotoTesting::ClearCommands();
+    ScopedCardSaver saver;
+    StoreColumns({{QStringLiteral("name"), QStringLiteral("0"), 0}, {QStringLiteral("note"), QStringLiteral("2"), 1}});
+    UICardDataModel model;
+    model.Init();
+    auto panel = std::make_unique<UICardDataWidgetPanel>();
+    panel->SetTabType(E_TAB_CHATLIST);
+    model.Attach(panel.get());
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    bus->S_GetVisitorColsEnd();
+    TV_TRY_ASSERT_TRUE(panel->GetRow(QStringLiteral("editTime")), TvTestTime::Scaled(5000));
+
+    UICardInfo loaded;
+    loaded.Id(QStringLiteral("card-8"));
+    loaded.VisitorStaticId(QStringLiteral("s-v8"));
+    loaded.Name(QStringLiteral("王先生"));
+    loaded.EditUserId(QStringLiteral("8004"));
+    loaded.EditTime(QStringLiteral("2026-12-05 16:45:00"));
+    bus->S_GetVisitorInfoResult(QStringLiteral("v8"), &loaded);
+    std::unique_ptr<MChatItemData> a(NewVisitorItem(QStringLiteral("v8")));
+    std::unique_ptr<MChatItemData> b(NewVisitorItem(QStringLiteral("v9")));
+    bus->S_OnChatItemSelectChanged(nullptr, a.get());
+    UICardItemData* editor = panel->GetRow(QStringLiteral("editUserId"));
+    UICardItemData* edited = panel->GetRow(QStringLiteral("editTime"));
+    ASSERT_EQ(editor->GetValue(), QStringLiteral("8004"));
+
+    auto* note = panel->GetRow(QStringLiteral("note"))->findChild<QTextEdit*>(QStringLiteral("m_textEdit"));
+    note->setFocus();
+    TypeInto(note, QStringLiteral("回访"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QTest::mouseClick(panel->findChild<QToolButton*>(QStringLiteral("m_saveBtn")), Qt::LeftButton);
+    const auto shownAsSaved = [&] {
+        const QDateTime when = QDateTime::fromString(edited->GetValue(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return editor->GetValue() == kAgent && when >= before && when <= QDateTime::currentDateTime().addSecs(1)
+               && panel->GetRow(QStringLiteral("note"))->GetValue() == QStringLiteral("回访");
+    };
+    TV_TRY_ASSERT_TRUE(shownAsSaved(), TvTestTime::Scaled(5000))
+        << editor->GetValue().toStdString() << " " << edited->GetValue().toStdString();
+    const QString savedTime = edited->GetValue();
+
+    bus->S_OnChatItemSelectChanged(a.get(), b.get());
+    EXPECT_EQ(editor->GetValue(), QString());
+    bus->S_OnChatItemSelectChanged(b.get(), a.get());
+    EXPECT_EQ(editor->GetValue(), kAgent);
+    EXPECT_EQ(edited->GetValue(), savedTime);
+    EXPECT_EQ(panel->GetRow(QStringLiteral("note"))->GetValue(), QStringLiteral("回访"));
+    model.Detach(panel.get());
+    TvprotoTesting::ClearCommands();
 }
 
 // A card loaded from the service, two fields edited with the keyboard, saved:
