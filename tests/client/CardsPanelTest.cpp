@@ -494,23 +494,40 @@ TEST_F(CardsExtendPanelTest, WhatTheAgentTypedStaysWithItsChat)
     ForgetChats({QStringLiteral("c-va")});
 }
 
+// The agent logged in, the card model on the bus with the card controller
+// behind it, and the service's card columns.
+class CardsPanelEndToEndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.IsValid());
+        qRegisterMetaType<MUICardInfoData>();
+        LogInAgent();
+        TvprotoTesting::ClearCommands();
+    }
+    void TearDown() override { TvprotoTesting::ClearCommands(); }
+
+    void StartModel(const QList<ColSeed>& columns)
+    {
+        StoreColumns(columns);
+        m_model.Init();
+    }
+
+    TestSupport::ScopedHome m_home;
+    ScopedCardSaver m_saver;
+    UICardDataModel m_model;
+};
+
 // Saved, the card on show names the agent as its last editor and the time of
 // the save, in the panel itself, and still does after the agent went to
 // another chat and came back.
-TEST(CardsPanelEndToEndTest, TheCardOnShowIsTheCardAsSaved)
+TEST_F(CardsPanelEndToEndTest, TheCardOnShowIsTheCardAsSaved)
 {
-    TestSupport::ScopedHome home;
-    ASSERT_TRUE(home.IsValid());
-    qRegisterMetaType<MUICardInfoData>();
-    LogInAgent();
-    TvprotoTesting::ClearCommands();
-    ScopedCardSaver saver;
-    StoreColumns({{QStringLiteral("name"), QStringLiteral("0"), 0}, {QStringLiteral("note"), QStringLiteral("2"), 1}});
-    UICardDataModel model;
-    model.Init();
+    StartModel({{QStringLiteral("name"), QStringLiteral("0"), 0}, {QStringLiteral("note"), QStringLiteral("2"), 1}});
     auto panel = std::make_unique<UICardDataWidgetPanel>();
     panel->SetTabType(E_TAB_CHATLIST);
-    model.Attach(panel.get());
+    m_model.Attach(panel.get());
     CommonSignalController* bus = CommonSignalController::GetInstance();
     bus->S_GetVisitorColsEnd();
     TV_TRY_ASSERT_TRUE(panel->GetRow(QStringLiteral("editTime")), TvTestTime::Scaled(5000));
@@ -549,32 +566,23 @@ TEST(CardsPanelEndToEndTest, TheCardOnShowIsTheCardAsSaved)
     EXPECT_EQ(editor->GetValue(), kAgent);
     EXPECT_EQ(edited->GetValue(), savedTime);
     EXPECT_EQ(panel->GetRow(QStringLiteral("note"))->GetValue(), QStringLiteral("回访"));
-    model.Detach(panel.get());
-    TvprotoTesting::ClearCommands();
+    m_model.Detach(panel.get());
 }
 
 // A card loaded from the service, two fields edited with the keyboard, saved:
 // the service gets one save request with the values encoded and the store
 // holds the new card.
-TEST(CardsPanelEndToEndTest, LoadEditAndSaveACard)
+TEST_F(CardsPanelEndToEndTest, LoadEditAndSaveACard)
 {
-    TestSupport::ScopedHome home;
-    ASSERT_TRUE(home.IsValid());
-    qRegisterMetaType<MUICardInfoData>();
-    LogInAgent();
-    TvprotoTesting::ClearCommands();
-    ScopedCardSaver saver;
-    StoreColumns({{QStringLiteral("name"), QStringLiteral("0"), 0},
-                  {QStringLiteral("mobile"), QStringLiteral("0"), 1},
-                  {QStringLiteral("sex"), QStringLiteral("0"), 2},
-                  {QStringLiteral("note"), QStringLiteral("2"), 3}});
-    UICardDataModel model;
-    model.Init();
+    StartModel({{QStringLiteral("name"), QStringLiteral("0"), 0},
+                {QStringLiteral("mobile"), QStringLiteral("0"), 1},
+                {QStringLiteral("sex"), QStringLiteral("0"), 2},
+                {QStringLiteral("note"), QStringLiteral("2"), 3}});
     UIChatRecordWidgetPanel transcript;
     auto* panel = new UICardDataWidgetPanel;
     panel->SetTabType(E_TAB_CHATLIST);
     transcript.SetCardPanel(panel);
-    model.Attach(panel);
+    m_model.Attach(panel);
     transcript.resize(900, 560);
     transcript.show();
 
@@ -621,8 +629,7 @@ TEST(CardsPanelEndToEndTest, LoadEditAndSaveACard)
     EXPECT_EQ(stored->Name(), QStringLiteral("王 & 儿"));
     EXPECT_EQ(stored->Note(), QStringLiteral("a=b&c"));
     EXPECT_EQ(stored->ChatId(), QStringLiteral("c-e2e"));
-    model.Detach(panel);
-    TvprotoTesting::ClearCommands();
+    m_model.Detach(panel);
 }
 
 } // namespace

@@ -88,18 +88,11 @@ TEST_P(CardsProgram, TheCardKeepsWhatTheAgentTypedAndShowsWhatWasSaved)
 {
     const CardsStyle& style = GetParam();
     std::unique_ptr<Edition4ProgramDir> edition4;
-    QString program = TestSupport::BinDir() + "/" + kCardsProbe;
-    if (style.merchants) {
-        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kCardsProbe});
-        ASSERT_TRUE(edition4->IsValid());
-        program = edition4->Program(kCardsProbe);
-    }
-    QProcessEnvironment extra;
-    extra.insert("QT_QPA_PLATFORM", "offscreen");
-    extra.insert("DISPLAY", QString());
+    const QString program = ProgramOfStyle(kCardsProbe, style.merchants, &edition4);
+    ASSERT_FALSE(program.isEmpty());
     ClientOnDisplay running;
     // Off the display the client still needs some display name to start from.
-    ASSERT_TRUE(running.Start(":0", CardsScenario(), program, extra));
+    ASSERT_TRUE(running.Start(":0", CardsScenario(), program, OffscreenEnvironment()));
     RunningClient& client = running.Client();
     const bool done = TvTestTime::WaitFor([&] { return client.Errors().contains("cards probe: done"); },
                                           TvTestTime::Scaled(60000) + 30000);

@@ -17,7 +17,7 @@
 //              goes to 王先生's chat and back, and tells what each form shows
 //              ("orderno <where> '<number>' '<channel>' crm '<grade>'").
 #include "BaseWnd.h"
-#include "ProbeWidgets.h"
+#include "ProbeStepHand.h"
 
 #include "ClientStartup.h"
 #include "ExtendToolBtn.h"
@@ -27,26 +27,20 @@
 #include "TvprotoTesting.h"
 #include "UICardDataWidgetPanel.h"
 #include "UICardItemData.h"
-#include "UIChatItemData.h"
-#include "UIChatTreePanel.h"
 #include "UIMainController.h"
 #include "UIMessageBox.h"
 #include "UIOrderInfoWnd.h"
 #include "UISingleton.h"
-#include "UIWSChatRowBase.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QUrlQuery>
@@ -59,11 +53,6 @@ const QString kWang = QStringLiteral("v9001");
 const QString kZhou = QStringLiteral("v9002");
 const QString kWangCard = QStringLiteral("st9001");
 const QString kZhouCard = QStringLiteral("st9002");
-
-void Tell(const QString& text)
-{
-    ProbeTell("cards", text);
-}
 
 QWidget* Frame()
 {
@@ -171,62 +160,16 @@ QString BoxText(QWidget* box)
     return text ? text->toPlainText() : QString();
 }
 
-class CardsHand : public QObject
+class CardsHand : public ProbeStepHand
 {
 public:
     CardsHand()
+        : ProbeStepHand("cards")
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
-        m_timer.start(50);
     }
 
 private:
-    struct Step
-    {
-        QString name;
-        std::function<bool()> run; // true once done
-        int timeoutMs = 30000;
-    };
-
     static bool Edition4() { return UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4; }
-
-    static QListWidget* ChatList()
-    {
-        QWidget* frame = Frame();
-        if (!frame)
-            return nullptr;
-        for (QListWidget* list : frame->findChildren<QListWidget*>()) {
-            const char* kind = list->metaObject()->className();
-            if (list->isVisible()
-                && (qstrcmp(kind, "UIChatTreePanel") == 0 || qstrcmp(kind, "UIWSChatTreePanel") == 0))
-                return list;
-        }
-        return nullptr;
-    }
-
-    static QListWidgetItem* ChatRow(const QString& vid)
-    {
-        QListWidget* list = ChatList();
-        auto* standard = qobject_cast<UIChatTreePanel*>(list);
-        QWidget* standardRow = standard ? standard->RowWidget(vid) : nullptr;
-        for (int i = 0; list && i < list->count(); ++i) {
-            QWidget* row = list->itemWidget(list->item(i));
-            auto* merchantsRow = qobject_cast<UIWSChatRowBase*>(row);
-            if ((standardRow && row == standardRow) || (merchantsRow && merchantsRow->GetId() == vid))
-                return list->item(i);
-        }
-        return nullptr;
-    }
-
-    static bool ClickChat(const QString& vid)
-    {
-        QListWidget* list = ChatList();
-        QPoint at;
-        if (!ShownRowAt(list, ChatRow(vid), &at))
-            return false;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        return true;
-    }
 
     // The card the agent sees, opening its tab or page first when it is hidden.
     static UICardDataWidgetPanel* Card()
@@ -259,7 +202,7 @@ private:
         if (card && card->GetStaticId() == staticId)
             return true;
         if (m_tries++ % 20 == 0)
-            ClickChat(vid);
+            ProbeClickChat(Frame(), vid);
         m_seen = QStringLiteral("card of %1 not on show (%2)").arg(staticId, card ? card->GetStaticId() : QStringLiteral("no card"));
         return false;
     }
@@ -274,10 +217,15 @@ private:
         return row->findChild<QLineEdit*>(QStringLiteral("m_lineEdit"));
     }
 
-    QList<Step> Steps()
+    QList<Step> Steps() override
     {
         QList<Step> steps;
-        steps << Step{QStringLiteral("chats"), [this] { return ChatRow(kWang) && ChatRow(kZhou) && ShowCardOf(kWang, kWangCard); }, 60000};
+        steps << Step{QStringLiteral("chats"),
+                      [this] {
+                          return ProbeChatRow(Frame(), kWang) && ProbeChatRow(Frame(), kZhou)
+                                 && ShowCardOf(kWang, kWangCard);
+                      },
+                      60000};
         if (!Edition4()) {
             for (const Edit& edit : Edits())
                 steps << Step{QStringLiteral("order ") + edit.name, [this, edit] { return WorkOrder(edit); }};
@@ -294,36 +242,16 @@ private:
         return steps;
     }
 
-    void Tick()
+    // Tells what the box shows, makes the edit and presses the button that
+    // sends the command; the step goes on to wait for it.
+    void EditAndSend(QWidget* box, const QString& what, const Edit& edit, const QString& command, QAbstractButton* button)
     {
-        if (m_steps.isEmpty()) {
-            m_steps = Steps();
-            m_clock.start();
-        }
-        if (m_index >= m_steps.size()) {
-            Tell(QStringLiteral("done"));
-            m_timer.stop();
-            return;
-        }
-        const Step& step = m_steps.at(m_index);
-        if (step.run()) {
-            Tell(step.name + QStringLiteral(" ok"));
-            Next();
-        } else if (m_clock.elapsed() > ProbeScaled(step.timeoutMs)) {
-            Tell(step.name + QStringLiteral(" FAILED: ") + m_seen);
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->window()->close();
-            Next();
-        }
-    }
-
-    void Next()
-    {
-        ++m_index;
-        m_phase = 0;
-        m_tries = 0;
-        m_seen.clear();
-        m_clock.restart();
+        const QString shown = BoxText(box);
+        Tell(QStringLiteral("%1 shows '%2'").arg(what, shown));
+        edit.keys(box, shown, FirstMask(shown));
+        m_sentBefore = Count(command);
+        Click(button);
+        ++m_phase;
     }
 
     // 创建工单 for 王先生's chat: its 问题描述 is his card's note.
@@ -351,12 +279,8 @@ private:
             QWidget* content = order ? order->ColumnEditors().value(QStringLiteral("content")).Editor.data() : nullptr;
             if (!content)
                 return false;
-            const QString shown = BoxText(content);
-            Tell(QStringLiteral("order %1 shows '%2'").arg(edit.name, shown));
-            edit.keys(content, shown, FirstMask(shown));
-            m_sentBefore = Count(QStringLiteral("PostHttpOrderExtendData"));
-            Click(order->findChild<QAbstractButton*>(QStringLiteral("m_saveBtn")));
-            ++m_phase;
+            EditAndSend(content, QStringLiteral("order ") + edit.name, edit, QStringLiteral("PostHttpOrderExtendData"),
+                        order->findChild<QAbstractButton*>(QStringLiteral("m_saveBtn")));
             return false;
         }
         case 2: {
@@ -389,12 +313,8 @@ private:
             m_seen = QStringLiteral("no %1 field").arg(field);
             if (!box)
                 return false;
-            const QString shown = BoxText(box);
-            Tell(QStringLiteral("card %1 %2 shows '%3'").arg(field, edit.name, shown));
-            edit.keys(box, shown, FirstMask(shown));
-            m_sentBefore = Count(QStringLiteral("SaveVisitorInfo"));
-            Click(card->findChild<QToolButton*>(QStringLiteral("m_saveBtn")));
-            ++m_phase;
+            EditAndSend(box, QStringLiteral("card %1 %2").arg(field, edit.name), edit, QStringLiteral("SaveVisitorInfo"),
+                        card->findChild<QToolButton*>(QStringLiteral("m_saveBtn")));
             return false;
         }
         case 1: {
@@ -511,15 +431,8 @@ private:
         }
     }
 
-    QTimer m_timer;
-    QList<Step> m_steps;
-    int m_index = 0;
-    int m_phase = 0;
-    int m_tries = 0;
     int m_sentBefore = 0;
-    QString m_seen;
     QString m_saved;
-    QElapsedTimer m_clock;
 };
 
 } // namespace
