@@ -19,10 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -378,7 +381,7 @@ TEST_F(CardsPanelTest, NewCardButtonFollowsTheSetting)
     EXPECT_EQ(saves.first().at(0).value<E_TABTYPE>(), E_TAB_CHATLIST);
 }
 
-// The company's card-order extension: a date and a text field.
+// The company's card-order extension: a date, a text and a choice field.
 class CardsExtendPanelTest : public CardsPanelTest
 {
 protected:
@@ -386,7 +389,9 @@ protected:
     {
         m_extend = std::make_unique<ScopedCardOrderExtension>(
             R"([{"key": "when", "name": "回访时间", "type": "3", "hide": "0"},
-            {"key": "city", "name": "城市", "type": "1", "hide": "0"}, {"key": "x", "type": "1", "hide": "1"}])");
+            {"key": "city", "name": "城市", "type": "1", "hide": "0"}, {"key": "x", "type": "1", "hide": "1"},
+            {"key": "channel", "name": "渠道", "type": "2", "hide": "0",
+             "items": [{"id": "1", "name": "官网"}, {"id": "2", "name": "天猫"}]}])");
         ASSERT_TRUE(m_extend->IsValid());
         CardsPanelTest::SetUp();
     }
@@ -458,16 +463,23 @@ TEST_F(CardsExtendPanelTest, WhatTheAgentTypedStaysWithItsChat)
         m_panel->UpdateObject(QStringLiteral("SHOW_EXTENDCARDINFO"), item);
     };
 
+    auto* channel = qobject_cast<QComboBox*>(m_panel->GetExtendEditor(QStringLiteral("channel")));
+    ASSERT_TRUE(channel);
     show(b.get());
     city->setFocus();
     TypeInto(city, QStringLiteral("南京"));
     const QDateTime picked(QDate(2026, 12, 20), QTime(9, 30, 0));
     when->setDateTime(picked);
+    channel->setFocus();
+    QTest::keyClick(channel, Qt::Key_Down);
+    ASSERT_EQ(channel->currentText(), QStringLiteral("天猫"));
     show(a.get());
     EXPECT_EQ(city->text(), QStringLiteral("杭州"));
+    EXPECT_EQ(channel->currentText(), QStringLiteral("官网"));
     show(b.get());
     EXPECT_EQ(city->text(), QStringLiteral("南京"));
     EXPECT_EQ(when->dateTime(), picked);
+    EXPECT_EQ(channel->currentText(), QStringLiteral("天猫"));
     // The same chat shown again keeps it too, as does a pass over a colleague's row.
     show(b.get());
     EXPECT_EQ(city->text(), QStringLiteral("南京"));
@@ -518,6 +530,30 @@ protected:
     ScopedCardSaver m_saver;
     UICardDataModel m_model;
 };
+
+// The choice field's drop-down list shows its current entry: the pane's
+// white background would otherwise draw it white on white.
+TEST_F(CardsExtendPanelTest, TheChoiceListShowsItsCurrentEntry)
+{
+    auto* channel = qobject_cast<QComboBox*>(m_panel->GetExtendEditor(QStringLiteral("channel")));
+    ASSERT_TRUE(channel);
+    m_panel->resize(300, 600);
+    m_panel->show();
+    channel->showPopup();
+    QAbstractItemView* list = channel->view();
+    TV_TRY_ASSERT_TRUE(list->isVisible(), TvTestTime::Scaled(5000));
+    const QRect row = list->visualRect(list->currentIndex());
+    ASSERT_FALSE(row.isEmpty());
+    const QImage picture = list->viewport()->grab(row).toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            colours.insert(picture.pixel(x, y));
+    }
+    channel->hidePopup();
+    // A blank row is one colour; a row with its text has the text's.
+    EXPECT_GT(colours.size(), 2) << channel->currentText().toStdString();
+}
 
 // Saved, the card on show names the agent as its last editor and the time of
 // the save, in the panel itself, and still does after the agent went to

@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QSpacerItem>
 #include <QTextEdit>
 #include <QTimer>
@@ -305,7 +306,13 @@ QWidget* UICardDataWidgetPanel::CreateExtendEditor(const ExtendOrderInfo& column
     }
     if (type == QLatin1String("2")) {
         auto* combo = new QComboBox;
-        combo->setStyleSheet(QStringLiteral("QComboBox {border:1px solid #e1e0e0;}"));
+        // The pane's white background reaches the drop-down list too: its
+        // current entry needs colours of its own, or it shows blank. The
+        // item rules apply to a list view popup only.
+        combo->setView(new QListView(combo));
+        combo->setStyleSheet(QStringLiteral("QComboBox {border:1px solid #e1e0e0;}"
+                                            "QComboBox QAbstractItemView::item:selected"
+                                            "{color:#ffffff;background-color:#279af2;}"));
         for (const CExtendInfoItem* item : column.Items()) {
             if (item)
                 combo->addItem(item->ItemName(), item->Id());
