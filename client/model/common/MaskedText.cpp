@@ -21,13 +21,6 @@ MaskedText::MaskedText(const QString& stored)
     Mask(stored);
 }
 
-MaskedText MaskedText::Masking(const QString& stored)
-{
-    MaskedText text;
-    text.Mask(stored);
-    return text;
-}
-
 void MaskedText::Mask(const QString& stored)
 {
     m_shown.clear();

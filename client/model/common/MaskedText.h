@@ -10,20 +10,10 @@
 class MaskedText
 {
 public:
-    // One change of a text: at position, removed characters gave way to added ones.
-    struct Change
-    {
-        int position = 0;
-        int removed = 0;
-        int added = 0;
-    };
-
     MaskedText() = default;
     // The text with every mobile number masked while the agent's settings
     // hide them, else as it is.
     explicit MaskedText(const QString& stored);
-    // The text with every mobile number masked, whatever the settings say.
-    static MaskedText Masking(const QString& stored);
 
     QString Shown() const { return m_shown; }
     bool HasMask() const { return !m_spans.isEmpty(); }
@@ -37,12 +27,14 @@ public:
     // after changes this record may not have followed.
     QString WholeOf(const QString& text) const;
 
-    // The one change that turns before into after: only what differs, and
-    // where the editor's cursor ended when the change could lie in several
-    // places (a character typed beside an equal one).
-    static Change Locate(const QString& before, const QString& after, int cursor);
-
 private:
+    // One change of a text: at position, removed characters gave way to added ones.
+    struct Change
+    {
+        int position = 0;
+        int removed = 0;
+        int added = 0;
+    };
     struct Span
     {
         int start = 0;
@@ -50,6 +42,10 @@ private:
         QString stored;
     };
 
+    // The one change that turns before into after: only what differs, and
+    // where the editor's cursor ended when the change could lie in several
+    // places (a character typed beside an equal one).
+    static Change Locate(const QString& before, const QString& after, int cursor);
     void Mask(const QString& stored);
     void Apply(const Change& change);
 
