@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <memory>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -61,10 +62,9 @@ TEST_P(PhrasesRestartProgram, ImportsClosedUnsavedAreThereAfterAQuitAndAStart)
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    Edition4ProgramDir edition4({QStringLiteral("ToviraClient_EP"), kRestartHands});
-    ASSERT_TRUE(edition4.IsValid());
-    const QString program =
-        GetParam().merchants ? edition4.Program(kRestartHands) : TestSupport::BinDir() + "/" + kRestartHands;
+    std::unique_ptr<Edition4ProgramDir> edition4;
+    const QString program = ProgramOfStyle(kRestartHands, GetParam().merchants, &edition4);
+    ASSERT_FALSE(program.isEmpty());
     const unsigned seed = TestSupport::RandomSeed();
     std::mt19937 random(seed);
     constexpr int kRuns = 2;
