@@ -157,6 +157,8 @@ protected:
 
 private:
     void ReceiveVisitorMessage(const Im_Message& msg);
+    // The agent's own line, written at another of his places: shown as his.
+    void ReceiveOwnLine(const Im_Message& msg);
     void ReceiveColleagueMessage(const Im_Message& msg);
     // What reached the client for a chat before the chat itself: a message,
     // or the line of a service answer about it.
