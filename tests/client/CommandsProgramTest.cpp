@@ -42,7 +42,8 @@ QByteArray CommandsScenario()
 {
     QByteArray visitors;
     QByteArray events;
-    for (int n = 1; n <= 6; ++n) {
+    // Visitor 9 writes as the agent closes his chat.
+    for (const int n : {1, 2, 3, 4, 5, 6, 9}) {
         const QByteArray id = QByteArray::number(n);
         if (n > 1) {
             visitors += ",\n";
@@ -63,6 +64,13 @@ QByteArray CommandsScenario()
                       "data": {"chatId": "c)" + id + R"(", "fromUserId": "v)" + id + R"(", "toUserId": "8001",
                                "msg": "还在吗)" + id + R"(", "colleagueMessage": "0"}})";
     }
+    // The agent answers visitor 1 at another of his places.
+    events += R"(,
+        {"name": "c1-answered-elsewhere", "type": "message",
+         "data": {"chatId": "c1", "fromUserId": "8001", "toUserId": "v1", "msg": "我在手机上回复您", "colleagueMessage": "0"}})";
+    // Visitor 3 ends his chat.
+    events += R"(,
+        {"name": "c3-ends", "type": "chatClose", "data": {"chatId": "c3", "vid": "v3", "closeType": "1"}})";
     // Visitor 7 chats with the colleague 8002; the supervisor takes it over.
     visitors += R"(,
         {"vid": "v7", "staticId": "st7", "siteId": "s1", "status": "2", "visitor_ip": "192.0.2.7"})";
@@ -197,8 +205,8 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
     // Taking a colleague's chat over exists in the merchants window only.
     ASSERT_TRUE(Start(style, CommandsScenario(),
-                      style.merchants ? "transfer,close,block,autoreply,robot,robottyped,takeover,ctrlenter"
-                                      : "transfer,close,block,autoreply,robot,robottyped,ctrlenter",
+                      style.merchants ? "transfer,close,block,closerace,autoreply,robot,robottyped,takeover,ctrlenter"
+                                      : "transfer,close,block,closerace,autoreply,robot,robottyped,ctrlenter",
                       extra));
     RunningClient& client = m_running.Client();
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return !CommandsTold(client.Errors(), "ctrlenter box").isEmpty(); }, 120000))
@@ -232,6 +240,11 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
         EXPECT_TRUE(CommandsTold(told, "close after counts").contains("chats=0")) << told.constData();
     }
     EXPECT_TRUE(told.contains("event c2-writes-again (message) not played")) << told.constData();
+
+    // A line that comes as the agent closes a chat, before the service took
+    // the close, brings no row back.
+    EXPECT_EQ(RowState(CommandsTold(told, "closerace rows"), "v9"), 0) << told.constData();
+    EXPECT_TRUE(told.contains("command DoExecCommChatMessageCmd(chatId=c9, action=1")) << told.constData();
 
     // Block: the tip after the service's answer, the chat ended, the visitor
     // gone from the visitors and heard no more.
@@ -305,6 +318,74 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
         [&] { return client.Errors().contains("command DoExecSendMsgCmd(text=ctrl-enter-draft, fileName=, chatId=c6"); },
         15000))
         << client.Errors().constData();
+}
+
+// The commands scenario with the service refusing every chat action: a close
+// is answered with an error, and the chat stays open.
+QByteArray RefusedCloseScenario()
+{
+    QJsonObject scenario = QJsonDocument::fromJson(CommandsScenario()).object();
+    QJsonObject answers = scenario.value(QStringLiteral("answers")).toObject();
+    answers.insert(QStringLiteral("DoExecCommChatMessageCmd"),
+                   QJsonObject{{"code", "500"}, {"reason", "对话仍有未处理的消息"}, {"body", ""}});
+    scenario.insert(QStringLiteral("answers"), answers);
+    return QJsonDocument(scenario).toJson();
+}
+
+// A close the service does not take hides the chat only for the time the
+// service has to take it: the chat comes back by itself, whole, with one tip,
+// though the visitor writes nothing more; the visitor's next line reaches it.
+// A chat the agent cleared after its end, opened again under its id, shows
+// at once.
+TEST_P(CommandsProgram, AChatWhoseCloseTheServiceRefusesComesBackWhole)
+{
+    const Style style = GetParam();
+    QProcessEnvironment extra;
+    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+    ASSERT_TRUE(Start(style, RefusedCloseScenario(), "refusedclose,reopened", extra));
+    RunningClient& client = m_running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
+        << client.Errors().constData();
+    const QByteArray told = client.Errors();
+
+    EXPECT_TRUE(told.contains("command DoExecCommChatMessageCmd(chatId=c2, action=1")) << told.constData();
+    EXPECT_EQ(RowState(CommandsTold(told, "refusedclose gone rows"), "v2"), 0) << told.constData();
+    const QString back = CommandsTold(told, "refusedclose back ms");
+    EXPECT_EQ(RowState(back.section(QStringLiteral("rows="), 1), "v2"), 2) << told.constData();
+    // Not before the service had time to take the close, and long before the
+    // visitor would write again.
+    EXPECT_GE(back.section(QLatin1Char(' '), 0, 0).toInt(), 2500) << told.constData();
+    const QString page = CommandsTold(told, "refusedclose page");
+    EXPECT_EQ(page.count(QStringLiteral("你好2")), 1) << told.constData();
+    const QString again = CommandsTold(told, "refusedclose again page");
+    EXPECT_EQ(again.count(QStringLiteral("你好2")), 1) << told.constData();
+    EXPECT_EQ(again.count(QStringLiteral("还在吗2")), 1) << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "refusedclose tips")), "对话关闭失败，该对话仍在进行中！") << told.constData();
+    EXPECT_TRUE(CommandsTold(told, "refusedclose counts").contains("current=1/")) << told.constData();
+    if (style.merchants) {
+        EXPECT_TRUE(CommandsTold(told, "refusedclose counts").contains("chats=1")) << told.constData();
+    }
+
+    const QString reopened = CommandsTold(told, "reopened shown ms");
+    EXPECT_EQ(RowState(reopened.section(QStringLiteral("rows="), 1), "v3"), 2) << told.constData();
+    EXPECT_LT(reopened.section(QLatin1Char(' '), 0, 0).toInt(), 3000) << told.constData();
+}
+
+// A line the agent wrote at another of his places reaches his transcript as
+// his, on his side, once; it asks for no attention (no unread count, no
+// blink), as the chat record the service keeps holds it as his.
+TEST_P(CommandsProgram, TheAgentsOwnLineFromElsewhereIsHisInTheTranscript)
+{
+    const Style style = GetParam();
+    ASSERT_TRUE(Start(style, CommandsScenario(), "ownline"));
+    RunningClient& client = m_running.Client();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
+        << client.Errors().constData();
+    const QByteArray told = client.Errors();
+    EXPECT_EQ(CommandsTold(told, "ownline attention"), style.merchants ? QStringLiteral("unread=0") : QStringLiteral("blink=0"))
+        << told.constData();
+    EXPECT_EQ(CommandsTold(told, "ownline page").count(QStringLiteral("我在手机上回复您")), 1) << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "ownline own lines")), "我在手机上回复您") << told.constData();
 }
 
 // The demo scenario, whose queued visitor's chat names another agent: the
