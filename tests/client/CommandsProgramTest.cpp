@@ -388,6 +388,30 @@ TEST_P(CommandsProgram, TheAgentsOwnLineFromElsewhereIsHisInTheTranscript)
     EXPECT_EQ(Printable(CommandsTold(told, "ownline own lines")), "我在手机上回复您") << told.constData();
 }
 
+// A full disk under the client's data folder: the account list the login
+// saves keeps what it held, the log writes nothing, and the agent is told
+// once, in a tip, however many writes fail; with room again a save goes
+// through without a word.
+TEST_P(CommandsProgram, AFullDiskIsToldOnceAndLeavesTheAccountListAsItWas)
+{
+    const Style style = GetParam();
+    ASSERT_TRUE(Start(style, CommandsScenario(), "fulldisk"));
+    RunningClient& client = m_running.Client();
+    const QString accounts = m_running.DataPath() + QStringLiteral("/TOVIRAIM/locSetting.conf");
+    const QByteArray saved = TestSupport::ReadAll(accounts);
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
+        << client.Errors().constData();
+    const QByteArray told = client.Errors();
+    EXPECT_EQ(Printable(CommandsTold(told, "fulldisk tips")), "文件无法写入磁盘，日志和设置暂不能保存，请检查磁盘空间。")
+        << told.constData();
+    EXPECT_EQ(CommandsTold(told, "fulldisk logs"), QString()) << told.constData();
+    EXPECT_EQ(TestSupport::ReadAll(accounts), saved);
+    // With room again the settings save went through.
+    EXPECT_TRUE(TestSupport::ReadAll(m_running.DataPath() + QStringLiteral("/TOVIRAIM/8001/userothersetting.conf"))
+                    .contains("\"isBubble\" : \"0\""))
+        << told.constData();
+}
+
 // The demo scenario, whose queued visitor's chat names another agent: the
 // service gives it to whoever accepts the visitor.
 QByteArray DemoWithQueuedChatOfAColleague()

@@ -52,13 +52,17 @@
 #include "WidgetButtonPanel.h"
 #include "Widget_Login_UserList.h"
 
+#include "AppDataRoot.h"
 #include "CommInfo.h"
+#include "DiskWriteAlarm.h"
+#include "LogHelper.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiVisitorService.h"
 #include "DbUiWaitVisitorService.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -684,6 +688,8 @@ private:
             AddCloseRace();
         else if (name == QLatin1String("ownline"))
             AddOwnLine();
+        else if (name == QLatin1String("fulldisk"))
+            AddFullDisk();
         else
             Tell(QStringLiteral("unknown case %1").arg(name));
     }
@@ -1447,6 +1453,38 @@ private:
         Step(QStringLiteral("ownline report"), [this] {
             Report(QStringLiteral("ownline"), QStringLiteral("v1"));
             Tell(QStringLiteral("ownline own lines=%1").arg(OwnLinesText()));
+            return true;
+        });
+    }
+
+    // The disk of the data folder is full from the start: the login's save of
+    // the account list, the log and a settings save all fail; the agent is
+    // told once. Then there is room again and a save goes through untold.
+    void AddFullDisk()
+    {
+        DiskWriteAlarm::GetInstance()->SimulateFullDisk(TvAppDataRoot());
+        WaitFor(QStringLiteral("fulldisk window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("fulldisk writes"), [] {
+            LogHelper::GetInstance()->SetIsLog(true);
+            for (int n = 0; n < 20; ++n)
+                LogHelper::GetInstance()->WriteLog(QStringLiteral("probe"), n, QStringLiteral("entry %1").arg(n));
+            SetOtherSettings({{QStringLiteral("isBubble"), QStringLiteral("1")}});
+            return true;
+        });
+        Settle(QStringLiteral("fulldisk"));
+        WaitAtMost(QStringLiteral("fulldisk tip"), [this] { return !m_tipTexts.isEmpty(); });
+        Step(QStringLiteral("fulldisk report"), [this] {
+            const QDir logs(TvAppDataRoot() + QStringLiteral("/Log"));
+            Tell(QStringLiteral("fulldisk logs=%1").arg(logs.entryList(QDir::Files).join(QLatin1Char(','))));
+            Report(QStringLiteral("fulldisk"), QString());
+            DiskWriteAlarm::GetInstance()->SimulateFullDisk(QString());
+            SetOtherSettings({{QStringLiteral("isBubble"), QStringLiteral("0")}});
+            LogHelper::GetInstance()->WriteLog(QStringLiteral("probe"), 99, QStringLiteral("room again"));
+            return true;
+        });
+        Settle(QStringLiteral("fulldisk room"));
+        Step(QStringLiteral("fulldisk after"), [this] {
+            Tell(QStringLiteral("fulldisk tips=%1").arg(m_tipTexts.join(QLatin1Char('|'))));
             return true;
         });
     }
