@@ -406,17 +406,25 @@ void UIBaseChatRecordModel::ReceiveMessage(const Im_Message& msg)
         ReceiveColleagueMessage(msg);
 }
 
-void UIBaseChatRecordModel::ReceiveOwnLine(const Im_Message& msg)
+MChatItemData* UIBaseChatRecordModel::LineOfChat(const QString& chatId, const Im_Message& msg,
+                                                 MMessageItemData* record)
 {
-    const QString chatId = msg.GetValueByKey(QStringLiteral("chatId"));
     MChatItemData* item = GetChatItemByChatId(chatId);
     if (!item) {
         QueuePendingMessage(chatId, msg);
-        return;
+        return nullptr;
     }
+    record->FillFromMessage(msg);
+    record->SetChatUserId(item->GetUserId());
+    return item;
+}
+
+void UIBaseChatRecordModel::ReceiveOwnLine(const Im_Message& msg)
+{
     MMessageItemData record;
-    record.FillFromMessage(msg);
-    record.SetChatUserId(item->GetUserId());
+    MChatItemData* item = LineOfChat(msg.GetValueByKey(QStringLiteral("chatId")), msg, &record);
+    if (!item)
+        return;
     const int type = record.GetMsgType();
     const bool text = type == E_MSG_MESSAGE;
     if (!text && type != E_MSG_FILE && type != E_MSG_SCREENSHOTS)
@@ -434,14 +442,10 @@ void UIBaseChatRecordModel::ReceiveVisitorMessage(const Im_Message& msg)
     if (!recorderId.isEmpty())
         m_recorderIds.insert(chatId, recorderId);
 
-    MChatItemData* item = GetChatItemByChatId(chatId);
-    if (!item) {
-        QueuePendingMessage(chatId, msg);
-        return;
-    }
     MMessageItemData record;
-    record.FillFromMessage(msg);
-    record.SetChatUserId(item->GetUserId());
+    MChatItemData* item = LineOfChat(chatId, msg, &record);
+    if (!item)
+        return;
     const int type = record.GetMsgType();
     if (type == E_MSG_MESSAGE || type == E_MSG_SCREENSHOTS || type == E_MSG_FILE)
         StartCustomerReplyTimer(item);
