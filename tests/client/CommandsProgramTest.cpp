@@ -193,6 +193,22 @@ protected:
         return m_running.Start(m_display, scenario, program, extra);
     }
 
+    // The hand's cases walked to their end; told: what it told on the way.
+    ::testing::AssertionResult Walk(const Style& style, const QByteArray& scenario, const char* cases,
+                                    QByteArray* told, const QProcessEnvironment& extra = QProcessEnvironment())
+    {
+        const ::testing::AssertionResult started = Start(style, scenario, cases, extra);
+        if (!started)
+            return started;
+        RunningClient& client = m_running.Client();
+        const bool done =
+            TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000);
+        *told = client.Errors();
+        if (!done)
+            return ::testing::AssertionFailure() << "the hand did not get through: " << told->constData();
+        return ::testing::AssertionSuccess();
+    }
+
     QByteArray m_display;
     std::unique_ptr<Edition4ProgramDir> m_edition4;
     ClientOnDisplay m_running;
@@ -342,11 +358,8 @@ TEST_P(CommandsProgram, AChatWhoseCloseTheServiceRefusesComesBackWhole)
     const Style style = GetParam();
     QProcessEnvironment extra;
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
-    ASSERT_TRUE(Start(style, RefusedCloseScenario(), "refusedclose,reopened", extra));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, RefusedCloseScenario(), "refusedclose,reopened", &told, extra));
 
     EXPECT_TRUE(told.contains("command DoExecCommChatMessageCmd(chatId=c2, action=1")) << told.constData();
     EXPECT_EQ(RowState(CommandsTold(told, "refusedclose gone rows"), "v2"), 0) << told.constData();
@@ -377,11 +390,8 @@ TEST_P(CommandsProgram, AChatWhoseCloseTheServiceRefusesComesBackWhole)
 TEST_P(CommandsProgram, TheAgentsOwnLineFromElsewhereIsHisInTheTranscript)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, CommandsScenario(), "ownline"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, CommandsScenario(), "ownline", &told));
     EXPECT_EQ(CommandsTold(told, "ownline attention"), style.merchants ? QStringLiteral("unread=0") : QStringLiteral("blink=0"))
         << told.constData();
     EXPECT_EQ(CommandsTold(told, "ownline page").count(QStringLiteral("我在手机上回复您")), 1) << told.constData();
@@ -395,17 +405,16 @@ TEST_P(CommandsProgram, TheAgentsOwnLineFromElsewhereIsHisInTheTranscript)
 TEST_P(CommandsProgram, AFullDiskIsToldOnceAndLeavesTheAccountListAsItWas)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, CommandsScenario(), "fulldisk"));
-    RunningClient& client = m_running.Client();
-    const QString accounts = m_running.DataPath() + QStringLiteral("/TOVIRAIM/locSetting.conf");
-    const QByteArray saved = TestSupport::ReadAll(accounts);
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, CommandsScenario(), "fulldisk", &told));
     EXPECT_EQ(Printable(CommandsTold(told, "fulldisk tips")), "文件无法写入磁盘，日志和设置暂不能保存，请检查磁盘空间。")
         << told.constData();
     EXPECT_EQ(CommandsTold(told, "fulldisk logs"), QString()) << told.constData();
-    EXPECT_EQ(TestSupport::ReadAll(accounts), saved);
+    // The account list holds what the test saved before the start, not the login's save.
+    QTemporaryDir before;
+    ASSERT_TRUE(SaveAutoLogin(before.path()));
+    EXPECT_EQ(TestSupport::ReadAll(m_running.DataPath() + QStringLiteral("/TOVIRAIM/locSetting.conf")),
+              TestSupport::ReadAll(before.path() + QStringLiteral("/TOVIRAIM/locSetting.conf")));
     // With room again the settings save went through.
     EXPECT_TRUE(TestSupport::ReadAll(m_running.DataPath() + QStringLiteral("/TOVIRAIM/8001/userothersetting.conf"))
                     .contains("\"isBubble\" : \"0\""))
@@ -451,11 +460,8 @@ QStringList PageStamps(const QString& page)
 TEST_P(CommandsProgram, DemoVisitorsTellOneStory)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoWithQueuedChatOfAColleague(), style.merchants ? "accept,takeoverdemo" : "accept"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, DemoWithQueuedChatOfAColleague(), style.merchants ? "accept,takeoverdemo" : "accept", &told));
 
     EXPECT_EQ(RowState(CommandsTold(told, "accept rows"), "v1002"), 2) << told.constData();
     EXPECT_EQ(CommandsTold(told, "accept status"), QStringLiteral("2")) << told.constData();
@@ -507,11 +513,8 @@ QByteArray DemoWithAHeldChatOfANamedVisitor()
 TEST_P(CommandsProgram, AHeldChatNamesItsVisitorAsEveryOtherPlaceDoes)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoWithAHeldChatOfANamedVisitor(), "held,heldearlier"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, DemoWithAHeldChatOfANamedVisitor(), "held,heldearlier", &told));
     const struct
     {
         const char* probeCase;
@@ -586,11 +589,8 @@ QByteArray ManyChatsScenario(int chats)
 TEST_P(CommandsProgram, AQuietChatKeepsItsPageWhenNewerChatsFillTheRecentList)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, ManyChatsScenario(kManyChats), "manychats"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, ManyChatsScenario(kManyChats), "manychats", &told));
     EXPECT_EQ(RowState(CommandsTold(told, "manychats rows"), "v1"), 2) << told.constData();
     const QString page = CommandsTold(told, "manychats page");
     EXPECT_TRUE(page.contains(QStringLiteral("你好1"))) << told.constData();
@@ -604,11 +604,8 @@ TEST_P(CommandsProgram, AQuietChatKeepsItsPageWhenNewerChatsFillTheRecentList)
 TEST_P(CommandsProgram, AVisitorChattingWithAColleagueShowsAsChatting)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoScenario(), "colleaguechat"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, DemoScenario(), "colleaguechat", &told));
     if (!style.merchants) {
         EXPECT_EQ(CommandsTold(told, "colleaguechat browsing"), QStringLiteral("webbrowser")) << told.constData();
     }
@@ -621,11 +618,8 @@ TEST_P(CommandsProgram, AVisitorChattingWithAColleagueShowsAsChatting)
 TEST_P(CommandsProgram, AVisitorWhoseChatTheAgentClosedShowsAsBrowsing)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoScenario(), "closedchat"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, DemoScenario(), "closedchat", &told));
     EXPECT_EQ(CommandsTold(told, "closedchat chatting"), QStringLiteral("chat")) << told.constData();
     EXPECT_FALSE(CommandsTold(told, "closedchat rows").contains(QStringLiteral("v1001"))) << told.constData();
     if (style.merchants) {
