@@ -467,7 +467,7 @@ private:
             });
             return true;
         };
-        m_steps << [this] {
+        m_steps << [] {
             auto* box = FindShown<UIMessageBox>();
             if (!box)
                 return false;
