@@ -12,6 +12,7 @@
 #include "UICompanyInfoModel.h"
 #include "UICompanyInfoWidgetPanel.h"
 #include "UIWSChatTreeModel.h"
+#include "ChatCloseWatch.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "ObserverCommands.h"
 #include "TvTestTime.h"
@@ -655,6 +656,8 @@ TEST_F(ChatListsEdition4, ALineOnItsWayAsTheAgentClosesTheChatBringsNoRowBack)
     ASSERT_EQ(panel.RowOrder().size(), 2);
 
     panel.R_ChatItemCloseClicked(QStringLiteral("v1"), E_USER_VISITOR, E_CHATITEM_CHAT);
+    // The conversation controller sends the close of the running chat.
+    ChatCloseWatch::GetInstance()->CloseSent(QStringLiteral("c1"));
     ASSERT_EQ(panel.RowOrder(), QStringList{QStringLiteral("v2")});
     const Im_Message line =
         ChatModels::VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("还在吗"));
@@ -669,6 +672,7 @@ TEST_F(ChatListsEdition4, ALineOnItsWayAsTheAgentClosesTheChatBringsNoRowBack)
     ASSERT_NE(panel.Row(QStringLiteral("v1")), nullptr);
     EXPECT_EQ(panel.Row(QStringLiteral("v1"))->GetChatState(), E_CHATITEM_CHAT);
     m_current.Detach(&panel);
+    ChatCloseWatch::GetInstance()->Reset();
 }
 
 } // namespace

@@ -42,7 +42,8 @@ QByteArray CommandsScenario()
 {
     QByteArray visitors;
     QByteArray events;
-    for (int n = 1; n <= 6; ++n) {
+    // Visitor 9 writes as the agent closes his chat.
+    for (const int n : {1, 2, 3, 4, 5, 6, 9}) {
         const QByteArray id = QByteArray::number(n);
         if (n > 1) {
             visitors += ",\n";
@@ -63,6 +64,13 @@ QByteArray CommandsScenario()
                       "data": {"chatId": "c)" + id + R"(", "fromUserId": "v)" + id + R"(", "toUserId": "8001",
                                "msg": "还在吗)" + id + R"(", "colleagueMessage": "0"}})";
     }
+    // The agent answers visitor 1 at another of his places.
+    events += R"(,
+        {"name": "c1-answered-elsewhere", "type": "message",
+         "data": {"chatId": "c1", "fromUserId": "8001", "toUserId": "v1", "msg": "我在手机上回复您", "colleagueMessage": "0"}})";
+    // Visitor 3 ends his chat.
+    events += R"(,
+        {"name": "c3-ends", "type": "chatClose", "data": {"chatId": "c3", "vid": "v3", "closeType": "1"}})";
     // Visitor 7 chats with the colleague 8002; the supervisor takes it over.
     visitors += R"(,
         {"vid": "v7", "staticId": "st7", "siteId": "s1", "status": "2", "visitor_ip": "192.0.2.7"})";
@@ -185,6 +193,22 @@ protected:
         return m_running.Start(m_display, scenario, program, extra);
     }
 
+    // The hand's cases walked to their end; told: what it told on the way.
+    ::testing::AssertionResult Walk(const Style& style, const QByteArray& scenario, const char* cases,
+                                    QByteArray* told, const QProcessEnvironment& extra = QProcessEnvironment())
+    {
+        const ::testing::AssertionResult started = Start(style, scenario, cases, extra);
+        if (!started)
+            return started;
+        RunningClient& client = m_running.Client();
+        const bool done =
+            TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000);
+        *told = client.Errors();
+        if (!done)
+            return ::testing::AssertionFailure() << "the hand did not get through: " << told->constData();
+        return ::testing::AssertionSuccess();
+    }
+
     QByteArray m_display;
     std::unique_ptr<Edition4ProgramDir> m_edition4;
     ClientOnDisplay m_running;
@@ -197,8 +221,8 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
     // Taking a colleague's chat over exists in the merchants window only.
     ASSERT_TRUE(Start(style, CommandsScenario(),
-                      style.merchants ? "transfer,close,block,autoreply,robot,robottyped,takeover,ctrlenter"
-                                      : "transfer,close,block,autoreply,robot,robottyped,ctrlenter",
+                      style.merchants ? "transfer,close,block,closerace,autoreply,robot,robottyped,takeover,ctrlenter"
+                                      : "transfer,close,block,closerace,autoreply,robot,robottyped,ctrlenter",
                       extra));
     RunningClient& client = m_running.Client();
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return !CommandsTold(client.Errors(), "ctrlenter box").isEmpty(); }, 120000))
@@ -232,6 +256,11 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
         EXPECT_TRUE(CommandsTold(told, "close after counts").contains("chats=0")) << told.constData();
     }
     EXPECT_TRUE(told.contains("event c2-writes-again (message) not played")) << told.constData();
+
+    // A line that comes as the agent closes a chat, before the service took
+    // the close, brings no row back.
+    EXPECT_EQ(RowState(CommandsTold(told, "closerace rows"), "v9"), 0) << told.constData();
+    EXPECT_TRUE(told.contains("command DoExecCommChatMessageCmd(chatId=c9, action=1")) << told.constData();
 
     // Block: the tip after the service's answer, the chat ended, the visitor
     // gone from the visitors and heard no more.
@@ -307,6 +336,91 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
         << client.Errors().constData();
 }
 
+// The commands scenario with the service refusing every chat action: a close
+// is answered with an error, and the chat stays open.
+QByteArray RefusedCloseScenario()
+{
+    QJsonObject scenario = QJsonDocument::fromJson(CommandsScenario()).object();
+    QJsonObject answers = scenario.value(QStringLiteral("answers")).toObject();
+    answers.insert(QStringLiteral("DoExecCommChatMessageCmd"),
+                   QJsonObject{{"code", "500"}, {"reason", "对话仍有未处理的消息"}, {"body", ""}});
+    scenario.insert(QStringLiteral("answers"), answers);
+    return QJsonDocument(scenario).toJson();
+}
+
+// A close the service does not take hides the chat only for the time the
+// service has to take it: the chat comes back by itself, whole, with one tip,
+// though the visitor writes nothing more; the visitor's next line reaches it.
+// A chat the agent cleared after its end, opened again under its id, shows
+// at once.
+TEST_P(CommandsProgram, AChatWhoseCloseTheServiceRefusesComesBackWhole)
+{
+    const Style style = GetParam();
+    QProcessEnvironment extra;
+    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, RefusedCloseScenario(), "refusedclose,reopened", &told, extra));
+
+    EXPECT_TRUE(told.contains("command DoExecCommChatMessageCmd(chatId=c2, action=1")) << told.constData();
+    EXPECT_EQ(RowState(CommandsTold(told, "refusedclose gone rows"), "v2"), 0) << told.constData();
+    const QString back = CommandsTold(told, "refusedclose back ms");
+    EXPECT_EQ(RowState(back.section(QStringLiteral("rows="), 1), "v2"), 2) << told.constData();
+    // Not before the service had time to take the close, and long before the
+    // visitor would write again.
+    EXPECT_GE(back.section(QLatin1Char(' '), 0, 0).toInt(), 2500) << told.constData();
+    const QString page = CommandsTold(told, "refusedclose page");
+    EXPECT_EQ(page.count(QStringLiteral("你好2")), 1) << told.constData();
+    const QString again = CommandsTold(told, "refusedclose again page");
+    EXPECT_EQ(again.count(QStringLiteral("你好2")), 1) << told.constData();
+    EXPECT_EQ(again.count(QStringLiteral("还在吗2")), 1) << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "refusedclose tips")), "对话关闭失败，该对话仍在进行中！") << told.constData();
+    EXPECT_TRUE(CommandsTold(told, "refusedclose counts").contains("current=1/")) << told.constData();
+    if (style.merchants) {
+        EXPECT_TRUE(CommandsTold(told, "refusedclose counts").contains("chats=1")) << told.constData();
+    }
+
+    const QString reopened = CommandsTold(told, "reopened shown ms");
+    EXPECT_EQ(RowState(reopened.section(QStringLiteral("rows="), 1), "v3"), 2) << told.constData();
+    EXPECT_LT(reopened.section(QLatin1Char(' '), 0, 0).toInt(), 3000) << told.constData();
+}
+
+// A line the agent wrote at another of his places reaches his transcript as
+// his, on his side, once; it asks for no attention (no unread count, no
+// blink), as the chat record the service keeps holds it as his.
+TEST_P(CommandsProgram, TheAgentsOwnLineFromElsewhereIsHisInTheTranscript)
+{
+    const Style style = GetParam();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, CommandsScenario(), "ownline", &told));
+    EXPECT_EQ(CommandsTold(told, "ownline attention"), style.merchants ? QStringLiteral("unread=0") : QStringLiteral("blink=0"))
+        << told.constData();
+    EXPECT_EQ(CommandsTold(told, "ownline page").count(QStringLiteral("我在手机上回复您")), 1) << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "ownline own lines")), "我在手机上回复您") << told.constData();
+}
+
+// A full disk under the client's data folder: the account list the login
+// saves keeps what it held, the log writes nothing, and the agent is told
+// once, in a tip, however many writes fail; with room again a save goes
+// through without a word.
+TEST_P(CommandsProgram, AFullDiskIsToldOnceAndLeavesTheAccountListAsItWas)
+{
+    const Style style = GetParam();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, CommandsScenario(), "fulldisk", &told));
+    EXPECT_EQ(Printable(CommandsTold(told, "fulldisk tips")), "文件无法写入磁盘，日志和设置暂不能保存，请检查磁盘空间。")
+        << told.constData();
+    EXPECT_EQ(CommandsTold(told, "fulldisk logs"), QString()) << told.constData();
+    // The account list holds what the test saved before the start, not the login's save.
+    QTemporaryDir before;
+    ASSERT_TRUE(SaveAutoLogin(before.path()));
+    EXPECT_EQ(TestSupport::ReadAll(m_running.DataPath() + QStringLiteral("/TOVIRAIM/locSetting.conf")),
+              TestSupport::ReadAll(before.path() + QStringLiteral("/TOVIRAIM/locSetting.conf")));
+    // With room again the settings save went through.
+    EXPECT_TRUE(TestSupport::ReadAll(m_running.DataPath() + QStringLiteral("/TOVIRAIM/8001/userothersetting.conf"))
+                    .contains("\"isBubble\" : \"0\""))
+        << told.constData();
+}
+
 // The demo scenario, whose queued visitor's chat names another agent: the
 // service gives it to whoever accepts the visitor.
 QByteArray DemoWithQueuedChatOfAColleague()
@@ -346,11 +460,8 @@ QStringList PageStamps(const QString& page)
 TEST_P(CommandsProgram, DemoVisitorsTellOneStory)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoWithQueuedChatOfAColleague(), style.merchants ? "accept,takeoverdemo" : "accept"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, DemoWithQueuedChatOfAColleague(), style.merchants ? "accept,takeoverdemo" : "accept", &told));
 
     EXPECT_EQ(RowState(CommandsTold(told, "accept rows"), "v1002"), 2) << told.constData();
     EXPECT_EQ(CommandsTold(told, "accept status"), QStringLiteral("2")) << told.constData();
@@ -402,11 +513,8 @@ QByteArray DemoWithAHeldChatOfANamedVisitor()
 TEST_P(CommandsProgram, AHeldChatNamesItsVisitorAsEveryOtherPlaceDoes)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoWithAHeldChatOfANamedVisitor(), "held,heldearlier"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, DemoWithAHeldChatOfANamedVisitor(), "held,heldearlier", &told));
     const struct
     {
         const char* probeCase;
@@ -481,11 +589,8 @@ QByteArray ManyChatsScenario(int chats)
 TEST_P(CommandsProgram, AQuietChatKeepsItsPageWhenNewerChatsFillTheRecentList)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, ManyChatsScenario(kManyChats), "manychats"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, ManyChatsScenario(kManyChats), "manychats", &told));
     EXPECT_EQ(RowState(CommandsTold(told, "manychats rows"), "v1"), 2) << told.constData();
     const QString page = CommandsTold(told, "manychats page");
     EXPECT_TRUE(page.contains(QStringLiteral("你好1"))) << told.constData();
@@ -499,11 +604,8 @@ TEST_P(CommandsProgram, AQuietChatKeepsItsPageWhenNewerChatsFillTheRecentList)
 TEST_P(CommandsProgram, AVisitorChattingWithAColleagueShowsAsChatting)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoScenario(), "colleaguechat"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, DemoScenario(), "colleaguechat", &told));
     if (!style.merchants) {
         EXPECT_EQ(CommandsTold(told, "colleaguechat browsing"), QStringLiteral("webbrowser")) << told.constData();
     }
@@ -516,11 +618,8 @@ TEST_P(CommandsProgram, AVisitorChattingWithAColleagueShowsAsChatting)
 TEST_P(CommandsProgram, AVisitorWhoseChatTheAgentClosedShowsAsBrowsing)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoScenario(), "closedchat"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, DemoScenario(), "closedchat", &told));
     EXPECT_EQ(CommandsTold(told, "closedchat chatting"), QStringLiteral("chat")) << told.constData();
     EXPECT_FALSE(CommandsTold(told, "closedchat rows").contains(QStringLiteral("v1001"))) << told.constData();
     if (style.merchants) {

@@ -164,13 +164,13 @@ const QHash<QString, EventHandler>& EventHandlers()
           [](const ScenarioEvent& e) {
               const bool counted = DataSink::GetInstance()->AddMessage(e.data);
               ChatRecordBook::GetInstance()->AddPlayedMessage(e.data);
-              // A line the agent himself sent is his client's own: the
-              // service keeps and counts it, and hands it to nobody as news.
+              // A line the agent himself wrote at another of his places is
+              // kept and counted as his, and reaches this client as well, his
+              // id its sender.
               if (IsAgentsOwnLine(e))
                   DataSink::GetInstance()->WriteProtocolLog(
-                      QStringLiteral("line of the agent himself in %1 kept, not handed back").arg(FieldValue(e, "chatId")));
-              else
-                  emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
+                      QStringLiteral("line of the agent himself in %1 handed to his client").arg(FieldValue(e, "chatId")));
+              emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
               // The chat list carries the chat's new counts, as the service's does.
               if (counted)
                   DataSink::GetInstance()->CountsChanged(FieldValue(e, "chatId"));

@@ -52,13 +52,17 @@
 #include "WidgetButtonPanel.h"
 #include "Widget_Login_UserList.h"
 
+#include "AppDataRoot.h"
 #include "CommInfo.h"
+#include "DiskWriteAlarm.h"
+#include "LogHelper.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiVisitorService.h"
 #include "DbUiWaitVisitorService.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -363,6 +367,33 @@ QString PageText()
     return QString();
 }
 
+// The texts of the transcript's lines on the agent's side, "|" between them.
+QString OwnLinesText()
+{
+    for (UIChatRecordWidgetPanel* panel : Frame() ? Frame()->findChildren<UIChatRecordWidgetPanel*>()
+                                                  : QList<UIChatRecordWidgetPanel*>()) {
+        QWebView* view = panel->isVisible() ? EngineOf(panel->CurrentView()) : nullptr;
+        if (!view)
+            continue;
+        return view->page()->mainFrame()->evaluateJavaScript(QStringLiteral(
+            "Array.prototype.map.call(document.querySelectorAll('.line.customer .content'),"
+            " function (e) { return e.textContent; }).join('|')")).toString();
+    }
+    return QString();
+}
+
+// Whether the row asks for the agent's attention: its unread count
+// (merchants window) or its blink (standard window).
+QString RowAttention(const QString& userId)
+{
+    const Row row = FindRow(userId);
+    if (auto* medical = qobject_cast<UIChatItemData*>(row.widget))
+        return QStringLiteral("blink=%1").arg(medical->IsTwinkling() ? 1 : 0);
+    if (auto* merchants = qobject_cast<UIWSChatTreeItemData*>(row.widget))
+        return QStringLiteral("unread=%1").arg(merchants->GetUnreadNumber());
+    return QString();
+}
+
 int Occurrences(const QString& text, const QString& part)
 {
     return text.count(part);
@@ -564,6 +595,7 @@ private:
 
     void Tick()
     {
+        NoteTips();
         if (m_busy || m_next >= m_steps.size())
             return;
         // A step may open a modal box whose loop ticks again: no step inside another.
@@ -604,6 +636,24 @@ private:
                  .arg(modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("none")));
     }
 
+    // Every tip that shows, once each, however long it stays.
+    void NoteTips()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (UIMessageTip* tip : top->findChildren<UIMessageTip*>()) {
+                if (!tip->isVisible())
+                    continue;
+                bool seen = false;
+                for (const QPointer<UIMessageTip>& known : qAsConst(m_tips))
+                    seen = seen || known == tip;
+                if (seen)
+                    continue;
+                m_tips.append(tip);
+                m_tipTexts.append(tip->Content());
+            }
+        }
+    }
+
     void AddCase(const QString& name)
     {
         if (name == QLatin1String("transfer"))
@@ -640,6 +690,16 @@ private:
             AddClosedChat();
         else if (name == QLatin1String("manychats"))
             AddManyChats();
+        else if (name == QLatin1String("refusedclose"))
+            AddRefusedClose();
+        else if (name == QLatin1String("reopened"))
+            AddReopened();
+        else if (name == QLatin1String("closerace"))
+            AddCloseRace();
+        else if (name == QLatin1String("ownline"))
+            AddOwnLine();
+        else if (name == QLatin1String("fulldisk"))
+            AddFullDisk();
         else
             Tell(QStringLiteral("unknown case %1").arg(name));
     }
@@ -1308,6 +1368,176 @@ private:
         });
     }
 
+    // The ✕ of the visitor's row, and the summary question answered "no";
+    // the time of the close starts once the row has gone.
+    void CloseRow(const QString& name, const QString& number, std::shared_ptr<QElapsedTimer> closedAt)
+    {
+        const QString vid = QStringLiteral("v") + number;
+        Step(name + QStringLiteral(" button"),
+             [vid] { return PressLater(Child<QAbstractButton>(FindRow(vid).widget, "m_closeBtn")); });
+        Step(name + QStringLiteral(" question"), [vid, closedAt] {
+            if (auto* box = FindShown<UIMessageBox>())
+                box->R_CancelClicked();
+            if (FindRow(vid).item)
+                return false;
+            closedAt->start();
+            return true;
+        });
+    }
+
+    // The service refuses to close chat 2 and keeps it (the scenario answers
+    // every chat action with an error): the row goes at once, and comes back
+    // by itself once the service has had time to take the close, with one
+    // tip and the lines from before the close; the visitor's next line
+    // reaches it.
+    void AddRefusedClose()
+    {
+        OpenChat(QStringLiteral("2"));
+        auto closedAt = std::make_shared<QElapsedTimer>();
+        CloseRow(QStringLiteral("refusedclose"), QStringLiteral("2"), closedAt);
+        Step(QStringLiteral("refusedclose gone"), [this] {
+            m_tipTexts.clear();
+            Tell(QStringLiteral("refusedclose gone rows=%1").arg(RowsText()));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("refusedclose back"), [] { return RowState(QStringLiteral("v2")) == 2; });
+        Step(QStringLiteral("refusedclose after"), [closedAt] {
+            Tell(QStringLiteral("refusedclose back ms=%1 rows=%2").arg(closedAt->elapsed()).arg(RowsText()));
+            return true;
+        });
+        // The tip is the agent's to close; the row then opens the chat.
+        WaitAtMost(QStringLiteral("refusedclose tip"), [] { return !OpenTipText().isEmpty(); });
+        Step(QStringLiteral("refusedclose tip closed"), [] {
+            CloseOpenTip();
+            return true;
+        });
+        WaitAtMost(QStringLiteral("refusedclose row"), [] { return ClickRow(QStringLiteral("v2")); });
+        WaitAtMost(QStringLiteral("refusedclose page"), [] { return PageText().contains(QStringLiteral("你好2")); });
+        Settle(QStringLiteral("refusedclose"));
+        Step(QStringLiteral("refusedclose report"), [this] {
+            Report(QStringLiteral("refusedclose"), QStringLiteral("v2"));
+            Fire(QStringLiteral("c2-writes-again"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("refusedclose again"), [] { return PageText().contains(QStringLiteral("还在吗2")); });
+        Settle(QStringLiteral("refusedclose again"));
+        Step(QStringLiteral("refusedclose again report"), [this] {
+            Tell(QStringLiteral("refusedclose again page=%1").arg(OneLine(PageText())));
+            Tell(QStringLiteral("refusedclose tips=%1").arg(m_tipTexts.join(QLatin1Char('|'))));
+            return true;
+        });
+    }
+
+    // Chat 3 ends by the visitor; the agent clears its row; the same chat
+    // opens again under its id: it shows at once.
+    void AddReopened()
+    {
+        OpenChat(QStringLiteral("3"));
+        Step(QStringLiteral("reopened ends"), [] {
+            Fire(QStringLiteral("c3-ends"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("reopened ended"), [] { return RowState(QStringLiteral("v3")) == 5; });
+        auto clearedAt = std::make_shared<QElapsedTimer>();
+        CloseRow(QStringLiteral("reopened"), QStringLiteral("3"), clearedAt);
+        auto openedAt = std::make_shared<QElapsedTimer>();
+        Step(QStringLiteral("reopened opens"), [openedAt] {
+            openedAt->start();
+            Fire(QStringLiteral("c3-opens"));
+            Fire(QStringLiteral("v3-chatting"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("reopened row"), [] { return RowState(QStringLiteral("v3")) == 2; });
+        Step(QStringLiteral("reopened report"), [openedAt] {
+            Tell(QStringLiteral("reopened shown ms=%1 rows=%2").arg(openedAt->elapsed()).arg(RowsText()));
+            return true;
+        });
+    }
+
+    // The visitor of chat 9 writes as the agent closes it, before the
+    // service took the close: the list that line brings names the chat, and
+    // the chat stays closed.
+    void AddCloseRace()
+    {
+        OpenChat(QStringLiteral("9"));
+        Step(QStringLiteral("closerace button"),
+             [] { return PressLater(Child<QAbstractButton>(FindRow(QStringLiteral("v9")).widget, "m_closeBtn")); });
+        Step(QStringLiteral("closerace question"), [] {
+            auto* box = FindShown<UIMessageBox>();
+            if (!box)
+                return false;
+            box->R_CancelClicked();
+            // The close is on its way to the service, which has not answered.
+            Fire(QStringLiteral("c9-writes-again"));
+            return true;
+        });
+        WaitFor(QStringLiteral("closerace closed"), [] { return FindRow(QStringLiteral("v9")).item == nullptr; });
+        Settle(QStringLiteral("closerace"));
+        Step(QStringLiteral("closerace report"), [] {
+            Tell(QStringLiteral("closerace rows=%1").arg(RowsText()));
+            return true;
+        });
+    }
+
+    // The agent answers chat 1 at another of his places while chat 2 is on
+    // show: the line is his in chat 1's transcript, and asks for no attention.
+    void AddOwnLine()
+    {
+        OpenChat(QStringLiteral("1"));
+        OpenChat(QStringLiteral("2"));
+        Step(QStringLiteral("ownline answers"), [] {
+            Fire(QStringLiteral("c1-answered-elsewhere"));
+            return true;
+        });
+        Settle(QStringLiteral("ownline"));
+        Step(QStringLiteral("ownline attention"), [] {
+            Tell(QStringLiteral("ownline attention=%1").arg(RowAttention(QStringLiteral("v1"))));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("ownline row"), [] { return ClickRow(QStringLiteral("v1")); });
+        WaitAtMost(QStringLiteral("ownline page"), [] { return PageText().contains(QStringLiteral("我在手机上回复您")); });
+        Settle(QStringLiteral("ownline shown"));
+        Step(QStringLiteral("ownline report"), [this] {
+            Report(QStringLiteral("ownline"), QStringLiteral("v1"));
+            Tell(QStringLiteral("ownline own lines=%1").arg(OwnLinesText()));
+            return true;
+        });
+    }
+
+    // The disk of the data folder is full from the start: the login's save of
+    // the account list, the log and a settings save all fail; the agent is
+    // told once. Then there is room again and a save goes through untold.
+    void AddFullDisk()
+    {
+        DiskWriteAlarm::GetInstance()->SimulateFullDisk(TvAppDataRoot());
+        WaitFor(QStringLiteral("fulldisk window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("fulldisk writes"), [] {
+            LogHelper::GetInstance()->SetIsLog(true);
+            for (int n = 0; n < 20; ++n)
+                LogHelper::GetInstance()->WriteLog(QStringLiteral("probe"), n, QStringLiteral("entry %1").arg(n));
+            SetOtherSettings({{QStringLiteral("isBubble"), QStringLiteral("1")}});
+            return true;
+        });
+        Settle(QStringLiteral("fulldisk"));
+        WaitAtMost(QStringLiteral("fulldisk tip"), [this] { return !m_tipTexts.isEmpty(); });
+        Step(QStringLiteral("fulldisk report"), [this] {
+            const QDir logs(TvAppDataRoot() + QStringLiteral("/Log"));
+            Tell(QStringLiteral("fulldisk logs=%1").arg(logs.entryList(QDir::Files).join(QLatin1Char(','))));
+            Report(QStringLiteral("fulldisk"), QString());
+            DiskWriteAlarm::GetInstance()->SimulateFullDisk(QString());
+            SetOtherSettings({{QStringLiteral("isBubble"), QStringLiteral("0")}});
+            LogHelper::GetInstance()->WriteLog(QStringLiteral("probe"), 99, QStringLiteral("room again"));
+            return true;
+        });
+        Settle(QStringLiteral("fulldisk room"));
+        Step(QStringLiteral("fulldisk after"), [this] {
+            Tell(QStringLiteral("fulldisk tips=%1").arg(m_tipTexts.join(QLatin1Char('|'))));
+            return true;
+        });
+    }
+
+    QList<QPointer<UIMessageTip>> m_tips;
+    QStringList m_tipTexts;
     QTimer m_timer;
     QList<QPair<QString, Run>> m_steps;
     int m_next = 0;
