@@ -27,6 +27,9 @@ public:
 
     // A picture of the whole desktop, with the screen's device pixel ratio.
     QPixmap getFullScreenPixmap();
+    // Whether a capture can come up now: a dialog that blocks the other
+    // windows would block the overlay too, which the agent then could not leave.
+    static bool MayOpen();
 
     int GetState() const { return m_state; }
     int GetHandle() const { return m_handle; }
@@ -61,6 +64,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -77,6 +81,7 @@ private:
     void UpdateCursor(const QPoint& point);
     void SetHandleCursor(int handle);
     void HideAndReport();
+    void BringToFront();
 
     QPixmap m_backgroundPixmap;
     int m_x = 0;
