@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QListView>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -113,8 +114,8 @@ TEST_F(CardsSearchBoxTest, ABoxAtTheFootOfTheScreenOpensItsRowsAbove)
     m_box.setText(QStringLiteral("Sh"));
     QListView* popup = m_box.Popup();
     ASSERT_TRUE(popup->isVisible());
-    EXPECT_EQ(popup->geometry().bottom(), m_box.mapToGlobal(QPoint(0, 0)).y() - 2);
-    EXPECT_TRUE(area.contains(popup->geometry()));
+    EXPECT_EQ(popup->pos().y() + popup->height(), m_box.mapToGlobal(QPoint(0, 0)).y() - 1);
+    EXPECT_TRUE(area.contains(popup->frameGeometry()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, CardsSearchBoxHeight, ::testing::Values(1, 2, 7, 12));

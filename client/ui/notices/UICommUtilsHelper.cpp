@@ -122,7 +122,7 @@ UINotifyMessageBox* UICommUtilsHelper::ShowNotifyMessageBox(const QString& title
     KeepPassive(notice);
     // Without a window manager the notice draws that bar itself, before it is measured.
     UIWindowLeave::Attach(notice, !IWindowControl::Instance().HasWindowManager());
-    notice->move(NotifyBoxRect(PrimaryAvailableArea(), notice->size()).topLeft());
+    notice->setGeometry(NotifyBoxRect(PrimaryAvailableArea(), notice->size()));
     notice->show();
     return notice;
 }
