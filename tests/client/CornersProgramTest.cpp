@@ -50,18 +50,18 @@ QByteArray CornersScenario()
     return SpedUp(scenario, 1);
 }
 
-struct Style
+struct CornersStyle
 {
     const char* name;
     bool edition4;
 };
 
-void PrintTo(const Style& style, std::ostream* os)
+void PrintTo(const CornersStyle& style, std::ostream* os)
 {
     *os << style.name;
 }
 
-class CornersProgram : public ::testing::TestWithParam<Style>
+class CornersProgram : public ::testing::TestWithParam<CornersStyle>
 {
 };
 
@@ -70,7 +70,7 @@ TEST_P(CornersProgram, CaptureNoticesAndSuggestionsStayInTheAgentsHand)
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    const Style style = GetParam();
+    const CornersStyle style = GetParam();
     std::unique_ptr<Edition4ProgramDir> edition4;
     QString program = TestSupport::BinDir() + QLatin1Char('/') + kCornersProbe;
     if (style.edition4) {
@@ -140,8 +140,8 @@ TEST_P(CornersProgram, CaptureNoticesAndSuggestionsStayInTheAgentsHand)
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, CornersProgram,
-                         ::testing::Values(Style{"standard", false}, Style{"merchants", true}),
-                         [](const ::testing::TestParamInfo<Style>& info) { return std::string(info.param.name); });
+                         ::testing::Values(CornersStyle{"standard", false}, CornersStyle{"merchants", true}),
+                         [](const ::testing::TestParamInfo<CornersStyle>& info) { return std::string(info.param.name); });
 
 } // namespace
 #endif

@@ -9,6 +9,7 @@
 // standard error ("chattools probe: <step> ok", or "FAILED" with what was
 // seen) for the test to follow; the test reads the window stacking itself.
 #include "BaseWnd.h"
+#include "ProbeChats.h"
 #include "ProbeWidgets.h"
 #include "ClientStartup.h"
 #include "CommonSignalController.h"
@@ -119,20 +120,13 @@ T* Visible(const QString& name = QString())
 
 QWidget* Frame()
 {
-    return UIMainController::GetInstance()->GetMainFrame();
+    return ProbeFrame();
 }
 
 template <class T>
 T* InFrame(const QString& name)
 {
-    QWidget* frame = Frame();
-    if (!frame)
-        return nullptr;
-    for (T* child : frame->findChildren<T*>(name)) {
-        if (child->isVisible())
-            return child;
-    }
-    return nullptr;
+    return ProbeInFrame<T>(name);
 }
 
 void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
@@ -140,16 +134,6 @@ void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
     if (at.x() < 0)
         at = widget->rect().center();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-}
-
-void SendMouse(QWidget* w, QEvent::Type type, const QPoint& pos)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
-                                      ? Qt::LeftButton
-                                      : Qt::NoButton;
-    QMouseEvent event(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
 }
 
 int Count(const QString& command, const QString& part = QString())
@@ -226,34 +210,8 @@ private:
                                                   : QStringLiteral("m_conversationEdit"));
     }
 
-    QListWidget* ChatList() const
-    {
-        QWidget* frame = Frame();
-        if (!frame)
-            return nullptr;
-        for (QListWidget* list : frame->findChildren<QListWidget*>()) {
-            const char* kind = list->metaObject()->className();
-            if (list->isVisible()
-                && (qstrcmp(kind, "UIChatTreePanel") == 0 || qstrcmp(kind, "UIWSChatTreePanel") == 0))
-                return list;
-        }
-        return nullptr;
-    }
-
-    // The list row of a visitor's chat.
-    QListWidgetItem* ChatRow(const QString& vid) const
-    {
-        QListWidget* list = ChatList();
-        auto* standard = qobject_cast<UIChatTreePanel*>(list);
-        QWidget* standardRow = standard ? standard->RowWidget(vid) : nullptr;
-        for (int i = 0; list && i < list->count(); ++i) {
-            QWidget* row = list->itemWidget(list->item(i));
-            auto* merchantsRow = qobject_cast<UIWSChatRowBase*>(row);
-            if ((standardRow && row == standardRow) || (merchantsRow && merchantsRow->GetId() == vid))
-                return list->item(i);
-        }
-        return nullptr;
-    }
+    QListWidget* ChatList() const { return ProbeChatList(); }
+    QListWidgetItem* ChatRow(const QString& vid) const { return ProbeChatRow(vid); }
 
     bool ClickChat(const QString& vid)
     {
@@ -679,16 +637,8 @@ private:
             // selection is made once this step has returned.
             QPointer<fullScreenWidget> target(overlay);
             QTimer::singleShot(0, this, [target] {
-                if (!target)
-                    return;
-                SendMouse(target, QEvent::MouseButtonPress, QPoint(100, 100));
-                SendMouse(target, QEvent::MouseMove, QPoint(200, 160));
-                SendMouse(target, QEvent::MouseMove, QPoint(300, 220));
-                SendMouse(target, QEvent::MouseButtonRelease, QPoint(300, 220));
-                SendMouse(target, QEvent::MouseButtonPress, QPoint(200, 160));
-                SendMouse(target, QEvent::MouseButtonRelease, QPoint(200, 160));
-                SendMouse(target, QEvent::MouseButtonDblClick, QPoint(200, 160));
-                SendMouse(target, QEvent::MouseButtonRelease, QPoint(200, 160));
+                if (target)
+                    ProbeFinishCapture(target);
             });
             ++m_phase;
             return false;

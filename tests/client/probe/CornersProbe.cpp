@@ -8,6 +8,7 @@
 // ("corners probe: <part> ok", or "FAILED: " with what was seen), with the
 // lines the test reads. The X server is asked where the windows lie and which
 // has the keys, and the keys go through it, as an agent's do.
+#include "ProbeChats.h"
 #include "ProbeWidgets.h"
 
 #include "BaseWnd.h"
@@ -99,12 +100,7 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 15000)
 template <class T>
 T* InFrame(const QString& name = QString())
 {
-    QWidget* frame = Frame();
-    for (T* child : frame ? frame->findChildren<T*>(name) : QList<T*>()) {
-        if (child->isVisible())
-            return child;
-    }
-    return nullptr;
+    return ProbeInFrame<T>(name);
 }
 
 fullScreenWidget* Overlay()
@@ -116,26 +112,9 @@ fullScreenWidget* Overlay()
     return nullptr;
 }
 
-void SendMouse(QWidget* w, QEvent::Type type, const QPoint& pos)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
-                                      ? Qt::LeftButton
-                                      : Qt::NoButton;
-    QMouseEvent event(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-
-// A rectangle dragged out and finished by a double click inside it.
 void FinishSelection(QWidget* overlay)
 {
-    SendMouse(overlay, QEvent::MouseButtonPress, QPoint(100, 100));
-    SendMouse(overlay, QEvent::MouseMove, QPoint(200, 160));
-    SendMouse(overlay, QEvent::MouseButtonRelease, QPoint(300, 220));
-    SendMouse(overlay, QEvent::MouseButtonPress, QPoint(200, 160));
-    SendMouse(overlay, QEvent::MouseButtonRelease, QPoint(200, 160));
-    SendMouse(overlay, QEvent::MouseButtonDblClick, QPoint(200, 160));
-    SendMouse(overlay, QEvent::MouseButtonRelease, QPoint(200, 160));
+    ProbeFinishCapture(overlay);
 }
 
 // ---- the X server's view ----
@@ -217,27 +196,12 @@ void XKey(unsigned long keysym, const QList<unsigned long>& held = {})
 
 QListWidget* ChatList()
 {
-    QWidget* frame = Frame();
-    for (QListWidget* list : frame ? frame->findChildren<QListWidget*>() : QList<QListWidget*>()) {
-        const char* kind = list->metaObject()->className();
-        if (list->isVisible() && (qstrcmp(kind, "UIChatTreePanel") == 0 || qstrcmp(kind, "UIWSChatTreePanel") == 0))
-            return list;
-    }
-    return nullptr;
+    return ProbeChatList();
 }
 
 QListWidgetItem* ChatRow(const QString& vid)
 {
-    QListWidget* list = ChatList();
-    auto* standard = qobject_cast<UIChatTreePanel*>(list);
-    QWidget* standardRow = standard ? standard->RowWidget(vid) : nullptr;
-    for (int i = 0; list && i < list->count(); ++i) {
-        QWidget* row = list->itemWidget(list->item(i));
-        auto* merchantsRow = qobject_cast<UIWSChatRowBase*>(row);
-        if ((standardRow && row == standardRow) || (merchantsRow && merchantsRow->GetId() == vid))
-            return list->item(i);
-    }
-    return nullptr;
+    return ProbeChatRow(vid);
 }
 
 bool ClickChat(const QString& vid)
