@@ -13,12 +13,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdlib>
 
 namespace {
 
 const QColor kOutline(0, 0, 255);
+constexpr int kKeysLookMs = 300;
 
 QRect DesktopGeometry()
 {
@@ -69,6 +71,27 @@ void fullScreenWidget::showEvent(QShowEvent* event)
     const QRect desktop = DesktopGeometry();
     if (desktop.isValid() && geometry() != desktop)
         setGeometry(desktop);
+    m_keysOnceHeld = false;
+    BringToFront();
+    // The window system may hand the keys elsewhere before it maps the
+    // overlay: a look once it is up.
+    QTimer::singleShot(kKeysLookMs, this, &fullScreenWidget::KeepTheKeys);
+}
+
+void fullScreenWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
+        QTimer::singleShot(0, this, &fullScreenWidget::KeepTheKeys);
+}
+
+void fullScreenWidget::KeepTheKeys()
+{
+    if (!isVisible() || isActiveWindow() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    // Another program the agent turned to keeps them.
+    if (QApplication::activeWindow() == nullptr && m_keysOnceHeld)
+        return;
     BringToFront();
 }
 
@@ -80,6 +103,13 @@ void fullScreenWidget::BringToFront()
     raise();
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool fullScreenWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_keysOnceHeld = true;
+    return QWidget::event(event);
 }
 
 void fullScreenWidget::ResetSelection()
