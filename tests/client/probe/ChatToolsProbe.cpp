@@ -9,8 +9,8 @@
 // standard error ("chattools probe: <step> ok", or "FAILED" with what was
 // seen) for the test to follow; the test reads the window stacking itself.
 #include "BaseWnd.h"
-#include "ProbeChats.h"
-#include "ProbeWidgets.h"
+#include "ProbeCapture.h"
+#include "ProbeStepHand.h"
 #include "ClientStartup.h"
 #include "CommonSignalController.h"
 #include "ExtendToolBtn.h"
@@ -96,11 +96,6 @@ const QString kPhrase = QStringLiteral("支持七天无理由退货。");
 const QString kEndedChat = QStringLiteral("v7001");
 const QString kPhraseB = QStringLiteral("支持换货。");
 
-void Tell(const QString& text)
-{
-    ProbeTell("chattools", text);
-}
-
 
 template <class T>
 T* Visible(const QString& name = QString())
@@ -120,13 +115,13 @@ T* Visible(const QString& name = QString())
 
 QWidget* Frame()
 {
-    return ProbeFrame();
+    return UIMainController::GetInstance()->GetMainFrame();
 }
 
 template <class T>
 T* InFrame(const QString& name)
 {
-    return ProbeInFrame<T>(name);
+    return ProbeShownIn<T>(Frame(), name);
 }
 
 void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
@@ -185,23 +180,15 @@ QString LastOwnPicture(const QString& className)
                         .arg(className));
 }
 
-class ChatToolsHand : public QObject
+class ChatToolsHand : public ProbeStepHand
 {
 public:
     ChatToolsHand()
+        : ProbeStepHand("chattools")
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
-        m_timer.start(50);
     }
 
 private:
-    struct Step
-    {
-        QString name;
-        std::function<bool()> run; // true once done
-        int timeoutMs = 30000;
-    };
-
     bool Edition4() const { return UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4; }
 
     QPlainTextEdit* SendBox() const
@@ -210,18 +197,10 @@ private:
                                                   : QStringLiteral("m_conversationEdit"));
     }
 
-    QListWidget* ChatList() const { return ProbeChatList(); }
-    QListWidgetItem* ChatRow(const QString& vid) const { return ProbeChatRow(vid); }
-
-    bool ClickChat(const QString& vid)
-    {
-        QListWidget* list = ChatList();
-        QPoint at;
-        if (!ShownRowAt(list, ChatRow(vid), &at))
-            return false;
-        Click(list->viewport(), at);
-        return true;
-    }
+    QListWidget* ChatList() const { return ProbeChatList(Frame()); }
+    // The list row of a visitor's chat.
+    QListWidgetItem* ChatRow(const QString& vid) const { return ProbeChatRow(Frame(), vid); }
+    bool ClickChat(const QString& vid) { return ProbeClickChat(Frame(), vid); }
 
     // Clicks the tab of that caption, as the agent does to reach a panel.
     static void OpenTab(const QString& caption)
@@ -260,7 +239,7 @@ private:
         QTest::keyClick(box, Qt::Key_Return);
     }
 
-    QList<Step> Steps()
+    QList<Step> Steps() override
     {
         QList<Step> steps;
         steps << Step{QStringLiteral("chat"),
@@ -305,47 +284,6 @@ private:
         steps << Step{QStringLiteral("picker"), [this] { return PickerStaysOpen(); }};
         steps << Step{QStringLiteral("raised"), [this] { return RaisedOverDialog(); }};
         return steps;
-    }
-
-    void Tick()
-    {
-        if (m_steps.isEmpty()) {
-            m_steps = Steps();
-            m_clock.start();
-        }
-        if (m_index >= m_steps.size()) {
-            Tell(QStringLiteral("done"));
-            m_timer.stop();
-            return;
-        }
-        const Step& step = m_steps.at(m_index);
-        if (step.run()) {
-            Tell(step.name + QStringLiteral(" ok"));
-            Next();
-        } else if (m_clock.elapsed() > ProbeScaled(step.timeoutMs)) {
-            // The next tools are still tried: one run tells every tool's result.
-            Tell(step.name + QStringLiteral(" FAILED: ") + m_seen);
-            CloseLeftOpen();
-            Next();
-        }
-    }
-
-    // What a failed tool left open would hold up the next one.
-    static void CloseLeftOpen()
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->window()->close();
-    }
-
-    void Next()
-    {
-        ++m_index;
-        m_phase = 0;
-        m_tries = 0;
-        m_seen.clear();
-        m_clock.restart();
     }
 
     // The chat the service held open at login: the visitor wrote three lines
@@ -1825,17 +1763,11 @@ private:
         return layout.glyphRuns().size();
     }
 
-    QTimer m_timer;
-    QElapsedTimer m_clock;
     QElapsedTimer m_dragging;
     int m_scrollEnd = 0;
     int m_firstInk = 0;
     QString m_scrollSeen;
     QElapsedTimer m_waited;
-    QList<Step> m_steps;
-    int m_index = 0;
-    int m_phase = 0;
-    int m_tries = 0;
     // The unread step: turns seen without a count, and a count once seen.
     int m_settled = 0;
     QString m_badge;
@@ -1843,7 +1775,6 @@ private:
     bool m_arrived = false;
     QString m_key;
     QString m_picture;
-    QString m_seen;
     // The agent's day steps.
     QPointer<QWidget> m_dialog;
     QString m_keysSeen;

@@ -8,7 +8,8 @@
 // ("corners probe: <part> ok", or "FAILED: " with what was seen), with the
 // lines the test reads. The X server is asked where the windows lie and which
 // has the keys, and the keys go through it, as an agent's do.
-#include "ProbeChats.h"
+#include "ProbeCapture.h"
+#include "ProbeStepHand.h"
 #include "ProbeWidgets.h"
 
 #include "BaseWnd.h"
@@ -100,7 +101,7 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 15000)
 template <class T>
 T* InFrame(const QString& name = QString())
 {
-    return ProbeInFrame<T>(name);
+    return ProbeShownIn<T>(Frame(), name);
 }
 
 fullScreenWidget* Overlay()
@@ -196,12 +197,12 @@ void XKey(unsigned long keysym, const QList<unsigned long>& held = {})
 
 QListWidget* ChatList()
 {
-    return ProbeChatList();
+    return ProbeChatList(Frame());
 }
 
 QListWidgetItem* ChatRow(const QString& vid)
 {
-    return ProbeChatRow(vid);
+    return ProbeChatRow(Frame(), vid);
 }
 
 bool ClickChat(const QString& vid)
