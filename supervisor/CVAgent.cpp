@@ -6,6 +6,7 @@
 #include "KillProcessHelper.h"
 #include "LogHelper.h"
 #include "LogMask.h"
+#include "LoginHandover.h"
 #include "ProcessEndpoints.h"
 #include "ProcessLine.h"
 #include "ProcessXmlReader.h"
@@ -111,6 +112,7 @@ CVAgent::CVAgent(QObject* parent)
         holder.key = QLatin1String(keys[endpoint]);
         holder.name = holder.key;
         holder.web = ChildPrograms::IsWebProcess(holder.name);
+        holder.backoff = RestartBackoff(m_timings);
     }
 }
 
@@ -173,16 +175,18 @@ bool CVAgent::StartWebAgent()
     return StartEndpoint(Web);
 }
 
-bool CVAgent::StartEndpoint(Endpoint endpoint)
+bool CVAgent::StartEndpoint(Endpoint endpoint, int pauseMs)
 {
     Holder& holder = m_holders[endpoint];
     if (holder.startPending)
         return true;
     // A child that dies at once must not be started in a tight loop.
-    if (holder.lastStart.isValid() && holder.lastStart.elapsed() < m_timings.restartGapMs) {
+    qint64 wait = pauseMs;
+    if (holder.lastStart.isValid())
+        wait = std::max<qint64>(wait, m_timings.restartGapMs - holder.lastStart.elapsed());
+    if (wait > 0) {
         holder.startPending = true;
-        const int wait = m_timings.restartGapMs - static_cast<int>(holder.lastStart.elapsed());
-        QTimer::singleShot(wait, this, [this, endpoint] {
+        QTimer::singleShot(static_cast<int>(wait), Qt::PreciseTimer, this, [this, endpoint] {
             m_holders[endpoint].startPending = false;
             StartEndpointNow(endpoint);
         });
@@ -194,12 +198,14 @@ bool CVAgent::StartEndpoint(Endpoint endpoint)
 bool CVAgent::StartEndpointNow(Endpoint endpoint)
 {
     Holder& holder = m_holders[endpoint];
-    QStringList arguments;
+    // The client logs in again with the login values, handed over through a
+    // pipe: on its command line the password would be in the process list.
+    QByteArray handed;
     if (endpoint == Client && !m_username.isEmpty() && !m_password.isEmpty())
-        arguments << m_username << m_password << m_servers << m_port;
+        handed = LoginHandover::Encode({m_username, m_password, m_servers, m_port});
 
     ReleaseAgent(endpoint);
-    IAgent* agent = CreateAgent(holder.name, arguments, m_timings.startWaitMs);
+    IAgent* agent = CreateAgent(holder.name, QStringList(), m_timings.startWaitMs, handed);
     // Counted from when the child was forked, whatever its start cost here.
     holder.lastStart.start();
     holder.agent = agent;
@@ -495,26 +501,38 @@ void CVAgent::DoExit(int ncode, bool isCrash)
         return;
     }
 
-    bool started = false;
     switch (endpoint) {
     case Client:
         if (m_watchdogTimer)
             m_watchdogTimer->stop();
         if (!isCrash && (ncode == kClientNormalEnd || ncode == kClientNormalEndWindows))
             RunExit(ncode, true);
-        started = StartDataCenterAgent();
         break;
     case PhoneHelper:
         if (!isCrash && (ncode == 0 || ncode == 2))
             return;
-        started = StartViVivuzOraAgent();
         break;
     default:
-        started = StartEndpoint(static_cast<Endpoint>(endpoint));
         break;
     }
-    if (started)
+    const auto ended = static_cast<Endpoint>(endpoint);
+    if (StartEndpoint(ended, PauseAfterEnd(ended, ncode, isCrash)))
         logEnd(__LINE__, exitRecord);
+}
+
+int CVAgent::PauseAfterEnd(Endpoint endpoint, int code, bool isCrash)
+{
+    Holder& holder = m_holders[endpoint];
+    const qint64 ranMs = holder.lastStart.isValid() ? holder.lastStart.elapsed() : 0;
+    // A child that cannot run (no display, a broken install) would otherwise
+    // be started and fail again every second for as long as Corvane lives.
+    const int pauseMs = holder.backoff.Ended(ranMs, !IsNormalEnd(endpoint, code, isCrash));
+    if (pauseMs > 0) {
+        Log()->WriteErrorLog(__FILE__, __LINE__,
+            QStringLiteral("CVAgent::DoExit %1 failed %2 ms after its start, %3 times in a row: started again in %4 ms")
+                .arg(holder.name).arg(ranMs).arg(holder.backoff.EarlyFaults()).arg(pauseMs));
+    }
+    return pauseMs;
 }
 
 bool CVAgent::IsNormalEnd(int endpoint, int code, bool isCrash)

@@ -2,6 +2,7 @@
 
 #include "CorvaneTimings.h"
 #include "ILineRelay.h"
+#include "RestartBackoff.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -62,6 +63,7 @@ private:
         IAgent* agent = nullptr;
         QElapsedTimer lastStart;
         bool startPending = false;
+        RestartBackoff backoff;
     };
 
     explicit CVAgent(QObject* parent = nullptr);
@@ -76,8 +78,12 @@ private:
     void StartKeepAliveTimer();
 
     // Starts the endpoint's child now, or once the least gap since its last
-    // start has passed; true when it started or is due to start.
-    bool StartEndpoint(Endpoint endpoint);
+    // start and the pause from now have passed; true when it started or is
+    // due to start.
+    bool StartEndpoint(Endpoint endpoint, int pauseMs = 0);
+    // The pause before the ended child of the endpoint is started again, with
+    // a log line when it is one.
+    int PauseAfterEnd(Endpoint endpoint, int code, bool isCrash);
     bool StartEndpointNow(Endpoint endpoint);
     void ReleaseAgent(Endpoint endpoint);
     void RestartClient();

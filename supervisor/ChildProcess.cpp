@@ -1,6 +1,9 @@
 #include "ChildProcess.h"
 
+#include "LoginHandover.h"
 #include "ParentDeath.h"
+
+#include <QProcessEnvironment>
 
 #include <cerrno>
 #include <csignal>
@@ -70,6 +73,44 @@ void ChildProcess::CloseChildEnd()
 {
     CloseEnd(m_input[0]);
     CloseEnd(m_output[1]);
+    CloseEnd(m_handed);
+}
+
+bool ChildProcess::HandOver(const QByteArray& bytes)
+{
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    // Above the standard channels, which the child's set-up replaces.
+    if (ends[0] <= STDERR_FILENO) {
+        const int moved = ::fcntl(ends[0], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        ::close(ends[0]);
+        ends[0] = moved;
+    }
+    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    if (bytes.size() > ::fcntl(ends[1], F_GETPIPE_SZ))
+        ::fcntl(ends[1], F_SETPIPE_SZ, bytes.size());
+    ssize_t written = 0;
+    if (ends[0] >= 0) {
+        do {
+            written = ::write(ends[1], bytes.constData(), size_t(bytes.size()));
+        } while (written < 0 && errno == EINTR);
+    }
+    // Closed at once: the child reads the bytes to their end, never waits for more.
+    const int error = ends[0] < 0 || written < 0 ? errno : EMSGSIZE;
+    CloseEnd(ends[1]);
+    if (written != bytes.size()) {
+        CloseEnd(ends[0]);
+        // Why, for the caller's log line.
+        errno = error;
+        return false;
+    }
+    CloseEnd(m_handed);
+    m_handed = ends[0];
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(LoginHandover::kVariable), QString::number(m_handed));
+    setProcessEnvironment(environment);
+    return true;
 }
 
 void ChildProcess::NoticeEarlyEnd()
@@ -120,6 +161,9 @@ void ChildProcess::setupChildProcess()
     // Standard error goes with the output, as the lines and what the child prints for itself are read together.
     if (m_output[1] < 0 || ::dup2(m_output[1], STDOUT_FILENO) < 0 || ::dup2(m_output[1], STDERR_FILENO) < 0)
         ::_exit(127);
+    // The handover pipe stays open across the exec (the flag is the child's own copy).
+    if (m_handed >= 0)
+        ::fcntl(m_handed, F_SETFD, 0);
     // Larger pipes (best effort: the user's pipe memory may be used up).
     ::fcntl(STDIN_FILENO, F_SETPIPE_SZ, kPipeBytes);
     ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes);

@@ -23,6 +23,10 @@ public:
     int OutputFd() const { return m_output[0]; }
     // The child reads its input to the end; nothing more is written.
     void CloseInput();
+    // Before the start: bytes the child finds in a pipe of its own that its
+    // environment names (LoginHandover), already closed by Corvane; false
+    // when the pipe could not be made or would not take them all (errno says why).
+    bool HandOver(const QByteArray& bytes);
     // After the start: only the child holds its ends of the pipes.
     void CloseChildEnd();
     // Right after the start: a child that ended before QProcess knew its
@@ -41,4 +45,6 @@ private:
     qint64 m_parentPid = 0;
     int m_input[2] = {-1, -1};
     int m_output[2] = {-1, -1};
+    // The read end of the handover pipe, kept open across the child's exec.
+    int m_handed = -1;
 };

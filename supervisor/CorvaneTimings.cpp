@@ -20,5 +20,7 @@ CorvaneTimings CorvaneTimings::FromEnvironment()
     timings.startWaitMs = PositiveFromEnvironment("CORVANE_START_WAIT_MS", timings.startWaitMs);
     timings.stallMs = PositiveFromEnvironment("CORVANE_STALL_MS", timings.stallMs);
     timings.maxPendingBytes = PositiveFromEnvironment("CORVANE_MAX_PENDING_BYTES", timings.maxPendingBytes);
+    timings.longestPauseMs = PositiveFromEnvironment("CORVANE_LONGEST_PAUSE_MS", timings.longestPauseMs);
+    timings.lastingRunMs = PositiveFromEnvironment("CORVANE_LASTING_RUN_MS", timings.lastingRunMs);
     return timings;
 }

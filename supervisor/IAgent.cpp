@@ -61,7 +61,8 @@ IAgent::~IAgent()
     Stop();
 }
 
-IAgent* IAgent::Create(const QString& name, const QString& program, const QStringList& arguments, int startWaitMs)
+IAgent* IAgent::Create(const QString& name, const QString& program, const QStringList& arguments, int startWaitMs,
+                       const QByteArray& handed)
 {
     // A child gone while a line is on its way gives a write error, not the end of this process.
     std::signal(SIGPIPE, SIG_IGN);
@@ -74,6 +75,11 @@ IAgent* IAgent::Create(const QString& name, const QString& program, const QStrin
     if (agent->m_process->InputFd() < 0 || agent->m_process->OutputFd() < 0) {
         delete agent;
         return nullptr;
+    }
+    if (!handed.isEmpty() && !agent->m_process->HandOver(handed)) {
+        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+            QStringLiteral("IAgent::Create %1: the login values could not be handed over (%2), started without them")
+                .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
     }
     connect(agent->m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), agent,
             &IAgent::Finished);
@@ -449,10 +455,10 @@ QString IAgent::LineHead(const QByteArray& line)
     return LogMask::Mask(QString::fromUtf8(head).trimmed());
 }
 
-IAgent* CreateAgent(const QString& name, const QStringList& arguments, int startWaitMs)
+IAgent* CreateAgent(const QString& name, const QStringList& arguments, int startWaitMs, const QByteArray& handed)
 {
     const QString program = ChildPrograms::ProgramPath(name);
     if (program.isEmpty())
         return nullptr;
-    return IAgent::Create(name, program, arguments, startWaitMs);
+    return IAgent::Create(name, program, arguments, startWaitMs, handed);
 }

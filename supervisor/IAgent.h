@@ -30,8 +30,10 @@ public:
     // the program is missing or could not be forked; a program that fails
     // later to start emits DoStartFailed, and one not started within
     // startWaitMs is killed (its end comes through DoExit as a crash).
+    // Handed bytes reach the child through a pipe of its own (LoginHandover);
+    // when they cannot, it starts without them, with a log line.
     static IAgent* Create(const QString& name, const QString& program, const QStringList& arguments,
-                          int startWaitMs);
+                          int startWaitMs, const QByteArray& handed = QByteArray());
 
     QString Name() const { return m_name; }
     // Process id of the running child, or 0.
@@ -125,5 +127,7 @@ private:
 };
 
 // The agent for an endpoint name (letter case counts), started with the
-// arguments; null for an unknown name or a program that could not be started.
-IAgent* CreateAgent(const QString& name, const QStringList& arguments, int startWaitMs);
+// arguments (and handed bytes); null for an unknown name or a program that
+// could not be started.
+IAgent* CreateAgent(const QString& name, const QStringList& arguments, int startWaitMs,
+                    const QByteArray& handed = QByteArray());

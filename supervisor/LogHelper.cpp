@@ -17,6 +17,8 @@ namespace {
 // A record holds a few names and a message's head (each cut on its own
 // before it is formatted); what is beyond this is cut all the same.
 constexpr int kMaxRecordChars = 4 * LogMask::kMaxChars;
+// The switch holds one character; a file far larger is no switch.
+constexpr qint64 kMaxSwitchBytes = 4096;
 } // namespace
 
 LogHelper* LogHelper::GetInstance()
@@ -36,7 +38,18 @@ void LogHelper::Init()
     QFile file(SwitchFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return;
-    m_on = QString::fromUtf8(file.readAll()) == QLatin1String("1");
+    // As a person writes it: the line end an editor adds, blanks around the
+    // "1" and an editor's byte-order mark do not count.
+    QString text = QString::fromUtf8(file.read(kMaxSwitchBytes)).trimmed();
+    if (text.startsWith(QChar(0xFEFF)))
+        text = text.mid(1).trimmed();
+    m_on = text == QLatin1String("1");
+    // A switch that says neither on nor off is worth a word.
+    if (!m_on && text != QLatin1String("0")) {
+        WriteStandardError(__FILE__, __LINE__,
+            QStringLiteral("LogHelper::Init the switch file %1 holds \"%2\", neither \"1\" (on) nor \"0\" (off): the log stays off")
+                .arg(SwitchFilePath(), text.left(40)));
+    }
 }
 
 QString LogHelper::GetAppDataDir()

@@ -5,7 +5,8 @@
 
 namespace Corvane {
 
-// Corvane's own diagnostic log. Off unless the switch file holds exactly "1".
+// Corvane's own diagnostic log. Off unless the switch file holds "1" (blanks
+// and line ends around it allowed).
 // Records are formatted (and secrets masked) on the caller's thread and
 // written by the worker thread (ThreadHandle), one file per record type.
 class LogHelper : public QObject
@@ -14,7 +15,8 @@ class LogHelper : public QObject
 public:
     static LogHelper* GetInstance();
 
-    // Makes the folders and reads the switch file.
+    // Makes the folders and reads the switch file; one that holds neither
+    // "1" nor "0" leaves the log off with a line on standard error.
     void Init();
     bool IsOn() const { return m_on; }
 

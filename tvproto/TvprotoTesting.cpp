@@ -4,6 +4,7 @@
 #include "SessionService.h"
 #include "engine/CommandRecord.h"
 #include "engine/DataSink.h"
+#include "engine/PasswordStore.h"
 #include "engine/ScenarioEngine.h"
 #include "engine/ServiceHosts.h"
 #include "engine/ServiceState.h"
@@ -64,6 +65,8 @@ void TvprotoTesting::ClearCommands()
 
 void TvprotoTesting::Reset()
 {
+    PasswordStore::SetRounds(0);
+    PasswordStore::SetBeforeDerive({});
     ScenarioEngine::GetInstance()->Reset();
     SessionService::GetInstance()->ResetForTests();
     ServiceAddressManager::GetInstance()->ClearForTests();
@@ -71,4 +74,14 @@ void TvprotoTesting::Reset()
     CommandRecord::GetInstance()->Clear();
     DataSink::GetInstance()->Reset();
     ServiceState::GetInstance()->Reset();
+}
+
+void TvprotoTesting::SetPasswordRounds(int rounds)
+{
+    PasswordStore::SetRounds(rounds);
+}
+
+void TvprotoTesting::SetBeforePasswordDerivation(std::function<void()> hook)
+{
+    PasswordStore::SetBeforeDerive(std::move(hook));
 }

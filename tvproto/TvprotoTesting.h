@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // For tests of the client and of the stand-in itself: load a scenario from a
 // string, fire a scenario event now, read the commands the client sent.
 class TVPROTO_EXPORT TvprotoTesting
@@ -31,6 +33,12 @@ public:
     // The protocol log's line for a command, secrets masked.
     static QString LogLine(const Command& command);
     static void ClearCommands();
-    // Back to a session that never logged in, with no commands recorded.
+    // Back to a session that never logged in, with no commands recorded (and
+    // the password seams below as the product has them).
     static void Reset();
+    // The rounds of a changed password's derivation (0: the product's), which
+    // are also the most a kept entry may claim: few make a test quick.
+    static void SetPasswordRounds(int rounds);
+    // Runs on the password worker before each derivation (empty: nothing).
+    static void SetBeforePasswordDerivation(std::function<void()> hook);
 };

@@ -1,6 +1,7 @@
 #include "ClientStartup.h"
 
 #include "GToviraFramework.h"
+#include "LoginHandover.h"
 #include "TerminationSignals.h"
 #include "UIChineseFamilies.h"
 #include "UIMainController.h"
@@ -128,6 +129,9 @@ void EndOnTerminationSignals()
 
 int Run(QApplication* app)
 {
+    // The login values Corvane handed over are read and their pipe closed
+    // before anything this program starts could inherit it.
+    LoginHandover::Received();
     FreeSmallBlocksAtOnce();
     PinTimeZone();
     StartAccessibility();

@@ -12,6 +12,7 @@
 // (Corvane keeps the standard outputs for its messages).
 #include "BaseWnd.h"
 #include "ClientStartup.h"
+#include "LoginHandover.h"
 #include "UILockWnd.h"
 #include "UIMessageTip.h"
 #include "UIMainController.h"
@@ -160,7 +161,8 @@ private:
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    LockHand hand(app.arguments().size() == 5, qEnvironmentVariable("TV_LOCK_PROBE"),
+    const bool restarted = app.arguments().size() == 5 || !LoginHandover::Received().isEmpty();
+    LockHand hand(restarted, qEnvironmentVariable("TV_LOCK_PROBE"),
                   qEnvironmentVariable("TV_LOCK_PROBE_REPORT"));
     return ClientStartup::Run(&app);
 }

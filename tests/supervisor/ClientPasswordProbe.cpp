@@ -5,6 +5,7 @@
 // TV_PASSWORD_PROBE = <old password>:<new password>
 #include "BaseWnd.h"
 #include "ClientStartup.h"
+#include "LoginHandover.h"
 #include "UIMainController.h"
 #include "UIModifyPasswordWnd.h"
 #include "UISettingsOpener.h"
@@ -63,7 +64,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // A start again by Corvane carries the login values: nothing more to do.
     std::unique_ptr<PasswordHand> hand;
-    if (app.arguments().size() == 1)
+    if (app.arguments().size() == 1 && LoginHandover::Received().isEmpty())
         hand = std::make_unique<PasswordHand>(qEnvironmentVariable("TV_PASSWORD_PROBE"));
     return ClientStartup::Run(&app);
 }

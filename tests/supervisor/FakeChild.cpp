@@ -1,9 +1,13 @@
 // Stand-in for every child of Corvane in the whole-program tests. It is linked
 // under each child's program name; its folder is the test's folder:
-//  - at start it appends "start <name> <pid> <monotonic ms> <args separated by \x1f>" to events.log;
+//  - at start it appends "start <name> <pid> <monotonic ms> <args separated by \x1f>" to events.log,
+//    after "handed <name> <pid> <values separated by \x1f>" when login values were handed to it;
 //  - everything it reads on standard input is appended, byte for byte, to <name>.in;
 //  - it answers Corvane's keep-alive unless <name>.noanswer exists or it was told not to;
 //  - it leaves at once with the code in <name>.exitnow when that file exists;
+//  - <name>.lives holds a lifetime in ms per start ("-" for none): its n-th start
+//    ends with code 1 once that long has passed, after appending
+//    "end <name> <pid> <monotonic ms>" to events.log;
 //  - it obeys the lines of <name>.cmd (taken by renaming it):
 //      send <sender> <receiver> <xml>   writes a process message line
 //      raw <text>                       writes the text as one line
@@ -21,6 +25,7 @@
 //    and not before the command "listen" when <name>.deaf exists (it still obeys its commands);
 //  - it ends when its standard input closes (Corvane gone), unless <name>.holdon
 //    exists: then it runs on like a child that never watches its pipe.
+#include "LoginHandover.h"
 #include "ProcessLine.h"
 #include "TvTestTime.h"
 
@@ -43,10 +48,18 @@ QByteArray g_dir;
 QByteArray g_name;
 bool g_answer = true;
 bool g_deaf = false;
+// When this run ends by its planned lifetime (monotonic ms), or -1.
+qint64 g_endAt = -1;
 
 QByteArray PathOf(const char* suffix)
 {
     return g_dir + '/' + g_name + suffix;
+}
+
+qint64 NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void AppendFile(const QByteArray& path, const QByteArray& data)
@@ -169,6 +182,33 @@ void RunCommand(const QByteArray& command)
     }
 }
 
+// Ends this run once its planned lifetime has passed.
+void EndWhenDue()
+{
+    if (g_endAt < 0 || NowMs() < g_endAt)
+        return;
+    AppendFile(g_dir + "/events.log", "end " + g_name + ' ' + QByteArray::number(::getpid()) + ' '
+                                          + QByteArray::number(NowMs()) + '\n');
+    std::fflush(stdout);
+    ::_exit(1);
+}
+
+// The lifetime planned for this start, the n-th of this name: -1 for none.
+qint64 PlannedLifetime()
+{
+    const QByteArray plan = ReadFile(PathOf(".lives"));
+    if (plan.isEmpty())
+        return -1;
+    int started = 0;
+    for (const QByteArray& line : ReadFile(g_dir + "/events.log").split('\n')) {
+        if (line.startsWith("start " + g_name + ' '))
+            ++started;
+    }
+    bool ok = false;
+    const qint64 lifetime = plan.simplified().split(' ').value(started - 1).toLongLong(&ok);
+    return ok ? lifetime : -1;
+}
+
 void TakeCommands()
 {
     const QByteArray path = PathOf(".cmd");
@@ -198,6 +238,7 @@ void HandleLine(const QByteArray& line)
 {
     for (;;) {
         ::poll(nullptr, 0, 20);
+        EndWhenDue();
         TakeCommands();
     }
 }
@@ -207,6 +248,7 @@ void ObeyCommandsUntilListening()
 {
     while (g_deaf) {
         ::poll(nullptr, 0, 20);
+        EndWhenDue();
         TakeCommands();
     }
 }
@@ -220,9 +262,14 @@ int main(int argc, char** argv)
     g_dir = slash >= 0 ? self.left(slash) : QByteArray(".");
     g_name = self.mid(slash + 1);
 
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now().time_since_epoch()).count();
-    QByteArray event = "start " + g_name + ' ' + QByteArray::number(::getpid()) + ' ' + QByteArray::number(qint64(now)) + ' ';
+    // Before the start is noted: a test that sees the start finds what was handed.
+    const QStringList handed = LoginHandover::Received();
+    if (!handed.isEmpty() || !LoginHandover::Problem().isEmpty()) {
+        AppendFile(g_dir + "/events.log", "handed " + g_name + ' ' + QByteArray::number(::getpid()) + ' '
+                                              + handed.join(QChar(0x1f)).toUtf8() + '\n');
+    }
+    const qint64 now = NowMs();
+    QByteArray event = "start " + g_name + ' ' + QByteArray::number(::getpid()) + ' ' + QByteArray::number(now) + ' ';
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
             event += '\x1f';
@@ -230,17 +277,26 @@ int main(int argc, char** argv)
     }
     AppendFile(g_dir + "/events.log", event + '\n');
 
-    if (Exists(PathOf(".exitnow")))
-        return ReadFile(PathOf(".exitnow")).trimmed().toInt();
+    // Its files are looked at right after the start is noted: a test that
+    // sees the start and then changes them finds the run as they were.
+    // Read in one go: a test may remove the file meanwhile.
+    QFile exitNow(QString::fromLocal8Bit(PathOf(".exitnow")));
+    if (exitNow.open(QIODevice::ReadOnly))
+        return exitNow.readAll().trimmed().toInt();
     g_answer = !Exists(PathOf(".noanswer"));
     const bool slow = Exists(PathOf(".slow"));
     const bool holdOn = Exists(PathOf(".holdon"));
     g_deaf = Exists(PathOf(".deaf"));
+
+    const qint64 lifetime = PlannedLifetime();
+    if (lifetime >= 0)
+        g_endAt = now + lifetime;
     ObeyCommandsUntilListening();
 
     QByteArray pending;
     char buffer[65536];
     for (;;) {
+        EndWhenDue();
         pollfd in{STDIN_FILENO, POLLIN, 0};
         const int ready = ::poll(&in, 1, 20);
         if (ready > 0) {

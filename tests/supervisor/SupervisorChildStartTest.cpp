@@ -71,6 +71,9 @@ TEST_P(SupervisorChildKill, ChildKilledWhileItStartsIsStartedAgainEachTime)
     const int hits = plan.split(' ').size();
     CorvaneHarness harness;
     harness.HitForkedChildren();
+    // Every start fails at once: without a pause growing meanwhile (that
+    // pace is SupervisorBackoff's), so each end is noticed within the wait.
+    harness.SetEnv("CORVANE_LONGEST_PAUSE_MS", "1000");
     StartAll(harness);
     const qint64 first = harness.StartsOf(program).first().pid;
     ASSERT_TRUE(harness.PlanForkFaults(plan));

@@ -62,7 +62,8 @@ TEST_P(SupervisorClientLock, KilledWhileLockedComesBackLockedAndOpensOnlyWithThe
     // A crash: Corvane starts it again with the login values.
     const qint64 second = CorvaneHarness::KillAndWaitForRestart(clientPath, first);
     ASSERT_NE(second, 0);
-    EXPECT_EQ(CorvaneHarness::ArgumentsOf(second), (QStringList{"8001", "demo8001", "127.0.0.1", "1890"}));
+    EXPECT_TRUE(CorvaneHarness::ArgumentsOf(second).isEmpty());
+    EXPECT_EQ(harness.ProcessesShowing("demo8001", "TV_LOCK_PROBE"), "");
 
     // Behind the lock from the frame's first show; a wrong password keeps
     // it, the right one opens it and the record goes.

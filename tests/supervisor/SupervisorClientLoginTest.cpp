@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,12 +61,23 @@ TEST(SupervisorClientLogin, RealClientLogsInAnswersKeepAlivesAndComesBackLoggedI
     EXPECT_EQ(CorvaneHarness::ProcessesOf(clientPath), QList<qint64>{first});
 
     // Killed, it comes back with the four login values and logs in at once.
+    // They are handed over through a pipe: no process of the system shows the
+    // password in its command line or environment, which any local user reads.
     const qint64 second = CorvaneHarness::KillAndWaitForRestart(clientPath, first);
     ASSERT_NE(second, 0);
-    EXPECT_EQ(CorvaneHarness::ArgumentsOf(second), (QStringList{"8001", "demo8001", "127.0.0.1", "1890"}));
+    EXPECT_TRUE(CorvaneHarness::ArgumentsOf(second).isEmpty());
+    EXPECT_EQ(harness.ProcessesShowing("demo8001"), "");
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 2; }, 60000));
-    // The password of the login values stays out of Corvane's logs.
+    EXPECT_EQ(CorvaneHarness::ProcessesOf(clientPath), QList<qint64>{second});
+    EXPECT_EQ(harness.ProcessesShowing("demo8001"), "");
+    // The password of the login values stays out of Corvane's logs, and out
+    // of every file of the data folder in the clear.
     EXPECT_FALSE((harness.Log("info") + harness.Log("error")).contains("demo8001"));
+    QDirIterator files(harness.Dir() + "/appdata", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        EXPECT_FALSE(TestSupport::ReadAll(file).contains("demo8001")) << file.toStdString();
+    }
 }
 
 #ifdef TV_CLIENT_PASSWORD_PROBE
@@ -97,7 +109,8 @@ TEST(SupervisorClientLogin, PasswordChangedThroughTheDialogIsTheOneTheClientCome
     ASSERT_TRUE(harness.UseClientScenario(QByteArray(), "changed99"));
     const qint64 second = CorvaneHarness::KillAndWaitForRestart(clientPath, first);
     ASSERT_NE(second, 0);
-    EXPECT_EQ(CorvaneHarness::ArgumentsOf(second), (QStringList{"8001", "changed99", "127.0.0.1", "1890"}));
+    EXPECT_TRUE(CorvaneHarness::ArgumentsOf(second).isEmpty());
+    EXPECT_EQ(harness.ProcessesShowing("changed99", "TV_PASSWORD_PROBE"), "");
     EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return harness.Log("info").count("bizlogininfo") >= 3; }, 20000))
         << harness.Log("info").constData();
     EXPECT_FALSE((harness.Log("info") + harness.Log("error")).contains("changed99"));

@@ -70,6 +70,7 @@ TEST(SupervisorCorvane, StartsTheWebWindowsThenThePhoneHelperThenTheClient)
         order << start.program;
     EXPECT_EQ(order, (QStringList{"TVCrm", "TVReport", "TVRecord", "TVConsole", "TVWeb", "Pellion", kClient}));
     EXPECT_TRUE(harness.StartsOf(kClient).first().arguments.isEmpty());
+    EXPECT_TRUE(harness.StartsOf(kClient).first().handed.isEmpty());
     EndSystem(harness);
 }
 
@@ -220,16 +221,25 @@ TEST(SupervisorCorvane, ClientRestartedWithLoginValuesAndMissingValuesAreKept)
                  "<servers>im.example.org</servers><port>2001</port>")));
     ASSERT_TRUE(harness.Command(kClient, "exit 10"));
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(kClient) == 2; }));
-    EXPECT_EQ(harness.StartsOf(kClient).at(1).arguments,
-              (QStringList{"agent1", "s3cret!", "im.example.org", "2001"}));
+    // Handed over through a pipe, not on the command line, where every local
+    // user would read the password in the process list.
+    EXPECT_EQ(harness.StartsOf(kClient).at(1).handed, (QStringList{"agent1", "s3cret!", "im.example.org", "2001"}));
+    EXPECT_TRUE(harness.StartsOf(kClient).at(1).arguments.isEmpty());
+    EXPECT_EQ(harness.ProcessesShowing("s3cret!"), "");
 
     // No "servers" child this time: the server held so far stays.
     ASSERT_TRUE(harness.Send(kClient, "Tovira", "Corvane",
         LoginXml("<username>agent1</username><password>s3cret!</password><port>2002</port>")));
     ASSERT_TRUE(harness.Command(kClient, "abort"));
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(kClient) == 3; }));
-    EXPECT_EQ(harness.StartsOf(kClient).at(2).arguments,
-              (QStringList{"agent1", "s3cret!", "im.example.org", "2002"}));
+    EXPECT_EQ(harness.StartsOf(kClient).at(2).handed, (QStringList{"agent1", "s3cret!", "im.example.org", "2002"}));
+    EXPECT_TRUE(harness.StartsOf(kClient).at(2).arguments.isEmpty());
+    // Nothing is handed to the other children.
+    for (const ChildStart& start : harness.Starts()) {
+        if (start.program != kClient) {
+            EXPECT_TRUE(start.handed.isEmpty()) << start.program.toStdString();
+        }
+    }
 
     // The log keeps neither the password nor a "check=" value.
     const QString page = "<bizrequestgotourl><url>http://h/p?u=1&amp;check=ab12cd34</url></bizrequestgotourl>";
@@ -401,6 +411,7 @@ TEST_P(SupervisorForgedSender, WebWindowCannotSpeakForTheClientNorEndTheSystem)
     ASSERT_TRUE(harness.Command(kClient, "exit 10"));
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(kClient) == 2; }));
     EXPECT_TRUE(harness.StartsOf(kClient).at(1).arguments.isEmpty());
+    EXPECT_TRUE(harness.StartsOf(kClient).at(1).handed.isEmpty());
     EndSystem(harness);
 }
 

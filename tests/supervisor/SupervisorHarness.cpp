@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTest>
 
 #include <csignal>
@@ -209,6 +210,22 @@ QStringList CorvaneHarness::ArgumentsOf(qint64 pid)
     return arguments;
 }
 
+std::string CorvaneHarness::ProcessesShowing(const QByteArray& text, const QByteArray& testVariable) const
+{
+    std::string showing;
+    for (qint64 pid : ProcessesUnder(Dir())) {
+        const QByteArray cmdline = TestSupport::ReadAll(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        const QByteArray where = QByteArray::number(pid) + ' ' + cmdline.split('\0').value(0);
+        if (cmdline.contains(text))
+            showing += (where + " cmdline\n").toStdString();
+        for (const QByteArray& variable : TestSupport::ReadAll(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0')) {
+            if (variable.contains(text) && (testVariable.isEmpty() || !variable.startsWith(testVariable + '=')))
+                showing += (where + " environ " + variable.left(variable.indexOf('=')) + '\n').toStdString();
+        }
+    }
+    return showing;
+}
+
 qint64 CorvaneHarness::KillAndWaitForRestart(const QString& programPath, qint64 first)
 {
     ::kill(static_cast<pid_t>(first), SIGKILL);
@@ -266,6 +283,19 @@ QList<ChildStart> CorvaneHarness::Starts() const
 {
     QList<ChildStart> starts;
     const QByteArray events = TestSupport::ReadAll(Dir() + "/events.log");
+    // What a child recorded after its start, by its pid.
+    QHash<qint64, QStringList> handed;
+    QHash<qint64, qint64> ends;
+    for (const QByteArray& line : events.split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() >= 4 && parts[0] == "handed") {
+            const QByteArray values = line.mid(parts[0].size() + parts[1].size() + parts[2].size() + 3);
+            for (const QByteArray& value : values.split('\x1f'))
+                handed[parts[2].toLongLong()].append(QString::fromUtf8(value));
+        } else if (parts.size() == 4 && parts[0] == "end") {
+            ends.insert(parts[2].toLongLong(), parts[3].toLongLong());
+        }
+    }
     for (const QByteArray& line : events.split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() < 5 || parts[0] != "start")
@@ -279,6 +309,8 @@ QList<ChildStart> CorvaneHarness::Starts() const
             for (const QByteArray& argument : arguments.split('\x1f'))
                 start.arguments.append(QString::fromUtf8(argument));
         }
+        start.handed = handed.value(start.pid);
+        start.plannedEndMs = ends.value(start.pid, -1);
         starts.append(start);
     }
     return starts;

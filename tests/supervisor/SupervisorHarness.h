@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <string>
 
 // One start of a fake child, as it recorded it in events.log.
 struct ChildStart
@@ -20,6 +21,10 @@ struct ChildStart
     qint64 pid = 0;
     qint64 monotonicMs = 0;
     QStringList arguments;
+    // The login values handed to it through a pipe (LoginHandover).
+    QStringList handed;
+    // When it ended by its planned lifetime (<name>.lives), or -1.
+    qint64 plannedEndMs = -1;
 };
 
 // Runs the real Corvane in a temporary folder beside fake children (one
@@ -75,6 +80,10 @@ public:
     static QList<qint64> ProcessesUnder(const QString& folder);
     // The arguments a running process was started with, its program left out.
     static QStringList ArgumentsOf(qint64 pid);
+    // Every process of the folder (Corvane and its children) whose command
+    // line or environment holds the text, a line "<pid> <program> cmdline|environ"
+    // each; the test's own variable (given by name) is left out.
+    std::string ProcessesShowing(const QByteArray& text, const QByteArray& testVariable = QByteArray()) const;
     // Kills the program's process and returns the pid of the one Corvane
     // starts instead, or 0.
     static qint64 KillAndWaitForRestart(const QString& programPath, qint64 first);

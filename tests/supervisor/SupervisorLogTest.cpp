@@ -8,6 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 using Corvane::LogHelper;
 
@@ -18,6 +22,8 @@ struct SwitchCase
     const char* name;
     const char* content; // null: no switch file
     bool on;
+    // A switch that is neither on nor off says so on standard error.
+    bool said;
 };
 
 void PrintTo(const SwitchCase& switchCase, std::ostream* out)
@@ -29,9 +35,41 @@ class SupervisorLogSwitch : public ::testing::TestWithParam<SwitchCase>
 {
 };
 
+// What this process writes on standard error meanwhile.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        m_file.open();
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { Restore(); }
+    QByteArray Text()
+    {
+        Restore();
+        return TestSupport::ReadAll(m_file.fileName());
+    }
+
+private:
+    void Restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
 } // namespace
 
-TEST_P(SupervisorLogSwitch, OnOnlyForExactlyOne)
+TEST_P(SupervisorLogSwitch, OnForAOneAsAPersonWritesIt)
 {
     TestSupport::ScopedHome home;
     const SwitchCase switchCase = GetParam();
@@ -40,8 +78,14 @@ TEST_P(SupervisorLogSwitch, OnOnlyForExactlyOne)
         ASSERT_TRUE(TestSupport::WriteAll(LogHelper::SwitchFilePath(), switchCase.content));
     }
     LogHelper* log = LogHelper::GetInstance();
+    StandardErrorCapture errors;
     log->Init();
+    const QByteArray said = errors.Text();
     EXPECT_EQ(log->IsOn(), switchCase.on);
+    EXPECT_EQ(said.contains("the log stays off"), switchCase.said) << said.constData();
+    if (switchCase.said) {
+        EXPECT_TRUE(said.contains(LogHelper::SwitchFilePath().toUtf8())) << said.constData();
+    }
     EXPECT_TRUE(QDir(LogHelper::SwitchDir()).exists());
     EXPECT_EQ(LogHelper::SwitchDir(), qEnvironmentVariable("APPDATA") + "/TOVIRAIM/corvane");
 
@@ -52,9 +96,14 @@ TEST_P(SupervisorLogSwitch, OnOnlyForExactlyOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(, SupervisorLogSwitch,
-    ::testing::Values(SwitchCase{"one", "1", true}, SwitchCase{"one_and_line_end", "1\n", false},
-                      SwitchCase{"blank_and_one", " 1", false}, SwitchCase{"zero", "0", false},
-                      SwitchCase{"empty", "", false}, SwitchCase{"missing", nullptr, false}),
+    ::testing::Values(SwitchCase{"one", "1", true, false}, SwitchCase{"one_and_line_end", "1\n", true, false},
+                      SwitchCase{"one_and_windows_line_end", "1\r\n", true, false},
+                      SwitchCase{"blanks_around_one", " \t1 \n\n", true, false},
+                      SwitchCase{"byte_order_mark_and_one", "\xEF\xBB\xBF" "1\n", true, false},
+                      SwitchCase{"zero", "0", false, false}, SwitchCase{"zero_and_line_end", "0\n", false, false},
+                      SwitchCase{"missing", nullptr, false, false}, SwitchCase{"empty", "", false, true},
+                      SwitchCase{"only_a_line_end", "\n", false, true}, SwitchCase{"on", "on", false, true},
+                      SwitchCase{"one_and_more", "1 1", false, true}, SwitchCase{"eleven", "11", false, true}),
     [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 TEST(SupervisorLog, RecordsReachTheirTypeFileInOrderWithSecretsMasked)

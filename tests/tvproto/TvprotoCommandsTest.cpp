@@ -15,6 +15,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiVisitorService.h"
+#include "LogHelper.h"
 #include "UIVisitorInfo.h"
 #include "TvTestTime.h"
 
@@ -24,8 +25,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -121,17 +126,39 @@ protected:
         QSignalSpy states(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged);
         SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), password);
         SessionService::GetInstance()->Login();
-        const auto outcome = [&states] {
-            for (const QList<QVariant>& change : states) {
-                const auto now = change.at(1).value<ELOGINSTATUS>();
-                if (now == E_LOGIN_ONLINE || now == E_LOGIN_OFFLINE)
-                    return now;
-            }
-            return E_LOGIN_NONE;
-        };
-        TvTestTime::WaitFor([&] { return outcome() != E_LOGIN_NONE; }, 5000);
+        TvTestTime::WaitFor([&] { return Outcome(states) != E_LOGIN_NONE; }, 5000);
         // The chats and visitors the service holds come right after the login.
-        return outcome() == E_LOGIN_ONLINE && Answered();
+        return Outcome(states) == E_LOGIN_ONLINE && Answered();
+    }
+
+    // How the login that the spy follows ended: online, offline, or not yet.
+    static ELOGINSTATUS Outcome(const QSignalSpy& states)
+    {
+        for (const QList<QVariant>& change : states) {
+            const auto now = change.at(1).value<ELOGINSTATUS>();
+            if (now == E_LOGIN_ONLINE || now == E_LOGIN_OFFLINE)
+                return now;
+        }
+        return E_LOGIN_NONE;
+    }
+
+    // Logged in, the agent's password is changed to "Secret-1" and kept with
+    // few rounds, so that a derivation costs next to nothing.
+    static bool KeepPasswordOfFewRounds()
+    {
+        TvprotoTesting::SetPasswordRounds(1000);
+        if (!LogIn())
+            return false;
+        QSignalSpy changed(Agent(), &IProtocolAgent::S_ModifyPasswordFinished);
+        Agent()->ModifyPassword(QStringLiteral("right"), QStringLiteral("Secret-1"));
+        return Changed(changed, 1) && changed.at(0).at(0).toString() == QLatin1String("200");
+    }
+
+    // Waits for the answers to the password changes asked so far: each takes
+    // a slow derivation, and comes later than the other answers.
+    static bool Changed(const QSignalSpy& changes, int count)
+    {
+        return TvTestTime::WaitFor([&] { return changes.count() >= count; }, 30000) && changes.count() == count;
     }
 
     static void Close(const QString& chatId)
@@ -788,8 +815,7 @@ TEST_F(CommandsServiceTest, AChangedPasswordHoldsForTheNextLoginsAndIsKeptOnlyAs
     QSignalSpy changed(Agent(), &IProtocolAgent::S_ModifyPasswordFinished);
     Agent()->ModifyPassword(QStringLiteral("wrong"), QStringLiteral("Secret-1"));
     Agent()->ModifyPassword(QStringLiteral("right"), QStringLiteral("Secret-1"));
-    ASSERT_TRUE(Answered());
-    ASSERT_EQ(changed.count(), 2);
+    ASSERT_TRUE(Changed(changed, 2));
     EXPECT_EQ(changed.at(0).at(0).toString(), QStringLiteral("403"));
     EXPECT_EQ(changed.at(1).at(0).toString(), QStringLiteral("200"));
 
@@ -816,8 +842,7 @@ TEST_F(CommandsServiceTest, AChangedPasswordHoldsForTheNextLoginsAndIsKeptOnlyAs
     ASSERT_TRUE(LogIn(QStringLiteral("Secret-1")));
     QSignalSpy changedAgain(Agent(), &IProtocolAgent::S_ModifyPasswordFinished);
     Agent()->ModifyPassword(QStringLiteral("Secret-1"), QStringLiteral("Secret-2"));
-    ASSERT_TRUE(Answered());
-    ASSERT_EQ(changedAgain.count(), 1);
+    ASSERT_TRUE(Changed(changedAgain, 1));
     EXPECT_EQ(changedAgain.at(0).at(0).toString(), QStringLiteral("200"));
     EXPECT_TRUE(TestSupport::ReadAll(file).contains("\"kept\"")) << TestSupport::ReadAll(file).constData();
 
@@ -851,8 +876,7 @@ TEST_F(CommandsServiceTest, PasswordsAreKeptByASlowDerivationAndOldEntriesAreUpg
     ASSERT_TRUE(LogIn());
     QSignalSpy changed(Agent(), &IProtocolAgent::S_ModifyPasswordFinished);
     Agent()->ModifyPassword(QStringLiteral("right"), QStringLiteral("Secret-1"));
-    ASSERT_TRUE(Answered());
-    ASSERT_EQ(changed.count(), 1);
+    ASSERT_TRUE(Changed(changed, 1));
     ASSERT_EQ(changed.at(0).at(0).toString(), QStringLiteral("200"));
     const QJsonObject fresh = entry();
     EXPECT_GE(fresh.value(QStringLiteral("rounds")).toInt(), 100000);
@@ -887,6 +911,98 @@ TEST_F(CommandsServiceTest, PasswordsAreKeptByASlowDerivationAndOldEntriesAreUpg
     ASSERT_TRUE(TestSupport::WriteAll(file, QJsonDocument(QJsonObject{{QStringLiteral("8001"), endless}}).toJson()));
     ASSERT_TRUE(restart());
     EXPECT_FALSE(LogIn(QStringLiteral("Old-pass")));
+}
+
+// A password check derives a key over many rounds: the thread that asked for
+// it (the client's GUI thread) turns on meanwhile, and hears the outcome later.
+TEST_F(CommandsServiceTest, TheAskingThreadTurnsWhileAPasswordIsChecked)
+{
+    // Few rounds: the check lasts as long as the test holds it, not by its cost.
+    ASSERT_TRUE(KeepPasswordOfFewRounds());
+    TvprotoTesting::Reset();
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(CommandsScenario()));
+
+    QSemaphore entered;
+    QSemaphore proceed;
+    std::atomic<QThread*> checking{nullptr};
+    TvprotoTesting::SetBeforePasswordDerivation([&] {
+        checking = QThread::currentThread();
+        entered.release();
+        // Bounded, so a check on the asking thread fails the test instead of hanging it.
+        proceed.tryAcquire(1, TvTestTime::Scaled(20000));
+    });
+    QSignalSpy states(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged);
+    SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("Secret-1"));
+    SessionService::GetInstance()->Login();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return entered.available() > 0; }, 10000));
+
+    // While the check is held, the asking thread's timers keep firing.
+    int turns = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&turns] { ++turns; });
+    ticker.start();
+    const bool turned = TvTestTime::WaitFor([&] { return turns >= 10; }, 5000);
+    const ELOGINSTATUS whileHeld = Outcome(states);
+    proceed.release();
+    EXPECT_TRUE(turned) << turns << " turns";
+    EXPECT_EQ(whileHeld, E_LOGIN_NONE);
+    EXPECT_NE(checking.load(), QThread::currentThread());
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return Outcome(states) != E_LOGIN_NONE; }, 10000));
+    EXPECT_EQ(Outcome(states), E_LOGIN_ONLINE);
+}
+
+// An entry is refused, before any derivation and with a log line, when it
+// claims more rounds than the store writes (or none that make sense): such an
+// entry would hold every login for as long as it says.
+TEST_F(CommandsServiceTest, AnEntryClaimingMoreRoundsThanTheStoreWritesIsRefusedAtOnceWithALogLine)
+{
+    ASSERT_TRUE(KeepPasswordOfFewRounds());
+    const QString file = TvAppDataRoot() + QStringLiteral("/tvproto-passwords.json");
+    const QJsonObject entry = QJsonDocument::fromJson(TestSupport::ReadAll(file)).object().value("8001").toObject();
+    ASSERT_EQ(entry.value(QStringLiteral("rounds")).toInt(), 1000);
+    const QString errorLog = m_home.Path() + QStringLiteral("/appdata/TOVIRAIM/Log/Log_Error.log");
+    LogHelper::GetInstance()->SetIsLog(true);
+
+    struct Case
+    {
+        const char* name;
+        QJsonValue rounds;
+        bool in;
+        // Derivations the login costs.
+        int derived;
+        // What the error log says of it.
+        const char* says;
+    };
+    const Case cases[] = {
+        {"as many as the store writes", 1000, true, 1, nullptr},
+        {"fewer, so the key is another", 999, false, 1, nullptr},
+        {"one more", 1001, false, 0, "claims 1001 rounds, not 1 to 1000"},
+        {"two million", 2000000, false, 0, "claims 2000000 rounds"},
+        {"beyond an integer", 1e12, false, 0, "claims 1000000000000 rounds"},
+        {"none", 0, false, 0, "claims 0 rounds"},
+        {"below none", -5, false, 0, "claims -5 rounds"},
+        {"a text", QStringLiteral("1000"), false, 0, "claims \"1000\" rounds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject claimed = entry;
+        claimed.insert(QStringLiteral("rounds"), c.rounds);
+        ASSERT_TRUE(TestSupport::WriteAll(file, QJsonDocument(QJsonObject{{QStringLiteral("8001"), claimed}}).toJson()));
+        TvprotoTesting::Reset();
+        TvprotoTesting::SetPasswordRounds(1000);
+        ASSERT_TRUE(TvprotoTesting::LoadScenario(CommandsScenario()));
+        std::atomic<int> derived{0};
+        TvprotoTesting::SetBeforePasswordDerivation([&derived] { ++derived; });
+        EXPECT_EQ(LogIn(QStringLiteral("Secret-1")), c.in);
+        EXPECT_EQ(derived.load(), c.derived);
+        if (c.says) {
+            EXPECT_TRUE(TvTestTime::WaitFor([&] { return TestSupport::ReadAll(errorLog).contains(c.says); }, 5000))
+                << TestSupport::ReadAll(errorLog).right(600).constData();
+        }
+    }
+    LogHelper::GetInstance()->SetIsLog(false);
+    EXPECT_FALSE(TestSupport::ReadAll(errorLog).contains("Secret-1"));
 }
 
 } // namespace

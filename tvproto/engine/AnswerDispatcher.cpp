@@ -80,15 +80,20 @@ const QHash<QString, AnswerHandler>& AnswerHandlers()
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {
               UIUserInfo* user = SessionService::GetInstance()->UserInfo();
               const ScenarioAccount* account = user ? s->FindAccount(user->UserId()) : nullptr;
+              if (!Ok(a) || !account) {
+                  emit Agent()->S_ModifyPasswordFinished(a.code, a.reason);
+                  return;
+              }
               // A wrong old password is refused the way the server refuses it;
               // a new one holds for the next logins, also after a restart.
-              QString code = a.code;
-              PasswordStore* passwords = PasswordStore::GetInstance();
-              if (Ok(a) && account && !passwords->Matches(*account, c.Arg("oldPassword")))
-                  code = QStringLiteral("403");
-              else if (Ok(a) && account && !passwords->Change(*account, c.Arg("newPassword")))
-                  code = QStringLiteral("500");
-              emit Agent()->S_ModifyPasswordFinished(code, a.reason);
+              using Outcome = PasswordStore::ChangeOutcome;
+              PasswordStore::GetInstance()->Change(*account, c.Arg("oldPassword"), c.Arg("newPassword"), Agent(),
+                  [code = a.code, reason = a.reason](Outcome outcome) {
+                      const QString answer = outcome == Outcome::WrongPassword ? QStringLiteral("403")
+                                             : outcome == Outcome::NotKept     ? QStringLiteral("500")
+                                                                               : code;
+                      emit Agent()->S_ModifyPasswordFinished(answer, reason);
+                  });
           } },
         { QStringLiteral("DoSaveSummary"),
           [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {

@@ -8,11 +8,18 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QPasswordDigestor>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaObject>
+#include <QMutex>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QThreadPool>
+
+#include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -22,11 +29,20 @@ const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 // search through likely ones.
 constexpr int kRounds = 200000;
 constexpr int kKeyBytes = 32;
-// Beyond this a login would hang: such a count is a damaged entry.
-constexpr int kMostRounds = 10 * kRounds;
+std::atomic<int> g_rounds{kRounds};
+
+QMutex g_hookLock;
+std::function<void()> g_beforeDerive;
 
 QByteArray Derived(const QByteArray& salt, const QString& password, int rounds)
 {
+    std::function<void()> hook;
+    {
+        QMutexLocker lock(&g_hookLock);
+        hook = g_beforeDerive;
+    }
+    if (hook)
+        hook();
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, rounds, kKeyBytes)
         .toHex();
 }
@@ -98,7 +114,114 @@ bool WriteEntries(const QJsonObject& entries)
     return true;
 }
 
+// A stored value for a log line, as the file holds it.
+QString Claimed(const QJsonValue& value)
+{
+    const double number = value.toDouble();
+    if (value.isDouble() && std::floor(number) == number && std::fabs(number) < 1e18)
+        return QString::number(qint64(number));
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+// What the file holds for an account, read on the asking thread.
+struct Stored
+{
+    enum Kind { Refused, Plain, Fast, Slow } kind = Refused;
+    QString accountId;
+    // The scenario's password, for an account without an entry.
+    QString plain;
+    QJsonObject entry;
+    QByteArray salt;
+    QByteArray digest;
+    int rounds = 0;
+};
+
+Stored ReadStored(const ScenarioAccount& account)
+{
+    Stored stored;
+    stored.accountId = account.id;
+    QJsonObject entries;
+    if (!ReadEntries(&entries))
+        return stored;
+    if (!entries.contains(account.id)) {
+        stored.kind = Stored::Plain;
+        stored.plain = account.password;
+        return stored;
+    }
+    stored.entry = entries.value(account.id).toObject();
+    stored.salt = stored.entry.value(QStringLiteral("salt")).toString().toLatin1();
+    stored.digest = stored.entry.value(QStringLiteral("digest")).toString().toLatin1();
+    if (stored.salt.isEmpty() || stored.digest.isEmpty()) {
+        Report(QStringLiteral("changed password entry of %1 damaged; login refused").arg(account.id));
+        return stored;
+    }
+    const QJsonValue rounds = stored.entry.value(QStringLiteral("rounds"));
+    if (rounds.isUndefined()) {
+        stored.kind = Stored::Fast;
+        return stored;
+    }
+    stored.rounds = rounds.toInt(0);
+    // More rounds than this store writes is no entry of its own: a damaged
+    // or planted one, which would hold every login for seconds.
+    if (stored.rounds < 1 || stored.rounds > PasswordStore::Rounds()) {
+        Report(QStringLiteral("changed password entry of %1 claims %2 rounds, not 1 to %3 as this store writes; "
+                              "login refused")
+                   .arg(account.id, Claimed(rounds))
+                   .arg(PasswordStore::Rounds()));
+        return stored;
+    }
+    stored.kind = Stored::Slow;
+    return stored;
+}
+
+// On the worker: whether the password matches what was stored.
+bool Verify(const Stored& stored, const QString& password)
+{
+    switch (stored.kind) {
+    case Stored::Plain:
+        return stored.plain == password;
+    case Stored::Fast:
+        return OldDigest(stored.salt, password) == stored.digest;
+    case Stored::Slow:
+        return Derived(stored.salt, password, stored.rounds) == stored.digest;
+    case Stored::Refused:
+        break;
+    }
+    return false;
+}
+
+// Puts the entry in place of the account's in the file; false when it could not be written.
+bool Keep(const QString& accountId, const QJsonObject& entry)
+{
+    // The other accounts' entries stay as they are, whatever they hold.
+    QJsonObject entries;
+    if (!ReadEntries(&entries))
+        return false;
+    entries.insert(accountId, entry);
+    return WriteEntries(entries);
+}
+
+// A fast entry found right is written again in the slow kind.
+void Upgrade(const Stored& checked, const QJsonObject& entry)
+{
+    // Unless the entry changed meanwhile. The login goes on even when the
+    // upgrade cannot be written; it is tried again next time.
+    QJsonObject entries;
+    if (!ReadEntries(&entries) || entries.value(checked.accountId).toObject() != checked.entry)
+        return;
+    if (Keep(checked.accountId, entry))
+        DataSink::GetInstance()->WriteProtocolLog(
+            QStringLiteral("changed password of %1 kept by the slow derivation now").arg(checked.accountId));
+}
+
 } // namespace
+
+PasswordStore::PasswordStore()
+    : m_worker(new QThreadPool)
+{
+    // One after another: answers come in the order asked.
+    m_worker->setMaxThreadCount(1);
+}
 
 PasswordStore* PasswordStore::GetInstance()
 {
@@ -111,55 +234,61 @@ QString PasswordStore::FilePath()
     return TvAppDataRoot() + QStringLiteral("/tvproto-passwords.json");
 }
 
+void PasswordStore::SetRounds(int rounds)
+{
+    g_rounds = rounds > 0 ? rounds : kRounds;
+}
+
+int PasswordStore::Rounds()
+{
+    return g_rounds;
+}
+
+void PasswordStore::SetBeforeDerive(std::function<void()> hook)
+{
+    QMutexLocker lock(&g_hookLock);
+    g_beforeDerive = std::move(hook);
+}
+
 QJsonObject PasswordStore::NewEntry(const QString& password)
 {
     const QByteArray salt = NewSalt();
+    const int rounds = Rounds();
     QJsonObject entry;
     entry.insert(QStringLiteral("salt"), QString::fromLatin1(salt));
-    entry.insert(QStringLiteral("rounds"), kRounds);
-    entry.insert(QStringLiteral("digest"), QString::fromLatin1(Derived(salt, password, kRounds)));
+    entry.insert(QStringLiteral("rounds"), rounds);
+    entry.insert(QStringLiteral("digest"), QString::fromLatin1(Derived(salt, password, rounds)));
     return entry;
 }
 
-bool PasswordStore::Matches(const ScenarioAccount& account, const QString& password)
+void PasswordStore::Check(const ScenarioAccount& account, const QString& password, QObject* context,
+                          std::function<void(bool)> done)
 {
-    QJsonObject entries;
-    if (!ReadEntries(&entries))
-        return false;
-    if (!entries.contains(account.id))
-        return account.password == password;
-    const QJsonObject entry = entries.value(account.id).toObject();
-    const QByteArray salt = entry.value(QStringLiteral("salt")).toString().toLatin1();
-    const QByteArray digest = entry.value(QStringLiteral("digest")).toString().toLatin1();
-    if (salt.isEmpty() || digest.isEmpty()) {
-        Report(QStringLiteral("changed password entry of %1 damaged; login refused").arg(account.id));
-        return false;
-    }
-    const QJsonValue rounds = entry.value(QStringLiteral("rounds"));
-    if (rounds.isUndefined()) {
-        if (OldDigest(salt, password) != digest)
-            return false;
-        // The login goes on even when the upgrade cannot be written; it is tried again next time.
-        entries.insert(account.id, NewEntry(password));
-        if (WriteEntries(entries))
-            DataSink::GetInstance()->WriteProtocolLog(
-                QStringLiteral("changed password of %1 kept by the slow derivation now").arg(account.id));
-        return true;
-    }
-    const int count = rounds.toInt(0);
-    if (count < 1 || count > kMostRounds) {
-        Report(QStringLiteral("changed password entry of %1 damaged; login refused").arg(account.id));
-        return false;
-    }
-    return Derived(salt, password, count) == digest;
+    const Stored stored = ReadStored(account);
+    m_worker->start([stored, password, context, done]() {
+        const bool right = Verify(stored, password);
+        // An entry of the older kind is written anew for its owner.
+        const QJsonObject upgraded = right && stored.kind == Stored::Fast ? NewEntry(password) : QJsonObject();
+        QMetaObject::invokeMethod(context, [stored, right, upgraded, done]() {
+            if (!upgraded.isEmpty())
+                Upgrade(stored, upgraded);
+            done(right);
+        }, Qt::QueuedConnection);
+    });
 }
 
-bool PasswordStore::Change(const ScenarioAccount& account, const QString& newPassword)
+void PasswordStore::Change(const ScenarioAccount& account, const QString& oldPassword, const QString& newPassword,
+                           QObject* context, std::function<void(ChangeOutcome)> done)
 {
-    // The other accounts' entries stay as they are, whatever they hold.
-    QJsonObject entries;
-    if (!ReadEntries(&entries))
-        return false;
-    entries.insert(account.id, NewEntry(newPassword));
-    return WriteEntries(entries);
+    const Stored stored = ReadStored(account);
+    m_worker->start([stored, oldPassword, newPassword, context, done]() {
+        const bool right = Verify(stored, oldPassword);
+        const QJsonObject entry = right ? NewEntry(newPassword) : QJsonObject();
+        QMetaObject::invokeMethod(context, [accountId = stored.accountId, right, entry, done]() {
+            if (!right)
+                done(ChangeOutcome::WrongPassword);
+            else
+                done(Keep(accountId, entry) ? ChangeOutcome::Kept : ChangeOutcome::NotKept);
+        }, Qt::QueuedConnection);
+    });
 }

@@ -3,6 +3,10 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+
+class QObject;
+class QThreadPool;
 struct ScenarioAccount;
 
 // Passwords the agents changed, kept by the service across restarts of the
@@ -10,22 +14,42 @@ struct ScenarioAccount;
 // owner-only, holding per account a salt, a count of rounds and the key
 // derived from the password with them, never the password.
 // An account without an entry still has its scenario password; a damaged
-// file or entry refuses the login instead.
+// file or entry, or one that claims more rounds than the store writes,
+// refuses the login instead.
+//
+// A derivation takes about a second: it runs on a worker thread of the
+// store's own, one after another in the order asked, and the answer comes
+// back on the thread of the given context object (which must outlive it),
+// so the client's GUI thread turns on meanwhile. The file is read and
+// written on the asking thread.
 class PasswordStore
 {
 public:
     static PasswordStore* GetInstance();
 
-    // A right password whose entry is of the older, fast kind has its entry
-    // written again in the slow one.
-    bool Matches(const ScenarioAccount& account, const QString& password);
-    // False (and a log line) when the new password could not be kept.
-    bool Change(const ScenarioAccount& account, const QString& newPassword);
+    // Whether the password is the account's. A right password whose entry is
+    // of the older, fast kind has its entry written again in the slow one.
+    void Check(const ScenarioAccount& account, const QString& password, QObject* context,
+               std::function<void(bool right)> done);
+
+    enum class ChangeOutcome { Kept, WrongPassword, NotKept };
+    // Keeps the new password when the old one is right; NotKept (with a log
+    // line) when it could not be written.
+    void Change(const ScenarioAccount& account, const QString& oldPassword, const QString& newPassword,
+                QObject* context, std::function<void(ChangeOutcome)> done);
 
     // The file, also for tests.
     static QString FilePath();
+    // The rounds a new entry gets, which are also the most an entry may
+    // claim. Tests make them few.
+    static void SetRounds(int rounds);
+    static int Rounds();
+    // Runs on the worker before each derivation; tests hold a check there.
+    static void SetBeforeDerive(std::function<void()> hook);
 
 private:
-    PasswordStore() = default;
+    PasswordStore();
     static QJsonObject NewEntry(const QString& password);
+
+    QThreadPool* m_worker;
 };

@@ -173,15 +173,38 @@ void ScenarioEngine::StartLogin(ELOGINSTATUS previous, const QString& user, cons
 
 void ScenarioEngine::FinishLogin(const QString& user, const QString& password)
 {
-    SessionService* session = SessionService::GetInstance();
     const ScenarioAccount* found = m_scenario.FindAccount(user);
-    if (!found || !PasswordStore::GetInstance()->Matches(*found, password)) {
-        session->SetErrorMsg(m_scenario.loginError);
-        session->ChangeStatus(E_LOGIN_OFFLINE);
+    if (!found) {
+        RefuseLogin();
         return;
     }
+    // The check takes about a second: the engine's thread (the client's GUI
+    // thread) turns on meanwhile. A reset drops the outcome.
+    const quint64 generation = m_generation;
+    const QString id = found->id;
+    PasswordStore::GetInstance()->Check(*found, password, this, [this, generation, id](bool right) {
+        if (generation != m_generation)
+            return;
+        const ScenarioAccount* account = m_scenario.FindAccount(id);
+        if (right && account)
+            AcceptLogin(*account);
+        else
+            RefuseLogin();
+    });
+}
+
+void ScenarioEngine::RefuseLogin()
+{
+    SessionService* session = SessionService::GetInstance();
+    session->SetErrorMsg(m_scenario.loginError);
+    session->ChangeStatus(E_LOGIN_OFFLINE);
+}
+
+void ScenarioEngine::AcceptLogin(const ScenarioAccount& found)
+{
+    SessionService* session = SessionService::GetInstance();
     // The company's addresses as the service hands them out: where its pages are served now.
-    const ScenarioAccount served = ServiceSite::GetInstance()->Served(*found);
+    const ScenarioAccount served = ServiceSite::GetInstance()->Served(found);
     const ScenarioAccount* account = &served;
     UIUserInfo* userInfo = RecordBuilder::UserInfo(*account);
     session->SetErrorMsg(QString());

@@ -61,7 +61,10 @@ private:
     // An event the agent's acceptance from the queue sets off: the chat it
     // opens is his.
     void FireAccepted(const QString& name);
+    // Checks the password, then accepts or refuses the login.
     void FinishLogin(const QString& user, const QString& password);
+    void AcceptLogin(const ScenarioAccount& account);
+    void RefuseLogin();
     void AnnounceInitialData();
     // The chats open at login, then their records.
     void AnnounceCurrentChats(const QList<CommInfo>& visitors, const QList<CommInfo>& chats);

@@ -5,6 +5,8 @@
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "IUILoginRequester.h"
+#include "LogHelper.h"
+#include "LoginHandover.h"
 #include "MyIconStyle.h"
 #include "ServiceAddressManager.h"
 #include "UILoginData.h"
@@ -406,7 +408,15 @@ QStringList WSLoginWnd::Arguments()
 {
     if (CurrentArgumentSource())
         return CurrentArgumentSource()();
-    return QCoreApplication::arguments();
+    // Corvane's restart hands the login values over through a pipe, as the
+    // command line would carry them; values typed on the command line win.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!LoginHandover::Problem().isEmpty())
+        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__, LoginHandover::Problem());
+    const QStringList handed = LoginHandover::Received();
+    if (arguments.size() == 1 && !handed.isEmpty())
+        return QStringList{arguments.first()} + handed;
+    return arguments;
 }
 
 void WSLoginWnd::SetArgumentSource(ArgumentSource source)
