@@ -186,6 +186,25 @@ protected:
         return m_running.Start(m_display, scenario, program, extra);
     }
 
+    // The hand goes through the cases on the scenario; what it told, once
+    // it is done, and when the client logged in.
+    ::testing::AssertionResult Walk(const Style& style, const QByteArray& scenario, const char* cases,
+                                    QByteArray* told, qint64* loggedInAt,
+                                    const QProcessEnvironment& extra = QProcessEnvironment())
+    {
+        const ::testing::AssertionResult started = Start(style, scenario, cases, extra);
+        if (!started)
+            return started;
+        RunningClient& client = m_running.Client();
+        if (!TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
+            return ::testing::AssertionFailure() << client.Errors().constData();
+        *told = client.Errors();
+        *loggedInAt = CommandsTold(*told, "logged in at").toLongLong();
+        if (*loggedInAt <= 0)
+            return ::testing::AssertionFailure() << "no login told\n" << told->constData();
+        return ::testing::AssertionSuccess();
+    }
+
     QByteArray m_display;
     std::unique_ptr<Edition4ProgramDir> m_edition4;
     ClientOnDisplay m_running;
@@ -428,14 +447,9 @@ QByteArray DemoWithAHeldChatOfANamedVisitor()
 // lines are days old, of a visitor named by her card.
 TEST_P(CommandsProgram, AHeldChatNamesItsVisitorAsEveryOtherPlaceDoes)
 {
-    const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoWithAHeldChatOfANamedVisitor(), "held,heldearlier"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
-    const qint64 loggedInAt = CommandsTold(told, "logged in at").toLongLong();
-    ASSERT_GT(loggedInAt, 0) << told.constData();
+    QByteArray told;
+    qint64 loggedInAt = 0;
+    ASSERT_TRUE(Walk(GetParam(), DemoWithAHeldChatOfANamedVisitor(), "held,heldearlier", &told, &loggedInAt));
     // The demo's story begins at its login; the chats began before it.
     const char* storyLogin = "2026-12-12 10:05:00";
     const struct
@@ -611,14 +625,11 @@ QString TimeOfLineBy(const QStringList& lines, const QString& sender)
 TEST_P(CommandsProgram, EachDemoVisitorTellsHisOwnStory)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoAtTheHandOver(),
-                      style.merchants ? "handover,bcp,watched,recent,monitortime" : "handover,bcp,watched"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
-    const qint64 loggedInAt = CommandsTold(told, "logged in at").toLongLong();
-    ASSERT_GT(loggedInAt, 0) << told.constData();
+    QByteArray told;
+    qint64 loggedInAt = 0;
+    ASSERT_TRUE(Walk(style, DemoAtTheHandOver(),
+                     style.merchants ? "handover,bcp,watched,recent,monitortime" : "handover,bcp,watched", &told,
+                     &loggedInAt));
 
     // The hand-over: what was said before, headed by the senders' ids as the
     // history gives them; 周宁's line a colleague's.
@@ -679,14 +690,12 @@ TEST_P(CommandsProgram, EachDemoVisitorTellsHisOwnStory)
 // pushed a few seconds later, and no stand-in answer before it.
 TEST_P(CommandsProgram, OneQuestionGetsOneRobotAnswer)
 {
-    const Style style = GetParam();
     QProcessEnvironment extra;
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
-    ASSERT_TRUE(Start(style, DemoScenario(), "robotpush", extra));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QString told = QString::fromUtf8(client.Errors());
+    QByteArray toldBytes;
+    qint64 loggedInAt = 0;
+    ASSERT_TRUE(Walk(GetParam(), DemoScenario(), "robotpush", &toldBytes, &loggedInAt, extra));
+    const QString told = QString::fromUtf8(toldBytes);
     const QRegularExpression sent(QStringLiteral("command DoExecSendRichTextMsgCmd\\(text=([^\\n]*), chatId=c5008\\b"));
     QStringList replies;
     for (QRegularExpressionMatchIterator it = sent.globalMatch(told); it.hasNext();)
@@ -694,7 +703,7 @@ TEST_P(CommandsProgram, OneQuestionGetsOneRobotAnswer)
     EXPECT_EQ(Printable(replies.join(QLatin1Char('|'))),
               "您好，我是智能助手小T，请问有什么可以帮您？|耳机整机保修一年，电池保修六个月。")
         << told.toStdString();
-    const QString page = CommandsTold(client.Errors(), "robotpush lines");
+    const QString page = CommandsTold(toldBytes, "robotpush lines");
     EXPECT_EQ(page.count(QStringLiteral("耳机整机保修一年")), 1) << told.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("还在学习中"))) << told.toStdString();
 }

@@ -1307,18 +1307,26 @@ private:
         });
     }
 
+    // The demo's events of a visitor and his chat, fired once the window is
+    // up with the chat page on show.
+    void DemoChatComes(const QString& name, const QStringList& events)
+    {
+        WaitFor(name + QStringLiteral(" window"), [] { return Frame() != nullptr; });
+        Step(name + QStringLiteral(" chat page"),
+             [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) || !Merchants(); });
+        Step(name + QStringLiteral(" fired"), [events] {
+            for (const QString& event : events)
+                Fire(event);
+            return true;
+        });
+    }
+
     // The demo's chat of 许女士, handed over by 周宁 with what was said
     // before, opened from its row; then the visitor writes.
     void AddHandOver()
     {
-        WaitFor(QStringLiteral("handover window"), [] { return Frame() != nullptr; });
-        Step(QStringLiteral("handover chat page"), [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) || !Merchants(); });
-        Step(QStringLiteral("handover fired"), [] {
-            Fire(QStringLiteral("v1009-arrives"));
-            Fire(QStringLiteral("c5009-handed-over"));
-            Fire(QStringLiteral("v1009-chatting"));
-            return true;
-        });
+        DemoChatComes(QStringLiteral("handover"), {QStringLiteral("v1009-arrives"), QStringLiteral("c5009-handed-over"),
+                                                   QStringLiteral("v1009-chatting")});
         WaitAtMost(QStringLiteral("handover row"), [] { return ClickRow(QStringLiteral("v1009")); });
         WaitAtMost(QStringLiteral("handover page"), [] { return PageText().contains(QStringLiteral("我把对话转给她")); });
         Settle(QStringLiteral("handover"));
@@ -1338,14 +1346,8 @@ private:
     // The search engine's information on 王先生 and on 何先生, each in his chat.
     void AddSearchEngineInformation()
     {
-        WaitFor(QStringLiteral("bcp window"), [] { return Frame() != nullptr; });
-        Step(QStringLiteral("bcp chat page"), [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) || !Merchants(); });
-        Step(QStringLiteral("bcp second visitor"), [] {
-            Fire(QStringLiteral("v1008-arrives"));
-            Fire(QStringLiteral("c5008-opens"));
-            Fire(QStringLiteral("v1008-chatting"));
-            return true;
-        });
+        DemoChatComes(QStringLiteral("bcp"), {QStringLiteral("v1008-arrives"), QStringLiteral("c5008-opens"),
+                                              QStringLiteral("v1008-chatting")});
         for (const char* vid : {"v1001", "v1008"}) {
             const QString visitor = QLatin1String(vid);
             WaitAtMost(QStringLiteral("bcp row ") + visitor, [visitor] { return ClickRow(visitor); });
@@ -1443,13 +1445,8 @@ private:
     void AddRobotPush()
     {
         SwitchRobotOn(QStringLiteral("robotpush"));
-        Step(QStringLiteral("robotpush chat page"), [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) || !Merchants(); });
-        Step(QStringLiteral("robotpush opens"), [] {
-            Fire(QStringLiteral("v1008-arrives"));
-            Fire(QStringLiteral("c5008-opens"));
-            Fire(QStringLiteral("v1008-chatting"));
-            return true;
-        });
+        DemoChatComes(QStringLiteral("robotpush"), {QStringLiteral("v1008-arrives"), QStringLiteral("c5008-opens"),
+                                                    QStringLiteral("v1008-chatting")});
         WaitAtMost(QStringLiteral("robotpush row"), [] { return ClickRow(QStringLiteral("v1008")); });
         Settle(QStringLiteral("robotpush greets"));
         Step(QStringLiteral("robotpush asks"), [] {
