@@ -746,7 +746,8 @@ QByteArray SavedAccount(const QByteArray& id, const QByteArray& password, bool a
 }
 
 // A changed password holds for the next logins, after restarts of the
-// client, in both window styles; the old one is refused. The login window's
+// client, in both window styles; the old one is refused. A mistyped old
+// password is refused first and leaves what was typed in place. The login window's
 // removal of a saved account leaves the form empty.
 TEST(CommandsPasswordProgram, ChangedPasswordHoldsAfterARestartAndTheOldOneIsRefused)
 {
@@ -771,6 +772,11 @@ TEST(CommandsPasswordProgram, ChangedPasswordHoldsAfterARestartAndTheOldOneIsRef
     ASSERT_NE(client, nullptr);
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: password tip="); }, 60000))
         << client->Errors().constData();
+    // A mistyped old password is refused and leaves the dialog open with what was typed.
+    EXPECT_EQ(Printable(CommandsTold(client->Errors(), "password wrong tip")), "原密码不正确，修改失败！")
+        << client->Errors().constData();
+    EXPECT_EQ(Printable(CommandsTold(client->Errors(), "password wrong kept")), "open old=1 new=1 confirm=1")
+        << client->Errors().constData();
     EXPECT_EQ(Printable(CommandsTold(client->Errors(), "password tip")), "密码修改成功!") << client->Errors().constData();
     // The service keeps a salted digest of its own, owner-only, never the password.
     const QString kept = data.path() + "/TOVIRAIM/tvproto-passwords.json";
@@ -785,6 +791,10 @@ TEST(CommandsPasswordProgram, ChangedPasswordHoldsAfterARestartAndTheOldOneIsRef
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client->Errors().contains("commands probe: password tip="); }, 60000))
         << client->Errors().constData();
     EXPECT_TRUE(client->Errors().contains("commands probe: login 3")) << client->Errors().constData();
+    EXPECT_EQ(Printable(CommandsTold(client->Errors(), "password wrong tip")), "旧密码不正确，请重新输入！")
+        << client->Errors().constData();
+    EXPECT_EQ(Printable(CommandsTold(client->Errors(), "password wrong kept")), "open old=1 new=1 confirm=1")
+        << client->Errors().constData();
     EXPECT_EQ(Printable(CommandsTold(client->Errors(), "password tip")), "密码修改成功!") << client->Errors().constData();
 
     // The old password is refused; the saved account removed from the list

@@ -56,6 +56,10 @@ void RunDeferredDeletes();
 // An XML document of depth nested elements "<a><a>...</a></a>" (hostile-input tests).
 QString NestedXml(int depth, const QString& tag = QStringLiteral("a"));
 
+// The seed of a test's random timings and moments: TV_TEST_SEED when set (to
+// run a failure again), else a fresh one. Print it with every failure.
+unsigned RandomSeed();
+
 // Whole-file helpers for fixtures.
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& data);

@@ -420,6 +420,16 @@ bool CloseOpenTip()
     return true;
 }
 
+// The tip on show, told as "<name>=<its text>" and answered; false while there is none.
+bool TellAndCloseTip(const QString& name)
+{
+    const QString tip = OpenTipText();
+    if (tip.isEmpty())
+        return false;
+    Tell(QStringLiteral("%1=%2").arg(name, tip));
+    return CloseOpenTip();
+}
+
 QAbstractButton* ToolButton(const char* name)
 {
     if (!Frame())
@@ -799,13 +809,7 @@ private:
             auto* dialog = FindShown<UIShieldVisitorWnd>();
             return dialog && Press(Child<QAbstractButton>(dialog, "m_okBtn"));
         });
-        WaitFor(QStringLiteral("block tip"), [] {
-            const QString tip = OpenTipText();
-            if (tip.isEmpty())
-                return false;
-            Tell(QStringLiteral("block tip=%1").arg(tip));
-            return CloseOpenTip();
-        });
+        WaitFor(QStringLiteral("block tip"), [] { return TellAndCloseTip(QStringLiteral("block tip")); });
         Settle(QStringLiteral("block"));
         ReportThenWritesAgain(QStringLiteral("block"), QStringLiteral("3"));
     }
@@ -1034,55 +1038,98 @@ private:
         WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
         const QString oldPassword = qEnvironmentVariable("TV_PROBE_OLD_PASSWORD");
         const QString newPassword = qEnvironmentVariable("TV_PROBE_NEW_PASSWORD");
-        // The merchants window: the portrait opens the personal settings,
-        // whose password page changes it; the standard window: "个人设置" ->
-        // "密码重置".
-        Step(QStringLiteral("password open"), [] {
-            if (!Merchants()) {
-                for (QAction* action : Frame()->findChildren<QAction*>()) {
-                    if (action->data().toString() == QLatin1String("modifypassword")) {
-                        action->trigger();
-                        return true;
-                    }
-                }
-                return false;
-            }
-            WidgetButtonPanel* picture = nullptr;
-            for (UIPictureWidgetPanel* portrait : Frame()->findChildren<UIPictureWidgetPanel*>()) {
-                auto* icon = portrait->findChild<WidgetButtonPanel*>(QStringLiteral("m_pictureIcon"));
-                if (icon && icon->isVisible())
-                    picture = icon;
-            }
-            if (!picture)
-                return false;
-            QEvent enter(QEvent::Enter);
-            QApplication::sendEvent(picture, &enter);
-            QTest::mouseClick(picture, Qt::LeftButton);
-            return true;
-        });
-        Step(QStringLiteral("password change"), [oldPassword, newPassword] {
-            QWidget* form = FindShown<UIModifyPasswordWnd>();
-            QAbstractButton* confirm = Child<QAbstractButton>(form, "m_okBtn");
-            if (auto* window = FindShown<UIPersonalSettingWnd>()) {
-                if (!Press(Child<QAbstractButton>(window, "m_modifyPasswordBtn")))
-                    return false;
-                form = window;
-                confirm = Child<QAbstractButton>(window, "m_modifyBtn");
-            }
+        const QString wrongPassword = QStringLiteral("x") + oldPassword;
+        Step(QStringLiteral("password open"), [] { return OpenPasswordForm(); });
+        // A slip first: the old password mistyped, the new one typed twice.
+        Step(QStringLiteral("password wrong"), [wrongPassword, newPassword] {
+            QAbstractButton* confirm = nullptr;
+            QWidget* form = PasswordForm(&confirm);
             if (!form)
                 return false;
-            Child<QLineEdit>(form, "m_oldPassword")->setText(oldPassword);
+            Child<QLineEdit>(form, "m_oldPassword")->setText(wrongPassword);
             Child<QLineEdit>(form, "m_newPassword")->setText(newPassword);
             Child<QLineEdit>(form, "m_secPassword")->setText(newPassword);
             return Press(confirm);
         });
-        WaitFor(QStringLiteral("password tip"), [] {
-            const QString tip = OpenTipText();
-            if (tip.isEmpty())
-                return false;
-            Tell(QStringLiteral("password tip=%1").arg(tip));
-            return CloseOpenTip();
+        WaitFor(QStringLiteral("password wrong tip"),
+                [] { return TellAndCloseTip(QStringLiteral("password wrong tip")); });
+        // Still there with what was typed, or gone.
+        Step(QStringLiteral("password wrong kept"), [wrongPassword, newPassword] {
+            QWidget* form = PasswordForm(nullptr);
+            if (!form) {
+                Tell(QStringLiteral("password wrong kept=closed"));
+                return true;
+            }
+            const auto typed = [form](const char* field, const QString& text) {
+                return Child<QLineEdit>(form, field)->text() == text ? 1 : 0;
+            };
+            Tell(QStringLiteral("password wrong kept=open old=%1 new=%2 confirm=%3")
+                     .arg(typed("m_oldPassword", wrongPassword))
+                     .arg(typed("m_newPassword", newPassword))
+                     .arg(typed("m_secPassword", newPassword)));
+            return true;
         });
+        // The agent corrects the old password; a form that closed is opened
+        // again and filled anew.
+        Step(QStringLiteral("password change"), [oldPassword, newPassword] {
+            QAbstractButton* confirm = nullptr;
+            QWidget* form = PasswordForm(&confirm);
+            if (!form) {
+                OpenPasswordForm();
+                return false;
+            }
+            Child<QLineEdit>(form, "m_oldPassword")->setText(oldPassword);
+            if (Child<QLineEdit>(form, "m_newPassword")->text().isEmpty()) {
+                Child<QLineEdit>(form, "m_newPassword")->setText(newPassword);
+                Child<QLineEdit>(form, "m_secPassword")->setText(newPassword);
+            }
+            return Press(confirm);
+        });
+        WaitFor(QStringLiteral("password tip"), [] { return TellAndCloseTip(QStringLiteral("password tip")); });
+    }
+
+    // The merchants window: the portrait opens the personal settings, whose
+    // password page changes it; the standard window: "个人设置" -> "密码重置".
+    static bool OpenPasswordForm()
+    {
+        if (!Merchants()) {
+            for (QAction* action : Frame()->findChildren<QAction*>()) {
+                if (action->data().toString() == QLatin1String("modifypassword")) {
+                    action->trigger();
+                    return true;
+                }
+            }
+            return false;
+        }
+        WidgetButtonPanel* picture = nullptr;
+        for (UIPictureWidgetPanel* portrait : Frame()->findChildren<UIPictureWidgetPanel*>()) {
+            auto* icon = portrait->findChild<WidgetButtonPanel*>(QStringLiteral("m_pictureIcon"));
+            if (icon && icon->isVisible())
+                picture = icon;
+        }
+        if (!picture)
+            return false;
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(picture, &enter);
+        QTest::mouseClick(picture, Qt::LeftButton);
+        return true;
+    }
+
+    // The password form on show (the dialog, or the personal settings turned
+    // to its password page) and its confirm button; null while none shows.
+    static QWidget* PasswordForm(QAbstractButton** confirm)
+    {
+        QWidget* form = FindShown<UIModifyPasswordWnd>();
+        QAbstractButton* button = Child<QAbstractButton>(form, "m_okBtn");
+        if (auto* window = FindShown<UIPersonalSettingWnd>()) {
+            if (!Press(Child<QAbstractButton>(window, "m_modifyPasswordBtn")))
+                return nullptr;
+            form = window;
+            button = Child<QAbstractButton>(window, "m_modifyBtn");
+        }
+        if (confirm)
+            *confirm = button;
+        return form;
     }
 
     // The login form shows a saved account: a login with its password, then
