@@ -9,6 +9,7 @@
 #include "ServiceCommands.h"
 #include "ServiceState.h"
 #include "ServiceTracks.h"
+#include "StoryClock.h"
 
 #include "IProtocolAgent.h"
 #include "LoginService.h"
@@ -153,9 +154,15 @@ const QHash<QString, EventHandler>& EventHandlers()
               ServiceState::GetInstance()->RobotStopped(FieldValue(e, "chatId"));
               TrackPage(e);
               DataSink::GetInstance()->AddChat(e.data);
+              // What was said before is the chat's record; the agent who hands
+              // it over sends it along, unless the scenario gives his text.
+              ChatRecordBook* records = ChatRecordBook::GetInstance();
+              records->AddEarlierLines(e.data);
+              const QString given = FieldValue(e, "msgData");
+              const QString history = given.isEmpty() ? records->HandedOverHistory(FieldValue(e, "chatId")) : given;
               // Handed to a colleague: the agent sees it in the chat batch only.
               if (!IsColleaguesChat(e)) {
-                  emit IProtocolAgent::GetInstance()->S_CreateTransferChat(KeptChat(e), FieldValue(e, "msgData"));
+                  emit IProtocolAgent::GetInstance()->S_CreateTransferChat(KeptChat(e), history);
                   PostChatExtension(e);
               }
               ScenarioEngine::GetInstance()->PushVisitorCard(FieldValue(e, "staticId"));
@@ -249,8 +256,10 @@ const QHash<QString, EventHandler>& EventHandlers()
 
 } // namespace
 
-bool EventDispatcher::Run(const ScenarioEvent& event)
+bool EventDispatcher::Run(const ScenarioEvent& written)
 {
+    // The event's times as the story tells them from this login.
+    const ScenarioEvent event = StoryClock::GetInstance()->Moved(written);
     const auto it = EventHandlers().constFind(event.type);
     if (it == EventHandlers().constEnd()) {
         qCWarning(lcEvents) << "scenario event" << event.name << "has an unknown type" << event.type;

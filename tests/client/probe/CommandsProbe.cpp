@@ -47,6 +47,7 @@
 #include "UIWSChatTreePanel.h"
 #include "UIWSMonitorChatWidget.h"
 #include "UIWSMonitorVisitorWidgetWnd.h"
+#include "UIWSRecentChatTreePanel.h"
 #include "UIWendelSetting.h"
 #include "WSLoginWnd.h"
 #include "WidgetButtonPanel.h"
@@ -62,6 +63,7 @@
 #include "DbUiWaitVisitorService.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -353,18 +355,41 @@ bool ViewsSettled()
     return true;
 }
 
-// What the transcript of the chat on show says.
-QString PageText()
+// The transcript on show.
+QWebView* ShownTranscript()
 {
     if (!Frame())
-        return QString();
+        return nullptr;
     // The agent's own chats: the merchants window also holds the supervisor's transcript.
     for (UIChatRecordWidgetPanel* panel : Frame()->findChildren<UIChatRecordWidgetPanel*>()) {
         QWebView* view = panel->isVisible() ? EngineOf(panel->CurrentView()) : nullptr;
         if (view)
-            return view->page()->mainFrame()->toPlainText();
+            return view;
     }
-    return QString();
+    return nullptr;
+}
+
+// What the transcript of the chat on show says.
+QString PageText()
+{
+    QWebView* view = ShownTranscript();
+    return view ? view->page()->mainFrame()->toPlainText() : QString();
+}
+
+// The transcript's lines as the page draws them, in its order: a person's
+// line "<classes>|<head>|<text>", a system line "system|<text>", joined by " ¦ ";
+// then, after " ¦¦ ", the visitor's details.
+QString PageLines()
+{
+    QWebView* view = ShownTranscript();
+    if (!view)
+        return QString();
+    const QVariant lines = view->page()->mainFrame()->evaluateJavaScript(QStringLiteral(
+        "Array.prototype.map.call(document.querySelectorAll('#records .line, #records .system'), function (e) {"
+        " return e.className === 'system' ? 'system|' + e.textContent"
+        " : e.className + '|' + e.querySelector('.head').textContent + '|' + e.querySelector('.content').textContent;"
+        " }).join(' \u00a6 ') + ' \u00a6\u00a6 ' + document.getElementById('visitorInfo').textContent"));
+    return OneLine(lines.toString());
 }
 
 // The texts of the transcript's lines on the agent's side, "|" between them.
@@ -566,7 +591,11 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
         connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetAIChatSizeFinished, this, [this] { ++m_settled; });
         connect(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged, this,
-                [](ELOGINSTATUS, ELOGINSTATUS now) { Tell(QStringLiteral("login %1").arg(int(now))); });
+                [](ELOGINSTATUS, ELOGINSTATUS now) {
+                    Tell(QStringLiteral("login %1").arg(int(now)));
+                    if (now == E_LOGIN_ONLINE)
+                        Tell(QStringLiteral("logged in at=%1").arg(QDateTime::currentMSecsSinceEpoch()));
+                });
         for (const QString& name : qEnvironmentVariable("TV_COMMANDS_PROBE").split(QLatin1Char(','), Qt::SkipEmptyParts))
             AddCase(name.trimmed());
         Step(QStringLiteral("done"), [] {
@@ -700,6 +729,18 @@ private:
             AddOwnLine();
         else if (name == QLatin1String("fulldisk"))
             AddFullDisk();
+        else if (name == QLatin1String("handover"))
+            AddHandOver();
+        else if (name == QLatin1String("bcp"))
+            AddSearchEngineInformation();
+        else if (name == QLatin1String("watched"))
+            AddWatched();
+        else if (name == QLatin1String("recent"))
+            AddRecent();
+        else if (name == QLatin1String("monitortime"))
+            AddMonitorTime();
+        else if (name == QLatin1String("robotpush"))
+            AddRobotPush();
         else
             Tell(QStringLiteral("unknown case %1").arg(name));
     }
@@ -877,23 +918,28 @@ private:
         });
     }
 
-    void AddRobot()
+    // 机器人 -> 开启 -> 确定, as the agent switches his robot on.
+    void SwitchRobotOn(const QString& name)
     {
         WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
-        // 机器人 -> 开启 -> 确定.
-        Step(QStringLiteral("robot button"), [] {
+        Step(name + QStringLiteral(" button"), [] {
             return Press(Child<QAbstractButton>(Frame(), Merchants() ? "m_settingBtn" : "m_btn_robot"));
         });
-        Step(QStringLiteral("robot on"), [] {
+        Step(name + QStringLiteral(" on"), [] {
             auto* dialog = FindShown<UIWendelSetting>();
             return dialog && Press(Child<QAbstractButton>(dialog, "m_autoRobotRBtn"))
                 && Press(Child<QAbstractButton>(dialog, "m_okBtn"));
         });
-        WaitFor(QStringLiteral("robot switched on"), [] {
+        WaitFor(name + QStringLiteral(" switched on"), [] {
             return UISingleton<IUIController>::GetInstance()->GetConfigValue(QStringLiteral("isautoreply"),
                                                                             QStringLiteral("0"))
                 == QLatin1String("1");
         });
+    }
+
+    void AddRobot()
+    {
+        SwitchRobotOn(QStringLiteral("robot"));
         // The robot greets first; a visitor's message answered before the
         // greeting was shown would replace it, as a newer answer does.
         Step(QStringLiteral("open 4"), [] {
@@ -1364,6 +1410,161 @@ private:
         WaitAtMost(QStringLiteral("takeoverdemo page"), [] { return PageText().contains(QStringLiteral("好的，谢谢。")); });
         Step(QStringLiteral("takeoverdemo report"), [this] {
             Report(QStringLiteral("takeoverdemo"), QStringLiteral("v0902"));
+            return true;
+        });
+    }
+
+    // The demo's events of a visitor and his chat, fired once the window is
+    // up with the chat page on show.
+    void DemoChatComes(const QString& name, const QStringList& events)
+    {
+        WaitFor(name + QStringLiteral(" window"), [] { return Frame() != nullptr; });
+        Step(name + QStringLiteral(" chat page"),
+             [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) || !Merchants(); });
+        Step(name + QStringLiteral(" fired"), [events] {
+            for (const QString& event : events)
+                Fire(event);
+            return true;
+        });
+    }
+
+    // The demo's chat of 许女士, handed over by 周宁 with what was said
+    // before, opened from its row; then the visitor writes.
+    void AddHandOver()
+    {
+        DemoChatComes(QStringLiteral("handover"), {QStringLiteral("v1009-arrives"), QStringLiteral("c5009-handed-over"),
+                                                   QStringLiteral("v1009-chatting")});
+        WaitAtMost(QStringLiteral("handover row"), [] { return ClickRow(QStringLiteral("v1009")); });
+        WaitAtMost(QStringLiteral("handover page"), [] { return PageText().contains(QStringLiteral("我把对话转给她")); });
+        Settle(QStringLiteral("handover"));
+        Step(QStringLiteral("handover writes"), [] {
+            Tell(QStringLiteral("handover lines=%1").arg(PageLines()));
+            Fire(QStringLiteral("c5009-writes-1"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("handover written"), [] { return PageText().contains(QStringLiteral("采购50台")); });
+        Step(QStringLiteral("handover report"), [this] {
+            Tell(QStringLiteral("handover after lines=%1").arg(PageLines()));
+            Report(QStringLiteral("handover"), QStringLiteral("v1009"));
+            return true;
+        });
+    }
+
+    // The search engine's information on 王先生 and on 何先生, each in his chat.
+    void AddSearchEngineInformation()
+    {
+        DemoChatComes(QStringLiteral("bcp"), {QStringLiteral("v1008-arrives"), QStringLiteral("c5008-opens"),
+                                              QStringLiteral("v1008-chatting")});
+        for (const char* vid : {"v1001", "v1008"}) {
+            const QString visitor = QLatin1String(vid);
+            WaitAtMost(QStringLiteral("bcp row ") + visitor, [visitor] { return ClickRow(visitor); });
+            WaitAtMost(QStringLiteral("bcp page ") + visitor, [] { return PageText().contains(QStringLiteral("百度信息")); });
+            Step(QStringLiteral("bcp report ") + visitor, [visitor] {
+                Tell(QStringLiteral("bcp %1 lines=%2").arg(visitor, PageLines()));
+                return true;
+            });
+        }
+    }
+
+    // The demo's chat of 赵先生, which 陈梅 holds, watched: from 监控对话 in the
+    // standard window (a double click on the visitor), from the chat monitor
+    // in the merchants window.
+    void AddWatched()
+    {
+        WaitFor(QStringLiteral("watched window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("watched open"), [] {
+            if (Merchants())
+                return Press(Child<QAbstractButton>(Frame(), "m_monitorChatBtn")) && ClickMonitorRow(QStringLiteral("v0902"));
+            MContactItemData* node =
+                UIContactTreeModel::GetInstance()->FindContactItem(QStringLiteral("v0902"), E_UI_MODEL_MONITOR_CHAT_VISITOR);
+            if (node)
+                emit CommonSignalController::GetInstance()->S_OnContactDoubleClick(node);
+            return node != nullptr;
+        });
+        WaitAtMost(QStringLiteral("watched list row"), [] { return Merchants() || ClickRow(QStringLiteral("v0902")); });
+        WaitAtMost(QStringLiteral("watched page"), [] { return PageText().contains(QStringLiteral("已联系快递员")); });
+        Step(QStringLiteral("watched report"), [] {
+            Tell(QStringLiteral("watched lines=%1").arg(PageLines()));
+            return Merchants() ? Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) : true;
+        });
+    }
+
+    // Edition 4's recent chats: their order and times, then an earlier chat
+    // (刘先生's) picked from the list.
+    void AddRecent()
+    {
+        WaitFor(QStringLiteral("recent window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("recent chat page"), [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")); });
+        WaitAtMost(QStringLiteral("recent rows"), [] {
+            auto* recent = Frame()->findChild<UIWSRecentChatTreePanel*>();
+            return recent && recent->RowOrder().contains(QStringLiteral("v0801"));
+        });
+        Step(QStringLiteral("recent list"), [] { return Press(Child<QAbstractButton>(Frame(), "m_recentListBtn")); });
+        Step(QStringLiteral("recent report"), [] {
+            auto* recent = Frame()->findChild<UIWSRecentChatTreePanel*>();
+            if (!recent || !recent->isVisible())
+                return false;
+            QStringList rows;
+            for (const QString& id : recent->RowOrder())
+                rows << id + QLatin1Char('=') + recent->Row(id)->ShownTime();
+            Tell(QStringLiteral("recent rows=%1").arg(rows.join(QLatin1Char(','))));
+            return true;
+        });
+        Step(QStringLiteral("recent pick"), [] {
+            auto* recent = Frame()->findChild<UIWSRecentChatTreePanel*>();
+            for (int i = 0; recent && i < recent->count(); ++i) {
+                QPoint at;
+                if (recent->Row(QStringLiteral("v0802")) && recent->itemWidget(recent->item(i)) == recent->Row(QStringLiteral("v0802"))
+                    && ShownRowAt(recent, recent->item(i), &at)) {
+                    QTest::mouseClick(recent->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                    return true;
+                }
+            }
+            return false;
+        });
+        WaitAtMost(QStringLiteral("recent page"), [] { return PageText().contains(QStringLiteral("原路退回")); });
+        Step(QStringLiteral("recent page report"), [] {
+            Tell(QStringLiteral("recent lines=%1").arg(PageLines()));
+            return true;
+        });
+    }
+
+    // Edition 4's chat monitor: when 陈梅's chat with 赵先生 began.
+    void AddMonitorTime()
+    {
+        WaitFor(QStringLiteral("monitortime window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("monitortime page"), [] {
+            return Press(Child<QAbstractButton>(Frame(), "m_monitorChatBtn")) && MonitorRow(QStringLiteral("v0902")) >= 0;
+        });
+        Step(QStringLiteral("monitortime report"), [] {
+            QAbstractItemModel* model = MonitorPage()->TableView()->model();
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("创建时间"))
+                    Tell(QStringLiteral("monitortime created=%1")
+                             .arg(model->index(MonitorRow(QStringLiteral("v0902")), c).data().toString()));
+            }
+            return Press(Child<QAbstractButton>(Frame(), "m_chatBtn"));
+        });
+    }
+
+    // With the robot on, 何先生 asks what the service's robot answers later
+    // of its own accord: his chat gets the greeting and that one answer.
+    void AddRobotPush()
+    {
+        SwitchRobotOn(QStringLiteral("robotpush"));
+        DemoChatComes(QStringLiteral("robotpush"), {QStringLiteral("v1008-arrives"), QStringLiteral("c5008-opens"),
+                                                    QStringLiteral("v1008-chatting")});
+        WaitAtMost(QStringLiteral("robotpush row"), [] { return ClickRow(QStringLiteral("v1008")); });
+        Settle(QStringLiteral("robotpush greets"));
+        Step(QStringLiteral("robotpush asks"), [] {
+            Fire(QStringLiteral("c5008-writes-1"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("robotpush answered"),
+                   [] { return PageText().contains(QStringLiteral("耳机整机保修一年，电池保修六个月。")); });
+        Settle(QStringLiteral("robotpush"));
+        Step(QStringLiteral("robotpush report"), [] {
+            Tell(QStringLiteral("robotpush lines=%1").arg(PageLines()));
             return true;
         });
     }
