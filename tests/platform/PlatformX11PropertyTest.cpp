@@ -100,14 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredProperty{"bytes", XA_CARDINAL, 8, {42}, XA_CARDINAL, 0},
                       StoredProperty{"empty", XA_CARDINAL, 32, {}, XA_CARDINAL, 0},
                       StoredProperty{"missing", None, 32, {}, XA_CARDINAL, 0}),
-    [](const ::testing::TestParamInfo<StoredProperty>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            if (ch == ' ')
-                ch = '_';
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<StoredProperty>& info) { return TestSupport::CaseName(info.param.name); });
 
 // A window that closed while it was asked about gives nothing, as do an
 // atom the server does not know and no display.

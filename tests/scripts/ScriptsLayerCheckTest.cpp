@@ -104,13 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
                       {kTipHeader, {"client/ui/extras/Extra.cpp", "#include \"Tip.h\"\n"}},
                       1,
                       "client/ui/extras: a room with no place in the order of the rooms"}),
-    [](const ::testing::TestParamInfo<RoomCheckCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (c == ' ')
-                c = '_';
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<RoomCheckCase>& info) { return TestSupport::CaseName(info.param.name); });
 
 } // namespace

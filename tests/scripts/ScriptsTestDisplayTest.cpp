@@ -170,14 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"skipped: Rows/QuietSuite/1 (allowed: it has nothing to say here)"}},
         SkipCase{"listed and unlisted", "Rows/QuietSuite/1 ClientStartup", false, 1,
                  {"skipped: Rows/QuietSuite/1", "skipped that must run: ClientStartup"}}),
-    [](const ::testing::TestParamInfo<SkipCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            if (ch == ' ')
-                ch = '_';
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<SkipCase>& info) { return TestSupport::CaseName(info.param.name); });
 
 // Each suite on the script's own list says why it may skip, and is a suite
 // of the tests' sources: a renamed suite leaves no stale permission behind.
