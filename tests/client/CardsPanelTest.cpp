@@ -19,10 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -378,7 +381,7 @@ TEST_F(CardsPanelTest, NewCardButtonFollowsTheSetting)
     EXPECT_EQ(saves.first().at(0).value<E_TABTYPE>(), E_TAB_CHATLIST);
 }
 
-// The company's card-order extension: a date and a text field.
+// The company's card-order extension: a date, a text and a choice field.
 class CardsExtendPanelTest : public CardsPanelTest
 {
 protected:
@@ -386,7 +389,9 @@ protected:
     {
         m_extend = std::make_unique<ScopedCardOrderExtension>(
             R"([{"key": "when", "name": "回访时间", "type": "3", "hide": "0"},
-            {"key": "city", "name": "城市", "type": "1", "hide": "0"}, {"key": "x", "type": "1", "hide": "1"}])");
+            {"key": "city", "name": "城市", "type": "1", "hide": "0"}, {"key": "x", "type": "1", "hide": "1"},
+            {"key": "channel", "name": "渠道", "type": "2", "hide": "0",
+             "items": [{"id": "1", "name": "官网"}, {"id": "2", "name": "天猫"}]}])");
         ASSERT_TRUE(m_extend->IsValid());
         CardsPanelTest::SetUp();
     }
@@ -401,6 +406,16 @@ protected:
         for (const TvprotoTesting::Command& c : CommandsNamed(QStringLiteral("PostHttpCardOrderExtendData")))
             urls.append(c.Arg(QStringLiteral("url")));
         return urls;
+    }
+
+    // The visitor's chat with the attributes the service gives it.
+    static ChatSeed ChatWith(const QString& vid, const QMap<QString, QString>& attributes)
+    {
+        ChatSeed seed;
+        seed.chatId = QStringLiteral("c-") + vid;
+        seed.vid = vid;
+        seed.otherInfos = attributes;
+        return seed;
     }
 
     std::unique_ptr<ScopedCardOrderExtension> m_extend;
@@ -429,28 +444,181 @@ TEST_F(CardsExtendPanelTest, TheFormPostsWhatItShowsAndNothingOnceTheCardLeft)
     EXPECT_EQ(Posts().size(), 1);
 }
 
+// The agent types into the form of two chats and goes back and forth: each
+// chat's form shows what he typed into it, the rest as the service's data of
+// the chat fills it, and never what he typed into the other chat.
+TEST_F(CardsExtendPanelTest, WhatTheAgentTypedStaysWithItsChat)
+{
+    ForgetChats({QStringLiteral("c-va"), QStringLiteral("c-vb")});
+    StoreChat(ChatWith(QStringLiteral("va"), {{QStringLiteral("city"), QStringLiteral("杭州")}}));
+    // A chat the service tells nothing of: its form starts empty.
+    StoreChat(ChatWith(QStringLiteral("vb"), {}));
+    auto* city = qobject_cast<QLineEdit*>(m_panel->GetExtendEditor(QStringLiteral("city")));
+    auto* when = qobject_cast<QDateTimeEdit*>(m_panel->GetExtendEditor(QStringLiteral("when")));
+    ASSERT_TRUE(city && when);
+    std::unique_ptr<MChatItemData> a(NewVisitorItem(QStringLiteral("va")));
+    std::unique_ptr<MChatItemData> b(NewVisitorItem(QStringLiteral("vb")));
+    std::unique_ptr<MChatItemData> colleague(NewVisitorItem(QStringLiteral("k1"), 1));
+    const auto show = [&](MChatItemData* item) {
+        m_panel->UpdateObject(QStringLiteral("SHOW_EXTENDCARDINFO"), item);
+    };
+
+    auto* channel = qobject_cast<QComboBox*>(m_panel->GetExtendEditor(QStringLiteral("channel")));
+    ASSERT_TRUE(channel);
+    show(b.get());
+    city->setFocus();
+    TypeInto(city, QStringLiteral("南京"));
+    const QDateTime picked(QDate(2026, 12, 20), QTime(9, 30, 0));
+    when->setDateTime(picked);
+    channel->setFocus();
+    QTest::keyClick(channel, Qt::Key_Down);
+    ASSERT_EQ(channel->currentText(), QStringLiteral("天猫"));
+    show(a.get());
+    EXPECT_EQ(city->text(), QStringLiteral("杭州"));
+    EXPECT_EQ(channel->currentText(), QStringLiteral("官网"));
+    show(b.get());
+    EXPECT_EQ(city->text(), QStringLiteral("南京"));
+    EXPECT_EQ(when->dateTime(), picked);
+    EXPECT_EQ(channel->currentText(), QStringLiteral("天猫"));
+    // The same chat shown again keeps it too, as does a pass over a colleague's row.
+    show(b.get());
+    EXPECT_EQ(city->text(), QStringLiteral("南京"));
+    m_panel->UpdateObject(QStringLiteral("CLEAR_EXTENDCARDINFO"), nullptr);
+    EXPECT_EQ(city->text(), QString());
+    show(colleague.get());
+    show(b.get());
+    EXPECT_EQ(city->text(), QStringLiteral("南京"));
+
+    // A's own field retyped and typed back to the service's value is the service's again.
+    show(a.get());
+    city->selectAll();
+    TypeInto(city, QStringLiteral("苏州"));
+    show(b.get());
+    show(a.get());
+    EXPECT_EQ(city->text(), QStringLiteral("苏州"));
+    city->selectAll();
+    TypeInto(city, QStringLiteral("杭州"));
+    show(b.get());
+    ForgetChats({QStringLiteral("c-va"), QStringLiteral("c-vb")});
+    StoreChat(ChatWith(QStringLiteral("va"), {{QStringLiteral("city"), QStringLiteral("宁波")}}));
+    show(a.get());
+    EXPECT_EQ(city->text(), QStringLiteral("宁波"));
+    ForgetChats({QStringLiteral("c-va")});
+}
+
+// The agent logged in, the card model on the bus with the card controller
+// behind it, and the service's card columns.
+class CardsPanelEndToEndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.IsValid());
+        qRegisterMetaType<MUICardInfoData>();
+        LogInAgent();
+        TvprotoTesting::ClearCommands();
+    }
+    void TearDown() override { TvprotoTesting::ClearCommands(); }
+
+    void StartModel(const QList<ColSeed>& columns)
+    {
+        StoreColumns(columns);
+        m_model.Init();
+    }
+
+    TestSupport::ScopedHome m_home;
+    ScopedCardSaver m_saver;
+    UICardDataModel m_model;
+};
+
+// The choice field's drop-down list shows its current entry: the pane's
+// white background would otherwise draw it white on white.
+TEST_F(CardsExtendPanelTest, TheChoiceListShowsItsCurrentEntry)
+{
+    auto* channel = qobject_cast<QComboBox*>(m_panel->GetExtendEditor(QStringLiteral("channel")));
+    ASSERT_TRUE(channel);
+    m_panel->resize(300, 600);
+    m_panel->show();
+    channel->showPopup();
+    QAbstractItemView* list = channel->view();
+    TV_TRY_ASSERT_TRUE(list->isVisible(), TvTestTime::Scaled(5000));
+    const QRect row = list->visualRect(list->currentIndex());
+    ASSERT_FALSE(row.isEmpty());
+    const QImage picture = list->viewport()->grab(row).toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            colours.insert(picture.pixel(x, y));
+    }
+    channel->hidePopup();
+    // A blank row is one colour; a row with its text has the text's.
+    EXPECT_GT(colours.size(), 2) << channel->currentText().toStdString();
+}
+
+// Saved, the card on show names the agent as its last editor and the time of
+// the save, in the panel itself, and still does after the agent went to
+// another chat and came back.
+TEST_F(CardsPanelEndToEndTest, TheCardOnShowIsTheCardAsSaved)
+{
+    StartModel({{QStringLiteral("name"), QStringLiteral("0"), 0}, {QStringLiteral("note"), QStringLiteral("2"), 1}});
+    auto panel = std::make_unique<UICardDataWidgetPanel>();
+    panel->SetTabType(E_TAB_CHATLIST);
+    m_model.Attach(panel.get());
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    bus->S_GetVisitorColsEnd();
+    TV_TRY_ASSERT_TRUE(panel->GetRow(QStringLiteral("editTime")), TvTestTime::Scaled(5000));
+
+    UICardInfo loaded;
+    loaded.Id(QStringLiteral("card-8"));
+    loaded.VisitorStaticId(QStringLiteral("s-v8"));
+    loaded.Name(QStringLiteral("王先生"));
+    loaded.EditUserId(QStringLiteral("8004"));
+    loaded.EditTime(QStringLiteral("2026-12-05 16:45:00"));
+    bus->S_GetVisitorInfoResult(QStringLiteral("v8"), &loaded);
+    std::unique_ptr<MChatItemData> a(NewVisitorItem(QStringLiteral("v8")));
+    std::unique_ptr<MChatItemData> b(NewVisitorItem(QStringLiteral("v9")));
+    bus->S_OnChatItemSelectChanged(nullptr, a.get());
+    UICardItemData* editor = panel->GetRow(QStringLiteral("editUserId"));
+    UICardItemData* edited = panel->GetRow(QStringLiteral("editTime"));
+    ASSERT_EQ(editor->GetValue(), QStringLiteral("8004"));
+
+    auto* note = panel->GetRow(QStringLiteral("note"))->findChild<QTextEdit*>(QStringLiteral("m_textEdit"));
+    note->setFocus();
+    TypeInto(note, QStringLiteral("回访"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QTest::mouseClick(panel->findChild<QToolButton*>(QStringLiteral("m_saveBtn")), Qt::LeftButton);
+    const auto shownAsSaved = [&] {
+        const QDateTime when = QDateTime::fromString(edited->GetValue(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return editor->GetValue() == kAgent && when >= before && when <= QDateTime::currentDateTime().addSecs(1)
+               && panel->GetRow(QStringLiteral("note"))->GetValue() == QStringLiteral("回访");
+    };
+    TV_TRY_ASSERT_TRUE(shownAsSaved(), TvTestTime::Scaled(5000))
+        << editor->GetValue().toStdString() << " " << edited->GetValue().toStdString();
+    const QString savedTime = edited->GetValue();
+
+    bus->S_OnChatItemSelectChanged(a.get(), b.get());
+    EXPECT_EQ(editor->GetValue(), QString());
+    bus->S_OnChatItemSelectChanged(b.get(), a.get());
+    EXPECT_EQ(editor->GetValue(), kAgent);
+    EXPECT_EQ(edited->GetValue(), savedTime);
+    EXPECT_EQ(panel->GetRow(QStringLiteral("note"))->GetValue(), QStringLiteral("回访"));
+    m_model.Detach(panel.get());
+}
+
 // A card loaded from the service, two fields edited with the keyboard, saved:
 // the service gets one save request with the values encoded and the store
 // holds the new card.
-TEST(CardsPanelEndToEndTest, LoadEditAndSaveACard)
+TEST_F(CardsPanelEndToEndTest, LoadEditAndSaveACard)
 {
-    TestSupport::ScopedHome home;
-    ASSERT_TRUE(home.IsValid());
-    qRegisterMetaType<MUICardInfoData>();
-    LogInAgent();
-    TvprotoTesting::ClearCommands();
-    ScopedCardSaver saver;
-    StoreColumns({{QStringLiteral("name"), QStringLiteral("0"), 0},
-                  {QStringLiteral("mobile"), QStringLiteral("0"), 1},
-                  {QStringLiteral("sex"), QStringLiteral("0"), 2},
-                  {QStringLiteral("note"), QStringLiteral("2"), 3}});
-    UICardDataModel model;
-    model.Init();
+    StartModel({{QStringLiteral("name"), QStringLiteral("0"), 0},
+                {QStringLiteral("mobile"), QStringLiteral("0"), 1},
+                {QStringLiteral("sex"), QStringLiteral("0"), 2},
+                {QStringLiteral("note"), QStringLiteral("2"), 3}});
     UIChatRecordWidgetPanel transcript;
     auto* panel = new UICardDataWidgetPanel;
     panel->SetTabType(E_TAB_CHATLIST);
     transcript.SetCardPanel(panel);
-    model.Attach(panel);
+    m_model.Attach(panel);
     transcript.resize(900, 560);
     transcript.show();
 
@@ -497,8 +665,7 @@ TEST(CardsPanelEndToEndTest, LoadEditAndSaveACard)
     EXPECT_EQ(stored->Name(), QStringLiteral("王 & 儿"));
     EXPECT_EQ(stored->Note(), QStringLiteral("a=b&c"));
     EXPECT_EQ(stored->ChatId(), QStringLiteral("c-e2e"));
-    model.Detach(panel);
-    TvprotoTesting::ClearCommands();
+    m_model.Detach(panel);
 }
 
 } // namespace

@@ -201,10 +201,19 @@ TEST_F(ChatDialogsOrderTest, HiddenNumbersShowMaskedAndPostWhole)
     EXPECT_EQ(qobject_cast<QLineEdit*>(editors.value("helper").Editor)->text(), QStringLiteral("138****0000"));
     QMap<QString, QString> values = wnd->CollectValues();
     EXPECT_EQ(values.value("detail"), QStringLiteral("回电 13912345678"));
-    // What the agent writes is posted as written.
-    qobject_cast<QTextEdit*>(editors.value("detail").Editor)->setPlainText(QStringLiteral("回电 139****5678 下午"));
+    // What the agent writes beside the number is posted with the number
+    // whole; a number he retypes is posted as he typed it.
+    auto* detail = qobject_cast<QTextEdit*>(editors.value("detail").Editor);
+    detail->moveCursor(QTextCursor::End);
+    detail->insertPlainText(QStringLiteral(" 下午"));
     values = wnd->CollectValues();
-    EXPECT_EQ(values.value("detail"), QStringLiteral("回电 139****5678 下午"));
+    EXPECT_EQ(values.value("detail"), QStringLiteral("回电 13912345678 下午"));
+    QTextCursor inside = detail->textCursor();
+    inside.setPosition(6);
+    inside.setPosition(10, QTextCursor::KeepAnchor);
+    inside.insertText(QStringLiteral("0000"));
+    values = wnd->CollectValues();
+    EXPECT_EQ(values.value("detail"), QStringLiteral("回电 13900005678 下午"));
     wnd->close();
     config->MobileHidden(QStringLiteral("0"));
 }

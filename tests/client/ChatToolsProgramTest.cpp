@@ -187,12 +187,8 @@ TEST_P(ChatToolsProgram, AgentUsesEveryChatToolAndSeesItsResult)
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
     const Style style = GetParam();
     std::unique_ptr<Edition4ProgramDir> edition4;
-    QString program = TestSupport::BinDir() + QLatin1Char('/') + kToolsProbe;
-    if (style.edition4) {
-        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kToolsProbe});
-        ASSERT_TRUE(edition4->IsValid());
-        program = edition4->Program(kToolsProbe);
-    }
+    const QString program = ProgramOfStyle(kToolsProbe, style.edition4, &edition4);
+    ASSERT_FALSE(program.isEmpty());
     ClientOnDisplay running;
     QProcessEnvironment extra;
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");

@@ -150,6 +150,28 @@ private:
     bool m_ended = false;
 };
 
+// What a client started off the display needs on top of the display's
+// environment: the offscreen platform, and no display (it still needs some
+// display name to start from, which the start gives).
+inline QProcessEnvironment OffscreenEnvironment()
+{
+    QProcessEnvironment extra;
+    extra.insert("QT_QPA_PLATFORM", "offscreen");
+    extra.insert("DISPLAY", QString());
+    return extra;
+}
+
+// The program to start in a window style: the one beside the tests, or for
+// edition 4 its link in a program folder of that edition, which edition4
+// keeps for as long as the test runs; empty when that folder cannot be made.
+inline QString ProgramOfStyle(const QString& name, bool merchants, std::unique_ptr<Edition4ProgramDir>* edition4)
+{
+    if (!merchants)
+        return TestSupport::BinDir() + QLatin1Char('/') + name;
+    *edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), name});
+    return (*edition4)->IsValid() ? (*edition4)->Program(name) : QString();
+}
+
 // What a hand inside the client told last of one thing: the text after prefix
 // on the last line of its error output that holds prefix, or empty.
 QString LastTold(const QByteArray& errors, const QString& prefix);

@@ -41,12 +41,8 @@ TEST_P(DoorsProgram, EveryDoorDoesItsPart)
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
     const StyleCase style = GetParam();
     std::unique_ptr<Edition4ProgramDir> edition4;
-    QString program = TestSupport::BinDir() + QLatin1Char('/') + kDoorsProbe;
-    if (style.style == Doors::Style::Merchants) {
-        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kDoorsProbe});
-        ASSERT_TRUE(edition4->IsValid());
-        program = edition4->Program(kDoorsProbe);
-    }
+    const QString program = ProgramOfStyle(kDoorsProbe, style.style == Doors::Style::Merchants, &edition4);
+    ASSERT_FALSE(program.isEmpty());
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("TV_DOORS_SHOTS"),
                  TestSupport::BinDir() + QStringLiteral("/../tests/shots/doors-") + QLatin1String(style.name));

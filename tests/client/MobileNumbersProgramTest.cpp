@@ -92,15 +92,9 @@ TEST_P(MobileNumbersProgram, NoWindowShowsAWholeMobileNumberWhenTheCompanyHidesT
 {
     const Style& style = GetParam();
     std::unique_ptr<Edition4ProgramDir> edition4;
-    QString program = TestSupport::BinDir() + "/" + kHands;
-    if (style.merchants) {
-        edition4 = std::make_unique<Edition4ProgramDir>(QStringList{QStringLiteral("ToviraClient_EP"), kHands});
-        ASSERT_TRUE(edition4->IsValid());
-        program = edition4->Program(kHands);
-    }
-    QProcessEnvironment extra;
-    extra.insert("QT_QPA_PLATFORM", "offscreen");
-    extra.insert("DISPLAY", QString());
+    const QString program = ProgramOfStyle(kHands, style.merchants, &edition4);
+    ASSERT_FALSE(program.isEmpty());
+    QProcessEnvironment extra = OffscreenEnvironment();
     extra.insert("TV_PROBE_HAND", "mobiles");
     // The demo's first 26 seconds played, then time to go through every chat.
     extra.insert("TV_PROBE_SCAN_MS", QString::number(40000));

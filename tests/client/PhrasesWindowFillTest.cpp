@@ -1,9 +1,11 @@
 #include "PhrasesFixture.h"
+#include "QStringListPrint.h"
 
 #include "UISaveFileDialog.h"
 #include "UISettingCommonWordWnd.h"
 
 #include "DbUiUserInfoService.h"
+#include "SerialWriter.h"
 #include "SlicedFree.h"
 #include "UICommonWordGroupRead.h"
 #include "UICommonWordImportJob.h"
@@ -19,6 +21,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 // The management window puts a large group or import into its tree over
 // later turns: what it shows at the end, and what the agent does meanwhile.
@@ -368,6 +372,71 @@ TEST_F(PhrasesWindowFill, ImportingAgainWhileAnImportFillsKeepsBoth)
     EXPECT_EQ(stored.mid(0, 4), (QStringList{"again0", "again1", "again2", "imp0"}));
     EXPECT_EQ(stored.last(), "T");
     EXPECT_EQ(TreeOutline(Tree()), stored);
+}
+
+// What the agent imports at any moment of another import's fill, closing the
+// window at any moment after without "保存", is what the next start reads:
+// the phrase file holds the group as the store (and so the chat page's tree)
+// has it. The moments are rows shown, drawn at random; the seed is printed.
+TEST_F(PhrasesWindowFill, ImportsAtAnyMomentOfAFillAreWhatTheNextStartReads)
+{
+    constexpr int kRuns = 6;
+    constexpr int kBig = 20000;
+    const QString big = FlatFile("imp", kBig);
+    const QString group = m_files.filePath(QStringLiteral("group.conf"));
+    ASSERT_TRUE(TestSupport::WriteAll(group, R"([{"isdir":"1","id":"g","title":"导入组","content":"","pid":"",
+        "hotkey":"","children":[{"isdir":"0","id":"g1","title":"问候","content":"您好","pid":"g","hotkey":""}]}])"));
+    const unsigned seed = TestSupport::RandomSeed();
+    std::mt19937 random(seed);
+    BoxRecorder boxes;
+    for (int run = 0; run < kRuns; ++run) {
+        // Top-level rows at the end: the big import, the group's folder and "T".
+        const int secondAt = std::uniform_int_distribution<int>(1, kBig + 1)(random);
+        const int closeAt = std::uniform_int_distribution<int>(secondAt, kBig + 2)(random);
+        SCOPED_TRACE(::testing::Message() << "TV_TEST_SEED=" << seed << ", run " << run << ": the group imported at "
+                                          << secondAt << " rows shown, the window closed at " << closeAt);
+        delete m_window;
+        DbUiService::Release();
+        ChatModels::LogInAgent();
+        Append(Word("T", "top"), kOwn);
+        m_window = new UISettingCommonWordWnd();
+        m_window->show();
+        m_window->InitCommonWordTree(kOwn);
+        int taken = 0;
+        QObject::connect(m_window->findChild<UICommonWordImportJob*>(), &UICommonWordImportJob::S_Read,
+                         [&taken] { ++taken; });
+        ASSERT_TRUE(m_window->ImportCommonWord(big, "me"));
+        bool secondStarted = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!m_window || !m_window->isVisible())
+                return;
+            const int shown = Tree()->topLevelItemCount();
+            // Refused while the first is still being read: tried again on the next turn.
+            if (!secondStarted && shown >= secondAt)
+                secondStarted = m_window->ImportCommonWord(group, "me");
+            if (taken == 2 && shown >= closeAt)
+                Click("m_closeBtn");
+        });
+        look.start(0);
+        ASSERT_TRUE(TvTestTime::WaitFor([&] { return m_window.isNull(); }, 60000));
+        look.stop();
+        TV_TRY_ASSERT_EQ(SlicedFree::GetInstance()->PendingCount(), 0, 60000);
+        SerialWriter::GetInstance()->Drain();
+        const QStringList held = StoreOutline();
+        EXPECT_EQ(held.size(), kBig + 3);
+        EXPECT_EQ(held.mid(0, 3), (QStringList{"g", "  g1", "imp0"}));
+        // The next start reads the phrase file.
+        DbUiService::Release();
+        ChatModels::LogInAgent();
+        Store()->InitCommonWordFromLocal();
+        const QStringList read = StoreOutline();
+        EXPECT_EQ(read.size(), held.size());
+        EXPECT_EQ(read.mid(0, 3), held.mid(0, 3));
+        EXPECT_TRUE(read == held);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace

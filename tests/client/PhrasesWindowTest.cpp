@@ -1,4 +1,5 @@
 #include "PhrasesFixture.h"
+#include "QStringListPrint.h"
 
 #include "CommonSignalController.h"
 #include "UISaveFileDialog.h"
@@ -7,6 +8,7 @@
 #include "UISettingCommonWordWnd.h"
 
 #include "DbUiUserInfoService.h"
+#include "SerialWriter.h"
 #include "IProtocolAgent.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
@@ -68,6 +70,22 @@ protected:
     {
         return UtilsHelper::GetUserDataDir(DbUiService::GetInstance()->UserInfoService()->UserInfo()->UserId())
             + QStringLiteral("/commonword.conf");
+    }
+    // A folder in the place of the agent's phrase file: no write of it succeeds.
+    static QString BlockThePhraseFile()
+    {
+        const QString phraseFile = OwnPhraseFile();
+        QFile::remove(phraseFile);
+        EXPECT_TRUE(QDir().mkpath(phraseFile));
+        return phraseFile;
+    }
+    // A phrase file in dir with the one phrase "imp1".
+    static QString OnePhraseFile(const QTemporaryDir& dir)
+    {
+        const QString file = dir.path() + "/more.conf";
+        EXPECT_TRUE(TestSupport::WriteAll(
+            file, R"([{"isdir":"0","id":"imp1","title":"imported","content":"imported text","pid":"-1","hotkey":""}])"));
+        return file;
     }
     void AnswerFileDialogs(const QString& path)
     {
@@ -214,8 +232,9 @@ TEST_F(PhrasesWindow, ExportGivesATypedNameTheConfSuffix)
 }
 
 // Imported phrases of the agent's own group show in the chat page's phrase
-// tree as soon as the import is done, without a save.
-TEST_F(PhrasesWindow, ImportedPhrasesReachTheSideTreeAtOnce)
+// tree as soon as the import is done, without a save, and the phrase file
+// holds them too: closed without "保存", the next start still has them.
+TEST_F(PhrasesWindow, ImportedPhrasesReachTheSideTreeAndThePhraseFileAtOnce)
 {
     SeedFolderAndPhrase();
     UICommonWordTreeModel model;
@@ -227,17 +246,46 @@ TEST_F(PhrasesWindow, ImportedPhrasesReachTheSideTreeAtOnce)
     QMetaObject::invokeMethod(&model, "R_SetCommonWordinfo", Q_ARG(QString, kOwn));
     Open();
     QTemporaryDir dir;
-    const QString file = dir.path() + "/more.conf";
-    ASSERT_TRUE(TestSupport::WriteAll(
-        file, R"([{"isdir":"0","id":"imp1","title":"imported","content":"imported text","pid":"-1","hotkey":""}])"));
+    const QString file = OnePhraseFile(dir);
     ASSERT_EQ(side.FindItem("imp1"), nullptr);
     const int saves = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
     ASSERT_TRUE(Import(file, "me"));
     // Shown over the next turns.
     TV_TRY_ASSERT_TRUE(side.FindItem("imp1") != nullptr, TvTestTime::Scaled(30000));
-    // Shown, not saved: the agent's "保存" still decides.
-    EXPECT_EQ(int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size()), saves);
+    BoxRecorder boxes;
+    Click("m_closeBtn");
+    TV_TRY_ASSERT_TRUE(m_window.isNull(), 10000);
     model.Detach(&side);
+    // Written by the store itself, as the library is asked only by "保存".
+    SerialWriter::GetInstance()->Drain();
+    EXPECT_EQ(int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size()), saves);
+    const QStringList shown = StoreOutline();
+    // The next start reads the file.
+    DbUiService::Release();
+    ChatModels::LogInAgent();
+    Store()->InitCommonWordFromLocal();
+    EXPECT_EQ(StoreOutline(), shown);
+    EXPECT_EQ(shown, (QStringList{"imp1", "F", "  p1", "T"}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// A phrase file the store cannot write after an import says so once, as a
+// failed save does; the window keeps the import.
+TEST_F(PhrasesWindow, AnImportThatCannotBeWrittenSaysSo)
+{
+    SeedFolderAndPhrase();
+    Open();
+    const QString phraseFile = BlockThePhraseFile();
+    QTemporaryDir dir;
+    const QString file = OnePhraseFile(dir);
+    BoxRecorder boxes;
+    ASSERT_TRUE(Import(file, "me"));
+    SerialWriter::GetInstance()->Drain();
+    TV_TRY_ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("保存常用语失败！")}, 10000);
+    EXPECT_FALSE(m_window.isNull());
+    EXPECT_EQ(TreeOutline(Tree()), (QStringList{"imp1", "F", "  p1", "T"}));
+    QDir(phraseFile).removeRecursively();
 }
 
 TEST_F(PhrasesWindow, ImportingAFileAgainGivesNewIdsAndRefusesTheCompanyId)
@@ -476,9 +524,7 @@ TEST_F(PhrasesWindow, AFailedSaveSaysSoAndKeepsTheWindow)
 {
     SeedFolderAndPhrase();
     Open();
-    const QString phraseFile = OwnPhraseFile();
-    QFile::remove(phraseFile);
-    ASSERT_TRUE(QDir().mkpath(phraseFile));
+    const QString phraseFile = BlockThePhraseFile();
     const int sent = int(ChatModels::CommandsNamed(QStringLiteral("SaveCommonWordToLocal")).size());
     BoxRecorder boxes;
     ClickAndWaitForTheSave("m_saveLocBtn");

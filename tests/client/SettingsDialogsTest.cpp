@@ -70,8 +70,9 @@ TEST_F(SettingsDialogs, PasswordChecksRunInOrderAndReportTheFirstFailure)
          QStringLiteral("密码不能低于6位!"), false, false},
         {"confirmation differs", kPassword, QStringLiteral("abcdef"), QStringLiteral("abcdeF"),
          QStringLiteral("两次输入的密码不不一致!"), false, false},
-        {"wrong old password closes", QStringLiteral("wrong"), QStringLiteral("abcdef"), QStringLiteral(" abcdef "),
-         QStringLiteral("原密码不正确，修改失败！"), true, false},
+        // Refused like the others: the agent corrects the old password and tries again.
+        {"wrong old password stays open", QStringLiteral("wrong"), QStringLiteral("abcdef"),
+         QStringLiteral(" abcdef "), QStringLiteral("原密码不正确，修改失败！"), false, false},
         // Handed on; the dialog waits for the server's answer.
         {"all correct, trimmed", QStringLiteral(" demo8001 "), QStringLiteral(" abcdef"), QStringLiteral("abcdef "),
          QString(), false, true},
@@ -93,7 +94,10 @@ TEST_F(SettingsDialogs, PasswordChecksRunInOrderAndReportTheFirstFailure)
             EXPECT_EQ(modify.at(0).at(0).toString(), c.oldPassword.trimmed()) << c.name;
             EXPECT_EQ(modify.at(0).at(1).toString(), c.newPassword.trimmed()) << c.name;
         }
+        // Whatever the outcome, what was typed is still there.
+        EXPECT_EQ(Child<QLineEdit>(&dialog, "m_oldPassword")->text(), c.oldPassword) << c.name;
         EXPECT_EQ(Child<QLineEdit>(&dialog, "m_newPassword")->text(), c.newPassword) << c.name;
+        EXPECT_EQ(Child<QLineEdit>(&dialog, "m_secPassword")->text(), c.confirmation) << c.name;
     }
     EXPECT_EQ(DbUiService::GetInstance()->UserInfoService()->LoginData()->Password(), kPassword);
 }

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <random>
+
 namespace TestSupport {
 
 QString BinDir()
@@ -44,6 +46,13 @@ ScopedHome::~ScopedHome()
         qputenv("XDG_CONFIG_HOME", m_oldConfig);
     else
         qunsetenv("XDG_CONFIG_HOME");
+}
+
+unsigned RandomSeed()
+{
+    bool given = false;
+    const unsigned seed = qEnvironmentVariable("TV_TEST_SEED").toUInt(&given);
+    return given ? seed : std::random_device()();
 }
 
 QString XvfbDisplay()

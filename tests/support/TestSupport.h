@@ -61,6 +61,10 @@ QString NestedXml(int depth, const QString& tag = QStringLiteral("a"));
 // A case of a table as GoogleTest names it: its blanks become underscores.
 std::string CaseName(const char* name);
 
+// The seed of a test's random timings and moments: TV_TEST_SEED when set (to
+// run a failure again), else a fresh one. Print it with every failure.
+unsigned RandomSeed();
+
 // Whole-file helpers for fixtures.
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& data);

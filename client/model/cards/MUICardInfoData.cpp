@@ -40,31 +40,40 @@ void MUICardInfoData::ResetFields()
 
 void MUICardInfoData::FillFromCardInfo(const UICardInfo& card)
 {
-    if (!card.Id().isEmpty()) {
-        const std::pair<const char*, QString> fields[] = {
-            {"createTime", card.CreateTime()},   {"createUserId", card.CreateUserId()},
-            {"editTime", card.EditTime()},       {"editUserId", card.EditUserId()},
-            {"area", card.Area()},               {"companyName", card.CompanyName()},
-            {"email", card.Email()},             {"name", card.Name()},
-            {"note", card.Note()},               {"qq", card.Qq()},
-            {"sex", card.Sex()},                 {"tel", card.Tel()},
-            {"msn", card.Msn()},                 {"mobile", card.Mobile()},
-            {"ntag", card.Tag()},                {"extColumn1", card.ExtColumn1()},
-            {"extColumn2", card.ExtColumn2()},   {"extColumn3", card.ExtColumn3()},
-            {"extColumn4", card.ExtColumn4()},   {"extColumn5", card.ExtColumn5()},
-            {"extColumn6", card.ExtColumn6()},   {"extColumn7", card.ExtColumn7()},
-            {"extColumn8", card.ExtColumn8()},   {"extColumn9", card.ExtColumn9()},
-            {"extColumn10", card.ExtColumn10()},
-        };
-        for (const auto& [key, value] : fields) {
-            const QString name = QLatin1String(key);
-            if (m_setByRule.contains(name) && value.isEmpty())
-                continue;
-            m_setByRule.remove(name);
-            m_cardFields.insert(name, value);
-        }
-    }
+    if (!card.Id().isEmpty())
+        CopyFields(card);
     m_staticId = card.VisitorStaticId();
+}
+
+void MUICardInfoData::TakeSavedCard(const UICardInfo& card)
+{
+    CopyFields(card);
+}
+
+void MUICardInfoData::CopyFields(const UICardInfo& card)
+{
+    const std::pair<const char*, QString> fields[] = {
+        {"createTime", card.CreateTime()},   {"createUserId", card.CreateUserId()},
+        {"editTime", card.EditTime()},       {"editUserId", card.EditUserId()},
+        {"area", card.Area()},               {"companyName", card.CompanyName()},
+        {"email", card.Email()},             {"name", card.Name()},
+        {"note", card.Note()},               {"qq", card.Qq()},
+        {"sex", card.Sex()},                 {"tel", card.Tel()},
+        {"msn", card.Msn()},                 {"mobile", card.Mobile()},
+        {"ntag", card.Tag()},                {"extColumn1", card.ExtColumn1()},
+        {"extColumn2", card.ExtColumn2()},   {"extColumn3", card.ExtColumn3()},
+        {"extColumn4", card.ExtColumn4()},   {"extColumn5", card.ExtColumn5()},
+        {"extColumn6", card.ExtColumn6()},   {"extColumn7", card.ExtColumn7()},
+        {"extColumn8", card.ExtColumn8()},   {"extColumn9", card.ExtColumn9()},
+        {"extColumn10", card.ExtColumn10()},
+    };
+    for (const auto& [key, value] : fields) {
+        const QString name = QLatin1String(key);
+        if (m_setByRule.contains(name) && value.isEmpty())
+            continue;
+        m_setByRule.remove(name);
+        m_cardFields.insert(name, value);
+    }
 }
 
 void MUICardInfoData::ApplyDefaults(const QString& text)

@@ -20,6 +20,9 @@ public:
     // Copies the card's fields when it has an id; the static id always. A
     // field a rule set that the stored card does not hold yet keeps its value.
     void FillFromCardInfo(const UICardInfo& card);
+    // Takes the fields of a card just saved, which the service may not have
+    // given an id yet.
+    void TakeSavedCard(const UICardInfo& card);
     // Applies "field=value,field=value"; "$LOCALTIME" becomes the local time.
     void ApplyDefaults(const QString& text);
 
@@ -33,6 +36,8 @@ public:
     void SetStaticId(const QString& value) { m_staticId = value; }
 
 private:
+    void CopyFields(const UICardInfo& card);
+
     QString m_chatId;
     QString m_userId;
     QString m_staticId;

@@ -419,9 +419,28 @@ void UIBaseCardDataModel::SaveCard(const MUICardInfoData& data, bool isNew, cons
     const bool hasId = !card->Id().isEmpty();
     FillOriginFields(*card, data, this);
     CopyEditableFields(*card, data);
-    if (IVisitorCardSaver* saver = IVisitorCardSaver::Instance())
+    IVisitorCardSaver* saver = IVisitorCardSaver::Instance();
+    if (saver)
         saver->SaveVisitorCard(*card, data.GetUserId(), hasId, firstFlag, secondFlag, isNew);
     card->deleteLater();
+    if (saver)
+        ShowSavedCard(data.GetStaticId());
+}
+
+void UIBaseCardDataModel::ShowSavedCard(const QString& staticId)
+{
+    // The card on show is the card as saved (its last editor and time, the
+    // name rules applied), also when the agent comes back to it later.
+    MUICardInfoData* cached = GetCachedCard(staticId);
+    if (!cached)
+        return;
+    auto* saved = static_cast<UICardInfo*>(DbUiService::GetInstance()->VisitorService()->GetVisitorCardByUserId(
+        staticId, GlobalConst::TypeCardInfo, this));
+    if (!saved)
+        return;
+    cached->TakeSavedCard(*saved);
+    saved->deleteLater();
+    AnnounceIfCurrent(cached);
 }
 
 void UIBaseCardDataModel::ShowColumnsTo(IUIObserver* panel) const

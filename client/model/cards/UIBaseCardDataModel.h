@@ -61,6 +61,9 @@ protected:
     // Hands the card to the card controller with the stored card's origin
     // fields filled when the service has not seen it yet.
     void SaveCard(const MUICardInfoData& data, bool isNew, const QString& firstFlag, const QString& secondFlag);
+    // The cached card takes what the store holds after a save, and the
+    // panel is told when the card is on show.
+    void ShowSavedCard(const QString& staticId);
 
     MUICardInfoData* CardOfChatItem(MChatItemData* item);
     MUICardInfoData* CardOfMonitorChat(MMonitorChatData* row);

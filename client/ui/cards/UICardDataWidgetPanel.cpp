@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QSpacerItem>
 #include <QTextEdit>
 #include <QTimer>
@@ -305,7 +306,13 @@ QWidget* UICardDataWidgetPanel::CreateExtendEditor(const ExtendOrderInfo& column
     }
     if (type == QLatin1String("2")) {
         auto* combo = new QComboBox;
-        combo->setStyleSheet(QStringLiteral("QComboBox {border:1px solid #e1e0e0;}"));
+        // The pane's white background reaches the drop-down list too: its
+        // current entry needs colours of its own, or it shows blank. The
+        // item rules apply to a list view popup only.
+        combo->setView(new QListView(combo));
+        combo->setStyleSheet(QStringLiteral("QComboBox {border:1px solid #e1e0e0;}"
+                                            "QComboBox QAbstractItemView::item:selected"
+                                            "{color:#ffffff;background-color:#279af2;}"));
         for (const CExtendInfoItem* item : column.Items()) {
             if (item)
                 combo->addItem(item->ItemName(), item->Id());
@@ -333,13 +340,50 @@ QWidget* UICardDataWidgetPanel::CreateExtendEditor(const ExtendOrderInfo& column
 
 void UICardDataWidgetPanel::ShowExtendCardInfo(const QString& chatId)
 {
+    KeepTypedExtendValues();
+    m_extendChatId = chatId;
     UIChatInfo* chat = UICommonDataModel::GetInstance()->GetChatInfoByChatId(chatId);
     const UIChatUserInfo* visitor = chat ? chat->GetVisitorInfo() : nullptr;
     const CommInfo* infos = visitor ? visitor->OtherInfos() : nullptr;
-    if (!infos)
+    // A chat the service tells nothing of shows an empty form, not the one
+    // of the chat on show before, which its 查询 would post as its own.
+    if (infos) {
+        for (const ExtendField& field : m_extendFields)
+            SetExtendValue(field, infos->GetValueByKey(field.key));
+    } else {
+        ResetExtendFields();
+    }
+    m_filledExtendValues = ReadExtendValues();
+    RestoreTypedExtendValues();
+}
+
+void UICardDataWidgetPanel::KeepTypedExtendValues()
+{
+    if (m_extendChatId.isEmpty())
         return;
-    for (const ExtendField& field : m_extendFields)
-        SetExtendValue(field, infos->GetValueByKey(field.key));
+    QMap<QString, QString>& typed = m_typedExtendValues[m_extendChatId];
+    const QMap<QString, QString> shown = ReadExtendValues();
+    for (auto it = shown.begin(); it != shown.end(); ++it) {
+        if (it.value() == m_filledExtendValues.value(it.key()))
+            typed.remove(it.key());
+        else
+            typed.insert(it.key(), it.value());
+    }
+    if (typed.isEmpty())
+        m_typedExtendValues.remove(m_extendChatId);
+}
+
+void UICardDataWidgetPanel::RestoreTypedExtendValues()
+{
+    const QMap<QString, QString> typed = m_typedExtendValues.value(m_extendChatId);
+    for (auto it = typed.begin(); it != typed.end(); ++it) {
+        const ExtendField field = m_extendFields.value(it.key());
+        auto* when = qobject_cast<QDateTimeEdit*>(field.editor);
+        if (when)
+            when->setDateTime(QDateTime::fromString(it.value(), QLatin1String(kCardFieldTimeFormat)));
+        else
+            SetExtendValue(field, it.value());
+    }
 }
 
 void UICardDataWidgetPanel::SetExtendValue(const ExtendField& field, const QString& value)
@@ -382,7 +426,23 @@ QString UICardDataWidgetPanel::GetExtendValue(const QString& key) const
     return ReadExtendValue(m_extendFields.value(key));
 }
 
+QMap<QString, QString> UICardDataWidgetPanel::ReadExtendValues() const
+{
+    QMap<QString, QString> values;
+    for (const ExtendField& field : m_extendFields)
+        values.insert(field.key, ReadExtendValue(field));
+    return values;
+}
+
 void UICardDataWidgetPanel::ClearExtendCardInfo()
+{
+    KeepTypedExtendValues();
+    m_extendChatId.clear();
+    m_filledExtendValues.clear();
+    ResetExtendFields();
+}
+
+void UICardDataWidgetPanel::ResetExtendFields()
 {
     for (const ExtendField& field : m_extendFields) {
         if (auto* edit = qobject_cast<QLineEdit*>(field.editor))
@@ -402,11 +462,8 @@ void UICardDataWidgetPanel::R_OnSearchBtnClick()
     // form under the wrong visitor.
     if (m_staticId.isEmpty())
         return;
-    QMap<QString, QString> values;
-    for (const ExtendField& field : m_extendFields)
-        values.insert(field.key, ReadExtendValue(field));
     CommInfo form;
-    form.AddCommInfo(values);
+    form.AddCommInfo(ReadExtendValues());
     DbUiService::GetInstance()->ExtendConfigService()->ExtendPostCardOrderInfo(&form, m_visitorId, m_staticId,
                                                                               m_chatId);
 }

@@ -84,8 +84,14 @@ private:
     QWidget* CreateExtendEditor(const ExtendOrderInfo& column);
     void ShowExtendCardInfo(const QString& chatId);
     void ClearExtendCardInfo();
+    void ResetExtendFields();
     void SetExtendValue(const ExtendField& field, const QString& value);
     QString ReadExtendValue(const ExtendField& field) const;
+    QMap<QString, QString> ReadExtendValues() const;
+    // What the agent typed into the form of the chat on show, kept for when
+    // he comes back to that chat.
+    void KeepTypedExtendValues();
+    void RestoreTypedExtendValues();
 
     Ui::UICardDataWidgetPanel* m_ui;
     QMap<QString, UICardItemData*> m_rows;
@@ -95,4 +101,10 @@ private:
     QString m_staticId;
     QString m_chatId;
     QString m_visitorId;
+    // The chat whose extension form is on show, empty for none; the values
+    // the service's data filled it with; and by chat, the fields the agent
+    // changed, with what he typed.
+    QString m_extendChatId;
+    QMap<QString, QString> m_filledExtendValues;
+    QMap<QString, QMap<QString, QString>> m_typedExtendValues;
 };

@@ -1,5 +1,6 @@
 #include "UICardItemData.h"
 
+#include "UIMaskedEditText.h"
 #include "UIPlainText.h"
 
 #include "ui_UICardChoicePage.h"
@@ -11,7 +12,6 @@
 #include "ui_UICardTextPage.h"
 
 #include "MCardColData.h"
-#include "MobileNumberMask.h"
 #include "UICommonDataModel.h"
 #include "UI_SummaryTag_ComboBox.h"
 
@@ -93,6 +93,7 @@ void UICardItemData::ChoosePage()
         const QString key = m_colName.toUpper();
         if (DbUiService::GetInstance()->ExtendConfigService()->IsCardInfoExtByKey(key)) {
             ShowPage(m_search, PageSearch);
+            m_maskedText = new UIMaskedEditText(m_search->m_searchCBox);
             QList<CommInfo*> list = UICommonDataModel::GetInstance()->GetCardInfoListByKey(key);
             m_search->m_searchCBox->SetItemList(list);
             UICommonDataModel::GetInstance()->FreeCommInfoList(&list);
@@ -102,6 +103,7 @@ void UICardItemData::ChoosePage()
         }
     } else if (m_colType == QLatin1String("2")) {
         ShowPage(m_text, PageText);
+        m_maskedText = new UIMaskedEditText(m_text->m_textEdit);
     } else if (m_colType == QLatin1String("3")) {
         ShowPage(m_dateTime, PageDateTime);
         m_dateTime->m_dateTimeEdit->setDisplayFormat(QLatin1String(kCardTimeFormat));
@@ -118,6 +120,7 @@ void UICardItemData::ChoosePage()
         // Plain text for every other column: a field that is no tag keeps
         // the text it holds instead of taking a tag id.
         ShowPage(m_line, PageLine);
+        m_maskedText = new UIMaskedEditText(m_line->m_lineEdit);
     }
 }
 
@@ -176,24 +179,13 @@ void UICardItemData::FillChoices(bool withData)
     }
 }
 
-QString UICardItemData::Unmasked(const QString& shown) const
-{
-    return !m_maskedText.isNull() && shown == m_maskedText.trimmed() ? m_storedText.trimmed() : shown;
-}
-
-QString UICardItemData::Masked(const QString& value)
-{
-    m_storedText = value;
-    const QString shown = MaskMobileNumbers(value);
-    m_maskedText = shown == value ? QString() : shown;
-    return shown;
-}
-
 QString UICardItemData::GetValue() const
 {
     switch (CurrentPage()) {
     case PageLine:
-        return Unmasked(m_line->m_lineEdit->text().trimmed());
+    case PageText:
+    case PageSearch:
+        return m_maskedText->Text().trimmed();
     case PageChoice:
         if (IsSex())
             return QString::number(m_choice->m_comboBox->currentIndex());
@@ -202,14 +194,10 @@ QString UICardItemData::GetValue() const
         if (m_colType == QLatin1String("4"))
             return m_choice->m_comboBox->currentData().toString();
         return QString();
-    case PageText:
-        return Unmasked(m_text->m_textEdit->toPlainText().trimmed());
     case PageDateTime:
         if (!m_unshownDate.isEmpty())
             return m_unshownDate;
         return m_dateTime->m_dateTimeEdit->text().trimmed();
-    case PageSearch:
-        return Unmasked(m_search->m_searchCBox->text().trimmed());
     case PageTag: {
         const QString id = m_tag->comboBox_tag->GetCurrentTag().Id;
         if (id.isEmpty())
@@ -225,19 +213,15 @@ void UICardItemData::SetValue(const QString& value)
 {
     switch (CurrentPage()) {
     case PageLine:
-        m_line->m_lineEdit->setText(Masked(value));
+    case PageText:
+    case PageSearch:
+        m_maskedText->SetText(value);
         break;
     case PageChoice:
         SetChoice(value);
         break;
-    case PageText:
-        m_text->m_textEdit->setPlainText(Masked(value));
-        break;
     case PageDateTime:
         SetDateTime(value);
-        break;
-    case PageSearch:
-        m_search->m_searchCBox->SetText(Masked(value));
         break;
     case PageTag:
         SetTag(value);
@@ -305,24 +289,18 @@ void UICardItemData::SetDateTime(const QString& value)
 void UICardItemData::ClearValue()
 {
     m_unshownDate.clear();
-    m_storedText.clear();
-    m_maskedText.clear();
     switch (CurrentPage()) {
     case PageLine:
-        m_line->m_lineEdit->clear();
+    case PageText:
+    case PageSearch:
+        m_maskedText->Clear();
         break;
     case PageChoice:
         DropStray(m_choice->m_comboBox, m_strayChoice);
         m_choice->m_comboBox->setCurrentIndex(IsSex() ? 2 : 0);
         break;
-    case PageText:
-        m_text->m_textEdit->clear();
-        break;
     case PageDateTime:
         m_dateTime->m_dateTimeEdit->setDateTime(QDateTime::currentDateTime());
-        break;
-    case PageSearch:
-        m_search->m_searchCBox->SetText(QString());
         break;
     case PageTag:
         SetTag(QString::fromLatin1(kTagPlaceholder));

@@ -9,6 +9,7 @@
 class CommInfo;
 class QComboBox;
 class MCardColData;
+class UIMaskedEditText;
 
 namespace Ui {
 class UICardItemData;
@@ -79,10 +80,6 @@ private:
     void SetChoice(const QString& value);
     void SetTag(const QString& id);
     void SetDateTime(const QString& value);
-    // The value as the field shows it (masked where numbers are hidden), and
-    // what a shown text stands for.
-    QString Masked(const QString& value);
-    QString Unmasked(const QString& shown) const;
     static void SelectOrKeep(QComboBox* combo, int found, const QString& value, int& stray);
     static void DropStray(QComboBox* combo, int& stray);
 
@@ -108,8 +105,8 @@ private:
     QString m_unknownTag;
     // A stored date the editor cannot show; read back while the editor is untouched.
     QString m_unshownDate;
-    // A text value whose mobile numbers the agent may not see: the field
-    // shows it masked, and an unchanged field reads back the stored value.
-    QString m_storedText;
-    QString m_maskedText;
+    // The text of the line, text or search page, its mobile numbers shown
+    // masked where they are hidden and read back whole where the agent left
+    // them alone; null on the other pages.
+    UIMaskedEditText* m_maskedText = nullptr;
 };

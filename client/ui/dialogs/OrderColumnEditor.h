@@ -4,15 +4,16 @@
 #include <QString>
 #include <QWidget>
 
+class UIMaskedEditText;
+
 // The editor of one work-order column; the widget belongs to the form.
 struct OrderColumnEditor
 {
     QString Type;
     QString Key;
     QPointer<QWidget> Editor;
-    // The card's value of a text column, and the masked form the editor
-    // shows of it while mobile numbers are hidden (null when it shows it as
-    // it is): an editor still showing the mask reads back the card's value.
-    QString Stored;
-    QString Masked;
+    // The text of a line or text column prefilled from the card: its mobile
+    // numbers shown masked where they are hidden, read back whole where the
+    // agent left them alone; null for the other columns.
+    QPointer<UIMaskedEditText> Text;
 };

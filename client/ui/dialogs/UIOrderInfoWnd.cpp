@@ -4,11 +4,11 @@
 
 #include "ui_UIOrderInfoWnd.h"
 
+#include "UIMaskedEditText.h"
 #include "UIMessageBox.h"
 #include "UISearchBox.h"
 
 #include "MContactItemData.h"
-#include "MobileNumberMask.h"
 #include "UICommonDataModel.h"
 
 #include "CommInfo.h"
@@ -111,18 +111,19 @@ UIOrderInfoWnd::~UIOrderInfoWnd()
     delete m_ui;
 }
 
-QWidget* UIOrderInfoWnd::CreateEditor(const ExtendOrderInfo& column, const UICardInfo* card)
+OrderColumnEditor UIOrderInfoWnd::CreateEditor(const ExtendOrderInfo& column, const UICardInfo* card)
 {
+    OrderColumnEditor entry{column.Type(), column.Key(), nullptr, nullptr};
     const QString type = column.Type();
     const QString cardValue = CardValue(card, column.CardKey());
     if (type == QLatin1String("1") || type == QLatin1String("6")) {
         QLineEdit* line = type == QLatin1String("6") ? new UISearchBox() : new QLineEdit();
         line->setFixedSize(kEditorWidth, kEditorHeight);
         line->setStyleSheet(kOrderLineStyle);
-        line->setText(MaskMobileNumbers(cardValue));
-        return line;
-    }
-    if (type == QLatin1String("2") || type == QLatin1String("5")) {
+        entry.Editor = line;
+        entry.Text = new UIMaskedEditText(line);
+        entry.Text->SetText(cardValue);
+    } else if (type == QLatin1String("2") || type == QLatin1String("5")) {
         QComboBox* combo = type == QLatin1String("5") ? NewColleagueCombo() : NewCombo();
         if (type == QLatin1String("2")) {
             for (const CExtendInfoItem* item : column.Items()) {
@@ -131,25 +132,24 @@ QWidget* UIOrderInfoWnd::CreateEditor(const ExtendOrderInfo& column, const UICar
             }
         }
         Preselect(combo, card, column.CardKey());
-        return combo;
-    }
-    if (type == QLatin1String("3")) {
+        entry.Editor = combo;
+    } else if (type == QLatin1String("3")) {
         auto* when = new QDateTimeEdit();
         when->setFixedSize(kEditorWidth, kEditorHeight);
         when->setStyleSheet(kOrderLineStyle);
         when->setDisplayFormat(QLatin1String(kOrderTimeFormat));
         when->setDateTime(QDateTime::currentDateTime());
-        return when;
-    }
-    if (type == QLatin1String("4")) {
+        entry.Editor = when;
+    } else if (type == QLatin1String("4")) {
         auto* text = new QTextEdit();
         text->setFixedSize(kEditorWidth, kTextHeight);
         text->setStyleSheet(kTextStyle);
         text->setAcceptRichText(false);
-        text->setPlainText(MaskMobileNumbers(cardValue));
-        return text;
+        entry.Editor = text;
+        entry.Text = new UIMaskedEditText(text);
+        entry.Text->SetText(cardValue);
     }
-    return nullptr;
+    return entry;
 }
 
 void UIOrderInfoWnd::InitOrderInfo(const QString& visitorId, const QString& staticId, const QString& chatId)
@@ -173,13 +173,9 @@ void UIOrderInfoWnd::InitOrderInfo(const QString& visitorId, const QString& stat
         label->setMinimumWidth(kLabelWidth);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(label);
-        if (QWidget* editor = CreateEditor(*column, card.get())) {
-            line->addWidget(editor);
-            OrderColumnEditor entry{column->Type(), column->Key(), editor, QString(), QString()};
-            entry.Stored = CardValue(card.get(), column->CardKey());
-            const QString masked = MaskMobileNumbers(entry.Stored);
-            if (masked != entry.Stored)
-                entry.Masked = masked;
+        const OrderColumnEditor entry = CreateEditor(*column, card.get());
+        if (entry.Editor) {
+            line->addWidget(entry.Editor);
             m_editors.insert(column->Key(), entry);
         }
         line->addSpacerItem(new QSpacerItem(5, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -195,20 +191,13 @@ QString UIOrderInfoWnd::ValueOf(const OrderColumnEditor& editor)
         return QString();
     if (editor.Type == QLatin1String("6"))
         return static_cast<UISearchBox*>(widget)->GetSelectedKey();
-    if (editor.Type == QLatin1String("1"))
-        return Unmasked(editor, static_cast<QLineEdit*>(widget)->text().trimmed());
+    if (editor.Type == QLatin1String("1") || editor.Type == QLatin1String("4"))
+        return editor.Text ? editor.Text->Text().trimmed() : QString();
     if (editor.Type == QLatin1String("2") || editor.Type == QLatin1String("5"))
         return static_cast<QComboBox*>(widget)->currentData().toString();
     if (editor.Type == QLatin1String("3"))
         return static_cast<QDateTimeEdit*>(widget)->text().trimmed();
-    if (editor.Type == QLatin1String("4"))
-        return Unmasked(editor, static_cast<QTextEdit*>(widget)->toPlainText().trimmed());
     return QString();
-}
-
-QString UIOrderInfoWnd::Unmasked(const OrderColumnEditor& editor, const QString& shown)
-{
-    return !editor.Masked.isNull() && shown == editor.Masked.trimmed() ? editor.Stored.trimmed() : shown;
 }
 
 QMap<QString, QString> UIOrderInfoWnd::CollectValues() const

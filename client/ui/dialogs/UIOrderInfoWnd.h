@@ -45,9 +45,8 @@ private slots:
     void R_ResultOK(bool isOK);
 
 private:
-    QWidget* CreateEditor(const ExtendOrderInfo& column, const UICardInfo* card);
+    static OrderColumnEditor CreateEditor(const ExtendOrderInfo& column, const UICardInfo* card);
     static QString ValueOf(const OrderColumnEditor& editor);
-    static QString Unmasked(const OrderColumnEditor& editor, const QString& shown);
     static PostFunction& Post();
 
     Ui::UIOrderInfoWnd* m_ui;

@@ -44,8 +44,8 @@ void UIModifyPasswordWnd::R_OnOkClick()
         UIMessageTip::Show(PasswordTipTitle(), QStringLiteral("两次输入的密码不不一致!"));
         return;
     case UIPasswordCheck::WrongOld:
+        // Open with what was typed: the agent corrects the one field.
         UIMessageTip::Show(PasswordTipTitle(), QStringLiteral("原密码不正确，修改失败！"));
-        emit S_Closed();
         return;
     case UIPasswordCheck::NoFault:
         break;

@@ -620,8 +620,23 @@ void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWor
         emit S_ImportFinished(true);
     });
     UICommonWordImporter::StoreInGroup(records, m_rootId);
+    KeepImport();
     ShowImportProgress(false);
     m_fill->Continue();
+}
+
+void UISettingCommonWordWnd::KeepImport()
+{
+    // The chat page's phrase tree shows an import of the agent's own phrases
+    // without a save: the phrase file holds it too, so the next start shows
+    // what the agent saw, whether he pressed "保存" or not.
+    if (m_rootId != GlobalConst::OwnPhraseGroup)
+        return;
+    // Said even when the window was closed meanwhile, as a save's failure is.
+    Store()->SaveCommonWordInBackground(IProtocolAgent::GetInstance(), [](bool written) {
+        if (!written)
+            ShowNote(kSaveFailed);
+    });
 }
 
 void UISettingCommonWordWnd::AnnounceImport()

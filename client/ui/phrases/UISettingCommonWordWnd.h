@@ -24,7 +24,8 @@ class UISettingCommonWordWnd;
 // The window in which the agent edits one phrase group: folders and phrases
 // with their hot keys, placed, changed, moved and deleted, saved on "保存",
 // imported from a phrase file or a workbook and exported. Every change goes
-// to the store at once.
+// to the store at once; an import of the agent's own phrases is written at
+// once as well, since the chat page's tree shows it at once.
 class UISettingCommonWordWnd : public QWidget
 {
     Q_OBJECT
@@ -85,6 +86,8 @@ private:
     void AddImportMenuAction(QMenu* menu, const QString& iconFile, const QString& label, const QString& key);
     void ImportFromFile(const QString& kind);
     void ShowImportProgress(bool on);
+    // Writes the agent's phrases once an import of them is in the store.
+    void KeepImport();
     void AnnounceImport();
 
     static QTreeWidgetItem* MakeItem(const UICommonWordInfo* record);

@@ -9,7 +9,8 @@
 // standard error ("chattools probe: <step> ok", or "FAILED" with what was
 // seen) for the test to follow; the test reads the window stacking itself.
 #include "BaseWnd.h"
-#include "ProbeWidgets.h"
+#include "ProbeCapture.h"
+#include "ProbeStepHand.h"
 #include "ClientStartup.h"
 #include "CommonSignalController.h"
 #include "ExtendToolBtn.h"
@@ -95,11 +96,6 @@ const QString kPhrase = QStringLiteral("支持七天无理由退货。");
 const QString kEndedChat = QStringLiteral("v7001");
 const QString kPhraseB = QStringLiteral("支持换货。");
 
-void Tell(const QString& text)
-{
-    ProbeTell("chattools", text);
-}
-
 
 template <class T>
 T* Visible(const QString& name = QString())
@@ -125,14 +121,7 @@ QWidget* Frame()
 template <class T>
 T* InFrame(const QString& name)
 {
-    QWidget* frame = Frame();
-    if (!frame)
-        return nullptr;
-    for (T* child : frame->findChildren<T*>(name)) {
-        if (child->isVisible())
-            return child;
-    }
-    return nullptr;
+    return ProbeShownIn<T>(Frame(), name);
 }
 
 void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
@@ -140,16 +129,6 @@ void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
     if (at.x() < 0)
         at = widget->rect().center();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-}
-
-void SendMouse(QWidget* w, QEvent::Type type, const QPoint& pos)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
-                                      ? Qt::LeftButton
-                                      : Qt::NoButton;
-    QMouseEvent event(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
 }
 
 int Count(const QString& command, const QString& part = QString())
@@ -201,23 +180,15 @@ QString LastOwnPicture(const QString& className)
                         .arg(className));
 }
 
-class ChatToolsHand : public QObject
+class ChatToolsHand : public ProbeStepHand
 {
 public:
     ChatToolsHand()
+        : ProbeStepHand("chattools")
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
-        m_timer.start(50);
     }
 
 private:
-    struct Step
-    {
-        QString name;
-        std::function<bool()> run; // true once done
-        int timeoutMs = 30000;
-    };
-
     bool Edition4() const { return UISingleton<GToviraFramework>::GetInstance()->GetEdition() == 4; }
 
     QPlainTextEdit* SendBox() const
@@ -226,44 +197,10 @@ private:
                                                   : QStringLiteral("m_conversationEdit"));
     }
 
-    QListWidget* ChatList() const
-    {
-        QWidget* frame = Frame();
-        if (!frame)
-            return nullptr;
-        for (QListWidget* list : frame->findChildren<QListWidget*>()) {
-            const char* kind = list->metaObject()->className();
-            if (list->isVisible()
-                && (qstrcmp(kind, "UIChatTreePanel") == 0 || qstrcmp(kind, "UIWSChatTreePanel") == 0))
-                return list;
-        }
-        return nullptr;
-    }
-
+    QListWidget* ChatList() const { return ProbeChatList(Frame()); }
     // The list row of a visitor's chat.
-    QListWidgetItem* ChatRow(const QString& vid) const
-    {
-        QListWidget* list = ChatList();
-        auto* standard = qobject_cast<UIChatTreePanel*>(list);
-        QWidget* standardRow = standard ? standard->RowWidget(vid) : nullptr;
-        for (int i = 0; list && i < list->count(); ++i) {
-            QWidget* row = list->itemWidget(list->item(i));
-            auto* merchantsRow = qobject_cast<UIWSChatRowBase*>(row);
-            if ((standardRow && row == standardRow) || (merchantsRow && merchantsRow->GetId() == vid))
-                return list->item(i);
-        }
-        return nullptr;
-    }
-
-    bool ClickChat(const QString& vid)
-    {
-        QListWidget* list = ChatList();
-        QPoint at;
-        if (!ShownRowAt(list, ChatRow(vid), &at))
-            return false;
-        Click(list->viewport(), at);
-        return true;
-    }
+    QListWidgetItem* ChatRow(const QString& vid) const { return ProbeChatRow(Frame(), vid); }
+    bool ClickChat(const QString& vid) { return ProbeClickChat(Frame(), vid); }
 
     // Clicks the tab of that caption, as the agent does to reach a panel.
     static void OpenTab(const QString& caption)
@@ -302,7 +239,7 @@ private:
         QTest::keyClick(box, Qt::Key_Return);
     }
 
-    QList<Step> Steps()
+    QList<Step> Steps() override
     {
         QList<Step> steps;
         steps << Step{QStringLiteral("chat"),
@@ -347,47 +284,6 @@ private:
         steps << Step{QStringLiteral("picker"), [this] { return PickerStaysOpen(); }};
         steps << Step{QStringLiteral("raised"), [this] { return RaisedOverDialog(); }};
         return steps;
-    }
-
-    void Tick()
-    {
-        if (m_steps.isEmpty()) {
-            m_steps = Steps();
-            m_clock.start();
-        }
-        if (m_index >= m_steps.size()) {
-            Tell(QStringLiteral("done"));
-            m_timer.stop();
-            return;
-        }
-        const Step& step = m_steps.at(m_index);
-        if (step.run()) {
-            Tell(step.name + QStringLiteral(" ok"));
-            Next();
-        } else if (m_clock.elapsed() > ProbeScaled(step.timeoutMs)) {
-            // The next tools are still tried: one run tells every tool's result.
-            Tell(step.name + QStringLiteral(" FAILED: ") + m_seen);
-            CloseLeftOpen();
-            Next();
-        }
-    }
-
-    // What a failed tool left open would hold up the next one.
-    static void CloseLeftOpen()
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->window()->close();
-    }
-
-    void Next()
-    {
-        ++m_index;
-        m_phase = 0;
-        m_tries = 0;
-        m_seen.clear();
-        m_clock.restart();
     }
 
     // The chat the service held open at login: the visitor wrote three lines
@@ -679,16 +575,8 @@ private:
             // selection is made once this step has returned.
             QPointer<fullScreenWidget> target(overlay);
             QTimer::singleShot(0, this, [target] {
-                if (!target)
-                    return;
-                SendMouse(target, QEvent::MouseButtonPress, QPoint(100, 100));
-                SendMouse(target, QEvent::MouseMove, QPoint(200, 160));
-                SendMouse(target, QEvent::MouseMove, QPoint(300, 220));
-                SendMouse(target, QEvent::MouseButtonRelease, QPoint(300, 220));
-                SendMouse(target, QEvent::MouseButtonPress, QPoint(200, 160));
-                SendMouse(target, QEvent::MouseButtonRelease, QPoint(200, 160));
-                SendMouse(target, QEvent::MouseButtonDblClick, QPoint(200, 160));
-                SendMouse(target, QEvent::MouseButtonRelease, QPoint(200, 160));
+                if (target)
+                    ProbeFinishCapture(target);
             });
             ++m_phase;
             return false;
@@ -1875,17 +1763,11 @@ private:
         return layout.glyphRuns().size();
     }
 
-    QTimer m_timer;
-    QElapsedTimer m_clock;
     QElapsedTimer m_dragging;
     int m_scrollEnd = 0;
     int m_firstInk = 0;
     QString m_scrollSeen;
     QElapsedTimer m_waited;
-    QList<Step> m_steps;
-    int m_index = 0;
-    int m_phase = 0;
-    int m_tries = 0;
     // The unread step: turns seen without a count, and a count once seen.
     int m_settled = 0;
     QString m_badge;
@@ -1893,7 +1775,6 @@ private:
     bool m_arrived = false;
     QString m_key;
     QString m_picture;
-    QString m_seen;
     // The agent's day steps.
     QPointer<QWidget> m_dialog;
     QString m_keysSeen;

@@ -13,6 +13,18 @@
 //              after "ok" it waits for the library's word that the phrases
 //              were saved and tells how often the phrase file was written
 //              since the click ("phrase file writes N").
+//              TV_PROBE_IMPORT_AT ("rows,rows"): the second import (and so
+//              on) starts once the one before was taken and the window's
+//              tree shows that many top-level rows, its fill maybe still
+//              under way. TV_PROBE_CLOSE_AT (rows): after the last import
+//              was taken, the hand clicks "关闭" once the tree shows that
+//              many top-level rows or its fill is over, without "保存"; then
+//              it waits for the chat side's phrase tree to show each title
+//              of TV_PROBE_SIDE_TITLES ("title,title"; "side tree shows
+//              <title>") and, with TV_PROBE_QUIT "1", quits as the agent
+//              does: the presence menu's "退出", then "确定".
+//   sidetree   tells each title of TV_PROBE_SIDE_TITLES once the chat side's
+//              phrase tree shows it ("side tree shows <title>"), then "done".
 //   login      waits for the login to end: tells each message box (and
 //              clicks its OK) or "logged in" once the main frame shows.
 //   plaintext  looks at every label and tool tip while the scenario plays
@@ -40,6 +52,7 @@
 #include "UIChatTreePanel.h"
 #include "UIMainController.h"
 #include "UIMessageBox.h"
+#include "UICommonWordImportJob.h"
 #include "UISaveFileDialog.h"
 #include "UISettingCommonWordWnd.h"
 #include "UIWebView.h"
@@ -160,6 +173,49 @@ QString PathOf(const QObject* object)
     return names.join(QLatin1Char('/'));
 }
 
+// Whether a phrase tree of the chat side (either window's) has a row of that
+// title, at any depth.
+bool SideTreeShows(const QString& title)
+{
+    for (QWidget* widget : AllWidgets()) {
+        auto* view = qobject_cast<QAbstractItemView*>(widget);
+        if (!view || !view->model()
+            || !(view->inherits("UICommonWordTreePanel") || view->inherits("UIWSCommonWordTreePanel")))
+            continue;
+        const QAbstractItemModel* model = view->model();
+        QList<QModelIndex> parents{QModelIndex()};
+        while (!parents.isEmpty()) {
+            const QModelIndex parent = parents.takeLast();
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex index = model->index(row, 0, parent);
+                if (index.data(Qt::DisplayRole).toString() == title)
+                    return true;
+                parents.append(index);
+            }
+        }
+    }
+    return false;
+}
+
+QStringList SideTitles()
+{
+    return qEnvironmentVariable("TV_PROBE_SIDE_TITLES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+// Tells each title once the side tree shows it; true once all were told.
+bool TellSideTitles(QStringList* titles)
+{
+    for (auto it = titles->begin(); it != titles->end();) {
+        if (SideTreeShows(*it)) {
+            Tell(QStringLiteral("side tree shows %1").arg(*it));
+            it = titles->erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return titles->isEmpty();
+}
+
 class PhrasesHand : public QObject
 {
 public:
@@ -167,6 +223,11 @@ public:
     {
         for (const QString& entry : qEnvironmentVariable("TV_PROBE_IMPORT").split(QLatin1Char(';'), Qt::SkipEmptyParts))
             m_imports.append(entry);
+        for (const QString& rows : qEnvironmentVariable("TV_PROBE_IMPORT_AT").split(QLatin1Char(','), Qt::SkipEmptyParts))
+            m_importAt.append(rows.toInt());
+        m_closeAt = qEnvironmentVariable("TV_PROBE_CLOSE_AT").toInt(&m_closing);
+        m_sideTitles = SideTitles();
+        m_quit = qEnvironmentVariable("TV_PROBE_QUIT") == QLatin1String("1");
         m_saves = qEnvironmentVariable("TV_PROBE_SAVE").split(QLatin1Char(','), Qt::SkipEmptyParts);
         UISaveFileDialog::SetAnswerer([this](QWidget*, const QString&, const QString&, const QString&) {
             return m_file;
@@ -190,12 +251,32 @@ private:
             ChooseInMenu();
             return;
         }
+        if (m_closed) {
+            AfterClosing();
+            return;
+        }
         if (!m_window) {
             OpenWindow();
             return;
         }
+        // While rows go in, the hand looks every few milliseconds, so a moment
+        // of the fill is not passed over.
+        m_timer.setInterval(m_filling > 0 || m_importing ? 5 : 100);
         if (m_importing || m_saving || m_writes)
             return;
+        const int shown = m_window->findChild<QTreeWidget*>()->topLevelItemCount();
+        if (m_filling > 0) {
+            // The next import may start during this fill; a close waits for its moment.
+            const int at = m_importAt.value(m_started - 1, -1);
+            const bool next = !m_imports.isEmpty() && at >= 0 && shown >= at;
+            const bool close = m_imports.isEmpty() && m_closing && shown >= m_closeAt;
+            if (!next && !close)
+                return;
+        }
+        if (m_imports.isEmpty() && m_closing) {
+            Close(shown);
+            return;
+        }
         if (m_imports.isEmpty() && !m_saves.isEmpty()) {
             Save(m_saves.takeFirst());
             return;
@@ -214,7 +295,9 @@ private:
         m_menuKey = keys.value(entry.section(QLatin1Char(':'), 0, 0));
         m_file = entry.section(QLatin1Char(':'), 1);
         m_importing = true;
+        ++m_started;
         Tell(QStringLiteral("importing %1").arg(entry));
+        Tell(QStringLiteral("import %1 starts at rows %2 with %3 filling").arg(m_started).arg(shown).arg(m_filling));
         // The import button drops its menu (a modal one: the steps go on inside it).
         auto* button = m_window->findChild<QWidget*>(QStringLiteral("m_importBtn"));
         QToolButton* main = button ? button->findChild<QToolButton*>() : nullptr;
@@ -233,11 +316,49 @@ private:
     void DropMenu(QToolButton* button)
     {
         m_dropMenu = button;
-        m_menuWaits = 0;
+        m_menuClock.start();
         QTimer::singleShot(0, button, [button] {
             button->window()->activateWindow();
             QTest::mouseClick(button, Qt::LeftButton);
         });
+    }
+
+    // "关闭", without "保存".
+    void Close(int shown)
+    {
+        Tell(QStringLiteral("closing at rows %1 with %2 filling").arg(shown).arg(m_filling));
+        m_closed = true;
+        QTest::mouseClick(m_window->findChild<QAbstractButton*>(QStringLiteral("m_closeBtn")), Qt::LeftButton);
+    }
+
+    // The chat side's tree shows the titles; then the agent quits, or the hand is done.
+    void AfterClosing()
+    {
+        if (!TellSideTitles(&m_sideTitles) || m_quitting)
+            return;
+        if (!m_quit) {
+            Tell(QStringLiteral("done"));
+            m_timer.stop();
+            return;
+        }
+        if (!ChooseFromMenuButton(QStringLiteral("m_stateBtn"), QStringLiteral("退出")))
+            return;
+        Tell(QStringLiteral("quitting"));
+        m_quitting = true;
+    }
+
+    // Drops the menu of the menu button on show of that name, to choose key
+    // (an entry's data or text) in it; false while no such button shows.
+    bool ChooseFromMenuButton(const QString& name, const QString& key)
+    {
+        QWidget* menuButton = VisibleChild<QWidget>(name);
+        QToolButton* main = menuButton ? menuButton->findChild<QToolButton*>() : nullptr;
+        if (!main)
+            return false;
+        Tell(QStringLiteral("clicking %1").arg(name));
+        m_menuKey = key;
+        DropMenu(main);
+        return true;
     }
 
     void Save(const QString& how)
@@ -281,18 +402,24 @@ private:
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) {
             // A second click when the first dropped no menu within a second.
-            if (++m_menuWaits >= 10 && m_dropMenu) {
+            if (m_menuClock.hasExpired(1000) && m_dropMenu) {
                 Tell(QStringLiteral("no menu yet, clicking again"));
                 DropMenu(m_dropMenu);
             }
             return;
         }
         for (QAction* action : menu->actions()) {
-            if (action->data().toString() != m_menuKey)
+            if (action->data().toString() != m_menuKey && action->text() != m_menuKey)
                 continue;
             m_menuKey.clear();
             menu->setActiveAction(action);
-            QTest::keyClick(menu, Qt::Key_Return);
+            // From a timer of its own: an entry may run a modal box, which
+            // this hand's steps answer.
+            QPointer<QMenu> dropped(menu);
+            QTimer::singleShot(0, this, [dropped] {
+                if (dropped)
+                    QTest::keyClick(dropped, Qt::Key_Return);
+            });
             return;
         }
         Tell(QStringLiteral("no menu entry %1").arg(m_menuKey));
@@ -307,8 +434,20 @@ private:
             Tell(QStringLiteral("window open"));
             connect(m_window.data(), &UISettingCommonWordWnd::S_ImportFinished, this, [this](bool imported) {
                 Tell(QStringLiteral("imported %1").arg(imported ? "yes" : "no"));
-                m_importing = false;
+                // A fill that ends says nothing of an import started since.
+                if (imported)
+                    --m_filling;
+                else
+                    m_importing = false;
             });
+            // Taken: in the store, its rows on their way into the tree.
+            connect(m_window->findChild<UICommonWordImportJob*>(), &UICommonWordImportJob::S_Read, this,
+                    [this](int outcome) {
+                        if (outcome != UICommonWordImporter::Read)
+                            return;
+                        m_importing = false;
+                        ++m_filling;
+                    });
             return;
         }
         if (m_clicked)
@@ -321,29 +460,51 @@ private:
             QTest::mouseClick(button, Qt::LeftButton);
             return;
         }
-        QWidget* menuButton = VisibleChild<QWidget>(QStringLiteral("m_navPersonalSettingBtn"));
-        QToolButton* main = menuButton ? menuButton->findChild<QToolButton*>() : nullptr;
-        if (!main)
-            return;
-        Tell(QStringLiteral("clicking m_navPersonalSettingBtn"));
-        m_clicked = true;
-        m_menuKey = QStringLiteral("commonword");
-        DropMenu(main);
+        m_clicked = ChooseFromMenuButton(QStringLiteral("m_navPersonalSettingBtn"), QStringLiteral("commonword"));
     }
 
     QTimer m_timer;
     QPointer<UISettingCommonWordWnd> m_window;
     QStringList m_imports;
+    QList<int> m_importAt; // rows shown when the second, third... import starts
+    int m_started = 0;     // imports started
+    int m_filling = 0;     // imports taken whose rows are still going in
+    bool m_closing = false;
+    int m_closeAt = 0;
+    bool m_closed = false;
+    QStringList m_sideTitles;
+    bool m_quit = false;
+    bool m_quitting = false;
     QStringList m_saves;
     QString m_file;
     QString m_menuKey; // the entry to choose once a menu is down
     QPointer<QToolButton> m_dropMenu; // the button that drops it
-    int m_menuWaits = 0;
+    QElapsedTimer m_menuClock; // since the button was clicked
     bool m_clicked = false;
     bool m_importing = false;
     bool m_saving = false;
     // Counts the phrase file's writes from "保存" until the library's save is done.
     std::unique_ptr<FileWrites> m_writes;
+};
+
+class SideTreeHand : public QObject
+{
+public:
+    SideTreeHand()
+        : m_titles(SideTitles())
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (!MainFrameShown() || !TellSideTitles(&m_titles))
+                return;
+            Tell(QStringLiteral("done"));
+            m_timer.stop();
+        });
+        m_timer.start(100);
+    }
+
+private:
+    QStringList m_titles;
+    QTimer m_timer;
 };
 
 class LoginHand : public QObject
@@ -677,6 +838,8 @@ int main(int argc, char* argv[])
         probe = std::make_unique<PhrasesHand>();
     else if (hand == "login")
         probe = std::make_unique<LoginHand>();
+    else if (hand == "sidetree")
+        probe = std::make_unique<SideTreeHand>();
     else if (hand == "plaintext")
         probe = std::make_unique<PlainTextHand>();
     else if (hand == "mobiles")
