@@ -2,6 +2,7 @@
 
 #include "X11Native.h"
 #include "X11PageStacking.h"
+#include "X11WindowProperty.h"
 
 #include <QApplication>
 #include <QSet>
@@ -31,26 +32,6 @@ void QtWindowControl::BringToFront(QWidget* window)
     topLevel->activateWindow();
 }
 
-namespace {
-// The window named by the property on the given window, or 0.
-Window CheckWindow(Display* display, Window on, Atom property)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    Window found = 0;
-    if (XGetWindowProperty(display, on, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data)
-            == Success
-        && data && type == XA_WINDOW && format == 32 && count == 1)
-        found = *reinterpret_cast<Window*>(data);
-    if (data)
-        XFree(data);
-    return found;
-}
-} // namespace
-
 bool QtWindowControl::HasWindowManager()
 {
     if (!X11Native::IsPlatformX11())
@@ -63,8 +44,8 @@ bool QtWindowControl::HasWindowManager()
         return false;
     // A manager that died leaves its property behind: the check window must
     // name itself.
-    const Window check = CheckWindow(display, X11Native::AppRootWindow(), property);
-    return check != 0 && CheckWindow(display, check, property) == check;
+    const Window check = X11WindowProperty::ReadOne(display, X11Native::AppRootWindow(), property, XA_WINDOW);
+    return check != 0 && X11WindowProperty::ReadOne(display, check, property, XA_WINDOW) == check;
 }
 
 void QtWindowControl::RestackBelowPages(const QString& pageProgram, const std::function<void()>& restack)

@@ -1,5 +1,7 @@
 #include "X11PageStacking.h"
 
+#include "X11WindowProperty.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -66,21 +68,7 @@ QList<Window> StackingOrder(Display* display, Window root)
 qint64 WindowPid(Display* display, Window window)
 {
     const Atom property = XInternAtom(display, "_NET_WM_PID", True);
-    if (property == None)
-        return 0;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    qint64 pid = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
-            == Success
-        && data && type == XA_CARDINAL && format == 32 && count == 1)
-        pid = qint64(*reinterpret_cast<unsigned long*>(data));
-    if (data)
-        XFree(data);
-    return pid;
+    return qint64(X11WindowProperty::ReadOne(display, window, property, XA_CARDINAL));
 }
 
 bool IsMappedAndShown(Display* display, Window window)

@@ -2,6 +2,8 @@
 # Reports every include that runs up or across the layers (see the Layout
 # table of README.md). The CMake targets already refuse most of them; this
 # catches the ones that slip through an include directory two layers share.
+# A Designer form includes the header of each widget class it promotes (its
+# <header> elements): those count as the form's includes.
 # Exit status 1 when anything is reported.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,8 +46,25 @@ def sources():
         for root, dirs, files in os.walk(layer):
             dirs[:] = [d for d in dirs if layer_of(os.path.join(root, d)) == layer]
             for name in files:
-                if name.endswith((".h", ".cpp")):
+                if name.endswith((".h", ".cpp", ".ui")):
                     yield layer, os.path.join(root, name)
+
+
+include = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+form_header = re.compile(r'<header[^>]*>\s*([^<\s][^<]*?)\s*</header>')
+
+
+def includes(path):
+    """The headers a source includes, or a form's promoted widgets', with their line numbers."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            if path.endswith(".ui"):
+                for m in form_header.finditer(line):
+                    yield number, m.group(1)
+            else:
+                m = include.match(line)
+                if m:
+                    yield number, m.group(1)
 
 
 owners = {}
@@ -53,20 +72,15 @@ for layer, path in sources():
     if path.endswith(".h"):
         owners.setdefault(os.path.basename(path), set()).add(layer)
 
-include = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 bad = 0
 for layer, path in sources():
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for number, line in enumerate(f, 1):
-            m = include.match(line)
-            if not m:
-                continue
-            found = owners.get(os.path.basename(m.group(1)))
-            if not found or layer in found or found & set(MAY_USE[layer]):
-                continue
-            print(f"{path}:{number}: includes {m.group(1)} of {', '.join(sorted(found))}; "
-                  f"{layer} may use only {', '.join(MAY_USE[layer]) or 'itself'}")
-            bad += 1
+    for number, header in includes(path):
+        found = owners.get(os.path.basename(header))
+        if not found or layer in found or found & set(MAY_USE[layer]):
+            continue
+        print(f"{path}:{number}: includes {header} of {', '.join(sorted(found))}; "
+              f"{layer} may use only {', '.join(MAY_USE[layer]) or 'itself'}")
+        bad += 1
 # The rooms of client/ui, from the bottom up: a room includes only itself and
 # the rooms below it. The main windows sit on top because they assemble the rest.
 ROOMS = ["common", "notices", "pages", "cards", "phrases", "dialogs", "chat", "chatlist", "contacts",
@@ -85,27 +99,24 @@ for room in ROOMS:
 for room in ROOMS:
     for root, dirs, files in os.walk(os.path.join(UI, room)):
         for name in sorted(files):
-            if not name.endswith((".h", ".cpp")):
+            if not name.endswith((".h", ".cpp", ".ui")):
                 continue
             path = os.path.join(root, name)
-            with open(path, encoding="utf-8", errors="replace") as f:
-                for number, line in enumerate(f, 1):
-                    m = include.match(line)
-                    if not m:
-                        continue
-                    found = room_owners.get(os.path.basename(m.group(1)), set())
-                    if not found or room in found:
-                        continue
-                    above = [r for r in found if ROOMS.index(r) > ROOMS.index(room)]
-                    if len(above) < len(found):
-                        continue
-                    print(f"{path}:{number}: includes {m.group(1)} of the room {', '.join(sorted(above))}, "
-                          f"above {room}; a room of client/ui includes only the rooms below it "
-                          f"({', '.join(ROOMS[:ROOMS.index(room)]) or 'none'})")
-                    bad += 1
+            for number, header in includes(path):
+                found = room_owners.get(os.path.basename(header), set())
+                if not found or room in found:
+                    continue
+                above = [r for r in found if ROOMS.index(r) > ROOMS.index(room)]
+                if len(above) < len(found):
+                    continue
+                print(f"{path}:{number}: includes {header} of the room {', '.join(sorted(above))}, "
+                      f"above {room}; a room of client/ui includes only the rooms below it "
+                      f"({', '.join(ROOMS[:ROOMS.index(room)]) or 'none'})")
+                bad += 1
 
 if bad:
     print(f"layer check: {bad} include(s) against the layering", file=sys.stderr)
     sys.exit(1)
-print("layer check: every include stays in its layer or below, and in client/ui in its room or below")
+print("layer check: every include (and every form's widget header) stays in its layer or below, "
+      "and in client/ui in its room or below")
 EOF

@@ -5,9 +5,10 @@
 # Each stage is a function run through run_stage, which times it; the times
 # are printed at the end, also when a stage fails.
 # The tests need the test X display (Xvfb): without it the command fails at
-# once, and a run in which a suite of the display was skipped fails naming it.
-# TV_ALLOW_SKIPPED=1 lets a developer without Xvfb run the rest: those suites
-# are then reported skipped and the run does not fail for them.
+# once. A run in which a suite was skipped fails naming it, unless the suite
+# is on the short list of those that may skip (allowed_skips, each with why).
+# TV_ALLOW_SKIPPED=1 lets a developer without Xvfb run the rest: the suites of
+# the display are then reported skipped and the run does not fail for them.
 # Sourced (by the scripts' own tests), it only defines its functions.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -57,28 +58,66 @@ start_test_display() {
   return 1
 }
 
-# ctest reports a suite whose cases were skipped as skipped. One that needs
-# the test X display (label "display") must run: the run fails naming them.
+# The suites that may be skipped, each with why: "suite|reason". A skip of
+# any other suite hides what it checks (a missing package, a build tree of
+# another kind), so the run fails naming it.
+allowed_skips=(
+  "UIChineseFamilies|微软雅黑 itself is installed on this machine, so no family stands in for it"
+)
+
+# The suite a ctest test name stands for: "Prefix/Suite/0", "Suite" or
+# "Suite.Case" (isolated suites) all give "Suite".
+suite_of_test() {
+  local name=${1%%.*}
+  name=$(sed -E 's#/[0-9]+$##' <<<"$name")
+  echo "${name##*/}"
+}
+
+# Why the suite may be skipped, or nothing (exit status 1) when it may not.
+allowed_skip_reason() {
+  local entry
+  for entry in "${allowed_skips[@]}"; do
+    if [ "${entry%%|*}" = "$1" ]; then
+      echo "${entry#*|}"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# ctest reports a suite whose cases were skipped as skipped. Only the suites
+# of allowed_skips may be; those that need the test X display (label
+# "display") may also be when the developer allows it (TV_ALLOW_SKIPPED=1).
 fail_on_skipped() {
   local dir=$1
-  local skipped display name bad=()
+  local skipped display name reason display_bad=() bad=()
   skipped=$(sed -nE 's/.*Test +#[0-9]+: ([^ ]+) .*\*\*\*Skipped.*/\1/p' "$dir/ctest-run.log")
   [ -n "$skipped" ] || return 0
   display=$(cd "$dir" && ctest -N -L '^display$' | sed -nE 's/^ *Test +#[0-9]+: ([^ ]+)$/\1/p')
   while read -r name; do
-    if grep -qxF -- "$name" <<<"$display"; then
-      bad+=("$name")
+    if reason=$(allowed_skip_reason "$(suite_of_test "$name")"); then
+      echo "skipped: $name (allowed: $reason)"
+    elif grep -qxF -- "$name" <<<"$display"; then
+      display_bad+=("$name")
     else
-      echo "skipped: $name"
+      bad+=("$name")
     fi
   done <<<"$skipped"
-  [ ${#bad[@]} -gt 0 ] || return 0
-  if [ "${TV_ALLOW_SKIPPED:-0}" = 1 ]; then
-    echo "warning: TV_ALLOW_SKIPPED=1: suites of the test X display were skipped: ${bad[*]}" >&2
-    return 0
+  local status=0
+  if [ ${#display_bad[@]} -gt 0 ]; then
+    if [ "${TV_ALLOW_SKIPPED:-0}" = 1 ]; then
+      echo "warning: TV_ALLOW_SKIPPED=1: suites of the test X display were skipped: ${display_bad[*]}" >&2
+    else
+      echo "error: suites that need the test X display were skipped, not run: ${display_bad[*]}" >&2
+      status=1
+    fi
   fi
-  echo "error: suites that need the test X display were skipped, not run: ${bad[*]}" >&2
-  return 1
+  if [ ${#bad[@]} -gt 0 ]; then
+    echo "error: suites were skipped that must run: ${bad[*]} (ctest -V -R <suite> tells why; a suite that" \
+      "may skip is listed with its reason in allowed_skips of scripts/run-tests.sh)" >&2
+    status=1
+  fi
+  return $status
 }
 
 sanitizer_env() {

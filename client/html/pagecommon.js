@@ -142,6 +142,39 @@ var TvPage = (function () {
             b.IsLoadFinished();
     }
 
-    return { text: text, el: el, clear: clear, request: request, ready: ready, showHead: showHead,
-             masked: masked, ListLoader: ListLoader };
+    // The history and track pages of a visitor: the head names him (by his id,
+    // mobile numbers hidden, until the service answers with his name) with
+    // his address and what page.head adds; the list below holds what the
+    // service answers for the values the client hands over (InitData).
+    // page: bridge (the name of the client's object), list (the list's
+    // element), texts (of the ListLoader), cmd and params (the service's
+    // command and the names of the values it takes, in their order), head
+    // ([label, value name] pairs after the address) and add (adds an item).
+    function visitorPage(page) {
+        var head = document.getElementById("head");
+        var loader = new ListLoader(page.list, document.getElementById("status"), page.texts);
+        function showVisitor(name, info) {
+            var pairs = [["访客", name], ["IP", info.ip]];
+            for (var i = 0; i < page.head.length; ++i)
+                pairs.push([page.head[i][0], info[page.head[i][1]]]);
+            showHead(head, pairs);
+        }
+        window.InitData = function (info) {
+            if (!info || typeof info !== "object")
+                return;
+            showVisitor(masked(page.bridge, info.vid), info);
+            var params = { cmd: page.cmd };
+            for (var i = 0; i < page.params.length; ++i)
+                params[page.params[i]] = info[page.params[i]];
+            loader.load(window[page.bridge], params, info.token, page.add, function (data) {
+                var name = masked(page.bridge, data.visitorName);
+                if (name)
+                    showVisitor(name, info);
+            });
+        };
+        ready(page.bridge);
+    }
+
+    return { text: text, el: el, clear: clear, request: request, ready: ready, masked: masked,
+             visitorPage: visitorPage };
 }());

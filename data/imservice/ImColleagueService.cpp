@@ -1,7 +1,6 @@
 #include "ImColleagueService.h"
 
 #include "ColleaguePresence.h"
-#include "ContactFilterFile.h"
 #include "LogHelper.h"
 #include "RecordOwnership.h"
 #include "UtilsHelper.h"
@@ -38,7 +37,7 @@ void ImColleagueService::ClearRecords()
     RecordOwnership::DeleteAll(m_groupList);
     RecordOwnership::DeleteAll(m_memberList);
     m_presenceMap.clear();
-    m_filterMap.clear();
+    m_filter.Clear();
 }
 
 void ImColleagueService::AddColleagueGroup(ColleagueGroup group)
@@ -109,26 +108,22 @@ QString ImColleagueService::GetOnlineColleagueCount() const
 
 bool ImColleagueService::IsFilterByUserId(const QString& userId)
 {
-    const auto it = m_filterMap.constFind(userId);
-    if (it != m_filterMap.constEnd())
-        return it.value();
-    m_filterMap.insert(userId, true);
-    return true;
+    return m_filter.IsShown(userId);
 }
 
 void ImColleagueService::SetFilter(const QString& userId, bool shown)
 {
-    m_filterMap.insert(userId, shown);
+    m_filter.Set(userId, shown);
 }
 
 void ImColleagueService::SaveContactFilter()
 {
-    ContactFilterFile::Save(m_userId, m_filterMap);
+    m_filter.Save(m_userId);
 }
 
 void ImColleagueService::LoadContactFilter()
 {
-    ContactFilterFile::Load(m_userId, m_filterMap);
+    m_filter.Load(m_userId);
 }
 
 bool ImColleagueService::IsCompareMember(Colleague* a, Colleague* b) const

@@ -2,6 +2,7 @@
 
 #include "Colleague.h"
 #include "ColleagueGroup.h"
+#include "ContactFilter.h"
 #include "DataEnums.h"
 #include "DbImBaseService.h"
 #include "Im_Message.h"
@@ -40,7 +41,7 @@ public:
     // Colleagues online, busy or on leave, as decimal text.
     QString GetOnlineColleagueCount() const;
 
-    // An id without entry is entered as shown.
+    // Shown unless the agent hid the colleague.
     bool IsFilterByUserId(const QString& userId);
     void SetFilter(const QString& userId, bool shown);
     void SaveContactFilter();
@@ -57,6 +58,6 @@ private:
     QList<ColleagueGroup*> m_groupList;
     QList<Colleague*> m_memberList;
     QMap<QString, EPRESENCESTATUS> m_presenceMap;
-    QMap<QString, bool> m_filterMap;
+    ContactFilter m_filter;
     QString m_userId;
 };

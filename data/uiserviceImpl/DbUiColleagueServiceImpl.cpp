@@ -1,7 +1,6 @@
 #include "DbUiColleagueServiceImpl.h"
 
 #include "ColleaguePresence.h"
-#include "ContactFilterFile.h"
 #include "LogHelper.h"
 #include "RecordOwnership.h"
 #include "StoreRecordHome.h"
@@ -64,7 +63,7 @@ void DbUiColleagueServiceImpl::Clear()
     RecordOwnership::DeleteAll(m_members);
     m_departmentMembers.clear();
     m_presence.clear();
-    m_filter.clear();
+    m_filter.Clear();
 }
 
 void DbUiColleagueServiceImpl::AddColleagueGroup(UIContactGroupInfo* group)
@@ -226,20 +225,20 @@ bool DbUiColleagueServiceImpl::IsCompareMember(UIContactInfo* a, UIContactInfo* 
 
 bool DbUiColleagueServiceImpl::IsFilterByUserId(const QString& userId) const
 {
-    return m_filter.value(userId, true);
+    return m_filter.IsShown(userId);
 }
 
 void DbUiColleagueServiceImpl::SetFilter(const QString& userId, bool shown)
 {
-    m_filter.insert(userId, shown);
+    m_filter.Set(userId, shown);
 }
 
 void DbUiColleagueServiceImpl::SaveContactFilter()
 {
-    ContactFilterFile::Save(m_userId, m_filter);
+    m_filter.Save(m_userId);
 }
 
 void DbUiColleagueServiceImpl::LoadContactFilter()
 {
-    ContactFilterFile::Load(m_userId, m_filter);
+    m_filter.Load(m_userId);
 }

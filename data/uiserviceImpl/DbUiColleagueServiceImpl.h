@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContactFilter.h"
 #include "DataEnums.h"
 #include "DbUiStoreBase.h"
 
@@ -77,7 +78,7 @@ private:
     QMap<QString, UIContactInfo*> m_members;
     QMap<QString, QList<UIContactInfo*>> m_departmentMembers;
     QMap<QString, EPRESENCESTATUS> m_presence;
-    QMap<QString, bool> m_filter;
+    ContactFilter m_filter;
     QString m_userId;
     QThread* m_home = nullptr; // where the records live
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,8 +49,10 @@ QProcessEnvironment DisplayEnvironment(const QByteArray& display)
     // earlier test put it; resting over a list it would hold the list's rows.
     ParkPointer(display);
     QProcessEnvironment env;
-    env.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
     TestSupport::UseX11Display(&env, QString::fromLatin1(display));
+    // The client checks its leaks on the display as it does offscreen: it is
+    // ended the agent's way, and what X's libraries keep is suppressed.
+    env.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
     return env;
 }
 
@@ -100,6 +103,18 @@ QByteArray VisitorChatEvents(const QString& number, const QString& message)
                     "msg": "%2", "colleagueMessage": "0"}})")
         .arg(number, message)
         .toUtf8();
+}
+
+int SanitizerReportAt(const QByteArray& errors)
+{
+    // "==<pid>==ERROR: LeakSanitizer: ...", AddressSanitizer's likewise, the
+    // leak checker's own failure, and undefined behaviour's "<file>:<line>:
+    // <column>: runtime error: ..." from the start of its line.
+    static const QRegularExpression report(
+        QStringLiteral("==\\d+==ERROR: \\w*Sanitizer|\\w*Sanitizer has encountered a fatal error|^\\S+:\\d+:\\d+: runtime error: "),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch found = report.match(QString::fromLatin1(errors));
+    return found.hasMatch() ? found.capturedStart() : -1;
 }
 
 QString LastTold(const QByteArray& errors, const QString& prefix)

@@ -39,6 +39,10 @@ inline std::string Printable(const QStringList& texts)
     return texts.join(QStringLiteral(" | ")).toStdString();
 }
 
+// Where the first sanitizer report (a leak, a bad access, undefined
+// behaviour) starts in a program's error output, or -1.
+int SanitizerReportAt(const QByteArray& errors);
+
 // The real client with the shipped demo scenario, in a home of its own.
 class RunningClient
 {
@@ -62,14 +66,61 @@ public:
                          [this] { m_errors += m_process.readAllStandardError(); });
         m_process.start(program.isEmpty() ? TestSupport::BinDir() + "/ToviraClient_EP" : program, QStringList());
     }
+    // The sanitizer tree ends every client as the agent quits, so the leak
+    // check at its exit runs; the release tree kills what is left.
     ~RunningClient()
     {
-        if (m_process.state() != QProcess::NotRunning) {
+        if (kLeakChecked) {
+            EXPECT_TRUE(End());
+        } else if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished(TvTestTime::Scaled(5000));
         }
     }
 
+    // Ends the client the agent's way (SIGTERM takes the quit's route), once:
+    // a failure when it does not end within 30 s, ends with another code than
+    // 0, or printed a sanitizer report at any time.
+    ::testing::AssertionResult End()
+    {
+        if (m_ended)
+            return ::testing::AssertionSuccess();
+        m_ended = true;
+        if (m_process.state() == QProcess::Starting)
+            m_process.waitForStarted(TvTestTime::Scaled(10000));
+        bool ranToEnd = true;
+        bool ended = false;
+        if (m_process.state() == QProcess::Running) {
+            ended = true;
+            m_process.terminate();
+            if (!m_process.waitForFinished(TvTestTime::Scaled(30000))) {
+                ranToEnd = false;
+                m_process.kill();
+                m_process.waitForFinished(TvTestTime::Scaled(5000));
+            }
+        }
+        m_output += m_process.readAllStandardOutput();
+        m_errors += m_process.readAllStandardError();
+        const int report = SanitizerReportAt(m_errors);
+        if (report >= 0)
+            return ::testing::AssertionFailure() << "the client printed a sanitizer report:\n"
+                                                 << m_errors.mid(report, 8000).constData();
+        if (!ranToEnd)
+            return ::testing::AssertionFailure() << "no end within 30 s of SIGTERM:\n"
+                                                 << m_errors.right(2000).constData();
+        if (ended && m_process.exitStatus() != QProcess::NormalExit)
+            return ::testing::AssertionFailure() << "ended by a signal, not on the quit's route:\n"
+                                                 << m_errors.right(2000).constData();
+        // A client the test ended otherwise (a crash it caused on purpose, a
+        // kill) is that test's to judge.
+        if (m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() != 0)
+            return ::testing::AssertionFailure() << "ended with code " << m_process.exitCode() << ":\n"
+                                                 << m_errors.right(2000).constData();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Whether this tree's programs check their leaks at exit.
+    static constexpr bool LeakChecked() { return kLeakChecked; }
     bool Started() { return m_process.waitForStarted(TvTestTime::Scaled(10000)); }
     QProcess& Process() { return m_process; }
     QByteArray Output() const { return m_output; }
@@ -80,10 +131,23 @@ public:
     }
 
 private:
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    static constexpr bool kLeakChecked = true;
+#else
+    static constexpr bool kLeakChecked = false;
+#endif
+#else
+    static constexpr bool kLeakChecked = false;
+#endif
+
     QTemporaryDir m_home;
     QProcess m_process;
     QByteArray m_output;
     QByteArray m_errors;
+    bool m_ended = false;
 };
 
 // What a client started off the display needs on top of the display's
@@ -116,8 +180,8 @@ QString LastTold(const QByteArray& errors, const QString& prefix);
 // client's lists, before a client starts.
 void ParkPointer(const QByteArray& display);
 
-// What a child needs to run on the test X display (sanitizer options kept);
-// the pointer is parked first.
+// What a child needs to run on the test X display (sanitizer options kept,
+// leak checking with them); the pointer is parked first.
 QProcessEnvironment DisplayEnvironment(const QByteArray& display);
 
 // The demo account 8001 saved for an automatic login in the application-data folder.

@@ -158,7 +158,9 @@ TEST(ImServicesColleague, PresenceOutsideTheKnownValuesIsLoggedAndNeverLess)
     EXPECT_TRUE(service->IsCompareMember(members.at(1), members.at(0)));
 }
 
-TEST(ImServicesColleagueFilter, NewIdIsShownAndWrittenWithOne)
+// Asking about a colleague enters nothing: the file holds the agent's own
+// choices, as the views' colleague store writes it.
+TEST(ImServicesColleagueFilter, NewIdIsShownWithoutBeingEntered)
 {
     TestSupport::ScopedHome home;
     FreshService<ImColleagueService> service(&DbImService::ColleagueService);
@@ -167,8 +169,7 @@ TEST(ImServicesColleagueFilter, NewIdIsShownAndWrittenWithOne)
     service->SetFilter("u1", false);
     service->SaveContactFilter();
 
-    EXPECT_EQ(TestSupport::ReadAll(FilterPath("agent1")),
-              QByteArray("{\n   \"u1\" : \"0\",\n   \"u2\" : \"1\"\n}\n"));
+    EXPECT_EQ(TestSupport::ReadAll(FilterPath("agent1")), QByteArray("{\n   \"u1\" : \"0\"\n}\n"));
 
     // Read back into a cleared service: the same choices.
     service->Clear();

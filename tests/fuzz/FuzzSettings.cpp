@@ -1,5 +1,9 @@
 // Every settings file reader: the program's own files, the machine-local
 // accounts, each agent's files, the phrase file and the colleague filter.
+// Beyond not crashing, what a store read of a file it also writes is what it
+// writes again: the file written from what was read, read into fresh stores
+// and written once more, comes out the same.
+#include "CommInfo.h"
 #include "ConstructionData.h"
 #include "ContactFilterFile.h"
 #include "DbUiCommonWordService.h"
@@ -12,6 +16,7 @@
 #include "UICommonWordInfo.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <functional>
 
@@ -19,51 +24,81 @@ namespace {
 
 const char kUser[] = "fuzz";
 
+// The stores a file is read into, fresh for each reading.
+struct Stores
+{
+    Stores()
+    {
+        system.StoreImpl()->SetProgramDir(FuzzSupport::Dir());
+        personal.CurrentUserId(QLatin1String(kUser));
+    }
+    DbUiSystemConfigServiceImpl* System() const { return system.StoreImpl(); }
+    DbUiPersonalConfigServiceImpl* Personal() const { return personal.StoreImpl(); }
+
+    DbUiSystemConfigService system{nullptr};
+    DbUiPersonalConfigService personal{nullptr};
+    QMap<QString, bool> contactFilter;
+};
+
+using StoreStep = std::function<void(Stores& stores, const QString& path)>;
+
 struct Reader
 {
     const char* file; // in the program folder, or the agent's folder when perUser
     bool perUser;
-    std::function<void(const QString& path)> read;
+    StoreStep read;
+    // Writes what was read to the file again; none for the files the
+    // programs only read.
+    StoreStep write;
 };
-
-DbUiSystemConfigService* System()
-{
-    return DbUiService::GetInstance()->SystemConfigService();
-}
-
-DbUiPersonalConfigService* Personal()
-{
-    return DbUiService::GetInstance()->PersonalConfigService();
-}
 
 const QList<Reader>& Readers()
 {
     static const QList<Reader> readers{
-        {"system.conf", false, [](const QString&) { System()->LoadSystemConfig(); }},
-        {"tipsetting.conf", false, [](const QString&) { System()->LoadDefaultSystemTipSetting(); }},
-        {"engines.conf", false, [](const QString&) { System()->LoadEngineData(); }},
-        {"locSetting.conf", false, [](const QString&) { System()->LoadLocalConfig(); }},
-        {"userothersetting.conf", true, [](const QString&) { Personal()->LoadOtherSetting(); }},
-        {"chatsetting.conf", true, [](const QString&) { Personal()->StoreImpl()->LoadChatSetting(); }},
-        {"MonitorVisitorFilterSetting.conf", true, [](const QString&) { Personal()->StoreImpl()->LoadMonitorVisitorFilterSetting(); }},
-        {"MonitorChatFilterSetting.conf", true, [](const QString&) { Personal()->StoreImpl()->LoadMonitorChatFilterSetting(); }},
-        {"MonitorCustomerFilterSetting.conf", true, [](const QString&) { Personal()->StoreImpl()->LoadMonitorCustomerFilterSetting(); }},
-        {"userfontstyle.conf", true, [](const QString&) { Personal()->LoadUserFontStyle(); }},
-        {"visitorfontstyle.conf", true, [](const QString&) { Personal()->LoadVisitorFontStyle(); }},
-        {"tipsetting.conf@user", true, [](const QString&) { Personal()->LoadCustomSystemTipSetting(); }},
-        {"contactfilter.conf", true,
-         [](const QString&) {
-             QMap<QString, bool> filter;
-             ContactFilterFile::Load(QLatin1String(kUser), filter);
+        {"system.conf", false, [](Stores& s, const QString&) { s.System()->LoadSystemConfig(); }, nullptr},
+        {"tipsetting.conf", false, [](Stores& s, const QString&) { s.System()->LoadDefaultSystemTipSetting(); },
+         nullptr},
+        {"engines.conf", false, [](Stores& s, const QString&) { s.System()->LoadEngineData(); }, nullptr},
+        {"locSetting.conf", false, [](Stores& s, const QString&) { s.System()->LoadLocalConfig(); },
+         [](Stores& s, const QString&) { s.System()->SaveAccountLocConfig(); }},
+        {"userothersetting.conf", true, [](Stores& s, const QString&) { s.Personal()->LoadOtherSetting(); },
+         [](Stores& s, const QString&) { s.Personal()->SaveOtherSetting(); }},
+        {"chatsetting.conf", true, [](Stores& s, const QString&) { s.Personal()->LoadChatSetting(); },
+         [](Stores& s, const QString&) { s.Personal()->SetChatSetting(*s.Personal()->GetChatSetting()); }},
+        {"MonitorVisitorFilterSetting.conf", true,
+         [](Stores& s, const QString&) { s.Personal()->LoadMonitorVisitorFilterSetting(); },
+         [](Stores& s, const QString&) {
+             s.Personal()->SetMonitorVisitorFilterSetting(*s.Personal()->GetMonitorVisitorFilterSetting());
          }},
+        {"MonitorChatFilterSetting.conf", true,
+         [](Stores& s, const QString&) { s.Personal()->LoadMonitorChatFilterSetting(); },
+         [](Stores& s, const QString&) {
+             s.Personal()->SetMonitorChatFilterSetting(*s.Personal()->GetMonitorChatFilterSetting());
+         }},
+        {"MonitorCustomerFilterSetting.conf", true,
+         [](Stores& s, const QString&) { s.Personal()->LoadMonitorCustomerFilterSetting(); },
+         [](Stores& s, const QString&) {
+             s.Personal()->SetMonitorCustomerFilterSetting(*s.Personal()->GetMonitorCustomerFilterSetting());
+         }},
+        {"userfontstyle.conf", true, [](Stores& s, const QString&) { s.Personal()->LoadUserFontStyle(); },
+         [](Stores& s, const QString&) { s.Personal()->SaveUserFontStyle(); }},
+        {"visitorfontstyle.conf", true, [](Stores& s, const QString&) { s.Personal()->LoadVisitorFontStyle(); },
+         [](Stores& s, const QString&) { s.Personal()->SaveVisitorFontStyle(); }},
+        {"tipsetting.conf@user", true, [](Stores& s, const QString&) { s.Personal()->LoadCustomSystemTipSetting(); },
+         [](Stores& s, const QString&) { s.Personal()->SaveCustomSystemTipSetting(); }},
+        {"contactfilter.conf", true,
+         [](Stores& s, const QString&) { ContactFilterFile::Load(QLatin1String(kUser), s.contactFilter); },
+         [](Stores& s, const QString&) { ContactFilterFile::Save(QLatin1String(kUser), s.contactFilter); }},
+        // The phrase targets check that the phrase file reads back.
         {"commonword.conf", true,
-         [](const QString& path) {
+         [](Stores&, const QString& path) {
              ConstructionData factory;
              QList<UICommonWordInfo*> nodes;
              DbUiService::GetInstance()->CommonWordService()->InitCommonWordByFileName(
                  path, QStringLiteral("UICOMMONWORDINFO-LIST"), &factory, &nodes);
              qDeleteAll(nodes);
-         }},
+         },
+         nullptr},
     };
     return readers;
 }
@@ -76,13 +111,26 @@ QStringList Names()
     return names;
 }
 
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the reader makes of the file, written again by its store.
+QByteArray WrittenAgain(const Reader& reader, const QString& path)
+{
+    Stores stores;
+    reader.read(stores, path);
+    reader.write(stores, path);
+    return ReadAll(path);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::Init();
-    System()->StoreImpl()->SetProgramDir(FuzzSupport::Dir());
-    Personal()->CurrentUserId(QLatin1String(kUser));
     return 0;
 }
 
@@ -99,6 +147,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + file;
     FuzzSupport::Put(path, input.content);
-    reader.read(path);
+    if (!reader.write) {
+        Stores stores;
+        reader.read(stores, path);
+        return 0;
+    }
+    const QByteArray written = WrittenAgain(reader, path);
+    if (WrittenAgain(reader, path) != written)
+        FuzzSupport::Fail("a settings file written from what was read of it reads as something else");
     return 0;
 }

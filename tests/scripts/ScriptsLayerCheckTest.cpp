@@ -1,5 +1,6 @@
 // The layer check run over a small tree of client/ui rooms: an include that
-// runs up from one room to a room above it is refused with its file and line.
+// runs up from one room to a room above it is refused with its file and line,
+// and so is a Designer form's header of a promoted widget.
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
@@ -71,6 +72,12 @@ TEST_P(ScriptsLayerCheck, RoomsIncludeOnlyTheRoomsBelowThem)
 
 const RoomFile kFrameHeader{"client/ui/mainwnd/Frame.h", "#pragma once\n"};
 const RoomFile kTipHeader{"client/ui/notices/Tip.h", "#pragma once\n"};
+const RoomFile kStarterHeader{"client/control/Starter.h", "#pragma once\n"};
+// A form as Designer writes it, on one line, promoting a widget to the class of the header.
+#define TV_FORM_PROMOTING(header)                                                                                    \
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\"><class>Panel</class><widget class=\"QWidget\" "   \
+    "name=\"Panel\"/><customwidgets><customwidget><class>Promoted</class><extends>QWidget</extends>"                \
+    "<header>" header "</header><container>1</container></customwidget></customwidgets></ui>\n"
 
 INSTANTIATE_TEST_SUITE_P(
     Rooms, ScriptsLayerCheck,
@@ -82,17 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       "client/ui/notices/Tip.cpp:2: includes Frame.h of the room mainwnd, above notices; "
                       "a room of client/ui includes only the rooms below it (common)"},
+        RoomCheckCase{"form down", {kFrameHeader, kTipHeader, {"client/ui/mainwnd/Frame.ui", TV_FORM_PROMOTING("Tip.h")}},
+                      0, ""},
+        RoomCheckCase{"form up",
+                      {kFrameHeader, kTipHeader, {"client/ui/notices/Tip.ui", TV_FORM_PROMOTING("Frame.h")}},
+                      1,
+                      "client/ui/notices/Tip.ui:2: includes Frame.h of the room mainwnd, above notices; "
+                      "a room of client/ui includes only the rooms below it (common)"},
+        RoomCheckCase{"form of a layer above",
+                      {kStarterHeader, kTipHeader, {"client/ui/notices/Tip.ui", TV_FORM_PROMOTING(" Starter.h ")}},
+                      1,
+                      "client/ui/notices/Tip.ui:2: includes Starter.h of client/control; client/ui may use only"},
         RoomCheckCase{"unknown room",
                       {kTipHeader, {"client/ui/extras/Extra.cpp", "#include \"Tip.h\"\n"}},
                       1,
                       "client/ui/extras: a room with no place in the order of the rooms"}),
-    [](const ::testing::TestParamInfo<RoomCheckCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (c == ' ')
-                c = '_';
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<RoomCheckCase>& info) { return TestSupport::CaseName(info.param.name); });
 
 } // namespace

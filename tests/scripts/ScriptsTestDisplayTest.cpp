@@ -5,12 +5,16 @@
 #include "TvTestTime.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -96,39 +100,103 @@ TEST(ScriptsTestDisplay, WithXvfbTheDisplayIsThere)
     EXPECT_TRUE(run.output.contains(QStringLiteral("display=:"))) << run.output.toStdString();
 }
 
-// A build tree of three tests, one of them on the display, and a ctest log
-// in which two were skipped.
-TEST(ScriptsTestDisplay, ASkippedSuiteOfTheDisplayFailsTheRunByName)
+// A build tree of four tests, one of them on the display and one on the list
+// of suites that may skip, and a ctest log in which some were skipped.
+struct SkipCase
 {
+    const char* name;
+    const char* skipped; // the tests the log reports skipped, separated by blanks
+    bool allowDisplaySkips; // TV_ALLOW_SKIPPED=1
+    int exitCode;
+    std::vector<const char*> said; // in the output
+};
+
+void PrintTo(const SkipCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScriptsSkippedSuites : public ::testing::TestWithParam<SkipCase>
+{
+};
+
+TEST_P(ScriptsSkippedSuites, OnlyTheListedSuitesMaySkip)
+{
+    const SkipCase& c = GetParam();
     QTemporaryDir tree;
     ASSERT_TRUE(tree.isValid());
     ASSERT_TRUE(TestSupport::WriteAll(tree.filePath("CTestTestfile.cmake"),
                                       "add_test([=[Styles/DoorsProgram]=] \"true\")\n"
                                       "set_tests_properties([=[Styles/DoorsProgram]=] PROPERTIES LABELS display)\n"
-                                      "add_test([=[ClientResources]=] \"true\")\n"
+                                      "add_test([=[ScriptsDemoBuild]=] \"true\")\n"
+                                      "add_test([=[Rows/QuietSuite/1]=] \"true\")\n"
                                       "add_test([=[ClientStartup]=] \"true\")\n"));
-    ASSERT_TRUE(TestSupport::WriteAll(
-        tree.filePath("ctest-run.log"),
-        "1/3 Test #1: Styles/DoorsProgram ..............***Skipped   0.06 sec\n"
-        "2/3 Test #2: ClientResources ..................***Skipped   0.10 sec\n"
-        "3/3 Test #3: ClientStartup ....................   Passed    0.17 sec\n"));
-    const QString command = QStringLiteral("fail_on_skipped '%1'").arg(tree.path());
-    const ScriptRun run = RunTestCommand(command, qEnvironmentVariable("PATH"));
-    EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("skipped, not run: Styles/DoorsProgram")))
-        << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("skipped: ClientResources"))) << run.output.toStdString();
+    const QStringList skipped = QString::fromLatin1(c.skipped).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QByteArray log;
+    int number = 0;
+    for (const char* test : {"Styles/DoorsProgram", "ScriptsDemoBuild", "Rows/QuietSuite/1", "ClientStartup"}) {
+        ++number;
+        const bool wasSkipped = skipped.contains(QLatin1String(test));
+        log += QStringLiteral("%1/4 Test #%1: %2 ..............%3 0.06 sec\n")
+                   .arg(number)
+                   .arg(QLatin1String(test), wasSkipped ? QStringLiteral("***Skipped  ") : QStringLiteral("   Passed  "))
+                   .toUtf8();
+    }
+    ASSERT_TRUE(TestSupport::WriteAll(tree.filePath("ctest-run.log"), log));
 
-    const ScriptRun allowed = RunTestCommand(command, qEnvironmentVariable("PATH"), {QStringLiteral("TV_ALLOW_SKIPPED=1")});
-    EXPECT_EQ(allowed.exitCode, 0) << allowed.output.toStdString();
+    // The list as the script has it, with one suite of this tree put on it.
+    const QString command =
+        QStringLiteral("allowed_skips+=(\"QuietSuite|it has nothing to say here\") && fail_on_skipped '%1'").arg(tree.path());
+    QStringList extra;
+    if (c.allowDisplaySkips)
+        extra << QStringLiteral("TV_ALLOW_SKIPPED=1");
+    const ScriptRun run = RunTestCommand(command, qEnvironmentVariable("PATH"), extra);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
+    for (const char* said : c.said)
+        EXPECT_TRUE(run.output.contains(QString::fromUtf8(said))) << said << "\n" << run.output.toStdString();
+}
 
-    // Nothing of the display skipped: the run stands.
-    ASSERT_TRUE(TestSupport::WriteAll(
-        tree.filePath("ctest-run.log"),
-        "1/3 Test #1: Styles/DoorsProgram ..............   Passed    0.06 sec\n"
-        "2/3 Test #2: ClientResources ..................***Skipped   0.10 sec\n"));
-    const ScriptRun passed = RunTestCommand(command, qEnvironmentVariable("PATH"));
-    EXPECT_EQ(passed.exitCode, 0) << passed.output.toStdString();
+INSTANTIATE_TEST_SUITE_P(
+    Logs, ScriptsSkippedSuites,
+    ::testing::Values(
+        SkipCase{"nothing", "", false, 0, {}},
+        SkipCase{"display", "Styles/DoorsProgram", false, 1, {"skipped, not run: Styles/DoorsProgram"}},
+        SkipCase{"display allowed", "Styles/DoorsProgram", true, 0, {"warning: TV_ALLOW_SKIPPED=1"}},
+        // A Makefile tree skips the demo build's checks: the run must not pass for it.
+        SkipCase{"unlisted", "ScriptsDemoBuild", false, 1, {"skipped that must run: ScriptsDemoBuild"}},
+        SkipCase{"unlisted with display skips allowed", "ScriptsDemoBuild ClientStartup", true, 1,
+                 {"skipped that must run: ScriptsDemoBuild ClientStartup"}},
+        SkipCase{"listed", "Rows/QuietSuite/1", false, 0,
+                 {"skipped: Rows/QuietSuite/1 (allowed: it has nothing to say here)"}},
+        SkipCase{"listed and unlisted", "Rows/QuietSuite/1 ClientStartup", false, 1,
+                 {"skipped: Rows/QuietSuite/1", "skipped that must run: ClientStartup"}}),
+    [](const ::testing::TestParamInfo<SkipCase>& info) { return TestSupport::CaseName(info.param.name); });
+
+// Each suite on the script's own list says why it may skip, and is a suite
+// of the tests' sources: a renamed suite leaves no stale permission behind.
+TEST(ScriptsTestDisplay, EveryAllowedSkipNamesASuiteAndItsReason)
+{
+    const ScriptRun run = RunTestCommand(
+        QStringLiteral("for entry in \"${allowed_skips[@]}\"; do echo \"entry=$entry\"; done"), qEnvironmentVariable("PATH"));
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QString sources;
+    QDirIterator it(TestSupport::SourceDir() + QStringLiteral("/tests"), {QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        sources += QString::fromUtf8(TestSupport::ReadAll(it.next()));
+    QStringList entries;
+    for (const QString& line : run.output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("entry=")))
+            entries << line.mid(6);
+    }
+    EXPECT_FALSE(entries.isEmpty()) << run.output.toStdString();
+    for (const QString& entry : entries) {
+        const QString suite = entry.section(QLatin1Char('|'), 0, 0);
+        EXPECT_FALSE(entry.section(QLatin1Char('|'), 1).trimmed().isEmpty()) << entry.toStdString();
+        const QRegularExpression declared(
+            QStringLiteral("\\bTEST(_F|_P)?\\(\\s*%1\\s*,").arg(QRegularExpression::escape(suite)));
+        EXPECT_TRUE(sources.contains(declared)) << suite.toStdString() << " is no suite of the tests";
+    }
 }
 
 } // namespace

@@ -98,6 +98,16 @@ void RunDeferredDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+std::string CaseName(const char* name)
+{
+    std::string text = name;
+    for (char& ch : text) {
+        if (ch == ' ')
+            ch = '_';
+    }
+    return text;
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string>
+
 #include "TvTestTime.h"
 
 namespace TestSupport {
@@ -55,6 +57,9 @@ void RunDeferredDeletes();
 
 // An XML document of depth nested elements "<a><a>...</a></a>" (hostile-input tests).
 QString NestedXml(int depth, const QString& tag = QStringLiteral("a"));
+
+// A case of a table as GoogleTest names it: its blanks become underscores.
+std::string CaseName(const char* name);
 
 // The seed of a test's random timings and moments: TV_TEST_SEED when set (to
 // run a failure again), else a fresh one. Print it with every failure.
