@@ -15,6 +15,7 @@
 #include <memory>
 
 #ifdef TV_TEST_HAVE_X11
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -53,6 +54,32 @@ QList<Window> StackingOrder(Display* display)
     }
     if (children)
         XFree(children);
+    return order;
+}
+
+// The client windows bottom to top as a window manager stacks them (it puts
+// each into a frame of its own, so the root's children are its frames).
+QList<Window> ManagedStackingOrder(Display* display)
+{
+    QList<Window> order;
+    XSync(display, False);
+    const Atom list = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", True);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (list != None
+        && XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 4096, False, XA_WINDOW, &type, &format,
+                              &count, &after, &data)
+            == Success
+        && data && format == 32) {
+        const auto* windows = reinterpret_cast<const Window*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            order.append(windows[i]);
+    }
+    if (data)
+        XFree(data);
     return order;
 }
 
@@ -264,11 +291,12 @@ TEST(WorkOrderChatEndsProgram, TheSaveGoesOutAndItsAnswerShowsOnTopWheneverTheCh
         ASSERT_TRUE(match.hasMatch()) << Printable(told);
         EXPECT_EQ(Printable(match.captured(3)), Printable(QStringLiteral("工单%1").arg(run)));
         EXPECT_EQ(Printable(match.captured(4)), "创建工单成功！");
-        if (!manager) {
-            const QList<Window> order = StackingOrder(display);
+        {
+            const QList<Window> order = manager ? ManagedStackingOrder(display) : StackingOrder(display);
             const int frameAt = order.indexOf(frame);
             const int formAt = order.indexOf(match.captured(2).toULong());
             const int boxAt = order.indexOf(match.captured(1).toULong());
+            EXPECT_GE(frameAt, 0);
             EXPECT_LT(frameAt, formAt) << "the work order went below the main window";
             EXPECT_LT(formAt, boxAt) << "the answer went below the work order";
         }
