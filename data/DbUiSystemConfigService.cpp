@@ -104,6 +104,11 @@ QString DbUiSystemConfigService::GetEngineNameById(const QString& id)
     return Locked([&](Store* store) { return store->GetEngineNameById(id); });
 }
 
+QString DbUiSystemConfigService::GetEngineShownNameById(const QString& id)
+{
+    return Locked([&](Store* store) { return store->GetEngineShownNameById(id); });
+}
+
 void DbUiSystemConfigService::LoadLocalConfig()
 {
     Locked([](Store* store) { store->LoadLocalConfig(); });

@@ -34,6 +34,9 @@ public:
     int DefaultSystemTipList(const QString& typeKey, ConstructionData* factory, void* container);
     void* GetSystemTipByKey(const QString& type, const QString& typeKey, ConstructionData* factory);
     QString GetEngineNameById(const QString& id);
+    // The engine's name as people read it ("cname", else "name"); empty for
+    // an id not listed.
+    QString GetEngineShownNameById(const QString& id);
 
     void LoadLocalConfig();
     // True when "locSetting.conf" was written.

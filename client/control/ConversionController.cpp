@@ -3,6 +3,8 @@
 #include "UIContactTreeModel.h"
 
 #include "AgentRights.h"
+#include "ChatCloseWatch.h"
+#include "UIChatRecordModel.h"
 
 #include "CommonSignalController.h"
 #include "GlobalConstants.h"
@@ -40,6 +42,7 @@
 namespace {
 
 const char kTipTitle[] = "提示";
+const char kCloseNotTakenTip[] = "对话关闭失败，该对话仍在进行中！";
 
 IProtocolAgent* Agent()
 {
@@ -107,6 +110,13 @@ void ConversionController::Init()
             &ConversionController::RandomAcceptWaitVisitor);
     connect(Agent(), &IProtocolAgent::S_DoExecConversationCmdFinished, this,
             &ConversionController::R_ConversationCmdFinished);
+    connect(ChatCloseWatch::GetInstance(), &ChatCloseWatch::S_CloseNotTaken, this,
+            &ConversionController::R_CloseNotTaken);
+    // A chat that opens again under the id of one that ended is running.
+    connect(bus, &CommonSignalController::S_AddChat, this, [this](UIChatInfo chat) { ChatOpens(&chat); });
+    connect(bus, &CommonSignalController::S_CreateTempChat, this, [this](UIChatInfo* chat) { ChatOpens(chat); });
+    connect(bus, &CommonSignalController::S_CreateTransferChat, this,
+            [this](UIChatInfo* chat, QString) { ChatOpens(chat); });
 }
 
 bool ConversionController::Permitted(const QString& key)
@@ -215,8 +225,12 @@ void ConversionController::CloseChat(const QString& chatId, bool keepCached)
 {
     if (!Permitted(GlobalConst::PermKillChat))
         return;
-    m_endedChats.remove(chatId);
+    const bool ended = m_endedChats.remove(chatId);
     Agent()->DoExecCommChatMessageCmd(chatId, E_CHATACTION_CLOSE, QString());
+    // A running chat's lists are passed over until the service has had time
+    // to take the close; an ended one may open again at once.
+    if (!ended)
+        ChatCloseWatch::GetInstance()->CloseSent(chatId);
     Data()->ConversationService()->RemoveChatInfoByChatId(chatId, keepCached);
     UISingleton<UIMainController>::GetInstance()->UpdateChatCount();
 }
@@ -345,6 +359,8 @@ void ConversionController::R_CloseChat(MChatItemData* dataObj)
         return;
     const bool ended = dataObj->GetChatState() == E_CHATITEM_CLOSED
         || dataObj->GetChatState() == E_CHATITEM_MONITOR_CLOSED;
+    if (ended)
+        m_endedChats.insert(dataObj->GetChatId());
     if (!ClearEndedChat(dataObj->GetChatId(), ended, true))
         CloseChat(dataObj->GetChatId(), true);
 }
@@ -383,6 +399,36 @@ void ConversionController::R_ReceiveChatCloseMsg(QString chatId, QString, QStrin
 {
     if (!chatId.isEmpty())
         m_endedChats.insert(chatId);
+}
+
+void ConversionController::ChatOpens(const UIChatInfo* chat)
+{
+    if (chat)
+        m_endedChats.remove(chat->ChatId());
+}
+
+void ConversionController::R_CloseNotTaken(QString chatId)
+{
+    UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
+    // The chat as the service lists it now, not a copy kept from before.
+    cache->RemoveChatCache(chatId);
+    const UIChatInfo* listed = cache->GetChatInfoByChatId(chatId);
+    if (!listed || listed->CustomerID() != ControllerUserId())
+        return;
+    UIChatInfo chat(*listed);
+    // It began before it shows again: its page asks for its whole record,
+    // which holds the lines that came meanwhile as well.
+    chat.NewChat(false);
+    UISingleton<UIChatRecordModel>::GetInstance()->DropPendingMessages(chatId);
+    UISingleton<UIWSChatRecordModel>::GetInstance()->DropPendingMessages(chatId);
+    DbUiConversationService* conversations = Data()->ConversationService();
+    conversations->AddChat(conversations->CreateInfo(&chat));
+    UISingleton<UIMainController>::GetInstance()->UpdateChatCount();
+    UISingleton<CommonSignalController>::GetInstance()->EmitAddChat(chat);
+    LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), __LINE__,
+                                       QStringLiteral("close of chat %1 not taken: the service still lists it").arg(chatId));
+    if (m_tip)
+        m_tip(QString::fromUtf8(kTipTitle), QString::fromUtf8(kCloseNotTakenTip));
 }
 
 bool ConversionController::ClearEndedChat(const QString& chatId, bool ended, bool keepCached)

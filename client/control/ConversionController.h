@@ -98,10 +98,14 @@ private slots:
     void R_OnClickButtonMonitorVisitorItem(QString type, MMonitorVisitorData* dataObj);
     void R_ConversationCmdFinished(QString visitorId, QString command, QString code, QString reason);
     void R_ReceiveChatCloseMsg(QString chatId, QString vid, QString closeType);
+    // The service still lists a chat the agent closed: it is open again in
+    // every view, with its whole record, and the agent is told.
+    void R_CloseNotTaken(QString chatId);
 
 private:
     // True when the agent holds the key; otherwise tells the agent and logs.
     bool Permitted(const QString& key);
+    void ChatOpens(const UIChatInfo* chat);
     // The ✕ of a chat that has already ended: without the right to end chats
     // its row is cleared (nothing to end, no refusal); true when done so.
     bool ClearEndedChat(const QString& chatId, bool ended, bool keepCached);

@@ -10,6 +10,7 @@
 #include "ProcessUiLazyCall.h"
 #include "QueueVisitorController.h"
 #include "SettingsDamageNotice.h"
+#include "DiskWriteNotice.h"
 #include "UICardDataModel.h"
 #include "UIChatCommonWordListModel.h"
 #include "UIChatHistoryModel.h"
@@ -169,6 +170,7 @@ void GToviraFramework::Init()
 {
     ClientMetaTypes::Register();
     SettingsDamageNotice::Install();
+    DiskWriteNotice::Install();
     DbUiService* data = DbUiService::GetInstance();
     data->SystemConfigService()->Init();
     data->ExtendConfigService()->Init();

@@ -8,11 +8,15 @@
 #include "IUIController.h"
 #include "LoginController.h"
 #include "MobileNumberMask.h"
+#include "UIChatRecordModel.h"
+#include "UICommonDataModel.h"
 #include "UIMainController.h"
+#include "UIWSChatRecordModel.h"
 #include "VisitorController.h"
 
 #include "LogHelper.h"
 #include "SessionService.h"
+#include "UIChatInfo.h"
 #include "UIUserInfo.h"
 
 // Each slot fans its event out in a fixed order: the controllers first, then
@@ -49,6 +53,20 @@ QString OwnSessionUserId()
 {
     UIUserInfo* user = SessionService::GetInstance()->UserInfo();
     return user ? user->UserId() : QString();
+}
+
+// A line of a visitor's chat that the agent himself wrote at another of his
+// places, in a chat that is his (not one he watches).
+bool IsOwnLine(const Im_Message& message)
+{
+    if (message.GetValueByKey(QStringLiteral("colleagueMessage")) != QLatin1String("0"))
+        return false;
+    const QString own = OwnSessionUserId();
+    if (own.isEmpty() || message.GetValueByKey(QStringLiteral("fromUserId")) != own)
+        return false;
+    const UIChatInfo* chat =
+        UICommonDataModel::GetInstance()->GetChatByChatId(message.GetValueByKey(QStringLiteral("chatId")), false);
+    return !chat || chat->CustomerID() == own;
 }
 
 } // namespace
@@ -213,6 +231,15 @@ void GToviraFramework::R_VMVisitorTempRemove(QStringList vids)
 void GToviraFramework::R_ReceiveMessage(Im_Message message)
 {
     History()->StoreReceivedMessage(message);
+    // The agent's own line goes into his transcript as his, like those he
+    // sends here: no unread count, blink, tip, sound or robot answer.
+    if (IsOwnLine(message)) {
+        UIBaseChatRecordModel* transcript = m_edition == 4
+            ? static_cast<UIBaseChatRecordModel*>(UIWSChatRecordModel::GetInstance())
+            : UIChatRecordModel::GetInstance();
+        transcript->R_ReceiveMessage(message);
+        return;
+    }
     MainWnd()->ReceiveMessage(message);
     Bus()->EmitReceiveMessage(message);
 }

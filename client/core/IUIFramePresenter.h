@@ -13,7 +13,8 @@ class IUIFramePresenter
 public:
     virtual ~IUIFramePresenter();
 
-    // The framed content, not yet shown: the caller places and shows it.
+    // The framed content, not yet shown but at its full size (with the frame's
+    // own title bar where no window manager draws one): the caller places and shows it.
     virtual QWidget* Frame(QWidget* content, const QString& title) = 0;
     // Frames the content and shows the frame centred on the desktop, modal to
     // the whole application when asked.

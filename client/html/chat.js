@@ -10,7 +10,8 @@
     var state = {
         chat: { type: "", userid: "", name: "", customerid: "", customername: "", searchengineid: "" },
         pictures: {},        // message id -> picture element still waiting or shown
-        names: {}            // sender id -> display name asked of the client once
+        names: {},           // sender id -> display name asked of the client once
+        sides: {}            // sender id -> side of his lines, asked of the client once
     };
 
     var records = document.getElementById("records");
@@ -148,6 +149,26 @@
         return state.names[sendId];
     }
 
+    // The side a sender writes on: "customer" the agent himself, "colleague"
+    // another agent in a visitor's chat (who holds the chat the agent watches,
+    // who handed it over), else the other party's, "visitor". The client knows
+    // who is whom; the page asks it once per sender.
+    function sideOfSender(sendId) {
+        if (sendId !== "" && sendId === agentId())
+            return "customer";
+        if (!sendId)
+            return "visitor";
+        if (!state.sides.hasOwnProperty(sendId)) {
+            var b = bridge();
+            var side = b && b.LineSide ? text(b.LineSide(sendId)) : "";
+            state.sides[sendId] = side === "colleague" ? "colleague" : "visitor";
+        }
+        return state.sides[sendId];
+    }
+
+    // A colleague's line is drawn on the agents' side, marked as his.
+    var sideClasses = { customer: "customer", colleague: "customer colleague", visitor: "visitor" };
+
     function kindOf(msgType) {
         switch (text(msgType)) {
         case "message": case "1": return "message";
@@ -262,10 +283,9 @@
 
     // One transcript line. The body of a text message is markup made by the client
     // (escaped text with emotion pictures); everything else is set as plain text.
-    function line(record, trustedBody) {
+    function line(record, trustedBody, side) {
         var sendId = text(record.sendId);
-        var own = sendId !== "" && sendId === agentId();
-        var element = lineSkeleton(own ? "customer" : "visitor").cloneNode(true);
+        var element = lineSkeleton(sideClasses[side || sideOfSender(sendId)]).cloneNode(true);
         element.setAttribute("data-msgid", text(record.messageId));
         setHead(element.firstChild, displayName(sendId, text(record.senderDisplayName)), text(record.time));
 
@@ -371,8 +391,9 @@
     window.JsSetHistoryRecode = function (record) {
         if (!isObject(record))
             return;
-        var element = line(record, true);
-        var own = element.className.indexOf("customer") >= 0;
+        var side = sideOfSender(text(record.sendId));
+        var element = line(record, true, side);
+        var own = side === "customer";
         // The agent's answer goes to the end of the chat, wherever he had
         // scrolled to, and what was unread has been read.
         if (own)

@@ -1,6 +1,7 @@
 #include "LogHelper.h"
 
 #include "AppDataRoot.h"
+#include "DiskWriteAlarm.h"
 #include "LocalClock.h"
 
 #include <QDir>
@@ -152,6 +153,7 @@ QFile* LogHelper::OpenLogFile(const QString& path)
         RollOver(path);
     auto* file = new QFile(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        DiskWriteAlarm::GetInstance()->Report(path, file->errorString());
         delete file;
         return nullptr;
     }
@@ -170,6 +172,12 @@ void LogHelper::R_MsgLogHandle(QString msgLog, QString type)
     QMutexLocker locker(&m_fileLock);
     const QString folder = TvAppDataRoot() + QStringLiteral("/Log");
     const QString path = QStringLiteral("%1/Log_%2.log").arg(folder, FileNameToken(type));
+    DiskWriteAlarm* alarm = DiskWriteAlarm::GetInstance();
+    QString full;
+    if (alarm->IsFull(path, &full)) {
+        alarm->Report(path, full);
+        return;
+    }
     QFile* file = m_files.value(path);
     if (!file) {
         TvOwnerOnlyFolder(folder);
@@ -177,7 +185,8 @@ void LogHelper::R_MsgLogHandle(QString msgLog, QString type)
     }
     if (!file)
         return;
-    file->write(msgLog.toUtf8());
-    file->write("\n");
-    file->flush();
+    const QByteArray entry = msgLog.toUtf8() + '\n';
+    // A full disk takes nothing: the agent is told once, not at every entry.
+    if (file->write(entry) != entry.size() || !file->flush())
+        alarm->Report(path, file->errorString());
 }

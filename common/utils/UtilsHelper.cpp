@@ -1,5 +1,7 @@
 #include "UtilsHelper.h"
 
+#include "DiskWriteAlarm.h"
+
 #include "AppDataRoot.h"
 #include "LogHelper.h"
 #include "ProcessLine.h"
@@ -67,6 +69,8 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
     const QFileInfo given(path);
     // As a save through a link does, the file the link names is replaced.
     const QString target = given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath();
+    if (DiskWriteAlarm::GetInstance()->IsFull(target, error))
+        return false;
     QTemporaryFile temp(target + QLatin1String(kSaveMark) + QStringLiteral("XXXXXX"));
     if (!temp.open()) {
         *error = temp.errorString();
@@ -392,6 +396,8 @@ bool UtilsHelper::WriteFileBytes(const QString& path, const QByteArray& bytes)
     RemoveStaleSaveFiles(QFileInfo(path));
     QString error;
     if (!ReplaceFile(path, bytes, &error)) {
+        // Told before the log line, whose own write may fail the same way.
+        DiskWriteAlarm::GetInstance()->Report(path, error);
         LogError(__LINE__, QStringLiteral("写文件失败: %1 %2").arg(path, error));
         return false;
     }

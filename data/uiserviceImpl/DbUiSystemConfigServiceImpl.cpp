@@ -253,15 +253,29 @@ void DbUiSystemConfigServiceImpl::FreeObj(UISystemTipData* record) const
     delete record;
 }
 
-QString DbUiSystemConfigServiceImpl::GetEngineNameById(const QString& id) const
+const EngineInfo* DbUiSystemConfigServiceImpl::FindEngine(const QString& id) const
 {
     if (id.isEmpty())
-        return QString();
+        return nullptr;
     for (const EngineInfo* engine : m_engines) {
         if (engine->Id == id)
-            return engine->Name;
+            return engine;
     }
-    return QString();
+    return nullptr;
+}
+
+QString DbUiSystemConfigServiceImpl::GetEngineNameById(const QString& id) const
+{
+    const EngineInfo* engine = FindEngine(id);
+    return engine ? engine->Name : QString();
+}
+
+QString DbUiSystemConfigServiceImpl::GetEngineShownNameById(const QString& id) const
+{
+    const EngineInfo* engine = FindEngine(id);
+    if (!engine)
+        return QString();
+    return engine->CName.isEmpty() ? engine->Name : engine->CName;
 }
 
 // ---- machine-local settings and saved accounts ----

@@ -44,6 +44,7 @@ public:
     UISystemTipData* CreateInfo(UISystemTipData* source) const;
     void FreeObj(UISystemTipData* record) const;
     QString GetEngineNameById(const QString& id) const;
+    QString GetEngineShownNameById(const QString& id) const;
 
     // Machine-local settings of the current account and the saved accounts.
     void LoadLocalConfig();
@@ -72,6 +73,7 @@ public:
     QString LocalConfigPath() const;
 
 private:
+    const EngineInfo* FindEngine(const QString& id) const;
     QString ProgramDir() const;
     QString ProgramFile(const QString& name) const;
     // Writes this client's local settings into the file as it is on disk now

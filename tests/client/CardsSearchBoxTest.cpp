@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QListView>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -71,6 +72,53 @@ TEST_F(CardsSearchBoxTest, NoMatchLeavesThePopupAsItWasAndEmptyTextClosesIt)
     m_box.setText(QStringLiteral("Shx"));
     EXPECT_FALSE(m_box.Popup()->isVisible());
 }
+
+// The popup is as tall as its rows, up to seven, whatever the view would ask
+// for: one entry opens one row, not a box that covers the fields below.
+class CardsSearchBoxHeight : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(CardsSearchBoxHeight, ThePopupIsAsTallAsItsRows)
+{
+    const int entries = GetParam();
+    QStringList names;
+    for (int i = 0; i < entries; ++i)
+        names << QStringLiteral("耳机%1").arg(i);
+    UISearchCBox box;
+    QList<CommInfo*> choices = Choices(names);
+    box.SetItemList(choices);
+    qDeleteAll(choices);
+    box.resize(200, 24);
+    box.move(100, 100);
+    box.show();
+    box.setText(QStringLiteral("耳机"));
+    QListView* popup = box.Popup();
+    ASSERT_TRUE(popup->isVisible());
+    const int row = popup->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    const int shown = qMin(entries, 7);
+    EXPECT_EQ(popup->height(), shown * row + 2 * popup->frameWidth());
+    // Every row it shows is whole, and nothing below the last one.
+    const QRect last = popup->visualRect(box.PopupModel()->index(shown - 1, 0));
+    EXPECT_EQ(last.bottom(), popup->viewport()->height() - 1);
+    EXPECT_EQ(popup->pos(), box.mapToGlobal(QPoint(0, box.height())) + QPoint(0, 1));
+}
+
+// A box at the foot of the screen opens its rows above itself, on the screen.
+TEST_F(CardsSearchBoxTest, ABoxAtTheFootOfTheScreenOpensItsRowsAbove)
+{
+    const QRect area = m_box.screen()->availableGeometry();
+    m_box.resize(200, 24);
+    m_box.move(area.left() + 10, area.bottom() - 30);
+    m_box.setText(QStringLiteral("Sh"));
+    QListView* popup = m_box.Popup();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->pos().y() + popup->height(), m_box.mapToGlobal(QPoint(0, 0)).y() - 1);
+    EXPECT_TRUE(area.contains(popup->frameGeometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, CardsSearchBoxHeight, ::testing::Values(1, 2, 7, 12));
 
 TEST_F(CardsSearchBoxTest, KeysMoveThroughTheRowsAndReturnTakesOne)
 {

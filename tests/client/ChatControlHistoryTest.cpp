@@ -74,16 +74,26 @@ TEST_F(ChatControlHistory, AsksForRecordsOfWatchedAndEarlierChatsOnly)
     MChatItemData fresh;
     fresh.SetBaseInfo(QStringLiteral("v2"), QString(), QStringLiteral("c2"), QString(), 2, E_CHATITEM_CHAT);
     fresh.SetNewChat(true);
+    // An ended chat gets a row only when the agent picks it from the recent
+    // list: its new page shows its record, whether it began this session or before.
     MChatItemData closed;
     closed.SetBaseInfo(QStringLiteral("v3"), QString(), QStringLiteral("c3"), QString(), 2, E_CHATITEM_CLOSED);
+    MChatItemData closedNew;
+    closedNew.SetBaseInfo(QStringLiteral("v4"), QString(), QStringLiteral("c4"), QString(), 2, E_CHATITEM_CLOSED);
+    closedNew.SetNewChat(true);
+    MChatItemData invitation;
+    invitation.SetBaseInfo(QStringLiteral("v5"), QString(), QStringLiteral("c5"), QString(), 2, E_CHATITEM_INVITE);
 
     emit bus->S_OnAddChatItemData(&watched);
     emit bus->S_OnAddChatItemData(&fresh);
     emit bus->S_OnAddChatItemData(&closed);
+    emit bus->S_OnAddChatItemData(&closedNew);
+    emit bus->S_OnAddChatItemData(&invitation);
     emit bus->S_OnAddChatItemData(nullptr);
     fresh.SetNewChat(false); // the same row added again later
     emit bus->S_OnAddChatItemData(&fresh);
-    EXPECT_EQ(Commands(), QStringList({"GetCurrentChatRecord(chatId=c1)", "GetCurrentChatRecord(chatId=c2)"}));
+    EXPECT_EQ(Commands(), QStringList({"GetCurrentChatRecord(chatId=c1)", "GetCurrentChatRecord(chatId=c3)",
+                                       "GetCurrentChatRecord(chatId=c4)", "GetCurrentChatRecord(chatId=c2)"}));
 }
 
 TEST_F(ChatControlHistory, RobotRequestsGoToTheProtocolLibraryUnchanged)

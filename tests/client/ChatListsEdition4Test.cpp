@@ -5,6 +5,8 @@
 #include "ChatListsFixture.h"
 
 #include "CommonSignalController.h"
+#include "DbUiChatRecordService.h"
+#include "DbUiService.h"
 #include "Im_Message.h"
 #include "MChatItemData.h"
 #include "MCompanyInfoData.h"
@@ -12,6 +14,7 @@
 #include "UICompanyInfoModel.h"
 #include "UICompanyInfoWidgetPanel.h"
 #include "UIWSChatTreeModel.h"
+#include "ChatCloseWatch.h"
 #include "UIWSRecentChatTreeModel.h"
 #include "ObserverCommands.h"
 #include "TvTestTime.h"
@@ -24,6 +27,7 @@
 #include "UIChatListHold.h"
 #include "UIPointerHold.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -272,6 +276,42 @@ TEST_F(ChatListsEdition4, TheRecentListHoldsAtMostFiftyNewestFirst)
     EXPECT_TRUE(heard.OfType(QStringLiteral("ADD_CHAT")).isEmpty());
     EXPECT_EQ(UserIds(recent).size(), UIWSRecentChatTreeModel::kLimit);
     recent.Detach(&heard);
+}
+
+// The agent's earlier chats come in chat-id order, long after the chats
+// open at login: each row takes its place by when its chat began, so the
+// list reads newest first, whatever the order and the moment they came in.
+TEST_F(ChatListsEdition4, EarlierChatsTakeTheirPlaceInTheRecentListByWhenTheyBegan)
+{
+    UIWSRecentChatTreeModel recent;
+    recent.Init();
+    recent.SetUserId(kAgent);
+    UIWSRecentChatTreePanel panel;
+    recent.Attach(&panel);
+    AddChat(Seed(QStringLiteral("open")));
+
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    constexpr qint64 kDay = 24 * 3600 * 1000;
+    // Days ago, by chat id: the ids do not follow the days.
+    const struct
+    {
+        const char* id;
+        int daysAgo;
+    } earlier[] = {{"p1", 10}, {"p2", 4}, {"p3", 14}, {"p4", 8}, {"p5", 1}};
+    DbUiChatRecordService* records = DbUiService::GetInstance()->ChatRecordService();
+    records->ClearChatRecordInfo();
+    for (const auto& chat : earlier) {
+        ChatSeed seed = Seed(QLatin1String(chat.id));
+        seed.isNew = false;
+        UIChatInfo* record = ChatModels::MakeChat(seed);
+        record->CreateTime(QString::number(now - chat.daysAgo * kDay));
+        records->AddChatRecordInfo(record);
+    }
+    emit Bus()->S_GetChatHistoryRecordFinished();
+
+    EXPECT_EQ(panel.RowOrder().join(QLatin1Char(',')).toStdString(), "vopen,vp5,vp2,vp4,vp1,vp3");
+    records->ClearChatRecordInfo();
+    recent.Detach(&panel);
 }
 
 // A full recent list lets its oldest row go, but the chat may still be open:
@@ -655,6 +695,8 @@ TEST_F(ChatListsEdition4, ALineOnItsWayAsTheAgentClosesTheChatBringsNoRowBack)
     ASSERT_EQ(panel.RowOrder().size(), 2);
 
     panel.R_ChatItemCloseClicked(QStringLiteral("v1"), E_USER_VISITOR, E_CHATITEM_CHAT);
+    // The conversation controller sends the close of the running chat.
+    ChatCloseWatch::GetInstance()->CloseSent(QStringLiteral("c1"));
     ASSERT_EQ(panel.RowOrder(), QStringList{QStringLiteral("v2")});
     const Im_Message line =
         ChatModels::VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("还在吗"));
@@ -669,6 +711,7 @@ TEST_F(ChatListsEdition4, ALineOnItsWayAsTheAgentClosesTheChatBringsNoRowBack)
     ASSERT_NE(panel.Row(QStringLiteral("v1")), nullptr);
     EXPECT_EQ(panel.Row(QStringLiteral("v1"))->GetChatState(), E_CHATITEM_CHAT);
     m_current.Detach(&panel);
+    ChatCloseWatch::GetInstance()->Reset();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "AgentSessionSupport.h"
 #include "ChatModelsFixture.h"
 
+#include "ChatCloseWatch.h"
 #include "CommonSignalController.h"
 #include "UIBaseChatTreeModel.h"
 #include "UICardInfo.h"
@@ -41,9 +42,12 @@ protected:
         m_model.Init();
         m_model.SetUserId(kAgent);
         m_model.Attach(&m_observer);
+        ChatCloseWatch::GetInstance()->SetClock([this] { return m_now; });
     }
     void TearDown() override
     {
+        ChatCloseWatch::GetInstance()->Reset();
+        ChatCloseWatch::GetInstance()->SetClock(nullptr);
         m_model.Detach(&m_observer);
         ForgetChats(m_chatIds);
     }
@@ -68,10 +72,26 @@ protected:
         CommonSignalController::GetInstance()->S_AddChat(*chat);
     }
 
+    // The agent's ✕ on the chat's row, and the close the conversation
+    // controller sends for a running chat.
+    void CloseRow(const ChatSeed& seed, bool running = true)
+    {
+        CommonSignalController::GetInstance()->S_OnChatItemCloseClicked(seed.vid, seed.chatId);
+        if (running)
+            ChatCloseWatch::GetInstance()->CloseSent(seed.chatId);
+    }
+
+    void Listed(const ChatSeed& seed)
+    {
+        QScopedPointer<UIChatInfo> listed(MakeChat(seed));
+        CommonSignalController::GetInstance()->S_UpdateChat(*listed);
+    }
+
     TestSupport::ScopedHome m_home;
     ChatListModel m_model;
     QStringList m_chatIds;
     RecordingObserver m_observer;
+    qint64 m_now = 1000;
 };
 
 ChatSeed OwnChat(const QString& chatId, const QString& vid)
@@ -315,16 +335,17 @@ TEST_F(ChatModelsTreeTest, ClosingCurrentRowSelectsFirstAndRemoveOfUnknownStillA
 }
 
 // A list the service wrote before it took the agent's close still names the
-// chat: the closed chat does not come back. Once the service has told its
-// end, the same chat listed again is a chat again.
+// chat: while the close is young the closed chat does not come back. Once the
+// service has told its end, the same chat listed again is a chat again.
 TEST_F(ChatModelsTreeTest, AChatTheAgentClosedStaysClosedWhenAnOlderListNamesIt)
 {
     const ChatSeed seed = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
     AddChat(seed);
-    CommonSignalController::GetInstance()->S_OnChatItemCloseClicked(QStringLiteral("v1"), QStringLiteral("c1"));
+    CloseRow(seed);
     ASSERT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
     m_observer.Clear();
 
+    m_now += ChatCloseWatch::kTakeCloseMs - 1;
     QScopedPointer<UIChatInfo> listed(MakeChat(seed));
     CommonSignalController::GetInstance()->S_UpdateChat(*listed);
     CommonSignalController::GetInstance()->S_AddChat(*listed);
@@ -332,7 +353,78 @@ TEST_F(ChatModelsTreeTest, AChatTheAgentClosedStaysClosedWhenAnOlderListNamesIt)
     EXPECT_TRUE(m_observer.OfType(QStringLiteral("ADD_CHATITEM")).isEmpty());
 
     CommonSignalController::GetInstance()->S_DelChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    EXPECT_FALSE(ChatCloseWatch::GetInstance()->IsWatching(QStringLiteral("c1")));
     CommonSignalController::GetInstance()->S_AddChat(*listed);
+    ASSERT_NE(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1"))->GetChatState(), E_CHATITEM_CHAT);
+}
+
+// A chat the service still lists once it has had time to take the close was
+// not closed: that is told once, and only for a chat still listed; a list
+// that names it after that time is no older than the close.
+TEST_F(ChatModelsTreeTest, AChatStillListedOnceTheServiceHadTimeToTakeTheCloseIsToldNotClosed)
+{
+    ChatCloseWatch* watch = ChatCloseWatch::GetInstance();
+    QSignalSpy notTaken(watch, &ChatCloseWatch::S_CloseNotTaken);
+    const ChatSeed kept = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    const ChatSeed ended = OwnChat(QStringLiteral("c2"), QStringLiteral("v2"));
+    AddChat(kept);
+    AddChat(ended);
+    CloseRow(kept);
+    CloseRow(ended);
+    // The service took the close of c2: its last list names c1 alone.
+    QList<UIChatInfo*> lastList{MakeChat(kept)};
+    DbUiService::GetInstance()->ConversationService()->TempCacheChatList(lastList);
+    qDeleteAll(lastList);
+
+    m_now += ChatCloseWatch::kTakeCloseMs - 1;
+    watch->R_CheckDue();
+    EXPECT_TRUE(notTaken.isEmpty());
+    m_now += 1;
+    watch->R_CheckDue();
+    ASSERT_EQ(notTaken.size(), 1);
+    EXPECT_EQ(notTaken.first().first().toString(), QStringLiteral("c1"));
+    watch->R_CheckDue();
+    EXPECT_EQ(notTaken.size(), 1);
+    EXPECT_FALSE(watch->IsWatching(QStringLiteral("c2")));
+
+    // A list of the kept chat after that time shows it.
+    Listed(kept);
+    EXPECT_NE(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
+}
+
+// A list that comes when the time is up, before the watch's timer, is
+// passed over: the check runs on the next turn and tells the close not taken,
+// so the chat comes back whole rather than from that one list.
+TEST_F(ChatModelsTreeTest, AListAtTheEndOfTheTimeLeavesTheChatToTheCheck)
+{
+    ChatCloseWatch* watch = ChatCloseWatch::GetInstance();
+    QSignalSpy notTaken(watch, &ChatCloseWatch::S_CloseNotTaken);
+    const ChatSeed seed = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    AddChat(seed);
+    CloseRow(seed);
+    m_now += ChatCloseWatch::kTakeCloseMs;
+    Listed(seed);
+    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
+    ASSERT_TRUE(notTaken.wait(TvTestTime::Scaled(5000)));
+    EXPECT_EQ(notTaken.size(), 1);
+}
+
+// A chat the agent cleared after its end was not closed by him: the same chat
+// opened again under the same id shows at once.
+TEST_F(ChatModelsTreeTest, AClearedEndedChatThatOpensAgainShowsAtOnce)
+{
+    const ChatSeed seed = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    AddChat(seed);
+    CommonSignalController::GetInstance()->S_ReceiveChatCloseMsg(QStringLiteral("c1"), QStringLiteral("v1"),
+                                                                 QStringLiteral("1"));
+    ASSERT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1"))->GetChatState(), E_CHATITEM_CLOSED);
+    CloseRow(seed, false);
+    ASSERT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
+    m_now += 10;
+
+    QScopedPointer<UIChatInfo> again(MakeChat(seed));
+    CommonSignalController::GetInstance()->S_AddChat(*again);
     ASSERT_NE(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
     EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1"))->GetChatState(), E_CHATITEM_CHAT);
 }

@@ -1,6 +1,7 @@
 #include "ChatPagesTestSupport.h"
 #include "CommInfo.h"
 #include "DbUiPersonalConfigService.h"
+#include "DbUiColleagueService.h"
 #include "DbUiService.h"
 #include "GToviraFramework.h"
 #include "JsNewChatHelper.h"
@@ -8,6 +9,7 @@
 #include "MMessageItemData.h"
 #include "TestSupport.h"
 #include "UISingleton.h"
+#include "UIContactInfo.h"
 #include "UITrackInfo.h"
 #include "UtilsHelper.h"
 #include "WebTestHttpServer.h"
@@ -226,6 +228,57 @@ TEST_F(ChatPagesChatPageTest, EarlierAndHandedOverLinesHideMobileNumbersWhenTheC
         }
     }
     settings->MobileHidden(QStringLiteral("0"));
+}
+
+// Who wrote a line decides its side, whichever way it comes: the agent's own
+// on his side; a colleague's (one the agent knows, or the agent who holds the
+// chat) on the agents' side, marked as a colleague's; the visitor's and
+// anybody else's on the visitor's side.
+TEST_F(ChatPagesChatPageTest, EachSendersLinesAreDrawnOnHisSide)
+{
+    UIContactInfo colleague;
+    colleague.UserId(QStringLiteral("colleague-8002"));
+    DbUiService::GetInstance()->ColleagueService()->AddColleagueMember(&colleague);
+    m_item.SetValueByKey("CustomerID", "holder-8004");
+    m_page->JsInit(&m_item);
+    const auto recordList = [](const QString& from, const char* type, const QString& body) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{
+                                                   {"from", from}, {"type", type}, {"body", body}, {"time", "10:00:01"}}})
+                                     .toJson(QJsonDocument::Compact));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> give;
+    } routes[] = {
+        {"live text", [&](const QString& from) { m_page->AddReceiveMessage(Message(7, from, QStringLiteral("你好")).get()); }},
+        {"live file", [&](const QString& from) { m_page->AddReceiveMessage(Message(6, from, "http://h/f/a.xls").get()); }},
+        {"record list", [&](const QString& from) { m_page->JsCurrentChatRecorder("chat-1", recordList(from, "message", "好")); }},
+        {"handed over", [&](const QString& from) {
+             m_page->AddTransferMessages(recordList(from, "message", QStringLiteral("转给你")).toUtf8().toHex());
+         }},
+    };
+    const struct
+    {
+        QString sender;
+        const char* classes;
+    } senders[] = {{QString::fromLatin1(kVisitorId), "line visitor"},
+                   {QStringLiteral("colleague-8002"), "line customer colleague"},
+                   {QStringLiteral("holder-8004"), "line customer colleague"},
+                   {QStringLiteral("stranger-1"), "line visitor"}};
+    for (const auto& route : routes) {
+        for (const auto& sender : senders) {
+            SCOPED_TRACE(std::string(route.name) + " from " + sender.sender.toStdString());
+            const int before = LineCount();
+            route.give(sender.sender);
+            ASSERT_EQ(LineCount(), before + 1);
+            EXPECT_EQ(LastLine("e.className").toString().toStdString(), sender.classes);
+        }
+    }
+    // The agent's own line stays his, and a colleague's counts as nothing unread.
+    m_page->AddSendMessage(Message(7, kAgentId, QStringLiteral("我来")).get());
+    EXPECT_EQ(LastLine("e.className").toString(), "line customer");
+    EXPECT_EQ(Js(m_view.get(), "document.querySelectorAll('#records .line.visitor').length").toInt(), 8);
 }
 
 // What the visitor searched for is his own text: the search line and the
@@ -720,6 +773,9 @@ TEST_F(ChatPagesChatPageTest, UnreadCountOnlyForLinesOutOfSightAndOwnLinesGoToTh
 // function makes, and visitor text stays text.
 TEST_F(ChatPagesChatPageTest, VisitorLinesGoInWithoutAScriptAsThePageMakesThem)
 {
+    UIContactInfo colleague;
+    colleague.UserId(QStringLiteral("colleague-7"));
+    DbUiService::GetInstance()->ColleagueService()->AddColleagueMember(&colleague);
     Js(m_view.get(), "window.__made = 0; (function (make) { window.JsSetHistoryRecode = function (r) {"
                      " ++window.__made; make(r); }; })(window.JsSetHistoryRecode)");
     const struct
@@ -740,6 +796,7 @@ TEST_F(ChatPagesChatPageTest, VisitorLinesGoInWithoutAScriptAsThePageMakesThem)
         {"line end in the id", "p5\r", kVisitorId, "text", false},
         {"right-to-left sender", "p6", QString::fromUtf8(u8"\u05e9\u05dc\u05d5\u05dd"), "text", false},
         {"the agent's own", "p7", kAgentId, "text", false},
+        {"a colleague's", "p8", QStringLiteral("colleague-7"), QStringLiteral("我把对话转给你"), true},
     };
     for (const auto& c : cases) {
         auto message = Message(7, c.from, c.text);

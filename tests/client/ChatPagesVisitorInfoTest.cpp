@@ -2,6 +2,8 @@
 #include "DbUiConversationService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
+#include "DbUiSystemConfigServiceImpl.h"
 #include "DbUiVisitorService.h"
 #include "MChatItemData.h"
 #include "TestSupport.h"
@@ -12,6 +14,8 @@
 #include "UtilsHelper.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -62,7 +66,7 @@ protected:
 
     QString Id(const QString& name) const { return name + "-vi" + m_tag; }
 
-    void AddVisitor(const QString& vid)
+    void AddVisitor(const QString& vid, const QString& engineId = QStringLiteral("3"))
     {
         UIVisitorInfo visitor;
         visitor.Vid(vid);
@@ -71,7 +75,7 @@ protected:
         visitor.UrlRefer("http://ref/");
         visitor.FirstActiveUrl("http://site/first");
         visitor.KeyWord("keyword");
-        visitor.SearchEngineId("3");
+        visitor.SearchEngineId(engineId);
         visitor.Ip("1.2.3.4");
         visitor.LocalOption(QStringLiteral("上海"));
         visitor.Ie("Chrome");
@@ -159,6 +163,36 @@ TEST_F(ChatPagesVisitorInfoTest, AVisitorRecordAloneFillsTheVisitorFields)
     EXPECT_FALSE(m_info.cusName.isEmpty());
     EXPECT_EQ(filled, expected);
     EXPECT_TRUE(m_extra.isEmpty());
+}
+
+// The visitor record names its search engine by the id of "engines.conf": the
+// page shows the engine's name, as a chat's "searching" does; an id the list
+// lacks stays as it came.
+TEST_F(ChatPagesVisitorInfoTest, AVisitorRecordsSearchEngineShowsByItsName)
+{
+    QTemporaryDir programDir;
+    ASSERT_TRUE(TestSupport::WriteAll(programDir.path() + "/engines.conf",
+                                      R"([{"id":"3","name":"sogou","cname":"搜狗"},{"id":"7","name":"yandex"}])"));
+    DbUiSystemConfigService* system = DbUiService::GetInstance()->SystemConfigService();
+    system->StoreImpl()->SetProgramDir(programDir.path());
+    system->LoadEngineData();
+    const struct
+    {
+        const char* engine;
+        QString shown;
+    } cases[] = {{"3", QStringLiteral("搜狗")}, {"7", QStringLiteral("yandex")}, {"99", QStringLiteral("99")}, {"", ""}};
+    for (const auto& c : cases) {
+        const QString vid = Id(QStringLiteral("engine-") + QLatin1String(c.engine));
+        AddVisitor(vid, QLatin1String(c.engine));
+        JsVisitorPageInfo info;
+        QMap<QString, QString> extra;
+        auto item = Item(vid, Id("no-such-chat"), 2);
+        ASSERT_TRUE(UIChatRecordWidgetPanel::BuildVisitorInfo(item.get(), &info, &extra));
+        EXPECT_EQ(info.searchEngineId, c.shown) << c.engine;
+    }
+    // The other tests find no list, as before.
+    system->StoreImpl()->SetProgramDir(m_home.Path());
+    system->LoadEngineData();
 }
 
 TEST_F(ChatPagesVisitorInfoTest, AChatWithOtherInfosTakesItsOwnValuesAndLabelledExtras)

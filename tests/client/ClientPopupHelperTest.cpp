@@ -151,14 +151,18 @@ TEST_F(ClientPopupHelper, ViewingANoticeOpensItsAddressInTheWebWindow)
     EXPECT_TRUE(windows.first()->isMaximized());
 }
 
-TEST_F(ClientPopupHelper, FramelessNoticeIsReturnedAndGoesWhenItIsDone)
+TEST_F(ClientPopupHelper, NoticeBoxIsReturnedTitledAndGoesWhenItIsDone)
 {
     QPointer<UINotifyMessageBox> notice =
-        UICommUtilsHelper::ShowNotifyMessageBox("title", "系统通知", QString(), "查看", "notice-1", false);
+        UICommUtilsHelper::ShowNotifyMessageBox("服务通知", "系统通知", QString(), "查看", "notice-1", false);
     ASSERT_FALSE(notice.isNull());
     EXPECT_TRUE(VisibleFrames().isEmpty()) << "no frame around it";
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->windowFlags() & Qt::FramelessWindowHint);
+    // A window of its own with the notice's title and the window system's
+    // frame: the agent sees what it is and can close it.
+    EXPECT_FALSE(notice->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(notice->windowTitle(), QStringLiteral("服务通知"));
+    EXPECT_TRUE(notice->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(notice->geometry(), UICommUtilsHelper::NotifyBoxRect(Available(), notice->size()));
     EXPECT_EQ(notice->Category(), "notice-1");
     EXPECT_FALSE(notice->IsAutoClose());

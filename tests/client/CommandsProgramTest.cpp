@@ -10,6 +10,7 @@
 #include "TvTestTime.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -42,7 +43,8 @@ QByteArray CommandsScenario()
 {
     QByteArray visitors;
     QByteArray events;
-    for (int n = 1; n <= 6; ++n) {
+    // Visitor 9 writes as the agent closes his chat.
+    for (const int n : {1, 2, 3, 4, 5, 6, 9}) {
         const QByteArray id = QByteArray::number(n);
         if (n > 1) {
             visitors += ",\n";
@@ -63,6 +65,13 @@ QByteArray CommandsScenario()
                       "data": {"chatId": "c)" + id + R"(", "fromUserId": "v)" + id + R"(", "toUserId": "8001",
                                "msg": "还在吗)" + id + R"(", "colleagueMessage": "0"}})";
     }
+    // The agent answers visitor 1 at another of his places.
+    events += R"(,
+        {"name": "c1-answered-elsewhere", "type": "message",
+         "data": {"chatId": "c1", "fromUserId": "8001", "toUserId": "v1", "msg": "我在手机上回复您", "colleagueMessage": "0"}})";
+    // Visitor 3 ends his chat.
+    events += R"(,
+        {"name": "c3-ends", "type": "chatClose", "data": {"chatId": "c3", "vid": "v3", "closeType": "1"}})";
     // Visitor 7 chats with the colleague 8002; the supervisor takes it over.
     visitors += R"(,
         {"vid": "v7", "staticId": "st7", "siteId": "s1", "status": "2", "visitor_ip": "192.0.2.7"})";
@@ -185,6 +194,36 @@ protected:
         return m_running.Start(m_display, scenario, program, extra);
     }
 
+    // The hand's cases walked to their end; told: what it told on the way.
+    ::testing::AssertionResult Walk(const Style& style, const QByteArray& scenario, const char* cases,
+                                    QByteArray* told, const QProcessEnvironment& extra = QProcessEnvironment())
+    {
+        const ::testing::AssertionResult started = Start(style, scenario, cases, extra);
+        if (!started)
+            return started;
+        RunningClient& client = m_running.Client();
+        const bool done =
+            TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000);
+        *told = client.Errors();
+        if (!done)
+            return ::testing::AssertionFailure() << "the hand did not get through: " << told->constData();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The same, and when the client logged in.
+    ::testing::AssertionResult Walk(const Style& style, const QByteArray& scenario, const char* cases,
+                                    QByteArray* told, qint64* loggedInAt,
+                                    const QProcessEnvironment& extra = QProcessEnvironment())
+    {
+        const ::testing::AssertionResult walked = Walk(style, scenario, cases, told, extra);
+        if (!walked)
+            return walked;
+        *loggedInAt = CommandsTold(*told, "logged in at").toLongLong();
+        if (*loggedInAt <= 0)
+            return ::testing::AssertionFailure() << "no login told\n" << told->constData();
+        return ::testing::AssertionSuccess();
+    }
+
     QByteArray m_display;
     std::unique_ptr<Edition4ProgramDir> m_edition4;
     ClientOnDisplay m_running;
@@ -197,8 +236,8 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
     extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
     // Taking a colleague's chat over exists in the merchants window only.
     ASSERT_TRUE(Start(style, CommandsScenario(),
-                      style.merchants ? "transfer,close,block,autoreply,robot,robottyped,takeover,ctrlenter"
-                                      : "transfer,close,block,autoreply,robot,robottyped,ctrlenter",
+                      style.merchants ? "transfer,close,block,closerace,autoreply,robot,robottyped,takeover,ctrlenter"
+                                      : "transfer,close,block,closerace,autoreply,robot,robottyped,ctrlenter",
                       extra));
     RunningClient& client = m_running.Client();
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return !CommandsTold(client.Errors(), "ctrlenter box").isEmpty(); }, 120000))
@@ -232,6 +271,11 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
         EXPECT_TRUE(CommandsTold(told, "close after counts").contains("chats=0")) << told.constData();
     }
     EXPECT_TRUE(told.contains("event c2-writes-again (message) not played")) << told.constData();
+
+    // A line that comes as the agent closes a chat, before the service took
+    // the close, brings no row back.
+    EXPECT_EQ(RowState(CommandsTold(told, "closerace rows"), "v9"), 0) << told.constData();
+    EXPECT_TRUE(told.contains("command DoExecCommChatMessageCmd(chatId=c9, action=1")) << told.constData();
 
     // Block: the tip after the service's answer, the chat ended, the visitor
     // gone from the visitors and heard no more.
@@ -307,6 +351,91 @@ TEST_P(CommandsProgram, ChatCommandsTakeEffectInTheAgentsWindow)
         << client.Errors().constData();
 }
 
+// The commands scenario with the service refusing every chat action: a close
+// is answered with an error, and the chat stays open.
+QByteArray RefusedCloseScenario()
+{
+    QJsonObject scenario = QJsonDocument::fromJson(CommandsScenario()).object();
+    QJsonObject answers = scenario.value(QStringLiteral("answers")).toObject();
+    answers.insert(QStringLiteral("DoExecCommChatMessageCmd"),
+                   QJsonObject{{"code", "500"}, {"reason", "对话仍有未处理的消息"}, {"body", ""}});
+    scenario.insert(QStringLiteral("answers"), answers);
+    return QJsonDocument(scenario).toJson();
+}
+
+// A close the service does not take hides the chat only for the time the
+// service has to take it: the chat comes back by itself, whole, with one tip,
+// though the visitor writes nothing more; the visitor's next line reaches it.
+// A chat the agent cleared after its end, opened again under its id, shows
+// at once.
+TEST_P(CommandsProgram, AChatWhoseCloseTheServiceRefusesComesBackWhole)
+{
+    const Style style = GetParam();
+    QProcessEnvironment extra;
+    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, RefusedCloseScenario(), "refusedclose,reopened", &told, extra));
+
+    EXPECT_TRUE(told.contains("command DoExecCommChatMessageCmd(chatId=c2, action=1")) << told.constData();
+    EXPECT_EQ(RowState(CommandsTold(told, "refusedclose gone rows"), "v2"), 0) << told.constData();
+    const QString back = CommandsTold(told, "refusedclose back ms");
+    EXPECT_EQ(RowState(back.section(QStringLiteral("rows="), 1), "v2"), 2) << told.constData();
+    // Not before the service had time to take the close, and long before the
+    // visitor would write again.
+    EXPECT_GE(back.section(QLatin1Char(' '), 0, 0).toInt(), 2500) << told.constData();
+    const QString page = CommandsTold(told, "refusedclose page");
+    EXPECT_EQ(page.count(QStringLiteral("你好2")), 1) << told.constData();
+    const QString again = CommandsTold(told, "refusedclose again page");
+    EXPECT_EQ(again.count(QStringLiteral("你好2")), 1) << told.constData();
+    EXPECT_EQ(again.count(QStringLiteral("还在吗2")), 1) << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "refusedclose tips")), "对话关闭失败，该对话仍在进行中！") << told.constData();
+    EXPECT_TRUE(CommandsTold(told, "refusedclose counts").contains("current=1/")) << told.constData();
+    if (style.merchants) {
+        EXPECT_TRUE(CommandsTold(told, "refusedclose counts").contains("chats=1")) << told.constData();
+    }
+
+    const QString reopened = CommandsTold(told, "reopened shown ms");
+    EXPECT_EQ(RowState(reopened.section(QStringLiteral("rows="), 1), "v3"), 2) << told.constData();
+    EXPECT_LT(reopened.section(QLatin1Char(' '), 0, 0).toInt(), 3000) << told.constData();
+}
+
+// A line the agent wrote at another of his places reaches his transcript as
+// his, on his side, once; it asks for no attention (no unread count, no
+// blink), as the chat record the service keeps holds it as his.
+TEST_P(CommandsProgram, TheAgentsOwnLineFromElsewhereIsHisInTheTranscript)
+{
+    const Style style = GetParam();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, CommandsScenario(), "ownline", &told));
+    EXPECT_EQ(CommandsTold(told, "ownline attention"), style.merchants ? QStringLiteral("unread=0") : QStringLiteral("blink=0"))
+        << told.constData();
+    EXPECT_EQ(CommandsTold(told, "ownline page").count(QStringLiteral("我在手机上回复您")), 1) << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "ownline own lines")), "我在手机上回复您") << told.constData();
+}
+
+// A full disk under the client's data folder: the account list the login
+// saves keeps what it held, the log writes nothing, and the agent is told
+// once, in a tip, however many writes fail; with room again a save goes
+// through without a word.
+TEST_P(CommandsProgram, AFullDiskIsToldOnceAndLeavesTheAccountListAsItWas)
+{
+    const Style style = GetParam();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, CommandsScenario(), "fulldisk", &told));
+    EXPECT_EQ(Printable(CommandsTold(told, "fulldisk tips")), "文件无法写入磁盘，日志和设置暂不能保存，请检查磁盘空间。")
+        << told.constData();
+    EXPECT_EQ(CommandsTold(told, "fulldisk logs"), QString()) << told.constData();
+    // The account list holds what the test saved before the start, not the login's save.
+    QTemporaryDir before;
+    ASSERT_TRUE(SaveAutoLogin(before.path()));
+    EXPECT_EQ(TestSupport::ReadAll(m_running.DataPath() + QStringLiteral("/TOVIRAIM/locSetting.conf")),
+              TestSupport::ReadAll(before.path() + QStringLiteral("/TOVIRAIM/locSetting.conf")));
+    // With room again the settings save went through.
+    EXPECT_TRUE(TestSupport::ReadAll(m_running.DataPath() + QStringLiteral("/TOVIRAIM/8001/userothersetting.conf"))
+                    .contains("\"isBubble\" : \"0\""))
+        << told.constData();
+}
+
 // The demo scenario, whose queued visitor's chat names another agent: the
 // service gives it to whoever accepts the visitor.
 QByteArray DemoWithQueuedChatOfAColleague()
@@ -346,11 +475,8 @@ QStringList PageStamps(const QString& page)
 TEST_P(CommandsProgram, DemoVisitorsTellOneStory)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoWithQueuedChatOfAColleague(), style.merchants ? "accept,takeoverdemo" : "accept"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, DemoWithQueuedChatOfAColleague(), style.merchants ? "accept,takeoverdemo" : "accept", &told));
 
     EXPECT_EQ(RowState(CommandsTold(told, "accept rows"), "v1002"), 2) << told.constData();
     EXPECT_EQ(CommandsTold(told, "accept status"), QStringLiteral("2")) << told.constData();
@@ -374,6 +500,32 @@ TEST_P(CommandsProgram, DemoVisitorsTellOneStory)
     }
 }
 
+// Where a time of a scenario's story lands: as far from the real login as
+// from the story's login.
+QDateTime StoryLanding(qint64 loggedInAt, const char* storyLogin, const char* storyTime)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    const qint64 distance = QDateTime::fromString(QLatin1String(storyTime), format).toMSecsSinceEpoch()
+        - QDateTime::fromString(QLatin1String(storyLogin), format).toMSecsSinceEpoch();
+    return QDateTime::fromMSecsSinceEpoch(loggedInAt + distance);
+}
+
+// A time the page shows ("MM-dd hh:mm:ss", or the time of day alone) is the
+// landing, within the seconds the texts and the login's moment leave.
+::testing::AssertionResult ShowsLanding(const QString& shown, const QDateTime& landing)
+{
+    QDateTime at;
+    if (shown.size() == 8)
+        at = QDateTime(landing.date(), QTime::fromString(shown, QStringLiteral("hh:mm:ss")));
+    else
+        at = QDateTime::fromString(QString::number(landing.date().year()) + QLatin1Char('-') + shown,
+                                   QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (at.isValid() && qAbs(at.msecsTo(landing)) <= 2000)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << Printable(shown) << " where the story has "
+                                         << Printable(landing.toString(QStringLiteral("MM-dd hh:mm:ss")));
+}
+
 // The demo scenario with one more chat of the agent's, held since before the
 // login, of a visitor the service names by his visitor name and no place.
 QByteArray DemoWithAHeldChatOfANamedVisitor()
@@ -387,9 +539,9 @@ QByteArray DemoWithAHeldChatOfANamedVisitor()
     chats.append(QJsonObject{
         {"chatId", "hc1"}, {"vid", "hv1"}, {"staticId", "hst1"}, {"customerId", "8001"}, {"customerName", "林晓"},
         {"siteId", "s1"}, {"chatUrl", "http://www.example.com/"}, {"chat_type", "pc"},
-        {"createTime", "2026-12-14 08:00:00"}, {"visitorMsgCount", "1"}, {"userMsgCount", "0"},
+        {"createTime", "2026-12-12 08:00:00"}, {"visitorMsgCount", "1"}, {"userMsgCount", "0"},
         {"messages", QJsonArray{QJsonObject{
-                         {"type", "message"}, {"fromUserId", "hv1"}, {"msg", "我又来了"}, {"time", "2026-12-14 08:00:05"}}}}});
+                         {"type", "message"}, {"fromUserId", "hv1"}, {"msg", "我又来了"}, {"time", "2026-12-12 08:00:05"}}}}});
     scenario.insert(QStringLiteral("chats"), chats);
     return QJsonDocument(scenario).toJson();
 }
@@ -402,27 +554,29 @@ QByteArray DemoWithAHeldChatOfANamedVisitor()
 TEST_P(CommandsProgram, AHeldChatNamesItsVisitorAsEveryOtherPlaceDoes)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoWithAHeldChatOfANamedVisitor(), "held,heldearlier"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    qint64 loggedInAt = 0;
+    ASSERT_TRUE(Walk(style, DemoWithAHeldChatOfANamedVisitor(), "held,heldearlier", &told, &loggedInAt));
+    // The demo's story begins at its login; the chats began before it.
+    const char* storyLogin = "2026-12-12 10:05:00";
     const struct
     {
         const char* probeCase;
         QString vid;
         QString name;
-        QString began;
+        const char* began;
         bool onTheSites; // else no tree or monitor row and no heading name him
-    } chats[] = {{"held", QStringLiteral("hv1"), QStringLiteral("老访客"), QStringLiteral("12-14 08:00:00"), true},
-                 {"heldearlier", QStringLiteral("v0903"), QStringLiteral("孙女士"), QStringLiteral("12-12 09:50:00"), false}};
+    } chats[] = {{"held", QStringLiteral("hv1"), QStringLiteral("老访客"), "2026-12-12 08:00:00", true},
+                 {"heldearlier", QStringLiteral("v0903"), QStringLiteral("孙女士"), "2026-12-12 09:50:00", false}};
     for (const auto& chat : chats) {
         const QString probeCase = QLatin1String(chat.probeCase);
         const QString page = CommandsTold(told, probeCase + QStringLiteral(" page"));
-        EXPECT_TRUE(page.contains(chat.began + QLatin1Char(' ') + chat.name + QStringLiteral("接受了您的对话邀请")))
-            << chat.probeCase << "\n" << told.constData();
-        EXPECT_TRUE(page.contains(chat.began + QLatin1Char(' ') + chat.name + QStringLiteral("正在和您进行对话")))
-            << chat.probeCase << "\n" << told.constData();
+        for (const QString& opening : {QStringLiteral("接受了您的对话邀请"), QStringLiteral("正在和您进行对话")}) {
+            const QRegularExpressionMatch stamp =
+                QRegularExpression(QStringLiteral("(\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) ") + chat.name + opening).match(page);
+            EXPECT_TRUE(ShowsLanding(stamp.captured(1), StoryLanding(loggedInAt, storyLogin, chat.began)))
+                << chat.probeCase << "\n" << told.constData();
+        }
         // The lines below the visitor's details, which tell his visit, not the chat.
         const QStringList stamps = PageStamps(page.section(QStringLiteral("对话ID："), 1));
         EXPECT_GE(stamps.size(), 3) << chat.probeCase << "\n" << told.constData();
@@ -481,11 +635,8 @@ QByteArray ManyChatsScenario(int chats)
 TEST_P(CommandsProgram, AQuietChatKeepsItsPageWhenNewerChatsFillTheRecentList)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, ManyChatsScenario(kManyChats), "manychats"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, ManyChatsScenario(kManyChats), "manychats", &told));
     EXPECT_EQ(RowState(CommandsTold(told, "manychats rows"), "v1"), 2) << told.constData();
     const QString page = CommandsTold(told, "manychats page");
     EXPECT_TRUE(page.contains(QStringLiteral("你好1"))) << told.constData();
@@ -499,11 +650,8 @@ TEST_P(CommandsProgram, AQuietChatKeepsItsPageWhenNewerChatsFillTheRecentList)
 TEST_P(CommandsProgram, AVisitorChattingWithAColleagueShowsAsChatting)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoScenario(), "colleaguechat"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, DemoScenario(), "colleaguechat", &told));
     if (!style.merchants) {
         EXPECT_EQ(CommandsTold(told, "colleaguechat browsing"), QStringLiteral("webbrowser")) << told.constData();
     }
@@ -516,11 +664,8 @@ TEST_P(CommandsProgram, AVisitorChattingWithAColleagueShowsAsChatting)
 TEST_P(CommandsProgram, AVisitorWhoseChatTheAgentClosedShowsAsBrowsing)
 {
     const Style style = GetParam();
-    ASSERT_TRUE(Start(style, DemoScenario(), "closedchat"));
-    RunningClient& client = m_running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("commands probe: all done"); }, 120000))
-        << client.Errors().constData();
-    const QByteArray told = client.Errors();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, DemoScenario(), "closedchat", &told));
     EXPECT_EQ(CommandsTold(told, "closedchat chatting"), QStringLiteral("chat")) << told.constData();
     EXPECT_FALSE(CommandsTold(told, "closedchat rows").contains(QStringLiteral("v1001"))) << told.constData();
     if (style.merchants) {
@@ -528,6 +673,137 @@ TEST_P(CommandsProgram, AVisitorWhoseChatTheAgentClosedShowsAsBrowsing)
     } else {
         EXPECT_EQ(CommandsTold(told, "closedchat after"), QStringLiteral("webbrowser")) << told.constData();
     }
+}
+
+// The demo told from the moment 周宁 hands 许女士's chat over: the hand fires
+// the hand-over right after the login, when the story has it.
+const char kHandOverLogin[] = "2026-12-12 10:09:22";
+QByteArray DemoAtTheHandOver()
+{
+    QJsonObject scenario = QJsonDocument::fromJson(DemoScenario()).object();
+    scenario.insert(QStringLiteral("loginTime"), QLatin1String(kHandOverLogin));
+    return QJsonDocument(scenario).toJson();
+}
+
+// The lines a probe told of a page ("<classes>|<head>|<text>" or
+// "system|<text>"), without the visitor's details.
+QStringList ToldLines(const QString& told)
+{
+    return told.section(QStringLiteral(" ¦¦ "), 0, 0).split(QStringLiteral(" ¦ "), Qt::SkipEmptyParts);
+}
+
+// The classes of the first line whose head starts with the sender's name.
+QString ClassesOfLineBy(const QStringList& lines, const QString& sender)
+{
+    for (const QString& line : lines) {
+        if (line.section(QLatin1Char('|'), 1, 1).startsWith(sender + QStringLiteral("  ")))
+            return line.section(QLatin1Char('|'), 0, 0);
+    }
+    return QStringLiteral("<no line>");
+}
+
+// The time in the head of the first line whose head starts with the sender's name.
+QString TimeOfLineBy(const QStringList& lines, const QString& sender)
+{
+    for (const QString& line : lines) {
+        const QString head = line.section(QLatin1Char('|'), 1, 1);
+        if (head.startsWith(sender + QStringLiteral("  ")))
+            return head.mid(sender.size() + 2);
+    }
+    return QString();
+}
+
+// Each of the demo's visitors tells his own story, in either window style:
+// 许女士's chat handed over by 周宁 keeps its lines in time order from its
+// start, draws 周宁's line as a colleague's and names her search engine; each
+// visitor from Baidu gets the engine's information on himself; the watched
+// chat draws 陈梅's lines as a colleague's; edition 4's recent chats read
+// newest first and an earlier one opens with its lines; the chat monitor
+// tells when 陈梅's chat began as the story has it.
+TEST_P(CommandsProgram, EachDemoVisitorTellsHisOwnStory)
+{
+    const Style style = GetParam();
+    QByteArray told;
+    qint64 loggedInAt = 0;
+    ASSERT_TRUE(Walk(style, DemoAtTheHandOver(),
+                     style.merchants ? "handover,bcp,watched,recent,monitortime" : "handover,bcp,watched", &told,
+                     &loggedInAt));
+
+    // The hand-over: what was said before, headed by the senders' ids as the
+    // history gives them; 周宁's line a colleague's.
+    const QString handedOver = CommandsTold(told, "handover after lines");
+    const QStringList lines = ToldLines(handedOver);
+    EXPECT_EQ(Printable(ClassesOfLineBy(lines, QStringLiteral("v1009"))), "line visitor") << told.constData();
+    EXPECT_EQ(Printable(ClassesOfLineBy(lines, QStringLiteral("8002"))), "line customer colleague") << told.constData();
+    EXPECT_EQ(Printable(ClassesOfLineBy(lines, QStringLiteral("许女士"))), "line visitor") << told.constData();
+    EXPECT_TRUE(handedOver.section(QStringLiteral(" ¦¦ "), 1).contains(QStringLiteral("搜索引擎：搜狗"))) << told.constData();
+    // Its opening lines at its start with 周宁, then what was said, then the visitor's new line.
+    QString opened;
+    for (const QString& line : lines) {
+        if (line.contains(QStringLiteral("许女士接受了您的对话邀请")))
+            opened = line.section(QLatin1Char('|'), 1).section(QLatin1Char(' '), 0, 1);
+    }
+    EXPECT_TRUE(ShowsLanding(opened, StoryLanding(loggedInAt, kHandOverLogin, "2026-12-12 10:09:05"))) << told.constData();
+    EXPECT_TRUE(ShowsLanding(TimeOfLineBy(lines, QStringLiteral("v1009")), StoryLanding(loggedInAt, kHandOverLogin, "2026-12-12 10:09:08")))
+        << told.constData();
+    EXPECT_TRUE(ShowsLanding(TimeOfLineBy(lines, QStringLiteral("8002")), StoryLanding(loggedInAt, kHandOverLogin, "2026-12-12 10:09:18")))
+        << told.constData();
+    const QString written = TimeOfLineBy(lines, QStringLiteral("许女士"));
+    EXPECT_GE(QTime::fromString(written, QStringLiteral("hh:mm:ss")),
+              QTime::fromString(TimeOfLineBy(lines, QStringLiteral("8002")), QStringLiteral("hh:mm:ss")))
+        << told.constData();
+
+    // Each Baidu visitor's own information.
+    const QString wang = CommandsTold(told, "bcp v1001 lines");
+    const QString he = CommandsTold(told, "bcp v1008 lines");
+    EXPECT_TRUE(wang.contains(QStringLiteral("bd_8812034")) && wang.contains(QStringLiteral("浙江 杭州"))) << told.constData();
+    EXPECT_TRUE(he.contains(QStringLiteral("bd_5530917")) && he.contains(QStringLiteral("浙江 宁波"))) << told.constData();
+    EXPECT_FALSE(he.contains(QStringLiteral("bd_8812034"))) << told.constData();
+
+    // The watched chat: 陈梅's lines on the agents' side, as a colleague's.
+    const QStringList watched = ToldLines(CommandsTold(told, "watched lines"));
+    EXPECT_EQ(Printable(ClassesOfLineBy(watched, QStringLiteral("陈梅"))), "line customer colleague") << told.constData();
+    EXPECT_EQ(Printable(ClassesOfLineBy(watched, QStringLiteral("赵先生"))), "line visitor") << told.constData();
+
+    if (style.merchants) {
+        // The agent's chat from before the login, then his earlier chats, newest first.
+        const QStringList rows = CommandsTold(told, "recent rows").split(QLatin1Char(','));
+        QStringList ids;
+        for (const QString& row : rows)
+            ids << row.section(QLatin1Char('='), 0, 0);
+        const int held = ids.indexOf(QStringLiteral("v0903"));
+        EXPECT_GE(held, 0) << told.constData();
+        EXPECT_LT(held, ids.indexOf(QStringLiteral("v0802"))) << told.constData();
+        EXPECT_LT(ids.indexOf(QStringLiteral("v0802")), ids.indexOf(QStringLiteral("v0801"))) << told.constData();
+        EXPECT_FALSE(rows.value(held).contains(QStringLiteral("天前"))) << told.constData();
+        const QString picked = CommandsTold(told, "recent lines");
+        EXPECT_TRUE(picked.contains(QStringLiteral("退款多久能到账？")) && picked.contains(QStringLiteral("原路退回")))
+            << told.constData();
+        EXPECT_TRUE(ShowsLanding(CommandsTold(told, "monitortime created"), StoryLanding(loggedInAt, kHandOverLogin, "2026-12-12 09:58:00")))
+            << told.constData();
+    }
+}
+
+// With the robot on, 何先生's question gets one answer: the service's own,
+// pushed a few seconds later, and no stand-in answer before it.
+TEST_P(CommandsProgram, OneQuestionGetsOneRobotAnswer)
+{
+    QProcessEnvironment extra;
+    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+    QByteArray toldBytes;
+    qint64 loggedInAt = 0;
+    ASSERT_TRUE(Walk(GetParam(), DemoScenario(), "robotpush", &toldBytes, &loggedInAt, extra));
+    const QString told = QString::fromUtf8(toldBytes);
+    const QRegularExpression sent(QStringLiteral("command DoExecSendRichTextMsgCmd\\(text=([^\\n]*), chatId=c5008\\b"));
+    QStringList replies;
+    for (QRegularExpressionMatchIterator it = sent.globalMatch(told); it.hasNext();)
+        replies << it.next().captured(1);
+    EXPECT_EQ(Printable(replies.join(QLatin1Char('|'))),
+              "您好，我是智能助手小T，请问有什么可以帮您？|耳机整机保修一年，电池保修六个月。")
+        << told.toStdString();
+    const QString page = CommandsTold(toldBytes, "robotpush lines");
+    EXPECT_EQ(page.count(QStringLiteral("耳机整机保修一年")), 1) << told.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("还在学习中"))) << told.toStdString();
 }
 
 // The client as the supervisor restarts it: the same data folder each time.

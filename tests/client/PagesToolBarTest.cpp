@@ -332,7 +332,7 @@ TEST_F(PagesToolBar, APickedFileGoesOnlyToTheChatThatWasOnShowWhenTheDialogOpene
     }
 }
 
-TEST_F(PagesToolBar, AScreenshotGoesToTheChatThatWasCurrentWhenTheCaptureBegan)
+TEST_F(PagesToolBar, AScreenshotGoesOnlyToTheChatOnShowWhenTheCaptureBegan)
 {
     RecordSends();
     QSignalSpy pictures(bar.get(), &UIChatToolBarPanel::setPixmap);
@@ -345,7 +345,8 @@ TEST_F(PagesToolBar, AScreenshotGoesToTheChatThatWasCurrentWhenTheCaptureBegan)
     Shoot();
     EXPECT_EQ(pictures.count(), 1);
 
-    MakeCurrent(QStringLiteral("shot-b"), QStringLiteral("chat-b"));
+    // The chat is still on show (its record sent again): the picture goes there.
+    MakeCurrent(QStringLiteral("shot-a"), QStringLiteral("chat-a"));
     QPixmap picture(40, 30);
     picture.fill(Qt::red);
     AnswerQuestions(true);
@@ -362,6 +363,29 @@ TEST_F(PagesToolBar, AScreenshotGoesToTheChatThatWasCurrentWhenTheCaptureBegan)
     AnswerQuestions(false);
     emit bar->ScreenWidget()->finishPixmap(picture);
     EXPECT_EQ(m_sent.size(), 1);
+
+    // Another chat took its place meanwhile, or the chat ended: refused with
+    // the tip, sent to neither, not even asked.
+    const struct
+    {
+        const char* vid;
+        const char* chatId;
+        int state;
+    } later[] = {{"shot-b", "chat-b", 2}, {"shot-a", "chat-a", 5}};
+    for (const auto& chat : later) {
+        bar->ScreenWidget()->hide();
+        MakeCurrent(QStringLiteral("shot-a"), QStringLiteral("chat-a"));
+        Shoot();
+        ASSERT_TRUE(bar->ScreenWidget()->isVisible());
+        MakeCurrent(QLatin1String(chat.vid), QLatin1String(chat.chatId), chat.state);
+        m_questions.clear();
+        AnswerQuestions(true);
+        emit bar->ScreenWidget()->finishPixmap(picture);
+        EXPECT_EQ(m_sent.size(), 1) << chat.chatId;
+        EXPECT_TRUE(m_questions.isEmpty()) << chat.chatId;
+        EXPECT_EQ(Tips(), QStringList({QStringLiteral("当前对话不能发送消息")})) << chat.chatId;
+        CloseTips();
+    }
 }
 
 TEST_F(PagesToolBar, ACaptureStartedWithoutAChatIsDropped)

@@ -40,7 +40,7 @@ QByteArray PagesScenario()
   "accounts": [{"id": "8001", "password": "demo8001", "token": "t-pages-secret-8001",
     "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001", "departmentId": "g1"},
     "permissions": ["AcceptChat", "TransChat", "InviteChat", "MonitorVisitorChat", "visitorCard", "leaveMessage",
-                    "registryForm"],
+                    "registryForm", "chatMonitor"],
     "mobileHidden": "1", "mobileHiddenTime": "0",
     "companyConfig": {"companyName": "示例科技",
       "clientApiURL": "http://127.0.0.1:0/api/client",
@@ -259,6 +259,12 @@ protected:
                                                                                         << monitor.toStdString();
         // Colleagues may be forced offline, the agent himself not.
         EXPECT_EQ(Printable(PagesTold(errors, QStringLiteral("monitor logout buttons"))), "8001=0 8002=1 8005=1");
+        // 登录客服人数 counts the agents logged in; one forced offline leaves
+        // the count, and his button no longer offers what is done.
+        EXPECT_EQ(Printable(PagesTold(errors, QStringLiteral("monitor count"))), "3/3");
+        EXPECT_EQ(Printable(PagesTold(errors, QStringLiteral("monitor logout asked"))), "确认强制该客服下线？");
+        EXPECT_EQ(Printable(PagesTold(errors, QStringLiteral("monitor after logout buttons"))), "8002=0 8005=1");
+        EXPECT_EQ(Printable(PagesTold(errors, QStringLiteral("monitor after logout count"))), "2/3");
     }
 
     QList<PageRequest> CheckPageRequests()

@@ -160,6 +160,22 @@ TEST_F(SettingsSystemConfig, ShippedDefaultsLoadBesideThePrograms)
     EXPECT_EQ(tip->GetVoiceFileName(), TestSupport::BinDir() + "/wav/msg.wav");
 }
 
+// The name people read ("cname"), else the key name ("name"): a visitor's
+// details show the engine so; the icon's name stays the key name.
+TEST_F(SettingsSystemConfig, AnEnginesShownNameIsItsChineseNameElseItsName)
+{
+    System()->StoreImpl()->SetProgramDir(ProgramDir());
+    ASSERT_TRUE(Write(ProgramDir() + "/engines.conf",
+                      R"([{"id":"3","name":"sogou","cname":"搜狗"},{"id":"7","name":"yandex"},{"id":"9"}])"));
+    System()->LoadEngineData();
+    EXPECT_EQ(System()->GetEngineShownNameById("3"), "搜狗");
+    EXPECT_EQ(System()->GetEngineNameById("3"), "sogou");
+    EXPECT_EQ(System()->GetEngineShownNameById("7"), "yandex");
+    EXPECT_EQ(System()->GetEngineShownNameById("9"), "");
+    EXPECT_EQ(System()->GetEngineShownNameById("none"), "");
+    EXPECT_EQ(System()->GetEngineShownNameById(""), "");
+}
+
 TEST_F(SettingsSystemConfig, EnginesAndTipsKeepFileOrder)
 {
     System()->StoreImpl()->SetProgramDir(ProgramDir());

@@ -15,6 +15,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiVisitorService.h"
+#include "Im_Message.h"
 #include "LogHelper.h"
 #include "UIVisitorInfo.h"
 #include "TvTestTime.h"
@@ -616,17 +617,20 @@ TEST_F(CommandsServiceTest, AVisitorWhoseChatEndsIsBrowsingAgainUnlessHeLeft)
     }
 }
 
-// A line the scenario gives the logged-in agent himself is his client's own:
-// the service keeps and counts it as his, and never hands it back to him as
-// a line that arrived.
-TEST_F(CommandsServiceTest, TheAgentsOwnLineIsKeptAsHisAndNotHandedBackToHim)
+// A line the scenario gives the logged-in agent himself, written at another
+// of his places: the service keeps and counts it as his, and his client gets
+// it too, with his id as its sender.
+TEST_F(CommandsServiceTest, TheAgentsOwnLineIsKeptAsHisAndReachesHisClient)
 {
     ASSERT_TRUE(LogIn());
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-opens")));
     QSignalSpy messages(Agent(), &IProtocolAgent::S_ReceiveMessage);
     QSignalSpy updated(Stores()->ChatService()->Signal(), &DbUiChatSignal::S_UpdateChat);
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-answered")));
-    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(messages.count(), 1);
+    const Im_Message line = messages.first().first().value<Im_Message>();
+    EXPECT_EQ(line.GetValueByKey(QStringLiteral("fromUserId")), QStringLiteral("8001"));
+    EXPECT_EQ(line.GetValueByKey(QStringLiteral("colleagueMessage")), QStringLiteral("0"));
     ASSERT_TRUE(updated.wait(TvTestTime::Scaled(5000)));
     EXPECT_EQ(updated.last().at(0).value<UIChatInfo>().UserMsgCount(), QStringLiteral("1"));
     EXPECT_EQ(updated.last().at(0).value<UIChatInfo>().VisitorMsgCount(), QStringLiteral("1"));
@@ -638,7 +642,7 @@ TEST_F(CommandsServiceTest, TheAgentsOwnLineIsKeptAsHisAndNotHandedBackToHim)
     EXPECT_TRUE(body.contains(QStringLiteral("马上为您查询"))) << body.toStdString();
 
     ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c1-writes")));
-    EXPECT_EQ(messages.count(), 1) << "the visitor's lines still arrive";
+    EXPECT_EQ(messages.count(), 2) << "the visitor's lines arrive as well";
 }
 
 TEST_F(CommandsServiceTest, TransferTargetsAColleagueOrTheFirstPresentOfADepartment)

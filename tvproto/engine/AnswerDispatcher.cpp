@@ -202,8 +202,11 @@ const QHash<QString, AnswerHandler>& AnswerHandlers()
               emit Agent()->S_AddTagFinished(id, uuid);
           } },
         { QStringLiteral("GetBaiduBcpInfo"),
-          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario*) {
-              emit Agent()->S_GetBaiduBcpInfoFinished(c.Arg("chatId"), a.code, a.reason, a.body);
+          [](const ProtoCommand& c, const ScenarioAnswer& a, Scenario* s) {
+              // Each visitor's own information; a failure the scenario sets still wins.
+              const QString chatId = c.Arg("chatId");
+              const QString body = Ok(a) ? ServiceCommands::BaiduInformation(chatId, a.body, *s) : a.body;
+              emit Agent()->S_GetBaiduBcpInfoFinished(chatId, a.code, a.reason, body);
           } },
         { QStringLiteral("SaveCommonWordToLocal"),
           [](const ProtoCommand&, const ScenarioAnswer& a, Scenario*) {

@@ -1,10 +1,13 @@
 #include "ChatRecordBook.h"
 #include "FieldValue.h"
 
+#include "DataSink.h"
+
 #include "DataEnums.h"
 #include "LocalClock.h"
 #include "UtilsHelper.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -41,25 +44,46 @@ ChatRecordBook* ChatRecordBook::GetInstance()
 void ChatRecordBook::Begin(const QList<CommInfo>& heldChats)
 {
     Reset();
-    for (const CommInfo& chat : heldChats) {
-        const QString chatId = FieldValue(chat, "chatId");
-        const QString messages = FieldValue(chat, "messages");
-        if (chatId.isEmpty() || messages.isEmpty())
+    for (const CommInfo& chat : heldChats)
+        AddEarlierLines(chat);
+}
+
+void ChatRecordBook::AddEarlierLines(const CommInfo& chat)
+{
+    const QString chatId = FieldValue(chat, "chatId");
+    const QString messages = FieldValue(chat, "messages");
+    if (chatId.isEmpty() || messages.isEmpty() || !m_records.value(chatId).isEmpty())
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(messages.toUtf8());
+    if (!doc.isArray()) {
+        qCWarning(lcRecords) << "the messages of chat" << chatId << "are no list; left out";
+        return;
+    }
+    for (const QJsonValue& entry : doc.array()) {
+        const QJsonObject message = entry.toObject();
+        const QString kind = KindOfType(message.value(QStringLiteral("type")).toString());
+        if (kind.isEmpty())
             continue;
-        const QJsonDocument doc = QJsonDocument::fromJson(messages.toUtf8());
-        if (!doc.isArray()) {
-            qCWarning(lcRecords) << "the messages of chat" << chatId << "are no list; left out";
+        Append(chatId, message.value(QStringLiteral("fromUserId")).toString(),
+               message.value(QStringLiteral("msg")).toString(), kind, message.value(QStringLiteral("time")).toString());
+    }
+}
+
+void ChatRecordBook::AddPastChat(const CommInfo& chat, const QList<CommInfo>& visitorHistory)
+{
+    const QString chatId = FieldValue(chat, "chatId");
+    if (chatId.isEmpty() || !m_records.value(chatId).isEmpty())
+        return;
+    // An earlier chat without its agent is the agent's own.
+    QString agent = FieldValue(chat, "customerId");
+    if (agent.isEmpty())
+        agent = DataSink::GetInstance()->UserId();
+    for (const CommInfo& line : visitorHistory) {
+        if (FieldValue(line, "chatId") != chatId)
             continue;
-        }
-        for (const QJsonValue& entry : doc.array()) {
-            const QJsonObject message = entry.toObject();
-            const QString kind = KindOfType(message.value(QStringLiteral("type")).toString());
-            if (kind.isEmpty())
-                continue;
-            Append(chatId, message.value(QStringLiteral("fromUserId")).toString(),
-                   message.value(QStringLiteral("msg")).toString(), kind,
-                   message.value(QStringLiteral("time")).toString());
-        }
+        const bool fromVisitor = FieldValue(line, "from") == QLatin1String("visitor");
+        Append(chatId, fromVisitor ? FieldValue(chat, "vid") : agent, FieldValue(line, "msg"), QStringLiteral("message"),
+               FieldValue(line, "time"));
     }
 }
 
@@ -87,6 +111,27 @@ void ChatRecordBook::NoteCommand(const ProtoCommand& command, const QString& age
 QString ChatRecordBook::RecordsOf(const QString& chatId) const
 {
     return QString::fromUtf8(QJsonDocument(m_records.value(chatId)).toJson(QJsonDocument::Compact));
+}
+
+QString ChatRecordBook::HandedOverHistory(const QString& chatId) const
+{
+    const QJsonArray records = m_records.value(chatId);
+    if (records.isEmpty())
+        return QString();
+    QJsonArray history;
+    for (const QJsonValue& entry : records) {
+        const QJsonObject record = entry.toObject();
+        const QString time = record.value(QStringLiteral("time")).toString();
+        const QDateTime at = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QJsonObject line;
+        line.insert(QStringLiteral("from"), record.value(QStringLiteral("sendId")));
+        line.insert(QStringLiteral("chatid"), chatId);
+        line.insert(QStringLiteral("type"), record.value(QStringLiteral("msgType")));
+        line.insert(QStringLiteral("body"), record.value(QStringLiteral("body")));
+        line.insert(QStringLiteral("time"), at.isValid() ? at.toString(QStringLiteral("hh:mm:ss")) : time);
+        history.append(line);
+    }
+    return QString::fromLatin1(QJsonDocument(history).toJson(QJsonDocument::Compact).toHex());
 }
 
 QString ChatRecordBook::RecordListOf(const QStringList& chatIds) const

@@ -20,12 +20,22 @@ public:
 
     // A new session: forgets every chat, then takes the held chats' messages.
     void Begin(const QList<CommInfo>& heldChats);
+    // The lines the scenario gives a chat that began before it reached the
+    // agent ("messages"), unless the chat's record holds lines already.
+    void AddEarlierLines(const CommInfo& chat);
+    // An earlier chat of the agent: its lines among the visitor's earlier
+    // chats ("visitorHistory" entries of its chat id, "from" "visitor" or an agent).
+    void AddPastChat(const CommInfo& chat, const QList<CommInfo>& visitorHistory);
     // A message event of the scenario (fields of its "data").
     void AddPlayedMessage(const CommInfo& message);
     // A command the client sent: text it sends into a chat is recorded.
     void NoteCommand(const ProtoCommand& command, const QString& agentId);
     // The chat's records in the page's layout, oldest first: a JSON array text.
     QString RecordsOf(const QString& chatId) const;
+    // The chat's lines as the agent's client that hands it over sends them
+    // along: the hexadecimal UTF-8 of a JSON array of "from", "chatid",
+    // "type", "body" and "time" (the time of day); empty without lines.
+    QString HandedOverHistory(const QString& chatId) const;
     // The records of several chats at once: a JSON object text of each chat
     // id and its records, as RecordsOf gives them.
     QString RecordListOf(const QStringList& chatIds) const;

@@ -9,6 +9,7 @@
 #include "ServiceCommands.h"
 #include "ServiceState.h"
 #include "ServiceTracks.h"
+#include "StoryClock.h"
 
 #include "IProtocolAgent.h"
 #include "LoginService.h"
@@ -153,9 +154,15 @@ const QHash<QString, EventHandler>& EventHandlers()
               ServiceState::GetInstance()->RobotStopped(FieldValue(e, "chatId"));
               TrackPage(e);
               DataSink::GetInstance()->AddChat(e.data);
+              // What was said before is the chat's record; the agent who hands
+              // it over sends it along, unless the scenario gives his text.
+              ChatRecordBook* records = ChatRecordBook::GetInstance();
+              records->AddEarlierLines(e.data);
+              const QString given = FieldValue(e, "msgData");
+              const QString history = given.isEmpty() ? records->HandedOverHistory(FieldValue(e, "chatId")) : given;
               // Handed to a colleague: the agent sees it in the chat batch only.
               if (!IsColleaguesChat(e)) {
-                  emit IProtocolAgent::GetInstance()->S_CreateTransferChat(KeptChat(e), FieldValue(e, "msgData"));
+                  emit IProtocolAgent::GetInstance()->S_CreateTransferChat(KeptChat(e), history);
                   PostChatExtension(e);
               }
               ScenarioEngine::GetInstance()->PushVisitorCard(FieldValue(e, "staticId"));
@@ -164,13 +171,13 @@ const QHash<QString, EventHandler>& EventHandlers()
           [](const ScenarioEvent& e) {
               const bool counted = DataSink::GetInstance()->AddMessage(e.data);
               ChatRecordBook::GetInstance()->AddPlayedMessage(e.data);
-              // A line the agent himself sent is his client's own: the
-              // service keeps and counts it, and hands it to nobody as news.
+              // A line the agent himself wrote at another of his places is
+              // kept and counted as his, and reaches this client as well, his
+              // id its sender.
               if (IsAgentsOwnLine(e))
                   DataSink::GetInstance()->WriteProtocolLog(
-                      QStringLiteral("line of the agent himself in %1 kept, not handed back").arg(FieldValue(e, "chatId")));
-              else
-                  emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
+                      QStringLiteral("line of the agent himself in %1 handed to his client").arg(FieldValue(e, "chatId")));
+              emit IProtocolAgent::GetInstance()->S_ReceiveMessage(RecordBuilder::Message(e.data));
               // The chat list carries the chat's new counts, as the service's does.
               if (counted)
                   DataSink::GetInstance()->CountsChanged(FieldValue(e, "chatId"));
@@ -249,8 +256,10 @@ const QHash<QString, EventHandler>& EventHandlers()
 
 } // namespace
 
-bool EventDispatcher::Run(const ScenarioEvent& event)
+bool EventDispatcher::Run(const ScenarioEvent& written)
 {
+    // The event's times as the story tells them from this login.
+    const ScenarioEvent event = StoryClock::GetInstance()->Moved(written);
     const auto it = EventHandlers().constFind(event.type);
     if (it == EventHandlers().constEnd()) {
         qCWarning(lcEvents) << "scenario event" << event.name << "has an unknown type" << event.type;

@@ -1,5 +1,7 @@
 #include "Scenario.h"
+#include "StoryClock.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -151,6 +153,13 @@ ScenarioServerSettings ParseServerSettings(const QJsonObject& account, QStringLi
     return server;
 }
 
+// Seconds in [0, 600], or the fallback.
+int Seconds(const QJsonValue& value, int fallback)
+{
+    return value.isDouble() && value.toDouble() >= 0 && value.toDouble() <= 600 ? static_cast<int>(value.toDouble())
+                                                                               : fallback;
+}
+
 ScenarioRobot ParseRobot(const QJsonValue& value)
 {
     ScenarioRobot robot;
@@ -160,14 +169,15 @@ ScenarioRobot ParseRobot(const QJsonValue& value)
     robot.present = true;
     robot.greeting = Text(object.value(QStringLiteral("greeting")));
     robot.fallback = Text(object.value(QStringLiteral("fallback")));
-    const QJsonValue delay = object.value(QStringLiteral("delaySeconds"));
-    if (delay.isDouble() && delay.toDouble() >= 0 && delay.toDouble() <= 600)
-        robot.delaySeconds = static_cast<int>(delay.toDouble());
+    robot.delaySeconds = Seconds(object.value(QStringLiteral("delaySeconds")), robot.delaySeconds);
     for (const QJsonValue& entry : object.value(QStringLiteral("replies")).toArray()) {
-        const QJsonObject reply = entry.toObject();
-        const QString keyword = Text(reply.value(QStringLiteral("keyword")));
-        if (!keyword.isEmpty())
-            robot.replies.append(qMakePair(keyword, Text(reply.value(QStringLiteral("reply")))));
+        const QJsonObject fields = entry.toObject();
+        ScenarioRobotReply reply;
+        reply.keyword = Text(fields.value(QStringLiteral("keyword")));
+        reply.reply = Text(fields.value(QStringLiteral("reply")));
+        reply.pushSeconds = Seconds(fields.value(QStringLiteral("pushSeconds")), -1);
+        if (!reply.keyword.isEmpty())
+            robot.replies.append(reply);
     }
     return robot;
 }
@@ -200,6 +210,13 @@ bool Scenario::Parse(const QByteArray& json, Scenario* out, QString* error)
     Scenario scenario;
     if (root.value(QStringLiteral("loginError")).isString())
         scenario.loginError = root.value(QStringLiteral("loginError")).toString();
+    const QJsonValue loginTime = root.value(QStringLiteral("loginTime"));
+    if (!loginTime.isUndefined() && !loginTime.isNull()) {
+        if (QDateTime::fromString(Text(loginTime), StoryClock::TimeFormat()).isValid())
+            scenario.loginTime = Text(loginTime);
+        else
+            scenario.problems.append(QStringLiteral("loginTime is no time \"yyyy-MM-dd hh:mm:ss\""));
+    }
     scenario.answerDelayMs = Delay(root.value(QStringLiteral("answerDelayMs")), scenario.answerDelayMs);
     scenario.loginDelayMs = Delay(root.value(QStringLiteral("loginDelayMs")), scenario.loginDelayMs);
 

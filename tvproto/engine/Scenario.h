@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QList>
 #include <QMap>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +51,16 @@ struct ScenarioAccount
     ScenarioServerSettings server;
 };
 
+// One of the robot's replies: to a message that holds the keyword.
+struct ScenarioRobotReply
+{
+    QString keyword;
+    QString reply;
+    // The service pushes the reply that many seconds later instead of
+    // answering with it (a slower answer of its own); -1: in the answer.
+    int pushSeconds = -1;
+};
+
 // The service's answering robot: what it says when a chat starts and to a
 // visitor's message (the first reply whose keyword the message holds, else
 // the fallback). Without one the scenario's answer to GetAutoReplyMessage
@@ -60,7 +69,7 @@ struct ScenarioRobot
 {
     bool present = false;
     QString greeting;
-    QList<QPair<QString, QString>> replies; // keyword, reply
+    QList<ScenarioRobotReply> replies;
     QString fallback;
     int delaySeconds = 1;
 };
@@ -88,6 +97,9 @@ public:
     ScenarioAnswer AnswerFor(const QString& command) const;
 
     QString loginError = QStringLiteral("用户名或密码错误");
+    // The moment of the login in the scenario's story ("yyyy-MM-dd hh:mm:ss"):
+    // its times move with the real login (StoryClock). Empty: they stand as written.
+    QString loginTime;
     int answerDelayMs = 20;
     int loginDelayMs = 50;
     QList<ScenarioAccount> accounts;

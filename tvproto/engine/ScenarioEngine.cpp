@@ -14,6 +14,7 @@
 #include "ServiceSite.h"
 #include "ServiceState.h"
 #include "ServiceTracks.h"
+#include "StoryClock.h"
 
 #include "IProtocolAgent.h"
 #include "LoginService.h"
@@ -42,6 +43,16 @@ void ReportBadScenario(const QString& text)
 {
     qCWarning(lcScenario).noquote() << text;
     LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("tvproto/ScenarioEngine"), __LINE__, text);
+}
+
+// What the service holds at login, its times moved to this login.
+QList<CommInfo> Moved(const QList<CommInfo>& list)
+{
+    QList<CommInfo> moved;
+    moved.reserve(list.size());
+    for (const CommInfo& data : list)
+        moved.append(StoryClock::GetInstance()->Moved(data));
+    return moved;
 }
 
 } // namespace
@@ -197,6 +208,7 @@ void ScenarioEngine::AcceptLogin(const ScenarioAccount& found)
     const ScenarioAccount* account = &served;
     UIUserInfo* userInfo = RecordBuilder::UserInfo(*account);
     session->SetErrorMsg(QString());
+    StoryClock::GetInstance()->Start(m_scenario.loginTime);
     session->SetToken(account->token);
     session->SetUserInfo(userInfo);
 
@@ -236,43 +248,49 @@ void ScenarioEngine::AnnounceInitialData()
         emit agent->S_SetCommonWordinfo(QStringLiteral("-1"));
     sink->FillVisitorColumns(m_scenario.visitorColumns);
     emit agent->S_GetVisitorColsEnd();
-    sink->FillWaitQueue(m_scenario.queue);
+    sink->FillWaitQueue(Moved(m_scenario.queue));
     emit agent->S_GetWaitQueueEnd();
     // The visitors first: a chat held at login then finds its visitor, and
     // its row the visitor's name, the one the tree shows.
-    sink->FillVisitors(m_scenario.visitors);
+    const QList<CommInfo> visitors = Moved(m_scenario.visitors);
+    sink->FillVisitors(visitors);
     emit agent->S_AddMonitorVisitorList();
-    AnnounceCurrentChats();
-    sink->FillChatRecords(m_scenario.pastChats);
+    AnnounceCurrentChats(visitors, Moved(m_scenario.chats));
+    const QList<CommInfo> pastChats = Moved(m_scenario.pastChats);
+    sink->FillChatRecords(pastChats);
+    // The service keeps the lines of the agent's earlier chats too.
+    for (const CommInfo& chat : pastChats)
+        ChatRecordBook::GetInstance()->AddPastChat(
+            chat, Moved(m_scenario.service.history.value(chat.GetValueByKey(QStringLiteral("staticId")))));
     emit agent->S_GetChatHistoryRecordFinished();
     ServiceNotices::Announce(m_scenario.notices);
 }
 
-void ScenarioEngine::AnnounceCurrentChats()
+void ScenarioEngine::AnnounceCurrentChats(const QList<CommInfo>& visitors, const QList<CommInfo>& chats)
 {
     IProtocolAgent* agent = IProtocolAgent::GetInstance();
     // The visitors' pages are tracked before their chats show: a chat's page
     // tells what the visitor searched for.
     ServiceTracks* tracks = ServiceTracks::GetInstance();
-    for (const CommInfo& visitor : qAsConst(m_scenario.visitors))
+    for (const CommInfo& visitor : visitors)
         tracks->VisitorOnPage(visitor, m_scenario.service);
-    for (const CommInfo& chat : qAsConst(m_scenario.chats))
+    for (const CommInfo& chat : chats)
         tracks->VisitorOnPage(chat, m_scenario.service);
     ChatRecordBook* records = ChatRecordBook::GetInstance();
-    records->Begin(m_scenario.chats);
-    DataSink::GetInstance()->FillCurrentChats(m_scenario.chats);
+    records->Begin(chats);
+    DataSink::GetInstance()->FillCurrentChats(chats);
     emit agent->S_ParseGetCurrentChatList();
     emit agent->S_GetCurrentChatEnd();
     // The records of the listed chats follow the list.
     QStringList chatIds;
-    for (const CommInfo& chat : qAsConst(m_scenario.chats)) {
+    for (const CommInfo& chat : chats) {
         const QString chatId = chat.GetValueByKey(QStringLiteral("chatId"));
         if (!chatId.isEmpty())
             chatIds << chatId;
     }
     emit agent->S_GetCurrentChatRecordListResult(QStringLiteral("200"), QStringLiteral("ok"),
                                                  records->RecordListOf(chatIds), chatIds.join(QLatin1Char(',')));
-    for (const CommInfo& chat : qAsConst(m_scenario.chats))
+    for (const CommInfo& chat : chats)
         PushVisitorCard(chat.GetValueByKey(QStringLiteral("staticId")));
 }
 
@@ -312,6 +330,7 @@ void ScenarioEngine::PushVisitorCard(const QString& staticId)
 void ScenarioEngine::Reset()
 {
     ++m_generation;
+    StoryClock::GetInstance()->Start(QString());
     StopTimedEvents();
     ChatRecordBook::GetInstance()->Reset();
 }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <utility>
 
 class QTimer;
 
@@ -43,6 +44,9 @@ public:
     bool FireEvent(const QString& name);
     // The visitor's card follows a chat's opening, when the scenario has one.
     void PushVisitorCard(const QString& staticId);
+    // Work the service does later by itself (a pushed answer); forgotten
+    // with the pending answers.
+    void After(int delayMs, std::function<void()> work) { Later(delayMs, std::move(work)); }
     // Forgets pending answers and timed events (tests and a new scenario).
     void Reset();
 
@@ -63,7 +67,7 @@ private:
     void RefuseLogin();
     void AnnounceInitialData();
     // The chats open at login, then their records.
-    void AnnounceCurrentChats();
+    void AnnounceCurrentChats(const QList<CommInfo>& visitors, const QList<CommInfo>& chats);
     // What the agent sends into a chat joins that chat's records.
     void NoteSentRecord(const ProtoCommand& command);
     void StartTimedEvents();

@@ -7,6 +7,7 @@
 #include "ServiceCards.h"
 #include "ServiceState.h"
 #include "ServiceTracks.h"
+#include "StoryClock.h"
 
 #include "SessionService.h"
 
@@ -106,7 +107,7 @@ QByteArray ServiceApi::VisitorRecords(const Scenario& scenario, const QUrlQuery&
     QJsonArray list;
     if (!staticId.isEmpty()) {
         for (const CommInfo& record : scenario.service.history.value(staticId))
-            list.append(Object(record));
+            list.append(Object(StoryClock::GetInstance()->Moved(record)));
     }
     const QString visitorName = VisitorName(scenario, staticId, vid);
     if (chatId.isEmpty())
@@ -135,8 +136,10 @@ QByteArray ServiceApi::VisitorTrack(const Scenario& scenario, const QUrlQuery& q
     const QString staticId = query.queryItemValue(QStringLiteral("staticid"), QUrl::FullyDecoded);
     const QString vid = query.queryItemValue(QStringLiteral("vid"), QUrl::FullyDecoded);
     QList<CommInfo> pages = vid.isEmpty() ? QList<CommInfo>() : ServiceTracks::GetInstance()->PagesOf(vid);
-    if (pages.isEmpty() && !staticId.isEmpty())
-        pages = scenario.service.tracks.value(staticId);
+    if (pages.isEmpty() && !staticId.isEmpty()) {
+        for (const CommInfo& page : scenario.service.tracks.value(staticId))
+            pages.append(StoryClock::GetInstance()->Moved(page));
+    }
     QJsonArray list;
     for (const CommInfo& page : qAsConst(pages)) {
         QJsonObject entry;

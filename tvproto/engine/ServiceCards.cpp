@@ -4,6 +4,7 @@
 #include "RecordBuilder.h"
 #include "Scenario.h"
 #include "ScenarioEngine.h"
+#include "StoryClock.h"
 
 #include "IProtocolAgent.h"
 
@@ -15,7 +16,8 @@
 
 UICardInfo ServiceCards::CardOf(const QString& staticId, const ScenarioAnswer& answer, const Scenario& scenario)
 {
-    CommInfo fields = scenario.service.cards.value(staticId);
+    // Created and edited when the story says, from this login.
+    CommInfo fields = StoryClock::GetInstance()->Moved(scenario.service.cards.value(staticId));
     if (!scenario.service.cards.contains(staticId)) {
         const QJsonObject body = QJsonDocument::fromJson(answer.body.toUtf8()).object();
         for (auto it = body.begin(); it != body.end(); ++it)

@@ -133,13 +133,39 @@ QJsonObject Action(const QString& type, const QString& content, int delaySeconds
     return action;
 }
 
-QString RobotReplyTo(const ScenarioRobot& robot, const QString& message)
+ScenarioRobotReply RobotReplyTo(const ScenarioRobot& robot, const QString& message)
 {
-    for (const auto& reply : robot.replies) {
-        if (message.contains(reply.first))
-            return reply.second;
+    for (const ScenarioRobotReply& reply : robot.replies) {
+        if (message.contains(reply.keyword))
+            return reply;
     }
-    return robot.fallback;
+    ScenarioRobotReply fallback;
+    fallback.reply = robot.fallback;
+    return fallback;
+}
+
+// The robot service's answer body; "server" only for a chat it starts.
+QString AnswerText(const QJsonArray& actions, const QString& server = QString())
+{
+    QJsonObject answer;
+    answer.insert(QStringLiteral("code"), QStringLiteral("200"));
+    if (!server.isEmpty())
+        answer.insert(QStringLiteral("server"), server);
+    answer.insert(QStringLiteral("Action"), actions);
+    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+// The service's slower answer: pushed to the chat, unless people answer
+// it by then.
+void PushRobotReply(const QString& vid, const QString& chatId, const ScenarioRobotReply& reply)
+{
+    const QString body = AnswerText(QJsonArray{Action(QStringLiteral("replyMessage"), reply.reply, 0,
+                                                      chatId + QStringLiteral("-") + QString::number(qHash(reply.reply)))});
+    ScenarioEngine::GetInstance()->After(reply.pushSeconds * 1000, [vid, chatId, body] {
+        if (ServiceState::GetInstance()->IsRobotStopped(chatId) || ServiceState::GetInstance()->IsEnded(chatId))
+            return;
+        emit IProtocolAgent::GetInstance()->S_ReceiveAIMessage(vid, chatId, body);
+    });
 }
 
 } // namespace
@@ -280,23 +306,38 @@ QString RobotAnswer(const ProtoCommand& command, const Scenario& scenario)
     const ScenarioRobot& robot = scenario.robot;
     const QString type = command.Arg(QStringLiteral("type"));
     const QString chatId = command.Arg(QStringLiteral("chatId"));
-    QJsonObject answer;
-    answer.insert(QStringLiteral("code"), QStringLiteral("200"));
     QJsonArray actions;
+    QString server;
     // After a take-over the robot stays silent in that chat.
     if (!ServiceState::GetInstance()->IsRobotStopped(chatId)) {
         if (type == QLatin1String("create")) {
-            answer.insert(QStringLiteral("server"), QStringLiteral("robot-%1").arg(chatId));
+            server = QStringLiteral("robot-%1").arg(chatId);
             if (!robot.greeting.isEmpty())
                 actions.append(Action(QStringLiteral("replyMessage"), robot.greeting, 0, chatId + QStringLiteral("-0")));
         } else if (type == QLatin1String("message")) {
-            const QString reply = RobotReplyTo(robot, command.Arg(QStringLiteral("content")));
-            if (!reply.isEmpty())
-                actions.append(Action(QStringLiteral("replyMessage"), reply, robot.delaySeconds,
-                                      chatId + QStringLiteral("-") + QString::number(qHash(reply))));
+            const ScenarioRobotReply reply = RobotReplyTo(robot, command.Arg(QStringLiteral("content")));
+            // One question, one answer: a pushed reply leaves the answer empty.
+            if (reply.pushSeconds >= 0)
+                PushRobotReply(command.Arg(QStringLiteral("vid")), chatId, reply);
+            else if (!reply.reply.isEmpty())
+                actions.append(Action(QStringLiteral("replyMessage"), reply.reply, robot.delaySeconds,
+                                      chatId + QStringLiteral("-") + QString::number(qHash(reply.reply))));
         }
     }
-    answer.insert(QStringLiteral("Action"), actions);
+    return AnswerText(actions, server);
+}
+
+QString BaiduInformation(const QString& chatId, const QString& answerBody, const Scenario& scenario)
+{
+    CommInfo chat;
+    if (!DataSink::GetInstance()->FindOpenChat(chatId, &chat))
+        return answerBody;
+    const auto found = scenario.service.bcp.constFind(FieldValue(chat, "xst"));
+    if (found == scenario.service.bcp.constEnd())
+        return answerBody;
+    QJsonObject answer;
+    answer.insert(QStringLiteral("status"), QStringLiteral("200"));
+    answer.insert(QStringLiteral("client"), found.value());
     return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }
 

@@ -37,5 +37,9 @@ void ForceOffline(const ProtoCommand& command);
 QString AgentName(const Scenario& scenario);
 // The robot's answer to "GetAutoReplyMessage" when the scenario has a robot.
 QString RobotAnswer(const ProtoCommand& command, const Scenario& scenario);
+// The search engine's information on the visitor of the chat ("xst" of the
+// chat, in the scenario's "bcpInfo"), as the answer to "GetBaiduBcpInfo"
+// gives it; the scenario's answer body for a visitor it has none of.
+QString BaiduInformation(const QString& chatId, const QString& answerBody, const Scenario& scenario);
 
 } // namespace ServiceCommands

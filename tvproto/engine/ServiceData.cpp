@@ -60,5 +60,10 @@ ServiceData ServiceData::Parse(const QJsonObject& root)
     }
     data.history = ListsByVisitor(root.value(QStringLiteral("visitorHistory")));
     data.tracks = ListsByVisitor(root.value(QStringLiteral("visitorTracks")));
+    const QJsonObject bcp = root.value(QStringLiteral("bcpInfo")).toObject();
+    for (auto it = bcp.begin(); it != bcp.end(); ++it) {
+        if (it.value().isObject())
+            data.bcp.insert(it.key(), it.value().toObject());
+    }
     return data;
 }

@@ -25,15 +25,19 @@ struct ServiceWebSettings
 
 // What the service knows about visitors beyond the live events: their
 // cards, the messages of their earlier chats and the pages they viewed
-// before, each keyed by the visitor's static id.
+// before, each keyed by the visitor's static id; and what the search engine
+// tells of the visitors who came from it, by the engine's visitor id.
 struct ServiceData
 {
-    // Reads "webService", "cards", "visitorHistory" and "visitorTracks" of
-    // the scenario's root; what is missing stays empty.
+    // Reads "webService", "cards", "visitorHistory", "visitorTracks" and
+    // "bcpInfo" of the scenario's root; what is missing stays empty.
     static ServiceData Parse(const QJsonObject& root);
 
     ServiceWebSettings web;
     QMap<QString, CommInfo> cards;
     QMap<QString, QList<CommInfo>> history;
     QMap<QString, QList<CommInfo>> tracks;
+    // The engine's information on a visitor (the members of the answer's
+    // "client"), by the engine's visitor id ("xst" of his chat).
+    QMap<QString, QJsonObject> bcp;
 };

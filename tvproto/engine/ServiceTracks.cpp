@@ -2,6 +2,7 @@
 #include "FieldValue.h"
 
 #include "ServiceData.h"
+#include "StoryClock.h"
 
 #include "DbUiService.h"
 #include "DbUiTrackInfoService.h"
@@ -61,7 +62,8 @@ void ServiceTracks::VisitorOnPage(const CommInfo& data, const ServiceData& servi
     const QString staticId = FieldValue(data, "staticId");
     if (!m_pages.contains(vid)) {
         m_pages.insert(vid, QList<CommInfo>());
-        for (const CommInfo& earlier : service.tracks.value(staticId)) {
+        for (const CommInfo& written : service.tracks.value(staticId)) {
+            const CommInfo earlier = StoryClock::GetInstance()->Moved(written);
             Add(vid, staticId,
                 Page(FieldValue(earlier, "time"), FieldValue(earlier, "title"), FieldValue(earlier, "url"),
                      FirstValue(earlier, {"keyword", "keyWord"}), FirstValue(earlier, {"searching", "searchEngineName"})));

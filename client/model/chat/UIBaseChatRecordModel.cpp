@@ -397,10 +397,42 @@ bool UIBaseChatRecordModel::IsCheckByKey(QString, QString, QObject*)
 void UIBaseChatRecordModel::ReceiveMessage(const Im_Message& msg)
 {
     const QString colleague = msg.GetValueByKey(QStringLiteral("colleagueMessage"));
-    if (colleague == QLatin1String("0"))
+    const bool own = !m_userId.isEmpty() && msg.GetValueByKey(QStringLiteral("fromUserId")) == m_userId;
+    if (colleague == QLatin1String("0") && own)
+        ReceiveOwnLine(msg);
+    else if (colleague == QLatin1String("0"))
         ReceiveVisitorMessage(msg);
     else if (colleague == QLatin1String("1"))
         ReceiveColleagueMessage(msg);
+}
+
+MChatItemData* UIBaseChatRecordModel::LineOfChat(const QString& chatId, const Im_Message& msg,
+                                                 MMessageItemData* record)
+{
+    MChatItemData* item = GetChatItemByChatId(chatId);
+    if (!item) {
+        QueuePendingMessage(chatId, msg);
+        return nullptr;
+    }
+    record->FillFromMessage(msg);
+    record->SetChatUserId(item->GetUserId());
+    return item;
+}
+
+void UIBaseChatRecordModel::ReceiveOwnLine(const Im_Message& msg)
+{
+    MMessageItemData record;
+    MChatItemData* item = LineOfChat(msg.GetValueByKey(QStringLiteral("chatId")), msg, &record);
+    if (!item)
+        return;
+    const int type = record.GetMsgType();
+    const bool text = type == E_MSG_MESSAGE;
+    if (!text && type != E_MSG_FILE && type != E_MSG_SCREENSHOTS)
+        return;
+    // His answer, wherever he wrote it: the visitor's turn now, as after one sent here.
+    StartVisitorReplyTimer(item);
+    TellEdition4Lists(item, text ? record.GetContent() : record.GetFileName());
+    NotifyObject(text ? ObserverCmd::SendMsg : ObserverCmd::SendFileMsg, &record);
 }
 
 void UIBaseChatRecordModel::ReceiveVisitorMessage(const Im_Message& msg)
@@ -410,14 +442,10 @@ void UIBaseChatRecordModel::ReceiveVisitorMessage(const Im_Message& msg)
     if (!recorderId.isEmpty())
         m_recorderIds.insert(chatId, recorderId);
 
-    MChatItemData* item = GetChatItemByChatId(chatId);
-    if (!item) {
-        QueuePendingMessage(chatId, msg);
-        return;
-    }
     MMessageItemData record;
-    record.FillFromMessage(msg);
-    record.SetChatUserId(item->GetUserId());
+    MChatItemData* item = LineOfChat(chatId, msg, &record);
+    if (!item)
+        return;
     const int type = record.GetMsgType();
     if (type == E_MSG_MESSAGE || type == E_MSG_SCREENSHOTS || type == E_MSG_FILE)
         StartCustomerReplyTimer(item);

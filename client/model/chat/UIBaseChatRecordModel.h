@@ -156,7 +156,12 @@ protected:
     QString m_currentChatUserId;
 
 private:
+    // The chat's item with the line filled into record; without an item the
+    // line waits for its chat and null is answered.
+    MChatItemData* LineOfChat(const QString& chatId, const Im_Message& msg, MMessageItemData* record);
     void ReceiveVisitorMessage(const Im_Message& msg);
+    // The agent's own line, written at another of his places: shown as his.
+    void ReceiveOwnLine(const Im_Message& msg);
     void ReceiveColleagueMessage(const Im_Message& msg);
     // What reached the client for a chat before the chat itself: a message,
     // or the line of a service answer about it.

@@ -33,11 +33,13 @@ public:
     void SetTakeOver(bool on) { m_takeOver = on; }
     bool IsNewChat() const { return m_newChat; }
     void SetNewChat(bool on) { m_newChat = on; }
-    // The agent's own running chat that began before it reached him: its
-    // earlier record is asked for.
+    // The agent's own running chat that began before it reached him, or an
+    // ended one (an earlier chat picked from the recent list, its page made
+    // now): its record is asked for.
     bool AsksForEarlierRecord() const
     {
-        return m_itemType == E_CHATITEMTYPE_VISITOR && m_chatState == E_CHATITEM_CHAT && !m_newChat;
+        return m_itemType == E_CHATITEMTYPE_VISITOR
+               && ((m_chatState == E_CHATITEM_CHAT && !m_newChat) || m_chatState == E_CHATITEM_CLOSED);
     }
 
     // Stores the six fields without any signal (the builders' entry point).

@@ -1,6 +1,8 @@
 #include "UIBaseChatTreeModel.h"
 #include "ObserverCommands.h"
 
+#include "ChatCloseWatch.h"
+
 #include "AgentRights.h"
 
 #include "CommonSignalController.h"
@@ -114,12 +116,8 @@ void UIBaseChatTreeModel::R_OnRemoveChatItemData(MChatItemData* obj)
     OnRemoveChatItemData(obj);
 }
 
-void UIBaseChatTreeModel::R_OnChatItemCloseClicked(QString vid, QString cid)
+void UIBaseChatTreeModel::R_OnChatItemCloseClicked(QString vid, QString)
 {
-    for (auto it = m_closedByAgent.begin(); it != m_closedByAgent.end();)
-        it = it->hasExpired(ClosedChatListedMs) ? m_closedByAgent.erase(it) : std::next(it);
-    if (!cid.isEmpty())
-        m_closedByAgent[cid].start();
     OnChatItemCloseClicked(vid);
 }
 
@@ -130,32 +128,25 @@ void UIBaseChatTreeModel::R_CloseChat(MChatItemData* dataObj)
 
 void UIBaseChatTreeModel::R_AddChat(UIChatInfo info)
 {
-    if (!ClosedByAgent(info.ChatId()))
+    if (!PassedOver(info.ChatId()))
         OnAddChat(UIChatInfo(info));
 }
 
 void UIBaseChatTreeModel::R_UpdateChat(UIChatInfo info)
 {
-    if (!ClosedByAgent(info.ChatId()))
+    if (!PassedOver(info.ChatId()))
         OnUpdateChat(UIChatInfo(info));
 }
 
 void UIBaseChatTreeModel::R_DelChat(QString chatID, QString vid)
 {
-    m_closedByAgent.remove(chatID);
+    ChatCloseWatch::GetInstance()->Forget(chatID);
     OnDelChat(chatID, vid);
 }
 
-bool UIBaseChatTreeModel::ClosedByAgent(const QString& chatId)
+bool UIBaseChatTreeModel::PassedOver(const QString& chatId)
 {
-    const auto closed = m_closedByAgent.find(chatId);
-    if (closed == m_closedByAgent.end())
-        return false;
-    if (closed->hasExpired(ClosedChatListedMs)) {
-        m_closedByAgent.erase(closed);
-        return false;
-    }
-    return true;
+    return ChatCloseWatch::GetInstance()->PassesOver(chatId);
 }
 
 void UIBaseChatTreeModel::R_CreateTempChat(UIChatInfo* pInfo)
@@ -196,7 +187,7 @@ void UIBaseChatTreeModel::R_CreateTransferChat(UIChatInfo* pinfo, QString msgDat
 
 void UIBaseChatTreeModel::R_ReceiveChatCloseMsg(QString chatid, QString vid, QString closeType)
 {
-    m_closedByAgent.remove(chatid);
+    ChatCloseWatch::GetInstance()->Forget(chatid);
     OnReceiveChatCloseMsg(chatid, vid, closeType);
 }
 
@@ -788,7 +779,7 @@ void UIBaseChatTreeModel::ReceiveEdition4VisitorMessage(const QString& chatId, c
     }
     // A line the visitor wrote as the agent closed the chat comes before the
     // service tells its end: the chat is on its way out, not to a new row.
-    if (ClosedByAgent(chatId))
+    if (PassedOver(chatId))
         return;
     UIChatInfo* chat = FindChatRecord(chatId);
     if (!chat)

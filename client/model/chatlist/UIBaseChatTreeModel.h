@@ -7,8 +7,6 @@
 #include "Im_Message.h"
 #include "UIChatInfo.h"
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -49,11 +47,6 @@ public:
     // Items in list order, for the panels that draw them all.
     QList<MChatItemData*> GetChatItemList() const { return m_itemList; }
     QStringList GetHeldBackChatIds() const { return m_heldBackChatIds; }
-
-    // How long a chat the agent closed stays out of the lists that still
-    // name it: a list the service wrote before it took the close arrives
-    // within its answer time; a chat listed later than that was not closed.
-    static constexpr qint64 ClosedChatListedMs = 10000;
 
     void Lazy_RemoveCache(QString type, QString strKey, QList<QObject*> infoList) override;
     void Lazy_RemoveCache(QString type, QString strKey, QObject* info) override;
@@ -131,15 +124,13 @@ protected:
     QList<MChatItemData*> m_itemList;
     QMap<QString, MChatItemData*> m_itemMap;
     QStringList m_heldBackChatIds;
-    // Chats the agent closed whose end the service has not told yet.
-    QHash<QString, QElapsedTimer> m_closedByAgent;
     // Every list hears every selection: the current item may be another list's.
     QPointer<MChatItemData> m_currentItem;
 
 private:
-    // Whether a list or a line naming the chat was written before the service
-    // took the agent's close of it.
-    bool ClosedByAgent(const QString& chatId);
+    // Whether a list or a line naming the chat may have been written before
+    // the service took the agent's close of it.
+    static bool PassedOver(const QString& chatId);
 
     void OnAddOrUpdateChat(const UIChatInfo& info);
     void InsertNewChatItem(UIChatInfo* info, const QString& action);

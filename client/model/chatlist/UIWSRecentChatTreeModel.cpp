@@ -91,7 +91,7 @@ void UIWSRecentChatTreeModel::TrimRecentChatItems()
     }
 }
 
-void UIWSRecentChatTreeModel::AddRecentChatItem(UIChatInfo* chat)
+void UIWSRecentChatTreeModel::AddRecentChatItem(UIChatInfo* chat, const QString& activeTime)
 {
     if (!chat || chat->TempChat() || m_userId.isEmpty() || chat->CustomerID() != m_userId)
         return;
@@ -103,6 +103,8 @@ void UIWSRecentChatTreeModel::AddRecentChatItem(UIChatInfo* chat)
         item = CreateCacheChatItem(chat);
         if (!item)
             return;
+        if (!activeTime.isEmpty())
+            item->SetValueByKey(QStringLiteral("ActiveTime"), activeTime);
         InsertChatItem(item);
         NotifyObject(ObserverCmd::AddChat, item);
         TwinkleChatItem(item);
@@ -126,7 +128,9 @@ void UIWSRecentChatTreeModel::R_GetChatHistoryRecordFinished()
         UIChatUserInfo* visitor = record ? record->GetVisitorInfo() : nullptr;
         if (!visitor || HasChatItem(visitor->UserId()))
             continue;
-        AddRecentChatItem(record);
+        // Newest first: an earlier chat was last active when it began, not
+        // when the list learnt of it.
+        AddRecentChatItem(record, record->CreateTime());
         // Past chats enter the list as ended.
         SetChatItemState(GetChatItemByUserId(visitor->UserId()), E_CHATITEM_CLOSED);
     }

@@ -33,6 +33,8 @@ protected:
     void AppendChatItem(MChatItemData* item) override;
 
 private:
-    void AddRecentChatItem(UIChatInfo* chat);
+    // activeTime: when a new row's chat was last active (milliseconds since
+    // the epoch); now when empty.
+    void AddRecentChatItem(UIChatInfo* chat, const QString& activeTime = QString());
     void TrimRecentChatItems();
 };

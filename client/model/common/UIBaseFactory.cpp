@@ -75,6 +75,10 @@ void SetChatValues(MBaseData& record, const UIChatInfo& chat, bool withCreateTim
     record.SetValueByKey(QStringLiteral("Device"), chat.Chat_type());
     if (withCreateTime)
         record.SetValueByKey(QStringLiteral("CreateTime"), chat.CreateTime());
+    // Who handed the chat over, when another agent did: it began before it
+    // reached this one.
+    if (!chat.TransferUserId().isEmpty())
+        record.SetValueByKey(QStringLiteral("TransferUserId"), chat.TransferUserId());
     if (const UIChatUserInfo* visitor = chat.GetVisitorInfo())
         SetOtherInfoValues(record, *visitor);
 }

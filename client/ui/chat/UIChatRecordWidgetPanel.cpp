@@ -7,6 +7,7 @@
 #include "DbUiCacheService.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "IUIController.h"
 #include "IUIPageHost.h"
@@ -40,11 +41,13 @@ bool IsInChatList(const QString& chatId)
 }
 
 // When a chat began before it reached this agent (held at login, taken
-// over): its opening lines belong at its start, above its earlier lines, not
-// stamped with the moment its page was made. Invalid for a chat begun now.
+// over, handed over by a colleague): its opening lines belong at its start,
+// above its earlier lines, not stamped with the moment its page was made.
+// Invalid for a chat begun now.
 QDateTime ChatBeganBefore(const MChatItemData& item)
 {
-    if (item.IsNewChat())
+    const bool handedOver = !item.GetValueByKey(QStringLiteral("TransferUserId")).isEmpty();
+    if (item.IsNewChat() && !handedOver)
         return QDateTime();
     bool ok = false;
     const qint64 began = item.GetValueByKey(QStringLiteral("CreateTime")).toLongLong(&ok);
@@ -83,7 +86,11 @@ void FillFromVisitor(const UIVisitorInfo* visitor, JsVisitorPageInfo* info, bool
     SetIfEmpty(info->fromWeb, visitor->UrlRefer());
     SetIfEmpty(info->cusSource, visitor->FirstActiveUrl());
     SetIfEmpty(info->keyWord, visitor->KeyWord());
-    SetIfEmpty(info->searchEngineId, visitor->SearchEngineId());
+    // The visitor record holds the engine's id; the page shows its name, as
+    // a chat's "searching" gives it.
+    const QString engine =
+        DbUiService::GetInstance()->SystemConfigService()->GetEngineShownNameById(visitor->SearchEngineId());
+    SetIfEmpty(info->searchEngineId, engine.isEmpty() ? visitor->SearchEngineId() : engine);
     SetIfEmpty(info->ip, visitor->Ip());
     SetIfEmpty(info->location, visitor->LocalOption());
     SetIfEmpty(info->ie, visitor->Ie());

@@ -26,6 +26,7 @@
 #include "UITransitDialogueWnd.h"
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
+#include "UIChatOnShow.h"
 #include "fullScreenWidget.h"
 
 
@@ -98,7 +99,6 @@ UIChatToolBarPanel::~UIChatToolBarPanel()
     delete m_screenWidget.data();
     delete m_emotionWnd.data();
     delete m_currentChatItem;
-    delete m_captureChatItem;
     delete m_ui;
 }
 
@@ -183,6 +183,11 @@ void UIChatToolBarPanel::ShowTip(const QString& text)
     UICommUtilsHelper::ShowMessageTip(QStringLiteral("提示"), text);
 }
 
+bool UIChatToolBarPanel::MaySendTo(const UIChatOnShow& chat) const
+{
+    return chat.IsStill(m_currentChatItem) && CanSendFile(m_currentChatItem);
+}
+
 bool UIChatToolBarPanel::CanSendFile(const MChatItemData* item)
 {
     if (!item)
@@ -206,14 +211,12 @@ void UIChatToolBarPanel::SendChosenFile(const QString& filter, EMESSAGETYPE type
     // The list may show another chat once the agent has picked his file (the
     // chosen one ended and was cleared away): the file goes to the chat he
     // chose or nowhere.
-    const QString chatId = m_currentChatItem ? m_currentChatItem->GetChatId() : QString();
-    const QString userId = m_currentChatItem ? m_currentChatItem->GetUserId() : QString();
+    UIChatOnShow chosen;
+    chosen.Remember(m_currentChatItem);
     const QString path = UIOpenFileDialog::Ask(this, QStringLiteral("打开"), QString(), filter);
     if (path.isEmpty())
         return;
-    const bool sameChat = m_currentChatItem && m_currentChatItem->GetChatId() == chatId
-        && m_currentChatItem->GetUserId() == userId;
-    if (!sameChat || !CanSendFile(m_currentChatItem)) {
+    if (!MaySendTo(chosen)) {
         ShowTip(QString::fromUtf8(kCannotSend));
         return;
     }
@@ -244,6 +247,9 @@ void UIChatToolBarPanel::R_OnScreenShotBtnClick()
     // Refused before the desktop is cut, not after.
     if (!UIPermissionGuard::Permitted(GlobalConst::PermSendFile))
         return;
+    // A dialog that blocks the rest would block the overlay too: no capture then.
+    if (!fullScreenWidget::MayOpen())
+        return;
     if (HidesWindowForScreenShot())
         emit S_OnSetMainWndVisible(false);
     StartScreenShot();
@@ -260,8 +266,7 @@ void UIChatToolBarPanel::StartScreenShot()
         connect(m_screenWidget.data(), &fullScreenWidget::finishPixmap, this, &UIChatToolBarPanel::R_FinishPixmap);
         connect(m_screenWidget.data(), &fullScreenWidget::HideScreenWnd, this, &UIChatToolBarPanel::R_HideScreenWnd);
     }
-    delete m_captureChatItem;
-    m_captureChatItem = CopyOfChatItem(m_currentChatItem);
+    m_captureChat.Remember(m_currentChatItem);
     const QPixmap desktop = m_screenWidget->getFullScreenPixmap();
     m_screenWidget->show();
     emit setPixmap(desktop);
@@ -275,7 +280,8 @@ void UIChatToolBarPanel::R_HideScreenWnd()
 
 void UIChatToolBarPanel::R_FinishPixmap(QPixmap pixmap)
 {
-    if (!CanSendFile(m_captureChatItem)) {
+    // Only into the chat on show when the capture began, and only while it takes pictures.
+    if (!MaySendTo(m_captureChat)) {
         ShowTip(QString::fromUtf8(kCannotSend));
         return;
     }
@@ -300,11 +306,12 @@ void UIChatToolBarPanel::R_ResultOK(bool isOk)
 
 void UIChatToolBarPanel::SendScreenShot()
 {
-    if (!CanSendFile(m_captureChatItem)) {
+    // The question ran a loop of its own: the chat may have ended or gone meanwhile.
+    if (!MaySendTo(m_captureChat)) {
         ShowTip(QString::fromUtf8(kCannotSend));
         return;
     }
-    emit S_OnSendFile(m_captureChatItem, m_screenShotFile, E_MSG_SCREENSHOTS);
+    emit S_OnSendFile(m_currentChatItem, m_screenShotFile, E_MSG_SCREENSHOTS);
 }
 
 void UIChatToolBarPanel::R_OnScreenShotMenuClick()

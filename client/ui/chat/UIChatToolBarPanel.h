@@ -3,6 +3,7 @@
 #include "ClientEnums.h"
 #include "DataEnums.h"
 #include "IUIObserverImp.h"
+#include "UIChatOnShow.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -42,6 +43,8 @@ public:
 
     // Whether the item may be sent files, pictures and screenshots.
     static bool CanSendFile(const MChatItemData* item);
+    // The chat on show is still that chat, and it takes files.
+    bool MaySendTo(const UIChatOnShow& chat) const;
 
 signals:
     void setPixmap(QPixmap pixmap);
@@ -103,8 +106,8 @@ private:
     QPointer<fullScreenWidget> m_screenWidget;
     QPointer<UIEmotionWnd> m_emotionWnd;
     MChatItemData* m_currentChatItem = nullptr;
-    // The chat that was current when the capture began: the screenshot goes there.
-    MChatItemData* m_captureChatItem = nullptr;
+    // The chat on show when the capture began: the screenshot goes there or nowhere.
+    UIChatOnShow m_captureChat;
     QString m_userId;
     QPointer<QMenu> m_screenMenu;
     QString m_screenShotFile;

@@ -3,6 +3,7 @@
 #include "UISaveFileDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -12,12 +13,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdlib>
 
 namespace {
 
 const QColor kOutline(0, 0, 255);
+constexpr int kKeysLookMs = 300;
 
 QRect DesktopGeometry()
 {
@@ -31,6 +34,7 @@ fullScreenWidget::fullScreenWidget()
     : QWidget(nullptr)
 {
     setWindowState(Qt::WindowFullScreen | Qt::WindowActive);
+    setFocusPolicy(Qt::StrongFocus);
     m_contextMenu = new QMenu(this);
     m_saveAction = new QAction(QStringLiteral("保存选区"), this);
     m_cancelAction = new QAction(QStringLiteral("重选"), this);
@@ -55,6 +59,59 @@ QPixmap fullScreenWidget::getFullScreenPixmap()
     return desktop;
 }
 
+bool fullScreenWidget::MayOpen()
+{
+    return QApplication::activeModalWidget() == nullptr;
+}
+
+void fullScreenWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Without a window manager the full-screen state alone does not cover the desktop.
+    const QRect desktop = DesktopGeometry();
+    if (desktop.isValid() && geometry() != desktop)
+        setGeometry(desktop);
+    m_keysOnceHeld = false;
+    BringToFront();
+    // The window system may hand the keys elsewhere before it maps the
+    // overlay: a look once it is up.
+    QTimer::singleShot(kKeysLookMs, this, &fullScreenWidget::KeepTheKeys);
+}
+
+void fullScreenWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
+        QTimer::singleShot(0, this, &fullScreenWidget::KeepTheKeys);
+}
+
+void fullScreenWidget::KeepTheKeys()
+{
+    if (!isVisible() || isActiveWindow() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    // Another program the agent turned to keeps them.
+    if (QApplication::activeWindow() == nullptr && m_keysOnceHeld)
+        return;
+    BringToFront();
+}
+
+void fullScreenWidget::BringToFront()
+{
+    // Every time, not only the first: a window mapped again keeps its old
+    // place in the stack (below a main window raised since), and only the
+    // first show activated it by its initial state, so Escape went elsewhere.
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool fullScreenWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_keysOnceHeld = true;
+    return QWidget::event(event);
+}
+
 void fullScreenWidget::ResetSelection()
 {
     m_state = Idle;
@@ -71,6 +128,10 @@ void fullScreenWidget::loadBackgroundPixmap(QPixmap pixmap)
     // Without a window manager the full-screen state alone does not cover the desktop.
     setGeometry(desktop);
     loadBackgroundPixmap(pixmap, 0, 0, desktop.width(), desktop.height());
+    if (isVisible()) {
+        BringToFront();
+        update();
+    }
 }
 
 void fullScreenWidget::loadBackgroundPixmap(QPixmap pixmap, int x, int y, int width, int height)
@@ -230,8 +291,11 @@ void fullScreenWidget::mouseDoubleClickEvent(QMouseEvent*)
 {
     if (m_state != Selected && m_state != Moved && m_state != Resized)
         return;
+    // Gone before the host acts on the picture: a tip or a question it shows
+    // must not open under the overlay.
+    hide();
     emit finishPixmap(m_selectedPixmap);
-    HideAndReport();
+    emit HideScreenWnd();
 }
 
 void fullScreenWidget::mouseMoveEvent(QMouseEvent* event)

@@ -27,6 +27,9 @@ public:
 
     // A picture of the whole desktop, with the screen's device pixel ratio.
     QPixmap getFullScreenPixmap();
+    // Whether a capture can come up now: a dialog that blocks the other
+    // windows would block the overlay too, which the agent then could not leave.
+    static bool MayOpen();
 
     int GetState() const { return m_state; }
     int GetHandle() const { return m_handle; }
@@ -61,8 +64,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void ResetSelection();
@@ -77,6 +83,11 @@ private:
     void UpdateCursor(const QPoint& point);
     void SetHandleCursor(int handle);
     void HideAndReport();
+    void BringToFront();
+    // Takes the keys back once the window system has the overlay up, and from
+    // a window of ours that took them meanwhile (the main window a visitor's
+    // line brings forward); never from a dialog or menu of the capture itself.
+    void KeepTheKeys();
 
     QPixmap m_backgroundPixmap;
     int m_x = 0;
@@ -91,6 +102,9 @@ private:
     QRect m_selectRect;
     QRect m_handleRects[8];
     int m_state = Idle;
+    // The overlay had the keys since it came up: losing them to no window of
+    // ours means the agent turned to another program.
+    bool m_keysOnceHeld = false;
     int m_handle = 0;
     QMenu* m_contextMenu = nullptr;
     QAction* m_saveAction = nullptr;

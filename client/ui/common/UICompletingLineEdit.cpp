@@ -2,10 +2,17 @@
 
 #include "UIPlainText.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListView>
+#include <QScreen>
 #include <QStandardItem>
 #include <QStandardItemModel>
+
+namespace {
+// As many rows as a combo box's list shows before it scrolls.
+constexpr int kMostRowsShown = 7;
+} // namespace
 
 UICompletingLineEdit::UICompletingLineEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -35,8 +42,28 @@ void UICompletingLineEdit::SetSearchKey(QString text)
         return;
     m_popup->setMinimumWidth(width());
     m_popup->setMaximumWidth(width());
-    m_popup->move(mapToGlobal(QPoint(0, height())) + QPoint(0, 1));
+    PlacePopup();
     m_popup->show();
+}
+
+int UICompletingLineEdit::PopupHeightFor(int rows) const
+{
+    const int shown = qBound(1, rows, kMostRowsShown);
+    // The rows' own height: an empty list view asks for a box far taller than one entry.
+    const int rowHeight = qMax(1, m_popup->sizeHintForRow(0));
+    return shown * rowHeight + 2 * m_popup->frameWidth();
+}
+
+void UICompletingLineEdit::PlacePopup()
+{
+    const int popupHeight = PopupHeightFor(m_model->rowCount());
+    m_popup->setFixedHeight(popupHeight);
+    QPoint at = mapToGlobal(QPoint(0, height())) + QPoint(0, 1);
+    // Above the box when the screen ends below it.
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (shown && at.y() + popupHeight > shown->availableGeometry().bottom() + 1)
+        at.setY(mapToGlobal(QPoint(0, 0)).y() - 1 - popupHeight);
+    m_popup->move(at);
 }
 
 void UICompletingLineEdit::CompleteText(QModelIndex index)

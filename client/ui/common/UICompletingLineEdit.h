@@ -20,6 +20,8 @@ public:
     ~UICompletingLineEdit() override;
 
     QListView* Popup() const { return m_popup; }
+    // The popup's height for that many candidates: their rows, up to a few, and its frame.
+    int PopupHeightFor(int rows) const;
     QStandardItemModel* PopupModel() const { return m_model; }
 
 public slots:
@@ -42,6 +44,7 @@ protected:
 
 private:
     void MoveCurrentRow(int step);
+    void PlacePopup();
 
     QListView* m_popup;
     QStandardItemModel* m_model;

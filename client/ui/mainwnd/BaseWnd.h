@@ -75,6 +75,10 @@ public:
     // this call the band `part` of them.
     void PrepareMaximizedStore(int part = 0, int parts = 1);
     void SetApplicationModal();
+    // Without a window manager nothing draws a title bar: the frame shows its
+    // own, with its title and a close button (a frame placed by its caller
+    // asks for it before it measures itself).
+    void ShowOwnTitleBarWithoutManager();
     void SetDeleteOnClose(bool on);
     // Shows or hides a part of the frame. Before the frame is shown a part
     // shown here shows with it: showing it at once would style all its widgets
@@ -162,9 +166,6 @@ private:
     static bool TrayAvailable();
     // A tray started after the client still gets the frame's icon.
     void WatchForTray();
-    // Without a window manager nothing draws a title bar: the frame shows its
-    // own, with its title and a close button.
-    void ShowOwnTitleBarWithoutManager();
     // Shows the frame and lifts it and its own windows above other programs'.
     void ShowAndLift();
     bool IsPopup() const;

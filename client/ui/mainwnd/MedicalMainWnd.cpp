@@ -1085,6 +1085,9 @@ void MedicalMainWnd::R_OnScreenShotBtnClick()
     // Refused before the desktop is cut, not after.
     if (!UIPermissionGuard::Permitted(GlobalConst::PermSendFile))
         return;
+    // A dialog that blocks the rest would block the overlay too: no capture then.
+    if (!fullScreenWidget::MayOpen())
+        return;
     if (GetScreenType() == QLatin1String("hide")) {
         // The frame leaves the desktop picture.
         window()->hide();
@@ -1105,6 +1108,7 @@ void MedicalMainWnd::DoScreen()
         connect(m_screenWidget.data(), &fullScreenWidget::finishPixmap, this, &MedicalMainWnd::R_FinishPixmap);
         connect(m_screenWidget.data(), &fullScreenWidget::HideScreenWnd, this, &MedicalMainWnd::R_HideScreenWnd);
     }
+    m_captureChat.Remember(GetCurrentChatItem());
     const QPixmap desktop = m_screenWidget->getFullScreenPixmap();
     m_screenWidget->show();
     emit setPixmap(desktop);
@@ -1112,8 +1116,9 @@ void MedicalMainWnd::DoScreen()
 
 void MedicalMainWnd::R_FinishPixmap(QPixmap pixmap)
 {
+    // Only into the chat on show when the capture began, and only while it takes pictures.
     MChatItemData* item = GetCurrentChatItem();
-    if (!CanSendToChatItem(item)) {
+    if (!m_captureChat.IsStill(item) || !CanSendToChatItem(item)) {
         Tip(QStringLiteral("当前对话不能发送消息!"));
         return;
     }

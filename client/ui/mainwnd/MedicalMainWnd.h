@@ -2,6 +2,7 @@
 
 #include "SendKeyTracker.h"
 #include "ToviraMainWnd.h"
+#include "UIChatOnShow.h"
 #include "UIObserverRelay.h"
 
 #include <QColor>
@@ -271,6 +272,8 @@ private:
     QMenu* m_navPersonalMenu = nullptr;
     QPointer<QAction> m_screenAction;
     QPointer<fullScreenWidget> m_screenWidget;
+    // The chat on show when the capture began: the screenshot goes there or nowhere.
+    UIChatOnShow m_captureChat;
     QPointer<QWidget> m_emotionWnd;
     // Transfer lines waiting for the transfer to go out, by visitor id.
     QMap<QString, QString> m_pendingTransfers;

@@ -7,6 +7,8 @@ QWidget* UIBaseWndPresenter::Frame(QWidget* content, const QString& title)
     auto* frame = new BaseWnd();
     frame->SetContentWidget(content);
     frame->SetTitle(title);
+    // Placed by the caller at its full size: the title bar is in before it measures.
+    frame->ShowOwnTitleBarWithoutManager();
     return frame;
 }
 

@@ -1,6 +1,8 @@
 #include "UICommUtilsHelper.h"
 
 #include "IUIFramePresenter.h"
+#include "IWindowControl.h"
+#include "UIWindowLeave.h"
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
 #include "UINotifyMessageBox.h"
@@ -20,10 +22,14 @@ constexpr int kBottomMargin = 40;
 
 // A notice in the corner comes while the agent may be typing a reply: it must
 // not take the keys, nor, clicked, become the window new windows open over.
+// It stays above the main window: a window manager that shows the main window
+// again from the tray would otherwise put it over a notice that came while it
+// was away, and a click meant for the notice would land on the window below.
 void KeepPassive(QWidget* notice)
 {
     notice->setAttribute(Qt::WA_ShowWithoutActivating, true);
     notice->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+    notice->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 // Against the bottom right corner of the area, whatever its origin.
@@ -96,7 +102,7 @@ void UICommUtilsHelper::ShowNotifyToast(const QString& title, const QString& tex
                  [](const QRect& area, const QSize& size) { return NotifyToastRect(area, size); });
 }
 
-UINotifyMessageBox* UICommUtilsHelper::ShowNotifyMessageBox(const QString&, const QString& text, const QString& url,
+UINotifyMessageBox* UICommUtilsHelper::ShowNotifyMessageBox(const QString& title, const QString& text, const QString& url,
                                                             const QString& btnText, const QString& category,
                                                             bool autoClose)
 {
@@ -106,13 +112,17 @@ UINotifyMessageBox* UICommUtilsHelper::ShowNotifyMessageBox(const QString&, cons
     notice->SetUrl(url);
     notice->SetCategory(category);
     notice->SetAutoClose(autoClose);
-    // Without a frame the notice closes, and goes, by itself.
-    notice->setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+    // Without a frame around it the notice closes, and goes, by itself; it is
+    // still a window of its own, with the notice's title and a close control.
+    notice->setWindowFlags(Qt::Window);
+    notice->setWindowTitle(title);
     notice->setAttribute(Qt::WA_DeleteOnClose, true);
     QObject::connect(notice, SIGNAL(S_Closed()), notice, SLOT(close()));
     notice->resize(280, 120);
-    notice->setGeometry(NotifyBoxRect(PrimaryAvailableArea(), notice->size()));
     KeepPassive(notice);
+    // Without a window manager the notice draws that bar itself, before it is measured.
+    UIWindowLeave::Attach(notice, !IWindowControl::Instance().HasWindowManager());
+    notice->setGeometry(NotifyBoxRect(PrimaryAvailableArea(), notice->size()));
     notice->show();
     return notice;
 }

@@ -24,8 +24,9 @@ public:
     // A framed notice in the bottom right corner whose button opens url.
     static void ShowNotifyToast(const QString& title, const QString& text, const QString& url,
                                 const QString& btnText);
-    // A frameless notice in the bottom right corner; the caller connects to
-    // its S_GotoUrlBegin(QString). The title is not shown.
+    // A notice in the bottom right corner in a window of its own (no frame
+    // of the client's), titled and closeable; the caller connects to its
+    // S_GotoUrlBegin(QString).
     static UINotifyMessageBox* ShowNotifyMessageBox(const QString& title, const QString& text, const QString& url,
                                                     const QString& btnText, const QString& category,
                                                     bool autoClose);

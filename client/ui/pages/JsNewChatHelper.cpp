@@ -13,6 +13,7 @@
 #include "MMessageItemData.h"
 #include "MobileNumberMask.h"
 #include "ShownName.h"
+#include "UICommonDataModel.h"
 #include "UIEmotion.h"
 #include "UISingleton.h"
 #include "UITrackInfo.h"
@@ -276,6 +277,21 @@ QString JsNewChatHelper::RecordCall(const JsChatRecord& record)
     return JsCall(QStringLiteral("JsSetHistoryRecode"), {JsonObjectText(record.ToMap())});
 }
 
+QString JsNewChatHelper::LineSide(QString sendId)
+{
+    UIUserInfo* user = LoggedInUser();
+    if (!sendId.isEmpty() && user && sendId == user->UserId())
+        return QStringLiteral("customer");
+    const int type = m_item ? m_item->GetItemType() : 0;
+    if (sendId.isEmpty() || (type != E_CHATITEMTYPE_VISITOR && type != E_CHATITEMTYPE_MONITOR)
+        || sendId == m_item->GetUserId())
+        return QStringLiteral("visitor");
+    // The agent who holds the chat, or one the agent knows as a colleague.
+    const bool agent = sendId == m_item->GetValueByKey(QStringLiteral("CustomerID"))
+        || UISingleton<UICommonDataModel>::GetInstance()->GetColleagueMemberByID(sendId);
+    return agent ? QStringLiteral("colleague") : QStringLiteral("visitor");
+}
+
 void JsNewChatHelper::SendRecord(const JsChatRecord& record)
 {
     UIUserInfo* user = LoggedInUser();
@@ -330,7 +346,7 @@ void JsNewChatHelper::RunScript(const QString& script)
     // The name as the page would ask it now; lines that go either way show the same one.
     if (record.senderDisplayName.isEmpty())
         record.senderDisplayName = SenderName(record);
-    if (!AppendLineDirectly(record))
+    if (!AppendLineDirectly(record, LineSide(record.sendId)))
         BaseJsCommonHelper::RunScript(RecordCall(record));
 }
 
@@ -346,7 +362,7 @@ QString JsNewChatHelper::SenderName(const JsChatRecord& record)
     return found.value();
 }
 
-bool JsNewChatHelper::AppendLineDirectly(const JsChatRecord& record)
+bool JsNewChatHelper::AppendLineDirectly(const JsChatRecord& record, const QString& side)
 {
     UIWebView* view = WebView();
     if (!view)
@@ -359,9 +375,12 @@ bool JsNewChatHelper::AppendLineDirectly(const JsChatRecord& record)
     if (HasDirectionalLetter(name) || HasControlCharacter(head) || HasControlCharacter(record.messageId)
         || HasLongTextRun(BodyText(record.body)))
         return false;
-    const QString markup = QStringLiteral("<div class=\"line visitor\" data-msgid=\"%1\"><div class=\"head\">%2</div>"
+    // The classes chat.js gives a line of that side.
+    const QString classes = side == QLatin1String("colleague") ? QStringLiteral("line customer colleague")
+                                                                : QStringLiteral("line visitor");
+    const QString markup = QStringLiteral("<div class=\"%4\" data-msgid=\"%1\"><div class=\"head\">%2</div>"
                                           "<div class=\"content\">%3</div></div>")
-                               .arg(record.messageId.toHtmlEscaped(), head.toHtmlEscaped(), record.body);
+                               .arg(record.messageId.toHtmlEscaped(), head.toHtmlEscaped(), record.body, classes);
     if (!view->AppendInTree(QStringLiteral("records"), QStringLiteral("<div class=\"block\"></div>"), kLineBlockFanOut,
                             kLineBlockLevels, markup))
         return false;

@@ -74,6 +74,10 @@ public slots:
     QString GetUserInfo();
     void IsLoadFinished() override;
     QString GetDisplayNameById(QString id) override;
+    // The side a sender's lines are drawn on: "customer" the agent himself,
+    // "colleague" another agent in a visitor's or a watched chat (who holds
+    // it, who handed it over), "visitor" anyone else.
+    QString LineSide(QString sendId);
     void OnResetSendFile(QString arg);
 
 private slots:
@@ -89,7 +93,7 @@ private:
     // script: each script run leaves the page's script engine some KB it
     // keeps. False for lines the page's own function must make (files,
     // pictures, texts it breaks or isolates).
-    bool AppendLineDirectly(const JsChatRecord& record);
+    bool AppendLineDirectly(const JsChatRecord& record, const QString& side);
     // A system line without breaks, isolated names or long runs, straight
     // into the page as AppendLineDirectly does; false for the others.
     bool AppendSystemLineDirectly(const QString& text);

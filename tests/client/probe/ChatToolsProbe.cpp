@@ -9,6 +9,7 @@
 // standard error ("chattools probe: <step> ok", or "FAILED" with what was
 // seen) for the test to follow; the test reads the window stacking itself.
 #include "BaseWnd.h"
+#include "ProbeCapture.h"
 #include "ProbeStepHand.h"
 #include "ClientStartup.h"
 #include "CommonSignalController.h"
@@ -120,14 +121,7 @@ QWidget* Frame()
 template <class T>
 T* InFrame(const QString& name)
 {
-    QWidget* frame = Frame();
-    if (!frame)
-        return nullptr;
-    for (T* child : frame->findChildren<T*>(name)) {
-        if (child->isVisible())
-            return child;
-    }
-    return nullptr;
+    return ProbeShownIn<T>(Frame(), name);
 }
 
 void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
@@ -135,16 +129,6 @@ void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
     if (at.x() < 0)
         at = widget->rect().center();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-}
-
-void SendMouse(QWidget* w, QEvent::Type type, const QPoint& pos)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
-                                      ? Qt::LeftButton
-                                      : Qt::NoButton;
-    QMouseEvent event(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
 }
 
 int Count(const QString& command, const QString& part = QString())
@@ -591,16 +575,8 @@ private:
             // selection is made once this step has returned.
             QPointer<fullScreenWidget> target(overlay);
             QTimer::singleShot(0, this, [target] {
-                if (!target)
-                    return;
-                SendMouse(target, QEvent::MouseButtonPress, QPoint(100, 100));
-                SendMouse(target, QEvent::MouseMove, QPoint(200, 160));
-                SendMouse(target, QEvent::MouseMove, QPoint(300, 220));
-                SendMouse(target, QEvent::MouseButtonRelease, QPoint(300, 220));
-                SendMouse(target, QEvent::MouseButtonPress, QPoint(200, 160));
-                SendMouse(target, QEvent::MouseButtonRelease, QPoint(200, 160));
-                SendMouse(target, QEvent::MouseButtonDblClick, QPoint(200, 160));
-                SendMouse(target, QEvent::MouseButtonRelease, QPoint(200, 160));
+                if (target)
+                    ProbeFinishCapture(target);
             });
             ++m_phase;
             return false;

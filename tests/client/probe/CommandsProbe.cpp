@@ -47,18 +47,24 @@
 #include "UIWSChatTreePanel.h"
 #include "UIWSMonitorChatWidget.h"
 #include "UIWSMonitorVisitorWidgetWnd.h"
+#include "UIWSRecentChatTreePanel.h"
 #include "UIWendelSetting.h"
 #include "WSLoginWnd.h"
 #include "WidgetButtonPanel.h"
 #include "Widget_Login_UserList.h"
 
+#include "AppDataRoot.h"
 #include "CommInfo.h"
+#include "DiskWriteAlarm.h"
+#include "LogHelper.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "DbUiVisitorService.h"
 #include "DbUiWaitVisitorService.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -349,17 +355,67 @@ bool ViewsSettled()
     return true;
 }
 
-// What the transcript of the chat on show says.
-QString PageText()
+// The transcript on show.
+QWebView* ShownTranscript()
 {
     if (!Frame())
-        return QString();
+        return nullptr;
     // The agent's own chats: the merchants window also holds the supervisor's transcript.
     for (UIChatRecordWidgetPanel* panel : Frame()->findChildren<UIChatRecordWidgetPanel*>()) {
         QWebView* view = panel->isVisible() ? EngineOf(panel->CurrentView()) : nullptr;
         if (view)
-            return view->page()->mainFrame()->toPlainText();
+            return view;
     }
+    return nullptr;
+}
+
+// What the transcript of the chat on show says.
+QString PageText()
+{
+    QWebView* view = ShownTranscript();
+    return view ? view->page()->mainFrame()->toPlainText() : QString();
+}
+
+// The transcript's lines as the page draws them, in its order: a person's
+// line "<classes>|<head>|<text>", a system line "system|<text>", joined by " ¦ ";
+// then, after " ¦¦ ", the visitor's details.
+QString PageLines()
+{
+    QWebView* view = ShownTranscript();
+    if (!view)
+        return QString();
+    const QVariant lines = view->page()->mainFrame()->evaluateJavaScript(QStringLiteral(
+        "Array.prototype.map.call(document.querySelectorAll('#records .line, #records .system'), function (e) {"
+        " return e.className === 'system' ? 'system|' + e.textContent"
+        " : e.className + '|' + e.querySelector('.head').textContent + '|' + e.querySelector('.content').textContent;"
+        " }).join(' \u00a6 ') + ' \u00a6\u00a6 ' + document.getElementById('visitorInfo').textContent"));
+    return OneLine(lines.toString());
+}
+
+// The texts of the transcript's lines on the agent's side, "|" between them.
+QString OwnLinesText()
+{
+    for (UIChatRecordWidgetPanel* panel : Frame() ? Frame()->findChildren<UIChatRecordWidgetPanel*>()
+                                                  : QList<UIChatRecordWidgetPanel*>()) {
+        QWebView* view = panel->isVisible() ? EngineOf(panel->CurrentView()) : nullptr;
+        if (!view)
+            continue;
+        return view->page()->mainFrame()->evaluateJavaScript(QStringLiteral(
+            "Array.prototype.map.call(document.querySelectorAll('.line.customer .content'),"
+            " function (e) { return e.textContent; }).join('|')")).toString();
+    }
+    return QString();
+}
+
+// Whether the row asks for the agent's attention: its unread count
+// (merchants window) or its blink (standard window).
+QString RowAttention(const QString& userId)
+{
+    const Row row = FindRow(userId);
+    if (auto* medical = qobject_cast<UIChatItemData*>(row.widget))
+        return QStringLiteral("blink=%1").arg(medical->IsTwinkling() ? 1 : 0);
+    if (auto* merchants = qobject_cast<UIWSChatTreeItemData*>(row.widget))
+        return QStringLiteral("unread=%1").arg(merchants->GetUnreadNumber());
     return QString();
 }
 
@@ -535,7 +591,11 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
         connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetAIChatSizeFinished, this, [this] { ++m_settled; });
         connect(SessionService::GetInstance()->LoginSignal(), &LoginService::S_LoginStateChanged, this,
-                [](ELOGINSTATUS, ELOGINSTATUS now) { Tell(QStringLiteral("login %1").arg(int(now))); });
+                [](ELOGINSTATUS, ELOGINSTATUS now) {
+                    Tell(QStringLiteral("login %1").arg(int(now)));
+                    if (now == E_LOGIN_ONLINE)
+                        Tell(QStringLiteral("logged in at=%1").arg(QDateTime::currentMSecsSinceEpoch()));
+                });
         for (const QString& name : qEnvironmentVariable("TV_COMMANDS_PROBE").split(QLatin1Char(','), Qt::SkipEmptyParts))
             AddCase(name.trimmed());
         Step(QStringLiteral("done"), [] {
@@ -564,6 +624,7 @@ private:
 
     void Tick()
     {
+        NoteTips();
         if (m_busy || m_next >= m_steps.size())
             return;
         // A step may open a modal box whose loop ticks again: no step inside another.
@@ -604,6 +665,24 @@ private:
                  .arg(modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("none")));
     }
 
+    // Every tip that shows, once each, however long it stays.
+    void NoteTips()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (UIMessageTip* tip : top->findChildren<UIMessageTip*>()) {
+                if (!tip->isVisible())
+                    continue;
+                bool seen = false;
+                for (const QPointer<UIMessageTip>& known : qAsConst(m_tips))
+                    seen = seen || known == tip;
+                if (seen)
+                    continue;
+                m_tips.append(tip);
+                m_tipTexts.append(tip->Content());
+            }
+        }
+    }
+
     void AddCase(const QString& name)
     {
         if (name == QLatin1String("transfer"))
@@ -640,6 +719,28 @@ private:
             AddClosedChat();
         else if (name == QLatin1String("manychats"))
             AddManyChats();
+        else if (name == QLatin1String("refusedclose"))
+            AddRefusedClose();
+        else if (name == QLatin1String("reopened"))
+            AddReopened();
+        else if (name == QLatin1String("closerace"))
+            AddCloseRace();
+        else if (name == QLatin1String("ownline"))
+            AddOwnLine();
+        else if (name == QLatin1String("fulldisk"))
+            AddFullDisk();
+        else if (name == QLatin1String("handover"))
+            AddHandOver();
+        else if (name == QLatin1String("bcp"))
+            AddSearchEngineInformation();
+        else if (name == QLatin1String("watched"))
+            AddWatched();
+        else if (name == QLatin1String("recent"))
+            AddRecent();
+        else if (name == QLatin1String("monitortime"))
+            AddMonitorTime();
+        else if (name == QLatin1String("robotpush"))
+            AddRobotPush();
         else
             Tell(QStringLiteral("unknown case %1").arg(name));
     }
@@ -817,23 +918,28 @@ private:
         });
     }
 
-    void AddRobot()
+    // 机器人 -> 开启 -> 确定, as the agent switches his robot on.
+    void SwitchRobotOn(const QString& name)
     {
         WaitFor(QStringLiteral("window"), [] { return Frame() != nullptr; });
-        // 机器人 -> 开启 -> 确定.
-        Step(QStringLiteral("robot button"), [] {
+        Step(name + QStringLiteral(" button"), [] {
             return Press(Child<QAbstractButton>(Frame(), Merchants() ? "m_settingBtn" : "m_btn_robot"));
         });
-        Step(QStringLiteral("robot on"), [] {
+        Step(name + QStringLiteral(" on"), [] {
             auto* dialog = FindShown<UIWendelSetting>();
             return dialog && Press(Child<QAbstractButton>(dialog, "m_autoRobotRBtn"))
                 && Press(Child<QAbstractButton>(dialog, "m_okBtn"));
         });
-        WaitFor(QStringLiteral("robot switched on"), [] {
+        WaitFor(name + QStringLiteral(" switched on"), [] {
             return UISingleton<IUIController>::GetInstance()->GetConfigValue(QStringLiteral("isautoreply"),
                                                                             QStringLiteral("0"))
                 == QLatin1String("1");
         });
+    }
+
+    void AddRobot()
+    {
+        SwitchRobotOn(QStringLiteral("robot"));
         // The robot greets first; a visitor's message answered before the
         // greeting was shown would replace it, as a newer answer does.
         Step(QStringLiteral("open 4"), [] {
@@ -1308,6 +1414,331 @@ private:
         });
     }
 
+    // The demo's events of a visitor and his chat, fired once the window is
+    // up with the chat page on show.
+    void DemoChatComes(const QString& name, const QStringList& events)
+    {
+        WaitFor(name + QStringLiteral(" window"), [] { return Frame() != nullptr; });
+        Step(name + QStringLiteral(" chat page"),
+             [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) || !Merchants(); });
+        Step(name + QStringLiteral(" fired"), [events] {
+            for (const QString& event : events)
+                Fire(event);
+            return true;
+        });
+    }
+
+    // The demo's chat of 许女士, handed over by 周宁 with what was said
+    // before, opened from its row; then the visitor writes.
+    void AddHandOver()
+    {
+        DemoChatComes(QStringLiteral("handover"), {QStringLiteral("v1009-arrives"), QStringLiteral("c5009-handed-over"),
+                                                   QStringLiteral("v1009-chatting")});
+        WaitAtMost(QStringLiteral("handover row"), [] { return ClickRow(QStringLiteral("v1009")); });
+        WaitAtMost(QStringLiteral("handover page"), [] { return PageText().contains(QStringLiteral("我把对话转给她")); });
+        Settle(QStringLiteral("handover"));
+        Step(QStringLiteral("handover writes"), [] {
+            Tell(QStringLiteral("handover lines=%1").arg(PageLines()));
+            Fire(QStringLiteral("c5009-writes-1"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("handover written"), [] { return PageText().contains(QStringLiteral("采购50台")); });
+        Step(QStringLiteral("handover report"), [this] {
+            Tell(QStringLiteral("handover after lines=%1").arg(PageLines()));
+            Report(QStringLiteral("handover"), QStringLiteral("v1009"));
+            return true;
+        });
+    }
+
+    // The search engine's information on 王先生 and on 何先生, each in his chat.
+    void AddSearchEngineInformation()
+    {
+        DemoChatComes(QStringLiteral("bcp"), {QStringLiteral("v1008-arrives"), QStringLiteral("c5008-opens"),
+                                              QStringLiteral("v1008-chatting")});
+        for (const char* vid : {"v1001", "v1008"}) {
+            const QString visitor = QLatin1String(vid);
+            WaitAtMost(QStringLiteral("bcp row ") + visitor, [visitor] { return ClickRow(visitor); });
+            WaitAtMost(QStringLiteral("bcp page ") + visitor, [] { return PageText().contains(QStringLiteral("百度信息")); });
+            Step(QStringLiteral("bcp report ") + visitor, [visitor] {
+                Tell(QStringLiteral("bcp %1 lines=%2").arg(visitor, PageLines()));
+                return true;
+            });
+        }
+    }
+
+    // The demo's chat of 赵先生, which 陈梅 holds, watched: from 监控对话 in the
+    // standard window (a double click on the visitor), from the chat monitor
+    // in the merchants window.
+    void AddWatched()
+    {
+        WaitFor(QStringLiteral("watched window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("watched open"), [] {
+            if (Merchants())
+                return Press(Child<QAbstractButton>(Frame(), "m_monitorChatBtn")) && ClickMonitorRow(QStringLiteral("v0902"));
+            MContactItemData* node =
+                UIContactTreeModel::GetInstance()->FindContactItem(QStringLiteral("v0902"), E_UI_MODEL_MONITOR_CHAT_VISITOR);
+            if (node)
+                emit CommonSignalController::GetInstance()->S_OnContactDoubleClick(node);
+            return node != nullptr;
+        });
+        WaitAtMost(QStringLiteral("watched list row"), [] { return Merchants() || ClickRow(QStringLiteral("v0902")); });
+        WaitAtMost(QStringLiteral("watched page"), [] { return PageText().contains(QStringLiteral("已联系快递员")); });
+        Step(QStringLiteral("watched report"), [] {
+            Tell(QStringLiteral("watched lines=%1").arg(PageLines()));
+            return Merchants() ? Press(Child<QAbstractButton>(Frame(), "m_chatBtn")) : true;
+        });
+    }
+
+    // Edition 4's recent chats: their order and times, then an earlier chat
+    // (刘先生's) picked from the list.
+    void AddRecent()
+    {
+        WaitFor(QStringLiteral("recent window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("recent chat page"), [] { return Press(Child<QAbstractButton>(Frame(), "m_chatBtn")); });
+        WaitAtMost(QStringLiteral("recent rows"), [] {
+            auto* recent = Frame()->findChild<UIWSRecentChatTreePanel*>();
+            return recent && recent->RowOrder().contains(QStringLiteral("v0801"));
+        });
+        Step(QStringLiteral("recent list"), [] { return Press(Child<QAbstractButton>(Frame(), "m_recentListBtn")); });
+        Step(QStringLiteral("recent report"), [] {
+            auto* recent = Frame()->findChild<UIWSRecentChatTreePanel*>();
+            if (!recent || !recent->isVisible())
+                return false;
+            QStringList rows;
+            for (const QString& id : recent->RowOrder())
+                rows << id + QLatin1Char('=') + recent->Row(id)->ShownTime();
+            Tell(QStringLiteral("recent rows=%1").arg(rows.join(QLatin1Char(','))));
+            return true;
+        });
+        Step(QStringLiteral("recent pick"), [] {
+            auto* recent = Frame()->findChild<UIWSRecentChatTreePanel*>();
+            for (int i = 0; recent && i < recent->count(); ++i) {
+                QPoint at;
+                if (recent->Row(QStringLiteral("v0802")) && recent->itemWidget(recent->item(i)) == recent->Row(QStringLiteral("v0802"))
+                    && ShownRowAt(recent, recent->item(i), &at)) {
+                    QTest::mouseClick(recent->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                    return true;
+                }
+            }
+            return false;
+        });
+        WaitAtMost(QStringLiteral("recent page"), [] { return PageText().contains(QStringLiteral("原路退回")); });
+        Step(QStringLiteral("recent page report"), [] {
+            Tell(QStringLiteral("recent lines=%1").arg(PageLines()));
+            return true;
+        });
+    }
+
+    // Edition 4's chat monitor: when 陈梅's chat with 赵先生 began.
+    void AddMonitorTime()
+    {
+        WaitFor(QStringLiteral("monitortime window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("monitortime page"), [] {
+            return Press(Child<QAbstractButton>(Frame(), "m_monitorChatBtn")) && MonitorRow(QStringLiteral("v0902")) >= 0;
+        });
+        Step(QStringLiteral("monitortime report"), [] {
+            QAbstractItemModel* model = MonitorPage()->TableView()->model();
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("创建时间"))
+                    Tell(QStringLiteral("monitortime created=%1")
+                             .arg(model->index(MonitorRow(QStringLiteral("v0902")), c).data().toString()));
+            }
+            return Press(Child<QAbstractButton>(Frame(), "m_chatBtn"));
+        });
+    }
+
+    // With the robot on, 何先生 asks what the service's robot answers later
+    // of its own accord: his chat gets the greeting and that one answer.
+    void AddRobotPush()
+    {
+        SwitchRobotOn(QStringLiteral("robotpush"));
+        DemoChatComes(QStringLiteral("robotpush"), {QStringLiteral("v1008-arrives"), QStringLiteral("c5008-opens"),
+                                                    QStringLiteral("v1008-chatting")});
+        WaitAtMost(QStringLiteral("robotpush row"), [] { return ClickRow(QStringLiteral("v1008")); });
+        Settle(QStringLiteral("robotpush greets"));
+        Step(QStringLiteral("robotpush asks"), [] {
+            Fire(QStringLiteral("c5008-writes-1"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("robotpush answered"),
+                   [] { return PageText().contains(QStringLiteral("耳机整机保修一年，电池保修六个月。")); });
+        Settle(QStringLiteral("robotpush"));
+        Step(QStringLiteral("robotpush report"), [] {
+            Tell(QStringLiteral("robotpush lines=%1").arg(PageLines()));
+            return true;
+        });
+    }
+
+    // The ✕ of the visitor's row, and the summary question answered "no";
+    // the time of the close starts once the row has gone.
+    void CloseRow(const QString& name, const QString& number, std::shared_ptr<QElapsedTimer> closedAt)
+    {
+        const QString vid = QStringLiteral("v") + number;
+        Step(name + QStringLiteral(" button"),
+             [vid] { return PressLater(Child<QAbstractButton>(FindRow(vid).widget, "m_closeBtn")); });
+        Step(name + QStringLiteral(" question"), [vid, closedAt] {
+            if (auto* box = FindShown<UIMessageBox>())
+                box->R_CancelClicked();
+            if (FindRow(vid).item)
+                return false;
+            closedAt->start();
+            return true;
+        });
+    }
+
+    // The service refuses to close chat 2 and keeps it (the scenario answers
+    // every chat action with an error): the row goes at once, and comes back
+    // by itself once the service has had time to take the close, with one
+    // tip and the lines from before the close; the visitor's next line
+    // reaches it.
+    void AddRefusedClose()
+    {
+        OpenChat(QStringLiteral("2"));
+        auto closedAt = std::make_shared<QElapsedTimer>();
+        CloseRow(QStringLiteral("refusedclose"), QStringLiteral("2"), closedAt);
+        Step(QStringLiteral("refusedclose gone"), [this] {
+            m_tipTexts.clear();
+            Tell(QStringLiteral("refusedclose gone rows=%1").arg(RowsText()));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("refusedclose back"), [] { return RowState(QStringLiteral("v2")) == 2; });
+        Step(QStringLiteral("refusedclose after"), [closedAt] {
+            Tell(QStringLiteral("refusedclose back ms=%1 rows=%2").arg(closedAt->elapsed()).arg(RowsText()));
+            return true;
+        });
+        // The tip is the agent's to close; the row then opens the chat.
+        WaitAtMost(QStringLiteral("refusedclose tip"), [] { return !OpenTipText().isEmpty(); });
+        Step(QStringLiteral("refusedclose tip closed"), [] {
+            CloseOpenTip();
+            return true;
+        });
+        WaitAtMost(QStringLiteral("refusedclose row"), [] { return ClickRow(QStringLiteral("v2")); });
+        WaitAtMost(QStringLiteral("refusedclose page"), [] { return PageText().contains(QStringLiteral("你好2")); });
+        Settle(QStringLiteral("refusedclose"));
+        Step(QStringLiteral("refusedclose report"), [this] {
+            Report(QStringLiteral("refusedclose"), QStringLiteral("v2"));
+            Fire(QStringLiteral("c2-writes-again"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("refusedclose again"), [] { return PageText().contains(QStringLiteral("还在吗2")); });
+        Settle(QStringLiteral("refusedclose again"));
+        Step(QStringLiteral("refusedclose again report"), [this] {
+            Tell(QStringLiteral("refusedclose again page=%1").arg(OneLine(PageText())));
+            Tell(QStringLiteral("refusedclose tips=%1").arg(m_tipTexts.join(QLatin1Char('|'))));
+            return true;
+        });
+    }
+
+    // Chat 3 ends by the visitor; the agent clears its row; the same chat
+    // opens again under its id: it shows at once.
+    void AddReopened()
+    {
+        OpenChat(QStringLiteral("3"));
+        Step(QStringLiteral("reopened ends"), [] {
+            Fire(QStringLiteral("c3-ends"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("reopened ended"), [] { return RowState(QStringLiteral("v3")) == 5; });
+        auto clearedAt = std::make_shared<QElapsedTimer>();
+        CloseRow(QStringLiteral("reopened"), QStringLiteral("3"), clearedAt);
+        auto openedAt = std::make_shared<QElapsedTimer>();
+        Step(QStringLiteral("reopened opens"), [openedAt] {
+            openedAt->start();
+            Fire(QStringLiteral("c3-opens"));
+            Fire(QStringLiteral("v3-chatting"));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("reopened row"), [] { return RowState(QStringLiteral("v3")) == 2; });
+        Step(QStringLiteral("reopened report"), [openedAt] {
+            Tell(QStringLiteral("reopened shown ms=%1 rows=%2").arg(openedAt->elapsed()).arg(RowsText()));
+            return true;
+        });
+    }
+
+    // The visitor of chat 9 writes as the agent closes it, before the
+    // service took the close: the list that line brings names the chat, and
+    // the chat stays closed.
+    void AddCloseRace()
+    {
+        OpenChat(QStringLiteral("9"));
+        Step(QStringLiteral("closerace button"),
+             [] { return PressLater(Child<QAbstractButton>(FindRow(QStringLiteral("v9")).widget, "m_closeBtn")); });
+        Step(QStringLiteral("closerace question"), [] {
+            auto* box = FindShown<UIMessageBox>();
+            if (!box)
+                return false;
+            box->R_CancelClicked();
+            // The close is on its way to the service, which has not answered.
+            Fire(QStringLiteral("c9-writes-again"));
+            return true;
+        });
+        WaitFor(QStringLiteral("closerace closed"), [] { return FindRow(QStringLiteral("v9")).item == nullptr; });
+        Settle(QStringLiteral("closerace"));
+        Step(QStringLiteral("closerace report"), [] {
+            Tell(QStringLiteral("closerace rows=%1").arg(RowsText()));
+            return true;
+        });
+    }
+
+    // The agent answers chat 1 at another of his places while chat 2 is on
+    // show: the line is his in chat 1's transcript, and asks for no attention.
+    void AddOwnLine()
+    {
+        OpenChat(QStringLiteral("1"));
+        OpenChat(QStringLiteral("2"));
+        Step(QStringLiteral("ownline answers"), [] {
+            Fire(QStringLiteral("c1-answered-elsewhere"));
+            return true;
+        });
+        Settle(QStringLiteral("ownline"));
+        Step(QStringLiteral("ownline attention"), [] {
+            Tell(QStringLiteral("ownline attention=%1").arg(RowAttention(QStringLiteral("v1"))));
+            return true;
+        });
+        WaitAtMost(QStringLiteral("ownline row"), [] { return ClickRow(QStringLiteral("v1")); });
+        WaitAtMost(QStringLiteral("ownline page"), [] { return PageText().contains(QStringLiteral("我在手机上回复您")); });
+        Settle(QStringLiteral("ownline shown"));
+        Step(QStringLiteral("ownline report"), [this] {
+            Report(QStringLiteral("ownline"), QStringLiteral("v1"));
+            Tell(QStringLiteral("ownline own lines=%1").arg(OwnLinesText()));
+            return true;
+        });
+    }
+
+    // The disk of the data folder is full from the start: the login's save of
+    // the account list, the log and a settings save all fail; the agent is
+    // told once. Then there is room again and a save goes through untold.
+    void AddFullDisk()
+    {
+        DiskWriteAlarm::GetInstance()->SimulateFullDisk(TvAppDataRoot());
+        WaitFor(QStringLiteral("fulldisk window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("fulldisk writes"), [] {
+            LogHelper::GetInstance()->SetIsLog(true);
+            for (int n = 0; n < 20; ++n)
+                LogHelper::GetInstance()->WriteLog(QStringLiteral("probe"), n, QStringLiteral("entry %1").arg(n));
+            SetOtherSettings({{QStringLiteral("isBubble"), QStringLiteral("1")}});
+            return true;
+        });
+        Settle(QStringLiteral("fulldisk"));
+        WaitAtMost(QStringLiteral("fulldisk tip"), [this] { return !m_tipTexts.isEmpty(); });
+        Step(QStringLiteral("fulldisk report"), [this] {
+            const QDir logs(TvAppDataRoot() + QStringLiteral("/Log"));
+            Tell(QStringLiteral("fulldisk logs=%1").arg(logs.entryList(QDir::Files).join(QLatin1Char(','))));
+            Report(QStringLiteral("fulldisk"), QString());
+            DiskWriteAlarm::GetInstance()->SimulateFullDisk(QString());
+            SetOtherSettings({{QStringLiteral("isBubble"), QStringLiteral("0")}});
+            LogHelper::GetInstance()->WriteLog(QStringLiteral("probe"), 99, QStringLiteral("room again"));
+            return true;
+        });
+        Settle(QStringLiteral("fulldisk room"));
+        Step(QStringLiteral("fulldisk after"), [this] {
+            Tell(QStringLiteral("fulldisk tips=%1").arg(m_tipTexts.join(QLatin1Char('|'))));
+            return true;
+        });
+    }
+
+    QList<QPointer<UIMessageTip>> m_tips;
+    QStringList m_tipTexts;
     QTimer m_timer;
     QList<QPair<QString, Run>> m_steps;
     int m_next = 0;

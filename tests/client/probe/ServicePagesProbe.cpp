@@ -23,6 +23,7 @@
 #include "UICommonWordTreeItemData.h"
 #include "UIIeWnd.h"
 #include "UIMainController.h"
+#include "UIMessageBox.h"
 #include "UINotifyMessageBox.h"
 #include "UISingleton.h"
 #include "UIWSChatRowBase.h"
@@ -459,6 +460,37 @@ private:
                 offered << QStringLiteral("%1=%2").arg(id).arg(frame->evaluateJavaScript(script).toInt());
             }
             Tell(QStringLiteral("monitor logout buttons"), offered.join(QLatin1Char(' ')));
+            Tell(QStringLiteral("monitor count"), Find<QLabel>("m_customerNumberLabel")->text());
+            // 强制下线 on 周宁's row; its question runs modally, so it is answered by the next step.
+            QTimer::singleShot(0, frame, [frame] {
+                frame->evaluateJavaScript(QStringLiteral("document.querySelector('tr[data-userid=\"8002\"] button').click()"));
+            });
+            return true;
+        };
+        m_steps << [] {
+            auto* box = FindShown<UIMessageBox>();
+            if (!box)
+                return false;
+            Tell(QStringLiteral("monitor logout asked"), box->Content());
+            box->R_OKClicked();
+            return true;
+        };
+        m_steps << [this] {
+            QWebFrame* frame = EngineOf(Find<UIWebPagePanel>("m_customerMonitorPanel")->WebView())->page()->mainFrame();
+            const QString state = frame->evaluateJavaScript(
+                QStringLiteral("document.querySelector('tr[data-userid=\"8002\"] td.state').textContent")).toString();
+            m_seen = state;
+            if (state != QStringLiteral("离线"))
+                return false;
+            QStringList offered;
+            for (const char* id : {"8002", "8005"}) {
+                const QString script =
+                    QStringLiteral("document.querySelector('tr[data-userid=\"%1\"] button').disabled").arg(id);
+                offered << QStringLiteral("%1=%2").arg(id).arg(frame->evaluateJavaScript(script).toBool() ? 0 : 1);
+            }
+            Tell(QStringLiteral("monitor after logout buttons"), offered.join(QLatin1Char(' ')));
+            Tell(QStringLiteral("monitor after logout count"), Find<QLabel>("m_customerNumberLabel")->text());
+            Shot(QStringLiteral("monitor-after-logout.png"), Find<QWidget>("m_customerMonitorPanel"));
             return true;
         };
         m_steps << ClickButton("m_consoleCenterBtn");

@@ -1,0 +1,332 @@
+// The agent's close of a running chat against what the service does with it:
+// the lists it wrote before it took the close are passed over, a close it
+// did not take brings the chat back whole with one tip, and a chat cleared
+// after its end opens again at once. The timings are a property: the close's
+// answer, the lists and the visitor's lines come in seeded random orders.
+#include "ChatControlTestSupport.h"
+#include "ViewModelsTestSupport.h"
+
+#include "ChatCloseWatch.h"
+#include "CommonSignalController.h"
+#include "MChatItemData.h"
+#include "UIBaseChatTreeModel.h"
+#include "UICommonDataModel.h"
+#include "UIWSChatTreeModel.h"
+
+#include "DbUiConversationService.h"
+#include "Im_Message.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <utility>
+
+namespace {
+
+using ChatControlTest::ControlFixture;
+
+const QString kChat = QStringLiteral("c1");
+const QString kVisitor = QStringLiteral("v1");
+const QString kNotTakenTip = QStringLiteral("提示|对话关闭失败，该对话仍在进行中！");
+
+class StandardClosingList : public UIBaseChatTreeModel
+{
+};
+
+enum class ListKind
+{
+    Standard,
+    Edition4,
+};
+
+void PrintTo(ListKind kind, std::ostream* os)
+{
+    *os << (kind == ListKind::Standard ? "standard" : "edition4");
+}
+
+// One thing that reaches the client at a time after the agent's close.
+struct Happening
+{
+    enum Kind
+    {
+        StaleList, // a list the service wrote before it took (or refused) the close
+        LaterList, // a list written after a refusal
+        Line,      // the visitor writes
+        Answer,    // the service takes the close (or refuses it, silently)
+        Timer,     // the watch's timer comes, perhaps late on a loaded machine
+    };
+    qint64 at = 0;
+    Kind kind = Line;
+};
+
+struct Story
+{
+    bool taken = false;
+    qint64 answerAt = 0;
+    qint64 timerAt = 0;
+    qint64 end = 0;
+    std::vector<Happening> happenings;
+};
+
+Story MakeStory(std::mt19937& random)
+{
+    const qint64 take = ChatCloseWatch::kTakeCloseMs;
+    const auto uniform = [&random](qint64 from, qint64 to) {
+        return std::uniform_int_distribution<qint64>(from, to)(random);
+    };
+    Story story;
+    story.taken = uniform(0, 1) == 1;
+    story.answerAt = uniform(0, take * 4 / 5);
+    story.timerAt = take + uniform(0, 1) * uniform(0, 400);
+    story.end = take + 2000;
+    story.happenings.push_back({story.answerAt, Happening::Answer});
+    story.happenings.push_back({story.timerAt, Happening::Timer});
+    for (qint64 n = uniform(0, 3); n > 0; --n)
+        story.happenings.push_back({uniform(0, story.answerAt), Happening::StaleList});
+    // A visitor whose chat the service ended writes no more into it.
+    const qint64 lastLine = story.taken ? story.answerAt : story.end;
+    for (qint64 n = uniform(0, 3); n > 0; --n)
+        story.happenings.push_back({uniform(0, lastLine), Happening::Line});
+    if (!story.taken) {
+        for (qint64 n = uniform(0, 2); n > 0; --n)
+            story.happenings.push_back({uniform(story.answerAt, story.end), Happening::LaterList});
+    }
+    // At one time the service's order holds: the lists it wrote before its
+    // answer come first, its timer-driven check last.
+    std::stable_sort(story.happenings.begin(), story.happenings.end(), [](const Happening& a, const Happening& b) {
+        return std::make_pair(a.at, int(a.kind)) < std::make_pair(b.at, int(b.kind));
+    });
+    return story;
+}
+
+class ChatControlClose : public ControlFixture, public ::testing::WithParamInterface<ListKind>
+{
+protected:
+    void SetUp() override
+    {
+        ControlFixture::SetUp();
+        // What the stand-in does after the login (its first, empty lists)
+        // comes before its answer to a later command: the lists here are the
+        // test's own from then on.
+        QSignalSpy answered(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetAIChatSizeFinished);
+        IProtocolAgent::GetInstance()->GetAIChatSize();
+        ASSERT_TRUE(answered.wait(TvTestTime::Scaled(5000)));
+        ChatCloseWatch::GetInstance()->SetClock([this] { return m_now; });
+    }
+
+    void TearDown() override
+    {
+        ChatCloseWatch::GetInstance()->Reset();
+        ChatCloseWatch::GetInstance()->SetClock(nullptr);
+        if (m_list)
+            InProcessWiring::Unplug(m_list.get());
+        m_list.reset();
+        ControlFixture::TearDown();
+    }
+
+    void MakeList(ListKind kind)
+    {
+        if (m_list)
+            InProcessWiring::Unplug(m_list.get());
+        if (kind == ListKind::Standard)
+            m_list = std::make_unique<StandardClosingList>();
+        else
+            m_list = std::make_unique<UIWSChatTreeModel>();
+        m_list->Init();
+        m_list->SetUserId(QStringLiteral("8001"));
+    }
+
+    // The service lists the chat, or (false) no longer does.
+    void ServiceLists(bool listed)
+    {
+        QList<UIChatInfo*> list;
+        if (listed)
+            list.append(ViewModelsTest::MakeChat(kChat, QStringLiteral("8001"), kVisitor));
+        Data()->ConversationService()->TempCacheChatList(list);
+        qDeleteAll(list);
+        UICommonDataModel::GetInstance()->RemoveChatCache(kChat);
+    }
+
+    void Announce(bool added)
+    {
+        std::unique_ptr<UIChatInfo> chat(ViewModelsTest::MakeChat(kChat, QStringLiteral("8001"), kVisitor));
+        if (added)
+            emit Bus()->S_AddChat(*chat);
+        else
+            emit Bus()->S_UpdateChat(*chat);
+    }
+
+    void Line(int number)
+    {
+        Im_Message line;
+        line.SetValueByKey(QStringLiteral("type"), QStringLiteral("message"));
+        line.SetValueByKey(QStringLiteral("colleagueMessage"), QStringLiteral("0"));
+        line.SetValueByKey(QStringLiteral("chatId"), kChat);
+        line.SetValueByKey(QStringLiteral("fromUserId"), kVisitor);
+        line.SetValueByKey(QStringLiteral("msg"), QStringLiteral("第%1句").arg(number));
+        emit Bus()->S_ReceiveMessage(line);
+    }
+
+    // The agent's running chat, on show in the list.
+    void OpenChat()
+    {
+        ChatCloseWatch::GetInstance()->Reset();
+        m_now = 1000;
+        m_tips.clear();
+        Data()->ConversationService()->ClearChatList();
+        AddChat(kChat, kVisitor);
+        ServiceLists(true);
+        Announce(true);
+    }
+
+    void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    MChatItemData* Row() const { return m_list->GetChatItemByUserId(kVisitor); }
+
+    static CommonSignalController* Bus() { return CommonSignalController::GetInstance(); }
+
+    std::unique_ptr<UIBaseChatTreeModel> m_list;
+    qint64 m_now = 1000;
+};
+
+// Whatever the order and the delays of the close's answer, the lists and the
+// visitor's lines: a close the service took keeps the chat closed without a
+// word; a close it did not take shows the chat again once its time is up,
+// with the record it keeps asked for, and tells the agent once.
+TEST_P(ChatControlClose, AChatComesBackOnlyWhenTheServiceDidNotTakeTheClose)
+{
+    MakeList(GetParam());
+    // TV_TEST_SEED replays one run.
+    const QByteArray replay = qgetenv("TV_TEST_SEED");
+    const unsigned firstSeed = replay.isEmpty() ? std::random_device{}() : replay.toUInt();
+    const int kRuns = replay.isEmpty() ? 300 : 1;
+    for (int run = 0; run < kRuns; ++run) {
+        const unsigned seed = firstSeed + unsigned(run);
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        const Story story = MakeStory(random);
+        OpenChat();
+        ASSERT_NE(Row(), nullptr);
+        QSignalSpy notTaken(ChatCloseWatch::GetInstance(), &ChatCloseWatch::S_CloseNotTaken);
+
+        const qint64 closedAt = m_now;
+        emit Bus()->S_OnChatItemCloseClicked(kVisitor, kChat);
+        ASSERT_EQ(Row(), nullptr);
+        ASSERT_TRUE(ChatCloseWatch::GetInstance()->IsWatching(kChat));
+
+        int lines = 0;
+        bool backAfterTimer = false;
+        for (const Happening& happening : story.happenings) {
+            m_now = closedAt + happening.at;
+            switch (happening.kind) {
+            case Happening::StaleList:
+            case Happening::LaterList:
+                Announce(std::uniform_int_distribution<int>(0, 1)(random) == 1);
+                break;
+            case Happening::Line:
+                Line(++lines);
+                break;
+            case Happening::Answer:
+                if (story.taken) {
+                    ServiceLists(false);
+                    emit Bus()->S_DelChat(kChat, kVisitor);
+                }
+                break;
+            case Happening::Timer:
+                ChatCloseWatch::GetInstance()->R_CheckDue();
+                break;
+            }
+            Settle();
+            if (story.taken || m_now < closedAt + ChatCloseWatch::kTakeCloseMs) {
+                ASSERT_EQ(Row(), nullptr) << "at " << happening.at << " ms, kind " << happening.kind;
+            }
+            if (happening.kind == Happening::Timer)
+                backAfterTimer = Row() != nullptr;
+        }
+        m_now = closedAt + story.end;
+        ChatCloseWatch::GetInstance()->R_CheckDue();
+        Settle();
+
+        if (story.taken) {
+            EXPECT_EQ(Row(), nullptr);
+            EXPECT_TRUE(notTaken.isEmpty());
+            EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(backAfterTimer);
+        ASSERT_NE(Row(), nullptr);
+        EXPECT_EQ(Row()->GetChatState(), E_CHATITEM_CHAT);
+        // It began before it shows again: its page asks for the whole record.
+        EXPECT_TRUE(Row()->AsksForEarlierRecord());
+        EXPECT_TRUE(Data()->ConversationService()->CheckChat(kChat));
+        EXPECT_EQ(notTaken.size(), 1);
+        EXPECT_EQ(m_tips, QStringList{kNotTakenTip});
+    }
+}
+
+// The chat comes back as the agent's running chat everywhere: in the
+// conversation store (sending, counts), on the bus as a chat open again, with
+// its record asked for.
+TEST_P(ChatControlClose, AChatBroughtBackIsTheAgentsRunningChatAgain)
+{
+    MakeList(GetParam());
+    OpenChat();
+    emit Bus()->S_OnChatItemCloseClicked(kVisitor, kChat);
+    EXPECT_TRUE(Commands().contains(QStringLiteral("DoExecCommChatMessageCmd(chatId=c1, action=1, text=)")))
+        << Commands().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Data()->ConversationService()->CheckChat(kChat));
+    QSignalSpy added(Bus(), &CommonSignalController::S_AddChat);
+
+    m_now += ChatCloseWatch::kTakeCloseMs;
+    ChatCloseWatch::GetInstance()->R_CheckDue();
+    ASSERT_EQ(added.size(), 1);
+    const UIChatInfo announced = added.first().first().value<UIChatInfo>();
+    EXPECT_EQ(announced.ChatId(), kChat);
+    EXPECT_FALSE(announced.NewChat());
+    EXPECT_TRUE(Data()->ConversationService()->CheckChat(kChat));
+    ASSERT_NE(Row(), nullptr);
+    // The page the row brings back asks the service for the chat's record.
+    emit Bus()->S_OnAddChatItemData(Row());
+    EXPECT_TRUE(Commands().contains(QStringLiteral("GetCurrentChatRecord(chatId=c1)")))
+        << Commands().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m_tips, QStringList{kNotTakenTip});
+}
+
+// A chat the service ended and the agent cleared, with the right to end chats
+// or without: the same chat opening again under its id shows at once.
+TEST_P(ChatControlClose, AClearedEndedChatOpensAgainAtOnce)
+{
+    MakeList(GetParam());
+    for (const bool mayEnd : {true, false}) {
+        SCOPED_TRACE(mayEnd ? "with KillChat" : "without KillChat");
+        Grant(mayEnd ? ChatControlTest::AllPermissions() : QStringList{QStringLiteral("AcceptChat")});
+        OpenChat();
+        emit Bus()->S_ReceiveChatCloseMsg(kChat, kVisitor, QStringLiteral("1"));
+        ASSERT_NE(Row(), nullptr);
+        // The row's ✕ asks the gate, which learns the row shows its chat ended.
+        ASSERT_TRUE(Conversion()->MayCloseChatRow(kVisitor, kChat, true));
+        emit Bus()->S_OnChatItemCloseClicked(kVisitor, kChat);
+        ASSERT_EQ(Row(), nullptr);
+        EXPECT_FALSE(ChatCloseWatch::GetInstance()->IsWatching(kChat));
+
+        m_now += 10;
+        Announce(true);
+        ASSERT_NE(Row(), nullptr);
+        EXPECT_EQ(Row()->GetChatState(), E_CHATITEM_CHAT);
+        EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ChatControlClose, ::testing::Values(ListKind::Standard, ListKind::Edition4),
+                         [](const ::testing::TestParamInfo<ListKind>& info) {
+                             return std::string(info.param == ListKind::Standard ? "standard" : "edition4");
+                         });
+
+} // namespace
