@@ -1,5 +1,5 @@
-// The client's own windows on the test X display without a window manager,
-// as the X server stacks them, clicked through it as the agent clicks: a hand
+// The client's own windows on the test X display, with or without a window
+// manager, as the display stacks them, clicked through it as the agent clicks: a hand
 // inside the real client (tv_client_stacking_probe) changes the password, and
 // saves work orders while their chats end; this test reads the stacking and
 // presses the buttons where the screen shows them.
@@ -18,6 +18,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -83,6 +84,22 @@ QList<Window> ManagedStackingOrder(Display* display)
     return order;
 }
 
+// Bottom to top: the X server's order without a window manager, the
+// manager's with one.
+QList<Window> Stacking(Display* display, bool manager)
+{
+    return manager ? ManagedStackingOrder(display) : StackingOrder(display);
+}
+
+// Escape pressed and released, for the window that has the keyboard.
+void PressEscape(Display* display)
+{
+    const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+    XTestFakeKeyEvent(display, escape, True, CurrentTime);
+    XTestFakeKeyEvent(display, escape, False, CurrentTime);
+    XFlush(display);
+}
+
 // A press and release of the first button at that spot of the screen, as the
 // X server gives them to whatever window is on top there.
 void ClickOnScreen(Display* display, const QPoint& spot)
@@ -142,7 +159,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // Without a window manager: the one the rules are about.
     bool ManagerRuns()
     {
         return LastTold(m_running.Client().Errors(), QStringLiteral("stacking probe: frame ")).endsWith(QLatin1String("yes"));
@@ -162,14 +178,14 @@ protected:
 // or over the personal settings (edition 4); a chat that then lifts the main
 // window leaves the tip above it, its 确定 takes the click, and once the tip
 // has gone the main window takes clicks again. The quit question that follows
-// draws its own title bar with a close button, which leaves it without quitting.
+// is left without quitting: without a window manager by the close button of
+// the title bar it draws itself, with one (whose title bar it is) by Escape.
 TEST_P(OwnedWindowsProgram, ATipAboveTheLiftedMainWindowTakesItsClickAndTheQuitQuestionCanBeLeft)
 {
     QProcessEnvironment walk;
     walk.insert(QStringLiteral("TV_STACKING_PROBE_CASE"), QStringLiteral("password"));
     ASSERT_TRUE(Start(GetParam().merchants, PasswordScenario(), walk));
-    if (ManagerRuns())
-        GTEST_SKIP() << "a window manager runs on the test X display";
+    const bool manager = ManagerRuns();
     RunningClient& client = m_running.Client();
     TestDisplay screen(m_displayName);
     Display* display = screen.Get();
@@ -177,12 +193,13 @@ TEST_P(OwnedWindowsProgram, ATipAboveTheLiftedMainWindowTakesItsClickAndTheQuitQ
 
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return Told(client, "tip window "); }, 60000)) << client.Errors().constData();
     const unsigned long tip = LastTold(client.Errors(), QStringLiteral("stacking probe: tip window ")).section(QLatin1Char(' '), 0, 0).toULong();
-    const QList<Window> order = StackingOrder(display);
+    const QList<Window> order = Stacking(display, manager);
     ASSERT_GE(order.indexOf(Frame()), 0);
     ASSERT_GE(order.indexOf(tip), 0);
     EXPECT_LT(order.indexOf(Frame()), order.indexOf(tip)) << "the tip went below the main window";
     EXPECT_TRUE(ScreenshotSupport::KeepShot(WindowPicture(display, DefaultRootWindow(display)),
-                                            QStringLiteral("owned-windows-tip-%1.png").arg(QLatin1String(GetParam().name))));
+                                            QStringLiteral("owned-windows-tip-%1-%2.png")
+                                                .arg(QLatin1String(GetParam().name), manager ? QLatin1String("wm") : QLatin1String("bare"))));
     ClickOnScreen(display, ToldSpot(client.Errors(), QStringLiteral("stacking probe: tip window %1 ok at ").arg(tip)));
     // Its own time (30 s) would end it too, but only a click on it says it is on top.
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return Told(client, "tip gone by "); }, 20000)) << client.Errors().constData();
@@ -195,12 +212,19 @@ TEST_P(OwnedWindowsProgram, ATipAboveTheLiftedMainWindowTakesItsClickAndTheQuitQ
 
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return Told(client, "quit question "); }, 20000)) << client.Errors().constData();
     const QString box = LastTold(client.Errors(), QStringLiteral("stacking probe: quit question "));
-    EXPECT_TRUE(box.contains(QStringLiteral(" title '提示' close at "))) << Printable(box);
-    EXPECT_LT(StackingOrder(display).indexOf(Frame()), StackingOrder(display).indexOf(box.section(QLatin1Char(' '), 0, 0).toULong()));
+    const QString boxId = box.section(QLatin1Char(' '), 0, 0);
+    // The window manager's title bar is the box's; without one, its own.
+    const QString bar = manager ? QStringLiteral(" title none close at none") : QStringLiteral(" title '提示' close at ");
+    EXPECT_TRUE(box.contains(bar)) << Printable(box);
+    const QList<Window> quitOrder = Stacking(display, manager);
+    EXPECT_LT(quitOrder.indexOf(Frame()), quitOrder.indexOf(boxId.toULong()));
     EXPECT_TRUE(ScreenshotSupport::KeepShot(WindowPicture(display, DefaultRootWindow(display)),
-                                            QStringLiteral("owned-windows-quit-%1.png").arg(QLatin1String(GetParam().name))));
-    ClickOnScreen(display, ToldSpot(client.Errors(), QStringLiteral("stacking probe: quit question %1 title '提示' close at ")
-                                                         .arg(box.section(QLatin1Char(' '), 0, 0))));
+                                            QStringLiteral("owned-windows-quit-%1-%2.png")
+                                                .arg(QLatin1String(GetParam().name), manager ? QLatin1String("wm") : QLatin1String("bare"))));
+    if (manager)
+        PressEscape(display);
+    else
+        ClickOnScreen(display, ToldSpot(client.Errors(), QStringLiteral("stacking probe: quit question %1 title '提示' close at ").arg(boxId)));
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return Told(client, "quit question gone"); }, 20000)) << client.Errors().constData();
     // Left by its close button, the question answered nothing: the client runs on.
     EXPECT_FALSE(client.Process().waitForFinished(TvTestTime::Scaled(500)));
@@ -292,7 +316,7 @@ TEST(WorkOrderChatEndsProgram, TheSaveGoesOutAndItsAnswerShowsOnTopWheneverTheCh
         EXPECT_EQ(Printable(match.captured(3)), Printable(QStringLiteral("工单%1").arg(run)));
         EXPECT_EQ(Printable(match.captured(4)), "创建工单成功！");
         {
-            const QList<Window> order = manager ? ManagedStackingOrder(display) : StackingOrder(display);
+            const QList<Window> order = Stacking(display, manager);
             const int frameAt = order.indexOf(frame);
             const int formAt = order.indexOf(match.captured(2).toULong());
             const int boxAt = order.indexOf(match.captured(1).toULong());
