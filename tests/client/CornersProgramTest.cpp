@@ -8,8 +8,9 @@
 // (every picture goes to the chat on show when its capture began, or to
 // none); the service's notices and the queue tip come with their title and a
 // close control, whole on the screen, and stay above the main window that
-// comes back from the tray; the completing boxes open a list as tall as its
-// entries.
+// comes back from the tray; a press at seeded moments while notices come over
+// one another and go acts only on what stood at its spot; the completing
+// boxes open a list as tall as its entries.
 #include "ClientProgramSupport.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
@@ -101,7 +102,7 @@ TEST_P(CornersProgram, CaptureNoticesAndSuggestionsStayInTheAgentsHand)
         return last;
     };
     auto told = [&](const QString& line) { return errors.contains(QStringLiteral("corners probe: ") + line); };
-    QStringList parts = {"capture", "ended", "switch", "property", "notices", "suggest"};
+    QStringList parts = {"capture", "ended", "switch", "property", "notices", "notice presses", "suggest"};
     if (!style.edition4)
         parts << QStringLiteral("hotkey");
     for (const QString& part : parts)
@@ -137,6 +138,10 @@ TEST_P(CornersProgram, CaptureNoticesAndSuggestionsStayInTheAgentsHand)
     EXPECT_TRUE(told(QStringLiteral("notices above the main window: pop yes, phone yes, queue yes, message yes\n")))
         << errors.toStdString();
     EXPECT_TRUE(told(QStringLiteral("pop notice closed by its control: yes\n"))) << errors.toStdString();
+    // Presses while notices come and go at the corner: none acts on what has
+    // just come or been uncovered there, and some act.
+    const QString presses = LastTold(client.Errors(), QStringLiteral("corners probe: notice presses: "));
+    EXPECT_TRUE(presses.contains(QLatin1String("wrong 0"))) << presses.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, CornersProgram,

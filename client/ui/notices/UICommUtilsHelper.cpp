@@ -6,6 +6,7 @@
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
 #include "UINotifyMessageBox.h"
+#include "UINoticePressGuard.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -25,8 +26,11 @@ constexpr int kBottomMargin = 40;
 // It stays above the main window: a window manager that shows the main window
 // again from the tray would otherwise put it over a notice that came while it
 // was away, and a click meant for the notice would land on the window below.
+// Notices come over one another at the same spot: a press there acts only
+// once what lies there has stood for a moment.
 void KeepPassive(QWidget* notice)
 {
+    UINoticePressGuard::Watch(notice);
     notice->setAttribute(Qt::WA_ShowWithoutActivating, true);
     notice->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     notice->setWindowFlag(Qt::WindowStaysOnTopHint, true);

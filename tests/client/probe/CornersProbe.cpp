@@ -22,6 +22,7 @@
 #include "TvprotoTesting.h"
 #include "UIChatToolBarPanel.h"
 #include "UIChatTreeModel.h"
+#include "UICommUtilsHelper.h"
 #include "UIChatItemData.h"
 #include "UIChatTreePanel.h"
 #include "UICompletingLineEdit.h"
@@ -49,6 +50,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -262,11 +264,65 @@ QString TakeTip(int waitMs)
     return text;
 }
 
+bool IsNotice(QObject* object)
+{
+    auto* window = qobject_cast<QWidget*>(object);
+    if (!window || !window->isWindow())
+        return false;
+    return qobject_cast<UINotifyMessageBox*>(window) || qobject_cast<UIMessageTip*>(window)
+        || window->findChild<UINotifyMessageBox*>() || window->findChild<UIMessageTip*>();
+}
+
+// Where and when corner notices showed or left, and the presses that reached
+// a widget of the program, where and when.
+class CornerWatch : public QObject
+{
+public:
+    struct Mark
+    {
+        QRect area;
+        QPoint spot;
+        qint64 at = 0;
+    };
+
+    CornerWatch() { m_clock.start(); }
+
+    qint64 Now() const { return m_clock.elapsed(); }
+
+    bool m_recording = false;
+    QList<Mark> m_changes;
+    QList<Mark> m_presses;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_recording)
+            return false;
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && IsNotice(watched))
+            m_changes.append({static_cast<QWidget*>(watched)->frameGeometry(), QPoint(), Now()});
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && event->spontaneous()) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            // One press goes to the parents too when a child leaves it.
+            if (m_presses.isEmpty() || m_lastPress != mouse->timestamp())
+                m_presses.append({QRect(), mouse->globalPos(), Now()});
+            m_lastPress = mouse->timestamp();
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    ulong m_lastPress = 0;
+};
+
 class CornersHand : public QObject
 {
 public:
     CornersHand()
     {
+        // Before any notice comes: what reaches the program's widgets is
+        // seen after whatever the program itself filters out.
+        qApp->installEventFilter(&m_corner);
         QTimer::singleShot(0, this, [this] { Run(); });
         // Answers the question before a screenshot is sent (edition 4), which
         // runs a loop of its own, sometimes after a chat changed meanwhile.
@@ -288,6 +344,7 @@ private:
         Part(QStringLiteral("switch"), [this] { return AnotherChatTakesItsPlace(); });
         Part(QStringLiteral("property"), [this] { return Property(); });
         Part(QStringLiteral("notices"), [this] { return Notices(); });
+        Part(QStringLiteral("notice presses"), [this] { return NoticePresses(); });
         Part(QStringLiteral("suggest"), [this] { return Suggestions(); });
         Tell(QStringLiteral("done"));
     }
@@ -614,6 +671,8 @@ private:
         QAbstractButton* close = nullptr;
         if (UIWindowLeave* leave = pop ? UIWindowLeave::Of(pop) : nullptr)
             close = leave->CloseButton();
+        // As an agent's hand, it presses once what lies there has stood still.
+        Pause(450);
         if (close)
             QTest::mouseClick(close, Qt::LeftButton);
         const bool closed = WaitUntil([] { return NoticeWindow(QStringLiteral("今晚22:00")) == nullptr; }, 3000);
@@ -621,6 +680,111 @@ private:
         if (!closed)
             failures << QStringLiteral("the pop notice did not close");
         return failures.join(QStringLiteral("; "));
+    }
+
+    // ---- presses while the corner notices come and go ----
+
+    // The notice on top of the screen's corner, by the X server's order.
+    static QWidget* TopNotice()
+    {
+        QWidget* top = nullptr;
+        int topAt = -1;
+        const QList<unsigned long> stack = ShownStack();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            const int at = window->isVisible() && IsNotice(window) ? stack.indexOf(window->winId()) : -1;
+            if (at > topAt) {
+                top = window;
+                topAt = at;
+            }
+        }
+        return top;
+    }
+
+    static void XClick(const QPoint& spot)
+    {
+        Display* display = XDisplay();
+        XTestFakeMotionEvent(display, -1, spot.x(), spot.y(), CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+    }
+
+    // Notices come over one another in the corner and go, and the hand
+    // presses the button of the one it sees on top (or the main window there
+    // when none is left) at seeded moments 0-1000 ms after each change. A
+    // press reaches a widget only where no notice came or went at its spot in
+    // the 400 ms before it.
+    QString NoticePresses()
+    {
+        const quint32 seed = qEnvironmentVariableIsSet("TV_CORNERS_SEED")
+            ? qEnvironmentVariable("TV_CORNERS_SEED").toUInt()
+            : QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        const int rounds = qEnvironmentVariableIntValue("TV_CORNERS_NOTICE_PRESSES") > 0
+            ? qEnvironmentVariableIntValue("TV_CORNERS_NOTICE_PRESSES")
+            : 60;
+        const QSet<QWidget*> before = [] {
+            const QList<QWidget*> all = QApplication::topLevelWidgets();
+            return QSet<QWidget*>(all.begin(), all.end());
+        }();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint corner = UICommUtilsHelper::NotifyToastRect(screen).center();
+        m_corner.m_changes.clear();
+        m_corner.m_presses.clear();
+        m_corner.m_recording = true;
+        int presses = 0;
+        for (int round = 0; round < rounds; ++round) {
+            QWidget* top = TopNotice();
+            const int changes = m_corner.m_changes.size();
+            if (!top || random.bounded(10) < 6) {
+                TvprotoTesting::FireEvent(round % 2 ? QStringLiteral("free-phone-call")
+                                                    : QStringLiteral("visitor-leaves-message"));
+            } else {
+                top->close();
+            }
+            WaitUntil([&] { return m_corner.m_changes.size() > changes; }, 5000);
+            Pause(static_cast<int>(random.bounded(1000)));
+            top = TopNotice();
+            auto* button = top ? top->findChild<QToolButton*>(QStringLiteral("m_btnOk")) : nullptr;
+            const QPoint spot = button && button->isVisible() ? button->mapToGlobal(button->rect().center()) : corner;
+            XClick(spot);
+            ++presses;
+            Pause(120);
+            // What a press opened (the page of a notice) goes again.
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && !before.contains(window) && !IsNotice(window) && window != Frame())
+                    window->close();
+            }
+        }
+        m_corner.m_recording = false;
+        int wrong = 0;
+        QStringList first;
+        for (const CornerWatch::Mark& press : qAsConst(m_corner.m_presses)) {
+            for (const CornerWatch::Mark& change : qAsConst(m_corner.m_changes)) {
+                if (change.at <= press.at && press.at - change.at < 400 && change.area.contains(press.spot)) {
+                    ++wrong;
+                    if (first.size() < 3)
+                        first << QStringLiteral("a press %1 ms after a notice came or went there")
+                                     .arg(press.at - change.at);
+                    break;
+                }
+            }
+        }
+        const int acted = m_corner.m_presses.size();
+        Tell(QStringLiteral("notice presses: seed %1, presses %2, reached %3, wrong %4")
+                 .arg(seed)
+                 .arg(presses)
+                 .arg(acted)
+                 .arg(wrong));
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && IsNotice(window))
+                window->close();
+        }
+        if (wrong > 0)
+            return QStringLiteral("seed %1: %2 wrong presses: %3").arg(seed).arg(wrong).arg(first.join(QStringLiteral("; ")));
+        if (acted == 0)
+            return QStringLiteral("seed %1: no press reached the program").arg(seed);
+        return QString();
     }
 
     // ---- the completing boxes ----
@@ -686,6 +850,7 @@ private:
     }
 
     QTimer m_answerer;
+    CornerWatch m_corner;
     QRandomGenerator* m_random = nullptr;
     QStringList m_open;
     QString m_main;

@@ -1,0 +1,104 @@
+#include "UINoticePressGuard.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A top-level window at that place of the screen with one button filling it.
+struct Window
+{
+    explicit Window(const QRect& place)
+    {
+        widget = std::make_unique<QWidget>();
+        button = new QPushButton(QStringLiteral("查看"), widget.get());
+        widget->setGeometry(place);
+        button->setGeometry(0, 0, place.width(), place.height());
+    }
+    std::unique_ptr<QWidget> widget;
+    QPushButton* button = nullptr;
+};
+
+class NoticePressGuard : public ::testing::Test
+{
+protected:
+    // The guard outlives each test: its clock only goes forward.
+    void SetUp() override
+    {
+        s_base += 1000000;
+        m_now = s_base;
+        UINoticePressGuard::SetClock([this] { return m_now; });
+    }
+    void TearDown() override { UINoticePressGuard::SetClock({}); }
+
+    // Clicks the button at that time; whether it acted.
+    bool ClickAt(qint64 at, QPushButton* button, const QPoint& spot = QPoint(10, 10))
+    {
+        m_now = at;
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, spot);
+        return clicked.count() == 1;
+    }
+
+    static inline qint64 s_base = 0;
+    qint64 m_now = 0;
+};
+
+TEST_F(NoticePressGuard, APressActsOnlyOnWhatStoodAtItsSpotForAWhile)
+{
+    const QRect corner(900, 700, 300, 150);
+    Window below(QRect(0, 0, 1280, 1000));
+    below.widget->show();
+    Window first(corner);
+    UINoticePressGuard::Watch(first.widget.get());
+    const qint64 shown = m_now;
+    first.widget->show();
+    const qint64 settle = UINoticePressGuard::kSettleMs;
+
+    // The notice that has just come takes no press, at once nor just before it settled.
+    EXPECT_FALSE(ClickAt(shown, first.button));
+    EXPECT_FALSE(ClickAt(shown + settle - 1, first.button));
+    EXPECT_TRUE(ClickAt(shown + settle, first.button));
+
+    // A second one over it: the spot is fresh again, for both.
+    Window second(corner);
+    UINoticePressGuard::Watch(second.widget.get());
+    m_now = shown + 1000;
+    second.widget->show();
+    EXPECT_FALSE(ClickAt(shown + 1100, second.button));
+    EXPECT_FALSE(ClickAt(shown + 1200, first.button));
+    EXPECT_TRUE(ClickAt(shown + 1000 + settle, second.button));
+
+    // Both go: the main window's button under that spot waits, elsewhere it acts.
+    m_now = shown + 2000;
+    second.widget->hide();
+    first.widget.reset();
+    const QPoint underTheCorner = corner.center();
+    EXPECT_FALSE(ClickAt(shown + 2100, below.button, underTheCorner));
+    EXPECT_TRUE(ClickAt(shown + 2100, below.button, QPoint(100, 100)));
+    EXPECT_TRUE(ClickAt(shown + 2000 + settle, below.button, underTheCorner));
+}
+
+TEST_F(NoticePressGuard, ARefusedPressTakesItsReleaseAndDoubleClickAlong)
+{
+    Window notice(QRect(900, 700, 300, 150));
+    UINoticePressGuard::Watch(notice.widget.get());
+    notice.widget->show();
+    QSignalSpy pressed(notice.button, &QPushButton::pressed);
+    QSignalSpy released(notice.button, &QPushButton::released);
+    QTest::mousePress(notice.button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    m_now += UINoticePressGuard::kSettleMs;
+    QTest::mouseRelease(notice.button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(pressed.count(), 0);
+    EXPECT_EQ(released.count(), 0);
+    // The next press, once the notice stood, is whole again.
+    EXPECT_TRUE(ClickAt(m_now + 1, notice.button));
+}
+
+} // namespace
