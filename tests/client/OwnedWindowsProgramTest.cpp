@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, OwnedWindowsProgram,
 
 // Visitors 1 to runs, each in a chat with the agent from the start that can
 // end either way, and as many others whose chats arrive later.
-QByteArray WorkOrderScenario(int runs)
+QByteArray WorkOrderScenario(int runs, bool refused)
 {
     QByteArray visitors;
     QByteArray events;
@@ -269,17 +269,38 @@ QByteArray WorkOrderScenario(int runs)
   "departments": [{"departmentId": "d1", "departmentName": "售前组", "parentId": "0"}],
   "visitors": [)" + visitors + R"(],
   "events": [)" + events + R"(],
-  "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}})";
+  "answers": {"default": {"code": "200", "reason": "ok", "body": ""})"
+        + QByteArray(refused ? R"(, "PostHttpOrderExtendData": {"code": "500", "reason": "refused", "body": ""})" : "")
+        + "}}";
 }
+
+struct OrderAnswer
+{
+    const char* name;
+    bool refused;
+    const char* text;
+};
+
+void PrintTo(const OrderAnswer& answer, std::ostream* os)
+{
+    *os << answer.name;
+}
+
+class WorkOrderChatEndsProgram : public ::testing::TestWithParam<OrderAnswer>
+{
+};
 
 // The work order the agent saves keeps what he typed and shows its answer,
 // whenever around the save its chat ends (the visitor leaves or the chat
 // closes) and another chat arrives and lifts the main window: the save goes
-// out with the title typed, "创建工单成功！" shows above the form, which stays
+// out with the title typed, the answer shows above the form, which stays
 // above the main window until the answer's 确定 is clicked where the screen
-// shows it. The moments come from a seed, printed when a run fails.
-TEST(WorkOrderChatEndsProgram, TheSaveGoesOutAndItsAnswerShowsOnTopWheneverTheChatEnds)
+// shows it. A refused order leaves the form as typed, above the main window,
+// to be saved again by its 保存. The moments come from a seed, printed when a
+// run fails.
+TEST_P(WorkOrderChatEndsProgram, TheSaveGoesOutAndItsAnswerShowsOnTopWheneverTheChatEnds)
 {
+    const bool refused = GetParam().refused;
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
@@ -290,8 +311,9 @@ TEST(WorkOrderChatEndsProgram, TheSaveGoesOutAndItsAnswerShowsOnTopWheneverTheCh
     walk.insert(QStringLiteral("TV_STACKING_PROBE_CASE"), QStringLiteral("workorder"));
     walk.insert(QStringLiteral("TV_STACKING_PROBE_SEED"), QString::number(used));
     walk.insert(QStringLiteral("TV_STACKING_PROBE_RUNS"), QString::number(runs));
+    walk.insert(QStringLiteral("TV_STACKING_PROBE_REFUSED"), refused ? QStringLiteral("1") : QStringLiteral("0"));
     ClientOnDisplay running;
-    ASSERT_TRUE(running.Start(displayName, WorkOrderScenario(runs), TestSupport::BinDir() + QLatin1Char('/') + kOwnedWindowsProbe, walk));
+    ASSERT_TRUE(running.Start(displayName, WorkOrderScenario(runs, refused), TestSupport::BinDir() + QLatin1Char('/') + kOwnedWindowsProbe, walk));
     RunningClient& client = running.Client();
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return Told(client, "frame "); }, 60000)) << client.Errors().constData();
     const QString frameTold = LastTold(client.Errors(), QStringLiteral("stacking probe: frame "));
@@ -314,7 +336,7 @@ TEST(WorkOrderChatEndsProgram, TheSaveGoesOutAndItsAnswerShowsOnTopWheneverTheCh
         const QRegularExpressionMatch match = line.match(told);
         ASSERT_TRUE(match.hasMatch()) << Printable(told);
         EXPECT_EQ(Printable(match.captured(3)), Printable(QStringLiteral("工单%1").arg(run)));
-        EXPECT_EQ(Printable(match.captured(4)), "创建工单成功！");
+        EXPECT_EQ(Printable(match.captured(4)), GetParam().text);
         {
             const QList<Window> order = Stacking(display, manager);
             const int frameAt = order.indexOf(frame);
@@ -325,6 +347,23 @@ TEST(WorkOrderChatEndsProgram, TheSaveGoesOutAndItsAnswerShowsOnTopWheneverTheCh
             EXPECT_LT(formAt, boxAt) << "the answer went below the work order";
         }
         ClickOnScreen(display, QPoint(match.captured(5).toInt(), match.captured(6).toInt()));
+        if (refused) {
+            // The refused form stays as typed, above the main window, and its
+            // 保存 takes the click that sends it again.
+            const QByteArray keptLine = "run " + QByteArray::number(run) + " kept ";
+            ASSERT_TRUE(TvTestTime::WaitFor(
+                [&] { return Told(client, keptLine) || Told(client, "run " + QByteArray::number(run) + " FAILED"); }, 30000))
+                << client.Errors().constData();
+            static const QRegularExpression keptForm(QStringLiteral("^'([^']*)' order (\\d+) save at (\\d+),(\\d+)"));
+            const QRegularExpressionMatch kept =
+                keptForm.match(LastTold(client.Errors(), QStringLiteral("stacking probe: ") + QString::fromUtf8(keptLine)));
+            ASSERT_TRUE(kept.hasMatch()) << client.Errors().constData();
+            EXPECT_EQ(Printable(kept.captured(1)), Printable(QStringLiteral("工单%1").arg(run)));
+            const QList<Window> order = Stacking(display, manager);
+            EXPECT_LT(order.indexOf(frame), order.indexOf(kept.captured(2).toULong()))
+                << "the refused work order went below the main window";
+            ClickOnScreen(display, QPoint(kept.captured(3).toInt(), kept.captured(4).toInt()));
+        }
         ASSERT_TRUE(TvTestTime::WaitFor(
             [&] { return Told(client, "run " + QByteArray::number(run) + " done") || Told(client, "run " + QByteArray::number(run) + " FAILED"); },
             30000))
@@ -332,9 +371,14 @@ TEST(WorkOrderChatEndsProgram, TheSaveGoesOutAndItsAnswerShowsOnTopWheneverTheCh
         EXPECT_TRUE(Told(client, "run " + QByteArray::number(run) + " done")) << client.Errors().constData();
     }
     EXPECT_TRUE(ScreenshotSupport::KeepShot(WindowPicture(display, DefaultRootWindow(display)),
-                                            QStringLiteral("owned-windows-workorder.png")));
+                                            QStringLiteral("owned-windows-workorder-%1.png").arg(QLatin1String(GetParam().name))));
     screen.Close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, WorkOrderChatEndsProgram,
+                         ::testing::Values(OrderAnswer{"created", false, "创建工单成功！"},
+                                           OrderAnswer{"refused", true, "创建工单失败！"}),
+                         [](const ::testing::TestParamInfo<OrderAnswer>& info) { return std::string(info.param.name); });
 
 } // namespace
 #endif

@@ -32,6 +32,11 @@
 //   "stacking probe: run <k> end <event> at <ms> other at <ms>"
 //   "stacking probe: run <k> box <id> order <id> posted '<title>' answer '<text>' ok at <x>,<y>"
 //   "stacking probe: run <k> done" once the box is answered and the form gone.
+// With TV_STACKING_PROBE_REFUSED=1 the service refuses every order: once the
+// answer has been clicked away the form must still show what was typed,
+//   "stacking probe: run <k> kept '<title>' order <id> save at <x>,<y>"
+// and after the test's click on that 保存 has sent the order again the hand
+// answers the second refusal and closes the form ("run <k> done").
 #include "ProbeStepHand.h"
 #include "ProbeWidgets.h"
 
@@ -438,6 +443,7 @@ public:
     WorkOrderHand()
         : ProbeStepHand("stacking")
         , m_random(qEnvironmentVariable("TV_STACKING_PROBE_SEED").toUInt())
+        , m_refused(qEnvironmentVariableIntValue("TV_STACKING_PROBE_REFUSED") == 1)
     {
     }
 
@@ -560,6 +566,42 @@ private:
             ++m_phase;
             return false;
         }
+        case 3: {
+            if (!m_refused) {
+                ++m_phase;
+                return false;
+            }
+            // Refused: the form stays as typed, for the agent to save again.
+            m_seen = QStringLiteral("the answer stays, or the form went");
+            if (FindShown<UIMessageBox>() || !m_order || !ShownWindowId(m_order))
+                return false;
+            auto* line = qobject_cast<QLineEdit*>(m_order->ColumnEditors().value(QStringLiteral("title")).Editor.data());
+            SyncWithServer();
+            m_sentBefore = Count(QStringLiteral("PostHttpOrderExtendData"));
+            Tell(QStringLiteral("run %1 kept '%2' order %3 save at %4")
+                     .arg(run)
+                     .arg(line ? line->text() : QString())
+                     .arg(ShownWindowId(m_order))
+                     .arg(SpotOf(m_order->findChild<QAbstractButton*>(QStringLiteral("m_saveBtn")))));
+            ++m_phase;
+            return false;
+        }
+        case 4: {
+            if (!m_refused) {
+                ++m_phase;
+                return false;
+            }
+            // The test's click on 保存 sent it again; the hand leaves the form.
+            m_seen = QStringLiteral("the form was not saved again");
+            auto* box = FindShown<UIMessageBox>();
+            if (Count(QStringLiteral("PostHttpOrderExtendData")) <= m_sentBefore || !box)
+                return false;
+            QMetaObject::invokeMethod(box, "R_OKClicked");
+            if (m_order)
+                m_order->close();
+            ++m_phase;
+            return false;
+        }
         default:
             m_seen = QStringLiteral("the answer or the form stays");
             if (FindShown<UIMessageBox>() || FindShown<UIOrderInfoWnd>())
@@ -570,6 +612,7 @@ private:
     }
 
     std::mt19937 m_random;
+    const bool m_refused;
     QPointer<UIOrderInfoWnd> m_order;
     int m_sentBefore = 0;
 };
