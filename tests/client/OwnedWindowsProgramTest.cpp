@@ -91,6 +91,16 @@ QList<Window> Stacking(Display* display, bool manager)
     return manager ? ManagedStackingOrder(display) : StackingOrder(display);
 }
 
+// Whether lower stands below upper, once the client has done what it asked of
+// the display: a lift that came just then is settled (both windows raised).
+bool SettlesBelow(Display* display, bool manager, unsigned long lower, unsigned long upper)
+{
+    return TvTestTime::WaitFor([&] {
+        const QList<Window> order = Stacking(display, manager);
+        return order.indexOf(lower) >= 0 && order.indexOf(lower) < order.indexOf(upper);
+    });
+}
+
 // Escape pressed and released, for the window that has the keyboard.
 void PressEscape(Display* display)
 {
@@ -193,10 +203,7 @@ TEST_P(OwnedWindowsProgram, ATipAboveTheLiftedMainWindowTakesItsClickAndTheQuitQ
 
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return Told(client, "tip window "); }, 60000)) << client.Errors().constData();
     const unsigned long tip = LastTold(client.Errors(), QStringLiteral("stacking probe: tip window ")).section(QLatin1Char(' '), 0, 0).toULong();
-    const QList<Window> order = Stacking(display, manager);
-    ASSERT_GE(order.indexOf(Frame()), 0);
-    ASSERT_GE(order.indexOf(tip), 0);
-    EXPECT_LT(order.indexOf(Frame()), order.indexOf(tip)) << "the tip went below the main window";
+    EXPECT_TRUE(SettlesBelow(display, manager, Frame(), tip)) << "the tip went below the main window";
     EXPECT_TRUE(ScreenshotSupport::KeepShot(WindowPicture(display, DefaultRootWindow(display)),
                                             QStringLiteral("owned-windows-tip-%1-%2.png")
                                                 .arg(QLatin1String(GetParam().name), manager ? QLatin1String("wm") : QLatin1String("bare"))));
@@ -216,8 +223,7 @@ TEST_P(OwnedWindowsProgram, ATipAboveTheLiftedMainWindowTakesItsClickAndTheQuitQ
     // The window manager's title bar is the box's; without one, its own.
     const QString bar = manager ? QStringLiteral(" title none close at none") : QStringLiteral(" title '提示' close at ");
     EXPECT_TRUE(box.contains(bar)) << Printable(box);
-    const QList<Window> quitOrder = Stacking(display, manager);
-    EXPECT_LT(quitOrder.indexOf(Frame()), quitOrder.indexOf(boxId.toULong()));
+    EXPECT_TRUE(SettlesBelow(display, manager, Frame(), boxId.toULong())) << "the quit question went below the main window";
     EXPECT_TRUE(ScreenshotSupport::KeepShot(WindowPicture(display, DefaultRootWindow(display)),
                                             QStringLiteral("owned-windows-quit-%1-%2.png")
                                                 .arg(QLatin1String(GetParam().name), manager ? QLatin1String("wm") : QLatin1String("bare"))));
@@ -337,15 +343,10 @@ TEST_P(WorkOrderChatEndsProgram, TheSaveGoesOutAndItsAnswerShowsOnTopWheneverThe
         ASSERT_TRUE(match.hasMatch()) << Printable(told);
         EXPECT_EQ(Printable(match.captured(3)), Printable(QStringLiteral("工单%1").arg(run)));
         EXPECT_EQ(Printable(match.captured(4)), GetParam().text);
-        {
-            const QList<Window> order = Stacking(display, manager);
-            const int frameAt = order.indexOf(frame);
-            const int formAt = order.indexOf(match.captured(2).toULong());
-            const int boxAt = order.indexOf(match.captured(1).toULong());
-            EXPECT_GE(frameAt, 0);
-            EXPECT_LT(frameAt, formAt) << "the work order went below the main window";
-            EXPECT_LT(formAt, boxAt) << "the answer went below the work order";
-        }
+        EXPECT_TRUE(SettlesBelow(display, manager, frame, match.captured(2).toULong()))
+            << "the work order went below the main window\n" << client.Errors().constData();
+        EXPECT_TRUE(SettlesBelow(display, manager, match.captured(2).toULong(), match.captured(1).toULong()))
+            << "the answer went below the work order\n" << client.Errors().constData();
         ClickOnScreen(display, QPoint(match.captured(5).toInt(), match.captured(6).toInt()));
         if (refused) {
             // The refused form stays as typed, above the main window, and its
@@ -359,9 +360,8 @@ TEST_P(WorkOrderChatEndsProgram, TheSaveGoesOutAndItsAnswerShowsOnTopWheneverThe
                 keptForm.match(LastTold(client.Errors(), QStringLiteral("stacking probe: ") + QString::fromUtf8(keptLine)));
             ASSERT_TRUE(kept.hasMatch()) << client.Errors().constData();
             EXPECT_EQ(Printable(kept.captured(1)), Printable(QStringLiteral("工单%1").arg(run)));
-            const QList<Window> order = Stacking(display, manager);
-            EXPECT_LT(order.indexOf(frame), order.indexOf(kept.captured(2).toULong()))
-                << "the refused work order went below the main window";
+            EXPECT_TRUE(SettlesBelow(display, manager, frame, kept.captured(2).toULong()))
+                << "the refused work order went below the main window\n" << client.Errors().constData();
             ClickOnScreen(display, QPoint(kept.captured(3).toInt(), kept.captured(4).toInt()));
         }
         ASSERT_TRUE(TvTestTime::WaitFor(
