@@ -4,6 +4,7 @@
 #include "DiskWriteAlarm.h"
 #include "LocalClock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -60,6 +61,10 @@ LogHelper* LogHelper::GetInstance()
     instance = m_instance.load(std::memory_order_acquire);
     if (!instance) {
         instance = new LogHelper;
+        // Entries are written by the thread the logger lives in: a worker that
+        // asks first and then ends would leave every later entry undelivered.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            instance->moveToThread(app->thread());
         m_instance.store(instance, std::memory_order_release);
     }
     return instance;

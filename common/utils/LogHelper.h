@@ -11,8 +11,9 @@
 #include <atomic>
 
 // The process-wide diagnostic log. Writers format entries in their own thread;
-// the file work runs in the thread that made the logger, reached through a
-// signal, so entries from other threads are queued to it. One file per log
+// the file work runs in the application's main thread (or, made before the
+// application, the thread that made the logger), reached through a signal, so
+// entries from other threads are queued to it. One file per log
 // type in the "Log" folder of the application-data root.
 class TVCOMMON_EXPORT LogHelper : public QObject
 {

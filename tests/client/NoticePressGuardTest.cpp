@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,13 @@ protected:
     }
     void TearDown() override { UINoticePressGuard::SetClock({}); }
 
-    // Clicks the button at that time; whether it acted.
+    // Clicks the button at that time, through its window as the window
+    // system hands a click to the program; whether it acted.
     bool ClickAt(qint64 at, QPushButton* button, const QPoint& spot = QPoint(10, 10))
     {
         m_now = at;
         QSignalSpy clicked(button, &QPushButton::clicked);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, spot);
+        QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, spot);
         return clicked.count() == 1;
     }
 
@@ -85,16 +87,17 @@ TEST_F(NoticePressGuard, APressActsOnlyOnWhatStoodAtItsSpotForAWhile)
     EXPECT_TRUE(ClickAt(shown + 2000 + settle, below.button, underTheCorner));
 }
 
-TEST_F(NoticePressGuard, ARefusedPressTakesItsReleaseAndDoubleClickAlong)
+TEST_F(NoticePressGuard, ARefusedPressTakesItsReleaseAlong)
 {
     Window notice(QRect(900, 700, 300, 150));
     UINoticePressGuard::Watch(notice.widget.get());
     notice.widget->show();
     QSignalSpy pressed(notice.button, &QPushButton::pressed);
     QSignalSpy released(notice.button, &QPushButton::released);
-    QTest::mousePress(notice.button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QWindow* window = notice.widget->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     m_now += UINoticePressGuard::kSettleMs;
-    QTest::mouseRelease(notice.button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(pressed.count(), 0);
     EXPECT_EQ(released.count(), 0);
     // The next press, once the notice stood, is whole again.

@@ -157,6 +157,38 @@ TEST_F(LogHelperTest, QueuedEntryIsDroppedWhenSwitchedOffBeforeDelivery)
     EXPECT_FALSE(text.contains("late"));
 }
 
+// The logger is the process's one instance: one first asked for on a thread
+// that then ends is made in a child test process of its own.
+const char kFreshLoggerVariable[] = "TV_TEST_FRESH_LOGGER";
+
+TEST(LogHelperThread, FirstAskedForOnAThreadThatEndsStillWrites)
+{
+    if (!qEnvironmentVariableIsSet(kFreshLoggerVariable)) {
+        const QString self = QStringLiteral("LogHelperThread.FirstAskedForOnAThreadThatEndsStillWrites");
+        QString log;
+        EXPECT_TRUE(TestSupport::RunChildTest(self, QLatin1String(kFreshLoggerVariable), QStringLiteral("1"), &log))
+            << log.toStdString();
+        return;
+    }
+    TestSupport::ScopedHome home;
+    ASSERT_TRUE(home.IsValid());
+    // A store's worker or a reader thread may be the first to log.
+    std::thread first([] { LogHelper::GetInstance()->SetIsLog(true); });
+    first.join();
+    LogHelper* log = LogHelper::GetInstance();
+    log->WriteLog("main", 1, "from the main thread");
+    std::thread writer([log] { log->WriteErrorLog("thread", 2, "from another thread"); });
+    writer.join();
+    const QString folder = home.Path() + "/appdata/TOVIRAIM/Log";
+    EXPECT_TRUE(TvTestTime::WaitFor(
+        [&] {
+            return TestSupport::ReadAll(folder + "/Log_.log").contains("from the main thread")
+                   && TestSupport::ReadAll(folder + "/Log_Error.log").contains("from another thread");
+        },
+        5000));
+    log->SetIsLog(false);
+}
+
 // A sparse file stands in for a large log: its size counts, not its blocks.
 bool MakeSparseFile(const QString& path, qint64 size)
 {

@@ -268,7 +268,19 @@ int main(int argc, char** argv)
         AppendFile(g_dir + "/events.log", "handed " + g_name + ' ' + QByteArray::number(::getpid()) + ' '
                                               + handed.join(QChar(0x1f)).toUtf8() + '\n');
     }
+    // Its files are looked at after the clock is read and before the start
+    // is noted: a test that sees the start and then changes them finds the
+    // run as they were, and a run noted after a change was made sees it.
+    // Read in one go: a test may remove the file meanwhile.
     const qint64 now = NowMs();
+    QFile exitNow(QString::fromLocal8Bit(PathOf(".exitnow")));
+    const bool exitsNow = exitNow.open(QIODevice::ReadOnly);
+    const int exitCode = exitsNow ? exitNow.readAll().trimmed().toInt() : 0;
+    g_answer = !Exists(PathOf(".noanswer"));
+    const bool slow = Exists(PathOf(".slow"));
+    const bool holdOn = Exists(PathOf(".holdon"));
+    g_deaf = Exists(PathOf(".deaf"));
+
     QByteArray event = "start " + g_name + ' ' + QByteArray::number(::getpid()) + ' ' + QByteArray::number(now) + ' ';
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
@@ -276,17 +288,8 @@ int main(int argc, char** argv)
         event += argv[i];
     }
     AppendFile(g_dir + "/events.log", event + '\n');
-
-    // Its files are looked at right after the start is noted: a test that
-    // sees the start and then changes them finds the run as they were.
-    // Read in one go: a test may remove the file meanwhile.
-    QFile exitNow(QString::fromLocal8Bit(PathOf(".exitnow")));
-    if (exitNow.open(QIODevice::ReadOnly))
-        return exitNow.readAll().trimmed().toInt();
-    g_answer = !Exists(PathOf(".noanswer"));
-    const bool slow = Exists(PathOf(".slow"));
-    const bool holdOn = Exists(PathOf(".holdon"));
-    g_deaf = Exists(PathOf(".deaf"));
+    if (exitsNow)
+        return exitCode;
 
     const qint64 lifetime = PlannedLifetime();
     if (lifetime >= 0)

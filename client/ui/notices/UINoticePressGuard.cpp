@@ -81,22 +81,21 @@ bool UINoticePressGuard::eventFilter(QObject* watched, QEvent* event)
                 Changed(window->frameGeometry());
         }
         break;
+    // Judged where the window system hands the press to a window of the
+    // program, before any widget sees it.
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!m_changes.isEmpty() && watched->isWidgetType() && Fresh(mouse->globalPos())) {
+        if (!m_changes.isEmpty() && watched->isWindowType() && Fresh(mouse->globalPos())) {
             m_refused |= mouse->button();
-            // Taken here, so it goes to no parent either.
-            event->accept();
             return true;
         }
         break;
     }
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (watched->isWidgetType() && (m_refused & mouse->button())) {
+        if (watched->isWindowType() && (m_refused & mouse->button())) {
             m_refused &= ~mouse->button();
-            event->accept();
             return true;
         }
         break;

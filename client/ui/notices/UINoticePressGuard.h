@@ -14,6 +14,7 @@ class QWidget;
 // that has just come, or on the window a notice has just left. A press at a
 // spot of the screen where a watched notice showed or left within the last
 // 400 ms does nothing, in any window of the program; its release goes with it.
+// It judges the presses the window system hands to the program's windows.
 class UINoticePressGuard : public QObject
 {
     Q_OBJECT
