@@ -342,7 +342,9 @@ QString UtilsHelper::GetAppDataDir()
 
 QString UtilsHelper::GetDumpDir()
 {
-    return MadeFolder(GetAppDataDir() + QStringLiteral("/DUMP")) + QLatin1Char('/');
+    // Crash reports may show what the agent was doing: owner-only, also a
+    // folder an earlier start left open.
+    return TvOwnerOnlyFolder(GetAppDataDir() + QStringLiteral("/DUMP")) + QLatin1Char('/');
 }
 
 QString UtilsHelper::GetDownloadDir()

@@ -2,6 +2,7 @@
 #include "BaseWnd.h"
 #include "CommonSignalController.h"
 #include "UIAddCommonWord.h"
+#include "UIMessageTip.h"
 #include "UIOrderInfoWnd.h"
 #include "UIOwnedWindows.h"
 
@@ -567,6 +568,69 @@ TEST(ClientOwnedWindows, AWindowCentredOverANoticeInTheCornerStaysOnTheScreen)
                                                         << window->frameGeometry().y();
     delete window;
     delete notice;
+    UIOwnedWindows::Adopt(nullptr);
+    delete frame;
+}
+
+// The window a tip shows in, among the shown ones; null when none.
+QWidget* ShownTipWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->findChild<UIMessageTip*>())
+            return widget;
+    }
+    return nullptr;
+}
+
+// A window that goes right after it showed a tip (the password dialog after
+// "密码修改成功!") hands the tip to its own owner, and so on up to the frame:
+// the tip stays one of the frame's windows, lifted above it with the others,
+// however many of the windows between them have gone.
+TEST(ClientOwnedWindows, AWindowThatGoesHandsItsWindowsToItsOwner)
+{
+    QPointer<BaseWnd> frame = new BaseWnd();
+    frame->SetDeleteOnClose(false);
+    frame->show();
+    UIOwnedWindows::Adopt(frame);
+    frame->activateWindow();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return QApplication::activeWindow() == frame; }));
+
+    // The settings window, and its password dialog over it.
+    QPointer<QWidget> settings = new QWidget();
+    settings->setAttribute(Qt::WA_DeleteOnClose);
+    settings->show();
+    settings->activateWindow();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return QApplication::activeWindow() == settings; }));
+    QPointer<QWidget> dialog = new QWidget();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return QApplication::activeWindow() == dialog; }));
+
+    UIMessageTip::Show(QStringLiteral("提示"), QStringLiteral("密码修改成功!"));
+    QPointer<QWidget> tip = ShownTipWindow();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->windowHandle()->transientParent(), dialog->windowHandle());
+
+    dialog->close();
+    TestSupport::RunDeferredDeletes();
+    ASSERT_TRUE(dialog.isNull());
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->windowHandle()->transientParent(), settings->windowHandle());
+
+    settings->close();
+    TestSupport::RunDeferredDeletes();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->windowHandle()->transientParent(), frame->windowHandle());
+    // Lifted with the frame, it is the window that holds the keys.
+    UIOwnedWindows::RaiseAbove(frame);
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return QApplication::activeWindow() == tip; }));
+    EXPECT_TRUE(UIOwnedWindows::OwnWindowIsActive(frame));
+
+    // The frame going to the tray keeps what it owns.
+    frame->hide();
+    EXPECT_EQ(tip->windowHandle()->transientParent(), frame->windowHandle());
+    delete tip;
     UIOwnedWindows::Adopt(nullptr);
     delete frame;
 }

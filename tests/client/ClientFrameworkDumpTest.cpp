@@ -10,6 +10,8 @@
 #include "UtilsHelper.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -73,5 +75,54 @@ TEST(ClientFrameworkDumpLoaded, LevelZeroThenEnabledWithVersionedNameAndDumpFold
     EXPECT_EQ(folder, UtilsHelper::GetDumpDir());
     EXPECT_TRUE(folder.startsWith(home.Path()) && folder.endsWith("/DUMP/")) << folder.toStdString();
 }
+
+struct DumpFolderCase
+{
+    const char* name;
+    // The mode an earlier start left the folder with; 0: no folder yet.
+    QFile::Permissions before;
+};
+
+void PrintTo(const DumpFolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ClientFrameworkDumpFolder : public ::testing::TestWithParam<DumpFolderCase>
+{
+};
+
+// The crash reports may show what the agent was doing: their folder is the
+// owner's alone once the client has started, also one an earlier start left open.
+TEST_P(ClientFrameworkDumpFolder, IsOwnerOnlyAfterTheStart)
+{
+    TestSupport::ScopedHome home;
+    const QString folder = UtilsHelper::GetAppDataDir() + "/DUMP";
+    if (GetParam().before) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder, GetParam().before));
+    }
+    FakeDumpTool fake;
+    ScopedPlatformInstance<IDumpTool> useFake(&fake);
+
+    UISingleton<GToviraFramework>::GetInstance()->InitDump();
+
+    ASSERT_EQ(fake.Enables().size(), 1);
+    EXPECT_EQ(fake.Enables().at(0).dumpFolder, folder + "/");
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(folder) & all, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+const QFile::Permissions kDumpFolderOwner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClientFrameworkDumpFolder,
+    ::testing::Values(DumpFolderCase{"New", QFile::Permissions()},
+                      DumpFolderCase{"LeftReadable", kDumpFolderOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                    | QFile::ExeOther},
+                      DumpFolderCase{"LeftWritableByAll", kDumpFolderOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                                         | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther}),
+    [](const ::testing::TestParamInfo<DumpFolderCase>& info) { return info.param.name; });
 
 } // namespace

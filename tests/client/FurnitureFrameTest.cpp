@@ -12,13 +12,16 @@
 #include "DbUiUserInfoService.h"
 #include "HotKeyEvent.h"
 #include "IGlobalHotKey.h"
+#include "FakeWindowControl.h"
 #include "TestSupport.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,40 @@ TEST_F(FurnitureFrame, PresenceMenuSetsStateAndQuitOnlyConfirms)
     ActionOf(menu, QStringLiteral("leave"))->trigger();
     ASSERT_EQ(states.count(), 1);
     EXPECT_EQ(states.at(0).at(0).value<EPRESENCESTATUS>(), E_PRESENCE_LEAVE);
+}
+
+// The quit question can be left as every window can: without a window
+// manager it draws its own title bar, with its title and a close button that
+// answers nothing; with one, the manager's title bar is its.
+TEST_F(FurnitureFrame, QuitQuestionHasATitleBarAndCloseButtonWithOrWithoutAWindowManager)
+{
+    QSignalSpy quits(m_frame, &BaseWnd::S_DoQuit);
+    for (const bool manager : {true, false}) {
+        SCOPED_TRACE(manager ? "window manager" : "no window manager");
+        FakeWindowControl windows;
+        windows.SetHasWindowManager(manager);
+        IWindowControl* before = IWindowControl::SetInstance(&windows);
+        QString title;
+        bool closedByItsButton = false;
+        UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
+            QWidget* bar = box->findChild<QWidget*>(QStringLiteral("UIWindowLeaveTitleBar"));
+            if (!bar)
+                return 0;
+            for (QLabel* label : bar->findChildren<QLabel*>())
+                title += label->text();
+            // The box's own form lies below the bar, its buttons whole.
+            EXPECT_GE(box->findChild<QWidget*>(QStringLiteral("widget_2"))->geometry().top(), bar->height());
+            EXPECT_LE(box->findChild<QWidget*>(QStringLiteral("widget"))->geometry().bottom(), box->height());
+            QTest::mouseClick(bar->findChild<QPushButton*>(), Qt::LeftButton);
+            closedByItsButton = !box->isVisible();
+            return 0;
+        });
+        m_frame->ShowQuitConfirm();
+        EXPECT_EQ(title, manager ? QString() : QStringLiteral("提示"));
+        EXPECT_EQ(closedByItsButton, !manager);
+        IWindowControl::SetInstance(before);
+    }
+    EXPECT_EQ(quits.count(), 0);
 }
 
 // The login frame and the pop-ups are built without the header band and the

@@ -14,14 +14,20 @@
 #include "UIOpenFileDialog.h"
 #include "UITransitDialogueWnd.h"
 #include "ViewModelsTestSupport.h"
+#include "FakeWindowControl.h"
+#include "IWindowControl.h"
+#include "UIMessageBox.h"
 #include "fullScreenWidget.h"
 #include "TvTestTime.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -386,6 +392,41 @@ TEST_F(PagesToolBar, AScreenshotGoesOnlyToTheChatOnShowWhenTheCaptureBegan)
         EXPECT_EQ(Tips(), QStringList({QStringLiteral("当前对话不能发送消息")})) << chat.chatId;
         CloseTips();
     }
+}
+
+// Without a window manager the question before a screenshot goes out draws
+// its own title bar; its close button leaves it and sends nothing.
+TEST_F(PagesToolBar, TheScreenshotQuestionCanBeLeftByItsOwnCloseWithoutAWindowManager)
+{
+    FakeWindowControl windows;
+    windows.SetHasWindowManager(false);
+    const std::shared_ptr<IWindowControl> before(IWindowControl::SetInstance(&windows),
+                                                 [](IWindowControl* was) { IWindowControl::SetInstance(was); });
+    RecordSends();
+    QString title;
+    bool closed = false;
+    UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
+        m_questions << box->Content();
+        QWidget* bar = box->findChild<QWidget*>(QStringLiteral("UIWindowLeaveTitleBar"));
+        if (!bar || !bar->isVisible())
+            return 0;
+        for (QLabel* label : bar->findChildren<QLabel*>())
+            title += label->text();
+        QTest::mouseClick(bar->findChild<QPushButton*>(), Qt::LeftButton);
+        closed = !box->isVisible();
+        return 0;
+    });
+    MakeCurrent(QStringLiteral("shot-a"), QStringLiteral("chat-a"));
+    Shoot();
+    ASSERT_NE(bar->ScreenWidget(), nullptr);
+    QPixmap picture(20, 20);
+    picture.fill(Qt::green);
+    emit bar->ScreenWidget()->finishPixmap(picture);
+    UIMessageBox::SetModalRunner(nullptr);
+    EXPECT_EQ(m_questions, QStringList({QStringLiteral("确认要发送截图吗？")}));
+    EXPECT_EQ(title, QStringLiteral("提示"));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(m_sent.isEmpty());
 }
 
 TEST_F(PagesToolBar, ACaptureStartedWithoutAChatIsDropped)

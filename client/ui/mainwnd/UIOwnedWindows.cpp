@@ -107,6 +107,26 @@ bool NeedsLeave(const QWidget* widget)
         && !(widget->windowState() & Qt::WindowFullScreen);
 }
 
+// A window of ours that goes hands the windows it owned to its own owner (the
+// frame at the end of the line): a tip or box it opened just before it closed
+// (a password changed, a save refused) stays one of the frame's windows and
+// goes back above the frame whenever the frame is lifted. Owned by a window
+// that is gone, it would stay below the frame, modal and out of sight.
+void HandOverOwned(const QWidget* going, const QWidget* frame)
+{
+    const QWindow* window = going->windowHandle();
+    if (!window || going == frame || !going->isWindow() || !IsOwnWindowKind(going))
+        return;
+    QWindow* heir = window->transientParent();
+    if (!heir)
+        return;
+    for (const QPointer<QWidget>& known : qAsConst(ShownWindows())) {
+        QWindow* owned = known && known != going ? known->windowHandle() : nullptr;
+        if (owned && known->isVisible() && owned->transientParent() == window)
+            owned->setTransientParent(heir);
+    }
+}
+
 class OwnershipFilter : public QObject
 {
 public:
@@ -115,6 +135,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A window the window manager only minimised still owns its windows.
+        if (event->type() == QEvent::Hide && watched->isWidgetType() && !event->spontaneous())
+            HandOverOwned(static_cast<QWidget*>(watched), Frame());
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
@@ -180,8 +203,13 @@ void RaiseAbove(QWidget* frame)
                      [](const QPair<int, QWidget*>& a, const QPair<int, QWidget*>& b) { return a.first < b.first; });
     for (const QPair<int, QWidget*>& entry : qAsConst(owned))
         entry.second->raise();
-    if (QWidget* active = QApplication::activeModalWidget())
+    // The modal window that holds the input is never left below the frame,
+    // whoever owns it: under the frame it would block every click on it.
+    if (QWidget* active = QApplication::activeModalWidget()) {
+        if (active->isVisible())
+            active->window()->raise();
         active->activateWindow();
+    }
     // A menu the agent has open stays above everything it belongs to.
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->raise();

@@ -1,6 +1,9 @@
 #include "UIMessageBox.h"
 
 #include "UIPlainText.h"
+#include "UIWindowLeave.h"
+
+#include "IWindowControl.h"
 
 #include "ui_UIMessageBox.h"
 
@@ -58,6 +61,9 @@ int UIMessageBox::exec()
 
 void UIMessageBox::showEvent(QShowEvent* event)
 {
+    // Without a window manager nothing draws the box's title and close
+    // button: it draws its own, before the login as after it.
+    UIWindowLeave::Attach(this, !IWindowControl::Instance().HasWindowManager());
     QDialog::showEvent(event);
     // The agent answers with the keyboard at once, window manager or not.
     activateWindow();

@@ -50,7 +50,8 @@ public slots:
     void R_CancelClicked();
 
 protected:
-    // Takes the keyboard focus on its OK button when shown.
+    // Takes the keyboard focus on its OK button when shown; without a window
+    // manager it shows a title bar of its own with a close button.
     void showEvent(QShowEvent* event) override;
     // Return and Enter answer with the focused button (OK unless Cancel has it).
     void keyPressEvent(QKeyEvent* event) override;
