@@ -3,8 +3,9 @@
 // (tv_client_rows_probe) rests the real pointer on a row while chats open and
 // end or visitors come and leave, and presses at seeded random moments up to
 // 3 s after each change. Every press the view takes lands on the row that
-// stood at the pressed spot for the 400 ms before; every new chat is in sight
-// within 1.5 s, also while the hand keeps moving.
+// stood at the pressed spot for the 400 ms before; every new chat's row is in
+// the list, no longer held back hidden, within 1.5 s, also while the hand keeps
+// moving.
 //
 // TV_ROWS_PRESSES sets the presses per view (30 by default);
 // TV_TEST_SEED repeats a run.
@@ -108,7 +109,7 @@ TEST_P(RowsUnderTheHandProgram, NoPressActsOnARowThatMovedUnderIt)
     QStringList wrongs;
     for (auto it = wrong.globalMatch(told); it.hasNext();)
         wrongs << it.next().captured(1);
-    const QRegularExpression late(QStringLiteral("rows probe: (late \\S+ \\d+)"));
+    const QRegularExpression late(QStringLiteral("rows probe: (late [^\\n]*)"));
     QStringList lates;
     for (auto it = late.globalMatch(told); it.hasNext();)
         lates << it.next().captured(1);

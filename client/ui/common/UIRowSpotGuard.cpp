@@ -161,9 +161,11 @@ void UIRowSpotGuard::Compare(QAbstractItemView* view)
         const Band* after = j < now.size() && now[j].top <= y ? &now[j] : nullptr;
         bool same = !before && !after;
         if (before && after) {
-            // The same row, at the same height, with the same first cell.
-            same = before->top == after->top && before->key == after->key
-                   && (!before->index.isValid() || before->index == after->index);
+            // The same row, at the same height, with the same first cell. A
+            // row gone is a change even when the next looks alike: rows of
+            // some views share their widgets and roles.
+            same = before->top == after->top && before->key == after->key && before->index.isValid()
+                   && before->index == after->index;
         }
         if (!same)
             spots.changedAt[y] = at;

@@ -16,8 +16,8 @@
 // height of the view. A press the view or a button in it takes is wrong when
 // the row at the pressed height is not the one that stood there, unmoved, for
 // the 400 ms before. For each press it tells "rows probe: press <n> delay=<ms>
-// row=<row or -> took=<0|1> wrong=<0|1>", for a chat that reached the list
-// later than 1500 ms after its arrival "rows probe: late <vid> <ms>", and after
+// row=<row or -> took=<0|1> wrong=<0|1>", for a chat whose row was not in the
+// list, shown, 1500 ms after its arrival "rows probe: late <vid> <ms> ...", and after
 // TV_ROWS_PRESSES presses "rows probe: all done presses=<n> took=<n>
 // wrong=<n> late=<n> seed=<seed>".
 #include "ProbeWidgets.h"
@@ -278,6 +278,18 @@ private:
         }
     }
 
+    // Where the row of that visitor is: its number, hidden or its place.
+    QString Where(QListWidget* list, const QString& who) const
+    {
+        for (int i = 0; i < list->count(); ++i) {
+            if (Who(list->model()->index(i, 0)) != who)
+                continue;
+            const QRect rect = list->visualItemRect(list->item(i));
+            return QStringLiteral("%1:%2:%3,%4").arg(i).arg(list->isRowHidden(i) ? "hidden" : "shown").arg(rect.top()).arg(rect.height());
+        }
+        return QStringLiteral("none");
+    }
+
     // New chats reach the list within the longest wait, shown.
     void WatchArrivals()
     {
@@ -287,7 +299,10 @@ private:
         QSet<QString> shown;
         for (int i = 0; i < list->count(); ++i) {
             QListWidgetItem* item = list->item(i);
-            if (list->isRowHidden(i) || !list->viewport()->rect().intersects(list->visualItemRect(item)))
+            // In the list for the agent to see: not held back hidden, nor
+            // an empty row; one above or below the rows in sight is in
+            // the list as the agent scrolled it.
+            if (list->isRowHidden(i) || !list->itemWidget(item))
                 continue;
             shown.insert(Who(list->model()->index(i, 0)));
         }
@@ -298,7 +313,7 @@ private:
                 continue;
             }
             if (now - it.value() > kLongestWaitMs + ProbeScaled(250)) {
-                Tell(QStringLiteral("late %1 %2").arg(it.key()).arg(now - it.value()));
+                Tell(QStringLiteral("late %1 %2 rows=%3 where=%4").arg(it.key()).arg(now - it.value()).arg(list->count()).arg(Where(list, it.key())));
                 ++m_late;
                 it = m_arrived.erase(it);
                 continue;
