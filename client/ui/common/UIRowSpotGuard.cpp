@@ -127,10 +127,10 @@ QVector<UIRowSpotGuard::Band> UIRowSpotGuard::Drawn(QAbstractItemView* view)
 void UIRowSpotGuard::Look(QAbstractItemView* view)
 {
     if (view)
-        Instance()->Compare(view);
+        Instance()->Compare(view, true);
 }
 
-void UIRowSpotGuard::Compare(QAbstractItemView* view)
+void UIRowSpotGuard::Compare(QAbstractItemView* view, bool drawn)
 {
     const bool known = m_views.contains(view);
     Spots& spots = m_views[view];
@@ -170,12 +170,14 @@ void UIRowSpotGuard::Compare(QAbstractItemView* view)
         if (!same)
             spots.changedAt[y] = at;
     }
-    spots.bands = std::move(now);
+    // Rows changed but not drawn yet change again for the agent as they are.
+    if (drawn)
+        spots.bands = std::move(now);
 }
 
 bool UIRowSpotGuard::Fresh(QAbstractItemView* view, int y)
 {
-    Compare(view);
+    Compare(view, false);
     const Spots& spots = m_views[view];
     if (y < 0 || y >= spots.changedAt.size())
         return false;
@@ -212,7 +214,7 @@ bool UIRowSpotGuard::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Paint:
         if (QAbstractItemView* view = ViewOfViewport(watched))
-            Compare(view);
+            Compare(view, true);
         break;
     case QEvent::Hide:
         // Shown again, its rows were not aimed at while it was away.

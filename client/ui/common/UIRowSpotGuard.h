@@ -70,7 +70,8 @@ private:
     static QAbstractItemView* ViewAt(QObject* window, const QPoint& globalPos);
     static QVector<Band> Drawn(QAbstractItemView* view);
     static QString KeyOf(QAbstractItemView* view, const QModelIndex& index);
-    void Compare(QAbstractItemView* view);
+    // Notes when each spot changed; what was drawn is what the next looks compare with.
+    void Compare(QAbstractItemView* view, bool drawn);
     bool Fresh(QAbstractItemView* view, int y);
     bool JudgePress(QObject* watched, QMouseEvent* mouse, bool doubleClick);
 
