@@ -84,7 +84,8 @@ void ChatWaveWatch::Tick()
         if (gap > kGapLimitMs)
             ++m_gapsOver50;
     }
-    if (!m_shown && at >= OpenAt(0) + 200)
+    // Looked for now and then: the search walks the whole window.
+    if (!m_shown && at >= OpenAt(0) + 200 && ++m_ticks % 100 == 0)
         m_shown = ProbeChats::ShowChat(QStringLiteral("c0"));
     if ((m_played >= kEvents && at > kLastAtMs + 1000) || at >= kReportAfterMs)
         Report();

@@ -35,6 +35,7 @@ private:
     double m_longestGapMs = 0;
     double m_longestGapAtMs = 0;
     int m_gapsOver50 = 0;
+    int m_ticks = 0;
     bool m_shown = false;
     bool m_reported = false;
     qint64 m_busyStartNs = 0;
