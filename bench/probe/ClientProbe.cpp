@@ -3,13 +3,14 @@
 // the window of the edition its folder's system.conf names). The watcher is
 // chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch), "chatviews"
 // (ChatViewsWatch), "chatpages" (ChatPagesWatch), "monitor"
-// (MonitorTableWatch), "supervision" (SupervisionWatch), "burst" (BurstWatch), "afterlogin" (AfterLoginWatch),
+// (MonitorTableWatch), "supervision" (SupervisionWatch), "burst" (BurstWatch), "wave" (ChatWaveWatch), "afterlogin" (AfterLoginWatch),
 // "tree" (ContactTreeWatch),
 // "phrases" (PhraseImportWatch) or "phrasesave" (PhraseSaveWatch); "webviews"
 // runs no client but bare web views (RunWebViewsFloor).
 #include "AfterLoginWatch.h"
 #include "BurstWatch.h"
 #include "ChatPagesWatch.h"
+#include "ChatWaveWatch.h"
 #include "ChatViewsWatch.h"
 #include "ClientStartup.h"
 #include "ContactTreeWatch.h"
@@ -42,6 +43,8 @@ int main(int argc, char* argv[])
         watch = std::make_unique<SupervisionWatch>();
     else if (probe == "burst")
         watch = std::make_unique<BurstWatch>();
+    else if (probe == "wave")
+        watch = std::make_unique<ChatWaveWatch>();
     else if (probe == "afterlogin")
         watch = std::make_unique<AfterLoginWatch>();
     else if (probe == "tree")
