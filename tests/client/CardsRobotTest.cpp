@@ -211,6 +211,35 @@ TEST_F(CardsRobotTest, VisitorMessagesGoToTheRobotUnlessSwitchedOff)
     EXPECT_EQ(CommandsNamed(QStringLiteral("GetAutoReplyMessage")).size(), 1);
 }
 
+// Lines of a chat the robot has no item of yet wait for the item; a chat
+// whose row is closed first lets them go, and a later item of the same chat
+// id gets none of them.
+TEST_F(CardsRobotTest, LinesWaitingForAChatGoWithItsClosedRow)
+{
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    struct Case
+    {
+        const char* name;
+        bool closedFirst;
+        int asks;
+    };
+    const QList<Case> cases = {{"item comes", false, 1}, {"row closed first", true, 0}};
+    for (const Case& c : cases) {
+        TvprotoTesting::ClearCommands();
+        const QString chatId = QStringLiteral("c-%1").arg(c.closedFirst);
+        bus->S_ReceiveMessage(VisitorMessage(chatId, QStringLiteral("v2"), E_MSG_MESSAGE, QStringLiteral("hello")));
+        EXPECT_TRUE(CommandsNamed(QStringLiteral("GetAutoReplyMessage")).isEmpty()) << c.name;
+        if (c.closedFirst)
+            bus->S_OnChatItemCloseClicked(QStringLiteral("v2"), chatId);
+        MChatItemData item;
+        item.SetBaseInfo(QStringLiteral("v2"), QStringLiteral("s-v2"), chatId, QStringLiteral("v2"), 2, E_CHATITEM_CHAT);
+        item.SetValueByKey(QStringLiteral("CustomerID"), kAgent);
+        bus->S_OnAddChatItemData(&item);
+        EXPECT_EQ(CommandsNamed(QStringLiteral("GetAutoReplyMessage")).size(), c.asks) << c.name;
+        bus->S_OnRemoveChatItemData(&item);
+    }
+}
+
 // The robot's card actions reach the card of the chat's visitor: "setCard"
 // fills it without saving, "saveCard" saves it as the robot's card, and a
 // save before any card was made saves nothing.

@@ -520,6 +520,8 @@ void UIBaseRobotModel::R_OnChatItemCloseClicked(QString vid, QString cid)
         IProtocolAgent::GetInstance()->GetAutoReplyMessage(QStringLiteral("close"), item->GetUserId(),
                                                            item->GetChatId(), QString(), {});
     RemoveChatItem(vid);
+    // A chat the robot never took keeps its lines waiting no longer.
+    qDeleteAll(m_pendingMessages.take(cid));
 }
 
 void UIBaseRobotModel::R_OnRemoveChatItemData(MChatItemData* obj)
