@@ -139,6 +139,18 @@ TEST_F(CardsRobotTest, ActionsRunInTheirDelayOrder)
     EXPECT_EQ(Replies(replies), (QStringList{"first", "second", "third"}));
     EXPECT_FALSE(replies.first().at(2).toBool()); // not taken over: shown and sent
     EXPECT_EQ(replies.first().at(3).toString(), QStringLiteral("a-first"));
+    EXPECT_EQ(m_model.QueuedActionCount(), 0); // none kept once run
+}
+
+// An action whose chat's row was closed meanwhile does nothing and is not kept.
+TEST_F(CardsRobotTest, AnActionOfAClosedRowGoesWithoutRunning)
+{
+    QSignalSpy replies(&m_model, &UIBaseRobotModel::S_SendAutoRobotReplyMessage);
+    Answer(QStringLiteral("200"), Actions({{1, QStringLiteral("late")}}));
+    ASSERT_EQ(m_model.QueuedActionCount(), 1);
+    CommonSignalController::GetInstance()->S_OnChatItemCloseClicked(QStringLiteral("v1"), QStringLiteral("c1"));
+    TV_TRY_ASSERT_EQ(m_model.QueuedActionCount(), 0, TvTestTime::Scaled(kRobotWaitMs));
+    EXPECT_EQ(replies.count(), 0);
 }
 
 TEST_F(CardsRobotTest, ANewAnswerCancelsTheActionsStillWaiting)
