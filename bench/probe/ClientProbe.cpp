@@ -5,7 +5,7 @@
 // (ChatViewsWatch), "chatpages" (ChatPagesWatch), "monitor"
 // (MonitorTableWatch), "supervision" (SupervisionWatch), "burst" (BurstWatch), "wave" (ChatWaveWatch), "afterlogin" (AfterLoginWatch),
 // "tree" (ContactTreeWatch),
-// "phrases" (PhraseImportWatch) or "phrasesave" (PhraseSaveWatch); "webviews"
+// "phrases" (PhraseImportWatch), "phrasesave" (PhraseSaveWatch) or "soak" (SoakWatch); "webviews"
 // runs no client but bare web views (RunWebViewsFloor).
 #include "AfterLoginWatch.h"
 #include "BurstWatch.h"
@@ -19,6 +19,7 @@
 #include "PhraseImportWatch.h"
 #include "PhraseSaveWatch.h"
 #include "ProbeApplication.h"
+#include "SoakWatch.h"
 #include "SupervisionWatch.h"
 #include "WebViewsFloor.h"
 
@@ -53,5 +54,7 @@ int main(int argc, char* argv[])
         watch = std::make_unique<PhraseImportWatch>();
     else if (probe == "phrasesave")
         watch = std::make_unique<PhraseSaveWatch>();
+    else if (probe == "soak")
+        watch = std::make_unique<SoakWatch>();
     return ClientStartup::Run(&app);
 }
