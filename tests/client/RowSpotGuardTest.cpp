@@ -28,13 +28,13 @@
 
 namespace {
 
-constexpr int kRowHeight = 24;
+constexpr int kSpotRowHeight = 24;
 
 // One of the views under test, with what the hand saw each press do.
-class Rows
+class SpotRows
 {
 public:
-    virtual ~Rows() = default;
+    virtual ~SpotRows() = default;
     virtual QAbstractItemView* View() const = 0;
     virtual int Count() const = 0;
     virtual QString NameAt(int row) const = 0;
@@ -66,11 +66,11 @@ protected:
     }
 };
 
-// Rows drawn by widgets of their own, as the chat lists draw theirs.
-class ListRows : public Rows
+// SpotRows drawn by widgets of their own, as the chat lists draw theirs.
+class SpotListRows : public SpotRows
 {
 public:
-    explicit ListRows(QWidget* parent)
+    explicit SpotListRows(QWidget* parent)
         : m_list(new QListWidget(parent))
     {
         m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -86,7 +86,7 @@ public:
     void Insert(int row, const QString& name) override
     {
         auto* item = new QListWidgetItem(name);
-        item->setSizeHint(QSize(100, kRowHeight));
+        item->setSizeHint(QSize(100, kSpotRowHeight));
         m_list->insertItem(row, item);
         auto* label = new QLabel(name);
         label->setObjectName(name);
@@ -104,10 +104,10 @@ private:
 };
 
 // Visitors under a group, as in the contact tree.
-class TreeRows : public Rows
+class SpotTreeRows : public SpotRows
 {
 public:
-    explicit TreeRows(QWidget* parent)
+    explicit SpotTreeRows(QWidget* parent)
         : m_tree(new QTreeWidget(parent))
     {
         m_tree->setHeaderHidden(true);
@@ -139,14 +139,14 @@ private:
 
 // Visitors with an invite button in their row, as in the visitor tables; a
 // button may serve another visitor once the rows changed.
-class TableRows : public Rows
+class SpotTableRows : public SpotRows
 {
 public:
-    explicit TableRows(QWidget* parent)
+    explicit SpotTableRows(QWidget* parent)
         : m_table(new QTableWidget(0, 2, parent))
     {
         m_table->verticalHeader()->hide();
-        m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+        m_table->verticalHeader()->setDefaultSectionSize(kSpotRowHeight);
         m_table->horizontalHeader()->setDefaultSectionSize(120);
         // Every press across the row lands on one of its cells.
         m_table->horizontalHeader()->setStretchLastSection(true);
@@ -180,22 +180,22 @@ private:
     QTableWidget* m_table;
 };
 
-enum class Kind
+enum class SpotKind
 {
     List,
     Tree,
     Table
 };
 
-void PrintTo(Kind kind, std::ostream* os)
+void PrintTo(SpotKind kind, std::ostream* os)
 {
-    *os << (kind == Kind::List ? "List" : kind == Kind::Tree ? "Tree" : "Table");
+    *os << (kind == SpotKind::List ? "List" : kind == SpotKind::Tree ? "Tree" : "Table");
 }
 
 // What was drawn at one height of the viewport: the row's name and its top.
-using Drawn = QMap<int, QString>;
+using SpotDrawn = QMap<int, QString>;
 
-class RowSpotGuardProperty : public ::testing::TestWithParam<Kind>
+class RowSpotGuardProperty : public ::testing::TestWithParam<SpotKind>
 {
 protected:
     void SetUp() override
@@ -204,18 +204,18 @@ protected:
         m_now = s_base;
         UIRowSpotGuard::SetClock([this] { return m_now; });
         m_window = std::make_unique<QWidget>();
-        m_window->resize(300, 12 * kRowHeight);
+        m_window->resize(300, 12 * kSpotRowHeight);
         auto* layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         switch (GetParam()) {
-        case Kind::List:
-            m_rows = std::make_unique<ListRows>(m_window.get());
+        case SpotKind::List:
+            m_rows = std::make_unique<SpotListRows>(m_window.get());
             break;
-        case Kind::Tree:
-            m_rows = std::make_unique<TreeRows>(m_window.get());
+        case SpotKind::Tree:
+            m_rows = std::make_unique<SpotTreeRows>(m_window.get());
             break;
-        case Kind::Table:
-            m_rows = std::make_unique<TableRows>(m_window.get());
+        case SpotKind::Table:
+            m_rows = std::make_unique<SpotTableRows>(m_window.get());
             break;
         }
         layout->addWidget(m_rows->View());
@@ -235,7 +235,7 @@ protected:
         QCoreApplication::processEvents();
         Viewport()->repaint();
         UIRowSpotGuard::Look(m_rows->View());
-        Drawn drawn;
+        SpotDrawn drawn;
         for (int y = 0; y < Viewport()->height(); ++y) {
             const QModelIndex index = m_rows->View()->indexAt(QPoint(1, y));
             if (index.isValid())
@@ -319,8 +319,8 @@ protected:
     qint64 m_now = 0;
     int m_named = 0;
     std::unique_ptr<QWidget> m_window;
-    std::unique_ptr<Rows> m_rows;
-    QList<std::pair<qint64, Drawn>> m_history;
+    std::unique_ptr<SpotRows> m_rows;
+    QList<std::pair<qint64, SpotDrawn>> m_history;
 };
 
 TEST_P(RowSpotGuardProperty, APressActsOnlyOnTheRowThatStoodUnderIt)
@@ -377,10 +377,10 @@ TEST_P(RowSpotGuardProperty, APressActsOnlyOnTheRowThatStoodUnderIt)
               << " acted and " << spared << " did nothing" << std::endl;
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, RowSpotGuardProperty, ::testing::Values(Kind::List, Kind::Tree, Kind::Table),
-                         [](const ::testing::TestParamInfo<Kind>& info) {
-                             return std::string(info.param == Kind::List   ? "List"
-                                                : info.param == Kind::Tree ? "Tree"
+INSTANTIATE_TEST_SUITE_P(Views, RowSpotGuardProperty, ::testing::Values(SpotKind::List, SpotKind::Tree, SpotKind::Table),
+                         [](const ::testing::TestParamInfo<SpotKind>& info) {
+                             return std::string(info.param == SpotKind::List   ? "List"
+                                                : info.param == SpotKind::Tree ? "Tree"
                                                                            : "Table");
                          });
 
