@@ -216,13 +216,6 @@ bool UIRowSpotGuard::eventFilter(QObject* watched, QEvent* event)
         if (QAbstractItemView* view = ViewOfViewport(watched))
             Compare(view, true);
         break;
-    case QEvent::Hide:
-        // Shown again, its rows were not aimed at while it was away.
-        if (QAbstractItemView* view = ViewOfViewport(watched))
-            m_views.remove(view);
-        else if (auto* asView = qobject_cast<QAbstractItemView*>(watched))
-            m_views.remove(asView);
-        break;
     // Judged where the window system hands the press to a window of the
     // program, before any widget sees it.
     case QEvent::MouseButtonPress:

@@ -208,8 +208,12 @@ private:
         // One press reaches the view and perhaps a button in it.
         if (m_tookThisPress)
             return;
-        m_tookThisPress = true;
         const QString now = Look().At(inViewport.y());
+        // A row whose visitor has gone stands for nothing until the next
+        // layout: a press there acts on no one.
+        if (now.startsWith(QLatin1Char('@')))
+            return;
+        m_tookThisPress = true;
         m_took = now.isEmpty() ? QStringLiteral("-") : now;
         m_wrong = Settled(inViewport.y()).isEmpty();
     }
