@@ -20,6 +20,9 @@ constexpr double kGoalMs = 1000;
 constexpr int kRuns = 3;
 double g_pageMs = -1;
 double g_chatMs = -1;
+double g_hugePageMs = -1;
+double g_hugeChatMs = -1;
+double g_hugePagesMs = -1;
 
 double Median(std::vector<double> values)
 {
@@ -27,45 +30,71 @@ double Median(std::vector<double> values)
     return values.empty() ? -1 : values[values.size() / 2];
 }
 
-void BM_WatchingLongLines(benchmark::State& state)
+bool Watch(benchmark::State& state, bool hugeNames, double* pageMs, double* chatMs, double* pagesMs = nullptr)
 {
+    // The scenario and the probe read the same switch.
+    qputenv("TV_BENCH_HUGE_NAMES", hugeNames ? "1" : "0");
     std::vector<double> page;
     std::vector<double> chat;
+    std::vector<double> pages;
     for (auto _ : state) {
         for (int run = 0; run < kRuns; ++run) {
             ClientRun::Client client(ClientRun::Edition::Merchants, SupervisionScenario::Json(), "supervision");
             if (!client.Started()) {
                 state.SkipWithError("the probe program did not start");
-                return;
+                return false;
             }
-            const auto v = ClientRun::Client::Values(
-                client.WaitForLine("supervision probe: report", SupervisionScenario::kOpenAtMs + 180000));
+            const QByteArray line =
+                client.WaitForLine("supervision probe: report", SupervisionScenario::kOpenAtMs + 180000);
+            const auto v = ClientRun::Client::Values(line);
             int code = 0;
             client.Terminate(10000, &code);
             if (v.value("page_ms", -1) < 0 || v.value("chat_ms", -1) < 0) {
+                std::fprintf(stderr, "supervision: %s\n%s\n", line.constData(), client.Errors().right(2000).constData());
                 state.SkipWithError("the page or the watched chat did not show");
-                return;
+                return false;
             }
             page.push_back(v.value("page_ms"));
             chat.push_back(v.value("chat_ms"));
+            pages.push_back(v.value("pages_ms", -1));
         }
     }
-    g_pageMs = Median(page);
-    g_chatMs = Median(chat);
-    state.counters["page_ms"] = g_pageMs;
-    state.counters["chat_ms"] = g_chatMs;
+    *pageMs = Median(page);
+    *chatMs = Median(chat);
+    if (pagesMs)
+        *pagesMs = Median(pages);
+    state.counters["page_ms"] = *pageMs;
+    state.counters["chat_ms"] = *chatMs;
+    return true;
+}
+
+void BM_WatchingLongLines(benchmark::State& state)
+{
+    Watch(state, false, &g_pageMs, &g_chatMs);
 }
 BENCHMARK(BM_WatchingLongLines)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// 15 chats, the visitors' names of 128 to 1 Mi characters, the colleague's of 1 Mi.
+void BM_WatchingHugeNames(benchmark::State& state)
+{
+    Watch(state, true, &g_hugePageMs, &g_hugeChatMs, &g_hugePagesMs);
+}
+BENCHMARK(BM_WatchingHugeNames)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     return BenchRatios::RunAndPrintRatios(argc, argv, [](const BenchRatios::TimeKeepingReporter&) {
-        if (g_pageMs < 0)
-            return;
-        std::printf("edition 4, lines of %d characters: chat-monitor page shown in %.0f ms, watched chat in %.0f ms "
-                    "(goal <= %.0f ms each; medians of %d runs)\n",
-                    SupervisionScenario::kLineLength, g_pageMs, g_chatMs, kGoalMs, kRuns);
+        if (g_pageMs >= 0)
+            std::printf("edition 4, lines of %d characters: chat-monitor page shown in %.0f ms, watched chat in "
+                        "%.0f ms (goal <= %.0f ms each; medians of %d runs)\n",
+                        SupervisionScenario::kLineLength, g_pageMs, g_chatMs, kGoalMs, kRuns);
+        if (g_hugePageMs >= 0)
+            std::printf("edition 4, names up to %d characters: chat-monitor page shown in %.0f ms, watched chat (the "
+                        "longest name) first painted in %.0f ms (goal <= %.0f ms each; medians of %d runs); its "
+                        "earlier chats and pages viewed laid out in %.0f ms (-1: not within 10 s)\n",
+                        SupervisionScenario::kHugeNameLength, g_hugePageMs, g_hugeChatMs, kGoalMs, kRuns,
+                        g_hugePagesMs);
     });
 }

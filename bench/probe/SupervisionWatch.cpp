@@ -61,6 +61,8 @@ void SupervisionWatch::Tick()
         // The other tabs' pages of the chat load behind the transcript.
         m_longestGapMs = qMax(m_longestGapMs, m_sinceTick.nsecsElapsed() / 1e6);
         m_sinceTick.restart();
+        if (m_pagesMs < 0 && (!HugeNames() || PagesFilled()))
+            m_pagesMs = HugeNames() ? m_since.nsecsElapsed() / 1e6 : m_chatMs;
         if (m_since.elapsed() > m_chatMs + kAfterMs)
             Report();
         return;
@@ -91,9 +93,16 @@ void SupervisionWatch::OpenPage()
 void SupervisionWatch::PickChat()
 {
     auto* table = Find<UIMonitorChatTableView>();
-    if (!table || !table->model() || table->model()->rowCount() < kChats)
+    if (!table || !table->model() || table->model()->rowCount() < Chats())
         return;
-    const QModelIndex index = table->model()->index(0, 0);
+    // With huge names the chat of the longest one.
+    const QString wanted = QStringLiteral("v%1").arg(Chats() - 1);
+    QModelIndex index = table->model()->index(0, 0);
+    for (int row = 0; HugeNames() && row < table->model()->rowCount(); ++row) {
+        const QModelIndex name = table->model()->index(row, 2);
+        if (name.data(Qt::UserRole).toString() == wanted)
+            index = table->model()->index(row, 0);
+    }
     m_step = Step::Chat;
     m_since.start();
     table->setCurrentIndex(index);
@@ -121,6 +130,12 @@ int Entries(const char* panel, const char* selector)
 }
 } // namespace
 
+bool SupervisionWatch::PagesFilled()
+{
+    return Entries("m_mc_historyWidgetPanel", ".line") >= 2 * kLines
+        && Entries("m_mc_tarckWidgetPanel", ".page") >= kLines;
+}
+
 int SupervisionWatch::LinesShown()
 {
     auto* panel = Find<UIMonitorChatRecordPanel>();
@@ -136,8 +151,10 @@ void SupervisionWatch::CheckChat()
     // The chat is there once its transcript and the pages of its other tabs
     // (earlier chats with this one's lines, pages viewed) hold their lines.
     m_lines = LinesShown();
-    if (m_lines < kLines || Entries("m_mc_historyWidgetPanel", ".line") < 2 * kLines
-        || Entries("m_mc_tarckWidgetPanel", ".page") < kLines)
+    // With huge names the figure is the transcript's first paint: the
+    // service's earlier chats of the longest-named visitor carry his name in
+    // each of their lines, and their pages are timed apart (pages_ms).
+    if (m_lines < kLines || (!HugeNames() && !PagesFilled()))
         return;
     auto* panel = Find<UIMonitorChatRecordPanel>();
     m_step = Step::ChatPaint;
@@ -150,8 +167,9 @@ void SupervisionWatch::Report()
 {
     m_step = Step::Done;
     m_tick.stop();
-    std::printf("supervision probe: report page_ms=%.1f chat_ms=%.1f lines=%d earlier=%d pages=%d gap_ms=%.1f\n",
-                m_pageMs, m_chatMs, m_lines, Entries("m_mc_historyWidgetPanel", ".line"),
+    std::printf("supervision probe: report page_ms=%.1f chat_ms=%.1f pages_ms=%.1f lines=%d earlier=%d pages=%d "
+                "gap_ms=%.1f\n",
+                m_pageMs, m_chatMs, m_pagesMs, m_lines, Entries("m_mc_historyWidgetPanel", ".line"),
                 Entries("m_mc_tarckWidgetPanel", ".page"), m_longestGapMs);
     std::fflush(stdout);
 }

@@ -15,8 +15,11 @@ class QWidget;
 // row and times it until the watched chat's transcript and the pages of its
 // other tabs (earlier chats, pages viewed) hold their lines laid out, and the
 // transcript is painted; then notes the longest gap of the GUI thread for
-// ten seconds. Prints "supervision probe: report page_ms=<> chat_ms=<> lines=<>"
-// (-1: not within a minute).
+// ten seconds. Prints "supervision probe: report page_ms=<> chat_ms=<>
+// pages_ms=<> lines=<>" (-1: not within a minute). With huge names
+// (SupervisionScenario::HugeNames) chat_ms is the transcript's first paint
+// and pages_ms when the other tabs' pages held their lines (-1: not within
+// the ten seconds after).
 class SupervisionWatch : public QObject
 {
 public:
@@ -31,6 +34,7 @@ private:
     void PickChat();
     void CheckChat();
     int LinesShown();
+    bool PagesFilled();
     void Report();
 
     enum class Step { Waiting, Page, Rows, Chat, ChatPaint, After, Done };
@@ -41,6 +45,7 @@ private:
     QPointer<QWidget> m_painted;
     double m_pageMs = -1;
     double m_chatMs = -1;
+    double m_pagesMs = -1;
     int m_lines = 0;
     QElapsedTimer m_sinceTick;
     double m_longestGapMs = 0;
