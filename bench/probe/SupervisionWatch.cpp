@@ -6,6 +6,7 @@
 #include "UIMainController.h"
 #include "UIMonitorChatRecordPanel.h"
 #include "UIMonitorChatTableView.h"
+#include "UIWSMonitorChatWidget.h"
 #include "UIWebView.h"
 
 #include <QEvent>
@@ -24,6 +25,27 @@ T* Find(const QString& name = QString())
 {
     BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
     return frame ? frame->findChild<T*>(name) : nullptr;
+}
+} // namespace
+
+namespace {
+// The entries the pages of a panel hold, laid out: reading the height lays
+// a page out, as showing it does.
+int Entries(const char* panel, const char* selector)
+{
+    // The own-chat page has panels of the same names.
+    auto* page = Find<QWidget>(QStringLiteral("m_monitorChatPanel"));
+    auto* holder = page ? page->findChild<QWidget*>(QLatin1String(panel)) : nullptr;
+    int entries = 0;
+    for (UIWebView* view : holder ? holder->findChildren<UIWebView*>() : QList<UIWebView*>()) {
+        if (!view->EngineView())
+            continue;
+        entries = qMax(entries, view->Evaluate(QStringLiteral("document.body.scrollHeight, "
+                                                              "document.querySelectorAll('%1').length")
+                                                   .arg(QLatin1String(selector)))
+                                    .toInt());
+    }
+    return entries;
 }
 } // namespace
 
@@ -58,11 +80,9 @@ bool SupervisionWatch::eventFilter(QObject* watched, QEvent* event)
 void SupervisionWatch::Tick()
 {
     if (m_step == Step::After) {
-        // The other tabs' pages of the chat load behind the transcript.
         m_longestGapMs = qMax(m_longestGapMs, m_sinceTick.nsecsElapsed() / 1e6);
         m_sinceTick.restart();
-        if (m_pagesMs < 0 && (!HugeNames() || PagesFilled()))
-            m_pagesMs = HugeNames() ? m_since.nsecsElapsed() / 1e6 : m_chatMs;
+        ShowOtherTabs();
         if (m_since.elapsed() > m_chatMs + kAfterMs)
             Report();
         return;
@@ -75,6 +95,28 @@ void SupervisionWatch::Tick()
         CheckChat();
     if (m_step != Step::Done && m_step != Step::Waiting && m_since.elapsed() > kGiveUpMs && m_step != Step::After)
         Report();
+}
+
+// The agent then looks at the chat's earlier chats and pages viewed, each
+// timed from the click on its tab until its page holds the lines laid out.
+void SupervisionWatch::ShowOtherTabs()
+{
+    auto* widget = Find<QWidget>(QStringLiteral("m_monitorChatPanel"));
+    if (!widget || m_tab > 2)
+        return;
+    if (m_tab == 0) {
+        m_tabSince.start();
+        QMetaObject::invokeMethod(widget->findChild<UIWSMonitorChatWidget*>(), "R_OnMC_HistoryBtnClick");
+        m_tab = 1;
+    } else if (m_tab == 1 && Entries("m_mc_historyWidgetPanel", ".line") >= 2 * kLines) {
+        m_historyMs = m_tabSince.nsecsElapsed() / 1e6;
+        m_tabSince.start();
+        QMetaObject::invokeMethod(widget->findChild<UIWSMonitorChatWidget*>(), "R_OnMC_TrackBtnClick");
+        m_tab = 2;
+    } else if (m_tab == 2 && Entries("m_mc_tarckWidgetPanel", ".page") >= kLines) {
+        m_trackMs = m_tabSince.nsecsElapsed() / 1e6;
+        m_tab = 3;
+    }
 }
 
 void SupervisionWatch::OpenPage()
@@ -109,32 +151,6 @@ void SupervisionWatch::PickChat()
     emit table->clicked(index);
 }
 
-namespace {
-// The entries the pages of a panel hold, laid out: reading the height lays
-// a page out, as showing it does.
-int Entries(const char* panel, const char* selector)
-{
-    // The own-chat page has panels of the same names.
-    auto* page = Find<QWidget>(QStringLiteral("m_monitorChatPanel"));
-    auto* holder = page ? page->findChild<QWidget*>(QLatin1String(panel)) : nullptr;
-    int entries = 0;
-    for (UIWebView* view : holder ? holder->findChildren<UIWebView*>() : QList<UIWebView*>()) {
-        if (!view->EngineView())
-            continue;
-        entries = qMax(entries, view->Evaluate(QStringLiteral("document.body.scrollHeight, "
-                                                              "document.querySelectorAll('%1').length")
-                                                   .arg(QLatin1String(selector)))
-                                    .toInt());
-    }
-    return entries;
-}
-} // namespace
-
-bool SupervisionWatch::PagesFilled()
-{
-    return Entries("m_mc_historyWidgetPanel", ".line") >= 2 * kLines
-        && Entries("m_mc_tarckWidgetPanel", ".page") >= kLines;
-}
 
 int SupervisionWatch::LinesShown()
 {
@@ -151,10 +167,7 @@ void SupervisionWatch::CheckChat()
     // The chat is there once its transcript and the pages of its other tabs
     // (earlier chats with this one's lines, pages viewed) hold their lines.
     m_lines = LinesShown();
-    // With huge names the figure is the transcript's first paint: the
-    // service's earlier chats of the longest-named visitor carry his name in
-    // each of their lines, and their pages are timed apart (pages_ms).
-    if (m_lines < kLines || (!HugeNames() && !PagesFilled()))
+    if (m_lines < kLines)
         return;
     auto* panel = Find<UIMonitorChatRecordPanel>();
     m_step = Step::ChatPaint;
@@ -167,9 +180,9 @@ void SupervisionWatch::Report()
 {
     m_step = Step::Done;
     m_tick.stop();
-    std::printf("supervision probe: report page_ms=%.1f chat_ms=%.1f pages_ms=%.1f lines=%d earlier=%d pages=%d "
-                "gap_ms=%.1f\n",
-                m_pageMs, m_chatMs, m_pagesMs, m_lines, Entries("m_mc_historyWidgetPanel", ".line"),
+    std::printf("supervision probe: report page_ms=%.1f chat_ms=%.1f history_ms=%.1f track_ms=%.1f lines=%d "
+                "earlier=%d pages=%d gap_ms=%.1f\n",
+                m_pageMs, m_chatMs, m_historyMs, m_trackMs, m_lines, Entries("m_mc_historyWidgetPanel", ".line"),
                 Entries("m_mc_tarckWidgetPanel", ".page"), m_longestGapMs);
     std::fflush(stdout);
 }
