@@ -101,17 +101,20 @@ void SupervisionWatch::Tick()
 // timed from the click on its tab until its page holds the lines laid out.
 void SupervisionWatch::ShowOtherTabs()
 {
-    auto* widget = Find<QWidget>(QStringLiteral("m_monitorChatPanel"));
+    auto* page = Find<QWidget>(QStringLiteral("m_monitorChatPanel"));
+    auto* widget = qobject_cast<UIWSMonitorChatWidget*>(page);
+    if (!widget && page)
+        widget = page->findChild<UIWSMonitorChatWidget*>();
     if (!widget || m_tab > 2)
         return;
     if (m_tab == 0) {
         m_tabSince.start();
-        QMetaObject::invokeMethod(widget->findChild<UIWSMonitorChatWidget*>(), "R_OnMC_HistoryBtnClick");
+        QMetaObject::invokeMethod(widget, "R_OnMC_HistoryBtnClick");
         m_tab = 1;
     } else if (m_tab == 1 && Entries("m_mc_historyWidgetPanel", ".line") >= 2 * kLines) {
         m_historyMs = m_tabSince.nsecsElapsed() / 1e6;
         m_tabSince.start();
-        QMetaObject::invokeMethod(widget->findChild<UIWSMonitorChatWidget*>(), "R_OnMC_TrackBtnClick");
+        QMetaObject::invokeMethod(widget, "R_OnMC_TrackBtnClick");
         m_tab = 2;
     } else if (m_tab == 2 && Entries("m_mc_tarckWidgetPanel", ".page") >= kLines) {
         m_trackMs = m_tabSince.nsecsElapsed() / 1e6;
