@@ -26,6 +26,11 @@ void DbUiTrackInfoService::Clear()
     Locked([](Store* s) { s->Clear(); });
 }
 
+void DbUiTrackInfoService::RemoveTrackInfoByVid(const QString& viewerId)
+{
+    Locked([&](Store* s) { s->RemoveTrackInfoByVid(viewerId); });
+}
+
 void DbUiTrackInfoService::AddTrackInfo(const UITrackInfo& track)
 {
     Locked([&](Store* s) { s->AddTrackInfo(track); });

@@ -19,6 +19,7 @@ public:
     void FreeObj(UITrackInfo* track);
 
     void Clear();
+    void RemoveTrackInfoByVid(const QString& viewerId);
     void AddTrackInfo(const UITrackInfo& track);
     void SetTrackInfoEndBrowser(const QString& viewerId);
     // In arrival order.

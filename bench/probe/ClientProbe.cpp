@@ -3,13 +3,14 @@
 // the window of the edition its folder's system.conf names). The watcher is
 // chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch), "chatviews"
 // (ChatViewsWatch), "chatpages" (ChatPagesWatch), "monitor"
-// (MonitorTableWatch), "supervision" (SupervisionWatch), "burst" (BurstWatch), "afterlogin" (AfterLoginWatch),
+// (MonitorTableWatch), "supervision" (SupervisionWatch), "burst" (BurstWatch), "wave" (ChatWaveWatch), "afterlogin" (AfterLoginWatch),
 // "tree" (ContactTreeWatch), "hugeline" (HugeLineWatch),
-// "phrases" (PhraseImportWatch) or "phrasesave" (PhraseSaveWatch); "webviews"
+// "phrases" (PhraseImportWatch), "phrasesave" (PhraseSaveWatch) or "soak" (SoakWatch); "webviews"
 // runs no client but bare web views (RunWebViewsFloor).
 #include "AfterLoginWatch.h"
 #include "BurstWatch.h"
 #include "ChatPagesWatch.h"
+#include "ChatWaveWatch.h"
 #include "ChatViewsWatch.h"
 #include "ClientStartup.h"
 #include "ContactTreeWatch.h"
@@ -19,6 +20,7 @@
 #include "PhraseImportWatch.h"
 #include "PhraseSaveWatch.h"
 #include "ProbeApplication.h"
+#include "SoakWatch.h"
 #include "SupervisionWatch.h"
 #include "WebViewsFloor.h"
 
@@ -43,6 +45,8 @@ int main(int argc, char* argv[])
         watch = std::make_unique<SupervisionWatch>();
     else if (probe == "burst")
         watch = std::make_unique<BurstWatch>();
+    else if (probe == "wave")
+        watch = std::make_unique<ChatWaveWatch>();
     else if (probe == "afterlogin")
         watch = std::make_unique<AfterLoginWatch>();
     else if (probe == "hugeline")
@@ -53,5 +57,7 @@ int main(int argc, char* argv[])
         watch = std::make_unique<PhraseImportWatch>();
     else if (probe == "phrasesave")
         watch = std::make_unique<PhraseSaveWatch>();
+    else if (probe == "soak")
+        watch = std::make_unique<SoakWatch>();
     return ClientStartup::Run(&app);
 }

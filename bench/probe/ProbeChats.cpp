@@ -40,6 +40,37 @@ bool ShowChat(const QString& chatId)
     return true;
 }
 
+bool CloseEndedChat(const QString& chatId)
+{
+    BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+    if (!frame)
+        return false;
+    const bool merchants = IsMerchantsWindow();
+    MChatItemData* item = merchants ? UISingleton<UIWSChatTreeModel>::GetInstance()->GetChatItemByChatId(chatId)
+                                    : UISingleton<UIChatTreeModel>::GetInstance()->GetChatItemByChatId(chatId);
+    if (!item || item->GetChatState() != E_CHATITEM_CLOSED)
+        return false;
+    if (merchants) {
+        auto* list = frame->findChild<UIWSChatTreePanel*>();
+        if (!list)
+            return false;
+        list->R_ChatItemCloseClicked(item->GetUserId(), EUSERTYPE(item->GetItemType()), item->GetChatState());
+        return true;
+    }
+    auto* list = frame->findChild<UIChatTreePanel*>();
+    if (!list)
+        return false;
+    list->R_ChatItemCloseClicked(item->GetUserId(), EUSERTYPE(item->GetItemType()), item->GetChatState());
+    return true;
+}
+
+int ChatRows()
+{
+    if (IsMerchantsWindow())
+        return UISingleton<UIWSChatTreeModel>::GetInstance()->GetChatItemList().size();
+    return UISingleton<UIChatTreeModel>::GetInstance()->GetChatItemList().size();
+}
+
 void AttachToTranscript(IUIObserver* observer)
 {
     if (IsMerchantsWindow())

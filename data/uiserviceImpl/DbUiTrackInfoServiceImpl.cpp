@@ -27,6 +27,15 @@ void DbUiTrackInfoServiceImpl::FreeObj(UITrackInfo* track)
 
 void DbUiTrackInfoServiceImpl::Clear()
 {
+    for (QList<UITrackInfo*>& tracks : m_tracks)
+        RecordOwnership::DeleteAll(tracks);
+    m_tracks.clear();
+}
+
+void DbUiTrackInfoServiceImpl::RemoveTrackInfoByVid(const QString& viewerId)
+{
+    QList<UITrackInfo*> tracks = m_tracks.take(viewerId);
+    RecordOwnership::DeleteAll(tracks);
 }
 
 void DbUiTrackInfoServiceImpl::AddTrackInfo(const UITrackInfo& track)

@@ -19,8 +19,10 @@ public:
     UITrackInfo* CreateInfo(UITrackInfo* source);
     void FreeObj(UITrackInfo* track);
 
-    // Leaves the tracks in place: views may still show them.
+    // Frees every track: the client reads copies only.
     void Clear();
+    // Frees the viewer's tracks; a viewer without tracks is ignored.
+    void RemoveTrackInfoByVid(const QString& viewerId);
     // Stores a copy unless the viewer already has a track of the same id.
     void AddTrackInfo(const UITrackInfo& track);
     void SetTrackInfoEndBrowser(const QString& viewerId);

@@ -139,6 +139,18 @@ TEST_F(CardsRobotTest, ActionsRunInTheirDelayOrder)
     EXPECT_EQ(Replies(replies), (QStringList{"first", "second", "third"}));
     EXPECT_FALSE(replies.first().at(2).toBool()); // not taken over: shown and sent
     EXPECT_EQ(replies.first().at(3).toString(), QStringLiteral("a-first"));
+    EXPECT_EQ(m_model.QueuedActionCount(), 0); // none kept once run
+}
+
+// An action whose chat's row was closed meanwhile does nothing and is not kept.
+TEST_F(CardsRobotTest, AnActionOfAClosedRowGoesWithoutRunning)
+{
+    QSignalSpy replies(&m_model, &UIBaseRobotModel::S_SendAutoRobotReplyMessage);
+    Answer(QStringLiteral("200"), Actions({{1, QStringLiteral("late")}}));
+    ASSERT_EQ(m_model.QueuedActionCount(), 1);
+    CommonSignalController::GetInstance()->S_OnChatItemCloseClicked(QStringLiteral("v1"), QStringLiteral("c1"));
+    TV_TRY_ASSERT_EQ(m_model.QueuedActionCount(), 0, TvTestTime::Scaled(kRobotWaitMs));
+    EXPECT_EQ(replies.count(), 0);
 }
 
 TEST_F(CardsRobotTest, ANewAnswerCancelsTheActionsStillWaiting)
@@ -209,6 +221,35 @@ TEST_F(CardsRobotTest, VisitorMessagesGoToTheRobotUnlessSwitchedOff)
     bus->S_ReceiveMessage(VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE,
                                          QStringLiteral("again")));
     EXPECT_EQ(CommandsNamed(QStringLiteral("GetAutoReplyMessage")).size(), 1);
+}
+
+// Lines of a chat the robot has no item of yet wait for the item; a chat
+// whose row is closed first lets them go, and a later item of the same chat
+// id gets none of them.
+TEST_F(CardsRobotTest, LinesWaitingForAChatGoWithItsClosedRow)
+{
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    struct Case
+    {
+        const char* name;
+        bool closedFirst;
+        int asks;
+    };
+    const QList<Case> cases = {{"item comes", false, 1}, {"row closed first", true, 0}};
+    for (const Case& c : cases) {
+        TvprotoTesting::ClearCommands();
+        const QString chatId = QStringLiteral("c-%1").arg(c.closedFirst);
+        bus->S_ReceiveMessage(VisitorMessage(chatId, QStringLiteral("v2"), E_MSG_MESSAGE, QStringLiteral("hello")));
+        EXPECT_TRUE(CommandsNamed(QStringLiteral("GetAutoReplyMessage")).isEmpty()) << c.name;
+        if (c.closedFirst)
+            bus->S_OnChatItemCloseClicked(QStringLiteral("v2"), chatId);
+        MChatItemData item;
+        item.SetBaseInfo(QStringLiteral("v2"), QStringLiteral("s-v2"), chatId, QStringLiteral("v2"), 2, E_CHATITEM_CHAT);
+        item.SetValueByKey(QStringLiteral("CustomerID"), kAgent);
+        bus->S_OnAddChatItemData(&item);
+        EXPECT_EQ(CommandsNamed(QStringLiteral("GetAutoReplyMessage")).size(), c.asks) << c.name;
+        bus->S_OnRemoveChatItemData(&item);
+    }
 }
 
 // The robot's card actions reach the card of the chat's visitor: "setCard"

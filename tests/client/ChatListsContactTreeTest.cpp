@@ -19,7 +19,12 @@
 #include "UIVisitorInfo.h"
 #include "UIWaitVisitorInfo.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
 
 using namespace ChatLists;
 
@@ -243,6 +248,75 @@ TEST_F(ChatListsContactTree, ARemovalThatOvertakesItsAdditionLeavesNoRow)
               nullptr);
     EXPECT_NE(panel.FindContactTreeItem(QStringLiteral("q-stays"), E_UI_MODEL_QUEUE_VISITOR), nullptr);
     EXPECT_TRUE(m_observer.KeysOf("ADD_E_UI_MODEL_QUEUE_VISITOR") == QStringList{"q-stays"});
+}
+
+// Visitors and queue entries come and go in a random order, with and
+// without the deferred road settling between: every node the tree lets go is
+// freed once the event loop comes by, and the panel shows exactly the nodes
+// still filed.
+TEST_F(ChatListsContactTree, NodesThatLeaveTheTreeAreFreed)
+{
+    UIContactTreePanel panel;
+    m_model.Attach(&panel);
+    m_model.InitTree();
+    Settle();
+    const unsigned seed = TestSupport::RandomSeed();
+    std::mt19937 random(seed);
+    struct Seen
+    {
+        QString key;
+        int type;
+        QPointer<MContactItemData> node;
+    };
+    QList<Seen> seen;
+    auto note = [&](const QString& key, int type) {
+        if (MContactItemData* node = m_model.FindContactItem(key, type))
+            seen.append({key, type, node});
+    };
+    DbUiVisitorService* visitors = DbUiService::GetInstance()->VisitorService();
+    QList<UIWaitVisitorInfo*> entries; // the bus hands pointers on
+    for (int step = 0; step < 400; ++step) {
+        const QString id = QStringLiteral("x%1").arg(random() % 40);
+        switch (random() % 5) {
+        case 0:
+            visitors->AddVisitorInfo(Visitor(id));
+            emit Bus()->S_AddVisitor(Visitor(id));
+            note(id, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
+            break;
+        case 1:
+            emit Bus()->S_DelVisitor(id);
+            break;
+        case 2:
+            emit Bus()->S_SetVisitorStatus(id, E_VISITOR_STATUS_OTHER4, E_VISITOR_STATUS_BROWSE);
+            note(id, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR);
+            break;
+        case 3:
+            entries.append(new UIWaitVisitorInfo(Waiting(id)));
+            emit Bus()->S_AddWaitQueueInfo(entries.last());
+            note(id, E_UI_MODEL_QUEUE_VISITOR);
+            break;
+        default:
+            emit Bus()->S_RemoveWaitQueueInfoByVid(id);
+            break;
+        }
+        if (random() % 10 == 0)
+            Settle();
+    }
+    Settle();
+    TestSupport::RunDeferredDeletes();
+    m_model.Detach(&panel);
+    qDeleteAll(entries);
+
+    ASSERT_FALSE(seen.isEmpty());
+    int freed = 0;
+    for (const Seen& s : seen) {
+        const bool filed = m_model.FindContactItem(s.key, s.type) == s.node.data() && !s.node.isNull();
+        const std::string what = s.key.toStdString() + " type " + std::to_string(s.type) + " seed " + std::to_string(seed);
+        EXPECT_EQ(s.node.isNull(), !filed) << what;
+        EXPECT_EQ(panel.FindContactTreeItem(s.key, s.type) != nullptr, m_model.HasContactItem(s.key, s.type)) << what;
+        freed += s.node.isNull() ? 1 : 0;
+    }
+    EXPECT_GT(freed, 0) << "seed " << seed;
 }
 
 TEST_F(ChatListsContactTree, MonitoredChatsCountTheirVisitorsWithoutGoingBelowZero)

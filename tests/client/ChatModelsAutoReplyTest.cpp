@@ -147,6 +147,27 @@ TEST_F(ChatModelsAutoReplyTest, ClosingStopsBothTimers)
     EXPECT_TRUE(RichTexts().isEmpty());
 }
 
+// A closed row's visitor leaves no timers behind; his next chat gets new ones.
+TEST_F(ChatModelsAutoReplyTest, AClosedRowFreesItsTimers)
+{
+    Connect(true);
+    Select();
+    m_model.SendMessage(QStringLiteral("answer")); // visitor-silence timer
+    VisitorWrites();                               // agent-silence timer
+    ASSERT_EQ(m_model.ReplyTimerCount(QStringLiteral("v1")), 2);
+    CommonSignalController::GetInstance()->S_OnChatItemCloseClicked(QStringLiteral("v1"), QStringLiteral("c1"));
+    EXPECT_EQ(m_model.ReplyTimerCount(QStringLiteral("v1")), 0);
+    TestSupport::RunDeferredDeletes();
+
+    const int replied = RichTexts().count(kCustomerReply);
+    Connect(true);
+    Select();
+    VisitorWrites();
+    EXPECT_EQ(m_model.ReplyTimerCount(QStringLiteral("v1")), 2);
+    LetTimersRun();
+    EXPECT_EQ(RichTexts().count(kCustomerReply), replied + 1);
+}
+
 TEST_F(ChatModelsAutoReplyTest, TimerSettingThatIsNoNumberTakesItsDefault)
 {
     SetOtherSettings({{QStringLiteral("autoReplyAtConnected"), QStringLiteral("1")},

@@ -93,7 +93,8 @@ private:
 };
 
 // A list that tells which rows in sight are not where the view's own placing
-// puts them, and which rows show in sight over an entry not theirs.
+// puts them, which rows show in sight over an entry not theirs, and which
+// chats' rows show out of sight.
 template <class List>
 class SightList : public List
 {
@@ -133,6 +134,10 @@ public:
         for (const UIWSChatRowBase* row : rows) {
             if (row->isVisible() && row->geometry().intersects(area) && !inSight.contains(row))
                 wrong << QStringLiteral("%1 shows in sight at y %2 over an entry not its own").arg(row->GetId()).arg(row->y());
+            // A chat's row out of sight is hidden: shown, every paint of the
+            // list walks it. Rows made ahead wait shown, parked.
+            else if (row->isVisible() && !inSight.contains(row) && this->Row(row->GetId()) == row)
+                wrong << QStringLiteral("%1 shown out of its entry's sight at y %2").arg(row->GetId()).arg(row->y());
         }
         return wrong;
     }

@@ -124,10 +124,45 @@ TEST(VisitorStoresTrack, SameTrackIdIsKeptOnceInArrivalOrder)
     EXPECT_EQ(tracks.at(0)->Url(), "https://www.example.com/a");
     EXPECT_EQ(tracks.at(1)->Id(), "t2");
 
-    facade.Clear(); // leaves the tracks in place
-    tracks.clear();
-    facade.GetTrackInfoByVid("view1", "UITRACKINFO-LIST", nullptr, &tracks);
-    EXPECT_EQ(tracks.size(), 2);
+}
+
+// What the store drops it frees: a viewer's tracks, or all of them.
+TEST(VisitorStoresTrack, RemovingAViewerOrClearingFreesTheTracks)
+{
+    DbUiTrackInfoService facade(nullptr);
+    facade.AddTrackInfo(Track("view1", "t1", "https://www.example.com/a"));
+    facade.AddTrackInfo(Track("view1", "t2", "https://www.example.com/b"));
+    facade.SetTrackInfoEndBrowser("view1");
+    facade.AddTrackInfo(Track("view2", "t1", "https://www.example.com/other"));
+    auto held = [&](const QString& viewerId) {
+        QList<UITrackInfo*> tracks;
+        facade.GetTrackInfoByVid(viewerId, "UITRACKINFO-LIST", nullptr, &tracks);
+        QList<QPointer<UITrackInfo>> guarded;
+        for (UITrackInfo* track : qAsConst(tracks))
+            guarded.append(track);
+        return guarded;
+    };
+    const QList<QPointer<UITrackInfo>> first = held("view1");
+    const QList<QPointer<UITrackInfo>> second = held("view2");
+    ASSERT_EQ(first.size(), 3);
+    ASSERT_EQ(second.size(), 1);
+
+    facade.RemoveTrackInfoByVid("view1");
+    facade.RemoveTrackInfoByVid("nobody");
+    for (const QPointer<UITrackInfo>& track : first)
+        EXPECT_TRUE(track.isNull());
+    EXPECT_TRUE(held("view1").isEmpty());
+    EXPECT_EQ(facade.GetCurrentTrackByVid("view1", "UITRACKINFO", nullptr), nullptr);
+    EXPECT_FALSE(second.first().isNull());
+    facade.SetTrackInfoEndBrowser("view1"); // gone: nothing to end
+    EXPECT_TRUE(held("view1").isEmpty());
+
+    facade.Clear();
+    EXPECT_TRUE(second.first().isNull());
+    EXPECT_TRUE(held("view2").isEmpty());
+    facade.AddTrackInfo(Track("view2", "t1", "https://www.example.com/again"));
+    ASSERT_EQ(held("view2").size(), 1);
+    EXPECT_EQ(held("view2").first()->Url(), "https://www.example.com/again");
 }
 
 TEST(VisitorStoresTrack, EndOfVisitRepeatsTheLastTrack)

@@ -22,6 +22,7 @@
 #include "DbUiService.h"
 #include "DbUiSummarizeInfoService.h"
 #include "DbUiSystemConfigService.h"
+#include "DbUiTrackInfoService.h"
 #include "DbUiUserInfoService.h"
 #include "DbUiVisitorColService.h"
 #include "DbUiVisitorService.h"
@@ -133,6 +134,8 @@ void DataSink::BeginSession(const QString& userId)
     visitors->ClearNew();
 
     Stores()->WaitVisitorInfoService()->ClearQueueList();
+    // The service tells this session's visitors' pages again.
+    Stores()->TrackInfoService()->Clear();
 }
 
 void DataSink::StoreUser(const UIUserInfo& user, UILoginData* sessionLogin)

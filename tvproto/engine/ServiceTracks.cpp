@@ -60,6 +60,9 @@ void ServiceTracks::VisitorOnPage(const CommInfo& data, const ServiceData& servi
     if (vid.isEmpty())
         return;
     const QString staticId = FieldValue(data, "staticId");
+    m_departedAt.remove(vid);
+    if (!FieldValue(data, "chatId").isEmpty())
+        m_chatted.insert(vid);
     if (!m_pages.contains(vid)) {
         m_pages.insert(vid, QList<CommInfo>());
         for (const CommInfo& written : service.tracks.value(staticId)) {
@@ -89,6 +92,37 @@ void ServiceTracks::VisitEnded(const QString& vid)
     if (m_pages.value(vid).isEmpty())
         return;
     DbUiService::GetInstance()->TrackInfoService()->SetTrackInfoEndBrowser(vid);
+    if (m_chatted.contains(vid) || m_departedAt.contains(vid))
+        return;
+    m_departedAt.insert(vid, ++m_departures);
+    m_departed.enqueue({vid, m_departures});
+    while (m_departedAt.size() > kKeptDepartures) {
+        const QPair<QString, quint64> oldest = m_departed.dequeue();
+        if (IsCurrent(oldest))
+            Forget(oldest.first);
+    }
+    // Visitors who come and go again leave stale entries behind.
+    if (m_departed.size() > 2 * kKeptDepartures) {
+        QQueue<QPair<QString, quint64>> current;
+        for (const QPair<QString, quint64>& departure : qAsConst(m_departed)) {
+            if (IsCurrent(departure))
+                current.enqueue(departure);
+        }
+        m_departed.swap(current);
+    }
+}
+
+bool ServiceTracks::IsCurrent(const QPair<QString, quint64>& departure) const
+{
+    // Back on the sites since, or gone again later: not this departure's.
+    return m_departedAt.value(departure.first) == departure.second;
+}
+
+void ServiceTracks::Forget(const QString& vid)
+{
+    m_departedAt.remove(vid);
+    m_pages.remove(vid);
+    DbUiService::GetInstance()->TrackInfoService()->RemoveTrackInfoByVid(vid);
 }
 
 QList<CommInfo> ServiceTracks::PagesOf(const QString& vid) const
@@ -99,6 +133,9 @@ QList<CommInfo> ServiceTracks::PagesOf(const QString& vid) const
 void ServiceTracks::Reset()
 {
     m_pages.clear();
+    m_chatted.clear();
+    m_departed.clear();
+    m_departedAt.clear();
 }
 
 void ServiceTracks::Add(const QString& vid, const QString& staticId, const CommInfo& page, const QString& epochMs)

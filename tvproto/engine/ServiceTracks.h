@@ -4,6 +4,9 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QQueue>
+#include <QSet>
 #include <QString>
 
 struct ServiceData;
@@ -22,16 +25,30 @@ public:
     // "chatUrl": the earlier pages first, the first time the visitor is seen,
     // then that page unless the visitor is on it already.
     void VisitorOnPage(const CommInfo& data, const ServiceData& service);
-    // The visitor left the sites: the visit's end follows the last page.
+    // The visitor left the sites: the visit's end follows the last page. A
+    // visitor who never was in a chat shows nowhere once gone: his pages are
+    // kept for the latest kKeptDepartures such visitors only, so a shift's
+    // visitors do not pile up; one who comes back first keeps his.
     void VisitEnded(const QString& vid);
     // The visitor's pages, oldest first: "time", "title", "url", "keyword", "searching".
     QList<CommInfo> PagesOf(const QString& vid) const;
     void Reset();
 
+    static constexpr int kKeptDepartures = 1000;
+
 private:
     ServiceTracks() = default;
+
+    void Forget(const QString& vid);
+    bool IsCurrent(const QPair<QString, quint64>& departure) const;
 
     void Add(const QString& vid, const QString& staticId, const CommInfo& page, const QString& epochMs = QString());
 
     QHash<QString, QList<CommInfo>> m_pages; // by vid
+    QSet<QString> m_chatted;                  // vids seen in a chat
+    // Departed visitors in the order they left, each with the number of its
+    // departure; m_departedAt holds those still gone, by vid.
+    QQueue<QPair<QString, quint64>> m_departed;
+    QHash<QString, quint64> m_departedAt;
+    quint64 m_departures = 0;
 };

@@ -117,6 +117,11 @@ int UIBaseChatRecordModel::PendingMessageCount(const QString& key) const
     return m_pendingMessages.value(key).size();
 }
 
+int UIBaseChatRecordModel::ReplyTimerCount(const QString& userId) const
+{
+    return int(m_customerSilenceTimers.contains(userId)) + int(m_visitorSilenceTimers.contains(userId));
+}
+
 void UIBaseChatRecordModel::SetReplyTimerUnitMs(int ms)
 {
     m_replyTimerUnitMs = qMax(1, ms);
@@ -143,8 +148,17 @@ void UIBaseChatRecordModel::AddChatItem(MChatItemData* item)
 void UIBaseChatRecordModel::RemoveChatItem(const QString& userId)
 {
     MChatItemData* item = m_chatItems.take(userId);
-    if (item)
+    if (item) {
+        m_recorderIds.remove(item->GetChatId());
         item->deleteLater();
+    }
+    // A timer may be the one whose reply is being sent right now.
+    for (QTimer* timer : {m_customerSilenceTimers.take(userId), m_visitorSilenceTimers.take(userId)}) {
+        if (timer) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    }
 }
 
 bool UIBaseChatRecordModel::HasChatItemByChatId(const QString& chatId) const

@@ -71,6 +71,8 @@ public:
     // perKey per chat and keys chats; the oldest go first.
     void SetPendingBounds(int perKey, int keys);
     int PendingMessageCount(const QString& key) const;
+    // The silence timers the model holds for a visitor (0 to 2).
+    int ReplyTimerCount(const QString& userId) const;
     // Forgets what waits under the key, unshown: its chat brings it along.
     void DropPendingMessages(const QString& key);
     // Length of one second of the reply timer settings; tests shorten it.

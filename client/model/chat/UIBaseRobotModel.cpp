@@ -27,6 +27,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 #include <json/writer.h>
 
 namespace {
@@ -453,13 +455,16 @@ void UIBaseRobotModel::QueueRobotAction(const QMap<QString, QString>& values, MC
 void UIBaseRobotModel::R_SendAutoReplay()
 {
     auto* timer = qobject_cast<QTimer*>(sender());
-    RobotAutoReplyMessageData* record = m_queuedActions.value(timer, nullptr);
+    // Out of the queue before it runs: an action may cancel its chat's others.
+    std::unique_ptr<RobotAutoReplyMessageData> record(m_queuedActions.take(timer));
+    if (timer)
+        timer->deleteLater();
     if (!record)
         return;
     MChatItemData* item = GetChatItem(record->userId);
     if (!item || item->GetChatId() != record->chatId)
         return;
-    ProcessRobotAutoReplyMessage(record, item);
+    ProcessRobotAutoReplyMessage(record.get(), item);
 }
 
 void UIBaseRobotModel::ProcessRobotAutoReplyMessage(RobotAutoReplyMessageData* record, MChatItemData* item)
@@ -520,6 +525,8 @@ void UIBaseRobotModel::R_OnChatItemCloseClicked(QString vid, QString cid)
         IProtocolAgent::GetInstance()->GetAutoReplyMessage(QStringLiteral("close"), item->GetUserId(),
                                                            item->GetChatId(), QString(), {});
     RemoveChatItem(vid);
+    // A chat the robot never took keeps its lines waiting no longer.
+    qDeleteAll(m_pendingMessages.take(cid));
 }
 
 void UIBaseRobotModel::R_OnRemoveChatItemData(MChatItemData* obj)

@@ -68,6 +68,8 @@ public:
 
     // Length of one second of the actions' delays; tests shorten it.
     void SetDelayUnitMs(int ms) { m_delayUnitMs = ms; }
+    // The robot's actions still waiting for their time.
+    int QueuedActionCount() const { return m_queuedActions.size(); }
 
 signals:
     void S_DoSearchFriendProtocol(MChatItemData* objData, QString mobile);

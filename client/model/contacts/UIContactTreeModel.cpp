@@ -200,6 +200,9 @@ void UIContactTreeModel::RemoveContactNode(const QString& key, int nodeType)
     m_keyMap.remove(key, node);
     m_nodeList.removeAll(node);
     m_childrenMap.remove(node->GetValueByKey(QStringLiteral("CustomerID")), node);
+    // The observers heard of it at once; a deferred command still naming it
+    // is checked against the filed nodes before it goes out.
+    node->deleteLater();
 }
 
 void UIContactTreeModel::NotifyDeferred(const QString& cmd, MContactItemData* node)

@@ -20,8 +20,10 @@ class UIWaitVisitorInfo;
 // chats, the colleagues by department and the website visitors. Additions
 // and updates reach the panel deferred, removals at once; an addition or
 // update whose node was unfiled on its way is not delivered, so a removal
-// that overtakes it leaves no row behind. Nodes are the model's and are never
-// freed (the panel keeps plain pointers to them).
+// that overtakes it leaves no row behind. Nodes are the model's; one that
+// leaves the tree is freed once control is back in the event loop (the
+// panel's rows copy what they show and find nodes by key, and its deferred
+// road drops a row whose node was freed).
 class UIContactTreeModel : public UIModelBase, public UISingleton<UIContactTreeModel>
 {
     Q_OBJECT

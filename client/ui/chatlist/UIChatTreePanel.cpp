@@ -39,7 +39,7 @@ const char kListRowsStyle[] =
 } // namespace
 
 UIChatTreePanel::UIChatTreePanel(QWidget* parent)
-    : QListWidget(parent)
+    : UIChatRowList(parent)
     , m_hold(new UIChatListHold(this, [](const QWidget* moving, const QWidget* existing) {
         return static_cast<const UIChatItemData*>(moving)->IsSortBefore(static_cast<const UIChatItemData*>(existing));
     }))
@@ -89,6 +89,7 @@ void UIChatTreePanel::AddChatItem(MChatItemData* item, bool notify)
         return;
     // Made in the list, where it is shown: a row moved in had its widgets styled again.
     auto* row = new UIChatItemData(viewport());
+    Park(row);
     row->SetChatItemData(item);
     connect(row, &UIChatItemData::S_CloseClicked, this, &UIChatTreePanel::R_ChatItemCloseClicked);
     connect(row, &UIChatItemData::S_MsgNumberChanged, this, &UIChatTreePanel::R_MsgNumberChanged);
@@ -277,6 +278,14 @@ void UIChatTreePanel::R_ChatItemCloseClicked(QString id, EUSERTYPE, ECHATITEMSTA
 void UIChatTreePanel::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType)
 {
     SetCurrentTabType(curType);
+}
+
+QListWidgetItem* UIChatTreePanel::ItemOfRow(QObject* row) const
+{
+    auto* chatRow = qobject_cast<UIChatItemData*>(row);
+    if (!chatRow || m_rowWidgets.value(chatRow->GetUserId()) != chatRow)
+        return nullptr;
+    return m_listItems.value(chatRow->GetUserId());
 }
 
 void UIChatTreePanel::mouseReleaseEvent(QMouseEvent* event)

@@ -3,8 +3,8 @@
 #include "ClientEnums.h"
 #include "DataEnums.h"
 #include "IUIObserverImp.h"
+#include "UIChatRowList.h"
 
-#include <QListWidget>
 #include <QMap>
 
 class MChatItemData;
@@ -14,7 +14,7 @@ class UIChatListHold;
 // The list of the agent's open chats (editions 1 to 3). Rows keep a fixed
 // order, blink on new messages and report selection and closing on the bus.
 // The chat items stay the model's.
-class UIChatTreePanel : public QListWidget, public IUIObserverImp
+class UIChatTreePanel : public UIChatRowList, public IUIObserverImp
 {
     Q_OBJECT
 public:
@@ -54,6 +54,7 @@ protected:
     // A row that moved between press and release is not clicked: the open
     // chat's row stays marked.
     void mouseReleaseEvent(QMouseEvent* event) override;
+    QListWidgetItem* ItemOfRow(QObject* row) const override;
 
 private:
     void InsertChatItem(QListWidgetItem* listItem, UIChatItemData* row);

@@ -11,14 +11,12 @@
 #include "UIWSChatRowBase.h"
 
 #include <QDateTime>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace {
 // A burst of chats takes them faster than later turns make them; the rest
 // are made as they come.
 const int kReadyRows = 8;
-const int kParkedAbove = 1 << 20;
 
 QString ColleaguePicture(int state)
 {
@@ -36,15 +34,13 @@ QString ColleaguePicture(int state)
 } // namespace
 
 UIWSChatListPanelBase::UIWSChatListPanelBase(QWidget* parent)
-    : QListWidget(parent)
+    : UIChatRowList(parent)
     , m_hold(new UIChatListHold(this, [this](const QWidget* moving, const QWidget* existing) {
         return GoesBefore(static_cast<const UIWSChatRowBase*>(moving), static_cast<const UIWSChatRowBase*>(existing));
     }))
 {
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_CurrentTabPageChanged, this,
             &UIWSChatListPanelBase::R_CurrentTabPageChanged);
-    // Every row is as high as the next: the layout asks no row its size.
-    setUniformItemSizes(true);
     PostReadyRow();
 }
 
@@ -146,12 +142,6 @@ UIWSChatRowBase* UIWSChatListPanelBase::MakeReadyRow()
     Park(row);
     row->show();
     return row;
-}
-
-void UIWSChatListPanelBase::Park(QWidget* row) const
-{
-    // Far above the rows: no scroll of the list brings it in sight.
-    row->move(0, -kParkedAbove);
 }
 
 void UIWSChatListPanelBase::SetAsideChatItem(const QString& userId)
@@ -293,75 +283,15 @@ void UIWSChatListPanelBase::R_MessageTimeChanged(QString id)
         record->SetReceiveMessageTime(QDateTime::currentDateTime());
 }
 
-void UIWSChatListPanelBase::updateEditorGeometries()
+void UIWSChatListPanelBase::PutAway(QWidget* row)
 {
-    if (!m_placing)
-        PlaceRowsInView();
+    if (m_ready.contains(static_cast<UIWSChatRowBase*>(row)))
+        Park(row);
 }
 
-void UIWSChatListPanelBase::rowsInserted(const QModelIndex& parent, int start, int end)
+void UIWSChatListPanelBase::CameInSight(QWidget* row)
 {
-    const QScopedValueRollback<bool> later(m_placing, true);
-    QListWidget::rowsInserted(parent, start, end);
-}
-
-void UIWSChatListPanelBase::scrollContentsBy(int dx, int dy)
-{
-    // The scroll moves every row widget alike, those left out of sight too.
-    QListWidget::scrollContentsBy(dx, dy);
-    PlaceRowsInView();
-}
-
-void UIWSChatListPanelBase::PlaceRowsInView()
-{
-    const QScopedValueRollback<bool> placing(m_placing, true);
-    executeDelayedItemsLayout();
-    const QRect area = viewport()->rect();
-    const QStyleOptionViewItem option = viewOptions();
-    QList<QWidget*> placed;
-    // The rows whose place is in sight: they go there and show.
-    const QModelIndex top = indexAt(area.topLeft());
-    for (int i = top.isValid() ? top.row() : 0; i < count(); ++i) {
-        const QModelIndex index = model()->index(i, 0);
-        const QRect rect = visualRect(index);
-        if (!rect.isValid())
-            continue;
-        if (rect.top() > area.bottom())
-            break;
-        QWidget* row = indexWidget(index);
-        if (!row || !rect.intersects(area))
-            continue;
-        PlaceRow(row, index, option);
-        placed.append(row);
-    }
-    // A row out of sight keeps where it was until it comes in; one still
-    // showing there from before goes to its own place, or hides with its row.
-    for (QObject* child : viewport()->children()) {
-        if (!child->isWidgetType())
-            continue;
-        auto* row = static_cast<QWidget*>(child);
-        if (row->isHidden() || !row->geometry().intersects(area) || placed.contains(row))
-            continue;
-        if (QListWidgetItem* listItem = ItemOfRow(row)) {
-            const QModelIndex index = indexFromItem(listItem);
-            if (visualRect(index).isValid())
-                PlaceRow(row, index, option);
-            else
-                row->hide();
-        } else if (m_ready.contains(static_cast<UIWSChatRowBase*>(row))) {
-            Park(row);
-        }
-    }
-}
-
-void UIWSChatListPanelBase::PlaceRow(QWidget* row, const QModelIndex& index, QStyleOptionViewItem option)
-{
-    option.rect = visualRect(index);
-    row->show();
-    if (QAbstractItemDelegate* delegate = itemDelegate(index))
-        delegate->updateEditorGeometry(row, option, index);
-    auto* chatRow = qobject_cast<UIWSChatRowBase*>(row);
-    if (chatRow && option.rect.intersects(viewport()->rect()))
+    if (auto* chatRow = qobject_cast<UIWSChatRowBase*>(row))
         chatRow->ComeInSight();
 }
 

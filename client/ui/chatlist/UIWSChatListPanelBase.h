@@ -2,8 +2,8 @@
 
 #include "ClientEnums.h"
 #include "IUIObserverImp.h"
+#include "UIChatRowList.h"
 
-#include <QListWidget>
 #include <QMap>
 #include <QStringList>
 
@@ -15,7 +15,7 @@ class UIWSChatRowBase;
 // What the open-chat and recent-chat lists of edition 4 share: one row per
 // visitor chat keyed by the visitor's user id, and a record per chat of what
 // its row shows, so a row can be re-created without losing it.
-class UIWSChatListPanelBase : public QListWidget, public IUIObserverImp
+class UIWSChatListPanelBase : public UIChatRowList, public IUIObserverImp
 {
     Q_OBJECT
 public:
@@ -72,14 +72,9 @@ protected:
     // A row that moved between press and release is not clicked: the open
     // chat's row stays marked.
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // Places the rows in sight only: the view's own walk restyles and moves
-    // every row widget at each change, a cost that grows with the rows.
-    void updateEditorGeometries() override;
-    // Leaves the placing to the view's next layout, which comes at the
-    // latest when it paints: placing the rows at each arrival as well laid
-    // every entry out twice.
-    void rowsInserted(const QModelIndex& parent, int start, int end) override;
-    void scrollContentsBy(int dx, int dy) override;
+    QListWidgetItem* ItemOfRow(QObject* row) const override;
+    void PutAway(QWidget* row) override;
+    void CameInSight(QWidget* row) override;
 
 protected slots:
     void R_CurrentTabPageChanged(E_TABTYPE oldType, E_TABTYPE curType);
@@ -96,12 +91,6 @@ private:
     // a few are made on later turns before the chats come, one a turn.
     void PostReadyRow();
     UIWSChatRowBase* MakeReadyRow();
-    // Puts a row of no chat out of sight.
-    void Park(QWidget* row) const;
-    void PlaceRowsInView();
-    void PlaceRow(QWidget* row, const QModelIndex& index, QStyleOptionViewItem option);
-    // The list entry a row widget stands in; null for a row of no chat.
-    QListWidgetItem* ItemOfRow(QObject* row) const;
 
     QMap<QString, QListWidgetItem*> m_listItems;
     QMap<QString, UIWSChatRowBase*> m_rows;
@@ -114,6 +103,5 @@ private:
     // showing no chat.
     QList<UIWSChatRowBase*> m_ready;
     bool m_readyPosted = false;
-    bool m_placing = false;
     UIChatListHold* m_hold = nullptr;
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QListWidget>
+
+// A chat list whose rows are widgets, one per entry, placed by the list
+// itself: only the rows in sight are placed and shown. The view's own walk
+// moves, shows or hides every row widget at each change, a cost that grows
+// with the rows and comes with every chat that opens, ends or moves.
+class UIChatRowList : public QListWidget
+{
+    Q_OBJECT
+protected:
+    explicit UIChatRowList(QWidget* parent);
+
+    // Puts a row out of sight until the list places it; the list shows
+    // the row it takes, wherever it stands.
+    static void Park(QWidget* row);
+
+    // The list entry a row widget stands in; null for a widget of no chat.
+    virtual QListWidgetItem* ItemOfRow(QObject* row) const = 0;
+    // A widget of no chat left in sight.
+    virtual void PutAway(QWidget*) {}
+    // A row placed in sight.
+    virtual void CameInSight(QWidget*) {}
+
+    void updateEditorGeometries() override;
+    // Leaves the placing to the view's next layout, which comes at the
+    // latest when it paints: placing the rows at each arrival as well laid
+    // every entry out twice.
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void PlaceRowsInView();
+    void PlaceRow(QWidget* row, const QModelIndex& index, QStyleOptionViewItem option);
+
+    bool m_placing = false;
+};
