@@ -12,6 +12,9 @@
 // A line of two in turn is one unbroken run, the other words with blanks.
 // kOpenAtMs  the probe opens the watching page as the agent does, and once
 //         it shows, watches the first chat
+// With TV_BENCH_HUGE_NAMES=1 in the environment (of the benchmark and so of
+// the probe) kHugeNameChats chats are played instead, their visitors named
+// by names of 128 to 1 Mi characters and the colleague by one of 1 Mi.
 
 #include "BenchScenario.h"
 
@@ -26,6 +29,40 @@ constexpr int kChats = 20;
 constexpr int kLines = 60;
 constexpr int kLineLength = 5000;
 constexpr int kOpenAtMs = 2000 + kChats * kLines + 3000;
+constexpr int kHugeNameChats = 15;
+constexpr int kHugeNameLength = 1 << 20;
+
+inline bool HugeNames()
+{
+    return qEnvironmentVariableIntValue("TV_BENCH_HUGE_NAMES") == 1;
+}
+
+inline int Chats()
+{
+    return HugeNames() ? kHugeNameChats : kChats;
+}
+
+// Names of letters and blanks, some with a mobile number in them.
+inline QString HugeName(const QString& head, int length)
+{
+    QString name = head;
+    name.reserve(length + 16);
+    const QString unit = QStringLiteral("王先生 13912345678 ");
+    while (name.size() < length)
+        name += unit;
+    name.truncate(length);
+    return name;
+}
+
+inline QString VisitorName(int chat)
+{
+    return HugeNames() ? HugeName(QStringLiteral("v%1 ").arg(chat), qMin(kHugeNameLength, 64 << chat)) : QString();
+}
+
+inline QString ColleagueName()
+{
+    return HugeNames() ? HugeName(QStringLiteral("陈梅 "), kHugeNameLength) : QStringLiteral("陈梅");
+}
 
 inline QString ChatId(int chat)
 {
@@ -85,10 +122,18 @@ inline QByteArray WithWebSide(const QByteArray& json)
                                               {"clientPages", "/api/html/Investment/"}});
     QJsonObject history;
     QJsonObject tracks;
-    for (int chat = 0; chat < kChats; ++chat) {
+    for (int chat = 0; chat < Chats(); ++chat) {
         const QJsonObject earlier = Earlier(chat);
         history.insert(QStringLiteral("st%1").arg(chat), earlier.value("lines"));
         tracks.insert(QStringLiteral("st%1").arg(chat), earlier.value("pages"));
+    }
+    if (HugeNames()) {
+        scenario.insert("colleagues", QJsonArray{QJsonObject{{"userId", "8002"},
+                                                             {"realName", ColleagueName()},
+                                                             {"nickName", ColleagueName()},
+                                                             {"departmentId", "g1"},
+                                                             {"departmentName", ColleagueName()},
+                                                             {"status", "1"}}});
     }
     scenario.insert("visitorHistory", history);
     scenario.insert("visitorTracks", tracks);
@@ -98,20 +143,24 @@ inline QByteArray WithWebSide(const QByteArray& json)
 inline QByteArray Json()
 {
     QJsonArray events;
-    for (int chat = 0; chat < kChats; ++chat) {
+    const QString colleague = ColleagueName();
+    for (int chat = 0; chat < Chats(); ++chat) {
         const QString vid = QStringLiteral("v%1").arg(chat);
+        QJsonObject open{{"chatId", ChatId(chat)},
+                         {"vid", vid},
+                         {"staticId", QStringLiteral("st%1").arg(chat)},
+                         {"customerId", "8002"},
+                         {"customerName", colleague},
+                         {"siteId", "site1"},
+                         {"chatUrl", LongAddress(chat, 100)},
+                         {"refer", LongAddress(chat, 101)},
+                         {"chat_type", "1"}};
+        if (HugeNames())
+            open.insert("visitorName", VisitorName(chat));
         events.append(QJsonObject{{"name", QStringLiteral("open-%1").arg(chat)},
                                   {"type", "chatOpen"},
                                   {"at", 1000 + chat},
-                                  {"data", QJsonObject{{"chatId", ChatId(chat)},
-                                                       {"vid", vid},
-                                                       {"staticId", QStringLiteral("st%1").arg(chat)},
-                                                       {"customerId", "8002"},
-                                                       {"customerName", QStringLiteral("陈梅")},
-                                                       {"siteId", "site1"},
-                                                       {"chatUrl", LongAddress(chat, 100)},
-                                                       {"refer", LongAddress(chat, 101)},
-                                                       {"chat_type", "1"}}}});
+                                  {"data", open}});
         for (int i = 0; i < kLines; ++i) {
             const bool visitor = i % 2 == 0;
             events.append(QJsonObject{{"name", QStringLiteral("line-%1-%2").arg(chat).arg(i)},

@@ -4,7 +4,7 @@
 // chosen by TV_BENCH_PROBE: "crowd" (CrowdWatch), "chatviews"
 // (ChatViewsWatch), "chatpages" (ChatPagesWatch), "monitor"
 // (MonitorTableWatch), "supervision" (SupervisionWatch), "burst" (BurstWatch), "wave" (ChatWaveWatch), "afterlogin" (AfterLoginWatch),
-// "tree" (ContactTreeWatch),
+// "tree" (ContactTreeWatch), "hugeline" (HugeLineWatch),
 // "phrases" (PhraseImportWatch), "phrasesave" (PhraseSaveWatch) or "soak" (SoakWatch); "webviews"
 // runs no client but bare web views (RunWebViewsFloor).
 #include "AfterLoginWatch.h"
@@ -15,6 +15,7 @@
 #include "ClientStartup.h"
 #include "ContactTreeWatch.h"
 #include "CrowdWatch.h"
+#include "HugeLineWatch.h"
 #include "MonitorTableWatch.h"
 #include "PhraseImportWatch.h"
 #include "PhraseSaveWatch.h"
@@ -48,6 +49,8 @@ int main(int argc, char* argv[])
         watch = std::make_unique<ChatWaveWatch>();
     else if (probe == "afterlogin")
         watch = std::make_unique<AfterLoginWatch>();
+    else if (probe == "hugeline")
+        watch = std::make_unique<HugeLineWatch>();
     else if (probe == "tree")
         watch = std::make_unique<ContactTreeWatch>();
     else if (probe == "phrases")

@@ -6,6 +6,7 @@
 #include "UIMainController.h"
 #include "UIMonitorChatRecordPanel.h"
 #include "UIMonitorChatTableView.h"
+#include "UIWSMonitorChatWidget.h"
 #include "UIWebView.h"
 
 #include <QEvent>
@@ -24,6 +25,27 @@ T* Find(const QString& name = QString())
 {
     BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
     return frame ? frame->findChild<T*>(name) : nullptr;
+}
+} // namespace
+
+namespace {
+// The entries the pages of a panel hold, laid out: reading the height lays
+// a page out, as showing it does.
+int Entries(const char* panel, const char* selector)
+{
+    // The own-chat page has panels of the same names.
+    auto* page = Find<QWidget>(QStringLiteral("m_monitorChatPanel"));
+    auto* holder = page ? page->findChild<QWidget*>(QLatin1String(panel)) : nullptr;
+    int entries = 0;
+    for (UIWebView* view : holder ? holder->findChildren<UIWebView*>() : QList<UIWebView*>()) {
+        if (!view->EngineView())
+            continue;
+        entries = qMax(entries, view->Evaluate(QStringLiteral("document.body.scrollHeight, "
+                                                              "document.querySelectorAll('%1').length")
+                                                   .arg(QLatin1String(selector)))
+                                    .toInt());
+    }
+    return entries;
 }
 } // namespace
 
@@ -58,9 +80,9 @@ bool SupervisionWatch::eventFilter(QObject* watched, QEvent* event)
 void SupervisionWatch::Tick()
 {
     if (m_step == Step::After) {
-        // The other tabs' pages of the chat load behind the transcript.
         m_longestGapMs = qMax(m_longestGapMs, m_sinceTick.nsecsElapsed() / 1e6);
         m_sinceTick.restart();
+        ShowOtherTabs();
         if (m_since.elapsed() > m_chatMs + kAfterMs)
             Report();
         return;
@@ -73,6 +95,31 @@ void SupervisionWatch::Tick()
         CheckChat();
     if (m_step != Step::Done && m_step != Step::Waiting && m_since.elapsed() > kGiveUpMs && m_step != Step::After)
         Report();
+}
+
+// The agent then looks at the chat's earlier chats and pages viewed, each
+// timed from the click on its tab until its page holds the lines laid out.
+void SupervisionWatch::ShowOtherTabs()
+{
+    auto* page = Find<QWidget>(QStringLiteral("m_monitorChatPanel"));
+    auto* widget = qobject_cast<UIWSMonitorChatWidget*>(page);
+    if (!widget && page)
+        widget = page->findChild<UIWSMonitorChatWidget*>();
+    if (!widget || m_tab > 2)
+        return;
+    if (m_tab == 0) {
+        m_tabSince.start();
+        QMetaObject::invokeMethod(widget, "R_OnMC_HistoryBtnClick");
+        m_tab = 1;
+    } else if (m_tab == 1 && Entries("m_mc_historyWidgetPanel", ".line") >= 2 * kLines) {
+        m_historyMs = m_tabSince.nsecsElapsed() / 1e6;
+        m_tabSince.start();
+        QMetaObject::invokeMethod(widget, "R_OnMC_TrackBtnClick");
+        m_tab = 2;
+    } else if (m_tab == 2 && Entries("m_mc_tarckWidgetPanel", ".page") >= kLines) {
+        m_trackMs = m_tabSince.nsecsElapsed() / 1e6;
+        m_tab = 3;
+    }
 }
 
 void SupervisionWatch::OpenPage()
@@ -91,35 +138,22 @@ void SupervisionWatch::OpenPage()
 void SupervisionWatch::PickChat()
 {
     auto* table = Find<UIMonitorChatTableView>();
-    if (!table || !table->model() || table->model()->rowCount() < kChats)
+    if (!table || !table->model() || table->model()->rowCount() < Chats())
         return;
-    const QModelIndex index = table->model()->index(0, 0);
+    // With huge names the chat of the longest one.
+    const QString wanted = QStringLiteral("v%1").arg(Chats() - 1);
+    QModelIndex index = table->model()->index(0, 0);
+    for (int row = 0; HugeNames() && row < table->model()->rowCount(); ++row) {
+        const QModelIndex name = table->model()->index(row, 2);
+        if (name.data(Qt::UserRole).toString() == wanted)
+            index = table->model()->index(row, 0);
+    }
     m_step = Step::Chat;
     m_since.start();
     table->setCurrentIndex(index);
     emit table->clicked(index);
 }
 
-namespace {
-// The entries the pages of a panel hold, laid out: reading the height lays
-// a page out, as showing it does.
-int Entries(const char* panel, const char* selector)
-{
-    // The own-chat page has panels of the same names.
-    auto* page = Find<QWidget>(QStringLiteral("m_monitorChatPanel"));
-    auto* holder = page ? page->findChild<QWidget*>(QLatin1String(panel)) : nullptr;
-    int entries = 0;
-    for (UIWebView* view : holder ? holder->findChildren<UIWebView*>() : QList<UIWebView*>()) {
-        if (!view->EngineView())
-            continue;
-        entries = qMax(entries, view->Evaluate(QStringLiteral("document.body.scrollHeight, "
-                                                              "document.querySelectorAll('%1').length")
-                                                   .arg(QLatin1String(selector)))
-                                    .toInt());
-    }
-    return entries;
-}
-} // namespace
 
 int SupervisionWatch::LinesShown()
 {
@@ -136,8 +170,7 @@ void SupervisionWatch::CheckChat()
     // The chat is there once its transcript and the pages of its other tabs
     // (earlier chats with this one's lines, pages viewed) hold their lines.
     m_lines = LinesShown();
-    if (m_lines < kLines || Entries("m_mc_historyWidgetPanel", ".line") < 2 * kLines
-        || Entries("m_mc_tarckWidgetPanel", ".page") < kLines)
+    if (m_lines < kLines)
         return;
     auto* panel = Find<UIMonitorChatRecordPanel>();
     m_step = Step::ChatPaint;
@@ -150,8 +183,9 @@ void SupervisionWatch::Report()
 {
     m_step = Step::Done;
     m_tick.stop();
-    std::printf("supervision probe: report page_ms=%.1f chat_ms=%.1f lines=%d earlier=%d pages=%d gap_ms=%.1f\n",
-                m_pageMs, m_chatMs, m_lines, Entries("m_mc_historyWidgetPanel", ".line"),
+    std::printf("supervision probe: report page_ms=%.1f chat_ms=%.1f history_ms=%.1f track_ms=%.1f lines=%d "
+                "earlier=%d pages=%d gap_ms=%.1f\n",
+                m_pageMs, m_chatMs, m_historyMs, m_trackMs, m_lines, Entries("m_mc_historyWidgetPanel", ".line"),
                 Entries("m_mc_tarckWidgetPanel", ".page"), m_longestGapMs);
     std::fflush(stdout);
 }

@@ -1,5 +1,7 @@
 #include "ShownName.h"
 
+#include "TextHead.h"
+
 #include <algorithm>
 
 bool ShownName::IsLineBreak(QChar c)
@@ -25,8 +27,9 @@ QString ShownName::OneLine(const QString& text)
     return shown;
 }
 
-QString ShownName::Isolated(const QString& name)
+QString ShownName::Isolated(const QString& whole)
 {
+    const QString name = Cut(whole);
     QString shown;
     shown.reserve(name.size() + 2);
     bool directional = false;
@@ -61,4 +64,9 @@ QString ShownName::Isolated(const QString& name)
     // First strong isolate … pop directional isolate: the closing mark also
     // ends every embedding and override the name opened.
     return QChar(0x2068) + shown + QChar(0x2069);
+}
+
+QString ShownName::Cut(const QString& name)
+{
+    return TextHead::Of(name, kLength);
 }

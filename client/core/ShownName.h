@@ -10,10 +10,16 @@ class ShownName
 public:
     // Line and paragraph separators and line ends become blanks; a name with
     // direction controls or right-to-left letters is set between U+2068 and
-    // U+2069 (first strong isolate), closing any isolate it opened itself.
+    // U+2069 (first strong isolate), closing any isolate it opened itself;
+    // only the name's head (Cut) is taken.
     static QString Isolated(const QString& name);
     // The text on one line: line and paragraph separators and line ends
     // become blanks.
     static QString OneLine(const QString& text);
     static bool IsLineBreak(QChar c);
+    // A name as far as any view shows it: at most kLength characters, cut
+    // on a character boundary with "…". A view takes only this head, so a
+    // name of a million characters costs what a short one does.
+    static constexpr int kLength = 256;
+    static QString Cut(const QString& name);
 };

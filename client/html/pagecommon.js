@@ -21,6 +21,21 @@ var TvPage = (function () {
         return value.substring(0, length) + "……（消息过长，只显示前 " + length + " 个字，共 " + value.length + " 个字）";
     }
 
+    // A name shows its head: no view shows more of a name than this, and
+    // the rest of a name of a million characters would cost every page and
+    // call it passes through.
+    var kNameLength = 256;
+    function nameHead(value) {
+        var name = text(value);
+        if (name.length <= kNameLength)
+            return name;
+        var length = kNameLength - 1;
+        var code = name.charCodeAt(length - 1);
+        if (code >= 0xd800 && code <= 0xdbff)
+            --length;
+        return name.substring(0, length) + "\u2026";
+    }
+
     // Sets value as the node's text, with break chances in its long runs.
     function setText(node, value) {
         var pieces = TvTextBreaks.pieces(value);
@@ -131,6 +146,11 @@ var TvPage = (function () {
         return b && b.ShownText ? b.ShownText(text(value)) : text(value);
     }
 
+    // A name as the page shows it: its head, mobile numbers hidden.
+    function maskedName(bridgeName, value) {
+        return masked(bridgeName, nameHead(value));
+    }
+
     // The page's functions exist now: tell the client, which then sends its calls.
     function ready(bridgeName) {
         window.OnSizeChanged = window.OnSizeChanged || function () {};
@@ -162,12 +182,12 @@ var TvPage = (function () {
         window.InitData = function (info) {
             if (!info || typeof info !== "object")
                 return;
-            showVisitor(masked(page.bridge, info.vid), info);
+            showVisitor(maskedName(page.bridge, info.vid), info);
             var params = { cmd: page.cmd };
             for (var i = 0; i < page.params.length; ++i)
                 params[page.params[i]] = info[page.params[i]];
             loader.load(window[page.bridge], params, info.token, page.add, function (data) {
-                var name = masked(page.bridge, data.visitorName);
+                var name = maskedName(page.bridge, data.visitorName);
                 if (name)
                     showVisitor(name, info);
             });
@@ -176,5 +196,5 @@ var TvPage = (function () {
     }
 
     return { text: text, el: el, clear: clear, request: request, ready: ready, masked: masked,
-             visitorPage: visitorPage };
+             nameHead: nameHead, maskedName: maskedName, visitorPage: visitorPage };
 }());

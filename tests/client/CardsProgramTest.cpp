@@ -91,8 +91,7 @@ TEST_P(CardsProgram, TheCardKeepsWhatTheAgentTypedAndShowsWhatWasSaved)
     const QString program = ProgramOfStyle(kCardsProbe, style.merchants, &edition4);
     ASSERT_FALSE(program.isEmpty());
     ClientOnDisplay running;
-    // Off the display the client still needs some display name to start from.
-    ASSERT_TRUE(running.Start(":0", CardsScenario(), program, OffscreenEnvironment()));
+    ASSERT_TRUE(running.Start(QByteArray(), CardsScenario(), program));
     RunningClient& client = running.Client();
     const bool done = TvTestTime::WaitFor([&] { return client.Errors().contains("cards probe: done"); },
                                           TvTestTime::Scaled(60000) + 30000);

@@ -45,10 +45,18 @@ QByteArray SpedUp(QJsonObject scenario, int times)
 
 QProcessEnvironment DisplayEnvironment(const QByteArray& display)
 {
+    QProcessEnvironment env;
+    if (display.isEmpty()) {
+        // Off the display nothing touches an X server: such suites run
+        // beside those of the test display, whose hands aim with its pointer.
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("DISPLAY", QString());
+        env.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
+        return env;
+    }
     // The tests click with QTest, which leaves the real pointer where an
     // earlier test put it; resting over a list it would hold the list's rows.
     ParkPointer(display);
-    QProcessEnvironment env;
     TestSupport::UseX11Display(&env, QString::fromLatin1(display));
     // The client checks its leaks on the display as it does offscreen: it is
     // ended the agent's way, and what X's libraries keep is suppressed.

@@ -150,17 +150,6 @@ private:
     bool m_ended = false;
 };
 
-// What a client started off the display needs on top of the display's
-// environment: the offscreen platform, and no display (it still needs some
-// display name to start from, which the start gives).
-inline QProcessEnvironment OffscreenEnvironment()
-{
-    QProcessEnvironment extra;
-    extra.insert("QT_QPA_PLATFORM", "offscreen");
-    extra.insert("DISPLAY", QString());
-    return extra;
-}
-
 // The program to start in a window style: the one beside the tests, or for
 // edition 4 its link in a program folder of that edition, which edition4
 // keeps for as long as the test runs; empty when that folder cannot be made.
@@ -181,7 +170,8 @@ QString LastTold(const QByteArray& errors, const QString& prefix);
 void ParkPointer(const QByteArray& display);
 
 // What a child needs to run on the test X display (sanitizer options kept,
-// leak checking with them); the pointer is parked first.
+// leak checking with them); the pointer is parked first. For an empty name,
+// what it needs to run offscreen, touching no display.
 QProcessEnvironment DisplayEnvironment(const QByteArray& display);
 
 // The demo account 8001 saved for an automatic login in the application-data folder.
@@ -213,8 +203,10 @@ QByteArray VisitorChatEvents(const QString& number, const QString& message);
 class ClientOnDisplay
 {
 public:
-    // program: the client binary to start, by default the one beside the tests;
-    // extra: variables on top of the display's and the scenario's.
+    // display: the test X display, or empty for a client offscreen, which
+    // leaves every display alone; program: the client binary to start, by
+    // default the one beside the tests; extra: variables on top of the
+    // display's and the scenario's.
     ::testing::AssertionResult Start(const QByteArray& display, const QByteArray& scenario,
                                      const QString& program = QString(),
                                      const QProcessEnvironment& extra = QProcessEnvironment())

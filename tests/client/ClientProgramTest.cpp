@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <sys/types.h>
 
 #ifdef TV_TEST_HAVE_X11
@@ -370,6 +372,50 @@ TEST(ClientProgram, LoginFrameWithoutAWindowManagerTakesTheKeysMovesAndCloses)
     ASSERT_TRUE(client.Process().waitForFinished(TvTestTime::Scaled(15000))) << client.Errors().constData();
     EXPECT_EQ(client.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.Process().exitCode(), 0) << client.Errors().constData();
+}
+
+// The suites that run their client offscreen take no turn on the test
+// display: while one starts its client, a hand of another may be aiming with
+// the display's pointer. Such a start touches no display, not even the one
+// the environment names (a developer's own screen).
+TEST(ClientProgram, AClientStartedOffscreenLeavesThePointerWhereItWas)
+{
+    const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
+    if (displayName.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    const QByteArray ownDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", displayName);
+    const auto restore = qScopeGuard([&] { qputenv("DISPLAY", ownDisplay); });
+    TestDisplay screen(displayName);
+    ASSERT_NE(screen.Get(), nullptr);
+    const Window root = DefaultRootWindow(screen.Get());
+    const unsigned seed = TestSupport::RandomSeed();
+    std::mt19937 random(seed);
+    const QPoint spot(100 + int(random() % 400), 100 + int(random() % 400));
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " (TV_TEST_SEED), pointer at " << spot.x() << ","
+                                    << spot.y());
+    XWarpPointer(screen.Get(), None, root, 0, 0, 0, 0, spot.x(), spot.y());
+    XSync(screen.Get(), False);
+
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(QByteArray(), AgentScenario()));
+    RunningClient& client = running.Client();
+    client.SendKeepAlive();
+    EXPECT_TRUE(TvTestTime::WaitFor([&] { return client.Output().contains(kKeepAliveAnswer); }, 15000))
+        << client.Errors().constData();
+    const QProcessEnvironment env = client.Process().processEnvironment();
+    EXPECT_EQ(env.value(QStringLiteral("QT_QPA_PLATFORM")).toStdString(), "offscreen");
+    EXPECT_EQ(env.value(QStringLiteral("DISPLAY")).toStdString(), "");
+
+    Window under = 0;
+    Window child = 0;
+    QPoint at;
+    QPoint inWindow;
+    unsigned int mask = 0;
+    ASSERT_TRUE(XQueryPointer(screen.Get(), root, &under, &child, &at.rx(), &at.ry(), &inWindow.rx(), &inWindow.ry(),
+                              &mask));
+    EXPECT_EQ(at.x(), spot.x());
+    EXPECT_EQ(at.y(), spot.y());
 }
 
 // The login window is painted by the raster engine: showing it loads no GL

@@ -94,7 +94,7 @@ TEST_P(MobileNumbersProgram, NoWindowShowsAWholeMobileNumberWhenTheCompanyHidesT
     std::unique_ptr<Edition4ProgramDir> edition4;
     const QString program = ProgramOfStyle(kHands, style.merchants, &edition4);
     ASSERT_FALSE(program.isEmpty());
-    QProcessEnvironment extra = OffscreenEnvironment();
+    QProcessEnvironment extra;
     extra.insert("TV_PROBE_HAND", "mobiles");
     // The demo's first 26 seconds played, then time to go through every chat.
     extra.insert("TV_PROBE_SCAN_MS", QString::number(40000));
@@ -103,8 +103,7 @@ TEST_P(MobileNumbersProgram, NoWindowShowsAWholeMobileNumberWhenTheCompanyHidesT
     const QString agentFolder = running.DataPath() + "/TOVIRAIM/8001";
     ASSERT_TRUE(QDir().mkpath(agentFolder));
     ASSERT_TRUE(TestSupport::WriteAll(agentFolder + "/userothersetting.conf", R"({"isautoreply": "1"})"));
-    // Off the display the client still needs some display name to start from.
-    ASSERT_TRUE(running.Start(":0", NumbersScenario(), program, extra));
+    ASSERT_TRUE(running.Start(QByteArray(), NumbersScenario(), program, extra));
     RunningClient& client = running.Client();
     const bool done = TvTestTime::WaitFor([&] { return client.Errors().contains("hands probe: done"); },
                                           TvTestTime::Scaled(40000) + 60000);

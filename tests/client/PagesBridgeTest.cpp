@@ -512,6 +512,35 @@ TEST(PagesLongTexts, AHugeTextShowsItsHeadWithAMark)
     }
 }
 
+// The pages show a name's head only, as the client's views do: at most 256
+// characters, cut on a character boundary with "…".
+TEST(PagesLongTexts, ANameShowsItsHeadOnly)
+{
+    QWebView view;
+    QWebFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadHistoryPage(&view, &frame));
+    const QString pair = QStringLiteral("\U0001F600");
+    const QString ellipsis(QChar(0x2026));
+    const struct
+    {
+        const char* name;
+        QString in;
+        QString out;
+    } cases[] = {
+        {"short", QStringLiteral("王先生"), QStringLiteral("王先生")},
+        {"256", QString(256, QChar(0x540D)), QString(256, QChar(0x540D))},
+        {"257", QString(257, QChar(0x540D)), QString(255, QChar(0x540D)) + ellipsis},
+        {"a million", QString(1 << 20, QLatin1Char('n')), QString(255, QLatin1Char('n')) + ellipsis},
+        {"a pair across the cut", QString(254, QLatin1Char('n')) + pair + pair,
+         QString(254, QLatin1Char('n')) + ellipsis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->evaluateJavaScript(QStringLiteral("var probeName = '%1';").arg(c.in));
+        EXPECT_EQ(frame->evaluateJavaScript("TvPage.nameHead(probeName)").toString(), c.out);
+    }
+}
+
 // A line of thousands of characters on the history and track pages, one
 // unbroken run or words, wraps inside the view and stays the whole text as
 // written (what the agent copies).

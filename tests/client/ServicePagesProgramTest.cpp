@@ -183,13 +183,7 @@ protected:
         QProcessEnvironment extra;
         extra.insert(QStringLiteral("TV_PAGES_PROBE_SHOTS"),
                      TestSupport::BinDir() + QStringLiteral("/../tests/shots/pages-") + QLatin1String(c.name));
-        if (display.isEmpty()) {
-            extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            extra.insert(QStringLiteral("DISPLAY"), QString());
-        }
-        // Off the display the client still needs some display name to start from.
-        ASSERT_TRUE(m_running.Start(display.isEmpty() ? QByteArray(":0") : display, PagesScenario(),
-                                    m_program->Program(kPagesProbe), extra));
+        ASSERT_TRUE(m_running.Start(display, PagesScenario(), m_program->Program(kPagesProbe), extra));
         RunningClient& client = m_running.Client();
         ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("pages probe: done"); }, 120000))
             << client.Errors().constData();

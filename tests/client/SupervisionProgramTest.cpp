@@ -87,16 +87,21 @@ class ProbeRun
 {
 public:
     ProbeRun(const QString& program, const QStringList& permissions)
+        : ProbeRun(program, SupervisionScenario(permissions), QProcessEnvironment())
+    {
+    }
+
+    ProbeRun(const QString& program, const QByteArray& scenario, const QProcessEnvironment& extra)
     {
         const QString scenarioFile = m_data.path() + "/scenario.json";
-        TestSupport::WriteAll(scenarioFile, SupervisionScenario(permissions));
+        TestSupport::WriteAll(scenarioFile, scenario);
         QDir().mkpath(m_data.path() + "/TOVIRAIM");
         TestSupport::WriteAll(m_data.path() + "/TOVIRAIM/locSetting.conf",
                               "{\"currentaccount\": {\"username\": \"8001\", \"password\": \""
                                   + QByteArray("demo8001").toBase64()
                                   + "\", \"autologin\": \"1\", \"rememberpassword\": \"1\", \"state\": \"0\"}, "
                                     "\"accountlist\": []}");
-        QProcessEnvironment env;
+        QProcessEnvironment env = extra;
         env.insert("TVPROTO_SCENARIO", scenarioFile);
         env.insert("APPDATA", m_data.path());
         m_client = std::make_unique<RunningClient>(env, program);
@@ -219,6 +224,68 @@ TEST(SupervisionProgram, MerchantsWindowRefusesEveryGatedActionWithoutItsRightAn
                     "menu=1 gone=1 watched=none", true},
                    {"offline", "DoLogoutSystem", "asked=1", "asked=0", true},
                });
+}
+
+// A visitor and the colleague named by a million characters each (the
+// probe's letter U+946B), the visitor also known by a card, his chat among
+// the colleague's.
+QByteArray HugeNameScenario()
+{
+    QByteArray scenario = R"({"loginDelayMs": 20, "answerDelayMs": 1,
+  "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
+                "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
+                "permissions": ["AcceptChat", "TransChat", "InviteChat", "MonitorVisitorChat", "chatMonitor"]}],
+  "departments": [{"departmentId": "g1", "departmentName": "售前组"}],
+  "colleagues": [{"userId": "8002", "realName": "HUGE", "nickName": "HUGE", "departmentId": "g1",
+                  "departmentName": "售前组", "status": "1"}],
+  "sites": [{"siteId": "s1", "siteName": "官网"}],
+  "visitors": [
+    {"vid": "v9001", "staticId": "st9001", "siteId": "s1", "status": "2", "customerId": "8002",
+     "customerName": "HUGE", "visitorName": "王HUGE"},
+    {"vid": "v9002", "staticId": "st9002", "siteId": "s1", "status": "1", "visitorName": "李HUGE"}],
+  "cards": {"st9001": {"name": "王HUGE"}},
+  "chats": [
+    {"chatId": "c9001", "vid": "v9001", "staticId": "st9001", "customerId": "8002", "customerName": "HUGE",
+     "visitorName": "王HUGE", "siteId": "s1", "chat_type": "1", "visitorMsgCount": "1",
+     "messages": [{"type": "message", "fromUserId": "v9001", "msg": "huge-name-line", "time": "2026-12-12 09:00:01"},
+                  {"type": "message", "fromUserId": "8002", "msg": "好的", "time": "2026-12-12 09:00:09"}]},
+    {"chatId": "c9002", "vid": "v9003", "staticId": "st9003", "customerId": "8002", "customerName": "HUGE",
+     "siteId": "s1", "chat_type": "1", "visitorMsgCount": "1"}],
+  "events": [],
+  "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}
+})";
+    scenario.replace("HUGE", QString(1 << 20, QChar(0x946B)).toUtf8());
+    return scenario;
+}
+
+// The views of the merchants window hold a name only as far as they can show
+// it: a name of a million characters reaches the monitor tables, the watched
+// chat's page, its card and the labels as its head of at most 256 characters,
+// so neither the page nor the chat waits for the rest; the chat's row still
+// begins with the visitor's name.
+TEST(SupervisionProgram, MerchantsWindowHandsEveryViewOnlyTheHeadOfAHugeName)
+{
+    Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kSupervisionProbe});
+    ASSERT_TRUE(program.IsValid());
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("TV_PROBE_HUGE_NAMES"), QStringLiteral("1"));
+    ProbeRun run(program.Program(kSupervisionProbe), HugeNameScenario(), env);
+    ASSERT_TRUE(run.Started());
+    TvTestTime::WaitFor([&] { return run.Done(); }, 120000);
+    QString errors;
+    const QMap<QString, QString> cases = run.Cases(&errors);
+    ASSERT_TRUE(run.Done()) << errors.right(4000).toStdString();
+    const QRegularExpression longest(QStringLiteral("longest=(\\d+) at=(\\S+)"));
+    for (const char* name : {"hugechat", "hugevisitors"}) {
+        const QString seen = cases.value(QLatin1String(name));
+        SCOPED_TRACE(std::string(name) + ": " + seen.left(400).toStdString());
+        const QRegularExpressionMatch match = longest.match(seen);
+        ASSERT_TRUE(match.hasMatch());
+        EXPECT_GT(match.captured(1).toInt(), 0);
+        EXPECT_LE(match.captured(1).toInt(), 256) << match.captured(2).toStdString();
+    }
+    EXPECT_TRUE(cases.value(QStringLiteral("hugechat")).contains(QStringLiteral("head=1 line=1")))
+        << cases.value(QStringLiteral("hugechat")).left(400).toStdString();
 }
 
 // An agent who may only take and hand over chats (the demo's 8002) takes no

@@ -1,6 +1,7 @@
 #include "MobileNumberMask.h"
 
 #include "MaskedText.h"
+#include "ShownName.h"
 
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
@@ -14,4 +15,9 @@ bool MobileNumbersHidden()
 QString MaskMobileNumbers(const QString& text)
 {
     return MaskedText(text).Shown();
+}
+
+QString MaskedNameHead(const QString& name)
+{
+    return ShownName::Cut(MaskMobileNumbers(name.left(4 * ShownName::kLength)));
 }

@@ -9,3 +9,9 @@ bool MobileNumbersHidden();
 // numbers, every mobile number in it is masked ("138****5678"), not only the
 // first one found; otherwise the text unchanged.
 QString MaskMobileNumbers(const QString& text);
+
+// A name as a view shows it: its head (ShownName::Cut) with mobile numbers
+// masked as above. Only the head and a margin for a number across the cut
+// are looked at, so a name of a million characters costs what a short one
+// does.
+QString MaskedNameHead(const QString& name);

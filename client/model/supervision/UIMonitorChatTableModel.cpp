@@ -36,7 +36,7 @@ QVariant UIMonitorChatTableModel::DisplayValue(const MMonitorChatData* record, c
         return record->GetInfoByKey(QStringLiteral("siteName"));
     // As the chat lists show the visitor; the search keyword is the visitor's own text.
     if (key == QLatin1String("name") || key == QLatin1String("keyWord"))
-        return MaskMobileNumbers(record->GetInfoByKey(key));
+        return MaskedNameHead(record->GetInfoByKey(key));
     return record->GetInfoByKey(key);
 }
 

@@ -45,9 +45,11 @@ public:
         const Record* record = m_rows.at(index.row());
         if (role == Qt::UserRole)
             return UserValue(record, key);
-        // A cell is one line: a name or title with line breaks shows them as blanks.
+        // A cell is one line: a name or title with line breaks shows them as
+        // blanks; and no cell lays out more than a name's head.
         const QVariant shown = DisplayValue(record, key);
-        return shown.type() == QVariant::String ? QVariant(ShownName::OneLine(shown.toString())) : shown;
+        return shown.type() == QVariant::String ? QVariant(ShownName::OneLine(ShownName::Cut(shown.toString())))
+                                                : shown;
     }
 
     // Stores nothing: the cells are read-only views of the records.

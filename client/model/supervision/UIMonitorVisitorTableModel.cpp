@@ -53,7 +53,7 @@ QVariant UIMonitorVisitorTableModel::DisplayValue(const MMonitorVisitorData* row
         return StatusText(row->GetInfoByKey(key));
     // As the chat lists show the visitor; the search keyword is the visitor's own text.
     if (key == QLatin1String("name") || key == QLatin1String("keyWord"))
-        return MaskMobileNumbers(row->GetInfoByKey(key));
+        return MaskedNameHead(row->GetInfoByKey(key));
     return row->GetInfoByKey(key);
 }
 

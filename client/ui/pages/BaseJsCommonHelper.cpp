@@ -223,16 +223,8 @@ QString BaseJsCommonHelper::JsonText(const QString& text)
 
 QString BaseJsCommonHelper::PageName(const QString& name)
 {
-    // A name shows as the lists show it, mobile numbers hidden; only its
-    // head is looked at, as only that can be shown.
-    const QString shown = MaskMobileNumbers(name.left(4 * kPageNameLength));
-    if (shown.size() <= kPageNameLength)
-        return shown;
-    int length = kPageNameLength - 1;
-    // Never half of a surrogate pair.
-    if (shown.at(length - 1).isHighSurrogate())
-        --length;
-    return shown.left(length) + QChar(0x2026);
+    // A name shows as the lists show it, mobile numbers hidden.
+    return MaskedNameHead(name);
 }
 
 QString BaseJsCommonHelper::PageBody(const QString& text)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "ShownName.h"
 #include "UIWebView.h"
 
 // Base of the objects published into the client's HTML pages. It binds to one
@@ -56,7 +57,7 @@ public:
     // A name as a page gets it: no page shows more than kPageNameLength
     // characters of a name, and a name of a million would stall every page it
     // reaches.
-    static constexpr int kPageNameLength = 256;
+    static constexpr int kPageNameLength = ShownName::kLength;
     static QString PageName(const QString& name);
     // A message text as a page gets it: a text of any length shows at once,
     // its first kPageBodyLength characters and a mark that it goes on; the

@@ -33,9 +33,12 @@
 #include "UIWSChatTreePanel.h"
 #include "UIWSMonitorChatWidget.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -43,6 +46,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QWebFrame>
@@ -103,6 +107,90 @@ QString LongLines()
             wide = wide || frame->contentsSize().width() > frame->geometry().width();
     }
     return QStringLiteral("lines=%1 wide=%2").arg(lines).arg(wide ? 1 : 0);
+}
+
+// With TV_PROBE_HUGE_NAMES=1 the scenario names a visitor and the colleague
+// with a million kHugeLetter each, and the hand looks at how much of them
+// the views of edition 4 show.
+bool HugeNames()
+{
+    return qEnvironmentVariableIntValue("TV_PROBE_HUGE_NAMES") == 1;
+}
+
+const QChar kHugeLetter(0x946B);
+
+// The longest run of kHugeLetter in text.
+int LongestRun(const QString& text)
+{
+    int longest = 0;
+    int run = 0;
+    for (const QChar c : text) {
+        run = c == kHugeLetter ? run + 1 : 0;
+        longest = qMax(longest, run);
+    }
+    return longest;
+}
+
+struct Longest
+{
+    int length = 0;
+    QString where;
+    void Take(const QString& text, const QString& place)
+    {
+        const int run = LongestRun(text);
+        if (run > length) {
+            length = run;
+            where = place;
+        }
+    }
+};
+
+void TakeModel(const QAbstractItemModel* model, const QModelIndex& parent, const QString& place, Longest* longest)
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            longest->Take(index.data(Qt::DisplayRole).toString(), place);
+            longest->Take(index.data(Qt::ToolTipRole).toString(), place + QStringLiteral("/tip"));
+            if (column == 0 && model->hasChildren(index))
+                TakeModel(model, index, place, longest);
+        }
+    }
+}
+
+// The longest run of the huge names' letter in whatever the shown windows
+// hold: widgets' texts, tool tips and titles, item views' cells and pages'
+// documents; and where it is.
+QString LongestShownName()
+{
+    Longest longest;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets << window;
+        for (QWidget* widget : widgets) {
+            const QString place = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(':')
+                + widget->objectName();
+            longest.Take(widget->windowTitle(), place + QStringLiteral("/title"));
+            longest.Take(widget->toolTip(), place + QStringLiteral("/tip"));
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                longest.Take(label->text(), place);
+            else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                longest.Take(button->text(), place);
+            else if (auto* line = qobject_cast<QLineEdit*>(widget))
+                longest.Take(line->text(), place);
+            else if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
+                longest.Take(box->toPlainText(), place);
+            else if (auto* edit = qobject_cast<QTextEdit*>(widget))
+                longest.Take(edit->toPlainText(), place);
+            else if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+                TakeModel(view->model(), QModelIndex(), place, &longest);
+            else if (auto* web = qobject_cast<QWebView*>(widget))
+                longest.Take(web->page()->mainFrame()->toHtml(), place);
+        }
+    }
+    return QStringLiteral("longest=%1 at=%2").arg(longest.length).arg(longest.where.isEmpty() ? "-" : longest.where);
 }
 
 // The commands sent from the first'th on; the record is only read, since
@@ -180,6 +268,8 @@ private:
             return Node(QStringLiteral("v7001"), E_UI_MODEL_MONITOR_CHAT_VISITOR)
                 && Node(QStringLiteral("v7003"), E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR);
         auto* table = m_window->findChild<UIMonitorChatTableView*>();
+        if (HugeNames())
+            return table && table->TableModel()->rowCount() >= 2;
         auto* visitors = m_window->findChild<UIMonitorVisitorTableView*>();
         auto* colleagues = m_window->findChild<UICustomerMonitorWidgetPanel*>();
         return table && table->TableModel()->rowCount() >= 1 && visitors
@@ -324,6 +414,37 @@ private:
                                 ->evaluateJavaScript(QStringLiteral("customerMonitorObj.OnLogout('8002')"));
                         },
                         [this] { return QStringLiteral("asked=") + Flag(m_asked); },
+                        {}};
+    }
+
+    // The agent watches the chat of the visitor with the huge name, then
+    // looks at the visitor monitor: each view holds only the names' heads,
+    // and the chat's row shows the visitor's.
+    void BuildHugeNameCases()
+    {
+        m_cases << Case{QStringLiteral("hugechat"),
+                        [this] {
+                            Navigate("m_monitorChatBtn");
+                            const int row = MonitorRow(QStringLiteral("v9001"));
+                            if (row < 0)
+                                return;
+                            UIMonitorChatTableView* table = MonitorPage()->TableView();
+                            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                              table->visualRect(table->model()->index(row, 1)).center());
+                        },
+                        [this] {
+                            const int row = MonitorRow(QStringLiteral("v9001"));
+                            const QString cell = row < 0 ? QString()
+                                                         : MonitorPage()->TableView()->model()->index(row, 2).data().toString();
+                            const QString head = QStringLiteral("王") + QString(100, kHugeLetter);
+                            return QStringLiteral("head=%1 line=%2 %3")
+                                .arg(Flag(cell.startsWith(head)),
+                                     Flag(PageTexts().contains(QStringLiteral("huge-name-line"))), LongestShownName());
+                        },
+                        [] { return PageTexts().contains(QStringLiteral("huge-name-line")); }};
+        m_cases << Case{QStringLiteral("hugevisitors"),
+                        [this] { Navigate("m_monitorVisitorBtn"); },
+                        [] { return LongestShownName(); },
                         {}};
     }
 
@@ -550,7 +671,9 @@ private:
         if (m_cases.isEmpty()) {
             if (!Ready())
                 return;
-            if (qobject_cast<MedicalMainWnd*>(m_window))
+            if (HugeNames())
+                BuildHugeNameCases();
+            else if (qobject_cast<MedicalMainWnd*>(m_window))
                 BuildMedicalCases();
             else
                 BuildMerchantsCases();
