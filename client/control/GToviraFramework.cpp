@@ -60,6 +60,7 @@
 #include "LoginService.h"
 #include "UICommonDataModel.h"
 #include "SessionService.h"
+#include "UIRowSpotGuard.h"
 #include "UtilsHelper.h"
 
 #include <QApplication>
@@ -187,6 +188,8 @@ void GToviraFramework::Init()
     InitDump();
     InitStyle();
     LoadStyleSheet();
+    // No press acts on a row that has just moved under the pointer.
+    UIRowSpotGuard::Install();
     InitProtocolAgent();
     data->ExtendConfigService()->ProtocolAgent(IProtocolAgent::GetInstance());
     ConnectSessionAndSettings();

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -187,10 +188,25 @@ TEST(ClientProgram, StandardWindowShowsAVisitorsChatAndSendsTheAgentsReplyOnce)
         *y = told.at(1).toInt() + told.at(3).toInt() / 2;
         return true;
     };
+    // A row that has just come or moved takes no press: the agent aims at a
+    // place that has stood still for a while.
     auto clickPlace = [&](const QString& place) {
         int x = 0;
         int y = 0;
-        if (!TvTestTime::WaitFor([&] { return middle(place, &x, &y); }, 15000))
+        QPoint stood(-1, -1);
+        QElapsedTimer since;
+        const bool still = TvTestTime::WaitFor(
+            [&] {
+                if (!middle(place, &x, &y))
+                    return false;
+                if (QPoint(x, y) != stood) {
+                    stood = QPoint(x, y);
+                    since.start();
+                }
+                return since.elapsed() >= 500;
+            },
+            15000);
+        if (!still)
             return false;
         agent.Click(x, y);
         return true;

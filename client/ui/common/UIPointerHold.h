@@ -10,14 +10,15 @@ class QWidget;
 // Tells a list or tree whether its rows may move now. While the pointer
 // rests over the view, a row sliding under it would take the click the agent
 // aimed at the row before, so the view holds the changes that move rows and
-// applies them when the pointer leaves, or once it has stood still for
-// PauseMs (a held change would otherwise wait as long as the hand rests).
+// applies them when the pointer leaves, or PauseMs after the first change it
+// held, whether the hand rests or moves: a new chat never waits longer. The
+// rows that go in then under the pointer take no press for a while
+// (UIRowSpotGuard).
 class UIPointerHold : public QObject
 {
     Q_OBJECT
 public:
     explicit UIPointerHold(QAbstractScrollArea* view);
-    ~UIPointerHold() override;
 
     static constexpr int PauseMs = 1500;
 
@@ -31,7 +32,7 @@ public:
     // Changes the agent asked for himself go through at once.
     void SetBypass(bool on) { m_bypass = on; }
     // Tests shorten the pause.
-    void SetPauseMs(int ms) { m_pause.setInterval(ms); }
+    void SetPauseMs(int ms) { m_pauseMs = ms; }
 
 signals:
     void S_Release();
@@ -41,12 +42,11 @@ protected:
 
 private:
     void Release();
-    void WatchTheHand(bool on);
 
     QPointer<QWidget> m_viewport;
     QTimer m_pause;
     bool m_over = false;
     bool m_held = false;
     bool m_bypass = false;
-    bool m_watching = false;
+    int m_pauseMs = PauseMs;
 };

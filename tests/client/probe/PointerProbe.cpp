@@ -78,6 +78,10 @@
 
 namespace {
 
+// How long rows stand before the hand aims at them: a row that moved
+// within 400 ms takes no press.
+constexpr int kRowsStandMs = 500;
+
 void Tell(const QString& text)
 {
     ProbeTell("pointer", text);
@@ -215,6 +219,8 @@ private:
             if (!m_chats.Find())
                 return;
             // What the list's click opens: the chat of the row clicked.
+            m_chats.list->viewport()->installEventFilter(this);
+            m_drawn.start();
             connect(m_chats.list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
                 m_clicked = m_chats.idOf(m_chats.list->itemWidget(item));
             });
@@ -223,7 +229,9 @@ private:
             m_stage = Stage::Open;
             return;
         case Stage::Open:
-            if (m_chats.rowOrder().size() < m_opened)
+            // Rows that have just come take no press: the agent aims at
+            // rows that stand as drawn.
+            if (m_chats.rowOrder().size() < m_opened || m_drawn.elapsed() < kRowsStandMs)
                 return;
             MoveTo(Away());
             m_stage = Stage::Aim;
@@ -248,8 +256,10 @@ private:
             m_clock.restart();
             return;
         case Stage::Leave:
-            // The list takes what it held once the pointer has left it.
-            if (m_chats.list->viewport()->underMouse() || m_clock.elapsed() < ProbeScaled(300))
+            // The list takes what it held once the pointer has left it, and
+            // the rows it placed then stand a while.
+            if (m_chats.list->viewport()->underMouse() || m_clock.elapsed() < ProbeScaled(300)
+                || m_drawn.elapsed() < kRowsStandMs)
                 return;
             m_stage = Stage::Aim;
             return;
@@ -293,7 +303,26 @@ private:
         m_stage = Stage::Clicking;
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Drawn anew when the rows it draws are others or elsewhere; a row
+        // that blinks is no change.
+        if (m_chats.list && watched == m_chats.list->viewport() && event->type() == QEvent::Paint) {
+            QStringList drawn;
+            for (const QString& userId : m_chats.rowOrder())
+                drawn << userId + QLatin1Char('@') + QString::number(m_chats.Spot(userId).y());
+            if (drawn != m_drawnRows) {
+                m_drawnRows = drawn;
+                m_drawn.restart();
+            }
+        }
+        return false;
+    }
+
     Stage m_stage = Stage::Find;
+    // Since the list last drew its rows.
+    QElapsedTimer m_drawn;
+    QStringList m_drawnRows;
     int m_opened = 0;
     QStringList m_cases;
     QString m_case;
@@ -553,8 +582,13 @@ private:
                 return;
             if (m_tree->verticalScrollBar()->value() < m_tree->verticalScrollBar()->maximum() / 2) {
                 Wheel(5, 1);
+                m_clock.restart();
                 return;
             }
+            // Rows that have just scrolled take no press: the agent aims
+            // at rows that stand.
+            if (m_clock.elapsed() < kRowsStandMs)
+                return;
             m_stage = Stage::Aim;
             return;
         case Stage::Aim:
@@ -843,10 +877,17 @@ private:
             return;
         case Stage::Fill:
             for (int k = 0; k < m_visitors; ++k) {
-                if (!Visitor(k))
+                if (!Visitor(k)) {
+                    m_clock.restart();
                     return;
+                }
             }
-            if (m_tree->PendingCount() > 0)
+            if (m_tree->PendingCount() > 0) {
+                m_clock.restart();
+                return;
+            }
+            // Rows that have just come take no press.
+            if (m_clock.elapsed() < kRowsStandMs)
                 return;
             m_stage = Stage::Choose;
             return;

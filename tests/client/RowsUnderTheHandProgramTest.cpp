@@ -1,0 +1,130 @@
+// No press acts on a row that moved under the pointer: in the real client of
+// each window style, on the test X display, a hand inside the client
+// (tv_client_rows_probe) rests the real pointer on a row while chats open and
+// end or visitors come and leave, and presses at seeded random moments up to
+// 3 s after each change. Every press the view takes lands on the row that
+// stood at the pressed spot for the 400 ms before; every new chat's row is in
+// the list, no longer held back hidden, within 1.5 s, also while the hand keeps
+// moving.
+//
+// TV_ROWS_PRESSES sets the presses per view (30 by default);
+// TV_TEST_SEED repeats a run.
+#include "ClientProgramSupport.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using namespace ClientProgram;
+
+const QString kRowsProbe = QStringLiteral("tv_client_rows_probe");
+
+// Chats "c<k>" of visitors "v<k>" and site visitors "w<k>", enough for the
+// presses asked for.
+QByteArray RowsScenario(int count)
+{
+    QByteArray events;
+    for (int n = 1; n <= count; ++n) {
+        const QByteArray id = QByteArray::number(n);
+        if (n > 1)
+            events += ",\n";
+        events += R"({"name": "c)" + id + R"(-opens", "type": "chatOpen",
+                      "data": {"chatId": "c)" + id + R"(", "vid": "v)" + id + R"(", "staticId": "st)" + id
+            + R"(", "customerId": "8001", "customerName": "林晓", "siteId": "s1", "chat_type": "1"}},
+                     {"name": "c)" + id + R"(-writes", "type": "message",
+                      "data": {"chatId": "c)" + id + R"(", "fromUserId": "v)" + id + R"(", "toUserId": "8001",
+                               "msg": "你好)" + id + R"(", "colleagueMessage": "0"}},
+                     {"name": "c)" + id + R"(-ends", "type": "chatClose",
+                      "data": {"chatId": "c)" + id + R"(", "vid": "v)" + id + R"(", "closeType": "close"}},
+                     {"name": "arrive-)" + id + R"(", "type": "visitorArrive",
+                      "data": {"vid": "w)" + id + R"(", "staticId": "s)" + id + R"(", "siteId": "s1", "status": "1"}},
+                     {"name": "leave-)" + id + R"(", "type": "visitorLeave",
+                      "data": {"vid": "w)" + id + R"(", "siteId": "s1"}})";
+    }
+    return AgentScenario({QStringLiteral("InviteChat")}, events);
+}
+
+struct RowsCase
+{
+    const char* name;
+    bool merchants;
+    const char* view;
+    bool moving;
+};
+
+void PrintTo(const RowsCase& one, std::ostream* os)
+{
+    *os << one.name;
+}
+
+class RowsUnderTheHandProgram : public ::testing::TestWithParam<RowsCase>
+{
+protected:
+    QString Program()
+    {
+        return ProgramOfStyle(kRowsProbe, GetParam().merchants, &m_edition4);
+    }
+
+private:
+    std::unique_ptr<Edition4ProgramDir> m_edition4;
+};
+
+TEST_P(RowsUnderTheHandProgram, NoPressActsOnARowThatMovedUnderIt)
+{
+    const QByteArray display = qgetenv("TV_XVFB_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+    const QString program = Program();
+    ASSERT_FALSE(program.isEmpty());
+    const int presses = qEnvironmentVariableIsSet("TV_ROWS_PRESSES") ? qEnvironmentVariableIntValue("TV_ROWS_PRESSES")
+                                                                      : 30;
+    const quint32 seed = qEnvironmentVariableIsSet("TV_TEST_SEED")
+                             ? quint32(qEnvironmentVariable("TV_TEST_SEED").toUInt())
+                             : quint32(QDateTime::currentMSecsSinceEpoch());
+    std::cout << "seed " << seed << std::endl;
+    QProcessEnvironment extra;
+    extra.insert("TV_ROWS_VIEW", QString::fromLatin1(GetParam().view));
+    extra.insert("TV_ROWS_PRESSES", QString::number(presses));
+    extra.insert("TV_ROWS_SEED", QString::number(seed));
+    extra.insert("TV_ROWS_MOVING", GetParam().moving ? "1" : "0");
+    ClientOnDisplay running;
+    ASSERT_TRUE(running.Start(display, RowsScenario(presses * 2 + 40), program, extra)) << "seed " << seed;
+    RunningClient& client = running.Client();
+    // Each press comes up to 3 s after its change.
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("rows probe: all done"); },
+                                    60000 + presses * TvTestTime::Scaled(4000)))
+        << "seed " << seed << "\n"
+        << client.Errors().constData();
+
+    const QString told = QString::fromUtf8(client.Errors());
+    const QRegularExpression wrong(QStringLiteral("rows probe: (press \\S+ .* wrong=1)"));
+    QStringList wrongs;
+    for (auto it = wrong.globalMatch(told); it.hasNext();)
+        wrongs << it.next().captured(1);
+    const QRegularExpression late(QStringLiteral("rows probe: (late [^\\n]*)"));
+    QStringList lates;
+    for (auto it = late.globalMatch(told); it.hasNext();)
+        lates << it.next().captured(1);
+    std::cout << Printable(LastTold(client.Errors(), QStringLiteral("rows probe: all done"))) << std::endl;
+    EXPECT_EQ(Printable(wrongs), "") << "seed " << seed;
+    EXPECT_EQ(Printable(lates), "") << "seed " << seed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, RowsUnderTheHandProgram,
+                         ::testing::Values(RowsCase{"StandardChats", false, "chats", false},
+                                           RowsCase{"StandardChatsMoving", false, "chats", true},
+                                           RowsCase{"StandardTree", false, "tree", false},
+                                           RowsCase{"MerchantsChats", true, "chats", false},
+                                           RowsCase{"MerchantsChatsMoving", true, "chats", true},
+                                           RowsCase{"MerchantsVisitors", true, "visitors", false}),
+                         [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
+
+} // namespace

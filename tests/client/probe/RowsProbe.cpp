@@ -1,0 +1,471 @@
+// The client program with a hand that rests the real pointer (XTest on the
+// client's X display) on a row of one view while rows come and go, and
+// presses at a seeded random moment after each change. TV_ROWS_VIEW names the
+// view: "chats" (the open-chat list of either window style), "tree" (the
+// contact tree of editions 1 to 3), "visitors" (edition 4's visitor monitor).
+//
+// The scenario has the chats "c<k>" of visitors "v<k>" (events "c<k>-opens",
+// "c<k>-writes", "c<k>-ends") and the site visitors "w<k>" (events
+// "arrive-<k>", "leave-<k>"). Each round the hand aims at a row in sight, lets
+// one change come (a chat opens or ends, a visitor comes or leaves) and
+// presses, or double-presses, a time uniform over 0 to TV_ROWS_SPAN_MS (3000)
+// later, drawn from TV_ROWS_SEED. With TV_ROWS_MOVING=1 the hand moves a
+// little every 50 ms meanwhile.
+//
+// It watches what the view draws: at every paint it notes the row at every
+// height of the view. A press the view or a button in it takes is wrong when
+// the row at the pressed height is not the one that stood there, unmoved, for
+// the 400 ms before. For each press it tells "rows probe: press <n> delay=<ms>
+// row=<row or -> took=<0|1> wrong=<0|1>", for a chat whose row was not in the
+// list, shown, 1500 ms after its arrival "rows probe: late <vid> <ms> ...", and after
+// TV_ROWS_PRESSES presses "rows probe: all done presses=<n> took=<n>
+// wrong=<n> late=<n> seed=<seed>".
+#include "ProbeWidgets.h"
+
+#include "ClientStartup.h"
+#include "TvprotoTesting.h"
+
+#include "MerchantsEditionMainWnd.h"
+#include "UIChatItemData.h"
+#include "UIChatTreePanel.h"
+#include "UIContactTreeItemData.h"
+#include "UIContactTreePanel.h"
+#include "UIMonitorVisitorTableView.h"
+#include "UIWSChatRowBase.h"
+#include "UIWSChatTreePanel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTimer>
+#include <QToolButton>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kSettleMs = 400;
+constexpr int kLongestWaitMs = 1500;
+
+void Tell(const QString& text)
+{
+    ProbeTell("rows", text);
+}
+
+void Fire(const QString& name)
+{
+    if (!TvprotoTesting::FireEvent(name))
+        Tell(QStringLiteral("no event %1").arg(name));
+}
+
+// One row as drawn: its heights in the viewport and who it is.
+struct Band
+{
+    int top = 0;
+    int bottom = -1;
+    QString who;
+};
+
+struct Drawing
+{
+    qint64 at = 0;
+    QVector<Band> bands;
+    QString At(int y) const
+    {
+        for (const Band& band : bands) {
+            if (band.top <= y && y <= band.bottom)
+                return band.who + QLatin1Char('@') + QString::number(band.top);
+        }
+        return QString();
+    }
+};
+
+class RowsHand : public QObject
+{
+public:
+    RowsHand()
+        : m_display(XOpenDisplay(nullptr))
+    {
+        m_view = qEnvironmentVariable("TV_ROWS_VIEW");
+        m_presses = qMax(1, qEnvironmentVariableIntValue("TV_ROWS_PRESSES"));
+        m_span = qEnvironmentVariableIsSet("TV_ROWS_SPAN_MS") ? qEnvironmentVariableIntValue("TV_ROWS_SPAN_MS") : 3000;
+        m_moving = qEnvironmentVariableIntValue("TV_ROWS_MOVING") == 1;
+        m_seed = qEnvironmentVariable("TV_ROWS_SEED").toUInt();
+        m_random.seed(m_seed);
+        connect(&m_timer, &QTimer::timeout, this, &RowsHand::Tick);
+        m_timer.start(50);
+        m_clock.start();
+        qApp->installEventFilter(this);
+    }
+    ~RowsHand() override
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_target)
+            return false;
+        QWidget* viewport = m_target->viewport();
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (watched == viewport)
+                Note();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            // A button in a row acts on the press it takes.
+            auto* button = qobject_cast<QAbstractButton*>(watched);
+            if (button && viewport->isAncestorOf(button) && button->isEnabled())
+                Took(viewport->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPos()));
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    enum class Stage { Find, Fill, Aim, Waiting, Done };
+
+    // Who the row of that index is, whatever its number.
+    QString Who(const QModelIndex& index) const
+    {
+        if (!index.isValid())
+            return QString();
+        if (auto* list = qobject_cast<QListWidget*>(m_target.data())) {
+            QWidget* row = list->itemWidget(list->item(index.row()));
+            if (auto* chat = qobject_cast<UIChatItemData*>(row))
+                return chat->GetUserId();
+            if (auto* chat = qobject_cast<UIWSChatRowBase*>(row))
+                return chat->GetId();
+            return QStringLiteral("blank");
+        }
+        if (auto* tree = qobject_cast<UIContactTreePanel*>(m_target.data())) {
+            const UIContactTreeItemData* row = tree->RowOf(tree->itemAt(tree->visualRect(index).center()));
+            return row ? row->GetKey() : index.data().toString();
+        }
+        return index.sibling(index.row(), 0).data().toString();
+    }
+
+    Drawing Look() const
+    {
+        Drawing drawing;
+        drawing.at = m_clock.elapsed();
+        const QRect area = m_target->viewport()->rect();
+        for (int y = area.top(); y <= area.bottom();) {
+            const QModelIndex index = m_target->indexAt(QPoint(area.left() + 1, y));
+            if (!index.isValid()) {
+                ++y;
+                continue;
+            }
+            const QRect rect = m_target->visualRect(index);
+            const int bottom = qMax(y, rect.bottom());
+            drawing.bands.append({rect.top(), bottom, Who(index)});
+            y = bottom + 1;
+        }
+        return drawing;
+    }
+
+    void Note()
+    {
+        m_drawn.append(Look());
+        // Only the last moments matter.
+        while (m_drawn.size() > 2 && m_drawn.at(1).at < m_clock.elapsed() - 4 * kSettleMs)
+            m_drawn.removeFirst();
+    }
+
+    // The row that stood at that height unmoved for the settling time, or
+    // empty when it changed within it.
+    QString Settled(int y) const
+    {
+        const QString now = Look().At(y);
+        const qint64 from = m_clock.elapsed() - kSettleMs;
+        for (auto it = m_drawn.crbegin(); it != m_drawn.crend(); ++it) {
+            if (it->At(y) != now)
+                return QString();
+            if (it->at <= from)
+                break;
+        }
+        return now;
+    }
+
+    void Took(const QPoint& inViewport)
+    {
+        // One press reaches the view and perhaps a button in it.
+        if (m_tookThisPress)
+            return;
+        const QString now = Look().At(inViewport.y());
+        // A row whose visitor has gone stands for nothing until the next
+        // layout: a press there acts on no one.
+        if (now.startsWith(QLatin1Char('@')))
+            return;
+        m_tookThisPress = true;
+        m_took = now.isEmpty() ? QStringLiteral("-") : now;
+        m_wrong = Settled(inViewport.y()).isEmpty();
+    }
+
+    bool Find()
+    {
+        if (m_view == QLatin1String("chats")) {
+            if (auto* standard = FindShown<UIChatTreePanel>())
+                m_target = standard;
+            else if (auto* merchants = FindShown<UIWSChatTreePanel>())
+                m_target = merchants;
+        } else if (m_view == QLatin1String("tree")) {
+            m_target = FindShown<UIContactTreePanel>();
+        } else if (m_view == QLatin1String("visitors")) {
+            if (!m_asked) {
+                QWidget* window = FindShown<MerchantsEditionMainWnd>();
+                auto* nav = window ? window->findChild<QToolButton*>(QStringLiteral("m_monitorVisitorBtn")) : nullptr;
+                if (!nav || !nav->isVisible())
+                    return false;
+                MoveTo(nav->mapToGlobal(nav->rect().center()));
+                Click(1);
+                m_asked = true;
+                return false;
+            }
+            m_target = FindShown<UIMonitorVisitorTableView>();
+        }
+        if (!m_target || !m_target->isVisible())
+            return false;
+        connect(m_target, &QAbstractItemView::pressed, this, [this] {
+            Took(m_target->viewport()->mapFromGlobal(QCursor::pos()));
+        });
+        connect(m_target, &QAbstractItemView::doubleClicked, this, [this] {
+            Took(m_target->viewport()->mapFromGlobal(QCursor::pos()));
+        });
+        return true;
+    }
+
+    bool Chats() const { return m_view == QLatin1String("chats"); }
+    int Rows() const { return Chats() ? m_open.size() : m_here.size(); }
+
+    // One change of the rows: a chat opens or ends, a visitor comes or leaves.
+    void Churn()
+    {
+        QList<int>& rows = Chats() ? m_open : m_here;
+        const int fewest = Chats() ? 3 : 12;
+        const int most = Chats() ? 8 : 30;
+        const bool add = rows.size() < fewest || (rows.size() < most && m_random.bounded(2) == 0);
+        if (add) {
+            const int k = ++m_named;
+            rows.append(k);
+            if (Chats()) {
+                Fire(QStringLiteral("c%1-opens").arg(k));
+                Fire(QStringLiteral("c%1-writes").arg(k));
+                m_arrived.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
+            } else {
+                Fire(QStringLiteral("arrive-%1").arg(k));
+            }
+            return;
+        }
+        const int k = rows.takeAt(m_random.bounded(rows.size()));
+        if (Chats()) {
+            Fire(QStringLiteral("c%1-ends").arg(k));
+            m_arrived.remove(QStringLiteral("v%1").arg(k));
+        } else {
+            Fire(QStringLiteral("leave-%1").arg(k));
+        }
+    }
+
+    // Where the row of that visitor is: its number, hidden or its place.
+    QString Where(QListWidget* list, const QString& who) const
+    {
+        for (int i = 0; i < list->count(); ++i) {
+            if (Who(list->model()->index(i, 0)) != who)
+                continue;
+            const QRect rect = list->visualItemRect(list->item(i));
+            return QStringLiteral("%1:%2:%3,%4").arg(i).arg(list->isRowHidden(i) ? "hidden" : "shown").arg(rect.top()).arg(rect.height());
+        }
+        return QStringLiteral("none");
+    }
+
+    // New chats reach the list within the longest wait, shown.
+    void WatchArrivals()
+    {
+        auto* list = qobject_cast<QListWidget*>(m_target.data());
+        if (!list)
+            return;
+        QSet<QString> shown;
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            // In the list for the agent to see: not held back hidden, nor
+            // an empty row; one above or below the rows in sight is in
+            // the list as the agent scrolled it.
+            if (list->isRowHidden(i) || !list->itemWidget(item))
+                continue;
+            shown.insert(Who(list->model()->index(i, 0)));
+        }
+        const qint64 now = m_clock.elapsed();
+        for (auto it = m_arrived.begin(); it != m_arrived.end();) {
+            if (shown.contains(it.key())) {
+                it = m_arrived.erase(it);
+                continue;
+            }
+            if (now - it.value() > kLongestWaitMs + ProbeScaled(250)) {
+                Tell(QStringLiteral("late %1 %2 rows=%3 where=%4").arg(it.key()).arg(now - it.value()).arg(list->count()).arg(Where(list, it.key())));
+                ++m_late;
+                it = m_arrived.erase(it);
+                continue;
+            }
+            ++it;
+        }
+    }
+
+    void Aim()
+    {
+        if (m_done >= m_presses) {
+            Tell(QStringLiteral("all done presses=%1 took=%2 wrong=%3 late=%4 seed=%5")
+                     .arg(m_done)
+                     .arg(m_tookCount)
+                     .arg(m_wrongCount)
+                     .arg(m_late)
+                     .arg(m_seed));
+            m_stage = Stage::Done;
+            m_timer.stop();
+            return;
+        }
+        // A row in sight, at a random height in it.
+        const Drawing drawing = Look();
+        if (drawing.bands.isEmpty()) {
+            Churn();
+            return;
+        }
+        const Band& band = drawing.bands.at(m_random.bounded(drawing.bands.size()));
+        const int height = band.bottom - band.top + 1;
+        const QRect area = m_target->viewport()->rect();
+        m_aim = QPoint(area.left() + 8 + m_random.bounded(qMax(1, area.width() - 16)),
+                       band.top + height / 4 + m_random.bounded(qMax(1, height / 2)));
+        MoveTo(m_target->viewport()->mapToGlobal(m_aim));
+        Churn();
+        m_delay = m_random.bounded(m_span + 1);
+        m_double = m_random.bounded(4) == 0;
+        m_stage = Stage::Waiting;
+        QTimer::singleShot(m_delay, Qt::PreciseTimer, this, [this] { PressNow(); });
+    }
+
+    void PressNow()
+    {
+        m_tookThisPress = false;
+        m_took = QStringLiteral("-");
+        m_wrong = false;
+        Click(m_double ? 2 : 1);
+        // What the press did is known once the program has handled it.
+        QTimer::singleShot(ProbeScaled(150), this, [this] {
+            ++m_done;
+            m_tookCount += m_tookThisPress ? 1 : 0;
+            m_wrongCount += m_tookThisPress && m_wrong ? 1 : 0;
+            Tell(QStringLiteral("press %1 delay=%2 %3 row=%4 took=%5 wrong=%6")
+                     .arg(m_done)
+                     .arg(m_delay)
+                     .arg(m_double ? QStringLiteral("double") : QStringLiteral("single"), m_took)
+                     .arg(m_tookThisPress ? 1 : 0)
+                     .arg(m_tookThisPress && m_wrong ? 1 : 0));
+            m_stage = Stage::Aim;
+        });
+    }
+
+    void Tick()
+    {
+        if (!m_display) {
+            Tell(QStringLiteral("no X display"));
+            m_timer.stop();
+            return;
+        }
+        switch (m_stage) {
+        case Stage::Find:
+            if (Find())
+                m_stage = Stage::Fill;
+            return;
+        case Stage::Fill:
+            // A few rows first.
+            if (Rows() < (Chats() ? 4 : 16)) {
+                Churn();
+                return;
+            }
+            Note();
+            m_stage = Stage::Aim;
+            return;
+        case Stage::Aim:
+            WatchArrivals();
+            Aim();
+            return;
+        case Stage::Waiting:
+            WatchArrivals();
+            if (m_moving) {
+                // The hand trembles over the row it aims at.
+                m_wiggle = -m_wiggle;
+                MoveTo(m_target->viewport()->mapToGlobal(m_aim + QPoint(m_wiggle == 0 ? 2 : m_wiggle, 0)));
+            }
+            return;
+        case Stage::Done:
+            return;
+        }
+    }
+
+    void MoveTo(const QPoint& at)
+    {
+        XTestFakeMotionEvent(m_display, -1, at.x(), at.y(), CurrentTime);
+        XFlush(m_display);
+    }
+    void Click(int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        }
+        XFlush(m_display);
+    }
+
+    Display* m_display;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    QRandomGenerator m_random;
+    quint32 m_seed = 0;
+    QString m_view;
+    int m_presses = 1;
+    int m_span = 3000;
+    bool m_moving = false;
+    bool m_asked = false;
+    Stage m_stage = Stage::Find;
+    QPointer<QAbstractItemView> m_target;
+    QList<Drawing> m_drawn;
+    QList<int> m_open;
+    QList<int> m_here;
+    QHash<QString, qint64> m_arrived;
+    int m_named = 0;
+    QPoint m_aim;
+    int m_wiggle = 2;
+    int m_delay = 0;
+    bool m_double = false;
+    bool m_tookThisPress = false;
+    bool m_wrong = false;
+    QString m_took;
+    int m_done = 0;
+    int m_tookCount = 0;
+    int m_wrongCount = 0;
+    int m_late = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    RowsHand hand;
+    return ClientStartup::Run(&app);
+}
