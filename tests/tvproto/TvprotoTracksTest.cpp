@@ -70,7 +70,7 @@ QByteArray TracksScenario()
     return QJsonDocument(scenario).toJson(QJsonDocument::Compact);
 }
 
-std::unique_ptr<UITrackInfo> CurrentTrack(const QString& vid)
+std::unique_ptr<UITrackInfo> StoredCurrentTrack(const QString& vid)
 {
     ConstructionData factory;
     return std::unique_ptr<UITrackInfo>(static_cast<UITrackInfo*>(
@@ -142,7 +142,7 @@ TEST_F(TracksTest, ADepartedVisitorsPagesGoOnceEnoughOthersLeftAfterHim)
     int newestDropped = -1; // place of the latest departure whose pages went
     int oldestKept = departures.size();
     for (int n = 0; n < kVisitors; ++n) {
-        const std::unique_ptr<UITrackInfo> current = CurrentTrack(Vid(n));
+        const std::unique_ptr<UITrackInfo> current = StoredCurrentTrack(Vid(n));
         const std::string what = Vid(n).toStdString() + " seed " + std::to_string(seed);
         if (onSite.contains(n) || chatted.contains(n)) {
             EXPECT_NE(current, nullptr) << what;
@@ -178,11 +178,11 @@ TEST_F(TracksTest, AVisitorBackAfterHisPagesWentIsTrackedAgain)
         ASSERT_TRUE(TvprotoTesting::FireEvent("arrive-" + Vid(n)));
         ASSERT_TRUE(TvprotoTesting::FireEvent("leave-" + Vid(n)));
     }
-    EXPECT_EQ(CurrentTrack(Vid(0)), nullptr);
-    ASSERT_NE(CurrentTrack(Vid(1)), nullptr);
+    EXPECT_EQ(StoredCurrentTrack(Vid(0)), nullptr);
+    ASSERT_NE(StoredCurrentTrack(Vid(1)), nullptr);
 
     ASSERT_TRUE(TvprotoTesting::FireEvent("arrive-" + Vid(0)));
-    const std::unique_ptr<UITrackInfo> current = CurrentTrack(Vid(0));
+    const std::unique_ptr<UITrackInfo> current = StoredCurrentTrack(Vid(0));
     ASSERT_NE(current, nullptr);
     EXPECT_FALSE(current->IsEndBrowser());
     EXPECT_EQ(current->Url(), QStringLiteral("http://shop.example/0.html"));
