@@ -10,6 +10,7 @@
 #include "BenchRatios.h"
 #include "BurstScenario.h"
 #include "ClientRun.h"
+#include "ProbeReport.h"
 
 #include <cstdio>
 
@@ -29,22 +30,10 @@ void BM_ChatBurst(benchmark::State& state)
     const Edition edition = Edition(state.range(0));
     const QByteArray scenario = BurstScenario::Json();
     for (auto _ : state) {
-        ClientRun::Client client(edition, scenario, "burst");
-        if (!client.Started()) {
-            state.SkipWithError("the probe program did not start");
+        const int timeoutMs = BurstScenario::kLastLineAtMs + 120000;
+        if (!ProbeReport::Run(state, edition, scenario, "burst", "burst probe: report", timeoutMs,
+                              &g_readings[edition]))
             return;
-        }
-        const QByteArray report = client.WaitForLine("burst probe: report", BurstScenario::kLastLineAtMs + 120000);
-        int code = 0;
-        client.Terminate(10000, &code);
-        if (report.isEmpty()) {
-            std::fprintf(stderr, "%s\n", client.Errors().right(4000).constData());
-            state.SkipWithError("no report from the probe");
-            return;
-        }
-        g_readings[edition] = ClientRun::Client::Values(report);
-        for (auto it = g_readings[edition].cbegin(); it != g_readings[edition].cend(); ++it)
-            state.counters[it.key().toStdString()] = it.value();
     }
 }
 BENCHMARK(BM_ChatBurst)

@@ -10,6 +10,7 @@
 #include "BenchRatios.h"
 #include "ChatWaveScenario.h"
 #include "ClientRun.h"
+#include "ProbeReport.h"
 
 #include <cstdio>
 
@@ -27,22 +28,9 @@ void BM_ChatWave(benchmark::State& state)
     const Edition edition = Edition(state.range(0));
     const QByteArray scenario = ChatWaveScenario::Json();
     for (auto _ : state) {
-        ClientRun::Client client(edition, scenario, "wave");
-        if (!client.Started()) {
-            state.SkipWithError("the probe program did not start");
+        const int timeoutMs = ChatWaveScenario::kLastAtMs + 180000;
+        if (!ProbeReport::Run(state, edition, scenario, "wave", "wave probe: report", timeoutMs, &g_readings[edition]))
             return;
-        }
-        const QByteArray report = client.WaitForLine("wave probe: report", ChatWaveScenario::kLastAtMs + 180000);
-        int code = 0;
-        client.Terminate(10000, &code);
-        if (report.isEmpty()) {
-            std::fprintf(stderr, "%s\n", client.Errors().right(4000).constData());
-            state.SkipWithError("no report from the probe");
-            return;
-        }
-        g_readings[edition] = ClientRun::Client::Values(report);
-        for (auto it = g_readings[edition].cbegin(); it != g_readings[edition].cend(); ++it)
-            state.counters[it.key().toStdString()] = it.value();
     }
 }
 BENCHMARK(BM_ChatWave)

@@ -11,6 +11,7 @@
 // does not collect itself.
 #include "BenchRatios.h"
 #include "ClientRun.h"
+#include "ProbeReport.h"
 #include "SoakScenario.h"
 
 #include <cstdio>
@@ -29,22 +30,9 @@ void BM_Soak(benchmark::State& state)
     const Edition edition = Edition(state.range(0));
     const QByteArray scenario = SoakScenario::Json();
     for (auto _ : state) {
-        ClientRun::Client client(edition, scenario, "soak");
-        if (!client.Started()) {
-            state.SkipWithError("the probe program did not start");
+        const int timeoutMs = ReadAt(Phase::Chats) + 120000;
+        if (!ProbeReport::Run(state, edition, scenario, "soak", "soak probe: report", timeoutMs, &g_readings[edition]))
             return;
-        }
-        const QByteArray report = client.WaitForLine("soak probe: report", ReadAt(Phase::Chats) + 120000);
-        int code = 0;
-        client.Terminate(10000, &code);
-        if (report.isEmpty()) {
-            std::fprintf(stderr, "%s\n", client.Errors().right(4000).constData());
-            state.SkipWithError("no report from the probe");
-            return;
-        }
-        g_readings[edition] = ClientRun::Client::Values(report);
-        for (auto it = g_readings[edition].cbegin(); it != g_readings[edition].cend(); ++it)
-            state.counters[it.key().toStdString()] = it.value();
     }
 }
 BENCHMARK(BM_Soak)
