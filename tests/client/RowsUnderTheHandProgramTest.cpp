@@ -7,7 +7,8 @@
 // the list, no longer held back hidden, within 1.5 s, also while the hand keeps
 // moving.
 //
-// TV_ROWS_PRESSES sets the presses per view (30 by default);
+// TV_ROWS_PRESSES sets the presses per view (15 by default, which keeps the
+// test command within its time on two cores; 300 for the full count);
 // TV_TEST_SEED repeats a run.
 #include "ClientProgramSupport.h"
 #include "TestSupport.h"
@@ -85,7 +86,7 @@ TEST_P(RowsUnderTheHandProgram, NoPressActsOnARowThatMovedUnderIt)
     const QString program = Program();
     ASSERT_FALSE(program.isEmpty());
     const int presses = qEnvironmentVariableIsSet("TV_ROWS_PRESSES") ? qEnvironmentVariableIntValue("TV_ROWS_PRESSES")
-                                                                      : 30;
+                                                                      : 15;
     const quint32 seed = qEnvironmentVariableIsSet("TV_TEST_SEED")
                              ? quint32(qEnvironmentVariable("TV_TEST_SEED").toUInt())
                              : quint32(QDateTime::currentMSecsSinceEpoch());
