@@ -757,11 +757,16 @@ private:
             }
         }
         m_corner.m_recording = false;
+        // This watch reads its own clock after the program's guard has read
+        // its own, on the window's way to the widget: a press that lands a few
+        // ms from the bound can read either side of it here.
+        constexpr int kReadingSlackMs = 5;
         int wrong = 0;
         QStringList first;
         for (const CornerWatch::Mark& press : qAsConst(m_corner.m_presses)) {
             for (const CornerWatch::Mark& change : qAsConst(m_corner.m_changes)) {
-                if (change.at <= press.at && press.at - change.at < 400 && change.area.contains(press.spot)) {
+                if (change.at <= press.at && press.at - change.at < 400 - kReadingSlackMs
+                    && change.area.contains(press.spot)) {
                     ++wrong;
                     if (first.size() < 3)
                         first << QStringLiteral("a press %1 ms after a notice came or went there")
