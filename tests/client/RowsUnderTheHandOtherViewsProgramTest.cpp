@@ -1,10 +1,10 @@
 // No press acts on a row that moved under the pointer, in the views beside the
-// open chats, 实时访客 and the tree's visitors: edition 4's recent chats and
-// its table of colleagues' chats, and the standard contact tree's queued
-// visitors, colleagues' chats and colleagues. The real client of each style
+// open chats and the tree's visitors: edition 4's recent chats, its table of
+// colleagues' chats and 实时访客 sorted as well, and the standard contact
+// tree's queued visitors, colleagues' chats and colleagues. The real client of each style
 // on the test X display, with the rows probe's hand (tv_client_rows_probe)
 // resting the real pointer on a row of the view while chats open, are written
-// in and end, visitors queue and leave the queue, the table is sorted and
+// in and end, visitors come, queue and leave, the tables are sorted and
 // colleagues change presence, and pressing at seeded random moments up to 3 s
 // after each change. Every press the view takes lands on the row that stood at
 // the pressed spot for the 400 ms before; every new row is in the view within
@@ -30,7 +30,7 @@ namespace {
 using namespace ClientProgram;
 
 // The agent's own chats "c<k>", colleagues' chats "mc<k>" of visitors "m<k>",
-// queued visitors "q<k>" and the presence "p<id>-<status>" of six colleagues
+// queued visitors "q<k>", site visitors "w<k>" and the presence "p<id>-<status>" of six colleagues
 // in two departments; enough for the presses asked for.
 QByteArray OtherViewsScenario(int count)
 {
@@ -56,7 +56,10 @@ QByteArray OtherViewsScenario(int count)
  {"name": "mc%1-ends", "type": "chatClose", "data": {"chatId": "mc%1", "vid": "m%1", "closeType": "close"}},
  {"name": "q%1-joins", "type": "queueAdd",
   "data": {"vid": "q%1", "groupId": "g1", "siteId": "s1", "queue_index": "%1", "chatUrl": "http://shop.example/q%1"}},
- {"name": "q%1-leaves", "type": "queueRemove", "data": {"vid": "q%1"}})")
+ {"name": "q%1-leaves", "type": "queueRemove", "data": {"vid": "q%1"}},
+ {"name": "arrive-%1", "type": "visitorArrive",
+  "data": {"vid": "w%1", "staticId": "s%1", "siteId": "s1", "status": "1"}},
+ {"name": "leave-%1", "type": "visitorLeave", "data": {"vid": "w%1", "siteId": "s1"}})")
                       .arg(id, colleague)
                       .arg(n * 7 % 11)
                       .arg(n * 5 % 13)
@@ -101,6 +104,8 @@ struct OtherRowsCase
     const char* name;
     bool merchants;
     const char* view;
+    // The table is sorted now and then as well.
+    bool sorts;
 };
 
 void PrintTo(const OtherRowsCase& one, std::ostream* os)
@@ -148,6 +153,7 @@ TEST_P(RowsUnderTheHandOtherViewsProgram, NoPressActsOnARowThatMovedUnderIt)
     extra.insert("TV_ROWS_PRESSES", QString::number(presses));
     extra.insert("TV_ROWS_SEED", QString::number(seed));
     extra.insert("TV_ROWS_MOVING", "0");
+    extra.insert("TV_ROWS_SORTS", GetParam().sorts ? "1" : "0");
     ClientOnDisplay running;
     ASSERT_TRUE(running.Start(display, OtherViewsScenario(presses * 2 + 40), program, extra)) << "seed " << seed;
     RunningClient& client = running.Client();
@@ -167,11 +173,12 @@ TEST_P(RowsUnderTheHandOtherViewsProgram, NoPressActsOnARowThatMovedUnderIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RowsUnderTheHandOtherViewsProgram,
-                         ::testing::Values(OtherRowsCase{"MerchantsRecent", true, "recent"},
-                                           OtherRowsCase{"MerchantsMonitorChats", true, "monitorchats"},
-                                           OtherRowsCase{"StandardTreeQueue", false, "queue"},
-                                           OtherRowsCase{"StandardTreeMonitored", false, "monitored"},
-                                           OtherRowsCase{"StandardTreeColleagues", false, "colleagues"}),
+                         ::testing::Values(OtherRowsCase{"MerchantsRecent", true, "recent", false},
+                                           OtherRowsCase{"MerchantsMonitorChats", true, "monitorchats", true},
+                                           OtherRowsCase{"MerchantsVisitorsSorted", true, "visitors", true},
+                                           OtherRowsCase{"StandardTreeQueue", false, "queue", false},
+                                           OtherRowsCase{"StandardTreeMonitored", false, "monitored", false},
+                                           OtherRowsCase{"StandardTreeColleagues", false, "colleagues", false}),
                          [](const ::testing::TestParamInfo<OtherRowsCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -17,7 +17,8 @@
 // leaves, a table is sorted, a colleague's presence changes) and
 // presses, or double-presses, a time uniform over 0 to TV_ROWS_SPAN_MS (3000)
 // later, drawn from TV_ROWS_SEED. With TV_ROWS_MOVING=1 the hand moves a
-// little every 50 ms meanwhile.
+// little every 50 ms meanwhile; with TV_ROWS_SORTS=1 a table is also sorted
+// as a change, by one of its columns.
 //
 // It watches what the view draws: at every paint it notes the row at every
 // height of the view. A press the view or a button in it takes is wrong when
@@ -111,6 +112,7 @@ public:
         m_presses = qMax(1, qEnvironmentVariableIntValue("TV_ROWS_PRESSES"));
         m_span = qEnvironmentVariableIsSet("TV_ROWS_SPAN_MS") ? qEnvironmentVariableIntValue("TV_ROWS_SPAN_MS") : 3000;
         m_moving = qEnvironmentVariableIntValue("TV_ROWS_MOVING") == 1;
+        m_sorts = qEnvironmentVariableIntValue("TV_ROWS_SORTS") == 1;
         m_seed = qEnvironmentVariable("TV_ROWS_SEED").toUInt();
         m_random.seed(m_seed);
         connect(&m_timer, &QTimer::timeout, this, &RowsHand::Tick);
@@ -270,6 +272,10 @@ private:
     // One change of the rows: a chat opens or ends, a visitor comes or leaves.
     void Churn()
     {
+        if (m_sorts && qobject_cast<QTableView*>(m_target.data()) && m_random.bounded(3) == 0) {
+            SortTable();
+            return;
+        }
         if (OtherView()) {
             ChurnOtherView();
             return;
@@ -287,6 +293,7 @@ private:
                 m_arrived.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
             } else {
                 Fire(QStringLiteral("arrive-%1").arg(k));
+                m_arrived.insert(SiteVisitorWho(k), m_clock.elapsed());
             }
             return;
         }
@@ -296,7 +303,14 @@ private:
             m_arrived.remove(QStringLiteral("v%1").arg(k));
         } else {
             Fire(QStringLiteral("leave-%1").arg(k));
+            m_arrived.remove(SiteVisitorWho(k));
         }
+    }
+
+    // A site visitor's row: the table's first cell, or the tree's visiting visitor.
+    QString SiteVisitorWho(int k) const
+    {
+        return qobject_cast<QTableView*>(m_target.data()) ? QStringLiteral("w%1").arg(k) : QStringLiteral("w%1/12").arg(k);
     }
 
     // Where the row of that visitor is: its number, hidden or its place.
@@ -510,12 +524,10 @@ private:
             else
                 Fire(QStringLiteral("c%1-writes").arg(m_open.at(m_random.bounded(m_open.size()))));
         } else if (Monitor()) {
-            if (m_watched.size() < 6 || (pick == 0 && m_watched.size() < 20))
+            if (m_watched.size() < 6 || (pick != 0 && m_watched.size() < 20))
                 OpenWatchedChat();
-            else if (pick == 1)
-                EndWatchedChat();
             else
-                SortTable();
+                EndWatchedChat();
         } else if (TreeGroup() == 2) {
             if (m_queued.size() < 3 || (pick != 0 && m_queued.size() < 10))
                 QueueJoins();
@@ -591,10 +603,13 @@ private:
     // The agent sorts by the visitor, the time or the counts of lines.
     void SortTable()
     {
-        static const int columns[] = {2, 8, 9, 10};
+        static const QVector<int> chatColumns = {2, 8, 9, 10};
+        static const QVector<int> visitorColumns = {1, 7};
+        const QVector<int>& columns = Monitor() ? chatColumns : visitorColumns;
         auto* table = qobject_cast<QTableView*>(m_target.data());
         if (table)
-            table->sortByColumn(columns[m_random.bounded(4)], m_random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
+            table->sortByColumn(columns.at(m_random.bounded(columns.size())),
+                                m_random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
 
     // The agent opens the departments and colleagues the tree shows closed.
@@ -667,6 +682,7 @@ private:
     int m_presses = 1;
     int m_span = 3000;
     bool m_moving = false;
+    bool m_sorts = false;
     bool m_asked = false;
     Stage m_stage = Stage::Find;
     QPointer<QAbstractItemView> m_target;
