@@ -612,11 +612,12 @@ private:
                                 m_random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
 
-    // The agent opens the departments and colleagues the tree shows closed.
+    // The agent opens the groups, departments and colleagues the tree shows
+    // closed: a double press on a group closes it.
     void OpenTreeGroups()
     {
         auto* tree = qobject_cast<UIContactTreePanel*>(m_target.data());
-        if (!tree || TreeGroup() == 0)
+        if (!tree)
             return;
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             if ((*it)->childCount() > 0 && !(*it)->isExpanded()) {
