@@ -44,9 +44,8 @@ TEST_P(CommandRecordKept, OnlyAProgramThatAsksKeepsTheCommands)
     probe.start(QCoreApplication::applicationDirPath() + "/tvproto_commands_probe", {QString::number(sent)});
     ASSERT_TRUE(probe.waitForFinished(TvTestTime::Scaled(20000))) << "the probe did not end";
     const QByteArray out = probe.readAllStandardOutput();
-    EXPECT_EQ(out.trimmed(), QByteArray("kept ") + QByteArray::number(c.kept ? sent : 0) + " of "
-                                 + QByteArray::number(sent))
-        << probe.readAllStandardError().toStdString();
+    const QByteArray expected = "kept " + QByteArray::number(c.kept ? sent : 0) + " of " + QByteArray::number(sent);
+    EXPECT_EQ(out.trimmed().toStdString(), expected.toStdString()) << probe.readAllStandardError().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, CommandRecordKept,
