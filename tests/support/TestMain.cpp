@@ -1,4 +1,5 @@
 #include "QtCheckGuard.h"
+#include "TestDisplayPool.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ constexpr int kSkippedExitCode = 77;
 
 int main(int argc, char** argv)
 {
+    // Before anything reads it: the display ctest handed this suite.
+    TestDisplayPool::TakeHanded();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Nothing a test does may land in the user's real data or config folders:
