@@ -12,11 +12,11 @@
 //          opened and its visitor leaves soon after; the agent closes the
 //          ended chat's row a round after its end (the probe does).
 //
-// Warm-up: kWarmRounds rounds of both, then kSettleMs for the last closes;
+// Warm-up: kWarmRounds rounds of both, then SettleMs for the last closes;
 //          the probe reads the heap (A).
-// Visitors: kRounds rounds of visitors only, then kSettleMs; heap (B).
+// Visitors: kRounds rounds of visitors only, then SettleMs; heap (B).
 // Chats:    kRounds rounds of chats only (their visitors come and go
-//          too), then kSettleMs; heap (C).
+//          too), then SettleMs; heap (C).
 // What a departed visitor leaves is (B - A) / visitors; what a closed chat
 // leaves is (C - B) / chats, less what its visitor leaves.
 
@@ -44,15 +44,24 @@ constexpr int kCloseAfterEndMs = kRoundMs;
 constexpr int kWarmRounds = 4;
 constexpr int kRounds = 8;
 constexpr int kSettleMs = 12000;
+// The chat store hands a record it dropped to its deferred release, which
+// frees it 30 to 60 s later: after a phase with chats the reading waits for
+// that, so what is still on its way out is not counted as left behind.
+constexpr int kChatsSettleMs = 65000;
 constexpr int kFirstRoundAtMs = 2000;
 
 enum class Phase { Warm, Visitors, Chats };
 
+inline int SettleMs(Phase phase)
+{
+    return phase == Phase::Visitors ? kSettleMs : kChatsSettleMs;
+}
+
 inline int PhaseAt(Phase phase)
 {
     const int warm = kFirstRoundAtMs;
-    const int visitors = warm + kWarmRounds * kRoundMs + kSettleMs;
-    const int chats = visitors + kRounds * kRoundMs + kSettleMs;
+    const int visitors = warm + kWarmRounds * kRoundMs + SettleMs(Phase::Warm);
+    const int chats = visitors + kRounds * kRoundMs + SettleMs(Phase::Visitors);
     return phase == Phase::Warm ? warm : phase == Phase::Visitors ? visitors : chats;
 }
 
@@ -64,7 +73,7 @@ inline int Rounds(Phase phase)
 // When the heap is read after a phase: a second before the next one.
 inline int ReadAt(Phase phase)
 {
-    return PhaseAt(phase) + Rounds(phase) * kRoundMs + kSettleMs - 1000;
+    return PhaseAt(phase) + Rounds(phase) * kRoundMs + SettleMs(phase) - 1000;
 }
 
 // The round numbers of a phase, counted over the whole shift.

@@ -4,9 +4,10 @@
 # runs all its cases in one process: starting a process per case costs more
 # than most cases, the more so under the sanitizers. A suite named after
 # ISOLATED runs one process per case instead, for cases that cannot share one
-# application object. Suites named after XDISPLAY put windows on the shared
-# test X display, which has no window manager: they take turns, so one's
-# windows never cover another's grabs. Suites are listed again whenever the binary is linked,
+# application object. Suites named after XDISPLAY put windows on a test X
+# display, which has no window manager: each has a display to itself, so one's
+# windows never cover another's grabs (they take turns on one display, or run
+# side by side on the several the test command starts). Suites are listed again whenever the binary is linked,
 # so new tests join without touching the build files. Every test binary is
 # part of the target tv_tests, which builds what the tests run and no more.
 # The sources of a test binary are compiled a batch at a time, as one unit

@@ -57,8 +57,11 @@ function(tv_write_test name filter cases lock cost)
   # ctest reports it skipped, never passed. The display's suites carry a label
   # by which the test command fails a run where they were skipped.
   set(extra " SKIP_RETURN_CODE 77")
+  # A suite of the display takes one slot of the test displays: the build's
+  # own list has one, so such suites take turns; the test command hands ctest
+  # a list of several, and each suite runs alone on its own.
   if(lock)
-    string(APPEND extra " RESOURCE_LOCK tv_x_display LABELS display")
+    string(APPEND extra " RESOURCE_GROUPS displays:1 LABELS display")
   endif()
   if(cost)
     string(APPEND extra " COST ${cost}")

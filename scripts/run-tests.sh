@@ -34,9 +34,10 @@ stage_build() {
 
 # Each test pass keeps its output, so the slowest tests can be named at the end.
 run_ctest() {
-  local dir=$1
+  local dir=$1 spec=()
+  if [ -n "${TV_DISPLAY_SPEC:-}" ]; then spec=(--resource-spec-file "$TV_DISPLAY_SPEC"); fi
   # pipefail: the pipeline fails when ctest does.
-  (cd "$dir" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$dir/ctest-run.log"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" "${spec[@]}") 2>&1 | tee "$dir/ctest-run.log"
 }
 
 stage_tests() {
@@ -44,10 +45,35 @@ stage_tests() {
   fail_on_skipped build
 }
 
-# The test X display for the tests that put up real windows.
+# How many test displays the suites that put up windows share out: one per
+# ctest slot, up to four (TV_TEST_DISPLAYS sets it). Each suite has one to
+# itself, so they run side by side instead of taking turns on one.
+test_display_count() {
+  local count=${TV_TEST_DISPLAYS:-$jobs}
+  if [ "$count" -gt 4 ] && [ -z "${TV_TEST_DISPLAYS:-}" ]; then count=4; fi
+  if [ "$count" -lt 1 ]; then count=1; fi
+  echo "$count"
+}
+
+# Tells ctest of the test displays: one slot of "displays" each, slot n the
+# n-th of TV_XVFB_DISPLAYS (tests/support/TestDisplayPool.h).
+write_display_spec() {
+  local file=$1 count=$2 i ids=""
+  for ((i = 0; i < count; i++)); do
+    ids="${ids:+$ids, }{\"id\": \"$i\"}"
+  done
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [%s]}]}\n' "$ids" >"$file"
+}
+
+# The test X displays for the tests that put up real windows.
 start_test_display() {
   source scripts/xvfb.sh
-  if start_xvfb; then
+  local count
+  count=$(test_display_count)
+  if start_xvfb_pool "$count"; then
+    TV_DISPLAY_SPEC=$(mktemp --suffix=.json)
+    write_display_spec "$TV_DISPLAY_SPEC" "$count"
+    echo "test displays: $TV_XVFB_DISPLAYS"
     return 0
   fi
   if [ "${TV_ALLOW_SKIPPED:-0}" = 1 ]; then
@@ -193,7 +219,9 @@ print_stage_times() {
     printf '%-28s %4dm%02ds\n' "${stage_names[$i]}" $((stage_seconds[i] / 60)) $((stage_seconds[i] % 60))
   done
   printf '%-28s %4dm%02ds\n' "total" $((SECONDS / 60)) $((SECONDS % 60))
-  if [ -n "${TV_XVFB_PID:-}" ]; then kill "$TV_XVFB_PID" 2>/dev/null || true; fi
+  # shellcheck disable=SC2086
+  if [ -n "${TV_XVFB_PIDS:-}" ]; then kill $TV_XVFB_PIDS 2>/dev/null || true; fi
+  if [ -n "${TV_DISPLAY_SPEC:-}" ]; then rm -f "$TV_DISPLAY_SPEC"; fi
   return $status
 }
 

@@ -2,6 +2,8 @@
 
 #include "RecordOwnership.h"
 
+#include <QSet>
+
 ImHistoryService::ImHistoryService(DbImService* owner)
 {
     SetOwner(owner);
@@ -19,6 +21,30 @@ void ImHistoryService::AddHistoryMessage(const HisotryMessage& message)
 {
     m_historyByChatId[message.chatId].append(new HisotryMessage(message));
     m_historyByVid[message.vid].append(new HisotryMessage(message));
+}
+
+void ImHistoryService::RemoveHistoryByChatId(const QString& chatId)
+{
+    QList<HisotryMessage*> messages = m_historyByChatId.take(chatId);
+    QSet<QString> visitors;
+    for (const HisotryMessage* message : qAsConst(messages)) {
+        if (message)
+            visitors.insert(message->vid);
+    }
+    RecordOwnership::DeleteAll(messages);
+    // The second copies are under the visitors the first ones name.
+    for (const QString& vid : qAsConst(visitors)) {
+        const auto found = m_historyByVid.find(vid);
+        if (found == m_historyByVid.end())
+            continue;
+        QList<HisotryMessage*>& ofVisitor = found.value();
+        for (int i = ofVisitor.size() - 1; i >= 0; --i) {
+            if (ofVisitor.at(i) && ofVisitor.at(i)->chatId == chatId)
+                delete ofVisitor.takeAt(i);
+        }
+        if (ofVisitor.isEmpty())
+            m_historyByVid.erase(found);
+    }
 }
 
 QList<HisotryMessage*> ImHistoryService::GetHistoryListByChatId(const QString& chatId) const

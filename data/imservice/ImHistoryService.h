@@ -17,6 +17,9 @@ public:
     ~ImHistoryService() override;
 
     void AddHistoryMessage(const HisotryMessage& message);
+    // Frees the chat's messages, both copies of each: a chat the service
+    // ended keeps its lines in the service's records, not here.
+    void RemoveHistoryByChatId(const QString& chatId);
     QList<HisotryMessage*> GetHistoryListByChatId(const QString& chatId) const;
     QList<HisotryMessage*> GetHistoryListByVid(const QString& vid) const;
     bool HasRecordHistoryByVid(const QString& vid) const;

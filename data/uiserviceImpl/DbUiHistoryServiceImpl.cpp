@@ -12,14 +12,15 @@ DbUiHistoryServiceImpl::~DbUiHistoryServiceImpl()
 {
     for (auto& messages : m_byChat)
         RecordOwnership::DeleteAll(messages);
-    for (auto& messages : m_bySender)
-        RecordOwnership::DeleteAll(messages);
 }
 
 void DbUiHistoryServiceImpl::AddHistoryMessage(const UIHistoryInfo& message)
 {
-    m_byChat[message.ChatId()].append(new UIHistoryInfo(message));
-    m_bySender[message.From()].append(new UIHistoryInfo(message));
+    // The getters hand out copies to the client, so both indexes can share
+    // one record: a line is kept once, not twice.
+    auto* kept = new UIHistoryInfo(message);
+    m_byChat[message.ChatId()].append(kept);
+    m_bySender[message.From()].append(kept);
 }
 
 QList<UIHistoryInfo*> DbUiHistoryServiceImpl::GetHistoryListByChatId(const QString& chatId) const

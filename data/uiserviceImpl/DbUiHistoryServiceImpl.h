@@ -8,8 +8,9 @@
 
 class UIHistoryInfo;
 
-// The chat messages seen since start-up, indexed by chat and by sender. Each
-// index holds its own copies; nothing is removed while the process runs.
+// The chat messages seen since start-up, indexed by chat and by sender. One
+// copy of each message, owned by the index by chat; the index by sender
+// points at the same records. Nothing is removed while the process runs.
 class TVDATA_EXPORT DbUiHistoryServiceImpl : public DbUiStoreBase
 {
 public:
@@ -25,6 +26,6 @@ public:
     bool HasRecordHistoryByChatId(const QString& chatId, const QString& senderId) const;
 
 private:
-    QMap<QString, QList<UIHistoryInfo*>> m_byChat;
-    QMap<QString, QList<UIHistoryInfo*>> m_bySender;
+    QMap<QString, QList<UIHistoryInfo*>> m_byChat;   // owned
+    QMap<QString, QList<UIHistoryInfo*>> m_bySender; // the same records
 };

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -392,6 +394,38 @@ TEST(ChatModelsRecordMonitorTest, WatchedChatRecordsAreAskedForOnlyWhenFirstOpen
     EXPECT_EQ(model.GetCurrentChatItem(), nullptr);
     model.Detach(&observer);
     TvprotoTesting::ClearCommands();
+}
+
+// Every line of the agent's own chats reaches the watching model too, which
+// holds them for a click on the chat that may come; chats that end in a
+// seeded order take theirs along, the others keep theirs.
+TEST(ChatModelsRecordMonitorTest, LinesWaitingForAClickGoWhenTheirChatEnds)
+{
+    const unsigned seed = TestSupport::RandomSeed();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    TestSupport::ScopedHome home;
+    UIWSMonitorChatRecordModel model;
+    model.Init();
+    QMap<QString, int> lines;
+    for (int i = 0; i < 200; ++i) {
+        const int n = random.bounded(20);
+        const QString chat = QStringLiteral("k%1").arg(n);
+        CommonSignalController::GetInstance()->S_ReceiveMessage(
+            VisitorMessage(chat, QStringLiteral("q%1").arg(n), E_MSG_MESSAGE, QStringLiteral("line %1").arg(i)));
+        ++lines[chat];
+    }
+    QStringList chats = lines.keys();
+    while (!chats.isEmpty()) {
+        const QString ended = chats.takeAt(random.bounded(chats.size()));
+        CommonSignalController::GetInstance()->S_DelChat(ended, QStringLiteral("q") + ended.mid(1));
+        lines.remove(ended);
+        EXPECT_EQ(model.PendingMessageCount(ended), 0) << qPrintable(ended);
+        for (const QString& open : qAsConst(chats))
+            EXPECT_EQ(model.PendingMessageCount(open), lines.value(open)) << qPrintable(open);
+        if (::testing::Test::HasFailure())
+            return;
+    }
 }
 
 } // namespace

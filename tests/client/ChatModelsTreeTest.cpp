@@ -5,15 +5,18 @@
 #include "ChatModelsFixture.h"
 
 #include "ChatCloseWatch.h"
+#include "MChatItemData.h"
 #include "CommonSignalController.h"
 #include "UIBaseChatTreeModel.h"
 #include "UICardInfo.h"
 #include "UICommonDataModel.h"
+#include "TestSupport.h"
 #include "TvTestTime.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -447,6 +450,44 @@ TEST_F(ChatModelsTreeTest, ColleaguePresenceAndVisitorNameChanges)
     CommonSignalController::GetInstance()->S_CustomerPresenceChanged(QStringLiteral("v1"), EPRESENCESTATUS(1),
                                                                      EPRESENCESTATUS(1));
     EXPECT_TRUE(m_observer.heard.isEmpty());
+}
+
+// Through a seeded run of chats opened, opened again under another chat id,
+// closed and removed, a chat is found by its id as a walk through the list
+// in its order finds it.
+TEST_F(ChatModelsTreeTest, AChatIsFoundByItsIdAsAWalkThroughTheListFindsIt)
+{
+    const unsigned seed = TestSupport::RandomSeed();
+    QRandomGenerator random(seed);
+    QStringList chatIds;
+    for (int step = 0; step < 300; ++step) {
+        const QString vid = QStringLiteral("v%1").arg(random.bounded(12));
+        const int what = random.bounded(10);
+        if (what < 6) {
+            const QString chatId = QStringLiteral("c%1").arg(random.bounded(40));
+            chatIds.append(chatId);
+            AddChat(OwnChat(chatId, vid));
+        } else if (what < 8) {
+            if (MChatItemData* item = m_model.GetChatItemByUserId(vid))
+                CloseRow(OwnChat(item->GetChatId(), vid));
+        } else {
+            m_model.RemoveChatItem(vid);
+        }
+        if (step % 25 == 0)
+            QCoreApplication::processEvents();
+        const QList<MChatItemData*> items = m_model.GetChatItemList();
+        for (const QString& chatId : chatIds + QStringList{QStringLiteral("none"), QString()}) {
+            MChatItemData* walked = nullptr;
+            for (MChatItemData* item : items) {
+                if (item->GetChatId() == chatId) {
+                    walked = item;
+                    break;
+                }
+            }
+            ASSERT_EQ(m_model.GetChatItemByChatId(chatId), walked)
+                << "seed " << seed << ", step " << step << ", chat id '" << chatId.toStdString() << "'";
+        }
+    }
 }
 
 } // namespace

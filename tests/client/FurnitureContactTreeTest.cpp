@@ -532,3 +532,23 @@ TEST_F(FurnitureContactTree, RowsStayPutUnderARestingPointer)
     EXPECT_EQ(m_panel->PendingCount(), 0);
     EXPECT_EQ(ChildTexts("10", 10), (QStringList{"v3", "v1"}));
 }
+
+TEST_F(FurnitureContactTree, ARowHeldUnderARestingPointerWaitsFromItsArrival)
+{
+    m_panel->resize(240, 600);
+    m_panel->show();
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v1", 12));
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kTreeWaitMs);
+    UIPointerHold* pointer = m_panel->Hold();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(m_panel->viewport(), &enter);
+
+    // The longest wait starts as the row comes, before the tree's next
+    // layout, which may come up to a second later in a big tree.
+    Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v2", 12));
+    EXPECT_EQ(m_panel->PendingCount(), 1);
+    EXPECT_TRUE(pointer->HasHeld());
+    TV_TRY_ASSERT_EQ(m_panel->PendingCount(), 0, kTreeWaitMs);
+    EXPECT_EQ(ChildTexts("10", 10), (QStringList{"v2", "v1"}));
+    EXPECT_FALSE(pointer->HasHeld());
+}

@@ -52,9 +52,10 @@ TEST_F(ExtStoresHistory, EachMessageIsKeptByChatAndBySender)
     EXPECT_EQ(Bodies(ByChat("c1")), (QStringList{"one", "two"}));
     EXPECT_EQ(Bodies(BySender("v1")), (QStringList{"one", "three"}));
 
-    // The two indexes hold their own copies.
-    ByChat("c1").first()->Body("changed");
-    EXPECT_EQ(Bodies(BySender("v1")), (QStringList{"one", "three"}));
+    // One record a message: both indexes name the same one.
+    EXPECT_EQ(ByChat("c1").first(), BySender("v1").first());
+    EXPECT_EQ(ByChat("c2").first(), BySender("v1").last());
+    EXPECT_EQ(ByChat("c1").last(), BySender("kf").first());
 }
 
 TEST_F(ExtStoresHistory, CopiesThroughTheFactoryBelongToTheCaller)

@@ -2,7 +2,10 @@
 #include "ImConversationService.h"
 #include "ImHistoryService.h"
 #include "ImServicesSupport.h"
+#include "TestSupport.h"
 
+#include <QMap>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -194,6 +197,62 @@ TEST(ImServicesHistory, MessagesAreKeptTwiceAsSeparateCopies)
     ASSERT_EQ(byVisitor.size(), 2);
     EXPECT_EQ(byVisitor.first()->text, "hello");
     EXPECT_EQ(byVisitor.last()->chatId, "c2");
+}
+
+// A shift of chats: lines of visitors in several chats each; chats end in a
+// seeded order. What an ended chat held goes from both indexes, and every
+// other line stays where it was, in its order.
+TEST(ImServicesHistory, AnEndedChatsMessagesGoFromBothIndexes)
+{
+    const unsigned seed = TestSupport::RandomSeed();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    FreshService<ImHistoryService> service(&DbImService::HistoryService);
+    QMap<QString, QStringList> byChat;  // what each index should hold
+    QMap<QString, QStringList> byVisitor;
+    QStringList chats;
+    for (int i = 0; i < 400; ++i) {
+        const QString chat = QStringLiteral("c%1").arg(random.bounded(30));
+        const QString vid = QStringLiteral("v%1").arg(random.bounded(12));
+        const QString text = QStringLiteral("line %1").arg(i);
+        service->AddHistoryMessage(HistoryMessage(chat, vid, text));
+        byChat[chat] << text;
+        byVisitor[vid] << text;
+        if (!chats.contains(chat))
+            chats << chat;
+    }
+    const auto holds = [&] {
+        for (const QString& chat : chats) {
+            QStringList texts;
+            for (const HisotryMessage* message : service->GetHistoryListByChatId(chat))
+                texts << message->text;
+            EXPECT_EQ(texts, byChat.value(chat)) << qPrintable(chat);
+        }
+        for (int v = 0; v < 12; ++v) {
+            const QString vid = QStringLiteral("v%1").arg(v);
+            QStringList texts;
+            for (const HisotryMessage* message : service->GetHistoryListByVid(vid))
+                texts << message->text;
+            EXPECT_EQ(texts, byVisitor.value(vid)) << qPrintable(vid);
+            EXPECT_EQ(service->HasRecordHistoryByVid(vid), byVisitor.contains(vid)) << qPrintable(vid);
+        }
+    };
+    while (!chats.isEmpty()) {
+        const QString ended = chats.at(random.bounded(chats.size()));
+        for (const QString& text : byChat.take(ended)) {
+            for (auto it = byVisitor.begin(); it != byVisitor.end();) {
+                it->removeAll(text);
+                it = it->isEmpty() ? byVisitor.erase(it) : std::next(it);
+            }
+        }
+        service->RemoveHistoryByChatId(ended);
+        // An id without messages changes nothing.
+        service->RemoveHistoryByChatId(QStringLiteral("c-none"));
+        holds();
+        if (HasFailure())
+            return;
+        chats.removeAll(ended);
+    }
 }
 
 TEST(ImServicesHistory, LookupsNeverInsert)

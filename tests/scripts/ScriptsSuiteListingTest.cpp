@@ -69,7 +69,7 @@ QByteArray PropertiesOf(const QByteArray& listed, const QByteArray& name)
     return QByteArray();
 }
 
-TEST(ScriptsSuiteListing, LongSuitesCarryTheirCostAndTheDisplaysSuitesTheLock)
+TEST(ScriptsSuiteListing, LongSuitesCarryTheirCostAndTheDisplaysSuitesASlotOfTheDisplays)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -93,7 +93,7 @@ TEST(ScriptsSuiteListing, LongSuitesCarryTheirCostAndTheDisplaysSuitesTheLock)
         SCOPED_TRACE(c.test);
         const QByteArray line = PropertiesOf(listed.text, c.test);
         ASSERT_FALSE(line.isEmpty()) << listed.text.constData();
-        EXPECT_EQ(line.contains("RESOURCE_LOCK tv_x_display"), c.lock) << line.constData();
+        EXPECT_EQ(line.contains("RESOURCE_GROUPS displays:1"), c.lock) << line.constData();
         // The test command fails a run in which a suite of the display was skipped.
         EXPECT_EQ(line.contains("LABELS display"), c.lock) << line.constData();
         // A run that only skipped its cases is reported skipped, not passed.

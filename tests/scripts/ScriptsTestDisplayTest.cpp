@@ -100,6 +100,40 @@ TEST(ScriptsTestDisplay, WithXvfbTheDisplayIsThere)
     EXPECT_TRUE(run.output.contains(QStringLiteral("display=:"))) << run.output.toStdString();
 }
 
+// The displays the test command starts are handed to ctest one slot each, and
+// two suites of the display that run at once get two displays.
+TEST(ScriptsTestDisplay, TwoSuitesOfTheDisplayRunAtOnceOnTwoDisplays)
+{
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    // Each test notes its slot and waits until the other has noted its own, so
+    // both hold a slot at the same time or neither ends.
+    QByteArray tests;
+    for (const char* name : {"first", "second"}) {
+        tests += QByteArray("add_test([=[") + name + "]=] \"/bin/sh\" \"-c\" \"echo $CTEST_RESOURCE_GROUP_0_DISPLAYS > "
+            + name + ".slot; for i in $(seq 600); do [ $(ls *.slot | wc -l) = 2 ] && exit 0; sleep 0.1; done; exit 1\")\n"
+            + "set_tests_properties([=[" + name + "]=] PROPERTIES RESOURCE_GROUPS displays:1 LABELS display)\n";
+    }
+    ASSERT_TRUE(TestSupport::WriteAll(tree.filePath("CTestTestfile.cmake"), tests));
+    const ScriptRun run = RunTestCommand(
+        QStringLiteral("start_test_display && echo \"displays=$TV_XVFB_DISPLAYS\" && jobs=2 run_ctest '%1'")
+            .arg(tree.path()),
+        qEnvironmentVariable("PATH"), {QStringLiteral("TV_TEST_DISPLAYS=2")});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QRegularExpressionMatch displays =
+        QRegularExpression(QStringLiteral("displays=(:\\d+) (:\\d+)\n")).match(run.output);
+    ASSERT_TRUE(displays.hasMatch()) << run.output.toStdString();
+    EXPECT_NE(displays.captured(1), displays.captured(2));
+    QStringList handed;
+    for (const char* name : {"first", "second"}) {
+        QFile slot(tree.filePath(QString::fromLatin1(name) + QStringLiteral(".slot")));
+        ASSERT_TRUE(slot.open(QIODevice::ReadOnly)) << name;
+        handed << QString::fromLatin1(slot.readAll().trimmed());
+    }
+    handed.sort();
+    EXPECT_EQ(handed, (QStringList{QStringLiteral("id:0,slots:1"), QStringLiteral("id:1,slots:1")}));
+}
+
 // A build tree of four tests, one of them on the display and one on the list
 // of suites that may skip, and a ctest log in which some were skipped.
 struct SkipCase

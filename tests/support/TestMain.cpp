@@ -1,4 +1,5 @@
 #include "QtCheckGuard.h"
+#include "TestDisplayPool.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ constexpr int kSkippedExitCode = 77;
 
 int main(int argc, char** argv)
 {
+    // Before anything reads it: the display ctest handed this suite.
+    TestDisplayPool::TakeHanded();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Nothing a test does may land in the user's real data or config folders:
@@ -29,6 +32,9 @@ int main(int argc, char** argv)
         qputenv("APPDATA", QFile::encodeName(home.path() + "/appdata"));
     if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+    // The protocol stand-in keeps the commands the client sent for the tests
+    // to read, here and in the programs the tests start.
+    qputenv("TVPROTO_KEEP_COMMANDS", "1");
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     auto* guard = new QtCheckGuard; // owned by GoogleTest

@@ -7,11 +7,15 @@
 #include "IProtocolAgent.h"
 #include "SessionService.h"
 
+#include "DbImService.h"
+#include "ImHistoryService.h"
+#include "TestSupport.h"
 #include "TvTestTime.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 
 namespace {
@@ -38,7 +42,8 @@ QByteArray RecordScenario()
         { "name": "c9-types", "type": "message",
           "data": { "type": "composing", "chatId": "c9", "fromUserId": "v9", "msg": "还" } },
         { "name": "to-colleague", "type": "message",
-          "data": { "type": "message", "chatId": "c9", "fromUserId": "8004", "msg": "内部", "colleagueMessage": "1" } }
+          "data": { "type": "message", "chatId": "c9", "fromUserId": "8004", "msg": "内部", "colleagueMessage": "1" } },
+        { "name": "c9-ends", "type": "chatClose", "data": { "chatId": "c9", "vid": "v9" } }
       ],
       "answers": { "default": { "code": "200", "reason": "ok", "body": "" } }
     })");
@@ -60,15 +65,20 @@ protected:
         QSignalSpy chats(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetCurrentChatEnd);
         ASSERT_TRUE(chats.count() == 1 || chats.wait(TvTestTime::Scaled(5000)));
     }
-    // "from:body" of each record the service answers for the chat.
-    QStringList Records(const QString& chatId)
+    // The text the service answers for the chat's records.
+    QString RecordText(const QString& chatId)
     {
         QSignalSpy answers(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetCurrentChatRecordFinished);
         IProtocolAgent::GetInstance()->GetCurrentChatRecord(chatId);
         if (!answers.wait(TvTestTime::Scaled(5000)))
-            return {QStringLiteral("<no answer>")};
+            return QStringLiteral("<no answer>");
         EXPECT_EQ(answers.at(0).at(3).toString(), chatId);
-        const QJsonDocument doc = QJsonDocument::fromJson(answers.at(0).at(2).toString().toUtf8());
+        return answers.at(0).at(2).toString();
+    }
+    // "from:body" of each record the service answers for the chat.
+    QStringList Records(const QString& chatId)
+    {
+        const QJsonDocument doc = QJsonDocument::fromJson(RecordText(chatId).toUtf8());
         EXPECT_TRUE(doc.isArray());
         QStringList out;
         for (const QJsonValue& entry : doc.array()) {
@@ -101,6 +111,46 @@ TEST_F(ChatRecordAnswers, AHeldChatAnswersItsMessagesThenThosePlayedAndSent)
     const QStringList later = {QStringLiteral("v9:还有一个问题"), QStringLiteral("8001:我来看看")};
     EXPECT_EQ(Records(QStringLiteral("c9")), held + later);
 
+}
+
+// Lines of every kind of text, sent in a seeded order: the answer is the
+// records as a JSON writer puts them, each line's text whole, before and
+// after the chat ends; the protocol side's history lets the ended chat go.
+TEST_F(ChatRecordAnswers, TheRecordsAnswerEveryLineWholeAlsoAfterTheChatEnded)
+{
+    const unsigned seed = TestSupport::RandomSeed();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    LogIn();
+    const QStringList pieces = {QStringLiteral("好"), QStringLiteral("\"\""), QStringLiteral("\\"),
+                                QStringLiteral("\n"), QString(QChar(0x2028)), QStringLiteral("<b>"),
+                                QStringLiteral("😀"), QStringLiteral("a b"), QString(QChar(0x1)),
+                                QStringLiteral("&amp;")};
+    QStringList expected = {QStringLiteral("v9:在吗"), QStringLiteral("8004:在的"), QStringLiteral("v9:<b>好</b>")};
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-writes")));
+    expected << QStringLiteral("v9:还有一个问题");
+    for (int i = 0; i < 40; ++i) {
+        QString text;
+        for (int n = 1 + random.bounded(6); n > 0; --n)
+            text += pieces.at(random.bounded(pieces.size()));
+        IProtocolAgent::GetInstance()->DoExecSendMsgCmd(text, QString(), QStringLiteral("c9"), E_MSG_MESSAGE,
+                                                        E_USER_CUSTOMER, QStringLiteral("s%1").arg(i));
+        expected << QStringLiteral("8001:") + text;
+    }
+    EXPECT_FALSE(DbImService::GetInstance()->HistoryService()->GetHistoryListByChatId(QStringLiteral("c9")).isEmpty());
+    const auto answersWhole = [&] {
+        const QString text = RecordText(QStringLiteral("c9"));
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+        ASSERT_TRUE(doc.isArray()) << qPrintable(text.left(200));
+        EXPECT_EQ(text, QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
+        EXPECT_EQ(Records(QStringLiteral("c9")), expected);
+    };
+    answersWhole();
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("c9-ends")));
+    answersWhole();
+    ImHistoryService* history = DbImService::GetInstance()->HistoryService();
+    EXPECT_TRUE(history->GetHistoryListByChatId(QStringLiteral("c9")).isEmpty());
+    EXPECT_FALSE(history->HasRecordHistoryByVid(QStringLiteral("v9")));
 }
 
 } // namespace

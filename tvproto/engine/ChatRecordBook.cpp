@@ -110,12 +110,17 @@ void ChatRecordBook::NoteCommand(const ProtoCommand& command, const QString& age
 
 QString ChatRecordBook::RecordsOf(const QString& chatId) const
 {
-    return QString::fromUtf8(QJsonDocument(m_records.value(chatId)).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8('[' + m_records.value(chatId) + ']');
+}
+
+QJsonArray ChatRecordBook::ArrayOf(const QString& chatId) const
+{
+    return QJsonDocument::fromJson('[' + m_records.value(chatId) + ']').array();
 }
 
 QString ChatRecordBook::HandedOverHistory(const QString& chatId) const
 {
-    const QJsonArray records = m_records.value(chatId);
+    const QJsonArray records = ArrayOf(chatId);
     if (records.isEmpty())
         return QString();
     QJsonArray history;
@@ -138,7 +143,7 @@ QString ChatRecordBook::RecordListOf(const QStringList& chatIds) const
 {
     QJsonObject list;
     for (const QString& chatId : chatIds)
-        list.insert(chatId, m_records.value(chatId));
+        list.insert(chatId, ArrayOf(chatId));
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
@@ -159,5 +164,8 @@ void ChatRecordBook::Append(const QString& chatId, const QString& from, const QS
     record.insert(QStringLiteral("body"), text);
     record.insert(QStringLiteral("sendId"), from);
     record.insert(QStringLiteral("time"), time.isEmpty() ? RecordTimeNow() : time);
-    m_records[chatId].append(record);
+    QByteArray& records = m_records[chatId];
+    if (!records.isEmpty())
+        records += ',';
+    records += QJsonDocument(record).toJson(QJsonDocument::Compact);
 }

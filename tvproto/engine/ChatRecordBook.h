@@ -3,6 +3,7 @@
 #include "CommInfo.h"
 #include "ProtoCommand.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
 #include <QList>
@@ -46,7 +47,11 @@ private:
 
     void Append(const QString& chatId, const QString& from, const QString& text, const QString& kind,
                 const QString& time);
+    QJsonArray ArrayOf(const QString& chatId) const;
 
-    QHash<QString, QJsonArray> m_records;
+    // Each chat's records as the answers write them: the compact JSON text
+    // of the array's entries, comma-separated, without the brackets. A
+    // shift's chats stay for the record pages, so each costs its text only.
+    QHash<QString, QByteArray> m_records;
     int m_nextId = 0;
 };

@@ -4,6 +4,7 @@
 #include "SecretMask.h"
 
 #include <QMutexLocker>
+#include <QtGlobal>
 #include <QStringList>
 
 CommandRecord* CommandRecord::GetInstance()
@@ -12,9 +13,14 @@ CommandRecord* CommandRecord::GetInstance()
     return instance;
 }
 
+CommandRecord::CommandRecord()
+    : m_keep(qEnvironmentVariableIntValue("TVPROTO_KEEP_COMMANDS") == 1)
+{
+}
+
 void CommandRecord::Add(const ProtoCommand& command)
 {
-    {
+    if (m_keep) {
         QMutexLocker lock(&m_mutex);
         m_commands.append(command);
     }

@@ -5,8 +5,11 @@
 #include <QList>
 #include <QMutex>
 
-// Every command the client sent, in order: kept in memory for tests and
-// written, with secrets masked, to the protocol log.
+// Every command the client sent, in order: written, with secrets masked, to
+// the protocol log, and kept in memory for tests when the environment has
+// TVPROTO_KEEP_COMMANDS=1 (the test programs set it for themselves and the
+// programs they start). Without it nothing is kept: over an agent's shift
+// the commands would pile up with nobody to read them.
 class CommandRecord
 {
 public:
@@ -19,8 +22,9 @@ public:
     static QString LogLine(const ProtoCommand& command);
 
 private:
-    CommandRecord() = default;
+    CommandRecord();
 
+    const bool m_keep;
     mutable QMutex m_mutex;
     QList<ProtoCommand> m_commands;
 };

@@ -528,6 +528,8 @@ void DataSink::RemoveChat(const QString& chatId)
     m_endedSinceList.insert(chatId);
     // The agent's own chat stays findable in the conversation store's cache.
     Stores()->ConversationService()->RemoveChatInfoByChatId(chatId, true);
+    // Its lines stay in the service's records, which the record pages read.
+    DbImService::GetInstance()->HistoryService()->RemoveHistoryByChatId(chatId);
     // Only a whole list tells the store that a chat is gone.
     ListDue();
 }

@@ -53,6 +53,7 @@ UIBaseChatRecordModel::UIBaseChatRecordModel() = default;
 
 UIBaseChatRecordModel::~UIBaseChatRecordModel()
 {
+    m_chatIdIndex.Clear();
     qDeleteAll(m_chatItems);
     qDeleteAll(m_customerSilenceTimers);
     qDeleteAll(m_visitorSilenceTimers);
@@ -141,14 +142,20 @@ MChatItemData* UIBaseChatRecordModel::GetChatItem(const QString& userId) const
 
 void UIBaseChatRecordModel::AddChatItem(MChatItemData* item)
 {
-    if (item)
-        m_chatItems.insert(item->GetUserId(), new MChatItemData(*item));
+    if (!item)
+        return;
+    if (MChatItemData* replaced = m_chatItems.value(item->GetUserId(), nullptr))
+        m_chatIdIndex.Removed(replaced);
+    MChatItemData* kept = new MChatItemData(*item);
+    m_chatItems.insert(item->GetUserId(), kept);
+    m_chatIdIndex.Added(kept);
 }
 
 void UIBaseChatRecordModel::RemoveChatItem(const QString& userId)
 {
     MChatItemData* item = m_chatItems.take(userId);
     if (item) {
+        m_chatIdIndex.Removed(item);
         m_recorderIds.remove(item->GetChatId());
         item->deleteLater();
     }
@@ -168,11 +175,7 @@ bool UIBaseChatRecordModel::HasChatItemByChatId(const QString& chatId) const
 
 MChatItemData* UIBaseChatRecordModel::GetChatItemByChatId(const QString& chatId) const
 {
-    for (MChatItemData* item : m_chatItems) {
-        if (item->GetChatId() == chatId)
-            return item;
-    }
-    return nullptr;
+    return m_chatIdIndex.Find(chatId, m_chatItems);
 }
 
 // ---- commands for the chat page ----

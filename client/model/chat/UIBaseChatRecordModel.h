@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MChatIdIndex.h"
 #include "DataEnums.h"
 #include "UIModelBase.h"
 
@@ -185,6 +186,8 @@ private:
     static bool IsRunningVisitorChat(const MChatItemData* item);
 
     QMap<QString, MChatItemData*> m_chatItems;
+    // Told of every change to m_chatItems.
+    MChatIdIndex m_chatIdIndex;
     QMap<QString, QTimer*> m_customerSilenceTimers; // the agent has not answered
     QMap<QString, QTimer*> m_visitorSilenceTimers;  // the visitor has not answered
     QMap<QString, QString> m_recorderIds;

@@ -57,6 +57,7 @@ UIBaseRobotModel::~UIBaseRobotModel()
         delete it.key();
         delete it.value();
     }
+    m_chatIdIndex.Clear();
     qDeleteAll(m_chatItems);
     for (QList<Im_Message*>& messages : m_pendingMessages)
         qDeleteAll(messages);
@@ -138,13 +139,17 @@ void UIBaseRobotModel::AddChatItem(MChatItemData* item)
     if (!item || item->GetItemType() != E_CHATITEMTYPE_VISITOR)
         return;
     RemoveChatItem(item->GetUserId());
-    m_chatItems.insert(item->GetUserId(), new MChatItemData(*item));
+    MChatItemData* kept = new MChatItemData(*item);
+    m_chatItems.insert(item->GetUserId(), kept);
+    m_chatIdIndex.Added(kept);
 }
 
 void UIBaseRobotModel::RemoveChatItem(const QString& userId)
 {
-    if (MChatItemData* item = m_chatItems.take(userId))
+    if (MChatItemData* item = m_chatItems.take(userId)) {
+        m_chatIdIndex.Removed(item);
         item->deleteLater();
+    }
 }
 
 bool UIBaseRobotModel::HasChatItemByChatId(const QString& chatId) const
@@ -154,11 +159,7 @@ bool UIBaseRobotModel::HasChatItemByChatId(const QString& chatId) const
 
 MChatItemData* UIBaseRobotModel::GetChatItemByChatId(const QString& chatId) const
 {
-    for (MChatItemData* item : m_chatItems) {
-        if (item->GetChatId() == chatId)
-            return item;
-    }
-    return nullptr;
+    return m_chatIdIndex.Find(chatId, m_chatItems);
 }
 
 bool UIBaseRobotModel::IsJoinedChat(MChatItemData* item) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MChatIdIndex.h"
 #include "UIModelBase.h"
 
 #include "Im_Message.h"
@@ -129,6 +130,8 @@ private:
     void QueueRobotAction(const QMap<QString, QString>& values, MChatItemData* item);
 
     QMap<QString, MChatItemData*> m_chatItems;
+    // Told of every change to m_chatItems.
+    MChatIdIndex m_chatIdIndex;
     QMap<QString, QString> m_robotServers;
     QStringList m_joinedChats;
     QMap<QTimer*, RobotAutoReplyMessageData*> m_queuedActions;

@@ -32,8 +32,22 @@ void MChatItemData::CopyIdentity(const MChatItemData& other)
     m_itemType = other.m_itemType;
     m_staticId = other.m_staticId;
     m_userId = other.m_userId;
-    m_chatId = other.m_chatId;
+    StoreChatId(other.m_chatId);
     m_takeOver = other.m_takeOver;
+}
+
+void MChatItemData::SetChatId(const QString& id)
+{
+    StoreChatId(id);
+}
+
+void MChatItemData::StoreChatId(const QString& id)
+{
+    if (m_chatId == id)
+        return;
+    const QString old = m_chatId;
+    m_chatId = id;
+    emit S_OnChatIdChanged(old, id);
 }
 
 void MChatItemData::SetName(const QString& name)
@@ -55,7 +69,7 @@ void MChatItemData::SetBaseInfo(const QString& userId, const QString& staticId, 
 {
     m_userId = userId;
     m_staticId = staticId;
-    m_chatId = chatId;
+    StoreChatId(chatId);
     m_name = name;
     m_itemType = itemType;
     m_chatState = chatState;
@@ -71,7 +85,7 @@ void MChatItemData::CopyFromMonitorChatData(const MMonitorChatData& row)
     m_itemType = E_CHATITEMTYPE_MONITOR;
     m_staticId = row.GetStaticId();
     m_userId = row.GetUserId();
-    m_chatId = row.GetChatId();
+    StoreChatId(row.GetChatId());
     // The row keeps the address and the engine under its own spellings;
     // reading other spellings would blank the values just copied.
     SetValueByKey(QStringLiteral("ip"), row.GetInfoByKey(QStringLiteral("visitor_ip")));

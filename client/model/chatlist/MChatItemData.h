@@ -28,7 +28,7 @@ public:
     QString GetUserId() const { return m_userId; }
     void SetUserId(const QString& id) { m_userId = id; }
     QString GetChatId() const { return m_chatId; }
-    void SetChatId(const QString& id) { m_chatId = id; }
+    void SetChatId(const QString& id);
     bool IsTakeOver() const { return m_takeOver; }
     void SetTakeOver(bool on) { m_takeOver = on; }
     bool IsNewChat() const { return m_newChat; }
@@ -51,6 +51,11 @@ public:
 signals:
     void S_OnNameChanged(QString strOldName, QString strNewName);
     void S_OnChatStateChanged(ECHATITEMSTATE strOldState, ECHATITEMSTATE strNewState);
+    // The lists find their items by chat id and keep an index of it.
+    void S_OnChatIdChanged(QString strOldId, QString strNewId);
+
+private:
+    void StoreChatId(const QString& id);
 
 protected:
     // The fields a copy carries over besides the value map and the flags.

@@ -41,6 +41,7 @@ UIBaseChatTreeModel::UIBaseChatTreeModel() = default;
 
 UIBaseChatTreeModel::~UIBaseChatTreeModel()
 {
+    m_chatIdIndex.Clear();
     qDeleteAll(m_itemList);
 }
 
@@ -87,11 +88,7 @@ MChatItemData* UIBaseChatTreeModel::GetChatItemByUserId(const QString& userId) c
 
 MChatItemData* UIBaseChatTreeModel::GetChatItemByChatId(const QString& chatId) const
 {
-    for (MChatItemData* item : m_itemList) {
-        if (item->GetChatId() == chatId)
-            return item;
-    }
-    return nullptr;
+    return m_chatIdIndex.Find(chatId, m_itemList);
 }
 
 bool UIBaseChatTreeModel::HasChatId(const QString& chatId) const
@@ -351,6 +348,7 @@ void UIBaseChatTreeModel::InsertChatItem(MChatItemData* item)
     if (shown != item->GetName())
         item->SetName(shown);
     AppendChatItem(item);
+    m_chatIdIndex.Added(item);
     m_itemMap.insert(item->GetUserId(), item);
 }
 
@@ -399,6 +397,8 @@ void UIBaseChatTreeModel::DropChatItem(const QString& userId)
     if (!item)
         return;
     m_itemList.removeOne(item);
+    if (!m_itemList.contains(item))
+        m_chatIdIndex.Removed(item);
     m_itemMap.remove(userId);
     item->deleteLater();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataEnums.h"
+#include "MChatIdIndex.h"
 #include "UIModelBase.h"
 
 #include "CommInfo.h"
@@ -123,6 +124,8 @@ protected:
     QString m_userId;
     QList<MChatItemData*> m_itemList;
     QMap<QString, MChatItemData*> m_itemMap;
+    // Told of every change to m_itemList.
+    MChatIdIndex m_chatIdIndex;
     QStringList m_heldBackChatIds;
     // Every list hears every selection: the current item may be another list's.
     QPointer<MChatItemData> m_currentItem;

@@ -85,6 +85,7 @@ void UIWSRecentChatTreeModel::TrimRecentChatItems()
         // An older item of a party that got a second one is not under its
         // user id any more; it goes all the same.
         m_itemList.removeAll(oldest);
+        m_chatIdIndex.Removed(oldest);
         if (m_currentItem == oldest)
             m_currentItem = nullptr;
         oldest->deleteLater();

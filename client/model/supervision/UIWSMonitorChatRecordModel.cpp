@@ -59,8 +59,11 @@ void UIWSMonitorChatRecordModel::R_OnClickMonitorChatItem(MMonitorChatData* data
     m_currentChatUserId = item->GetUserId();
 }
 
-void UIWSMonitorChatRecordModel::R_DelChat(QString, QString vid)
+void UIWSMonitorChatRecordModel::R_DelChat(QString chatId, QString vid)
 {
+    // Every line of a chat comes here, watched or not; once it has ended
+    // nobody can click it any more, so what waited for that goes.
+    DropPendingMessages(chatId);
     RemoveListedChatItem(vid);
     if (vid == m_currentChatUserId)
         ShowDefaultView();

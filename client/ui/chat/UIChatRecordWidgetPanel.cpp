@@ -30,6 +30,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 #include "UIWebView.h"
 
 namespace {
@@ -312,7 +313,10 @@ void UIChatRecordWidgetPanel::AddChatRecordView(MChatItemData* item)
     case E_CHATITEMTYPE_VISITOR:
     case E_CHATITEMTYPE_MONITOR:
         m_sourceMap.insert(key, ChatPagePath());
-        page->SearchRules(UISingleton<UICommonDataModel>::GetInstance()->GetCurrentTrackByVid(key));
+        // The track is a copy of the store's, the caller's to free.
+        page->SearchRules(
+            std::unique_ptr<UITrackInfo>(UISingleton<UICommonDataModel>::GetInstance()->GetCurrentTrackByVid(key))
+                .get());
         SendVisitorInfo(page, item);
         if (item->GetItemType() == E_CHATITEMTYPE_VISITOR)
             AddChatStateLines(page, item, ChatBeganBefore(*item));

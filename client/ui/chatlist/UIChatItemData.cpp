@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <climits>
+#include <utility>
 
 namespace {
 const QString kNameHighlight = QStringLiteral("background-color: rgba(255, 255, 0, 255);");
@@ -79,6 +80,27 @@ void UIChatItemData::SetChatItemData(MChatItemData* item)
     SetChatState(item->GetChatState());
 }
 
+void UIChatItemData::Renew(MChatItemData* item)
+{
+    if (!item)
+        return;
+    SetTwinkle(false);
+    SetHighlight(false);
+    m_hasChatRecord = false;
+    m_newVisitor = true;
+    // A row just made shows no source until its chat names one.
+    const QString sourceBefore = std::exchange(m_sourceStyle, QString());
+    SetChatItemData(item);
+    if (m_sourceStyle.isEmpty() && !sourceBefore.isEmpty())
+        m_ui->m_searchIcon->setStyleSheet(QString());
+}
+
+void UIChatItemData::SetStyleOf(QWidget* widget, const QString& styleSheet)
+{
+    if (widget->styleSheet() != styleSheet)
+        widget->setStyleSheet(styleSheet);
+}
+
 QString UIChatItemData::PictureName() const
 {
     switch (m_itemType) {
@@ -120,7 +142,7 @@ void UIChatItemData::UpdateSourceIcon()
         || engine == QLatin1String("soso"))
         icon = QStringLiteral("a_source_%1_online").arg(engine);
     m_sourceStyle = kImageStyle.arg(icon);
-    m_ui->m_searchIcon->setStyleSheet(m_sourceStyle);
+    SetStyleOf(m_ui->m_searchIcon, m_sourceStyle);
 }
 
 void UIChatItemData::UpdateAutoClose()
@@ -156,7 +178,7 @@ void UIChatItemData::SetChatState(int state)
         m_hasChatRecord = UISingleton<IUIController>::GetInstance()->HasChatRecord(m_chatId, m_userId);
     m_chatState = state;
     m_pictureStyle = kImageStyle.arg(PictureName());
-    m_ui->m_lpicture->setStyleSheet(m_pictureStyle);
+    SetStyleOf(m_ui->m_lpicture, m_pictureStyle);
     UpdateSourceIcon();
     UpdateAutoClose();
 }

@@ -23,6 +23,9 @@ public:
     ~UIChatItemData() override;
 
     void SetChatItemData(MChatItemData* item);
+    // Shows the item as a row just made for it would: no blink, no mark, and
+    // what the item holds now. A null item changes nothing.
+    void Renew(MChatItemData* item);
     void SetChatState(int state);
     void SetTwinkle(bool on);
     void SetHighlight(bool on);
@@ -60,6 +63,9 @@ private:
     QString PictureName() const;
     void UpdateSourceIcon();
     void UpdateAutoClose();
+    // Sets the sheet unless the label has it already: each sheet set styles
+    // the label again.
+    static void SetStyleOf(QWidget* widget, const QString& styleSheet);
 
     Ui::UIChatItemData* m_ui;
     QString m_userId;

@@ -101,19 +101,7 @@ void UIChatTreePanel::AddChatItem(MChatItemData* item, bool notify)
     if (notify && !item->IsNewChat())
         emit S_OnAddChatItemData(item);
 
-    if (item->IsTakeOver()) {
-        const QString customerId = item->GetValueByKey(QStringLiteral("CustomerId"));
-        if (!customerId.isEmpty()) {
-            const UIUserInfo* user = DbUiService::GetInstance()->UserInfoService()->UserInfo();
-            if (user && customerId == user->UserId()) {
-                const QString shown =
-                    MaskMobileNumbers(DbUiService::GetInstance()->CacheService()->GetDisplayName(item->GetUserId()));
-                row->SetName(QStringLiteral("%1%2").arg(ShownName::Isolated(shown), kTakenOver));
-            } else {
-                row->SetName(QStringLiteral("监控室%3%1%2").arg(ShownName::Isolated(customerId), item->GetChatId().right(4), kTakenOver));
-            }
-        }
-    }
+    ShowTakenOverName(row, item);
 
     auto* listItem = new QListWidgetItem(nullptr, 0);
     listItem->setSizeHint(QSize(0, 30));
@@ -122,6 +110,23 @@ void UIChatTreePanel::AddChatItem(MChatItemData* item, bool notify)
     m_rowWidgets.insert(userId, row);
     m_chatItems.insert(userId, item);
     InsertChatItem(listItem, row);
+}
+
+void UIChatTreePanel::ShowTakenOverName(UIChatItemData* row, MChatItemData* item) const
+{
+    if (!item->IsTakeOver())
+        return;
+    const QString customerId = item->GetValueByKey(QStringLiteral("CustomerId"));
+    if (customerId.isEmpty())
+        return;
+    const UIUserInfo* user = DbUiService::GetInstance()->UserInfoService()->UserInfo();
+    if (user && customerId == user->UserId()) {
+        const QString shown =
+            MaskMobileNumbers(DbUiService::GetInstance()->CacheService()->GetDisplayName(item->GetUserId()));
+        row->SetName(QStringLiteral("%1%2").arg(ShownName::Isolated(shown), kTakenOver));
+    } else {
+        row->SetName(QStringLiteral("监控室%3%1%2").arg(ShownName::Isolated(customerId), item->GetChatId().right(4), kTakenOver));
+    }
 }
 
 void UIChatTreePanel::DropKeys(const QString& userId)
@@ -231,10 +236,47 @@ void UIChatTreePanel::RefreshChatItem(MChatItemData* item)
     if (!item)
         return;
     const bool wasCurrent = item->GetUserId() == m_currentUserId;
-    RemoveChatItem(item->GetUserId());
-    AddChatItem(item, false);
+    if (!RenewInPlace(item)) {
+        RemoveChatItem(item->GetUserId());
+        AddChatItem(item, false);
+    }
     if (wasCurrent)
         SelectChatItem(item);
+}
+
+bool UIChatTreePanel::RenewInPlace(MChatItemData* item)
+{
+    // Making the row again built its widgets and laid the whole list out
+    // twice, at every chat's end and first line.
+    const QString userId = item->GetUserId();
+    QListWidgetItem* listItem = m_listItems.value(userId);
+    UIChatItemData* row = m_rowWidgets.value(userId);
+    if (!listItem || !row)
+        return false;
+    // Under a resting pointer the row made again waits below the rows and
+    // leaves its old place empty; a marked row of another chat loses its
+    // mark; a visitor without a chat takes the place of the one listed:
+    // only the row made again does each as the agent knows it.
+    if (m_hold->Holding())
+        return false;
+    if (userId != m_currentUserId && (listItem->isSelected() || currentItem() == listItem))
+        return false;
+    if (item->GetChatState() == E_CHATITEM_VISITOR && HasOtherVisitorRow(listItem))
+        return false;
+    row->Renew(item);
+    ShowTakenOverName(row, item);
+    m_chatItems.insert(userId, item);
+    m_hold->Move(listItem);
+    return true;
+}
+
+bool UIChatTreePanel::HasOtherVisitorRow(const QListWidgetItem* except) const
+{
+    for (auto it = m_rowWidgets.cbegin(); it != m_rowWidgets.cend(); ++it) {
+        if (it.value()->GetChatState() == E_CHATITEM_VISITOR && m_listItems.value(it.key()) != except)
+            return true;
+    }
+    return false;
 }
 
 void UIChatTreePanel::ReceiveMessageChatItem(MChatItemData* item)

@@ -61,6 +61,12 @@ private:
     void ModifyChatItem(MChatItemData* item);
     void TwinkleChatItem(MChatItemData* item);
     void RefreshChatItem(MChatItemData* item);
+    // Shows the item afresh on its row and moves the row where the order
+    // puts it; false when only making the row again gives what the agent
+    // must see.
+    bool RenewInPlace(MChatItemData* item);
+    bool HasOtherVisitorRow(const QListWidgetItem* except) const;
+    void ShowTakenOverName(UIChatItemData* row, MChatItemData* item) const;
     void ReceiveMessageChatItem(MChatItemData* item);
     void DropKeys(const QString& userId);
 

@@ -214,6 +214,38 @@ bool UIWSChatListPanelBase::MoveRowToItsPlace(const QString& userId)
     return true;
 }
 
+bool UIWSChatListPanelBase::RenewChatItem(MChatItemData* item)
+{
+    if (!item || item->GetItemType() != E_CHATITEMTYPE_VISITOR)
+        return false;
+    const QString userId = item->GetUserId();
+    QListWidgetItem* listItem = m_listItems.value(userId);
+    UIWSChatRowBase* rowWidget = m_rows.value(userId);
+    if (!listItem || !rowWidget)
+        return false;
+    // Under a resting pointer the row made again waits below the rows and
+    // leaves its old place empty, and a marked row of another chat loses its
+    // mark: only the row made again does each as the agent knows it.
+    if (m_hold->Holding() || (userId != m_currentUserId && (listItem->isSelected() || currentItem() == listItem)))
+        return false;
+    {
+        // As a row taken for another chat: cleared and filled quietly.
+        const QSignalBlocker quiet(rowWidget);
+        rowWidget->Clear();
+        rowWidget->SetChatItemData(item);
+    }
+    if (MWSChatItemData* record = m_records.value(userId)) {
+        RestoreRow(rowWidget, record);
+    } else {
+        record = new MWSChatItemData;
+        record->CopyFromChatItemData(*item);
+        m_records.insert(userId, record);
+    }
+    m_chatItems.insert(userId, item);
+    m_hold->Move(listItem);
+    return true;
+}
+
 void UIWSChatListPanelBase::RemoveChatItem(const QString& userId, bool dropRecord)
 {
     if (QListWidgetItem* listItem = m_listItems.take(userId))

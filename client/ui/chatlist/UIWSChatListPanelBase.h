@@ -57,6 +57,10 @@ protected:
     // Moves the row of a chat where the order puts it now, keeping its row
     // widget; false when the chat has no row.
     bool MoveRowToItsPlace(const QString& userId);
+    // Shows the chat afresh on its row, as a row made again for it would,
+    // and moves the row where the order puts it; false when only making the
+    // row again gives what the agent must see.
+    bool RenewChatItem(MChatItemData* item);
     // The colleague-presence and visitor-name changes both lists apply alike.
     void ApplyRowChange(MChatItemData* item, const QString& change);
     // Clears the list and adds every chat again in user-id order.

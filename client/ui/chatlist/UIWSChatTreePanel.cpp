@@ -210,8 +210,11 @@ void UIWSChatTreePanel::RefreshChatItem(MChatItemData* item)
     if (!item)
         return;
     const bool wasCurrent = item->GetUserId() == m_currentUserId;
-    RemoveChatItem(item->GetUserId(), false);
-    AddChatItem(item, false);
+    // Making the row again laid the whole list out twice at every chat's end.
+    if (!RenewChatItem(item)) {
+        RemoveChatItem(item->GetUserId(), false);
+        AddChatItem(item, false);
+    }
     if (wasCurrent)
         SelectChatItem(item);
 }

@@ -354,6 +354,10 @@ void UIContactTreePanel::Enqueue(const PendingChange& change)
     m_pendingAt.insert(change.item, m_pending.size());
     ++m_pendingUnder[change.parent ? change.parent : ParentOf(change.item)];
     m_pending.append(change);
+    // The longest wait counts from the change, not from the next layout: a
+    // visitor arriving under a resting pointer is in the tree within it.
+    if (m_hold->Holding())
+        m_hold->Held();
     if (!m_layoutTimer->isActive())
         m_layoutTimer->start();
 }

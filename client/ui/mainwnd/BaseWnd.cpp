@@ -1,4 +1,5 @@
 #include "BaseWnd.h"
+#include "UIPaintPace.h"
 #include "UIWindowDrag.h"
 #include "UIBaseWndPresenter.h"
 #include "UIOwnedWindows.h"
@@ -95,6 +96,7 @@ BaseWnd::BaseWnd(QWidget*, Qt::WindowFlags)
 
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowIcon(QIcon(QStringLiteral(":/Resources/Image/vantel.png")));
+    UIPaintPace::Install(this);
 
     // A presence chosen anywhere reaches the frame; one chosen here goes out on the bus.
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();

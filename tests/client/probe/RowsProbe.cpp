@@ -2,15 +2,23 @@
 // client's X display) on a row of one view while rows come and go, and
 // presses at a seeded random moment after each change. TV_ROWS_VIEW names the
 // view: "chats" (the open-chat list of either window style), "tree" (the
-// contact tree of editions 1 to 3), "visitors" (edition 4's visitor monitor).
+// contact tree of editions 1 to 3), "visitors" (edition 4's visitor monitor),
+// "recent" (edition 4's recent chats), "monitorchats" (edition 4's table of
+// colleagues' chats), and "queue", "monitored", "colleagues" (the contact
+// tree's queued visitors, colleagues' chats and colleagues).
 //
 // The scenario has the chats "c<k>" of visitors "v<k>" (events "c<k>-opens",
 // "c<k>-writes", "c<k>-ends") and the site visitors "w<k>" (events
-// "arrive-<k>", "leave-<k>"). Each round the hand aims at a row in sight, lets
-// one change come (a chat opens or ends, a visitor comes or leaves) and
+// "arrive-<k>", "leave-<k>"); the other views also queued visitors "q<k>"
+// ("q<k>-joins", "q<k>-leaves"), colleagues' chats "mc<k>" of visitors "m<k>"
+// ("mc<k>-opens", "mc<k>-writes", "mc<k>-ends") and the colleagues' presence
+// ("p<id>-<status>"). Each round the hand aims at a row in sight, lets
+// one change come (a chat opens, ends or is written in, a visitor comes or
+// leaves, a table is sorted, a colleague's presence changes) and
 // presses, or double-presses, a time uniform over 0 to TV_ROWS_SPAN_MS (3000)
 // later, drawn from TV_ROWS_SEED. With TV_ROWS_MOVING=1 the hand moves a
-// little every 50 ms meanwhile.
+// little every 50 ms meanwhile; with TV_ROWS_SORTS=1 a table is also sorted
+// as a change, by one of its columns.
 //
 // It watches what the view draws: at every paint it notes the row at every
 // height of the view. A press the view or a button in it takes is wrong when
@@ -39,9 +47,11 @@
 #include "UIChatTreePanel.h"
 #include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
+#include "UIMonitorChatTableView.h"
 #include "UIMonitorVisitorTableView.h"
 #include "UIWSChatRowBase.h"
 #include "UIWSChatTreePanel.h"
+#include "UIWSRecentChatTreePanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,8 +63,10 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSet>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -111,6 +123,7 @@ public:
         m_presses = qMax(1, qEnvironmentVariableIntValue("TV_ROWS_PRESSES"));
         m_span = qEnvironmentVariableIsSet("TV_ROWS_SPAN_MS") ? qEnvironmentVariableIntValue("TV_ROWS_SPAN_MS") : 3000;
         m_moving = qEnvironmentVariableIntValue("TV_ROWS_MOVING") == 1;
+        m_sorts = qEnvironmentVariableIntValue("TV_ROWS_SORTS") == 1;
         m_seed = qEnvironmentVariable("TV_ROWS_SEED").toUInt();
         m_endAimed = qEnvironmentVariable("TV_ROWS_CHURN") == QLatin1String("ended");
         m_random.seed(m_seed);
@@ -168,7 +181,7 @@ private:
         }
         if (auto* tree = qobject_cast<UIContactTreePanel*>(m_target.data())) {
             const UIContactTreeItemData* row = tree->RowOf(tree->itemAt(tree->visualRect(index).center()));
-            return row ? row->GetKey() : index.data().toString();
+            return row ? TreeWho(row) : index.data().toString();
         }
         return index.sibling(index.row(), 0).data().toString();
     }
@@ -251,6 +264,8 @@ private:
                 return false;
             }
             m_target = FindShown<UIMonitorVisitorTableView>();
+        } else {
+            FindOtherView();
         }
         if (!m_target || !m_target->isVisible())
             return false;
@@ -264,11 +279,19 @@ private:
     }
 
     bool Chats() const { return m_view == QLatin1String("chats"); }
-    int Rows() const { return Chats() ? m_open.size() : m_here.size(); }
+    int Rows() const { return OtherView() ? OtherRows() : Chats() ? m_open.size() : m_here.size(); }
 
     // One change of the rows: a chat opens or ends, a visitor comes or leaves.
     void Churn()
     {
+        if (m_sorts && qobject_cast<QTableView*>(m_target.data()) && m_random.bounded(3) == 0) {
+            SortTable();
+            return;
+        }
+        if (OtherView()) {
+            ChurnOtherView();
+            return;
+        }
         QList<int>& rows = Chats() ? m_open : m_here;
         const int fewest = Chats() ? 3 : 12;
         const int most = Chats() ? 8 : 30;
@@ -283,6 +306,7 @@ private:
                 m_arrived.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
             } else {
                 Fire(QStringLiteral("arrive-%1").arg(k));
+                m_arrived.insert(SiteVisitorWho(k), m_clock.elapsed());
             }
             return;
         }
@@ -294,7 +318,14 @@ private:
             m_aimedEnded = m_aimedEnded || QStringLiteral("v%1").arg(k) == AimedVisitor();
         } else {
             Fire(QStringLiteral("leave-%1").arg(k));
+            m_arrived.remove(SiteVisitorWho(k));
         }
+    }
+
+    // A site visitor's row: the table's first cell, or the tree's visiting visitor.
+    QString SiteVisitorWho(int k) const
+    {
+        return qobject_cast<QTableView*>(m_target.data()) ? QStringLiteral("w%1").arg(k) : QStringLiteral("w%1/12").arg(k);
     }
 
     // Where the row of that visitor is: its number, hidden or its place.
@@ -313,10 +344,8 @@ private:
     void WatchArrivals()
     {
         auto* list = qobject_cast<QListWidget*>(m_target.data());
-        if (!list)
-            return;
-        QSet<QString> shown;
-        for (int i = 0; i < list->count(); ++i) {
+        QSet<QString> shown = list ? QSet<QString>() : InOtherView();
+        for (int i = 0; list && i < list->count(); ++i) {
             QListWidgetItem* item = list->item(i);
             // In the list for the agent to see: not held back hidden, nor
             // an empty row; one above or below the rows in sight is in
@@ -332,7 +361,7 @@ private:
                 continue;
             }
             if (now - it.value() > kLongestWaitMs + ProbeScaled(250)) {
-                Tell(QStringLiteral("late %1 %2 rows=%3 where=%4").arg(it.key()).arg(now - it.value()).arg(list->count()).arg(Where(list, it.key())));
+                Tell(QStringLiteral("late %1 %2 rows=%3 where=%4").arg(it.key()).arg(now - it.value()).arg(list ? list->count() : shown.size()).arg(list ? Where(list, it.key()) : QStringLiteral("?")));
                 ++m_late;
                 it = m_arrived.erase(it);
                 continue;
@@ -357,12 +386,13 @@ private:
             return;
         }
         // A row in sight, at a random height in it.
-        const Drawing drawing = Look();
-        if (drawing.bands.isEmpty()) {
+        OpenTreeGroups();
+        const QVector<Band> bands = Aimable(Look().bands);
+        if (bands.isEmpty()) {
             Churn();
             return;
         }
-        const Band& band = drawing.bands.at(m_random.bounded(drawing.bands.size()));
+        const Band& band = bands.at(m_random.bounded(bands.size()));
         const int height = band.bottom - band.top + 1;
         const QRect area = m_target->viewport()->rect();
         m_aim = QPoint(area.left() + 8 + m_random.bounded(qMax(1, area.width() - 16)),
@@ -509,7 +539,7 @@ private:
             return;
         case Stage::Fill:
             // A few rows first.
-            if (Rows() < (Chats() ? 4 : 16)) {
+            if (Rows() < (OtherView() ? OtherRowsToStart() : Chats() ? 4 : 16)) {
                 Churn();
                 return;
             }
@@ -518,6 +548,11 @@ private:
             return;
         case Stage::Aim:
             WatchArrivals();
+            // A press on a recent chat brings the open chats up instead.
+            if (m_target && !m_target->isVisible()) {
+                ShowOtherView();
+                return;
+            }
             Aim();
             return;
         case Stage::Waiting:
@@ -531,6 +566,214 @@ private:
         case Stage::Done:
             return;
         }
+    }
+
+    // The views beside the open chats, 实时访客 and the tree's visitors.
+    bool OtherView() const { return m_view == QLatin1String("recent") || Monitor() || TreeGroup() != 0; }
+    bool Monitor() const { return m_view == QLatin1String("monitorchats"); }
+    // The node type of the tree rows the hand aims at, 0 for another view.
+    int TreeGroup() const
+    {
+        if (m_view == QLatin1String("queue"))
+            return 2;
+        if (m_view == QLatin1String("monitored"))
+            return 5;
+        if (m_view == QLatin1String("colleagues"))
+            return 8;
+        return 0;
+    }
+
+    // A tree row by its key and kind: one visitor or colleague may have rows
+    // in several groups.
+    static QString TreeWho(const UIContactTreeItemData* row)
+    {
+        return row->GetKey().isEmpty() ? QString() : row->GetKey() + QLatin1Char('/') + QString::number(row->GetNodeType());
+    }
+
+    void FindOtherView()
+    {
+        if (m_view == QLatin1String("recent"))
+            m_target = FindShown<UIWSRecentChatTreePanel>();
+        else if (Monitor())
+            m_target = FindShown<UIMonitorChatTableView>();
+        else
+            m_target = FindShown<UIContactTreePanel>();
+        if (m_target && !m_target->isVisible())
+            ShowOtherView();
+    }
+
+    // The button that brings the view up, pressed as the agent does.
+    void ShowOtherView()
+    {
+        const char* name = m_view == QLatin1String("recent") ? "m_recentListBtn" : Monitor() ? "m_monitorChatBtn" : nullptr;
+        QWidget* window = FindShown<MerchantsEditionMainWnd>();
+        auto* button = window && name ? window->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
+        if (!button || !button->isVisible() || (m_shownAsked >= 0 && m_clock.elapsed() - m_shownAsked < ProbeScaled(500)))
+            return;
+        MoveTo(button->mapToGlobal(button->rect().center()));
+        Click(1);
+        m_shownAsked = m_clock.elapsed();
+    }
+
+    int OtherRows() const
+    {
+        if (m_view == QLatin1String("recent"))
+            return m_open.size();
+        if (TreeGroup() == 2)
+            return m_queued.size();
+        if (TreeGroup() == 8)
+            return m_queued.size() + m_watched.size();
+        return m_watched.size();
+    }
+    int OtherRowsToStart() const { return Monitor() ? 8 : 4; }
+
+    // One change in the view: for the colleagues the rows above them move.
+    void ChurnOtherView()
+    {
+        const int pick = m_random.bounded(3);
+        if (m_view == QLatin1String("recent")) {
+            // A new chat goes on top, a written one moves there, an ended one stays.
+            if (m_open.size() < 3 || (pick == 0 && m_open.size() < 8))
+                OpenOwnChat();
+            else if (pick == 1)
+                EndOwnChat();
+            else
+                Fire(QStringLiteral("c%1-writes").arg(m_open.at(m_random.bounded(m_open.size()))));
+        } else if (Monitor()) {
+            if (m_watched.size() < 6 || (pick != 0 && m_watched.size() < 20))
+                OpenWatchedChat();
+            else
+                EndWatchedChat();
+        } else if (TreeGroup() == 2) {
+            if (m_queued.size() < 3 || (pick != 0 && m_queued.size() < 10))
+                QueueJoins();
+            else
+                QueueLeaves();
+        } else if (TreeGroup() == 5) {
+            if (m_watched.size() < 3 || (pick != 0 && m_watched.size() < 10))
+                OpenWatchedChat();
+            else
+                EndWatchedChat();
+        } else if (pick == 0) {
+            ChangePresence();
+        } else if (pick == 1) {
+            if (m_queued.size() < 4 && m_random.bounded(2) == 0)
+                QueueJoins();
+            else if (!m_queued.isEmpty())
+                QueueLeaves();
+        } else if (m_watched.size() < 4 && m_random.bounded(2) == 0) {
+            OpenWatchedChat();
+        } else if (!m_watched.isEmpty()) {
+            EndWatchedChat();
+        }
+    }
+
+    void OpenOwnChat()
+    {
+        const int k = ++m_named;
+        m_open.append(k);
+        Fire(QStringLiteral("c%1-opens").arg(k));
+        Fire(QStringLiteral("c%1-writes").arg(k));
+        m_arrived.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
+    }
+    void EndOwnChat()
+    {
+        const int k = m_open.takeAt(m_random.bounded(m_open.size()));
+        Fire(QStringLiteral("c%1-ends").arg(k));
+    }
+    QString WatchedWho(int k) const
+    {
+        return Monitor() ? QStringLiteral("mc%1").arg(k) : QStringLiteral("m%1/5").arg(k);
+    }
+    void OpenWatchedChat()
+    {
+        const int k = ++m_named;
+        m_watched.append(k);
+        Fire(QStringLiteral("mc%1-opens").arg(k));
+        Fire(QStringLiteral("mc%1-writes").arg(k));
+        m_arrived.insert(WatchedWho(k), m_clock.elapsed());
+    }
+    void EndWatchedChat()
+    {
+        const int k = m_watched.takeAt(m_random.bounded(m_watched.size()));
+        Fire(QStringLiteral("mc%1-ends").arg(k));
+        m_arrived.remove(WatchedWho(k));
+    }
+    void QueueJoins()
+    {
+        const int k = ++m_named;
+        m_queued.append(k);
+        Fire(QStringLiteral("q%1-joins").arg(k));
+        m_arrived.insert(QStringLiteral("q%1/2").arg(k), m_clock.elapsed());
+    }
+    void QueueLeaves()
+    {
+        const int k = m_queued.takeAt(m_random.bounded(m_queued.size()));
+        Fire(QStringLiteral("q%1-leaves").arg(k));
+        m_arrived.remove(QStringLiteral("q%1/2").arg(k));
+    }
+    void ChangePresence()
+    {
+        Fire(QStringLiteral("p%1-%2").arg(8002 + m_random.bounded(6)).arg(1 + m_random.bounded(4)));
+    }
+    // The agent sorts by the visitor, the time or the counts of lines.
+    void SortTable()
+    {
+        static const QVector<int> chatColumns = {2, 8, 9, 10};
+        static const QVector<int> visitorColumns = {1, 7};
+        const QVector<int>& columns = Monitor() ? chatColumns : visitorColumns;
+        auto* table = qobject_cast<QTableView*>(m_target.data());
+        if (table)
+            table->sortByColumn(columns.at(m_random.bounded(columns.size())),
+                                m_random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+
+    // The agent opens the groups, departments and colleagues the tree shows
+    // closed: a double press on a group closes it.
+    void OpenTreeGroups()
+    {
+        auto* tree = qobject_cast<UIContactTreePanel*>(m_target.data());
+        if (!tree)
+            return;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->childCount() > 0 && !(*it)->isExpanded()) {
+                tree->expandAll();
+                return;
+            }
+        }
+    }
+
+    // The rows of the case's group in sight, or all of them.
+    QVector<Band> Aimable(const QVector<Band>& bands) const
+    {
+        if (TreeGroup() == 0)
+            return bands;
+        const QString kind = QLatin1Char('/') + QString::number(TreeGroup());
+        QVector<Band> mine;
+        for (const Band& band : bands) {
+            if (band.who.endsWith(kind))
+                mine.append(band);
+        }
+        return mine;
+    }
+
+    // Who is in the view for the agent to find, in sight or scrolled to.
+    QSet<QString> InOtherView() const
+    {
+        QSet<QString> in;
+        if (auto* tree = qobject_cast<UIContactTreePanel*>(m_target.data())) {
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                const UIContactTreeItemData* row = tree->RowOf(*it);
+                if (row && !(*it)->isHidden())
+                    in.insert(TreeWho(row));
+            }
+        } else if (auto* table = qobject_cast<QTableView*>(m_target.data())) {
+            for (int row = 0; row < table->model()->rowCount(); ++row) {
+                if (!table->isRowHidden(row))
+                    in.insert(table->model()->index(row, 0).data().toString());
+            }
+        }
+        return in;
     }
 
     void MoveTo(const QPoint& at)
@@ -556,12 +799,16 @@ private:
     int m_presses = 1;
     int m_span = 3000;
     bool m_moving = false;
+    bool m_sorts = false;
     bool m_asked = false;
     Stage m_stage = Stage::Find;
     QPointer<QAbstractItemView> m_target;
     QList<Drawing> m_drawn;
     QList<int> m_open;
     QList<int> m_here;
+    QList<int> m_watched;
+    QList<int> m_queued;
+    qint64 m_shownAsked = -1;
     QHash<QString, qint64> m_arrived;
     int m_named = 0;
     QPoint m_aim;
