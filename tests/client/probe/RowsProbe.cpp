@@ -399,7 +399,7 @@ private:
                        band.top + height / 4 + m_random.bounded(qMax(1, height / 2)));
         MoveTo(m_target->viewport()->mapToGlobal(m_aim));
         m_aimed = band.who + QLatin1Char('@') + QString::number(band.top);
-        m_aimedRows = Rows(drawing);
+        m_aimedRows = Rows(Look());
         m_aimedEnded = false;
         m_aimedAt = m_clock.elapsed();
         Churn();
