@@ -397,6 +397,9 @@ private:
         const QRect area = m_target->viewport()->rect();
         m_aim = QPoint(area.left() + 8 + m_random.bounded(qMax(1, area.width() - 16)),
                        band.top + height / 4 + m_random.bounded(qMax(1, height / 2)));
+        // A hand that comes from outside the list reaches it as the change
+        // comes: the list cannot know yet that it rests there.
+        m_cameIn = !m_target->viewport()->underMouse();
         MoveTo(m_target->viewport()->mapToGlobal(m_aim));
         m_aimed = band.who + QLatin1Char('@') + QString::number(band.top);
         m_aimedRows = Rows(Look());
@@ -479,7 +482,7 @@ private:
     // its own chat changed: an ended chat's row stays for 3 s from the end.
     void CheckStill()
     {
-        if (!Chats() || m_aimed.isEmpty())
+        if (!Chats() || m_aimed.isEmpty() || m_cameIn)
             return;
         // A window over the list, the page program's as well, has the hand
         // (a press there reaches no row): the list is not under it.
@@ -827,6 +830,7 @@ private:
     QString m_aimedRows;
     qint64 m_aimedAt = 0;
     bool m_aimedEnded = false;
+    bool m_cameIn = false;
     bool m_endAimed = false;
     QHash<QString, qint64> m_changedAt;
     int m_slid = 0;
