@@ -181,13 +181,7 @@ void UIChatListHold::PlaceKeptRow(QListWidgetItem* item)
 {
     Unkeep(item);
     m_endedAt.remove(item);
-    if (Holding() && m_pointer->HasHeld()) {
-        // Other rows wait for their place now: it goes with them.
-        if (!m_moving.contains(item))
-            m_moving.append(item);
-        return;
-    }
-    // Where the pointer still rests, the row under it holds still.
+    // Its stay is over: it goes now, not with rows held since. Where the pointer still rests, the row under it holds still.
     const UIViewAnchor anchor(m_list, m_pointer->Over() ? UIViewAnchor::Keep::UnderPointer
                                                         : UIViewAnchor::Keep::FirstInSight,
                               IndexesOf({item}));
