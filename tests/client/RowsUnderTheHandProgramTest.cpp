@@ -5,7 +5,9 @@
 // 3 s after each change. Every press the view takes lands on the row that
 // stood at the pressed spot for the 400 ms before; every new chat's row is in
 // the list, no longer held back hidden, within 1.5 s, also while the hand keeps
-// moving.
+// moving. In the chat lists the row under the hand holds still until the
+// press, unless its own chat changed; when the chat that ends is the one
+// under the hand, its row stays there for 3 s and a press on it opens it.
 //
 // TV_ROWS_PRESSES sets the presses per view (15 by default, which keeps the
 // test command within its time on two cores; 300 for the full count);
@@ -59,6 +61,8 @@ struct RowsCase
     bool merchants;
     const char* view;
     bool moving;
+    // "ended": the chat under the hand is the one that ends.
+    const char* churn = "random";
 };
 
 void PrintTo(const RowsCase& one, std::ostream* os)
@@ -96,6 +100,7 @@ TEST_P(RowsUnderTheHandProgram, NoPressActsOnARowThatMovedUnderIt)
     extra.insert("TV_ROWS_PRESSES", QString::number(presses));
     extra.insert("TV_ROWS_SEED", QString::number(seed));
     extra.insert("TV_ROWS_MOVING", GetParam().moving ? "1" : "0");
+    extra.insert("TV_ROWS_CHURN", QString::fromLatin1(GetParam().churn));
     ClientOnDisplay running;
     ASSERT_TRUE(running.Start(display, RowsScenario(presses * 2 + 40), program, extra)) << "seed " << seed;
     RunningClient& client = running.Client();
@@ -114,9 +119,14 @@ TEST_P(RowsUnderTheHandProgram, NoPressActsOnARowThatMovedUnderIt)
     QStringList lates;
     for (auto it = late.globalMatch(told); it.hasNext();)
         lates << it.next().captured(1);
+    QStringList moved;
+    const QRegularExpression still(QStringLiteral("rows probe: ((slid|not opened) [^\\n]*)"));
+    for (auto it = still.globalMatch(told); it.hasNext();)
+        moved << it.next().captured(1);
     std::cout << Printable(LastTold(client.Errors(), QStringLiteral("rows probe: all done"))) << std::endl;
     EXPECT_EQ(Printable(wrongs), "") << "seed " << seed;
     EXPECT_EQ(Printable(lates), "") << "seed " << seed;
+    EXPECT_EQ(Printable(moved), "") << "seed " << seed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RowsUnderTheHandProgram,
@@ -125,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Views, RowsUnderTheHandProgram,
                                            RowsCase{"StandardTree", false, "tree", false},
                                            RowsCase{"MerchantsChats", true, "chats", false},
                                            RowsCase{"MerchantsChatsMoving", true, "chats", true},
-                                           RowsCase{"MerchantsVisitors", true, "visitors", false}),
+                                           RowsCase{"MerchantsVisitors", true, "visitors", false},
+                                           RowsCase{"StandardChatEndsUnderTheHand", false, "chats", false, "ended"},
+                                           RowsCase{"MerchantsChatEndsUnderTheHand", true, "chats", false, "ended"}),
                          [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
 
 } // namespace

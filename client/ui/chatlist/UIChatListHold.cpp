@@ -1,8 +1,10 @@
 #include "UIChatListHold.h"
 
 #include "UIPointerHold.h"
+#include "UIScrollSlack.h"
 #include "UIViewAnchor.h"
 
+#include <QCursor>
 #include <QListWidget>
 #include <QMouseEvent>
 
@@ -11,9 +13,14 @@ UIChatListHold::UIChatListHold(QListWidget* list, GoesBefore goesBefore)
     , m_list(list)
     , m_goesBefore(std::move(goesBefore))
     , m_pointer(new UIPointerHold(list))
+    , m_slack(new UIScrollSlack(list))
 {
+    m_slack->SetResting(m_pointer->Over());
     connect(m_pointer, &UIPointerHold::S_Release, this, &UIChatListHold::Release);
     list->viewport()->installEventFilter(this);
+    m_keptTimer.setSingleShot(true);
+    connect(&m_keptTimer, &QTimer::timeout, this, [this] { PlaceKept(false); });
+    m_clock.start();
 }
 
 bool UIChatListHold::Holding() const
@@ -32,12 +39,39 @@ bool UIChatListHold::IsShownAt(int row) const
            && (m_empty.isEmpty() || !m_empty.contains(m_list->item(row)));
 }
 
+QListWidgetItem* UIChatListHold::EmptyRowOf(const QString& key) const
+{
+    if (key.isEmpty())
+        return nullptr;
+    for (auto it = m_empty.constBegin(); it != m_empty.constEnd(); ++it) {
+        if (it.value().key == key)
+            return it.key();
+    }
+    return nullptr;
+}
+
 void UIChatListHold::Insert(int index, QListWidgetItem* item, QWidget* row)
 {
     if (!Holding()) {
         const UIViewAnchor anchor(m_list);
         m_list->insertItem(index, item);
         m_list->setItemWidget(item, row);
+        return;
+    }
+    if (QListWidgetItem* old = EmptyRowOf(m_rowKey ? m_rowKey(row) : QString())) {
+        // The chat's row made again takes its old place: nothing moves and
+        // no row stands blank; it goes where the order puts it later.
+        const int at = m_list->row(old);
+        const qint64 endedAt = m_empty.take(old).endedAt;
+        delete m_list->takeItem(at);
+        m_list->insertItem(at, item);
+        m_list->setItemWidget(item, row);
+        m_moving.append(item);
+        // Made again, an ended chat's row keeps the time it ended.
+        if (endedAt >= 0)
+            m_endedAt.insert(item, endedAt);
+        NoteEnded(item);
+        m_pointer->Held();
         return;
     }
     // Below every row and hidden: nothing moves, nothing new under the hand.
@@ -53,6 +87,9 @@ void UIChatListHold::Remove(QListWidgetItem* item)
     if (!item)
         return;
     m_moving.removeAll(item);
+    const qint64 endedAt = m_endedAt.value(item, -1);
+    m_endedAt.remove(item);
+    Unkeep(item);
     const bool waited = m_waiting.removeAll(item) > 0;
     if (!Holding() || waited || m_empty.contains(item)) {
         const UIViewAnchor anchor(m_list);
@@ -61,9 +98,11 @@ void UIChatListHold::Remove(QListWidgetItem* item)
         return;
     }
     // The row stays, empty, and a click on it opens nothing.
+    QWidget* row = m_list->itemWidget(item);
+    const QString key = row && m_rowKey ? m_rowKey(row) : QString();
     m_list->removeItemWidget(item);
     item->setFlags(Qt::NoItemFlags);
-    m_empty.insert(item);
+    m_empty.insert(item, {key, endedAt});
     m_pointer->Held();
 }
 
@@ -71,13 +110,16 @@ void UIChatListHold::Move(QListWidgetItem* item)
 {
     if (!item)
         return;
-    if (!Holding()) {
+    if (!Holding() && !m_kept.contains(item)) {
         const UIViewAnchor anchor(m_list);
         PlaceNow(item);
         return;
     }
+    if (m_kept.contains(item))
+        return;
     if (!m_moving.contains(item) && !m_waiting.contains(item))
         m_moving.append(item);
+    NoteEnded(item);
     m_pointer->Held();
 }
 
@@ -86,10 +128,110 @@ void UIChatListHold::Forget()
     m_waiting.clear();
     m_moving.clear();
     m_empty.clear();
+    m_endedAt.clear();
+    for (QWidget* row : qAsConst(m_kept)) {
+        if (row)
+            row->removeEventFilter(this);
+    }
+    m_kept.clear();
+    m_keptTimer.stop();
     m_pointer->Forget();
 }
 
-void UIChatListHold::PlaceNow(QListWidgetItem* item)
+void UIChatListHold::NoteEnded(QListWidgetItem* item)
+{
+    QWidget* row = m_list->itemWidget(item);
+    if (!row || !m_rowEnded || !m_rowEnded(row)) {
+        m_endedAt.remove(item);
+        return;
+    }
+    if (!m_endedAt.contains(item))
+        m_endedAt.insert(item, m_clock.elapsed());
+}
+
+bool UIChatListHold::StaysUnderPointer(QListWidgetItem* item) const
+{
+    const auto ended = m_endedAt.constFind(item);
+    if (ended == m_endedAt.constEnd() || m_clock.elapsed() - ended.value() >= m_endedKeepMs)
+        return false;
+    return PointerOn(item);
+}
+
+void UIChatListHold::Keep(QListWidgetItem* item)
+{
+    QWidget* row = m_list->itemWidget(item);
+    if (row)
+        row->installEventFilter(this);
+    m_kept.insert(item, row);
+}
+
+void UIChatListHold::Unkeep(QListWidgetItem* item)
+{
+    const auto kept = m_kept.find(item);
+    if (kept == m_kept.end())
+        return;
+    if (kept.value())
+        kept.value()->removeEventFilter(this);
+    m_kept.erase(kept);
+    if (m_kept.isEmpty())
+        m_keptTimer.stop();
+}
+
+void UIChatListHold::PlaceKeptRow(QListWidgetItem* item)
+{
+    Unkeep(item);
+    m_endedAt.remove(item);
+    // Its stay is over: it goes now, not with rows held since. Where the pointer still rests, the row under it holds still.
+    const UIViewAnchor anchor(m_list, m_pointer->Over() ? UIViewAnchor::Keep::UnderPointer
+                                                        : UIViewAnchor::Keep::FirstInSight,
+                              IndexesOf({item}));
+    PlaceNow(item);
+}
+
+void UIChatListHold::PlaceKept(bool all)
+{
+    const qint64 now = m_clock.elapsed();
+    const QList<QListWidgetItem*> kept = m_kept.keys();
+    for (QListWidgetItem* item : kept) {
+        if (all || now - m_endedAt.value(item) >= m_endedKeepMs)
+            PlaceKeptRow(item);
+    }
+    ArmKeptTimer();
+}
+
+void UIChatListHold::PlaceKeptLeft()
+{
+    const QList<QListWidgetItem*> kept = m_kept.keys();
+    for (QListWidgetItem* item : kept) {
+        if (!PointerOn(item))
+            PlaceKeptRow(item);
+    }
+    ArmKeptTimer();
+}
+
+bool UIChatListHold::PointerOn(QListWidgetItem* item) const
+{
+    if (!m_pointer->Over())
+        return false;
+    const QPoint at = m_list->viewport()->mapFromGlobal(QCursor::pos());
+    return m_list->viewport()->rect().contains(at) && m_list->itemAt(at) == item;
+}
+
+void UIChatListHold::ArmKeptTimer()
+{
+    if (m_kept.isEmpty()) {
+        m_keptTimer.stop();
+        return;
+    }
+    qint64 first = -1;
+    for (auto it = m_kept.constBegin(); it != m_kept.constEnd(); ++it) {
+        const qint64 at = m_endedAt.value(it.key()) + m_endedKeepMs;
+        first = first < 0 ? at : qMin(first, at);
+    }
+    m_keptTimer.start(int(qMax<qint64>(0, first - m_clock.elapsed())));
+}
+
+void UIChatListHold::PlaceNow(QListWidgetItem* item, const QSet<QListWidgetItem*>& unplaced)
 {
     // Where it goes among the shown rows, as if taken out and placed again.
     const int from = m_list->row(item);
@@ -98,9 +240,12 @@ void UIChatListHold::PlaceNow(QListWidgetItem* item)
         return;
     int to = m_list->count();
     for (int i = 0; i < m_list->count(); ++i) {
-        if (i == from || !IsShownAt(i))
+        // Rows still to go and ended rows kept out of order tell no place.
+        QListWidgetItem* other = m_list->item(i);
+        if (i == from || !IsShownAt(i) || (!unplaced.isEmpty() && unplaced.contains(other))
+            || (!m_kept.isEmpty() && m_kept.contains(other)))
             continue;
-        const QWidget* existing = m_list->itemWidget(m_list->item(i));
+        const QWidget* existing = m_list->itemWidget(other);
         if (existing && m_goesBefore(moving, existing)) {
             to = i;
             break;
@@ -113,32 +258,77 @@ void UIChatListHold::PlaceNow(QListWidgetItem* item)
 
 void UIChatListHold::Release()
 {
-    const UIViewAnchor anchor(m_list);
-    for (QListWidgetItem* item : qAsConst(m_empty))
-        delete m_list->takeItem(m_list->row(item));
+    // An ended chat's row under the pointer stays until the pointer leaves
+    // it: the agent may be about to open it.
+    QList<QListWidgetItem*> going;
+    for (QListWidgetItem* item : std::exchange(m_moving, {})) {
+        if (StaysUnderPointer(item)) {
+            Keep(item);
+        } else {
+            m_endedAt.remove(item);
+            going.append(item);
+        }
+    }
+    // The hold ends with the pointer still there when it has waited long
+    // enough: the row under the pointer holds still, unless it goes itself.
+    const UIViewAnchor anchor(m_list, m_pointer->Over() ? UIViewAnchor::Keep::UnderPointer
+                                                        : UIViewAnchor::Keep::FirstInSight,
+                              IndexesOf(going));
+    for (auto it = m_empty.constBegin(); it != m_empty.constEnd(); ++it)
+        delete m_list->takeItem(m_list->row(it.key()));
     m_empty.clear();
+    // Each goes among the rows in place, not by those still to go.
+    QSet<QListWidgetItem*> unplaced(going.cbegin(), going.cend());
     const QList<QListWidgetItem*> waiting = std::exchange(m_waiting, {});
     for (QListWidgetItem* item : waiting) {
         m_list->setRowHidden(m_list->row(item), false);
-        PlaceNow(item);
+        PlaceNow(item, unplaced);
     }
-    const QList<QListWidgetItem*> moving = std::exchange(m_moving, {});
-    for (QListWidgetItem* item : moving)
-        PlaceNow(item);
+    for (QListWidgetItem* item : qAsConst(going)) {
+        unplaced.remove(item);
+        PlaceNow(item, unplaced);
+    }
+    ArmKeptTimer();
+}
+
+QList<QPersistentModelIndex> UIChatListHold::IndexesOf(const QList<QListWidgetItem*>& items) const
+{
+    QList<QPersistentModelIndex> indexes;
+    for (QListWidgetItem* item : items)
+        indexes.append(QPersistentModelIndex(m_list->model()->index(m_list->row(item), 0)));
+    return indexes;
 }
 
 bool UIChatListHold::eventFilter(QObject* watched, QEvent* event)
 {
-    // An empty row takes no click: it stands only so nothing moves.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+        // An empty row takes no click: it stands only so nothing moves.
         if (!m_empty.isEmpty() && watched == m_list->viewport()) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (m_empty.contains(m_list->itemAt(mouse->pos())))
                 return true;
         }
+        break;
+    case QEvent::Enter:
+        if (watched == m_list->viewport())
+            m_slack->SetResting(true);
+        break;
+    case QEvent::Leave:
+    case QEvent::Hide:
+        if (watched != m_list->viewport()) {
+            // A kept row the pointer left; a row hidden or moved while the
+            // list lays itself out is told so too, and the pointer may still
+            // be on it.
+            if (event->type() == QEvent::Leave && !m_kept.isEmpty())
+                QMetaObject::invokeMethod(this, &UIChatListHold::PlaceKeptLeft, Qt::QueuedConnection);
+            break;
+        }
+        m_slack->SetResting(false);
+        if (!m_kept.isEmpty())
+            PlaceKept(true);
         break;
     default:
         break;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <functional>
 
@@ -10,20 +15,40 @@ class QListWidget;
 class QListWidgetItem;
 class QWidget;
 class UIPointerHold;
+class UIScrollSlack;
 
 // Puts a chat list's rows in, out and in order, and keeps every row where it
 // is while the pointer holds the list (UIPointerHold): a new chat waits
-// hidden below the rows, an ended one leaves an empty row that opens
-// nothing, a chat that should move stays. The counts and the blink still
-// change at once; the order comes when the hold ends.
+// hidden below the rows, a chat that goes leaves an empty row that opens
+// nothing, a chat that should move stays. A chat's row made again (its chat
+// changed) takes its old row's place and goes where the order puts it when
+// the hold ends; an ended chat's row under the pointer stays a while longer,
+// until the pointer leaves it. The counts and the blink still change at
+// once; the order comes when the hold ends.
 class UIChatListHold : public QObject
 {
     Q_OBJECT
 public:
     // Whether the row moving goes before the row existing.
     using GoesBefore = std::function<bool(const QWidget* moving, const QWidget* existing)>;
+    // Whose row a row widget is (a chat's user id).
+    using RowKey = std::function<QString(const QWidget* row)>;
+    // Whether a row widget shows an ended chat.
+    using RowEnded = std::function<bool(const QWidget* row)>;
 
     UIChatListHold(QListWidget* list, GoesBefore goesBefore);
+
+    // How long an ended chat's row stays under the pointer, from its end.
+    static constexpr int EndedKeepMs = 3000;
+
+    void SetRowKey(RowKey key) { m_rowKey = std::move(key); }
+    void SetRowEnded(RowEnded ended) { m_rowEnded = std::move(ended); }
+    // Tests shorten the stay.
+    void SetEndedKeepMs(int ms)
+    {
+        m_endedKeepMs = ms;
+        ArmKeptTimer();
+    }
 
     // A new row at that place.
     void Insert(int index, QListWidgetItem* item, QWidget* row);
@@ -40,18 +65,51 @@ public:
     bool IsShown(QListWidgetItem* item) const;
     // The same by row number, without looking the row up.
     bool IsShownAt(int row) const;
+    // An ended chat's row kept at its place under the pointer.
+    bool IsKept(QListWidgetItem* item) const { return m_kept.contains(item); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Release();
-    void PlaceNow(QListWidgetItem* item);
+    // Places the row among the shown rows but those still to be placed.
+    void PlaceNow(QListWidgetItem* item, const QSet<QListWidgetItem*>& unplaced = {});
+    QListWidgetItem* EmptyRowOf(const QString& key) const;
+    void NoteEnded(QListWidgetItem* item);
+    bool StaysUnderPointer(QListWidgetItem* item) const;
+    void Keep(QListWidgetItem* item);
+    void Unkeep(QListWidgetItem* item);
+    // Kept rows whose time is up, or all of them, go to their places.
+    void PlaceKept(bool all);
+    void PlaceKeptRow(QListWidgetItem* item);
+    // Kept rows the pointer is no longer on go to their places.
+    void PlaceKeptLeft();
+    bool PointerOn(QListWidgetItem* item) const;
+    void ArmKeptTimer();
+    QList<QPersistentModelIndex> IndexesOf(const QList<QListWidgetItem*>& items) const;
 
     QListWidget* m_list;
     GoesBefore m_goesBefore;
+    RowKey m_rowKey;
+    RowEnded m_rowEnded;
     UIPointerHold* m_pointer;
+    UIScrollSlack* m_slack;
     QList<QListWidgetItem*> m_waiting;
     QList<QListWidgetItem*> m_moving;
-    QSet<QListWidgetItem*> m_empty;
+    // A row left empty: whose it was, and when its chat ended (-1: not).
+    struct EmptyRow
+    {
+        QString key;
+        qint64 endedAt = -1;
+    };
+    QHash<QListWidgetItem*, EmptyRow> m_empty;
+    // When a held row's chat ended, on m_clock.
+    QHash<QListWidgetItem*, qint64> m_endedAt;
+    // Ended chats' rows kept in place past the hold, with the widget watched
+    // for the pointer leaving it.
+    QHash<QListWidgetItem*, QPointer<QWidget>> m_kept;
+    QTimer m_keptTimer;
+    QElapsedTimer m_clock;
+    int m_endedKeepMs = EndedKeepMs;
 };

@@ -1,6 +1,9 @@
 #include "UIChatRowList.h"
 
+#include "UIScrollSlack.h"
+
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 namespace {
 // Far above the rows: no scroll of the list brings it in sight.
@@ -38,6 +41,14 @@ void UIChatRowList::scrollContentsBy(int, int)
     // sight; the rows in sight are placed anew instead, and painted.
     viewport()->update();
     PlaceRowsInView();
+}
+
+void UIChatRowList::updateGeometries()
+{
+    const int before = verticalScrollBar()->value();
+    QListWidget::updateGeometries();
+    if (UIScrollSlack* slack = UIScrollSlack::Of(this))
+        slack->Widen(before);
 }
 
 void UIChatRowList::PlaceRowsInView()

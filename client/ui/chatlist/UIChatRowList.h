@@ -29,6 +29,8 @@ protected:
     // every entry out twice.
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Keeps the room past the list's ends (UIScrollSlack) through its layouts.
+    void updateGeometries() override;
 
 private:
     void PlaceRowsInView();

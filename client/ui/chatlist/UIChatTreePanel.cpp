@@ -44,6 +44,11 @@ UIChatTreePanel::UIChatTreePanel(QWidget* parent)
         return static_cast<const UIChatItemData*>(moving)->IsSortBefore(static_cast<const UIChatItemData*>(existing));
     }))
 {
+    m_hold->SetRowKey([](const QWidget* row) { return static_cast<const UIChatItemData*>(row)->GetUserId(); });
+    m_hold->SetRowEnded([](const QWidget* row) {
+        const int state = static_cast<const UIChatItemData*>(row)->GetChatState();
+        return state == E_CHATITEM_CLOSED || state == E_CHATITEM_MONITOR_CLOSED;
+    });
     // On the viewport, the rows' parent: the list's own sheet is its form's.
     viewport()->setStyleSheet(QString::fromLatin1(kListRowsStyle));
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();

@@ -39,6 +39,9 @@ UIWSChatListPanelBase::UIWSChatListPanelBase(QWidget* parent)
         return GoesBefore(static_cast<const UIWSChatRowBase*>(moving), static_cast<const UIWSChatRowBase*>(existing));
     }))
 {
+    m_hold->SetRowKey([](const QWidget* row) { return static_cast<const UIWSChatRowBase*>(row)->GetId(); });
+    m_hold->SetRowEnded(
+        [](const QWidget* row) { return static_cast<const UIWSChatRowBase*>(row)->GetChatState() == E_CHATITEM_CLOSED; });
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_CurrentTabPageChanged, this,
             &UIWSChatListPanelBase::R_CurrentTabPageChanged);
     PostReadyRow();

@@ -24,6 +24,8 @@ public:
 
     // Rows must keep their places.
     bool Holding() const { return m_over && !m_bypass; }
+    // The pointer is over the view.
+    bool Over() const { return m_over; }
     // The view held a change; S_Release asks for it once the hold ends.
     void Held();
     bool HasHeld() const { return m_held; }

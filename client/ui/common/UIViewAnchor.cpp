@@ -1,21 +1,59 @@
 #include "UIViewAnchor.h"
 
+#include "UIScrollSlack.h"
+
 #include <QAbstractItemView>
+#include <QCursor>
 #include <QScrollBar>
 
-UIViewAnchor::UIViewAnchor(QAbstractItemView* view)
+UIViewAnchor::UIViewAnchor(QAbstractItemView* view, Keep keep, const QList<QPersistentModelIndex>& leaving)
     : m_view(view)
 {
     const QScrollBar* bar = view ? view->verticalScrollBar() : nullptr;
-    if (!bar || bar->value() <= bar->minimum())
+    if (!bar)
         return;
-    const QRect area = view->viewport()->rect();
+    bool onLeaving = false;
+    if (keep == Keep::UnderPointer && MarkRowUnderPointer(leaving, &onLeaving))
+        return;
+    if (!onLeaving && bar->value() <= bar->minimum())
+        return;
+    MarkRowsInSight(leaving);
+}
+
+bool UIViewAnchor::MarkRowUnderPointer(const QList<QPersistentModelIndex>& leaving, bool* onLeaving)
+{
+    const QWidget* viewport = m_view->viewport();
+    const QPoint at = viewport->mapFromGlobal(QCursor::pos());
+    if (!viewport->rect().contains(at))
+        return false;
+    const QModelIndex index = m_view->indexAt(at);
+    const QRect rect = index.isValid() ? m_view->visualRect(index) : QRect();
+    if (!rect.isValid())
+        return false;
+    if (leaving.contains(QPersistentModelIndex(index))) {
+        *onLeaving = true;
+        return false;
+    }
+    m_marks.append({QPersistentModelIndex(index), rect.top()});
+    return true;
+}
+
+void UIViewAnchor::MarkRowsInSight(const QList<QPersistentModelIndex>& leaving)
+{
+    const QRect area = m_view->viewport()->rect();
     for (int y = area.top(); y <= area.bottom() && m_marks.size() < Rows;) {
-        const QModelIndex index = view->indexAt(QPoint(area.left() + 1, y));
-        const QRect rect = index.isValid() ? view->visualRect(index) : QRect();
-        if (!rect.isValid() || rect.bottom() < y)
+        const QModelIndex index = m_view->indexAt(QPoint(area.left() + 1, y));
+        const QRect rect = index.isValid() ? m_view->visualRect(index) : QRect();
+        if (!rect.isValid() || rect.bottom() < y) {
+            // Blank room above the rows (UIScrollSlack): the rows start below.
+            if (m_marks.isEmpty() && y < area.bottom() && m_view->verticalScrollBar()->value() < 0) {
+                ++y;
+                continue;
+            }
             break;
-        m_marks.append({QPersistentModelIndex(index), rect.top()});
+        }
+        if (!leaving.contains(QPersistentModelIndex(index)))
+            m_marks.append({QPersistentModelIndex(index), rect.top()});
         y = rect.bottom() + 1;
     }
 }
@@ -33,7 +71,9 @@ UIViewAnchor::~UIViewAnchor()
         const int shift = rect.top() - mark.top;
         if (shift == 0)
             return;
-        if (m_view->verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+        if (UIScrollSlack* slack = UIScrollSlack::Of(m_view)) {
+            slack->ScrollBy(shift);
+        } else if (m_view->verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
             QScrollBar* bar = m_view->verticalScrollBar();
             bar->setValue(bar->value() + shift);
         } else {

@@ -28,6 +28,13 @@
 // list, shown, 1500 ms after its arrival "rows probe: late <vid> <ms> ...", and after
 // TV_ROWS_PRESSES presses "rows probe: all done presses=<n> took=<n>
 // wrong=<n> late=<n> seed=<seed>".
+//
+// In the chat lists it also watches the row the hand rests on: it must stay
+// at its place on the screen until the press ("rows probe: slid ..." when
+// another row or another height is there), unless its own chat changed
+// (an ended chat's row may go 3 s after the end). With TV_ROWS_CHURN=ended
+// the chat that ends is the one under the hand: a press on its row must open
+// it ("rows probe: not opened ...").
 #include "ProbeWidgets.h"
 
 #include "ClientStartup.h"
@@ -35,6 +42,8 @@
 
 #include "MerchantsEditionMainWnd.h"
 #include "UIChatItemData.h"
+#include "UIChatListHold.h"
+#include "UIPointerHold.h"
 #include "UIChatTreePanel.h"
 #include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
@@ -52,6 +61,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSet>
 #include <QTableView>
 #include <QTimer>
@@ -68,6 +78,7 @@ namespace {
 
 constexpr int kSettleMs = 400;
 constexpr int kLongestWaitMs = 1500;
+constexpr int kEndedStayMs = 3000;
 
 void Tell(const QString& text)
 {
@@ -114,6 +125,7 @@ public:
         m_moving = qEnvironmentVariableIntValue("TV_ROWS_MOVING") == 1;
         m_sorts = qEnvironmentVariableIntValue("TV_ROWS_SORTS") == 1;
         m_seed = qEnvironmentVariable("TV_ROWS_SEED").toUInt();
+        m_endAimed = qEnvironmentVariable("TV_ROWS_CHURN") == QLatin1String("ended");
         m_random.seed(m_seed);
         connect(&m_timer, &QTimer::timeout, this, &RowsHand::Tick);
         m_timer.start(50);
@@ -288,6 +300,7 @@ private:
             const int k = ++m_named;
             rows.append(k);
             if (Chats()) {
+                m_changedAt.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
                 Fire(QStringLiteral("c%1-opens").arg(k));
                 Fire(QStringLiteral("c%1-writes").arg(k));
                 m_arrived.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
@@ -297,10 +310,12 @@ private:
             }
             return;
         }
-        const int k = rows.takeAt(m_random.bounded(rows.size()));
+        const int k = rows.takeAt(ChatToEnd(rows));
         if (Chats()) {
             Fire(QStringLiteral("c%1-ends").arg(k));
             m_arrived.remove(QStringLiteral("v%1").arg(k));
+            m_changedAt.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
+            m_aimedEnded = m_aimedEnded || QStringLiteral("v%1").arg(k) == AimedVisitor();
         } else {
             Fire(QStringLiteral("leave-%1").arg(k));
             m_arrived.remove(SiteVisitorWho(k));
@@ -358,11 +373,13 @@ private:
     void Aim()
     {
         if (m_done >= m_presses) {
-            Tell(QStringLiteral("all done presses=%1 took=%2 wrong=%3 late=%4 seed=%5")
+            Tell(QStringLiteral("all done presses=%1 took=%2 wrong=%3 late=%4 slid=%5 notopened=%6 seed=%7")
                      .arg(m_done)
                      .arg(m_tookCount)
                      .arg(m_wrongCount)
                      .arg(m_late)
+                     .arg(m_slid)
+                     .arg(m_notOpened)
                      .arg(m_seed));
             m_stage = Stage::Done;
             m_timer.stop();
@@ -380,7 +397,14 @@ private:
         const QRect area = m_target->viewport()->rect();
         m_aim = QPoint(area.left() + 8 + m_random.bounded(qMax(1, area.width() - 16)),
                        band.top + height / 4 + m_random.bounded(qMax(1, height / 2)));
+        // A hand that comes from outside the list reaches it as the change
+        // comes: the list cannot know yet that it rests there.
+        m_cameIn = !m_target->viewport()->underMouse();
         MoveTo(m_target->viewport()->mapToGlobal(m_aim));
+        m_aimed = band.who + QLatin1Char('@') + QString::number(band.top);
+        m_aimedRows = Rows(Look());
+        m_aimedEnded = false;
+        m_aimedAt = m_clock.elapsed();
         Churn();
         m_delay = m_random.bounded(m_span + 1);
         m_double = m_random.bounded(4) == 0;
@@ -390,6 +414,7 @@ private:
 
     void PressNow()
     {
+        CheckStill();
         m_tookThisPress = false;
         m_took = QStringLiteral("-");
         m_wrong = false;
@@ -399,6 +424,7 @@ private:
             ++m_done;
             m_tookCount += m_tookThisPress ? 1 : 0;
             m_wrongCount += m_tookThisPress && m_wrong ? 1 : 0;
+            CheckOpened();
             Tell(QStringLiteral("press %1 delay=%2 %3 row=%4 took=%5 wrong=%6")
                      .arg(m_done)
                      .arg(m_delay)
@@ -407,6 +433,99 @@ private:
                      .arg(m_tookThisPress && m_wrong ? 1 : 0));
             m_stage = Stage::Aim;
         });
+    }
+
+    static QString Rows(const Drawing& drawing)
+    {
+        QStringList rows;
+        for (const Band& band : drawing.bands)
+            rows << band.who + QLatin1Char('@') + QString::number(band.top);
+        return rows.join(QLatin1Char(','));
+    }
+
+    QString HoldState() const
+    {
+        UIChatListHold* hold = nullptr;
+        if (auto* standard = qobject_cast<UIChatTreePanel*>(m_target.data()))
+            hold = standard->Hold();
+        else if (auto* merchants = qobject_cast<UIWSChatTreePanel*>(m_target.data()))
+            hold = merchants->Hold();
+        if (!hold)
+            return QString();
+        const QScrollBar* bar = m_target->verticalScrollBar();
+        return QStringLiteral(" over=%1 holding=%2 bar=%3..%4:%5 under=%6")
+            .arg(hold->Pointer()->Over())
+            .arg(hold->Holding())
+            .arg(bar->minimum())
+            .arg(bar->maximum())
+            .arg(bar->value())
+            .arg(m_target->viewport()->underMouse());
+    }
+
+    // The visitor of the chat whose row the hand rests on.
+    QString AimedVisitor() const { return m_aimed.section(QLatin1Char('@'), 0, 0); }
+
+    // Which of the open chats ends: the one under the hand when asked.
+    int ChatToEnd(const QList<int>& rows)
+    {
+        if (m_endAimed && Chats()) {
+            const QString aimed = AimedVisitor();
+            for (int i = 0; i < rows.size(); ++i) {
+                if (QStringLiteral("v%1").arg(rows.at(i)) == aimed)
+                    return i;
+            }
+        }
+        return int(m_random.bounded(rows.size()));
+    }
+
+    // The row the hand rests on is still there, at the same height, unless
+    // its own chat changed: an ended chat's row stays for 3 s from the end.
+    void CheckStill()
+    {
+        if (!Chats() || m_aimed.isEmpty() || m_cameIn)
+            return;
+        // A window over the list, the page program's as well, has the hand
+        // (a press there reaches no row): the list is not under it.
+        if (!m_target->viewport()->underMouse())
+            return;
+        const QString now = Look().At(m_aim.y());
+        if (now == m_aimed)
+            return;
+        const qint64 at = m_clock.elapsed();
+        const QString aimed = AimedVisitor();
+        if (m_aimedEnded) {
+            if (at - m_changedAt.value(aimed) >= kEndedStayMs - ProbeScaled(400))
+                return;
+        } else if (m_changedAt.contains(aimed) && m_changedAt.value(aimed) >= m_aimedAt - kEndedStayMs - ProbeScaled(500)) {
+            // Its chat opened or ended a moment before the hand came.
+            return;
+        }
+        ++m_slid;
+        Tell(QStringLiteral("slid %1 -> %2 after %3 ms ended=%4 rows %5 -> %6")
+                 .arg(m_aimed, now.isEmpty() ? QStringLiteral("-") : now)
+                 .arg(at - m_aimedAt)
+                 .arg(m_aimedEnded ? 1 : 0)
+                 .arg(m_aimedRows, Rows(Look()))
+                 + HoldState());
+    }
+
+    // A press on an ended chat's row opens that chat.
+    void CheckOpened()
+    {
+        if (!m_endAimed || !Chats() || !m_tookThisPress || !m_aimedEnded)
+            return;
+        const QString took = m_took.section(QLatin1Char('@'), 0, 0);
+        if (took != AimedVisitor())
+            return;
+        QString current;
+        if (auto* standard = qobject_cast<UIChatTreePanel*>(m_target.data()))
+            current = standard->CurrentUserId();
+        else if (auto* merchants = qobject_cast<UIWSChatTreePanel*>(m_target.data()))
+            current = merchants->CurrentUserId();
+        if (current == took)
+            return;
+        ++m_notOpened;
+        Tell(QStringLiteral("not opened %1 current=%2").arg(took, current));
     }
 
     void Tick()
@@ -706,6 +825,16 @@ private:
     int m_tookCount = 0;
     int m_wrongCount = 0;
     int m_late = 0;
+    // The row the hand rests on ("who@top"), since when, and whether its chat ended.
+    QString m_aimed;
+    QString m_aimedRows;
+    qint64 m_aimedAt = 0;
+    bool m_aimedEnded = false;
+    bool m_cameIn = false;
+    bool m_endAimed = false;
+    QHash<QString, qint64> m_changedAt;
+    int m_slid = 0;
+    int m_notOpened = 0;
 };
 
 } // namespace

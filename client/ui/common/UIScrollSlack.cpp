@@ -1,0 +1,91 @@
+#include "UIScrollSlack.h"
+
+#include <QAbstractItemView>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+
+UIScrollSlack::UIScrollSlack(QAbstractItemView* view)
+    : QObject(view)
+    , m_view(view)
+{
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A move of the agent's own (wheel, drag, keys on the bar) is where he wants to be.
+    connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_atTop = false; });
+}
+
+UIScrollSlack* UIScrollSlack::Of(const QAbstractItemView* view)
+{
+    return view ? view->findChild<UIScrollSlack*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void UIScrollSlack::NoteNaturalRange()
+{
+    if (m_widened)
+        return;
+    const QScrollBar* bar = m_view->verticalScrollBar();
+    m_low = bar->minimum();
+    m_high = bar->maximum();
+}
+
+void UIScrollSlack::SetResting(bool resting)
+{
+    if (!m_view || resting == m_resting)
+        return;
+    m_resting = resting;
+    QScrollBar* bar = m_view->verticalScrollBar();
+    if (resting) {
+        NoteNaturalRange();
+        m_atTop = bar->value() <= m_low;
+        m_scrolled = false;
+        return;
+    }
+    const bool backToTop = m_atTop && m_scrolled && bar->value() == m_setTo;
+    if (m_widened)
+        SetRange(m_low, m_high);
+    if (backToTop)
+        bar->setValue(m_low);
+}
+
+void UIScrollSlack::ScrollBy(int dy)
+{
+    if (!m_view || dy == 0)
+        return;
+    QScrollBar* bar = m_view->verticalScrollBar();
+    const int to = bar->value() + dy;
+    if (m_resting) {
+        NoteNaturalRange();
+        SetRange(qMin(m_low, to), qMax(m_high, to));
+        m_scrolled = true;
+        m_setTo = to;
+    }
+    bar->setValue(to);
+}
+
+void UIScrollSlack::Widen(int before)
+{
+    if (!m_view || m_setting)
+        return;
+    // The view's own layout has just set the range it needs.
+    m_widened = false;
+    NoteNaturalRange();
+    if (m_resting && (before < m_low || before > m_high)) {
+        SetRange(qMin(m_low, before), qMax(m_high, before));
+        m_view->verticalScrollBar()->setValue(before);
+    } else {
+        SetRange(m_low, m_high);
+    }
+}
+
+void UIScrollSlack::SetRange(int low, int high)
+{
+    const QScopedValueRollback<bool> setting(m_setting, true);
+    m_widened = low != m_low || high != m_high;
+    m_view->verticalScrollBar()->setRange(low, high);
+    const bool onlyTheRoom = m_widened && m_low >= m_high;
+    if (onlyTheRoom && m_barPolicy < 0) {
+        m_barPolicy = m_view->verticalScrollBarPolicy();
+        m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else if (!onlyTheRoom && m_barPolicy >= 0) {
+        m_view->setVerticalScrollBarPolicy(Qt::ScrollBarPolicy(std::exchange(m_barPolicy, -1)));
+    }
+}

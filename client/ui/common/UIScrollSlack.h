@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QAbstractItemView;
+
+// Room for a list to scroll past its ends while the pointer rests on it: at
+// the top of a list a row going in above the agent's row would push it down,
+// one going out would pull it up, and a list has no room to scroll by that
+// height. With it, the view scrolls by the same height as at any other place
+// and the row under the pointer holds still; the room past the ends shows
+// blank. When the pointer leaves, the room goes, and a list that rested at
+// its top goes back there, so the rows that came in above show.
+class UIScrollSlack : public QObject
+{
+    Q_OBJECT
+public:
+    // The view scrolls by pixels from now on: the room is a few pixels as
+    // often as whole rows.
+    explicit UIScrollSlack(QAbstractItemView* view);
+
+    // The view's room, or null when it has none.
+    static UIScrollSlack* Of(const QAbstractItemView* view);
+
+    // The pointer came (the room may open) or went (it closes).
+    void SetResting(bool resting);
+    bool Resting() const { return m_resting; }
+    // Scrolls the view by that many pixels, past its ends while the pointer rests.
+    void ScrollBy(int dy);
+    // The view has just set its own range, as its layout does, and stood at
+    // `before`: while the pointer rests it stays there.
+    void Widen(int before);
+
+private:
+    void SetRange(int low, int high);
+    void NoteNaturalRange();
+
+    QPointer<QAbstractItemView> m_view;
+    bool m_resting = false;
+    // The range the view itself gives, and whether the scroll bar now
+    // holds more.
+    int m_low = 0;
+    int m_high = 0;
+    bool m_widened = false;
+    // The list rested at its top when the pointer came, and nothing but
+    // this scrolled it since.
+    bool m_atTop = false;
+    int m_setTo = 0;
+    bool m_scrolled = false;
+    // The scroll bar stays hidden while only the room would show it: showing
+    // it would narrow every row under the pointer.
+    int m_barPolicy = -1;
+    bool m_setting = false;
+};

@@ -1,0 +1,461 @@
+// The chat lists of both window styles under a resting pointer: the row under
+// it holds still while chats come, end and change, also at the list's top;
+// a chat's row made again never leaves a blank row behind; an ended chat's
+// row under the pointer stays at its place, marked ended and opening its
+// chat, until the pointer leaves it or its time is up, and then goes where
+// the order puts ended chats. Churn and aims come from a seeded random
+// source (TV_TEST_SEED repeats a run).
+#include "IUIChatCloseGate.h"
+#include "PagesTestSupport.h"
+
+#include "ClientEnums.h"
+#include "ClientMetaTypes.h"
+#include "MChatItemData.h"
+#include "UIChatItemData.h"
+#include "UIChatListHold.h"
+#include "UIChatTreePanel.h"
+#include "UIPointerHold.h"
+#include "UIWSChatRowBase.h"
+#include "UIWSChatTreePanel.h"
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One list of either style, driven as its model drives it.
+class RestingList
+{
+public:
+    virtual ~RestingList() = default;
+    virtual QListWidget* List() = 0;
+    virtual UIChatListHold* Hold() = 0;
+    virtual void Arrive(MChatItemData* item) = 0;
+    // The item's state is already the new one.
+    virtual void StateChanged(MChatItemData* item) = 0;
+    // Made again with its place computed anew (robot take-over, a new creation time).
+    virtual void Remade(MChatItemData* item) = 0;
+    virtual void Close(const QString& userId) = 0;
+    virtual QString CurrentUserId() const = 0;
+    virtual QStringList Order() const = 0;
+    // Whose row a row widget is, and the chat state it shows.
+    virtual QString Who(const QWidget* row) const = 0;
+    virtual int ShownState(const QWidget* row) const = 0;
+    // An ended chat's row goes after every chat that has not ended.
+    virtual bool Ended(int state) const = 0;
+};
+
+class RestingStandardList : public RestingList
+{
+public:
+    QListWidget* List() override { return &m_panel; }
+    UIChatListHold* Hold() override { return m_panel.Hold(); }
+    void Arrive(MChatItemData* item) override { m_panel.UpdateObject(QStringLiteral("ADD_CHATITEM"), item); }
+    void StateChanged(MChatItemData* item) override { Modify(item, "VisitorChatStateChange"); }
+    void Remade(MChatItemData* item) override { Modify(item, "NotifyRobotTakeOver"); }
+    void Close(const QString& userId) override { m_panel.RemoveChatItem(userId); }
+    QString CurrentUserId() const override { return m_panel.CurrentUserId(); }
+    QStringList Order() const override { return m_panel.RowOrder(); }
+    QString Who(const QWidget* row) const override
+    {
+        auto* chat = qobject_cast<const UIChatItemData*>(row);
+        return chat ? chat->GetUserId() : QString();
+    }
+    int ShownState(const QWidget* row) const override
+    {
+        auto* chat = qobject_cast<const UIChatItemData*>(row);
+        return chat ? chat->GetChatState() : -1;
+    }
+    bool Ended(int state) const override { return state == E_CHATITEM_CLOSED; }
+
+private:
+    void Modify(MChatItemData* item, const char* change)
+    {
+        item->SetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD"), QString::fromLatin1(change));
+        m_panel.UpdateObject(QStringLiteral("MODIFY_CHATITEM"), item);
+    }
+    UIChatTreePanel m_panel{nullptr};
+};
+
+class RestingMerchantsList : public RestingList
+{
+public:
+    QListWidget* List() override { return &m_panel; }
+    UIChatListHold* Hold() override { return m_panel.Hold(); }
+    void Arrive(MChatItemData* item) override { m_panel.UpdateObject(QStringLiteral("ADD_CHAT"), item); }
+    void StateChanged(MChatItemData* item) override { Update(item, "VisitorChatStateChange"); }
+    void Remade(MChatItemData* item) override
+    {
+        // A new creation time: the newest goes on top.
+        item->SetValueByKey(QStringLiteral("CreateTime"), QString::number(++m_clock * 1000));
+        Update(item, "CreateTimeChange");
+    }
+    void Close(const QString& userId) override { m_panel.UpdateValue(QStringLiteral("REMOVE_CHAT"), userId); }
+    QString CurrentUserId() const override { return m_panel.CurrentUserId(); }
+    QStringList Order() const override { return m_panel.RowOrder(); }
+    QString Who(const QWidget* row) const override
+    {
+        auto* chat = qobject_cast<const UIWSChatRowBase*>(row);
+        return chat ? chat->GetId() : QString();
+    }
+    int ShownState(const QWidget* row) const override
+    {
+        auto* chat = qobject_cast<const UIWSChatRowBase*>(row);
+        return chat ? chat->GetChatState() : -1;
+    }
+    bool Ended(int state) const override { return state == E_CHATITEM_CLOSED; }
+    qint64 Tick() { return ++m_clock * 1000; }
+
+private:
+    void Update(MChatItemData* item, const char* change)
+    {
+        item->SetValueByKey(QStringLiteral("UIWSCHATTREEMODEL_CMD"), QString::fromLatin1(change));
+        m_panel.UpdateObject(QStringLiteral("UPDATE_CHAT"), item);
+    }
+    UIWSChatTreePanel m_panel{nullptr};
+    qint64 m_clock = 1000;
+};
+
+struct RestingStyle
+{
+    const char* name;
+    std::function<std::unique_ptr<RestingList>()> make;
+};
+
+const std::vector<RestingStyle>& RestingStyles()
+{
+    static const std::vector<RestingStyle> styles{
+        {"standard", [] { return std::unique_ptr<RestingList>(new RestingStandardList); }},
+        {"edition 4", [] { return std::unique_ptr<RestingList>(new RestingMerchantsList); }},
+    };
+    return styles;
+}
+
+class ChatRowsUnderARestingPointer : public PagesTest::PagesFixture
+{
+protected:
+    void SetUp() override
+    {
+        PagesFixture::SetUp();
+        ClientMetaTypes::Register();
+        qRegisterMetaType<MChatItemData*>("MChatItemData*");
+        m_gate = IUIChatCloseGate::Instance();
+        IUIChatCloseGate::Install(nullptr);
+        m_seed = TestSupport::RandomSeed();
+        std::cout << "seed " << m_seed << std::endl;
+        m_random.seed(m_seed);
+    }
+
+    void TearDown() override
+    {
+        m_lists.clear();
+        TestSupport::RunDeferredDeletes();
+        IUIChatCloseGate::Install(m_gate);
+        PagesFixture::TearDown();
+    }
+
+    RestingList& Make(const RestingStyle& style, int height)
+    {
+        m_lists.push_back(style.make());
+        RestingList& list = *m_lists.back();
+        list.List()->resize(240, height);
+        list.List()->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(list.List(), TvTestTime::Scaled(5000)));
+        // Held changes go at the test's next turn of the event loop; ended
+        // rows stay until the pointer leaves them.
+        list.Hold()->Pointer()->SetPauseMs(1);
+        list.Hold()->SetEndedKeepMs(TvTestTime::Scaled(600000));
+        return list;
+    }
+
+    MChatItemData* Chat(const QString& userId, qint64 created)
+    {
+        auto item = std::make_unique<MChatItemData>();
+        item->SetUserId(userId);
+        item->SetChatId(QStringLiteral("c-") + userId);
+        item->SetName(userId);
+        item->SetItemType(E_CHATITEMTYPE_VISITOR);
+        item->SetChatState(E_CHATITEM_CHAT);
+        item->SetValueByKey(QStringLiteral("CreateTime"), QString::number(created));
+        item->SetValueByKey(QStringLiteral("ActiveTime"), QString::number(created));
+        item->SetValueByKey(QStringLiteral("ReceiveMessageTime"), QString::number(created));
+        m_items.push_back(std::move(item));
+        return m_items.back().get();
+    }
+
+    static void Send(QWidget* widget, QEvent::Type type)
+    {
+        QEvent event(type);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    // The pointer comes to rest at that point of the list's viewport.
+    static void RestAt(RestingList& list, const QPoint& at)
+    {
+        QCursor::setPos(list.List()->viewport()->mapToGlobal(at));
+        Send(list.List()->viewport(), QEvent::Enter);
+    }
+
+    // Lets what the hold keeps go, the pointer still there.
+    static void LetTheHoldGo(RestingList& list)
+    {
+        UIPointerHold* pointer = list.Hold()->Pointer();
+        pointer->Held();
+        TvTestTime::WaitFor([&] { return !pointer->HasHeld(); }, TvTestTime::Scaled(5000));
+    }
+
+    static QListWidgetItem* EntryOf(RestingList& list, const QString& userId)
+    {
+        QListWidget* view = list.List();
+        for (int i = 0; i < view->count(); ++i) {
+            if (list.Who(view->itemWidget(view->item(i))) == userId)
+                return view->item(i);
+        }
+        return nullptr;
+    }
+
+    // Who is drawn at that point, and where the row's top is.
+    static QString At(RestingList& list, const QPoint& at, int* top = nullptr)
+    {
+        QListWidget* view = list.List();
+        QListWidgetItem* entry = view->itemAt(at);
+        if (!entry)
+            return QString();
+        if (top)
+            *top = view->visualItemRect(entry).top();
+        const QString who = list.Who(view->itemWidget(entry));
+        return who.isEmpty() ? QStringLiteral("blank") : who;
+    }
+
+    // Every ended chat after every chat that has not ended.
+    static std::string OrderFault(RestingList& list)
+    {
+        bool ended = false;
+        for (const QString& userId : list.Order()) {
+            QListWidgetItem* entry = EntryOf(list, userId);
+            const bool isEnded = list.Ended(list.ShownState(list.List()->itemWidget(entry)));
+            if (ended && !isEnded)
+            {
+                QStringList shown;
+                for (const QString& who : list.Order())
+                    shown << who + QLatin1Char(':') + QString::number(list.ShownState(list.List()->itemWidget(EntryOf(list, who))));
+                return (userId + QStringLiteral(" below an ended chat: ") + shown.join(QLatin1Char(' '))).toStdString();
+            }
+            ended = ended || isEnded;
+        }
+        return std::string();
+    }
+
+    std::vector<std::unique_ptr<RestingList>> m_lists;
+    std::vector<std::unique_ptr<MChatItemData>> m_items;
+    QRandomGenerator m_random;
+    unsigned m_seed = 0;
+
+private:
+    IUIChatCloseGate* m_gate = nullptr;
+};
+
+// An ended chat under the pointer: its row stays at its place, marked ended,
+// and a click there opens that chat; once the pointer leaves it for another
+// row it goes among the ended chats while the row under the pointer holds
+// still; or once its time is up.
+TEST_F(ChatRowsUnderARestingPointer, AnEndedChatsRowStaysUnderThePointerUntilItLeaves)
+{
+    for (const RestingStyle& style : RestingStyles()) {
+        for (const bool timeUp : {false, true}) {
+            SCOPED_TRACE(std::string(style.name) + (timeUp ? ", time up" : ", pointer leaves"));
+            RestingList& list = Make(style, 400);
+            QListWidget* view = list.List();
+            std::vector<MChatItemData*> chats;
+            for (int i = 0; i < 5; ++i) {
+                chats.push_back(Chat(QStringLiteral("%1%2").arg(style.name[0]).arg(i), 1000 * (i + 1)));
+                list.Arrive(chats.back());
+            }
+            const QStringList before = list.Order();
+            ASSERT_EQ(before.size(), 5);
+            // The pointer on the top row, which ends.
+            const QString ends = before.first();
+            const QPoint aim = view->visualItemRect(EntryOf(list, ends)).center();
+            RestAt(list, aim);
+            MChatItemData* item = nullptr;
+            for (MChatItemData* chat : chats)
+                item = chat->GetUserId() == ends ? chat : item;
+            item->SetChatState(E_CHATITEM_CLOSED);
+            list.StateChanged(item);
+            int top = -1;
+            EXPECT_EQ(At(list, aim, &top), ends);
+            LetTheHoldGo(list);
+            int topAfter = -2;
+            ASSERT_EQ(At(list, aim, &topAfter), ends) << "the ended chat's row went from under the pointer";
+            EXPECT_EQ(topAfter, top);
+            QListWidgetItem* entry = view->itemAt(aim);
+            EXPECT_TRUE(list.Hold()->IsKept(entry));
+            EXPECT_TRUE(list.Ended(list.ShownState(view->itemWidget(entry)))) << "not marked ended";
+
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, aim);
+            EXPECT_EQ(list.CurrentUserId(), ends) << "a click on it opened no chat or another";
+
+            if (timeUp) {
+                list.Hold()->SetEndedKeepMs(1);
+                TV_TRY_ASSERT_TRUE(!list.Hold()->IsKept(EntryOf(list, ends)), TvTestTime::Scaled(5000));
+            } else {
+                // The pointer goes to the next row: that row holds still.
+                const QPoint next = aim + QPoint(0, view->visualItemRect(entry).height());
+                int nextTop = -1;
+                const QString neighbour = At(list, next, &nextTop);
+                QCursor::setPos(view->viewport()->mapToGlobal(next));
+                Send(view->itemWidget(entry), QEvent::Leave);
+                TV_TRY_ASSERT_TRUE(!list.Hold()->IsKept(EntryOf(list, ends)), TvTestTime::Scaled(5000));
+                int nextTopAfter = -2;
+                EXPECT_EQ(At(list, next, &nextTopAfter), neighbour);
+                EXPECT_EQ(nextTopAfter, nextTop);
+            }
+            EXPECT_EQ(list.Order().last(), ends) << list.Order().join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(OrderFault(list), "");
+            // The pointer leaves the list: the list is at its top again,
+            // every row in sight.
+            Send(view->viewport(), QEvent::Leave);
+            EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->minimum());
+            EXPECT_EQ(At(list, QPoint(5, 2)), list.Order().first());
+            view->hide();
+        }
+    }
+}
+
+// Seeded churn under a pointer that rests on one row after another: while
+// the hold lasts nothing moves and no chat's row goes blank; when it ends
+// the row under the pointer holds still (unless that row itself moved),
+// every new chat is in the list, shown; when the pointer leaves, the list
+// is in order, and back at its top when it rested there.
+TEST_F(ChatRowsUnderARestingPointer, TheRowUnderThePointerHoldsStillThroughChurnAtEitherEnd)
+{
+    for (const RestingStyle& style : RestingStyles()) {
+        // A short list whose rows all fit, and a tall list scrolled to its ends.
+        for (const int height : {400, 200}) {
+            SCOPED_TRACE(std::string(style.name) + ", height " + std::to_string(height) + ", seed "
+                         + std::to_string(m_seed));
+            RestingList& list = Make(style, height);
+            QListWidget* view = list.List();
+            auto* merchants = dynamic_cast<RestingMerchantsList*>(&list);
+            int made = 0;
+            QList<MChatItemData*> open;
+            QList<MChatItemData*> ended;
+            const auto arrive = [&] {
+                ++made;
+                MChatItemData* chat = Chat(QStringLiteral("%1-%2").arg(style.name[0]).arg(made),
+                                           merchants ? merchants->Tick() : 1000 * made);
+                open.append(chat);
+                list.Arrive(chat);
+                return chat->GetUserId();
+            };
+            for (int i = 0; i < 4; ++i)
+                arrive();
+            for (int round = 0; round < 60; ++round) {
+                SCOPED_TRACE("round " + std::to_string(round));
+                if (round % 12 == 0) {
+                    // From outside: the list at its top, or at its bottom.
+                    Send(view->viewport(), QEvent::Leave);
+                    if (round % 24 == 0)
+                        view->scrollToTop();
+                    else
+                        view->scrollToBottom();
+                }
+                // The pointer rests on a row in sight.
+                QList<QPoint> aims;
+                for (int y = 2; y < view->viewport()->height(); y += 7) {
+                    QListWidgetItem* entry = view->itemAt(QPoint(20, y));
+                    if (entry && view->itemWidget(entry))
+                        aims << QPoint(20 + int(m_random.bounded(150)), y);
+                }
+                ASSERT_FALSE(aims.isEmpty());
+                const QPoint aim = aims.at(int(m_random.bounded(aims.size())));
+                QListWidgetItem* left = view->itemAt(QCursor::pos() - view->viewport()->mapToGlobal(QPoint()));
+                QCursor::setPos(view->viewport()->mapToGlobal(aim));
+                if (left && view->itemWidget(left) && view->itemAt(aim) != left) {
+                    Send(view->itemWidget(left), QEvent::Leave);
+                    QCoreApplication::processEvents();
+                }
+                Send(view->viewport(), QEvent::Enter);
+                int top = -1;
+                const QString aimed = At(list, aim, &top);
+                const QStringList present = list.Order();
+
+                QStringList arrived;
+                bool aimedMoves = false;
+                bool aimedClosed = false;
+                const int events = 1 + int(m_random.bounded(3));
+                for (int e = 0; e < events; ++e) {
+                    const int what = int(m_random.bounded(10));
+                    if (what < 4 || open.size() < 3) {
+                        arrived << arrive();
+                    } else if (what < 7) {
+                        MChatItemData* chat = open.takeAt(int(m_random.bounded(open.size())));
+                        chat->SetChatState(E_CHATITEM_CLOSED);
+                        list.StateChanged(chat);
+                        ended.append(chat);
+                    } else if (what < 9) {
+                        MChatItemData* chat = open.at(int(m_random.bounded(open.size())));
+                        aimedMoves = aimedMoves || chat->GetUserId() == aimed;
+                        list.Remade(chat);
+                    } else if (!ended.isEmpty()) {
+                        MChatItemData* chat = ended.takeAt(int(m_random.bounded(ended.size())));
+                        aimedMoves = aimedMoves || chat->GetUserId() == aimed;
+                        aimedClosed = aimedClosed || chat->GetUserId() == aimed;
+                        arrived.removeAll(chat->GetUserId());
+                        list.Close(chat->GetUserId());
+                    }
+                }
+                // Held: nothing moved, and no chat that stayed went blank.
+                int heldTop = -2;
+                EXPECT_EQ(At(list, aim, &heldTop), aimedClosed ? QStringLiteral("blank") : aimed);
+                EXPECT_EQ(heldTop, top);
+                const QStringList held = list.Order();
+                for (const QString& userId : present) {
+                    if (EntryOf(list, userId)) {
+                        EXPECT_TRUE(held.contains(userId)) << userId.toStdString() << " went blank";
+                    }
+                }
+
+                LetTheHoldGo(list);
+                if (!aimedMoves) {
+                    int afterTop = -2;
+                    EXPECT_EQ(At(list, aim, &afterTop), aimed) << "another row slid under the pointer";
+                    EXPECT_EQ(afterTop, top);
+                }
+                const QStringList after = list.Order();
+                for (const QString& userId : qAsConst(arrived))
+                    EXPECT_TRUE(after.contains(userId)) << userId.toStdString() << " still held back";
+                EXPECT_EQ(after.size(), view->count()) << "a blank row stayed";
+
+                if (round % 12 == 11) {
+                    Send(view->viewport(), QEvent::Leave);
+                    QScrollBar* bar = view->verticalScrollBar();
+                    EXPECT_GE(bar->value(), 0);
+                    if (round % 24 == 11) {
+                        EXPECT_EQ(bar->value(), bar->minimum());
+                    }
+                    for (int i = 0; i < view->count(); ++i) {
+                        EXPECT_FALSE(list.Hold()->IsKept(view->item(i)));
+                    }
+                    EXPECT_EQ(OrderFault(list), "");
+                }
+            }
+            Send(view->viewport(), QEvent::Leave);
+            view->hide();
+        }
+    }
+}
+
+} // namespace
