@@ -253,8 +253,8 @@ bool UIChatTreePanel::RenewInPlace(MChatItemData* item)
     UIChatItemData* row = m_rowWidgets.value(userId);
     if (!listItem || !row)
         return false;
-    // Under a resting pointer the row made again waits below the rows and
-    // leaves its old place empty; a marked row of another chat loses its
+    // Under a resting pointer the hold puts the row made again in its old
+    // place until it lets go; a marked row of another chat loses its
     // mark; a visitor without a chat takes the place of the one listed:
     // only the row made again does each as the agent knows it.
     if (m_hold->Holding())

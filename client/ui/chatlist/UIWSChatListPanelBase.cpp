@@ -223,8 +223,8 @@ bool UIWSChatListPanelBase::RenewChatItem(MChatItemData* item)
     UIWSChatRowBase* rowWidget = m_rows.value(userId);
     if (!listItem || !rowWidget)
         return false;
-    // Under a resting pointer the row made again waits below the rows and
-    // leaves its old place empty, and a marked row of another chat loses its
+    // Under a resting pointer the hold puts the row made again in its old
+    // place until it lets go, and a marked row of another chat loses its
     // mark: only the row made again does each as the agent knows it.
     if (m_hold->Holding() || (userId != m_currentUserId && (listItem->isSelected() || currentItem() == listItem)))
         return false;
