@@ -14,6 +14,7 @@
 // test command within its time on two cores; 300 for the full count);
 // TV_TEST_SEED repeats a run.
 #include "ClientProgramSupport.h"
+#include "RowsProbeRun.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
@@ -125,16 +126,6 @@ private:
     std::unique_ptr<Edition4ProgramDir> m_edition4;
 };
 
-// The probe's lines "rows probe: <prefix> ..." of a run.
-QStringList ToldLines(const QString& told, const QString& pattern)
-{
-    const QRegularExpression line(QStringLiteral("rows probe: (%1[^\\n]*)").arg(pattern));
-    QStringList lines;
-    for (auto it = line.globalMatch(told); it.hasNext();)
-        lines << it.next().captured(1);
-    return lines;
-}
-
 TEST_P(RowsUnderTheHandOtherViewsProgram, NoPressActsOnARowThatMovedUnderIt)
 {
     const QByteArray display = qgetenv("TV_XVFB_DISPLAY");
@@ -142,34 +133,25 @@ TEST_P(RowsUnderTheHandOtherViewsProgram, NoPressActsOnARowThatMovedUnderIt)
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
     const QString program = Program();
     ASSERT_FALSE(program.isEmpty());
-    const int presses = qEnvironmentVariableIsSet("TV_ROWS_PRESSES") ? qEnvironmentVariableIntValue("TV_ROWS_PRESSES")
-                                                                      : 12;
-    const quint32 seed = qEnvironmentVariableIsSet("TV_TEST_SEED")
-                             ? quint32(qEnvironmentVariable("TV_TEST_SEED").toUInt())
-                             : quint32(QDateTime::currentMSecsSinceEpoch());
-    std::cout << "seed " << seed << std::endl;
-    QProcessEnvironment extra;
-    extra.insert("TV_ROWS_VIEW", QString::fromLatin1(GetParam().view));
-    extra.insert("TV_ROWS_PRESSES", QString::number(presses));
-    extra.insert("TV_ROWS_SEED", QString::number(seed));
+    const RowsProbeRun::Settings run = RowsProbeRun::FromEnvironment(12);
+    const int presses = run.presses;
+    const quint32 seed = run.seed;
+    QProcessEnvironment extra = run.Extra(GetParam().view);
     extra.insert("TV_ROWS_MOVING", "0");
     extra.insert("TV_ROWS_SORTS", GetParam().sorts ? "1" : "0");
     ClientOnDisplay running;
     ASSERT_TRUE(running.Start(display, OtherViewsScenario(presses * 2 + 40), program, extra)) << "seed " << seed;
     RunningClient& client = running.Client();
-    // Each press comes up to 3 s after its change.
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("rows probe: all done"); },
-                                    60000 + presses * TvTestTime::Scaled(4000)))
-        << "seed " << seed << "\n"
-        << client.Errors().constData();
+    ASSERT_TRUE(RowsProbeRun::WaitUntilDone(client, presses)) << "seed " << seed << "\n"
+                                                              << client.Errors().constData();
 
     const QString told = QString::fromUtf8(client.Errors());
     std::cout << Printable(LastTold(client.Errors(), QStringLiteral("rows probe: all done"))) << std::endl;
-    EXPECT_EQ(Printable(ToldLines(told, QStringLiteral("press \\S+ .* wrong=1"))), "") << "seed " << seed;
-    EXPECT_EQ(Printable(ToldLines(told, QStringLiteral("late "))), "") << "seed " << seed;
+    EXPECT_EQ(Printable(RowsProbeRun::Told(told, QStringLiteral("press \\S+ .* wrong=1"))), "") << "seed " << seed;
+    EXPECT_EQ(Printable(RowsProbeRun::Told(told, QStringLiteral("late "))), "") << "seed " << seed;
     // The hand reached the view: presses that did nothing all along would
     // prove nothing.
-    EXPECT_GT(ToldLines(told, QStringLiteral("press \\S+ .* took=1")).size(), 0) << "seed " << seed;
+    EXPECT_GT(RowsProbeRun::Told(told, QStringLiteral("press \\S+ .* took=1")).size(), 0) << "seed " << seed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RowsUnderTheHandOtherViewsProgram,

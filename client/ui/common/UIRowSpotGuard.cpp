@@ -111,6 +111,12 @@ QVector<UIRowSpotGuard::Band> UIRowSpotGuard::Drawn(QAbstractItemView* view)
         int gap = 0;
         while (!index.isValid() && gap < kRowSpotLongestGap && y + gap < area.bottom())
             index = view->indexAt(QPoint(x, y + ++gap));
+        // Blank room taller than a gap (above the rows of a list scrolled
+        // past its top while the pointer rests): rows may stand below it.
+        while (!index.isValid() && y + gap < area.bottom()) {
+            gap = qMin(gap + kRowSpotLongestGap, area.bottom() - y);
+            index = view->indexAt(QPoint(x, y + gap));
+        }
         if (!index.isValid())
             break;
         const QRect rect = view->visualRect(index);

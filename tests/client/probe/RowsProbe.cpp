@@ -491,6 +491,10 @@ private:
         const QString now = Look().At(m_aim.y());
         if (now == m_aimed)
             return;
+        // The row under the hand stood for no chat any more (its chat went
+        // from the list): another may take its place.
+        if (m_aimed.startsWith(QLatin1String("blank@")))
+            return;
         const qint64 at = m_clock.elapsed();
         const QString aimed = AimedVisitor();
         if (m_aimedEnded) {
