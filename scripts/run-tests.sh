@@ -34,10 +34,10 @@ stage_build() {
 
 # Each test pass keeps its output, so the slowest tests can be named at the end.
 run_ctest() {
-  local dir=$1 spec=()
-  if [ -n "${TV_DISPLAY_SPEC:-}" ]; then spec=(--resource-spec-file "$TV_DISPLAY_SPEC"); fi
+  local dir=$1 resources=()
+  if [ -n "${TV_DISPLAY_RESOURCES:-}" ]; then resources=(--resource-spec-file "$TV_DISPLAY_RESOURCES"); fi
   # pipefail: the pipeline fails when ctest does.
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" "${spec[@]}") 2>&1 | tee "$dir/ctest-run.log"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" "${resources[@]}") 2>&1 | tee "$dir/ctest-run.log"
 }
 
 stage_tests() {
@@ -57,7 +57,7 @@ test_display_count() {
 
 # Tells ctest of the test displays: one slot of "displays" each, slot n the
 # n-th of TV_XVFB_DISPLAYS (tests/support/TestDisplayPool.h).
-write_display_spec() {
+write_display_resources() {
   local file=$1 count=$2 i ids=""
   for ((i = 0; i < count; i++)); do
     ids="${ids:+$ids, }{\"id\": \"$i\"}"
@@ -71,8 +71,8 @@ start_test_display() {
   local count
   count=$(test_display_count)
   if start_xvfb_pool "$count"; then
-    TV_DISPLAY_SPEC=$(mktemp --suffix=.json)
-    write_display_spec "$TV_DISPLAY_SPEC" "$count"
+    TV_DISPLAY_RESOURCES=$(mktemp --suffix=.json)
+    write_display_resources "$TV_DISPLAY_RESOURCES" "$count"
     echo "test displays: $TV_XVFB_DISPLAYS"
     return 0
   fi
@@ -221,7 +221,7 @@ print_stage_times() {
   printf '%-28s %4dm%02ds\n' "total" $((SECONDS / 60)) $((SECONDS % 60))
   # shellcheck disable=SC2086
   if [ -n "${TV_XVFB_PIDS:-}" ]; then kill $TV_XVFB_PIDS 2>/dev/null || true; fi
-  if [ -n "${TV_DISPLAY_SPEC:-}" ]; then rm -f "$TV_DISPLAY_SPEC"; fi
+  if [ -n "${TV_DISPLAY_RESOURCES:-}" ]; then rm -f "$TV_DISPLAY_RESOURCES"; fi
   return $status
 }
 
