@@ -101,7 +101,7 @@ protected:
 };
 
 // Every signal of a standard list, with the chats it names.
-void Record(UIChatTreePanel* list, QStringList* heard)
+void HearSignals(UIChatTreePanel* list, QStringList* heard)
 {
     const auto id = [](MChatItemData* item) { return item ? item->GetUserId() : QStringLiteral("-"); };
     QObject::connect(list, &UIChatTreePanel::S_OnRemoveChatItemData, list,
@@ -152,8 +152,8 @@ TEST_F(ChatRowsRenewed, AStandardRowChangedInPlaceShowsWhatARowMadeAgainShows)
     UIChatTreePanel made;
     QStringList heard;
     QStringList heardMade;
-    Record(&list, &heard);
-    Record(&made, &heardMade);
+    HearSignals(&list, &heard);
+    HearSignals(&made, &heardMade);
     QStringList open;
     int next = 0;
     bool resting = false;
@@ -255,7 +255,7 @@ TEST_F(ChatRowsRenewed, AStandardRowChangedInPlaceShowsWhatARowMadeAgainShows)
 }
 
 // Every signal of an edition-4 list, with the chats it names.
-void Record(UIWSChatTreePanel* list, QStringList* heard)
+void HearSignals(UIWSChatTreePanel* list, QStringList* heard)
 {
     const auto id = [](MChatItemData* item) { return item ? item->GetUserId() : QStringLiteral("-"); };
     QObject::connect(list, &UIWSChatTreePanel::S_OnAddChatItemData, list,
@@ -318,8 +318,8 @@ TEST_F(ChatRowsRenewed, AnEdition4RowChangedInPlaceShowsWhatARowMadeAgainShows)
     made.UpdateObject(QStringLiteral("CHAT_SETTING_SORT_CHANGED"), nullptr);
     QStringList heard;
     QStringList heardMade;
-    Record(&list, &heard);
-    Record(&made, &heardMade);
+    HearSignals(&list, &heard);
+    HearSignals(&made, &heardMade);
     const auto describe = [](const UIWSChatTreePanel& of) {
         return [&of](QWidget* widget) { return DescribeMerchants(of, widget); };
     };
