@@ -34,10 +34,15 @@ stage_build() {
 
 # Each test pass keeps its output, so the slowest tests can be named at the end.
 run_ctest() {
-  local dir=$1 resources=()
-  if [ -n "${TV_DISPLAY_RESOURCES:-}" ]; then resources=(--resource-spec-file "$TV_DISPLAY_RESOURCES"); fi
+  local dir=$1 displays status=0
+  # The tree's list of test displays (test-displays.json, which its build
+  # writes with one): as many as were started, for this pass only.
+  displays=$(wc -w <<<"${TV_XVFB_DISPLAYS:-}")
+  if [ "$displays" -gt 1 ]; then write_display_resources "$dir/test-displays.json" "$displays"; fi
   # pipefail: the pipeline fails when ctest does.
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" "${resources[@]}") 2>&1 | tee "$dir/ctest-run.log"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$dir/ctest-run.log" || status=$?
+  if [ "$displays" -gt 1 ]; then write_display_resources "$dir/test-displays.json" 1; fi
+  return $status
 }
 
 stage_tests() {
@@ -56,7 +61,8 @@ test_display_count() {
 }
 
 # Tells ctest of the test displays: one slot of "displays" each, slot n the
-# n-th of TV_XVFB_DISPLAYS (tests/support/TestDisplayPool.h).
+# n-th of TV_XVFB_DISPLAYS (tests/support/TestDisplayPool.h). ctest reads the
+# list at its start from the file the build names (CTEST_RESOURCE_SPEC_FILE).
 write_display_resources() {
   local file=$1 count=$2 i ids=""
   for ((i = 0; i < count; i++)); do
@@ -71,8 +77,6 @@ start_test_display() {
   local count
   count=$(test_display_count)
   if start_xvfb_pool "$count"; then
-    TV_DISPLAY_RESOURCES=$(mktemp --suffix=.json)
-    write_display_resources "$TV_DISPLAY_RESOURCES" "$count"
     echo "test displays: $TV_XVFB_DISPLAYS"
     return 0
   fi
@@ -221,7 +225,6 @@ print_stage_times() {
   printf '%-28s %4dm%02ds\n' "total" $((SECONDS / 60)) $((SECONDS % 60))
   # shellcheck disable=SC2086
   if [ -n "${TV_XVFB_PIDS:-}" ]; then kill $TV_XVFB_PIDS 2>/dev/null || true; fi
-  if [ -n "${TV_DISPLAY_RESOURCES:-}" ]; then rm -f "$TV_DISPLAY_RESOURCES"; fi
   return $status
 }
 

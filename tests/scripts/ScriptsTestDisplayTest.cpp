@@ -106,9 +106,13 @@ TEST(ScriptsTestDisplay, TwoSuitesOfTheDisplayRunAtOnceOnTwoDisplays)
 {
     QTemporaryDir tree;
     ASSERT_TRUE(tree.isValid());
+    // As a build tree names its list of test displays, which holds one slot.
+    const QString list = tree.filePath(QStringLiteral("test-displays.json"));
+    const QByteArray oneSlot = "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [{\"id\": \"0\"}]}]}\n";
+    ASSERT_TRUE(TestSupport::WriteAll(list, oneSlot));
+    QByteArray tests = "set(CTEST_RESOURCE_SPEC_FILE \"" + list.toUtf8() + "\")\n";
     // Each test notes its slot and waits until the other has noted its own, so
     // both hold a slot at the same time or neither ends.
-    QByteArray tests;
     for (const char* name : {"first", "second"}) {
         tests += QByteArray("add_test([=[") + name + "]=] \"/bin/sh\" \"-c\" \"echo $CTEST_RESOURCE_GROUP_0_DISPLAYS > "
             + name + ".slot; for i in $(seq 600); do [ $(ls *.slot | wc -l) = 2 ] && exit 0; sleep 0.1; done; exit 1\")\n"
@@ -132,6 +136,10 @@ TEST(ScriptsTestDisplay, TwoSuitesOfTheDisplayRunAtOnceOnTwoDisplays)
     }
     handed.sort();
     EXPECT_EQ(handed, (QStringList{QStringLiteral("id:0,slots:1"), QStringLiteral("id:1,slots:1")}));
+    // The pass over, the tree lists one display again, as its build wrote it.
+    QFile after(list);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), oneSlot);
 }
 
 // A build tree of four tests, one of them on the display and one on the list

@@ -11,7 +11,6 @@
 UIChatListHold::UIChatListHold(QListWidget* list, GoesBefore goesBefore)
     : QObject(list)
     , m_list(list)
-    , m_viewport(list->viewport())
     , m_goesBefore(std::move(goesBefore))
     , m_pointer(new UIPointerHold(list))
     , m_slack(new UIScrollSlack(list))
@@ -307,21 +306,19 @@ bool UIChatListHold::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
         // An empty row takes no click: it stands only so nothing moves.
-        if (!m_empty.isEmpty() && watched == m_viewport) {
+        if (!m_empty.isEmpty() && watched == m_list->viewport()) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (m_empty.contains(m_list->itemAt(mouse->pos())))
                 return true;
         }
         break;
     case QEvent::Enter:
-        if (watched == m_viewport)
+        if (watched == m_list->viewport())
             m_slack->SetResting(true);
         break;
     case QEvent::Leave:
     case QEvent::Hide:
-        // The viewport as kept: while the list itself is being destroyed
-        // its hide events still come, and it is a list no more.
-        if (watched != m_viewport) {
+        if (watched != m_list->viewport()) {
             // A kept row the pointer left; a row hidden or moved while the
             // list lays itself out is told so too, and the pointer may still
             // be on it.

@@ -90,7 +90,6 @@ private:
     QList<QPersistentModelIndex> IndexesOf(const QList<QListWidgetItem*>& items) const;
 
     QListWidget* m_list;
-    QPointer<QWidget> m_viewport;
     GoesBefore m_goesBefore;
     RowKey m_rowKey;
     RowEnded m_rowEnded;

@@ -75,6 +75,11 @@ UIChatTreePanel::~UIChatTreePanel()
     m_listItems.clear();
     m_rowWidgets.clear();
     m_chatItems.clear();
+    // The hold goes with the panel: the list's own end hides it and its
+    // viewport once more, when it is a list no more, and those events must
+    // reach no hold.
+    delete m_hold;
+    m_hold = nullptr;
 }
 
 QStringList UIChatTreePanel::RowOrder() const

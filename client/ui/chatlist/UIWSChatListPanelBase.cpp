@@ -52,6 +52,11 @@ UIWSChatListPanelBase::~UIWSChatListPanelBase()
     // Nothing held is placed while the list goes.
     m_hold->Forget();
     qDeleteAll(m_records);
+    // The hold goes with the panel: the list's own end hides it and its
+    // viewport once more, when it is a list no more, and those events must
+    // reach no hold.
+    delete m_hold;
+    m_hold = nullptr;
 }
 
 void UIWSChatListPanelBase::AddChatItem(MChatItemData* item, bool notify)
