@@ -13,6 +13,10 @@ UISlackTreeWidget::UISlackTreeWidget(QWidget* parent)
     // Set apart: its making lays the tree out, which asks for it.
     m_slack = new UIScrollSlack(this);
     m_slack->SetResting(viewport()->underMouse());
+    // The tree sets its range in more places than its layout; the bar tells
+    // of each before it takes its value into the new range.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar] { m_slack->Widen(bar->value()); });
 }
 
 int UISlackTreeWidget::RoomAbove() const
@@ -30,14 +34,6 @@ QModelIndex UISlackTreeWidget::indexAt(const QPoint& point) const
     if (InRoomAbove(point))
         return QModelIndex();
     return QTreeWidget::indexAt(point);
-}
-
-void UISlackTreeWidget::updateGeometries()
-{
-    const int before = verticalScrollBar()->value();
-    QTreeWidget::updateGeometries();
-    if (m_slack)
-        m_slack->Widen(before);
 }
 
 bool UISlackTreeWidget::viewportEvent(QEvent* event)

@@ -20,7 +20,6 @@ public:
 protected:
     UIScrollSlack* Slack() const { return m_slack; }
 
-    void updateGeometries() override;
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // A press in the room past the top reaches no row.
