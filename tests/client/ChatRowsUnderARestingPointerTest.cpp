@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -270,13 +271,28 @@ private:
 // An ended chat under the pointer: its row stays at its place, marked ended,
 // and a click there opens that chat; once the pointer leaves it for another
 // row it goes among the ended chats while the row under the pointer holds
-// still; or once its time is up.
+// still, also when its new place is out of sight (the view must not scroll
+// to the row clicked a moment before); or once its time is up.
 TEST_F(ChatRowsUnderARestingPointer, AnEndedChatsRowStaysUnderThePointerUntilItLeaves)
 {
+    struct Case
+    {
+        bool timeUp;
+        // 100: shorter than the rows, the ended chats' place is out of sight.
+        int height;
+    };
+    // The view's own scroll to a row pressed comes a double-click interval
+    // and 100 ms after the press.
+    const auto restore = qScopeGuard([doubleClick = QApplication::doubleClickInterval()] {
+        QApplication::setDoubleClickInterval(doubleClick);
+    });
+    QApplication::setDoubleClickInterval(1);
     for (const RestingStyle& style : RestingStyles()) {
-        for (const bool timeUp : {false, true}) {
-            SCOPED_TRACE(std::string(style.name) + (timeUp ? ", time up" : ", pointer leaves"));
-            RestingList& list = Make(style, 400);
+        for (const Case& one : {Case{false, 400}, Case{true, 400}, Case{false, 100}}) {
+            const bool timeUp = one.timeUp;
+            SCOPED_TRACE(std::string(style.name) + (timeUp ? ", time up" : ", pointer leaves") + ", height "
+                         + std::to_string(one.height));
+            RestingList& list = Make(style, one.height);
             QListWidget* view = list.List();
             std::vector<MChatItemData*> chats;
             for (int i = 0; i < 5; ++i) {
@@ -318,6 +334,8 @@ TEST_F(ChatRowsUnderARestingPointer, AnEndedChatsRowStaysUnderThePointerUntilItL
                 QCursor::setPos(view->viewport()->mapToGlobal(next));
                 Send(view->itemWidget(entry), QEvent::Leave);
                 TV_TRY_ASSERT_TRUE(!list.Hold()->IsKept(EntryOf(list, ends)), TvTestTime::Scaled(5000));
+                QSignalSpy scrolled(view->verticalScrollBar(), &QScrollBar::valueChanged);
+                scrolled.wait(TvTestTime::Scaled(1000));
                 int nextTopAfter = -2;
                 EXPECT_EQ(At(list, next, &nextTopAfter), neighbour);
                 EXPECT_EQ(nextTopAfter, nextTop);

@@ -116,19 +116,18 @@ INSTANTIATE_TEST_SUITE_P(Views, RowsUnderTheHandProgram,
                          ::testing::Values(RowsCase{"StandardChats", false, "chats", false},
                                            RowsCase{"StandardChatsMoving", false, "chats", true},
                                            RowsCase{"StandardTree", false, "tree", false},
+                                           RowsCase{"StandardChatEndsUnderTheHand", false, "chats", false, "ended"},
                                            RowsCase{"MerchantsChats", true, "chats", false},
                                            RowsCase{"MerchantsChatsMoving", true, "chats", true},
                                            RowsCase{"MerchantsVisitors", true, "visitors", false}),
                          [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
 
-// The chat under the hand ends: not yet kept for every seed (TV_TEST_SEED=13,
-// standard: two rows going in above at once still move the row under the
-// hand; 3, edition 4: a press on the ended row left another chat open), so
-// they run only when asked for:
+// The chat under the hand ends, edition 4: not yet kept for every seed
+// (TV_TEST_SEED=3: a press on the ended row left another chat open), so it
+// runs only when asked for:
 // --gtest_also_run_disabled_tests --gtest_filter='DISABLED_Ended/*'.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Ended, RowsUnderTheHandProgram,
-                         ::testing::Values(RowsCase{"StandardChatEndsUnderTheHand", false, "chats", false, "ended"},
-                                           RowsCase{"MerchantsChatEndsUnderTheHand", true, "chats", false, "ended"}),
+                         ::testing::Values(RowsCase{"MerchantsChatEndsUnderTheHand", true, "chats", false, "ended"}),
                          [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -51,6 +51,18 @@ void UIChatRowList::updateGeometries()
         slack->Widen(before);
 }
 
+void UIChatRowList::mousePressEvent(QMouseEvent* event)
+{
+    // The view scrolls to the pressed row once the double-click interval is
+    // over; by then an ended chat's row may have gone from under the pointer
+    // to its place out of sight, and that scroll moved the row under the
+    // pointer. The row pressed is in sight as it is.
+    const bool autoScroll = hasAutoScroll();
+    setAutoScroll(false);
+    QListWidget::mousePressEvent(event);
+    setAutoScroll(autoScroll);
+}
+
 void UIChatRowList::PlaceRowsInView()
 {
     const QScopedValueRollback<bool> placing(m_placing, true);

@@ -31,6 +31,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     // Keeps the room past the list's ends (UIScrollSlack) through its layouts.
     void updateGeometries() override;
+    // A press leaves the rows where they are: the view would scroll to the
+    // row pressed a moment later, when that row may have gone elsewhere.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void PlaceRowsInView();

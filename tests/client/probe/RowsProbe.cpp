@@ -35,7 +35,7 @@
 // own chat changed (an ended chat's row may go 3 s after the end) or its
 // node left the tree. With TV_ROWS_CHURN=ended
 // the chat that ends is the one under the hand: a press on its row must open
-// it ("rows probe: not opened ...").
+// it ("rows probe: not opened ..."), one on its close button closes it.
 #include "ProbeWidgets.h"
 
 #include "ClientStartup.h"
@@ -162,8 +162,10 @@ protected:
         case QEvent::MouseButtonDblClick: {
             // A button in a row acts on the press it takes.
             auto* button = qobject_cast<QAbstractButton*>(watched);
-            if (button && viewport->isAncestorOf(button) && button->isEnabled())
+            if (button && viewport->isAncestorOf(button) && button->isEnabled() && !m_tookThisPress) {
                 Took(viewport->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPos()));
+                m_tookButton = m_tookThisPress;
+            }
             break;
         }
         default:
@@ -436,6 +438,7 @@ private:
     {
         CheckStill();
         m_tookThisPress = false;
+        m_tookButton = false;
         m_took = QStringLiteral("-");
         m_wrong = false;
         Click(m_double ? 2 : 1);
@@ -548,10 +551,11 @@ private:
                  + HoldState());
     }
 
-    // A press on an ended chat's row opens that chat.
+    // A press on an ended chat's row opens that chat; one on the row's close
+    // button closes it instead.
     void CheckOpened()
     {
-        if (!m_endAimed || !Chats() || !m_tookThisPress || !m_aimedEnded)
+        if (!m_endAimed || !Chats() || !m_tookThisPress || !m_aimedEnded || m_tookButton)
             return;
         const QString took = m_took.section(QLatin1Char('@'), 0, 0);
         if (took != AimedVisitor())
@@ -858,6 +862,8 @@ private:
     int m_delay = 0;
     bool m_double = false;
     bool m_tookThisPress = false;
+    // The press went to a button in the row.
+    bool m_tookButton = false;
     bool m_wrong = false;
     QString m_took;
     int m_done = 0;
