@@ -80,7 +80,8 @@ void UIScrollSlack::SetRange(int low, int high)
 {
     const QScopedValueRollback<bool> setting(m_setting, true);
     m_widened = low != m_low || high != m_high;
-    m_view->verticalScrollBar()->setRange(low, high);
+    // The bar's policy first: a change of it lays the view out at once,
+    // and the view sets its own range again.
     const bool onlyTheRoom = m_widened && m_low >= m_high;
     if (onlyTheRoom && m_barPolicy < 0) {
         m_barPolicy = m_view->verticalScrollBarPolicy();
@@ -88,4 +89,5 @@ void UIScrollSlack::SetRange(int low, int high)
     } else if (!onlyTheRoom && m_barPolicy >= 0) {
         m_view->setVerticalScrollBarPolicy(Qt::ScrollBarPolicy(std::exchange(m_barPolicy, -1)));
     }
+    m_view->verticalScrollBar()->setRange(low, high);
 }

@@ -118,7 +118,7 @@ constexpr qint64 kLayoutsPerInterval = 200;
 } // namespace
 
 UIContactTreePanel::UIContactTreePanel(QWidget* parent)
-    : QTreeWidget(parent)
+    : UISlackTreeWidget(parent)
     , m_singleClickTimer(new QTimer)
     , m_doubleClickTimer(new QTimer)
     , m_layoutTimer(new QTimer(this))
@@ -339,7 +339,7 @@ void UIContactTreePanel::doItemsLayout()
     // percent of the time whatever its size.
     QElapsedTimer layout;
     layout.start();
-    QTreeWidget::doItemsLayout();
+    UISlackTreeWidget::doItemsLayout();
     const qint64 intervalMs = layout.nsecsElapsed() * kLayoutsPerInterval / 1000000;
     m_layoutTimer->setInterval(int(qBound<qint64>(MinLayoutIntervalMs, intervalMs, MaxLayoutIntervalMs)));
 }
@@ -414,10 +414,12 @@ void UIContactTreePanel::ApplyPending()
     m_layoutTimer->stop();
     if (m_pending.isEmpty())
         return;
-    // Rows going in or out above those in sight leave them where they are.
-    const UIViewAnchor anchor(this);
     // Taken first: a change may not add more while they are applied.
     const QVector<PendingChange> changes = std::exchange(m_pending, {});
+    // Rows going in or out above those in sight leave them where they are;
+    // under a resting pointer, the row under it, unless it goes itself.
+    const UIViewAnchor anchor(this, m_hold->Over() ? UIViewAnchor::Keep::UnderPointer : UIViewAnchor::Keep::FirstInSight,
+                              Leaving(changes));
     m_pendingAt.clear();
     m_pendingUnder.clear();
     for (int i = 0; i < changes.size();) {
@@ -437,6 +439,16 @@ void UIContactTreePanel::ApplyPending()
     }
 }
 
+QList<QPersistentModelIndex> UIContactTreePanel::Leaving(const QVector<PendingChange>& changes) const
+{
+    QList<QPersistentModelIndex> leaving;
+    for (const PendingChange& change : changes) {
+        if (change.item && !change.parent)
+            leaving.append(QPersistentModelIndex(indexFromItem(change.item)));
+    }
+    return leaving;
+}
+
 // ---- model notifications ----
 
 void UIContactTreePanel::UpdateObject(QString type, QObject* info)
@@ -444,6 +456,8 @@ void UIContactTreePanel::UpdateObject(QString type, QObject* info)
     if (Is(type, ObserverCmd::ExpandAll)) {
         // Rows still waiting would miss the expansion.
         ApplyPending();
+        const UIViewAnchor anchor(this, m_hold->Over() ? UIViewAnchor::Keep::UnderPointer
+                                                       : UIViewAnchor::Keep::FirstInSight);
         expandAll();
         return;
     }

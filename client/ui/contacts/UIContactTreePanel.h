@@ -2,13 +2,13 @@
 
 #include "ClientEnums.h"
 #include "IUIObserverImp.h"
+#include "UISlackTreeWidget.h"
 
 #include <QMenu>
 #include <QMetaType>
 #include <QMultiHash>
 #include <QPointer>
 #include <QSet>
-#include <QTreeWidget>
 #include <QVector>
 
 #include <functional>
@@ -38,8 +38,9 @@ Q_DECLARE_METATYPE(UIContactMenuData)
 // the tree lays out all its rows after each change, so in a crowd changes are
 // gathered, for longer the longer a layout takes (MinLayoutIntervalMs to
 // MaxLayoutIntervalMs), and while the pointer rests over the tree they wait
-// for it to leave or stand still (UIPointerHold).
-class UIContactTreePanel : public QTreeWidget, public IUIObserverImp
+// for it to leave or stand still (UIPointerHold); then the row under it
+// holds still, the tree scrolling by the height that went in or out above.
+class UIContactTreePanel : public UISlackTreeWidget, public IUIObserverImp
 {
     Q_OBJECT
 public:
@@ -122,6 +123,8 @@ private:
     bool HasPendingUnder(const QTreeWidgetItem* parent) const;
     // Puts the waiting rows into the tree and takes the removed ones out.
     void ApplyPending();
+    // The rows the changes take out, as the anchor of the view needs them.
+    QList<QPersistentModelIndex> Leaving(const QVector<PendingChange>& changes) const;
     // Inserts the rows from changes[first] on that wait for the same place;
     // the index of the first change after them.
     int InsertRun(const QVector<PendingChange>& changes, int first);

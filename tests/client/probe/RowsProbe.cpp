@@ -29,10 +29,11 @@
 // TV_ROWS_PRESSES presses "rows probe: all done presses=<n> took=<n>
 // wrong=<n> late=<n> seed=<seed>".
 //
-// In the chat lists it also watches the row the hand rests on: it must stay
-// at its place on the screen until the press ("rows probe: slid ..." when
-// another row or another height is there), unless its own chat changed
-// (an ended chat's row may go 3 s after the end). With TV_ROWS_CHURN=ended
+// In the chat lists and the contact tree it also watches the row the hand
+// rests on: it must stay at its place on the screen until the press ("rows
+// probe: slid ..." when another row or another height is there), unless its
+// own chat changed (an ended chat's row may go 3 s after the end) or its
+// node left the tree. With TV_ROWS_CHURN=ended
 // the chat that ends is the one under the hand: a press on its row must open
 // it ("rows probe: not opened ..."), one on its close button closes it.
 #include "ProbeWidgets.h"
@@ -44,6 +45,7 @@
 #include "UIChatItemData.h"
 #include "UIChatListHold.h"
 #include "UIPointerHold.h"
+#include "UIScrollSlack.h"
 #include "UIChatTreePanel.h"
 #include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
@@ -148,6 +150,13 @@ protected:
         case QEvent::Paint:
             if (watched == viewport)
                 Note();
+            break;
+        case QEvent::Leave:
+            // The hand left the view (a window came over it): the view no
+            // longer holds the row it rested on, and the hand comes back
+            // from outside.
+            if (watched == viewport && m_stage == Stage::Waiting)
+                m_cameIn = true;
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
@@ -281,6 +290,17 @@ private:
     }
 
     bool Chats() const { return m_view == QLatin1String("chats"); }
+    bool Tree() const { return qobject_cast<UIContactTreePanel*>(m_target.data()) != nullptr; }
+    // The tree still has the row of that key and kind ("key/type").
+    bool InTree(const QString& who) const
+    {
+        auto* tree = qobject_cast<UIContactTreePanel*>(m_target.data());
+        const int slash = who.lastIndexOf(QLatin1Char('/'));
+        if (!tree || slash < 0)
+            return false;
+        const QTreeWidgetItem* item = tree->FindContactTreeItem(who.left(slash), who.mid(slash + 1).toInt());
+        return item && item->treeWidget() == tree;
+    }
     int Rows() const { return OtherView() ? OtherRows() : Chats() ? m_open.size() : m_here.size(); }
 
     // One change of the rows: a chat opens or ends, a visitor comes or leaves.
@@ -453,6 +473,18 @@ private:
             hold = standard->Hold();
         else if (auto* merchants = qobject_cast<UIWSChatTreePanel*>(m_target.data()))
             hold = merchants->Hold();
+        if (auto* tree = qobject_cast<UIContactTreePanel*>(m_target.data())) {
+            const QScrollBar* bar = tree->verticalScrollBar();
+            const UIScrollSlack* slack = UIScrollSlack::Of(tree);
+            return QStringLiteral(" over=%1 holding=%2 resting=%3 bar=%4..%5:%6 under=%7")
+                .arg(tree->Hold()->Over())
+                .arg(tree->Hold()->Holding())
+                .arg(slack && slack->Resting())
+                .arg(bar->minimum())
+                .arg(bar->maximum())
+                .arg(bar->value())
+                .arg(tree->viewport()->underMouse());
+        }
         if (!hold)
             return QString();
         const QScrollBar* bar = m_target->verticalScrollBar();
@@ -485,7 +517,7 @@ private:
     // its own chat changed: an ended chat's row stays for 3 s from the end.
     void CheckStill()
     {
-        if (!Chats() || m_aimed.isEmpty() || m_cameIn)
+        if (!(Chats() || Tree()) || m_aimed.isEmpty() || m_cameIn)
             return;
         // A window over the list, the page program's as well, has the hand
         // (a press there reaches no row): the list is not under it.
@@ -497,6 +529,9 @@ private:
         // The row under the hand stood for no chat any more (its chat went
         // from the list): another may take its place.
         if (m_aimed.startsWith(QLatin1String("blank@")))
+            return;
+        // A tree row whose node left the tree: another may take its place.
+        if (Tree() && !InTree(AimedVisitor()))
             return;
         const qint64 at = m_clock.elapsed();
         const QString aimed = AimedVisitor();

@@ -1,0 +1,379 @@
+// The standard window's contact tree under a resting pointer: visitors come
+// and go in 排队访客 and 访问中, leave for 已离开, colleagues' chats open and
+// end, colleagues come and change their presence, closed groups open; the
+// row under the pointer, a group's header as well, holds still, also at the
+// tree's top, and every new row is in the tree when the hold ends. Churn and
+// aims come from a seeded random source (TV_TEST_SEED repeats a run).
+#include "ProcessUiLazyCall.h"
+#include "UIContactTreeItemData.h"
+#include "UIContactTreePanel.h"
+#include "UIPointerHold.h"
+
+#include "MContactItemData.h"
+
+#include "TestSupport.h"
+#include "TvTestTime.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRestingTreeWaitMs = 5000;
+
+struct RestingNode
+{
+    QString key;
+    int type = 0;
+};
+
+class ContactTreeRowsUnderARestingPointer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qRegisterMetaType<MContactItemData*>("MContactItemData*");
+        // Departments and colleagues go into the tree through the relay.
+        ProcessUiLazyCall::GetInstance()->Start();
+        m_seed = TestSupport::RandomSeed();
+        std::cout << "seed " << m_seed << std::endl;
+        m_random.seed(m_seed);
+    }
+
+    void TearDown() override
+    {
+        m_panel.reset();
+        TestSupport::RunDeferredDeletes();
+    }
+
+    // A tree with every group, a few rows in each.
+    void Make(int height)
+    {
+        m_panel = std::make_unique<UIContactTreePanel>(nullptr);
+        m_panel->SetClickInterval(20);
+        m_made = 0;
+        m_queued.clear();
+        m_online.clear();
+        m_offline.clear();
+        m_watched.clear();
+        m_colleagues.clear();
+        Send("ADD_E_UI_MODEL_QUEUE", Node("1", E_UI_MODEL_QUEUE));
+        Send("ADD_E_UI_MODEL_MONITOR_CHAT", Node("3", E_UI_MODEL_MONITOR_CHAT));
+        Send("ADD_E_UI_MODEL_COLLEAGUE", Node("6", E_UI_MODEL_COLLEAGUE));
+        Send("ADD_E_UI_MODEL_MONITOR_VISITOR", Node("9", E_UI_MODEL_MONITOR_VISITOR));
+        Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE", Node("10", E_UI_MODEL_MONITOR_VISITOR_ONLINE));
+        Send("ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE", Node("11", E_UI_MODEL_MONITOR_VISITOR_OFFLINE));
+        for (const char* watcher : {"m1", "m2"})
+            Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", Node(watcher, E_UI_MODEL_MONITOR_CHAT_COLLEAGUE));
+        for (const char* group : {"g1", "g2"}) {
+            MContactItemData* node = Node(group, E_UI_MODEL_COLLEAGUE_GROUP);
+            node->SetParentId(QStringLiteral("6"));
+            Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP", node);
+        }
+        TV_TRY_ASSERT_TRUE(InTree({"g2", E_UI_MODEL_COLLEAGUE_GROUP}) && m_panel->PendingCount() == 0,
+                           TvTestTime::Scaled(kRestingTreeWaitMs));
+        QList<RestingNode> arrived;
+        for (int i = 0; i < 2; ++i) {
+            arrived << QueueJoins() << VisitorArrives() << ChatOpens() << ColleagueComes();
+        }
+        TV_TRY_ASSERT_TRUE(AllInTree(arrived) && m_panel->PendingCount() == 0, TvTestTime::Scaled(kRestingTreeWaitMs));
+        m_panel->UpdateObject("EXPANDALL", nullptr);
+        m_panel->resize(240, height);
+        m_panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_panel.get(), TvTestTime::Scaled(kRestingTreeWaitMs)));
+        // Held changes go at the test's next turn of the event loop.
+        m_panel->Hold()->SetPauseMs(1);
+    }
+
+    MContactItemData* Node(const QString& key, int type)
+    {
+        auto node = std::make_unique<MContactItemData>();
+        node->SetKey(key);
+        node->SetUserId(key);
+        node->SetStaticId(key);
+        node->SetNodeType(type);
+        node->SetName(key);
+        m_nodes.push_back(std::move(node));
+        return m_nodes.back().get();
+    }
+    void Send(const QString& cmd, MContactItemData* node) { m_panel->UpdateObject(cmd, node); }
+    QString NewKey(const char* prefix) { return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(++m_made); }
+
+    // ---- churn, each as the model tells the tree ----
+
+    RestingNode QueueJoins()
+    {
+        const QString key = NewKey("q");
+        Send("ADD_E_UI_MODEL_QUEUE_VISITOR", Node(key, E_UI_MODEL_QUEUE_VISITOR));
+        m_queued << key;
+        return {key, E_UI_MODEL_QUEUE_VISITOR};
+    }
+    RestingNode VisitorArrives()
+    {
+        const QString key = NewKey("v");
+        Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node(key, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR));
+        m_online << key;
+        return {key, E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR};
+    }
+    RestingNode ChatOpens()
+    {
+        const QString key = NewKey("c");
+        MContactItemData* node = Node(key, E_UI_MODEL_MONITOR_CHAT_VISITOR);
+        const QString watcher = m_random.bounded(2) ? QStringLiteral("m1") : QStringLiteral("m2");
+        node->SetValueByKey(QStringLiteral("CustomerID"), watcher);
+        Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", node);
+        m_watched << key;
+        return {key, E_UI_MODEL_MONITOR_CHAT_VISITOR};
+    }
+    RestingNode ColleagueComes()
+    {
+        const QString key = NewKey("u");
+        MContactItemData* node = Node(key, E_UI_MODEL_COLLEAGUE_CUSTOMER);
+        node->SetParentId(m_random.bounded(2) ? QStringLiteral("g1") : QStringLiteral("g2"));
+        Send("ADD_E_UI_MODEL_COLLEAGUE_GROUP_CUSTOMER", node);
+        m_colleagues << key;
+        return {key, E_UI_MODEL_COLLEAGUE_CUSTOMER};
+    }
+    // The visitor goes from 访问中 to 已离开: his row goes out and another in.
+    RestingNode VisitorLeaves(const QString& key)
+    {
+        m_online.removeAll(key);
+        m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", key);
+        Send("ADD_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR", Node(key, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR));
+        m_offline << key;
+        return {key, E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR};
+    }
+    void PresenceChanges(const QString& key)
+    {
+        MContactItemData* node = Node(key, E_UI_MODEL_COLLEAGUE_CUSTOMER);
+        node->SetValueByKey(QStringLiteral("UICONTACTTREEMODEL_CMD"), QStringLiteral("ColleagueStateChange"));
+        node->SetValueByKey(QStringLiteral("newState"), QString::number(int(m_random.bounded(4))));
+        Send("UPDATE_E_UI_MODEL_COLLEAGUE_GROUP_CUSTOMER", node);
+    }
+
+    // A random node of the list, taken out of it when `take`.
+    QString Pick(QStringList& keys, bool take)
+    {
+        const int at = int(m_random.bounded(keys.size()));
+        return take ? keys.takeAt(at) : keys.at(at);
+    }
+
+    bool InTree(const RestingNode& node) const
+    {
+        QTreeWidgetItem* item = m_panel->FindContactTreeItem(node.key, node.type);
+        return item && item->treeWidget() == m_panel.get();
+    }
+    bool AllInTree(const QList<RestingNode>& nodes) const
+    {
+        for (const RestingNode& node : nodes) {
+            if (!InTree(node))
+                return false;
+        }
+        return true;
+    }
+
+    static void SendTo(QWidget* widget, QEvent::Type type)
+    {
+        QEvent event(type);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    // Who is drawn at that point of the viewport, and where the row's top is.
+    QString At(const QPoint& at, int* top = nullptr) const
+    {
+        QTreeWidgetItem* item = m_panel->itemAt(at);
+        UIContactTreeItemData* row = m_panel->RowOf(item);
+        if (!row)
+            return item ? QStringLiteral("blank") : QString();
+        if (top)
+            *top = m_panel->visualItemRect(item).top();
+        return row->GetKey() + QLatin1Char('/') + QString::number(row->GetNodeType());
+    }
+
+    // The room above the first row is drawn blank, and the rows below it.
+    std::string DrawnFault() const
+    {
+        const int room = -m_panel->verticalScrollBar()->value();
+        if (room <= 0)
+            return std::string();
+        const QImage image = m_panel->viewport()->grab().toImage();
+        const QRgb blank = image.pixel(image.width() / 2, 0);
+        for (int y = 0; y < room && y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != blank)
+                    return "something drawn at y " + std::to_string(y) + " in the room of " + std::to_string(room);
+            }
+        }
+        const QRect first = m_panel->visualRect(m_panel->model()->index(0, 0));
+        for (int y = qMax(room, first.top()); y <= first.bottom() && y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != blank)
+                    return std::string();
+            }
+        }
+        return "the first row, at " + std::to_string(first.top()) + ", is not drawn below the room of "
+               + std::to_string(room);
+    }
+
+    std::unique_ptr<UIContactTreePanel> m_panel;
+    std::vector<std::unique_ptr<MContactItemData>> m_nodes;
+    QRandomGenerator m_random;
+    unsigned m_seed = 0;
+    int m_made = 0;
+    QStringList m_queued;
+    QStringList m_online;
+    QStringList m_offline;
+    QStringList m_watched;
+    QStringList m_colleagues;
+};
+
+// Seeded churn under a pointer that rests on one row after another: when the
+// hold ends the row under the pointer holds still (unless it went itself),
+// every new row is in the tree; when the pointer leaves, the tree is back in
+// its own range, at its top when it rested there.
+TEST_F(ContactTreeRowsUnderARestingPointer, TheRowUnderThePointerHoldsStillThroughChurnAtEitherEnd)
+{
+    // A short tree whose rows all fit, and a tall one scrolled to its ends.
+    for (const int height : {900, 220}) {
+        SCOPED_TRACE("height " + std::to_string(height) + ", seed " + std::to_string(m_seed));
+        Make(height);
+        if (HasFatalFailure())
+            return;
+        QTreeWidget* view = m_panel.get();
+        QScrollBar* bar = view->verticalScrollBar();
+        const Qt::ScrollBarPolicy policy = view->verticalScrollBarPolicy();
+        for (int round = 0; round < 80; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            if (round % 10 == 0) {
+                // From outside: a group opens or closes as the agent wants,
+                // the tree at its top or at its bottom.
+                SendTo(view->viewport(), QEvent::Leave);
+                QTreeWidgetItem* group = view->topLevelItem(int(m_random.bounded(view->topLevelItemCount())));
+                group->setExpanded(m_random.bounded(3) != 0);
+                if (round % 20 == 0)
+                    view->scrollToTop();
+                else
+                    view->scrollToBottom();
+            }
+            // The pointer rests on a row in sight, a group's header too.
+            QList<QPoint> aims;
+            for (int y = 2; y < view->viewport()->height(); y += 7) {
+                if (view->itemAt(QPoint(20, y)))
+                    aims << QPoint(20 + int(m_random.bounded(150)), y);
+            }
+            ASSERT_FALSE(aims.isEmpty());
+            const QPoint aim = aims.at(int(m_random.bounded(aims.size())));
+            QCursor::setPos(view->viewport()->mapToGlobal(aim));
+            SendTo(view->viewport(), QEvent::Enter);
+            int top = -1;
+            const QString aimed = At(aim, &top);
+            const auto scrolled = [bar] {
+                return std::to_string(bar->minimum()) + " <= " + std::to_string(bar->value())
+                       + " <= " + std::to_string(bar->maximum());
+            };
+            const std::string scrolledBefore = scrolled();
+
+            QList<RestingNode> arrived;
+            // A row that arrived and left again in the same churn never shows.
+            const auto gone = [&](const QString& key) {
+                QList<RestingNode> still;
+                for (const RestingNode& node : qAsConst(arrived)) {
+                    if (node.key != key)
+                        still << node;
+                }
+                arrived = still;
+                return key;
+            };
+            QStringList what;
+            const int events = 1 + int(m_random.bounded(3));
+            for (int e = 0; e < events; ++e) {
+                switch (m_random.bounded(9)) {
+                case 0:
+                    arrived << QueueJoins();
+                    what << QStringLiteral("queue joins");
+                    break;
+                case 1:
+                    if (!m_queued.isEmpty()) {
+                        m_panel->UpdateValue("REMOVE_E_UI_MODEL_QUEUE_VISITOR", gone(Pick(m_queued, true)));
+                        what << QStringLiteral("queue leaves");
+                    }
+                    break;
+                case 2:
+                    arrived << VisitorArrives();
+                    what << QStringLiteral("visitor arrives");
+                    break;
+                case 3:
+                    if (!m_online.isEmpty()) {
+                        arrived << VisitorLeaves(gone(Pick(m_online, false)));
+                        what << QStringLiteral("visitor leaves");
+                    }
+                    break;
+                case 4:
+                    if (!m_offline.isEmpty()) {
+                        m_panel->UpdateValue("DELETE_E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR",
+                                             gone(Pick(m_offline, true)));
+                        what << QStringLiteral("visitor gone");
+                    }
+                    break;
+                case 5:
+                    arrived << ChatOpens();
+                    what << QStringLiteral("chat opens");
+                    break;
+                case 6:
+                    if (!m_watched.isEmpty()) {
+                        m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR",
+                                             gone(Pick(m_watched, true)));
+                        what << QStringLiteral("chat ends");
+                    }
+                    break;
+                case 7:
+                    arrived << ColleagueComes();
+                    what << QStringLiteral("colleague comes");
+                    break;
+                default:
+                    if (!m_colleagues.isEmpty())
+                        PresenceChanges(Pick(m_colleagues, false));
+                    // Closed groups open as the model asks.
+                    m_panel->UpdateObject("EXPANDALL", nullptr);
+                    what << QStringLiteral("presence, groups open");
+                    break;
+                }
+            }
+            SCOPED_TRACE(what.join(QStringLiteral(", ")).toStdString() + " under " + aimed.toStdString());
+            TV_TRY_ASSERT_TRUE(AllInTree(arrived) && m_panel->PendingCount() == 0 && !m_panel->Hold()->HasHeld(),
+                               TvTestTime::Scaled(kRestingTreeWaitMs));
+            const QStringList parts = aimed.split(QLatin1Char('/'));
+            const bool stays = parts.size() == 2 && InTree({parts.at(0), parts.at(1).toInt()});
+            if (stays) {
+                int afterTop = -2;
+                EXPECT_EQ(At(aim, &afterTop), aimed) << "another row slid under the pointer; scrolled " << scrolledBefore << ", then "
+                                            << scrolled();
+                EXPECT_EQ(afterTop, top);
+            }
+            EXPECT_EQ(DrawnFault(), "");
+
+            if (round % 10 == 9) {
+                SendTo(view->viewport(), QEvent::Leave);
+                EXPECT_GE(bar->value(), 0);
+                EXPECT_LE(bar->value(), bar->maximum());
+                if (round % 20 == 9) {
+                    EXPECT_EQ(bar->value(), 0) << "not back at the top it rested at";
+                }
+                EXPECT_EQ(view->verticalScrollBarPolicy(), policy);
+            }
+        }
+        SendTo(view->viewport(), QEvent::Leave);
+        view->hide();
+    }
+}
+
+} // namespace
