@@ -105,7 +105,7 @@ TEST_P(RowsUnderTheHandProgram, NoPressActsOnARowThatMovedUnderIt)
     const QString told = QString::fromUtf8(client.Errors());
     const QStringList wrongs = RowsProbeRun::Told(told, QStringLiteral("press \\S+ .* wrong=1"));
     const QStringList lates = RowsProbeRun::Told(told, QStringLiteral("late "));
-    const QStringList moved = RowsProbeRun::Told(told, QStringLiteral("(slid|not opened) "));
+    const QStringList moved = RowsProbeRun::Told(told, QStringLiteral("(slid|not opened|not closed) "));
     std::cout << Printable(LastTold(client.Errors(), QStringLiteral("rows probe: all done"))) << std::endl;
     EXPECT_EQ(Printable(wrongs), "") << "seed " << seed;
     EXPECT_EQ(Printable(lates), "") << "seed " << seed;

@@ -34,7 +34,8 @@
 // another row or another height is there), unless its own chat changed
 // (an ended chat's row may go 3 s after the end). With TV_ROWS_CHURN=ended
 // the chat that ends is the one under the hand: a press on its row must open
-// it ("rows probe: not opened ...").
+// it ("rows probe: not opened ..."), one on the row's close button close it
+// ("rows probe: not closed ...").
 #include "ProbeWidgets.h"
 
 #include "ClientStartup.h"
@@ -154,7 +155,7 @@ protected:
             // A button in a row acts on the press it takes.
             auto* button = qobject_cast<QAbstractButton*>(watched);
             if (button && viewport->isAncestorOf(button) && button->isEnabled())
-                Took(viewport->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPos()));
+                Took(viewport->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPos()), button->objectName());
             break;
         }
         default:
@@ -228,7 +229,8 @@ private:
         return now;
     }
 
-    void Took(const QPoint& inViewport)
+    // The button of the row that took the press, if one did.
+    void Took(const QPoint& inViewport, const QString& button = QString())
     {
         // One press reaches the view and perhaps a button in it.
         if (m_tookThisPress)
@@ -239,6 +241,7 @@ private:
         if (now.startsWith(QLatin1Char('@')))
             return;
         m_tookThisPress = true;
+        m_tookButton = button;
         m_took = now.isEmpty() ? QStringLiteral("-") : now;
         m_wrong = Settled(inViewport.y()).isEmpty();
     }
@@ -416,6 +419,7 @@ private:
     {
         CheckStill();
         m_tookThisPress = false;
+        m_tookButton.clear();
         m_took = QStringLiteral("-");
         m_wrong = false;
         Click(m_double ? 2 : 1);
@@ -513,7 +517,8 @@ private:
                  + HoldState());
     }
 
-    // A press on an ended chat's row opens that chat.
+    // A press on an ended chat's row opens that chat; a press on the row's
+    // close button closes it instead, and its row leaves the list.
     void CheckOpened()
     {
         if (!m_endAimed || !Chats() || !m_tookThisPress || !m_aimedEnded)
@@ -522,10 +527,21 @@ private:
         if (took != AimedVisitor())
             return;
         QString current;
-        if (auto* standard = qobject_cast<UIChatTreePanel*>(m_target.data()))
+        QStringList rows;
+        if (auto* standard = qobject_cast<UIChatTreePanel*>(m_target.data())) {
             current = standard->CurrentUserId();
-        else if (auto* merchants = qobject_cast<UIWSChatTreePanel*>(m_target.data()))
+            rows = standard->RowOrder();
+        } else if (auto* merchants = qobject_cast<UIWSChatTreePanel*>(m_target.data())) {
             current = merchants->CurrentUserId();
+            rows = merchants->RowOrder();
+        }
+        if (!m_tookButton.isEmpty()) {
+            if (m_tookButton != QLatin1String("m_closeBtn") || !rows.contains(took))
+                return;
+            ++m_notOpened;
+            Tell(QStringLiteral("not closed %1 rows=%2").arg(took, rows.join(QLatin1Char(','))));
+            return;
+        }
         if (current == took)
             return;
         ++m_notOpened;
@@ -823,6 +839,7 @@ private:
     int m_delay = 0;
     bool m_double = false;
     bool m_tookThisPress = false;
+    QString m_tookButton;
     bool m_wrong = false;
     QString m_took;
     int m_done = 0;
