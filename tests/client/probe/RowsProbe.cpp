@@ -435,8 +435,20 @@ private:
                      .arg(m_double ? QStringLiteral("double") : QStringLiteral("single"), m_took)
                      .arg(m_tookThisPress ? 1 : 0)
                      .arg(m_tookThisPress && m_wrong ? 1 : 0));
+            AnswerMessage();
             m_stage = Stage::Aim;
         });
+    }
+
+    // A press on a row's button may bring up a message the agent answers
+    // before his next press (closing a chat that goes on needs a right he
+    // may not have): until then the window takes no press at all.
+    void AnswerMessage()
+    {
+        if (QWidget* message = QApplication::activeModalWidget()) {
+            Tell(QStringLiteral("answered a message \"%1\"").arg(message->windowTitle()));
+            message->close();
+        }
     }
 
     static QString Rows(const Drawing& drawing)
