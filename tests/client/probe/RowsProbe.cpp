@@ -388,18 +388,21 @@ private:
             m_timer.stop();
             return;
         }
-        // A row in sight, at a random height in it.
+        // A row in sight, at a random height of the part in sight: a row
+        // partly scrolled out reaches past the list, onto what is above or
+        // below it.
         OpenTreeGroups();
-        const QVector<Band> bands = Aimable(Look().bands);
+        const QRect area = m_target->viewport()->rect();
+        const QVector<Band> bands = Aimable(InSight(Look().bands, area));
         if (bands.isEmpty()) {
             Churn();
             return;
         }
         const Band& band = bands.at(m_random.bounded(bands.size()));
-        const int height = band.bottom - band.top + 1;
-        const QRect area = m_target->viewport()->rect();
+        const int top = qMax(band.top, area.top());
+        const int height = qMin(band.bottom, area.bottom()) - top + 1;
         m_aim = QPoint(area.left() + 8 + m_random.bounded(qMax(1, area.width() - 16)),
-                       band.top + height / 4 + m_random.bounded(qMax(1, height / 2)));
+                       top + height / 4 + m_random.bounded(qMax(1, height / 2)));
         // A hand that comes from outside the list reaches it as the change
         // comes: the list cannot know yet that it rests there.
         m_cameIn = !m_target->viewport()->underMouse();
@@ -790,6 +793,18 @@ private:
                 mine.append(band);
         }
         return mine;
+    }
+
+    // The rows with enough of them in sight to aim at.
+    static QVector<Band> InSight(const QVector<Band>& bands, const QRect& area)
+    {
+        constexpr int kLeast = 8;
+        QVector<Band> seen;
+        for (const Band& band : bands) {
+            if (qMin(band.bottom, area.bottom()) - qMax(band.top, area.top()) + 1 >= kLeast)
+                seen.append(band);
+        }
+        return seen;
     }
 
     // Who is in the view for the agent to find, in sight or scrolled to.
