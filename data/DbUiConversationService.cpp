@@ -116,6 +116,21 @@ void DbUiConversationService::TempCacheChatList(QList<UIChatInfo*>& chats)
     Locked([&](Store* s) { s->TempCacheChatList(chats); });
 }
 
+void DbUiConversationService::CacheChat(UIChatInfo* chat)
+{
+    Locked([&](Store* s) { s->CacheChat(chat); });
+}
+
+void DbUiConversationService::UncacheChat(const QString& chatId)
+{
+    Locked([&](Store* s) { s->UncacheChat(chatId); });
+}
+
+quint64 DbUiConversationService::AllCacheStamp()
+{
+    return Locked([](Store* s) { return s->AllCacheStamp(); });
+}
+
 int DbUiConversationService::GetChatSize()
 {
     return Locked([](Store* s) { return s->GetChatSize(); });

@@ -40,6 +40,11 @@ public:
     QStringList RemoveAllChatByVisitorVId(const QString& viewId);
     bool FindChatInfoByChatId(QString chatId);
     void TempCacheChatList(QList<UIChatInfo*>& chats);
+    // One chat's entry of the all-chats cache put in place, or dropped: the
+    // protocol library keeps the cache in step with the chats that changed.
+    void CacheChat(UIChatInfo* chat);
+    void UncacheChat(const QString& chatId);
+    quint64 AllCacheStamp();
     int GetChatSize();
     int GetALLCacheChatSize();
     void* GetChatInfoByChatId(QString chatId, const QString& typeKey, ConstructionData* factory);

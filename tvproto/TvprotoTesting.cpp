@@ -41,6 +41,16 @@ bool TvprotoTesting::FireEventsTogether(const QStringList& names)
     return fired;
 }
 
+void TvprotoTesting::AnswerChatList()
+{
+    DataSink::GetInstance()->RefreshCurrentChats();
+}
+
+void TvprotoTesting::SetWholeChatCache(bool whole)
+{
+    DataSink::GetInstance()->SetWholeChatCache(whole);
+}
+
 QList<TvprotoTesting::Command> TvprotoTesting::Commands()
 {
     QList<Command> commands;
@@ -67,6 +77,7 @@ void TvprotoTesting::Reset()
 {
     PasswordStore::SetRounds(0);
     PasswordStore::SetBeforeDerive({});
+    DataSink::GetInstance()->SetWholeChatCache(false);
     ScenarioEngine::GetInstance()->Reset();
     SessionService::GetInstance()->ResetForTests();
     ServiceAddressManager::GetInstance()->ClearForTests();

@@ -29,6 +29,12 @@ public:
     // The named events in turn, as timed events due at the same time are
     // played; false at the first that the scenario lacks.
     static bool FireEventsTogether(const QStringList& names);
+    // The service's answer with its list of the chats open now, at once (as
+    // to GetCurrentChat, without the answer's wait).
+    static void AnswerChatList();
+    // The cache of every chat written whole at each change instead of chat
+    // by chat: the reference the chat-by-chat cache is compared with.
+    static void SetWholeChatCache(bool whole);
     static QList<Command> Commands();
     // The protocol log's line for a command, secrets masked.
     static QString LogLine(const Command& command);

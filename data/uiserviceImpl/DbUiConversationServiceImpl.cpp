@@ -69,6 +69,7 @@ void DbUiConversationServiceImpl::ClearChatList()
 
 void DbUiConversationServiceImpl::ClearAllCacheChatList()
 {
+    ++m_allCacheStamp;
     ReleaseAll(m_allCache);
 }
 
@@ -210,6 +211,22 @@ void DbUiConversationServiceImpl::TempCacheChatList(const QList<UIChatInfo*>& ch
         m_allCache.insert(chat->ChatId(), new UIChatInfo(chat));
         Release(replaced);
     }
+}
+
+void DbUiConversationServiceImpl::CacheChat(const UIChatInfo* chat)
+{
+    if (!chat)
+        return;
+    ++m_allCacheStamp;
+    UIChatInfo* replaced = m_allCache.value(chat->ChatId(), nullptr);
+    m_allCache.insert(chat->ChatId(), new UIChatInfo(chat));
+    Release(replaced);
+}
+
+void DbUiConversationServiceImpl::UncacheChat(const QString& chatId)
+{
+    ++m_allCacheStamp;
+    Release(m_allCache.take(chatId));
 }
 
 bool DbUiConversationServiceImpl::FindChatInfoByChatId(const QString& chatId) const

@@ -44,6 +44,14 @@ public:
     void UpdateChatList(const QList<UIChatInfo*>& chats);
     QStringList RemoveAllChatByVisitorVId(const QString& viewId) const;
     void TempCacheChatList(const QList<UIChatInfo*>& chats);
+    // One chat's entry of the all-chats cache: a copy of the chat in place of
+    // the one held; null is ignored.
+    void CacheChat(const UIChatInfo* chat);
+    // Drops one chat's entry of the all-chats cache, when it holds one.
+    void UncacheChat(const QString& chatId);
+    // Changes with every write to the all-chats cache, so a writer that keeps
+    // it in step chat by chat sees when anyone else wrote it since.
+    quint64 AllCacheStamp() const { return m_allCacheStamp; }
     bool FindChatInfoByChatId(const QString& chatId) const;
     UIChatInfo* GetChatInfoByChatId(const QString& chatId) const;
     const QMap<QString, UIChatInfo*>& GetAllCacheChatList() const { return m_allCache; }
@@ -61,5 +69,6 @@ private:
     QMap<QString, UIChatInfo*> m_current;
     QMap<QString, UIChatInfo*> m_tempCache;
     QMap<QString, UIChatInfo*> m_allCache;
+    quint64 m_allCacheStamp = 0;
     std::unique_ptr<CrossStoreLookups> m_lookups;
 };

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -212,6 +214,53 @@ TEST_F(StoresConversation, WithoutAgentNoChatIsOwn)
     facade.RemoveChatInfoByChatId("c1", true);
     EXPECT_TRUE(facade.CheckChat("c1"));
     EXPECT_TRUE(facade.RemoveAllChatByVisitorVId("v1").isEmpty());
+}
+
+// One chat's cache entry put in place or dropped leaves the others as they
+// were; the put entry is a copy of its own; every write changes the stamp.
+TEST_F(StoresConversation, OneChatsCacheEntryIsPutOrDroppedAlone)
+{
+    std::vector<std::unique_ptr<UIChatInfo>> sources;
+    QList<UIChatInfo*> all;
+    for (const char* id : {"c1", "c2"}) {
+        sources.emplace_back(MakeChat(Own(id, id, "1")));
+        all << sources.back().get();
+    }
+    facade.TempCacheChatList(all);
+    const auto cached = [this] {
+        QMap<QString, UIChatInfo*> records;
+        facade.GetAllCacheChatList("UICHATINFO", nullptr, &records);
+        QStringList seen;
+        for (UIChatInfo* record : records)
+            seen << record->ChatId() + QLatin1Char('=') + record->VisitorMsgCount();
+        return seen.join(QLatin1Char(' ')).toStdString();
+    };
+    const struct
+    {
+        const char* step;
+        std::function<void()> write;
+        const char* expected;
+    } cases[] = {
+        {"a new chat", [&] { std::unique_ptr<UIChatInfo> c(MakeChat(Own("c3", "v3", "0"))); facade.CacheChat(c.get()); },
+         "c1=1 c2=1 c3=0"},
+        {"a changed chat", [&] { std::unique_ptr<UIChatInfo> c(MakeChat(Own("c1", "c1", "4"))); facade.CacheChat(c.get()); },
+         "c1=4 c2=1 c3=0"},
+        {"null", [&] { facade.CacheChat(nullptr); }, "c1=4 c2=1 c3=0"},
+        {"a chat dropped", [&] { facade.UncacheChat("c2"); }, "c1=4 c3=0"},
+        {"a chat never cached", [&] { facade.UncacheChat("c9"); }, "c1=4 c3=0"},
+        {"the whole list", [&] { facade.TempCacheChatList(all); }, "c1=1 c2=1"},
+        {"cleared", [&] { facade.ClearAllCacheChatList(); }, ""},
+    };
+    for (const auto& c : cases) {
+        const quint64 before = facade.AllCacheStamp();
+        c.write();
+        EXPECT_EQ(cached(), c.expected) << c.step;
+        if (std::string(c.step) != "null") {
+            EXPECT_NE(facade.AllCacheStamp(), before) << c.step;
+        }
+        FlushDeferredDeletes();
+        EXPECT_EQ(cached(), c.expected) << c.step << ", the event loop run";
+    }
 }
 
 } // namespace

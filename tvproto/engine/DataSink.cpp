@@ -345,6 +345,7 @@ void DataSink::FillCurrentChats(const QList<CommInfo>& chats)
         KeepChat(chat);
     }
     // One batch for the whole list, also when it is empty.
+    m_cacheInStep = false;
     AnnounceChats();
 }
 
@@ -379,6 +380,7 @@ void DataSink::FillChatRecords(const QList<CommInfo>& pastChats)
 
 void DataSink::RefreshCurrentChats()
 {
+    m_cacheInStep = false;
     AnnounceChats();
 }
 
@@ -513,7 +515,7 @@ void DataSink::AddChat(const CommInfo& chat)
     // A new chat alone: the store files and announces it by itself, as
     // every chat before it stays as it was.
     UIChatInfo* record = BuiltChat(m_chats.last(), &m_builtChats);
-    CacheAllChats();
+    CacheChats();
     Stores()->ChatService()->UpdateList(record);
 }
 
@@ -526,6 +528,7 @@ void DataSink::RemoveChat(const QString& chatId)
     m_chats.removeAt(index);
     m_chatIndex.clear();
     m_endedSinceList.insert(chatId);
+    m_cacheStale.insert(chatId);
     // The agent's own chat stays findable in the conversation store's cache.
     Stores()->ConversationService()->RemoveChatInfoByChatId(chatId, true);
     // Its lines stay in the service's records, which the record pages read.
@@ -546,6 +549,7 @@ bool DataSink::AddMessage(const CommInfo& message)
         const char* counter = fromAgent ? "userMsgCount" : "visitorMsgCount";
         chat.SetValueByKey(QLatin1String(counter), Incremented(FieldValue(chat, counter)));
         vid = FieldValue(chat, "vid");
+        m_cacheStale.insert(chatId);
     }
     HisotryMessage entry;
     entry.vid = vid;
@@ -621,6 +625,8 @@ void DataSink::Reset()
     m_builtChats.clear();
     m_chatListDue = false;
     m_countsDue = false;
+    m_cacheStale.clear();
+    m_cacheInStep = false;
     m_visitors.clear();
     m_visitorOrder.clear();
     m_visitorArrival.clear();
@@ -697,6 +703,7 @@ bool DataSink::KeepChat(const CommInfo& chat)
         m_chats.append(data);
         m_chatIndex.insert(chatId, m_chats.size() - 1);
     }
+    m_cacheStale.insert(chatId);
 
     if (IsOwnChat(data)) {
         DbUiConversationService* conversations = Stores()->ConversationService();
@@ -769,17 +776,34 @@ UIChatInfo* DataSink::BuiltChat(const CommInfo& data, QHash<QString, std::shared
 void DataSink::ForgetBuiltChats()
 {
     m_builtChats.clear();
+    // The records are built again, each with the new scenario's card.
+    m_cacheInStep = false;
 }
 
-void DataSink::CacheAllChats()
+void DataSink::CacheChats()
 {
     // Every chat of the company, colleagues' too, is also kept in the chat
-    // cache, where a supervisor's table reloads from and sends into.
-    QList<UIChatInfo*> cached;
-    cached.reserve(m_chats.size());
-    for (const CommInfo& data : qAsConst(m_chats))
-        cached << BuiltChat(data, &m_builtChats);
-    Stores()->ConversationService()->TempCacheChatList(cached);
+    // cache, where a supervisor's table reloads from and sends into. Its
+    // counts are those of this moment, for every chat.
+    DbUiConversationService* conversations = Stores()->ConversationService();
+    if (m_wholeChatCache || !m_cacheInStep || conversations->AllCacheStamp() != m_cacheStamp) {
+        QList<UIChatInfo*> cached;
+        cached.reserve(m_chats.size());
+        for (const CommInfo& data : qAsConst(m_chats))
+            cached << BuiltChat(data, &m_builtChats);
+        conversations->TempCacheChatList(cached);
+    } else {
+        for (const QString& chatId : qAsConst(m_cacheStale)) {
+            const int index = FindChat(chatId);
+            if (index >= 0)
+                conversations->CacheChat(BuiltChat(m_chats.at(index), &m_builtChats));
+            else
+                conversations->UncacheChat(chatId);
+        }
+    }
+    m_cacheStale.clear();
+    m_cacheStamp = conversations->AllCacheStamp();
+    m_cacheInStep = true;
 }
 
 void DataSink::AnnounceChats()
@@ -794,15 +818,11 @@ void DataSink::AnnounceChats()
     store->ClearNewInfo();
     QHash<QString, std::shared_ptr<BuiltChatRecord>> built;
     built.reserve(m_chats.size());
-    QList<UIChatInfo*> cached;
-    cached.reserve(m_chats.size());
-    for (const CommInfo& data : qAsConst(m_chats)) {
-        UIChatInfo* record = BuiltChat(data, &built);
-        store->AddNewInfo(store->CreateInfo(record));
-        cached << record;
-    }
+    for (const CommInfo& data : qAsConst(m_chats))
+        store->AddNewInfo(store->CreateInfo(BuiltChat(data, &built)));
     m_builtChats.swap(built);
-    Stores()->ConversationService()->TempCacheChatList(cached);
+    // The records just built: the cache copies them, builds none again.
+    CacheChats();
     store->AddNewInfoEnd();
 }
 

@@ -127,6 +127,9 @@ public:
     // The chat records built for the batches follow the scenario's cards:
     // a new scenario builds them again.
     void ForgetBuiltChats();
+    // Tests: the cache of every chat written whole at each change, as the
+    // reference the chat-by-chat cache must equal.
+    void SetWholeChatCache(bool whole) { m_wholeChatCache = whole; }
 
     // What the service holds now, for the effects of the agent's commands.
     QString UserId() const { return m_userId; }
@@ -156,8 +159,11 @@ private:
     void AnnounceChats();
     // A batch now, or once the lists are no longer held.
     void ListDue();
-    // The conversation store's cache of every open chat, as the chats are now.
-    void CacheAllChats();
+    // The conversation store's cache of every open chat, as the chats are
+    // now: only the chats changed since it was last in step, or the whole
+    // list when it may not be (a new session or scenario, a list answer,
+    // another writer).
+    void CacheChats();
     void AnnounceVisitors();
     // The visitor's name, when the service has one, into the display names.
     void NameVisitor(const UIVisitorInfo& visitor);
@@ -181,4 +187,11 @@ private:
     bool m_chatListDue = false;          // a batch waits for the hold to end
     bool m_countsDue = false;            // counts changed since the last batch
     QTimer* m_listTimer = nullptr;       // the pace of batches for counts
+    // Chats opened, changed or ended since the cache of every chat took them;
+    // the rest of the cache is in step while its stamp is the one left by
+    // the last write here.
+    QSet<QString> m_cacheStale;
+    bool m_cacheInStep = false;
+    quint64 m_cacheStamp = 0;
+    bool m_wholeChatCache = false;
 };
