@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Views, RowsUnderTheHandProgram,
 
 // The chat under the hand ends: not yet kept for every seed (TV_TEST_SEED=13,
 // standard: two rows going in above at once still move the row under the
-// hand; 3, edition 4: a press on the ended row left another chat open), so
-// they run only when asked for:
+// hand; edition 4, 300 presses, 777: the rows of a list scrolled to its end
+// moved under the hand, 4 times), so they run only when asked for:
 // --gtest_also_run_disabled_tests --gtest_filter='DISABLED_Ended/*'.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Ended, RowsUnderTheHandProgram,
                          ::testing::Values(RowsCase{"StandardChatEndsUnderTheHand", false, "chats", false, "ended"},
