@@ -105,7 +105,7 @@ TEST_P(RowsUnderTheHandProgram, NoPressActsOnARowThatMovedUnderIt)
     const QString told = QString::fromUtf8(client.Errors());
     const QStringList wrongs = RowsProbeRun::Told(told, QStringLiteral("press \\S+ .* wrong=1"));
     const QStringList lates = RowsProbeRun::Told(told, QStringLiteral("late "));
-    const QStringList moved = RowsProbeRun::Told(told, QStringLiteral("(slid|not opened) "));
+    const QStringList moved = RowsProbeRun::Told(told, QStringLiteral("(slid|not opened|not closed) "));
     std::cout << Printable(LastTold(client.Errors(), QStringLiteral("rows probe: all done"))) << std::endl;
     EXPECT_EQ(Printable(wrongs), "") << "seed " << seed;
     EXPECT_EQ(Printable(lates), "") << "seed " << seed;
@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Views, RowsUnderTheHandProgram,
                          [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
 
 // The chat under the hand ends, edition 4: not yet kept for every seed
-// (TV_TEST_SEED=3: a press on the ended row left another chat open), so it
-// runs only when asked for:
+// (300 presses, TV_TEST_SEED=777: the rows of a list scrolled to its end
+// moved under the hand, 4 times), so it runs only when asked for:
 // --gtest_also_run_disabled_tests --gtest_filter='DISABLED_Ended/*'.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Ended, RowsUnderTheHandProgram,
                          ::testing::Values(RowsCase{"MerchantsChatEndsUnderTheHand", true, "chats", false, "ended"}),

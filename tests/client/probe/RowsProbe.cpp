@@ -35,7 +35,8 @@
 // own chat changed (an ended chat's row may go 3 s after the end) or its
 // node left the tree. With TV_ROWS_CHURN=ended
 // the chat that ends is the one under the hand: a press on its row must open
-// it ("rows probe: not opened ..."), one on its close button closes it.
+// it ("rows probe: not opened ..."), one on the row's close button close it
+// ("rows probe: not closed ...").
 #include "ProbeWidgets.h"
 
 #include "ClientStartup.h"
@@ -162,10 +163,8 @@ protected:
         case QEvent::MouseButtonDblClick: {
             // A button in a row acts on the press it takes.
             auto* button = qobject_cast<QAbstractButton*>(watched);
-            if (button && viewport->isAncestorOf(button) && button->isEnabled() && !m_tookThisPress) {
-                Took(viewport->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPos()));
-                m_tookButton = m_tookThisPress;
-            }
+            if (button && viewport->isAncestorOf(button) && button->isEnabled())
+                Took(viewport->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPos()), button->objectName());
             break;
         }
         default:
@@ -239,7 +238,8 @@ private:
         return now;
     }
 
-    void Took(const QPoint& inViewport)
+    // The button of the row that took the press, if one did.
+    void Took(const QPoint& inViewport, const QString& button = QString())
     {
         // One press reaches the view and perhaps a button in it.
         if (m_tookThisPress)
@@ -250,6 +250,7 @@ private:
         if (now.startsWith(QLatin1Char('@')))
             return;
         m_tookThisPress = true;
+        m_tookButton = button;
         m_took = now.isEmpty() ? QStringLiteral("-") : now;
         m_wrong = Settled(inViewport.y()).isEmpty();
     }
@@ -407,18 +408,21 @@ private:
             m_timer.stop();
             return;
         }
-        // A row in sight, at a random height in it.
+        // A row in sight, at a random height of the part in sight: a row
+        // partly scrolled out reaches past the list, onto what is above or
+        // below it.
         OpenTreeGroups();
-        const QVector<Band> bands = Aimable(Look().bands);
+        const QRect area = m_target->viewport()->rect();
+        const QVector<Band> bands = Aimable(InSight(Look().bands, area));
         if (bands.isEmpty()) {
             Churn();
             return;
         }
         const Band& band = bands.at(m_random.bounded(bands.size()));
-        const int height = band.bottom - band.top + 1;
-        const QRect area = m_target->viewport()->rect();
+        const int top = qMax(band.top, area.top());
+        const int height = qMin(band.bottom, area.bottom()) - top + 1;
         m_aim = QPoint(area.left() + 8 + m_random.bounded(qMax(1, area.width() - 16)),
-                       band.top + height / 4 + m_random.bounded(qMax(1, height / 2)));
+                       top + height / 4 + m_random.bounded(qMax(1, height / 2)));
         // A hand that comes from outside the list reaches it as the change
         // comes: the list cannot know yet that it rests there.
         m_cameIn = !m_target->viewport()->underMouse();
@@ -438,7 +442,7 @@ private:
     {
         CheckStill();
         m_tookThisPress = false;
-        m_tookButton = false;
+        m_tookButton.clear();
         m_took = QStringLiteral("-");
         m_wrong = false;
         Click(m_double ? 2 : 1);
@@ -454,8 +458,20 @@ private:
                      .arg(m_double ? QStringLiteral("double") : QStringLiteral("single"), m_took)
                      .arg(m_tookThisPress ? 1 : 0)
                      .arg(m_tookThisPress && m_wrong ? 1 : 0));
+            AnswerMessage();
             m_stage = Stage::Aim;
         });
+    }
+
+    // A press on a row's button may bring up a message the agent answers
+    // before his next press (closing a chat that goes on needs a right he
+    // may not have): until then the window takes no press at all.
+    void AnswerMessage()
+    {
+        if (QWidget* message = QApplication::activeModalWidget()) {
+            Tell(QStringLiteral("answered a message \"%1\"").arg(message->windowTitle()));
+            message->close();
+        }
     }
 
     static QString Rows(const Drawing& drawing)
@@ -551,20 +567,31 @@ private:
                  + HoldState());
     }
 
-    // A press on an ended chat's row opens that chat; one on the row's close
-    // button closes it instead.
+    // A press on an ended chat's row opens that chat; a press on the row's
+    // close button closes it instead, and its row leaves the list.
     void CheckOpened()
     {
-        if (!m_endAimed || !Chats() || !m_tookThisPress || !m_aimedEnded || m_tookButton)
+        if (!m_endAimed || !Chats() || !m_tookThisPress || !m_aimedEnded)
             return;
         const QString took = m_took.section(QLatin1Char('@'), 0, 0);
         if (took != AimedVisitor())
             return;
         QString current;
-        if (auto* standard = qobject_cast<UIChatTreePanel*>(m_target.data()))
+        QStringList rows;
+        if (auto* standard = qobject_cast<UIChatTreePanel*>(m_target.data())) {
             current = standard->CurrentUserId();
-        else if (auto* merchants = qobject_cast<UIWSChatTreePanel*>(m_target.data()))
+            rows = standard->RowOrder();
+        } else if (auto* merchants = qobject_cast<UIWSChatTreePanel*>(m_target.data())) {
             current = merchants->CurrentUserId();
+            rows = merchants->RowOrder();
+        }
+        if (!m_tookButton.isEmpty()) {
+            if (m_tookButton != QLatin1String("m_closeBtn") || !rows.contains(took))
+                return;
+            ++m_notOpened;
+            Tell(QStringLiteral("not closed %1 rows=%2").arg(took, rows.join(QLatin1Char(','))));
+            return;
+        }
         if (current == took)
             return;
         ++m_notOpened;
@@ -803,6 +830,18 @@ private:
         return mine;
     }
 
+    // The rows with enough of them in sight to aim at.
+    static QVector<Band> InSight(const QVector<Band>& bands, const QRect& area)
+    {
+        constexpr int kLeast = 8;
+        QVector<Band> seen;
+        for (const Band& band : bands) {
+            if (qMin(band.bottom, area.bottom()) - qMax(band.top, area.top()) + 1 >= kLeast)
+                seen.append(band);
+        }
+        return seen;
+    }
+
     // Who is in the view for the agent to find, in sight or scrolled to.
     QSet<QString> InOtherView() const
     {
@@ -862,8 +901,7 @@ private:
     int m_delay = 0;
     bool m_double = false;
     bool m_tookThisPress = false;
-    // The press went to a button in the row.
-    bool m_tookButton = false;
+    QString m_tookButton;
     bool m_wrong = false;
     QString m_took;
     int m_done = 0;
