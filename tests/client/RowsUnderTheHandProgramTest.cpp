@@ -119,15 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Views, RowsUnderTheHandProgram,
                                            RowsCase{"StandardChatEndsUnderTheHand", false, "chats", false, "ended"},
                                            RowsCase{"MerchantsChats", true, "chats", false},
                                            RowsCase{"MerchantsChatsMoving", true, "chats", true},
+                                           RowsCase{"MerchantsChatEndsUnderTheHand", true, "chats", false, "ended"},
                                            RowsCase{"MerchantsVisitors", true, "visitors", false}),
-                         [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
-
-// The chat under the hand ends, edition 4: not yet kept for every seed
-// (300 presses, TV_TEST_SEED=777: the rows of a list scrolled to its end
-// moved under the hand, 4 times), so it runs only when asked for:
-// --gtest_also_run_disabled_tests --gtest_filter='DISABLED_Ended/*'.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Ended, RowsUnderTheHandProgram,
-                         ::testing::Values(RowsCase{"MerchantsChatEndsUnderTheHand", true, "chats", false, "ended"}),
                          [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -59,6 +59,7 @@ void UIScrollSlack::ScrollBy(int dy)
         m_setTo = to;
     }
     bar->setValue(to);
+    KeepRowsInSight();
 }
 
 void UIScrollSlack::Widen(int before)
@@ -74,6 +75,18 @@ void UIScrollSlack::Widen(int before)
     } else {
         SetRange(m_low, m_high);
     }
+    KeepRowsInSight();
+}
+
+void UIScrollSlack::KeepRowsInSight()
+{
+    QScrollBar* bar = m_view->verticalScrollBar();
+    const int value = bar->value();
+    if (!m_widened || (value < m_high + bar->pageStep() && value > m_low - bar->pageStep()))
+        return;
+    SetRange(m_low, m_high);
+    bar->setValue(qBound(m_low, value, m_high));
+    m_scrolled = false;
 }
 
 void UIScrollSlack::SetRange(int low, int high)

@@ -35,6 +35,9 @@ public:
 private:
     void SetRange(int low, int high);
     void NoteNaturalRange();
+    // The room never takes every row out of sight: with none left there (the
+    // row under the pointer went, and the rows beside it), it goes.
+    void KeepRowsInSight();
 
     QPointer<QAbstractItemView> m_view;
     bool m_resting = false;
