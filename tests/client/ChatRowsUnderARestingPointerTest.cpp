@@ -18,6 +18,7 @@
 #include "UIWSChatRowBase.h"
 #include "UIWSChatTreePanel.h"
 #include "TestSupport.h"
+#include "VisitorChatsForTests.h"
 #include "TvTestTime.h"
 
 #include <QApplication>
@@ -183,17 +184,7 @@ protected:
 
     MChatItemData* Chat(const QString& userId, qint64 created)
     {
-        auto item = std::make_unique<MChatItemData>();
-        item->SetUserId(userId);
-        item->SetChatId(QStringLiteral("c-") + userId);
-        item->SetName(userId);
-        item->SetItemType(E_CHATITEMTYPE_VISITOR);
-        item->SetChatState(E_CHATITEM_CHAT);
-        item->SetValueByKey(QStringLiteral("CreateTime"), QString::number(created));
-        item->SetValueByKey(QStringLiteral("ActiveTime"), QString::number(created));
-        item->SetValueByKey(QStringLiteral("ReceiveMessageTime"), QString::number(created));
-        m_items.push_back(std::move(item));
-        return m_items.back().get();
+        return MakeVisitorChat(m_items, userId, created);
     }
 
     static void Send(QWidget* widget, QEvent::Type type)

@@ -14,6 +14,7 @@
 #include "UIWSChatTreePanel.h"
 #include "UIWSRecentChatTreePanel.h"
 #include "TvTestTime.h"
+#include "VisitorChatsForTests.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,19 +51,9 @@ protected:
 
     // A visitor chat; times are epoch milliseconds.
     MChatItemData* Chat(const QString& userId, qint64 created, ECHATITEMSTATE state = E_CHATITEM_CHAT,
-                        int itemType = 2)
+                        int itemType = E_CHATITEMTYPE_VISITOR)
     {
-        auto item = std::make_unique<MChatItemData>();
-        item->SetUserId(userId);
-        item->SetChatId(QStringLiteral("c-") + userId);
-        item->SetName(userId);
-        item->SetItemType(itemType);
-        item->SetChatState(state);
-        item->SetValueByKey(QStringLiteral("CreateTime"), QString::number(created));
-        item->SetValueByKey(QStringLiteral("ActiveTime"), QString::number(created));
-        item->SetValueByKey(QStringLiteral("ReceiveMessageTime"), QString::number(created));
-        m_items.push_back(std::move(item));
-        return m_items.back().get();
+        return MakeVisitorChat(m_items, userId, created, state, itemType);
     }
 
     static void Tell(IUIObserver& list, const char* command, MChatItemData* item, const char* change = nullptr)
