@@ -11,6 +11,7 @@
 
 #include "MContactItemData.h"
 
+#include "ContactNodesForTests.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
@@ -94,17 +95,7 @@ protected:
         m_panel->Hold()->SetPauseMs(1);
     }
 
-    MContactItemData* Node(const QString& key, int type)
-    {
-        auto node = std::make_unique<MContactItemData>();
-        node->SetKey(key);
-        node->SetUserId(key);
-        node->SetStaticId(key);
-        node->SetNodeType(type);
-        node->SetName(key);
-        m_nodes.push_back(std::move(node));
-        return m_nodes.back().get();
-    }
+    MContactItemData* Node(const QString& key, int type) { return MakeContactNode(m_nodes, key, type); }
     void Send(const QString& cmd, MContactItemData* node) { m_panel->UpdateObject(cmd, node); }
     QString NewKey(const char* prefix) { return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(++m_made); }
 

@@ -16,6 +16,7 @@
 #include "UIPointerHold.h"
 #include "UIVisitorInfo.h"
 
+#include "ContactNodesForTests.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
@@ -39,17 +40,7 @@ protected:
     }
     void TearDown() override { TestSupport::RunDeferredDeletes(); }
 
-    MContactItemData* Node(const QString& key, int type)
-    {
-        auto node = std::make_unique<MContactItemData>();
-        node->SetKey(key);
-        node->SetUserId(key);
-        node->SetStaticId(key);
-        node->SetNodeType(type);
-        node->SetName(key);
-        m_nodes.push_back(std::move(node));
-        return m_nodes.back().get();
-    }
+    MContactItemData* Node(const QString& key, int type) { return MakeContactNode(m_nodes, key, type); }
 
     // The contact tree with its groups, website visitors under 访问中.
     UIContactTreePanel* Tree()
