@@ -32,7 +32,9 @@ using namespace ClientProgram;
 
 // The agent's own chats "c<k>", colleagues' chats "mc<k>" of visitors "m<k>",
 // queued visitors "q<k>", site visitors "w<k>" and the presence "p<id>-<status>" of six colleagues
-// in two departments; enough for the presses asked for.
+// in two departments; enough for the presses asked for: a hand with no row to
+// aim at changes the rows at each tick until it has one, so a run can take
+// several a press.
 QByteArray OtherViewsScenario(int count)
 {
     QByteArray events;
@@ -140,7 +142,7 @@ TEST_P(RowsUnderTheHandOtherViewsProgram, NoPressActsOnARowThatMovedUnderIt)
     extra.insert("TV_ROWS_MOVING", "0");
     extra.insert("TV_ROWS_SORTS", GetParam().sorts ? "1" : "0");
     ClientOnDisplay running;
-    ASSERT_TRUE(running.Start(display, OtherViewsScenario(presses * 2 + 40), program, extra)) << "seed " << seed;
+    ASSERT_TRUE(running.Start(display, OtherViewsScenario(presses * 4 + 80), program, extra)) << "seed " << seed;
     RunningClient& client = running.Client();
     ASSERT_TRUE(RowsProbeRun::WaitUntilDone(client, presses)) << "seed " << seed << "\n"
                                                               << client.Errors().constData();

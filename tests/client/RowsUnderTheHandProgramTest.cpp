@@ -32,7 +32,8 @@ using namespace ClientProgram;
 const QString kRowsProbe = QStringLiteral("tv_client_rows_probe");
 
 // Chats "c<k>" of visitors "v<k>" and site visitors "w<k>", enough for the
-// presses asked for.
+// presses asked for: a hand with no row to aim at changes the rows at each
+// tick until it has one, so a run can take several a press.
 QByteArray RowsScenario(int count)
 {
     QByteArray events;
@@ -97,7 +98,7 @@ TEST_P(RowsUnderTheHandProgram, NoPressActsOnARowThatMovedUnderIt)
     extra.insert("TV_ROWS_MOVING", GetParam().moving ? "1" : "0");
     extra.insert("TV_ROWS_CHURN", QString::fromLatin1(GetParam().churn));
     ClientOnDisplay running;
-    ASSERT_TRUE(running.Start(display, RowsScenario(presses * 2 + 40), program, extra)) << "seed " << seed;
+    ASSERT_TRUE(running.Start(display, RowsScenario(presses * 4 + 80), program, extra)) << "seed " << seed;
     RunningClient& client = running.Client();
     ASSERT_TRUE(RowsProbeRun::WaitUntilDone(client, presses)) << "seed " << seed << "\n"
                                                               << client.Errors().constData();
@@ -110,6 +111,8 @@ TEST_P(RowsUnderTheHandProgram, NoPressActsOnARowThatMovedUnderIt)
     EXPECT_EQ(Printable(wrongs), "") << "seed " << seed;
     EXPECT_EQ(Printable(lates), "") << "seed " << seed;
     EXPECT_EQ(Printable(moved), "") << "seed " << seed;
+    if (HasFailure())
+        std::cout << Printable(RowsProbeRun::Told(told, QString()).join(QLatin1Char('\n'))) << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RowsUnderTheHandProgram,

@@ -88,10 +88,14 @@ void Tell(const QString& text)
     ProbeTell("rows", text);
 }
 
-void Fire(const QString& name)
+// False when the scenario has no such event (it ran out): what it would have
+// brought is not waited for.
+bool Fire(const QString& name)
 {
-    if (!TvprotoTesting::FireEvent(name))
-        Tell(QStringLiteral("no event %1").arg(name));
+    if (TvprotoTesting::FireEvent(name))
+        return true;
+    Tell(QStringLiteral("no event %1").arg(name));
+    return false;
 }
 
 // One row as drawn: its heights in the viewport and who it is.
@@ -323,12 +327,18 @@ private:
             const int k = ++m_named;
             rows.append(k);
             if (Chats()) {
+                if (!Fire(QStringLiteral("c%1-opens").arg(k))) {
+                    rows.removeLast();
+                    return;
+                }
                 m_changedAt.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
-                Fire(QStringLiteral("c%1-opens").arg(k));
                 Fire(QStringLiteral("c%1-writes").arg(k));
                 m_arrived.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
             } else {
-                Fire(QStringLiteral("arrive-%1").arg(k));
+                if (!Fire(QStringLiteral("arrive-%1").arg(k))) {
+                    rows.removeLast();
+                    return;
+                }
                 m_arrived.insert(SiteVisitorWho(k), m_clock.elapsed());
             }
             return;
@@ -744,8 +754,9 @@ private:
     void OpenOwnChat()
     {
         const int k = ++m_named;
+        if (!Fire(QStringLiteral("c%1-opens").arg(k)))
+            return;
         m_open.append(k);
-        Fire(QStringLiteral("c%1-opens").arg(k));
         Fire(QStringLiteral("c%1-writes").arg(k));
         m_arrived.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
     }
@@ -761,8 +772,9 @@ private:
     void OpenWatchedChat()
     {
         const int k = ++m_named;
+        if (!Fire(QStringLiteral("mc%1-opens").arg(k)))
+            return;
         m_watched.append(k);
-        Fire(QStringLiteral("mc%1-opens").arg(k));
         Fire(QStringLiteral("mc%1-writes").arg(k));
         m_arrived.insert(WatchedWho(k), m_clock.elapsed());
     }
@@ -775,8 +787,9 @@ private:
     void QueueJoins()
     {
         const int k = ++m_named;
+        if (!Fire(QStringLiteral("q%1-joins").arg(k)))
+            return;
         m_queued.append(k);
-        Fire(QStringLiteral("q%1-joins").arg(k));
         m_arrived.insert(QStringLiteral("q%1/2").arg(k), m_clock.elapsed());
     }
     void QueueLeaves()
