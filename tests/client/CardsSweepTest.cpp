@@ -181,7 +181,7 @@ TEST_F(CardsSweepChatListTest, AClosedChatsCardGoesAndAListedChatShowsTheService
     QMap<QString, ChatSeed> running; // by vid, own or a colleague's
     int chats = 0;
     for (int step = 0; step < kSteps; ++step) {
-        const QString vid = QStringLiteral("v%1").arg(random.bounded(kVisitors));
+        const QString vid = QStringLiteral("lv%1").arg(random.bounded(kVisitors));
         const QString staticId = StaticIdOf(vid);
         MChatItemData* item = m_list->GetChatItemByUserId(vid);
         QString what;
@@ -226,7 +226,7 @@ TEST_F(CardsSweepChatListTest, AClosedChatsCardGoesAndAListedChatShowsTheService
         QSet<QString> listed;
         QSet<QString> gone;
         for (int n = 0; n < kVisitors; ++n) {
-            const QString v = QStringLiteral("v%1").arg(n);
+            const QString v = QStringLiteral("lv%1").arg(n);
             if (m_list->GetChatItemByUserId(v))
                 listed.insert(StaticIdOf(v));
             else if (!running.contains(v))
@@ -322,7 +322,7 @@ TEST_F(CardsSweepMonitorTest, ACardGoesWithItsLastRowAndAListedRowShowsTheServic
     QSet<QString> visitorCardsHeld;
     int chats = 0;
     for (int step = 0; step < kSteps; ++step) {
-        const QString vid = QStringLiteral("v%1").arg(random.bounded(kVisitors));
+        const QString vid = QStringLiteral("mv%1").arg(random.bounded(kVisitors));
         const QString staticId = StaticIdOf(vid);
         QString what;
         switch (random.bounded(6)) {
@@ -388,7 +388,7 @@ TEST_F(CardsSweepMonitorTest, ACardGoesWithItsLastRowAndAListedRowShowsTheServic
         }
         QSet<QString> chatListed, chatGone, visitorListed, visitorGone;
         for (int n = 0; n < kVisitors; ++n) {
-            const QString v = QStringLiteral("v%1").arg(n);
+            const QString v = QStringLiteral("mv%1").arg(n);
             (RowOf(m_chats->GetRows(), v) ? chatListed : chatGone).insert(StaticIdOf(v));
             (RowOf(m_visitors->GetRows(), v) ? visitorListed : visitorGone).insert(StaticIdOf(v));
         }
