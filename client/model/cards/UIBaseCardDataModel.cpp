@@ -128,7 +128,16 @@ void FillFromVisitor(UICardInfo& card, const QString& userId, ConstructionData* 
 
 } // namespace
 
-UIBaseCardDataModel::UIBaseCardDataModel() = default;
+namespace {
+constexpr int kSweepIntervalMs = 10000;
+} // namespace
+
+UIBaseCardDataModel::UIBaseCardDataModel()
+{
+    m_sweep.setSingleShot(true);
+    m_sweep.setInterval(kSweepIntervalMs);
+    connect(&m_sweep, &QTimer::timeout, this, &UIBaseCardDataModel::SweepCards);
+}
 
 UIBaseCardDataModel::~UIBaseCardDataModel()
 {
@@ -150,6 +159,8 @@ void UIBaseCardDataModel::Init()
     connect(bus, &B::S_GetVisitorInfoResult, this, &M::R_GetVisitorInfoResult);
     connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_PostHttpCardOrderExtendDataFinished, this,
             &M::R_PostHttpCardOrderExtendDataFinished);
+    // A chat that ends leaves its rows: its card may go.
+    connect(bus, &B::S_DelChat, this, [this] { ScheduleSweep(); });
 }
 
 void UIBaseCardDataModel::Lazy_RemoveCache(QString, QString, QList<QObject*>) {}
@@ -203,7 +214,54 @@ MUICardInfoData* UIBaseCardDataModel::CacheCard(MUICardInfoData* card)
 {
     m_cardInfoList.append(card);
     m_cardInfoMap.insert(card->GetStaticId(), card);
+    NoteFresh(card->GetStaticId());
     return card;
+}
+
+void UIBaseCardDataModel::NoteFresh(const QString& staticId)
+{
+    m_freshStaticIds.insert(staticId);
+    ScheduleSweep();
+}
+
+void UIBaseCardDataModel::ScheduleSweep()
+{
+    if (!m_sweep.isActive())
+        m_sweep.start();
+}
+
+bool UIBaseCardDataModel::IsStillShown(const MUICardInfoData& card, const QSet<QString>& listed) const
+{
+    const QString staticId = card.GetStaticId();
+    if (staticId == m_currentStaticId || listed.contains(staticId))
+        return true;
+    // A chat still going may be listed again (a quiet one held back, a row
+    // the agent closed that the service has not ended yet).
+    const QString chatId = card.GetChatId();
+    return !chatId.isEmpty() && DbUiService::GetInstance()->ConversationService()->CheckChat(chatId);
+}
+
+void UIBaseCardDataModel::SweepCards()
+{
+    const QSet<QString> listed = StaticIdsStillListed();
+    QList<MUICardInfoData*> kept;
+    bool spared = false;
+    for (MUICardInfoData* card : qAsConst(m_cardInfoList)) {
+        if (IsStillShown(*card, listed)) {
+            kept.append(card);
+        } else if (m_freshStaticIds.contains(card->GetStaticId())) {
+            kept.append(card);
+            spared = true;
+        } else {
+            if (m_cardInfoMap.value(card->GetStaticId()) == card)
+                m_cardInfoMap.remove(card->GetStaticId());
+            delete card;
+        }
+    }
+    m_cardInfoList = kept;
+    m_freshStaticIds.clear();
+    if (spared)
+        ScheduleSweep();
 }
 
 MUICardInfoData* UIBaseCardDataModel::CachedOrNewCard(const QString& staticId, const QString& chatId,
@@ -216,7 +274,22 @@ MUICardInfoData* UIBaseCardDataModel::CachedOrNewCard(const QString& staticId, c
     card->SetStaticId(staticId);
     card->SetUserId(userId);
     card->SetInfoByKey(QStringLiteral("name"), name);
+    TakeStoredCard(card);
     return CacheCard(card);
+}
+
+void UIBaseCardDataModel::TakeStoredCard(MUICardInfoData* card)
+{
+    // A card that went from the cache comes back as the service last sent
+    // it (or as last saved), which the data library keeps.
+    if (card->GetStaticId().isEmpty())
+        return;
+    auto* stored = static_cast<UICardInfo*>(DbUiService::GetInstance()->VisitorService()->GetVisitorCardByUserId(
+        card->GetStaticId(), GlobalConst::TypeCardInfo, this));
+    if (!stored)
+        return;
+    card->FillFromCardInfo(*stored);
+    stored->deleteLater();
 }
 
 MUICardInfoData* UIBaseCardDataModel::CardOfChatItem(MChatItemData* item)
@@ -294,6 +367,7 @@ void UIBaseCardDataModel::R_GetVisitorInfoResult(QString userId, UICardInfo* inf
         CacheCard(card);
     } else {
         card->FillFromCardInfo(*info);
+        NoteFresh(key);
     }
     AnnounceIfCurrent(card);
 }

@@ -5,7 +5,9 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -20,8 +22,10 @@ class UICardInfo;
 // The card columns and a cache of visitors' cards by static id, with the
 // operations that fill, update and save them. The three card models derive
 // from it; the card panel observes one of them and answers on the bus with
-// the tab type of its page. Columns and cards live as long as the model, so
-// the records handed out through deferred notifications stay valid.
+// the tab type of its page. Columns live as long as the model. A card goes
+// once no view of the model can show it any more (its rows left, its chat
+// over, not on show) and it was not cached or refilled since the sweep
+// before; deferred notifications of a card that went are dropped on the way.
 class UIBaseCardDataModel : public UIModelBase
 {
     Q_OBJECT
@@ -41,6 +45,8 @@ public:
     QList<MCardColData*> GetColDataList() const { return m_colDataList; }
     // Shows a panel attached after the columns came the columns held now.
     void ShowColumnsTo(IUIObserver* panel) const;
+    // Tests shorten the pause between a row leaving and the sweep of cards.
+    void SetSweepIntervalMs(int ms) { m_sweep.setInterval(ms); }
 
 public slots:
     virtual void R_TempCacheMCardInfo(E_TABTYPE type, const MUICardInfoData& data);
@@ -69,6 +75,11 @@ protected:
     MUICardInfoData* CardOfMonitorChat(MMonitorChatData* row);
     MUICardInfoData* CardOfMonitorVisitor(MMonitorVisitorData* row);
     void AnnounceIfCurrent(MUICardInfoData* card);
+    // The static ids of the rows the model's views still list: their cards
+    // stay.
+    virtual QSet<QString> StaticIdsStillListed() const = 0;
+    // A row left a view: the cards nothing shows any more go a little later.
+    void ScheduleSweep();
     // A monitored row's click: its card (cached and refreshed, or new)
     // deferred, the extension command at once; a null row clears both.
     void ShowMonitorRow(QObject* row, const QString& staticId, const QString& extendCommand,
@@ -83,10 +94,19 @@ protected:
 
 private:
     MUICardInfoData* CacheCard(MUICardInfoData* card);
+    void NoteFresh(const QString& staticId);
+    bool IsStillShown(const MUICardInfoData& card, const QSet<QString>& listed) const;
+    void SweepCards();
     MUICardInfoData* CachedOrNewCard(const QString& staticId, const QString& chatId, const QString& userId,
                                      const QString& name);
+    void TakeStoredCard(MUICardInfoData* card);
     void AddColData(MCardColData* column);
     void UpdateCardNumber(MUICardInfoData* card, const QString& key, const QString& number, const QString& type);
     static void FillOriginFields(UICardInfo& card, const MUICardInfoData& data, ConstructionData* factory);
     static void CopyEditableFields(UICardInfo& card, const MUICardInfoData& data);
+
+    QTimer m_sweep;
+    // Cards cached or refilled since the last sweep: their rows may not be
+    // listed yet, and the monitor models never fetch a card again.
+    QSet<QString> m_freshStaticIds;
 };

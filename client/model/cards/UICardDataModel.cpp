@@ -4,6 +4,9 @@
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
 #include "MUICardInfoData.h"
+#include "UIChatTreeModel.h"
+#include "UIWSChatTreeModel.h"
+#include "UIWSRecentChatTreeModel.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ void UICardDataModel::Init()
     connect(bus, &B::S_OnSelectedChatItemData, this, &M::R_OnSelectedChatItemData);
     connect(bus, &B::S_OnChatItemCloseClicked, this, &M::R_OnChatItemCloseClicked);
     connect(bus, &B::S_OnAddChatItemData, this, &M::R_OnAddChatItemData);
+    connect(bus, &B::S_OnRemoveChatItemData, this, [this] { ScheduleSweep(); });
     UIBaseCardDataModel::Init();
 }
 
@@ -81,6 +85,7 @@ void UICardDataModel::R_OnChatItemCloseClicked(QString vid, QString cid)
     const MUICardInfoData* card = GetCachedCard(m_currentStaticId);
     if (!m_currentStaticId.isEmpty() && card && card->GetUserId() == vid && card->GetChatId() == cid)
         ClearCard();
+    ScheduleSweep();
 }
 
 void UICardDataModel::R_OnAddChatItemData(MChatItemData* objData)
@@ -90,4 +95,18 @@ void UICardDataModel::R_OnAddChatItemData(MChatItemData* objData)
     MUICardInfoData* card = CardOfChatItem(objData);
     card->SetUserId(objData->GetUserId());
     card->SetChatId(objData->GetChatId());
+}
+
+QSet<QString> UICardDataModel::StaticIdsStillListed() const
+{
+    // Every chat list the agent can pick a chat in; a chat added to one
+    // again fetches its visitor's card again.
+    const QList<const UIBaseChatTreeModel*> lists = {UIChatTreeModel::GetInstance(), UIWSChatTreeModel::GetInstance(),
+                                                     UIWSRecentChatTreeModel::GetInstance()};
+    QSet<QString> listed;
+    for (const UIBaseChatTreeModel* list : lists) {
+        for (const MChatItemData* item : list->GetChatItemList())
+            listed.insert(item->GetStaticId());
+    }
+    return listed;
 }

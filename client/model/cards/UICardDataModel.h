@@ -19,6 +19,9 @@ public slots:
     void R_OnChatItemCloseClicked(QString vid, QString cid);
     void R_OnAddChatItemData(MChatItemData* objData);
 
+protected:
+    QSet<QString> StaticIdsStillListed() const override;
+
 private:
     static bool IsOwnTab(E_TABTYPE type);
     void ShowChatItem(MChatItemData* item);

@@ -4,6 +4,7 @@
 #include "CommonSignalController.h"
 #include "MMonitorChatData.h"
 #include "MUICardInfoData.h"
+#include "UIWSMonitorChatTableModel.h"
 
 UIWSMonitorChatCardDataModel::UIWSMonitorChatCardDataModel()
     : UIWSMonitorCardDataModel(E_TAB_MONITORCHAT)
@@ -26,4 +27,12 @@ void UIWSMonitorChatCardDataModel::R_OnClickMonitorChatItem(MMonitorChatData* da
                        card->SetUserId(dataObj->GetUserId());
                        card->SetChatId(dataObj->GetChatId());
                    });
+}
+
+QSet<QString> UIWSMonitorChatCardDataModel::StaticIdsStillListed() const
+{
+    QSet<QString> listed;
+    for (const MMonitorChatData* row : UIWSMonitorChatTableModel::GetInstance()->GetRows())
+        listed.insert(row->GetStaticId());
+    return listed;
 }

@@ -15,4 +15,7 @@ public:
 
 public slots:
     void R_OnClickMonitorChatItem(MMonitorChatData* dataObj);
+
+protected:
+    QSet<QString> StaticIdsStillListed() const override;
 };

@@ -4,6 +4,7 @@
 #include "CommonSignalController.h"
 #include "MMonitorVisitorData.h"
 #include "MUICardInfoData.h"
+#include "UIWSMonitorVisitorTableModel.h"
 
 UIWSMonitorVisitorCardDataModel::UIWSMonitorVisitorCardDataModel()
     : UIWSMonitorCardDataModel(E_TAB_MONITORVISITOR)
@@ -12,7 +13,11 @@ UIWSMonitorVisitorCardDataModel::UIWSMonitorVisitorCardDataModel()
 
 void UIWSMonitorVisitorCardDataModel::Init()
 {
-    connect(CommonSignalController::GetInstance(), &CommonSignalController::S_OnClickMonitorVisitorItem, this, &UIWSMonitorVisitorCardDataModel::R_OnClickMonitorVisitorItem);
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    connect(bus, &CommonSignalController::S_OnClickMonitorVisitorItem, this,
+            &UIWSMonitorVisitorCardDataModel::R_OnClickMonitorVisitorItem);
+    // A visitor who leaves leaves the monitor: his card may go.
+    connect(bus, &CommonSignalController::S_DelVisitor, this, [this] { ScheduleSweep(); });
     UIBaseCardDataModel::Init();
 }
 
@@ -25,4 +30,12 @@ void UIWSMonitorVisitorCardDataModel::R_OnClickMonitorVisitorItem(MMonitorVisito
                        // A cached card takes the ids of the row clicked now.
                        card->SetUserId(dataObj->GetVid());
                    });
+}
+
+QSet<QString> UIWSMonitorVisitorCardDataModel::StaticIdsStillListed() const
+{
+    QSet<QString> listed;
+    for (const MMonitorVisitorData* row : UIWSMonitorVisitorTableModel::GetInstance()->GetRows())
+        listed.insert(row->GetStaticId());
+    return listed;
 }

@@ -16,4 +16,7 @@ public:
 
 public slots:
     void R_OnClickMonitorVisitorItem(MMonitorVisitorData* dataObj);
+
+protected:
+    QSet<QString> StaticIdsStillListed() const override;
 };

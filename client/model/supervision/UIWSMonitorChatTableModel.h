@@ -34,6 +34,8 @@ public:
     void ApplyFilter(const QString& searchText, const CommInfo& filter);
     void ReloadAllChats();
     int GetItemCount() const { return m_rows.Count(); }
+    // Every row held, whatever the search shows.
+    const QList<MMonitorChatData*>& GetRows() const { return m_rows.All(); }
     // Shows a table built after the rows came the rows it would show.
     void ShowHeldRows(IUIObserver* table) const;
     // The row clicked last; none after the table was cleared.

@@ -38,6 +38,8 @@ public:
     void ApplyFilter(const QString& searchText, const CommInfo& filter);
     void ReloadAllVisitors();
     int GetItemCount() const { return m_rows.Count(); }
+    // Every row held, whatever the search shows.
+    const QList<MMonitorVisitorData*>& GetRows() const { return m_rows.All(); }
     // Shows a table built after the rows came the rows it would show.
     void ShowHeldRows(IUIObserver* table) const;
     void InviteSelectedVisitor();
