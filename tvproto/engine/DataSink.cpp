@@ -54,6 +54,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -399,7 +400,8 @@ void DataSink::CountsChanged(const QString& chatId)
         return;
     // The store holds the new counts at once; the list that announces them
     // follows at the service's pace, whatever the number of lines.
-    Stores()->ChatService()->UpdateList(BuiltChat(m_chats.at(index), &m_builtChats));
+    bool handed = false;
+    Stores()->ChatService()->UpdateList(BuiltChat(m_chats.at(index), &m_builtChats, &handed));
     m_countsDue = true;
     if (!m_listTimer) {
         m_listTimer = new QTimer();
@@ -514,7 +516,8 @@ void DataSink::AddChat(const CommInfo& chat)
     }
     // A new chat alone: the store files and announces it by itself, as
     // every chat before it stays as it was.
-    UIChatInfo* record = BuiltChat(m_chats.last(), &m_builtChats);
+    bool handed = false;
+    UIChatInfo* record = BuiltChat(m_chats.last(), &m_builtChats, &handed);
     CacheChats();
     Stores()->ChatService()->UpdateList(record);
 }
@@ -758,9 +761,11 @@ struct BuiltChatRecord
 
     const CommInfo source;
     UIChatInfo record;
+    bool handedToChatStore = false;
 };
 
-UIChatInfo* DataSink::BuiltChat(const CommInfo& data, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next)
+UIChatInfo* DataSink::BuiltChat(const CommInfo& data, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next,
+                                bool* handed)
 {
     const QString chatId = FieldValue(data, "chatId");
     std::shared_ptr<BuiltChatRecord> built = m_builtChats.value(chatId);
@@ -770,6 +775,8 @@ UIChatInfo* DataSink::BuiltChat(const CommInfo& data, QHash<QString, std::shared
         built = std::make_shared<BuiltChatRecord>(data);
     }
     next->insert(chatId, built);
+    if (handed)
+        *handed = std::exchange(built->handedToChatStore, true);
     return &built->record;
 }
 
@@ -818,8 +825,15 @@ void DataSink::AnnounceChats()
     store->ClearNewInfo();
     QHash<QString, std::shared_ptr<BuiltChatRecord>> built;
     built.reserve(m_chats.size());
-    for (const CommInfo& data : qAsConst(m_chats))
-        store->AddNewInfo(store->CreateInfo(BuiltChat(data, &built)));
+    for (const CommInfo& data : qAsConst(m_chats)) {
+        bool handed = false;
+        UIChatInfo* record = BuiltChat(data, &built, &handed);
+        // The store's own record of an unchanged chat needs no copy.
+        if (handed && !m_everyChatCopied)
+            store->AddUnchangedInfo(record);
+        else
+            store->AddNewInfo(store->CreateInfo(record));
+    }
     m_builtChats.swap(built);
     // The records just built: the cache copies them, builds none again.
     CacheChats();
