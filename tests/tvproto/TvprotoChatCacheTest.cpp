@@ -280,3 +280,48 @@ TEST_F(ChatCache, TheChatStoreToldAndHoldsWhatCopyingEveryChatGives)
 }
 
 } // namespace
+
+namespace {
+
+// Chats end in any order while others stay open: each later line still
+// counts on its own chat, however many ended before it.
+TEST_F(ChatCache, ALineCountsOnItsChatAfterOthersEnded)
+{
+    const unsigned first = TestSupport::RandomSeed();
+    for (unsigned seed = first; seed < first + kSequences; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        TvprotoTesting::Reset();
+        QString error;
+        ASSERT_TRUE(TvprotoTesting::LoadScenario(CacheScenario(), &error)) << error.toStdString();
+        SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("right"));
+        SessionService::GetInstance()->Login();
+        ASSERT_TRUE(TvTestTime::WaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; },
+                                        TvTestTime::Scaled(5000)));
+        QRandomGenerator random(seed);
+        QMap<int, int> lines; // open chat to the visitor's lines it took
+        for (int n = 3; n <= kChats; ++n) {
+            ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("open-own-%1").arg(n)));
+            lines.insert(n, 0);
+        }
+        while (!lines.isEmpty()) {
+            const int n = lines.keys().at(random.bounded(lines.size()));
+            if (random.bounded(3) == 0) {
+                ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("close-%1").arg(n)));
+                lines.remove(n);
+            } else {
+                ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("line-v-%1").arg(n)));
+                ++lines[n];
+            }
+            TvprotoTesting::AnswerChatList();
+            QMap<QString, UIChatInfo*> records;
+            DbUiService::GetInstance()->ConversationService()->GetAllCacheChatList("UICHATINFO", nullptr, &records);
+            for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+                const UIChatInfo* chat = records.value(QStringLiteral("c%1").arg(it.key()));
+                ASSERT_NE(chat, nullptr) << "c" << it.key();
+                EXPECT_EQ(chat->VisitorMsgCount().toInt(), it.value()) << "c" << it.key();
+            }
+        }
+    }
+}
+
+} // namespace

@@ -529,7 +529,13 @@ void DataSink::RemoveChat(const QString& chatId)
         return;
     WriteProtocolLog(QStringLiteral("chat ends %1").arg(chatId));
     m_chats.removeAt(index);
-    m_chatIndex.clear();
+    // The chats after it move up one: the index follows them instead of
+    // being built again at the next search.
+    m_chatIndex.remove(chatId);
+    for (auto it = m_chatIndex.begin(); it != m_chatIndex.end(); ++it) {
+        if (it.value() > index)
+            --it.value();
+    }
     m_endedSinceList.insert(chatId);
     m_cacheStale.insert(chatId);
     // The agent's own chat stays findable in the conversation store's cache.
@@ -721,13 +727,20 @@ bool DataSink::IsOwnChat(const CommInfo& chat) const
     return !m_userId.isEmpty() && FieldValue(chat, "customerId") == m_userId;
 }
 
+QString DataSink::ChatIdOf(const CommInfo& chat)
+{
+    // Asked for every chat of every batch: the key is made once.
+    static const QString key = QStringLiteral("chatId");
+    return chat.GetValueByKey(key);
+}
+
 int DataSink::FindChat(const QString& chatId) const
 {
     // Built again after a chat ended; a line finds its chat without a search.
     if (m_chatIndex.size() != m_chats.size()) {
         m_chatIndex.clear();
         for (int i = 0; i < m_chats.size(); ++i)
-            m_chatIndex.insert(FieldValue(m_chats.at(i), "chatId"), i);
+            m_chatIndex.insert(ChatIdOf(m_chats.at(i)), i);
     }
     return m_chatIndex.value(chatId, -1);
 }
@@ -767,7 +780,7 @@ struct BuiltChatRecord
 UIChatInfo* DataSink::BuiltChat(const CommInfo& data, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next,
                                 bool* handed)
 {
-    const QString chatId = FieldValue(data, "chatId");
+    const QString chatId = ChatIdOf(data);
     std::shared_ptr<BuiltChatRecord> built = m_builtChats.value(chatId);
     // A chat left as it was shares its values with the copy kept: the
     // comparison is then immediate.

@@ -156,6 +156,7 @@ private:
     bool KeepChat(const CommInfo& chat);
     bool IsOwnChat(const CommInfo& chat) const;
     int FindChat(const QString& chatId) const;
+    static QString ChatIdOf(const CommInfo& chat);
     // Remembers a visitor, stamped with the time given when it came without
     // one; false (and a log line) for a visitor without vid.
     bool KeepVisitor(const CommInfo& visitor, const QString& now);
