@@ -401,7 +401,7 @@ void DataSink::CountsChanged(const QString& chatId)
     // The store holds the new counts at once; the list that announces them
     // follows at the service's pace, whatever the number of lines.
     bool handed = false;
-    Stores()->ChatService()->UpdateList(BuiltChat(m_chats.at(index), &m_builtChats, &handed));
+    Stores()->ChatService()->UpdateList(BuiltChat(index, &m_builtChats, &handed));
     m_countsDue = true;
     if (!m_listTimer) {
         m_listTimer = new QTimer();
@@ -517,7 +517,7 @@ void DataSink::AddChat(const CommInfo& chat)
     // A new chat alone: the store files and announces it by itself, as
     // every chat before it stays as it was.
     bool handed = false;
-    UIChatInfo* record = BuiltChat(m_chats.last(), &m_builtChats, &handed);
+    UIChatInfo* record = BuiltChat(m_chats.size() - 1, &m_builtChats, &handed);
     CacheChats();
     Stores()->ChatService()->UpdateList(record);
 }
@@ -529,6 +529,7 @@ void DataSink::RemoveChat(const QString& chatId)
         return;
     WriteProtocolLog(QStringLiteral("chat ends %1").arg(chatId));
     m_chats.removeAt(index);
+    m_chatIds.removeAt(index);
     // The chats after it move up one: the index follows them instead of
     // being built again at the next search.
     m_chatIndex.remove(chatId);
@@ -628,6 +629,7 @@ void DataSink::Reset()
     ServiceTracks::GetInstance()->Reset();
     m_userId.clear();
     m_chats.clear();
+    m_chatIds.clear();
     m_chatIndex.clear();
     m_endedSinceList.clear();
     m_endedInLastList.clear();
@@ -710,6 +712,7 @@ bool DataSink::KeepChat(const CommInfo& chat)
         m_chats[index] = data;
     } else {
         m_chats.append(data);
+        m_chatIds.append(chatId);
         m_chatIndex.insert(chatId, m_chats.size() - 1);
     }
     m_cacheStale.insert(chatId);
@@ -727,20 +730,13 @@ bool DataSink::IsOwnChat(const CommInfo& chat) const
     return !m_userId.isEmpty() && FieldValue(chat, "customerId") == m_userId;
 }
 
-QString DataSink::ChatIdOf(const CommInfo& chat)
-{
-    // Asked for every chat of every batch: the key is made once.
-    static const QString key = QStringLiteral("chatId");
-    return chat.GetValueByKey(key);
-}
-
 int DataSink::FindChat(const QString& chatId) const
 {
     // Built again after a chat ended; a line finds its chat without a search.
     if (m_chatIndex.size() != m_chats.size()) {
         m_chatIndex.clear();
         for (int i = 0; i < m_chats.size(); ++i)
-            m_chatIndex.insert(ChatIdOf(m_chats.at(i)), i);
+            m_chatIndex.insert(m_chatIds.at(i), i);
     }
     return m_chatIndex.value(chatId, -1);
 }
@@ -777,10 +773,10 @@ struct BuiltChatRecord
     bool handedToChatStore = false;
 };
 
-UIChatInfo* DataSink::BuiltChat(const CommInfo& data, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next,
-                                bool* handed)
+UIChatInfo* DataSink::BuiltChat(int index, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next, bool* handed)
 {
-    const QString chatId = ChatIdOf(data);
+    const CommInfo& data = m_chats.at(index);
+    const QString& chatId = m_chatIds.at(index);
     std::shared_ptr<BuiltChatRecord> built = m_builtChats.value(chatId);
     // A chat left as it was shares its values with the copy kept: the
     // comparison is then immediate.
@@ -809,14 +805,14 @@ void DataSink::CacheChats()
     if (m_wholeChatCache || !m_cacheInStep || conversations->AllCacheStamp() != m_cacheStamp) {
         QList<UIChatInfo*> cached;
         cached.reserve(m_chats.size());
-        for (const CommInfo& data : qAsConst(m_chats))
-            cached << BuiltChat(data, &m_builtChats);
+        for (int i = 0; i < m_chats.size(); ++i)
+            cached << BuiltChat(i, &m_builtChats);
         conversations->TempCacheChatList(cached);
     } else {
         for (const QString& chatId : qAsConst(m_cacheStale)) {
             const int index = FindChat(chatId);
             if (index >= 0)
-                conversations->CacheChat(BuiltChat(m_chats.at(index), &m_builtChats));
+                conversations->CacheChat(BuiltChat(index, &m_builtChats));
             else
                 conversations->UncacheChat(chatId);
         }
@@ -838,9 +834,9 @@ void DataSink::AnnounceChats()
     store->ClearNewInfo();
     QHash<QString, std::shared_ptr<BuiltChatRecord>> built;
     built.reserve(m_chats.size());
-    for (const CommInfo& data : qAsConst(m_chats)) {
+    for (int i = 0; i < m_chats.size(); ++i) {
         bool handed = false;
-        UIChatInfo* record = BuiltChat(data, &built, &handed);
+        UIChatInfo* record = BuiltChat(i, &built, &handed);
         // The store's own record of an unchanged chat needs no copy.
         if (handed && !m_everyChatCopied)
             store->AddUnchangedInfo(record);

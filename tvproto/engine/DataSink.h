@@ -156,7 +156,6 @@ private:
     bool KeepChat(const CommInfo& chat);
     bool IsOwnChat(const CommInfo& chat) const;
     int FindChat(const QString& chatId) const;
-    static QString ChatIdOf(const CommInfo& chat);
     // Remembers a visitor, stamped with the time given when it came without
     // one; false (and a log line) for a visitor without vid.
     bool KeepVisitor(const CommInfo& visitor, const QString& now);
@@ -171,15 +170,15 @@ private:
     void AnnounceVisitors();
     // The visitor's name, when the service has one, into the display names.
     void NameVisitor(const UIVisitorInfo& visitor);
-    // The chat's record, built again only when the chat changed since the
-    // last batch: most chats of a batch are as they were. handed, when
-    // given, tells whether the chat store was handed this very record
-    // before, and notes that it is handed now.
-    UIChatInfo* BuiltChat(const CommInfo& data, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next,
-                          bool* handed = nullptr);
+    // The record of the chat at index in m_chats, built again only when the
+    // chat changed since the last batch: most chats of a batch are as they
+    // were. handed, when given, tells whether the chat store was handed this
+    // very record before, and notes that it is handed now.
+    UIChatInfo* BuiltChat(int index, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next, bool* handed = nullptr);
 
     QString m_userId;
     QList<CommInfo> m_chats;    // open chats of every agent, in opening order
+    QStringList m_chatIds;      // their ids, in the same order
     mutable QHash<QString, int> m_chatIndex; // where each chat id stands in m_chats
     QSet<QString> m_endedSinceList;  // chats ended since the last batch
     QSet<QString> m_endedInLastList; // chats the last batch announced gone
