@@ -15,6 +15,15 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 top=$(pwd)
 jobs=${TV_JOBS:-$(nproc)}
 
+# ctest runs twice as many tests at once as there are cores: the whole-program
+# suites spend most of their time waiting for the client's events and the
+# probes' seeded moments, so with one test per core the cores stood half idle
+# (two cores: 644 s for the normal pass with two at once, 341 s with four).
+# TV_TEST_JOBS sets it.
+test_jobs() {
+  echo "${TV_TEST_JOBS:-$((jobs * 2))}"
+}
+
 stage_install() {
   bash scripts/install-deps.sh
 }
@@ -40,7 +49,7 @@ run_ctest() {
   displays=$(wc -w <<<"${TV_XVFB_DISPLAYS:-}")
   if [ "$displays" -gt 1 ]; then write_display_resources "$dir/test-displays.json" "$displays"; fi
   # pipefail: the pipeline fails when ctest does.
-  (cd "$dir" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$dir/ctest-run.log" || status=$?
+  (cd "$dir" && ctest --output-on-failure -j "$(test_jobs)") 2>&1 | tee "$dir/ctest-run.log" || status=$?
   if [ "$displays" -gt 1 ]; then write_display_resources "$dir/test-displays.json" 1; fi
   return $status
 }
@@ -54,7 +63,7 @@ stage_tests() {
 # ctest slot, up to four (TV_TEST_DISPLAYS sets it). Each suite has one to
 # itself, so they run side by side instead of taking turns on one.
 test_display_count() {
-  local count=${TV_TEST_DISPLAYS:-$jobs}
+  local count=${TV_TEST_DISPLAYS:-$(test_jobs)}
   if [ "$count" -gt 4 ] && [ -z "${TV_TEST_DISPLAYS:-}" ]; then count=4; fi
   if [ "$count" -lt 1 ]; then count=1; fi
   echo "$count"

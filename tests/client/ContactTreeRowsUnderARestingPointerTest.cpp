@@ -19,7 +19,9 @@
 #include <QCursor>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -364,6 +366,47 @@ TEST_F(ContactTreeRowsUnderARestingPointer, TheRowUnderThePointerHoldsStillThrou
         }
         SendTo(view->viewport(), QEvent::Leave);
         view->hide();
+    }
+}
+
+// A press on a row partly out of sight, at the tree's bottom or top edge: the
+// tree does not scroll that row into sight a double-click interval later,
+// which moved every row under the resting hand by part of a row.
+TEST_F(ContactTreeRowsUnderARestingPointer, APressOnARowPartlyInSightMovesNoRow)
+{
+    const auto restore = qScopeGuard([doubleClick = QApplication::doubleClickInterval()] {
+        QApplication::setDoubleClickInterval(doubleClick);
+    });
+    QApplication::setDoubleClickInterval(1);
+    Make(220);
+    if (HasFatalFailure())
+        return;
+    QTreeWidget* view = m_panel.get();
+    QScrollBar* bar = view->verticalScrollBar();
+    for (const bool atBottom : {true, false}) {
+        SCOPED_TRACE(atBottom ? "bottom edge" : "top edge");
+        // Scrolled so that a row stands half out at that edge.
+        bar->setValue(atBottom ? bar->minimum() + 5 : bar->minimum() + 11);
+        const int edge = atBottom ? view->viewport()->height() - 3 : 2;
+        QTreeWidgetItem* item = view->itemAt(QPoint(20, edge));
+        ASSERT_NE(item, nullptr);
+        const QRect rect = view->visualItemRect(item);
+        ASSERT_TRUE(atBottom ? rect.bottom() >= view->viewport()->height() : rect.top() < 0)
+            << rect.top() << ".." << rect.bottom();
+        const QPoint aim(20, edge);
+        QCursor::setPos(view->viewport()->mapToGlobal(aim));
+        SendTo(view->viewport(), QEvent::Enter);
+        int top = -1;
+        const QString aimed = At(aim, &top);
+        const int value = bar->value();
+        QSignalSpy scrolled(bar, &QScrollBar::valueChanged);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, aim);
+        scrolled.wait(TvTestTime::Scaled(1000));
+        int topAfter = -2;
+        EXPECT_EQ(At(aim, &topAfter), aimed);
+        EXPECT_EQ(topAfter, top);
+        EXPECT_EQ(bar->value(), value);
+        SendTo(view->viewport(), QEvent::Leave);
     }
 }
 

@@ -334,8 +334,8 @@ TEST_F(FurnitureContactTree, AColleaguesChatNeedsTheRightToWatchItForEveryChoice
             << label.toStdString();
         EXPECT_EQ(tips.size(), c.told ? 0 : 3) << label.toStdString();
     }
-    DbUiService::GetInstance()->UserInfoService()->UserInfo(nullptr);
-    delete agent;
+    // The store took the agent's record: clearing it frees it.
+    DbUiService::GetInstance()->UserInfoService()->Clear();
 }
 
 TEST_F(FurnitureContactTree, RemovingASubtreeLeavesNoDanglingEntry)

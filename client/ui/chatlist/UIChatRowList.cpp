@@ -53,14 +53,9 @@ void UIChatRowList::updateGeometries()
 
 void UIChatRowList::mousePressEvent(QMouseEvent* event)
 {
-    // The view scrolls to the pressed row once the double-click interval is
-    // over; by then an ended chat's row may have gone from under the pointer
-    // to its place out of sight, and that scroll moved the row under the
-    // pointer. The row pressed is in sight as it is.
-    const bool autoScroll = hasAutoScroll();
-    setAutoScroll(false);
-    QListWidget::mousePressEvent(event);
-    setAutoScroll(autoScroll);
+    // By the view's own scroll to the pressed row an ended chat's row may
+    // have gone from under the pointer to its place out of sight.
+    UIScrollSlack::PressInPlace(this, [&] { QListWidget::mousePressEvent(event); });
 }
 
 void UIChatRowList::PlaceRowsInView()

@@ -104,3 +104,11 @@ void UIScrollSlack::SetRange(int low, int high)
     }
     m_view->verticalScrollBar()->setRange(low, high);
 }
+
+void UIScrollSlack::PressInPlace(QAbstractItemView* view, const std::function<void()>& press)
+{
+    const bool autoScroll = view->hasAutoScroll();
+    view->setAutoScroll(false);
+    press();
+    view->setAutoScroll(autoScroll);
+}

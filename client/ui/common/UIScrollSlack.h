@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QAbstractItemView;
 
 // Room for a list to scroll past its ends while the pointer rests on it: at
@@ -31,6 +33,11 @@ public:
     // The view has just set its own range, as its layout does, and stood at
     // `before`: while the pointer rests it stays there.
     void Widen(int before);
+    // Runs the view's own press without the scroll to the pressed row it
+    // starts: that scroll comes a double-click interval later, by when the
+    // hand rests on rows that moved in or out meanwhile, and it moves them.
+    // The row pressed is in sight as it is.
+    static void PressInPlace(QAbstractItemView* view, const std::function<void()>& press);
 
 private:
     void SetRange(int low, int high);

@@ -78,7 +78,7 @@ void UISlackTreeWidget::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QTreeWidget::mousePressEvent(event);
+    UIScrollSlack::PressInPlace(this, [&] { QTreeWidget::mousePressEvent(event); });
 }
 
 void UISlackTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
