@@ -19,6 +19,7 @@
 #include "UIVisitorInfo.h"
 #include "UIWaitVisitorInfo.h"
 
+#include <QMap>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -133,7 +134,16 @@ TEST_F(ChatListsContactTree, DepartmentCountsFollowLoadingAndPresenceAndNeverFal
         {"c1", E_PRESENCE_ONLINE, E_PRESENCE_OFFLINE, "2"},
         {"c2", E_PRESENCE_ONLINE, E_PRESENCE_OFFLINE, "1"},
         {"c3", E_PRESENCE_LEAVE, E_PRESENCE_OFFLINE, "0"},
-        {"c3", E_PRESENCE_BUSY, E_PRESENCE_OFFLINE, "0"}, // repeated news: held at 0
+        {"c3", E_PRESENCE_BUSY, E_PRESENCE_OFFLINE, nullptr}, // repeated news: held at 0
+        // Old states that are not what the department counted: the count
+        // follows the colleagues as they are, and ends where they stand.
+        {"c1", E_PRESENCE_NONE, E_PRESENCE_ONLINE, "1"},
+        {"c1", E_PRESENCE_OFFLINE, E_PRESENCE_BUSY, nullptr},
+        {"c2", E_PRESENCE_BUSY, E_PRESENCE_LEAVE, "2"},
+        {"c2", E_PRESENCE_OFFLINE, E_PRESENCE_ONLINE, nullptr},
+        {"c3", E_PRESENCE_OFFLINE, E_PRESENCE_OFFLINE, nullptr},
+        {"c1", E_PRESENCE_LEAVE, E_PRESENCE_OFFLINE, "1"},
+        {"c1", E_PRESENCE_ONLINE, E_PRESENCE_OFFLINE, nullptr},
     };
     for (const Change& change : changes) {
         m_observer.Clear();
@@ -151,6 +161,50 @@ TEST_F(ChatListsContactTree, DepartmentCountsFollowLoadingAndPresenceAndNeverFal
         }
         ASSERT_EQ(dept.size(), 1) << change.who;
         EXPECT_EQ(dept[0].Val("online"), QLatin1String(change.online));
+    }
+}
+
+// Presence news with old states drawn at random, true or not: after each the
+// department shows as many online as its colleagues' latest states say.
+TEST_F(ChatListsContactTree, ADepartmentsCountStaysWithItsColleaguesWhateverOldStatesTheNewsGives)
+{
+    const unsigned seed = TestSupport::RandomSeed();
+    std::mt19937 random(seed);
+    const EPRESENCESTATUS states[] = {E_PRESENCE_NONE, E_PRESENCE_ONLINE, E_PRESENCE_BUSY, E_PRESENCE_LEAVE,
+                                      E_PRESENCE_OFFLINE};
+    const auto draw = [&] { return states[random() % 5]; };
+    AddDepartment(QStringLiteral("d1"));
+    QMap<QString, EPRESENCESTATUS> now;
+    for (int i = 0; i < 5; ++i) {
+        const QString id = QStringLiteral("c%1").arg(i);
+        now[id] = random() % 2 ? E_PRESENCE_ONLINE : E_PRESENCE_OFFLINE;
+        AddColleague(id, QStringLiteral("d1"), now[id]);
+    }
+    emit Bus()->S_ShowColleagueList();
+    Settle();
+    const auto expected = [&] {
+        int online = 0;
+        for (EPRESENCESTATUS state : qAsConst(now))
+            online += state == E_PRESENCE_ONLINE || state == E_PRESENCE_BUSY || state == E_PRESENCE_LEAVE;
+        return QString::number(online);
+    };
+    QString shown = m_observer.OfType("UPDATE_E_UI_MODEL_COLLEAGUE_GROUP").last().Val("online");
+    ASSERT_EQ(shown, expected()) << "seed " << seed;
+    for (int step = 0; step < 200; ++step) {
+        const QString who = QStringLiteral("c%1").arg(random() % 5);
+        const EPRESENCESTATUS to = draw();
+        const EPRESENCESTATUS from = random() % 2 ? now[who] : draw();
+        if (from == to)
+            continue;
+        now[who] = to;
+        m_observer.Clear();
+        emit Bus()->S_CustomerPresenceChanged(who, to, from);
+        Settle();
+        const QList<HeardNode> dept = m_observer.OfType("UPDATE_E_UI_MODEL_COLLEAGUE_GROUP");
+        if (!dept.isEmpty())
+            shown = dept.last().Val("online");
+        ASSERT_EQ(shown, expected()) << "seed " << seed << " step " << step << " " << who.toStdString() << " "
+                                     << from << " -> " << to;
     }
 }
 

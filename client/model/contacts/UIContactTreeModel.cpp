@@ -74,6 +74,12 @@ QString RootCaption(int nodeType)
     }
 }
 
+// A department counts its colleagues who are online, busy or away.
+bool CountsOnline(int status)
+{
+    return status == E_PRESENCE_ONLINE || status == E_PRESENCE_BUSY || status == E_PRESENCE_LEAVE;
+}
+
 int NumberOf(const MContactItemData* node, const char* key)
 {
     return node->GetValueByKey(QLatin1String(key)).toInt();
@@ -423,9 +429,12 @@ void UIContactTreeModel::LoadColleaguesOfGroup(MContactItemData* group)
         FileNode(colleague);
         NotifyDeferred(ObserverCmd::AddColleague, colleague);
         ++all;
-        const int status = NumberOf(colleague, "Status");
-        if (status == E_PRESENCE_ONLINE || status == E_PRESENCE_BUSY || status == E_PRESENCE_LEAVE)
+        if (CountsOnline(NumberOf(colleague, "Status"))) {
             ++online;
+            m_countedOnline.insert(colleague->GetKey());
+        } else {
+            m_countedOnline.remove(colleague->GetKey());
+        }
     }
     group->SetValueByKey(QStringLiteral("allcount"), QString::number(all));
     group->SetValueByKey(QStringLiteral("online"), QString::number(online));
@@ -457,12 +466,21 @@ void UIContactTreeModel::OnColleaguePresenceChanged(const QString& userId, EPRES
     MContactItemData* group = FindContactItem(colleague->GetParentId(), E_UI_MODEL_COLLEAGUE_GROUP);
     if (!group)
         return;
-    const bool wasOffline = oldStatus == E_PRESENCE_OFFLINE;
-    const bool isOffline = newStatus == E_PRESENCE_OFFLINE;
-    if (wasOffline == isOffline)
+    // The count moves as the colleague goes from offline to online or back.
+    // The old state the server gives may not be what the department counted
+    // (a colleague listed online who "comes online", one whose state was
+    // unknown): the count goes by what it counted, so it does not drift away
+    // from the colleagues' icons.
+    const bool counted = m_countedOnline.contains(userId);
+    const bool nowOnline = CountsOnline(newStatus);
+    if (nowOnline == counted)
         return;
+    if (nowOnline)
+        m_countedOnline.insert(userId);
+    else
+        m_countedOnline.remove(userId);
     // A count shown to the agent never falls below 0.
-    const int online = qMax(0, NumberOf(group, "online") + (wasOffline ? 1 : -1));
+    const int online = qMax(0, NumberOf(group, "online") + (nowOnline ? 1 : -1));
     group->SetValueByKey(QStringLiteral("online"), QString::number(online));
     NotifyUpdate(ObserverCmd::UpdateColleagueGroup, group, ObserverCmd::OnlineCountChange);
 }

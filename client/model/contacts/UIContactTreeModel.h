@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QMultiMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -120,4 +121,8 @@ private:
     QList<MContactItemData*> m_nodeList;
     QMultiMap<QString, MContactItemData*> m_keyMap;
     QMultiMap<QString, MContactItemData*> m_childrenMap;
+    // The colleagues a department's "online" counts now: a presence change
+    // whose old state is not what was counted moves the count no further
+    // than to the new state.
+    QSet<QString> m_countedOnline;
 };
