@@ -33,6 +33,11 @@ void DbUiChatService::AddNewInfo(UIChatInfo* chat)
     Locked([&](Store* s) { s->AddNewInfo(chat); });
 }
 
+void DbUiChatService::AddUnchangedInfo(const UIChatInfo* source)
+{
+    Locked([&](Store* s) { s->AddUnchangedInfo(source); });
+}
+
 void DbUiChatService::AddNewInfoEnd()
 {
     Locked([](Store* s) { s->AddNewInfoEnd(); });

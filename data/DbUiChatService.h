@@ -28,6 +28,9 @@ public:
 
     void UpdateList(UIChatInfo* chat);
     void AddNewInfo(UIChatInfo* chat);
+    // A chat unchanged since the caller handed it over last: filed without
+    // a copy where the store still has its record.
+    void AddUnchangedInfo(const UIChatInfo* source);
     void AddNewInfoEnd();
     void ClearNewInfo();
     int GetCustomerNewChatListByCustomerId(QString customerId, const QString& typeKey, ConstructionData* factory,

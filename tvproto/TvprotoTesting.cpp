@@ -51,6 +51,11 @@ void TvprotoTesting::SetWholeChatCache(bool whole)
     DataSink::GetInstance()->SetWholeChatCache(whole);
 }
 
+void TvprotoTesting::SetEveryChatCopied(bool copied)
+{
+    DataSink::GetInstance()->SetEveryChatCopied(copied);
+}
+
 QList<TvprotoTesting::Command> TvprotoTesting::Commands()
 {
     QList<Command> commands;
@@ -78,6 +83,7 @@ void TvprotoTesting::Reset()
     PasswordStore::SetRounds(0);
     PasswordStore::SetBeforeDerive({});
     DataSink::GetInstance()->SetWholeChatCache(false);
+    DataSink::GetInstance()->SetEveryChatCopied(false);
     ScenarioEngine::GetInstance()->Reset();
     SessionService::GetInstance()->ResetForTests();
     ServiceAddressManager::GetInstance()->ClearForTests();

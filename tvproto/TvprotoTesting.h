@@ -35,6 +35,10 @@ public:
     // The cache of every chat written whole at each change instead of chat
     // by chat: the reference the chat-by-chat cache is compared with.
     static void SetWholeChatCache(bool whole);
+    // The chat store handed a copy of every chat in each batch, the
+    // unchanged ones too: the reference for the batches that file the
+    // store's own records of unchanged chats again.
+    static void SetEveryChatCopied(bool copied);
     static QList<Command> Commands();
     // The protocol log's line for a command, secrets masked.
     static QString LogLine(const Command& command);

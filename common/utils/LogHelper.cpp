@@ -98,6 +98,10 @@ void LogHelper::WriteErrorLog(const QString& fileName, int line, const QString& 
 
 void LogHelper::WriteProtocolLog(const QString& fileName, int line, const QString& message, const QString& type)
 {
+    // An entry the handler would drop is not dressed and masked first: the
+    // stand-in writes one for every event.
+    if (!m_isLog && type != QLatin1String("Notice"))
+        return;
     emit S_MsgLogSend(FormatEntry(QStringLiteral("MessageLog"), fileName, line, message), type);
 }
 

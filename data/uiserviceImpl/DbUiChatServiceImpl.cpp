@@ -84,8 +84,13 @@ void DbUiChatServiceImpl::ClearNewInfo()
         prints.previousChat = std::exchange(prints.chat, Md5Key());
         prints.previousCounts = std::exchange(prints.counts, Md5Key());
         // Noted as the chat came in: the records are not read again here.
-        prints.previouslyFiled = std::exchange(prints.lastFiled, nullptr) != nullptr;
+        const UIChatInfo* filed = std::exchange(prints.lastFiled, nullptr);
+        prints.previouslyFiled = filed != nullptr;
         missing += prints.previouslyFiled ? 1 : 0;
+        // A record replaced since it was printed, or freed below with its
+        // parent, is never filed again.
+        prints.previousRecord = filed && !prints.replaced && !filed->parent() ? filed : nullptr;
+        prints.replaced = false;
         // Swapped: the id left behind is most often the one the next
         // batch files again.
         std::swap(prints.previousViewId, prints.viewId);
@@ -140,6 +145,23 @@ void DbUiChatServiceImpl::AddNewInfo(UIChatInfo* chat)
         delete chat;
 }
 
+void DbUiChatServiceImpl::AddUnchangedInfo(const UIChatInfo* source)
+{
+    if (!source)
+        return;
+    Fingerprints* prints = m_fingerprints.Find(source->ChatId());
+    UIChatInfo* kept = prints ? m_spares.Take(prints->previousRecord) : nullptr;
+    if (!kept) {
+        AddNewInfo(m_spares.Copy(source));
+        return;
+    }
+    prints->previousRecord = nullptr;
+    // As a fresh copy would be; the store flags only what it announces.
+    kept->Flash(source->Flash());
+    if (!Collect(kept, ChatPrints{prints->previousChat, prints->previousCounts, prints->previousViewId}))
+        delete kept;
+}
+
 std::vector<UIChatInfo*> DbUiChatServiceImpl::Unfiled() const
 {
     std::vector<UIChatInfo*> unfiled;
@@ -162,6 +184,11 @@ int DbUiChatServiceImpl::CollectedSlot(const QString& chatId, const UIChatInfo* 
 }
 
 bool DbUiChatServiceImpl::Collect(UIChatInfo* chat)
+{
+    return Collect(chat, PrintsOf(chat));
+}
+
+bool DbUiChatServiceImpl::Collect(UIChatInfo* chat, const ChatPrints& prints)
 {
     const UIChatUserInfo* visitor = chat->GetVisitorInfo();
     if (visitor) {
@@ -188,15 +215,20 @@ bool DbUiChatServiceImpl::Collect(UIChatInfo* chat)
     }
     if (m_collectedIndexed)
         m_collectedById.insert(chat->ChatId(), m_collected.size());
-    m_collected.append(CollectedOf(chat));
+    m_collected.append(CollectedOf(chat, prints));
     return true;
 }
 
 DbUiChatServiceImpl::Collected DbUiChatServiceImpl::CollectedOf(UIChatInfo* chat)
 {
+    return CollectedOf(chat, PrintsOf(chat));
+}
+
+DbUiChatServiceImpl::Collected DbUiChatServiceImpl::CollectedOf(UIChatInfo* chat, const ChatPrints& prints)
+{
     Collected collected;
     collected.chat = chat;
-    collected.prints = PrintsOf(chat);
+    collected.prints = prints;
     // Entries are removed only as a batch starts: the place holds until the chat is filed.
     collected.printsAt = m_fingerprints.IndexOf(chat->ChatId());
     const QString customerId = chat->CustomerID();
@@ -221,6 +253,7 @@ void DbUiChatServiceImpl::AddNewInfo_b(const Collected& collected)
     prints.chat = fingerprint;
     prints.counts = countFingerprint;
     prints.lastFiled = chat;
+    prints.replaced = false;
     RecordText::Refill(prints.viewId, chatPrints.viewId);
 
     if (prints.previousChat.IsNull()) {
@@ -314,6 +347,7 @@ void DbUiChatServiceImpl::ReplaceBatchRecord(int index, UIChatInfo* replacement)
     Fingerprints* prints = m_fingerprints.Find(old->ChatId());
     if (prints && prints->lastFiled == old) {
         prints->lastFiled = replacement;
+        prints->replaced = true;
         prints->viewId = ViewIdOf(replacement);
     }
     const auto agent = m_perAgent.find(old->CustomerID());

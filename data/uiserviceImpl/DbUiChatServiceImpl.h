@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <vector>
+
 class DbUiChatSignal;
 class DbUiChatSignalImpl;
 class UICardInfo;
@@ -38,6 +40,10 @@ public:
     void ClearNewInfo();
     // The store takes the chat.
     void AddNewInfo(UIChatInfo* chat);
+    // The chat as the caller handed it over last, in the batch before or
+    // since: the store files its own record again instead of a copy, when
+    // it still has one; else a copy of source.
+    void AddUnchangedInfo(const UIChatInfo* source);
     void AddNewInfoEnd();
     // The store keeps a copy; the caller keeps its chat.
     void UpdateList(UIChatInfo* chat);
@@ -89,6 +95,9 @@ private:
         int agentAt = -1;  // in m_agents
     };
     Collected CollectedOf(UIChatInfo* chat);
+    // Known prints: those the record was filed with in the batch before.
+    bool Collect(UIChatInfo* chat, const ChatPrints& prints);
+    Collected CollectedOf(UIChatInfo* chat, const ChatPrints& prints);
     // Files one chat into the finished batch and announces it.
     void AddNewInfo_b(const Collected& collected);
     static QString Md5Text(const UIChatInfo* chat);
@@ -146,6 +155,12 @@ private:
         // that is kept of it.
         bool previouslyFiled = false;
         QString previousViewId;
+        // The record last filed was replaced since (its fingerprints are
+        // those of the record before).
+        bool replaced = false;
+        // The previous batch's record, waiting among the spares to be filed
+        // again unchanged (null: none to take back).
+        const UIChatInfo* previousRecord = nullptr;
     };
     DenseStringHash<Fingerprints> m_fingerprints;
     // Chats of the previous batch not filed in this one yet: the deletions

@@ -28,6 +28,22 @@ UIChatInfo* SpareChatRecords::Copy(const UIChatInfo* source)
     return spare;
 }
 
+UIChatInfo* SpareChatRecords::Take(const UIChatInfo* chat)
+{
+    if (!chat)
+        return nullptr;
+    QMutexLocker locker(&m_mutex);
+    // Asked for in the order they were kept, so it is most often the next
+    // one; one skipped (a chat gone) moves along behind the search.
+    for (size_t i = m_next; i < m_spares.size(); ++i) {
+        if (m_spares[i] == chat) {
+            std::swap(m_spares[i], m_spares[m_next]);
+            return m_spares[m_next++];
+        }
+    }
+    return nullptr;
+}
+
 void SpareChatRecords::Keep(std::vector<UIChatInfo*>& chats, int limit)
 {
     std::vector<UIChatInfo*> excess;

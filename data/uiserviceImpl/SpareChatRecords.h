@@ -19,6 +19,8 @@ public:
 
     // A copy of source (a default chat for null): a spare refilled, else new.
     UIChatInfo* Copy(const UIChatInfo* source);
+    // That very spare, when it is still waiting (null: handed out or none).
+    UIChatInfo* Take(const UIChatInfo* chat);
     // Takes the chats; beyond limit spares in all, the oldest are freed.
     void Keep(std::vector<UIChatInfo*>& chats, int limit);
     int Count() const;

@@ -346,3 +346,108 @@ TEST(StoresChat, RecordWithAParentIsNotKeptAsASpare)
 }
 
 } // namespace
+
+namespace {
+
+// A batch that hands unchanged chats back by their last source: the store
+// files its own record again, with nothing announced for it.
+void RunBatchUnchanged(DbUiChatService& facade, const QList<UIChatInfo*>& unchanged,
+                       const QList<ChatSeed>& changed = {})
+{
+    facade.ClearNewInfo();
+    for (const UIChatInfo* source : unchanged)
+        facade.AddUnchangedInfo(source);
+    for (const ChatSeed& seed : changed) {
+        std::unique_ptr<UIChatInfo> source(MakeChat(seed));
+        source->Flash(false);
+        facade.AddNewInfo(facade.CreateInfo(source.get()));
+    }
+    facade.AddNewInfoEnd();
+}
+
+QList<UIChatInfo*> Filed(DbUiChatService& facade)
+{
+    QList<UIChatInfo*> all;
+    facade.GetChatListData(QString(), nullptr, &all);
+    return all;
+}
+
+TEST(StoresChat, AnUnchangedChatKeepsItsRecordAndAnnouncesNothing)
+{
+    DbUiChatService facade(nullptr);
+    std::unique_ptr<UIChatInfo> c1(MakeChat(ChatSeedOf("c1", "v1")));
+    std::unique_ptr<UIChatInfo> c2(MakeChat(AgentChat("agent2", "c2", "v2")));
+    c1->Flash(false);
+    c2->Flash(false);
+    facade.ClearNewInfo();
+    facade.AddNewInfo(facade.CreateInfo(c1.get()));
+    facade.AddNewInfo(facade.CreateInfo(c2.get()));
+    facade.AddNewInfoEnd();
+    const QList<UIChatInfo*> first = Filed(facade);
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_TRUE(first.at(0)->Flash()); // flagged as announced
+
+    Announcements seen(facade.Signal());
+    // c2 ends: only its deletion is told, c1 keeps its very record, now as
+    // a fresh copy of its source would be.
+    RunBatchUnchanged(facade, {c1.get()});
+    EXPECT_EQ(seen.texts, QStringList({"del:c2:v2"}));
+    EXPECT_EQ(Filed(facade), QList<UIChatInfo*>({first.at(0)}));
+    EXPECT_FALSE(first.at(0)->Flash());
+    EXPECT_EQ(facade.GetChatCustomerIdList(), QStringList({"agent1"}));
+
+    // Once its counts changed through UpdateList, the record filed is the
+    // new one and the batch tells the change, as a copy would.
+    std::unique_ptr<UIChatInfo> counted(MakeChat(ChatSeedOf("c1", "v1", "100", "3")));
+    counted->Flash(false);
+    facade.UpdateList(counted.get());
+    seen.texts.clear();
+    RunBatchUnchanged(facade, {counted.get()});
+    EXPECT_EQ(seen.texts, QStringList({"upd:c1:0"}));
+    ASSERT_EQ(Filed(facade).size(), 1);
+    EXPECT_EQ(Filed(facade).at(0)->VisitorMsgCount(), "3");
+}
+
+// A chat handed as unchanged that the store has no record of (a first
+// batch, a record given a parent, one that lost to a newer chat of its
+// visitor) is copied and announced as any new chat.
+TEST(StoresChat, AnUnchangedChatWithoutARecordIsCopied)
+{
+    DbUiChatService facade(nullptr);
+    std::unique_ptr<UIChatInfo> c1(MakeChat(ChatSeedOf("c1", "v1")));
+    std::unique_ptr<UIChatInfo> c2(MakeChat(ChatSeedOf("c2", "v2")));
+    Announcements seen(facade.Signal());
+    RunBatchUnchanged(facade, {c1.get(), c2.get()});
+    EXPECT_EQ(seen.texts, QStringList({"add:c1:1", "add:c2:1"}));
+    QList<UIChatInfo*> filed = Filed(facade);
+    ASSERT_EQ(filed.size(), 2);
+    EXPECT_NE(filed.at(0), c1.get());
+
+    QObject parent;
+    QPointer<UIChatInfo> adopted = filed.at(0);
+    adopted->setParent(&parent);
+    seen.texts.clear();
+    RunBatchUnchanged(facade, {c1.get(), c2.get()});
+    EXPECT_TRUE(adopted.isNull());
+    EXPECT_TRUE(seen.texts.isEmpty());
+    filed = Filed(facade);
+    ASSERT_EQ(filed.size(), 2);
+    EXPECT_EQ(filed.at(0)->ChatId(), "c1");
+    EXPECT_EQ(filed.at(0)->parent(), nullptr);
+
+    // A newer chat of v1 wins over the record handed back.
+    std::unique_ptr<UIChatInfo> newer(MakeChat(ChatSeedOf("c3", "v1", "200")));
+    seen.texts.clear();
+    facade.ClearNewInfo();
+    facade.AddUnchangedInfo(c1.get());
+    facade.AddNewInfo(facade.CreateInfo(newer.get()));
+    facade.AddUnchangedInfo(c2.get());
+    facade.AddNewInfoEnd();
+    EXPECT_EQ(seen.texts, QStringList({"add:c3:1", "del:c1:v1"}));
+    filed = Filed(facade);
+    ASSERT_EQ(filed.size(), 2);
+    EXPECT_EQ(filed.at(0)->ChatId(), "c3");
+    EXPECT_EQ(filed.at(1)->ChatId(), "c2");
+}
+
+} // namespace

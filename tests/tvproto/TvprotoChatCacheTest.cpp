@@ -1,11 +1,15 @@
 // The conversation store's cache of every chat, kept in step chat by chat as
 // chats open, take lines, are handed over and end: after any sequence of the
 // service's events it holds what writing the whole list at each change gives.
+// Likewise the chat store, whose batches file its own records of unchanged
+// chats again: it announces and holds what copying every chat gives.
 #include "TvprotoFixture.h"
 
 #include "IProtocolAgent.h"
 #include "SessionService.h"
 
+#include "DbUiChatService.h"
+#include "DbUiChatSignal.h"
 #include "DbUiConversationService.h"
 #include "DbUiService.h"
 #include "UIChatInfo.h"
@@ -18,6 +22,9 @@
 #include <QSignalSpy>
 #include <QStringList>
 #include <QVector>
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -92,6 +99,63 @@ QStringList CachedChats()
     return seen;
 }
 
+QString ChatText(const UIChatInfo& chat)
+{
+    const UIChatUserInfo* visitor = chat.GetVisitorInfo();
+    return QStringList{chat.ChatId(), chat.CustomerID(), chat.CustomerName(), chat.CreateTime(),
+                       chat.UserMsgCount(), chat.VisitorMsgCount(), chat.TransferUserId(),
+                       QString::number(chat.TempChat()), QString::number(chat.NewChat()),
+                       QString::number(chat.Flash()), visitor ? visitor->UserId() : QStringLiteral("-")}
+        .join(QLatin1Char('|'));
+}
+
+// What the chat store holds: its batch in order, each agent's chats and
+// the agents' ids.
+QStringList StoredChats()
+{
+    DbUiChatService* store = DbUiService::GetInstance()->ChatService();
+    QList<UIChatInfo*> records;
+    store->GetChatListData(QString(), nullptr, &records);
+    QStringList seen;
+    for (const UIChatInfo* chat : records)
+        seen << ChatText(*chat);
+    const QStringList agents = store->GetChatCustomerIdList();
+    seen << QStringLiteral("agents ") + agents.join(QLatin1Char(','));
+    QMap<QString, QStringList> perAgent;
+    store->Enum(
+        [](void* context, const QString& customerId, const QList<UIChatInfo*>& chats) {
+            QStringList& ids = (*static_cast<QMap<QString, QStringList>*>(context))[customerId];
+            for (const UIChatInfo* chat : chats)
+                ids << chat->ChatId();
+        },
+        &perAgent);
+    for (auto it = perAgent.cbegin(); it != perAgent.cend(); ++it)
+        seen << it.key() + QLatin1Char(':') + it.value().join(QLatin1Char(','));
+    return seen;
+}
+
+// The chat store's announcements, in the order they went out.
+class StoreAnnouncements
+{
+public:
+    StoreAnnouncements()
+    {
+        DbUiChatSignal* signal = DbUiService::GetInstance()->ChatService()->Signal();
+        QObject::connect(signal, &DbUiChatSignal::S_AddChat, &m_context,
+                         [this](UIChatInfo info) { texts << QStringLiteral("add ") + ChatText(info); });
+        QObject::connect(signal, &DbUiChatSignal::S_UpdateChat, &m_context,
+                         [this](UIChatInfo info) { texts << QStringLiteral("upd ") + ChatText(info); });
+        QObject::connect(signal, &DbUiChatSignal::S_DelChat, &m_context, [this](QString chatId, QString viewId) {
+            texts << QStringLiteral("del %1|%2").arg(chatId, viewId);
+        });
+    }
+    QStringList Take() { return std::exchange(texts, QStringList()); }
+
+private:
+    QStringList texts;
+    QObject m_context;
+};
+
 class ChatCache : public StandInTest
 {
 protected:
@@ -104,16 +168,31 @@ protected:
     {
         QStringList steps;             // what each step did
         QVector<QStringList> caches;   // the cache after it
+        QVector<QStringList> told;     // what the chat store announced in it
+        QVector<QStringList> stored;   // what the chat store held after it
     };
 
-    // One seeded sequence of steps from a fresh login, the cache read after each.
-    Played Play(unsigned seed, bool whole)
+    void Read(Played* played, StoreAnnouncements* announced)
+    {
+        played->caches << CachedChats();
+        played->told << announced->Take();
+        played->stored << StoredChats();
+    }
+
+    // One seeded sequence of steps from a fresh login, the stores read after each.
+    Played Play(unsigned seed, bool whole, bool everyChatCopied = false)
     {
         Played played;
         TvprotoTesting::Reset();
         QString error;
         EXPECT_TRUE(TvprotoTesting::LoadScenario(CacheScenario(), &error)) << error.toStdString();
         TvprotoTesting::SetWholeChatCache(whole);
+        TvprotoTesting::SetEveryChatCopied(everyChatCopied);
+        // The chat store outlives a sequence: each starts from an empty batch.
+        DbUiChatService* store = DbUiService::GetInstance()->ChatService();
+        store->ClearNewInfo();
+        store->AddNewInfoEnd();
+        StoreAnnouncements announced;
         QSignalSpy chats(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetCurrentChatEnd);
         SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("right"));
         SessionService::GetInstance()->Login();
@@ -121,7 +200,7 @@ protected:
                                         TvTestTime::Scaled(5000)));
         EXPECT_TRUE(chats.count() == 1 || chats.wait(TvTestTime::Scaled(5000)));
         played.steps << QStringLiteral("login");
-        played.caches << CachedChats();
+        Read(&played, &announced);
 
         const QStringList names = EventNames();
         QRandomGenerator random(seed);
@@ -146,7 +225,7 @@ protected:
                 EXPECT_TRUE(TvprotoTesting::FireEvent(name));
                 played.steps << name;
             }
-            played.caches << CachedChats();
+            Read(&played, &announced);
         }
         return played;
     }
@@ -169,6 +248,79 @@ TEST_F(ChatCache, ChatByChatHoldsWhatTheWholeListGives)
         }
         // The sequence did reach the cache beyond the login's chats.
         EXPECT_TRUE(opened);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChatCache, TheChatStoreToldAndHoldsWhatCopyingEveryChatGives)
+{
+    const unsigned first = TestSupport::RandomSeed();
+    for (unsigned seed = first; seed < first + kSequences; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const Played reference = Play(seed, false, true);
+        const Played kept = Play(seed, false, false);
+        ASSERT_EQ(kept.steps, reference.steps);
+        bool ended = false;
+        for (int i = 0; i < kept.told.size(); ++i) {
+            const std::string after = "after step " + std::to_string(i) + ": " + kept.steps.at(i).toStdString();
+            ASSERT_EQ(kept.told.at(i).join(QLatin1Char('\n')).toStdString(),
+                      reference.told.at(i).join(QLatin1Char('\n')).toStdString())
+                << after;
+            ASSERT_EQ(kept.stored.at(i).join(QLatin1Char('\n')).toStdString(),
+                      reference.stored.at(i).join(QLatin1Char('\n')).toStdString())
+                << after;
+            ended = ended || kept.told.at(i).join(QLatin1Char('\n')).contains(QLatin1String("del "));
+        }
+        // The sequence did end chats that batches then left out.
+        EXPECT_TRUE(ended);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Chats end in any order while others stay open: each later line still
+// counts on its own chat, however many ended before it.
+TEST_F(ChatCache, ALineCountsOnItsChatAfterOthersEnded)
+{
+    const unsigned first = TestSupport::RandomSeed();
+    for (unsigned seed = first; seed < first + kSequences; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        TvprotoTesting::Reset();
+        QString error;
+        ASSERT_TRUE(TvprotoTesting::LoadScenario(CacheScenario(), &error)) << error.toStdString();
+        SessionService::GetInstance()->SetUserPass(QStringLiteral("8001"), QStringLiteral("right"));
+        SessionService::GetInstance()->Login();
+        ASSERT_TRUE(TvTestTime::WaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; },
+                                        TvTestTime::Scaled(5000)));
+        QRandomGenerator random(seed);
+        QMap<int, int> lines; // open chat to the visitor's lines it took
+        for (int n = 3; n <= kChats; ++n) {
+            ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("open-own-%1").arg(n)));
+            lines.insert(n, 0);
+        }
+        while (!lines.isEmpty()) {
+            const int n = lines.keys().at(random.bounded(lines.size()));
+            if (random.bounded(3) == 0) {
+                ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("close-%1").arg(n)));
+                lines.remove(n);
+            } else {
+                ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("line-v-%1").arg(n)));
+                ++lines[n];
+            }
+            TvprotoTesting::AnswerChatList();
+            QMap<QString, UIChatInfo*> records;
+            DbUiService::GetInstance()->ConversationService()->GetAllCacheChatList("UICHATINFO", nullptr, &records);
+            for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+                const UIChatInfo* chat = records.value(QStringLiteral("c%1").arg(it.key()));
+                ASSERT_NE(chat, nullptr) << "c" << it.key();
+                EXPECT_EQ(chat->VisitorMsgCount().toInt(), it.value()) << "c" << it.key();
+            }
+        }
     }
 }
 

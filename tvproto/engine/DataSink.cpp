@@ -54,6 +54,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -399,7 +400,8 @@ void DataSink::CountsChanged(const QString& chatId)
         return;
     // The store holds the new counts at once; the list that announces them
     // follows at the service's pace, whatever the number of lines.
-    Stores()->ChatService()->UpdateList(BuiltChat(m_chats.at(index), &m_builtChats));
+    bool handed = false;
+    Stores()->ChatService()->UpdateList(BuiltChat(index, &m_builtChats, &handed));
     m_countsDue = true;
     if (!m_listTimer) {
         m_listTimer = new QTimer();
@@ -514,7 +516,8 @@ void DataSink::AddChat(const CommInfo& chat)
     }
     // A new chat alone: the store files and announces it by itself, as
     // every chat before it stays as it was.
-    UIChatInfo* record = BuiltChat(m_chats.last(), &m_builtChats);
+    bool handed = false;
+    UIChatInfo* record = BuiltChat(m_chats.size() - 1, &m_builtChats, &handed);
     CacheChats();
     Stores()->ChatService()->UpdateList(record);
 }
@@ -526,7 +529,14 @@ void DataSink::RemoveChat(const QString& chatId)
         return;
     WriteProtocolLog(QStringLiteral("chat ends %1").arg(chatId));
     m_chats.removeAt(index);
-    m_chatIndex.clear();
+    m_chatIds.removeAt(index);
+    // The chats after it move up one: the index follows them instead of
+    // being built again at the next search.
+    m_chatIndex.remove(chatId);
+    for (auto it = m_chatIndex.begin(); it != m_chatIndex.end(); ++it) {
+        if (it.value() > index)
+            --it.value();
+    }
     m_endedSinceList.insert(chatId);
     m_cacheStale.insert(chatId);
     // The agent's own chat stays findable in the conversation store's cache.
@@ -619,6 +629,7 @@ void DataSink::Reset()
     ServiceTracks::GetInstance()->Reset();
     m_userId.clear();
     m_chats.clear();
+    m_chatIds.clear();
     m_chatIndex.clear();
     m_endedSinceList.clear();
     m_endedInLastList.clear();
@@ -701,6 +712,7 @@ bool DataSink::KeepChat(const CommInfo& chat)
         m_chats[index] = data;
     } else {
         m_chats.append(data);
+        m_chatIds.append(chatId);
         m_chatIndex.insert(chatId, m_chats.size() - 1);
     }
     m_cacheStale.insert(chatId);
@@ -724,7 +736,7 @@ int DataSink::FindChat(const QString& chatId) const
     if (m_chatIndex.size() != m_chats.size()) {
         m_chatIndex.clear();
         for (int i = 0; i < m_chats.size(); ++i)
-            m_chatIndex.insert(FieldValue(m_chats.at(i), "chatId"), i);
+            m_chatIndex.insert(m_chatIds.at(i), i);
     }
     return m_chatIndex.value(chatId, -1);
 }
@@ -758,11 +770,13 @@ struct BuiltChatRecord
 
     const CommInfo source;
     UIChatInfo record;
+    bool handedToChatStore = false;
 };
 
-UIChatInfo* DataSink::BuiltChat(const CommInfo& data, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next)
+UIChatInfo* DataSink::BuiltChat(int index, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next, bool* handed)
 {
-    const QString chatId = FieldValue(data, "chatId");
+    const CommInfo& data = m_chats.at(index);
+    const QString& chatId = m_chatIds.at(index);
     std::shared_ptr<BuiltChatRecord> built = m_builtChats.value(chatId);
     // A chat left as it was shares its values with the copy kept: the
     // comparison is then immediate.
@@ -770,6 +784,8 @@ UIChatInfo* DataSink::BuiltChat(const CommInfo& data, QHash<QString, std::shared
         built = std::make_shared<BuiltChatRecord>(data);
     }
     next->insert(chatId, built);
+    if (handed)
+        *handed = std::exchange(built->handedToChatStore, true);
     return &built->record;
 }
 
@@ -789,14 +805,14 @@ void DataSink::CacheChats()
     if (m_wholeChatCache || !m_cacheInStep || conversations->AllCacheStamp() != m_cacheStamp) {
         QList<UIChatInfo*> cached;
         cached.reserve(m_chats.size());
-        for (const CommInfo& data : qAsConst(m_chats))
-            cached << BuiltChat(data, &m_builtChats);
+        for (int i = 0; i < m_chats.size(); ++i)
+            cached << BuiltChat(i, &m_builtChats);
         conversations->TempCacheChatList(cached);
     } else {
         for (const QString& chatId : qAsConst(m_cacheStale)) {
             const int index = FindChat(chatId);
             if (index >= 0)
-                conversations->CacheChat(BuiltChat(m_chats.at(index), &m_builtChats));
+                conversations->CacheChat(BuiltChat(index, &m_builtChats));
             else
                 conversations->UncacheChat(chatId);
         }
@@ -818,8 +834,15 @@ void DataSink::AnnounceChats()
     store->ClearNewInfo();
     QHash<QString, std::shared_ptr<BuiltChatRecord>> built;
     built.reserve(m_chats.size());
-    for (const CommInfo& data : qAsConst(m_chats))
-        store->AddNewInfo(store->CreateInfo(BuiltChat(data, &built)));
+    for (int i = 0; i < m_chats.size(); ++i) {
+        bool handed = false;
+        UIChatInfo* record = BuiltChat(i, &built, &handed);
+        // The store's own record of an unchanged chat needs no copy.
+        if (handed && !m_everyChatCopied)
+            store->AddUnchangedInfo(record);
+        else
+            store->AddNewInfo(store->CreateInfo(record));
+    }
     m_builtChats.swap(built);
     // The records just built: the cache copies them, builds none again.
     CacheChats();

@@ -130,6 +130,9 @@ public:
     // Tests: the cache of every chat written whole at each change, as the
     // reference the chat-by-chat cache must equal.
     void SetWholeChatCache(bool whole) { m_wholeChatCache = whole; }
+    // Tests: the chat store handed a copy of every chat in each batch, as
+    // the reference the batches without copies of unchanged chats must equal.
+    void SetEveryChatCopied(bool copied) { m_everyChatCopied = copied; }
 
     // What the service holds now, for the effects of the agent's commands.
     QString UserId() const { return m_userId; }
@@ -167,12 +170,15 @@ private:
     void AnnounceVisitors();
     // The visitor's name, when the service has one, into the display names.
     void NameVisitor(const UIVisitorInfo& visitor);
-    // The chat's record, built again only when the chat changed since the
-    // last batch: most chats of a batch are as they were.
-    UIChatInfo* BuiltChat(const CommInfo& data, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next);
+    // The record of the chat at index in m_chats, built again only when the
+    // chat changed since the last batch: most chats of a batch are as they
+    // were. handed, when given, tells whether the chat store was handed this
+    // very record before, and notes that it is handed now.
+    UIChatInfo* BuiltChat(int index, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next, bool* handed = nullptr);
 
     QString m_userId;
     QList<CommInfo> m_chats;    // open chats of every agent, in opening order
+    QStringList m_chatIds;      // their ids, in the same order
     mutable QHash<QString, int> m_chatIndex; // where each chat id stands in m_chats
     QSet<QString> m_endedSinceList;  // chats ended since the last batch
     QSet<QString> m_endedInLastList; // chats the last batch announced gone
@@ -194,4 +200,5 @@ private:
     bool m_cacheInStep = false;
     quint64 m_cacheStamp = 0;
     bool m_wholeChatCache = false;
+    bool m_everyChatCopied = false;
 };
