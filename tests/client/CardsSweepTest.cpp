@@ -118,14 +118,37 @@ std::string Where(unsigned seed, int step, const QString& what)
     return "seed " + std::to_string(seed) + ", step " + std::to_string(step) + " (" + what.toStdString() + ")";
 }
 
+// Chats the service opens and ends, each told as the bus tells it.
+class CardsSweepFixture : public AgentFixture
+{
+protected:
+    void TearDown() override { ForgetChats(m_chatIds); }
+
+    void OpenChat(const ChatSeed& seed)
+    {
+        StoreChat(seed);
+        m_chatIds.append(seed.chatId);
+        QScopedPointer<UIChatInfo> chat(MakeChat(seed));
+        CommonSignalController::GetInstance()->S_AddChat(*chat);
+    }
+    // The service ends the chat: the store drops it and the models hear it.
+    void EndChat(const ChatSeed& ended, const QList<ChatSeed>& running)
+    {
+        ListRunningChats(running);
+        CommonSignalController::GetInstance()->S_DelChat(ended.chatId, ended.vid);
+    }
+
+    QStringList m_chatIds;
+};
+
 // --- the chats' own card model ---------------------------------------------
 
-class CardsSweepChatListTest : public AgentFixture
+class CardsSweepChatListTest : public CardsSweepFixture
 {
 protected:
     void SetUp() override
     {
-        AgentFixture::SetUp();
+        CardsSweepFixture::SetUp();
         if (HasFatalFailure())
             return;
         SetOtherSettings({});
@@ -138,22 +161,14 @@ protected:
     void TearDown() override
     {
         ChatCloseWatch::GetInstance()->Reset();
-        ForgetChats(m_chatIds);
+        CardsSweepFixture::TearDown();
     }
 
-    void Open(const ChatSeed& seed)
-    {
-        StoreChat(seed);
-        m_chatIds.append(seed.chatId);
-        QScopedPointer<UIChatInfo> chat(MakeChat(seed));
-        CommonSignalController::GetInstance()->S_AddChat(*chat);
-    }
-    // The service ends the chat: the store drops it and the list hears it.
+    // An ended chat's close is no longer awaited.
     void End(const ChatSeed& ended, const QList<ChatSeed>& running)
     {
-        ListRunningChats(running);
         ChatCloseWatch::GetInstance()->Forget(ended.chatId);
-        CommonSignalController::GetInstance()->S_DelChat(ended.chatId, ended.vid);
+        EndChat(ended, running);
     }
     // The agent's ✕ on the row; a running chat's close goes to the service.
     void Close(const QString& vid, const QString& chatId, bool running)
@@ -170,7 +185,6 @@ protected:
 
     UIChatTreeModel* m_list = UIChatTreeModel::GetInstance();
     UICardDataModel m_model;
-    QStringList m_chatIds;
 };
 
 TEST_F(CardsSweepChatListTest, AClosedChatsCardGoesAndAListedChatShowsTheServicesLastCard)
@@ -191,7 +205,7 @@ TEST_F(CardsSweepChatListTest, AClosedChatsCardGoesAndAListedChatShowsTheService
                 continue;
             running.insert(vid, ChatOf(vid, QStringLiteral("c%1-%2").arg(vid).arg(chats++),
                                        random.bounded(3) == 0 ? QStringLiteral("agent2") : kAgent));
-            Open(running.value(vid));
+            OpenChat(running.value(vid));
             service.Send(staticId);
             what = QStringLiteral("open ") + running.value(vid).chatId;
             break;
@@ -247,12 +261,12 @@ TEST_F(CardsSweepChatListTest, AClosedChatsCardGoesAndAListedChatShowsTheService
 
 // --- the monitor's card models ----------------------------------------------
 
-class CardsSweepMonitorTest : public AgentFixture
+class CardsSweepMonitorTest : public CardsSweepFixture
 {
 protected:
     void SetUp() override
     {
-        AgentFixture::SetUp();
+        CardsSweepFixture::SetUp();
         if (HasFatalFailure())
             return;
         m_chats->SetUserId(kAgent);
@@ -263,26 +277,12 @@ protected:
         m_visitorCards.SetSweepIntervalMs(0);
         m_visitorCards.Init();
     }
-    void TearDown() override { ForgetChats(m_chatIds); }
-
     void Arrive(const QString& vid)
     {
         UIVisitorInfo visitor;
         visitor.Vid(vid);
         visitor.StaticId(StaticIdOf(vid));
         CommonSignalController::GetInstance()->S_AddVisitor(visitor);
-    }
-    void OpenChat(const ChatSeed& seed)
-    {
-        StoreChat(seed);
-        m_chatIds.append(seed.chatId);
-        QScopedPointer<UIChatInfo> chat(MakeChat(seed));
-        CommonSignalController::GetInstance()->S_AddChat(*chat);
-    }
-    void EndChat(const ChatSeed& ended, const QList<ChatSeed>& running)
-    {
-        ListRunningChats(running);
-        CommonSignalController::GetInstance()->S_DelChat(ended.chatId, ended.vid);
     }
     template <class Row>
     static Row* RowOf(const QList<Row*>& rows, const QString& vid)
@@ -307,7 +307,6 @@ protected:
     UIWSMonitorVisitorTableModel* m_visitors = UIWSMonitorVisitorTableModel::GetInstance();
     UIWSMonitorChatCardDataModel m_chatCards;
     UIWSMonitorVisitorCardDataModel m_visitorCards;
-    QStringList m_chatIds;
 };
 
 TEST_F(CardsSweepMonitorTest, ACardGoesWithItsLastRowAndAListedRowShowsTheServicesLastCard)
