@@ -283,6 +283,9 @@ public:
         QRect area;
         QPoint spot;
         qint64 at = 0;
+        // Which came first of two marks in the same millisecond: the click's
+        // release right behind its press can close the notice pressed.
+        int order = 0;
     };
 
     CornerWatch() { m_clock.start(); }
@@ -299,12 +302,12 @@ protected:
         if (!m_recording)
             return false;
         if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && IsNotice(watched))
-            m_changes.append({static_cast<QWidget*>(watched)->frameGeometry(), QPoint(), Now()});
+            m_changes.append({static_cast<QWidget*>(watched)->frameGeometry(), QPoint(), Now(), ++m_order});
         if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && event->spontaneous()) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             // One press goes to the parents too when a child leaves it.
             if (m_presses.isEmpty() || m_lastPress != mouse->timestamp())
-                m_presses.append({QRect(), mouse->globalPos(), Now()});
+                m_presses.append({QRect(), mouse->globalPos(), Now(), ++m_order});
             m_lastPress = mouse->timestamp();
         }
         return false;
@@ -313,6 +316,7 @@ protected:
 private:
     QElapsedTimer m_clock;
     ulong m_lastPress = 0;
+    int m_order = 0;
 };
 
 class CornersHand : public QObject
@@ -765,7 +769,7 @@ private:
         QStringList first;
         for (const CornerWatch::Mark& press : qAsConst(m_corner.m_presses)) {
             for (const CornerWatch::Mark& change : qAsConst(m_corner.m_changes)) {
-                if (change.at <= press.at && press.at - change.at < 400 - kReadingSlackMs
+                if (change.order < press.order && press.at - change.at < 400 - kReadingSlackMs
                     && change.area.contains(press.spot)) {
                     ++wrong;
                     if (first.size() < 3)
