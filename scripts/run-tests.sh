@@ -15,13 +15,15 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 top=$(pwd)
 jobs=${TV_JOBS:-$(nproc)}
 
-# ctest runs twice as many tests at once as there are cores: the whole-program
-# suites spend most of their time waiting for the client's events and the
-# probes' seeded moments, so with one test per core the cores stood half idle
-# (two cores: 644 s for the normal pass with two at once, 341 s with four).
+# ctest runs at least four tests at once, one a core on a larger machine: the
+# whole-program suites spend most of their time waiting for the client's
+# events and the probes' seeded moments, and the four test displays are the
+# long pole, so on two cores one test a core left them and the cores half
+# idle (644 s for the normal pass with two at once, 341 s with four).
 # TV_TEST_JOBS sets it.
 test_jobs() {
-  echo "${TV_TEST_JOBS:-$((jobs * 2))}"
+  local count=$((jobs > 4 ? jobs : 4))
+  echo "${TV_TEST_JOBS:-$count}"
 }
 
 stage_install() {
