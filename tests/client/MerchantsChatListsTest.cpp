@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -666,6 +667,40 @@ TEST_F(MerchantsChatLists, RowsInSightStayWhileChatsComeAndGoAbove)
                         [&] { return placed(new UIWSRecentChatTreePanel(nullptr), "ADD_CHATITEM", "REMOVE_CHATITEM"); });
     ListPlace::KeyboardSelectionStays(
         "open chats", [&] { return placed(new UIWSChatTreePanel(nullptr), "ADD_CHAT", "REMOVE_CHAT"); });
+}
+
+// The heap a chat's row leaves once it was painted and its chat closed: a
+// picture of its own per row stayed in the pixmap cache, one per chat.
+TEST_F(MerchantsChatLists, AClosedChatsPaintedRowLeavesNoPictureBehind)
+{
+    QWidget frame;
+    auto* list = new UIWSChatTreePanel(&frame);
+    list->setGeometry(0, 0, 240, 400);
+    frame.resize(240, 400);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, TvTestTime::Scaled(5000)));
+    int next = 0;
+    const auto chats = [&](int n) {
+        for (int i = 0; i < n; ++i, ++next) {
+            const QString userId = QStringLiteral("v%1").arg(next);
+            MChatItemData* chat = Chat(userId, 1000 + next, E_CHATITEM_CLOSED);
+            Tell(*list, "ADD_CHAT", chat);
+            frame.repaint();
+            ASSERT_TRUE(list->Row(userId) && list->Row(userId)->isVisible());
+            list->R_ChatItemCloseClicked(userId, EUSERTYPE(E_CHATITEMTYPE_VISITOR), E_CHATITEM_CLOSED);
+            QCoreApplication::sendPostedEvents();
+            TestSupport::RunDeferredDeletes();
+            m_items.clear();
+        }
+    };
+    // The rows made ahead, the styles and the fonts settle first.
+    chats(50);
+    const size_t before = mallinfo2().uordblks;
+    const int closed = 200;
+    chats(closed);
+    const qint64 grown = qint64(mallinfo2().uordblks) - qint64(before);
+    // A row's own close picture is about 1 KB.
+    EXPECT_LT(grown, closed * 200) << grown << " bytes for " << closed << " closed chats";
 }
 
 } // namespace

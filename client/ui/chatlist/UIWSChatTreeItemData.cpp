@@ -107,6 +107,15 @@ UIWSRowPart* OpenRowLabel(QRect* place, const QFont& font, const QString& text, 
     return new UIWSRowPart(place, textSize.expandedTo(QSize(minimumWidth, 0)), minimum, maximum);
 }
 
+// One picture for every row's close button: an icon read from its file per
+// row leaves its own pixmap in the pixmap cache once the row is painted, and
+// the cache keeps it after the row goes, one for every chat.
+const QIcon& CloseIcon()
+{
+    static const QIcon icon(QStringLiteral(":/Resources/Ws/btn_close_chat.png"));
+    return icon;
+}
+
 UIWSRowPart* OpenRowFixed(QRect* place, const QSize& size, bool shown = true)
 {
     return new UIWSRowPart(place, size, size, size, shown);
@@ -144,7 +153,7 @@ void UIWSChatTreeItemData::MakeCloseButton()
     m_closeBtn->setMaximumSize(kSmall, kSmall);
     m_closeBtn->setStyleSheet(kCloseStyle);
     m_closeBtn->setToolTip(QStringLiteral("关闭对话"));
-    m_closeBtn->setIcon(QIcon(QStringLiteral(":/Resources/Ws/btn_close_chat.png")));
+    m_closeBtn->setIcon(CloseIcon());
     m_closeBtn->setIconSize(QSize(kSmall, kSmall));
     m_closeBtn->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(m_closeBtn, &QToolButton::clicked, this, &UIWSChatTreeItemData::R_OnCloseClick);
