@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QSslConfiguration>
 #include <QSslSocket>
-#include <QThread>
 
 UISslDefaults* UISslDefaults::GetInstance()
 {
@@ -20,8 +19,7 @@ UISslDefaults::UISslDefaults()
 
 UISslDefaults::~UISslDefaults()
 {
-    if (m_worker)
-        m_worker->wait();
+    JoinWorker();
 }
 
 std::unique_ptr<QSslConfiguration> UISslDefaults::Prepare()
@@ -39,23 +37,22 @@ void UISslDefaults::PrepareInBackground()
     if (m_started)
         return;
     m_started = true;
-    m_worker = QThread::create([this] { m_config = Prepare(); });
-    connect(m_worker, &QThread::finished, this, &UISslDefaults::R_WorkerFinished);
-    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
-    // Qt's TLS state is taken down at exit: the worker must be over by then.
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        QThread* worker = m_worker;
-        connect(app, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(); });
-    }
-    m_worker->start();
+    m_worker = std::thread([this] {
+        m_config = Prepare();
+        QMetaObject::invokeMethod(this, &UISslDefaults::R_WorkerFinished, Qt::QueuedConnection);
+    });
+    // Qt's and the TLS library's state is taken down at exit: the worker's
+    // thread must be over by then, its thread-local state with it.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &UISslDefaults::JoinWorker);
 }
 
 void UISslDefaults::WaitReady()
 {
     if (m_ready)
         return;
-    if (m_worker) {
-        m_worker->wait();
+    if (m_worker.joinable()) {
+        JoinWorker();
     } else if (!m_started) {
         m_started = true;
         m_config = Prepare();
@@ -65,7 +62,17 @@ void UISslDefaults::WaitReady()
 
 void UISslDefaults::R_WorkerFinished()
 {
+    JoinWorker();
     Apply();
+}
+
+// A join, unlike a Qt thread's wait, returns only once the thread has run
+// its thread-local destructors (the TLS library frees its per-thread state
+// there) and is gone.
+void UISslDefaults::JoinWorker()
+{
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 void UISslDefaults::Apply()

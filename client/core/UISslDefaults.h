@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
-
 #include <memory>
+#include <thread>
 
 class QSslConfiguration;
-class QThread;
 
 // The process's TLS defaults: peers verified, secure protocols only. Loading
 // the TLS library and its cipher lists for them takes 15–50 ms, so a worker
@@ -40,12 +38,13 @@ signals:
 
 private:
     void R_WorkerFinished();
+    void JoinWorker();
     void Apply();
 
-    QPointer<QThread> m_worker;
+    std::thread m_worker;
     bool m_started = false;
     bool m_ready = false;
-    // Written by the worker before it ends; read after it has ended. Held by
-    // pointer: even an empty configuration loads the TLS library.
+    // Written by the worker before it ends; read once it has been joined.
+    // Held by pointer: even an empty configuration loads the TLS library.
     std::unique_ptr<QSslConfiguration> m_config;
 };

@@ -4,6 +4,7 @@
 
 #include "TvTestTime.h"
 
+#include <QDir>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSignalSpy>
@@ -152,6 +153,38 @@ TEST(ClientSslDefaults, TheWebEngineIsInstalledWithTheDefaultsSet)
     ASSERT_NE(loader.Engine(), nullptr);
     EXPECT_TRUE(UISslDefaults::GetInstance()->IsReady());
     EXPECT_EQ(QSslConfiguration::defaultConfiguration().peerVerifyMode(), QSslSocket::VerifyPeer);
+}
+
+int ThreadsOfThisProcess()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// Once the defaults are ready the worker's thread is gone, its thread-local
+// TLS state freed with it: the process may end at once (a quit from the
+// login window), and the TLS library's cleanup at exit must not race a
+// thread still taking its own state down.
+TEST(ClientSslDefaults, TheWorkersThreadHasEndedOnceTheDefaultsAreReady)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS library";
+    {
+        UISslDefaults warmUp;
+        warmUp.WaitReady();
+    }
+    const int threads = ThreadsOfThisProcess();
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        UISslDefaults defaults;
+        QSignalSpy ready(&defaults, &UISslDefaults::S_Ready);
+        defaults.PrepareInBackground();
+        if (round % 2 == 0)
+            defaults.WaitReady();
+        else
+            ASSERT_TRUE(ready.wait(TvTestTime::Scaled(10000)));
+        ASSERT_TRUE(defaults.IsReady());
+        EXPECT_EQ(ThreadsOfThisProcess(), threads);
+    }
 }
 
 } // namespace

@@ -156,6 +156,8 @@ TEST_P(RowsUnderTheHandOtherViewsProgram, NoPressActsOnARowThatMovedUnderIt)
     // The hand reached the view: presses that did nothing all along would
     // prove nothing.
     EXPECT_GT(RowsProbeRun::Told(told, QStringLiteral("press \\S+ .* took=1")).size(), 0) << "seed " << seed;
+    if (HasFailure())
+        std::cout << Printable(RowsProbeRun::Told(told, QString()).join(QLatin1Char('\n'))) << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RowsUnderTheHandOtherViewsProgram,

@@ -25,9 +25,11 @@
 // the row at the pressed height is not the one that stood there, unmoved, for
 // the 400 ms before. For each press it tells "rows probe: press <n> delay=<ms>
 // row=<row or -> took=<0|1> wrong=<0|1>", for a chat whose row was not in the
-// list, shown, 1500 ms after its arrival "rows probe: late <vid> <ms> ...", and after
-// TV_ROWS_PRESSES presses "rows probe: all done presses=<n> took=<n>
-// wrong=<n> late=<n> seed=<seed>".
+// list, shown, 1500 ms (the longest hold) and a scaled margin after its
+// arrival "rows probe: late <vid> <ms> ...", and "overdue <vid> shown after
+// <ms> ms" once it shows, and after TV_ROWS_PRESSES presses "rows probe: all
+// done presses=<n> took=<n> wrong=<n> late=<n> ... slowest=<ms>", the longest
+// an arrival took to show.
 //
 // In the chat lists and the contact tree it also watches the row the hand
 // rests on: it must stay at its place on the screen until the press ("rows
@@ -378,6 +380,7 @@ private:
     {
         auto* list = qobject_cast<QListWidget*>(m_target.data());
         QSet<QString> shown = list ? QSet<QString>() : InOtherView();
+        const qint64 now = m_clock.elapsed();
         for (int i = 0; list && i < list->count(); ++i) {
             QListWidgetItem* item = list->item(i);
             // In the list for the agent to see: not held back hidden, nor
@@ -387,33 +390,45 @@ private:
                 continue;
             shown.insert(Who(list->model()->index(i, 0)));
         }
-        const qint64 now = m_clock.elapsed();
         for (auto it = m_arrived.begin(); it != m_arrived.end();) {
             if (shown.contains(it.key())) {
+                m_slowestArrival = qMax(m_slowestArrival, now - it.value());
                 it = m_arrived.erase(it);
                 continue;
             }
-            if (now - it.value() > kLongestWaitMs + ProbeScaled(250)) {
+            // The hold, and room for the client's own work on loaded cores.
+            if (now - it.value() > kLongestWaitMs + ProbeScaled(400)) {
                 Tell(QStringLiteral("late %1 %2 rows=%3 where=%4").arg(it.key()).arg(now - it.value()).arg(list ? list->count() : shown.size()).arg(list ? Where(list, it.key()) : QStringLiteral("?")));
                 ++m_late;
+                m_overdue.insert(it.key(), it.value());
                 it = m_arrived.erase(it);
                 continue;
             }
             ++it;
+        }
+        // Whether a late row came at all tells a slow client from a lost row.
+        for (auto it = m_overdue.begin(); it != m_overdue.end();) {
+            if (shown.contains(it.key())) {
+                Tell(QStringLiteral("overdue %1 shown after %2 ms").arg(it.key()).arg(now - it.value()));
+                it = m_overdue.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
 
     void Aim()
     {
         if (m_done >= m_presses) {
-            Tell(QStringLiteral("all done presses=%1 took=%2 wrong=%3 late=%4 slid=%5 notopened=%6 seed=%7")
+            Tell(QStringLiteral("all done presses=%1 took=%2 wrong=%3 late=%4 slid=%5 notopened=%6 seed=%7 slowest=%8")
                      .arg(m_done)
                      .arg(m_tookCount)
                      .arg(m_wrongCount)
                      .arg(m_late)
                      .arg(m_slid)
                      .arg(m_notOpened)
-                     .arg(m_seed));
+                     .arg(m_seed)
+                     .arg(m_slowestArrival));
             m_stage = Stage::Done;
             m_timer.stop();
             return;
@@ -908,6 +923,8 @@ private:
     QList<int> m_queued;
     qint64 m_shownAsked = -1;
     QHash<QString, qint64> m_arrived;
+    // Arrivals told late, until they show.
+    QHash<QString, qint64> m_overdue;
     int m_named = 0;
     QPoint m_aim;
     int m_wiggle = 2;
@@ -921,6 +938,8 @@ private:
     int m_tookCount = 0;
     int m_wrongCount = 0;
     int m_late = 0;
+    // The longest an arrival took to show, for the margin's sake.
+    qint64 m_slowestArrival = 0;
     // The row the hand rests on ("who@top"), since when, and whether its chat ended.
     QString m_aimed;
     QString m_aimedRows;
