@@ -1,6 +1,6 @@
 // Finding an item by its chat id through the kept index answers what a walk
 // through the owner's items in their order answers, through seeded runs of
-// items added anywhere, removed, and given other chat ids in every way an
+// items added anywhere, removed, replaced, and given other chat ids in every way an
 // item's chat id can change, several items sharing a chat id among them.
 #include "MChatIdIndex.h"
 #include "MChatItemData.h"
@@ -96,6 +96,18 @@ void PlaySeededRun(unsigned seed)
             owner.Insert(item, random.bounded(1000));
             index.Added(item);
             did = QStringLiteral("add ") + item->GetUserId();
+        } else if (what < 5) {
+            // A chat's item replaced by a new one for the same chat, as the
+            // models do for each chat they hear of again.
+            MChatItemData* old = owner.Take(random.bounded(1000));
+            index.Removed(old);
+            made.push_back(std::make_unique<MChatItemData>());
+            MChatItemData* item = made.back().get();
+            item->SetUserId(old->GetUserId());
+            item->SetChatId(old->GetChatId());
+            owner.Insert(item, random.bounded(1000));
+            index.Added(item);
+            did = QStringLiteral("replace ") + item->GetUserId();
         } else if (what < 6) {
             MChatItemData* item = owner.Take(random.bounded(1000));
             index.Removed(item);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class MChatItemData;
@@ -11,6 +12,9 @@ class MChatItemData;
 // id is heard from the item. After any change that could reorder the answer
 // the index is rebuilt from the owner's items on the next look-up, so the
 // first item in the owner's order wins, as a walk through them would find.
+// An item that goes while no other holds its chat id only takes its entry
+// along: a chat list replaced its items one by one, each time rebuilding
+// the index of every chat.
 class MChatIdIndex : public QObject
 {
     Q_OBJECT
@@ -37,6 +41,8 @@ private:
     void Rebuild(const Items& items) const
     {
         m_byChatId.clear();
+        m_holders.clear();
+        m_members.clear();
         m_byChatId.reserve(items.size());
         for (MChatItemData* item : items)
             Note(item);
@@ -45,5 +51,8 @@ private:
     void Note(MChatItemData* item) const;
 
     mutable QHash<QString, MChatItemData*> m_byChatId;
+    // How many items hold each chat id; kept while the index is not stale.
+    mutable QHash<QString, int> m_holders;
+    mutable QSet<const MChatItemData*> m_members;
     mutable bool m_stale = false;
 };
