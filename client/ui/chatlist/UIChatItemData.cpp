@@ -16,6 +16,7 @@
 #include "DbUiSystemConfigService.h"
 #include "LogHelper.h"
 
+#include <QStyle>
 #include <QTimer>
 
 #include <climits>
@@ -25,6 +26,27 @@ namespace {
 const QString kNameHighlight = QStringLiteral("background-color: rgba(255, 255, 0, 255);");
 const QString kImageStyle = QStringLiteral("border-image: url(:/Resources/Image/%1.png);");
 const int kMinuteMs = 60000;
+const char kPictureProperty[] = "rowPicture";
+
+// Every picture a row's state or source shows. The list's sheet holds a rule
+// for each: a sheet of the label's own was parsed again at every state change.
+const char* const kListPictures[] = {
+    "a_colleague_offline_state", "a_colleague_online_state", "c_visitor_webbrowser",
+    "a_source_oftenvisitor_offline", "a_source_talk_visitor", "c_visitor_online",
+    "a_source_oftenvisitor_often", "a_source_setup", "a_monitor_online",
+    "a_monitor_offline", "a_portrait", "a_source_system_group_20",
+    "a_source_keyword_online", "a_source_google_online", "a_source_baidu_online",
+    "a_source_sogou_online", "a_source_soso_online",
+};
+
+bool IsListPicture(const QString& name)
+{
+    for (const char* listed : kListPictures) {
+        if (name == QLatin1String(listed))
+            return true;
+    }
+    return false;
+}
 
 DbUiService* ChatItemDb()
 {
@@ -92,13 +114,47 @@ void UIChatItemData::Renew(MChatItemData* item)
     const QString sourceBefore = std::exchange(m_sourceStyle, QString());
     SetChatItemData(item);
     if (m_sourceStyle.isEmpty() && !sourceBefore.isEmpty())
-        m_ui->m_searchIcon->setStyleSheet(QString());
+        ShowPicture(m_ui->m_searchIcon, QString());
 }
 
-void UIChatItemData::SetStyleOf(QWidget* widget, const QString& styleSheet)
+QString UIChatItemData::ListStyle()
 {
-    if (widget->styleSheet() != styleSheet)
-        widget->setStyleSheet(styleSheet);
+    QString sheet = QStringLiteral(
+        "UIChatItemData, UIChatItemData * { background-color: rgba(255, 255, 255, 0); }"
+        "UIChatItemData QToolButton#m_closeBtn { border: none; border-image: url(:/Resources/Image/d_close_normal.png); }"
+        "UIChatItemData QToolButton#m_closeBtn:hover { border-image: url(:/Resources/Image/d_close_over.png); }"
+        "UIChatItemData QToolButton#m_closeBtn:pressed { border-image: url(:/Resources/Image/d_close_over.png); }");
+    for (const char* name : kListPictures) {
+        sheet += QStringLiteral("UIChatItemData QLabel#m_lpicture[%1=\"%2\"], UIChatItemData QLabel#m_searchIcon[%1=\"%2\"]"
+                                " { border-image: url(:/Resources/Image/%2.png); }")
+                     .arg(QLatin1String(kPictureProperty), QLatin1String(name));
+    }
+    return sheet;
+}
+
+void UIChatItemData::ShowPicture(QLabel* label, const QString& name)
+{
+    if (!name.isEmpty() && !IsListPicture(name)) {
+        // A picture the list has no rule for keeps a sheet of its own.
+        label->setProperty(kPictureProperty, QString());
+        const QString sheet = kImageStyle.arg(name);
+        if (label->styleSheet() != sheet)
+            label->setStyleSheet(sheet);
+        return;
+    }
+    // A colleague's state set by a sheet of its own gives way to the list's rule.
+    if (!label->styleSheet().isEmpty())
+        label->setStyleSheet(QString());
+    if (label->property(kPictureProperty).toString() == name)
+        return;
+    label->setProperty(kPictureProperty, name);
+    // Not polished yet, the label takes its rules as it is first shown.
+    if (!label->testAttribute(Qt::WA_WState_Polished))
+        return;
+    QStyle* style = label->style();
+    style->unpolish(label);
+    style->polish(label);
+    label->update();
 }
 
 QString UIChatItemData::PictureName() const
@@ -142,7 +198,7 @@ void UIChatItemData::UpdateSourceIcon()
         || engine == QLatin1String("soso"))
         icon = QStringLiteral("a_source_%1_online").arg(engine);
     m_sourceStyle = kImageStyle.arg(icon);
-    SetStyleOf(m_ui->m_searchIcon, m_sourceStyle);
+    ShowPicture(m_ui->m_searchIcon, icon);
 }
 
 void UIChatItemData::UpdateAutoClose()
@@ -177,8 +233,9 @@ void UIChatItemData::SetChatState(int state)
     if (state == 2)
         m_hasChatRecord = UISingleton<IUIController>::GetInstance()->HasChatRecord(m_chatId, m_userId);
     m_chatState = state;
-    m_pictureStyle = kImageStyle.arg(PictureName());
-    SetStyleOf(m_ui->m_lpicture, m_pictureStyle);
+    const QString picture = PictureName();
+    m_pictureStyle = kImageStyle.arg(picture);
+    ShowPicture(m_ui->m_lpicture, picture);
     UpdateSourceIcon();
     UpdateAutoClose();
 }
@@ -236,6 +293,8 @@ void UIChatItemData::SetPictureStyle(const QString& style)
     if (style.isEmpty())
         return;
     m_pictureStyle = style;
+    // The list's rule would draw its picture under this one.
+    m_ui->m_lpicture->setProperty(kPictureProperty, QString());
     m_ui->m_lpicture->setStyleSheet(style);
 }
 
