@@ -1,6 +1,7 @@
 #include "UIChatBlinkClock.h"
 #include "UIChatItemData.h"
 #include "UIChatListHold.h"
+#include "UIChatRowPicture.h"
 #include "UIPointerHold.h"
 #include "UIChatSummaryWnd.h"
 #include "UIChatTreePanel.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -400,8 +400,8 @@ TEST_F(FurnitureChatList, BlinkingRowsShareOneClockAndLookAsTheyDid)
     reference.SetChatItemData(Item("look", E_CHATITEM_CHAT));
     reference.resize(200, 30);
     const QImage lit = reference.grab().toImage();
-    auto* referencePicture = reference.findChild<QLabel*>(QStringLiteral("m_lpicture"));
-    referencePicture->setStyleSheet(QStringLiteral("border-image: none;"));
+    auto* referencePicture = reference.findChild<UIChatRowPicture*>(QStringLiteral("m_lpicture"));
+    referencePicture->SetPicture(QString());
     const QImage dark = reference.grab().toImage();
     ASSERT_NE(lit, dark);
 
@@ -421,10 +421,10 @@ TEST_F(FurnitureChatList, BlinkingRowsShareOneClockAndLookAsTheyDid)
     for (const QImage* expected : {&dark, &lit, &dark}) {
         ASSERT_TRUE(ticks.wait(TvTestTime::Scaled(5000)));
         for (const auto& row : rows) {
-            // Not restyled: the picture keeps the list's rule through the blink.
-            const QLabel* picture = row->findChild<QLabel*>(QStringLiteral("m_lpicture"));
+            // Not restyled: the picture keeps its sheet, none, and its picture through the blink.
+            const auto* picture = row->findChild<UIChatRowPicture*>(QStringLiteral("m_lpicture"));
             EXPECT_TRUE(picture->styleSheet().isEmpty());
-            EXPECT_EQ(picture->property("rowPicture").toString(), QStringLiteral("c_visitor_online"));
+            EXPECT_EQ(picture->Picture(), QStringLiteral("c_visitor_online"));
             EXPECT_EQ(row->grab().toImage(), *expected);
         }
     }
@@ -532,7 +532,7 @@ TEST_F(FurnitureChatList, RowsTakeTheListsRulesAndLookAsTheyDid)
     EXPECT_EQ(name->grab().toImage(), unmarked);
 }
 
-TEST_F(FurnitureChatList, PicturesOfEveryStateTakeTheListsRulesAndLookAsTheirOwnSheetsDid)
+TEST_F(FurnitureChatList, PicturesOfEveryStateAreDrawnAsTheirOwnSheetsDrewThem)
 {
     // Engines a chat's source names.
     QTemporaryDir programDir;
@@ -544,16 +544,14 @@ TEST_F(FurnitureChatList, PicturesOfEveryStateTakeTheListsRulesAndLookAsTheirOwn
     Panel().resize(240, 600);
     Panel().show();
     // The picture, and the picture as a sheet of the label's own drew it in its place.
-    const auto look = [](QLabel* picture, const QString& sheet) {
+    const auto look = [](UIChatRowPicture* picture, const QString& sheet) {
         const QImage shown = picture->grab().toImage();
-        const QVariant listed = picture->property("rowPicture");
-        picture->setProperty("rowPicture", QString());
+        const QString drawn = picture->Picture();
+        picture->SetPicture(QString());
         picture->setStyleSheet(sheet);
         const QImage own = picture->grab().toImage();
         picture->setStyleSheet(QString());
-        picture->setProperty("rowPicture", listed);
-        picture->style()->unpolish(picture);
-        picture->style()->polish(picture);
+        picture->SetPicture(drawn);
         return std::make_pair(shown, own);
     };
     const auto expectLook = [&](const QString& userId, const char* when) {
@@ -562,9 +560,9 @@ TEST_F(FurnitureChatList, PicturesOfEveryStateTakeTheListsRulesAndLookAsTheirOwn
         ASSERT_TRUE(row);
         for (QWidget* widget : row->findChildren<QWidget*>())
             EXPECT_TRUE(widget->styleSheet().isEmpty()) << widget->objectName().toStdString();
-        const auto picture = look(row->findChild<QLabel*>(QStringLiteral("m_lpicture")), row->GetPictureStyle());
+        const auto picture = look(row->findChild<UIChatRowPicture*>(QStringLiteral("m_lpicture")), row->GetPictureStyle());
         EXPECT_EQ(picture.first, picture.second);
-        const auto source = look(row->findChild<QLabel*>(QStringLiteral("m_searchIcon")), row->GetSourceStyle());
+        const auto source = look(row->findChild<UIChatRowPicture*>(QStringLiteral("m_searchIcon")), row->GetSourceStyle());
         EXPECT_EQ(source.first, source.second);
     };
     const struct
@@ -622,10 +620,9 @@ TEST_F(FurnitureChatList, PicturesOfEveryStateTakeTheListsRulesAndLookAsTheirOwn
     colleague->SetValueByKey(QStringLiteral("newState"), QStringLiteral("2"));
     Panel().UpdateObject(QStringLiteral("MODIFY_CHATITEM"), colleague);
     UIChatItemData* colleagueRow = Panel().RowWidget(QStringLiteral("colleague"));
-    auto* colleaguePicture = colleagueRow->findChild<QLabel*>(QStringLiteral("m_lpicture"));
+    auto* colleaguePicture = colleagueRow->findChild<UIChatRowPicture*>(QStringLiteral("m_lpicture"));
     EXPECT_EQ(colleaguePicture->styleSheet(), colleagueRow->GetPictureStyle());
-    const auto busy = look(colleaguePicture, colleagueRow->GetPictureStyle());
-    EXPECT_EQ(busy.first, busy.second);
+    EXPECT_TRUE(colleaguePicture->Picture().isEmpty());
     // Its chat's end shows the list's picture again.
     colleague->SetChatState(E_CHATITEM_CLOSED);
     colleague->SetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD"), QStringLiteral("VisitorChatStateChange"));

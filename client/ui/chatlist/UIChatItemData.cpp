@@ -1,5 +1,6 @@
 #include "UIChatItemData.h"
 
+#include "UIChatRowPicture.h"
 #include "UIPlainText.h"
 #include "ui_UIChatItemData.h"
 
@@ -16,7 +17,6 @@
 #include "DbUiSystemConfigService.h"
 #include "LogHelper.h"
 
-#include <QStyle>
 #include <QTimer>
 
 #include <climits>
@@ -26,27 +26,6 @@ namespace {
 const QString kNameHighlight = QStringLiteral("background-color: rgba(255, 255, 0, 255);");
 const QString kImageStyle = QStringLiteral("border-image: url(:/Resources/Image/%1.png);");
 const int kMinuteMs = 60000;
-const char kPictureProperty[] = "rowPicture";
-
-// Every picture a row's state or source shows. The list's sheet holds a rule
-// for each: a sheet of the label's own was parsed again at every state change.
-const char* const kListPictures[] = {
-    "a_colleague_offline_state", "a_colleague_online_state", "c_visitor_webbrowser",
-    "a_source_oftenvisitor_offline", "a_source_talk_visitor", "c_visitor_online",
-    "a_source_oftenvisitor_often", "a_source_setup", "a_monitor_online",
-    "a_monitor_offline", "a_portrait", "a_source_system_group_20",
-    "a_source_keyword_online", "a_source_google_online", "a_source_baidu_online",
-    "a_source_sogou_online", "a_source_soso_online",
-};
-
-bool IsListPicture(const QString& name)
-{
-    for (const char* listed : kListPictures) {
-        if (name == QLatin1String(listed))
-            return true;
-    }
-    return false;
-}
 
 DbUiService* ChatItemDb()
 {
@@ -60,6 +39,7 @@ UIChatItemData::UIChatItemData(QWidget* parent)
     , m_closeFlow(new UIChatCloseFlow(this))
 {
     m_ui->setupUi(this);
+    m_ui->m_lpicture->SetPicture(QStringLiteral("a_portrait"));
     // The picture blinks by showing and hiding, its place kept, so a blink
     // restyles nothing.
     QSizePolicy keepPlace = m_ui->m_lpicture->sizePolicy();
@@ -119,42 +99,19 @@ void UIChatItemData::Renew(MChatItemData* item)
 
 QString UIChatItemData::ListStyle()
 {
-    QString sheet = QStringLiteral(
+    return QStringLiteral(
         "UIChatItemData, UIChatItemData * { background-color: rgba(255, 255, 255, 0); }"
         "UIChatItemData QToolButton#m_closeBtn { border: none; border-image: url(:/Resources/Image/d_close_normal.png); }"
         "UIChatItemData QToolButton#m_closeBtn:hover { border-image: url(:/Resources/Image/d_close_over.png); }"
         "UIChatItemData QToolButton#m_closeBtn:pressed { border-image: url(:/Resources/Image/d_close_over.png); }");
-    for (const char* name : kListPictures) {
-        sheet += QStringLiteral("UIChatItemData QLabel#m_lpicture[%1=\"%2\"], UIChatItemData QLabel#m_searchIcon[%1=\"%2\"]"
-                                " { border-image: url(:/Resources/Image/%2.png); }")
-                     .arg(QLatin1String(kPictureProperty), QLatin1String(name));
-    }
-    return sheet;
 }
 
-void UIChatItemData::ShowPicture(QLabel* label, const QString& name)
+void UIChatItemData::ShowPicture(UIChatRowPicture* label, const QString& name)
 {
-    if (!name.isEmpty() && !IsListPicture(name)) {
-        // A picture the list has no rule for keeps a sheet of its own.
-        label->setProperty(kPictureProperty, QString());
-        const QString sheet = kImageStyle.arg(name);
-        if (label->styleSheet() != sheet)
-            label->setStyleSheet(sheet);
-        return;
-    }
-    // A colleague's state set by a sheet of its own gives way to the list's rule.
+    // A colleague's state set by a sheet of its own gives way to the picture.
     if (!label->styleSheet().isEmpty())
         label->setStyleSheet(QString());
-    if (label->property(kPictureProperty).toString() == name)
-        return;
-    label->setProperty(kPictureProperty, name);
-    // Not polished yet, the label takes its rules as it is first shown.
-    if (!label->testAttribute(Qt::WA_WState_Polished))
-        return;
-    QStyle* style = label->style();
-    style->unpolish(label);
-    style->polish(label);
-    label->update();
+    label->SetPicture(name);
 }
 
 QString UIChatItemData::PictureName() const
@@ -293,8 +250,8 @@ void UIChatItemData::SetPictureStyle(const QString& style)
     if (style.isEmpty())
         return;
     m_pictureStyle = style;
-    // The list's rule would draw its picture under this one.
-    m_ui->m_lpicture->setProperty(kPictureProperty, QString());
+    // The row's own picture would show under this one.
+    m_ui->m_lpicture->SetPicture(QString());
     m_ui->m_lpicture->setStyleSheet(style);
 }
 

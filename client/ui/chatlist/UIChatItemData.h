@@ -7,7 +7,7 @@
 
 class MChatItemData;
 class UIChatCloseFlow;
-class QLabel;
+class UIChatRowPicture;
 class QTimer;
 
 namespace Ui {
@@ -32,8 +32,8 @@ public:
     void SetHighlight(bool on);
     void SetName(const QString& name);
     void SetPictureStyle(const QString& style);
-    // The rows' look, set once on their parent by the list: the close button,
-    // and the picture of each state and source, chosen by a property.
+    // The rows' look, set once on their parent by the list: a sheet of each
+    // row's own was parsed and matched again for every row.
     static QString ListStyle();
     // Whether this new row goes before the existing row other in the list.
     bool IsSortBefore(const UIChatItemData* other) const;
@@ -67,8 +67,8 @@ private:
     QString PictureName() const;
     void UpdateSourceIcon();
     void UpdateAutoClose();
-    // Shows the named picture by the list's rule for it (none when empty).
-    static void ShowPicture(QLabel* label, const QString& name);
+    // Shows the named picture (none when empty) instead of a sheet's.
+    static void ShowPicture(UIChatRowPicture* label, const QString& name);
 
     Ui::UIChatItemData* m_ui;
     QString m_userId;

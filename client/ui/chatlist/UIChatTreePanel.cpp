@@ -42,7 +42,7 @@ UIChatTreePanel::UIChatTreePanel(QWidget* parent)
         return state == E_CHATITEM_CLOSED || state == E_CHATITEM_MONITOR_CLOSED;
     });
     // On the viewport, the rows' parent, read once for the list: a sheet in
-    // each row was parsed and matched again for every row and state.
+    // each row was parsed and matched again for every row.
     viewport()->setStyleSheet(UIChatItemData::ListStyle());
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(bus, &CommonSignalController::S_CurrentTabPageChanged, this, &UIChatTreePanel::R_CurrentTabPageChanged);
