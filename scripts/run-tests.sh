@@ -39,8 +39,11 @@ stage_layers() {
   bash scripts/form-styles.sh
 }
 
+# What the tests run and no more (the programs among it): the benchmarks,
+# which no test runs, are built by scripts/build.sh release with no target,
+# or its target "bench".
 stage_build() {
-  bash scripts/build.sh release
+  bash scripts/build.sh release tv_tests
 }
 
 # Each test pass keeps its output, so the slowest tests can be named at the end.

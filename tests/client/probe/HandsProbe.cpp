@@ -91,6 +91,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -251,6 +253,8 @@ private:
             ChooseInMenu();
             return;
         }
+        if (EntryNotTaken())
+            return;
         if (m_closed) {
             AfterClosing();
             return;
@@ -411,6 +415,7 @@ private:
         for (QAction* action : menu->actions()) {
             if (action->data().toString() != m_menuKey && action->text() != m_menuKey)
                 continue;
+            WatchEntry(action);
             m_menuKey.clear();
             menu->setActiveAction(action);
             // From a timer of its own: an entry may run a modal box, which
@@ -425,6 +430,37 @@ private:
         Tell(QStringLiteral("no menu entry %1").arg(m_menuKey));
         m_menuKey.clear();
         menu->close();
+    }
+
+    // The menu can close between the entry's choice and its key press (its
+    // window lost the focus to another that came forward): the key then
+    // goes to a hidden menu and the entry never runs. Such a choice is made
+    // again, as the agent would open the menu again.
+    void WatchEntry(QAction* action)
+    {
+        m_chosenKey = m_menuKey;
+        m_entryTaken = false;
+        m_chosenClock.start();
+        auto taken = std::make_shared<QMetaObject::Connection>();
+        *taken = connect(action, &QAction::triggered, this, [this, taken] {
+            disconnect(*taken);
+            m_entryTaken = true;
+        });
+        m_entryWatch = taken;
+    }
+
+    // True while a chosen entry has not run yet (the step waits).
+    bool EntryNotTaken()
+    {
+        if (m_chosenKey.isEmpty() || m_entryTaken)
+            return false;
+        if (!m_chosenClock.hasExpired(ProbeScaled(3000)) || !m_dropMenu)
+            return true;
+        Tell(QStringLiteral("entry %1 not taken, choosing it again").arg(m_chosenKey));
+        disconnect(*m_entryWatch);
+        m_menuKey = std::exchange(m_chosenKey, QString());
+        DropMenu(m_dropMenu);
+        return true;
     }
 
     void OpenWindow()
@@ -480,6 +516,10 @@ private:
     QString m_menuKey; // the entry to choose once a menu is down
     QPointer<QToolButton> m_dropMenu; // the button that drops it
     QElapsedTimer m_menuClock; // since the button was clicked
+    QString m_chosenKey; // the entry last chosen in a menu
+    bool m_entryTaken = false; // and whether it ran
+    QElapsedTimer m_chosenClock; // since it was chosen
+    std::shared_ptr<QMetaObject::Connection> m_entryWatch = std::make_shared<QMetaObject::Connection>();
     bool m_clicked = false;
     bool m_importing = false;
     bool m_saving = false;

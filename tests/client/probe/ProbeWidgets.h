@@ -37,7 +37,6 @@ inline bool ShownRowAt(QListWidget* list, QListWidgetItem* item, QPoint* center)
     return true;
 }
 
-// A period of the hand scaled as the tests scale theirs (TV_TEST_TIME_FACTOR).
 // An entry of a menu of the client's windows, chosen; false without it.
 inline bool TriggerMenuEntry(const QString& text)
 {
@@ -58,6 +57,7 @@ inline bool TriggerMenuEntry(const QString& text)
     return false;
 }
 
+// A period of the hand scaled as the tests scale theirs (TV_TEST_TIME_FACTOR).
 inline int ProbeScaled(int ms)
 {
     bool ok = false;
