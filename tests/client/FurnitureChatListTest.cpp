@@ -1,6 +1,7 @@
 #include "UIChatBlinkClock.h"
 #include "UIChatItemData.h"
 #include "UIChatListHold.h"
+#include "UIChatRowPicture.h"
 #include "UIPointerHold.h"
 #include "UIChatSummaryWnd.h"
 #include "UIChatTreePanel.h"
@@ -17,6 +18,8 @@
 #include "UIVisitorDispname.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "DbUiSystemConfigService.h"
+#include "DbUiSystemConfigServiceImpl.h"
 #include "IProtocolAgent.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -389,12 +393,15 @@ TEST_F(FurnitureChatList, TwinkleReportsEachStartAndStopOnce)
 TEST_F(FurnitureChatList, BlinkingRowsShareOneClockAndLookAsTheyDid)
 {
     // How a row looks lit and dark: dark was the picture without its style.
-    UIChatItemData reference(nullptr);
+    // The rows stand in a parent with their list's rules, as in the list.
+    QWidget list;
+    list.setStyleSheet(UIChatItemData::ListStyle());
+    UIChatItemData reference(&list);
     reference.SetChatItemData(Item("look", E_CHATITEM_CHAT));
     reference.resize(200, 30);
     const QImage lit = reference.grab().toImage();
-    auto* referencePicture = reference.findChild<QLabel*>(QStringLiteral("m_lpicture"));
-    referencePicture->setStyleSheet(QString());
+    auto* referencePicture = reference.findChild<UIChatRowPicture*>(QStringLiteral("m_lpicture"));
+    referencePicture->SetPicture(QString());
     const QImage dark = reference.grab().toImage();
     ASSERT_NE(lit, dark);
 
@@ -402,7 +409,7 @@ TEST_F(FurnitureChatList, BlinkingRowsShareOneClockAndLookAsTheyDid)
     ASSERT_EQ(clock->Rows(), 0);
     std::vector<std::unique_ptr<UIChatItemData>> rows;
     for (int i = 0; i < 3; ++i) {
-        rows.push_back(std::make_unique<UIChatItemData>(nullptr));
+        rows.push_back(std::make_unique<UIChatItemData>(&list));
         rows.back()->SetChatItemData(Item("look", E_CHATITEM_CHAT));
         rows.back()->resize(200, 30);
         rows.back()->SetTwinkle(true);
@@ -414,8 +421,10 @@ TEST_F(FurnitureChatList, BlinkingRowsShareOneClockAndLookAsTheyDid)
     for (const QImage* expected : {&dark, &lit, &dark}) {
         ASSERT_TRUE(ticks.wait(TvTestTime::Scaled(5000)));
         for (const auto& row : rows) {
-            // Not restyled: the picture keeps its style sheet through the blink.
-            EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("m_lpicture"))->styleSheet(), row->GetPictureStyle());
+            // Not restyled: the picture keeps its sheet, none, and its picture through the blink.
+            const auto* picture = row->findChild<UIChatRowPicture*>(QStringLiteral("m_lpicture"));
+            EXPECT_TRUE(picture->styleSheet().isEmpty());
+            EXPECT_EQ(picture->Picture(), QStringLiteral("c_visitor_online"));
             EXPECT_EQ(row->grab().toImage(), *expected);
         }
     }
@@ -504,10 +513,9 @@ TEST_F(FurnitureChatList, RowsTakeTheListsRulesAndLookAsTheyDid)
     row->grab();
     auto* name = row->findChild<QLabel*>(QStringLiteral("m_lName"));
     auto* close = row->findChild<QToolButton*>(QStringLiteral("m_closeBtn"));
-    // Only the picture, which differs from row to row, has a sheet of its own.
+    // No part of the row has a sheet of its own, the picture neither.
     for (QWidget* widget : row->findChildren<QWidget*>())
-        EXPECT_TRUE(widget->styleSheet().isEmpty() || widget->objectName() == QLatin1String("m_lpicture"))
-            << widget->objectName().toStdString();
+        EXPECT_TRUE(widget->styleSheet().isEmpty()) << widget->objectName().toStdString();
     EXPECT_TRUE(row->styleSheet().isEmpty());
 
     ASSERT_EQ(close->size(), referenceClose->size());
@@ -522,6 +530,107 @@ TEST_F(FurnitureChatList, RowsTakeTheListsRulesAndLookAsTheyDid)
     row->SetHighlight(false);
     EXPECT_TRUE(name->styleSheet().isEmpty());
     EXPECT_EQ(name->grab().toImage(), unmarked);
+}
+
+TEST_F(FurnitureChatList, PicturesOfEveryStateAreDrawnAsTheirOwnSheetsDrewThem)
+{
+    // Engines a chat's source names.
+    QTemporaryDir programDir;
+    ASSERT_TRUE(TestSupport::WriteAll(programDir.path() + "/engines.conf",
+                                      R"([{"id":"1","name":"baidu"},{"id":"4","name":"bing"},{"id":"5","name":"google"}])"));
+    DbUiSystemConfigService* system = DbUiService::GetInstance()->SystemConfigService();
+    system->StoreImpl()->SetProgramDir(programDir.path());
+    system->LoadEngineData();
+    Panel().resize(240, 600);
+    Panel().show();
+    // The picture, and the picture as a sheet of the label's own drew it in its place.
+    const auto look = [](UIChatRowPicture* picture, const QString& sheet) {
+        const QImage shown = picture->grab().toImage();
+        const QString drawn = picture->Picture();
+        picture->SetPicture(QString());
+        picture->setStyleSheet(sheet);
+        const QImage own = picture->grab().toImage();
+        picture->setStyleSheet(QString());
+        picture->SetPicture(drawn);
+        return std::make_pair(shown, own);
+    };
+    const auto expectLook = [&](const QString& userId, const char* when) {
+        SCOPED_TRACE(userId.toStdString() + " " + when);
+        UIChatItemData* row = Panel().RowWidget(userId);
+        ASSERT_TRUE(row);
+        for (QWidget* widget : row->findChildren<QWidget*>())
+            EXPECT_TRUE(widget->styleSheet().isEmpty()) << widget->objectName().toStdString();
+        const auto picture = look(row->findChild<UIChatRowPicture*>(QStringLiteral("m_lpicture")), row->GetPictureStyle());
+        EXPECT_EQ(picture.first, picture.second);
+        const auto source = look(row->findChild<UIChatRowPicture*>(QStringLiteral("m_searchIcon")), row->GetSourceStyle());
+        EXPECT_EQ(source.first, source.second);
+    };
+    const struct
+    {
+        const char* userId;
+        ECHATITEMSTATE state;
+        int itemType;
+        const char* engineId;
+    } cases[] = {
+        {"waiting", E_CHATITEM_VISITOR, 2, ""},      {"chat", E_CHATITEM_CHAT, 2, ""},
+        {"from-baidu", E_CHATITEM_CHAT, 2, "1"},     {"from-bing", E_CHATITEM_CHAT, 2, "4"},
+        {"invited", E_CHATITEM_INVITE, 2, ""},       {"ended", E_CHATITEM_CLOSED, 2, "5"},
+        {"colleague", E_CHATITEM_CHAT, 1, ""},       {"setup", E_CHATITEM_CHAT, 3, ""},
+        {"watched", E_CHATITEM_MONITOR, 4, ""},      {"watch-ended", E_CHATITEM_MONITOR_CLOSED, 4, ""},
+        {"group", E_CHATITEM_CHAT, 5, ""},           {"other", E_CHATITEM_CHAT, 6, ""},
+    };
+    QMap<QString, MChatItemData*> items;
+    for (const auto& c : cases) {
+        MChatItemData* item = Item(QString::fromLatin1(c.userId), c.state, c.itemType);
+        items.insert(item->GetUserId(), item);
+        item->SetValueByKey(QStringLiteral("SearchEngineId"), QString::fromLatin1(c.engineId));
+        Panel().AddChatItem(item, false);
+    }
+    QCoreApplication::processEvents();
+    for (const auto& c : cases)
+        expectLook(QString::fromLatin1(c.userId), "made");
+    EXPECT_FALSE(Panel().RowWidget(QStringLiteral("from-baidu"))->GetSourceStyle().isEmpty());
+
+    // Rows renewed in place, shown already: their pictures change with the state.
+    const auto change = [&](const char* userId, ECHATITEMSTATE state) {
+        MChatItemData* item = items.value(QString::fromLatin1(userId));
+        item->SetChatState(state);
+        item->SetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD"), QStringLiteral("VisitorChatStateChange"));
+        Panel().UpdateObject(QStringLiteral("MODIFY_CHATITEM"), item);
+        return item;
+    };
+    const QPointer<UIChatItemData> waiting = Panel().RowWidget(QStringLiteral("waiting"));
+    change("waiting", E_CHATITEM_CHAT);
+    ASSERT_EQ(Panel().RowWidget(QStringLiteral("waiting")), waiting.data());
+    expectLook(QStringLiteral("waiting"), "chat begun");
+    change("from-baidu", E_CHATITEM_CLOSED);
+    expectLook(QStringLiteral("from-baidu"), "ended");
+    MChatItemData* ended = change("ended", E_CHATITEM_CHAT);
+    ended->SetValueByKey(QStringLiteral("SearchEngineId"), QString());
+    change("ended", E_CHATITEM_CLOSED);
+    expectLook(QStringLiteral("ended"), "ended again, no source");
+    EXPECT_TRUE(Panel().RowWidget(QStringLiteral("ended"))->GetSourceStyle().isEmpty());
+
+    // A colleague's state is a sheet of the picture's own, without the list's picture below it.
+    MChatItemData* colleague = Item("colleague", E_CHATITEM_CHAT, 1);
+    Panel().RemoveChatItem(QStringLiteral("colleague"));
+    Panel().AddChatItem(colleague, false);
+    colleague->SetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD"), QStringLiteral("ColleagueStateChange"));
+    colleague->SetValueByKey(QStringLiteral("oldState"), QStringLiteral("1"));
+    colleague->SetValueByKey(QStringLiteral("newState"), QStringLiteral("2"));
+    Panel().UpdateObject(QStringLiteral("MODIFY_CHATITEM"), colleague);
+    UIChatItemData* colleagueRow = Panel().RowWidget(QStringLiteral("colleague"));
+    auto* colleaguePicture = colleagueRow->findChild<UIChatRowPicture*>(QStringLiteral("m_lpicture"));
+    EXPECT_EQ(colleaguePicture->styleSheet(), colleagueRow->GetPictureStyle());
+    EXPECT_TRUE(colleaguePicture->Picture().isEmpty());
+    // Its chat's end shows the list's picture again.
+    colleague->SetChatState(E_CHATITEM_CLOSED);
+    colleague->SetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD"), QStringLiteral("VisitorChatStateChange"));
+    Panel().UpdateObject(QStringLiteral("MODIFY_CHATITEM"), colleague);
+    expectLook(QStringLiteral("colleague"), "ended after a state sheet");
+    // The other tests find no engines, as before.
+    system->StoreImpl()->SetProgramDir(m_home.Path());
+    system->LoadEngineData();
 }
 
 } // namespace

@@ -135,7 +135,11 @@ TEST_P(WsOpenRowLook, DrawnAsItsFormOfLabels)
             SCOPED_TRACE(std::string(state.label) + " " + std::to_string(size.width()) + "x"
                          + std::to_string(size.height()));
             std::unique_ptr<QWidget> drawnBackdrop = Backdrop(size);
-            auto* row = new UIWSChatTreeItemData(drawnBackdrop.get());
+            // As in the list, whose rows' parent holds the rules for their close buttons.
+            auto* list = new QWidget(drawnBackdrop.get());
+            list->setStyleSheet(UIWSChatTreeItemData::ListStyle());
+            list->setGeometry(QRect(QPoint(), size));
+            auto* row = new UIWSChatTreeItemData(list);
             row->SetChatItemData(Item(state));
             for (int i = 0; i < state.unread; ++i)
                 row->AddUnreadMessage(state.message);
@@ -154,6 +158,7 @@ TEST_P(WsOpenRowLook, DrawnAsItsFormOfLabels)
             FillForm(&form, *row);
             formRow->setGeometry(QRect(QPoint(), size));
 
+            EXPECT_TRUE(row->CloseButton()->styleSheet().isEmpty());
             const QImage drawn = OpenRowShot(drawnBackdrop.get());
             const QImage formed = OpenRowShot(formBackdrop.get());
             EXPECT_EQ(drawn, formed);

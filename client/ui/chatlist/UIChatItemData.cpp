@@ -1,5 +1,6 @@
 #include "UIChatItemData.h"
 
+#include "UIChatRowPicture.h"
 #include "UIPlainText.h"
 #include "ui_UIChatItemData.h"
 
@@ -38,6 +39,7 @@ UIChatItemData::UIChatItemData(QWidget* parent)
     , m_closeFlow(new UIChatCloseFlow(this))
 {
     m_ui->setupUi(this);
+    m_ui->m_lpicture->SetPicture(QStringLiteral("a_portrait"));
     // The picture blinks by showing and hiding, its place kept, so a blink
     // restyles nothing.
     QSizePolicy keepPlace = m_ui->m_lpicture->sizePolicy();
@@ -92,13 +94,24 @@ void UIChatItemData::Renew(MChatItemData* item)
     const QString sourceBefore = std::exchange(m_sourceStyle, QString());
     SetChatItemData(item);
     if (m_sourceStyle.isEmpty() && !sourceBefore.isEmpty())
-        m_ui->m_searchIcon->setStyleSheet(QString());
+        ShowPicture(m_ui->m_searchIcon, QString());
 }
 
-void UIChatItemData::SetStyleOf(QWidget* widget, const QString& styleSheet)
+QString UIChatItemData::ListStyle()
 {
-    if (widget->styleSheet() != styleSheet)
-        widget->setStyleSheet(styleSheet);
+    return QStringLiteral(
+        "UIChatItemData, UIChatItemData * { background-color: rgba(255, 255, 255, 0); }"
+        "UIChatItemData QToolButton#m_closeBtn { border: none; border-image: url(:/Resources/Image/d_close_normal.png); }"
+        "UIChatItemData QToolButton#m_closeBtn:hover { border-image: url(:/Resources/Image/d_close_over.png); }"
+        "UIChatItemData QToolButton#m_closeBtn:pressed { border-image: url(:/Resources/Image/d_close_over.png); }");
+}
+
+void UIChatItemData::ShowPicture(UIChatRowPicture* label, const QString& name)
+{
+    // A colleague's state set by a sheet of its own gives way to the picture.
+    if (!label->styleSheet().isEmpty())
+        label->setStyleSheet(QString());
+    label->SetPicture(name);
 }
 
 QString UIChatItemData::PictureName() const
@@ -142,7 +155,7 @@ void UIChatItemData::UpdateSourceIcon()
         || engine == QLatin1String("soso"))
         icon = QStringLiteral("a_source_%1_online").arg(engine);
     m_sourceStyle = kImageStyle.arg(icon);
-    SetStyleOf(m_ui->m_searchIcon, m_sourceStyle);
+    ShowPicture(m_ui->m_searchIcon, icon);
 }
 
 void UIChatItemData::UpdateAutoClose()
@@ -177,8 +190,9 @@ void UIChatItemData::SetChatState(int state)
     if (state == 2)
         m_hasChatRecord = UISingleton<IUIController>::GetInstance()->HasChatRecord(m_chatId, m_userId);
     m_chatState = state;
-    m_pictureStyle = kImageStyle.arg(PictureName());
-    SetStyleOf(m_ui->m_lpicture, m_pictureStyle);
+    const QString picture = PictureName();
+    m_pictureStyle = kImageStyle.arg(picture);
+    ShowPicture(m_ui->m_lpicture, picture);
     UpdateSourceIcon();
     UpdateAutoClose();
 }
@@ -236,6 +250,8 @@ void UIChatItemData::SetPictureStyle(const QString& style)
     if (style.isEmpty())
         return;
     m_pictureStyle = style;
+    // The row's own picture would show under this one.
+    m_ui->m_lpicture->SetPicture(QString());
     m_ui->m_lpicture->setStyleSheet(style);
 }
 

@@ -7,6 +7,7 @@
 
 class MChatItemData;
 class UIChatCloseFlow;
+class UIChatRowPicture;
 class QTimer;
 
 namespace Ui {
@@ -31,6 +32,9 @@ public:
     void SetHighlight(bool on);
     void SetName(const QString& name);
     void SetPictureStyle(const QString& style);
+    // The rows' look, set once on their parent by the list: a sheet of each
+    // row's own was parsed and matched again for every row.
+    static QString ListStyle();
     // Whether this new row goes before the existing row other in the list.
     bool IsSortBefore(const UIChatItemData* other) const;
 
@@ -63,9 +67,8 @@ private:
     QString PictureName() const;
     void UpdateSourceIcon();
     void UpdateAutoClose();
-    // Sets the sheet unless the label has it already: each sheet set styles
-    // the label again.
-    static void SetStyleOf(QWidget* widget, const QString& styleSheet);
+    // Shows the named picture (none when empty) instead of a sheet's.
+    static void ShowPicture(UIChatRowPicture* label, const QString& name);
 
     Ui::UIChatItemData* m_ui;
     QString m_userId;

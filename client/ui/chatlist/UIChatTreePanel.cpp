@@ -28,14 +28,6 @@ QString ColleagueStateIconStyle(int state)
     default: return QStringLiteral("image: url(:/Resources/Image/a_colleague_offline_state.png)");
     }
 }
-
-// The rows' look, read once for the list: a sheet in each row's form was
-// parsed and matched again for every row.
-const char kListRowsStyle[] =
-    "UIChatItemData, UIChatItemData * { background-color: rgba(255, 255, 255, 0); }"
-    "UIChatItemData QToolButton#m_closeBtn { border: none; border-image: url(:/Resources/Image/d_close_normal.png); }"
-    "UIChatItemData QToolButton#m_closeBtn:hover { border-image: url(:/Resources/Image/d_close_over.png); }"
-    "UIChatItemData QToolButton#m_closeBtn:pressed { border-image: url(:/Resources/Image/d_close_over.png); }";
 } // namespace
 
 UIChatTreePanel::UIChatTreePanel(QWidget* parent)
@@ -49,8 +41,9 @@ UIChatTreePanel::UIChatTreePanel(QWidget* parent)
         const int state = static_cast<const UIChatItemData*>(row)->GetChatState();
         return state == E_CHATITEM_CLOSED || state == E_CHATITEM_MONITOR_CLOSED;
     });
-    // On the viewport, the rows' parent: the list's own sheet is its form's.
-    viewport()->setStyleSheet(QString::fromLatin1(kListRowsStyle));
+    // On the viewport, the rows' parent, read once for the list: a sheet in
+    // each row was parsed and matched again for every row.
+    viewport()->setStyleSheet(UIChatItemData::ListStyle());
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(bus, &CommonSignalController::S_CurrentTabPageChanged, this, &UIChatTreePanel::R_CurrentTabPageChanged);
     connect(this, &QListWidget::itemClicked, this, &UIChatTreePanel::R_ChatItemClicked);

@@ -26,10 +26,6 @@
 
 namespace {
 const int kMessageLimit = 10;
-const QString kCloseStyle = QStringLiteral(
-    "QToolButton{border-image: url(:/Resources/Ws/btn56x36_normal.png);color: #333333;}"
-    "QToolButton:hover{border-image: url(:/Resources/Ws/btn56x36_normal.png);color: #333333;}"
-    "QToolButton:pressed{border-image: url(:/Resources/Ws/btn56x36_normal.png);color: #333333;}");
 const QString kNoReplyPicture = QStringLiteral(":/Resources/Ws/noreply_over.png");
 const QString kBadgePicture = QStringLiteral(":/Resources/Ws/noread.png");
 const QColor kNameColor(0x33, 0x33, 0x33);
@@ -145,13 +141,21 @@ UIWSChatTreeItemData::UIWSChatTreeItemData(QWidget* parent)
 
 UIWSChatTreeItemData::~UIWSChatTreeItemData() = default;
 
+QString UIWSChatTreeItemData::ListStyle()
+{
+    return QStringLiteral(
+        "UIWSChatTreeItemData QToolButton#m_closeBtn{border-image: url(:/Resources/Ws/btn56x36_normal.png);color: #333333;}"
+        "UIWSChatTreeItemData QToolButton#m_closeBtn:hover{border-image: url(:/Resources/Ws/btn56x36_normal.png);color: #333333;}"
+        "UIWSChatTreeItemData QToolButton#m_closeBtn:pressed{border-image: url(:/Resources/Ws/btn56x36_normal.png);"
+        "color: #333333;}");
+}
+
 void UIWSChatTreeItemData::MakeCloseButton()
 {
     m_closeBtn = new QToolButton(this);
     m_closeBtn->setObjectName(QStringLiteral("m_closeBtn"));
     m_closeBtn->setMinimumSize(kSmall, kSmall);
     m_closeBtn->setMaximumSize(kSmall, kSmall);
-    m_closeBtn->setStyleSheet(kCloseStyle);
     m_closeBtn->setToolTip(QStringLiteral("关闭对话"));
     m_closeBtn->setIcon(CloseIcon());
     m_closeBtn->setIconSize(QSize(kSmall, kSmall));

@@ -22,6 +22,10 @@ public:
     explicit UIWSChatTreeItemData(QWidget* parent = nullptr);
     ~UIWSChatTreeItemData() override;
 
+    // The close button's look, set once on the rows' parent by the list: a
+    // sheet of each button's own was parsed for every row.
+    static QString ListStyle();
+
     void SetChatState(int state) override;
     // Also stops the row's timers and shows its close button again.
     void Clear() override;

@@ -32,6 +32,7 @@ CommInfo* ChatSetting()
 UIWSChatTreePanel::UIWSChatTreePanel(QWidget* parent)
     : UIWSChatListPanelBase(parent)
 {
+    viewport()->setStyleSheet(UIWSChatTreeItemData::ListStyle());
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(this, &QListWidget::itemClicked, this, &UIWSChatTreePanel::R_ChatItemClicked);
     connect(this, &UIWSChatTreePanel::S_OnChatItemCloseClicked, bus, &CommonSignalController::S_OnChatItemCloseClicked);
