@@ -1,9 +1,8 @@
 #include "UIChatRowPicture.h"
 
-#include "LogHelper.h"
+#include "UIRowPixmaps.h"
 
 #include <QPainter>
-#include <QPixmapCache>
 #include <qdrawutil.h>
 
 UIChatRowPicture::UIChatRowPicture(QWidget* parent)
@@ -16,15 +15,7 @@ void UIChatRowPicture::SetPicture(const QString& name)
     if (name == m_name)
         return;
     m_name = name;
-    m_pixmap = QPixmap();
-    const QString path = QStringLiteral(":/Resources/Image/%1.png").arg(name);
-    if (!name.isEmpty() && !QPixmapCache::find(path, &m_pixmap)) {
-        if (m_pixmap.load(path))
-            QPixmapCache::insert(path, m_pixmap);
-        else
-            LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("UIChatRowPicture"), __LINE__,
-                                                    QStringLiteral("no picture %1").arg(path));
-    }
+    m_pixmap = name.isEmpty() ? QPixmap() : UIRowPixmaps::Cached(QStringLiteral(":/Resources/Image/%1.png").arg(name));
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "UIWSChatTreeItemData.h"
 
 #include "UIPlainText.h"
+#include "UIRowPixmaps.h"
 #include "UIWSRowPart.h"
 
 #include "IUIController.h"
@@ -13,9 +14,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -36,25 +35,6 @@ const int kOpenRowTextHeight = 15;
 const int kSmall = 15;
 const QSize kDevice(12, 16);
 
-QPixmap OpenRowPixmap(const QString& path)
-{
-    QPixmap pixmap;
-    if (!QPixmapCache::find(path, &pixmap)) {
-        if (!pixmap.load(path)) {
-            // Told once: rows draw at every paint.
-            static QSet<QString> missing;
-            if (!missing.contains(path)) {
-                missing.insert(path);
-                LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("UIWSChatTreeItemData"), __LINE__,
-                                                        QStringLiteral("no picture %1").arg(path));
-            }
-            return pixmap;
-        }
-        QPixmapCache::insert(path, pixmap);
-    }
-    return pixmap;
-}
-
 // An "image:" of a style sheet: the picture whole, centred, never enlarged.
 void PaintOpenRowImage(QPainter* painter, const QRect& rect, const QString& path)
 {
@@ -68,7 +48,7 @@ void PaintOpenRowImage(QPainter* painter, const QRect& rect, const QString& path
 // A "border-image:" without slices: the picture stretched over the rect.
 void PaintOpenRowBorderImage(QPainter* painter, const QRect& rect, const QString& path)
 {
-    const QPixmap pixmap = OpenRowPixmap(path);
+    const QPixmap pixmap = UIRowPixmaps::Cached(path);
     if (pixmap.isNull())
         return;
     painter->save();
@@ -219,7 +199,7 @@ void UIWSChatTreeItemData::paintEvent(QPaintEvent*)
 void UIWSChatTreeItemData::PaintPicture(QPainter* painter)
 {
     if (!ShownPicture().isEmpty()) {
-        const QPixmap source = OpenRowPixmap(ShownPicture());
+        const QPixmap source = UIRowPixmaps::Cached(ShownPicture());
         if (!source.isNull())
             painter->drawPixmap(m_pictureRect, source);
     } else {

@@ -1,9 +1,8 @@
 #include "UIWSRowPicture.h"
 
-#include "LogHelper.h"
+#include "UIRowPixmaps.h"
 
 #include <QPainter>
-#include <QPixmapCache>
 
 UIWSRowPicture::UIWSRowPicture(QWidget* parent)
     : QWidget(parent)
@@ -17,14 +16,7 @@ void UIWSRowPicture::SetPicture(const QString& path)
     if (path == m_path)
         return;
     m_path = path;
-    m_pixmap = QPixmap();
-    if (!path.isEmpty() && !QPixmapCache::find(path, &m_pixmap)) {
-        if (m_pixmap.load(path))
-            QPixmapCache::insert(path, m_pixmap);
-        else
-            LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("UIWSRowPicture"), __LINE__,
-                                                    QStringLiteral("no picture %1").arg(path));
-    }
+    m_pixmap = UIRowPixmaps::Cached(path);
     update();
 }
 
