@@ -171,7 +171,7 @@ TEST(ContactTreePointerProgram, ADoubleClickInvitesTheVisitorAimedAtWhileACrowdA
     ASSERT_TRUE(running.Start(display, CrowdScenario(first + burst * cases.size()),
                               TestSupport::BinDir() + QLatin1Char('/') + kPointerProbe, extra));
     RunningClient& client = running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("pointer probe: all done"); }, 120000))
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("pointer probe: all done"); }, 40000))
         << client.Errors().constData();
 
     const QRegularExpression line(
@@ -203,7 +203,9 @@ TEST(ContactTreePointerProgram, ARightPressOpensTheMenuOfTheRowUnderThePointerOn
     ASSERT_TRUE(running.Start(display, CrowdScenario(visitors), TestSupport::BinDir() + QLatin1Char('/') + kPointerProbe,
                               extra));
     RunningClient& client = running.Client();
-    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("pointer probe: all done"); }, 120000))
+    // Both cases wait within the suite's time limit (which the test time
+    // factor does not stretch), so a probe that stalls is told with all it said.
+    ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("pointer probe: all done"); }, 20000))
         << client.Errors().constData();
 
     const QRegularExpression line(QStringLiteral("pointer probe: (case \\S+ aimed=\\S+ menu=\\S+)"));

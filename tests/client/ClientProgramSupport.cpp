@@ -1,5 +1,7 @@
 #include "ClientProgramSupport.h"
 
+#include "ScreenshotSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
@@ -214,6 +216,18 @@ QImage WindowPicture(_XDisplay* display, unsigned long window)
             picture.setPixel(x, y, QRgb(XGetPixel(image, x, y)) | 0xff000000u);
     }
     XDestroyImage(image);
+    return picture;
+}
+
+QImage PaintedWindowPicture(_XDisplay* display, unsigned long window, int step, int colours, int timeoutMs)
+{
+    QImage picture;
+    TvTestTime::WaitFor(
+        [&] {
+            picture = WindowPicture(display, window);
+            return ScreenshotSupport::SampledColours(picture, step) > colours;
+        },
+        timeoutMs);
     return picture;
 }
 

@@ -270,6 +270,10 @@ private:
 
 // What the X server shows of the window (an Xlib Window id).
 QImage WindowPicture(_XDisplay* display, unsigned long window);
+// The window's picture once it shows more than colours distinct colours on
+// every step-th pixel (a window just shown may not have painted yet, the
+// more so on a loaded machine), or the last one taken after timeoutMs.
+QImage PaintedWindowPicture(_XDisplay* display, unsigned long window, int step, int colours, int timeoutMs);
 // The window of that title once it is shown, or 0.
 unsigned long WaitForShownWindow(_XDisplay* display, const QByteArray& title, int timeoutMs);
 

@@ -46,7 +46,7 @@ TEST(MerchantsWindowProgram, LogsInToTheMerchantsWindowAndAChatArrives)
     ASSERT_TRUE(frame != 0) << client.Errors().constData();
     // The visitor's message is read: the client answers it with its read notice.
     const bool arrived = TvTestTime::WaitFor([&] { return client.Errors().contains(kChatArrived); }, 30000);
-    const QImage picture = WindowPicture(display.Get(), frame);
+    const QImage picture = PaintedWindowPicture(display.Get(), frame, 7, 20, 15000);
     display.Close();
     EXPECT_TRUE(arrived) << client.Errors().constData();
 

@@ -130,7 +130,7 @@ void ImportThreeWorkbooks(const QString& program, const QString& shot, bool seco
     TestDisplay display(displayName);
     ASSERT_NE(display.Get(), nullptr);
     const unsigned long window = WaitForShownWindow(display.Get(), QByteArray("常用语设置"), 10000);
-    const QImage picture = window ? WindowPicture(display.Get(), window) : QImage();
+    const QImage picture = window ? PaintedWindowPicture(display.Get(), window, 2, 20, 15000) : QImage();
     display.Close();
     ASSERT_FALSE(picture.isNull());
     EXPECT_GT(SampledColours(picture), 20);

@@ -892,12 +892,22 @@ private:
             m_stage = Stage::Choose;
             return;
         case Stage::Choose:
+            Tell(QStringLiteral("rows in, choosing v0"));
             ClickAt(Global(m_tree->visualItemRect(Visitor(0)).center()));
+            m_clock.restart();
             m_stage = Stage::Chosen;
             return;
         case Stage::Chosen:
-            if (m_tree->currentItem() != Visitor(0))
+            if (m_tree->currentItem() != Visitor(0)) {
+                // A press the tree refused (a row had just moved under the
+                // pointer) is made again, as the agent would.
+                if (m_clock.elapsed() >= ProbeScaled(3000)) {
+                    Tell(QStringLiteral("v0 not chosen, clicking again"));
+                    m_stage = Stage::Choose;
+                }
                 return;
+            }
+            Tell(QStringLiteral("v0 chosen"));
             m_cases = QStringList{QStringLiteral("beside"), QStringLiteral("row")};
             m_stage = Stage::Press;
             return;
