@@ -29,6 +29,7 @@
 #include "UIMainController.h"
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
+#include "UINoticePressGuard.h"
 #include "UINotifyMessageBox.h"
 #include "UIOrderInfoWnd.h"
 #include "UISearchBox.h"
@@ -288,7 +289,24 @@ public:
         int order = 0;
     };
 
-    CornerWatch() { m_clock.start(); }
+    CornerWatch()
+        : m_changeWatch(this)
+    {
+        m_clock.start();
+    }
+
+    // Presses are read where they reach a widget, after the program's filters
+    // (this watch is installed before them); a notice's coming or going is
+    // read before the program's guard reads it (its own watch is installed
+    // after the guard). So the time this watch gives a press since a change
+    // is never shorter than the guard's, however long a loaded machine holds
+    // the thread between two readings.
+    void Install()
+    {
+        qApp->installEventFilter(this);
+        UINoticePressGuard::SetClock({});
+        qApp->installEventFilter(&m_changeWatch);
+    }
 
     qint64 Now() const { return m_clock.elapsed(); }
 
@@ -301,8 +319,6 @@ protected:
     {
         if (!m_recording)
             return false;
-        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && IsNotice(watched))
-            m_changes.append({static_cast<QWidget*>(watched)->frameGeometry(), QPoint(), Now(), ++m_order});
         if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && event->spontaneous()) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             // One press goes to the parents too when a child leaves it.
@@ -314,6 +330,29 @@ protected:
     }
 
 private:
+    class ChangeWatch : public QObject
+    {
+    public:
+        explicit ChangeWatch(CornerWatch* watch)
+            : m_watch(watch)
+        {
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (m_watch->m_recording && (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+                && IsNotice(watched))
+                m_watch->m_changes.append(
+                    {static_cast<QWidget*>(watched)->frameGeometry(), QPoint(), m_watch->Now(), ++m_watch->m_order});
+            return false;
+        }
+
+    private:
+        CornerWatch* m_watch;
+    };
+
+    ChangeWatch m_changeWatch;
     QElapsedTimer m_clock;
     ulong m_lastPress = 0;
     int m_order = 0;
@@ -326,7 +365,7 @@ public:
     {
         // Before any notice comes: what reaches the program's widgets is
         // seen after whatever the program itself filters out.
-        qApp->installEventFilter(&m_corner);
+        m_corner.Install();
         QTimer::singleShot(0, this, [this] { Run(); });
         // Answers the question before a screenshot is sent (edition 4), which
         // runs a loop of its own, sometimes after a chat changed meanwhile.
@@ -761,9 +800,8 @@ private:
             }
         }
         m_corner.m_recording = false;
-        // This watch reads its own clock after the program's guard has read
-        // its own, on the window's way to the widget: a press that lands a few
-        // ms from the bound can read either side of it here.
+        // Each reading is whole milliseconds of a clock of its own: a press
+        // that lands a few ms from the bound can read either side of it here.
         constexpr int kReadingSlackMs = 5;
         int wrong = 0;
         QStringList first;
