@@ -7,7 +7,6 @@
 #include "TvTestTime.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QWidget>
@@ -16,40 +15,52 @@
 
 namespace PaintPaceTest {
 
+// The paces' clock, driven by the test alone: a thread held by a loaded
+// machine between the pace's reading and the paint's moves neither.
+struct DrivenClock
+{
+    DrivenClock()
+    {
+        UIPaintPace::SetClock([this] { return now; });
+    }
+    ~DrivenClock()
+    {
+        UIPaintPace::SetClock({});
+    }
+    qint64 now = 1000;
+};
+
 // A widget that notes when it is painted and how far its content had come.
 class Counted : public QWidget
 {
 public:
-    explicit Counted(QWidget* parent)
-        : QWidget(parent)
-    {
-        clock.start();
-    }
+    using QWidget::QWidget;
     QList<qint64> paintedAt;
     int content = 0;
     int paintedContent = -1;
-    QElapsedTimer clock;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        paintedAt << clock.elapsed();
+        paintedAt << UIPaintPace::Now();
         paintedContent = content;
     }
 };
 
-// Turns of the event loop until ms have passed on the clock.
-void TurnFor(const QElapsedTimer& clock, qint64 ms)
+// Turns of the event loop, the clock a millisecond further at each.
+void TurnFor(DrivenClock& clock, qint64 ms)
 {
-    const qint64 until = clock.elapsed() + ms;
-    while (clock.elapsed() < until)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (qint64 i = 0; i < ms; ++i) {
+        ++clock.now;
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST(PaintPace, FramesKeepTheirDistanceAndTheLastChangeIsPainted)
 {
     const unsigned seed = TestSupport::RandomSeed();
     QRandomGenerator random(seed);
+    DrivenClock clock;
     QWidget window;
     auto* child = new Counted(&window);
     child->resize(50, 50);
@@ -58,7 +69,7 @@ TEST(PaintPace, FramesKeepTheirDistanceAndTheLastChangeIsPainted)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, TvTestTime::Scaled(5000))) << "seed " << seed;
     // The first paint comes with the window's exposure, not through the pace.
-    TurnFor(child->clock, UIPaintPace::FrameMs + 5);
+    TurnFor(clock, UIPaintPace::FrameMs + 5);
     child->paintedAt.clear();
     for (int burst = 0; burst < 12; ++burst) {
         // Changes in turns of their own, a random few milliseconds apart.
@@ -66,13 +77,19 @@ TEST(PaintPace, FramesKeepTheirDistanceAndTheLastChangeIsPainted)
         for (int i = 0; i < changes; ++i) {
             ++child->content;
             child->update();
-            TurnFor(child->clock, random.bounded(4));
+            TurnFor(clock, random.bounded(4));
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return child->paintedContent == child->content; }, TvTestTime::Scaled(5000)))
+        // The frame's end comes on a real timer; the clock goes on meanwhile.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                clock.now += 5;
+                return child->paintedContent == child->content;
+            },
+            TvTestTime::Scaled(5000)))
             << "seed " << seed << ", burst " << burst << ": the last change was never painted";
         // A quiet frame, then one change: painted at the next turns, not held.
         if (random.bounded(2)) {
-            TurnFor(child->clock, UIPaintPace::FrameMs + 5);
+            TurnFor(clock, UIPaintPace::FrameMs + 5);
             const int before = child->paintedAt.size();
             ++child->content;
             child->update();
@@ -82,7 +99,7 @@ TEST(PaintPace, FramesKeepTheirDistanceAndTheLastChangeIsPainted)
         }
     }
     for (int i = 1; i < child->paintedAt.size(); ++i)
-        EXPECT_GE(child->paintedAt.at(i) - child->paintedAt.at(i - 1), UIPaintPace::FrameMs - 1)
+        EXPECT_GE(child->paintedAt.at(i) - child->paintedAt.at(i - 1), UIPaintPace::FrameMs)
             << "seed " << seed << ": paints " << i - 1 << " and " << i;
     EXPECT_GT(child->paintedAt.size(), 12) << "seed " << seed;
 }

@@ -1,9 +1,18 @@
 #include "UIPaintPace.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QWidget>
+
+namespace {
+std::function<qint64()>& PaceClock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+} // namespace
 
 void UIPaintPace::Install(QWidget* widget)
 {
@@ -13,6 +22,21 @@ void UIPaintPace::Install(QWidget* widget)
     new UIPaintPace(window);
 }
 
+void UIPaintPace::SetClock(const std::function<qint64()>& clock)
+{
+    PaceClock() = clock;
+}
+
+qint64 UIPaintPace::Now()
+{
+    if (PaceClock())
+        return PaceClock()();
+    static QElapsedTimer monotonic;
+    if (!monotonic.isValid())
+        monotonic.start();
+    return monotonic.elapsed();
+}
+
 UIPaintPace::UIPaintPace(QWidget* window)
     : QObject(window)
     , m_window(window)
@@ -20,8 +44,13 @@ UIPaintPace::UIPaintPace(QWidget* window)
     m_frameEnd.setSingleShot(true);
     // A coarse timer may end the frame early.
     m_frameEnd.setTimerType(Qt::PreciseTimer);
-    connect(&m_frameEnd, &QTimer::timeout, this, &UIPaintPace::PaintNow);
+    connect(&m_frameEnd, &QTimer::timeout, this, &UIPaintPace::EndFrame);
     window->installEventFilter(this);
+}
+
+qint64 UIPaintPace::SincePaint() const
+{
+    return m_paintedAt < 0 ? FrameMs : Now() - m_paintedAt;
 }
 
 bool UIPaintPace::eventFilter(QObject* watched, QEvent* event)
@@ -30,19 +59,29 @@ bool UIPaintPace::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     if (m_frameEnd.isActive())
         return true;
-    if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= FrameMs) {
-        m_sincePaint.start();
+    if (SincePaint() >= FrameMs) {
+        m_paintedAt = Now();
         return false;
     }
     // Held: Qt asks for no other paint of the window until this one is made,
     // and paints everything that changed meanwhile with it.
-    m_frameEnd.start(int(FrameMs - m_sincePaint.elapsed()));
+    EndFrameLater();
     return true;
 }
 
-void UIPaintPace::PaintNow()
+void UIPaintPace::EndFrameLater()
 {
-    m_sincePaint.start();
+    m_frameEnd.start(int(FrameMs - SincePaint()));
+}
+
+void UIPaintPace::EndFrame()
+{
+    // The timer and the clock may disagree; the clock keeps the frame.
+    if (SincePaint() < FrameMs) {
+        EndFrameLater();
+        return;
+    }
+    m_paintedAt = Now();
     QEvent request(QEvent::UpdateRequest);
     const QScopedValueRollback<bool> delivering(m_delivering, true);
     QCoreApplication::sendEvent(m_window, &request);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+
+#include <functional>
 
 class QWidget;
 
@@ -20,15 +21,22 @@ public:
     // Paces the window of widget; it owns the pace.
     static void Install(QWidget* widget);
 
+    // Tests drive the paces' clock (milliseconds, only forward); an empty
+    // function gives the monotonic one back.
+    static void SetClock(const std::function<qint64()>& clock);
+    static qint64 Now();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit UIPaintPace(QWidget* window);
-    void PaintNow();
+    qint64 SincePaint() const;
+    void EndFrameLater();
+    void EndFrame();
 
     QWidget* m_window;
-    QElapsedTimer m_sincePaint;
+    qint64 m_paintedAt = -1;
     QTimer m_frameEnd;
     bool m_delivering = false;
 };
