@@ -304,6 +304,8 @@ public:
     void Install()
     {
         qApp->installEventFilter(this);
+        // Makes the guard, and so installs its filter, now: it keeps the
+        // monotonic clock.
         UINoticePressGuard::SetClock({});
         qApp->installEventFilter(&m_changeWatch);
     }
