@@ -1,8 +1,7 @@
 #include "LinuxProcessInfo.h"
 
 #include "ProcessHandleCount.h"
-
-#include <time.h>
+#include "TvClock.h"
 
 quint32 LinuxProcessInfo::HandleCount() const
 {
@@ -11,8 +10,5 @@ quint32 LinuxProcessInfo::HandleCount() const
 
 quint32 LinuxProcessInfo::TickCount() const
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const quint64 ms = quint64(now.tv_sec) * 1000u + quint64(now.tv_nsec) / 1000000u;
-    return quint32(ms);
+    return quint32(TvClock::MonotonicMs());
 }

@@ -2,8 +2,8 @@
 
 #include "IProcessInfo.h"
 
-// Handle count from /proc/self/fd (the shared counter), tick count from
-// CLOCK_MONOTONIC.
+// Handle count from /proc/self/fd (the shared counter), tick count from the
+// program's monotonic clock.
 class LinuxProcessInfo : public IProcessInfo
 {
 public:

@@ -2,23 +2,9 @@
 
 #include "LogHelper.h"
 #include "ProcessHandleCount.h"
+#include "TvClock.h"
 
 #include <QThread>
-
-#include <atomic>
-#include <chrono>
-
-namespace {
-
-quint32 MonotonicTicks()
-{
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<quint32>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-}
-
-std::atomic<TV_Util_Time::TickSource> g_tickSource{nullptr};
-
-} // namespace
 
 TV_Util_Time::TV_Util_Time(const QString& name)
     : m_name(name)
@@ -42,15 +28,9 @@ TV_Util_Time::~TV_Util_Time()
     LogHelper::GetInstance()->WriteLog(QStringLiteral("../common/utils/TV_Util_Time"), 27, text);
 }
 
-void TV_Util_Time::SetTickSource(TickSource source)
-{
-    g_tickSource = source;
-}
-
 quint32 TV_Util_Time::TickCount()
 {
-    const TickSource source = g_tickSource;
-    return source ? source() : MonotonicTicks();
+    return static_cast<quint32>(TvClock::MonotonicMs());
 }
 
 quint32 TV_Util_Time::HandleCount()

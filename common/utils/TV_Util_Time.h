@@ -16,9 +16,8 @@ public:
     explicit TV_Util_Time(const QString& name);
     ~TV_Util_Time() override;
 
-    // Millisecond tick clock; tests set their own, null restores the monotonic clock.
-    using TickSource = quint32 (*)();
-    static void SetTickSource(TickSource source);
+    // Milliseconds of the program's monotonic clock, wrapping at 2^32 like a
+    // 32-bit tick counter.
     static quint32 TickCount();
     // Number of open file descriptors of the process.
     static quint32 HandleCount();

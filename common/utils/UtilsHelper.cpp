@@ -5,6 +5,7 @@
 #include "AppDataRoot.h"
 #include "LogHelper.h"
 #include "ProcessLine.h"
+#include "TvClock.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -18,7 +19,6 @@
 #include <QUrl>
 #include <QUuid>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,8 +30,6 @@ namespace {
 const char kSourceName[] = "../common/utils/UtilsHelper";
 const char kSenderName[] = "Tovira";
 const char kCorvaneName[] = "Corvane";
-
-std::atomic<UtilsHelper::EpochMSecsSource> g_epochSource{nullptr};
 
 void LogError(int line, const QString& message)
 {
@@ -261,7 +259,7 @@ QString UtilsHelper::UrlEncode(const QString& text)
 
 QString UtilsHelper::CreateLoginToken(const QString& uid, const QString& userName, const QString& password)
 {
-    const QString minutes = QString::number(CurrentEpochMSecs() / 60000);
+    const QString minutes = QString::number(TvClock::EpochMs() / 60000);
     const QByteArray digest =
         QCryptographicHash::hash((userName + password + minutes).toUtf8(), QCryptographicHash::Sha1);
     // The raw digest bytes are read as UTF-8 text up to a first zero byte.
@@ -360,7 +358,7 @@ QString UtilsHelper::GetUserDataDir(const QString& userId)
 QString UtilsHelper::GetScreenShotFilePath(const QString& userId)
 {
     const QString folder = MadeFolder(GetUserDataDir(userId) + QStringLiteral("/screen"));
-    return QStringLiteral("%1/screen_%2.png").arg(folder, QString::number(CurrentEpochMSecs()));
+    return QStringLiteral("%1/screen_%2.png").arg(folder, QString::number(TvClock::EpochMs()));
 }
 
 QString UtilsHelper::GetExtendDir()
@@ -517,17 +515,4 @@ void UtilsHelper::SendToRelay(const QString& receiver, const QString& body)
         return;
     }
     ProcessLine::Write(QLatin1String(kSenderName), receiver, body);
-}
-
-// ---- clock ----
-
-void UtilsHelper::SetEpochMSecsSource(EpochMSecsSource source)
-{
-    g_epochSource = source;
-}
-
-qint64 UtilsHelper::CurrentEpochMSecs()
-{
-    const EpochMSecsSource source = g_epochSource;
-    return source ? source() : QDateTime::currentMSecsSinceEpoch();
 }

@@ -73,11 +73,6 @@ public:
     static void SendToCorvane(const QString& body);
     static void SendToRelay(const QString& receiver, const QString& body);
 
-    // Clock of the current epoch milliseconds; tests set their own, null restores the system clock.
-    using EpochMSecsSource = qint64 (*)();
-    static void SetEpochMSecsSource(EpochMSecsSource source);
-    static qint64 CurrentEpochMSecs();
-
 private:
     UtilsHelper() = delete;
 };

@@ -14,6 +14,7 @@
 #include "RecordOwnership.h"
 #include "SettingsFile.h"
 #include "TemplateFill.h"
+#include "TvClock.h"
 #include "UICardInfo.h"
 #include "UIChatInfo.h"
 #include "UIChatUserInfo.h"
@@ -32,7 +33,7 @@ QString Base64OfUtf8(const QString& text)
 
 QString CurrentDateTimeText()
 {
-    return QDateTime::fromMSecsSinceEpoch(UtilsHelper::CurrentEpochMSecs())
+    return QDateTime::fromMSecsSinceEpoch(TvClock::EpochMs())
         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
 }
 

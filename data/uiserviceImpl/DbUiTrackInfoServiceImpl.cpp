@@ -1,8 +1,8 @@
 #include "DbUiTrackInfoServiceImpl.h"
 
 #include "RecordOwnership.h"
+#include "TvClock.h"
 #include "UITrackInfo.h"
-#include "UtilsHelper.h"
 
 DbUiTrackInfoServiceImpl::DbUiTrackInfoServiceImpl(DbUiService* owner)
     : DbUiStoreBase(owner)
@@ -55,7 +55,7 @@ void DbUiTrackInfoServiceImpl::SetTrackInfoEndBrowser(const QString& viewerId)
         return;
     auto* end = new UITrackInfo(*found->last());
     end->IsEndBrowser(true);
-    end->CreateTime(QString::number(UtilsHelper::CurrentEpochMSecs()));
+    end->CreateTime(QString::number(TvClock::EpochMs()));
     found->append(end);
 }
 

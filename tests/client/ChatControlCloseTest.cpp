@@ -4,6 +4,7 @@
 // after its end opens again at once. The timings are a property: the close's
 // answer, the lists and the visitor's lines come in seeded random orders.
 #include "ChatControlTestSupport.h"
+#include "TvTestClock.h"
 #include "ViewModelsTestSupport.h"
 
 #include "ChatCloseWatch.h"
@@ -114,13 +115,11 @@ protected:
         QSignalSpy answered(IProtocolAgent::GetInstance(), &IProtocolAgent::S_GetAIChatSizeFinished);
         IProtocolAgent::GetInstance()->GetAIChatSize();
         ASSERT_TRUE(answered.wait(TvTestTime::Scaled(5000)));
-        ChatCloseWatch::GetInstance()->SetClock([this] { return m_now; });
     }
 
     void TearDown() override
     {
         ChatCloseWatch::GetInstance()->Reset();
-        ChatCloseWatch::GetInstance()->SetClock(nullptr);
         if (m_list)
             InProcessWiring::Unplug(m_list.get());
         m_list.reset();
@@ -174,7 +173,6 @@ protected:
     void OpenChat()
     {
         ChatCloseWatch::GetInstance()->Reset();
-        m_now = 1000;
         m_tips.clear();
         Data()->ConversationService()->ClearChatList();
         AddChat(kChat, kVisitor);
@@ -192,8 +190,12 @@ protected:
 
     static CommonSignalController* Bus() { return CommonSignalController::GetInstance(); }
 
+    // The program's clock moved on to that time.
+    void At(qint64 at) { m_clock.Advance(at - Now()); }
+    static qint64 Now() { return TvTestClock::NowMs(); }
+
     std::unique_ptr<UIBaseChatTreeModel> m_list;
-    qint64 m_now = 1000;
+    TvTestClock m_clock;
 };
 
 // Whatever the order and the delays of the close's answer, the lists and the
@@ -216,7 +218,7 @@ TEST_P(ChatControlClose, AChatComesBackOnlyWhenTheServiceDidNotTakeTheClose)
         ASSERT_NE(Row(), nullptr);
         QSignalSpy notTaken(ChatCloseWatch::GetInstance(), &ChatCloseWatch::S_CloseNotTaken);
 
-        const qint64 closedAt = m_now;
+        const qint64 closedAt = Now();
         emit Bus()->S_OnChatItemCloseClicked(kVisitor, kChat);
         ASSERT_EQ(Row(), nullptr);
         ASSERT_TRUE(ChatCloseWatch::GetInstance()->IsWatching(kChat));
@@ -224,7 +226,7 @@ TEST_P(ChatControlClose, AChatComesBackOnlyWhenTheServiceDidNotTakeTheClose)
         int lines = 0;
         bool backAfterTimer = false;
         for (const Happening& happening : story.happenings) {
-            m_now = closedAt + happening.at;
+            At(closedAt + happening.at);
             switch (happening.kind) {
             case Happening::StaleList:
             case Happening::LaterList:
@@ -244,13 +246,13 @@ TEST_P(ChatControlClose, AChatComesBackOnlyWhenTheServiceDidNotTakeTheClose)
                 break;
             }
             Settle();
-            if (story.taken || m_now < closedAt + ChatCloseWatch::kTakeCloseMs) {
+            if (story.taken || Now() < closedAt + ChatCloseWatch::kTakeCloseMs) {
                 ASSERT_EQ(Row(), nullptr) << "at " << happening.at << " ms, kind " << happening.kind;
             }
             if (happening.kind == Happening::Timer)
                 backAfterTimer = Row() != nullptr;
         }
-        m_now = closedAt + story.end;
+        At(closedAt + story.end);
         ChatCloseWatch::GetInstance()->R_CheckDue();
         Settle();
 
@@ -284,7 +286,7 @@ TEST_P(ChatControlClose, AChatBroughtBackIsTheAgentsRunningChatAgain)
     EXPECT_FALSE(Data()->ConversationService()->CheckChat(kChat));
     QSignalSpy added(Bus(), &CommonSignalController::S_AddChat);
 
-    m_now += ChatCloseWatch::kTakeCloseMs;
+    m_clock.Advance(ChatCloseWatch::kTakeCloseMs);
     ChatCloseWatch::GetInstance()->R_CheckDue();
     ASSERT_EQ(added.size(), 1);
     const UIChatInfo announced = added.first().first().value<UIChatInfo>();
@@ -316,7 +318,7 @@ TEST_P(ChatControlClose, AClearedEndedChatOpensAgainAtOnce)
         ASSERT_EQ(Row(), nullptr);
         EXPECT_FALSE(ChatCloseWatch::GetInstance()->IsWatching(kChat));
 
-        m_now += 10;
+        m_clock.Advance(10);
         Announce(true);
         ASSERT_NE(Row(), nullptr);
         EXPECT_EQ(Row()->GetChatState(), E_CHATITEM_CHAT);

@@ -11,6 +11,7 @@
 #include "UICardInfo.h"
 #include "UICommonDataModel.h"
 #include "TestSupport.h"
+#include "TvTestClock.h"
 #include "TvTestTime.h"
 
 #include <gtest/gtest.h>
@@ -45,12 +46,10 @@ protected:
         m_model.Init();
         m_model.SetUserId(kAgent);
         m_model.Attach(&m_observer);
-        ChatCloseWatch::GetInstance()->SetClock([this] { return m_now; });
     }
     void TearDown() override
     {
         ChatCloseWatch::GetInstance()->Reset();
-        ChatCloseWatch::GetInstance()->SetClock(nullptr);
         m_model.Detach(&m_observer);
         ForgetChats(m_chatIds);
     }
@@ -94,7 +93,7 @@ protected:
     ChatListModel m_model;
     QStringList m_chatIds;
     RecordingObserver m_observer;
-    qint64 m_now = 1000;
+    TvTestClock m_clock;
 };
 
 ChatSeed OwnChat(const QString& chatId, const QString& vid)
@@ -348,7 +347,7 @@ TEST_F(ChatModelsTreeTest, AChatTheAgentClosedStaysClosedWhenAnOlderListNamesIt)
     ASSERT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
     m_observer.Clear();
 
-    m_now += ChatCloseWatch::kTakeCloseMs - 1;
+    m_clock.Advance(ChatCloseWatch::kTakeCloseMs - 1);
     QScopedPointer<UIChatInfo> listed(MakeChat(seed));
     CommonSignalController::GetInstance()->S_UpdateChat(*listed);
     CommonSignalController::GetInstance()->S_AddChat(*listed);
@@ -380,10 +379,10 @@ TEST_F(ChatModelsTreeTest, AChatStillListedOnceTheServiceHadTimeToTakeTheCloseIs
     DbUiService::GetInstance()->ConversationService()->TempCacheChatList(lastList);
     qDeleteAll(lastList);
 
-    m_now += ChatCloseWatch::kTakeCloseMs - 1;
+    m_clock.Advance(ChatCloseWatch::kTakeCloseMs - 1);
     watch->R_CheckDue();
     EXPECT_TRUE(notTaken.isEmpty());
-    m_now += 1;
+    m_clock.Advance(1);
     watch->R_CheckDue();
     ASSERT_EQ(notTaken.size(), 1);
     EXPECT_EQ(notTaken.first().first().toString(), QStringLiteral("c1"));
@@ -406,7 +405,7 @@ TEST_F(ChatModelsTreeTest, AListAtTheEndOfTheTimeLeavesTheChatToTheCheck)
     const ChatSeed seed = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
     AddChat(seed);
     CloseRow(seed);
-    m_now += ChatCloseWatch::kTakeCloseMs;
+    m_clock.Advance(ChatCloseWatch::kTakeCloseMs);
     Listed(seed);
     EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
     ASSERT_TRUE(notTaken.wait(TvTestTime::Scaled(5000)));
@@ -424,7 +423,7 @@ TEST_F(ChatModelsTreeTest, AClearedEndedChatThatOpensAgainShowsAtOnce)
     ASSERT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1"))->GetChatState(), E_CHATITEM_CLOSED);
     CloseRow(seed, false);
     ASSERT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
-    m_now += 10;
+    m_clock.Advance(10);
 
     QScopedPointer<UIChatInfo> again(MakeChat(seed));
     CommonSignalController::GetInstance()->S_AddChat(*again);

@@ -1,6 +1,8 @@
 #include "DeferredPace.h"
 #include "MContactItemData.h"
 #include "ProcessUiThread.h"
+#include "TvClock.h"
+#include "TvTestClock.h"
 #include "UIContactTreePanel.h"
 #include "UIModelBase.h"
 #include "UIThreadLazyProcess.h"
@@ -16,17 +18,18 @@ namespace {
 
 constexpr qint64 kMs = 1000000;
 
-// A steady clock of the test's own: a rest moves it on by what was asked,
-// plus what the next rest is set to overrun by.
+// The program's clock driven by the test: a rest moves it on by what was
+// asked, plus what the next rest is set to overrun by.
 struct FakeTime
 {
-    qint64 nowNs = 1000 * kMs;
-    qint64 overrunNs = 0;
-
-    void Drive(DeferredPace& pace)
+    FakeTime()
     {
-        pace.SetClock([this] { return nowNs; }, [this](qint64 ns) { nowNs += ns + std::exchange(overrunNs, 0); });
+        clock.SetRest([this](qint64 ns) { clock.AdvanceNs(ns + std::exchange(overrunNs, 0)); });
     }
+    static qint64 NowNs() { return TvClock::MonotonicNs(); }
+
+    TvTestClock clock;
+    qint64 overrunNs = 0;
 };
 
 // One worker of the deferred roads, its slot called on the test's thread:
@@ -89,11 +92,10 @@ TEST_P(ClientDeferredPace, TurnsKeepTheirSpacing)
     ASSERT_EQ(worker->Pace().LeadNs(), c.leadNs);
     ASSERT_EQ(worker->Pace().PeriodNs(), c.periodNs);
     FakeTime time;
-    time.Drive(worker->Pace());
     std::vector<qint64> emittedAt;
-    worker->emitted = [&] { emittedAt.push_back(time.nowNs); };
+    worker->emitted = [&] { emittedAt.push_back(FakeTime::NowNs()); };
 
-    const qint64 start = time.nowNs;
+    const qint64 start = FakeTime::NowNs();
     const qint64 lead = c.leadNs;
     const qint64 period = c.periodNs;
     std::vector<qint64> expected;
@@ -109,13 +111,13 @@ TEST_P(ClientDeferredPace, TurnsKeepTheirSpacing)
     worker->Request();
     expected.push_back(start + lead + 4 * period);
     // Nor does a worker slowed after its emission.
-    time.nowNs += 3 * kMs;
+    time.clock.AdvanceNs(3 * kMs);
     worker->Request();
     expected.push_back(start + lead + 5 * period);
     // After an idle spell a request starts a turn of its own: the queue that
     // builds up again is paced from there, not let through to catch up.
-    time.nowNs += 10 * period;
-    const qint64 again = time.nowNs;
+    time.clock.AdvanceNs(10 * period);
+    const qint64 again = FakeTime::NowNs();
     for (int n = 0; n < 3; ++n) {
         worker->Request();
         expected.push_back(again + lead + n * period);

@@ -1,3 +1,4 @@
+#include "TvTestClock.h"
 #include "UINoticePressGuard.h"
 
 #include <QPushButton>
@@ -29,27 +30,21 @@ struct Window
 class NoticePressGuard : public ::testing::Test
 {
 protected:
-    // The guard outlives each test: its clock only goes forward.
-    void SetUp() override
-    {
-        s_base += 1000000;
-        m_now = s_base;
-        UINoticePressGuard::SetClock([this] { return m_now; });
-    }
-    void TearDown() override { UINoticePressGuard::SetClock({}); }
+    // The program's clock moved on to that time.
+    void At(qint64 at) { m_clock.Advance(at - Now()); }
+    static qint64 Now() { return TvTestClock::NowMs(); }
 
     // Clicks the button at that time, through its window as the window
     // system hands a click to the program; whether it acted.
     bool ClickAt(qint64 at, QPushButton* button, const QPoint& spot = QPoint(10, 10))
     {
-        m_now = at;
+        At(at);
         QSignalSpy clicked(button, &QPushButton::clicked);
         QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, spot);
         return clicked.count() == 1;
     }
 
-    static inline qint64 s_base = 0;
-    qint64 m_now = 0;
+    TvTestClock m_clock;
 };
 
 TEST_F(NoticePressGuard, APressActsOnlyOnWhatStoodAtItsSpotForAWhile)
@@ -59,7 +54,7 @@ TEST_F(NoticePressGuard, APressActsOnlyOnWhatStoodAtItsSpotForAWhile)
     below.widget->show();
     Window first(corner);
     UINoticePressGuard::Watch(first.widget.get());
-    const qint64 shown = m_now;
+    const qint64 shown = Now();
     first.widget->show();
     const qint64 settle = UINoticePressGuard::kSettleMs;
 
@@ -71,14 +66,14 @@ TEST_F(NoticePressGuard, APressActsOnlyOnWhatStoodAtItsSpotForAWhile)
     // A second one over it: the spot is fresh again, for both.
     Window second(corner);
     UINoticePressGuard::Watch(second.widget.get());
-    m_now = shown + 1000;
+    At(shown + 1000);
     second.widget->show();
     EXPECT_FALSE(ClickAt(shown + 1100, second.button));
     EXPECT_FALSE(ClickAt(shown + 1200, first.button));
     EXPECT_TRUE(ClickAt(shown + 1000 + settle, second.button));
 
     // Both go: the main window's button under that spot waits, elsewhere it acts.
-    m_now = shown + 2000;
+    At(shown + 2000);
     second.widget->hide();
     first.widget.reset();
     const QPoint underTheCorner = corner.center();
@@ -96,12 +91,12 @@ TEST_F(NoticePressGuard, ARefusedPressTakesItsReleaseAlong)
     QSignalSpy released(notice.button, &QPushButton::released);
     QWindow* window = notice.widget->windowHandle();
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    m_now += UINoticePressGuard::kSettleMs;
+    m_clock.Advance(UINoticePressGuard::kSettleMs);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(pressed.count(), 0);
     EXPECT_EQ(released.count(), 0);
     // The next press, once the notice stood, is whole again.
-    EXPECT_TRUE(ClickAt(m_now + 1, notice.button));
+    EXPECT_TRUE(ClickAt(Now() + 1, notice.button));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "UIPaintPace.h"
 
 #include "TestSupport.h"
+#include "TvTestClock.h"
 #include "TvTestTime.h"
 
 #include <QApplication>
@@ -14,21 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace PaintPaceTest {
-
-// The paces' clock, driven by the test alone: a thread held by a loaded
-// machine between the pace's reading and the paint's moves neither.
-struct DrivenClock
-{
-    DrivenClock()
-    {
-        UIPaintPace::SetClock([this] { return now; });
-    }
-    ~DrivenClock()
-    {
-        UIPaintPace::SetClock({});
-    }
-    qint64 now = 1000;
-};
 
 // A widget that notes when it is painted and how far its content had come.
 class Counted : public QWidget
@@ -42,16 +28,16 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        paintedAt << UIPaintPace::Now();
+        paintedAt << TvTestClock::NowMs();
         paintedContent = content;
     }
 };
 
 // Turns of the event loop, the clock a millisecond further at each.
-void TurnFor(DrivenClock& clock, qint64 ms)
+void TurnFor(TvTestClock& clock, qint64 ms)
 {
     for (qint64 i = 0; i < ms; ++i) {
-        ++clock.now;
+        clock.Advance(1);
         QCoreApplication::processEvents();
     }
 }
@@ -60,7 +46,9 @@ TEST(PaintPace, FramesKeepTheirDistanceAndTheLastChangeIsPainted)
 {
     const unsigned seed = TestSupport::RandomSeed();
     QRandomGenerator random(seed);
-    DrivenClock clock;
+    // The program's clock, driven by the test alone: a thread held by a loaded
+    // machine between the pace's reading and the paint's moves neither.
+    TvTestClock clock;
     QWidget window;
     auto* child = new Counted(&window);
     child->resize(50, 50);
@@ -82,7 +70,7 @@ TEST(PaintPace, FramesKeepTheirDistanceAndTheLastChangeIsPainted)
         // The frame's end comes on a real timer; the clock goes on meanwhile.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                clock.now += 5;
+                clock.Advance(5);
                 return child->paintedContent == child->content;
             },
             TvTestTime::Scaled(5000)))

@@ -4,6 +4,7 @@
 // renamed and scrolled between presses, left, right and double, at random
 // moments; every press is checked against what was drawn under it: none acts
 // on a row other than the one that stood there.
+#include "TvTestClock.h"
 #include "UIRowSpotGuard.h"
 
 #include <QDateTime>
@@ -200,9 +201,6 @@ class RowSpotGuardProperty : public ::testing::TestWithParam<SpotKind>
 protected:
     void SetUp() override
     {
-        s_base += 10000000;
-        m_now = s_base;
-        UIRowSpotGuard::SetClock([this] { return m_now; });
         m_window = std::make_unique<QWidget>();
         m_window->resize(300, 12 * kSpotRowHeight);
         auto* layout = new QVBoxLayout(m_window.get());
@@ -224,7 +222,6 @@ protected:
     {
         m_rows.reset();
         m_window.reset();
-        UIRowSpotGuard::SetClock({});
     }
 
     QWidget* Viewport() const { return m_rows->View()->viewport(); }
@@ -242,7 +239,7 @@ protected:
                 drawn[y] = m_rows->NameAtPoint(QPoint(1, y)) + QLatin1Char('@')
                            + QString::number(m_rows->View()->visualRect(index).top());
         }
-        m_history.append({m_now, drawn});
+        m_history.append({TvTestClock::NowMs(), drawn});
     }
 
     // The row that stood at that height unmoved for the settling time, or
@@ -258,7 +255,7 @@ protected:
             else if (here != standing)
                 return QString();
             first = false;
-            if (it->first <= m_now - UIRowSpotGuard::kSettleMs)
+            if (it->first <= TvTestClock::NowMs() - UIRowSpotGuard::kSettleMs)
                 return standing.section(QLatin1Char('@'), 0, 0);
         }
         // Shown for the first time: nothing was aimed at before.
@@ -315,8 +312,7 @@ protected:
         *expected = settled;
     }
 
-    static inline qint64 s_base = 0;
-    qint64 m_now = 0;
+    TvTestClock m_clock;
     int m_named = 0;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<SpotRows> m_rows;
@@ -344,7 +340,7 @@ TEST_P(RowSpotGuardProperty, APressActsOnlyOnTheRowThatStoodUnderIt)
         // A change of the rows, then a press at a moment after it.
         Churn(random);
         Draw();
-        m_now += random.bounded(UIRowSpotGuard::kSettleMs * 2);
+        m_clock.Advance(random.bounded(UIRowSpotGuard::kSettleMs * 2));
         const int y = random.bounded(Viewport()->height());
         QString kind;
         QString expected;
@@ -370,7 +366,7 @@ TEST_P(RowSpotGuardProperty, APressActsOnlyOnTheRowThatStoodUnderIt)
         }
         // What the press itself changed is drawn at once.
         Draw();
-        m_now += random.bounded(UIRowSpotGuard::kSettleMs * 2);
+        m_clock.Advance(random.bounded(UIRowSpotGuard::kSettleMs * 2));
         Draw();
     }
     std::cout << "presses on moved rows " << refused << " (none acted), on still rows " << acted

@@ -1,6 +1,7 @@
 #include "DbUiExtendConfigServiceImpl.h"
 #include "ExtStoresTestSupport.h"
 #include "StoresTestSupport.h"
+#include "TvTestClock.h"
 
 #include "CommInfo.h"
 #include "DbUiConversationService.h"
@@ -25,11 +26,6 @@ namespace {
 
 const qint64 kNow = 1700000000123;
 
-qint64 FixedClock()
-{
-    return kNow;
-}
-
 QString Enc(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
@@ -49,7 +45,7 @@ class ExtStoresExtendPost : public ::testing::Test
 protected:
     ExtStoresExtendPost()
     {
-        UtilsHelper::SetEpochMSecsSource(&FixedClock);
+        clock.SetEpochMs(kNow);
         DbUiService::Release();
         registry = DbUiService::GetInstance();
         service = registry->ExtendConfigService();
@@ -83,7 +79,6 @@ protected:
     ~ExtStoresExtendPost() override
     {
         service->ProtocolAgent(nullptr);
-        UtilsHelper::SetEpochMSecsSource(nullptr);
         DbUiService::Release();
     }
 
@@ -136,6 +131,7 @@ protected:
         return UtilsHelper::CreateLoginToken("7", "app", "pw");
     }
 
+    TvTestClock clock;
     TestSupport::ScopedHome home;
     ExtendFolder folder;
     RecordingAgent agent;

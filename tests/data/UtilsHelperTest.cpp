@@ -1,6 +1,7 @@
 #include "UtilsHelper.h"
 
 #include "TestSupport.h"
+#include "TvTestClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -159,13 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UtilsUrlEncode,
                                            UrlEncodeCase{"/+%#", "%2F%2B%25%23"},
                                            UrlEncodeCase{"客", "%E5%AE%A2"}, UrlEncodeCase{"", ""}));
 
-// ---- login token with an injected clock ----
-
-qint64 g_fakeEpoch = 0;
-qint64 FakeEpoch()
-{
-    return g_fakeEpoch;
-}
+// ---- login token on the test's clock ----
 
 struct TokenCase
 {
@@ -184,14 +179,13 @@ void PrintTo(const TokenCase& c, std::ostream* os)
 class UtilsLoginToken : public ::testing::TestWithParam<TokenCase>
 {
 protected:
-    void SetUp() override { UtilsHelper::SetEpochMSecsSource(&FakeEpoch); }
-    void TearDown() override { UtilsHelper::SetEpochMSecsSource(nullptr); }
+    TvTestClock m_clock;
 };
 
 TEST_P(UtilsLoginToken, IsBase64OfIdsMinutesAndRawDigest)
 {
     const TokenCase c = GetParam();
-    g_fakeEpoch = c.epochMs;
+    m_clock.SetEpochMs(c.epochMs);
     EXPECT_EQ(UtilsHelper::CreateLoginToken(QString::fromUtf8(c.uid), QString::fromUtf8(c.user),
                                             QString::fromUtf8(c.password)),
               QString::fromLatin1(c.token));
@@ -430,8 +424,8 @@ TEST(UtilsHotKeyModifiers, MapsEachBitAndDropsOthers)
 TEST(UtilsFolders, LayoutBelowTheApplicationDataRoot)
 {
     TestSupport::ScopedHome home;
-    g_fakeEpoch = 1234567;
-    UtilsHelper::SetEpochMSecsSource(&FakeEpoch);
+    TvTestClock clock;
+    clock.SetEpochMs(1234567);
     const QString root = home.Path() + "/appdata/TOVIRAIM";
 
     EXPECT_EQ(UtilsHelper::GetAppDataDir(), root);
@@ -445,7 +439,6 @@ TEST(UtilsFolders, LayoutBelowTheApplicationDataRoot)
 
     EXPECT_EQ(UtilsHelper::GetAppDirPath(), QCoreApplication::applicationDirPath());
     EXPECT_EQ(UtilsHelper::GetExtendDir(), QCoreApplication::applicationDirPath() + "/extend/");
-    UtilsHelper::SetEpochMSecsSource(nullptr);
 }
 
 TEST(UtilsFolders, UserIdCannotLeadOutOfTheRoot)

@@ -2,6 +2,7 @@
 #include "TV_Util_Time.h"
 
 #include "TestSupport.h"
+#include "TvTestClock.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,18 +16,11 @@
 
 namespace {
 
-quint32 g_ticks = 0;
-quint32 FakeTicks()
-{
-    return g_ticks;
-}
-
 class UtilsTimer : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        TV_Util_Time::SetTickSource(&FakeTicks);
         LogHelper::GetInstance()->SetIsLog(true);
         // Opens the general log file first, so it does not count as a handle of the timed block.
         LogHelper::GetInstance()->WriteLog("setup", 0, "start");
@@ -34,8 +28,10 @@ protected:
     void TearDown() override
     {
         LogHelper::GetInstance()->SetIsLog(false);
-        TV_Util_Time::SetTickSource(nullptr);
     }
+
+    // Moves the program's clock on until its tick count reads ticks.
+    void TicksTo(quint32 ticks) { m_clock.Advance(quint32(ticks - TV_Util_Time::TickCount())); }
 
     // The message of the last timer entry in the general log.
     QString LastTimerText() const
@@ -51,6 +47,7 @@ protected:
     }
 
     TestSupport::ScopedHome m_home;
+    TvTestClock m_clock;
 };
 
 struct TimerCase
@@ -73,10 +70,10 @@ class UtilsTimerElapsed : public UtilsTimer, public ::testing::WithParamInterfac
 TEST_P(UtilsTimerElapsed, MarksBlocksOverOneSecond)
 {
     const TimerCase c = GetParam();
-    g_ticks = c.start;
+    TicksTo(c.start);
     {
         TV_Util_Time timer(QStringLiteral("加载 %1"));
-        g_ticks = c.end;
+        TicksTo(c.end);
     }
     // The name keeps its place marker: the fill is done in one pass.
     const QRegularExpression pattern(QStringLiteral("^加载 %1 time: ") + c.elapsed + ' '

@@ -2,10 +2,10 @@
 #include "DbUiVisitorColService.h"
 #include "DbUiWaitVisitorService.h"
 #include "StoresTestSupport.h"
+#include "TvTestClock.h"
 #include "UITrackInfo.h"
 #include "UIVisitorCol.h"
 #include "UIWaitVisitorInfo.h"
-#include "UtilsHelper.h"
 
 #include <QMap>
 #include <QPointer>
@@ -105,11 +105,6 @@ UITrackInfo Track(const QString& viewerId, const QString& id, const QString& url
     return track;
 }
 
-qint64 QueueClock()
-{
-    return 1700000000123LL;
-}
-
 TEST(VisitorStoresTrack, SameTrackIdIsKeptOnceInArrivalOrder)
 {
     DbUiTrackInfoService facade(nullptr);
@@ -167,7 +162,8 @@ TEST(VisitorStoresTrack, RemovingAViewerOrClearingFreesTheTracks)
 
 TEST(VisitorStoresTrack, EndOfVisitRepeatsTheLastTrack)
 {
-    UtilsHelper::SetEpochMSecsSource(&QueueClock);
+    TvTestClock clock;
+    clock.SetEpochMs(1700000000123LL);
     DbUiTrackInfoService facade(nullptr);
     facade.SetTrackInfoEndBrowser("view1");
     EXPECT_EQ(facade.GetCurrentTrackByVid("view1", "UITRACKINFO", nullptr), nullptr);
@@ -176,7 +172,6 @@ TEST(VisitorStoresTrack, EndOfVisitRepeatsTheLastTrack)
     facade.SetTrackInfoEndBrowser("view1");
     CountingFactory factory;
     auto* last = static_cast<UITrackInfo*>(facade.GetCurrentTrackByVid("view1", "UITRACKINFO", &factory));
-    UtilsHelper::SetEpochMSecsSource(nullptr);
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(last->IsEndBrowser());
     EXPECT_EQ(last->Url(), "https://www.example.com/a");

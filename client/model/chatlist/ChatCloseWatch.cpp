@@ -2,6 +2,7 @@
 
 #include "DbUiConversationService.h"
 #include "DbUiService.h"
+#include "TvClock.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,7 +20,6 @@ bool ServiceListsChat(const QString& chatId)
 ChatCloseWatch::ChatCloseWatch()
     : m_listed(&ServiceListsChat)
 {
-    m_monotonic.start();
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ChatCloseWatch::R_CheckDue);
 }
@@ -50,11 +50,6 @@ void ChatCloseWatch::Forget(const QString& chatId)
 {
     if (m_sentAt.remove(chatId) > 0)
         Arm();
-}
-
-void ChatCloseWatch::SetClock(Clock clock)
-{
-    m_clock = std::move(clock);
 }
 
 void ChatCloseWatch::SetTakeCloseMs(qint64 ms)
@@ -89,9 +84,9 @@ void ChatCloseWatch::R_CheckDue()
     }
 }
 
-qint64 ChatCloseWatch::Now() const
+qint64 ChatCloseWatch::Now()
 {
-    return m_clock ? m_clock() : m_monotonic.elapsed();
+    return TvClock::MonotonicMs();
 }
 
 bool ChatCloseWatch::IsDue(qint64 sentAt) const

@@ -2,7 +2,6 @@
 
 #include "UISingleton.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -21,7 +20,6 @@ class ChatCloseWatch : public QObject, public UISingleton<ChatCloseWatch>
     Q_OBJECT
 
 public:
-    using Clock = std::function<qint64()>;
     using Listed = std::function<bool(const QString& chatId)>;
 
     // The time the service has to take a close: the lists it wrote before
@@ -40,9 +38,8 @@ public:
     void Forget(const QString& chatId);
     bool IsWatching(const QString& chatId) const { return m_sentAt.contains(chatId); }
 
-    // Tests: another clock (milliseconds), another time to take a close,
-    // another view of what the service lists; Reset forgets every close.
-    void SetClock(Clock clock);
+    // Tests: another time to take a close, another view of what the service
+    // lists; Reset forgets every close.
     void SetTakeCloseMs(qint64 ms);
     void SetListed(Listed listed);
     void Reset();
@@ -56,14 +53,12 @@ signals:
     void S_CloseNotTaken(QString chatId);
 
 private:
-    qint64 Now() const;
+    static qint64 Now();
     bool IsDue(qint64 sentAt) const;
     void Arm();
 
     QHash<QString, qint64> m_sentAt;
     QTimer m_timer;
-    QElapsedTimer m_monotonic;
-    Clock m_clock;
     Listed m_listed;
     qint64 m_takeCloseMs = kTakeCloseMs;
 };

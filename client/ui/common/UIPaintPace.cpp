@@ -1,18 +1,11 @@
 #include "UIPaintPace.h"
 
+#include "TvClock.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QWidget>
-
-namespace {
-std::function<qint64()>& PaceClock()
-{
-    static std::function<qint64()> clock;
-    return clock;
-}
-} // namespace
 
 void UIPaintPace::Install(QWidget* widget)
 {
@@ -20,21 +13,6 @@ void UIPaintPace::Install(QWidget* widget)
     if (!window || window->findChild<UIPaintPace*>(QString(), Qt::FindDirectChildrenOnly))
         return;
     new UIPaintPace(window);
-}
-
-void UIPaintPace::SetClock(const std::function<qint64()>& clock)
-{
-    PaceClock() = clock;
-}
-
-qint64 UIPaintPace::Now()
-{
-    if (PaceClock())
-        return PaceClock()();
-    static QElapsedTimer monotonic;
-    if (!monotonic.isValid())
-        monotonic.start();
-    return monotonic.elapsed();
 }
 
 UIPaintPace::UIPaintPace(QWidget* window)
@@ -50,7 +28,7 @@ UIPaintPace::UIPaintPace(QWidget* window)
 
 qint64 UIPaintPace::SincePaint() const
 {
-    return m_paintedAt < 0 ? FrameMs : Now() - m_paintedAt;
+    return m_paintedAt < 0 ? FrameMs : TvClock::MonotonicMs() - m_paintedAt;
 }
 
 bool UIPaintPace::eventFilter(QObject* watched, QEvent* event)
@@ -60,7 +38,7 @@ bool UIPaintPace::eventFilter(QObject* watched, QEvent* event)
     if (m_frameEnd.isActive())
         return true;
     if (SincePaint() >= FrameMs) {
-        m_paintedAt = Now();
+        m_paintedAt = TvClock::MonotonicMs();
         return false;
     }
     // Held: Qt asks for no other paint of the window until this one is made,
@@ -81,7 +59,7 @@ void UIPaintPace::EndFrame()
         EndFrameLater();
         return;
     }
-    m_paintedAt = Now();
+    m_paintedAt = TvClock::MonotonicMs();
     QEvent request(QEvent::UpdateRequest);
     const QScopedValueRollback<bool> delivering(m_delivering, true);
     QCoreApplication::sendEvent(m_window, &request);

@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
-
 class QWidget;
 
 // Paints a window at most once a frame, 30 times a second. Qt paints what
@@ -20,11 +18,6 @@ public:
 
     // Paces the window of widget; it owns the pace.
     static void Install(QWidget* widget);
-
-    // Tests drive the paces' clock (milliseconds, only forward); an empty
-    // function gives the monotonic one back.
-    static void SetClock(const std::function<qint64()>& clock);
-    static qint64 Now();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

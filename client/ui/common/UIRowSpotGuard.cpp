@@ -1,8 +1,9 @@
 #include "UIRowSpotGuard.h"
 
+#include "TvClock.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWindow>
 #include <QWidget>
@@ -34,24 +35,9 @@ void UIRowSpotGuard::Install()
     Instance();
 }
 
-void UIRowSpotGuard::SetClock(const RowSpotClock& clock)
+qint64 UIRowSpotGuard::Now()
 {
-    UIRowSpotGuard* guard = Instance();
-    guard->m_clock = clock;
-    // Times of the other clock mean nothing on this one.
-    guard->m_views.clear();
-    guard->m_refused = {};
-    guard->m_lastRefused = {};
-}
-
-qint64 UIRowSpotGuard::Now() const
-{
-    if (m_clock)
-        return m_clock();
-    static QElapsedTimer monotonic;
-    if (!monotonic.isValid())
-        monotonic.start();
-    return monotonic.elapsed();
+    return TvClock::MonotonicMs();
 }
 
 QAbstractItemView* UIRowSpotGuard::ViewOfViewport(QObject* object)

@@ -6,14 +6,9 @@
 #include <QPointer>
 #include <QVector>
 
-#include <functional>
-
 class QAbstractItemView;
 class QMouseEvent;
 class QWidget;
-
-// Milliseconds on a clock that only goes forward; tests drive their own.
-using RowSpotClock = std::function<qint64()>;
 
 // Rows of a list, tree or table move under a resting pointer when chats and
 // visitors come and go: a press aimed at the row the agent saw there would
@@ -33,10 +28,6 @@ public:
 
     // Guards every item view of the program from now on.
     static void Install();
-
-    // Tests drive the guard's clock; an empty function gives the monotonic one
-    // back. Either forgets what it knew of the views.
-    static void SetClock(const RowSpotClock& clock);
 
     // Looks at what the view draws now (the guard looks as it paints, too).
     static void Look(QAbstractItemView* view);
@@ -65,7 +56,7 @@ private:
 
     UIRowSpotGuard();
     static UIRowSpotGuard* Instance();
-    qint64 Now() const;
+    static qint64 Now();
     static QAbstractItemView* ViewOfViewport(QObject* object);
     static QAbstractItemView* ViewAt(QObject* window, const QPoint& globalPos);
     static QVector<Band> Drawn(QAbstractItemView* view);
@@ -78,5 +69,4 @@ private:
     QHash<QAbstractItemView*, Spots> m_views;
     Qt::MouseButtons m_refused;
     Qt::MouseButtons m_lastRefused;
-    RowSpotClock m_clock;
 };

@@ -1,7 +1,8 @@
 #include "UINoticePressGuard.h"
 
+#include "TvClock.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -34,22 +35,14 @@ void UINoticePressGuard::Watch(QWidget* window)
         guard->Changed(window->frameGeometry());
 }
 
-void UINoticePressGuard::SetClock(const std::function<qint64()>& clock)
+void UINoticePressGuard::Install()
 {
-    UINoticePressGuard* guard = Instance();
-    guard->m_clock = clock;
-    // Times of the other clock mean nothing on this one.
-    guard->m_changes.clear();
+    Instance();
 }
 
-qint64 UINoticePressGuard::Now() const
+qint64 UINoticePressGuard::Now()
 {
-    if (m_clock)
-        return m_clock();
-    static QElapsedTimer monotonic;
-    if (!monotonic.isValid())
-        monotonic.start();
-    return monotonic.elapsed();
+    return TvClock::MonotonicMs();
 }
 
 void UINoticePressGuard::Changed(const QRect& area)

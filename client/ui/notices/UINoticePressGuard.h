@@ -5,8 +5,6 @@
 #include <QPointer>
 #include <QRect>
 
-#include <functional>
-
 class QWidget;
 
 // Corner notices come and go by themselves, one over the other at the same
@@ -25,9 +23,8 @@ public:
     // Guards the spot of that top-level window while it shows and as it goes.
     static void Watch(QWidget* window);
 
-    // Tests drive the guard's clock; an empty function gives the monotonic one
-    // back. Either forgets the spots that changed before.
-    static void SetClock(const std::function<qint64()>& clock);
+    // Guards the program's windows from now on, before any notice shows.
+    static void Install();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,12 +38,11 @@ private:
 
     UINoticePressGuard();
     static UINoticePressGuard* Instance();
-    qint64 Now() const;
+    static qint64 Now();
     void Changed(const QRect& area);
     bool Fresh(const QPoint& globalPos);
 
     QList<QPointer<QWidget>> m_windows;
     QList<Change> m_changes;
     Qt::MouseButtons m_refused;
-    std::function<qint64()> m_clock;
 };

@@ -304,9 +304,8 @@ public:
     void Install()
     {
         qApp->installEventFilter(this);
-        // Makes the guard, and so installs its filter, now: it keeps the
-        // monotonic clock.
-        UINoticePressGuard::SetClock({});
+        // Makes the guard, and so installs its filter, now.
+        UINoticePressGuard::Install();
         qApp->installEventFilter(&m_changeWatch);
     }
 
