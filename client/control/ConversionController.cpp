@@ -227,8 +227,8 @@ void ConversionController::CloseChat(const QString& chatId, bool keepCached)
         return;
     const bool ended = m_endedChats.remove(chatId);
     Agent()->DoExecCommChatMessageCmd(chatId, E_CHATACTION_CLOSE, QString());
-    // A running chat's lists are passed over until the service has had time
-    // to take the close; an ended one may open again at once.
+    // A running chat's lists are passed over until the service says what it
+    // did with the close; an ended one may open again at once.
     if (!ended)
         ChatCloseWatch::GetInstance()->CloseSent(chatId);
     Data()->ConversationService()->RemoveChatInfoByChatId(chatId, keepCached);

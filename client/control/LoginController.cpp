@@ -1,6 +1,7 @@
 #include "LoginController.h"
 
 #include "BaseWnd.h"
+#include "ChatCloseWatch.h"
 #include "ClientExit.h"
 #include "DbUiService.h"
 #include "DbUiSystemConfigService.h"
@@ -135,6 +136,7 @@ void LoginController::LoginStateChanged(ELOGINSTATUS oldStatus, ELOGINSTATUS new
         break;
     case E_LOGIN_RECONNECTED:
         main->SetOfflineState(false);
+        ChatCloseWatch::GetInstance()->ConnectionBack();
         break;
     default:
         break;

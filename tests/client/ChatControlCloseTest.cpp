@@ -1,13 +1,15 @@
 // The agent's close of a running chat against what the service does with it:
-// the lists it wrote before it took the close are passed over, a close it
-// did not take brings the chat back whole with one tip, and a chat cleared
-// after its end opens again at once. The timings are a property: the close's
-// answer, the lists and the visitor's lines come in seeded random orders.
+// the lists it wrote before it dealt with the close are passed over, the list
+// asked for after the close judges it, a close it did not take brings the
+// chat back whole with one tip, and a chat cleared after its end opens again
+// at once. The timings are a property: the close's answer (up to 10 s late),
+// the lists and the visitor's lines come in seeded random orders.
 #include "ChatControlTestSupport.h"
 #include "TvTestClock.h"
 #include "ViewModelsTestSupport.h"
 
 #include "ChatCloseWatch.h"
+#include "ChatListRefresh.h"
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
 #include "UIBaseChatTreeModel.h"
@@ -18,6 +20,9 @@
 #include "Im_Message.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -53,11 +58,12 @@ struct Happening
 {
     enum Kind
     {
-        StaleList, // a list the service wrote before it took (or refused) the close
-        LaterList, // a list written after a refusal
-        Line,      // the visitor writes
-        Answer,    // the service takes the close (or refuses it, silently)
-        Timer,     // the watch's timer comes, perhaps late on a loaded machine
+        StaleList,     // a list the service wrote before it dealt with the close
+        RefreshAnswer, // the answer to the agent's refresh asked before the close
+        Line,          // the visitor writes
+        Answer,        // the service takes the close (or refuses it, silently)
+        LaterList,     // a list written after a refusal
+        ListAnswer,    // the answer to the list asked for after the close
     };
     qint64 at = 0;
     Kind kind = Line;
@@ -66,25 +72,30 @@ struct Happening
 struct Story
 {
     bool taken = false;
+    bool refreshing = false; // the agent's refresh was still unanswered at the close
     qint64 answerAt = 0;
-    qint64 timerAt = 0;
     qint64 end = 0;
     std::vector<Happening> happenings;
 };
 
+const qint64 kLatestAnswerMs = 10000;
+
 Story MakeStory(std::mt19937& random)
 {
-    const qint64 take = ChatCloseWatch::kTakeCloseMs;
     const auto uniform = [&random](qint64 from, qint64 to) {
         return std::uniform_int_distribution<qint64>(from, to)(random);
     };
     Story story;
     story.taken = uniform(0, 1) == 1;
-    story.answerAt = uniform(0, take * 4 / 5);
-    story.timerAt = take + uniform(0, 1) * uniform(0, 400);
-    story.end = take + 2000;
+    story.refreshing = uniform(0, 1) == 1;
+    story.answerAt = uniform(0, 1) == 1 ? uniform(0, kLatestAnswerMs) : uniform(0, 10);
+    // The service answers in the order asked: the list after the close.
+    const qint64 listAt = story.answerAt + uniform(0, 1) * uniform(0, 500);
+    story.end = kLatestAnswerMs + 2000;
     story.happenings.push_back({story.answerAt, Happening::Answer});
-    story.happenings.push_back({story.timerAt, Happening::Timer});
+    story.happenings.push_back({listAt, Happening::ListAnswer});
+    if (story.refreshing)
+        story.happenings.push_back({uniform(0, story.answerAt), Happening::RefreshAnswer});
     for (qint64 n = uniform(0, 3); n > 0; --n)
         story.happenings.push_back({uniform(0, story.answerAt), Happening::StaleList});
     // A visitor whose chat the service ended writes no more into it.
@@ -95,8 +106,8 @@ Story MakeStory(std::mt19937& random)
         for (qint64 n = uniform(0, 2); n > 0; --n)
             story.happenings.push_back({uniform(story.answerAt, story.end), Happening::LaterList});
     }
-    // At one time the service's order holds: the lists it wrote before its
-    // answer come first, its timer-driven check last.
+    // At one time the service's order holds: what it wrote before it dealt
+    // with the close comes first, its list asked after the close last.
     std::stable_sort(story.happenings.begin(), story.happenings.end(), [](const Happening& a, const Happening& b) {
         return std::make_pair(a.at, int(a.kind)) < std::make_pair(b.at, int(b.kind));
     });
@@ -173,6 +184,7 @@ protected:
     void OpenChat()
     {
         ChatCloseWatch::GetInstance()->Reset();
+        ChatListRefresh::ForgetAsked();
         m_tips.clear();
         Data()->ConversationService()->ClearChatList();
         AddChat(kChat, kVisitor);
@@ -190,6 +202,19 @@ protected:
 
     static CommonSignalController* Bus() { return CommonSignalController::GetInstance(); }
 
+    // The service's answer to a request for its list (the test plays the
+    // service: the stand-in answers none of them).
+    static void ListAnswered() { emit Bus()->S_GetCurrentChatEnd(); }
+
+    QByteArray ScenarioText() const override
+    {
+        QJsonObject scenario = QJsonDocument::fromJson(ChatControlTest::Scenario()).object();
+        QJsonObject answers = scenario.value(QStringLiteral("answers")).toObject();
+        answers.insert(QStringLiteral("GetCurrentChat"), QJsonObject{{"code", "500"}});
+        scenario.insert(QStringLiteral("answers"), answers);
+        return QJsonDocument(scenario).toJson();
+    }
+
     // The program's clock moved on to that time.
     void At(qint64 at) { m_clock.Advance(at - Now()); }
     static qint64 Now() { return TvTestClock::NowMs(); }
@@ -200,8 +225,9 @@ protected:
 
 // Whatever the order and the delays of the close's answer, the lists and the
 // visitor's lines: a close the service took keeps the chat closed without a
-// word; a close it did not take shows the chat again once its time is up,
-// with the record it keeps asked for, and tells the agent once.
+// word, however late it took it; a close it did not take shows the chat again
+// once the list asked for after the close says so, with the record it keeps
+// asked for, and tells the agent once.
 TEST_P(ChatControlClose, AChatComesBackOnlyWhenTheServiceDidNotTakeTheClose)
 {
     MakeList(GetParam());
@@ -217,6 +243,8 @@ TEST_P(ChatControlClose, AChatComesBackOnlyWhenTheServiceDidNotTakeTheClose)
         OpenChat();
         ASSERT_NE(Row(), nullptr);
         QSignalSpy notTaken(ChatCloseWatch::GetInstance(), &ChatCloseWatch::S_CloseNotTaken);
+        if (story.refreshing)
+            ChatListRefresh::Ask();
 
         const qint64 closedAt = Now();
         emit Bus()->S_OnChatItemCloseClicked(kVisitor, kChat);
@@ -224,7 +252,8 @@ TEST_P(ChatControlClose, AChatComesBackOnlyWhenTheServiceDidNotTakeTheClose)
         ASSERT_TRUE(ChatCloseWatch::GetInstance()->IsWatching(kChat));
 
         int lines = 0;
-        bool backAfterTimer = false;
+        bool listAnswered = false;
+        bool backAtListAnswer = false;
         for (const Happening& happening : story.happenings) {
             At(closedAt + happening.at);
             switch (happening.kind) {
@@ -235,25 +264,31 @@ TEST_P(ChatControlClose, AChatComesBackOnlyWhenTheServiceDidNotTakeTheClose)
             case Happening::Line:
                 Line(++lines);
                 break;
+            case Happening::RefreshAnswer:
+                Announce(false);
+                ListAnswered();
+                break;
             case Happening::Answer:
                 if (story.taken) {
                     ServiceLists(false);
                     emit Bus()->S_DelChat(kChat, kVisitor);
                 }
                 break;
-            case Happening::Timer:
-                ChatCloseWatch::GetInstance()->R_CheckDue();
+            case Happening::ListAnswer:
+                if (!story.taken)
+                    Announce(false);
+                ListAnswered();
+                listAnswered = true;
                 break;
             }
             Settle();
-            if (story.taken || Now() < closedAt + ChatCloseWatch::kTakeCloseMs) {
+            if (story.taken || !listAnswered) {
                 ASSERT_EQ(Row(), nullptr) << "at " << happening.at << " ms, kind " << happening.kind;
             }
-            if (happening.kind == Happening::Timer)
-                backAfterTimer = Row() != nullptr;
+            if (happening.kind == Happening::ListAnswer)
+                backAtListAnswer = Row() != nullptr;
         }
         At(closedAt + story.end);
-        ChatCloseWatch::GetInstance()->R_CheckDue();
         Settle();
 
         if (story.taken) {
@@ -262,7 +297,7 @@ TEST_P(ChatControlClose, AChatComesBackOnlyWhenTheServiceDidNotTakeTheClose)
             EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join(QLatin1Char('\n')).toStdString();
             continue;
         }
-        EXPECT_TRUE(backAfterTimer);
+        EXPECT_TRUE(backAtListAnswer);
         ASSERT_NE(Row(), nullptr);
         EXPECT_EQ(Row()->GetChatState(), E_CHATITEM_CHAT);
         // It began before it shows again: its page asks for the whole record.
@@ -286,8 +321,15 @@ TEST_P(ChatControlClose, AChatBroughtBackIsTheAgentsRunningChatAgain)
     EXPECT_FALSE(Data()->ConversationService()->CheckChat(kChat));
     QSignalSpy added(Bus(), &CommonSignalController::S_AddChat);
 
-    m_clock.Advance(ChatCloseWatch::kTakeCloseMs);
-    ChatCloseWatch::GetInstance()->R_CheckDue();
+    // The list is asked for after the close, and its answer still names the chat.
+    const QStringList sent = Commands();
+    const int close = sent.indexOf(QStringLiteral("DoExecCommChatMessageCmd(chatId=c1, action=1, text=)"));
+    EXPECT_GT(sent.indexOf(QRegularExpression(QStringLiteral("GetCurrentChat\\(.*\\)")), close), close)
+        << sent.join(QLatin1Char('\n')).toStdString();
+    m_clock.Advance(kLatestAnswerMs);
+    Settle();
+    EXPECT_TRUE(added.isEmpty());
+    ListAnswered();
     ASSERT_EQ(added.size(), 1);
     const UIChatInfo announced = added.first().first().value<UIChatInfo>();
     EXPECT_EQ(announced.ChatId(), kChat);
@@ -318,7 +360,6 @@ TEST_P(ChatControlClose, AClearedEndedChatOpensAgainAtOnce)
         ASSERT_EQ(Row(), nullptr);
         EXPECT_FALSE(ChatCloseWatch::GetInstance()->IsWatching(kChat));
 
-        m_clock.Advance(10);
         Announce(true);
         ASSERT_NE(Row(), nullptr);
         EXPECT_EQ(Row()->GetChatState(), E_CHATITEM_CHAT);

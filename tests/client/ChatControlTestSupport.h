@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.IsValid());
-        ASSERT_NO_FATAL_FAILURE(AgentSession::FreshStart(Scenario()));
+        ASSERT_NO_FATAL_FAILURE(AgentSession::FreshStart(ScenarioText()));
         ASSERT_NO_FATAL_FAILURE(
             AgentSession::LogIn(QStringLiteral("8001"), QStringLiteral("pw"), TvTestTime::Scaled(5000)));
 
@@ -84,6 +84,9 @@ protected:
         TvprotoTesting::Reset();
         DbUiService::Release();
     }
+
+    // The service the stand-in plays.
+    virtual QByteArray ScenarioText() const { return Scenario(); }
 
     static DbUiService* Data() { return DbUiService::GetInstance(); }
     static ConversionController* Conversion() { return UISingleton<ConversionController>::GetInstance(); }

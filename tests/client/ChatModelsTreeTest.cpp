@@ -5,6 +5,7 @@
 #include "ChatModelsFixture.h"
 
 #include "ChatCloseWatch.h"
+#include "ChatListRefresh.h"
 #include "MChatItemData.h"
 #include "CommonSignalController.h"
 #include "UIBaseChatTreeModel.h"
@@ -13,6 +14,7 @@
 #include "TestSupport.h"
 #include "TvTestClock.h"
 #include "TvTestTime.h"
+#include "TvprotoTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,9 @@ protected:
         m_model.Init();
         m_model.SetUserId(kAgent);
         m_model.Attach(&m_observer);
+        // The test plays the service's answers to the requests for its list.
+        ASSERT_TRUE(TvprotoTesting::LoadScenario(R"({"answers": {"GetCurrentChat": {"code": "500"}}})"));
+        ChatListRefresh::ForgetAsked();
     }
     void TearDown() override
     {
@@ -88,6 +93,20 @@ protected:
         QScopedPointer<UIChatInfo> listed(MakeChat(seed));
         CommonSignalController::GetInstance()->S_UpdateChat(*listed);
     }
+
+    // The chats the service holds, as its last list gave them.
+    static void ServiceLists(const QList<ChatSeed>& seeds)
+    {
+        QList<UIChatInfo*> list;
+        for (const ChatSeed& seed : seeds)
+            list.append(MakeChat(seed));
+        DbUiService::GetInstance()->ConversationService()->TempCacheChatList(list);
+        qDeleteAll(list);
+    }
+
+    // The service's answer to a request for its list.
+    static void ListAnswered() { emit CommonSignalController::GetInstance()->S_GetCurrentChatEnd(); }
+    static int ListsAsked() { return CommandsNamed(QStringLiteral("GetCurrentChat")).size(); }
 
     TestSupport::ScopedHome m_home;
     ChatListModel m_model;
@@ -336,9 +355,9 @@ TEST_F(ChatModelsTreeTest, ClosingCurrentRowSelectsFirstAndRemoveOfUnknownStillA
     EXPECT_EQ(m_observer.heard.first().value, QStringLiteral("nobody"));
 }
 
-// A list the service wrote before it took the agent's close still names the
-// chat: while the close is young the closed chat does not come back. Once the
-// service has told its end, the same chat listed again is a chat again.
+// Lists the service wrote before it dealt with the agent's close still name
+// the chat, however late they come: the closed chat does not come back. Once
+// the service has told its end, the same chat listed again is a chat again.
 TEST_F(ChatModelsTreeTest, AChatTheAgentClosedStaysClosedWhenAnOlderListNamesIt)
 {
     const ChatSeed seed = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
@@ -347,24 +366,29 @@ TEST_F(ChatModelsTreeTest, AChatTheAgentClosedStaysClosedWhenAnOlderListNamesIt)
     ASSERT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
     m_observer.Clear();
 
-    m_clock.Advance(ChatCloseWatch::kTakeCloseMs - 1);
-    QScopedPointer<UIChatInfo> listed(MakeChat(seed));
-    CommonSignalController::GetInstance()->S_UpdateChat(*listed);
-    CommonSignalController::GetInstance()->S_AddChat(*listed);
-    EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
-    EXPECT_TRUE(m_observer.OfType(QStringLiteral("ADD_CHATITEM")).isEmpty());
+    for (const qint64 later : {0, 2999, 3000, 10000}) {
+        m_clock.Advance(later);
+        QScopedPointer<UIChatInfo> listed(MakeChat(seed));
+        CommonSignalController::GetInstance()->S_UpdateChat(*listed);
+        CommonSignalController::GetInstance()->S_AddChat(*listed);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr) << later;
+        EXPECT_TRUE(m_observer.OfType(QStringLiteral("ADD_CHATITEM")).isEmpty()) << later;
+    }
 
     CommonSignalController::GetInstance()->S_DelChat(QStringLiteral("c1"), QStringLiteral("v1"));
     EXPECT_FALSE(ChatCloseWatch::GetInstance()->IsWatching(QStringLiteral("c1")));
-    CommonSignalController::GetInstance()->S_AddChat(*listed);
+    QScopedPointer<UIChatInfo> again(MakeChat(seed));
+    CommonSignalController::GetInstance()->S_AddChat(*again);
     ASSERT_NE(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
     EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1"))->GetChatState(), E_CHATITEM_CHAT);
 }
 
-// A chat the service still lists once it has had time to take the close was
-// not closed: that is told once, and only for a chat still listed; a list
-// that names it after that time is no older than the close.
-TEST_F(ChatModelsTreeTest, AChatStillListedOnceTheServiceHadTimeToTakeTheCloseIsToldNotClosed)
+// Each close asks the service for its list again; the list that answers it
+// was written after the service dealt with the close: a chat it still names
+// was not closed. That is told once, only for that chat, and only then,
+// however long the answer took.
+TEST_F(ChatModelsTreeTest, AChatTheAnsweringListStillNamesIsToldNotClosed)
 {
     ChatCloseWatch* watch = ChatCloseWatch::GetInstance();
     QSignalSpy notTaken(watch, &ChatCloseWatch::S_CloseNotTaken);
@@ -372,44 +396,77 @@ TEST_F(ChatModelsTreeTest, AChatStillListedOnceTheServiceHadTimeToTakeTheCloseIs
     const ChatSeed ended = OwnChat(QStringLiteral("c2"), QStringLiteral("v2"));
     AddChat(kept);
     AddChat(ended);
+    const int asked = ListsAsked();
     CloseRow(kept);
     CloseRow(ended);
-    // The service took the close of c2: its last list names c1 alone.
-    QList<UIChatInfo*> lastList{MakeChat(kept)};
-    DbUiService::GetInstance()->ConversationService()->TempCacheChatList(lastList);
-    qDeleteAll(lastList);
+    EXPECT_EQ(ListsAsked(), asked + 2);
+    // The service took the close of c2: its lists name c1 alone.
+    ServiceLists({kept});
 
-    m_clock.Advance(ChatCloseWatch::kTakeCloseMs - 1);
-    watch->R_CheckDue();
+    m_clock.Advance(10000);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(notTaken.isEmpty());
-    m_clock.Advance(1);
-    watch->R_CheckDue();
+    EXPECT_TRUE(watch->IsWatching(QStringLiteral("c1")));
+
+    ListAnswered();
     ASSERT_EQ(notTaken.size(), 1);
     EXPECT_EQ(notTaken.first().first().toString(), QStringLiteral("c1"));
-    watch->R_CheckDue();
+    EXPECT_TRUE(watch->IsWatching(QStringLiteral("c2")));
+    ListAnswered();
+    ListAnswered();
     EXPECT_EQ(notTaken.size(), 1);
     EXPECT_FALSE(watch->IsWatching(QStringLiteral("c2")));
 
-    // A list of the kept chat after that time shows it.
+    // A list of the kept chat after that shows it.
     Listed(kept);
     EXPECT_NE(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
 }
 
-// A list that comes when the time is up, before the watch's timer, is
-// passed over: the check runs on the next turn and tells the close not taken,
-// so the chat comes back whole rather than from that one list.
-TEST_F(ChatModelsTreeTest, AListAtTheEndOfTheTimeLeavesTheChatToTheCheck)
+// A list asked for before the close (the agent's refresh) was written before
+// the service dealt with it, and a list the service sends unasked answers no
+// request: neither judges the close.
+TEST_F(ChatModelsTreeTest, OnlyAListAskedAfterTheCloseJudgesIt)
 {
     ChatCloseWatch* watch = ChatCloseWatch::GetInstance();
     QSignalSpy notTaken(watch, &ChatCloseWatch::S_CloseNotTaken);
     const ChatSeed seed = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
     AddChat(seed);
+    ServiceLists({seed});
+    ListAnswered(); // unasked, as at login
+    ChatListRefresh::Ask(); // the agent's refresh
     CloseRow(seed);
-    m_clock.Advance(ChatCloseWatch::kTakeCloseMs);
+
+    ListAnswered(); // the refresh's
     Listed(seed);
+    EXPECT_TRUE(notTaken.isEmpty());
     EXPECT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
-    ASSERT_TRUE(notTaken.wait(TvTestTime::Scaled(5000)));
+
+    ListAnswered(); // the close's
     EXPECT_EQ(notTaken.size(), 1);
+    EXPECT_FALSE(watch->IsWatching(QStringLiteral("c1")));
+}
+
+// Lists asked for before the connection was lost may never be answered: once
+// it is back the closes still open are judged by a list asked for then.
+TEST_F(ChatModelsTreeTest, AConnectionBackAsksTheListForTheClosesStillOpen)
+{
+    ChatCloseWatch* watch = ChatCloseWatch::GetInstance();
+    QSignalSpy notTaken(watch, &ChatCloseWatch::S_CloseNotTaken);
+    const ChatSeed seed = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+    AddChat(seed);
+    ServiceLists({seed});
+    ChatListRefresh::Ask(); // the agent's refresh
+    CloseRow(seed);
+    const int asked = ListsAsked();
+
+    watch->ConnectionBack();
+    EXPECT_EQ(ListsAsked(), asked + 1);
+    ListAnswered();
+    EXPECT_EQ(notTaken.size(), 1);
+    EXPECT_FALSE(watch->IsWatching(QStringLiteral("c1")));
+    // With no close open nothing more is asked.
+    watch->ConnectionBack();
+    EXPECT_EQ(ListsAsked(), asked + 1);
 }
 
 // A chat the agent cleared after its end was not closed by him: the same chat
@@ -423,7 +480,6 @@ TEST_F(ChatModelsTreeTest, AClearedEndedChatThatOpensAgainShowsAtOnce)
     ASSERT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1"))->GetChatState(), E_CHATITEM_CLOSED);
     CloseRow(seed, false);
     ASSERT_EQ(m_model.GetChatItemByUserId(QStringLiteral("v1")), nullptr);
-    m_clock.Advance(10);
 
     QScopedPointer<UIChatInfo> again(MakeChat(seed));
     CommonSignalController::GetInstance()->S_AddChat(*again);

@@ -2,6 +2,7 @@
 #include "LoginTestSupport.h"
 
 #include "BaseWnd.h"
+#include "ChatCloseWatch.h"
 #include "CommInfo.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
@@ -158,6 +159,30 @@ TEST_F(LoginSession, StatesAfterLoginSwitchTheDisconnectDisplay)
         EXPECT_TRUE(frame->isVisible());
     }
     EXPECT_TRUE(m_boxTexts.isEmpty());
+}
+
+// The lists asked for before the connection was lost may never be answered:
+// once it is back, a close still open asks for the list that judges it.
+TEST_F(LoginSession, AConnectionBackAsksForTheListThatJudgesACloseStillOpen)
+{
+    StoreLoginData(0);
+    UIMainController::GetInstance()->ShowMainWnd();
+    ASSERT_NE(UIMainController::GetInstance()->GetMainFrame(), nullptr);
+    const auto asked = [] {
+        int count = 0;
+        for (const TvprotoTesting::Command& command : TvprotoTesting::Commands())
+            count += command.name == QLatin1String("GetCurrentChat") ? 1 : 0;
+        return count;
+    };
+    const int before = asked();
+    Change(E_LOGIN_CONNECTION_LOST, E_LOGIN_RECONNECTED);
+    EXPECT_EQ(asked(), before);
+
+    ChatCloseWatch::GetInstance()->CloseSent(QStringLiteral("c1"));
+    EXPECT_EQ(asked(), before + 1);
+    Change(E_LOGIN_CONNECTION_LOST, E_LOGIN_RECONNECTED);
+    EXPECT_EQ(asked(), before + 2);
+    ChatCloseWatch::GetInstance()->Reset();
 }
 
 TEST_F(LoginSession, FailedLoginShowsTheLibrarysTextAndKeepsTheForm)
