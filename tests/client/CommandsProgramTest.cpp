@@ -363,11 +363,11 @@ QByteArray RefusedCloseScenario()
     return QJsonDocument(scenario).toJson();
 }
 
-// A close the service does not take hides the chat only for the time the
-// service has to take it: the chat comes back by itself, whole, with one tip,
-// though the visitor writes nothing more; the visitor's next line reaches it.
-// A chat the agent cleared after its end, opened again under its id, shows
-// at once.
+// A close the service does not take hides the chat only until the service's
+// list, asked for after the close, still names it: the chat comes back by
+// itself, whole, with one tip, though the visitor writes nothing more; the
+// visitor's next line reaches it. A chat the agent cleared after its end,
+// opened again under its id, shows at once.
 TEST_P(CommandsProgram, AChatWhoseCloseTheServiceRefusesComesBackWhole)
 {
     const Style style = GetParam();
@@ -382,7 +382,9 @@ TEST_P(CommandsProgram, AChatWhoseCloseTheServiceRefusesComesBackWhole)
     EXPECT_EQ(RowState(back.section(QStringLiteral("rows="), 1), "v2"), 2) << told.constData();
     // Not before the service had time to take the close, and long before the
     // visitor would write again.
-    EXPECT_GE(back.section(QLatin1Char(' '), 0, 0).toInt(), 2500) << told.constData();
+    // The list that said so was asked for after the close.
+    const int close = told.indexOf("command DoExecCommChatMessageCmd(chatId=c2, action=1");
+    EXPECT_GT(told.indexOf("command GetCurrentChat(", close), close) << told.constData();
     const QString page = CommandsTold(told, "refusedclose page");
     EXPECT_EQ(page.count(QStringLiteral("你好2")), 1) << told.constData();
     const QString again = CommandsTold(told, "refusedclose again page");
@@ -397,6 +399,38 @@ TEST_P(CommandsProgram, AChatWhoseCloseTheServiceRefusesComesBackWhole)
     const QString reopened = CommandsTold(told, "reopened shown ms");
     EXPECT_EQ(RowState(reopened.section(QStringLiteral("rows="), 1), "v3"), 2) << told.constData();
     EXPECT_LT(reopened.section(QLatin1Char(' '), 0, 0).toInt(), 3000) << told.constData();
+}
+
+// A service that takes the agent's close seconds later, with the visitor
+// writing meanwhile: the chat stays closed, and nothing tells the agent that
+// the close failed.
+QByteArray LateAnswersScenario()
+{
+    QJsonObject scenario = QJsonDocument::fromJson(CommandsScenario()).object();
+    scenario.insert(QStringLiteral("answerDelayMs"), 4000);
+    return QJsonDocument(scenario).toJson();
+}
+
+TEST_P(CommandsProgram, AChatWhoseCloseTheServiceTakesLateStaysClosed)
+{
+    const Style style = GetParam();
+    QProcessEnvironment extra;
+    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, LateAnswersScenario(), "lateclose", &told, extra));
+
+    const int close = told.indexOf("command DoExecCommChatMessageCmd(chatId=c5, action=1");
+    ASSERT_GE(close, 0) << told.constData();
+    // The service took it, seconds later, before the agent's view was read.
+    const int ended = told.indexOf("chat ends c5", close);
+    EXPECT_GT(ended, close) << told.constData();
+    EXPECT_GT(told.indexOf("commands probe: lateclose rows=", close), ended) << told.constData();
+    EXPECT_EQ(RowState(CommandsTold(told, "lateclose rows"), "v5"), 0) << told.constData();
+    EXPECT_EQ(Printable(CommandsTold(told, "lateclose tips")), "") << told.constData();
+    EXPECT_TRUE(CommandsTold(told, "lateclose counts").contains("current=0/")) << told.constData();
+    if (style.merchants) {
+        EXPECT_TRUE(CommandsTold(told, "lateclose counts").contains("chats=0")) << told.constData();
+    }
 }
 
 // A line the agent wrote at another of his places reaches his transcript as

@@ -723,6 +723,8 @@ private:
             AddRefusedClose();
         else if (name == QLatin1String("reopened"))
             AddReopened();
+        else if (name == QLatin1String("lateclose"))
+            AddLateClose();
         else if (name == QLatin1String("closerace"))
             AddCloseRace();
         else if (name == QLatin1String("ownline"))
@@ -1570,37 +1572,38 @@ private:
     }
 
     // The ✕ of the visitor's row, and the summary question answered "no";
-    // the time of the close starts once the row has gone.
+    // the time of the close starts once the row has gone, and the rows are
+    // told then, before anything the service says.
     void CloseRow(const QString& name, const QString& number, std::shared_ptr<QElapsedTimer> closedAt)
     {
         const QString vid = QStringLiteral("v") + number;
         Step(name + QStringLiteral(" button"),
              [vid] { return PressLater(Child<QAbstractButton>(FindRow(vid).widget, "m_closeBtn")); });
-        Step(name + QStringLiteral(" question"), [vid, closedAt] {
+        Step(name + QStringLiteral(" question"), [name, vid, closedAt] {
             if (auto* box = FindShown<UIMessageBox>())
                 box->R_CancelClicked();
             if (FindRow(vid).item)
                 return false;
             closedAt->start();
+            Tell(QStringLiteral("%1 gone rows=%2").arg(name, RowsText()));
             return true;
         });
     }
 
     // The service refuses to close chat 2 and keeps it (the scenario answers
     // every chat action with an error): the row goes at once, and comes back
-    // by itself once the service has had time to take the close, with one
-    // tip and the lines from before the close; the visitor's next line
+    // by itself once the service's list says it still holds the chat, with
+    // one tip and the lines from before the close; the visitor's next line
     // reaches it.
     void AddRefusedClose()
     {
         OpenChat(QStringLiteral("2"));
-        auto closedAt = std::make_shared<QElapsedTimer>();
-        CloseRow(QStringLiteral("refusedclose"), QStringLiteral("2"), closedAt);
-        Step(QStringLiteral("refusedclose gone"), [this] {
+        Step(QStringLiteral("refusedclose tips"), [this] {
             m_tipTexts.clear();
-            Tell(QStringLiteral("refusedclose gone rows=%1").arg(RowsText()));
             return true;
         });
+        auto closedAt = std::make_shared<QElapsedTimer>();
+        CloseRow(QStringLiteral("refusedclose"), QStringLiteral("2"), closedAt);
         WaitAtMost(QStringLiteral("refusedclose back"), [] { return RowState(QStringLiteral("v2")) == 2; });
         Step(QStringLiteral("refusedclose after"), [closedAt] {
             Tell(QStringLiteral("refusedclose back ms=%1 rows=%2").arg(closedAt->elapsed()).arg(RowsText()));
@@ -1625,6 +1628,33 @@ private:
         Step(QStringLiteral("refusedclose again report"), [this] {
             Tell(QStringLiteral("refusedclose again page=%1").arg(OneLine(PageText())));
             Tell(QStringLiteral("refusedclose tips=%1").arg(m_tipTexts.join(QLatin1Char('|'))));
+            return true;
+        });
+    }
+
+    // The service takes the close of chat 5, seconds later (the scenario's
+    // answers are slow): the visitor writes meanwhile, and the lists that
+    // line brings still name the chat. Once the service has answered the
+    // close and the list asked after it, the agent is told nothing and the
+    // row stays gone.
+    void AddLateClose()
+    {
+        OpenChat(QStringLiteral("5"));
+        Step(QStringLiteral("lateclose tips"), [this] {
+            m_tipTexts.clear();
+            return true;
+        });
+        auto closedAt = std::make_shared<QElapsedTimer>();
+        CloseRow(QStringLiteral("lateclose"), QStringLiteral("5"), closedAt);
+        Step(QStringLiteral("lateclose writes"), [] {
+            Fire(QStringLiteral("c5-writes-again"));
+            return true;
+        });
+        // Answered after the close and the list asked after it.
+        Settle(QStringLiteral("lateclose"));
+        Step(QStringLiteral("lateclose report"), [this] {
+            Report(QStringLiteral("lateclose"), QStringLiteral("v5"));
+            Tell(QStringLiteral("lateclose tips=%1").arg(m_tipTexts.join(QLatin1Char('|'))));
             return true;
         });
     }
