@@ -185,10 +185,13 @@ TEST_F(ChatControlConversion, CloseEvaluationAndComposing)
     // From the chat list without a chat id: the visitor's chat in the shared cache.
     emit Bus()->S_OnChatItemCloseClicked(QStringLiteral("v2"), QString());
 
-    EXPECT_EQ(Commands(), QStringList({"DoExecCommChatMessageCmd(chatId=c1, action=4, text=)",
-                                       "DoExecCommChatMessageCmd(chatId=c1, action=3, text=)",
-                                       "DoExecCommChatMessageCmd(chatId=c1, action=1, text=)",
-                                       "DoExecCommChatMessageCmd(chatId=c2, action=1, text=)"}));
+    // Each close is followed by a request for the list that tells whether it took.
+    EXPECT_EQ(CommandsUnnumbered(), QStringList({"DoExecCommChatMessageCmd(chatId=c1, action=4, text=)",
+                                                 "DoExecCommChatMessageCmd(chatId=c1, action=3, text=)",
+                                                 "DoExecCommChatMessageCmd(chatId=c1, action=1, text=)",
+                                                 "GetCurrentChat",
+                                                 "DoExecCommChatMessageCmd(chatId=c2, action=1, text=)",
+                                                 "GetCurrentChat"}));
     EXPECT_FALSE(Data()->ConversationService()->CheckChat(QStringLiteral("c1")));
     EXPECT_FALSE(Data()->ConversationService()->CheckChat(QStringLiteral("c2")));
 }
@@ -309,9 +312,9 @@ TEST_F(ChatControlConversion, TheRowsCloseButtonKeepsTheRowWhenTheCloseIsRefused
                 rows = ClickRowClose(list, &item, &StandardRow);
             }
             EXPECT_EQ(rows, c.rowGoes ? QStringList() : QStringList{vid}) << label;
-            EXPECT_EQ(Commands(), c.endSent ? QStringList{QStringLiteral("DoExecCommChatMessageCmd(chatId=%1, action=1, text=)").arg(cid)}
-                                            : QStringList())
-                << label;
+            const QStringList closeSent{QStringLiteral("DoExecCommChatMessageCmd(chatId=%1, action=1, text=)").arg(cid),
+                                        QStringLiteral("GetCurrentChat")};
+            EXPECT_EQ(CommandsUnnumbered(), c.endSent ? closeSent : QStringList()) << label;
             EXPECT_EQ(m_tips, c.refused ? QStringList{QString::fromUtf8("提示|您没有该操作的权限！")} : QStringList()) << label;
             // The chat stays among the agent's chats exactly when the row stays.
             EXPECT_EQ(Data()->ConversationService()->CheckChat(cid), !c.rowGoes) << label;

@@ -131,6 +131,17 @@ protected:
         return out;
     }
 
+    // The same, a request for the list of current chats without its running number.
+    static QStringList CommandsUnnumbered()
+    {
+        QStringList out = Commands();
+        for (QString& command : out) {
+            if (command.startsWith(QLatin1String("GetCurrentChat(")))
+                command = QStringLiteral("GetCurrentChat");
+        }
+        return out;
+    }
+
     TestSupport::ScopedHome m_home;
     QStringList m_tips;
 };
