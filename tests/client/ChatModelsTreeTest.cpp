@@ -36,6 +36,15 @@ public:
     using UIBaseChatTreeModel::SelectChatItem;
 };
 
+ChatSeed OwnChat(const QString& chatId, const QString& vid)
+{
+    ChatSeed seed;
+    seed.chatId = chatId;
+    seed.vid = vid;
+    seed.visitorMsgCount = QStringLiteral("2"); // has history: never held back
+    return seed;
+}
+
 class ChatModelsTreeTest : public ::testing::Test
 {
 protected:
@@ -108,21 +117,24 @@ protected:
     static void ListAnswered() { emit CommonSignalController::GetInstance()->S_GetCurrentChatEnd(); }
     static int ListsAsked() { return CommandsNamed(QStringLiteral("GetCurrentChat")).size(); }
 
+    // The agent's chat c1, which the service lists, closed while the answer
+    // to his refresh is still on its way.
+    ChatSeed CloseWhileARefreshIsOnItsWay()
+    {
+        const ChatSeed seed = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
+        AddChat(seed);
+        ServiceLists({seed});
+        ChatListRefresh::Ask();
+        CloseRow(seed);
+        return seed;
+    }
+
     TestSupport::ScopedHome m_home;
     ChatListModel m_model;
     QStringList m_chatIds;
     RecordingObserver m_observer;
     TvTestClock m_clock;
 };
-
-ChatSeed OwnChat(const QString& chatId, const QString& vid)
-{
-    ChatSeed seed;
-    seed.chatId = chatId;
-    seed.vid = vid;
-    seed.visitorMsgCount = QStringLiteral("2"); // has history: never held back
-    return seed;
-}
 
 TEST_F(ChatModelsTreeTest, AddsOwnAndWatchedChatsButNotOtherAgents)
 {
@@ -429,12 +441,8 @@ TEST_F(ChatModelsTreeTest, OnlyAListAskedAfterTheCloseJudgesIt)
 {
     ChatCloseWatch* watch = ChatCloseWatch::GetInstance();
     QSignalSpy notTaken(watch, &ChatCloseWatch::S_CloseNotTaken);
-    const ChatSeed seed = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
-    AddChat(seed);
-    ServiceLists({seed});
     ListAnswered(); // unasked, as at login
-    ChatListRefresh::Ask(); // the agent's refresh
-    CloseRow(seed);
+    const ChatSeed seed = CloseWhileARefreshIsOnItsWay();
 
     ListAnswered(); // the refresh's
     Listed(seed);
@@ -452,11 +460,7 @@ TEST_F(ChatModelsTreeTest, AConnectionBackAsksTheListForTheClosesStillOpen)
 {
     ChatCloseWatch* watch = ChatCloseWatch::GetInstance();
     QSignalSpy notTaken(watch, &ChatCloseWatch::S_CloseNotTaken);
-    const ChatSeed seed = OwnChat(QStringLiteral("c1"), QStringLiteral("v1"));
-    AddChat(seed);
-    ServiceLists({seed});
-    ChatListRefresh::Ask(); // the agent's refresh
-    CloseRow(seed);
+    CloseWhileARefreshIsOnItsWay();
     const int asked = ListsAsked();
 
     watch->ConnectionBack();

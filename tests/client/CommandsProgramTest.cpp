@@ -210,6 +210,16 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The same with the stand-in's protocol log (the commands the client
+    // sent, what the service did) among what was told.
+    ::testing::AssertionResult WalkLogged(const Style& style, const QByteArray& scenario, const char* cases,
+                                          QByteArray* told)
+    {
+        QProcessEnvironment extra;
+        extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
+        return Walk(style, scenario, cases, told, extra);
+    }
+
     // The same, and when the client logged in.
     ::testing::AssertionResult Walk(const Style& style, const QByteArray& scenario, const char* cases,
                                     QByteArray* told, qint64* loggedInAt,
@@ -371,10 +381,8 @@ QByteArray RefusedCloseScenario()
 TEST_P(CommandsProgram, AChatWhoseCloseTheServiceRefusesComesBackWhole)
 {
     const Style style = GetParam();
-    QProcessEnvironment extra;
-    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
     QByteArray told;
-    ASSERT_TRUE(Walk(style, RefusedCloseScenario(), "refusedclose,reopened", &told, extra));
+    ASSERT_TRUE(WalkLogged(style, RefusedCloseScenario(), "refusedclose,reopened", &told));
 
     EXPECT_TRUE(told.contains("command DoExecCommChatMessageCmd(chatId=c2, action=1")) << told.constData();
     EXPECT_EQ(RowState(CommandsTold(told, "refusedclose gone rows"), "v2"), 0) << told.constData();
@@ -414,10 +422,8 @@ QByteArray LateAnswersScenario()
 TEST_P(CommandsProgram, AChatWhoseCloseTheServiceTakesLateStaysClosed)
 {
     const Style style = GetParam();
-    QProcessEnvironment extra;
-    extra.insert("QT_LOGGING_RULES", "tvproto.protocol.info=true");
     QByteArray told;
-    ASSERT_TRUE(Walk(style, LateAnswersScenario(), "lateclose", &told, extra));
+    ASSERT_TRUE(WalkLogged(style, LateAnswersScenario(), "lateclose", &told));
 
     const int close = told.indexOf("command DoExecCommChatMessageCmd(chatId=c5, action=1");
     ASSERT_GE(close, 0) << told.constData();

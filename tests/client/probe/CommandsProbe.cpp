@@ -1590,6 +1590,18 @@ private:
         });
     }
 
+    // The visitor's chat opened and on show, then closed by the agent; the
+    // tips are counted from the close.
+    void OpenThenClose(const QString& name, const QString& number, std::shared_ptr<QElapsedTimer> closedAt)
+    {
+        OpenChat(number);
+        Step(name + QStringLiteral(" tips"), [this] {
+            m_tipTexts.clear();
+            return true;
+        });
+        CloseRow(name, number, closedAt);
+    }
+
     // The service refuses to close chat 2 and keeps it (the scenario answers
     // every chat action with an error): the row goes at once, and comes back
     // by itself once the service's list says it still holds the chat, with
@@ -1597,13 +1609,8 @@ private:
     // reaches it.
     void AddRefusedClose()
     {
-        OpenChat(QStringLiteral("2"));
-        Step(QStringLiteral("refusedclose tips"), [this] {
-            m_tipTexts.clear();
-            return true;
-        });
         auto closedAt = std::make_shared<QElapsedTimer>();
-        CloseRow(QStringLiteral("refusedclose"), QStringLiteral("2"), closedAt);
+        OpenThenClose(QStringLiteral("refusedclose"), QStringLiteral("2"), closedAt);
         WaitAtMost(QStringLiteral("refusedclose back"), [] { return RowState(QStringLiteral("v2")) == 2; });
         Step(QStringLiteral("refusedclose after"), [closedAt] {
             Tell(QStringLiteral("refusedclose back ms=%1 rows=%2").arg(closedAt->elapsed()).arg(RowsText()));
@@ -1639,13 +1646,7 @@ private:
     // row stays gone.
     void AddLateClose()
     {
-        OpenChat(QStringLiteral("5"));
-        Step(QStringLiteral("lateclose tips"), [this] {
-            m_tipTexts.clear();
-            return true;
-        });
-        auto closedAt = std::make_shared<QElapsedTimer>();
-        CloseRow(QStringLiteral("lateclose"), QStringLiteral("5"), closedAt);
+        OpenThenClose(QStringLiteral("lateclose"), QStringLiteral("5"), std::make_shared<QElapsedTimer>());
         Step(QStringLiteral("lateclose writes"), [] {
             Fire(QStringLiteral("c5-writes-again"));
             return true;
