@@ -121,7 +121,7 @@ OrderColumnEditor UIOrderInfoWnd::CreateEditor(const ExtendOrderInfo& column, co
         line->setFixedSize(kEditorWidth, kEditorHeight);
         line->setStyleSheet(kOrderLineStyle);
         entry.Editor = line;
-        entry.Text = new UIMaskedEditText(line);
+        entry.Text = new UIMaskedEditText(line, column.Name());
         entry.Text->SetText(cardValue);
     } else if (type == QLatin1String("2") || type == QLatin1String("5")) {
         QComboBox* combo = type == QLatin1String("5") ? NewColleagueCombo() : NewCombo();
@@ -146,7 +146,7 @@ OrderColumnEditor UIOrderInfoWnd::CreateEditor(const ExtendOrderInfo& column, co
         text->setStyleSheet(kTextStyle);
         text->setAcceptRichText(false);
         entry.Editor = text;
-        entry.Text = new UIMaskedEditText(text);
+        entry.Text = new UIMaskedEditText(text, column.Name());
         entry.Text->SetText(cardValue);
     }
     return entry;
