@@ -436,6 +436,20 @@ TEST_P(CommandsProgram, AFullDiskIsToldOnceAndLeavesTheAccountListAsItWas)
         << told.constData();
 }
 
+// A data folder the client may not write: the agent is told so, once, with
+// the folder to look at, not that the disk is full.
+TEST_P(CommandsProgram, AFolderThatMayNotBeWrittenIsToldAsSuch)
+{
+    const Style style = GetParam();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, CommandsScenario(), "readonly", &told));
+    const QString folder = QDir::toNativeSeparators(m_running.DataPath() + QStringLiteral("/TOVIRAIM"));
+    EXPECT_EQ(Printable(CommandsTold(told, "readonly tips")),
+              QStringLiteral("数据文件夹不允许写入，日志和设置暂不能保存，请检查文件夹的权限：%1").arg(folder).toStdString())
+        << told.constData();
+    EXPECT_EQ(CommandsTold(told, "readonly logs"), QString()) << told.constData();
+}
+
 // The demo scenario, whose queued visitor's chat names another agent: the
 // service gives it to whoever accepts the visitor.
 QByteArray DemoWithQueuedChatOfAColleague()

@@ -728,7 +728,9 @@ private:
         else if (name == QLatin1String("ownline"))
             AddOwnLine();
         else if (name == QLatin1String("fulldisk"))
-            AddFullDisk();
+            AddDiskFailure(name, DiskWriteAlarm::Cause::DiskFull);
+        else if (name == QLatin1String("readonly"))
+            AddDiskFailure(name, DiskWriteAlarm::Cause::NotWritable);
         else if (name == QLatin1String("handover"))
             AddHandOver();
         else if (name == QLatin1String("bcp"))
@@ -1705,34 +1707,35 @@ private:
         });
     }
 
-    // The disk of the data folder is full from the start: the login's save of
-    // the account list, the log and a settings save all fail; the agent is
-    // told once. Then there is room again and a save goes through untold.
-    void AddFullDisk()
+    // The disk of the data folder is full from the start (or the folder may
+    // not be written): the login's save of the account list, the log and a
+    // settings save all fail; the agent is told once. Then there is room
+    // again and a save goes through untold.
+    void AddDiskFailure(const QString& name, DiskWriteAlarm::Cause cause)
     {
-        DiskWriteAlarm::GetInstance()->SimulateFullDisk(TvAppDataRoot());
-        WaitFor(QStringLiteral("fulldisk window"), [] { return Frame() != nullptr; });
-        Step(QStringLiteral("fulldisk writes"), [] {
+        DiskWriteAlarm::GetInstance()->Simulate(TvAppDataRoot(), cause);
+        WaitFor(name + QStringLiteral(" window"), [] { return Frame() != nullptr; });
+        Step(name + QStringLiteral(" writes"), [] {
             LogHelper::GetInstance()->SetIsLog(true);
             for (int n = 0; n < 20; ++n)
                 LogHelper::GetInstance()->WriteLog(QStringLiteral("probe"), n, QStringLiteral("entry %1").arg(n));
             SetOtherSettings({{QStringLiteral("isBubble"), QStringLiteral("1")}});
             return true;
         });
-        Settle(QStringLiteral("fulldisk"));
-        WaitAtMost(QStringLiteral("fulldisk tip"), [this] { return !m_tipTexts.isEmpty(); });
-        Step(QStringLiteral("fulldisk report"), [this] {
+        Settle(name);
+        WaitAtMost(name + QStringLiteral(" tip"), [this] { return !m_tipTexts.isEmpty(); });
+        Step(name + QStringLiteral(" report"), [this, name] {
             const QDir logs(TvAppDataRoot() + QStringLiteral("/Log"));
-            Tell(QStringLiteral("fulldisk logs=%1").arg(logs.entryList(QDir::Files).join(QLatin1Char(','))));
-            Report(QStringLiteral("fulldisk"), QString());
-            DiskWriteAlarm::GetInstance()->SimulateFullDisk(QString());
+            Tell(QStringLiteral("%1 logs=%2").arg(name, logs.entryList(QDir::Files).join(QLatin1Char(','))));
+            Report(name, QString());
+            DiskWriteAlarm::GetInstance()->Simulate(QString(), DiskWriteAlarm::Cause::DiskFull);
             SetOtherSettings({{QStringLiteral("isBubble"), QStringLiteral("0")}});
             LogHelper::GetInstance()->WriteLog(QStringLiteral("probe"), 99, QStringLiteral("room again"));
             return true;
         });
-        Settle(QStringLiteral("fulldisk room"));
-        Step(QStringLiteral("fulldisk after"), [this] {
-            Tell(QStringLiteral("fulldisk tips=%1").arg(m_tipTexts.join(QLatin1Char('|'))));
+        Settle(name + QStringLiteral(" room"));
+        Step(name + QStringLiteral(" after"), [this, name] {
+            Tell(QStringLiteral("%1 tips=%2").arg(name, m_tipTexts.join(QLatin1Char('|'))));
             return true;
         });
     }
