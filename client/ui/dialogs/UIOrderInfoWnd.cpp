@@ -6,6 +6,7 @@
 
 #include "UIMaskedEditText.h"
 #include "UIMessageBox.h"
+#include "UIPlainText.h"
 #include "UISearchBox.h"
 
 #include "MContactItemData.h"
@@ -75,7 +76,7 @@ QComboBox* NewColleagueCombo()
     QList<MContactItemData*> colleagues = UICommonDataModel::GetInstance()->GetColleagueMemberList();
     for (const MContactItemData* colleague : colleagues) {
         if (colleague)
-            combo->addItem(colleague->GetName(), colleague->GetKey());
+            combo->addItem(UIPlainText::Name(colleague->GetName()), colleague->GetKey());
     }
     UICommonDataModel::GetInstance()->FreeColleagueMemberList(&colleagues);
     return combo;
