@@ -61,6 +61,7 @@
 #include "DbUiService.h"
 #include "DbUiVisitorService.h"
 #include "DbUiWaitVisitorService.h"
+#include "UtilsHelper.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -731,6 +732,8 @@ private:
             AddDiskFailure(name, DiskWriteAlarm::Cause::DiskFull);
         else if (name == QLatin1String("readonly"))
             AddDiskFailure(name, DiskWriteAlarm::Cause::NotWritable);
+        else if (name == QLatin1String("lineorder"))
+            AddLineOrder();
         else if (name == QLatin1String("handover"))
             AddHandOver();
         else if (name == QLatin1String("bcp"))
@@ -1706,6 +1709,59 @@ private:
             return true;
         });
     }
+
+    // Edition 4's list ordered by the visitors' last lines (the chat list
+    // menu's choice) while the system clock is set an hour forward and back:
+    // visitors 1, 2 and 4 write again in turn, 2 during the hour. The order
+    // of the rows after each.
+    void AddLineOrder()
+    {
+        WaitFor(QStringLiteral("lineorder window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("lineorder sort"), [] {
+            DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
+            CommInfo copy;
+            if (CommInfo* current = settings->GetChatSetting())
+                copy = *current;
+            copy.SetValueByKey(QStringLiteral("sort"), QStringLiteral("2"));
+            settings->SetChatSetting(copy);
+            return true;
+        });
+        for (const char* number : {"1", "2", "4"})
+            OpenChat(QLatin1String(number));
+        const QList<QPair<QString, qint64>> turns = {
+            {QStringLiteral("1"), 0}, {QStringLiteral("2"), 3600 * 1000}, {QStringLiteral("4"), 0}, {QStringLiteral("1"), 0}};
+        for (const auto& turn : turns) {
+            const QString number = turn.first;
+            const qint64 offset = turn.second;
+            Step(QStringLiteral("lineorder writes ") + number, [number, offset] {
+                s_clockOffsetMs = offset;
+                UtilsHelper::SetEpochMSecsSource(&OffsetClock);
+                Fire(QStringLiteral("c%1-writes-again").arg(number));
+                return true;
+            });
+            WaitAtMost(QStringLiteral("lineorder line ") + number, [number] {
+                auto* row = qobject_cast<UIWSChatTreeItemData*>(FindRow(QStringLiteral("v") + number).widget);
+                return row && row->ShownMessage().contains(QStringLiteral("还在吗%1").arg(number));
+            });
+            Settle(QStringLiteral("lineorder ") + number);
+            Step(QStringLiteral("lineorder tells ") + number, [number] {
+                QStringList order;
+                for (const Row& row : Rows())
+                    order << row.userId;
+                Tell(QStringLiteral("lineorder after %1 rows=%2").arg(number, order.join(QLatin1Char(','))));
+                // The next line comes once the rows show this one's place.
+                return true;
+            });
+        }
+        Step(QStringLiteral("lineorder clock"), [] {
+            UtilsHelper::SetEpochMSecsSource(nullptr);
+            return true;
+        });
+    }
+
+    // The system clock as the agent's machine has it, set forward or back.
+    static inline qint64 s_clockOffsetMs = 0;
+    static qint64 OffsetClock() { return QDateTime::currentMSecsSinceEpoch() + s_clockOffsetMs; }
 
     // The disk of the data folder is full from the start (or the folder may
     // not be written): the login's save of the account list, the log and a
