@@ -37,6 +37,8 @@ public:
     QDateTime GetCreateTime() const { return m_createTime; }
     QDateTime GetActiveTime() const { return m_active.Shown(); }
     QDateTime GetReceiveMessageTime() const { return m_received.Shown(); }
+    // When the last activity came, as the lists order it.
+    ChatMoment GetActiveMoment() const { return m_active; }
     QString GetId() const { return m_id; }
     int GetChatState() const { return m_chatState; }
     int GetUnreadNumber() const { return m_unreadNumber; }
