@@ -86,8 +86,12 @@ bool UIMaskedEditText::Check(const QString& text, int cursor)
 void UIMaskedEditText::Refuse()
 {
     QWidget* box = m_line ? static_cast<QWidget*>(m_line.data()) : m_text.data();
-    if (box)
-        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), RefusalTip(m_caption), box);
+    if (!box)
+        return;
+    // At the caret, where the agent looks: below the box it could lie over
+    // the button he presses next.
+    const QRect caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QToolTip::showText(box->mapToGlobal(caret.bottomLeft()), RefusalTip(m_caption), box);
 }
 
 void UIMaskedEditText::R_Changed()
@@ -102,15 +106,36 @@ void UIMaskedEditText::R_Changed()
     }
     // The text box takes an edit before anybody may refuse it (a line box
     // too when its undo brings a text back): the text goes back as it was.
-    PutShown(m_masked.Shown());
-    if (m_text) {
-        QTextCursor cursor = m_text->textCursor();
-        const int end = int(m_masked.Shown().size());
-        cursor.setPosition(qMin(m_anchor, end));
-        cursor.setPosition(qMin(m_position, end), QTextCursor::KeepAnchor);
-        m_text->setTextCursor(cursor);
-    }
+    if (m_text)
+        PutBack(shown);
+    else
+        PutShown(m_masked.Shown());
     Refuse();
+}
+
+void UIMaskedEditText::PutBack(const QString& shown)
+{
+    // Only what the edit changed goes back: the box keeps its scroll place,
+    // and nothing under the pointer moves (a tip would go with it).
+    const QString before = m_masked.Shown();
+    const int shorter = int(qMin(before.size(), shown.size()));
+    int prefix = 0;
+    while (prefix < shorter && before.at(prefix) == shown.at(prefix))
+        ++prefix;
+    int suffix = 0;
+    while (suffix < shorter - prefix && before.at(before.size() - 1 - suffix) == shown.at(shown.size() - 1 - suffix))
+        ++suffix;
+    m_setting = true;
+    QTextCursor edit(m_text->document());
+    edit.setPosition(prefix);
+    edit.setPosition(int(shown.size()) - suffix, QTextCursor::KeepAnchor);
+    edit.insertText(before.mid(prefix, before.size() - suffix - prefix));
+    QTextCursor cursor = m_text->textCursor();
+    const int end = int(before.size());
+    cursor.setPosition(qMin(m_anchor, end));
+    cursor.setPosition(qMin(m_position, end), QTextCursor::KeepAnchor);
+    m_text->setTextCursor(cursor);
+    m_setting = false;
 }
 
 void UIMaskedEditText::R_CursorMoved()

@@ -38,6 +38,8 @@ private:
     int Cursor() const;
     // Shows the text as the box's own, not as the agent's change.
     void PutShown(const QString& text);
+    // Undoes the edit that made the text box show shown.
+    void PutBack(const QString& shown);
     bool Check(const QString& text, int cursor);
     void Refuse();
     void R_Changed();
