@@ -96,7 +96,6 @@ class Box
 {
 public:
     explicit Box(BoxKind kind)
-        : m_kind(kind)
     {
         if (kind == BoxKind::CardLine || kind == BoxKind::CardText) {
             const bool text = kind == BoxKind::CardText;
@@ -197,7 +196,6 @@ private:
         }
     }
 
-    BoxKind m_kind;
     std::unique_ptr<UICardItemData> m_row;
     std::unique_ptr<UIOrderInfoWnd> m_order;
     QPointer<UIMaskedEditText> m_orderText;
