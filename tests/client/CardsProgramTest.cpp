@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <memory>
@@ -23,6 +26,28 @@ namespace {
 using namespace ClientProgram;
 
 const QString kCardsProbe = QStringLiteral("tv_client_cards_probe");
+
+// Lines 王先生 writes when the hand fires them: his numbers, the same again,
+// another number.
+QByteArray WangsLines()
+{
+    const std::pair<const char*, const char*> lines[] = {
+        {"wang-gives-numbers", "我手机 13955556666，打不通就打 15811112222。"},
+        {"wang-repeats-numbers", "我手机 13955556666，打不通就打 15811112222。"},
+        {"wang-gives-another", "或者 13700002222"},
+    };
+    QJsonArray events;
+    for (const auto& [name, text] : lines) {
+        events.append(QJsonObject{{"name", QString::fromUtf8(name)},
+                                  {"type", "message"},
+                                  {"data", QJsonObject{{"type", "message"}, {"chatId", "c9001"}, {"fromUserId", "v9001"},
+                                                       {"toUserId", "8001"}, {"msg", QString::fromUtf8(text)},
+                                                       {"colleagueMessage", "0"}}}});
+    }
+    // The events of the list without its brackets.
+    const QByteArray list = QJsonDocument(events).toJson(QJsonDocument::Compact);
+    return list.mid(1, list.size() - 2);
+}
 
 // 王先生's note holds a number the agent noted earlier; 周经理 has a card
 // too. Both chat with the agent from the start.
@@ -60,15 +85,7 @@ QByteArray CardsScenario()
     {"name": "zhou-writes", "type": "message", "at": 1700,
      "data": {"type": "message", "chatId": "c9002", "fromUserId": "v9002", "toUserId": "8001",
               "msg": "企业版的报价发我一下", "colleagueMessage": "0"}},
-    {"name": "wang-gives-numbers", "type": "message",
-     "data": {"type": "message", "chatId": "c9001", "fromUserId": "v9001", "toUserId": "8001",
-              "msg": "我手机 13955556666，打不通就打 15811112222。", "colleagueMessage": "0"}},
-    {"name": "wang-repeats-numbers", "type": "message",
-     "data": {"type": "message", "chatId": "c9001", "fromUserId": "v9001", "toUserId": "8001",
-              "msg": "我手机 13955556666，打不通就打 15811112222。", "colleagueMessage": "0"}},
-    {"name": "wang-gives-another", "type": "message",
-     "data": {"type": "message", "chatId": "c9001", "fromUserId": "v9001", "toUserId": "8001",
-              "msg": "或者 13700002222", "colleagueMessage": "0"}}],
+    )" + WangsLines() + R"(],
   "answers": {"default": {"code": "200", "reason": "ok", "body": ""},
               "PostHttpCardOrderExtendData": {"code": "200", "reason": "ok", "body": "{\"crmGrade\": \"A类客户\"}"}}})";
 }

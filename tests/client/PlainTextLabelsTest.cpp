@@ -26,17 +26,19 @@ QString ShownText(const QLabel* label)
     return document.toPlainText();
 }
 
+// A name from outside and what a view shows of it.
+struct NameCase
+{
+    QString name;
+    QString shown;
+};
+
 // A name keeps its direction to itself and stays on one line; names without
 // right-to-left letters or marks stay as they are.
 TEST(PlainTextLabels, ANameIsIsolatedAndOnOneLine)
 {
-    struct Case
-    {
-        QString name;
-        QString shown;
-    };
     // U+2068 … U+2069 isolate; U+202E overrides to right-to-left.
-    const Case cases[] = {
+    const NameCase cases[] = {
         {QStringLiteral("王先生"), QStringLiteral("王先生")},
         {QStringLiteral("王\u2028先生\n"), QStringLiteral("王 先生 ")},
         {QStringLiteral("王\u202e先生"), QStringLiteral("\u2068王\u202e先生\u2069")},
@@ -45,7 +47,7 @@ TEST(PlainTextLabels, ANameIsIsolatedAndOnOneLine)
         {QStringLiteral("\u2069\u202eab"), QStringLiteral("\u2068\u202eab\u2069")},
         {QStringLiteral("\u2067ab"), QStringLiteral("\u2068\u2067ab\u2069\u2069")},
     };
-    for (const Case& c : cases)
+    for (const NameCase& c : cases)
         EXPECT_EQ(UIPlainText::Name(c.name), c.shown) << c.name.toStdString();
 
     // A label of a name shows it so.
@@ -59,12 +61,7 @@ TEST(PlainTextLabels, ANameIsIsolatedAndOnOneLine)
 // cells, drop them too.
 TEST(PlainTextLabels, ANameShowsNoControlCharacters)
 {
-    struct Case
-    {
-        QString name;
-        QString shown;
-    };
-    const Case cases[] = {
+    const NameCase cases[] = {
         {QStringLiteral("林\u0001\u0002晓"), QStringLiteral("林晓")},
         {QStringLiteral("\u001b[31m周宁\u007f"), QStringLiteral("[31m周宁")},
         {QStringLiteral("售前\u0080\u009f组"), QStringLiteral("售前组")},
@@ -73,7 +70,7 @@ TEST(PlainTextLabels, ANameShowsNoControlCharacters)
         // Format marks are no boxes: the isolate keeps its work.
         {QStringLiteral("王\u0007\u202e先生"), QStringLiteral("\u2068王\u202e先生\u2069")},
     };
-    for (const Case& c : cases) {
+    for (const NameCase& c : cases) {
         EXPECT_EQ(UIPlainText::Name(c.name), c.shown) << c.name.toStdString();
         EXPECT_EQ(ShownName::OneLine(c.name), ShownName::OneLine(c.shown).remove(QChar(0x2068)).remove(QChar(0x2069)))
             << c.name.toStdString();
