@@ -1,10 +1,13 @@
 #pragma once
 
+#include "DiskWriteAlarm.h"
+
 #include <QObject>
 #include <QString>
 
 // Tells the agent, once, in a corner tip, that the client's files could not
-// be written (a full disk): the logs and settings saved meanwhile are lost.
+// be written and why, as far as the folder tells: the logs and settings
+// saved meanwhile are lost.
 class DiskWriteNotice : public QObject
 {
     Q_OBJECT
@@ -12,10 +15,11 @@ class DiskWriteNotice : public QObject
 public:
     static void Install();
 
-    static const char* const kText;
+    // The tip for a file at path that could not be written for that cause.
+    static QString Text(const QString& path, const QString& reason, DiskWriteAlarm::Cause cause);
 
 private slots:
-    void R_WriteFailed(QString path, QString reason);
+    void R_WriteFailed(QString path, QString reason, DiskWriteAlarm::Cause cause);
 
 private:
     DiskWriteNotice() = default;

@@ -14,15 +14,33 @@ bool ShownName::IsLineBreak(QChar c)
     }
 }
 
+bool ShownName::IsHiddenControl(QChar c)
+{
+    return c.category() == QChar::Other_Control && c != QLatin1Char('\t') && !IsLineBreak(c);
+}
+
+namespace {
+
+// A blank for what breaks the line or jumps to a tab stop.
+bool IsBlankOnOneLine(QChar c)
+{
+    return ShownName::IsLineBreak(c) || c == QLatin1Char('\t');
+}
+
+} // namespace
+
 QString ShownName::OneLine(const QString& text)
 {
-    const auto found = std::find_if(text.cbegin(), text.cend(), IsLineBreak);
+    const auto found = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control || IsLineBreak(c); });
     if (found == text.cend())
         return text;
-    QString shown = text;
-    for (QChar& c : shown) {
-        if (IsLineBreak(c))
-            c = QLatin1Char(' ');
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (IsBlankOnOneLine(c))
+            shown.append(QLatin1Char(' '));
+        else if (!IsHiddenControl(c))
+            shown.append(c);
     }
     return shown;
 }
@@ -35,10 +53,12 @@ QString ShownName::Isolated(const QString& whole)
     bool directional = false;
     int openIsolates = 0;
     for (const QChar c : name) {
-        if (IsLineBreak(c)) {
+        if (IsBlankOnOneLine(c)) {
             shown.append(QLatin1Char(' '));
             continue;
         }
+        if (IsHiddenControl(c))
+            continue;
         switch (c.unicode()) {
         case 0x2066: case 0x2067: case 0x2068:
             ++openIsolates;

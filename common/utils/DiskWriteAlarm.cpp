@@ -2,16 +2,46 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// Less room than this is a full disk to a writer: the next settings file or
+// log entry does not fit.
+constexpr qint64 kNearlyFullBytes = 1024 * 1024;
+
+bool RefusedByModes(const QString& path)
+{
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0)
+        return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
+// The nearest folder of the path that is there.
+QString ExistingFolder(const QString& path)
+{
+    QString folder = QFileInfo(path).absolutePath();
+    while (!QFileInfo(folder).isDir() && folder != QDir::rootPath())
+        folder = QFileInfo(folder).absolutePath();
+    return folder;
+}
+
+} // namespace
+
 DiskWriteAlarm* DiskWriteAlarm::GetInstance()
 {
     static DiskWriteAlarm* instance = [] {
+        qRegisterMetaType<DiskWriteAlarm::Cause>("DiskWriteAlarm::Cause");
         auto* alarm = new DiskWriteAlarm;
         // Its announcement reaches the windows' thread, whichever writer made it.
         if (QCoreApplication* app = QCoreApplication::instance())
@@ -28,26 +58,55 @@ void DiskWriteAlarm::Report(const QString& path, const QString& reason)
     // Not into the log: its own writes may be what fails.
     std::fprintf(stderr, "write failed: %s: %s\n", qUtf8Printable(path), qUtf8Printable(reason));
     std::fflush(stderr);
+    // Judged now, while the folder is as the writer met it.
+    const Cause cause = CauseOf(path);
     QMetaObject::invokeMethod(
-        this, [this, path, reason] { emit S_FirstFailure(path, reason); }, Qt::QueuedConnection);
+        this, [this, path, reason, cause] { emit S_FirstFailure(path, reason, cause); }, Qt::QueuedConnection);
 }
 
-void DiskWriteAlarm::SimulateFullDisk(const QString& folder)
+DiskWriteAlarm::Cause DiskWriteAlarm::CauseOf(const QString& path) const
+{
+    Cause simulated = Cause::Other;
+    if (Simulated(path, &simulated))
+        return simulated;
+    const QString folder = ExistingFolder(path);
+    struct statvfs disk = {};
+    const bool known = ::statvfs(QFile::encodeName(folder).constData(), &disk) == 0;
+    if ((known && (disk.f_flag & ST_RDONLY) != 0) || RefusedByModes(folder)
+        || (QFileInfo::exists(path) && RefusedByModes(path)))
+        return Cause::NotWritable;
+    // Room for what the owner may write, or no file entry left.
+    const bool full = qint64(disk.f_bavail) * qint64(disk.f_frsize) < kNearlyFullBytes
+                      || (disk.f_files > 0 && disk.f_favail == 0);
+    return known && full ? Cause::DiskFull : Cause::Other;
+}
+
+void DiskWriteAlarm::Simulate(const QString& folder, Cause cause)
 {
     QMutexLocker locker(&m_lock);
-    m_fullFolder = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
-    m_simulated = !m_fullFolder.isEmpty();
+    m_failingFolder = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+    m_simulatedCause = cause;
+    m_simulated = !m_failingFolder.isEmpty();
 }
 
-bool DiskWriteAlarm::IsFull(const QString& path, QString* reason) const
+bool DiskWriteAlarm::Simulated(const QString& path, Cause* cause) const
 {
     if (!m_simulated)
         return false;
     const QString file = QDir::cleanPath(QDir(path).absolutePath());
     QMutexLocker locker(&m_lock);
-    if (m_fullFolder.isEmpty() || !(file == m_fullFolder || file.startsWith(m_fullFolder + QLatin1Char('/'))))
+    if (m_failingFolder.isEmpty() || !(file == m_failingFolder || file.startsWith(m_failingFolder + QLatin1Char('/'))))
+        return false;
+    *cause = m_simulatedCause;
+    return true;
+}
+
+bool DiskWriteAlarm::Refuses(const QString& path, QString* reason) const
+{
+    Cause cause = Cause::Other;
+    if (!Simulated(path, &cause))
         return false;
     if (reason)
-        *reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        *reason = QString::fromLocal8Bit(std::strerror(cause == Cause::DiskFull ? ENOSPC : EACCES));
     return true;
 }

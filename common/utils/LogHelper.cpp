@@ -183,7 +183,7 @@ void LogHelper::R_MsgLogHandle(QString msgLog, QString type)
     const QString path = QStringLiteral("%1/Log_%2.log").arg(folder, FileNameToken(type));
     DiskWriteAlarm* alarm = DiskWriteAlarm::GetInstance();
     QString full;
-    if (alarm->IsFull(path, &full)) {
+    if (alarm->Refuses(path, &full)) {
         alarm->Report(path, full);
         return;
     }

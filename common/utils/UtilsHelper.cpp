@@ -67,7 +67,7 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)
     const QFileInfo given(path);
     // As a save through a link does, the file the link names is replaced.
     const QString target = given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath();
-    if (DiskWriteAlarm::GetInstance()->IsFull(target, error))
+    if (DiskWriteAlarm::GetInstance()->Refuses(target, error))
         return false;
     QTemporaryFile temp(target + QLatin1String(kSaveMark) + QStringLiteral("XXXXXX"));
     if (!temp.open()) {

@@ -324,6 +324,63 @@ TEST_F(CardsModelTest, TypedNumbersAreNotedOnceAndNotSaved)
               QStringLiteral("1"));
 }
 
+// A visitor's line with numbers, in edition 4 where the two monitor pages
+// keep cards of their own: one save, under the chat's visitor, with the note
+// the chat list's card shows; the same number again is no news. A card the
+// service sent before the chat was listed knows no visitor id yet: it is
+// saved under the chat's.
+TEST_F(CardsModelTest, ALineWithNumbersGivesOneSaveUnderItsVisitor)
+{
+    UIWSMonitorChatCardDataModel chats;
+    UIWSMonitorVisitorCardDataModel visitors;
+    chats.Init();
+    visitors.Init();
+    UICardInfo stored;
+    stored.Id(QStringLiteral("card-va"));
+    stored.VisitorStaticId(QStringLiteral("s-va"));
+    stored.Mobile(QStringLiteral("13800000000"));
+    stored.Note(QStringLiteral("上周咨询过退货政策"));
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    bus->S_GetVisitorInfoResult(QStringLiteral("s-va"), &stored);
+    ASSERT_TRUE(m_model.GetCachedCard(QStringLiteral("s-va")));
+    ASSERT_TRUE(m_model.GetCachedCard(QStringLiteral("s-va"))->GetUserId().isEmpty());
+
+    bus->S_SystemGetCard(m_a.get(), QStringLiteral("13912345678"), QString(), QStringLiteral("message"));
+    const QList<TvprotoTesting::Command> saves = CommandsNamed(QStringLiteral("SaveVisitorInfo"));
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves.first().Arg(QStringLiteral("viewId")), QStringLiteral("va"));
+    EXPECT_EQ(SavedValue(QStringLiteral("visitorId")), QStringLiteral("va"));
+    const QString note = QStringLiteral("13912345678,上周咨询过退货政策");
+    EXPECT_EQ(SavedValue(QStringLiteral("note")), note);
+    EXPECT_EQ(m_model.GetCachedCard(QStringLiteral("s-va"))->GetInfoByKey(QStringLiteral("note")), note);
+
+    // The visitor writes the number again, or types it: no save, no second copy.
+    bus->S_SystemGetCard(m_a.get(), QStringLiteral("13912345678"), QString(), QStringLiteral("message"));
+    bus->S_SystemGetCard(m_a.get(), QStringLiteral("13912345678"), QString(), QStringLiteral("composing"));
+    bus->S_SystemGetCard(m_a.get(), QStringLiteral("13800000000"), QString(), QStringLiteral("message"));
+    EXPECT_EQ(CommandsNamed(QStringLiteral("SaveVisitorInfo")).size(), 1);
+    EXPECT_EQ(m_model.GetCachedCard(QStringLiteral("s-va"))->GetInfoByKey(QStringLiteral("note")), note);
+
+    // The robot's save action is the chat list card's alone too.
+    bus->S_SaveChatCard(m_a.get());
+    EXPECT_EQ(CommandsNamed(QStringLiteral("SaveVisitorInfo")).size(), 2);
+    EXPECT_EQ(SavedValue(QStringLiteral("visitorId")), QStringLiteral("va"));
+}
+
+// A card the service sent for a visitor whose chat is not known: nothing
+// can be saved for it, with a word in the log, and nothing goes.
+TEST_F(CardsModelTest, NoCardIsSavedWithoutTheVisitorsId)
+{
+    UICardInfo stored;
+    stored.Id(QStringLiteral("card-vx"));
+    stored.VisitorStaticId(QStringLiteral("s-vx"));
+    CommonSignalController::GetInstance()->S_GetVisitorInfoResult(QStringLiteral("s-vx"), &stored);
+    MUICardInfoData* card = m_model.GetCachedCard(QStringLiteral("s-vx"));
+    ASSERT_TRUE(card);
+    CommonSignalController::GetInstance()->S_OnSaveVisitorCardBtnClick(E_TAB_CHATLIST, false, *card);
+    EXPECT_TRUE(CommandsNamed(QStringLiteral("SaveVisitorInfo")).isEmpty());
+}
+
 TEST_F(CardsModelTest, OnlyTheModelOfTheSendingPageSaves)
 {
     UIWSMonitorVisitorCardDataModel visitors;

@@ -1,17 +1,22 @@
 // The visitor card in the real client, in both window styles, off the
 // display, for an agent from whom the company hides mobile numbers: a hand
 // inside the client (tv_client_cards_probe) edits 王先生's note and mobile
-// number around, before, after and inside the masked number and saves, does
-// the same in the work order's 问题描述 (standard window), reads 修改者 and
-// 修改时间 from the card after the save, and types 周经理's 订单号; this test
-// reads what the service was sent and what the card showed.
+// number around, before, after and inside the masked number, presses
+// Backspace among its stars, and saves, does the same in the work order's
+// 问题描述 (standard window), reads 修改者 and 修改时间 from the card after
+// the save, and types 周经理's 订单号; this test reads what the service was
+// sent, what the card showed and the tips at the boxes.
 #include "ClientProgramSupport.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
+#include "UIMaskedEditText.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <memory>
@@ -21,6 +26,28 @@ namespace {
 using namespace ClientProgram;
 
 const QString kCardsProbe = QStringLiteral("tv_client_cards_probe");
+
+// Lines 王先生 writes when the hand fires them: his numbers, the same again,
+// another number.
+QByteArray WangsLines()
+{
+    const std::pair<const char*, const char*> lines[] = {
+        {"wang-gives-numbers", "我手机 13955556666，打不通就打 15811112222。"},
+        {"wang-repeats-numbers", "我手机 13955556666，打不通就打 15811112222。"},
+        {"wang-gives-another", "或者 13700002222"},
+    };
+    QJsonArray events;
+    for (const auto& [name, text] : lines) {
+        events.append(QJsonObject{{"name", QString::fromUtf8(name)},
+                                  {"type", "message"},
+                                  {"data", QJsonObject{{"type", "message"}, {"chatId", "c9001"}, {"fromUserId", "v9001"},
+                                                       {"toUserId", "8001"}, {"msg", QString::fromUtf8(text)},
+                                                       {"colleagueMessage", "0"}}}});
+    }
+    // The events of the list without its brackets.
+    const QByteArray list = QJsonDocument(events).toJson(QJsonDocument::Compact);
+    return list.mid(1, list.size() - 2);
+}
 
 // 王先生's note holds a number the agent noted earlier; 周经理 has a card
 // too. Both chat with the agent from the start.
@@ -57,7 +84,8 @@ QByteArray CardsScenario()
               "customerName": "林晓", "siteId": "s1", "chat_type": "pc"}},
     {"name": "zhou-writes", "type": "message", "at": 1700,
      "data": {"type": "message", "chatId": "c9002", "fromUserId": "v9002", "toUserId": "8001",
-              "msg": "企业版的报价发我一下", "colleagueMessage": "0"}}],
+              "msg": "企业版的报价发我一下", "colleagueMessage": "0"}},
+    )" + WangsLines() + R"(],
   "answers": {"default": {"code": "200", "reason": "ok", "body": ""},
               "PostHttpCardOrderExtendData": {"code": "200", "reason": "ok", "body": "{\"crmGrade\": \"A类客户\"}"}}})";
 }
@@ -107,7 +135,12 @@ TEST_P(CardsProgram, TheCardKeepsWhatTheAgentTypedAndShowsWhatWasSaved)
         EXPECT_EQ(posted, (QStringList{"'13912345678,上周咨询过退货政策 ok' mobile '13800000000'",
                                        "'客户13912345678,上周咨询过退货政策' mobile '13800000000'",
                                        "'（13912345678）,上周咨询过退货政策' mobile '13800000000'",
-                                       "'13900005678,上周咨询过退货政策' mobile '13800000000'"}))
+                                       "'13900005678,上周咨询过退货政策' mobile '13800000000'",
+                                       "'13912345678,上周咨询过退货政策' mobile '13800000000'"}))
+            << told.toStdString();
+        // Backspace among the stars changed nothing, and the box said why.
+        EXPECT_EQ(ToldAfter(told, QStringLiteral("cards probe: order star tip ")),
+                  QStringList{QStringLiteral("'%1'").arg(UIMaskedEditText::RefusalTip(QStringLiteral("问题描述")))})
             << told.toStdString();
     }
     // The card's note, each edit saved on top of the one before.
@@ -120,10 +153,22 @@ TEST_P(CardsProgram, TheCardKeepsWhatTheAgentTypedAndShowsWhatWasSaved)
               (QStringList{"after saved '13912345678,上周咨询过退货政策 ok'",
                            "before saved '客户13912345678,上周咨询过退货政策 ok'",
                            "around saved '客户（13912345678）,上周咨询过退货政策 ok'",
-                           "inside saved '客户（13900005678）,上周咨询过退货政策 ok'"}))
+                           "inside saved '客户（13900005678）,上周咨询过退货政策 ok'",
+                           "star saved '客户（13900005678）,上周咨询过退货政策 ok'"}))
         << told.toStdString();
     EXPECT_EQ(ToldAfter(told, QStringLiteral("cards probe: card mobile after saved ")),
               QStringList{QStringLiteral("'13800000000 ok'")});
+    // The issue's keys: Backspace among the stars of 手机 and of 备注 sends
+    // the number whole, and the tip at the box names the field.
+    EXPECT_EQ(ToldAfter(told, QStringLiteral("cards probe: card mobile star saved ")),
+              QStringList{QStringLiteral("'13800000000 ok'")})
+        << told.toStdString();
+    EXPECT_EQ(ToldAfter(told, QStringLiteral("cards probe: card mobile star tip ")),
+              QStringList{QStringLiteral("'%1'").arg(UIMaskedEditText::RefusalTip(QStringLiteral("手机")))});
+    EXPECT_EQ(ToldAfter(told, QStringLiteral("cards probe: card note star tip ")),
+              QStringList{QStringLiteral("'%1'").arg(UIMaskedEditText::RefusalTip(QStringLiteral("备注")))});
+    for (const char* edit : {"after", "before", "around", "inside"})
+        EXPECT_EQ(ToldAfter(told, QStringLiteral("cards probe: card note %1 tip ").arg(QLatin1String(edit))), QStringList{"''"}) << edit;
 
     // 修改者 and 修改时间 on the card: the agent and the time of his save.
     const QStringList editor = ToldAfter(told, QStringLiteral("cards probe: editor after "));
@@ -147,6 +192,16 @@ TEST_P(CardsProgram, TheCardKeepsWhatTheAgentTypedAndShowsWhatWasSaved)
         orders[1] = QStringLiteral("other chat '' '官网' crm ''");
     EXPECT_EQ(orders, (QStringList{"queried 'DD20261212001' '天猫' crm 'A类客户'", "other chat '' '官网' crm ''",
                                    "back 'DD20261212001' '天猫' crm 'A类客户'"}))
+        << told.toStdString();
+
+    // A line with numbers is saved once, under 王先生's visitor id, with the
+    // note his card shows; the same numbers again are no news and no save.
+    EXPECT_EQ(ToldAfter(told, QStringLiteral("cards probe: line ")).filter(QStringLiteral(" saves ")),
+              (QStringList{"wang-gives-numbers saves 1 visitor 'v9001' note '13955556666,客户（13900005678）,上周咨询过退货政策 ok' "
+                           "shows '139****6666,客户（139****5678）,上周咨询过退货政策 ok'",
+                           "wang-gives-another saves 1 visitor 'v9001' note "
+                           "'13700002222,13955556666,客户（13900005678）,上周咨询过退货政策 ok' "
+                           "shows '137****2222,139****6666,客户（139****5678）,上周咨询过退货政策 ok'"}))
         << told.toStdString();
     EXPECT_EQ(client.Process().state(), QProcess::Running);
 }

@@ -24,6 +24,7 @@
 #include "UtilsHelper.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -105,23 +106,21 @@ public:
     ~ScopedCardSaver() { IVisitorCardSaver::Install(nullptr); }
 };
 
-// The company's card-order extension from a folder of the test's own: its
-// definition, template and field list as the extension store reads them.
-class ScopedCardOrderExtension
+// The company's extensions from a folder of the test's own, as the extension
+// store reads them: each file's name and content.
+class ScopedExtensionFolder
 {
 public:
-    explicit ScopedCardOrderExtension(const QByteArray& fields)
+    explicit ScopedExtensionFolder(const QList<QPair<const char*, QByteArray>>& files)
     {
-        Write("cardorder.conf", R"({"enable": "1", "tpl": "cardorder.tpl", "submit_url": "https://crm.example/card",
-            "def": "cardorder_def.json", "ext": {"when": "$WHEN", "city": "$CITY"}})");
-        Write("cardorder.tpl", "w=$WHEN&c=$CITY&s=$VISITOR_STATIC_ID");
-        Write("cardorder_def.json", fields);
+        for (const auto& [name, text] : files)
+            TestSupport::WriteAll(m_dir.path() + QLatin1Char('/') + QLatin1String(name), text);
         DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
         extend->StoreImpl()->SetExtendDir(m_dir.path());
         extend->Init();
         extend->ProtocolAgent(IProtocolAgent::GetInstance());
     }
-    ~ScopedCardOrderExtension()
+    ~ScopedExtensionFolder()
     {
         DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
         extend->StoreImpl()->SetExtendDir(QString());
@@ -130,12 +129,33 @@ public:
     bool IsValid() const { return m_dir.isValid(); }
 
 private:
-    void Write(const char* name, const QByteArray& text)
-    {
-        TestSupport::WriteAll(m_dir.path() + QLatin1Char('/') + QLatin1String(name), text);
-    }
-
     QTemporaryDir m_dir;
+};
+
+// The company's card-order extension: its definition, template and field list.
+class ScopedCardOrderExtension : public ScopedExtensionFolder
+{
+public:
+    explicit ScopedCardOrderExtension(const QByteArray& fields)
+        : ScopedExtensionFolder({{"cardorder.conf", R"({"enable": "1", "tpl": "cardorder.tpl", "submit_url": "https://crm.example/card",
+            "def": "cardorder_def.json", "ext": {"when": "$WHEN", "city": "$CITY"}})"},
+                                 {"cardorder.tpl", "w=$WHEN&c=$CITY&s=$VISITOR_STATIC_ID"},
+                                 {"cardorder_def.json", fields}})
+    {
+    }
+};
+
+// The company's work order: its definition, template and columns.
+class ScopedWorkOrderExtension : public ScopedExtensionFolder
+{
+public:
+    explicit ScopedWorkOrderExtension(const QByteArray& columns)
+        : ScopedExtensionFolder({{"order.conf", R"({"enable": "1", "tpl": "order.tpl", "submit_url": "https://crm.example/order",
+            "def": "order_def.json", "ext": {}})"},
+                                 {"order.tpl", "c=$CHATID"},
+                                 {"order_def.json", columns}})
+    {
+    }
 };
 
 inline MChatItemData* NewVisitorItem(const QString& vid, int itemType = 2)

@@ -459,7 +459,7 @@ TEST_F(ChatListsEdition4, TheRecentPanelDropsTheRowOfAChatTrimmedPastTheCap)
         latest << QStringLiteral("v%1").arg(i);
     QStringList shown = panel.RowOrder();
     for (int row = 1; row < shown.size(); ++row) {
-        EXPECT_GE(panel.Row(shown.at(row - 1))->GetActiveTime(), panel.Row(shown.at(row))->GetActiveTime())
+        EXPECT_FALSE(panel.Row(shown.at(row))->GetActiveMoment().IsAfter(panel.Row(shown.at(row - 1))->GetActiveMoment()))
             << "row " << row;
     }
     shown.sort();
@@ -628,7 +628,7 @@ TEST_F(ChatListsEdition4, TheHiddenRecentListShowsItsChatsAsOneShownAllAlong)
     const QStringList order = hidden.RowOrder();
     ASSERT_EQ(order.size(), 4);
     for (int row = 1; row < order.size(); ++row)
-        EXPECT_GE(hidden.Row(order.at(row - 1))->GetActiveTime(), hidden.Row(order.at(row))->GetActiveTime());
+        EXPECT_FALSE(hidden.Row(order.at(row))->GetActiveMoment().IsAfter(hidden.Row(order.at(row - 1))->GetActiveMoment()));
     EXPECT_LT(order.indexOf(QStringLiteral("v2")), order.indexOf(QStringLiteral("v1")));
     for (const QString& userId : order)
         EXPECT_TRUE(hidden.Row(userId)->findChildren<QWidget*>().isEmpty()) << userId.toStdString();

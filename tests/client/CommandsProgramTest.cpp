@@ -476,6 +476,36 @@ TEST_P(CommandsProgram, AFullDiskIsToldOnceAndLeavesTheAccountListAsItWas)
         << told.constData();
 }
 
+// Edition 4's list ordered by the visitors' last lines: visitor 2 writes
+// while the system clock stands an hour ahead, visitor 4 after it was set
+// back, then visitor 1: each is on top after his line, the one who wrote
+// during the hour sinks below those who wrote later.
+// The standard window's list has no such order: the merchants window alone.
+TEST_F(CommandsProgram, TheListByLastLineFollowsTheLinesNotTheClock)
+{
+    const Style style{"merchants", true};
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, CommandsScenario(), "lineorder", &told));
+    QStringList orders;
+    for (const QString& number : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")})
+        orders << CommandsTold(told, QStringLiteral("lineorder after %1 rows").arg(number));
+    EXPECT_EQ(orders, (QStringList{"v1,v4,v2", "v2,v1,v4", "v4,v2,v1"})) << told.constData();
+}
+
+// A data folder the client may not write: the agent is told so, once, with
+// the folder to look at, not that the disk is full.
+TEST_P(CommandsProgram, AFolderThatMayNotBeWrittenIsToldAsSuch)
+{
+    const Style style = GetParam();
+    QByteArray told;
+    ASSERT_TRUE(Walk(style, CommandsScenario(), "readonly", &told));
+    const QString folder = QDir::toNativeSeparators(m_running.DataPath() + QStringLiteral("/TOVIRAIM"));
+    EXPECT_EQ(Printable(CommandsTold(told, "readonly tips")),
+              QStringLiteral("数据文件夹不允许写入，日志和设置暂不能保存，请检查文件夹的权限：%1").arg(folder).toStdString())
+        << told.constData();
+    EXPECT_EQ(CommandsTold(told, "readonly logs"), QString()) << told.constData();
+}
+
 // The demo scenario, whose queued visitor's chat names another agent: the
 // service gives it to whoever accepts the visitor.
 QByteArray DemoWithQueuedChatOfAColleague()

@@ -16,7 +16,11 @@
 #include "TvTestTime.h"
 #include "VisitorChatsForTests.h"
 
+#include "TvClock.h"
+#include "TvTestClock.h"
+
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
@@ -544,6 +548,69 @@ TEST_F(MerchantsChatLists, ALineMovesItsChatsRowWithoutMakingItAgain)
     EXPECT_EQ(recent.RowOrder(), QStringList({"old", "new", "mid"}));
     ASSERT_TRUE(rowOld);
     EXPECT_EQ(recent.itemWidget(recent.item(0)), rowOld.data());
+}
+
+// The program's clocks as the test drives them: a second goes by at each
+// turn, and the system clock may be set forward or back as well.
+class ClocksForTheTest
+{
+public:
+    ClocksForTheTest() { m_clock.SetEpochMs(QDateTime(QDate(2026, 12, 12), QTime(9, 0)).toMSecsSinceEpoch()); }
+    // A second goes by; the system clock is set setMs further (negative: back).
+    void Pass(qint64 setMs = 0)
+    {
+        m_clock.Advance(1000);
+        m_clock.SetEpochMs(TvClock::EpochMs() + setMs);
+    }
+    static qint64 Wall() { return TvClock::EpochMs(); }
+
+private:
+    TvTestClock m_clock;
+};
+
+// The lists ordered by the last line or the last activity, and the recent
+// list, while the system clock jumps an hour forward and back: the chat that
+// wrote last is on top, whatever the clock said; each row shows the clock's
+// time of its line.
+TEST_F(MerchantsChatLists, ListsOrderLinesByWhenTheyCameWhenTheClockJumps)
+{
+    for (const char* sort : {"2", "3"}) {
+        SCOPED_TRACE(sort);
+        ClocksForTheTest clocks;
+        SetSort(sort);
+        UIWSChatTreePanel list;
+        list.UpdateObject(QStringLiteral("CHAT_SETTING_SORT_CHANGED"), nullptr);
+        UIWSRecentChatTreePanel recent;
+        std::vector<std::unique_ptr<MChatItemData>> items;
+        MChatItemData* a = MakeVisitorChat(items, QStringLiteral("a"), 1000);
+        MChatItemData* b = MakeVisitorChat(items, QStringLiteral("b"), 2000);
+        MChatItemData* c = MakeVisitorChat(items, QStringLiteral("c"), 3000);
+        for (MChatItemData* item : {a, b, c}) {
+            Tell(list, "ADD_CHAT", item);
+            Tell(recent, "ADD_CHATITEM", item);
+        }
+        const auto writes = [&](MChatItemData* item) {
+            Tell(list, "RECEIVEMESSAGE_CHATITEM", item);
+            Tell(recent, "RECEIVEMESSAGE_CHATITEM", item);
+        };
+        clocks.Pass();
+        writes(a);
+        clocks.Pass(3600 * 1000); // an hour forward
+        writes(b);
+        const qint64 bWrote = clocks.Wall();
+        EXPECT_EQ(list.RowOrder(), QStringList({"b", "a", "c"}));
+        clocks.Pass(-3600 * 1000); // and back
+        writes(c);
+        EXPECT_EQ(list.RowOrder(), QStringList({"c", "b", "a"}));
+        EXPECT_EQ(recent.RowOrder(), QStringList({"c", "b", "a"}));
+        clocks.Pass();
+        writes(a);
+        EXPECT_EQ(list.RowOrder(), QStringList({"a", "c", "b"}));
+        EXPECT_EQ(recent.RowOrder(), QStringList({"a", "c", "b"}));
+        // The rows show what the clock said.
+        EXPECT_EQ(list.Row(QStringLiteral("b"))->GetActiveTime().toMSecsSinceEpoch(), bWrote);
+        EXPECT_EQ(list.Row(QStringLiteral("a"))->GetActiveTime().toMSecsSinceEpoch(), ClocksForTheTest::Wall());
+    }
 }
 
 TEST_F(MerchantsChatLists, RecentListPutsTheLatestActivityOnTopAndKeepsARowOnACloseRequest)

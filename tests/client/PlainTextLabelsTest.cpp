@@ -3,6 +3,9 @@
 #include "UIMessageBox.h"
 #include "UIPlainText.h"
 
+#include "MContactItemData.h"
+#include "ShownName.h"
+
 #include <QLabel>
 #include <QTextDocument>
 
@@ -23,17 +26,19 @@ QString ShownText(const QLabel* label)
     return document.toPlainText();
 }
 
+// A name from outside and what a view shows of it.
+struct NameCase
+{
+    QString name;
+    QString shown;
+};
+
 // A name keeps its direction to itself and stays on one line; names without
 // right-to-left letters or marks stay as they are.
 TEST(PlainTextLabels, ANameIsIsolatedAndOnOneLine)
 {
-    struct Case
-    {
-        QString name;
-        QString shown;
-    };
     // U+2068 … U+2069 isolate; U+202E overrides to right-to-left.
-    const Case cases[] = {
+    const NameCase cases[] = {
         {QStringLiteral("王先生"), QStringLiteral("王先生")},
         {QStringLiteral("王\u2028先生\n"), QStringLiteral("王 先生 ")},
         {QStringLiteral("王\u202e先生"), QStringLiteral("\u2068王\u202e先生\u2069")},
@@ -42,13 +47,42 @@ TEST(PlainTextLabels, ANameIsIsolatedAndOnOneLine)
         {QStringLiteral("\u2069\u202eab"), QStringLiteral("\u2068\u202eab\u2069")},
         {QStringLiteral("\u2067ab"), QStringLiteral("\u2068\u2067ab\u2069\u2069")},
     };
-    for (const Case& c : cases)
+    for (const NameCase& c : cases)
         EXPECT_EQ(UIPlainText::Name(c.name), c.shown) << c.name.toStdString();
 
     // A label of a name shows it so.
     QLabel label;
     UIPlainText::Set(&label, QStringLiteral("陈梅\u202e\u2028"));
     EXPECT_EQ(label.text(), QStringLiteral("\u2068陈梅\u202e \u2069"));
+}
+
+// The control characters a font draws as boxes go from a name; a tab and a
+// line end become blanks. What joins names to other text, and the tables'
+// cells, drop them too.
+TEST(PlainTextLabels, ANameShowsNoControlCharacters)
+{
+    const NameCase cases[] = {
+        {QStringLiteral("林\u0001\u0002晓"), QStringLiteral("林晓")},
+        {QStringLiteral("\u001b[31m周宁\u007f"), QStringLiteral("[31m周宁")},
+        {QStringLiteral("售前\u0080\u009f组"), QStringLiteral("售前组")},
+        {QStringLiteral("陈\t梅\r\n"), QStringLiteral("陈 梅  ")},
+        {QStringLiteral("\u0000"), QString()},
+        // Format marks are no boxes: the isolate keeps its work.
+        {QStringLiteral("王\u0007\u202e先生"), QStringLiteral("\u2068王\u202e先生\u2069")},
+    };
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(UIPlainText::Name(c.name), c.shown) << c.name.toStdString();
+        EXPECT_EQ(ShownName::OneLine(c.name), ShownName::OneLine(c.shown).remove(QChar(0x2068)).remove(QChar(0x2069)))
+            << c.name.toStdString();
+    }
+    QLabel label;
+    UIPlainText::Set(&label, QStringLiteral("林\u0001晓"));
+    EXPECT_EQ(label.text(), QStringLiteral("林晓"));
+    UIContactTreeItemData row;
+    MContactItemData colleague;
+    colleague.SetName(QStringLiteral("周\u0002宁"));
+    row.SetContactItemData(&colleague);
+    EXPECT_EQ(row.ShownText(), QStringLiteral("周宁"));
 }
 
 TEST(PlainTextLabels, MarkupInANameShowsAsText)

@@ -5,7 +5,9 @@
 // markup out as rich text; the names must show as text, long ones cut short.
 // The people's names carry a right-to-left override and a line separator as
 // well: each label shows such a name on one line, isolated, so its direction
-// cannot reverse the text beside it.
+// cannot reverse the text beside it. People's and departments' names carry
+// control characters, which a font draws as boxes: no label, contact tree
+// row, chat row or table cell shows them.
 #include "ClientProgramSupport.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
@@ -13,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -32,10 +35,17 @@ const QStringList kOutsideTexts = {"realName",  "nickName", "departmentName", "s
 
 const QStringList kPeoplesNames = {"realName", "nickName", "customerName", "userName"};
 
+// Names that get control characters between two letters the hand looks for.
+const QStringList kNamesWithControls = {"realName", "nickName", "customerName", "userName", "departmentName"};
+const QString kControls = QStringLiteral("甲\u0001\u001b\u007f\u009f乙");
+
 // Labels the hand must have seen showing the markup as text, and names with
 // the override isolated on one line.
 const int kWantPlain = 3;
 const int kWantIsolated = 2;
+// Places where the hand must have seen such a name drawn without them: the
+// agent's own, colleagues', departments' and visitors' among them.
+const int kWantCleaned = 3;
 
 QJsonValue Hostile(const QJsonValue& value, const QString& key, int* count)
 {
@@ -57,7 +67,8 @@ QJsonValue Hostile(const QJsonValue& value, const QString& key, int* count)
     // Every third one is long as well.
     const QString padding = ++*count % 3 == 0 ? QString(3000, QLatin1Char('x')) : QString();
     const QString turn = kPeoplesNames.contains(key) ? QStringLiteral("\u202e\u2028") : QString();
-    return QStringLiteral("<b>%1%2%3</b>").arg(value.toString(), turn, padding);
+    const QString controls = kNamesWithControls.contains(key) ? kControls : QString();
+    return QStringLiteral("<b>%1%2%3%4</b>").arg(controls, value.toString(), turn, padding);
 }
 
 QByteArray HostileScenario()
@@ -78,7 +89,8 @@ QByteArray HostileScenario()
     return ClientProgram::SpedUp(scenario, 10);
 }
 
-void NoLabelLaysOutMarkup(const QString& program)
+// rowsOfNames: a view of the window style that lists colleagues or visitors by name.
+void NoLabelLaysOutMarkup(const QString& program, const char* rowsOfNames)
 {
     const QByteArray displayName = qgetenv("TV_XVFB_DISPLAY");
     if (displayName.isEmpty())
@@ -91,6 +103,7 @@ void NoLabelLaysOutMarkup(const QString& program)
     hand.insert("TV_PROBE_SCAN_LIMIT_MS", QString::number(TvTestTime::Scaled(15000)));
     hand.insert("TV_PROBE_WANT_PLAIN", QString::number(kWantPlain));
     hand.insert("TV_PROBE_WANT_ISOLATED", QString::number(kWantIsolated));
+    hand.insert("TV_PROBE_WANT_CLEANED", QString::number(kWantCleaned));
     ClientOnDisplay running;
     ASSERT_TRUE(running.Start(displayName, HostileScenario(), program, hand));
     RunningClient& client = running.Client();
@@ -99,10 +112,18 @@ void NoLabelLaysOutMarkup(const QString& program)
     ASSERT_TRUE(done) << told.toStdString();
     QStringList rich;
     for (const QString& line : told.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("hands probe: rich")))
+        if (line.startsWith(QStringLiteral("hands probe: rich")) || line.startsWith(QStringLiteral("hands probe: control")))
             rich.append(line);
     }
     EXPECT_TRUE(rich.isEmpty()) << rich.join('\n').toStdString();
+    const int cleanedAt = told.indexOf(QStringLiteral("hands probe: names without controls "));
+    ASSERT_GE(cleanedAt, 0);
+    EXPECT_GE(told.mid(cleanedAt + 36).section(QLatin1Char('\n'), 0, 0).toInt(), kWantCleaned) << told.toStdString();
+    // The agent's own name where the window shows it, and the rows of names.
+    EXPECT_TRUE(told.contains(QRegularExpression(QStringLiteral("hands probe: clean \\S*m_lUserName\\b"))))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QRegularExpression(QStringLiteral("hands probe: clean \\S*%1\\b").arg(QLatin1String(rowsOfNames)))))
+        << told.toStdString();
     // And saw names with the override, each isolated on one line.
     const int isolatedAt = told.indexOf(QStringLiteral("hands probe: isolated names "));
     ASSERT_GE(isolatedAt, 0);
@@ -116,14 +137,14 @@ void NoLabelLaysOutMarkup(const QString& program)
 
 TEST(PlainTextProgram, TheStandardWindowShowsTheServicesNamesAsText)
 {
-    NoLabelLaysOutMarkup(TestSupport::BinDir() + "/" + kPlainTextHands);
+    NoLabelLaysOutMarkup(TestSupport::BinDir() + "/" + kPlainTextHands, "m_contactTreeView");
 }
 
 TEST(PlainTextProgram, TheMerchantsWindowShowsTheServicesNamesAsText)
 {
     Edition4ProgramDir program({QStringLiteral("ToviraClient_EP"), kPlainTextHands});
     ASSERT_TRUE(program.IsValid());
-    NoLabelLaysOutMarkup(program.Program(kPlainTextHands));
+    NoLabelLaysOutMarkup(program.Program(kPlainTextHands), "m_monitorChatTableView");
 }
 
 } // namespace

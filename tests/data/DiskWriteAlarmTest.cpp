@@ -1,6 +1,8 @@
-// The client's files that a full disk leaves unwritten: the log entries and
-// the settings files fail without harm to what is on disk, and the first
-// failure of a run is announced once, whichever writer and thread meet it.
+// The client's files that a full disk or a folder that may not be written
+// leaves unwritten: the log entries and the settings files fail without harm
+// to what is on disk, and the first failure of a run is announced once,
+// whichever writer and thread meet it, with what kept the file from being
+// written.
 #include "DiskWriteAlarm.h"
 
 #include "AppDataRoot.h"
@@ -14,8 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 #include <thread>
 #include <vector>
@@ -32,12 +41,16 @@ protected:
     }
     void TearDown() override
     {
-        Alarm()->SimulateFullDisk(QString());
+        Alarm()->Simulate(QString(), DiskWriteAlarm::Cause::DiskFull);
         LogHelper::GetInstance()->SetIsLog(false);
         Alarm()->Rearm();
     }
 
     static DiskWriteAlarm* Alarm() { return DiskWriteAlarm::GetInstance(); }
+    static DiskWriteAlarm::Cause CauseOf(const QSignalSpy& announced)
+    {
+        return announced.first().at(2).value<DiskWriteAlarm::Cause>();
+    }
     QString Root() const { return TvAppDataRoot(); }
 
     // Every announcement made so far has arrived: they are queued to this thread.
@@ -82,6 +95,7 @@ TEST_F(DiskWriteAlarmTest, AFullDiskStopsTheLogWithOneAnnouncement)
     Settle();
     EXPECT_EQ(announced.count(), 1);
     EXPECT_EQ(announced.first().first().toString(), Root() + QStringLiteral("/Log/Log_Error.log"));
+    EXPECT_EQ(CauseOf(announced), DiskWriteAlarm::Cause::DiskFull);
     EXPECT_FALSE(QFile::exists(Root() + QStringLiteral("/Log/Log_Error.log")));
 
     Alarm()->SimulateFullDisk(QString());
@@ -99,6 +113,54 @@ TEST_F(DiskWriteAlarmTest, ALogThatCannotBeOpenedIsAnnounced)
     LogHelper::GetInstance()->WriteLog(QStringLiteral("here.cpp"), 1, QStringLiteral("entry"));
     ASSERT_TRUE(announced.count() > 0 || announced.wait(TvTestTime::Scaled(5000)));
     EXPECT_EQ(announced.first().first().toString(), Root() + QStringLiteral("/Log/Log_.log"));
+    // Neither a full disk nor a folder that may not be written: the reason tells.
+    EXPECT_EQ(CauseOf(announced), DiskWriteAlarm::Cause::Other);
+}
+
+// A data folder that may not be written fails every write as it does; the
+// agent is told that, not that the disk is full.
+TEST_F(DiskWriteAlarmTest, AFolderThatMayNotBeWrittenIsToldAsSuch)
+{
+    const QString file = Root() + QStringLiteral("/locSetting.conf");
+    ASSERT_TRUE(TestSupport::WriteAll(file, "{\"accountlist\": []}"));
+    QSignalSpy announced(Alarm(), &DiskWriteAlarm::S_FirstFailure);
+    Alarm()->Simulate(Root(), DiskWriteAlarm::Cause::NotWritable);
+    EXPECT_FALSE(UtilsHelper::WriteFileBytes(file, "{}"));
+    LogHelper::GetInstance()->WriteLog(QStringLiteral("here.cpp"), 1, QStringLiteral("entry"));
+    EXPECT_EQ(TestSupport::ReadAll(file), QByteArray("{\"accountlist\": []}"));
+    ASSERT_TRUE(announced.count() > 0 || announced.wait(TvTestTime::Scaled(5000)));
+    Settle();
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced.first().first().toString(), file);
+    EXPECT_EQ(announced.first().at(1).toString(), QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(CauseOf(announced), DiskWriteAlarm::Cause::NotWritable);
+}
+
+// The cause as the folder itself tells it: a folder whose modes refuse the
+// writer (root passes every mode, so the check runs as nobody then), beside
+// one that takes writes. Run in a child of its own, which may give up root.
+TEST_F(DiskWriteAlarmTest, AFolderWhoseModesRefuseTheWriterIsNotWritable)
+{
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString readOnly = top.path() + QStringLiteral("/readonly");
+    const QString open = top.path() + QStringLiteral("/open");
+    ASSERT_TRUE(QDir().mkdir(readOnly) && QDir().mkdir(open));
+    ASSERT_TRUE(QFile::setPermissions(top.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                      | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+                                                    | QFile::ReadGroup | QFile::ExeGroup));
+    ASSERT_TRUE(QFile::setPermissions(open, QFile::Permissions(0x7777)));
+    const auto causeAsWriter = [](const QString& path) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            std::_Exit(9);
+        std::_Exit(int(DiskWriteAlarm::GetInstance()->CauseOf(path)));
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(causeAsWriter(readOnly + QStringLiteral("/Log/Log_.log")),
+                ::testing::ExitedWithCode(int(DiskWriteAlarm::Cause::NotWritable)), "");
+    EXPECT_EXIT(causeAsWriter(open + QStringLiteral("/locSetting.conf")),
+                ::testing::ExitedWithCode(int(DiskWriteAlarm::Cause::Other)), "");
 }
 
 // A settings file saved on a full disk keeps what it held, and the failure

@@ -152,9 +152,7 @@ void UIBaseCardDataModel::Init()
     B* bus = B::GetInstance();
     connect(bus, &B::S_TempCacheMCardInfo, this, &M::R_TempCacheMCardInfo);
     connect(bus, &B::S_OnSaveVisitorCardBtnClick, this, &M::R_OnSaveVisitorCardBtnClick);
-    connect(bus, &B::S_SaveChatCard, this, &M::R_SaveChatCard);
     connect(bus, &B::S_SetChatCard, this, &M::R_SetChatCard);
-    connect(bus, &B::S_SystemGetCard, this, &M::R_SystemGetCard);
     connect(bus, &B::S_GetVisitorColsEnd, this, &M::R_GetVisitorColsEnd);
     connect(bus, &B::S_GetVisitorInfoResult, this, &M::R_GetVisitorInfoResult);
     connect(IProtocolAgent::GetInstance(), &IProtocolAgent::S_PostHttpCardOrderExtendDataFinished, this,
@@ -379,7 +377,18 @@ void UIBaseCardDataModel::R_SaveChatCard(MChatItemData* objData)
     if (!objData)
         return;
     if (MUICardInfoData* card = GetCachedCard(objData->GetStaticId()))
-        SaveCard(*card, false, QStringLiteral("1"), QStringLiteral("1"));
+        SaveForChat(*card, objData);
+}
+
+void UIBaseCardDataModel::SaveForChat(const MUICardInfoData& card, MChatItemData* item)
+{
+    // Saved for the chat the line or action came from: a card cached before
+    // its chat was listed may not know the chat's visitor yet.
+    MUICardInfoData saved(card);
+    saved.SetUserId(item->GetUserId());
+    if (!item->GetChatId().isEmpty())
+        saved.SetChatId(item->GetChatId());
+    SaveCard(saved, false, QStringLiteral("1"), QStringLiteral("1"));
 }
 
 void UIBaseCardDataModel::R_SetChatCard(MChatItemData* objData, QString content)
@@ -396,12 +405,20 @@ void UIBaseCardDataModel::R_SystemGetCard(MChatItemData* objData, QString mobile
     if (!objData)
         return;
     MUICardInfoData* card = CardOfChatItem(objData);
+    const MUICardInfoData before(*card);
     UpdateMobileCard(card, mobile, type);
     UpdateTelCard(card, tel, type);
+    const bool changed = card->GetInfoByKey(QStringLiteral("mobile")) != before.GetInfoByKey(QStringLiteral("mobile"))
+                         || card->GetInfoByKey(QStringLiteral("tel")) != before.GetInfoByKey(QStringLiteral("tel"))
+                         || card->GetInfoByKey(QStringLiteral("note")) != before.GetInfoByKey(QStringLiteral("note"));
+    // A number the card holds already changes nothing and is not saved again.
+    if (!changed)
+        return;
     AnnounceIfCurrent(card);
     // A number in the typing preview is only noted; the visitor may still change it.
-    if (type != QLatin1String("composing"))
-        SaveCard(*card, false, QStringLiteral("1"), QStringLiteral("1"));
+    if (type == QLatin1String("composing"))
+        return;
+    SaveForChat(*card, objData);
 }
 
 void UIBaseCardDataModel::UpdateMobileCard(MUICardInfoData* uiCardData, QString mobile, QString type)
@@ -421,14 +438,16 @@ void UIBaseCardDataModel::UpdateCardNumber(MUICardInfoData* card, const QString&
         return;
     const QString note = card->GetInfoByKey(QStringLiteral("note"));
     const QString noted = QStringLiteral("%1,%2").arg(number, note);
+    // The card notes each number once: the visitor writes it again, the
+    // preview repeats it with every key stroke.
+    const bool known = card->GetInfoByKey(key) == number || note.contains(number);
     if (type == QLatin1String("message")) {
         if (card->GetInfoByKey(key).isEmpty())
             card->SetInfoByKey(key, number);
-        else
+        else if (!known)
             card->SetInfoByKey(QStringLiteral("note"), noted);
     } else if (type == QLatin1String("composing")) {
-        // The preview repeats with every key stroke: note each number once.
-        if (!note.contains(number))
+        if (!known)
             card->SetInfoByKey(QStringLiteral("note"), noted);
     }
 }
@@ -486,6 +505,13 @@ void UIBaseCardDataModel::CopyEditableFields(UICardInfo& card, const MUICardInfo
 void UIBaseCardDataModel::SaveCard(const MUICardInfoData& data, bool isNew, const QString& firstFlag,
                                    const QString& secondFlag)
 {
+    // The service files a card under the visitor's id: without it the card
+    // would go to nobody.
+    if (data.GetUserId().isEmpty()) {
+        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__,
+                                                "visitor card without the visitor's id, not saved: " + data.GetStaticId());
+        return;
+    }
     auto* card = static_cast<UICardInfo*>(DbUiService::GetInstance()->VisitorService()->GetVisitorCardByUserId(
         data.GetStaticId(), GlobalConst::TypeCardInfo, this));
     if (!card)

@@ -67,6 +67,9 @@ protected:
     // Hands the card to the card controller with the stored card's origin
     // fields filled when the service has not seen it yet.
     void SaveCard(const MUICardInfoData& data, bool isNew, const QString& firstFlag, const QString& secondFlag);
+    // The system's or the robot's save of a chat's card, under that chat's
+    // visitor and chat ids.
+    void SaveForChat(const MUICardInfoData& card, MChatItemData* item);
     // The cached card takes what the store holds after a save, and the
     // panel is told when the card is on show.
     void ShowSavedCard(const QString& staticId);

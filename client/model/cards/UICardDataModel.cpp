@@ -27,6 +27,10 @@ void UICardDataModel::Init()
     connect(bus, &B::S_OnChatItemCloseClicked, this, &M::R_OnChatItemCloseClicked);
     connect(bus, &B::S_OnAddChatItemData, this, &M::R_OnAddChatItemData);
     connect(bus, &B::S_OnRemoveChatItemData, this, [this] { ScheduleSweep(); });
+    // The lines and robot actions of the chat lists' chats: the card of this
+    // model alone takes and saves them, once each, not every card model.
+    connect(bus, &B::S_SystemGetCard, this, &M::R_SystemGetCard);
+    connect(bus, &B::S_SaveChatCard, this, &M::R_SaveChatCard);
     UIBaseCardDataModel::Init();
 }
 

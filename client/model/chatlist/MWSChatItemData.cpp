@@ -4,9 +4,9 @@
 
 namespace {
 
-QDateTime TimeOrNow(const QString& msText, const QDateTime& now)
+ChatMoment TimeOrNow(const QString& msText, const ChatMoment& now)
 {
-    return msText.isEmpty() ? now : UtilsHelper::MSecsToDateTime(msText);
+    return msText.isEmpty() ? now : ChatMoment::FromMSecsText(msText);
 }
 
 } // namespace
@@ -22,7 +22,7 @@ void MWSChatItemData::CopyFromChatItemData(const MChatItemData& source)
     m_noReply = false;
     m_createTime = UtilsHelper::MSecsToDateTime(source.GetValueByKey(QStringLiteral("CreateTime")));
     // Read once: each local time read asks the system for its time zone.
-    const QDateTime now = QDateTime::currentDateTime();
-    m_receiveMessageTime = TimeOrNow(source.GetValueByKey(QStringLiteral("ReceiveMessageTime")), now);
-    m_activeTime = TimeOrNow(source.GetValueByKey(QStringLiteral("ActiveTime")), now);
+    const ChatMoment now = ChatMoment::Now();
+    m_received = TimeOrNow(source.GetValueByKey(QStringLiteral("ReceiveMessageTime")), now);
+    m_active = TimeOrNow(source.GetValueByKey(QStringLiteral("ActiveTime")), now);
 }

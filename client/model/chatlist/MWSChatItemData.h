@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChatMoment.h"
 #include "MChatItemData.h"
 
 #include <QDateTime>
@@ -21,10 +22,12 @@ public:
     void SetNoReply(bool on) { m_noReply = on; }
     QDateTime GetCreateTime() const { return m_createTime; }
     void SetCreateTime(const QDateTime& time) { m_createTime = time; }
-    QDateTime GetActiveTime() const { return m_activeTime; }
-    void SetActiveTime(const QDateTime& time) { m_activeTime = time; }
-    QDateTime GetReceiveMessageTime() const { return m_receiveMessageTime; }
-    void SetReceiveMessageTime(const QDateTime& time) { m_receiveMessageTime = time; }
+    QDateTime GetActiveTime() const { return m_active.Shown(); }
+    ChatMoment GetActiveMoment() const { return m_active; }
+    void SetActiveTime(const ChatMoment& time) { m_active = time; }
+    QDateTime GetReceiveMessageTime() const { return m_received.Shown(); }
+    ChatMoment GetReceiveMessageMoment() const { return m_received; }
+    void SetReceiveMessageTime(const ChatMoment& time) { m_received = time; }
     int GetUnreadMessageNumber() const { return m_unreadMessageNumber; }
     void SetUnreadMessageNumber(int number) { m_unreadMessageNumber = number; }
     QString GetMessageContent() const { return m_messageContent; }
@@ -33,8 +36,8 @@ public:
 private:
     bool m_noReply = false;
     QDateTime m_createTime;
-    QDateTime m_activeTime;
-    QDateTime m_receiveMessageTime;
+    ChatMoment m_active;
+    ChatMoment m_received;
     int m_unreadMessageNumber = 0;
     QString m_messageContent;
 };

@@ -7,8 +7,11 @@ namespace {
 
 QString MaskOf(const QString& number)
 {
-    return QStringLiteral("%1****%2").arg(number.left(3), number.right(4));
+    return QStringLiteral("%1****%2").arg(number.left(MaskedText::kShownHead), number.right(4));
 }
+
+// Texts kept for an undo that brings a masked number back.
+constexpr int kEarlierKept = 100;
 
 } // namespace
 
@@ -65,6 +68,22 @@ MaskedText::Change MaskedText::Locate(const QString& before, const QString& afte
     return change;
 }
 
+bool MaskedText::Allowed(const Change& change) const
+{
+    const int end = change.position + change.removed;
+    for (const Span& span : m_spans) {
+        const int spanEnd = span.start + span.length;
+        const bool reached = change.removed > 0 ? change.position < spanEnd && end > span.start
+                                                : change.position > span.start && change.position < spanEnd;
+        // The stars stand for digits the agent cannot see: an edit takes all
+        // of them or none.
+        const int stars = span.start + kShownHead;
+        if (reached && (change.position > stars || end < stars + kHidden))
+            return false;
+    }
+    return true;
+}
+
 void MaskedText::Apply(const Change& change)
 {
     const int end = change.position + change.removed;
@@ -75,16 +94,47 @@ void MaskedText::Apply(const Change& change)
         if (end <= span.start)
             span.start += change.added - change.removed;
         else
-            m_spans.removeAt(i); // retyped: it reads back as shown
+            m_spans.removeAt(i); // its stars retyped: it reads back as shown
     }
+}
+
+const MaskedText::State* MaskedText::Earlier(const QString& text) const
+{
+    for (int i = m_earlier.size() - 1; i >= 0; --i) {
+        if (m_earlier.at(i).shown == text)
+            return &m_earlier.at(i);
+    }
+    return nullptr;
+}
+
+bool MaskedText::Allows(const QString& text, int cursor) const
+{
+    if (text == m_shown || m_spans.isEmpty() || Earlier(text))
+        return true;
+    return Allowed(Locate(m_shown, text, cursor));
 }
 
 void MaskedText::Follow(const QString& text, int cursor)
 {
     if (text == m_shown)
         return;
-    if (!m_spans.isEmpty())
-        Apply(Locate(m_shown, text, cursor));
+    const State* earlier = Earlier(text);
+    const bool shownBefore = earlier != nullptr;
+    const QList<Span> spans = shownBefore ? earlier->spans : m_spans;
+    Change change;
+    if (!shownBefore && !m_spans.isEmpty()) {
+        change = Locate(m_shown, text, cursor);
+        if (!Allowed(change))
+            return;
+    }
+    if (!m_spans.isEmpty()) {
+        m_earlier.append(State{m_shown, m_spans});
+        if (m_earlier.size() > kEarlierKept)
+            m_earlier.removeFirst();
+    }
+    m_spans = spans;
+    if (!shownBefore && !m_spans.isEmpty())
+        Apply(change);
     m_shown = text;
 }
 

@@ -19,5 +19,5 @@ QString MaskMobileNumbers(const QString& text)
 
 QString MaskedNameHead(const QString& name)
 {
-    return ShownName::Cut(MaskMobileNumbers(name.left(4 * ShownName::kLength)));
+    return ShownName::OneLine(ShownName::Cut(MaskMobileNumbers(name.left(4 * ShownName::kLength))));
 }

@@ -11,7 +11,7 @@ bool MobileNumbersHidden();
 QString MaskMobileNumbers(const QString& text);
 
 // A name as a view shows it: its head (ShownName::Cut) with mobile numbers
-// masked as above. Only the head and a margin for a number across the cut
+// masked as above, on one line without control characters (ShownName::OneLine). Only the head and a margin for a number across the cut
 // are looked at, so a name of a million characters costs what a short one
 // does.
 QString MaskedNameHead(const QString& name);

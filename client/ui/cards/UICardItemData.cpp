@@ -93,7 +93,7 @@ void UICardItemData::ChoosePage()
         const QString key = m_colName.toUpper();
         if (DbUiService::GetInstance()->ExtendConfigService()->IsCardInfoExtByKey(key)) {
             ShowPage(m_search, PageSearch);
-            m_maskedText = new UIMaskedEditText(m_search->m_searchCBox);
+            m_maskedText = new UIMaskedEditText(m_search->m_searchCBox, m_selfText);
             QList<CommInfo*> list = UICommonDataModel::GetInstance()->GetCardInfoListByKey(key);
             m_search->m_searchCBox->SetItemList(list);
             UICommonDataModel::GetInstance()->FreeCommInfoList(&list);
@@ -103,7 +103,7 @@ void UICardItemData::ChoosePage()
         }
     } else if (m_colType == QLatin1String("2")) {
         ShowPage(m_text, PageText);
-        m_maskedText = new UIMaskedEditText(m_text->m_textEdit);
+        m_maskedText = new UIMaskedEditText(m_text->m_textEdit, m_selfText);
     } else if (m_colType == QLatin1String("3")) {
         ShowPage(m_dateTime, PageDateTime);
         m_dateTime->m_dateTimeEdit->setDisplayFormat(QLatin1String(kCardTimeFormat));
@@ -120,7 +120,7 @@ void UICardItemData::ChoosePage()
         // Plain text for every other column: a field that is no tag keeps
         // the text it holds instead of taking a tag id.
         ShowPage(m_line, PageLine);
-        m_maskedText = new UIMaskedEditText(m_line->m_lineEdit);
+        m_maskedText = new UIMaskedEditText(m_line->m_lineEdit, m_selfText);
     }
 }
 

@@ -187,8 +187,8 @@ void UIWSChatListPanelBase::DropSpareRow()
 void UIWSChatListPanelBase::RestoreRow(UIWSChatRowBase* row, const MWSChatItemData* record)
 {
     row->SetCreateTime(record->GetCreateTime());
-    row->SetActiveTime(record->GetActiveTime());
-    row->SetReceiveMessageTime(record->GetReceiveMessageTime());
+    row->SetActiveTime(record->GetActiveMoment());
+    row->SetReceiveMessageTime(record->GetReceiveMessageMoment());
     row->SetNoReplyState(record->IsNoReply());
     SetRowUnreadNumber(row, record->GetUnreadMessageNumber());
     row->SetMessageContent(record->GetMessageContent());
@@ -314,13 +314,13 @@ void UIWSChatListPanelBase::R_CurrentTabPageChanged(E_TABTYPE, E_TABTYPE curType
 void UIWSChatListPanelBase::R_ActiveTimeChanged(QString id)
 {
     if (MWSChatItemData* record = m_records.value(id))
-        record->SetActiveTime(QDateTime::currentDateTime());
+        record->SetActiveTime(ChatMoment::Now());
 }
 
 void UIWSChatListPanelBase::R_MessageTimeChanged(QString id)
 {
     if (MWSChatItemData* record = m_records.value(id))
-        record->SetReceiveMessageTime(QDateTime::currentDateTime());
+        record->SetReceiveMessageTime(ChatMoment::Now());
 }
 
 void UIWSChatListPanelBase::PutAway(QWidget* row)

@@ -70,10 +70,10 @@ void UIWSChatRowBase::ShowKeptState()
     SetStyleOf(m_noReply, m_noReplySheet);
 }
 
-QDateTime UIWSChatRowBase::TimeValue(MChatItemData* item, const QString& key, const QDateTime& now)
+ChatMoment UIWSChatRowBase::TimeValue(MChatItemData* item, const QString& key, const ChatMoment& now)
 {
     const QString value = item->GetValueByKey(key);
-    return value.isEmpty() ? now : UtilsHelper::MSecsToDateTime(value);
+    return value.isEmpty() ? now : ChatMoment::FromMSecsText(value);
 }
 
 void UIWSChatRowBase::SetChatItemData(MChatItemData* item)
@@ -92,14 +92,14 @@ void UIWSChatRowBase::SetChatItemData(MChatItemData* item)
     SetMessageContent(QString());
     // One "now" for the whole row: each local time read asks the system for
     // its time zone.
-    const QDateTime now = QDateTime::currentDateTime();
+    const ChatMoment now = ChatMoment::Now();
     m_createTime = UtilsHelper::MSecsToDateTime(item->GetValueByKey(QStringLiteral("CreateTime")));
-    SetTimeLabel(TimeText(m_createTime, now));
+    SetTimeLabel(TimeText(m_createTime, now.Shown()));
     ClearUnreadNumber();
     SetVisitorName(item->GetName());
     SetChatState(item->GetChatState());
-    m_receiveMessageTime = TimeValue(item, QStringLiteral("ReceiveMessageTime"), now);
-    m_activeTime = TimeValue(item, QStringLiteral("ActiveTime"), now);
+    m_received = TimeValue(item, QStringLiteral("ReceiveMessageTime"), now);
+    m_active = TimeValue(item, QStringLiteral("ActiveTime"), now);
 }
 
 void UIWSChatRowBase::Clear()
@@ -109,8 +109,8 @@ void UIWSChatRowBase::Clear()
     m_searchEngineId.clear();
     m_device.clear();
     m_createTime = QDateTime();
-    m_activeTime = QDateTime();
-    m_receiveMessageTime = QDateTime();
+    m_active = ChatMoment();
+    m_received = ChatMoment();
     m_visitorCount = 0;
     m_chatState = 0;
     m_itemType = 0;

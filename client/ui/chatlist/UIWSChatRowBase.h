@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChatMoment.h"
 #include "ClientEnums.h"
 #include "DataEnums.h"
 
@@ -31,11 +32,13 @@ public:
     void SetStateIconStyle(const QString& styleSheet);
     void SetTimeText(const QDateTime& time);
     void SetCreateTime(const QDateTime& time) { m_createTime = time; }
-    void SetActiveTime(const QDateTime& time) { m_activeTime = time; }
-    void SetReceiveMessageTime(const QDateTime& time) { m_receiveMessageTime = time; }
+    void SetActiveTime(const ChatMoment& time) { m_active = time; }
+    void SetReceiveMessageTime(const ChatMoment& time) { m_received = time; }
     QDateTime GetCreateTime() const { return m_createTime; }
-    QDateTime GetActiveTime() const { return m_activeTime; }
-    QDateTime GetReceiveMessageTime() const { return m_receiveMessageTime; }
+    QDateTime GetActiveTime() const { return m_active.Shown(); }
+    QDateTime GetReceiveMessageTime() const { return m_received.Shown(); }
+    // When the last activity came, as the lists order it.
+    ChatMoment GetActiveMoment() const { return m_active; }
     QString GetId() const { return m_id; }
     int GetChatState() const { return m_chatState; }
     int GetUnreadNumber() const { return m_unreadNumber; }
@@ -96,8 +99,10 @@ protected:
     QString m_searchEngineId;
     QString m_device;
     QDateTime m_createTime;
-    QDateTime m_activeTime;
-    QDateTime m_receiveMessageTime;
+    // The last activity and the visitor's last line: shown by their wall
+    // time, ordered by when they came.
+    ChatMoment m_active;
+    ChatMoment m_received;
     int m_unreadNumber = 0;
     int m_visitorCount = 0;
     int m_chatState = 0;
@@ -105,7 +110,7 @@ protected:
 
 private:
     void SetTimeLabel(const QString& text);
-    static QDateTime TimeValue(MChatItemData* item, const QString& key, const QDateTime& now);
+    static ChatMoment TimeValue(MChatItemData* item, const QString& key, const ChatMoment& now);
 
     // What the widgets show, kept for a row whose form is made later.
     QString m_nameText;

@@ -336,16 +336,17 @@ bool UIWSChatTreeItemData::IsSortBefore(const UIWSChatTreeItemData* other, int s
     const bool otherEnded = other->m_chatState == E_CHATITEM_CLOSED;
     if (ended != otherEnded)
         return otherEnded;
-    // Compared as times, not as milliseconds: turning a local time into
-    // milliseconds asks the system for its time zone each time, and a row's
-    // place is found by comparing it with each row above.
+    // The creation time as a time, not as milliseconds: turning a local time
+    // into milliseconds asks the system for its time zone each time, and a
+    // row's place is found by comparing it with each row above. Lines and
+    // activity by when they came: the wall clock may have been set back.
     switch (sortType) {
     case 1:
         return m_createTime > other->m_createTime;
     case 2:
-        return m_receiveMessageTime > other->m_receiveMessageTime;
+        return m_received.IsAfter(other->m_received);
     case 3:
-        return m_activeTime > other->m_activeTime;
+        return m_active.IsAfter(other->m_active);
     default:
         return false;
     }
@@ -353,10 +354,10 @@ bool UIWSChatTreeItemData::IsSortBefore(const UIWSChatTreeItemData* other, int s
 
 void UIWSChatTreeItemData::UpdateMessageTime()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    m_activeTime = now;
-    m_receiveMessageTime = now;
-    SetTimeText(now);
+    const ChatMoment now = ChatMoment::Now();
+    m_active = now;
+    m_received = now;
+    SetTimeText(now.Shown());
 }
 
 QString UIWSChatTreeItemData::MessageText(const QString& content)
@@ -446,7 +447,7 @@ void UIWSChatTreeItemData::SetLastMessage(const QString& content)
     emit S_MessageContentChanged(m_id, content);
     SetNoReplyState(false);
     SetMessageContent(content);
-    m_activeTime = QDateTime::currentDateTime();
+    m_active = ChatMoment::Now();
 }
 
 int UIWSChatTreeItemData::AutoClearMs()

@@ -21,16 +21,16 @@ bool UIWSRecentChatTreeItemData::IsSortBefore(const UIWSRecentChatTreeItemData* 
 {
     if (!other)
         return false;
-    // As times: in milliseconds a local time asks for the time zone each time.
-    return m_activeTime > other->m_activeTime;
+    // By when the activity came: the wall clock may have been set back.
+    return m_active.IsAfter(other->m_active);
 }
 
 void UIWSRecentChatTreeItemData::UpdateMessageTime()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    m_activeTime = now;
-    m_receiveMessageTime = now;
-    SetTimeText(now);
+    const ChatMoment now = ChatMoment::Now();
+    m_active = now;
+    m_received = now;
+    SetTimeText(now.Shown());
     emit S_ActiveTimeChanged(m_id);
     SetNoReplyState(false);
 }

@@ -6,6 +6,7 @@
 
 #include "UIMaskedEditText.h"
 #include "UIMessageBox.h"
+#include "UIPlainText.h"
 #include "UISearchBox.h"
 
 #include "MContactItemData.h"
@@ -75,7 +76,7 @@ QComboBox* NewColleagueCombo()
     QList<MContactItemData*> colleagues = UICommonDataModel::GetInstance()->GetColleagueMemberList();
     for (const MContactItemData* colleague : colleagues) {
         if (colleague)
-            combo->addItem(colleague->GetName(), colleague->GetKey());
+            combo->addItem(UIPlainText::Name(colleague->GetName()), colleague->GetKey());
     }
     UICommonDataModel::GetInstance()->FreeColleagueMemberList(&colleagues);
     return combo;
@@ -121,7 +122,7 @@ OrderColumnEditor UIOrderInfoWnd::CreateEditor(const ExtendOrderInfo& column, co
         line->setFixedSize(kEditorWidth, kEditorHeight);
         line->setStyleSheet(kOrderLineStyle);
         entry.Editor = line;
-        entry.Text = new UIMaskedEditText(line);
+        entry.Text = new UIMaskedEditText(line, column.Name());
         entry.Text->SetText(cardValue);
     } else if (type == QLatin1String("2") || type == QLatin1String("5")) {
         QComboBox* combo = type == QLatin1String("5") ? NewColleagueCombo() : NewCombo();
@@ -146,7 +147,7 @@ OrderColumnEditor UIOrderInfoWnd::CreateEditor(const ExtendOrderInfo& column, co
         text->setStyleSheet(kTextStyle);
         text->setAcceptRichText(false);
         entry.Editor = text;
-        entry.Text = new UIMaskedEditText(text);
+        entry.Text = new UIMaskedEditText(text, column.Name());
         entry.Text->SetText(cardValue);
     }
     return entry;

@@ -3,6 +3,7 @@
 
 #include "MContactItemData.h"
 #include "UICommonDataModel.h"
+#include "UIPlainText.h"
 #include "UIRadioItem.h"
 #include "UISingleton.h"
 
@@ -56,7 +57,8 @@ UIRadioItem* UITransitDialogueWnd::AddRow(QTreeWidgetItem* item, const QString& 
     connect(row, &UIRadioItem::S_RadioItemClicked, this, &UITransitDialogueWnd::R_RadioItemClicked);
     row->SetChecked(false);
     row->SetIconStyle(iconStyle);
-    row->SetText(text);
+    // Every row names a colleague or a department.
+    row->SetText(UIPlainText::Name(text));
     row->SetId(id);
     m_ui->m_treeView->setItemWidget(item, 0, row);
     return row;

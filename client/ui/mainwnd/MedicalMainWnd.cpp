@@ -51,6 +51,7 @@
 #include "UISettingCommonWordWnd.h"
 #include "UIChatHistoryWidgetPanel.h"
 #include "UIOpenFileDialog.h"
+#include "UIPlainText.h"
 #include "GlobalConstants.h"
 #include "UIPermissionGuard.h"
 #include "UITextOnlyPaste.h"
@@ -838,7 +839,7 @@ void MedicalMainWnd::InitCustomComBoBox()
     QList<MContactItemData*> colleagues = cache->GetColleagueMemberList();
     for (const MContactItemData* colleague : qAsConst(colleagues)) {
         if (colleague)
-            m_phraseTab->m_customCBox->addItem(colleague->GetName(), colleague->GetStaticId());
+            m_phraseTab->m_customCBox->addItem(UIPlainText::Name(colleague->GetName()), colleague->GetStaticId());
     }
     cache->FreeColleagueMemberList(&colleagues);
 }

@@ -5,17 +5,25 @@
 //
 //   order      (standard window) opens 创建工单 for 王先生's chat once per
 //              edit, edits 问题描述 (his card's note, shown masked) around,
-//              before, after or inside the masked number, saves and tells the
-//              posted 问题描述 and 手机 ("order <edit> posted '<text>' mobile '<m>'");
+//              before, after or inside the masked number, or presses
+//              Backspace among its stars, saves and tells the tip the box
+//              showed ("order <edit> tip '<text>'") and the posted 问题描述
+//              and 手机 ("order <edit> posted '<text>' mobile '<m>'");
 //   card       edits the card's 备注 and 手机 the same ways, presses 保存 and
-//              tells what the service was sent ("card <field> <edit> saved '<text>'")
-//              and what the field shows afterwards ("... then shows '<text>'");
+//              tells the tip, what the service was sent ("card <field> <edit>
+//              saved '<text>'") and what the field shows afterwards ("...
+//              then shows '<text>'");
 //   editor     tells the 修改者 and 修改时间 the card shows after the first
 //              save ("editor after save '<id>' '<time>'") and again after the
 //              agent went to 周经理's chat and back ("editor after return ...");
 //   orderno    types 订单号 and picks 下单渠道 on 周经理's card, presses 查询,
 //              goes to 王先生's chat and back, and tells what each form shows
-//              ("orderno <where> '<number>' '<channel>' crm '<grade>'").
+//              ("orderno <where> '<number>' '<channel>' crm '<grade>'");
+//   line       王先生 writes lines with mobile numbers (the scenario's events
+//              "wang-gives-numbers", "wang-repeats-numbers", "wang-gives-another"):
+//              for each it tells the card saves the line brought, their
+//              visitor ids and notes, and the note his card shows then
+//              ("line <event> saves N visitor '<ids>' note '<notes>' shows '<note>'").
 #include "BaseWnd.h"
 #include "ProbeStepHand.h"
 
@@ -42,6 +50,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -143,6 +152,13 @@ QList<Edit> Edits()
              Select(box, mask + 3, mask + 7);
              TypeText(box, QStringLiteral("0000"));
          }},
+        // The cursor among the stars, one Backspace.
+        {QStringLiteral("star"),
+         [](QWidget* box, const QString&, int mask) {
+             box->setFocus();
+             Select(box, mask + 5, mask + 5);
+             QTest::keyClick(box, Qt::Key_Backspace);
+         }},
     };
 }
 
@@ -238,7 +254,13 @@ private:
             first = false;
         }
         steps << Step{QStringLiteral("card mobile after"), [this] { return CardEdit(QStringLiteral("mobile"), Edits().first()); }};
+        steps << Step{QStringLiteral("card mobile star"), [this] { return CardEdit(QStringLiteral("mobile"), Edits().last()); }};
         steps << Step{QStringLiteral("orderno"), [this] { return OrderNumber(); }};
+        // The second line repeats the numbers of the first: it is told
+        // with the third, whose save comes after whatever it brought.
+        steps << Step{QStringLiteral("line first"), [this] { return Line({QStringLiteral("wang-gives-numbers")}); }};
+        steps << Step{QStringLiteral("line again"),
+                      [this] { return Line({QStringLiteral("wang-repeats-numbers"), QStringLiteral("wang-gives-another")}); }};
         return steps;
     }
 
@@ -248,7 +270,9 @@ private:
     {
         const QString shown = BoxText(box);
         Tell(QStringLiteral("%1 shows '%2'").arg(what, shown));
+        QToolTip::hideText();
         edit.keys(box, shown, FirstMask(shown));
+        Tell(QStringLiteral("%1 tip '%2'").arg(what, QToolTip::isVisible() ? QToolTip::text() : QString()));
         m_sentBefore = Count(command);
         Click(button);
         ++m_phase;
@@ -431,8 +455,48 @@ private:
         }
     }
 
+    // 王先生's lines written one after the other; once his card shows what
+    // the last brought, the saves they brought.
+    bool Line(const QStringList& events)
+    {
+        switch (m_phase) {
+        case 0: {
+            if (!ShowCardOf(kWang, kWangCard))
+                return false;
+            m_sentBefore = Count(QStringLiteral("SaveVisitorInfo"));
+            m_noteBefore = BoxText(FieldBox(Card(), QStringLiteral("note")));
+            for (const QString& event : events)
+                TvprotoTesting::FireEvent(event);
+            ++m_phase;
+            return false;
+        }
+        default: {
+            const QString shown = BoxText(FieldBox(Card(), QStringLiteral("note")));
+            m_seen = QStringLiteral("the note still shows '%1'").arg(shown);
+            if (shown == m_noteBefore || Count(QStringLiteral("SaveVisitorInfo")) == m_sentBefore)
+                return false;
+            QStringList visitors;
+            QStringList notes;
+            int seen = 0;
+            for (const TvprotoTesting::Command& one : TvprotoTesting::Commands()) {
+                if (one.name != QLatin1String("SaveVisitorInfo") || seen++ < m_sentBefore)
+                    continue;
+                const QString form = one.Arg(QStringLiteral("form"));
+                visitors << FormValue(form, QStringLiteral("visitorId"));
+                notes << FormValue(form, QStringLiteral("note"));
+            }
+            Tell(QStringLiteral("line %1 saves %2 visitor '%3' note '%4' shows '%5'")
+                     .arg(events.last())
+                     .arg(notes.size())
+                     .arg(visitors.join(QLatin1Char('|')), notes.join(QLatin1Char('|')), shown));
+            return true;
+        }
+        }
+    }
+
     int m_sentBefore = 0;
     QString m_saved;
+    QString m_noteBefore;
 };
 
 } // namespace

@@ -61,6 +61,9 @@
 #include "DbUiService.h"
 #include "DbUiVisitorService.h"
 #include "DbUiWaitVisitorService.h"
+#include "TvClock.h"
+#include "TvClockSource.h"
+#include "UtilsHelper.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -83,8 +86,10 @@
 
 #include "ProbeWebViews.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -730,7 +735,11 @@ private:
         else if (name == QLatin1String("ownline"))
             AddOwnLine();
         else if (name == QLatin1String("fulldisk"))
-            AddFullDisk();
+            AddDiskFailure(name, DiskWriteAlarm::Cause::DiskFull);
+        else if (name == QLatin1String("readonly"))
+            AddDiskFailure(name, DiskWriteAlarm::Cause::NotWritable);
+        else if (name == QLatin1String("lineorder"))
+            AddLineOrder();
         else if (name == QLatin1String("handover"))
             AddHandOver();
         else if (name == QLatin1String("bcp"))
@@ -1736,34 +1745,100 @@ private:
         });
     }
 
-    // The disk of the data folder is full from the start: the login's save of
-    // the account list, the log and a settings save all fail; the agent is
-    // told once. Then there is room again and a save goes through untold.
-    void AddFullDisk()
+    // Edition 4's list ordered by the visitors' last lines (the chat list
+    // menu's choice) while the system clock is set an hour forward and back:
+    // visitors 1, 2 and 4 write again in turn, 2 during the hour. The order
+    // of the rows after each.
+    void AddLineOrder()
     {
-        DiskWriteAlarm::GetInstance()->SimulateFullDisk(TvAppDataRoot());
-        WaitFor(QStringLiteral("fulldisk window"), [] { return Frame() != nullptr; });
-        Step(QStringLiteral("fulldisk writes"), [] {
+        WaitFor(QStringLiteral("lineorder window"), [] { return Frame() != nullptr; });
+        Step(QStringLiteral("lineorder sort"), [] {
+            DbUiPersonalConfigService* settings = DbUiService::GetInstance()->PersonalConfigService();
+            CommInfo copy;
+            if (CommInfo* current = settings->GetChatSetting())
+                copy = *current;
+            copy.SetValueByKey(QStringLiteral("sort"), QStringLiteral("2"));
+            settings->SetChatSetting(copy);
+            return true;
+        });
+        for (const char* number : {"1", "2", "4"})
+            OpenChat(QLatin1String(number));
+        const QList<QPair<QString, qint64>> turns = {
+            {QStringLiteral("1"), 0}, {QStringLiteral("2"), 3600 * 1000}, {QStringLiteral("4"), 0}, {QStringLiteral("1"), 0}};
+        for (const auto& turn : turns) {
+            const QString number = turn.first;
+            const qint64 offset = turn.second;
+            Step(QStringLiteral("lineorder writes ") + number, [number, offset] {
+                s_clockOffsetMs = offset;
+                static OffsetClock clock;
+                TvClock::SetSource(&clock);
+                Fire(QStringLiteral("c%1-writes-again").arg(number));
+                return true;
+            });
+            WaitAtMost(QStringLiteral("lineorder line ") + number, [number] {
+                auto* row = qobject_cast<UIWSChatTreeItemData*>(FindRow(QStringLiteral("v") + number).widget);
+                return row && row->ShownMessage().contains(QStringLiteral("还在吗%1").arg(number));
+            });
+            Settle(QStringLiteral("lineorder ") + number);
+            Step(QStringLiteral("lineorder tells ") + number, [number] {
+                QStringList order;
+                for (const Row& row : Rows())
+                    order << row.userId;
+                Tell(QStringLiteral("lineorder after %1 rows=%2").arg(number, order.join(QLatin1Char(','))));
+                // The next line comes once the rows show this one's place.
+                return true;
+            });
+        }
+        Step(QStringLiteral("lineorder clock"), [] {
+            TvClock::SetSource(nullptr);
+            return true;
+        });
+    }
+
+    // The system clock as the agent's machine has it, set forward or back;
+    // the monotonic clock goes on as the system's.
+    static inline qint64 s_clockOffsetMs = 0;
+    class OffsetClock final : public TvClockSource
+    {
+    public:
+        qint64 MonotonicNs() const override
+        {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch()).count();
+        }
+        qint64 EpochMs() const override { return QDateTime::currentMSecsSinceEpoch() + s_clockOffsetMs; }
+        void Rest(qint64 ns) const override { std::this_thread::sleep_for(std::chrono::nanoseconds(ns)); }
+    };
+
+    // The disk of the data folder is full from the start (or the folder may
+    // not be written): the login's save of the account list, the log and a
+    // settings save all fail; the agent is told once. Then there is room
+    // again and a save goes through untold.
+    void AddDiskFailure(const QString& name, DiskWriteAlarm::Cause cause)
+    {
+        DiskWriteAlarm::GetInstance()->Simulate(TvAppDataRoot(), cause);
+        WaitFor(name + QStringLiteral(" window"), [] { return Frame() != nullptr; });
+        Step(name + QStringLiteral(" writes"), [] {
             LogHelper::GetInstance()->SetIsLog(true);
             for (int n = 0; n < 20; ++n)
                 LogHelper::GetInstance()->WriteLog(QStringLiteral("probe"), n, QStringLiteral("entry %1").arg(n));
             SetOtherSettings({{QStringLiteral("isBubble"), QStringLiteral("1")}});
             return true;
         });
-        Settle(QStringLiteral("fulldisk"));
-        WaitAtMost(QStringLiteral("fulldisk tip"), [this] { return !m_tipTexts.isEmpty(); });
-        Step(QStringLiteral("fulldisk report"), [this] {
+        Settle(name);
+        WaitAtMost(name + QStringLiteral(" tip"), [this] { return !m_tipTexts.isEmpty(); });
+        Step(name + QStringLiteral(" report"), [this, name] {
             const QDir logs(TvAppDataRoot() + QStringLiteral("/Log"));
-            Tell(QStringLiteral("fulldisk logs=%1").arg(logs.entryList(QDir::Files).join(QLatin1Char(','))));
-            Report(QStringLiteral("fulldisk"), QString());
-            DiskWriteAlarm::GetInstance()->SimulateFullDisk(QString());
+            Tell(QStringLiteral("%1 logs=%2").arg(name, logs.entryList(QDir::Files).join(QLatin1Char(','))));
+            Report(name, QString());
+            DiskWriteAlarm::GetInstance()->Simulate(QString(), DiskWriteAlarm::Cause::DiskFull);
             SetOtherSettings({{QStringLiteral("isBubble"), QStringLiteral("0")}});
             LogHelper::GetInstance()->WriteLog(QStringLiteral("probe"), 99, QStringLiteral("room again"));
             return true;
         });
-        Settle(QStringLiteral("fulldisk room"));
-        Step(QStringLiteral("fulldisk after"), [this] {
-            Tell(QStringLiteral("fulldisk tips=%1").arg(m_tipTexts.join(QLatin1Char('|'))));
+        Settle(name + QStringLiteral(" room"));
+        Step(name + QStringLiteral(" after"), [this, name] {
+            Tell(QStringLiteral("%1 tips=%2").arg(name, m_tipTexts.join(QLatin1Char('|'))));
             return true;
         });
     }

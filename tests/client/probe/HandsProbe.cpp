@@ -29,7 +29,11 @@
 //              clicks its OK) or "logged in" once the main frame shows.
 //   plaintext  looks at every label and tool tip while the scenario plays
 //              and tells each that lays out the marker "<b>" as rich text, and
-//              how many show it as plain text. It stops once the scenario has
+//              how many show it as plain text; it tells each label, contact
+//              tree row, chat row and table cell that shows a control
+//              character a font draws as a box ("control <place>"), and how
+//              many names it saw that had them in the service's text
+//              ("names without controls N"). It stops once the scenario has
 //              played for TV_PROBE_SCAN_MS, every page has been shown and
 //              looked at, and it has seen TV_PROBE_WANT_PLAIN labels with the
 //              marker as text and TV_PROBE_WANT_ISOLATED isolated names; or
@@ -49,7 +53,10 @@
 #include "ProbeWidgets.h"
 
 #include "ClientStartup.h"
+#include "ShownName.h"
 #include "UIChatTreePanel.h"
+#include "UIContactTreeItemData.h"
+#include "UIContactTreePanel.h"
 #include "UIMainController.h"
 #include "UIMessageBox.h"
 #include "UICommonWordImportJob.h"
@@ -90,7 +97,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -624,6 +633,7 @@ private:
                     m_plain.insert(path);
                 CheckDirection(label, path);
             }
+            CheckControls(widget, path);
             if (widget->toolTip().contains(kMarker) && Qt::mightBeRichText(widget->toolTip()))
                 Note(&m_rich, QStringLiteral("rich tool tip %1").arg(path));
         }
@@ -639,6 +649,7 @@ private:
         if (SeenEnough(roundSeen) || m_clock.elapsed() >= qEnvironmentVariableIntValue("TV_PROBE_SCAN_LIMIT_MS")) {
             Tell(QStringLiteral("plain labels %1").arg(m_plain.size()));
             Tell(QStringLiteral("isolated names %1").arg(m_isolated.size()));
+            Tell(QStringLiteral("names without controls %1").arg(m_cleaned.size()));
             Tell(QStringLiteral("done"));
             m_timer.stop();
         }
@@ -651,7 +662,8 @@ private:
     {
         return roundSeen && m_clock.elapsed() >= qEnvironmentVariableIntValue("TV_PROBE_SCAN_MS")
                && m_plain.size() >= qEnvironmentVariableIntValue("TV_PROBE_WANT_PLAIN")
-               && m_isolated.size() >= qEnvironmentVariableIntValue("TV_PROBE_WANT_ISOLATED");
+               && m_isolated.size() >= qEnvironmentVariableIntValue("TV_PROBE_WANT_ISOLATED")
+               && m_cleaned.size() >= qEnvironmentVariableIntValue("TV_PROBE_WANT_CLEANED");
     }
 
     void VisitNextPage()
@@ -664,6 +676,42 @@ private:
                 if (view->isVisible() && first.isValid() && !view->currentIndex().isValid())
                     view->setCurrentIndex(first);
             }
+        }
+    }
+
+    // The texts the widget draws: a label's, the contact tree's rows, the
+    // open-chat rows' names and the cells of lists and tables.
+    static QStringList DrawnTexts(const QWidget* widget)
+    {
+        QStringList texts;
+        if (auto* label = qobject_cast<const QLabel*>(widget))
+            texts << label->text();
+        if (auto* row = qobject_cast<const UIWSChatTreeItemData*>(widget))
+            texts << row->ShownName();
+        if (auto* tree = qobject_cast<const UIContactTreePanel*>(widget)) {
+            for (QTreeWidgetItemIterator it(const_cast<UIContactTreePanel*>(tree)); *it; ++it) {
+                if (const UIContactTreeItemData* row = tree->RowOf(*it))
+                    texts << row->ShownText();
+            }
+        } else if (auto* view = qobject_cast<const QAbstractItemView*>(widget); view && view->model()) {
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount() && row < 500; ++row) {
+                for (int column = 0; column < model->columnCount(); ++column)
+                    texts << model->index(row, column).data(Qt::DisplayRole).toString();
+            }
+        }
+        return texts;
+    }
+
+    // No drawn text holds a control character a font has no picture for;
+    // the names that had them in the service's text are counted.
+    void CheckControls(const QWidget* widget, const QString& path)
+    {
+        for (const QString& text : DrawnTexts(widget)) {
+            if (std::any_of(text.cbegin(), text.cend(), ShownName::IsHiddenControl))
+                Note(&m_rich, QStringLiteral("control %1: %2").arg(path, text.left(60)));
+            else if (text.contains(kControlMarker) && !m_cleaned.contains(path))
+                NoteClean(path);
         }
     }
 
@@ -699,12 +747,21 @@ private:
         seen->insert(text);
         Tell(text);
     }
+    // A place that drew a name without the controls it had.
+    void NoteClean(const QString& path)
+    {
+        m_cleaned.insert(path);
+        Tell(QStringLiteral("clean ") + path);
+    }
 
     const QStringList kPages = {"m_chatBtn",      "m_chatListBtn",       "m_recentListBtn",
                                 "m_monitorChatBtn", "m_monitorVisitorBtn", "m_monitorCustomerBtn"};
+    // The letters beside the control characters the scenario puts into names.
+    const QString kControlMarker = QStringLiteral("甲乙");
     QSet<QString> m_rich;
     QSet<QString> m_plain;
     QSet<QString> m_isolated;
+    QSet<QString> m_cleaned;
     int m_scans = 0;
     int m_page = 0;
 };
