@@ -4,6 +4,7 @@
 #include "TvdataGlobal.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <json/value.h>
@@ -23,6 +24,9 @@ public:
     // The root's children with their subtrees; a top-level child whose id is
     // skipTopLevelId is left out with its subtree. A null root gives nothing.
     static CommonWordSnapshot OfChildren(const UICommonWordInfo* root, const QString& skipTopLevelId);
+    // The same of the given entries, as if they were a root's children (an
+    // empty skipTopLevelId leaves none out).
+    static CommonWordSnapshot Of(const QList<UICommonWordInfo*>& topLevel, const QString& skipTopLevelId = QString());
 
     bool IsEmpty() const { return m_nodes.empty(); }
     int Entries() const { return int(m_nodes.size()); }
@@ -35,8 +39,14 @@ public:
     // byte for byte as SettingsFile writes it, made without that document;
     // empty when its texts alone are larger than any phrase file read.
     QByteArray StyledText() const;
+    // The bytes of that text, counted without making it.
+    qint64 StyledSize() const;
 
 private:
+    // Puts the styled text into out (a writer or a counter).
+    template <class Sink>
+    void Put(Sink& out) const;
+
     struct Node
     {
         QString content;

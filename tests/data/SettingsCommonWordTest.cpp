@@ -427,7 +427,7 @@ TEST_F(SettingsCommonWord, AListGoesInFirstInItsOrderWithEveryFreeKeyBound)
     folder->AddChild(new UICommonWordInfo(Phrase("n1", "text n1", "F1"))); // F1 is a1's already
     folder->AddChild(new UICommonWordInfo(Phrase("n2", "text n2", "F7")));
     QPointer<UICommonWordInfo> last = new UICommonWordInfo(Phrase("m", "text m", "F8"));
-    Words()->InsertCommonWordList({folder, last.data()}, kOwn); // the store takes them
+    Words()->MergeCommonWordList({folder, last.data()}, kOwn); // the store takes them
     auto* root = static_cast<UICommonWordInfo*>(Words()->GetCommonWordInfoById(kOwn, "", nullptr));
     ASSERT_NE(root, nullptr);
     QStringList top;
@@ -440,7 +440,7 @@ TEST_F(SettingsCommonWord, AListGoesInFirstInItsOrderWithEveryFreeKeyBound)
     EXPECT_EQ(Words()->GetContentByHotkey("F8"), "text m");
     EXPECT_EQ(Node("m"), last.data());
     // Into a group not held yet.
-    Words()->InsertCommonWordList({new UICommonWordInfo(Phrase("o", "text o"))}, "other");
+    Words()->MergeCommonWordList({new UICommonWordInfo(Phrase("o", "text o"))}, "other");
     EXPECT_NE(Words()->GetCommonWordGroupById("other", "o", "", nullptr), nullptr);
     // The store frees what it took.
     Words()->RemoveCommonWordGroupById(kOwn, "m");
@@ -661,7 +661,7 @@ std::vector<TreeChange> TreeChanges()
          [](File f) { return f.contains("\"B\"") && !f.contains("\"b1\""); }},
         {"imported",
          [](DbUiCommonWordService* w) {
-             w->InsertCommonWordList({new UICommonWordInfo(Phrase("i", "text imported"))}, kOwn);
+             w->MergeCommonWordList({new UICommonWordInfo(Phrase("i", "text imported"))}, kOwn);
          },
          [](File f) { return f.contains("\"text imported\""); }},
         {"replaced",
