@@ -105,7 +105,7 @@ protected:
 };
 
 // The stored record with that id in the agent's group (a copy), or null.
-std::unique_ptr<UICommonWordInfo> Record(const QString& id)
+std::unique_ptr<UICommonWordInfo> StoredRecord(const QString& id)
 {
     return std::unique_ptr<UICommonWordInfo>(UISingleton<UICommonDataModel>::GetInstance()->GetCommonWordGroupById(kOwn, id));
 }
@@ -316,13 +316,13 @@ TEST_F(PhrasesWindow, AnImportWritesItselfAndNotTheChangesTheAgentDidNotSave)
     TV_TRY_ASSERT_TRUE(m_window.isNull(), 10000);
     SerialWriter::GetInstance()->Drain();
     EXPECT_EQ(StoreOutline(), (QStringList{"imp1", "F", "T"}));
-    EXPECT_EQ(Record("T")->Title(), "top renamed");
+    EXPECT_EQ(StoredRecord("T")->Title(), "top renamed");
     // The next start reads the file: the import, and the phrases as last saved.
     DbUiService::Release();
     ChatModels::LogInAgent();
     Store()->InitCommonWordFromLocal();
     EXPECT_EQ(StoreOutline(), (QStringList{"imp1", "F", "  p1", "T"}));
-    EXPECT_EQ(Record("T")->Title(), "top");
+    EXPECT_EQ(StoredRecord("T")->Title(), "top");
     QCoreApplication::processEvents();
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char(' ')).toStdString();
 }
@@ -363,7 +363,7 @@ TEST_F(PhrasesWindow, ImportingAGroupAgainAddsOnlyWhatTheGroupLacks)
     EXPECT_EQ(stored.value(1), "  P2");
     EXPECT_NE(stored.value(2), "  P1"); // a new id: the group has P1 already
     EXPECT_EQ(stored.mid(3), (QStringList{"  P1", "company"}));
-    EXPECT_EQ(Record(stored.value(2).trimmed())->Content(), "first, said again");
+    EXPECT_EQ(StoredRecord(stored.value(2).trimmed())->Content(), "first, said again");
     EXPECT_EQ(Store()->GetContentByHotkey("Ctrl + B"), "second text");
     EXPECT_EQ(TreeOutline(Tree()), stored.mid(0, 4));
     SerialWriter::GetInstance()->Drain();

@@ -12,7 +12,7 @@
 // An import put into a phrase tree without what the tree holds already.
 namespace {
 
-UICommonWordInfo* Entry(const QString& id, const QString& title, const QString& content,
+UICommonWordInfo* MergeEntry(const QString& id, const QString& title, const QString& content,
                         QList<UICommonWordInfo*> children = {}, bool folder = false)
 {
     auto* node = new UICommonWordInfo;
@@ -27,16 +27,16 @@ UICommonWordInfo* Entry(const QString& id, const QString& title, const QString& 
 
 UICommonWordInfo* Dir(const QString& id, const QString& title, QList<UICommonWordInfo*> children = {})
 {
-    return Entry(id, title, QString(), children, true);
+    return MergeEntry(id, title, QString(), children, true);
 }
 
 // Folder F "folder" holding p1 "one"; phrase T "top"; empty folder E "empty".
-std::unique_ptr<UICommonWordInfo> Group()
+std::unique_ptr<UICommonWordInfo> MergeGroup()
 {
     auto root = std::make_unique<UICommonWordInfo>();
     root->Id(QStringLiteral("-1"));
-    root->AddChild(Dir("F", "folder", {Entry("p1", "one", "one text")}));
-    root->AddChild(Entry("T", "top", "top text"));
+    root->AddChild(Dir("F", "folder", {MergeEntry("p1", "one", "one text")}));
+    root->AddChild(MergeEntry("T", "top", "top text"));
     root->AddChild(Dir("E", "empty"));
     return root;
 }
@@ -70,7 +70,7 @@ class CommonWordMergeCases : public ::testing::TestWithParam<MergeCase>
 TEST_P(CommonWordMergeCases, WhatTheTreeHoldsIsNotTakenAgain)
 {
     const MergeCase& c = GetParam();
-    const std::unique_ptr<UICommonWordInfo> root = Group();
+    const std::unique_ptr<UICommonWordInfo> root = MergeGroup();
     int added = 0;
     const CommonWordMerge::Result result = CommonWordMerge::Into(root.get(), c.import(), [&added](UICommonWordInfo* entry) {
         ++added;
@@ -94,29 +94,29 @@ TEST_P(CommonWordMergeCases, WhatTheTreeHoldsIsNotTakenAgain)
 INSTANTIATE_TEST_SUITE_P(
     Imports, CommonWordMergeCases,
     ::testing::Values(
-        MergeCase{"the_same_phrase_is_left_out", [] { return QList<UICommonWordInfo*>{Entry("x", "top", "top text")}; },
+        MergeCase{"the_same_phrase_is_left_out", [] { return QList<UICommonWordInfo*>{MergeEntry("x", "top", "top text")}; },
                   {"F", "  p1", "T", "E"}, {"x=T"}, 0},
         MergeCase{"another_text_is_a_new_phrase_in_front",
-                  [] { return QList<UICommonWordInfo*>{Entry("y", "top", "other text")}; },
+                  [] { return QList<UICommonWordInfo*>{MergeEntry("y", "top", "other text")}; },
                   {"y", "F", "  p1", "T", "E"}, {}, 1},
         MergeCase{"a_folder_of_the_same_title_takes_what_it_lacks_in_front",
                   [] {
                       return QList<UICommonWordInfo*>{
-                          Dir("g", "folder", {Entry("q", "two", "two text"), Entry("d", "one", "one text")})};
+                          Dir("g", "folder", {MergeEntry("q", "two", "two text"), MergeEntry("d", "one", "one text")})};
                   },
                   {"F", "  q", "  p1", "T", "E"}, {"d=p1", "g=F"}, 1},
         MergeCase{"a_folder_is_not_a_phrase_of_its_title",
-                  [] { return QList<UICommonWordInfo*>{Dir("h", "top", {Entry("r", "r", "r text")})}; },
+                  [] { return QList<UICommonWordInfo*>{Dir("h", "top", {MergeEntry("r", "r", "r text")})}; },
                   {"h", "  r", "F", "  p1", "T", "E"}, {}, 1},
         MergeCase{"a_phrase_is_not_a_folder_of_its_title",
-                  [] { return QList<UICommonWordInfo*>{Entry("k", "folder", "")}; },
+                  [] { return QList<UICommonWordInfo*>{MergeEntry("k", "folder", "")}; },
                   {"k", "F", "  p1", "T", "E"}, {}, 1},
         MergeCase{"an_empty_folder_again_is_left_out", [] { return QList<UICommonWordInfo*>{Dir("z", "empty")}; },
                   {"F", "  p1", "T", "E"}, {"z=E"}, 0},
         MergeCase{"new_entries_keep_their_order_and_twins_in_the_import_both_match",
                   [] {
-                      return QList<UICommonWordInfo*>{Entry("a", "a", "a text"), Entry("x1", "top", "top text"),
-                                                      Entry("b", "b", "b text"), Entry("x2", "top", "top text")};
+                      return QList<UICommonWordInfo*>{MergeEntry("a", "a", "a text"), MergeEntry("x1", "top", "top text"),
+                                                      MergeEntry("b", "b", "b text"), MergeEntry("x2", "top", "top text")};
                   },
                   {"a", "b", "F", "  p1", "T", "E"}, {"x1=T", "x2=T"}, 2}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
