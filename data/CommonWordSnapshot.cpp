@@ -77,6 +77,34 @@ CommonWordLimits::Size CommonWordSnapshot::Size() const
     return size;
 }
 
+QList<UICommonWordInfo*> CommonWordSnapshot::Build() const
+{
+    QList<UICommonWordInfo*> top;
+    // The folders still taking children, and how many each takes yet.
+    std::vector<std::pair<UICommonWordInfo*, int>> open;
+    for (const Node& node : m_nodes) {
+        while (!open.empty() && open.back().second == 0)
+            open.pop_back();
+        auto* made = new UICommonWordInfo;
+        made->Id(node.id);
+        made->Title(node.title);
+        made->Content(node.content);
+        made->IsDir(node.isDir);
+        if (!node.isDir || open.empty())
+            made->HotKey(node.hotKey);
+        if (open.empty()) {
+            made->Pid(node.pid);
+            top.append(made);
+        } else {
+            --open.back().second;
+            open.back().first->AddChild(made);
+        }
+        if (node.children > 0)
+            open.emplace_back(made, node.children);
+    }
+    return top;
+}
+
 void CommonWordSnapshot::AppendTo(Json::Value& out) const
 {
     if (m_nodes.empty())

@@ -32,6 +32,11 @@ public:
     int Entries() const { return int(m_nodes.size()); }
     CommonWordLimits::Size Size() const;
 
+    // The entries as new nodes again, the caller's, made on the calling
+    // thread, as the phrase file's reader makes them: folders with their
+    // children, no hot key on a folder below the top, a parent id below the
+    // top its parent's.
+    QList<UICommonWordInfo*> Build() const;
     // Appends one element per top-level entry to out, in order; a folder
     // carries "children". Nothing is appended when there are no entries.
     void AppendTo(Json::Value& out) const;

@@ -581,12 +581,10 @@ bool DbUiCommonWordServiceImpl::WriteImport(SettingsFile& files, LastWrite& last
     UICommonWordInfo root;
     root.ChildList(ReadTopLevel(held)); // the file's own parent ids stay
     held = Json::Value();
-    // Through the document, as the file reads at a start.
-    Json::Value imported;
-    import.AppendTo(imported);
+    // As the file reads at a start.
     QSet<QString> ids = TreeIds(root);
     const CommonWordMerge::Result merged = CommonWordMerge::Into(
-        &root, ReadTopLevel(imported), [&ids](UICommonWordInfo* entry) { GiveFreshIds(entry, &ids); });
+        &root, import.Build(), [&ids](UICommonWordInfo* entry) { GiveFreshIds(entry, &ids); });
     qDeleteAll(merged.leftOut);
     return WritePhraseFile(files, path, CommonWordSnapshot::OfChildren(&root, QLatin1String(kCompanyId)));
 }

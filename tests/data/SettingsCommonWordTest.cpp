@@ -409,6 +409,24 @@ TEST_F(SettingsCommonWord, ThePhraseFileIsTheStyledWritersTextByteForByte)
     EXPECT_EQ(Words()->CountCommonWords(kOwn), snapshot.Entries());
 }
 
+// The entries of a copy made again are the tree the phrase file gives at the
+// next start: the writer merges an import into the file with them.
+TEST_F(SettingsCommonWord, ACopyMadeAgainIsWhatItsPhraseFileReadsAs)
+{
+    const CommonWordSnapshot snapshot = CommonWordSnapshot::OfChildren(OddTree(400).get(), "company");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(PhraseFile()).path()));
+    ASSERT_TRUE(TestSupport::WriteAll(PhraseFile(), snapshot.StyledText()));
+    StartAgain();
+    const auto* read = static_cast<UICommonWordInfo*>(Words()->GetCommonWordInfoById(kOwn, "", nullptr));
+    ASSERT_NE(read, nullptr);
+    UICommonWordInfo built;
+    for (UICommonWordInfo* node : snapshot.Build())
+        built.AddChild(node);
+    EXPECT_EQ(FirstDifference(CommonWordSnapshot::OfChildren(&built, QString()).StyledText(),
+                              CommonWordSnapshot::OfChildren(read, QString()).StyledText()),
+              -1);
+}
+
 // A tree whose file would be larger than the files read is not written: the
 // file on disk keeps what it held.
 TEST_F(SettingsCommonWord, APhraseFileLargerThanTheFilesReadIsNotWritten)
