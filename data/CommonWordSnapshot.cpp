@@ -29,14 +29,18 @@ size_t CountBelow(std::vector<std::pair<const UICommonWordInfo*, int>> open)
 
 CommonWordSnapshot CommonWordSnapshot::OfChildren(const UICommonWordInfo* root, const QString& skipTopLevelId)
 {
-    CommonWordSnapshot snapshot;
     if (!root)
-        return snapshot;
+        return CommonWordSnapshot();
+    return Of(root->ChildList(), skipTopLevelId);
+}
+
+CommonWordSnapshot CommonWordSnapshot::Of(const QList<UICommonWordInfo*>& top, const QString& skipTopLevelId)
+{
+    CommonWordSnapshot snapshot;
     // Without recursion: a tree read from an old file may be deeper than the stack.
     std::vector<std::pair<const UICommonWordInfo*, int>> open;
-    const QList<UICommonWordInfo*> top = root->ChildList();
     for (auto it = top.crbegin(); it != top.crend(); ++it) {
-        if (*it && (*it)->Id() != skipTopLevelId)
+        if (*it && (skipTopLevelId.isEmpty() || (*it)->Id() != skipTopLevelId))
             open.emplace_back(*it, 1);
     }
     snapshot.m_topLevel = int(open.size());
@@ -71,6 +75,34 @@ CommonWordLimits::Size CommonWordSnapshot::Size() const
     size.depth = m_depth;
     size.entries = int(m_nodes.size());
     return size;
+}
+
+QList<UICommonWordInfo*> CommonWordSnapshot::Build() const
+{
+    QList<UICommonWordInfo*> top;
+    // The folders still taking children, and how many each takes yet.
+    std::vector<std::pair<UICommonWordInfo*, int>> open;
+    for (const Node& node : m_nodes) {
+        while (!open.empty() && open.back().second == 0)
+            open.pop_back();
+        auto* made = new UICommonWordInfo;
+        made->Id(node.id);
+        made->Title(node.title);
+        made->Content(node.content);
+        made->IsDir(node.isDir);
+        if (!node.isDir || open.empty())
+            made->HotKey(node.hotKey);
+        if (open.empty()) {
+            made->Pid(node.pid);
+            top.append(made);
+        } else {
+            --open.back().second;
+            open.back().first->AddChild(made);
+        }
+        if (node.children > 0)
+            open.emplace_back(made, node.children);
+    }
+    return top;
 }
 
 void CommonWordSnapshot::AppendTo(Json::Value& out) const
@@ -124,85 +156,172 @@ struct HexPairs
 };
 constexpr HexPairs kHexPairs;
 
+// Where the styled text goes: into a buffer large enough (StyledWriter), or only
+// counted (StyledCounter). One maker serves both, so the count is the text's size.
+struct StyledWriter
+{
+    char* out;
+    void Put(char c) { *out++ = c; }
+    void Put(const char* text, size_t length)
+    {
+        std::memcpy(out, text, length);
+        out += length;
+    }
+    void Blanks(int count)
+    {
+        std::memset(out, ' ', size_t(count));
+        out += count;
+    }
+};
+
+struct StyledCounter
+{
+    qint64 bytes = 0;
+    void Put(char) { ++bytes; }
+    void Put(const char*, size_t length) { bytes += qint64(length); }
+    void Blanks(int count) { bytes += count; }
+};
+
 // Writes text as the styled writer quotes the UTF-8 the text converts to:
 // '"', '\\' and the controls escaped, the rest of ASCII as it is, every other
 // unit as \uXXXX in small hex digits (a pair stays the same two units), a
 // lone surrogate as '?' (what the conversion makes of it).
-char* PutQuoted(char* out, const QString& text)
+template <class Sink>
+void PutQuoted(Sink& out, const QString& text)
 {
     const auto putEscape = [&out](ushort unit) {
-        out[0] = '\\';
-        out[1] = 'u';
-        std::memcpy(out + 2, kHexPairs.digits[unit >> 8], 2);
-        std::memcpy(out + 4, kHexPairs.digits[unit & 0xff], 2);
-        out += 6;
+        const char escape[6] = {'\\', 'u', kHexPairs.digits[unit >> 8][0], kHexPairs.digits[unit >> 8][1],
+                                kHexPairs.digits[unit & 0xff][0], kHexPairs.digits[unit & 0xff][1]};
+        out.Put(escape, 6);
     };
-    *out++ = '"';
+    out.Put('"');
     const ushort* unit = text.utf16();
     const ushort* const end = unit + text.size();
     for (; unit != end; ++unit) {
         const ushort c = *unit;
         if (c >= 0x20 && c < 0x80) {
             if (c == '"' || c == '\\')
-                *out++ = '\\';
-            *out++ = char(c);
+                out.Put('\\');
+            out.Put(char(c));
             continue;
         }
         switch (c) {
-        case '\b': *out++ = '\\'; *out++ = 'b'; continue;
-        case '\f': *out++ = '\\'; *out++ = 'f'; continue;
-        case '\n': *out++ = '\\'; *out++ = 'n'; continue;
-        case '\r': *out++ = '\\'; *out++ = 'r'; continue;
-        case '\t': *out++ = '\\'; *out++ = 't'; continue;
+        case '\b': out.Put("\\b", 2); continue;
+        case '\f': out.Put("\\f", 2); continue;
+        case '\n': out.Put("\\n", 2); continue;
+        case '\r': out.Put("\\r", 2); continue;
+        case '\t': out.Put("\\t", 2); continue;
         default: break;
         }
         if (QChar::isHighSurrogate(c) && unit + 1 != end && QChar::isLowSurrogate(unit[1])) {
             putEscape(c);
             putEscape(*++unit);
         } else if (QChar::isSurrogate(c)) {
-            *out++ = '?';
+            out.Put('?');
         } else {
             putEscape(c);
         }
     }
-    *out++ = '"';
-    return out;
+    out.Put('"');
 }
 
-char* PutIndent(char* out, int indent)
+template <class Sink>
+void PutIndent(Sink& out, int indent)
 {
-    *out++ = '\n';
-    return static_cast<char*>(std::memset(out, ' ', size_t(indent))) + indent;
+    out.Put('\n');
+    out.Blanks(indent);
 }
 
-char* PutLiteral(char* out, const char* text)
+template <class Sink>
+void PutLiteral(Sink& out, const char* text)
 {
-    const size_t length = std::strlen(text);
-    std::memcpy(out, text, length);
-    return out + length;
+    out.Put(text, std::strlen(text));
 }
 
 // The members after "children", in name order, and the object's close.
-char* PutTail(char* out, const QString& content, const QString& hotKey, const QString& id, bool isDir,
-              const QString& pid, const QString& title, int indent, bool afterChildren)
+template <class Sink>
+void PutTail(Sink& out, const QString& content, const QString& hotKey, const QString& id, bool isDir,
+             const QString& pid, const QString& title, int indent, bool afterChildren)
 {
     const std::pair<const char*, const QString*> members[] = {
         {"\"content\" : ", &content}, {"\"hotkey\" : ", &hotKey}, {"\"id\" : ", &id}};
     bool first = !afterChildren;
     for (const auto& member : members) {
         if (!first)
-            *out++ = ',';
+            out.Put(',');
         first = false;
-        out = PutLiteral(PutIndent(out, indent), member.first);
-        out = PutQuoted(out, *member.second);
+        PutIndent(out, indent);
+        PutLiteral(out, member.first);
+        PutQuoted(out, *member.second);
     }
-    out = PutLiteral(PutIndent(PutLiteral(out, ","), indent), isDir ? "\"isdir\" : \"1\"," : "\"isdir\" : \"0\",");
-    out = PutQuoted(PutLiteral(PutIndent(out, indent), "\"pid\" : "), pid);
-    out = PutQuoted(PutLiteral(PutIndent(PutLiteral(out, ","), indent), "\"title\" : "), title);
-    return PutLiteral(PutIndent(out, indent - 3), "}");
+    out.Put(',');
+    PutIndent(out, indent);
+    PutLiteral(out, isDir ? "\"isdir\" : \"1\"," : "\"isdir\" : \"0\",");
+    PutIndent(out, indent);
+    PutLiteral(out, "\"pid\" : ");
+    PutQuoted(out, pid);
+    out.Put(',');
+    PutIndent(out, indent);
+    PutLiteral(out, "\"title\" : ");
+    PutQuoted(out, title);
+    PutIndent(out, indent - 3);
+    out.Put('}');
 }
 
 } // namespace
+
+template <class Sink>
+void CommonWordSnapshot::Put(Sink& out) const
+{
+    // An open array: the entry whose "children" it is (none for the document),
+    // the entries still to come in it, and the indent of its elements.
+    struct Open
+    {
+        const Node* owner;
+        int remaining;
+        int count;
+        int indent;
+    };
+    std::vector<Open> open{{nullptr, m_topLevel, m_topLevel, 3}};
+    out.Put('[');
+    const auto close = [&out](const Open& list) {
+        PutIndent(out, list.indent - 3);
+        out.Put(']');
+        if (const Node* owner = list.owner)
+            PutTail(out, owner->content, owner->hotKey, owner->id, owner->isDir, owner->pid, owner->title,
+                    list.indent - 3, true);
+    };
+    for (const Node& node : m_nodes) {
+        while (open.back().remaining == 0) {
+            close(open.back());
+            open.pop_back();
+        }
+        Open& list = open.back();
+        if (list.remaining-- != list.count)
+            out.Put(',');
+        PutIndent(out, list.indent);
+        out.Put('{');
+        const int indent = list.indent + 3;
+        if (!node.isDir) {
+            PutTail(out, node.content, node.hotKey, node.id, false, node.pid, node.title, indent, false);
+            continue;
+        }
+        PutIndent(out, indent);
+        PutLiteral(out, "\"children\" : ");
+        if (node.children == 0) {
+            PutLiteral(out, "[]");
+            PutTail(out, node.content, node.hotKey, node.id, true, node.pid, node.title, indent, true);
+            continue;
+        }
+        out.Put('[');
+        open.push_back({&node, node.children, node.children, indent + 3});
+    }
+    while (!open.empty()) {
+        close(open.back());
+        open.pop_back();
+    }
+    out.Put('\n');
+}
 
 QByteArray CommonWordSnapshot::StyledText() const
 {
@@ -236,52 +355,17 @@ QByteArray CommonWordSnapshot::StyledText() const
         return QByteArray(); // each unit takes a byte at least: no file read holds it
     QByteArray text;
     text.resize(int(most));
-    char* out = text.data();
-    // An open array: the entry whose "children" it is (none for the document),
-    // the entries still to come in it, and the indent of its elements.
-    struct Open
-    {
-        const Node* owner;
-        int remaining;
-        int count;
-        int indent;
-    };
-    std::vector<Open> open{{nullptr, m_topLevel, m_topLevel, 3}};
-    *out++ = '[';
-    const auto close = [&out](const Open& list) {
-        out = PutLiteral(PutIndent(out, list.indent - 3), "]");
-        if (const Node* owner = list.owner)
-            out = PutTail(out, owner->content, owner->hotKey, owner->id, owner->isDir, owner->pid, owner->title,
-                          list.indent - 3, true);
-    };
-    for (const Node& node : m_nodes) {
-        while (open.back().remaining == 0) {
-            close(open.back());
-            open.pop_back();
-        }
-        Open& list = open.back();
-        if (list.remaining-- != list.count)
-            *out++ = ',';
-        out = PutLiteral(PutIndent(out, list.indent), "{");
-        const int indent = list.indent + 3;
-        if (!node.isDir) {
-            out = PutTail(out, node.content, node.hotKey, node.id, false, node.pid, node.title, indent, false);
-            continue;
-        }
-        out = PutLiteral(PutIndent(out, indent), "\"children\" : ");
-        if (node.children == 0) {
-            out = PutTail(PutLiteral(out, "[]"), node.content, node.hotKey, node.id, true, node.pid, node.title,
-                          indent, true);
-            continue;
-        }
-        *out++ = '[';
-        open.push_back({&node, node.children, node.children, indent + 3});
-    }
-    while (!open.empty()) {
-        close(open.back());
-        open.pop_back();
-    }
-    *out++ = '\n';
-    text.truncate(int(out - text.constData()));
+    StyledWriter out{text.data()};
+    Put(out);
+    text.truncate(int(out.out - text.constData()));
     return text;
+}
+
+qint64 CommonWordSnapshot::StyledSize() const
+{
+    if (m_nodes.empty())
+        return 5; // "null\n"
+    StyledCounter out;
+    Put(out);
+    return out.bytes;
 }

@@ -1,5 +1,6 @@
 #include "DbUiCommonWordService.h"
 
+#include "CommonWordSnapshot.h"
 #include "CopyOut.h"
 #include "DbUiCommonWordServiceImpl.h"
 #include "SerialWriter.h"
@@ -89,9 +90,10 @@ void DbUiCommonWordService::InsertNewCommonWord(const UICommonWordInfo& word, QS
     Locked([&](Store* store) { store->InsertNewCommonWord(word, rootId, parentId); });
 }
 
-void DbUiCommonWordService::InsertCommonWordList(const QList<UICommonWordInfo*>& words, const QString& rootId)
+CommonWordMerge::Matches DbUiCommonWordService::MergeCommonWordList(const QList<UICommonWordInfo*>& words,
+                                                                  const QString& rootId)
 {
-    Locked([&](Store* store) { store->InsertCommonWordList(words, rootId); });
+    return Locked([&](Store* store) { return store->MergeCommonWordList(words, rootId); });
 }
 
 void DbUiCommonWordService::ModifyCommonWord(const UICommonWordInfo& word, QString rootId)
@@ -111,6 +113,14 @@ bool DbUiCommonWordService::SaveCommonWordToLocal()
 quint64 DbUiCommonWordService::SaveCommonWordInBackground(QObject* context, std::function<void(bool)> done)
 {
     return Locked([&](Store* store) { return store->SaveCommonWordInBackground(context, std::move(done)); });
+}
+
+quint64 DbUiCommonWordService::SaveImportInBackground(std::shared_ptr<const CommonWordSnapshot> import,
+                                                      QObject* context, std::function<void(bool)> done)
+{
+    return Locked([&](Store* store) {
+        return store->SaveImportInBackground(std::move(import), context, std::move(done));
+    });
 }
 
 quint64 DbUiCommonWordService::OwnTreeRevision()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommonWordMerge.h"
 #include "DbUiFacade.h"
 
 #include <QString>
@@ -8,7 +9,9 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 
+class CommonWordSnapshot;
 class ConstructionData;
 class QObject;
 class DbUiCommonWordServiceImpl;
@@ -40,10 +43,13 @@ public:
     void RemoveCommonWordGroupById(const QString& rootId, const QString& id);
     void MoveCommonWordIndex(const QString& rootId, const QString& parentId, const QString& id, bool up);
     void InsertNewCommonWord(const UICommonWordInfo& word, QString rootId, QString parentId);
-    // Puts the words, which the store takes with their subtrees, first under
-    // the group's root, in their order; every hot key inside them, at any
-    // depth, is bound when it is free. They must belong to the store's thread.
-    void InsertCommonWordList(const QList<UICommonWordInfo*>& words, const QString& rootId);
+    // Puts the words, which the store takes with their subtrees, into the
+    // group without what it holds already (CommonWordMerge): what is new
+    // goes first, in order, under the root or the folder it belongs in;
+    // every hot key of what is put in, at any depth, is bound when it is
+    // free. They must belong to the store's thread. Answers which words the
+    // group held, with the ids of its own.
+    CommonWordMerge::Matches MergeCommonWordList(const QList<UICommonWordInfo*>& words, const QString& rootId);
     void ModifyCommonWord(const UICommonWordInfo& word, QString rootId);
     // True once "commonword.conf" holds the agent's phrases.
     bool SaveCommonWordToLocal();
@@ -53,6 +59,12 @@ public:
     // context's thread whether "commonword.conf" holds them (not when
     // context is gone by then). The caller's thread is free meanwhile.
     quint64 SaveCommonWordInBackground(QObject* context, std::function<void(bool written)> done);
+    // Puts an import of the agent's own phrases into "commonword.conf" on the
+    // writer's thread: the file as the writes asked for before leave it, with
+    // the import merged in as MergeCommonWordList merges it; the agent's
+    // other changes, not saved, stay out of it. done as above.
+    quint64 SaveImportInBackground(std::shared_ptr<const CommonWordSnapshot> import, QObject* context,
+                                   std::function<void(bool written)> done);
     // Changes with every change of the agent's own phrases.
     quint64 OwnTreeRevision();
     void InitCommonWordFromLocal();

@@ -32,6 +32,16 @@ SerialWriter::~SerialWriter()
 
 quint64 SerialWriter::Enqueue(const QString& key, Job job, QObject* context, Done done)
 {
+    return Queue(key, std::move(job), context, std::move(done), false);
+}
+
+quint64 SerialWriter::EnqueueChange(const QString& key, Job job, QObject* context, Done done)
+{
+    return Queue(key, std::move(job), context, std::move(done), true);
+}
+
+quint64 SerialWriter::Queue(const QString& key, Job job, QObject* context, Done done, bool change)
+{
     quint64 ticket = 0;
     {
         std::lock_guard<std::mutex> locker(m_lock);
@@ -51,7 +61,7 @@ quint64 SerialWriter::Enqueue(const QString& key, Job job, QObject* context, Don
             Qt::QueuedConnection);
     }
     std::lock_guard<std::mutex> locker(m_lock);
-    Push(key, std::move(job), ticket);
+    Push(key, std::move(job), ticket, change);
     return ticket;
 }
 
@@ -64,7 +74,7 @@ bool SerialWriter::RunAndWait(const QString& key, Job job)
     }
     const quint64 ticket = ++m_lastTicket;
     m_waited.insert(ticket);
-    Push(key, std::move(job), ticket);
+    Push(key, std::move(job), ticket, false);
     m_idle.wait(locker, [&] { return m_results.count(ticket) > 0; });
     const bool written = m_results[ticket];
     m_results.erase(ticket);
@@ -72,13 +82,14 @@ bool SerialWriter::RunAndWait(const QString& key, Job job)
     return written;
 }
 
-void SerialWriter::Push(const QString& key, Job job, quint64 ticket)
+void SerialWriter::Push(const QString& key, Job job, quint64 ticket, bool change)
 {
-    // The lock is held.
-    for (Entry& waiting : m_queue) {
-        if (waiting.key == key) {
-            waiting.job = std::move(job);
-            waiting.tickets.push_back(ticket);
+    // The lock is held. Only the last job of the file: one queued before a
+    // change would write over the change with what it does not hold.
+    for (auto waiting = m_queue.rbegin(); !change && waiting != m_queue.rend(); ++waiting) {
+        if (waiting->key == key) {
+            waiting->job = std::move(job);
+            waiting->tickets.push_back(ticket);
             return;
         }
     }

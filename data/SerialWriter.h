@@ -16,10 +16,12 @@
 
 // Writes files one after another on a thread of its own, so that writing a
 // large file does not hold up the thread that asked for it. Jobs run in the
-// order they were queued. A job that still waits when another one for the
-// same file is queued takes the newer one's work in its place (the later
-// content wins) and both learn that write's result. Jobs still queued when
-// the application quits are finished before it ends.
+// order they were queued. A job that writes the whole file and is queued
+// while the last job queued for the same file still waits takes that job's
+// place (the later content wins) and both learn that write's result. A job
+// that changes what the file holds (it reads the file first) never takes
+// another's place: it runs after every job queued before it. Jobs still
+// queued when the application quits are finished before it ends.
 class TVDATA_EXPORT SerialWriter : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,9 @@ public:
     // when done is given, to done on context's thread, unless context is
     // gone by then. Answers the job's ticket.
     quint64 Enqueue(const QString& key, Job job, QObject* context = nullptr, Done done = Done());
+    // Enqueue for a job that changes the file: it takes no waiting job's
+    // place, whatever that job holds still reaches the file first.
+    quint64 EnqueueChange(const QString& key, Job job, QObject* context = nullptr, Done done = Done());
     // Queues job and waits for its result, so it runs after every job queued
     // before it and never beside one for the same file.
     bool RunAndWait(const QString& key, Job job);
@@ -61,8 +66,10 @@ private:
         std::vector<quint64> tickets;
     };
 
-    // Queues under the lock, or joins a job still waiting for the same key.
-    void Push(const QString& key, Job job, quint64 ticket);
+    // Queues under the lock, or, for a whole write, takes the place of the
+    // last job queued for the same key when it still waits.
+    void Push(const QString& key, Job job, quint64 ticket, bool change);
+    quint64 Queue(const QString& key, Job job, QObject* context, Done done, bool change);
     void Run();
 
     mutable std::mutex m_lock;

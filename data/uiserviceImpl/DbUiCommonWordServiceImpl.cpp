@@ -16,6 +16,7 @@
 #include "UtilsHelper.h"
 
 #include <QMutex>
+#include <QSet>
 #include <QMutexLocker>
 
 namespace {
@@ -36,6 +37,42 @@ QString Member(const Json::Value& element, const char* name)
 bool IsFolderElement(const Json::Value& element)
 {
     return Member(element, "isdir") == QLatin1String("1");
+}
+
+// Every id below root.
+QSet<QString> TreeIds(const UICommonWordInfo& root)
+{
+    QSet<QString> ids;
+    QList<const UICommonWordInfo*> open{&root};
+    while (!open.isEmpty()) {
+        for (const UICommonWordInfo* child : open.takeLast()->ChildList()) {
+            if (child) {
+                ids.insert(child->Id());
+                open.append(child);
+            }
+        }
+    }
+    return ids;
+}
+
+// A new id for every entry of the subtree whose id the file has already: the
+// import's ids were made new against the agent's phrases, which may have
+// lost an entry the file still holds.
+void GiveFreshIds(UICommonWordInfo* entry, QSet<QString>* ids)
+{
+    QList<UICommonWordInfo*> open{entry};
+    while (!open.isEmpty()) {
+        UICommonWordInfo* node = open.takeLast();
+        if (node->Id().isEmpty() || ids->contains(node->Id()))
+            node->Id(UtilsHelper::CreateUuid());
+        ids->insert(node->Id());
+        for (UICommonWordInfo* child : node->ChildList()) {
+            if (child) {
+                child->Pid(node->Id());
+                open.append(child);
+            }
+        }
+    }
 }
 
 // Runs on the writer's thread, on the copy taken when the save was asked for.
@@ -170,7 +207,8 @@ void DbUiCommonWordServiceImpl::InsertNewCommonWord(const UICommonWordInfo& word
     SetCommonWordInfo(root, rootId);
 }
 
-void DbUiCommonWordServiceImpl::InsertCommonWordList(const QList<UICommonWordInfo*>& words, const QString& rootId)
+CommonWordMerge::Matches DbUiCommonWordServiceImpl::MergeCommonWordList(const QList<UICommonWordInfo*>& words,
+                                                                      const QString& rootId)
 {
     UICommonWordInfo* root = m_groups.value(rootId, nullptr);
     if (!root) {
@@ -181,27 +219,24 @@ void DbUiCommonWordServiceImpl::InsertCommonWordList(const QList<UICommonWordInf
         root = m_groups.value(rootId);
     }
     OwnTreeChanging(rootId);
-    // Taken as they are, in front of the group's own: no copy of a large import.
-    QList<UICommonWordInfo*> children;
-    children.reserve(words.size() + root->ChildList().size());
-    for (UICommonWordInfo* word : words) {
-        if (!word)
-            continue;
-        word->Pid(root->Id());
-        children.append(word);
-    }
-    children.append(root->ChildList());
-    root->ChildList(children);
-    // The keys are bound in the words' own order, a key already bound keeping its text.
-    QList<const UICommonWordInfo*> open;
-    for (int i = words.size() - 1; i >= 0; --i)
-        open.append(words.at(i));
+    // Taken as they are: no copy of a large import. The keys are bound in
+    // the words' own order, a key already bound keeping its text.
+    CommonWordMerge::Result merged =
+        CommonWordMerge::Into(root, words, [this](UICommonWordInfo* entry) { BindHotKeys(entry); });
+    // An import taken twice leaves out tens of thousands: not freed in one turn.
+    SlicedFree::GetInstance()->Free(merged.leftOut);
+    return merged.matches;
+}
+
+void DbUiCommonWordServiceImpl::BindHotKeys(const UICommonWordInfo* word)
+{
+    QList<const UICommonWordInfo*> open{word};
     while (!open.isEmpty()) {
-        const UICommonWordInfo* word = open.takeLast();
-        if (!word)
+        const UICommonWordInfo* next = open.takeLast();
+        if (!next)
             continue;
-        BindHotKey(*word);
-        const QList<UICommonWordInfo*> below = word->ChildList();
+        BindHotKey(*next);
+        const QList<UICommonWordInfo*>& below = next->ChildList();
         for (int i = below.size() - 1; i >= 0; --i)
             open.append(below.at(i));
     }
@@ -510,6 +545,48 @@ quint64 DbUiCommonWordServiceImpl::SaveCommonWordInBackground(QObject* context, 
         return WriteOnce(*files, *last, path, snapshot);
     };
     return writer->Enqueue(path, std::move(job), context, std::move(done));
+}
+
+quint64 DbUiCommonWordServiceImpl::SaveImportInBackground(std::shared_ptr<const CommonWordSnapshot> import,
+                                                          QObject* context, std::function<void(bool)> done)
+{
+    const QString path = LocalFilePath();
+    SerialWriter* writer = SerialWriter::GetInstance();
+    if (path.isEmpty() || !import)
+        return writer->Enqueue(path, [] { return false; }, context, std::move(done));
+    std::shared_ptr<SettingsFile> files = m_files;
+    std::shared_ptr<LastWrite> last = m_lastWrite;
+    // A change of the file: a save still waiting writes first, the import then goes into what it wrote.
+    return writer->EnqueueChange(
+        path, [files, last, path, import] { return WriteImport(*files, *last, path, *import); }, context,
+        std::move(done));
+}
+
+bool DbUiCommonWordServiceImpl::WriteImport(SettingsFile& files, LastWrite& last, const QString& path,
+                                            const CommonWordSnapshot& import)
+{
+    {
+        QMutexLocker locker(&last.lock);
+        // The file will not hold the last save's copy any more.
+        last.path.clear();
+        last.snapshot.reset();
+        last.stamp = FileStamp();
+    }
+    // A file that is missing holds nothing yet; one that cannot be read is
+    // set aside by the write, as a save does.
+    Json::Value held;
+    files.ReadArray(path, held);
+    if (!WithinLimits(held, path))
+        return false; // not read at a start either: the import would not make it readable
+    UICommonWordInfo root;
+    root.ChildList(ReadTopLevel(held)); // the file's own parent ids stay
+    held = Json::Value();
+    // As the file reads at a start.
+    QSet<QString> ids = TreeIds(root);
+    const CommonWordMerge::Result merged = CommonWordMerge::Into(
+        &root, import.Build(), [&ids](UICommonWordInfo* entry) { GiveFreshIds(entry, &ids); });
+    qDeleteAll(merged.leftOut);
+    return WritePhraseFile(files, path, CommonWordSnapshot::OfChildren(&root, QLatin1String(kCompanyId)));
 }
 
 void DbUiCommonWordServiceImpl::InitCommonWordFromLocal()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseLazyFree.h"
+#include "CommonWordMerge.h"
 #include "DbUiStoreBase.h"
 #include "FileStamp.h"
 #include "SerialWriter.h"
@@ -41,10 +42,13 @@ public:
     UICommonWordInfo* GetCommonWordInfoById(const QString& rootId) const;
     UICommonWordInfo* GetCommonWordGroupById(const QString& rootId, const QString& id) const;
     void InsertNewCommonWord(const UICommonWordInfo& word, QString rootId, QString parentId);
-    // Puts the words, which the store takes with their subtrees, first under
-    // the group's root, in their order; every hot key inside them, at any
-    // depth, is bound when it is free. They must belong to the store's thread.
-    void InsertCommonWordList(const QList<UICommonWordInfo*>& words, const QString& rootId);
+    // Puts the words, which the store takes with their subtrees, into the
+    // group as CommonWordMerge does: what the group holds already is left
+    // out, what is new goes first, in order, under the root or the folder it
+    // belongs in; every hot key of what is put in, at any depth, is bound
+    // when it is free. They must belong to the store's thread. Answers which
+    // words the group held.
+    CommonWordMerge::Matches MergeCommonWordList(const QList<UICommonWordInfo*>& words, const QString& rootId);
     void ModifyCommonWord(const UICommonWordInfo& word, QString rootId);
     void RemoveCommonWordGroupById(const QString& rootId, const QString& id);
     void MoveCommonWordIndex(const QString& rootId, const QString& parentId, const QString& id, bool up);
@@ -69,6 +73,12 @@ public:
     // a facade the writer copies the tree itself (under the facade's lock),
     // unless a change comes first, which copies it before it changes it.
     quint64 SaveCommonWordInBackground(QObject* context, std::function<void(bool written)> done);
+    // Puts an import into "commonword.conf" on the writer's thread, after
+    // the writes asked for before: what the file holds then, with the import
+    // merged in as MergeCommonWordList does. The rest of the own tree, saved
+    // or not, is not written. done as above. Answers the write's ticket.
+    quint64 SaveImportInBackground(std::shared_ptr<const CommonWordSnapshot> import, QObject* context,
+                                   std::function<void(bool written)> done);
     void InitCommonWordFromLocal();
     // Grows with every change made to the own tree ("-1"), so a view can
     // tell whether it still shows what the store holds.
@@ -91,6 +101,9 @@ private:
     // there and nobody touched the file since: "保存" writes the file and
     // then has the library save, which comes here with the same copy.
     static bool WriteOnce(SettingsFile& files, LastWrite& last, const QString& path, const Snapshot& snapshot);
+    // Runs on the writer's thread: the file as it is with the import merged in.
+    static bool WriteImport(SettingsFile& files, LastWrite& last, const QString& path, const CommonWordSnapshot& import);
+    void BindHotKeys(const UICommonWordInfo* word);
 
     QString LocalFilePath() const;
     // The copy a write takes of the own tree: the last one taken when the

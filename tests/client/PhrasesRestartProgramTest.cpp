@@ -1,10 +1,11 @@
 // The real client on the test X display with a hand in it, in both window
-// styles: the agent imports a large phrase file from the phrase window's
-// import menu and, at a random moment of its fill, a group; closes the window
-// at a random moment after, without "保存"; sees the imports in the chat
-// side's phrase tree; quits as an agent does (the presence menu's "退出",
-// then "确定") and starts the client again. The phrase file holds every
-// import and the side tree shows them again. The moments are rows shown in
+// styles: the agent deletes one of his phrases, imports a large phrase file
+// from the phrase window's import menu and, at a random moment of its fill, a
+// group; closes the window at a random moment after, without "保存"; sees the
+// imports in the chat side's phrase tree; quits as an agent does (the
+// presence menu's "退出", then "确定") and starts the client again. The phrase
+// file holds every import and the phrase he deleted without saving, and the
+// side tree shows them again. The moments are rows shown in
 // the window, drawn from a seed the failures print (TV_TEST_SEED runs it again).
 #include "ClientProgramSupport.h"
 #include "TestSupport.h"
@@ -87,10 +88,11 @@ TEST_P(PhrasesRestartProgram, ImportsClosedUnsavedAreThereAfterAQuitAndAStart)
         ASSERT_TRUE(TestSupport::WriteAll(group, R"([{"isdir": "1", "id": "g", "title": "导入组", "content": "",
             "pid": "", "hotkey": "", "children": [{"isdir": "0", "id": "g1", "title": "导入的问候",
             "content": "欢迎光临", "pid": "g", "hotkey": ""}]}])"));
-        const QString titles = QStringLiteral("导入组,导入的问候,批量0,批量%1,问好").arg(kBatch - 1);
+        const QString titles = QStringLiteral("导入组,导入的问候,批量0,批量%1").arg(kBatch - 1);
 
         QProcessEnvironment hand;
         hand.insert("TV_PROBE_HAND", "phrases");
+        hand.insert("TV_PROBE_DELETE", QStringLiteral("问好"));
         hand.insert("TV_PROBE_IMPORT", QStringLiteral("me:%1;me:%2").arg(batch, group));
         hand.insert("TV_PROBE_IMPORT_AT", QString::number(groupAt));
         hand.insert("TV_PROBE_CLOSE_AT", QString::number(closeAt));
@@ -105,6 +107,7 @@ TEST_P(PhrasesRestartProgram, ImportsClosedUnsavedAreThereAfterAQuitAndAStart)
         EXPECT_EQ(first.exitCode(), 0) << told.toStdString();
         // The window closed unsaved, the side tree showed the imports, then the agent quit.
         const QStringList steps = {
+            QStringLiteral("hands probe: deleted 问好"),
             QStringLiteral("hands probe: imported yes"),
             QStringLiteral("hands probe: closing at rows"),
             QStringLiteral("hands probe: side tree shows 导入组"),
@@ -124,16 +127,21 @@ TEST_P(PhrasesRestartProgram, ImportsClosedUnsavedAreThereAfterAQuitAndAStart)
         EXPECT_EQ(stored.first(), QStringLiteral("导入组"));
         EXPECT_EQ(stored.at(1), QStringLiteral("批量0"));
         EXPECT_EQ(stored.last(), QStringLiteral("我的"));
+        // The deletion was never saved: the import did not write it.
+        const QJsonArray saved = QJsonDocument::fromJson(TestSupport::ReadAll(phraseFile)).array();
+        const QJsonArray mine = saved.last().toObject().value(QStringLiteral("children")).toArray();
+        EXPECT_EQ(mine.at(0).toObject().value(QStringLiteral("title")).toString(), QStringLiteral("问好"))
+            << told.toStdString();
 
         // The next start shows them again.
         hand = QProcessEnvironment();
         hand.insert("TV_PROBE_HAND", "sidetree");
-        hand.insert("TV_PROBE_SIDE_TITLES", titles);
+        hand.insert("TV_PROBE_SIDE_TITLES", titles + QStringLiteral(",问好"));
         ASSERT_TRUE(running.Start(displayName, AgentScenario({"AcceptChat"}), program, hand));
         RunningClient& again = running.Client();
         EXPECT_TRUE(TvTestTime::WaitFor([&] { return again.Errors().contains("hands probe: done"); }, 90000))
             << again.Errors().constData();
-        for (const QString& title : titles.split(QLatin1Char(',')))
+        for (const QString& title : (titles + QStringLiteral(",问好")).split(QLatin1Char(',')))
             EXPECT_TRUE(again.Errors().contains(QStringLiteral("hands probe: side tree shows %1").arg(title).toUtf8()))
                 << title.toStdString();
     }

@@ -92,7 +92,7 @@ protected:
         QJsonArray array;
         for (int i = 0; i < phrases; ++i)
             array.append(QJsonObject{{"id", prefix + QString::number(i)}, {"isdir", "0"},
-                                     {"title", QStringLiteral("常用语%1").arg(i)}, {"pid", ""}, {"hotkey", ""},
+                                     {"title", QStringLiteral("%1常用语%2").arg(prefix).arg(i)}, {"pid", ""}, {"hotkey", ""},
                                      {"content", QStringLiteral("第%1条").arg(i)}});
         const QString path = m_files.filePath(prefix + QStringLiteral(".conf"));
         EXPECT_TRUE(TestSupport::WriteAll(path, QJsonDocument(array).toJson(QJsonDocument::Compact)));
@@ -399,6 +399,8 @@ TEST_F(PhrasesWindowFill, ImportsAtAnyMomentOfAFillAreWhatTheNextStartReads)
         DbUiService::Release();
         ChatModels::LogInAgent();
         Append(Word("T", "top"), kOwn);
+        // The agent's phrases as saved: an import adds itself to them in the file.
+        ASSERT_TRUE(Store()->SaveCommonWordToLocal());
         m_window = new UISettingCommonWordWnd();
         m_window->show();
         m_window->InitCommonWordTree(kOwn);

@@ -7,6 +7,7 @@
 #include "UICommonWordTreePanel.h"
 #include "UISettingCommonWordWnd.h"
 
+#include "CommonWordLimits.h"
 #include "DbUiUserInfoService.h"
 #include "SerialWriter.h"
 #include "IProtocolAgent.h"
@@ -102,6 +103,12 @@ protected:
 
     QPointer<UISettingCommonWordWnd> m_window;
 };
+
+// The stored record with that id in the agent's group (a copy), or null.
+std::unique_ptr<UICommonWordInfo> StoredRecord(const QString& id)
+{
+    return std::unique_ptr<UICommonWordInfo>(UISingleton<UICommonDataModel>::GetInstance()->GetCommonWordGroupById(kOwn, id));
+}
 
 // Folder F holding p1; phrase T at the top.
 void SeedFolderAndPhrase()
@@ -237,6 +244,7 @@ TEST_F(PhrasesWindow, ExportGivesATypedNameTheConfSuffix)
 TEST_F(PhrasesWindow, ImportedPhrasesReachTheSideTreeAndThePhraseFileAtOnce)
 {
     SeedFolderAndPhrase();
+    ASSERT_TRUE(Store()->SaveCommonWordToLocal());
     UICommonWordTreeModel model;
     model.Init();
     UICommonWordTreePanel side;
@@ -288,27 +296,83 @@ TEST_F(PhrasesWindow, AnImportThatCannotBeWrittenSaysSo)
     QDir(phraseFile).removeRecursively();
 }
 
-TEST_F(PhrasesWindow, ImportingAFileAgainGivesNewIdsAndRefusesTheCompanyId)
+// An import puts itself into the phrase file and nothing else: the agent's
+// own changes that he did not save (a phrase deleted, one renamed) stay out
+// of it, his to save or to leave; the store keeps them meanwhile.
+TEST_F(PhrasesWindow, AnImportWritesItselfAndNotTheChangesTheAgentDidNotSave)
+{
+    SeedFolderAndPhrase();
+    ASSERT_TRUE(Store()->SaveCommonWordToLocal());
+    Open();
+    TV_TRY_ASSERT_TRUE(Item("p1") != nullptr, 10000);
+    Tree()->setCurrentItem(Item("p1"));
+    Click("m_deleteBtn");
+    UICommonWordInfo renamed = Word("T", "top renamed");
+    Store()->ModifyCommonWord(renamed, kOwn);
+    QTemporaryDir dir;
+    BoxRecorder boxes;
+    ASSERT_TRUE(Import(OnePhraseFile(dir), "me"));
+    Click("m_closeBtn");
+    TV_TRY_ASSERT_TRUE(m_window.isNull(), 10000);
+    SerialWriter::GetInstance()->Drain();
+    EXPECT_EQ(StoreOutline(), (QStringList{"imp1", "F", "T"}));
+    EXPECT_EQ(StoredRecord("T")->Title(), "top renamed");
+    // The next start reads the file: the import, and the phrases as last saved.
+    DbUiService::Release();
+    ChatModels::LogInAgent();
+    Store()->InitCommonWordFromLocal();
+    EXPECT_EQ(StoreOutline(), (QStringList{"imp1", "F", "  p1", "T"}));
+    EXPECT_EQ(StoredRecord("T")->Title(), "top");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char(' ')).toStdString();
+}
+
+// A group imported again is there once: a folder of the same title at the
+// same place takes what it lacks, in front of its own, and a phrase of the
+// same title and text is left out. What is new gets ids of its own; the
+// reserved id "company" is never taken. Tree, store and phrase file agree.
+TEST_F(PhrasesWindow, ImportingAGroupAgainAddsOnlyWhatTheGroupLacks)
 {
     Append(Folder("F", "folder F"), kOwn);
     Append(Word("P1", "first"), "F");
     Append(Folder("company", "company"), kOwn);
+    ASSERT_TRUE(Store()->SaveCommonWordToLocal());
     Open();
     QTemporaryDir dir;
     const QString file = dir.path() + "/phrases.conf";
     AnswerFileDialogs(file);
     ClickAndWaitForTheSave("m_exportBtn");
-
+    BoxRecorder boxes;
     ASSERT_TRUE(Import(file, "me"));
-    const QStringList ids = StoreOutline();
-    QStringList trimmed;
-    for (const QString& id : ids)
-        trimmed.append(id.trimmed());
-    EXPECT_EQ(trimmed.size(), 5); // new F and P1 in front of F, P1, company
-    EXPECT_EQ(QSet<QString>(trimmed.begin(), trimmed.end()).size(), trimmed.size());
-    EXPECT_EQ(trimmed.count("company"), 1);
-    EXPECT_EQ(ids.mid(2), (QStringList{"F", "  P1", "company"}));
-    EXPECT_EQ(TreeOutline(Tree()).mid(0, 2), ids.mid(0, 2));
+    EXPECT_EQ(StoreOutline(), (QStringList{"F", "  P1", "company"}));
+    EXPECT_EQ(TreeOutline(Tree()), (QStringList{"F", "  P1"}));
+
+    // The same folder again, with one more phrase, one phrase of the same
+    // title and another text, and the one it has.
+    const QString more = dir.path() + "/more.conf";
+    ASSERT_TRUE(TestSupport::WriteAll(more, R"([{"isdir":"1","id":"X","title":"folder F","content":"","pid":"",
+        "hotkey":"","children":[
+        {"isdir":"0","id":"P2","title":"second","content":"second text","pid":"X","hotkey":"Ctrl + B"},
+        {"isdir":"0","id":"P1","title":"first","content":"first, said again","pid":"X","hotkey":""},
+        {"isdir":"0","id":"P9","title":"first","content":"first text","pid":"X","hotkey":""}]},
+        {"isdir":"1","id":"company","title":"company","content":"","pid":"","hotkey":"","children":[]}])"));
+    ASSERT_TRUE(Import(more, "me"));
+    const QStringList stored = StoreOutline();
+    ASSERT_EQ(stored.size(), 5) << stored.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(stored.value(0), "F");
+    EXPECT_EQ(stored.value(1), "  P2");
+    EXPECT_NE(stored.value(2), "  P1"); // a new id: the group has P1 already
+    EXPECT_EQ(stored.mid(3), (QStringList{"  P1", "company"}));
+    EXPECT_EQ(StoredRecord(stored.value(2).trimmed())->Content(), "first, said again");
+    EXPECT_EQ(Store()->GetContentByHotkey("Ctrl + B"), "second text");
+    EXPECT_EQ(TreeOutline(Tree()), stored.mid(0, 4));
+    SerialWriter::GetInstance()->Drain();
+    DbUiService::Release();
+    ChatModels::LogInAgent();
+    Store()->InitCommonWordFromLocal();
+    EXPECT_EQ(StoreOutline(), stored.mid(0, 4)); // the company's phrases are never in the file
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(PhrasesWindow, AFileWithoutPhrasesIsReportedAndChangesNothing)
@@ -390,6 +454,84 @@ TEST_F(PhrasesWindow, AWorkbookBeyondTheDepthBoundIsRefusedAndThePhrasesSurviveA
     ChatModels::LogInAgent();
     Store()->InitCommonWordFromLocal();
     EXPECT_EQ(StoreOutline(), withChain);
+}
+
+// A phrase file nested levels deep: a folder in each level, the phrase last.
+QByteArray ChainFile(int levels)
+{
+    QByteArray text;
+    for (int level = 1; level < levels; ++level)
+        text += R"([{"isdir":"1","id":"c)" + QByteArray::number(level) + R"(","title":"层","content":"","pid":"","hotkey":"","children":)";
+    text += R"([{"isdir":"0","id":"leaf","title":"最深处","content":"到底了","pid":"","hotkey":""}])";
+    for (int level = 1; level < levels; ++level)
+        text += "}]";
+    return text;
+}
+
+struct DepthCase
+{
+    const char* name;
+    int levels;
+    bool taken;
+};
+
+void PrintTo(const DepthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PhrasesWindowDepth : public PhrasesWindow, public ::testing::WithParamInterface<DepthCase>
+{
+};
+
+// A phrase file beyond the 32 levels is refused with the note that names the
+// bound, as a workbook is, however deep it goes (one 10,000 levels deep used
+// to read as a file without phrases); at the bound it is taken.
+TEST_P(PhrasesWindowDepth, APhraseFileIsHeldToTheDepthBoundAndToldSo)
+{
+    SeedFolderAndPhrase();
+    Open();
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/deep.conf";
+    ASSERT_TRUE(TestSupport::WriteAll(file, ChainFile(GetParam().levels)));
+    BoxRecorder boxes;
+    EXPECT_EQ(Import(file, "me"), GetParam().taken);
+    if (GetParam().taken) {
+        EXPECT_TRUE(boxes.Texts().isEmpty());
+        EXPECT_EQ(StoreOutline().size(), 3 + GetParam().levels);
+        return;
+    }
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("常用语超过32层目录或200000条，没有导入！")});
+    EXPECT_EQ(StoreOutline(), (QStringList{"F", "  p1", "T"}));
+    EXPECT_EQ(TreeOutline(Tree()), StoreOutline());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PhrasesWindowDepth,
+                         ::testing::Values(DepthCase{"at_the_bound", 32, true}, DepthCase{"one_beyond", 33, false},
+                                           DepthCase{"ten_thousand", 10000, false}),
+                         [](const ::testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
+
+// An import that would make the phrase file larger than any phrase file read
+// is refused with the limit in its note: taken, it was shown and stored, and
+// every "保存" after it failed. The phrases stay and save as before.
+TEST_F(PhrasesWindow, AnImportThePhraseFileCannotHoldIsRefusedWithItsLimit)
+{
+    // Each of these units is written as six bytes: the group's phrase fills
+    // more than half of the file, and the import as much again.
+    const int units = int(CommonWordLimits::kMaxFileBytes / 6 / 2) + 16;
+    Append(Word("big", "long", QString(units, QChar(0x4f60))), kOwn);
+    Open();
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/long.conf";
+    ASSERT_TRUE(TestSupport::WriteAll(file, R"([{"isdir":"0","id":"imp","title":"also long","pid":"","hotkey":"","content":")"
+                                                + QString(units, QChar(0x597d)).toUtf8() + R"("}])"));
+    BoxRecorder boxes;
+    EXPECT_FALSE(Import(file, "me"));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("常用语超过64MB（常用语文件的上限），没有导入！")});
+    EXPECT_EQ(StoreOutline(), QStringList{"big"});
+    EXPECT_EQ(TreeOutline(Tree()), StoreOutline());
+    ClickAndWaitForTheSave("m_saveLocBtn");
+    EXPECT_EQ(boxes.Texts().value(1), QStringLiteral("保存常用语成功！"));
 }
 
 // The workbook that overruns FreeXL's buffer: the window says the file is no

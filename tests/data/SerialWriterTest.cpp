@@ -97,6 +97,31 @@ TEST(SerialWriter, JobsRunInOrderAndAWaitingFileTakesTheNewerContent)
     EXPECT_EQ(finished.count(), 4);
 }
 
+// A change of a file (it reads the file and adds to it) runs after whatever
+// was queued for that file before it, in its own place; a whole write queued
+// after the change takes the change's place, never that of a write before it,
+// which would then land under the change.
+TEST(SerialWriter, AChangeOfAFileKeepsItsPlaceBehindTheWritesBeforeIt)
+{
+    SerialWriter writer;
+    Gate gate;
+    Journal journal;
+    std::vector<std::pair<int, bool>> results;
+    const auto record = [&results](int which) { return [&results, which](bool ok) { results.push_back({which, ok}); }; };
+    writer.Enqueue("gate", gate.Job());
+    writer.Enqueue("one.conf", journal.Note("one: saved"), &writer, record(1));
+    writer.EnqueueChange("one.conf", journal.Note("one: import"), &writer, record(2));
+    writer.EnqueueChange("one.conf", journal.Note("one: second import"), &writer, record(3));
+    EXPECT_EQ(writer.Pending(), 4);
+    writer.Enqueue("one.conf", journal.Note("one: saved again"), &writer, record(4));
+    EXPECT_EQ(writer.Pending(), 4);
+    gate.Open();
+    writer.Drain();
+    EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"one: saved", "one: import", "one: saved again"}));
+    TV_TRY_ASSERT_EQ(results.size(), 4u, 5000);
+    EXPECT_EQ(results, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}, {3, true}, {4, true}}));
+}
+
 TEST(SerialWriter, AFailedOrThrowingJobIsReportedAsNotWritten)
 {
     SerialWriter writer;

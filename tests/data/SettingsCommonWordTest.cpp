@@ -394,9 +394,12 @@ TEST_F(SettingsCommonWord, ThePhraseFileIsTheStyledWritersTextByteForByte)
     ASSERT_EQ(snapshot.Size().depth, CommonWordLimits::kMaxDepth);
     const QByteArray expected = throughTheDocument(snapshot);
     EXPECT_EQ(FirstDifference(snapshot.StyledText(), expected), -1);
+    // Its size is known without making it.
+    EXPECT_EQ(snapshot.StyledSize(), expected.size());
     for (const int entries : {0, 1, 2, 40}) {
         const CommonWordSnapshot small = CommonWordSnapshot::OfChildren(OddTree(entries).get(), "company");
         EXPECT_EQ(small.StyledText(), throughTheDocument(small)) << entries;
+        EXPECT_EQ(small.StyledSize(), small.StyledText().size()) << entries;
     }
 
     Words()->SetCommonWordInfo(*tree, kOwn);
@@ -404,6 +407,24 @@ TEST_F(SettingsCommonWord, ThePhraseFileIsTheStyledWritersTextByteForByte)
     ASSERT_EQ(FirstDifference(TestSupport::ReadAll(PhraseFile()), expected), -1);
     StartAgain();
     EXPECT_EQ(Words()->CountCommonWords(kOwn), snapshot.Entries());
+}
+
+// The entries of a copy made again are the tree the phrase file gives at the
+// next start: the writer merges an import into the file with them.
+TEST_F(SettingsCommonWord, ACopyMadeAgainIsWhatItsPhraseFileReadsAs)
+{
+    const CommonWordSnapshot snapshot = CommonWordSnapshot::OfChildren(OddTree(400).get(), "company");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(PhraseFile()).path()));
+    ASSERT_TRUE(TestSupport::WriteAll(PhraseFile(), snapshot.StyledText()));
+    StartAgain();
+    const auto* read = static_cast<UICommonWordInfo*>(Words()->GetCommonWordInfoById(kOwn, "", nullptr));
+    ASSERT_NE(read, nullptr);
+    UICommonWordInfo built;
+    for (UICommonWordInfo* node : snapshot.Build())
+        built.AddChild(node);
+    EXPECT_EQ(FirstDifference(CommonWordSnapshot::OfChildren(&built, QString()).StyledText(),
+                              CommonWordSnapshot::OfChildren(read, QString()).StyledText()),
+              -1);
 }
 
 // A tree whose file would be larger than the files read is not written: the
@@ -427,7 +448,7 @@ TEST_F(SettingsCommonWord, AListGoesInFirstInItsOrderWithEveryFreeKeyBound)
     folder->AddChild(new UICommonWordInfo(Phrase("n1", "text n1", "F1"))); // F1 is a1's already
     folder->AddChild(new UICommonWordInfo(Phrase("n2", "text n2", "F7")));
     QPointer<UICommonWordInfo> last = new UICommonWordInfo(Phrase("m", "text m", "F8"));
-    Words()->InsertCommonWordList({folder, last.data()}, kOwn); // the store takes them
+    Words()->MergeCommonWordList({folder, last.data()}, kOwn); // the store takes them
     auto* root = static_cast<UICommonWordInfo*>(Words()->GetCommonWordInfoById(kOwn, "", nullptr));
     ASSERT_NE(root, nullptr);
     QStringList top;
@@ -440,7 +461,7 @@ TEST_F(SettingsCommonWord, AListGoesInFirstInItsOrderWithEveryFreeKeyBound)
     EXPECT_EQ(Words()->GetContentByHotkey("F8"), "text m");
     EXPECT_EQ(Node("m"), last.data());
     // Into a group not held yet.
-    Words()->InsertCommonWordList({new UICommonWordInfo(Phrase("o", "text o"))}, "other");
+    Words()->MergeCommonWordList({new UICommonWordInfo(Phrase("o", "text o"))}, "other");
     EXPECT_NE(Words()->GetCommonWordGroupById("other", "o", "", nullptr), nullptr);
     // The store frees what it took.
     Words()->RemoveCommonWordGroupById(kOwn, "m");
@@ -661,7 +682,7 @@ std::vector<TreeChange> TreeChanges()
          [](File f) { return f.contains("\"B\"") && !f.contains("\"b1\""); }},
         {"imported",
          [](DbUiCommonWordService* w) {
-             w->InsertCommonWordList({new UICommonWordInfo(Phrase("i", "text imported"))}, kOwn);
+             w->MergeCommonWordList({new UICommonWordInfo(Phrase("i", "text imported"))}, kOwn);
          },
          [](File f) { return f.contains("\"text imported\""); }},
         {"replaced",
@@ -737,6 +758,43 @@ TEST_F(SettingsCommonWord, AChangeBeforeTheWriterGetsToASaveLeavesThatSaveAsAske
         TV_TRY_ASSERT_EQ(results.size(), 2u, 10000);
         EXPECT_TRUE(c.holdsIt(TestSupport::ReadAll(PhraseFile()))) << c.change;
     }
+}
+
+// An import goes into the phrase file as the saves asked for before it leave
+// the file, merged: the agent's changes that no save took (a phrase deleted)
+// stay out, and an imported phrase the file has already is not added again.
+TEST_F(SettingsCommonWord, AnImportGoesIntoThePhraseFileBehindTheSavesAskedBefore)
+{
+    BuildOwnTree();
+    ASSERT_TRUE(Words()->SaveCommonWordToLocal());
+    std::promise<void> release = HoldTheWriter();
+    std::vector<bool> results;
+    QObject receiver;
+    const auto record = [&results](bool written) { results.push_back(written); };
+    Words()->InsertNewCommonWord(Phrase("s", "text saved"), kOwn, kOwn);
+    Words()->SaveCommonWordInBackground(&receiver, record);
+    Words()->RemoveCommonWordGroupById(kOwn, "c"); // not saved
+    const QList<UICommonWordInfo*> import{new UICommonWordInfo(Phrase("i", "text imported")),
+                                          new UICommonWordInfo(Phrase("c2", "text c"))};
+    for (UICommonWordInfo* word : import)
+        word->Title(word->Id() == "c2" ? "tc" : word->Title());
+    auto copy = std::make_shared<const CommonWordSnapshot>(CommonWordSnapshot::Of(import));
+    EXPECT_TRUE(Words()->MergeCommonWordList(import, kOwn).isEmpty());
+    Words()->SaveImportInBackground(copy, &receiver, record);
+    release.set_value();
+    TV_TRY_ASSERT_EQ(results.size(), 2u, 10000);
+    EXPECT_TRUE(results[0] && results[1]);
+    const auto topLevel = [this] {
+        QStringList ids;
+        const auto* root = static_cast<UICommonWordInfo*>(Words()->GetCommonWordInfoById(kOwn, "", nullptr));
+        for (const UICommonWordInfo* child : root ? root->ChildList() : QList<UICommonWordInfo*>())
+            ids.append(child->Id());
+        return ids;
+    };
+    EXPECT_EQ(topLevel(), (QStringList{"i", "c2", "s", "A"}));
+    StartAgain();
+    EXPECT_EQ(topLevel(), (QStringList{"i", "s", "A", "c"}));
+    EXPECT_EQ(Words()->GetContentByHotkey("F3"), "text c");
 }
 
 // Edits one after another, each saved at once without waiting for the last

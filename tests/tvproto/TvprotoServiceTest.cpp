@@ -54,7 +54,15 @@ QByteArray ServiceScenario(const QByteArray& listen)
                      "pages": {"/crm/login": "CRM"}, "pageParts": {"leaveMsgMan": "留言管理"}},
       "cards": {"st1": {"name": "王先生", "mobile": "13800000000", "createUserId": "8004"}},
       "visitorHistory": {"st1": [{"chatId": "c0", "from": "customer", "name": "陈梅",
-                                  "time": "2026-12-05 16:31:02", "msg": "上次的回答"}]},
+                                  "time": "2026-12-05 16:31:02", "msg": "上次的回答"}],
+                         "st3": [{"chatId": "p4", "from": "visitor", "name": "刘先生",
+                                  "time": "2026-12-01 09:00:00", "msg": "另一次"},
+                                 {"chatId": "p5", "from": "visitor", "name": "刘先生",
+                                  "time": "2026-12-08 11:20:30", "msg": "退款多久能到账？"},
+                                 {"chatId": "p5", "from": "customer", "name": "林晓",
+                                  "time": "2026-12-08 11:21:10", "msg": "原路退回。"}]},
+      "pastChats": [{"chatId": "p5", "vid": "v3", "staticId": "st3", "customerId": "8001",
+                     "createTime": "2026-12-08 11:20:00"}],
       "visitorTracks": {"st1": [{"time": "2026-12-12 09:58:01", "title": "产品列表",
                                  "url": "http://www.example.com/list.html"}]},
       "events": [
@@ -205,6 +213,27 @@ TEST_F(ServiceTest, VisitorRecordsAreTheEarlierChatsThenTheMessagesPlayedSince)
     // A visitor the service knows nothing of has an empty history.
     EXPECT_TRUE(List(Fetch(ApiUrl(QStringLiteral("getVisitorRecord"), {{"staticid", "st9"}, {"vid", "v9"}}),
                            m_token)).isEmpty());
+}
+
+// An earlier chat of the agent: its lines are among the visitor's earlier
+// chats and are its record as well; the history answers each once, the
+// visitor's other chats before it.
+TEST_F(ServiceTest, AnEarlierChatsRecordTellsEachLineOnce)
+{
+    LogIn();
+    for (int asked = 0; asked < 2; ++asked) {
+        const Answer answer = Fetch(ApiUrl(QStringLiteral("getVisitorRecord"),
+                                           {{"staticid", "st3"}, {"vid", "v3"}, {"chatid", "p5"}}), m_token);
+        ASSERT_EQ(answer.status, 200) << answer.body.constData();
+        QStringList lines;
+        for (const QJsonValue& entry : List(answer)) {
+            const QJsonObject line = entry.toObject();
+            lines << line.value("from").toString() + ":" + line.value("msg").toString();
+        }
+        EXPECT_EQ(lines, (QStringList{QStringLiteral("visitor:另一次"), QStringLiteral("visitor:退款多久能到账？"),
+                                      QStringLiteral("customer:原路退回。")}))
+            << lines.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST_F(ServiceTest, VisitorTrackIsTheEarlierPagesThenThePageTheVisitorIsOn)

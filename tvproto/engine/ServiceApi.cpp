@@ -20,6 +20,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPair>
+#include <QSet>
 
 namespace {
 
@@ -98,21 +100,34 @@ ServiceApi::Outcome ServiceApi::Answer(const Scenario& scenario, const QUrlQuery
 }
 
 // The visitor's earlier chats from the scenario, then the messages of the
-// chat asked for as the service keeps them (played, sent, held at login).
+// chat asked for as the service keeps them (played, sent, held at login). A
+// line of the chat asked for is told once: the scenario's earlier lines of an
+// earlier chat are its record too.
 QByteArray ServiceApi::VisitorRecords(const Scenario& scenario, const QUrlQuery& query)
 {
     const QString staticId = query.queryItemValue(QStringLiteral("staticid"), QUrl::FullyDecoded);
     const QString vid = query.queryItemValue(QStringLiteral("vid"), QUrl::FullyDecoded);
     const QString chatId = query.queryItemValue(QStringLiteral("chatid"), QUrl::FullyDecoded);
+    const QJsonArray kept = chatId.isEmpty()
+                                ? QJsonArray()
+                                : QJsonDocument::fromJson(ChatRecordBook::GetInstance()->RecordsOf(chatId).toUtf8()).array();
+    QSet<QPair<QString, QString>> keptLines;
+    for (const QJsonValue& entry : kept) {
+        const QJsonObject record = entry.toObject();
+        keptLines.insert(qMakePair(record.value(QStringLiteral("body")).toString(),
+                                   record.value(QStringLiteral("time")).toString()));
+    }
     QJsonArray list;
     if (!staticId.isEmpty()) {
-        for (const CommInfo& record : scenario.service.history.value(staticId))
-            list.append(Object(StoryClock::GetInstance()->Moved(record)));
+        for (const CommInfo& line : scenario.service.history.value(staticId)) {
+            const CommInfo record = StoryClock::GetInstance()->Moved(line);
+            if (!chatId.isEmpty() && FieldValue(record, "chatId") == chatId
+                && keptLines.contains(qMakePair(FieldValue(record, "msg"), FieldValue(record, "time"))))
+                continue;
+            list.append(Object(record));
+        }
     }
     const QString visitorName = VisitorName(scenario, staticId, vid);
-    if (chatId.isEmpty())
-        return ListAnswer(list, visitorName);
-    const QJsonArray kept = QJsonDocument::fromJson(ChatRecordBook::GetInstance()->RecordsOf(chatId).toUtf8()).array();
     for (const QJsonValue& entry : kept) {
         const QJsonObject record = entry.toObject();
         const QString sender = record.value(QStringLiteral("sendId")).toString();

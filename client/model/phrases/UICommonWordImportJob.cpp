@@ -1,5 +1,6 @@
 #include "UICommonWordImportJob.h"
 
+#include "CommonWordSnapshot.h"
 #include "UICommonWordInfo.h"
 
 #include <QThread>
@@ -16,6 +17,7 @@ struct UICommonWordImportJob::Work
     UICommonWordImporter::Outcome outcome = UICommonWordImporter::NothingRead;
     QList<UICommonWordInfo*> records;
     QVector<UICommonWordRow> rows;
+    std::shared_ptr<const CommonWordSnapshot> copy;
 };
 
 namespace {
@@ -56,7 +58,7 @@ bool UICommonWordImportJob::Start(const QString& fileName, const QString& kind, 
         work->outcome = UICommonWordImporter::ReadFile(work->fileName, work->kind, &work->records);
         // The group is read through the store's facade, which locks.
         if (work->outcome == UICommonWordImporter::Read)
-            work->outcome = UICommonWordImporter::PrepareForGroup(&work->records, work->groupId);
+            work->outcome = UICommonWordImporter::PrepareForGroup(&work->records, work->groupId, &work->copy);
         if (work->outcome != UICommonWordImporter::Read)
             qDeleteAll(std::exchange(work->records, {}));
         // Read here too: tens of thousands of records read on the GUI thread held it.
@@ -76,5 +78,5 @@ void UICommonWordImportJob::Finish(const std::shared_ptr<Work>& work)
 {
     m_running = false;
     const QList<UICommonWordInfo*> records = std::exchange(work->records, {});
-    emit S_Read(work->outcome, records, std::exchange(work->rows, {}));
+    emit S_Read(work->outcome, records, std::exchange(work->rows, {}), std::exchange(work->copy, {}));
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class CommonWordSnapshot;
 class UICommonWordInfo;
 
 // Reads one phrase file or workbook for an import on a worker thread and
@@ -32,8 +33,10 @@ public:
 signals:
     // outcome: UICommonWordImporter::Outcome; the records, prepared for the
     // group, are the receiver's (free them with qDeleteAll), empty unless
-    // outcome is Read; rows are the records as a tree view shows them.
-    void S_Read(int outcome, const QList<UICommonWordInfo*>& records, const QVector<UICommonWordRow>& rows);
+    // outcome is Read; rows are the records as a tree view shows them, and
+    // copy a copy of them for the phrase file (null unless outcome is Read).
+    void S_Read(int outcome, const QList<UICommonWordInfo*>& records, const QVector<UICommonWordRow>& rows,
+                const std::shared_ptr<const CommonWordSnapshot>& copy);
 
 private:
     struct Work;

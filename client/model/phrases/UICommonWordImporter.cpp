@@ -4,6 +4,7 @@
 #include "UISingleton.h"
 
 #include "CommonWordLimits.h"
+#include "CommonWordSnapshot.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiService.h"
 #include "LogHelper.h"
@@ -96,13 +97,12 @@ UICommonWordImporter::Outcome Refused(QList<UICommonWordInfo*>* records)
 }
 
 // Ids of the whole group, walked without recursion.
-QSet<QString> GroupIds(const QString& groupId, int* entries)
+QSet<QString> GroupIds(const UICommonWordInfo* root, int* entries)
 {
     QSet<QString> ids;
-    std::unique_ptr<UICommonWordInfo> root(UISingleton<UICommonDataModel>::GetInstance()->GetCommonWordInfoById(groupId));
     QList<const UICommonWordInfo*> open;
     if (root)
-        open.append(root.get());
+        open.append(root);
     while (!open.isEmpty()) {
         const UICommonWordInfo* node = open.takeLast();
         for (const UICommonWordInfo* child : node->ChildList()) {
@@ -178,18 +178,25 @@ UICommonWordImporter::Outcome UICommonWordImporter::ReadWorkbook(const QString& 
     return ParseWsRows(rows, records);
 }
 
-bool UICommonWordImporter::PhraseFileWithinLimits(const QString& fileName)
+UICommonWordImporter::Outcome UICommonWordImporter::PhraseFileWithinLimits(const QString& fileName)
 {
-    if (QFileInfo(fileName).size() > kMaxPhraseFileBytes)
-        return false;
+    if (QFileInfo(fileName).size() > kMaxPhraseFileBytes) {
+        LogError(__LINE__, QStringLiteral("常用语文件超过%1字节, 不导入: %2").arg(kMaxPhraseFileBytes).arg(fileName));
+        return TooLargeToSave;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return true; // the reader finds nothing in it
+        return Read; // the reader finds nothing in it
     // The values of the document, counted outside its strings: commas and
     // openings. The reader spends memory per value, whatever the file says.
+    // The nesting too: an entry of level n is an object n arrays and n
+    // objects deep, a folder's children one array more; a document nested
+    // deeper than the reader follows would read as nothing at all.
     const QByteArray bytes = file.readAll();
     constexpr qint64 kMaxValues = qint64(CommonWordLimits::kMaxEntries) * 10;
+    constexpr int kMaxNesting = 2 * CommonWordLimits::kMaxDepth + 1;
     qint64 values = 0;
+    int nesting = 0;
     bool inString = false;
     for (int i = 0; i < bytes.size(); ++i) {
         const char c = bytes.at(i);
@@ -200,18 +207,25 @@ bool UICommonWordImporter::PhraseFileWithinLimits(const QString& fileName)
                 inString = false;
         } else if (c == '"') {
             inString = true;
-        } else if ((c == ',' || c == '[' || c == '{') && ++values > kMaxValues) {
-            return false;
+        } else if (c == ']' || c == '}') {
+            --nesting;
+        } else if ((c == '[' || c == '{') && ++nesting > kMaxNesting) {
+            return TooLarge;
         }
+        if (!inString && (c == ',' || c == '[' || c == '{') && ++values > kMaxValues)
+            return TooLarge;
     }
-    return true;
+    return Read;
 }
 
 UICommonWordImporter::Outcome UICommonWordImporter::ReadPhraseFile(const QString& fileName,
                                                                    QList<UICommonWordInfo*>* records)
 {
-    if (!PhraseFileWithinLimits(fileName))
+    const Outcome within = PhraseFileWithinLimits(fileName);
+    if (within == TooLarge)
         return Refused(records);
+    if (within != Read)
+        return within;
     UICommonDataModel* cache = UISingleton<UICommonDataModel>::GetInstance();
     QList<UICommonWordInfo*> read = cache->InitCommonWordByFileName(fileName);
     if (!CommonWordLimits::Measure(read).Within()) {
@@ -275,20 +289,38 @@ UICommonWordImporter::Outcome UICommonWordImporter::ParseWsRows(const QList<Exce
 }
 
 UICommonWordImporter::Outcome UICommonWordImporter::PrepareForGroup(QList<UICommonWordInfo*>* records,
-                                                                    const QString& groupId)
+                                                                    const QString& groupId,
+                                                                    std::shared_ptr<const CommonWordSnapshot>* copy)
 {
+    std::unique_ptr<UICommonWordInfo> group(UISingleton<UICommonDataModel>::GetInstance()->GetCommonWordInfoById(groupId));
     int entries = 0;
-    const QSet<QString> groupIds = GroupIds(groupId, &entries);
+    const QSet<QString> groupIds = GroupIds(group.get(), &entries);
     if (entries + CommonWordLimits::Measure(*records).entries > CommonWordLimits::kMaxEntries) {
         LogError(__LINE__, QStringLiteral("导入后常用语将超过%1条, 不导入").arg(CommonWordLimits::kMaxEntries));
         return TooLarge;
     }
     QSet<QString> seen;
     Prepare(records, groupIds, &seen);
-    return records->isEmpty() ? NothingRead : Read;
+    if (records->isEmpty())
+        return NothingRead;
+    // Shown and stored, an import the phrase file cannot hold would make
+    // every later save fail. The two files' sizes bound the one file's: what
+    // the group holds already is left out, never added.
+    auto prepared = std::make_shared<const CommonWordSnapshot>(CommonWordSnapshot::Of(*records));
+    const qint64 bytes = CommonWordSnapshot::OfChildren(group.get(), kCompanyId).StyledSize() + prepared->StyledSize();
+    group.reset();
+    if (bytes > CommonWordLimits::kMaxFileBytes) {
+        LogError(__LINE__, QStringLiteral("导入后常用语文件将超过%1字节(%2), 不导入").arg(CommonWordLimits::kMaxFileBytes)
+                               .arg(bytes));
+        return TooLargeToSave;
+    }
+    if (copy)
+        *copy = std::move(prepared);
+    return Read;
 }
 
-void UICommonWordImporter::StoreInGroup(const QList<UICommonWordInfo*>& records, const QString& groupId)
+CommonWordMerge::Matches UICommonWordImporter::StoreInGroup(const QList<UICommonWordInfo*>& records,
+                                                            const QString& groupId)
 {
-    DbUiService::GetInstance()->CommonWordService()->InsertCommonWordList(records, groupId);
+    return DbUiService::GetInstance()->CommonWordService()->MergeCommonWordList(records, groupId);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "CommonWordLimits.h"
+#include "CommonWordMerge.h"
 #include "ExcelHelper.h"
 
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class CommonWordSnapshot;
 class UICommonWordInfo;
 
 // Reads phrases and folders from a phrase file or one of three workbook
@@ -29,6 +33,8 @@ public:
         Read,      // records to import
         NothingRead, // no file, no workbook or phrase file, or no records in it
         TooLarge,  // deeper or more entries than CommonWordLimits allow: nothing is taken
+        // With the group, more than the phrase file holds (CommonWordLimits::kMaxFileBytes): nothing is taken.
+        TooLargeToSave,
         // A workbook that could not be read, and why (ExcelHelper::Failure).
         NoWorkbook,
         ReaderMissing,
@@ -50,15 +56,22 @@ public:
     // Drops records with the reserved id "company" and gives a new id to
     // every record whose id the group or an earlier record already holds.
     // TooLarge (records untouched) when the group would grow beyond
-    // CommonWordLimits; NothingRead when no record is left.
-    static Outcome PrepareForGroup(QList<UICommonWordInfo*>* records, const QString& groupId);
-    // Puts the records first under the group's root, in their order, and
-    // binds every hot key (at any depth) that is not bound yet. The store
-    // takes them: the caller no longer frees them.
-    static void StoreInGroup(const QList<UICommonWordInfo*>& records, const QString& groupId);
+    // CommonWordLimits; TooLargeToSave when the group's phrase file would,
+    // with the records, be larger than any phrase file read (nothing could
+    // be saved any more); NothingRead when no record is left. copy, when
+    // given, gets a copy of the records as prepared, for the phrase file.
+    static Outcome PrepareForGroup(QList<UICommonWordInfo*>* records, const QString& groupId,
+                                   std::shared_ptr<const CommonWordSnapshot>* copy = nullptr);
+    // Puts the records into the group without what it holds already
+    // (CommonWordMerge): what is new goes first, in order, under the root or
+    // the folder it belongs in, and every hot key of it (at any depth) that
+    // is not bound yet is bound. The store takes them: the caller no longer
+    // frees them. Answers which records the group held, with its own ids.
+    static CommonWordMerge::Matches StoreInGroup(const QList<UICommonWordInfo*>& records, const QString& groupId);
 
 private:
     static Outcome ReadWorkbook(const QString& fileName, const QString& kind, QList<UICommonWordInfo*>* records);
     static Outcome ReadPhraseFile(const QString& fileName, QList<UICommonWordInfo*>* records);
-    static bool PhraseFileWithinLimits(const QString& fileName);
+    // Read when the file is within the limits, else why not (before it is parsed).
+    static Outcome PhraseFileWithinLimits(const QString& fileName);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -16,6 +17,8 @@ struct UICommonWordRow
     QString content;
     int parent = -1; // index of the parent's row; -1: the top level
     bool folder = false; // has children
+    // A folder the view shows already (id is its id): the rows below it go in front of its own.
+    bool shown = false;
 };
 Q_DECLARE_TYPEINFO(UICommonWordRow, Q_MOVABLE_TYPE);
 
@@ -26,4 +29,10 @@ class UICommonWordRows
 {
 public:
     static QVector<UICommonWordRow> Flatten(const QList<UICommonWordInfo*>& records);
+    // The rows of an import once merged into a group that held some of them
+    // (matches: the record's id and the group's own, CommonWordMerge): a
+    // folder the group held becomes the group's, shown already, and a phrase
+    // it held goes with everything below it.
+    static QVector<UICommonWordRow> Merged(QVector<UICommonWordRow> rows, const QHash<QString, QString>& matches);
+    static bool AnyShown(const QVector<UICommonWordRow>& rows);
 };

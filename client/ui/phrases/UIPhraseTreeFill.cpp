@@ -24,10 +24,31 @@ void UIPhraseTreeFill::Add(QVector<UICommonWordRow> rows, QTreeWidgetItem* befor
 {
     Job job;
     job.rows = std::move(rows);
-    job.made.reserve(job.rows.size());
+    job.made.resize(job.rows.size());
     job.before = before;
     job.done = std::move(done);
+    FindShown(job);
     m_jobs.push_front(std::move(job));
+}
+
+void UIPhraseTreeFill::FindShown(Job& job) const
+{
+    for (int i = 0; i < job.rows.size(); ++i) {
+        UICommonWordRow& row = job.rows[i];
+        if (!row.shown)
+            continue;
+        const QTreeWidgetItem* parent = row.parent < 0 ? m_tree->invisibleRootItem() : job.made.at(row.parent);
+        for (int child = 0; parent && child < parent->childCount(); ++child) {
+            QTreeWidgetItem* item = parent->child(child);
+            if (item->data(0, Qt::UserRole).toString() == row.id) {
+                job.made[i] = item;
+                job.frontOf.insert(item, item->childCount() > 0 ? item->child(0) : nullptr);
+                break;
+            }
+        }
+        // Not shown after all: shown as a row of its own rather than lost.
+        row.shown = job.made.at(i) != nullptr;
+    }
 }
 
 void UIPhraseTreeFill::Continue()
@@ -71,13 +92,17 @@ bool UIPhraseTreeFill::Slice(qint64 budgetMs)
                 return false;
             }
             const UICommonWordRow& row = job.rows.at(job.next);
+            if (row.shown) {
+                ++job.next;
+                continue;
+            }
             if (row.parent != batchParent) {
                 Place(job, parentItem, &batch);
                 batchParent = row.parent;
                 parentItem = row.parent < 0 ? nullptr : job.made.at(row.parent);
             }
             QTreeWidgetItem* item = MakeItem(row.id, row.title, row.hotKey, row.content);
-            job.made.append(item);
+            job.made[job.next] = item;
             batch.append(item);
             if (row.folder)
                 job.folders.append(item);
@@ -113,7 +138,13 @@ void UIPhraseTreeFill::Place(const Job& job, QTreeWidgetItem* parent, QList<QTre
 {
     if (batch->isEmpty())
         return;
-    if (parent) {
+    const auto front = parent ? job.frontOf.constFind(parent) : job.frontOf.constEnd();
+    if (front != job.frontOf.constEnd()) {
+        int at = *front ? parent->indexOfChild(*front) : -1;
+        if (at < 0)
+            at = parent->childCount();
+        parent->insertChildren(at, *batch);
+    } else if (parent) {
         parent->addChildren(*batch);
     } else {
         int at = job.before ? m_tree->indexOfTopLevelItem(job.before) : -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -33,8 +34,10 @@ public:
     ~UIPhraseTreeFill() override;
 
     // Queues the rows: the top-level ones go in front of the top-level row
-    // before (null: after the last row), which must be shown already. done
-    // runs once all of them are shown. Nothing is shown before Continue.
+    // before (null: after the last row), which must be shown already, and
+    // the ones below a row shown already (UICommonWordRow::shown, found now
+    // by its id among its parent's) in front of that row's own. done runs
+    // once all of them are shown. Nothing is shown before Continue.
     void Add(QVector<UICommonWordRow> rows, QTreeWidgetItem* before, std::function<void()> done = {});
     // Shows what one turn allows now and the rest on later turns.
     void Continue();
@@ -56,6 +59,8 @@ private:
         QVector<UICommonWordRow> rows; // parents before children, siblings in order
         int next = 0;
         QVector<QTreeWidgetItem*> made; // the item of each row shown so far
+        // Rows shown already and the row of theirs the new ones go before (null: at the end).
+        QHash<QTreeWidgetItem*, QTreeWidgetItem*> frontOf;
         QVector<QTreeWidgetItem*> folders; // parents before children
         int opened = 0;
         QTreeWidgetItem* before = nullptr;
@@ -67,6 +72,8 @@ private:
     // True when every folder of the job is open.
     bool Open(Job& job, const QElapsedTimer& clock, qint64 budgetMs);
     void Place(const Job& job, QTreeWidgetItem* parent, QList<QTreeWidgetItem*>* batch);
+    // Finds the rows the job names as shown already.
+    void FindShown(Job& job) const;
     void R_OnTurn();
     static void FreeItem(SlicedFree* owner, void* thing);
 

@@ -17,6 +17,7 @@
 #include "UISingleton.h"
 
 #include "CommonWordLimits.h"
+#include "CommonWordSnapshot.h"
 #include "DbUiCommonWordService.h"
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
@@ -79,6 +80,8 @@ QString WordActionKey(QObject* sender)
 QString ImportFailureNote(int outcome)
 {
     switch (outcome) {
+    case UICommonWordImporter::TooLargeToSave:
+        return QStringLiteral("常用语超过%1MB（常用语文件的上限），没有导入！").arg(CommonWordLimits::kMaxFileBytes >> 20);
     case UICommonWordImporter::TooLarge:
         return QStringLiteral("常用语超过%1层目录或%2条，没有导入！")
             .arg(CommonWordLimits::kMaxDepth)
@@ -599,7 +602,8 @@ void UISettingCommonWordWnd::ShowImportProgress(bool on)
 }
 
 void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records,
-                                            const QVector<UICommonWordRow>& rows)
+                                            const QVector<UICommonWordRow>& rows,
+                                            const std::shared_ptr<const CommonWordSnapshot>& copy)
 {
     // The group's rows go first: the import is shown above them, as stored.
     m_groupRead->Finish();
@@ -611,29 +615,34 @@ void UISettingCommonWordWnd::R_OnImportRead(int outcome, const QList<UICommonWor
         return;
     }
     // The store takes the records at once, so a save or a close while the
-    // rows are still being put in loses none of them; the tree shows them
-    // above its rows over the next turns, and the window stays usable.
+    // rows are still being put in loses none of them; what the group held
+    // already is not taken twice. The tree shows the rest over the next
+    // turns, where the store put it, and the window stays usable.
+    const QVector<UICommonWordRow> shown = UICommonWordRows::Merged(rows, UICommonWordImporter::StoreInGroup(records, m_rootId));
+    // Rows that go into folders the tree has: those must be in it first.
+    if (UICommonWordRows::AnyShown(shown))
+        m_fill->Finish();
     ++m_importsShowing;
-    m_fill->Add(rows, m_ui->m_commonWordTree->topLevelItem(0), [this] {
+    m_fill->Add(shown, m_ui->m_commonWordTree->topLevelItem(0), [this] {
         --m_importsShowing;
         AnnounceImport();
         emit S_ImportFinished(true);
     });
-    UICommonWordImporter::StoreInGroup(records, m_rootId);
-    KeepImport();
+    KeepImport(copy);
     ShowImportProgress(false);
     m_fill->Continue();
 }
 
-void UISettingCommonWordWnd::KeepImport()
+void UISettingCommonWordWnd::KeepImport(const std::shared_ptr<const CommonWordSnapshot>& copy)
 {
     // The chat page's phrase tree shows an import of the agent's own phrases
-    // without a save: the phrase file holds it too, so the next start shows
-    // what the agent saw, whether he pressed "保存" or not.
+    // without a save: the phrase file takes it too, so the next start shows
+    // it, whether he pressed "保存" or not. Only the import: his other
+    // changes are his to save or leave.
     if (m_rootId != GlobalConst::OwnPhraseGroup)
         return;
     // Said even when the window was closed meanwhile, as a save's failure is.
-    Store()->SaveCommonWordInBackground(IProtocolAgent::GetInstance(), [](bool written) {
+    Store()->SaveImportInBackground(copy, IProtocolAgent::GetInstance(), [](bool written) {
         if (!written)
             ShowNote(kSaveFailed);
     });

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class CommonWordSnapshot;
 class QMenu;
 class QProgressDialog;
 class QTreeWidgetItem;
@@ -24,8 +25,9 @@ class UISettingCommonWordWnd;
 // The window in which the agent edits one phrase group: folders and phrases
 // with their hot keys, placed, changed, moved and deleted, saved on "保存",
 // imported from a phrase file or a workbook and exported. Every change goes
-// to the store at once; an import of the agent's own phrases is written at
-// once as well, since the chat page's tree shows it at once.
+// to the store at once; an import of the agent's own phrases goes into the
+// phrase file at once as well (the rest waits for "保存"), since the chat
+// page's tree shows it at once. What the group holds already is not imported again.
 class UISettingCommonWordWnd : public QWidget
 {
     Q_OBJECT
@@ -71,7 +73,8 @@ private slots:
     void R_OnAddCommonWord(UICommonWordInfo* info);
     void R_OnAddCommonWordDir(UICommonWordInfo* info, bool isTopLevel);
     void R_OnModifyCommonWord(UICommonWordInfo* info);
-    void R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records, const QVector<UICommonWordRow>& rows);
+    void R_OnImportRead(int outcome, const QList<UICommonWordInfo*>& records, const QVector<UICommonWordRow>& rows,
+                        const std::shared_ptr<const CommonWordSnapshot>& copy);
     void R_OnGroupRead(const QVector<UICommonWordRow>& rows);
 
 private:
@@ -86,8 +89,8 @@ private:
     void AddImportMenuAction(QMenu* menu, const QString& iconFile, const QString& label, const QString& key);
     void ImportFromFile(const QString& kind);
     void ShowImportProgress(bool on);
-    // Writes the agent's phrases once an import of them is in the store.
-    void KeepImport();
+    // Puts an import of the agent's own phrases into the phrase file.
+    void KeepImport(const std::shared_ptr<const CommonWordSnapshot>& copy);
     void AnnounceImport();
 
     static QTreeWidgetItem* MakeItem(const UICommonWordInfo* record);

@@ -13,6 +13,9 @@
 //              after "ok" it waits for the library's word that the phrases
 //              were saved and tells how often the phrase file was written
 //              since the click ("phrase file writes N").
+//              TV_PROBE_DELETE (a title): before the first import the
+//              hand selects the row of that title and clicks "删除" ("deleted
+//              <title>"), a change it never saves.
 //              TV_PROBE_IMPORT_AT ("rows,rows"): the second import (and so
 //              on) starts once the one before was taken and the window's
 //              tree shows that many top-level rows, its fill maybe still
@@ -240,6 +243,7 @@ public:
         m_sideTitles = SideTitles();
         m_quit = qEnvironmentVariable("TV_PROBE_QUIT") == QLatin1String("1");
         m_saves = qEnvironmentVariable("TV_PROBE_SAVE").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        m_deleteTitle = qEnvironmentVariable("TV_PROBE_DELETE");
         UISaveFileDialog::SetAnswerer([this](QWidget*, const QString&, const QString&, const QString&) {
             return m_file;
         });
@@ -270,6 +274,10 @@ private:
         }
         if (!m_window) {
             OpenWindow();
+            return;
+        }
+        if (!m_deleteTitle.isEmpty()) {
+            DeleteRow();
             return;
         }
         // While rows go in, the hand looks every few milliseconds, so a moment
@@ -334,6 +342,18 @@ private:
             button->window()->activateWindow();
             QTest::mouseClick(button, Qt::LeftButton);
         });
+    }
+
+    // The row of the title, once the tree shows it, deleted as the agent does.
+    void DeleteRow()
+    {
+        auto* tree = m_window->findChild<QTreeWidget*>();
+        const QList<QTreeWidgetItem*> rows = tree->findItems(m_deleteTitle, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        if (rows.isEmpty())
+            return;
+        tree->setCurrentItem(rows.first());
+        QTest::mouseClick(m_window->findChild<QAbstractButton*>(QStringLiteral("m_deleteBtn")), Qt::LeftButton);
+        Tell(QStringLiteral("deleted %1").arg(std::exchange(m_deleteTitle, QString())));
     }
 
     // "关闭", without "保存".
@@ -521,6 +541,7 @@ private:
     bool m_quit = false;
     bool m_quitting = false;
     QStringList m_saves;
+    QString m_deleteTitle;
     QString m_file;
     QString m_menuKey; // the entry to choose once a menu is down
     QPointer<QToolButton> m_dropMenu; // the button that drops it
