@@ -39,3 +39,14 @@ quint32 X11Native::AppRootWindow()
         return 0;
     return quint32(reinterpret_cast<quintptr>(native->nativeResourceForScreen("rootwindow", screen)));
 }
+
+quint32 X11Native::ServerTime()
+{
+    if (!qGuiApp || !IsPlatformX11())
+        return 0;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!native || !screen)
+        return 0;
+    return quint32(reinterpret_cast<quintptr>(native->nativeResourceForScreen("gettimestamp", screen)));
+}

@@ -4,7 +4,7 @@
 // renamed and scrolled between presses, left, right and double, at random
 // moments; every press is checked against what was drawn under it: none acts
 // on a row other than the one that stood there.
-#include "UIRowSpotGuard.h"
+#include "UIPressGuard.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -202,7 +202,7 @@ protected:
     {
         s_base += 10000000;
         m_now = s_base;
-        UIRowSpotGuard::SetClock([this] { return m_now; });
+        UIPressGuard::SetClock([this] { return m_now; });
         m_window = std::make_unique<QWidget>();
         m_window->resize(300, 12 * kSpotRowHeight);
         auto* layout = new QVBoxLayout(m_window.get());
@@ -224,7 +224,7 @@ protected:
     {
         m_rows.reset();
         m_window.reset();
-        UIRowSpotGuard::SetClock({});
+        UIPressGuard::SetClock({});
     }
 
     QWidget* Viewport() const { return m_rows->View()->viewport(); }
@@ -234,7 +234,7 @@ protected:
     {
         QCoreApplication::processEvents();
         Viewport()->repaint();
-        UIRowSpotGuard::Look(m_rows->View());
+        UIPressGuard::Look(m_rows->View());
         SpotDrawn drawn;
         for (int y = 0; y < Viewport()->height(); ++y) {
             const QModelIndex index = m_rows->View()->indexAt(QPoint(1, y));
@@ -258,7 +258,7 @@ protected:
             else if (here != standing)
                 return QString();
             first = false;
-            if (it->first <= m_now - UIRowSpotGuard::kSettleMs)
+            if (it->first <= m_now - UIPressGuard::kSettleMs)
                 return standing.section(QLatin1Char('@'), 0, 0);
         }
         // Shown for the first time: nothing was aimed at before.
@@ -344,7 +344,7 @@ TEST_P(RowSpotGuardProperty, APressActsOnlyOnTheRowThatStoodUnderIt)
         // A change of the rows, then a press at a moment after it.
         Churn(random);
         Draw();
-        m_now += random.bounded(UIRowSpotGuard::kSettleMs * 2);
+        m_now += random.bounded(UIPressGuard::kSettleMs * 2);
         const int y = random.bounded(Viewport()->height());
         QString kind;
         QString expected;
@@ -370,7 +370,7 @@ TEST_P(RowSpotGuardProperty, APressActsOnlyOnTheRowThatStoodUnderIt)
         }
         // What the press itself changed is drawn at once.
         Draw();
-        m_now += random.bounded(UIRowSpotGuard::kSettleMs * 2);
+        m_now += random.bounded(UIPressGuard::kSettleMs * 2);
         Draw();
     }
     std::cout << "presses on moved rows " << refused << " (none acted), on still rows " << acted

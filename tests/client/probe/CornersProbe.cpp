@@ -29,7 +29,7 @@
 #include "UIMainController.h"
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
-#include "UINoticePressGuard.h"
+#include "UIPressGuard.h"
 #include "UINotifyMessageBox.h"
 #include "UIOrderInfoWnd.h"
 #include "UISearchBox.h"
@@ -306,7 +306,7 @@ public:
         qApp->installEventFilter(this);
         // Makes the guard, and so installs its filter, now: it keeps the
         // monotonic clock.
-        UINoticePressGuard::SetClock({});
+        UIPressGuard::SetClock({});
         qApp->installEventFilter(&m_changeWatch);
     }
 

@@ -1,0 +1,157 @@
+#include "UIRowSpots.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QWindow>
+
+#include <limits>
+
+namespace {
+// Roles that tell one row from another beside its text; a row of a table is
+// told apart by its first cell, so a clock ticking in another cell of the
+// same visitor is no change.
+const int kRowSpotKeyRoles[] = {Qt::DisplayRole, Qt::UserRole, Qt::UserRole + 1, Qt::UserRole + 2};
+// A gap between rows (list spacing) is passed over up to this height.
+const int kRowSpotLongestGap = 12;
+} // namespace
+
+QAbstractItemView* UIRowSpots::ViewOfViewport(QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    auto* view = widget ? qobject_cast<QAbstractItemView*>(widget->parentWidget()) : nullptr;
+    if (!view || view->viewport() != widget)
+        return nullptr;
+    if (view->window()->windowType() == Qt::Popup)
+        return nullptr;
+    return view;
+}
+
+QAbstractItemView* UIRowSpots::ViewAt(QObject* window, const QPoint& globalPos)
+{
+    QWidget* top = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (static_cast<QObject*>(widget->windowHandle()) == window) {
+            top = widget;
+            break;
+        }
+    }
+    if (!top)
+        return nullptr;
+    for (QWidget* widget = top->childAt(top->mapFromGlobal(globalPos)); widget; widget = widget->parentWidget()) {
+        if (QAbstractItemView* view = ViewOfViewport(widget))
+            return view;
+        if (widget->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+QString UIRowSpots::KeyOf(QAbstractItemView* view, const QModelIndex& index)
+{
+    const QModelIndex first = index.sibling(index.row(), 0);
+    QString key;
+    for (int role : kRowSpotKeyRoles) {
+        key += first.data(role).toString();
+        key += QChar(0x1f);
+    }
+    // Rows drawn by widgets of their own are told apart by the widget.
+    const QWidget* widget = view->indexWidget(first);
+    key += QString::number(reinterpret_cast<quintptr>(widget), 16);
+    return key;
+}
+
+QVector<UIRowSpots::Band> UIRowSpots::Drawn(QAbstractItemView* view)
+{
+    QVector<Band> bands;
+    const QRect area = view->viewport()->rect();
+    const int x = area.left() + 1;
+    for (int y = area.top(); y <= area.bottom();) {
+        QModelIndex index = view->indexAt(QPoint(x, y));
+        int gap = 0;
+        while (!index.isValid() && gap < kRowSpotLongestGap && y + gap < area.bottom())
+            index = view->indexAt(QPoint(x, y + ++gap));
+        // Blank room taller than a gap (above the rows of a list scrolled
+        // past its top while the pointer rests): rows may stand below it.
+        while (!index.isValid() && y + gap < area.bottom()) {
+            gap = qMin(gap + kRowSpotLongestGap, area.bottom() - y);
+            index = view->indexAt(QPoint(x, y + gap));
+        }
+        if (!index.isValid())
+            break;
+        const QRect rect = view->visualRect(index);
+        // The row's own top, above the viewport for a row half in sight: a
+        // scroll by a few pixels moves it too.
+        const int top = qMin(rect.top(), y + gap);
+        const int bottom = qMin(area.bottom(), qMax(rect.bottom(), y + gap));
+        bands.append({top, bottom, KeyOf(view, index), QPersistentModelIndex(index.sibling(index.row(), 0))});
+        y = bottom + 1;
+    }
+    return bands;
+}
+
+bool UIRowSpots::SameRow(const Band* before, const Band* after)
+{
+    if (!before || !after)
+        return !before && !after;
+    // The same row, at the same height, with the same first cell. A row gone
+    // is a change even when the next looks alike: rows of some views share
+    // their widgets and roles.
+    return before->top == after->top && before->key == after->key && before->index.isValid()
+           && before->index == after->index;
+}
+
+bool UIRowSpots::Compare(QAbstractItemView* view, bool drawn, qint64 at)
+{
+    const bool known = m_views.contains(view);
+    Spots& spots = m_views[view];
+    if (!known)
+        connect(view, &QObject::destroyed, this, [this, view] { m_views.remove(view); });
+    const int height = qMax(0, view->viewport()->height());
+    QVector<Band> now = Drawn(view);
+    if (spots.changedAt.size() != height)
+        spots.changedAt.resize(height);
+    if (!spots.seen) {
+        // What a view shows as it comes up was not aimed at before.
+        spots.changedAt.fill(Never);
+        spots.bands = std::move(now);
+        spots.seen = true;
+        return false;
+    }
+    const QVector<Band>& was = spots.bands;
+    bool changed = false;
+    int i = 0;
+    int j = 0;
+    for (int y = 0; y < height; ++y) {
+        while (i < was.size() && was[i].bottom < y)
+            ++i;
+        while (j < now.size() && now[j].bottom < y)
+            ++j;
+        const Band* before = i < was.size() && was[i].top <= y ? &was[i] : nullptr;
+        const Band* after = j < now.size() && now[j].top <= y ? &now[j] : nullptr;
+        if (!SameRow(before, after)) {
+            spots.changedAt[y] = at;
+            changed = true;
+        }
+    }
+    if (drawn)
+        spots.bands = std::move(now);
+    return changed;
+}
+
+qint64 UIRowSpots::ChangedAt(QAbstractItemView* view, int y) const
+{
+    const auto spots = m_views.constFind(view);
+    if (spots == m_views.constEnd() || y < 0 || y >= spots->changedAt.size())
+        return Never;
+    return spots->changedAt[y];
+}
+
+void UIRowSpots::Restamp(qint64 from, qint64 to)
+{
+    for (Spots& spots : m_views) {
+        for (qint64& at : spots.changedAt) {
+            if (at == from)
+                at = to;
+        }
+    }
+}
