@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -47,6 +48,21 @@ void UIMonitorTableViewBase::SetUpTable()
     // before it takes its value into the new range.
     QScrollBar* bar = verticalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar] { m_slack->Widen(bar->value()); });
+}
+
+void UIMonitorTableViewBase::paintEvent(QPaintEvent* event)
+{
+    const int room = -verticalScrollBar()->value();
+    if (room <= 0) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    // Below the room the table finds its rows as anywhere else.
+    const QRegion rows = event->region() & QRect(0, room, viewport()->width(), viewport()->height() - room);
+    if (rows.isEmpty())
+        return;
+    QPaintEvent below(rows);
+    QTableView::paintEvent(&below);
 }
 
 bool UIMonitorTableViewBase::viewportEvent(QEvent* event)

@@ -51,6 +51,9 @@ protected:
     // invalid once it left.
     QModelIndex CellOfRowId(const QString& id, int column) const;
     bool viewportEvent(QEvent* event) override;
+    // The room above the first row (UIScrollSlack) stays blank: the table
+    // draws no row whose top it cannot find.
+    void paintEvent(QPaintEvent* event) override;
 
 private slots:
     void Slot_RBtnClicked(QModelIndex index);
