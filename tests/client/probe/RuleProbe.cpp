@@ -21,10 +21,11 @@
 //   the hand leaves the list: "rule probe: left top=<0|1> first=<vid>" tells
 //   whether the list stands at its top and whose row is first.
 // - "ended": edition 4's open chats. The agent opens the third chat and rests
-//   the hand on its row; the chat ends. "rule probe: ended stayed=<ms>" tells
-//   how long after the end the row under the hand was still that chat's (up
-//   to 3 s), and a press 600 ms after the end "rule probe: ended
-//   opened=<vid>" the chat the press opened.
+//   the hand on its row; another chat comes, and 800 ms later the open chat
+//   ends, so the list lets the new chat in 700 ms after the end. "rule
+//   probe: ended stayed=<ms|all>" tells how long after the end the ended
+//   row stood in its place (in sight, the same chat below it), up to 3 s,
+//   and a press 600 ms after the end "opened=<vid>" the chat it opened.
 // - "blank": edition 4's 实时访客 table; the agent clicks the second row, then
 //   presses the blank place below the rows: "rule probe: blank
 //   selected=<vid|none> clicked=<n>" tells whose row is selected afterwards
@@ -394,6 +395,20 @@ private:
     {
         return Who(m_list->itemAt(m_list->viewport()->mapFromGlobal(QCursor::pos())));
     }
+    // The chat whose row is next below that one's, among the rows shown.
+    QString ChatBelow(const QString& who) const
+    {
+        bool found = false;
+        for (int i = 0; i < m_list->count(); ++i) {
+            if (m_list->isRowHidden(i))
+                continue;
+            const QString here = Who(m_list->item(i));
+            if (found && !here.isEmpty())
+                return here;
+            found = found || here == who;
+        }
+        return QString();
+    }
     QString FirstInSight() const { return Who(m_list->itemAt(QPoint(5, 5))); }
 
     bool FindList()
@@ -502,13 +517,19 @@ private:
             m_rested = UnderHand();
             Click();
         });
-        ThenAfter(1000, [this] {
+        // Another chat comes while the hand rests: the list holds it, and
+        // lets it go 1.5 s later, 700 ms after the end.
+        ThenAfter(200, [this] { Fire(QStringLiteral("c%1-opens").arg(kChats + 1)); });
+        ThenAfter(800, [this] {
             m_endedAt = Now();
             m_stayed = -1;
+            m_below = ChatBelow(m_rested);
             m_seen.clear();
             m_watch = [this] {
                 const QString under = UnderHand();
-                if (m_stayed < 0 && under != m_rested)
+                // In place: in sight, with the same chat below it; a chat
+                // that came in above it may push it down.
+                if (m_stayed < 0 && (!InSight(m_rested) || ChatBelow(m_rested) != m_below))
                     m_stayed = Now() - m_endedAt;
                 if (m_seen.isEmpty() || !m_seen.last().endsWith(QLatin1Char(' ') + under))
                     m_seen << QStringLiteral("%1 %2").arg(Now() - m_endedAt).arg(under.isEmpty() ? QStringLiteral("-") : under);
@@ -546,6 +567,7 @@ private:
     QString m_opened;
     QString m_arriving;
     QStringList m_seen;
+    QString m_below;
     int m_rows = 0;
     int m_tableRows = kTableRows;
     int m_inviteX = -1;
