@@ -48,7 +48,7 @@
 
 namespace {
 
-constexpr int kRows = 6;
+constexpr int kWalkRows = 6;
 
 // Counts the presses that reach a view's viewport or anything in it: the
 // guard takes a refused press where the window system hands it over, so
@@ -111,23 +111,23 @@ protected:
     {
         const QString tag = view->objectName() + QString::number(++m_filled) + QLatin1Char('-');
         if (auto* list = qobject_cast<UIChatTreePanel*>(view)) {
-            for (int k = 0; k < kRows; ++k)
+            for (int k = 0; k < kWalkRows; ++k)
                 list->AddChatItem(MakeVisitorChat(m_chats, tag + QString::number(k), 1000 + k), true);
             return true;
         }
         if (auto* list = qobject_cast<UIWSChatListPanelBase*>(view)) {
-            for (int k = 0; k < kRows; ++k)
+            for (int k = 0; k < kWalkRows; ++k)
                 list->AddChatItem(MakeVisitorChat(m_chats, tag + QString::number(k), 1000 + k), true);
             return true;
         }
         if (auto* tree = qobject_cast<UIContactTreePanel*>(view)) {
-            for (int k = 0; k < kRows; ++k)
+            for (int k = 0; k < kWalkRows; ++k)
                 tree->AppendContactItem(tree->invisibleRootItem(),
                                         MakeContactNode(m_nodes, tag + QString::number(k), E_UI_MODEL_QUEUE_VISITOR));
             return true;
         }
         if (qobject_cast<UIMonitorVisitorTableView*>(view)) {
-            for (int k = 0; k < kRows; ++k) {
+            for (int k = 0; k < kWalkRows; ++k) {
                 UIVisitorInfo visitor;
                 visitor.Vid(QStringLiteral("w%1").arg(k));
                 visitor.VisitorStatus(E_VISITOR_STATUS_BROWSE);
@@ -136,7 +136,7 @@ protected:
             return true;
         }
         if (qobject_cast<UIMonitorChatTableView*>(view)) {
-            for (int k = 0; k < kRows; ++k) {
+            for (int k = 0; k < kWalkRows; ++k) {
                 std::unique_ptr<UIChatInfo> chat(ViewModelsTest::MakeChat(
                     QStringLiteral("mc%1").arg(k), QStringLiteral("8002"), QStringLiteral("m%1").arg(k)));
                 UIWSMonitorChatTableModel::GetInstance()->R_AddChat(*chat);
@@ -146,17 +146,17 @@ protected:
         // Views of plain rows (phrases, the robot's answers) take them as
         // their own would come.
         if (auto* list = qobject_cast<QListWidget*>(view)) {
-            for (int k = 0; k < kRows; ++k)
+            for (int k = 0; k < kWalkRows; ++k)
                 list->addItem(tag + QString::number(k));
             return true;
         }
         if (auto* tree = qobject_cast<QTreeWidget*>(view)) {
-            for (int k = 0; k < kRows; ++k)
+            for (int k = 0; k < kWalkRows; ++k)
                 tree->addTopLevelItem(new QTreeWidgetItem(QStringList(tag + QString::number(k))));
             return true;
         }
         if (auto* model = qobject_cast<QStandardItemModel*>(view->model())) {
-            for (int k = 0; k < kRows; ++k)
+            for (int k = 0; k < kWalkRows; ++k)
                 model->appendRow(new QStandardItem(tag + QString::number(k)));
             return true;
         }
@@ -294,7 +294,7 @@ protected:
         const int count = Spots(view, &names).size();
         SetFirstRowHidden(view, top, false);
         for (int i = 0; i < count; ++i) {
-            if (view->model()->rowCount() < kRows) {
+            if (view->model()->rowCount() < kWalkRows) {
                 GiveRows(view);
                 QCoreApplication::processEvents();
             }
