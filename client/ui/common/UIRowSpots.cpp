@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QWindow>
 
 #include <limits>
@@ -22,6 +23,9 @@ QAbstractItemView* UIRowSpots::ViewOfViewport(QObject* object)
     if (!view || view->viewport() != widget)
         return nullptr;
     if (view->window()->windowType() == Qt::Popup)
+        return nullptr;
+    // A header's sections sort and size the rows; it holds none.
+    if (qobject_cast<QHeaderView*>(view))
         return nullptr;
     return view;
 }

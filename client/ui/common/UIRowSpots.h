@@ -23,7 +23,8 @@ public:
     static constexpr qint64 Never = std::numeric_limits<qint64>::min();
 
     // The view whose viewport that is, or null: pop-ups (completers, combo
-    // boxes) change as the agent types, their rows are aimed at as they show.
+    // boxes) change as the agent types, their rows are aimed at as they show;
+    // headers hold no rows.
     static QAbstractItemView* ViewOfViewport(QObject* object);
     // The item view under that point of the window system's window, if any.
     static QAbstractItemView* ViewAt(QObject* window, const QPoint& globalPos);

@@ -519,7 +519,7 @@ private:
         });
         // Another chat comes while the hand rests: the list holds it, and
         // lets it go 1.5 s later, 700 ms after the end.
-        ThenAfter(200, [this] { Fire(QStringLiteral("c%1-opens").arg(kChats + 1)); });
+        ThenAfter(200, [] { Fire(QStringLiteral("c%1-opens").arg(kChats + 1)); });
         ThenAfter(800, [this] {
             m_endedAt = Now();
             m_stayed = -1;
