@@ -29,13 +29,26 @@ xcb_connection_t* X11Native::GetConnection()
     return static_cast<xcb_connection_t*>(IntegrationResource("connection"));
 }
 
-quint32 X11Native::AppRootWindow()
+namespace {
+// A value the platform plugin keeps for the primary screen, as a number.
+quint32 ScreenResource(const char* name)
 {
-    if (!qGuiApp || !IsPlatformX11())
+    if (!qGuiApp || !X11Native::IsPlatformX11())
         return 0;
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!native || !screen)
         return 0;
-    return quint32(reinterpret_cast<quintptr>(native->nativeResourceForScreen("rootwindow", screen)));
+    return quint32(reinterpret_cast<quintptr>(native->nativeResourceForScreen(name, screen)));
+}
+} // namespace
+
+quint32 X11Native::AppRootWindow()
+{
+    return ScreenResource("rootwindow");
+}
+
+quint32 X11Native::ServerTime()
+{
+    return ScreenResource("gettimestamp");
 }

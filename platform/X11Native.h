@@ -16,4 +16,7 @@ public:
     static xcb_connection_t* GetConnection();
     // 0 without a screen.
     static quint32 AppRootWindow();
+    // The X server's time now, in its milliseconds; 0 without X. A round trip:
+    // the server has carried out every request sent before it.
+    static quint32 ServerTime();
 };

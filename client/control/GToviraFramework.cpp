@@ -60,7 +60,7 @@
 #include "LoginService.h"
 #include "UICommonDataModel.h"
 #include "SessionService.h"
-#include "UIRowSpotGuard.h"
+#include "UIPressGuard.h"
 #include "UtilsHelper.h"
 
 #include <QApplication>
@@ -189,7 +189,7 @@ void GToviraFramework::Init()
     InitStyle();
     LoadStyleSheet();
     // No press acts on a row that has just moved under the pointer.
-    UIRowSpotGuard::Install();
+    UIPressGuard::Install();
     InitProtocolAgent();
     data->ExtendConfigService()->ProtocolAgent(IProtocolAgent::GetInstance());
     ConnectSessionAndSettings();

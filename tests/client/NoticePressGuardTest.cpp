@@ -1,5 +1,5 @@
 #include "TvTestClock.h"
-#include "UINoticePressGuard.h"
+#include "UIPressGuard.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -53,10 +53,10 @@ TEST_F(NoticePressGuard, APressActsOnlyOnWhatStoodAtItsSpotForAWhile)
     Window below(QRect(0, 0, 1280, 1000));
     below.widget->show();
     Window first(corner);
-    UINoticePressGuard::Watch(first.widget.get());
+    UIPressGuard::Watch(first.widget.get());
     const qint64 shown = Now();
     first.widget->show();
-    const qint64 settle = UINoticePressGuard::kSettleMs;
+    const qint64 settle = UIPressGuard::kSettleMs;
 
     // The notice that has just come takes no press, at once nor just before it settled.
     EXPECT_FALSE(ClickAt(shown, first.button));
@@ -65,7 +65,7 @@ TEST_F(NoticePressGuard, APressActsOnlyOnWhatStoodAtItsSpotForAWhile)
 
     // A second one over it: the spot is fresh again, for both.
     Window second(corner);
-    UINoticePressGuard::Watch(second.widget.get());
+    UIPressGuard::Watch(second.widget.get());
     At(shown + 1000);
     second.widget->show();
     EXPECT_FALSE(ClickAt(shown + 1100, second.button));
@@ -85,13 +85,13 @@ TEST_F(NoticePressGuard, APressActsOnlyOnWhatStoodAtItsSpotForAWhile)
 TEST_F(NoticePressGuard, ARefusedPressTakesItsReleaseAlong)
 {
     Window notice(QRect(900, 700, 300, 150));
-    UINoticePressGuard::Watch(notice.widget.get());
+    UIPressGuard::Watch(notice.widget.get());
     notice.widget->show();
     QSignalSpy pressed(notice.button, &QPushButton::pressed);
     QSignalSpy released(notice.button, &QPushButton::released);
     QWindow* window = notice.widget->windowHandle();
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    m_clock.Advance(UINoticePressGuard::kSettleMs);
+    m_clock.Advance(UIPressGuard::kSettleMs);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(pressed.count(), 0);
     EXPECT_EQ(released.count(), 0);

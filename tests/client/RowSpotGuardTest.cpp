@@ -5,7 +5,7 @@
 // moments; every press is checked against what was drawn under it: none acts
 // on a row other than the one that stood there.
 #include "TvTestClock.h"
-#include "UIRowSpotGuard.h"
+#include "UIPressGuard.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -231,7 +232,7 @@ protected:
     {
         QCoreApplication::processEvents();
         Viewport()->repaint();
-        UIRowSpotGuard::Look(m_rows->View());
+        UIPressGuard::Look(m_rows->View());
         SpotDrawn drawn;
         for (int y = 0; y < Viewport()->height(); ++y) {
             const QModelIndex index = m_rows->View()->indexAt(QPoint(1, y));
@@ -255,7 +256,7 @@ protected:
             else if (here != standing)
                 return QString();
             first = false;
-            if (it->first <= TvTestClock::NowMs() - UIRowSpotGuard::kSettleMs)
+            if (it->first <= TvTestClock::NowMs() - UIPressGuard::kSettleMs)
                 return standing.section(QLatin1Char('@'), 0, 0);
         }
         // Shown for the first time: nothing was aimed at before.
@@ -340,7 +341,7 @@ TEST_P(RowSpotGuardProperty, APressActsOnlyOnTheRowThatStoodUnderIt)
         // A change of the rows, then a press at a moment after it.
         Churn(random);
         Draw();
-        m_clock.Advance(random.bounded(UIRowSpotGuard::kSettleMs * 2));
+        m_clock.Advance(random.bounded(UIPressGuard::kSettleMs * 2));
         const int y = random.bounded(Viewport()->height());
         QString kind;
         QString expected;
@@ -366,11 +367,42 @@ TEST_P(RowSpotGuardProperty, APressActsOnlyOnTheRowThatStoodUnderIt)
         }
         // What the press itself changed is drawn at once.
         Draw();
-        m_clock.Advance(random.bounded(UIRowSpotGuard::kSettleMs * 2));
+        m_clock.Advance(random.bounded(UIPressGuard::kSettleMs * 2));
         Draw();
     }
     std::cout << "presses on moved rows " << refused << " (none acted), on still rows " << acted
               << " acted and " << spared << " did nothing" << std::endl;
+}
+
+// A press on the blank place below the rows does nothing: the row chosen
+// before stays chosen, and no row, menu or double-click hears of it.
+TEST_P(RowSpotGuardProperty, APressOnTheBlankPlaceBelowTheRowsDoesNothing)
+{
+    for (int i = 0; i < 3; ++i)
+        m_rows->Insert(i, QStringLiteral("r%1").arg(++m_named));
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    Draw();
+    m_clock.Advance(UIPressGuard::kSettleMs * 2);
+    Draw();
+    QAbstractItemView* view = m_rows->View();
+    view->setCurrentIndex(view->model()->index(1, 0));
+    const QModelIndex chosen = view->currentIndex();
+    const QRect last = view->visualRect(view->model()->index(m_rows->Count() - 1, 0));
+    const QPoint blank(10, (last.bottom() + Viewport()->height()) / 2);
+    ASSERT_FALSE(view->indexAt(blank).isValid());
+    QWindow* window = m_window->windowHandle();
+    const QPoint spot = Viewport()->mapTo(m_window.get(), blank);
+    QSignalSpy menus(view, &QWidget::customContextMenuRequested);
+    QSignalSpy presses(view, &QAbstractItemView::pressed);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, spot);
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, spot);
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, spot);
+    EXPECT_EQ(view->currentIndex(), chosen);
+    EXPECT_TRUE(view->selectionModel()->selectedIndexes().isEmpty() || view->selectionModel()->isSelected(chosen));
+    EXPECT_EQ(menus.count(), 0);
+    EXPECT_EQ(presses.count(), 0);
+    EXPECT_TRUE(m_rows->acted.isEmpty()) << m_rows->acted.join(QLatin1Char(',')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RowSpotGuardProperty, ::testing::Values(SpotKind::List, SpotKind::Tree, SpotKind::Table),

@@ -79,6 +79,7 @@ void UIChatListHold::Insert(int index, QListWidgetItem* item, QWidget* row)
     m_list->setItemWidget(item, row);
     m_list->setRowHidden(m_list->row(item), true);
     m_waiting.append(item);
+    m_slack->NoteArrival();
     m_pointer->Held();
 }
 

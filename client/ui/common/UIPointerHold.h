@@ -13,7 +13,7 @@ class QWidget;
 // applies them when the pointer leaves, or PauseMs after the first change it
 // held, whether the hand rests or moves: a new chat never waits longer. The
 // rows that go in then under the pointer take no press for a while
-// (UIRowSpotGuard).
+// (UIPressGuard).
 class UIPointerHold : public QObject
 {
     Q_OBJECT

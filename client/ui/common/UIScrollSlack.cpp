@@ -1,6 +1,7 @@
 #include "UIScrollSlack.h"
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
@@ -11,6 +12,42 @@ UIScrollSlack::UIScrollSlack(QAbstractItemView* view)
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // A move of the agent's own (wheel, drag, keys on the bar) is where he wants to be.
     connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_atTop = false; });
+    m_showArrival.setSingleShot(true);
+    connect(&m_showArrival, &QTimer::timeout, this, &UIScrollSlack::ShowArrival);
+}
+
+qint64 UIScrollSlack::Now()
+{
+    static QElapsedTimer monotonic;
+    if (!monotonic.isValid())
+        monotonic.start();
+    return monotonic.elapsed();
+}
+
+void UIScrollSlack::NoteArrival()
+{
+    if (m_resting && m_arrivedAt < 0)
+        m_arrivedAt = Now();
+}
+
+void UIScrollSlack::ArmShowArrival()
+{
+    NoteArrival();
+    if (!m_showArrival.isActive())
+        m_showArrival.start(int(qBound<qint64>(0, m_arrivedAt + ShowArrivalMs - Now(), ShowArrivalMs)));
+}
+
+void UIScrollSlack::ShowArrival()
+{
+    m_arrivedAt = -1;
+    if (!m_view || !m_resting || !m_atTop)
+        return;
+    // The rows that came in win over the row under the pointer: the guard
+    // takes no press on what moves now.
+    QScrollBar* bar = m_view->verticalScrollBar();
+    if (m_widened)
+        SetRange(m_low, m_high);
+    bar->setValue(m_low);
 }
 
 UIScrollSlack* UIScrollSlack::Of(const QAbstractItemView* view)
@@ -36,10 +73,13 @@ void UIScrollSlack::SetResting(bool resting)
     if (resting) {
         NoteNaturalRange();
         m_atTop = bar->value() <= m_low;
-        m_scrolled = false;
         return;
     }
-    const bool backToTop = m_atTop && m_scrolled && bar->value() == m_setTo;
+    m_showArrival.stop();
+    m_arrivedAt = -1;
+    // A list that rested at its top, and that the agent did not scroll
+    // himself since, goes back there, however its rows came and went.
+    const bool backToTop = m_atTop && bar->value() != m_low;
     if (m_widened)
         SetRange(m_low, m_high);
     if (backToTop)
@@ -55,11 +95,12 @@ void UIScrollSlack::ScrollBy(int dy)
     if (m_resting) {
         NoteNaturalRange();
         SetRange(qMin(m_low, to), qMax(m_high, to));
-        m_scrolled = true;
-        m_setTo = to;
     }
     bar->setValue(to);
     KeepRowsInSight();
+    // Rows came in above: kept out of sight for the pointer a while only.
+    if (m_resting && m_atTop && dy > 0 && bar->value() > m_low)
+        ArmShowArrival();
 }
 
 void UIScrollSlack::Widen(int before)
@@ -86,7 +127,6 @@ void UIScrollSlack::KeepRowsInSight()
         return;
     SetRange(m_low, m_high);
     bar->setValue(qBound(m_low, value, m_high));
-    m_scrolled = false;
 }
 
 void UIScrollSlack::SetRange(int low, int high)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -13,7 +14,9 @@ class QAbstractItemView;
 // height. With it, the view scrolls by the same height as at any other place
 // and the row under the pointer holds still; the room past the ends shows
 // blank. When the pointer leaves, the room goes, and a list that rested at
-// its top goes back there, so the rows that came in above show.
+// its top goes back there, so the rows that came in above show. A row that
+// came in above a list resting at its top shows ShowArrivalMs after it came
+// even while the pointer stays: the list goes back to its top then.
 class UIScrollSlack : public QObject
 {
     Q_OBJECT
@@ -25,6 +28,9 @@ public:
     // The view's room, or null when it has none.
     static UIScrollSlack* Of(const QAbstractItemView* view);
 
+    // How long a row that came in may wait out of sight above the rows.
+    static constexpr int ShowArrivalMs = 1500;
+
     // The pointer came (the room may open) or went (it closes).
     void SetResting(bool resting);
     bool Resting() const { return m_resting; }
@@ -33,6 +39,9 @@ public:
     // The view has just set its own range, as its layout does, and stood at
     // `before`: while the pointer rests it stays there.
     void Widen(int before);
+    // A row is on its way in (a hold keeps it back a while): its wait counts
+    // from now.
+    void NoteArrival();
     // Runs the view's own press without the scroll to the pressed row it
     // starts: that scroll comes a double-click interval later, by when the
     // hand rests on rows that moved in or out meanwhile, and it moves them.
@@ -40,7 +49,12 @@ public:
     static void PressInPlace(QAbstractItemView* view, const std::function<void()>& press);
 
 private:
+    static qint64 Now();
     void SetRange(int low, int high);
+    // Rows went in above a list resting at its top: it goes back there
+    // ShowArrivalMs after the first came.
+    void ArmShowArrival();
+    void ShowArrival();
     void NoteNaturalRange();
     // The room never takes every row out of sight: with none left there (the
     // row under the pointer went, and the rows beside it), it goes.
@@ -53,13 +67,14 @@ private:
     int m_low = 0;
     int m_high = 0;
     bool m_widened = false;
-    // The list rested at its top when the pointer came, and nothing but
-    // this scrolled it since.
+    // The list rested at its top when the pointer came, and the agent did
+    // not scroll it himself since.
     bool m_atTop = false;
-    int m_setTo = 0;
-    bool m_scrolled = false;
     // The scroll bar stays hidden while only the room would show it: showing
     // it would narrow every row under the pointer.
     int m_barPolicy = -1;
     bool m_setting = false;
+    // When the first row not yet shown came in, or -1.
+    qint64 m_arrivedAt = -1;
+    QTimer m_showArrival;
 };

@@ -12,6 +12,10 @@ UIViewAnchor::UIViewAnchor(QAbstractItemView* view, Keep keep, const QList<QPers
     const QScrollBar* bar = view ? view->verticalScrollBar() : nullptr;
     if (!bar)
         return;
+    if (keep == Keep::ForHand) {
+        const UIScrollSlack* slack = UIScrollSlack::Of(view);
+        keep = slack && slack->Resting() ? Keep::UnderPointer : Keep::FirstInSight;
+    }
     bool onLeaving = false;
     if (keep == Keep::UnderPointer && MarkRowUnderPointer(leaving, &onLeaving))
         return;
@@ -19,6 +23,18 @@ UIViewAnchor::UIViewAnchor(QAbstractItemView* view, Keep keep, const QList<QPers
         return;
     MarkRowsInSight(leaving);
 }
+
+namespace {
+// Rows leave whole: a table's row leaves by any of its cells.
+bool IsLeaving(const QList<QPersistentModelIndex>& leaving, const QModelIndex& index)
+{
+    for (const QPersistentModelIndex& one : leaving) {
+        if (one.isValid() && one.row() == index.row() && one.parent() == index.parent())
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 bool UIViewAnchor::MarkRowUnderPointer(const QList<QPersistentModelIndex>& leaving, bool* onLeaving)
 {
@@ -30,7 +46,7 @@ bool UIViewAnchor::MarkRowUnderPointer(const QList<QPersistentModelIndex>& leavi
     const QRect rect = index.isValid() ? m_view->visualRect(index) : QRect();
     if (!rect.isValid())
         return false;
-    if (leaving.contains(QPersistentModelIndex(index))) {
+    if (IsLeaving(leaving, index)) {
         *onLeaving = true;
         return false;
     }
@@ -52,7 +68,7 @@ void UIViewAnchor::MarkRowsInSight(const QList<QPersistentModelIndex>& leaving)
             }
             break;
         }
-        if (!leaving.contains(QPersistentModelIndex(index)))
+        if (!IsLeaving(leaving, index))
             m_marks.append({QPersistentModelIndex(index), rect.top()});
         y = rect.bottom() + 1;
     }

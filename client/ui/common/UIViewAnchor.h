@@ -15,7 +15,9 @@ class QAbstractItemView;
 class UIViewAnchor
 {
 public:
-    enum class Keep { FirstInSight, UnderPointer };
+    // ForHand: the row under the pointer while it rests on a view with room
+    // past its ends (UIScrollSlack), else the first in sight.
+    enum class Keep { FirstInSight, UnderPointer, ForHand };
 
     // Rows `leaving` are about to move away: the row under the pointer, if
     // one of them, leaves its place to another, and the rows in sight hold.

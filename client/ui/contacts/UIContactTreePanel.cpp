@@ -356,8 +356,11 @@ void UIContactTreePanel::Enqueue(const PendingChange& change)
     m_pending.append(change);
     // The longest wait counts from the change, not from the next layout: a
     // visitor arriving under a resting pointer is in the tree within it.
-    if (m_hold->Holding())
+    if (m_hold->Holding()) {
+        if (change.parent)
+            Slack()->NoteArrival();
         m_hold->Held();
+    }
     if (!m_layoutTimer->isActive())
         m_layoutTimer->start();
 }

@@ -6,7 +6,7 @@
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
 #include "UINotifyMessageBox.h"
-#include "UINoticePressGuard.h"
+#include "UIPressGuard.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,7 +30,7 @@ constexpr int kBottomMargin = 40;
 // once what lies there has stood for a moment.
 void KeepPassive(QWidget* notice)
 {
-    UINoticePressGuard::Watch(notice);
+    UIPressGuard::Watch(notice);
     notice->setAttribute(Qt::WA_ShowWithoutActivating, true);
     notice->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     notice->setWindowFlag(Qt::WindowStaysOnTopHint, true);

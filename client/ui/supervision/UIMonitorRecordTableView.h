@@ -44,7 +44,8 @@ protected:
         auto* record = qobject_cast<Record*>(info);
         if (!record)
             return false;
-        const UIViewAnchor anchor(this);
+        // Under a resting pointer the row under it holds still.
+        const UIViewAnchor anchor(this, UIViewAnchor::Keep::ForHand);
         m_model->AddData(record);
         return true;
     }
@@ -52,8 +53,10 @@ protected:
     void ClearRows() override { m_model->ClearData(); }
     void RemoveRow(const QString& id) override
     {
-        // A row leaving above those in sight moves none of them.
-        const UIViewAnchor anchor(this);
+        // A row leaving above those in sight moves none of them, nor the
+        // row under a resting pointer, unless it is the one leaving.
+        const QModelIndex leaving = CellOfRowId(id, m_idColumn);
+        const UIViewAnchor anchor(this, UIViewAnchor::Keep::ForHand, {QPersistentModelIndex(leaving)});
         const bool hadCurrent = currentIndex().isValid();
         const QPersistentModelIndex current = currentIndex();
         m_model->RemoveDataById(id);

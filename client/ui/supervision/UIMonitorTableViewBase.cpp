@@ -2,6 +2,7 @@
 #include "ObserverCommands.h"
 
 #include "CommonSignalController.h"
+#include "UIScrollSlack.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +10,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QToolTip>
 
 namespace {
@@ -39,6 +42,38 @@ void UIMonitorTableViewBase::SetUpTable()
     horizontalHeader()->setFixedHeight(kMonitorRowHeight);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(kMonitorRowHeight);
+    m_slack = new UIScrollSlack(this);
+    m_slack->SetResting(viewport()->underMouse());
+    // The table sets its range as rows come and go; the bar tells of it
+    // before it takes its value into the new range.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar] { m_slack->Widen(bar->value()); });
+}
+
+void UIMonitorTableViewBase::paintEvent(QPaintEvent* event)
+{
+    const int room = -verticalScrollBar()->value();
+    if (room <= 0) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    // Below the room the table finds its rows as anywhere else.
+    const QRegion rows = event->region() & QRect(0, room, viewport()->width(), viewport()->height() - room);
+    if (rows.isEmpty())
+        return;
+    QPaintEvent below(rows);
+    QTableView::paintEvent(&below);
+}
+
+bool UIMonitorTableViewBase::viewportEvent(QEvent* event)
+{
+    if (m_slack) {
+        if (event->type() == QEvent::Enter)
+            m_slack->SetResting(true);
+        else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
+            m_slack->SetResting(false);
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void UIMonitorTableViewBase::UpdateObject(QString type, QObject* info)

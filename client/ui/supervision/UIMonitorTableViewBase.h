@@ -7,6 +7,7 @@
 #include <QTableView>
 
 class QMenu;
+class UIScrollSlack;
 
 // What the supervisor's tables share: the copy menu on a right click, the row
 // report on any click, the cell tool-tip and the row count after a command.
@@ -46,6 +47,13 @@ protected:
     virtual void ReportRow(const QModelIndex& index) = 0;
     // The column whose user value is the row's id.
     virtual int IdColumn() const = 0;
+    // The cell in column of the row whose id is id, wherever the row is now;
+    // invalid once it left.
+    QModelIndex CellOfRowId(const QString& id, int column) const;
+    bool viewportEvent(QEvent* event) override;
+    // The room above the first row (UIScrollSlack) stays blank: the table
+    // draws no row whose top it cannot find.
+    void paintEvent(QPaintEvent* event) override;
 
 private slots:
     void Slot_RBtnClicked(QModelIndex index);
@@ -57,9 +65,6 @@ private slots:
 private:
     void ReportRowCount();
     QString RowIdOf(const QModelIndex& index) const;
-    // The cell in column of the row whose id is id, wherever the row is now;
-    // invalid once it left.
-    QModelIndex CellOfRowId(const QString& id, int column) const;
 
     bool m_rightPress = false;
     QMenu* m_copyMenu = nullptr;
@@ -67,4 +72,7 @@ private:
     QString m_menuRowId;
     int m_menuColumn = -1;
     QPersistentModelIndex m_rightPressIndex;
+    // Room to scroll past the ends while the pointer rests, so the row under
+    // it holds still as visitors come and go above it.
+    UIScrollSlack* m_slack = nullptr;
 };

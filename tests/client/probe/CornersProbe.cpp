@@ -29,7 +29,7 @@
 #include "UIMainController.h"
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
-#include "UINoticePressGuard.h"
+#include "UIPressGuard.h"
 #include "UINotifyMessageBox.h"
 #include "UIOrderInfoWnd.h"
 #include "UISearchBox.h"
@@ -305,7 +305,7 @@ public:
     {
         qApp->installEventFilter(this);
         // Makes the guard, and so installs its filter, now.
-        UINoticePressGuard::Install();
+        UIPressGuard::Install();
         qApp->installEventFilter(&m_changeWatch);
     }
 

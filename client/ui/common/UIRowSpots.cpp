@@ -1,12 +1,9 @@
-#include "UIRowSpotGuard.h"
-
-#include "TvClock.h"
+#include "UIRowSpots.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QMouseEvent>
+#include <QHeaderView>
 #include <QWindow>
-#include <QWidget>
 
 #include <limits>
 
@@ -19,41 +16,21 @@ const int kRowSpotKeyRoles[] = {Qt::DisplayRole, Qt::UserRole, Qt::UserRole + 1,
 const int kRowSpotLongestGap = 12;
 } // namespace
 
-UIRowSpotGuard::UIRowSpotGuard()
-{
-    qApp->installEventFilter(this);
-}
-
-UIRowSpotGuard* UIRowSpotGuard::Instance()
-{
-    static UIRowSpotGuard* guard = new UIRowSpotGuard();
-    return guard;
-}
-
-void UIRowSpotGuard::Install()
-{
-    Instance();
-}
-
-qint64 UIRowSpotGuard::Now()
-{
-    return TvClock::MonotonicMs();
-}
-
-QAbstractItemView* UIRowSpotGuard::ViewOfViewport(QObject* object)
+QAbstractItemView* UIRowSpots::ViewOfViewport(QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
     auto* view = widget ? qobject_cast<QAbstractItemView*>(widget->parentWidget()) : nullptr;
     if (!view || view->viewport() != widget)
         return nullptr;
-    // Completer and combo box pop-ups change as the agent types: their rows
-    // are aimed at as they show.
     if (view->window()->windowType() == Qt::Popup)
+        return nullptr;
+    // A header's sections sort and size the rows; it holds none.
+    if (qobject_cast<QHeaderView*>(view))
         return nullptr;
     return view;
 }
 
-QAbstractItemView* UIRowSpotGuard::ViewAt(QObject* window, const QPoint& globalPos)
+QAbstractItemView* UIRowSpots::ViewAt(QObject* window, const QPoint& globalPos)
 {
     QWidget* top = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -73,7 +50,7 @@ QAbstractItemView* UIRowSpotGuard::ViewAt(QObject* window, const QPoint& globalP
     return nullptr;
 }
 
-QString UIRowSpotGuard::KeyOf(QAbstractItemView* view, const QModelIndex& index)
+QString UIRowSpots::KeyOf(QAbstractItemView* view, const QModelIndex& index)
 {
     const QModelIndex first = index.sibling(index.row(), 0);
     QString key;
@@ -87,7 +64,7 @@ QString UIRowSpotGuard::KeyOf(QAbstractItemView* view, const QModelIndex& index)
     return key;
 }
 
-QVector<UIRowSpotGuard::Band> UIRowSpotGuard::Drawn(QAbstractItemView* view)
+QVector<UIRowSpots::Band> UIRowSpots::Drawn(QAbstractItemView* view)
 {
     QVector<Band> bands;
     const QRect area = view->viewport()->rect();
@@ -116,32 +93,36 @@ QVector<UIRowSpotGuard::Band> UIRowSpotGuard::Drawn(QAbstractItemView* view)
     return bands;
 }
 
-void UIRowSpotGuard::Look(QAbstractItemView* view)
+bool UIRowSpots::SameRow(const Band* before, const Band* after)
 {
-    if (view)
-        Instance()->Compare(view, true);
+    if (!before || !after)
+        return !before && !after;
+    // The same row, at the same height, with the same first cell. A row gone
+    // is a change even when the next looks alike: rows of some views share
+    // their widgets and roles.
+    return before->top == after->top && before->key == after->key && before->index.isValid()
+           && before->index == after->index;
 }
 
-void UIRowSpotGuard::Compare(QAbstractItemView* view, bool drawn)
+bool UIRowSpots::Compare(QAbstractItemView* view, bool drawn, qint64 at)
 {
     const bool known = m_views.contains(view);
     Spots& spots = m_views[view];
-    if (!known) {
+    if (!known)
         connect(view, &QObject::destroyed, this, [this, view] { m_views.remove(view); });
-    }
     const int height = qMax(0, view->viewport()->height());
     QVector<Band> now = Drawn(view);
     if (spots.changedAt.size() != height)
         spots.changedAt.resize(height);
     if (!spots.seen) {
         // What a view shows as it comes up was not aimed at before.
-        spots.changedAt.fill(std::numeric_limits<qint64>::min());
+        spots.changedAt.fill(Never);
         spots.bands = std::move(now);
         spots.seen = true;
-        return;
+        return false;
     }
-    const qint64 at = Now();
     const QVector<Band>& was = spots.bands;
+    bool changed = false;
     int i = 0;
     int j = 0;
     for (int y = 0; y < height; ++y) {
@@ -151,82 +132,30 @@ void UIRowSpotGuard::Compare(QAbstractItemView* view, bool drawn)
             ++j;
         const Band* before = i < was.size() && was[i].top <= y ? &was[i] : nullptr;
         const Band* after = j < now.size() && now[j].top <= y ? &now[j] : nullptr;
-        bool same = !before && !after;
-        if (before && after) {
-            // The same row, at the same height, with the same first cell. A
-            // row gone is a change even when the next looks alike: rows of
-            // some views share their widgets and roles.
-            same = before->top == after->top && before->key == after->key && before->index.isValid()
-                   && before->index == after->index;
-        }
-        if (!same)
+        if (!SameRow(before, after)) {
             spots.changedAt[y] = at;
+            changed = true;
+        }
     }
-    // Rows changed but not drawn yet change again for the agent as they are.
     if (drawn)
         spots.bands = std::move(now);
+    return changed;
 }
 
-bool UIRowSpotGuard::Fresh(QAbstractItemView* view, int y)
+qint64 UIRowSpots::ChangedAt(QAbstractItemView* view, int y) const
 {
-    Compare(view, false);
-    const Spots& spots = m_views[view];
-    if (y < 0 || y >= spots.changedAt.size())
-        return false;
-    const qint64 at = spots.changedAt[y];
-    const qint64 now = Now();
-    return at != std::numeric_limits<qint64>::min() && now >= at && now - at < kSettleMs;
+    const auto spots = m_views.constFind(view);
+    if (spots == m_views.constEnd() || y < 0 || y >= spots->changedAt.size())
+        return Never;
+    return spots->changedAt[y];
 }
 
-bool UIRowSpotGuard::Unsettled(QAbstractItemView* view, const QPoint& viewportPos)
+void UIRowSpots::Restamp(qint64 from, qint64 to)
 {
-    return view && Instance()->Fresh(view, viewportPos.y());
-}
-
-bool UIRowSpotGuard::JudgePress(QObject* watched, QMouseEvent* mouse, bool doubleClick)
-{
-    const Qt::MouseButton button = mouse->button();
-    if (doubleClick && (m_lastRefused & button)) {
-        m_refused |= button;
-        return true;
-    }
-    QAbstractItemView* view = ViewAt(watched, mouse->globalPos());
-    const bool refuse = view && Fresh(view, view->viewport()->mapFromGlobal(mouse->globalPos()).y());
-    if (refuse) {
-        m_refused |= button;
-        m_lastRefused |= button;
-    } else if (!doubleClick) {
-        m_lastRefused &= ~button;
-    }
-    return refuse;
-}
-
-bool UIRowSpotGuard::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Paint:
-        if (QAbstractItemView* view = ViewOfViewport(watched))
-            Compare(view, true);
-        break;
-    // Judged where the window system hands the press to a window of the
-    // program, before any widget sees it.
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (watched->isWindowType()
-            && JudgePress(watched, static_cast<QMouseEvent*>(event), event->type() == QEvent::MouseButtonDblClick))
-            return true;
-        break;
-    case QEvent::MouseButtonRelease:
-        if (watched->isWindowType()) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (m_refused & mouse->button()) {
-                m_refused &= ~mouse->button();
-                return true;
-            }
+    for (Spots& spots : m_views) {
+        for (qint64& at : spots.changedAt) {
+            if (at == from)
+                at = to;
         }
-        break;
-    default:
-        break;
     }
-    return QObject::eventFilter(watched, event);
 }

@@ -1,0 +1,591 @@
+// The client program with a hand that tries one rule of rows under the hand
+// (TV_RULE_CASE) with the real pointer (XTest on the client's X display), and
+// reads what the X server shows under it. Times are on the program's clock.
+//
+// - "still": edition 4's 实时访客 table. The hand rests on the fourth row while
+//   the visitor of the top row leaves; the pixels beside the pointer must not
+//   change ("rule probe: still moved=<0|1>"). Then the hand presses 邀请 in
+//   its row: the invitation is for the visitor it rested on ("rule probe:
+//   still invited=<vid> rested=<vid>").
+// - "queued": the same table; the visitor under the resting hand leaves. As
+//   soon as the screen shows the next row there, the hand presses that row's
+//   邀请, and the program's thread stays busy for 650 ms before it takes the
+//   press, as on a loaded machine: the press was made within 400 ms of the
+//   change on the screen and must invite no one ("rule probe: queued
+//   invited=<vid|none> delay=<ms from the change seen to the press>").
+// - "arrivals": the open chats of either window style (TV_RULE_MERCHANTS=1
+//   for edition 4). The hand rests on the third row at the list's top while
+//   a chat opens, then while it moves a pixel or two every 50 ms while
+//   another opens: "rule probe: arrival <vid> shown=<ms>" when the new row
+//   first shows in the list's viewport, or "... shown=never" after 4 s. Then
+//   the hand leaves the list: "rule probe: left top=<0|1> first=<vid>" tells
+//   whether the list stands at its top and whose row is first.
+// - "ended": edition 4's open chats. The agent opens the third chat and rests
+//   the hand on its row; another chat comes, and 800 ms later the open chat
+//   ends, so the list lets the new chat in 700 ms after the end. "rule
+//   probe: ended stayed=<ms|all>" tells how long after the end the ended
+//   row stood in its place (in sight, the same chat below it), up to 3 s,
+//   and a press 600 ms after the end "opened=<vid>" the chat it opened.
+// - "blank": edition 4's 实时访客 table; the agent clicks the second row, then
+//   presses the blank place below the rows: "rule probe: blank
+//   selected=<vid|none> clicked=<n>" tells whose row is selected afterwards
+//   and how many rows the blank press reported.
+//
+// The scenario has the chats "c<k>" of visitors "v<k>" ("c<k>-opens",
+// "c<k>-ends") and the site visitors "w<k>" ("arrive-<k>", "leave-<k>").
+// "rule probe: all done" ends every run.
+#include "ProbeWidgets.h"
+
+#include "ClientStartup.h"
+#include "TvprotoTesting.h"
+
+#include "CommonSignalController.h"
+#include "MChatItemData.h"
+#include "MerchantsEditionMainWnd.h"
+#include "UIChatItemData.h"
+#include "UIChatTreePanel.h"
+#include "UIMonitorVisitorTableView.h"
+#include "UISingleton.h"
+#include "UIWSChatRowBase.h"
+#include "UIWSChatTreePanel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int kTableRows = 8;
+constexpr int kChats = 6;
+constexpr int kButtonsColumn = 10;
+constexpr int kBusyMs = 650;
+constexpr int kShowWaitMs = 4000;
+constexpr int kEndedStayMs = 3000;
+
+void Tell(const QString& text)
+{
+    ProbeTell("rule", text);
+}
+
+class RuleHand : public QObject
+{
+public:
+    RuleHand()
+        : m_display(XOpenDisplay(nullptr))
+        , m_case(qEnvironmentVariable("TV_RULE_CASE"))
+        , m_merchants(qEnvironmentVariableIntValue("TV_RULE_MERCHANTS") == 1 || m_case != QLatin1String("arrivals"))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &RuleHand::Tick);
+        m_timer.start(10);
+        m_clock.start();
+    }
+    ~RuleHand() override
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+private:
+    // A step waits until its condition holds, then runs once.
+    struct Step
+    {
+        std::function<bool()> ready;
+        std::function<void()> run;
+    };
+
+    qint64 Now() const { return m_clock.elapsed(); }
+
+    void Then(std::function<bool()> ready, std::function<void()> run) { m_steps.append({std::move(ready), std::move(run)}); }
+    void ThenAfter(int ms, std::function<void()> run)
+    {
+        auto due = std::make_shared<qint64>(-1);
+        Then(
+            [this, due, ms] {
+                if (*due < 0)
+                    *due = Now() + ms;
+                return Now() >= *due;
+            },
+            std::move(run));
+    }
+
+    void Tick()
+    {
+        if (!m_started) {
+            if (!Start())
+                return;
+            m_started = true;
+        }
+        if (m_watch)
+            m_watch();
+        while (!m_steps.isEmpty() && m_steps.first().ready()) {
+            const Step step = m_steps.takeFirst();
+            step.run();
+        }
+    }
+
+    // ---- the screen ----
+
+    // The pixels of a strip left of the pointer, where no tool tip comes.
+    QByteArray Strip() const
+    {
+        const QPoint at = QCursor::pos();
+        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), at.x() - 60, at.y() - 8, 50, 12, AllPlanes,
+                                  ZPixmap);
+        if (!image)
+            return QByteArray();
+        QByteArray pixels;
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 50; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                pixels.append(reinterpret_cast<const char*>(&pixel), 4);
+            }
+        }
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    void MoveTo(const QPoint& at)
+    {
+        XTestFakeMotionEvent(m_display, -1, at.x(), at.y(), CurrentTime);
+        XFlush(m_display);
+    }
+    void Click(int button = 1)
+    {
+        XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+        // The server has the press: its time stamp is now.
+        XSync(m_display, False);
+    }
+
+    static bool Fire(const QString& name)
+    {
+        if (TvprotoTesting::FireEvent(name))
+            return true;
+        Tell(QStringLiteral("no event %1").arg(name));
+        return false;
+    }
+
+    // Visitors the agent was asked to invite since the case began.
+    QString Invited() const
+    {
+        QString invited = QStringLiteral("none");
+        for (const TvprotoTesting::Command& command : TvprotoTesting::Commands().mid(m_firstCommand)) {
+            if (command.name == QLatin1String("DoExecConversationCmd"))
+                invited = command.Arg(QStringLiteral("visitorId"));
+        }
+        return invited;
+    }
+
+    void Done()
+    {
+        // A message box the invitation left open goes.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->isModal())
+                top->close();
+        }
+        Tell(QStringLiteral("all done"));
+        m_timer.stop();
+    }
+
+    // ---- the views ----
+
+    bool Start()
+    {
+        if (m_case == QLatin1String("arrivals"))
+            return StartArrivals();
+        if (m_case == QLatin1String("ended"))
+            return StartEnded();
+        return StartTable();
+    }
+
+    QTableView* Table() const { return m_table; }
+    QString VisitorAtRow(int row) const
+    {
+        return row >= 0 ? m_table->model()->index(row, 0).data(Qt::UserRole).toString() : QString();
+    }
+    QString VisitorUnderHand() const
+    {
+        const QModelIndex index = m_table->indexAt(m_table->viewport()->mapFromGlobal(QCursor::pos()));
+        return index.isValid() ? VisitorAtRow(index.row()) : QString();
+    }
+    QPoint CellCenter(int row, int column) const
+    {
+        return m_table->viewport()->mapToGlobal(m_table->visualRect(m_table->model()->index(row, column)).center());
+    }
+    // The 邀请 button of the row at that height of the screen.
+    QAbstractButton* InviteAt(int globalY) const
+    {
+        const QModelIndex index = m_table->indexAt(m_table->viewport()->mapFromGlobal(QPoint(0, globalY)) + QPoint(5, 0));
+        QWidget* cell = index.isValid() ? m_table->indexWidget(index.sibling(index.row(), kButtonsColumn)) : nullptr;
+        return cell ? cell->findChild<QAbstractButton*>(QStringLiteral("m_inviteBtn")) : nullptr;
+    }
+
+    bool StartTable()
+    {
+        QWidget* window = FindShown<MerchantsEditionMainWnd>();
+        auto* nav = window ? window->findChild<QToolButton*>(QStringLiteral("m_monitorVisitorBtn")) : nullptr;
+        if (!nav || !nav->isVisible())
+            return false;
+        nav->click();
+        m_firstCommand = TvprotoTesting::Commands().size();
+        // A few rows leave a blank place below them.
+        m_tableRows = m_case == QLatin1String("blank") ? 3 : kTableRows;
+        for (int k = 1; k <= m_tableRows; ++k)
+            Fire(QStringLiteral("arrive-%1").arg(k));
+        Then(
+            [this] {
+                m_table = FindShown<UIMonitorVisitorTableView>();
+                return m_table && m_table->isVisible() && m_table->model()->rowCount() >= m_tableRows;
+            },
+            [this] {
+                // The agent scrolls 邀请 and 直接 into sight and rests beside them.
+                m_table->scrollTo(m_table->model()->index(0, kButtonsColumn));
+                MoveTo(CellCenter(qMin(3, m_tableRows - 1), kButtonsColumn - 1));
+            });
+        if (m_case == QLatin1String("still"))
+            Still();
+        else if (m_case == QLatin1String("queued"))
+            Queued();
+        else
+            Blank();
+        return true;
+    }
+
+    void Still()
+    {
+        ThenAfter(800, [this] {
+            m_rested = VisitorUnderHand();
+            m_strip = Strip();
+            m_rows = m_table->model()->rowCount();
+            Fire(QStringLiteral("leave-%1").arg(VisitorAtRow(0).mid(1)));
+        });
+        Then([this] { return m_table->model()->rowCount() < m_rows; }, [] {});
+        ThenAfter(700, [this] {
+            Tell(QStringLiteral("still moved=%1 under=%2 scrolled=%3")
+                     .arg(Strip() != m_strip ? 1 : 0)
+                     .arg(VisitorUnderHand())
+                     .arg(m_table->verticalScrollBar()->value()));
+            QAbstractButton* invite = InviteAt(QCursor::pos().y());
+            if (invite)
+                MoveTo(QPoint(invite->mapToGlobal(invite->rect().center()).x(), QCursor::pos().y()));
+            else
+                Tell(QStringLiteral("still no 邀请 in the row"));
+        });
+        ThenAfter(600, [this] {
+            m_firstCommand = TvprotoTesting::Commands().size();
+            Click();
+        });
+        ThenAfter(800, [this] {
+            Tell(QStringLiteral("still invited=%1 rested=%2").arg(Invited(), m_rested));
+            Done();
+        });
+    }
+
+    void Queued()
+    {
+        ThenAfter(800, [this] {
+            m_rested = VisitorUnderHand();
+            m_strip = Strip();
+            m_inviteX = -1;
+            if (QAbstractButton* invite = InviteAt(QCursor::pos().y()))
+                m_inviteX = invite->mapToGlobal(invite->rect().center()).x();
+            m_firstCommand = TvprotoTesting::Commands().size();
+            Fire(QStringLiteral("leave-%1").arg(m_rested.mid(1)));
+            m_watch = [this] {
+                if (Strip() == m_strip)
+                    return;
+                m_watch = nullptr;
+                // The next row shows under the hand: it presses there at
+                // once, and the program is held busy before it takes it.
+                const qint64 seen = Now();
+                const int y = QCursor::pos().y();
+                MoveTo(QPoint(m_inviteX, y));
+                Click();
+                m_delay = int(Now() - seen);
+                while (Now() - seen < kBusyMs) {
+                }
+            };
+        });
+        Then([this] { return !m_watch; }, [] {});
+        ThenAfter(1000, [this] {
+            Tell(QStringLiteral("queued invited=%1 delay=%2 rested=%3").arg(Invited()).arg(m_delay).arg(m_rested));
+            // The same press once the row stood reaches it: the first did
+            // nothing because it was judged.
+            m_firstCommand = TvprotoTesting::Commands().size();
+            m_rested = VisitorUnderHand();
+            Click();
+        });
+        ThenAfter(800, [this] {
+            Tell(QStringLiteral("queued later invited=%1 under=%2").arg(Invited(), m_rested));
+            Done();
+        });
+    }
+
+    void Blank()
+    {
+        QObject::connect(UISingleton<CommonSignalController>::GetInstance(),
+                         &CommonSignalController::S_OnClickMonitorVisitorItem, this, [this] { ++m_clicked; });
+        ThenAfter(800, [this] {
+            MoveTo(CellCenter(1, kButtonsColumn - 1));
+            Click();
+        });
+        ThenAfter(800, [this] {
+            m_clicked = 0;
+            // Below the last row, in the table's blank place.
+            const int last = m_table->model()->rowCount() - 1;
+            const QRect lastRow = m_table->visualRect(m_table->model()->index(last, kButtonsColumn - 1));
+            const QRect area = m_table->viewport()->rect();
+            const QPoint blank(lastRow.center().x(), (lastRow.bottom() + area.bottom()) / 2);
+            if (!area.contains(blank) || blank.y() <= lastRow.bottom())
+                Tell(QStringLiteral("blank none below the rows"));
+            MoveTo(m_table->viewport()->mapToGlobal(blank));
+        });
+        ThenAfter(800, [this] { Click(); });
+        ThenAfter(800, [this] {
+            const QModelIndexList selected = m_table->selectionModel()->selectedRows(0);
+            const QString who = selected.isEmpty() ? QStringLiteral("none") : VisitorAtRow(selected.first().row());
+            Tell(QStringLiteral("blank selected=%1 clicked=%2 before=%3").arg(who).arg(m_clicked).arg(VisitorAtRow(1)));
+            Done();
+        });
+    }
+
+    // ---- the open chats ----
+
+    QListWidget* List() const { return m_list; }
+    QString Who(QListWidgetItem* item) const
+    {
+        QWidget* row = item ? m_list->itemWidget(item) : nullptr;
+        if (auto* chat = qobject_cast<UIChatItemData*>(row))
+            return chat->GetUserId();
+        if (auto* chat = qobject_cast<UIWSChatRowBase*>(row))
+            return chat->GetId();
+        return QString();
+    }
+    QListWidgetItem* ItemOf(const QString& who) const
+    {
+        for (int i = 0; i < m_list->count(); ++i) {
+            if (Who(m_list->item(i)) == who)
+                return m_list->item(i);
+        }
+        return nullptr;
+    }
+    // The row is in the list's viewport, shown.
+    bool InSight(const QString& who) const
+    {
+        QListWidgetItem* item = ItemOf(who);
+        if (!item || m_list->isRowHidden(m_list->row(item)))
+            return false;
+        const QRect rect = m_list->visualItemRect(item);
+        return rect.isValid() && rect.intersects(m_list->viewport()->rect());
+    }
+    QString UnderHand() const
+    {
+        return Who(m_list->itemAt(m_list->viewport()->mapFromGlobal(QCursor::pos())));
+    }
+    // The chat whose row is next below that one's, among the rows shown.
+    QString ChatBelow(const QString& who) const
+    {
+        bool found = false;
+        for (int i = 0; i < m_list->count(); ++i) {
+            if (m_list->isRowHidden(i))
+                continue;
+            const QString here = Who(m_list->item(i));
+            if (found && !here.isEmpty())
+                return here;
+            found = found || here == who;
+        }
+        return QString();
+    }
+    QString FirstInSight() const { return Who(m_list->itemAt(QPoint(5, 5))); }
+
+    bool FindList()
+    {
+        if (m_merchants)
+            m_list = FindShown<UIWSChatTreePanel>();
+        else
+            m_list = FindShown<UIChatTreePanel>();
+        return m_list && m_list->isVisible();
+    }
+
+    void OpenChats(int from, int to)
+    {
+        for (int k = from; k <= to; ++k)
+            Fire(QStringLiteral("c%1-opens").arg(k));
+    }
+    void WaitForRows(int rows)
+    {
+        Then(
+            [this, rows] {
+                int shown = 0;
+                for (int i = 0; i < m_list->count(); ++i)
+                    shown += Who(m_list->item(i)).startsWith(QLatin1Char('v')) && !m_list->isRowHidden(i) ? 1 : 0;
+                return shown >= rows;
+            },
+            [] {});
+    }
+    void RestOnRow(int row)
+    {
+        Then([] { return true; },
+             [this, row] {
+                 const QRect rect = m_list->visualItemRect(m_list->item(row));
+                 MoveTo(m_list->viewport()->mapToGlobal(QPoint(rect.center().x(), rect.center().y())));
+             });
+    }
+
+    bool StartArrivals()
+    {
+        if (!FindList())
+            return false;
+        OpenChats(1, kChats);
+        WaitForRows(kChats);
+        RestOnRow(2);
+        ThenAfter(800, [this] { Arrive(kChats + 1, false); });
+        WaitShown(kChats + 1);
+        ThenAfter(500, [this] { Arrive(kChats + 2, true); });
+        WaitShown(kChats + 2);
+        Then([] { return true; },
+             [this] {
+                 m_watch = nullptr;
+                 // Away from the list, to the window's far side.
+                 QWidget* window = m_list->window();
+                 MoveTo(window->mapToGlobal(QPoint(window->width() - 5, window->height() / 2)));
+             });
+        ThenAfter(800, [this] {
+            const QScrollBar* bar = m_list->verticalScrollBar();
+            Tell(QStringLiteral("left top=%1 first=%2").arg(bar->value() == bar->minimum() ? 1 : 0).arg(FirstInSight()));
+            Done();
+        });
+        return true;
+    }
+
+    void Arrive(int k, bool moving)
+    {
+        m_arriving = QStringLiteral("v%1").arg(k);
+        m_arrivedAt = Now();
+        m_shownAt = -1;
+        const QPoint rest = QCursor::pos();
+        m_watch = [this, moving, rest] {
+            if (m_shownAt < 0 && InSight(m_arriving))
+                m_shownAt = Now();
+            // A hand that moves a pixel or two every 50 ms, on its row.
+            if (moving && (Now() / 50) % 2 != m_wiggle) {
+                m_wiggle = int((Now() / 50) % 2);
+                MoveTo(rest + QPoint(m_wiggle + 1, m_wiggle));
+            }
+        };
+        Fire(QStringLiteral("c%1-opens").arg(k));
+        // In the standard list a chat whose visitor wrote goes above the silent ones.
+        if (!m_merchants)
+            Fire(QStringLiteral("c%1-writes").arg(k));
+    }
+    void WaitShown(int k)
+    {
+        Then([this] { return m_shownAt >= 0 || Now() - m_arrivedAt > kShowWaitMs; },
+             [this, k] {
+                 Tell(QStringLiteral("arrival v%1 shown=%2")
+                          .arg(k)
+                          .arg(m_shownAt >= 0 ? QString::number(m_shownAt - m_arrivedAt) : QStringLiteral("never")));
+             });
+    }
+
+    bool StartEnded()
+    {
+        if (!FindList())
+            return false;
+        QObject::connect(UISingleton<CommonSignalController>::GetInstance(),
+                         &CommonSignalController::S_OnChatItemSelectChanged, this,
+                         [this](MChatItemData*, MChatItemData* current) {
+                             m_opened = current ? current->GetUserId() : QStringLiteral("none");
+                         });
+        OpenChats(1, kChats);
+        WaitForRows(kChats);
+        RestOnRow(2);
+        ThenAfter(800, [this] {
+            m_rested = UnderHand();
+            Click();
+        });
+        // Another chat comes while the hand rests: the list holds it, and
+        // lets it go 1.5 s later, 700 ms after the end.
+        ThenAfter(200, [] { Fire(QStringLiteral("c%1-opens").arg(kChats + 1)); });
+        ThenAfter(800, [this] {
+            m_endedAt = Now();
+            m_stayed = -1;
+            m_below = ChatBelow(m_rested);
+            m_seen.clear();
+            m_watch = [this] {
+                const QString under = UnderHand();
+                // In place: in sight, with the same chat below it; a chat
+                // that came in above it may push it down.
+                if (m_stayed < 0 && (!InSight(m_rested) || ChatBelow(m_rested) != m_below))
+                    m_stayed = Now() - m_endedAt;
+                if (m_seen.isEmpty() || !m_seen.last().endsWith(QLatin1Char(' ') + under))
+                    m_seen << QStringLiteral("%1 %2").arg(Now() - m_endedAt).arg(under.isEmpty() ? QStringLiteral("-") : under);
+            };
+            Fire(QStringLiteral("c%1-ends").arg(m_rested.mid(1)));
+        });
+        ThenAfter(600, [this] {
+            m_opened.clear();
+            Click();
+        });
+        Then([this] { return Now() - m_endedAt >= kEndedStayMs - 200; },
+             [this] {
+                 m_watch = nullptr;
+                 Tell(QStringLiteral("ended stayed=%1 opened=%2 rested=%3 under=%4")
+                          .arg(m_stayed < 0 ? QStringLiteral("all") : QString::number(m_stayed))
+                          .arg(m_opened.isEmpty() ? QStringLiteral("none") : m_opened, m_rested,
+                               m_seen.join(QLatin1Char(','))));
+                 Done();
+             });
+        return true;
+    }
+
+    Display* m_display;
+    QString m_case;
+    bool m_merchants;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    bool m_started = false;
+    QList<Step> m_steps;
+    std::function<void()> m_watch;
+    QPointer<QTableView> m_table;
+    QPointer<QListWidget> m_list;
+    QByteArray m_strip;
+    QString m_rested;
+    QString m_opened;
+    QString m_arriving;
+    QStringList m_seen;
+    QString m_below;
+    int m_rows = 0;
+    int m_tableRows = kTableRows;
+    int m_inviteX = -1;
+    int m_delay = -1;
+    int m_clicked = 0;
+    int m_firstCommand = 0;
+    int m_wiggle = 0;
+    qint64 m_arrivedAt = 0;
+    qint64 m_shownAt = -1;
+    qint64 m_endedAt = 0;
+    qint64 m_stayed = -1;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    RuleHand hand;
+    return ClientStartup::Run(&app);
+}
