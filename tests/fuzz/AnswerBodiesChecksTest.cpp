@@ -5,15 +5,7 @@
 namespace {
 
 
-BrokenReader BodyCase(const char* name, const char* refusal, const char* input, std::function<void(AnswerBodiesChecks::Readers&)> breakIt)
-{
-    return {name, refusal, [=](bool broken) {
-                AnswerBodiesChecks::Readers readers = AnswerBodiesChecks::Real();
-                if (broken)
-                    breakIt(readers);
-                AnswerBodiesChecks::Check(input, readers);
-            }};
-}
+const BrokenReaderCases<AnswerBodiesChecks::Readers> BodyCase{&AnswerBodiesChecks::Real, &AnswerBodiesChecks::Check};
 
 class AnswerBodiesChecksRefuse : public BrokenReaders
 {

@@ -8,6 +8,8 @@
 #include "FuzzSupport.h"
 #include "TestSupport.h"
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,6 +60,27 @@ protected:
 
 private:
     TestSupport::ScopedHome m_home;
+};
+
+// The cases of a check whose readers come in a struct: the real ones, or
+// those with breakIt's change, on the case's input.
+template <class Readers>
+struct BrokenReaderCases
+{
+    Readers (*real)();
+    void (*check)(const QByteArray& input, const Readers& readers);
+
+    BrokenReader operator()(const char* name, const char* refusal, const QByteArray& input,
+                            std::function<void(Readers&)> breakIt) const
+    {
+        const BrokenReaderCases cases = *this;
+        return {name, refusal, [cases, input, breakIt](bool broken) {
+                    Readers readers = cases.real();
+                    if (broken)
+                        breakIt(readers);
+                    cases.check(input, readers);
+                }};
+    }
 };
 
 // The case's name for the test's name.

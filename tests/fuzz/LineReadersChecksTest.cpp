@@ -13,16 +13,7 @@ QByteArray Whole(const QByteArray& text)
     return QByteArray(1, '\0') + text;
 }
 
-BrokenReader LineCase(const char* name, const char* refusal, const QByteArray& input,
-                      std::function<void(LineReadersChecks::Readers&)> breakIt)
-{
-    return {name, refusal, [=](bool broken) {
-                LineReadersChecks::Readers readers = LineReadersChecks::Real();
-                if (broken)
-                    breakIt(readers);
-                LineReadersChecks::Check(input, readers);
-            }};
-}
+const BrokenReaderCases<LineReadersChecks::Readers> LineCase{&LineReadersChecks::Real, &LineReadersChecks::Check};
 
 // Corvane's reader with its lines passed through keep: a line keep refuses
 // is not handed out, and the reader goes on to the next.

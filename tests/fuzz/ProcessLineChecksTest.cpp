@@ -4,23 +4,13 @@
 
 namespace {
 
-
 // An exact line whose body is "c".
 const char kLine[] = "TV: Sender:webprocess;Receiver:record_webprocess;Body:Yw==;";
 // Another line's start, then that line.
 const char kTwoLines[] = "TV: Sender:webprocess;Receiver:record_webprocess;Body:QQ==;\n"
                          "TV: Sender:webprocess;Receiver:record_webprocess;Body:Yw==;";
 
-BrokenReader LineFormCase(const char* name, const char* refusal, std::function<void(ProcessLineChecks::Readers&)> breakIt,
-                          const char* input = kTwoLines)
-{
-    return {name, refusal, [=](bool broken) {
-                ProcessLineChecks::Readers readers = ProcessLineChecks::Real();
-                if (broken)
-                    breakIt(readers);
-                ProcessLineChecks::Check(input, readers);
-            }};
-}
+const BrokenReaderCases<ProcessLineChecks::Readers> LineFormCase{&ProcessLineChecks::Real, &ProcessLineChecks::Check};
 
 class ProcessLineChecksRefuse : public BrokenReaders
 {
@@ -33,7 +23,7 @@ TEST_P(ProcessLineChecksRefuse, WhatTheBrokenReaderRead)
 
 INSTANTIATE_TEST_SUITE_P(, ProcessLineChecksRefuse,
     ::testing::Values(
-        LineFormCase("OtherwiseAfterAnotherStart", "a line reads otherwise after another line's start",
+        LineFormCase("OtherwiseAfterAnotherStart", "a line reads otherwise after another line's start", kTwoLines,
                      [](ProcessLineChecks::Readers& r) {
                          r.parseExact = [real = r.parseExact](const char* line, int size, ProcessLineFields* fields,
                                                               ProcessLineHead* last) {
@@ -41,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(, ProcessLineChecksRefuse,
                              return fields && last ? !exact : exact;
                          };
                      }),
-        LineFormCase("NamesElsewhereAfterAnotherStart", "a line's names stand elsewhere after another line's start",
+        LineFormCase("NamesElsewhereAfterAnotherStart", "a line's names stand elsewhere after another line's start", kTwoLines,
                      [](ProcessLineChecks::Readers& r) {
                          r.parseExact = [real = r.parseExact](const char* line, int size, ProcessLineFields* fields,
                                                               ProcessLineHead* last) {
@@ -51,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(, ProcessLineChecksRefuse,
                              return exact;
                          };
                      }),
-        LineFormCase("ExactLineUnparsed", "an exact line does not parse",
+        LineFormCase("ExactLineUnparsed", "an exact line does not parse", kTwoLines,
                      [](ProcessLineChecks::Readers& r) { r.parse = [](const QByteArray&, ProcessMessage*) { return false; }; }),
-        LineFormCase("ExactLineOtherFields", "an exact line is not what its fields make",
+        LineFormCase("ExactLineOtherFields", "an exact line is not what its fields make", kTwoLines,
                      [](ProcessLineChecks::Readers& r) {
                          r.parse = [real = r.parse](const QByteArray& line, ProcessMessage* message) {
                              const bool parsed = real(line, message);
@@ -61,18 +51,16 @@ INSTANTIATE_TEST_SUITE_P(, ProcessLineChecksRefuse,
                              return parsed;
                          };
                      }),
-        LineFormCase("FormattedLineUnparsable", "a formatted line does not parse",
+        LineFormCase("FormattedLineUnparsable", "a formatted line does not parse", kLine,
                      [](ProcessLineChecks::Readers& r) {
                          r.format = [](const QString&, const QString&, const QString&) { return QByteArray("TV: "); };
-                     },
-                     kLine),
-        LineFormCase("FormattedBodyLeftOut", "a formatted line reads back otherwise",
+                     }),
+        LineFormCase("FormattedBodyLeftOut", "a formatted line reads back otherwise", kLine,
                      [](ProcessLineChecks::Readers& r) {
                          r.format = [real = r.format](const QString& sender, const QString& receiver, const QString&) {
                              return real(sender, receiver, QString());
                          };
-                     },
-                     kLine)),
+                     })),
     BrokenReaderName);
 
 } // namespace

@@ -14,16 +14,7 @@ QList<ExcelHelper::Row> BeyondAWorkbook()
     return QVector<ExcelHelper::Row>(SheetRows::kMaxRows + 1).toList();
 }
 
-BrokenReader SheetCase(const char* name, const char* refusal, const QByteArray& input,
-                       std::function<void(XlsChecks::Readers&)> breakIt)
-{
-    return {name, refusal, [=](bool broken) {
-                XlsChecks::Readers readers = XlsChecks::Real();
-                if (broken)
-                    breakIt(readers);
-                XlsChecks::Check(input, readers);
-            }};
-}
+const BrokenReaderCases<XlsChecks::Readers> SheetCase{&XlsChecks::Real, &XlsChecks::Check};
 
 class XlsChecksRefuse : public BrokenReaders
 {

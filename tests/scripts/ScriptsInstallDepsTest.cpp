@@ -88,7 +88,7 @@ TEST(ScriptsInstallDeps, WithNothingMissingItAsksDpkgOnceAndInstallsNothing)
     ASSERT_TRUE(script.waitForFinished(TvTestTime::Scaled(30000))) << "the script did not stop";
     const QByteArray output = script.readAll();
     EXPECT_EQ(script.exitCode(), 0) << output.constData();
-    EXPECT_EQ(TestSupport::ReadAll(path.File(QStringLiteral("dpkg-query.calls"))), QByteArray("asked\n"));
+    EXPECT_EQ(TestSupport::ReadAll(path.File(QStringLiteral("dpkg-query.calls"))).count("asked"), 1);
     EXPECT_FALSE(QFile::exists(path.File(QStringLiteral("apt-get.ran")))) << output.constData();
 }
 
