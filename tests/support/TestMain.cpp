@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #ifdef TV_TEST_GUI
 #include <QApplication>
 using TestApplication = QApplication;
@@ -30,13 +32,20 @@ int main(int argc, char** argv)
     // both point into a folder of this run unless a test sets its own. So does
     // the runtime folder: without one, Qt makes a shared one in the temporary
     // folder and the sound library one of its own for every program it plays in.
-    QTemporaryDir home;
+    // A test program that a test starts (and may kill) takes its parent's,
+    // and leaves no folder of its own behind.
+    std::unique_ptr<QTemporaryDir> home;
+    const auto folder = [&home](const char* name) {
+        if (!home)
+            home = std::make_unique<QTemporaryDir>();
+        return home->path() + QLatin1Char('/') + QLatin1String(name);
+    };
     if (qEnvironmentVariableIsEmpty("APPDATA"))
-        qputenv("APPDATA", QFile::encodeName(home.path() + "/appdata"));
+        qputenv("APPDATA", QFile::encodeName(folder("appdata")));
     if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder("config")));
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString runtime = home.path() + "/runtime";
+        const QString runtime = folder("runtime");
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
