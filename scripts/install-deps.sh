@@ -71,7 +71,7 @@ lock_holder() {
 
 # Waits while another process installs: apt would stop at once on its lock.
 wait_for_lock() {
-  local holder last="" waited=0
+  local holder last="" started=$SECONDS
   while holder=$(lock_holder); do
     if [ "$holder" != "$last" ]; then
       local pid=${holder%% *} name
@@ -80,10 +80,9 @@ wait_for_lock() {
       last=$holder
     fi
     sleep 1
-    waited=$((waited + 1))
   done
   if [ -n "$last" ]; then
-    echo "The package manager's lock is free after ${waited} s; going on."
+    echo "The package manager's lock is free after $((SECONDS - started)) s; going on."
   fi
 }
 
