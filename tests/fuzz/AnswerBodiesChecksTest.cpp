@@ -7,14 +7,7 @@ namespace {
 
 const BrokenReaderCases<AnswerBodiesChecks::Readers> BodyCase{&AnswerBodiesChecks::Real, &AnswerBodiesChecks::Check};
 
-class AnswerBodiesChecksRefuse : public BrokenReaders
-{
-};
-
-TEST_P(AnswerBodiesChecksRefuse, WhatTheBrokenReaderRead)
-{
-    ExpectRefusedOnlyWhenBroken(GetParam());
-}
+TV_BROKEN_READERS_SUITE(AnswerBodiesChecksRefuse)
 
 INSTANTIATE_TEST_SUITE_P(, AnswerBodiesChecksRefuse,
     ::testing::Values(

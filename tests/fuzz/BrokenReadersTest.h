@@ -62,6 +62,16 @@ private:
     TestSupport::ScopedHome m_home;
 };
 
+// A check's suite: every case passes the real readers and is refused with its broken one.
+#define TV_BROKEN_READERS_SUITE(Suite)                                                             \
+    class Suite : public BrokenReaders                                                             \
+    {                                                                                              \
+    };                                                                                             \
+    TEST_P(Suite, WhatTheBrokenReaderRead)                                                         \
+    {                                                                                              \
+        ExpectRefusedOnlyWhenBroken(GetParam());                                                   \
+    }
+
 // The cases of a check whose readers come in a struct: the real ones, or
 // those with breakIt's change, on the case's input.
 template <class Readers>

@@ -24,14 +24,7 @@ BrokenReader EmotionCase(const char* name, const char* refusal, std::function<vo
             }};
 }
 
-class EmotionChecksRefuse : public BrokenReaders
-{
-};
-
-TEST_P(EmotionChecksRefuse, WhatTheBrokenReaderRead)
-{
-    ExpectRefusedOnlyWhenBroken(GetParam());
-}
+TV_BROKEN_READERS_SUITE(EmotionChecksRefuse)
 
 INSTANTIATE_TEST_SUITE_P(, EmotionChecksRefuse,
     ::testing::Values(

@@ -4,14 +4,7 @@
 
 namespace {
 
-class ExtendChecksRefuse : public BrokenReaders
-{
-};
-
-TEST_P(ExtendChecksRefuse, WhatTheBrokenReaderRead)
-{
-    ExpectRefusedOnlyWhenBroken(GetParam());
-}
+TV_BROKEN_READERS_SUITE(ExtendChecksRefuse)
 
 INSTANTIATE_TEST_SUITE_P(, ExtendChecksRefuse,
     ::testing::Values(BrokenReader{

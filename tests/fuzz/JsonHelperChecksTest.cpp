@@ -15,14 +15,7 @@ BrokenReader JsonCase(const char* name, const char* refusal, std::function<QStri
             }};
 }
 
-class JsonHelperChecksRefuse : public BrokenReaders
-{
-};
-
-TEST_P(JsonHelperChecksRefuse, WhatTheBrokenWriterWrote)
-{
-    ExpectRefusedOnlyWhenBroken(GetParam());
-}
+TV_BROKEN_READERS_SUITE(JsonHelperChecksRefuse)
 
 INSTANTIATE_TEST_SUITE_P(, JsonHelperChecksRefuse,
     ::testing::Values(

@@ -29,14 +29,7 @@ void FilterLines(LineReadersChecks::Readers& readers, std::function<bool(int ind
     };
 }
 
-class LineReadersChecksRefuse : public BrokenReaders
-{
-};
-
-TEST_P(LineReadersChecksRefuse, WhatTheBrokenReaderRead)
-{
-    ExpectRefusedOnlyWhenBroken(GetParam());
-}
+TV_BROKEN_READERS_SUITE(LineReadersChecksRefuse)
 
 INSTANTIATE_TEST_SUITE_P(, LineReadersChecksRefuse,
     ::testing::Values(

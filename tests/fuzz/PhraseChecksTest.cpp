@@ -62,14 +62,7 @@ FuzzPhrases::File LeavingOut(std::function<void(UICommonWordInfo*)> leaveOut)
     return file;
 }
 
-class PhraseChecksRefuse : public BrokenReaders
-{
-};
-
-TEST_P(PhraseChecksRefuse, WhatTheBrokenReaderRead)
-{
-    ExpectRefusedOnlyWhenBroken(GetParam());
-}
+TV_BROKEN_READERS_SUITE(PhraseChecksRefuse)
 
 INSTANTIATE_TEST_SUITE_P(, PhraseChecksRefuse,
     ::testing::Values(

@@ -12,14 +12,7 @@ const char kTwoLines[] = "TV: Sender:webprocess;Receiver:record_webprocess;Body:
 
 const BrokenReaderCases<ProcessLineChecks::Readers> LineFormCase{&ProcessLineChecks::Real, &ProcessLineChecks::Check};
 
-class ProcessLineChecksRefuse : public BrokenReaders
-{
-};
-
-TEST_P(ProcessLineChecksRefuse, WhatTheBrokenReaderRead)
-{
-    ExpectRefusedOnlyWhenBroken(GetParam());
-}
+TV_BROKEN_READERS_SUITE(ProcessLineChecksRefuse)
 
 INSTANTIATE_TEST_SUITE_P(, ProcessLineChecksRefuse,
     ::testing::Values(

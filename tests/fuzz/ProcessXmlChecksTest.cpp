@@ -13,14 +13,7 @@ bool ReadWithoutBound(const QString& xml, QDomDocument* doc)
     return doc->setContent(xml);
 }
 
-class ProcessXmlChecksRefuse : public BrokenReaders
-{
-};
-
-TEST_P(ProcessXmlChecksRefuse, WhatTheBrokenReaderRead)
-{
-    ExpectRefusedOnlyWhenBroken(GetParam());
-}
+TV_BROKEN_READERS_SUITE(ProcessXmlChecksRefuse)
 
 INSTANTIATE_TEST_SUITE_P(, ProcessXmlChecksRefuse,
     ::testing::Values(

@@ -42,14 +42,7 @@ ScenarioEvent Event(const char* name, int atMs)
     return event;
 }
 
-class ScenarioChecksRefuse : public BrokenReaders
-{
-};
-
-TEST_P(ScenarioChecksRefuse, WhatTheBrokenReaderRead)
-{
-    ExpectRefusedOnlyWhenBroken(GetParam());
-}
+TV_BROKEN_READERS_SUITE(ScenarioChecksRefuse)
 
 INSTANTIATE_TEST_SUITE_P(, ScenarioChecksRefuse,
     ::testing::Values(

@@ -84,14 +84,7 @@ const char kTips[] = R"([{"type": "visitOnline", "voiceType": "0", "voiceFileNam
   "isBubbleTip": "1", "isShowMainWndTip": "0", "isEnable": "1"}])";
 const char kFont[] = R"({"size": "12", "bold": "1", "underline": "0", "italic": "0", "colorName": "red", "family": "Sans"})";
 
-class SettingsChecksRefuse : public BrokenReaders
-{
-};
-
-TEST_P(SettingsChecksRefuse, WhatTheBrokenReaderRead)
-{
-    ExpectRefusedOnlyWhenBroken(GetParam());
-}
+TV_BROKEN_READERS_SUITE(SettingsChecksRefuse)
 
 INSTANTIATE_TEST_SUITE_P(, SettingsChecksRefuse,
     ::testing::Values(

@@ -16,14 +16,7 @@ QList<ExcelHelper::Row> BeyondAWorkbook()
 
 const BrokenReaderCases<XlsChecks::Readers> SheetCase{&XlsChecks::Real, &XlsChecks::Check};
 
-class XlsChecksRefuse : public BrokenReaders
-{
-};
-
-TEST_P(XlsChecksRefuse, WhatTheBrokenReaderRead)
-{
-    ExpectRefusedOnlyWhenBroken(GetParam());
-}
+TV_BROKEN_READERS_SUITE(XlsChecksRefuse)
 
 INSTANTIATE_TEST_SUITE_P(, XlsChecksRefuse,
     ::testing::Values(
