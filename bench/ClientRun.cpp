@@ -34,9 +34,10 @@ ProgramFolder::ProgramFolder(Edition edition)
         m_path = kBinDir;
         return;
     }
-    // Beside the programs' folder; programs are hard-linked, as they find
-    // their files in their own folder.
-    m_dir = std::make_unique<QTemporaryDir>(kBinDir + "/../bench-edition4-XXXXXX");
+    // In the run's own temporary folder, the build tree left as it is;
+    // programs are hard-linked (copied where the temporary folder lies on
+    // another file system), as they find their files in their own folder.
+    m_dir = std::make_unique<QTemporaryDir>();
     const QDir bin(kBinDir);
     bool ok = m_dir->isValid();
     for (const QString& name : bin.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -45,7 +46,8 @@ ProgramFolder::ProgramFolder(Edition edition)
         if (name == QLatin1String("system.conf"))
             continue;
         if (QFileInfo(from).isExecutable() && QFileInfo(from).isFile())
-            ok = ok && ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+            ok = ok && (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
+                        || QFile::copy(from, to));
         else
             ok = ok && QFile::link(from, to);
     }

@@ -37,6 +37,7 @@ check test_client $(sources tests/client -maxdepth 1) tests/webbrowser/WebTestHt
 check test_common $(sources tests/common -maxdepth 1)
 check test_data $(sources tests/data -maxdepth 1)
 check test_excelreader $(sources tests/excelreader -maxdepth 1)
+check test_fuzz $(sources tests/fuzz -maxdepth 1 -name '*Test.cpp')
 check test_launcher $(sources tests/launcher -maxdepth 1)
 check test_platform $(sources tests/platform -maxdepth 1)
 check test_scripts $(sources tests/scripts -maxdepth 1)

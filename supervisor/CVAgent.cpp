@@ -527,10 +527,14 @@ int CVAgent::PauseAfterEnd(Endpoint endpoint, int code, bool isCrash)
     // A child that cannot run (no display, a broken install) would otherwise
     // be started and fail again every second for as long as Corvane lives.
     const int pauseMs = holder.backoff.Ended(ranMs, !IsNormalEnd(endpoint, code, isCrash));
-    if (pauseMs > 0) {
+    // A line for each step, the first (the least gap only) included.
+    if (holder.backoff.EarlyFaults() > 0) {
+        const QString when = pauseMs > 0
+            ? QStringLiteral("in %1 ms").arg(pauseMs)
+            : QStringLiteral("at least %1 ms after its last start").arg(m_timings.restartGapMs);
         Log()->WriteErrorLog(__FILE__, __LINE__,
-            QStringLiteral("CVAgent::DoExit %1 failed %2 ms after its start, %3 times in a row: started again in %4 ms")
-                .arg(holder.name).arg(ranMs).arg(holder.backoff.EarlyFaults()).arg(pauseMs));
+            QStringLiteral("CVAgent::DoExit %1 failed %2 ms after its start, %3 times in a row: started again %4")
+                .arg(holder.name).arg(ranMs).arg(holder.backoff.EarlyFaults()).arg(when));
     }
     return pauseMs;
 }

@@ -33,14 +33,16 @@ TEST(ChatPagesScreenshotChild, DISABLED_DrawsTheChat)
 
     TestSupport::ScopedHome home;
     QTemporaryDir conf;
-    const QString emotionDir = UtilsHelper::GetAppDirPath() + "/Emotion";
-    QDir().mkpath(emotionDir);
-    const QString icon = emotionDir + "/tvtest_smile.png";
+    // The picture lies in the test's own folder, named from the emoticon
+    // folder beside the program, where the page looks: the test writes
+    // nothing beside the program.
+    const QString icon = conf.filePath("tvtest_smile.png");
     QImage smile(20, 20, QImage::Format_ARGB32);
     smile.fill(QColor("#f5b400"));
     ASSERT_TRUE(smile.save(icon));
     ASSERT_TRUE(ChatPagesTest::SetLoggedInAgent("shot-agent", QStringLiteral("客服小李")));
-    ChatPagesTest::SetEmotions(conf.path(), {{"/:)", "tvtest_smile.png"}});
+    ChatPagesTest::SetEmotions(conf.path(),
+                               {{"/:)", QDir(UtilsHelper::GetAppDirPath() + "/Emotion").relativeFilePath(icon)}});
 
     UIWebView view;
     view.resize(480, 320);
@@ -67,7 +69,6 @@ TEST(ChatPagesScreenshotChild, DISABLED_DrawsTheChat)
                            " return !!i && i.complete && i.naturalWidth === 20; })()";
     TV_TRY_ASSERT_TRUE(ChatPagesTest::Js(&view, loaded).toBool(), TvTestTime::Scaled(10000));
     const QImage image = view.grab().toImage();
-    QFile::remove(icon);
     ASSERT_TRUE(image.save(shot));
 }
 

@@ -5,8 +5,7 @@
 // chat, until the pointer leaves it or its time is up, and then goes where
 // the order puts ended chats. Churn and aims come from a seeded random
 // source (TV_TEST_SEED repeats a run).
-#include "IUIChatCloseGate.h"
-#include "PagesTestSupport.h"
+#include "ChatListPanelsFixture.h"
 
 #include "ClientEnums.h"
 #include "ClientMetaTypes.h"
@@ -145,16 +144,12 @@ const std::vector<RestingStyle>& RestingStyles()
     return styles;
 }
 
-class ChatRowsUnderARestingPointer : public PagesTest::PagesFixture
+class ChatRowsUnderARestingPointer : public ChatListPanelsFixture
 {
 protected:
     void SetUp() override
     {
-        PagesFixture::SetUp();
-        ClientMetaTypes::Register();
-        qRegisterMetaType<MChatItemData*>("MChatItemData*");
-        m_gate = IUIChatCloseGate::Instance();
-        IUIChatCloseGate::Install(nullptr);
+        ChatListPanelsFixture::SetUp();
         m_seed = TestSupport::RandomSeed();
         std::cout << "seed " << m_seed << std::endl;
         m_random.seed(m_seed);
@@ -164,8 +159,7 @@ protected:
     {
         m_lists.clear();
         TestSupport::RunDeferredDeletes();
-        IUIChatCloseGate::Install(m_gate);
-        PagesFixture::TearDown();
+        ChatListPanelsFixture::TearDown();
     }
 
     RestingList& Make(const RestingStyle& style, int height)
@@ -180,11 +174,6 @@ protected:
         list.Hold()->Pointer()->SetPauseMs(1);
         list.Hold()->SetEndedKeepMs(TvTestTime::Scaled(600000));
         return list;
-    }
-
-    MChatItemData* Chat(const QString& userId, qint64 created)
-    {
-        return MakeVisitorChat(m_items, userId, created);
     }
 
     static void Send(QWidget* widget, QEvent::Type type)
@@ -251,12 +240,8 @@ protected:
     }
 
     std::vector<std::unique_ptr<RestingList>> m_lists;
-    std::vector<std::unique_ptr<MChatItemData>> m_items;
     QRandomGenerator m_random;
     unsigned m_seed = 0;
-
-private:
-    IUIChatCloseGate* m_gate = nullptr;
 };
 
 // An ended chat under the pointer: its row stays at its place, marked ended,

@@ -131,31 +131,8 @@ QList<QByteArray> LinesTo(const QByteArray& output, const QByteArray& receiver)
 // The position of a top-level window in the screen's stacking, bottom first.
 int StackingIndex(Display* display, Window window)
 {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    // The child of the root that holds the window (a window manager's frame, or the window).
-    Window top = window;
-    for (;;) {
-        if (!XQueryTree(display, top, &root, &parent, &children, &count))
-            return -1;
-        if (children)
-            XFree(children);
-        if (parent == root)
-            break;
-        top = parent;
-    }
-    if (!XQueryTree(display, root, &root, &parent, &children, &count))
-        return -1;
-    int index = -1;
-    for (unsigned int i = 0; i < count; ++i) {
-        if (children[i] == top)
-            index = int(i);
-    }
-    if (children)
-        XFree(children);
-    return index;
+    const Window top = TestSupport::TopLevelOf(display, window);
+    return top ? TestSupport::StackingOrder(display).indexOf(top) : -1;
 }
 
 Window TransientFor(Display* display, Window window)

@@ -1,7 +1,6 @@
 // The edition-4 open-chat and recent-chat lists: order, counters, unread
 // counts, the records that survive re-created rows, and removal.
-#include "IUIChatCloseGate.h"
-#include "PagesTestSupport.h"
+#include "ChatListPanelsFixture.h"
 #include "ListPlaceCases.h"
 
 #include "ClientEnums.h"
@@ -34,33 +33,9 @@
 
 namespace {
 
-class MerchantsChatLists : public PagesTest::PagesFixture
+class MerchantsChatLists : public ChatListPanelsFixture
 {
 protected:
-    void SetUp() override
-    {
-        PagesFixture::SetUp();
-        ClientMetaTypes::Register();
-        qRegisterMetaType<MChatItemData*>("MChatItemData*");
-        // The lists alone: a controller an earlier test of this process wired
-        // would otherwise judge the rows' closes by its own agent's rights.
-        m_gate = IUIChatCloseGate::Instance();
-        IUIChatCloseGate::Install(nullptr);
-    }
-
-    void TearDown() override
-    {
-        IUIChatCloseGate::Install(m_gate);
-        PagesFixture::TearDown();
-    }
-
-    // A visitor chat; times are epoch milliseconds.
-    MChatItemData* Chat(const QString& userId, qint64 created, ECHATITEMSTATE state = E_CHATITEM_CHAT,
-                        int itemType = E_CHATITEMTYPE_VISITOR)
-    {
-        return MakeVisitorChat(m_items, userId, created, state, itemType);
-    }
-
     static void Tell(IUIObserver& list, const char* command, MChatItemData* item, const char* change = nullptr)
     {
         if (change) {
@@ -82,10 +57,6 @@ protected:
         return static_cast<UIWSChatTreeItemData*>(list.Row(userId));
     }
 
-    std::vector<std::unique_ptr<MChatItemData>> m_items;
-
-private:
-    IUIChatCloseGate* m_gate = nullptr;
 };
 
 // A list that tells which rows in sight are not where the view's own placing

@@ -15,6 +15,8 @@
 #include <memory>
 
 #ifdef TV_TEST_HAVE_X11
+#include "X11WindowSearch.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -38,24 +40,6 @@ QByteArray PasswordScenario()
                        "customerName": "林晓", "siteId": "s1", "chat_type": "1"}}],
   "answers": {"default": {"code": "200", "reason": "ok", "body": ""}}
 })";
-}
-
-// The root's children, bottom to top.
-QList<Window> StackingOrder(Display* display)
-{
-    QList<Window> order;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    XSync(display, False);
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i)
-            order.append(children[i]);
-    }
-    if (children)
-        XFree(children);
-    return order;
 }
 
 // The client windows bottom to top as a window manager stacks them (it puts
@@ -88,7 +72,7 @@ QList<Window> ManagedStackingOrder(Display* display)
 // manager's with one.
 QList<Window> Stacking(Display* display, bool manager)
 {
-    return manager ? ManagedStackingOrder(display) : StackingOrder(display);
+    return manager ? ManagedStackingOrder(display) : TestSupport::StackingOrder(display);
 }
 
 // Whether lower stands below upper, once the client has done what it asked of

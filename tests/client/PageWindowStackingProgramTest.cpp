@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #ifdef TV_TEST_HAVE_X11
+#include "X11WindowSearch.h"
+
 #include <X11/Xlib.h>
 
 namespace {
@@ -60,24 +62,6 @@ QByteArray ConsoleRequest(const QByteArray& output)
             return line;
     }
     return QByteArray();
-}
-
-// The root's children, bottom to top.
-QList<Window> Stacking(Display* display)
-{
-    QList<Window> order;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    XSync(display, False);
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i)
-            order.append(children[i]);
-    }
-    if (children)
-        XFree(children);
-    return order;
 }
 
 struct StackingStyle
@@ -136,7 +120,7 @@ TEST_P(PageWindowStackingProgram, AnArrivingChatLeavesTheConsolePageAboveTheClie
     // Another program's window above both.
     const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 300, 200, 400, 300, 0, 0, 0x808080);
     XMapWindow(display, other);
-    QList<Window> order = Stacking(display);
+    QList<Window> order = TestSupport::StackingOrder(display);
     ASSERT_LT(order.indexOf(frame), order.indexOf(page));
     ASSERT_LT(order.indexOf(page), order.indexOf(other));
 
@@ -146,7 +130,7 @@ TEST_P(PageWindowStackingProgram, AnArrivingChatLeavesTheConsolePageAboveTheClie
     const Window notice = LastTold(client.Errors(), QStringLiteral("stacking probe: notice window ")).toULong();
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("stacking probe: notice 1"); }, 30000))
         << client.Errors().constData();
-    order = Stacking(display);
+    order = TestSupport::StackingOrder(display);
     ASSERT_GE(order.indexOf(frame), 0);
     ASSERT_GE(order.indexOf(notice), 0);
     EXPECT_LT(order.indexOf(other), order.indexOf(frame)) << "the client did not come forward";

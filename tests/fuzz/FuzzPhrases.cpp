@@ -33,11 +33,6 @@ QString AsStored(const QString& text)
     return QString::fromUtf8(text.toUtf8());
 }
 
-QString PhraseFile()
-{
-    return UtilsHelper::GetUserDataDir(QLatin1String(kUser)) + QStringLiteral("/commonword.conf");
-}
-
 } // namespace
 
 namespace FuzzPhrases {
@@ -81,19 +76,29 @@ QStringList OwnOutline()
     return out;
 }
 
-void CheckSaveReadsBack()
+File RealFile()
+{
+    return {[] { Words()->SaveCommonWordToLocal(); }, [] { Words()->InitCommonWordFromLocal(); }};
+}
+
+QString FilePath()
+{
+    return UtilsHelper::GetUserDataDir(QLatin1String(kUser)) + QStringLiteral("/commonword.conf");
+}
+
+void CheckSaveReadsBack(const File& file)
 {
     const UICommonWordInfo* root = OwnRoot();
-    QFile::remove(PhraseFile());
-    Words()->SaveCommonWordToLocal();
+    QFile::remove(FilePath());
+    file.save();
     if (root && !CommonWordLimits::Measure(root->ChildList()).Within()) {
-        if (QFile::exists(PhraseFile()))
+        if (QFile::exists(FilePath()))
             FuzzSupport::Fail("a phrase tree beyond the bounds was saved");
         return;
     }
     const QStringList before = OwnOutline();
     FreshStore();
-    Words()->InitCommonWordFromLocal();
+    file.load();
     if (OwnOutline() != before)
         FuzzSupport::Fail("the saved phrase file does not read back as the same tree");
 }

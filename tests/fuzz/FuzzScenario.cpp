@@ -1,83 +1,10 @@
-// The protocol stand-in's scenario file. Beyond not crashing, the limits on
-// its numbers hold on what was parsed: no delay of the service comes out as
-// zero, negative or beyond ten minutes, an event's time is a time or none,
-// the company's switches are "0" or "1", a delay the file gives within its
-// range is the one taken, and a file that does not parse leaves the
-// scenario as it was.
+// The protocol stand-in's scenario file (ScenarioChecks says what is checked
+// beyond crashes).
 #include "FuzzSupport.h"
-#include "engine/Scenario.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
-
-namespace {
-
-constexpr int kLongestDelayMs = 600000;
-constexpr int kLongestRobotDelaySeconds = 600;
-
-bool IsSwitch(const QString& value)
-{
-    return value == QLatin1String("0") || value == QLatin1String("1");
-}
-
-// A delay the file names as a whole number of milliseconds in range.
-bool NamesDelay(const QJsonObject& root, const char* key, int* ms)
-{
-    const QJsonValue value = root.value(QLatin1String(key));
-    if (!value.isDouble())
-        return false;
-    const double number = value.toDouble();
-    if (!(number >= 1 && number <= kLongestDelayMs) || number != static_cast<double>(static_cast<int>(number)))
-        return false;
-    *ms = static_cast<int>(number);
-    return true;
-}
-
-void CheckLimits(const QByteArray& text, const Scenario& scenario)
-{
-    for (const int delay : {scenario.answerDelayMs, scenario.loginDelayMs}) {
-        if (delay < 1 || delay > kLongestDelayMs)
-            FuzzSupport::Fail("a delay of the service is zero, negative or beyond its bound");
-    }
-    if (scenario.robot.delaySeconds < 0 || scenario.robot.delaySeconds > kLongestRobotDelaySeconds)
-        FuzzSupport::Fail("the robot's delay is negative or beyond its bound");
-    for (const ScenarioEvent& event : scenario.events) {
-        if (event.atMs < -1)
-            FuzzSupport::Fail("an event's time is negative");
-        if (event.name.isEmpty() || event.type.isEmpty())
-            FuzzSupport::Fail("an event without a name or a type was taken");
-    }
-    for (const ScenarioAccount& account : scenario.accounts) {
-        if (account.id.isEmpty())
-            FuzzSupport::Fail("an account without an id was taken");
-        if (!IsSwitch(account.server.mobileHidden) || !IsSwitch(account.server.mobileHiddenTime))
-            FuzzSupport::Fail("a company switch is neither \"0\" nor \"1\"");
-    }
-    const QJsonObject root = QJsonDocument::fromJson(text).object();
-    int named = 0;
-    if (NamesDelay(root, "answerDelayMs", &named) && scenario.answerDelayMs != named)
-        FuzzSupport::Fail("an answer delay within its range was not taken");
-    if (NamesDelay(root, "loginDelayMs", &named) && scenario.loginDelayMs != named)
-        FuzzSupport::Fail("a login delay within its range was not taken");
-}
-
-} // namespace
+#include "ScenarioChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray text = FuzzSupport::Bytes(data, size);
-    Scenario scenario;
-    scenario.loginError = QStringLiteral("before");
-    scenario.answerDelayMs = 7;
-    QString error;
-    if (Scenario::Parse(text, &scenario, &error)) {
-        CheckLimits(text, scenario);
-        return 0;
-    }
-    if (scenario.loginError != QLatin1String("before") || scenario.answerDelayMs != 7 || !scenario.accounts.isEmpty()
-        || !scenario.events.isEmpty())
-        FuzzSupport::Fail("a scenario that does not parse changed what was there");
-    if (error.isEmpty())
-        FuzzSupport::Fail("a scenario that does not parse gives no reason");
+    FuzzSupport::Checked([&] { ScenarioChecks::Check(FuzzSupport::Bytes(data, size)); });
     return 0;
 }

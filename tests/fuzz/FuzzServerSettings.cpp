@@ -1,11 +1,7 @@
-// The server's answer to the agent's settings, as the personal settings and
-// the phrase store take it, and the menu icons it sends. Beyond not crashing:
-// the phrase tree it leaves saves a file that reads back as the same tree.
-#include "DbUiCommonWordService.h"
-#include "DbUiPersonalConfigService.h"
-#include "DbUiService.h"
-#include "FuzzPhrases.h"
+// The server's answer to the agent's settings (ServerSettingsChecks says what
+// is checked beyond crashes).
 #include "FuzzSupport.h"
+#include "ServerSettingsChecks.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -15,18 +11,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QStringList kinds{QStringLiteral("settings"), QStringLiteral("icons")};
-    const FuzzSupport::NamedInput input = FuzzSupport::Split(FuzzSupport::Bytes(data, size), kinds);
-    const QString body = QString::fromUtf8(input.content);
-    FuzzPhrases::FreshStore();
-    DbUiPersonalConfigService* personal = DbUiService::GetInstance()->PersonalConfigService();
-    personal->CurrentUserId(QStringLiteral("fuzz"));
-    if (input.index == 1) {
-        personal->SetIcon2String(body);
-        return 0;
-    }
-    personal->DoGetSettingFinished(QStringLiteral("200"), QString(), body);
-    DbUiService::GetInstance()->CommonWordService()->DoGetSettingFinished(QStringLiteral("200"), QString(), body);
-    FuzzPhrases::CheckSaveReadsBack();
+    FuzzSupport::Checked([&] { ServerSettingsChecks::Check(FuzzSupport::Bytes(data, size)); });
     return 0;
 }

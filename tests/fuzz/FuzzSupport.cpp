@@ -16,6 +16,7 @@ void Quiet(QtMsgType, const QMessageLogContext&, const QString&)
 }
 
 QTemporaryDir* g_dir = nullptr;
+QString g_folder;
 QGuiApplication* g_app = nullptr;
 
 void RemoveDir()
@@ -35,7 +36,7 @@ void Init()
     qputenv("APPDATA", QFile::encodeName(g_dir->path() + QStringLiteral("/appdata")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(g_dir->path() + QStringLiteral("/config")));
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QDir(g_dir->path()).mkpath(QStringLiteral("appdata/TOVIRAIM"));
+    UseDir(g_dir->path());
     qInstallMessageHandler(Quiet);
     static int argc = 1;
     static char name[] = "tvfuzz";
@@ -44,9 +45,15 @@ void Init()
     std::atexit(RemoveDir);
 }
 
+void UseDir(const QString& folder)
+{
+    g_folder = folder;
+    QDir(folder).mkpath(QStringLiteral("appdata/TOVIRAIM"));
+}
+
 QString Dir()
 {
-    return g_dir->path();
+    return g_folder;
 }
 
 QByteArray Bytes(const uint8_t* data, size_t size)
@@ -79,8 +86,17 @@ void Put(const QString& path, const QByteArray& content)
 
 void Fail(const char* what)
 {
-    std::fprintf(stderr, "fuzz check failed: %s\n", what);
-    std::abort();
+    throw Broken(what);
+}
+
+void Checked(const std::function<void()>& checks)
+{
+    try {
+        checks();
+    } catch (const Broken& broken) {
+        std::fprintf(stderr, "fuzz check failed: %s\n", broken.what());
+        std::abort();
+    }
 }
 
 } // namespace FuzzSupport

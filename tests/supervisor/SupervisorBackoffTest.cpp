@@ -1,7 +1,7 @@
 // Corvane's pace with a child that keeps failing soon after its start (a page
 // window without a display): the least gap between two starts the first
 // time, then a pause from its end that doubles up to the longest, with a log
-// line each; a run that lasted, or an end that is no fault, starts afresh.
+// line for each step; a run that lasted, or an end that is no fault, starts afresh.
 #include "SupervisorHarness.h"
 
 #include "CorvaneTimings.h"
@@ -129,8 +129,10 @@ TEST_P(SupervisorBackoff, ChildFailingAtEachStartWaitsLongerEachTimeAndAtOnceAft
     for (int i = 2; i < 4; ++i) {
         EXPECT_GE(starts.at(i).monotonicMs - starts.at(i - 1).monotonicMs, expected[i - 1] - 5) << i;
     }
-    // A line for each pause, none for the first end.
+    // A line for each step: the first end's, which waits for the gap only, and each pause.
     const QByteArray errors = harness.Log("error");
+    EXPECT_TRUE(errors.contains(" 1 times in a row: started again at least 1000 ms after its last start"))
+        << errors.right(3000).constData();
     EXPECT_TRUE(errors.contains("started again in 2000 ms")) << errors.right(3000).constData();
     EXPECT_TRUE(errors.contains("started again in " + QByteArray::number(expected[2]) + " ms"))
         << errors.right(3000).constData();
@@ -145,7 +147,8 @@ TEST_P(SupervisorBackoff, ChildFailingAtEachStartWaitsLongerEachTimeAndAtOnceAft
     }, longestMs + lastingMs + TvTestTime::Scaled(15000)));
     starts = harness.StartsOf(program);
     const int failing = starts.size() - 1;
-    // One line per pause: every failing end but the first.
+    // One line per failing end, and a pause for every one but the first.
+    EXPECT_EQ(harness.Log("error").count("times in a row: started again"), failing) << harness.Log("error").constData();
     EXPECT_EQ(harness.Log("error").count("started again in"), failing - 1) << harness.Log("error").constData();
 
     // A fault after a run that lasted: started again at once.
@@ -153,7 +156,7 @@ TEST_P(SupervisorBackoff, ChildFailingAtEachStartWaitsLongerEachTimeAndAtOnceAft
     ASSERT_TRUE(harness.Command(program, backoffCase.laterFault));
     ASSERT_TRUE(CorvaneHarness::WaitFor([&] { return harness.StartCount(program) == failing + 2; }));
     EXPECT_LT(harness.StartsOf(program).last().monotonicMs - faultAt, TvTestTime::Scaled(2500));
-    EXPECT_EQ(harness.Log("error").count("started again in"), failing - 1);
+    EXPECT_EQ(harness.Log("error").count("times in a row: started again"), failing);
     EXPECT_FALSE(harness.ChildAlive(runningPid));
 
     // The rest of the system was left alone and works.

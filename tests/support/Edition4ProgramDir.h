@@ -11,14 +11,15 @@
 
 #include <unistd.h>
 
-// A program folder like the shipped one whose system settings name edition 4.
-// It lies beside the programs' folder so the client can be linked, not copied.
+// A program folder like the shipped one whose system settings name edition 4,
+// in the test's own temporary folder: a shared build tree and the folder
+// above it stay as they are.
 class Edition4ProgramDir
 {
 public:
-    // programs: binaries hard-linked, not symlinked: their own folder is where they look.
+    // programs: binaries hard-linked (copied where the temporary folder lies on
+    // another file system), not symlinked: their own folder is where they look.
     explicit Edition4ProgramDir(const QStringList& programs = {QStringLiteral("ToviraClient_EP")})
-        : m_dir(TestSupport::BinDir() + "/../edition4-XXXXXX")
     {
         const QDir bin(TestSupport::BinDir());
         for (const QString& name : bin.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {

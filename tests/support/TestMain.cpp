@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #ifdef TV_TEST_GUI
 #include <QApplication>
@@ -26,12 +29,27 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Nothing a test does may land in the user's real data or config folders:
-    // both point into a folder of this run unless a test sets its own.
-    QTemporaryDir home;
+    // both point into a folder of this run unless a test sets its own. So does
+    // the runtime folder: without one, Qt makes a shared one in the temporary
+    // folder and the sound library one of its own for every program it plays in.
+    // A test program that a test starts (and may kill) takes its parent's,
+    // and leaves no folder of its own behind.
+    std::unique_ptr<QTemporaryDir> home;
+    const auto folder = [&home](const char* name) {
+        if (!home)
+            home = std::make_unique<QTemporaryDir>();
+        return home->path() + QLatin1Char('/') + QLatin1String(name);
+    };
     if (qEnvironmentVariableIsEmpty("APPDATA"))
-        qputenv("APPDATA", QFile::encodeName(home.path() + "/appdata"));
+        qputenv("APPDATA", QFile::encodeName(folder("appdata")));
     if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder("config")));
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = folder("runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
     // The protocol stand-in keeps the commands the client sent for the tests
     // to read, here and in the programs the tests start.
     qputenv("TVPROTO_KEEP_COMMANDS", "1");

@@ -40,18 +40,65 @@ Window Search(Display* display, Window window, Atom netName, const QByteArray& t
     return found;
 }
 
+// Runs the walk with the errors of closed windows ignored.
+template <class Walk>
+auto IgnoringClosedWindows(Display* display, Walk walk)
+{
+    XSync(display, False);
+    g_previousHandler = XSetErrorHandler(IgnoreClosedWindows);
+    auto result = walk();
+    XSync(display, False); // errors of the walk arrive while they are ignored
+    XSetErrorHandler(g_previousHandler);
+    g_previousHandler = nullptr;
+    return result;
+}
+
 } // namespace
 
 Window FindWindowByTitle(Display* display, Window window, const QByteArray& title)
 {
     const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    XSync(display, False);
-    g_previousHandler = XSetErrorHandler(IgnoreClosedWindows);
-    const Window found = Search(display, window, netName, title);
-    XSync(display, False); // errors of the search arrive while they are ignored
-    XSetErrorHandler(g_previousHandler);
-    g_previousHandler = nullptr;
-    return found;
+    return IgnoringClosedWindows(display, [&] { return Search(display, window, netName, title); });
+}
+
+QList<Window> StackingOrder(Display* display, bool viewableOnly)
+{
+    return IgnoringClosedWindows(display, [&] {
+        QList<Window> order;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count; ++i) {
+                XWindowAttributes attributes;
+                if (!viewableOnly
+                    || (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable))
+                    order.append(children[i]);
+            }
+        }
+        if (children)
+            XFree(children);
+        return order;
+    });
+}
+
+Window TopLevelOf(Display* display, Window window)
+{
+    return IgnoringClosedWindows(display, [&] {
+        Window top = window;
+        for (;;) {
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, top, &root, &parent, &children, &count))
+                return Window(0);
+            if (children)
+                XFree(children);
+            if (parent == root)
+                return top;
+            top = parent;
+        }
+    });
 }
 
 } // namespace TestSupport

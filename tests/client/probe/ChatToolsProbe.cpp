@@ -41,6 +41,7 @@
 #include "UISingleton.h"
 #include "UI_SummaryTag_ComboBox.h"
 #include "UI_SummaryTag_ListViewItem_Widget.h"
+#include "UtilsHelper.h"
 #include "fullScreenWidget.h"
 
 #include "CommInfo.h"
@@ -95,6 +96,15 @@ const QString kPhrase = QStringLiteral("支持七天无理由退货。");
 // arrives under the pointer, and a second phrase of the company's.
 const QString kEndedChat = QStringLiteral("v7001");
 const QString kPhraseB = QStringLiteral("支持换货。");
+
+// A picture the probe sends, in the data folder the test gave the client,
+// which the test removes with its own folder.
+QString ProbePicture(const QString& name)
+{
+    const QString folder = UtilsHelper::GetAppDataDir() + QStringLiteral("/probe-pictures");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
 
 
 template <class T>
@@ -601,7 +611,7 @@ private:
     bool PictureButton()
     {
         if (m_phase == 0) {
-            const QString file = QDir::temp().filePath(QStringLiteral("chattools-probe-%1.png").arg(QCoreApplication::applicationPid()));
+            const QString file = ProbePicture(QStringLiteral("chattools-probe.png"));
             QImage image(40, 30, QImage::Format_RGB32);
             image.fill(Qt::darkGreen);
             image.save(file);
@@ -1508,8 +1518,7 @@ private:
             ++m_phase;
             return false;
         default: {
-            m_picture = QDir::temp().filePath(
-                QStringLiteral("chattools-probe-ended-%1.png").arg(QCoreApplication::applicationPid()));
+            m_picture = ProbePicture(QStringLiteral("chattools-probe-ended.png"));
             QImage image(20, 20, QImage::Format_RGB32);
             image.fill(Qt::darkRed);
             image.save(m_picture);
@@ -1690,8 +1699,7 @@ private:
             QToolButton* button = FileButton();
             if (!button)
                 return false;
-            m_picture = QDir::temp().filePath(
-                QStringLiteral("chattools-probe-gone-%1.png").arg(QCoreApplication::applicationPid()));
+            m_picture = ProbePicture(QStringLiteral("chattools-probe-gone.png"));
             QImage image(20, 20, QImage::Format_RGB32);
             image.fill(Qt::darkBlue);
             image.save(m_picture);

@@ -37,6 +37,7 @@
 #include "UISingleton.h"
 #include "UIWSChatRowBase.h"
 #include "UIWindowLeave.h"
+#include "X11WindowSearch.h"
 #include "fullScreenWidget.h"
 
 #include <QAbstractButton>
@@ -131,25 +132,8 @@ Display* XDisplay()
 // The viewable children of the root, bottom first.
 QList<unsigned long> ShownStack()
 {
-    QList<unsigned long> order;
     Display* display = XDisplay();
-    if (!display)
-        return order;
-    XSync(display, False);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-                order.append(children[i]);
-        }
-    }
-    if (children)
-        XFree(children);
-    return order;
+    return display ? TestSupport::StackingOrder(display, true) : QList<unsigned long>();
 }
 
 // The window on top of the whole screen is that one.
