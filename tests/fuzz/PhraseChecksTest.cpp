@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(, PhraseChecksRefuse,
         BrokenReader{"TreeBeyondTheBoundsSaved", "a phrase tree beyond the bounds was saved",
                      [](bool broken) {
                          FuzzPhrases::FreshStore();
-                         DbUiService::GetInstance()->CommonWordService()->InsertCommonWordList(TooDeep(),
+                         DbUiService::GetInstance()->CommonWordService()->MergeCommonWordList(TooDeep(),
                                                                                               QStringLiteral("-1"));
                          FuzzPhrases::File file = FuzzPhrases::RealFile();
                          if (broken)
