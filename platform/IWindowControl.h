@@ -20,6 +20,8 @@ public:
     // Whether a window manager draws title bars (with their close button)
     // around the top-level windows.
     virtual bool HasWindowManager() = 0;
+    // Whether the desktop runs a system tray, where a program's icon shows.
+    virtual bool HasSystemTray() = 0;
     // Runs restack, which lifts this program's windows. Without a window
     // manager the shown windows of the page program (that program file,
     // started by our own parent) then go back where they were above ours: the

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QSet>
+#include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindow>
 
@@ -30,6 +31,11 @@ void QtWindowControl::BringToFront(QWidget* window)
         topLevel->show();
     topLevel->raise();
     topLevel->activateWindow();
+}
+
+bool QtWindowControl::HasSystemTray()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool QtWindowControl::HasWindowManager()

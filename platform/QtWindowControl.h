@@ -11,5 +11,6 @@ public:
     // On X11: a manager that follows the desktop conventions names its check
     // window on the root window. Elsewhere the platform draws the frames.
     bool HasWindowManager() override;
+    bool HasSystemTray() override;
     void RestackBelowPages(const QString& pageProgram, const std::function<void()>& restack) override;
 };

@@ -28,8 +28,3 @@ S_ADDRESSINFO* ServiceAddressManager::GetAddressInfo()
     return m_addresses.isEmpty() ? nullptr : m_addresses.first();
 }
 
-void ServiceAddressManager::ClearForTests()
-{
-    qDeleteAll(m_addresses);
-    m_addresses.clear();
-}

@@ -27,7 +27,6 @@ public:
 private:
     friend class TvprotoTesting;
 
-    void ClearForTests();
     ServiceAddressManager() = default;
     ~ServiceAddressManager();
 

@@ -107,12 +107,3 @@ QString SessionService::Password() const
     return m_loginData ? m_loginData->Password() : QString();
 }
 
-void SessionService::ResetForTests()
-{
-    m_status = E_LOGIN_NONE;
-    m_errorMsg.clear();
-    m_token.clear();
-    SetUserInfo(nullptr);
-    delete m_loginData;
-    m_loginData = nullptr;
-}

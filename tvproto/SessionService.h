@@ -48,7 +48,6 @@ private:
     void SetToken(const QString& token);
     QString UserName() const;
     QString Password() const;
-    void ResetForTests();
 
     LoginService* m_loginSignal = nullptr;
     ELOGINSTATUS m_status = E_LOGIN_NONE;

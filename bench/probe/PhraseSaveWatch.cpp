@@ -16,6 +16,7 @@
 #include "DbUiCommonWordService.h"
 #include "DbUiService.h"
 #include "UICommonWordInfo.h"
+#include "WindowAnswerer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,9 +41,8 @@ QString FolderId(int folder)
 PhraseSaveWatch::PhraseSaveWatch()
 {
     // The message boxes ("保存常用语成功！") are answered at once, as the agent would.
-    UIMessageBox::SetModalRunner([](UIMessageBox* box) {
+    AnswerWindows<UIMessageBox>([](UIMessageBox* box) {
         box->R_OKClicked();
-        return 1;
     });
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_SaveCommonWordToLocal,
             this, &PhraseSaveWatch::Announced);

@@ -1,10 +1,11 @@
 #include "DiskWriteAlarm.h"
 
+#include "DiskWriteGate.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QThread>
 
 #include <sys/statvfs.h>
@@ -66,9 +67,9 @@ void DiskWriteAlarm::Report(const QString& path, const QString& reason)
 
 DiskWriteAlarm::Cause DiskWriteAlarm::CauseOf(const QString& path) const
 {
-    Cause simulated = Cause::Other;
-    if (Simulated(path, &simulated))
-        return simulated;
+    Cause gated = Cause::Other;
+    if (Gated(path, &gated))
+        return gated;
     const QString folder = ExistingFolder(path);
     struct statvfs disk = {};
     const bool known = ::statvfs(QFile::encodeName(folder).constData(), &disk) == 0;
@@ -81,30 +82,21 @@ DiskWriteAlarm::Cause DiskWriteAlarm::CauseOf(const QString& path) const
     return known && full ? Cause::DiskFull : Cause::Other;
 }
 
-void DiskWriteAlarm::Simulate(const QString& folder, Cause cause)
+const DiskWriteGate* DiskWriteAlarm::SetGate(const DiskWriteGate* gate)
 {
-    QMutexLocker locker(&m_lock);
-    m_failingFolder = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
-    m_simulatedCause = cause;
-    m_simulated = !m_failingFolder.isEmpty();
+    return m_gate.exchange(gate, std::memory_order_acq_rel);
 }
 
-bool DiskWriteAlarm::Simulated(const QString& path, Cause* cause) const
+bool DiskWriteAlarm::Gated(const QString& path, Cause* cause) const
 {
-    if (!m_simulated)
-        return false;
-    const QString file = QDir::cleanPath(QDir(path).absolutePath());
-    QMutexLocker locker(&m_lock);
-    if (m_failingFolder.isEmpty() || !(file == m_failingFolder || file.startsWith(m_failingFolder + QLatin1Char('/'))))
-        return false;
-    *cause = m_simulatedCause;
-    return true;
+    const DiskWriteGate* gate = m_gate.load(std::memory_order_acquire);
+    return gate && gate->Refuses(path, cause);
 }
 
 bool DiskWriteAlarm::Refuses(const QString& path, QString* reason) const
 {
     Cause cause = Cause::Other;
-    if (!Simulated(path, &cause))
+    if (!Gated(path, &cause))
         return false;
     if (reason)
         *reason = QString::fromLocal8Bit(std::strerror(cause == Cause::DiskFull ? ENOSPC : EACCES));

@@ -2,11 +2,12 @@
 
 #include "TvCommonGlobal.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
+
+class DiskWriteGate;
 
 // The programs' own files that could not be written: a full disk, a folder
 // that may not be written, a folder that went away. Each writer logs its own
@@ -32,27 +33,26 @@ public:
     // Any thread. Announced on the thread of the application's object, once.
     void Report(const QString& path, const QString& reason);
     bool HasFailed() const { return m_failed; }
-    // Judged from the file's folder as it is now.
+    // Judged from the file's folder as it is now (or as the gate says).
     Cause CauseOf(const QString& path) const;
 
-    // Tests: every write under the folder fails for that cause; an empty
-    // folder ends it. Rearm: the next failure is announced again.
-    void Simulate(const QString& folder, Cause cause);
-    void SimulateFullDisk(const QString& folder) { Simulate(folder, Cause::DiskFull); }
-    void Rearm() { m_failed = false; }
-    // Whether a write of the path fails as simulated; the reason then.
+    // Asks that gate before each write from now on (nullptr: none) and returns
+    // the one asked before; the caller keeps it alive, also after replacing
+    // it, while a writer of another thread may still be asking it.
+    const DiskWriteGate* SetGate(const DiskWriteGate* gate);
+    // Whether the gate refuses a write of the path; the reason then.
     bool Refuses(const QString& path, QString* reason) const;
 
 signals:
     void S_FirstFailure(QString path, QString reason, DiskWriteAlarm::Cause cause);
 
 private:
+    // Tests announce the first failure of each case again.
+    friend class TvTestFullDisk;
+
     DiskWriteAlarm() = default;
-    bool Simulated(const QString& path, Cause* cause) const;
+    bool Gated(const QString& path, Cause* cause) const;
 
     std::atomic<bool> m_failed{false};
-    std::atomic<bool> m_simulated{false};
-    mutable QMutex m_lock;
-    QString m_failingFolder;
-    Cause m_simulatedCause = Cause::DiskFull;
+    std::atomic<const DiskWriteGate*> m_gate{nullptr};
 };

@@ -27,13 +27,8 @@ public:
 private slots:
     void R_OnTimer();
 
-public:
-    // The timer's work, callable by tests without waiting half a minute.
-    void TickForTest() { R_OnTimer(); }
-
 private:
     QList<QObject*> m_pending;
     QList<QObject*> m_aged;
     QTimer* m_timer = nullptr;
-
 };

@@ -14,7 +14,7 @@ class UIWaitVisitorInfo;
 
 // What a store reads from the other facades while its own facade is locked:
 // always their own records (no factory), valid for the current call only.
-// Tests put their own answers in place.
+// Other lookups may be put in their place (SetLookups of the stores).
 class TVDATA_EXPORT CrossStoreLookups
 {
 public:

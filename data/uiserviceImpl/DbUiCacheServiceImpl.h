@@ -46,7 +46,8 @@ public:
     void TrimOnTimer();
     DbUiCacheServiceSignal* CacheSignal() const { return m_timer; }
 
-    // Where other facades' records come from; tests give their own.
+    // Where other facades' records come from: the registry's facades unless
+    // other lookups are put in place.
     void SetLookups(std::unique_ptr<CrossStoreLookups> lookups);
 
 private:

@@ -58,7 +58,8 @@ public:
     int GetChatSize() const;
     int GetALLCacheChatSize() const;
 
-    // Where the logged-in agent comes from; tests give their own.
+    // Where the logged-in agent comes from: the registry's facades unless
+    // other lookups are put in place.
     void SetLookups(std::unique_ptr<CrossStoreLookups> lookups);
 
 private:

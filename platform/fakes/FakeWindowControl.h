@@ -21,6 +21,8 @@ public:
     void BringToFront(QWidget* window) override;
     bool HasWindowManager() override { return m_hasWindowManager; }
     void SetHasWindowManager(bool has) { m_hasWindowManager = has; }
+    bool HasSystemTray() override { return m_hasSystemTray; }
+    void SetHasSystemTray(bool has) { m_hasSystemTray = has; }
     // Runs restack and records the call (without a window).
     void RestackBelowPages(const QString& pageProgram, const std::function<void()>& restack) override;
 
@@ -30,4 +32,5 @@ public:
 private:
     QList<Call> m_calls;
     bool m_hasWindowManager = true;
+    bool m_hasSystemTray = false;
 };

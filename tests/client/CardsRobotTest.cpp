@@ -35,6 +35,10 @@ const QString kCommFailure = QStringLiteral("AI机器人服务通信异常，请
 class RecordingRobotModel : public UIBaseRobotModel
 {
 public:
+    RecordingRobotModel()
+        : UIBaseRobotModel(kUnitMs)
+    {
+    }
     void ReportRobotError(MChatItemData* item, const QString& text, const QString& code) override
     {
         errors.append({item ? item->GetChatId() : QString(), text, code});
@@ -59,7 +63,6 @@ protected:
         if (HasFatalFailure())
             return;
         m_model.Init();
-        m_model.SetDelayUnitMs(kUnitMs);
         m_item.SetBaseInfo(QStringLiteral("v1"), QStringLiteral("s-v1"), QStringLiteral("c1"), QStringLiteral("v1"), 2,
                            E_CHATITEM_CHAT);
         m_item.SetValueByKey(QStringLiteral("CustomerID"), kAgent);

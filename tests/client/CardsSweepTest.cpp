@@ -155,7 +155,6 @@ protected:
         DbUiService::GetInstance()->PersonalConfigService()->SummarizeStatus(ESUMMARIZEONCLOSE(0));
         m_list->Init();
         m_list->SetUserId(kAgent);
-        m_model.SetSweepIntervalMs(0);
         m_model.Init();
     }
     void TearDown() override
@@ -184,7 +183,8 @@ protected:
     }
 
     UIChatTreeModel* m_list = UIChatTreeModel::GetInstance();
-    UICardDataModel m_model;
+    // The sweep follows a row's leaving on the next turn.
+    UICardDataModel m_model{0};
 };
 
 TEST_F(CardsSweepChatListTest, AClosedChatsCardGoesAndAListedChatShowsTheServicesLastCard)
@@ -272,9 +272,7 @@ protected:
         m_chats->SetUserId(kAgent);
         m_chats->Init();
         m_visitors->Init();
-        m_chatCards.SetSweepIntervalMs(0);
         m_chatCards.Init();
-        m_visitorCards.SetSweepIntervalMs(0);
         m_visitorCards.Init();
     }
     void Arrive(const QString& vid)
@@ -305,8 +303,9 @@ protected:
 
     UIWSMonitorChatTableModel* m_chats = UIWSMonitorChatTableModel::GetInstance();
     UIWSMonitorVisitorTableModel* m_visitors = UIWSMonitorVisitorTableModel::GetInstance();
-    UIWSMonitorChatCardDataModel m_chatCards;
-    UIWSMonitorVisitorCardDataModel m_visitorCards;
+    // The sweep follows a row's leaving on the next turn.
+    UIWSMonitorChatCardDataModel m_chatCards{0};
+    UIWSMonitorVisitorCardDataModel m_visitorCards{0};
 };
 
 TEST_F(CardsSweepMonitorTest, ACardGoesWithItsLastRowAndAListedRowShowsTheServicesLastCard)

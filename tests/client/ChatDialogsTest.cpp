@@ -29,6 +29,7 @@
 #include "TvprotoTesting.h"
 #include "UICardInfo.h"
 #include "UtilsHelper.h"
+#include "WindowAnswerer.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -79,6 +80,9 @@ protected:
         // Fresh stores: reading the folder again adds its columns to those read before.
         DbUiService::Release();
         TvprotoTesting::Reset();
+        // The service answers the posts only as the test does: the message
+        // boxes' modal loops turn while the test waits for nothing.
+        ASSERT_TRUE(TvprotoTesting::LoadScenario(R"({"answerDelayMs": 600000})"));
         Write("order.conf", R"({"enable": "1", "tpl": "order.tpl", "submit_url": "https://crm.example/order",
             "def": "order_def.json", "ext": {"title": "$TITLE", "detail": "$DETAIL"}})");
         Write("order.tpl", "t=$TITLE&d=$DETAIL&c=$CHATID");
@@ -87,15 +91,14 @@ protected:
         extend->StoreImpl()->SetExtendDir(m_extend.path());
         extend->Init();
         extend->ProtocolAgent(IProtocolAgent::GetInstance());
-        UIMessageBox::SetModalRunner([this](UIMessageBox* box) {
+        AnswerWindows<UIMessageBox>([this](UIMessageBox* box) {
             m_shown.append(box->Content());
             box->R_OKClicked();
-            return 1;
         });
     }
     void TearDown() override
     {
-        UIMessageBox::SetModalRunner(nullptr);
+        AnswerWindows<UIMessageBox>(nullptr);
         UIOrderInfoWnd::SetPostFunction(nullptr);
         DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
         extend->StoreImpl()->SetExtendDir(QString());

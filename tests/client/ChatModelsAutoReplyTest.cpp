@@ -33,7 +33,8 @@ protected:
                                                    {QStringLiteral("replyTimerOfVisitor"), QStringLiteral("1")},
                                                    {QStringLiteral("replyMsgOfCustomer"), kCustomerReply},
                                                    {QStringLiteral("replyMsgOfVisitor"), kVisitorReply},
-                                                   {QStringLiteral("replyMsgAtConnected"), kGreeting}})
+                                                   {QStringLiteral("replyMsgAtConnected"), kGreeting}},
+                            kSecondMs)
     {
     }
     void SetUp() override
@@ -41,7 +42,6 @@ protected:
         ChatRecordFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_model.SetReplyTimerUnitMs(kSecondMs);
         m_item.SetBaseInfo(QStringLiteral("v1"), QStringLiteral("s-v1"), QStringLiteral("c1"), QStringLiteral("v1"), 2,
                            E_CHATITEM_CHAT);
     }

@@ -41,6 +41,10 @@ protected:
         : ChatRecordFixture(QMap<QString, QString>())
     {
     }
+    ChatModelsRecordTest(int pendingPerChat, int pendingChats)
+        : ChatRecordFixture(QMap<QString, QString>(), UIBaseChatRecordModel::kSecondMs, pendingPerChat, pendingChats)
+    {
+    }
     void SetUp() override
     {
         ChatRecordFixture::SetUp();
@@ -104,9 +108,18 @@ TEST_F(ChatModelsRecordTest, APushedColleaguesChatIsWatchedOnlyWithTheRight)
     m_model.RemoveChatItem(QStringLiteral("v7"));
 }
 
-TEST_F(ChatModelsRecordTest, PendingMessagesOfChatsThatNeverArriveAreBounded)
+// A model that keeps two messages of one chat.
+class ChatModelsRecordBoundedTest : public ChatModelsRecordTest
 {
-    m_model.SetPendingBounds(2, 1);
+protected:
+    ChatModelsRecordBoundedTest()
+        : ChatModelsRecordTest(2, 1)
+    {
+    }
+};
+
+TEST_F(ChatModelsRecordBoundedTest, PendingMessagesOfChatsThatNeverArriveAreBounded)
+{
     for (const char* text : {"a", "b", "c"})
         Receive(VisitorMessage(QStringLiteral("lost"), QStringLiteral("v9"), E_MSG_MESSAGE, QString::fromLatin1(text)));
     EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("lost")), 2);

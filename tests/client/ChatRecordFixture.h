@@ -12,7 +12,15 @@ namespace ChatModels {
 class ChatRecordFixture : public AgentFixture
 {
 protected:
-    using AgentFixture::AgentFixture;
+    // The transcript model's second and bounds as the model takes them.
+    explicit ChatRecordFixture(std::optional<QMap<QString, QString>> otherSettings = std::nullopt,
+                               int secondMs = UIBaseChatRecordModel::kSecondMs,
+                               int pendingPerChat = UIBaseChatRecordModel::kPendingPerChat,
+                               int pendingChats = UIBaseChatRecordModel::kPendingChats)
+        : AgentFixture(std::move(otherSettings))
+        , m_model(secondMs, pendingPerChat, pendingChats)
+    {
+    }
 
     void SetUp() override
     {

@@ -9,6 +9,7 @@
 #include "FakeWindowControl.h"
 #include "HotKeyEvent.h"
 #include "IGlobalHotKey.h"
+#include "ScopedPlatformInstance.h"
 #include "TvTestTime.h"
 
 #include <QApplication>
@@ -473,18 +474,17 @@ TEST(ClientBaseWnd, PresenceChosenInTheFrameGoesOutOnTheBus)
 TEST(ClientBaseWnd, ATrayStartedLaterGetsTheIcon)
 {
     for (const bool mainVariant : {false, true}) {
-        bool trayRuns = false;
-        BaseWnd::SetTrayAvailability([&trayRuns] { return trayRuns; });
+        FakeWindowControl desktop;
+        ScopedPlatformInstance<IWindowControl> useDesktop(&desktop);
         QPointer<BaseWnd> frame = new BaseWnd();
         frame->CreateTrayIcon(mainVariant);
         EXPECT_FALSE(frame->HasTrayIcon());
-        trayRuns = true;
+        desktop.SetHasSystemTray(true);
         EXPECT_TRUE(TvTestTime::WaitFor([&] { return frame->HasTrayIcon(); }, TvTestTime::Scaled(15000)));
         ASSERT_NE(frame->TrayMenu(), nullptr);
         EXPECT_EQ(frame->TrayMenu()->actions().size(), mainVariant ? 5 : 2);
         delete frame;
     }
-    BaseWnd::SetTrayAvailability({});
 }
 
 // The frame's own windows that are not in a frame of their own (the work

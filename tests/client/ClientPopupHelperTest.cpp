@@ -7,6 +7,7 @@
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
 #include "UINotifyMessageBox.h"
+#include "WindowAnswerer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,7 +31,6 @@ class ClientPopupHelper : public ::testing::Test
 protected:
     void TearDown() override
     {
-        UIMessageBox::SetModalRunner(nullptr);
         m_earlierWindows.DeleteLaterTheNewOnes();
         TestSupport::RunDeferredDeletes();
     }
@@ -106,12 +106,11 @@ TEST_F(ClientPopupHelper, MessageBoxBlocksUntilTheAgentAnswers)
 {
     QString seenTitle, seenText;
     QPointer<UIMessageBox> seenBox;
-    UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
+    WindowAnswerer<UIMessageBox> agent([&](UIMessageBox* box) {
         seenBox = box;
         seenTitle = box->windowTitle();
         seenText = box->Content();
         box->R_OKClicked();
-        return 1;
     });
     UICommUtilsHelper::ShowMessageBox(QStringLiteral("提示"), QStringLiteral("确定退出吗？"));
     EXPECT_EQ(seenTitle, QStringLiteral("提示"));

@@ -255,12 +255,12 @@ TEST(ClientWebViews, ViewsPutOffLoadTheirFirstPagesOneAtATime)
     ASSERT_TRUE(TestSupport::WriteAll(c, "<html><head><title>c</title></head><body>c</body></html>"));
     for (const bool answered : {true, false}) {
         SCOPED_TRACE(answered ? "the server answers" : "the server never answers");
-        UIWebView::SetFirstPageWait(answered ? TvTestTime::Scaled(600000) : 50);
+        const int wait = answered ? TvTestTime::Scaled(600000) : 50;
         UIWebView::PutOffViews(true);
-        UIWebView first;
-        UIWebView pageless;
-        auto* going = new UIWebView;
-        UIWebView last;
+        UIWebView first(nullptr, wait);
+        UIWebView pageless(nullptr, wait);
+        auto* going = new UIWebView(nullptr, wait);
+        UIWebView last(nullptr, wait);
         UIWebView::PutOffViews(false);
         QStringList order;
         const auto watch = [&order](UIWebView* view, const QString& name) {
@@ -297,7 +297,6 @@ TEST(ClientWebViews, ViewsPutOffLoadTheirFirstPagesOneAtATime)
         EXPECT_EQ(order.mid(order.size() - 2), QStringList({"c starts", "c ends"})) << order.join(", ").toStdString();
         EXPECT_EQ(order.count(QStringLiteral("b starts")), 1) << order.join(", ").toStdString();
     }
-    UIWebView::SetFirstPageWait(1000);
 }
 
 TEST(ClientWebViews, AViewPutOffThatGoesBeforeItsTurnMakesNothing)

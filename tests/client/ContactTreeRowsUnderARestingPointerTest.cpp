@@ -61,8 +61,7 @@ protected:
     // A tree with every group, a few rows in each.
     void Make(int height)
     {
-        m_panel = std::make_unique<UIContactTreePanel>(nullptr);
-        m_panel->SetClickInterval(20);
+        m_panel = std::make_unique<UIContactTreePanel>(nullptr, 20);
         m_made = 0;
         m_queued.clear();
         m_online.clear();

@@ -28,6 +28,7 @@
 
 #include "TvTestClock.h"
 #include "TvTestTime.h"
+#include "WindowAnswerer.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -80,12 +81,12 @@ protected:
     void SetUp() override
     {
         PagesFixture::SetUp();
-        // A row's button may ask something of the agent: it is answered at once.
-        UIMessageBox::SetModalRunner([](UIMessageBox*) { return 0; });
+        // A row's button may ask something of the agent: the question is closed once it is up.
+        AnswerWindows<UIMessageBox>([](UIMessageBox*) {});
     }
     void TearDown() override
     {
-        UIMessageBox::SetModalRunner(nullptr);
+        AnswerWindows<UIMessageBox>(nullptr);
         PagesFixture::TearDown();
     }
 

@@ -23,6 +23,7 @@
 #include "IProtocolAgent.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
+#include "WindowAnswerer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -47,7 +48,7 @@ protected:
     {
         m_panel.reset();
         TestSupport::RunDeferredDeletes();
-        UIMessageBox::SetModalRunner({});
+        AnswerWindows<UIMessageBox>(nullptr);
         UIChatSummaryWnd::SetSaveFunction({});
         Personal()->SummarizeStatus(E_SUMMARIZE_NONE);
         Personal()->SetUserOtherSetting(CommInfo());
@@ -223,9 +224,8 @@ TEST_F(FurnitureChatList, SummaryShownClosesOnlyOnSuccess)
 {
     Personal()->SummarizeStatus(E_SUMMARIZE_SHOW);
     UIChatSummaryWnd::SetSaveFunction([](const QString&, const QString&, const QString&) {});
-    UIMessageBox::SetModalRunner([](UIMessageBox* box) {
+    AnswerWindows<UIMessageBox>([](UIMessageBox* box) {
         box->R_OKClicked();
-        return 0;
     });
     Panel().AddChatItem(Item("s1", E_CHATITEM_CHAT), false);
     QSignalSpy closes(&Panel(), &UIChatTreePanel::S_OnChatItemCloseClicked);
@@ -246,10 +246,9 @@ TEST_F(FurnitureChatList, SummaryAskedAnswersNoOrYes)
     Personal()->SummarizeStatus(E_SUMMARIZE_ASK);
     bool yes = false;
     QStringList asked;
-    UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
+    AnswerWindows<UIMessageBox>([&](UIMessageBox* box) {
         asked << box->Content();
         yes ? box->R_OKClicked() : box->R_CancelClicked();
-        return 0;
     });
     Panel().AddChatItem(Item("no", E_CHATITEM_CLOSED), false);
     Panel().AddChatItem(Item("yes", E_CHATITEM_CHAT), false);

@@ -1,6 +1,7 @@
 #include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
 #include "UIContactTreeRowPool.h"
+#include "UIMessageTip.h"
 #include "UIPointerHold.h"
 
 #include "MContactItemData.h"
@@ -11,6 +12,7 @@
 #include "PermissionsSetting.h"
 #include "UIUserInfo.h"
 #include "TvTestTime.h"
+#include "WindowAnswerer.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -33,8 +35,7 @@ protected:
     void SetUp() override
     {
         qRegisterMetaType<MContactItemData*>("MContactItemData*");
-        m_panel = std::make_unique<UIContactTreePanel>(nullptr);
-        m_panel->SetClickInterval(20);
+        m_panel = std::make_unique<UIContactTreePanel>(nullptr, 20);
         for (const char* root : {"QUEUE", "MONITOR_CHAT", "COLLEAGUE", "MONITOR_VISITOR"}) {
             const int type = QByteArray(root) == "QUEUE" ? 1 : QByteArray(root) == "MONITOR_CHAT" ? 3
                              : QByteArray(root) == "COLLEAGUE" ? 6 : 9;
@@ -86,7 +87,7 @@ protected:
     {
         QStringList entries;
         m_panel->setCurrentItem(current);
-        m_panel->SetMenuRunner([&](QMenu* menu) {
+        WindowAnswerer<QMenu> agent([&](QMenu* menu) {
             for (QAction* action : menu->actions())
                 entries << action->text();
         });
@@ -274,7 +275,7 @@ TEST_F(FurnitureContactTree, APressBesideTheRowsOpensNoMenuForTheRowChosenBefore
 TEST_F(FurnitureContactTree, ActionsNeedingAPermissionShowATipWhenLacking)
 {
     QStringList tips;
-    UIContactTreePanel::SetTipPresenter([&](const QString& text) { tips << text; });
+    WindowAnswerer<UIMessageTip> agent([&](UIMessageTip* tip) { tips << tip->Content(); });
     Send("ADD_E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR", Node("v1", 12));
     DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
     MenuFor("v1", 12);
@@ -283,7 +284,7 @@ TEST_F(FurnitureContactTree, ActionsNeedingAPermissionShowATipWhenLacking)
     actions.at(0)->trigger(); // InviteChat: lacking
     // The block dialog checks its right where it opens, once for every window.
     actions.at(2)->trigger(); // ShieldVisitor
-    UIContactTreePanel::SetTipPresenter({});
+    agent.Settle();
     ASSERT_EQ(choices.count(), 1);
     EXPECT_EQ(choices.at(0).at(0).toString(), QStringLiteral("ShieldVisitor"));
     // The same refusal text as every other window's.
@@ -321,12 +322,12 @@ TEST_F(FurnitureContactTree, AColleaguesChatNeedsTheRightToWatchItForEveryChoice
         DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(c.mayWatch ? watching
                                                                                               : PermissionsSetting());
         QStringList tips;
-        UIContactTreePanel::SetTipPresenter([&](const QString& text) { tips << text; });
+        WindowAnswerer<UIMessageTip> agent([&](UIMessageTip* tip) { tips << tip->Content(); });
         ASSERT_EQ(MenuFor(c.chat, 5), (QStringList{"备注名片", "屏蔽访客", "对话总结"})) << label.toStdString();
         QSignalSpy choices(m_panel.get(), &UIContactTreePanel::S_OnCommonTreeMenuClick);
         for (QAction* action : m_panel->ContextMenu()->actions())
             action->trigger();
-        UIContactTreePanel::SetTipPresenter({});
+        agent.Settle();
         QStringList told;
         for (const QList<QVariant>& choice : qAsConst(choices))
             told << choice.at(0).toString();

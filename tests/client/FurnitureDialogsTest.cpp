@@ -13,6 +13,7 @@
 #include "UIContactInfo.h"
 #include "UISummarizeInfo.h"
 #include "TvTestTime.h"
+#include "WindowAnswerer.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -83,16 +84,15 @@ protected:
         UIChatSummaryWnd::SetSaveFunction([this](const QString& path, const QString& note, const QString& chatId) {
             m_saves << QStringList{path, note, chatId};
         });
-        UIMessageBox::SetModalRunner([this](UIMessageBox* box) {
+        AnswerWindows<UIMessageBox>([this](UIMessageBox* box) {
             m_told << box->Content();
             box->R_OKClicked();
-            return 0;
         });
     }
     void TearDown() override
     {
         UIChatSummaryWnd::SetSaveFunction({});
-        UIMessageBox::SetModalRunner({});
+        AnswerWindows<UIMessageBox>(nullptr);
         TestSupport::RunDeferredDeletes();
     }
     static QTreeWidget* Tree(UIChatSummaryWnd* wnd) { return wnd->findChild<QTreeWidget*>(QStringLiteral("m_treeView")); }

@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "UILoginData.h"
 #include "UIUserInfo.h"
+#include "WindowAnswerer.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -60,7 +61,7 @@ protected:
     {
         delete m_frame;
         UISingleton<IUIController>::GetInstance()->SetSoundPlayerFactory(nullptr);
-        UIMessageBox::SetModalRunner({});
+        AnswerWindows<UIMessageBox>(nullptr);
         Personal()->SetUserOtherSetting(CommInfo());
     }
     static DbUiPersonalConfigService* Personal() { return DbUiService::GetInstance()->PersonalConfigService(); }
@@ -172,10 +173,9 @@ TEST_F(FurnitureFrame, PresenceMenuSetsStateAndQuitOnlyConfirms)
     QSignalSpy quits(m_frame, &BaseWnd::S_DoQuit);
     QStringList asked;
     bool answer = false;
-    UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
+    AnswerWindows<UIMessageBox>([&](UIMessageBox* box) {
         asked << box->windowTitle() + QLatin1Char('|') + box->Content();
         answer ? box->R_OKClicked() : box->R_CancelClicked();
-        return 0;
     });
     ActionOf(menu, QStringLiteral("quit"))->trigger();
     EXPECT_EQ(quits.count(), 0);
@@ -206,10 +206,10 @@ TEST_F(FurnitureFrame, QuitQuestionHasATitleBarAndCloseButtonWithOrWithoutAWindo
         IWindowControl* before = IWindowControl::SetInstance(&windows);
         QString title;
         bool closedByItsButton = false;
-        UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
+        AnswerWindows<UIMessageBox>([&](UIMessageBox* box) {
             QWidget* bar = box->findChild<QWidget*>(QStringLiteral("UIWindowLeaveTitleBar"));
             if (!bar)
-                return 0;
+                return;
             for (QLabel* label : bar->findChildren<QLabel*>())
                 title += label->text();
             // The box's own form lies below the bar, its buttons whole.
@@ -217,7 +217,6 @@ TEST_F(FurnitureFrame, QuitQuestionHasATitleBarAndCloseButtonWithOrWithoutAWindo
             EXPECT_LE(box->findChild<QWidget*>(QStringLiteral("widget"))->geometry().bottom(), box->height());
             QTest::mouseClick(bar->findChild<QPushButton*>(), Qt::LeftButton);
             closedByItsButton = !box->isVisible();
-            return 0;
         });
         m_frame->ShowQuitConfirm();
         EXPECT_EQ(title, manager ? QString() : QStringLiteral("提示"));

@@ -45,8 +45,7 @@ protected:
     // The contact tree with its groups, website visitors under 访问中.
     UIContactTreePanel* Tree()
     {
-        auto* tree = new UIContactTreePanel(nullptr);
-        tree->SetClickInterval(20);
+        auto* tree = new UIContactTreePanel(nullptr, 20);
         const QList<QPair<QString, int>> roots = {{"QUEUE", 1}, {"MONITOR_CHAT", 3}, {"COLLEAGUE", 6},
                                                   {"MONITOR_VISITOR", 9}};
         for (const auto& root : roots)

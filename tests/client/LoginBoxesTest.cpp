@@ -154,9 +154,8 @@ TEST(LoginNotifyMessageBox, ViewWithoutAddressOpensNothingAndReportsItsCategory)
 
 TEST(LoginNotifyMessageBox, ReportsItsCategoryOnEveryTimeoutAndWhenItsWindowCloses)
 {
-    UINotifyMessageBox notice;
+    UINotifyMessageBox notice(nullptr, 20);
     notice.SetCategory(QStringLiteral("leave"));
-    notice.SetTimerInterval(20);
     notice.show();
     QSignalSpy went(&notice, &UINotifyMessageBox::S_GotoUrlBegin);
     QSignalSpy closed(&notice, &UINotifyMessageBox::S_Closed);

@@ -28,9 +28,8 @@ class LoginNotifyBoxOnce : public ::testing::TestWithParam<OnceCase>
 
 TEST_P(LoginNotifyBoxOnce, HostClosingInAnswerReportsTheCategoryOnce)
 {
-    UINotifyMessageBox notice;
+    UINotifyMessageBox notice(nullptr, 10);
     notice.SetCategory(QStringLiteral("leave"));
-    notice.SetTimerInterval(10);
     // As the notice helper does: the host closes the box when it asks.
     QObject::connect(&notice, &UINotifyMessageBox::S_Closed, &notice, &QWidget::close);
     notice.show();

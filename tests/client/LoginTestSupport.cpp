@@ -7,6 +7,7 @@
 #include "TvprotoTesting.h"
 #include "UIMessageBox.h"
 #include "WSLoginWnd.h"
+#include "WindowAnswerer.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,9 +64,8 @@ void LoginFixture::SetUp()
     DbUiService::Release();
     TvprotoTesting::Reset();
     WSLoginWnd::SetArgumentSource([]() { return QStringList{QStringLiteral("ToviraClient_EP")}; });
-    UIMessageBox::SetModalRunner([this](UIMessageBox* box) {
+    AnswerWindows<UIMessageBox>([this](UIMessageBox* box) {
         m_boxTexts << box->Content();
-        return 0;
     });
     ClientExit::SetHandler([this](int code) { m_exitCodes << code; });
 }
@@ -73,7 +73,7 @@ void LoginFixture::SetUp()
 void LoginFixture::TearDown()
 {
     ClientExit::SetHandler(nullptr);
-    UIMessageBox::SetModalRunner(nullptr);
+    AnswerWindows<UIMessageBox>(nullptr);
     WSLoginWnd::SetArgumentSource(nullptr);
     TvprotoTesting::Reset();
     DbUiService::Release();

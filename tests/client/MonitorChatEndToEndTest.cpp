@@ -18,6 +18,7 @@
 #include "UIMonitorChatTableView.h"
 #include "UIWSMonitorChatTableModel.h"
 #include "UIWSMonitorChatWidget.h"
+#include "WindowAnswerer.h"
 
 #include <gtest/gtest.h>
 
@@ -134,12 +135,11 @@ TEST(MonitorChatEndToEnd, ASupervisorWatchesTakesOverAndWritesIntoAColleaguesCha
     EXPECT_TRUE(box->toPlainText().isEmpty());
 
     // Taking it over, confirmed.
-    UIMessageBox::SetModalRunner([](UIMessageBox* box) {
+    AnswerWindows<UIMessageBox>([](UIMessageBox* box) {
         QMetaObject::invokeMethod(box, "R_OKClicked");
-        return 1;
     });
     page->findChild<QToolButton*>(QStringLiteral("m_mc_transferMeBtn"))->click();
-    UIMessageBox::SetModalRunner(nullptr);
+    AnswerWindows<UIMessageBox>(nullptr);
     const QList<TvprotoTesting::Command> taken = MonitorCommandsNamed(QStringLiteral("DoTransChat"));
     ASSERT_FALSE(taken.isEmpty());
     for (const TvprotoTesting::Command& c : taken)

@@ -8,7 +8,9 @@
 #include "SwitchButton.h"
 #include "UIFontModel.h"
 #include "UIFontWidgetPanel.h"
+#include "WindowAnswerer.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QSignalSpy>
@@ -31,7 +33,6 @@ protected:
 
     void TearDown() override
     {
-        UIFontWidgetPanel::SetColorAsker(nullptr);
         PagesFixture::TearDown();
     }
 
@@ -131,13 +132,17 @@ TEST_F(PagesFontBar, EveryEditIsAnnouncedAndSavedOnce)
     EXPECT_EQ(changes.count(), 5);
     EXPECT_EQ(Personal()->GetUserFontStyle().family(), agentBar.GetFontData()->GetFont().family());
 
-    UIFontWidgetPanel::SetColorAsker([](const QColor&) { return QColor(); });
-    Part<SwitchButton>(agentBar, "m_fontColorBtn")->click();
+    {
+        WindowAnswerer<QColorDialog> agent([](QColorDialog* dialog) { dialog->reject(); });
+        Part<SwitchButton>(agentBar, "m_fontColorBtn")->click();
+        EXPECT_EQ(agent.Answered(), 1);
+    }
     EXPECT_EQ(changes.count(), 5);
     QColor offered;
-    UIFontWidgetPanel::SetColorAsker([&offered](const QColor& initial) {
-        offered = initial;
-        return QColor(QStringLiteral("#abcdef"));
+    WindowAnswerer<QColorDialog> agent([&offered](QColorDialog* dialog) {
+        offered = dialog->currentColor();
+        dialog->setCurrentColor(QColor(QStringLiteral("#abcdef")));
+        dialog->accept();
     });
     Part<SwitchButton>(agentBar, "m_fontColorBtn")->click();
     EXPECT_EQ(offered.name(), QStringLiteral("#102030"));

@@ -24,6 +24,7 @@
 #include "UIUserInfo.h"
 #include "GlobalConfig.h"
 #include "WebTestHttpServer.h"
+#include "WindowAnswerer.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -74,7 +75,7 @@ protected:
 
     void TearDown() override
     {
-        UIMessageBox::SetModalRunner(nullptr);
+        AnswerWindows<UIMessageBox>(nullptr);
         CloseTips();
         TvprotoTesting::Reset();
         DbUiService::Release();
@@ -161,10 +162,9 @@ protected:
     // Answers every question box with OK (true) or Cancel, and keeps its text.
     void AnswerQuestions(bool ok)
     {
-        UIMessageBox::SetModalRunner([this, ok](UIMessageBox* box) {
+        AnswerWindows<UIMessageBox>([this, ok](UIMessageBox* box) {
             m_questions << box->Content();
             QMetaObject::invokeMethod(box, ok ? "R_OKClicked" : "R_CancelClicked");
-            return ok ? 1 : 0;
         });
     }
 

@@ -19,6 +19,7 @@
 #include "UIMessageBox.h"
 #include "fullScreenWidget.h"
 #include "TvTestTime.h"
+#include "WindowAnswerer.h"
 
 #include <QAction>
 #include <QDir>
@@ -405,16 +406,15 @@ TEST_F(PagesToolBar, TheScreenshotQuestionCanBeLeftByItsOwnCloseWithoutAWindowMa
     RecordSends();
     QString title;
     bool closed = false;
-    UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
+    AnswerWindows<UIMessageBox>([&](UIMessageBox* box) {
         m_questions << box->Content();
         QWidget* bar = box->findChild<QWidget*>(QStringLiteral("UIWindowLeaveTitleBar"));
         if (!bar || !bar->isVisible())
-            return 0;
+            return;
         for (QLabel* label : bar->findChildren<QLabel*>())
             title += label->text();
         QTest::mouseClick(bar->findChild<QPushButton*>(), Qt::LeftButton);
         closed = !box->isVisible();
-        return 0;
     });
     MakeCurrent(QStringLiteral("shot-a"), QStringLiteral("chat-a"));
     Shoot();
@@ -422,7 +422,7 @@ TEST_F(PagesToolBar, TheScreenshotQuestionCanBeLeftByItsOwnCloseWithoutAWindowMa
     QPixmap picture(20, 20);
     picture.fill(Qt::green);
     emit bar->ScreenWidget()->finishPixmap(picture);
-    UIMessageBox::SetModalRunner(nullptr);
+    AnswerWindows<UIMessageBox>(nullptr);
     EXPECT_EQ(m_questions, QStringList({QStringLiteral("确认要发送截图吗？")}));
     EXPECT_EQ(title, QStringLiteral("提示"));
     EXPECT_TRUE(closed);

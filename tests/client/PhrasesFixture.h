@@ -13,6 +13,7 @@
 #include "UICommonWordInfo.h"
 #include "UIMessageBox.h"
 #include "UISingleton.h"
+#include "WindowAnswerer.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -104,13 +105,12 @@ class BoxRecorder
 public:
     BoxRecorder()
     {
-        UIMessageBox::SetModalRunner([this](UIMessageBox* box) {
+        AnswerWindows<UIMessageBox>([this](UIMessageBox* box) {
             m_texts.append(box->Content());
             box->R_OKClicked();
-            return 1;
         });
     }
-    ~BoxRecorder() { UIMessageBox::SetModalRunner(nullptr); }
+    ~BoxRecorder() { AnswerWindows<UIMessageBox>(nullptr); }
     QStringList Texts() const { return m_texts; }
 
 private:

@@ -150,8 +150,7 @@ TEST_F(PhrasesModels, AClickedRowGivesTheNodeOfItsOwnTree)
     SeedGroupAndCompany();
     UICommonWordTreeModel model;
     model.Init();
-    UICommonWordTreePanel panel;
-    panel.SetClickInterval(1);
+    UICommonWordTreePanel panel(nullptr, 1);
     model.Attach(&panel);
     model.SetGroupId(kOwn);
     model.LoadPersonalCommonWords();
@@ -443,8 +442,7 @@ TEST_F(PhrasesModels, OwnChangesAreShownInPlaceAndOnlyOutsideChangesRebuild)
 
 TEST_F(PhrasesModels, TreeClicksAreToldFromDoubleClicks)
 {
-    UICommonWordTreePanel panel;
-    panel.SetClickInterval(20);
+    UICommonWordTreePanel panel(nullptr, 20);
     MCommonWordData root, leaf;
     root.SetWordInfo("personal", "personal", QStringLiteral("个人常用语"), "", "", true);
     root.SetTreeType("personal");

@@ -15,6 +15,7 @@
 #include "UISingleton.h"
 #include "UISystemTipData.h"
 #include "UtilsHelper.h"
+#include "WindowAnswerer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +70,7 @@ protected:
             defaults << tip;
         }
         DbUiService::GetInstance()->SystemConfigService()->DefaultSystemTipList(defaults);
-        UIMessageBox::SetModalRunner([this](UIMessageBox* box) {
+        AnswerWindows<UIMessageBox>([this](UIMessageBox* box) {
             m_questions << box->Content();
             if (m_answer == Answer::Ok)
                 box->R_OKClicked();
@@ -77,7 +78,6 @@ protected:
                 box->R_CancelClicked();
             else
                 box->reject(); // the title bar's close answers nothing
-            return 0;
         });
     }
 

@@ -47,9 +47,11 @@
 #include "UIWaitVisitorInfo.h"
 #include "UtilsHelper.h"
 #include "TvTestTime.h"
+#include "WindowAnswerer.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -153,7 +155,7 @@ protected:
         UIChatRecordModel::GetInstance()->Detach(&m_transcript);
         IIdleTime::SetInstance(m_previousIdle);
         IUIController::GetInstance()->SetSoundPlayerFactory(nullptr);
-        UIMessageBox::SetModalRunner(nullptr);
+        AnswerWindows<UIMessageBox>(nullptr);
         ChatModels::SetOtherSettings({});
         DbUiService::GetInstance()->PersonalConfigService()->CustomSystemTipList({});
         DbUiService::GetInstance()->PersonalConfigService()->SetPermissionsSetting(PermissionsSetting());
@@ -246,10 +248,9 @@ protected:
     // Message boxes answer OK at once; their title and text are kept.
     const QStringList& AnswerPromptsWithOk()
     {
-        UIMessageBox::SetModalRunner([this](UIMessageBox* box) {
+        AnswerWindows<UIMessageBox>([this](UIMessageBox* box) {
             m_prompts.append(box->windowTitle() + QLatin1Char('|') + box->Content());
             box->R_OKClicked();
-            return int(QDialog::Accepted);
         });
         return m_prompts;
     }
@@ -511,13 +512,18 @@ TEST_F(StandardWnd, FontBarsStoreTheAgentsAndTheVisitorsFonts)
     EXPECT_TRUE(config->GetUserFontStyle().bold());
 
     const QString before = config->GetUserColor();
-    UIFontWidgetPanel::SetColorAsker([](const QColor&) { return QColor(); });
-    W<QToolButton>("m_fontColorBtn")->click();
+    {
+        WindowAnswerer<QColorDialog> agent([](QColorDialog* dialog) { dialog->reject(); });
+        W<QToolButton>("m_fontColorBtn")->click();
+        EXPECT_EQ(agent.Answered(), 1);
+    }
     EXPECT_EQ(config->GetUserColor(), before);
-    UIFontWidgetPanel::SetColorAsker([](const QColor&) { return QColor(QStringLiteral("#123456")); });
+    WindowAnswerer<QColorDialog> agent([](QColorDialog* dialog) {
+        dialog->setCurrentColor(QColor(QStringLiteral("#123456")));
+        dialog->accept();
+    });
     W<QToolButton>("m_visitor_fontColorBtn")->click();
     EXPECT_EQ(config->GetVisitorColor(), QStringLiteral("#123456"));
-    UIFontWidgetPanel::SetColorAsker(nullptr);
 }
 
 TEST_F(StandardWnd, FontPanelMadeWhenFirstOpenedShowsTheStoredFontsAndStoresNothing)

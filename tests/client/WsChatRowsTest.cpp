@@ -15,6 +15,7 @@
 #include "DbUiService.h"
 #include "IProtocolAgent.h"
 #include "TestSupport.h"
+#include "WindowAnswerer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,7 +46,7 @@ class WsChatRows : public ::testing::Test
 protected:
     void TearDown() override
     {
-        UIMessageBox::SetModalRunner({});
+        AnswerWindows<UIMessageBox>(nullptr);
         UIChatSummaryWnd::SetSaveFunction({});
         Personal()->SummarizeStatus(E_SUMMARIZE_NONE);
         Personal()->SetUserOtherSetting(CommInfo());
@@ -397,9 +398,8 @@ TEST_F(WsChatRows, CloseAskedFirstKeepsTheChatWhenTheSummaryFails)
     Personal()->SummarizeStatus(E_SUMMARIZE_ASK);
     UIChatSummaryWnd::SetSaveFunction([](const QString&, const QString&, const QString&) {});
     bool yes = false;
-    UIMessageBox::SetModalRunner([&](UIMessageBox* box) {
+    AnswerWindows<UIMessageBox>([&](UIMessageBox* box) {
         yes ? box->R_OKClicked() : box->R_CancelClicked();
-        return 0;
     });
     auto row = MakeRow<UIWSChatTreeItemData>(QStringLiteral("s"), E_CHATITEM_CHAT);
     QSignalSpy closes(row.get(), &UIWSChatTreeItemData::S_CloseClicked);

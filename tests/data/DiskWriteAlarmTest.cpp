@@ -10,6 +10,7 @@
 #include "UtilsHelper.h"
 
 #include "TestSupport.h"
+#include "TvTestFullDisk.h"
 #include "TvTestTime.h"
 
 #include <QCoreApplication>
@@ -36,14 +37,14 @@ class DiskWriteAlarmTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Alarm()->Rearm();
+        TvTestFullDisk::Rearm();
         LogHelper::GetInstance()->SetIsLog(true);
     }
     void TearDown() override
     {
-        Alarm()->Simulate(QString(), DiskWriteAlarm::Cause::DiskFull);
+        TvTestFullDisk::Fill(QString());
         LogHelper::GetInstance()->SetIsLog(false);
-        Alarm()->Rearm();
+        TvTestFullDisk::Rearm();
     }
 
     static DiskWriteAlarm* Alarm() { return DiskWriteAlarm::GetInstance(); }
@@ -88,7 +89,7 @@ TEST_F(DiskWriteAlarmTest, TheFirstFailureOfARunIsAnnouncedOnceWhicheverThreadsM
 TEST_F(DiskWriteAlarmTest, AFullDiskStopsTheLogWithOneAnnouncement)
 {
     QSignalSpy announced(Alarm(), &DiskWriteAlarm::S_FirstFailure);
-    Alarm()->SimulateFullDisk(Root());
+    TvTestFullDisk::Fill(Root());
     for (int n = 0; n < 50; ++n)
         LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("here.cpp"), n, QStringLiteral("entry %1").arg(n));
     ASSERT_TRUE(announced.count() > 0 || announced.wait(TvTestTime::Scaled(5000)));
@@ -98,7 +99,7 @@ TEST_F(DiskWriteAlarmTest, AFullDiskStopsTheLogWithOneAnnouncement)
     EXPECT_EQ(CauseOf(announced), DiskWriteAlarm::Cause::DiskFull);
     EXPECT_FALSE(QFile::exists(Root() + QStringLiteral("/Log/Log_Error.log")));
 
-    Alarm()->SimulateFullDisk(QString());
+    TvTestFullDisk::Fill(QString());
     LogHelper::GetInstance()->WriteErrorLog(QStringLiteral("here.cpp"), 99, QStringLiteral("room again"));
     Settle();
     EXPECT_TRUE(TestSupport::ReadAll(Root() + QStringLiteral("/Log/Log_Error.log")).contains("room again"));
@@ -124,7 +125,7 @@ TEST_F(DiskWriteAlarmTest, AFolderThatMayNotBeWrittenIsToldAsSuch)
     const QString file = Root() + QStringLiteral("/locSetting.conf");
     ASSERT_TRUE(TestSupport::WriteAll(file, "{\"accountlist\": []}"));
     QSignalSpy announced(Alarm(), &DiskWriteAlarm::S_FirstFailure);
-    Alarm()->Simulate(Root(), DiskWriteAlarm::Cause::NotWritable);
+    TvTestFullDisk::Fill(Root(), DiskWriteAlarm::Cause::NotWritable);
     EXPECT_FALSE(UtilsHelper::WriteFileBytes(file, "{}"));
     LogHelper::GetInstance()->WriteLog(QStringLiteral("here.cpp"), 1, QStringLiteral("entry"));
     EXPECT_EQ(TestSupport::ReadAll(file), QByteArray("{\"accountlist\": []}"));
@@ -170,7 +171,7 @@ TEST_F(DiskWriteAlarmTest, ASettingsFileOnAFullDiskKeepsItsContent)
     const QString file = Root() + QStringLiteral("/locSetting.conf");
     ASSERT_TRUE(TestSupport::WriteAll(file, "{\"accountlist\": []}"));
     QSignalSpy announced(Alarm(), &DiskWriteAlarm::S_FirstFailure);
-    Alarm()->SimulateFullDisk(Root());
+    TvTestFullDisk::Fill(Root());
     EXPECT_FALSE(UtilsHelper::WriteFileBytes(file, "{\"accountlist\": [{\"username\": \"8001\"}]}"));
     EXPECT_EQ(TestSupport::ReadAll(file), QByteArray("{\"accountlist\": []}"));
     ASSERT_TRUE(announced.count() > 0 || announced.wait(TvTestTime::Scaled(5000)));

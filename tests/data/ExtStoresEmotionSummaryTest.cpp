@@ -7,6 +7,7 @@
 #include "DbUiSummarizeInfoService.h"
 #include "UIEmotion.h"
 #include "UISummarizeInfo.h"
+#include "TestSupport.h"
 
 #include <QPointer>
 
@@ -102,8 +103,8 @@ TEST_F(ExtStoresEmotion, ReplacedRecordOutlivesTheClientsCopyOfTheTable)
     EXPECT_EQ(emotions.GetEmtionMap().value("/wx")->IconName(), "new.gif");
 
     BaseLazyFree& queue = emotions.StoreImpl()->LazyFreeQueue();
-    queue.TickForTest();
-    queue.TickForTest();
+    ASSERT_EQ(TestSupport::FireTimers(&queue), 1);
+    ASSERT_EQ(TestSupport::FireTimers(&queue), 1);
     EXPECT_TRUE(held.isNull());
 }
 

@@ -6,6 +6,7 @@
 #include "DbUiVisitorService.h"
 #include "DbUiVisitorServiceImpl.h"
 #include "BaseLazyFree.h"
+#include "TestSupport.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -37,15 +38,15 @@ TEST(BaseLazyFree, DeletesAtTheSecondTick)
     BaseLazyFree lazy;
     QPointer<QObject> first = new QObject;
     lazy.LazyFree(first);
-    lazy.TickForTest();
+    ASSERT_EQ(TestSupport::FireTimers(&lazy), 1);
     EXPECT_FALSE(first.isNull());
 
     QPointer<QObject> second = new QObject;
     lazy.LazyFree(second);
-    lazy.TickForTest();
+    ASSERT_EQ(TestSupport::FireTimers(&lazy), 1);
     EXPECT_TRUE(first.isNull());
     EXPECT_FALSE(second.isNull());
-    lazy.TickForTest();
+    ASSERT_EQ(TestSupport::FireTimers(&lazy), 1);
     EXPECT_TRUE(second.isNull());
 }
 
@@ -56,9 +57,9 @@ TEST(BaseLazyFree, ObjectsQueuedBetweenTwoTicksGoTogether)
     QPointer<QObject> b = new QObject;
     lazy.LazyFree(a);
     lazy.LazyFree(b);
-    lazy.TickForTest();
+    ASSERT_EQ(TestSupport::FireTimers(&lazy), 1);
     EXPECT_EQ(lazy.AgedCount(), 2);
-    lazy.TickForTest();
+    ASSERT_EQ(TestSupport::FireTimers(&lazy), 1);
     EXPECT_TRUE(a.isNull());
     EXPECT_TRUE(b.isNull());
 }

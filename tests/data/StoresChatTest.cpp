@@ -4,6 +4,7 @@
 #include "DbUiChatSignal.h"
 #include "StoresTestSupport.h"
 #include "UICardInfo.h"
+#include "TestSupport.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -198,9 +199,9 @@ TEST(StoresChat, UpdateListReplacesTheRecordEverywhereAndFreesTheOldLater)
     EXPECT_EQ(all, perAgent);
 
     BaseLazyFree* queue = facade.StoreImpl()->LazyFreeQueue();
-    queue->TickForTest();
+    ASSERT_EQ(TestSupport::FireTimers(queue), 1);
     EXPECT_FALSE(old.isNull());
-    queue->TickForTest();
+    ASSERT_EQ(TestSupport::FireTimers(queue), 1);
     EXPECT_TRUE(old.isNull());
 }
 

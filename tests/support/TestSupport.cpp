@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 #include <random>
 
@@ -96,6 +97,16 @@ bool RunChildTest(const QString& filter, const QString& variable, const QString&
 void RunDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int FireTimers(QObject* owner)
+{
+    int fired = 0;
+    for (QTimer* timer : owner->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (QMetaObject::invokeMethod(timer, "timeout"))
+            ++fired;
+    }
+    return fired;
 }
 
 std::string CaseName(const char* name)

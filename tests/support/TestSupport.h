@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
@@ -54,6 +55,11 @@ bool RunChildTestOnDisplay(const QString& display, const QString& filter, const 
 
 // Deletes the objects whose deleteLater() is pending, as the event loop would.
 void RunDeferredDeletes();
+
+// The timers the object owns (its own QTimer children) time out once each,
+// now, as at the end of their periods: for periods too long for a test.
+// Answers how many did.
+int FireTimers(QObject* owner);
 
 // An XML document of depth nested elements "<a><a>...</a></a>" (hostile-input tests).
 QString NestedXml(int depth, const QString& tag = QStringLiteral("a"));

@@ -1,4 +1,5 @@
 #include "DataSink.h"
+#include "ChatBatchShortcuts.h"
 #include "FieldValue.h"
 
 #include "RecordBuilder.h"
@@ -789,6 +790,11 @@ UIChatInfo* DataSink::BuiltChat(int index, QHash<QString, std::shared_ptr<BuiltC
     return &built->record;
 }
 
+const ChatBatchShortcuts* DataSink::SetShortcuts(const ChatBatchShortcuts* shortcuts)
+{
+    return std::exchange(m_shortcuts, shortcuts);
+}
+
 void DataSink::ForgetBuiltChats()
 {
     m_builtChats.clear();
@@ -802,7 +808,8 @@ void DataSink::CacheChats()
     // cache, where a supervisor's table reloads from and sends into. Its
     // counts are those of this moment, for every chat.
     DbUiConversationService* conversations = Stores()->ConversationService();
-    if (m_wholeChatCache || !m_cacheInStep || conversations->AllCacheStamp() != m_cacheStamp) {
+    const bool chatByChat = !m_shortcuts || m_shortcuts->CachesChatByChat();
+    if (!chatByChat || !m_cacheInStep || conversations->AllCacheStamp() != m_cacheStamp) {
         QList<UIChatInfo*> cached;
         cached.reserve(m_chats.size());
         for (int i = 0; i < m_chats.size(); ++i)
@@ -834,11 +841,12 @@ void DataSink::AnnounceChats()
     store->ClearNewInfo();
     QHash<QString, std::shared_ptr<BuiltChatRecord>> built;
     built.reserve(m_chats.size());
+    const bool handBack = !m_shortcuts || m_shortcuts->HandsBackUnchangedChats();
     for (int i = 0; i < m_chats.size(); ++i) {
         bool handed = false;
         UIChatInfo* record = BuiltChat(i, &built, &handed);
         // The store's own record of an unchanged chat needs no copy.
-        if (handed && !m_everyChatCopied)
+        if (handed && handBack)
             store->AddUnchangedInfo(record);
         else
             store->AddNewInfo(store->CreateInfo(record));

@@ -17,6 +17,7 @@
 class QObject;
 class QTimer;
 
+class ChatBatchShortcuts;
 class UICardInfo;
 class UIChatInfo;
 struct BuiltChatRecord;
@@ -122,17 +123,15 @@ public:
     // Scenario data that cannot be stored: a warning and an error-log line.
     static void ReportLeftOut(const QString& what);
 
-    // Forgets the open chats and visitors (tests).
+    // Forgets the open chats and visitors (a new session).
     void Reset();
     // The chat records built for the batches follow the scenario's cards:
     // a new scenario builds them again.
     void ForgetBuiltChats();
-    // Tests: the cache of every chat written whole at each change, as the
-    // reference the chat-by-chat cache must equal.
-    void SetWholeChatCache(bool whole) { m_wholeChatCache = whole; }
-    // Tests: the chat store handed a copy of every chat in each batch, as
-    // the reference the batches without copies of unchanged chats must equal.
-    void SetEveryChatCopied(bool copied) { m_everyChatCopied = copied; }
+    // The batches take those shortcuts from now on (nullptr: both); returns
+    // the set in place before (nullptr: both). The caller keeps it alive
+    // while it is in place.
+    const ChatBatchShortcuts* SetShortcuts(const ChatBatchShortcuts* shortcuts);
 
     // What the service holds now, for the effects of the agent's commands.
     QString UserId() const { return m_userId; }
@@ -199,6 +198,5 @@ private:
     QSet<QString> m_cacheStale;
     bool m_cacheInStep = false;
     quint64 m_cacheStamp = 0;
-    bool m_wholeChatCache = false;
-    bool m_everyChatCopied = false;
+    const ChatBatchShortcuts* m_shortcuts = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "PasswordStore.h"
 
 #include "DataSink.h"
+#include "PasswordDerivation.h"
 #include "Scenario.h"
 
 #include "AppDataRoot.h"
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
-#include <QMutex>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -27,24 +27,36 @@ const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
 // Slow on purpose: a copied file must not give the password away to a
 // search through likely ones.
-constexpr int kRounds = 200000;
-constexpr int kKeyBytes = 32;
-std::atomic<int> g_rounds{kRounds};
+class Pbkdf2Derivation final : public PasswordDerivation
+{
+public:
+    int Rounds() const override { return 200000; }
+    QByteArray Key(const QByteArray& salt, const QString& password, int rounds) const override
+    {
+        constexpr int kKeyBytes = 32;
+        return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, rounds,
+                                                  kKeyBytes)
+            .toHex();
+    }
+};
 
-QMutex g_hookLock;
-std::function<void()> g_beforeDerive;
+const PasswordDerivation& OwnDerivation()
+{
+    static const Pbkdf2Derivation own;
+    return own;
+}
+
+std::atomic<const PasswordDerivation*> g_derivation{nullptr};
+
+const PasswordDerivation& Derivation()
+{
+    const PasswordDerivation* derivation = g_derivation.load(std::memory_order_acquire);
+    return derivation ? *derivation : OwnDerivation();
+}
 
 QByteArray Derived(const QByteArray& salt, const QString& password, int rounds)
 {
-    std::function<void()> hook;
-    {
-        QMutexLocker lock(&g_hookLock);
-        hook = g_beforeDerive;
-    }
-    if (hook)
-        hook();
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, rounds, kKeyBytes)
-        .toHex();
+    return Derivation().Key(salt, password, rounds);
 }
 
 // The entries written before the slow derivation: one salted hash. Read only
@@ -234,30 +246,26 @@ QString PasswordStore::FilePath()
     return TvAppDataRoot() + QStringLiteral("/tvproto-passwords.json");
 }
 
-void PasswordStore::SetRounds(int rounds)
+const PasswordDerivation* PasswordStore::SetDerivation(const PasswordDerivation* derivation)
 {
-    g_rounds = rounds > 0 ? rounds : kRounds;
+    const PasswordDerivation* before = g_derivation.exchange(derivation, std::memory_order_acq_rel);
+    return before ? before : &OwnDerivation();
 }
 
 int PasswordStore::Rounds()
 {
-    return g_rounds;
-}
-
-void PasswordStore::SetBeforeDerive(std::function<void()> hook)
-{
-    QMutexLocker lock(&g_hookLock);
-    g_beforeDerive = std::move(hook);
+    return Derivation().Rounds();
 }
 
 QJsonObject PasswordStore::NewEntry(const QString& password)
 {
     const QByteArray salt = NewSalt();
-    const int rounds = Rounds();
+    const PasswordDerivation& derivation = Derivation();
+    const int rounds = derivation.Rounds();
     QJsonObject entry;
     entry.insert(QStringLiteral("salt"), QString::fromLatin1(salt));
     entry.insert(QStringLiteral("rounds"), rounds);
-    entry.insert(QStringLiteral("digest"), QString::fromLatin1(Derived(salt, password, rounds)));
+    entry.insert(QStringLiteral("digest"), QString::fromLatin1(derivation.Key(salt, password, rounds)));
     return entry;
 }
 

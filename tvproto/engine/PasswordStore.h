@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class PasswordDerivation;
 class QObject;
 class QThreadPool;
 struct ScenarioAccount;
@@ -38,14 +39,13 @@ public:
     void Change(const ScenarioAccount& account, const QString& oldPassword, const QString& newPassword,
                 QObject* context, std::function<void(ChangeOutcome)> done);
 
-    // The file, also for tests.
     static QString FilePath();
-    // The rounds a new entry gets, which are also the most an entry may
-    // claim. Tests make them few.
-    static void SetRounds(int rounds);
+    // Derives by that one from now on (nullptr: the store's own) and returns
+    // the one in place before, never null; the caller keeps the derivation
+    // alive as long as a check or change may still run on it.
+    static const PasswordDerivation* SetDerivation(const PasswordDerivation* derivation);
+    // The rounds a new entry gets, which are also the most an entry may claim.
     static int Rounds();
-    // Runs on the worker before each derivation; tests hold a check there.
-    static void SetBeforeDerive(std::function<void()> hook);
 
 private:
     PasswordStore();

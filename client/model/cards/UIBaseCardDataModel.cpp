@@ -128,14 +128,10 @@ void FillFromVisitor(UICardInfo& card, const QString& userId, ConstructionData* 
 
 } // namespace
 
-namespace {
-constexpr int kSweepIntervalMs = 10000;
-} // namespace
-
-UIBaseCardDataModel::UIBaseCardDataModel()
+UIBaseCardDataModel::UIBaseCardDataModel(int sweepIntervalMs)
 {
     m_sweep.setSingleShot(true);
-    m_sweep.setInterval(kSweepIntervalMs);
+    m_sweep.setInterval(qMax(0, sweepIntervalMs));
     connect(&m_sweep, &QTimer::timeout, this, &UIBaseCardDataModel::SweepCards);
 }
 

@@ -31,7 +31,10 @@ class UIBaseCardDataModel : public UIModelBase
     Q_OBJECT
 
 public:
-    UIBaseCardDataModel();
+    // The pause between a row leaving and the sweep of the cards no view shows.
+    static constexpr int kSweepIntervalMs = 10000;
+
+    explicit UIBaseCardDataModel(int sweepIntervalMs = kSweepIntervalMs);
     ~UIBaseCardDataModel() override;
 
     virtual void Init();
@@ -45,8 +48,6 @@ public:
     QList<MCardColData*> GetColDataList() const { return m_colDataList; }
     // Shows a panel attached after the columns came the columns held now.
     void ShowColumnsTo(IUIObserver* panel) const;
-    // Tests shorten the pause between a row leaving and the sweep of cards.
-    void SetSweepIntervalMs(int ms) { m_sweep.setInterval(ms); }
 
 public slots:
     virtual void R_TempCacheMCardInfo(E_TABTYPE type, const MUICardInfoData& data);

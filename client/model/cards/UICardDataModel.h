@@ -9,6 +9,8 @@ class UICardDataModel : public UIBaseCardDataModel, public UISingleton<UICardDat
     Q_OBJECT
 
 public:
+    using UIBaseCardDataModel::UIBaseCardDataModel;
+
     void Init() override;
 
 public slots:

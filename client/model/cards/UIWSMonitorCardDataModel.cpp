@@ -1,7 +1,8 @@
 #include "UIWSMonitorCardDataModel.h"
 
-UIWSMonitorCardDataModel::UIWSMonitorCardDataModel(E_TABTYPE page)
-    : m_page(page)
+UIWSMonitorCardDataModel::UIWSMonitorCardDataModel(E_TABTYPE page, int sweepIntervalMs)
+    : UIBaseCardDataModel(sweepIntervalMs)
+    , m_page(page)
 {
 }
 

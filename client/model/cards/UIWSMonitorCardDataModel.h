@@ -13,7 +13,7 @@ public slots:
     void R_OnSaveVisitorCardBtnClick(E_TABTYPE type, bool isNew, const MUICardInfoData& data) override;
 
 protected:
-    explicit UIWSMonitorCardDataModel(E_TABTYPE page);
+    UIWSMonitorCardDataModel(E_TABTYPE page, int sweepIntervalMs);
 
 private:
     const E_TABTYPE m_page;

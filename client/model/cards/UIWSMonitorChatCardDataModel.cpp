@@ -6,8 +6,8 @@
 #include "MUICardInfoData.h"
 #include "UIWSMonitorChatTableModel.h"
 
-UIWSMonitorChatCardDataModel::UIWSMonitorChatCardDataModel()
-    : UIWSMonitorCardDataModel(E_TAB_MONITORCHAT)
+UIWSMonitorChatCardDataModel::UIWSMonitorChatCardDataModel(int sweepIntervalMs)
+    : UIWSMonitorCardDataModel(E_TAB_MONITORCHAT, sweepIntervalMs)
 {
 }
 

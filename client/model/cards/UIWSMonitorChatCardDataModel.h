@@ -9,7 +9,7 @@ class UIWSMonitorChatCardDataModel : public UIWSMonitorCardDataModel, public UIS
     Q_OBJECT
 
 public:
-    UIWSMonitorChatCardDataModel();
+    explicit UIWSMonitorChatCardDataModel(int sweepIntervalMs = kSweepIntervalMs);
 
     void Init() override;
 

@@ -6,8 +6,8 @@
 #include "MUICardInfoData.h"
 #include "UIWSMonitorVisitorTableModel.h"
 
-UIWSMonitorVisitorCardDataModel::UIWSMonitorVisitorCardDataModel()
-    : UIWSMonitorCardDataModel(E_TAB_MONITORVISITOR)
+UIWSMonitorVisitorCardDataModel::UIWSMonitorVisitorCardDataModel(int sweepIntervalMs)
+    : UIWSMonitorCardDataModel(E_TAB_MONITORVISITOR, sweepIntervalMs)
 {
 }
 

@@ -10,7 +10,7 @@ class UIWSMonitorVisitorCardDataModel : public UIWSMonitorCardDataModel,
     Q_OBJECT
 
 public:
-    UIWSMonitorVisitorCardDataModel();
+    explicit UIWSMonitorVisitorCardDataModel(int sweepIntervalMs = kSweepIntervalMs);
 
     void Init() override;
 

@@ -49,7 +49,12 @@ bool AutoReplyOn()
 
 } // namespace
 
-UIBaseChatRecordModel::UIBaseChatRecordModel() = default;
+UIBaseChatRecordModel::UIBaseChatRecordModel(int secondMs, int pendingPerChat, int pendingChats)
+    : m_pendingPerKey(qMax(1, pendingPerChat))
+    , m_pendingKeys(qMax(1, pendingChats))
+    , m_replyTimerUnitMs(qMax(1, secondMs))
+{
+}
 
 UIBaseChatRecordModel::~UIBaseChatRecordModel()
 {
@@ -107,12 +112,6 @@ void UIBaseChatRecordModel::SetChatListModel(UIBaseChatTreeModel* listModel)
     m_chatListModel = listModel;
 }
 
-void UIBaseChatRecordModel::SetPendingBounds(int perKey, int keys)
-{
-    m_pendingPerKey = qMax(1, perKey);
-    m_pendingKeys = qMax(1, keys);
-}
-
 int UIBaseChatRecordModel::PendingMessageCount(const QString& key) const
 {
     return m_pendingMessages.value(key).size();
@@ -121,11 +120,6 @@ int UIBaseChatRecordModel::PendingMessageCount(const QString& key) const
 int UIBaseChatRecordModel::ReplyTimerCount(const QString& userId) const
 {
     return int(m_customerSilenceTimers.contains(userId)) + int(m_visitorSilenceTimers.contains(userId));
-}
-
-void UIBaseChatRecordModel::SetReplyTimerUnitMs(int ms)
-{
-    m_replyTimerUnitMs = qMax(1, ms);
 }
 
 // ---- kept items ----

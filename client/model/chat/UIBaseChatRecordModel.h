@@ -28,7 +28,16 @@ class UIBaseChatRecordModel : public UIModelBase
     Q_OBJECT
 
 public:
-    UIBaseChatRecordModel();
+    // The reply timers' settings are whole seconds.
+    static constexpr int kSecondMs = 1000;
+    // Messages waiting for a chat that has not arrived are bounded: at most
+    // so many of a chat, of so many chats; the oldest go first.
+    static constexpr int kPendingPerChat = 200;
+    static constexpr int kPendingChats = 100;
+
+    // A second of the reply timers lasts secondMs.
+    explicit UIBaseChatRecordModel(int secondMs = kSecondMs, int pendingPerChat = kPendingPerChat,
+                                   int pendingChats = kPendingChats);
     ~UIBaseChatRecordModel() override;
 
     void SetUserId(const QString& userId);
@@ -68,16 +77,11 @@ public:
     void Lazy_RemoveCache(QString type, QString strKey, QObject* info) override;
     bool IsCheckByKey(QString type, QString strKey, QObject* info) override;
 
-    // Messages waiting for a chat that has not arrived are bounded: at most
-    // perKey per chat and keys chats; the oldest go first.
-    void SetPendingBounds(int perKey, int keys);
     int PendingMessageCount(const QString& key) const;
     // The silence timers the model holds for a visitor (0 to 2).
     int ReplyTimerCount(const QString& userId) const;
     // Forgets what waits under the key, unshown: its chat brings it along.
     void DropPendingMessages(const QString& key);
-    // Length of one second of the reply timer settings; tests shorten it.
-    void SetReplyTimerUnitMs(int ms);
 
 signals:
     void S_SystemGetCard(MChatItemData* objData, QString mobile, QString tel, QString type);
@@ -195,7 +199,7 @@ private:
     QMap<QString, QList<Pending>> m_pendingMessages;
     QList<QString> m_pendingOrder; // keys, oldest first
     QPointer<UIBaseChatTreeModel> m_chatListModel;
-    int m_pendingPerKey = 200;
-    int m_pendingKeys = 100;
-    int m_replyTimerUnitMs = 1000;
+    const int m_pendingPerKey;
+    const int m_pendingKeys;
+    const int m_replyTimerUnitMs;
 };

@@ -49,7 +49,10 @@ std::string Utf8(const QString& text)
 
 } // namespace
 
-UIBaseRobotModel::UIBaseRobotModel() = default;
+UIBaseRobotModel::UIBaseRobotModel(int secondMs)
+    : m_delayUnitMs(secondMs)
+{
+}
 
 UIBaseRobotModel::~UIBaseRobotModel()
 {

@@ -30,7 +30,11 @@ class UIBaseRobotModel : public UIModelBase
     Q_OBJECT
 
 public:
-    UIBaseRobotModel();
+    // The actions' delays are whole seconds of the robot's settings.
+    static constexpr int kSecondMs = 1000;
+
+    // A second of the delays lasts that long.
+    explicit UIBaseRobotModel(int secondMs = kSecondMs);
     ~UIBaseRobotModel() override;
 
     void Lazy_RemoveCache(QString type, QString strKey, QList<QObject*> infoList) override;
@@ -67,8 +71,6 @@ public:
     // the edition's list model.
     void SetChatListModel(UIBaseChatTreeModel* listModel);
 
-    // Length of one second of the actions' delays; tests shorten it.
-    void SetDelayUnitMs(int ms) { m_delayUnitMs = ms; }
     // The robot's actions still waiting for their time.
     int QueuedActionCount() const { return m_queuedActions.size(); }
 
@@ -137,5 +139,5 @@ private:
     QMap<QTimer*, RobotAutoReplyMessageData*> m_queuedActions;
     QMap<QString, QList<Im_Message*>> m_pendingMessages;
     QPointer<UIBaseChatTreeModel> m_chatListModel;
-    int m_delayUnitMs = 1000;
+    const int m_delayUnitMs;
 };

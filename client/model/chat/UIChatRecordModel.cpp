@@ -1,7 +1,5 @@
 #include "UIChatRecordModel.h"
 
-UIChatRecordModel::UIChatRecordModel() = default;
-
 void UIChatRecordModel::Init()
 {
     InitListedConnections();

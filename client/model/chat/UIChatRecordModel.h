@@ -10,7 +10,7 @@ class UIChatRecordModel : public UIBaseChatRecordModel, public UISingleton<UICha
     Q_OBJECT
 
 public:
-    UIChatRecordModel();
+    using UIBaseChatRecordModel::UIBaseChatRecordModel;
 
     void Init();
 };

@@ -140,7 +140,7 @@ void UIFontWidgetPanel::R_OnFontUnderLineBtnClick()
 
 QColor UIFontWidgetPanel::AskColor(const QColor& initial)
 {
-    return Asker() ? Asker()(initial) : QColorDialog::getColor(initial);
+    return QColorDialog::getColor(initial);
 }
 
 void UIFontWidgetPanel::R_OnFontColorBtnClick()
@@ -155,13 +155,3 @@ void UIFontWidgetPanel::R_OnFontColorBtnClick()
     EmitFontChanged();
 }
 
-void UIFontWidgetPanel::SetColorAsker(ColorAsker asker)
-{
-    Asker() = std::move(asker);
-}
-
-UIFontWidgetPanel::ColorAsker& UIFontWidgetPanel::Asker()
-{
-    static ColorAsker asker;
-    return asker;
-}

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 
 class MFontData;
 
@@ -25,9 +24,6 @@ class UIFontWidgetPanel : public QWidget, public IUIObserverImp
     Q_OBJECT
 
 public:
-    // Stands in for the colour dialog in tests: the chosen colour, or an invalid one for cancel.
-    using ColorAsker = std::function<QColor(const QColor& initial)>;
-
     explicit UIFontWidgetPanel(QWidget* parent = nullptr);
     ~UIFontWidgetPanel() override;
 
@@ -41,9 +37,7 @@ public:
     static constexpr int MinSize = 9;
     static constexpr int MaxSize = 22;
 
-    // An empty asker brings the real dialog back.
-    static void SetColorAsker(ColorAsker asker);
-    // The colour the agent picks, through the asker; invalid for cancel.
+    // The colour the agent picks in the colour dialog; invalid for cancel.
     static QColor AskColor(const QColor& initial);
 
 signals:
@@ -62,7 +56,6 @@ private:
     void InitFont(MFontData* data);
     void ShowFont(const QFont& font);
     void EmitFontChanged();
-    static ColorAsker& Asker();
 
     Ui::UIFontWidgetPanel* m_ui;
     int m_userType = 0;

@@ -60,12 +60,6 @@ QString RightNeeded(const QString& word, const MContactItemData* node)
     return QString();
 }
 
-std::function<void(const QString&)>& TipPresenter()
-{
-    static std::function<void(const QString&)> presenter;
-    return presenter;
-}
-
 // The node type each update and removal of the model touches.
 const QList<QPair<QString, int>>& UpdatedNodeTypes()
 {
@@ -117,12 +111,13 @@ const int kRegisterMenuData = qRegisterMetaType<UIContactMenuData>("UIContactMen
 constexpr qint64 kLayoutsPerInterval = 200;
 } // namespace
 
-UIContactTreePanel::UIContactTreePanel(QWidget* parent)
+UIContactTreePanel::UIContactTreePanel(QWidget* parent, int clickIntervalMs)
     : UISlackTreeWidget(parent)
     , m_singleClickTimer(new QTimer)
     , m_doubleClickTimer(new QTimer)
     , m_layoutTimer(new QTimer(this))
     , m_hold(new UIPointerHold(this))
+    , m_clickInterval(clickIntervalMs)
 {
     Q_UNUSED(kRegisterMenuData);
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
@@ -740,10 +735,7 @@ void UIContactTreePanel::R_ContactTree_CustomContextMenu(const QPoint& pos)
     default:
         break;
     }
-    if (m_menuRunner)
-        m_menuRunner(m_contextMenu);
-    else
-        m_contextMenu->exec(QCursor::pos());
+    m_contextMenu->exec(QCursor::pos());
 }
 
 void UIContactTreePanel::R_OnCommonTreeMenuClicked()
@@ -759,17 +751,8 @@ void UIContactTreePanel::R_OnCommonTreeMenuClicked()
     emit S_OnCommonTreeMenuClick(menuData.actionWord, node);
 }
 
-void UIContactTreePanel::SetTipPresenter(std::function<void(const QString&)> presenter)
-{
-    TipPresenter() = std::move(presenter);
-}
-
 void UIContactTreePanel::ShowTip(const QString& text)
 {
-    if (TipPresenter()) {
-        TipPresenter()(text);
-        return;
-    }
     auto* tip = new UIMessageTip;
     tip->SetContent(text);
     if (IUIFramePresenter* frames = UIServiceSlot<IUIFramePresenter>::Get())

@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QVector>
 
-#include <functional>
 
 class MContactItemData;
 class QTimer;
@@ -44,7 +43,10 @@ class UIContactTreePanel : public UISlackTreeWidget, public IUIObserverImp
 {
     Q_OBJECT
 public:
-    explicit UIContactTreePanel(QWidget* parent = nullptr);
+    // A click on a row is told from a double click after the interval.
+    static constexpr int kClickIntervalMs = 200;
+
+    explicit UIContactTreePanel(QWidget* parent = nullptr, int clickIntervalMs = kClickIntervalMs);
     ~UIContactTreePanel() override;
 
     void InsertContactItem(QTreeWidgetItem* parent, int index, MContactItemData* data);
@@ -70,12 +72,6 @@ public:
     QMenu* ContextMenu() const { return m_contextMenu; }
     // Holds the rows still while the pointer rests over the tree.
     UIPointerHold* Hold() const { return m_hold; }
-    // The double-click disambiguation interval; tests shorten it.
-    void SetClickInterval(int ms) { m_clickInterval = ms; }
-    // Shows a refusal tip; by default a non-modal tip titled "提示".
-    static void SetTipPresenter(std::function<void(const QString&)> presenter);
-    // Runs the context menu; by default modally at the mouse cursor.
-    void SetMenuRunner(std::function<void(QMenu*)> runner) { m_menuRunner = std::move(runner); }
 
 signals:
     void S_OnContactSingleClick(MContactItemData* item);
@@ -149,8 +145,7 @@ private:
     QTimer* m_layoutTimer = nullptr;
     UIPointerHold* m_hold = nullptr;
     QPointer<QMenu> m_contextMenu;
-    int m_clickInterval = 200;
+    const int m_clickInterval;
     // The visitor whose selected row left, until his new row goes in.
     QString m_followKey;
-    std::function<void(QMenu*)> m_menuRunner;
 };

@@ -490,22 +490,9 @@ QMenu* BaseWnd::BuildTrayMenu(bool mainVariant)
     return m_trayMenu;
 }
 
-namespace {
-std::function<bool()>& TrayAvailability()
-{
-    static std::function<bool()> available;
-    return available;
-}
-} // namespace
-
-void BaseWnd::SetTrayAvailability(std::function<bool()> available)
-{
-    TrayAvailability() = std::move(available);
-}
-
 bool BaseWnd::TrayAvailable()
 {
-    return TrayAvailability() ? TrayAvailability()() : QSystemTrayIcon::isSystemTrayAvailable();
+    return IWindowControl::Instance().HasSystemTray();
 }
 
 void BaseWnd::WatchForTray()

@@ -90,8 +90,6 @@ public:
     // Tray icon: the login variant (false) or the main variant (true). Without
     // a system tray the frame has no icon and no tray menu until a tray starts.
     void CreateTrayIcon(bool mainVariant);
-    // Tests stand in for the desktop's tray; an empty function asks Qt again.
-    static void SetTrayAvailability(std::function<bool()> available);
     // The tray menu of the variant, kept by the frame; CreateTrayIcon attaches it.
     QMenu* BuildTrayMenu(bool mainVariant);
     QMenu* TrayMenu() const { return m_trayMenu; }

@@ -209,12 +209,6 @@ void MedicalMainWnd::SetTipFunctions(TipFunction tip, TipFunction cornerTip)
     m_notifier->SetCornerTip(std::move(cornerTip));
 }
 
-void MedicalMainWnd::SetTimerIntervals(int composingMs, int autoLeaveMs)
-{
-    m_customerTextTimer->setInterval(composingMs);
-    m_autoLeaveTimer->setInterval(autoLeaveMs);
-}
-
 // ---- construction ----
 
 void MedicalMainWnd::HideUnusedParts()

@@ -53,8 +53,6 @@ public:
     void SetTipFunctions(TipFunction tip, TipFunction cornerTip);
     // Decides what a double click on a phrase does.
     void SetEdition(int edition) { m_edition = edition; }
-    // Scales the periodic timers; tests use short periods.
-    void SetTimerIntervals(int composingMs, int autoLeaveMs);
 
     // Edition window operations.
     void GetCompanyInfoEnd() override;

@@ -16,8 +16,7 @@ class UICommUtilsHelper : public QObject
 public:
     // A centred, application-modal tip; returns at once.
     static void ShowMessageTip(const QString& title, const QString& text);
-    // A question box run modally; returns when the agent closed it. Tests
-    // answer it through UIMessageBox::SetModalRunner.
+    // A question box run modally; returns when the agent closed it.
     static void ShowMessageBox(const QString& title, const QString& text);
     // A tip in the bottom right corner, not modal.
     static void ShowCornerMessageTip(const QString& title, const QString& text);

@@ -41,23 +41,6 @@ void UIMessageBox::SetCancelBtnVisible(bool visible)
     m_ui->m_btnCancel->setVisible(visible);
 }
 
-int UIMessageBox::exec()
-{
-    if (!Runner())
-        return QDialog::exec();
-    // Same life as a real modal run: shown, answered, closed, and deleted
-    // before exec returns when delete-on-close is set, as QDialog::exec does.
-    const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setModal(true);
-    show();
-    const int result = Runner()(this);
-    if (isVisible())
-        close();
-    if (deleteOnClose)
-        delete this;
-    return result;
-}
 
 void UIMessageBox::showEvent(QShowEvent* event)
 {
@@ -80,17 +63,6 @@ void UIMessageBox::keyPressEvent(QKeyEvent* event)
         R_CancelClicked();
     else
         R_OKClicked();
-}
-
-void UIMessageBox::SetModalRunner(ModalRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-UIMessageBox::ModalRunner& UIMessageBox::Runner()
-{
-    static ModalRunner runner;
-    return runner;
 }
 
 void UIMessageBox::R_OKClicked()

@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 namespace Ui {
 class UIMessageBox;
 }
@@ -14,21 +12,12 @@ class UIMessageBox : public QDialog
 {
     Q_OBJECT
 public:
-    // Stands in for the modal run in tests: gets the shown box and answers
-    // as exec() would (the box may be clicked through its buttons first).
-    using ModalRunner = std::function<int(UIMessageBox* box)>;
-
     explicit UIMessageBox(QWidget* parent = nullptr);
     ~UIMessageBox() override;
 
     void SetContent(const QString& text);
     QString Content() const;
     void SetCancelBtnVisible(bool visible);
-
-    int exec() override;
-
-    // An empty runner brings the real modal loop back.
-    static void SetModalRunner(ModalRunner runner);
 
     // Asks a question with OK and Cancel, modally; the answer goes to the slot.
     template <class Receiver>
@@ -57,7 +46,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    static ModalRunner& Runner();
-
     Ui::UIMessageBox* m_ui;
 };

@@ -9,18 +9,14 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-const int kNoticeIntervalMs = 30000;
-}
-
-UINotifyMessageBox::UINotifyMessageBox(QWidget* parent)
+UINotifyMessageBox::UINotifyMessageBox(QWidget* parent, int periodMs)
     : QWidget(parent)
     , m_ui(new Ui::UINotifyMessageBox)
     , m_timer(new QTimer())
 {
     m_ui->setupUi(this);
     connect(m_ui->m_btnOk, &QToolButton::clicked, this, &UINotifyMessageBox::R_OKClicked);
-    m_timer->setInterval(kNoticeIntervalMs);
+    m_timer->setInterval(periodMs > 0 ? periodMs : kPeriodMs);
     connect(m_timer, &QTimer::timeout, this, &UINotifyMessageBox::R_OnTimeOut);
     m_timer->start();
 }
@@ -68,12 +64,6 @@ void UINotifyMessageBox::SetAutoClose(bool autoClose)
 bool UINotifyMessageBox::IsTimerActive() const
 {
     return m_timer->isActive();
-}
-
-void UINotifyMessageBox::SetTimerInterval(int msec)
-{
-    if (msec > 0)
-        m_timer->setInterval(msec);
 }
 
 void UINotifyMessageBox::R_OKClicked()

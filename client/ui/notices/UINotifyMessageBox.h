@@ -14,7 +14,10 @@ class UINotifyMessageBox : public QWidget
 {
     Q_OBJECT
 public:
-    explicit UINotifyMessageBox(QWidget* parent = nullptr);
+    // What the notice asks again after, while it stays up.
+    static constexpr int kPeriodMs = 30000;
+
+    explicit UINotifyMessageBox(QWidget* parent = nullptr, int periodMs = kPeriodMs);
     ~UINotifyMessageBox() override;
 
     void SetContent(const QString& text);
@@ -28,8 +31,6 @@ public:
     void SetAutoClose(bool autoClose);
     bool IsAutoClose() const { return m_autoClose; }
     bool IsTimerActive() const;
-    // Tests shorten the 30 s period.
-    void SetTimerInterval(int msec);
 
 signals:
     void S_Closed();

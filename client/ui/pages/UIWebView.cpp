@@ -17,23 +17,16 @@ namespace {
 // of the event loop held it for both.
 QPointer<UIWebView> g_firstPageLoading;
 QList<QPointer<UIWebView>> g_firstPagesWaiting;
-// A page that does not finish (a server that does not answer) holds the
-// others back no longer than this.
-int g_firstPageWaitMs = 1000;
 } // namespace
-
-void UIWebView::SetFirstPageWait(int ms)
-{
-    g_firstPageWaitMs = ms;
-}
 
 void UIWebView::PutOffViews(bool on)
 {
     UIPutOffViews::Set(on);
 }
 
-UIWebView::UIWebView(QWidget* parent)
+UIWebView::UIWebView(QWidget* parent, int firstPageWaitMs)
     : QWidget(parent)
+    , m_firstPageWaitMs(firstPageWaitMs)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -104,7 +97,7 @@ void UIWebView::RunKeptCalls()
     const bool loads = std::exchange(m_keptLoad, false);
     if (loads) {
         connect(this, &UIWebView::S_LoadFinished, this, &UIWebView::FirstPageDone);
-        QTimer::singleShot(g_firstPageWaitMs, this, &UIWebView::FirstPageDone);
+        QTimer::singleShot(m_firstPageWaitMs, this, &UIWebView::FirstPageDone);
     }
     const QList<std::function<void()>> kept = std::exchange(m_kept, {});
     for (const std::function<void()>& call : kept)

@@ -24,14 +24,15 @@ class UIWebView : public QWidget
     Q_OBJECT
 
 public:
-    explicit UIWebView(QWidget* parent = nullptr);
+    // How long a put-off view's first page that does not finish (a server
+    // that does not answer) holds the next one back.
+    static constexpr int kFirstPageWaitMs = 1000;
+
+    explicit UIWebView(QWidget* parent = nullptr, int firstPageWaitMs = kFirstPageWaitMs);
     ~UIWebView() override;
 
     // While on (calls nest), views made get their engine view on a later turn.
     static void PutOffViews(bool on);
-    // How long a put-off view's first page that does not finish holds the
-    // next one back.
-    static void SetFirstPageWait(int ms);
 
     // The engine's own view; null without the engine, or before it is made.
     QWidget* EngineView() const { return m_view.data(); }
@@ -87,6 +88,7 @@ private:
     bool Keep(std::function<void()> call);
 
     bool m_waiting = false;
+    const int m_firstPageWaitMs;
     bool m_keepingCalls = false;
     bool m_keptLoad = false;
     QList<std::function<void()>> m_kept;

@@ -2,10 +2,11 @@
 
 #include <QTimer>
 
-UIClickDisambiguator::UIClickDisambiguator(QObject* parent)
+UIClickDisambiguator::UIClickDisambiguator(QObject* parent, int intervalMs)
     : QObject(parent)
     , m_singleTimer(new QTimer)
     , m_doubleTimer(new QTimer)
+    , m_interval(intervalMs)
 {
     connect(m_singleTimer, &QTimer::timeout, this, &UIClickDisambiguator::R_TimerSingleClick);
     connect(m_doubleTimer, &QTimer::timeout, this, &UIClickDisambiguator::R_TimerDoubleClick);

@@ -11,13 +11,14 @@ class UIClickDisambiguator : public QObject
 {
     Q_OBJECT
 public:
-    explicit UIClickDisambiguator(QObject* parent = nullptr);
+    static constexpr int kIntervalMs = 200;
+
+    explicit UIClickDisambiguator(QObject* parent = nullptr, int intervalMs = kIntervalMs);
     ~UIClickDisambiguator() override;
 
     // False when the click belongs to a double click under way (ignored).
     bool Click();
     void DoubleClick();
-    void SetInterval(int ms) { m_interval = ms; }
 
 signals:
     void S_SingleClick();
@@ -30,5 +31,5 @@ private slots:
 private:
     QTimer* m_singleTimer;
     QTimer* m_doubleTimer;
-    int m_interval = 200;
+    const int m_interval;
 };

@@ -19,10 +19,10 @@ const int kTreeKindRole = Qt::UserRole + 2;
 const QString kPersonalKind = QStringLiteral("personal");
 }
 
-UICommonWordTreePanel::UICommonWordTreePanel(QWidget* parent)
+UICommonWordTreePanel::UICommonWordTreePanel(QWidget* parent, int clickIntervalMs)
     : QTreeView(parent)
     , m_model(nullptr)
-    , m_clicks(new UIClickDisambiguator(this))
+    , m_clicks(new UIClickDisambiguator(this, clickIntervalMs))
 {
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();
     connect(bus, &CommonSignalController::S_CurrentTabPageChanged, this, &UICommonWordTreePanel::R_CurrentTabPageChanged);
@@ -48,11 +48,6 @@ UICommonWordTreePanel::UICommonWordTreePanel(QWidget* parent)
 }
 
 UICommonWordTreePanel::~UICommonWordTreePanel() = default;
-
-void UICommonWordTreePanel::SetClickInterval(int ms)
-{
-    m_clicks->SetInterval(ms);
-}
 
 QString UICommonWordTreePanel::ToolTipOf(const MCommonWordData* data)
 {

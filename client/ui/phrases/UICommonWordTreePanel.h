@@ -2,6 +2,7 @@
 
 #include "ClientEnums.h"
 #include "IUIObserverImp.h"
+#include "UIClickDisambiguator.h"
 
 #include <QMap>
 #include <QPersistentModelIndex>
@@ -11,7 +12,6 @@ class MCommonWordData;
 class QStandardItem;
 class QStandardItemModel;
 class SlicedFree;
-class UIClickDisambiguator;
 
 // The phrase tree of the main window of editions 1 to 3: the agent's phrases
 // under "personal" and the company's under "company". Clicks and double
@@ -20,7 +20,9 @@ class UICommonWordTreePanel : public QTreeView, public IUIObserverImp
 {
     Q_OBJECT
 public:
-    explicit UICommonWordTreePanel(QWidget* parent = nullptr);
+    // A click is told from a double click after the interval.
+    explicit UICommonWordTreePanel(QWidget* parent = nullptr,
+                                   int clickIntervalMs = UIClickDisambiguator::kIntervalMs);
     ~UICommonWordTreePanel() override;
 
     void UpdateObject(QString type, QObject* info) override;
@@ -28,7 +30,6 @@ public:
     QStandardItemModel* ItemModel() const { return m_model; }
     // The row of the id, in the personal tree first.
     QStandardItem* FindItem(const QString& id) const;
-    void SetClickInterval(int ms);
 
     // "快捷键：<hot key>\r\n大致内容：<first 20 characters of the content>"
     static QString ToolTipOf(const MCommonWordData* data);

@@ -40,11 +40,6 @@ UIWSCommonWordTreePanel::UIWSCommonWordTreePanel(QWidget* parent)
 
 UIWSCommonWordTreePanel::~UIWSCommonWordTreePanel() = default;
 
-void UIWSCommonWordTreePanel::SetClickInterval(int ms)
-{
-    m_clicks->SetInterval(ms);
-}
-
 UICommonWordTreeItemData* UIWSCommonWordTreePanel::FindRow(const QString& id)
 {
     QTreeWidgetItem* item = m_itemMap.value(id);

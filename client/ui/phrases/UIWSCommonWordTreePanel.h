@@ -28,7 +28,6 @@ public:
     QTreeWidgetItem* FindItem(const QString& id) const { return m_itemMap.value(id); }
     // The row widget of the entry, made for it if it has none yet.
     UICommonWordTreeItemData* FindRow(const QString& id);
-    void SetClickInterval(int ms);
 
 signals:
     void S_OnCommonWordTreeItemClick(MCommonWordData* dataObj);

@@ -48,6 +48,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "PermissionsSetting.h"
+#include "WindowAnswerer.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -1315,7 +1316,7 @@ private:
             tree->scrollToItem(row);
             const QPoint at = tree->visualItemRect(row).center();
             QAction* summary = nullptr;
-            tree->SetMenuRunner([&summary](QMenu* menu) {
+            WindowAnswerer<QMenu> agent([&summary](QMenu* menu) {
                 for (QAction* action : menu->actions()) {
                     if (action->text() == QStringLiteral("对话总结"))
                         summary = action;
@@ -1325,7 +1326,6 @@ private:
             QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
             QApplication::sendEvent(tree->viewport(), &menuAsked);
             QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
-            tree->SetMenuRunner({});
             m_seen = QStringLiteral("no 对话总结 in the row's menu");
             if (!summary)
                 return false;

@@ -56,6 +56,7 @@
 #include "AppDataRoot.h"
 #include "CommInfo.h"
 #include "DiskWriteAlarm.h"
+#include "TvTestFullDisk.h"
 #include "LogHelper.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
@@ -1816,7 +1817,7 @@ private:
     // again and a save goes through untold.
     void AddDiskFailure(const QString& name, DiskWriteAlarm::Cause cause)
     {
-        DiskWriteAlarm::GetInstance()->Simulate(TvAppDataRoot(), cause);
+        TvTestFullDisk::Fill(TvAppDataRoot(), cause);
         WaitFor(name + QStringLiteral(" window"), [] { return Frame() != nullptr; });
         Step(name + QStringLiteral(" writes"), [] {
             LogHelper::GetInstance()->SetIsLog(true);
@@ -1831,7 +1832,7 @@ private:
             const QDir logs(TvAppDataRoot() + QStringLiteral("/Log"));
             Tell(QStringLiteral("%1 logs=%2").arg(name, logs.entryList(QDir::Files).join(QLatin1Char(','))));
             Report(name, QString());
-            DiskWriteAlarm::GetInstance()->Simulate(QString(), DiskWriteAlarm::Cause::DiskFull);
+            TvTestFullDisk::Fill(QString());
             SetOtherSettings({{QStringLiteral("isBubble"), QStringLiteral("0")}});
             LogHelper::GetInstance()->WriteLog(QStringLiteral("probe"), 99, QStringLiteral("room again"));
             return true;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "TvprotoGlobal.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -11,8 +9,9 @@
 #include <functional>
 
 // For tests of the client and of the stand-in itself: load a scenario from a
-// string, fire a scenario event now, read the commands the client sent.
-class TVPROTO_EXPORT TvprotoTesting
+// string, fire a scenario event now, read the commands the client sent. Test
+// programs and probes link it; the client program does not.
+class TvprotoTesting
 {
 public:
     struct Command
@@ -43,12 +42,16 @@ public:
     // The protocol log's line for a command, secrets masked.
     static QString LogLine(const Command& command);
     static void ClearCommands();
-    // Back to a session that never logged in, with no commands recorded (and
-    // the password seams below as the product has them).
+    // Back to a session that never logged in, with no commands recorded, the
+    // password store's own derivation and the batches' shortcuts.
     static void Reset();
-    // The rounds of a changed password's derivation (0: the product's), which
-    // are also the most a kept entry may claim: few make a test quick.
+    // The rounds of a changed password's derivation (0: the store's own),
+    // which are also the most a kept entry may claim: few make a test quick.
     static void SetPasswordRounds(int rounds);
     // Runs on the password worker before each derivation (empty: nothing).
     static void SetBeforePasswordDerivation(std::function<void()> hook);
+
+private:
+    static void ResetSession();
+    static void ClearAddresses();
 };
