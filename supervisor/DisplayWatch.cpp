@@ -2,20 +2,14 @@
 
 #include <QTimer>
 
-#include <cerrno>
+#include <cstddef>
 #include <cstring>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
-// How long a look waits for the server's answer to the opening: a server
-// that is stopped takes the connection and never answers.
-constexpr int kAnswerWaitMs = 100;
-
 // The display number of ":N", ":N.S", "unix:N" or "unix:N.S"; -1 for any other name.
 int LocalNumber(const QByteArray& display)
 {
@@ -54,24 +48,6 @@ int ConnectLocal(int number)
     return -1;
 }
 
-// Sends the connection opening without a key and waits a little for the
-// first byte of the answer (0 refused, 1 taken, 2 a key wanted).
-bool Answered(int fd)
-{
-    // Byte order, a pad byte, protocol 11.0, no key name, no key.
-    const char opening[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    if (::send(fd, opening, sizeof opening, MSG_NOSIGNAL) != ssize_t(sizeof opening))
-        return false;
-    pollfd in{fd, POLLIN, 0};
-    int ready;
-    do {
-        ready = ::poll(&in, 1, kAnswerWaitMs);
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0)
-        return false;
-    char status = 0;
-    return ::recv(fd, &status, 1, 0) == 1 && status >= 0 && status <= 2;
-}
 } // namespace
 
 DisplayWatch::DisplayWatch(const QByteArray& display, int periodMs, QObject* parent)
@@ -89,12 +65,13 @@ bool DisplayWatch::Answers() const
 {
     if (!IsLocal())
         return false;
+    // Nothing is waited for: a server still busy with its start answers the
+    // children's openings once it can, and Corvane's one thread goes on.
     const int fd = ConnectLocal(m_number);
     if (fd < 0)
         return false;
-    const bool answered = Answered(fd);
     ::close(fd);
-    return answered;
+    return true;
 }
 
 void DisplayWatch::Watch()

@@ -20,8 +20,7 @@ public:
     int PeriodMs() const { return m_periodMs; }
     // A display this watch can look at.
     bool IsLocal() const { return m_number >= 0; }
-    // The X server of the display takes a connection and answers its
-    // opening (any answer: a server that wants a key is there all the same).
+    // The X server of the display takes connections.
     bool Answers() const;
     // Looks every period until the display answers, then stops and says so.
     void Watch();

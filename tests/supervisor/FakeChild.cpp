@@ -219,7 +219,7 @@ int ConnectDisplay()
     char status = 0;
     if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
         || ::write(fd, opening, sizeof opening) != ssize_t(sizeof opening)
-        || ::poll(&in, 1, TvTestTime::Scaled(5000)) != 1 || ::read(fd, &status, 1) != 1 || status != 1) {
+        || ::poll(&in, 1, TvTestTime::Scaled(30000)) != 1 || ::read(fd, &status, 1) != 1 || status != 1) {
         if (fd >= 0)
             ::close(fd);
         return -1;
