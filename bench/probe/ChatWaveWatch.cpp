@@ -57,17 +57,22 @@ void ChatWaveWatch::Started()
     // counts its events but times only its lines.
     IProtocolAgent* agent = IProtocolAgent::GetInstance();
     connect(agent, &IProtocolAgent::S_AddMonitorVisitorList, this, [this] {
-        if (m_lines)
+        if (m_lines && m_arrivals < Lines::kMany) {
+            ++m_arrivals;
             ++m_played;
-        else if (m_arrivals <= m_shape.chats)
+        } else if (!m_lines && m_arrivals <= m_shape.chats) {
             Played(ArrivalAt(m_shape, m_arrivals++));
+        }
     });
     connect(agent, &IProtocolAgent::S_CreateTempChat, this, [this](const UIChatInfo& chat) {
         bool ok = false;
         const int n = chat.ChatId().mid(1).toInt(&ok);
+        if (!ok || n < 0 || n >= m_shape.chats || m_opened.contains(n))
+            return;
+        m_opened.insert(n);
         if (m_lines)
             ++m_played;
-        else if (ok && n >= 0 && n < m_shape.chats)
+        else
             Played(OpenAt(n));
     });
     // The client tells of statuses and departures of its own as well: each

@@ -52,6 +52,7 @@ private:
     int m_played = 0;
     int m_arrivals = 0;
     std::array<int, 2> m_linesOf = {{0, 0}};
+    QSet<int> m_opened;
     QSet<int> m_statusPlayed;
     QSet<int> m_leavePlayed;
     double m_latestMs = 0;
