@@ -67,9 +67,6 @@ QByteArray RuleScenario()
   "accounts": [{"id": "8001", "password": "demo8001", "token": "t-8001",
                 "agent": {"nickName": "小林", "realName": "林晓", "companyId": "1001"},
                 "permissions": ["AcceptChat", "TransChat", "InviteChat", "MonitorVisitorChat", "chatMonitor"]}],
-  "departments": [{"departmentId": "g1", "departmentName": "售前组"}],
-  "colleagues": [{"userId": "8002", "realName": "同事8002", "nickName": "同事8002", "departmentId": "g1", "status": "1"},
-                 {"userId": "8003", "realName": "同事8003", "nickName": "同事8003", "departmentId": "g1", "status": "1"}],
   "sites": [{"siteId": "s1", "siteName": "官网"}],
   "events": [
 )" + events

@@ -773,7 +773,9 @@ private:
                     m_endTop = now.top();
                     m_arrivalsShown += 1;
                 }
-                if (m_stayed < 0 && (!now.isValid() || now.top() != m_endTop || UnderHand() != m_rested)) {
+                // Moved so, it need not be under the hand any more.
+                const bool underHand = m_arrivalsShown > 0 || UnderHand() == m_rested;
+                if (m_stayed < 0 && (!now.isValid() || now.top() != m_endTop || !underHand)) {
                     m_stayed = Now() - m_endedAt;
                     auto* panel = static_cast<UIWSChatTreePanel*>(m_list.data());
                     const QScrollBar* bar = m_list->verticalScrollBar();
