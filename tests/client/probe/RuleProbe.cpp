@@ -885,6 +885,7 @@ private:
                  m_opened.clear();
                  m_double = m_random.bounded(3) == 0;
                  m_delay = int(Now() - m_stoodSince);
+                 m_before = Order();
                  Click();
                  if (m_double)
                      Click();
@@ -895,13 +896,28 @@ private:
                      .arg(m_pressed)
                      .arg(m_double ? QStringLiteral("double") : QStringLiteral("single"), m_rested,
                           m_opened.isEmpty() ? QStringLiteral("none") : m_opened)
-                     .arg(m_delay));
+                     .arg(m_delay)
+                 + (m_opened == m_rested ? QString()
+                                         : QStringLiteral(" rows %1 -> %2").arg(m_before, Order())));
             m_watch = nullptr;
             if (m_pressed < m_presses)
                 WigglePress();
             else
                 Done();
         });
+    }
+
+    // The rows in sight, "<vid>@<top>", from the top.
+    QString Order() const
+    {
+        QStringList rows;
+        for (int i = 0; i < m_list->count(); ++i) {
+            const QString who = Who(m_list->item(i));
+            const QRect rect = RectOf(who);
+            if (!who.isEmpty() && rect.isValid() && rect.intersects(m_list->viewport()->rect()))
+                rows << QStringLiteral("%1@%2").arg(who).arg(rect.top());
+        }
+        return rows.join(QLatin1Char(','));
     }
 
     // ---- the blank place a colleague's chat leaves in the tree ----
