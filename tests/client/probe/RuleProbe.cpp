@@ -284,7 +284,8 @@ private:
     // The 邀请 button of the row at that height of the screen.
     QAbstractButton* InviteAt(int globalY) const
     {
-        const QModelIndex index = m_table->indexAt(m_table->viewport()->mapFromGlobal(QPoint(0, globalY)) + QPoint(5, 0));
+        // At that height, a little inside the viewport's left edge, wherever the table stands on the screen.
+        const QModelIndex index = m_table->indexAt(QPoint(5, m_table->viewport()->mapFromGlobal(QPoint(0, globalY)).y()));
         QWidget* cell = index.isValid() ? m_table->indexWidget(index.sibling(index.row(), kButtonsColumn)) : nullptr;
         return cell ? cell->findChild<QAbstractButton*>(QStringLiteral("m_inviteBtn")) : nullptr;
     }
