@@ -5,6 +5,8 @@
 
 #include <iostream>
 
+QAtomicInt ScreenJudge::g_stop;
+
 namespace {
 
 constexpr int kTickMs = 10;
@@ -52,6 +54,11 @@ void ScreenJudge::Tell(const QString& line) const
 
 void ScreenJudge::Tick()
 {
+    if (g_stop.loadAcquire() && m_phase != Phase::Done) {
+        Tell(QStringLiteral("stopped"));
+        Finish();
+        return;
+    }
     ReadLog();
     if (!m_client->Running()) {
         Tell(QStringLiteral("the client ended"));
@@ -217,6 +224,8 @@ void ScreenJudge::Aim()
     // A message or menu an earlier press opened goes first.
     if (m_screen->TopWindows().size() > m_baseWindows) {
         if (Now() - m_phaseAt > 300) {
+            const QRect top = m_screen->TopWindows().value(1);
+            Tell(QStringLiteral("closing a window %1x%2 at %3,%4").arg(top.width()).arg(top.height()).arg(top.x()).arg(top.y()));
             m_screen->Key("Escape");
             m_phaseAt = Now();
         }

@@ -9,6 +9,7 @@
 #include "ScreenGrab.h"
 #include "ViewLayout.h"
 
+#include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -37,6 +38,8 @@ public:
                 const QElapsedTimer* clock);
     // Ends the event loop with the report's code once done (0: the rule held).
     void Start();
+    // Set from a signal handler: the run ends at the next tick, with its report.
+    static QAtomicInt g_stop;
 
 private:
     enum class Phase { Login, Way, Aim, Wait, Observe, Done };

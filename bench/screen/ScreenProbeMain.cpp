@@ -12,6 +12,8 @@
 
 #include <iostream>
 
+#include <csignal>
+
 namespace {
 
 QString Arg(const QStringList& args, const QString& name, const QString& fallback)
@@ -45,6 +47,12 @@ int Shots(const QStringList& args, ScreenGrab& screen, const QElapsedTimer& cloc
     for (const QRect& window : screen.TopWindows())
         std::cerr << "window " << window.x() << "," << window.y() << " " << window.width() << "x" << window.height() << "\n";
     return 0;
+}
+
+// A run stopped by hand still reports and ends its X server and client.
+void Stop(int)
+{
+    ScreenJudge::g_stop.storeRelease(1);
 }
 
 } // namespace
@@ -88,6 +96,8 @@ int main(int argc, char** argv)
     settings.shots = Arg(args, QStringLiteral("failures"), QString());
     if (!settings.shots.isEmpty())
         QDir().mkpath(settings.shots);
+    std::signal(SIGTERM, Stop);
+    std::signal(SIGINT, Stop);
     ScreenJudge judge(&screen, &client, view, settings, &clock);
     judge.Start();
     return app.exec();
