@@ -18,7 +18,9 @@ QJsonObject Event(const QString& name, const QString& type, int at, const QJsonO
 // are shown shortened, and may then look alike): five characters, a first one
 // that differs between neighbours, so that any two rows present at once draw
 // differently by more than a glyph's edge.
-QString VisitorId(const QString& kind, int k)
+} // namespace
+
+QString ChurnScenario::VisitorId(const QString& kind, int k)
 {
     static const QStringList first = {QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("赵"),
                                       QStringLiteral("孙"), QStringLiteral("周"), QStringLiteral("吴"),
@@ -28,12 +30,14 @@ QString VisitorId(const QString& kind, int k)
     return first.at(k % first.size()) + mark + QString::number(mark.isEmpty() ? 1000 + k : 100 + k % 900);
 }
 
+namespace {
+
 QJsonObject ChatOpen(int k, int at)
 {
     const QString id = QString::number(k);
     return Event(QStringLiteral("c%1-opens").arg(id), QStringLiteral("chatOpen"), at,
                  {{QStringLiteral("chatId"), QStringLiteral("c") + id},
-                  {QStringLiteral("vid"), VisitorId(QStringLiteral("v"), k)},
+                  {QStringLiteral("vid"), ChurnScenario::VisitorId(QStringLiteral("v"), k)},
                   {QStringLiteral("staticId"), QStringLiteral("st") + id},
                   {QStringLiteral("customerId"), QStringLiteral("8001")},
                   {QStringLiteral("customerName"), QStringLiteral("林晓")},
@@ -46,7 +50,7 @@ QJsonObject ChatEnd(int k, int at)
     const QString id = QString::number(k);
     return Event(QStringLiteral("c%1-ends").arg(id), QStringLiteral("chatClose"), at,
                  {{QStringLiteral("chatId"), QStringLiteral("c") + id},
-                  {QStringLiteral("vid"), VisitorId(QStringLiteral("v"), k)},
+                  {QStringLiteral("vid"), ChurnScenario::VisitorId(QStringLiteral("v"), k)},
                   {QStringLiteral("closeType"), QStringLiteral("close")}});
 }
 
@@ -54,7 +58,7 @@ QJsonObject Arrive(int k, int at)
 {
     const QString id = QString::number(k);
     return Event(QStringLiteral("arrive-%1").arg(id), QStringLiteral("visitorArrive"), at,
-                 {{QStringLiteral("vid"), VisitorId(QStringLiteral("w"), k)},
+                 {{QStringLiteral("vid"), ChurnScenario::VisitorId(QStringLiteral("w"), k)},
                   {QStringLiteral("staticId"), QStringLiteral("s") + id},
                   {QStringLiteral("siteId"), QStringLiteral("s1")},
                   {QStringLiteral("status"), QStringLiteral("1")},
@@ -64,7 +68,7 @@ QJsonObject Arrive(int k, int at)
 QJsonObject Leave(int k, int at)
 {
     return Event(QStringLiteral("leave-%1").arg(k), QStringLiteral("visitorLeave"), at,
-                 {{QStringLiteral("vid"), VisitorId(QStringLiteral("w"), k)}, {QStringLiteral("siteId"), QStringLiteral("s1")}});
+                 {{QStringLiteral("vid"), ChurnScenario::VisitorId(QStringLiteral("w"), k)}, {QStringLiteral("siteId"), QStringLiteral("s1")}});
 }
 
 // One change each pace: something comes or goes, at random but within bounds.

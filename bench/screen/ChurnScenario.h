@@ -21,4 +21,7 @@ class ChurnScenario
 {
 public:
     static QByteArray Make(const ChurnSettings& settings);
+    // The id of the k-th visitor of a kind ("v": chats, "w": site visitors),
+    // which is what the rows show.
+    static QString VisitorId(const QString& kind, int k);
 };

@@ -1,5 +1,7 @@
 #include "ScreenJudge.h"
 
+#include "ChurnScenario.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -122,14 +124,17 @@ bool ScreenJudge::FindWindow()
 
 void ScreenJudge::ReadLog()
 {
-    static const QRegularExpression arrival(QStringLiteral("event (c\\d+-opens \\(chatOpen\\)|arrive-\\d+ \\(visitorArrive\\))"));
+    static const QRegularExpression arrival(QStringLiteral("event (?:c(\\d+)-opens \\(chatOpen\\)|arrive-(\\d+) \\(visitorArrive\\))"));
     static const QRegularExpression invitation(QStringLiteral("command DoExecConversationCmd\\((.*)\\)"));
     for (const auto& line : m_client->TakeLines()) {
         const QRegularExpressionMatch isArrival = arrival.match(line.second);
         if (isArrival.hasMatch() && m_phase != Phase::Login && m_phase != Phase::Way) {
-            const bool chat = isArrival.captured(1).startsWith(QLatin1Char('c'));
-            if (chat == (m_view.churn == QLatin1String("chats")))
+            const bool chat = !isArrival.captured(1).isEmpty();
+            if (chat == (m_view.churn == QLatin1String("chats"))) {
                 m_arrivals << line.first;
+                m_arrivalIds << ChurnScenario::VisitorId(chat ? QStringLiteral("v") : QStringLiteral("w"),
+                                                         (chat ? isArrival.captured(1) : isArrival.captured(2)).toInt());
+            }
         }
         const QRegularExpressionMatch isInvitation = invitation.match(line.second);
         if (isInvitation.hasMatch())
@@ -149,6 +154,10 @@ void ScreenJudge::Read()
     m_lines = RowInk::Lines(m_picture, m_view.nameLeft, m_view.nameRight);
     m_newLineNow = false;
     m_topCameNow = false;
+    const int pendingBefore = m_arrivals.size();
+    int newLines = 0;
+    QString lastNewId;
+    InkLine lastNew;
     QVector<qint64> seen(m_lines.size());
     QVector<qint64> after(m_lines.size());
     for (int i = 0; i < m_lines.size(); ++i) {
@@ -177,7 +186,10 @@ void ScreenJudge::Read()
         if (!known) {
             m_seen << line;
             m_newLineNow = true;
+            ++newLines;
+            lastNew = line;
             if (!m_arrivals.isEmpty()) {
+                lastNewId = m_arrivalIds.takeFirst();
                 const qint64 outOfSight = now - m_arrivals.takeFirst();
                 m_longestOutOfSight = qMax(m_longestOutOfSight, outOfSight);
                 ++m_arrivalsSeen;
@@ -191,6 +203,9 @@ void ScreenJudge::Read()
     }
     if (previous.size() != m_lines.size())
         m_lastChange = now;
+    // One visitor came and one new row showed: that row is his.
+    if (newLines == 1 && pendingBefore == 1 && !lastNewId.isEmpty())
+        m_known << qMakePair(lastNew, lastNewId);
     m_since = seen;
     m_sinceAfter = after;
     m_lastRead = now;
@@ -397,7 +412,14 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
     bool lost = false;
     if (acted) {
         ++m_took;
-        const bool otherRow = actedLine.IsValid() && m_pressedInk.IsValid() && !actedLine.SameInk(m_pressedInk);
+        bool otherRow = actedLine.IsValid() && m_pressedInk.IsValid() && !actedLine.SameInk(m_pressedInk);
+        if (m_view.acted == QLatin1String("invite") && m_pressedInk.IsValid()) {
+            const QString expected = KnownId(m_pressedInk);
+            const QString sent = m_invitations.last();
+            if (!expected.isEmpty())
+                ++m_identified;
+            otherRow = !expected.isEmpty() && !sent.contains(QStringLiteral("visitorId=") + expected + QLatin1Char(','));
+        }
         wrong = m_stoodAtMost < kStoodMs || otherRow;
     } else {
         lost = m_pressedInk.IsValid() && m_stoodAtLeast >= kStoodMs;
@@ -425,6 +447,16 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
     }
 }
 
+// Whose row that is, when the screen has told (empty when not known).
+QString ScreenJudge::KnownId(const InkLine& line) const
+{
+    for (const auto& known : m_known) {
+        if (known.first.SameInk(line))
+            return known.second;
+    }
+    return QString();
+}
+
 // The list as it was at the read before and now, for a look by eye.
 void ScreenJudge::Shot(const QString& name) const
 {
@@ -443,7 +475,7 @@ void ScreenJudge::Finish()
         stillOut = qMax(stillOut, Now() - arrival);
     Tell(QStringLiteral("all done view=%1 hand=%2 pace=%3 seed=%4 presses=%5 took=%6 wrong=%7 lost=%8 "
                         "moved=%9 released=%10 gone=%11 own=%12 arrivals-seen=%13 longest-out-of-sight=%14 "
-                        "unseen=%15 unseen-longest=%16 late=%17")
+                        "unseen=%15 unseen-longest=%16 late=%17 identified=%18")
              .arg(m_view.name, m_settings.hand)
              .arg(m_settings.paceMs)
              .arg(m_settings.seed)
@@ -459,6 +491,7 @@ void ScreenJudge::Finish()
              .arg(m_longestOutOfSight)
              .arg(m_arrivals.size())
              .arg(stillOut)
-             .arg(m_late));
+             .arg(m_late)
+             .arg(m_identified));
     QCoreApplication::exit(m_wrong == 0 && m_moved == 0 ? 0 : 1);
 }

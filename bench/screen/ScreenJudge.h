@@ -57,6 +57,7 @@ private:
     void WatchRestingRow();
     void Finish();
     bool OthersInOrder() const;
+    QString KnownId(const InkLine& line) const;
     void Shot(const QString& name) const;
     void Tell(const QString& line) const;
     int LineAt(int y) const;
@@ -90,6 +91,10 @@ private:
 
     // Arrivals told by the stand-in not yet seen as a new line.
     QList<qint64> m_arrivals;
+    QStringList m_arrivalIds;
+    // Rows whose visitor the screen told: one came, one new row showed.
+    QList<QPair<InkLine, QString>> m_known;
+    int m_identified = 0;
     qint64 m_longestOutOfSight = 0;
     int m_arrivalsSeen = 0;
     QList<QString> m_invitations;
