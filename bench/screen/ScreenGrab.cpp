@@ -6,9 +6,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// A window that goes between the listing and the look at it is no fault of
+// the probe's: Xlib's own handler would end the process.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+} // namespace
+
 ScreenGrab::ScreenGrab(const QString& display)
     : m_display(XOpenDisplay(display.toLatin1().constData()))
 {
+    XSetErrorHandler(IgnoreError);
 }
 
 ScreenGrab::~ScreenGrab()

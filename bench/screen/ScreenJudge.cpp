@@ -370,6 +370,7 @@ void ScreenJudge::PressNow()
     const qint64 now = Now();
     const int at = LineAt(m_aim.y());
     m_pressedInk = at >= 0 ? m_lines.at(at) : InkLine();
+    m_pressedY = m_screen->Pointer().y() - ListOnScreen().top();
     m_stoodAtLeast = at >= 0 ? now - m_since.at(at) : 0;
     m_stoodAtMost = at >= 0 ? now - m_sinceAfter.at(at) : 0;
     const int selected = SelectedLine();
@@ -408,6 +409,7 @@ void ScreenJudge::Observe()
 void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
 {
     ++m_pressCount;
+    QString extra;
     bool wrong = false;
     bool lost = false;
     if (acted) {
@@ -422,14 +424,23 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
         }
         wrong = m_stoodAtMost < kStoodMs || otherRow;
     } else {
-        lost = m_pressedInk.IsValid() && m_stoodAtLeast >= kStoodMs;
+        // A press on the chat already open shows nothing: not a lost one.
+        const bool open = m_view.acted == QLatin1String("select") && m_pressedInk.IsValid()
+                          && m_selectedBefore.IsValid() && m_selectedBefore.SameInk(m_pressedInk);
+        lost = m_pressedInk.IsValid() && m_stoodAtLeast >= kStoodMs && !open;
+        if (open)
+            extra += QStringLiteral(" open-already");
     }
     m_wrong += wrong ? 1 : 0;
     m_lost += lost ? 1 : 0;
     QString how = m_button == 3 ? QStringLiteral("right") : m_twice ? QStringLiteral("double") : QStringLiteral("single");
-    QString extra;
     if (m_view.acted == QLatin1String("invite") && acted)
-        extra = QStringLiteral(" sent=") + m_invitations.last();
+        extra += QStringLiteral(" sent=") + m_invitations.last();
+    if (actedLine.IsValid() || m_pressedInk.IsValid())
+        extra += QStringLiteral(" at=%1 row=%2 acted=%3")
+                     .arg(m_pressedY)
+                     .arg(m_pressedInk.IsValid() ? m_pressedInk.top : -1)
+                     .arg(actedLine.IsValid() ? actedLine.top : -1);
     Tell(QStringLiteral("press %1 %2 stood=%3..%4 took=%5 wrong=%6 lost=%7%8")
              .arg(m_pressCount)
              .arg(how + QLatin1Char(' ') + m_hand)

@@ -110,6 +110,7 @@ private:
     int m_jiggle = 0;
     // At the press.
     qint64 m_pressedAt = 0;
+    int m_pressedY = 0;
     qint64 m_stoodAtLeast = 0;
     qint64 m_stoodAtMost = 0;
     InkLine m_pressedInk;

@@ -2,7 +2,8 @@
 
 namespace {
 
-// 我的对话 of the standard window: rows of 30 px, the visitor's id after an icon.
+// 我的对话 of the standard window: rows of 30 px, the visitor's id after an
+// icon; the close button, darker under the pointer, is left out.
 ViewLayout StandardChats()
 {
     ViewLayout view;
@@ -10,7 +11,7 @@ ViewLayout StandardChats()
     view.churn = QStringLiteral("chats");
     view.list = QRect(258, 126, 258, 740);
     view.nameLeft = 48;
-    view.nameRight = 235;
+    view.nameRight = 170;
     view.pitch = 30;
     view.pressX = 60;
     view.acted = QStringLiteral("select");
