@@ -343,7 +343,7 @@ void ScreenJudge::WatchRestingRow()
 }
 
 // Whether the lines other than the rested one stand in the same order as at
-// the read before.
+// the read before, as far as both show them.
 bool ScreenJudge::OthersInOrder() const
 {
     QList<InkLine> before;
@@ -356,9 +356,8 @@ bool ScreenJudge::OthersInOrder() const
         if (!line.SameInk(m_restInk))
             now << line;
     }
-    if (before.size() != now.size())
-        return false;
-    for (int i = 0; i < before.size(); ++i) {
+    // Rows going past the list's edges are no change of order.
+    for (int i = 0; i < qMin(before.size(), now.size()); ++i) {
         if (!before.at(i).SameInk(now.at(i)))
             return false;
     }
@@ -378,6 +377,7 @@ void ScreenJudge::PressNow()
     m_windowsBefore = m_screen->TopWindows().size();
     m_invitationsBefore = m_invitations.size();
     m_pressedAt = now;
+    m_pageBefore = m_view.page.isEmpty() ? QImage() : m_screen->Grab(m_view.page.translated(m_window.topLeft()));
     m_screen->Press(m_button, m_twice);
     m_phase = Phase::Observe;
 }
@@ -395,6 +395,12 @@ void ScreenJudge::Observe()
         if (selected >= 0 && !(m_selectedBefore.IsValid() && m_lines.at(selected).SameInk(m_selectedBefore))) {
             acted = true;
             actedLine = m_lines.at(selected);
+        } else if (!m_pageBefore.isNull()
+                   && m_screen->Grab(m_view.page.translated(m_window.topLeft())) != m_pageBefore) {
+            // Another chat opened, its row not shown selected: judged by
+            // how long the row stood only.
+            acted = true;
+            m_pageOnly = true;
         }
     }
     if (!acted && Now() - m_pressedAt < kObserveMs)
@@ -436,6 +442,9 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
     QString how = m_button == 3 ? QStringLiteral("right") : m_twice ? QStringLiteral("double") : QStringLiteral("single");
     if (m_view.acted == QLatin1String("invite") && acted)
         extra += QStringLiteral(" sent=") + m_invitations.last();
+    if (m_pageOnly)
+        extra += QStringLiteral(" page-only");
+    m_pageOnly = false;
     if (actedLine.IsValid() || m_pressedInk.IsValid())
         extra += QStringLiteral(" at=%1 row=%2 acted=%3")
                      .arg(m_pressedY)

@@ -111,6 +111,8 @@ private:
     // At the press.
     qint64 m_pressedAt = 0;
     int m_pressedY = 0;
+    QImage m_pageBefore;
+    bool m_pageOnly = false;
     qint64 m_stoodAtLeast = 0;
     qint64 m_stoodAtMost = 0;
     InkLine m_pressedInk;

@@ -16,6 +16,7 @@ ViewLayout StandardChats()
     view.pressX = 60;
     view.acted = QStringLiteral("select");
     view.selection = qRgb(218, 241, 251);
+    view.page = QRect(528, 128, 400, 52);
     // A right press on a chat opens nothing there.
     view.rightPresses = false;
     return view;
@@ -36,6 +37,7 @@ ViewLayout Edition4Chats()
     view.pressX = 80;
     view.acted = QStringLiteral("select");
     view.selection = qRgb(230, 233, 239);
+    view.page = QRect(318, 8, 500, 90);
     view.rightPresses = false;
     return view;
 }

@@ -30,6 +30,9 @@ struct ViewLayout
     // colour), "invite" (the client sends the stand-in an invitation).
     QString acted;
     QRgb selection = 0;
+    // The open chat's heading (its visitor and chat ids): it changes when a
+    // press opens another chat, whether or not the row shows selected.
+    QRect page;
     // Right presses (a menu opens) and double presses are in the mix.
     bool rightPresses = true;
     bool doublePresses = true;
