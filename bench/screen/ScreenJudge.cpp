@@ -391,17 +391,18 @@ void ScreenJudge::Observe()
     } else if (m_view.acted == QLatin1String("invite")) {
         acted = m_invitations.size() > m_invitationsBefore;
     } else {
+        // Another chat opened when its heading changed; the row selected
+        // tells which (a selection scrolling back into sight is no press).
         const int selected = SelectedLine();
-        if (selected >= 0 && !(m_selectedBefore.IsValid() && m_lines.at(selected).SameInk(m_selectedBefore))) {
-            acted = true;
+        const bool newSelection
+            = selected >= 0 && !(m_selectedBefore.IsValid() && m_lines.at(selected).SameInk(m_selectedBefore));
+        const bool pageChanged = !m_pageBefore.isNull()
+                                 && m_screen->Grab(m_view.page.translated(m_window.topLeft())) != m_pageBefore;
+        acted = m_pageBefore.isNull() ? newSelection : pageChanged;
+        if (acted && newSelection)
             actedLine = m_lines.at(selected);
-        } else if (!m_pageBefore.isNull()
-                   && m_screen->Grab(m_view.page.translated(m_window.topLeft())) != m_pageBefore) {
-            // Another chat opened, its row not shown selected: judged by
-            // how long the row stood only.
-            acted = true;
-            m_pageOnly = true;
-        }
+        // Otherwise judged by how long the row stood only.
+        m_pageOnly = acted && !newSelection;
     }
     if (!acted && Now() - m_pressedAt < kObserveMs)
         return;
