@@ -185,6 +185,7 @@ void ScreenJudge::Read()
         }
         if (!known) {
             m_seen << line;
+            m_newLineTop = m_newLineNow ? qMin(m_newLineTop, line.top) : line.top;
             m_newLineNow = true;
             ++newLines;
             lastNew = line;
@@ -319,9 +320,10 @@ void ScreenJudge::WatchRestingRow()
     if (!elsewhere) {
         ++m_gone;
         what = QStringLiteral("gone");
-    } else if (m_topCameNow) {
-        // A row came in at the list's top: showing it wins over keeping the
-        // rows still (the list holds a new row 1.5 s at most).
+    } else if (m_topCameNow || NewLineAbove(m_restInk.top)) {
+        // A row came in at the list's top, or a new row above the hand:
+        // showing it wins over keeping the rows still (the list holds a new
+        // row 1.5 s at most).
         ++m_released;
         what = QStringLiteral("released");
     } else if (OthersInOrder()) {
@@ -340,6 +342,12 @@ void ScreenJudge::WatchRestingRow()
              .arg(m_screen->Pointer().y() - ListOnScreen().top()));
     Shot(QStringLiteral("rest%1-%2").arg(what).arg(m_moved + m_released + m_gone + m_own));
     m_restInk = at >= 0 ? m_lines.at(at) : InkLine();
+}
+
+// Whether a row never seen before showed above that height at this read.
+bool ScreenJudge::NewLineAbove(int top) const
+{
+    return m_newLineNow && m_newLineTop < top;
 }
 
 // Whether the lines other than the rested one stand in the same order as at

@@ -57,6 +57,7 @@ private:
     void WatchRestingRow();
     void Finish();
     bool OthersInOrder() const;
+    bool NewLineAbove(int top) const;
     QString KnownId(const InkLine& line) const;
     void Shot(const QString& name) const;
     void Tell(const QString& line) const;
@@ -88,6 +89,7 @@ private:
     QList<InkLine> m_seen;
     bool m_newLineNow = false;
     bool m_topCameNow = false;
+    int m_newLineTop = 0;
 
     // Arrivals told by the stand-in not yet seen as a new line.
     QList<qint64> m_arrivals;
