@@ -136,6 +136,16 @@ void ScreenJudge::ReadLog()
                                                          (chat ? isArrival.captured(1) : isArrival.captured(2)).toInt());
             }
         }
+        // A visitor who left before his row showed is not waited for.
+        static const QRegularExpression leaving(QStringLiteral("event leave-(\\d+) \\(visitorLeave\\)"));
+        const QRegularExpressionMatch isLeaving = leaving.match(line.second);
+        if (isLeaving.hasMatch() && m_view.churn == QLatin1String("visitors")) {
+            const int pending = m_arrivalIds.indexOf(ChurnScenario::VisitorId(QStringLiteral("w"), isLeaving.captured(1).toInt()));
+            if (pending >= 0) {
+                m_arrivalIds.removeAt(pending);
+                m_arrivals.removeAt(pending);
+            }
+        }
         const QRegularExpressionMatch isInvitation = invitation.match(line.second);
         if (isInvitation.hasMatch())
             m_invitations << isInvitation.captured(1);
