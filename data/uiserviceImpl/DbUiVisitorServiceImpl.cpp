@@ -209,6 +209,9 @@ void DbUiVisitorServiceImpl::RemoveVisitorInfoByVid(const QString& vid)
     // visitor who comes back is announced as new.
     m_previousVids.remove(vid);
     m_keys.Remove(vid);
+    // A departed visitor's status goes with it: kept, one entry a visitor
+    // would pile up over a shift.
+    m_status.Remove(vid);
     Drop(vid);
 }
 
