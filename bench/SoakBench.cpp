@@ -116,15 +116,18 @@ void Print(Edition edition, const Shift& shift)
     const double rss = MbPerHour(shift.rssKb);
     const int last = int(shift.heapKb.size()) - 1;
     const int first = SettledMinute();
+    if (last - first < 1) {
+        std::printf("%s: a shift of %d minutes is too short to judge (the minutes from %d on count)\n",
+                    ClientRun::EditionName(edition), Minutes(), first + 1);
+        return;
+    }
     std::printf("%s: heap in use %+.2f MB/hour (%s), resident memory %+.2f MB/hour (%s): goal <= %.0f MB/hour each, "
                 "over minutes %d-%d of a %d-minute shift played %.0f s a minute on %s\n",
                 ClientRun::EditionName(edition), heap, Met(heap), rss, Met(rss), kGoalMbPerHour, first + 1, last + 1,
                 Minutes(), MinuteMs() / 1000.0, qPrintable(g_display));
-    if (last >= first) {
-        std::printf("%s: heap %.1f -> %.1f MB, resident %.1f -> %.1f MB from minute %d to minute %d\n",
-                    ClientRun::EditionName(edition), shift.heapKb[first] / 1024, shift.heapKb[last] / 1024,
-                    shift.rssKb[first] / 1024, shift.rssKb[last] / 1024, first + 1, last + 1);
-    }
+    std::printf("%s: heap %.1f -> %.1f MB, resident %.1f -> %.1f MB from minute %d to minute %d\n",
+                ClientRun::EditionName(edition), shift.heapKb[first] / 1024, shift.heapKb[last] / 1024,
+                shift.rssKb[first] / 1024, shift.rssKb[last] / 1024, first + 1, last + 1);
     const int due = int(shift.report.value("due", -1));
     const bool played = shift.report.value("closed", -1) == due && shift.rows <= 2 * kChats;
     std::printf("%s: rows closed %d of %d due, not there or not ended when due %d, open-chat rows at a reading at "
