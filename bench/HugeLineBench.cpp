@@ -10,7 +10,6 @@
 // them only after the reading (the demo service's own copies are counted
 // apart); the run with a short line shows the whole. Editions 1 to 3 and
 // edition 4; runs of the three kinds alternated, medians of three each.
-#include "BenchDisplay.h"
 #include "BenchRatios.h"
 #include "ClientRun.h"
 #include "HugeLineScenario.h"
@@ -54,9 +53,9 @@ double Median(std::vector<double> values)
 
 // One fresh process: its report's values, empty if it did not report, show
 // the chat or save its card.
-QMap<QByteArray, double> RunOnce(Edition edition, Line line, const BenchDisplay& display)
+QMap<QByteArray, double> RunOnce(Edition edition, Line line)
 {
-    ClientRun::Client client(edition, HugeLineScenario::Json(line), "hugeline", display.Environment(),
+    ClientRun::Client client(edition, HugeLineScenario::Json(line), "hugeline", {},
                              HugeLineScenario::ExtensionFiles());
     if (!client.Started())
         return {};
@@ -73,18 +72,13 @@ QMap<QByteArray, double> RunOnce(Edition edition, Line line, const BenchDisplay&
 
 void Measure(benchmark::State& state, Edition edition)
 {
-    const BenchDisplay display;
-    if (!display.IsOpen()) {
-        state.SkipWithError("no X display (Xvfb did not start)");
-        return;
-    }
-    g_display = display.Name();
+    g_display = qEnvironmentVariableIntValue("TV_BENCH_OFFSCREEN") == 1 ? QStringLiteral("off screen") : QStringLiteral("an X display");
     std::vector<double> rss[kKinds], peak[kKinds], heap[kKinds], stall[kKinds];
     int posts = 0;
     for (auto _ : state) {
         for (int run = 0; run < kKinds * kRuns; ++run) {
             const int kind = run % kKinds;
-            const QMap<QByteArray, double> v = RunOnce(edition, Line(kind), display);
+            const QMap<QByteArray, double> v = RunOnce(edition, Line(kind));
             if (v.isEmpty()) {
                 state.SkipWithError("a run did not report, show its chat or save its card");
                 return;

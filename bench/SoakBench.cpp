@@ -12,7 +12,6 @@
 //
 // bench_soak [--short] [benchmark flags]: --short plays 20 minutes of 6 s
 // each (TV_BENCH_SOAK_MINUTES and TV_BENCH_SOAK_MINUTE_MS set any shift).
-#include "BenchDisplay.h"
 #include "BenchRatios.h"
 #include "ClientRun.h"
 #include "SoakScenario.h"
@@ -64,15 +63,10 @@ double MbPerHour(const std::vector<double>& kb)
 void BM_Soak(benchmark::State& state)
 {
     const Edition edition = Edition(state.range(0));
-    const BenchDisplay display;
-    if (!display.IsOpen()) {
-        state.SkipWithError("no X display (Xvfb did not start)");
-        return;
-    }
-    g_display = display.Name();
+    g_display = qEnvironmentVariableIntValue("TV_BENCH_OFFSCREEN") == 1 ? QStringLiteral("off screen") : QStringLiteral("an X display");
     const QByteArray scenario = SoakScenario::Json();
     for (auto _ : state) {
-        ClientRun::Client client(edition, scenario, "soak", display.Environment());
+        ClientRun::Client client(edition, scenario, "soak");
         if (!client.Started()) {
             state.SkipWithError("the probe program did not start");
             return;
