@@ -112,7 +112,8 @@ constexpr qint64 kLayoutsPerInterval = 200;
 } // namespace
 
 UIContactTreePanel::UIContactTreePanel(QWidget* parent, int clickIntervalMs)
-    : UISlackTreeWidget(parent)
+    // Its holds tell which rows are new: rows that only re-sort wait.
+    : UISlackTreeWidget(parent, UIScrollSlack::Arrivals::Told)
     , m_singleClickTimer(new QTimer)
     , m_doubleClickTimer(new QTimer)
     , m_layoutTimer(new QTimer(this))
@@ -418,6 +419,7 @@ void UIContactTreePanel::ApplyPending()
     // under a resting pointer, the row under it, unless it goes itself.
     const UIViewAnchor anchor(this, m_hold->Over() ? UIViewAnchor::Keep::UnderPointer : UIViewAnchor::Keep::FirstInSight,
                               Leaving(changes));
+    const QPersistentModelIndex under(m_hold->Over() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex());
     m_pendingAt.clear();
     m_pendingUnder.clear();
     for (int i = 0; i < changes.size();) {
@@ -435,6 +437,21 @@ void UIContactTreePanel::ApplyPending()
             takeTopLevelItem(indexOfTopLevelItem(item));
         DeleteItem(item);
     }
+    // Before the view scrolls to keep the row under the pointer still: only
+    // new rows above it come into sight while the pointer stays.
+    Slack()->ArrivalsPlaced(ArrivedAbove(changes, under));
+}
+
+bool UIContactTreePanel::ArrivedAbove(const QVector<PendingChange>& changes, const QPersistentModelIndex& under) const
+{
+    const int underTop = under.isValid() ? visualRect(under).top() : 0;
+    for (const PendingChange& change : changes) {
+        if (!change.item || !change.parent || change.item->treeWidget() != this)
+            continue;
+        if (!under.isValid() || visualItemRect(change.item).top() < underTop)
+            return true;
+    }
+    return false;
 }
 
 QList<QPersistentModelIndex> UIContactTreePanel::Leaving(const QVector<PendingChange>& changes) const

@@ -119,6 +119,8 @@ private:
     bool HasPendingUnder(const QTreeWidgetItem* parent) const;
     // Puts the waiting rows into the tree and takes the removed ones out.
     void ApplyPending();
+    // Whether a row the changes put in went above the row under the pointer.
+    bool ArrivedAbove(const QVector<PendingChange>& changes, const QPersistentModelIndex& under) const;
     // The rows the changes take out, as the anchor of the view needs them.
     QList<QPersistentModelIndex> Leaving(const QVector<PendingChange>& changes) const;
     // Inserts the rows from changes[first] on that wait for the same place;
