@@ -20,6 +20,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "LogHelper.h"
+#include "TvClock.h"
 
 #include <QCursor>
 
@@ -145,9 +146,10 @@ UIContactTreePanel::UIContactTreePanel(QWidget* parent, int clickIntervalMs)
     m_layoutTimer->setSingleShot(true);
     m_layoutTimer->setInterval(MinLayoutIntervalMs);
     connect(m_layoutTimer, &QTimer::timeout, this, [this] {
-        // Rows going in or out would move the row under a resting pointer.
+        // Rows going in or out would move the row under a resting pointer;
+        // they wait no longer than if the pointer had rested when they came.
         if (m_hold->Holding())
-            m_hold->Held();
+            m_hold->Held(m_firstPendingAt);
         else
             ApplyPending();
     });
@@ -347,6 +349,8 @@ QTreeWidgetItem* UIContactTreePanel::ParentOf(QTreeWidgetItem* item) const
 
 void UIContactTreePanel::Enqueue(const PendingChange& change)
 {
+    if (m_pending.isEmpty())
+        m_firstPendingAt = TvClock::MonotonicMs();
     m_pendingAt.insert(change.item, m_pending.size());
     ++m_pendingUnder[change.parent ? change.parent : ParentOf(change.item)];
     m_pending.append(change);

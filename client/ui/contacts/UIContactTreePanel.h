@@ -145,6 +145,8 @@ private:
     QHash<const QTreeWidgetItem*, int> m_pendingAt;
     QHash<const QTreeWidgetItem*, int> m_pendingUnder;
     QTimer* m_layoutTimer = nullptr;
+    // When the first change now waiting came, on the program's clock.
+    qint64 m_firstPendingAt = -1;
     UIPointerHold* m_hold = nullptr;
     QPointer<QMenu> m_contextMenu;
     const int m_clickInterval;
