@@ -10,6 +10,7 @@
 // runs gives the ratio.
 #include "AfterLoginScenario.h"
 #include "BenchRatios.h"
+#include "BenchTiming.h"
 #include "ClientRun.h"
 
 #include <cstdio>
@@ -19,7 +20,7 @@ namespace {
 
 using ClientRun::Edition;
 
-constexpr double kGapGoalMs = 50;
+constexpr double kGapGoalMs = BenchTiming::kGapGoalMs;
 
 QMap<Edition, std::vector<QMap<QByteArray, double>>> g_runs;
 
@@ -82,13 +83,15 @@ void PrintEdition(Edition edition)
     bool allOpened = true;
     for (const QMap<QByteArray, double>& run : g_runs[edition]) {
         const auto v = [&](const char* key) { return run.value(key, -1); };
-        std::printf("%s: longest gap after the login %.1f ms at %.2f s, %d over 50 ms, the busiest event %.1f ms of "
-                    "processor time",
-                    name, v("gap_ms"), v("gap_at_ms") / 1000, int(v("gaps_over_50")), v("busiest_ms"));
+        std::printf("%s: %s, the busiest event %.1f ms of processor time", name,
+                    BenchTiming::GapText("after the login", v("gap_ms"), v("gap_at_ms"), int(v("gaps_over_50")))
+                        .constData(),
+                    v("busiest_ms"));
         if (pages)
-            std::printf("; opening %d of %d pages from their buttons: longest gap %.1f ms at %.2f s; the visitor "
-                        "monitor showed %d of %d rows",
-                        int(v("clicks")), AfterLoginScenario::kPages, v("click_gap_ms"), v("click_gap_at_ms") / 1000,
+            std::printf("; opening %d of %d pages from their buttons: %s; the visitor monitor showed %d of %d rows",
+                        int(v("clicks")), AfterLoginScenario::kPages,
+                        BenchTiming::GapText("while they open", v("click_gap_ms"), v("click_gap_at_ms"), -1)
+                            .constData(),
                         int(v("visitor_rows")), AfterLoginScenario::kVisitors);
         std::printf("\n");
         worst = qMax(worst, v("gap_ms"));
@@ -96,16 +99,15 @@ void PrintEdition(Edition edition)
         allOpened = allOpened && int(v("clicks")) == AfterLoginScenario::kPages
             && int(v("visitor_rows")) == AfterLoginScenario::kVisitors;
     }
-    std::printf("%s: longest GUI-thread gap after the login in %d runs %.1f ms: ratio %.2f (goal <= 1, no gap over "
-                "%.0f ms)\n",
-                name, int(g_runs[edition].size()), worst, worst / kGapGoalMs, kGapGoalMs);
+    const QByteArray runs = QByteArray::number(int(g_runs[edition].size()));
+    const QByteArray goal = "no gap over " + QByteArray::number(kGapGoalMs) + " ms";
+    std::printf("%s: longest GUI-thread gap after the login in %s runs %.1f ms%s\n", name, runs.constData(), worst,
+                BenchTiming::Ratio(worst, kGapGoalMs, goal).constData());
     if (pages)
-        std::printf("%s: longest GUI-thread gap while the monitor pages open %.1f ms: ratio %s (goal <= 1, no gap "
-                    "over %.0f ms)\n",
-                    name, worstClick,
-                    allOpened ? QByteArray::number(worstClick / kGapGoalMs, 'f', 2).constData()
-                              : "inf (PAGES OR ROWS MISSING)",
-                    kGapGoalMs);
+        std::printf("%s: longest GUI-thread gap while the monitor pages open %.1f ms%s\n", name, worstClick,
+                    BenchTiming::Ratio(worstClick, kGapGoalMs, goal + (allOpened ? "" : "; PAGES OR ROWS MISSING"),
+                                       allOpened)
+                        .constData());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // (a 1 ms timer) from the first chat to a second after the last line, and
 // from the login until the crowd comes, while the window builds.
 #include "BenchRatios.h"
+#include "BenchTiming.h"
 #include "BurstScenario.h"
 #include "ClientRun.h"
 #include "ProbeReport.h"
@@ -18,8 +19,7 @@ namespace {
 
 using ClientRun::Edition;
 
-constexpr double kLateGoalMs = 1000;
-constexpr double kGapGoalMs = 50;
+constexpr double kLateGoalMs = BenchTiming::kLateGoalMs;
 // "Well under a millisecond" for a row: nine rows in ten within half of one.
 constexpr double kRowGoalUs = 500;
 
@@ -49,25 +49,15 @@ void PrintEdition(Edition edition)
         return;
     const auto v = [&](const char* key) { return g_readings[edition].value(key, -1); };
     const char* name = ClientRun::EditionName(edition);
-    // A line that never came is later than any: the goal is not met then.
-    const bool allCame = int(v("lines")) == BurstScenario::kLines;
-    std::printf("%s: %d of %d lines reached the chat area%s; the latest %.0f ms after its time, the last line %.0f "
-                "ms, the median %.0f ms: ratio %s (goal <= 1, every line within %.0f ms)\n",
-                name, int(v("lines")), BurstScenario::kLines, allCame ? "" : " (LINES MISSING)", v("late_max_ms"),
-                v("last_line_late_ms"), v("late_median_ms"),
-                allCame ? QByteArray::number(v("late_max_ms") / kLateGoalMs, 'f', 2).constData() : "inf",
-                kLateGoalMs);
+    BenchTiming::PrintLateness(name, "lines", "reached the chat area", int(v("lines")), BurstScenario::kLines,
+                               v("late_max_ms"), v("last_line_late_ms"), kLateGoalMs,
+                               "the median " + QByteArray::number(v("late_median_ms"), 'f', 0) + " ms");
     std::printf("%s: the stand-in handed a line over at most %.0f ms after its time; from there to the chat area "
                 "at most %.1f ms\n",
                 name, v("played_late_ms"), v("own_late_ms"));
-    std::printf("%s: longest GUI-thread gap during the burst %.1f ms at %.1f s, %d gaps over 50 ms: ratio %.2f "
-                "(goal <= 1, no gap over %.0f ms)\n",
-                name, v("gap_ms"), v("gap_at_ms") / 1000, int(v("gaps_over_50")), v("gap_ms") / kGapGoalMs,
-                kGapGoalMs);
-    std::printf("%s: longest GUI-thread gap after the login (until the crowd comes) %.1f ms at %.1f s, %d gaps "
-                "over 50 ms: ratio %.2f (goal <= 1, no gap over %.0f ms)\n",
-                name, v("login_gap_ms"), v("login_gap_at_ms") / 1000, int(v("login_gaps_over_50")),
-                v("login_gap_ms") / kGapGoalMs, kGapGoalMs);
+    BenchTiming::PrintGap(name, "during the burst", v("gap_ms"), v("gap_at_ms"), int(v("gaps_over_50")));
+    BenchTiming::PrintGap(name, "after the login (until the crowd comes)", v("login_gap_ms"), v("login_gap_at_ms"),
+                          int(v("login_gaps_over_50")));
     if (edition != Edition::Merchants)
         return;
     for (const char* list : {"open", "recent"}) {

@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
-#include <csignal>
+#include <QThread>
 
+#include <csignal>
+#include <cstdio>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ClientRun {
@@ -20,6 +24,68 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+// An Xvfb this program started, ended with it.
+struct OwnXvfb
+{
+    ~OwnXvfb()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    pid_t pid = -1;
+    QString display;
+};
+
+QString StartXvfb()
+{
+    static OwnXvfb xvfb;
+    if (xvfb.pid > 0)
+        return xvfb.display;
+    for (int n = 90; n < 160; ++n) {
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            continue;
+        const QByteArray display = ":" + QByteArray::number(n);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execlp("Xvfb", "Xvfb", display.constData(), "-screen", "0", "1600x900x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (pid < 0)
+            return QString();
+        // Up once its socket is there; gone when another took the number first.
+        for (int waited = 0; waited < 100; ++waited) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
+                xvfb.pid = pid;
+                xvfb.display = QString::fromLatin1(display);
+                return xvfb.display;
+            }
+            if (::waitpid(pid, nullptr, WNOHANG) == pid)
+                break;
+            QThread::msleep(100);
+        }
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+    return QString();
+}
+
+// The client shows on an X display, as the agent's does: TV_BENCH_OFFSCREEN=1
+// asks for none; TV_XVFB_DISPLAY names the display to use; else an Xvfb is
+// started for the run. Empty: off screen.
+QString ClientDisplay()
+{
+    if (qEnvironmentVariableIntValue("TV_BENCH_OFFSCREEN") == 1)
+        return QString();
+    static const QString display = qEnvironmentVariableIsSet("TV_XVFB_DISPLAY")
+                                       ? qEnvironmentVariable("TV_XVFB_DISPLAY")
+                                       : StartXvfb();
+    if (display.isEmpty())
+        std::fprintf(stderr, "bench: no X display (Xvfb did not start): the client runs off screen\n");
+    return display;
 }
 } // namespace
 
@@ -76,8 +142,13 @@ Client::Client(Edition edition, const QByteArray& scenario, const QByteArray& pr
     env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
     env.insert("TVPROTO_SCENARIO", m_home.path() + "/scenario.json");
     env.insert("TV_BENCH_PROBE", QString::fromLatin1(probe));
-    if (!env.contains("QT_QPA_PLATFORM"))
+    const QString display = ClientDisplay();
+    if (display.isEmpty()) {
         env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", display);
+    }
     for (auto it = environment.cbegin(); it != environment.cend(); ++it)
         env.insert(it.key(), it.value());
     m_process.setProcessEnvironment(env);

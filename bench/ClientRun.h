@@ -3,7 +3,9 @@
 // The real client started for a benchmark: the benchmarks' probe program
 // (the client with a watcher, bench/probe) from a program folder of the
 // edition measured, logged in by itself on a scenario of the protocol
-// stand-in, off screen, in a home of its own.
+// stand-in, on an X display (an Xvfb started for the run unless
+// TV_XVFB_DISPLAY names one; off screen only with TV_BENCH_OFFSCREEN=1), in
+// a home of its own.
 
 #include <QByteArray>
 #include <QMap>

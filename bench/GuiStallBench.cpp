@@ -8,6 +8,7 @@
 // contact tree, the GUI thread's busy time per row going in and out at
 // 10,000 and at 1,000 rows. Then the client gets SIGTERM while it runs.
 #include "BenchRatios.h"
+#include "BenchTiming.h"
 #include "ClientRun.h"
 #include "CrowdScenario.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 using ClientRun::Edition;
 
-constexpr double kGapGoalMs = 50;
 constexpr double kLateGoalMs = 50;
 constexpr double kFlatGoal = 1.5;
 constexpr double kMemoryGoal = 1.5;
@@ -67,10 +67,10 @@ void PrintEdition(Edition edition)
         return;
     const Reading& r = g_readings[edition];
     const auto v = [&](const char* key) { return r.values.value(key, -1); };
-    std::printf("%s: longest GUI-thread gap %.1f ms at %.1f s (goal <= %.0f ms); %.1f ms of it handling events; "
-                "the most handling between two ticks %.1f ms\n",
-                ClientRun::EditionName(edition), v("gap_ms"), v("gap_at_ms") / 1000, kGapGoalMs, v("gap_busy_ms"),
-                v("busiest_ms"));
+    BenchTiming::PrintGap(ClientRun::EditionName(edition), "in the crowd", v("gap_ms"), v("gap_at_ms"),
+                          int(v("gaps_over_50")));
+    std::printf("%s: %.1f ms of the longest gap handling events; the most handling between two ticks %.1f ms\n",
+                ClientRun::EditionName(edition), v("gap_busy_ms"), v("busiest_ms"));
     // An arrival or departure never played makes the run's other figures
     // those of a smaller crowd.
     const bool allPlayed =

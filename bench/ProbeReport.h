@@ -19,8 +19,9 @@ namespace ProbeReport {
 inline bool Run(benchmark::State &state, ClientRun::Edition edition,
                 const QByteArray &scenario, const char *probe,
                 const QByteArray &reportPrefix, int timeoutMs,
-                QMap<QByteArray, double> *readings) {
-  ClientRun::Client client(edition, scenario, probe);
+                QMap<QByteArray, double> *readings,
+                const QMap<QString, QString> &environment = {}) {
+  ClientRun::Client client(edition, scenario, probe, environment);
   if (!client.Started()) {
     state.SkipWithError("the probe program did not start");
     return false;

@@ -1,6 +1,7 @@
 #include "CVAgent.h"
 
 #include "ChildPrograms.h"
+#include "DisplayWatch.h"
 #include "HandleData.h"
 #include "IAgent.h"
 #include "KillProcessHelper.h"
@@ -113,6 +114,20 @@ CVAgent::CVAgent(QObject* parent)
         holder.name = holder.key;
         holder.web = ChildPrograms::IsWebProcess(holder.name);
         holder.backoff = RestartBackoff(m_timings);
+        holder.restartTimer = new QTimer(this);
+        holder.restartTimer->setSingleShot(true);
+        holder.restartTimer->setTimerType(Qt::PreciseTimer);
+        const auto due = static_cast<Endpoint>(endpoint);
+        connect(holder.restartTimer, &QTimer::timeout, this, [this, due] {
+            m_holders[due].startPending = false;
+            m_holders[due].waitsForDisplay = false;
+            StartEndpointNow(due);
+        });
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    if (!display.isEmpty()) {
+        m_displayWatch = new DisplayWatch(display, m_timings.displayWatchMs, this);
+        connect(m_displayWatch, &DisplayWatch::S_Back, this, &CVAgent::R_DisplayBack);
     }
 }
 
@@ -186,10 +201,7 @@ bool CVAgent::StartEndpoint(Endpoint endpoint, int pauseMs)
         wait = std::max<qint64>(wait, m_timings.restartGapMs - holder.lastStart.elapsed());
     if (wait > 0) {
         holder.startPending = true;
-        QTimer::singleShot(static_cast<int>(wait), Qt::PreciseTimer, this, [this, endpoint] {
-            m_holders[endpoint].startPending = false;
-            StartEndpointNow(endpoint);
-        });
+        holder.restartTimer->start(static_cast<int>(wait));
         return true;
     }
     return StartEndpointNow(endpoint);
@@ -516,8 +528,50 @@ void CVAgent::DoExit(int ncode, bool isCrash)
         break;
     }
     const auto ended = static_cast<Endpoint>(endpoint);
-    if (StartEndpoint(ended, PauseAfterEnd(ended, ncode, isCrash)))
+    const int pauseMs = PauseAfterEnd(ended, ncode, isCrash);
+    if (StartEndpoint(ended, pauseMs)) {
         logEnd(__LINE__, exitRecord);
+        if (pauseMs > 0)
+            AwaitDisplay(ended);
+    }
+}
+
+void CVAgent::AwaitDisplay(Endpoint endpoint)
+{
+    Holder& holder = m_holders[endpoint];
+    // Without a display of this machine there is nothing to watch: the pause runs out.
+    if (!m_displayWatch || !m_displayWatch->IsLocal() || !holder.startPending)
+        return;
+    if (!m_displayWatch->IsWatching() && m_displayWatch->Answers())
+        return;
+    holder.waitsForDisplay = true;
+    m_displayWatch->Watch();
+    Log()->WriteLog(__FILE__, __LINE__,
+        QStringLiteral("CVAgent::AwaitDisplay the display %1 does not answer: %2 starts as soon as it does "
+                       "(looked at every %3 ms)")
+            .arg(QString::fromLocal8Bit(m_displayWatch->Display()), holder.name)
+            .arg(m_displayWatch->PeriodMs()));
+}
+
+void CVAgent::R_DisplayBack()
+{
+    for (int endpoint = 0; endpoint < EndpointCount; ++endpoint) {
+        Holder& holder = m_holders[endpoint];
+        if (!holder.waitsForDisplay)
+            continue;
+        holder.waitsForDisplay = false;
+        if (!holder.startPending)
+            continue;
+        const int leftMs = holder.restartTimer->remainingTime();
+        holder.restartTimer->stop();
+        holder.startPending = false;
+        Log()->WriteLog(__FILE__, __LINE__,
+            QStringLiteral("CVAgent::R_DisplayBack the display %1 answers again: %2 starts %3 ms before its pause ends")
+                .arg(QString::fromLocal8Bit(m_displayWatch->Display()), holder.name)
+                .arg(std::max(leftMs, 0)));
+        // The least gap since its last start still holds.
+        StartEndpoint(static_cast<Endpoint>(endpoint));
+    }
 }
 
 int CVAgent::PauseAfterEnd(Endpoint endpoint, int code, bool isCrash)

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+class DisplayWatch;
 class IAgent;
 class QTimer;
 struct ProcessXmlMessage;
@@ -62,7 +63,11 @@ private:
         bool web = false;
         IAgent* agent = nullptr;
         QElapsedTimer lastStart;
+        // The next start, once the gap or the pause has passed.
+        QTimer* restartTimer = nullptr;
         bool startPending = false;
+        // Its pause is cut short when the display answers again.
+        bool waitsForDisplay = false;
         RestartBackoff backoff;
     };
 
@@ -85,6 +90,9 @@ private:
     // a log line when it is one.
     int PauseAfterEnd(Endpoint endpoint, int code, bool isCrash);
     bool StartEndpointNow(Endpoint endpoint);
+    // A child that failed while the display does not answer starts as soon as it does.
+    void AwaitDisplay(Endpoint endpoint);
+    void R_DisplayBack();
     void ReleaseAgent(Endpoint endpoint);
     void RestartClient();
     int HolderOf(const IAgent* agent) const;
@@ -125,6 +133,7 @@ private:
     Route m_lastRoute;
     QTimer* m_keepAliveTimer = nullptr;
     QTimer* m_watchdogTimer = nullptr;
+    DisplayWatch* m_displayWatch = nullptr;
     QString m_password;
     QString m_username;
     QString m_servers;

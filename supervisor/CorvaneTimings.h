@@ -17,6 +17,9 @@ struct CorvaneTimings
     // that did not fail at its start.
     int longestPauseMs = 30000;
     int lastingRunMs = 10000;
+    // How often the X display is looked at while a child that failed waits
+    // for it: one that comes back is used within this period.
+    int displayWatchMs = 250;
     // Bytes a child may leave unread on its standard input before the
     // children writing to it are no longer read.
     int maxPendingBytes = 16 * 1024 * 1024;

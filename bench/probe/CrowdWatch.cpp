@@ -78,6 +78,8 @@ void CrowdWatch::Tick()
             m_longestGapAtMs = at;
             m_longestGapBusyMs = busy;
         }
+        if (gap > 50)
+            ++m_gapsOver50;
         m_longestBusyMs = qMax(m_longestBusyMs, busy);
     }
     m_handlingAtTick = handling;
@@ -141,11 +143,11 @@ void CrowdWatch::Report()
     m_reported = true;
     m_tick.stop();
     std::printf("crowd probe: report tree=%d arrivals=%d departures=%d max_late_ms=%.1f last_late_ms=%.1f "
-                "gap_ms=%.1f gap_at_ms=%.0f gap_busy_ms=%.1f busiest_ms=%.1f peak_kb=%lld max_rows=%d end_rows=%d "
+                "gap_ms=%.1f gap_at_ms=%.0f gaps_over_50=%d gap_busy_ms=%.1f busiest_ms=%.1f peak_kb=%lld max_rows=%d end_rows=%d "
                 "insert_full_us=%.1f insert_small_us=%.1f leave_full_us=%.1f leave_small_us=%.1f "
                 "insert_full_s=%.1f leave_full_s=%.1f\n",
                 m_panel ? 1 : 0, m_arrivals, m_departures, m_latestOffsetMs - m_earliestOffsetMs, m_lastOffsetMs - m_earliestOffsetMs, m_longestGapMs,
-                m_longestGapAtMs, m_longestGapBusyMs, m_longestBusyMs, ProbeClock::PeakResidentKb(), m_maxRows, Rows(),
+                m_longestGapAtMs, m_gapsOver50, m_longestGapBusyMs, m_longestBusyMs, ProbeClock::PeakResidentKb(), m_maxRows, Rows(),
                 CostUs(m_insertFullFrom, m_insertFullTo, kFullBandRows),
                 CostUs(m_insertSmallFrom, m_insertSmallTo, kSmallBandRows),
                 CostUs(m_leaveFullFrom, m_leaveFullTo, kLeaveFull),

@@ -50,6 +50,7 @@ private:
     double m_longestGapMs = 0;
     double m_longestGapAtMs = 0;
     double m_longestGapBusyMs = 0;
+    int m_gapsOver50 = 0;
     double m_longestBusyMs = 0;
     qint64 m_handlingAtTick = 0;
     int m_arrivals = 0;

@@ -2,8 +2,11 @@
 
 #include "DbUiStoreBase.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QString>
 
 #include <atomic>
@@ -93,6 +96,10 @@ private:
     void PostForm(const QString& key, CommInfo* form, const QString& visitorId, const QString& staticId,
                   const QString& chatId);
     QString BuildRequestAddress(const QString& address, const QString& body) const;
+    // A template's text, read from disk once and again only when the file
+    // changed: every new chat posts, and reading the file each time cost
+    // more than the rest of the post.
+    QString TemplateText(const QString& path) const;
 
     UIUserInfo* Agent() const;
     ChatCopy CopyOfChat(const QString& chatId) const;
@@ -107,4 +114,12 @@ private:
     std::atomic<IBaseProtocolAgent*> m_agent{nullptr};
     std::unique_ptr<ConstructionData> m_factory;
     QString m_extendDir;
+    struct TemplateRead
+    {
+        QString text;
+        QDateTime modified;
+        qint64 size = -1;
+    };
+    mutable QMutex m_templatesLock;
+    mutable QHash<QString, TemplateRead> m_templates;
 };

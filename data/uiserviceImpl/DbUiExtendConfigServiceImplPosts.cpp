@@ -22,6 +22,8 @@
 #include "UIUserInfo.h"
 #include "UtilsHelper.h"
 
+#include <QFileInfo>
+
 #include <json/value.h>
 
 namespace {
@@ -159,8 +161,25 @@ CExtendInfo* DbUiExtendConfigServiceImpl::PreparePost(const QString& key, QStrin
     if (attributes->GetValueByKey(QStringLiteral("enable")) != QLatin1String("1"))
         return nullptr;
     const QString path = ExtendFilePath(attributes->GetValueByKey(QStringLiteral("tpl")));
-    *body = path.isEmpty() ? QString() : UtilsHelper::ReadFile(path);
+    *body = path.isEmpty() ? QString() : TemplateText(path);
     return definition;
+}
+
+QString DbUiExtendConfigServiceImpl::TemplateText(const QString& path) const
+{
+    const QFileInfo file(path);
+    const QDateTime modified = file.exists() ? file.lastModified() : QDateTime();
+    const qint64 size = file.exists() ? file.size() : -1;
+    QMutexLocker lock(&m_templatesLock);
+    const auto known = m_templates.constFind(path);
+    if (known != m_templates.constEnd() && known->modified == modified && known->size == size)
+        return known->text;
+    TemplateRead read;
+    read.text = size >= 0 ? UtilsHelper::ReadFile(path) : QString();
+    read.modified = modified;
+    read.size = size;
+    m_templates.insert(path, read);
+    return read.text;
 }
 
 QString DbUiExtendConfigServiceImpl::BuildRequestAddress(const QString& address, const QString& body) const

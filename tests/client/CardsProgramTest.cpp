@@ -119,10 +119,13 @@ TEST_P(CardsProgram, TheCardKeepsWhatTheAgentTypedAndShowsWhatWasSaved)
     const QString program = ProgramOfStyle(kCardsProbe, style.merchants, &edition4);
     ASSERT_FALSE(program.isEmpty());
     ClientOnDisplay running;
+    // Whole seconds, as the card shows them.
+    const QDateTime started = QDateTime::currentDateTime().addMSecs(-1000);
     ASSERT_TRUE(running.Start(QByteArray(), CardsScenario(), program));
     RunningClient& client = running.Client();
     const bool done = TvTestTime::WaitFor([&] { return client.Errors().contains("cards probe: done"); },
                                           TvTestTime::Scaled(60000) + 30000);
+    const QDateTime ended = QDateTime::currentDateTime();
     const QString told = QString::fromUtf8(client.Errors());
     ASSERT_TRUE(done) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("FAILED"))) << told.toStdString();
@@ -179,7 +182,8 @@ TEST_P(CardsProgram, TheCardKeepsWhatTheAgentTypedAndShowsWhatWasSaved)
         ASSERT_TRUE(match.hasMatch()) << line.toStdString();
         EXPECT_EQ(match.captured(2), QStringLiteral("8001")) << line.toStdString();
         const QDateTime when = QDateTime::fromString(match.captured(3), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        EXPECT_TRUE(when.isValid() && when.secsTo(QDateTime::currentDateTime()) < 600) << line.toStdString();
+        // Saved during this run, however long it took.
+        EXPECT_TRUE(when.isValid() && when >= started && when <= ended) << line.toStdString();
     }
 
     // 周经理's typed 订单号 and chosen 下单渠道 stay with his chat; 王先生's

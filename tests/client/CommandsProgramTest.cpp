@@ -406,7 +406,9 @@ TEST_P(CommandsProgram, AChatWhoseCloseTheServiceRefusesComesBackWhole)
 
     const QString reopened = CommandsTold(told, "reopened shown ms");
     EXPECT_EQ(RowState(reopened.section(QStringLiteral("rows="), 1), "v3"), 2) << told.constData();
-    EXPECT_LT(reopened.section(QLatin1Char(' '), 0, 0).toInt(), 3000) << told.constData();
+    // At once: nothing naming the chat was passed over as if a close of it
+    // were waiting for the service, however long the machine took.
+    EXPECT_EQ(reopened.section(QStringLiteral("watched="), 1).section(QLatin1Char(' '), 0, 0), "0") << told.constData();
 }
 
 // A service that takes the agent's close seconds later, with the visitor

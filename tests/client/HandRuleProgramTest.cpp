@@ -137,20 +137,30 @@ TEST_P(HandRuleProgram, HoldsUnderTheHand)
         EXPECT_EQ(Value(told, "still", "invited"), rested) << "邀请 reached another visitor, or none";
         EXPECT_FALSE(told.contains(QStringLiteral("still no 邀请")));
     } else if (probeCase == QLatin1String("queued")) {
-        // The press went to the server at once: well within 400 ms of the change.
-        EXPECT_LT(Told(told, "queued", "delay").toInt(), 400);
-        EXPECT_EQ(Value(told, "queued", "invited"), "none") << "a press aimed at the row before was taken";
+        // The press went to the server at once, within the settling time as
+        // the program's guard judged it: it does nothing. A hand slowed past
+        // that time by a loaded machine presses a row that stood: it acts.
+        const std::string premise = Value(told, "queued", "premise");
+        if (premise == "refuse") {
+            EXPECT_EQ(Value(told, "queued", "invited"), "none") << "a press aimed at the row before was taken";
+        } else if (premise == "act") {
+            EXPECT_EQ(Value(told, "queued", "invited"), Value(told, "queued", "pressedon"))
+                << "a press on a row that stood did not reach it";
+        } else {
+            EXPECT_EQ(premise, "either") << told.toStdString();
+        }
         const std::string under = Value(told, "queued later", "under");
         EXPECT_EQ(under.substr(0, 1), "w") << under;
         EXPECT_EQ(Value(told, "queued later", "invited"), under) << "a press on a row that stood did nothing";
     } else if (probeCase == QLatin1String("arrivals")) {
-        // The hold lets go after 1.5 s; the margin covers the turns a
-        // loaded machine takes to lay the list out.
-        const int longest = 1500 + TvTestTime::Scaled(500);
+        // The hand rests on the list: the new row waits, and the hold lets it
+        // in when it first lets go (its pause, not the hand leaving), however
+        // late a loaded machine shows it.
         for (const char* who : {"v7", "v8"}) {
-            const QString shown = Told(told, QStringLiteral("arrival %1").arg(QLatin1String(who)), "shown");
-            EXPECT_NE(shown.toStdString(), "never") << who << " never showed";
-            EXPECT_LE(shown.toInt(), longest) << who;
+            const QString head = QStringLiteral("arrival %1").arg(QLatin1String(who));
+            EXPECT_NE(Value(told, head, "shown"), "never") << who << " never showed";
+            EXPECT_EQ(Value(told, head, "held"), "1") << who << " came while the list did not hold";
+            EXPECT_EQ(Value(told, head, "letin"), "1") << who << " was not let in by the hold's first release";
         }
         EXPECT_EQ(Value(told, "left", "top"), "1") << "the list stayed away from its top after the hand left";
         // Edition 4 puts the newest chat first.

@@ -12,6 +12,7 @@
 #include "UIWSChatTreeItemData.h"
 #include "UIWSChatTreePanel.h"
 #include "UIWSRecentChatTreePanel.h"
+#include "TestSupport.h"
 #include "TvTestTime.h"
 #include "VisitorChatsForTests.h"
 
@@ -22,6 +23,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -178,6 +180,66 @@ TEST_F(MerchantsChatLists, OpenListCountsRunningAndAllChats)
     EXPECT_EQ(closed.at(0).at(1).toString(), QStringLiteral("c-c"));
     EXPECT_EQ(last(), qMakePair(0, 1));
     EXPECT_EQ(list.RowOrder(), QStringList({"a"}));
+}
+
+// The counts are kept as chats come, end, go and the list reloads: after
+// each step they are those of the rows listed, counted afresh.
+TEST_F(MerchantsChatLists, OpenListCountsStayRightThroughArrivalsEndsRemovalsAndReloads)
+{
+    const unsigned seed = TestSupport::RandomSeed();
+    SCOPED_TRACE(seed);
+    QRandomGenerator random(seed);
+    UIWSChatTreePanel list;
+    QSignalSpy counts(&list, &UIWSChatTreePanel::S_ChatListChanged);
+    QMap<QString, MChatItemData*> listed;
+    const auto expected = [&] {
+        int running = 0;
+        for (MChatItemData* item : qAsConst(listed))
+            running += item->GetChatState() == E_CHATITEM_CHAT ? 1 : 0;
+        return qMakePair(running, int(listed.size()));
+    };
+    const auto last = [&] { return qMakePair(counts.last().at(0).toInt(), counts.last().at(1).toInt()); };
+    int made = 0;
+    for (int step = 0; step < 300; ++step) {
+        const int op = random.bounded(listed.isEmpty() ? 1 : 6);
+        const QString some = listed.isEmpty() ? QString() : listed.keys().value(random.bounded(listed.size()));
+        std::string what;
+        if (op == 0) {
+            // An arrival, running or ended.
+            const QString userId = QStringLiteral("v%1").arg(made++);
+            MChatItemData* chat =
+                Chat(userId, 1000 + random.bounded(5000), random.bounded(4) ? E_CHATITEM_CHAT : E_CHATITEM_CLOSED);
+            Tell(list, "ADD_CHAT", chat);
+            listed.insert(userId, chat);
+            what = "arrival";
+        } else if (op == 1 || op == 2) {
+            // An end, or a chat running again.
+            MChatItemData* chat = listed.value(some);
+            chat->SetChatState(op == 1 ? E_CHATITEM_CLOSED : E_CHATITEM_CHAT);
+            Tell(list, "UPDATE_CHAT", chat, "VisitorChatStateChange");
+            what = op == 1 ? "end" : "running again";
+        } else if (op == 3) {
+            list.UpdateValue(QStringLiteral("REMOVE_CHAT"), some);
+            listed.remove(some);
+            what = "removal";
+        } else if (op == 4) {
+            list.R_ChatItemCloseClicked(some, E_USER_VISITOR, E_CHATITEM_CHAT);
+            listed.remove(some);
+            what = "closed by the agent";
+        } else {
+            // A reload tells no counts; the next arrival does.
+            SetSort(random.bounded(2) ? "3" : "1");
+            list.UpdateObject(QStringLiteral("CHAT_SETTING_SORT_CHANGED"), nullptr);
+            const QString userId = QStringLiteral("v%1").arg(made++);
+            MChatItemData* chat = Chat(userId, 9000);
+            Tell(list, "ADD_CHAT", chat);
+            listed.insert(userId, chat);
+            what = "reload and arrival";
+        }
+        ASSERT_FALSE(counts.isEmpty());
+        ASSERT_EQ(last(), expected()) << "step " << step << ": " << what;
+        ASSERT_EQ(list.RowOrder().size(), listed.size()) << "step " << step << ": " << what;
+    }
 }
 
 // A chat that arrives on top while the agent clicks: the row pressed moved, so

@@ -14,6 +14,8 @@
 #include "UIHistoryInfo.h"
 #include "UtilsHelper.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QUrl>
 
 #include <json/value.h>
@@ -265,6 +267,43 @@ TEST_F(ExtStoresExtendPost, NothingIsPostedWhenSwitchedOffOrWithoutAgent)
     service->SendPostChatExtendData("u", "b", "f", "c");
     service->SendPostCardInfoExtendData("u", "b", "v", "c");
     EXPECT_TRUE(agent.calls.isEmpty());
+}
+
+// Templates are kept between posts; one edited, grown or taken away on disk
+// is what the next post uses.
+TEST_F(ExtStoresExtendPost, ChatPostFollowsItsTemplateOnDisk)
+{
+    folder.Write("chat.conf", R"({"enable": "1", "tpl": "chat.tpl", "ext": {"keyWord": "$K"}})");
+    const struct
+    {
+        const char* name;
+        const char* text; // null: the template is taken away
+        QString body;
+    } steps[] = {
+        {"first read", "k=$K", QStringLiteral("k=鞋 子")},
+        {"read again unchanged", "k=$K", QStringLiteral("k=鞋 子")},
+        {"same size, other text", "K=$K", QStringLiteral("K=鞋 子")},
+        {"grown", "kw=$K;", QStringLiteral("kw=鞋 子;")},
+        {"taken away", nullptr, QString()},
+        {"back again", "k2=$K", QStringLiteral("k2=鞋 子")},
+    };
+    service->Init();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QString path = folder.Path() + "/chat.tpl";
+        if (step.text) {
+            folder.Write("chat.tpl", step.text);
+            // A rewrite within the file system's time grain still shows as a change.
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.setFileTime(QDateTime::currentDateTime().addSecs(&step - steps), QFileDevice::FileModificationTime);
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        agent.calls.clear();
+        service->ChatExtendInfoPost("first", "chat1");
+        EXPECT_EQ(agent.calls, (QVector<AgentCall>{{"PostHttpChatExtendData", {"", step.body, "first", "chat1"}}}));
+    }
 }
 
 TEST_F(ExtStoresExtendPost, TemplateOutsideTheFolderIsNotRead)

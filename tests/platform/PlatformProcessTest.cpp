@@ -31,14 +31,18 @@ TEST(PlatformProcessInfo, HandleCountFollowsOpenFiles)
 TEST(PlatformProcessInfo, TickCountIsTheMonotonicClockInMilliseconds)
 {
     LinuxProcessInfo info;
-    // QElapsedTimer reads the same monotonic clock; the two agree to within
-    // the moment between the readings.
+    // QElapsedTimer reads the same monotonic clock: a tick count read between
+    // two of its readings lies between them (counted from the first, as the
+    // 32-bit count wraps).
+    QElapsedTimer before;
+    before.start();
+    ASSERT_EQ(before.clockType(), QElapsedTimer::MonotonicClock);
     const quint32 ticks = info.TickCount();
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_EQ(timer.clockType(), QElapsedTimer::MonotonicClock);
-    const quint32 reference = quint32(timer.msecsSinceReference());
-    EXPECT_LT(quint32(reference - ticks), 1000u);
+    QElapsedTimer after;
+    after.start();
+    const quint32 first = quint32(before.msecsSinceReference());
+    const quint32 last = quint32(after.msecsSinceReference());
+    EXPECT_LE(quint32(ticks - first), quint32(last - first)) << first << " " << ticks << " " << last;
 }
 
 TEST(PlatformProcessInfo, InstanceCanBeSwappedAndRestored)

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -95,14 +96,17 @@ TEST(PlatformX11, RegisteredKeyReachesTheWindow)
         QStringLiteral("hotkey %1 %2 %3").arg(0xC001).arg(kCtrlShift).arg(kF11).toStdString();
     EXPECT_EQ(probe.Ask(QStringLiteral("press %1 %2").arg(kCtrlShift).arg(kF11)), expected);
     // Caps Lock on: still the same hot key.
+    QElapsedTimer sinceTyped;
+    sinceTyped.start();
     EXPECT_EQ(probe.Ask(QStringLiteral("press %1 %2 caps").arg(kCtrlShift).arg(kF11)), expected);
 
-    // Input was just typed: the idle time is a small number of seconds.
+    // Input was just typed: the idle time counts from then, not from any
+    // earlier input (whole seconds, rounded either way).
     const QRegularExpressionMatch idle =
         QRegularExpression(QStringLiteral("^idle (\\d+)$"))
             .match(QString::fromStdString(probe.Ask(QStringLiteral("idle"))));
     ASSERT_TRUE(idle.hasMatch());
-    EXPECT_LT(idle.captured(1).toUInt(), 60u);
+    EXPECT_LE(qint64(idle.captured(1).toUInt()), sinceTyped.elapsed() / 1000 + 1);
 
     EXPECT_EQ(probe.Ask(QStringLiteral("unregister %1").arg(0xC001)), "unregister ok");
     EXPECT_EQ(probe.Ask(QStringLiteral("unregister %1").arg(0xC001)), "unregister fail");

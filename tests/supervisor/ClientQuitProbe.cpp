@@ -7,12 +7,15 @@
 //           menu), "login" (login frame's tray menu), "logout" (no menu:
 //           the answers go to the forced-logout message) or "presence" (the
 //           presence menu: first 忙碌, and only once the frame shows busy, 退出)
+//           or "notice" (the presence menu, once a notice shows in the
+//           screen's corner)
 //   answer  "ok" (clicks 确定) or "escape" (presses Escape)
 #include "BaseWnd.h"
 #include "ClientStartup.h"
 #include "LoginController.h"
 #include "UIMainController.h"
 #include "UIMessageBox.h"
+#include "UINotifyMessageBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +49,8 @@ private:
 
     QMenu* Menu(BaseWnd* frame) const
     {
-        if (m_frameKind == QLatin1String("menu") || m_frameKind == QLatin1String("presence"))
+        if (m_frameKind == QLatin1String("menu") || m_frameKind == QLatin1String("presence")
+            || m_frameKind == QLatin1String("notice"))
             return frame->StateMenu();
         // Without a system tray the frame has no icon; its menu is the same.
         return frame->TrayMenu() ? frame->TrayMenu() : frame->BuildTrayMenu(m_frameKind == QLatin1String("tray"));
@@ -82,6 +86,16 @@ private:
         return nullptr;
     }
 
+    static bool NoticeShown()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible()
+                && (qobject_cast<UINotifyMessageBox*>(widget) || widget->findChild<UINotifyMessageBox*>()))
+                return true;
+        }
+        return false;
+    }
+
     void Step()
     {
         if (UIMessageBox* box = ShownBox()) {
@@ -93,6 +107,10 @@ private:
             return;
         if (m_frameKind == QLatin1String("presence") && !ShowsBusy(frame))
             return;
+        if (m_frameKind == QLatin1String("notice") && !NoticeShown())
+            return;
+        if (m_frameKind == QLatin1String("notice"))
+            std::fprintf(stderr, "quit probe: a notice shows\n");
         m_menuUsed = true;
         // Outside this timer slot: the question runs its own modal loop.
         QTimer::singleShot(0, this, [this, frame] { ChooseQuit(frame); });

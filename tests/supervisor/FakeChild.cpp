@@ -21,6 +21,10 @@
 //      exit <code> | abort | noanswer | answer
 //      listen                           a deaf child reads its input from now on
 //      closein                          closes its standard input and runs on
+//  - with <name>.display it opens a connection to the X display of DISPLAY as it
+//    starts, like a window program: without an answer it leaves at once with code 1,
+//    else it appends "display <name> <pid>" to events.log; when that connection
+//    breaks later it appends "lost <name> <pid>" and leaves with code 1;
 //  - it reads its input slowly (small pieces with pauses) when <name>.slow exists,
 //    and not before the command "listen" when <name>.deaf exists (it still obeys its commands);
 //  - it ends when its standard input closes (Corvane gone), unless <name>.holdon
@@ -40,6 +44,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +56,8 @@ bool g_answer = true;
 bool g_deaf = false;
 // When this run ends by its planned lifetime (monotonic ms), or -1.
 qint64 g_endAt = -1;
+// The connection to the X display, or -1.
+int g_display = -1;
 
 QByteArray PathOf(const char* suffix)
 {
@@ -193,6 +201,51 @@ void EndWhenDue()
     ::_exit(1);
 }
 
+// A connection to the local X display of DISPLAY (":N") whose server took
+// the opening, or -1.
+int ConnectDisplay()
+{
+    QByteArray number = qgetenv("DISPLAY");
+    if (!number.startsWith(':'))
+        return -1;
+    number = number.mid(1).split('.').value(0);
+    const QByteArray path = "/tmp/.X11-unix/X" + number;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const char opening[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    pollfd in{fd, POLLIN, 0};
+    char status = 0;
+    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::write(fd, opening, sizeof opening) != ssize_t(sizeof opening)
+        || ::poll(&in, 1, TvTestTime::Scaled(30000)) != 1 || ::read(fd, &status, 1) != 1 || status != 1) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+}
+
+// Leaves as a window program does once its display went away.
+void LeaveWhenDisplayGone()
+{
+    if (g_display < 0)
+        return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(g_display, buffer, sizeof buffer);
+        if (got > 0)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        AppendFile(g_dir + "/events.log", "lost " + g_name + ' ' + QByteArray::number(::getpid()) + '\n');
+        std::fflush(stdout);
+        ::_exit(1);
+    }
+}
+
 // The lifetime planned for this start, the n-th of this name: -1 for none.
 qint64 PlannedLifetime()
 {
@@ -290,6 +343,14 @@ int main(int argc, char** argv)
     AppendFile(g_dir + "/events.log", event + '\n');
     if (exitsNow)
         return exitCode;
+    if (Exists(PathOf(".display"))) {
+        g_display = ConnectDisplay();
+        if (g_display < 0) {
+            std::fputs("cannot connect to the X display\n", stderr);
+            return 1;
+        }
+        AppendFile(g_dir + "/events.log", "display " + g_name + ' ' + QByteArray::number(::getpid()) + '\n');
+    }
 
     const qint64 lifetime = PlannedLifetime();
     if (lifetime >= 0)
@@ -300,6 +361,7 @@ int main(int argc, char** argv)
     char buffer[65536];
     for (;;) {
         EndWhenDue();
+        LeaveWhenDisplayGone();
         pollfd in{STDIN_FILENO, POLLIN, 0};
         const int ready = ::poll(&in, 1, 20);
         if (ready > 0) {

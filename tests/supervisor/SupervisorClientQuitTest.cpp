@@ -4,6 +4,7 @@
 #include "SupervisorHarness.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +21,31 @@ struct QuitCase
     const char* plan;
     bool savedLogin;
     const char* events;
+    // On the test X display instead of offscreen.
+    bool onDisplay = false;
 };
+
+// Every process still running that was started by the system of this folder:
+// they all have its scenario in their environment, whoever started them.
+QList<qint64> ProcessesOfTheSystem(const QString& folder)
+{
+    const QByteArray mark = "TVPROTO_SCENARIO=" + QFile::encodeName(folder) + "/scenario.json";
+    QList<qint64> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid || pid == QCoreApplication::applicationPid())
+            continue;
+        const QByteArray stat = TestSupport::ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
+        const int close = stat.lastIndexOf(')');
+        // A zombie has ended.
+        if (close < 0 || stat.mid(close + 2, 1) == "Z")
+            continue;
+        if (TestSupport::ReadAll(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(mark))
+            found << pid;
+    }
+    return found;
+}
 
 class SupervisorClientQuit : public ::testing::TestWithParam<QuitCase>
 {
@@ -39,7 +64,14 @@ TEST_P(SupervisorClientQuit, ClientEndsWithZeroAndCorvaneEndsTheSystem)
     if (given.savedLogin) {
         ASSERT_TRUE(harness.SaveAutoLoginAccount());
     }
-    harness.SetEnv("QT_QPA_PLATFORM", "offscreen");
+    if (given.onDisplay) {
+        if (TestSupport::XvfbDisplay().isEmpty())
+            GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
+        harness.SetEnv("QT_QPA_PLATFORM", "xcb");
+        harness.SetEnv("DISPLAY", TestSupport::XvfbDisplay());
+    } else {
+        harness.SetEnv("QT_QPA_PLATFORM", "offscreen");
+    }
     harness.SetEnv("TV_QUIT_PROBE", given.plan);
     harness.EnableLog();
     ASSERT_TRUE(harness.Start());
@@ -60,8 +92,15 @@ TEST_P(SupervisorClientQuit, ClientEndsWithZeroAndCorvaneEndsTheSystem)
         EXPECT_TRUE(info.contains("CVAgent::DoExit code:  0")) << info.constData();
     EXPECT_EQ(info.count("CVAgent::DoExit"), QByteArray(given.plan).startsWith("logout") ? 0 : 1) << info.constData();
     EXPECT_TRUE(harness.NoChildLeft());
+    // Nothing the client or Corvane started runs on.
+    EXPECT_TRUE(CorvaneHarness::WaitFor([&] { return ProcessesOfTheSystem(harness.Dir()).isEmpty(); }, 10000))
+        << ProcessesOfTheSystem(harness.Dir()).size() << " left";
 #endif
 }
+
+const char kNotices[] = R"({"name": "pop", "type": "popMessage", "at": 300, "data": {"title": "服务通知",
+        "message": "今晚22:00至22:30系统例行维护。", "url": "http://127.0.0.1:9/notice"}},
+    {"name": "note", "type": "leaveMessage", "at": 400, "data": {"title": "新留言", "message": "访客留言：想咨询。"}})";
 
 INSTANTIATE_TEST_SUITE_P(Paths, SupervisorClientQuit,
     ::testing::Values(QuitCase{"PresenceMenu", "menu:ok", true, ""},
@@ -70,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, SupervisorClientQuit,
                       // Quits only once the chosen presence is shown.
                       QuitCase{"AfterChoosingBusy", "presence:ok", true, ""},
                       QuitCase{"LoginFrameTrayMenu", "login:ok", false, ""},
+                      // With the service's notices in the screen's corner.
+                      QuitCase{"WhileANoticeShows", "notice:ok", true, kNotices},
+                      QuitCase{"WhileANoticeShowsOnTheDisplay", "notice:ok", true, kNotices, true},
                       QuitCase{"ForcedLogout", "logout:ok", true,
                                R"({"name": "out", "type": "forceLogout", "at": 200})"}),
     [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });

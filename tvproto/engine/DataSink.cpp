@@ -529,6 +529,7 @@ void DataSink::RemoveChat(const QString& chatId)
     if (index < 0)
         return;
     WriteProtocolLog(QStringLiteral("chat ends %1").arg(chatId));
+    CountVisitorChat(m_chats.at(index), -1);
     m_chats.removeAt(index);
     m_chatIds.removeAt(index);
     // The chats after it move up one: the index follows them instead of
@@ -630,6 +631,7 @@ void DataSink::Reset()
     ServiceTracks::GetInstance()->Reset();
     m_userId.clear();
     m_chats.clear();
+    m_openChatsOfVisitor.clear();
     m_chatIds.clear();
     m_chatIndex.clear();
     m_endedSinceList.clear();
@@ -673,11 +675,17 @@ EVISITORSTATUS DataSink::VisitorStatusOf(const QString& vid) const
 
 bool DataSink::HasOpenChatOfVisitor(const QString& vid) const
 {
-    for (const CommInfo& chat : m_chats) {
-        if (FieldValue(chat, "vid") == vid)
-            return true;
-    }
-    return false;
+    return m_openChatsOfVisitor.value(vid) > 0;
+}
+
+void DataSink::CountVisitorChat(const CommInfo& chat, int change)
+{
+    const QString vid = FieldValue(chat, "vid");
+    const int open = m_openChatsOfVisitor.value(vid) + change;
+    if (open > 0)
+        m_openChatsOfVisitor.insert(vid, open);
+    else
+        m_openChatsOfVisitor.remove(vid);
 }
 
 void DataSink::ChangeChatOwner(const QString& chatId, const QString& ownerId, const QString& ownerName)
@@ -710,12 +718,14 @@ bool DataSink::KeepChat(const CommInfo& chat)
         data.SetValueByKey(QStringLiteral("createTime"), NowText());
     const int index = FindChat(chatId);
     if (index >= 0) {
+        CountVisitorChat(m_chats.at(index), -1);
         m_chats[index] = data;
     } else {
         m_chats.append(data);
         m_chatIds.append(chatId);
         m_chatIndex.insert(chatId, m_chats.size() - 1);
     }
+    CountVisitorChat(data, 1);
     m_cacheStale.insert(chatId);
 
     if (IsOwnChat(data)) {

@@ -174,11 +174,16 @@ private:
     // were. handed, when given, tells whether the chat store was handed this
     // very record before, and notes that it is handed now.
     UIChatInfo* BuiltChat(int index, QHash<QString, std::shared_ptr<BuiltChatRecord>>* next, bool* handed = nullptr);
+    // Counts a chat kept in m_chats (change 1) or dropped from it (-1) under its visitor.
+    void CountVisitorChat(const CommInfo& chat, int change);
 
     QString m_userId;
     QList<CommInfo> m_chats;    // open chats of every agent, in opening order
     QStringList m_chatIds;      // their ids, in the same order
     mutable QHash<QString, int> m_chatIndex; // where each chat id stands in m_chats
+    // How many of m_chats each visitor has: a visitor's chat ending asked
+    // every open chat.
+    QHash<QString, int> m_openChatsOfVisitor;
     QSet<QString> m_endedSinceList;  // chats ended since the last batch
     QSet<QString> m_endedInLastList; // chats the last batch announced gone
     // The records of the last batch by chat id, with what each was built from.

@@ -8,10 +8,11 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
-UIChatListHold::UIChatListHold(QListWidget* list, GoesBefore goesBefore)
+UIChatListHold::UIChatListHold(QListWidget* list, GoesBefore goesBefore, Order order)
     : QObject(list)
     , m_list(list)
     , m_goesBefore(std::move(goesBefore))
+    , m_order(order)
     , m_pointer(new UIPointerHold(list))
     , m_slack(new UIScrollSlack(list, UIScrollSlack::Arrivals::Told))
 {
@@ -232,6 +233,45 @@ void UIChatListHold::ArmKeptTimer()
     m_keptTimer.start(int(qMax<qint64>(0, first - m_clock.elapsed())));
 }
 
+int UIChatListHold::PlaceOf(const QWidget* row) const
+{
+    return FirstGoneBefore(row, [this](int i) { return IsShownAt(i) && m_list->itemWidget(m_list->item(i)); });
+}
+
+int UIChatListHold::FirstGoneBefore(const QWidget* moving, const std::function<bool(int)>& tells) const
+{
+    const int count = m_list->count();
+    const auto goesBefore = [&](int i) { return m_goesBefore(moving, m_list->itemWidget(m_list->item(i))); };
+    if (m_order == Order::Partial) {
+        for (int i = 0; i < count; ++i) {
+            if (tells(i) && goesBefore(i))
+                return i;
+        }
+        return count;
+    }
+    // The rows that tell stand in order: those the row goes before come
+    // after all others. Halving [low, high): a walk of every row at each
+    // arrival, end and line grew with the list.
+    int found = count;
+    int low = 0;
+    int high = count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        int at = middle;
+        while (at < high && !tells(at))
+            ++at;
+        if (at == high) {
+            high = middle;
+        } else if (goesBefore(at)) {
+            found = at;
+            high = middle;
+        } else {
+            low = at + 1;
+        }
+    }
+    return found;
+}
+
 void UIChatListHold::PlaceNow(QListWidgetItem* item, const QSet<QListWidgetItem*>& unplaced)
 {
     // Where it goes among the shown rows, as if taken out and placed again.
@@ -239,19 +279,14 @@ void UIChatListHold::PlaceNow(QListWidgetItem* item, const QSet<QListWidgetItem*
     const QWidget* moving = m_list->itemWidget(item);
     if (from < 0 || !moving)
         return;
-    int to = m_list->count();
-    for (int i = 0; i < m_list->count(); ++i) {
-        // Rows still to go and ended rows kept out of order tell no place.
+    // Rows still to go and ended rows kept out of order tell no place.
+    const int to = FirstGoneBefore(moving, [&](int i) {
+        if (i == from || !IsShownAt(i))
+            return false;
         QListWidgetItem* other = m_list->item(i);
-        if (i == from || !IsShownAt(i) || (!unplaced.isEmpty() && unplaced.contains(other))
-            || (!m_kept.isEmpty() && m_kept.contains(other)))
-            continue;
-        const QWidget* existing = m_list->itemWidget(other);
-        if (existing && m_goesBefore(moving, existing)) {
-            to = i;
-            break;
-        }
-    }
+        return (unplaced.isEmpty() || !unplaced.contains(other)) && (m_kept.isEmpty() || !m_kept.contains(other))
+               && m_list->itemWidget(other);
+    });
     // Moved in the model, the row keeps its widget.
     if (to != from && to != from + 1)
         m_list->model()->moveRow(QModelIndex(), from, QModelIndex(), to);

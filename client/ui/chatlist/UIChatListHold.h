@@ -36,7 +36,12 @@ public:
     // Whether a row widget shows an ended chat.
     using RowEnded = std::function<bool(const QWidget* row)>;
 
-    UIChatListHold(QListWidget* list, GoesBefore goesBefore);
+    // Total: goesBefore orders any two rows, so the shown rows stand in that
+    // order and a row's place is found by halving; Partial: some rows tell
+    // no order between them, and a place is the first row it goes before.
+    enum class Order { Total, Partial };
+
+    UIChatListHold(QListWidget* list, GoesBefore goesBefore, Order order = Order::Partial);
 
     // How long an ended chat's row stays under the pointer, from its end.
     static constexpr int EndedKeepMs = 3000;
@@ -52,6 +57,9 @@ public:
 
     // A new row at that place.
     void Insert(int index, QListWidgetItem* item, QWidget* row);
+    // Where a row not in the list goes among the rows shown: before the
+    // first it goes before, else at the end.
+    int PlaceOf(const QWidget* row) const;
     // Takes the row out; the item is deleted.
     void Remove(QListWidgetItem* item);
     // Moves the row where the order puts it now.
@@ -75,6 +83,8 @@ private:
     void Release();
     // Places the row among the shown rows but those still to be placed.
     void PlaceNow(QListWidgetItem* item, const QSet<QListWidgetItem*>& unplaced = {});
+    // The first row tells(i) accepts that moving goes before; count() when none.
+    int FirstGoneBefore(const QWidget* moving, const std::function<bool(int)>& tells) const;
     QListWidgetItem* EmptyRowOf(const QString& key) const;
     void NoteEnded(QListWidgetItem* item);
     bool StaysUnderPointer(QListWidgetItem* item) const;
@@ -91,6 +101,7 @@ private:
 
     QListWidget* m_list;
     GoesBefore m_goesBefore;
+    Order m_order;
     RowKey m_rowKey;
     RowEnded m_rowEnded;
     UIPointerHold* m_pointer;

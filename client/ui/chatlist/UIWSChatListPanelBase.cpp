@@ -37,7 +37,7 @@ UIWSChatListPanelBase::UIWSChatListPanelBase(QWidget* parent)
     : UIChatRowList(parent)
     , m_hold(new UIChatListHold(this, [this](const QWidget* moving, const QWidget* existing) {
         return GoesBefore(static_cast<const UIWSChatRowBase*>(moving), static_cast<const UIWSChatRowBase*>(existing));
-    }))
+    }, UIChatListHold::Order::Total))
 {
     m_hold->SetRowKey([](const QWidget* row) { return static_cast<const UIWSChatRowBase*>(row)->GetId(); });
     m_hold->SetRowEnded(
@@ -101,7 +101,7 @@ void UIWSChatListPanelBase::AddChatItem(MChatItemData* item, bool notify)
     }
     m_listItems.insert(rowWidget->GetId(), listItem);
     m_rows.insert(rowWidget->GetId(), rowWidget);
-    m_chatItems.insert(userId, item);
+    SetChatItem(userId, item);
     if (reused) {
         setRowHidden(row(listItem), false);
         MoveRowToItsPlace(rowWidget->GetId());
@@ -166,7 +166,7 @@ void UIWSChatListPanelBase::SetAsideChatItem(const QString& userId)
     DropSpareRow();
     m_listItems.remove(userId);
     m_rows.remove(userId);
-    m_chatItems.remove(userId);
+    DropChatItem(userId);
     delete m_records.take(userId);
     setRowHidden(row(listItem), true);
     m_spareItem = listItem;
@@ -197,15 +197,7 @@ void UIWSChatListPanelBase::RestoreRow(UIWSChatRowBase* row, const MWSChatItemDa
 
 void UIWSChatListPanelBase::Place(QListWidgetItem* listItem, UIWSChatRowBase* row)
 {
-    int at = count();
-    for (int i = 0; i < count(); ++i) {
-        auto* existing = qobject_cast<UIWSChatRowBase*>(itemWidget(item(i)));
-        if (existing && m_hold->IsShownAt(i) && GoesBefore(row, existing)) {
-            at = i;
-            break;
-        }
-    }
-    m_hold->Insert(at, listItem, row);
+    m_hold->Insert(m_hold->PlaceOf(row), listItem, row);
 }
 
 bool UIWSChatListPanelBase::MoveRowToItsPlace(const QString& userId)
@@ -246,7 +238,7 @@ bool UIWSChatListPanelBase::RenewChatItem(MChatItemData* item)
         record->CopyFromChatItemData(*item);
         m_records.insert(userId, record);
     }
-    m_chatItems.insert(userId, item);
+    SetChatItem(userId, item);
     m_hold->Move(listItem);
     return true;
 }
@@ -256,7 +248,7 @@ void UIWSChatListPanelBase::RemoveChatItem(const QString& userId, bool dropRecor
     if (QListWidgetItem* listItem = m_listItems.take(userId))
         m_hold->Remove(listItem);
     m_rows.remove(userId);
-    m_chatItems.remove(userId);
+    DropChatItem(userId);
     if (dropRecord)
         delete m_records.take(userId);
 }
@@ -271,7 +263,23 @@ QList<MChatItemData*> UIWSChatListPanelBase::TakeAllRows()
     m_listItems.clear();
     m_rows.clear();
     m_chatItems.clear();
+    m_running.clear();
     return items;
+}
+
+void UIWSChatListPanelBase::SetChatItem(const QString& userId, MChatItemData* item)
+{
+    m_chatItems.insert(userId, item);
+    if (item && item->GetChatState() == E_CHATITEM_CHAT)
+        m_running.insert(userId);
+    else
+        m_running.remove(userId);
+}
+
+void UIWSChatListPanelBase::DropChatItem(const QString& userId)
+{
+    m_chatItems.remove(userId);
+    m_running.remove(userId);
 }
 
 QStringList UIWSChatListPanelBase::RowOrder() const

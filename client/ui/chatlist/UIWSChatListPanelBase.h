@@ -5,6 +5,7 @@
 #include "UIChatRowList.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 class MChatItemData;
@@ -70,6 +71,9 @@ protected:
     bool HasRow(MChatItemData* item) const;
     int RowTotal() const { return m_rows.size(); }
     const QMap<QString, MChatItemData*>& ChatItems() const { return m_chatItems; }
+    // The listed chats still running, kept as chats come, change and go: a
+    // count of every row at each arrival and end grew with the list.
+    int RunningTotal() const { return m_running.size(); }
 
     QString m_currentUserId;
 
@@ -95,11 +99,14 @@ private:
     // a few are made on later turns before the chats come, one a turn.
     void PostReadyRow();
     UIWSChatRowBase* MakeReadyRow();
+    void SetChatItem(const QString& userId, MChatItemData* item);
+    void DropChatItem(const QString& userId);
 
     QMap<QString, QListWidgetItem*> m_listItems;
     QMap<QString, UIWSChatRowBase*> m_rows;
     QMap<QString, MChatItemData*> m_chatItems;
     QMap<QString, MWSChatItemData*> m_records;
+    QSet<QString> m_running;
     // The row set aside, hidden and under no chat.
     QListWidgetItem* m_spareItem = nullptr;
     UIWSChatRowBase* m_spareRow = nullptr;

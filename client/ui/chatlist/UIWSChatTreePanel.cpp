@@ -16,8 +16,6 @@
 #include <QDateTime>
 
 namespace {
-const int kChatting = 2;
-
 QString MessageContent(MChatItemData* item)
 {
     return item->GetValueByKey(QStringLiteral("messagecontent"));
@@ -98,7 +96,7 @@ void UIWSChatTreePanel::UpdateObject(QString type, QObject* info)
     else if (type == ObserverCmd::ReceiveMessageChatItem)
         ReceiveMessage(item);
     else if (type == ObserverCmd::UpdateMessageTime && HasRow(item))
-        OpenRow(item->GetUserId())->UpdateMessageTime();
+        ShowMessageTime(item);
     else if (type == ObserverCmd::UpdateMessageContent)
         UpdateMessageContent(item);
     else if (type == ObserverCmd::UpdateReceiveMessageContent)
@@ -150,20 +148,15 @@ void UIWSChatTreePanel::ApplySettingChange(const QString& type)
 
 void UIWSChatTreePanel::ReceiveMessage(MChatItemData* item)
 {
-    if (!item)
-        return;
-    if (HasRow(item)) {
-        UIWSChatTreeItemData* row = OpenRow(item->GetUserId());
-        row->SetLastMessage(MessageContent(item));
-        row->SetNoReplyTimer(false);
-        row->UpdateMessageTime();
-        row->SetTimeText(QDateTime::currentDateTime());
-    }
-    if (m_sortType != 1)
-        MoveToItsPlace(item);
+    ShowLastLine(item, true);
 }
 
 void UIWSChatTreePanel::UpdateMessageContent(MChatItemData* item)
+{
+    ShowLastLine(item, false);
+}
+
+void UIWSChatTreePanel::ShowLastLine(MChatItemData* item, bool received)
 {
     if (!item)
         return;
@@ -171,9 +164,22 @@ void UIWSChatTreePanel::UpdateMessageContent(MChatItemData* item)
         UIWSChatTreeItemData* row = OpenRow(item->GetUserId());
         row->SetLastMessage(MessageContent(item));
         row->SetNoReplyTimer(false);
+        if (received)
+            row->UpdateMessageTime();
         row->SetTimeText(QDateTime::currentDateTime());
     }
-    if (m_sortType == 3)
+    // A line received moves the row in the orders by lines and by activity;
+    // a line changed, in the order by activity only.
+    if (m_sortType == 3 || (received && m_sortType == 2))
+        MoveToItsPlace(item);
+}
+
+void UIWSChatTreePanel::ShowMessageTime(MChatItemData* item)
+{
+    OpenRow(item->GetUserId())->UpdateMessageTime();
+    // The orders by lines and by activity read that time: the rows stay in
+    // order, and a row's place is found by halving.
+    if (m_sortType != 1)
         MoveToItsPlace(item);
 }
 
@@ -242,10 +248,7 @@ void UIWSChatTreePanel::ReloadChatItems()
 
 void UIWSChatTreePanel::UpdateChatCount()
 {
-    int chatting = 0;
-    for (MChatItemData* item : ChatItems())
-        chatting += item->GetChatState() == kChatting ? 1 : 0;
-    emit S_ChatListChanged(chatting, RowTotal());
+    emit S_ChatListChanged(RunningTotal(), RowTotal());
 }
 
 void UIWSChatTreePanel::R_ChatItemClicked(QListWidgetItem* listItem)

@@ -51,7 +51,10 @@ private:
     void ApplySettingChange(const QString& type);
     void ReceiveMessage(MChatItemData* item);
     void UpdateMessageContent(MChatItemData* item);
+    // The chat's last line on its row; received: a new line rather than one changed.
+    void ShowLastLine(MChatItemData* item, bool received);
     void ReceiveVisitorMessage(MChatItemData* item);
+    void ShowMessageTime(MChatItemData* item);
     // A row whose order may have changed goes to its new place.
     void MoveToItsPlace(MChatItemData* item);
 

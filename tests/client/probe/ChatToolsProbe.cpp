@@ -88,6 +88,10 @@
 
 namespace {
 
+// How long a step waits for what it expects before it tells what it saw: only
+// a hand that never gets it waits that long, whatever the machine's load.
+const int kLongestWaitMs = ProbeScaled(20000);
+
 const QString kChatA = QStringLiteral("v6001");
 const QString kChatB = QStringLiteral("v6002");
 const QString kHeldChat = QStringLiteral("v6003");
@@ -503,7 +507,7 @@ private:
         default: {
             // The drag scrolls on while the pointer stays above the view.
             const bool moved = PageOffset() < m_scrollEnd;
-            if (!moved && m_dragging.elapsed() < ProbeScaled(3000))
+            if (!moved && m_dragging.elapsed() < kLongestWaitMs)
                 return false;
             QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(middle.x(), 1));
             const bool barOff = view->page()->mainFrame()->scrollBarPolicy(Qt::Vertical) == Qt::ScrollBarAlwaysOff;
@@ -1148,7 +1152,7 @@ private:
             const int sent = Count("DoExecSendMsgCmd", kPhraseB) - m_sentBefore;
             const QString box = SendBox()->toPlainText();
             // The double click is told once its interval is over.
-            if (sent == 0 && box != kPhraseB && m_waited.elapsed() < ProbeScaled(3000))
+            if (sent == 0 && box != kPhraseB && m_waited.elapsed() < kLongestWaitMs)
                 return false;
             Tell(QStringLiteral("phrase tree: sent %1, box '%2'").arg(sent).arg(box));
             SendBox()->clear();
@@ -1241,7 +1245,7 @@ private:
                 return false;
             // The window system makes the shown tip active soon after.
             const bool active = QApplication::activeWindow() == tip->window();
-            if (!active && m_waited.elapsed() < ProbeScaled(3000))
+            if (!active && m_waited.elapsed() < kLongestWaitMs)
                 return false;
             m_keysSeen += QStringLiteral(", tip %1").arg(active ? QStringLiteral("active") : QStringLiteral("inactive"));
             m_dialog = tip->window();
@@ -1659,7 +1663,7 @@ private:
             if (m_keysSeen.isEmpty())
                 m_keysSeen = TakeTip();
             const bool rowGone = !ChatRow(kEndedChat);
-            if (!rowGone && m_waited.elapsed() < ProbeScaled(3000))
+            if (!rowGone && m_waited.elapsed() < kLongestWaitMs)
                 return false;
             Tell(QStringLiteral("close ended: row %1, tip '%2'")
                      .arg(rowGone ? QStringLiteral("gone") : QStringLiteral("stays"), m_keysSeen));

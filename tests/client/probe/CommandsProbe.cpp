@@ -9,6 +9,7 @@
 #include "ProbeWidgets.h"
 
 #include "BaseWnd.h"
+#include "ChatCloseWatch.h"
 #include "ClientStartup.h"
 #include "IProtocolAgent.h"
 #include "IUIController.h"
@@ -1683,15 +1684,25 @@ private:
         auto clearedAt = std::make_shared<QElapsedTimer>();
         CloseRow(QStringLiteral("reopened"), QStringLiteral("3"), clearedAt);
         auto openedAt = std::make_shared<QElapsedTimer>();
-        Step(QStringLiteral("reopened opens"), [openedAt] {
+        // Whether the client passed over what named the chat as it opened
+        // again: a chat the agent cleared after its end has no close waiting.
+        auto watched = std::make_shared<bool>(false);
+        Step(QStringLiteral("reopened opens"), [openedAt, watched] {
             openedAt->start();
+            *watched = ChatCloseWatch::GetInstance()->IsWatching(QStringLiteral("c3"));
             Fire(QStringLiteral("c3-opens"));
             Fire(QStringLiteral("v3-chatting"));
             return true;
         });
-        WaitAtMost(QStringLiteral("reopened row"), [] { return RowState(QStringLiteral("v3")) == 2; });
-        Step(QStringLiteral("reopened report"), [openedAt] {
-            Tell(QStringLiteral("reopened shown ms=%1 rows=%2").arg(openedAt->elapsed()).arg(RowsText()));
+        WaitAtMost(QStringLiteral("reopened row"), [watched] {
+            *watched = *watched || ChatCloseWatch::GetInstance()->IsWatching(QStringLiteral("c3"));
+            return RowState(QStringLiteral("v3")) == 2;
+        });
+        Step(QStringLiteral("reopened report"), [openedAt, watched] {
+            Tell(QStringLiteral("reopened shown ms=%1 watched=%2 rows=%3")
+                     .arg(openedAt->elapsed())
+                     .arg(*watched ? 1 : 0)
+                     .arg(RowsText()));
             return true;
         });
     }

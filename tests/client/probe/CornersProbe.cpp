@@ -90,6 +90,10 @@ void Pause(int ms)
     loop.exec();
 }
 
+// How long the hand waits for what it expects: only a hand that never gets it
+// waits that long, whatever the machine's load.
+constexpr int kLongestWaitMs = 20000;
+
 bool WaitUntil(const std::function<bool()>& done, int ms = 15000)
 {
     QElapsedTimer clock;
@@ -441,13 +445,13 @@ private:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         bool top = false;
         bool keys = false;
-        WaitUntil([&] { return (top = OnTop(overlay)) && (keys = HasTheKeys(overlay)); }, 3000);
+        WaitUntil([&] { return (top = OnTop(overlay)) && (keys = HasTheKeys(overlay)); }, kLongestWaitMs);
         const QString seen = QStringLiteral("%1: on top %2, has the keys %3, covers the screen %4")
                                  .arg(which, top ? "yes" : "no", keys ? "yes" : "no",
                                       overlay->geometry() == screen ? "yes" : "no");
         Tell(seen);
         XKey(XK_Escape);
-        const bool left = WaitUntil([] { return Overlay() == nullptr; }, 3000);
+        const bool left = WaitUntil([] { return Overlay() == nullptr; }, kLongestWaitMs);
         if (!left) {
             overlay->hide();
             return seen + QStringLiteral(", Escape left it open");
@@ -703,7 +707,7 @@ private:
         Pause(450);
         if (close)
             QTest::mouseClick(close, Qt::LeftButton);
-        const bool closed = WaitUntil([] { return NoticeWindow(QStringLiteral("今晚22:00")) == nullptr; }, 3000);
+        const bool closed = WaitUntil([] { return NoticeWindow(QStringLiteral("今晚22:00")) == nullptr; }, kLongestWaitMs);
         Tell(QStringLiteral("pop notice closed by its control: %1").arg(closed ? "yes" : "no"));
         if (!closed)
             failures << QStringLiteral("the pop notice did not close");
@@ -830,7 +834,7 @@ private:
         box->clear();
         TypeText(box, text);
         QListView* popup = box->Popup();
-        WaitUntil([&] { return popup->isVisible(); }, 3000);
+        WaitUntil([&] { return popup->isVisible(); }, kLongestWaitMs);
         const int rows = box->PopupModel()->rowCount();
         const int row = popup->sizeHintForRow(0);
         const int expected = qMin(rows, 7) * row + 2 * popup->frameWidth();
@@ -857,7 +861,7 @@ private:
             }
         }
         UISearchCBox* product = nullptr;
-        WaitUntil([&] { return (product = InFrame<UISearchCBox>()) != nullptr; }, 5000);
+        WaitUntil([&] { return (product = InFrame<UISearchCBox>()) != nullptr; }, kLongestWaitMs);
         const QString card = TypedInto(product, QStringLiteral("耳机"), QStringLiteral("意向产品"));
         if (!card.isEmpty())
             failures << card;
@@ -870,7 +874,7 @@ private:
             if (button)
                 QTest::mouseClick(button, Qt::LeftButton);
             UIOrderInfoWnd* order = nullptr;
-            WaitUntil([&] { return (order = FindShown<UIOrderInfoWnd>()) != nullptr; }, 5000);
+            WaitUntil([&] { return (order = FindShown<UIOrderInfoWnd>()) != nullptr; }, kLongestWaitMs);
             UISearchBox* helper = order ? order->findChild<UISearchBox*>() : nullptr;
             const QString seen = TypedInto(helper, QStringLiteral("周"), QStringLiteral("协办人"));
             if (!seen.isEmpty())

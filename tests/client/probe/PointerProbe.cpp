@@ -81,6 +81,9 @@ namespace {
 // How long rows stand before the hand aims at them: a row that moved
 // within 400 ms takes no press.
 constexpr int kRowsStandMs = 500;
+// How long the hand waits for what it expects before it tells what it saw:
+// only a hand that never gets it waits that long, whatever the machine's load.
+const int kLongestWaitMs = ProbeScaled(20000);
 
 void Tell(const QString& text)
 {
@@ -247,7 +250,7 @@ private:
         case Stage::Clicking:
             return;
         case Stage::Wait:
-            if (m_clicked.isNull() && m_clock.elapsed() < ProbeScaled(3000))
+            if (m_clicked.isNull() && m_clock.elapsed() < kLongestWaitMs)
                 return;
             Tell(QStringLiteral("case %1 aimed=%2 opened=%3 current=%4")
                      .arg(m_case, m_aimed, m_clicked.isNull() ? QStringLiteral("-") : m_clicked, m_chats.current()));
@@ -485,7 +488,7 @@ private:
     bool Settled() const
     {
         const QPlainTextEdit* box = SendBox();
-        return (box && box->toPlainText().size() == m_typed) || m_clock.elapsed() >= ProbeScaled(3000);
+        return (box && box->toPlainText().size() == m_typed) || m_clock.elapsed() >= kLongestWaitMs;
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -609,7 +612,7 @@ private:
             return;
         case Stage::Wait: {
             const QStringList invited = Invited().mid(m_invitedBefore);
-            if (invited.isEmpty() && m_clock.elapsed() < ProbeScaled(3000))
+            if (invited.isEmpty() && m_clock.elapsed() < kLongestWaitMs)
                 return;
             Tell(QStringLiteral("case %1 aimed=%2 invited=%3 double-clicked=%4")
                      .arg(m_case, m_aimed, invited.isEmpty() ? QStringLiteral("-") : invited.join(QLatin1Char('+')),
@@ -777,7 +780,7 @@ private:
             m_stage = Stage::Reach;
             return;
         case Stage::Reach:
-            if (m_paints == 0 && m_clock.elapsed() < ProbeScaled(1000))
+            if (m_paints == 0 && m_clock.elapsed() < kLongestWaitMs)
                 return;
             m_stage = Stage::Invite;
             return;
@@ -801,7 +804,7 @@ private:
         }
         case Stage::Wait: {
             const QStringList invited = Invited();
-            if (invited.isEmpty() && m_clock.elapsed() < ProbeScaled(3000))
+            if (invited.isEmpty() && m_clock.elapsed() < kLongestWaitMs)
                 return;
             Tell(QStringLiteral("case sort aimed=%1 selected=%2 current=%3 invited=%4")
                      .arg(m_aimed, m_selected, m_current,

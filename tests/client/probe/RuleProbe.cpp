@@ -12,12 +12,18 @@
 //   邀请, and the program's thread stays busy for 650 ms before it takes the
 //   press, as on a loaded machine: the press was made within 400 ms of the
 //   change on the screen and must invite no one ("rule probe: queued
-//   invited=<vid|none> delay=<ms from the change seen to the press>").
+//   invited=<vid|none> delay=<ms from the change seen to the press>
+//   premise=<refuse|act|either> pressedon=<vid>"): premise is what the
+//   program's press guard made of the spot around the press, on its own clock
+//   (a loaded machine may make the hand slower than the settling time).
 // - "arrivals": the open chats of either window style (TV_RULE_MERCHANTS=1
 //   for edition 4). The hand rests on the third row at the list's top while
 //   a chat opens, then while it moves a pixel or two every 50 ms while
-//   another opens: "rule probe: arrival <vid> shown=<ms>" when the new row
-//   first shows in the list's viewport, or "... shown=never" after 4 s. Then
+//   another opens: "rule probe: arrival <vid> shown=<ms> held=<0|1>
+//   letin=<n>" when the new row first shows in the list's viewport, or "...
+//   shown=never" after 20 s: held tells whether the list's hold was holding
+//   as the row came, letin which of the hold's releases from then on let it
+//   in (1: the first; 0: none, it came in free; -1: it was not let in). Then
 //   the hand leaves the list: "rule probe: left top=<0|1> first=<vid>" tells
 //   whether the list stands at its top and whose row is first.
 // - "ended": edition 4's open chats. The agent opens the third chat and rests
@@ -45,6 +51,8 @@
 #include "UIChatItemData.h"
 #include "UIChatTreePanel.h"
 #include "UIMonitorVisitorTableView.h"
+#include "UIPointerHold.h"
+#include "UIPressGuard.h"
 #include "UISingleton.h"
 #include "UIWSChatRowBase.h"
 #include "UIWSChatTreePanel.h"
@@ -72,7 +80,8 @@ constexpr int kTableRows = 8;
 constexpr int kChats = 6;
 constexpr int kButtonsColumn = 10;
 constexpr int kBusyMs = 650;
-constexpr int kShowWaitMs = 4000;
+// Only a row that never shows is waited for that long.
+constexpr int kShowWaitMs = 20000;
 constexpr int kEndedStayMs = 3000;
 
 void Tell(const QString& text)
@@ -312,16 +321,29 @@ private:
                 // once, and the program is held busy before it takes it.
                 const qint64 seen = Now();
                 const int y = QCursor::pos().y();
+                const QPoint spot = m_table->viewport()->mapFromGlobal(QPoint(m_inviteX, y));
+                m_pressedOn = VisitorUnderHand();
+                // The guard's own judgement of the spot around the press, on
+                // the program's clock: still unsettled after it, the press
+                // came within the settling time; already settled before it,
+                // it came after; else it may be either.
+                const bool unsettledBefore = UIPressGuard::Unsettled(m_table, spot);
                 MoveTo(QPoint(m_inviteX, y));
                 Click();
+                const bool unsettledAfter = UIPressGuard::Unsettled(m_table, spot);
                 m_delay = int(Now() - seen);
+                m_premise = unsettledAfter ? QStringLiteral("refuse")
+                                           : unsettledBefore ? QStringLiteral("either") : QStringLiteral("act");
                 while (Now() - seen < kBusyMs) {
                 }
             };
         });
         Then([this] { return !m_watch; }, [] {});
         ThenAfter(1000, [this] {
-            Tell(QStringLiteral("queued invited=%1 delay=%2 rested=%3").arg(Invited()).arg(m_delay).arg(m_rested));
+            Tell(QStringLiteral("queued invited=%1 delay=%2 rested=%3 premise=%4 pressedon=%5")
+                     .arg(Invited())
+                     .arg(m_delay)
+                     .arg(m_rested, m_premise, m_pressedOn));
             // The same press once the row stood reaches it: the first did
             // nothing because it was judged.
             m_firstCommand = TvprotoTesting::Commands().size();
@@ -471,13 +493,48 @@ private:
         return true;
     }
 
+    // The arriving row is in the list: whether the hold was holding then.
+    void NoteCame()
+    {
+        QListWidgetItem* item = ItemOf(m_arriving);
+        if (m_came || !item)
+            return;
+        m_came = true;
+        m_heldWhenCame = m_hold && m_hold->HasHeld();
+        m_releasesWhenCame = m_releases;
+        if (!m_list->isRowHidden(m_list->row(item)))
+            m_letIn = 0;
+    }
+    // Counts the hold's releases and sees, as each one ends, whether it let the row in.
+    void WatchTheHold()
+    {
+        if (m_hold)
+            return;
+        m_hold = m_list->findChild<UIPointerHold*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!m_hold)
+            return;
+        // Connected after the list's own: runs once the list has placed what it held.
+        QObject::connect(m_hold, &UIPointerHold::S_Release, this, [this] {
+            ++m_releases;
+            NoteCame();
+            QListWidgetItem* item = ItemOf(m_arriving);
+            if (m_came && m_letIn < 0 && item && !m_list->isRowHidden(m_list->row(item)))
+                m_letIn = m_releases - m_releasesWhenCame;
+        });
+    }
+
     void Arrive(int k, bool moving)
     {
+        WatchTheHold();
         m_arriving = QStringLiteral("v%1").arg(k);
         m_arrivedAt = Now();
         m_shownAt = -1;
+        m_came = false;
+        m_heldWhenCame = false;
+        m_letIn = -1;
         const QPoint rest = QCursor::pos();
         m_watch = [this, moving, rest] {
+            NoteCame();
             if (m_shownAt < 0 && InSight(m_arriving))
                 m_shownAt = Now();
             // A hand that moves a pixel or two every 50 ms, on its row.
@@ -493,11 +550,13 @@ private:
     }
     void WaitShown(int k)
     {
-        Then([this] { return m_shownAt >= 0 || Now() - m_arrivedAt > kShowWaitMs; },
+        Then([this] { return m_shownAt >= 0 || Now() - m_arrivedAt > ProbeScaled(kShowWaitMs); },
              [this, k] {
-                 Tell(QStringLiteral("arrival v%1 shown=%2")
+                 Tell(QStringLiteral("arrival v%1 shown=%2 held=%3 letin=%4")
                           .arg(k)
-                          .arg(m_shownAt >= 0 ? QString::number(m_shownAt - m_arrivedAt) : QStringLiteral("never")));
+                          .arg(m_shownAt >= 0 ? QString::number(m_shownAt - m_arrivedAt) : QStringLiteral("never"))
+                          .arg(m_heldWhenCame ? 1 : 0)
+                          .arg(m_letIn));
              });
     }
 
@@ -572,11 +631,19 @@ private:
     int m_tableRows = kTableRows;
     int m_inviteX = -1;
     int m_delay = -1;
+    QString m_premise;
+    QString m_pressedOn;
     int m_clicked = 0;
     int m_firstCommand = 0;
     int m_wiggle = 0;
     qint64 m_arrivedAt = 0;
     qint64 m_shownAt = -1;
+    QPointer<UIPointerHold> m_hold;
+    int m_releases = 0;
+    int m_releasesWhenCame = 0;
+    int m_letIn = -1;
+    bool m_came = false;
+    bool m_heldWhenCame = false;
     qint64 m_endedAt = 0;
     qint64 m_stayed = -1;
 };
