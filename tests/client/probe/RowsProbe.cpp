@@ -801,11 +801,14 @@ private:
             return;
         }
         ++m_slid;
-        Tell(QStringLiteral("slid %1 -> %2 after %3 ms ended=%4 rows %5 -> %6")
+        const QString there = now.section(QLatin1Char('@'), 0, 0);
+        Tell(QStringLiteral("slid %1 -> %2 after %3 ms ended=%4 rows %5 -> %6 released=%7 letin=%8")
                  .arg(m_still, now.isEmpty() ? QStringLiteral("-") : now)
                  .arg(at - m_stillSince)
                  .arg(m_aimedEnded ? 1 : 0)
                  .arg(m_stillRows, Rows(drawing))
+                 .arg(m_releasedAt < 0 ? -1 : at - m_releasedAt)
+                 .arg(m_letIn.contains(there) ? at - m_letIn.value(there) : -1)
                  + HoldState());
     }
 
