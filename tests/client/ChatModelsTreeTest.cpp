@@ -266,7 +266,7 @@ TEST_F(ChatModelsTreeTest, NoShowVisitorSettingReleasesAndHoldsBack)
     EXPECT_EQ(m_model.GetHeldBackChatIds(), QStringList{QStringLiteral("c1")});
 }
 
-TEST_F(ChatModelsTreeTest, MessageOnClosedChatReopensThroughACopyAndCurrentChatDoesNotTwinkle)
+TEST_F(ChatModelsTreeTest, MessageOnClosedChatReopensTheModelsOwnItemAndCurrentChatDoesNotTwinkle)
 {
     AddChat(OwnChat(QStringLiteral("c1"), QStringLiteral("v1")));
     MChatItemData* item = m_model.GetChatItemByUserId(QStringLiteral("v1"));
@@ -280,7 +280,8 @@ TEST_F(ChatModelsTreeTest, MessageOnClosedChatReopensThroughACopyAndCurrentChatD
         VisitorMessage(QStringLiteral("c1"), QStringLiteral("v1"), E_MSG_MESSAGE, QStringLiteral("back")));
     ASSERT_EQ(m_observer.Types(),
               (QStringList{QStringLiteral("MODIFY_CHATITEM"), QStringLiteral("RECEIVEMESSAGE_CHATITEM")}));
-    EXPECT_NE(m_observer.heard[0].object, item);
+    // The panels may keep what they are told of: never a passing copy.
+    EXPECT_EQ(m_observer.heard[0].object, item);
     EXPECT_EQ(m_observer.heard[0].Val(QStringLiteral("oldState")), QStringLiteral("5"));
     EXPECT_EQ(m_observer.heard[0].Val(QStringLiteral("newState")), QStringLiteral("2"));
     EXPECT_EQ(m_observer.heard[1].object, item);

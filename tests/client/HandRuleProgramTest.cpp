@@ -14,10 +14,18 @@
 //   and a press on it opens that chat.
 // - A press on the blank place below 实时访客's rows selects no other row and
 //   reports none.
+// - Edition 4's open chat that ends while other chats come and end: its row
+//   stays under the resting hand for 3 s, and every row shows once, at its
+//   own place, all along and whenever held rows are let go.
+// - A hand that trembles a few pixels every 50 ms on a chat's row that has
+//   stood still: each press, single or double, opens that chat, in both styles.
+// - A press on the blank place a colleague's ended chat leaves in the standard
+//   contact tree chooses no row, then or when the tree lets its rows go.
 #include "ClientProgramSupport.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -29,8 +37,9 @@ namespace {
 
 using namespace ClientProgram;
 
-// The agent's chats "c<k>" of visitors "v<k>" and the site visitors "w<k>",
-// browsing, so their rows hold 邀请 and 直接.
+// The agent's chats "c<k>" of visitors "v<k>", the site visitors "w<k>",
+// browsing, so their rows hold 邀请 and 直接, and colleagues' chats "mc<k>"
+// of visitors "m<k>".
 QByteArray RuleScenario()
 {
     QByteArray events;
@@ -45,8 +54,13 @@ QByteArray RuleScenario()
  {"name": "c%1-ends", "type": "chatClose", "data": {"chatId": "c%1", "vid": "v%1", "closeType": "close"}},
  {"name": "arrive-%1", "type": "visitorArrive",
   "data": {"vid": "w%1", "staticId": "s%1", "siteId": "s1", "status": "1", "visitorName": "来客%1"}},
- {"name": "leave-%1", "type": "visitorLeave", "data": {"vid": "w%1", "siteId": "s1"}})")
+ {"name": "leave-%1", "type": "visitorLeave", "data": {"vid": "w%1", "siteId": "s1"}},
+ {"name": "mc%1-opens", "type": "chatOpen",
+  "data": {"chatId": "mc%1", "vid": "m%1", "staticId": "sm%1", "customerId": "%2", "customerName": "同事%2",
+           "siteId": "s1", "chat_type": "1"}},
+ {"name": "mc%1-ends", "type": "chatClose", "data": {"chatId": "mc%1", "vid": "m%1", "closeType": "close"}})")
                       .arg(n)
+                      .arg(8002 + n % 2)
                       .toUtf8();
     }
     return R"({"loginDelayMs": 20, "answerDelayMs": 20,
@@ -89,6 +103,11 @@ protected:
             return QString();
         }
         QProcessEnvironment extra;
+        const quint32 seed = qEnvironmentVariableIsSet("TV_TEST_SEED")
+                                 ? quint32(qEnvironmentVariable("TV_TEST_SEED").toUInt())
+                                 : quint32(QDateTime::currentMSecsSinceEpoch());
+        std::cout << "seed " << seed << std::endl;
+        extra.insert(QStringLiteral("TV_RULE_SEED"), QString::number(seed));
         extra.insert(QStringLiteral("TV_RULE_CASE"), QString::fromLatin1(GetParam().probeCase));
         extra.insert(QStringLiteral("TV_RULE_MERCHANTS"), GetParam().merchants ? "1" : "0");
         ClientOnDisplay running;
@@ -98,8 +117,12 @@ protected:
             return QString();
         }
         RunningClient& client = running.Client();
+        // More presses of the trembling hand, or rounds of a chat ending,
+        // than the test command's take longer.
+        const int more = qMax(0, qEnvironmentVariableIntValue("TV_RULE_PRESSES") - 12) * 3000
+                         + qMax(0, qEnvironmentVariableIntValue("TV_RULE_ROUNDS") - 3) * 12000;
         const bool done = TvTestTime::WaitFor([&] { return client.Errors().contains("rule probe: all done"); },
-                                              TvTestTime::Scaled(90000));
+                                              TvTestTime::Scaled(90000 + more));
         const QString told = QString::fromUtf8(client.Errors());
         if (!done)
             ADD_FAILURE() << "the probe did not finish\n" << told.toStdString();
@@ -110,6 +133,15 @@ protected:
     static std::string Value(const QString& told, const QString& head, const QString& key)
     {
         return Told(told, head, key).toStdString();
+    }
+    // The probe's lines that start with head, whole.
+    static QStringList Lines(const QString& told, const QString& head)
+    {
+        const QRegularExpression line(QStringLiteral("rule probe: (%1[^\\n]*)").arg(head));
+        QStringList lines;
+        for (auto it = line.globalMatch(told); it.hasNext();)
+            lines << QStringLiteral("rule probe: ") + it.next().captured(1);
+        return lines;
     }
     static QString Told(const QString& told, const QString& head, const QString& key)
     {
@@ -177,6 +209,40 @@ TEST_P(HandRuleProgram, HoldsUnderTheHand)
         EXPECT_EQ(Value(told, "blank", "clicked"), "0");
         EXPECT_EQ(Value(told, "blank", "selected"), Value(told, "blank", "before"));
         EXPECT_FALSE(told.contains(QStringLiteral("blank none below the rows")));
+    } else if (probeCase == QLatin1String("endedchurn")) {
+        const QStringList rounds = Lines(told, QStringLiteral("endedchurn round"));
+        std::cout << rounds.join(QLatin1Char('\n')).toStdString() << std::endl;
+        EXPECT_EQ(rounds.size(), qEnvironmentVariableIsSet("TV_RULE_ROUNDS") ? qEnvironmentVariableIntValue("TV_RULE_ROUNDS")
+                                                                            : 2);
+        for (const QString& round : rounds) {
+            const QString rested = Told(round, "endedchurn round", "rested");
+            EXPECT_TRUE(rested.startsWith(QLatin1Char('v'))) << round.toStdString();
+            EXPECT_EQ(Told(round, "endedchurn round", "opened"), rested) << "the chat was not opened: "
+                                                                         << round.toStdString();
+            EXPECT_EQ(Told(round, "endedchurn round", "stayed").toStdString(), "all")
+                << "the open chat's ended row left under the hand: " << round.toStdString();
+        }
+        EXPECT_EQ(Lines(told, QStringLiteral("endedchurn (twice|missing|stale)")).join(QLatin1Char('\n')).toStdString(),
+                  "")
+            << "a row showed twice, not at all, or at another's place";
+    } else if (probeCase == QLatin1String("wiggle")) {
+        const QStringList presses = Lines(told, QStringLiteral("wiggle press"));
+        std::cout << presses.join(QLatin1Char('\n')).toStdString() << std::endl;
+        EXPECT_EQ(presses.size(), qEnvironmentVariableIsSet("TV_RULE_PRESSES")
+                                      ? qEnvironmentVariableIntValue("TV_RULE_PRESSES")
+                                      : 8);
+        for (const QString& press : presses) {
+            const QString aimed = Told(press, "wiggle press", "aimed");
+            EXPECT_TRUE(aimed.startsWith(QLatin1Char('v'))) << press.toStdString();
+            EXPECT_EQ(Told(press, "wiggle press", "opened"), aimed) << "a press on a row that stood was lost: "
+                                                                    << press.toStdString();
+        }
+    } else if (probeCase == QLatin1String("treeblank")) {
+        EXPECT_EQ(Value(told, "treeblank", "before"), "m1");
+        EXPECT_EQ(Value(told, "treeblank", "clicked"), "0");
+        EXPECT_EQ(Value(told, "treeblank", "after"), "m1") << "the blank press chose a row";
+        EXPECT_EQ(Value(told, "treeblank", "later"), "m1") << "another row came to stand chosen";
+        EXPECT_EQ(Value(told, "treeblank", "selected"), "m1");
     }
     if (HasFailure())
         std::cout << told.toStdString() << std::endl;
@@ -188,7 +254,11 @@ INSTANTIATE_TEST_SUITE_P(Rules, HandRuleProgram,
                                            RuleCase{"MerchantsArrivalsShow", "arrivals", true},
                                            RuleCase{"StandardArrivalsShow", "arrivals", false},
                                            RuleCase{"MerchantsOpenChatEndsUnderTheHand", "ended", true},
-                                           RuleCase{"VisitorsBlankPress", "blank", true}),
+                                           RuleCase{"VisitorsBlankPress", "blank", true},
+                                           RuleCase{"MerchantsOpenChatEndsAmongOthers", "endedchurn", true},
+                                           RuleCase{"MerchantsTremblingHandPresses", "wiggle", true},
+                                           RuleCase{"StandardTremblingHandPresses", "wiggle", false},
+                                           RuleCase{"StandardTreeBlankPress", "treeblank", false}),
                          [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -566,15 +566,14 @@ void UIBaseChatTreeModel::OpenColleagueChatItem(UIContactInfo* contact)
 
 void UIBaseChatTreeModel::ModifyReopenedItem(MChatItemData* item, ECHATITEMSTATE oldState, ECHATITEMSTATE newState)
 {
-    // The panels compare the copy with the row they hold; the copy is ours
-    // to free once they have returned.
-    MChatItemData copy(*item);
-    copy.SetValueByKey(ObserverCmd::ChatTreeChangeKey, ObserverCmd::VisitorChatStateChange);
-    copy.SetValueByKey(QStringLiteral("oldState"), Number(oldState));
-    copy.SetValueByKey(QStringLiteral("newState"), Number(newState));
-    copy.SetChatState(newState);
-    NotifyObject(ObserverCmd::ModifyChatItem, &copy);
+    // The panels keep the item they are told of when they make its row
+    // again (a held list does), so they are told of the model's own item,
+    // as at any other change of state.
+    item->SetValueByKey(ObserverCmd::ChatTreeChangeKey, ObserverCmd::VisitorChatStateChange);
+    item->SetValueByKey(QStringLiteral("oldState"), Number(oldState));
+    item->SetValueByKey(QStringLiteral("newState"), Number(newState));
     item->SetChatState(newState);
+    NotifyObject(ObserverCmd::ModifyChatItem, item);
 }
 
 void UIBaseChatTreeModel::UpdateChatItemOnMessage(const QString& chatId)

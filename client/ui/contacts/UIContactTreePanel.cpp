@@ -342,6 +342,14 @@ void UIContactTreePanel::doItemsLayout()
     m_layoutTimer->setInterval(int(qBound<qint64>(MinLayoutIntervalMs, intervalMs, MaxLayoutIntervalMs)));
 }
 
+QModelIndex UIContactTreePanel::indexAt(const QPoint& point) const
+{
+    const QModelIndex index = UISlackTreeWidget::indexAt(point);
+    if (index.isValid() && !RowOf(itemFromIndex(index)))
+        return QModelIndex();
+    return index;
+}
+
 QTreeWidgetItem* UIContactTreePanel::ParentOf(QTreeWidgetItem* item) const
 {
     return item->parent() ? item->parent() : invisibleRootItem();
@@ -421,8 +429,13 @@ void UIContactTreePanel::ApplyPending()
     const QVector<PendingChange> changes = std::exchange(m_pending, {});
     // Rows going in or out above those in sight leave them where they are;
     // under a resting pointer, the row under it, unless it goes itself.
+    const QList<QPersistentModelIndex> leaving = Leaving(changes);
+    // A blank row chosen since its node went hands the choice to no
+    // neighbour as it goes: the agent chose none of them.
+    if (leaving.contains(QPersistentModelIndex(currentIndex())))
+        ClearChoice();
     const UIViewAnchor anchor(this, m_hold->Over() ? UIViewAnchor::Keep::UnderPointer : UIViewAnchor::Keep::FirstInSight,
-                              Leaving(changes));
+                              leaving);
     const QPersistentModelIndex under(m_hold->Over() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex());
     m_pendingAt.clear();
     m_pendingUnder.clear();
@@ -617,9 +630,14 @@ void UIContactTreePanel::LoseSelection(UIContactTreeRowItem* item)
     const int type = item->Row().GetNodeType();
     const bool moves = type == E_UI_MODEL_MONITOR_VISITOR_ONLINE_VISITOR
                        || type == E_UI_MODEL_MONITOR_VISITOR_OFFLINE_VISITOR;
+    ClearChoice();
+    m_followKey = moves ? item->Row().GetKey() : QString();
+}
+
+void UIContactTreePanel::ClearChoice()
+{
     setCurrentItem(nullptr);
     clearSelection();
-    m_followKey = moves ? item->Row().GetKey() : QString();
 }
 
 void UIContactTreePanel::FollowSelection(QTreeWidgetItem* item)

@@ -55,6 +55,9 @@ public:
 
     void UpdateObject(QString type, QObject* info) override;
     void doItemsLayout() override;
+    // A row whose node was removed stands blank until the next layout: no
+    // row is there, for a press, the pointer or the press guard.
+    QModelIndex indexAt(const QPoint& point) const override;
     void UpdateValue(QString type, QString value) override;
 
     QTreeWidgetItem* FindContactTreeItem(const QString& key, int nodeType) const;
@@ -113,6 +116,8 @@ private:
     // who only moves to the other visitor group takes it to his new row.
     void LoseSelection(UIContactTreeRowItem* item);
     void FollowSelection(QTreeWidgetItem* item);
+    // No row is current or selected.
+    void ClearChoice();
     void Enqueue(const PendingChange& change);
     void CallOff(int index);
     QTreeWidgetItem* ParentOf(QTreeWidgetItem* item) const;

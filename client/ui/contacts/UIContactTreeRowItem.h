@@ -23,7 +23,12 @@ public:
     const UIContactTreeItemData& Row() const { return m_row; }
     // Its node was removed; the item waits for the tree to take it out.
     bool IsGone() const { return m_gone; }
-    void MarkGone() { m_gone = true; }
+    // Painted again, blank.
+    void MarkGone()
+    {
+        m_gone = true;
+        emitDataChanged();
+    }
     // Paints the row again after its row changed.
     void RowChanged() { emitDataChanged(); }
 

@@ -36,6 +36,30 @@
 //   presses the blank place below the rows: "rule probe: blank
 //   selected=<vid|none> clicked=<n>" tells whose row is selected afterwards
 //   and how many rows the blank press reported.
+// - "endedchurn": edition 4's open chats, in rounds. The agent opens a chat
+//   whose row the hand rests on; chats come and other chats end around it,
+//   then the open chat ends, and others end while its row stays. "rule
+//   probe: endedchurn round <n> opened=<vid> rested=<vid> stayed=<ms|all>"
+//   tells how long its row stood in place after the end (looked at up to
+//   200 ms before the 3 s), where a chat that came in above a list at its
+//   top showing, and moving it, is no leaving ("arrivalshown=<n>"); all along, and at every release of held rows,
+//   every row in the list shows once, at its own place: "rule probe:
+//   endedchurn twice|missing|stale <vid> ..." when one did not for 150 ms.
+//   TV_RULE_ROUNDS rounds (2), TV_RULE_SEED draws which chats end and when.
+// - "wiggle": the open chats of either style (TV_RULE_MERCHANTS). The hand
+//   moves 1 to 3 px every 50 ms on a row while another chat comes, ends or
+//   is written in, and presses (once, or twice as a double press) once the
+//   row under it has stood still on the screen for 600 ms or more: "rule
+//   probe: wiggle press <n>
+//   kind=<single|double> aimed=<vid> opened=<vid|none> stood=<ms>";
+//   TV_RULE_PRESSES presses (8), TV_RULE_SEED draws the rows and changes.
+// - "treeblank": the standard contact tree's colleagues' chats. The agent
+//   chose a chat's row, rests the hand on another, whose chat ends: its
+//   row stands blank under the hand. The hand presses the blank place 500 ms
+//   later: "rule probe: treeblank before=<key> after=<key|none>
+//   later=<key|none> selected=<key|none> clicked=<n>" tells
+//   which row was current before the press, just after it, and once the
+//   tree let its held rows go, and how many rows the press reported.
 //
 // The scenario has the chats "c<k>" of visitors "v<k>" ("c<k>-opens",
 // "c<k>-ends") and the site visitors "w<k>" ("arrive-<k>", "leave-<k>").
@@ -43,13 +67,19 @@
 #include "ProbeWidgets.h"
 
 #include "ClientStartup.h"
+#include "TvClock.h"
 #include "TvprotoTesting.h"
 
 #include "CommonSignalController.h"
 #include "MChatItemData.h"
+#include "MContactItemData.h"
 #include "MerchantsEditionMainWnd.h"
 #include "UIChatItemData.h"
+#include "UIChatListHold.h"
 #include "UIChatTreePanel.h"
+#include "UIContactTreeItemData.h"
+#include "UIContactTreePanel.h"
+#include "UIPointerHold.h"
 #include "UIMonitorVisitorTableView.h"
 #include "UIPointerHold.h"
 #include "UIPressGuard.h"
@@ -60,13 +90,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QListWidget>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -83,6 +116,10 @@ constexpr int kBusyMs = 650;
 // Only a row that never shows is waited for that long.
 constexpr int kShowWaitMs = 20000;
 constexpr int kEndedStayMs = 3000;
+constexpr int kEndedRounds = 2;
+constexpr int kWigglePresses = 8;
+// A row drawn wrong for this long is one the agent sees.
+constexpr int kSeenWrongMs = 150;
 
 void Tell(const QString& text)
 {
@@ -95,11 +132,14 @@ public:
     RuleHand()
         : m_display(XOpenDisplay(nullptr))
         , m_case(qEnvironmentVariable("TV_RULE_CASE"))
-        , m_merchants(qEnvironmentVariableIntValue("TV_RULE_MERCHANTS") == 1 || m_case != QLatin1String("arrivals"))
+        , m_merchants(qEnvironmentVariableIntValue("TV_RULE_MERCHANTS") == 1
+                      || (m_case != QLatin1String("arrivals") && m_case != QLatin1String("wiggle")
+                          && m_case != QLatin1String("treeblank")))
+        , m_random(qEnvironmentVariable("TV_RULE_SEED").toUInt())
     {
         connect(&m_timer, &QTimer::timeout, this, &RuleHand::Tick);
         m_timer.start(10);
-        m_clock.start();
+        m_startedAt = TvClock::MonotonicMs();
     }
     ~RuleHand() override
     {
@@ -115,7 +155,8 @@ private:
         std::function<void()> run;
     };
 
-    qint64 Now() const { return m_clock.elapsed(); }
+    // On the program's one clock.
+    qint64 Now() const { return TvClock::MonotonicMs() - m_startedAt; }
 
     void Then(std::function<bool()> ready, std::function<void()> run) { m_steps.append({std::move(ready), std::move(run)}); }
     void ThenAfter(int ms, std::function<void()> run)
@@ -217,6 +258,12 @@ private:
             return StartArrivals();
         if (m_case == QLatin1String("ended"))
             return StartEnded();
+        if (m_case == QLatin1String("endedchurn"))
+            return StartEndedChurn();
+        if (m_case == QLatin1String("wiggle"))
+            return StartWiggle();
+        if (m_case == QLatin1String("treeblank"))
+            return StartTreeBlank();
         return StartTable();
     }
 
@@ -237,7 +284,8 @@ private:
     // The 邀请 button of the row at that height of the screen.
     QAbstractButton* InviteAt(int globalY) const
     {
-        const QModelIndex index = m_table->indexAt(m_table->viewport()->mapFromGlobal(QPoint(0, globalY)) + QPoint(5, 0));
+        // At that height, a little inside the viewport's left edge, wherever the table stands on the screen.
+        const QModelIndex index = m_table->indexAt(QPoint(5, m_table->viewport()->mapFromGlobal(QPoint(0, globalY)).y()));
         QWidget* cell = index.isValid() ? m_table->indexWidget(index.sibling(index.row(), kButtonsColumn)) : nullptr;
         return cell ? cell->findChild<QAbstractButton*>(QStringLiteral("m_inviteBtn")) : nullptr;
     }
@@ -611,11 +659,427 @@ private:
         return true;
     }
 
+
+    // ---- an open chat ending among others ----
+
+    // Every row in sight shows once, at its own place: the problems seen now.
+    QStringList DrawnWrong() const
+    {
+        QStringList wrong;
+        const QRect area = m_list->viewport()->rect();
+        QHash<QString, int> seen;
+        const QList<QWidget*> rows = m_list->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget* row : rows) {
+            auto* chat = qobject_cast<UIWSChatRowBase*>(row);
+            if (!chat || !row->isVisible() || !row->geometry().intersects(area) || chat->GetId().isEmpty())
+                continue;
+            ++seen[chat->GetId()];
+            // The row drawn there is the list's row at that place.
+            QListWidgetItem* item = m_list->itemAt(row->geometry().center());
+            if (!item || m_list->itemWidget(item) != row)
+                wrong << QStringLiteral("stale %1 at %2").arg(chat->GetId()).arg(row->geometry().top());
+        }
+        for (auto it = seen.constBegin(); it != seen.constEnd(); ++it) {
+            if (it.value() > 1)
+                wrong << QStringLiteral("twice %1").arg(it.key());
+        }
+        for (int i = 0; i < m_list->count(); ++i) {
+            QListWidgetItem* item = m_list->item(i);
+            auto* chat = qobject_cast<UIWSChatRowBase*>(m_list->itemWidget(item));
+            const QRect rect = m_list->visualItemRect(item);
+            if (!chat || m_list->isRowHidden(i) || !rect.intersects(area))
+                continue;
+            if (!chat->isVisible() || chat->geometry().top() != rect.top())
+                wrong << QStringLiteral("missing %1 at %2").arg(chat->GetId()).arg(rect.top());
+        }
+        return wrong;
+    }
+
+    // Tells each wrong drawing that lasted, once.
+    void WatchDrawing()
+    {
+        const QStringList wrong = DrawnWrong();
+        const qint64 now = Now();
+        for (auto it = m_wrongSince.begin(); it != m_wrongSince.end();) {
+            if (!wrong.contains(it.key()))
+                it = m_wrongSince.erase(it);
+            else
+                ++it;
+        }
+        for (const QString& one : wrong) {
+            const qint64 since = m_wrongSince.value(one, -1);
+            if (since < 0) {
+                m_wrongSince.insert(one, now);
+            } else if (now - since >= kSeenWrongMs && !m_wrongTold.contains(one)) {
+                m_wrongTold.insert(one);
+                Tell(QStringLiteral("endedchurn %1 round %2 for %3 ms rows=%4")
+                         .arg(one)
+                         .arg(m_round)
+                         .arg(now - since)
+                         .arg(static_cast<UIWSChatTreePanel*>(m_list.data())->RowOrder().join(QLatin1Char(','))));
+            }
+        }
+    }
+
+    int OpenChatsUpTo(int count)
+    {
+        while (m_openChats.size() < count) {
+            ++m_nextChat;
+            if (!Fire(QStringLiteral("c%1-opens").arg(m_nextChat)))
+                break;
+            m_openChats.append(m_nextChat);
+        }
+        return m_openChats.size();
+    }
+
+    // A chat that ends, other than the one under the hand.
+    void EndAnother()
+    {
+        QList<int> others;
+        for (int k : qAsConst(m_openChats)) {
+            if (QStringLiteral("v%1").arg(k) != m_rested)
+                others.append(k);
+        }
+        if (others.isEmpty())
+            return;
+        const int k = others.at(int(m_random.bounded(others.size())));
+        m_openChats.removeAll(k);
+        Fire(QStringLiteral("c%1-ends").arg(k));
+    }
+
+    QRect RectOf(const QString& who) const
+    {
+        QListWidgetItem* item = ItemOf(who);
+        return item && !m_list->isRowHidden(m_list->row(item)) ? m_list->visualItemRect(item) : QRect();
+    }
+
+    // A chat opened in this round shows above that height of a list at its top.
+    bool ArrivalShownAbove(int top) const
+    {
+        const QScrollBar* bar = m_list->verticalScrollBar();
+        if (bar->value() != bar->minimum())
+            return false;
+        for (int k = m_roundFirstChat; k <= m_nextChat; ++k) {
+            const QRect rect = RectOf(QStringLiteral("v%1").arg(k));
+            if (rect.isValid() && rect.bottom() < top && rect.bottom() >= 0)
+                return true;
+        }
+        return false;
+    }
+
+    bool StartEndedChurn()
+    {
+        if (!FindList())
+            return false;
+        QObject::connect(UISingleton<CommonSignalController>::GetInstance(),
+                         &CommonSignalController::S_OnChatItemSelectChanged, this,
+                         [this](MChatItemData*, MChatItemData* current) {
+                             m_opened = current ? current->GetUserId() : QStringLiteral("none");
+                         });
+        // Held rows let go: they are looked at as they stand then, too.
+        auto* panel = static_cast<UIWSChatTreePanel*>(m_list.data());
+        QObject::connect(panel->Hold()->Pointer(), &UIPointerHold::S_Release, this,
+                         [this] { QMetaObject::invokeMethod(this, [this] { WatchDrawing(); }, Qt::QueuedConnection); });
+        OpenChatsUpTo(8);
+        WaitForRows(8);
+        Then([] { return true; }, [this] { m_watch = [this] { WatchDrawing(); }; });
+        EndedRound();
+        return true;
+    }
+
+    void EndedRound()
+    {
+        Then([] { return true; },
+             [this] {
+                 ++m_round;
+                 OpenChatsUpTo(8);
+                 m_roundFirstChat = m_nextChat + 1;
+             });
+        ThenAfter(1800, [this] {
+            // The hand goes to the row of an open chat in sight, not the first.
+            QStringList rows;
+            for (int k : qAsConst(m_openChats)) {
+                const QString who = QStringLiteral("v%1").arg(k);
+                const QRect rect = RectOf(who);
+                if (rect.isValid() && rect.top() > 0 && m_list->viewport()->rect().contains(rect))
+                    rows << who;
+            }
+            m_rested = rows.isEmpty() ? QString() : rows.at(int(m_random.bounded(rows.size())));
+            if (!m_rested.isEmpty())
+                MoveTo(m_list->viewport()->mapToGlobal(RectOf(m_rested).center()));
+        });
+        ThenAfter(800, [this] {
+            m_opened.clear();
+            Click();
+        });
+        // Others come and end while the hand rests.
+        ThenAfter(300, [this] { OpenChatsUpTo(m_openChats.size() + 1); });
+        ThenAfter(int(m_random.bounded(700)), [this] { EndAnother(); });
+        ThenAfter(700, [this] {
+            const QRect rect = RectOf(m_rested);
+            m_endTop = rect.isValid() ? rect.top() : -1;
+            m_endedAt = Now();
+            m_stayed = -1;
+            m_left.clear();
+            m_arrivalsShown = 0;
+            m_watch = [this] {
+                WatchDrawing();
+                if (Now() - m_endedAt >= kEndedStayMs - 200)
+                    return;
+                const QRect now = RectOf(m_rested);
+                if (m_stayed < 0 && now.isValid() && now.top() != m_endTop && ArrivalShownAbove(now.top())) {
+                    // A chat that came in above a list at its top shows after
+                    // 1.5 s, and wins over the row under the hand.
+                    m_endTop = now.top();
+                    m_arrivalsShown += 1;
+                }
+                // Moved so, it need not be under the hand any more.
+                const bool underHand = m_arrivalsShown > 0 || UnderHand() == m_rested;
+                if (m_stayed < 0 && (!now.isValid() || now.top() != m_endTop || !underHand)) {
+                    m_stayed = Now() - m_endedAt;
+                    auto* panel = static_cast<UIWSChatTreePanel*>(m_list.data());
+                    const QScrollBar* bar = m_list->verticalScrollBar();
+                    m_left = QStringLiteral(" top=%1->%2 under=%3 over=%4 holding=%5 bar=%6..%7:%8 rows=%9")
+                                 .arg(m_endTop)
+                                 .arg(now.isValid() ? QString::number(now.top()) : QStringLiteral("none"))
+                                 .arg(UnderHand())
+                                 .arg(panel->Hold()->Pointer()->Over())
+                                 .arg(panel->Hold()->Holding())
+                                 .arg(bar->minimum())
+                                 .arg(bar->maximum())
+                                 .arg(bar->value())
+                                 .arg(panel->RowOrder().join(QLatin1Char(',')));
+                }
+            };
+            m_openChats.removeAll(m_rested.mid(1).toInt());
+            Fire(QStringLiteral("c%1-ends").arg(m_rested.mid(1)));
+        });
+        ThenAfter(400 + int(m_random.bounded(1200)), [this] { EndAnother(); });
+        ThenAfter(int(m_random.bounded(1000)), [this] { EndAnother(); });
+        Then([this] { return Now() - m_endedAt >= kEndedStayMs + 1000; },
+             [this] {
+                 Tell(QStringLiteral("endedchurn round %1 opened=%2 rested=%3 stayed=%4")
+                          .arg(m_round)
+                          .arg(m_opened.isEmpty() ? QStringLiteral("none") : m_opened, m_rested)
+                          .arg(m_stayed < 0 ? QStringLiteral("all") : QString::number(m_stayed) + m_left)
+                      + QStringLiteral(" arrivalshown=%1").arg(m_arrivalsShown));
+                 if (m_round < m_rounds) {
+                     EndedRound();
+                 } else {
+                     m_watch = nullptr;
+                     Done();
+                 }
+             });
+    }
+
+    // ---- a hand that trembles on a row ----
+
+    bool StartWiggle()
+    {
+        if (!FindList())
+            return false;
+        QObject::connect(UISingleton<CommonSignalController>::GetInstance(),
+                         &CommonSignalController::S_OnChatItemSelectChanged, this,
+                         [this](MChatItemData*, MChatItemData* current) {
+                             m_opened = current ? current->GetUserId() : QStringLiteral("none");
+                         });
+        OpenChatsUpTo(kChats);
+        WaitForRows(kChats);
+        WigglePress();
+        return true;
+    }
+
+    QString CurrentChat() const
+    {
+        if (auto* standard = qobject_cast<UIChatTreePanel*>(m_list.data()))
+            return standard->CurrentUserId();
+        if (auto* merchants = qobject_cast<UIWSChatTreePanel*>(m_list.data()))
+            return merchants->CurrentUserId();
+        return QString();
+    }
+
+    void WigglePress()
+    {
+        ThenAfter(300, [this] {
+            // A row in sight whose chat is not the open one.
+            QStringList rows;
+            for (int i = 0; i < m_list->count(); ++i) {
+                const QString who = Who(m_list->item(i));
+                const QRect rect = RectOf(who);
+                if (who.startsWith(QLatin1Char('v')) && who != CurrentChat() && rect.isValid()
+                    && m_list->viewport()->rect().contains(rect))
+                    rows << who;
+            }
+            m_rested = rows.isEmpty() ? QString() : rows.at(int(m_random.bounded(rows.size())));
+            m_rest = m_rested.isEmpty() ? QCursor::pos() : m_list->viewport()->mapToGlobal(RectOf(m_rested).center());
+            MoveTo(m_rest);
+            m_stood = QRect();
+            m_stoodSince = Now();
+            m_watch = [this] {
+                // A hand that moves 1 to 3 px every 50 ms, about its spot.
+                if ((Now() / 50) % 2 != m_wiggle) {
+                    m_wiggle = int((Now() / 50) % 2);
+                    const int step = 1 + int(m_random.bounded(3));
+                    MoveTo(m_rest + QPoint(m_wiggle ? step : -step, m_wiggle ? -1 : 1));
+                }
+                // The row under the hand and its place, since when they stand.
+                const QString under = UnderHand();
+                const QRect now = RectOf(under);
+                if (under != m_rested || now != m_stood) {
+                    m_rested = under;
+                    m_stood = now;
+                    m_stoodSince = Now();
+                }
+            };
+            // Meanwhile another chat comes, ends or is written in.
+            const int change = int(m_random.bounded(4));
+            if (change == 0 && m_openChats.size() < 10)
+                OpenChatsUpTo(m_openChats.size() + 1);
+            else if (change == 1 && m_openChats.size() > 4)
+                EndAnother();
+            else
+                Fire(QStringLiteral("c%1-writes").arg(m_openChats.at(int(m_random.bounded(m_openChats.size())))));
+        });
+        Then([this] { return m_rested.startsWith(QLatin1Char('v')) && Now() - m_stoodSince >= 600; },
+             [this] {
+                 m_opened.clear();
+                 m_double = m_random.bounded(3) == 0;
+                 m_delay = int(Now() - m_stoodSince);
+                 m_before = Order();
+                 Click();
+                 if (m_double)
+                     Click();
+             });
+        ThenAfter(700, [this] {
+            ++m_pressed;
+            Tell(QStringLiteral("wiggle press %1 kind=%2 aimed=%3 opened=%4 stood=%5")
+                     .arg(m_pressed)
+                     .arg(m_double ? QStringLiteral("double") : QStringLiteral("single"), m_rested,
+                          m_opened.isEmpty() ? QStringLiteral("none") : m_opened)
+                     .arg(m_delay)
+                 + (m_opened == m_rested ? QString()
+                                         : QStringLiteral(" rows %1 -> %2").arg(m_before, Order())));
+            m_watch = nullptr;
+            if (m_pressed < m_presses)
+                WigglePress();
+            else
+                Done();
+        });
+    }
+
+    // The rows in sight, "<vid>@<top>", from the top.
+    QString Order() const
+    {
+        QStringList rows;
+        for (int i = 0; i < m_list->count(); ++i) {
+            const QString who = Who(m_list->item(i));
+            const QRect rect = RectOf(who);
+            if (!who.isEmpty() && rect.isValid() && rect.intersects(m_list->viewport()->rect()))
+                rows << QStringLiteral("%1@%2").arg(who).arg(rect.top());
+        }
+        return rows.join(QLatin1Char(','));
+    }
+
+    // ---- the blank place a colleague's chat leaves in the tree ----
+
+    QString TreeWho(QTreeWidgetItem* item) const
+    {
+        const UIContactTreeItemData* row = item ? static_cast<UIContactTreePanel*>(m_tree.data())->RowOf(item) : nullptr;
+        return row ? row->GetKey() : QStringLiteral("none");
+    }
+    QTreeWidgetItem* WatchedChatRow(const QString& key) const
+    {
+        return static_cast<UIContactTreePanel*>(m_tree.data())->FindContactTreeItem(key, 5);
+    }
+
+    bool StartTreeBlank()
+    {
+        m_tree = FindShown<UIContactTreePanel>();
+        if (!m_tree || !m_tree->isVisible())
+            return false;
+        QObject::connect(UISingleton<CommonSignalController>::GetInstance(),
+                         &CommonSignalController::S_OnContactSingleClick, this, [this] { ++m_clickedRows; });
+        QObject::connect(UISingleton<CommonSignalController>::GetInstance(),
+                         &CommonSignalController::S_OnContactDoubleClick, this, [this] { ++m_clickedRows; });
+        for (int k = 1; k <= kChats; ++k)
+            Fire(QStringLiteral("mc%1-opens").arg(k));
+        Then(
+            [this] {
+                m_tree->expandAll();
+                for (int k = 1; k <= kChats; ++k) {
+                    QTreeWidgetItem* item = WatchedChatRow(QStringLiteral("m%1").arg(k));
+                    if (!item || !m_tree->visualItemRect(item).isValid())
+                        return false;
+                }
+                return true;
+            },
+            [this] {
+                // The agent chose one chat's row.
+                m_tree->setCurrentItem(WatchedChatRow(QStringLiteral("m1")));
+            });
+        ThenAfter(800, [this] {
+            // The hand rests on another, whose chat ends.
+            m_before = TreeWho(m_tree->currentItem());
+            QTreeWidgetItem* item = WatchedChatRow(QStringLiteral("m3"));
+            m_rested = TreeWho(item);
+            MoveTo(m_tree->viewport()->mapToGlobal(m_tree->visualItemRect(item).center()));
+        });
+        ThenAfter(800, [] {
+            Fire(QStringLiteral("mc3-ends"));
+        });
+        Then([this] { return !WatchedChatRow(QStringLiteral("m3")); }, [] {});
+        ThenAfter(500, [this] {
+            m_clickedRows = 0;
+            Click();
+        });
+        ThenAfter(300, [this] { m_after = TreeWho(m_tree->currentItem()); });
+        // The tree lets its held rows go 1.5 s after the change; a while more.
+        ThenAfter(2200, [this] {
+            const QTreeWidgetItem* current = m_tree->currentItem();
+            const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
+            Tell(QStringLiteral("treeblank before=%1 after=%2 later=%3 selected=%4 clicked=%5 under=%6")
+                     .arg(m_before, m_after, TreeWho(const_cast<QTreeWidgetItem*>(current)),
+                          selected.isEmpty() ? QStringLiteral("none") : TreeWho(selected.first()))
+                     .arg(m_clickedRows)
+                     .arg(TreeWho(m_tree->itemAt(m_tree->viewport()->mapFromGlobal(QCursor::pos())))));
+            Done();
+        });
+        return true;
+    }
+
     Display* m_display;
     QString m_case;
     bool m_merchants;
     QTimer m_timer;
-    QElapsedTimer m_clock;
+    qint64 m_startedAt = 0;
+    QRandomGenerator m_random;
+    QPointer<QTreeWidget> m_tree;
+    // The chats open, by number, and the next to open.
+    QList<int> m_openChats;
+    int m_nextChat = 0;
+    int m_round = 0;
+    qint64 m_endTop = 0;
+    // A wrong drawing of the rows since when, told once.
+    QHash<QString, qint64> m_wrongSince;
+    QSet<QString> m_wrongTold;
+    QRect m_stood;
+    qint64 m_stoodSince = 0;
+    int m_pressed = 0;
+    // TV_RULE_ROUNDS rounds of an open chat ending.
+    int m_rounds = qEnvironmentVariableIsSet("TV_RULE_ROUNDS") ? qEnvironmentVariableIntValue("TV_RULE_ROUNDS")
+                                                                : kEndedRounds;
+    // TV_RULE_PRESSES presses of the trembling hand.
+    int m_presses = qEnvironmentVariableIsSet("TV_RULE_PRESSES") ? qEnvironmentVariableIntValue("TV_RULE_PRESSES")
+                                                                  : kWigglePresses;
+    QPoint m_rest;
+    int m_clickedRows = 0;
+    QString m_before;
+    QString m_after;
+    // How the ended row left, when it did.
+    QString m_left;
+    int m_arrivalsShown = 0;
+    // The chats opened since the round began.
+    int m_roundFirstChat = 0;
     bool m_started = false;
     QList<Step> m_steps;
     std::function<void()> m_watch;
@@ -627,6 +1091,7 @@ private:
     QString m_arriving;
     QStringList m_seen;
     QString m_below;
+    bool m_double = false;
     int m_rows = 0;
     int m_tableRows = kTableRows;
     int m_inviteX = -1;
