@@ -439,7 +439,11 @@ private:
     }
 
     // A row the churn brings: the view is to have it and let it in.
-    void Expect(const QString& who) { m_rows.insert(who, Arrival{Now()}); }
+    void Expect(const QString& who)
+    {
+        m_rows.insert(who, Arrival{Now()});
+        m_brought.insert(who);
+    }
     // Its chat ended or its visitor left first: nothing is awaited of it.
     void Withdraw(const QString& who) { m_rows.remove(who); }
 
@@ -700,6 +704,17 @@ private:
         }
     }
 
+    // Whether the rows told by Rows() had that one.
+    static bool Drew(const QString& rows, const QString& who)
+    {
+        const QVector<QStringRef> drawn = rows.splitRef(QLatin1Char(','));
+        for (const QStringRef& row : drawn) {
+            if (row.left(row.lastIndexOf(QLatin1Char('@'))) == who)
+                return true;
+        }
+        return false;
+    }
+
     static QString Rows(const Drawing& drawing)
     {
         QStringList rows;
@@ -828,6 +843,10 @@ private:
                 break;
             const qint64 letIn = m_letIn.value(band.who, -1);
             if (letIn >= 0 && at - letIn <= kJudgeMs)
+                return true;
+            // A new row whose chat ended while it was held is not awaited
+            // any more, but comes in as new all the same.
+            if (m_brought.contains(band.who) && !Drew(m_stillRows, band.who))
                 return true;
         }
         return false;
@@ -1172,6 +1191,8 @@ private:
     QVector<QPair<QPersistentModelIndex, qint64>> m_inserted;
     // When rows were let in, for the hand's row to tell the release.
     QHash<QString, qint64> m_letIn;
+    // Every row the churn brought.
+    QSet<QString> m_brought;
     bool m_polling = false;
     bool m_toldAwaiting = false;
     int m_named = 0;
