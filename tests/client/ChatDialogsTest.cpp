@@ -99,7 +99,6 @@ protected:
     void TearDown() override
     {
         AnswerWindows<UIMessageBox>(nullptr);
-        UIOrderInfoWnd::SetPostFunction(nullptr);
         DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
         extend->StoreImpl()->SetExtendDir(QString());
         extend->Init();

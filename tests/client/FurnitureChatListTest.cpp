@@ -23,6 +23,7 @@
 #include "IProtocolAgent.h"
 #include "TestSupport.h"
 #include "TvTestTime.h"
+#include "TvprotoTesting.h"
 #include "WindowAnswerer.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ protected:
         m_panel.reset();
         TestSupport::RunDeferredDeletes();
         AnswerWindows<UIMessageBox>(nullptr);
-        UIChatSummaryWnd::SetSaveFunction({});
+        TvprotoTesting::Reset();
         Personal()->SummarizeStatus(E_SUMMARIZE_NONE);
         Personal()->SetUserOtherSetting(CommInfo());
         DbUiService::GetInstance()->ConversationService()->ClearAllCacheChatList();
@@ -223,7 +224,8 @@ TEST_F(FurnitureChatList, CloseWithoutSummaryClosesAtOnce)
 TEST_F(FurnitureChatList, SummaryShownClosesOnlyOnSuccess)
 {
     Personal()->SummarizeStatus(E_SUMMARIZE_SHOW);
-    UIChatSummaryWnd::SetSaveFunction([](const QString&, const QString&, const QString&) {});
+    // The stand-in keeps the save unanswered; the test answers it.
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(R"({"answerDelayMs": 600000})"));
     AnswerWindows<UIMessageBox>([](UIMessageBox* box) {
         box->R_OKClicked();
     });

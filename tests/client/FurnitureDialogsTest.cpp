@@ -13,6 +13,7 @@
 #include "UIContactInfo.h"
 #include "UISummarizeInfo.h"
 #include "TvTestTime.h"
+#include "TvprotoTesting.h"
 #include "WindowAnswerer.h"
 
 #include <QApplication>
@@ -81,9 +82,9 @@ protected:
         UISummarizeInfo root;
         root.ChildList({Category("7", "售前", {Category("12", "价格", {Category("30", "优惠")})}), Category("8", "售后")});
         DbUiService::GetInstance()->SummarizeInfoService()->SetSummarizeInfo(root);
-        UIChatSummaryWnd::SetSaveFunction([this](const QString& path, const QString& note, const QString& chatId) {
-            m_saves << QStringList{path, note, chatId};
-        });
+        // Saves stay unanswered unless a test answers them.
+        ASSERT_TRUE(TvprotoTesting::LoadScenario(R"({"answerDelayMs": 600000})"));
+        TvprotoTesting::ClearCommands();
         AnswerWindows<UIMessageBox>([this](UIMessageBox* box) {
             m_told << box->Content();
             box->R_OKClicked();
@@ -91,14 +92,24 @@ protected:
     }
     void TearDown() override
     {
-        UIChatSummaryWnd::SetSaveFunction({});
+        TvprotoTesting::Reset();
         AnswerWindows<UIMessageBox>(nullptr);
         TestSupport::RunDeferredDeletes();
     }
     static QTreeWidget* Tree(UIChatSummaryWnd* wnd) { return wnd->findChild<QTreeWidget*>(QStringLiteral("m_treeView")); }
     static void Ok(UIChatSummaryWnd* wnd) { wnd->findChild<QToolButton*>(QStringLiteral("m_okBtn"))->click(); }
 
-    QList<QStringList> m_saves;
+    // The saves sent to the service: category path, note, chat id.
+    static QList<QStringList> Saves()
+    {
+        QList<QStringList> saves;
+        for (const TvprotoTesting::Command& sent : TvprotoTesting::Commands()) {
+            if (sent.name == QLatin1String("DoSaveSummary"))
+                saves << QStringList{sent.Arg(QStringLiteral("summary")), sent.Arg(QStringLiteral("note")),
+                                     sent.Arg(QStringLiteral("chatId"))};
+        }
+        return saves;
+    }
     QStringList m_told;
 };
 
@@ -118,15 +129,15 @@ TEST_F(FurnitureSummaryDialog, OpensOnTheFirstLeafAndSavesItsPath)
 
     wnd->findChild<UITextEdit*>(QStringLiteral("m_textEdit"))->setPlainText(QStringLiteral("   \n "));
     Ok(wnd);
-    ASSERT_EQ(m_saves.size(), 1);
-    EXPECT_EQ(m_saves.at(0), (QStringList{"7,12,30", "", "c1"}));
+    ASSERT_EQ(Saves().size(), 1);
+    EXPECT_EQ(Saves().at(0), (QStringList{"7,12,30", "", "c1"}));
 
     // Choosing by radio button moves the current item and unchecks the others.
     wnd->RowOf(wnd->ItemById(QStringLiteral("8")))->ClickRadio();
     EXPECT_EQ(Tree(wnd)->currentItem(), wnd->ItemById(QStringLiteral("8")));
     EXPECT_FALSE(wnd->RowOf(leaf)->IsChecked());
     Ok(wnd);
-    EXPECT_EQ(m_saves.at(1).at(0), QStringLiteral("8"));
+    EXPECT_EQ(Saves().at(1).at(0), QStringLiteral("8"));
     wnd->close();
 }
 
@@ -172,7 +183,7 @@ TEST_F(FurnitureSummaryDialog, SpaceSavesUnlessTheNoteHasTheFocusWhichTakesIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(wnd, TvTestTime::Scaled(5000)));
     auto* note = wnd->findChild<UITextEdit*>(QStringLiteral("m_textEdit"));
     QTest::keyClick(wnd, Qt::Key_Space);
-    EXPECT_EQ(m_saves.size(), 1);
+    EXPECT_EQ(Saves().size(), 1);
 
     note->setFocus();
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return note->hasFocus(); }));
@@ -180,7 +191,7 @@ TEST_F(FurnitureSummaryDialog, SpaceSavesUnlessTheNoteHasTheFocusWhichTakesIt)
     QTest::keyClick(wnd, Qt::Key_Space);
     QTest::keyClick(wnd, Qt::Key_Return);
     QTest::keyClick(wnd, Qt::Key_B);
-    EXPECT_EQ(m_saves.size(), 1);
+    EXPECT_EQ(Saves().size(), 1);
     EXPECT_EQ(note->toPlainText(), QStringLiteral("a \nb"));
     wnd->findChild<QToolButton*>(QStringLiteral("m_cancelBtn"))->click();
 }
@@ -203,7 +214,7 @@ TEST_F(FurnitureSummaryDialog, EscapeCancels)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : wnd.data(), Qt::Key_Escape);
         TestSupport::RunDeferredDeletes();
         EXPECT_TRUE(wnd.isNull()) << inNote;
-        EXPECT_TRUE(m_saves.isEmpty()) << inNote;
+        EXPECT_TRUE(Saves().isEmpty()) << inNote;
         ASSERT_EQ(result.count(), 1) << inNote;
         EXPECT_FALSE(result.at(0).at(0).toBool());
         delete wnd;

@@ -15,6 +15,7 @@
 #include "DbUiService.h"
 #include "IProtocolAgent.h"
 #include "TestSupport.h"
+#include "TvprotoTesting.h"
 #include "WindowAnswerer.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ protected:
     void TearDown() override
     {
         AnswerWindows<UIMessageBox>(nullptr);
-        UIChatSummaryWnd::SetSaveFunction({});
+        TvprotoTesting::Reset();
         Personal()->SummarizeStatus(E_SUMMARIZE_NONE);
         Personal()->SetUserOtherSetting(CommInfo());
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -396,7 +397,8 @@ TEST_F(WsChatRows, AutoClearNeedsAPositiveNumberOfMinutes)
 TEST_F(WsChatRows, CloseAskedFirstKeepsTheChatWhenTheSummaryFails)
 {
     Personal()->SummarizeStatus(E_SUMMARIZE_ASK);
-    UIChatSummaryWnd::SetSaveFunction([](const QString&, const QString&, const QString&) {});
+    // The stand-in keeps the save unanswered; the test answers it.
+    ASSERT_TRUE(TvprotoTesting::LoadScenario(R"({"answerDelayMs": 600000})"));
     bool yes = false;
     AnswerWindows<UIMessageBox>([&](UIMessageBox* box) {
         yes ? box->R_OKClicked() : box->R_CancelClicked();

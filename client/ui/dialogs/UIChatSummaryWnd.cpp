@@ -17,17 +17,6 @@ const QString kSummaryFolderOpen = QStringLiteral("image: url(:/Resources/Image/
 const QString kFolderClose = QStringLiteral("image: url(:/Resources/Image/folder_close.png);");
 } // namespace
 
-UIChatSummaryWnd::SaveFunction& UIChatSummaryWnd::Save()
-{
-    static SaveFunction save;
-    return save;
-}
-
-void UIChatSummaryWnd::SetSaveFunction(SaveFunction save)
-{
-    Save() = std::move(save);
-}
-
 UIChatSummaryWnd::UIChatSummaryWnd(QWidget* parent)
     : QWidget(parent)
     , m_ui(new Ui::UIChatSummaryWnd)
@@ -159,10 +148,7 @@ void UIChatSummaryWnd::R_OnOkClick()
 {
     const QString note = m_ui->m_textEdit->toPlainText().trimmed();
     const QString path = CurrentPath();
-    if (Save())
-        Save()(path, note, m_chatId);
-    else
-        IProtocolAgent::GetInstance()->DoSaveSummary(path, note, m_chatId);
+    IProtocolAgent::GetInstance()->DoSaveSummary(path, note, m_chatId);
 }
 
 void UIChatSummaryWnd::Finish(bool ok)

@@ -3,8 +3,6 @@
 #include <QMap>
 #include <QWidget>
 
-#include <functional>
-
 class QTreeWidgetItem;
 class UIRadioItem;
 class UISummarizeInfo;
@@ -19,9 +17,6 @@ class UIChatSummaryWnd : public QWidget
 {
     Q_OBJECT
 public:
-    // Sends a save: category path, note, chat id.
-    using SaveFunction = std::function<void(const QString& path, const QString& note, const QString& chatId)>;
-
     explicit UIChatSummaryWnd(QWidget* parent = nullptr);
     ~UIChatSummaryWnd() override;
 
@@ -31,9 +26,6 @@ public:
     QString CurrentPath() const;
     UIRadioItem* RowOf(QTreeWidgetItem* item) const;
     QTreeWidgetItem* ItemById(const QString& id) const { return m_itemMap.value(id); }
-
-    // Tests replace the save; an empty function restores the protocol agent's.
-    static void SetSaveFunction(SaveFunction save);
 
 signals:
     void S_Result(bool isOk);
@@ -60,7 +52,6 @@ private:
     void Finish(bool ok);
     void TellSaveFailed();
     static bool IsOkKey(int key);
-    static SaveFunction& Save();
 
     Ui::UIChatSummaryWnd* m_ui;
     QString m_chatId;

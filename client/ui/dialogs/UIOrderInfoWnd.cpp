@@ -84,17 +84,6 @@ QComboBox* NewColleagueCombo()
 
 } // namespace
 
-UIOrderInfoWnd::PostFunction& UIOrderInfoWnd::Post()
-{
-    static PostFunction post;
-    return post;
-}
-
-void UIOrderInfoWnd::SetPostFunction(PostFunction post)
-{
-    Post() = std::move(post);
-}
-
 UIOrderInfoWnd::UIOrderInfoWnd(QWidget* parent)
     : QWidget(parent)
     , m_ui(new Ui::UIOrderInfoWnd)
@@ -213,11 +202,8 @@ void UIOrderInfoWnd::R_OnSaveOrderInfoBtnClick()
 {
     const auto form = std::make_unique<CommInfo>();
     form->AddCommInfo(CollectValues());
-    if (Post())
-        Post()(*form, m_visitorId, m_staticId, m_chatId);
-    else
-        DbUiService::GetInstance()->ExtendConfigService()->ExtendPostOrderInfo(form.get(), m_visitorId, m_staticId,
-                                                                               m_chatId);
+    DbUiService::GetInstance()->ExtendConfigService()->ExtendPostOrderInfo(form.get(), m_visitorId, m_staticId,
+                                                                           m_chatId);
 }
 
 void UIOrderInfoWnd::R_PostHttpOrderExtendDataFinished(QString code, QString, QString body, QString, QString chatid)

@@ -5,9 +5,6 @@
 #include <QMap>
 #include <QWidget>
 
-#include <functional>
-
-class CommInfo;
 class ExtendOrderInfo;
 class UICardInfo;
 
@@ -23,10 +20,6 @@ class UIOrderInfoWnd : public QWidget
     Q_OBJECT
 
 public:
-    // Posts an order: column values, visitor id, static id, chat id.
-    using PostFunction = std::function<void(const CommInfo& values, const QString& visitorId,
-                                            const QString& staticId, const QString& chatId)>;
-
     explicit UIOrderInfoWnd(QWidget* parent = nullptr);
     ~UIOrderInfoWnd() override;
 
@@ -36,9 +29,6 @@ public:
     // The values a save posts, by column key.
     QMap<QString, QString> CollectValues() const;
 
-    // Tests replace the post; an empty function restores the data library's.
-    static void SetPostFunction(PostFunction post);
-
 private slots:
     void R_OnSaveOrderInfoBtnClick();
     void R_PostHttpOrderExtendDataFinished(QString code, QString reason, QString body, QString vid, QString chatid);
@@ -47,7 +37,6 @@ private slots:
 private:
     static OrderColumnEditor CreateEditor(const ExtendOrderInfo& column, const UICardInfo* card);
     static QString ValueOf(const OrderColumnEditor& editor);
-    static PostFunction& Post();
 
     Ui::UIOrderInfoWnd* m_ui;
     QString m_visitorId;
