@@ -1,4 +1,5 @@
 #include "UIWSChatListPanelBase.h"
+
 #include "UIChatListHold.h"
 #include "UIChatListSelection.h"
 #include "UIViewAnchor.h"
@@ -12,6 +13,8 @@
 
 #include <QDateTime>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 // A burst of chats takes them faster than later turns make them; the rest
@@ -333,7 +336,11 @@ void UIWSChatListPanelBase::R_MessageTimeChanged(QString id)
 
 void UIWSChatListPanelBase::PutAway(QWidget* row)
 {
-    if (m_ready.contains(static_cast<UIWSChatRowBase*>(row)))
+    // The row may be one on its way out (a pointer that leaves as its buttons
+    // die lets the list go): it is compared as a widget, never cast down.
+    const bool ready = std::any_of(m_ready.cbegin(), m_ready.cend(),
+                                   [row](UIWSChatRowBase* spare) { return static_cast<QWidget*>(spare) == row; });
+    if (ready)
         Park(row);
 }
 

@@ -1063,7 +1063,7 @@ private:
             m_rested = TreeWho(item);
             MoveTo(m_tree->viewport()->mapToGlobal(m_tree->visualItemRect(item).center()));
         });
-        ThenAfter(800, [this] {
+        ThenAfter(800, [] {
             Fire(QStringLiteral("mc3-ends"));
         });
         Then([this] { return !WatchedChatRow(QStringLiteral("m3")); }, [] {});
