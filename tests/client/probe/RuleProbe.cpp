@@ -49,9 +49,12 @@
 // - "wiggle": the open chats of either style (TV_RULE_MERCHANTS). The hand
 //   moves 1 to 3 px every 50 ms on a row while another chat comes, ends or
 //   is written in, and presses (once, or twice as a double press) once the
-//   row under it has stood still on the screen for 600 ms or more: "rule
+//   row drawn under it has stood still on the screen for 600 ms or more: "rule
 //   probe: wiggle press <n>
-//   kind=<single|double> aimed=<vid> opened=<vid|none> stood=<ms>";
+//   kind=<single|double> aimed=<vid> opened=<vid|none> stood=<ms>
+//   listed=<vid> after=<vid@ms|same>": aimed is the row drawn under the hand
+//   as it pressed, listed the list's row there then, after the row that came
+//   under the still trembling hand later, and when;
 //   TV_RULE_PRESSES presses (8), TV_RULE_SEED draws the rows and changes.
 // - "treeblank": the standard contact tree's colleagues' chats. The agent
 //   chose a chat's row, rests the hand on another, whose chat ends: its
@@ -464,6 +467,26 @@ private:
     QString UnderHand() const
     {
         return Who(m_list->itemAt(m_list->viewport()->mapFromGlobal(QCursor::pos())));
+    }
+    // The chat of the row widget the window shows under the pointer, and
+    // where it stands on the screen: the list's model may be a step ahead of
+    // what is drawn.
+    QString DrawnUnderHand(QRect* place) const
+    {
+        for (QWidget* widget = QApplication::widgetAt(QCursor::pos()); widget && widget != m_list;
+             widget = widget->parentWidget()) {
+            QString who;
+            if (auto* chat = qobject_cast<UIChatItemData*>(widget))
+                who = chat->GetUserId();
+            else if (auto* chat = qobject_cast<UIWSChatRowBase*>(widget))
+                who = chat->GetId();
+            else
+                continue;
+            *place = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+            return who;
+        }
+        *place = QRect();
+        return QString();
     }
     // The chat whose row is next below that one's, among the rows shown.
     QString ChatBelow(const QString& who) const
@@ -915,6 +938,8 @@ private:
             MoveTo(m_rest);
             m_stood = QRect();
             m_stoodSince = Now();
+            m_clickAt = -1;
+            m_cameAfter.clear();
             m_watch = [this] {
                 // A hand that moves 1 to 3 px every 50 ms, about its spot.
                 if ((Now() / 50) % 2 != m_wiggle) {
@@ -922,9 +947,17 @@ private:
                     const int step = 1 + int(m_random.bounded(3));
                     MoveTo(m_rest + QPoint(m_wiggle ? step : -step, m_wiggle ? -1 : 1));
                 }
-                // The row under the hand and its place, since when they stand.
-                const QString under = UnderHand();
-                const QRect now = RectOf(under);
+                // The row drawn under the hand and its place, since when they
+                // stand; after the press the hand trembles on, and what comes
+                // under it then was not what it pressed.
+                QRect now;
+                const QString under = DrawnUnderHand(&now);
+                if (m_clickAt >= 0) {
+                    if (under != m_aimed && m_cameAfter.isEmpty())
+                        m_cameAfter = QStringLiteral("%1@%2").arg(under.isEmpty() ? QStringLiteral("none") : under)
+                                      .arg(Now() - m_clickAt);
+                    return;
+                }
                 if (under != m_rested || now != m_stood) {
                     m_rested = under;
                     m_stood = now;
@@ -946,19 +979,25 @@ private:
                  m_double = m_random.bounded(3) == 0;
                  m_delay = int(Now() - m_stoodSince);
                  m_before = Order();
+                 // The row the screen showed under the hand as it pressed.
+                 m_aimed = m_rested;
+                 m_listed = UnderHand();
+                 m_clickAt = Now();
                  Click();
                  if (m_double)
                      Click();
              });
         ThenAfter(700, [this] {
             ++m_pressed;
-            Tell(QStringLiteral("wiggle press %1 kind=%2 aimed=%3 opened=%4 stood=%5")
+            Tell(QStringLiteral("wiggle press %1 kind=%2 aimed=%3 opened=%4 stood=%5 listed=%6 after=%7")
                      .arg(m_pressed)
-                     .arg(m_double ? QStringLiteral("double") : QStringLiteral("single"), m_rested,
+                     .arg(m_double ? QStringLiteral("double") : QStringLiteral("single"), m_aimed,
                           m_opened.isEmpty() ? QStringLiteral("none") : m_opened)
                      .arg(m_delay)
-                 + (m_opened == m_rested ? QString()
-                                         : QStringLiteral(" rows %1 -> %2").arg(m_before, Order())));
+                     .arg(m_listed.isEmpty() ? QStringLiteral("none") : m_listed,
+                          m_cameAfter.isEmpty() ? QStringLiteral("same") : m_cameAfter)
+                 + (m_opened == m_aimed ? QString()
+                                        : QStringLiteral(" rows %1 -> %2").arg(m_before, Order())));
             m_watch = nullptr;
             if (m_pressed < m_presses)
                 WigglePress();
@@ -1101,6 +1140,12 @@ private:
     int m_clicked = 0;
     int m_firstCommand = 0;
     int m_wiggle = 0;
+    // The trembling hand's press: the row drawn under it, the list's row
+    // there, when it pressed, and what came under it after.
+    QString m_aimed;
+    QString m_listed;
+    qint64 m_clickAt = -1;
+    QString m_cameAfter;
     qint64 m_arrivedAt = 0;
     qint64 m_shownAt = -1;
     QPointer<UIPointerHold> m_hold;
