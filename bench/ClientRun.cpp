@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include <QThread>
@@ -94,9 +95,37 @@ const char* EditionName(Edition edition)
     return edition == Edition::Standard ? "editions 1-3" : "edition 4";
 }
 
-ProgramFolder::ProgramFolder(Edition edition)
+namespace {
+// Links the entries of folder from into to, a real folder made for each
+// entry that files write into.
+bool LinkEntries(const QDir& from, const QString& to, const QString& below, const ProgramFiles& files)
 {
-    if (edition == Edition::Standard) {
+    bool ok = QDir().mkpath(to);
+    for (const QString& name : from.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = below.isEmpty() ? name : below + '/' + name;
+        const QString source = from.filePath(name);
+        const QString target = to + '/' + name;
+        if (files.contains(path) || path == QLatin1String("system.conf"))
+            continue;
+        const QFileInfo info(source);
+        bool writtenInto = false;
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            writtenInto = writtenInto || it.key().startsWith(path + '/');
+        if (info.isDir() && writtenInto)
+            ok = ok && LinkEntries(QDir(source), target, path, files);
+        else if (info.isExecutable() && info.isFile())
+            ok = ok && (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0
+                        || QFile::copy(source, target));
+        else
+            ok = ok && QFile::link(source, target);
+    }
+    return ok;
+}
+} // namespace
+
+ProgramFolder::ProgramFolder(Edition edition, const ProgramFiles& files)
+{
+    if (edition == Edition::Standard && files.isEmpty()) {
         m_path = kBinDir;
         return;
     }
@@ -105,29 +134,25 @@ ProgramFolder::ProgramFolder(Edition edition)
     // another file system), as they find their files in their own folder.
     m_dir = std::make_unique<QTemporaryDir>();
     const QDir bin(kBinDir);
-    bool ok = m_dir->isValid();
-    for (const QString& name : bin.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString from = bin.filePath(name);
-        const QString to = m_dir->filePath(name);
-        if (name == QLatin1String("system.conf"))
-            continue;
-        if (QFileInfo(from).isExecutable() && QFileInfo(from).isFile())
-            ok = ok && (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
-                        || QFile::copy(from, to));
-        else
-            ok = ok && QFile::link(from, to);
-    }
+    bool ok = m_dir->isValid() && LinkEntries(bin, m_dir->path(), QString(), files);
     QFile system(bin.filePath("system.conf"));
     QByteArray settings = system.open(QIODevice::ReadOnly) ? system.readAll() : QByteArray();
-    settings.replace("\"ismedical\" : \"0\"", "\"ismedical\" : \"4\"");
-    ok = ok && settings.contains("\"ismedical\" : \"4\"") && WriteFile(m_dir->filePath("system.conf"), settings);
+    if (edition == Edition::Merchants) {
+        settings.replace("\"ismedical\" : \"0\"", "\"ismedical\" : \"4\"");
+        ok = ok && settings.contains("\"ismedical\" : \"4\"");
+    }
+    ok = ok && WriteFile(m_dir->filePath("system.conf"), settings);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString path = m_dir->filePath(it.key());
+        ok = ok && QDir().mkpath(QFileInfo(path).path()) && WriteFile(path, it.value());
+    }
     if (ok)
         m_path = m_dir->path();
 }
 
 Client::Client(Edition edition, const QByteArray& scenario, const QByteArray& probe,
-               const QMap<QString, QString>& environment)
-    : m_folder(edition)
+               const QMap<QString, QString>& environment, const ProgramFiles& files)
+    : m_folder(edition, files)
 {
     const QString data = m_home.path() + "/appdata";
     QDir().mkpath(data + "/TOVIRAIM");
@@ -156,8 +181,16 @@ Client::Client(Edition edition, const QByteArray& scenario, const QByteArray& pr
                      [this] { m_output += m_process.readAllStandardOutput(); });
     QObject::connect(&m_process, &QProcess::readyReadStandardError,
                      [this] { m_errors += m_process.readAllStandardError(); });
-    if (m_folder.IsValid())
-        m_process.start(m_folder.Program(QStringLiteral("tv_bench_client_probe")), QStringList());
+    if (!m_folder.IsValid())
+        return;
+    // TV_BENCH_CLIENT_WRAPPER ("heaptrack -o /tmp/soak"): a profiler that
+    // starts the probe program, named last.
+    const QString program = m_folder.Program(QStringLiteral("tv_bench_client_probe"));
+    QStringList wrapper = qEnvironmentVariable("TV_BENCH_CLIENT_WRAPPER").split(' ', Qt::SkipEmptyParts);
+    if (wrapper.isEmpty())
+        m_process.start(program, QStringList());
+    else
+        m_process.start(wrapper.takeFirst(), wrapper << program);
 }
 
 Client::~Client()
@@ -206,6 +239,17 @@ double Client::Terminate(int timeoutMs, int* exitCode)
     ending.start();
     // A process that has ended has no id: kill(0) would end this whole group.
     const qint64 pid = m_process.processId();
+    // A profiler's script may not pass the signal on: the probe, its child,
+    // gets it directly.
+    if (pid > 0 && !qEnvironmentVariableIsEmpty("TV_BENCH_CLIENT_WRAPPER")) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+        if (children.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& child : children.readAll().split(' ')) {
+                if (child.trimmed().toLongLong() > 0)
+                    ::kill(pid_t(child.trimmed().toLongLong()), SIGTERM);
+            }
+        }
+    }
     if (pid > 0)
         ::kill(pid_t(pid), SIGTERM);
     const bool ended = m_process.waitForFinished(timeoutMs);

@@ -23,11 +23,15 @@ namespace ClientRun {
 enum class Edition { Standard, Merchants };
 const char* EditionName(Edition edition);
 
+// Files a run puts beside the programs, by path below their folder
+// ("extend/ext.conf"), in place of those there.
+using ProgramFiles = QMap<QString, QByteArray>;
+
 // A folder with the programs and their files, its system.conf naming the edition.
 class ProgramFolder
 {
 public:
-    explicit ProgramFolder(Edition edition);
+    explicit ProgramFolder(Edition edition, const ProgramFiles& files = {});
     bool IsValid() const { return !m_path.isEmpty(); }
     QString Program(const QString& name) const { return m_path + '/' + name; }
 
@@ -39,9 +43,10 @@ private:
 class Client
 {
 public:
-    // probe: the watcher of the probe program (TV_BENCH_PROBE).
+    // probe: the watcher of the probe program (TV_BENCH_PROBE). With
+    // TV_BENCH_CLIENT_WRAPPER set, that command (a profiler) starts it.
     Client(Edition edition, const QByteArray& scenario, const QByteArray& probe,
-           const QMap<QString, QString>& environment = {});
+           const QMap<QString, QString>& environment = {}, const ProgramFiles& files = {});
     ~Client();
 
     bool Started();

@@ -1,24 +1,24 @@
 #pragma once
 
 // The shift of the soak benchmark, shared by the benchmark that writes the
-// scenario and the probe in the client that reads the memory. A minute of
-// the shift is played in kRoundMs; all times are milliseconds after the
-// login.
+// scenario and the probe in the client that reads the memory. All times are
+// milliseconds after the login.
 //
-// A round: 300 visitors "p<round>-<n>" come, one every 20 ms, and each
-//          leaves half a round later; 20 visitors "q<round>-<n>" come, one
-//          every 300 ms, open a chat "k<round>-<n>" with the agent and write
-//          5 lines; the service ends each chat half a round after it
-//          opened and its visitor leaves soon after; the agent closes the
-//          ended chat's row a round after its end (the probe does).
+// A minute of the shift (played in MinuteMs, a minute unless shortened):
+//   300 visitors "p<minute>-<n>" come, evenly spread, and each leaves half a
+//   minute later; 20 visitors "q<minute>-<n>" come, evenly spread, each opens
+//   a chat "k<minute>-<n>" with the agent and writes 5 lines; the service
+//   ends each chat half a minute after it opened and its visitor leaves soon
+//   after; the agent closes the ended chat's row a minute after its end (the
+//   probe does).
+// At the end of every minute the probe reads the heap in use and the
+// resident memory. The growth is judged on the minutes after the first
+// ones (SettledMinute): the first five of the shift, and at least the time
+// the chat store's deferred release takes to reach its steady state.
 //
-// Warm-up: kWarmRounds rounds of both, then SettleMs for the last closes;
-//          the probe reads the heap (A).
-// Visitors: kRounds rounds of visitors only, then SettleMs; heap (B).
-// Chats:    kRounds rounds of chats only (their visitors come and go
-//          too), then SettleMs; heap (C).
-// What a departed visitor leaves is (B - A) / visitors; what a closed chat
-// leaves is (C - B) / chats, less what its visitor leaves.
+// TV_BENCH_SOAK_MINUTES (35) and TV_BENCH_SOAK_MINUTE_MS (60000) set the
+// shift's length and how long a minute of it lasts; the benchmark's --short
+// plays 20 minutes of 6 s each.
 
 #include "BenchScenario.h"
 
@@ -26,105 +26,74 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QtGlobal>
 
 namespace SoakScenario {
 
-constexpr int kRoundMs = 6000;
 constexpr int kVisitors = 300;
-constexpr int kVisitorEveryMs = kRoundMs / kVisitors;
-constexpr int kVisitorStayMs = kRoundMs / 2;
 constexpr int kChats = 20;
-constexpr int kChatEveryMs = kRoundMs / kChats;
 constexpr int kLines = 5;
 constexpr int kLineEveryMs = 100;
 constexpr int kChatOpenAfterMs = 100;
-constexpr int kChatLastsMs = kRoundMs / 2;
 constexpr int kChatVisitorLeavesAfterMs = 500;
-constexpr int kCloseAfterEndMs = kRoundMs;
-constexpr int kWarmRounds = 4;
-constexpr int kRounds = 8;
-constexpr int kSettleMs = 12000;
+constexpr int kFirstMinuteAtMs = 2000;
+constexpr int kFirstMinutesNotJudged = 5;
 // The chat store hands a record it dropped to its deferred release, which
-// frees it 30 to 60 s later: after a phase with chats the reading waits for
-// that, so what is still on its way out is not counted as left behind.
-constexpr int kChatsSettleMs = 65000;
-constexpr int kFirstRoundAtMs = 2000;
+// frees it 30 to 60 s later.
+constexpr int kDeferredReleaseMs = 65000;
+constexpr int kDefaultMinutes = 35;
+constexpr int kDefaultMinuteMs = 60000;
+constexpr int kShortMinutes = 20;
+constexpr int kShortMinuteMs = 6000;
 
-enum class Phase { Warm, Visitors, Chats };
-
-inline int SettleMs(Phase phase)
+inline int Minutes()
 {
-    return phase == Phase::Visitors ? kSettleMs : kChatsSettleMs;
+    const int minutes = qEnvironmentVariableIntValue("TV_BENCH_SOAK_MINUTES");
+    return minutes > 0 ? minutes : kDefaultMinutes;
 }
 
-inline int PhaseAt(Phase phase)
+inline int MinuteMs()
 {
-    const int warm = kFirstRoundAtMs;
-    const int visitors = warm + kWarmRounds * kRoundMs + SettleMs(Phase::Warm);
-    const int chats = visitors + kRounds * kRoundMs + SettleMs(Phase::Visitors);
-    return phase == Phase::Warm ? warm : phase == Phase::Visitors ? visitors : chats;
+    const int ms = qEnvironmentVariableIntValue("TV_BENCH_SOAK_MINUTE_MS");
+    return ms >= 1000 ? ms : kDefaultMinuteMs;
 }
 
-inline int Rounds(Phase phase)
+// The first minute whose reading counts.
+inline int SettledMinute()
 {
-    return phase == Phase::Warm ? kWarmRounds : kRounds;
+    return qMax(kFirstMinutesNotJudged, (kDeferredReleaseMs + MinuteMs() - 1) / MinuteMs());
 }
 
-// When the heap is read after a phase: a second before the next one.
-inline int ReadAt(Phase phase)
+inline int MinuteAt(int minute)
 {
-    return PhaseAt(phase) + Rounds(phase) * kRoundMs + SettleMs(phase) - 1000;
+    return kFirstMinuteAtMs + minute * MinuteMs();
 }
 
-// The round numbers of a phase, counted over the whole shift.
-inline int FirstRound(Phase phase)
+// When the heap is read after a minute: just before the next one.
+inline int ReadAt(int minute)
 {
-    return phase == Phase::Warm ? 0 : phase == Phase::Visitors ? kWarmRounds : kWarmRounds + kRounds;
+    return MinuteAt(minute + 1) - 50;
 }
 
-inline int RoundAt(int round)
+inline QString ChatId(int minute, int n)
 {
-    if (round < kWarmRounds)
-        return PhaseAt(Phase::Warm) + round * kRoundMs;
-    if (round < kWarmRounds + kRounds)
-        return PhaseAt(Phase::Visitors) + (round - kWarmRounds) * kRoundMs;
-    return PhaseAt(Phase::Chats) + (round - kWarmRounds - kRounds) * kRoundMs;
+    return QStringLiteral("k%1-%2").arg(minute).arg(n);
 }
 
-inline bool HasVisitors(int round)
+inline int ChatOpenAt(int minute, int n)
 {
-    return round < kWarmRounds + kRounds;
+    return MinuteAt(minute) + n * (MinuteMs() / kChats) + kChatOpenAfterMs;
 }
 
-inline bool HasChats(int round)
+inline int ChatEndAt(int minute, int n)
 {
-    return round < kWarmRounds || round >= kWarmRounds + kRounds;
-}
-
-inline int TotalRounds()
-{
-    return kWarmRounds + 2 * kRounds;
-}
-
-inline QString ChatId(int round, int n)
-{
-    return QStringLiteral("k%1-%2").arg(round).arg(n);
-}
-
-inline int ChatOpenAt(int round, int n)
-{
-    return RoundAt(round) + n * kChatEveryMs + kChatOpenAfterMs;
-}
-
-inline int ChatEndAt(int round, int n)
-{
-    return ChatOpenAt(round, n) + kChatLastsMs;
+    return ChatOpenAt(minute, n) + MinuteMs() / 2;
 }
 
 // When the agent closes the ended chat's row.
-inline int ChatCloseAt(int round, int n)
+inline int ChatCloseAt(int minute, int n)
 {
-    return ChatEndAt(round, n) + kCloseAfterEndMs;
+    return ChatEndAt(minute, n) + MinuteMs();
 }
 
 inline QJsonObject Event(const QString& name, const char* type, int at, const QJsonObject& data)
@@ -144,22 +113,22 @@ inline QJsonObject Visitor(const QString& vid, int n)
                        {"status", "1"}};
 }
 
-inline void AddVisitors(QJsonArray* events, int round)
+inline void AddVisitors(QJsonArray* events, int minute)
 {
     for (int n = 0; n < kVisitors; ++n) {
-        const QString vid = QStringLiteral("p%1-%2").arg(round).arg(n);
-        const int at = RoundAt(round) + n * kVisitorEveryMs;
+        const QString vid = QStringLiteral("p%1-%2").arg(minute).arg(n);
+        const int at = MinuteAt(minute) + n * (MinuteMs() / kVisitors);
         events->append(Event(QStringLiteral("arrive-") + vid, "visitorArrive", at, Visitor(vid, n)));
-        events->append(Event(QStringLiteral("leave-") + vid, "visitorLeave", at + kVisitorStayMs, {{"vid", vid}}));
+        events->append(Event(QStringLiteral("leave-") + vid, "visitorLeave", at + MinuteMs() / 2, {{"vid", vid}}));
     }
 }
 
-inline void AddChats(QJsonArray* events, int round)
+inline void AddChats(QJsonArray* events, int minute)
 {
     for (int n = 0; n < kChats; ++n) {
-        const QString vid = QStringLiteral("q%1-%2").arg(round).arg(n);
-        const QString chat = ChatId(round, n);
-        const int open = ChatOpenAt(round, n);
+        const QString vid = QStringLiteral("q%1-%2").arg(minute).arg(n);
+        const QString chat = ChatId(minute, n);
+        const int open = ChatOpenAt(minute, n);
         events->append(Event(QStringLiteral("arrive-") + vid, "visitorArrive", open - kChatOpenAfterMs,
                              Visitor(vid, n)));
         events->append(Event(QStringLiteral("open-") + chat, "chatOpen", open,
@@ -181,7 +150,7 @@ inline void AddChats(QJsonArray* events, int round)
                                   {"toUserId", "8001"},
                                   {"msg", QStringLiteral("您好，我想咨询一下这个产品的价格和发货时间 %1").arg(m)},
                                   {"colleagueMessage", "0"}}));
-        const int end = ChatEndAt(round, n);
+        const int end = ChatEndAt(minute, n);
         events->append(Event(QStringLiteral("end-") + chat, "chatClose", end, {{"chatId", chat}, {"vid", vid}}));
         events->append(Event(QStringLiteral("leave-") + vid, "visitorLeave", end + kChatVisitorLeavesAfterMs,
                              {{"vid", vid}}));
@@ -191,11 +160,9 @@ inline void AddChats(QJsonArray* events, int round)
 inline QByteArray Json()
 {
     QJsonArray events;
-    for (int round = 0; round < TotalRounds(); ++round) {
-        if (HasVisitors(round))
-            AddVisitors(&events, round);
-        if (HasChats(round))
-            AddChats(&events, round);
+    for (int minute = 0; minute < Minutes(); ++minute) {
+        AddVisitors(&events, minute);
+        AddChats(&events, minute);
     }
     return BenchScenario::Json(events);
 }

@@ -21,6 +21,11 @@ void DbUiCacheService::ClearVisitorDispnameInfo()
     Locked([](Store* s) { s->ClearVisitorDispnameInfo(); });
 }
 
+void DbUiCacheService::ForgetDepartedVisitor(const QString& vid)
+{
+    Locked([&](Store* s) { s->ForgetDepartedVisitor(vid); });
+}
+
 int DbUiCacheService::AddVisitorDispname(UIVisitorDispname* entry)
 {
     return Locked([&](Store* s) { return s->AddVisitorDispname(entry); });

@@ -22,6 +22,7 @@ public:
 
     int GetVisitorDispnameMap(const QString& typeKey, ConstructionData* factory, void* container);
     void ClearVisitorDispnameInfo();
+    void ForgetDepartedVisitor(const QString& vid);
     int AddVisitorDispname(UIVisitorDispname* entry);
     void* findDispnameById(QString vid, const QString& typeKey, ConstructionData* factory);
     void FreeVisitorDispname(UIVisitorDispname* entry);

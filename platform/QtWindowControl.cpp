@@ -58,7 +58,7 @@ void QtWindowControl::RestackBelowPages(const QString& pageProgram, const std::f
 {
     if (!restack)
         return;
-    if (!X11Native::IsPlatformX11() || !X11Native::GetDisplay() || HasWindowManager()) {
+    if (!X11Native::IsPlatformX11() || !X11Native::GetDisplay()) {
         restack();
         return;
     }
@@ -67,7 +67,31 @@ void QtWindowControl::RestackBelowPages(const QString& pageProgram, const std::f
         if (window->isTopLevel() && window->isVisible() && window->handle())
             ours.insert(window->winId());
     }
+    if (RestackAsSettled(pageProgram, ours, restack))
+        return;
+    m_settled = Settled();
+    if (HasWindowManager()) {
+        restack();
+        return;
+    }
     X11PageStacking pages(X11Native::GetDisplay(), X11Native::AppRootWindow(), ours, pageProgram);
     restack();
     pages.PutBack();
+    m_settled = {pageProgram, ours, X11PageStacking::Order(X11Native::GetDisplay(), X11Native::AppRootWindow()),
+                 pages.Steps(), QElapsedTimer()};
+    m_settled.since.start();
+}
+
+bool QtWindowControl::RestackAsSettled(const QString& pageProgram, const QSet<unsigned long>& ours,
+                                       const std::function<void()>& restack)
+{
+    // A window manager starting, a window shown, closed or restacked by
+    // another program: the order differs and the windows are looked at anew.
+    if (m_settled.order.isEmpty() || !m_settled.since.isValid() || m_settled.since.elapsed() >= SettledForMs
+        || m_settled.pageProgram != pageProgram || m_settled.ours != ours
+        || X11PageStacking::Order(X11Native::GetDisplay(), X11Native::AppRootWindow()) != m_settled.order)
+        return false;
+    restack();
+    X11PageStacking::Replay(X11Native::GetDisplay(), m_settled.steps);
+    return true;
 }

@@ -100,6 +100,21 @@ bool SameFile(const QByteArray& a, const QByteArray& b)
         && first.st_ino == second.st_ino;
 }
 
+void Apply(Display* display, const QList<X11PageStacking::Step>& steps)
+{
+    for (const X11PageStacking::Step& step : steps) {
+        if (step.below == 0) {
+            XRaiseWindow(display, step.window);
+            continue;
+        }
+        XWindowChanges changes = {};
+        changes.sibling = step.below;
+        changes.stack_mode = Below;
+        XConfigureWindow(display, step.window, CWSibling | CWStackMode, &changes);
+    }
+    XFlush(display);
+}
+
 } // namespace
 
 X11PageStacking::X11PageStacking(_XDisplay* display, unsigned long root, const QSet<unsigned long>& ours,
@@ -153,16 +168,23 @@ void X11PageStacking::PutBack()
                 below = ours;
             }
         }
-        if (below == 0) {
-            XRaiseWindow(m_display, page.window);
-            continue;
-        }
-        XWindowChanges changes = {};
-        changes.sibling = below;
-        changes.stack_mode = Below;
-        XConfigureWindow(m_display, page.window, CWSibling | CWStackMode, &changes);
+        m_steps.append({page.window, below});
     }
-    XFlush(m_display);
+    Apply(m_display, m_steps);
+}
+
+void X11PageStacking::Replay(_XDisplay* display, const QList<Step>& steps)
+{
+    if (!display || steps.isEmpty())
+        return;
+    ClosedWindowsIgnored ignored(display);
+    Apply(display, steps);
+}
+
+QList<unsigned long> X11PageStacking::Order(_XDisplay* display, unsigned long root)
+{
+    const QList<Window> order = StackingOrder(display, root);
+    return QList<unsigned long>(order.cbegin(), order.cend());
 }
 
 bool X11PageStacking::IsPageWindow(unsigned long window)

@@ -24,6 +24,20 @@ public:
 
     int NotedCount() const { return m_pages.size(); }
 
+    // What PutBack did: each page window, and the window of ours it went
+    // right below (0: on top).
+    struct Step
+    {
+        unsigned long window = 0;
+        unsigned long below = 0;
+        bool operator==(const Step& other) const { return window == other.window && below == other.below; }
+    };
+    QList<Step> Steps() const { return m_steps; }
+    // Does those steps again, without looking at the windows.
+    static void Replay(_XDisplay* display, const QList<Step>& steps);
+    // The root's children, bottom to top.
+    static QList<unsigned long> Order(_XDisplay* display, unsigned long root);
+
 private:
     struct Page
     {
@@ -38,4 +52,5 @@ private:
     unsigned long m_root = 0;
     QString m_pageProgram;
     QList<Page> m_pages;
+    QList<Step> m_steps;
 };

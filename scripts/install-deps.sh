@@ -18,11 +18,14 @@ PACKAGES=(
 # One question to dpkg for all of them: a question per package took seconds.
 # Names dpkg does not know are only reported on standard error.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
+# Matched in the shell itself: a process a package cost seconds on a busy machine.
+declare -A present=()
+while IFS= read -r line; do
+  [ "${line#* }" = "install ok installed" ] && present["${line%% *}"]=1
+done <<<"$installed"
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! grep -qxF "$p install ok installed" <<<"$installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${present[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

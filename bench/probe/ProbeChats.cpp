@@ -2,6 +2,7 @@
 
 #include "BaseWnd.h"
 #include "MChatItemData.h"
+#include "UICardDataWidgetPanel.h"
 #include "UIChatRecordModel.h"
 #include "UIChatTreeModel.h"
 #include "UIChatTreePanel.h"
@@ -10,6 +11,8 @@
 #include "UIWSChatTreeModel.h"
 #include "UIWSChatTreePanel.h"
 #include "UIWSMyChatWidget.h"
+
+#include <QToolButton>
 
 namespace ProbeChats {
 
@@ -62,6 +65,21 @@ bool CloseEndedChat(const QString& chatId)
         return false;
     list->R_ChatItemCloseClicked(item->GetUserId(), EUSERTYPE(item->GetItemType()), item->GetChatState());
     return true;
+}
+
+bool SaveShownCard()
+{
+    BaseWnd* frame = UIMainController::GetInstance()->GetMainFrame();
+    if (!frame)
+        return false;
+    for (UICardDataWidgetPanel* panel : frame->findChildren<UICardDataWidgetPanel*>()) {
+        auto* save = panel->findChild<QToolButton*>(QStringLiteral("m_saveBtn"));
+        if (panel->isVisible() && save && save->isVisible() && save->isEnabled()) {
+            save->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 int ChatRows()

@@ -15,6 +15,9 @@ bool ShowChat(const QString& chatId);
 // Closes an ended chat's row as the agent does with its close button; false
 // while the chat has no row or has not ended.
 bool CloseEndedChat(const QString& chatId);
+// Saves the card on show as the agent does with its save button; false
+// while no card is on show.
+bool SaveShownCard();
 // The rows of the open-chat list of the window on show.
 int ChatRows();
 // Attaches an observer to the transcript model of the window on show, after

@@ -5,6 +5,7 @@
 
 #include <QVector>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,12 +24,11 @@ const QVector<DueClose>& Closes()
 {
     static const QVector<DueClose> closes = [] {
         QVector<DueClose> all;
-        for (int round = 0; round < TotalRounds(); ++round) {
-            if (!HasChats(round))
-                continue;
+        for (int minute = 0; minute < Minutes(); ++minute) {
             for (int n = 0; n < kChats; ++n)
-                all.append({ChatCloseAt(round, n), ChatId(round, n)});
+                all.append({ChatCloseAt(minute, n), ChatId(minute, n)});
         }
+        std::stable_sort(all.begin(), all.end(), [](const DueClose& a, const DueClose& b) { return a.at < b.at; });
         return all;
     }();
     return closes;
@@ -38,7 +38,7 @@ const QVector<DueClose>& Closes()
 
 SoakWatch::SoakWatch()
 {
-    m_tick.setInterval(100);
+    m_tick.setInterval(50);
     connect(&m_tick, &QTimer::timeout, this, &SoakWatch::Tick);
     m_clock.StartAtLogin([this] { m_tick.start(); });
 }
@@ -55,28 +55,24 @@ void SoakWatch::CloseDueChats(qint64 at)
     }
 }
 
-void SoakWatch::ReadAfter(int phase, qint64 at)
-{
-    if (m_read != phase || at < ReadAt(Phase(phase)))
-        return;
-    m_heapKb[phase] = ProbeClock::HeapInUseKb();
-    m_rssKb[phase] = ProbeClock::ResidentKb();
-    m_rows = qMax(m_rows, ProbeChats::ChatRows());
-    ++m_read;
-}
-
 void SoakWatch::Tick()
 {
     const qint64 at = m_clock.SinceLoginMs();
     CloseDueChats(at);
-    ReadAfter(m_read, at);
-    if (m_read < 3)
+    if (at < ReadAt(m_minute))
         return;
+    std::printf("soak probe: minute=%d heap_kb=%lld rss_kb=%lld rows=%d\n", m_minute, ProbeClock::HeapInUseKb(),
+                ProbeClock::ResidentKb(), ProbeChats::ChatRows());
+    std::fflush(stdout);
+    if (++m_minute == Minutes())
+        Report();
+}
+
+void SoakWatch::Report()
+{
     m_tick.stop();
-    std::printf("soak probe: report warm_heap_kb=%lld visitors_heap_kb=%lld chats_heap_kb=%lld warm_rss_kb=%lld "
-                "visitors_rss_kb=%lld chats_rss_kb=%lld closed=%d missed=%d rows=%d\n",
-                m_heapKb[0], m_heapKb[1], m_heapKb[2], m_rssKb[0], m_rssKb[1], m_rssKb[2], m_closed, m_missed,
-                m_rows);
+    std::printf("soak probe: report minutes=%d closed=%d missed=%d due=%d\n", m_minute, m_closed, m_missed,
+                m_nextClose);
     std::fflush(stdout);
     // For a heap profiler: what the client holds now shows as not freed.
     if (qEnvironmentVariableIntValue("TV_BENCH_SOAK_EXIT") == 1)

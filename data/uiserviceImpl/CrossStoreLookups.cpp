@@ -49,6 +49,11 @@ UICardInfo* CrossStoreLookups::VisitorCard(const QString& userId)
         m_registry->VisitorService()->GetVisitorCardByUserId(userId, QStringLiteral("UICARDINFO"), nullptr));
 }
 
+bool CrossStoreLookups::VisitorHasChat(const QString& vid)
+{
+    return m_registry && !m_registry->ConversationService()->GetChatIdByViewId(vid).isEmpty();
+}
+
 UIChatInfo* CrossStoreLookups::Chat(const QString& chatId)
 {
     if (!m_registry)

@@ -31,6 +31,8 @@ public:
     virtual UIVisitorInfo* Visitor(const QString& vid);
     virtual UICardInfo* VisitorCard(const QString& userId);
     virtual UIChatInfo* Chat(const QString& chatId);
+    // Whether a chat in the conversation store has the visitor.
+    virtual bool VisitorHasChat(const QString& vid);
     virtual UIWaitVisitorInfo* WaitingVisitor(const QString& userId);
 
 protected:

@@ -98,6 +98,24 @@ void DbUiCacheServiceImpl::ClearVisitorDispnameInfo()
     RecordOwnership::DeleteAll(m_inOrder);
 }
 
+void DbUiCacheServiceImpl::ForgetDepartedVisitor(const QString& vid)
+{
+    // Kept, the names of the crowd that browses and goes piled up over a
+    // shift until the four-hourly trim.
+    UIVisitorDispname* entry = m_byVid.value(vid, nullptr);
+    if (!entry || m_lookups->VisitorHasChat(vid))
+        return;
+    const int at = m_inOrder.lastIndexOf(entry);
+    if (at < 0)
+        return;
+    // The trim stops at the mark: it moves to the entry before.
+    if (m_mark == vid)
+        m_mark = at > 0 ? m_inOrder.at(at - 1)->Vid() : QString();
+    m_inOrder.removeAt(at);
+    m_byVid.remove(vid);
+    entry->deleteLater();
+}
+
 void DbUiCacheServiceImpl::UpdataCardInfo(UICardInfo* card)
 {
     if (!card || card->Name().isEmpty())

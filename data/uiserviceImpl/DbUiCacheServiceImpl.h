@@ -37,6 +37,9 @@ public:
     UIVisitorDispname* findDispnameById(const QString& vid) const;
     const QMap<QString, UIVisitorDispname*>& GetVisitorDispnameMap() const { return m_byVid; }
     void ClearVisitorDispnameInfo();
+    // A visitor who left and is in no chat: its made-up name goes (made
+    // again from the same location and id should it come back).
+    void ForgetDepartedVisitor(const QString& vid);
     void UpdataCardInfo(UICardInfo* card);
 
     // Every 4 hours: once the cache holds more than 20000 names, drops the

@@ -20,6 +20,7 @@ class IBaseProtocolAgent;
 class TemplateFill;
 class UICardInfo;
 class UIChatInfo;
+class UIHistoryInfo;
 class UIUserInfo;
 
 // The extension definitions delivered in the folder "extend": which extra
@@ -103,7 +104,13 @@ private:
 
     UIUserInfo* Agent() const;
     ChatCopy CopyOfChat(const QString& chatId) const;
-    QString ChatHistoryLines(const QString& chatId) const;
+    void FetchHistory(const QString& chatId, QList<UIHistoryInfo*>* messages) const;
+    // The record placeholders a post fills: the history lines percent-encoded
+    // for a request address, or the lines and the JSON record of a body.
+    enum class RecordForms { LinesForQuery, LinesAndJsonRecord };
+    // Adds those of the chat's record placeholders that the template body
+    // carries.
+    void AddRecordValues(const QString& body, const QString& chatId, RecordForms forms, TemplateFill* fill) const;
     // The chat's visitor's other information, null when any link is missing.
     static const CommInfo* VisitorOtherInfos(const UIChatInfo* chat);
 

@@ -11,6 +11,7 @@
 #include "DbUiService.h"
 #include "DbUiUserInfoService.h"
 #include "IBaseProtocolAgent.h"
+#include "LogHelper.h"
 #include "RecordOwnership.h"
 #include "SettingsFile.h"
 #include "TemplateFill.h"
@@ -71,6 +72,64 @@ struct HistoryCopies
     QList<UIHistoryInfo*> messages;
 };
 
+// A message's text as the posts carry it: the addresses behind the
+// templates take a chat's record, not a document pasted into it. Without a
+// bound one pasted line of a million characters became several copies of
+// tens of megabytes (UTF-8, Base64, text) per post.
+constexpr int kPostedMessageChars = 32 * 1024;
+
+QString CutForPost(const QString& text)
+{
+    if (text.size() <= kPostedMessageChars)
+        return text;
+    int keep = kPostedMessageChars;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QStringLiteral("…[已截断，原文共%1字]").arg(text.size());
+}
+
+// Cuts the copies' texts for a post; how many were cut.
+int CutForPost(const QList<UIHistoryInfo*>& messages)
+{
+    int cut = 0;
+    for (UIHistoryInfo* message : messages) {
+        if (message->Body().size() <= kPostedMessageChars)
+            continue;
+        message->Body(CutForPost(message->Body()));
+        ++cut;
+    }
+    return cut;
+}
+
+QString HistoryLines(const QList<UIHistoryInfo*>& messages)
+{
+    QString lines;
+    for (const UIHistoryInfo* message : messages) {
+        lines += QStringLiteral("%1: (%2) %3\r\n")
+                     .arg(message->From(), message->Time().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                          message->Body());
+    }
+    return lines;
+}
+
+QString RecordJson(const QList<UIHistoryInfo*>& messages)
+{
+    if (messages.isEmpty())
+        return QStringLiteral("[]");
+    Json::Value records(Json::arrayValue);
+    for (const UIHistoryInfo* message : messages) {
+        Json::Value record(Json::objectValue);
+        record["message"] = Utf8(message->Body());
+        record["chat_id"] = Utf8(message->ChatId());
+        record["from_id"] = Utf8(message->From());
+        record["recorder_id"] = Utf8(message->RecordId());
+        record["create_time"] = EpochSeconds(message->Time());
+        record["type"] = RecordType(message->Type());
+        records.append(record);
+    }
+    return SettingsFile::StyledText(records);
+}
+
 } // namespace
 
 // ---- reads of other stores ----
@@ -96,45 +155,47 @@ const CommInfo* DbUiExtendConfigServiceImpl::VisitorOtherInfos(const UIChatInfo*
     return visitor ? visitor->OtherInfos() : nullptr;
 }
 
-QString DbUiExtendConfigServiceImpl::ChatHistoryLines(const QString& chatId) const
+void DbUiExtendConfigServiceImpl::FetchHistory(const QString& chatId, QList<UIHistoryInfo*>* messages) const
 {
-    DbUiService* registry = Owner();
-    if (!registry)
-        return QString();
+    if (DbUiService* registry = Owner())
+        registry->HistoryService()->GetHistoryListByChatId(chatId, QStringLiteral("UIHistoryInfo-list"),
+                                                           m_factory.get(), messages);
+}
+
+void DbUiExtendConfigServiceImpl::AddRecordValues(const QString& body, const QString& chatId, RecordForms forms,
+                                                  TemplateFill* fill) const
+{
+    static const QString lines = QStringLiteral("$CHAT_RECORD_RESULT");
+    static const QString record = QStringLiteral("$CHAT_JSRECORD_RESULT_BASE64");
+    const bool withLines = body.contains(lines);
+    const bool withRecord = forms == RecordForms::LinesAndJsonRecord && body.contains(record);
+    // The record is read and encoded only for a template that carries it,
+    // from one copy of the history for both forms.
+    if (!withLines && !withRecord)
+        return;
     HistoryCopies history;
-    registry->HistoryService()->GetHistoryListByChatId(chatId, QStringLiteral("UIHistoryInfo-list"),
-                                                       m_factory.get(), &history.messages);
-    QString lines;
-    for (const UIHistoryInfo* message : qAsConst(history.messages)) {
-        lines += QStringLiteral("%1: (%2) %3\r\n")
-                     .arg(message->From(), message->Time().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-                          message->Body());
+    FetchHistory(chatId, &history.messages);
+    if (const int cut = CutForPost(history.messages)) {
+        LogHelper::GetInstance()->WriteLog(
+            __FILE__, __LINE__,
+            QStringLiteral("chat %1: %2 message(s) longer than %3 characters cut in the extension post")
+                .arg(chatId)
+                .arg(cut)
+                .arg(kPostedMessageChars));
     }
-    return lines;
+    if (withLines && forms == RecordForms::LinesForQuery)
+        fill->Add(lines, UtilsHelper::UrlEncode(Base64OfUtf8(HistoryLines(history.messages))));
+    else if (withLines)
+        fill->Add(lines, Base64OfUtf8(HistoryLines(history.messages)));
+    if (withRecord)
+        fill->Add(record, Base64OfUtf8(RecordJson(history.messages)));
 }
 
 QString DbUiExtendConfigServiceImpl::GetChatRecord(const QString& chatId)
 {
-    DbUiService* registry = Owner();
-    if (!registry)
-        return QStringLiteral("[]");
     HistoryCopies history;
-    registry->HistoryService()->GetHistoryListByChatId(chatId, QStringLiteral("UIHistoryInfo-list"),
-                                                       m_factory.get(), &history.messages);
-    if (history.messages.isEmpty())
-        return QStringLiteral("[]");
-    Json::Value records(Json::arrayValue);
-    for (const UIHistoryInfo* message : qAsConst(history.messages)) {
-        Json::Value record(Json::objectValue);
-        record["message"] = Utf8(message->Body());
-        record["chat_id"] = Utf8(message->ChatId());
-        record["from_id"] = Utf8(message->From());
-        record["recorder_id"] = Utf8(message->RecordId());
-        record["create_time"] = EpochSeconds(message->Time());
-        record["type"] = RecordType(message->Type());
-        records.append(record);
-    }
-    return SettingsFile::StyledText(records);
+    FetchHistory(chatId, &history.messages);
+    return RecordJson(history.messages);
 }
 
 QString DbUiExtendConfigServiceImpl::GetChatExtendInfo(const QString& chatId)
@@ -217,7 +278,7 @@ void DbUiExtendConfigServiceImpl::PostForm(const QString& key, CommInfo* form, c
     add("$VISITOR_STATIC_ID", staticId);
     add("$CURRENT_DATETIME", CurrentDateTimeText());
     if (isOrder)
-        add("$CHAT_RECORD_RESULT", Base64OfUtf8(ChatHistoryLines(chatId)));
+        AddRecordValues(body, chatId, RecordForms::LinesForQuery, &fill);
     if (const CommInfo* placeholders = definition->GetExtendInfo()) {
         const QMap<QString, QString> entries = placeholders->InfoMap();
         for (auto it = entries.cbegin(); it != entries.cend(); ++it)
@@ -297,9 +358,9 @@ void DbUiExtendConfigServiceImpl::ExtendInfoPost(const QString& key, const UICar
     fill.Add(QStringLiteral("$IS_AUTOSYSTEMSAVE"), autoSave);
     fill.Add(QStringLiteral("$CURRENT_DATETIME"), CurrentDateTimeText());
     fill.Add(QStringLiteral("$IS_ADD"), flag ? QStringLiteral("0") : QStringLiteral("1"));
-    fill.Add(QStringLiteral("$CHAT_RECORD_RESULT"), Base64OfUtf8(ChatHistoryLines(chatId)));
-    fill.Add(QStringLiteral("$CHAT_JSRECORD_RESULT_BASE64"), Base64OfUtf8(GetChatRecord(chatId)));
-    fill.Add(QStringLiteral("$CHAT_EXTENDINFO_BASE64"), Base64OfUtf8(GetChatExtendInfo(chatId)));
+    AddRecordValues(body, chatId, RecordForms::LinesAndJsonRecord, &fill);
+    if (body.contains(QLatin1String("$CHAT_EXTENDINFO_BASE64")))
+        fill.Add(QStringLiteral("$CHAT_EXTENDINFO_BASE64"), Base64OfUtf8(GetChatExtendInfo(chatId)));
 
     const ChatCopy chat = CopyOfChat(chatId);
     const CommInfo* others = VisitorOtherInfos(chat.get());

@@ -1,5 +1,7 @@
 #include "DbUiVisitorServiceImpl.h"
 
+#include "DbUiCacheService.h"
+#include "DbUiService.h"
 #include "DbUiVisitorSignalImpl.h"
 #include "RecordOwnership.h"
 #include "StoreRecordHome.h"
@@ -209,7 +211,14 @@ void DbUiVisitorServiceImpl::RemoveVisitorInfoByVid(const QString& vid)
     // visitor who comes back is announced as new.
     m_previousVids.remove(vid);
     m_keys.Remove(vid);
+    // A departed visitor's status goes with it: kept, one entry a visitor
+    // would pile up over a shift.
+    m_status.Remove(vid);
     Drop(vid);
+    // Once this store's lock is released: the name cache reads visitors
+    // under its own.
+    if (DbUiService* registry = Owner())
+        Announce([registry, vid] { registry->CacheService()->ForgetDepartedVisitor(vid); });
 }
 
 void DbUiVisitorServiceImpl::UpdateVisitorInfo(const UIVisitorInfo& info)

@@ -35,7 +35,12 @@ QString TemplateFill::Apply(const QString& text) const
         }
         pieces.swap(next);
     }
+    // Sized once: a long value is not copied again as the result grows.
+    int size = 0;
+    for (const Piece& piece : qAsConst(pieces))
+        size += piece.text.size();
     QString result;
+    result.reserve(size);
     for (const Piece& piece : qAsConst(pieces))
         result += piece.text;
     return result;

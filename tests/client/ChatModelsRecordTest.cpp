@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QCoreApplication>
 #include <QMap>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -106,6 +110,38 @@ TEST_F(ChatModelsRecordTest, APushedColleaguesChatIsWatchedOnlyWithTheRight)
     EXPECT_TRUE(m_observer.OfType(QStringLiteral("DoReceiveVisitorMessage")).isEmpty());
     EXPECT_EQ(m_model.PendingMessageCount(QStringLiteral("c7")), 0);
     m_model.RemoveChatItem(QStringLiteral("v7"));
+}
+
+// The model keeps one copy of a visitor's item: a copy replaced by a newer
+// one of the same visitor, or removed, is freed once the loop runs again.
+TEST_F(ChatModelsRecordTest, ReplacedAndRemovedItemsAreFreed)
+{
+    QList<QPointer<MChatItemData>> copies;
+    for (int n = 0; n < 5; ++n) {
+        QScopedPointer<MChatItemData> item(NewItem(QStringLiteral("v1"), QStringLiteral("c%1").arg(n)));
+        m_model.AddChatItem(item.data());
+        copies.append(m_model.GetChatItem(QStringLiteral("v1")));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto live = [&copies] {
+        return std::count_if(copies.cbegin(), copies.cend(), [](const QPointer<MChatItemData>& p) { return !p.isNull(); });
+    };
+    EXPECT_EQ(live(), 1);
+    EXPECT_EQ(copies.last().data(), m_model.GetChatItem(QStringLiteral("v1")));
+    EXPECT_EQ(m_model.GetChatItemByChatId(QStringLiteral("c4")), copies.last().data());
+    EXPECT_EQ(m_model.GetChatItemByChatId(QStringLiteral("c0")), nullptr);
+
+    // Handed its own kept copy, the model copies it before the old one goes.
+    m_model.AddChatItem(copies.last().data());
+    copies.append(m_model.GetChatItem(QStringLiteral("v1")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(live(), 1);
+    ASSERT_NE(m_model.GetChatItem(QStringLiteral("v1")), nullptr);
+    EXPECT_EQ(m_model.GetChatItem(QStringLiteral("v1"))->GetChatId(), QStringLiteral("c4"));
+
+    m_model.RemoveChatItem(QStringLiteral("v1"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(live(), 0);
 }
 
 // A model that keeps two messages of one chat.

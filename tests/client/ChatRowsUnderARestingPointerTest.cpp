@@ -14,10 +14,12 @@
 #include "UIChatListHold.h"
 #include "UIChatTreePanel.h"
 #include "UIPointerHold.h"
+#include "UIScrollSlack.h"
 #include "UIWSChatRowBase.h"
 #include "UIWSChatTreePanel.h"
 #include "TestSupport.h"
 #include "VisitorChatsForTests.h"
+#include "TvTestClock.h"
 #include "TvTestTime.h"
 
 #include <QApplication>
@@ -49,6 +51,8 @@ public:
     // Made again with its place computed anew (robot take-over, a new creation time).
     virtual void Remade(MChatItemData* item) = 0;
     virtual void Close(const QString& userId) = 0;
+    // Changed so that the chat sorts first.
+    virtual void MovedFirst(MChatItemData* item) = 0;
     virtual QString CurrentUserId() const = 0;
     virtual QStringList Order() const = 0;
     // Whose row a row widget is, and the chat state it shows.
@@ -67,6 +71,12 @@ public:
     void StateChanged(MChatItemData* item) override { Modify(item, "VisitorChatStateChange"); }
     void Remade(MChatItemData* item) override { Modify(item, "NotifyRobotTakeOver"); }
     void Close(const QString& userId) override { m_panel.RemoveChatItem(userId); }
+    void MovedFirst(MChatItemData* item) override
+    {
+        // A visitor without a chat goes before the chats.
+        item->SetChatState(E_CHATITEM_VISITOR);
+        StateChanged(item);
+    }
     QString CurrentUserId() const override { return m_panel.CurrentUserId(); }
     QStringList Order() const override { return m_panel.RowOrder(); }
     QString Who(const QWidget* row) const override
@@ -104,6 +114,11 @@ public:
         Update(item, "CreateTimeChange");
     }
     void Close(const QString& userId) override { m_panel.UpdateValue(QStringLiteral("REMOVE_CHAT"), userId); }
+    void MovedFirst(MChatItemData* item) override
+    {
+        item->SetChatState(E_CHATITEM_VISITOR);
+        StateChanged(item);
+    }
     QString CurrentUserId() const override { return m_panel.CurrentUserId(); }
     QStringList Order() const override { return m_panel.RowOrder(); }
     QString Who(const QWidget* row) const override
@@ -333,6 +348,61 @@ TEST_F(ChatRowsUnderARestingPointer, AnEndedChatsRowStaysUnderThePointerUntilItL
 // the row under the pointer holds still (unless that row itself moved),
 // every new chat is in the list, shown; when the pointer leaves, the list
 // is in order, and back at its top when it rested there.
+// A list resting at its top under the pointer: a new chat that went in below
+// the row under the pointer brings nothing into sight past the hand, and a
+// chat that later only moves up above that row waits for the pointer to
+// leave, however long ago the new chat came; the row under the pointer holds
+// still. The standard list, whose chats move first by their state; edition
+// 4's list holds its rows by the same hold.
+TEST_F(ChatRowsUnderARestingPointer, RowsMovingUpAfterANewChatBelowLeaveTheRowStill)
+{
+    {
+        const RestingStyle& style = RestingStyles().front();
+        TvTestClock clock;
+        RestingList& list = Make(style, 400);
+        QListWidget* view = list.List();
+        const QString prefix = QStringLiteral("%1u").arg(style.name[0]);
+        std::vector<MChatItemData*> chats;
+        for (int i = 0; i < 4; ++i) {
+            chats.push_back(Chat(prefix + QString::number(i), i + 2));
+            list.Arrive(chats.back());
+        }
+        const QStringList before = list.Order();
+        ASSERT_EQ(before.size(), 4);
+        const QPoint aim = view->visualItemRect(EntryOf(list, before.at(1))).center();
+        RestAt(list, aim);
+        int top = -1;
+        const QString rests = At(list, aim, &top);
+        ASSERT_EQ(rests, before.at(1));
+
+        // The oldest chat yet: it goes in last, below the pointer.
+        list.Arrive(Chat(prefix + QStringLiteral("new"), 1));
+        LetTheHoldGo(list);
+        ASSERT_EQ(list.Order().last(), prefix + QStringLiteral("new")) << list.Order().join(QLatin1Char(' ')).toStdString();
+        // Longer than a new row waits out of sight.
+        clock.Advance(UIScrollSlack::ShowArrivalMs + 100);
+
+        // A chat below the pointer moves up to the top.
+        const QString moves = before.last();
+        for (MChatItemData* chat : chats) {
+            if (chat->GetUserId() == moves)
+                list.MovedFirst(chat);
+        }
+        LetTheHoldGo(list);
+        ASSERT_EQ(list.Order().first(), moves) << list.Order().join(QLatin1Char(' ')).toStdString();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        int after = -2;
+        EXPECT_EQ(At(list, aim, &after), rests) << "rows moved under the resting pointer";
+        EXPECT_EQ(after, top);
+
+        // The pointer leaves: the list is at its top, the moved row in sight.
+        Send(view->viewport(), QEvent::Leave);
+        EXPECT_EQ(At(list, QPoint(5, 2)), moves);
+        view->hide();
+    }
+}
+
 TEST_F(ChatRowsUnderARestingPointer, TheRowUnderThePointerHoldsStillThroughChurnAtEitherEnd)
 {
     for (const RestingStyle& style : RestingStyles()) {

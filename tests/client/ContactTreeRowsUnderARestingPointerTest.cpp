@@ -13,6 +13,7 @@
 
 #include "ContactNodesForTests.h"
 #include "TestSupport.h"
+#include "TvTestClock.h"
 #include "TvTestTime.h"
 
 #include <QApplication>
@@ -371,6 +372,27 @@ TEST_F(ContactTreeRowsUnderARestingPointer, TheRowUnderThePointerHoldsStillThrou
 // A press on a row partly out of sight, at the tree's bottom or top edge: the
 // tree does not scroll that row into sight a double-click interval later,
 // which moved every row under the resting hand by part of a row.
+// A row that came while the pointer was away waits for the tree's next
+// layout; the pointer coming to rest on the tree before then holds it no
+// longer than if the pointer had rested when it came.
+TEST_F(ContactTreeRowsUnderARestingPointer, ARowThatCameBeforeThePointerRestedWaitsNoLongerThanTheHold)
+{
+    Make(400);
+    TvTestClock clock;
+    QWidget* viewport = m_panel->viewport();
+    // A hold longer than any wait of the test: only when the row came can end it.
+    const int pauseMs = TvTestTime::Scaled(600000);
+    m_panel->Hold()->SetPauseMs(pauseMs);
+    SendTo(viewport, QEvent::Leave);
+    const RestingNode comes = QueueJoins();
+    ASSERT_FALSE(InTree(comes)) << "in before the tree's next layout";
+    clock.Advance(pauseMs + 1000);
+    QCursor::setPos(viewport->mapToGlobal(QPoint(20, 20)));
+    SendTo(viewport, QEvent::Enter);
+    ASSERT_TRUE(m_panel->Hold()->Holding());
+    TV_TRY_ASSERT_TRUE(InTree(comes), TvTestTime::Scaled(kRestingTreeWaitMs));
+}
+
 TEST_F(ContactTreeRowsUnderARestingPointer, APressOnARowPartlyInSightMovesNoRow)
 {
     const auto restore = qScopeGuard([doubleClick = QApplication::doubleClickInterval()] {

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <iostream>
 
 namespace RowsProbeRun {
@@ -59,6 +61,28 @@ inline QStringList Told(const QString& told, const QString& pattern)
     for (auto it = line.globalMatch(told); it.hasNext();)
         lines << it.next().captured(1);
     return lines;
+}
+
+// A figure "<name>=<n>" of the probe's "all done" line, or -1 without one.
+inline qint64 DoneFigure(const QString& told, const QString& name)
+{
+    const QStringList done = Told(told, QStringLiteral("all done "));
+    if (done.isEmpty())
+        return -1;
+    const QRegularExpression figure(QStringLiteral("\\b%1=(\\d+)").arg(name));
+    const QRegularExpressionMatch match = figure.match(done.constLast());
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+// The longest a new row waited in the view, on the program's own clock, and
+// the most it may: within the hold the program gives it, whatever the load.
+inline void ExpectWaitsWithinBound(const QString& told, quint32 seed)
+{
+    const qint64 slowest = DoneFigure(told, QStringLiteral("slowest"));
+    const qint64 bound = DoneFigure(told, QStringLiteral("bound"));
+    EXPECT_GE(slowest, 0) << "seed " << seed;
+    EXPECT_GT(bound, 0) << "seed " << seed;
+    EXPECT_LE(slowest, bound) << "seed " << seed;
 }
 
 } // namespace RowsProbeRun

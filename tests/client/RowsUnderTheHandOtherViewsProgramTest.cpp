@@ -8,7 +8,9 @@
 // colleagues change presence, and pressing at seeded random moments up to 3 s
 // after each change. Every press the view takes lands on the row that stood at
 // the pressed spot for the 400 ms before; every new row is in the view within
-// 1.5 s; in the tree the row under the resting hand does not move.
+// the hold the program gives it (1.5 s), judged on the program's own clock; in
+// the tree the row under the resting hand does not move, unless a new row,
+// its hold over, comes in above the tree at its top.
 //
 // TV_ROWS_PRESSES sets the presses per view (12 by default, which keeps the
 // test command within its time on two cores; 300 for the full count);
@@ -151,6 +153,7 @@ TEST_P(RowsUnderTheHandOtherViewsProgram, NoPressActsOnARowThatMovedUnderIt)
     std::cout << Printable(LastTold(client.Errors(), QStringLiteral("rows probe: all done"))) << std::endl;
     EXPECT_EQ(Printable(RowsProbeRun::Told(told, QStringLiteral("press \\S+ .* wrong=1"))), "") << "seed " << seed;
     EXPECT_EQ(Printable(RowsProbeRun::Told(told, QStringLiteral("late "))), "") << "seed " << seed;
+    RowsProbeRun::ExpectWaitsWithinBound(told, seed);
     // In the tree the row under the resting hand holds still.
     EXPECT_EQ(Printable(RowsProbeRun::Told(told, QStringLiteral("slid "))), "") << "seed " << seed;
     // The hand reached the view: presses that did nothing all along would

@@ -4,10 +4,13 @@
 // end or visitors come and leave, and presses at seeded random moments up to
 // 3 s after each change. Every press the view takes lands on the row that
 // stood at the pressed spot for the 400 ms before; every new chat's row is in
-// the list, no longer held back hidden, within 1.5 s, also while the hand keeps
-// moving. In the chat lists the row under the hand holds still until the
-// press, unless its own chat changed; when the chat that ends is the one
-// under the hand, its row stays there for 3 s and a press on it opens it.
+// the list, no longer held back hidden, within the hold the program gives it
+// (1.5 s), judged on the program's own clock so that a loaded machine cannot
+// fail it, also while the hand keeps moving. In the chat lists the row under
+// the hand holds still until the press, unless its own chat changed or a new
+// chat, its hold over, comes in above a list at its top; when the chat that
+// ends is the one under the hand, its row stays there for 3 s and a press on
+// it opens it.
 //
 // TV_ROWS_PRESSES sets the presses per view (15 by default, which keeps the
 // test command within its time on two cores; 300 for the full count);
@@ -110,6 +113,7 @@ TEST_P(RowsUnderTheHandProgram, NoPressActsOnARowThatMovedUnderIt)
     std::cout << Printable(LastTold(client.Errors(), QStringLiteral("rows probe: all done"))) << std::endl;
     EXPECT_EQ(Printable(wrongs), "") << "seed " << seed;
     EXPECT_EQ(Printable(lates), "") << "seed " << seed;
+    RowsProbeRun::ExpectWaitsWithinBound(told, seed);
     EXPECT_EQ(Printable(moved), "") << "seed " << seed;
     if (HasFailure())
         std::cout << Printable(RowsProbeRun::Told(told, QString()).join(QLatin1Char('\n'))) << std::endl;

@@ -347,6 +347,47 @@ TEST_F(ExtStoresExtendPost, ChatRecordAsJson)
     EXPECT_EQ(records[1]["type"].asString(), "file");
 }
 
+// A pasted document in a chat reaches the card's post cut to a bound (on a
+// character boundary, with its full length told); the chat keeps it whole.
+TEST_F(ExtStoresExtendPost, LongMessagesAreCutInThePostsRecordOnly)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString longText = QString(32767, QLatin1Char('a')) + smile + QString(10000, QLatin1Char('b'));
+    AddMessage("v1", longText, kSecondTime, E_MSG_MESSAGE, "r3");
+    const QString posted = QString(32767, QLatin1Char('a')) + QStringLiteral("…[已截断，原文共%1字]").arg(longText.size());
+    folder.Write("ext.conf", R"({"enable": "1", "tpl": "ext.tpl", "submit_url": "https://crm.example/ext"})");
+    folder.Write("ext.tpl", "rec=$CHAT_RECORD_RESULT;js=$CHAT_JSRECORD_RESULT_BASE64;end");
+    service->Init();
+
+    service->ExtendInfoPost(QStringLiteral("ext"), Card(), "v1", true, "1");
+
+    ASSERT_EQ(agent.calls.size(), 1);
+    const QStringList parts = agent.calls[0].args[1].split(QLatin1Char(';'));
+    ASSERT_EQ(parts.size(), 3);
+    const QString lines = QString::fromUtf8(QByteArray::fromBase64(parts[0].mid(4).toLatin1()));
+    EXPECT_EQ(lines, QString::fromUtf8(kHistoryLines) + "v1: (2024-05-06 07:09:00) " + posted + "\r\n");
+    Json::Value records;
+    ASSERT_TRUE(JsonHelper::Parse(QString::fromUtf8(QByteArray::fromBase64(parts[1].mid(3).toLatin1())), records));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(QString::fromStdString(records[2]["message"].asString()), posted);
+    EXPECT_EQ(QString::fromStdString(records[0]["message"].asString()), QStringLiteral("你好"));
+
+    ASSERT_TRUE(JsonHelper::Parse(service->GetChatRecord("chat1"), records));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(QString::fromStdString(records[2]["message"].asString()), longText);
+}
+
+// Placeholders the template does not carry cost nothing and change nothing.
+TEST_F(ExtStoresExtendPost, TemplateWithoutTheRecordIsPostedAsItIs)
+{
+    folder.Write("ext.conf", R"({"enable": "1", "tpl": "ext.tpl", "submit_url": "https://crm.example/ext"})");
+    folder.Write("ext.tpl", "chat=$CHATID;rest");
+    service->Init();
+    service->ExtendInfoPost(QStringLiteral("ext"), Card(), "v1", true, "1");
+    ASSERT_EQ(agent.calls.size(), 1);
+    EXPECT_EQ(agent.calls[0].args[1], "chat=chat1;rest");
+}
+
 TEST_F(ExtStoresExtendPost, ChatExtendInfoAsJson)
 {
     EXPECT_EQ(service->GetChatExtendInfo("gone"), "{}");

@@ -1,5 +1,7 @@
 #include "DbUiCacheService.h"
 #include "DbUiCacheServiceImpl.h"
+#include "DbUiService.h"
+#include "DbUiVisitorService.h"
 #include "StoresTestSupport.h"
 #include "CommInfo.h"
 #include "UIVisitorDispname.h"
@@ -190,3 +192,39 @@ TEST_F(StoresDisplayName, NullRecordsGiveEmptyNames)
 }
 
 } // namespace
+
+// The crowd that browses and goes leaves no names behind; a visitor with a
+// chat keeps its name for the chat's views.
+TEST_F(StoresDisplayName, DepartedVisitorsWithoutAChatAreForgotten)
+{
+    auto lookups = std::make_unique<FakeLookups>();
+    lookups->chatting.insert("q1");
+    cache.StoreImpl()->SetLookups(std::move(lookups));
+    const auto browsing = CityVisitor("p1", "A");
+    const auto chatting = CityVisitor("q1", "B");
+    const QString name = cache.GetDisplayName(browsing.get());
+    cache.GetDisplayName(chatting.get());
+
+    for (const char* vid : {"p1", "q1", "nobody"})
+        cache.ForgetDepartedVisitor(QString::fromLatin1(vid));
+    FlushDeferredDeletes();
+    EXPECT_EQ(cache.findDispnameById("p1", QString(), nullptr), nullptr);
+    EXPECT_NE(cache.findDispnameById("q1", QString(), nullptr), nullptr);
+    // Should it come back, the same name is made again.
+    EXPECT_EQ(cache.GetDisplayName(browsing.get()), name);
+}
+
+TEST(StoresDisplayNameRegistry, VisitorStoreLetsTheNameGoWhenTheVisitorLeaves)
+{
+    DbUiService::Release();
+    DbUiService* registry = DbUiService::GetInstance();
+    const auto visitor = CityVisitor("p2", "A");
+    registry->VisitorService()->AddVisitorInfo(*visitor);
+    registry->CacheService()->GetDisplayName(visitor.get());
+    ASSERT_NE(registry->CacheService()->findDispnameById("p2", QString(), nullptr), nullptr);
+
+    registry->VisitorService()->RemoveVisitorInfoByVid("p2");
+    FlushDeferredDeletes();
+    EXPECT_EQ(registry->CacheService()->findDispnameById("p2", QString(), nullptr), nullptr);
+    DbUiService::Release();
+}

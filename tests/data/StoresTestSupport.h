@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -104,6 +105,7 @@ public:
     UICardInfo* VisitorCard(const QString& id) override { return cards.value(id).get(); }
     UIChatInfo* Chat(const QString& id) override { return chats.value(id).get(); }
     UIWaitVisitorInfo* WaitingVisitor(const QString& id) override { return waiting.value(id).get(); }
+    bool VisitorHasChat(const QString& vid) override { return chatting.contains(vid); }
 
     std::shared_ptr<UIUserInfo> agent;
     QHash<QString, std::shared_ptr<UIContactInfo>> colleagues;
@@ -111,6 +113,7 @@ public:
     QHash<QString, std::shared_ptr<UICardInfo>> cards;
     QHash<QString, std::shared_ptr<UIChatInfo>> chats;
     QHash<QString, std::shared_ptr<UIWaitVisitorInfo>> waiting;
+    QSet<QString> chatting; // visitors with a chat
 };
 
 // A display name the cache keeps for the visitor vid (uid, chatId).

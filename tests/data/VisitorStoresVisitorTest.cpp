@@ -153,6 +153,29 @@ TEST(VisitorStoresVisitor, DepartedVisitorIsRemovedOnce)
     EXPECT_EQ(seen.Take(), QStringList{});
 }
 
+// Over a shift visitors come and go by the thousand: the store keeps
+// nothing of one who left, its status included; those present keep theirs.
+TEST(VisitorStoresVisitor, DepartedVisitorsLeaveNothingBehind)
+{
+    DbUiVisitorService facade(nullptr);
+    for (int n = 0; n < 50; ++n) {
+        const QString vid = QStringLiteral("p%1").arg(n);
+        facade.AddVisitorInfo(*MakeVisitor(V(vid)));
+        facade.SetVMStatus(vid, E_VISITOR_STATUS_CHAT);
+    }
+    for (int n = 0; n < 50; n += 2)
+        facade.RemoveVisitorInfoByVid(QStringLiteral("p%1").arg(n));
+    EXPECT_EQ(facade.GetVisitorInfoCount(), 25);
+    for (int n = 0; n < 50; ++n) {
+        const QString vid = QStringLiteral("p%1").arg(n);
+        const bool left = n % 2 == 0;
+        EXPECT_EQ(facade.GetVMStatus(vid), left ? E_VISITOR_STATUS_NONE : E_VISITOR_STATUS_CHAT) << qPrintable(vid);
+        // Without a factory the lookup answers the store's own record.
+        EXPECT_EQ(facade.GetVisitorInfoById(vid, "UIVISITORINFO", nullptr) == nullptr, left) << qPrintable(vid);
+    }
+    FlushDeferredDeletes();
+}
+
 TEST(VisitorStoresVisitor, BatchKeepsTheRecordOfAnUnchangedVisitorAndRefreshesTheOthers)
 {
     DbUiVisitorService facade(nullptr);

@@ -1,10 +1,12 @@
 // The one reader of the 32-bit window properties (a window's process id, a
 // window manager's check window), on a real X server.
 #include "TestSupport.h"
+#include "TvTestTime.h"
 #include "X11WindowProperty.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 // X headers last: their macros clash with Qt's names.
@@ -72,8 +74,17 @@ TEST_P(PlatformX11Property, OneValueOfTheAskedTypeIsRead)
     const QString display = TestSupport::XvfbDisplay();
     if (display.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    PropertyWindow window(display);
-    ASSERT_TRUE(window.Get() && window.Id());
+    // A test display busy with other suites may turn a connection away for a
+    // moment: the window is asked for again until it comes.
+    std::unique_ptr<PropertyWindow> opened;
+    ASSERT_TRUE(TvTestTime::WaitFor(
+        [&] {
+            opened = std::make_unique<PropertyWindow>(display);
+            return opened->Get() && opened->Id();
+        },
+        TvTestTime::Scaled(20000)))
+        << "no window on the test display " << display.toStdString();
+    const PropertyWindow& window = *opened;
     const StoredProperty& c = GetParam();
     const Atom property = XInternAtom(window.Get(), "TV_TEST_ONE_VALUE", False);
     if (c.storedType != None) {
@@ -109,8 +120,17 @@ TEST(PlatformX11, AWindowPropertyOfNoWindowReadsAsNothing)
     const QString display = TestSupport::XvfbDisplay();
     if (display.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    PropertyWindow window(display);
-    ASSERT_TRUE(window.Get() && window.Id());
+    // A test display busy with other suites may turn a connection away for a
+    // moment: the window is asked for again until it comes.
+    std::unique_ptr<PropertyWindow> opened;
+    ASSERT_TRUE(TvTestTime::WaitFor(
+        [&] {
+            opened = std::make_unique<PropertyWindow>(display);
+            return opened->Get() && opened->Id();
+        },
+        TvTestTime::Scaled(20000)))
+        << "no window on the test display " << display.toStdString();
+    const PropertyWindow& window = *opened;
     const Atom property = XInternAtom(window.Get(), "TV_TEST_ONE_VALUE", False);
     unsigned long value = 4242;
     XChangeProperty(window.Get(), window.Id(), property, XA_CARDINAL, 32, PropModeReplace,

@@ -137,6 +137,14 @@ TEST_F(ChatRecordAnswers, TheRecordsAnswerEveryLineWholeAlsoAfterTheChatEnded)
                                                         E_USER_CUSTOMER, QStringLiteral("s%1").arg(i));
         expected << QStringLiteral("8001:") + text;
     }
+    // A pasted document, longer than the pieces the record is written in:
+    // pairs and escapes across their borders come out as the writer puts them.
+    QString document = QString(16 * 1024 - 1, QLatin1Char('a')) + QStringLiteral("😀");
+    while (document.size() < 40000)
+        document += pieces.at(random.bounded(pieces.size()));
+    IProtocolAgent::GetInstance()->DoExecSendMsgCmd(document, QString(), QStringLiteral("c9"), E_MSG_MESSAGE,
+                                                    E_USER_CUSTOMER, QStringLiteral("s-long"));
+    expected << QStringLiteral("8001:") + document;
     EXPECT_FALSE(DbImService::GetInstance()->HistoryService()->GetHistoryListByChatId(QStringLiteral("c9")).isEmpty());
     const auto answersWhole = [&] {
         const QString text = RecordText(QStringLiteral("c9"));

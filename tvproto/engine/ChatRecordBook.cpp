@@ -8,6 +8,7 @@
 #include "UtilsHelper.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -31,6 +32,23 @@ QString KindOfType(const QString& type)
     if (type == QLatin1String("file") || type == QLatin1String("screenShots"))
         return type;
     return QString();
+}
+
+// Appends the JSON writer's escaped UTF-8 of text, without its quotes. In
+// pieces: a pasted document of a million characters went through a JSON
+// object and a whole document of its own, several copies of it at once.
+void AppendJsonText(QByteArray* out, const QString& text)
+{
+    constexpr int kPiece = 16 * 1024;
+    for (int at = 0; at < text.size();) {
+        int size = qMin(kPiece, text.size() - at);
+        if (at + size < text.size() && text.at(at + size - 1).isHighSurrogate())
+            --size; // a pair stays together
+        const QByteArray piece =
+            QJsonDocument(QJsonArray{QJsonValue(text.mid(at, size))}).toJson(QJsonDocument::Compact);
+        out->append(piece.constData() + 2, piece.size() - 4); // within ["..."]
+        at += size;
+    }
 }
 
 } // namespace
@@ -158,14 +176,20 @@ void ChatRecordBook::Append(const QString& chatId, const QString& from, const QS
 {
     if (chatId.isEmpty())
         return;
-    QJsonObject record;
-    record.insert(QStringLiteral("messageId"), QStringLiteral("r%1").arg(++m_nextId));
-    record.insert(QStringLiteral("msgType"), kind);
-    record.insert(QStringLiteral("body"), text);
-    record.insert(QStringLiteral("sendId"), from);
-    record.insert(QStringLiteral("time"), time.isEmpty() ? RecordTimeNow() : time);
+    // The compact JSON of the record, its members in the writer's (name)
+    // order, "body" first; the body is written apart, in pieces.
+    QJsonObject rest;
+    rest.insert(QStringLiteral("messageId"), QStringLiteral("r%1").arg(++m_nextId));
+    rest.insert(QStringLiteral("msgType"), kind);
+    rest.insert(QStringLiteral("sendId"), from);
+    rest.insert(QStringLiteral("time"), time.isEmpty() ? RecordTimeNow() : time);
+    const QByteArray tail = QJsonDocument(rest).toJson(QJsonDocument::Compact);
     QByteArray& records = m_records[chatId];
+    records.reserve(records.size() + 12 + text.size() + tail.size());
     if (!records.isEmpty())
         records += ',';
-    records += QJsonDocument(record).toJson(QJsonDocument::Compact);
+    records += "{\"body\":\"";
+    AppendJsonText(&records, text);
+    records += "\",";
+    records.append(tail.constData() + 1, tail.size() - 1);
 }

@@ -138,9 +138,13 @@ void UIBaseChatRecordModel::AddChatItem(MChatItemData* item)
 {
     if (!item)
         return;
-    if (MChatItemData* replaced = m_chatItems.value(item->GetUserId(), nullptr))
-        m_chatIdIndex.Removed(replaced);
     MChatItemData* kept = new MChatItemData(*item);
+    // The item replaced may be the one handed in, or still on a page's way
+    // through a notification: it goes once control is back in the loop.
+    if (MChatItemData* replaced = m_chatItems.value(item->GetUserId(), nullptr)) {
+        m_chatIdIndex.Removed(replaced);
+        replaced->deleteLater();
+    }
     m_chatItems.insert(item->GetUserId(), kept);
     m_chatIdIndex.Added(kept);
 }

@@ -14,7 +14,7 @@ UIChatListHold::UIChatListHold(QListWidget* list, GoesBefore goesBefore, Order o
     , m_goesBefore(std::move(goesBefore))
     , m_order(order)
     , m_pointer(new UIPointerHold(list))
-    , m_slack(new UIScrollSlack(list))
+    , m_slack(new UIScrollSlack(list, UIScrollSlack::Arrivals::Told))
 {
     m_slack->SetResting(m_pointer->Over());
     connect(m_pointer, &UIPointerHold::S_Release, this, &UIChatListHold::Release);
@@ -310,6 +310,8 @@ void UIChatListHold::Release()
     const UIViewAnchor anchor(m_list, m_pointer->Over() ? UIViewAnchor::Keep::UnderPointer
                                                         : UIViewAnchor::Keep::FirstInSight,
                               IndexesOf(going));
+    const QPersistentModelIndex under(m_pointer->Over() ? m_list->indexAt(m_list->viewport()->mapFromGlobal(QCursor::pos()))
+                                                        : QModelIndex());
     for (auto it = m_empty.constBegin(); it != m_empty.constEnd(); ++it)
         delete m_list->takeItem(m_list->row(it.key()));
     m_empty.clear();
@@ -324,6 +326,12 @@ void UIChatListHold::Release()
         unplaced.remove(item);
         PlaceNow(item, unplaced);
     }
+    // Before the view scrolls to keep the row under the pointer still: only
+    // new rows above it come into sight while the pointer stays.
+    bool above = false;
+    for (QListWidgetItem* item : waiting)
+        above = above || !under.isValid() || m_list->row(item) < under.row();
+    m_slack->ArrivalsPlaced(above);
     ArmKeptTimer();
 }
 

@@ -1,5 +1,7 @@
 #include "UIPointerHold.h"
 
+#include "TvClock.h"
+
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QEvent>
@@ -26,12 +28,15 @@ UIPointerHold::UIPointerHold(QAbstractScrollArea* view)
     m_over = m_viewport->underMouse();
 }
 
-void UIPointerHold::Held()
+void UIPointerHold::Held(qint64 sinceMs)
 {
-    if (m_held)
+    const qint64 left =
+        sinceMs < 0 ? m_pauseMs : qBound<qint64>(0, sinceMs + m_pauseMs - TvClock::MonotonicMs(), m_pauseMs);
+    // A change that came before those the hold waits for ends it sooner.
+    if (m_held && m_pause.isActive() && m_pause.remainingTime() <= left)
         return;
     m_held = true;
-    m_pause.start(m_pauseMs);
+    m_pause.start(int(left));
 }
 
 void UIPointerHold::Forget()

@@ -26,8 +26,11 @@ public:
     bool Holding() const { return m_over && !m_bypass; }
     // The pointer is over the view.
     bool Over() const { return m_over; }
-    // The view held a change; S_Release asks for it once the hold ends.
-    void Held();
+    // The view held a change; S_Release asks for it once the hold ends. The
+    // wait counts from `sinceMs` on the program's clock (TvClock) when the
+    // change came before the pointer rested (it waited for the view's next
+    // layout meanwhile), else from now.
+    void Held(qint64 sinceMs = -1);
     bool HasHeld() const { return m_held; }
     // Drops what was held without asking for it (the view was cleared).
     void Forget();

@@ -1,13 +1,15 @@
 #include "UIScrollSlack.h"
 
+#include "TvClock.h"
+
 #include <QAbstractItemView>
-#include <QElapsedTimer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
-UIScrollSlack::UIScrollSlack(QAbstractItemView* view)
+UIScrollSlack::UIScrollSlack(QAbstractItemView* view, Arrivals arrivals)
     : QObject(view)
     , m_view(view)
+    , m_arrivals(arrivals)
 {
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // A move of the agent's own (wheel, drag, keys on the bar) is where he wants to be.
@@ -18,16 +20,20 @@ UIScrollSlack::UIScrollSlack(QAbstractItemView* view)
 
 qint64 UIScrollSlack::Now()
 {
-    static QElapsedTimer monotonic;
-    if (!monotonic.isValid())
-        monotonic.start();
-    return monotonic.elapsed();
+    return TvClock::MonotonicMs();
 }
 
 void UIScrollSlack::NoteArrival()
 {
     if (m_resting && m_arrivedAt < 0)
         m_arrivedAt = Now();
+}
+
+void UIScrollSlack::ArrivalsPlaced(bool above)
+{
+    // One shown already out of sight above keeps the wait it has.
+    if (!above && !m_showArrival.isActive())
+        m_arrivedAt = -1;
 }
 
 void UIScrollSlack::ArmShowArrival()
@@ -99,7 +105,9 @@ void UIScrollSlack::ScrollBy(int dy)
     bar->setValue(to);
     KeepRowsInSight();
     // Rows came in above: kept out of sight for the pointer a while only.
-    if (m_resting && m_atTop && dy > 0 && bar->value() > m_low)
+    // Rows that only moved up wait for the pointer to leave.
+    const bool arrived = m_arrivals == Arrivals::AnyRowAbove || m_arrivedAt >= 0;
+    if (m_resting && m_atTop && dy > 0 && bar->value() > m_low && arrived)
         ArmShowArrival();
 }
 

@@ -16,14 +16,21 @@ class QAbstractItemView;
 // blank. When the pointer leaves, the room goes, and a list that rested at
 // its top goes back there, so the rows that came in above show. A row that
 // came in above a list resting at its top shows ShowArrivalMs after it came
-// even while the pointer stays: the list goes back to its top then.
+// even while the pointer stays: the list goes back to its top then. Rows
+// that only moved up there, or went out, wait for the pointer to leave.
 class UIScrollSlack : public QObject
 {
     Q_OBJECT
 public:
+    // What is a row that came in: any row that went in above (a table's rows
+    // go in at once), or only one the view told of (NoteArrival) and placed
+    // above the row under the pointer (ArrivalsPlaced); a view that holds its
+    // changes re-sorts rows as well, and those are no new rows.
+    enum class Arrivals { AnyRowAbove, Told };
+
     // The view scrolls by pixels from now on: the room is a few pixels as
     // often as whole rows.
-    explicit UIScrollSlack(QAbstractItemView* view);
+    explicit UIScrollSlack(QAbstractItemView* view, Arrivals arrivals = Arrivals::AnyRowAbove);
 
     // The view's room, or null when it has none.
     static UIScrollSlack* Of(const QAbstractItemView* view);
@@ -42,6 +49,10 @@ public:
     // A row is on its way in (a hold keeps it back a while): its wait counts
     // from now.
     void NoteArrival();
+    // The rows told on their way are placed, some above the row under the
+    // pointer or none: with none, nothing waits to be shown. Told before the
+    // view scrolls to keep that row still.
+    void ArrivalsPlaced(bool above);
     // Runs the view's own press without the scroll to the pressed row it
     // starts: that scroll comes a double-click interval later, by when the
     // hand rests on rows that moved in or out meanwhile, and it moves them.
@@ -61,6 +72,7 @@ private:
     void KeepRowsInSight();
 
     QPointer<QAbstractItemView> m_view;
+    const Arrivals m_arrivals;
     bool m_resting = false;
     // The range the view itself gives, and whether the scroll bar now
     // holds more.

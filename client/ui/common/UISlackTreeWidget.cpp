@@ -7,11 +7,11 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-UISlackTreeWidget::UISlackTreeWidget(QWidget* parent)
+UISlackTreeWidget::UISlackTreeWidget(QWidget* parent, UIScrollSlack::Arrivals arrivals)
     : QTreeWidget(parent)
 {
     // Set apart: its making lays the tree out, which asks for it.
-    m_slack = new UIScrollSlack(this);
+    m_slack = new UIScrollSlack(this, arrivals);
     m_slack->SetResting(viewport()->underMouse());
     // The tree sets its range in more places than its layout; the bar tells
     // of each before it takes its value into the new range.

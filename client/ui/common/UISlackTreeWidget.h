@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QTreeWidget>
+#include "UIScrollSlack.h"
 
-class UIScrollSlack;
+#include <QTreeWidget>
 
 // A tree with room to scroll past its ends while the pointer rests on it
 // (UIScrollSlack), so the row under the pointer holds still while rows go in
@@ -13,7 +13,8 @@ class UISlackTreeWidget : public QTreeWidget
 {
     Q_OBJECT
 public:
-    explicit UISlackTreeWidget(QWidget* parent);
+    // `arrivals`: what is a new row to show past the resting pointer (UIScrollSlack).
+    explicit UISlackTreeWidget(QWidget* parent, UIScrollSlack::Arrivals arrivals = UIScrollSlack::Arrivals::AnyRowAbove);
 
     QModelIndex indexAt(const QPoint& point) const override;
 

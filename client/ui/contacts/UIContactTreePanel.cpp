@@ -20,6 +20,7 @@
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
 #include "LogHelper.h"
+#include "TvClock.h"
 
 #include <QCursor>
 
@@ -112,7 +113,8 @@ constexpr qint64 kLayoutsPerInterval = 200;
 } // namespace
 
 UIContactTreePanel::UIContactTreePanel(QWidget* parent, int clickIntervalMs)
-    : UISlackTreeWidget(parent)
+    // Its holds tell which rows are new: rows that only re-sort wait.
+    : UISlackTreeWidget(parent, UIScrollSlack::Arrivals::Told)
     , m_singleClickTimer(new QTimer)
     , m_doubleClickTimer(new QTimer)
     , m_layoutTimer(new QTimer(this))
@@ -144,9 +146,10 @@ UIContactTreePanel::UIContactTreePanel(QWidget* parent, int clickIntervalMs)
     m_layoutTimer->setSingleShot(true);
     m_layoutTimer->setInterval(MinLayoutIntervalMs);
     connect(m_layoutTimer, &QTimer::timeout, this, [this] {
-        // Rows going in or out would move the row under a resting pointer.
+        // Rows going in or out would move the row under a resting pointer;
+        // they wait no longer than if the pointer had rested when they came.
         if (m_hold->Holding())
-            m_hold->Held();
+            m_hold->Held(m_firstPendingAt);
         else
             ApplyPending();
     });
@@ -354,6 +357,8 @@ QTreeWidgetItem* UIContactTreePanel::ParentOf(QTreeWidgetItem* item) const
 
 void UIContactTreePanel::Enqueue(const PendingChange& change)
 {
+    if (m_pending.isEmpty())
+        m_firstPendingAt = TvClock::MonotonicMs();
     m_pendingAt.insert(change.item, m_pending.size());
     ++m_pendingUnder[change.parent ? change.parent : ParentOf(change.item)];
     m_pending.append(change);
@@ -431,6 +436,7 @@ void UIContactTreePanel::ApplyPending()
         ClearChoice();
     const UIViewAnchor anchor(this, m_hold->Over() ? UIViewAnchor::Keep::UnderPointer : UIViewAnchor::Keep::FirstInSight,
                               leaving);
+    const QPersistentModelIndex under(m_hold->Over() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex());
     m_pendingAt.clear();
     m_pendingUnder.clear();
     for (int i = 0; i < changes.size();) {
@@ -448,6 +454,21 @@ void UIContactTreePanel::ApplyPending()
             takeTopLevelItem(indexOfTopLevelItem(item));
         DeleteItem(item);
     }
+    // Before the view scrolls to keep the row under the pointer still: only
+    // new rows above it come into sight while the pointer stays.
+    Slack()->ArrivalsPlaced(ArrivedAbove(changes, under));
+}
+
+bool UIContactTreePanel::ArrivedAbove(const QVector<PendingChange>& changes, const QPersistentModelIndex& under) const
+{
+    const int underTop = under.isValid() ? visualRect(under).top() : 0;
+    for (const PendingChange& change : changes) {
+        if (!change.item || !change.parent || change.item->treeWidget() != this)
+            continue;
+        if (!under.isValid() || visualItemRect(change.item).top() < underTop)
+            return true;
+    }
+    return false;
 }
 
 QList<QPersistentModelIndex> UIContactTreePanel::Leaving(const QVector<PendingChange>& changes) const

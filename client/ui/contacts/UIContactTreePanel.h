@@ -124,6 +124,8 @@ private:
     bool HasPendingUnder(const QTreeWidgetItem* parent) const;
     // Puts the waiting rows into the tree and takes the removed ones out.
     void ApplyPending();
+    // Whether a row the changes put in went above the row under the pointer.
+    bool ArrivedAbove(const QVector<PendingChange>& changes, const QPersistentModelIndex& under) const;
     // The rows the changes take out, as the anchor of the view needs them.
     QList<QPersistentModelIndex> Leaving(const QVector<PendingChange>& changes) const;
     // Inserts the rows from changes[first] on that wait for the same place;
@@ -148,6 +150,8 @@ private:
     QHash<const QTreeWidgetItem*, int> m_pendingAt;
     QHash<const QTreeWidgetItem*, int> m_pendingUnder;
     QTimer* m_layoutTimer = nullptr;
+    // When the first change now waiting came, on the program's clock.
+    qint64 m_firstPendingAt = -1;
     UIPointerHold* m_hold = nullptr;
     QPointer<QMenu> m_contextMenu;
     const int m_clickInterval;

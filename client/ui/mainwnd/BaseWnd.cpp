@@ -1,4 +1,5 @@
 #include "BaseWnd.h"
+#include "UIBalloonLog.h"
 #include "UIPaintPace.h"
 #include "UIWindowDrag.h"
 #include "UIBaseWndPresenter.h"
@@ -596,7 +597,9 @@ void BaseWnd::ShowAndLift()
 void BaseWnd::R_BubbleTipShowMessage(QString title, QString msg)
 {
     // Also logged: a desktop without a tray shows no balloon.
-    qInfo().noquote() << "tray balloon:" << title << msg;
+    if (!m_balloonLog)
+        m_balloonLog = new UIBalloonLog(this);
+    m_balloonLog->Note(title, msg);
     if (m_trayIcon && QSystemTrayIcon::supportsMessages())
         m_trayIcon->showMessage(title, msg, QSystemTrayIcon::Information, 8000);
 }

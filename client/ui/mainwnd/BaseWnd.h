@@ -23,6 +23,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 class SwitchButton;
+class UIBalloonLog;
 
 namespace Ui {
 class BaseWndClass;
@@ -186,6 +187,7 @@ private:
     int m_contentHeight = 0;
     QSystemTrayIcon* m_trayIcon = nullptr;
     QTimer* m_trayWatch = nullptr;
+    UIBalloonLog* m_balloonLog = nullptr;
     bool m_trayMainVariant = false;
     QMenu* m_trayMenu = nullptr;
     QMenu* m_stateMenu = nullptr;

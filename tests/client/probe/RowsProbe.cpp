@@ -24,24 +24,43 @@
 // height of the view. A press the view or a button in it takes is wrong when
 // the row at the pressed height is not the one that stood there, unmoved, for
 // the 400 ms before. For each press it tells "rows probe: press <n> delay=<ms>
-// row=<row or -> took=<0|1> wrong=<0|1>", for a chat whose row was not in the
-// list, shown, 1500 ms (the longest hold) and a scaled margin after its
-// arrival "rows probe: late <vid> <ms> ...", and "overdue <vid> shown after
-// <ms> ms" once it shows, and after TV_ROWS_PRESSES presses "rows probe: all
-// done presses=<n> took=<n> wrong=<n> late=<n> ... slowest=<ms>", the longest
-// an arrival took to show.
+// row=<row or -> took=<0|1> wrong=<0|1>".
+//
+// Every new row is judged on the program's own clock (TvClock and the
+// program's timers), never by how fast the machine is: from the moment the
+// view had the row, held back or shown, the program lets it in within the
+// longest hold. The probe's judge of each row is a timer of the program's
+// own, due after the hold's timer (the hold, a coarse timer's slack and a
+// hold ending during a press); when it fires the program has had its turn to
+// let the row in, however busy the machine: "rows probe: late <who> <ms> ..."
+// when it did not, and "overdue <who> let in after <ms> ms" once it does.
+// Arrivals are watched in every stage, and after TV_ROWS_PRESSES presses,
+// once every row that came is let in or judged, it tells "rows probe: all
+// done presses=<n> took=<n> wrong=<n> late=<n> ... slowest=<ms> bound=<ms>":
+// the longest a row waited in the view up to the moment the program passed
+// its deadline (beyond it for a late row), never above the bound unless a row
+// was late, and, for the record only, the same waits as they went by
+// ("waited=<ms>") and the longest way from the event to the view ("way=").
 //
 // In the chat lists and the contact tree it also watches the row the hand
-// rests on: it must stay at its place on the screen until the press ("rows
-// probe: slid ..." when another row or another height is there), unless its
-// own chat changed (an ended chat's row may go 3 s after the end) or its
-// node left the tree. With TV_ROWS_CHURN=ended
+// rests on, at every paint and at the press: it must stay at its place on the
+// screen ("rows probe: slid ..." when another row or another height is there),
+// unless its own chat changed (an ended chat's row may go 3 s after the end)
+// or its node left the tree. Rows going out, re-sorted or held never move it;
+// the one move allowed is the release after a hold: a new row let in above a
+// list at its top wins over the row under the hand once the hold is over
+// (the press guard covers the move). The probe judges it from what the
+// program did: the view's hold ended while the hand rested, a row let in
+// since shows above the hand and the view stands at its top ("rows probe:
+// released ..."); the row under the hand from then on holds still in turn.
+// With TV_ROWS_CHURN=ended
 // the chat that ends is the one under the hand: a press on its row must open
 // it ("rows probe: not opened ..."), one on the row's close button close it
 // ("rows probe: not closed ...").
 #include "ProbeWidgets.h"
 
 #include "ClientStartup.h"
+#include "TvClock.h"
 #include "TvprotoTesting.h"
 
 #include "MerchantsEditionMainWnd.h"
@@ -55,16 +74,17 @@
 #include "UIMonitorChatTableView.h"
 #include "UIMonitorVisitorTableView.h"
 #include "UIWSChatRowBase.h"
+#include "UIWSChatListPanelBase.h"
 #include "UIWSChatTreePanel.h"
 #include "UIWSRecentChatTreePanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSet>
@@ -82,7 +102,19 @@
 namespace {
 
 constexpr int kSettleMs = 400;
+// The longest a new row waits in a view while the hand holds it.
 constexpr int kLongestWaitMs = 1500;
+// When the program has had its turn to let a row in: the hold's timer is a
+// coarse one, which may fire up to 5 % after its time, a hold that ends
+// during a press looks again 50 ms later, and the judge's own timer, due
+// after both, fires after them.
+constexpr int kJudgeMs = kLongestWaitMs + kLongestWaitMs / 20 + 50 + 10;
+
+// The program's clock, the one its press guard and holds read.
+qint64 Now()
+{
+    return TvClock::MonotonicMs();
+}
 constexpr int kEndedStayMs = 3000;
 
 void Tell(const QString& text)
@@ -138,7 +170,6 @@ public:
         m_random.seed(m_seed);
         connect(&m_timer, &QTimer::timeout, this, &RowsHand::Tick);
         m_timer.start(50);
-        m_clock.start();
         qApp->installEventFilter(this);
     }
     ~RowsHand() override
@@ -165,6 +196,10 @@ protected:
             if (watched == viewport && m_stage == Stage::Waiting)
                 m_cameIn = true;
             break;
+        case QEvent::MouseButtonRelease:
+            if (watched->isWindowType() && event->spontaneous())
+                ReleaseTaken();
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             // A button in a row acts on the press it takes.
@@ -180,7 +215,18 @@ protected:
     }
 
 private:
-    enum class Stage { Find, Fill, Aim, Waiting, Done };
+    enum class Stage { Find, Fill, Aim, Waiting, Finish, Done };
+
+    // A row the churn brought, on the program's clock: when the event was
+    // fired, when the view had the row, and whether it was judged late and
+    // by how much the program's timers ran behind then.
+    struct Arrival
+    {
+        qint64 firedAt = -1;
+        qint64 arrivedAt = -1;
+        bool late = false;
+        qint64 lateBy = 0;
+    };
 
     // Who the row of that index is, whatever its number.
     QString Who(const QModelIndex& index) const
@@ -205,7 +251,7 @@ private:
     Drawing Look() const
     {
         Drawing drawing;
-        drawing.at = m_clock.elapsed();
+        drawing.at = Now();
         const QRect area = m_target->viewport()->rect();
         for (int y = area.top(); y <= area.bottom();) {
             const QModelIndex index = m_target->indexAt(QPoint(area.left() + 1, y));
@@ -223,9 +269,11 @@ private:
 
     void Note()
     {
+        Poll();
         m_drawn.append(Look());
+        JudgeStill(m_drawn.constLast());
         // Only the last moments matter.
-        while (m_drawn.size() > 2 && m_drawn.at(1).at < m_clock.elapsed() - 4 * kSettleMs)
+        while (m_drawn.size() > 2 && m_drawn.at(1).at < Now() - 4 * kSettleMs)
             m_drawn.removeFirst();
     }
 
@@ -234,7 +282,7 @@ private:
     QString Settled(int y) const
     {
         const QString now = Look().At(y);
-        const qint64 from = m_clock.elapsed() - kSettleMs;
+        const qint64 from = Now() - kSettleMs;
         for (auto it = m_drawn.crbegin(); it != m_drawn.crend(); ++it) {
             if (it->At(y) != now)
                 return QString();
@@ -287,6 +335,9 @@ private:
         }
         if (!m_target || !m_target->isVisible())
             return false;
+        connect(m_target->model(), &QAbstractItemModel::rowsInserted, this, &RowsHand::Inserted);
+        if (UIPointerHold* hold = ViewHold())
+            connect(hold, &UIPointerHold::S_Release, this, [this] { m_releasedAt = Now(); });
         connect(m_target, &QAbstractItemView::pressed, this, [this] {
             Took(m_target->viewport()->mapFromGlobal(QCursor::pos()));
         });
@@ -294,6 +345,18 @@ private:
             Took(m_target->viewport()->mapFromGlobal(QCursor::pos()));
         });
         return true;
+    }
+
+    // What holds the view's rows still under a resting hand, if it has that.
+    UIPointerHold* ViewHold() const
+    {
+        if (auto* standard = qobject_cast<UIChatTreePanel*>(m_target.data()))
+            return standard->Hold()->Pointer();
+        if (auto* merchants = qobject_cast<UIWSChatListPanelBase*>(m_target.data()))
+            return merchants->Hold()->Pointer();
+        if (auto* tree = qobject_cast<UIContactTreePanel*>(m_target.data()))
+            return tree->Hold();
+        return nullptr;
     }
 
     bool Chats() const { return m_view == QLatin1String("chats"); }
@@ -333,27 +396,27 @@ private:
                     rows.removeLast();
                     return;
                 }
-                m_changedAt.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
+                m_changedAt.insert(QStringLiteral("v%1").arg(k), Now());
                 Fire(QStringLiteral("c%1-writes").arg(k));
-                m_arrived.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
+                Expect(QStringLiteral("v%1").arg(k));
             } else {
                 if (!Fire(QStringLiteral("arrive-%1").arg(k))) {
                     rows.removeLast();
                     return;
                 }
-                m_arrived.insert(SiteVisitorWho(k), m_clock.elapsed());
+                Expect(SiteVisitorWho(k));
             }
             return;
         }
         const int k = rows.takeAt(ChatToEnd(rows));
         if (Chats()) {
             Fire(QStringLiteral("c%1-ends").arg(k));
-            m_arrived.remove(QStringLiteral("v%1").arg(k));
-            m_changedAt.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
+            Withdraw(QStringLiteral("v%1").arg(k));
+            m_changedAt.insert(QStringLiteral("v%1").arg(k), Now());
             m_aimedEnded = m_aimedEnded || QStringLiteral("v%1").arg(k) == AimedVisitor();
         } else {
             Fire(QStringLiteral("leave-%1").arg(k));
-            m_arrived.remove(SiteVisitorWho(k));
+            Withdraw(SiteVisitorWho(k));
         }
     }
 
@@ -375,62 +438,177 @@ private:
         return QStringLiteral("none");
     }
 
-    // New chats reach the list within the longest wait, shown.
-    void WatchArrivals()
+    // A row the churn brings: the view is to have it and let it in.
+    void Expect(const QString& who)
     {
-        auto* list = qobject_cast<QListWidget*>(m_target.data());
-        QSet<QString> shown = list ? QSet<QString>() : InOtherView();
-        const qint64 now = m_clock.elapsed();
-        for (int i = 0; list && i < list->count(); ++i) {
-            QListWidgetItem* item = list->item(i);
-            // In the list for the agent to see: not held back hidden, nor
-            // an empty row; one above or below the rows in sight is in
-            // the list as the agent scrolled it.
-            if (list->isRowHidden(i) || !list->itemWidget(item))
-                continue;
-            shown.insert(Who(list->model()->index(i, 0)));
+        m_rows.insert(who, Arrival{Now()});
+        m_brought.insert(who);
+    }
+    // Its chat ended or its visitor left first: nothing is awaited of it.
+    void Withdraw(const QString& who) { m_rows.remove(who); }
+
+    // The view's model took rows: when, by the program's clock; who they are
+    // is read once the program is through with them (a list row gets its
+    // widget just after).
+    void Inserted(const QModelIndex& parent, int first, int last)
+    {
+        const qint64 at = Now();
+        for (int row = first; row <= last; ++row)
+            m_inserted.append({QPersistentModelIndex(m_target->model()->index(row, 0, parent)), at});
+    }
+
+    // Whether the view has the row, held back or shown, and whether it let
+    // it in: shown in the list for the agent to see (not held back hidden,
+    // nor an empty row; one above or below the rows in sight is in the list
+    // as the agent scrolled it), a node in the tree, a row in the table.
+    struct Standing
+    {
+        bool has = false;
+        bool in = false;
+    };
+    Standing StandingOf(const QString& who, const QHash<QString, bool>& listed, const QSet<QString>& shown) const
+    {
+        if (auto* tree = qobject_cast<UIContactTreePanel*>(m_target.data())) {
+            const int slash = who.lastIndexOf(QLatin1Char('/'));
+            const QTreeWidgetItem* item = slash < 0 ? nullptr : tree->FindContactTreeItem(who.left(slash), who.mid(slash + 1).toInt());
+            return {item != nullptr, item && item->treeWidget() == tree && !item->isHidden()};
         }
-        for (auto it = m_arrived.begin(); it != m_arrived.end();) {
-            if (shown.contains(it.key())) {
-                m_slowestArrival = qMax(m_slowestArrival, now - it.value());
-                it = m_arrived.erase(it);
+        if (qobject_cast<QListWidget*>(m_target.data()))
+            return {listed.contains(who), listed.value(who)};
+        return {shown.contains(who), shown.contains(who)};
+    }
+
+    // Notes when the view had each awaited row and when it let it in; what
+    // the program does between two looks is read at the next.
+    void Poll()
+    {
+        if (!m_target || m_polling)
+            return;
+        const QScopedValueRollback<bool> polling(m_polling, true);
+        const qint64 now = Now();
+        for (const auto& inserted : qAsConst(m_inserted)) {
+            if (!inserted.first.isValid())
                 continue;
-            }
-            // The hold, and room for the client's own work on loaded cores.
-            if (now - it.value() > kLongestWaitMs + ProbeScaled(400)) {
-                Tell(QStringLiteral("late %1 %2 rows=%3 where=%4").arg(it.key()).arg(now - it.value()).arg(list ? list->count() : shown.size()).arg(list ? Where(list, it.key()) : QStringLiteral("?")));
-                ++m_late;
-                m_overdue.insert(it.key(), it.value());
-                it = m_arrived.erase(it);
-                continue;
-            }
-            ++it;
+            const auto row = m_rows.find(Who(inserted.first));
+            if (row != m_rows.end() && row->arrivedAt < 0)
+                Arrived(*row, row.key(), inserted.second);
         }
-        // Whether a late row came at all tells a slow client from a lost row.
-        for (auto it = m_overdue.begin(); it != m_overdue.end();) {
-            if (shown.contains(it.key())) {
-                Tell(QStringLiteral("overdue %1 shown after %2 ms").arg(it.key()).arg(now - it.value()));
-                it = m_overdue.erase(it);
-            } else {
+        m_inserted.clear();
+        if (m_rows.isEmpty())
+            return;
+        QHash<QString, bool> listed;
+        if (auto* list = qobject_cast<QListWidget*>(m_target.data())) {
+            for (int i = 0; i < list->count(); ++i) {
+                const QString who = Who(list->model()->index(i, 0));
+                listed[who] = listed.value(who) || (!list->isRowHidden(i) && list->itemWidget(list->item(i)));
+            }
+        }
+        const QSet<QString> shown = qobject_cast<QListWidget*>(m_target.data()) ? QSet<QString>() : InOtherView();
+        for (auto it = m_rows.begin(); it != m_rows.end();) {
+            const Standing standing = StandingOf(it.key(), listed, shown);
+            if (it->arrivedAt < 0 && (standing.has || standing.in))
+                Arrived(*it, it.key(), now);
+            if (it->arrivedAt < 0 || !standing.in) {
                 ++it;
+                continue;
             }
+            LetIn(it.key(), *it, now);
+            it = m_rows.erase(it);
         }
+    }
+
+    void Arrived(Arrival& row, const QString& who, qint64 at)
+    {
+        row.arrivedAt = at;
+        m_slowestWay = qMax(m_slowestWay, at - row.firedAt);
+        const qint64 deadline = at + kJudgeMs;
+        QTimer::singleShot(int(qMax<qint64>(0, deadline - Now())), Qt::PreciseTimer, this,
+                           [this, who, deadline] { Judge(who, deadline); });
+    }
+
+    // The program's clock passed the row's deadline: the hold's timer has
+    // had its turn, and the row is in unless the program kept it back.
+    void Judge(const QString& who, qint64 deadline)
+    {
+        Poll();
+        const auto row = m_rows.find(who);
+        if (row == m_rows.end() || row->arrivedAt < 0 || row->arrivedAt + kJudgeMs != deadline || row->late)
+            return;
+        const qint64 now = Now();
+        row->late = true;
+        row->lateBy = now - deadline;
+        ++m_late;
+        auto* list = qobject_cast<QListWidget*>(m_target.data());
+        Tell(QStringLiteral("late %1 %2 rows=%3 where=%4 way=%5")
+                 .arg(who)
+                 .arg(now - row->arrivedAt)
+                 .arg(list ? list->count() : InOtherView().size())
+                 .arg(list ? Where(list, who) : QStringLiteral("?"))
+                 .arg(row->arrivedAt - row->firedAt)
+             + HoldState());
+    }
+
+    // The row is in: its wait on the program's clock counts up to the moment
+    // the program passed its deadline, beyond it only for a row still held then.
+    void LetIn(const QString& who, const Arrival& row, qint64 at)
+    {
+        const qint64 waited = at - row.arrivedAt;
+        const qint64 judged = row.late ? waited - row.lateBy : qMin<qint64>(waited, kJudgeMs);
+        m_slowest = qMax(m_slowest, judged);
+        m_slowestWaited = qMax(m_slowestWaited, waited);
+        m_letIn.insert(who, at);
+        if (row.late)
+            Tell(QStringLiteral("overdue %1 let in after %2 ms").arg(who).arg(waited));
+    }
+
+    // Rows the view has not let in yet and not judged: the probe is not done
+    // before each is one or the other.
+    bool Awaiting() const
+    {
+        for (const Arrival& row : m_rows) {
+            if (row.arrivedAt < 0 || !row.late)
+                return true;
+        }
+        return false;
+    }
+
+    // Every press made: done once each row that came is let in or judged.
+    void Finish()
+    {
+        Poll();
+        if (Awaiting()) {
+            if (!m_toldAwaiting) {
+                m_toldAwaiting = true;
+                QStringList awaited;
+                for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+                    awaited << it.key() + (it->arrivedAt < 0 ? QStringLiteral(":not in the view") : QStringLiteral(":held"));
+                Tell(QStringLiteral("awaiting %1").arg(awaited.join(QLatin1Char(' '))));
+            }
+            return;
+        }
+        Tell(QStringLiteral("all done presses=%1 took=%2 wrong=%3 late=%4 slid=%5 notopened=%6 released=%7 seed=%8 "
+                            "slowest=%9 bound=%10 waited=%11 way=%12")
+                 .arg(m_done)
+                 .arg(m_tookCount)
+                 .arg(m_wrongCount)
+                 .arg(m_late)
+                 .arg(m_slid)
+                 .arg(m_notOpened)
+                 .arg(m_released)
+                 .arg(m_seed)
+                 .arg(m_slowest)
+                 .arg(kJudgeMs)
+                 .arg(m_slowestWaited)
+                 .arg(m_slowestWay));
+        m_stage = Stage::Done;
+        m_timer.stop();
     }
 
     void Aim()
     {
         if (m_done >= m_presses) {
-            Tell(QStringLiteral("all done presses=%1 took=%2 wrong=%3 late=%4 slid=%5 notopened=%6 seed=%7 slowest=%8")
-                     .arg(m_done)
-                     .arg(m_tookCount)
-                     .arg(m_wrongCount)
-                     .arg(m_late)
-                     .arg(m_slid)
-                     .arg(m_notOpened)
-                     .arg(m_seed)
-                     .arg(m_slowestArrival));
-            m_stage = Stage::Done;
-            m_timer.stop();
+            m_stage = Stage::Finish;
+            Finish();
             return;
         }
         // A row in sight, at a random height of the part in sight: a row
@@ -455,7 +633,11 @@ private:
         m_aimed = band.who + QLatin1Char('@') + QString::number(band.top);
         m_aimedRows = Rows(Look());
         m_aimedEnded = false;
-        m_aimedAt = m_clock.elapsed();
+        m_aimedAt = Now();
+        m_still = m_aimed;
+        m_stillRows = m_aimedRows;
+        m_stillSince = m_aimedAt;
+        m_stillDone = false;
         Churn();
         m_delay = m_random.bounded(m_span + 1);
         m_double = m_random.bounded(4) == 0;
@@ -465,27 +647,50 @@ private:
 
     void PressNow()
     {
-        CheckStill();
+        Poll();
+        JudgeStill(Look());
+        // What the press itself does to the rows is its own.
+        m_stillDone = true;
         m_tookThisPress = false;
         m_tookButton.clear();
         m_took = QStringLiteral("-");
         m_wrong = false;
         Click(m_double ? 2 : 1);
-        // What the press did is known once the program has handled it.
-        QTimer::singleShot(ProbeScaled(150), this, [this] {
-            ++m_done;
-            m_tookCount += m_tookThisPress ? 1 : 0;
-            m_wrongCount += m_tookThisPress && m_wrong ? 1 : 0;
-            CheckOpened();
-            Tell(QStringLiteral("press %1 delay=%2 %3 row=%4 took=%5 wrong=%6")
-                     .arg(m_done)
-                     .arg(m_delay)
-                     .arg(m_double ? QStringLiteral("double") : QStringLiteral("single"), m_took)
-                     .arg(m_tookThisPress ? 1 : 0)
-                     .arg(m_tookThisPress && m_wrong ? 1 : 0));
-            AnswerMessage();
-            m_stage = Stage::Aim;
-        });
+        // What the press did is known once the program has taken the
+        // releases from the window system and done what they started; a
+        // press that never reaches the program's windows (another window
+        // took it) is told after a while, as taken by nothing.
+        m_releasesAwaited = m_double ? 2 : 1;
+        const int round = ++m_round;
+        QTimer::singleShot(ProbeScaled(5000), this, [this, round] { Pressed(round); });
+    }
+
+    // The window system handed a release to one of the program's windows.
+    void ReleaseTaken()
+    {
+        if (m_releasesAwaited <= 0 || --m_releasesAwaited > 0)
+            return;
+        const int round = m_round;
+        QTimer::singleShot(ProbeScaled(150), this, [this, round] { Pressed(round); });
+    }
+
+    void Pressed(int round)
+    {
+        if (round != m_round || m_stage != Stage::Waiting)
+            return;
+        m_releasesAwaited = 0;
+        ++m_done;
+        m_tookCount += m_tookThisPress ? 1 : 0;
+        m_wrongCount += m_tookThisPress && m_wrong ? 1 : 0;
+        CheckOpened();
+        Tell(QStringLiteral("press %1 delay=%2 %3 row=%4 took=%5 wrong=%6")
+                 .arg(m_done)
+                 .arg(m_delay)
+                 .arg(m_double ? QStringLiteral("double") : QStringLiteral("single"), m_took)
+                 .arg(m_tookThisPress ? 1 : 0)
+                 .arg(m_tookThisPress && m_wrong ? 1 : 0));
+        AnswerMessage();
+        m_stage = Stage::Aim;
     }
 
     // A press on a row's button may bring up a message the agent answers
@@ -497,6 +702,17 @@ private:
             Tell(QStringLiteral("answered a message \"%1\"").arg(message->windowTitle()));
             message->close();
         }
+    }
+
+    // Whether the rows told by Rows() had that one.
+    static bool Drew(const QString& rows, const QString& who)
+    {
+        const QVector<QStringRef> drawn = rows.splitRef(QLatin1Char(','));
+        for (const QStringRef& row : drawn) {
+            if (row.left(row.lastIndexOf(QLatin1Char('@'))) == who)
+                return true;
+        }
+        return false;
     }
 
     static QString Rows(const Drawing& drawing)
@@ -555,41 +771,85 @@ private:
     }
 
     // The row the hand rests on is still there, at the same height, unless
-    // its own chat changed: an ended chat's row stays for 3 s from the end.
-    void CheckStill()
+    // its own chat changed (an ended chat's row stays for 3 s from the end),
+    // or a hold just let a new row in above a list at its top. Judged at
+    // every paint and at the press, once a round.
+    void JudgeStill(const Drawing& drawing)
     {
-        if (!(Chats() || Tree()) || m_aimed.isEmpty() || m_cameIn)
+        if (m_stage != Stage::Waiting || m_stillDone || !(Chats() || Tree()) || m_still.isEmpty() || m_cameIn)
             return;
         // A window over the list, the page program's as well, has the hand
         // (a press there reaches no row): the list is not under it.
         if (!m_target->viewport()->underMouse())
             return;
-        const QString now = Look().At(m_aim.y());
-        if (now == m_aimed)
+        const QString now = drawing.At(m_aim.y());
+        if (now == m_still)
             return;
+        const qint64 at = Now();
+        if (HoldLetGo(drawing, at)) {
+            ++m_released;
+            Tell(QStringLiteral("released %1 -> %2 after %3 ms rows %4 -> %5")
+                     .arg(m_still, now.isEmpty() ? QStringLiteral("-") : now)
+                     .arg(at - m_stillSince)
+                     .arg(m_stillRows, Rows(drawing)));
+            // The row under the hand now holds still in turn.
+            m_still = now;
+            m_stillRows = Rows(drawing);
+            m_stillSince = at;
+            m_stillDone = now.isEmpty();
+            return;
+        }
+        m_stillDone = true;
         // The row under the hand stood for no chat any more (its chat went
         // from the list): another may take its place.
-        if (m_aimed.startsWith(QLatin1String("blank@")))
+        if (m_still.startsWith(QLatin1String("blank@")))
             return;
+        const QString still = m_still.section(QLatin1Char('@'), 0, 0);
         // A tree row whose node left the tree: another may take its place.
-        if (Tree() && !InTree(AimedVisitor()))
+        if (Tree() && !InTree(still))
             return;
-        const qint64 at = m_clock.elapsed();
-        const QString aimed = AimedVisitor();
-        if (m_aimedEnded) {
-            if (at - m_changedAt.value(aimed) >= kEndedStayMs - ProbeScaled(400))
+        if (m_aimedEnded && still == AimedVisitor()) {
+            if (at - m_changedAt.value(still) >= kEndedStayMs - 400)
                 return;
-        } else if (m_changedAt.contains(aimed) && m_changedAt.value(aimed) >= m_aimedAt - kEndedStayMs - ProbeScaled(500)) {
+        } else if (m_changedAt.contains(still) && m_changedAt.value(still) >= m_stillSince - kEndedStayMs - 500) {
             // Its chat opened or ended a moment before the hand came.
             return;
         }
         ++m_slid;
-        Tell(QStringLiteral("slid %1 -> %2 after %3 ms ended=%4 rows %5 -> %6")
-                 .arg(m_aimed, now.isEmpty() ? QStringLiteral("-") : now)
-                 .arg(at - m_aimedAt)
+        const QString there = now.section(QLatin1Char('@'), 0, 0);
+        Tell(QStringLiteral("slid %1 -> %2 after %3 ms ended=%4 rows %5 -> %6 released=%7 letin=%8")
+                 .arg(m_still, now.isEmpty() ? QStringLiteral("-") : now)
+                 .arg(at - m_stillSince)
                  .arg(m_aimedEnded ? 1 : 0)
-                 .arg(m_aimedRows, Rows(Look()))
+                 .arg(m_stillRows, Rows(drawing))
+                 .arg(m_releasedAt < 0 ? -1 : at - m_releasedAt)
+                 .arg(m_letIn.contains(there) ? at - m_letIn.value(there) : -1)
                  + HoldState());
+    }
+
+    // The move under the hand is the release after a hold, as the program
+    // did it: the view's hold has just ended, a row it has just let in shows
+    // at or above the hand, and the view stands at its top. Just: within the
+    // time a row may wait, on the program's clock.
+    bool HoldLetGo(const Drawing& drawing, qint64 at) const
+    {
+        if (!ViewHold() || m_releasedAt < 0 || at - m_releasedAt > kJudgeMs)
+            return false;
+        const QScrollBar* bar = m_target->verticalScrollBar();
+        if (bar->value() > bar->minimum())
+            return false;
+        for (const Band& band : drawing.bands) {
+            if (band.top > m_aim.y())
+                break;
+            const qint64 letIn = m_letIn.value(band.who, -1);
+            if (letIn >= 0 && at - letIn <= kJudgeMs)
+                return true;
+            // A new row whose chat ended while it was held is not awaited
+            // any more, but comes in as new all the same.
+            if (m_brought.contains(band.who) && !Drew(m_stillRows, band.who))
+                return true;
+        }
+        return false;
     }
 
     // A press on an ended chat's row opens that chat; a press on the row's
@@ -636,6 +896,7 @@ private:
                 m_stage = Stage::Fill;
             return;
         case Stage::Fill:
+            Poll();
             // A few rows first.
             if (Rows() < (OtherView() ? OtherRowsToStart() : Chats() ? 4 : 16)) {
                 Churn();
@@ -645,7 +906,7 @@ private:
             m_stage = Stage::Aim;
             return;
         case Stage::Aim:
-            WatchArrivals();
+            Poll();
             // A press on a recent chat brings the open chats up instead.
             if (m_target && !m_target->isVisible()) {
                 ShowOtherView();
@@ -654,12 +915,15 @@ private:
             Aim();
             return;
         case Stage::Waiting:
-            WatchArrivals();
+            Poll();
             if (m_moving) {
                 // The hand trembles over the row it aims at.
                 m_wiggle = -m_wiggle;
                 MoveTo(m_target->viewport()->mapToGlobal(m_aim + QPoint(m_wiggle == 0 ? 2 : m_wiggle, 0)));
             }
+            return;
+        case Stage::Finish:
+            Finish();
             return;
         case Stage::Done:
             return;
@@ -706,11 +970,11 @@ private:
         const char* name = m_view == QLatin1String("recent") ? "m_recentListBtn" : Monitor() ? "m_monitorChatBtn" : nullptr;
         QWidget* window = FindShown<MerchantsEditionMainWnd>();
         auto* button = window && name ? window->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
-        if (!button || !button->isVisible() || (m_shownAsked >= 0 && m_clock.elapsed() - m_shownAsked < ProbeScaled(500)))
+        if (!button || !button->isVisible() || (m_shownAsked >= 0 && Now() - m_shownAsked < ProbeScaled(500)))
             return;
         MoveTo(button->mapToGlobal(button->rect().center()));
         Click(1);
-        m_shownAsked = m_clock.elapsed();
+        m_shownAsked = Now();
     }
 
     int OtherRows() const
@@ -773,7 +1037,7 @@ private:
             return;
         m_open.append(k);
         Fire(QStringLiteral("c%1-writes").arg(k));
-        m_arrived.insert(QStringLiteral("v%1").arg(k), m_clock.elapsed());
+        Expect(QStringLiteral("v%1").arg(k));
     }
     void EndOwnChat()
     {
@@ -791,13 +1055,13 @@ private:
             return;
         m_watched.append(k);
         Fire(QStringLiteral("mc%1-writes").arg(k));
-        m_arrived.insert(WatchedWho(k), m_clock.elapsed());
+        Expect(WatchedWho(k));
     }
     void EndWatchedChat()
     {
         const int k = m_watched.takeAt(m_random.bounded(m_watched.size()));
         Fire(QStringLiteral("mc%1-ends").arg(k));
-        m_arrived.remove(WatchedWho(k));
+        Withdraw(WatchedWho(k));
     }
     void QueueJoins()
     {
@@ -805,13 +1069,13 @@ private:
         if (!Fire(QStringLiteral("q%1-joins").arg(k)))
             return;
         m_queued.append(k);
-        m_arrived.insert(QStringLiteral("q%1/2").arg(k), m_clock.elapsed());
+        Expect(QStringLiteral("q%1/2").arg(k));
     }
     void QueueLeaves()
     {
         const int k = m_queued.takeAt(m_random.bounded(m_queued.size()));
         Fire(QStringLiteral("q%1-leaves").arg(k));
-        m_arrived.remove(QStringLiteral("q%1/2").arg(k));
+        Withdraw(QStringLiteral("q%1/2").arg(k));
     }
     void ChangePresence()
     {
@@ -905,7 +1169,6 @@ private:
 
     Display* m_display;
     QTimer m_timer;
-    QElapsedTimer m_clock;
     QRandomGenerator m_random;
     quint32 m_seed = 0;
     QString m_view;
@@ -922,9 +1185,16 @@ private:
     QList<int> m_watched;
     QList<int> m_queued;
     qint64 m_shownAsked = -1;
-    QHash<QString, qint64> m_arrived;
-    // Arrivals told late, until they show.
-    QHash<QString, qint64> m_overdue;
+    // Rows awaited and not let in yet, by who they are.
+    QHash<QString, Arrival> m_rows;
+    // Rows the view's model took, and when, until the next look names them.
+    QVector<QPair<QPersistentModelIndex, qint64>> m_inserted;
+    // When rows were let in, for the hand's row to tell the release.
+    QHash<QString, qint64> m_letIn;
+    // Every row the churn brought.
+    QSet<QString> m_brought;
+    bool m_polling = false;
+    bool m_toldAwaiting = false;
     int m_named = 0;
     QPoint m_aim;
     int m_wiggle = 2;
@@ -938,11 +1208,26 @@ private:
     int m_tookCount = 0;
     int m_wrongCount = 0;
     int m_late = 0;
-    // The longest an arrival took to show, for the margin's sake.
-    qint64 m_slowestArrival = 0;
+    // The longest a row waited in the view on the program's clock, judged
+    // (see LetIn); as it went by; and from the event to the view.
+    qint64 m_slowest = 0;
+    qint64 m_slowestWaited = 0;
+    qint64 m_slowestWay = 0;
+    int m_released = 0;
     // The row the hand rests on ("who@top"), since when, and whether its chat ended.
     QString m_aimed;
     QString m_aimedRows;
+    // The row that is to hold still under the hand ("who@top"), the rows
+    // then, since when, and whether its round is judged; when the view's
+    // hold last let its rows go.
+    QString m_still;
+    QString m_stillRows;
+    qint64 m_stillSince = 0;
+    bool m_stillDone = true;
+    // The releases of the press not yet taken by the program, and the press's round.
+    int m_releasesAwaited = 0;
+    int m_round = 0;
+    qint64 m_releasedAt = -1;
     qint64 m_aimedAt = 0;
     bool m_aimedEnded = false;
     bool m_cameIn = false;
