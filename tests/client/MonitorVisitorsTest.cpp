@@ -10,6 +10,7 @@
 #include "UIMonitorVisitorFilterWnd.h"
 #include "UIMonitorVisitorTableModel.h"
 #include "UIMonitorVisitorTableView.h"
+#include "UIPressGuard.h"
 #include "UIShieldVisitorWnd.h"
 #include "UIVisitorInfo.h"
 #include "UIWSMonitorVisitorInviteWnd.h"
@@ -17,6 +18,7 @@
 #include "UI_TableViewItem_Widget_Btns.h"
 #include "WidgetButtonPanel.h"
 
+#include "TvTestClock.h"
 #include "TvTestTime.h"
 
 #include <gtest/gtest.h>
@@ -492,6 +494,51 @@ TEST_F(MonitorVisitorsControl, AHeaderSortKeepsTheSelectionAndTheRowButtonsWithT
     buttons->findChild<QToolButton*>("m_inviteBtn")->click();
     m_model->ForceInviteSelectedVisitor();
     EXPECT_EQ(InvitedVisitors().join(QLatin1Char(' ')).toStdString(), "v1:invite v1:forceInvite");
+}
+
+// A visitor comes while the rows stand: the table puts his row's links and
+// buttons in as it paints it, and they stand in his own cells from that
+// paint on. Left where a new widget stands until the table lays its rows out
+// again (the viewport's corner, over the first row), they showed over the
+// first visitor a moment, and a press there invited the one who had just come.
+TEST_F(MonitorVisitorsControl, TheCellsOfARowThatComesStandInItsRowFromItsFirstPaint)
+{
+    TvTestClock clock;
+    UIPressGuard::Install();
+    for (const char* vid : {"v1", "v2", "v3"})
+        Arrive({vid, E_VISITOR_STATUS_BROWSE, "http://shop/in", "http://shop/a", "0"});
+    const QAbstractItemModel* model = m_view.model();
+    const int buttonsColumn = 10;
+    m_view.resize(1800, 400);
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, TvTestTime::Scaled(5000)));
+    TV_TRY_ASSERT_TRUE(m_view.indexWidget(model->index(2, buttonsColumn)) != nullptr, 5000);
+    m_view.viewport()->repaint();
+    clock.Advance(1000);
+
+    // He comes, and the table paints before its next layout.
+    Arrive({"v4", E_VISITOR_STATUS_BROWSE, "http://shop/in", "http://shop/b", "0"});
+    m_view.viewport()->repaint();
+    for (int column : {2, 3, buttonsColumn}) {
+        const QWidget* widget = m_view.indexWidget(model->index(3, column));
+        ASSERT_NE(widget, nullptr) << column;
+        const QRect cell(m_view.columnViewportPosition(column), m_view.rowViewportPosition(3),
+                         m_view.columnWidth(column), m_view.rowHeight(3));
+        EXPECT_TRUE(widget->isVisible()) << column;
+        EXPECT_TRUE(cell.contains(widget->geometry().center())) << column;
+        EXPECT_EQ(widget->geometry().top(), cell.top()) << column;
+    }
+
+    // Once the rows stood, his 邀请 invites him, the visitor of the row drawn there.
+    clock.Advance(UIPressGuard::kSettleMs + 100);
+    auto* invite = m_view.indexWidget(model->index(3, buttonsColumn))->findChild<QToolButton*>("m_inviteBtn");
+    ASSERT_NE(invite, nullptr);
+    const QPoint spot = invite->mapTo(m_view.viewport(), invite->rect().center());
+    const QString drawnThere = Cell(*model, m_view.rowAt(spot.y()), 0);
+    TvprotoTesting::ClearCommands();
+    QTest::mouseClick(m_view.windowHandle(), Qt::LeftButton, Qt::NoModifier, m_view.viewport()->mapTo(&m_view, spot));
+    EXPECT_EQ(drawnThere, QStringLiteral("v4"));
+    EXPECT_EQ(InvitedVisitors(), QStringList{QStringLiteral("v4:invite")});
 }
 
 TEST_F(MonitorVisitorsControl, ButtonsFollowTheVisitorStatus)

@@ -35,32 +35,40 @@ void ChatTableViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewI
         QMetaObject::invokeMethod(const_cast<QAbstractItemModel*>(index.model()), "GetDataById",
                                   Q_RETURN_ARG(MMonitorChatData*, record), Q_ARG(QString, rowKey));
         if (record)
-            SetLinkCell(view, index, record, currentRow);
+            SetLinkCell(view, index, option.rect, record, currentRow);
     }
     painter->restore();
 }
 
-void ChatTableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex& index, MMonitorChatData* record,
-                                            int currentRow) const
+void ChatTableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex& index, const QRect& cell,
+                                            MMonitorChatData* record, int currentRow) const
 {
     const bool active = view->window()->isActiveWindow();
-    ClickedLabel* label = LinkLabel(view, index, record->GetInfoByKey(ColumnKey(index)));
+    ClickedLabel* label = LinkLabel(view, index, cell, record->GetInfoByKey(ColumnKey(index)));
     // The current row without the selection (as after a reset) is no selected row.
     const bool selected = view->selectionModel() && view->selectionModel()->isSelected(index);
     label->SetSelected(index.row() == currentRow && selected && active);
 }
 
-ClickedLabel* ChatTableViewItemDelegate::LinkLabel(QTableView* view, const QModelIndex& index,
+ClickedLabel* ChatTableViewItemDelegate::LinkLabel(QTableView* view, const QModelIndex& index, const QRect& cell,
                                                    const QString& text) const
 {
     auto* label = qobject_cast<ClickedLabel*>(view->indexWidget(index));
     if (!label) {
         label = new ClickedLabel(nullptr);
         connect(label, &ClickedLabel::S_OnClicked, this, &ChatTableViewItemDelegate::R_OnLinkClicked);
-        view->setIndexWidget(index, label);
+        PutCellWidget(view, index, cell, label);
     }
     label->SetLink(text);
     return label;
+}
+
+void ChatTableViewItemDelegate::PutCellWidget(QTableView* view, const QModelIndex& index, const QRect& cell,
+                                              QWidget* widget)
+{
+    widget->setParent(view->viewport());
+    widget->setGeometry(cell);
+    view->setIndexWidget(index, widget);
 }
 
 QString ChatTableViewItemDelegate::ColumnKey(const QModelIndex& index)

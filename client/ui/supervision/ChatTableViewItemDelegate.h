@@ -28,11 +28,18 @@ public slots:
 
 protected:
     // The cell's link label, made and connected to R_OnLinkClicked on first
-    // use, showing `text`.
-    ClickedLabel* LinkLabel(QTableView* view, const QModelIndex& index, const QString& text) const;
+    // use, showing `text`; `cell` is where the cell is drawn now.
+    ClickedLabel* LinkLabel(QTableView* view, const QModelIndex& index, const QRect& cell, const QString& text) const;
+    // Puts a new widget in its cell, standing where the cell is drawn from the
+    // start: the view places it only at its next layout, which a widget put
+    // in while painting puts off, and until then it would stand at the
+    // viewport's corner, over the first row, where a press would reach the
+    // row that has just come.
+    static void PutCellWidget(QTableView* view, const QModelIndex& index, const QRect& cell, QWidget* widget);
     // The record key of the cell's column, from the table model.
     static QString ColumnKey(const QModelIndex& index);
 
 private:
-    void SetLinkCell(QTableView* view, const QModelIndex& index, MMonitorChatData* record, int currentRow) const;
+    void SetLinkCell(QTableView* view, const QModelIndex& index, const QRect& cell, MMonitorChatData* record,
+                     int currentRow) const;
 };

@@ -33,24 +33,25 @@ void TableViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (!record)
         return;
     if (column == kDelegateButtonsColumn)
-        SetButtonsCell(view, index, record);
+        SetButtonsCell(view, index, option.rect, record);
     else
-        SetLinkCell(view, index, record);
+        SetLinkCell(view, index, option.rect, record);
 }
 
-void TableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex& index, MMonitorVisitorData* record) const
+void TableViewItemDelegate::SetLinkCell(QTableView* view, const QModelIndex& index, const QRect& cell,
+                                        MMonitorVisitorData* record) const
 {
-    ClickedLabel* label = LinkLabel(view, index, record->GetInfoByKey(ColumnKey(index)));
+    ClickedLabel* label = LinkLabel(view, index, cell, record->GetInfoByKey(ColumnKey(index)));
     label->SetSelected(index.row() == view->currentIndex().row() && view->window()->isActiveWindow());
 }
 
-void TableViewItemDelegate::SetButtonsCell(QTableView* view, const QModelIndex& index,
+void TableViewItemDelegate::SetButtonsCell(QTableView* view, const QModelIndex& index, const QRect& cell,
                                            MMonitorVisitorData* record) const
 {
     auto* buttons = qobject_cast<UI_TableViewItem_Widget_Btns*>(view->indexWidget(index));
     if (!buttons) {
         buttons = new UI_TableViewItem_Widget_Btns(nullptr);
-        view->setIndexWidget(index, buttons);
+        PutCellWidget(view, index, cell, buttons);
     }
     buttons->SetMonitorVisitorData(record);
 }

@@ -19,6 +19,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    void SetLinkCell(QTableView* view, const QModelIndex& index, MMonitorVisitorData* record) const;
-    void SetButtonsCell(QTableView* view, const QModelIndex& index, MMonitorVisitorData* record) const;
+    void SetLinkCell(QTableView* view, const QModelIndex& index, const QRect& cell, MMonitorVisitorData* record) const;
+    void SetButtonsCell(QTableView* view, const QModelIndex& index, const QRect& cell,
+                        MMonitorVisitorData* record) const;
 };
