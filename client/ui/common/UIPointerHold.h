@@ -12,15 +12,16 @@ class QWidget;
 // aimed at the row before, so the view holds the changes that move rows and
 // applies them when the pointer leaves, or PauseMs after the first change it
 // held, whether the hand rests or moves: a new chat never waits longer. The
-// rows that go in then under the pointer take no press for a while
-// (UIPressGuard).
+// pause leaves the rest of 1.5 s to lay the rows out and draw them, so a new
+// chat is on the screen within 1.5 s of its arrival. The rows that go in then
+// under the pointer take no press for a while (UIPressGuard).
 class UIPointerHold : public QObject
 {
     Q_OBJECT
 public:
     explicit UIPointerHold(QAbstractScrollArea* view);
 
-    static constexpr int PauseMs = 1500;
+    static constexpr int PauseMs = 1200;
 
     // Rows must keep their places.
     bool Holding() const { return m_over && !m_bypass; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UIPointerHold.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -35,8 +37,9 @@ public:
     // The view's room, or null when it has none.
     static UIScrollSlack* Of(const QAbstractItemView* view);
 
-    // How long a row that came in may wait out of sight above the rows.
-    static constexpr int ShowArrivalMs = 1500;
+    // How long a row that came in may wait out of sight above the rows: as
+    // long as a hold keeps rows back, which leaves the rest of 1.5 s to draw.
+    static constexpr int ShowArrivalMs = UIPointerHold::PauseMs;
 
     // The pointer came (the room may open) or went (it closes).
     void SetResting(bool resting);

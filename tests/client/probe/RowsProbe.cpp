@@ -103,7 +103,7 @@ namespace {
 
 constexpr int kSettleMs = 400;
 // The longest a new row waits in a view while the hand holds it.
-constexpr int kLongestWaitMs = 1500;
+constexpr int kLongestWaitMs = UIPointerHold::PauseMs;
 // When the program has had its turn to let a row in: the hold's timer is a
 // coarse one, which may fire up to 5 % after its time, a hold that ends
 // during a press looks again 50 ms later, and the judge's own timer, due

@@ -27,8 +27,8 @@
 //   the hand leaves the list: "rule probe: left top=<0|1> first=<vid>" tells
 //   whether the list stands at its top and whose row is first.
 // - "ended": edition 4's open chats. The agent opens the third chat and rests
-//   the hand on its row; another chat comes, and 800 ms later the open chat
-//   ends, so the list lets the new chat in 700 ms after the end. "rule
+//   the hand on its row; another chat comes, and the open chat ends 700 ms
+//   before the hold lets the new chat in. "rule
 //   probe: ended stayed=<ms|all>" tells how long after the end the ended
 //   row stood in its place (in sight, the same chat below it), up to 3 s,
 //   and a press 600 ms after the end "opened=<vid>" the chat it opened.
@@ -84,7 +84,6 @@
 #include "UIContactTreePanel.h"
 #include "UIPointerHold.h"
 #include "UIMonitorVisitorTableView.h"
-#include "UIPointerHold.h"
 #include "UIPressGuard.h"
 #include "UISingleton.h"
 #include "UIWSChatRowBase.h"
@@ -648,9 +647,9 @@ private:
             Click();
         });
         // Another chat comes while the hand rests: the list holds it, and
-        // lets it go 1.5 s later, 700 ms after the end.
+        // lets it go when the hold's pause ends, 700 ms after the end.
         ThenAfter(200, [] { Fire(QStringLiteral("c%1-opens").arg(kChats + 1)); });
-        ThenAfter(800, [this] {
+        ThenAfter(UIPointerHold::PauseMs - 700, [this] {
             m_endedAt = Now();
             m_stayed = -1;
             m_below = ChatBelow(m_rested);
