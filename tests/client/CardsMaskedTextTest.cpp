@@ -425,7 +425,7 @@ class MaskedTextExamples : public ::testing::TestWithParam<Example>
 {
 };
 
-// The note of the report, and edits around, before, after and inside
+// The agent's note from the report, and edits around, before, after and inside
 // its masked number, in each box.
 TEST_P(MaskedTextExamples, WhatTheAgentLeftAloneIsSavedWhole)
 {
@@ -482,7 +482,7 @@ const Example kExamples[] = {
      {{KeyEdit::SelectAndType, 2, 12, "x"}},
      "13x上周",
      "13x上周"},
-    // The keys: Backspace among the stars of 手机, one star of 备注 deleted.
+    // The reported keys: Backspace among the stars of 手机, one star of 备注 deleted.
     {"backspace_among_its_stars",
      "13600006666",
      {{KeyEdit::Backspace, 5, 5, {}}},

@@ -161,7 +161,7 @@ TEST_P(CardsProgram, TheCardKeepsWhatTheAgentTypedAndShowsWhatWasSaved)
         << told.toStdString();
     EXPECT_EQ(ToldAfter(told, QStringLiteral("cards probe: card mobile after saved ")),
               QStringList{QStringLiteral("'13800000000 ok'")});
-    // The keys: Backspace among the stars of 手机 and of 备注 sends
+    // The reported keys: Backspace among the stars of 手机 and of 备注 sends
     // the number whole, and the tip at the box names the field.
     EXPECT_EQ(ToldAfter(told, QStringLiteral("cards probe: card mobile star saved ")),
               QStringList{QStringLiteral("'13800000000 ok'")})
