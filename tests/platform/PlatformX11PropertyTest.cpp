@@ -63,6 +63,20 @@ int IgnoreBadWindow(Display*, XErrorEvent* error)
     return error->error_code == BadWindow ? 0 : 1;
 }
 
+// A test display busy with other suites may turn a connection away for a
+// moment: the window is asked for again until it comes. Null if it never does.
+std::unique_ptr<PropertyWindow> OpenWindow(const QString& display)
+{
+    std::unique_ptr<PropertyWindow> opened;
+    const bool open = TvTestTime::WaitFor(
+        [&] {
+            opened = std::make_unique<PropertyWindow>(display);
+            return opened->Get() && opened->Id();
+        },
+        TvTestTime::Scaled(20000));
+    return open ? std::move(opened) : nullptr;
+}
+
 class PlatformX11Property : public ::testing::TestWithParam<StoredProperty>
 {
 };
@@ -74,16 +88,8 @@ TEST_P(PlatformX11Property, OneValueOfTheAskedTypeIsRead)
     const QString display = TestSupport::XvfbDisplay();
     if (display.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    // A test display busy with other suites may turn a connection away for a
-    // moment: the window is asked for again until it comes.
-    std::unique_ptr<PropertyWindow> opened;
-    ASSERT_TRUE(TvTestTime::WaitFor(
-        [&] {
-            opened = std::make_unique<PropertyWindow>(display);
-            return opened->Get() && opened->Id();
-        },
-        TvTestTime::Scaled(20000)))
-        << "no window on the test display " << display.toStdString();
+    const std::unique_ptr<PropertyWindow> opened = OpenWindow(display);
+    ASSERT_TRUE(opened) << "no window on the test display " << display.toStdString();
     const PropertyWindow& window = *opened;
     const StoredProperty& c = GetParam();
     const Atom property = XInternAtom(window.Get(), "TV_TEST_ONE_VALUE", False);
@@ -120,16 +126,8 @@ TEST(PlatformX11, AWindowPropertyOfNoWindowReadsAsNothing)
     const QString display = TestSupport::XvfbDisplay();
     if (display.isEmpty())
         GTEST_SKIP() << "needs the test X display (TV_XVFB_DISPLAY)";
-    // A test display busy with other suites may turn a connection away for a
-    // moment: the window is asked for again until it comes.
-    std::unique_ptr<PropertyWindow> opened;
-    ASSERT_TRUE(TvTestTime::WaitFor(
-        [&] {
-            opened = std::make_unique<PropertyWindow>(display);
-            return opened->Get() && opened->Id();
-        },
-        TvTestTime::Scaled(20000)))
-        << "no window on the test display " << display.toStdString();
+    const std::unique_ptr<PropertyWindow> opened = OpenWindow(display);
+    ASSERT_TRUE(opened) << "no window on the test display " << display.toStdString();
     const PropertyWindow& window = *opened;
     const Atom property = XInternAtom(window.Get(), "TV_TEST_ONE_VALUE", False);
     unsigned long value = 4242;

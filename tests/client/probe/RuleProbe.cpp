@@ -630,15 +630,21 @@ private:
              });
     }
 
-    bool StartEnded()
+    // The chat each selection opens, in m_opened.
+    void WatchOpened()
     {
-        if (!FindList())
-            return false;
         QObject::connect(UISingleton<CommonSignalController>::GetInstance(),
                          &CommonSignalController::S_OnChatItemSelectChanged, this,
                          [this](MChatItemData*, MChatItemData* current) {
                              m_opened = current ? current->GetUserId() : QStringLiteral("none");
                          });
+    }
+
+    bool StartEnded()
+    {
+        if (!FindList())
+            return false;
+        WatchOpened();
         OpenChats(1, kChats);
         WaitForRows(kChats);
         RestOnRow(2);
@@ -793,11 +799,7 @@ private:
     {
         if (!FindList())
             return false;
-        QObject::connect(UISingleton<CommonSignalController>::GetInstance(),
-                         &CommonSignalController::S_OnChatItemSelectChanged, this,
-                         [this](MChatItemData*, MChatItemData* current) {
-                             m_opened = current ? current->GetUserId() : QStringLiteral("none");
-                         });
+        WatchOpened();
         // Held rows let go: they are looked at as they stand then, too.
         auto* panel = static_cast<UIWSChatTreePanel*>(m_list.data());
         QObject::connect(panel->Hold()->Pointer(), &UIPointerHold::S_Release, this,
@@ -900,11 +902,7 @@ private:
     {
         if (!FindList())
             return false;
-        QObject::connect(UISingleton<CommonSignalController>::GetInstance(),
-                         &CommonSignalController::S_OnChatItemSelectChanged, this,
-                         [this](MChatItemData*, MChatItemData* current) {
-                             m_opened = current ? current->GetUserId() : QStringLiteral("none");
-                         });
+        WatchOpened();
         OpenChatsUpTo(kChats);
         WaitForRows(kChats);
         WigglePress();
