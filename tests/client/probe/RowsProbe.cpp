@@ -848,6 +848,10 @@ private:
             // any more, but comes in as new all the same.
             if (m_brought.contains(band.who) && !Drew(m_stillRows, band.who))
                 return true;
+            // In the tree a colleague's first watched chat comes in as his
+            // node under 监控对话 as well, a row that was not there before.
+            if (Tree() && !Drew(m_stillRows, band.who))
+                return true;
         }
         return false;
     }
