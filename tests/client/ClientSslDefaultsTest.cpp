@@ -183,7 +183,11 @@ TEST(ClientSslDefaults, TheWorkersThreadHasEndedOnceTheDefaultsAreReady)
         else
             ASSERT_TRUE(ready.wait(TvTestTime::Scaled(10000)));
         ASSERT_TRUE(defaults.IsReady());
-        EXPECT_EQ(ThreadsOfThisProcess(), threads);
+        // The join has returned; the kernel takes the joined thread out of
+        // the process's task list a moment later, which a loaded machine
+        // can stretch. A thread still running its own end stays there.
+        EXPECT_TRUE(TvTestTime::WaitFor([&] { return ThreadsOfThisProcess() == threads; }, TvTestTime::Scaled(2000)))
+            << ThreadsOfThisProcess() << " threads, " << threads << " before";
     }
 }
 
