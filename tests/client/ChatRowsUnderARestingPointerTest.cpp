@@ -405,6 +405,9 @@ TEST_F(ChatRowsUnderARestingPointer, RowsMovingUpAfterANewChatBelowLeaveTheRowSt
 
 TEST_F(ChatRowsUnderARestingPointer, TheRowUnderThePointerHoldsStillThroughChurnAtEitherEnd)
 {
+    // The program's clock stands still: a loaded machine must not let the
+    // room's wait for arrivals run out between a change and its check.
+    TvTestClock clock;
     for (const RestingStyle& style : RestingStyles()) {
         // A short list whose rows all fit, and a tall list scrolled to its ends.
         for (const int height : {400, 200}) {
