@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "TvTestTime.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -346,7 +347,26 @@ TEST_P(WorkOrderChatEndsProgram, TheSaveGoesOutAndItsAnswerShowsOnTopWheneverThe
             EXPECT_EQ(Printable(kept.captured(1)), Printable(QStringLiteral("工单%1").arg(run)));
             EXPECT_TRUE(SettlesBelow(display, manager, frame, kept.captured(2).toULong()))
                 << "the refused work order went below the main window\n" << client.Errors().constData();
-            ClickOnScreen(display, QPoint(kept.captured(3).toInt(), kept.captured(4).toInt()));
+            const QPoint save(kept.captured(3).toInt(), kept.captured(4).toInt());
+            ClickOnScreen(display, save);
+            // The answer's box has just gone from over the form: the press
+            // guard may rightly refuse a click that came within its time, so
+            // the agent's hand presses 保存 again until the form is sent.
+            QElapsedTimer sinceClick;
+            sinceClick.start();
+            ASSERT_TRUE(TvTestTime::WaitFor(
+                [&] {
+                    if (Told(client, "run " + QByteArray::number(run) + " done")
+                        || Told(client, "run " + QByteArray::number(run) + " FAILED"))
+                        return true;
+                    if (sinceClick.elapsed() > 1000) {
+                        ClickOnScreen(display, save);
+                        sinceClick.restart();
+                    }
+                    return false;
+                },
+                TvTestTime::Scaled(30000)))
+                << client.Errors().constData();
         }
         ASSERT_TRUE(TvTestTime::WaitFor(
             [&] { return Told(client, "run " + QByteArray::number(run) + " done") || Told(client, "run " + QByteArray::number(run) + " FAILED"); },
