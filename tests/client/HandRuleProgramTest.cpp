@@ -42,8 +42,9 @@ using namespace ClientProgram;
 // of visitors "m<k>".
 QByteArray RuleScenario()
 {
+    // Enough chats for a probe that runs many rounds or presses.
     QByteArray events;
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= 60; ++n) {
         if (n > 1)
             events += ",\n";
         events += QStringLiteral(R"({"name": "c%1-opens", "type": "chatOpen",

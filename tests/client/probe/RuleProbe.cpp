@@ -829,23 +829,31 @@ private:
                     rows << who;
             }
             m_rested = rows.isEmpty() ? QString() : rows.at(int(m_random.bounded(rows.size())));
-            if (!m_rested.isEmpty())
+            m_restTop = -1;
+            if (!m_rested.isEmpty()) {
+                m_restTop = RectOf(m_rested).top();
                 MoveTo(m_list->viewport()->mapToGlobal(RectOf(m_rested).center()));
+            }
         });
         ThenAfter(800, [this] {
             m_opened.clear();
             Click();
         });
         // Others come and end while the hand rests.
+        // The open chat ends 700 to 1,000 ms after the new one came, inside
+        // the hold's pause for it.
         ThenAfter(300, [this] { OpenChatsUpTo(m_openChats.size() + 1); });
-        ThenAfter(int(m_random.bounded(700)), [this] { EndAnother(); });
+        ThenAfter(int(m_random.bounded(UIPointerHold::PauseMs - 900)), [this] { EndAnother(); });
         ThenAfter(700, [this] {
             const QRect rect = RectOf(m_rested);
             m_endTop = rect.isValid() ? rect.top() : -1;
             m_endedAt = Now();
             m_stayed = -1;
             m_left.clear();
-            m_arrivalsShown = 0;
+            // A loaded machine can run the steps above past the pause: the
+            // new chat then came in above a list at its top first, moving the
+            // row from under the hand, as it may.
+            m_arrivalsShown = rect.isValid() && m_endTop != m_restTop && ArrivalShownAbove(m_endTop) ? 1 : 0;
             m_watch = [this] {
                 WatchDrawing();
                 if (Now() - m_endedAt >= kEndedStayMs - 200)
@@ -1095,6 +1103,7 @@ private:
     int m_nextChat = 0;
     int m_round = 0;
     qint64 m_endTop = 0;
+    qint64 m_restTop = -1;
     // A wrong drawing of the rows since when, told once.
     QHash<QString, qint64> m_wrongSince;
     QSet<QString> m_wrongTold;
