@@ -235,16 +235,20 @@ void UIChatListHold::ArmKeptTimer()
 
 int UIChatListHold::PlaceOf(const QWidget* row) const
 {
-    return FirstGoneBefore(row, [this](int i) { return IsShownAt(i) && m_list->itemWidget(m_list->item(i)); });
+    return FirstGoneBefore(row, [this](int i) -> const QWidget* {
+        return IsShownAt(i) ? m_list->itemWidget(m_list->item(i)) : nullptr;
+    });
 }
 
-int UIChatListHold::FirstGoneBefore(const QWidget* moving, const std::function<bool(int)>& tells) const
+int UIChatListHold::FirstGoneBefore(const QWidget* moving, const std::function<const QWidget*(int)>& tells) const
 {
     const int count = m_list->count();
-    const auto goesBefore = [&](int i) { return m_goesBefore(moving, m_list->itemWidget(m_list->item(i))); };
+    // The row's widget is looked up once: each look-up makes and drops a
+    // persistent index.
     if (m_order == Order::Partial) {
         for (int i = 0; i < count; ++i) {
-            if (tells(i) && goesBefore(i))
+            const QWidget* existing = tells(i);
+            if (existing && m_goesBefore(moving, existing))
                 return i;
         }
         return count;
@@ -258,11 +262,12 @@ int UIChatListHold::FirstGoneBefore(const QWidget* moving, const std::function<b
     while (low < high) {
         const int middle = low + (high - low) / 2;
         int at = middle;
-        while (at < high && !tells(at))
+        const QWidget* existing = nullptr;
+        while (at < high && !(existing = tells(at)))
             ++at;
         if (at == high) {
             high = middle;
-        } else if (goesBefore(at)) {
+        } else if (m_goesBefore(moving, existing)) {
             found = at;
             high = middle;
         } else {
@@ -280,12 +285,13 @@ void UIChatListHold::PlaceNow(QListWidgetItem* item, const QSet<QListWidgetItem*
     if (from < 0 || !moving)
         return;
     // Rows still to go and ended rows kept out of order tell no place.
-    const int to = FirstGoneBefore(moving, [&](int i) {
+    const int to = FirstGoneBefore(moving, [&](int i) -> const QWidget* {
         if (i == from || !IsShownAt(i))
-            return false;
+            return nullptr;
         QListWidgetItem* other = m_list->item(i);
-        return (unplaced.isEmpty() || !unplaced.contains(other)) && (m_kept.isEmpty() || !m_kept.contains(other))
-               && m_list->itemWidget(other);
+        if ((!unplaced.isEmpty() && unplaced.contains(other)) || (!m_kept.isEmpty() && m_kept.contains(other)))
+            return nullptr;
+        return m_list->itemWidget(other);
     });
     // Moved in the model, the row keeps its widget.
     if (to != from && to != from + 1)

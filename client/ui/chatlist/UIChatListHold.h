@@ -83,8 +83,9 @@ private:
     void Release();
     // Places the row among the shown rows but those still to be placed.
     void PlaceNow(QListWidgetItem* item, const QSet<QListWidgetItem*>& unplaced = {});
-    // The first row tells(i) accepts that moving goes before; count() when none.
-    int FirstGoneBefore(const QWidget* moving, const std::function<bool(int)>& tells) const;
+    // The first row moving goes before among those whose widget tells(i)
+    // gives (null: the row tells no place); count() when none.
+    int FirstGoneBefore(const QWidget* moving, const std::function<const QWidget*(int)>& tells) const;
     QListWidgetItem* EmptyRowOf(const QString& key) const;
     void NoteEnded(QListWidgetItem* item);
     bool StaysUnderPointer(QListWidgetItem* item) const;

@@ -65,6 +65,7 @@ void UIChatRowList::PlaceRowsInView()
     const QRect area = viewport()->rect();
     const QStyleOptionViewItem option = viewOptions();
     QList<QWidget*> placed;
+    QHash<QWidget*, Placed> placedNow;
     // The rows whose place is in sight: they go there and show.
     const QModelIndex top = indexAt(area.topLeft());
     for (int i = top.isValid() ? top.row() : 0; i < count(); ++i) {
@@ -77,9 +78,18 @@ void UIChatRowList::PlaceRowsInView()
         QWidget* row = indexWidget(index);
         if (!row || !rect.intersects(area))
             continue;
-        PlaceRow(row, index, option);
+        const auto before = m_placed.constFind(row);
+        if (before != m_placed.constEnd() && before->cell == rect && row->geometry() == before->geometry
+            && row->isVisible()) {
+            CameInSight(row);
+            placedNow.insert(row, before.value());
+        } else {
+            PlaceRow(row, index, option);
+            placedNow.insert(row, {rect, row->geometry()});
+        }
         placed.append(row);
     }
+    m_placed.swap(placedNow);
     // Every other row is out of sight and hides, as the view's own walk
     // would hide it: a row shown out of sight is walked by every paint of
     // the list and every opaque-region count of its window.

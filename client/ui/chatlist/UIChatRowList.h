@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QListWidget>
+#include <QRect>
 
 // A chat list whose rows are widgets, one per entry, placed by the list
 // itself: only the rows in sight are placed and shown. The view's own walk
@@ -39,5 +41,15 @@ private:
     void PlaceRowsInView();
     void PlaceRow(QWidget* row, const QModelIndex& index, QStyleOptionViewItem option);
 
+    // Where each row in sight was put at the last walk: the place the list
+    // gave it and the geometry the delegate made of that. A row whose place
+    // did not change is left as it stands: most changes of a busy list do
+    // not move the rows in sight.
+    struct Placed
+    {
+        QRect cell;
+        QRect geometry;
+    };
+    QHash<QWidget*, Placed> m_placed;
     bool m_placing = false;
 };
