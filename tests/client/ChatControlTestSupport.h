@@ -85,7 +85,9 @@ protected:
 
     void TearDown() override
     {
-        Tips();
+        // Tips still up are read and closed, not left over the next test.
+        if (m_tipReader)
+            m_tipReader->Settle();
         m_tipReader.reset();
         TvprotoTesting::Reset();
         DbUiService::Release();
