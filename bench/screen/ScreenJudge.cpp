@@ -127,6 +127,12 @@ void ScreenJudge::ReadLog()
     static const QRegularExpression arrival(QStringLiteral("event (?:c(\\d+)-opens \\(chatOpen\\)|arrive-(\\d+) \\(visitorArrive\\))"));
     static const QRegularExpression invitation(QStringLiteral("command DoExecConversationCmd\\((.*)\\)"));
     for (const auto& line : m_client->TakeLines()) {
+        if (m_settings.why && line.second.startsWith(QLatin1String("client.ui.press: "))) {
+            m_guardLines << qMakePair(line.first, line.second.mid(17));
+            while (!m_guardLines.isEmpty() && m_guardLines.first().first < line.first - 5000)
+                m_guardLines.removeFirst();
+            continue;
+        }
         const QRegularExpressionMatch isArrival = arrival.match(line.second);
         if (isArrival.hasMatch() && m_phase != Phase::Login && m_phase != Phase::Way) {
             const bool chat = !isArrival.captured(1).isEmpty();
@@ -469,6 +475,8 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
                      .arg(m_pressedY)
                      .arg(m_pressedInk.IsValid() ? m_pressedInk.top : -1)
                      .arg(actedLine.IsValid() ? actedLine.top : -1);
+    if (m_settings.why)
+        extra += QStringLiteral(" pressed-mono=%1 guard=[%2]").arg(Monotonic(m_pressedAt)).arg(GuardVerdict());
     Tell(QStringLiteral("press %1 %2 stood=%3..%4 took=%5 wrong=%6 lost=%7%8")
              .arg(m_pressCount)
              .arg(how + QLatin1Char(' ') + m_hand)
@@ -479,10 +487,30 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
              .arg(lost ? 1 : 0)
              .arg(extra));
     if (wrong || lost) {
+        if (m_settings.why)
+            TellWhy();
         Shot(QStringLiteral("press%1").arg(m_pressCount));
         if (!m_settings.shots.isEmpty())
             m_screen->Grab(QRect(QPoint(0, 0), m_screen->ScreenSize()))
                 .save(QStringLiteral("%1/press%2-screen.png").arg(m_settings.shots).arg(m_pressCount));
+    }
+}
+
+QString ScreenJudge::GuardVerdict() const
+{
+    QStringList verdicts;
+    for (const auto& line : m_guardLines) {
+        if (line.first >= m_pressedAt && line.second.startsWith(QLatin1String("press ")))
+            verdicts << line.second;
+    }
+    return verdicts.isEmpty() ? QStringLiteral("no press reached the client") : verdicts.join(QStringLiteral(" | "));
+}
+
+void ScreenJudge::TellWhy() const
+{
+    for (const auto& line : m_guardLines) {
+        if (line.first >= m_pressedAt - 1500)
+            Tell(QStringLiteral("  why %1 (probe +%2) %3").arg(Monotonic(line.first)).arg(line.first - m_pressedAt).arg(line.second));
     }
 }
 

@@ -29,6 +29,8 @@ struct JudgeSettings
     QString hand = QStringLiteral("rest");
     int paceMs = 2000;
     QString shots;
+    // The client's own word on each press (its guard's verdict), told with it.
+    bool why = false;
 };
 
 class ScreenJudge : public QObject
@@ -61,6 +63,10 @@ private:
     QString KnownId(const InkLine& line) const;
     void Shot(const QString& name) const;
     void Tell(const QString& line) const;
+    // What the client said about the press, and before it on its rows.
+    QString GuardVerdict() const;
+    void TellWhy() const;
+    qint64 Monotonic(qint64 at) const { return m_clock->msecsSinceReference() + at; }
     int LineAt(int y) const;
     int SelectedLine() const;
     QRect ListOnScreen() const { return m_view.list.translated(m_window.topLeft()); }
@@ -100,6 +106,8 @@ private:
     qint64 m_longestOutOfSight = 0;
     int m_arrivalsSeen = 0;
     QList<QString> m_invitations;
+    // The client's lines on its presses and rows, the last few seconds.
+    QList<QPair<qint64, QString>> m_guardLines;
 
     // The round.
     QPoint m_aim;
