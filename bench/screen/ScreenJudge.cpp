@@ -19,6 +19,9 @@ constexpr int kQuietWaitMs = 5000;
 constexpr int kLoginWaitMs = 3000;
 constexpr int kWayStepMs = 1500;
 constexpr int kInSightMs = 1500;
+// A press the pressed row's spot changed right after, as it came: the
+// program had changed its rows as the hand pressed, not yet drawn.
+constexpr int kRaceMs = 60;
 
 bool NearColour(QRgb a, QRgb b)
 {
@@ -401,6 +404,7 @@ void ScreenJudge::PressNow()
     m_windowsBefore = m_screen->TopWindows().size();
     m_invitationsBefore = m_invitations.size();
     m_pressedAt = now;
+    m_spotChangedAt = -1;
     m_pageBefore = m_view.page.isEmpty() ? QImage() : m_screen->Grab(m_view.page.translated(m_window.topLeft()));
     m_screen->Press(m_button, m_twice);
     m_phase = Phase::Observe;
@@ -408,6 +412,11 @@ void ScreenJudge::PressNow()
 
 void ScreenJudge::Observe()
 {
+    if (m_spotChangedAt < 0 && m_pressedInk.IsValid()) {
+        const int at = LineAt(ListOnScreen().top() + m_pressedY);
+        if (at < 0 || m_lines.at(at).top != m_pressedInk.top || !m_lines.at(at).SameInk(m_pressedInk))
+            m_spotChangedAt = Now();
+    }
     bool acted = false;
     InkLine actedLine;
     if (m_button == 3) {
@@ -458,9 +467,16 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
         // A press on the chat already open shows nothing: not a lost one.
         const bool open = m_view.acted == QLatin1String("select") && m_pressedInk.IsValid()
                           && m_selectedBefore.IsValid() && m_selectedBefore.SameInk(m_pressedInk);
-        lost = m_pressedInk.IsValid() && m_stoodAtLeast >= kStoodMs && !open;
+        const bool stood = m_pressedInk.IsValid() && m_stoodAtLeast >= kStoodMs && !open;
+        // Told apart, not counted lost: the row it was aimed at had left the
+        // spot, as the screen showed right after.
+        const bool raced = stood && m_spotChangedAt >= 0 && m_spotChangedAt - m_pressedAt <= kRaceMs;
+        lost = stood && !raced;
+        m_raced += raced ? 1 : 0;
         if (open)
             extra += QStringLiteral(" open-already");
+        if (raced)
+            extra += QStringLiteral(" raced=%1").arg(m_spotChangedAt - m_pressedAt);
     }
     m_wrong += wrong ? 1 : 0;
     m_lost += lost ? 1 : 0;
@@ -542,7 +558,7 @@ void ScreenJudge::Finish()
         stillOut = qMax(stillOut, Now() - arrival);
     Tell(QStringLiteral("all done view=%1 hand=%2 pace=%3 seed=%4 presses=%5 took=%6 wrong=%7 lost=%8 "
                         "moved=%9 released=%10 gone=%11 own=%12 arrivals-seen=%13 longest-out-of-sight=%14 "
-                        "unseen=%15 unseen-longest=%16 late=%17 identified=%18")
+                        "unseen=%15 unseen-longest=%16 late=%17 identified=%18 raced=%19")
              .arg(m_view.name, m_settings.hand)
              .arg(m_settings.paceMs)
              .arg(m_settings.seed)
@@ -559,6 +575,7 @@ void ScreenJudge::Finish()
              .arg(m_arrivals.size())
              .arg(stillOut)
              .arg(m_late)
-             .arg(m_identified));
+             .arg(m_identified)
+             .arg(m_raced));
     QCoreApplication::exit(m_wrong == 0 && m_moved == 0 ? 0 : 1);
 }

@@ -126,6 +126,8 @@ private:
     qint64 m_stoodAtLeast = 0;
     qint64 m_stoodAtMost = 0;
     InkLine m_pressedInk;
+    // When the pressed spot first showed another row after the press, or -1.
+    qint64 m_spotChangedAt = -1;
     InkLine m_selectedBefore;
     int m_windowsBefore = 0;
     int m_baseWindows = 0;
@@ -139,6 +141,7 @@ private:
     int m_took = 0;
     int m_wrong = 0;
     int m_lost = 0;
+    int m_raced = 0;
     int m_moved = 0;
     int m_released = 0;
     int m_gone = 0;
