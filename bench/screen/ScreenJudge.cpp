@@ -519,7 +519,7 @@ QString ScreenJudge::GuardVerdict() const
         if (line.first >= m_pressedAt && line.second.startsWith(QLatin1String("press ")))
             verdicts << line.second;
     }
-    return verdicts.isEmpty() ? QStringLiteral("no press reached the client") : verdicts.join(QStringLiteral(" | "));
+    return verdicts.isEmpty() ? QStringLiteral("the client told of no press") : verdicts.join(QStringLiteral(" | "));
 }
 
 void ScreenJudge::TellWhy() const
