@@ -1,6 +1,7 @@
 // The room a list gets past its ends under a resting pointer: it keeps the
 // row under the pointer where it was, and never leaves the list showing
 // nothing but room while rows are there.
+#include "TvTestTime.h"
 #include "UIScrollSlack.h"
 
 #include <QListWidget>
@@ -100,6 +101,38 @@ TEST_F(ScrollSlackRows, RowsGoingOutBelowLeaveTheRowsAboveInSight)
             EXPECT_GT(RowsInSight(), 0) << m_list.count() << " rows left, scrolled to " << bar->value();
         }
     }
+}
+
+// A row that comes in below, out of sight only because of the room above
+// the rows (rows went out above the resting pointer), shows within the
+// arrival's wait: the room goes then, the pointer still resting.
+TEST(ScrollSlackArrivals, ARowTheRoomKeepsOutOfSightBelowShowsAfterTheWait)
+{
+    QListWidget list;
+    list.resize(240, 200);
+    for (int i = 0; i < 2; ++i)
+        (new QListWidgetItem(QStringLiteral("row %1").arg(i), &list))->setSizeHint(QSize(200, kRowHeight));
+    list.show();
+    auto* slack = new UIScrollSlack(&list);
+    list.doItemsLayout();
+    QScrollBar* bar = list.verticalScrollBar();
+    ASSERT_EQ(bar->value(), bar->minimum());
+    slack->SetResting(true);
+    // Rows went out above the row under the pointer: the room holds it.
+    slack->ScrollBy(-130);
+    ASSERT_LT(bar->value(), 0) << "page " << bar->pageStep() << " range " << bar->minimum() << ".." << bar->maximum();
+
+    const int before = bar->value();
+    auto* came = new QListWidgetItem(QStringLiteral("came"), &list);
+    came->setSizeHint(QSize(200, kRowHeight));
+    // The view sets its own range as it lays the rows out, as a table does.
+    list.doItemsLayout();
+    slack->Widen(before);
+    ASSERT_GE(list.visualItemRect(came).top(), list.viewport()->height());
+
+    TV_TRY_ASSERT_TRUE(list.visualItemRect(came).bottom() < list.viewport()->height(), TvTestTime::Scaled(UIScrollSlack::ShowArrivalMs * 5));
+    EXPECT_TRUE(slack->Resting());
+    EXPECT_EQ(bar->value(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScrollSlackRows,
