@@ -405,6 +405,7 @@ void ScreenJudge::PressNow()
     m_invitationsBefore = m_invitations.size();
     m_pressedAt = now;
     m_spotChangedAt = -1;
+    m_reselected = false;
     m_pageBefore = m_view.page.isEmpty() ? QImage() : m_screen->Grab(m_view.page.translated(m_window.topLeft()));
     m_screen->Press(m_button, m_twice);
     m_phase = Phase::Observe;
@@ -432,6 +433,9 @@ void ScreenJudge::Observe()
         const bool pageChanged = !m_pageBefore.isNull()
                                  && m_screen->Grab(m_view.page.translated(m_window.topLeft())) != m_pageBefore;
         acted = m_pageBefore.isNull() ? newSelection : pageChanged;
+        // The chat already open whose row had lost its selection (made
+        // again as its chat ended): the press selects it, the page stays.
+        m_reselected = !acted && newSelection && m_pressedInk.IsValid() && m_lines.at(selected).SameInk(m_pressedInk);
         if (acted && newSelection)
             actedLine = m_lines.at(selected);
         // Otherwise judged by how long the row stood only.
@@ -466,7 +470,7 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
     } else {
         // A press on the chat already open shows nothing: not a lost one.
         const bool open = m_view.acted == QLatin1String("select") && m_pressedInk.IsValid()
-                          && m_selectedBefore.IsValid() && m_selectedBefore.SameInk(m_pressedInk);
+                          && ((m_selectedBefore.IsValid() && m_selectedBefore.SameInk(m_pressedInk)) || m_reselected);
         const bool stood = m_pressedInk.IsValid() && m_stoodAtLeast >= kStoodMs && !open;
         // Told apart, not counted lost: the row it was aimed at had left the
         // spot, as the screen showed right after.
