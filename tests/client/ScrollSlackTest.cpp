@@ -119,7 +119,7 @@ TEST(ScrollSlackArrivals, ARowTheRoomKeepsOutOfSightBelowShowsAfterTheWait)
     ASSERT_EQ(bar->value(), bar->minimum());
     slack->SetResting(true);
     // Rows went out above the row under the pointer: the room holds it.
-    slack->ScrollBy(-130);
+    slack->ScrollBy(-70);
     ASSERT_LT(bar->value(), 0) << "page " << bar->pageStep() << " range " << bar->minimum() << ".." << bar->maximum();
 
     const int before = bar->value();
@@ -128,7 +128,8 @@ TEST(ScrollSlackArrivals, ARowTheRoomKeepsOutOfSightBelowShowsAfterTheWait)
     // The view sets its own range as it lays the rows out, as a table does.
     list.doItemsLayout();
     slack->Widen(before);
-    ASSERT_GE(list.visualItemRect(came).top(), list.viewport()->height());
+    // A sliver of it shows at the bottom at most.
+    ASSERT_GE(list.visualItemRect(came).bottom(), list.viewport()->height());
 
     TV_TRY_ASSERT_TRUE(list.visualItemRect(came).bottom() < list.viewport()->height(), TvTestTime::Scaled(UIScrollSlack::ShowArrivalMs * 5));
     EXPECT_TRUE(slack->Resting());

@@ -39,8 +39,8 @@ void UIScrollSlack::RowsWentIn(int first, int last)
     QAbstractItemModel* model = m_view->model();
     for (int row = first; row <= last && row < model->rowCount(); ++row) {
         const QRect rect = m_view->visualRect(model->index(row, 0));
-        // Below the rows in sight, and in sight without the room.
-        if (rect.isValid() && rect.top() >= height && rect.top() - room < height) {
+        // Not whole in sight, and in sight without the room.
+        if (rect.isValid() && rect.bottom() >= height && rect.top() - room < height) {
             m_arrivedBelow = true;
             ArmShowArrival();
             return;
