@@ -38,7 +38,10 @@ void UIScrollSlack::RowsWentIn(int first, int last)
     const int height = m_view->viewport()->height();
     QAbstractItemModel* model = m_view->model();
     for (int row = first; row <= last && row < model->rowCount(); ++row) {
-        const QRect rect = m_view->visualRect(model->index(row, 0));
+        // A table's hidden columns have no place: the row's first shown cell.
+        QRect rect;
+        for (int column = 0; column < model->columnCount() && !rect.isValid(); ++column)
+            rect = m_view->visualRect(model->index(row, column));
         // Not whole in sight, and in sight without the room.
         if (rect.isValid() && rect.bottom() >= height && rect.top() - room < height) {
             m_arrivedBelow = true;
