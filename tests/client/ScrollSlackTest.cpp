@@ -1,13 +1,16 @@
 // The room a list gets past its ends under a resting pointer: it keeps the
 // row under the pointer where it was, and never leaves the list showing
 // nothing but room while rows are there.
+#include "TvTestClock.h"
 #include "TvTestTime.h"
 #include "UIScrollSlack.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -124,11 +127,11 @@ void PrintTo(const ArrivalView& c, std::ostream* os)
     *os << c.name;
 }
 
-class ScrollSlackArrivals : public ::testing::TestWithParam<ArrivalView>
+class ScrollSlackArrivalsBelow : public ::testing::TestWithParam<ArrivalView>
 {
 };
 
-TEST_P(ScrollSlackArrivals, ARowTheRoomKeepsOutOfSightBelowShowsAfterTheWait)
+TEST_P(ScrollSlackArrivalsBelow, ARowTheRoomKeepsOutOfSightBelowShowsAfterTheWait)
 {
     const ArrivalView& c = GetParam();
     std::unique_ptr<QAbstractItemView> view(c.make());
@@ -161,7 +164,7 @@ TEST_P(ScrollSlackArrivals, ARowTheRoomKeepsOutOfSightBelowShowsAfterTheWait)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Views, ScrollSlackArrivals,
+    Views, ScrollSlackArrivalsBelow,
     ::testing::Values(
         ArrivalView{"List", [] { return static_cast<QAbstractItemView*>(new QListWidget()); },
                     [](QAbstractItemView* view) {
@@ -191,6 +194,46 @@ INSTANTIATE_TEST_SUITE_P(
                         return table->visualRect(table->model()->index(table->rowCount() - 1, 1));
                     }}),
     [](const ::testing::TestParamInfo<ArrivalView>& info) { return std::string(info.param.name); });
+
+// A list that is told of its new rows: one that showed as it was placed
+// (the pointer on no row of a list at its top) leaves nothing waiting, and a
+// later scroll for a row that only moved above the pointer keeps the row
+// under it still; one placed out of sight above takes the list back to its
+// top once its wait is over.
+TEST(ScrollSlackArrivals, OnlyARowThatCameInOutOfSightTakesTheListBackToItsTop)
+{
+    for (const bool outOfSight : {false, true}) {
+        SCOPED_TRACE(outOfSight ? "placed out of sight" : "shown as placed");
+        TvTestClock clock;
+        QListWidget list;
+        list.resize(240, 200);
+        for (int i = 0; i < kRows; ++i)
+            (new QListWidgetItem(QStringLiteral("row %1").arg(i), &list))->setSizeHint(QSize(200, kRowHeight));
+        list.show();
+        auto* slack = new UIScrollSlack(&list, UIScrollSlack::Arrivals::Told);
+        list.doItemsLayout();
+        QScrollBar* bar = list.verticalScrollBar();
+        slack->SetResting(true);
+
+        slack->NoteArrival();
+        slack->ArrivalsPlaced(true);
+        if (outOfSight)
+            slack->ScrollBy(kRowHeight); // the row under the pointer holds still
+        slack->ArrivalsSettled();
+        clock.Advance(UIScrollSlack::ShowArrivalMs);
+        if (outOfSight) {
+            QSignalSpy back(bar, &QScrollBar::valueChanged);
+            ASSERT_TRUE(back.wait(TvTestTime::Scaled(5000))) << "the new row never came into sight";
+            EXPECT_EQ(bar->value(), bar->minimum());
+            continue;
+        }
+        // A row that only moved above the pointer's row, a while later.
+        slack->ScrollBy(kRowHeight);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->value(), kRowHeight) << "the list went back to its top under the resting pointer";
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScrollSlackRows,
                          ::testing::Values(SlackCase{"BottomRowStillInSight", true, 150, true},
