@@ -135,7 +135,8 @@ bool ClientLaunch::Start(const QByteArray& scenario)
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("TVPROTO_SCENARIO"), scenarioFile);
     // The stand-in tells each event it plays and each command it gets.
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tvproto.protocol.info=true"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), m_tellPresses ? QStringLiteral("tvproto.protocol.info=true;client.ui.press.info=true")
+                                                                 : QStringLiteral("tvproto.protocol.info=true"));
     m_client.setProcessEnvironment(env);
     m_client.setProcessChannelMode(QProcess::SeparateChannels);
     m_client.setStandardOutputFile(QProcess::nullDevice());

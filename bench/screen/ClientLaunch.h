@@ -24,6 +24,8 @@ public:
     // Lines the client wrote since the last call, with their moments.
     QList<QPair<qint64, QString>> TakeLines();
     bool Running() const { return m_client.state() == QProcess::Running; }
+    // The client tells how it judged each press and when its rows changed.
+    void TellPresses() { m_tellPresses = true; }
 
 private:
     bool StartServer();
@@ -33,6 +35,7 @@ private:
     QString m_binDir;
     QString m_display;
     bool m_edition4 = false;
+    bool m_tellPresses = false;
     const QElapsedTimer* m_clock = nullptr;
     QTemporaryDir m_home;
     QProcess m_server;

@@ -19,6 +19,9 @@ constexpr int kQuietWaitMs = 5000;
 constexpr int kLoginWaitMs = 3000;
 constexpr int kWayStepMs = 1500;
 constexpr int kInSightMs = 1500;
+// A press the pressed row's spot changed right after, as it came: the
+// program had changed its rows as the hand pressed, not yet drawn.
+constexpr int kRaceMs = 60;
 
 bool NearColour(QRgb a, QRgb b)
 {
@@ -127,6 +130,12 @@ void ScreenJudge::ReadLog()
     static const QRegularExpression arrival(QStringLiteral("event (?:c(\\d+)-opens \\(chatOpen\\)|arrive-(\\d+) \\(visitorArrive\\))"));
     static const QRegularExpression invitation(QStringLiteral("command DoExecConversationCmd\\((.*)\\)"));
     for (const auto& line : m_client->TakeLines()) {
+        if (m_settings.why && line.second.startsWith(QLatin1String("client.ui.press: "))) {
+            m_guardLines << qMakePair(line.first, line.second.mid(17));
+            while (!m_guardLines.isEmpty() && m_guardLines.first().first < line.first - 5000)
+                m_guardLines.removeFirst();
+            continue;
+        }
         const QRegularExpressionMatch isArrival = arrival.match(line.second);
         if (isArrival.hasMatch() && m_phase != Phase::Login && m_phase != Phase::Way) {
             const bool chat = !isArrival.captured(1).isEmpty();
@@ -395,6 +404,8 @@ void ScreenJudge::PressNow()
     m_windowsBefore = m_screen->TopWindows().size();
     m_invitationsBefore = m_invitations.size();
     m_pressedAt = now;
+    m_spotChangedAt = -1;
+    m_reselected = false;
     m_pageBefore = m_view.page.isEmpty() ? QImage() : m_screen->Grab(m_view.page.translated(m_window.topLeft()));
     m_screen->Press(m_button, m_twice);
     m_phase = Phase::Observe;
@@ -402,6 +413,11 @@ void ScreenJudge::PressNow()
 
 void ScreenJudge::Observe()
 {
+    if (m_spotChangedAt < 0 && m_pressedInk.IsValid()) {
+        const int at = LineAt(ListOnScreen().top() + m_pressedY);
+        if (at < 0 || m_lines.at(at).top != m_pressedInk.top || !m_lines.at(at).SameInk(m_pressedInk))
+            m_spotChangedAt = Now();
+    }
     bool acted = false;
     InkLine actedLine;
     if (m_button == 3) {
@@ -417,6 +433,9 @@ void ScreenJudge::Observe()
         const bool pageChanged = !m_pageBefore.isNull()
                                  && m_screen->Grab(m_view.page.translated(m_window.topLeft())) != m_pageBefore;
         acted = m_pageBefore.isNull() ? newSelection : pageChanged;
+        // The chat already open whose row had lost its selection (made
+        // again as its chat ended): the press selects it, the page stays.
+        m_reselected = !acted && newSelection && m_pressedInk.IsValid() && m_lines.at(selected).SameInk(m_pressedInk);
         if (acted && newSelection)
             actedLine = m_lines.at(selected);
         // Otherwise judged by how long the row stood only.
@@ -451,10 +470,17 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
     } else {
         // A press on the chat already open shows nothing: not a lost one.
         const bool open = m_view.acted == QLatin1String("select") && m_pressedInk.IsValid()
-                          && m_selectedBefore.IsValid() && m_selectedBefore.SameInk(m_pressedInk);
-        lost = m_pressedInk.IsValid() && m_stoodAtLeast >= kStoodMs && !open;
+                          && ((m_selectedBefore.IsValid() && m_selectedBefore.SameInk(m_pressedInk)) || m_reselected);
+        const bool stood = m_pressedInk.IsValid() && m_stoodAtLeast >= kStoodMs && !open;
+        // Told apart, not counted lost: the row it was aimed at had left the
+        // spot, as the screen showed right after.
+        const bool raced = stood && m_spotChangedAt >= 0 && m_spotChangedAt - m_pressedAt <= kRaceMs;
+        lost = stood && !raced;
+        m_raced += raced ? 1 : 0;
         if (open)
             extra += QStringLiteral(" open-already");
+        if (raced)
+            extra += QStringLiteral(" raced=%1").arg(m_spotChangedAt - m_pressedAt);
     }
     m_wrong += wrong ? 1 : 0;
     m_lost += lost ? 1 : 0;
@@ -469,6 +495,8 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
                      .arg(m_pressedY)
                      .arg(m_pressedInk.IsValid() ? m_pressedInk.top : -1)
                      .arg(actedLine.IsValid() ? actedLine.top : -1);
+    if (m_settings.why)
+        extra += QStringLiteral(" pressed-mono=%1 guard=[%2]").arg(Monotonic(m_pressedAt)).arg(GuardVerdict());
     Tell(QStringLiteral("press %1 %2 stood=%3..%4 took=%5 wrong=%6 lost=%7%8")
              .arg(m_pressCount)
              .arg(how + QLatin1Char(' ') + m_hand)
@@ -479,10 +507,30 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
              .arg(lost ? 1 : 0)
              .arg(extra));
     if (wrong || lost) {
+        if (m_settings.why)
+            TellWhy();
         Shot(QStringLiteral("press%1").arg(m_pressCount));
         if (!m_settings.shots.isEmpty())
             m_screen->Grab(QRect(QPoint(0, 0), m_screen->ScreenSize()))
                 .save(QStringLiteral("%1/press%2-screen.png").arg(m_settings.shots).arg(m_pressCount));
+    }
+}
+
+QString ScreenJudge::GuardVerdict() const
+{
+    QStringList verdicts;
+    for (const auto& line : m_guardLines) {
+        if (line.first >= m_pressedAt && line.second.startsWith(QLatin1String("press ")))
+            verdicts << line.second;
+    }
+    return verdicts.isEmpty() ? QStringLiteral("the client told of no press") : verdicts.join(QStringLiteral(" | "));
+}
+
+void ScreenJudge::TellWhy() const
+{
+    for (const auto& line : m_guardLines) {
+        if (line.first >= m_pressedAt - 1500)
+            Tell(QStringLiteral("  why %1 (probe +%2) %3").arg(Monotonic(line.first)).arg(line.first - m_pressedAt).arg(line.second));
     }
 }
 
@@ -514,7 +562,7 @@ void ScreenJudge::Finish()
         stillOut = qMax(stillOut, Now() - arrival);
     Tell(QStringLiteral("all done view=%1 hand=%2 pace=%3 seed=%4 presses=%5 took=%6 wrong=%7 lost=%8 "
                         "moved=%9 released=%10 gone=%11 own=%12 arrivals-seen=%13 longest-out-of-sight=%14 "
-                        "unseen=%15 unseen-longest=%16 late=%17 identified=%18")
+                        "unseen=%15 unseen-longest=%16 late=%17 identified=%18 raced=%19")
              .arg(m_view.name, m_settings.hand)
              .arg(m_settings.paceMs)
              .arg(m_settings.seed)
@@ -531,6 +579,7 @@ void ScreenJudge::Finish()
              .arg(m_arrivals.size())
              .arg(stillOut)
              .arg(m_late)
-             .arg(m_identified));
+             .arg(m_identified)
+             .arg(m_raced));
     QCoreApplication::exit(m_wrong == 0 && m_moved == 0 ? 0 : 1);
 }

@@ -29,6 +29,8 @@ struct JudgeSettings
     QString hand = QStringLiteral("rest");
     int paceMs = 2000;
     QString shots;
+    // The client's own word on each press (its guard's verdict), told with it.
+    bool why = false;
 };
 
 class ScreenJudge : public QObject
@@ -61,6 +63,10 @@ private:
     QString KnownId(const InkLine& line) const;
     void Shot(const QString& name) const;
     void Tell(const QString& line) const;
+    // What the client said about the press, and before it on its rows.
+    QString GuardVerdict() const;
+    void TellWhy() const;
+    qint64 Monotonic(qint64 at) const { return m_clock->msecsSinceReference() + at; }
     int LineAt(int y) const;
     int SelectedLine() const;
     QRect ListOnScreen() const { return m_view.list.translated(m_window.topLeft()); }
@@ -100,6 +106,8 @@ private:
     qint64 m_longestOutOfSight = 0;
     int m_arrivalsSeen = 0;
     QList<QString> m_invitations;
+    // The client's lines on its presses and rows, the last few seconds.
+    QList<QPair<qint64, QString>> m_guardLines;
 
     // The round.
     QPoint m_aim;
@@ -118,6 +126,10 @@ private:
     qint64 m_stoodAtLeast = 0;
     qint64 m_stoodAtMost = 0;
     InkLine m_pressedInk;
+    // When the pressed spot first showed another row after the press, or -1.
+    qint64 m_spotChangedAt = -1;
+    // The pressed row took the selection and the page stayed: it was the open chat.
+    bool m_reselected = false;
     InkLine m_selectedBefore;
     int m_windowsBefore = 0;
     int m_baseWindows = 0;
@@ -131,6 +143,7 @@ private:
     int m_took = 0;
     int m_wrong = 0;
     int m_lost = 0;
+    int m_raced = 0;
     int m_moved = 0;
     int m_released = 0;
     int m_gone = 0;

@@ -81,6 +81,9 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     ClientLaunch client(qEnvironmentVariable("TV_BIN_DIR", QStringLiteral(TV_SCREEN_BIN_DIR)), display, edition4, &clock);
+    const bool why = args.contains(QStringLiteral("--why"));
+    if (why)
+        client.TellPresses();
     if (!client.Start(ChurnScenario::Make(churn)))
         return 2;
     ScreenGrab screen(display);
@@ -94,6 +97,7 @@ int main(int argc, char** argv)
     settings.presses = Arg(args, QStringLiteral("presses"), QStringLiteral("300")).toInt();
     settings.hand = Arg(args, QStringLiteral("hand"), QStringLiteral("rest"));
     settings.shots = Arg(args, QStringLiteral("failures"), QString());
+    settings.why = why;
     if (!settings.shots.isEmpty())
         QDir().mkpath(settings.shots);
     std::signal(SIGTERM, Stop);

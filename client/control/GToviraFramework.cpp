@@ -60,6 +60,7 @@
 #include "LoginService.h"
 #include "UICommonDataModel.h"
 #include "SessionService.h"
+#include "UIModalHand.h"
 #include "UIPressGuard.h"
 #include "UtilsHelper.h"
 
@@ -190,6 +191,8 @@ void GToviraFramework::Init()
     LoadStyleSheet();
     // No press acts on a row that has just moved under the pointer.
     UIPressGuard::Install();
+    // A box of the program's own opening over the rows is no hand leaving them.
+    UIModalHand::Install();
     InitProtocolAgent();
     data->ExtendConfigService()->ProtocolAgent(IProtocolAgent::GetInstance());
     ConnectSessionAndSettings();

@@ -1,18 +1,21 @@
 // The room a list gets past its ends under a resting pointer: it keeps the
 // row under the pointer where it was, and never leaves the list showing
 // nothing but room while rows are there.
-#include "UIScrollSlack.h"
-
 #include "TvTestClock.h"
 #include "TvTestTime.h"
+#include "UIScrollSlack.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -106,6 +109,91 @@ TEST_F(ScrollSlackRows, RowsGoingOutBelowLeaveTheRowsAboveInSight)
         }
     }
 }
+
+// A row that comes in below, out of sight only because of the room above
+// the rows (rows went out above the resting pointer), shows within the
+// arrival's wait: the room goes then, the pointer still resting. In a list,
+// and in a table whose first column (the row's id) is hidden.
+struct ArrivalView
+{
+    const char* name;
+    std::function<QAbstractItemView*()> make;
+    std::function<void(QAbstractItemView*)> add;
+    std::function<QRect(QAbstractItemView*)> lastRow;
+};
+
+void PrintTo(const ArrivalView& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScrollSlackArrivalsBelow : public ::testing::TestWithParam<ArrivalView>
+{
+};
+
+TEST_P(ScrollSlackArrivalsBelow, ARowTheRoomKeepsOutOfSightBelowShowsAfterTheWait)
+{
+    const ArrivalView& c = GetParam();
+    std::unique_ptr<QAbstractItemView> view(c.make());
+    view->resize(240, 200);
+    c.add(view.get());
+    c.add(view.get());
+    view->show();
+    auto* slack = new UIScrollSlack(view.get());
+    QScrollBar* bar = view->verticalScrollBar();
+    // As the tables do: the view sets its range as rows come and go.
+    QObject::connect(bar, &QScrollBar::rangeChanged, slack, [slack, bar] { slack->Widen(bar->value()); });
+    view->doItemsLayout();
+    ASSERT_EQ(bar->value(), bar->minimum());
+    slack->SetResting(true);
+    // Rows went out above the row under the pointer: the room holds it.
+    slack->ScrollBy(-70);
+    ASSERT_LT(bar->value(), 0) << "page " << bar->pageStep() << " range " << bar->minimum() << ".." << bar->maximum();
+
+    c.add(view.get());
+    view->doItemsLayout();
+    // A sliver of it shows at the bottom at most.
+    ASSERT_GE(c.lastRow(view.get()).bottom(), view->viewport()->height());
+
+    TV_TRY_ASSERT_TRUE(c.lastRow(view.get()).bottom() < view->viewport()->height(),
+                       TvTestTime::Scaled(UIScrollSlack::ShowArrivalMs * 5))
+        << "scrolled to " << bar->value() << ", the row at " << c.lastRow(view.get()).top() << ".."
+        << c.lastRow(view.get()).bottom() << " of " << view->viewport()->height();
+    EXPECT_TRUE(slack->Resting());
+    EXPECT_EQ(bar->value(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ScrollSlackArrivalsBelow,
+    ::testing::Values(
+        ArrivalView{"List", [] { return static_cast<QAbstractItemView*>(new QListWidget()); },
+                    [](QAbstractItemView* view) {
+                        auto* list = static_cast<QListWidget*>(view);
+                        (new QListWidgetItem(QStringLiteral("row"), list))->setSizeHint(QSize(200, kRowHeight));
+                    },
+                    [](QAbstractItemView* view) {
+                        auto* list = static_cast<QListWidget*>(view);
+                        return list->visualItemRect(list->item(list->count() - 1));
+                    }},
+        ArrivalView{"TableWithItsIdHidden",
+                    [] {
+                        auto* table = new QTableWidget(0, 3);
+                        table->hideColumn(0);
+                        table->verticalHeader()->hide();
+                        table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+                        table->horizontalHeader()->setDefaultSectionSize(60);
+                        table->horizontalHeader()->hide();
+                        return static_cast<QAbstractItemView*>(table);
+                    },
+                    [](QAbstractItemView* view) {
+                        auto* table = static_cast<QTableWidget*>(view);
+                        table->insertRow(table->rowCount());
+                    },
+                    [](QAbstractItemView* view) {
+                        auto* table = static_cast<QTableWidget*>(view);
+                        return table->visualRect(table->model()->index(table->rowCount() - 1, 1));
+                    }}),
+    [](const ::testing::TestParamInfo<ArrivalView>& info) { return std::string(info.param.name); });
 
 // A list that is told of its new rows: one that showed as it was placed
 // (the pointer on no row of a list at its top) leaves nothing waiting, and a

@@ -1,6 +1,7 @@
 #include "UIChatListHold.h"
 
 #include "UIPointerHold.h"
+#include "UIRowSpots.h"
 #include "UIScrollSlack.h"
 #include "UIViewAnchor.h"
 
@@ -53,6 +54,9 @@ QListWidgetItem* UIChatListHold::EmptyRowOf(const QString& key) const
 
 void UIChatListHold::Insert(int index, QListWidgetItem* item, QWidget* row)
 {
+    // A chat's row made again in its place is the same row to the press guard.
+    if (m_rowKey)
+        UIRowSpots::NameRow(row, m_rowKey(row));
     if (!Holding()) {
         const UIViewAnchor anchor(m_list);
         m_list->insertItem(index, item);

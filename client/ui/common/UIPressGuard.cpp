@@ -2,8 +2,23 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QWidget>
+
+// Each press judged and each change of a spot, on the program's clock: why a
+// press did nothing is asked after the fact ("client.ui.press.info=true").
+Q_LOGGING_CATEGORY(lcPress, "client.ui.press", QtWarningMsg)
+
+namespace {
+QString ViewName(const QObject* view)
+{
+    if (!view)
+        return QStringLiteral("-");
+    const QString name = view->objectName();
+    return name.isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : name;
+}
+} // namespace
 
 UIPressGuard::UIPressGuard()
     : m_windows([this] { return Stamp(); })
@@ -45,6 +60,7 @@ void UIPressGuard::Shown()
 {
     m_shownPosted = false;
     const qint64 at = m_time.AfterShown();
+    qCInfo(lcPress) << "shown at" << at;
     m_rows.Restamp(OnItsWay, at);
     m_windows.Restamp(OnItsWay, at);
 }
@@ -59,7 +75,11 @@ void UIPressGuard::Paints(QAbstractItemView* view)
 {
     // A round trip only after a paint that changed a spot: one per paint would cost.
     const bool later = m_time.ShowsLater();
-    if (m_rows.Compare(view, true, later ? OnItsWay : Now()) && later)
+    QStringList told;
+    const bool changed = m_rows.Compare(view, true, later ? OnItsWay : Now(), lcPress().isInfoEnabled() ? &told : nullptr);
+    if (changed)
+        qCInfo(lcPress).noquote() << "rows changed" << ViewName(view) << "painted at" << Now() << told.join(QStringLiteral("; "));
+    if (changed && later)
         PostShown();
 }
 
@@ -75,47 +95,86 @@ bool UIPressGuard::Fresh(qint64 changedAt, qint64 pressedAt) const
     return changedAt != UIRowSpots::Never && (changedAt == OnItsWay || pressedAt - changedAt < kSettleMs);
 }
 
-bool UIPressGuard::RowRefuses(QAbstractItemView* view, const QPoint& viewportPos, qint64 pressedAt)
+bool UIPressGuard::RowRefuses(QAbstractItemView* view, const QPoint& viewportPos, qint64 pressedAt, QString* why)
 {
     // Rows changed since the last paint count from now.
-    m_rows.Compare(view, false, Now());
-    if (Fresh(m_rows.ChangedAt(view, viewportPos.y()), pressedAt))
+    QStringList told;
+    if (m_rows.Compare(view, false, Now(), why ? &told : nullptr))
+        qCInfo(lcPress).noquote() << "rows changed unpainted" << ViewName(view) << told.join(QStringLiteral("; "));
+    const qint64 changedAt = m_rows.ChangedAt(view, viewportPos.y());
+    if (why) {
+        *why = QStringLiteral("view=%1 y=%2 row-changed=%3")
+                   .arg(ViewName(view))
+                   .arg(viewportPos.y())
+                   .arg(changedAt == UIRowSpots::Never ? QStringLiteral("never")
+                        : changedAt == OnItsWay       ? QStringLiteral("on-its-way")
+                                                      : QString::number(changedAt));
+    }
+    if (Fresh(changedAt, pressedAt))
         return true;
     // The blank place of a view (below its rows, or a row that has just
     // gone) takes no press: it would move the selection or reach the row
     // that comes there next.
-    return view->viewport()->rect().contains(viewportPos) && !view->indexAt(viewportPos).isValid();
+    const bool blank = view->viewport()->rect().contains(viewportPos) && !view->indexAt(viewportPos).isValid();
+    if (why && blank)
+        *why += QStringLiteral(" blank");
+    return blank;
 }
 
 bool UIPressGuard::Unsettled(QAbstractItemView* view, const QPoint& viewportPos)
 {
-    return view && Instance()->RowRefuses(view, viewportPos, Instance()->Now());
+    return view && Instance()->RowRefuses(view, viewportPos, Instance()->Now(), nullptr);
 }
 
-bool UIPressGuard::Refuses(QObject* window, const QPoint& globalPos, qint64 pressedAt)
+bool UIPressGuard::Refuses(QObject* window, const QPoint& globalPos, qint64 pressedAt, QString* why)
 {
     if (!m_windows.Empty()) {
         m_windows.DropBefore(Now() - kSettleMs - UIScreenTime::LongestQueueMs);
-        if (Fresh(m_windows.ChangedAt(globalPos, UIRowSpots::Never), pressedAt))
+        const qint64 changedAt = m_windows.ChangedAt(globalPos, UIRowSpots::Never);
+        if (Fresh(changedAt, pressedAt)) {
+            if (why)
+                *why = QStringLiteral("window-changed=%1").arg(changedAt == OnItsWay ? QStringLiteral("on-its-way")
+                                                                                      : QString::number(changedAt));
             return true;
+        }
     }
     QAbstractItemView* view = UIRowSpots::ViewAt(window, globalPos);
-    return view && RowRefuses(view, view->viewport()->mapFromGlobal(globalPos), pressedAt);
+    if (!view) {
+        if (why)
+            *why = QStringLiteral("no-view");
+        return false;
+    }
+    return RowRefuses(view, view->viewport()->mapFromGlobal(globalPos), pressedAt, why);
 }
 
 bool UIPressGuard::JudgePress(QObject* watched, QMouseEvent* mouse, bool doubleClick)
 {
     const Qt::MouseButton button = mouse->button();
+    const bool logged = lcPress().isInfoEnabled();
+    QString why;
+    bool refuse = false;
+    const qint64 pressedAt = m_time.PressedAt(mouse);
     if (doubleClick && (m_lastRefused & button)) {
-        m_refused |= button;
-        return true;
+        why = QStringLiteral("double-of-refused");
+        refuse = true;
+    } else {
+        refuse = Refuses(watched, mouse->globalPos(), pressedAt, logged ? &why : nullptr);
+        if (refuse)
+            m_lastRefused |= button;
+        else if (!doubleClick)
+            m_lastRefused &= ~button;
     }
-    const bool refuse = Refuses(watched, mouse->globalPos(), m_time.PressedAt(mouse));
-    if (refuse) {
+    if (refuse)
         m_refused |= button;
-        m_lastRefused |= button;
-    } else if (!doubleClick) {
-        m_lastRefused &= ~button;
+    if (logged) {
+        qCInfo(lcPress).noquote() << QStringLiteral("press %1%2 at %3,%4 pressed=%5 now=%6 %7 %8")
+                                         .arg(int(button))
+                                         .arg(doubleClick ? QStringLiteral(" double") : QString())
+                                         .arg(mouse->globalPos().x())
+                                         .arg(mouse->globalPos().y())
+                                         .arg(pressedAt)
+                                         .arg(Now())
+                                         .arg(refuse ? QStringLiteral("refused") : QStringLiteral("passed"), why);
     }
     return refuse;
 }

@@ -56,8 +56,9 @@ private:
     void Shown();
     void Paints(QAbstractItemView* view);
     bool Fresh(qint64 changedAt, qint64 pressedAt) const;
-    bool RowRefuses(QAbstractItemView* view, const QPoint& viewportPos, qint64 pressedAt);
-    bool Refuses(QObject* window, const QPoint& globalPos, qint64 pressedAt);
+    // `why`, when given, tells what the verdict rests on.
+    bool RowRefuses(QAbstractItemView* view, const QPoint& viewportPos, qint64 pressedAt, QString* why);
+    bool Refuses(QObject* window, const QPoint& globalPos, qint64 pressedAt, QString* why);
     bool JudgePress(QObject* watched, QMouseEvent* mouse, bool doubleClick);
 
     UIScreenTime m_time;

@@ -14,7 +14,15 @@ namespace {
 const int kRowSpotKeyRoles[] = {Qt::DisplayRole, Qt::UserRole, Qt::UserRole + 1, Qt::UserRole + 2};
 // A gap between rows (list spacing) is passed over up to this height.
 const int kRowSpotLongestGap = 12;
+// The property a row widget names its row by.
+const char kRowSpotName[] = "tvRowSpotName";
 } // namespace
+
+void UIRowSpots::NameRow(QWidget* row, const QString& key)
+{
+    if (row)
+        row->setProperty(kRowSpotName, key);
+}
 
 QAbstractItemView* UIRowSpots::ViewOfViewport(QObject* object)
 {
@@ -50,7 +58,7 @@ QAbstractItemView* UIRowSpots::ViewAt(QObject* window, const QPoint& globalPos)
     return nullptr;
 }
 
-QString UIRowSpots::KeyOf(QAbstractItemView* view, const QModelIndex& index)
+QString UIRowSpots::KeyOf(QAbstractItemView* view, const QModelIndex& index, bool* named)
 {
     const QModelIndex first = index.sibling(index.row(), 0);
     QString key;
@@ -58,9 +66,12 @@ QString UIRowSpots::KeyOf(QAbstractItemView* view, const QModelIndex& index)
         key += first.data(role).toString();
         key += QChar(0x1f);
     }
-    // Rows drawn by widgets of their own are told apart by the widget.
+    // Rows drawn by widgets of their own are told apart by the name the
+    // widget gives its row, or else by the widget.
     const QWidget* widget = view->indexWidget(first);
-    key += QString::number(reinterpret_cast<quintptr>(widget), 16);
+    const QString name = widget ? widget->property(kRowSpotName).toString() : QString();
+    *named = !name.isEmpty();
+    key += *named ? QStringLiteral("name:") + name : QString::number(reinterpret_cast<quintptr>(widget), 16);
     return key;
 }
 
@@ -87,7 +98,9 @@ QVector<UIRowSpots::Band> UIRowSpots::Drawn(QAbstractItemView* view)
         // scroll by a few pixels moves it too.
         const int top = qMin(rect.top(), y + gap);
         const int bottom = qMin(area.bottom(), qMax(rect.bottom(), y + gap));
-        bands.append({top, bottom, KeyOf(view, index), QPersistentModelIndex(index.sibling(index.row(), 0))});
+        bool named = false;
+        const QString key = KeyOf(view, index, &named);
+        bands.append({top, bottom, key, QPersistentModelIndex(index.sibling(index.row(), 0)), named});
         y = bottom + 1;
     }
     return bands;
@@ -99,12 +112,23 @@ bool UIRowSpots::SameRow(const Band* before, const Band* after)
         return !before && !after;
     // The same row, at the same height, with the same first cell. A row gone
     // is a change even when the next looks alike: rows of some views share
-    // their widgets and roles.
+    // their widgets and roles. A row that names itself is the row named.
+    if (before->named && after->named)
+        return before->top == after->top && before->key == after->key;
     return before->top == after->top && before->key == after->key && before->index.isValid()
            && before->index == after->index;
 }
 
-bool UIRowSpots::Compare(QAbstractItemView* view, bool drawn, qint64 at)
+QString UIRowSpots::Describe(const Band* band)
+{
+    if (!band)
+        return QStringLiteral("nothing");
+    QString key = band->key;
+    key.replace(QChar(0x1f), QLatin1Char('|'));
+    return QStringLiteral("row %1 at %2 [%3]").arg(band->index.row()).arg(band->top).arg(key.left(60));
+}
+
+bool UIRowSpots::Compare(QAbstractItemView* view, bool drawn, qint64 at, QStringList* told)
 {
     const bool known = m_views.contains(view);
     Spots& spots = m_views[view];
@@ -135,6 +159,12 @@ bool UIRowSpots::Compare(QAbstractItemView* view, bool drawn, qint64 at)
         if (!SameRow(before, after)) {
             spots.changedAt[y] = at;
             changed = true;
+            if (told) {
+                // One line per run of heights with the same change.
+                const QString line = QStringLiteral(": %1 -> %2").arg(Describe(before), Describe(after));
+                if (told->isEmpty() || !told->last().endsWith(line))
+                    told->append(QStringLiteral("y%1").arg(y) + line);
+            }
         }
     }
     if (drawn)

@@ -22,6 +22,12 @@ public:
     // A spot that never changed since the view came up.
     static constexpr qint64 Never = std::numeric_limits<qint64>::min();
 
+    // A row drawn by a widget of its own may name whose row it is (a chat's
+    // id): made again in its place, with a new widget and item, as a chat's
+    // row is when its chat changes, it is the same row and no change of its
+    // spot. Rows not named are told apart by their widget and item.
+    static void NameRow(QWidget* row, const QString& key);
+
     // The view whose viewport that is, or null: pop-ups (completers, combo
     // boxes) change as the agent types, their rows are aimed at as they show;
     // headers hold no rows.
@@ -32,8 +38,9 @@ public:
     // Compares what the view draws now with what it drew; the heights that
     // changed get `at`. `drawn`: it is drawn now, the next look compares with
     // it; otherwise the rows changed but not drawn change again as they are.
-    // True when a height changed.
-    bool Compare(QAbstractItemView* view, bool drawn, qint64 at);
+    // True when a height changed. `told`, when given, gets a line per row
+    // changed: its heights, what stood there and what stands now.
+    bool Compare(QAbstractItemView* view, bool drawn, qint64 at, QStringList* told = nullptr);
     // When the row at that height of the viewport last changed, or Never.
     qint64 ChangedAt(QAbstractItemView* view, int y) const;
     // Heights marked `from` (a change on its way to the screen) get `to`.
@@ -48,6 +55,8 @@ private:
         int bottom = -1;
         QString key;
         QPersistentModelIndex index;
+        // The row named itself (NameRow): the key tells it apart alone.
+        bool named = false;
     };
     struct Spots
     {
@@ -57,8 +66,9 @@ private:
     };
 
     static QVector<Band> Drawn(QAbstractItemView* view);
-    static QString KeyOf(QAbstractItemView* view, const QModelIndex& index);
+    static QString KeyOf(QAbstractItemView* view, const QModelIndex& index, bool* named);
     static bool SameRow(const Band* before, const Band* after);
+    static QString Describe(const Band* band);
 
     QHash<QAbstractItemView*, Spots> m_views;
 };

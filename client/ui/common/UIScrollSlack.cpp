@@ -16,6 +16,39 @@ UIScrollSlack::UIScrollSlack(QAbstractItemView* view, Arrivals arrivals)
     connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_atTop = false; });
     m_showArrival.setSingleShot(true);
     connect(&m_showArrival, &QTimer::timeout, this, &UIScrollSlack::ShowArrival);
+    if (m_arrivals == Arrivals::AnyRowAbove && view->model()) {
+        // Looked at once the view has laid the new rows out.
+        connect(view->model(), &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex& parent, int first, int last) {
+                    if (!parent.isValid())
+                        RowsWentIn(first, last);
+                },
+                Qt::QueuedConnection);
+    }
+}
+
+void UIScrollSlack::RowsWentIn(int first, int last)
+{
+    if (!m_view || !m_resting || !m_widened)
+        return;
+    const QScrollBar* bar = m_view->verticalScrollBar();
+    const int room = m_low - bar->value();
+    if (room <= 0)
+        return;
+    const int height = m_view->viewport()->height();
+    QAbstractItemModel* model = m_view->model();
+    for (int row = first; row <= last && row < model->rowCount(); ++row) {
+        // A table's hidden columns have no place: the row's first shown cell.
+        QRect rect;
+        for (int column = 0; column < model->columnCount() && !rect.isValid(); ++column)
+            rect = m_view->visualRect(model->index(row, column));
+        // Not whole in sight, and in sight without the room.
+        if (rect.isValid() && rect.bottom() >= height && rect.top() - room < height) {
+            m_arrivedBelow = true;
+            ArmShowArrival();
+            return;
+        }
+    }
 }
 
 qint64 UIScrollSlack::Now()
@@ -52,6 +85,16 @@ void UIScrollSlack::ArmShowArrival()
 void UIScrollSlack::ShowArrival()
 {
     m_arrivedAt = -1;
+    const bool below = std::exchange(m_arrivedBelow, false);
+    if (m_view && m_resting && below && !m_atTop) {
+        // The row that came in below wins over the row under the pointer.
+        QScrollBar* bar = m_view->verticalScrollBar();
+        const int value = bar->value();
+        if (m_widened)
+            SetRange(m_low, m_high);
+        bar->setValue(qBound(m_low, value, m_high));
+        return;
+    }
     if (!m_view || !m_resting || !m_atTop)
         return;
     // The rows that came in win over the row under the pointer: the guard
@@ -89,6 +132,7 @@ void UIScrollSlack::SetResting(bool resting)
     }
     m_showArrival.stop();
     m_arrivedAt = -1;
+    m_arrivedBelow = false;
     // A list that rested at its top, and that the agent did not scroll
     // himself since, goes back there, however its rows came and went.
     const bool backToTop = m_atTop && bar->value() != m_low;

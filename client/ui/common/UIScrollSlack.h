@@ -19,7 +19,10 @@ class QAbstractItemView;
 // its top goes back there, so the rows that came in above show. A row that
 // came in above a list resting at its top shows ShowArrivalMs after it came
 // even while the pointer stays: the list goes back to its top then. Rows
-// that only moved up there, or went out, wait for the pointer to leave.
+// that only moved up there, or went out, wait for the pointer to leave. In a
+// view whose rows go in anywhere (AnyRowAbove), a row that comes in below
+// and only the room above keeps out of sight shows ShowArrivalMs after it
+// came as well: the room goes then.
 class UIScrollSlack : public QObject
 {
     Q_OBJECT
@@ -73,6 +76,9 @@ private:
     // ShowArrivalMs after the first came.
     void ArmShowArrival();
     void ShowArrival();
+    // Rows went in: those the room above pushes below the rows in sight wait
+    // ShowArrivalMs at most.
+    void RowsWentIn(int first, int last);
     void NoteNaturalRange();
     // The room never takes every row out of sight: with none left there (the
     // row under the pointer went, and the rows beside it), it goes.
@@ -96,4 +102,6 @@ private:
     // When the first row not yet shown came in, or -1.
     qint64 m_arrivedAt = -1;
     QTimer m_showArrival;
+    // The row waiting is below the rows in sight, hidden by the room above.
+    bool m_arrivedBelow = false;
 };
