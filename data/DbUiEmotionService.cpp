@@ -20,9 +20,9 @@ void DbUiEmotionService::FreeObj(UIEmotion* emotion)
     delete emotion;
 }
 
-void DbUiEmotionService::LoadEmotionConfig()
+void DbUiEmotionService::LoadEmotionConfig(const QString& programDir)
 {
-    Locked([](Store* s) { s->LoadEmotionConfig(); });
+    Locked([&](Store* s) { s->LoadEmotionConfig(programDir); });
 }
 
 QMap<QString, UIEmotion*> DbUiEmotionService::GetEmtionMap() const

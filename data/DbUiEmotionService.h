@@ -17,7 +17,8 @@ public:
 
     UIEmotion* CreateInfo(UIEmotion* source);
     void FreeObj(UIEmotion* emotion);
-    void LoadEmotionConfig();
+    // From "emotion.conf" in programDir, by default (empty) the program's folder.
+    void LoadEmotionConfig(const QString& programDir = QString());
     // A copy of the table's map; the records stay the store's.
     QMap<QString, UIEmotion*> GetEmtionMap() const;
 };

@@ -41,14 +41,14 @@ void DbUiSystemConfigService::FreeObj(UISystemTipData* record)
     m_store->FreeObj(record);
 }
 
-void DbUiSystemConfigService::Init()
+void DbUiSystemConfigService::Init(const QString& programDir)
 {
-    Locked([](Store* store) { store->Init(); });
+    Locked([&](Store* store) { store->Init(programDir); });
 }
 
-void DbUiSystemConfigService::LoadSystemConfig()
+void DbUiSystemConfigService::LoadSystemConfig(const QString& programDir)
 {
-    Locked([](Store* store) { store->LoadSystemConfig(); });
+    Locked([&](Store* store) { store->LoadSystemConfig(programDir); });
 }
 
 void DbUiSystemConfigService::SystemConfig(const CommInfo& config)
@@ -71,14 +71,14 @@ QString DbUiSystemConfigService::GetSystemConfigByKey(const QString& key, const 
     return Locked([&](Store* store) { return store->GetSystemConfigByKey(key, defaultValue); });
 }
 
-void DbUiSystemConfigService::LoadDefaultSystemTipSetting()
+void DbUiSystemConfigService::LoadDefaultSystemTipSetting(const QString& programDir)
 {
-    Locked([](Store* store) { store->LoadDefaultSystemTipSetting(); });
+    Locked([&](Store* store) { store->LoadDefaultSystemTipSetting(programDir); });
 }
 
-void DbUiSystemConfigService::LoadEngineData()
+void DbUiSystemConfigService::LoadEngineData(const QString& programDir)
 {
-    Locked([](Store* store) { store->LoadEngineData(); });
+    Locked([&](Store* store) { store->LoadEngineData(programDir); });
 }
 
 void DbUiSystemConfigService::DefaultSystemTipList(QList<UISystemTipData*> list)

@@ -21,15 +21,18 @@ public:
     UISystemTipData* CreateInfo(UISystemTipData* source);
     void FreeObj(UISystemTipData* record);
 
-    void Init();
-    void LoadSystemConfig();
+    // Loads the program files and the machine's saved accounts.
+    void Init(const QString& programDir = QString());
+    // The program files are read from programDir, by default (empty) the
+    // program's folder.
+    void LoadSystemConfig(const QString& programDir = QString());
     void SystemConfig(const CommInfo& config);
     CommInfo* SystemConfig();
     QString GetCurrentVersion();
     QString GetSystemConfigByKey(const QString& key, const QString& defaultValue);
 
-    void LoadDefaultSystemTipSetting();
-    void LoadEngineData();
+    void LoadDefaultSystemTipSetting(const QString& programDir = QString());
+    void LoadEngineData(const QString& programDir = QString());
     void DefaultSystemTipList(QList<UISystemTipData*> list);
     int DefaultSystemTipList(const QString& typeKey, ConstructionData* factory, void* container);
     void* GetSystemTipByKey(const QString& type, const QString& typeKey, ConstructionData* factory);

@@ -65,8 +65,6 @@ const bool kChatSenderInstalled = UIServiceSlot<IUIChatSender>::InstallSingleton
 
 ConversionController::ConversionController()
     : QObject(nullptr)
-    , m_tip(&UICommUtilsHelper::ShowMessageTip)
-    , m_message(&UICommUtilsHelper::ShowMessageBox)
 {
 }
 
@@ -121,7 +119,7 @@ void ConversionController::Init()
 
 bool ConversionController::Permitted(const QString& key)
 {
-    return AgentRights::Permitted(key, m_tip);
+    return AgentRights::Permitted(key, &UICommUtilsHelper::ShowMessageTip);
 }
 
 QString ConversionController::SessionUserId()
@@ -427,8 +425,7 @@ void ConversionController::R_CloseNotTaken(QString chatId)
     UISingleton<CommonSignalController>::GetInstance()->EmitAddChat(chat);
     LogHelper::GetInstance()->WriteLog(QStringLiteral(__FILE__), __LINE__,
                                        QStringLiteral("close of chat %1 not taken: the service still lists it").arg(chatId));
-    if (m_tip)
-        m_tip(QString::fromUtf8(kTipTitle), QString::fromUtf8(kCloseNotTakenTip));
+    UICommUtilsHelper::ShowMessageTip(QString::fromUtf8(kTipTitle), QString::fromUtf8(kCloseNotTakenTip));
 }
 
 bool ConversionController::ClearEndedChat(const QString& chatId, bool ended, bool keepCached)
@@ -565,6 +562,5 @@ void ConversionController::R_ConversationCmdFinished(QString visitorId, QString,
         return;
     const QString text = code == QLatin1String("200") ? *pending : QStringLiteral("邀请对话发送失败：%1").arg(reason);
     m_pendingInviteTexts.erase(pending);
-    if (m_message)
-        m_message(QString::fromUtf8(kTipTitle), text);
+    UICommUtilsHelper::ShowMessageBox(QString::fromUtf8(kTipTitle), text);
 }

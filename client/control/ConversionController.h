@@ -11,8 +11,6 @@
 #include <QSet>
 #include <QString>
 
-#include <functional>
-
 class MChatItemData;
 class MContactItemData;
 class MMonitorChatData;
@@ -20,7 +18,8 @@ class MMonitorVisitorData;
 class UIChatInfo;
 
 // Turns the agent's chat actions into protocol commands. Actions guarded by a
-// permission key are refused, with a tip, when the agent lacks the key.
+// permission key are refused, with a tip, when the agent lacks the key; the
+// tips and the invitation's confirmation are the pop-up helpers' windows.
 class ConversionController : public QObject,
                              public UISingleton<ConversionController>,
                              public IUIChatSender,
@@ -29,9 +28,6 @@ class ConversionController : public QObject,
     Q_OBJECT
 
 public:
-    // Shows a short tip to the agent (title, text).
-    using TipFunction = std::function<void(const QString& title, const QString& text)>;
-
     ConversionController();
     ~ConversionController() override;
 
@@ -73,13 +69,6 @@ public:
     static QString BuildTransferForm(const QString& visitorId, const QString& fromId, const QString& toId,
                                      const QString& chatId, const QString& history, bool hidden);
 
-    // Seam for the refusal tip: the pop-up helpers' centred tip unless
-    // replaced (tests record it); null leaves only the log line.
-    void SetTipFunction(TipFunction tip) { m_tip = std::move(tip); }
-    // Seam for the modal message that confirms a table invitation once the
-    // service answered it.
-    void SetMessageFunction(TipFunction message) { m_message = std::move(message); }
-
 private slots:
     void R_OnClickMonitorChatItem(MMonitorChatData* dataObj);
     void R_OnContactSingleClick(MContactItemData* item);
@@ -116,8 +105,6 @@ private:
     static QString StoreUserId();
     static QString ControllerUserId();
 
-    TipFunction m_tip;
-    TipFunction m_message;
     bool m_wired = false;
     // Visitor id -> the success text awaiting the service's answer.
     QHash<QString, QString> m_pendingInviteTexts;

@@ -195,6 +195,7 @@ void GToviraFramework::Init()
     ConnectSessionAndSettings();
     static UICommNoticePresenter notices;
     UISingleton<IUIController>::GetInstance()->SetNoticePresenter(&notices);
+    UISingleton<IUIController>::GetInstance()->SetSoundPlayerFactory(&IUIController::PhononPlayer);
     UISingleton<CommonSignalController>::GetInstance()->Init();
     connect(UISingleton<CommonSignalController>::GetInstance(), &CommonSignalController::S_OpenSettingWindow, this,
             &GToviraFramework::R_OpenSettingWindow, Qt::UniqueConnection);

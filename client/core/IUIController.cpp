@@ -102,10 +102,7 @@ QString ServerAutoReplyValue(const AutoReplaySetting& server, const QString& key
 
 } // namespace
 
-IUIController::IUIController()
-    : m_soundPlayerFactory([](const QString& filePath) { return new PhononSoundPlayer(filePath); })
-{
-}
+IUIController::IUIController() = default;
 
 IUIController::~IUIController() = default;
 
@@ -300,6 +297,11 @@ void IUIController::R_OnFontChanged(MFontData* obj)
 void IUIController::SetSoundPlayerFactory(SoundPlayerFactory factory)
 {
     m_soundPlayerFactory = std::move(factory);
+}
+
+IUISoundPlayer* IUIController::PhononPlayer(const QString& filePath)
+{
+    return new PhononSoundPlayer(filePath);
 }
 
 void IUIController::PlaySound(const QString& type, const QString& filePath)

@@ -61,9 +61,12 @@ public:
     // Asks the server; the new password is kept only once the server took it.
     void ModifyPassword(const QString& oldPassword, const QString& newPassword);
 
-    // Seams: the frame installs its notice helpers; tests install fakes.
+    // The framework hands in its notice helpers and the sound output
+    // (PhononPlayer) when it starts; until then notices and sounds go nowhere.
     void SetNoticePresenter(IUINoticePresenter* presenter) { m_noticePresenter = presenter; }
     void SetSoundPlayerFactory(SoundPlayerFactory factory);
+    // The client's sound output: a player through the sound library.
+    static IUISoundPlayer* PhononPlayer(const QString& filePath);
     bool IsPlaying() const { return m_playing; }
 
 signals:

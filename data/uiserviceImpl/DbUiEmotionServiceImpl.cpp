@@ -22,15 +22,15 @@ DbUiEmotionServiceImpl::~DbUiEmotionServiceImpl()
     RecordOwnership::DeleteAll(m_emotions);
 }
 
-QString DbUiEmotionServiceImpl::ConfigPath() const
+QString DbUiEmotionServiceImpl::ConfigPath(const QString& programDir)
 {
-    const QString folder = m_programDir.isEmpty() ? UtilsHelper::GetAppDirPath() : m_programDir;
+    const QString folder = programDir.isEmpty() ? UtilsHelper::GetAppDirPath() : programDir;
     return QStringLiteral("%1/%2").arg(folder, QStringLiteral("emotion.conf"));
 }
 
-void DbUiEmotionServiceImpl::LoadEmotionConfig()
+void DbUiEmotionServiceImpl::LoadEmotionConfig(const QString& programDir)
 {
-    const QString path = ConfigPath();
+    const QString path = ConfigPath(programDir);
     const QString text = UtilsHelper::ReadFile(path);
     if (text.isEmpty())
         return;

@@ -16,21 +16,19 @@ public:
     ~DbUiEmotionServiceImpl() override;
 
     // Adds the file's emoticons to the table, each in place of an entry with
-    // the same key; a missing or broken file changes nothing.
-    void LoadEmotionConfig();
+    // the same key; a missing or broken file changes nothing. The file lies
+    // in programDir, by default (empty) the program's folder.
+    void LoadEmotionConfig(const QString& programDir = QString());
     // The table's keys and records; the records stay the store's.
     QMap<QString, UIEmotion*> GetEmtionMap() const { return m_emotions; }
 
-    // The folder that holds "emotion.conf"; the program's folder unless set.
-    void SetProgramDir(const QString& folder) { m_programDir = folder; }
     BaseLazyFree& LazyFreeQueue() { return m_lazyFree; }
 
 private:
-    QString ConfigPath() const;
+    static QString ConfigPath(const QString& programDir);
     void Put(UIEmotion* emotion);
 
     QMap<QString, UIEmotion*> m_emotions;
-    QString m_programDir;
     // Replaced records wait here: the client may still hold an earlier copy of the table.
     BaseLazyFree m_lazyFree;
 };

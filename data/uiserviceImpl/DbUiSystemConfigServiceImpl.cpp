@@ -124,30 +124,25 @@ DbUiSystemConfigServiceImpl::~DbUiSystemConfigServiceImpl()
     RecordOwnership::DeleteAll(m_engines);
 }
 
-void DbUiSystemConfigServiceImpl::Init()
+void DbUiSystemConfigServiceImpl::Init(const QString& programDir)
 {
-    LoadSystemConfig();
-    LoadEngineData();
-    LoadDefaultSystemTipSetting();
+    LoadSystemConfig(programDir);
+    LoadEngineData(programDir);
+    LoadDefaultSystemTipSetting(programDir);
     LoadLocalConfig();
 }
 
 // ---- system settings ----
 
-QString DbUiSystemConfigServiceImpl::ProgramDir() const
+QString DbUiSystemConfigServiceImpl::ProgramDir(const QString& given)
 {
-    return m_programDir.isEmpty() ? UtilsHelper::GetAppDirPath() : m_programDir;
+    return given.isEmpty() ? UtilsHelper::GetAppDirPath() : given;
 }
 
-QString DbUiSystemConfigServiceImpl::ProgramFile(const QString& name) const
-{
-    return QStringLiteral("%1/%2").arg(ProgramDir(), name);
-}
-
-void DbUiSystemConfigServiceImpl::LoadSystemConfig()
+void DbUiSystemConfigServiceImpl::LoadSystemConfig(const QString& programDir)
 {
     Json::Value root;
-    if (!m_files.ReadObject(ProgramFile(QStringLiteral("system.conf")), root))
+    if (!m_files.ReadObject(ProgramDir(programDir) + QStringLiteral("/system.conf"), root))
         return;
     QMap<QString, QString> values;
     JsonHelper::ToMap(root, values);
@@ -175,10 +170,11 @@ QString DbUiSystemConfigServiceImpl::GetSystemConfigByKey(const QString& key, co
 
 // ---- default tips and engines ----
 
-bool DbUiSystemConfigServiceImpl::ReadProgramArray(const QString& name, QList<QMap<QString, QString>>& elements)
+bool DbUiSystemConfigServiceImpl::ReadProgramArray(const QString& folder, const QString& name,
+                                                   QList<QMap<QString, QString>>& elements)
 {
     Json::Value root;
-    if (!m_files.ReadArray(ProgramFile(name), root))
+    if (!m_files.ReadArray(QStringLiteral("%1/%2").arg(folder, name), root))
         return false;
     for (Json::ArrayIndex i = 0; i < root.size(); ++i) {
         QMap<QString, QString> element;
@@ -188,10 +184,11 @@ bool DbUiSystemConfigServiceImpl::ReadProgramArray(const QString& name, QList<QM
     return true;
 }
 
-void DbUiSystemConfigServiceImpl::LoadDefaultSystemTipSetting()
+void DbUiSystemConfigServiceImpl::LoadDefaultSystemTipSetting(const QString& programDir)
 {
+    const QString folder = ProgramDir(programDir);
     QList<QMap<QString, QString>> elements;
-    if (!ReadProgramArray(QStringLiteral("tipsetting.conf"), elements))
+    if (!ReadProgramArray(folder, QStringLiteral("tipsetting.conf"), elements))
         return;
     const QString one = QStringLiteral("1");
     for (const auto& element : qAsConst(elements)) {
@@ -200,7 +197,7 @@ void DbUiSystemConfigServiceImpl::LoadDefaultSystemTipSetting()
         tip->SetVoiceType(element.value(QStringLiteral("voiceType")));
         QString voiceFile = element.value(QStringLiteral("voiceFileName"));
         if (HasPlaceMarker(voiceFile))
-            voiceFile = voiceFile.arg(ProgramDir());
+            voiceFile = voiceFile.arg(folder);
         tip->SetVoiceFileName(voiceFile);
         tip->IsBubbleTip(element.value(QStringLiteral("isBubbleTip")) == one);
         tip->IsShowMainWndTip(element.value(QStringLiteral("isShowMainWndTip")) == one);
@@ -209,10 +206,10 @@ void DbUiSystemConfigServiceImpl::LoadDefaultSystemTipSetting()
     }
 }
 
-void DbUiSystemConfigServiceImpl::LoadEngineData()
+void DbUiSystemConfigServiceImpl::LoadEngineData(const QString& programDir)
 {
     QList<QMap<QString, QString>> elements;
-    if (!ReadProgramArray(QStringLiteral("engines.conf"), elements))
+    if (!ReadProgramArray(ProgramDir(programDir), QStringLiteral("engines.conf"), elements))
         return;
     for (const auto& element : qAsConst(elements)) {
         auto* engine = new EngineInfo;

@@ -24,10 +24,13 @@ public:
     explicit DbUiSystemConfigServiceImpl(DbUiService* owner);
     ~DbUiSystemConfigServiceImpl() override;
 
-    void Init();
+    void Init(const QString& programDir = QString());
+
+    // The program files ("system.conf", "engines.conf", "tipsetting.conf") are
+    // read from programDir, by default (empty) the program's folder.
 
     // System settings.
-    void LoadSystemConfig();
+    void LoadSystemConfig(const QString& programDir = QString());
     void SystemConfig(const CommInfo& config);
     CommInfo* SystemConfig() const { return m_systemConfig; }
     QString GetCurrentVersion() const { return m_currentVersion; }
@@ -35,8 +38,8 @@ public:
     QString GetSystemConfigByKey(const QString& key, const QString& defaultValue) const;
 
     // Default notification settings and search engines.
-    void LoadDefaultSystemTipSetting();
-    void LoadEngineData();
+    void LoadDefaultSystemTipSetting(const QString& programDir = QString());
+    void LoadEngineData(const QString& programDir = QString());
     QList<UISystemTipData*> DefaultSystemTipList() const { return m_defaultTips; }
     // The store owns the given records from now on.
     void DefaultSystemTipList(QList<UISystemTipData*> list);
@@ -67,20 +70,17 @@ public:
     bool OKLoginTag() const { return m_okLogin; }
     void OKLoginTag(bool on) { m_okLogin = on; }
 
-    // Folder of the program's own settings files; the program's folder unless
-    // a test points it elsewhere.
-    void SetProgramDir(const QString& folder) { m_programDir = folder; }
     QString LocalConfigPath() const;
 
 private:
     const EngineInfo* FindEngine(const QString& id) const;
-    QString ProgramDir() const;
-    QString ProgramFile(const QString& name) const;
+    // The folder given, or the program's folder.
+    static QString ProgramDir(const QString& given);
     // Writes this client's local settings into the file as it is on disk now
     // (removed: an account this client removes), under a lock other clients
     // take too.
     bool WriteLocalConfigFile(const QString& removed = QString());
-    bool ReadProgramArray(const QString& name, QList<QMap<QString, QString>>& elements);
+    bool ReadProgramArray(const QString& folder, const QString& name, QList<QMap<QString, QString>>& elements);
 
     CommInfo* m_systemConfig = nullptr;
     QList<CommInfo*> m_accounts;
@@ -91,6 +91,5 @@ private:
     std::atomic<bool> m_okLogin{false};
     QList<UISystemTipData*> m_defaultTips;
     QList<EngineInfo*> m_engines;
-    QString m_programDir;
     SettingsFile m_files;
 };

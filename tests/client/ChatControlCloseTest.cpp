@@ -185,7 +185,7 @@ protected:
     {
         ChatCloseWatch::GetInstance()->Reset();
         ChatListRefresh::ForgetAsked();
-        m_tips.clear();
+        Tips().clear();
         Data()->ConversationService()->ClearChatList();
         AddChat(kChat, kVisitor);
         ServiceLists(true);
@@ -294,7 +294,7 @@ TEST_P(ChatControlClose, AChatComesBackOnlyWhenTheServiceDidNotTakeTheClose)
         if (story.taken) {
             EXPECT_EQ(Row(), nullptr);
             EXPECT_TRUE(notTaken.isEmpty());
-            EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(Tips().isEmpty()) << Tips().join(QLatin1Char('\n')).toStdString();
             continue;
         }
         EXPECT_TRUE(backAtListAnswer);
@@ -304,7 +304,7 @@ TEST_P(ChatControlClose, AChatComesBackOnlyWhenTheServiceDidNotTakeTheClose)
         EXPECT_TRUE(Row()->AsksForEarlierRecord());
         EXPECT_TRUE(Data()->ConversationService()->CheckChat(kChat));
         EXPECT_EQ(notTaken.size(), 1);
-        EXPECT_EQ(m_tips, QStringList{kNotTakenTip});
+        EXPECT_EQ(Tips(), QStringList{kNotTakenTip});
     }
 }
 
@@ -340,7 +340,7 @@ TEST_P(ChatControlClose, AChatBroughtBackIsTheAgentsRunningChatAgain)
     emit Bus()->S_OnAddChatItemData(Row());
     EXPECT_TRUE(Commands().contains(QStringLiteral("GetCurrentChatRecord(chatId=c1)")))
         << Commands().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(m_tips, QStringList{kNotTakenTip});
+    EXPECT_EQ(Tips(), QStringList{kNotTakenTip});
 }
 
 // A chat the service ended and the agent cleared, with the right to end chats
@@ -363,7 +363,7 @@ TEST_P(ChatControlClose, AClearedEndedChatOpensAgainAtOnce)
         Announce(true);
         ASSERT_NE(Row(), nullptr);
         EXPECT_EQ(Row()->GetChatState(), E_CHATITEM_CHAT);
-        EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(Tips().isEmpty()) << Tips().join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -209,7 +209,7 @@ TEST_F(ChatControlConversion, ClearingAnEndedChatNeedsNoRight)
     ended.SetChatState(E_CHATITEM_CLOSED);
     emit Bus()->S_CloseChat(&ended);
     EXPECT_TRUE(Commands().isEmpty()) << Commands().join(';').toStdString();
-    EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join(';').toStdString();
+    EXPECT_TRUE(Tips().isEmpty()) << Tips().join(';').toStdString();
     EXPECT_FALSE(Data()->ConversationService()->CheckChat(QStringLiteral("c1")));
 
     // A chat still open is not ended without the right.
@@ -218,7 +218,7 @@ TEST_F(ChatControlConversion, ClearingAnEndedChatNeedsNoRight)
     MakeRow(&open, QStringLiteral("v2"), QStringLiteral("c2"));
     emit Bus()->S_CloseChat(&open);
     EXPECT_TRUE(Commands().isEmpty());
-    EXPECT_EQ(m_tips.size(), 1);
+    EXPECT_EQ(Tips().size(), 1);
 }
 
 // The row's ✕ of a chat the service ended clears it without the right to end
@@ -233,12 +233,12 @@ TEST_F(ChatControlConversion, TheRowsCloseButtonClearsAChatTheServiceEnded)
     Bus()->EmitReceiveChatCloseMsg(QStringLiteral("c1"), QStringLiteral("v1"), QStringLiteral("close"));
     emit Bus()->S_OnChatItemCloseClicked(QStringLiteral("v1"), QStringLiteral("c1"));
     EXPECT_TRUE(Commands().isEmpty()) << Commands().join(';').toStdString();
-    EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join(';').toStdString();
+    EXPECT_TRUE(Tips().isEmpty()) << Tips().join(';').toStdString();
     EXPECT_FALSE(Data()->ConversationService()->CheckChat(QStringLiteral("c1")));
 
     emit Bus()->S_OnChatItemCloseClicked(QStringLiteral("v2"), QStringLiteral("c2"));
     EXPECT_TRUE(Commands().isEmpty());
-    EXPECT_EQ(m_tips.size(), 1);
+    EXPECT_EQ(Tips().size(), 1);
     EXPECT_TRUE(Data()->ConversationService()->CheckChat(QStringLiteral("c2")));
 }
 
@@ -297,7 +297,7 @@ TEST_F(ChatControlConversion, TheRowsCloseButtonKeepsTheRowWhenTheCloseIsRefused
             AddChat(cid, vid);
             Grant(c.mayEnd ? ChatControlTest::AllPermissions() : withoutKill);
             TvprotoTesting::ClearCommands();
-            m_tips.clear();
+            Tips().clear();
             MChatItemData item;
             MakeRow(&item, vid, cid);
             item.SetChatState(c.state);
@@ -315,7 +315,7 @@ TEST_F(ChatControlConversion, TheRowsCloseButtonKeepsTheRowWhenTheCloseIsRefused
             const QStringList closeSent{QStringLiteral("DoExecCommChatMessageCmd(chatId=%1, action=1, text=)").arg(cid),
                                         QStringLiteral("GetCurrentChat")};
             EXPECT_EQ(CommandsUnnumbered(), c.endSent ? closeSent : QStringList()) << label;
-            EXPECT_EQ(m_tips, c.refused ? QStringList{QString::fromUtf8("提示|您没有该操作的权限！")} : QStringList()) << label;
+            EXPECT_EQ(Tips(), c.refused ? QStringList{QString::fromUtf8("提示|您没有该操作的权限！")} : QStringList()) << label;
             // The chat stays among the agent's chats exactly when the row stays.
             EXPECT_EQ(Data()->ConversationService()->CheckChat(cid), !c.rowGoes) << label;
         }
@@ -509,15 +509,15 @@ TEST_P(ChatControlPermission, RefusedWithATipWithoutTheKey)
 
     action.run(Conversion());
     EXPECT_TRUE(Commands().isEmpty()) << Commands().join(';').toStdString();
-    ASSERT_EQ(m_tips.size(), 1);
-    EXPECT_TRUE(m_tips[0].startsWith(QStringLiteral("提示|")));
+    ASSERT_EQ(Tips().size(), 1);
+    EXPECT_TRUE(Tips()[0].startsWith(QStringLiteral("提示|")));
     EXPECT_TRUE(Data()->ConversationService()->CheckChat(QStringLiteral("c1")));
 
     Grant(ChatControlTest::AllPermissions());
     action.run(Conversion());
     ASSERT_FALSE(TvprotoTesting::Commands().isEmpty());
     EXPECT_EQ(TvprotoTesting::Commands()[0].name, QLatin1String(action.command));
-    EXPECT_EQ(m_tips.size(), 1);
+    EXPECT_EQ(Tips().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,8 +22,10 @@
 #include "SessionService.h"
 #include "TvprotoTesting.h"
 #include "UIHistoryInfo.h"
+#include "UIMessageTip.h"
 #include "UIUserInfo.h"
 #include "TvTestTime.h"
+#include "WindowAnswerer.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,8 @@
 #include <QPair>
 #include <QStringList>
 #include <QTest>
+
+#include <memory>
 
 namespace ChatControlTest {
 
@@ -72,15 +76,19 @@ protected:
         Grant(AllPermissions());
 
         InProcessWiring::Controllers();
-        Conversion()->SetTipFunction([this](const QString& title, const QString& text) {
-            m_tips << title + QLatin1Char('|') + text;
+        // The tips the agent is shown, as he reads them: title and text.
+        m_tipReader = std::make_unique<WindowAnswerer<UIMessageTip>>([this](UIMessageTip* tip) {
+            m_tips << tip->window()->windowTitle() + QLatin1Char('|') + tip->Content();
         });
         TvprotoTesting::ClearCommands();
     }
 
     void TearDown() override
     {
-        Conversion()->SetTipFunction(nullptr);
+        // Tips still up are read and closed, not left over the next test.
+        if (m_tipReader)
+            m_tipReader->Settle();
+        m_tipReader.reset();
         TvprotoTesting::Reset();
         DbUiService::Release();
     }
@@ -142,7 +150,17 @@ protected:
         return out;
     }
 
+    // The tips shown so far, each read and closed.
+    QStringList& Tips()
+    {
+        m_tipReader->Settle();
+        return m_tips;
+    }
+
     TestSupport::ScopedHome m_home;
+
+private:
+    std::unique_ptr<WindowAnswerer<UIMessageTip>> m_tipReader;
     QStringList m_tips;
 };
 

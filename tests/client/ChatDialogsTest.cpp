@@ -286,8 +286,7 @@ void WriteAndLoadEmotions(const QString& folder, const QStringList& keys)
     TestSupport::WriteAll(folder + QStringLiteral("/emotion.conf"),
                           (QLatin1Char('[') + entries.join(QLatin1Char(',')) + QLatin1Char(']')).toUtf8());
     DbUiEmotionService* service = DbUiService::GetInstance()->EmotionService();
-    service->StoreImpl()->SetProgramDir(folder);
-    service->LoadEmotionConfig();
+    service->LoadEmotionConfig(folder);
 }
 
 class ChatDialogsEmotionTest : public ::testing::Test

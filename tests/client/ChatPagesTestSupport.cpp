@@ -58,8 +58,7 @@ void SetEmotions(const QString& folder, const QList<QPair<QString, QString>>& em
     }
     TestSupport::WriteAll(folder + "/emotion.conf", QByteArray::fromStdString(Json::StyledWriter().write(root)));
     DbUiEmotionService* service = DbUiService::GetInstance()->EmotionService();
-    service->StoreImpl()->SetProgramDir(folder);
-    service->LoadEmotionConfig();
+    service->LoadEmotionConfig(folder);
 }
 
 OpenedUrls::OpenedUrls()

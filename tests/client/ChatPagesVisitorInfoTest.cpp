@@ -174,8 +174,7 @@ TEST_F(ChatPagesVisitorInfoTest, AVisitorRecordsSearchEngineShowsByItsName)
     ASSERT_TRUE(TestSupport::WriteAll(programDir.path() + "/engines.conf",
                                       R"([{"id":"3","name":"sogou","cname":"搜狗"},{"id":"7","name":"yandex"}])"));
     DbUiSystemConfigService* system = DbUiService::GetInstance()->SystemConfigService();
-    system->StoreImpl()->SetProgramDir(programDir.path());
-    system->LoadEngineData();
+    system->LoadEngineData(programDir.path());
     const struct
     {
         const char* engine;
@@ -191,8 +190,7 @@ TEST_F(ChatPagesVisitorInfoTest, AVisitorRecordsSearchEngineShowsByItsName)
         EXPECT_EQ(info.searchEngineId, c.shown) << c.engine;
     }
     // The other tests find no list, as before.
-    system->StoreImpl()->SetProgramDir(m_home.Path());
-    system->LoadEngineData();
+    system->LoadEngineData(m_home.Path());
 }
 
 TEST_F(ChatPagesVisitorInfoTest, AChatWithOtherInfosTakesItsOwnValuesAndLabelledExtras)

@@ -540,8 +540,7 @@ TEST_F(FurnitureChatList, PicturesOfEveryStateAreDrawnAsTheirOwnSheetsDrewThem)
     ASSERT_TRUE(TestSupport::WriteAll(programDir.path() + "/engines.conf",
                                       R"([{"id":"1","name":"baidu"},{"id":"4","name":"bing"},{"id":"5","name":"google"}])"));
     DbUiSystemConfigService* system = DbUiService::GetInstance()->SystemConfigService();
-    system->StoreImpl()->SetProgramDir(programDir.path());
-    system->LoadEngineData();
+    system->LoadEngineData(programDir.path());
     Panel().resize(240, 600);
     Panel().show();
     // The picture, and the picture as a sheet of the label's own drew it in its place.
@@ -630,8 +629,7 @@ TEST_F(FurnitureChatList, PicturesOfEveryStateAreDrawnAsTheirOwnSheetsDrewThem)
     Panel().UpdateObject(QStringLiteral("MODIFY_CHATITEM"), colleague);
     expectLook(QStringLiteral("colleague"), "ended after a state sheet");
     // The other tests find no engines, as before.
-    system->StoreImpl()->SetProgramDir(m_home.Path());
-    system->LoadEngineData();
+    system->LoadEngineData(m_home.Path());
 }
 
 } // namespace

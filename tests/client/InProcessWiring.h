@@ -37,9 +37,6 @@ inline void Framework()
     CommonSignalController::GetInstance()->Init();
     ControllersWired() = true;
     UICommonDataModel::GetInstance()->Init();
-    // They stay wired for the rest of the test program: their refusals open no
-    // tip windows over later tests, as after a controller test.
-    UISingleton<ConversionController>::GetInstance()->SetTipFunction(nullptr);
 }
 
 inline void Controllers()

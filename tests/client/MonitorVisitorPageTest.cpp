@@ -8,6 +8,7 @@
 #include "ConversionController.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiService.h"
+#include "UIMessageBox.h"
 #include "UIMessageTip.h"
 #include "DbUiWaitVisitorService.h"
 #include "IUIController.h"
@@ -15,6 +16,7 @@
 #include "SessionService.h"
 #include "TestSupport.h"
 #include "TvprotoTesting.h"
+#include "WindowAnswerer.h"
 #include "UIMonitorVisitorTableModel.h"
 #include "UIMonitorVisitorTableView.h"
 #include "UIShieldVisitorWnd.h"
@@ -107,13 +109,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AgentSession::LogIn(QStringLiteral("8001"), QStringLiteral("pw"), 10000));
         IUIController::GetInstance()->SetUserId(QStringLiteral("8001"));
         UIWSMonitorVisitorTableModel::GetInstance()->ReloadAllVisitors();
-        UISingleton<ConversionController>::GetInstance()->SetMessageFunction(
-            [this](const QString& title, const QString& text) { m_messages << title + QLatin1Char('|') + text; });
+        AnswerWindows<UIMessageBox>(
+            [this](UIMessageBox* box) { m_messages << box->windowTitle() + QLatin1Char('|') + box->Content(); });
     }
 
     void TearDown() override
     {
-        UISingleton<ConversionController>::GetInstance()->SetMessageFunction(nullptr);
+        AnswerWindows<UIMessageBox>(nullptr);
         m_page.reset();
         UIWSMonitorVisitorTableModel::GetInstance()->ReloadAllVisitors();
         TvprotoTesting::Reset();

@@ -7,6 +7,7 @@
 #include "MMonitorVisitorData.h"
 #include "PermissionsSetting.h"
 #include "UICompanyInfoModel.h"
+#include "UIMessageBox.h"
 #include "UIMonitorVisitorFilterWnd.h"
 #include "UIMonitorVisitorTableModel.h"
 #include "UIMonitorVisitorTableView.h"
@@ -20,6 +21,7 @@
 
 #include "TvTestClock.h"
 #include "TvTestTime.h"
+#include "WindowAnswerer.h"
 
 #include <gtest/gtest.h>
 
@@ -329,15 +331,16 @@ protected:
         m_model->SetMessageFunction([this](const QString& title, const QString& text) {
             m_messages << title + QLatin1Char('|') + text;
         });
-        Conversion()->SetMessageFunction([this](const QString& title, const QString& text) {
-            m_messages << title + QLatin1Char('|') + text;
+        // The controller's confirmation comes in a modal message box.
+        AnswerWindows<UIMessageBox>([this](UIMessageBox* box) {
+            m_messages << box->windowTitle() + QLatin1Char('|') + box->Content();
         });
         m_model->Attach(&m_view);
     }
 
     void TearDown() override
     {
-        Conversion()->SetMessageFunction(nullptr);
+        AnswerWindows<UIMessageBox>(nullptr);
         m_model.reset();
         ChatControlTest::ControlFixture::TearDown();
     }
@@ -440,7 +443,7 @@ TEST_F(MonitorVisitorsControl, TableInvitationIsConfirmedOnlyByTheAnswer)
     Grant({});
     buttons.findChild<QToolButton*>("m_inviteBtn")->click();
     EXPECT_TRUE(InvitedVisitors().isEmpty());
-    EXPECT_EQ(m_tips.size(), 1);
+    EXPECT_EQ(Tips().size(), 1);
 }
 
 TEST_F(MonitorVisitorsControl, SelectedVisitorIsInvited)

@@ -123,12 +123,6 @@ inline QString Sheet(const QString& name)
     return QCoreApplication::applicationDirPath() + QStringLiteral("/phrase_sheets/") + name;
 }
 
-// Workbooks are read by the helper of this build's programs folder.
-inline void UseBuiltWorkbookReader()
-{
-    ExcelHelper::SetReaderProgram(TestSupport::BinDir() + QStringLiteral("/ToviraExcelReader"));
-}
-
 // A fresh data library with the agent logged in, in a private home folder.
 class PhrasesTest : public ::testing::Test
 {
@@ -136,7 +130,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.IsValid());
-        UseBuiltWorkbookReader();
         qRegisterMetaType<MCommonWordData*>("MCommonWordData*");
         DbUiService::Release();
         ChatModels::LogInAgent();

@@ -66,6 +66,12 @@ protected:
         return nullptr;
     }
     void Open(const QString& groupId = kOwn) { m_window->InitCommonWordTree(groupId); }
+    // A new window whose imports read workbooks through that helper program.
+    void ReadWorkbooksWith(const QString& reader)
+    {
+        delete m_window;
+        m_window = new UISettingCommonWordWnd(nullptr, reader);
+    }
     // The agent's own phrases on disk.
     static QString OwnPhraseFile()
     {
@@ -418,12 +424,12 @@ TEST_F(PhrasesWindow, EachWayTheWorkbookReaderFailsHasItsOwnNote)
             ASSERT_TRUE(TestSupport::WriteAll(program, "#!/bin/sh\n" + reader.script));
             ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
         }
-        ExcelHelper::SetReaderProgram(program);
+        ReadWorkbooksWith(program);
+        Open();
         BoxRecorder boxes;
         EXPECT_FALSE(Import(Sheet("swt.xls"), "swt"));
         EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(reader.note)});
     }
-    UseBuiltWorkbookReader();
     EXPECT_EQ(StoreOutline(), (QStringList{"F", "  p1", "T"}));
 }
 
@@ -555,8 +561,6 @@ TEST_F(PhrasesWindow, AHostileWorkbookGivesTheFailureMessageAndChangesNothing)
 // takes more than a moment shows the busy dialog, and the import button waits.
 TEST_F(PhrasesWindow, ALongImportShowsProgressAndKeepsTheWindowAlive)
 {
-    Open();
-    m_window->show();
     // A workbook helper that answers one phrase once the test lets it.
     QTemporaryDir dir;
     const QString gate = dir.filePath("gate");
@@ -565,7 +569,9 @@ TEST_F(PhrasesWindow, ALongImportShowsProgressAndKeepsTheWindowAlive)
                                                    + "' ]; do sleep 0.05; done\n"
                                                      "printf 'TVSHEET 2\\n1 1 t\\n1 2 c\\nEND\\n'\n"));
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
-    ExcelHelper::SetReaderProgram(program);
+    ReadWorkbooksWith(program);
+    Open();
+    m_window->show();
     QSignalSpy finished(m_window.data(), &UISettingCommonWordWnd::S_ImportFinished);
     ASSERT_TRUE(m_window->ImportCommonWord(Sheet("zsb.xls"), "ws"));
     EXPECT_FALSE(m_window->ImportCommonWord(Sheet("zsb.xls"), "ws")); // one at a time

@@ -18,10 +18,9 @@ namespace {
 
 using Phrases::Sheet;
 
+// The helper lies beside the test program, as it lies beside the client.
 class PhrasesWorkbook : public ::testing::Test
 {
-protected:
-    void SetUp() override { Phrases::UseBuiltWorkbookReader(); }
 };
 
 // The records of a file, or nothing with the outcome it gave.

@@ -3,8 +3,13 @@
 // nothing but room while rows are there.
 #include "UIScrollSlack.h"
 
+#include "TvTestClock.h"
+#include "TvTestTime.h"
+
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +104,46 @@ TEST_F(ScrollSlackRows, RowsGoingOutBelowLeaveTheRowsAboveInSight)
         if (m_list.count() > 0) {
             EXPECT_GT(RowsInSight(), 0) << m_list.count() << " rows left, scrolled to " << bar->value();
         }
+    }
+}
+
+// A list that is told of its new rows: one that showed as it was placed
+// (the pointer on no row of a list at its top) leaves nothing waiting, and a
+// later scroll for a row that only moved above the pointer keeps the row
+// under it still; one placed out of sight above takes the list back to its
+// top once its wait is over.
+TEST(ScrollSlackArrivals, OnlyARowThatCameInOutOfSightTakesTheListBackToItsTop)
+{
+    for (const bool outOfSight : {false, true}) {
+        SCOPED_TRACE(outOfSight ? "placed out of sight" : "shown as placed");
+        TvTestClock clock;
+        QListWidget list;
+        list.resize(240, 200);
+        for (int i = 0; i < kRows; ++i)
+            (new QListWidgetItem(QStringLiteral("row %1").arg(i), &list))->setSizeHint(QSize(200, kRowHeight));
+        list.show();
+        auto* slack = new UIScrollSlack(&list, UIScrollSlack::Arrivals::Told);
+        list.doItemsLayout();
+        QScrollBar* bar = list.verticalScrollBar();
+        slack->SetResting(true);
+
+        slack->NoteArrival();
+        slack->ArrivalsPlaced(true);
+        if (outOfSight)
+            slack->ScrollBy(kRowHeight); // the row under the pointer holds still
+        slack->ArrivalsSettled();
+        clock.Advance(UIScrollSlack::ShowArrivalMs);
+        if (outOfSight) {
+            QSignalSpy back(bar, &QScrollBar::valueChanged);
+            ASSERT_TRUE(back.wait(TvTestTime::Scaled(5000))) << "the new row never came into sight";
+            EXPECT_EQ(bar->value(), bar->minimum());
+            continue;
+        }
+        // A row that only moved above the pointer's row, a while later.
+        slack->ScrollBy(kRowHeight);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->value(), kRowHeight) << "the list went back to its top under the resting pointer";
     }
 }
 

@@ -18,7 +18,8 @@ namespace {
 class ExtStoresEmotion : public ::testing::Test
 {
 protected:
-    ExtStoresEmotion() { emotions.StoreImpl()->SetProgramDir(dir.path()); }
+    // Reads "emotion.conf" from the test's own folder.
+    void Load() { emotions.LoadEmotionConfig(dir.path()); }
 
     void WriteConf(const QByteArray& content)
     {
@@ -48,7 +49,7 @@ TEST_F(ExtStoresEmotion, TableFromTheFile)
         {"iconName": "nokey1.gif"},
         {"iconName": "nokey2.gif", "tip": true}
     ])");
-    emotions.LoadEmotionConfig();
+    Load();
 
     EXPECT_EQ(Table(), (QMap<QString, QString>{{"/wx", QStringLiteral("smile.gif|微笑")},
                                                {"/dy", "later.gif|12"},
@@ -73,12 +74,12 @@ class ExtStoresEmotionBadFile : public ExtStoresEmotion, public ::testing::WithP
 TEST_P(ExtStoresEmotionBadFile, TableStaysAsItWas)
 {
     WriteConf(R"([{"key": "/wx", "iconName": "smile.gif", "tip": "t"}])");
-    emotions.LoadEmotionConfig();
+    Load();
     if (GetParam().content)
         WriteConf(GetParam().content);
     else
         QFile::remove(dir.path() + "/emotion.conf");
-    emotions.LoadEmotionConfig();
+    Load();
     EXPECT_EQ(Table(), (QMap<QString, QString>{{"/wx", "smile.gif|t"}}));
 }
 
@@ -93,11 +94,11 @@ INSTANTIATE_TEST_SUITE_P(Files, ExtStoresEmotionBadFile,
 TEST_F(ExtStoresEmotion, ReplacedRecordOutlivesTheClientsCopyOfTheTable)
 {
     WriteConf(R"([{"key": "/wx", "iconName": "old.gif"}])");
-    emotions.LoadEmotionConfig();
+    Load();
     QPointer<UIEmotion> held = emotions.GetEmtionMap().value("/wx");
 
     WriteConf(R"([{"key": "/wx", "iconName": "new.gif"}])");
-    emotions.LoadEmotionConfig();
+    Load();
     ASSERT_FALSE(held.isNull());
     EXPECT_EQ(held->IconName(), "old.gif");
     EXPECT_EQ(emotions.GetEmtionMap().value("/wx")->IconName(), "new.gif");

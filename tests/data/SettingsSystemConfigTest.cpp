@@ -31,9 +31,8 @@ protected:
     // The store reads its program files from a folder of the test's own.
     void LoadSystemConf(const QByteArray& content)
     {
-        System()->StoreImpl()->SetProgramDir(ProgramDir());
         ASSERT_TRUE(Write(ProgramDir() + "/system.conf", content));
-        System()->LoadSystemConfig();
+        System()->LoadSystemConfig(ProgramDir());
     }
 
     QString LocPath() const { return AppDataRoot() + "/locSetting.conf"; }
@@ -150,8 +149,7 @@ TEST_F(SettingsSystemConfig, BrokenSystemConfUsesDefaultsAndStaysOnDisk)
 
 TEST_F(SettingsSystemConfig, ShippedDefaultsLoadBesideThePrograms)
 {
-    System()->StoreImpl()->SetProgramDir(TestSupport::BinDir());
-    System()->Init();
+    System()->Init(TestSupport::BinDir());
     ASSERT_NE(System()->SystemConfig(), nullptr);
     EXPECT_EQ(System()->GetSystemConfigByKey("loginport", ""), "1890");
     EXPECT_FALSE(System()->GetEngineNameById("1").isEmpty());
@@ -164,10 +162,9 @@ TEST_F(SettingsSystemConfig, ShippedDefaultsLoadBesideThePrograms)
 // details show the engine so; the icon's name stays the key name.
 TEST_F(SettingsSystemConfig, AnEnginesShownNameIsItsChineseNameElseItsName)
 {
-    System()->StoreImpl()->SetProgramDir(ProgramDir());
     ASSERT_TRUE(Write(ProgramDir() + "/engines.conf",
                       R"([{"id":"3","name":"sogou","cname":"搜狗"},{"id":"7","name":"yandex"},{"id":"9"}])"));
-    System()->LoadEngineData();
+    System()->LoadEngineData(ProgramDir());
     EXPECT_EQ(System()->GetEngineShownNameById("3"), "搜狗");
     EXPECT_EQ(System()->GetEngineNameById("3"), "sogou");
     EXPECT_EQ(System()->GetEngineShownNameById("7"), "yandex");
@@ -178,14 +175,13 @@ TEST_F(SettingsSystemConfig, AnEnginesShownNameIsItsChineseNameElseItsName)
 
 TEST_F(SettingsSystemConfig, EnginesAndTipsKeepFileOrder)
 {
-    System()->StoreImpl()->SetProgramDir(ProgramDir());
     ASSERT_TRUE(Write(ProgramDir() + "/engines.conf",
                       R"([{"id":"b","name":"百度","cname":"baidu","url":"u"},{"id":"b","name":"second"}])"));
     ASSERT_TRUE(Write(ProgramDir() + "/tipsetting.conf",
                       R"([{"type":"creatchat","isEnable":"1","voiceFileName":"%1/a.wav"},
                           {"type":"creatchat","isEnable":true,"isBubbleTip":"yes"}])"));
-    System()->LoadEngineData();
-    System()->LoadDefaultSystemTipSetting();
+    System()->LoadEngineData(ProgramDir());
+    System()->LoadDefaultSystemTipSetting(ProgramDir());
     EXPECT_EQ(System()->GetEngineNameById("b"), "百度");
     EXPECT_EQ(System()->GetEngineNameById(""), "");
     EXPECT_EQ(System()->GetEngineNameById("none"), "");
@@ -206,11 +202,10 @@ TEST_F(SettingsSystemConfig, EnginesAndTipsKeepFileOrder)
 
 TEST_F(SettingsSystemConfig, TipSoundsTakeTheProgramFolderOnlyWhereTheyAskForIt)
 {
-    System()->StoreImpl()->SetProgramDir(ProgramDir());
     ASSERT_TRUE(Write(ProgramDir() + "/tipsetting.conf",
                       R"([{"type":"a","voiceFileName":"%1/a.wav"},{"type":"b","voiceFileName":"100%.wav"},
                           {"type":"c","voiceFileName":"50%x/%2.wav"},{"type":"d","voiceFileName":"%"}])"));
-    System()->LoadDefaultSystemTipSetting();
+    System()->LoadDefaultSystemTipSetting(ProgramDir());
     const QMap<QString, QString> expected = {{"a", ProgramDir() + "/a.wav"},
                                              {"b", "100%.wav"},
                                              {"c", "50%x/" + ProgramDir() + ".wav"},
@@ -224,11 +219,10 @@ TEST_F(SettingsSystemConfig, TipSoundsTakeTheProgramFolderOnlyWhereTheyAskForIt)
 
 TEST_F(SettingsSystemConfig, ArrayFilesWithAnotherRootLoadNothing)
 {
-    System()->StoreImpl()->SetProgramDir(ProgramDir());
     ASSERT_TRUE(Write(ProgramDir() + "/engines.conf", R"({"id":"1","name":"x"})"));
     ASSERT_TRUE(Write(ProgramDir() + "/tipsetting.conf", "null"));
-    System()->LoadEngineData();
-    System()->LoadDefaultSystemTipSetting();
+    System()->LoadEngineData(ProgramDir());
+    System()->LoadDefaultSystemTipSetting(ProgramDir());
     EXPECT_EQ(System()->GetEngineNameById("1"), "");
     QList<UISystemTipData*> tips;
     System()->DefaultSystemTipList("", nullptr, &tips);

@@ -83,8 +83,7 @@ Readers Real()
 {
     return {[](const QString& programDir) {
         DbUiEmotionService emotions{nullptr};
-        emotions.StoreImpl()->SetProgramDir(programDir);
-        emotions.LoadEmotionConfig();
+        emotions.LoadEmotionConfig(programDir);
         QList<Filed> filed;
         const QMap<QString, UIEmotion*> map = emotions.GetEmtionMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {

@@ -28,7 +28,6 @@ struct Stores
 {
     Stores()
     {
-        system.StoreImpl()->SetProgramDir(FuzzSupport::Dir());
         personal.CurrentUserId(QStringLiteral("fuzz"));
     }
     DbUiSystemConfigServiceImpl* System() const { return system.StoreImpl(); }
@@ -275,11 +274,11 @@ namespace SettingsChecks {
 const QList<Reader>& Readers()
 {
     static const QList<Reader> readers{
-        {"system.conf", false, [](Stores& s, const QString&) { s.System()->LoadSystemConfig(); }, nullptr,
+        {"system.conf", false, [](Stores& s, const QString&) { s.System()->LoadSystemConfig(FuzzSupport::Dir()); }, nullptr,
          Form::ProgramOwn, {}},
-        {"tipsetting.conf", false, [](Stores& s, const QString&) { s.System()->LoadDefaultSystemTipSetting(); },
+        {"tipsetting.conf", false, [](Stores& s, const QString&) { s.System()->LoadDefaultSystemTipSetting(FuzzSupport::Dir()); },
          nullptr, Form::ProgramOwn, {}},
-        {"engines.conf", false, [](Stores& s, const QString&) { s.System()->LoadEngineData(); }, nullptr,
+        {"engines.conf", false, [](Stores& s, const QString&) { s.System()->LoadEngineData(FuzzSupport::Dir()); }, nullptr,
          Form::ProgramOwn, {}},
         {"locSetting.conf", false, [](Stores& s, const QString&) { s.System()->LoadLocalConfig(); },
          [](Stores& s, const QString&) { s.System()->SaveAccountLocConfig(); }, Form::Accounts, {}},

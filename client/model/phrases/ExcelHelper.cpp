@@ -6,15 +6,10 @@
 #include "UtilsHelper.h"
 
 #include <QElapsedTimer>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <unistd.h>
 
 namespace {
-
-QMutex g_programLock;
-QString g_program;
 
 void LogFailure(const QString& path, const QString& why)
 {
@@ -32,14 +27,7 @@ QString Head(const QByteArray& text)
 
 QString ExcelHelper::ReaderProgram()
 {
-    QMutexLocker lock(&g_programLock);
-    return g_program.isEmpty() ? UtilsHelper::GetAppDirPath() + QStringLiteral("/ToviraExcelReader") : g_program;
-}
-
-void ExcelHelper::SetReaderProgram(const QString& program)
-{
-    QMutexLocker lock(&g_programLock);
-    g_program = program;
+    return UtilsHelper::GetAppDirPath() + QStringLiteral("/ToviraExcelReader");
 }
 
 QList<ExcelHelper::Row> ExcelHelper::ReadExcel(const QString& path, Failure* failure)

@@ -50,7 +50,6 @@ public:
     static constexpr int kExitNoWorkbook = 2;
     static constexpr int kExitOutOfMemory = 3;
 
-    // The helper beside the client; tests put the one of their build here.
+    // The helper beside the program.
     static QString ReaderProgram();
-    static void SetReaderProgram(const QString& program);
 };

@@ -37,8 +37,9 @@ void MoveToThread(const QList<UICommonWordInfo*>& records, QThread* target)
 
 } // namespace
 
-UICommonWordImportJob::UICommonWordImportJob(QObject* parent)
+UICommonWordImportJob::UICommonWordImportJob(QObject* parent, QString reader)
     : QObject(parent)
+    , m_reader(std::move(reader))
 {
 }
 
@@ -54,8 +55,8 @@ bool UICommonWordImportJob::Start(const QString& fileName, const QString& kind, 
     work->kind = kind;
     work->groupId = groupId;
     QThread* home = thread();
-    QThread* worker = QThread::create([work, home] {
-        work->outcome = UICommonWordImporter::ReadFile(work->fileName, work->kind, &work->records);
+    QThread* worker = QThread::create([work, home, reader = m_reader] {
+        work->outcome = UICommonWordImporter::ReadFile(work->fileName, work->kind, &work->records, reader);
         // The group is read through the store's facade, which locks.
         if (work->outcome == UICommonWordImporter::Read)
             work->outcome = UICommonWordImporter::PrepareForGroup(&work->records, work->groupId, &work->copy);

@@ -23,7 +23,8 @@ class UICommonWordImportJob : public QObject
 {
     Q_OBJECT
 public:
-    explicit UICommonWordImportJob(QObject* parent = nullptr);
+    // Workbooks are read by the helper program reader.
+    explicit UICommonWordImportJob(QObject* parent = nullptr, QString reader = ExcelHelper::ReaderProgram());
     ~UICommonWordImportJob() override;
 
     // False while a read is still running.
@@ -42,5 +43,6 @@ private:
     struct Work;
     void Finish(const std::shared_ptr<Work>& work);
 
+    const QString m_reader;
     bool m_running = false;
 };

@@ -144,21 +144,22 @@ void Prepare(QList<UICommonWordInfo*>* records, const QSet<QString>& groupIds, Q
 } // namespace
 
 UICommonWordImporter::Outcome UICommonWordImporter::ReadFile(const QString& fileName, const QString& kind,
-                                                             QList<UICommonWordInfo*>* records)
+                                                             QList<UICommonWordInfo*>* records, const QString& reader)
 {
     records->clear();
     if (kind == QLatin1String("me"))
         return ReadPhraseFile(fileName, records);
     if (kind == QLatin1String("swt") || kind == QLatin1String("kst") || kind == QLatin1String("ws"))
-        return ReadWorkbook(fileName, kind, records);
+        return ReadWorkbook(fileName, kind, records, reader);
     return NothingRead;
 }
 
 UICommonWordImporter::Outcome UICommonWordImporter::ReadWorkbook(const QString& fileName, const QString& kind,
-                                                                 QList<UICommonWordInfo*>* records)
+                                                                 QList<UICommonWordInfo*>* records,
+                                                                 const QString& reader)
 {
     ExcelHelper::Failure failure = ExcelHelper::Failure::None;
-    const QList<ExcelHelper::Row> rows = ExcelHelper::ReadExcel(fileName, &failure);
+    const QList<ExcelHelper::Row> rows = ExcelHelper::ReadExcel(fileName, reader, ExcelHelper::Limits(), &failure);
     switch (failure) {
     case ExcelHelper::Failure::None:
         break;

@@ -46,8 +46,10 @@ public:
     // phrase takes about nine): the reader's memory stays bounded.
     static constexpr qint64 kMaxPhraseFileBytes = CommonWordLimits::kMaxFileBytes;
 
-    // kind: "me" (the client's own phrase file), "swt", "kst" or "ws".
-    static Outcome ReadFile(const QString& fileName, const QString& kind, QList<UICommonWordInfo*>* records);
+    // kind: "me" (the client's own phrase file), "swt", "kst" or "ws"; a
+    // workbook is read by the helper program reader.
+    static Outcome ReadFile(const QString& fileName, const QString& kind, QList<UICommonWordInfo*>* records,
+                            const QString& reader = ExcelHelper::ReaderProgram());
 
     static Outcome ParseSwtRows(const QList<ExcelHelper::Row>& rows, QList<UICommonWordInfo*>* records);
     static Outcome ParseKstRows(const QList<ExcelHelper::Row>& rows, QList<UICommonWordInfo*>* records);
@@ -70,7 +72,8 @@ public:
     static CommonWordMerge::Matches StoreInGroup(const QList<UICommonWordInfo*>& records, const QString& groupId);
 
 private:
-    static Outcome ReadWorkbook(const QString& fileName, const QString& kind, QList<UICommonWordInfo*>* records);
+    static Outcome ReadWorkbook(const QString& fileName, const QString& kind, QList<UICommonWordInfo*>* records,
+                                const QString& reader);
     static Outcome ReadPhraseFile(const QString& fileName, QList<UICommonWordInfo*>* records);
     // Read when the file is within the limits, else why not (before it is parsed).
     static Outcome PhraseFileWithinLimits(const QString& fileName);

@@ -305,6 +305,14 @@ void UIChatListHold::Release()
             going.append(item);
         }
     }
+    PlaceReleased(going);
+    // Scrolled by now: what came in and shows waits no more.
+    m_slack->ArrivalsSettled();
+    ArmKeptTimer();
+}
+
+void UIChatListHold::PlaceReleased(const QList<QListWidgetItem*>& going)
+{
     // The hold ends with the pointer still there when it has waited long
     // enough: the row under the pointer holds still, unless it goes itself.
     const UIViewAnchor anchor(m_list, m_pointer->Over() ? UIViewAnchor::Keep::UnderPointer
@@ -332,7 +340,6 @@ void UIChatListHold::Release()
     for (QListWidgetItem* item : waiting)
         above = above || !under.isValid() || m_list->row(item) < under.row();
     m_slack->ArrivalsPlaced(above);
-    ArmKeptTimer();
 }
 
 QList<QPersistentModelIndex> UIChatListHold::IndexesOf(const QList<QListWidgetItem*>& items) const

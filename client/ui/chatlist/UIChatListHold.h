@@ -81,6 +81,9 @@ protected:
 
 private:
     void Release();
+    // Puts the rows the hold kept back in and in order, the row under the
+    // pointer still.
+    void PlaceReleased(const QList<QListWidgetItem*>& going);
     // Places the row among the shown rows but those still to be placed.
     void PlaceNow(QListWidgetItem* item, const QSet<QListWidgetItem*>& unplaced = {});
     // The first row tells(i) accepts that moving goes before; count() when none.

@@ -36,6 +36,12 @@ void UIScrollSlack::ArrivalsPlaced(bool above)
         m_arrivedAt = -1;
 }
 
+void UIScrollSlack::ArrivalsSettled()
+{
+    if (!m_showArrival.isActive())
+        m_arrivedAt = -1;
+}
+
 void UIScrollSlack::ArmShowArrival()
 {
     NoteArrival();

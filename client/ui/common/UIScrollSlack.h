@@ -56,6 +56,10 @@ public:
     // pointer or none: with none, nothing waits to be shown. Told before the
     // view scrolls to keep that row still.
     void ArrivalsPlaced(bool above);
+    // The view has scrolled for the rows it placed: unless a row that came
+    // in now waits out of sight above, nothing waits to be shown, and a
+    // later scroll for rows that only moved keeps the list where it is.
+    void ArrivalsSettled();
     // Runs the view's own press without the scroll to the pressed row it
     // starts: that scroll comes a double-click interval later, by when the
     // hand rests on rows that moved in or out meanwhile, and it moves them.

@@ -19,7 +19,8 @@ public:
     explicit UILockWnd(QWidget* parent = nullptr);
     ~UILockWnd() override;
 
-    // How the wrong-password tip is shown; the host hands in the frame's tip.
+    // How the wrong-password tip is shown: the main window that locks the desk
+    // hands in the tip its controller gave it.
     void SetTipFunction(TipFunction tip) { m_tip = std::move(tip); }
     bool IsUnlocked() const { return m_unlocked; }
     // Records the lock in the account's folder until it is unlocked, so a

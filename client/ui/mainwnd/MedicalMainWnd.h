@@ -50,6 +50,8 @@ public:
 
     Ui::MedicalMainWnd* Form() const { return ui; }
 
+    // How the window tells the agent something: the main controller hands in
+    // the pop-up helpers' centred tip and corner tip when it builds the window.
     void SetTipFunctions(TipFunction tip, TipFunction cornerTip);
     // Decides what a double click on a phrase does.
     void SetEdition(int edition) { m_edition = edition; }

@@ -43,6 +43,8 @@ public:
     E_TABTYPE CurrentTabType() const { return m_curTabType; }
     UIWsMoreWnd* MoreWnd() const { return m_moreWnd; }
     QMenu* ChatListMenu() const { return m_chatListMenu; }
+    // How the window tells the agent something: the main controller hands in
+    // the pop-up helpers' centred tip and corner tip when it builds the window.
     void SetTipFunction(TipFunction tip) { m_tip = std::move(tip); }
     void SetCornerTipFunction(TipFunction cornerTip);
     UIEditionNotifier* Notifier() const { return m_notifier; }

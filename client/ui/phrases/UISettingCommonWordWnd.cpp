@@ -101,7 +101,7 @@ QString ImportFailureNote(int outcome)
 
 } // namespace
 
-UISettingCommonWordWnd::UISettingCommonWordWnd(QWidget*)
+UISettingCommonWordWnd::UISettingCommonWordWnd(QWidget*, const QString& workbookReader)
     : QWidget(nullptr)
     , m_ui(new Ui::UISettingCommonWordWnd)
 {
@@ -113,7 +113,7 @@ UISettingCommonWordWnd::UISettingCommonWordWnd(QWidget*)
     InitDownloadTplMenu();
     InitImportMenu();
     InitButtons();
-    m_importJob = new UICommonWordImportJob(this);
+    m_importJob = new UICommonWordImportJob(this, workbookReader);
     connect(m_importJob, &UICommonWordImportJob::S_Read, this, &UISettingCommonWordWnd::R_OnImportRead);
 }
 

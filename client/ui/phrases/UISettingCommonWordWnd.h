@@ -13,6 +13,7 @@ class QProgressDialog;
 class QTreeWidgetItem;
 class UICommonWordGroupRead;
 class UICommonWordImportJob;
+#include "ExcelHelper.h"
 #include "UICommonWordInfo.h"
 #include "UICommonWordRows.h"
 class UIMenuButton;
@@ -32,7 +33,9 @@ class UISettingCommonWordWnd : public QWidget
 {
     Q_OBJECT
 public:
-    explicit UISettingCommonWordWnd(QWidget* parent = nullptr);
+    // Workbooks are imported through the helper program workbookReader.
+    explicit UISettingCommonWordWnd(QWidget* parent = nullptr,
+                                    const QString& workbookReader = ExcelHelper::ReaderProgram());
     ~UISettingCommonWordWnd() override;
 
     // A new window on the group, shown; it deletes itself when closed.
