@@ -3,9 +3,10 @@
 // edition) on an X display, on the shift of SoakScenario: every minute 300
 // visitors come and go and 20 chats open, take 5 lines, are ended by the
 // service half a minute later and closed by the agent a minute after. The
-// probe reads the heap in use (mallinfo2) and the resident memory at the
-// end of every minute; the figures are the growth of each per hour of the
-// shift (a least-squares line through the minutes after the first five),
+// probe reads the heap in use (mallinfo2), the resident memory and the
+// widgets alive at the end of every minute; the figures are the growth of
+// the first two per hour of the shift (a least-squares line through the
+// minutes after the first five), and the widgets at both ends,
 // in editions 1 to 3 (the contact tree) and in edition 4 (the visitor
 // table), one after the other. Nothing is collected that the client does
 // not collect itself.
@@ -31,6 +32,7 @@ struct Shift
 {
     std::vector<double> heapKb;
     std::vector<double> rssKb;
+    std::vector<int> widgets;
     int rows = 0;
     QMap<QByteArray, double> report;
 };
@@ -82,6 +84,7 @@ void BM_Soak(benchmark::State& state)
             const QMap<QByteArray, double> v = ClientRun::Client::Values("minute=" + line);
             shift.heapKb.push_back(v.value("heap_kb"));
             shift.rssKb.push_back(v.value("rss_kb"));
+            shift.widgets.push_back(int(v.value("widgets")));
             shift.rows = qMax(shift.rows, int(v.value("rows")));
         }
         shift.report = ClientRun::Client::Values(client.WaitForLine("soak probe: report", 60000));
@@ -122,6 +125,8 @@ void Print(Edition edition, const Shift& shift)
     std::printf("%s: heap %.1f -> %.1f MB, resident %.1f -> %.1f MB from minute %d to minute %d\n",
                 ClientRun::EditionName(edition), shift.heapKb[first] / 1024, shift.heapKb[last] / 1024,
                 shift.rssKb[first] / 1024, shift.rssKb[last] / 1024, first + 1, last + 1);
+    std::printf("%s: widgets alive %d -> %d from minute %d to minute %d\n", ClientRun::EditionName(edition),
+                shift.widgets[first], shift.widgets[last], first + 1, last + 1);
     const int due = int(shift.report.value("due", -1));
     const bool played = shift.report.value("closed", -1) == due && shift.rows <= 2 * kChats;
     std::printf("%s: rows closed %d of %d due, not there or not ended when due %d, open-chat rows at a reading at "

@@ -3,6 +3,7 @@
 #include "ProbeChats.h"
 #include "SoakScenario.h"
 
+#include <QApplication>
 #include <QVector>
 
 #include <algorithm>
@@ -61,8 +62,9 @@ void SoakWatch::Tick()
     CloseDueChats(at);
     if (at < ReadAt(m_minute))
         return;
-    std::printf("soak probe: minute=%d heap_kb=%lld rss_kb=%lld rows=%d\n", m_minute, ProbeClock::HeapInUseKb(),
-                ProbeClock::ResidentKb(), ProbeChats::ChatRows());
+    std::printf("soak probe: minute=%d heap_kb=%lld rss_kb=%lld rows=%d widgets=%d\n", m_minute,
+                ProbeClock::HeapInUseKb(), ProbeClock::ResidentKb(), ProbeChats::ChatRows(),
+                int(QApplication::allWidgets().size()));
     std::fflush(stdout);
     if (++m_minute == Minutes())
         Report();
@@ -74,7 +76,8 @@ void SoakWatch::Report()
     std::printf("soak probe: report minutes=%d closed=%d missed=%d due=%d\n", m_minute, m_closed, m_missed,
                 m_nextClose);
     std::fflush(stdout);
-    // For a heap profiler: what the client holds now shows as not freed.
+    // For a heap profiler: what the client holds now shows as not freed,
+    // what statics own included (std::exit would run their destructors).
     if (qEnvironmentVariableIntValue("TV_BENCH_SOAK_EXIT") == 1)
-        std::exit(0);
+        std::_Exit(0);
 }

@@ -8,7 +8,7 @@
 // Plays the agent's part in the shift of SoakScenario: closes each ended
 // chat's row a minute after its end, and at the end of every minute prints
 // on standard output "soak probe: minute=<n> heap_kb=<heap in use>
-// rss_kb=<resident> rows=<open-chat rows>". After the last minute it prints
+// rss_kb=<resident> rows=<open-chat rows> widgets=<widgets alive>". After the last minute it prints
 // "soak probe: report minutes=<n> closed=<rows closed> missed=<rows not
 // there or not ended when due> due=<rows due to close>".
 // With TV_BENCH_SOAK_EXIT=1 the process ends right after the report without

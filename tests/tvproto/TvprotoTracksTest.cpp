@@ -1,7 +1,7 @@
 // The visitors' tracks over a long day: the service keeps the pages of the
-// visitors on the sites and of those who were in a chat, and of the latest
-// departed others only, so a shift's visitors do not pile up in the track
-// store.
+// visitors on the sites, of the latest departed visitors who were in a chat
+// and of the latest departed others, so a shift's visitors do not pile up in
+// the track store.
 
 #include "TvprotoFixture.h"
 #include "IProtocolAgent.h"
@@ -31,6 +31,8 @@ namespace {
 // More visitors than the service keeps gone ones, so that a random day
 // drops some and keeps others.
 const int kVisitors = ServiceTracks::kKeptDepartures + 1000;
+// Few enough that their departures stay within what the service keeps of them.
+const int kChattedVisitors = ServiceTracks::kKeptChatDepartures / 5;
 
 QString Vid(int n)
 {
@@ -95,10 +97,11 @@ protected:
 };
 
 // A random day of arrivals, departures, returns and chats: every visitor on
-// the sites and every one who was in a chat keeps his pages; of the others
-// who are gone, the pages kept are those of the latest departures, no more
-// of them than the service keeps, and a departure followed by fewer than
-// that many others keeps its pages with the visit's end.
+// the sites keeps his pages, and so does one who was in a chat (fewer such
+// visitors leave than the service keeps); of the others who are gone,
+// the pages kept are those of the latest departures, no more of them than
+// the service keeps, and a departure followed by fewer than that many others
+// keeps its pages with the visit's end.
 TEST_F(TracksTest, ADepartedVisitorsPagesGoOnceEnoughOthersLeftAfterHim)
 {
     LogIn();
@@ -107,6 +110,11 @@ TEST_F(TracksTest, ADepartedVisitorsPagesGoOnceEnoughOthersLeftAfterHim)
     QSet<int> onSite, chatted, inChat;
     QList<int> departures; // of visitors never in a chat, in order
     QHash<int, int> lastDeparture; // of those gone now: its place in departures
+    QList<int> chatDepartures; // of visitors who were in a chat, in order
+    QHash<int, int> lastChatDeparture; // of those gone now: its place in chatDepartures
+    const auto chatPagesKept = [&](int n) {
+        return int(chatDepartures.size()) - 1 - lastChatDeparture.value(n) < ServiceTracks::kKeptChatDepartures;
+    };
     auto fire = [&](const QString& name) {
         ASSERT_TRUE(TvprotoTesting::FireEvent(name)) << name.toStdString() << " seed " << seed;
     };
@@ -119,10 +127,11 @@ TEST_F(TracksTest, ADepartedVisitorsPagesGoOnceEnoughOthersLeftAfterHim)
             fire("arrive-" + vid);
             onSite.insert(n);
             lastDeparture.remove(n);
+            lastChatDeparture.remove(n);
         } else if (inChat.contains(n)) {
             fire("end-" + vid);
             inChat.remove(n);
-        } else if (random() % 40 == 0) {
+        } else if (random() % 40 == 0 && chatted.size() < kChattedVisitors) {
             fire("chat-" + vid);
             chatted.insert(n);
             inChat.insert(n);
@@ -132,6 +141,9 @@ TEST_F(TracksTest, ADepartedVisitorsPagesGoOnceEnoughOthersLeftAfterHim)
             if (!chatted.contains(n)) {
                 lastDeparture.insert(n, departures.size());
                 departures.append(n);
+            } else {
+                lastChatDeparture.insert(n, chatDepartures.size());
+                chatDepartures.append(n);
             }
         }
         if (HasFatalFailure())
@@ -144,8 +156,14 @@ TEST_F(TracksTest, ADepartedVisitorsPagesGoOnceEnoughOthersLeftAfterHim)
     for (int n = 0; n < kVisitors; ++n) {
         const std::unique_ptr<UITrackInfo> current = StoredCurrentTrack(Vid(n));
         const std::string what = Vid(n).toStdString() + " seed " + std::to_string(seed);
-        if (onSite.contains(n) || chatted.contains(n)) {
+        if (onSite.contains(n)) {
             EXPECT_NE(current, nullptr) << what;
+            continue;
+        }
+        if (chatted.contains(n)) {
+            if (chatPagesKept(n)) {
+                EXPECT_NE(current, nullptr) << what;
+            }
             continue;
         }
         if (!lastDeparture.contains(n))
@@ -166,6 +184,8 @@ TEST_F(TracksTest, ADepartedVisitorsPagesGoOnceEnoughOthersLeftAfterHim)
     EXPECT_LE(goneWithPages, ServiceTracks::kKeptDepartures) << "seed " << seed;
     EXPECT_LT(newestDropped, oldestKept) << "pages kept of an earlier departure than one dropped, seed " << seed;
     EXPECT_GE(newestDropped, 0) << "the day let too few go, seed " << seed;
+    // The chatted visitors' pages all stayed: the day is about the others.
+    EXPECT_LT(chatDepartures.size(), ServiceTracks::kKeptChatDepartures) << "seed " << seed;
 }
 
 // A visitor who comes back after his pages were dropped is seen afresh.
@@ -186,6 +206,28 @@ TEST_F(TracksTest, AVisitorBackAfterHisPagesWentIsTrackedAgain)
     ASSERT_NE(current, nullptr);
     EXPECT_FALSE(current->IsEndBrowser());
     EXPECT_EQ(current->Url(), QStringLiteral("http://shop.example/0.html"));
+}
+
+// A shift of chats: the pages of a visitor who was in a chat stay a while
+// after he left, for his chat's row and track page, and go once enough other
+// such visitors left after him.
+TEST_F(TracksTest, AChattedVisitorsPagesGoOnceEnoughChattedOthersLeftAfterHim)
+{
+    LogIn();
+    for (int n = 0; n <= ServiceTracks::kKeptChatDepartures; ++n) {
+        for (const char* step : {"arrive-", "chat-", "end-", "leave-"})
+            ASSERT_TRUE(TvprotoTesting::FireEvent(step + Vid(n)));
+        if (n == 0) {
+            const std::unique_ptr<UITrackInfo> ended = StoredCurrentTrack(Vid(0));
+            ASSERT_NE(ended, nullptr);
+            EXPECT_TRUE(ended->IsEndBrowser());
+        }
+    }
+    EXPECT_EQ(StoredCurrentTrack(Vid(0)), nullptr);
+    EXPECT_TRUE(ServiceTracks::GetInstance()->PagesOf(Vid(0)).isEmpty());
+    for (int n = 1; n <= ServiceTracks::kKeptChatDepartures; ++n)
+        ASSERT_NE(StoredCurrentTrack(Vid(n)), nullptr) << Vid(n).toStdString();
+    EXPECT_FALSE(ServiceTracks::GetInstance()->PagesOf(Vid(1)).isEmpty());
 }
 
 } // namespace

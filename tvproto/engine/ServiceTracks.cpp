@@ -60,7 +60,8 @@ void ServiceTracks::VisitorOnPage(const CommInfo& data, const ServiceData& servi
     if (vid.isEmpty())
         return;
     const QString staticId = FieldValue(data, "staticId");
-    m_departedAt.remove(vid);
+    m_departed.at.remove(vid);
+    m_chatDeparted.at.remove(vid);
     if (!FieldValue(data, "chatId").isEmpty())
         m_chatted.insert(vid);
     if (!m_pages.contains(vid)) {
@@ -92,35 +93,45 @@ void ServiceTracks::VisitEnded(const QString& vid)
     if (m_pages.value(vid).isEmpty())
         return;
     DbUiService::GetInstance()->TrackInfoService()->SetTrackInfoEndBrowser(vid);
-    if (m_chatted.contains(vid) || m_departedAt.contains(vid))
+    if (m_departed.at.contains(vid) || m_chatDeparted.at.contains(vid))
         return;
-    m_departedAt.insert(vid, ++m_departures);
-    m_departed.enqueue({vid, m_departures});
-    while (m_departedAt.size() > kKeptDepartures) {
-        const QPair<QString, quint64> oldest = m_departed.dequeue();
-        if (IsCurrent(oldest))
+    if (m_chatted.contains(vid))
+        Departed(&m_chatDeparted, kKeptChatDepartures, vid);
+    else
+        Departed(&m_departed, kKeptDepartures, vid);
+}
+
+void ServiceTracks::Departed(Departures* kind, int kept, const QString& vid)
+{
+    kind->at.insert(vid, ++m_departures);
+    kind->queue.enqueue({vid, m_departures});
+    while (kind->at.size() > kept) {
+        const QPair<QString, quint64> oldest = kind->queue.dequeue();
+        if (IsCurrent(*kind, oldest))
             Forget(oldest.first);
     }
     // Visitors who come and go again leave stale entries behind.
-    if (m_departed.size() > 2 * kKeptDepartures) {
+    if (kind->queue.size() > 2 * kept) {
         QQueue<QPair<QString, quint64>> current;
-        for (const QPair<QString, quint64>& departure : qAsConst(m_departed)) {
-            if (IsCurrent(departure))
+        for (const QPair<QString, quint64>& departure : qAsConst(kind->queue)) {
+            if (IsCurrent(*kind, departure))
                 current.enqueue(departure);
         }
-        m_departed.swap(current);
+        kind->queue.swap(current);
     }
 }
 
-bool ServiceTracks::IsCurrent(const QPair<QString, quint64>& departure) const
+bool ServiceTracks::IsCurrent(const Departures& kind, const QPair<QString, quint64>& departure)
 {
     // Back on the sites since, or gone again later: not this departure's.
-    return m_departedAt.value(departure.first) == departure.second;
+    return kind.at.value(departure.first) == departure.second;
 }
 
 void ServiceTracks::Forget(const QString& vid)
 {
-    m_departedAt.remove(vid);
+    m_departed.at.remove(vid);
+    m_chatDeparted.at.remove(vid);
+    m_chatted.remove(vid);
     m_pages.remove(vid);
     DbUiService::GetInstance()->TrackInfoService()->RemoveTrackInfoByVid(vid);
 }
@@ -134,8 +145,8 @@ void ServiceTracks::Reset()
 {
     m_pages.clear();
     m_chatted.clear();
-    m_departed.clear();
-    m_departedAt.clear();
+    m_departed = Departures();
+    m_chatDeparted = Departures();
 }
 
 void ServiceTracks::Add(const QString& vid, const QString& staticId, const CommInfo& page, const QString& epochMs)

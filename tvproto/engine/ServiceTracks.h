@@ -28,27 +28,37 @@ public:
     // The visitor left the sites: the visit's end follows the last page. A
     // visitor who never was in a chat shows nowhere once gone: his pages are
     // kept for the latest kKeptDepartures such visitors only, so a shift's
-    // visitors do not pile up; one who comes back first keeps his.
+    // visitors do not pile up; one who comes back first keeps his. A visitor
+    // who was in a chat keeps his a while longer, for the chat's row and its
+    // track page: for the latest kKeptChatDepartures such visitors.
     void VisitEnded(const QString& vid);
     // The visitor's pages, oldest first: "time", "title", "url", "keyword", "searching".
     QList<CommInfo> PagesOf(const QString& vid) const;
     void Reset();
 
     static constexpr int kKeptDepartures = 1000;
+    static constexpr int kKeptChatDepartures = 200;
 
 private:
+    // Departed visitors of one kind in the order they left, each with the
+    // number of its departure; `at` holds those still gone, by vid.
+    struct Departures
+    {
+        QQueue<QPair<QString, quint64>> queue;
+        QHash<QString, quint64> at;
+    };
+
     ServiceTracks() = default;
 
     void Forget(const QString& vid);
-    bool IsCurrent(const QPair<QString, quint64>& departure) const;
+    static bool IsCurrent(const Departures& kind, const QPair<QString, quint64>& departure);
+    void Departed(Departures* kind, int kept, const QString& vid);
 
     void Add(const QString& vid, const QString& staticId, const CommInfo& page, const QString& epochMs = QString());
 
     QHash<QString, QList<CommInfo>> m_pages; // by vid
     QSet<QString> m_chatted;                  // vids seen in a chat
-    // Departed visitors in the order they left, each with the number of its
-    // departure; m_departedAt holds those still gone, by vid.
-    QQueue<QPair<QString, quint64>> m_departed;
-    QHash<QString, quint64> m_departedAt;
+    Departures m_departed;                    // never in a chat
+    Departures m_chatDeparted;                // were in a chat
     quint64 m_departures = 0;
 };
