@@ -26,7 +26,8 @@ QString ChurnScenario::VisitorId(const QString& kind, int k)
                                       QStringLiteral("孙"), QStringLiteral("周"), QStringLiteral("吴"),
                                       QStringLiteral("郑"), QStringLiteral("冯"), QStringLiteral("陈"),
                                       QStringLiteral("褚"), QStringLiteral("卫")};
-    const QString mark = kind == QLatin1String("w") ? QStringLiteral("w") : QString();
+    // Chats' visitors carry no mark; the others the kind's letter.
+    const QString mark = kind == QLatin1String("v") ? QString() : kind;
     return first.at(k % first.size()) + mark + QString::number(mark.isEmpty() ? 1000 + k : 100 + k % 900);
 }
 
@@ -101,6 +102,126 @@ QJsonArray Timeline(const ChurnSettings& settings)
     return events;
 }
 
+
+// The standard window's contact tree: queue entries "q<k>" that come and go,
+// and colleagues' chats (visitors "m<k>") that open and end, the agent
+// watching them. Colleagues by department, each with a first character of
+// his own, only in the colleagues' run.
+struct Colleague
+{
+    const char* id;
+    const char* name;
+};
+const Colleague kColleagues[] = {{"8002", "周宁"}, {"8003", "吴越"}, {"8004", "郑和"}, {"8005", "冯远"}};
+
+QJsonObject QueueAdd(int k, int at)
+{
+    const QString id = QString::number(k);
+    return Event(QStringLiteral("q%1-adds").arg(id), QStringLiteral("queueAdd"), at,
+                 {{QStringLiteral("vid"), ChurnScenario::VisitorId(QStringLiteral("q"), k)},
+                  {QStringLiteral("groupId"), QStringLiteral("g1")},
+                  {QStringLiteral("siteId"), QStringLiteral("s1")},
+                  {QStringLiteral("queue_index"), QString::number(k % 9 + 1)},
+                  {QStringLiteral("chatUrl"), QStringLiteral("http://shop.example/q%1").arg(k)}});
+}
+
+QJsonObject QueueRemove(int k, int at)
+{
+    return Event(QStringLiteral("q%1-removes").arg(k), QStringLiteral("queueRemove"), at,
+                 {{QStringLiteral("vid"), ChurnScenario::VisitorId(QStringLiteral("q"), k)}});
+}
+
+QJsonObject ColleagueChatOpen(int k, int at)
+{
+    const QString id = QString::number(k);
+    const Colleague& colleague = kColleagues[k % 4];
+    return Event(QStringLiteral("m%1-opens").arg(id), QStringLiteral("chatOpen"), at,
+                 {{QStringLiteral("chatId"), QStringLiteral("m") + id},
+                  {QStringLiteral("vid"), ChurnScenario::VisitorId(QStringLiteral("m"), k)},
+                  {QStringLiteral("staticId"), QStringLiteral("sm") + id},
+                  {QStringLiteral("customerId"), QString::fromLatin1(colleague.id)},
+                  {QStringLiteral("customerName"), QString::fromUtf8(colleague.name)},
+                  {QStringLiteral("siteId"), QStringLiteral("s1")},
+                  {QStringLiteral("chat_type"), QStringLiteral("1")}});
+}
+
+QJsonObject ColleagueChatEnd(int k, int at)
+{
+    const QString id = QString::number(k);
+    return Event(QStringLiteral("m%1-ends").arg(id), QStringLiteral("chatClose"), at,
+                 {{QStringLiteral("chatId"), QStringLiteral("m") + id},
+                  {QStringLiteral("vid"), ChurnScenario::VisitorId(QStringLiteral("m"), k)},
+                  {QStringLiteral("closeType"), QStringLiteral("close")}});
+}
+
+// A colleague goes busy or back online: his row's state changes, not its place.
+QJsonObject Presence(int n, int at, QRandomGenerator& random)
+{
+    const Colleague& colleague = kColleagues[random.bounded(4)];
+    const bool busy = n % 2 == 0;
+    return Event(QStringLiteral("presence-%1").arg(n), QStringLiteral("presence"), at,
+                 {{QStringLiteral("userId"), QString::fromLatin1(colleague.id)},
+                  {QStringLiteral("newStatus"), busy ? QStringLiteral("2") : QStringLiteral("1")},
+                  {QStringLiteral("oldStatus"), busy ? QStringLiteral("1") : QStringLiteral("2")}});
+}
+
+// One change each pace in the tree: a queue entry or a colleague's chat comes
+// or goes (and, for the colleagues, a presence changes between two).
+QJsonArray TreeTimeline(const ChurnSettings& settings)
+{
+    QRandomGenerator random(settings.seed);
+    const bool queue = settings.churn == QLatin1String("queue");
+    const bool presences = settings.churn == QLatin1String("colleagues");
+    const int low = 4;
+    const int high = 10;
+    QJsonArray events;
+    QList<int> present;
+    int next = 1;
+    int presence = 0;
+    for (; next <= low + 2; ++next) {
+        events.append(queue ? QueueAdd(next, 300 + next * 50) : ColleagueChatOpen(next, 300 + next * 50));
+        present << next;
+    }
+    const auto step = [&settings](int at) { return settings.paceMs > 0 ? settings.paceMs : (at / 60000) % 2 == 0 ? 2000 : 300; };
+    for (int at = 3000; at < settings.lengthMs; at += step(at)) {
+        const bool add = present.size() <= low || (present.size() < high && random.bounded(2) == 0);
+        if (add) {
+            events.append(queue ? QueueAdd(next, at) : ColleagueChatOpen(next, at));
+            present << next++;
+        } else {
+            const int k = present.takeAt(int(random.bounded(present.size())));
+            events.append(queue ? QueueRemove(k, at) : ColleagueChatEnd(k, at));
+        }
+        if (presences)
+            events.append(Presence(presence++, at + step(at) / 2, random));
+    }
+    return events;
+}
+
+bool IsTreeChurn(const QString& churn)
+{
+    return churn == QLatin1String("queue") || churn == QLatin1String("monitor") || churn == QLatin1String("colleagues");
+}
+
+// The departments and colleagues of the colleagues' run.
+void AddColleagues(QJsonObject* scenario)
+{
+    QJsonArray colleagues;
+    int n = 0;
+    for (const Colleague& colleague : kColleagues) {
+        const QString group = n++ % 2 == 0 ? QStringLiteral("g1") : QStringLiteral("g2");
+        colleagues.append(QJsonObject{{QStringLiteral("userId"), QString::fromLatin1(colleague.id)},
+                                      {QStringLiteral("realName"), QString::fromUtf8(colleague.name)},
+                                      {QStringLiteral("nickName"), QString::fromUtf8(colleague.name)},
+                                      {QStringLiteral("departmentId"), group},
+                                      {QStringLiteral("departmentName"), group == QLatin1String("g1") ? QStringLiteral("售前组") : QStringLiteral("售后组")},
+                                      {QStringLiteral("status"), QStringLiteral("1")}});
+    }
+    scenario->insert(QStringLiteral("departments"),
+                     QJsonArray{QJsonObject{{QStringLiteral("departmentId"), QStringLiteral("g1")}, {QStringLiteral("departmentName"), QStringLiteral("售前组")}},
+                                QJsonObject{{QStringLiteral("departmentId"), QStringLiteral("g2")}, {QStringLiteral("departmentName"), QStringLiteral("售后组")}}});
+    scenario->insert(QStringLiteral("colleagues"), colleagues);
+}
 } // namespace
 
 QByteArray ChurnScenario::Make(const ChurnSettings& settings)
@@ -114,16 +235,18 @@ QByteArray ChurnScenario::Make(const ChurnSettings& settings)
                                              {QStringLiteral("companyId"), QStringLiteral("1001")}}},
         {QStringLiteral("permissions"), QJsonArray{QStringLiteral("AcceptChat"), QStringLiteral("InviteChat"),
                                                   QStringLiteral("MonitorVisitorChat")}}};
-    const QJsonObject scenario{
+    QJsonObject scenario{
         {QStringLiteral("loginDelayMs"), 20},
         {QStringLiteral("answerDelayMs"), 20},
         {QStringLiteral("accounts"), QJsonArray{account}},
         {QStringLiteral("sites"), QJsonArray{QJsonObject{{QStringLiteral("siteId"), QStringLiteral("s1")},
                                                         {QStringLiteral("siteName"), QStringLiteral("小店")}}}},
-        {QStringLiteral("events"), Timeline(settings)},
+        {QStringLiteral("events"), IsTreeChurn(settings.churn) ? TreeTimeline(settings) : Timeline(settings)},
         {QStringLiteral("answers"),
          QJsonObject{{QStringLiteral("default"), QJsonObject{{QStringLiteral("code"), QStringLiteral("200")},
                                                             {QStringLiteral("reason"), QStringLiteral("ok")},
                                                             {QStringLiteral("body"), QString()}}}}}};
+    if (settings.churn == QLatin1String("colleagues"))
+        AddColleagues(&scenario);
     return QJsonDocument(scenario).toJson();
 }

@@ -49,6 +49,16 @@ QRgb RowInk::Background(const QImage& picture, int y, int left, int right)
 
 QList<InkLine> RowInk::Lines(const QImage& picture, int left, int right)
 {
+    return LinesOf(picture, left, right, &IsInk);
+}
+
+QList<InkLine> RowInk::DarkLines(const QImage& picture, int left, int right)
+{
+    return LinesOf(picture, left, right, [](QRgb pixel, QRgb background) { return qGray(pixel) * 2 < qGray(background); });
+}
+
+QList<InkLine> RowInk::LinesOf(const QImage& picture, int left, int right, bool (*isInk)(QRgb, QRgb))
+{
     QList<InkLine> lines;
     right = qMin(right, picture.width());
     left = qMax(0, left);
@@ -63,7 +73,7 @@ QList<InkLine> RowInk::Lines(const QImage& picture, int left, int right)
         QVector<quint64> row(words, 0);
         int count = 0;
         for (int x = left; x < right; ++x) {
-            if (IsInk(pixels[x], background)) {
+            if (isInk(pixels[x], background)) {
                 row[(x - left) / 64] |= quint64(1) << ((x - left) % 64);
                 ++count;
             }

@@ -30,6 +30,13 @@ public:
     // The whole text lines in columns [left, right) of the picture, top to
     // bottom (a line cut by the picture's edges is left out).
     static QList<InkLine> Lines(const QImage& picture, int left, int right);
+    // The same with ink the pixels darker than half their scanline's
+    // background: dark text whose edges blend as much into a white row as
+    // into a selected one reads alike on both.
+    static QList<InkLine> DarkLines(const QImage& picture, int left, int right);
     // The colour most pixels of that scanline have between those columns.
     static QRgb Background(const QImage& picture, int y, int left, int right);
+
+private:
+    static QList<InkLine> LinesOf(const QImage& picture, int left, int right, bool (*isInk)(QRgb, QRgb));
 };

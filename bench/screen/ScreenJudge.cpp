@@ -155,6 +155,7 @@ void ScreenJudge::ReadLog()
                 m_arrivals.removeAt(pending);
             }
         }
+        ReadTreeLog(line.second);
         const QRegularExpressionMatch isInvitation = invitation.match(line.second);
         if (isInvitation.hasMatch())
             m_invitations << isInvitation.captured(1);
@@ -165,12 +166,15 @@ void ScreenJudge::ReadLog()
 // which are new.
 void ScreenJudge::Read()
 {
+    if (MenuOverList())
+        return;
     const qint64 now = Now();
     m_previousPicture = m_picture;
     m_picture = m_screen->Grab(ListOnScreen());
     m_previousLines = m_lines;
     const QList<InkLine>& previous = m_previousLines;
-    m_lines = RowInk::Lines(m_picture, m_view.nameLeft, m_view.nameRight);
+    m_lines = m_view.darkInk ? RowInk::DarkLines(m_picture, m_view.nameLeft, m_view.nameRight)
+                             : RowInk::Lines(m_picture, m_view.nameLeft, m_view.nameRight);
     m_newLineNow = false;
     m_topCameNow = false;
     const int pendingBefore = m_arrivals.size();
@@ -202,7 +206,10 @@ void ScreenJudge::Read()
                 break;
             }
         }
-        if (!known) {
+        if (!known && !IsViewRow(line)) {
+            // A caption or a row of another group: seen, no arrival.
+            m_seen << line;
+        } else if (!known) {
             m_seen << line;
             m_newLineTop = m_newLineNow ? qMin(m_newLineTop, line.top) : line.top;
             m_newLineNow = true;
@@ -271,7 +278,8 @@ void ScreenJudge::Aim()
     QList<int> candidates;
     for (int i = 0; i < m_lines.size(); ++i) {
         const int top = m_lines.at(i).top;
-        if (i != selected && top > m_view.pitch / 3 && top < m_view.list.height() - m_view.pitch)
+        if (i != selected && top > m_view.pitch / 3 && top < m_view.list.height() - m_view.pitch
+            && IsViewRow(m_lines.at(i)))
             candidates << i;
     }
     if (candidates.isEmpty())
@@ -403,6 +411,8 @@ void ScreenJudge::PressNow()
     m_selectedBefore = selected >= 0 ? m_lines.at(selected) : InkLine();
     m_windowsBefore = m_screen->TopWindows().size();
     m_invitationsBefore = m_invitations.size();
+    m_commandsBefore = m_commands.size();
+    m_menuClosing = false;
     m_pressedAt = now;
     m_spotChangedAt = -1;
     m_reselected = false;
@@ -420,7 +430,19 @@ void ScreenJudge::Observe()
     }
     bool acted = false;
     InkLine actedLine;
-    if (m_button == 3) {
+    if (m_button == 3 && m_view.menuSelects) {
+        // The menu goes first; then the row selected is the one it was for.
+        if (!m_menuClosing && MenuAtPointer()) {
+            m_menuClosing = true;
+            m_screen->Key("Escape");
+        }
+        if (m_menuClosing && !MenuAtPointer()) {
+            acted = true;
+            const int selected = SelectedLine();
+            if (selected >= 0)
+                actedLine = m_lines.at(selected);
+        }
+    } else if (m_button == 3) {
         acted = m_screen->TopWindows().size() > m_windowsBefore;
     } else if (m_view.acted == QLatin1String("invite")) {
         acted = m_invitations.size() > m_invitationsBefore;
@@ -440,6 +462,8 @@ void ScreenJudge::Observe()
             actedLine = m_lines.at(selected);
         // Otherwise judged by how long the row stood only.
         m_pageOnly = acted && !newSelection;
+        if (m_commands.size() > m_commandsBefore)
+            acted = true;
     }
     if (!acted && Now() - m_pressedAt < kObserveMs)
         return;
@@ -465,6 +489,15 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
             if (!expected.isEmpty())
                 ++m_identified;
             otherRow = !expected.isEmpty() && !sent.contains(QStringLiteral("visitorId=") + expected + QLatin1Char(','));
+        }
+        if (m_commands.size() > m_commandsBefore && m_pressedInk.IsValid()) {
+            const QString expected = KnownId(m_pressedInk);
+            const QString sent = m_commands.at(m_commandsBefore);
+            if (!expected.isEmpty())
+                ++m_identified;
+            const QRegularExpression named(QStringLiteral("[=( ]%1[,)]").arg(QRegularExpression::escape(expected)));
+            otherRow = otherRow || (!expected.isEmpty() && !named.match(sent).hasMatch());
+            extra += QStringLiteral(" sent=") + sent;
         }
         wrong = m_stoodAtMost < kStoodMs || otherRow;
     } else {
@@ -582,4 +615,84 @@ void ScreenJudge::Finish()
              .arg(m_identified)
              .arg(m_raced));
     QCoreApplication::exit(m_wrong == 0 && m_moved == 0 ? 0 : 1);
+}
+
+bool ScreenJudge::IsViewRow(const InkLine& line) const
+{
+    if (m_view.iconLefts.isEmpty())
+        return true;
+    const auto far = [&line](QRgb pixel) {
+        return qAbs(qRed(pixel) - qRed(line.background)) + qAbs(qGreen(pixel) - qGreen(line.background))
+                   + qAbs(qBlue(pixel) - qBlue(line.background))
+               > 60;
+    };
+    const int right = qMin(m_view.nameRight, m_picture.width());
+    const int bottom = qMin(line.bottom, m_picture.height() - 1);
+    // The first column with anything drawn, and whether a coloured icon starts there.
+    for (int x = m_view.iconFrom; x < right; ++x) {
+        bool drawn = false;
+        for (int y = line.top; y <= bottom && !drawn; ++y)
+            drawn = far(m_picture.pixel(x, y));
+        if (!drawn)
+            continue;
+        bool blue = false;
+        for (int dx = 0; dx < 16 && x + dx < right && !blue; ++dx) {
+            for (int y = line.top; y <= bottom && !blue; ++y) {
+                const QRgb pixel = m_picture.pixel(x + dx, y);
+                blue = far(pixel) && qBlue(pixel) - qRed(pixel) >= 60 && qBlue(pixel) >= 150;
+            }
+        }
+        for (const auto& range : m_view.iconLefts) {
+            if (blue && x >= range.first && x <= range.second)
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+// The tree's churn: queue entries and colleagues' chats, as the stand-in
+// plays them, and the commands a press sends.
+void ScreenJudge::ReadTreeLog(const QString& line)
+{
+    static const QRegularExpression arrival(QStringLiteral("event (q|m)(\\d+)-(?:adds \\(queueAdd\\)|opens \\(chatOpen\\))"));
+    static const QRegularExpression leaving(QStringLiteral("event (q|m)(\\d+)-(?:removes \\(queueRemove\\)|ends \\(chatClose\\))"));
+    static const QRegularExpression command(QStringLiteral("command (\\w+)\\((.*)\\)"));
+    const QString kind = m_view.churn == QLatin1String("queue") ? QStringLiteral("q")
+                         : m_view.churn == QLatin1String("monitor") ? QStringLiteral("m")
+                                                                     : QString();
+    const QRegularExpressionMatch isArrival = arrival.match(line);
+    if (!kind.isEmpty() && isArrival.hasMatch() && isArrival.captured(1) == kind && m_phase != Phase::Login
+        && m_phase != Phase::Way) {
+        m_arrivals << m_clock->elapsed();
+        m_arrivalIds << ChurnScenario::VisitorId(kind, isArrival.captured(2).toInt());
+    }
+    const QRegularExpressionMatch isLeaving = leaving.match(line);
+    if (!kind.isEmpty() && isLeaving.hasMatch() && isLeaving.captured(1) == kind) {
+        const int pending = m_arrivalIds.indexOf(ChurnScenario::VisitorId(kind, isLeaving.captured(2).toInt()));
+        if (pending >= 0) {
+            m_arrivalIds.removeAt(pending);
+            m_arrivals.removeAt(pending);
+        }
+    }
+    const QRegularExpressionMatch isCommand = command.match(line);
+    if (!m_view.command.isEmpty() && isCommand.hasMatch()
+        && QRegularExpression(QStringLiteral("^(?:%1)$").arg(m_view.command)).match(isCommand.captured(1)).hasMatch())
+        m_commands << isCommand.captured(1) + QLatin1Char('(') + isCommand.captured(2) + QLatin1Char(')');
+}
+
+bool ScreenJudge::MenuOverList() const
+{
+    return m_phase == Phase::Observe && m_button == 3 && m_view.menuSelects && MenuAtPointer();
+}
+
+bool ScreenJudge::MenuAtPointer() const
+{
+    const QPoint pointer = m_screen->Pointer();
+    const QList<QRect> windows = m_screen->TopWindows();
+    for (int i = 1; i < windows.size(); ++i) {
+        if ((windows.at(i).topLeft() - pointer).manhattanLength() <= 40)
+            return true;
+    }
+    return false;
 }

@@ -61,6 +61,14 @@ private:
     bool OthersInOrder() const;
     bool NewLineAbove(int top) const;
     QString KnownId(const InkLine& line) const;
+    // Tree views: whether the line is one of the rows the hand presses.
+    bool IsViewRow(const InkLine& line) const;
+    void ReadTreeLog(const QString& line);
+    // A right press's menu is up over the list: its reads would be of the menu.
+    bool MenuOverList() const;
+    // A window whose corner is at the pointer: the menu a right press opened
+    // (a notice in the desktop's corner is not one).
+    bool MenuAtPointer() const;
     void Shot(const QString& name) const;
     void Tell(const QString& line) const;
     // What the client said about the press, and before it on its rows.
@@ -106,6 +114,12 @@ private:
     qint64 m_longestOutOfSight = 0;
     int m_arrivalsSeen = 0;
     QList<QString> m_invitations;
+    // The commands of the view's kind the client sent (name and arguments).
+    QStringList m_commands;
+    int m_commandsBefore = 0;
+    // A right press opened a menu and it is being closed: the row it was
+    // for is the one selected once it has gone.
+    bool m_menuClosing = false;
     // The client's lines on its presses and rows, the last few seconds.
     QList<QPair<qint64, QString>> m_guardLines;
 

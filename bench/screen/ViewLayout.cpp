@@ -62,11 +62,87 @@ ViewLayout Edition4Visitors(bool direct)
     return view;
 }
 
+// The contact tree of the standard window (left column): rows of 20 px, the
+// groups 排队访客, 监控对话, 我的同事 and 网站访客 one under another. Rows
+// of visitors and colleagues start with an icon, captions with none.
+ViewLayout StandardTree(const QString& name, const QString& churn)
+{
+    ViewLayout view;
+    view.name = name;
+    view.churn = churn;
+    view.list = QRect(0, 127, 252, 736);
+    // Right of the groups' arrows: the icons; the names right of them, at
+    // 59 under a group, at 78 a level deeper.
+    view.iconFrom = 36;
+    view.nameLeft = 78;
+    view.nameRight = 200;
+    view.pitch = 20;
+    view.pressX = 90;
+    view.acted = QStringLiteral("select");
+    // A selected row is dark blue, its text still black.
+    view.selection = qRgb(48, 141, 198);
+    view.darkInk = true;
+    view.menuSelects = true;
+    return view;
+}
+
+// 排队访客: the newest on top; a double press accepts the visitor.
+ViewLayout StandardQueue()
+{
+    ViewLayout view = StandardTree(QStringLiteral("standard-queue"), QStringLiteral("queue"));
+    view.iconLefts = {{40, 47}};
+    view.nameLeft = 58;
+    view.pressX = 72;
+    view.command = QStringLiteral("DoExecSendAcceptActionCmd");
+    // Its rows have no menu.
+    view.rightPresses = false;
+    return view;
+}
+
+// 网站访客 / 访问中: the newest on top; a double press invites, a right press
+// opens 邀请对话 / 直接对话 / 屏蔽访客.
+ViewLayout StandardVisitors()
+{
+    ViewLayout view = StandardTree(QStringLiteral("standard-visitors"), QStringLiteral("visitors"));
+    view.iconLefts = {{58, 66}};
+    view.command = QStringLiteral("DoExecConversationCmd");
+    return view;
+}
+
+// 监控对话: the colleagues' watched chats under each colleague (the four
+// colleagues opened from the bottom up, so that no arrow moves); a press
+// watches the chat, a right press opens 备注名片 / 屏蔽访客 / 对话总结.
+ViewLayout StandardMonitor()
+{
+    ViewLayout view = StandardTree(QStringLiteral("standard-monitor"), QStringLiteral("monitor"));
+    view.way = {QPoint(30, 236), QPoint(30, 216), QPoint(30, 196), QPoint(30, 176)};
+    view.iconLefts = {{58, 66}};
+    view.command = QStringLiteral("DoExecSendMonitorChatCmd");
+    return view;
+}
+
+// The colleagues' nodes under 监控对话 (the second character of their
+// names only: the count of chats beside them changes, and the icons of the
+// visitors' rows a level deeper, paler when selected, stand left of it), opened as in 监控对话 so that their watched
+// chats coming and going move them; the departments below stay closed. A
+// double press opens an inner chat, a right press 监控对话 / 内部对话.
+ViewLayout StandardColleagues()
+{
+    ViewLayout view = StandardTree(QStringLiteral("standard-colleagues"), QStringLiteral("colleagues"));
+    view.way = {QPoint(30, 236), QPoint(30, 216), QPoint(30, 196), QPoint(30, 176)};
+    view.nameLeft = 76;
+    view.nameRight = 87;
+    view.pressX = 72;
+    view.iconLefts = {{40, 47}};
+    return view;
+}
+
 } // namespace
 
 QList<ViewLayout> ViewLayout::All()
 {
-    return {StandardChats(), Edition4Chats(), Edition4Visitors(false), Edition4Visitors(true)};
+    return {StandardChats(),    Edition4Chats(),    Edition4Visitors(false), Edition4Visitors(true),
+            StandardQueue(),    StandardVisitors(), StandardMonitor(),       StandardColleagues()};
 }
 
 ViewLayout ViewLayout::Named(const QString& name)

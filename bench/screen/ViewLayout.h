@@ -4,6 +4,7 @@
 // that it acted, as the screen of 1600 x 900 shows it (places relative to
 // the main window's corner, found on screenshots of both styles).
 #include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
@@ -36,6 +37,20 @@ struct ViewLayout
     // Right presses (a menu opens) and double presses are in the mix.
     bool rightPresses = true;
     bool doublePresses = true;
+    // Trees: the rows the hand presses begin with a coloured icon whose left
+    // edge lies in one of these column ranges of the list (captions and the
+    // rows of other groups are left out), looked for from iconFrom on (the
+    // strip of names leaves the icons out: a selected row draws them paler);
+    // empty: every row.
+    QList<QPair<int, int>> iconLefts;
+    int iconFrom = 0;
+    // The commands (a pattern of their names) a press sends the stand-in
+    // for the row's visitor, besides the selection it shows.
+    QString command;
+    // Rows are read by their dark text only (RowInk::DarkLines).
+    bool darkInk = false;
+    // A right press selects the row it opens its menu for.
+    bool menuSelects = false;
 
     static QList<ViewLayout> All();
     static ViewLayout Named(const QString& name);
