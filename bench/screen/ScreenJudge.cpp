@@ -22,6 +22,8 @@ constexpr int kInSightMs = 1500;
 // A press the pressed row's spot changed right after, as it came: the
 // program had changed its rows as the hand pressed, not yet drawn.
 constexpr int kRaceMs = 60;
+// Longer than the tree's interval between a single and a double press.
+constexpr int kCommandMs = 500;
 
 bool NearColour(QRgb a, QRgb b)
 {
@@ -404,6 +406,7 @@ void ScreenJudge::PressNow()
     const qint64 now = Now();
     const int at = LineAt(m_aim.y());
     m_pressedInk = at >= 0 ? m_lines.at(at) : InkLine();
+    m_pressedOffKind = at >= 0 && !IsViewRow(m_pressedInk);
     m_pressedY = m_screen->Pointer().y() - ListOnScreen().top();
     m_stoodAtLeast = at >= 0 ? now - m_since.at(at) : 0;
     m_stoodAtMost = at >= 0 ? now - m_sinceAfter.at(at) : 0;
@@ -413,6 +416,7 @@ void ScreenJudge::PressNow()
     m_invitationsBefore = m_invitations.size();
     m_commandsBefore = m_commands.size();
     m_menuClosing = false;
+    m_menuGoneAt = -1;
     m_pressedAt = now;
     m_spotChangedAt = -1;
     m_reselected = false;
@@ -433,12 +437,30 @@ void ScreenJudge::Observe()
     if (m_button == 3 && m_view.menuSelects) {
         // The menu goes first; then the row selected is the one it was for.
         if (!m_menuClosing && MenuAtPointer()) {
+            // What the agent sees beside the menu: the row under the pointer
+            // selected (the band's half above the pointer, left of the menu).
+            const QPoint spot(ListOnScreen().left() + 10, m_screen->Pointer().y() - 4);
+            const QRgb beside = m_screen->Grab(QRect(spot, QSize(1, 1))).pixel(0, 0);
+            if (!NearColour(beside, m_view.selection)) {
+                ++m_menuOverOther;
+                Tell(QStringLiteral("menu shown with the pressed row not selected (%1,%2,%3)")
+                         .arg(qRed(beside))
+                         .arg(qGreen(beside))
+                         .arg(qBlue(beside)));
+            }
             m_menuClosing = true;
+            m_menuGoneAt = -1;
             m_screen->Key("Escape");
         }
-        if (m_menuClosing && !MenuAtPointer()) {
+        if (m_menuClosing && !MenuAtPointer() && m_menuGoneAt < 0)
+            m_menuGoneAt = Now();
+        // The rows under the menu show its picture until the tree draws them
+        // again: judged once the list has stood still 300 ms after it went
+        // (1 s at most).
+        const int selected = SelectedLine();
+        const bool still = m_picture == m_previousPicture;
+        if (m_menuGoneAt >= 0 && ((still && Now() - m_menuGoneAt >= 300) || Now() - m_menuGoneAt >= 1000)) {
             acted = true;
-            const int selected = SelectedLine();
             if (selected >= 0)
                 actedLine = m_lines.at(selected);
         }
@@ -465,7 +487,13 @@ void ScreenJudge::Observe()
         if (m_commands.size() > m_commandsBefore)
             acted = true;
     }
+    if (m_menuClosing && !acted && Now() - m_pressedAt < 5000)
+        return;
     if (!acted && Now() - m_pressedAt < kObserveMs)
+        return;
+    // A single press sends its command once the double press's interval
+    // has passed: it belongs to this press, not the next.
+    if (acted && !m_view.command.isEmpty() && m_button == 1 && Now() - m_pressedAt < kCommandMs)
         return;
     Judge(acted, actedLine);
     // A menu or a message the press opened goes.
@@ -498,6 +526,11 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
             const QRegularExpression named(QStringLiteral("[=( ]%1[,)]").arg(QRegularExpression::escape(expected)));
             otherRow = otherRow || (!expected.isEmpty() && !named.match(sent).hasMatch());
             extra += QStringLiteral(" sent=") + sent;
+        }
+        // A caption reads taller once selected: judged by how long it stood.
+        if (m_pressedOffKind) {
+            otherRow = false;
+            extra += QStringLiteral(" off-kind");
         }
         wrong = m_stoodAtMost < kStoodMs || otherRow;
     } else {
@@ -595,7 +628,7 @@ void ScreenJudge::Finish()
         stillOut = qMax(stillOut, Now() - arrival);
     Tell(QStringLiteral("all done view=%1 hand=%2 pace=%3 seed=%4 presses=%5 took=%6 wrong=%7 lost=%8 "
                         "moved=%9 released=%10 gone=%11 own=%12 arrivals-seen=%13 longest-out-of-sight=%14 "
-                        "unseen=%15 unseen-longest=%16 late=%17 identified=%18 raced=%19")
+                        "unseen=%15 unseen-longest=%16 late=%17 identified=%18 raced=%19 menu-over-other=%20")
              .arg(m_view.name, m_settings.hand)
              .arg(m_settings.paceMs)
              .arg(m_settings.seed)
@@ -613,7 +646,8 @@ void ScreenJudge::Finish()
              .arg(stillOut)
              .arg(m_late)
              .arg(m_identified)
-             .arg(m_raced));
+             .arg(m_raced)
+             .arg(m_menuOverOther));
     QCoreApplication::exit(m_wrong == 0 && m_moved == 0 ? 0 : 1);
 }
 
@@ -651,6 +685,13 @@ bool ScreenJudge::IsViewRow(const InkLine& line) const
     return false;
 }
 
+// What a press's command names of a tree row: a queue entry's visitor, a
+// watched chat's id.
+QString ScreenJudge::TreeRowId(const QString& kind, int k)
+{
+    return kind == QLatin1String("m") ? QStringLiteral("m%1").arg(k) : ChurnScenario::VisitorId(kind, k);
+}
+
 // The tree's churn: queue entries and colleagues' chats, as the stand-in
 // plays them, and the commands a press sends.
 void ScreenJudge::ReadTreeLog(const QString& line)
@@ -665,11 +706,11 @@ void ScreenJudge::ReadTreeLog(const QString& line)
     if (!kind.isEmpty() && isArrival.hasMatch() && isArrival.captured(1) == kind && m_phase != Phase::Login
         && m_phase != Phase::Way) {
         m_arrivals << m_clock->elapsed();
-        m_arrivalIds << ChurnScenario::VisitorId(kind, isArrival.captured(2).toInt());
+        m_arrivalIds << TreeRowId(kind, isArrival.captured(2).toInt());
     }
     const QRegularExpressionMatch isLeaving = leaving.match(line);
     if (!kind.isEmpty() && isLeaving.hasMatch() && isLeaving.captured(1) == kind) {
-        const int pending = m_arrivalIds.indexOf(ChurnScenario::VisitorId(kind, isLeaving.captured(2).toInt()));
+        const int pending = m_arrivalIds.indexOf(TreeRowId(kind, isLeaving.captured(2).toInt()));
         if (pending >= 0) {
             m_arrivalIds.removeAt(pending);
             m_arrivals.removeAt(pending);

@@ -64,6 +64,7 @@ private:
     // Tree views: whether the line is one of the rows the hand presses.
     bool IsViewRow(const InkLine& line) const;
     void ReadTreeLog(const QString& line);
+    static QString TreeRowId(const QString& kind, int k);
     // A right press's menu is up over the list: its reads would be of the menu.
     bool MenuOverList() const;
     // A window whose corner is at the pointer: the menu a right press opened
@@ -120,6 +121,9 @@ private:
     // A right press opened a menu and it is being closed: the row it was
     // for is the one selected once it has gone.
     bool m_menuClosing = false;
+    qint64 m_menuGoneAt = -1;
+    // Menus shown while another row than the pressed one showed selected.
+    int m_menuOverOther = 0;
     // The client's lines on its presses and rows, the last few seconds.
     QList<QPair<qint64, QString>> m_guardLines;
 
@@ -140,6 +144,9 @@ private:
     qint64 m_stoodAtLeast = 0;
     qint64 m_stoodAtMost = 0;
     InkLine m_pressedInk;
+    // The pressed spot showed a row of another kind (a caption) as the hand
+    // pressed: a row the hand aimed at had gone from there.
+    bool m_pressedOffKind = false;
     // When the pressed spot first showed another row after the press, or -1.
     qint64 m_spotChangedAt = -1;
     // The pressed row took the selection and the page stayed: it was the open chat.
