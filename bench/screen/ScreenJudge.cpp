@@ -22,6 +22,8 @@ constexpr int kInSightMs = 1500;
 // A press the pressed row's spot changed right after, as it came: the
 // program had changed its rows as the hand pressed, not yet drawn.
 constexpr int kRaceMs = 60;
+// How long after the page changed the list may still show the old selection.
+constexpr int kSelectionLagMs = 100;
 
 bool NearColour(QRgb a, QRgb b)
 {
@@ -139,7 +141,7 @@ void ScreenJudge::ReadLog()
         const QRegularExpressionMatch isArrival = arrival.match(line.second);
         if (isArrival.hasMatch() && m_phase != Phase::Login && m_phase != Phase::Way) {
             const bool chat = !isArrival.captured(1).isEmpty();
-            if (chat == (m_view.churn == QLatin1String("chats"))) {
+            if (chat == (m_view.churn != QLatin1String("visitors"))) {
                 m_arrivals << line.first;
                 m_arrivalIds << ChurnScenario::VisitorId(chat ? QStringLiteral("v") : QStringLiteral("w"),
                                                          (chat ? isArrival.captured(1) : isArrival.captured(2)).toInt());
@@ -405,6 +407,7 @@ void ScreenJudge::PressNow()
     m_invitationsBefore = m_invitations.size();
     m_pressedAt = now;
     m_spotChangedAt = -1;
+    m_pageChangedAt = -1;
     m_reselected = false;
     m_pageBefore = m_view.page.isEmpty() ? QImage() : m_screen->Grab(m_view.page.translated(m_window.topLeft()));
     m_screen->Press(m_button, m_twice);
@@ -433,6 +436,14 @@ void ScreenJudge::Observe()
         const bool pageChanged = !m_pageBefore.isNull()
                                  && m_screen->Grab(m_view.page.translated(m_window.topLeft())) != m_pageBefore;
         acted = m_pageBefore.isNull() ? newSelection : pageChanged;
+        // The page may be drawn a tick before the list: the row selected
+        // with it shows a moment later.
+        if (pageChanged && !newSelection) {
+            if (m_pageChangedAt < 0)
+                m_pageChangedAt = Now();
+            if (Now() - m_pageChangedAt < kSelectionLagMs)
+                return;
+        }
         // The chat already open whose row had lost its selection (made
         // again as its chat ended): the press selects it, the page stays.
         m_reselected = !acted && newSelection && m_pressedInk.IsValid() && m_lines.at(selected).SameInk(m_pressedInk);

@@ -128,6 +128,8 @@ private:
     InkLine m_pressedInk;
     // When the pressed spot first showed another row after the press, or -1.
     qint64 m_spotChangedAt = -1;
+    // When the page was first seen changed after the press, or -1.
+    qint64 m_pageChangedAt = -1;
     // The pressed row took the selection and the page stayed: it was the open chat.
     bool m_reselected = false;
     InkLine m_selectedBefore;
