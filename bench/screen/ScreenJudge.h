@@ -68,6 +68,7 @@ private:
     void TellWhy() const;
     qint64 Monotonic(qint64 at) const { return m_clock->msecsSinceReference() + at; }
     int LineAt(int y) const;
+    int SeenIndex(const InkLine& line, qint64 now);
     int SelectedLine() const;
     QRect ListOnScreen() const { return m_view.list.translated(m_window.topLeft()); }
 
@@ -93,6 +94,7 @@ private:
     qint64 m_lastRead = 0;
     qint64 m_lastChange = 0;
     QList<InkLine> m_seen;
+    QVector<qint64> m_seenAt; // the last read that showed each, ascending
     bool m_newLineNow = false;
     bool m_topCameNow = false;
     int m_newLineTop = 0;

@@ -94,7 +94,6 @@ ViewLayout Edition4MonitorChats()
     view.pressX = 300;
     view.acted = QStringLiteral("select");
     view.selection = qRgb(230, 233, 239);
-    view.page = QRect(1105, 130, 230, 62);
     return view;
 }
 
