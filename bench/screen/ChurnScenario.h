@@ -2,7 +2,7 @@
 
 // The stand-in's scenario for a screen probe run: the demo agent 8001 and
 // seeded churn on a timeline, one change every pace ms. Chats "c<k>" of
-// visitors "v<k>" open and end (the open ones stay between four and ten);
+// visitors "v<k>" (the agent's own, or colleague 8002's) open and end (the open ones stay between four and ten);
 // site visitors "w<k>" arrive and leave (between six and twelve on the sites);
 // for the standard window's contact tree, queue entries "q<k>" come and go, or
 // colleagues' chats (visitors "m<k>") open and end (between four and ten).
@@ -15,9 +15,11 @@ struct ChurnSettings
     quint32 seed = 1;
     int paceMs = 2000;
     int lengthMs = 30 * 60 * 1000;
-    // "chats": chats come and go; "visitors": visitors come and go; "queue":
-    // queue entries; "monitor": colleagues' chats; "colleagues": the same,
-    // the colleagues listed by department and changing presence between.
+    // "chats": the agent's chats come and go; "colleague-chats": his
+    // colleague's; "visitors": visitors come and go; the contact tree's
+    // "queue": queue entries; "monitor": colleagues' chats under four
+    // colleagues; "colleagues": the same, the colleagues listed by
+    // department and changing presence between.
     QString churn = QStringLiteral("chats");
 };
 

@@ -54,4 +54,8 @@ struct ViewLayout
 
     static QList<ViewLayout> All();
     static ViewLayout Named(const QString& name);
+
+private:
+    static QList<ViewLayout> Edition4Lists();
+    static QList<ViewLayout> StandardTreeViews();
 };
