@@ -24,6 +24,7 @@ constexpr int kInSightMs = 1500;
 constexpr int kRaceMs = 60;
 // Longer than the tree's interval between a single and a double press.
 constexpr int kCommandMs = 500;
+constexpr int kNoRowsMs = 20000;
 // How long a row out of sight is still known by its ink.
 constexpr int kForgetMs = 60000;
 // How long after the page changed the list may still show the old selection.
@@ -324,8 +325,18 @@ void ScreenJudge::Aim()
             && IsViewRow(m_lines.at(i)))
             candidates << i;
     }
-    if (candidates.isEmpty())
+    if (candidates.isEmpty()) {
+        // A group closed by a press, say: the run reports rather than waits.
+        if (m_noRowsSince < 0)
+            m_noRowsSince = Now();
+        if (Now() - m_noRowsSince > kNoRowsMs) {
+            Tell(QStringLiteral("no row of the view in sight for %1 s: the run ends").arg(kNoRowsMs / 1000));
+            Shot(QStringLiteral("norows"));
+            Finish();
+        }
         return;
+    }
+    m_noRowsSince = -1;
     static const QStringList hands = {QStringLiteral("rest"), QStringLiteral("roam"), QStringLiteral("move")};
     m_hand = m_settings.hand == QLatin1String("mix") ? hands.at(int(m_random.bounded(3))) : m_settings.hand;
     const InkLine& line = m_lines.at(candidates.at(int(m_random.bounded(candidates.size()))));

@@ -126,6 +126,8 @@ private:
     qint64 m_menuGoneAt = -1;
     // Menus shown while another row than the pressed one showed selected.
     int m_menuOverOther = 0;
+    // Since when no row of the view stands in sight to aim at, or -1.
+    qint64 m_noRowsSince = -1;
     // The client's lines on its presses and rows, the last few seconds.
     QList<QPair<qint64, QString>> m_guardLines;
 
